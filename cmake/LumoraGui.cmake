@@ -1,0 +1,31 @@
+# The application: GUI library (gui/), application library (everything else) and the program.
+set(LUMORA_QT_PCH <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets>)
+
+file(GLOB_RECURSE GUI_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/gui/*.cpp ${CMAKE_SOURCE_DIR}/gui/*.h)
+file(GLOB_RECURSE RESOURCE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.qrc)
+add_library(lumora_gui STATIC ${GUI_SOURCES} ${RESOURCE_FILES})
+target_include_directories(lumora_gui PUBLIC ${CMAKE_SOURCE_DIR}/gui)
+target_link_libraries(lumora_gui PUBLIC lumora_engine Qt6::Core Qt6::Gui Qt6::Widgets)
+target_precompile_headers(lumora_gui PRIVATE ${LUMORA_QT_PCH})
+
+set(APP_FOLDERS app mainwindow series postprocessing docks modules)
+set(APP_SOURCES "")
+foreach(folder ${APP_FOLDERS})
+  file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.h ${CMAKE_SOURCE_DIR}/${folder}/*.qrc)
+  list(APPEND APP_SOURCES ${folder_sources})
+endforeach()
+list(FILTER APP_SOURCES EXCLUDE REGEX "/app/main\\.cpp$")
+list(FILTER APP_SOURCES EXCLUDE REGEX "/app/tools/")
+if(APP_SOURCES)
+  add_library(lumora_app STATIC ${APP_SOURCES})
+  target_include_directories(lumora_app PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(lumora_app PUBLIC lumora_gui Qt6::Xml Qt6::Network Qt6::PrintSupport Qt6::Concurrent)
+  target_precompile_headers(lumora_app PRIVATE ${LUMORA_QT_PCH})
+endif()
+
+if(EXISTS ${CMAKE_SOURCE_DIR}/app/main.cpp)
+  add_executable(lumora ${CMAKE_SOURCE_DIR}/app/main.cpp)
+  target_link_libraries(lumora PRIVATE lumora_app)
+endif()

@@ -1,0 +1,33 @@
+#include "mp_init.h"
+
+#include <cstdio>
+#include <string>
+
+#include "mp_buffers.h"
+#include "mp_helpers.h"
+#include "mp_settings.h"
+
+namespace {
+std::string g_texturePath;
+}
+
+const char* MP_GetTexturePath() { return g_texturePath.c_str(); }
+
+void MP_Init(const char* texturePath, int threads, int screenWidth, int screenHeight) {
+    g_texturePath = texturePath ? texturePath : "";
+    MP_SetFixedSettings(threads, screenWidth, screenHeight);
+    MP_TimerStart();
+    MP_ResetSettings();
+    printf("MP_UI_SetVideoResolutionModulo(%d) \r\n", 2);
+    printf("MP_UI_SetProgressBarUpdateDelayTime(%d) \r\n", MP_UI_GetProgressBarUpdateDelayTime());
+    MP_SetPreviewReduction(1);
+    MP_ClearImageBufferRecord();
+    MP_InitTextureSlots();
+    MP_UI_CalcZoomTable(1);
+}
+
+void MP_Release() {
+    MP_UI_ReleaseScratchBuffer();
+    MP_FreeAllTextures();
+    MP_FreeMaskCache(0);
+}
