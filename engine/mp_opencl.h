@@ -126,6 +126,10 @@ private:
     void chooseCalcMode(const char* name, double needBytes);
     void releaseEvents(std::vector<mpcl::cl_event>& events);
     void releaseSlots();
+    // When the caller's image is in the input slot (no upload asked, a chained result there) and
+    // the call runs on the host, reads it into dst and returns dst as the source; src otherwise.
+    // Null when the read fails.
+    const u16* hostInput(const u16* src, u16* dst, size_t bytes);
     void releaseMode(ModeHandles& h);
     bool queryFirstDevice(int mode, mpcl::cl_device_id* device);
 
@@ -145,7 +149,9 @@ private:
     // Size of each slot and whether the input slot holds the image the caller means by
     // "already on the device" (a result left there by the previous whole-image device run).
     size_t m_slotBytes[2] = {0, 0};
+    int m_slotMode = MP_CALCMODE_NONE;
     bool m_slotsValid = false;
+    bool m_inputOnDevice = false;
     bool m_libraryLoaded = false;
     QString m_libraryName = QStringLiteral("OpenCL");
     QString m_settingsFolder;

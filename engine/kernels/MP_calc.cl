@@ -559,15 +559,14 @@ float MP_cubicSpline(float x, float x1, float x2, float x3, float x4, float x5, 
     return y;
 }
 
-// The curve from the coefficients the host stored in Params, clamped to 0..1.
+// The curve from the coefficients the host stored in Params (unclamped).
 float MP_cubicSplineFromCoefficients(float x, STRUCTTYPE const struct Params* params)
 {
     int idx = 1;
     for (int i = 2; i <= 6; ++i)
         if (x >= params->xp[i]) idx = i;
     float t = x - params->xp[idx];
-    float y = ((params->d[idx] * t + params->c[idx]) * t + params->b[idx]) * t + params->a[idx];
-    return clamp(y, 0.0f, 1.0f);
+    return ((params->d[idx] * t + params->c[idx]) * t + params->b[idx]) * t + params->a[idx];
 }
 
 // Writes a colour 0..1 into the pixel at index i.
