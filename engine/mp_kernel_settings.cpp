@@ -55,11 +55,15 @@ bool OpenCLManager::loadKernelSettings() {
     QSettings ini(path, QSettings::IniFormat);
     u32 counter = 0;
     u32 flags[MP_FORCECPU_COUNT] = {};
-    bool valid = ini.status() == QSettings::NoError && readFlag(ini, MP_ForceCpuKeys[MP_FORCECPU_LOADED], &counter);
+    bool known = false;
+    for (int i = 0; i < MP_FORCECPU_COUNT; ++i) known = known || ini.contains(QLatin1String(MP_ForceCpuKeys[i]));
+    bool valid = known && ini.status() == QSettings::NoError &&
+                 readFlag(ini, MP_ForceCpuKeys[MP_FORCECPU_LOADED], &counter);
     for (int i = MP_FORCECPU_REEXPOSEPICTURE; valid && i <= MP_FORCECPU_HDLUMSHARPEN; ++i)
         valid = readFlag(ini, MP_ForceCpuKeys[i], &flags[i]);
     if (!valid) {
-        // A damaged file is measured again and rewritten.
+        // A damaged file (no key of ours, or a value that is not a number) is measured again
+        // and rewritten.
         printf("kernel.ini is not readable and is ignored: %s\n", qPrintable(path));
         fflush(stdout);
         g_forceCpuFlags[MP_FORCECPU_LOADED] = 0;
