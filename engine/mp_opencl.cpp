@@ -210,9 +210,9 @@ void OpenCLManager::pretendMissingEntryPoint(const char* name) {
 #undef MP_CL_DROP
 }
 
-void OpenCLManager::injectFailure(const char* callName, int errorCode, int skipCalls) {
+void OpenCLManager::injectFailure(const char* callName, int errorCode, int skipCalls, int failCalls) {
     if (!callName) return;
-    m_injections.push_back(Injection{QByteArray(callName), errorCode, skipCalls});
+    m_injections.push_back(Injection{QByteArray(callName), errorCode, skipCalls, failCalls});
 }
 
 void OpenCLManager::clearInjectedFailures() {
@@ -224,11 +224,12 @@ void OpenCLManager::setExtraKernelSource(const QByteArray& source) { m_extraSour
 
 bool OpenCLManager::gate(const char* name, const void* entryPoint) {
     for (Injection& inj : m_injections) {
-        if (inj.name != name) continue;
+        if (inj.name != name || inj.remaining == 0) continue;
         if (inj.skip > 0) {
             --inj.skip;
             continue;
         }
+        if (inj.remaining > 0) --inj.remaining;
         m_lastError = inj.code;
         return false;
     }
@@ -396,7 +397,8 @@ int OpenCLManager::init(int mode) {
         checkErr(err, "clGetDeviceIDs");
         result = -1;
     } else {
-        // A second initialisation of a mode replaces its handles.
+        // A second initialisation of a mode replaces its handles (and the slots made in its context).
+        if (m_slotMode == mode) releaseSlots();
         releaseMode(*handles);
         const cl_device_id dev = devices[0];
 

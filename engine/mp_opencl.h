@@ -96,8 +96,9 @@ public:
     // is dropped at once, so later calls through it fail like OpenCL errors.
     void pretendMissingEntryPoint(const char* name);
     // The OpenCL call `callName` returns `errorCode` instead of running, from its
-    // (skipCalls + 1)-th call on. Calls that report through an error pointer return null handles.
-    void injectFailure(const char* callName, int errorCode, int skipCalls = 0);
+    // (skipCalls + 1)-th call on, for `failCalls` calls (all later calls when negative). Calls
+    // that report through an error pointer return null handles.
+    void injectFailure(const char* callName, int errorCode, int skipCalls = 0, int failCalls = -1);
     void clearInjectedFailures();
     // Text appended to the kernel source by the next init (support-function tests).
     void setExtraKernelSource(const QByteArray& source);
@@ -112,6 +113,7 @@ private:
         QByteArray name;
         int code = 0;
         int skip = 0;
+        int remaining = -1;
     };
 
     ModeHandles* handlesFor(int mode);
@@ -128,8 +130,8 @@ private:
     void releaseSlots();
     // When the caller's image is in the input slot (no upload asked, a chained result there) and
     // the call runs on the host, reads it into dst and returns dst as the source; src otherwise.
-    // Null when the read fails.
-    const u16* hostInput(const u16* src, u16* dst, size_t bytes);
+    // Null when the read fails or dst cannot hold the image.
+    const u16* hostInput(const u16* src, u16* dst, size_t bytes, size_t dstBytes);
     void releaseMode(ModeHandles& h);
     bool queryFirstDevice(int mode, mpcl::cl_device_id* device);
 

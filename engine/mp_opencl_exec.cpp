@@ -202,13 +202,14 @@ void OpenCLManager::releaseSlots() {
     m_slotsValid = false;
 }
 
-const u16* OpenCLManager::hostInput(const u16* src, u16* dst, size_t bytes) {
+const u16* OpenCLManager::hostInput(const u16* src, u16* dst, size_t bytes, size_t dstBytes) {
     if (!m_inputOnDevice) return src;
     m_inputOnDevice = false;
     m_slotsValid = false;
     ModeHandles* h = handlesFor(m_slotMode);
     cl_mem slot = m_imageBuffers[m_inputSlot];
     if (!h || !slot || m_slotBytes[m_inputSlot] != bytes) return src;
+    if (bytes > dstBytes) return nullptr;
     if (!checkErr(MP_CL_CALL(clEnqueueReadBuffer, h->queue, slot, CL_TRUE, 0, bytes, dst, 0, nullptr, nullptr),
                   "clEnqueueReadBuffer"))
         return nullptr;
@@ -219,7 +220,8 @@ int OpenCLManager::runOnCpu(const char* name, unsigned width, unsigned height, c
                             int srcBpp, int dstBpp, Params* params, int progressId, float progressOffset,
                             float progressScale) {
     MP_UI_SetCalcMode(MP_CALCMODE_CPU);
-    const u16* input = hostInput(src, dst, (size_t)width * height * (size_t)srcBpp);
+    if (MP_UI_GetAbort()) return MP_ABORTED;
+    const u16* input = hostInput(src, dst, (size_t)width * height * (size_t)srcBpp, (size_t)width * height * (size_t)dstBpp);
     if (!input) return MP_KERNELFAILED;
     params->unit_kernel_multiplier = MP_UI_GetUnitKernelMultiplier();
     const int radius = MP_GetKernelRadius(name, params);
@@ -351,7 +353,7 @@ int OpenCLManager::executeKernelComplete(const char* kernelName, unsigned width,
     if (m_slotMode != mode || m_slotBytes[m_inputSlot] != inBytes || m_slotBytes[m_outputSlot] != outBytes) {
         if (m_inputOnDevice) {
             // Bring the chained image home before the slots go.
-            const u16* input = hostInput(src, dst, inBytes);
+            const u16* input = hostInput(src, dst, inBytes, outBytes);
             if (!input) s = -6;
             src = input ? input : src;
         }
@@ -428,7 +430,7 @@ int OpenCLManager::executeKernelComplete(const char* kernelName, unsigned width,
     if (downloadResult) {
         if (s != 0 && m_inputOnDevice) {
             // The CPU path below needs the chained input, which only the input slot holds.
-            const u16* input = hostInput(src, dst, inBytes);
+            const u16* input = hostInput(src, dst, inBytes, outBytes);
             src = input ? input : src;
             if (!input) s = -6;
         }
@@ -457,7 +459,8 @@ int OpenCLManager::runStriped(const char* name, unsigned width, unsigned height,
         return runOnCpu(name, width, height, src, dst, srcBpp, dstBpp, params, progressId, progressOffset,
                         progressScale);
     // A chained image waiting in the input slot comes home first: stripes read the host image.
-    const u16* input = hostInput(src, dst, (size_t)width * height * (size_t)srcBpp);
+    if (MP_UI_GetAbort()) return MP_ABORTED;
+    const u16* input = hostInput(src, dst, (size_t)width * height * (size_t)srcBpp, (size_t)width * height * (size_t)dstBpp);
     if (!input) return MP_KERNELFAILED;
     src = input;
 

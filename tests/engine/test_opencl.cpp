@@ -611,6 +611,45 @@ TEST(OpenCLStartUp, FailingBuildFallsBackToCpu) {
     }
 }
 
+TEST(OpenCLStartUp, InOrderQueueAndUnusableMode) {
+    MP_Init("", 4, 1920, 1080);
+    OpenCLManager m;
+    CaptureStdout();
+    const bool ok = m.loadLibrary() && m.setMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU) == 0 &&
+                    MP_UI_GetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU) > 0;
+    GetCapturedStdout();
+    if (!ok) GTEST_SKIP() << "no OpenCL CPU device";
+    const double size = MP_UI_GetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU);
+
+    // A mode whose allocation size is 0 is not initialised.
+    MP_UI_SetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU, 0.0);
+    CaptureStdout();
+    EXPECT_EQ(m.init(MP_CALCMODE_OPENCL_CPU), -1);
+    GetCapturedStdout();
+    EXPECT_FALSE(m.isInitialised(MP_CALCMODE_OPENCL_CPU));
+    EXPECT_EQ(m.init(MP_CALCMODE_NONE), -1);
+
+    // A driver that refuses out-of-order queues gets an in-order one; kernels run on it.
+    MP_UI_SetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU, size);
+    m.injectFailure("clCreateCommandQueue", -35, 0, 1);
+    CaptureStdout();
+    EXPECT_EQ(m.init(MP_CALCMODE_OPENCL_CPU), 0);
+    std::string out = GetCapturedStdout();
+    EXPECT_TRUE(contains(out, "call clCreateCommandQueue(cpu_context, devices[0], command_queue_properties, &err)"))
+        << out;
+    EXPECT_FALSE(contains(out, "ERROR")) << out;
+    EXPECT_TRUE(m.isInitialised(MP_CALCMODE_OPENCL_CPU));
+    Image src = photo(256, 128), dst(256, 128);
+    Image reference = src;
+    Params p = freshParams(), q = p;
+    ASSERT_EQ(MP_calcPixelColorSpaceConversion(256, 128, reference.data(), reference.data(), 6, 6, &q), 0);
+    CaptureStdout();
+    EXPECT_EQ(m.executeKernel(kCsc, 256, 128, src.data(), dst.data(), 6, 6, &p, -1, 0, 1, 1, 1), 0);
+    out = GetCapturedStdout();
+    EXPECT_TRUE(contains(out, "/OCL_CPU/komplett")) << out;
+    EXPECT_LE(maxDiff(dst, reference), 1);
+}
+
 TEST(OpenCLStartUp, NoGpuMeansCpuMode) {
     MP_Init("", 4, 1920, 1080);
     OpenCLManager m;
