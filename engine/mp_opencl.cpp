@@ -14,7 +14,13 @@
 using namespace mpcl;
 
 // The kernel source is a resource of the engine library; a static library must register it.
-static void MP_InitKernelResource() { Q_INIT_RESOURCE(MP_kernels); }
+static void MP_InitKernelResource() {
+    static bool registered = false;
+    if (!registered) {
+        Q_INIT_RESOURCE(MP_kernels);
+        registered = true;
+    }
+}
 
 OpenCLManager* g_OpenCLManager = nullptr;
 
