@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
+#include <QFile>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -83,6 +86,18 @@ TEST(SingleInstance, KeyAndFirstInstance) {
     EXPECT_FALSE(app->sendMessage("anything"));
     EXPECT_EQ(app->m_SharedMemory.size(), InstanceMessage::kSegmentSize);
     EXPECT_TRUE(app->m_sOperatingSystem.startsWith("Betriebssystem: "));
+}
+
+TEST(SingleInstance, OnlyTheSameUserCanReachTheSegment) {
+    const QByteArray keyFile = QFile::encodeName(TestApplication()->m_SharedMemory.nativeKey());
+    const key_t key = ftok(keyFile.constData(), 'Q');
+    ASSERT_NE(key, key_t(-1));
+    const int id = shmget(key, 0, 0);
+    ASSERT_GE(id, 0);
+    shmid_ds info{};
+    ASSERT_EQ(shmctl(id, IPC_STAT, &info), 0);
+    EXPECT_EQ(info.shm_perm.mode & 0777, 0600u);
+    EXPECT_EQ(info.shm_perm.uid, getuid());
 }
 
 TEST(SingleInstance, MessagesFromASecondInstance) {

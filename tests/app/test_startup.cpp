@@ -1,5 +1,6 @@
 // Starts the built program as a user would, headless, with a home folder of its own.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -8,6 +9,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSharedMemory>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -51,6 +53,7 @@ public:
         return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
     }
 
+    QString Temp() const { return m_root.path() + "/tmp"; }
     QString SettingsFolder() const { return m_root.path() + "/home/Lumora 4 Pro/"; }
     QString Home() const { return m_root.path() + "/home"; }
     QString Data() const { return m_root.path() + "/data"; }
@@ -192,4 +195,25 @@ TEST(Startup, CorruptSettingsFilesFallBackToDefaults) {
     EXPECT_FALSE(installation.Ini("language.ini", "locale").isEmpty());
     EXPECT_EQ(installation.Ini("plugin.ini", "ApplicationPath"), kProgramFolder);
     EXPECT_TRUE(Terminate(*program));
+}
+
+TEST(Startup, AnInstanceOfAnotherUserReceivesNothing) {
+    Installation installation;
+    // A segment under the program's key whose key file another user owns.
+    const QByteArray previousTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(installation.Temp()));
+    QSharedMemory foreign("LUMORA_QUORVANE_4_3_38D54FE3");
+    const bool created = foreign.create(4096);
+    qputenv("TMPDIR", previousTemp);
+    ASSERT_TRUE(created);
+    ASSERT_EQ(::chown(QFile::encodeName(foreign.nativeKey()).constData(), 54321, 54321), 0);
+    static_cast<char*>(foreign.data())[0] = '0';
+
+    auto program = installation.Start({"/photos/private.tif"});
+    QByteArray output;
+    EXPECT_TRUE(WaitForOutput(*program, output, "Startup-Time: ")) << output.toStdString();
+    EXPECT_FALSE(installation.Log().contains("Application already running"));
+    EXPECT_EQ(static_cast<const char*>(foreign.constData())[0], '0');
+    EXPECT_TRUE(Terminate(*program));
+    ::chown(QFile::encodeName(foreign.nativeKey()).constData(), getuid(), getgid());
 }
