@@ -51,7 +51,8 @@ bool HasLeftButton(Qt::MouseButtons buttons) { return buttons.testFlag(Qt::LeftB
 
 QString Translate(const QString& context, const QString& key) {
     if (context.isEmpty() || key.isEmpty()) return QString();
-    const QByteArray c = context.toLatin1(), k = key.toLatin1();
+    // Qt reads translation contexts and keys as UTF-8, so German keys keep their umlauts.
+    const QByteArray c = context.toUtf8(), k = key.toUtf8();
     return QCoreApplication::translate(c.constData(), k.constData());
 }
 
@@ -310,7 +311,8 @@ bool PaintColorWheel(QImage& image, float margin, float innerRadius, SSaturation
 
 bool ConvertImageToGrey(QImage& image) {
     if (image.isNull()) return false;
-    if (image.bytesPerLine() != 4 * image.width()) return true;
+    // Only 32-bit pixels; a narrow 24-bit image can also have rows of 4 x width bytes.
+    if (image.depth() != 32 || image.bytesPerLine() != 4 * image.width()) return true;
     for (int y = 0; y < image.height(); ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
