@@ -13,3 +13,7 @@ if(TARGET app_tests AND TARGET lumora)
   target_compile_definitions(app_tests PRIVATE LUMORA_PROGRAM="$<TARGET_FILE:lumora>"
                                                LUMORA_LRELEASE="${LUMORA_LRELEASE}")
 endif()
+# The main-window tests run in the folder of the shipped program files.
+if(TARGET mainwindow_tests)
+  target_compile_definitions(mainwindow_tests PRIVATE LUMORA_PROGRAM_FILES="${CMAKE_SOURCE_DIR}/resources/program")
+endif()
