@@ -347,6 +347,8 @@ bool HDRMainWindow::isDamagedIni(const QString& fileName, const char* who) {
 }
 
 HDRMainWindow::~HDRMainWindow() {
+    // The docks and windows are destroyed after this object; nothing of theirs may reach it then.
+    for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
     // The series' owner deletes it once the series exists as a type of its own.
     m_pExposureSeries = nullptr;
     if (GUI::MainWindowServices() == this) GUI::SetMainWindowServices(nullptr);

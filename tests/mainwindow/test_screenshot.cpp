@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,5 +92,23 @@ TEST(Screenshot, OpenedPhotograph) {
     double mean = 0.0, detail = 0.0;
     Measure(shot, mean, detail);
     EXPECT_GT(detail, 0.1);  // the photograph fills the middle
+    window.reset();
+}
+
+TEST(Screenshot, ViewMenu) {
+    ClearSettingsFolder();
+    auto window = NewMainWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->m_pViewMenu->popup(window->mapToGlobal(QPoint(240, 30)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->m_pViewMenu));
+    QTest::qWait(50);
+    const QImage shot = window->m_pViewMenu->grab().toImage();
+    EXPECT_TRUE(shot.save(ArtefactFolder() + "/mainwindow_view_menu.png"));
+    double mean = 0.0, detail = 0.0;
+    Measure(shot, mean, detail);
+    EXPECT_LT(mean, 90.0);
+    EXPECT_GT(detail, 0.01);
+    window->m_pViewMenu->hide();
     window.reset();
 }
