@@ -1,6 +1,7 @@
 // Pixmaps for any thread, the images the user is looking at, the FreeImage wrappers and the
 // opening of a single image into the central image view.
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
@@ -184,6 +185,7 @@ bool HDRMainWindow::showImageFile(const QString& path) {
 void HDRMainWindow::loadImageFromAction() {
     QString folder = getLastSaveValue("lastDialogPath");
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = Helper::GetPicturesLocation();
+    if (!QFileInfo(folder).isDir()) folder = QDir::homePath();
     QString filter = getLastFileFilter();
     const QString path = QFileDialog::getOpenFileName(this, tr("Einzelbild laden"), folder, m_sImageFileFilter,
                                                       &filter);

@@ -28,7 +28,7 @@ HDRStatisticWindow::HDRStatisticWindow(QWidget* parent) : HDRInfoDialog(parent) 
 
     auto* buttons = new QHBoxLayout();
     column->addLayout(buttons);
-    m_pExitButton = new QPushButton(TranslatedKey("HDRStatisticWindow", "Statistic Exit", "Schließen"), this);
+    m_pExitButton = new QPushButton(TranslatedKey("HDRStatisticWindow", "Statistic Exit", "OK"), this);
     m_pExitButton->setFixedSize(large ? QSize(106, 42) : QSize(76, 34));
     m_pExitButton->setToolTip("<H4><p>" +
                               TranslatedKey("HDRStatisticWindow", "tooltip StatistikWindow verlassen",

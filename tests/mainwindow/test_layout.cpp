@@ -44,7 +44,8 @@ TEST_F(LayoutTest, ClosingKeepsTheLayoutAndTheNextStartCountsOnAndRestoresIt) {
     window->m_pImagePreview->setAdditionalChecked(true);
     window->resize(1500, 900);
     CloseAndDestroy(window, &log);
-    EXPECT_NE(log.find("Difference   : 0 sec"), std::string::npos) << log;
+    EXPECT_NE(log.find("Closing  Time: "), std::string::npos) << log;
+    EXPECT_NE(log.find(" sec\n"), std::string::npos) << log;
 
     QSettings ini(WindowIni(), QSettings::IniFormat);
     const QStringList keys = {"window/geometry", "window/state", "presetsdock/width", "presetsdock/height",

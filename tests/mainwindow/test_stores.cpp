@@ -8,6 +8,7 @@
 
 #include "gui_inputs.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/placeholders/module_placeholders.h"
 #include "mainwindow_test_env.h"
 
 using namespace MainWindowTest;
@@ -175,4 +176,12 @@ TEST_F(StoresTest, OtherProgramsOfTheFamilyInTheirOrder) {
     EXPECT_EQ(m_pWindow->m_pSelectedQuorvaneComboBox->currentIndex(), 2);
     QDir(family).removeRecursively();
     QDir(programs).removeRecursively();
+}
+
+TEST_F(StoresTest, UndoPointsByTheOptionsEntry) {
+    const int expected[] = {1, 5, 10, 20, 50, 134217727};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(HDROptionsWindow::UndoPointsForIndex(i), expected[i]) << i;
+    EXPECT_EQ(HDROptionsWindow::UndoPointsForIndex(-1), 1);
+    EXPECT_EQ(HDROptionsWindow::UndoPointsForIndex(6), 1);
+    EXPECT_EQ(m_pWindow->m_pOptionsWindow->maxUndoPoints(), 134217727);
 }
