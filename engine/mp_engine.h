@@ -3,6 +3,7 @@
 
 #include "mp_buffers.h"
 #include "mp_helpers.h"
+#include "mp_image.h"
 #include "mp_init.h"
 #include "mp_params.h"
 #include "mp_progress.h"
