@@ -7,6 +7,8 @@
 #include "mp_init.h"
 #include "mp_params.h"
 #include "mp_progress.h"
+#include "mp_resample.h"
+#include "mp_sampler.h"
 #include "mp_settings.h"
 #include "mp_tasks.h"
 #include "mp_types.h"
