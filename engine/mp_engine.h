@@ -1,6 +1,7 @@
 // The engine's interface: Params, the kernel names and the MP_ routines.
 #pragma once
 
+#include "mp_blur.h"
 #include "mp_buffers.h"
 #include "mp_helpers.h"
 #include "mp_image.h"
