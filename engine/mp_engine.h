@@ -3,6 +3,8 @@
 
 #include "mp_blur.h"
 #include "mp_buffers.h"
+#include "mp_display.h"
+#include "mp_freeimage.h"
 #include "mp_helpers.h"
 #include "mp_image.h"
 #include "mp_init.h"
