@@ -17,13 +17,15 @@ constexpr int kMaxIntRadius = 16383;
 // Normalisation factors of one radius.
 struct Norm {
     int wt;      // 16-bit maps: 65536 / (2r + 1)
-    u64 wt64;    // RGB48: 16777816 / (2r + 1), 2^24 + 600 so that full scale stays full scale
+    u32 wt24;      // RGB48: 16777816 / (2r + 1); 16777816 = 2^24 + 600 keeps full scale full
+    double wt24d;  // the same divided by 2^24
     float inv;   // 1 / (2r + 1)
     float inv2;  // (1 / (2r + 1)) / (2r + 1)
     explicit Norm(int r) {
         const int d = 2 * r + 1;
         wt = 65536 / d;
-        wt64 = 16777816ull / (u64)d;
+        wt24 = 16777816u / (u32)d;
+        wt24d = (double)wt24 / 16777216.0;
         inv = 1.0f / (float)d;
         inv2 = inv / (float)d;
     }
@@ -39,6 +41,7 @@ struct KindU16 {
     static constexpr bool integer = true;
     static E H(S s, const Norm& n) { return (E)(((s >> 8) * n.wt) >> 8); }
     static E V(S s, const Norm& n) { return H(s, n); }
+    static E Hvec(S s, const Norm& n) { return H(s, n); }
 };
 struct KindI16 {
     using E = i16;
@@ -48,6 +51,7 @@ struct KindI16 {
     static constexpr bool integer = true;
     static E H(S s, const Norm& n) { return (E)(((s >> 8) * n.wt) >> 8); }
     static E V(S s, const Norm& n) { return H(s, n); }
+    static E Hvec(S s, const Norm& n) { return H(s, n); }
 };
 struct KindRGB48 {
     using E = u16;
@@ -55,11 +59,18 @@ struct KindRGB48 {
     static constexpr int stride = 3, nch = 3;
     static constexpr int ch[3] = {0, 1, 2};
     static constexpr bool integer = true;
+    // min((S x wt) >> 24, 65535); sums are never negative here.
     static E H(S s, const Norm& n) {
-        const u64 v = ((u64)s * n.wt64) >> 24;
+        const u64 v = ((u64)(u32)s * (u64)n.wt24) >> 24;
         return (E)(v > 65535 ? 65535 : v);
     }
-    static E V(S s, const Norm& n) { return H(s, n); }
+    // The same value computed in double precision, which the column loop can vectorise: the
+    // product (below 2^41) and the power-of-two scale are exact, truncation floors.
+    static E V(S s, const Norm& n) {
+        const int v = (int)((double)s * n.wt24d);
+        return (E)(v > 65535 ? 65535 : v);
+    }
+    static E Hvec(S s, const Norm& n) { return V(s, n); }
 };
 struct KindGlow {  // red and blue of RGB48
     using E = u16;
@@ -69,6 +80,7 @@ struct KindGlow {  // red and blue of RGB48
     static constexpr bool integer = true;
     static E H(S s, const Norm& n) { return (E)(((s >> 8) * n.wt) >> 8); }
     static E V(S s, const Norm& n) { return H(s, n); }
+    static E Hvec(S s, const Norm& n) { return H(s, n); }
 };
 struct KindFloat {
     using E = float;
@@ -77,6 +89,7 @@ struct KindFloat {
     static constexpr int ch[3] = {0, 0, 0};
     static constexpr bool integer = false;
     static E H(S s, const Norm& n) { return s * n.inv; }
+    static E Hvec(S s, const Norm& n) { return H(s, n); }
     static E V(S s, const Norm& n) {
         const float v = s * n.inv;
         return v < 0.0f ? 0.0f : v;
@@ -89,16 +102,21 @@ struct KindFloatRGB {
     static constexpr int ch[3] = {0, 1, 2};
     static constexpr bool integer = false;
     static E H(S s, const Norm&) { return s; }
+    static E Hvec(S s, const Norm& n) { return H(s, n); }
     static E V(S s, const Norm& n) { return s * n.inv2; }
 };
 
 // ---- Row and column passes -----------------------------------------------------------------
 
 // out[x] = H(sum of the 2r + 1 samples centred on x, edge samples repeated); 1 <= r <= w - 1.
+// With `sums` (room for one row) and every sample blurred, the running sums go there first and
+// are normalised in a second, vectorisable loop; the results are the same.
 template <class K>
-void rowClamp(const typename K::E* v, typename K::E* out, int w, int r, const Norm& nm) {
+void rowClamp(const typename K::E* v, typename K::E* out, int w, int r, const Norm& nm,
+              typename K::S* sums = nullptr) {
     using S = typename K::S;
     constexpr int st = K::stride, n = K::nch;
+    constexpr bool split = st == n;
     S s[n];
     for (int c = 0; c < n; ++c) {
         const int o = K::ch[c];
@@ -109,7 +127,10 @@ void rowClamp(const typename K::E* v, typename K::E* out, int w, int r, const No
         for (int c = 0; c < n; ++c) {
             const int o = K::ch[c];
             s[c] += (S)v[add * st + o];
-            out[x * st + o] = K::H(s[c], nm);
+            if (split && sums)
+                sums[x * st + o] = s[c];
+            else
+                out[x * st + o] = K::H(s[c], nm);
             s[c] -= (S)v[sub * st + o];
         }
     };
@@ -118,6 +139,8 @@ void rowClamp(const typename K::E* v, typename K::E* out, int w, int r, const No
     for (; x < xa; ++x) step(x, std::min(x + r, w - 1), 0);
     for (; x < xb; ++x) step(x, x + r, x - r);
     for (; x < w; ++x) step(x, std::min(x + r, w - 1), std::max(x - r, 0));
+    if (split && sums)
+        for (int i = 0; i < w * st; ++i) out[i] = K::Hvec(sums[i], nm);
 }
 
 // The same with indexes taken modulo the row length.
@@ -169,12 +192,20 @@ void columnsClamp(const typename K::E* t, typename K::E* out, int w, int h, int 
         const typename K::E* a = first + (size_t)std::min(y + r + 1, h - 1) * rowLen;
         const typename K::E* b = first + (size_t)std::max(y - r, 0) * rowLen;
         typename K::E* o = out + (size_t)y * rowLen + (size_t)c0 * st;
-        for (int k = 0; k < m; ++k)
-            for (int c = 0; c < n; ++c) {
-                const int i = k * st + K::ch[c];
-                o[i] = K::V(C[k * n + c], nm);
-                C[k * n + c] += (S)a[i] - (S)b[i];
+        if constexpr (st == n) {
+            // Every sample of the strip is blurred: one flat loop the compiler can vectorise.
+            for (int i = 0; i < m * st; ++i) {
+                o[i] = K::V(C[i], nm);
+                C[i] += (S)a[i] - (S)b[i];
             }
+        } else {
+            for (int k = 0; k < m; ++k)
+                for (int c = 0; c < n; ++c) {
+                    const int i = k * st + K::ch[c];
+                    o[i] = K::V(C[k * n + c], nm);
+                    C[k * n + c] += (S)a[i] - (S)b[i];
+                }
+        }
     }
 }
 
@@ -241,7 +272,8 @@ struct BlurJob {
     int w, h, r;
     const typename K::E* in;
     typename K::E* out;
-    typename K::S* sums;
+    typename K::S* sums;     // column sums, w x nch
+    typename K::S* rowSums;  // one row of running sums per job, or null
 };
 
 template <class K>
@@ -249,7 +281,9 @@ void rowWorker(TaskFuncParams job) {
     const BlurJob<K>* b = static_cast<const BlurJob<K>*>(job.context);
     const Norm nm(b->r);
     const size_t rowLen = (size_t)b->w * K::stride;
-    for (u32 y = job.ystart; y < job.yend; ++y) rowClamp<K>(b->in + y * rowLen, b->out + y * rowLen, b->w, b->r, nm);
+    typename K::S* rs = b->rowSums ? b->rowSums + job.jobindex * rowLen : nullptr;
+    for (u32 y = job.ystart; y < job.yend; ++y)
+        rowClamp<K>(b->in + y * rowLen, b->out + y * rowLen, b->w, b->r, nm, rs);
 }
 
 template <class K>
@@ -303,10 +337,12 @@ int blurPasses(const Schedule& sch, bool chain, int w, int h, const typename K::
     if (lastActive < 0) return MP_SUCCESS;
     const bool onlyLast = !chain && src != dst;
 
-    typename K::S* sums = new (std::nothrow) typename K::S[(size_t)w * K::nch];
+    // Column sums (w x nch) and one row of running sums per job, in one block.
+    const size_t rowLen = (size_t)w * K::stride;
+    typename K::S* sums = new (std::nothrow) typename K::S[(size_t)w * K::nch + MP_BandJobs() * rowLen];
     if (!sums) return MP_OUTOFMEMORY;
     Stages stages;
-    BlurJob<K> job{w, h, 0, nullptr, nullptr, sums};
+    BlurJob<K> job{w, h, 0, nullptr, nullptr, sums, sums + (size_t)w * K::nch};
     TaskFuncParams t{};
     t.context = &job;
     for (int k = onlyLast ? lastActive : 0; k <= lastActive; ++k) {
@@ -368,14 +404,14 @@ int stBlur(const Schedule& sch, int w, int h, const typename K::E* src, typename
     for (int k = sch.n - 1; k >= 0 && lastActive < 0; --k)
         if (sch.at(k, w, K::integer) > 0) lastActive = k;
     if (lastActive < 0) return MP_SUCCESS;
+    const size_t rowLen = (size_t)w * K::stride;
     typename K::E* temp = new (std::nothrow) typename K::E[(size_t)w * h * K::stride];
-    typename K::S* sums = new (std::nothrow) typename K::S[(size_t)w * K::nch];
+    typename K::S* sums = new (std::nothrow) typename K::S[(size_t)w * K::nch + rowLen];
     if (!temp || !sums) {
         delete[] temp;
         delete[] sums;
         return MP_OUTOFMEMORY;
     }
-    const size_t rowLen = (size_t)w * K::stride;
     for (int k = src != dst ? lastActive : 0; k <= lastActive; ++k) {
         const int r = sch.at(k, w, K::integer);
         if (r < 1) continue;
@@ -384,7 +420,7 @@ int stBlur(const Schedule& sch, int w, int h, const typename K::E* src, typename
             if constexpr (Wrap)
                 rowWrap<K>(src + y * rowLen, temp + y * rowLen, w, r, nm);
             else
-                rowClamp<K>(src + y * rowLen, temp + y * rowLen, w, r, nm);
+                rowClamp<K>(src + y * rowLen, temp + y * rowLen, w, r, nm, sums + (size_t)w * K::nch);
         }
         if constexpr (Wrap)
             columnsWrap<K>(temp, dst, w, h, r, sums, nm);
@@ -456,22 +492,29 @@ int MP_MT_BoxBlurRGB48FirstPass(int r, int width, int height, const u16* src, u1
         MP_MT_CopyRGB48(src, dst, width, height);
         return MP_SUCCESS;
     }
-    BlurJob<KindRGB48> job{width, height, r, src, dst, nullptr};
+    int* rowSums = new (std::nothrow) int[(size_t)MP_BandJobs() * width * 3];
+    u16* temp = src == dst ? new (std::nothrow) u16[(size_t)width * height * 3] : nullptr;
+    if (!rowSums || (src == dst && !temp)) {
+        delete[] rowSums;
+        delete[] temp;
+        return MP_OUTOFMEMORY;
+    }
+    BlurJob<KindRGB48> job{width, height, r, src, temp ? temp : dst, nullptr, rowSums};
     TaskFuncParams t{};
     t.context = &job;
     Stages stages;
-    if (src != dst) {
-        if (MP_UI_GetAbort()) return MP_ABORTED;
-        stages.rowsToDestination(rowWorker<KindRGB48>, t, height);
-        return MP_SUCCESS;
+    int rc = MP_SUCCESS;
+    if (!temp) {
+        // Straight into the destination: started only when not aborted, then run to its end.
+        if (MP_UI_GetAbort())
+            rc = MP_ABORTED;
+        else
+            stages.rowsToDestination(rowWorker<KindRGB48>, t, height);
+    } else {
+        rc = stages.rows(rowWorker<KindRGB48>, t, height);
+        if (rc == MP_SUCCESS) MP_MT_CopyRGB48(temp, dst, width, height);
     }
-    u16* temp = new (std::nothrow) u16[(size_t)width * height * 3];
-    if (!temp) return MP_OUTOFMEMORY;
-    job.out = temp;
-    const int rc = stages.rows(rowWorker<KindRGB48>, t, height);
-    if (rc == MP_SUCCESS) {
-        MP_MT_CopyRGB48(temp, dst, width, height);
-    }
+    delete[] rowSums;
     delete[] temp;
     return rc;
 }
@@ -492,7 +535,7 @@ int MP_MT_BoxBlurRGB48SecondPass(int r, int width, int height, const u16* src, u
     if (MP_UI_GetAbort()) {
         rc = MP_ABORTED;
     } else {
-        BlurJob<KindRGB48> job{width, height, r, src, temp ? temp : dst, sums};
+        BlurJob<KindRGB48> job{width, height, r, src, temp ? temp : dst, sums, nullptr};
         TaskFuncParams t{};
         t.context = &job;
         Stages stages;
