@@ -160,37 +160,38 @@ void rowWrap(const typename K::E* v, typename K::E* out, int w, int r, const Nor
     }
 }
 
-// Vertical pass over the pixel columns [c0, c1): one running sum per column and channel,
-// rows read in memory order. C holds (c1 - c0) x nch sums.
+// Vertical pass over the pixel columns [c0, c1) for the output rows [y0, y1): one running sum
+// per column and channel, rows read in memory order. C holds (c1 - c0) x nch sums and carries
+// them from one call to the next; the call with y0 = 0 starts them. Row i of the horizontally
+// blurred image t sits in slot i mod ringRows (the caller keeps the rows needed there).
 template <class K>
-void columnsClamp(const typename K::E* t, typename K::E* out, int w, int h, int r, int c0, int c1,
-                  typename K::S* C, const Norm& nm) {
+void columnsClamp(const typename K::E* t, size_t ringRows, typename K::E* out, int w, int h, int r, int c0,
+                  int c1, int y0, int y1, typename K::S* C, const Norm& nm) {
     using S = typename K::S;
     constexpr int st = K::stride, n = K::nch;
     const size_t rowLen = (size_t)w * st;
     const int m = c1 - c0;
-    const typename K::E* first = t + (size_t)c0 * st;
-    for (int k = 0; k < m; ++k)
-        for (int c = 0; c < n; ++c) C[k * n + c] = (S)r * (S)first[k * st + K::ch[c]];
-    auto addRow = [&](const typename K::E* row, S times) {
+    auto rowAt = [&](int i) { return t + (size_t)i % ringRows * rowLen + (size_t)c0 * st; };
+    if (y0 == 0) {
+        const typename K::E* first = rowAt(0);
         for (int k = 0; k < m; ++k)
-            for (int c = 0; c < n; ++c) C[k * n + c] += times * (S)row[k * st + K::ch[c]];
-    };
-    if constexpr (K::integer) {
-        // Rows beyond the last one repeat it: added at once, exact in integers.
-        const int last = std::min(r, h - 1);
-        for (int i = 0; i <= last; ++i) addRow(first + (size_t)i * rowLen, 1);
-        if (r > last) addRow(first + (size_t)(h - 1) * rowLen, (S)(r - last));
-    } else {
-        for (int i = 0; i <= r; ++i) {
-            const typename K::E* row = first + (size_t)std::min(i, h - 1) * rowLen;
+            for (int c = 0; c < n; ++c) C[k * n + c] = (S)r * (S)first[k * st + K::ch[c]];
+        auto addRow = [&](const typename K::E* row, S times) {
             for (int k = 0; k < m; ++k)
-                for (int c = 0; c < n; ++c) C[k * n + c] += (S)row[k * st + K::ch[c]];
+                for (int c = 0; c < n; ++c) C[k * n + c] += times * (S)row[k * st + K::ch[c]];
+        };
+        if constexpr (K::integer) {
+            // Rows beyond the last one repeat it: added at once, exact in integers.
+            const int last = std::min(r, h - 1);
+            for (int i = 0; i <= last; ++i) addRow(rowAt(i), 1);
+            if (r > last) addRow(rowAt(h - 1), (S)(r - last));
+        } else {
+            for (int i = 0; i <= r; ++i) addRow(rowAt(std::min(i, h - 1)), 1);
         }
     }
-    for (int y = 0; y < h; ++y) {
-        const typename K::E* a = first + (size_t)std::min(y + r + 1, h - 1) * rowLen;
-        const typename K::E* b = first + (size_t)std::max(y - r, 0) * rowLen;
+    for (int y = y0; y < y1; ++y) {
+        const typename K::E* a = rowAt(std::min(y + r + 1, h - 1));
+        const typename K::E* b = rowAt(std::max(y - r, 0));
         typename K::E* o = out + (size_t)y * rowLen + (size_t)c0 * st;
         if constexpr (st == n) {
             // Every sample of the strip is blurred: one flat loop the compiler can vectorise.
@@ -274,25 +275,33 @@ struct BlurJob {
     typename K::E* out;
     typename K::S* sums;     // column sums, w x nch
     typename K::S* rowSums;  // one row of running sums per job, or null
+    size_t ringRows;         // rows of the horizontally blurred image kept (slot = row mod ringRows)
+    int rowBase;             // first row of a row stage
+    int y0, y1;              // output rows of a column stage
 };
 
+// Horizontal pass over rows rowBase + [ystart, yend) of `in` into their slots of `out`.
 template <class K>
 void rowWorker(TaskFuncParams job) {
     const BlurJob<K>* b = static_cast<const BlurJob<K>*>(job.context);
     const Norm nm(b->r);
     const size_t rowLen = (size_t)b->w * K::stride;
     typename K::S* rs = b->rowSums ? b->rowSums + job.jobindex * rowLen : nullptr;
-    for (u32 y = job.ystart; y < job.yend; ++y)
-        rowClamp<K>(b->in + y * rowLen, b->out + y * rowLen, b->w, b->r, nm, rs);
+    for (u32 j = job.ystart; j < job.yend; ++j) {
+        const size_t y = (size_t)b->rowBase + j;
+        rowClamp<K>(b->in + y * rowLen, b->out + y % b->ringRows * rowLen, b->w, b->r, nm, rs);
+    }
 }
 
+// Vertical pass of one column strip (job i of N) over the output rows [y0, y1).
 template <class K>
 void columnWorker(TaskFuncParams job) {
     const BlurJob<K>* b = static_cast<const BlurJob<K>*>(job.context);
     const long long N = job.jobcount, i = job.jobindex;
     const int c0 = (int)(i * b->w / N), c1 = (int)std::min<long long>((i + 1) * b->w / N, b->w);
     if (c1 <= c0) return;
-    columnsClamp<K>(b->in, b->out, b->w, b->h, b->r, c0, c1, b->sums + (size_t)c0 * K::nch, Norm(b->r));
+    columnsClamp<K>(b->in, b->ringRows, b->out, b->w, b->h, b->r, c0, c1, b->y0, b->y1,
+                    b->sums + (size_t)c0 * K::nch, Norm(b->r));
 }
 
 // Staged runner: the stages before the first write into the destination may be aborted (the
@@ -323,49 +332,89 @@ private:
     bool committed_ = false;
 };
 
-// Runs the passes of a schedule: horizontal src -> temp, vertical temp -> dst. Each pass reads
-// src (chain = false) or, after the first, dst (chain = true); when src and dst differ and
-// every pass reads src, only the last pass shows in dst, so only that one runs.
-// Returns MP_SUCCESS with *ran = number of passes run.
+// Output rows of one column stage. The horizontal pass runs ahead of the vertical one by the
+// radius, so the horizontally blurred rows live in a ring of stripe + 2r + 2 rows instead of a
+// whole temporary image (unless the caller gives one).
+constexpr int kStripeRows = 256;
+
+// Runs the passes of a schedule, each horizontal (input -> ring) then vertical (ring -> dst)
+// stripe by stripe. Each pass reads src (chain = false) or, after the first, dst (chain =
+// true); when src and dst differ and every pass reads src, only the last pass shows in dst,
+// so only that one runs. In place is safe: a stripe's rows are written only after every row
+// that still needs them has been blurred horizontally. *ran = number of passes run.
 template <class K>
 int blurPasses(const Schedule& sch, bool chain, int w, int h, const typename K::E* src, typename K::E* dst,
-               typename K::E* temp, int* ran) {
+               typename K::E* callerTemp, int* ran) {
+    using E = typename K::E;
+    using S = typename K::S;
     *ran = 0;
     int lastActive = -1;
     for (int k = sch.n - 1; k >= 0 && lastActive < 0; --k)
         if (sch.at(k, w, K::integer) > 0) lastActive = k;
     if (lastActive < 0) return MP_SUCCESS;
     const bool onlyLast = !chain && src != dst;
+    const int firstPass = onlyLast ? lastActive : 0;
+    int maxR = 0;
+    for (int k = firstPass; k <= lastActive; ++k) maxR = std::max(maxR, sch.at(k, w, K::integer));
 
-    // Column sums (w x nch) and one row of running sums per job, in one block.
     const size_t rowLen = (size_t)w * K::stride;
-    typename K::S* sums = new (std::nothrow) typename K::S[(size_t)w * K::nch + MP_BandJobs() * rowLen];
-    if (!sums) return MP_OUTOFMEMORY;
+    const size_t ringRows =
+        callerTemp ? (size_t)h : (size_t)std::min<long long>(h, kStripeRows + 2LL * maxR + 2);
+    E* ring = callerTemp ? callerTemp : new (std::nothrow) E[ringRows * rowLen];
+    const int stripe = callerTemp ? h : kStripeRows;  // a whole temporary image: one stripe
+    // Column sums (w x nch) and one row of running sums per job, in one block.
+    S* sums = new (std::nothrow) S[(size_t)w * K::nch + MP_BandJobs() * rowLen];
+    auto release = [&] {
+        if (!callerTemp) delete[] ring;
+        delete[] sums;
+    };
+    if (!ring || !sums) {
+        release();
+        return MP_OUTOFMEMORY;
+    }
     Stages stages;
-    BlurJob<K> job{w, h, 0, nullptr, nullptr, sums, sums + (size_t)w * K::nch};
+    BlurJob<K> job{};
+    job.w = w;
+    job.h = h;
+    job.sums = sums;
+    job.rowSums = sums + (size_t)w * K::nch;
+    job.ringRows = ringRows;
     TaskFuncParams t{};
     t.context = &job;
-    for (int k = onlyLast ? lastActive : 0; k <= lastActive; ++k) {
+    for (int k = firstPass; k <= lastActive; ++k) {
         const int r = sch.at(k, w, K::integer);
         if (r < 1) continue;
+        const E* input = *ran == 0 ? src : dst;
         job.r = r;
-        job.in = *ran == 0 ? src : dst;
-        job.out = temp;
-        const int rc = stages.rows(rowWorker<K>, t, h);
-        if (rc != MP_SUCCESS) {
-            delete[] sums;
-            return rc;
+        int done = 0;  // rows blurred horizontally so far
+        for (int y0 = 0; y0 < h; y0 += stripe) {
+            const int y1 = std::min(y0 + stripe, h);
+            const int need = std::min(y1 + r, h - 1) + 1;
+            if (need > done) {
+                job.in = input;
+                job.out = ring;
+                job.rowBase = done;
+                const int rc = stages.rows(rowWorker<K>, t, need - done);
+                if (rc != MP_SUCCESS) {
+                    release();
+                    return rc;
+                }
+                done = need;
+            }
+            job.in = ring;
+            job.out = dst;
+            job.y0 = y0;
+            job.y1 = y1;
+            stages.columns(columnWorker<K>, t);
         }
-        job.in = temp;
-        job.out = dst;
-        stages.columns(columnWorker<K>, t);
         ++*ran;
     }
-    delete[] sums;
+    release();
     return MP_SUCCESS;
 }
 
-// Common front of the multi-threaded blurs: checks, temporary image, passes.
+// Common front of the multi-threaded blurs: checks, passes, and the copy of the RGB48 blurs
+// when no pass runs.
 template <class K>
 int mtBlur(const Schedule& sch, bool chain, int w, int h, const typename K::E* src, typename K::E* dst,
            void* callerTemp, bool useCallerTemp, bool copyWhenIdle) {
@@ -373,20 +422,9 @@ int mtBlur(const Schedule& sch, bool chain, int w, int h, const typename K::E* s
     if (!src || !dst) return MP_ZEROPOINTER;
     if (useCallerTemp && !callerTemp) return MP_OUTOFMEMORY;
     if (sch.n < 1) return MP_SUCCESS;
-    typename K::E* temp = static_cast<typename K::E*>(callerTemp);
-    bool owned = false;
-    if (!useCallerTemp) {
-        bool anyPass = false;
-        for (int k = 0; k < sch.n && !anyPass; ++k) anyPass = sch.at(k, w, K::integer) > 0;
-        if (anyPass) {
-            temp = new (std::nothrow) typename K::E[(size_t)w * h * K::stride];
-            if (!temp) return MP_OUTOFMEMORY;
-            owned = true;
-        }
-    }
     int ran = 0;
-    const int rc = temp ? blurPasses<K>(sch, chain, w, h, src, dst, temp, &ran) : MP_SUCCESS;
-    if (owned) delete[] temp;
+    const int rc = blurPasses<K>(sch, chain, w, h, src, dst,
+                                 useCallerTemp ? static_cast<typename K::E*>(callerTemp) : nullptr, &ran);
     if (rc == MP_SUCCESS && ran == 0 && copyWhenIdle && (const void*)src != (const void*)dst) {
         if constexpr (std::is_same_v<typename K::E, u16> && K::stride == 3)
             MP_MT_CopyRGB48(src, dst, w, h);
@@ -425,7 +463,7 @@ int stBlur(const Schedule& sch, int w, int h, const typename K::E* src, typename
         if constexpr (Wrap)
             columnsWrap<K>(temp, dst, w, h, r, sums, nm);
         else
-            columnsClamp<K>(temp, dst, w, h, r, 0, w, sums, nm);
+            columnsClamp<K>(temp, (size_t)h, dst, w, h, r, 0, w, 0, h, sums, nm);
     }
     delete[] temp;
     delete[] sums;
@@ -499,7 +537,7 @@ int MP_MT_BoxBlurRGB48FirstPass(int r, int width, int height, const u16* src, u1
         delete[] temp;
         return MP_OUTOFMEMORY;
     }
-    BlurJob<KindRGB48> job{width, height, r, src, temp ? temp : dst, nullptr, rowSums};
+    BlurJob<KindRGB48> job{width, height, r, src, temp ? temp : dst, nullptr, rowSums, (size_t)height, 0, 0, 0};
     TaskFuncParams t{};
     t.context = &job;
     Stages stages;
@@ -535,7 +573,7 @@ int MP_MT_BoxBlurRGB48SecondPass(int r, int width, int height, const u16* src, u
     if (MP_UI_GetAbort()) {
         rc = MP_ABORTED;
     } else {
-        BlurJob<KindRGB48> job{width, height, r, src, temp ? temp : dst, sums, nullptr};
+        BlurJob<KindRGB48> job{width, height, r, src, temp ? temp : dst, sums, nullptr, (size_t)height, 0, 0, height};
         TaskFuncParams t{};
         t.context = &job;
         Stages stages;
