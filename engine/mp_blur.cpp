@@ -363,7 +363,7 @@ int blurPasses(const Schedule& sch, bool chain, int w, int h, const typename K::
     E* ring = callerTemp ? callerTemp : new (std::nothrow) E[ringRows * rowLen];
     const int stripe = callerTemp ? h : kStripeRows;  // a whole temporary image: one stripe
     // Column sums (w x nch) and one row of running sums per job, in one block.
-    S* sums = new (std::nothrow) S[(size_t)w * K::nch + MP_BandJobs() * rowLen];
+    S* sums = ring ? new (std::nothrow) S[(size_t)w * K::nch + MP_BandJobs() * rowLen] : nullptr;
     auto release = [&] {
         if (!callerTemp) delete[] ring;
         delete[] sums;
@@ -444,7 +444,7 @@ int stBlur(const Schedule& sch, int w, int h, const typename K::E* src, typename
     if (lastActive < 0) return MP_SUCCESS;
     const size_t rowLen = (size_t)w * K::stride;
     typename K::E* temp = new (std::nothrow) typename K::E[(size_t)w * h * K::stride];
-    typename K::S* sums = new (std::nothrow) typename K::S[(size_t)w * K::nch + rowLen];
+    typename K::S* sums = temp ? new (std::nothrow) typename K::S[(size_t)w * K::nch + rowLen] : nullptr;
     if (!temp || !sums) {
         delete[] temp;
         delete[] sums;

@@ -390,3 +390,21 @@ TEST(BoxBlur, TallImagesBlurInStripesLikeTheWholeImage) {
     });
     EXPECT_EQ(one, eight);
 }
+
+TEST(BoxBlur, FailedAllocationsReturnOutOfMemoryAndTouchNothing) {
+    StartEngine(8);
+    // Sizes whose working memory cannot be had; the buffers themselves are never reached.
+    const int w = 2147483647, h = 1 << 20;
+    std::vector<u16> u(12, 7);
+    std::vector<float> f(12, 7.0f);
+    std::vector<i16> s(12, 7);
+    Params p = BlurParams(2, 1);
+    EXPECT_EQ(MP_MT_BoxBlurRGB48(2, 1, w, h, u.data(), u.data(), 6, 6), MP_OUTOFMEMORY);
+    EXPECT_EQ(MP_MT_BlurUnsignedShortBufferKernelSize(2, 1, w, h, u.data(), u.data(), 2, 2), MP_OUTOFMEMORY);
+    EXPECT_EQ(MP_MT_BlurFloatRGB(2, 1, w, h, f.data(), f.data(), 12, 12), MP_OUTOFMEMORY);
+    EXPECT_EQ(MP_BlurFloatBuffer(2, 1, w, h, f.data(), f.data(), 4, 4), MP_OUTOFMEMORY);
+    EXPECT_EQ(MP_BoxBlurShortBuffer(w, h, s.data(), s.data(), 2, 2, &p), MP_OUTOFMEMORY);
+    EXPECT_EQ(MP_MT_RotateTwirlZoomRGB48(w, h, u.data(), u.data(), 0.5f, 0.5f, 0.0f, 0.5f, 0.5f, 0), MP_OUTOFMEMORY);
+    EXPECT_EQ(u, std::vector<u16>(12, 7));
+    EXPECT_EQ(f, std::vector<float>(12, 7.0f));
+}
