@@ -2,6 +2,8 @@
 #pragma once
 
 #include "mp_align.h"
+#include "mp_bandworkers.h"
+#include "mp_blend.h"
 #include "mp_buffers.h"
 #include "mp_deghost.h"
 #include "mp_exposure_coding.h"
@@ -11,8 +13,11 @@
 #include "mp_init.h"
 #include "mp_module_services.h"
 #include "mp_params.h"
+#include "mp_presmooth.h"
 #include "mp_progress.h"
+#include "mp_regions.h"
 #include "mp_settings.h"
+#include "mp_spline.h"
 #include "mp_tables.h"
 #include "mp_tasks.h"
 #include "mp_types.h"

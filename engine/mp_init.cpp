@@ -7,6 +7,7 @@
 #include "mp_buffers.h"
 #include "mp_helpers.h"
 #include "mp_module_services.h"
+#include "mp_regions.h"
 #include "mp_settings.h"
 #include "mp_tables.h"
 
@@ -29,6 +30,7 @@ void MP_Init(const char* texturePath, int threads, int screenWidth, int screenHe
     MP_ShakeKernelRadiusMax = 50;
     MP_ShakeSampleDivisor = 93;
     MP_UI_SetAlignQuality(1);
+    MP_FreeGeometryTables();
     MP_ClearImageBufferRecord();
     MP_InitTextureSlots();
     MP_CalcLookupTables();
@@ -42,6 +44,7 @@ void MP_Release() {
     MP_UI_ReleaseScratchBuffer();
     MP_FreeAutoAdaptBuffers();
     MP_FreeAllTextures();
+    MP_FreeGeometryTables();
     MP_UI_ReleaseCreateMaskBuffer();
     MP_FreeMaskCache(0);
 }
