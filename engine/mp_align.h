@@ -14,6 +14,8 @@
 #include "mp_tasks.h"
 #include "mp_types.h"
 
+struct MP_ResampleColumn;
+
 // ---------------------------------------------------------------------------------------------
 // Settings and quality presets. Written before an alignment starts, only read while it runs.
 
@@ -64,7 +66,7 @@ struct MP_AlignJobContext {
     int dx, dy;          // shift
     float quad[8];       // P0x, P0y, P1x, P1y, P2x, P2y, P3x, P3y
     int mode;            // interpolation mode
-    const i32* columns;  // column table of the zoom warp (or null)
+    const MP_ResampleColumn* columns;  // column table of the zoom warp (or null)
     // Band bookkeeping: the worker of the pass and a done flag per band, so that a band the
     // queue did not start is run on the calling thread and no pass is ever left half done.
     MP_TaskFunc worker;
@@ -146,7 +148,7 @@ void MP_WarpQuadRGB48Rows(int mode, int w, int h, int y0, int y1, float P0x, flo
                           const u16* src);
 void MP_WarpZoomRGB48Rows(int mode, int w, int h, int y0, int y1, float P0x, float P0y, float P1x,
                           float P1y, float P2x, float P2y, float P3x, float P3y, u16* dst,
-                          const u16* src, const i32* columns);
+                          const u16* src, const MP_ResampleColumn* columns);
 void MP_WarpQuadRGB48BandWorker(TaskFuncParams job);
 void MP_WarpZoomRGB48BandWorker(TaskFuncParams job);
 
