@@ -20,7 +20,8 @@ void MP_PaintWeightStroke(int width, int height, float x, float y, i16* map, flo
     const i64 cy = safeTrunc(y);
     const float s = MP_ClampF(strength, -1.0f, 1.0f);
     if (cx + r < 0 || cy + r < 0 || cx - r >= width || cy - r >= height) return;
-    const float a = size > 0.0f ? (s / (size * size)) * 32767.0f : s * 32767.0f;
+    // Full scale at the centre: a stroke of strength -1 and integer size reaches exactly -32767.
+    const float a = size > 0.0f ? (s * 32767.0f) / (size * size) : s * 32767.0f;
 
     const i64 yFirst = cy - r > 0 ? cy - r : 0;
     const i64 yLast = cy + r < height - 1 ? cy + r : height - 1;
