@@ -34,8 +34,9 @@ void MP_ExposureMapFileName(int index, char* out, int size);    // "MWMap%04i.da
 // temporary file in the same folder and renamed over the target. 0, MP_NOPATH or MP_FILEERROR.
 int MP_WriteExposureFile(const char* path, const void* data, u64 bytes);
 // Reads a file written that way into `data` only when it holds exactly `bytes` bytes of
-// payload; a missing, truncated, oversized or corrupt file gives MP_FILEERROR and leaves `data`
-// unchanged.
+// payload (raw: the file's length; compressed: the announced length and a complete zlib stream
+// whose checksum holds); a missing, truncated, oversized or corrupt file gives MP_FILEERROR and
+// leaves `data` unchanged.
 int MP_ReadExposureFile(const char* path, void* data, u64 bytes);
 
 // Writes "CMap%04i.dat" (unless `synthetic`) and "MWMap%04i.dat" of exposure `index` into
