@@ -67,6 +67,7 @@ struct MP_AlignJobContext {
     float quad[8];       // P0x, P0y, P1x, P1y, P2x, P2y, P3x, P3y
     int mode;            // interpolation mode
     const MP_ResampleColumn* columns;  // column table of the zoom warp (or null)
+    const void* job;                   // further data of the running step
     // Band bookkeeping: the worker of the pass and a done flag per band, so that a band the
     // queue did not start is run on the calling thread and no pass is ever left half done.
     MP_TaskFunc worker;

@@ -22,7 +22,6 @@ struct NodeGrid {
     float hx[kMaxNodes][kMaxNodes], hy[kMaxNodes][kMaxNodes];  // home positions
     float tx[kMaxNodes][kMaxNodes], ty[kMaxNodes][kMaxNodes];  // target positions
     float cx[kMaxNodes][kMaxNodes], cy[kMaxNodes][kMaxNodes];  // copy for the smoothing
-    u8 patch[2 * kMaxPatch + 1][2 * kMaxPatch + 1];
 };
 
 struct DiamondRow {
@@ -38,8 +37,9 @@ inline bool moved(const NodeGrid& g, int j, int i) {
 // Draws one triangle: rows from the home row of the top to the home row of the bottom, each
 // between a left and a right edge (given as node pairs, linear in y).
 void drawTriangle(const NodeGrid& g, int mode, int w, int h, const u16* src, u16* dst, int ja, int ia,
-                  int jb, int ib, int jc, int ic, int jd, int id, float yTop, float yBottom) {
-    const int yFirst = safeTrunc(yTop), yLast = safeTrunc(yBottom);
+                  int jb, int ib, int jc, int ic, int jd, int id, float yTop, float yBottom, int rowBegin,
+                  int rowEnd) {
+    const int yFirst = MP_MaxI(safeTrunc(yTop), rowBegin), yLast = MP_MinI(safeTrunc(yBottom), rowEnd - 1);
     const float span = yBottom - yTop;
     for (int y = yFirst; y <= yLast; ++y) {
         if (y < 0 || y > h - 1) continue;
@@ -79,6 +79,120 @@ void drawTriangle(const NodeGrid& g, int mode, int w, int h, const u16* src, u16
             }
         }
     }
+}
+
+struct DetailJob {
+    NodeGrid* grid;
+    int n;
+    int w, h;
+    int P, S, D;
+    float minRatio, cw, ch;
+    const DiamondRow* rows;
+    int rowCount;
+    const u8* reference;
+    const u8* bitmap;
+    const u16* image;
+    u16* work;
+    int mode;
+};
+
+inline u8 pixelAt(const u8* b, int w, int h, int x, int y) {
+    return b[(size_t)MP_ClampI(y, 0, h - 1) * w + MP_ClampI(x, 0, w - 1)];
+}
+
+// Searches the displacement of node (j, i); writes only that node's target.
+void searchNode(const DetailJob& d, int j, int i, u8 (*patch)[2 * kMaxPatch + 1]) {
+    NodeGrid& g = *d.grid;
+    const int w = d.w, h = d.h, P = d.P, D = d.D, n = d.n;
+    const u8* ref = d.reference;
+    const u8* bmp = d.bitmap;
+    static const int kQuick[5][2] = {{0, 0}, {0, -2}, {-2, 0}, {2, 0}, {0, 2}};
+    const int cx = safeTrunc(g.tx[j][i]), cy = safeTrunc(g.ty[j][i]);
+    const int Sx = MP_MinI(d.S, safeTrunc(d.cw * 0.25f)), Sy = MP_MinI(d.S, safeTrunc(d.ch * 0.25f));
+    int best = safeTrunc((float)D * d.minRatio);
+    for (int k = -P; k <= P; ++k)
+        for (int t = -P; t <= P; ++t) patch[k + P][t + P] = pixelAt(ref, w, h, cx + t, cy + k);
+    const int nDy = (j == 0 || j == n - 1) ? 1 : 2 * Sy + 1;
+    const int nDx = (i == 0 || i == n - 1) ? 1 : 2 * Sx + 1;
+    int previous = -1, stall = 0;
+    for (int ky = 0; ky < nDy && best < D; ++ky) {
+        const int dy = centreOutOffset(ky);
+        const int yy = cy + dy;
+        if (yy >= 0 && yy <= h - 1) {
+            for (int kx = 0; kx < nDx && best < D; ++kx) {
+                const int dx = centreOutOffset(kx);
+                const int xx = cx + dx;
+                if (xx < 0 || xx > w - 1) continue;
+                bool quick = true;
+                for (const auto& q : kQuick)
+                    if (pixelAt(ref, w, h, cx + q[0], cy + q[1]) != pixelAt(bmp, w, h, xx + q[0], yy + q[1])) {
+                        quick = false;
+                        break;
+                    }
+                if (!quick) continue;
+                const int allowed = D - best;
+                int matches = 0, mismatches = 0;
+                bool abandoned = false;
+                for (int r = 0; r < d.rowCount && !abandoned; ++r) {
+                    const DiamondRow& row = d.rows[r];
+                    const u8* patchRow = patch[row.k + P] + P;
+                    const u8* line = bmp + (size_t)MP_ClampI(yy + row.k, 0, h - 1) * w;
+                    int rowMatches = 0;
+                    for (int t = -row.m; t <= row.m; t += 4)
+                        rowMatches += patchRow[t] == line[MP_ClampI(xx + t, 0, w - 1)];
+                    matches += rowMatches;
+                    mismatches += row.count - rowMatches;
+                    if (mismatches >= allowed) abandoned = true;
+                }
+                if (!abandoned && matches > best) {
+                    best = matches;
+                    g.tx[j][i] = g.hx[j][i] + (float)dx;
+                    g.ty[j][i] = g.hy[j][i] + (float)dy;
+                }
+            }
+        }
+        if (best == previous) {
+            if (++stall > MP_align_detail_stallsteps) break;
+        } else {
+            stall = 0;
+        }
+        previous = best;
+    }
+}
+
+void searchNodeRows(const DetailJob& d, int j0, int j1) {
+    u8 patch[2 * kMaxPatch + 1][2 * kMaxPatch + 1];
+    for (int j = j0; j < j1; ++j)
+        for (int i = 0; i < d.n; ++i) searchNode(d, j, i, patch);
+}
+
+// Draws every triangle, clipped to the output rows [y0, y1), in the order of the cells.
+void warpRows(const DetailJob& d, int y0, int y1) {
+    const NodeGrid& g = *d.grid;
+    for (int j = 0; j <= d.n - 2; ++j) {
+        const float yTop = g.hy[j][0], yBottom = g.hy[j + 1][0];
+        if (safeTrunc(yBottom) < y0 || safeTrunc(yTop) >= y1) continue;
+        for (int i = 0; i <= d.n - 2; ++i) {
+            // T1: (j, i), (j, i + 1), (j + 1, i + 1): left edge the diagonal, right edge the right side.
+            if (moved(g, j, i) || moved(g, j, i + 1) || moved(g, j + 1, i + 1))
+                drawTriangle(g, d.mode, d.w, d.h, d.image, d.work, j, i, j + 1, i + 1, j, i + 1, j + 1, i + 1,
+                             yTop, yBottom, y0, y1);
+            // T2: (j, i), (j + 1, i), (j + 1, i + 1): left edge the left side, right edge the diagonal.
+            if (moved(g, j, i) || moved(g, j + 1, i) || moved(g, j + 1, i + 1))
+                drawTriangle(g, d.mode, d.w, d.h, d.image, d.work, j, i, j + 1, i, j, i, j + 1, i + 1, yTop,
+                             yBottom, y0, y1);
+        }
+    }
+}
+
+void searchBandWorker(TaskFuncParams job) {
+    auto* c = static_cast<MP_AlignJobContext*>(job.context);
+    searchNodeRows(*static_cast<const DetailJob*>(c->job), (int)job.ystart, (int)job.yend);
+}
+
+void warpBandWorker(TaskFuncParams job) {
+    auto* c = static_cast<MP_AlignJobContext*>(job.context);
+    warpRows(*static_cast<const DetailJob*>(c->job), (int)job.ystart, (int)job.yend);
 }
 
 }  // namespace
@@ -132,68 +246,16 @@ int AlignDetail(int group, u8* scratch, const u16* reference, u16* image, int w,
         D += count;
     }
 
-    const u8* ref = referenceBitmap;
-    const u8* bmp = buf.bitmap;
-    auto at = [w, h](const u8* b, int x, int y) {
-        return b[(size_t)MP_ClampI(y, 0, h - 1) * w + MP_ClampI(x, 0, w - 1)];
-    };
-    static const int kQuick[5][2] = {{0, 0}, {0, -2}, {-2, 0}, {2, 0}, {0, 2}};
-
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-            const int cx = safeTrunc(g.tx[j][i]), cy = safeTrunc(g.ty[j][i]);
-            const int Sx = MP_MinI(S, safeTrunc(cw * 0.25f)), Sy = MP_MinI(S, safeTrunc(ch * 0.25f));
-            int best = safeTrunc((float)D * minRatio);
-            for (int k = -P; k <= P; ++k)
-                for (int t = -P; t <= P; ++t) g.patch[k + P][t + P] = at(ref, cx + t, cy + k);
-            const int nDy = (j == 0 || j == n - 1) ? 1 : 2 * Sy + 1;
-            const int nDx = (i == 0 || i == n - 1) ? 1 : 2 * Sx + 1;
-            int previous = -1, stall = 0;
-            for (int ky = 0; ky < nDy && best < D; ++ky) {
-                const int dy = centreOutOffset(ky);
-                const int yy = cy + dy;
-                if (yy >= 0 && yy <= h - 1) {
-                    for (int kx = 0; kx < nDx && best < D; ++kx) {
-                        const int dx = centreOutOffset(kx);
-                        const int xx = cx + dx;
-                        if (xx < 0 || xx > w - 1) continue;
-                        bool quick = true;
-                        for (const auto& q : kQuick)
-                            if (at(ref, cx + q[0], cy + q[1]) != at(bmp, xx + q[0], yy + q[1])) {
-                                quick = false;
-                                break;
-                            }
-                        if (!quick) continue;
-                        const int allowed = D - best;
-                        int matches = 0, mismatches = 0;
-                        bool abandoned = false;
-                        for (int r = 0; r < rowCount && !abandoned; ++r) {
-                            const DiamondRow& row = rows[r];
-                            const u8* patchRow = g.patch[row.k + P] + P;
-                            const int sy = MP_ClampI(yy + row.k, 0, h - 1);
-                            const u8* line = bmp + (size_t)sy * w;
-                            int rowMatches = 0;
-                            for (int t = -row.m; t <= row.m; t += 4)
-                                rowMatches += patchRow[t] == line[MP_ClampI(xx + t, 0, w - 1)];
-                            matches += rowMatches;
-                            mismatches += row.count - rowMatches;
-                            if (mismatches >= allowed) abandoned = true;
-                        }
-                        if (!abandoned && matches > best) {
-                            best = matches;
-                            g.tx[j][i] = g.hx[j][i] + (float)dx;
-                            g.ty[j][i] = g.hy[j][i] + (float)dy;
-                        }
-                    }
-                }
-                if (best == previous) {
-                    if (++stall > MP_align_detail_stallsteps) break;
-                } else {
-                    stall = 0;
-                }
-                previous = best;
-            }
-        }
+    // Node search: every node writes only its own target, so node rows run in bands.
+    DetailJob job{&g, n, w, h, P, S, D, minRatio, cw, ch, rows, rowCount, referenceBitmap, buf.bitmap, image,
+                  buf.work, interp};
+    MP_AlignJobContext* ctx = MP_GetAlignJobContext(group);
+    if (ctx) {
+        ctx->job = &job;
+        MP_RunAlignBands(searchBandWorker, group, n, MP_UI_GetThreadCount());
+    } else {
+        searchNodeRows(job, 0, n);
+    }
 
     // Smoothing of the displacements of the interior nodes.
     std::memcpy(g.cx, g.tx, sizeof(g.cx));
@@ -211,19 +273,16 @@ int AlignDetail(int group, u8* scratch, const u16* reference, u16* image, int w,
             g.ty[j][i] = g.hy[j][i] + sy * 0.05f;
         }
 
+    // Warp: every output row receives its triangles in the order of the cells, whatever band
+    // it falls into.
     MP_MT_CopyRGB48Group(MP_UI_GetThreadCount(), group, w, h, image, buf.work);
-    for (int j = 0; j <= n - 2; ++j)
-        for (int i = 0; i <= n - 2; ++i) {
-            const float yTop = g.hy[j][i], yBottom = g.hy[j + 1][i];
-            // T1: (j, i), (j, i + 1), (j + 1, i + 1): left edge the diagonal, right edge the right side.
-            if (moved(g, j, i) || moved(g, j, i + 1) || moved(g, j + 1, i + 1))
-                drawTriangle(g, interp, w, h, image, buf.work, j, i, j + 1, i + 1, j, i + 1, j + 1, i + 1,
-                             yTop, yBottom);
-            // T2: (j, i), (j + 1, i), (j + 1, i + 1): left edge the left side, right edge the diagonal.
-            if (moved(g, j, i) || moved(g, j + 1, i) || moved(g, j + 1, i + 1))
-                drawTriangle(g, interp, w, h, image, buf.work, j, i, j + 1, i, j, i, j + 1, i + 1, yTop,
-                             yBottom);
-        }
+    if (ctx) {
+        ctx->job = &job;
+        MP_RunAlignBands(warpBandWorker, group, h, MP_UI_GetThreadCount());
+        ctx->job = nullptr;
+    } else {
+        warpRows(job, 0, h);
+    }
 
     MP_CalcMTBByMode(group, buf.work, buf.bitmap, w, h, nullptr, nullptr, nullptr);
     MP_SmoothMTB(group, 2, w, h, buf.bitmap, buf.tmp);

@@ -436,12 +436,22 @@ TEST_F(AlignTest, DetailAlignmentCorrectsALocalWarp) {
         *v = y - 3.0f * bump;
     });
     const double errorBefore = meanAbsDiff(img, master, W, 40, 40, W - 40, H - 40);
+    std::vector<u16> onCallingThread = img;
     float before = -1, after = -1;
     const int rc = AlignDetail(3, nullptr, master.data(), img.data(), W, H, 1, 0.5f, 1.0f, 64, 0.9f, &before,
                                &after, ref.data());
     ASSERT_EQ(rc, 0);
     EXPECT_GT(after, before);
     EXPECT_LT(meanAbsDiff(img, master, W, 40, 40, W - 40, H - 40), errorBefore * 0.6);
+    // The banded node search and warp give exactly what one thread gives.
+    float before2 = -1, after2 = -1;
+    ASSERT_EQ(AlignDetail(-1, nullptr, master.data(), onCallingThread.data(), W, H, 1, 0.5f, 1.0f, 64, 0.9f,
+                          &before2, &after2, ref.data()),
+              0);
+    EXPECT_EQ(onCallingThread, img);
+    EXPECT_EQ(after2, after);
+    // The micro-detail step on the result: a fine grid with small searches.
+    EXPECT_LE(AlignMikro(3, nullptr, master.data(), img.data(), W, H, 0, &before, &after, ref.data()), 0);
 }
 
 TEST_F(AlignTest, DetailAlignmentResultCodes) {
