@@ -6,6 +6,7 @@
 #include "mp_blend.h"
 #include "mp_blur.h"
 #include "mp_buffers.h"
+#include "mp_cropview.h"
 #include "mp_deghost.h"
 #include "mp_display.h"
 #include "mp_exposure_coding.h"
