@@ -124,6 +124,7 @@ void DrawCropSubtitle(QPainter& painter, const SCropData& crop) {
     const int alignment = crop.bTextBottom ? (Qt::AlignHCenter | Qt::AlignBottom) : (Qt::AlignHCenter | Qt::AlignTop);
     QFont font(crop.strFont);
     font.setPointSizeF(size);
+    font.setStyleStrategy(QFont::NoAntialias);  // the text becomes a hard mask
     painter.save();
     painter.setFont(font);
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -132,6 +133,18 @@ void DrawCropSubtitle(QPainter& painter, const SCropData& crop) {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawText(textRect, alignment, crop.strText);
     painter.restore();
+}
+
+int SubtitleImageSize(int cw, int ch, int* pw, int* ph) {
+    int w = cw, h = ch, f = 1;
+    while (!(w <= 32767 && h <= 32767 && (double)w * (double)w <= 536870911.0)) {
+        w /= 2;
+        h /= 2;
+        f *= 2;
+    }
+    if (pw) *pw = std::max(w, 1);
+    if (ph) *ph = std::max(h, 1);
+    return f;
 }
 
 namespace {
@@ -149,14 +162,8 @@ struct StepTimer {
 // Renders the subtitle into a black RGB32 image of the crop size (halved until it fits) and
 // marks every pixel with colour as text in the crop buffer.
 void RenderTextMask(const SCropData& crop, const CResultWriterHost& host, int cw, int ch, u16* mask) {
-    int w = cw, h = ch, f = 1;
-    while (!(w <= 32767 && h <= 32767 && (double)w * (double)w <= 536870911.0)) {
-        w /= 2;
-        h /= 2;
-        f *= 2;
-    }
-    w = std::max(w, 1);
-    h = std::max(h, 1);
+    int w, h;
+    const int f = SubtitleImageSize(cw, ch, &w, &h);
     std::cout << "QImage scaling Faktor: " << f << " - " << w << "," << h << std::endl;
 
     QImage text(w, h, QImage::Format_RGB32);

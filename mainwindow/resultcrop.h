@@ -34,6 +34,11 @@ int CalcSeriesCropRect(const SCropData* crop, bool hasSeries, int seriesWidth, i
 // background box. Nothing is drawn for an empty text or a size step other than 0, 1, 2.
 void DrawCropSubtitle(QPainter& painter, const SCropData& crop);
 
+// Size of the image the subtitle is rendered into for a crop of cw x ch: both sides halved until
+// each is at most 32767 and the width squared at most 536870911, then at least 1. Returns the
+// reduction factor (1, 2, 4, ...).
+int SubtitleImageSize(int cw, int ch, int* w, int* h);
+
 // A crop copy: cw x ch RGB48 pixels owned by the holder.
 struct SCropCopy {
     std::unique_ptr<u16[]> pixels;
