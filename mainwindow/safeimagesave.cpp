@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,8 +90,17 @@ bool SaveBitmapToDescriptor(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, int fd, 
     return saved && !stream.failed;
 }
 
-bool SaveBitmapReplacing(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const QString& target, int flags) {
-    if (!bitmap || target.isEmpty()) return false;
+bool SaveBitmapReplacing(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const QString& requested, int flags) {
+    if (!bitmap || requested.isEmpty()) return false;
+    // A symbolic link stays a link: the file it points to is replaced.
+    QString target = requested;
+    struct stat link;
+    if (::lstat(requested.toUtf8().constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (char* real = ::realpath(requested.toUtf8().constData(), nullptr)) {
+            target = QString::fromUtf8(real);
+            ::free(real);
+        }
+    }
     const QByteArray targetName = target.toUtf8();
     struct stat existing;
     const bool exists = ::stat(targetName.constData(), &existing) == 0;
@@ -103,7 +113,7 @@ bool SaveBitmapReplacing(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const QStri
 
     bool ok = SaveBitmapToDescriptor(format, bitmap, fd, flags);
     if (ok && exists) ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
-    if (ok) ok = ::fsync(fd) == 0;
+    if (ok) ok = ::fdatasync(fd) == 0;
     if (::close(fd) != 0) ok = false;
     if (ok) ok = ::rename(partName.constData(), targetName.constData()) == 0;
     if (!ok) {

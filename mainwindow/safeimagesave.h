@@ -10,7 +10,8 @@
 // Writes the bitmap in the given format and flags under the target name. False, with no file
 // left behind and an existing target untouched, when the target is a folder or a file that may
 // not be written, its folder cannot take a new file, FreeImage fails or any write, the flush or
-// the rename fails (a full disk among them). A replaced file's permissions are kept.
+// the rename fails (a full disk among them). A replaced file's permissions are kept; a symbolic
+// link keeps pointing at the file, which is replaced.
 bool SaveBitmapReplacing(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const QString& target, int flags);
 
 // The same into an already open file descriptor (the file is written from its current

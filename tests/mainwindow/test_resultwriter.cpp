@@ -451,6 +451,16 @@ TEST_F(ResultWriterTest, ReplacingAFileKeepsItsPermissions) {
     EXPECT_EQ(FolderEntries(), QStringList{"perm.tiff"});
 }
 
+TEST_F(ResultWriterTest, SymbolicLinkKeepsPointingAtTheNewImage) {
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("real"));
+    ASSERT_TRUE(WriteBytes(Path("real/image.tiff"), "old"));
+    ASSERT_TRUE(QFile::link(Path("real/image.tiff"), Path("link.tiff")));
+    ASSERT_TRUE(Write("link.tiff", KnownImage(8, 8), 8, 8));
+    EXPECT_TRUE(QFileInfo(Path("link.tiff")).isSymLink());
+    EXPECT_EQ(FormatOfFile(Path("real/image.tiff")), FIF_TIFF);
+    EXPECT_EQ(QDir(Path("real")).entryList(QDir::Files | QDir::Hidden), QStringList{"image.tiff"});
+}
+
 TEST_F(ResultWriterTest, NonAsciiNamesAreWritten) {
     const QString name = QString::fromUtf8("Bild \xC3\xA4\xC3\xB6\xC3\xBC \xE2\x82\xAC.tiff");
     ASSERT_TRUE(Write(name, KnownImage(8, 8), 8, 8));
