@@ -83,6 +83,12 @@ void ReportSaveResult(bool saved, const QString& file, const CResultWriterHost& 
     }
 }
 
+// IPTC data that this FreeImage would store damaged in a TIFF file is left out.
+void DropDamagedTiffIptc(FREE_IMAGE_FORMAT fif, FIBITMAP* bitmap) {
+    if (fif != FIF_TIFF || !bitmap || FreeImage_GetMetadataCount(FIMD_IPTC, bitmap) == 0) return;
+    if (!FreeImageKeepsTiffIptc()) FreeImage_SetMetadata(FIMD_IPTC, bitmap, nullptr, nullptr);
+}
+
 void ReportOutOfMemory(const CResultWriterHost& host) {
     host.sendProgressMessage(kSaveStep, tr("Nicht genug Arbeitsspeicher zum Speichern verfügbar."), 2, 1.0f);
 }
@@ -112,7 +118,51 @@ bool FillFromSeries(FIBITMAP* bitmap, int width, int height, const CResultWriter
     return true;
 }
 
+// Byte length of the IPTC block in the first directory of a little-endian TIFF in memory; -1
+// when there is none or the data cannot be read.
+long TiffIptcLength(const BYTE* d, long size) {
+    auto u16at = [&](long at) { return (long)d[at] | ((long)d[at + 1] << 8); };
+    auto u32at = [&](long at) { return u16at(at) | (u16at(at + 2) << 16); };
+    if (size < 8 || d[0] != 'I' || d[1] != 'I') return -1;
+    const long ifd = u32at(4);
+    if (ifd < 8 || ifd + 2 > size) return -1;
+    const long entries = u16at(ifd);
+    for (long i = 0; i < entries; ++i) {
+        const long e = ifd + 2 + 12 * i;
+        if (e + 12 > size) return -1;
+        if (u16at(e) != 33723) continue;  // RichTIFFIPTC
+        const long type = u16at(e + 2), count = u32at(e + 4);
+        return type == 4 ? count * 4 : count;
+    }
+    return -1;
+}
+
 }  // namespace
+
+bool FreeImageKeepsTiffIptc() {
+    // Some FreeImage builds hand libtiff the IPTC block's length in long words while libtiff takes
+    // bytes: the file then holds a quarter of the block, and reading it back runs past its end.
+    static const bool keeps = [] {
+        const QByteArray value(64, 'x');
+        BitmapPtr probe(FreeImage_Allocate(1, 1, 24));
+        FIMEMORY* memory = FreeImage_OpenMemory();
+        if (!probe || !memory) {
+            if (memory) FreeImage_CloseMemory(memory);
+            return false;
+        }
+        SetTextTag(FIMD_IPTC, probe.get(), "Caption-Abstract", value);
+        bool ok = false;
+        if (FreeImage_SaveToMemory(FIF_TIFF, probe.get(), memory, TIFF_NONE)) {
+            BYTE* data = nullptr;
+            DWORD size = 0;
+            if (FreeImage_AcquireMemory(memory, &data, &size) && data)
+                ok = TiffIptcLength(data, (long)size) >= value.size();
+        }
+        FreeImage_CloseMemory(memory);
+        return ok;
+    }();
+    return keeps;
+}
 
 SResultFormat ResultFormatOf(const QString& file) {
     const QString lower = file.toLower();
@@ -330,6 +380,7 @@ bool CResultWriter::writeResultImage(const QString& file, const u16* pixels, int
         case EResultFormat::Exr: flags = EXR_NONE; break;
         default: flags = 0; break;
     }
+    DropDamagedTiffIptc(format.fif, bitmap.get());
     const bool saved = SaveBitmapReplacing(format.fif, bitmap.get(), stored, flags);
     ReportSaveResult(saved, file, m_Host);
     return saved;
@@ -350,7 +401,17 @@ bool CResultWriter::saveHDRImage(const QString& file, unsigned width, unsigned h
     int flags = 0;
     if (format.id == EResultFormat::Exr) flags = EXR_NONE;
     else if (format.id == EResultFormat::Tif32) flags = TIFF_LZW;
-    const bool saved = SaveBitmapReplacing(format.fif, bitmap, ResultStoredName(file), flags);
+    // The caller's bitmap stays as it is: a copy goes without IPTC data the TIFF would damage.
+    BitmapPtr copy;
+    if (format.fif == FIF_TIFF && FreeImage_GetMetadataCount(FIMD_IPTC, bitmap) > 0 && !FreeImageKeepsTiffIptc()) {
+        copy.reset(FreeImage_Clone(bitmap));
+        if (!copy) {
+            ReportOutOfMemory(m_Host);
+            return false;
+        }
+        DropDamagedTiffIptc(FIF_TIFF, copy.get());
+    }
+    const bool saved = SaveBitmapReplacing(format.fif, copy ? copy.get() : bitmap, ResultStoredName(file), flags);
     ReportSaveResult(saved, file, m_Host);
     return saved;
 }
@@ -399,6 +460,7 @@ bool CResultWriter::saveTiffWithAlpha(const QString& file, const u16* pixels, co
         }
     });
     cloneMetaData(source.get(), bitmap.get());
+    DropDamagedTiffIptc(FIF_TIFF, bitmap.get());
     const bool saved = SaveBitmapReplacing(FIF_TIFF, bitmap.get(), file, TIFF_NONE);
     ReportSaveResult(saved, file, m_Host, false);
     return saved;

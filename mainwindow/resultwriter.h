@@ -41,6 +41,9 @@ void CloneIccProfile(FIBITMAP* source, FIBITMAP* target);
 void SetProgramMetadataTags(FIBITMAP* bitmap);
 // Resolution trunc(dpi / 0.0254) dots per metre in both directions; nothing for a null bitmap.
 void SetDotsPerInch(FIBITMAP* bitmap, int dpi);
+// Whether this FreeImage stores IPTC data in TIFF files intact (checked once). Where it does not,
+// the writers leave IPTC data out of TIFF files.
+bool FreeImageKeepsTiffIptc();
 // Loads a file for its metadata, ICC profile and resolution: format by content, else by name,
 // only formats FreeImage reads, camera RAW files through their embedded preview. Null when the
 // file is missing or unreadable.

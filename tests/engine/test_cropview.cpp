@@ -38,6 +38,11 @@ struct HaloCase {
     int density;                 // one mask pixel in `density` is text (inside the rectangle)
 };
 
+void PrintTo(const HaloCase& c, std::ostream* os) {
+    *os << c.W << "x" << c.H << " crop " << c.x0 << ".." << c.x1 << "," << c.y0 << ".." << c.y1 << " text " << c.minX << ".."
+        << c.maxX << "," << c.minY << ".." << c.maxY;
+}
+
 class CropHalo : public ::testing::TestWithParam<HaloCase> {};
 
 TEST_P(CropHalo, MatchesTheWindowCountOfEveryPixel) {

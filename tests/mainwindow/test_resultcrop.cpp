@@ -24,6 +24,10 @@ struct RectCase {
     int x0, x1, y0, y1;
 };
 
+void PrintTo(const RectCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height << " " << c.left << "," << c.top << "," << c.right << "," << c.bottom << " a" << c.aspect;
+}
+
 class CropRectangle : public ::testing::TestWithParam<RectCase> {};
 
 TEST_P(CropRectangle, PixelsFromFractionsAndRatio) {
@@ -251,6 +255,11 @@ struct BurnCase {
     QRect text;  // painted white in the text image (crop coordinates)
     bool box;
 };
+
+void PrintTo(const BurnCase& c, std::ostream* os) {
+    *os << c.left << "," << c.top << "," << c.right << "," << c.bottom << " text " << c.text.x() << "," << c.text.y() << " "
+        << c.text.width() << "x" << c.text.height() << (c.box ? " box" : "");
+}
 
 class CropBurnIn : public ::testing::TestWithParam<BurnCase> {
 protected:

@@ -47,6 +47,8 @@ struct FormatCase {
     Check check;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
 class ResultFormats : public ResultWriterTest, public ::testing::WithParamInterface<FormatCase> {};
 
 TEST_P(ResultFormats, KnownImageReadsBackInTheFormatsDepthAndPixels) {
@@ -295,6 +297,31 @@ TEST_F(ResultMetadata, IccAndXmpOfATiffSourceArrive) {
         ASSERT_TRUE(Write(name, img, 40, 30, 100, Path("source.tif"))) << name;
     }
     for (const char* stored : {"t8.tif", "t16.tiff", "t16.png", "t8.png", "t8.jpg", "t32.tif"}) ExpectCopied(stored, false);
+}
+
+TEST_F(ResultMetadata, TiffFilesNeverCarryADamagedIptcBlock) {
+    const std::vector<u16> img = KnownImage(20, 10);
+    ASSERT_TRUE(Write("i8.tif", img, 20, 10, 100, Path("source.jpg")));
+    ASSERT_TRUE(Write("i16.tiff", img, 20, 10, 100, Path("source.jpg")));
+    ASSERT_TRUE(Write("i32.tif32", img, 20, 10, 100, Path("source.jpg")));
+    CResultWriter writer(host_);
+    const std::vector<u16> mask(200, 0);
+    const std::vector<i16> offset(200, 0);
+    ASSERT_TRUE(writer.saveTiffWithAlpha(Path("ia.tiff"), img.data(), mask.data(), offset.data(), 20, 10, true,
+                                         Path("source.jpg")));
+    Bitmap tagged(FreeImage_AllocateT(FIT_RGBF, 4, 4, 8));
+    SetProgramMetadataTags(tagged.get());
+    ASSERT_TRUE(writer.saveHDRImage(Path("ih.tif32"), 4, 4, tagged.get()));
+    EXPECT_EQ(FreeImage_GetMetadataCount(FIMD_IPTC, tagged.get()), 2u);  // the caller's bitmap keeps its tags
+    for (const char* name : {"i8.tif", "i16.tiff", "i32.tif", "ia.tiff", "ih.tif"}) {
+        bool present = false;
+        EXPECT_TRUE(TiffIptcIntact(Path(name), &present)) << name;
+        EXPECT_EQ(present, FreeImageKeepsTiffIptc()) << name;
+    }
+    // JPEG files keep the program tags in any case.
+    ASSERT_TRUE(Write("i.jpg", img, 20, 10, 100, Path("source.tif")));
+    Bitmap back = LoadBack(Path("i.jpg"));
+    EXPECT_EQ(TagText(back.get(), FIMD_IPTC, "ProgramVersion"), QString("V4.33.03822 LUMORA VERSION_PRO"));
 }
 
 TEST_F(ResultMetadata, ResolutionIs300DpiOrTheMasterExposures) {

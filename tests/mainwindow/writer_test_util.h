@@ -259,6 +259,37 @@ inline std::vector<BYTE> PngIccProfile(const QString& path) {
     return {};
 }
 
+// Whether the IPTC block of a little-endian TIFF (tag 33723) holds whole records: true when there
+// is none or every record fits in it.
+inline bool TiffIptcIntact(const QString& path, bool* present) {
+    QFile f(path);
+    *present = false;
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray d = f.readAll();
+    auto u16at = [&](qsizetype at) { return (int)(uchar)d[at] | ((int)(uchar)d[at + 1] << 8); };
+    auto u32at = [&](qsizetype at) { return (qint64)u16at(at) | ((qint64)u16at(at + 2) << 16); };
+    if (d.size() < 8 || d[0] != 'I') return false;
+    const qint64 ifd = u32at(4);
+    const int n = u16at(ifd);
+    for (int i = 0; i < n; ++i) {
+        const qint64 e = ifd + 2 + 12 * i;
+        if (u16at(e) != 33723) continue;
+        *present = true;
+        const int type = u16at(e + 2);
+        const qint64 bytes = type == 4 ? u32at(e + 4) * 4 : u32at(e + 4);
+        const qint64 start = bytes > 4 ? u32at(e + 8) : e + 8;
+        qint64 at = start;
+        while (at < start + bytes && d[at] == 0x1C) {
+            if (at + 5 > start + bytes) return false;
+            const int length = ((uchar)d[at + 3] << 8) | (uchar)d[at + 4];
+            at += 5 + length;
+            if (at > start + bytes) return false;
+        }
+        return true;
+    }
+    return true;
+}
+
 inline QByteArray FileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
