@@ -84,9 +84,11 @@ void ReportSaveResult(bool saved, const QString& file, const CResultWriterHost& 
 }
 
 // IPTC data that this FreeImage would store damaged in a TIFF file is left out.
+// The thumbnail, written as a directory of its own, carries the metadata it was made with.
 void DropDamagedTiffIptc(FREE_IMAGE_FORMAT fif, FIBITMAP* bitmap) {
-    if (fif != FIF_TIFF || !bitmap || FreeImage_GetMetadataCount(FIMD_IPTC, bitmap) == 0) return;
-    if (!FreeImageKeepsTiffIptc()) FreeImage_SetMetadata(FIMD_IPTC, bitmap, nullptr, nullptr);
+    if (fif != FIF_TIFF || !bitmap || FreeImageKeepsTiffIptc()) return;
+    FreeImage_SetMetadata(FIMD_IPTC, bitmap, nullptr, nullptr);
+    if (FIBITMAP* thumbnail = FreeImage_GetThumbnail(bitmap)) FreeImage_SetMetadata(FIMD_IPTC, thumbnail, nullptr, nullptr);
 }
 
 void ReportOutOfMemory(const CResultWriterHost& host) {
@@ -403,7 +405,10 @@ bool CResultWriter::saveHDRImage(const QString& file, unsigned width, unsigned h
     else if (format.id == EResultFormat::Tif32) flags = TIFF_LZW;
     // The caller's bitmap stays as it is: a copy goes without IPTC data the TIFF would damage.
     BitmapPtr copy;
-    if (format.fif == FIF_TIFF && FreeImage_GetMetadataCount(FIMD_IPTC, bitmap) > 0 && !FreeImageKeepsTiffIptc()) {
+    FIBITMAP* thumbnail = FreeImage_GetThumbnail(bitmap);
+    const bool iptc = FreeImage_GetMetadataCount(FIMD_IPTC, bitmap) > 0 ||
+                      (thumbnail && FreeImage_GetMetadataCount(FIMD_IPTC, thumbnail) > 0);
+    if (format.fif == FIF_TIFF && iptc && !FreeImageKeepsTiffIptc()) {
         copy.reset(FreeImage_Clone(bitmap));
         if (!copy) {
             ReportOutOfMemory(m_Host);

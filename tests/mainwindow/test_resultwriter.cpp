@@ -311,6 +311,9 @@ TEST_F(ResultMetadata, TiffFilesNeverCarryADamagedIptcBlock) {
                                          Path("source.jpg")));
     Bitmap tagged(FreeImage_AllocateT(FIT_RGBF, 4, 4, 8));
     SetProgramMetadataTags(tagged.get());
+    Bitmap thumbnail(FreeImage_Allocate(2, 2, 24));
+    SetProgramMetadataTags(thumbnail.get());
+    FreeImage_SetThumbnail(tagged.get(), thumbnail.get());
     ASSERT_TRUE(writer.saveHDRImage(Path("ih.tif32"), 4, 4, tagged.get()));
     EXPECT_EQ(FreeImage_GetMetadataCount(FIMD_IPTC, tagged.get()), 2u);  // the caller's bitmap keeps its tags
     for (const char* name : {"i8.tif", "i16.tiff", "i32.tif", "ia.tiff", "ih.tif"}) {

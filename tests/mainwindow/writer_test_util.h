@@ -259,33 +259,39 @@ inline std::vector<BYTE> PngIccProfile(const QString& path) {
     return {};
 }
 
-// Whether the IPTC block of a little-endian TIFF (tag 33723) holds whole records: true when there
-// is none or every record fits in it.
+// Whether the IPTC blocks of a little-endian TIFF (tag 33723, in every directory of the chain and
+// in sub-directories such as the thumbnail's) hold whole records: true when there are none or
+// every record fits in its block.
 inline bool TiffIptcIntact(const QString& path, bool* present) {
     QFile f(path);
     *present = false;
     if (!f.open(QIODevice::ReadOnly)) return false;
     const QByteArray d = f.readAll();
-    auto u16at = [&](qsizetype at) { return (int)(uchar)d[at] | ((int)(uchar)d[at + 1] << 8); };
-    auto u32at = [&](qsizetype at) { return (qint64)u16at(at) | ((qint64)u16at(at + 2) << 16); };
+    auto u16at = [&](qint64 at) { return (int)(uchar)d[at] | ((int)(uchar)d[at + 1] << 8); };
+    auto u32at = [&](qint64 at) { return (qint64)u16at(at) | ((qint64)u16at(at + 2) << 16); };
     if (d.size() < 8 || d[0] != 'I') return false;
-    const qint64 ifd = u32at(4);
-    const int n = u16at(ifd);
-    for (int i = 0; i < n; ++i) {
-        const qint64 e = ifd + 2 + 12 * i;
-        if (u16at(e) != 33723) continue;
-        *present = true;
-        const int type = u16at(e + 2);
-        const qint64 bytes = type == 4 ? u32at(e + 4) * 4 : u32at(e + 4);
-        const qint64 start = bytes > 4 ? u32at(e + 8) : e + 8;
-        qint64 at = start;
-        while (at < start + bytes && d[at] == 0x1C) {
-            if (at + 5 > start + bytes) return false;
-            const int length = ((uchar)d[at + 3] << 8) | (uchar)d[at + 4];
-            at += 5 + length;
-            if (at > start + bytes) return false;
+    std::vector<qint64> pending{u32at(4)};
+    for (int guard = 0; !pending.empty() && guard < 32; ++guard) {
+        const qint64 ifd = pending.back();
+        pending.pop_back();
+        if (ifd <= 0 || ifd + 2 > d.size()) continue;
+        const int n = u16at(ifd);
+        if (ifd + 2 + 12 * n + 4 > d.size()) return false;
+        for (int i = 0; i < n; ++i) {
+            const qint64 e = ifd + 2 + 12 * i;
+            if (u16at(e) == 330 && u32at(e + 4) == 1) pending.push_back(u32at(e + 8));  // one sub-directory
+            if (u16at(e) != 33723) continue;
+            *present = true;
+            const qint64 bytes = u16at(e + 2) == 4 ? u32at(e + 4) * 4 : u32at(e + 4);
+            const qint64 start = bytes > 4 ? u32at(e + 8) : e + 8;
+            if (start + bytes > d.size()) return false;
+            for (qint64 at = start; at < start + bytes && d[at] == 0x1C;) {
+                if (at + 5 > start + bytes) return false;
+                at += 5 + (((uchar)d[at + 3] << 8) | (uchar)d[at + 4]);
+                if (at > start + bytes) return false;
+            }
         }
-        return true;
+        pending.push_back(u32at(ifd + 2 + 12 * n));
     }
     return true;
 }
