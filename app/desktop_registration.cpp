@@ -36,9 +36,11 @@ bool WriteFileIfChanged(const QString& path, const QByteArray& content, bool* ch
 
 QString XmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
 
-// An argument of a desktop entry's Exec key: quoted, with the characters that are special
-// inside quotes escaped, then escaped once more as a desktop-entry string value.
-QString ExecArgument(const QString& argument) {
+}  // namespace
+
+// Quoted, with the characters that are special inside quotes escaped, then escaped once more as
+// a desktop-entry string value; "%" is doubled so that it is no field code.
+QString FileTypeRegistryHelper::ExecArgument(const QString& argument) {
     QString quoted;
     for (const QChar c : argument) {
         if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
@@ -49,6 +51,8 @@ QString ExecArgument(const QString& argument) {
     quoted.replace("%", "%%");
     return quoted;
 }
+
+namespace {
 
 QString SingleLine(QString text) {
     text.replace('\n', ' ');
@@ -113,7 +117,16 @@ bool FileTypeRegistryHelper::RegisterFileType(const QString& progId, const QStri
     // The desktop reads MIME types from the database cache, which its own tool rebuilds.
     if (mimeChanged) {
         const QString tool = QStandardPaths::findExecutable("update-mime-database");
-        if (!tool.isEmpty()) QProcess::startDetached(tool, {dataHome + "/mime"});
+        if (!tool.isEmpty()) {
+            QProcess update;
+            update.setStandardOutputFile(QProcess::nullDevice());
+            update.setStandardErrorFile(QProcess::nullDevice());
+            update.start(tool, {dataHome + "/mime"});
+            if (update.waitForStarted() && !update.waitForFinished(5000)) {
+                update.kill();
+                update.waitForFinished();
+            }
+        }
     }
     return true;
 }

@@ -21,6 +21,8 @@ public:
     static QString MimeTypeName(const QString& progId);
     // The user's data folder.
     static QString DataHome();
+    // One argument of a desktop entry's Exec key, quoted and escaped as the entry format asks.
+    static QString ExecArgument(const QString& argument);
 };
 
 // Registers ".lumoraProject" as "Lumora Quorvane.Project"; a failure shows one warning box.

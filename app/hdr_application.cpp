@@ -1,5 +1,8 @@
 #include "hdr_application.h"
 
+#include <unistd.h>
+
+#include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -48,6 +51,13 @@ bool Take(QSharedMemory& segment, QString* message) {
 
 namespace {
 
+// Only an instance of the same user may receive this process's arguments: a segment whose key
+// file belongs to another user is never attached (and this process then runs alone).
+bool KeyBelongsToThisUser(const QSharedMemory& segment) {
+    const QFileInfo keyFile(segment.nativeKey());
+    return !keyFile.exists() || keyFile.ownerId() == uint(::getuid());
+}
+
 // The operating-system part of the fatal-error box.
 QString OperatingSystemName() { return QSysInfo::prettyProductName(); }
 
@@ -62,11 +72,11 @@ HDRApplication::HDRApplication(int& argc, char** argv, const QString& key) : QAp
     // attaching and detaching again removes it, while a running instance keeps its own.
     {
         QSharedMemory stale(key);
-        if (stale.attach()) stale.detach();
+        if (KeyBelongsToThisUser(stale) && stale.attach()) stale.detach();
     }
 
     m_SharedMemory.setKey(key);
-    if (m_SharedMemory.attach(QSharedMemory::ReadWrite)) {
+    if (KeyBelongsToThisUser(m_SharedMemory) && m_SharedMemory.attach(QSharedMemory::ReadWrite)) {
         m_bIsRunning = true;
     } else {
         m_bIsRunning = false;

@@ -1,20 +1,22 @@
 #include "opencl_startup.h"
 
-#include <iostream>
+#include "app_identity.h"
+#include "mp_opencl.h"
 
 namespace StartupOpenCL {
 
 bool LoadLibrary() {
-    std::cout << "OpenCL library not loaded: no OpenCL manager in this build" << std::endl;
-    return false;
+    OpenCLManager* manager = OpenCLManager::instance();
+    manager->setSettingsFolder(GetUserSettingsFolder());
+    return manager->loadLibrary();
 }
 
-int SetMaxMemAllocSize(int) { return -1; }
-int Init(int) { return -1; }
-bool LoadKernelSettings() { return false; }
-void CompareKernelSpeeds() {}
-void SaveKernelSettings() {}
-void CalcMaxPixelPerKernelPack() {}
-void DestroyInstance() {}
+int SetMaxMemAllocSize(int calcMode) { return OpenCLManager::instance()->setMaxMemAllocSize(calcMode); }
+int Init(int calcMode) { return OpenCLManager::instance()->init(calcMode); }
+bool LoadKernelSettings() { return OpenCLManager::instance()->loadKernelSettings(); }
+void CompareKernelSpeeds() { OpenCLManager::instance()->compareKernelSpeeds(); }
+void SaveKernelSettings() { OpenCLManager::instance()->saveKernelSettings(); }
+void CalcMaxPixelPerKernelPack() { OpenCLManager::instance()->calcMaxPixelPerKernelPack(); }
+void DestroyInstance() { OpenCLManager::destroyInstance(); }
 
 }  // namespace StartupOpenCL

@@ -1,6 +1,4 @@
-// Start-up's and shutdown's use of the OpenCL manager. The manager is not part of the program
-// yet: until it is, these report that no OpenCL device can be set up, so start-up forces the
-// CPU path. Each function names the manager operation it stands for.
+// Start-up's and shutdown's use of the OpenCL manager, one function per manager operation.
 #pragma once
 
 namespace StartupOpenCL {

@@ -165,7 +165,9 @@ void HDRProgressThread::run() {
     {
         QMutexLocker lock(&m_Mutex);
         if (m_bFinished && !m_bWaitForUser) return;
-        m_WaitCondition.wait(&m_Mutex, QDeadlineTimer(m_iShowDelay));
+        // A finish wakes the wait early; one that came before the wait began is seen in the flag.
+        const QDeadlineTimer deadline(m_iShowDelay);
+        while (!m_bFinished && !deadline.hasExpired()) m_WaitCondition.wait(&m_Mutex, deadline);
         if (m_bFinished && !m_bWaitForUser) return;
     }
     if (m_pWindow) emit showWindow();

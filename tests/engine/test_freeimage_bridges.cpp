@@ -236,3 +236,19 @@ TEST(BlendRGB48, SameWithOneAndEightThreads) {
     });
     EXPECT_EQ(one, eight);
 }
+
+TEST(FreeImageBridgesThreads, SameWithOneAndEightThreads) {
+    const int w = 53, h = 37;
+    Bitmap rgb = Bitmap8Of(w, h, 24, 9);
+    const std::vector<u16> img = NoiseImage<u16>((size_t)w * h * 3, 65);
+    auto [one, eight] = WithOneAndEightThreads<u16>([&] {
+        std::vector<u16> out = Load24(rgb.get());
+        Bitmap f(FreeImage_AllocateT(FIT_RGBF, w, h, 96));
+        MP_MT_ConvertRGB48ToFloatBitmap(w, h, f.get(), img.data());
+        std::vector<u16> back(img.size());
+        MP_MT_ConvertFloatBitmapToRGB48(w, h, f.get(), (int)FreeImage_GetPitch(f.get()), back.data());
+        out.insert(out.end(), back.begin(), back.end());
+        return out;
+    });
+    EXPECT_EQ(one, eight);
+}
