@@ -7,6 +7,7 @@
 #include "mp_blur.h"
 #include "mp_buffers.h"
 #include "mp_colorspace.h"
+#include "mp_cropview.h"
 #include "mp_deghost.h"
 #include "mp_dispatch.h"
 #include "mp_display.h"
