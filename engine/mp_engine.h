@@ -2,6 +2,7 @@
 #pragma once
 
 #include "mp_buffers.h"
+#include "mp_hdrmerge.h"
 #include "mp_helpers.h"
 #include "mp_init.h"
 #include "mp_params.h"

@@ -1,0 +1,139 @@
+// Shared frame of the HDR merge and focus-stacking kernels: map encoding, radius and sampling
+// step, 14-bit luminance, band runner, the module tables and the output guard for drivers whose
+// source and destination share memory. Only the kernel sources of this module include it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "mp_params.h"
+#include "mp_tasks.h"
+#include "mp_types.h"
+
+namespace mp_hdr {
+
+constexpr float kInv65535 = MP_U16_TO_F;  // the float nearest to 1/65535
+constexpr float MP_HDR_MUL = 65534.0f;
+constexpr float MP_HDR_ADD = 1.0f;
+constexpr int MP_MAX_HDR_KERNELSIZE = 50;
+constexpr float HDR_WEIGHT_POWER = 3.0f;
+constexpr float MP_EPSILON = 0.001f;
+constexpr int kMaxRadius = MP_MAX_KERNEL_HEIGHT;  // offsets of the spatial table: -500..500
+
+// Map value of a measure w in units of full scale: trunc(w' * 65534 + 1), w' = w limited to 0..1.
+// A measure that is not a number counts as 0.
+inline u16 Encode(float w) {
+    if (!(w > 0.0f)) w = 0.0f;
+    if (w > 1.0f) w = 1.0f;
+    return (u16)(int)(w * MP_HDR_MUL + MP_HDR_ADD);
+}
+// Limits w to 0..1 (not-a-number becomes 0) without encoding it.
+inline float Limit01(float w) {
+    if (!(w > 0.0f)) return 0.0f;
+    return w > 1.0f ? 1.0f : w;
+}
+
+// trunc(f) limited to lo..hi; not-a-number gives lo.
+inline int TruncClamp(float f, int lo, int hi) {
+    if (!(f > (float)lo)) return lo;
+    if (f >= (float)hi) return hi;
+    return (int)f;
+}
+// trunc(v * 65535) of a value in 16-bit units, kept inside 0..65535.
+inline u32 ToUnits16(float v) { return (u32)TruncClamp(v * 65535.0f, 0, 65535); }
+
+// Checks the common driver arguments: MP_SUCCESS, MP_ZEROPOINTER or MP_NORESOLUTION.
+int CheckArgs(int width, int height, const void* src, const void* dst, const Params* params);
+
+// Gain (2 * slider 2) ^ 3.
+float Gain(const Params* params);
+// trunc(slider 0 * 50 * previewscalingfactor * unit_kernel_multiplier), limited to 0..500.
+int KernelSize(const Params* params);
+struct Radius {
+    int r0;
+    int step;
+    int r;
+};
+// Neighbourhood radius rounded down to a multiple of the sampling step, at least 1.
+Radius NeighbourhoodRadius(const Params* params);
+// Row half-widths of the circle of radius r: hw[dy + r] = lx[500 + dy] (negative counts as 0).
+void CircleRows(const Params* params, int r, int* hw);
+
+// Luminance weights in 14-bit fixed point: trunc(lum * scale), scale 16383 or 16384.
+struct LumWeights {
+    u32 wr;
+    u32 wg;
+    u32 wb;
+};
+LumWeights LumWeights14(const Params* params, float scale);
+// (R * wr + G * wg + B * wb) >> 14 in unsigned 32-bit arithmetic, low 16 bits.
+inline u32 Lum14(const u16* p, const LumWeights& w) {
+    return ((p[0] * w.wr + p[1] * w.wg + p[2] * w.wb) >> 14) & 0xFFFFu;
+}
+
+// Band runner. Cuts `count` rows (or table indices) into passes x N bands, N the worker thread
+// count, band k ending at floor(k * count / (N * passes)), and runs them pass by pass with
+// MP_StartTask / MP_WaitForAllTasks. Bands that the abort flag kept from starting are either
+// run on the calling thread (complete = true: the pass writes the destination, which must never
+// be left half written) or make the call return MP_ABORTED (complete = false).
+int RunBands(MP_TaskFunc worker, const TaskFuncParams& templ, int count, int passes, bool complete);
+// Table pass over 0..count-1 and pre-pass over all rows: one pass, stops at an abort.
+inline int RunTablePass(MP_TaskFunc worker, const TaskFuncParams& templ, int count = 65536) {
+    return RunBands(worker, templ, count, 1, false);
+}
+inline int RunPrePass(MP_TaskFunc worker, const TaskFuncParams& templ, int height) {
+    return RunBands(worker, templ, height, 1, false);
+}
+// Weight passes over all rows in passes of about thread count x 64 rows; always completes.
+void RunWeightPasses(MP_TaskFunc worker, const TaskFuncParams& templ, int height);
+// The same as one single pass.
+void RunWeightSinglePass(MP_TaskFunc worker, const TaskFuncParams& templ, int height);
+// Job template with the Params pointer and the job context.
+TaskFuncParams MakeJob(Params* params, void* context);
+
+// exp(-i / 65535), i = 0..65535.
+const float* ExpTable();
+// The bilateral table 1 / (|d| / 65535 + 0.001) for d = -65535..65535, built once; the returned
+// pointer addresses d = 0.
+const float* BilateralTable();
+
+// Module tables. A kernel fills what it reads before its weight pass; nothing carries over
+// from one call to the next. Mirrored tables are addressed at their centre (index 65536), so
+// that signed differences -65536..65535 can be looked up directly.
+extern float g_TableF0[65536];
+extern float g_TableF1[65536];
+extern float g_TableF2[65536];
+extern u32 g_TableU0[65536];
+extern u32 g_TableU1[65536];
+extern float g_MirrorStoreF[131072];
+extern u32 g_MirrorStoreU[131072];
+inline float* MirrorF() { return g_MirrorStoreF + 65536; }
+inline u32* MirrorU() { return g_MirrorStoreU + 65536; }
+// Spatial table of the circle: S[(dy + r) * (2r + 1) + (dx + r)] for dx, dy = -r..r.
+extern float g_Spatial[(2 * kMaxRadius + 1) * (2 * kMaxRadius + 1)];
+// Fills the spatial table for radius r: exp table at min(65535, trunc((dx^2 + dy^2) / r^2)).
+void FillSpatialTable(int r);
+
+// Output guard: when the destination map overlaps the source, the kernel writes a private map
+// that commit() copies into the destination at the end.
+class MapTarget {
+public:
+    MapTarget() = default;
+    MapTarget(const MapTarget&) = delete;
+    MapTarget& operator=(const MapTarget&) = delete;
+    ~MapTarget();
+    // false when a private map is needed and cannot be had.
+    bool open(const void* src, size_t srcBytes, u16* dst, size_t count);
+    u16* out() const { return m_out; }
+    void commit();
+
+private:
+    u16* m_dst = nullptr;
+    u16* m_out = nullptr;
+    u16* m_private = nullptr;
+    size_t m_count = 0;
+};
+
+inline size_t PixelCount(int width, int height) { return (size_t)width * (size_t)height; }
+
+}  // namespace mp_hdr
