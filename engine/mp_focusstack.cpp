@@ -374,35 +374,36 @@ void FillMeasureSettings(FocusJob& j, int measure, int width, int height, u16* s
 // ---- pyramid levels -------------------------------------------------------------------------
 
 // Area average of the whole source into dstW x dstH (the levels always shrink by 2 or more).
+// The weighted sum is taken relative to the block's first sample, so that a uniform block
+// gives back its value exactly.
 void MP_FocusResampleBoxRows(TaskFuncParams job) {
     const FocusJob& c = Ctx(job);
     const float sxs = (float)c.srcW / (float)c.dstW;
     const float sys = (float)c.srcH / (float)c.dstH;
     const int maxX = c.srcW - 1, maxY = c.srcH - 1;
     for (u32 r = job.ystart; r < job.yend; ++r) {
-        const float fy0 = (float)r * sys + 0.0f, fy1 = (float)(r + 1) * sys + 0.0f;
+        const float fy0 = (float)r * sys, fy1 = (float)(r + 1) * sys;
         const int ya = MP_MaxI((int)fy0, 0), yb = MP_MinI(maxY, (int)fy1);
         u16* out = c.rdst + (size_t)r * c.dstW * 3;
         for (int col = 0; col < c.dstW; ++col) {
-            const float fx0 = (float)col * sxs + 0.0f, fx1 = (float)(col + 1) * sxs + 0.0f;
+            const float fx0 = (float)col * sxs, fx1 = (float)(col + 1) * sxs;
             const int xa = MP_MaxI((int)fx0, 0), xb = MP_MinI(maxX, (int)fx1);
-            float W = 0.0f, s0 = 0.0f, s1 = 0.0f, s2 = 0.0f;
+            const u16* first = c.rsrc + ((size_t)ya * c.srcW + xa) * 3;
+            double W = 0.0, s[3] = {0.0, 0.0, 0.0};
             for (int y = ya; y <= yb; ++y) {
                 const float wy = y == ya ? (float)(ya + 1) - fy0 : (y == yb ? fy1 - (float)y : 1.0f);
                 const u16* in = c.rsrc + ((size_t)y * c.srcW + xa) * 3;
                 for (int x = xa; x <= xb; ++x, in += 3) {
                     const float wx = x == xa ? (float)(xa + 1) - fx0 : (x == xb ? fx1 - (float)x : 1.0f);
-                    const float wgt = wx * wy;
+                    const double wgt = (double)(wx * wy);
                     W += wgt;
-                    s0 += (float)in[0] * wgt;
-                    s1 += (float)in[1] * wgt;
-                    s2 += (float)in[2] * wgt;
+                    for (int ch = 0; ch < 3; ++ch) s[ch] += (double)((int)in[ch] - (int)first[ch]) * wgt;
                 }
             }
-            const float inv = 1.0f / W;
-            out[col * 3 + 0] = (u16)TruncClamp(s0 * inv, 0, 65535);
-            out[col * 3 + 1] = (u16)TruncClamp(s1 * inv, 0, 65535);
-            out[col * 3 + 2] = (u16)TruncClamp(s2 * inv, 0, 65535);
+            for (int ch = 0; ch < 3; ++ch) {
+                const double v = (double)first[ch] + s[ch] / W;
+                out[col * 3 + ch] = (u16)(v <= 0.0 ? 0 : (v >= 65535.0 ? 65535 : (int)v));
+            }
         }
     }
 }
