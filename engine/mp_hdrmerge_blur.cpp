@@ -60,7 +60,8 @@ int MP_calcPixelHDRlinBlurHorVer(int width, int height, u16* src, u16* dst, int,
     const int rc = CheckArgs(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     const int passes = TruncClamp(params->p[1][0], 0, 1 << 30);
-    int r = TruncClamp(params->p[0][0] / params->p[1][0], 0, 1 << 30);
+    // Per-pass radius slider 0 / slider 1 (no radius when there is no pass).
+    int r = passes < 1 ? 0 : TruncClamp(params->p[0][0] / params->p[1][0], 0, 1 << 30);
 
     // The temporary map is sized by the destination's bytes per pixel (at least one u16).
     const size_t bpp = dstBytesPerPixel > 2 ? (size_t)dstBytesPerPixel : 2;

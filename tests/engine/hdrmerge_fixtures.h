@@ -155,7 +155,8 @@ inline Params MakeParams(const Sliders& s, float loopstepMultiplier = 11.0f) {
     p.p[2][0] = s.s2;
     p.p[3][0] = s.s3;
     p.p[5][0] = s.s5;
-    const int radius = std::max(1, (int)(s.s0 * 50.0f));
+    const float size = s.s0 * 50.0f;
+    const int radius = size >= 1.0f ? (int)std::min(size, 500.0f) : 1;
     MP_CalcCircularKernelRows(radius, &p);
     return p;
 }
