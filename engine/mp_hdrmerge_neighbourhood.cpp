@@ -182,10 +182,7 @@ void MP_HDRLumRgbPlaneRows(TaskFuncParams job) {
     }
 }
 
-inline int ColourIndex(float c) {
-    if (!(c < 65535.0f)) return 65535;
-    return (int)c;
-}
+inline int ColourIndex(float c) { return TruncClamp(c, 0, 65535); }
 
 void MP_HDRLumRgbRows(TaskFuncParams job) {
     const NbJob& c = Ctx(job);

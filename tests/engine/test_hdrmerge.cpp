@@ -387,12 +387,24 @@ TEST_F(HDRMerge, WildParametersKeepTheMapInRange) {
     const Rgb48 img = Textured(17, 13);
     const Sliders wild[] = {{3.0f, -2.0f, 4.0f, -1.0f, -1.5f}, {-1.0f, 2.0f, -3.0f, 2.0f, 5.0f},
                             {NAN, NAN, NAN, NAN, NAN}};
+    const float lums[][3] = {{0.9f, 0.9f, -0.2f}, {-0.5f, -0.3f, -0.2f}, {3.0f, 2.0f, 1.0f}};
     for (const Sliders& s : wild)
+        for (auto lum : lums)
+            for (const std::string& name : ExposureKernels()) {
+                Params p = MakeParams(s);
+                p.lumr = lum[0];
+                p.lumg = lum[1];
+                p.lumb = lum[2];
+                Map16 out;
+                ASSERT_EQ(RunKernel(name, img, p, out), MP_SUCCESS) << name;
+                for (u16 v : out.v) ASSERT_GE(v, 1) << name;
+            }
+    // Circle rows that a caller filled with nonsense, and a loop step below 1.
+    for (i16 h : {(i16)32767, (i16)-3})
         for (const std::string& name : ExposureKernels()) {
-            Params p = MakeParams(s);
-            p.lumr = 0.9f;
-            p.lumg = 0.9f;
-            p.lumb = -0.2f;
+            Params p = MakeParams({0.2f, 0.5f, 0.5f, 0.5f, 1.0f});
+            for (i16& v : p.lx) v = h;
+            p.loopstep = -4;
             Map16 out;
             ASSERT_EQ(RunKernel(name, img, p, out), MP_SUCCESS) << name;
             for (u16 v : out.v) ASSERT_GE(v, 1) << name;
