@@ -478,52 +478,83 @@ inline bool GridRange(int lo, int hi, int R, int s, int count, int* i0, int* i1)
     return *i0 <= *i1;
 }
 
+// Sums of the sampled differences of G neighbouring pixels that share their row and column
+// ranges; each pixel's sum is taken in the same order as for a pixel alone (directions with a
+// as the outer and b as the inner loop, then rows, then columns), G running side by side.
+template <bool Rgb, int G>
+inline int PsfSums(const FocusJob& c, const float* T, int x, int y, int R, int s, const int* j0,
+                   const int* j1, const int* k0, const int* k1, float* sum) {
+    const int w = c.width;
+    int n = 0;
+    for (int a = -1; a <= 1; ++a) {
+        if (j0[a + 1] > j1[a + 1]) continue;
+        for (int b = -1; b <= 1; ++b) {
+            if ((a == 0 && b == 0) || k0[b + 1] > k1[b + 1]) continue;
+            for (int jj = j0[a + 1]; jj <= j1[a + 1]; ++jj) {
+                const ptrdiff_t yj = y - R + jj * s;
+                // Pixel P1 = (x + k, y + j), P2 = (x + b + k, y + a + j), k = -R + kk * s.
+                const ptrdiff_t i1 = yj * w + x - R;
+                const ptrdiff_t i2 = (yj + a) * w + x - R + b;
+                for (int kk = k0[b + 1]; kk <= k1[b + 1]; ++kk) {
+                    const ptrdiff_t o = (ptrdiff_t)kk * s;
+                    for (int g = 0; g < G; ++g) {
+                        if (Rgb) {
+                            const u16* p1 = c.src + (i1 + o + g) * 3;
+                            const u16* p2 = c.src + (i2 + o + g) * 3;
+                            sum[g] += T[(int)p1[0] - (int)p2[0]];
+                            sum[g] += T[(int)p1[1] - (int)p2[1]];
+                            sum[g] += T[(int)p1[2] - (int)p2[2]];
+                        } else {
+                            sum[g] += T[(int)c.lum[i1 + o + g] - (int)c.lum[i2 + o + g]];
+                        }
+                    }
+                }
+                n += (Rgb ? 3 : 1) * (k1[b + 1] - k0[b + 1] + 1);
+            }
+        }
+    }
+    return n;
+}
+
 template <bool Rgb>
 void PsfRows(const TaskFuncParams& job) {
+    constexpr int G = 4;
     const FocusJob& c = Ctx(job);
     const float* T = MirrorF();
     const int w = c.width, h = c.height;
     const int R = c.r < 1 ? 1 : c.r;
     const int s = MP_MaxI(1, (int)MP_Pow((float)R, 0.4f));
     const int count = 2 * R / s + 1;
+    const int full0[3] = {0, 0, 0}, full1[3] = {count - 1, count - 1, count - 1};
     for (u32 yy = job.ystart; yy < job.yend; ++yy) {
         const int y = (int)yy;
-        u16* out = c.dst + (size_t)y * w;
-        for (int x = 0; x < w; ++x) {
-            float sum = 0.0f;
-            int n = 0;
-            for (int a = -1; a <= 1; ++a) {
-                int j0, j1;
-                if (!GridRange(MP_MaxI(-y, -y - a), MP_MinI(h - 1 - y, h - 1 - y - a), R, s, count, &j0, &j1))
-                    continue;
-                for (int b = -1; b <= 1; ++b) {
-                    if (a == 0 && b == 0) continue;
-                    int k0, k1;
-                    if (!GridRange(MP_MaxI(-x, -x - b), MP_MinI(w - 1 - x, w - 1 - x - b), R, s, count, &k0, &k1))
-                        continue;
-                    for (int jj = j0; jj <= j1; ++jj) {
-                        const ptrdiff_t yj = y - R + jj * s;
-                        // Pixel P1 = (x + k, y + j), P2 = (x + b + k, y + a + j), k = -R + kk * s.
-                        const ptrdiff_t i1 = yj * w + x - R;
-                        const ptrdiff_t i2 = (yj + a) * w + x - R + b;
-                        if (Rgb) {
-                            for (int kk = k0; kk <= k1; ++kk) {
-                                const u16* p1 = c.src + (i1 + (ptrdiff_t)kk * s) * 3;
-                                const u16* p2 = c.src + (i2 + (ptrdiff_t)kk * s) * 3;
-                                sum += T[(int)p1[0] - (int)p2[0]];
-                                sum += T[(int)p1[1] - (int)p2[1]];
-                                sum += T[(int)p1[2] - (int)p2[2]];
-                            }
-                            n += 3 * (k1 - k0 + 1);
-                        } else {
-                            for (int kk = k0; kk <= k1; ++kk)
-                                sum += T[(int)c.lum[i1 + (ptrdiff_t)kk * s] - (int)c.lum[i2 + (ptrdiff_t)kk * s]];
-                            n += k1 - k0 + 1;
-                        }
-                    }
-                }
+        int j0[3], j1[3];
+        for (int a = -1; a <= 1; ++a)
+            if (!GridRange(MP_MaxI(-y, -y - a), MP_MinI(h - 1 - y, h - 1 - y - a), R, s, count, &j0[a + 1], &j1[a + 1])) {
+                j0[a + 1] = 1;
+                j1[a + 1] = 0;
             }
-            out[x] = MapMeasure(c, sum / (float)MP_MaxI(1, n));
+        u16* out = c.dst + (size_t)y * w;
+        int x = 0;
+        while (x < w) {
+            // Pixels whose whole window and its shifts lie inside the row go G at a time.
+            if (x >= R + 1 && x + G - 1 <= w - 2 - R) {
+                float sum[G] = {};
+                const int n = PsfSums<Rgb, G>(c, T, x, y, R, s, j0, j1, full0, full1, sum);
+                for (int g = 0; g < G; ++g) out[x + g] = MapMeasure(c, sum[g] / (float)MP_MaxI(1, n));
+                x += G;
+                continue;
+            }
+            int k0[3], k1[3];
+            for (int b = -1; b <= 1; ++b)
+                if (!GridRange(MP_MaxI(-x, -x - b), MP_MinI(w - 1 - x, w - 1 - x - b), R, s, count, &k0[b + 1], &k1[b + 1])) {
+                    k0[b + 1] = 1;
+                    k1[b + 1] = 0;
+                }
+            float sum[1] = {0.0f};
+            const int n = PsfSums<Rgb, 1>(c, T, x, y, R, s, j0, j1, k0, k1, sum);
+            out[x] = MapMeasure(c, sum[0] / (float)MP_MaxI(1, n));
+            ++x;
         }
     }
 }

@@ -64,19 +64,10 @@ void MP_HDRExposureLuminanceRows(TaskFuncParams job) {
     }
 }
 
-// Loops over the circle of radius r around (x, y) with the sampling step and calls
-// f(index of the sample, its spatial factor).
-template <typename F>
-inline void ForSamples(const BilateralJob& c, int x, int y, int dy0, int dy1, F&& f) {
-    const int w = c.width, r = c.r, step = c.step, side = 2 * c.r + 1;
-    for (int dy = dy0; dy <= dy1; dy += step) {
-        const int hh = c.hw[dy + r];
-        const int dx0 = x - hh < 0 ? -x : -hh;
-        const int dx1 = x + hh > w - 1 ? w - 1 - x : hh;
-        const size_t base = (size_t)(y + dy) * w + x;
-        const float* S = g_Spatial + (dy + r) * side + r;
-        for (int dx = dx0; dx <= dx1; dx += step) f(base + dx, S[dx]);
-    }
+constexpr int kGroup = 4;  // pixels of one row sampled side by side
+
+inline SampledCircle Circle(const BilateralJob& c) {
+    return SampledCircle{c.width, c.height, c.r, c.step, c.hw, MaxHalfWidth(c.hw, c.r)};
 }
 
 template <typename PixelFn>
@@ -113,19 +104,32 @@ inline u16 EighthRoot(float x) {
     return Encode(sqrtf(sqrtf(sqrtf(x))));
 }
 
+struct QuadricAcc {
+    const u16* map;
+    const float* A;
+    const float* B;
+    int cv;
+    float num;
+    float den;
+    void add(size_t q, float s) {
+        const int d = cv - (int)map[q];
+        den += s * A[d];
+        num += s * B[d];
+    }
+};
+
 void MP_HDRQuadricLinearRows(TaskFuncParams job) {
+    const BilateralJob& c = Ctx(job);
     const float* A = BilateralTable();
     const float* B = MirrorF();
-    ForRows(job, [A, B](const BilateralJob& c, int x, int y, int dy0, int dy1) {
-        const int cv = c.map[(size_t)y * c.width + x];
-        float num = 0.0f, den = 0.0f;
-        ForSamples(c, x, y, dy0, dy1, [&](size_t q, float s) {
-            const int d = cv - (int)c.map[q];
-            den += s * A[d];
-            num += s * B[d];
-        });
-        return EighthRoot(num * (g_TableF2[cv] / den));
-    });
+    const SampledCircle sc = Circle(c);
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* row = c.map + (size_t)y * c.width;
+        u16* out = c.dst + (size_t)y * c.width;
+        SampleRow<kGroup>(
+            sc, g_Spatial, (int)y, [&](int x) { return QuadricAcc{c.map, A, B, (int)row[x], 0.0f, 0.0f}; },
+            [&](int x, const QuadricAcc& a) { out[x] = EighthRoot(a.num * (g_TableF2[a.cv] / a.den)); });
+    }
 }
 
 void MP_HDRQuadricLinearRadius1Rows(TaskFuncParams job) {
@@ -182,21 +186,37 @@ inline float SatLigTerm(const float* B, const i32* pc, const i32* pq) {
     return B[pq[0] - pc[0]] + B[pq[1] - pc[1]];
 }
 
+struct SatLigAcc {
+    const u16* map;
+    const i32* planes;
+    const float* A;
+    const float* B;
+    int cv;
+    const i32* pc;
+    float num;
+    float den;
+    void add(size_t q, float s) {
+        const float w = s * A[cv - (int)map[q]];
+        den += w;
+        num += w * SatLigTerm(B, pc, planes + q * 2);
+    }
+};
+
 void MP_HDRSatLigRows(TaskFuncParams job) {
+    const BilateralJob& c = Ctx(job);
     const float* A = BilateralTable();
     const float* B = MirrorF();
-    ForRows(job, [A, B](const BilateralJob& c, int x, int y, int dy0, int dy1) {
-        const size_t ci = (size_t)y * c.width + x;
-        const int cv = c.map[ci];
-        const i32* pc = c.planes + ci * 2;
-        float num = 0.0f, den = 0.0f;
-        ForSamples(c, x, y, dy0, dy1, [&](size_t q, float s) {
-            const float w = s * A[cv - (int)c.map[q]];
-            den += w;
-            num += w * SatLigTerm(B, pc, c.planes + q * 2);
-        });
-        return Encode(sqrtf(Limit01(num * (g_TableF2[cv] / den))));
-    });
+    const SampledCircle sc = Circle(c);
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const size_t row = (size_t)y * c.width;
+        u16* out = c.dst + row;
+        SampleRow<kGroup>(
+            sc, g_Spatial, (int)y,
+            [&](int x) {
+                return SatLigAcc{c.map, c.planes, A, B, (int)c.map[row + x], c.planes + (row + x) * 2, 0.0f, 0.0f};
+            },
+            [&](int x, const SatLigAcc& a) { out[x] = Encode(sqrtf(Limit01(a.num * (g_TableF2[a.cv] / a.den)))); });
+    }
 }
 
 void MP_HDRSatLigRadius1Rows(TaskFuncParams job) {
@@ -248,22 +268,37 @@ inline float EntropyPower(float t) {
     return g_TableF1[(int)(t * 32767.5f)];
 }
 
+struct LumEntropyAcc {
+    const u16* map;
+    const float* A;
+    const float* B;
+    int cv;
+    float num;
+    float den;
+    void add(size_t q, float s) {
+        const int lq = map[q];
+        const float w = s * A[cv - lq];
+        den += w;
+        num += w * EntropyPower(g_TableF0[lq] + B[cv - lq]);
+    }
+};
+
 void MP_HDRLumEntropyRows(TaskFuncParams job) {
+    const BilateralJob& c = Ctx(job);
     const float* A = BilateralTable();
     const float* B = MirrorF();
-    ForRows(job, [A, B](const BilateralJob& c, int x, int y, int dy0, int dy1) {
-        const int cv = c.map[(size_t)y * c.width + x];
-        float num = 0.0f, den = 0.0f;
-        ForSamples(c, x, y, dy0, dy1, [&](size_t q, float s) {
-            const int lq = c.map[q];
-            const float w = s * A[cv - lq];
-            den += w;
-            num += w * EntropyPower(g_TableF0[lq] + B[cv - lq]);
-        });
-        const int dn = TruncClamp(c.daynight * 65535.0f, -(1 << 24), 1 << 24);
-        const float f = 1.0f - (float)std::abs(dn - cv) * kInv65535;
-        return Encode(f * num / den * c.gain);
-    });
+    const SampledCircle sc = Circle(c);
+    const int dn = TruncClamp(c.daynight * 65535.0f, -(1 << 24), 1 << 24);
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* row = c.map + (size_t)y * c.width;
+        u16* out = c.dst + (size_t)y * c.width;
+        SampleRow<kGroup>(
+            sc, g_Spatial, (int)y, [&](int x) { return LumEntropyAcc{c.map, A, B, (int)row[x], 0.0f, 0.0f}; },
+            [&](int x, const LumEntropyAcc& a) {
+                const float f = 1.0f - (float)std::abs(dn - a.cv) * kInv65535;
+                out[x] = Encode(f * a.num / a.den * c.gain);
+            });
+    }
 }
 
 void MP_HDRLumEntropyRadius1Rows(TaskFuncParams job) {

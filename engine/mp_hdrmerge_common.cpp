@@ -69,6 +69,13 @@ void CircleRows(const Params* params, int r, int* hw) {
     }
 }
 
+int MaxHalfWidth(const int* hw, int r) {
+    int m = 0;
+    for (int i = 0; i <= 2 * r; ++i)
+        if (hw[i] > m) m = hw[i];
+    return m;
+}
+
 LumWeights LumWeights14(const Params* params, float scale) {
     LumWeights w;
     constexpr int kLimit = 1 << 30;

@@ -59,6 +59,58 @@ Radius NeighbourhoodRadius(const Params* params);
 // Row half-widths of the circle of radius r: hw[dy + r] = lx[500 + dy] (negative counts as 0).
 void CircleRows(const Params* params, int r, int* hw);
 
+// Sampled circle of the neighbourhood kernels: rows dy0, dy0 + step, ... from the first row
+// inside the image, in each row the columns from the first offset inside the image in steps of
+// `step`. Acc is a per-pixel accumulator with add(index of the sample, spatial factor); the
+// spatial factors come from g_Spatial (filled for radius r before the weight pass).
+struct SampledCircle {
+    int width;
+    int height;
+    int r;
+    int step;
+    const int* hw;  // row half-widths, hw[dy + r]
+    int hmax;       // the largest of them
+};
+int MaxHalfWidth(const int* hw, int r);
+
+// Runs the accumulators of one row: make(x) starts the accumulator of pixel x and
+// finish(x, acc) writes its result. Pixels whose circle lies inside the row go G at a time,
+// each accumulator visiting its samples in the same order as a pixel alone; the others alone.
+template <int G, typename Make, typename Finish>
+inline void SampleRow(const SampledCircle& c, const float* spatial, int y, Make make, Finish finish) {
+    const int w = c.width, r = c.r, step = c.step, side = 2 * r + 1;
+    const int dy0 = y - r < 0 ? -y : -r;
+    const int dy1 = y + r > c.height - 1 ? c.height - 1 - y : r;
+    int x = 0;
+    while (x < w) {
+        if (x >= c.hmax && x + G - 1 + c.hmax <= w - 1) {
+            decltype(make(0)) acc[G];
+            for (int g = 0; g < G; ++g) acc[g] = make(x + g);
+            for (int dy = dy0; dy <= dy1; dy += step) {
+                const int hh = c.hw[dy + r];
+                const size_t base = (size_t)(y + dy) * w + x;
+                const float* S = spatial + (dy + r) * side + r;
+                for (int dx = -hh; dx <= hh; dx += step)
+                    for (int g = 0; g < G; ++g) acc[g].add(base + g + dx, S[dx]);
+            }
+            for (int g = 0; g < G; ++g) finish(x + g, acc[g]);
+            x += G;
+            continue;
+        }
+        auto acc = make(x);
+        for (int dy = dy0; dy <= dy1; dy += step) {
+            const int hh = c.hw[dy + r];
+            const int dx0 = x - hh < 0 ? -x : -hh;
+            const int dx1 = x + hh > w - 1 ? w - 1 - x : hh;
+            const size_t base = (size_t)(y + dy) * w + x;
+            const float* S = spatial + (dy + r) * side + r;
+            for (int dx = dx0; dx <= dx1; dx += step) acc.add(base + dx, S[dx]);
+        }
+        finish(x, acc);
+        ++x;
+    }
+}
+
 // Luminance weights in 14-bit fixed point: trunc(lum * scale), scale 16383 or 16384.
 struct LumWeights {
     u32 wr;

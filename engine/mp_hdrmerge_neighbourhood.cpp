@@ -46,6 +46,12 @@ struct NbJob {
 
 NbJob g_job;
 
+constexpr int kGroup = 4;  // pixels of one row sampled side by side
+
+inline SampledCircle Circle(const NbJob& c) {
+    return SampledCircle{c.width, c.height, c.r, c.step, c.hw, MaxHalfWidth(c.hw, c.r)};
+}
+
 inline const NbJob& Ctx(const TaskFuncParams& job) { return *static_cast<const NbJob*>(job.context); }
 
 // Clamped radius-1 neighbour offsets of (x, y): the pixel itself stands in at the border.
@@ -103,33 +109,31 @@ void MP_HDRLinearLuminanceRows(TaskFuncParams job) {
     }
 }
 
+struct LinearAcc {
+    const u16* map;
+    const u32* D;
+    int e0;
+    u32 sum;
+    int count;
+    void add(size_t q, float) {
+        sum += D[(int)map[q] - e0];
+        ++count;
+    }
+};
+
 void MP_HDRLinearRows(TaskFuncParams job) {
     const NbJob& c = Ctx(job);
     const u32* D = MirrorU();
-    const int w = c.width, h = c.height, r = c.r, step = c.step;
-    for (u32 yy = job.ystart; yy < job.yend; ++yy) {
-        const int y = (int)yy;
-        const int dy0 = y - r < 0 ? -y : -r;
-        const int dy1 = y + r > h - 1 ? h - 1 - y : r;
-        u16* out = c.dst + (size_t)y * w;
-        for (int x = 0; x < w; ++x) {
-            const int e0 = c.map[(size_t)y * w + x];
-            u32 sum = 0;
-            int count = 0;
-            for (int dy = dy0; dy <= dy1; dy += step) {
-                const int hh = c.hw[dy + r];
-                const int dx0 = x - hh < 0 ? -x : -hh;
-                const int dx1 = x + hh > w - 1 ? w - 1 - x : hh;
-                const u16* row = c.map + (size_t)(y + dy) * w + x;
-                for (int dx = dx0; dx <= dx1; dx += step) {
-                    sum += D[(int)row[dx] - e0];
-                    ++count;
-                }
-            }
-            const float w0 = ((1.0f - std::fabs(c.daynight - (float)e0 * kInv65535)) *
-                              ((float)sum * kInv65535)) / (float)count * c.gain;
-            out[x] = Encode(w0);
-        }
+    const SampledCircle sc = Circle(c);
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* row = c.map + (size_t)y * c.width;
+        u16* out = c.dst + (size_t)y * c.width;
+        SampleRow<kGroup>(
+            sc, g_Spatial, (int)y, [&](int x) { return LinearAcc{c.map, D, (int)row[x], 0u, 0}; },
+            [&](int x, const LinearAcc& a) {
+                out[x] = Encode(((1.0f - std::fabs(c.daynight - (float)a.e0 * kInv65535)) * ((float)a.sum * kInv65535)) /
+                                (float)a.count * c.gain);
+            });
     }
 }
 
@@ -184,38 +188,44 @@ void MP_HDRLumRgbPlaneRows(TaskFuncParams job) {
 
 inline int ColourIndex(float c) { return TruncClamp(c, 0, 65535); }
 
+struct LumRgbAcc {
+    const i32* L;
+    const float* C;
+    const float* A;
+    const float* K;
+    float l0;
+    float inv0;
+    int e0;
+    float sum;
+    float sumw;
+    void add(size_t q, float s) {
+        const float cc = inv0 * C[q];
+        const float g = K[e0 - L[q]] * s;
+        sumw += g;
+        sum += g * A[ColourIndex(cc)];
+    }
+};
+
 void MP_HDRLumRgbRows(TaskFuncParams job) {
     const NbJob& c = Ctx(job);
     const float* A = g_TableF0;
     const float* K = MirrorF();
-    const int w = c.width, h = c.height, r = c.r, step = c.step, side = 2 * c.r + 1;
-    for (u32 yy = job.ystart; yy < job.yend; ++yy) {
-        const int y = (int)yy;
-        const int dy0 = y - r < 0 ? -y : -r;
-        const int dy1 = y + r > h - 1 ? h - 1 - y : r;
-        const u16* in = c.src + (size_t)y * w * 3;
-        u16* out = c.dst + (size_t)y * w;
-        for (int x = 0; x < w; ++x, in += 3) {
-            const float l0 = (float)in[1] * kInv65535 * c.lumg + (float)in[0] * kInv65535 * c.lumr +
-                             (float)in[2] * kInv65535 * c.lumb;
-            const float inv0 = 1.0f / (l0 + MP_EPSILON);
-            const int e0 = TruncClamp(l0 * 65535.0f, 0, 65535);
-            float sum = 0.0f, sumw = 0.0f;
-            for (int dy = dy0; dy <= dy1; dy += step) {
-                const int hh = c.hw[dy + r];
-                const int dx0 = x - hh < 0 ? -x : -hh;
-                const int dx1 = x + hh > w - 1 ? w - 1 - x : hh;
-                const size_t base = (size_t)(y + dy) * w + x;
-                const float* S = g_Spatial + (dy + r) * side + r;
-                for (int dx = dx0; dx <= dx1; dx += step) {
-                    const float cc = inv0 * c.planeC[base + dx];
-                    const float g = K[e0 - c.planeL[base + dx]] * S[dx];
-                    sumw += g;
-                    sum += g * A[ColourIndex(cc)];
-                }
-            }
-            out[x] = Encode((1.0f - std::fabs(c.daynight - l0)) * sum / sumw * c.gain);
-        }
+    const SampledCircle sc = Circle(c);
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.src + (size_t)y * c.width * 3;
+        u16* out = c.dst + (size_t)y * c.width;
+        SampleRow<kGroup>(
+            sc, g_Spatial, (int)y,
+            [&](int x) {
+                const u16* p = in + (size_t)x * 3;
+                const float l0 = (float)p[1] * kInv65535 * c.lumg + (float)p[0] * kInv65535 * c.lumr +
+                                 (float)p[2] * kInv65535 * c.lumb;
+                return LumRgbAcc{c.planeL, c.planeC, A, K, l0, 1.0f / (l0 + MP_EPSILON),
+                                 TruncClamp(l0 * 65535.0f, 0, 65535), 0.0f, 0.0f};
+            },
+            [&](int x, const LumRgbAcc& a) {
+                out[x] = Encode((1.0f - std::fabs(c.daynight - a.l0)) * a.sum / a.sumw * c.gain);
+            });
     }
 }
 
@@ -289,35 +299,33 @@ void MP_HDRLogLinearPlaneRows(TaskFuncParams job) {
 
 inline int LogIndex(float q) { return std::abs((int)(q * 524287.0f)) & (kLogTableSize - 1); }
 
+struct LogLinearAcc {
+    const float* G;
+    const float* Q;
+    float gc;
+    float sum;
+    float sumw;
+    void add(size_t q, float s) {
+        const float d = G[q] - gc;
+        const float g = s / (std::fabs(d) + MP_EPSILON);
+        sumw += g;
+        sum += g * Q[LogIndex(d)];
+    }
+};
+
 void MP_HDRLogLinearRows(TaskFuncParams job) {
     const NbJob& c = Ctx(job);
-    const float* Q = c.squares;
-    const int w = c.width, h = c.height, r = c.r, step = c.step, side = 2 * c.r + 1;
-    for (u32 yy = job.ystart; yy < job.yend; ++yy) {
-        const int y = (int)yy;
-        const int dy0 = y - r < 0 ? -y : -r;
-        const int dy1 = y + r > h - 1 ? h - 1 - y : r;
-        u16* out = c.dst + (size_t)y * w;
-        for (int x = 0; x < w; ++x) {
-            const size_t ci = (size_t)y * w + x;
-            const float mc = c.planeM[ci], gc = c.planeG[ci];
-            float sum = 0.0f, sumw = 0.0f;
-            for (int dy = dy0; dy <= dy1; dy += step) {
-                const int hh = c.hw[dy + r];
-                const int dx0 = x - hh < 0 ? -x : -hh;
-                const int dx1 = x + hh > w - 1 ? w - 1 - x : hh;
-                const float* G = c.planeG + (size_t)(y + dy) * w + x;
-                const float* S = g_Spatial + (dy + r) * side + r;
-                for (int dx = dx0; dx <= dx1; dx += step) {
-                    const float q = G[dx] - gc;
-                    const float g = S[dx] / (std::fabs(q) + MP_EPSILON);
-                    sumw += g;
-                    sum += g * Q[LogIndex(q)];
-                }
-            }
-            const float x4 = Limit01((1.0f - std::fabs(c.daynight - mc)) * sum / sumw * c.gain * 150.0f);
-            out[x] = Encode(sqrtf(sqrtf(x4)));
-        }
+    const SampledCircle sc = Circle(c);
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const size_t row = (size_t)y * c.width;
+        u16* out = c.dst + row;
+        SampleRow<kGroup>(
+            sc, g_Spatial, (int)y, [&](int x) { return LogLinearAcc{c.planeG, c.squares, c.planeG[row + x], 0.0f, 0.0f}; },
+            [&](int x, const LogLinearAcc& a) {
+                const float mc = c.planeM[row + x];
+                const float x4 = Limit01((1.0f - std::fabs(c.daynight - mc)) * a.sum / a.sumw * c.gain * 150.0f);
+                out[x] = Encode(sqrtf(sqrtf(x4)));
+            });
     }
 }
 
