@@ -222,9 +222,9 @@ void MP_HDRSatLigRows(TaskFuncParams job) {
 void MP_HDRSatLigRadius1Rows(TaskFuncParams job) {
     const float* A = BilateralTable();
     const float* B = MirrorF();
-    const int side = 2 * Ctx(job).r + 1;
-    const float s00 = g_Spatial[1 * side + 1];
-    const float s01 = g_Spatial[1 * side + 2];
+    const int r = Ctx(job).r;
+    const float s00 = SpatialFactor(0, 0, r);
+    const float s01 = SpatialFactor(1, 0, r);
     ForRows(job, [A, B, s00, s01](const BilateralJob& c, int x, int y, int, int) {
         size_t n[4];
         CrossOffsets(x, y, c.width, c.height, n);
@@ -304,9 +304,9 @@ void MP_HDRLumEntropyRows(TaskFuncParams job) {
 void MP_HDRLumEntropyRadius1Rows(TaskFuncParams job) {
     const float* A = BilateralTable();
     const float* B = MirrorF();
-    const int side = 2 * Ctx(job).r + 1;
-    const float s00 = g_Spatial[1 * side + 1];
-    const float s01 = g_Spatial[1 * side + 2];
+    const int r = Ctx(job).r;
+    const float s00 = SpatialFactor(0, 0, r);
+    const float s01 = SpatialFactor(1, 0, r);
     ForRows(job, [A, B, s00, s01](const BilateralJob& c, int x, int y, int, int) {
         size_t n[4];
         CrossOffsets(x, y, c.width, c.height, n);
@@ -364,7 +364,7 @@ int RunExposureBilateral(int width, int height, u16* src, u16* dst, Params* para
     if (rc != MP_SUCCESS) return rc;
     rc = RunPrePass(MP_HDRExposureLuminanceRows, job, height);
     if (rc != MP_SUCCESS) return rc;
-    FillSpatialTable(rad.r);
+    FillSpatialTable(rad.r, MaxHalfWidth(j.hw, rad.r));
     if (MP_UI_GetAbort()) return MP_ABORTED;
     RunWeightPasses(rad.r == 1 ? radius1 : general, job, height);
     target.commit();
@@ -409,7 +409,7 @@ int MP_calcPixelHDRsatlig(int width, int height, u16* src, u16* dst, int, int, P
 
     rc = RunPrePass(MP_HDRSatLigPlanesRows, job, height);
     if (rc != MP_SUCCESS) return rc;
-    FillSpatialTable(rad.r);
+    FillSpatialTable(rad.r, MaxHalfWidth(j.hw, rad.r));
     rc = RunTablePass(MP_HDRSatLigTables, job);
     if (rc != MP_SUCCESS) return rc;
     if (MP_UI_GetAbort()) return MP_ABORTED;

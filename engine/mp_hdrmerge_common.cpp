@@ -16,7 +16,7 @@ u32 g_TableU0[65536];
 u32 g_TableU1[65536];
 float g_MirrorStoreF[131072];
 u32 g_MirrorStoreU[131072];
-float g_Spatial[(2 * kMaxRadius + 1) * (2 * kMaxRadius + 1)];
+float g_Spatial[(2 * kMaxHalfWidth + 1) * (2 * kMaxRadius + 1)];
 
 namespace {
 
@@ -65,7 +65,7 @@ Radius NeighbourhoodRadius(const Params* params) {
 void CircleRows(const Params* params, int r, int* hw) {
     for (int dy = -r; dy <= r; ++dy) {
         const int h = params->lx[MP_MAX_KERNEL_HEIGHT + dy];
-        hw[dy + r] = h > 0 ? h : 0;
+        hw[dy + r] = h < 0 ? 0 : (h > kMaxHalfWidth ? kMaxHalfWidth : h);
     }
 }
 
@@ -159,13 +159,19 @@ const float* BilateralTable() {
     return g_bilateralStore + 65535;
 }
 
-void FillSpatialTable(int r) {
+float SpatialFactor(int dx, int dy, int r) {
+    int idx = (int)((float)(dx * dx + dy * dy) * (1.0f / (float)(r * r)));
+    if (idx > 65535) idx = 65535;
+    return ExpTable()[idx];
+}
+
+void FillSpatialTable(int r, int hx) {
     const float* ex = ExpTable();
     const float inv = 1.0f / (float)(r * r);
-    const int side = 2 * r + 1;
+    const int side = 2 * hx + 1;
     for (int dy = -r; dy <= r; ++dy) {
-        float* row = g_Spatial + (dy + r) * side + r;
-        for (int dx = -r; dx <= r; ++dx) {
+        float* row = g_Spatial + (dy + r) * side + hx;
+        for (int dx = -hx; dx <= hx; ++dx) {
             int idx = (int)((float)(dx * dx + dy * dy) * inv);
             if (idx > 65535) idx = 65535;
             row[dx] = ex[idx];

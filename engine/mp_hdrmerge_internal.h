@@ -18,7 +18,8 @@ constexpr float MP_HDR_ADD = 1.0f;
 constexpr int MP_MAX_HDR_KERNELSIZE = 50;
 constexpr float HDR_WEIGHT_POWER = 3.0f;
 constexpr float MP_EPSILON = 0.001f;
-constexpr int kMaxRadius = MP_MAX_KERNEL_HEIGHT;  // offsets of the spatial table: -500..500
+constexpr int kMaxRadius = MP_MAX_KERNEL_HEIGHT;  // row offsets of a circle: -500..500
+constexpr int kMaxHalfWidth = MP_MAX_KERNEL_HEIGHT + 1;  // widest circle row (radius 500 made odd)
 
 // Map value of a measure w in units of full scale: trunc(w' * 65534 + 1), w' = w limited to 0..1.
 // A measure that is not a number counts as 0.
@@ -56,7 +57,7 @@ struct Radius {
 };
 // Neighbourhood radius rounded down to a multiple of the sampling step, at least 1.
 Radius NeighbourhoodRadius(const Params* params);
-// Row half-widths of the circle of radius r: hw[dy + r] = lx[500 + dy] (negative counts as 0).
+// Row half-widths of the circle of radius r: hw[dy + r] = lx[500 + dy], limited to 0..501.
 void CircleRows(const Params* params, int r, int* hw);
 
 // Sampled circle of the neighbourhood kernels: rows dy0, dy0 + step, ... from the first row
@@ -78,7 +79,7 @@ int MaxHalfWidth(const int* hw, int r);
 // each accumulator visiting its samples in the same order as a pixel alone; the others alone.
 template <int G, typename Make, typename Finish>
 inline void SampleRow(const SampledCircle& c, const float* spatial, int y, Make make, Finish finish) {
-    const int w = c.width, r = c.r, step = c.step, side = 2 * r + 1;
+    const int w = c.width, r = c.r, step = c.step, side = 2 * c.hmax + 1;
     const int dy0 = y - r < 0 ? -y : -r;
     const int dy1 = y + r > c.height - 1 ? c.height - 1 - y : r;
     int x = 0;
@@ -89,7 +90,7 @@ inline void SampleRow(const SampledCircle& c, const float* spatial, int y, Make 
             for (int dy = dy0; dy <= dy1; dy += step) {
                 const int hh = c.hw[dy + r];
                 const size_t base = (size_t)(y + dy) * w + x;
-                const float* S = spatial + (dy + r) * side + r;
+                const float* S = spatial + (dy + r) * side + c.hmax;
                 for (int dx = -hh; dx <= hh; dx += step)
                     for (int g = 0; g < G; ++g) acc[g].add(base + g + dx, S[dx]);
             }
@@ -103,7 +104,7 @@ inline void SampleRow(const SampledCircle& c, const float* spatial, int y, Make 
             const int dx0 = x - hh < 0 ? -x : -hh;
             const int dx1 = x + hh > w - 1 ? w - 1 - x : hh;
             const size_t base = (size_t)(y + dy) * w + x;
-            const float* S = spatial + (dy + r) * side + r;
+            const float* S = spatial + (dy + r) * side + c.hmax;
             for (int dx = dx0; dx <= dx1; dx += step) acc.add(base + dx, S[dx]);
         }
         finish(x, acc);
@@ -161,10 +162,14 @@ extern float g_MirrorStoreF[131072];
 extern u32 g_MirrorStoreU[131072];
 inline float* MirrorF() { return g_MirrorStoreF + 65536; }
 inline u32* MirrorU() { return g_MirrorStoreU + 65536; }
-// Spatial table of the circle: S[(dy + r) * (2r + 1) + (dx + r)] for dx, dy = -r..r.
-extern float g_Spatial[(2 * kMaxRadius + 1) * (2 * kMaxRadius + 1)];
-// Fills the spatial table for radius r: exp table at min(65535, trunc((dx^2 + dy^2) / r^2)).
-void FillSpatialTable(int r);
+// Spatial table of the circle: S[(dy + r) * (2 hx + 1) + (dx + hx)] for dy = -r..r and
+// dx = -hx..hx, hx the widest row of the circle (the row half-widths come from the caller's
+// record and may reach beyond r).
+extern float g_Spatial[(2 * kMaxHalfWidth + 1) * (2 * kMaxRadius + 1)];
+// Spatial factor of offset (dx, dy) for radius r: exp table at min(65535, trunc((dx^2 + dy^2) / r^2)).
+float SpatialFactor(int dx, int dy, int r);
+// Fills the spatial table for radius r and half-width hx.
+void FillSpatialTable(int r, int hx);
 
 // Output guard: when the destination map overlaps the source, the kernel writes a private map
 // that commit() copies into the destination at the end.

@@ -557,7 +557,7 @@ int MP_calcPixelHDRlumrgb(int width, int height, u16* src, u16* dst, int, int, P
 
     rc = RunPrePass(MP_HDRLumRgbPlaneRows, job, height);
     if (rc != MP_SUCCESS) return rc;
-    FillSpatialTable(rad.r);
+    FillSpatialTable(rad.r, MaxHalfWidth(j.hw, rad.r));
     rc = RunTablePass(MP_HDRLumRgbTables, job);
     if (rc != MP_SUCCESS) return rc;
     if (MP_UI_GetAbort()) return MP_ABORTED;
@@ -597,7 +597,7 @@ int MP_calcPixelHDRloglinear(int width, int height, u16* src, u16* dst, int, int
     if (rc != MP_SUCCESS) return rc;
     rc = RunPrePass(MP_HDRLogLinearPlaneRows, job, height);
     if (rc != MP_SUCCESS) return rc;
-    FillSpatialTable(rad.r);
+    FillSpatialTable(rad.r, MaxHalfWidth(j.hw, rad.r));
     if (MP_UI_GetAbort()) return MP_ABORTED;
     RunWeightPasses(rad.r == 1 ? MP_HDRLogLinearRadius1Rows : MP_HDRLogLinearRows, job, height);
     target.commit();

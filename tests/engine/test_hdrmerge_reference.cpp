@@ -1,5 +1,7 @@
-// The kernels that use running sums, block sums or grid ranges against plain per-pixel loops
-// over the neighbourhood as the measures define them.
+// The kernels that use running sums, block sums, grouped samples or grid ranges against plain
+// per-pixel loops over the neighbourhood as the measures define them. Constant powers are taken
+// with the engine's MP_Pow at run time, as the kernels take them (a power folded by the
+// compiler may differ from the library's in the last bit).
 #include "hdrmerge_fixtures.h"
 
 using namespace hdrtest;
@@ -42,7 +44,7 @@ TEST_F(HDRReference, FocusLinAndLumMatchDirectCircleSums) {
     for (int i = 0; i < 40 * 33; ++i) L[i] = Lum(&img.px[i * 3], 16384.0f);
     const Map16 lin = RunOk("MP_calcPixelHDRfocusstacklin", img, p);
     const Map16 lum = RunOk("MP_calcPixelHDRfocusstacklum", img, p);
-    const float weight = std::pow(2.0f * 0.6f, 3.0f);
+    const float weight = MP_Pow(2.0f * 0.6f, 3.0f);
     for (int y = 0; y < 33; ++y)
         for (int x = 0; x < 40; ++x) {
             long long S = 0, n = 0;
@@ -100,7 +102,7 @@ TEST_F(HDRReference, DetailMatchesTheDirectCircleSum) {
     const Params p = MakeParams({0.12f, 0.5f, 0.5f, 0.4f, 0.7f});  // r = 6
     const int w = 45, h = 29, r = 6;
     std::vector<float> A(65536);
-    const float ev = std::pow(0.7f, 0.5f);
+    const float ev = MP_Pow(0.7f, 0.5f);
     for (int i = 0; i < 65536; ++i) A[i] = std::pow((float)i * k1, ev) * 65535.0f;
     std::vector<double> P1(w * h);
     for (int y = 0; y < h; ++y)
@@ -132,7 +134,7 @@ TEST_F(HDRReference, LinearMatchesTheSampledCircle) {
     // Sample-rate multiplier 4: r0 = 10, step 1 + 10 / 4 = 3, r = 9.
     const Params p = MakeParams({0.2f, 0.3f, 0.6f, 0.4f, 0.9f}, 4.0f);
     const int w = 43, h = 37, r = 9, step = 3;
-    const float bp = (1.0f - 0.3f) * 1.99f + 0.001f, gain = std::pow(1.2f, 3.0f);
+    const float bp = (1.0f - 0.3f) * 1.99f + 0.001f, gain = MP_Pow(1.2f, 3.0f);
     std::vector<int> E(65536), D(65536);
     for (int i = 0; i < 65536; ++i) {
         E[i] = (int)(std::pow((float)i * k1, 0.9f) * 65535.0f);
@@ -160,7 +162,7 @@ TEST_F(HDRReference, PsfMatchesTheSampledPairs) {
         const Params p = MakeParams({s0, 0.5f, 0.5f, 0.3f, 1.0f});
         const int w = 33, h = 27, R = std::max(1, (int)(s0 * 50.0f));
         const int s = std::max(1, (int)std::pow((float)R, 0.4f));
-        const float thr = std::pow(0.3f, 1.8f) * 0.13f;
+        const float thr = MP_Pow(0.3f, 1.8f) * 0.13f;
         const Map16 lum = RunOk("MP_calcPixelHDRfocusstackpsflum", img, p);
         const Map16 rgb = RunOk("MP_calcPixelHDRfocusstackpsfrgb", img, p);
         auto T = [](int d, float q) { return std::pow((float)std::abs(d) * k1, q); };
@@ -188,4 +190,36 @@ TEST_F(HDRReference, PsfMatchesTheSampledPairs) {
                 ASSERT_EQ(rgb.at(x, y), Enc(sc / (float)std::max(1, nc) - thr)) << x << "," << y << " R=" << R;
             }
     }
+}
+
+TEST_F(HDRReference, QuadricLinearMatchesTheSampledBilateralMean) {
+    const Rgb48 img = Textured(47, 31, 18);
+    // Sample-rate multiplier 3: r0 = 8, step 1 + 8 / 3 = 3, r = 6.
+    const Params p = MakeParams({0.16f, 0.35f, 0.55f, 0.45f, 0.9f}, 3.0f);
+    const int w = 47, h = 31, r = 6, step = 3;
+    const float bp = (1.0f - 0.35f) * 1.99f + 0.001f, gain = MP_Pow(1.1f, 3.0f);
+    auto A = [](int d) { return 1.0f / ((float)std::abs(d) * k1 + 0.001f); };
+    auto B = [&](int d) { return d == 0 ? 0.0f : std::pow((float)std::abs(d) * k1, 4.0f * bp) * A(d); };
+    auto C = [&](int c) { return ((1.0f - std::fabs(0.45f - (float)c * k1)) * gain) * 150.0f; };
+    auto S = [&](int dx, int dy) {
+        const int i = std::min(65535, (int)((float)(dx * dx + dy * dy) * (1.0f / (float)(r * r))));
+        return (float)std::exp(-(double)i / 65535.0);
+    };
+    std::vector<int> L(w * h);
+    for (int i = 0; i < w * h; ++i)
+        L[i] = (int)(std::pow((float)Lum(&img.px[i * 3], 16384.0f) * k1, 0.9f) * 65535.0f);
+    const Map16 out = RunOk("MP_calcPixelHDRquadriclinear", img, p);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int c = L[y * w + x];
+            float num = 0.0f, den = 0.0f;
+            Circle(p, r, step, x, y, w, h, [&](int qx, int qy) {
+                const int d = c - L[qy * w + qx];
+                const float s = S(qx - x, qy - y);
+                den += s * A(d);
+                num += s * B(d);
+            });
+            const float v = std::min(1.0f, num * (C(c) / den));
+            ASSERT_EQ(out.at(x, y), Enc(std::sqrt(std::sqrt(std::sqrt(v))))) << x << "," << y;
+        }
 }
