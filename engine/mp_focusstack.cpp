@@ -32,8 +32,11 @@ struct FocusJob {
     float* m;      // measure per pixel
     float* K;      // block sums of N measures along the row
     int N;         // block length
-    u32* acc;      // pyramid accumulator
-    u32 divisor;   // number of pyramid levels
+    // Pyramid: the reduced levels' maps (null for an empty level) and the number of levels.
+    const u16* levelMap[2];
+    int levelW[2];
+    int levelH[2];
+    u32 divisor;
     // Resampling of a pyramid level: source size and the destination size.
     int srcW;
     int srcH;
@@ -408,61 +411,61 @@ void MP_FocusResampleBoxRows(TaskFuncParams job) {
     }
 }
 
-// Bilinear scaling of a 16-bit map (srcW x srcH) to dstW x dstH in 14-bit fixed point.
-void MP_FocusScaleMapRows(TaskFuncParams job) {
-    const FocusJob& c = Ctx(job);
-    const float sxs = (float)c.srcW / (float)c.dstW;
-    const float sys = (float)c.srcH / (float)c.dstH;
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        const float sy = (float)y * sys + 0.0f;
-        const int yi = (int)sy;
-        int y0 = MP_MaxI(yi, 0);
-        if (y0 >= c.srcH) y0 = c.srcH - 1;
-        int y1 = MP_MaxI(y0 + 1, 0);
-        if (y1 >= c.srcH) y1 = c.srcH - 1;
-        const int fy = (int)((sy - (float)yi) * 16384.0f);
-        const u16* r0 = c.rsrc + (size_t)y0 * c.srcW;
-        const u16* r1 = c.rsrc + (size_t)y1 * c.srcW;
-        u16* out = c.rdst + (size_t)y * c.dstW;
-        for (int x = 0; x < c.dstW; ++x) {
-            const float sx = (float)x * sxs + 0.0f;
-            const int xi = (int)sx;
-            int x0 = MP_MaxI(xi, 0);
-            if (x0 >= c.srcW) x0 = c.srcW - 1;
-            int x1 = MP_MaxI(x0 + 1, 0);
-            if (x1 >= c.srcW) x1 = c.srcW - 1;
-            const int fx = (int)((sx - (float)xi) * 16384.0f);
-            const int left = (r0[x0] * (16384 - fy) + r1[x0] * fy) >> 14;
-            const int right = (r0[x1] * (16384 - fy) + r1[x1] * fy) >> 14;
-            out[x] = (u16)((left * (16384 - fx) + right * fx) >> 14);
-        }
-    }
+// Bilinear sample of a reduced level's map at full-size pixel (x, y) in 14-bit fixed point: the
+// source position x * (levelW / width), between its floor and the next column (clamped to the
+// last), rows alike.
+struct LevelRow {
+    const u16* r0;
+    const u16* r1;
+    int fy;
+    float sxs;
+    int w;
+};
+
+inline LevelRow LevelRowAt(const u16* map, int lw, int lh, int width, int height, int y) {
+    const float sys = (float)lh / (float)height;
+    const float sy = (float)y * sys;
+    const int yi = (int)sy;
+    int y0 = MP_MaxI(yi, 0);
+    if (y0 >= lh) y0 = lh - 1;
+    int y1 = MP_MaxI(y0 + 1, 0);
+    if (y1 >= lh) y1 = lh - 1;
+    LevelRow r;
+    r.r0 = map + (size_t)y0 * lw;
+    r.r1 = map + (size_t)y1 * lw;
+    r.fy = (int)((sy - (float)yi) * 16384.0f);
+    r.sxs = (float)lw / (float)width;
+    r.w = lw;
+    return r;
 }
 
-void MP_FocusAccumulateRows(TaskFuncParams job) {
-    const FocusJob& c = Ctx(job);
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        const u16* in = c.dst + (size_t)y * c.width;
-        u32* acc = c.acc + (size_t)y * c.width;
-        for (int x = 0; x < c.width; ++x) acc[x] += in[x];
-    }
+inline int LevelSample(const LevelRow& r, int x) {
+    const float sx = (float)x * r.sxs;
+    const int xi = (int)sx;
+    int x0 = MP_MaxI(xi, 0);
+    if (x0 >= r.w) x0 = r.w - 1;
+    int x1 = MP_MaxI(x0 + 1, 0);
+    if (x1 >= r.w) x1 = r.w - 1;
+    const int fx = (int)((sx - (float)xi) * 16384.0f);
+    const int left = (r.r0[x0] * (16384 - r.fy) + r.r1[x0] * r.fy) >> 14;
+    const int right = (r.r0[x1] * (16384 - r.fy) + r.r1[x1] * r.fy) >> 14;
+    return (left * (16384 - fx) + right * fx) >> 14;
 }
 
-// An empty level (an image less than 4 pixels wide or high) counts as a map of 1 everywhere.
-void MP_FocusAccumulateOnesRows(TaskFuncParams job) {
-    const FocusJob& c = Ctx(job);
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        u32* acc = c.acc + (size_t)y * c.width;
-        for (int x = 0; x < c.width; ++x) acc[x] += 1;
-    }
-}
-
+// Average of the three levels: the full-scale map (already in the destination) and the two
+// reduced maps scaled up to the full size; an empty level counts as a map of 1 everywhere.
 void MP_FocusAverageRows(TaskFuncParams job) {
     const FocusJob& c = Ctx(job);
     for (u32 y = job.ystart; y < job.yend; ++y) {
-        const u32* acc = c.acc + (size_t)y * c.width;
+        LevelRow rows[2];
+        for (int l = 0; l < 2; ++l)
+            if (c.levelMap[l]) rows[l] = LevelRowAt(c.levelMap[l], c.levelW[l], c.levelH[l], c.width, c.height, (int)y);
         u16* out = c.dst + (size_t)y * c.width;
-        for (int x = 0; x < c.width; ++x) out[x] = (u16)(acc[x] / c.divisor);
+        for (int x = 0; x < c.width; ++x) {
+            u32 sum = out[x];
+            for (int l = 0; l < 2; ++l) sum += c.levelMap[l] ? (u32)LevelSample(rows[l], x) : 1u;
+            out[x] = (u16)(sum / c.divisor);
+        }
     }
 }
 
@@ -646,28 +649,21 @@ int MP_FocusStackByMeasurePyramid(int measure, int width, int height, u16* src, 
     int rc = CheckArgs(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     const size_t n = PixelCount(width, height);
-    float* buffer = static_cast<float*>(MP_GetScratchBuffer(n * 2 * sizeof(float)));
+    // One scratch block: the measure buffer for the full level, then the work area that holds
+    // each reduced level's image (6 bytes a pixel) followed by its map (2 bytes); the half
+    // level's map stays while the quarter level is computed behind it.
+    const size_t w2 = (size_t)(width / 2) * (size_t)(height / 2);
+    const size_t w4 = (size_t)(width / 4) * (size_t)(height / 4);
+    float* buffer = static_cast<float*>(MP_GetScratchBuffer(n * 2 * sizeof(float) + (w2 + w4) * 8 + 16));
     if (!buffer) return MP_OUTOFMEMORY;
-    struct Owned {
-        void* work = nullptr;
-        void* acc = nullptr;
-        ~Owned() {
-            std::free(work);
-            std::free(acc);
-        }
-    } owned;
-    owned.work = std::malloc(n * 8);
-    owned.acc = std::calloc(n, sizeof(u32));
-    if (!owned.work || !owned.acc) return MP_OUTOFMEMORY;
+    u16* next = reinterpret_cast<u16*>(buffer + n * 2);
     MapTarget target;
     if (!target.open(src, n * 6, dst, n)) return MP_OUTOFMEMORY;
     u16* out = target.out();
-    u16* work = static_cast<u16*>(owned.work);
 
     FocusJob& j = g_job;
     FillMeasureSettings(j, measure, width, height, src, out, params);
     j.m = buffer;
-    j.acc = static_cast<u32*>(owned.acc);
     j.divisor = 3;
     const TaskFuncParams job = MakeJob(params, &j);
 
@@ -678,26 +674,25 @@ int MP_FocusStackByMeasurePyramid(int measure, int width, int height, u16* src, 
     };
 
     const float scales[3] = {1.0f, 0.5f, 0.25f};
-    for (float s : scales) {
+    for (int level = 0; level < 3; ++level) {
+        const float s = scales[level];
         const int lw = (int)((float)width * s);
         const int lh = (int)((float)height * s);
-        j.width = width;
-        j.height = height;
-        if (lw < 1 || lh < 1) {
-            run(MP_FocusAccumulateOnesRows, height, 1);
-            continue;
-        }
         u16* levelMap = out;
-        if (s < 1.0f) {
+        if (level > 0) {
+            j.levelMap[level - 1] = nullptr;
+            if (lw < 1 || lh < 1) continue;
+            // Reduce the whole source into the work buffer.
             j.srcW = width;
             j.srcH = height;
             j.dstW = lw;
             j.dstH = lh;
             j.rsrc = src;
-            j.rdst = work;
+            j.rdst = next;
             run(MP_FocusResampleBoxRows, lh, 1);
-            j.src = work;
-            levelMap = work + (size_t)lw * lh * 3;
+            j.src = next;
+            levelMap = next + (size_t)lw * lh * 3;
+            next = levelMap + (size_t)lw * lh;
         } else {
             j.src = src;
         }
@@ -712,20 +707,15 @@ int MP_FocusStackByMeasurePyramid(int measure, int width, int height, u16* src, 
             committed = true;
         }
         run(MP_FocusWeightRows, lh, MP_PassesOf64Rows(lh));
-        j.width = width;
-        j.height = height;
-        j.dst = out;
-        if (s < 1.0f) {
-            j.srcW = lw;
-            j.srcH = lh;
-            j.dstW = width;
-            j.dstH = height;
-            j.rsrc = levelMap;
-            j.rdst = out;
-            run(MP_FocusScaleMapRows, height, 1);
+        if (level > 0) {
+            j.levelMap[level - 1] = levelMap;
+            j.levelW[level - 1] = lw;
+            j.levelH[level - 1] = lh;
         }
-        run(MP_FocusAccumulateRows, height, 1);
     }
+    j.width = width;
+    j.height = height;
+    j.dst = out;
     run(MP_FocusAverageRows, height, 1);
     target.commit();
     return MP_SUCCESS;

@@ -389,14 +389,10 @@ int MP_calcPixelHDRsatlig(int width, int height, u16* src, u16* dst, int, int, P
     if (rc != MP_SUCCESS) return rc;
     const Radius rad = NeighbourhoodRadius(params);
     const size_t n = PixelCount(width, height);
-    i32* planes = static_cast<i32*>(MP_GetScratchBuffer(n * 2 * sizeof(i32)));
+    // One scratch block for the planes and, behind them, the luminance map.
+    i32* planes = static_cast<i32*>(MP_GetScratchBuffer(n * (2 * sizeof(i32) + sizeof(u16))));
     if (!planes) return MP_OUTOFMEMORY;
-    u16* lum = static_cast<u16*>(std::malloc(n * sizeof(u16)));
-    if (!lum) return MP_OUTOFMEMORY;
-    struct Free {
-        u16* p;
-        ~Free() { std::free(p); }
-    } freeLum{lum};
+    u16* lum = reinterpret_cast<u16*>(planes + 2 * n);
     MapTarget target;
     if (!target.open(src, n * 6, dst, n)) return MP_OUTOFMEMORY;
 

@@ -17,16 +17,32 @@ inline int WrapIndex(int i, int n) {
     return m < 0 ? m + n : m;
 }
 
-inline u16 Scaled(u64 sum, u64 scale) { return (u16)(((sum >> 8) * scale) >> 8); }
+template <typename Sum>
+inline u16 Scaled(Sum sum, Sum scale) { return (u16)(((sum >> 8) * scale) >> 8); }
 
-void HorizontalPass(const u16* src, u16* tmp, int width, int height, int r, u64 scale, bool wrap) {
+// Running sum along each row. The columns whose window lies inside the row need no edge
+// handling; the first and last r columns take the nearest edge column or wrap around.
+template <typename Sum>
+void HorizontalPass(const u16* src, u16* tmp, int width, int height, int r, Sum scale, bool wrap) {
     auto col = [&](int c) { return wrap ? WrapIndex(c, width) : ClampIndex(c, width); };
+    const int innerEnd = width - r;  // x + r <= width - 1 for x < innerEnd
     for (int y = 0; y < height; ++y) {
         const u16* in = src + (size_t)y * width;
         u16* out = tmp + (size_t)y * width;
-        u64 s = 0;
+        Sum s = 0;
         for (int c = -r; c <= r - 1; ++c) s += in[col(c)];
-        for (int x = 0; x < width; ++x) {
+        int x = 0;
+        for (; x < width && (x < r || x >= innerEnd); ++x) {
+            s += in[col(x + r)];
+            s -= in[col(x - r)];
+            out[x] = Scaled(s, scale);
+        }
+        for (; x < innerEnd; ++x) {
+            s += in[x + r];
+            s -= in[x - r];
+            out[x] = Scaled(s, scale);
+        }
+        for (; x < width; ++x) {
             s += in[col(x + r)];
             s -= in[col(x - r)];
             out[x] = Scaled(s, scale);
@@ -34,9 +50,11 @@ void HorizontalPass(const u16* src, u16* tmp, int width, int height, int r, u64 
     }
 }
 
-void VerticalPass(const u16* tmp, u16* dst, u64* sums, int width, int height, int r, u64 scale) {
+// Running sums down the columns, the rows outside the map taken as the nearest edge row.
+template <typename Sum>
+void VerticalPass(const u16* tmp, u16* dst, Sum* sums, int width, int height, int r, Sum scale) {
     const u16* row0 = tmp;
-    for (int x = 0; x < width; ++x) sums[x] = (u64)r * row0[x];
+    for (int x = 0; x < width; ++x) sums[x] = (Sum)r * row0[x];
     for (int i = 0; i < r; ++i) {
         const u16* row = tmp + (size_t)ClampIndex(i, height) * width;
         for (int x = 0; x < width; ++x) sums[x] += row[x];
@@ -46,11 +64,18 @@ void VerticalPass(const u16* tmp, u16* dst, u64* sums, int width, int height, in
         const u16* sub = tmp + (size_t)ClampIndex(y - r, height) * width;
         u16* out = dst + (size_t)y * width;
         for (int x = 0; x < width; ++x) {
-            sums[x] += add[x];
-            sums[x] -= sub[x];
-            out[x] = Scaled(sums[x], scale);
+            const Sum v = sums[x] + add[x] - sub[x];
+            sums[x] = v;
+            out[x] = Scaled(v, scale);
         }
     }
+}
+
+template <typename Sum>
+void BlurPass(const u16* src, u16* tmp, u16* dst, void* sums, int width, int height, int r, bool wrap) {
+    const Sum scale = (Sum)(65536 / (2 * r));
+    HorizontalPass<Sum>(src, tmp, width, height, r, scale, wrap);
+    VerticalPass<Sum>(tmp, dst, static_cast<Sum*>(sums), width, height, r, scale);
 }
 
 }  // namespace
@@ -83,9 +108,9 @@ int MP_calcPixelHDRlinBlurHorVer(int width, int height, u16* src, u16* dst, int,
     const bool wrap = MP_UI_GetPanoramaMode() != 0;
     for (int p = 0; p < passes; ++p) {
         if (r >= width) r = width - 1;
-        const u64 scale = (u64)(65536 / (2 * r));
-        HorizontalPass(src, buf.tmp, width, height, r, scale, wrap);
-        VerticalPass(buf.tmp, dst, buf.sums, width, height, r, scale);
+        // A window of 2r samples of up to 65535 fits 32 bits below r = 32768.
+        if (r < 32768) BlurPass<u32>(src, buf.tmp, dst, buf.sums, width, height, r, wrap);
+        else BlurPass<u64>(src, buf.tmp, dst, buf.sums, width, height, r, wrap);
     }
     return MP_SUCCESS;
 }
