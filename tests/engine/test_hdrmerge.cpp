@@ -491,3 +491,24 @@ TEST_F(HDRMerge, FailedAllocationLeavesTheDestinationUntouched) {
     }
     MP_UI_ReleaseScratchBuffer();
 }
+
+// The 28 kernels are entered in the CPU dispatcher's table and run by their full names.
+TEST_F(HDRMerge, DispatcherRunsEveryKernelByName) {
+    const MP_KernelEntry* table = MP_GetKernelTable();
+    const Rgb48 img = Textured(24, 18);
+    for (const MP_HDRMergeKernelEntry& e : MP_HDRMergeKernels) {
+        const MP_KernelEntry* entry = MP_FindKernelEntry(table, MP_KERNEL_TABLE_SIZE, e.name);
+        ASSERT_NE(entry, nullptr) << e.name;
+        EXPECT_EQ(entry->driver, e.driver) << e.name;
+        Params p = MakeParams({0.1f, 0.5f, 0.7f, 0.3f, 1.0f});
+        if (std::string(e.name) == "MP_calcPixelHDRlinBlurHorVer") {
+            p.p[0][0] = 3.0f;
+            p.p[1][0] = 1.0f;
+        }
+        std::vector<u16> src = img.px;
+        std::vector<u16> dst(24 * 18, 0);
+        ASSERT_EQ(MP_ExecuteKernelCPU(e.name, 24, 18, src.data(), dst.data(), 6, 6, &p, -1, 0.0f, 1.0f), MP_SUCCESS)
+            << e.name;
+        for (u16 v : dst) ASSERT_GE(v, 1) << e.name;
+    }
+}
