@@ -465,9 +465,6 @@ TEST_F(HDRMerge, AbortAtAnyMomentNeverLeavesAHalfWrittenMap) {
 // A buffer that cannot be had: -1 before anything is written. The exposure is described as
 // far larger than memory; its source pointer is never read because the allocation fails first.
 TEST_F(HDRMerge, FailedAllocationLeavesTheDestinationUntouched) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer aborts on impossible allocations";
-#endif
     const char* names[] = {
         "MP_calcPixelHDRlinear", "MP_calcPixelHDRlumrgb", "MP_calcPixelHDRloglinear", "MP_calcPixelHDRdetail",
         "MP_calcPixelHDRrgbdetail", "MP_calcPixelHDRquadriclinear", "MP_calcPixelHDRsatlig",
