@@ -306,34 +306,34 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelFotoMosaik", nullptr},  // 298
     {"MP_calcPixelThemeMosaik", nullptr},  // 299
     {"MP_calcPixelStyleCross", nullptr},  // 300
-    {"MP_calcPixelHDRaverage", nullptr},  // 301
-    {"MP_calcPixelFastHDRentropy", nullptr},  // 302
-    {"MP_calcPixelFastHDRdistance", nullptr},  // 303
-    {"MP_calcPixelFastHDRrgrbgb", nullptr},  // 304
-    {"MP_calcPixelHDRlumentropy", nullptr},  // 305
-    {"MP_calcPixelHDRlumrgb", nullptr},  // 306
-    {"MP_calcPixelHDRlinear", nullptr},  // 307
-    {"MP_calcPixelHDRloglinear", nullptr},  // 308
-    {"MP_calcPixelHDRquadriclinear", nullptr},  // 309
-    {"MP_calcPixelHDRsatlig", nullptr},  // 310
-    {"MP_calcPixelFastHDRabsdist", nullptr},  // 311
-    {"MP_calcPixelHDRdetail", nullptr},  // 312
-    {"MP_calcPixelHDRrgbdetail", nullptr},  // 313
-    {"MP_calcPixelFastHDRrgbabsdist", nullptr},  // 314
-    {"MP_calcPixelFastHDRmaxentropy", nullptr},  // 315
-    {"MP_calcPixelHDRfocusstackpsflum", nullptr},  // 316
-    {"MP_calcPixelHDRfocusstackpsfrgb", nullptr},  // 317
-    {"MP_calcPixelHDRfocusstacklin", nullptr},  // 318
-    {"MP_calcPixelHDRfocusstacklum", nullptr},  // 319
-    {"MP_calcPixelHDRfocusstackrgb", nullptr},  // 320
-    {"MP_calcPixelHDRfocusstackvar", nullptr},  // 321
-    {"MP_calcPixelHDRfocusstackmse", nullptr},  // 322
-    {"MP_calcPixelHDRfocusstackmce", nullptr},  // 323
-    {"MP_calcPixelHDRfocusstackpyramidmse", nullptr},  // 324
-    {"MP_calcPixelHDRfocusstackpyramidmce", nullptr},  // 325
-    {"MP_calcPixelHDRfocusstackpyramidrgb", nullptr},  // 326
-    {"MP_calcPixelHDRfocusstackpyramidvar", nullptr},  // 327
-    {"MP_calcPixelHDRlinBlurHorVer", nullptr},  // 328
+    {"MP_calcPixelHDRaverage", MP_calcPixelHDRaverage},  // 301
+    {"MP_calcPixelFastHDRentropy", MP_calcPixelFastHDRentropy},  // 302
+    {"MP_calcPixelFastHDRdistance", MP_calcPixelFastHDRdistance},  // 303
+    {"MP_calcPixelFastHDRrgrbgb", MP_calcPixelFastHDRrgrbgb},  // 304
+    {"MP_calcPixelHDRlumentropy", MP_calcPixelHDRlumentropy},  // 305
+    {"MP_calcPixelHDRlumrgb", MP_calcPixelHDRlumrgb},  // 306
+    {"MP_calcPixelHDRlinear", MP_calcPixelHDRlinear},  // 307
+    {"MP_calcPixelHDRloglinear", MP_calcPixelHDRloglinear},  // 308
+    {"MP_calcPixelHDRquadriclinear", MP_calcPixelHDRquadriclinear},  // 309
+    {"MP_calcPixelHDRsatlig", MP_calcPixelHDRsatlig},  // 310
+    {"MP_calcPixelFastHDRabsdist", MP_calcPixelFastHDRabsdist},  // 311
+    {"MP_calcPixelHDRdetail", MP_calcPixelHDRdetail},  // 312
+    {"MP_calcPixelHDRrgbdetail", MP_calcPixelHDRrgbdetail},  // 313
+    {"MP_calcPixelFastHDRrgbabsdist", MP_calcPixelFastHDRrgbabsdist},  // 314
+    {"MP_calcPixelFastHDRmaxentropy", MP_calcPixelFastHDRmaxentropy},  // 315
+    {"MP_calcPixelHDRfocusstackpsflum", MP_calcPixelHDRfocusstackpsflum},  // 316
+    {"MP_calcPixelHDRfocusstackpsfrgb", MP_calcPixelHDRfocusstackpsfrgb},  // 317
+    {"MP_calcPixelHDRfocusstacklin", MP_calcPixelHDRfocusstacklin},  // 318
+    {"MP_calcPixelHDRfocusstacklum", MP_calcPixelHDRfocusstacklum},  // 319
+    {"MP_calcPixelHDRfocusstackrgb", MP_calcPixelHDRfocusstackrgb},  // 320
+    {"MP_calcPixelHDRfocusstackvar", MP_calcPixelHDRfocusstackvar},  // 321
+    {"MP_calcPixelHDRfocusstackmse", MP_calcPixelHDRfocusstackmse},  // 322
+    {"MP_calcPixelHDRfocusstackmce", MP_calcPixelHDRfocusstackmce},  // 323
+    {"MP_calcPixelHDRfocusstackpyramidmse", MP_calcPixelHDRfocusstackpyramidmse},  // 324
+    {"MP_calcPixelHDRfocusstackpyramidmce", MP_calcPixelHDRfocusstackpyramidmce},  // 325
+    {"MP_calcPixelHDRfocusstackpyramidrgb", MP_calcPixelHDRfocusstackpyramidrgb},  // 326
+    {"MP_calcPixelHDRfocusstackpyramidvar", MP_calcPixelHDRfocusstackpyramidvar},  // 327
+    {"MP_calcPixelHDRlinBlurHorVer", MP_calcPixelHDRlinBlurHorVer},  // 328
 };
 
 const MP_KernelEntry* MP_GetKernelTable() { return kKernelTable; }

@@ -1,0 +1,20 @@
+// Saving a FreeImage bitmap so that a failed or interrupted write never destroys the file that
+// is already there: the image goes into a new file beside the target, is flushed to the disk
+// and only then renamed onto the target name.
+#pragma once
+
+#include <FreeImage.h>
+
+#include <QString>
+
+// Writes the bitmap in the given format and flags under the target name. False, with no file
+// left behind and an existing target untouched, when the target is a folder or a file that may
+// not be written, its folder cannot take a new file, FreeImage fails or any write, the flush or
+// the rename fails (a full disk among them). A replaced file's permissions are kept; a symbolic
+// link keeps pointing at the file, which is replaced.
+bool SaveBitmapReplacing(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const QString& target, int flags);
+
+// The same into an already open file descriptor (the file is written from its current
+// position; the descriptor stays open). False when FreeImage or a write fails. Exposed for tests
+// of full devices.
+bool SaveBitmapToDescriptor(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, int fd, int flags);
