@@ -7,12 +7,15 @@
 #include <QImage>
 #include <QThread>
 #include <iostream>
+#include <new>
 
 #include "app/image_loader.h"
 #include "gui_dialogs.h"
 #include "hdr_main_window.h"
 #include "hdr_statistic.h"
 #include "helper_files.h"
+#include "mp_display.h"
+#include "mp_freeimage.h"
 #include "placeholders/image_dock_placeholders.h"
 #include "thread_safe_pixmap.h"
 
@@ -55,11 +58,7 @@ void HDRMainWindow::createPixmapFromRGB48(QPixmap& target, const quint16* pRGB48
     if (!pRGB48 || width < 1 || height < 1) return;
     QImage image(width, height, QImage::Format_RGB32);
     if (image.isNull()) return;
-    for (int y = 0; y < height; ++y) {
-        const quint16* src = pRGB48 + size_t(y) * size_t(width) * 3;
-        auto* dst = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x, src += 3) dst[x] = qRgb(src[0] >> 8, src[1] >> 8, src[2] >> 8);
-    }
+    MP_MT_ConvertRGB48ToARGB32(width, height, pRGB48, reinterpret_cast<u32*>(image.bits()));
     ThreadSafePixmap pixmap(&image);
     target = pixmap.m_Pixmap;
 }
@@ -115,45 +114,51 @@ FIBITMAP* HDRMainWindow::applyExifOrientation(FIBITMAP* bitmap) { return bitmap;
 
 namespace {
 
-// A display image of any bitmap FreeImage reads: 16-bit and float images are brought to 8 bits
-// per channel first. Null when the bitmap cannot be converted.
+// A display image of any bitmap FreeImage reads, made through the engine's RGB48 form: 8-bit
+// and palette images as 8 bits per channel, 16-bit images as they are, float images normalised
+// by the engine. Null when the bitmap cannot be converted or the memory is missing.
 QImage DisplayImage(FIBITMAP* bitmap) {
-    FIBITMAP* standard = nullptr;
+    FIBITMAP* converted = nullptr;
+    enum { e24, e48, eFloat } kind = e24;
     switch (FreeImage_GetImageType(bitmap)) {
         case FIT_BITMAP:
-        case FIT_RGB16:
-        case FIT_RGBA16: standard = FreeImage_ConvertTo32Bits(bitmap); break;
-        case FIT_RGBF:
-        case FIT_RGBAF: {
-            FIBITMAP* mapped = FreeImage_ToneMapping(bitmap, FITMO_DRAGO03, 0, 0);
-            if (mapped) {
-                standard = FreeImage_ConvertTo32Bits(mapped);
-                FreeImage_Unload(mapped);
-            }
+            converted = FreeImage_ConvertTo24Bits(bitmap);
             break;
-        }
-        default: {
-            FIBITMAP* eight = FreeImage_ConvertToStandardType(bitmap, TRUE);
-            if (eight) {
-                standard = FreeImage_ConvertTo32Bits(eight);
-                FreeImage_Unload(eight);
+        case FIT_RGB16:
+        case FIT_RGBA16:
+        case FIT_UINT16:
+            converted = FreeImage_ConvertToRGB16(bitmap);
+            kind = e48;
+            break;
+        case FIT_RGBF:
+        case FIT_RGBAF:
+        case FIT_FLOAT:
+            converted = FreeImage_ConvertToRGBF(bitmap);
+            kind = eFloat;
+            break;
+        default:
+            converted = FreeImage_ConvertToStandardType(bitmap, TRUE);
+            if (converted) {
+                FIBITMAP* colour = FreeImage_ConvertTo24Bits(converted);
+                FreeImage_Unload(converted);
+                converted = colour;
             }
-        }
     }
-    if (!standard) return QImage();
-    const int width = int(FreeImage_GetWidth(standard));
-    const int height = int(FreeImage_GetHeight(standard));
-    QImage image(width, height, QImage::Format_RGB32);
-    if (!image.isNull()) {
-        for (int y = 0; y < height; ++y) {
-            // FreeImage keeps its rows bottom-up.
-            const BYTE* src = FreeImage_GetScanLine(standard, height - 1 - y);
-            auto* dst = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < width; ++x, src += 4)
-                dst[x] = qRgb(src[FI_RGBA_RED], src[FI_RGBA_GREEN], src[FI_RGBA_BLUE]);
-        }
+    if (!converted) return QImage();
+    const int width = int(FreeImage_GetWidth(converted));
+    const int height = int(FreeImage_GetHeight(converted));
+    const int pitch = int(FreeImage_GetPitch(converted));
+    QImage image;
+    u16* rgb48 = new (std::nothrow) u16[size_t(width) * size_t(height) * 3];
+    if (rgb48 && width > 0 && height > 0) {
+        if (kind == e24) MP_MT_ConvertBitmap24ToRGB48(width, height, converted, pitch, rgb48);
+        else if (kind == e48) MP_MT_ConvertBitmap48ToRGB48(width, height, converted, pitch, rgb48);
+        else MP_MT_ConvertFloatBitmapToRGB48(width, height, converted, pitch, rgb48);
+        image = QImage(width, height, QImage::Format_RGB32);
+        if (!image.isNull()) MP_MT_ConvertRGB48ToARGB32(width, height, rgb48, reinterpret_cast<u32*>(image.bits()));
     }
-    FreeImage_Unload(standard);
+    delete[] rgb48;
+    FreeImage_Unload(converted);
     return image;
 }
 

@@ -13,6 +13,7 @@
 #include <QToolBar>
 
 #include "gui_style.h"
+#include "mp_image.h"
 
 namespace {
 
@@ -239,7 +240,11 @@ void HDRImagePreview::updateFrameColor(bool ambient) {
 void HDRImagePreview::applyBackground() {
     QColor colour;
     if (m_bAmbient && !m_Pixmap.isNull()) {
-        colour = QColor(m_Pixmap.toImage().scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixel(0, 0));
+        // The ambient colour is the mean colour of the image's border.
+        const QImage image = m_Pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+        u8 r = 0, g = 0, b = 0;
+        MP_CalcBorderMeanColor(image.width(), image.height(), image.constBits(), &r, &g, &b);
+        colour = QColor(r, g, b);
     } else if (!GUI::ResolveStyleColor(QStringLiteral("STYLE_BACKGROUND"), colour)) {
         colour = QColor(0x25, 0x22, 0x1f);
     }

@@ -187,3 +187,34 @@ TEST_F(ImagesTest, DataBufferListsRoundTripAndReportEveryFailure) {
     EXPECT_NO_THROW(missing.Load());
     EXPECT_EQ(untouched, std::vector<quint16>(10 * 3, 7));
 }
+
+TEST_F(ImagesTest, ImagesOfEveryDepthAreShown) {
+    QTemporaryDir folder;
+    // 16 bits per channel, as a TIFF.
+    FIBITMAP* deep = FreeImage_AllocateT(FIT_RGB16, 8, 4);
+    ASSERT_NE(deep, nullptr);
+    for (unsigned y = 0; y < 4; ++y) {
+        auto* row = reinterpret_cast<FIRGB16*>(FreeImage_GetScanLine(deep, y));
+        for (unsigned x = 0; x < 8; ++x) row[x] = {0x8000, 0x4000, 0xFF00};
+    }
+    const QString deepPath = folder.filePath("deep.tif");
+    ASSERT_TRUE(FreeImage_Save(FIF_TIFF, deep, deepPath.toUtf8().constData(), 0));
+    FreeImage_Unload(deep);
+    // 8-bit grey.
+    QImage grey(6, 3, QImage::Format_Grayscale8);
+    grey.fill(100);
+    const QString greyPath = folder.filePath("grey.png");
+    ASSERT_TRUE(grey.save(greyPath));
+
+    const struct {
+        QString path;
+        QSize size;
+        QRgb pixel;
+    } cases[] = {{deepPath, QSize(8, 4), qRgb(0x80, 0x40, 0xFF)}, {greyPath, QSize(6, 3), qRgb(100, 100, 100)}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(m_pWindow->showImageFile(c.path)) << c.path.toStdString();
+        const QImage shown = m_pWindow->m_pImagePreview->pixmap().toImage();
+        EXPECT_EQ(shown.size(), c.size);
+        EXPECT_EQ(shown.pixel(1, 1) & 0xFFFFFF, c.pixel & 0xFFFFFF) << c.path.toStdString();
+    }
+}
