@@ -14,6 +14,7 @@
 #include "mp_exposure_coding.h"
 #include "mp_exposure_curve.h"
 #include "mp_float_image.h"
+#include "mp_hdrmerge.h"
 #include "mp_helpers.h"
 #include "mp_image.h"
 #include "mp_init.h"
