@@ -34,24 +34,75 @@ bool PreviewMode() { return AppStateSingleton()->m_bPreviewMode; }
 // (at least width x height x channels samples).
 enum ETransform { eMIRROR, eFLIP, eROTATE_LEFT, eROTATE_RIGHT };
 
+// Mirror and flip exchange pixels in place.
+template <typename T, int C>
+void MirrorInPlace(T* buffer, int width, int height) {
+    const size_t row = size_t(width) * C;
+    for (int y = 0; y < height; ++y) {
+        T* left = buffer + size_t(y) * row;
+        T* right = left + row - C;
+        for (; left < right; left += C, right -= C)
+            for (int c = 0; c < C; ++c) std::swap(left[c], right[c]);
+    }
+}
+
+template <typename T>
+void FlipInPlace(T* buffer, int width, int height, int channels) {
+    const size_t row = size_t(width) * channels;
+    T line[1024];
+    for (int y = 0; y < height / 2; ++y) {
+        T* top = buffer + size_t(y) * row;
+        T* bottom = buffer + size_t(height - 1 - y) * row;
+        for (size_t done = 0; done < row; done += 1024) {
+            const size_t n = std::min<size_t>(1024, row - done);
+            std::memcpy(line, top + done, n * sizeof(T));
+            std::memcpy(top + done, bottom + done, n * sizeof(T));
+            std::memcpy(bottom + done, line, n * sizeof(T));
+        }
+    }
+}
+
+// Rotations write every pixel to its new place from a copy in `temp`, in tiles of 64 x 64
+// pixels so that the reads and the column-wise writes stay in cache.
+template <typename T, int C>
+void RotatePixels(T* buffer, int width, int height, const T* temp, bool left) {
+    constexpr int kTile = 64;
+    for (int ty = 0; ty < height; ty += kTile) {
+        const int ye = std::min(height, ty + kTile);
+        for (int tx = 0; tx < width; tx += kTile) {
+            const int xe = std::min(width, tx + kTile);
+            for (int x = tx; x < xe; ++x) {
+                // Column x of the source becomes row (width - 1 - x) or row x of the result.
+                T* dst = left ? buffer + size_t(width - 1 - x) * height * C : buffer + size_t(x) * height * C;
+                for (int y = ty; y < ye; ++y) {
+                    const T* src = temp + (size_t(y) * width + x) * C;
+                    T* d = dst + size_t(left ? y : height - 1 - y) * C;
+                    for (int c = 0; c < C; ++c) d[c] = src[c];
+                }
+            }
+        }
+    }
+}
+
 template <typename T>
 void TransformBuffer(T* buffer, int width, int height, int channels, T* temp, ETransform op) {
     if (!buffer || width < 1 || height < 1) return;
-    const size_t rowSamples = size_t(width) * channels;
-    std::memcpy(temp, buffer, rowSamples * size_t(height) * sizeof(T));
-    for (int y = 0; y < height; ++y) {
-        const T* src = temp + size_t(y) * rowSamples;
-        for (int x = 0; x < width; ++x) {
-            size_t d = 0;
-            switch (op) {
-            case eMIRROR: d = size_t(y) * width + size_t(width - 1 - x); break;
-            case eFLIP: d = size_t(height - 1 - y) * width + size_t(x); break;
-            case eROTATE_LEFT: d = size_t(width - 1 - x) * height + size_t(y); break;
-            case eROTATE_RIGHT: d = size_t(x) * height + size_t(height - 1 - y); break;
-            }
-            for (int c = 0; c < channels; ++c) buffer[d * channels + c] = src[size_t(x) * channels + c];
-        }
+    if (op == eMIRROR) {
+        if (channels == 3)
+            MirrorInPlace<T, 3>(buffer, width, height);
+        else
+            MirrorInPlace<T, 1>(buffer, width, height);
+        return;
     }
+    if (op == eFLIP) {
+        FlipInPlace(buffer, width, height, channels);
+        return;
+    }
+    std::memcpy(temp, buffer, size_t(width) * channels * size_t(height) * sizeof(T));
+    if (channels == 3)
+        RotatePixels<T, 3>(buffer, width, height, temp, op == eROTATE_LEFT);
+    else
+        RotatePixels<T, 1>(buffer, width, height, temp, op == eROTATE_LEFT);
 }
 
 }  // namespace
@@ -294,8 +345,10 @@ void CExposure::Crop(int x0, int y0, int x1, int y1, bool rebuildPreview) {
 namespace {
 
 void TransformExposure(CExposure* e, ETransform op) {
-    u16* temp = AllocRGB48(e->m_iWidth, e->m_iHeight);
-    if (!temp) return;
+    // Only the rotations need a copy of a buffer.
+    const bool rotation = op == eROTATE_LEFT || op == eROTATE_RIGHT;
+    u16* temp = rotation ? AllocRGB48(e->m_iWidth, e->m_iHeight) : nullptr;
+    if (rotation && !temp) return;
     TransformBuffer<u16>(e->m_pImage, e->m_iWidth, e->m_iHeight, 3, temp, op);
     TransformBuffer<i16>(e->m_pMWMap, e->m_iWidth, e->m_iHeight, 1, reinterpret_cast<i16*>(temp), op);
     if (e->m_iPreviewWidth <= e->m_iWidth && e->m_iPreviewHeight <= e->m_iHeight) {
