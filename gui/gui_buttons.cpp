@@ -1,4 +1,5 @@
 #include "gui_buttons.h"
+#include "helper_math.h"
 
 #include <QContextMenuEvent>
 #include <QPainter>
@@ -161,7 +162,7 @@ int CButtonGroup::IndexOfId(int id) const {
 
 void CButtonGroup::CheckIndex(int index) {
     for (const SEntry& e : m_Entries) SetButtonChecked(e.button, false, true);
-    if (Detail::IsIndexInRange(index, Count())) SetButtonChecked(m_Entries[static_cast<size_t>(index)].button, true, true);
+    if (Helper::IsIndexInRange(index, Count())) SetButtonChecked(m_Entries[static_cast<size_t>(index)].button, true, true);
 }
 
 void CButtonGroup::OnButtonClicked() {

@@ -40,32 +40,4 @@ void StepSliderByWheel(QAbstractSlider* slider, QWheelEvent* event) {
 
 QString ToolTipText(const QString& text) { return "<H4><p>" + text + "</p></H4><p></p>"; }
 
-namespace Detail {
-
-int RoundToInt(float v) { return static_cast<int>(v >= 0.0f ? v + 0.5f : v - 0.5f); }
-
-bool IsIndexInRange(int index, int count) { return index >= 0 && index <= count - 1; }
-
-int InterpolateInt(int a, int b, float t) {
-    const float v = static_cast<float>(a) + static_cast<float>(b - a) * t;
-    return ClampIntoRange(RoundToInt(v), a, b);
-}
-
-float WrapAngle360(float a) {
-    if (a < 0.0f) {
-        a += std::ceil(-a / 360.0f) * 360.0f;
-    } else if (a > 360.0f) {
-        a += std::floor((360.0f - a) / 360.0f) * 360.0f;
-    } else if (a == 360.0f) {
-        a = 0.0f;
-    }
-    return a < 0.0f ? 0.0f : (a > 360.0f ? 360.0f : a);
-}
-
-int ClampIntoRange(int v, int lo, int hi) {
-    if (lo > hi) std::swap(lo, hi);
-    return v < lo ? lo : (v > hi ? hi : v);
-}
-
-}  // namespace Detail
 }  // namespace GUI

@@ -25,17 +25,5 @@ QString ToolTipText(const QString& text);
 // handling at nothing): one single step per wheel notch, in the wheel's direction.
 void StepSliderByWheel(QAbstractSlider* slider, QWheelEvent* event);
 
-namespace Detail {
-// Half away from zero: add or subtract 0.5, then truncate.
-int RoundToInt(float v);
-// 0 <= index <= count - 1.
-bool IsIndexInRange(int index, int count);
-// a + (b - a) * t in float, rounded half away from zero, clamped between a and b.
-int InterpolateInt(int a, int b, float t);
-// Angle wrapped into 0..360 (exactly 360 becomes 0; 720 stays 360).
-float WrapAngle360(float angle);
-// v clamped into the range between lo and hi, whichever order they have.
-int ClampIntoRange(int v, int lo, int hi);
-}  // namespace Detail
 
 }  // namespace GUI

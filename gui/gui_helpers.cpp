@@ -1,4 +1,5 @@
 #include "gui_helpers.h"
+#include "helper_math.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -13,7 +14,7 @@
 
 namespace GUI {
 
-using Detail::RoundToInt;
+using Helper::RoundToInt;
 
 const QColor kShadowColor(0x2E, 0x2E, 0x2E);
 
@@ -301,7 +302,7 @@ bool PaintColorWheel(QImage& image, float margin, float innerRadius, SSaturation
                 a = static_cast<float>(std::atan2(static_cast<double>(y - cy), static_cast<double>(cx - x)) *
                                        57.29577951308232);
             const float hue =
-                std::clamp(Detail::WrapAngle360(360.0f - Detail::WrapAngle360(a) - 90.0f) / 360.0f, 0.0f, 1.0f);
+                std::clamp(Helper::WrapAngle360(360.0f - Helper::WrapAngle360(a) - 90.0f) / 360.0f, 0.0f, 1.0f);
             const float s = std::clamp(satInner + (satOuter - satInner) * t, satLow, satHigh);
             image.setPixelColor(x, y, QColor::fromHsvF(hue, s, v, 1.0f));
         }

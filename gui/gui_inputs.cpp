@@ -1,4 +1,5 @@
 #include "gui_inputs.h"
+#include "helper_math.h"
 
 #include <QAbstractItemView>
 #include <QHBoxLayout>
@@ -81,7 +82,7 @@ CComboBox::CComboBox(QWidget* parent, bool highlightCurrentItem)
 }
 
 void CComboBox::SetCurrentIndex(int index, bool block) {
-    if (!Detail::IsIndexInRange(index, count())) return;
+    if (!Helper::IsIndexInRange(index, count())) return;
     const bool wasBlocked = blockSignals(block);
     setCurrentIndex(index);
     blockSignals(wasBlocked);
@@ -89,7 +90,7 @@ void CComboBox::SetCurrentIndex(int index, bool block) {
 
 void CComboBox::SetItemSelectable(int index, bool selectable) {
     auto* standard = qobject_cast<QStandardItemModel*>(model());
-    if (!standard || !Detail::IsIndexInRange(index, count())) return;
+    if (!standard || !Helper::IsIndexInRange(index, count())) return;
     QStandardItem* item = standard->itemFromIndex(standard->index(index, modelColumn(), rootModelIndex()));
     if (!item || item->isSelectable() == selectable) return;
     item->setSelectable(selectable);
@@ -134,7 +135,7 @@ void CComboBox::OnCurrentIndexChanged(int) { UpdateItemColors(); }
 
 void CComboBox::OnContextMenu(const QPoint& position) {
     const QModelIndex index = view()->indexAt(position);
-    if (!index.isValid() || !Detail::IsIndexInRange(index.row(), count())) return;
+    if (!index.isValid() || !Helper::IsIndexInRange(index.row(), count())) return;
     LogLine(QStringLiteral("GUI::CComboBox::OnContextMenu() -> Index: %1").arg(index.row()));
     emit SigContextMenu(index.row(), view()->mapToGlobal(position));
 }
@@ -154,7 +155,7 @@ bool CComboBox::eventFilter(QObject* watched, QEvent* event) {
 
 void CComboBox::showPopup() {
     m_bPopupOpen = true;
-    if (Detail::IsIndexInRange(currentIndex(), count())) emit highlighted(currentIndex());
+    if (Helper::IsIndexInRange(currentIndex(), count())) emit highlighted(currentIndex());
     QComboBox::showPopup();
 }
 

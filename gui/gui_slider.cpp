@@ -1,4 +1,5 @@
 #include "gui_slider.h"
+#include "helper_math.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -15,7 +16,7 @@
 
 namespace GUI {
 
-using Detail::ClampIntoRange;
+using Helper::ClampBetween;
 
 // ---- COpacitySlider -----------------------------------------------------------------------
 
@@ -43,7 +44,7 @@ COpacitySlider::COpacitySlider(int minimum, int maximum, QWidget* parent)
 }
 
 bool COpacitySlider::SetValue(int v, bool silent) {
-    v = ClampIntoRange(v, minimum(), maximum());
+    v = Helper::ClampBetween(v, minimum(), maximum());
     if (v == value()) return false;
     const bool wasBlocked = blockSignals(true);
     setValue(v);
@@ -56,8 +57,8 @@ bool COpacitySlider::SetValue(int v, bool silent) {
     return true;
 }
 
-void COpacitySlider::SetResetValue(int v) { m_iResetValue = ClampIntoRange(v, minimum(), maximum()); }
-void COpacitySlider::SetDefaultValue(int v) { m_iDefaultValue = ClampIntoRange(v, minimum(), maximum()); }
+void COpacitySlider::SetResetValue(int v) { m_iResetValue = Helper::ClampBetween(v, minimum(), maximum()); }
+void COpacitySlider::SetDefaultValue(int v) { m_iDefaultValue = Helper::ClampBetween(v, minimum(), maximum()); }
 
 void COpacitySlider::SetGrooveGradient(const QString& stops) {
     m_sBaseStyleSheet =
@@ -171,7 +172,7 @@ void COpacitySlider::mouseReleaseEvent(QMouseEvent* event) {
         int v = minimum();
         if (high != low) {
             const float fraction = static_cast<float>(x - low) / static_cast<float>(high - low);
-            v = minimum() + Detail::RoundToInt(static_cast<float>(maximum() - minimum()) * fraction);
+            v = minimum() + Helper::RoundToInt(static_cast<float>(maximum() - minimum()) * fraction);
         }
         SetValue(v, false);
         UpdateHover(position);
@@ -347,7 +348,7 @@ float CSlider::GetValueRel() const {
 }
 
 bool CSlider::SetValueInternal(int v) {
-    v = ClampIntoRange(v, m_iMinimum, m_iMaximum);
+    v = Helper::ClampBetween(v, m_iMinimum, m_iMaximum);
     bool changed = false;
     if (m_pSlider && m_pSlider->SetValue(v, true)) changed = true;
     if (m_pSpinBox && m_pSpinBox->SetValue(v, true)) changed = true;
@@ -391,7 +392,7 @@ void CSlider::SetValue(int v, bool silent) {
 }
 
 void CSlider::SetValueRel(float fraction, bool silent) {
-    SetValue(Detail::InterpolateInt(m_iMinimum, m_iMaximum, fraction), silent);
+    SetValue(Helper::InterpolateInt(m_iMinimum, m_iMaximum, fraction), silent);
 }
 
 void CSlider::SetResetValue(int v) {
@@ -399,11 +400,11 @@ void CSlider::SetResetValue(int v) {
 }
 
 void CSlider::SetResetValueRel(float fraction) {
-    SetResetValue(Detail::InterpolateInt(m_iMinimum, m_iMaximum, fraction));
+    SetResetValue(Helper::InterpolateInt(m_iMinimum, m_iMaximum, fraction));
 }
 
 void CSlider::SetDefaultValueRel(float fraction) {
-    if (m_pSlider) m_pSlider->SetDefaultValue(Detail::InterpolateInt(m_iMinimum, m_iMaximum, fraction));
+    if (m_pSlider) m_pSlider->SetDefaultValue(Helper::InterpolateInt(m_iMinimum, m_iMaximum, fraction));
 }
 
 void CSlider::SetDefaultEnabled(bool enabled) {
@@ -475,21 +476,21 @@ bool CSlider::event(QEvent* e) {
 CSliderHideCapsule::CSliderHideCapsule(QWidget* parent) : CHideCapsuleBase<CSlider>(parent) {}
 
 void CSliderHideCapsule::SetEnabled(int index, bool enabled) {
-    if (Detail::IsIndexInRange(index, ObjectCount())) m_Objects[static_cast<size_t>(index)]->SetInputEnabled(enabled);
+    if (Helper::IsIndexInRange(index, ObjectCount())) m_Objects[static_cast<size_t>(index)]->SetInputEnabled(enabled);
 }
 
 bool CSliderHideCapsule::IsEnabled(int index) const {
-    return Detail::IsIndexInRange(index, ObjectCount()) && m_Objects[static_cast<size_t>(index)]->IsInputEnabled();
+    return Helper::IsIndexInRange(index, ObjectCount()) && m_Objects[static_cast<size_t>(index)]->IsInputEnabled();
 }
 
 CPushButtonHideCapsule::CPushButtonHideCapsule(QWidget* parent) : CHideCapsuleBase<QPushButton>(parent) {}
 
 void CPushButtonHideCapsule::SetEnabled(int index, bool enabled) {
-    if (Detail::IsIndexInRange(index, ObjectCount())) m_Objects[static_cast<size_t>(index)]->setEnabled(enabled);
+    if (Helper::IsIndexInRange(index, ObjectCount())) m_Objects[static_cast<size_t>(index)]->setEnabled(enabled);
 }
 
 bool CPushButtonHideCapsule::IsEnabled(int index) const {
-    return Detail::IsIndexInRange(index, ObjectCount()) && m_Objects[static_cast<size_t>(index)]->isEnabled();
+    return Helper::IsIndexInRange(index, ObjectCount()) && m_Objects[static_cast<size_t>(index)]->isEnabled();
 }
 
 }  // namespace GUI

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gui_common.h"
+#include "helper_math.h"
 #include "gui_widgets.h"
 
 namespace GUI {
@@ -191,7 +192,7 @@ public:
     }
 
     T* GetObject(int index) const {
-        if (!Detail::IsIndexInRange(index, ObjectCount())) {
+        if (!Helper::IsIndexInRange(index, ObjectCount())) {
             LogLine(QStringLiteral("GUI::CHideCapsuleBase::GetObject() -> Index out of range!"));
             return nullptr;
         }
@@ -205,7 +206,7 @@ public:
             const bool wanted = i == index;
             if (IsEnabled(i) != wanted) SetEnabled(i, wanted);
         }
-        const int page = Detail::IsIndexInRange(index, ObjectCount()) ? index + 1 : 0;
+        const int page = Helper::IsIndexInRange(index, ObjectCount()) ? index + 1 : 0;
         if (page != currentIndex() && page < count()) setCurrentIndex(page);
     }
 

@@ -1,4 +1,5 @@
 #include "gui_spinbox.h"
+#include "helper_math.h"
 
 #include "gui_common.h"
 #include "gui_style.h"
@@ -33,7 +34,7 @@ CSpinBoxExt::CSpinBoxExt(QWidget* parent, int minimum, int maximum)
 }
 
 bool CSpinBoxExt::SetValue(int v, bool silent) {
-    v = Detail::ClampIntoRange(v, minimum(), maximum());
+    v = Helper::ClampBetween(v, minimum(), maximum());
     if (v == value()) return false;
     const bool wasBlocked = blockSignals(true);
     setValue(v);
@@ -50,9 +51,9 @@ void CSpinBoxExt::Reset(bool silent) {
     if (value() != m_iResetValue) SetValue(m_iResetValue, silent);
 }
 
-void CSpinBoxExt::SetResetValue(int v) { m_iResetValue = Detail::ClampIntoRange(v, minimum(), maximum()); }
+void CSpinBoxExt::SetResetValue(int v) { m_iResetValue = Helper::ClampBetween(v, minimum(), maximum()); }
 
-void CSpinBoxExt::SetDefaultValue(int v) { m_iDefaultValue = Detail::ClampIntoRange(v, minimum(), maximum()); }
+void CSpinBoxExt::SetDefaultValue(int v) { m_iDefaultValue = Helper::ClampBetween(v, minimum(), maximum()); }
 
 void CSpinBoxExt::UpdateStyle() {
     QString style = m_sBaseStyleSheet;

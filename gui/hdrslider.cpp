@@ -1,4 +1,5 @@
 #include "hdrslider.h"
+#include "helper_math.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -221,7 +222,7 @@ void HDRSlider::SetRelValueNoSignal(float rel) {
 
 void HDRSlider::SetRelValueRounded(float rel) {
     const int range = maximum() - minimum();
-    const int v = minimum() + GUI::Detail::RoundToInt(static_cast<float>(range) * rel);
+    const int v = minimum() + Helper::RoundToInt(static_cast<float>(range) * rel);
     SetValue(BoundInt(v, minimum(), maximum()));
 }
 
@@ -236,7 +237,7 @@ void HDRSlider::SetDefaultRel(float rel) {
 
 void HDRSlider::SetDefaultRelRounded(float rel) {
     const int range = maximum() - minimum();
-    m_iDefault = BoundInt(minimum() + GUI::Detail::RoundToInt(static_cast<float>(range) * rel), minimum(), maximum());
+    m_iDefault = BoundInt(minimum() + Helper::RoundToInt(static_cast<float>(range) * rel), minimum(), maximum());
 }
 
 // ---- Absolute values ----------------------------------------------------------------------

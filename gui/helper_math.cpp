@@ -7,12 +7,6 @@ namespace Helper {
 
 namespace {
 
-template <typename T>
-T ClampBetween(T v, T a, T b) {
-    const T lo = std::min(a, b);
-    const T hi = std::max(a, b);
-    return v < lo ? lo : (v > hi ? hi : v);
-}
 
 int RoundDouble(double v) { return v >= 0.0 ? int(v + 0.5) : int(v - 0.5); }
 

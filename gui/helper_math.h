@@ -17,6 +17,13 @@ constexpr float kFloatTolerance = 1.1920929e-6f;  // ten times the single-precis
 constexpr float kDegreesPerRadian = 57.29578f;
 
 // Numbers.
+// v clamped between the two bounds, whichever order they have.
+template <typename T>
+T ClampBetween(T v, T a, T b) {
+    const T lo = a < b ? a : b;
+    const T hi = a < b ? b : a;
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 int RoundToInt(float v);  // half away from zero
 float RoundToDecimals(float v, unsigned n);
 float LogBase(float base, float value);
