@@ -78,10 +78,13 @@ int ReadChunkedFile(void* buffer, quint64 length, const QString& name, QString* 
         const QString partName = ChunkPartName(name, part);
         QFile file(partName);
         if (!file.open(QIODevice::ReadOnly)) return fail(partName, "missing or unreadable");
+        const quint64 remaining = length - received;
+        // A part larger than what can still arrive (raw, or zlib's worst case) is not read at all.
+        const quint64 limit = compressed ? remaining + remaining / 100 + 1024 : remaining;
+        if (quint64(file.size()) > limit) return fail(partName, "holds more data than expected");
         QByteArray data = file.readAll();
         if (file.error() != QFileDevice::NoError) return fail(partName, "read error");
         file.close();
-        const quint64 remaining = length - received;
         if (compressed) {
             if (data.size() < 4) return fail(partName, "truncated");
             const uchar* h = reinterpret_cast<const uchar*>(data.constData());

@@ -24,6 +24,8 @@ struct BatchCase {
     bool parallelJobs;
 };
 
+void PrintTo(const BatchCase& c, std::ostream* os) { *os << c.threads << " threads" << (c.parallelJobs ? ", parallel jobs" : ", one job at a time"); }
+
 // Share of equal samples inside a margin.
 double InteriorMatch(const u16* a, const u16* b, int width, int height, int margin) {
     size_t equal = 0, total = 0;
@@ -116,6 +118,27 @@ TEST_P(BatchSeries, ThreeExposuresAreAlignedAndDeGhosted) {
     // The batch keeps the maps of its working size only.
     EXPECT_EQ(e0->m_pPreviewMWMap, nullptr);
     (void)preview;
+}
+
+TEST_P(BatchSeries, AutoCropKeepsTheAreaEveryExposureCovers) {
+    CExposureSeries series;
+    CExposureBatch* master = MakeBatchExposure(MakeScene(kWidth, kHeight), "m.tif");
+    CExposureBatch* shifted = MakeBatchExposure(MakeScene(kWidth, kHeight, 7, -5), "s.tif");
+    series.AddBatchExposure(master);
+    series.AddBatchExposure(shifted);
+    for (CExposure* e : series.m_vecExposures) e->m_bMaster = e == master;
+    series.m_pMasterExposure = master;
+    // Only the shifted exposure is searched when it is given alone.
+    series.CalcAlignment(2, true, false, false, false, false, 0.5f, 0.5f, true, 1, false, shifted);
+    EXPECT_LT(series.m_iWidth, kWidth);
+    EXPECT_LT(series.m_iHeight, kHeight);
+    EXPECT_GE(series.m_iWidth, kWidth - 8);
+    EXPECT_GE(series.m_iHeight, kHeight - 6);
+    for (const CExposure* e : series.m_vecExposures) {
+        EXPECT_EQ(e->m_iWidth, series.m_iWidth);
+        EXPECT_EQ(e->m_iHeight, series.m_iHeight);
+        EXPECT_EQ(e->m_iPreviewWidth, series.m_iPreviewWidth);
+    }
 }
 
 TEST_P(BatchSeries, SyntheticExposuresCarryTheirExposureValues) {

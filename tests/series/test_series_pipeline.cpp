@@ -29,6 +29,8 @@ struct PipelineCase {
     bool parallelJobs;
 };
 
+void PrintTo(const PipelineCase& c, std::ostream* os) { *os << c.threads << " threads" << (c.parallelJobs ? ", parallel jobs" : ", one job at a time"); }
+
 class SeriesPipeline : public ::testing::TestWithParam<PipelineCase> {
 protected:
     void SetUp() override {

@@ -28,6 +28,8 @@ struct ProjectCase {
     bool parallelJobs;
 };
 
+void PrintTo(const ProjectCase& c, std::ostream* os) { *os << (c.compression ? "compressed" : "raw") << (c.allCores ? ", parts" : ", one file") << ", " << c.threads << " threads"; }
+
 // A series of one prepared exposure with a painted de-ghosting map and non-default fields.
 std::unique_ptr<CExposureSeries> MakeSeries(const QString& name = "source.tif") {
     auto series = std::make_unique<CExposureSeries>();
