@@ -5,6 +5,7 @@
 
 #include "mp_buffers.h"
 #include "mp_helpers.h"
+#include "mp_regions.h"
 #include "mp_settings.h"
 
 namespace {
@@ -21,6 +22,7 @@ void MP_Init(const char* texturePath, int threads, int screenWidth, int screenHe
     printf("MP_UI_SetVideoResolutionModulo(%d) \r\n", 2);
     printf("MP_UI_SetProgressBarUpdateDelayTime(%d) \r\n", MP_UI_GetProgressBarUpdateDelayTime());
     MP_SetPreviewReduction(1);
+    MP_FreeGeometryTables();
     MP_ClearImageBufferRecord();
     MP_InitTextureSlots();
     MP_UI_CalcZoomTable(1);
@@ -29,5 +31,6 @@ void MP_Init(const char* texturePath, int threads, int screenWidth, int screenHe
 void MP_Release() {
     MP_UI_ReleaseScratchBuffer();
     MP_FreeAllTextures();
+    MP_FreeGeometryTables();
     MP_FreeMaskCache(0);
 }
