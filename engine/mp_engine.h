@@ -14,3 +14,4 @@
 #include "mp_spline.h"
 #include "mp_tasks.h"
 #include "mp_types.h"
+#include "mp_tonemap.h"

@@ -7,6 +7,7 @@
 #include "mp_helpers.h"
 #include "mp_regions.h"
 #include "mp_settings.h"
+#include "mp_tonemap.h"
 
 namespace {
 std::string g_texturePath;
@@ -26,6 +27,7 @@ void MP_Init(const char* texturePath, int threads, int screenWidth, int screenHe
     MP_ClearImageBufferRecord();
     MP_InitTextureSlots();
     MP_UI_CalcZoomTable(1);
+    MP_BuildToneMappingTables();
 }
 
 void MP_Release() {
