@@ -1,0 +1,337 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "image_test_util.h"
+
+namespace {
+
+Params BlurParams(float radius, float passes) {
+    Params p;
+    MP_ClearParams(&p);
+    p.p[0][0] = radius;
+    p.p[1][0] = passes;
+    return p;
+}
+
+bool AllEqual(const std::vector<u16>& v, u16 value) {
+    return std::all_of(v.begin(), v.end(), [&](u16 x) { return x == value; });
+}
+
+}  // namespace
+
+TEST(BoxBlur, UniformImagesStayUniformWithTheFixedPointValues) {
+    StartEngine(8);
+    const int w = 9, h = 7;
+    struct Case {
+        u16 value;
+        u16 map;   // 16-bit map after one pass of radius 1
+        u16 rgb;   // RGB48 after one pass of radius 1
+    } cases[] = {{65535, 65364, 65535}, {1000, 853, 1000}, {30000, 29866, 30002}};
+    for (const Case& c : cases) {
+        std::vector<u16> map((size_t)w * h, c.value);
+        ASSERT_EQ(MP_MT_BlurUnsignedShortBufferKernelSize(1, 1, w, h, map.data(), map.data(), 2, 2), MP_SUCCESS);
+        EXPECT_TRUE(AllEqual(map, c.map)) << c.value << " -> " << map[0];
+        std::vector<u16> rgb((size_t)w * h * 3, c.value);
+        ASSERT_EQ(MP_MT_BoxBlurRGB48(1, 1, w, h, rgb.data(), rgb.data(), 6, 6), MP_SUCCESS);
+        EXPECT_TRUE(AllEqual(rgb, c.rgb)) << c.value << " -> " << rgb[0];
+    }
+    // The glow blur follows the 16-bit rule on red and blue.
+    std::vector<u16> glow((size_t)w * h * 3, 65535);
+    ASSERT_EQ(MP_MT_BlurRGB48Glow(1, 1, w, h, glow.data(), glow.data(), 6, 6), MP_SUCCESS);
+    EXPECT_EQ(glow[0], 65364);
+    EXPECT_EQ(glow[1], 65535);  // green untouched
+    EXPECT_EQ(glow[2], 65364);
+    // Float buffers keep a constant exactly enough.
+    std::vector<float> f((size_t)w * h, 0.25f), frgb((size_t)w * h * 3, 0.5f);
+    ASSERT_EQ(MP_BlurFloatBuffer(6, 2, w, h, f.data(), f.data(), 4, 4), MP_SUCCESS);
+    ASSERT_EQ(MP_MT_BlurFloatRGB(6, 2, w, h, frgb.data(), frgb.data(), 12, 12), MP_SUCCESS);
+    for (float v : f) ASSERT_NEAR(v, 0.25f, 1e-6);
+    for (float v : frgb) ASSERT_NEAR(v, 0.5f, 1e-6);
+}
+
+TEST(BoxBlur, ImpulseGivesTheBox) {
+    StartEngine(8);
+    const int w = 15, h = 11, cx = 7, cy = 5;
+    for (int r : {1, 2, 4}) {
+        std::vector<float> f((size_t)w * h, 0.0f);
+        f[cy * w + cx] = 1.0f;
+        ASSERT_EQ(MP_BlurFloatBuffer(r, 1, w, h, f.data(), f.data(), 4, 4), MP_SUCCESS);
+        std::vector<float> frgb((size_t)w * h * 3, 0.0f);
+        frgb[((size_t)cy * w + cx) * 3 + 1] = 1.0f;
+        ASSERT_EQ(MP_MT_BlurFloatRGB(r, 1, w, h, frgb.data(), frgb.data(), 12, 12), MP_SUCCESS);
+        std::vector<u16> rgb((size_t)w * h * 3, 0);
+        rgb[((size_t)cy * w + cx) * 3] = 65535;
+        ASSERT_EQ(MP_MT_BoxBlurRGB48(r, 1, w, h, rgb.data(), rgb.data(), 6, 6), MP_SUCCESS);
+        const u16 inBox = rgb[((size_t)cy * w + cx) * 3];
+        const float area = (float)((2 * r + 1) * (2 * r + 1));
+        EXPECT_NEAR(inBox, 65535.0f / area, 2.0f);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool in = std::abs(x - cx) <= r && std::abs(y - cy) <= r;
+                ASSERT_NEAR(f[y * w + x], in ? 1.0f / area : 0.0f, 1e-6) << r << " " << x << "," << y;
+                ASSERT_NEAR(frgb[((size_t)y * w + x) * 3 + 1], in ? 1.0f / area : 0.0f, 1e-6);
+                ASSERT_EQ(frgb[((size_t)y * w + x) * 3], 0.0f);
+                ASSERT_EQ(rgb[((size_t)y * w + x) * 3], in ? inBox : 0) << r << " " << x << "," << y;
+            }
+    }
+    // 16-bit maps and signed maps spread an impulse over the same box.
+    std::vector<u16> map((size_t)w * h, 0);
+    std::vector<i16> smap((size_t)w * h, 0);
+    map[cy * w + cx] = 65535;
+    smap[cy * w + cx] = -32768;
+    ASSERT_EQ(MP_MT_BlurUnsignedShortBufferKernelSize(2, 1, w, h, map.data(), map.data(), 2, 2), MP_SUCCESS);
+    ASSERT_EQ(MP_MT_BoxBlurShortBuffer(2, 1, w, h, smap.data(), smap.data(), 2, 2), MP_SUCCESS);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool in = std::abs(x - cx) <= 2 && std::abs(y - cy) <= 2;
+            EXPECT_EQ(map[y * w + x] != 0, in);
+            EXPECT_EQ(smap[y * w + x] < 0, in);  // arithmetic shifts keep the sign
+            EXPECT_LE(smap[y * w + x], 0);
+        }
+}
+
+TEST(BoxBlur, RadiusSchedules) {
+    StartEngine(8);
+    const int w = 31, h = 23;
+    const std::vector<u16> map = NoiseImage<u16>((size_t)w * h, 41);
+    auto blurU16 = [&](std::vector<int> radii) {
+        std::vector<u16> v = map;
+        for (int r : radii) MP_MT_BlurUnsignedShortBufferKernelSize(r, 1, w, h, v.data(), v.data(), 2, 2);
+        return v;
+    };
+    // R = 5, n = 2: radii 3 then 2; the Ex twin 2 and 2; the mask blur (wrapping) 3 then 2.
+    std::vector<u16> v = map;
+    MP_MT_BlurUnsignedShortBufferKernelSize(5, 2, w, h, v.data(), v.data(), 2, 2);
+    EXPECT_EQ(v, blurU16({3, 2}));
+    std::vector<u16> temp((size_t)w * h);
+    v = map;
+    MP_MT_BlurUnsignedShortBufferKernelSizeEx(5, 2, w, h, v.data(), v.data(), 2, 2, temp.data());
+    EXPECT_EQ(v, blurU16({2, 2}));
+    auto mask = [&](float R, float n, std::vector<u16> in) {
+        Params p = BlurParams(R, n);
+        MP_BoxBlurMask16(w, h, in.data(), in.data(), 2, 2, &p);
+        return in;
+    };
+    EXPECT_EQ(mask(5, 2, map), mask(2, 1, mask(3, 1, map)));
+    EXPECT_NE(mask(5, 2, map), mask(2, 1, mask(2, 1, map)));
+
+    // Every pass reads the source: with a separate destination only the last pass shows.
+    std::vector<u16> dst(map.size());
+    MP_MT_BlurUnsignedShortBufferKernelSize(6, 3, w, h, map.data(), dst.data(), 2, 2);
+    EXPECT_EQ(dst, blurU16({2}));
+    // The RGB48 blur reads the destination after its first pass.
+    const std::vector<u16> rgb = NoiseImage<u16>((size_t)w * h * 3, 42);
+    std::vector<u16> a(rgb.size()), b = rgb;
+    MP_MT_BoxBlurRGB48(6, 2, w, h, rgb.data(), a.data(), 6, 6);
+    MP_MT_BoxBlurRGB48(3, 1, w, h, b.data(), b.data(), 6, 6);
+    MP_MT_BoxBlurRGB48(3, 1, w, h, b.data(), b.data(), 6, 6);
+    EXPECT_EQ(a, b);
+    // R = 1, n = 2 (radius 0) with a separate destination: a copy.
+    std::vector<u16> c(rgb.size(), 0);
+    EXPECT_EQ(MP_MT_BoxBlurRGB48(1, 2, w, h, rgb.data(), c.data(), 6, 6), MP_SUCCESS);
+    EXPECT_EQ(c, rgb);
+    // ... while the other kinds leave the destination alone.
+    std::vector<u16> d(map.size(), 9);
+    EXPECT_EQ(MP_MT_BlurUnsignedShortBufferKernelSizeEx(1, 2, w, h, map.data(), d.data(), 2, 2, temp.data()), 0);
+    EXPECT_TRUE(AllEqual(d, 9));
+    // Radius beyond the width is lowered to width - 1.
+    const std::vector<u16> narrow = NoiseImage<u16>(4 * 9 * 3, 43);
+    std::vector<u16> big(narrow.size()), three(narrow.size());
+    MP_MT_BoxBlurRGB48(50, 1, 4, 9, narrow.data(), big.data(), 6, 6);
+    MP_MT_BoxBlurRGB48(3, 1, 4, 9, narrow.data(), three.data(), 6, 6);
+    EXPECT_EQ(big, three);
+}
+
+TEST(BoxBlur, SingleThreadedParamsRoutinesMatchTheMultiThreadedOnes) {
+    StartEngine(8);
+    const int w = 40, h = 25;
+    std::vector<i16> s = NoiseImage<i16>((size_t)w * h, 44, 32767);
+    for (size_t i = 0; i < s.size(); i += 3) s[i] = (i16)-s[i];
+    std::vector<i16> a = s, b = s;
+    Params p = BlurParams(7, 2);  // radius 7 / 2 = 3 (float quotient, truncated) per pass
+    ASSERT_EQ(MP_BoxBlurShortBuffer(w, h, a.data(), a.data(), 2, 2, &p), MP_SUCCESS);
+    ASSERT_EQ(MP_MT_BoxBlurShortBuffer(6, 2, w, h, b.data(), b.data(), 2, 2), MP_SUCCESS);
+    EXPECT_EQ(a, b);
+    std::vector<i16> temp(s.size()), c = s;
+    ASSERT_EQ(MP_MT_BoxBlurShortBufferEx(6, 2, w, h, c.data(), c.data(), 2, 2, temp.data()), MP_SUCCESS);
+    EXPECT_EQ(c, b);
+    const std::vector<float> f = NoiseImage<float>((size_t)w * h, 45, 1000);
+    std::vector<float> single = f, rgb((size_t)w * h * 3);
+    for (size_t i = 0; i < f.size(); ++i) rgb[i * 3] = rgb[i * 3 + 1] = rgb[i * 3 + 2] = f[i];
+    ASSERT_EQ(MP_BlurFloatBuffer(4, 2, w, h, single.data(), single.data(), 4, 4), MP_SUCCESS);
+    ASSERT_EQ(MP_MT_BlurFloatRGB(4, 2, w, h, rgb.data(), rgb.data(), 12, 12), MP_SUCCESS);
+    for (size_t i = 0; i < f.size(); ++i) ASSERT_NEAR(rgb[i * 3 + 2], single[i], 1e-2);
+}
+
+TEST(BoxBlur, WrappingEdgesSpreadAcrossTheBorder) {
+    StartEngine(4);
+    const int w = 20, h = 10;
+    std::vector<i16> s((size_t)w * h, 0);
+    s[5 * w + 0] = 30000;  // bright pixel at column 0
+    Params p = BlurParams(2, 1);
+    std::vector<i16> clamp = s, wrap = s;
+    ASSERT_EQ(MP_BoxBlurShortBuffer(w, h, clamp.data(), clamp.data(), 2, 2, &p), MP_SUCCESS);
+    ASSERT_EQ(MP_BoxBlurWithParams(w, h, wrap.data(), wrap.data(), 2, 2, &p), MP_SUCCESS);
+    EXPECT_EQ(clamp[5 * w + w - 1], 0);
+    EXPECT_GT(wrap[5 * w + w - 1], 0);
+    EXPECT_GT(clamp[5 * w + 0], wrap[5 * w + 0]);  // clamped edges pile the value up
+    EXPECT_EQ(wrap[5 * w + w - 1], wrap[5 * w + 1]);
+    // Rows wrap as well: a pixel on row 0 reaches the last row.
+    std::vector<u16> m((size_t)w * h, 0);
+    m[0 * w + 7] = 60000;
+    ASSERT_EQ(MP_BoxBlurMask16(w, h, m.data(), m.data(), 2, 2, &p), MP_SUCCESS);
+    EXPECT_GT(m[(h - 1) * w + 7], 0);
+    EXPECT_GT(m[0 * w + 7], 0);
+    EXPECT_EQ(m[(h - 1) * w + 7], m[1 * w + 7]);
+    EXPECT_EQ(m[5 * w + 7], 0);
+}
+
+TEST(BoxBlur, GlowLeavesGreenAndFloatBlurClampsNegatives) {
+    StartEngine(8);
+    const int w = 12, h = 9;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 46);
+    std::vector<u16> dst((size_t)w * h * 3, 1234);
+    ASSERT_EQ(MP_MT_BlurRGB48Glow(4, 2, w, h, src.data(), dst.data(), 6, 6), MP_SUCCESS);
+    for (size_t i = 0; i < dst.size(); i += 3) {
+        ASSERT_EQ(dst[i + 1], 1234);
+        ASSERT_NE(dst[i], 1234);
+    }
+    std::vector<float> neg((size_t)w * h, -1.0f);
+    std::vector<float> negRGB((size_t)w * h * 3, -1.0f);
+    ASSERT_EQ(MP_BlurFloatBuffer(2, 1, w, h, neg.data(), neg.data(), 4, 4), MP_SUCCESS);
+    ASSERT_EQ(MP_MT_BlurFloatRGB(2, 1, w, h, negRGB.data(), negRGB.data(), 12, 12), MP_SUCCESS);
+    for (float v : neg) ASSERT_EQ(v, 0.0f);
+    for (float v : negRGB) ASSERT_NEAR(v, -1.0f, 1e-6);
+}
+
+TEST(BoxBlur, FirstAndSecondPassMakeOnePass) {
+    StartEngine(8);
+    const int w = 33, h = 21;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 47);
+    std::vector<u16> whole(src.size()), half(src.size()), two(src.size());
+    ASSERT_EQ(MP_MT_BoxBlurRGB48(3, 1, w, h, src.data(), whole.data(), 6, 6), MP_SUCCESS);
+    ASSERT_EQ(MP_MT_BoxBlurRGB48FirstPass(3, w, h, src.data(), half.data()), MP_SUCCESS);
+    ASSERT_EQ(MP_MT_BoxBlurRGB48SecondPass(3, w, h, half.data(), two.data()), MP_SUCCESS);
+    EXPECT_EQ(two, whole);
+    std::vector<u16> inPlace = src;
+    ASSERT_EQ(MP_MT_BoxBlurRGB48FirstPass(3, w, h, inPlace.data(), inPlace.data()), MP_SUCCESS);
+    EXPECT_EQ(inPlace, half);
+    ASSERT_EQ(MP_MT_BoxBlurRGB48SecondPass(3, w, h, inPlace.data(), inPlace.data()), MP_SUCCESS);
+    EXPECT_EQ(inPlace, whole);
+    std::vector<u16> untouched(src.size(), 5);
+    EXPECT_EQ(MP_MT_BoxBlurRGB48FirstPass(0, w, h, src.data(), untouched.data()), MP_SUCCESS);
+    EXPECT_EQ(MP_MT_BoxBlurRGB48SecondPass(-1, w, h, src.data(), untouched.data()), MP_SUCCESS);
+    EXPECT_TRUE(AllEqual(untouched, 5));
+}
+
+TEST(BoxBlur, ErrorCodes) {
+    StartEngine(4);
+    std::vector<u16> u(16 * 3, 7);
+    std::vector<i16> s(16, 7);
+    std::vector<float> f(16 * 3, 7.0f);
+    Params p = BlurParams(2, 1);
+    for (auto [w, h] : {std::pair{0, 4}, std::pair{4, 0}, std::pair{-3, 4}}) {
+        EXPECT_EQ(MP_MT_BoxBlurRGB48(2, 1, w, h, u.data(), u.data(), 6, 6), MP_INVALIDBUFFERSIZE);
+        EXPECT_EQ(MP_MT_BoxBlurRGB48Ex(2, 1, w, h, u.data(), u.data(), 6, 6, nullptr), MP_INVALIDBUFFERSIZE);
+        EXPECT_EQ(MP_MT_BoxBlurRGB48FirstPass(2, w, h, u.data(), u.data()), MP_INVALIDBUFFERSIZE);
+        EXPECT_EQ(MP_MT_BoxBlurRGB48SecondPass(2, w, h, u.data(), u.data()), MP_INVALIDBUFFERSIZE);
+        EXPECT_EQ(MP_MT_BlurRGB48Glow(2, 1, w, h, u.data(), u.data(), 6, 6), MP_INVALIDBUFFERSIZE);
+        EXPECT_EQ(MP_MT_BlurUnsignedShortBufferKernelSize(2, 1, w, h, u.data(), u.data(), 2, 2), MP_INVALIDBUFFERSIZE);
+        EXPECT_EQ(MP_MT_BlurUnsignedShortBufferKernelSizeEx(2, 1, w, h, u.data(), u.data(), 2, 2, u.data()),
+                  MP_INVALIDBUFFERSIZE);
+        EXPECT_EQ(MP_MT_BoxBlurShortBuffer(2, 1, w, h, s.data(), s.data(), 2, 2), MP_INVALIDBUFFERSIZE);
+        EXPECT_EQ(MP_MT_BoxBlurShortBufferEx(2, 1, w, h, s.data(), s.data(), 2, 2, s.data()), MP_INVALIDBUFFERSIZE);
+        EXPECT_EQ(MP_MT_BlurFloatRGB(2, 1, w, h, f.data(), f.data(), 12, 12), MP_INVALIDBUFFERSIZE);
+        EXPECT_EQ(MP_BlurFloatBuffer(2, 1, w, h, f.data(), f.data(), 4, 4), MP_INVALIDBUFFERSIZE);
+        EXPECT_EQ(MP_BoxBlurShortBuffer(w, h, s.data(), s.data(), 2, 2, &p), MP_INVALIDBUFFERSIZE);
+        EXPECT_EQ(MP_BoxBlurWithParams(w, h, s.data(), s.data(), 2, 2, &p), MP_INVALIDBUFFERSIZE);
+        EXPECT_EQ(MP_BoxBlurMask16(w, h, u.data(), u.data(), 2, 2, &p), MP_INVALIDBUFFERSIZE);
+    }
+    EXPECT_EQ(MP_MT_BoxBlurRGB48(2, 1, 4, 4, nullptr, u.data(), 6, 6), MP_ZEROPOINTER);
+    EXPECT_EQ(MP_MT_BlurFloatRGB(2, 1, 4, 4, f.data(), nullptr, 12, 12), MP_ZEROPOINTER);
+    EXPECT_EQ(MP_BoxBlurMask16(4, 4, u.data(), u.data(), 2, 2, nullptr), MP_ZEROPOINTER);
+    EXPECT_EQ(MP_BoxBlurShortBuffer(4, 4, nullptr, s.data(), 2, 2, &p), MP_ZEROPOINTER);
+    // A null temporary image of an Ex twin: -1, before the radius checks.
+    EXPECT_EQ(MP_MT_BoxBlurRGB48Ex(2, 1, 4, 4, u.data(), u.data(), 6, 6, nullptr), MP_OUTOFMEMORY);
+    EXPECT_EQ(MP_MT_BoxBlurRGB48Ex(0, 0, 4, 4, u.data(), u.data(), 6, 6, nullptr), MP_OUTOFMEMORY);
+    EXPECT_EQ(MP_MT_BoxBlurShortBufferEx(2, 1, 4, 4, s.data(), s.data(), 2, 2, nullptr), MP_OUTOFMEMORY);
+    EXPECT_EQ(MP_MT_BlurUnsignedShortBufferKernelSizeEx(2, 1, 4, 4, u.data(), u.data(), 2, 2, nullptr),
+              MP_OUTOFMEMORY);
+    // No passes or no radius: nothing changes.
+    Params none = BlurParams(3, 0), small = BlurParams(1, 2);
+    EXPECT_EQ(MP_BoxBlurShortBuffer(4, 4, s.data(), s.data(), 2, 2, &none), MP_SUCCESS);
+    EXPECT_EQ(MP_BoxBlurWithParams(4, 4, s.data(), s.data(), 2, 2, &small), MP_SUCCESS);
+    EXPECT_EQ(MP_MT_BoxBlurRGB48(5, 0, 4, 4, u.data(), u.data(), 6, 6), MP_SUCCESS);
+    EXPECT_EQ(MP_MT_BlurFloatRGB(5, -2, 4, 4, f.data(), f.data(), 12, 12), MP_SUCCESS);
+    EXPECT_TRUE(AllEqual(u, 7));
+    EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](i16 v) { return v == 7; }));
+}
+
+TEST(BoxBlur, AbortedBlurLeavesTheDestination) {
+    StartEngine(8);
+    const int w = 50, h = 40;
+    std::vector<u16> img = NoiseImage<u16>((size_t)w * h * 3, 48);
+    const std::vector<u16> orig = img;
+    MP_UI_SetAbort(1);
+    EXPECT_EQ(MP_MT_BoxBlurRGB48(6, 3, w, h, img.data(), img.data(), 6, 6), MP_ABORTED);
+    EXPECT_EQ(MP_MT_BoxBlurRGB48FirstPass(3, w, h, img.data(), img.data()), MP_ABORTED);
+    EXPECT_EQ(MP_MT_BoxBlurRGB48SecondPass(3, w, h, img.data(), img.data()), MP_ABORTED);
+    MP_UI_SetAbort(0);
+    EXPECT_EQ(img, orig);
+}
+
+TEST(BoxBlur, SameWithOneAndEightThreads) {
+    const int w = 203, h = 67;
+    const std::vector<u16> rgb = NoiseImage<u16>((size_t)w * h * 3, 49);
+    const std::vector<i16> s = NoiseImage<i16>((size_t)w * h, 50, 32767);
+    const std::vector<float> f = NoiseImage<float>((size_t)w * h * 3, 51, 1000);
+    auto [a, b] = WithOneAndEightThreads<u16>([&] {
+        std::vector<u16> out = rgb, glow = rgb, map(rgb.begin(), rgb.begin() + (size_t)w * h);
+        std::vector<i16> sm = s;
+        std::vector<float> fr = f;
+        EXPECT_EQ(MP_MT_BoxBlurRGB48(9, 3, w, h, out.data(), out.data(), 6, 6), MP_SUCCESS);
+        EXPECT_EQ(MP_MT_BlurRGB48Glow(9, 3, w, h, glow.data(), glow.data(), 6, 6), MP_SUCCESS);
+        EXPECT_EQ(MP_MT_BlurUnsignedShortBufferKernelSize(9, 3, w, h, map.data(), map.data(), 2, 2), MP_SUCCESS);
+        EXPECT_EQ(MP_MT_BoxBlurShortBuffer(9, 3, w, h, sm.data(), sm.data(), 2, 2), MP_SUCCESS);
+        EXPECT_EQ(MP_MT_BlurFloatRGB(9, 3, w, h, fr.data(), fr.data(), 12, 12), MP_SUCCESS);
+        out.insert(out.end(), glow.begin(), glow.end());
+        out.insert(out.end(), map.begin(), map.end());
+        for (i16 v : sm) out.push_back((u16)v);
+        for (float v : fr) out.push_back((u16)(v * 60.0f));
+        return out;
+    });
+    EXPECT_EQ(a, b);
+}
+
+TEST(BoxBlur, EverySmallSizeStaysInsideItsBuffers) {
+    StartEngine(8);
+    Params p = BlurParams(5, 2);
+    for (int w = 1; w <= 5; ++w)
+        for (int h = 1; h <= 5; ++h)
+            for (int R : {1, 3, 40}) {
+                const size_t n = (size_t)w * h;
+                std::vector<u16> rgb = NoiseImage<u16>(n * 3, (uint32_t)(w * 7 + h)), map(rgb.begin(), rgb.begin() + n);
+                std::vector<u16> rgbTemp(n * 3), mapTemp(n);
+                std::vector<i16> s(n, -5), sTemp(n);
+                std::vector<float> f(n * 3, 1.0f);
+                EXPECT_EQ(MP_MT_BoxBlurRGB48(R, 1, w, h, rgb.data(), rgb.data(), 6, 6), MP_SUCCESS);
+                EXPECT_EQ(MP_MT_BoxBlurRGB48Ex(R, 2, w, h, rgb.data(), rgb.data(), 6, 6, rgbTemp.data()), MP_SUCCESS);
+                EXPECT_EQ(MP_MT_BoxBlurRGB48FirstPass(R, w, h, rgb.data(), rgb.data()), MP_SUCCESS);
+                EXPECT_EQ(MP_MT_BoxBlurRGB48SecondPass(R, w, h, rgb.data(), rgb.data()), MP_SUCCESS);
+                EXPECT_EQ(MP_MT_BlurRGB48Glow(R, 1, w, h, rgb.data(), rgb.data(), 6, 6), MP_SUCCESS);
+                EXPECT_EQ(MP_MT_BlurUnsignedShortBufferKernelSize(R, 2, w, h, map.data(), map.data(), 2, 2), MP_SUCCESS);
+                EXPECT_EQ(MP_MT_BlurUnsignedShortBufferKernelSizeEx(R, 1, w, h, map.data(), map.data(), 2, 2,
+                                                                    mapTemp.data()),
+                          MP_SUCCESS);
+                EXPECT_EQ(MP_MT_BoxBlurShortBuffer(R, 1, w, h, s.data(), s.data(), 2, 2), MP_SUCCESS);
+                EXPECT_EQ(MP_MT_BoxBlurShortBufferEx(R, 1, w, h, s.data(), s.data(), 2, 2, sTemp.data()), MP_SUCCESS);
+                EXPECT_EQ(MP_MT_BlurFloatRGB(R, 1, w, h, f.data(), f.data(), 12, 12), MP_SUCCESS);
+                EXPECT_EQ(MP_BlurFloatBuffer(R, 1, w, h, f.data(), f.data(), 4, 4), MP_SUCCESS);
+                p.p[0][0] = (float)R;
+                EXPECT_EQ(MP_BoxBlurShortBuffer(w, h, s.data(), s.data(), 2, 2, &p), MP_SUCCESS);
+                EXPECT_EQ(MP_BoxBlurWithParams(w, h, s.data(), s.data(), 2, 2, &p), MP_SUCCESS);
+                EXPECT_EQ(MP_BoxBlurMask16(w, h, map.data(), map.data(), 2, 2, &p), MP_SUCCESS);
+            }
+}

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "image_test_util.h"
+
+namespace {
+
+// Gradient: R = 1000 x, G = 1000 y, B = 500.
+std::vector<u16> Gradient(int w, int h) {
+    std::vector<u16> img((size_t)w * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            u16* p = &img[((size_t)y * w + x) * 3];
+            p[0] = (u16)(1000 * x);
+            p[1] = (u16)(1000 * y);
+            p[2] = 500;
+        }
+    return img;
+}
+
+using Resampler = void (*)(float, float, float, float, float, float, float, float, float, const u16*, u16*);
+
+}  // namespace
+
+TEST(Resample, AreaAverageOfTwoByTwoBlocks) {
+    StartEngine(8);
+    const std::vector<u16> src = Gradient(8, 6);
+    for (Resampler f : {MP_ResampleRGB48Box, MP_MT_ResampleRGB48Box, MP_ResampleRGB48, MP_MT_ResampleRGB48}) {
+        std::vector<u16> dst(4 * 3 * 3, 1);
+        f(4, 3, 4, 8, 6, 0, 0, 8, 6, src.data(), dst.data());
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 4; ++x) {
+                const u16* p = &dst[((size_t)y * 4 + x) * 3];
+                EXPECT_EQ(p[0], 2000 * x + 500);
+                EXPECT_EQ(p[1], 2000 * y + 500);
+                EXPECT_EQ(p[2], 500);
+            }
+    }
+}
+
+TEST(Resample, BilinearAtHalfPixelPositions) {
+    StartEngine(8);
+    const std::vector<u16> src = Gradient(4, 4);
+    for (Resampler f : {MP_ResampleRGB48Bilinear, MP_MT_ResampleRGB48Bilinear, MP_ResampleRGB48}) {
+        std::vector<u16> dst(8 * 8 * 3, 1);
+        f(8, 8, 8, 4, 4, 0, 0, 4, 4, src.data(), dst.data());
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const u16* p = &dst[((size_t)y * 8 + x) * 3];
+                // Position x / 2; beyond the last column the edge repeats.
+                EXPECT_EQ(p[0], std::min(500 * x, 3000)) << x;
+                EXPECT_EQ(p[1], std::min(500 * y, 3000)) << y;
+                EXPECT_EQ(p[2], 500);
+            }
+    }
+}
+
+TEST(Resample, MagnifyingTwoPixelsRepeatsTheEdge) {
+    StartEngine(2);
+    const std::vector<u16> src = {1000, 0, 0, 3000, 0, 0};
+    std::vector<u16> dst(4 * 3);
+    MP_ResampleRGB48Bilinear(4, 1, 4, 2, 1, 0, 0, 2, 1, src.data(), dst.data());
+    // Columns 0, 0, 1, 1 with fractions 0, 8192, 0, 8192 and right neighbours 1, 1, 1, 1.
+    EXPECT_EQ(dst[0], 1000);
+    EXPECT_EQ(dst[3], 2000);
+    EXPECT_EQ(dst[6], 3000);
+    EXPECT_EQ(dst[9], 3000);
+}
+
+TEST(Resample, MethodChoice) {
+    StartEngine(4);
+    const int w = 40, h = 30;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 21);
+    auto run = [&](Resampler f, float dw, float dh, float x0, float y0, float x1, float y1) {
+        std::vector<u16> dst((size_t)w * h * 3, 0);
+        f(dw, dh, (float)w, (float)w, (float)h, x0, y0, x1, y1, src.data(), dst.data());
+        return dst;
+    };
+    // Equal sizes with a region at (10, 20): plain copy of those columns and rows.
+    std::vector<u16> copy = run(MP_ResampleRGB48, 12, 5, 10, 20, 22, 25);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 12; ++x)
+            for (int c = 0; c < 3; ++c)
+                ASSERT_EQ(copy[((size_t)y * w + x) * 3 + c], src[((size_t)(20 + y) * w + 10 + x) * 3 + c]);
+    EXPECT_EQ(copy, run(MP_ResampleRGB48Copy, 12, 5, 10, 20, 22, 25));
+    // Exactly 2 in both directions: area average; 1.9 in one: bilinear.
+    EXPECT_EQ(run(MP_ResampleRGB48, 20, 15, 0, 0, 40, 30), run(MP_ResampleRGB48Box, 20, 15, 0, 0, 40, 30));
+    EXPECT_EQ(run(MP_MT_ResampleRGB48, 20, 15, 0, 0, 38, 30),
+              run(MP_ResampleRGB48Bilinear, 20, 15, 0, 0, 38, 30));
+    EXPECT_NE(run(MP_ResampleRGB48, 20, 15, 0, 0, 38, 30), run(MP_ResampleRGB48Box, 20, 15, 0, 0, 38, 30));
+}
+
+TEST(Resample, AreaAverageOfUniformImageKeepsItsValue) {
+    StartEngine(8);
+    // Whole-pixel boxes (3 x 3 and 2 x 4 here) average back to the value itself.
+    const std::vector<u16> src((size_t)96 * 52 * 3, 40001);
+    std::vector<u16> dst((size_t)32 * 13 * 3, 0);
+    MP_MT_ResampleRGB48Box(32, 13, 32, 96, 52, 0, 0, 96, 39, src.data(), dst.data());
+    for (u16 v : dst) ASSERT_EQ(v, 40001);
+    MP_MT_ResampleRGB48Box(16, 13, 32, 96, 52, 64, 0, 96, 52, src.data(), dst.data());
+    for (u16 v : dst) ASSERT_EQ(v, 40001);
+    // Fractional boxes: the truncated weighted mean stays within one step.
+    MP_MT_ResampleRGB48Box(13, 7, 13, 96, 52, 0.5f, 1.25f, 95.3f, 51.9f, src.data(), dst.data());
+    for (size_t i = 0; i < (size_t)13 * 7 * 3; ++i) ASSERT_NEAR(dst[i], 40001, 1);
+}
+
+TEST(Resample, DestinationRowLengthLeavesTheRestAlone) {
+    StartEngine(4);
+    const std::vector<u16> src = Gradient(8, 8);
+    std::vector<u16> dst((size_t)10 * 4 * 3, 7);
+    MP_MT_ResampleRGB48Bilinear(3, 4, 10, 8, 8, 0, 0, 6, 8, src.data(), dst.data());
+    for (int y = 0; y < 4; ++y)
+        for (int x = 3; x < 10; ++x) ASSERT_EQ(dst[((size_t)y * 10 + x) * 3], 7);
+}
+
+TEST(Resample, MultiThreadedEqualsSingleThreadedForOneAndEightThreads) {
+    const int w = 123, h = 77;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 22);
+    const std::vector<u16> grey = NoiseImage<u16>((size_t)w * h, 23);
+    struct Case {
+        float dw, dh, x0, y0, x1, y1;
+    } cases[] = {{50, 31, 1.5f, 2.25f, 120.f, 76.f}, {300, 200, 0, 0, 123, 77}, {61, 38, 0, 0, 123, 77}};
+    for (const Case& c : cases) {
+        auto [a, b] = WithOneAndEightThreads<u16>([&] {
+            std::vector<u16> box((size_t)c.dw * c.dh * 3), bil(box.size()), g((size_t)c.dw * c.dh);
+            MP_MT_ResampleRGB48Box(c.dw, c.dh, c.dw, w, h, c.x0, c.y0, c.x1, c.y1, src.data(), box.data());
+            MP_MT_ResampleRGB48Bilinear(c.dw, c.dh, c.dw, w, h, c.x0, c.y0, c.x1, c.y1, src.data(), bil.data());
+            MP_MT_ResampleGrey16(c.dw, c.dh, c.dw, w, h, c.x0, c.y0, c.x1, c.y1, grey.data(), g.data());
+            std::vector<u16> single(box.size());
+            MP_ResampleRGB48Box(c.dw, c.dh, c.dw, w, h, c.x0, c.y0, c.x1, c.y1, src.data(), single.data());
+            EXPECT_EQ(single, box);
+            MP_ResampleRGB48Bilinear(c.dw, c.dh, c.dw, w, h, c.x0, c.y0, c.x1, c.y1, src.data(), single.data());
+            EXPECT_EQ(single, bil);
+            box.insert(box.end(), bil.begin(), bil.end());
+            box.insert(box.end(), g.begin(), g.end());
+            return box;
+        });
+        EXPECT_EQ(a, b);
+    }
+}
+
+TEST(Resample, Grey16Bilinear) {
+    StartEngine(8);
+    const std::vector<u16> src = {0, 1000, 2000, 3000, 4000, 5000};  // 3 x 2
+    std::vector<u16> dst(6 * 4);
+    MP_MT_ResampleGrey16(6, 4, 6, 3, 2, 0, 0, 3, 2, src.data(), dst.data());
+    EXPECT_EQ(dst[0], 0);
+    EXPECT_EQ(dst[1], 500);
+    EXPECT_EQ(dst[5], 2000);
+    EXPECT_EQ(dst[6 + 1], (500 + 3500) / 2);  // (0.5, 0.5)
+    EXPECT_EQ(dst[3 * 6 + 5], 5000);
+}
+
+TEST(Resample, BadArgumentsWriteNothingAndOutsideRegionsStayInside) {
+    StartEngine(8);
+    const std::vector<u16> src = Gradient(5, 5);
+    std::vector<u16> dst(10 * 10 * 3, 7);
+    for (Resampler f : {MP_ResampleRGB48, MP_MT_ResampleRGB48, MP_ResampleRGB48Copy, MP_ResampleRGB48Box,
+                        MP_ResampleRGB48Bilinear, MP_MT_ResampleRGB48Box, MP_MT_ResampleRGB48Bilinear}) {
+        f(5, 5, 5, 5, 5, 0, 0, 5, 5, nullptr, dst.data());
+        f(0, 5, 5, 5, 5, 0, 0, 5, 5, src.data(), dst.data());
+        f(5, -1, 5, 5, 5, 0, 0, 5, 5, src.data(), dst.data());
+        f(5, 5, 4, 5, 5, 0, 0, 5, 5, src.data(), dst.data());  // rows shorter than the area
+        f(5, 5, 5, 0, 5, 0, 0, 5, 5, src.data(), dst.data());
+        f(5, 5, 5, 5, 5, NAN, 0, 5, 5, src.data(), nullptr);
+    }
+    EXPECT_EQ(dst, std::vector<u16>(dst.size(), 7));
+    // Regions beyond the source: edge pixels (copy, bilinear) or black (empty area boxes).
+    for (Resampler f : {MP_ResampleRGB48Copy, MP_ResampleRGB48Bilinear, MP_MT_ResampleRGB48Box}) {
+        f(10, 10, 10, 5, 5, -7, 3, 30, 40, src.data(), dst.data());
+        f(10, 10, 10, 5, 5, 1e9f, -1e9f, NAN, 1e30f, src.data(), dst.data());
+    }
+    std::vector<u16> box(4 * 3, 7);
+    MP_MT_ResampleRGB48Box(2, 2, 2, 5, 5, 20, 20, 30, 30, src.data(), box.data());
+    EXPECT_EQ(box, std::vector<u16>(box.size(), 0));
+}
+
+TEST(Warp, IdentityParametersKeepTheCentreAndCornersOfARotationAreBlack) {
+    StartEngine(8);
+    const int w = 64, h = 64;
+    const std::vector<u16> src((size_t)w * h * 3, 50000);
+    std::vector<u16> dst(src.size(), 1);
+    ASSERT_EQ(MP_MT_RotateTwirlZoomRGB48(w, h, src.data(), dst.data(), 0.5f, 0.5f, 0.0f, 0.5f, 0.5f, 0), MP_SUCCESS);
+    EXPECT_NEAR(MP_FloatTable[16384], 1.0f, 1e-4);
+    // The identity apart from a slight magnification: a uniform image stays uniform.
+    for (u16 v : dst) ASSERT_NEAR(v, 50000, 1);
+    // 45 degrees: the corners come from outside the image and are black; the centre is not.
+    ASSERT_EQ(MP_MT_RotateTwirlZoomRGB48(w, h, src.data(), dst.data(), 0.625f, 0.5f, 0.0f, 0.5f, 0.5f, 0), MP_SUCCESS);
+    EXPECT_EQ(dst[0], 0);
+    EXPECT_EQ(dst[((size_t)h * w - 1) * 3], 0);
+    EXPECT_NEAR(dst[((size_t)32 * w + 32) * 3], 50000, 1);
+    // Wrapping fills every pixel.
+    ASSERT_EQ(MP_MT_RotateTwirlZoomRGB48(w, h, src.data(), dst.data(), 0.625f, 0.5f, 0.0f, 0.5f, 0.5f, 1), MP_SUCCESS);
+    for (u16 v : dst) ASSERT_NEAR(v, 50000, 1);
+}
+
+TEST(Warp, GradientAboutTheCentreAndInPlace) {
+    StartEngine(8);
+    const int w = 41, h = 31;
+    const std::vector<u16> src = Gradient(w, h);
+    std::vector<u16> dst(src.size());
+    ASSERT_EQ(MP_MT_RotateTwirlZoomRGB48(w, h, src.data(), dst.data(), 0.5f, 0.5f, 0.0f, 0.5f, 0.5f, 0), MP_SUCCESS);
+    // Near the centre (20.5, 15.5) the positions barely move.
+    const u16* p = &dst[((size_t)15 * w + 20) * 3];
+    EXPECT_NEAR(p[0], 20000, 20);
+    EXPECT_NEAR(p[1], 15000, 20);
+    // 180 degrees about the centre mirrors both axes.
+    ASSERT_EQ(MP_MT_RotateTwirlZoomRGB48(w, h, src.data(), dst.data(), 1.0f, 0.5f, 0.0f, 0.5f, 0.5f, 1), MP_SUCCESS);
+    p = &dst[((size_t)10 * w + 10) * 3];
+    EXPECT_NEAR(p[0], 31000, 100);  // x' = 41 - 10
+    EXPECT_NEAR(p[1], 21000, 100);  // y' = 31 - 10
+    std::vector<u16> inPlace = src;
+    ASSERT_EQ(MP_MT_RotateTwirlZoomRGB48(w, h, inPlace.data(), inPlace.data(), 1.0f, 0.5f, 0.0f, 0.5f, 0.5f, 1),
+              MP_SUCCESS);
+    EXPECT_EQ(inPlace, dst);
+}
+
+TEST(Warp, SameWithOneAndEightThreadsAndBadArguments) {
+    const int w = 150, h = 90;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 31);
+    for (int wrap : {0, 1}) {
+        auto [a, b] = WithOneAndEightThreads<u16>([&] {
+            std::vector<u16> dst(src.size());
+            EXPECT_EQ(MP_MT_RotateTwirlZoomRGB48(w, h, src.data(), dst.data(), 0.3f, 0.2f, 0.4f, 0.4f, 0.6f, wrap),
+                      MP_SUCCESS);
+            return dst;
+        });
+        EXPECT_EQ(a, b);
+    }
+    std::vector<u16> dst(3);
+    EXPECT_EQ(MP_MT_RotateTwirlZoomRGB48(1, 1, nullptr, dst.data(), 0.5f, 0.5f, 0, 0.5f, 0.5f, 0), MP_ZEROPOINTER);
+    EXPECT_EQ(MP_MT_RotateTwirlZoomRGB48(0, 1, src.data(), dst.data(), 0.5f, 0.5f, 0, 0.5f, 0.5f, 0), MP_NORESOLUTION);
+    // 1 x 1 and degenerate parameters (zoom -1 divides by zero) stay in bounds.
+    EXPECT_EQ(MP_MT_RotateTwirlZoomRGB48(1, 1, src.data(), dst.data(), 0.5f, 0.5f, -1.0f, 0.5f, 0.5f, 1), MP_SUCCESS);
+    EXPECT_EQ(MP_MT_RotateTwirlZoomRGB48(1, 1, src.data(), dst.data(), NAN, 0.5f, 0.0f, 1e30f, 0.5f, 1), MP_SUCCESS);
+}
