@@ -23,6 +23,7 @@
 #include "mp_blend.h"
 #include "mp_buffers.h"
 #include "mp_helpers.h"
+#include "mp_image.h"
 #include "mp_presmooth.h"
 #include "mp_progress.h"
 #include "mp_regions.h"
@@ -80,8 +81,8 @@ struct OpMeanDiff {
                       float T[3]) {
         const float s = c.strength;
         const float u = 1.0f / sqrtf(sqrtf(p.ca[0] * p.ca[1] * p.ca[2] + 0.001f));
-        const float ratio = (L + 0.001f) / (p.M + 0.001f);
-        for (int k = 0; k < 3; ++k) T[k] = (1.0f - s) * W[k] + s * ratio * p.ca[k] * u;
+        const float lift = s * (L + 0.001f) / (p.M + 0.001f);
+        for (int k = 0; k < 3; ++k) T[k] = (1.0f - s) * W[k] + lift * p.ca[k] * u;
     }
 };
 
@@ -786,7 +787,7 @@ int runLocalOperator(int width, int height, u16* src, u16* dst, int srcBpp, int 
     if (rc != MP_SUCCESS) return rc;
 
     // 13. Into the destination, completely.
-    MP_TMCopyRGB48(output, dst, width, height);
+    MP_MT_CopyRGB48(output, dst, width, height);
     return MP_SUCCESS;
 }
 

@@ -1,7 +1,6 @@
 // Global tables of the tone-mapping operators, their band workers, the luminance plane and the
 // small band runners the drivers share.
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -61,81 +60,6 @@ int MP_TMRunTableBands(MP_TaskFunc worker, int bands) {
     templ.context = &g_TMJob;
     templ.params = const_cast<Params*>(g_TMJob.params);
     return MP_RunBands(worker, templ, MP_TM_TABLESIZE, 1, 0, false, std::max(1, bands));
-}
-
-namespace {
-// Bands of one pass of MP_TMRunBandsComplete: which of them have run.
-struct CompletePass {
-    MP_TaskFunc worker;
-    std::atomic<int> done[MP_MAX_TASKGROUPS];
-};
-CompletePass g_complete;
-void completeBandWorker(TaskFuncParams job) {
-    g_complete.worker(job);
-    g_complete.done[job.jobindex].store(1);
-}
-}  // namespace
-
-void MP_TMRunBandsComplete(MP_TaskFunc worker, const TaskFuncParams& templ, int H, int passes,
-                           bool reportProgress) {
-    const int N = std::min(MP_JobsPerThread * MP_UI_GetThreadCount(), MP_MAX_TASKGROUPS);
-    const int P = std::max(1, passes);
-    g_complete.worker = worker;
-    TaskFuncParams job = templ;
-    job.jobcount = (u32)N;
-    u32 start = 0;
-    for (int p = 0; p < P; ++p) {
-        u32 bandStart[MP_MAX_TASKGROUPS];
-        u32 bandEnd[MP_MAX_TASKGROUPS];
-        for (int j = 0; j < N; ++j) g_complete.done[j].store(0);
-        int bands = 0;
-        for (int j = 1; j <= N; ++j) {
-            const u32 end = MP_BandEnd(j, N, p, P, H);
-            if (end > start) {
-                job.ystart = start;
-                job.yend = end;
-                job.jobindex = (u32)bands;
-                bandStart[bands] = start;
-                bandEnd[bands] = end;
-                ++bands;
-                MP_StartTask(completeBandWorker, job);
-                start = end;
-            }
-        }
-        MP_WaitForAllTasks();
-        // The queue refuses new jobs while the abort flag is set: run what it dropped here.
-        for (int j = 0; j < bands; ++j)
-            if (!g_complete.done[j].load()) {
-                job.ystart = bandStart[j];
-                job.yend = bandEnd[j];
-                job.jobindex = (u32)j;
-                worker(job);
-            }
-        if (reportProgress && H > 0) MP_ReportKernelProgress((float)start / (float)H);
-    }
-}
-
-namespace {
-struct CopyJob {
-    const u16* src;
-    u16* dst;
-    int width;
-};
-CopyJob g_copy;
-void copyRowsWorker(TaskFuncParams job) {
-    const CopyJob& c = *static_cast<const CopyJob*>(job.context);
-    const size_t row = (size_t)c.width * 3;
-    std::memcpy(c.dst + job.ystart * row, c.src + job.ystart * row,
-                (size_t)(job.yend - job.ystart) * row * sizeof(u16));
-}
-}  // namespace
-
-void MP_TMCopyRGB48(const u16* src, u16* dst, int width, int height) {
-    if (!src || !dst || width < 1 || height < 1 || src == dst) return;
-    g_copy = {src, dst, width};
-    TaskFuncParams templ{};
-    templ.context = &g_copy;
-    MP_TMRunBandsComplete(copyRowsWorker, templ, height, 1, false);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -103,6 +103,9 @@ int MP_calcPixelTMiterbrillance(int width, int height, u16* src, u16* dst, int s
 int MP_MT_CalcIterativeTM(int width, int height, u16* src, u16* dst, int srcBytesPerPixel,
                           int dstBytesPerPixel, Params* params, int brilliance, int contrast,
                           int operatorSelect);
+// Copies the engine's auto-adapt settings (iteration count, amplitude, exponent, amounts a1..a10)
+// into the driver.
+void MP_LoadAutoAdaptSettings();
 // Mixes result with source in place by the slider-5 masking curve of params.
 void MP_MT_ApplyMaskingCurve(int width, int height, const u16* source, u16* result,
                              const Params* params);
@@ -210,6 +213,12 @@ int MP_CalcRetinexBuffered(int width, int height, u16* src, u16* dst, int srcByt
 int MP_CalcLumRetinexBuffered(int width, int height, u16* src, u16* dst, int srcBytesPerPixel,
                               int dstBytesPerPixel, Params* params, u16* intermediate,
                               u16* weightImage);
+
+// Band workers of the Retinex kernels: the strength table (entries of MP_SharedFloatTable) and
+// the two mix workers (rows).
+void MP_RetinexCurveTableWorker(TaskFuncParams job);
+void MP_RetinexMixWorker(TaskFuncParams job);
+void MP_RetinexBlendWorker(TaskFuncParams job);
 
 // ---------------------------------------------------------------------------------------------
 // Kernel names and drivers of this module, for the dispatcher's table.

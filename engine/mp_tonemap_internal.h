@@ -58,14 +58,6 @@ inline float* MP_TMSqrtTable() { return MP_SharedFloatTable; }
 // Returns MP_SUCCESS or MP_ABORTED.
 int MP_TMRunTableBands(MP_TaskFunc worker, int bands);
 
-// Runs `worker` over H rows; when the abort flag stops the queue part-way, the bands it did not
-// start run on the calling thread, so every row is done. For stages that write a caller's image.
-void MP_TMRunBandsComplete(MP_TaskFunc worker, const TaskFuncParams& templ, int H, int passes,
-                           bool reportProgress);
-
-// Copies width x height RGB48 pixels in bands; always complete.
-void MP_TMCopyRGB48(const u16* src, u16* dst, int width, int height);
-
 // Float channel value of a sample (the float nearest 1/65535) and the truncating store of a
 // value limited to 0..1 (a NaN stores 0).
 inline float MP_TMToFloat(u16 v) { return (float)v * MP_U16_TO_F; }

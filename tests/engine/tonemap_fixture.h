@@ -2,6 +2,7 @@
 // the per-kernel entry fills them, and small image statistics.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -85,6 +86,12 @@ inline void setFlatCurve(Params* p, int slider, float value) {
     }
 }
 
+// Row half-widths for the radius slider, as the per-kernel entry computes them.
+inline void setKernelRows(Params* p) {
+    const int r = std::max(1, (int)(p->p[0][0] * 500.0f * p->previewscalingfactor));
+    MP_CalcCircularKernelRows(std::max(1, (int)((float)r * p->unit_kernel_multiplier)), p);
+}
+
 // A record as the per-kernel entry hands it to a tone-mapping driver: radius slider 0, strength
 // slider 1, light compression slider 2, masking curve at 1, blend mode 0 at opacity 100 %, no
 // regions; loop-step divisor of the sample rate 0.65 and lx for the radius.
@@ -102,8 +109,7 @@ inline Params makeParams(float radius, float strength, float licomp, float loops
     setFlatCurve(&p, 5, 1.0f);
     p.p[6][0] = 0.0f;
     p.p[6][1] = 100.0f;
-    const int r0 = (int)(radius * 500.0f * p.previewscalingfactor * p.unit_kernel_multiplier);
-    MP_CalcCircularKernelRows(r0 < 1 ? 1 : r0, &p);
+    setKernelRows(&p);
     return p;
 }
 
