@@ -15,10 +15,11 @@ namespace tmtest {
 using Image = std::vector<u16>;
 
 // A dark room with a bright window, 16 stops from the darkest wall texture to the sky, stored
-// linearly in 16 bits: the room holds a textured wall (a fine checker of +-25 % and a slow
+// in 16 bits with a 1/2.2 power (as a merged exposure series hands it on) or linearly: the room
+// holds a textured wall (a fine checker of +-25 % and a slow
 // gradient), a lamp-lit table and a red object; the window holds a sky gradient with a dark
 // window cross and a tree silhouette.
-inline Image makeWindowScene(int w, int h) {
+inline Image makeWindowScene(int w, int h, bool linear = false) {
     Image img((size_t)w * h * 3);
     const int wx0 = w * 5 / 8, wx1 = w * 7 / 8, wy0 = h / 8, wy1 = h * 5 / 8;
     for (int y = 0; y < h; ++y)
@@ -50,9 +51,12 @@ inline Image makeWindowScene(int w, int h) {
                 }
             }
             u16* p = &img[((size_t)y * w + x) * 3];
-            p[0] = (u16)std::lround(std::fmin(std::fmax(r, 1.0f / 65535.0f), 1.0f) * 65535.0f);
-            p[1] = (u16)std::lround(std::fmin(std::fmax(g, 1.0f / 65535.0f), 1.0f) * 65535.0f);
-            p[2] = (u16)std::lround(std::fmin(std::fmax(b, 1.0f / 65535.0f), 1.0f) * 65535.0f);
+            const float c[3] = {r, g, b};
+            for (int k = 0; k < 3; ++k) {
+                float v = std::fmin(std::fmax(c[k], 1.0f / 65535.0f), 1.0f);
+                if (!linear) v = std::pow(v, 1.0f / 2.2f);
+                p[k] = (u16)std::lround(v * 65535.0f);
+            }
         }
     return img;
 }
