@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QThread>
+#include <sys/resource.h>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -102,13 +103,24 @@ void setThreads(int threads) {
 
 int allThreads() { return std::max(1, QThread::idealThreadCount()); }
 
+// Processor time of the whole process (all threads), in milliseconds. On a shared machine the
+// wall time depends on the other load; the processor time per run divided by the thread count is
+// what the run would take with the cores to itself.
+double processCpuMs() {
+    rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3;
+}
+
 void runCopy(benchmark::State& state, Size size, int threads) {
     setThreads(threads);
     Images& im = imagesOf(size);
+    const double cpu0 = processCpuMs();
     for (auto _ : state) {
         MP_MT_CopyRGB48(im.src.data(), im.dst.data(), size.width, size.height);
         benchmark::ClobberMemory();
     }
+    state.counters["cpu_all_ms"] = (processCpuMs() - cpu0) / (double)state.iterations();
     state.counters["threads"] = threads;
     state.counters["MP"] = (double)size.width * size.height / 1e6;
 }
@@ -119,12 +131,17 @@ void runKernel(benchmark::State& state, const MP_ToneMappingKernel* kernel, Size
     const bool iterative = std::strstr(kernel->name, "TMiter") != nullptr;
     const Params base = makeParams(size, iterative ? 0.9f : 1.0f);
     auto record = std::make_unique<Params>();
-    int rc = MP_SUCCESS;
+    // One untimed run first: the engine's scratch block grows to the image once and stays, as it
+    // does while the user moves a slider.
+    *record = base;
+    int rc = kernel->driver(size.width, size.height, im.src.data(), im.dst.data(), 6, 6, record.get());
+    const double cpu0 = processCpuMs();
     for (auto _ : state) {
         *record = base;
         rc = kernel->driver(size.width, size.height, im.src.data(), im.dst.data(), 6, 6, record.get());
         benchmark::ClobberMemory();
     }
+    state.counters["cpu_all_ms"] = (processCpuMs() - cpu0) / (double)state.iterations();
     if (rc != MP_SUCCESS) state.SkipWithError("kernel failed");
     state.counters["threads"] = threads;
     state.counters["MP"] = (double)size.width * size.height / 1e6;
@@ -163,11 +180,13 @@ void runGauss(benchmark::State& state, float sigma, int threads) {
         }
         MP_WaitForAllTasks();
     };
+    const double cpu0 = processCpuMs();
     for (auto _ : state) {
         pass(rows, h);
         pass(cols, w);
         benchmark::ClobberMemory();
     }
+    state.counters["cpu_all_ms"] = (processCpuMs() - cpu0) / (double)state.iterations();
     state.counters["threads"] = threads;
     state.counters["sigma"] = sigma;
 }
@@ -187,8 +206,8 @@ void registerAll() {
                 auto* b = benchmark::RegisterBenchmark(name, runKernel, kernel, *s, t)
                               ->Unit(benchmark::kMillisecond)
                               ->UseRealTime();
-                if (s == &kFull) b->Iterations(t == 1 ? 1 : 2);
-                else b->Iterations(t == 1 ? 2 : 5);
+                if (s == &kFull) b->Iterations(t == 1 ? 1 : 3);
+                else b->Iterations(t == 1 ? 3 : 10);
             }
         }
     }

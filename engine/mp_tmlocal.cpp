@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -246,16 +247,22 @@ inline void pixelChain(const MP_TMJobContext& c, const u16* srcPx, float L, int 
                        float g, u16* outPx) {
     float c0[3] = {MP_TMToFloat(srcPx[0]), MP_TMToFloat(srcPx[1]), MP_TMToFloat(srcPx[2])};
 
-    PixelStats p;
+    // Normalised statistics (only those the operator accumulates).
+    PixelStats p{};
     const float sw = S.w;
-    p.meanSample = S.ln / sw;
-    p.M = p.meanSample / 65535.0f;
-    p.D = S.ab / sw / 65535.0f;
-    p.Z = S.sd / sw / 65535.0f;
-    p.delta = S.sq / sw;
-    p.ca[0] = S.r / sw / 65535.0f;
-    p.ca[1] = S.g / sw / 65535.0f;
-    p.ca[2] = S.b / sw / 65535.0f;
+    constexpr int ST = Op::stats;
+    if constexpr ((ST & ST_LN) != 0) {
+        p.meanSample = S.ln / sw;
+        p.M = p.meanSample / 65535.0f;
+    }
+    if constexpr ((ST & ST_ABS) != 0) p.D = S.ab / sw / 65535.0f;
+    if constexpr ((ST & ST_SIGNED) != 0) p.Z = S.sd / sw / 65535.0f;
+    if constexpr ((ST & ST_SQRT) != 0) p.delta = S.sq / sw;
+    if constexpr ((ST & ST_COLOUR) != 0) {
+        p.ca[0] = S.r / sw / 65535.0f;
+        p.ca[1] = S.g / sw / 65535.0f;
+        p.ca[2] = S.b / sw / 65535.0f;
+    }
 
     // 1. Tone compression.
     float W[3];
@@ -376,66 +383,102 @@ void neighbourhoodScalar(const MP_TMJobContext& c, const i16* lx, int x, int y, 
     }
 }
 
+// The neighbours of a pixel whose whole neighbourhood lies inside the image, in summation order
+// (rows dy ascending, then columns dx ascending): offsets in the luminance plane and spatial
+// weights. Built per band for each row range.
+struct NeighbourList {
+    std::vector<std::ptrdiff_t> offset;
+    std::vector<float> weight;
+    int y1 = 1, y2 = 0;  // row range of the list (none yet)
+
+    void build(const MP_TMJobContext& c, const i16* lx, RowRange rr) {
+        offset.clear();
+        weight.clear();
+        for (int dy = rr.y1; dy <= rr.y2; dy += c.loopstep) {
+            const int hw = hwOf(lx, dy);
+            const float* K = g_KernelWeightTable + (500 + dy) * 1001 + 500;
+            for (int dx = -hw; dx <= hw; dx += c.loopstep) {
+                offset.push_back((std::ptrdiff_t)dy * c.width + dx);
+                weight.push_back(K[dx]);
+            }
+        }
+        y1 = rr.y1;
+        y2 = rr.y2;
+    }
+};
+
 #if MP_TM_HAVE_X86
-// Eight pixels x0..x0+7 of row y whose whole neighbourhood lies inside the image.
-template <int ST>
-__attribute__((target("avx2"))) void neighbourhoodBatch8(const MP_TMJobContext& c, const i16* lx,
-                                                        int x0, int y, RowRange rr, const int* Lc,
-                                                        float colourStart, Sums* out) {
-    const int W = c.width, st = c.loopstep;
+// G groups of eight pixels (x0 .. x0 + 8G - 1 of one row), each lane summing its own pixel's
+// neighbours in list order: the same floats as the per-pixel path. Two groups side by side keep
+// two independent chains of additions in flight.
+template <int ST, int G>
+__attribute__((target("avx2"))) void neighbourhoodBatch(const MP_TMJobContext& c, const NeighbourList& list,
+                                                       size_t centre, const int* Lc, float colourStart,
+                                                       Sums* out) {
     const size_t plane = (size_t)c.width * (size_t)c.height;
-    const __m256i vLc = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Lc));
     const __m256i vMax = _mm256_set1_epi32(65535);
-    __m256 sw = _mm256_setzero_ps(), sl = sw, sa = sw, sd = sw, sq = sw;
-    __m256 sr = _mm256_set1_ps(colourStart), sg = sr, sb = sr;
-    const float* R = g_TMRangeWeightTable;
-    const float* SQ = MP_TMSqrtTable();
-    for (int dy = rr.y1; dy <= rr.y2; dy += st) {
-        const int hw = hwOf(lx, dy);
-        const float* K = g_KernelWeightTable + (500 + dy) * 1001 + 500;
-        const size_t rowBase = (size_t)(y + dy) * (size_t)W + (size_t)x0;
-        const u16* row = c.plane + rowBase;
-        for (int dx = -hw; dx <= hw; dx += st) {
+    __m256i vLc[G];
+    __m256 sw[G], sl[G], sa[G], sd[G], sq[G], sr[G], sg[G], sb[G];
+    for (int g = 0; g < G; ++g) {
+        vLc[g] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Lc + 8 * g));
+        sw[g] = sl[g] = sa[g] = sd[g] = sq[g] = _mm256_setzero_ps();
+        sr[g] = sg[g] = sb[g] = _mm256_set1_ps(colourStart);
+    }
+    const __m256 k65535 = _mm256_set1_ps(65535.0f), k0001 = _mm256_set1_ps(0.001f), one = _mm256_set1_ps(1.0f);
+    const u16* base = c.plane + centre;
+    const std::ptrdiff_t* off = list.offset.data();
+    const float* kw = list.weight.data();
+    const int n = (int)list.offset.size();
+    for (int i = 0; i < n; ++i) {
+        const __m256 k = _mm256_set1_ps(kw[i]);
+        const u16* row = base + off[i];
+        for (int g = 0; g < G; ++g) {
             const __m256i ln =
-                _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + dx)));
-            const __m256i d = _mm256_sub_epi32(vLc, ln);
+                _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 8 * g)));
+            const __m256i d = _mm256_sub_epi32(vLc[g], ln);
             const __m256i ad = _mm256_abs_epi32(d);
             const __m256i idx = _mm256_min_epi32(ad, vMax);
-            const __m256 w = _mm256_mul_ps(_mm256_set1_ps(K[dx]), _mm256_i32gather_ps(R, idx, 4));
-            sw = _mm256_add_ps(sw, w);
-            if constexpr ((ST & ST_LN) != 0) sl = _mm256_add_ps(sl, _mm256_mul_ps(w, _mm256_cvtepi32_ps(ln)));
-            if constexpr ((ST & ST_ABS) != 0) sa = _mm256_add_ps(sa, _mm256_mul_ps(w, _mm256_cvtepi32_ps(ad)));
-            if constexpr ((ST & ST_SIGNED) != 0) sd = _mm256_add_ps(sd, _mm256_mul_ps(w, _mm256_cvtepi32_ps(d)));
+            // R[i] = 1 / (i / 65535 + 0.001) with the table's own operations: the same floats,
+            // faster than gathering them from the table.
+            const __m256 x = _mm256_div_ps(_mm256_cvtepi32_ps(idx), k65535);
+            const __m256 w = _mm256_mul_ps(k, _mm256_div_ps(one, _mm256_add_ps(x, k0001)));
+            sw[g] = _mm256_add_ps(sw[g], w);
+            if constexpr ((ST & ST_LN) != 0) sl[g] = _mm256_add_ps(sl[g], _mm256_mul_ps(w, _mm256_cvtepi32_ps(ln)));
+            if constexpr ((ST & ST_ABS) != 0) sa[g] = _mm256_add_ps(sa[g], _mm256_mul_ps(w, _mm256_cvtepi32_ps(ad)));
+            if constexpr ((ST & ST_SIGNED) != 0) sd[g] = _mm256_add_ps(sd[g], _mm256_mul_ps(w, _mm256_cvtepi32_ps(d)));
             if constexpr ((ST & ST_SQRT) != 0) {
-                const __m256 q = _mm256_i32gather_ps(SQ, idx, 4);
+                const __m256 q = _mm256_sqrt_ps(x);  // the square-root table: sqrt(i / 65535)
                 const __m256 neg = _mm256_castsi256_ps(_mm256_cmpgt_epi32(_mm256_setzero_si256(), d));
                 const __m256 qs = _mm256_blendv_ps(q, _mm256_sub_ps(_mm256_setzero_ps(), q), neg);
-                sq = _mm256_add_ps(sq, _mm256_mul_ps(w, qs));
+                sq[g] = _mm256_add_ps(sq[g], _mm256_mul_ps(w, qs));
             }
             if constexpr ((ST & ST_COLOUR) != 0) {
-                const u16* pr = c.colourPlanes + rowBase + dx;
+                const u16* pr = c.colourPlanes + centre + off[i] + 8 * g;
                 const __m256 cr = _mm256_cvtepi32_ps(
                     _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pr))));
                 const __m256 cg = _mm256_cvtepi32_ps(
                     _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pr + plane))));
                 const __m256 cb = _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(
                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(pr + 2 * plane))));
-                sr = _mm256_add_ps(sr, _mm256_mul_ps(w, cr));
-                sg = _mm256_add_ps(sg, _mm256_mul_ps(w, cg));
-                sb = _mm256_add_ps(sb, _mm256_mul_ps(w, cb));
+                sr[g] = _mm256_add_ps(sr[g], _mm256_mul_ps(w, cr));
+                sg[g] = _mm256_add_ps(sg[g], _mm256_mul_ps(w, cg));
+                sb[g] = _mm256_add_ps(sb[g], _mm256_mul_ps(w, cb));
             }
         }
     }
-    alignas(32) float a[8][8];
-    _mm256_store_ps(a[0], sw);
-    _mm256_store_ps(a[1], sl);
-    _mm256_store_ps(a[2], sa);
-    _mm256_store_ps(a[3], sd);
-    _mm256_store_ps(a[4], sq);
-    _mm256_store_ps(a[5], sr);
-    _mm256_store_ps(a[6], sg);
-    _mm256_store_ps(a[7], sb);
-    for (int i = 0; i < 8; ++i) out[i] = Sums{a[0][i], a[1][i], a[2][i], a[3][i], a[4][i], a[5][i], a[6][i], a[7][i]};
+    for (int g = 0; g < G; ++g) {
+        alignas(32) float a[8][8];
+        _mm256_store_ps(a[0], sw[g]);
+        _mm256_store_ps(a[1], sl[g]);
+        _mm256_store_ps(a[2], sa[g]);
+        _mm256_store_ps(a[3], sd[g]);
+        _mm256_store_ps(a[4], sq[g]);
+        _mm256_store_ps(a[5], sr[g]);
+        _mm256_store_ps(a[6], sg[g]);
+        _mm256_store_ps(a[7], sb[g]);
+        for (int i = 0; i < 8; ++i)
+            out[8 * g + i] = Sums{a[0][i], a[1][i], a[2][i], a[3][i], a[4][i], a[5][i], a[6][i], a[7][i]};
+    }
 }
 
 bool cpuHasAvx2() {
@@ -486,6 +529,7 @@ void neighbourhoodRowWorker(TaskFuncParams job) {
 #else
     const bool vector = false;
 #endif
+    NeighbourList list;
 
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const RowRange rr = rowRange(c, y);
@@ -493,37 +537,34 @@ void neighbourhoodRowWorker(TaskFuncParams job) {
         int x = 0;
         while (x < W) {
 #if MP_TM_HAVE_X86
-            if (vector && x >= hwMax && x + 7 + hwMax <= W - 1) {
-                int Lc[8];
-                float L[8], g[8];
+            const int span = (x + 15 + hwMax <= W - 1) ? 16 : 8;
+            if (vector && x >= hwMax && x + span - 1 + hwMax <= W - 1) {
+                if (list.y1 != rr.y1 || list.y2 != rr.y2) list.build(c, lx, rr);
+                int Lc[16];
+                float L[16], g[16];
                 bool any = false;
-                for (int i = 0; i < 8; ++i) {
+                for (int i = 0; i < span; ++i) {
                     centreOf<Op, Kind>(c, rowPix + x + i, &L[i], &Lc[i]);
                     g[i] = regions ? MP_CalcGeometryMethodOpacity(x + i, y, W, H, kPlaneGeometrySlot, params) : 1.0f;
                     any = any || g[i] > 0.0f;
                 }
+                Sums S[16];
                 if (any) {
-                    Sums S[8];
-                    neighbourhoodBatch8<ST>(c, lx, x, y, rr, Lc, colourStart, S);
-                    for (int i = 0; i < 8; ++i) {
-                        const size_t pix = rowPix + x + i;
-                        const u16* srcPx = c.source + pix * 3;
-                        u16* outPx = c.output + pix * 3;
-                        if (g[i] <= 0.0f) {
-                            for (int k = 0; k < 3; ++k) outPx[k] = MP_TMStore(MP_TMToFloat(srcPx[k]));
-                            continue;
-                        }
-                        ensureWeight<ST>(S[i], Lc[i], srcPx, colourStart);
-                        pixelChain<Op, Kind>(c, srcPx, L[i], Lc[i], S[i], g[i], outPx);
-                    }
-                } else {
-                    for (int i = 0; i < 8; ++i) {
-                        const size_t pix = rowPix + x + i;
-                        for (int k = 0; k < 3; ++k)
-                            c.output[pix * 3 + k] = MP_TMStore(MP_TMToFloat(c.source[pix * 3 + k]));
-                    }
+                    if (span == 16) neighbourhoodBatch<ST, 2>(c, list, rowPix + x, Lc, colourStart, S);
+                    else neighbourhoodBatch<ST, 1>(c, list, rowPix + x, Lc, colourStart, S);
                 }
-                x += 8;
+                for (int i = 0; i < span; ++i) {
+                    const size_t pix = rowPix + x + i;
+                    const u16* srcPx = c.source + pix * 3;
+                    u16* outPx = c.output + pix * 3;
+                    if (g[i] <= 0.0f) {
+                        for (int k = 0; k < 3; ++k) outPx[k] = MP_TMStore(MP_TMToFloat(srcPx[k]));
+                        continue;
+                    }
+                    ensureWeight<ST>(S[i], Lc[i], srcPx, colourStart);
+                    pixelChain<Op, Kind>(c, srcPx, L[i], Lc[i], S[i], g[i], outPx);
+                }
+                x += span;
                 continue;
             }
 #endif
