@@ -6,3 +6,10 @@ if(TARGET lumora_app)
     lumora_test_folder(${folder} lumora_app Qt6::Test)
   endforeach()
 endif()
+# The start-up tests run the program itself; the translation tests compile catalogues.
+if(TARGET app_tests AND TARGET lumora)
+  add_dependencies(app_tests lumora)
+  find_program(LUMORA_LRELEASE lrelease HINTS /usr/lib/qt6/bin)
+  target_compile_definitions(app_tests PRIVATE LUMORA_PROGRAM="$<TARGET_FILE:lumora>"
+                                               LUMORA_LRELEASE="${LUMORA_LRELEASE}")
+endif()

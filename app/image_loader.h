@@ -1,0 +1,52 @@
+// Threaded image loading with FreeImage: one thread per file, run in batches, results in the
+// order of adding. A check-only mode tests that each file is an image FreeImage can read.
+#pragma once
+
+#include <FreeImage.h>
+
+#include <QString>
+#include <QThread>
+#include <QVector>
+
+class CLoadThread : public QThread {
+public:
+    CLoadThread(const QString& path, bool load);
+    ~CLoadThread() override;
+
+    // Check-only result of a readable file (not a bitmap).
+    static FIBITMAP* CheckedMarker() { return reinterpret_cast<FIBITMAP*>(quintptr(1)); }
+
+    QString m_sFileName;
+    bool m_bLoad = true;
+    FIBITMAP* m_pBitmap = nullptr;
+    float m_fPreviewLuminance = -1.0f;
+
+protected:
+    void run() override;
+};
+
+class CImageLoader {
+public:
+    CImageLoader();
+    ~CImageLoader();
+    CImageLoader(const CImageLoader&) = delete;
+    CImageLoader& operator=(const CImageLoader&) = delete;
+
+    void AddFile(const QString& path, bool load);
+    bool HasPendingThreads() const;
+    // Runs every thread (at most m_iMaxParallel at once), collects the results, deletes the threads.
+    void LoadAll();
+    // Reports the share of finished threads as the progress of step 1.
+    void UpdateProgress();
+
+    int m_iMaxParallel = 0;               // below 1: no limit
+    QVector<CLoadThread*> m_Threads;      // in the order of adding
+    QVector<FIBITMAP*> m_Bitmaps;         // owned by the caller; null for a file that did not load
+    QVector<float> m_PreviewLuminances;   // -1.0 where nothing was measured
+};
+
+// Whether the series load options ask for the brightness of a RAW file's embedded preview
+// ("Kameradislay Anpassung"). The series load options window installs the query; without it
+// nothing is measured. Called on the loader threads.
+using RawPreviewQuery = bool (*)();
+void SetRawPreviewQuery(RawPreviewQuery query);

@@ -1,0 +1,177 @@
+// The process entry: single instance, installer switch, settings folder and start-up log,
+// language, splash screen, calculation methods, engine, main window, event loop and shutdown.
+#include <QDir>
+#include <QPixmap>
+#include <QSplashScreen>
+#include <QThread>
+#include <QTimer>
+#include <iostream>
+
+#include "app/app_identity.h"
+#include "app/app_state.h"
+#include "app/desktop_registration.h"
+#include "app/hdr_application.h"
+#include "app/opencl_startup.h"
+#include "app/progress.h"
+#include "app/startup.h"
+#include "gui_desktop.h"
+#include "mainwindow/hdr_main_window.h"
+#include "mp_engine.h"
+
+namespace {
+
+const std::string kSeparator(61, '_');
+
+// The calculation methods this machine offers; 0 when the OpenCL GPU path was set up.
+int CheckCalculationMethods() {
+    int errorFlag = 0;
+    std::cout << kSeparator << std::endl;
+    std::cout << "Checking availability of calculation methods" << std::endl;
+    MP_UI_SetCalcMode(MP_CALCMODE_CPU);
+    MP_UI_SetMaxMemAllocSize(MP_CALCMODE_CPU, 1073741824.0);
+    std::cout << "CPU -> possible maximum picture size: " << MP_UI_GetMaxPictureSize(MP_CALCMODE_CPU) << " Megapixel"
+              << std::endl;
+
+    const int probe = RunOpenCLProbe();
+    std::cout << kOpenCLProbeName << " = " << probe << std::endl;
+    if (probe != 0) {
+        errorFlag = -1;
+    } else if (!StartupOpenCL::LoadLibrary()) {
+        errorFlag = -1;
+    } else {
+        const int e = StartupOpenCL::SetMaxMemAllocSize(MP_CALCMODE_OPENCL_GPU);
+        std::cout << "g_OpenCLManager.setMaxMemAllocSize finished, error: " << e << std::endl;
+        if (e != 0) {
+            errorFlag = -1;
+        } else {
+            std::cout << "call MP_UI_SetCalcMode(MP_CALCMODE_OPENCL_GPU)" << std::endl;
+            MP_UI_SetCalcMode(MP_CALCMODE_OPENCL_GPU);
+            std::cout << "OpenCL GPU -> possible maximum picture size: "
+                      << MP_UI_GetMaxPictureSize(MP_CALCMODE_OPENCL_GPU) << " Megapixel" << std::endl;
+            std::cout << "call MP_UI_SetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU,0.0)" << std::endl;
+            MP_UI_SetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU, 0.0);
+            std::cout << "call g_OpenCLManager.init(MP_CALCMODE_OPENCL_GPU)" << std::endl;
+            if (StartupOpenCL::Init(MP_CALCMODE_OPENCL_GPU) != 0) errorFlag = -1;
+        }
+    }
+    std::cout << "siErrorFlag: " << errorFlag << std::endl;
+    if (errorFlag != 0) {
+        std::cout << "OpenCL init failed" << std::endl;
+        MP_UI_SetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU, 0.0);
+        MP_UI_SetMaxMemAllocSize(MP_CALCMODE_OPENCL_GPU, 0.0);
+        std::cout << "call MP_UI_SetCalcForceMode(MP_CALCMODE_CPU)" << std::endl;
+        MP_UI_SetCalcForceMode(MP_CALCMODE_CPU);
+    } else {
+        std::cout << "OpenCL init successful" << std::endl;
+        std::cout << "call MP_UI_SetCalcForceMode(MP_CALCMODE_NONE)" << std::endl;
+        MP_UI_SetCalcForceMode(MP_CALCMODE_NONE);
+    }
+    std::cout << kSeparator << std::endl;
+    std::cout << "OpenCL initialisation finished" << std::endl;
+    return errorFlag;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const double startTime = MP_TimerNow();
+
+    const QString key = AppIdentity::SingleInstanceKey();
+    HDRApplication app(argc, argv, key);
+    QCoreApplication::setOrganizationName(AppIdentity::kOrganisationName);
+
+    WriteFamilyInstallInfo();
+
+    const QString firstArgument = argc >= 2 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (argc < 2 || firstArgument == "-InitializeAndExit") {
+        WritePluginInfo();
+        CopyLightroomPlugin();
+    }
+    if (firstArgument == "-InitializeAndExit") {
+        const QString locale = argc >= 3 ? InstallerLocale(QString::fromLocal8Bit(argv[2])) : QString();
+        if (!locale.isEmpty()) WriteInstallerLanguage(locale);
+        return 0;
+    }
+
+    OpenStartupLog();
+    std::cout << "Programm-ID: " << key.toStdString() << std::endl;
+    std::cout << "Programm-Version: " << AppIdentity::VersionText().toStdString() << std::endl;
+
+    if (app.isRunning()) {
+        const QString text = JoinArguments(argc, argv);
+        std::cout << "Application already running: terminating" << std::endl;
+        std::cout << "SendMessage: " << text.toStdString() << std::endl;
+        app.sendMessage(text);
+        CloseStartupLog();
+        return 0;
+    }
+
+    QDir().mkpath(GetUserSettingsFolder());
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    InstallTerminationHandler();
+
+    OpenFirstStartPage();
+
+    AppStateSingleton()->Init();
+    app.installTranslator(&AppStateSingleton()->m_Translator);
+    std::cout << std::endl;
+
+    auto* splashPixmap = new QPixmap(QDir::currentPath() + "/images/" + "lumora" + "startuppro.png");
+    auto* splash = new QSplashScreen(*splashPixmap);
+    splash->show();
+    splash->showMessage(QCoreApplication::translate("SplashScreen", "Initialisiere System"), Qt::Alignment(0x44),
+                        QColor(150, 150, 150, 255));
+    app.processEvents();
+
+    const QString operatingSystem = OperatingSystemDescription();
+    std::cout << operatingSystem.toStdString() << std::endl;
+    std::cout << "QSysInfo::kernelVersion: " << QSysInfo::kernelVersion().toStdString() << std::endl;
+
+    const QRect screen = GUI::GetScreenGeometry();
+    MP_Init((QDir::currentPath() + "/textures/").toLocal8Bit().constData(), QThread::idealThreadCount(), screen.width(),
+            screen.height());
+    InstallProgressSink();
+    std::cout << "Setting IdealThreadCount: " << MP_UI_GetThreadCount()
+              << " (ReadValue: " << QThread::idealThreadCount() << ")" << std::endl;
+    std::cout << "Setting Screen Resolution: " << MP_UI_GetScreenWidth() << " x " << MP_UI_GetScreenHeight()
+              << std::endl;
+
+    const int errorFlag = CheckCalculationMethods();
+
+    FreeImage_SetOutputMessage(PrintFreeImageMessage);
+
+    if (errorFlag == 0) {
+        if (!StartupOpenCL::LoadKernelSettings()) {
+            StartupOpenCL::CompareKernelSpeeds();
+            StartupOpenCL::SaveKernelSettings();
+        }
+        StartupOpenCL::CalcMaxPixelPerKernelPack();
+    }
+
+    const QString arguments = JoinArguments(argc, argv);
+    std::cout << "Argc: " << argc << " Argv: " << arguments.toStdString() << std::endl;
+
+    RegisterProjectFileType();
+
+    auto* mainWindow = new HDRMainWindow(errorFlag, arguments, operatingSystem);
+    QObject::connect(&app, &HDRApplication::messageAvailable, mainWindow, &HDRMainWindow::receiveMessage);
+
+    QTimer::singleShot(2500, splash, &QWidget::close);
+    QTimer::singleShot(2500, mainWindow, &QWidget::show);
+
+    std::cout << kSeparator << std::endl;
+    std::cout << "Starting..." << std::endl;
+    CloseStartupLog();
+    std::cout << "Startup-Time: " << int(MP_TimerElapsedMs(startTime)) << " ms" << std::endl;
+
+    const int result = app.exec();
+
+    MP_Release();
+    CAppState::DestroyInstance();
+    StartupOpenCL::DestroyInstance();
+    CGlobalState::Uninstall();
+    delete mainWindow;
+    delete splash;
+    delete splashPixmap;
+    return result;
+}

@@ -1,0 +1,219 @@
+// Starts the built program as a user would, headless, with a home folder of its own.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSharedMemory>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app_test_env.h"
+
+namespace {
+
+class Installation {
+public:
+    Installation() {
+        const QString root = m_root.path();
+        for (const char* sub : {"home", "tmp", "data", "config", "runtime"}) QDir(root).mkpath(sub);
+        QFile::setPermissions(root + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.insert("HOME", root + "/home");
+        m_environment.insert("TMPDIR", root + "/tmp");
+        m_environment.insert("XDG_DATA_HOME", root + "/data");
+        m_environment.insert("XDG_CONFIG_HOME", root + "/config");
+        m_environment.insert("XDG_RUNTIME_DIR", root + "/runtime");
+        m_environment.insert("QT_QPA_PLATFORM", "offscreen");
+    }
+
+    std::unique_ptr<QProcess> Start(const QStringList& arguments) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(m_environment);
+        process->setProcessChannelMode(QProcess::SeparateChannels);
+        process->start(LUMORA_PROGRAM, arguments);
+        EXPECT_TRUE(process->waitForStarted(10000));
+        return process;
+    }
+
+    // Runs the program to its end; returns its exit code (-1 when it did not end in time).
+    int Run(const QStringList& arguments, QByteArray* output = nullptr) {
+        auto process = Start(arguments);
+        if (!process->waitForFinished(30000)) {
+            process->kill();
+            process->waitForFinished();
+            return -1;
+        }
+        if (output) *output = process->readAllStandardOutput();
+        return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+    }
+
+    QString Temp() const { return m_root.path() + "/tmp"; }
+    QString SettingsFolder() const { return m_root.path() + "/home/Lumora 4 Pro/"; }
+    QString Home() const { return m_root.path() + "/home"; }
+    QString Data() const { return m_root.path() + "/data"; }
+
+    QByteArray Read(const QString& path) const {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QByteArray Log() const { return Read(SettingsFolder() + "startup.log"); }
+    QString Ini(const QString& file, const QString& key) const {
+        return QSettings(SettingsFolder() + file, QSettings::IniFormat).value(key).toString();
+    }
+    void Write(const QString& path, const QByteArray& content) const {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+private:
+    QTemporaryDir m_root;
+    QProcessEnvironment m_environment;
+};
+
+// Reads the process's standard output until it holds the text; everything read is kept.
+bool WaitForOutput(QProcess& process, QByteArray& output, const QByteArray& text, int timeoutMs = 30000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!output.contains(text)) {
+        if (timer.elapsed() > timeoutMs || process.state() == QProcess::NotRunning) return false;
+        process.waitForReadyRead(200);
+        output += process.readAllStandardOutput();
+    }
+    return true;
+}
+
+// Ends a running program as the system would at logout; true when it shut down normally.
+bool Terminate(QProcess& process) {
+    process.terminate();
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished();
+        return false;
+    }
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+const QString kProgramFolder = QFileInfo(LUMORA_PROGRAM).absolutePath();
+
+}  // namespace
+
+TEST(Startup, FirstStartThenASecondStartHandsItsArgumentsOver) {
+    Installation installation;
+    auto first = installation.Start({});
+    QByteArray output;
+    ASSERT_TRUE(WaitForOutput(*first, output, "Startup-Time: ")) << output.toStdString();
+    EXPECT_TRUE(QRegularExpression("Startup-Time: \\d+ ms").match(QString::fromUtf8(output)).hasMatch());
+
+    // The settings folder with the log of this start and the files of a start without arguments.
+    EXPECT_TRUE(QFileInfo(installation.SettingsFolder()).isDir());
+    const QByteArray log = installation.Log();
+    for (const char* line :
+         {"Programm-ID: LUMORA_QUORVANE_4_3_38D54FE3\n", "Programm-Version: 4.33.3822\n", "Selected Locale: ",
+          "Setting IdealThreadCount: ", "Checking availability of calculation methods\n", "lumora-oclprobe = ",
+          "siErrorFlag: -1\n", "OpenCL init failed\n", "call MP_UI_SetCalcForceMode(MP_CALCMODE_CPU)\n",
+          "OpenCL initialisation finished\n", "Argc: 1 Argv: \n", "Starting...\n"}) {
+        EXPECT_TRUE(log.contains(line)) << line << "\n" << log.toStdString();
+    }
+    EXPECT_FALSE(log.contains("Startup-Time"));  // written after the log was closed
+    EXPECT_EQ(installation.Ini("plugin.ini", "ApplicationPath"), kProgramFolder);
+    EXPECT_EQ(installation.Ini("plugin.ini", "MaxImages"), "1");
+    EXPECT_FALSE(installation.Ini("language.ini", "locale").isEmpty());
+    EXPECT_EQ(QSettings(installation.Home() + "/QuorvaneData/Lumora 4 Pro.ini", QSettings::IniFormat)
+                  .value("Display_Name")
+                  .toString(),
+              "lumora");
+    EXPECT_TRUE(QFile::exists(installation.Data() + "/mime/packages/application-x-lumora-quorvane-project.xml"));
+    EXPECT_TRUE(QFile::exists(installation.Data() + "/applications/lumora.desktop"));
+
+    // A second start hands its arguments to the first and ends.
+    QByteArray secondOutput;
+    EXPECT_EQ(installation.Run({"/photos/a.tif", "/photos/b c.tif"}, &secondOutput), 0);
+    EXPECT_FALSE(secondOutput.contains("Startup-Time"));
+    EXPECT_TRUE(WaitForOutput(*first, output, "Message received: /photos/a.tif /photos/b c.tif\n", 10000))
+        << output.toStdString();
+    const QByteArray secondLog = installation.Log();
+    EXPECT_TRUE(secondLog.contains("Application already running: terminating\n"));
+    EXPECT_TRUE(secondLog.contains("SendMessage: /photos/a.tif /photos/b c.tif\n"));
+    EXPECT_FALSE(secondLog.contains("Starting..."));
+
+    // Without arguments the message is empty.
+    EXPECT_EQ(installation.Run({}), 0);
+    EXPECT_TRUE(WaitForOutput(*first, output, "Message received: \n", 10000)) << output.toStdString();
+
+    EXPECT_TRUE(Terminate(*first));
+
+    // After a normal end the next start is a first start again.
+    auto again = installation.Start({"-Lang_DE"});
+    QByteArray againOutput;
+    EXPECT_TRUE(WaitForOutput(*again, againOutput, "Startup-Time: ")) << againOutput.toStdString();
+    EXPECT_TRUE(installation.Log().contains("Argc: 2 Argv: -Lang_DE\n"));  // an ordinary argument here
+    EXPECT_TRUE(Terminate(*again));
+}
+
+TEST(Startup, InstallerSwitchWritesThePluginAndLanguageFilesAndExits) {
+    const struct {
+        QStringList arguments;
+        const char* locale;
+    } cases[] = {{{"-InitializeAndExit"}, nullptr},
+                 {{"-InitializeAndExit", "-Lang_EN"}, "en_GB"},
+                 {{"-InitializeAndExit", "-Lang_DE"}, "de_DE"},
+                 {{"-InitializeAndExit", "-Lang_FR"}, "fr_FR"},
+                 {{"-InitializeAndExit", "-Lang_it"}, nullptr}};
+    for (const auto& c : cases) {
+        Installation installation;
+        QByteArray output;
+        EXPECT_EQ(installation.Run(c.arguments, &output), 0) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(installation.Ini("plugin.ini", "ApplicationPath"), kProgramFolder);
+        EXPECT_EQ(installation.Ini("plugin.ini", "MaxImages"), "1");
+        EXPECT_EQ(QFile::exists(installation.SettingsFolder() + "language.ini"), c.locale != nullptr);
+        if (c.locale) {
+            EXPECT_EQ(installation.Ini("language.ini", "locale"), c.locale);
+        }
+        EXPECT_FALSE(QFile::exists(installation.SettingsFolder() + "startup.log"));
+        EXPECT_FALSE(output.contains("Startup-Time"));
+        EXPECT_TRUE(QFile::exists(installation.Home() + "/QuorvaneData/Lumora 4 Pro.ini"));
+    }
+}
+
+TEST(Startup, CorruptSettingsFilesFallBackToDefaults) {
+    Installation installation;
+    installation.Write(installation.SettingsFolder() + "language.ini", "[General\nlocale=\"fr\n");
+    installation.Write(installation.SettingsFolder() + "plugin.ini", "[General\nApplicationPath=\"/nowhere\n");
+    auto program = installation.Start({});
+    QByteArray output;
+    ASSERT_TRUE(WaitForOutput(*program, output, "Startup-Time: ")) << output.toStdString();
+    const QByteArray log = installation.Log();
+    EXPECT_TRUE(log.contains("language.ini unreadable")) << log.toStdString();
+    EXPECT_FALSE(installation.Ini("language.ini", "locale").isEmpty());
+    EXPECT_EQ(installation.Ini("plugin.ini", "ApplicationPath"), kProgramFolder);
+    EXPECT_TRUE(Terminate(*program));
+}
+
+TEST(Startup, AnInstanceOfAnotherUserReceivesNothing) {
+    Installation installation;
+    // A segment under the program's key whose key file another user owns.
+    const QByteArray previousTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(installation.Temp()));
+    QSharedMemory foreign("LUMORA_QUORVANE_4_3_38D54FE3");
+    const bool created = foreign.create(4096);
+    qputenv("TMPDIR", previousTemp);
+    ASSERT_TRUE(created);
+    ASSERT_EQ(::chown(QFile::encodeName(foreign.nativeKey()).constData(), 54321, 54321), 0);
+    static_cast<char*>(foreign.data())[0] = '0';
+
+    auto program = installation.Start({"/photos/private.tif"});
+    QByteArray output;
+    EXPECT_TRUE(WaitForOutput(*program, output, "Startup-Time: ")) << output.toStdString();
+    EXPECT_FALSE(installation.Log().contains("Application already running"));
+    EXPECT_EQ(static_cast<const char*>(foreign.constData())[0], '0');
+    EXPECT_TRUE(Terminate(*program));
+    ::chown(QFile::encodeName(foreign.nativeKey()).constData(), getuid(), getgid());
+}
