@@ -148,13 +148,13 @@ int g_lastRetinexResult = MP_SUCCESS;
 
 inline const RetinexJob& rxOf(const TaskFuncParams& job) { return *static_cast<const RetinexJob*>(job.context); }
 
-void retinexChannelInputWorker(TaskFuncParams job) {
+void MP_RetinexChannelInputWorker(TaskFuncParams job) {
     const RetinexJob& c = rxOf(job);
     for (size_t p = job.ystart; p < job.yend; ++p)
         c.input[p] = (float)c.src[p * c.channels + c.channel] * (1.0f / 256.0f) + 1.0f;
 }
 
-void lumRetinexInputWorker(TaskFuncParams job) {
+void MP_LumRetinexInputWorker(TaskFuncParams job) {
     const RetinexJob& c = rxOf(job);
     const size_t w = (size_t)c.width;
     for (size_t y = job.ystart; y < job.yend; ++y)
@@ -172,24 +172,24 @@ void lumRetinexInputWorker(TaskFuncParams job) {
         }
 }
 
-void retinexSetLogWorker(TaskFuncParams job) {
+void MP_RetinexSetLogWorker(TaskFuncParams job) {
     const RetinexJob& c = rxOf(job);
     for (size_t p = job.ystart; p < job.yend; ++p) c.sum[p * c.channels + c.channel] = logf(c.input[p]);
 }
-void retinexAddLogWorker(TaskFuncParams job) {
+void MP_RetinexAddLogWorker(TaskFuncParams job) {
     const RetinexJob& c = rxOf(job);
     for (size_t p = job.ystart; p < job.yend; ++p) c.sum[p * c.channels + c.channel] += logf(c.input[p]);
 }
-void lumRetinexSetLogWorker(TaskFuncParams job) {
+void MP_LumRetinexSetLogWorker(TaskFuncParams job) {
     const RetinexJob& c = rxOf(job);
     for (size_t p = job.ystart; p < job.yend; ++p) c.sum[p * c.channels + 2] = logf(c.input[p]);
 }
-void lumRetinexAddLogWorker(TaskFuncParams job) {
+void MP_LumRetinexAddLogWorker(TaskFuncParams job) {
     const RetinexJob& c = rxOf(job);
     for (size_t p = job.ystart; p < job.yend; ++p) c.sum[p * c.channels + 2] += logf(c.input[p]);
 }
 
-void retinexRestoreWorker(TaskFuncParams job) {
+void MP_RetinexRestoreWorker(TaskFuncParams job) {
     const RetinexJob& c = rxOf(job);
     for (size_t p = job.ystart; p < job.yend; ++p) {
         const u16* s = c.src + p * c.channels;
@@ -203,7 +203,7 @@ void retinexRestoreWorker(TaskFuncParams job) {
     }
 }
 
-void lumRetinexRestoreWorker(TaskFuncParams job) {
+void MP_LumRetinexRestoreWorker(TaskFuncParams job) {
     const RetinexJob& c = rxOf(job);
     for (size_t p = job.ystart; p < job.yend; ++p) {
         const u16* s = c.src + p * c.channels;
@@ -218,7 +218,7 @@ void lumRetinexRestoreWorker(TaskFuncParams job) {
     }
 }
 
-void retinexNormalizeWorker(TaskFuncParams job) {
+void MP_RetinexNormalizeWorker(TaskFuncParams job) {
     const RetinexJob& c = rxOf(job);
     const float scale = 65535.0f / c.range;
     for (size_t j = job.ystart; j < job.yend; ++j) {
@@ -324,7 +324,7 @@ int retinexSetUp(const u16* src, u16* dst, int width, int height, int channels, 
 }
 
 int retinexFinish(int N, int progressId, float progressOffset, float progressSpan) {
-    int rc = runItems(retinexNormalizeWorker, &g_rx, g_rx.pixels * g_rx.channels, N);
+    int rc = runItems(MP_RetinexNormalizeWorker, &g_rx, g_rx.pixels * g_rx.channels, N);
     if (rc == MP_SUCCESS) ReportProgress(progressId, progressSpan * 0.9f + progressOffset);
     return rc;
 }
@@ -347,11 +347,11 @@ void MP_MT_CalcRetinex(const u16* src, u16* dst, int width, int height, int chan
     int t = 0;
     for (int c = 0; c < 3 && rc == MP_SUCCESS; ++c) {
         g_rx.channel = c;
-        rc = runItems(retinexChannelInputWorker, &g_rx, g_rx.pixels, N);
+        rc = runItems(MP_RetinexChannelInputWorker, &g_rx, g_rx.pixels, N);
         for (int k = 0; k < n && rc == MP_SUCCESS; ++k) {
             rc = scaleStep(g_retinexScaleTable[k], N, buf.w1, buf.w2);
             if (rc == MP_SUCCESS)
-                rc = runItems(k == 0 ? retinexSetLogWorker : retinexAddLogWorker, &g_rx, g_rx.pixels, N);
+                rc = runItems(k == 0 ? MP_RetinexSetLogWorker : MP_RetinexAddLogWorker, &g_rx, g_rx.pixels, N);
             if (rc == MP_SUCCESS) {
                 ++t;
                 ReportProgress(progressId, (float)t * (progressSpan * 0.7f) / (float)(3 * n) + progressOffset);
@@ -360,7 +360,7 @@ void MP_MT_CalcRetinex(const u16* src, u16* dst, int width, int height, int chan
     }
     if (rc == MP_SUCCESS) {
         ReportProgress(progressId, progressSpan * 0.7f + progressOffset);
-        rc = runItems(retinexRestoreWorker, &g_rx, g_rx.pixels, N);
+        rc = runItems(MP_RetinexRestoreWorker, &g_rx, g_rx.pixels, N);
     }
     if (rc == MP_SUCCESS) {
         ReportProgress(progressId, progressSpan * 0.8f + progressOffset);
@@ -385,17 +385,17 @@ void MP_MT_CalcLumRetinex(const u16* src, u16* dst, int width, int height, int c
     g_rx.lumr = params->lumr;
     g_rx.lumg = params->lumg;
     g_rx.lumb = params->lumb;
-    int rc = runItems(lumRetinexInputWorker, &g_rx, (size_t)height, N);
+    int rc = runItems(MP_LumRetinexInputWorker, &g_rx, (size_t)height, N);
     for (int k = 0; k < n && rc == MP_SUCCESS; ++k) {
         rc = scaleStep(g_retinexScaleTable[k], N, buf.w1, buf.w2);
         if (rc == MP_SUCCESS)
-            rc = runItems(k == 0 ? lumRetinexSetLogWorker : lumRetinexAddLogWorker, &g_rx, g_rx.pixels, N);
+            rc = runItems(k == 0 ? MP_LumRetinexSetLogWorker : MP_LumRetinexAddLogWorker, &g_rx, g_rx.pixels, N);
         if (rc == MP_SUCCESS)
             ReportProgress(progressId, (float)(k + 1) * (progressSpan * 0.7f) / (float)n + progressOffset);
     }
     if (rc == MP_SUCCESS) {
         ReportProgress(progressId, progressSpan * 0.7f + progressOffset);
-        rc = runItems(lumRetinexRestoreWorker, &g_rx, g_rx.pixels, N);
+        rc = runItems(MP_LumRetinexRestoreWorker, &g_rx, g_rx.pixels, N);
     }
     if (rc == MP_SUCCESS) {
         ReportProgress(progressId, progressSpan * 0.8f + progressOffset);
@@ -422,7 +422,7 @@ struct RetinexMixJob {
 };
 RetinexMixJob g_mix;
 
-void retinexCurveTableWorker(TaskFuncParams job) {
+void curveTableWorker(TaskFuncParams job) {
     const RetinexMixJob& c = *static_cast<const RetinexMixJob*>(job.context);
     const float* k = c.params->p[5];
     const int end = std::min<int>((int)job.yend, MP_TM_TABLESIZE);
@@ -433,7 +433,7 @@ void retinexCurveTableWorker(TaskFuncParams job) {
 
 }  // namespace
 
-void MP_RetinexCurveTableWorker(TaskFuncParams job) { retinexCurveTableWorker(job); }
+void MP_RetinexCurveTableWorker(TaskFuncParams job) { curveTableWorker(job); }
 
 void MP_RetinexMixWorker(TaskFuncParams job) {
     const RetinexMixJob& c = *static_cast<const RetinexMixJob*>(job.context);
@@ -494,7 +494,7 @@ int retinexCompute(RetinexKind kind, int width, int height, u16* src, u16* dst, 
     g_mix = RetinexMixJob{width, height, src, dst, intermediate, (int)params->p[6][0],
                           params->p[6][1] * 0.01f, f, params};
     const int N = MP_UI_GetThreadCount();
-    int rc = runItems(retinexCurveTableWorker, &g_mix, MP_TM_TABLESIZE, N);
+    int rc = runItems(MP_RetinexCurveTableWorker, &g_mix, MP_TM_TABLESIZE, N);
     if (rc != MP_SUCCESS) return rc;
     // Retinex image.
     if (kind == RX_LUM && MP_UI_GetSupersampling() > 0)

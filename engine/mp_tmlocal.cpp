@@ -684,6 +684,24 @@ constexpr OperatorWorkers workersOf() {
     return {regionWorker<Op>, radius1RowWorker<Op>, generalWorker<Op>};
 }
 
+}  // namespace
+
+// Row workers of the intense, gradient, sigmoid and mean-gradient operators and of the base step
+// of the iterative tone mappings, by name.
+#define MP_TM_NAMED_WORKERS(Prefix, Op)                                                       \
+    void Prefix##BlendWorker(TaskFuncParams job) { neighbourhoodRowWorker<Op, WK_REGION>(job); } \
+    void Prefix##Worker3x3(TaskFuncParams job) { radius1RowWorker<Op>(job); }                  \
+    void Prefix##Worker(TaskFuncParams job) { neighbourhoodRowWorker<Op, WK_GENERAL>(job); }
+MP_TM_NAMED_WORKERS(MP_TMintense, OpIntense)
+MP_TM_NAMED_WORKERS(MP_TMgradlum, OpGradLum)
+MP_TM_NAMED_WORKERS(MP_TMconstgradlum, OpConstGradLum)
+MP_TM_NAMED_WORKERS(MP_TMsigmoid, OpSigmoid)
+MP_TM_NAMED_WORKERS(MP_TMlummeangrad, OpLumMeanGrad)
+MP_TM_NAMED_WORKERS(MP_TMIterStep, OpIterStep)
+#undef MP_TM_NAMED_WORKERS
+
+namespace {
+
 MP_TaskFunc chooseWorker(const OperatorWorkers& w, const Params* params, int r) {
     switch (g_TMWorkerOverride) {
     case 1: return w.general;
@@ -884,7 +902,7 @@ int MP_calcPixelTMintense(int width, int height, u16* src, u16* dst, int srcByte
     if (!params) return MP_ZEROPOINTER;
     const OperatorSetup setup{params->p[1][0] + 0.001f, false, MP_TMPrepassWorker, nullptr, false, false};
     return runLocalOperator(width, height, src, dst, srcBytesPerPixel, dstBytesPerPixel, params,
-                            setup, workersOf<OpIntense>());
+                            setup, {MP_TMintenseBlendWorker, MP_TMintenseWorker3x3, MP_TMintenseWorker});
 }
 
 int MP_calcPixelTMgradlum(int width, int height, u16* src, u16* dst, int srcBytesPerPixel,
@@ -892,7 +910,7 @@ int MP_calcPixelTMgradlum(int width, int height, u16* src, u16* dst, int srcByte
     if (!params) return MP_ZEROPOINTER;
     const OperatorSetup setup{params->p[1][0] + 0.001f, false, MP_TMPrepassWorker, nullptr, false, false};
     return runLocalOperator(width, height, src, dst, srcBytesPerPixel, dstBytesPerPixel, params,
-                            setup, workersOf<OpGradLum>());
+                            setup, {MP_TMgradlumBlendWorker, MP_TMgradlumWorker3x3, MP_TMgradlumWorker});
 }
 
 int MP_calcPixelTMconstgradlum(int width, int height, u16* src, u16* dst, int srcBytesPerPixel,
@@ -900,7 +918,7 @@ int MP_calcPixelTMconstgradlum(int width, int height, u16* src, u16* dst, int sr
     if (!params) return MP_ZEROPOINTER;
     const OperatorSetup setup{params->p[1][0] + 0.001f, false, MP_TMPrepassWorker, nullptr, false, false};
     return runLocalOperator(width, height, src, dst, srcBytesPerPixel, dstBytesPerPixel, params,
-                            setup, workersOf<OpConstGradLum>());
+                            setup, {MP_TMconstgradlumBlendWorker, MP_TMconstgradlumWorker3x3, MP_TMconstgradlumWorker});
 }
 
 int MP_calcPixelTMsigmoid(int width, int height, u16* src, u16* dst, int srcBytesPerPixel,
@@ -908,7 +926,7 @@ int MP_calcPixelTMsigmoid(int width, int height, u16* src, u16* dst, int srcByte
     if (!params) return MP_ZEROPOINTER;
     const OperatorSetup setup{params->p[1][0] + 0.001f, false, MP_TMPrepassWorker, nullptr, false, false};
     return runLocalOperator(width, height, src, dst, srcBytesPerPixel, dstBytesPerPixel, params,
-                            setup, workersOf<OpSigmoid>());
+                            setup, {MP_TMsigmoidBlendWorker, MP_TMsigmoidWorker3x3, MP_TMsigmoidWorker});
 }
 
 int MP_calcPixelTMlummeangrad(int width, int height, u16* src, u16* dst, int srcBytesPerPixel,
@@ -917,7 +935,7 @@ int MP_calcPixelTMlummeangrad(int width, int height, u16* src, u16* dst, int src
     const OperatorSetup setup{params->p[1][0] + 0.001f, false, MP_TMlummeangradPrepassWorker,
                               nullptr, false, false};
     return runLocalOperator(width, height, src, dst, srcBytesPerPixel, dstBytesPerPixel, params,
-                            setup, workersOf<OpLumMeanGrad>());
+                            setup, {MP_TMlummeangradBlendWorker, MP_TMlummeangradWorker3x3, MP_TMlummeangradWorker});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -962,7 +980,7 @@ int MP_MT_CalcIterTMStep(int width, int height, u16* src, u16* dst, int srcBytes
     c.weights = weights;
     c.usePrepass = prepassOn ? 1 : 0;
     c.colourPlanes = nullptr;
-    const MP_TaskFunc worker = chooseWorker(workersOf<OpIterStep>(), params, r);
+    const MP_TaskFunc worker = chooseWorker({MP_TMIterStepBlendWorker, MP_TMIterStepWorker3x3, MP_TMIterStepWorker}, params, r);
     TaskFuncParams templ{};
     templ.context = &g_TMJob;
     templ.params = params;

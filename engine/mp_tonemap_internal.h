@@ -48,6 +48,26 @@ void MP_TMlummeangradPrepassWorker(TaskFuncParams job);
 void MP_TMIterStepPrepassWorker(TaskFuncParams job);
 void MP_TMToneCompressionWorker(TaskFuncParams job);
 void MP_TMEdgeProtectionWorker(TaskFuncParams job);
+// Row workers (rows [ystart, yend)): region worker, radius-1 worker and general worker.
+void MP_TMintenseBlendWorker(TaskFuncParams job);
+void MP_TMintenseWorker3x3(TaskFuncParams job);
+void MP_TMintenseWorker(TaskFuncParams job);
+void MP_TMgradlumBlendWorker(TaskFuncParams job);
+void MP_TMgradlumWorker3x3(TaskFuncParams job);
+void MP_TMgradlumWorker(TaskFuncParams job);
+void MP_TMconstgradlumBlendWorker(TaskFuncParams job);
+void MP_TMconstgradlumWorker3x3(TaskFuncParams job);
+void MP_TMconstgradlumWorker(TaskFuncParams job);
+void MP_TMsigmoidBlendWorker(TaskFuncParams job);
+void MP_TMsigmoidWorker3x3(TaskFuncParams job);
+void MP_TMsigmoidWorker(TaskFuncParams job);
+void MP_TMlummeangradBlendWorker(TaskFuncParams job);
+void MP_TMlummeangradWorker3x3(TaskFuncParams job);
+void MP_TMlummeangradWorker(TaskFuncParams job);
+void MP_TMIterStepBlendWorker(TaskFuncParams job);
+void MP_TMIterStepWorker3x3(TaskFuncParams job);
+void MP_TMIterStepWorker(TaskFuncParams job);
+
 // Rows [ystart, yend) of the luminance plane.
 void MP_TMLuminanceWorker(TaskFuncParams job);
 
