@@ -17,13 +17,15 @@ constexpr int kMaxIntRadius = 16383;
 // Normalisation factors of one radius.
 struct Norm {
     int wt;      // 16-bit maps: 65536 / (2r + 1)
-    u64 wt64;    // RGB48: 16777816 / (2r + 1), 2^24 + 600 so that full scale stays full scale
+    u32 wt24;      // RGB48: 16777816 / (2r + 1); 16777816 = 2^24 + 600 keeps full scale full
+    double wt24d;  // the same divided by 2^24
     float inv;   // 1 / (2r + 1)
     float inv2;  // (1 / (2r + 1)) / (2r + 1)
     explicit Norm(int r) {
         const int d = 2 * r + 1;
         wt = 65536 / d;
-        wt64 = 16777816ull / (u64)d;
+        wt24 = 16777816u / (u32)d;
+        wt24d = (double)wt24 / 16777216.0;
         inv = 1.0f / (float)d;
         inv2 = inv / (float)d;
     }
@@ -39,6 +41,7 @@ struct KindU16 {
     static constexpr bool integer = true;
     static E H(S s, const Norm& n) { return (E)(((s >> 8) * n.wt) >> 8); }
     static E V(S s, const Norm& n) { return H(s, n); }
+    static E Hvec(S s, const Norm& n) { return H(s, n); }
 };
 struct KindI16 {
     using E = i16;
@@ -48,6 +51,7 @@ struct KindI16 {
     static constexpr bool integer = true;
     static E H(S s, const Norm& n) { return (E)(((s >> 8) * n.wt) >> 8); }
     static E V(S s, const Norm& n) { return H(s, n); }
+    static E Hvec(S s, const Norm& n) { return H(s, n); }
 };
 struct KindRGB48 {
     using E = u16;
@@ -55,11 +59,18 @@ struct KindRGB48 {
     static constexpr int stride = 3, nch = 3;
     static constexpr int ch[3] = {0, 1, 2};
     static constexpr bool integer = true;
+    // min((S x wt) >> 24, 65535); sums are never negative here.
     static E H(S s, const Norm& n) {
-        const u64 v = ((u64)s * n.wt64) >> 24;
+        const u64 v = ((u64)(u32)s * (u64)n.wt24) >> 24;
         return (E)(v > 65535 ? 65535 : v);
     }
-    static E V(S s, const Norm& n) { return H(s, n); }
+    // The same value computed in double precision, which the column loop can vectorise: the
+    // product (below 2^41) and the power-of-two scale are exact, truncation floors.
+    static E V(S s, const Norm& n) {
+        const int v = (int)((double)s * n.wt24d);
+        return (E)(v > 65535 ? 65535 : v);
+    }
+    static E Hvec(S s, const Norm& n) { return V(s, n); }
 };
 struct KindGlow {  // red and blue of RGB48
     using E = u16;
@@ -69,6 +80,7 @@ struct KindGlow {  // red and blue of RGB48
     static constexpr bool integer = true;
     static E H(S s, const Norm& n) { return (E)(((s >> 8) * n.wt) >> 8); }
     static E V(S s, const Norm& n) { return H(s, n); }
+    static E Hvec(S s, const Norm& n) { return H(s, n); }
 };
 struct KindFloat {
     using E = float;
@@ -77,6 +89,7 @@ struct KindFloat {
     static constexpr int ch[3] = {0, 0, 0};
     static constexpr bool integer = false;
     static E H(S s, const Norm& n) { return s * n.inv; }
+    static E Hvec(S s, const Norm& n) { return H(s, n); }
     static E V(S s, const Norm& n) {
         const float v = s * n.inv;
         return v < 0.0f ? 0.0f : v;
@@ -89,16 +102,21 @@ struct KindFloatRGB {
     static constexpr int ch[3] = {0, 1, 2};
     static constexpr bool integer = false;
     static E H(S s, const Norm&) { return s; }
+    static E Hvec(S s, const Norm& n) { return H(s, n); }
     static E V(S s, const Norm& n) { return s * n.inv2; }
 };
 
 // ---- Row and column passes -----------------------------------------------------------------
 
 // out[x] = H(sum of the 2r + 1 samples centred on x, edge samples repeated); 1 <= r <= w - 1.
+// With `sums` (room for one row) and every sample blurred, the running sums go there first and
+// are normalised in a second, vectorisable loop; the results are the same.
 template <class K>
-void rowClamp(const typename K::E* v, typename K::E* out, int w, int r, const Norm& nm) {
+void rowClamp(const typename K::E* v, typename K::E* out, int w, int r, const Norm& nm,
+              typename K::S* sums = nullptr) {
     using S = typename K::S;
     constexpr int st = K::stride, n = K::nch;
+    constexpr bool split = st == n;
     S s[n];
     for (int c = 0; c < n; ++c) {
         const int o = K::ch[c];
@@ -109,7 +127,10 @@ void rowClamp(const typename K::E* v, typename K::E* out, int w, int r, const No
         for (int c = 0; c < n; ++c) {
             const int o = K::ch[c];
             s[c] += (S)v[add * st + o];
-            out[x * st + o] = K::H(s[c], nm);
+            if (split && sums)
+                sums[x * st + o] = s[c];
+            else
+                out[x * st + o] = K::H(s[c], nm);
             s[c] -= (S)v[sub * st + o];
         }
     };
@@ -118,6 +139,8 @@ void rowClamp(const typename K::E* v, typename K::E* out, int w, int r, const No
     for (; x < xa; ++x) step(x, std::min(x + r, w - 1), 0);
     for (; x < xb; ++x) step(x, x + r, x - r);
     for (; x < w; ++x) step(x, std::min(x + r, w - 1), std::max(x - r, 0));
+    if (split && sums)
+        for (int i = 0; i < w * st; ++i) out[i] = K::Hvec(sums[i], nm);
 }
 
 // The same with indexes taken modulo the row length.
@@ -137,44 +160,53 @@ void rowWrap(const typename K::E* v, typename K::E* out, int w, int r, const Nor
     }
 }
 
-// Vertical pass over the pixel columns [c0, c1): one running sum per column and channel,
-// rows read in memory order. C holds (c1 - c0) x nch sums.
+// Vertical pass over the pixel columns [c0, c1) for the output rows [y0, y1): one running sum
+// per column and channel, rows read in memory order. C holds (c1 - c0) x nch sums and carries
+// them from one call to the next; the call with y0 = 0 starts them. Row i of the horizontally
+// blurred image t sits in slot i mod ringRows (the caller keeps the rows needed there).
 template <class K>
-void columnsClamp(const typename K::E* t, typename K::E* out, int w, int h, int r, int c0, int c1,
-                  typename K::S* C, const Norm& nm) {
+void columnsClamp(const typename K::E* t, size_t ringRows, typename K::E* out, int w, int h, int r, int c0,
+                  int c1, int y0, int y1, typename K::S* C, const Norm& nm) {
     using S = typename K::S;
     constexpr int st = K::stride, n = K::nch;
     const size_t rowLen = (size_t)w * st;
     const int m = c1 - c0;
-    const typename K::E* first = t + (size_t)c0 * st;
-    for (int k = 0; k < m; ++k)
-        for (int c = 0; c < n; ++c) C[k * n + c] = (S)r * (S)first[k * st + K::ch[c]];
-    auto addRow = [&](const typename K::E* row, S times) {
+    auto rowAt = [&](int i) { return t + (size_t)i % ringRows * rowLen + (size_t)c0 * st; };
+    if (y0 == 0) {
+        const typename K::E* first = rowAt(0);
         for (int k = 0; k < m; ++k)
-            for (int c = 0; c < n; ++c) C[k * n + c] += times * (S)row[k * st + K::ch[c]];
-    };
-    if constexpr (K::integer) {
-        // Rows beyond the last one repeat it: added at once, exact in integers.
-        const int last = std::min(r, h - 1);
-        for (int i = 0; i <= last; ++i) addRow(first + (size_t)i * rowLen, 1);
-        if (r > last) addRow(first + (size_t)(h - 1) * rowLen, (S)(r - last));
-    } else {
-        for (int i = 0; i <= r; ++i) {
-            const typename K::E* row = first + (size_t)std::min(i, h - 1) * rowLen;
+            for (int c = 0; c < n; ++c) C[k * n + c] = (S)r * (S)first[k * st + K::ch[c]];
+        auto addRow = [&](const typename K::E* row, S times) {
             for (int k = 0; k < m; ++k)
-                for (int c = 0; c < n; ++c) C[k * n + c] += (S)row[k * st + K::ch[c]];
+                for (int c = 0; c < n; ++c) C[k * n + c] += times * (S)row[k * st + K::ch[c]];
+        };
+        if constexpr (K::integer) {
+            // Rows beyond the last one repeat it: added at once, exact in integers.
+            const int last = std::min(r, h - 1);
+            for (int i = 0; i <= last; ++i) addRow(rowAt(i), 1);
+            if (r > last) addRow(rowAt(h - 1), (S)(r - last));
+        } else {
+            for (int i = 0; i <= r; ++i) addRow(rowAt(std::min(i, h - 1)), 1);
         }
     }
-    for (int y = 0; y < h; ++y) {
-        const typename K::E* a = first + (size_t)std::min(y + r + 1, h - 1) * rowLen;
-        const typename K::E* b = first + (size_t)std::max(y - r, 0) * rowLen;
+    for (int y = y0; y < y1; ++y) {
+        const typename K::E* a = rowAt(std::min(y + r + 1, h - 1));
+        const typename K::E* b = rowAt(std::max(y - r, 0));
         typename K::E* o = out + (size_t)y * rowLen + (size_t)c0 * st;
-        for (int k = 0; k < m; ++k)
-            for (int c = 0; c < n; ++c) {
-                const int i = k * st + K::ch[c];
-                o[i] = K::V(C[k * n + c], nm);
-                C[k * n + c] += (S)a[i] - (S)b[i];
+        if constexpr (st == n) {
+            // Every sample of the strip is blurred: one flat loop the compiler can vectorise.
+            for (int i = 0; i < m * st; ++i) {
+                o[i] = K::V(C[i], nm);
+                C[i] += (S)a[i] - (S)b[i];
             }
+        } else {
+            for (int k = 0; k < m; ++k)
+                for (int c = 0; c < n; ++c) {
+                    const int i = k * st + K::ch[c];
+                    o[i] = K::V(C[k * n + c], nm);
+                    C[k * n + c] += (S)a[i] - (S)b[i];
+                }
+        }
     }
 }
 
@@ -241,24 +273,35 @@ struct BlurJob {
     int w, h, r;
     const typename K::E* in;
     typename K::E* out;
-    typename K::S* sums;
+    typename K::S* sums;     // column sums, w x nch
+    typename K::S* rowSums;  // one row of running sums per job, or null
+    size_t ringRows;         // rows of the horizontally blurred image kept (slot = row mod ringRows)
+    int rowBase;             // first row of a row stage
+    int y0, y1;              // output rows of a column stage
 };
 
+// Horizontal pass over rows rowBase + [ystart, yend) of `in` into their slots of `out`.
 template <class K>
 void rowWorker(TaskFuncParams job) {
     const BlurJob<K>* b = static_cast<const BlurJob<K>*>(job.context);
     const Norm nm(b->r);
     const size_t rowLen = (size_t)b->w * K::stride;
-    for (u32 y = job.ystart; y < job.yend; ++y) rowClamp<K>(b->in + y * rowLen, b->out + y * rowLen, b->w, b->r, nm);
+    typename K::S* rs = b->rowSums ? b->rowSums + job.jobindex * rowLen : nullptr;
+    for (u32 j = job.ystart; j < job.yend; ++j) {
+        const size_t y = (size_t)b->rowBase + j;
+        rowClamp<K>(b->in + y * rowLen, b->out + y % b->ringRows * rowLen, b->w, b->r, nm, rs);
+    }
 }
 
+// Vertical pass of one column strip (job i of N) over the output rows [y0, y1).
 template <class K>
 void columnWorker(TaskFuncParams job) {
     const BlurJob<K>* b = static_cast<const BlurJob<K>*>(job.context);
     const long long N = job.jobcount, i = job.jobindex;
     const int c0 = (int)(i * b->w / N), c1 = (int)std::min<long long>((i + 1) * b->w / N, b->w);
     if (c1 <= c0) return;
-    columnsClamp<K>(b->in, b->out, b->w, b->h, b->r, c0, c1, b->sums + (size_t)c0 * K::nch, Norm(b->r));
+    columnsClamp<K>(b->in, b->ringRows, b->out, b->w, b->h, b->r, c0, c1, b->y0, b->y1,
+                    b->sums + (size_t)c0 * K::nch, Norm(b->r));
 }
 
 // Staged runner: the stages before the first write into the destination may be aborted (the
@@ -289,47 +332,89 @@ private:
     bool committed_ = false;
 };
 
-// Runs the passes of a schedule: horizontal src -> temp, vertical temp -> dst. Each pass reads
-// src (chain = false) or, after the first, dst (chain = true); when src and dst differ and
-// every pass reads src, only the last pass shows in dst, so only that one runs.
-// Returns MP_SUCCESS with *ran = number of passes run.
+// Output rows of one column stage. The horizontal pass runs ahead of the vertical one by the
+// radius, so the horizontally blurred rows live in a ring of stripe + 2r + 2 rows instead of a
+// whole temporary image (unless the caller gives one).
+constexpr int kStripeRows = 256;
+
+// Runs the passes of a schedule, each horizontal (input -> ring) then vertical (ring -> dst)
+// stripe by stripe. Each pass reads src (chain = false) or, after the first, dst (chain =
+// true); when src and dst differ and every pass reads src, only the last pass shows in dst,
+// so only that one runs. In place is safe: a stripe's rows are written only after every row
+// that still needs them has been blurred horizontally. *ran = number of passes run.
 template <class K>
 int blurPasses(const Schedule& sch, bool chain, int w, int h, const typename K::E* src, typename K::E* dst,
-               typename K::E* temp, int* ran) {
+               typename K::E* callerTemp, int* ran) {
+    using E = typename K::E;
+    using S = typename K::S;
     *ran = 0;
     int lastActive = -1;
     for (int k = sch.n - 1; k >= 0 && lastActive < 0; --k)
         if (sch.at(k, w, K::integer) > 0) lastActive = k;
     if (lastActive < 0) return MP_SUCCESS;
     const bool onlyLast = !chain && src != dst;
+    const int firstPass = onlyLast ? lastActive : 0;
+    int maxR = 0;
+    for (int k = firstPass; k <= lastActive; ++k) maxR = std::max(maxR, sch.at(k, w, K::integer));
 
-    typename K::S* sums = new (std::nothrow) typename K::S[(size_t)w * K::nch];
-    if (!sums) return MP_OUTOFMEMORY;
+    const size_t rowLen = (size_t)w * K::stride;
+    const size_t ringRows =
+        callerTemp ? (size_t)h : (size_t)std::min<long long>(h, kStripeRows + 2LL * maxR + 2);
+    E* ring = callerTemp ? callerTemp : new (std::nothrow) E[ringRows * rowLen];
+    const int stripe = callerTemp ? h : kStripeRows;  // a whole temporary image: one stripe
+    // Column sums (w x nch) and one row of running sums per job, in one block.
+    S* sums = ring ? new (std::nothrow) S[(size_t)w * K::nch + MP_BandJobs() * rowLen] : nullptr;
+    auto release = [&] {
+        if (!callerTemp) delete[] ring;
+        delete[] sums;
+    };
+    if (!ring || !sums) {
+        release();
+        return MP_OUTOFMEMORY;
+    }
     Stages stages;
-    BlurJob<K> job{w, h, 0, nullptr, nullptr, sums};
+    BlurJob<K> job{};
+    job.w = w;
+    job.h = h;
+    job.sums = sums;
+    job.rowSums = sums + (size_t)w * K::nch;
+    job.ringRows = ringRows;
     TaskFuncParams t{};
     t.context = &job;
-    for (int k = onlyLast ? lastActive : 0; k <= lastActive; ++k) {
+    for (int k = firstPass; k <= lastActive; ++k) {
         const int r = sch.at(k, w, K::integer);
         if (r < 1) continue;
+        const E* input = *ran == 0 ? src : dst;
         job.r = r;
-        job.in = *ran == 0 ? src : dst;
-        job.out = temp;
-        const int rc = stages.rows(rowWorker<K>, t, h);
-        if (rc != MP_SUCCESS) {
-            delete[] sums;
-            return rc;
+        int done = 0;  // rows blurred horizontally so far
+        for (int y0 = 0; y0 < h; y0 += stripe) {
+            const int y1 = std::min(y0 + stripe, h);
+            const int need = std::min(y1 + r, h - 1) + 1;
+            if (need > done) {
+                job.in = input;
+                job.out = ring;
+                job.rowBase = done;
+                const int rc = stages.rows(rowWorker<K>, t, need - done);
+                if (rc != MP_SUCCESS) {
+                    release();
+                    return rc;
+                }
+                done = need;
+            }
+            job.in = ring;
+            job.out = dst;
+            job.y0 = y0;
+            job.y1 = y1;
+            stages.columns(columnWorker<K>, t);
         }
-        job.in = temp;
-        job.out = dst;
-        stages.columns(columnWorker<K>, t);
         ++*ran;
     }
-    delete[] sums;
+    release();
     return MP_SUCCESS;
 }
 
-// Common front of the multi-threaded blurs: checks, temporary image, passes.
+// Common front of the multi-threaded blurs: checks, passes, and the copy of the RGB48 blurs
+// when no pass runs.
 template <class K>
 int mtBlur(const Schedule& sch, bool chain, int w, int h, const typename K::E* src, typename K::E* dst,
            void* callerTemp, bool useCallerTemp, bool copyWhenIdle) {
@@ -337,20 +422,9 @@ int mtBlur(const Schedule& sch, bool chain, int w, int h, const typename K::E* s
     if (!src || !dst) return MP_ZEROPOINTER;
     if (useCallerTemp && !callerTemp) return MP_OUTOFMEMORY;
     if (sch.n < 1) return MP_SUCCESS;
-    typename K::E* temp = static_cast<typename K::E*>(callerTemp);
-    bool owned = false;
-    if (!useCallerTemp) {
-        bool anyPass = false;
-        for (int k = 0; k < sch.n && !anyPass; ++k) anyPass = sch.at(k, w, K::integer) > 0;
-        if (anyPass) {
-            temp = new (std::nothrow) typename K::E[(size_t)w * h * K::stride];
-            if (!temp) return MP_OUTOFMEMORY;
-            owned = true;
-        }
-    }
     int ran = 0;
-    const int rc = temp ? blurPasses<K>(sch, chain, w, h, src, dst, temp, &ran) : MP_SUCCESS;
-    if (owned) delete[] temp;
+    const int rc = blurPasses<K>(sch, chain, w, h, src, dst,
+                                 useCallerTemp ? static_cast<typename K::E*>(callerTemp) : nullptr, &ran);
     if (rc == MP_SUCCESS && ran == 0 && copyWhenIdle && (const void*)src != (const void*)dst) {
         if constexpr (std::is_same_v<typename K::E, u16> && K::stride == 3)
             MP_MT_CopyRGB48(src, dst, w, h);
@@ -368,14 +442,14 @@ int stBlur(const Schedule& sch, int w, int h, const typename K::E* src, typename
     for (int k = sch.n - 1; k >= 0 && lastActive < 0; --k)
         if (sch.at(k, w, K::integer) > 0) lastActive = k;
     if (lastActive < 0) return MP_SUCCESS;
+    const size_t rowLen = (size_t)w * K::stride;
     typename K::E* temp = new (std::nothrow) typename K::E[(size_t)w * h * K::stride];
-    typename K::S* sums = new (std::nothrow) typename K::S[(size_t)w * K::nch];
+    typename K::S* sums = temp ? new (std::nothrow) typename K::S[(size_t)w * K::nch + rowLen] : nullptr;
     if (!temp || !sums) {
         delete[] temp;
         delete[] sums;
         return MP_OUTOFMEMORY;
     }
-    const size_t rowLen = (size_t)w * K::stride;
     for (int k = src != dst ? lastActive : 0; k <= lastActive; ++k) {
         const int r = sch.at(k, w, K::integer);
         if (r < 1) continue;
@@ -384,12 +458,12 @@ int stBlur(const Schedule& sch, int w, int h, const typename K::E* src, typename
             if constexpr (Wrap)
                 rowWrap<K>(src + y * rowLen, temp + y * rowLen, w, r, nm);
             else
-                rowClamp<K>(src + y * rowLen, temp + y * rowLen, w, r, nm);
+                rowClamp<K>(src + y * rowLen, temp + y * rowLen, w, r, nm, sums + (size_t)w * K::nch);
         }
         if constexpr (Wrap)
             columnsWrap<K>(temp, dst, w, h, r, sums, nm);
         else
-            columnsClamp<K>(temp, dst, w, h, r, 0, w, sums, nm);
+            columnsClamp<K>(temp, (size_t)h, dst, w, h, r, 0, w, 0, h, sums, nm);
     }
     delete[] temp;
     delete[] sums;
@@ -456,22 +530,29 @@ int MP_MT_BoxBlurRGB48FirstPass(int r, int width, int height, const u16* src, u1
         MP_MT_CopyRGB48(src, dst, width, height);
         return MP_SUCCESS;
     }
-    BlurJob<KindRGB48> job{width, height, r, src, dst, nullptr};
+    int* rowSums = new (std::nothrow) int[(size_t)MP_BandJobs() * width * 3];
+    u16* temp = src == dst ? new (std::nothrow) u16[(size_t)width * height * 3] : nullptr;
+    if (!rowSums || (src == dst && !temp)) {
+        delete[] rowSums;
+        delete[] temp;
+        return MP_OUTOFMEMORY;
+    }
+    BlurJob<KindRGB48> job{width, height, r, src, temp ? temp : dst, nullptr, rowSums, (size_t)height, 0, 0, 0};
     TaskFuncParams t{};
     t.context = &job;
     Stages stages;
-    if (src != dst) {
-        if (MP_UI_GetAbort()) return MP_ABORTED;
-        stages.rowsToDestination(rowWorker<KindRGB48>, t, height);
-        return MP_SUCCESS;
+    int rc = MP_SUCCESS;
+    if (!temp) {
+        // Straight into the destination: started only when not aborted, then run to its end.
+        if (MP_UI_GetAbort())
+            rc = MP_ABORTED;
+        else
+            stages.rowsToDestination(rowWorker<KindRGB48>, t, height);
+    } else {
+        rc = stages.rows(rowWorker<KindRGB48>, t, height);
+        if (rc == MP_SUCCESS) MP_MT_CopyRGB48(temp, dst, width, height);
     }
-    u16* temp = new (std::nothrow) u16[(size_t)width * height * 3];
-    if (!temp) return MP_OUTOFMEMORY;
-    job.out = temp;
-    const int rc = stages.rows(rowWorker<KindRGB48>, t, height);
-    if (rc == MP_SUCCESS) {
-        MP_MT_CopyRGB48(temp, dst, width, height);
-    }
+    delete[] rowSums;
     delete[] temp;
     return rc;
 }
@@ -492,7 +573,7 @@ int MP_MT_BoxBlurRGB48SecondPass(int r, int width, int height, const u16* src, u
     if (MP_UI_GetAbort()) {
         rc = MP_ABORTED;
     } else {
-        BlurJob<KindRGB48> job{width, height, r, src, temp ? temp : dst, sums};
+        BlurJob<KindRGB48> job{width, height, r, src, temp ? temp : dst, sums, nullptr, (size_t)height, 0, 0, height};
         TaskFuncParams t{};
         t.context = &job;
         Stages stages;

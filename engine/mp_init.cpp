@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <string>
 
+#include "mp_align.h"
 #include "mp_buffers.h"
 #include "mp_helpers.h"
+#include "mp_module_services.h"
 #include "mp_regions.h"
 #include "mp_settings.h"
-#include "mp_tonemap.h"
+#include "mp_tables.h"
 
 namespace {
 std::string g_texturePath;
@@ -17,22 +19,32 @@ const char* MP_GetTexturePath() { return g_texturePath.c_str(); }
 
 void MP_Init(const char* texturePath, int threads, int screenWidth, int screenHeight) {
     g_texturePath = texturePath ? texturePath : "";
-    MP_SetFixedSettings(threads, screenWidth, screenHeight);
+    MP_SetFixedSettings(threads, screenWidth, screenHeight);  // threads clamped to 1..64
     MP_TimerStart();
     MP_ResetSettings();
     printf("MP_UI_SetVideoResolutionModulo(%d) \r\n", 2);
     printf("MP_UI_SetProgressBarUpdateDelayTime(%d) \r\n", MP_UI_GetProgressBarUpdateDelayTime());
+    MP_SetStencilModePreset(1);
+    MP_CalcHSVTable();
     MP_SetPreviewReduction(1);
+    MP_ShakeKernelRadiusMax = 50;
+    MP_ShakeSampleDivisor = 93;
+    MP_UI_SetAlignQuality(1);
     MP_FreeGeometryTables();
     MP_ClearImageBufferRecord();
     MP_InitTextureSlots();
+    MP_CalcLookupTables();
+    MP_CalcNormalTable();
     MP_UI_CalcZoomTable(1);
-    MP_BuildToneMappingTables();
+    MP_RenderColorWheelImage();
+    MP_RenderMandelbrotImage();
 }
 
 void MP_Release() {
     MP_UI_ReleaseScratchBuffer();
+    MP_FreeAutoAdaptBuffers();
     MP_FreeAllTextures();
     MP_FreeGeometryTables();
+    MP_UI_ReleaseCreateMaskBuffer();
     MP_FreeMaskCache(0);
 }

@@ -10,8 +10,6 @@
 #include "mp_spline.h"
 #include "mp_tonemap_internal.h"
 
-float g_ExpTable[MP_TM_TABLESIZE];
-float g_Log2Table[MP_TM_TABLESIZE];
 float MP_SharedFloatTable[MP_TM_TABLESIZE];
 float g_KernelWeightTable[1001 * 1001];
 float g_TMRangeWeightTable[MP_TM_TABLESIZE];
@@ -46,14 +44,6 @@ void fillCurve(const Params* p, u32 first, u32 end) {
                      c[3], c[5], c[7], c[9], c[11]);
 }
 }  // namespace
-
-void MP_BuildToneMappingTables() {
-    for (int i = 0; i < MP_TM_TABLESIZE; ++i) {
-        g_ExpTable[i] = expf(-(float)i / 65535.0f);
-        float l = MP_Log2(1.0f + (float)i / 65535.0f);
-        g_Log2Table[i] = l > 0.0f ? l : 0.001f;
-    }
-}
 
 int MP_TMRunTableBands(MP_TaskFunc worker, int bands) {
     TaskFuncParams templ{};

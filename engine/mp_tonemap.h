@@ -16,6 +16,7 @@
 #pragma once
 
 #include "mp_params.h"
+#include "mp_tables.h"
 #include "mp_tasks.h"
 #include "mp_types.h"
 
@@ -24,10 +25,11 @@
 #define MP_TM_TABLESIZE 65536
 
 // ---------------------------------------------------------------------------------------------
-// Global tables (floats). g_ExpTable and g_Log2Table are built by MP_Init; the others are
-// rebuilt by the drivers before their rows run and are read-only while bands run.
-extern float g_ExpTable[MP_TM_TABLESIZE];           // exp(-i / 65535)
-extern float g_Log2Table[MP_TM_TABLESIZE];          // log2(1 + i / 65535), entry 0 = 0.001
+// Global tables (floats). The exponential and base-2 logarithm tables are the engine's own
+// (built by MP_Init); the others are rebuilt by the drivers before their rows run and are
+// read-only while bands run.
+inline float* const g_ExpTable = MP_ExpTable;    // exp(-i / 65535)
+inline float* const g_Log2Table = MP_Log2Table;  // log2(1 + i / 65535), entry 0 = 0.001
 extern float MP_SharedFloatTable[MP_TM_TABLESIZE];  // per-pass table of the running filter
 extern float g_KernelWeightTable[1001 * 1001];      // spatial weights K[dy][dx], centre 500/500
 extern float g_TMRangeWeightTable[MP_TM_TABLESIZE];     // 1 / (i / 65535 + 0.001)
@@ -38,9 +40,6 @@ extern float g_TMLogRatioTable[MP_TM_TABLESIZE];        // mean-log ratio of log
 extern float g_TMMeanGradPowerTable[MP_TM_TABLESIZE];   // (i / 65535)^(1 - 0.5 s)
 extern float g_TMIterGainTable[MP_TM_TABLESIZE];        // gain of the iterative base step
 extern float g_TMSignedRangeWeightTable[2 * 65535 + 1]; // R[|d|] at 65535 + d
-
-// Builds g_ExpTable and g_Log2Table (engine start-up).
-void MP_BuildToneMappingTables();
 
 // Spatial kernel weights: K[dy][dx] = g_ExpTable[min(trunc((dx^2 + dy^2) * f), 65535)] for
 // |dy| <= r and |dx| <= the column radius (r, or more when the row half-widths lx of the record

@@ -10,6 +10,7 @@ const char* MP_ErrorName(int code) {
     case MP_ABORTED: return "MP_ABORTED";
     case MP_KERNELFAILED: return "MP_KERNELFAILED";
     case MP_UNKNOWNKERNEL: return "MP_UNKNOWNKERNEL";
+    case MP_FILEERROR: return "MP_FILEERROR";
     case MP_INVALIDBUFFERSIZE: return "MP_INVALIDBUFFERSIZE";
     default: return "___UNKNOWN___";
     }

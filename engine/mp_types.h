@@ -22,6 +22,7 @@ enum : int {
     MP_ABORTED = -10,            // the user's abort stopped the operation; the destination is untouched
     MP_KERNELFAILED = -11,       // an inner filter or kernel failed
     MP_UNKNOWNKERNEL = -12,      // no driver for the kernel name
+    MP_FILEERROR = -20,          // a data file could not be written, or is missing, truncated or corrupt
     MP_INVALIDBUFFERSIZE = -99,  // box blurs: width or height below 1
 };
 

@@ -335,3 +335,76 @@ TEST(BoxBlur, EverySmallSizeStaysInsideItsBuffers) {
                 EXPECT_EQ(MP_BoxBlurMask16(w, h, map.data(), map.data(), 2, 2, &p), MP_SUCCESS);
             }
 }
+
+namespace {
+
+// Straightforward box blur of one pass with the RGB48 rule: every window summed anew.
+std::vector<u16> ReferenceRGB48(const std::vector<u16>& in, int w, int h, int r) {
+    const u64 wt = 16777816u / (u32)(2 * r + 1);
+    auto F = [&](u64 s) { return (u16)std::min<u64>((s * wt) >> 24, 65535); };
+    std::vector<u16> t(in.size()), out(in.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                u64 s = 0;
+                for (int d = -r; d <= r; ++d) s += in[((size_t)y * w + std::clamp(x + d, 0, w - 1)) * 3 + c];
+                t[((size_t)y * w + x) * 3 + c] = F(s);
+            }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                u64 s = 0;
+                for (int d = -r; d <= r; ++d) s += t[((size_t)std::clamp(y + d, 0, h - 1) * w + x) * 3 + c];
+                out[((size_t)y * w + x) * 3 + c] = F(s);
+            }
+    return out;
+}
+
+}  // namespace
+
+TEST(BoxBlur, TallImagesBlurInStripesLikeTheWholeImage) {
+    StartEngine(8);
+    const int w = 23, h = 700;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 52);
+    for (int r : {1, 5, 22}) {
+        std::vector<u16> inPlace = src;
+        ASSERT_EQ(MP_MT_BoxBlurRGB48(r, 1, w, h, inPlace.data(), inPlace.data(), 6, 6), MP_SUCCESS);
+        EXPECT_EQ(inPlace, ReferenceRGB48(src, w, h, r)) << r;
+    }
+    // Several passes in place, ring against the caller's whole temporary image.
+    std::vector<u16> a = src, b = src, temp(src.size());
+    ASSERT_EQ(MP_MT_BoxBlurRGB48(60, 3, w, h, a.data(), a.data(), 6, 6), MP_SUCCESS);
+    ASSERT_EQ(MP_MT_BoxBlurRGB48Ex(60, 3, w, h, b.data(), b.data(), 6, 6, temp.data()), MP_SUCCESS);
+    EXPECT_EQ(a, b);
+    std::vector<u16> map(src.begin(), src.begin() + (size_t)w * h), map2 = map, mapTemp(map.size());
+    ASSERT_EQ(MP_MT_BlurUnsignedShortBufferKernelSize(140, 2, w, h, map.data(), map.data(), 2, 2), MP_SUCCESS);
+    ASSERT_EQ(MP_MT_BlurUnsignedShortBufferKernelSizeEx(140, 2, w, h, map2.data(), map2.data(), 2, 2, mapTemp.data()),
+              MP_SUCCESS);
+    EXPECT_EQ(map, map2);
+    // Float RGB: the same with one and eight threads, over several stripes.
+    const std::vector<float> f = NoiseImage<float>((size_t)w * h * 3, 53, 1000);
+    auto [one, eight] = WithOneAndEightThreads<float>([&] {
+        std::vector<float> out = f;
+        EXPECT_EQ(MP_MT_BlurFloatRGB(30, 2, w, h, out.data(), out.data(), 12, 12), MP_SUCCESS);
+        return out;
+    });
+    EXPECT_EQ(one, eight);
+}
+
+TEST(BoxBlur, FailedAllocationsReturnOutOfMemoryAndTouchNothing) {
+    StartEngine(8);
+    // Sizes whose working memory cannot be had; the buffers themselves are never reached.
+    const int w = 2147483647, h = 1 << 20;
+    std::vector<u16> u(12, 7);
+    std::vector<float> f(12, 7.0f);
+    std::vector<i16> s(12, 7);
+    Params p = BlurParams(2, 1);
+    EXPECT_EQ(MP_MT_BoxBlurRGB48(2, 1, w, h, u.data(), u.data(), 6, 6), MP_OUTOFMEMORY);
+    EXPECT_EQ(MP_MT_BlurUnsignedShortBufferKernelSize(2, 1, w, h, u.data(), u.data(), 2, 2), MP_OUTOFMEMORY);
+    EXPECT_EQ(MP_MT_BlurFloatRGB(2, 1, w, h, f.data(), f.data(), 12, 12), MP_OUTOFMEMORY);
+    EXPECT_EQ(MP_BlurFloatBuffer(2, 1, w, h, f.data(), f.data(), 4, 4), MP_OUTOFMEMORY);
+    EXPECT_EQ(MP_BoxBlurShortBuffer(w, h, s.data(), s.data(), 2, 2, &p), MP_OUTOFMEMORY);
+    EXPECT_EQ(MP_MT_RotateTwirlZoomRGB48(w, h, u.data(), u.data(), 0.5f, 0.5f, 0.0f, 0.5f, 0.5f, 0), MP_OUTOFMEMORY);
+    EXPECT_EQ(u, std::vector<u16>(12, 7));
+    EXPECT_EQ(f, std::vector<float>(12, 7.0f));
+}

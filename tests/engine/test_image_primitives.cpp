@@ -229,3 +229,27 @@ TEST(ImagePrimitives, RoutinesFinishWhileTheAbortFlagIsSet) {
     MP_UI_SetAbort(0);
     EXPECT_EQ(dst, src);
 }
+
+TEST(ImagePrimitives, EverySmallSizeStaysInsideItsBuffers) {
+    StartEngine(8);
+    for (int w = 1; w <= 5; ++w)
+        for (int h = 1; h <= 5; ++h) {
+            std::vector<u16> img = NoiseImage<u16>((size_t)w * h * 3, (uint32_t)(w * 9 + h)), copy(img.size());
+            std::vector<u8> argb((size_t)w * h * 4, 100);
+            float a, b, c;
+            MP_MT_FlipRGB48Horizontal(img.data(), w, h);
+            MP_MT_FlipRGB48Vertical(img.data(), w, h);
+            u8 r, g, bl;
+            MP_CalcBorderMeanColor(w, h, argb.data(), &r, &g, &bl);
+            EXPECT_LE(MP_UI_GetAverageLuminance(w, h, img.data()), 1.0f);
+            EXPECT_LE(MP_CalcFullAverageLuminance(w, h, img.data()), 1.0f);
+            EXPECT_LE(MP_MT_CalcFullAverageLuminance(w, h, img.data()), 1.0f);
+            MP_CalcLuminanceMinMax(w, h, img.data(), &a, &b);
+            MP_MT_CalcLuminanceMinMax(w, h, img.data(), &c, nullptr);
+            EXPECT_EQ(a, c);
+            MP_GetWhiteValueFromPicture(w, h, img.data(), &a, &b, &c);
+            MP_MT_CopyRGB48(img.data(), copy.data(), w, h);
+            EXPECT_EQ(copy, img);
+            MP_MT_ConvertGrey16ToRGB48(img.data(), copy.data(), w, h);
+        }
+}

@@ -235,3 +235,24 @@ TEST(Warp, SameWithOneAndEightThreadsAndBadArguments) {
     EXPECT_EQ(MP_MT_RotateTwirlZoomRGB48(1, 1, src.data(), dst.data(), 0.5f, 0.5f, -1.0f, 0.5f, 0.5f, 1), MP_SUCCESS);
     EXPECT_EQ(MP_MT_RotateTwirlZoomRGB48(1, 1, src.data(), dst.data(), NAN, 0.5f, 0.0f, 1e30f, 0.5f, 1), MP_SUCCESS);
 }
+
+TEST(Resample, EverySmallSizeStaysInsideItsBuffers) {
+    StartEngine(8);
+    for (int sw = 1; sw <= 3; ++sw)
+        for (int sh = 1; sh <= 3; ++sh) {
+            const std::vector<u16> src = NoiseImage<u16>((size_t)sw * sh * 3, (uint32_t)(sw * 5 + sh));
+            const std::vector<u16> grey(src.begin(), src.begin() + (size_t)sw * sh);
+            for (int dw = 1; dw <= 4; ++dw)
+                for (int dh = 1; dh <= 4; ++dh) {
+                    std::vector<u16> dst((size_t)dw * dh * 3);
+                    for (Resampler f : {MP_ResampleRGB48, MP_MT_ResampleRGB48, MP_ResampleRGB48Copy,
+                                        MP_ResampleRGB48Box, MP_MT_ResampleRGB48Box, MP_ResampleRGB48Bilinear,
+                                        MP_MT_ResampleRGB48Bilinear})
+                        f(dw, dh, dw, sw, sh, 0, 0, sw, sh, src.data(), dst.data());
+                    MP_MT_ResampleGrey16(dw, dh, dw, sw, sh, 0, 0, sw, sh, grey.data(), dst.data());
+                }
+            std::vector<u16> out(src.size());
+            EXPECT_EQ(MP_MT_RotateTwirlZoomRGB48(sw, sh, src.data(), out.data(), 0.6f, 0.3f, 0.2f, 0.5f, 0.5f, 0), 0);
+            EXPECT_EQ(MP_MT_RotateTwirlZoomRGB48(sw, sh, src.data(), out.data(), 0.6f, 0.3f, 0.2f, 0.5f, 0.5f, 1), 0);
+        }
+}

@@ -85,7 +85,7 @@ struct Reference {
 
     float K(int dy, int dx) const {
         const float idx = (float)(dx * dx + dy * dy) * f;
-        return expf(-(float)(idx < 65535.0f ? (int)idx : 65535) / 65535.0f);
+        return g_ExpTable[idx < 65535.0f ? (int)idx : 65535];  // exp(-i / 65535)
     }
 
     struct Sums {

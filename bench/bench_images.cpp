@@ -1,0 +1,122 @@
+// Speed of the shared image routines on a 24-megapixel RGB48 image (6000 x 4000), each beside a
+// memcpy of the same 144 MB buffer in the same run. Wall-clock time: the work runs on the
+// engine's worker pool.
+#include <benchmark/benchmark.h>
+
+#include <QThread>
+#include <cstring>
+#include <vector>
+
+#include "mp_engine.h"
+
+namespace {
+
+constexpr int kW = 6000, kH = 4000;
+constexpr size_t kSamples = (size_t)kW * kH * 3;
+
+struct Images {
+    std::vector<u16> src, dst, temp;
+    std::vector<u32> argb;
+    Images() : src(kSamples), dst(kSamples), temp(kSamples), argb((size_t)kW * kH) {
+        MP_Init("", QThread::idealThreadCount(), 1920, 1080);
+        MP_UI_SetDebugOutput(0);
+        u32 s = 12345;
+        for (u16& v : src) {
+            s = s * 1664525u + 1013904223u;
+            v = (u16)(s >> 16);
+        }
+        std::memcpy(dst.data(), src.data(), kSamples * sizeof(u16));
+        std::memcpy(temp.data(), src.data(), kSamples * sizeof(u16));
+        std::fill(argb.begin(), argb.end(), 0u);
+    }
+};
+
+Images& images() {
+    static Images im;
+    return im;
+}
+
+void BM_Memcpy_RGB48_24MP(benchmark::State& state) {
+    Images& im = images();
+    for (auto _ : state) {
+        std::memcpy(im.dst.data(), im.src.data(), kSamples * sizeof(u16));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)(kSamples * sizeof(u16)));
+}
+
+// The blur in place, as its callers use it; allocates its temporary image per call.
+void BM_BoxBlurRGB48(benchmark::State& state) {
+    Images& im = images();
+    const int R = (int)state.range(0);
+    for (auto _ : state) {
+        const int rc = MP_MT_BoxBlurRGB48(R, 1, kW, kH, im.dst.data(), im.dst.data(), 6, 6);
+        if (rc != MP_SUCCESS) state.SkipWithError("blur failed");
+        benchmark::ClobberMemory();
+    }
+}
+
+// The same with the caller's temporary image.
+void BM_BoxBlurRGB48Ex(benchmark::State& state) {
+    Images& im = images();
+    const int R = (int)state.range(0);
+    for (auto _ : state) {
+        const int rc = MP_MT_BoxBlurRGB48Ex(R, 1, kW, kH, im.dst.data(), im.dst.data(), 6, 6, im.temp.data());
+        if (rc != MP_SUCCESS) state.SkipWithError("blur failed");
+        benchmark::ClobberMemory();
+    }
+}
+
+// The two halves of one pass on their own: horizontal (rows) and vertical (column strips).
+void BM_BoxBlurRGB48FirstPass(benchmark::State& state) {
+    Images& im = images();
+    for (auto _ : state) {
+        MP_MT_BoxBlurRGB48FirstPass((int)state.range(0), kW, kH, im.src.data(), im.dst.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_BoxBlurRGB48SecondPass(benchmark::State& state) {
+    Images& im = images();
+    for (auto _ : state) {
+        MP_MT_BoxBlurRGB48SecondPass((int)state.range(0), kW, kH, im.src.data(), im.dst.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_BilinearDownscaleBy2(benchmark::State& state) {
+    Images& im = images();
+    for (auto _ : state) {
+        MP_MT_ResampleRGB48Bilinear(kW / 2, kH / 2, kW / 2, kW, kH, 0, 0, kW, kH, im.src.data(), im.dst.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_AreaAverageDownscaleBy2(benchmark::State& state) {
+    Images& im = images();
+    for (auto _ : state) {
+        MP_MT_ResampleRGB48Box(kW / 2, kH / 2, kW / 2, kW, kH, 0, 0, kW, kH, im.src.data(), im.dst.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_ConvertRGB48ToARGB32(benchmark::State& state) {
+    Images& im = images();
+    for (auto _ : state) {
+        MP_MT_ConvertRGB48ToARGB32(kW, kH, im.src.data(), im.argb.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_Memcpy_RGB48_24MP)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BoxBlurRGB48)->Arg(2)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BoxBlurRGB48Ex)->Arg(2)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BoxBlurRGB48FirstPass)->Arg(2)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BoxBlurRGB48SecondPass)->Arg(2)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BilinearDownscaleBy2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AreaAverageDownscaleBy2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConvertRGB48ToARGB32)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "mp_engine.h"
+
+namespace {
+
+TEST(EngineInit, ThreadCountIsClamped) {
+    const int cases[][2] = {{0, 1}, {-5, 1}, {1, 1}, {8, 8}, {64, 64}, {128, 64}};
+    for (const auto& c : cases) {
+        testing::internal::CaptureStdout();
+        MP_Init("/textures", c[0], 1920, 1080);
+        EXPECT_EQ(MP_UI_GetThreadCount(), c[1]) << c[0];
+        MP_Release();
+        testing::internal::GetCapturedStdout();
+    }
+    EXPECT_EQ(MP_UI_GetScreenWidth(), 1920);
+    EXPECT_STREQ(MP_GetTexturePath(), "/textures");
+}
+
+TEST(EngineInit, TablesAndPictures) {
+    testing::internal::CaptureStdout();
+    MP_Init("", 4, 800, 600);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("MP_UI_SetAlignMTBSize: 4\r\n"), std::string::npos);
+    EXPECT_NE(log.find("MP_UI_SetVideoResolutionModulo(2) \r\n"), std::string::npos);
+    EXPECT_NE(log.find("Align Quality: 1\r\n"), std::string::npos);
+    EXPECT_NE(log.find("MP_UI_CalcZoomTable: 1\r\n"), std::string::npos);
+
+    EXPECT_FLOAT_EQ(MP_Log2Table[0], 0.001f);
+    EXPECT_FLOAT_EQ(MP_Log2Table[65535], 1.0f);
+    EXPECT_EQ(MP_ZoomTable[255], 16384);
+    EXPECT_EQ(MP_ZoomTable[128], 8224);
+    EXPECT_FLOAT_EQ(MP_ExpTable[0], 1.0f);
+    EXPECT_NEAR(MP_ExpTable[65535], std::exp(-1.0f), 1e-6f);
+    EXPECT_FLOAT_EQ(MP_SqrtTable[65535], 1.0f);
+    EXPECT_NEAR(MP_FourthRootTable[4096], std::pow(4096.0f / 65535.0f, 0.25f), 1e-6f);
+    EXPECT_FLOAT_EQ(MP_CosTable[0], 1.0f);
+    EXPECT_NEAR(MP_CosTable[4096], 0.0f, 1e-6f);
+    EXPECT_EQ(MP_align_zoom_steps, 20);
+    EXPECT_EQ(MP_UI_GetAlignMTBSize(), 4);
+    EXPECT_EQ(MP_ShakeKernelRadiusMax, 50);
+    EXPECT_EQ(MP_ShakeSampleDivisor, 93);
+
+    // The colour wheel: black outside the unit circle, white-ish at its centre.
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(MP_ColorWheelImage[k], 0);
+    const u16* centre = MP_ColorWheelImage + (40 * MP_COLORWHEEL_SIZE + 40) * 3;
+    EXPECT_GT(centre[0], 60000);
+
+    // Stencil preset 1, the HSV grid and the direction table.
+    EXPECT_EQ(MP_StencilCircles, 5);
+    EXPECT_FLOAT_EQ(MP_StencilDensity, 0.25f);
+    const u16* red = MP_HSVTable + (size_t)(127 * 16384) * 3;  // pure red
+    EXPECT_EQ(red[0], 0);
+    EXPECT_EQ(red[1], 65535);
+    EXPECT_EQ(red[2], 65535);
+    const u16* grey = MP_HSVTable + (size_t)(64 * 16384 + 64 * 128 + 64) * 3;
+    EXPECT_EQ(grey[1], 0);
+    EXPECT_EQ(MP_NormalTable[0], 0u);
+    EXPECT_EQ(MP_NormalTable[31 * 1024] >> 16, 254u);  // pure red direction
+    EXPECT_EQ(MP_NormalTable[31 * 1024] & 0xFFFF, 0u);
+    testing::internal::CaptureStdout();
+    MP_Release();
+    testing::internal::GetCapturedStdout();
+}
+
+TEST(EngineInit, StencilPresets) {
+    const struct {
+        int mode, n;
+        float outer, density;
+    } cases[] = {{1, 5, 1.0f, 0.25f}, {2, 7, 1.0f, 0.3f},   {3, 9, 1.1f, 0.35f}, {4, 11, 1.2f, 0.4f},
+                 {99, 2, 1.0f, 0.1f}, {100, 3, 1.0f, 0.2f}, {-4, 3, 1.0f, 0.2f}};
+    for (const auto& c : cases) {
+        MP_SetStencilModePreset(c.mode);
+        EXPECT_EQ(MP_StencilCircles, c.n) << c.mode;
+        EXPECT_FLOAT_EQ(MP_StencilOuterFactor, c.outer);
+        EXPECT_FLOAT_EQ(MP_StencilDensity, c.density);
+        EXPECT_FLOAT_EQ(MP_StencilInnerFactor, 0.75f);
+    }
+    MP_SetStencilModePreset(57);  // other modes leave the preset
+    EXPECT_EQ(MP_StencilCircles, 3);
+}
+
+TEST(EngineInit, ReleaseFreesWhatWasAllocatedAndPrintsOnlyAtTimingOne) {
+    testing::internal::CaptureStdout();
+    MP_Init("", 2, 800, 600);
+    testing::internal::GetCapturedStdout();
+    ASSERT_NE(MP_GetScratchBuffer(1 << 20), nullptr);
+    MP_AllocMaskCache(64, 32, 1);
+    MP_CreateMaskBuffer = static_cast<u16*>(malloc(100));
+    MP_CreateMaskBufferWidth = 10;
+    MP_CreateMaskBufferHeight = 5;
+    MP_AutoAdaptBuffers[0] = malloc(64);
+    MP_AutoAdaptBufferSize = 64;
+    for (int debug : {1, 0, 2}) {
+        MP_UI_SetDebugOutput(debug);
+        testing::internal::CaptureStdout();
+        MP_Release();
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.find("MP ---> MP_UI_ReleaseCreateMaskBuffer \r\n") != std::string::npos, debug == 1) << debug;
+        EXPECT_EQ(MP_GetScratchBufferSize(), 0u);
+        EXPECT_EQ(MP_GetMaskCacheWidth(), 0);
+        EXPECT_EQ(MP_CreateMaskBuffer, nullptr);
+        EXPECT_EQ(MP_CreateMaskBufferWidth, 0);
+        EXPECT_EQ(MP_CreateMaskBufferHeight, -1);
+        EXPECT_EQ(MP_AutoAdaptBuffers[0], nullptr);
+        EXPECT_EQ(MP_AutoAdaptBufferSize, 0u);
+        for (int slot : {0, 7, MP_MAX_TEXTURESLOTS - 1}) EXPECT_EQ(MP_GetTexturePixels(slot), nullptr);
+    }
+}
+
+}  // namespace
