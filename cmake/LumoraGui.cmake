@@ -40,3 +40,10 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/app/tools/oclprobe.cpp)
     add_dependencies(lumora lumora-oclprobe)
   endif()
 endif()
+
+# Files the program reads from its own folder (shipped settings and pictures) lie next to it.
+file(GLOB_RECURSE LUMORA_PROGRAM_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/resources/program
+  ${CMAKE_SOURCE_DIR}/resources/program/*)
+foreach(program_file ${LUMORA_PROGRAM_FILES})
+  configure_file(${CMAKE_SOURCE_DIR}/resources/program/${program_file} ${CMAKE_BINARY_DIR}/${program_file} COPYONLY)
+endforeach()

@@ -70,12 +70,18 @@ int ScaleChannel(int c, float factor) {
     return v < 0 ? 0 : (v > 255 ? 255 : v);
 }
 
-QString ButtonStateStyle(const QString& normalBackground, const QString& normalBorder) {
+QString Rgb(int r, int g, int b) { return QString::asprintf("rgb(%d, %d, %d)", r, g, b); }
+
+const IStyleResolver* g_pStyleResolver = nullptr;
+
+}  // namespace
+
+static QString ButtonStateStyle(const QString& normalBackground, const QString& normalBorder) {
     return "QPushButton { background-color: " + normalBackground + "; border: 1px solid " + normalBorder +
            "; border-radius: STYLE_BORDERRADIUS-1; color: #STYLE_TEXTCOLOR+1; }";
 }
 
-QString Gradient(const QString& top, const QString& bottom) {
+QString VerticalGradient(const QString& top, const QString& bottom) {
     return "qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 " + top + ", stop: 1 " + bottom + ")";
 }
 
@@ -83,8 +89,8 @@ QString Gradient(const QString& top, const QString& bottom) {
 QString HighlightButtonStyle(const QString& normalBackground, const QString& normalBorder, const QString& hover,
                              const QString& hoverBorder, const QString& hoverChecked, const QString& checked) {
     QString s = ButtonStateStyle(normalBackground, normalBorder);
-    s += " QPushButton:disabled { background-color: " + Gradient("#STYLE_BACKGROUND+4", "#STYLE_BACKGROUND+5") +
-         "; border: 1px solid " + Gradient("#STYLE_BORDERCOLOR+1", "#STYLE_BORDERCOLOR+3") +
+    s += " QPushButton:disabled { background-color: " + VerticalGradient("#STYLE_BACKGROUND+4", "#STYLE_BACKGROUND+5") +
+         "; border: 1px solid " + VerticalGradient("#STYLE_BORDERCOLOR+1", "#STYLE_BORDERCOLOR+3") +
          "; border-radius: STYLE_BORDERRADIUS-1; color: #STYLE_TEXTCOLOR-4; }";
     s += " QPushButton:hover { background-color: " + hover + "; border: 1px solid " + hoverBorder +
          "; border-radius: STYLE_BORDERRADIUS-1; color: #STYLE_TEXTCOLOR+1; }";
@@ -92,24 +98,19 @@ QString HighlightButtonStyle(const QString& normalBackground, const QString& nor
          "; border-radius: STYLE_BORDERRADIUS-1; color: #STYLE_TEXTCOLOR+1; }";
     s += " QPushButton:checked { background-color: " + checked +
          "; border: 1px solid #STYLE_MAINCOLOR; border-radius: STYLE_BORDERRADIUS-1; color: #STYLE_TEXTCOLOR+1; }";
-    s += " QPushButton:pressed { background-color: " + Gradient("#STYLE_MAINCOLOR-2", "#STYLE_MAINCOLOR-1") +
-         "; border: 1px solid " + Gradient("#STYLE_BORDERCOLOR+1", "#STYLE_BORDERCOLOR+3") +
+    s += " QPushButton:pressed { background-color: " + VerticalGradient("#STYLE_MAINCOLOR-2", "#STYLE_MAINCOLOR-1") +
+         "; border: 1px solid " + VerticalGradient("#STYLE_BORDERCOLOR+1", "#STYLE_BORDERCOLOR+3") +
          "; border-radius: STYLE_BORDERRADIUS-1; color: #STYLE_TEXTCOLOR+1; }";
     return s;
 }
 
-QString Rgb(int r, int g, int b) { return QString::asprintf("rgb(%d, %d, %d)", r, g, b); }
-
-const IStyleResolver* g_pStyleResolver = nullptr;
-
-}  // namespace
-
 void IStyleResolver::SetGreenButtonStyle(QPushButton* button) const {
     if (!button) return;
-    const QString style = HighlightButtonStyle(Gradient("#6f8f6f", "#5f7f5f"), Gradient("#1f1f1f", "#3f3f3f"),
-                                               Gradient("#STYLE_MAINCOLOR", "#STYLE_MAINCOLOR+1"), "#STYLE_MAINCOLOR+3",
-                                               Gradient("#STYLE_MAINCOLOR+1", "#STYLE_MAINCOLOR+3"),
-                                               Gradient("#STYLE_MAINCOLOR", "#STYLE_MAINCOLOR+1"));
+    const QString style =
+        HighlightButtonStyle(VerticalGradient("#6f8f6f", "#5f7f5f"), VerticalGradient("#1f1f1f", "#3f3f3f"),
+                             VerticalGradient("#STYLE_MAINCOLOR", "#STYLE_MAINCOLOR+1"), "#STYLE_MAINCOLOR+3",
+                             VerticalGradient("#STYLE_MAINCOLOR+1", "#STYLE_MAINCOLOR+3"),
+                             VerticalGradient("#STYLE_MAINCOLOR", "#STYLE_MAINCOLOR+1"));
     button->setStyleSheet(ResolveStyleTokens(style));
 }
 
@@ -121,7 +122,7 @@ void IStyleResolver::SetGreenButtonStyleFromMainColor(QPushButton* button) const
         Rgb((R * 5 + 2220) * 4 / 100, (G * 5 + 2860) * 4 / 100, (B * 5 + 2220) * 4 / 100);
     const QString normal = Rgb((R * 65 + 3885) / 100, (G + 77) * 65 / 100, (B * 65 + 3885) / 100);
     const QString style =
-        HighlightButtonStyle(normal, Gradient("#STYLE_BACKGROUND+3", "#STYLE_BACKGROUND+3"), hover,
+        HighlightButtonStyle(normal, VerticalGradient("#STYLE_BACKGROUND+3", "#STYLE_BACKGROUND+3"), hover,
                              "#STYLE_MAINCOLOR+1", Rgb(122, 157, 122), Rgb(111, 143, 111));
     button->setStyleSheet(ResolveStyleTokens(style));
 }
@@ -141,32 +142,42 @@ QString CDefaultStyleResolver::ColorToRgbString(int r, int g, int b, float facto
     return QString::asprintf("%d,%d,%d", ScaleChannel(r, factor), ScaleChannel(g, factor), ScaleChannel(b, factor));
 }
 
-QString CDefaultStyleResolver::ResolveStyleTokens(const QString& styleSheet) const {
-    if (!styleSheet.contains("STYLE_")) return styleSheet;
-    QString s = styleSheet;
-    const int grey = (m_iR + m_iG + m_iB) / 3;
+QString ReplaceStyleColorTokens(QString s, int r, int g, int b, bool rounded) {
+    const int grey = (r + g + b) / 3;
     const bool dark = grey < 128;
     auto replace = [&](const SColorToken& t) {
         const float f = dark ? t.dark : t.light;
-        const QString v = t.fromGrey ? ColorToHexString(grey, grey, grey, f) : ColorToHexString(m_iR, m_iG, m_iB, f);
+        const QString v = t.fromGrey ? CDefaultStyleResolver::ColorToHexString(grey, grey, grey, f)
+                                     : CDefaultStyleResolver::ColorToHexString(r, g, b, f);
         s.replace(QLatin1String(t.name), v);
     };
     for (const SColorToken& t : kBackgroundTokens) replace(t);
     for (const SColorToken& t : kBoxTokens) replace(t);
     s.replace(QLatin1String("STYLE_PROBARTEXTCOL"), dark ? "f1e7df" : "212121");
     for (const SColorToken& t : kTextTokens) replace(t);
-    s.replace(QLatin1String("STYLE_TEXTRGBCOLOR"), ColorToRgbString(grey, grey, grey, dark ? 2.0f : 0.4f));
+    s.replace(QLatin1String("STYLE_TEXTRGBCOLOR"),
+              CDefaultStyleResolver::ColorToRgbString(grey, grey, grey, dark ? 2.0f : 0.4f));
     s.replace(QLatin1String("STYLE_SELECTCOLOR"), dark ? "59b02f" : "81ff44");
     for (const SColorToken& t : kMainTokens) replace(t);
-    for (const SRadiusToken& t : kRadiusTokens) s.replace(QLatin1String(t.name), m_bRounded ? t.rounded : t.square);
-    if (m_iFontSizeIndex >= 0 && m_iFontSizeIndex <= 4) {
+    for (const SRadiusToken& t : kRadiusTokens) s.replace(QLatin1String(t.name), rounded ? t.rounded : t.square);
+    return s;
+}
+
+QString ReplaceStyleFontTokens(QString s, int fontSizeIndex, const QString& fontFamily) {
+    if (fontSizeIndex >= 0 && fontSizeIndex <= 4) {
         for (int i = 0; i < 4; ++i) {
             const int column = MP_UI_GetScreenWidth() >= 3840 ? 1 : 0;
-            s.replace(QLatin1String(kFontTokenNames[i]), kFontSizes[m_iFontSizeIndex][i][column]);
+            s.replace(QLatin1String(kFontTokenNames[i]), kFontSizes[fontSizeIndex][i][column]);
         }
     }
-    s.replace(QLatin1String("STYLE_FONTFAMILY"), m_sFontFamily);
+    s.replace(QLatin1String("STYLE_FONTFAMILY"), fontFamily);
     return s;
+}
+
+QString CDefaultStyleResolver::ResolveStyleTokens(const QString& styleSheet) const {
+    if (!styleSheet.contains("STYLE_")) return styleSheet;
+    return ReplaceStyleFontTokens(ReplaceStyleColorTokens(styleSheet, m_iR, m_iG, m_iB, m_bRounded), m_iFontSizeIndex,
+                                  m_sFontFamily);
 }
 
 void SetStyleResolver(const IStyleResolver* resolver) { g_pStyleResolver = resolver; }

@@ -44,6 +44,19 @@ private:
     QString m_sFontFamily;
 };
 
+// The two halves of a resolution, for resolvers that keep their own style settings: the colour,
+// fixed-colour and corner-radius tokens of a base colour, and the font-size tokens of step
+// 0..4 (other steps leave them) followed by the font family.
+QString ReplaceStyleColorTokens(QString styleSheet, int r, int g, int b, bool rounded);
+QString ReplaceStyleFontTokens(QString styleSheet, int fontSizeIndex, const QString& fontFamily);
+
+// The six states of a highlighted push button (normal, disabled, hover, hover and checked,
+// checked, pressed), still with its tokens; the hover border also serves hover and checked.
+QString HighlightButtonStyle(const QString& normalBackground, const QString& normalBorder, const QString& hover,
+                             const QString& hoverBorder, const QString& hoverChecked, const QString& checked);
+// "qlineargradient(...)" from top to bottom.
+QString VerticalGradient(const QString& top, const QString& bottom);
+
 // The resolver in use: the installed one, else the default resolver. Installing null
 // restores the default. The installed resolver must outlive its installation.
 void SetStyleResolver(const IStyleResolver* resolver);

@@ -1,57 +1,394 @@
+// Construction and teardown of the main window, the services it offers the widget layer and the
+// shell, and the short window-level commands behind its menus.
 #include "hdr_main_window.h"
 
-#include <QRegularExpression>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QSettings>
+#include <QShortcut>
+#include <QToolBar>
 #include <iostream>
 
-#include "app/app_identity.h"
+#include "app/ini_files.h"
+#include "app/progress.h"
+#include "gui_dialogs.h"
+#include "gui_inputs.h"
+#include "gui_widgets.h"
+#include "hdr_statistic.h"
+#include "hdr_statistic_window.h"
+#include "helper_buffers.h"
+#include "helper_files.h"
+#include "mp_helpers.h"
+#include "mp_opencl.h"
+#include "mp_settings.h"
+#include "placeholders/image_dock_placeholders.h"
+#include "placeholders/module_placeholders.h"
+#include "placeholders/postprocessing_placeholders.h"
+#include "placeholders/series_placeholders.h"
+#include "translated_keys.h"
 
 HDRMainWindow* g_pMainWindow = nullptr;
+HDRInfoDockWidget* g_pInfoDockWidget = nullptr;
 
-HDRMainWindow::HDRMainWindow(int openClErrorFlag, QString arguments, QString operatingSystem)
-    : QMainWindow(nullptr),
-      m_iOpenClErrorFlag(openClErrorFlag),
-      m_sOperatingSystem(std::move(operatingSystem)),
-      m_sUserSettingsPath(GetUserSettingsFolder()) {
+// Writers and readers of data-buffer lists in one parallel call (image file helpers).
+int MT_SaveDataBuffer(int count, const QString* paths, void* const* data, const uint32_t* widths,
+                      const uint32_t* heights, const uint32_t* bytesPerPixel);
+int MT_LoadDataBuffer(int count, const QString* paths, void* const* data, const uint32_t* widths,
+                      const uint32_t* heights, const uint32_t* bytesPerPixel);
+
+// The main window's embedded style sheet and icon theme live in a static library.
+static void InitMainWindowResource() { Q_INIT_RESOURCE(mainwindow); }
+
+namespace {
+
+const std::string kSeparator(61, '_');
+
+}  // namespace
+
+void HDRMainWindow::logStep(double& timer, const char* text) {
+    std::cout << int(MP_TimerElapsedMs(timer)) << text << std::endl;
+    timer = MP_TimerNow();
+}
+
+HDRMainWindow::HDRMainWindow(bool openCLFailed, const QString& commandLine, const QString& operatingSystem)
+    : QMainWindow(nullptr), m_bOpenCLFailed(openCLFailed) {
+    InitMainWindowResource();
+    setDockOptions(QMainWindow::DockOptions());
+    setMinimumSize(1360, 750);
+
+    m_sOperatingSystem = operatingSystem;
+    m_sOpenCLVersion = openCLFailed ? QString() : OpenCLManager::instance()->deviceVersion();
+    m_uStartTime = Helper::GetCurrentUtcTime();
+    m_bSystemTexturesLoaded = false;
+    const double constructionStart = MP_TimerNow();
     g_pMainWindow = this;
-    setWindowTitle("Lumora 4 Pro");
-    resize(1280, 800);
-    interpretCommandLine(arguments);
+
+    m_sHomePath = QDir::homePath();
+    m_sUserSettingsPath = m_sHomePath + "/" + "Lumora" + " 4 Pro" + "/";
+    QDir().mkpath(m_sUserSettingsPath);
+    m_sStartMode.clear();
+    m_sStyleFontFamily.clear();
+
+    std::cout << kSeparator << std::endl;
+
+    double timer = MP_TimerNow();
+    LoadAllProductSeriesIniInformation();
+    logStep(timer, " ms - LoadAllProductSeriesIniInformation");
+
+    LoadAllLinkIniInformation();
+    logStep(timer, " ms - LoadAllLinkIniInformation");
+
+    removeUnusedAddonFiles();
+    loadAllAddons();
+    logStep(timer, " ms - AddonLoadAllInformation");
+
+    GUI::InitCursors();
+    connect(this, &HDRMainWindow::CreatePixmapThreadSafeSignal, this, &HDRMainWindow::CreatePixmapThreadSafeSlot,
+            Qt::AutoConnection);
+    Helper::SetDataBufferFunctions(&MT_SaveDataBuffer, &MT_LoadDataBuffer);
+    GUI::SetMainWindowServices(this);
+
+    timer = MP_TimerNow();
+    m_pHDRStatistic = new HDRStatistic(m_sUserSettingsPath);
+    m_pHDRStatistic->Count("m_iProgramStarted", 1);
+    applyStartTime();
+    logStep(timer, " ms - Create m_pHDRStatistic");
+
+    m_iStyleCode = StyleCodeFromFolderSettings();
+    m_iStyleColor = StyleColorFromFolderSettings();
+    m_bStyleBorder = StyleBorderFromFolderSettings();
+    m_iStyleFontSize = StyleFontSizeFromFolderSettings();
+    m_sStyleFontFamily = StyleFontFamilyFromFolderSettings();
+    GUI::SetStyleResolver(this);
+    setStyleSheetFromCSS();
+    QIcon::setThemeName("silk");
+    logStep(timer, " ms - setStyleSheetFromCSS");
+
+    m_pOptionsWindow = new HDROptionsWindow(this);
+    m_pOptionsWindow->setObjectName("options_window");
+    logStep(timer, " ms - createOptionsWindow");
+
+    createActions();
+    createMenus();
+    updateFontMenuTitle();
+    createToolBars();
+    logStep(timer, " ms - createToolBars");
+
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    createDocksAndWindows();
+
+    buildFileFilters();
+
+    updateWindowTitle();
+    setAcceptDrops(true);
+    restoreDefaultWindowState();
+    if (m_pHDRStatistic) m_pHDRStatistic->Count("m_iWindowsResetted", -1);
+    saveRestoreWindowState(false);
+    hideWorkspaceDocks();
+
+    const int screenWidth = MP_UI_GetScreenWidth();
+    const int v = screenWidth >= 3840 ? 250 : (screenWidth >= 2560 ? 140 : 60);
+    MP_UI_SetMarkerSize(4 + v / 50);
+    if (m_pInfoDockWidget) m_pInfoDockWidget->setInfoText(m_sStartText);
+    if (m_pInfoDockWidgetStart) m_pInfoDockWidgetStart->setInfoText(m_sStartText);
+    std::cout << int(MP_TimerElapsedMs(constructionStart)) << " ms - MainWindow Init" << std::endl;
+    m_dMainWindowInitTime = MP_TimerNow();
+
+    // Projects (and with them the automatically saved recovery project) cannot be opened yet,
+    // so the recovery project is neither offered nor removed.
+    interpretCommandLine(commandLine);
+    updateWindowTitle();
+}
+
+void HDRMainWindow::createDocksAndWindows() {
+    double timer = MP_TimerNow();
+
+    m_pExposureSeriesDock = new HDRExposureDockWidget(tr("Belichtungsreihe"), this);
+    m_pExposureSeriesDock->setObjectName("m_pExposureSeriesDock");
+    m_pExposureSeriesDock->hide();
+    connect(m_pExposureSeriesDock, &QDockWidget::visibilityChanged, this, &HDRMainWindow::dockVisibilityChanged);
+    logStep(timer, " ms - createExposureDock");
+
+    m_pHDROperatorDock = new HDROperatorDockWidget(tr("HDR Algorithmen"), this);
+    m_pHDROperatorDock->setObjectName("m_pHDROperatorDock");
+    m_pHDROperatorDock->hide();
+    connect(m_pHDROperatorDock, &QDockWidget::visibilityChanged, this, &HDRMainWindow::dockVisibilityChanged);
+    logStep(timer, " ms - createHDROperatorDock");
+
+    m_pExifDock = new HDRExifDockwidget(tr("Exif-Informationen"), this);
+    m_pExifDock->setObjectName("m_pExifDock");
+    m_pExifDock->hide();
+    connect(m_pExifDock, &HDRExifDockwidget::closeClicked, this, &HDRMainWindow::exifDockClosed);
+    logStep(timer, " ms - createExifDock");
+
+    m_pHistogramDock = new HDRHistogramDockWidget(tr("HDR-Histogramm"), this);
+    m_pHistogramDock->setObjectName("m_pHistogramDock");
+    m_pHistogramDock->hide();
+    connect(m_pHistogramDock, &HDRHistogramDockWidget::closeClicked, this, &HDRMainWindow::histogramDockClosed);
+    logStep(timer, " ms - createHistogramDock");
+
+    m_pPostProcessingDockWidget = new HDRPostProcessingDockWidget(tr("Expertenmodus"), this);
+    m_pPostProcessingDockWidget->setObjectName("m_pPostProcessingDockWidget");
+    m_pPostProcessingDockWidget->hide();
+    m_pPostProcessingDockWidget->setUserSettingsPath(m_sUserSettingsPath);
+    m_pPostProcessingDockWidget->loadCollapsibleStates();
+    logStep(timer, " ms - createPostProcessingDock");
+
+    m_pPresetsDockWidget = new HDRPresetsDockWidget(tr("Voreinstellungen"), this);
+    m_pPresetsDockWidget->setObjectName("m_pPresetsDockWidget");
+    m_pPresetsDockWidget->hide();
+    connect(m_pPresetsDockWidget, &QDockWidget::visibilityChanged, this, &HDRMainWindow::dockVisibilityChanged);
+    logStep(timer, " ms - createPresetDock");
+
+    connect(m_pPostProcessingDockWidget, &QDockWidget::visibilityChanged, this,
+            &HDRMainWindow::dockVisibilityChanged);
+
+    m_sStartText = TranslatedKey("HDRMainWindow", "Lumora Quorvane Start", QString());
+    m_sStartText.replace("startup.png", QString("lumora") + "startuppro.png", Qt::CaseInsensitive);
+    m_sStartText.replace("CODE_HOMEPAGEURL", m_sHomepageURL, Qt::CaseInsensitive);
+    m_sWelcomeText = m_sStartText;
+    m_pWelcomeWindow = new HDRWelcomeWindow(m_sWelcomeText, m_sUserSettingsPath, this);
+    m_pWelcomeWindow->setObjectName("m_pWelcomeWindow");
+    buildStartPage();
+    logStep(timer, " ms - createStartScreen");
+
+    m_pInfoDockWidget = new HDRInfoDockWidget(tr("Informationen"), this);
+    m_pInfoDockWidget->setObjectName("m_pInfoDockWidget");
+    m_pInfoDockWidget->hide();
+    connect(m_pInfoDockWidget, &HDRInfoDockWidget::closeClicked, this, &HDRMainWindow::infoDockClosed);
+    g_pInfoDockWidget = m_pInfoDockWidget;
+    logStep(timer, " ms - createInfoDock");
+
+    m_pInfoDockWidgetStart = new HDRInfoDockWidget(QString(), this);
+    m_pInfoDockWidgetStart->setObjectName("m_pInfoDockWidgetStart");
+    m_pInfoDockWidgetStart->show();
+    m_pInfoDockWidgetStart->setCenteredView(true);
+    m_pInfoDockWidgetStart->setTitleBarWidget(new QWidget(m_pInfoDockWidgetStart));
+    m_pInfoDockWidgetStart->setDockedSizeConstraint(false);
+    logStep(timer, " ms - createInfoDockStart");
+
+    m_pRAWDevelopmentWindow = new HDRRAWDevelopmentWindow(this);
+    logStep(timer, " ms - createRAWDevelopmentWindow");
+
+    auto named = [](QWidget* window, const char* objectName) { window->setObjectName(objectName); };
+    named(m_pAboutWindow = new HDRAboutWindow(this), "about_window");
+    logStep(timer, " ms - createAboutWindow");
+    named(m_pShortcutWindow = new HDRShortcutWindow(this), "shortcut_window");
+    logStep(timer, " ms - createShortcutWindow");
+    named(m_pRawformatWindow = new HDRRawformatWindow(this), "Rawformat window");
+    logStep(timer, " ms - createRawformatWindow");
+    named(m_pTMStyleWindow = new HDRTMStyleWindow(this), "tmstyle_window");
+    logStep(timer, " ms - createTMStyleWindow");
+    named(m_pGrainDefaultWindow = new HDRGrainDefaultWindow(this), "graindefault_window");
+    logStep(timer, " ms - createGrainDefaulWindow");
+    named(m_pGradientWindow = new HDRGradientWindow(this), "gradient_window");
+    logStep(timer, " ms - createGradientWindow");
+    named(m_pStyleSelectWindow = new HDRStyleSelectWindow(this), "styleseelect_window");
+    logStep(timer, " ms - createStyleSelectWindow");
+    named(m_pPanoramaView = new HDRPanoramaView(this), "panorama_window");
+    logStep(timer, " ms - createPanoramaWindow");
+    named(m_pHistoryView = new HDRHistoryView(this), "history_window");
+    logStep(timer, " ms - createHistoryWindow");
+    named(m_pAlgorithmBrowser = new HDRAlgorithmBrowser(this), "HDRalgorithmbrowser");
+    logStep(timer, " ms - createAlgorithmBrowserWindow");
+    named(m_pGeometryPainter = new CGeometryPainter(this), "geometry_painter_window");
+    logStep(timer, " ms - createGeometyPainterWindow");
+    named(m_pStencilPainter = new CStencilPainter(this), "stencil_painter_window");
+    logStep(timer, " ms - createStencilPainterWindow");
+    named(m_pSequencePlayer = new CSequencePlayer(this), "sequence_player_window");
+    logStep(timer, " ms - createSequencePlayerWindow");
+
+    m_pCompareDock = new CCompareDockWidget(this);
+    m_pCompareDock->setObjectName("compare_window");
+    m_pCompareDock->hide();
+    connect(m_pCompareDock, &CCompareDockWidget::SigClosed, this, &HDRMainWindow::OnCompareWindowClosed);
+    logStep(timer, " ms - createCompareDock");
+
+    m_pTimelineDock = new HDRTimelineDockWidget(tr("Timeline Window"), this);
+    m_pTimelineDock->setObjectName("timeline_window");
+    m_pTimelineDock->hide();
+    connect(m_pTimelineDock, &HDRTimelineDockWidget::SigClosed, this, &HDRMainWindow::OnTimelineWindowClosed);
+    logStep(timer, " ms - createTimelineDock");
+
+    named(m_pRawModule = new CRawModule(this), "raw_adjust_window");
+    logStep(timer, " ms - createRAWModule");
+    named(m_pSelectivePainter = new CSelectivePainter(this), "selective_painter_window");
+    logStep(timer, " ms - createSelectivePainter");
+    named(m_pColorModule = new CColorModule(this), "color_adjust_window");
+    logStep(timer, " ms - createColorModule");
+    named(m_pSRCompareWindow = new CSRCompareWindow(this), "super_resolution_compare_window");
+    timer = MP_TimerNow();
+    named(m_pTextureSelector = new CTextureSelector(this), "texture_selector_window");
+    logStep(timer, " ms - createTextureSelector");
+    named(m_pStatisticWindow = new HDRStatisticWindow(this), "statistic_window");
+    logStep(timer, " ms - createStatisticWindow");
+    named(m_pBenchmarkWindow = new HDRBenchmarkWindow(this), "benchmark_window");
+    logStep(timer, " ms - createBenchmarkWindow");
+    named(m_pCropWindow = new CCropWindow(this), "crop_window");
+    logStep(timer, " ms - createCropWindow");
+    named(m_pBatchWindow = new HDRBatchWindow(this, m_pHDROperatorDock, m_pPresetsDockWidget), "batch_window");
+    logStep(timer, " ms - createBatchWindow");
+    named(m_pPresetCombineWindow = new HDRPresetCombineWindow(this, m_pPresetsDockWidget), "preset_combine_window");
+    logStep(timer, " ms - createPresetCombineWindow");
+
+    m_pImagePreview = new HDRImagePreview(this, m_pToolBarImage, 0);
+    setCentralWidget(m_pImagePreview);
+    m_pImagePreview->hide();
+    m_pToolBarImage->hide();
+    connect(frameColorAct, &QAction::toggled, m_pImagePreview, &HDRImagePreview::updateFrameColor);
+    logStep(timer, " ms - createImagePreview");
+
+    createShortCuts();
+    logStep(timer, " ms - createShortCuts");
+
+    if (m_pPostProcessingDockWidget && m_pMagnifierLockShortcut)
+        m_pPostProcessingDockWidget->updateRadarToolTip(m_pMagnifierLockShortcut->key().toString());
+}
+
+void HDRMainWindow::buildFileFilters() {
+    m_sVideoFileFilter = tr("Alle Dateien") + " (*.*)" + ";;MPEG (*.mpg *.mpeg *.mp4 *.mp2 *.mpe *.mts)" +
+                         ";;WMV (*.wmv)" + ";;ASF (*.asf)" + ";;WebM (*.webm *.vp8 *.vp9)" + ";;AVI (*.avi)" +
+                         ";;FLV (*.flv)" + ";;DivX (*.divx)" + ";;Quicktime (*.mov)" + ";;Matroska (*.mkv)" +
+                         ";;MXF (*.mxf)";
+    m_sImageFileFilter = tr("Alle Dateien") + " (*.*)";
+    for (const char* entry :
+         {";;JPEG (*.jpeg *.jpg *.jp2 *.jif)", ";;TIFF (*.tif *.tiff *.tif32)", ";;Jpeg-XR (*.jxr *.hdp *.wdp)",
+          ";;BMP (*.bmp)", ";;PNG (*.png)", ";;PSD (*.psd)", ";;PCX (*.pcx)", ";;TARGA (*.tga)", ";;Open EXR (*.exr)",
+          ";;Radiance RGBE (*.hdr)", ";;Portable Floatmap (*.pfm)", ";;Digital Negative (*.dng)",
+          ";;Canon RAW (*.cr2 *.crw)", ";;Fuji RAW (*.raf)", ";;Hasselblad RAW (*.fff *.3fr)", ";;Leica RAW (*.rwl)",
+          ";;Kodak RAW (*.kdc *.dcr)", ";;Mamiya Leaf RAW (*.iiq)", ";;Minolta RAW (*.mrw)",
+          ";;Nikon RAW (*.nef *.nrw *.nrf)", ";;Olympus RAW (*.orf)", ";;Panasonic RAW (*.rw2 *.raw *.rwl)",
+          ";;Pentax RAW (*.pef)", ";;Sigma RAW (*.x3f)", ";;Samsung RAW (*.srw)", ";;Sony RAW (*.sr2 *.srf *.arw)",
+          ";;Photo CD (*.pcd)", ";;Portable Pixmap (*.ppm)", ";;others (*.koa *.iff *.lbm *.pict *.pct *.pic *.sgi)"})
+        m_sImageFileFilter += QLatin1String(entry);
+    m_sSaveFileFilter = QString("TIF 8-Bit (*.tif)") + ";;Jpeg 8-Bit (*.jpg)" + ";;TIFF 16-Bit (*.tiff)" +
+                        ";;PNG 16-Bit (*.png)" + ";;PPM 16-Bit (*.ppm)" + ";;Jpeg 16-Bit (*.jp2)";
+    m_sSaveFileFilter32 = QString("Radiance RGBE (*.hdr)") + ";;Open EXR (*.exr)" + ";;TIFF 32-Bit (*.tif32 *.tif)" +
+                          ";;Portable Floatmap 32-Bit (*.pfm)";
+    m_sProjectFileFilter = tr("Lumora-Quorvane Projektdatei") + "(*" + ".lumoraProject" + ")";
+}
+
+void HDRMainWindow::applyStartTime() {
+    const QString path = m_sUserSettingsPath + "starttime.ini";
+    QSettings settings(path, QSettings::IniFormat);
+    if (!IniIsReadable(settings)) {
+        std::cout << "HDRMainWindow::HDRMainWindow() -> starttime.ini unreadable, treated as a first start"
+                  << std::endl;
+        settings.clear();
+        QFile::remove(path);
+    }
+    const quint32 now = Helper::GetCurrentUtcTime();
+    const quint32 last = settings.contains("StartTime") ? settings.value("StartTime").toUInt() : now;
+    const quint32 difference = last < now ? now - last : 0;
+    std::cout << "Start at Current Time: " << now << std::endl;
+    std::cout << "Start at Last Time   : " << last << std::endl;
+    std::cout << "Start at Difference  : " << difference << std::endl;
+    settings.setValue("StartTime", now);
+    settings.sync();
+}
+
+bool HDRMainWindow::isDamagedIni(const QString& fileName, const char* who) {
+    const QString path = m_sUserSettingsPath + fileName;
+    if (!QFile::exists(path)) return false;
+    // The settings library keeps a parsed file for later readers and reports its error only once.
+    if (m_DamagedIniFiles.contains(fileName)) return true;
+    QSettings settings(path, QSettings::IniFormat);
+    if (IniIsReadable(settings)) return false;
+    if (!m_DamagedIniFiles.contains(fileName)) {
+        m_DamagedIniFiles.insert(fileName);
+        std::cout << who << " -> " << fileName.toStdString() << " unreadable, using defaults" << std::endl;
+    }
+    return true;
 }
 
 HDRMainWindow::~HDRMainWindow() {
+    // The docks and windows are destroyed after this object; nothing of theirs may reach it then.
+    for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
+    // The series' owner deletes it once the series exists as a type of its own.
+    m_pExposureSeries = nullptr;
+    if (GUI::MainWindowServices() == this) GUI::SetMainWindowServices(nullptr);
+    if (&GUI::StyleResolver() == this) GUI::SetStyleResolver(nullptr);
+    Helper::SetDataBufferFunctions(nullptr, nullptr);
+    if (m_pSelectedQuorvaneComboBox && !m_pSelectedQuorvaneComboBox->parent()) delete m_pSelectedQuorvaneComboBox;
+    delete m_pSendResultImageToMenu;
+    delete m_pHDRStatistic;
+    m_pHDRStatistic = nullptr;
+    if (g_pInfoDockWidget == m_pInfoDockWidget) g_pInfoDockWidget = nullptr;
     if (g_pMainWindow == this) g_pMainWindow = nullptr;
 }
 
-QString HDRMainWindow::resolveStyleTokens(const QString& styleSheet) const {
-    // Neutral values of the default dark style.
-    static const QRegularExpression token(QStringLiteral("STYLE_([A-Z]+)([+-][0-9]+)?"));
-    QString result;
-    qsizetype last = 0;
-    auto it = token.globalMatch(styleSheet);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        result += styleSheet.mid(last, m.capturedStart() - last);
-        const QString name = m.captured(1);
-        const int offset = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
-        if (name == "BORDERRADIUS") {
-            result += QString::number(std::max(0, 4 + offset)) + "px";
-        } else if (name.startsWith("FONTSIZE")) {
-            result += "12px";
-        } else if (name == "FONTFAMILY") {
-            result += "Sans Serif";
-        } else {
-            int grey = 0x3C;
-            if (name.startsWith("TEXTCOLOR") || name == "PROBARTEXTCOL") grey = 0xD0;
-            else if (name.startsWith("MAINCOLOR") || name == "SELECTCOLOR") grey = 0x6F;
-            else if (name.startsWith("BORDERCOLOR")) grey = 0x20;
-            grey = std::clamp(grey + offset * 8, 0, 255);
-            result += QStringLiteral("%1%1%1").arg(grey, 2, 16, QChar('0'));
-        }
-        last = m.capturedEnd();
+void HDRMainWindow::closeEvent(QCloseEvent* event) {
+    if (MP_UI_GetAnimMode() == 1 || MP_UI_GetProcessState() == 1) {
+        event->ignore();
+        return;
     }
-    result += styleSheet.mid(last);
-    return result;
+    m_uCloseTime = Helper::GetCurrentUtcTime();
+    const quint32 runLength = m_uStartTime < m_uCloseTime ? m_uCloseTime - m_uStartTime : 0;
+    std::cout << "Starting Time: " << m_uStartTime << std::endl;
+    std::cout << "Closing  Time: " << m_uCloseTime << std::endl;
+    std::cout << "Difference   : " << runLength << " sec" << std::endl;
+
+    if (postProcessingAct && postProcessingAct->isChecked() && m_pPresetsDockWidget)
+        m_pPresetsDockWidget->stopPreviewGeneration();
+    if (m_pPostProcessingDockWidget) m_pPostProcessingDockWidget->saveCollapsibleStates();
+    if (showFullscreenAct && showFullscreenAct->isChecked()) showFullscreenAct->trigger();
+
+    FinishProgress();
+    event->accept();
+    saveRestoreWindowState(true);
+    if (m_pHDRStatistic) m_pHDRStatistic->Save();
+    // A style file that could not be read at start-up is written again with the style in use.
+    if (m_DamagedIniFiles.contains("stylecode.ini"))
+        storeStyleSettings(m_iStyleCode, m_iStyleColor, m_bStyleBorder, m_iStyleFontSize, m_sStyleFontFamily);
+    QMainWindow::closeEvent(event);
 }
+
+// ---- Services of the shell ----------------------------------------------------------------
 
 bool HDRMainWindow::saveRecoveryProject(const QString&) { return false; }
 
@@ -62,16 +399,127 @@ void HDRMainWindow::receiveMessage(QString message) {
     interpretCommandLine(message);
 }
 
-FREE_IMAGE_FORMAT HDRMainWindow::freeImageGetFIFFromFilename(const QString& path) {
-    return FreeImage_GetFIFFromFilename(path.toUtf8().constData());
+// ---- GUI::IStyleResolver and GUI::IMainWindowServices --------------------------------------
+
+QString HDRMainWindow::ResolveStyleTokens(const QString& styleSheet) const { return resolveStyleTokens(styleSheet); }
+
+void HDRMainWindow::SetGreenButtonStyle(QPushButton* button) const { GUI::IStyleResolver::SetGreenButtonStyle(button); }
+
+void HDRMainWindow::SetGreenButtonStyleFromMainColor(QPushButton* button) const {
+    GUI::IStyleResolver::SetGreenButtonStyleFromMainColor(button);
 }
 
-FREE_IMAGE_FORMAT HDRMainWindow::freeImageGetFileType(const QString& path, int size) {
-    return FreeImage_GetFileType(path.toUtf8().constData(), size);
+QWidget* HDRMainWindow::MainWindowWidget() const { return const_cast<HDRMainWindow*>(this); }
+
+bool HDRMainWindow::IsInfoWindowActionChecked() const { return showInfoAct && showInfoAct->isChecked(); }
+
+void HDRMainWindow::SetInfoDockVisible(bool visible) { setInfoDockVisible(visible); }
+
+void HDRMainWindow::ShowInfoClickedExternal(bool show) { showInfoClickedExternal(show); }
+
+QString HDRMainWindow::InfoDockHtml() const { return m_pInfoDockWidget ? m_pInfoDockWidget->infoText() : QString(); }
+
+void HDRMainWindow::SetInfoDockText(const QString& html) {
+    if (m_pInfoDockWidget) m_pInfoDockWidget->setInfoText(html);
 }
 
-FIBITMAP* HDRMainWindow::freeImageLoad(FREE_IMAGE_FORMAT format, const QString& path, int flags) {
-    return FreeImage_Load(format, path.toUtf8().constData(), flags);
+void HDRMainWindow::HideInfoDock() {
+    if (m_pInfoDockWidget) m_pInfoDockWidget->hide();
 }
 
-FIBITMAP* HDRMainWindow::applyExifOrientation(FIBITMAP* bitmap) { return bitmap; }
+void HDRMainWindow::SetPreviewSliderText(const QString&) {}
+
+// ---- Window-level commands ----------------------------------------------------------------
+
+void HDRMainWindow::exit() {
+    std::cout << "HDRMainWindow::exit()" << std::endl;
+    close();
+}
+
+void HDRMainWindow::statistic() {
+    if (m_pStatisticWindow) m_pStatisticWindow->exec();
+}
+
+void HDRMainWindow::resetWindowState() { restoreDefaultWindowState(); }
+
+void HDRMainWindow::resetInterfaceSettings() {
+    const bool wide = MP_UI_GetScreenWidth() >= 3840;
+    if (GUI::SettingsProvider().AlwaysShowSecurityQueries()) {
+        HDRMessageBox box(this, QMessageBox::Question, tr("Interface zurücksetzen"),
+                          tr("Sollen alle Interfaceeinstellungen auf Standardwerte zurückgesetzt werden?"), tr("Ja"),
+                          tr("Nein"));
+        box.setStyleSheet(wide ? "QPushButton{min-width:110px; min-height: 30px}"
+                               : "QPushButton{min-width:80px; min-height: 20px}");
+        box.exec();
+        if (!box.isYesClicked()) return;
+    }
+    QFile::remove(m_sUserSettingsPath + "stylecode.ini");
+    m_DamagedIniFiles.remove("stylecode.ini");
+    m_iStyleCode = StyleCodeFromFolderSettings();
+    m_iStyleColor = StyleColorFromFolderSettings();
+    m_bStyleBorder = StyleBorderFromFolderSettings();
+    m_iStyleFontSize = StyleFontSizeFromFolderSettings();
+    m_sStyleFontFamily = StyleFontFamilyFromFolderSettings();
+    setStyleSheetFromCSS();
+    updateStyleMenu();
+    if (fontSize3Act) fontSize3Act->trigger();
+    if (restoreDefaultWindowStateAct) restoreDefaultWindowStateAct->trigger();
+}
+
+void HDRMainWindow::showInfoClicked() {
+    if (m_pInfoDockWidget)
+        m_pInfoDockWidget->setVisible(showInfoAct->isEnabled() && showInfoAct->isChecked());
+}
+
+void HDRMainWindow::showInfoClickedExternal(bool bShow) {
+    if (showInfoAct) showInfoAct->setChecked(bShow);
+}
+
+void HDRMainWindow::infoDockClosed() {
+    if (showInfoAct) showInfoAct->setChecked(false);
+}
+
+void HDRMainWindow::showExifClicked() {
+    if (!m_pExifDock) return;
+    if (showExifAct->isChecked() && m_pHDRStatistic) m_pHDRStatistic->Count("m_iExifViewed", 1);
+    m_pExifDock->setVisible(showExifAct->isChecked());
+}
+
+void HDRMainWindow::exifDockClosed() {
+    if (showExifAct) showExifAct->setChecked(false);
+}
+
+void HDRMainWindow::showHistogramClicked() {
+    QObject* from = sender();
+    if (m_pHistogramDock && (from == showHistogramAct || from == showHistogramMenuAct)) {
+        auto* action = static_cast<QAction*>(from);
+        QAction* other = from == showHistogramAct ? showHistogramMenuAct : showHistogramAct;
+        other->setChecked(action->isChecked());
+        m_pHistogramDock->setVisible(action->isChecked());
+    }
+    if (m_pHistogramDock && m_pHistogramDock->isVisible() && m_pHDRStatistic)
+        m_pHDRStatistic->Count("m_iHistogramViewed", 1);
+}
+
+void HDRMainWindow::histogramDockClosed() {
+    if (showHistogramAct) showHistogramAct->setChecked(false);
+    if (showHistogramMenuAct) showHistogramMenuAct->setChecked(false);
+}
+
+void HDRMainWindow::OnCompareWindowAct() {
+    if (!m_pCompareDock) return;
+    m_pCompareDock->setVisible(compareWindowAct->isChecked());
+    if (m_pCompareDock->isVisible() && m_pHDRStatistic) m_pHDRStatistic->Count("m_iCompareWindowViewed", 1);
+}
+
+void HDRMainWindow::OnCompareWindowClosed() {
+    if (compareWindowAct) compareWindowAct->setChecked(false);
+}
+
+void HDRMainWindow::OnTimelineWindowAct() {
+    if (m_pTimelineDock) m_pTimelineDock->setVisible(timelineWindowAct->isChecked());
+}
+
+void HDRMainWindow::OnTimelineWindowClosed() {
+    if (timelineWindowAct) timelineWindowAct->setChecked(false);
+}

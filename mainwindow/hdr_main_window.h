@@ -1,24 +1,180 @@
-// The main window as far as start-up, the shell and the widget layer need it. A stand-in until
-// the full main window (docks, module windows, menus, command-line handling) is built.
+// The application's one top-level window. It is built once at start-up, in a fixed and timed
+// order: link, add-on and product information, usage statistics, style, options window, actions,
+// menus and tool bars, every dock and module window, the central image view and the keyboard
+// shortcuts; then it lays itself out from "window.ini". It owns the look of the interface (style
+// tokens and style sheets), the small per-user settings files and the usage counters.
 #pragma once
 
 #include <FreeImage.h>
 
+#include <QHash>
 #include <QMainWindow>
+#include <QMutex>
+#include <QRect>
+#include <QSet>
 #include <QString>
+#include <QStringList>
+#include <QWaitCondition>
 
-class HDRMainWindow : public QMainWindow {
+#include "addon_information.h"
+#include "gui_services.h"
+#include "gui_style.h"
+
+class QAction;
+class QImage;
+class QMenu;
+class QPixmap;
+class QPushButton;
+class QShortcut;
+class QToolBar;
+class CShortcutTable;
+class HDRStatistic;
+class ThreadSafePixmap;
+class CExposureSeries;
+namespace GUI {
+class CComboBox;
+class CPushButton;
+}  // namespace GUI
+
+class HDRExposureDockWidget;
+class HDROperatorDockWidget;
+class HDRExifDockwidget;
+class HDRHistogramDockWidget;
+class HDRPostProcessingDockWidget;
+class HDRPresetsDockWidget;
+class HDRInfoDockWidget;
+class CCompareDockWidget;
+class HDRTimelineDockWidget;
+class HDROptionsWindow;
+class HDRRAWDevelopmentWindow;
+class HDRWelcomeWindow;
+class HDRAboutWindow;
+class HDRShortcutWindow;
+class HDRRawformatWindow;
+class HDRTMStyleWindow;
+class HDRGrainDefaultWindow;
+class HDRGradientWindow;
+class HDRStyleSelectWindow;
+class HDRPanoramaView;
+class HDRHistoryView;
+class HDRAlgorithmBrowser;
+class CGeometryPainter;
+class CStencilPainter;
+class CSequencePlayer;
+class CRawModule;
+class CSelectivePainter;
+class CColorModule;
+class CSRCompareWindow;
+class CTextureSelector;
+class HDRStatisticWindow;
+class HDRBenchmarkWindow;
+class CCropWindow;
+class HDRBatchWindow;
+class HDRPresetCombineWindow;
+class HDRImagePreview;
+
+class HDRMainWindow : public QMainWindow, public GUI::IStyleResolver, public GUI::IMainWindowServices {
     Q_OBJECT
 
 public:
-    HDRMainWindow(int openClErrorFlag, QString arguments, QString operatingSystem);
+    // openCLFailed: the OpenCL set-up at start-up failed; commandLine: the program's arguments
+    // as one string; operatingSystem: the system description logged at start-up.
+    HDRMainWindow(bool openCLFailed, const QString& commandLine, const QString& operatingSystem);
     ~HDRMainWindow() override;
 
     QString getUserSettingsPath() const { return m_sUserSettingsPath; }
+    QString getHomepageURL() const { return m_sHomepageURL; }
     QString operatingSystemName() const { return m_sOperatingSystem; }
-    // Replaces every STYLE_ token with a value of the current style.
+    QString openCLVersionText() const { return m_sOpenCLVersion; }
+    bool isFilterMode() const { return m_sStartMode == QLatin1String("FILTER"); }
+    // The action of a member name ("loadImageAct"), as "shortcuts.ini" names them; null otherwise.
+    QAction* actionByName(const QString& name) const { return m_ActionsByName.value(name, nullptr); }
+    QString actionName(QAction* action) const { return m_ActionsByName.key(action); }
+
+    // ---- Style engine -----------------------------------------------------------------------
+    // The text with every style token replaced by the value of the current style; also sets the
+    // engine's four display colours.
     QString resolveStyleTokens(const QString& styleSheet) const;
-    int getProgressDelay() const { return 500; }
+    QString replaceStyleColorTokens(const QString& styleSheet, int r, int g, int b, bool rounded) const;
+    static QString colorToHexString(int r, int g, int b, float factor);
+    static QString colorToRgbString(int r, int g, int b, float factor);
+    // The base colour of a style code (the colour only matters for the free style, 99).
+    static void styleBaseColor(int code, int color, int& r, int& g, int& b);
+    void setStyleSheetFromCSS();
+    void storeStyleSettings(int code, int color, bool rounded, int fontSizeIndex, const QString& family);
+    int StyleCodeFromFolderSettings();
+    int StyleColorFromFolderSettings();
+    bool StyleBorderFromFolderSettings();
+    int StyleFontSizeFromFolderSettings();
+    QString StyleFontFamilyFromFolderSettings();
+    void updateStyleMenu();
+    void updateFontMenuTitle();
+    void updateFontSizeMenu();
+    void updateSendToMenuStyle();
+    void setGreenButtonStyle(QPushButton* button);
+    void setRedButtonStyle(QPushButton* button);
+    void setColorButtonStyle(QPushButton* button, int checkedR, int checkedG, int checkedB, int hoverR, int hoverG,
+                             int hoverB, int hoverCheckedR, int hoverCheckedG, int hoverCheckedB, int normalR,
+                             int normalG, int normalB);
+    void setGreenButtonStyleFromMainColor(QPushButton* button);
+    static void setWidgetPointSize(QWidget* widget, int pointSize);
+
+    // ---- Per-user settings stores -----------------------------------------------------------
+    void saveCollapsibleState(const QString& key, bool open);
+    bool loadCollapsibleState(const QString& key);
+    bool hasCollapsibleState(const QString& key);
+    void setLastSaveValue(QString value, const QString& key, bool folderOnly);
+    QString getLastSaveValue(const QString& key);
+    void setLastFileFilter(const QString& filter);
+    void setLastVideoFileFilter(const QString& filter);
+    QString getLastFileFilter();
+    QString getLastVideoFileFilter();
+
+    // ---- Add-on, link and family information ------------------------------------------------
+    void readAddonInformation(const QString& path, SAddonInformation& info);
+    bool isAddonAccepted(int slot) const;
+    QString getAddonPPXml(int slot) const;
+    QString getAddonPresets(int slot) const;
+    void restoreSelectedExternalProduct();
+    void LoadAllLinkIniInformation();
+    void buildStartPage();
+    void LoadAllProductSeriesIniInformation();
+    void removeUnusedAddonFiles();
+    void loadAllAddons();
+    void saveSelectedExternalProduct(int index);
+
+    // ---- Actions, menus, tool bars, shortcuts ----------------------------------------------
+    void createActions();
+    void createMenus();
+    void createToolBars();
+    void updateToolBar(bool full);
+    void createShortCuts();
+    // Enables an action unless the command behind it does not exist in this build.
+    void enableAction(QAction* action, bool enabled);
+    bool isActionAvailable(QAction* action) const { return action && !m_UnavailableActions.contains(action); }
+
+    // ---- Pixmaps and current images ---------------------------------------------------------
+    void createPixmapThreadSafe(ThreadSafePixmap* pRequest);
+    void createPixmapFromRGB48(QPixmap& target, const quint16* pRGB48, int width, int height);
+    quint16* getCurrentImage(int& width, int& height);
+    quint16* getHDRImage(int& width, int& height);
+    quint16* getMasterImage(int& width, int& height);
+    quint16* getPostProcessedImage(int& width, int& height);
+    QPixmap getSourceImagePixmap();
+    QPixmap getResultImagePixmap();
+    int getProgressDelay() const;
+    // Loads an image file and shows it in the central image view; false when it cannot be read.
+    bool showImageFile(const QString& path);
+
+    // ---- Work modes, layout, title, workspace -----------------------------------------------
+    void setDockMode(int mode);
+    void hideWorkspaceDocks();
+    void saveRestoreWindowState(bool bSave);
+    void setInfoDockVisible(bool bChecked);
+    void updateWindowTitle();
+    void showWorkspaceAfterLoad(bool fromProject, bool projectInPostProcessing);
+
+    // ---- Services of the application shell -------------------------------------------------
     // Nothing can be saved yet: no project exists.
     bool saveRecoveryProject(const QString& path);
     // The command line of this start or of a later start handed over by it.
@@ -29,18 +185,264 @@ public:
     static FREE_IMAGE_FORMAT freeImageGetFIFFromFilename(const QString& path);
     static FREE_IMAGE_FORMAT freeImageGetFileType(const QString& path, int size);
     static FIBITMAP* freeImageLoad(FREE_IMAGE_FORMAT format, const QString& path, int flags);
-    // Rotates by the EXIF orientation when the series load options ask for it (not yet: unchanged).
+    static bool freeImageSave(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const QString& path, int flags);
+    // Rotates by the EXIF orientation when the series load options ask for it; until they exist
+    // the bitmap stays as it is.
     static FIBITMAP* applyExifOrientation(FIBITMAP* bitmap);
+
+    // ---- GUI::IStyleResolver and GUI::IMainWindowServices ----------------------------------
+    QString ResolveStyleTokens(const QString& styleSheet) const override;
+    void SetGreenButtonStyle(QPushButton* button) const override;
+    void SetGreenButtonStyleFromMainColor(QPushButton* button) const override;
+    QWidget* MainWindowWidget() const override;
+    bool IsInfoWindowActionChecked() const override;
+    void SetInfoDockVisible(bool visible) override;
+    void ShowInfoClickedExternal(bool show) override;
+    QString InfoDockHtml() const override;
+    void SetInfoDockText(const QString& html) override;
+    void HideInfoDock() override;
+    void SetPreviewSliderText(const QString& text) override;
+
+signals:
+    void CreatePixmapThreadSafeSignal();
 
 public slots:
     void receiveMessage(QString message);
+    void CreatePixmapThreadSafeSlot();
+    void SelectedQuorvaneComboBoxChanged(int index);
+    void dockVisibilityChanged(bool visible);
+    void highlightPresetsDockWidget();
+    void highlightPostProcessingDockWidget();
+    void restoreDefaultWindowState();
+    void showFullscreenClicked();
+    void frameColorClicked(bool bAmbient);
+    void styleSheetActClicked();
+    void loadImageFromAction();
+    void exit();
+    void statistic();
+    void resetWindowState();
+    void resetInterfaceSettings();
+    void showInfoClicked();
+    void showInfoClickedExternal(bool bShow);
+    void infoDockClosed();
+    void showExifClicked();
+    void exifDockClosed();
+    void showHistogramClicked();
+    void histogramDockClosed();
+    void OnCompareWindowAct();
+    void OnCompareWindowClosed();
+    void OnTimelineWindowAct();
+    void OnTimelineWindowClosed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+public:
+    // ---- Members other parts of the program rely on ----------------------------------------
+    bool m_bOpenCLFailed = false;
+    QString m_sUserSettingsPath;
+    QString m_sHomePath;
+    QString m_sOperatingSystem;
+    QString m_sOpenCLVersion;
+    quint32 m_uStartTime = 0;
+    quint32 m_uCloseTime = 0;
+    QString m_sStartMode;
+    QString m_sProjectPath;
+    bool m_bVideoIsLoaded = false;
+    QString m_sVideoFilePath;
+    CExposureSeries* m_pExposureSeries = nullptr;
+    HDRStatistic* m_pHDRStatistic = nullptr;
+
+    HDRExposureDockWidget* m_pExposureSeriesDock = nullptr;
+    HDROperatorDockWidget* m_pHDROperatorDock = nullptr;
+    HDRExifDockwidget* m_pExifDock = nullptr;
+    HDRHistogramDockWidget* m_pHistogramDock = nullptr;
+    HDRPostProcessingDockWidget* m_pPostProcessingDockWidget = nullptr;
+    HDRPresetsDockWidget* m_pPresetsDockWidget = nullptr;
+    HDRInfoDockWidget* m_pInfoDockWidget = nullptr;
+    HDRInfoDockWidget* m_pInfoDockWidgetStart = nullptr;
+    CCompareDockWidget* m_pCompareDock = nullptr;
+    HDRTimelineDockWidget* m_pTimelineDock = nullptr;
+
+    HDROptionsWindow* m_pOptionsWindow = nullptr;
+    HDRRAWDevelopmentWindow* m_pRAWDevelopmentWindow = nullptr;
+    HDRWelcomeWindow* m_pWelcomeWindow = nullptr;
+    HDRAboutWindow* m_pAboutWindow = nullptr;
+    HDRShortcutWindow* m_pShortcutWindow = nullptr;
+    HDRRawformatWindow* m_pRawformatWindow = nullptr;
+    HDRTMStyleWindow* m_pTMStyleWindow = nullptr;
+    HDRGrainDefaultWindow* m_pGrainDefaultWindow = nullptr;
+    HDRGradientWindow* m_pGradientWindow = nullptr;
+    HDRStyleSelectWindow* m_pStyleSelectWindow = nullptr;
+    HDRPanoramaView* m_pPanoramaView = nullptr;
+    HDRHistoryView* m_pHistoryView = nullptr;
+    HDRAlgorithmBrowser* m_pAlgorithmBrowser = nullptr;
+    CGeometryPainter* m_pGeometryPainter = nullptr;
+    CStencilPainter* m_pStencilPainter = nullptr;
+    CSequencePlayer* m_pSequencePlayer = nullptr;
+    CRawModule* m_pRawModule = nullptr;
+    CSelectivePainter* m_pSelectivePainter = nullptr;
+    CColorModule* m_pColorModule = nullptr;
+    CSRCompareWindow* m_pSRCompareWindow = nullptr;
+    CTextureSelector* m_pTextureSelector = nullptr;
+    HDRStatisticWindow* m_pStatisticWindow = nullptr;
+    HDRBenchmarkWindow* m_pBenchmarkWindow = nullptr;
+    CCropWindow* m_pCropWindow = nullptr;
+    HDRBatchWindow* m_pBatchWindow = nullptr;
+    HDRPresetCombineWindow* m_pPresetCombineWindow = nullptr;
+    HDRImagePreview* m_pImagePreview = nullptr;
+
+    QToolBar* m_pToolBar = nullptr;
+    QToolBar* m_pToolBarImage = nullptr;
+
+    // Actions, in the order of their creation.
+    GUI::CPushButton* m_pLogoButton = nullptr;
+    QAction* newProjectAct = nullptr;
+    QAction* openProjectAct = nullptr;
+    QAction* example1Act = nullptr;
+    QAction* example2Act = nullptr;
+    QAction* example3Act = nullptr;
+    QAction* saveProjectAct = nullptr;
+    QAction* saveProjectAsAct = nullptr;
+    QAction* loadImageAct = nullptr;
+    QAction* exposureSeriesBrowseAct = nullptr;
+    QAction* historyShowAct = nullptr;
+    QAction* saveResultImageAct = nullptr;
+    QAction* printResultImageAct = nullptr;
+    QAction* clipboardResultImageAct = nullptr;
+    QAction* sendResultImageToQuorvaneAct = nullptr;
+    GUI::CComboBox* m_pSelectedQuorvaneComboBox = nullptr;
+    QAction* sendResultImageToAct = nullptr;
+    QMenu* m_pSendResultImageToMenu = nullptr;
+    QAction* sendResultImageToNoAct[12] = {};
+    QAction* createExposureSeriesAct = nullptr;
+    QAction* setUndoAct = nullptr;
+    QAction* getUndoAct = nullptr;
+    QAction* timelineWindowAct = nullptr;
+    QAction* sequencePlayerAct = nullptr;
+    QAction* panoramaViewAct = nullptr;
+    QAction* compareWindowAct = nullptr;
+    QAction* exitAct = nullptr;
+    QAction* rawModuleAct = nullptr;
+    QAction* postProcessingAct = nullptr;
+    QAction* rawDevelopmentAct = nullptr;
+    QAction* restoreDefaultWindowStateAct = nullptr;
+    QAction* propertiesAct = nullptr;
+    QAction* resetInterfaceSettingsAct = nullptr;
+    QAction* resetGfxCalcSettingsAct = nullptr;
+    QAction* batchProcessingAct = nullptr;
+    QAction* homepageAct = nullptr;
+    QAction* statisticAct = nullptr;
+    QAction* benchmarkAct = nullptr;
+    QAction* updateCheckAct = nullptr;
+    QAction* aboutAct = nullptr;
+    QAction* shortcutWindowAct = nullptr;
+    QAction* rawformatWindowAct = nullptr;
+    QAction* showInfoAct = nullptr;
+    QAction* showExifAct = nullptr;
+    QAction* showHistogramAct = nullptr;
+    QAction* showFullscreenAct = nullptr;
+    QAction* showHistogramMenuAct = nullptr;
+    QAction* styleSheet1Act = nullptr;
+    QAction* styleSheet2Act = nullptr;
+    QAction* styleSheet3Act = nullptr;
+    QAction* styleSheet4Act = nullptr;
+    QAction* styleSheet5Act = nullptr;
+    QAction* styleSheet6Act = nullptr;
+    QAction* styleSheet7Act = nullptr;
+    QAction* styleSheetFreeAct = nullptr;
+    QAction* fontSize1Act = nullptr;
+    QAction* fontSize2Act = nullptr;
+    QAction* fontSize3Act = nullptr;
+    QAction* fontSize4Act = nullptr;
+    QAction* fontSize5Act = nullptr;
+    QAction* frameColorAct = nullptr;
+    QAction* importAddonAct = nullptr;
+    QAction* removeAddonAct = nullptr;
+    QAction* infoAddonAct = nullptr;
+
+    // Menus.
+    QMenu* m_pFileMenu = nullptr;
+    QMenu* m_pEditMenu = nullptr;
+    QMenu* m_pViewMenu = nullptr;
+    QMenu* m_pExtrasMenu = nullptr;
+    QMenu* m_pInformationMenu = nullptr;
+    QMenu* m_pAddonsMenu = nullptr;
+    QMenu* m_pProjectMenu = nullptr;
+    QMenu* m_pStyleMenu = nullptr;
+    QMenu* m_pResetMenu = nullptr;
+    QMenu* m_pFontFamilyMenu = nullptr;
+    QMenu* m_pFontSizeMenu = nullptr;
+    QString m_FontFamilyNames[100];
+    QAction* m_FontFamilyActions[100] = {};
+
+    // Keyboard shortcuts of the preview and the post-processing dock.
+    QShortcut* m_pZoomInShortcut = nullptr;
+    QShortcut* m_pZoomOutShortcut = nullptr;
+    QShortcut* m_pZoomFitShortcut = nullptr;
+    QShortcut* m_pZoomActualSizeShortcut = nullptr;
+    QShortcut* m_pRealtimeModeShortcut = nullptr;
+    QShortcut* m_pMagnifierLockShortcut = nullptr;
+    CShortcutTable* m_pShortcutTable = nullptr;
+
+    // File-dialog filters.
+    QString m_sVideoFileFilter;
+    QString m_sImageFileFilter;
+    QString m_sSaveFileFilter;
+    QString m_sSaveFileFilter32;
+    QString m_sProjectFileFilter;
+
+    QString m_sStartText;
+    QString m_sWelcomeText;
+    QString m_sHomepageURL;
+    QString m_sCaptionText;
+    bool m_bSystemTexturesLoaded = false;
+    double m_dMainWindowInitTime = 0.0;
+
+    // Style settings, mirrored in "stylecode.ini".
+    int m_iStyleCode = 99;
+    int m_iStyleColor = 0x5D564F;
+    bool m_bStyleBorder = false;
+    int m_iStyleFontSize = 2;
+    QString m_sStyleFontFamily;
+
+    SAddonInformation m_AddonInformation[kAddonSlotCount];
+    QStringList m_lSiblingDisplayNames;
+    QStringList m_lSiblingApplications;
+
+    // Hand-over of pixmaps built for worker threads.
+    ThreadSafePixmap* m_pPendingPixmap = nullptr;
+    bool m_bPixmapDone = false;
+    QMutex m_PixmapMutex;
+    QWaitCondition m_PixmapWaitCondition;
+
+    // Full-screen memory: geometry, maximised flag and the visibility of ten docks and bars.
+    QRect m_FullscreenGeometry;
+    bool m_bFullscreenMaximized = false;
+    bool m_bFullscreenVisible[10] = {};
+
+    // The image shown by the central image view without an exposure series, and its file.
+    QString m_sShownImagePath;
 
 private:
-    int m_iOpenClErrorFlag = 0;
-    QString m_sOperatingSystem;
-    QString m_sUserSettingsPath;
+    void logStep(double& timer, const char* text);
+    void applyLogoButtonSize();
+    void createDocksAndWindows();
+    void buildFileFilters();
+    void applyStartTime();
+    // True when the settings file exists and cannot be parsed (logged once per file).
+    bool isDamagedIni(const QString& fileName, const char* who);
+
+    QHash<QString, QAction*> m_ActionsByName;
+    QSet<QAction*> m_UnavailableActions;
     QString m_sLastCommandLine;
+    // Settings files found damaged at start-up, replaced whole when next written.
+    QSet<QString> m_DamagedIniFiles;
+    // Serialises the pixmap requests of worker threads.
+    QMutex m_PixmapRequestMutex;
 };
 
 // The program-wide main window; null until its constructor has run.
 extern HDRMainWindow* g_pMainWindow;
+// The information dock, for modules that show information texts; null until it exists.
+extern HDRInfoDockWidget* g_pInfoDockWidget;

@@ -13,3 +13,12 @@ if(TARGET app_tests AND TARGET lumora)
   target_compile_definitions(app_tests PRIVATE LUMORA_PROGRAM="$<TARGET_FILE:lumora>"
                                                LUMORA_LRELEASE="${LUMORA_LRELEASE}")
 endif()
+# The main-window tests run in the folder of the shipped program files; one of them starts the
+# program itself.
+if(TARGET mainwindow_tests)
+  target_compile_definitions(mainwindow_tests PRIVATE LUMORA_PROGRAM_FILES="${CMAKE_SOURCE_DIR}/resources/program")
+  if(TARGET lumora)
+    add_dependencies(mainwindow_tests lumora)
+    target_compile_definitions(mainwindow_tests PRIVATE LUMORA_PROGRAM="$<TARGET_FILE:lumora>")
+  endif()
+endif()

@@ -1,0 +1,502 @@
+// The main window's commands: actions, the menu bar, the two tool bars and the keyboard
+// shortcuts from the shipped "shortcuts.ini".
+#include <QAction>
+#include <QDir>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QToolBar>
+#include <QWidgetAction>
+
+#include "app/shortcut_table.h"
+#include "gui_buttons.h"
+#include "gui_inputs.h"
+#include "hdr_main_window.h"
+#include "mp_settings.h"
+#include "placeholders/image_dock_placeholders.h"
+#include "placeholders/module_placeholders.h"
+#include "placeholders/postprocessing_placeholders.h"
+#include "placeholders/series_placeholders.h"
+
+namespace {
+
+// eSTAND_IN: the command works, but the dock it shows is still a stand-in without content, so
+// the action stays disabled.
+enum EActionFlags : unsigned { eCHECKABLE = 1, eCHECKED = 2, eDISABLED = 4, eSTAND_IN = 8 };
+
+using Slot = void (HDRMainWindow::*)();
+
+struct SActionDef {
+    QAction* HDRMainWindow::*member;
+    const char* name;
+    const char* icon;
+    const char* text;
+    unsigned flags;
+    // Null where the command belongs to a part of the program this build does not have yet;
+    // such an action stays disabled.
+    Slot slot;
+};
+
+bool IsLargeScreen() { return MP_UI_GetScreenWidth() >= 3840; }
+
+}  // namespace
+
+void HDRMainWindow::enableAction(QAction* action, bool enabled) {
+    if (!action) return;
+    action->setEnabled(enabled && !m_UnavailableActions.contains(action));
+}
+
+void HDRMainWindow::createActions() {
+    auto make = [this](const SActionDef& d) {
+        auto* action = new QAction(QIcon::fromTheme(d.icon), d.text ? tr(d.text) : QString(), this);
+        this->*(d.member) = action;
+        m_ActionsByName.insert(d.name, action);
+        action->setCheckable(d.flags & eCHECKABLE);
+        action->setChecked(d.flags & eCHECKED);
+        action->setEnabled(!(d.flags & eDISABLED));
+        if (d.slot) connect(action, &QAction::triggered, this, d.slot);
+        if (!d.slot || (d.flags & eSTAND_IN)) {
+            m_UnavailableActions.insert(action);
+            action->setEnabled(false);
+        }
+        return action;
+    };
+
+    m_pLogoButton = new GUI::CPushButton(QIcon::fromTheme("NeutralLogo"), QString(), this, false);
+    m_pLogoButton->setObjectName("m_pLogoButton");
+    m_pLogoButton->setCheckable(false);
+    applyLogoButtonSize();
+    m_pLogoButton->hide();
+
+    static const SActionDef kFirst[] = {
+        {&HDRMainWindow::newProjectAct, "newProjectAct", "newProject", QT_TR_NOOP("Startseite"), 0, nullptr},
+        {&HDRMainWindow::openProjectAct, "openProjectAct", "openProject", QT_TR_NOOP("Projekt öffnen..."), 0,
+         nullptr},
+        {&HDRMainWindow::example1Act, "example1Act", "Example1", QT_TR_NOOP("Beispiel laden"), 0, nullptr},
+        {&HDRMainWindow::example2Act, "example2Act", "Example2", QT_TR_NOOP("Beispiel laden"), 0, nullptr},
+        {&HDRMainWindow::example3Act, "example3Act", "Example3", QT_TR_NOOP("Beispiel laden"), 0, nullptr},
+        {&HDRMainWindow::saveProjectAct, "saveProjectAct", "saveProject", QT_TR_NOOP("Projekt speichern"),
+         eDISABLED, nullptr},
+        {&HDRMainWindow::saveProjectAsAct, "saveProjectAsAct", "saveProjectAs",
+         QT_TR_NOOP("Projekt speichern unter..."), eDISABLED, nullptr},
+        {&HDRMainWindow::loadImageAct, "loadImageAct", "loadImage",
+         QT_TR_NOOP("lumora quorvane Einzelbild laden..."), 0, &HDRMainWindow::loadImageFromAction},
+        {&HDRMainWindow::exposureSeriesBrowseAct, "exposureSeriesBrowseAct", "batchbrowser",
+         QT_TR_NOOP("Bilddaten-Browser..."), 0, nullptr},
+        {&HDRMainWindow::historyShowAct, "historyShowAct", "History", QT_TR_NOOP("History anzeigen..."), 0, nullptr},
+        {&HDRMainWindow::saveResultImageAct, "saveResultImageAct", "saveResultImage",
+         QT_TR_NOOP("Ergebnisbild speichern..."), eDISABLED, nullptr},
+        {&HDRMainWindow::printResultImageAct, "printResultImageAct", "ErgebnisbildDrucken",
+         QT_TR_NOOP("Ergebnisbild drucken..."), eDISABLED, nullptr},
+        {&HDRMainWindow::clipboardResultImageAct, "clipboardResultImageAct", "Clipboard",
+         QT_TR_NOOP("Ergebnisbild in die Zwischenablage..."), eDISABLED, nullptr},
+    };
+    for (const SActionDef& d : kFirst) make(d);
+
+    sendResultImageToQuorvaneAct =
+        make({&HDRMainWindow::sendResultImageToQuorvaneAct, "sendResultImageToQuorvaneAct",
+              "sendResultImageToQuorvane", nullptr, eDISABLED, nullptr});
+    sendResultImageToQuorvaneAct->setText(
+        "<H4><p>" + tr("Überträgt das aktuelle Bild an die ausgewählte Anwendung der 'quorvane'-Produktfamilie.") +
+        "</p></H4><p></p>");
+    sendResultImageToQuorvaneAct->setVisible(true);
+
+    m_pSelectedQuorvaneComboBox = new GUI::CComboBox(nullptr, false);
+    m_pSelectedQuorvaneComboBox->setObjectName("m_pSelectedQuorvaneComboBox");
+    for (const QString& name : m_lSiblingDisplayNames) m_pSelectedQuorvaneComboBox->addItem(QIcon(), name);
+    m_pSelectedQuorvaneComboBox->setToolTip(
+        "<H4><p>" + tr("Wählen Sie eine Anwendung der 'quorvane'-Produktfamilie für die Übertragung.") +
+        "</p></H4><p></p>");
+    m_pSelectedQuorvaneComboBox->adjustSize();
+    m_pSelectedQuorvaneComboBox->setFixedWidth(m_pSelectedQuorvaneComboBox->width());
+    m_pSelectedQuorvaneComboBox->setFixedHeight(IsLargeScreen() ? 32 : 24);
+    m_pSelectedQuorvaneComboBox->setMaxVisibleItems(30);
+    restoreSelectedExternalProduct();
+    connect(m_pSelectedQuorvaneComboBox, &QComboBox::currentIndexChanged, this,
+            &HDRMainWindow::SelectedQuorvaneComboBoxChanged);
+
+    sendResultImageToAct = make({&HDRMainWindow::sendResultImageToAct, "sendResultImageToAct",
+                                 "sendResultImageTo_menu", QT_TR_NOOP("Ergebnisbild extern öffnen"), eDISABLED,
+                                 nullptr});
+    sendResultImageToAct->setVisible(true);
+    m_pSendResultImageToMenu = new QMenu();
+    for (int i = 0; i < 12; ++i) {
+        const QString name = m_pOptionsWindow ? m_pOptionsWindow->externalEditorName(i) : QString();
+        QAction* action = new QAction(QIcon::fromTheme("sendResultImageTo_menu"), name, this);
+        sendResultImageToNoAct[i] = action;
+        m_ActionsByName.insert(QString("sendResultImageToNo%1Act").arg(i + 1), action);
+        // Sending results to external editors belongs to the result writer.
+        m_UnavailableActions.insert(action);
+        action->setEnabled(false);
+        m_pSendResultImageToMenu->addAction(action);
+    }
+    updateSendToMenuStyle();
+    sendResultImageToAct->setMenu(m_pSendResultImageToMenu);
+
+    static const SActionDef kSecond[] = {
+        {&HDRMainWindow::createExposureSeriesAct, "createExposureSeriesAct", "BelichtungsreiheErzeugen",
+         QT_TR_NOOP("Belichtungsreihe erzeugen..."), eDISABLED, nullptr},
+        {&HDRMainWindow::setUndoAct, "setUndoAct", "UndoSpeichern", QT_TR_NOOP("Undopunkt setzen"), eDISABLED,
+         nullptr},
+        {&HDRMainWindow::getUndoAct, "getUndoAct", "UndoLaden", QT_TR_NOOP("Undopunkt holen"), eDISABLED, nullptr},
+        {&HDRMainWindow::timelineWindowAct, "timelineWindowAct", "Timeline", QT_TR_NOOP("Timeline"),
+         eCHECKABLE | eDISABLED | eSTAND_IN, &HDRMainWindow::OnTimelineWindowAct},
+        {&HDRMainWindow::sequencePlayerAct, "sequencePlayerAct", "SequencePlayer", QT_TR_NOOP("Bildsequenz Player"),
+         eDISABLED, nullptr},
+        {&HDRMainWindow::panoramaViewAct, "panoramaViewAct", "panorama", QT_TR_NOOP("Panorama Viewer"), 0, nullptr},
+        {&HDRMainWindow::compareWindowAct, "compareWindowAct", "CompareWindow", QT_TR_NOOP("Compare Window"),
+         eCHECKABLE | eSTAND_IN, &HDRMainWindow::OnCompareWindowAct},
+        {&HDRMainWindow::exitAct, "exitAct", "ProgramQuit", QT_TR_NOOP("Beenden"), 0, &HDRMainWindow::exit},
+        {&HDRMainWindow::rawModuleAct, "rawModuleAct", "RAWadjust", QT_TR_NOOP("Raw Adjust Window"), eDISABLED,
+         nullptr},
+        {&HDRMainWindow::postProcessingAct, "postProcessingAct", "postProcessing",
+         QT_TR_NOOP("Tonemapping/Post-Processing"), eCHECKABLE | eDISABLED, nullptr},
+        {&HDRMainWindow::rawDevelopmentAct, "rawDevelopmentAct", "rawdevelopment",
+         QT_TR_NOOP("RAW-Entwicklung lumora..."), 0, nullptr},
+        {&HDRMainWindow::restoreDefaultWindowStateAct, "restoreDefaultWindowStateAct", "ResetWindowPositions",
+         QT_TR_NOOP("Fenster zurücksetzen"), 0, &HDRMainWindow::resetWindowState},
+        {&HDRMainWindow::propertiesAct, "propertiesAct", "properties", QT_TR_NOOP("Einstellungen..."), 0, nullptr},
+        {&HDRMainWindow::resetInterfaceSettingsAct, "resetInterfaceSettingsAct", "GlobalReset_Interface",
+         QT_TR_NOOP("Interface"), 0, &HDRMainWindow::resetInterfaceSettings},
+        {&HDRMainWindow::resetGfxCalcSettingsAct, "resetGfxCalcSettingsAct", "GlobalReset_Calc",
+         QT_TR_NOOP("Berechnungseinstellungen"), 0, nullptr},
+        {&HDRMainWindow::batchProcessingAct, "batchProcessingAct", "batch", QT_TR_NOOP("Stapelverarbeitung..."), 0,
+         nullptr},
+        {&HDRMainWindow::homepageAct, "homepageAct", "Web", QT_TR_NOOP("Neutral Homepage"), 0, nullptr},
+        {&HDRMainWindow::statisticAct, "statisticAct", "Statistic", QT_TR_NOOP("Statistik"), 0,
+         &HDRMainWindow::statistic},
+        {&HDRMainWindow::benchmarkAct, "benchmarkAct", "Benchmark", QT_TR_NOOP("Benchmark"), 0, nullptr},
+        {&HDRMainWindow::updateCheckAct, "updateCheckAct", "UpdateCheck", QT_TR_NOOP("Updateprüfung"), 0, nullptr},
+        {&HDRMainWindow::aboutAct, "aboutAct", "About", QT_TR_NOOP("Über dieses Programm..."), 0, nullptr},
+        {&HDRMainWindow::shortcutWindowAct, "shortcutWindowAct", "ShortCutWindow", QT_TR_NOOP("Shortcut Window..."),
+         0, nullptr},
+        {&HDRMainWindow::rawformatWindowAct, "rawformatWindowAct", "RawFormatWindow",
+         QT_TR_NOOP("Rawformat Window..."), 0, nullptr},
+        {&HDRMainWindow::showInfoAct, "showInfoAct", "help", QT_TR_NOOP("Informationsfenster"),
+         eCHECKABLE | eDISABLED, &HDRMainWindow::showInfoClicked},
+        {&HDRMainWindow::showExifAct, "showExifAct", "showExifInfo", QT_TR_NOOP("Exif"),
+         eCHECKABLE | eDISABLED | eSTAND_IN, &HDRMainWindow::showExifClicked},
+        {&HDRMainWindow::showHistogramAct, "showHistogramAct", "histogramm", QT_TR_NOOP("Histogramm"),
+         eCHECKABLE | eDISABLED | eSTAND_IN, &HDRMainWindow::showHistogramClicked},
+        {&HDRMainWindow::showFullscreenAct, "showFullscreenAct", "HideInterface",
+         QT_TR_NOOP("Interface ein/ausblenden"), eCHECKABLE | eDISABLED, &HDRMainWindow::showFullscreenClicked},
+        {&HDRMainWindow::showHistogramMenuAct, "showHistogramMenuAct", "histogramm", QT_TR_NOOP("Histogramm"),
+         eCHECKABLE | eDISABLED | eSTAND_IN, &HDRMainWindow::showHistogramClicked},
+        {&HDRMainWindow::styleSheet1Act, "styleSheet1Act", "StyleSheet1", QT_TR_NOOP("StyleSheet 1"), eCHECKABLE,
+         &HDRMainWindow::styleSheetActClicked},
+        {&HDRMainWindow::styleSheet2Act, "styleSheet2Act", "StyleSheet2", QT_TR_NOOP("StyleSheet 2"), eCHECKABLE,
+         &HDRMainWindow::styleSheetActClicked},
+        {&HDRMainWindow::styleSheet3Act, "styleSheet3Act", "StyleSheet3", QT_TR_NOOP("StyleSheet 3"), eCHECKABLE,
+         &HDRMainWindow::styleSheetActClicked},
+        {&HDRMainWindow::styleSheet4Act, "styleSheet4Act", "StyleSheet4", QT_TR_NOOP("StyleSheet 4"), eCHECKABLE,
+         &HDRMainWindow::styleSheetActClicked},
+        {&HDRMainWindow::styleSheet5Act, "styleSheet5Act", "StyleSheet5", QT_TR_NOOP("StyleSheet 5"), eCHECKABLE,
+         &HDRMainWindow::styleSheetActClicked},
+        {&HDRMainWindow::styleSheet6Act, "styleSheet6Act", "StyleSheet6", QT_TR_NOOP("StyleSheet 6"), eCHECKABLE,
+         &HDRMainWindow::styleSheetActClicked},
+        {&HDRMainWindow::styleSheet7Act, "styleSheet7Act", "StyleSheet7", QT_TR_NOOP("StyleSheet 7"), eCHECKABLE,
+         &HDRMainWindow::styleSheetActClicked},
+        {&HDRMainWindow::styleSheetFreeAct, "styleSheetFreeAct", "StyleSheetFree", QT_TR_NOOP("StyleSheet free"),
+         eCHECKABLE, &HDRMainWindow::styleSheetActClicked},
+        {&HDRMainWindow::fontSize1Act, "fontSize1Act", "FontSize1", QT_TR_NOOP("Fontsize 1"), eCHECKABLE,
+         &HDRMainWindow::styleSheetActClicked},
+        {&HDRMainWindow::fontSize2Act, "fontSize2Act", "FontSize2", QT_TR_NOOP("Fontsize 2"), eCHECKABLE,
+         &HDRMainWindow::styleSheetActClicked},
+        {&HDRMainWindow::fontSize3Act, "fontSize3Act", "FontSize3", QT_TR_NOOP("Fontsize 3"), eCHECKABLE,
+         &HDRMainWindow::styleSheetActClicked},
+        {&HDRMainWindow::fontSize4Act, "fontSize4Act", "FontSize4", QT_TR_NOOP("Fontsize 4"), eCHECKABLE,
+         &HDRMainWindow::styleSheetActClicked},
+        {&HDRMainWindow::fontSize5Act, "fontSize5Act", "FontSize5", QT_TR_NOOP("Fontsize 5"), eCHECKABLE,
+         &HDRMainWindow::styleSheetActClicked},
+    };
+    for (const SActionDef& d : kSecond) make(d);
+
+    // Its toggled signal carries the state to the window and to the image view.
+    frameColorAct = new QAction(QIcon::fromTheme("FrameColor"), QString(), this);
+    m_ActionsByName.insert("frameColorAct", frameColorAct);
+    frameColorAct->setCheckable(true);
+    frameColorAct->setChecked(true);
+    frameColorAct->setEnabled(false);
+    connect(frameColorAct, &QAction::toggled, this, &HDRMainWindow::frameColorClicked);
+
+    static const SActionDef kAddons[] = {
+        {&HDRMainWindow::importAddonAct, "importAddonAct", "AddonImport", QT_TR_NOOP("Addon importieren"), 0, nullptr},
+        {&HDRMainWindow::removeAddonAct, "removeAddonAct", "AddonRemove", QT_TR_NOOP("Addon entfernen"), 0, nullptr},
+        {&HDRMainWindow::infoAddonAct, "infoAddonAct", "AddonInfo", QT_TR_NOOP("Addon Informationen"), 0, nullptr},
+    };
+    for (const SActionDef& d : kAddons) make(d);
+}
+
+void HDRMainWindow::applyLogoButtonSize() {
+    if (!m_pLogoButton) return;
+    // The style sheet's button sizes apply whenever the button is polished (when it enters the
+    // tool bar or the style changes); the logo keeps its own fixed size.
+    m_pLogoButton->setFixedSize(68, IsLargeScreen() ? 46 : 38);
+    m_pLogoButton->setIconSize(QSize(64, IsLargeScreen() ? 42 : 34));
+}
+
+void HDRMainWindow::SelectedQuorvaneComboBoxChanged(int index) { saveSelectedExternalProduct(index); }
+
+// ---- Menus ----------------------------------------------------------------------------------
+
+void HDRMainWindow::createMenus() {
+    m_pFileMenu = new QMenu(tr("Datei"), this);
+    m_pFileMenu->addAction(newProjectAct);
+    m_pFileMenu->addSeparator();
+    m_pFileMenu->addAction(loadImageAct);
+    m_pFileMenu->addAction(exposureSeriesBrowseAct);
+    m_pFileMenu->addAction(historyShowAct);
+    m_pFileMenu->addSeparator();
+    m_pFileMenu->addAction(saveResultImageAct);
+    m_pFileMenu->addAction(sendResultImageToAct);
+    m_pFileMenu->addAction(createExposureSeriesAct);
+    m_pFileMenu->addSeparator();
+    m_pFileMenu->addAction(printResultImageAct);
+    m_pFileMenu->addSeparator();
+    m_pFileMenu->addAction(clipboardResultImageAct);
+    m_pFileMenu->addSeparator();
+    m_pProjectMenu = m_pFileMenu->addMenu(QIcon::fromTheme("menuProject"), tr("Projekte..."));
+    m_pProjectMenu->addAction(openProjectAct);
+    m_pProjectMenu->addAction(saveProjectAct);
+    m_pProjectMenu->addAction(saveProjectAsAct);
+    m_pFileMenu->addSeparator();
+    m_pFileMenu->addAction(exitAct);
+
+    m_pEditMenu = new QMenu(tr("Bearbeiten"), this);
+    m_pEditMenu->addAction(rawModuleAct);
+    m_pEditMenu->addAction(postProcessingAct);
+
+    m_pViewMenu = new QMenu(tr("Ansicht"), this);
+    m_pViewMenu->addAction(showExifAct);
+    m_pViewMenu->addAction(showHistogramMenuAct);
+    m_pViewMenu->addAction(showFullscreenAct);
+    m_pViewMenu->addSeparator();
+    m_pViewMenu->addSeparator();
+    m_pStyleMenu = m_pViewMenu->addMenu(QIcon::fromTheme("StyleMenu"), tr("Styles..."));
+    m_pStyleMenu->addAction(styleSheetFreeAct);
+    for (QAction* action : {styleSheet1Act, styleSheet2Act, styleSheet3Act, styleSheet4Act, styleSheet5Act,
+                            styleSheet6Act, styleSheet7Act})
+        m_pStyleMenu->addAction(action);
+    updateStyleMenu();
+
+    m_pFontFamilyMenu = m_pViewMenu->addMenu(QIcon::fromTheme("FontFamilyMenu"), tr("Font..."));
+    QAction* defaultFont = new QAction(QIcon::fromTheme("FontFamilyMenu_Reset"), tr("Defaultfont"), this);
+    defaultFont->setCheckable(true);
+    connect(defaultFont, &QAction::triggered, this, &HDRMainWindow::styleSheetActClicked);
+    m_FontFamilyActions[0] = defaultFont;
+    m_FontFamilyNames[0] = QString();
+    m_pFontFamilyMenu->addAction(defaultFont);
+    m_pFontFamilyMenu->addSeparator();
+    static const char* const kInclude[] = {"arial", "calibri", "courier", "lucida", "verdana", "vrinda", "tahoma",
+                                           "times", "bold", "regular", "sans", "century gothic", "myriad pro",
+                                           "trebuchet ms"};
+    static const char* const kExclude[] = {"book", "haettenschweiler", "marlett", "mistral", "webdings",
+                                           "wingdings", "Mono", "ms outlook", "curlz", "light", "black", "semi",
+                                           "italic", "outline", "serif", "hand", "script", "brush", "ultra",
+                                           "extra", "symbol", "calligraphy", "adobe", "rosewood", "cond", "narrow"};
+    int slot = 1;
+    for (const QString& family : QFontDatabase::families(QFontDatabase::Any)) {
+        if (slot >= 100) break;
+        bool include = false, exclude = false;
+        for (const char* word : kInclude) include |= family.contains(QLatin1String(word), Qt::CaseInsensitive);
+        for (const char* word : kExclude) exclude |= family.contains(QLatin1String(word), Qt::CaseInsensitive);
+        if (!include || exclude) continue;
+        QAction* action = new QAction(QIcon::fromTheme("FontFamilyMenu_Entry"), QString("%1").arg(family), this);
+        action->setCheckable(true);
+        connect(action, &QAction::triggered, this, &HDRMainWindow::styleSheetActClicked);
+        m_FontFamilyActions[slot] = action;
+        m_FontFamilyNames[slot] = family;
+        m_pFontFamilyMenu->addAction(action);
+        ++slot;
+    }
+
+    m_pFontSizeMenu = m_pViewMenu->addMenu(QIcon::fromTheme("FontMenu"), tr("Fontsize..."));
+    for (QAction* action : {fontSize1Act, fontSize2Act, fontSize3Act, fontSize4Act, fontSize5Act})
+        m_pFontSizeMenu->addAction(action);
+    updateFontSizeMenu();
+    m_pViewMenu->addSeparator();
+    m_pViewMenu->addAction(frameColorAct);
+    m_pViewMenu->addSeparator();
+    m_pViewMenu->addAction(restoreDefaultWindowStateAct);
+
+    m_pExtrasMenu = new QMenu(tr("Extras"), this);
+    m_pExtrasMenu->addAction(batchProcessingAct);
+    m_pExtrasMenu->addAction(rawDevelopmentAct);
+    m_pExtrasMenu->addSeparator();
+    m_pExtrasMenu->addAction(benchmarkAct);
+    m_pExtrasMenu->addSeparator();
+    m_pExtrasMenu->addAction(propertiesAct);
+    m_pResetMenu = m_pExtrasMenu->addMenu(QIcon::fromTheme("GlobalReset"), tr("Zurücksetzen"));
+    m_pResetMenu->addAction(resetInterfaceSettingsAct);
+    m_pResetMenu->addAction(resetGfxCalcSettingsAct);
+    m_pExtrasMenu->addSeparator();
+    m_pExtrasMenu->addAction(setUndoAct);
+    m_pExtrasMenu->addAction(timelineWindowAct);
+
+    m_pInformationMenu = new QMenu(tr("Information"), this);
+    m_pInformationMenu->addAction(homepageAct);
+    m_pInformationMenu->addAction(shortcutWindowAct);
+    m_pInformationMenu->addAction(rawformatWindowAct);
+    m_pInformationMenu->addSeparator();
+    m_pInformationMenu->addAction(updateCheckAct);
+    m_pInformationMenu->addAction(aboutAct);
+
+    m_pAddonsMenu = new QMenu(tr("Addons"), this);
+    m_pAddonsMenu->addAction(importAddonAct);
+    m_pAddonsMenu->addAction(removeAddonAct);
+    m_pAddonsMenu->addAction(infoAddonAct);
+
+    for (QMenu* menu : {m_pFileMenu, m_pEditMenu, m_pViewMenu, m_pExtrasMenu, m_pAddonsMenu, m_pInformationMenu})
+        menuBar()->addMenu(menu);
+}
+
+// ---- Tool bars ------------------------------------------------------------------------------
+
+void HDRMainWindow::createToolBars() {
+    auto make = [this](const char* objectName, const QString& title) {
+        auto* toolBar = new QToolBar(this);
+        toolBar->setObjectName(objectName);
+        toolBar->setOrientation(Qt::Horizontal);
+        toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        const int size = IsLargeScreen() ? 46 : 38;
+        toolBar->setIconSize(QSize(size, size));
+        toolBar->toggleViewAction()->setEnabled(false);
+        toolBar->setWindowTitle(title);
+        toolBar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+        return toolBar;
+    };
+    m_pToolBar = make("toolBar", tr("Werkzeugleiste"));
+    m_pToolBarImage = make("toolBarImage", tr("Bildfunktionen"));
+    updateToolBar(false);
+}
+
+void HDRMainWindow::updateToolBar(bool full) {
+    if (!m_pToolBar) return;
+    // The two widgets keep one widget action each, so that refilling adds no duplicates.
+    static const char* const kLogoAction = "m_pLogoButtonAction";
+    static const char* const kComboAction = "m_pSelectedQuorvaneComboBoxAction";
+    auto widgetAction = [this](QWidget* widget, const char* name) {
+        auto* action = findChild<QWidgetAction*>(name, Qt::FindDirectChildrenOnly);
+        if (!action) {
+            action = new QWidgetAction(this);
+            action->setObjectName(name);
+            action->setDefaultWidget(widget);
+        }
+        return action;
+    };
+    m_pToolBar->clear();
+    if (full) {
+        m_pToolBar->addAction(newProjectAct);
+        m_pToolBar->addSeparator();
+        m_pToolBar->addAction(historyShowAct);
+        m_pToolBar->addSeparator();
+        m_pToolBar->addAction(saveProjectAct);
+        m_pToolBar->addSeparator();
+        m_pToolBar->addAction(rawModuleAct);
+        m_pToolBar->addAction(postProcessingAct);
+        m_pToolBar->addSeparator();
+        m_pToolBar->addAction(saveResultImageAct);
+        m_pToolBar->addAction(printResultImageAct);
+        if (!m_lSiblingDisplayNames.isEmpty()) {
+            m_pToolBar->addAction(sendResultImageToQuorvaneAct);
+            m_pSelectedQuorvaneComboBox->setVisible(true);
+            m_pSelectedQuorvaneComboBox->setMinimumWidth(0);
+            m_pSelectedQuorvaneComboBox->setMaximumWidth(QWIDGETSIZE_MAX);
+            m_pSelectedQuorvaneComboBox->adjustSize();
+            m_pSelectedQuorvaneComboBox->setFixedWidth(m_pSelectedQuorvaneComboBox->width());
+            m_pToolBar->addAction(widgetAction(m_pSelectedQuorvaneComboBox, kComboAction));
+        }
+        m_pToolBar->addSeparator();
+        m_pToolBar->addAction(sendResultImageToAct);
+        m_pToolBar->addAction(createExposureSeriesAct);
+        m_pToolBar->addSeparator();
+        m_pToolBar->addAction(setUndoAct);
+        m_pToolBar->addAction(timelineWindowAct);
+        m_pToolBar->addSeparator();
+        m_pToolBar->addAction(panoramaViewAct);
+        m_pToolBar->addAction(compareWindowAct);
+        m_pToolBar->addSeparator();
+        m_pToolBar->addAction(showHistogramAct);
+    } else {
+        m_pLogoButton->setVisible(true);
+        m_pToolBar->addAction(widgetAction(m_pLogoButton, kLogoAction));
+        applyLogoButtonSize();
+        m_pToolBar->addSeparator();
+        m_pToolBar->addAction(exposureSeriesBrowseAct);
+        m_pToolBar->addSeparator();
+        m_pToolBar->addAction(historyShowAct);
+        m_pToolBar->addSeparator();
+        m_pToolBar->addAction(loadImageAct);
+        m_pToolBar->addAction(openProjectAct);
+        m_pToolBar->addSeparator();
+        m_pToolBar->addAction(batchProcessingAct);
+    }
+    setFocus(Qt::OtherFocusReason);
+}
+
+// ---- Keyboard shortcuts ---------------------------------------------------------------------
+
+void HDRMainWindow::createShortCuts() {
+    m_pShortcutTable = new CShortcutTable(QDir::currentPath() + "/settings/" + "shortcuts.ini");
+    m_pShortcutTable->SetGroup("Menu");
+    static const char* const kMenuKeys[] = {
+        "newProjectAct",       "openProjectAct",       "saveProjectAct",
+        "saveProjectAsAct",    "loadImageAct",         "saveResultImageAct",
+        "sendResultImageToAct", "createExposureSeriesAct", "setUndoAct",
+        "timelineWindowAct",   "printResultImageAct",  "clipboardResultImageAct",
+        "exitAct",             "rawModuleAct",         "postProcessingAct",
+        "rawDevelopmentAct",   "restoreDefaultWindowStateAct", "propertiesAct",
+        "batchProcessingAct",  "homepageAct",          "aboutAct",
+        "showExifAct",         "showHistogramMenuAct", "showFullscreenAct",
+        "frameColorAct"};
+    for (const char* key : kMenuKeys) {
+        const QKeySequence sequence = m_pShortcutTable->ReadShortcut(key, 0);
+        if (!sequence.isEmpty()) m_ActionsByName.value(key)->setShortcut(sequence);
+    }
+
+    m_pShortcutTable->SetGroup("Other");
+    struct SOther {
+        const char* key;
+        QShortcut* HDRMainWindow::*member;
+    };
+    static const SOther kOther[] = {
+        {"zoomIn", &HDRMainWindow::m_pZoomInShortcut},
+        {"zoomOut", &HDRMainWindow::m_pZoomOutShortcut},
+        {"zoomFitToScreen", &HDRMainWindow::m_pZoomFitShortcut},
+        {"zoomActualSize", &HDRMainWindow::m_pZoomActualSizeShortcut},
+        {"realtimeMode", &HDRMainWindow::m_pRealtimeModeShortcut},
+        {"magnifierLock", &HDRMainWindow::m_pMagnifierLockShortcut},
+    };
+    for (const SOther& o : kOther) this->*(o.member) = m_pShortcutTable->CreateShortcut(this, o.key, 0);
+    if (m_pZoomInShortcut)
+        connect(m_pZoomInShortcut, &QShortcut::activated, m_pImagePreview, &HDRImagePreview::zoomInClicked);
+    if (m_pZoomOutShortcut)
+        connect(m_pZoomOutShortcut, &QShortcut::activated, m_pImagePreview, &HDRImagePreview::zoomOutClicked);
+    if (m_pZoomFitShortcut)
+        connect(m_pZoomFitShortcut, &QShortcut::activated, m_pImagePreview, &HDRImagePreview::fitToScreenClicked);
+    if (m_pZoomActualSizeShortcut)
+        connect(m_pZoomActualSizeShortcut, &QShortcut::activated, m_pImagePreview,
+                &HDRImagePreview::actualSizeClicked);
+    if (m_pRealtimeModeShortcut)
+        connect(m_pRealtimeModeShortcut, &QShortcut::activated, m_pImagePreview,
+                &HDRImagePreview::realTimeModeClicked);
+    if (m_pMagnifierLockShortcut)
+        connect(m_pMagnifierLockShortcut, &QShortcut::activated, m_pPostProcessingDockWidget,
+                &HDRPostProcessingDockWidget::OnRadarLock);
+
+    m_pGeometryPainter->SetUpShortcuts(m_pShortcutTable);
+    m_pStencilPainter->SetUpShortcuts(m_pShortcutTable);
+    m_pHistoryView->setUpShortcuts(m_pShortcutTable);
+    m_pRawModule->SetUpShortcuts(m_pShortcutTable);
+    m_pSelectivePainter->SetUpShortcuts(m_pShortcutTable);
+    m_pColorModule->SetUpShortcuts(m_pShortcutTable);
+    m_pAlgorithmBrowser->setUpShortcuts(m_pShortcutTable);
+    m_pCropWindow->SetUpShortcuts(m_pShortcutTable);
+    m_pCompareDock->SetUpShortcuts(m_pShortcutTable);
+    if (m_pShortcutWindow) m_pShortcutWindow->createShortcutList(m_pShortcutTable);
+
+    delete m_pShortcutTable;
+    m_pShortcutTable = nullptr;
+}

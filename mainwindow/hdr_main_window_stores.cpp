@@ -1,0 +1,208 @@
+// The small per-user settings files of the main window ("collapsibles.ini", "lastsaveformat.ini",
+// the two file-filter files), the add-on descriptions, the link information, the start page and
+// the other installed programs of the product family.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <iostream>
+
+#include "gui_inputs.h"
+#include "hdr_main_window.h"
+#include "mp_settings.h"
+#include "translated_keys.h"
+
+namespace {
+
+const std::string kSeparator(61, '_');
+
+}  // namespace
+
+// ---- Collapsible sections, last dialog folder, last filters ---------------------------------
+
+void HDRMainWindow::saveCollapsibleState(const QString& key, bool open) {
+    if (key.isEmpty()) return;
+    QSettings settings(m_sUserSettingsPath + "collapsibles.ini", QSettings::IniFormat);
+    settings.setValue(key, open);
+}
+
+bool HDRMainWindow::loadCollapsibleState(const QString& key) {
+    const QString path = m_sUserSettingsPath + "collapsibles.ini";
+    if (key.isEmpty() || !QFile::exists(path)) return true;
+    return QSettings(path, QSettings::IniFormat).value(key, true).toBool();
+}
+
+bool HDRMainWindow::hasCollapsibleState(const QString& key) {
+    const QString path = m_sUserSettingsPath + "collapsibles.ini";
+    if (key.isEmpty() || !QFile::exists(path)) return false;
+    return QSettings(path, QSettings::IniFormat).contains(key);
+}
+
+void HDRMainWindow::setLastSaveValue(QString value, const QString& key, bool folderOnly) {
+    value.replace('\\', '/');
+    if (folderOnly) {
+        const qsizetype slash = value.lastIndexOf('/');
+        if (slash >= 0) value = value.left(slash);
+    }
+    QSettings settings(m_sUserSettingsPath + "lastsaveformat.ini", QSettings::IniFormat);
+    settings.setValue(key, value);
+}
+
+QString HDRMainWindow::getLastSaveValue(const QString& key) {
+    const QString path = m_sUserSettingsPath + "lastsaveformat.ini";
+    if (!QFile::exists(path)) return QString();
+    return QSettings(path, QSettings::IniFormat).value(key).toString();
+}
+
+void HDRMainWindow::setLastFileFilter(const QString& filter) {
+    QSettings(m_sUserSettingsPath + "lastfilefilter.ini", QSettings::IniFormat).setValue("FileFilter", filter);
+}
+
+void HDRMainWindow::setLastVideoFileFilter(const QString& filter) {
+    QSettings(m_sUserSettingsPath + "lastvideofilefilter.ini", QSettings::IniFormat).setValue("FileFilter", filter);
+}
+
+QString HDRMainWindow::getLastFileFilter() {
+    const QString path = m_sUserSettingsPath + "lastfilefilter.ini";
+    if (!QFile::exists(path)) return QString();
+    return QSettings(path, QSettings::IniFormat).value("FileFilter").toString();
+}
+
+QString HDRMainWindow::getLastVideoFileFilter() {
+    const QString path = m_sUserSettingsPath + "lastvideofilefilter.ini";
+    if (!QFile::exists(path)) return QString();
+    return QSettings(path, QSettings::IniFormat).value("FileFilter").toString();
+}
+
+// ---- Add-ons --------------------------------------------------------------------------------
+
+void HDRMainWindow::readAddonInformation(const QString& path, SAddonInformation& info) {
+    info.Reset();
+    if (!QFile::exists(path)) return;
+    QSettings settings(path, QSettings::IniFormat);
+    auto text = [&](const char* key, QString& field) {
+        if (settings.contains(key)) field = settings.value(key).toString();
+    };
+    auto flag = [&](const char* key, bool& field) {
+        if (settings.contains(key)) field = settings.value(key).toBool();
+    };
+    auto number = [&](const char* key, int& field) {
+        if (settings.contains(key)) field = settings.value(key).toInt();
+    };
+    text("Addon/name", info.name);
+    flag("Addon/textures_2d", info.textures_2d);
+    flag("Addon/textures_3d", info.textures_3d);
+    flag("Addon/textures_lum", info.textures_lum);
+    flag("Addon/textures_li", info.textures_li);
+    flag("Addon/textures_nat", info.textures_nat);
+    flag("Addon/textures_cd0", info.textures_cd0);
+    flag("Addon/textures_cd2", info.textures_cd2);
+    text("Addon/ppxml", info.ppxml);
+    text("Addon/settings", info.settings);
+    text("Addon/textures", info.textures);
+    text("Addon/xml", info.xml);
+    text("Addon/presets", info.presets);
+    number("Addon/hash", info.hash);
+    number("Addon/addonversion", info.addonversion);
+    number("Addon/family", info.family);
+    number("Addon/majorversion", info.majorversion);
+    number("Addon/minorversion", info.minorversion);
+    number("Addon/buildversion", info.buildversion);
+}
+
+bool HDRMainWindow::isAddonAccepted(int slot) const {
+    return slot >= 0 && slot < kAddonSlotCount && m_AddonInformation[slot].accepted;
+}
+
+QString HDRMainWindow::getAddonPPXml(int slot) const {
+    return slot >= 0 && slot < kAddonSlotCount ? m_AddonInformation[slot].ppxml : QString();
+}
+
+QString HDRMainWindow::getAddonPresets(int slot) const {
+    return slot >= 0 && slot < kAddonSlotCount ? m_AddonInformation[slot].presets : QString();
+}
+
+void HDRMainWindow::removeUnusedAddonFiles() {}
+
+void HDRMainWindow::loadAllAddons() {
+    // Add-on packages are checked and accepted by the add-on services; until they exist every
+    // slot stays empty and not accepted.
+    std::cout << "Loading Addons..." << std::endl;
+    for (SAddonInformation& info : m_AddonInformation) info.Reset();
+}
+
+// ---- The product family ---------------------------------------------------------------------
+
+void HDRMainWindow::LoadAllProductSeriesIniInformation() {
+    m_lSiblingDisplayNames.clear();
+    m_lSiblingApplications.clear();
+    struct SEntry {
+        QString application, path, name;
+        int family, version;
+    };
+    QVector<SEntry> entries;
+    const QDir folder(QDir::homePath() + "/" + "QuorvaneData" + "/");
+    int maxFamily = 0;
+    for (const QString& file : folder.entryList({"*.ini"}, QDir::Files, QDir::Name)) {
+        QSettings settings(folder.filePath(file), QSettings::IniFormat);
+        SEntry e{settings.value("Application").toString(), settings.value("Path").toString(),
+                 settings.value("Display_Name").toString(), settings.value("Version_Family", 0).toInt(),
+                 settings.value("Version_Version", 0).toInt()};
+        maxFamily = std::max(maxFamily, e.family);
+        entries.append(e);
+    }
+    for (int family = 0; family <= maxFamily; ++family) {
+        for (int version = 4; version >= 0; --version) {
+            for (const SEntry& e : entries) {
+                if (e.family != family || e.version != version) continue;
+                if (family == 6 && version == 3) continue;
+                if (e.name.contains("Video", Qt::CaseInsensitive)) continue;
+                // The family's programs are executables named by their display name.
+                const QFileInfo program(e.path + "/" + e.name);
+                if (!program.isFile() || !program.isExecutable()) continue;
+                m_lSiblingDisplayNames.append(e.name);
+                m_lSiblingApplications.append(e.application);
+            }
+        }
+    }
+    std::cout << kSeparator << std::endl;
+    std::cout << "Looking for other installed products" << std::endl;
+    for (const QString& name : m_lSiblingDisplayNames) std::cout << name.toStdString() << std::endl;
+    std::cout << kSeparator << std::endl;
+}
+
+void HDRMainWindow::saveSelectedExternalProduct(int index) {
+    if (!m_pSelectedQuorvaneComboBox || m_lSiblingDisplayNames.isEmpty()) return;
+    if (index < 0 || index >= m_lSiblingDisplayNames.size()) return;
+    QSettings settings(m_sUserSettingsPath + "selectedexternal.ini", QSettings::IniFormat);
+    settings.setValue("Selected", m_lSiblingDisplayNames.at(index));
+}
+
+void HDRMainWindow::restoreSelectedExternalProduct() {
+    if (!m_pSelectedQuorvaneComboBox) return;
+    const QString path = m_sUserSettingsPath + "selectedexternal.ini";
+    if (!QFile::exists(path)) return;
+    QSettings settings(path, QSettings::IniFormat);
+    if (!settings.contains("Selected")) return;
+    const QString stored = settings.value("Selected").toString();
+    for (int i = 0; i < m_pSelectedQuorvaneComboBox->count(); ++i)
+        if (m_pSelectedQuorvaneComboBox->itemText(i) == stored) m_pSelectedQuorvaneComboBox->setCurrentIndex(i);
+}
+
+// ---- Link information and start page --------------------------------------------------------
+
+void HDRMainWindow::LoadAllLinkIniInformation() {
+    m_sCaptionText.clear();
+    const QString path = QDir::currentPath() + "/settings/" + "link_lumora.ini";
+    if (QFile::exists(path)) {
+        const QString caption = QSettings(path, QSettings::IniFormat).value("captiontext").toString();
+        if (!caption.isEmpty()) m_sCaptionText = " - " + caption;
+    }
+    m_sHomepageURL = TranslatedKey("HDRMainWindow", "HomepageURL NEUTRAL", QString());
+}
+
+void HDRMainWindow::buildStartPage() {
+    const QString background = QString::number(MP_UI_GetBackgroundColor() & 0xFFFFFF, 16).rightJustified(6, '0');
+    m_sStartText = QString("<html><body bgcolor=") + "\"" + "#" + background + "\"" + ">" + "<center> <p><img src=" +
+                   "\"" + "images" + "/" + "lumora" + "back" + "pro" + ".png" + "\"" + " ></p></center>";
+}

@@ -1,0 +1,290 @@
+// The style engine: the user's style choice in "stylecode.ini", the resolution of style tokens,
+// the main style sheet, the style and font menus and the coloured push-button styles.
+#include <QAction>
+#include <QFile>
+#include <QIcon>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <iostream>
+
+#include "app/ini_files.h"
+#include "hdr_main_window.h"
+#include "mp_settings.h"
+#include "placeholders/image_dock_placeholders.h"
+
+namespace {
+
+int ScaleChannel(int c, float factor) {
+    const int v = static_cast<int>(static_cast<float>(c) * factor);
+    return v < 0 ? 0 : (v > 255 ? 255 : v);
+}
+
+int PackScaled(int r, int g, int b, float factor) {
+    return (ScaleChannel(r, factor) << 16) | (ScaleChannel(g, factor) << 8) | ScaleChannel(b, factor);
+}
+
+QString Rgb(int r, int g, int b) { return QString::asprintf("rgb(%d, %d, %d)", r, g, b); }
+
+}  // namespace
+
+// ---- Resolution -----------------------------------------------------------------------------
+
+void HDRMainWindow::styleBaseColor(int code, int color, int& r, int& g, int& b) {
+    static const int kPresets[7][3] = {{88, 85, 101}, {100, 97, 75}, {101, 101, 101}, {191, 191, 191},
+                                       {79, 79, 100}, {100, 69, 69}, {100, 84, 70}};
+    if (code >= 0 && code <= 6) {
+        r = kPresets[code][0];
+        g = kPresets[code][1];
+        b = kPresets[code][2];
+    } else {
+        // The free style, and any code only a hand-edited file can hold, use the stored colour.
+        r = (color >> 16) & 0xFF;
+        g = (color >> 8) & 0xFF;
+        b = color & 0xFF;
+    }
+}
+
+QString HDRMainWindow::colorToHexString(int r, int g, int b, float factor) {
+    return GUI::CDefaultStyleResolver::ColorToHexString(r, g, b, factor);
+}
+
+QString HDRMainWindow::colorToRgbString(int r, int g, int b, float factor) {
+    return GUI::CDefaultStyleResolver::ColorToRgbString(r, g, b, factor);
+}
+
+QString HDRMainWindow::replaceStyleColorTokens(const QString& styleSheet, int r, int g, int b, bool rounded) const {
+    const bool dark = (r + g + b) / 3 < 128;
+    MP_UI_SetBackgroundColor(PackScaled(r, g, b, dark ? 0.4f : 0.8f));
+    MP_UI_SetShadeColor(PackScaled(r, g, b, dark ? 0.55f : 0.83f));
+    MP_UI_SetHighlightColor(PackScaled(r, g, b, dark ? 0.8f : 1.0f));
+    MP_UI_SetGridColor(dark ? 0xAFAFAF : 0x5F5F5F);
+    return GUI::ReplaceStyleColorTokens(styleSheet, r, g, b, rounded);
+}
+
+QString HDRMainWindow::resolveStyleTokens(const QString& styleSheet) const {
+    int r = 0, g = 0, b = 0;
+    styleBaseColor(m_iStyleCode, m_iStyleColor, r, g, b);
+    const bool rounded = m_iStyleCode == 99 && m_bStyleBorder;
+    const QString colours = replaceStyleColorTokens(styleSheet, r, g, b, rounded);
+    return GUI::ReplaceStyleFontTokens(colours, m_iStyleFontSize, m_sStyleFontFamily);
+}
+
+void HDRMainWindow::setStyleSheetFromCSS() {
+    QFile file(":/styles/style_flat_tw.css");
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    setStyleSheet(resolveStyleTokens(text));
+    applyLogoButtonSize();
+}
+
+// ---- "stylecode.ini" ------------------------------------------------------------------------
+
+void HDRMainWindow::storeStyleSettings(int code, int color, bool rounded, int fontSizeIndex, const QString& family) {
+    const QString path = m_sUserSettingsPath + "stylecode.ini";
+    // A file that could not be parsed is not written over by the settings object: replace it.
+    if (m_DamagedIniFiles.contains("stylecode.ini")) {
+        QFile::remove(path);
+        m_DamagedIniFiles.remove("stylecode.ini");
+    }
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        settings.setValue("stylecode", code);
+        settings.setValue("stylecolor", color);
+        settings.setValue("styleborder", rounded);
+        settings.setValue("stylefontsize", fontSizeIndex);
+        settings.setValue("stylefontfamily", family);
+        settings.sync();
+    }
+    m_iStyleCode = code;
+    m_iStyleColor = color;
+    m_bStyleBorder = rounded;
+    m_iStyleFontSize = fontSizeIndex;
+    m_sStyleFontFamily = family;
+}
+
+int HDRMainWindow::StyleCodeFromFolderSettings() {
+    int value = 99;
+    const QString path = m_sUserSettingsPath + "stylecode.ini";
+    if (QFile::exists(path) && !isDamagedIni("stylecode.ini", "StyleCodeFromFolderSettings"))
+        value = QSettings(path, QSettings::IniFormat).value("stylecode", 0).toInt();
+    std::cout << "StyleCodeFromFolderSettings: " << value << std::endl;
+    return value;
+}
+
+int HDRMainWindow::StyleColorFromFolderSettings() {
+    int value = 6116943;
+    const QString path = m_sUserSettingsPath + "stylecode.ini";
+    if (QFile::exists(path) && !isDamagedIni("stylecode.ini", "StyleColorFromFolderSettings"))
+        value = QSettings(path, QSettings::IniFormat).value("stylecolor", 0).toInt();
+    std::cout << "StyleColorFromFolderSettings: " << QString::asprintf("%x", unsigned(value)).toStdString()
+              << std::endl;
+    return value;
+}
+
+bool HDRMainWindow::StyleBorderFromFolderSettings() {
+    bool value = false;
+    const QString path = m_sUserSettingsPath + "stylecode.ini";
+    if (QFile::exists(path) && !isDamagedIni("stylecode.ini", "StyleBorderFromFolderSettings"))
+        value = QSettings(path, QSettings::IniFormat).value("styleborder", false).toBool();
+    std::cout << "StyleBorderFromFolderSettings: " << (value ? 1 : 0) << std::endl;
+    return value;
+}
+
+int HDRMainWindow::StyleFontSizeFromFolderSettings() {
+    int value = 2;
+    const QString path = m_sUserSettingsPath + "stylecode.ini";
+    if (QFile::exists(path) && !isDamagedIni("stylecode.ini", "StyleFontSizeFromFolderSettings"))
+        value = QSettings(path, QSettings::IniFormat).value("stylefontsize", 0).toInt();
+    std::cout << "StyleFontSizeFromFolderSettings: " << value << std::endl;
+    return value;
+}
+
+QString HDRMainWindow::StyleFontFamilyFromFolderSettings() {
+    QString value;
+    const QString path = m_sUserSettingsPath + "stylecode.ini";
+    if (QFile::exists(path) && !isDamagedIni("stylecode.ini", "StyleFontFamilyFromFolderSettings"))
+        value = QSettings(path, QSettings::IniFormat).value("stylefontfamily").toString();
+    std::cout << "StyleFontFamilyFromFolderSettings: " << value.toStdString() << std::endl;
+    return value;
+}
+
+// ---- Menus that mirror the style ------------------------------------------------------------
+
+void HDRMainWindow::updateStyleMenu() {
+    if (m_pStyleMenu) {
+        if (m_iStyleCode >= 0 && m_iStyleCode <= 6) {
+            static const char* const kNames[7] = {QT_TR_NOOP("StyleSheet 1"), QT_TR_NOOP("StyleSheet 2"),
+                                                  QT_TR_NOOP("StyleSheet 3"), QT_TR_NOOP("StyleSheet 4"),
+                                                  QT_TR_NOOP("StyleSheet 5"), QT_TR_NOOP("StyleSheet 6"),
+                                                  QT_TR_NOOP("StyleSheet 7")};
+            m_pStyleMenu->setTitle(tr("Styles...") + " (" + tr(kNames[m_iStyleCode]) + ")");
+            m_pStyleMenu->setIcon(QIcon::fromTheme(QString("StyleSheet%1").arg(m_iStyleCode + 1)));
+        } else if (m_iStyleCode == 99) {
+            m_pStyleMenu->setTitle(tr("Styles...") + " (" + tr("StyleSheet free") + ")");
+            m_pStyleMenu->setIcon(QIcon::fromTheme("StyleSheetFree"));
+        }
+    }
+    QAction* const styles[7] = {styleSheet1Act, styleSheet2Act, styleSheet3Act, styleSheet4Act,
+                                styleSheet5Act, styleSheet6Act, styleSheet7Act};
+    for (int i = 0; i < 7; ++i)
+        if (styles[i]) styles[i]->setChecked(m_iStyleCode == i);
+    if (styleSheetFreeAct) styleSheetFreeAct->setChecked(m_iStyleCode == 99);
+    updateFontMenuTitle();
+}
+
+void HDRMainWindow::updateFontMenuTitle() {
+    if (!m_pFontFamilyMenu) return;
+    if (m_sStyleFontFamily.isEmpty()) m_pFontFamilyMenu->setTitle(tr("Font..."));
+    else m_pFontFamilyMenu->setTitle(tr("Font...") + " (" + m_sStyleFontFamily + ")");
+    for (int i = 0; i < 100; ++i)
+        if (m_FontFamilyActions[i]) m_FontFamilyActions[i]->setChecked(m_FontFamilyNames[i] == m_sStyleFontFamily);
+}
+
+void HDRMainWindow::updateFontSizeMenu() {
+    if (m_pFontSizeMenu) {
+        if (m_iStyleFontSize >= 0 && m_iStyleFontSize <= 4)
+            m_pFontSizeMenu->setIcon(QIcon::fromTheme(QString("FontSize%1").arg(m_iStyleFontSize + 1)));
+        else m_pFontSizeMenu->setIcon(QIcon());
+    }
+    QAction* const sizes[5] = {fontSize1Act, fontSize2Act, fontSize3Act, fontSize4Act, fontSize5Act};
+    for (int i = 0; i < 5; ++i)
+        if (sizes[i]) sizes[i]->setChecked(m_iStyleFontSize == i);
+}
+
+void HDRMainWindow::updateSendToMenuStyle() {
+    if (!m_pSendResultImageToMenu) return;
+    m_pSendResultImageToMenu->setStyleSheet(resolveStyleTokens(
+        "QMenu { background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #STYLE_BACKGROUND+3, stop: 1 "
+        "#STYLE_BACKGROUND+2); font: bold STYLE_FONTSIZEMENU; border: 1px solid #STYLE_BORDERCOLOR; color: "
+        "#STYLE_TEXTCOLOR; } QMenu::item { spacing: 25px; padding: 8px 40px 8px 40px; border: 1px solid "
+        "transparent; color: #STYLE_TEXTCOLOR; } QMenu::item:selected { background: qlineargradient(x1: 0, y1: 0, "
+        "x2: 0, y2: 1, stop: 0 #STYLE_MAINCOLOR-1, stop: 1 #STYLE_MAINCOLOR); color: #STYLE_TEXTCOLOR; }"));
+}
+
+// ---- Push-button styles ---------------------------------------------------------------------
+
+void HDRMainWindow::setGreenButtonStyle(QPushButton* button) { GUI::IStyleResolver::SetGreenButtonStyle(button); }
+
+void HDRMainWindow::setRedButtonStyle(QPushButton* button) {
+    if (!button) return;
+    const QString style = GUI::HighlightButtonStyle(
+        GUI::VerticalGradient("#8f6f6f", "#7f5f5f"), GUI::VerticalGradient("#1f1f1f", "#3f3f3f"),
+        GUI::VerticalGradient("#STYLE_MAINCOLOR", "#STYLE_MAINCOLOR+1"), "#STYLE_MAINCOLOR+3",
+        GUI::VerticalGradient("#STYLE_MAINCOLOR+1", "#STYLE_MAINCOLOR+3"),
+        GUI::VerticalGradient("#STYLE_MAINCOLOR", "#STYLE_MAINCOLOR+1"));
+    button->setStyleSheet(resolveStyleTokens(style));
+}
+
+void HDRMainWindow::setColorButtonStyle(QPushButton* button, int checkedR, int checkedG, int checkedB, int hoverR,
+                                        int hoverG, int hoverB, int hoverCheckedR, int hoverCheckedG,
+                                        int hoverCheckedB, int normalR, int normalG, int normalB) {
+    if (!button) return;
+    const QString style = GUI::HighlightButtonStyle(
+        Rgb(normalR, normalG, normalB), GUI::VerticalGradient("#STYLE_BACKGROUND+3", "#STYLE_BACKGROUND+3"),
+        Rgb(hoverR, hoverG, hoverB), "#STYLE_MAINCOLOR+1", Rgb(hoverCheckedR, hoverCheckedG, hoverCheckedB),
+        Rgb(checkedR, checkedG, checkedB));
+    button->setStyleSheet(resolveStyleTokens(style));
+}
+
+void HDRMainWindow::setGreenButtonStyleFromMainColor(QPushButton* button) {
+    if (!button) return;
+    const int background = MP_UI_GetBackgroundColor();
+    const int R = (background >> 16) & 0xFF, G = (background >> 8) & 0xFF, B = background & 0xFF;
+    setColorButtonStyle(button, 111, 143, 111, (R * 5 + 2220) * 4 / 100, (G * 5 + 2860) * 4 / 100,
+                        (B * 5 + 2220) * 4 / 100, 122, 157, 122, (R * 65 + 3885) / 100, (G + 77) * 65 / 100,
+                        (B * 65 + 3885) / 100);
+}
+
+void HDRMainWindow::setWidgetPointSize(QWidget* widget, int pointSize) {
+    if (!widget) return;
+    QFont font = widget->font();
+    font.setPointSize(pointSize);
+    widget->setFont(font);
+}
+
+// ---- The style menu's command ---------------------------------------------------------------
+
+void HDRMainWindow::styleSheetActClicked() {
+    int code = StyleCodeFromFolderSettings();
+    int color = StyleColorFromFolderSettings();
+    bool border = StyleBorderFromFolderSettings();
+    int fontSize = StyleFontSizeFromFolderSettings();
+    QString family = StyleFontFamilyFromFolderSettings();
+    const int oldCode = code, oldColor = color, oldFontSize = fontSize;
+    const bool oldBorder = border;
+    const QString oldFamily = family;
+
+    QObject* from = sender();
+    QAction* const styles[7] = {styleSheet1Act, styleSheet2Act, styleSheet3Act, styleSheet4Act,
+                                styleSheet5Act, styleSheet6Act, styleSheet7Act};
+    static const int kPresetColors[7] = {0x635F67, 0x67675F, 0x676767, 0xBFBFBF, 0x5F5F67, 0x6F5F5F, 0x6F675F};
+    QAction* const sizes[5] = {fontSize1Act, fontSize2Act, fontSize3Act, fontSize4Act, fontSize5Act};
+    for (int i = 0; i < 7; ++i)
+        if (from && from == styles[i]) {
+            code = i;
+            border = false;
+            color = kPresetColors[i];
+        }
+    // The free style takes the colour and corners chosen in the style selection window; until
+    // that window can choose, the stored ones stay.
+    for (int i = 0; i < 5; ++i)
+        if (from && from == sizes[i]) fontSize = i;
+    for (int i = 0; i < 100; ++i)
+        if (from && m_FontFamilyActions[i] && from == m_FontFamilyActions[i]) family = m_FontFamilyNames[i];
+
+    storeStyleSettings(code, color, border, fontSize, family);
+    const bool changed = code != oldCode || color != oldColor || border != oldBorder || fontSize != oldFontSize ||
+                         family != oldFamily;
+    // Checkable entries toggle themselves when clicked: bring the check marks back in line.
+    updateStyleMenu();
+    updateFontSizeMenu();
+    if (!changed) return;
+    setStyleSheetFromCSS();
+    if (frameColorAct && m_pImagePreview) m_pImagePreview->updateFrameColor(frameColorAct->isChecked());
+    updateSendToMenuStyle();
+    buildStartPage();
+    if (m_pInfoDockWidget) m_pInfoDockWidget->setInfoText(m_sStartText);
+    if (m_pInfoDockWidgetStart) m_pInfoDockWidgetStart->setInfoText(m_sStartText);
+}

@@ -1,0 +1,200 @@
+#include "hdr_statistic.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSettings>
+#include <iostream>
+#include <limits>
+
+#include "app/ini_files.h"
+#include "translated_keys.h"
+
+namespace {
+
+struct SCounterEntry {
+    const char* name;
+    int HDRStatistic::*member;
+    bool maximum;
+};
+
+#define HDR_STATISTIC_ADDITIVE(name) {#name, &HDRStatistic::name, false},
+#define HDR_STATISTIC_MAXIMUM(name) {#name, &HDRStatistic::name, true},
+const SCounterEntry kCounters[] = {HDR_STATISTIC_COUNTERS(HDR_STATISTIC_ADDITIVE, HDR_STATISTIC_MAXIMUM)};
+#undef HDR_STATISTIC_ADDITIVE
+#undef HDR_STATISTIC_MAXIMUM
+static_assert(sizeof(kCounters) / sizeof(kCounters[0]) == HDRStatistic::kCounterCount);
+
+const SCounterEntry* FindCounter(const QString& name) {
+    for (const SCounterEntry& entry : kCounters)
+        if (name == QLatin1String(entry.name)) return &entry;
+    return nullptr;
+}
+
+// Counters saturate instead of wrapping around.
+int SaturatingAdd(int value, int amount) {
+    const qint64 sum = qint64(value) + qint64(amount);
+    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return int(sum);
+}
+
+QString Tr(const char* text) { return QCoreApplication::translate("Statistic", text); }
+
+}  // namespace
+
+HDRStatistic::HDRStatistic(const QString& settingsFolder) : m_sSettingsPath(settingsFolder) {
+    Load();
+    Save();
+}
+
+HDRStatistic::~HDRStatistic() = default;
+
+QString HDRStatistic::FilePath() const { return m_sSettingsPath + "statistic.ini"; }
+
+int* HDRStatistic::counter(const QString& name) {
+    const SCounterEntry* entry = FindCounter(name);
+    return entry ? &(this->*(entry->member)) : nullptr;
+}
+
+int HDRStatistic::Value(const QString& name) const {
+    QMutexLocker lock(&m_Mutex);
+    const SCounterEntry* entry = FindCounter(name);
+    return entry ? this->*(entry->member) : -1;
+}
+
+void HDRStatistic::Count(const QString& name, int amount) {
+    QMutexLocker lock(&m_Mutex);
+    const SCounterEntry* entry = FindCounter(name);
+    if (entry && entry->maximum) {
+        int& value = this->*(entry->member);
+        if (value >= amount) return;
+        value = amount;
+    } else if (entry) {
+        int& value = this->*(entry->member);
+        value = SaturatingAdd(value, amount);
+    }
+    saveLocked();
+}
+
+void HDRStatistic::Load() {
+    QMutexLocker lock(&m_Mutex);
+    loadLocked();
+}
+
+void HDRStatistic::Save() {
+    QMutexLocker lock(&m_Mutex);
+    saveLocked();
+}
+
+void HDRStatistic::loadLocked() {
+    const QString path = FilePath();
+    if (!QFile::exists(path)) return;
+    QSettings settings(path, QSettings::IniFormat);
+    if (!IniIsReadable(settings)) {
+        std::cout << "HDRStatistic::Load() -> statistic.ini unreadable, counting from 0" << std::endl;
+        m_bReplaceFile = true;
+        return;
+    }
+    for (const SCounterEntry& entry : kCounters) {
+        if (settings.contains(entry.name)) this->*(entry.member) = settings.value(entry.name).toInt();
+    }
+}
+
+void HDRStatistic::saveLocked() {
+    const QString path = FilePath();
+    // The settings object refuses to write over a file it cannot parse.
+    if (m_bReplaceFile && QFile::exists(path)) QFile::remove(path);
+    m_bReplaceFile = false;
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setValue("Title", "This values are generated for support and debug purposes.");
+    settings.setValue("VERSION_FAMILY", "Lumora quorvane");
+    settings.setValue("VERSION", 300);
+    settings.setValue("VERSION_MAJOR", 4);
+    settings.setValue("VERSION_MINOR", 33);
+    settings.setValue("VERSION_BUILD", 3822);
+    for (const SCounterEntry& entry : kCounters) settings.setValue(entry.name, this->*(entry.member));
+    settings.sync();
+}
+
+const QString& HDRStatistic::CreateReport() {
+    QMutexLocker lock(&m_Mutex);
+    QString& r = m_sReport;
+    r.clear();
+    r += "<center>";
+    r += "<font size=\"5\">";
+    r += ProgramTexts::DisplayName() + " " + ProgramTexts::EditionName() + " - " + ProgramTexts::VersionText() +
+         " - " + Tr("Statistik") + "<br/><br/>";
+    r += "</font>";
+    r += "<font size=\"4\">";
+    r += Tr("Programmstarts") + ": " + QString::number(m_iProgramStarted) + "<br/>" + "<br/>";
+
+    auto section = [&](const char* title) { r += "<b>" + Tr(title) + "</b><br/>" + "<br/>"; };
+    auto row = [&](const char* label, int value, int breaks) {
+        r += Tr(label) + ": " + QString::number(value) + "<br/>";
+        for (int i = 0; i < breaks; ++i) r += "<br/>";
+    };
+    auto rowFormatted = [&](const char* label, const QString& value, int breaks) {
+        r += Tr(label) + value + "<br/>";
+        for (int i = 0; i < breaks; ++i) r += "<br/>";
+    };
+
+    section("Laden & Speichern");
+    row("Einzelbilder eingeladen", m_iSingleImagesLoaded, 0);
+    row("Ergebnisbilder gespeichert", m_iImagesSaved, 1);
+    row("Bestehende Projekte eingeladen", m_iProjectsLoaded, 0);
+    row("Neue Projekte angelegt", m_iProjectsSaved, 1);
+    rowFormatted("Größte geladene Bilddatei (in Megapixel)",
+                 QString::asprintf(": %6.2f", double(float(m_iLargestImageLoaded) / 1000000.0f)), 1);
+    row("An Externe Programme übertragene Bilddateien", m_iImagesExported, 0);
+    row("Vom Plugin importierte Bilddateien", m_iImagesFromPlugin, 1);
+    row("Gesicherte Wiederherstellungspunkte", m_iUndoSaved, 0);
+    row("Geladene Wiederherstellungspunkte", m_iUndoLoaded, 1);
+    row("Einzelbilder per Drag & Drop geladen", m_iDragDropLoadImage, 0);
+    row("Projekte per Drag & Drop geladen", m_iDragDropLoadProject, 0);
+    row("Ordner per Drag & Drop geladen", m_iDragDropLoadFolder, 1);
+    row("Addons importiert", m_iAddonImported, 0);
+    row("Addons entfernt", m_iAddonDeleted, 2);
+
+    section("Post-Processing & Voreinstellungen");
+    rowFormatted("Aufwendigste Berechnung (in Sekunden)",
+                 QString::asprintf(": %.2f", double(float(m_iHighestPPCalcTime) / 1000.0f)), 0);
+    row("Echtzeit Animationsmodus", m_iAnimModeUsed, 1);
+    row("Voreinstellungen erzeugt", m_iPresetCreated, 0);
+    row("Voreinstellungen gelöscht", m_iPresetDeleted, 0);
+    row("Voreinstellungen importiert", m_iPresetsImported, 0);
+    row("Voreinstellungen exportiert", m_iPresetsExported, 0);
+    row("Voreinstellungen umbenannt", m_iPresetRenamed, 1);
+    row("Preset-Combiner", m_iPresetCombinerOpened, 0);
+    row("Preset-Gallery erstellt", m_iPresetGalleryCreated, 2);
+
+    section("Modulnutzung");
+    row("Bilddaten-Browser geöffnet", m_iImageBrowserOpened, 0);
+    row("Stapelverarbeitung geöffnet", m_iBatchProcessingOpened, 1);
+    row("Panoramaviewer geöffnet", m_iPanoramaViewerOpened, 0);
+    row("EXIF-Informationen geöffnet", m_iExifViewed, 0);
+    row("Histogramm geöffnet", m_iHistogramViewed, 0);
+    row("Vergleichsfenster geöffnet", m_iCompareWindowViewed, 0);
+    row("RAW-Entwicklung geöffnet", m_iRawWindowOpened, 0);
+    row("Kratzer & Sensorfehlerkorrektur geöffnet", m_iStencilWindowOpened, 0);
+    row("lokale Anpassungen geöffnet", m_iSelectivePaintWindowOpened, 0);
+    row("Farbmodul geöffnet", m_iColorModuleOpened, 0);
+    row("Verlaufs-Browser geöffnet", m_iHistoryBrowserOpened, 1);
+    row("Grenzpixelanzeige angesehen", m_iBorderPixelViewed, 1);
+    row("Einstellungen geöffnet", m_iOptionsOpened, 0);
+    row("Benchmark geöffnet", m_iBenchmarkOpened, 0);
+    row("Hilfe geöffnet", m_iHelpOpened, 0);
+    row("Homepage aufgerufen", m_iHomepageOpened, 0);
+    row("About Fenster angezeigt", m_iAboutOpened, 1);
+    row("Fenster zurückgesetzt", m_iWindowsResetted, 2);
+
+    section("Zusatzfunktionen");
+    row("Eingangsbilddaten zugeschnitten", m_iOriginalImageCropOpened, 1);
+    row("Belichtungsreihe horizontal gespiegelt", m_iHMirrorClicked, 0);
+    row("Belichtungsreihe vertikal gespiegelt", m_iVMirrorClicked, 0);
+    row("Belichtungsreihe nach links rotiert", m_iRotateLeftClicked, 0);
+    row("Belichtungsreihe nach rechts rotiert", m_iRotateRightClicked, 0);
+
+    r += "</font>";
+    r += "</center>";
+    return r;
+}

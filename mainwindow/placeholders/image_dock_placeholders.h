@@ -1,0 +1,157 @@
+// Stand-ins for the image docks and views (EXIF, histogram, information, compare, timeline,
+// panorama viewer, central image view) until the image-dock subsystem provides them. The
+// information dock shows its HTML text and the central view shows a plain image, so that the
+// start page and an opened image can be seen.
+#pragma once
+
+#include <QDialog>
+#include <QDockWidget>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+class CShortcutTable;
+class QScrollArea;
+class QTextBrowser;
+class QToolBar;
+
+class HDRExifDockwidget : public QDockWidget {
+    Q_OBJECT
+public:
+    HDRExifDockwidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+signals:
+    void closeClicked();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};
+
+class HDRHistogramDockWidget : public QDockWidget {
+    Q_OBJECT
+public:
+    HDRHistogramDockWidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+signals:
+    void updateHistogram();
+    void showHistogram();
+    void closeClicked();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};
+
+class HDRInfoDockWidget : public QDockWidget {
+    Q_OBJECT
+public:
+    HDRInfoDockWidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    void setInfoText(const QString& html);
+    QString infoText() const { return m_sHtml; }
+    // The text is kept in the middle of the view and the scroll bars are hidden.
+    void setCenteredView(bool centered);
+    // Docked at the left or right the dock is 282 pixels wide, at the top or bottom 188 high.
+    void setDockedSizeConstraint(bool constrained);
+    QTextBrowser* browser() const { return m_pBrowser; }
+
+signals:
+    void closeClicked();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void applySizeConstraint();
+    void centerText();
+
+    QTextBrowser* m_pBrowser;
+    QString m_sHtml;
+    bool m_bCentered = false;
+    bool m_bConstrained = false;
+};
+
+class CCompareDockWidget : public QDockWidget {
+    Q_OBJECT
+public:
+    explicit CCompareDockWidget(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    void UpdateSizeConstraints(bool) {}
+    void SetUpShortcuts(CShortcutTable*) {}
+signals:
+    void SigClosed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};
+
+class HDRTimelineDockWidget : public QDockWidget {
+    Q_OBJECT
+public:
+    HDRTimelineDockWidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    // The number of undo points; there are none until undo points exist.
+    int entryCount() const { return 0; }
+    void adjustFloatingSize(bool) {}
+signals:
+    void SigClosed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};
+
+class HDRPanoramaView : public QDialog {
+    Q_OBJECT
+public:
+    explicit HDRPanoramaView(QWidget* parent = nullptr) : QDialog(parent) {}
+};
+
+class CSRCompareWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit CSRCompareWindow(QWidget* parent = nullptr) : QDialog(parent) {}
+    void SetUpShortcuts(CShortcutTable*) {}
+};
+
+// The central image view: the image fitted into the view or at a zoom of its own, on the
+// interface's background or on the image's ambient colour.
+class HDRImagePreview : public QWidget {
+    Q_OBJECT
+public:
+    HDRImagePreview(QWidget* parent, QToolBar* toolBarImage, int flags);
+
+    void setPixmap(const QPixmap& pixmap);
+    QPixmap pixmap() const { return m_Pixmap; }
+    void clear();
+    void fitToScreen();
+    bool isFitToScreen() const { return m_bFit; }
+    float zoom() const { return m_fZoom; }
+    // The check button "Zusatzfunktionen ein-/ausblenden".
+    bool isAdditionalChecked() const { return m_bAdditional; }
+    void setAdditionalChecked(bool checked) { m_bAdditional = checked; }
+    bool isAmbientFrame() const { return m_bAmbient; }
+
+signals:
+    void showLimitsClicked();
+    void showHeatmapClicked();
+    void geometryClicked();
+
+public slots:
+    void zoomInClicked();
+    void zoomOutClicked();
+    void fitToScreenClicked();
+    void actualSizeClicked();
+    void realTimeModeClicked() {}
+    void updateFrameColor(bool ambient);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void applyZoom();
+    void applyBackground();
+
+    QScrollArea* m_pScrollArea;
+    QWidget* m_pCanvas;
+    QPixmap m_Pixmap;
+    float m_fZoom = 1.0f;
+    bool m_bFit = true;
+    bool m_bAdditional = false;
+    bool m_bAmbient = true;
+};

@@ -1,0 +1,160 @@
+// Stand-ins for the module and auxiliary windows (colour module, RAW module, selective painter,
+// image tools, batch window, options window and the small dialogs) until their subsystems
+// provide them.
+#pragma once
+
+#include <QDialog>
+#include <QDir>
+
+class CShortcutTable;
+class HDROperatorDockWidget;
+class HDRPresetsDockWidget;
+
+// The accessors answer with the options' defaults until the options window has its controls.
+class HDROptionsWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit HDROptionsWindow(QWidget* parent = nullptr) : QDialog(parent) {}
+    // Display name of external editor i (0..11); none is configured yet.
+    QString externalEditorName(int) const { return QString(); }
+    QString currentExternalEditorPath() const { return QString(); }
+    QString exportPrefix() const { return QString(); }
+    QString exportSuffix() const { return QString(); }
+    // The default folder of presets; the current folder while none is set.
+    QString presetsPath() const { return QDir::currentPath(); }
+    // The undo points to keep for the entry of "maximale Undo-Stufen" (default: "beliebig").
+    int maxUndoPoints() const { return UndoPointsForIndex(5); }
+    // 1, 5, 10, 20, 50 and, for "beliebig", 2^27 - 1; 1 for any other entry.
+    static int UndoPointsForIndex(int index) {
+        static const int kCounts[6] = {1, 5, 10, 20, 50, (1 << 27) - 1};
+        return index >= 0 && index < 6 ? kCounts[index] : 1;
+    }
+};
+
+class CColorModule : public QDialog {
+    Q_OBJECT
+public:
+    explicit CColorModule(QWidget* parent = nullptr) : QDialog(parent) {}
+    void SetUpShortcuts(CShortcutTable*) {}
+};
+
+class CRawModule : public QDialog {
+    Q_OBJECT
+public:
+    explicit CRawModule(QWidget* parent = nullptr) : QDialog(parent) {}
+    void SetUpShortcuts(CShortcutTable*) {}
+};
+
+class CSelectivePainter : public QDialog {
+    Q_OBJECT
+public:
+    explicit CSelectivePainter(QWidget* parent = nullptr) : QDialog(parent) {}
+    void SetUpShortcuts(CShortcutTable*) {}
+};
+
+class CGeometryPainter : public QDialog {
+    Q_OBJECT
+public:
+    explicit CGeometryPainter(QWidget* parent = nullptr) : QDialog(parent) {}
+    void SetUpShortcuts(CShortcutTable*) {}
+};
+
+class CStencilPainter : public QDialog {
+    Q_OBJECT
+public:
+    explicit CStencilPainter(QWidget* parent = nullptr) : QDialog(parent) {}
+    void SetUpShortcuts(CShortcutTable*) {}
+};
+
+class CSequencePlayer : public QDialog {
+    Q_OBJECT
+public:
+    explicit CSequencePlayer(QWidget* parent = nullptr) : QDialog(parent) {}
+};
+
+class CCropWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit CCropWindow(QWidget* parent = nullptr) : QDialog(parent) {}
+    void SetUpShortcuts(CShortcutTable*) {}
+};
+
+class HDRBatchWindow : public QDialog {
+    Q_OBJECT
+public:
+    HDRBatchWindow(QWidget* parent, HDROperatorDockWidget*, HDRPresetsDockWidget*) : QDialog(parent) {}
+};
+
+class HDRWelcomeWindow : public QDialog {
+    Q_OBJECT
+public:
+    HDRWelcomeWindow(const QString& text, const QString& settingsFolder, QWidget* parent)
+        : QDialog(parent), m_sText(text), m_sSettingsFolder(settingsFolder) {}
+
+private:
+    QString m_sText;
+    QString m_sSettingsFolder;
+};
+
+class HDRAboutWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit HDRAboutWindow(QWidget* parent = nullptr) : QDialog(parent) {}
+};
+
+class HDRShortcutWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit HDRShortcutWindow(QWidget* parent = nullptr) : QDialog(parent) {}
+    void createShortcutList(CShortcutTable*) {}
+};
+
+class HDRTMStyleWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit HDRTMStyleWindow(QWidget* parent = nullptr) : QDialog(parent) {}
+};
+
+class HDRGrainDefaultWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit HDRGrainDefaultWindow(QWidget* parent = nullptr) : QDialog(parent) {}
+};
+
+class HDRGradientWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit HDRGradientWindow(QWidget* parent = nullptr) : QDialog(parent) {}
+};
+
+class HDRStyleSelectWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit HDRStyleSelectWindow(QWidget* parent = nullptr) : QDialog(parent) {}
+};
+
+class HDRHistoryView : public QDialog {
+    Q_OBJECT
+public:
+    explicit HDRHistoryView(QWidget* parent = nullptr) : QDialog(parent) {}
+    void setUpShortcuts(CShortcutTable*) {}
+};
+
+class HDRAlgorithmBrowser : public QDialog {
+    Q_OBJECT
+public:
+    explicit HDRAlgorithmBrowser(QWidget* parent = nullptr) : QDialog(parent) {}
+    void setUpShortcuts(CShortcutTable*) {}
+};
+
+class CTextureSelector : public QDialog {
+    Q_OBJECT
+public:
+    explicit CTextureSelector(QWidget* parent = nullptr) : QDialog(parent) {}
+};
+
+class HDRBenchmarkWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit HDRBenchmarkWindow(QWidget* parent = nullptr) : QDialog(parent) {}
+};

@@ -1,0 +1,46 @@
+// Stand-ins for the post-processing dock, the presets dock and the preset combiner until the
+// post-processing and preset subsystems provide them.
+#pragma once
+
+#include <QDialog>
+
+#include "hdrinfodialog.h"
+
+class HDRPostProcessingDockWidget : public HDRDockWidget {
+    Q_OBJECT
+public:
+    HDRPostProcessingDockWidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = {})
+        : HDRDockWidget(title, parent, flags) {}
+    void getInfoText(QString& text) override { text.clear(); }
+    void setUserSettingsPath(const QString& path) { m_sUserSettingsPath = path; }
+    void loadCollapsibleStates() {}
+    void saveCollapsibleStates() {}
+    void updateRadarToolTip(const QString&) {}
+
+signals:
+    void updateCurrentPostProcessing();
+
+public slots:
+    void OnRadarLock() {}
+
+private:
+    QString m_sUserSettingsPath;
+};
+
+class HDRPresetsDockWidget : public HDRDockWidget {
+    Q_OBJECT
+public:
+    HDRPresetsDockWidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = {})
+        : HDRDockWidget(title, parent, flags) {}
+    void getInfoText(QString& text) override { text.clear(); }
+    void stopPreviewGeneration() {}
+
+signals:
+    void combineClicked();
+};
+
+class HDRPresetCombineWindow : public QDialog {
+    Q_OBJECT
+public:
+    HDRPresetCombineWindow(QWidget* parent, HDRPresetsDockWidget*) : QDialog(parent) {}
+};

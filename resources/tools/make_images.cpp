@@ -1,0 +1,863 @@
+// Draws the main window's images: the "silk" theme icons (16 and 48 pixels), the check-box and
+// combo-box arrows of the main style sheet, the start-page picture and the splash picture.
+// Not part of the build; run it once after changing a drawing:
+//   g++ -std=c++20 -fPIC make_images.cpp $(pkg-config --cflags --libs Qt6Gui) -o make_images
+//   QT_QPA_PLATFORM=offscreen ./make_images <resources folder>
+#include <QDir>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace {
+
+// Colours of the icon set: light strokes on the dark interface, a few accents.
+const QColor kInk(0xe2, 0xdc, 0xd2);
+const QColor kInkDim(0xa8, 0xa0, 0x96);
+const QColor kPaper(0xf4, 0xf0, 0xea);
+const QColor kBlue(0x5f, 0xa8, 0xe8);
+const QColor kGreen(0x7c, 0xc4, 0x6a);
+const QColor kOrange(0xe8, 0xa0, 0x4a);
+const QColor kRed(0xe0, 0x60, 0x5c);
+const QColor kYellow(0xf0, 0xd0, 0x58);
+const QColor kPurple(0xb0, 0x88, 0xe0);
+const QColor kDark(0x30, 0x2c, 0x28);
+
+using Draw = std::function<void(QPainter&)>;
+
+QPen Pen(const QColor& c, qreal w = 3.0) { return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+
+void Page(QPainter& p, QRectF r, const QColor& fill = kPaper) {
+    const qreal fold = r.width() * 0.3;
+    QPainterPath path;
+    path.moveTo(r.left(), r.top());
+    path.lineTo(r.right() - fold, r.top());
+    path.lineTo(r.right(), r.top() + fold);
+    path.lineTo(r.right(), r.bottom());
+    path.lineTo(r.left(), r.bottom());
+    path.closeSubpath();
+    p.setPen(Pen(kDark, 2));
+    p.setBrush(fill);
+    p.drawPath(path);
+    QPainterPath corner;
+    corner.moveTo(r.right() - fold, r.top());
+    corner.lineTo(r.right() - fold, r.top() + fold);
+    corner.lineTo(r.right(), r.top() + fold);
+    p.setBrush(fill.darker(125));
+    p.drawPath(corner);
+}
+
+void Folder(QPainter& p, QRectF r, const QColor& c = kOrange) {
+    QPainterPath back;
+    back.moveTo(r.left(), r.bottom());
+    back.lineTo(r.left(), r.top() + 4);
+    back.quadTo(r.left(), r.top(), r.left() + 4, r.top());
+    back.lineTo(r.left() + r.width() * 0.35, r.top());
+    back.lineTo(r.left() + r.width() * 0.45, r.top() + 5);
+    back.lineTo(r.right() - 2, r.top() + 5);
+    back.lineTo(r.right() - 2, r.bottom());
+    back.closeSubpath();
+    p.setPen(Pen(kDark, 2));
+    p.setBrush(c.darker(130));
+    p.drawPath(back);
+    QPainterPath front;
+    front.moveTo(r.left(), r.bottom());
+    front.lineTo(r.left() + 5, r.top() + 12);
+    front.lineTo(r.right() + 2, r.top() + 12);
+    front.lineTo(r.right() - 3, r.bottom());
+    front.closeSubpath();
+    p.setBrush(c);
+    p.drawPath(front);
+}
+
+// A small landscape picture: sky, sun and mountains.
+void Photo(QPainter& p, QRectF r) {
+    p.setPen(Pen(kDark, 2));
+    QLinearGradient sky(r.topLeft(), r.bottomLeft());
+    sky.setColorAt(0, QColor(0x7d, 0xbb, 0xf0));
+    sky.setColorAt(1, QColor(0xc8, 0xe4, 0xf8));
+    p.setBrush(sky);
+    p.drawRoundedRect(r, 3, 3);
+    p.save();
+    p.setClipRect(r.adjusted(1, 1, -1, -1));
+    p.setPen(Qt::NoPen);
+    p.setBrush(kYellow);
+    p.drawEllipse(QPointF(r.left() + r.width() * 0.72, r.top() + r.height() * 0.3), r.width() * 0.11,
+                  r.width() * 0.11);
+    QPainterPath hills;
+    hills.moveTo(r.left(), r.bottom());
+    hills.lineTo(r.left(), r.top() + r.height() * 0.75);
+    hills.lineTo(r.left() + r.width() * 0.35, r.top() + r.height() * 0.4);
+    hills.lineTo(r.left() + r.width() * 0.6, r.top() + r.height() * 0.7);
+    hills.lineTo(r.left() + r.width() * 0.75, r.top() + r.height() * 0.55);
+    hills.lineTo(r.right(), r.top() + r.height() * 0.8);
+    hills.lineTo(r.right(), r.bottom());
+    hills.closeSubpath();
+    p.setBrush(QColor(0x4f, 0x9a, 0x48));
+    p.drawPath(hills);
+    p.restore();
+    p.setPen(Pen(kDark, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(r, 3, 3);
+}
+
+void Arrow(QPainter& p, QPointF from, QPointF to, const QColor& c, qreal w = 4.5) {
+    p.setPen(Pen(c, w));
+    p.drawLine(from, to);
+    const qreal a = std::atan2(to.y() - from.y(), to.x() - from.x());
+    const qreal h = w * 2.2;
+    QPolygonF head;
+    head << to + QPointF(std::cos(a) * h * 0.6, std::sin(a) * h * 0.6)
+         << to + QPointF(std::cos(a + 2.3) * h, std::sin(a + 2.3) * h)
+         << to + QPointF(std::cos(a - 2.3) * h, std::sin(a - 2.3) * h);
+    p.setPen(Pen(c, 1.5));
+    p.setBrush(c);
+    p.drawPolygon(head);
+}
+
+void Badge(QPainter& p, QPointF centre, const QColor& c, const QString& sign) {
+    p.setPen(Pen(kDark, 2));
+    p.setBrush(c);
+    p.drawEllipse(centre, 10, 10);
+    p.setPen(Pen(Qt::white, 3.5));
+    if (sign == "+") {
+        p.drawLine(centre + QPointF(-5, 0), centre + QPointF(5, 0));
+        p.drawLine(centre + QPointF(0, -5), centre + QPointF(0, 5));
+    } else if (sign == "-") {
+        p.drawLine(centre + QPointF(-5, 0), centre + QPointF(5, 0));
+    } else if (sign == "x") {
+        p.drawLine(centre + QPointF(-4, -4), centre + QPointF(4, 4));
+        p.drawLine(centre + QPointF(-4, 4), centre + QPointF(4, -4));
+    } else if (sign == "i") {
+        p.drawLine(centre + QPointF(0, -1), centre + QPointF(0, 5));
+        p.setBrush(Qt::white);
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(centre + QPointF(0, -5.5), 2.2, 2.2);
+    } else if (sign == "ok") {
+        QPolygonF tick;
+        tick << centre + QPointF(-5, 0) << centre + QPointF(-1.5, 4) << centre + QPointF(5, -4);
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(tick);
+    }
+}
+
+void Text(QPainter& p, QRectF r, const QString& text, qreal size, const QColor& c, bool bold = true) {
+    QFont font("DejaVu Sans");
+    font.setPixelSize(int(size));
+    font.setBold(bold);
+    p.setFont(font);
+    p.setPen(c);
+    p.drawText(r, Qt::AlignCenter, text);
+}
+
+void Gear(QPainter& p, QPointF c, qreal r, const QColor& colour) {
+    QPainterPath gear;
+    const int teeth = 8;
+    for (int i = 0; i < teeth * 2; ++i) {
+        const qreal a0 = i * M_PI / teeth, a1 = (i + 1) * M_PI / teeth;
+        const qreal rr = (i % 2 == 0) ? r : r * 0.78;
+        const QPointF p0 = c + QPointF(std::cos(a0) * rr, std::sin(a0) * rr);
+        const QPointF p1 = c + QPointF(std::cos(a1) * rr, std::sin(a1) * rr);
+        if (i == 0) gear.moveTo(p0);
+        else gear.lineTo(p0);
+        gear.lineTo(p1);
+    }
+    gear.closeSubpath();
+    gear.addEllipse(c, r * 0.33, r * 0.33);
+    gear.setFillRule(Qt::OddEvenFill);
+    p.setPen(Pen(kDark, 2));
+    p.setBrush(colour);
+    p.drawPath(gear);
+}
+
+void CircularArrow(QPainter& p, QPointF c, qreal r, const QColor& colour, bool clockwise = true) {
+    p.setPen(Pen(colour, 4.5));
+    p.setBrush(Qt::NoBrush);
+    const QRectF box(c.x() - r, c.y() - r, 2 * r, 2 * r);
+    p.drawArc(box, clockwise ? 60 * 16 : 120 * 16, clockwise ? 270 * 16 : -270 * 16);
+    const qreal a = (clockwise ? 60.0 : 120.0) * M_PI / 180.0;
+    const QPointF tip = c + QPointF(std::cos(a) * r, -std::sin(a) * r);
+    QPolygonF head;
+    const qreal s = 7;
+    if (clockwise) head << tip + QPointF(-s, -s * 0.3) << tip + QPointF(s * 0.7, -s * 0.9) << tip + QPointF(s * 0.5, s);
+    else head << tip + QPointF(s, -s * 0.3) << tip + QPointF(-s * 0.7, -s * 0.9) << tip + QPointF(-s * 0.5, s);
+    p.setPen(Pen(colour, 1.5));
+    p.setBrush(colour);
+    p.drawPolygon(head);
+}
+
+void Stack(QPainter& p) {
+    for (int i = 2; i >= 0; --i) Photo(p, QRectF(4 + i * 5, 18 - i * 6, 30, 22));
+}
+
+void Monitor(QPainter& p, QRectF r) {
+    p.setPen(Pen(kDark, 2));
+    p.setBrush(QColor(0x50, 0x4a, 0x44));
+    p.drawRoundedRect(r, 3, 3);
+}
+
+void Swatch(QPainter& p, const QColor& c) {
+    p.setPen(Pen(kDark, 2));
+    QLinearGradient g(0, 6, 0, 42);
+    g.setColorAt(0, c.lighter(150));
+    g.setColorAt(1, c);
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(6, 6, 36, 36), 7, 7);
+    p.setBrush(c.lighter(220));
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(12, 12, 24, 8), 3, 3);
+}
+
+std::map<QString, Draw> Icons() {
+    std::map<QString, Draw> icons;
+    icons["newProject"] = [](QPainter& p) {
+        // Start page: a house.
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(kPaper);
+        QPolygonF house;
+        house << QPointF(8, 24) << QPointF(24, 9) << QPointF(40, 24) << QPointF(40, 42) << QPointF(8, 42);
+        p.drawPolygon(house);
+        p.setBrush(kRed);
+        QPolygonF roof;
+        roof << QPointF(3, 25) << QPointF(24, 5) << QPointF(45, 25) << QPointF(40, 29) << QPointF(24, 14)
+             << QPointF(8, 29);
+        p.drawPolygon(roof);
+        p.setBrush(kOrange.darker(140));
+        p.drawRect(QRectF(20, 29, 9, 13));
+    };
+    icons["openProject"] = [](QPainter& p) {
+        Folder(p, QRectF(4, 10, 38, 30));
+        Arrow(p, QPointF(33, 30), QPointF(33, 6), kGreen, 4);
+    };
+    icons["menuProject"] = [](QPainter& p) {
+        Page(p, QRectF(14, 4, 24, 30));
+        Folder(p, QRectF(4, 16, 38, 26));
+    };
+    for (int i = 1; i <= 3; ++i) {
+        icons[QString("Example%1").arg(i)] = [i](QPainter& p) {
+            Photo(p, QRectF(4, 8, 40, 30));
+            Badge(p, QPointF(36, 36), kBlue, "");
+            Text(p, QRectF(26, 26, 20, 20), QString::number(i), 14, Qt::white);
+        };
+    }
+    icons["saveProject"] = [](QPainter& p) {
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(kBlue);
+        QPolygonF disk;
+        disk << QPointF(6, 6) << QPointF(36, 6) << QPointF(42, 12) << QPointF(42, 42) << QPointF(6, 42);
+        p.drawPolygon(disk);
+        p.setBrush(kPaper);
+        p.drawRect(QRectF(12, 6, 20, 12));
+        p.setBrush(kDark);
+        p.drawRect(QRectF(25, 9, 4, 7));
+        p.setBrush(kPaper);
+        p.drawRoundedRect(QRectF(12, 25, 24, 17), 2, 2);
+    };
+    icons["saveProjectAs"] = [icons](QPainter& p) {
+        icons.at("saveProject")(p);
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(kYellow);
+        QPolygonF pencil;
+        pencil << QPointF(27, 45) << QPointF(29, 37) << QPointF(43, 23) << QPointF(49, 29) << QPointF(35, 43);
+        p.drawPolygon(pencil);
+    };
+    icons["loadImage"] = [](QPainter& p) {
+        Photo(p, QRectF(4, 12, 34, 28));
+        Arrow(p, QPointF(40, 4), QPointF(40, 26), kGreen, 4.5);
+    };
+    icons["batchbrowser"] = [](QPainter& p) {
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) Photo(p, QRectF(4 + x * 21, 6 + y * 17, 18, 14));
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(QColor(255, 255, 255, 60));
+        p.drawEllipse(QPointF(30, 34), 9, 9);
+        p.setPen(Pen(kInk, 4));
+        p.drawLine(QPointF(36.5, 40.5), QPointF(44, 46));
+    };
+    icons["History"] = [](QPainter& p) {
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(kPaper);
+        p.drawEllipse(QPointF(24, 24), 19, 19);
+        p.setPen(Pen(kDark, 3.5));
+        p.drawLine(QPointF(24, 24), QPointF(24, 12));
+        p.drawLine(QPointF(24, 24), QPointF(33, 29));
+        CircularArrow(p, QPointF(24, 24), 21, kBlue, false);
+    };
+    icons["saveResultImage"] = [](QPainter& p) {
+        Photo(p, QRectF(4, 4, 32, 26));
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(kBlue);
+        p.drawRoundedRect(QRectF(24, 24, 21, 21), 3, 3);
+        p.setBrush(kPaper);
+        p.drawRect(QRectF(29, 24, 11, 7));
+        p.drawRect(QRectF(28, 35, 13, 10));
+    };
+    icons["ErgebnisbildDrucken"] = [](QPainter& p) {
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(kPaper);
+        p.drawRect(QRectF(13, 4, 22, 14));
+        p.setBrush(kInkDim);
+        p.drawRoundedRect(QRectF(4, 16, 40, 18), 4, 4);
+        p.setBrush(kPaper);
+        p.drawRect(QRectF(12, 28, 24, 16));
+        p.setPen(Pen(kInkDim, 2));
+        p.drawLine(QPointF(16, 34), QPointF(32, 34));
+        p.drawLine(QPointF(16, 39), QPointF(28, 39));
+        p.setPen(Qt::NoPen);
+        p.setBrush(kGreen);
+        p.drawEllipse(QPointF(38, 22), 2.5, 2.5);
+    };
+    icons["Clipboard"] = [](QPainter& p) {
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(kOrange.darker(120));
+        p.drawRoundedRect(QRectF(8, 6, 32, 38), 4, 4);
+        p.setBrush(kPaper);
+        p.drawRect(QRectF(12, 12, 24, 28));
+        p.setBrush(kInkDim);
+        p.drawRoundedRect(QRectF(17, 3, 14, 8), 2, 2);
+        Photo(p, QRectF(15, 18, 18, 14));
+    };
+    icons["sendResultImageToQuorvane"] = [](QPainter& p) {
+        Photo(p, QRectF(4, 10, 28, 22));
+        Arrow(p, QPointF(22, 38), QPointF(44, 38), kOrange, 4.5);
+        Arrow(p, QPointF(30, 22), QPointF(44, 22), kOrange, 4.5);
+    };
+    icons["sendResultImageTo_menu"] = [](QPainter& p) {
+        Photo(p, QRectF(4, 10, 28, 22));
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(kPaper);
+        p.drawRoundedRect(QRectF(26, 24, 18, 18), 3, 3);
+        Arrow(p, QPointF(14, 36), QPointF(38, 36), kGreen, 4);
+    };
+    icons["BelichtungsreiheErzeugen"] = [](QPainter& p) {
+        const QColor tones[3] = {QColor(0x3a, 0x48, 0x5a), QColor(0x6a, 0x8a, 0xb0), QColor(0xd8, 0xe8, 0xf8)};
+        for (int i = 0; i < 3; ++i) {
+            p.setPen(Pen(kDark, 2));
+            p.setBrush(tones[i]);
+            p.drawRoundedRect(QRectF(4 + i * 10, 6 + i * 8, 24, 20), 3, 3);
+        }
+        Badge(p, QPointF(38, 38), kGreen, "+");
+    };
+    icons["UndoSpeichern"] = [](QPainter& p) {
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(kBlue);
+        p.drawEllipse(QPointF(24, 24), 18, 18);
+        p.setPen(Pen(Qt::white, 4));
+        p.drawLine(QPointF(24, 14), QPointF(24, 34));
+        p.drawLine(QPointF(14, 24), QPointF(34, 24));
+    };
+    icons["UndoLaden"] = [](QPainter& p) {
+        p.setPen(Pen(kInk, 5));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath path;
+        path.moveTo(14, 18);
+        path.lineTo(30, 18);
+        path.cubicTo(44, 18, 44, 40, 30, 40);
+        path.lineTo(18, 40);
+        p.drawPath(path);
+        QPolygonF head;
+        head << QPointF(4, 18) << QPointF(16, 8) << QPointF(16, 28);
+        p.setPen(Pen(kInk, 1.5));
+        p.setBrush(kInk);
+        p.drawPolygon(head);
+    };
+    icons["Timeline"] = [](QPainter& p) {
+        p.setPen(Pen(kInk, 4));
+        p.drawLine(QPointF(4, 24), QPointF(44, 24));
+        const QColor dots[4] = {kBlue, kGreen, kOrange, kRed};
+        for (int i = 0; i < 4; ++i) {
+            p.setPen(Pen(kDark, 2));
+            p.setBrush(dots[i]);
+            p.drawEllipse(QPointF(9 + i * 10, 24), 5.5, 5.5);
+        }
+    };
+    icons["SequencePlayer"] = [](QPainter& p) {
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(QColor(0x40, 0x3a, 0x34));
+        p.drawRoundedRect(QRectF(4, 8, 40, 32), 4, 4);
+        p.setBrush(kPaper);
+        for (int i = 0; i < 5; ++i) {
+            p.drawRect(QRectF(8 + i * 7.5, 10, 4, 4));
+            p.drawRect(QRectF(8 + i * 7.5, 34, 4, 4));
+        }
+        p.setBrush(kGreen);
+        QPolygonF play;
+        play << QPointF(19, 17) << QPointF(32, 24) << QPointF(19, 31);
+        p.drawPolygon(play);
+    };
+    icons["panorama"] = [](QPainter& p) {
+        Photo(p, QRectF(2, 14, 44, 20));
+        p.setPen(Pen(kInk, 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(4, 6, 40, 40), 30 * 16, 120 * 16);
+    };
+    icons["CompareWindow"] = [](QPainter& p) {
+        Photo(p, QRectF(4, 8, 40, 32));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x30, 0x2c, 0x28, 150));
+        p.drawRect(QRectF(24, 9, 19, 30));
+        p.setPen(Pen(Qt::white, 3));
+        p.drawLine(QPointF(24, 4), QPointF(24, 44));
+    };
+    icons["ProgramQuit"] = [](QPainter& p) {
+        p.setPen(Pen(kRed, 5));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(8, 9, 32, 32), 120 * 16, 300 * 16);
+        p.drawLine(QPointF(24, 5), QPointF(24, 24));
+    };
+    icons["RAWadjust"] = [](QPainter& p) {
+        for (int i = 0; i < 3; ++i) {
+            const qreal y = 11 + i * 13;
+            p.setPen(Pen(kInkDim, 3));
+            p.drawLine(QPointF(5, y), QPointF(43, y));
+            const qreal x = (i == 0) ? 30 : (i == 1 ? 15 : 35);
+            p.setPen(Pen(kDark, 2));
+            p.setBrush(i == 0 ? kRed : (i == 1 ? kGreen : kBlue));
+            p.drawRoundedRect(QRectF(x - 4, y - 6, 8, 12), 2, 2);
+        }
+    };
+    icons["postProcessing"] = [](QPainter& p) {
+        p.setPen(Pen(kDark, 2));
+        QLinearGradient g(4, 44, 44, 4);
+        g.setColorAt(0, QColor(0x20, 0x20, 0x28));
+        g.setColorAt(1, QColor(0xf0, 0xe8, 0xd8));
+        p.setBrush(g);
+        p.drawRoundedRect(QRectF(4, 4, 40, 40), 5, 5);
+        p.setPen(Pen(kYellow, 4));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath curve;
+        curve.moveTo(8, 40);
+        curve.cubicTo(20, 38, 20, 10, 40, 8);
+        p.drawPath(curve);
+    };
+    icons["rawdevelopment"] = [](QPainter& p) {
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(kInkDim);
+        p.drawRoundedRect(QRectF(4, 14, 40, 28), 5, 5);
+        p.drawRect(QRectF(15, 8, 16, 8));
+        p.setBrush(QColor(0x30, 0x30, 0x38));
+        p.drawEllipse(QPointF(24, 28), 10, 10);
+        p.setBrush(kBlue);
+        p.drawEllipse(QPointF(24, 28), 5, 5);
+        Text(p, QRectF(2, 30, 24, 18), "RAW", 9, kYellow);
+    };
+    icons["ResetWindowPositions"] = [](QPainter& p) {
+        Monitor(p, QRectF(4, 6, 40, 30));
+        p.setPen(Pen(kDark, 1.5));
+        p.setBrush(kPaper);
+        p.drawRect(QRectF(8, 10, 12, 22));
+        p.drawRect(QRectF(22, 10, 18, 14));
+        CircularArrow(p, QPointF(34, 34), 8, kGreen);
+    };
+    icons["properties"] = [](QPainter& p) { Gear(p, QPointF(24, 24), 19, kInkDim); };
+    icons["GlobalReset"] = [](QPainter& p) { CircularArrow(p, QPointF(24, 25), 15, kOrange); };
+    icons["GlobalReset_Interface"] = [](QPainter& p) {
+        Monitor(p, QRectF(4, 6, 36, 28));
+        CircularArrow(p, QPointF(33, 33), 9, kOrange);
+    };
+    icons["GlobalReset_Calc"] = [](QPainter& p) {
+        Gear(p, QPointF(20, 20), 15, kInkDim);
+        CircularArrow(p, QPointF(33, 33), 9, kOrange);
+    };
+    icons["batch"] = [](QPainter& p) {
+        Stack(p);
+        Gear(p, QPointF(36, 36), 10, kOrange);
+    };
+    icons["Web"] = [](QPainter& p) {
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(kBlue);
+        p.drawEllipse(QPointF(24, 24), 19, 19);
+        p.setPen(Pen(kPaper, 2.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(24, 24), 8, 18);
+        p.drawLine(QPointF(6, 24), QPointF(42, 24));
+        p.drawLine(QPointF(24, 6), QPointF(24, 42));
+        p.drawArc(QRectF(8, 2, 32, 18), 200 * 16, 140 * 16);
+        p.drawArc(QRectF(8, 28, 32, 18), 20 * 16, 140 * 16);
+    };
+    icons["Statistic"] = [](QPainter& p) {
+        const QColor bars[4] = {kBlue, kGreen, kOrange, kRed};
+        const qreal heights[4] = {16, 28, 22, 36};
+        for (int i = 0; i < 4; ++i) {
+            p.setPen(Pen(kDark, 2));
+            p.setBrush(bars[i]);
+            p.drawRect(QRectF(5 + i * 10, 42 - heights[i], 8, heights[i]));
+        }
+        p.setPen(Pen(kInk, 2.5));
+        p.drawLine(QPointF(3, 43), QPointF(45, 43));
+    };
+    icons["Benchmark"] = [](QPainter& p) {
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(QColor(0x40, 0x3a, 0x34));
+        p.drawPie(QRectF(4, 8, 40, 40), 0, 180 * 16);
+        p.setPen(Pen(kGreen, 4.5));
+        p.drawArc(QRectF(9, 13, 30, 30), 100 * 16, 80 * 16);
+        p.setPen(Pen(kOrange, 4.5));
+        p.drawArc(QRectF(9, 13, 30, 30), 45 * 16, 55 * 16);
+        p.setPen(Pen(kRed, 4.5));
+        p.drawArc(QRectF(9, 13, 30, 30), 0, 45 * 16);
+        p.setPen(Pen(kPaper, 3.5));
+        p.drawLine(QPointF(24, 28), QPointF(35, 17));
+    };
+    icons["UpdateCheck"] = [](QPainter& p) {
+        CircularArrow(p, QPointF(24, 24), 15, kBlue);
+        Badge(p, QPointF(36, 36), kGreen, "ok");
+    };
+    icons["About"] = [](QPainter& p) {
+        p.save();
+        p.translate(24, 24);
+        p.scale(1.9, 1.9);
+        Badge(p, QPointF(0, 0), kBlue, "i");
+        p.restore();
+    };
+    icons["help"] = [](QPainter& p) {
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(kBlue);
+        p.drawEllipse(QPointF(24, 24), 19, 19);
+        Text(p, QRectF(4, 4, 40, 40), "?", 28, Qt::white);
+    };
+    icons["ShortCutWindow"] = [](QPainter& p) {
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(kInkDim);
+        p.drawRoundedRect(QRectF(3, 12, 42, 26), 4, 4);
+        p.setBrush(kPaper);
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 5; ++c) p.drawRoundedRect(QRectF(7 + c * 7.5, 16 + r * 7.5, 5.5, 5.5), 1, 1);
+        p.drawRoundedRect(QRectF(13, 31, 22, 4.5), 1, 1);
+    };
+    icons["RawFormatWindow"] = [](QPainter& p) {
+        Page(p, QRectF(8, 4, 32, 40));
+        Text(p, QRectF(8, 12, 32, 24), "RAW", 11, kBlue.darker(130));
+    };
+    icons["showExifInfo"] = [](QPainter& p) {
+        Page(p, QRectF(8, 4, 32, 40));
+        p.setPen(Pen(kInkDim, 3));
+        for (int i = 0; i < 4; ++i) p.drawLine(QPointF(14, 16 + i * 7), QPointF(i % 2 ? 28 : 33, 16 + i * 7));
+        Badge(p, QPointF(35, 36), kBlue, "i");
+    };
+    icons["histogramm"] = [](QPainter& p) {
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(QColor(0x28, 0x26, 0x24));
+        p.drawRoundedRect(QRectF(3, 6, 42, 36), 4, 4);
+        QPainterPath hist;
+        hist.moveTo(5, 40);
+        hist.cubicTo(12, 40, 12, 14, 20, 18);
+        hist.cubicTo(27, 22, 28, 34, 33, 26);
+        hist.cubicTo(37, 20, 40, 36, 43, 40);
+        hist.closeSubpath();
+        QLinearGradient g(0, 14, 0, 40);
+        g.setColorAt(0, kInk);
+        g.setColorAt(1, kInkDim);
+        p.setPen(Pen(kPaper, 1.5));
+        p.setBrush(g);
+        p.drawPath(hist);
+    };
+    icons["HideInterface"] = [](QPainter& p) {
+        Monitor(p, QRectF(4, 6, 40, 32));
+        const QColor c = kPaper;
+        Arrow(p, QPointF(17, 17), QPointF(10, 11), c, 3);
+        Arrow(p, QPointF(31, 17), QPointF(38, 11), c, 3);
+        Arrow(p, QPointF(17, 27), QPointF(10, 33), c, 3);
+        Arrow(p, QPointF(31, 27), QPointF(38, 33), c, 3);
+    };
+    icons["FrameColor"] = [](QPainter& p) {
+        p.setPen(Pen(kDark, 2));
+        QLinearGradient g(4, 4, 44, 44);
+        g.setColorAt(0, kOrange);
+        g.setColorAt(1, kPurple);
+        p.setBrush(g);
+        p.drawRoundedRect(QRectF(4, 4, 40, 40), 4, 4);
+        Photo(p, QRectF(12, 13, 24, 22));
+    };
+    auto puzzle = [](QPainter& p) {
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(kGreen);
+        QPainterPath piece;
+        piece.moveTo(6, 12);
+        piece.lineTo(16, 12);
+        piece.arcTo(QRectF(16, 5, 10, 10), 180, -180);
+        piece.lineTo(36, 12);
+        piece.lineTo(36, 22);
+        piece.arcTo(QRectF(34, 22, 10, 10), 90, -180);
+        piece.lineTo(36, 40);
+        piece.lineTo(6, 40);
+        piece.closeSubpath();
+        p.drawPath(piece);
+    };
+    icons["AddonImport"] = [puzzle](QPainter& p) {
+        puzzle(p);
+        Badge(p, QPointF(36, 37), kBlue, "+");
+    };
+    icons["AddonRemove"] = [puzzle](QPainter& p) {
+        puzzle(p);
+        Badge(p, QPointF(36, 37), kRed, "x");
+    };
+    icons["AddonInfo"] = [puzzle](QPainter& p) {
+        puzzle(p);
+        Badge(p, QPointF(36, 37), kBlue, "i");
+    };
+    const QColor styleColors[7] = {QColor(88, 85, 101), QColor(100, 97, 75), QColor(101, 101, 101),
+                                   QColor(191, 191, 191), QColor(79, 79, 100), QColor(100, 69, 69),
+                                   QColor(100, 84, 70)};
+    for (int i = 0; i < 7; ++i) {
+        const QColor c = styleColors[i];
+        icons[QString("StyleSheet%1").arg(i + 1)] = [c](QPainter& p) { Swatch(p, c); };
+    }
+    icons["StyleSheetFree"] = [](QPainter& p) {
+        p.setPen(Pen(kDark, 2));
+        QConicalGradient g(24, 24, 0);
+        const QColor hues[7] = {kRed, kOrange, kYellow, kGreen, kBlue, kPurple, kRed};
+        for (int i = 0; i < 7; ++i) g.setColorAt(i / 6.0, hues[i]);
+        p.setBrush(g);
+        p.drawRoundedRect(QRectF(6, 6, 36, 36), 7, 7);
+    };
+    icons["StyleMenu"] = [](QPainter& p) {
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(QColor(0xd8, 0xb8, 0x88));
+        QPainterPath palette;
+        palette.addEllipse(QRectF(4, 8, 40, 32));
+        palette.addEllipse(QRectF(26, 26, 9, 9));
+        palette.setFillRule(Qt::OddEvenFill);
+        p.drawPath(palette);
+        const QColor dots[4] = {kRed, kYellow, kGreen, kBlue};
+        const QPointF at[4] = {{13, 20}, {22, 14}, {32, 16}, {13, 30}};
+        for (int i = 0; i < 4; ++i) {
+            p.setBrush(dots[i]);
+            p.drawEllipse(at[i], 4, 4);
+        }
+    };
+    icons["FontFamilyMenu"] = [](QPainter& p) {
+        Text(p, QRectF(0, 2, 30, 44), "A", 34, kInk);
+        Text(p, QRectF(22, 12, 26, 34), "a", 24, kBlue, false);
+    };
+    icons["FontMenu"] = [](QPainter& p) {
+        Text(p, QRectF(0, 4, 32, 40), "A", 32, kInk);
+        Arrow(p, QPointF(39, 28), QPointF(39, 8), kGreen, 3);
+        Arrow(p, QPointF(39, 28), QPointF(39, 44), kGreen, 3);
+    };
+    icons["FontFamilyMenu_Reset"] = [](QPainter& p) {
+        Text(p, QRectF(0, 2, 34, 42), "A", 32, kInk);
+        Badge(p, QPointF(36, 36), kOrange, "x");
+    };
+    icons["FontFamilyMenu_Entry"] = [](QPainter& p) { Text(p, QRectF(4, 4, 40, 40), "a", 30, kInk, false); };
+    for (int i = 1; i <= 5; ++i) {
+        icons[QString("FontSize%1").arg(i)] = [i](QPainter& p) {
+            Text(p, QRectF(0, 0, 48, 48), "A", 14 + i * 6, kInk);
+        };
+    }
+    auto magnifier = [](QPainter& p) {
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(QColor(0xc8, 0xe4, 0xf8, 120));
+        p.drawEllipse(QPointF(20, 20), 14, 14);
+        p.setPen(Pen(kInk, 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(20, 20), 14, 14);
+        p.setPen(Pen(kInk, 6));
+        p.drawLine(QPointF(31, 31), QPointF(43, 43));
+    };
+    icons["zoomIn"] = [magnifier](QPainter& p) {
+        magnifier(p);
+        p.setPen(Pen(kInk, 3.5));
+        p.drawLine(QPointF(13, 20), QPointF(27, 20));
+        p.drawLine(QPointF(20, 13), QPointF(20, 27));
+    };
+    icons["zoomOut"] = [magnifier](QPainter& p) {
+        magnifier(p);
+        p.setPen(Pen(kInk, 3.5));
+        p.drawLine(QPointF(13, 20), QPointF(27, 20));
+    };
+    icons["zoomFit"] = [](QPainter& p) {
+        Photo(p, QRectF(12, 14, 24, 20));
+        p.setPen(Pen(kInk, 3.5));
+        for (const QPointF& c : {QPointF(5, 5), QPointF(43, 5), QPointF(5, 43), QPointF(43, 43)}) {
+            const qreal sx = c.x() < 24 ? 1 : -1, sy = c.y() < 24 ? 1 : -1;
+            p.drawLine(c, c + QPointF(9 * sx, 0));
+            p.drawLine(c, c + QPointF(0, 9 * sy));
+        }
+    };
+    icons["zoomActual"] = [](QPainter& p) {
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(QColor(0x40, 0x3a, 0x34));
+        p.drawRoundedRect(QRectF(3, 9, 42, 30), 5, 5);
+        Text(p, QRectF(3, 9, 42, 30), "1:1", 17, kInk);
+    };
+    return icons;
+}
+
+QImage Render(const Draw& draw, int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.scale(size / 48.0, size / 48.0);
+    draw(p);
+    return image;
+}
+
+// The program's mark: an aperture of six blades around a bright centre.
+void Aperture(QPainter& p, QPointF c, qreal r) {
+    const QColor blades[6] = {QColor(0xe8, 0x8a, 0x3c), QColor(0xe8, 0xb0, 0x48), QColor(0xd8, 0xc8, 0x70),
+                              QColor(0x78, 0xb0, 0xd8), QColor(0x58, 0x88, 0xc8), QColor(0xb0, 0x70, 0xa8)};
+    for (int i = 0; i < 6; ++i) {
+        const qreal a0 = i * M_PI / 3.0, a1 = a0 + M_PI / 3.0;
+        QPainterPath blade;
+        blade.moveTo(c + QPointF(std::cos(a0) * r * 0.34, std::sin(a0) * r * 0.34));
+        blade.lineTo(c + QPointF(std::cos(a0) * r, std::sin(a0) * r));
+        blade.arcTo(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), -a0 * 180 / M_PI, -60);
+        blade.lineTo(c + QPointF(std::cos(a1 + 0.5) * r * 0.34, std::sin(a1 + 0.5) * r * 0.34));
+        blade.closeSubpath();
+        p.setPen(QPen(QColor(0x20, 0x1c, 0x18), r * 0.04));
+        p.setBrush(blades[i]);
+        p.drawPath(blade);
+    }
+    QRadialGradient light(c, r * 0.4);
+    light.setColorAt(0, QColor(255, 250, 235));
+    light.setColorAt(1, QColor(255, 230, 180, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(light);
+    p.drawEllipse(c, r * 0.4, r * 0.4);
+}
+
+void Wordmark(QPainter& p, QRectF r, qreal size, const QColor& colour, const QColor& accent) {
+    QFont font("DejaVu Sans");
+    font.setPixelSize(int(size));
+    font.setWeight(QFont::Light);
+    font.setLetterSpacing(QFont::PercentageSpacing, 108);
+    p.setFont(font);
+    p.setPen(colour);
+    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, "lumora");
+    QFont pro("DejaVu Sans");
+    pro.setPixelSize(int(size * 0.42));
+    pro.setBold(true);
+    p.setFont(pro);
+    p.setPen(accent);
+    const qreal w = QFontMetricsF(font).boundingRect("lumora").width();
+    p.drawText(QRectF(r.left() + w + size * 0.12, r.top() - size * 0.2, size * 2, r.height()),
+               Qt::AlignLeft | Qt::AlignVCenter, "PRO");
+}
+
+QImage StartPicture() {
+    QImage image(620, 260, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    Aperture(p, QPointF(110, 110), 86);
+    Wordmark(p, QRectF(220, 50, 400, 110), 76, QColor(0xe8, 0xe0, 0xd4), QColor(0xe8, 0xa0, 0x4a));
+    QFont font("DejaVu Sans");
+    font.setPixelSize(19);
+    p.setFont(font);
+    p.setPen(QColor(0xa8, 0xa0, 0x96));
+    p.drawText(QRectF(226, 150, 400, 30), Qt::AlignLeft | Qt::AlignVCenter,
+               "HDR  \u00b7  Tone Mapping  \u00b7  Finishing");
+    p.setPen(QColor(0x8a, 0x82, 0x78));
+    font.setPixelSize(15);
+    p.setFont(font);
+    p.drawText(QRectF(0, 215, 620, 30), Qt::AlignCenter,
+               QString::fromUtf8("Laden Sie ein Bild oder eine Belichtungsreihe, um zu beginnen."));
+    return image;
+}
+
+QImage SplashPicture() {
+    QImage image(640, 360, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    QLinearGradient g(0, 0, 0, 360);
+    g.setColorAt(0, QColor(0x36, 0x31, 0x2c));
+    g.setColorAt(1, QColor(0x1c, 0x1a, 0x17));
+    p.fillRect(image.rect(), g);
+    p.setPen(QPen(QColor(0x5d, 0x56, 0x4f), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(1, 1, 638, 358));
+    Aperture(p, QPointF(150, 160), 80);
+    Wordmark(p, QRectF(255, 105, 380, 110), 68, QColor(0xe8, 0xe0, 0xd4), QColor(0xe8, 0xa0, 0x4a));
+    QFont font("DejaVu Sans");
+    font.setPixelSize(16);
+    p.setFont(font);
+    p.setPen(QColor(0xa8, 0xa0, 0x96));
+    p.drawText(QRectF(260, 200, 360, 30), Qt::AlignLeft | Qt::AlignVCenter, "Version 4.33.03822");
+    return image;
+}
+
+QImage Logo() {
+    QImage image(128, 68, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    Aperture(p, QPointF(30, 34), 25);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(26);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(QColor(0xe8, 0xe0, 0xd4));
+    p.drawText(QRectF(60, 6, 68, 34), Qt::AlignLeft | Qt::AlignVCenter, "4");
+    font.setPixelSize(15);
+    p.setFont(font);
+    p.setPen(QColor(0xe8, 0xa0, 0x4a));
+    p.drawText(QRectF(60, 32, 68, 28), Qt::AlignLeft | Qt::AlignVCenter, "PRO");
+    return image;
+}
+
+QImage Indicator(const QString& kind, const QColor& colour) {
+    QImage image(26, 26, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(colour, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    if (kind == "check") {
+        QPolygonF tick;
+        tick << QPointF(5, 13) << QPointF(11, 19) << QPointF(21, 7);
+        p.drawPolyline(tick);
+    } else {
+        QPolygonF arrow;
+        if (kind == "up") arrow << QPointF(5, 17) << QPointF(13, 9) << QPointF(21, 17);
+        else arrow << QPointF(5, 9) << QPointF(13, 17) << QPointF(21, 9);
+        p.drawPolyline(arrow);
+    }
+    return image;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    if (argc < 2) return 1;
+    const QDir root(QString::fromLocal8Bit(argv[1]));
+    root.mkpath("icons/silk/16x16");
+    root.mkpath("icons/silk/48x48");
+    root.mkpath("program/images");
+    for (const auto& [name, draw] : Icons()) {
+        if (name != "help") Render(draw, 16).save(root.filePath("icons/silk/16x16/" + name + ".png"));
+        Render(draw, 48).save(root.filePath("icons/silk/48x48/" + name + ".png"));
+    }
+    const QImage logo = Logo();
+    logo.scaled(30, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+        .save(root.filePath("icons/silk/16x16/NeutralLogo.png"));
+    logo.save(root.filePath("icons/silk/48x48/NeutralLogo.png"));
+
+    const QColor check(0x8c, 0xd0, 0x6c), hover(0xb0, 0xe8, 0x90), pressed(0x6a, 0xa8, 0x50), off(0x70, 0x6a, 0x64);
+    const QColor arrow(0xd8, 0xd2, 0xc8);
+    Indicator("check", check).save(root.filePath("checkbox_checked.png"));
+    Indicator("check", hover).save(root.filePath("checkbox_checked_hover.png"));
+    Indicator("check", pressed).save(root.filePath("checkbox_checked_pressed.png"));
+    Indicator("check", off).save(root.filePath("checkbox_checked_disabled.png"));
+    Indicator("down", arrow).save(root.filePath("combobox_downarrow.png"));
+    Indicator("down", Qt::white).save(root.filePath("combobox_downarrow_hover.png"));
+    Indicator("down", arrow.darker(130)).save(root.filePath("combobox_downarrow_pressed.png"));
+    Indicator("down", off).save(root.filePath("combobox_downarrow_disabled.png"));
+    Indicator("up", arrow).save(root.filePath("combobox_downarrow_open.png"));
+
+    StartPicture().save(root.filePath("program/images/lumorabackpro.png"));
+    SplashPicture().save(root.filePath("program/images/lumorastartuppro.png"));
+    return 0;
+}

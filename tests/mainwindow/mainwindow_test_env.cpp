@@ -1,0 +1,104 @@
+#include "mainwindow_test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <iostream>
+
+#include "mainwindow/hdr_main_window.h"
+#include "mp_engine.h"
+
+namespace {
+
+QTemporaryDir* g_pRoot = nullptr;
+QApplication* g_pApplication = nullptr;
+
+// The offscreen platform warns about size hints of every shown window; keep the log readable.
+QtMessageHandler g_pDefaultHandler = nullptr;
+
+void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.contains(QLatin1String("propagateSizeHints"))) return;
+    if (g_pDefaultHandler) g_pDefaultHandler(type, context, message);
+}
+
+class CMainWindowEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        g_pRoot = new QTemporaryDir();
+        const QString root = g_pRoot->path();
+        for (const char* sub : {"home", "tmp", "data", "config", "runtime"}) QDir(root).mkpath(sub);
+        QFile::setPermissions(root + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("HOME", QFile::encodeName(root + "/home"));
+        qputenv("TMPDIR", QFile::encodeName(root + "/tmp"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(root + "/data"));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + "/config"));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root + "/runtime"));
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+
+        static int argc = 1;
+        static char name[] = "mainwindow_tests";
+        static char* argv[] = {name, nullptr};
+        g_pDefaultHandler = qInstallMessageHandler(FilterMessages);
+        g_pApplication = new QApplication(argc, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
+        MP_Init("", 4, 1920, 1080);
+        QDir::setCurrent(MainWindowTest::ProgramFolder());
+    }
+
+    void TearDown() override {
+        MP_Release();
+        delete g_pApplication;
+        g_pApplication = nullptr;
+        delete g_pRoot;
+        g_pRoot = nullptr;
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const g_pEnvironment =
+    ::testing::AddGlobalTestEnvironment(new CMainWindowEnvironment);
+
+}  // namespace
+
+namespace MainWindowTest {
+
+QString SettingsFolder() { return QDir::homePath() + "/Lumora 4 Pro/"; }
+
+void ClearSettingsFolder() { QDir(SettingsFolder()).removeRecursively(); }
+
+void WriteFile(const QString& path, const QByteArray& content) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(content);
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString ProgramFolder() { return QStringLiteral(LUMORA_PROGRAM_FILES); }
+
+CCoutCapture::CCoutCapture() : m_pSaved(std::cout.rdbuf(m_Stream.rdbuf())) {}
+
+CCoutCapture::~CCoutCapture() { std::cout.rdbuf(m_pSaved); }
+
+std::unique_ptr<HDRMainWindow> NewMainWindow(std::string* log, const QString& commandLine) {
+    CCoutCapture capture;
+    auto window = std::make_unique<HDRMainWindow>(true, commandLine, QStringLiteral("Test system"));
+    if (log) *log = capture.Text();
+    return window;
+}
+
+void CloseAndDestroy(std::unique_ptr<HDRMainWindow>& window, std::string* log) {
+    CCoutCapture capture;
+    window->close();
+    window.reset();
+    if (log) *log = capture.Text();
+}
+
+}  // namespace MainWindowTest

@@ -1,0 +1,347 @@
+// Construction of the main window: the timed steps in the log, the docks and windows, the
+// actions, menus, tool bars and keyboard shortcuts.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDockWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QShortcut>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QWidgetAction>
+
+#include "gui_buttons.h"
+#include "gui_inputs.h"
+#include "mainwindow/hdr_statistic_window.h"
+#include "mainwindow/hdr_main_window.h"
+#include "mainwindow/placeholders/image_dock_placeholders.h"
+#include "mainwindow/placeholders/module_placeholders.h"
+#include "mainwindow/placeholders/postprocessing_placeholders.h"
+#include "mainwindow/placeholders/series_placeholders.h"
+#include "mainwindow_test_env.h"
+
+using namespace MainWindowTest;
+
+namespace {
+
+class ConstructionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearSettingsFolder();
+        m_pWindow = NewMainWindow(&m_sLog);
+    }
+    void TearDown() override { m_pWindow.reset(); }
+
+    std::unique_ptr<HDRMainWindow> m_pWindow;
+    std::string m_sLog;
+};
+
+// The entries of a menu: action texts, "|" for a separator and "[title]" for a sub-menu.
+QStringList Entries(const QMenu* menu) {
+    QStringList entries;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator()) entries << "|";
+        else if (action->menu() && action == action->menu()->menuAction())
+            entries << "[" + action->menu()->title() + "]";
+        else entries << action->text();
+    }
+    return entries;
+}
+
+QStringList ToolBarEntries(HDRMainWindow& window) {
+    QStringList entries;
+    for (QAction* action : window.m_pToolBar->actions()) {
+        if (action->isSeparator()) entries << "|";
+        else if (auto* widgetAction = qobject_cast<QWidgetAction*>(action))
+            entries << widgetAction->defaultWidget()->objectName();
+        else entries << window.actionName(action);
+    }
+    return entries;
+}
+
+}  // namespace
+
+TEST_F(ConstructionTest, EveryStepIsTimedInTheLogInItsOrder) {
+    const char* const steps[] = {
+        "LoadAllProductSeriesIniInformation", "LoadAllLinkIniInformation", "AddonLoadAllInformation",
+        "Create m_pHDRStatistic", "setStyleSheetFromCSS", "createOptionsWindow", "createToolBars",
+        "createExposureDock", "createHDROperatorDock", "createExifDock", "createHistogramDock",
+        "createPostProcessingDock", "createPresetDock", "createStartScreen", "createInfoDock", "createInfoDockStart",
+        "createRAWDevelopmentWindow", "createAboutWindow", "createShortcutWindow", "createRawformatWindow",
+        "createTMStyleWindow", "createGrainDefaulWindow", "createGradientWindow", "createStyleSelectWindow",
+        "createPanoramaWindow", "createHistoryWindow", "createAlgorithmBrowserWindow", "createGeometyPainterWindow",
+        "createStencilPainterWindow", "createSequencePlayerWindow", "createCompareDock", "createTimelineDock",
+        "createRAWModule", "createSelectivePainter", "createColorModule", "createTextureSelector",
+        "createStatisticWindow", "createBenchmarkWindow", "createCropWindow", "createBatchWindow",
+        "createPresetCombineWindow", "createImagePreview", "createShortCuts", "MainWindow Init"};
+    const QString log = QString::fromStdString(m_sLog);
+    qsizetype position = 0;
+    for (const char* step : steps) {
+        const QRegularExpression line(QString("(^|\\n)\\d+ ms - %1\\n").arg(QRegularExpression::escape(step)));
+        const QRegularExpressionMatch match = line.match(log, position);
+        ASSERT_TRUE(match.hasMatch()) << step << "\n" << m_sLog;
+        position = match.capturedEnd() - 1;
+    }
+    EXPECT_TRUE(log.contains(QString(61, '_') + "\n"));
+    EXPECT_TRUE(log.contains("Start at Current Time: "));
+    EXPECT_TRUE(log.contains("Start at Difference  : 0\n"));  // a first start
+    EXPECT_TRUE(log.contains("StyleCodeFromFolderSettings: 99\n"));
+}
+
+TEST_F(ConstructionTest, DocksAndWindowsHaveTheirClassesNamesAndPlaces) {
+    const struct {
+        QWidget* widget;
+        const char* className;
+        const char* objectName;
+        Qt::DockWidgetArea area;
+    } docks[] = {
+        {m_pWindow->m_pExposureSeriesDock, "HDRExposureDockWidget", "m_pExposureSeriesDock", Qt::LeftDockWidgetArea},
+        {m_pWindow->m_pHDROperatorDock, "HDROperatorDockWidget", "m_pHDROperatorDock", Qt::LeftDockWidgetArea},
+        {m_pWindow->m_pPresetsDockWidget, "HDRPresetsDockWidget", "m_pPresetsDockWidget", Qt::LeftDockWidgetArea},
+        {m_pWindow->m_pPostProcessingDockWidget, "HDRPostProcessingDockWidget", "m_pPostProcessingDockWidget",
+         Qt::RightDockWidgetArea},
+        {m_pWindow->m_pExifDock, "HDRExifDockwidget", "m_pExifDock", Qt::LeftDockWidgetArea},
+        {m_pWindow->m_pHistogramDock, "HDRHistogramDockWidget", "m_pHistogramDock", Qt::LeftDockWidgetArea},
+        {m_pWindow->m_pInfoDockWidget, "HDRInfoDockWidget", "m_pInfoDockWidget", Qt::BottomDockWidgetArea},
+        {m_pWindow->m_pInfoDockWidgetStart, "HDRInfoDockWidget", "m_pInfoDockWidgetStart", Qt::TopDockWidgetArea},
+        {m_pWindow->m_pCompareDock, "CCompareDockWidget", "compare_window", Qt::LeftDockWidgetArea},
+        {m_pWindow->m_pTimelineDock, "HDRTimelineDockWidget", "timeline_window", Qt::BottomDockWidgetArea},
+    };
+    for (const auto& d : docks) {
+        ASSERT_NE(d.widget, nullptr) << d.objectName;
+        EXPECT_STREQ(d.widget->metaObject()->className(), d.className);
+        EXPECT_EQ(d.widget->objectName(), d.objectName);
+        EXPECT_EQ(m_pWindow->dockWidgetArea(static_cast<QDockWidget*>(d.widget)), d.area) << d.objectName;
+        EXPECT_EQ(d.widget->parent(), m_pWindow.get());
+    }
+    EXPECT_EQ(m_pWindow->m_pExposureSeriesDock->windowTitle(), "Belichtungsreihe");
+    EXPECT_EQ(m_pWindow->m_pPostProcessingDockWidget->windowTitle(), "Expertenmodus");
+    EXPECT_EQ(m_pWindow->m_pPresetsDockWidget->windowTitle(), "Voreinstellungen");
+    EXPECT_EQ(m_pWindow->m_pInfoDockWidget->windowTitle(), "Informationen");
+    EXPECT_TRUE(m_pWindow->m_pExifDock->isFloating());
+    EXPECT_TRUE(m_pWindow->m_pCompareDock->isFloating());
+    EXPECT_EQ(g_pMainWindow, m_pWindow.get());
+    EXPECT_EQ(g_pInfoDockWidget, m_pWindow->m_pInfoDockWidget);
+
+    const struct {
+        QWidget* widget;
+        const char* className;
+        const char* objectName;
+    } windows[] = {
+        {m_pWindow->m_pOptionsWindow, "HDROptionsWindow", "options_window"},
+        {m_pWindow->m_pWelcomeWindow, "HDRWelcomeWindow", "m_pWelcomeWindow"},
+        {m_pWindow->m_pRAWDevelopmentWindow, "HDRRAWDevelopmentWindow", ""},
+        {m_pWindow->m_pAboutWindow, "HDRAboutWindow", "about_window"},
+        {m_pWindow->m_pShortcutWindow, "HDRShortcutWindow", "shortcut_window"},
+        {m_pWindow->m_pRawformatWindow, "HDRRawformatWindow", "Rawformat window"},
+        {m_pWindow->m_pTMStyleWindow, "HDRTMStyleWindow", "tmstyle_window"},
+        {m_pWindow->m_pGrainDefaultWindow, "HDRGrainDefaultWindow", "graindefault_window"},
+        {m_pWindow->m_pGradientWindow, "HDRGradientWindow", "gradient_window"},
+        {m_pWindow->m_pStyleSelectWindow, "HDRStyleSelectWindow", "styleseelect_window"},
+        {m_pWindow->m_pPanoramaView, "HDRPanoramaView", "panorama_window"},
+        {m_pWindow->m_pHistoryView, "HDRHistoryView", "history_window"},
+        {m_pWindow->m_pAlgorithmBrowser, "HDRAlgorithmBrowser", "HDRalgorithmbrowser"},
+        {m_pWindow->m_pGeometryPainter, "CGeometryPainter", "geometry_painter_window"},
+        {m_pWindow->m_pStencilPainter, "CStencilPainter", "stencil_painter_window"},
+        {m_pWindow->m_pSequencePlayer, "CSequencePlayer", "sequence_player_window"},
+        {m_pWindow->m_pRawModule, "CRawModule", "raw_adjust_window"},
+        {m_pWindow->m_pSelectivePainter, "CSelectivePainter", "selective_painter_window"},
+        {m_pWindow->m_pColorModule, "CColorModule", "color_adjust_window"},
+        {m_pWindow->m_pSRCompareWindow, "CSRCompareWindow", "super_resolution_compare_window"},
+        {m_pWindow->m_pTextureSelector, "CTextureSelector", "texture_selector_window"},
+        {m_pWindow->m_pStatisticWindow, "HDRStatisticWindow", "statistic_window"},
+        {m_pWindow->m_pBenchmarkWindow, "HDRBenchmarkWindow", "benchmark_window"},
+        {m_pWindow->m_pCropWindow, "CCropWindow", "crop_window"},
+        {m_pWindow->m_pBatchWindow, "HDRBatchWindow", "batch_window"},
+        {m_pWindow->m_pPresetCombineWindow, "HDRPresetCombineWindow", "preset_combine_window"},
+        {m_pWindow->m_pImagePreview, "HDRImagePreview", "imagePreview"},
+    };
+    for (const auto& w : windows) {
+        ASSERT_NE(w.widget, nullptr) << w.className;
+        EXPECT_STREQ(w.widget->metaObject()->className(), w.className);
+        EXPECT_EQ(w.widget->objectName(), w.objectName);
+        EXPECT_FALSE(w.widget->isVisible());
+    }
+    EXPECT_EQ(m_pWindow->centralWidget(), m_pWindow->m_pImagePreview);
+    EXPECT_EQ(m_pWindow->minimumSize(), QSize(1360, 750));
+    EXPECT_EQ(m_pWindow->dockOptions(), QMainWindow::DockOptions());
+}
+
+TEST_F(ConstructionTest, ActionsCarryTheirTextsIconsAndStates) {
+    enum : unsigned { C = 1, K = 2, E = 4 };  // checkable, checked, enabled
+    const struct {
+        const char* name;
+        const char* text;
+        unsigned state;
+    } actions[] = {
+        {"newProjectAct", "Startseite", 0},
+        {"openProjectAct", "Projekt öffnen...", 0},
+        {"saveProjectAct", "Projekt speichern", 0},
+        {"saveProjectAsAct", "Projekt speichern unter...", 0},
+        {"loadImageAct", "lumora quorvane Einzelbild laden...", E},
+        {"exposureSeriesBrowseAct", "Bilddaten-Browser...", 0},
+        {"historyShowAct", "History anzeigen...", 0},
+        {"saveResultImageAct", "Ergebnisbild speichern...", 0},
+        {"printResultImageAct", "Ergebnisbild drucken...", 0},
+        {"clipboardResultImageAct", "Ergebnisbild in die Zwischenablage...", 0},
+        {"sendResultImageToQuorvaneAct",
+         "<H4><p>Überträgt das aktuelle Bild an die ausgewählte Anwendung der 'quorvane'-Produktfamilie.</p></H4>"
+         "<p></p>",
+         0},
+        {"sendResultImageToAct", "Ergebnisbild extern öffnen", 0},
+        {"createExposureSeriesAct", "Belichtungsreihe erzeugen...", 0},
+        {"setUndoAct", "Undopunkt setzen", 0},
+        {"getUndoAct", "Undopunkt holen", 0},
+        {"timelineWindowAct", "Timeline", C},
+        {"compareWindowAct", "Compare Window", C},
+        {"exitAct", "Beenden", E},
+        {"postProcessingAct", "Tonemapping/Post-Processing", C},
+        {"rawDevelopmentAct", "RAW-Entwicklung lumora...", 0},
+        {"restoreDefaultWindowStateAct", "Fenster zurücksetzen", E},
+        {"propertiesAct", "Einstellungen...", 0},
+        {"resetInterfaceSettingsAct", "Interface", E},
+        {"statisticAct", "Statistik", E},
+        {"aboutAct", "Über dieses Programm...", 0},
+        {"showInfoAct", "Informationsfenster", C},
+        {"showExifAct", "Exif", C},
+        {"showFullscreenAct", "Interface ein/ausblenden", C},
+        {"frameColorAct", "Rahmenfarbe: Graukarte", C},
+        {"styleSheet1Act", "StyleSheet 1", C | E},
+        {"styleSheetFreeAct", "StyleSheet free", C | K | E},
+        {"fontSize3Act", "Fontsize 3", C | K | E},
+        {"fontSize5Act", "Fontsize 5", C | E},
+        {"importAddonAct", "Addon importieren", 0},
+        {"infoAddonAct", "Addon Informationen", 0},
+    };
+    for (const auto& a : actions) {
+        QAction* action = m_pWindow->actionByName(a.name);
+        ASSERT_NE(action, nullptr) << a.name;
+        EXPECT_EQ(action->text(), QString::fromUtf8(a.text)) << a.name;
+        EXPECT_EQ(action->isCheckable(), bool(a.state & C)) << a.name;
+        EXPECT_EQ(action->isChecked(), bool(a.state & K)) << a.name;
+        EXPECT_EQ(action->isEnabled(), bool(a.state & E)) << a.name;
+        EXPECT_FALSE(action->icon().isNull()) << a.name;
+        EXPECT_EQ(action->objectName(), "") << a.name;
+        EXPECT_EQ(action->parent(), m_pWindow.get());
+    }
+    EXPECT_EQ(m_pWindow->actionByName("loadImageAct"), m_pWindow->loadImageAct);
+    EXPECT_NE(m_pWindow->showHistogramAct, m_pWindow->showHistogramMenuAct);
+    EXPECT_EQ(m_pWindow->sendResultImageToAct->menu(), m_pWindow->m_pSendResultImageToMenu);
+    EXPECT_EQ(m_pWindow->m_pSendResultImageToMenu->actions().size(), 12);
+    EXPECT_FALSE(m_pWindow->m_pSendResultImageToMenu->styleSheet().contains("STYLE_"));
+    EXPECT_EQ(m_pWindow->m_pLogoButton->size(), QSize(68, 38)) << m_pWindow->m_pLogoButton->minimumHeight() << " "
+        << m_pWindow->m_pLogoButton->maximumHeight() << " " << m_pWindow->m_pLogoButton->sizeHint().height();
+}
+
+TEST_F(ConstructionTest, MenusInTheirOrder) {
+    QStringList bar;
+    for (QAction* action : m_pWindow->menuBar()->actions()) bar << action->text();
+    EXPECT_EQ(bar, QStringList({"Datei", "Bearbeiten", "Ansicht", "Extras", "Addons", "Information"}));
+    EXPECT_EQ(Entries(m_pWindow->m_pFileMenu),
+              QStringList({"Startseite", "|", "lumora quorvane Einzelbild laden...", "Bilddaten-Browser...",
+                           "History anzeigen...", "|", "Ergebnisbild speichern...", "[Ergebnisbild extern öffnen]",
+                           "Belichtungsreihe erzeugen...", "|", "Ergebnisbild drucken...", "|",
+                           "Ergebnisbild in die Zwischenablage...", "|", "[Projekte...]", "|", "Beenden"}));
+    EXPECT_EQ(Entries(m_pWindow->m_pProjectMenu),
+              QStringList({"Projekt öffnen...", "Projekt speichern", "Projekt speichern unter..."}));
+    EXPECT_EQ(Entries(m_pWindow->m_pEditMenu), QStringList({"Raw Adjust Window", "Tonemapping/Post-Processing"}));
+    EXPECT_EQ(Entries(m_pWindow->m_pViewMenu),
+              QStringList({"Exif", "Histogramm", "Interface ein/ausblenden", "|", "|",
+                           "[Styles... (StyleSheet free)]", "[Font...]", "[Fontsize...]", "|",
+                           "Rahmenfarbe: Graukarte", "|", "Fenster zurücksetzen"}));
+    EXPECT_EQ(Entries(m_pWindow->m_pStyleMenu),
+              QStringList({"StyleSheet free", "StyleSheet 1", "StyleSheet 2", "StyleSheet 3", "StyleSheet 4",
+                           "StyleSheet 5", "StyleSheet 6", "StyleSheet 7"}));
+    EXPECT_EQ(Entries(m_pWindow->m_pExtrasMenu),
+              QStringList({"Stapelverarbeitung...", "RAW-Entwicklung lumora...", "|", "Benchmark", "|",
+                           "Einstellungen...", "[Zurücksetzen]", "|", "Undopunkt setzen", "Timeline"}));
+    EXPECT_EQ(Entries(m_pWindow->m_pResetMenu), QStringList({"Interface", "Berechnungseinstellungen"}));
+    EXPECT_EQ(Entries(m_pWindow->m_pInformationMenu),
+              QStringList({"Neutral Homepage", "Shortcut Window...", "Rawformat Window...", "|", "Updateprüfung",
+                           "Über dieses Programm..."}));
+    EXPECT_EQ(Entries(m_pWindow->m_pAddonsMenu),
+              QStringList({"Addon importieren", "Addon entfernen", "Addon Informationen"}));
+    // The font-family menu starts with the default font; listed families pass the word lists.
+    const QStringList fonts = Entries(m_pWindow->m_pFontFamilyMenu);
+    ASSERT_GE(fonts.size(), 2);
+    EXPECT_EQ(fonts.mid(0, 2), QStringList({"Defaultfont", "|"}));
+    EXPECT_TRUE(m_pWindow->m_FontFamilyActions[0]->isChecked());
+    for (int i = 1; i < 100 && m_pWindow->m_FontFamilyActions[i]; ++i) {
+        const QString family = m_pWindow->m_FontFamilyNames[i];
+        EXPECT_FALSE(family.contains("mono", Qt::CaseInsensitive) || family.contains("serif", Qt::CaseInsensitive) ||
+                     family.contains("light", Qt::CaseInsensitive))
+            << family.toStdString();
+    }
+}
+
+TEST_F(ConstructionTest, ToolBarsAndTheirTwoSets) {
+    EXPECT_EQ(m_pWindow->m_pToolBar->objectName(), "toolBar");
+    EXPECT_EQ(m_pWindow->m_pToolBar->windowTitle(), "Werkzeugleiste");
+    EXPECT_EQ(m_pWindow->m_pToolBarImage->objectName(), "toolBarImage");
+    EXPECT_EQ(m_pWindow->m_pToolBarImage->windowTitle(), "Bildfunktionen");
+    for (QToolBar* toolBar : {m_pWindow->m_pToolBar, m_pWindow->m_pToolBarImage}) {
+        EXPECT_EQ(toolBar->iconSize(), QSize(38, 38));
+        EXPECT_EQ(toolBar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        EXPECT_EQ(toolBar->allowedAreas(), Qt::TopToolBarArea | Qt::BottomToolBarArea);
+        EXPECT_FALSE(toolBar->toggleViewAction()->isEnabled());
+        EXPECT_EQ(m_pWindow->toolBarArea(toolBar), Qt::TopToolBarArea);
+    }
+    const QStringList reduced = {"m_pLogoButton",  "|", "exposureSeriesBrowseAct", "|", "historyShowAct", "|",
+                                 "loadImageAct",   "openProjectAct", "|", "batchProcessingAct"};
+    const QStringList full = {"newProjectAct",      "|", "historyShowAct", "|", "saveProjectAct", "|",
+                              "rawModuleAct",       "postProcessingAct", "|", "saveResultImageAct",
+                              "printResultImageAct", "|", "sendResultImageToAct", "createExposureSeriesAct", "|",
+                              "setUndoAct", "timelineWindowAct", "|", "panoramaViewAct", "compareWindowAct", "|",
+                              "showHistogramAct"};
+    EXPECT_EQ(ToolBarEntries(*m_pWindow), reduced);
+    for (int i = 0; i < 3; ++i) {
+        m_pWindow->updateToolBar(true);
+        EXPECT_EQ(ToolBarEntries(*m_pWindow), full);
+        m_pWindow->updateToolBar(false);
+        EXPECT_EQ(ToolBarEntries(*m_pWindow), reduced);
+    }
+    // With another program of the family the send-to pair stands before the separator.
+    m_pWindow->m_lSiblingDisplayNames << "Sibling";
+    m_pWindow->m_pSelectedQuorvaneComboBox->addItem("Sibling");
+    m_pWindow->updateToolBar(true);
+    QStringList withSibling = full;
+    withSibling.insert(11, "sendResultImageToQuorvaneAct");
+    withSibling.insert(12, "m_pSelectedQuorvaneComboBox");
+    EXPECT_EQ(ToolBarEntries(*m_pWindow), withSibling);
+}
+
+TEST_F(ConstructionTest, FileDialogFilters) {
+    EXPECT_TRUE(m_pWindow->m_sImageFileFilter.startsWith("Alle Dateien (*.*);;JPEG (*.jpeg *.jpg *.jp2 *.jif);;"));
+    EXPECT_TRUE(m_pWindow->m_sImageFileFilter.endsWith(";;others (*.koa *.iff *.lbm *.pict *.pct *.pic *.sgi)"));
+    EXPECT_EQ(m_pWindow->m_sImageFileFilter.count(";;"), 29);
+    EXPECT_TRUE(m_pWindow->m_sVideoFileFilter.endsWith(";;Matroska (*.mkv);;MXF (*.mxf)"));
+    EXPECT_EQ(m_pWindow->m_sSaveFileFilter, "TIF 8-Bit (*.tif);;Jpeg 8-Bit (*.jpg);;TIFF 16-Bit (*.tiff);;PNG 16-Bit "
+                                            "(*.png);;PPM 16-Bit (*.ppm);;Jpeg 16-Bit (*.jp2)");
+    EXPECT_EQ(m_pWindow->m_sSaveFileFilter32,
+              "Radiance RGBE (*.hdr);;Open EXR (*.exr);;TIFF 32-Bit (*.tif32 *.tif);;Portable Floatmap 32-Bit (*.pfm)");
+    EXPECT_EQ(m_pWindow->m_sProjectFileFilter, "Lumora-Quorvane Projektdatei(*.lumoraProject)");
+}
+
+TEST_F(ConstructionTest, KeyboardShortcutsComeFromTheShippedFile) {
+    EXPECT_EQ(m_pWindow->loadImageAct->shortcut(), QKeySequence("Ctrl+L"));
+    EXPECT_EQ(m_pWindow->exitAct->shortcut(), QKeySequence(QKeySequence::Quit));
+    EXPECT_TRUE(m_pWindow->actionByName("homepageAct")->shortcut().isEmpty());  // empty in the file
+    EXPECT_TRUE(m_pWindow->example1Act->shortcut().isEmpty());                  // not in the table
+    ASSERT_NE(m_pWindow->m_pZoomInShortcut, nullptr);
+    EXPECT_EQ(m_pWindow->m_pZoomInShortcut->key(), QKeySequence(Qt::Key_Plus));
+    EXPECT_EQ(m_pWindow->m_pZoomActualSizeShortcut->key(), QKeySequence("Ctrl+1"));
+    EXPECT_NE(m_pWindow->m_pMagnifierLockShortcut, nullptr);
+    EXPECT_EQ(m_pWindow->m_pShortcutTable, nullptr);
+
+    // Without the file nothing gets a shortcut.
+    m_pWindow.reset();
+    QTemporaryDir empty;
+    QDir::setCurrent(empty.path());
+    m_pWindow = NewMainWindow();
+    QDir::setCurrent(ProgramFolder());
+    EXPECT_TRUE(m_pWindow->loadImageAct->shortcut().isEmpty());
+    EXPECT_EQ(m_pWindow->m_pZoomInShortcut, nullptr);
+    EXPECT_EQ(m_pWindow->m_pMagnifierLockShortcut, nullptr);
+}

@@ -1,0 +1,256 @@
+// Closing and starting again: "window.ini", "statistic.ini" and "starttime.ini"; work modes,
+// the default layout, full screen, the window title and the workspace after loading.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDockWidget>
+#include <QFile>
+#include <QSettings>
+#include <QToolBar>
+
+#include "helper_files.h"
+#include "mainwindow/hdr_main_window.h"
+#include "mainwindow/hdr_statistic.h"
+#include "mainwindow/placeholders/image_dock_placeholders.h"
+#include "mainwindow/placeholders/postprocessing_placeholders.h"
+#include "mainwindow/placeholders/series_placeholders.h"
+#include "mainwindow_test_env.h"
+#include "mp_engine.h"
+
+using namespace MainWindowTest;
+
+namespace {
+
+class LayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override { ClearSettingsFolder(); }
+};
+
+QString WindowIni() { return SettingsFolder() + "window.ini"; }
+QString StatisticIni() { return SettingsFolder() + "statistic.ini"; }
+
+}  // namespace
+
+TEST_F(LayoutTest, ClosingKeepsTheLayoutAndTheNextStartCountsOnAndRestoresIt) {
+    std::string log;
+    auto window = NewMainWindow();
+    EXPECT_EQ(window->m_pHDRStatistic->m_iProgramStarted, 1);
+    EXPECT_EQ(window->m_pHDRStatistic->m_iWindowsResetted, 0);  // the start's own layout does not count
+    EXPECT_FALSE(QFile::exists(WindowIni()));
+    window->showExifAct->setChecked(true);
+    window->showHistogramAct->setChecked(true);
+    window->compareWindowAct->setChecked(true);
+    window->frameColorAct->toggle();
+    window->m_pImagePreview->setAdditionalChecked(true);
+    window->resize(1500, 900);
+    CloseAndDestroy(window, &log);
+    EXPECT_NE(log.find("Closing  Time: "), std::string::npos) << log;
+    EXPECT_NE(log.find(" sec\n"), std::string::npos) << log;
+
+    QSettings ini(WindowIni(), QSettings::IniFormat);
+    const QStringList keys = {"window/geometry", "window/state", "presetsdock/width", "presetsdock/height",
+                              "infoact/checked", "infodock/width", "infodock/height", "exifact/checked",
+                              "histogramact/checked", "framecoloract/checked", "imagepreview/additional/checked",
+                              "comparewindowact/checked", "timelinewindowact/checked"};
+    for (const QString& key : keys) EXPECT_TRUE(ini.contains(key)) << key.toStdString();
+    EXPECT_EQ(ini.value("exifact/checked").toBool(), true);
+    EXPECT_EQ(QSettings(StatisticIni(), QSettings::IniFormat).value("m_iProgramStarted").toInt(), 1);
+
+    window = NewMainWindow(&log);
+    EXPECT_EQ(window->m_pHDRStatistic->m_iProgramStarted, 2);
+    EXPECT_EQ(QSettings(StatisticIni(), QSettings::IniFormat).value("m_iProgramStarted").toInt(), 2);
+    EXPECT_TRUE(window->showExifAct->isChecked());
+    EXPECT_TRUE(window->showHistogramAct->isChecked());
+    EXPECT_TRUE(window->showHistogramMenuAct->isChecked());
+    EXPECT_TRUE(window->compareWindowAct->isChecked());
+    EXPECT_TRUE(window->frameColorAct->isChecked());
+    EXPECT_EQ(window->frameColorAct->text(), "Rahmenfarbe: Ambient");
+    EXPECT_TRUE(window->m_pImagePreview->isAdditionalChecked());
+    EXPECT_EQ(window->size(), QSize(1500, 900));
+    // The timeline window is open exactly when there are undo points.
+    EXPECT_FALSE(window->timelineWindowAct->isChecked());
+    // The start screen stays: the work docks are hidden until something is loaded.
+    EXPECT_FALSE(window->m_pPresetsDockWidget->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->m_pInfoDockWidgetStart->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->m_pInfoDockWidget->isVisibleTo(window.get()));
+    window.reset();
+}
+
+TEST_F(LayoutTest, StartTimesAreKeptAndAClockSetBackGivesNoDifference) {
+    const quint32 now = Helper::GetCurrentUtcTime();
+    WriteFile(SettingsFolder() + "starttime.ini", QString("[General]\nStartTime=%1\n").arg(now - 100).toUtf8());
+    std::string log;
+    auto window = NewMainWindow(&log);
+    EXPECT_NE(log.find("Start at Last Time   : " + std::to_string(now - 100)), std::string::npos) << log;
+    EXPECT_EQ(log.find("Start at Difference  : 0\n"), std::string::npos);
+    window.reset();
+    WriteFile(SettingsFolder() + "starttime.ini", QString("[General]\nStartTime=%1\n").arg(now + 5000).toUtf8());
+    window = NewMainWindow(&log);
+    EXPECT_NE(log.find("Start at Difference  : 0\n"), std::string::npos) << log;
+    EXPECT_GE(QSettings(SettingsFolder() + "starttime.ini", QSettings::IniFormat).value("StartTime").toUInt(), now);
+    window->m_uStartTime = Helper::GetCurrentUtcTime() + 1000;  // started "after" it closes
+    CloseAndDestroy(window, &log);
+    EXPECT_NE(log.find("Difference   : 0 sec"), std::string::npos) << log;
+}
+
+TEST_F(LayoutTest, DamagedFilesFallBackToDefaultsAndAreRewrittenWholeOnClose) {
+    const QByteArray damaged("[window\n\x01\x02\x03\nno equals sign\n[histogramact\n");
+    WriteFile(WindowIni(), damaged);
+    WriteFile(StatisticIni(), damaged);
+    std::string log;
+    auto window = NewMainWindow(&log);
+    EXPECT_NE(log.find("window.ini unreadable, using defaults"), std::string::npos) << log;
+    EXPECT_NE(log.find("statistic.ini unreadable"), std::string::npos) << log;
+    EXPECT_EQ(window->m_pHDRStatistic->m_iProgramStarted, 1);
+    EXPECT_FALSE(window->showExifAct->isChecked());
+    EXPECT_TRUE(window->m_pInfoDockWidgetStart->isVisibleTo(window.get()));
+    window->showExifAct->setChecked(true);
+    CloseAndDestroy(window);
+
+    for (const QString& path : {WindowIni(), StatisticIni()}) {
+        QSettings settings(path, QSettings::IniFormat);
+        EXPECT_EQ(settings.status(), QSettings::NoError) << path.toStdString();
+        EXPECT_FALSE(ReadFile(path).contains("no equals sign")) << path.toStdString();
+    }
+    EXPECT_TRUE(QSettings(WindowIni(), QSettings::IniFormat).value("exifact/checked").toBool());
+    window = NewMainWindow(&log);
+    EXPECT_EQ(log.find("unreadable"), std::string::npos) << log;
+    EXPECT_TRUE(window->showExifAct->isChecked());
+    EXPECT_EQ(window->m_pHDRStatistic->m_iProgramStarted, 2);
+}
+
+TEST_F(LayoutTest, PartialWindowFileRestoresOnlyWhatItHolds) {
+    WriteFile(WindowIni(), "[presetsdock]\nwidth=123\n[framecoloract]\nchecked=false\n");
+    std::string log;
+    auto window = NewMainWindow(&log);
+    EXPECT_EQ(log.find("unreadable"), std::string::npos);
+    EXPECT_FALSE(window->frameColorAct->isChecked());
+    EXPECT_EQ(window->frameColorAct->text(), "Rahmenfarbe: Graukarte");
+}
+
+TEST_F(LayoutTest, WorkModes) {
+    auto window = NewMainWindow();
+    const struct {
+        int mode;
+        bool series, postProcessing;
+    } modes[] = {{1, true, false}, {2, true, false}, {3, false, true}, {4, false, true}, {0, false, false},
+                 {7, false, false}};
+    for (const auto& m : modes) {
+        window->setDockMode(m.mode);
+        EXPECT_EQ(window->m_pExposureSeriesDock->isVisibleTo(window.get()), m.series) << m.mode;
+        EXPECT_EQ(window->m_pHDROperatorDock->isVisibleTo(window.get()), m.series) << m.mode;
+        EXPECT_EQ(window->m_pPresetsDockWidget->isVisibleTo(window.get()), m.postProcessing) << m.mode;
+        EXPECT_EQ(window->m_pPostProcessingDockWidget->isVisibleTo(window.get()), m.postProcessing) << m.mode;
+        EXPECT_EQ(window->postProcessingAct->isChecked(), m.postProcessing) << m.mode;
+        EXPECT_EQ(window->m_pPresetsDockWidget->windowTitle().startsWith(">> "), m.mode == 3) << m.mode;
+        EXPECT_EQ(window->m_pPostProcessingDockWidget->windowTitle().startsWith(">> "), m.mode == 4) << m.mode;
+    }
+    // Showing the presets dock (as clicking its tab does) switches to mode 3.
+    window->show();
+    window->m_pPresetsDockWidget->show();
+    EXPECT_TRUE(window->m_pPostProcessingDockWidget->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->m_pPresetsDockWidget->windowTitle().startsWith(">> "));
+    window->m_pExposureSeriesDock->show();
+    EXPECT_FALSE(window->m_pPresetsDockWidget->isVisibleTo(window.get()));
+    EXPECT_TRUE(window->m_pHDROperatorDock->isVisibleTo(window.get()));
+    window->hideWorkspaceDocks();
+    EXPECT_FALSE(window->m_pExposureSeriesDock->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->m_pHDROperatorDock->isVisibleTo(window.get()));
+}
+
+TEST_F(LayoutTest, DefaultLayoutCountsAsAReset) {
+    auto window = NewMainWindow();
+    window->restoreDefaultWindowStateAct->trigger();
+    EXPECT_EQ(window->m_pHDRStatistic->m_iWindowsResetted, 1);
+    EXPECT_EQ(window->dockWidgetArea(window->m_pPostProcessingDockWidget), Qt::RightDockWidgetArea);
+    EXPECT_EQ(window->dockWidgetArea(window->m_pInfoDockWidget), Qt::BottomDockWidgetArea);
+    EXPECT_FALSE(window->showInfoAct->isChecked());
+    EXPECT_FALSE(window->frameColorAct->isChecked());
+}
+
+TEST_F(LayoutTest, FullScreenHidesTheInterfaceAndBringsItBack) {
+    auto window = NewMainWindow();
+    window->show();
+    window->showWorkspaceAfterLoad(false, false);
+    window->showFullscreenAct->setEnabled(true);
+    window->showFullscreenAct->setChecked(true);
+    window->showFullscreenClicked();
+    EXPECT_FALSE(window->m_pToolBar->isVisible());
+    EXPECT_FALSE(window->m_pPresetsDockWidget->isVisible());
+    EXPECT_FALSE(window->restoreDefaultWindowStateAct->isEnabled());
+    EXPECT_FALSE(window->showInfoAct->isEnabled());
+    window->showFullscreenAct->setChecked(false);
+    window->showFullscreenClicked();
+    EXPECT_TRUE(window->m_pToolBar->isVisible());
+    EXPECT_TRUE(window->m_pPresetsDockWidget->isVisible());
+    EXPECT_TRUE(window->restoreDefaultWindowStateAct->isEnabled());
+    EXPECT_TRUE(window->showInfoAct->isEnabled());
+    EXPECT_FALSE(window->postProcessingAct->isEnabled());  // its command does not exist yet
+    EXPECT_FALSE(window->m_pImagePreview->isFitToScreen());  // leaving always shows 1:1
+}
+
+TEST_F(LayoutTest, WorkspaceAfterLoading) {
+    auto window = NewMainWindow();
+    window->show();
+    window->showInfoAct->setChecked(true);
+    window->showWorkspaceAfterLoad(true, false);
+    EXPECT_TRUE(window->m_pExposureSeriesDock->isVisible());
+    EXPECT_TRUE(window->m_pHDROperatorDock->isVisible());
+    EXPECT_FALSE(window->m_pPostProcessingDockWidget->isVisible());
+    EXPECT_TRUE(window->m_pImagePreview->isVisible());
+    EXPECT_TRUE(window->m_pToolBarImage->isVisible());
+    EXPECT_FALSE(window->m_pInfoDockWidgetStart->isVisible());
+    EXPECT_TRUE(window->m_pInfoDockWidget->isVisible());
+    EXPECT_TRUE(window->showInfoAct->isEnabled());
+    EXPECT_TRUE(window->frameColorAct->isEnabled());
+    EXPECT_FALSE(window->m_pExifDock->isVisible());  // only docks the user switched on come back
+    EXPECT_EQ(window->actionName(window->m_pToolBar->actions().first()), "newProjectAct");
+
+    for (bool second : {false, true}) {
+        window->showWorkspaceAfterLoad(false, second);
+        EXPECT_FALSE(window->m_pExposureSeriesDock->isVisible());
+        EXPECT_TRUE(window->m_pPresetsDockWidget->isVisible());
+        EXPECT_TRUE(window->m_pPostProcessingDockWidget->isVisible());
+    }
+}
+
+TEST_F(LayoutTest, WindowTitle) {
+    auto window = NewMainWindow();
+    EXPECT_EQ(window->windowTitle(), "Lumora Pro (64-Bit) - V4.33.03822");
+    window->m_sShownImagePath = "/photos/a.tif";
+    window->updateWindowTitle();
+    EXPECT_EQ(window->windowTitle(), "Lumora Pro (64-Bit) - V4.33.03822 - /photos/a.tif");
+    window->m_sProjectPath = "/projects/p.lumoraProject";
+    window->saveProjectAct->setEnabled(true);
+    window->updateWindowTitle();
+    EXPECT_EQ(window->windowTitle(), "Lumora Pro (64-Bit) - V4.33.03822 - */projects/p.lumoraProject");
+    window->m_bVideoIsLoaded = true;
+    window->m_sVideoFilePath = "/videos/v.mov";
+    window->updateWindowTitle();
+    EXPECT_EQ(window->windowTitle(), "Lumora Pro (64-Bit) - V4.33.03822 - /videos/v.mov");
+    window->m_sStartMode = "FILTER";
+    window->updateWindowTitle();
+    EXPECT_EQ(window->windowTitle(), "Lumora Pro (64-Bit) - V4.33.03822");
+    MP_UI_SetBatchMode(1);
+    window->m_sStartMode.clear();
+    window->updateWindowTitle();
+    EXPECT_EQ(window->windowTitle(), "Lumora Pro (64-Bit) - V4.33.03822");  // unchanged in batch mode
+    MP_UI_SetBatchMode(0);
+}
+
+TEST_F(LayoutTest, ClosingIsRefusedWhileACalculationRuns) {
+    auto window = NewMainWindow();
+    window->show();
+    MP_UI_SetProcessState(1);
+    CCoutCapture capture;
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(capture.Text().empty()) << capture.Text();
+    EXPECT_FALSE(QFile::exists(WindowIni()));
+    MP_UI_SetProcessState(0);
+    MP_UI_SetAnimMode(1);
+    EXPECT_FALSE(window->close());
+    MP_UI_SetAnimMode(0);
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(QFile::exists(WindowIni()));
+}
