@@ -32,4 +32,5 @@
 #include "mp_spline.h"
 #include "mp_tables.h"
 #include "mp_tasks.h"
+#include "mp_tonemap.h"
 #include "mp_types.h"

@@ -12,18 +12,18 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelColorEnhance", nullptr},  // 4
     {"MP_calcPixelArtworkEnhance", nullptr},  // 5
     {"MP_calcPixelOilpaint", nullptr},  // 6
-    {"MP_calcPixelTMmeandiff", nullptr},  // 7
-    {"MP_calcPixelTMmeanlog", nullptr},  // 8
-    {"MP_calcPixelTMmeanlin", nullptr},  // 9
-    {"MP_calcPixelTMmeanexp", nullptr},  // 10
-    {"MP_calcPixelTMfattal", nullptr},  // 11
-    {"MP_calcPixelTMgradlum", nullptr},  // 12
-    {"MP_calcPixelTMconstgradlum", nullptr},  // 13
-    {"MP_calcPixelTMsigmoid", nullptr},  // 14
-    {"MP_calcPixelTMlummeangrad", nullptr},  // 15
-    {"MP_calcPixelTMintense", nullptr},  // 16
-    {"MP_calcPixelTMitercontrast", nullptr},  // 17
-    {"MP_calcPixelTMiterbrillance", nullptr},  // 18
+    {"MP_calcPixelTMmeandiff", MP_calcPixelTMmeandiff},  // 7
+    {"MP_calcPixelTMmeanlog", MP_calcPixelTMmeanlog},  // 8
+    {"MP_calcPixelTMmeanlin", MP_calcPixelTMmeanlin},  // 9
+    {"MP_calcPixelTMmeanexp", MP_calcPixelTMmeanexp},  // 10
+    {"MP_calcPixelTMfattal", MP_calcPixelTMfattal},  // 11
+    {"MP_calcPixelTMgradlum", MP_calcPixelTMgradlum},  // 12
+    {"MP_calcPixelTMconstgradlum", MP_calcPixelTMconstgradlum},  // 13
+    {"MP_calcPixelTMsigmoid", MP_calcPixelTMsigmoid},  // 14
+    {"MP_calcPixelTMlummeangrad", MP_calcPixelTMlummeangrad},  // 15
+    {"MP_calcPixelTMintense", MP_calcPixelTMintense},  // 16
+    {"MP_calcPixelTMitercontrast", MP_calcPixelTMitercontrast},  // 17
+    {"MP_calcPixelTMiterbrillance", MP_calcPixelTMiterbrillance},  // 18
     {"MP_calcPixelMaskRemove", nullptr},  // 19
     {"MP_calcPixelMaskDetail", nullptr},  // 20
     {"MP_calcPixelMaskNonDetail", nullptr},  // 21
@@ -154,8 +154,8 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelToneCalibrate", nullptr},  // 146
     {"MP_calcPixelRGBTransform", nullptr},  // 147
     {"MP_calcPixelAutoRGBTransform", nullptr},  // 148
-    {"MP_calcPixelRetinex", nullptr},  // 149
-    {"MP_calcPixelLumRetinex", nullptr},  // 150
+    {"MP_calcPixelRetinex", MP_calcPixelRetinex},  // 149
+    {"MP_calcPixelLumRetinex", MP_calcPixelLumRetinex},  // 150
     {"MP_calcPixelHistogramEqualize", nullptr},  // 151
     {"MP_calcPixelWhitebalance", nullptr},  // 152
     {"MP_calcPixelGradationLagrange", nullptr},  // 153

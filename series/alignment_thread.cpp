@@ -1,0 +1,220 @@
+#include "alignment_thread.h"
+
+#include "chunked_file.h"
+#include "exposure.h"
+#include "mp_align.h"
+#include "mp_blur.h"
+#include "mp_deghost.h"
+#include "mp_exposure_coding.h"
+#include "mp_settings.h"
+#include "series_engine.h"
+
+CAlignmentThread::~CAlignmentThread() { wait(); }
+
+void CAlignmentThread::run() { Execute(); }
+
+void CAlignmentThread::SaveExposure() {
+    CExposure* e = m_pExposure;
+    if (!e) {
+        m_iResult |= 1;
+        return;
+    }
+    const quint64 pixels = quint64(e->m_iWidth) * quint64(e->m_iHeight);
+    if (!e->m_bSynthetic) {
+        const bool coded = MP_UI_GetProjectCompression() != 0;
+        int rc = 0;
+        if (coded) {
+            SEngineLock lock;
+            rc = MP_EncodeExposureData(e->m_pImage, e->m_iWidth, e->m_iHeight, m_iSaveMode);
+        }
+        // An image that could not be coded is not written: the reader would decode it.
+        if (rc != 0) {
+            m_iResult |= 1;
+        } else {
+            m_iResult |= WriteChunkedFile(e->m_pImage, pixels * 6, m_strFile);
+            if (coded) {
+                SEngineLock lock;
+                MP_DecodeExposureData(e->m_pImage, e->m_iWidth, e->m_iHeight, m_iSaveMode);
+            }
+        }
+    }
+    m_iResult |= WriteChunkedFile(e->m_pMWMap, pixels * 2, m_strMapFile);
+}
+
+void CAlignmentThread::LoadExposure() {
+    CExposure* e = m_pExposure;
+    if (!e) {
+        m_iResult = 1;
+        return;
+    }
+    const quint64 pixels = quint64(e->m_iWidth) * quint64(e->m_iHeight);
+    if (!e->m_bSynthetic) {
+        if (ReadChunkedFile(e->m_pImage, pixels * 6, m_strFile, &m_strError) != 0) {
+            m_iResult = 1;
+            return;
+        }
+        if (MP_UI_GetProjectCompression()) {
+            SEngineLock lock;
+            if (MP_DecodeExposureData(e->m_pImage, e->m_iWidth, e->m_iHeight, m_iSaveMode) != 0) {
+                m_strError = "image data could not be decoded";
+                m_iResult = 1;
+                return;
+            }
+        }
+    }
+    if (ReadChunkedFile(e->m_pMWMap, pixels * 2, m_strMapFile, &m_strError) != 0) m_iResult = 1;
+}
+
+void CAlignmentThread::Execute() {
+    switch (m_iJobType) {
+    case eJOB_ALIGN_SCROLL:
+        m_iValidX0 = 0;
+        m_iValidY0 = 0;
+        m_iValidX1 = m_iWidth;
+        m_iValidY1 = m_iHeight;
+        m_iResult = AlignScroll(m_iWorkerSlot, static_cast<u8*>(m_pData), m_pReference, m_pTarget, m_iWidth, m_iHeight,
+                                m_fAccuracy, m_fSearchRadius, &m_fEqualityBefore, &m_fEqualityAfter, &m_iValidX0,
+                                &m_iValidY0, &m_iValidX1, &m_iValidY1, m_pReferenceBitmap);
+        break;
+    case eJOB_ALIGN_DETAIL:
+        m_iResult = AlignDetail(m_iWorkerSlot, static_cast<u8*>(m_pData), m_pReference, m_pTarget, m_iWidth, m_iHeight,
+                                m_iInterpolation, m_fAccuracy, m_fSearchRadius, m_iGrid, m_fLimit, &m_fEqualityBefore,
+                                &m_fEqualityAfter, m_pReferenceBitmap);
+        break;
+    case eJOB_ALIGN_MIKRO:
+        m_iResult = AlignMikro(m_iWorkerSlot, static_cast<u8*>(m_pData), m_pReference, m_pTarget, m_iWidth, m_iHeight,
+                               m_iInterpolation, &m_fEqualityBefore, &m_fEqualityAfter, m_pReferenceBitmap);
+        break;
+    case eJOB_ALIGN_ROTATE:
+    case eJOB_ALIGN_ZOOM: {
+        m_iValidX0 = 0;
+        m_iValidY0 = 0;
+        m_iValidX1 = m_iWidth;
+        m_iValidY1 = m_iHeight;
+        auto search = m_iJobType == eJOB_ALIGN_ROTATE ? AlignRotate : AlignZoom;
+        m_iResult = search(m_iPass, m_iWorkerSlot, static_cast<u8*>(m_pData), m_pReference, m_pTarget, m_iWidth,
+                           m_iHeight, m_iInterpolation, m_fAccuracy, 0.1f, m_fLimit, &m_fEqualityBefore,
+                           &m_fEqualityAfter, &m_iValidX0, &m_iValidY0, &m_iValidX1, &m_iValidY1, m_pReferenceBitmap);
+        break;
+    }
+    case eJOB_ALIGN_STACK: {
+        m_iValidX0 = 0;
+        m_iValidY0 = 0;
+        m_iValidX1 = m_iWidth;
+        m_iValidY1 = m_iHeight;
+        u8* scratch = static_cast<u8*>(m_pData);
+        m_iResult = AlignScroll(m_iWorkerSlot, scratch, m_pReference, m_pTarget, m_iWidth, m_iHeight, m_fAccuracy,
+                                m_fSearchRadius, &m_fEqualityBefore, &m_fEqualityAfter, &m_iValidX0, &m_iValidY0,
+                                &m_iValidX1, &m_iValidY1, m_pReferenceBitmap);
+        if (m_iResult != -5)
+            m_iResult = AlignScroll(m_iWorkerSlot, scratch, m_pReference, m_pTarget, m_iWidth, m_iHeight, m_fAccuracy,
+                                    m_fSearchRadius, &m_fEqualityBefore, &m_fEqualityAfter, &m_iValidX0, &m_iValidY0,
+                                    &m_iValidX1, &m_iValidY1, m_pReferenceBitmap);
+        m_iResult = AlignRotate(m_iPass, m_iWorkerSlot, scratch, m_pReference, m_pTarget, m_iWidth, m_iHeight,
+                                m_iInterpolation, m_fAccuracy, 0.1f, m_fLimit, &m_fEqualityBefore, &m_fEqualityAfter,
+                                &m_iValidX0, &m_iValidY0, &m_iValidX1, &m_iValidY1, m_pReferenceBitmap);
+        m_iResult = AlignZoom(m_iPass, m_iWorkerSlot, scratch, m_pReference, m_pTarget, m_iWidth, m_iHeight,
+                              m_iInterpolation, m_fAccuracy, 0.1f, m_fLimit, &m_fEqualityBefore, &m_fEqualityAfter,
+                              &m_iValidX0, &m_iValidY0, &m_iValidX1, &m_iValidY1, m_pReferenceBitmap);
+        break;
+    }
+    case eJOB_CROP:
+    case eJOB_CROP_WITH_PREVIEW:
+        if (m_pExposure)
+            m_pExposure->Crop(m_iValidX0, m_iValidY0, m_iValidX1, m_iValidY1, m_iJobType == eJOB_CROP_WITH_PREVIEW);
+        break;
+    case eJOB_PREVIEW:
+    case eJOB_PROJECT_PREVIEW:
+        if (m_pExposure) m_pExposure->RebuildPreviewFromFull();
+        break;
+    case eJOB_BLUR_MAP: {
+        SEngineLock lock;
+        if (MP_UI_GetDeGhostPanorama() == 1)
+            m_iResult = MP_BoxBlurWithParams(m_iWidth, m_iHeight, m_pMap, m_pMap, 2, 2, m_pParams);
+        else
+            m_iResult = MP_BoxBlurShortBuffer(m_iWidth, m_iHeight, m_pMap, m_pMap, 2, 2, m_pParams);
+        break;
+    }
+    case eJOB_DEGHOST_MAP: {
+        SEngineLock lock;
+        m_iResult = MP_CalcDeGhostMap(m_iWidth2, m_iHeight2, m_iWidth, m_iHeight, m_pTarget, m_pReferenceBitmap,
+                                      m_pPreviewMap, m_pMap, m_fDeGhost1, m_fDeGhost2, m_fDeGhost3, u32(m_iDeGhost4));
+        break;
+    }
+    case eJOB_REEXPOSE_TO_LUMINANCE: {
+        SEngineLock lock;
+        m_iResult = MP_MatchExposureGamma(m_iWidth, m_iHeight, m_iWidth2, m_iHeight2, m_fOptimize1, m_fOptimize2,
+                                          m_pReference, m_pTarget, m_pPreviewSource, m_pPreviewTarget);
+        break;
+    }
+    case eJOB_SAVE_EXPOSURE: SaveExposure(); break;
+    case eJOB_LOAD_EXPOSURE: LoadExposure(); break;
+    case eJOB_WRITE_PART:
+        m_iResult |= WriteChunkFile(m_pData, quint64(m_iPartOffset), quint64(m_iPartLength), m_strPath);
+        break;
+    case eJOB_ROTATE_LEFT:
+        if (m_pExposure) m_pExposure->RotateLeft();
+        break;
+    case eJOB_ROTATE_RIGHT:
+        if (m_pExposure) m_pExposure->RotateRight();
+        break;
+    case eJOB_MIRROR:
+        if (m_pExposure) m_pExposure->Mirror();
+        break;
+    case eJOB_FLIP:
+        if (m_pExposure) m_pExposure->Flip();
+        break;
+    case eJOB_SAVE_BUFFER:
+        m_iResult |= WriteChunkedFile(m_pData, quint64(m_iWidth) * quint64(m_iHeight) * quint64(m_iBytesPerPixel),
+                                      m_strPath);
+        break;
+    case eJOB_LOAD_BUFFER:
+        m_iResult = ReadChunkedFile(m_pData, quint64(m_iWidth) * quint64(m_iHeight) * quint64(m_iBytesPerPixel),
+                                    m_strPath, &m_strError);
+        break;
+    default: break;  // job 29 (image stacking's loader) and unknown numbers do nothing here
+    }
+}
+
+CAlignmentThreadPool::CAlignmentThreadPool() : m_iMaxRunning(MP_UI_GetMultithreadCompression() ? 64 : 1) {}
+
+CAlignmentThreadPool::~CAlignmentThreadPool() { Clear(); }
+
+CAlignmentThread* CAlignmentThreadPool::AddJob(int jobType) {
+    CAlignmentThread* job = new CAlignmentThread();
+    job->m_iJobType = jobType;
+    m_Jobs.append(job);
+    return job;
+}
+
+void CAlignmentThreadPool::Clear() {
+    qDeleteAll(m_Jobs);
+    m_Jobs.clear();
+}
+
+void CAlignmentThreadPool::RunAll() {
+    m_WaveSizes.clear();
+    if (m_Jobs.isEmpty()) return;
+    // Jobs whose thread could not be started ran on the calling thread.
+    QList<bool> done(m_Jobs.size(), false);
+    for (;;) {
+        bool allDone = true;
+        for (int i = 0; i < m_Jobs.size(); ++i)
+            if (!done[i] && !m_Jobs[i]->isFinished()) allDone = false;
+        if (allDone) return;
+
+        int started = 0;
+        for (int i = 0; i < m_Jobs.size(); ++i) {
+            CAlignmentThread* job = m_Jobs[i];
+            if (done[i] || job->isRunning() || job->isFinished()) continue;
+            job->start(QThread::InheritPriority);
+            if (!job->isRunning() && !job->isFinished()) job->Execute();
+            done[i] = true;
+            ++started;
+            if (m_iMaxRunning > 0 && started >= m_iMaxRunning) break;
+        }
+        if (started > 0) m_WaveSizes.append(started);
+        for (CAlignmentThread* job : m_Jobs)
+            if (job->isRunning()) job->wait();
+    }
+}

@@ -1,0 +1,139 @@
+// The loaded exposure series: its exposures with the master, the HDR operator the dock hands in,
+// the snapshot of the merge inputs, and the series' result image in its own IExposure buffers.
+// The pipeline steps (merge, project data, geometry, previews, weights, preparation, alignment,
+// de-ghosting, exposure optimisation) are members; each lives in its own source file.
+#pragma once
+
+#include <FreeImage.h>
+
+#include <QSettings>
+#include <QString>
+#include <QVector>
+
+#include "app/project.h"
+#include "exposure.h"
+
+// Image limit of a series (the batch window's preview series holds up to three exposures).
+#define SERIES_MAX_IMAGES 1
+// Exposures of the batch window's preview series.
+#define SERIES_MAX_BATCH_IMAGES 3
+
+// One entry of a load list.
+struct SExp {
+    QString m_strFile;
+    FIBITMAP* m_pBitmap = nullptr;
+    float m_fPreviewLuminance = -1.0f;
+};
+typedef QVector<SExp> VecSExp;
+
+// Snapshot of the merge inputs.
+struct SHDRInputState {
+    int m_iCount;  // exposures of the series when stored
+    CExposure* m_pExposures[SERIES_MAX_IMAGES];
+    float m_fAvgLuminance[SERIES_MAX_IMAGES];
+    float m_fGlobalWeight[SERIES_MAX_IMAGES];
+    bool m_bActive[SERIES_MAX_IMAGES];
+    bool m_bMaster[SERIES_MAX_IMAGES];
+    bool m_bSynthetic[SERIES_MAX_IMAGES];
+    float m_fExposureValue[SERIES_MAX_IMAGES];
+    QString m_strOperatorName;
+    float m_fParameters[11][256];
+
+    SHDRInputState() { Reset(); }
+    void Reset();
+};
+
+class CExposureSeries;
+
+// The image post-processing takes as its source.
+extern IExposure* g_pCurrentSource;
+
+class CExposureSeries : public IExposure, public IProject {
+public:
+    CExposureSeries();
+    ~CExposureSeries() override;
+
+    // --- Exposures ---------------------------------------------------------------------------
+    // Creates, loads, checks and appends one exposure; returns whether the series is full.
+    bool AddExposure(SExp& entry);
+    void LoadSeries(VecSExp& list);
+    void AddBatchExposure(CExposure* exposure);
+    void RemoveExposure(CExposure* exposure, bool bDelete, bool bUpdateMaster);
+    void RemoveExposureAndRecalc(CExposure* exposure, bool bDelete, bool bAllowMaster);
+    bool AddSyntheticExposure(CExposure* source, float exposureValue, bool bAppend, bool bRecalc);
+    void UpdateSyntheticExposures();
+    void SortByLuminance();
+    void SwapExposures(int i, int j);
+    void UpdateMaster();
+    int CountActiveExposures() const;
+    int Count() const { return int(m_vecExposures.size()); }
+    bool IsFull() const { return Count() >= SERIES_MAX_IMAGES; }
+
+    u16* GetExposureBuffer(int i) const;
+    u16* GetExposureMap(int i) const;
+    i16* GetExposureMWMap(int i) const;
+    QString GetExposureFileName(int i) const;
+    void ClearMWMaps();
+
+    // --- HDR inputs ----------------------------------------------------------------------------
+    void StoreHDRInputState();
+    bool HasHDRInputChanged(bool bReset);
+    bool AcquireMemoryReserve();
+    void ReleaseMemoryReserve();
+    QString GetOperatorName() const { return m_strOperatorName; }
+    void SetOperator(const QString& name, const float parameters[11][256]);
+
+    // --- Result image ----------------------------------------------------------------------
+    bool CalcHDRImage(bool bForce, bool bUnused = true);
+
+    // --- Project data ------------------------------------------------------------------------
+    void SaveProject(QSettings& settings, const QString& projectFolder) override;
+    void LoadProject(QSettings& settings, const QString& projectFolder) override;
+    // Why the last LoadProject failed (empty after a success); SaveProject's failures likewise.
+    QString LastProjectError() const { return m_strLastProjectError; }
+
+    // --- Geometry ----------------------------------------------------------------------------
+    int Resize(int x0, int y0, int x1, int y1, bool bRebuildPreview);
+    int Mirror();
+    int Flip();
+    int RotateLeft();
+    int RotateRight();
+
+    // --- Previews and weights ----------------------------------------------------------------
+    void UpdatePreviews();
+    void RebuildPreviewBuffers();
+    void CreateLuminanceRGBFromMaster();
+    void CalcGlobalHDRWeights(int index);
+    void CalcGlobalWeightsEqual();
+    void CalcGlobalWeightsLuminance();
+    void CalcGlobalWeightsCongruence();
+    void CalcGlobalWeightsLuminanceCongruence();
+    void CalcGlobalWeightsMasterDistance();
+    void CalcGlobalWeightsPreferDark();
+    void CalcGlobalWeightsPreferMidtones();
+    void CalcGlobalWeightsPreferBright();
+
+    // --- Preparation -------------------------------------------------------------------------
+    void PrepareSeries(CExposure* single, bool bFlag);
+    void CalcAlignment(int firstRefinementPass, bool shift, bool rotate, bool zoom, bool detail, bool microDetail,
+                       float searchRadius, float accuracy, bool autoCrop, int interpolation, bool genetic,
+                       CExposure* single);
+    void CalcDeGhosting(float strength, float gradient, float gradientMinimum, int mode);
+    void OptimizeLatitude();
+
+    QVector<CExposure*> m_vecExposures;
+    CExposure* m_pMasterExposure = nullptr;
+    QString m_strOperatorName;
+    float m_fOperatorParameters[11][256];
+    void* m_pMemoryReserve = nullptr;
+    quint32 m_iMemoryReserveCount = 0;
+    SHDRInputState m_sLastHDRInput;
+
+private:
+    bool SnapshotEquals() const;
+    // The last exposure whose Master flag is set, or null.
+    CExposure* FlaggedMaster() const;
+    void CalcGlobalWeightsByCongruence(bool withLuminance);
+
+    QString m_strLastProjectError;
+};

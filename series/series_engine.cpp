@@ -1,0 +1,40 @@
+#include "series_engine.h"
+
+#include "mp_exposure_curve.h"
+#include "mp_image.h"
+#include "mp_opencl.h"
+#include "mp_settings.h"
+
+void SeriesPrepassParams(Params* params) {
+    MP_ClearParams(params);
+    params->loopstep = 1;
+    MP_UI_GetLuminanceWeights(&params->lumr, &params->lumg, &params->lumb);
+    params->kernel_exponent = MP_UI_GetKernelExponent();
+    params->previewscalingfactor = 1.0f;
+}
+
+int SeriesRunKernel(const char* kernelName, int width, int height, const u16* src, u16* dst, Params* params,
+                    int progressId, float progressOffset, float progressScale) {
+    if (width < 1 || height < 1) return MP_NORESOLUTION;
+    SEngineLock lock;
+    return OpenCLManager::instance()->executeKernel(kernelName, unsigned(width), unsigned(height), src, dst, 6, 6,
+                                                    params, progressId, progressOffset, progressScale, 1, 1);
+}
+
+int SeriesReExpose(int width, int height, const u16* src, u16* dst, float from, float to, bool luminanceWeights) {
+    Params params;
+    MP_ClearParams(&params);
+    if (luminanceWeights) MP_UI_GetLuminanceWeights(&params.lumr, &params.lumg, &params.lumb);
+    params.p[0][0] = from;
+    params.p[1][0] = to;
+    SEngineLock lock;
+    int rc = SeriesRunKernel("MP_calcPixelReExposePicture", width, height, src, dst, &params);
+    if (rc == MP_UNKNOWNKERNEL) rc = MP_ApplyGammaLUT(width, height, src, dst, 6, 6, &params);
+    return rc;
+}
+
+float SeriesMeanLuminance(int width, int height, const u16* image) {
+    if (!image || width < 1 || height < 1) return 0.0f;
+    SEngineLock lock;
+    return MP_UI_GetAverageLuminance(float(width), float(height), image);
+}

@@ -1,0 +1,39 @@
+// How the series reaches the engine. Engine job contexts are process-wide, so every engine call
+// of the series (on the GUI thread, a batch thread or a worker job) is one whole operation under
+// the engine mutex. The lock is never held while a worker pool runs: its jobs take it themselves.
+// Alignment searches are the exception: they run side by side in their own task groups.
+#pragma once
+
+#include <QMutexLocker>
+#include <QRecursiveMutex>
+
+#include "mp_params.h"
+#include "mp_tasks.h"
+#include "mp_types.h"
+
+class SEngineLock {
+public:
+    SEngineLock() : m_locker(&MP_EngineMutex()) {}
+
+private:
+    QMutexLocker<QRecursiveMutex> m_locker;
+};
+
+// A zeroed record with loop step 1, the engine's luminance weights and kernel exponent and
+// preview scaling factor 1.0.
+void SeriesPrepassParams(Params* params);
+
+// Runs a filter kernel by name through the per-kernel entry (RGB48 on both sides, both upload
+// flags set), under the engine mutex. Returns the kernel's result; MP_UNKNOWNKERNEL when no
+// driver for the name is linked yet (the image is then left as it was).
+int SeriesRunKernel(const char* kernelName, int width, int height, const u16* src, u16* dst, Params* params,
+                    int progressId = -1, float progressOffset = 0.0f, float progressScale = 0.0f);
+
+// Re-exposes an RGB48 image from exposure value `from` to `to` ("MP_calcPixelReExposePicture";
+// the engine's own re-exposure table with the same formula when that kernel has no driver yet).
+// With `luminanceWeights` the record carries the engine's luminance weights as well.
+int SeriesReExpose(int width, int height, const u16* src, u16* dst, float from, float to,
+                   bool luminanceWeights = false);
+
+// Mean luminance 0..1 of an image on the 4-pixel grid, under the engine mutex.
+float SeriesMeanLuminance(int width, int height, const u16* image);

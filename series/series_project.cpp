@@ -1,0 +1,216 @@
+// The series as a project participant: keys describing the series and its first exposure, and
+// the exposure's image and de-ghosting map in chunked data files. A project is read completely
+// into new exposures before any of it reaches the series, so a damaged project leaves the series
+// as it was.
+#include <QCoreApplication>
+#include <QDir>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+#include "alignment_thread.h"
+#include "app/progress.h"
+#include "chunked_file.h"
+#include "exposure_series.h"
+#include "mp_align.h"
+#include "mp_buffers.h"
+#include "mp_exposure_coding.h"
+#include "mp_helpers.h"
+#include "mp_settings.h"
+#include "series_engine.h"
+#include "series_options.h"
+
+namespace {
+
+QString SeriesText(const char* text) { return QCoreApplication::translate("CExposureSeries", text); }
+QString ExposureKey(int index, const char* name) { return QString("Exposure%1/%2").arg(index, 4, 10, QChar('0')).arg(name); }
+QString DataPath(const QString& folder, const char* pattern, int index) {
+    return folder + "/" + QString::asprintf(pattern, index);
+}
+
+void ReleaseScratch() {
+    SEngineLock lock;
+    MP_UI_ReleaseScratchBuffer();
+}
+
+// Largest side and pixel count a project may announce.
+constexpr int kMaxSide = 1 << 20;
+constexpr qint64 kMaxPixels = qint64(1) << 31;
+
+}  // namespace
+
+void CExposureSeries::SaveProject(QSettings& settings, const QString& projectFolder) {
+    m_strLastProjectError.clear();
+    PostProgressMessage(9, SeriesText("Speichere Projektdatei."), 0);
+    settings.setValue("ExposureSeries/Size", Count());
+    settings.setValue("ExposureSeries/Width", m_iWidth);
+    settings.setValue("ExposureSeries/Height", m_iHeight);
+    settings.setValue("ExposureSeries/WidthPrev", m_iPreviewWidth);
+    settings.setValue("ExposureSeries/HeightPrev", m_iPreviewHeight);
+    settings.setValue("ExposureSeries/ScalingFactor", double(MP_UI_GetPreviewScalingFactor()));
+
+    const double start = MP_TimerNow();
+    std::cout << "_____________________________________________________________" << std::endl;
+    std::cout << "Save Project" << std::endl;
+    ReleaseScratch();
+    if (MP_UI_GetDebugOutput())
+        std::cout << "Using up to " << MP_CountAffordableBuffers(m_iWidth, m_iHeight, 14) << " threads at 32BIT"
+                  << std::endl;
+
+    // The data files are replaced through temporary files: the earlier ones stay until the new
+    // ones are complete.
+    CAlignmentThreadPool pool;
+    const int n = Count();
+    for (int i = 0; i < n && i < SERIES_MAX_IMAGES; ++i) {
+        const CExposure* e = m_vecExposures[i];
+        settings.setValue(ExposureKey(i, "FileName"), e->m_strFileName);
+        settings.setValue(ExposureKey(i, "FilePath"), e->m_strFilePath);
+        settings.setValue(ExposureKey(i, "Active"), e->m_bActive);
+        settings.setValue(ExposureKey(i, "Master"), e->m_bMaster);
+        settings.setValue(ExposureKey(i, "Dark"), e->m_bDark);
+        settings.setValue(ExposureKey(i, "Flat"), e->m_bFlat);
+        settings.setValue(ExposureKey(i, "Synthetic"), e->m_bSynthetic);
+        settings.setValue(ExposureKey(i, "GlobalWeight"), double(e->m_fGlobalWeight));
+        settings.setValue(ExposureKey(i, "ExposureValue"), double(e->m_fExposureValue));
+        settings.setValue(ExposureKey(i, "AvgLuminance"), double(e->m_fAvgLuminance));
+        CAlignmentThread* job = pool.AddJob(eJOB_SAVE_EXPOSURE);
+        job->m_pExposure = m_vecExposures[i];
+        job->m_strFile = DataPath(projectFolder, "CMap%04i.dat", i);
+        job->m_strMapFile = DataPath(projectFolder, "MWMap%04i.dat", i);
+        job->m_iSaveMode = SeriesHost()->projectSaveMode();
+        SendProgressMessage(9, SeriesText("Belichtungsreihenbild wird komprimiert") + QString(" ... %1/%2").arg(i + 1).arg(n),
+                            0, 0.75f / float(n));
+    }
+    PostProgressMessage(9, SeriesText("Bitte Geduld"), 1);
+    pool.RunAll();
+    bool failed = false;
+    for (int i = 0; i < pool.Count(); ++i) {
+        if (pool.Job(i)->m_iResult == 0) continue;
+        failed = true;
+        PostProgressMessage(9, SeriesText("Dateifehler:") + " " + SeriesText("Eine Datei konnte nicht geschrieben werden"), 2);
+        m_strLastProjectError = SeriesText("Eine Datei konnte nicht geschrieben werden");
+    }
+    if (!failed) PostProgressMessage(9, SeriesText("Projekt gespeichert"), 0);
+    printf("%11.4f ms Save Project time\r\n", MP_TimerElapsedMs(start));
+}
+
+void CExposureSeries::LoadProject(QSettings& settings, const QString& projectFolder) {
+    m_strLastProjectError.clear();
+    PostProgressMessage(10, SeriesText("Lade Projektdatei."), 0);
+    const int size = settings.value("ExposureSeries/Size", 0).toInt();
+    const int width = settings.value("ExposureSeries/Width", 0).toInt();
+    const int height = settings.value("ExposureSeries/Height", 0).toInt();
+    const int previewWidth = settings.value("ExposureSeries/WidthPrev", 0).toInt();
+    const int previewHeight = settings.value("ExposureSeries/HeightPrev", 0).toInt();
+    const float scaling = settings.value("ExposureSeries/ScalingFactor", 0.0).toFloat();
+
+    auto fail = [&](const QString& detail) {
+        if (!detail.isEmpty()) PostProgressMessage(10, SeriesText("Dateifehler:") + " " + detail, 2);
+        PostProgressMessage(10, SeriesText("Projekt could not be loaded"), 2);
+        m_strLastProjectError = detail.isEmpty() ? QString("Projekt could not be loaded") : detail;
+        std::cout << "Load Project failed: " << m_strLastProjectError.toStdString() << std::endl;
+    };
+
+    const int count = std::max(0, std::min(size, SERIES_MAX_IMAGES));
+    if (count > 0) {
+        const bool sane = width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide &&
+                          qint64(width) * height <= kMaxPixels && previewWidth >= 1 && previewHeight >= 1 &&
+                          previewWidth <= width && previewHeight <= height;
+        if (!sane) {
+            fail(QString("ExposureSeries: invalid image size %1 x %2 (preview %3 x %4)")
+                     .arg(width).arg(height).arg(previewWidth).arg(previewHeight));
+            return;
+        }
+    }
+
+    const double start = MP_TimerNow();
+    std::cout << "_____________________________________________________________" << std::endl;
+    std::cout << "Load Project" << std::endl;
+    ReleaseScratch();
+
+    // Everything is read into new exposures first.
+    QVector<CExposure*> loaded;
+    CExposure* master = nullptr;
+    auto discard = [&] {
+        qDeleteAll(loaded);
+        loaded.clear();
+    };
+    for (int i = 0; i < count; ++i) {
+        CExposure* e = new CExposure();
+        loaded.append(e);
+        e->m_strFileName = settings.value(ExposureKey(i, "FileName")).toString();
+        e->m_strFilePath = settings.value(ExposureKey(i, "FilePath")).toString();
+        e->m_bActive = settings.value(ExposureKey(i, "Active"), false).toBool();
+        e->m_bMaster = settings.value(ExposureKey(i, "Master"), false).toBool();
+        if (settings.contains(ExposureKey(i, "Dark"))) e->m_bDark = settings.value(ExposureKey(i, "Dark")).toBool();
+        if (settings.contains(ExposureKey(i, "Flat"))) e->m_bFlat = settings.value(ExposureKey(i, "Flat")).toBool();
+        e->m_bSynthetic = settings.value(ExposureKey(i, "Synthetic"), false).toBool();
+        e->m_fGlobalWeight = settings.value(ExposureKey(i, "GlobalWeight"), 0.0).toFloat();
+        e->m_fExposureValue = settings.value(ExposureKey(i, "ExposureValue"), 0.0).toFloat();
+        e->m_fAvgLuminance = settings.value(ExposureKey(i, "AvgLuminance"), 0.0).toFloat();
+        e->m_iWidth = width;
+        e->m_iHeight = height;
+        e->m_iPreviewWidth = previewWidth;
+        e->m_iPreviewHeight = previewHeight;
+        if (!e->Allocate()) {
+            discard();
+            fail(QString());
+            return;
+        }
+        e->Clear();
+        if (e->m_bSynthetic) std::memset(e->m_pImage, 0, size_t(width) * size_t(height) * 6);
+        if (e->m_bMaster) master = e;
+    }
+
+    if (MP_UI_GetDebugOutput())
+        std::cout << "Using up to " << MP_CountAffordableBuffers(width, height, 14) << " threads at 32BIT" << std::endl;
+    {
+        CAlignmentThreadPool pool;
+        for (int i = 0; i < count; ++i) {
+            CAlignmentThread* job = pool.AddJob(eJOB_LOAD_EXPOSURE);
+            job->m_pExposure = loaded[i];
+            job->m_strFile = DataPath(projectFolder, "CMap%04i.dat", i);
+            job->m_strMapFile = DataPath(projectFolder, "MWMap%04i.dat", i);
+            job->m_iSaveMode = SeriesHost()->projectSaveMode();
+            SendProgressMessage(10, SeriesText("Belichtungsreihenbild wird dekomprimiert") +
+                                        QString(" ... %1/%2").arg(i + 1).arg(size),
+                                0, float(i + 1) * 0.8f / float(size));
+        }
+        PostProgressMessage(10, SeriesText("Bitte Geduld"), 1);
+        pool.RunAll();
+        for (int i = 0; i < pool.Count(); ++i) {
+            if (pool.Job(i)->m_iResult == 0) continue;
+            const QString detail = pool.Job(i)->m_strError;
+            discard();
+            fail(detail);
+            return;
+        }
+    }
+    SendProgressMessage(10, SeriesText("Erzeuge Previewbilder"), 0, 0.8f);
+    printf("%11.4f ms time for Load\r\n", MP_TimerElapsedMs(start));
+
+    const double previewStart = MP_TimerNow();
+    if (MP_UI_GetDebugOutput())
+        std::cout << "Using up to " << MP_CountAffordableBuffers(width, height, 1) << " threads at 32BIT" << std::endl;
+    {
+        CAlignmentThreadPool pool;
+        for (CExposure* e : loaded) pool.AddJob(eJOB_PROJECT_PREVIEW)->m_pExposure = e;
+        pool.RunAll();
+    }
+
+    // Complete: the series takes the project's state.
+    if (width != m_iWidth || height != m_iHeight) FreeBuffer(m_pImage);
+    if (previewWidth != m_iPreviewWidth || previewHeight != m_iPreviewHeight) FreeBuffer(m_pPreviewImage);
+    m_iWidth = width;
+    m_iHeight = height;
+    m_iPreviewWidth = previewWidth;
+    m_iPreviewHeight = previewHeight;
+    MP_UI_SetPreviewScalingFactor(scaling);
+    m_vecExposures += loaded;
+    if (master) m_pMasterExposure = master;
+
+    SendProgressMessage(10, SeriesText("Erzeuge synthetische Bilder"), 0, 0.92f);
+    UpdateSyntheticExposures();
+    SendProgressMessage(10, SeriesText("Projekt geladen"), 0, 1.0f);
+    printf("%11.4f ms Zoom Previews\r\n", MP_TimerElapsedMs(previewStart));
+}
