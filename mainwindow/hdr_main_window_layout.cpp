@@ -195,6 +195,9 @@ void HDRMainWindow::restoreDefaultWindowState() {
     const QRect available = GUI::GetAvailableScreenGeometry();
     QRect frame = frameGeometry();
     frame.moveCenter(QPoint((available.left() + available.right()) / 2, (available.top() + available.bottom()) / 2));
+    // A screen smaller than the window's minimum size keeps the menu bar and the tool bar on it.
+    if (frame.left() < available.left()) frame.moveLeft(available.left());
+    if (frame.top() < available.top()) frame.moveTop(available.top());
     move(frame.topLeft());
 
     const int x = this->x(), y = this->y(), w = width();

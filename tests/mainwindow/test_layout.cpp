@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QToolBar>
 
+#include "gui_desktop.h"
 #include "helper_files.h"
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/hdr_statistic.h"
@@ -166,6 +167,9 @@ TEST_F(LayoutTest, DefaultLayoutCountsAsAReset) {
     EXPECT_EQ(window->dockWidgetArea(window->m_pInfoDockWidget), Qt::BottomDockWidgetArea);
     EXPECT_FALSE(window->showInfoAct->isChecked());
     EXPECT_FALSE(window->frameColorAct->isChecked());
+    // The offscreen screen is smaller than the window's minimum size: its top left stays visible.
+    EXPECT_GE(window->frameGeometry().left(), GUI::GetAvailableScreenGeometry().left());
+    EXPECT_GE(window->frameGeometry().top(), GUI::GetAvailableScreenGeometry().top());
 }
 
 TEST_F(LayoutTest, FullScreenHidesTheInterfaceAndBringsItBack) {
