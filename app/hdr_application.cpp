@@ -15,7 +15,7 @@
 
 #include "app_identity.h"
 #include "mainwindow/hdr_main_window.h"
-#include "mp_settings.h"
+#include "core/mp_settings.h"
 
 namespace InstanceMessage {
 

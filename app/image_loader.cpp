@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "mainwindow/hdr_main_window.h"
-#include "mp_progress.h"
-#include "mp_settings.h"
+#include "core/mp_progress.h"
+#include "core/mp_settings.h"
 #include "progress.h"
 
 namespace {

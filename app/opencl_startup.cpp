@@ -1,7 +1,7 @@
 #include "opencl_startup.h"
 
 #include "app_identity.h"
-#include "mp_opencl.h"
+#include "framework/mp_opencl.h"
 
 namespace StartupOpenCL {
 

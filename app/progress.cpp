@@ -8,9 +8,9 @@
 #include <iostream>
 
 #include "mainwindow/hdr_main_window.h"
-#include "mp_helpers.h"
-#include "mp_progress.h"
-#include "mp_settings.h"
+#include "core/mp_helpers.h"
+#include "core/mp_progress.h"
+#include "core/mp_settings.h"
 #include "progress_window.h"
 
 HDRProgressThread* g_pCurrentProgressThread = nullptr;

@@ -12,7 +12,7 @@
 
 #include "gui_desktop.h"
 #include "mainwindow/hdr_main_window.h"
-#include "mp_settings.h"
+#include "core/mp_settings.h"
 
 QRect g_ProgressWindowInitialRect(-1, -1, -1, -1);
 QRect g_ProgressWindowUserRect(-1, -1, -1, -1);

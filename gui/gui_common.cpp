@@ -8,7 +8,7 @@
 #include <QAbstractSlider>
 #include <QWheelEvent>
 
-#include "mp_settings.h"
+#include "core/mp_settings.h"
 
 namespace GUI {
 

@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "gui_common.h"
-#include "mp_settings.h"
+#include "core/mp_settings.h"
 
 namespace GUI {
 

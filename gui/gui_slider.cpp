@@ -12,7 +12,7 @@
 
 #include "gui_spinbox.h"
 #include "gui_style.h"
-#include "mp_settings.h"
+#include "core/mp_settings.h"
 
 namespace GUI {
 

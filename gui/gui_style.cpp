@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "mp_settings.h"
+#include "core/mp_settings.h"
 
 namespace GUI {
 

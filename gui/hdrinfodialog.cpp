@@ -5,7 +5,7 @@
 
 #include "gui_common.h"
 #include "gui_services.h"
-#include "mp_settings.h"
+#include "core/mp_settings.h"
 
 namespace {
 

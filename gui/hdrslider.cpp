@@ -12,8 +12,8 @@
 #include "gui_helpers.h"
 #include "gui_services.h"
 #include "gui_spinbox.h"
-#include "mp_helpers.h"
-#include "mp_settings.h"
+#include "core/mp_helpers.h"
+#include "core/mp_settings.h"
 
 namespace {
 

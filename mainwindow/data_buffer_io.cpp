@@ -13,8 +13,8 @@
 #include <cstring>
 #include <iostream>
 
-#include "mp_helpers.h"
-#include "mp_settings.h"
+#include "core/mp_helpers.h"
+#include "core/mp_settings.h"
 
 namespace {
 

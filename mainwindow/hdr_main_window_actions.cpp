@@ -14,7 +14,7 @@
 #include "gui_buttons.h"
 #include "gui_inputs.h"
 #include "hdr_main_window.h"
-#include "mp_settings.h"
+#include "core/mp_settings.h"
 #include "placeholders/image_dock_placeholders.h"
 #include "placeholders/module_placeholders.h"
 #include "placeholders/postprocessing_placeholders.h"

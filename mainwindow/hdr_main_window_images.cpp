@@ -14,8 +14,8 @@
 #include "hdr_main_window.h"
 #include "hdr_statistic.h"
 #include "helper_files.h"
-#include "mp_display.h"
-#include "mp_freeimage.h"
+#include "core/mp_display.h"
+#include "core/mp_freeimage.h"
 #include "placeholders/image_dock_placeholders.h"
 #include "thread_safe_pixmap.h"
 

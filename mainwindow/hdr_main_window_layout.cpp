@@ -12,7 +12,7 @@
 #include "gui_desktop.h"
 #include "hdr_main_window.h"
 #include "hdr_statistic.h"
-#include "mp_settings.h"
+#include "core/mp_settings.h"
 #include "placeholders/image_dock_placeholders.h"
 #include "placeholders/module_placeholders.h"
 #include "placeholders/postprocessing_placeholders.h"

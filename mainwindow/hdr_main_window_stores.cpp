@@ -9,7 +9,7 @@
 
 #include "gui_inputs.h"
 #include "hdr_main_window.h"
-#include "mp_settings.h"
+#include "core/mp_settings.h"
 #include "translated_keys.h"
 
 namespace {

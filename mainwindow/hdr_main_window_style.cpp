@@ -10,7 +10,7 @@
 
 #include "app/ini_files.h"
 #include "hdr_main_window.h"
-#include "mp_settings.h"
+#include "core/mp_settings.h"
 #include "placeholders/image_dock_placeholders.h"
 
 namespace {

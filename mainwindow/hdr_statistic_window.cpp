@@ -8,7 +8,7 @@
 #include "gui_common.h"
 #include "hdr_main_window.h"
 #include "hdr_statistic.h"
-#include "mp_settings.h"
+#include "core/mp_settings.h"
 #include "translated_keys.h"
 
 HDRStatisticWindow::HDRStatisticWindow(QWidget* parent) : HDRInfoDialog(parent) {

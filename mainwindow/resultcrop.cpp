@@ -9,9 +9,9 @@
 #include <iostream>
 #include <new>
 
-#include "mp_bands.h"
-#include "mp_cropview.h"
-#include "mp_helpers.h"
+#include "core/mp_bands.h"
+#include "core/mp_cropview.h"
+#include "core/mp_helpers.h"
 #include "resultwriterhost.h"
 
 int CalcCropRect(const SCropData* crop, int width, int height, int* px0, int* px1, int* py0, int* py1,

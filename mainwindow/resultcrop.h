@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "cropdata.h"
-#include "mp_types.h"
+#include "core/mp_types.h"
 
 class QPainter;
 class CResultWriterHost;

@@ -8,11 +8,11 @@
 #include <new>
 
 #include "cropdata.h"
-#include "mp_buffers.h"
-#include "mp_float_image.h"
-#include "mp_freeimage.h"
-#include "mp_resample.h"
-#include "mp_settings.h"
+#include "core/mp_buffers.h"
+#include "hdr/mp_float_image.h"
+#include "core/mp_freeimage.h"
+#include "core/mp_resample.h"
+#include "core/mp_settings.h"
 #include "resultcrop.h"
 #include "safeimagesave.h"
 

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "mp_types.h"
+#include "core/mp_types.h"
 #include "resultwriterhost.h"
 
 struct SCropData;

@@ -1,7 +1,7 @@
 #include "resultwriterhost.h"
 
 #include "app/progress.h"
-#include "mp_progress.h"
+#include "core/mp_progress.h"
 #include "resultcrop.h"
 
 void CResultWriterHost::drawSubtitle(QPainter& painter, const SCropData& crop) const {

@@ -6,7 +6,7 @@
 #include <QString>
 #include <vector>
 
-#include "mp_types.h"
+#include "core/mp_types.h"
 
 class QPainter;
 struct SCropData;

@@ -2,11 +2,11 @@
 
 #include "chunked_file.h"
 #include "exposure.h"
-#include "mp_align.h"
-#include "mp_blur.h"
-#include "mp_deghost.h"
-#include "mp_exposure_coding.h"
-#include "mp_settings.h"
+#include "hdr/mp_align.h"
+#include "core/mp_blur.h"
+#include "hdr/mp_deghost.h"
+#include "hdr/mp_exposure_coding.h"
+#include "core/mp_settings.h"
 #include "series_engine.h"
 
 CAlignmentThread::~CAlignmentThread() { wait(); }

@@ -9,8 +9,8 @@
 #include <QString>
 #include <QThread>
 
-#include "mp_params.h"
-#include "mp_types.h"
+#include "core/mp_params.h"
+#include "core/mp_types.h"
 
 class CExposure;
 

@@ -10,11 +10,11 @@
 #include <iostream>
 
 #include "exposure.h"
-#include "mp_display.h"
-#include "mp_freeimage.h"
-#include "mp_helpers.h"
-#include "mp_image.h"
-#include "mp_settings.h"
+#include "core/mp_display.h"
+#include "core/mp_freeimage.h"
+#include "core/mp_helpers.h"
+#include "core/mp_image.h"
+#include "core/mp_settings.h"
 #include "series_engine.h"
 #include "series_options.h"
 

@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QPixmap>
 
-#include "mp_types.h"
+#include "core/mp_types.h"
 
 // Converts the bitmap into `destination` (the bitmap's width x height RGB48 pixels, top-down),
 // then sets the engine's luminance weights from the picture (smart colour-space adaption) or

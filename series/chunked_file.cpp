@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "alignment_thread.h"
-#include "mp_settings.h"
+#include "core/mp_settings.h"
 #include "series_options.h"
 
 QString ChunkPartName(const QString& name, int part) { return part == 0 ? name : name + QString::number(part); }

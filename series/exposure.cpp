@@ -8,11 +8,11 @@
 
 #include "app/app_state.h"
 #include "app/progress.h"
-#include "mp_deghost.h"
-#include "mp_helpers.h"
-#include "mp_image.h"
-#include "mp_resample.h"
-#include "mp_settings.h"
+#include "hdr/mp_deghost.h"
+#include "core/mp_helpers.h"
+#include "core/mp_image.h"
+#include "core/mp_resample.h"
+#include "core/mp_settings.h"
 #include "series_engine.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <QString>
 #include <cstddef>
 
-#include "mp_types.h"
+#include "core/mp_types.h"
 
 class IExposure {
 public:

@@ -12,7 +12,7 @@
 #include "app/image_loader.h"
 #include "app/progress.h"
 #include "bitmap_conversion.h"
-#include "mp_settings.h"
+#include "core/mp_settings.h"
 #include "series_options.h"
 
 IExposure* g_pCurrentSource = nullptr;

@@ -1,9 +1,9 @@
 #include "series_engine.h"
 
-#include "mp_exposure_curve.h"
-#include "mp_image.h"
-#include "mp_opencl.h"
-#include "mp_settings.h"
+#include "hdr/mp_exposure_curve.h"
+#include "core/mp_image.h"
+#include "framework/mp_opencl.h"
+#include "core/mp_settings.h"
 
 void SeriesPrepassParams(Params* params) {
     MP_ClearParams(params);

@@ -7,9 +7,9 @@
 #include <QMutexLocker>
 #include <QRecursiveMutex>
 
-#include "mp_params.h"
-#include "mp_tasks.h"
-#include "mp_types.h"
+#include "core/mp_params.h"
+#include "core/mp_tasks.h"
+#include "core/mp_types.h"
 
 class SEngineLock {
 public:

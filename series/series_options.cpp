@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "mp_exposure_coding.h"
+#include "hdr/mp_exposure_coding.h"
 
 namespace {
 SSeriesLoadOptions g_loadOptions;

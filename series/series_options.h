@@ -8,7 +8,7 @@
 #include <QSize>
 #include <QString>
 
-#include "mp_types.h"
+#include "core/mp_types.h"
 
 // The state of the series load options dialog, by the members the pipeline reads. Initial
 // values are the dialog's defaults (the load options store's "defaultClicked()").

@@ -5,10 +5,10 @@
 
 #include "alignment_thread.h"
 #include "exposure_series.h"
-#include "mp_align.h"
-#include "mp_buffers.h"
-#include "mp_helpers.h"
-#include "mp_settings.h"
+#include "hdr/mp_align.h"
+#include "core/mp_buffers.h"
+#include "core/mp_helpers.h"
+#include "core/mp_settings.h"
 #include "series_engine.h"
 #include "series_options.h"
 

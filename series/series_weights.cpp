@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "exposure_series.h"
-#include "mp_align.h"
-#include "mp_helpers.h"
-#include "mp_image.h"
-#include "mp_settings.h"
+#include "hdr/mp_align.h"
+#include "core/mp_helpers.h"
+#include "core/mp_image.h"
+#include "core/mp_settings.h"
 #include "series_engine.h"
 
 namespace {

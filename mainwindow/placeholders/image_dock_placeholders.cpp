@@ -13,7 +13,7 @@
 #include <QToolBar>
 
 #include "gui_style.h"
-#include "mp_image.h"
+#include "core/mp_image.h"
 
 namespace {
 

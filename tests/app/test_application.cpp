@@ -14,7 +14,7 @@
 #include "app/app_identity.h"
 #include "app/hdr_application.h"
 #include "app_test_env.h"
-#include "mp_settings.h"
+#include "core/mp_settings.h"
 
 namespace {
 

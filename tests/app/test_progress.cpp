@@ -15,8 +15,8 @@
 #include "app/progress.h"
 #include "app/progress_window.h"
 #include "app_test_env.h"
-#include "mp_progress.h"
-#include "mp_settings.h"
+#include "core/mp_progress.h"
+#include "core/mp_settings.h"
 
 namespace {
 

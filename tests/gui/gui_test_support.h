@@ -11,7 +11,7 @@
 #include <QtTest/qtestspontaneevent.h>
 #include <functional>
 
-#include "mp_settings.h"
+#include "core/mp_settings.h"
 
 namespace TestSupport {
 

@@ -12,8 +12,8 @@
 #include <cmath>
 
 #include "app/progress.h"
-#include "mp_init.h"
-#include "mp_settings.h"
+#include "core/mp_init.h"
+#include "core/mp_settings.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "mp_types.h"
+#include "core/mp_types.h"
 #include "series/exposure_series.h"
 
 class HDRProgressThread;

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "app/app_state.h"
-#include "mp_settings.h"
+#include "core/mp_settings.h"
 #include "series/alignment_thread.h"
 #include "series/bitmap_conversion.h"
 #include "series/chunked_file.h"

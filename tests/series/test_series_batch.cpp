@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "app/app_state.h"
-#include "mp_align.h"
-#include "mp_exposure_curve.h"
-#include "mp_image.h"
-#include "mp_settings.h"
+#include "hdr/mp_align.h"
+#include "hdr/mp_exposure_curve.h"
+#include "core/mp_image.h"
+#include "core/mp_settings.h"
 #include "series/exposure_series.h"
 #include "series/series_options.h"
 #include "series_test_env.h"

@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "app/app_state.h"
-#include "mp_image.h"
-#include "mp_settings.h"
+#include "core/mp_image.h"
+#include "core/mp_settings.h"
 #include "series/exposure_series.h"
 #include "series/series_options.h"
 #include "series_test_env.h"

@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 
 #include "app/app_state.h"
-#include "mp_image.h"
-#include "mp_resample.h"
-#include "mp_settings.h"
+#include "core/mp_image.h"
+#include "core/mp_resample.h"
+#include "core/mp_settings.h"
 #include "series/bitmap_conversion.h"
 #include "series/exposure_series.h"
 #include "series/series_options.h"

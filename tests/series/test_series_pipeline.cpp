@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 
 #include "app/app_state.h"
-#include "mp_dispatch.h"
-#include "mp_params.h"
-#include "mp_settings.h"
+#include "framework/mp_dispatch.h"
+#include "core/mp_params.h"
+#include "core/mp_settings.h"
 #include "series/exposure_series.h"
 #include "series/series_options.h"
 #include "series_test_env.h"

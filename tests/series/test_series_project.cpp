@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "app/app_state.h"
-#include "mp_exposure_coding.h"
-#include "mp_settings.h"
+#include "hdr/mp_exposure_coding.h"
+#include "core/mp_settings.h"
 #include "series/chunked_file.h"
 #include "series/exposure_series.h"
 #include "series/series_options.h"

@@ -1,0 +1,614 @@
+#include "core/mp_blur.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <type_traits>
+
+#include "core/mp_bands.h"
+#include "core/mp_image.h"
+#include "core/mp_settings.h"
+
+namespace {
+
+// Radius of 16-bit window sums: (2r + 1) x 65535 must stay below 2^31.
+constexpr int kMaxIntRadius = 16383;
+
+// Normalisation factors of one radius.
+struct Norm {
+    int wt;      // 16-bit maps: 65536 / (2r + 1)
+    u32 wt24;      // RGB48: 16777816 / (2r + 1); 16777816 = 2^24 + 600 keeps full scale full
+    double wt24d;  // the same divided by 2^24
+    float inv;   // 1 / (2r + 1)
+    float inv2;  // (1 / (2r + 1)) / (2r + 1)
+    explicit Norm(int r) {
+        const int d = 2 * r + 1;
+        wt = 65536 / d;
+        wt24 = 16777816u / (u32)d;
+        wt24d = (double)wt24 / 16777216.0;
+        inv = 1.0f / (float)d;
+        inv2 = inv / (float)d;
+    }
+};
+
+// Buffer kinds: element and sum type, samples per pixel, the channels blurred and the
+// normalisation of the horizontal (H) and vertical (V) half of a pass.
+struct KindU16 {
+    using E = u16;
+    using S = int;
+    static constexpr int stride = 1, nch = 1;
+    static constexpr int ch[3] = {0, 0, 0};
+    static constexpr bool integer = true;
+    static E H(S s, const Norm& n) { return (E)(((s >> 8) * n.wt) >> 8); }
+    static E V(S s, const Norm& n) { return H(s, n); }
+    static E Hvec(S s, const Norm& n) { return H(s, n); }
+};
+struct KindI16 {
+    using E = i16;
+    using S = int;
+    static constexpr int stride = 1, nch = 1;
+    static constexpr int ch[3] = {0, 0, 0};
+    static constexpr bool integer = true;
+    static E H(S s, const Norm& n) { return (E)(((s >> 8) * n.wt) >> 8); }
+    static E V(S s, const Norm& n) { return H(s, n); }
+    static E Hvec(S s, const Norm& n) { return H(s, n); }
+};
+struct KindRGB48 {
+    using E = u16;
+    using S = int;
+    static constexpr int stride = 3, nch = 3;
+    static constexpr int ch[3] = {0, 1, 2};
+    static constexpr bool integer = true;
+    // min((S x wt) >> 24, 65535); sums are never negative here.
+    static E H(S s, const Norm& n) {
+        const u64 v = ((u64)(u32)s * (u64)n.wt24) >> 24;
+        return (E)(v > 65535 ? 65535 : v);
+    }
+    // The same value computed in double precision, which the column loop can vectorise: the
+    // product (below 2^41) and the power-of-two scale are exact, truncation floors.
+    static E V(S s, const Norm& n) {
+        const int v = (int)((double)s * n.wt24d);
+        return (E)(v > 65535 ? 65535 : v);
+    }
+    static E Hvec(S s, const Norm& n) { return V(s, n); }
+};
+struct KindGlow {  // red and blue of RGB48
+    using E = u16;
+    using S = int;
+    static constexpr int stride = 3, nch = 2;
+    static constexpr int ch[3] = {0, 2, 0};
+    static constexpr bool integer = true;
+    static E H(S s, const Norm& n) { return (E)(((s >> 8) * n.wt) >> 8); }
+    static E V(S s, const Norm& n) { return H(s, n); }
+    static E Hvec(S s, const Norm& n) { return H(s, n); }
+};
+struct KindFloat {
+    using E = float;
+    using S = float;
+    static constexpr int stride = 1, nch = 1;
+    static constexpr int ch[3] = {0, 0, 0};
+    static constexpr bool integer = false;
+    static E H(S s, const Norm& n) { return s * n.inv; }
+    static E Hvec(S s, const Norm& n) { return H(s, n); }
+    static E V(S s, const Norm& n) {
+        const float v = s * n.inv;
+        return v < 0.0f ? 0.0f : v;
+    }
+};
+struct KindFloatRGB {
+    using E = float;
+    using S = float;
+    static constexpr int stride = 3, nch = 3;
+    static constexpr int ch[3] = {0, 1, 2};
+    static constexpr bool integer = false;
+    static E H(S s, const Norm&) { return s; }
+    static E Hvec(S s, const Norm& n) { return H(s, n); }
+    static E V(S s, const Norm& n) { return s * n.inv2; }
+};
+
+// ---- Row and column passes -----------------------------------------------------------------
+
+// out[x] = H(sum of the 2r + 1 samples centred on x, edge samples repeated); 1 <= r <= w - 1.
+// With `sums` (room for one row) and every sample blurred, the running sums go there first and
+// are normalised in a second, vectorisable loop; the results are the same.
+template <class K>
+void rowClamp(const typename K::E* v, typename K::E* out, int w, int r, const Norm& nm,
+              typename K::S* sums = nullptr) {
+    using S = typename K::S;
+    constexpr int st = K::stride, n = K::nch;
+    constexpr bool split = st == n;
+    S s[n];
+    for (int c = 0; c < n; ++c) {
+        const int o = K::ch[c];
+        s[c] = (S)r * (S)v[o];
+        for (int i = 0; i < r; ++i) s[c] += (S)v[i * st + o];
+    }
+    auto step = [&](int x, int add, int sub) {
+        for (int c = 0; c < n; ++c) {
+            const int o = K::ch[c];
+            s[c] += (S)v[add * st + o];
+            if (split && sums)
+                sums[x * st + o] = s[c];
+            else
+                out[x * st + o] = K::H(s[c], nm);
+            s[c] -= (S)v[sub * st + o];
+        }
+    };
+    const int xa = std::min(r, w), xb = std::max(xa, w - r);
+    int x = 0;
+    for (; x < xa; ++x) step(x, std::min(x + r, w - 1), 0);
+    for (; x < xb; ++x) step(x, x + r, x - r);
+    for (; x < w; ++x) step(x, std::min(x + r, w - 1), std::max(x - r, 0));
+    if (split && sums)
+        for (int i = 0; i < w * st; ++i) out[i] = K::Hvec(sums[i], nm);
+}
+
+// The same with indexes taken modulo the row length.
+template <class K>
+void rowWrap(const typename K::E* v, typename K::E* out, int w, int r, const Norm& nm) {
+    using S = typename K::S;
+    static_assert(K::stride == 1 && K::nch == 1, "wrapping rows are single-channel");
+    auto mod = [w](long long i) { return (int)(((i % w) + w) % w); };
+    S s = 0;
+    for (int i = 0, idx = mod(-r); i < 2 * r; ++i, idx = idx + 1 == w ? 0 : idx + 1) s += (S)v[idx];
+    for (int x = 0, a = mod(r), b = mod(-r); x < w; ++x) {
+        s += (S)v[a];
+        out[x] = K::H(s, nm);
+        s -= (S)v[b];
+        a = a + 1 == w ? 0 : a + 1;
+        b = b + 1 == w ? 0 : b + 1;
+    }
+}
+
+// Vertical pass over the pixel columns [c0, c1) for the output rows [y0, y1): one running sum
+// per column and channel, rows read in memory order. C holds (c1 - c0) x nch sums and carries
+// them from one call to the next; the call with y0 = 0 starts them. Row i of the horizontally
+// blurred image t sits in slot i mod ringRows (the caller keeps the rows needed there).
+template <class K>
+void columnsClamp(const typename K::E* t, size_t ringRows, typename K::E* out, int w, int h, int r, int c0,
+                  int c1, int y0, int y1, typename K::S* C, const Norm& nm) {
+    using S = typename K::S;
+    constexpr int st = K::stride, n = K::nch;
+    const size_t rowLen = (size_t)w * st;
+    const int m = c1 - c0;
+    auto rowAt = [&](int i) { return t + (size_t)i % ringRows * rowLen + (size_t)c0 * st; };
+    if (y0 == 0) {
+        const typename K::E* first = rowAt(0);
+        for (int k = 0; k < m; ++k)
+            for (int c = 0; c < n; ++c) C[k * n + c] = (S)r * (S)first[k * st + K::ch[c]];
+        auto addRow = [&](const typename K::E* row, S times) {
+            for (int k = 0; k < m; ++k)
+                for (int c = 0; c < n; ++c) C[k * n + c] += times * (S)row[k * st + K::ch[c]];
+        };
+        if constexpr (K::integer) {
+            // Rows beyond the last one repeat it: added at once, exact in integers.
+            const int last = std::min(r, h - 1);
+            for (int i = 0; i <= last; ++i) addRow(rowAt(i), 1);
+            if (r > last) addRow(rowAt(h - 1), (S)(r - last));
+        } else {
+            for (int i = 0; i <= r; ++i) addRow(rowAt(std::min(i, h - 1)), 1);
+        }
+    }
+    for (int y = y0; y < y1; ++y) {
+        const typename K::E* a = rowAt(std::min(y + r + 1, h - 1));
+        const typename K::E* b = rowAt(std::max(y - r, 0));
+        typename K::E* o = out + (size_t)y * rowLen + (size_t)c0 * st;
+        if constexpr (st == n) {
+            // Every sample of the strip is blurred: one flat loop the compiler can vectorise.
+            for (int i = 0; i < m * st; ++i) {
+                o[i] = K::V(C[i], nm);
+                C[i] += (S)a[i] - (S)b[i];
+            }
+        } else {
+            for (int k = 0; k < m; ++k)
+                for (int c = 0; c < n; ++c) {
+                    const int i = k * st + K::ch[c];
+                    o[i] = K::V(C[k * n + c], nm);
+                    C[k * n + c] += (S)a[i] - (S)b[i];
+                }
+        }
+    }
+}
+
+// Vertical pass with row indexes taken modulo the height (single-channel maps, all columns).
+template <class K>
+void columnsWrap(const typename K::E* t, typename K::E* out, int w, int h, int r, typename K::S* C,
+                 const Norm& nm) {
+    using S = typename K::S;
+    auto mod = [h](long long i) { return (int)(((i % h) + h) % h); };
+    for (int k = 0; k < w; ++k) C[k] = 0;
+    for (int i = 0, row = mod(-r); i < 2 * r + 1; ++i, row = row + 1 == h ? 0 : row + 1) {
+        const typename K::E* p = t + (size_t)row * w;
+        for (int k = 0; k < w; ++k) C[k] += (S)p[k];
+    }
+    for (int y = 0, ra = mod(r + 1), rb = mod(-r); y < h; ++y) {
+        const typename K::E* a = t + (size_t)ra * w;
+        const typename K::E* b = t + (size_t)rb * w;
+        typename K::E* o = out + (size_t)y * w;
+        for (int k = 0; k < w; ++k) {
+            o[k] = K::V(C[k], nm);
+            C[k] += (S)a[k] - (S)b[k];
+        }
+        ra = ra + 1 == h ? 0 : ra + 1;
+        rb = rb + 1 == h ? 0 : rb + 1;
+    }
+}
+
+// ---- Radius schedules ----------------------------------------------------------------------
+
+// Radius of pass k: either R / n for every pass, or min(rem, step) with rem the radius left.
+struct Schedule {
+    long long R = 0, step = 0;
+    int n = 0;
+    bool remainder = false;
+    static Schedule quotient(int R, int n) {
+        Schedule s;
+        s.n = n;
+        s.step = n > 0 ? R / n : 0;
+        return s;
+    }
+    static Schedule rest(int R, int n, long long step) {
+        Schedule s;
+        s.n = n;
+        s.R = R;
+        s.step = step;
+        s.remainder = true;
+        return s;
+    }
+    // Radius of pass k, lowered below the row length (and the sum limit of integer kinds);
+    // 0 means the pass does nothing.
+    int at(int k, int width, bool integer) const {
+        long long r = step;
+        if (remainder) r = std::clamp(R - (long long)k * step, 0LL, step);
+        r = std::min<long long>(r, width - 1);
+        if (integer) r = std::min<long long>(r, kMaxIntRadius);
+        return r < 1 ? 0 : (int)r;
+    }
+};
+
+// ---- Multi-threaded driver -----------------------------------------------------------------
+
+template <class K>
+struct BlurJob {
+    int w, h, r;
+    const typename K::E* in;
+    typename K::E* out;
+    typename K::S* sums;     // column sums, w x nch
+    typename K::S* rowSums;  // one row of running sums per job, or null
+    size_t ringRows;         // rows of the horizontally blurred image kept (slot = row mod ringRows)
+    int rowBase;             // first row of a row stage
+    int y0, y1;              // output rows of a column stage
+};
+
+// Horizontal pass over rows rowBase + [ystart, yend) of `in` into their slots of `out`.
+template <class K>
+void rowWorker(TaskFuncParams job) {
+    const BlurJob<K>* b = static_cast<const BlurJob<K>*>(job.context);
+    const Norm nm(b->r);
+    const size_t rowLen = (size_t)b->w * K::stride;
+    typename K::S* rs = b->rowSums ? b->rowSums + job.jobindex * rowLen : nullptr;
+    for (u32 j = job.ystart; j < job.yend; ++j) {
+        const size_t y = (size_t)b->rowBase + j;
+        rowClamp<K>(b->in + y * rowLen, b->out + y % b->ringRows * rowLen, b->w, b->r, nm, rs);
+    }
+}
+
+// Vertical pass of one column strip (job i of N) over the output rows [y0, y1).
+template <class K>
+void columnWorker(TaskFuncParams job) {
+    const BlurJob<K>* b = static_cast<const BlurJob<K>*>(job.context);
+    const long long N = job.jobcount, i = job.jobindex;
+    const int c0 = (int)(i * b->w / N), c1 = (int)std::min<long long>((i + 1) * b->w / N, b->w);
+    if (c1 <= c0) return;
+    columnsClamp<K>(b->in, b->ringRows, b->out, b->w, b->h, b->r, c0, c1, b->y0, b->y1,
+                    b->sums + (size_t)c0 * K::nch, Norm(b->r));
+}
+
+// Staged runner: the stages before the first write into the destination may be aborted (the
+// destination then stays as it was); from the first write on, every stage runs to its end.
+class Stages {
+public:
+    // Row stage into a buffer that is not the destination.
+    int rows(MP_TaskFunc worker, TaskFuncParams& t, int h) {
+        if (committed_) {
+            MP_RunBandsComplete(worker, t, h);
+            return MP_SUCCESS;
+        }
+        const int rc = MP_RunBands(worker, t, h, 1, 0, false);
+        return rc != MP_SUCCESS ? rc : (MP_UI_GetAbort() ? MP_ABORTED : MP_SUCCESS);
+    }
+    // Stage that writes the destination: runs column strips, one job per thread.
+    void columns(MP_TaskFunc worker, TaskFuncParams& t) {
+        committed_ = true;
+        const int N = MP_BandJobs();
+        MP_RunBandsComplete(worker, t, N, 1, N);
+    }
+    void rowsToDestination(MP_TaskFunc worker, TaskFuncParams& t, int h) {
+        committed_ = true;
+        MP_RunBandsComplete(worker, t, h);
+    }
+
+private:
+    bool committed_ = false;
+};
+
+// Output rows of one column stage. The horizontal pass runs ahead of the vertical one by the
+// radius, so the horizontally blurred rows live in a ring of stripe + 2r + 2 rows instead of a
+// whole temporary image (unless the caller gives one).
+constexpr int kStripeRows = 256;
+
+// Runs the passes of a schedule, each horizontal (input -> ring) then vertical (ring -> dst)
+// stripe by stripe. Each pass reads src (chain = false) or, after the first, dst (chain =
+// true); when src and dst differ and every pass reads src, only the last pass shows in dst,
+// so only that one runs. In place is safe: a stripe's rows are written only after every row
+// that still needs them has been blurred horizontally. *ran = number of passes run.
+template <class K>
+int blurPasses(const Schedule& sch, bool chain, int w, int h, const typename K::E* src, typename K::E* dst,
+               typename K::E* callerTemp, int* ran) {
+    using E = typename K::E;
+    using S = typename K::S;
+    *ran = 0;
+    int lastActive = -1;
+    for (int k = sch.n - 1; k >= 0 && lastActive < 0; --k)
+        if (sch.at(k, w, K::integer) > 0) lastActive = k;
+    if (lastActive < 0) return MP_SUCCESS;
+    const bool onlyLast = !chain && src != dst;
+    const int firstPass = onlyLast ? lastActive : 0;
+    int maxR = 0;
+    for (int k = firstPass; k <= lastActive; ++k) maxR = std::max(maxR, sch.at(k, w, K::integer));
+
+    const size_t rowLen = (size_t)w * K::stride;
+    const size_t ringRows =
+        callerTemp ? (size_t)h : (size_t)std::min<long long>(h, kStripeRows + 2LL * maxR + 2);
+    E* ring = callerTemp ? callerTemp : new (std::nothrow) E[ringRows * rowLen];
+    const int stripe = callerTemp ? h : kStripeRows;  // a whole temporary image: one stripe
+    // Column sums (w x nch) and one row of running sums per job, in one block.
+    S* sums = ring ? new (std::nothrow) S[(size_t)w * K::nch + MP_BandJobs() * rowLen] : nullptr;
+    auto release = [&] {
+        if (!callerTemp) delete[] ring;
+        delete[] sums;
+    };
+    if (!ring || !sums) {
+        release();
+        return MP_OUTOFMEMORY;
+    }
+    Stages stages;
+    BlurJob<K> job{};
+    job.w = w;
+    job.h = h;
+    job.sums = sums;
+    job.rowSums = sums + (size_t)w * K::nch;
+    job.ringRows = ringRows;
+    TaskFuncParams t{};
+    t.context = &job;
+    for (int k = firstPass; k <= lastActive; ++k) {
+        const int r = sch.at(k, w, K::integer);
+        if (r < 1) continue;
+        const E* input = *ran == 0 ? src : dst;
+        job.r = r;
+        int done = 0;  // rows blurred horizontally so far
+        for (int y0 = 0; y0 < h; y0 += stripe) {
+            const int y1 = std::min(y0 + stripe, h);
+            const int need = std::min(y1 + r, h - 1) + 1;
+            if (need > done) {
+                job.in = input;
+                job.out = ring;
+                job.rowBase = done;
+                const int rc = stages.rows(rowWorker<K>, t, need - done);
+                if (rc != MP_SUCCESS) {
+                    release();
+                    return rc;
+                }
+                done = need;
+            }
+            job.in = ring;
+            job.out = dst;
+            job.y0 = y0;
+            job.y1 = y1;
+            stages.columns(columnWorker<K>, t);
+        }
+        ++*ran;
+    }
+    release();
+    return MP_SUCCESS;
+}
+
+// Common front of the multi-threaded blurs: checks, passes, and the copy of the RGB48 blurs
+// when no pass runs.
+template <class K>
+int mtBlur(const Schedule& sch, bool chain, int w, int h, const typename K::E* src, typename K::E* dst,
+           void* callerTemp, bool useCallerTemp, bool copyWhenIdle) {
+    if (w < 1 || h < 1) return MP_INVALIDBUFFERSIZE;
+    if (!src || !dst) return MP_ZEROPOINTER;
+    if (useCallerTemp && !callerTemp) return MP_OUTOFMEMORY;
+    if (sch.n < 1) return MP_SUCCESS;
+    int ran = 0;
+    const int rc = blurPasses<K>(sch, chain, w, h, src, dst,
+                                 useCallerTemp ? static_cast<typename K::E*>(callerTemp) : nullptr, &ran);
+    if (rc == MP_SUCCESS && ran == 0 && copyWhenIdle && (const void*)src != (const void*)dst) {
+        if constexpr (std::is_same_v<typename K::E, u16> && K::stride == 3)
+            MP_MT_CopyRGB48(src, dst, w, h);
+    }
+    return rc;
+}
+
+// ---- Single-threaded driver ----------------------------------------------------------------
+
+template <class K, bool Wrap>
+int stBlur(const Schedule& sch, int w, int h, const typename K::E* src, typename K::E* dst) {
+    if (w < 1 || h < 1) return MP_INVALIDBUFFERSIZE;
+    if (!src || !dst) return MP_ZEROPOINTER;
+    int lastActive = -1;
+    for (int k = sch.n - 1; k >= 0 && lastActive < 0; --k)
+        if (sch.at(k, w, K::integer) > 0) lastActive = k;
+    if (lastActive < 0) return MP_SUCCESS;
+    const size_t rowLen = (size_t)w * K::stride;
+    typename K::E* temp = new (std::nothrow) typename K::E[(size_t)w * h * K::stride];
+    typename K::S* sums = temp ? new (std::nothrow) typename K::S[(size_t)w * K::nch + rowLen] : nullptr;
+    if (!temp || !sums) {
+        delete[] temp;
+        delete[] sums;
+        return MP_OUTOFMEMORY;
+    }
+    for (int k = src != dst ? lastActive : 0; k <= lastActive; ++k) {
+        const int r = sch.at(k, w, K::integer);
+        if (r < 1) continue;
+        const Norm nm(r);
+        for (int y = 0; y < h; ++y) {
+            if constexpr (Wrap)
+                rowWrap<K>(src + y * rowLen, temp + y * rowLen, w, r, nm);
+            else
+                rowClamp<K>(src + y * rowLen, temp + y * rowLen, w, r, nm, sums + (size_t)w * K::nch);
+        }
+        if constexpr (Wrap)
+            columnsWrap<K>(temp, dst, w, h, r, sums, nm);
+        else
+            columnsClamp<K>(temp, (size_t)h, dst, w, h, r, 0, w, 0, h, sums, nm);
+    }
+    delete[] temp;
+    delete[] sums;
+    return MP_SUCCESS;
+}
+
+// Radius and pass count of the Params routines: p[0][0] and p[1][0].
+bool paramsSchedule(const Params* p, Schedule* s) {
+    const float passes = p->p[1][0];
+    const int n = passes >= 1.0f ? MP_SafeTrunc(passes) : 0;
+    if (n < 1) return false;
+    *s = Schedule::quotient(MP_SafeTrunc(p->p[0][0] / passes), 1);
+    s->n = n;
+    return s->step >= 1;
+}
+
+}  // namespace
+
+int MP_MT_BlurUnsignedShortBufferKernelSize(int R, int n, int width, int height, const u16* src, u16* dst,
+                                            int, int) {
+    Schedule s;
+    if (R >= 1 && n >= 1) s = Schedule::rest(R, n, ((long long)R + n - 1) / n);
+    return mtBlur<KindU16>(s, false, width, height, src, dst, nullptr, false, false);
+}
+
+int MP_MT_BlurUnsignedShortBufferKernelSizeEx(int R, int n, int width, int height, const u16* src,
+                                              u16* dst, int, int, void* temp) {
+    return mtBlur<KindU16>(Schedule::quotient(R, n), false, width, height, src, dst, temp, true, false);
+}
+
+int MP_MT_BoxBlurShortBuffer(int R, int n, int width, int height, const i16* src, i16* dst, int, int) {
+    return mtBlur<KindI16>(Schedule::quotient(R, n), false, width, height, src, dst, nullptr, false, false);
+}
+
+int MP_MT_BoxBlurShortBufferEx(int R, int n, int width, int height, const i16* src, i16* dst, int, int,
+                               void* temp) {
+    return mtBlur<KindI16>(Schedule::quotient(R, n), false, width, height, src, dst, temp, true, false);
+}
+
+int MP_MT_BoxBlurRGB48(int R, int n, int width, int height, const u16* src, u16* dst, int, int) {
+    return mtBlur<KindRGB48>(Schedule::quotient(R, n), true, width, height, src, dst, nullptr, false, true);
+}
+
+int MP_MT_BoxBlurRGB48Ex(int R, int n, int width, int height, const u16* src, u16* dst, int, int,
+                         void* temp) {
+    return mtBlur<KindRGB48>(Schedule::quotient(R, n), true, width, height, src, dst, temp, true, true);
+}
+
+int MP_MT_BlurRGB48Glow(int R, int n, int width, int height, const u16* src, u16* dst, int, int) {
+    return mtBlur<KindGlow>(Schedule::quotient(R, n), false, width, height, src, dst, nullptr, false, false);
+}
+
+int MP_MT_BlurFloatRGB(int R, int n, int width, int height, const float* src, float* dst, int, int) {
+    return mtBlur<KindFloatRGB>(Schedule::quotient(R, n), false, width, height, src, dst, nullptr, false,
+                                false);
+}
+
+int MP_MT_BoxBlurRGB48FirstPass(int r, int width, int height, const u16* src, u16* dst) {
+    if (width < 1 || height < 1) return MP_INVALIDBUFFERSIZE;
+    if (!src || !dst) return MP_ZEROPOINTER;
+    if (r < 1) return MP_SUCCESS;
+    r = std::min(std::min(r, width - 1), kMaxIntRadius);
+    if (r < 1) {  // a row of one pixel blurs into itself
+        MP_MT_CopyRGB48(src, dst, width, height);
+        return MP_SUCCESS;
+    }
+    int* rowSums = new (std::nothrow) int[(size_t)MP_BandJobs() * width * 3];
+    u16* temp = src == dst ? new (std::nothrow) u16[(size_t)width * height * 3] : nullptr;
+    if (!rowSums || (src == dst && !temp)) {
+        delete[] rowSums;
+        delete[] temp;
+        return MP_OUTOFMEMORY;
+    }
+    BlurJob<KindRGB48> job{width, height, r, src, temp ? temp : dst, nullptr, rowSums, (size_t)height, 0, 0, 0};
+    TaskFuncParams t{};
+    t.context = &job;
+    Stages stages;
+    int rc = MP_SUCCESS;
+    if (!temp) {
+        // Straight into the destination: started only when not aborted, then run to its end.
+        if (MP_UI_GetAbort())
+            rc = MP_ABORTED;
+        else
+            stages.rowsToDestination(rowWorker<KindRGB48>, t, height);
+    } else {
+        rc = stages.rows(rowWorker<KindRGB48>, t, height);
+        if (rc == MP_SUCCESS) MP_MT_CopyRGB48(temp, dst, width, height);
+    }
+    delete[] rowSums;
+    delete[] temp;
+    return rc;
+}
+
+int MP_MT_BoxBlurRGB48SecondPass(int r, int width, int height, const u16* src, u16* dst) {
+    if (width < 1 || height < 1) return MP_INVALIDBUFFERSIZE;
+    if (!src || !dst) return MP_ZEROPOINTER;
+    if (r < 1) return MP_SUCCESS;
+    r = std::min(r, kMaxIntRadius);
+    int* sums = new (std::nothrow) int[(size_t)width * 3];
+    u16* temp = src == dst ? new (std::nothrow) u16[(size_t)width * height * 3] : nullptr;
+    if (!sums || (src == dst && !temp)) {
+        delete[] sums;
+        delete[] temp;
+        return MP_OUTOFMEMORY;
+    }
+    int rc = MP_SUCCESS;
+    if (MP_UI_GetAbort()) {
+        rc = MP_ABORTED;
+    } else {
+        BlurJob<KindRGB48> job{width, height, r, src, temp ? temp : dst, sums, nullptr, (size_t)height, 0, 0, height};
+        TaskFuncParams t{};
+        t.context = &job;
+        Stages stages;
+        stages.columns(columnWorker<KindRGB48>, t);
+        if (temp) MP_MT_CopyRGB48(temp, dst, width, height);
+    }
+    delete[] sums;
+    delete[] temp;
+    return rc;
+}
+
+int MP_BoxBlurShortBuffer(int width, int height, const i16* src, i16* dst, int, int, const Params* p) {
+    if (width < 1 || height < 1) return MP_INVALIDBUFFERSIZE;
+    if (!src || !dst || !p) return MP_ZEROPOINTER;
+    Schedule s;
+    if (!paramsSchedule(p, &s)) return MP_SUCCESS;
+    return stBlur<KindI16, false>(s, width, height, src, dst);
+}
+
+int MP_BoxBlurWithParams(int width, int height, const i16* src, i16* dst, int, int, const Params* p) {
+    if (width < 1 || height < 1) return MP_INVALIDBUFFERSIZE;
+    if (!src || !dst || !p) return MP_ZEROPOINTER;
+    Schedule s;
+    if (!paramsSchedule(p, &s)) return MP_SUCCESS;
+    return stBlur<KindI16, true>(s, width, height, src, dst);
+}
+
+int MP_BoxBlurMask16(int width, int height, const u16* src, u16* dst, int, int, const Params* p) {
+    if (width < 1 || height < 1) return MP_INVALIDBUFFERSIZE;
+    if (!src || !dst || !p) return MP_ZEROPOINTER;
+    const int R = MP_SafeTrunc(p->p[0][0]), n = MP_SafeTrunc(p->p[1][0]);
+    if (R < 1 || n < 1) return MP_SUCCESS;
+    return stBlur<KindU16, true>(Schedule::rest(R, n, ((long long)R + 1) / n), width, height, src, dst);
+}
+
+int MP_BlurFloatBuffer(int R, int n, int width, int height, const float* src, float* dst, int, int) {
+    return stBlur<KindFloat, false>(Schedule::quotient(R, n), width, height, src, dst);
+}

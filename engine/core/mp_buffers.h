@@ -1,0 +1,51 @@
+// Process-wide engine buffers: grow-only scratch block, mask cache, persistent image buffer,
+// the texture slot table, and the system queries.
+#pragma once
+
+#include "core/mp_types.h"
+
+// Scratch block: returned when `bytes` fits the recorded size, else reallocated (null on failure).
+void* MP_GetScratchBuffer(u64 bytes);
+void MP_UI_ReleaseScratchBuffer();
+u64 MP_GetScratchBufferSize();
+
+// Mask cache: one RGB48 and two grey16 buffers (A, B) of one allocation.
+void MP_AllocMaskCache(int width, int height, int fillA);
+u16* MP_GetMaskCacheRGB48();
+u16* MP_GetMaskCacheGrey16A();
+u16* MP_GetMaskCacheGrey16B();
+int MP_GetMaskCacheWidth();
+int MP_GetMaskCacheHeight();
+void MP_FreeMaskCache(int flag);
+
+// Persistent image buffer for panels that keep a picture.
+void* MP_AllocImageBuffer(int width, int height, int bitsPerPixel);
+void* MP_GetImageBuffer();
+int MP_GetImageBufferWidth();
+int MP_GetImageBufferHeight();
+int MP_GetImageBufferBits();
+void MP_ClearImageBufferRecord();  // forgets the buffer without freeing (engine start-up)
+void MP_FreeImageBuffer();
+
+// Texture slots 0..1279.
+#define MP_MAX_TEXTURESLOTS 1280
+void MP_InitTextureSlots();
+void MP_LoadTexture(int slot, int width, int height, int bytesPerPixel, int kind);
+void MP_SetTexture(int slot, int width, int height, void* pixels, int bytesPerPixel);
+void MP_FreeTexture(int slot);
+void MP_FreeAllTextures();
+void* MP_GetTexturePixels(int slot);
+int MP_GetTextureWidth(int slot);
+int MP_GetTextureHeight(int slot);
+int MP_GetTextureBytesPerPixel(int slot);
+int MP_GetTextureKind(int slot);
+void MP_SetTextureTag(int slot, u32 tag);
+u32 MP_GetTextureTag(int slot);
+double MP_GetTextureMemorySize();
+
+// grey = floor((R + G + B) / 3), single-threaded; nothing for null pointers or sizes below 1.
+void MP_ConvertRGB48ToGrey16(const u16* rgb48, u16* grey, int width, int height);
+
+// System queries (physical memory in MiB, available at least 1024; disk in GiB, -1 on failure).
+void MP_UI_GetMemoryStatus(float* totalMB, float* availableMB);
+void MP_UI_GetDiskSpace(const char* path, double* totalGB, double* freeGB);

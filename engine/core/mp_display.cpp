@@ -1,0 +1,273 @@
+#include "core/mp_display.h"
+
+#include <cmath>
+#include <cstdint>
+#include <mutex>
+
+#include "core/mp_bands.h"
+#include "core/mp_helpers.h"
+#include "core/mp_settings.h"
+
+MP_DisplayJobContext MP_DisplayJob;
+
+namespace {
+
+struct BandOffset {
+    MP_TaskFunc worker;
+    u32 offset;
+};
+
+void offsetWorker(TaskFuncParams job) {
+    const BandOffset* o = reinterpret_cast<const BandOffset*>((uintptr_t)job.spare1);
+    job.spare1 = 0;
+    job.ystart += o->offset;
+    job.yend += o->offset;
+    o->worker(job);
+}
+
+constexpr u32 kAlpha = 0xFF000000u;
+
+inline u32 argbOf(const u16* p) {
+    return kAlpha | ((u32)(p[0] >> 8) << 16) | ((u32)(p[1] >> 8) << 8) | (u32)(p[2] >> 8);
+}
+
+void argbWorker(TaskFuncParams job) {
+    const MP_DisplayJobContext* c = static_cast<const MP_DisplayJobContext*>(job.context);
+    const size_t w = (size_t)c->srcWidth;
+    const u16* s = c->src + job.ystart * w * 3;
+    u32* d = c->dst + job.ystart * w;
+    for (size_t i = 0, n = (job.yend - job.ystart) * w; i < n; ++i, s += 3) d[i] = argbOf(s);
+}
+
+void rgb24Worker(TaskFuncParams job) {
+    const MP_DisplayJobContext* c = static_cast<const MP_DisplayJobContext*>(job.context);
+    const int w = c->srcWidth;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* s = c->src + (size_t)y * c->srcRowLength * 3;
+        u8* d = c->dst8 + (size_t)y * w * 3;
+        for (int i = 0; i < w * 3; ++i) d[i] = (u8)(s[i] >> 8);
+    }
+}
+
+// Display gamma table, rebuilt by every call that uses it; display routines run on the GUI
+// thread, the lock only keeps a stray caller from another thread out of a running rebuild.
+u32 g_gammaTable[65536];
+std::mutex g_gammaMutex;
+
+void buildGammaTable(float g) {
+    for (int i = 0; i < 65536; ++i)
+        g_gammaTable[i] = (u32)(std::pow((float)i / 65535.0f, g) * 65535.0f);
+}
+
+// Column and row mapping of the zooming conversions. False when nothing may be drawn.
+struct PreviewMap {
+    int W, H, dstRow, srcRow, srcH;
+    float x0, y0, stepY;
+    long long acc0, inc;
+};
+
+bool makePreviewMap(float outW, float outH, float dstRowLength, float srcRowLength, float srcHeight, float x0,
+                    float y0, float x1, float y1, PreviewMap* m) {
+    if (!(outW > 0.0f) || !(outH > 0.0f)) return false;
+    m->W = MP_SafeTrunc(outW);
+    m->H = MP_SafeTrunc(outH);
+    m->dstRow = MP_SafeTrunc(dstRowLength);
+    m->srcRow = MP_SafeTrunc(srcRowLength);
+    m->srcH = MP_SafeTrunc(srcHeight);
+    if (m->W < 1 || m->H < 1 || m->dstRow < m->W || m->srcRow < 1 || m->srcH < 1) return false;
+    m->x0 = x0;
+    m->y0 = y0;
+    m->stepY = (y1 - y0) / outH;
+    const float stepX = (x1 - x0) / outW;
+    m->acc0 = MP_SafeTrunc(x0 * 16384.0f);
+    m->inc = MP_SafeTrunc(stepX * 16384.0f);
+    return true;
+}
+
+// Source row of output row j, held inside the source.
+inline int previewRow(const PreviewMap& m, int j) {
+    return MP_ClampI(MP_SafeTrunc((float)j * m.stepY + m.y0), 0, m.srcH - 1);
+}
+// Source column of an accumulator value, held inside the row.
+inline int previewColumn(const PreviewMap& m, long long acc) {
+    const long long sx = acc >> 14;
+    return sx < 0 ? 0 : (sx >= m.srcRow ? m.srcRow - 1 : (int)sx);
+}
+
+}  // namespace
+
+void MP_RunDisplayBands(MP_TaskFunc worker, int a, int b, int bands) {
+    if (!worker || b <= a) return;
+    BandOffset o{worker, (u32)a};
+    TaskFuncParams t{};
+    t.context = &MP_DisplayJob;
+    t.spare1 = (u64)(uintptr_t)&o;
+    MP_RunBandsComplete(offsetWorker, t, b - a, 1, bands);
+}
+
+void MP_MT_ConvertRGB48ToARGB32(int width, int height, const u16* src, u32* dst) {
+    if (!src || !dst || width < 1 || height < 1) return;
+    MP_DisplayJob = MP_DisplayJobContext{};
+    MP_DisplayJob.srcWidth = width;
+    MP_DisplayJob.srcHeight = height;
+    MP_DisplayJob.dstRowLength = width;
+    MP_DisplayJob.src = src;
+    MP_DisplayJob.dst = dst;
+    MP_RunDisplayBands(argbWorker, 0, height);
+}
+
+void MP_UI_ConvertPreviewToARGB32(float outW, float outH, float dstRowLength, float srcRowLength,
+                                  float srcHeight, float x0, float y0, float x1, float y1, const u16* src,
+                                  u32* dst, int gammaFlag) {
+    PreviewMap m;
+    if (!src || !dst || !makePreviewMap(outW, outH, dstRowLength, srcRowLength, srcHeight, x0, y0, x1, y1, &m))
+        return;
+    enum { Plain, Limits, Gamma } mode = MP_UI_GetShowLimits() ? Limits : (gammaFlag ? Gamma : Plain);
+    std::unique_lock<std::mutex> lock(g_gammaMutex, std::defer_lock);
+    if (mode == Gamma) {
+        lock.lock();
+        buildGammaTable(MP_UI_GetGamma());
+    }
+    for (int j = 0; j < m.H; ++j) {
+        const u16* row = src + (size_t)previewRow(m, j) * m.srcRow * 3;
+        u32* out = dst + (size_t)j * m.dstRow;
+        long long acc = m.acc0;
+        for (int i = 0; i < m.W; ++i, acc += m.inc) {
+            const u16* p = row + (size_t)previewColumn(m, acc) * 3;
+            if (mode == Plain) {
+                out[i] = argbOf(p);
+            } else if (mode == Gamma) {
+                out[i] = kAlpha | ((g_gammaTable[p[0]] >> 8) << 16) | ((g_gammaTable[p[1]] >> 8) << 8) |
+                         (g_gammaTable[p[2]] >> 8);
+            } else {
+                const u32 L = ((u32)p[0] + 2u * p[1] + p[2]) >> 2;
+                if (L >= 57344)
+                    out[i] = kAlpha | (255u << 16) | ((255u - ((L - 57344) >> 5)) << 8);
+                else if (L < 8192)
+                    out[i] = kAlpha | ((L >> 5) << 16) | 255u;
+                else
+                    out[i] = kAlpha | ((L >> 8) * 0x010101u);
+            }
+        }
+    }
+}
+
+void MP_UI_ConvertPreviewGrey16ToARGB32(float outW, float outH, float dstRowLength, float srcRowLength,
+                                        float srcHeight, float x0, float y0, float x1, float y1,
+                                        const u16* weight, const i16* ghost, u32* dst) {
+    PreviewMap m;
+    if (!weight || !ghost || !dst ||
+        !makePreviewMap(outW, outH, dstRowLength, srcRowLength, srcHeight, x0, y0, x1, y1, &m))
+        return;
+    for (int j = 0; j < m.H; ++j) {
+        const size_t rowStart = (size_t)previewRow(m, j) * m.srcRow;
+        u32* out = dst + (size_t)j * m.dstRow;
+        long long acc = m.acc0;
+        for (int i = 0; i < m.W; ++i, acc += m.inc) {
+            const size_t k = rowStart + (size_t)previewColumn(m, acc);
+            int v = ((int)weight[k] + 2 * (int)MP_HDRResponseTable[32768 + ghost[k]]) >> 8;
+            v = v < 0 ? 0 : (v > 255 ? 255 : v);
+            out[i] = kAlpha | ((u32)v * 0x010101u);
+        }
+    }
+}
+
+void MP_MT_ConvertRGB48ToRGB24(int width, int height, int srcRowLength, int, const u16* src, u8* dst) {
+    if (!src || !dst || width < 1 || height < 1 || srcRowLength < width) return;
+    int N = MP_BandJobs();
+    const long long P = (long long)width * height;
+    if (N > 8 && P < 250000)
+        N = 8;
+    else if (N > 16 && P < 1000000)
+        N = 16;
+    else if (N > 32 && P < 1500000)
+        N = 32;
+    MP_DisplayJob = MP_DisplayJobContext{};
+    MP_DisplayJob.srcWidth = width;
+    MP_DisplayJob.srcHeight = height;
+    MP_DisplayJob.srcRowLength = srcRowLength;
+    MP_DisplayJob.src = src;
+    MP_DisplayJob.dst8 = dst;
+    MP_RunDisplayBands(rgb24Worker, 0, height, N);
+}
+
+void MP_UI_DrawPreviewCursor(int dstW, int dstH, int srcW, int srcH, const u32* src, u32* dst) {
+    if (!src || !dst || srcW < 1 || srcH < 1 || dstW < 1 || dstH < 1) return;
+    const int cellW = dstW / srcW, cellH = dstH / srcH;
+    if (cellW < 1 || cellH < 1) return;
+    for (int sy = 0; sy < srcH; ++sy)
+        for (int sx = 0; sx < srcW; ++sx) {
+            const u32 colour = kAlpha | src[sy * srcW + sx];
+            const bool centre = sx == srcW >> 1 && sy == srcH >> 1;
+            for (int by = 0; by < cellH; ++by) {
+                const int y = sy * cellH + by;
+                u32* out = dst + (size_t)y * dstW + (size_t)sx * cellW;
+                for (int bx = 0; bx < cellW; ++bx) {
+                    const int x = sx * cellW + bx;
+                    if (bx != 0 && bx != cellW - 1 && by != 0 && by != cellH - 1)
+                        out[bx] = colour;
+                    else if (x != 0 && x != dstW - 1 && y != 0 && y != dstH - 1)
+                        out[bx] = centre ? 0xFFFFFFFFu : 0xFF2E2E2Eu;
+                    else
+                        out[bx] = 0xFFFFFFFFu;
+                }
+            }
+        }
+}
+
+int MP_UI_CalcFitRect(int viewW, int viewH, int imgW, int imgH, float* left, float* top, float* right,
+                      float* bottom) {
+    if (viewW < 1 || viewH < 1 || imgW < 1 || imgH < 1) return 0;
+    const int fitW = MP_SafeTrunc((float)imgW * (float)viewH / (float)imgH);
+    const int fitH = MP_SafeTrunc((float)viewW * (float)imgH / (float)imgW);
+    int l, t, r, b;
+    if (fitW > viewW) {
+        l = 0;
+        r = viewW;
+        t = (viewH - fitH) / 2;
+        b = t + fitH;
+    } else {
+        t = 0;
+        b = viewH;
+        const int c = (viewW - fitW) / 2;
+        l = MP_MaxI(c, 0);
+        r = c + fitW;
+    }
+    l = MP_ClampI(l, 0, viewW);
+    r = MP_ClampI(r, 0, viewW);
+    t = MP_ClampI(t, 0, viewH);
+    b = MP_ClampI(b, 0, viewH);
+    if (left) *left = (float)l / (float)viewW;
+    if (top) *top = (float)t / (float)viewH;
+    if (right) *right = (float)r / (float)viewW;
+    if (bottom) *bottom = (float)b / (float)viewH;
+    return 1;
+}
+
+int MP_UI_CalcFitRectF(int viewW, int viewH, int imgW, int imgH, float* left, float* top, float* right,
+                       float* bottom) {
+    if (viewW < 1 || viewH < 1 || imgW < 1 || imgH < 1) return 0;
+    const float vw = (float)viewW, vh = (float)viewH;
+    const float fitW = (float)imgW * vh / (float)imgH, fitH = vw * (float)imgH / (float)imgW;
+    float l, t, r, b;
+    if (vw >= fitW) {
+        l = MP_MaxF((vw - fitW) * 0.5f, 0.0f);
+        r = (vw - fitW) * 0.5f + fitW;
+        t = 0.0f;
+        b = vh;
+    } else {
+        l = 0.0f;
+        r = vw;
+        t = (vh - fitH) * 0.5f;
+        b = t + fitH;
+    }
+    l = MP_ClampF(l, 0.0f, vw);
+    r = MP_ClampF(r, 0.0f, vw);
+    t = MP_ClampF(t, 0.0f, vh);
+    b = MP_ClampF(b, 0.0f, vh);
+    if (left) *left = l / vw;
+    if (top) *top = t / vh;
+    if (right) *right = r / vw;
+    if (bottom) *bottom = b / vh;
+    return 1;
+}

@@ -1,0 +1,60 @@
+// Conversion of engine images into ARGB32 display images (alpha 255, a 16-bit sample shown as
+// its top byte), the pixel loupe, the fit rectangle, and the display job context that every
+// multi-threaded display routine uses. All of them run on the GUI thread, one at a time.
+#pragma once
+
+#include "core/mp_tasks.h"
+#include "core/mp_types.h"
+
+// The process-wide display job context: filled by a display routine before it starts its
+// bands, read by each band through the context pointer of its TaskFuncParams record.
+struct MP_DisplayJobContext {
+    i32 left, top, right, bottom;  // image rectangle in view pixels
+    i32 rectWidth, rectHeight;
+    i32 srcWidth, srcHeight;
+    i32 dstRowLength;              // pixels
+    const u16* src;
+    const u16* src2;
+    u32* dst;
+    // Extras of the individual routines.
+    i32 srcRowLength;              // pixels
+    u8* dst8;
+    const void* extra;
+    float f[8];
+    i32 i[8];
+};
+extern MP_DisplayJobContext MP_DisplayJob;
+
+// Runs `worker` over rows [a, b) in `bands` bands (0: the thread count); band i (from 1) ends
+// at min(trunc(i * (b - a) / N) + a, b). The context pointer is &MP_DisplayJob. Waits for all
+// bands; display bands always run to their end.
+void MP_RunDisplayBands(MP_TaskFunc worker, int a, int b, int bands = 0);
+
+// Whole RGB48 image (packed rows) -> ARGB32 (packed rows).
+void MP_MT_ConvertRGB48ToARGB32(int width, int height, const u16* src, u32* dst);
+
+// Draws the source region (x0, y0)..(x1, y1) into an output area of outW x outH pixels whose
+// rows are dstRowLength pixels apart. The show-limits setting shows clipping colours;
+// otherwise gammaFlag != 0 applies the engine gamma. Source reads are held inside the source
+// (srcRowLength x srcHeight pixels).
+void MP_UI_ConvertPreviewToARGB32(float outW, float outH, float dstRowLength, float srcRowLength,
+                                  float srcHeight, float x0, float y0, float x1, float y1, const u16* src,
+                                  u32* dst, int gammaFlag);
+// The same mapping for a 16-bit weight map adjusted by its ghost map, shown as grey.
+void MP_UI_ConvertPreviewGrey16ToARGB32(float outW, float outH, float dstRowLength, float srcRowLength,
+                                        float srcHeight, float x0, float y0, float x1, float y1,
+                                        const u16* weight, const i16* ghost, u32* dst);
+
+// RGB48 (rows srcRowLength pixels apart) -> packed 8-bit RGB (w x 3 bytes per row).
+void MP_MT_ConvertRGB48ToRGB24(int width, int height, int srcRowLength, int dstRowLength, const u16* src,
+                               u8* dst);
+
+// Magnifies srcW x srcH display pixels into cells of a dstW x dstH loupe with a grid.
+void MP_UI_DrawPreviewCursor(int dstW, int dstH, int srcW, int srcH, const u32* src, u32* dst);
+
+// Centred fit of an image into a view; outputs are fractions of the view size. Returns 1, or 0
+// (nothing written) when a size is below 1.
+int MP_UI_CalcFitRect(int viewW, int viewH, int imgW, int imgH, float* left, float* top, float* right,
+                      float* bottom);
+int MP_UI_CalcFitRectF(int viewW, int viewH, int imgW, int imgH, float* left, float* top, float* right,
+                       float* bottom);

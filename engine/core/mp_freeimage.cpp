@@ -1,0 +1,204 @@
+#include "core/mp_freeimage.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "core/mp_bands.h"
+#include "core/mp_settings.h"
+
+namespace {
+
+struct BitmapJob {
+    int width, height, pitch;
+    FIBITMAP* dib;
+    const u16* src16;
+    const float* srcF;
+    u16* dst;
+    float min, max, exponent, gamma;
+    int factor;  // 13-bit blend factor
+    int bytesPerPixel;
+};
+
+// The bitmap is of the given FreeImage type (and, for standard bitmaps, 24 or 32 bits) and at
+// least width x height pixels.
+bool bitmapFits(FIBITMAP* dib, int width, int height, FREE_IMAGE_TYPE type) {
+    if (!dib || width < 1 || height < 1 || FreeImage_GetImageType(dib) != type) return false;
+    if (!FreeImage_HasPixels(dib)) return false;
+    if ((int)FreeImage_GetWidth(dib) < width || (int)FreeImage_GetHeight(dib) < height) return false;
+    if (type == FIT_BITMAP) {
+        const unsigned bpp = FreeImage_GetBPP(dib);
+        if (bpp != 24 && bpp != 32) return false;
+    }
+    return true;
+}
+
+// A pitch given by the caller must reach from one scanline to the next within the bitmap.
+bool pitchFits(FIBITMAP* dib, int width, int pitch, int bytesPerPixel) {
+    return pitch >= width * bytesPerPixel && (unsigned)pitch <= FreeImage_GetPitch(dib);
+}
+
+void bitmap48Worker(TaskFuncParams job) {
+    const BitmapJob* c = static_cast<const BitmapJob*>(job.context);
+    const BYTE* bits = FreeImage_GetBits(c->dib);
+    const size_t rowLen = (size_t)c->width * 3;
+    for (u32 y = job.ystart; y < job.yend; ++y)
+        std::memcpy(c->dst + (size_t)(c->height - 1 - (int)y) * rowLen, bits + (size_t)y * c->pitch,
+                    rowLen * sizeof(u16));
+}
+
+void bitmap24Worker(TaskFuncParams job) {
+    const BitmapJob* c = static_cast<const BitmapJob*>(job.context);
+    const int b = c->bytesPerPixel;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const BYTE* s = FreeImage_GetScanLine(c->dib, c->height - 1 - (int)y);
+        u16* out = c->dst + (size_t)y * c->width * 3;
+        for (int x = 0; x < c->width; ++x, out += 3) {
+            out[0] = (u16)(s[b * x + 2] << 8);
+            out[1] = (u16)(s[b * x + 1] << 8);
+            out[2] = (u16)(s[b * x] << 8);
+        }
+    }
+}
+
+void floatBitmapWorker(TaskFuncParams job) {
+    const BitmapJob* c = static_cast<const BitmapJob*>(job.context);
+    const BYTE* bits = FreeImage_GetBits(c->dib);
+    const float range = c->max - c->min;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const float* s = reinterpret_cast<const float*>(bits + (size_t)y * c->pitch);
+        u16* out = c->dst + (size_t)(c->height - 1 - (int)y) * c->width * 3;
+        for (int i = 0; i < c->width * 3; ++i) {
+            float v = std::pow((s[i] - c->min) / range, c->exponent) * 65535.0f;
+            v = v > 0.0f ? (v < 65535.0f ? v : 65535.0f) : 0.0f;  // NaN becomes 0
+            out[i] = (u16)v;
+        }
+    }
+}
+
+void rgb48ToFloatWorker(TaskFuncParams job) {
+    const BitmapJob* c = static_cast<const BitmapJob*>(job.context);
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        float* out = reinterpret_cast<float*>(FreeImage_GetScanLine(c->dib, (int)y));
+        const u16* s = c->src16 + (size_t)(c->height - 1 - (int)y) * c->width * 3;
+        for (int i = 0; i < c->width * 3; ++i) out[i] = std::pow((float)s[i] * MP_U16_TO_F, c->gamma);
+    }
+}
+
+void floatToFloatWorker(TaskFuncParams job) {
+    const BitmapJob* c = static_cast<const BitmapJob*>(job.context);
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        float* out = reinterpret_cast<float*>(FreeImage_GetScanLine(c->dib, (int)y));
+        const float* s = c->srcF + (size_t)(c->height - 1 - (int)y) * c->width * 3;
+        for (int i = 0; i < c->width * 3; ++i) out[i] = std::pow(s[i], c->gamma);
+    }
+}
+
+void blendWorker(TaskFuncParams job) {
+    const BitmapJob* c = static_cast<const BitmapJob*>(job.context);
+    const size_t rowLen = (size_t)c->width * 3;
+    const long long q = c->factor;
+    const u16* a = c->src16 + job.ystart * rowLen;
+    u16* b = c->dst + job.ystart * rowLen;
+    for (size_t i = 0, n = (job.yend - job.ystart) * rowLen; i < n; ++i) {
+        long long v = a[i] + ((((long long)b[i] - a[i]) * q) >> 13);
+        b[i] = (u16)(v < 0 ? 0 : (v > 65535 ? 65535 : v));
+    }
+}
+
+}  // namespace
+
+void MP_MT_ConvertBitmap48ToRGB48(int width, int height, FIBITMAP* dib, int pitch, u16* dst) {
+    if (!dst || !bitmapFits(dib, width, height, FIT_RGB16) || !pitchFits(dib, width, pitch, 6)) return;
+    BitmapJob c{};
+    c.width = width;
+    c.height = height;
+    c.pitch = pitch;
+    c.dib = dib;
+    c.dst = dst;
+    TaskFuncParams t{};
+    t.context = &c;
+    MP_RunBandsComplete(bitmap48Worker, t, height);
+}
+
+void MP_MT_ConvertBitmap24ToRGB48(int width, int height, FIBITMAP* dib, int, u16* dst) {
+    if (!dst || !bitmapFits(dib, width, height, FIT_BITMAP)) return;
+    BitmapJob c{};
+    c.width = width;
+    c.height = height;
+    c.dib = dib;
+    c.dst = dst;
+    c.bytesPerPixel = (int)(FreeImage_GetLine(dib) / FreeImage_GetWidth(dib));
+    TaskFuncParams t{};
+    t.context = &c;
+    MP_RunBandsComplete(bitmap24Worker, t, height);
+}
+
+void MP_MT_ConvertFloatBitmapToRGB48(int width, int height, FIBITMAP* dib, int pitch, u16* dst) {
+    if (!dst || !bitmapFits(dib, width, height, FIT_RGBF) || !pitchFits(dib, width, pitch, 12)) return;
+    BYTE* bits = FreeImage_GetBits(dib);
+    float mn = 1e8f, mx = 0.0f;
+    for (int y = 0; y < height; ++y) {
+        float* s = reinterpret_cast<float*>(bits + (size_t)y * pitch);
+        for (int i = 0; i < width * 3; ++i) {
+            if (s[i] < 0.0f) s[i] = 0.0f;
+            if (s[i] < mn) mn = s[i];
+            if (s[i] > mx) mx = s[i];
+        }
+    }
+    if (mn >= mx) mx = mn + 0.001f;
+    const float range = mx - mn;
+    const float add = range > 1.0f ? (float)std::log(std::log((double)range) + 1.0) : 0.0f;
+    printf("Min: %f | Max: %f -> add: %f\r\n", mn, mx, add);
+    BitmapJob c{};
+    c.width = width;
+    c.height = height;
+    c.pitch = pitch;
+    c.dib = dib;
+    c.dst = dst;
+    c.min = mn;
+    c.max = mx;
+    c.exponent = 1.0f / (MP_UI_GetGamma() + add);
+    TaskFuncParams t{};
+    t.context = &c;
+    MP_RunBandsComplete(floatBitmapWorker, t, height);
+}
+
+void MP_MT_ConvertRGB48ToFloatBitmap(int width, int height, FIBITMAP* dib, const u16* src) {
+    if (!src || !bitmapFits(dib, width, height, FIT_RGBF)) return;
+    BitmapJob c{};
+    c.width = width;
+    c.height = height;
+    c.dib = dib;
+    c.src16 = src;
+    c.gamma = MP_UI_GetGamma();
+    TaskFuncParams t{};
+    t.context = &c;
+    MP_RunBandsComplete(rgb48ToFloatWorker, t, height);
+}
+
+void MP_MT_ConvertFloatToFloatBitmap(int width, int height, FIBITMAP* dib, const float* src) {
+    if (!src || !bitmapFits(dib, width, height, FIT_RGBF)) return;
+    BitmapJob c{};
+    c.width = width;
+    c.height = height;
+    c.dib = dib;
+    c.srcF = src;
+    c.gamma = MP_UI_GetGamma();
+    TaskFuncParams t{};
+    t.context = &c;
+    MP_RunBandsComplete(floatToFloatWorker, t, height);
+}
+
+void MP_MT_BlendRGB48(const u16* source, u16* result, int width, int height, float factor) {
+    if (!source || !result || width < 1 || height < 1) return;
+    BitmapJob c{};
+    c.width = width;
+    c.height = height;
+    c.src16 = source;
+    c.dst = result;
+    c.factor = MP_SafeTrunc(factor * 8192.0f);
+    TaskFuncParams t{};
+    t.context = &c;
+    MP_RunBandsComplete(blendWorker, t, height);
+}

@@ -1,0 +1,25 @@
+// Bridges between FreeImage bitmaps (bottom-up scanlines) and engine buffers (top-down rows):
+// engine row y is bitmap scanline height - 1 - y. Callers pass the bitmap's own width, height
+// and pitch and an engine buffer of width x height pixels; a bitmap of another type, or one
+// smaller than the size given, is left alone.
+#pragma once
+
+#include <FreeImage.h>
+
+#include "core/mp_types.h"
+
+// 48-bit RGB bitmap -> RGB48, samples copied unchanged.
+void MP_MT_ConvertBitmap48ToRGB48(int width, int height, FIBITMAP* dib, int pitch, u16* dst);
+// 24- or 32-bit bitmap (bytes B, G, R[, A]) -> RGB48, each byte as byte << 8.
+void MP_MT_ConvertBitmap24ToRGB48(int width, int height, FIBITMAP* dib, int pitch, u16* dst);
+// Float RGB bitmap -> RGB48, normalised by its own minimum and maximum and gamma-encoded;
+// negative samples of the bitmap are set to 0.
+void MP_MT_ConvertFloatBitmapToRGB48(int width, int height, FIBITMAP* dib, int pitch, u16* dst);
+// RGB48 -> float RGB bitmap with the engine gamma removed: (s / 65535)^gamma.
+void MP_MT_ConvertRGB48ToFloatBitmap(int width, int height, FIBITMAP* dib, const u16* src);
+// Float RGB engine buffer (three floats per pixel) -> float RGB bitmap: v^gamma.
+void MP_MT_ConvertFloatToFloatBitmap(int width, int height, FIBITMAP* dib, const float* src);
+
+// Mixes `result` back towards `source`: result = source + (result - source) x factor, clamped
+// (13-bit fixed point). Factor 1 keeps the result, 0 restores the source.
+void MP_MT_BlendRGB48(const u16* source, u16* result, int width, int height, float factor);

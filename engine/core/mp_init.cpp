@@ -1,0 +1,50 @@
+#include "core/mp_init.h"
+
+#include <cstdio>
+#include <string>
+
+#include "hdr/mp_align.h"
+#include "core/mp_buffers.h"
+#include "core/mp_helpers.h"
+#include "services/mp_module_services.h"
+#include "core/mp_regions.h"
+#include "core/mp_settings.h"
+#include "core/mp_tables.h"
+
+namespace {
+std::string g_texturePath;
+}
+
+const char* MP_GetTexturePath() { return g_texturePath.c_str(); }
+
+void MP_Init(const char* texturePath, int threads, int screenWidth, int screenHeight) {
+    g_texturePath = texturePath ? texturePath : "";
+    MP_SetFixedSettings(threads, screenWidth, screenHeight);  // threads clamped to 1..64
+    MP_TimerStart();
+    MP_ResetSettings();
+    printf("MP_UI_SetVideoResolutionModulo(%d) \r\n", 2);
+    printf("MP_UI_SetProgressBarUpdateDelayTime(%d) \r\n", MP_UI_GetProgressBarUpdateDelayTime());
+    MP_SetStencilModePreset(1);
+    MP_CalcHSVTable();
+    MP_SetPreviewReduction(1);
+    MP_ShakeKernelRadiusMax = 50;
+    MP_ShakeSampleDivisor = 93;
+    MP_UI_SetAlignQuality(1);
+    MP_FreeGeometryTables();
+    MP_ClearImageBufferRecord();
+    MP_InitTextureSlots();
+    MP_CalcLookupTables();
+    MP_CalcNormalTable();
+    MP_UI_CalcZoomTable(1);
+    MP_RenderColorWheelImage();
+    MP_RenderMandelbrotImage();
+}
+
+void MP_Release() {
+    MP_UI_ReleaseScratchBuffer();
+    MP_FreeAutoAdaptBuffers();
+    MP_FreeAllTextures();
+    MP_FreeGeometryTables();
+    MP_UI_ReleaseCreateMaskBuffer();
+    MP_FreeMaskCache(0);
+}

@@ -1,0 +1,366 @@
+#include "core/mp_resample.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "core/mp_bands.h"
+#include "core/mp_image.h"
+#include "core/mp_sampler.h"
+#include "core/mp_settings.h"
+
+float MP_FloatTable[65536];
+
+namespace {
+
+struct Region {
+    int dW, dH, stride, sW, sH;
+    float x0, y0, sxs, sys;
+    const u16* src;
+    u16* dst;
+};
+
+// Column of the bilinear table: sample offsets (channel count times the column) of the left
+// and right source pixel, the 14-bit fraction and its complement.
+struct BilinearColumn {
+    int off0, off1, fx, fxInv;
+};
+
+struct ResampleJob {
+    Region r;
+    const BilinearColumn* columns;
+};
+
+// Validates the arguments shared by every resampler; false when nothing may be written.
+bool makeRegion(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0, float y0,
+                float x1, float y1, const u16* src, u16* dst, Region* r) {
+    if (!src || !dst || !(dstW > 0.0f) || !(dstH > 0.0f)) return false;
+    r->dW = MP_SafeTrunc(dstW);
+    r->dH = MP_SafeTrunc(dstH);
+    r->stride = MP_SafeTrunc(dstStride);
+    r->sW = MP_SafeTrunc(srcW);
+    r->sH = MP_SafeTrunc(srcH);
+    if (r->dW < 1 || r->dH < 1 || r->stride < r->dW || r->sW < 1 || r->sH < 1) return false;
+    r->x0 = x0;
+    r->y0 = y0;
+    r->sxs = (x1 - x0) / dstW;
+    r->sys = (y1 - y0) / dstH;
+    r->src = src;
+    r->dst = dst;
+    return true;
+}
+
+// Index pair and 14-bit fraction of the bilinear path: trunc of the position, both indexes
+// limited to the source (edge repeated). The fraction of a position left of the source
+// (negative) is taken as 0, so such positions repeat the first pixel.
+inline void bilinearIndex(float s, int size, int* i0, int* i1, int* f) {
+    const int si = MP_SafeTrunc(s);
+    int a = si > 0 ? si : 0;
+    if (a >= size) a = size - 1;
+    int b = a + 1 > 0 ? a + 1 : 0;
+    if (b >= size) b = size - 1;
+    int fr = MP_SafeTrunc((s - (float)si) * 16384.0f);
+    fr = fr < 0 ? 0 : (fr > 16383 ? 16383 : fr);
+    *i0 = a;
+    *i1 = b;
+    *f = fr;
+}
+
+BilinearColumn* buildColumns(const Region& r, int channels) {
+    BilinearColumn* cols = new (std::nothrow) BilinearColumn[r.dW];
+    if (!cols) return nullptr;
+    for (int x = 0; x < r.dW; ++x) {
+        const float sx = (float)x * r.sxs + r.x0;
+        int a, b, f;
+        bilinearIndex(sx, r.sW, &a, &b, &f);
+        cols[x] = {a * channels, b * channels, f, 16384 - f};
+    }
+    return cols;
+}
+
+void bilinearRows(const Region& r, const BilinearColumn* cols, u32 ya, u32 yb) {
+    for (u32 y = ya; y < yb; ++y) {
+        const float sy = (float)y * r.sys + r.y0;
+        int y0, y1, fy;
+        bilinearIndex(sy, r.sH, &y0, &y1, &fy);
+        const int fyInv = 16384 - fy;
+        const u16* r0 = r.src + (size_t)y0 * r.sW * 3;
+        const u16* r1 = r.src + (size_t)y1 * r.sW * 3;
+        u16* out = r.dst + (size_t)y * r.stride * 3;
+        for (int x = 0; x < r.dW; ++x, out += 3) {
+            const BilinearColumn& c = cols[x];
+            for (int ch = 0; ch < 3; ++ch) {
+                const int left = (r0[c.off0 + ch] * fyInv + r1[c.off0 + ch] * fy) >> 14;
+                const int right = (r0[c.off1 + ch] * fyInv + r1[c.off1 + ch] * fy) >> 14;
+                out[ch] = (u16)((left * c.fxInv + right * c.fx) >> 14);
+            }
+        }
+    }
+}
+
+void grey16Rows(const Region& r, const BilinearColumn* cols, u32 ya, u32 yb) {
+    for (u32 y = ya; y < yb; ++y) {
+        const float sy = (float)y * r.sys + r.y0;
+        int y0, y1, fy;
+        bilinearIndex(sy, r.sH, &y0, &y1, &fy);
+        const int fyInv = 16384 - fy;
+        const u16* r0 = r.src + (size_t)y0 * r.sW;
+        const u16* r1 = r.src + (size_t)y1 * r.sW;
+        u16* out = r.dst + (size_t)y * r.stride;
+        for (int x = 0; x < r.dW; ++x) {
+            const BilinearColumn& c = cols[x];
+            const int left = (r0[c.off0] * fyInv + r1[c.off0] * fy) >> 14;
+            const int right = (r0[c.off1] * fyInv + r1[c.off1] * fy) >> 14;
+            out[x] = (u16)((left * c.fxInv + right * c.fx) >> 14);
+        }
+    }
+}
+
+void boxRows(const Region& r, u32 ya, u32 yb) {
+    const int maxX = r.sW - 1, maxY = r.sH - 1;
+    for (u32 row = ya; row < yb; ++row) {
+        const float fy0 = (float)row * r.sys + r.y0, fy1 = (float)(row + 1) * r.sys + r.y0;
+        const int ys = MP_MaxI(MP_SafeTrunc(fy0), 0), ye = MP_MinI(maxY, MP_SafeTrunc(fy1));
+        u16* out = r.dst + (size_t)row * r.stride * 3;
+        for (int col = 0; col < r.dW; ++col, out += 3) {
+            const float fx0 = (float)col * r.sxs + r.x0, fx1 = (float)(col + 1) * r.sxs + r.x0;
+            const int xs = MP_MaxI(MP_SafeTrunc(fx0), 0), xe = MP_MinI(maxX, MP_SafeTrunc(fx1));
+            float W = 0.0f, s0 = 0.0f, s1 = 0.0f, s2 = 0.0f;
+            for (int y = ys; y <= ye; ++y) {
+                const float wy = y == ys ? (float)(ys + 1) - fy0 : (y == ye ? fy1 - (float)y : 1.0f);
+                const u16* p = r.src + ((size_t)y * r.sW + xs) * 3;
+                for (int x = xs; x <= xe; ++x, p += 3) {
+                    const float wx = x == xs ? (float)(xs + 1) - fx0 : (x == xe ? fx1 - (float)x : 1.0f);
+                    const float w = wx * wy;
+                    W += w;
+                    s0 += (float)p[0] * w;
+                    s1 += (float)p[1] * w;
+                    s2 += (float)p[2] * w;
+                }
+            }
+            // A box wholly outside the source has no weight: such pixels are black.
+            if (W > 0.0f) {
+                const float inv = 1.0f / W;
+                out[0] = (u16)MP_ClampF(s0 * inv, 0.0f, 65535.0f);
+                out[1] = (u16)MP_ClampF(s1 * inv, 0.0f, 65535.0f);
+                out[2] = (u16)MP_ClampF(s2 * inv, 0.0f, 65535.0f);
+            } else {
+                out[0] = out[1] = out[2] = 0;
+            }
+        }
+    }
+}
+
+void boxWorker(TaskFuncParams job) {
+    const ResampleJob* j = static_cast<const ResampleJob*>(job.context);
+    boxRows(j->r, job.ystart, job.yend);
+}
+void bilinearWorker(TaskFuncParams job) {
+    const ResampleJob* j = static_cast<const ResampleJob*>(job.context);
+    bilinearRows(j->r, j->columns, job.ystart, job.yend);
+}
+void grey16Worker(TaskFuncParams job) {
+    const ResampleJob* j = static_cast<const ResampleJob*>(job.context);
+    grey16Rows(j->r, j->columns, job.ystart, job.yend);
+}
+
+enum class Method { Copy, Box, Bilinear };
+
+Method chooseMethod(float dstW, float dstH, float x0, float y0, float x1, float y1) {
+    const float rw = x1 - x0, rh = y1 - y0;
+    if (dstW == rw && dstH == rh) return Method::Copy;
+    if (rw / dstW >= 2.0f && rh / dstH >= 2.0f) return Method::Box;
+    return Method::Bilinear;
+}
+
+// ---- Rotate-twirl-zoom warp ----------------------------------------------------------------
+
+struct WarpJob {
+    int width, height;
+    const u16* src;
+    u16* dst;
+    float A, Tw, scale, CX, CY;
+    int wrap;
+};
+
+void sineTableWorker(TaskFuncParams job) {
+    const float twoPi = 2.0f * 3.1415927f;
+    for (u32 i = job.ystart; i < job.yend && i < 65536; ++i)
+        MP_FloatTable[i] = std::sin((float)i * MP_U16_TO_F * twoPi);
+}
+
+void warpWorker(TaskFuncParams job) {
+    const WarpJob* w = static_cast<const WarpJob*>(job.context);
+    const float* table = MP_FloatTable;
+    const float fw = (float)w->width, fh = (float)w->height;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const float dy = (float)y - w->CY;
+        u16* out = w->dst + (size_t)y * w->width * 3;
+        for (int x = 0; x < w->width; ++x, out += 3) {
+            const float dx = (float)x - w->CX;
+            const float r = std::sqrt(dx * dx + dy * dy) * w->scale;
+            const float a = std::atan2(dy, dx) + w->A + r * w->Tw;
+            const int k = MP_SafeTrunc(a * 10430.378f);
+            float sx = w->CX - r * table[k & 0xFFFF];
+            float sy = r * table[(k + 16384) & 0xFFFF] + w->CY;
+            float v[3];
+            if (!w->wrap) {
+                if (!(sx >= 0.0f && sx < fw && sy >= 0.0f && sy < fh)) {
+                    out[0] = out[1] = out[2] = 0;
+                    continue;
+                }
+                MP_SampleBilinearRGB16(v, sx, sy, w->width, w->height, w->src);
+            } else {
+                if (!std::isfinite(sx) || !std::isfinite(sy)) {
+                    out[0] = out[1] = out[2] = 0;
+                    continue;
+                }
+                // Far positions are reduced first so that the wrap needs few steps.
+                if (std::fabs(sx) > 4.0f * fw) sx = std::fmod(sx, fw);
+                if (std::fabs(sy) > 4.0f * fh) sy = std::fmod(sy, fh);
+                MP_SampleBilinearRGB16Wrap(v, sx, sy, w->width, w->height, w->src);
+            }
+            out[0] = (u16)(v[0] * 65535.0f);
+            out[1] = (u16)(v[1] * 65535.0f);
+            out[2] = (u16)(v[2] * 65535.0f);
+        }
+    }
+}
+
+}  // namespace
+
+void MP_ResampleRGB48Copy(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
+                          float y0, float x1, float y1, const u16* src, u16* dst) {
+    Region r;
+    if (!makeRegion(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst, &r)) return;
+    const int sx = MP_SafeTrunc(x0), sy = MP_SafeTrunc(y0);
+    const bool inside = sx >= 0 && sy >= 0 && (long long)sx + r.dW <= r.sW && (long long)sy + r.dH <= r.sH;
+    for (int row = 0; row < r.dH; ++row) {
+        u16* out = dst + (size_t)row * r.stride * 3;
+        if (inside) {
+            std::memcpy(out, src + ((size_t)(sy + row) * r.sW + sx) * 3, (size_t)r.dW * 3 * sizeof(u16));
+            continue;
+        }
+        const int y = MP_ClampI((int)MP_MinI(sy, r.sH) + row, 0, r.sH - 1);
+        for (int col = 0; col < r.dW; ++col) {
+            const int x = MP_ClampI((int)MP_MinI(sx, r.sW) + col, 0, r.sW - 1);
+            std::memcpy(out + col * 3, src + ((size_t)y * r.sW + x) * 3, 3 * sizeof(u16));
+        }
+    }
+}
+
+void MP_ResampleRGB48Box(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
+                         float y0, float x1, float y1, const u16* src, u16* dst) {
+    Region r;
+    if (!makeRegion(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst, &r)) return;
+    boxRows(r, 0, (u32)r.dH);
+}
+
+void MP_MT_ResampleRGB48Box(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
+                            float y0, float x1, float y1, const u16* src, u16* dst) {
+    ResampleJob j{};
+    if (!makeRegion(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst, &j.r)) return;
+    TaskFuncParams t{};
+    t.context = &j;
+    MP_RunBandsComplete(boxWorker, t, j.r.dH);
+}
+
+void MP_ResampleRGB48Bilinear(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
+                              float y0, float x1, float y1, const u16* src, u16* dst) {
+    Region r;
+    if (!makeRegion(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst, &r)) return;
+    BilinearColumn* cols = buildColumns(r, 3);
+    if (!cols) return;
+    bilinearRows(r, cols, 0, (u32)r.dH);
+    delete[] cols;
+}
+
+void MP_MT_ResampleRGB48Bilinear(float dstW, float dstH, float dstStride, float srcW, float srcH,
+                                 float x0, float y0, float x1, float y1, const u16* src, u16* dst) {
+    ResampleJob j{};
+    if (!makeRegion(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst, &j.r)) return;
+    // One column table serves every band: it depends on the columns only.
+    BilinearColumn* cols = buildColumns(j.r, 3);
+    if (!cols) return;
+    j.columns = cols;
+    TaskFuncParams t{};
+    t.context = &j;
+    MP_RunBandsComplete(bilinearWorker, t, j.r.dH);
+    delete[] cols;
+}
+
+void MP_MT_ResampleGrey16(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
+                          float y0, float x1, float y1, const u16* src, u16* dst) {
+    ResampleJob j{};
+    if (!makeRegion(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst, &j.r)) return;
+    BilinearColumn* cols = buildColumns(j.r, 1);
+    if (!cols) return;
+    j.columns = cols;
+    TaskFuncParams t{};
+    t.context = &j;
+    MP_RunBandsComplete(grey16Worker, t, j.r.dH);
+    delete[] cols;
+}
+
+void MP_ResampleRGB48(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0, float y0,
+                      float x1, float y1, const u16* src, u16* dst) {
+    switch (chooseMethod(dstW, dstH, x0, y0, x1, y1)) {
+        case Method::Copy:
+            MP_ResampleRGB48Copy(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst);
+            break;
+        case Method::Box:
+            MP_ResampleRGB48Box(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst);
+            break;
+        case Method::Bilinear:
+            MP_ResampleRGB48Bilinear(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst);
+            break;
+    }
+}
+
+void MP_MT_ResampleRGB48(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
+                         float y0, float x1, float y1, const u16* src, u16* dst) {
+    switch (chooseMethod(dstW, dstH, x0, y0, x1, y1)) {
+        case Method::Copy:
+            MP_ResampleRGB48Copy(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst);
+            break;
+        case Method::Box:
+            MP_MT_ResampleRGB48Box(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst);
+            break;
+        case Method::Bilinear:
+            MP_MT_ResampleRGB48Bilinear(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst);
+            break;
+    }
+}
+
+int MP_MT_RotateTwirlZoomRGB48(int width, int height, const u16* src, u16* dst, float rotation,
+                               float twirl, float zoom, float centreX, float centreY, int wrap) {
+    if (!src || !dst) return MP_ZEROPOINTER;
+    if (width < 1 || height < 1) return MP_NORESOLUTION;
+    u16* temp = new (std::nothrow) u16[(size_t)width * height * 3];
+    if (!temp) return MP_OUTOFMEMORY;
+
+    TaskFuncParams t{};
+    MP_RunBandsComplete(sineTableWorker, t, 65536);
+
+    const float pi = 3.1415927f;
+    WarpJob w;
+    w.width = width;
+    w.height = height;
+    w.src = src;
+    w.dst = temp;
+    w.A = (rotation - 0.75f) * 2.0f * pi;
+    w.Tw = (1.0f - twirl - 0.5f) * 0.01f;
+    w.scale = 0.9995f / (zoom + 1.0f);
+    w.CX = centreX * (float)width;
+    w.CY = centreY * (float)height;
+    w.wrap = wrap;
+    t.context = &w;
+    const int rc = MP_RunBands(warpWorker, t, height, MP_PassesOf64Rows(height), 0, false);
+    if (rc != MP_SUCCESS) {
+        delete[] temp;
+        return rc;
+    }
+    if (temp != dst) MP_MT_CopyRGB48(temp, dst, width, height);
+    delete[] temp;
+    return MP_SUCCESS;
+}

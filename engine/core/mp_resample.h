@@ -1,0 +1,40 @@
+// Resampling of a source region of an RGB48 or Grey16 image into a destination area (row
+// copy, area average, bilinear) and the rotate-twirl-zoom warp.
+#pragma once
+
+#include "core/mp_types.h"
+
+// Shared work table of 65536 floats; every routine that uses it refills it first.
+extern float MP_FloatTable[65536];
+
+// All resamplers: destination area dstW x dstH pixels with rows dstStride pixels apart; the
+// source has rows of srcW pixels and srcH rows; the region (x0, y0)..(x1, y1) in source pixels
+// is mapped onto the area. Nothing is written for null pointers, a destination size that is
+// not positive, a row length below the destination width or an empty source. Positions
+// outside the source repeat its edge pixels.
+void MP_ResampleRGB48Copy(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
+                          float y0, float x1, float y1, const u16* src, u16* dst);
+void MP_ResampleRGB48Box(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
+                         float y0, float x1, float y1, const u16* src, u16* dst);
+void MP_MT_ResampleRGB48Box(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
+                            float y0, float x1, float y1, const u16* src, u16* dst);
+void MP_ResampleRGB48Bilinear(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
+                              float y0, float x1, float y1, const u16* src, u16* dst);
+void MP_MT_ResampleRGB48Bilinear(float dstW, float dstH, float dstStride, float srcW, float srcH,
+                                 float x0, float y0, float x1, float y1, const u16* src, u16* dst);
+void MP_MT_ResampleGrey16(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
+                          float y0, float x1, float y1, const u16* src, u16* dst);
+
+// Method by scale: equal sizes copy rows, a reduction by at least 2 in both directions averages
+// areas, anything else interpolates bilinearly.
+void MP_ResampleRGB48(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
+                      float y0, float x1, float y1, const u16* src, u16* dst);
+void MP_MT_ResampleRGB48(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
+                         float y0, float x1, float y1, const u16* src, u16* dst);
+
+// Rotates, twirls and zooms an RGB48 image about (centreX, centreY) (fractions of the size).
+// wrap = 0 leaves black where the source position falls outside, otherwise the source wraps.
+// src may equal dst. Returns MP_SUCCESS, MP_OUTOFMEMORY, MP_ZEROPOINTER, MP_NORESOLUTION or
+// MP_ABORTED (destination untouched).
+int MP_MT_RotateTwirlZoomRGB48(int width, int height, const u16* src, u16* dst, float rotation,
+                               float twirl, float zoom, float centreX, float centreY, int wrap);

@@ -1,0 +1,171 @@
+#include "framework/mp_spline.h"
+
+float MP_CurveLUT[MP_CURVELUT_SIZE];
+
+namespace {
+
+// Pieces 1..6 of the operators' curve; index 0 unused.
+struct Spline6 {
+    float a[7];
+    float b[7];
+    float c[7];
+    float d[7];
+    float xp[7];
+};
+
+inline float clamp01(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
+
+void buildSpline6(Spline6& s, float x2, float x3, float x4, float x5, float y1, float y2, float y3,
+                  float y4, float y5, float y6) {
+    float* const xp = s.xp;
+    float* const a = s.a;
+    xp[0] = -0.02f;
+    xp[1] = -0.01f;
+    xp[2] = x2;
+    xp[3] = x3;
+    xp[4] = x4;
+    xp[5] = x5;
+    xp[6] = 1.01f;
+    a[0] = 0.0f;
+    a[1] = y1;
+    a[2] = y2;
+    a[3] = y3;
+    a[4] = y4;
+    a[5] = y5;
+    a[6] = y6;
+
+    float T[7] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    for (int i = 1; i <= 5; ++i) T[i] = xp[i + 1] - xp[i];
+    float A[7] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    for (int i = 2; i <= 5; ++i)
+        A[i] = 3.0f * (a[i + 1] * T[i - 1] - a[i] * (xp[i + 1] - xp[i - 1]) + a[i - 1] * T[i]) /
+               (T[i] * T[i - 1]);
+    float L[7], U[7], Z[7];
+    L[1] = 1.0f;
+    U[1] = 0.0f;
+    Z[1] = 0.0f;
+    for (int i = 2; i <= 5; ++i) {
+        L[i] = 2.0f * (xp[i + 1] - xp[i - 1]) - T[i - 1] * U[i - 1];
+        if (L[i] == 0.0f) L[i] = 0.001f;
+        U[i] = T[i] / L[i];
+        Z[i] = (A[i] - T[i - 1] * Z[i - 1]) / L[i];
+    }
+    float* const c = s.c;
+    float* const b = s.b;
+    float* const d = s.d;
+    c[6] = 0.0f;
+    for (int j = 5; j >= 1; --j) {
+        c[j] = Z[j] - U[j] * c[j + 1];
+        if (T[j] == 0.0f) T[j] = 0.001f;
+        b[j] = (a[j + 1] - a[j]) / T[j] - T[j] * (c[j + 1] + 2.0f * c[j]) / 3.0f;
+        d[j] = (c[j + 1] - c[j]) / (3.0f * T[j]);
+    }
+    b[6] = 0.0f;
+    d[6] = 0.0f;
+    b[0] = c[0] = d[0] = 0.0f;
+}
+
+inline float evalSpline6(const float* a, const float* b, const float* c, const float* d,
+                         const float* xp, float x) {
+    int idx = 1;
+    for (int i = 6; i >= 2; --i) {
+        if (x >= xp[i]) {
+            idx = i;
+            break;
+        }
+    }
+    const float t = x - xp[idx];
+    return ((d[idx] * t + c[idx]) * t + b[idx]) * t + a[idx];
+}
+
+}  // namespace
+
+float MP_cubicSpline(float x, float /*x1*/, float x2, float x3, float x4, float x5, float /*x6*/,
+                     float y1, float y2, float y3, float y4, float y5, float y6, int clamp) {
+    if (y1 == y2 && y2 == y3 && y3 == y4 && y4 == y5 && y5 == y6) return y1;
+    Spline6 s;
+    buildSpline6(s, x2, x3, x4, x5, y1, y2, y3, y4, y5, y6);
+    const float y = evalSpline6(s.a, s.b, s.c, s.d, s.xp, x);
+    return clamp ? clamp01(y) : y;
+}
+
+void MP_cubicSplineCoefficients(float /*x1*/, float x2, float x3, float x4, float x5, float /*x6*/,
+                                float y1, float y2, float y3, float y4, float y5, float y6,
+                                Params* params) {
+    if (!params) return;
+    Spline6 s;
+    buildSpline6(s, x2, x3, x4, x5, y1, y2, y3, y4, y5, y6);
+    for (int i = 0; i < 7; ++i) {
+        params->a[i] = s.a[i];
+        params->b[i] = s.b[i];
+        params->c[i] = s.c[i];
+        params->d[i] = s.d[i];
+        params->xp[i] = s.xp[i];
+    }
+}
+
+float MP_cubicSplineFromCoefficients(float x, const Params* params) {
+    if (!params) return 0.0f;
+    return evalSpline6(params->a, params->b, params->c, params->d, params->xp, x);
+}
+
+void MP_FillSplineLUT(int first, int last, float* table, float /*x1*/, float x2, float x3,
+                      float x4, float x5, float /*x6*/, float y1, float y2, float y3, float y4,
+                      float y5, float y6) {
+    if (!table) return;
+    if (first < 0) first = 0;
+    if (last > MP_CURVELUT_SIZE) last = MP_CURVELUT_SIZE;
+    if (first >= last) return;
+    Spline6 s;
+    buildSpline6(s, x2, x3, x4, x5, y1, y2, y3, y4, y5, y6);
+    for (int i = first; i < last; ++i)
+        table[i] = clamp01(evalSpline6(s.a, s.b, s.c, s.d, s.xp, (float)i * 1.5259022e-5f));
+}
+
+void MP_CalcCurveTable(float xStart, float xEnd, int n, float* out, int count, const float* xs,
+                       const float* ys) {
+    if (n < 0 || !out || !xs || !ys || count < 2 || count > MP_CURVETABLE_MAXPOINTS) return;
+    constexpr int M = MP_CURVETABLE_MAXPOINTS;
+    float h[M], alpha[M], l[M], mu[M], z[M], b[M], c[M], d[M];
+    const float* a = ys;
+    // Coincident control points get the width 0.001 instead of a division by zero.
+    for (int i = 0; i < count - 1; ++i) {
+        h[i] = xs[i + 1] - xs[i];
+        if (h[i] == 0.0f) h[i] = 0.001f;
+    }
+    for (int i = 1; i < count - 1; ++i)
+        alpha[i] = 3.0f * (h[i - 1] * a[i + 1] - (xs[i + 1] - xs[i - 1]) * a[i] + h[i] * a[i - 1]) /
+                   (h[i] * h[i - 1]);
+    l[0] = 1.0f;
+    mu[0] = 0.0f;
+    z[0] = 0.0f;
+    for (int i = 1; i < count - 1; ++i) {
+        l[i] = 2.0f * (xs[i + 1] - xs[i - 1]) - h[i - 1] * mu[i - 1];
+        if (l[i] == 0.0f) l[i] = 0.001f;
+        mu[i] = h[i] / l[i];
+        z[i] = (alpha[i] - h[i - 1] * z[i - 1]) / l[i];
+    }
+    l[count - 1] = 1.0f;
+    z[count - 1] = 0.0f;
+    c[count - 1] = 0.0f;
+    // The last control point is a piece of its own: its value, flat.
+    b[count - 1] = 0.0f;
+    d[count - 1] = 0.0f;
+    for (int j = count - 2; j >= 0; --j) {
+        c[j] = z[j] - mu[j] * c[j + 1];
+        b[j] = (a[j + 1] - a[j]) / h[j] - (c[j + 1] + 2.0f * c[j]) * h[j] * 0.333333f;
+        d[j] = (c[j + 1] - c[j]) / h[j] * 0.333333f;
+    }
+
+    const float step = (xEnd - xStart) * (1.0f / (float)n);
+    float x = xStart;
+    int s = 0;
+    for (int i = 0; i <= n; ++i) {
+        while (s + 1 < count && x >= xs[s + 1]) ++s;
+        const float dx = x - xs[s];
+        float y = ((d[s] * dx + c[s]) * dx + b[s]) * dx + a[s];
+        if (s == count - 1) y = a[s];
+        out[i] = y > 0.0f ? y : 0.0f;
+        x = x + step;
+    }
+}

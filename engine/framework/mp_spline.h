@@ -1,0 +1,43 @@
+// Curves of the operators: a natural cubic spline through six control points whose first and
+// last knots are fixed just outside 0..1 (-0.01 and 1.01), and the dense curve table of a natural
+// cubic spline through any number of control points. All arithmetic in single precision.
+#pragma once
+
+#include "core/mp_params.h"
+#include "core/mp_types.h"
+
+#define MP_CURVELUT_SIZE 65536
+
+// The running operator's curve: entry i is the curve at i / 65535, each 0..1. Drivers fill it
+// (in bands, through MP_FillSplineLUT) before the workers that read it.
+extern float MP_CurveLUT[MP_CURVELUT_SIZE];
+
+// The curve at x. x1 and x6 are not used (the outer knots are -0.01 and 1.01). When y1..y6 are
+// all equal, returns y1 unclamped; otherwise the value is clamped to 0..1 when clamp is not 0.
+float MP_cubicSpline(float x, float x1, float x2, float x3, float x4, float x5, float x6, float y1,
+                     float y2, float y3, float y4, float y5, float y6, int clamp);
+
+// Writes the spline's pieces into a, b, c, d, xp of params (index 1..6 = piece 1..6; index 0
+// unused: a, b, c, d 0 and xp -0.02).
+void MP_cubicSplineCoefficients(float x1, float x2, float x3, float x4, float x5, float x6,
+                                float y1, float y2, float y3, float y4, float y5, float y6,
+                                Params* params);
+
+// The curve at x from the coefficients stored by MP_cubicSplineCoefficients, unclamped (the
+// same evaluation as the OpenCL kernels).
+float MP_cubicSplineFromCoefficients(float x, const Params* params);
+
+// table[i] = the curve at i x (1 / 65535), clamped to 0..1, for first <= i < last. The range is
+// limited to 0..65536 (the size of a curve table); nothing else is written. Reentrant: bands may
+// fill disjoint ranges of one table at the same time.
+void MP_FillSplineLUT(int first, int last, float* table, float x1, float x2, float x3, float x4,
+                      float x5, float x6, float y1, float y2, float y3, float y4, float y5,
+                      float y6);
+
+// Samples the natural cubic spline through (xs[k], ys[k]), k < count (xs increasing), at
+// xStart + i x step for i = 0..n, step = (xEnd - xStart) x (1 / n), into out[0..n], each value
+// cut below at 0. Positions must not decrease; positions at or past the last control point give
+// its value. Nothing is written when n < 0, a pointer is null or count is outside 2..500.
+#define MP_CURVETABLE_MAXPOINTS 500
+void MP_CalcCurveTable(float xStart, float xEnd, int n, float* out, int count, const float* xs,
+                       const float* ys);

@@ -1,0 +1,389 @@
+#include "hdr/mp_exposure_coding.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/mp_settings.h"
+
+static_assert(std::endian::native == std::endian::little,
+              "project data files hold little-endian 16-bit samples");
+
+namespace {
+
+constexpr float kC0 = 0.70710677f;
+
+struct DCTTables {
+    int I[106];
+    float F[106];
+    float G[106];
+    DCTTables() {
+        for (int m = 0; m < 106; ++m) {
+            const double c = std::cos((double)m * M_PI / 16.0);
+            I[m] = (int)(2048.0 * c);
+            F[m] = (float)c * 0.25f * (1.0f / 64.0f) * (1.0f / 2048.0f);
+            G[m] = (float)c * (1.0f / 2048.0f) * 0.25f * 64.0f;
+        }
+        G[0] *= kC0;
+    }
+};
+
+const DCTTables& tables() {
+    static const DCTTables t;
+    return t;
+}
+
+// Zig-zag order of the 64 positions of an 8 x 8 block (row, column).
+constexpr unsigned char kZigZag[64][2] = {
+    {0, 0}, {0, 1}, {1, 0}, {2, 0}, {1, 1}, {0, 2}, {0, 3}, {1, 2}, {2, 1}, {3, 0}, {4, 0},
+    {3, 1}, {2, 2}, {1, 3}, {0, 4}, {0, 5}, {1, 4}, {2, 3}, {3, 2}, {4, 1}, {5, 0}, {6, 0},
+    {5, 1}, {4, 2}, {3, 3}, {2, 4}, {1, 5}, {0, 6}, {0, 7}, {1, 6}, {2, 5}, {3, 4}, {4, 3},
+    {5, 2}, {6, 1}, {7, 0}, {7, 1}, {6, 2}, {5, 3}, {4, 4}, {3, 5}, {2, 6}, {1, 7}, {2, 7},
+    {3, 6}, {4, 5}, {5, 4}, {6, 3}, {7, 2}, {7, 3}, {6, 4}, {5, 5}, {4, 6}, {3, 7}, {4, 7},
+    {5, 6}, {6, 5}, {7, 4}, {7, 5}, {6, 6}, {5, 7}, {6, 7}, {7, 6}, {7, 7}};
+
+void toPlanar(const u16* interleaved, u16* planar, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        planar[i] = interleaved[i * 3];
+        planar[n + i] = interleaved[i * 3 + 1];
+        planar[2 * n + i] = interleaved[i * 3 + 2];
+    }
+}
+
+void fromPlanar(const u16* planar, u16* interleaved, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        interleaved[i * 3] = planar[i];
+        interleaved[i * 3 + 1] = planar[n + i];
+        interleaved[i * 3 + 2] = planar[2 * n + i];
+    }
+}
+
+void diffEncode(u16* data, int w, int h) {
+    for (int y = 0; y < h; ++y) {
+        u16* row = data + (size_t)y * w * 3;
+        for (int c = 0; c < 3; ++c)
+            for (int x = w - 1; x >= 1; --x)
+                row[x * 3 + c] = (u16)(32768u + (row[x * 3 + c] >> 1) - (row[(x - 1) * 3 + c] >> 1));
+    }
+}
+
+void diffDecode(u16* data, int w, int h) {
+    for (int y = 0; y < h; ++y) {
+        u16* row = data + (size_t)y * w * 3;
+        for (int c = 0; c < 3; ++c)
+            for (int x = 1; x < w; ++x)
+                row[x * 3 + c] = (u16)((u32)row[(x - 1) * 3 + c] + 2u * row[x * 3 + c] - 65536u);
+    }
+}
+
+void bytePlanesEncode(u16* data, u8* tmp, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        for (int c = 0; c < 3; ++c) {
+            const u16 v = data[i * 3 + c];
+            tmp[c * n + i] = (u8)(v & 0xFF);
+            tmp[(3 + c) * n + i] = (u8)(v >> 8);
+        }
+    std::memcpy(data, tmp, n * 6);
+}
+
+void bytePlanesDecode(u16* data, u8* tmp, size_t n) {
+    std::memcpy(tmp, data, n * 6);
+    for (size_t i = 0; i < n; ++i)
+        for (int c = 0; c < 3; ++c)
+            data[i * 3 + c] = (u16)(tmp[c * n + i] | (tmp[(3 + c) * n + i] << 8));
+}
+
+void dctEncode(u16* data, u16* tmp, int w, int h) {
+    const size_t n = (size_t)w * h;
+    toPlanar(data, tmp, n);
+    std::memcpy(data, tmp, n * 6);
+    for (int c = 0; c < 3; ++c) MP_ForwardDCT8x8Plane(tmp + c * n, data + c * n, w, h);
+}
+
+void dctDecode(u16* data, u16* tmp, int w, int h) {
+    const size_t n = (size_t)w * h;
+    std::memcpy(tmp, data, n * 6);
+    for (int c = 0; c < 3; ++c) MP_InverseDCT8x8Plane(data + c * n, tmp + c * n, w, h);
+    fromPlanar(tmp, data, n);
+}
+
+// Regrouped layout of one plane: coefficients by zig-zag position over all blocks, then the
+// right strip row by row, then the bottom strip.
+template <bool kGather>
+void regroupPlane(u16* grouped, u16* plane, int w, int h) {
+    const int W8 = w & ~7, H8 = h & ~7;
+    size_t k = 0;
+    for (int z = 0; z < 64; ++z) {
+        const int zr = kZigZag[z][0], zc = kZigZag[z][1];
+        for (int by = 0; by < H8 / 8; ++by)
+            for (int bx = 0; bx < W8 / 8; ++bx) {
+                u16& p = plane[(size_t)(by * 8 + zr) * w + bx * 8 + zc];
+                if (kGather) grouped[k++] = p; else p = grouped[k++];
+            }
+    }
+    for (int y = 0; y < H8; ++y)
+        for (int x = W8; x < w; ++x) {
+            u16& p = plane[(size_t)y * w + x];
+            if (kGather) grouped[k++] = p; else p = grouped[k++];
+        }
+    for (int y = H8; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            u16& p = plane[(size_t)y * w + x];
+            if (kGather) grouped[k++] = p; else p = grouped[k++];
+        }
+}
+
+void regroupedEncode(u16* data, u16* tmp, int w, int h) {
+    const size_t n = (size_t)w * h;
+    toPlanar(data, tmp, n);
+    std::memcpy(data, tmp, n * 6);
+    for (int c = 0; c < 3; ++c) MP_ForwardDCT8x8Plane(tmp + c * n, data + c * n, w, h);
+    std::memcpy(tmp, data, n * 6);
+    for (int c = 0; c < 3; ++c) regroupPlane<true>(data + c * n, tmp + c * n, w, h);
+}
+
+void regroupedDecode(u16* data, u16* tmp, int w, int h) {
+    const size_t n = (size_t)w * h;
+    for (int c = 0; c < 3; ++c) regroupPlane<false>(data + c * n, tmp + c * n, w, h);
+    std::memcpy(data, tmp, n * 6);
+    for (int c = 0; c < 3; ++c) MP_InverseDCT8x8Plane(data + c * n, tmp + c * n, w, h);
+    fromPlanar(tmp, data, n);
+}
+
+bool validArguments(const u16* data, int width, int height, int* code) {
+    if (!data) {
+        *code = MP_ZEROPOINTER;
+        return false;
+    }
+    if (width < 1 || height < 1) {
+        *code = MP_NORESOLUTION;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void MP_ForwardDCT8x8Plane(const u16* src, u16* dst, int width, int height) {
+    if (!src || !dst || width < 8 || height < 8) return;
+    const DCTTables& t = tables();
+    const int W8 = width & ~7, H8 = height & ~7;
+    for (int by = 0; by < H8; by += 8)
+        for (int bx = 0; bx < W8; bx += 8) {
+            int R[8][8];
+            for (int y = 0; y < 8; ++y) {
+                const u16* s = src + (size_t)(by + y) * width + bx;
+                for (int u = 0; u < 8; ++u) {
+                    int sum = 0;
+                    for (int x = 0; x < 8; ++x) sum += (int)s[x] * t.I[(2 * x + 1) * u];
+                    R[y][u] = sum;
+                }
+            }
+            for (int v = 0; v < 8; ++v) {
+                u16* d = dst + (size_t)(by + v) * width + bx;
+                for (int u = 0; u < 8; ++u) {
+                    float sum = 0.0f;
+                    for (int y = 0; y < 8; ++y) sum += (float)R[y][u] * t.F[(2 * y + 1) * v];
+                    float c = sum * (v == 0 ? kC0 : 1.0f) * (u == 0 ? kC0 : 1.0f);
+                    if (c < -32767.0f) c = -32767.0f;
+                    if (c > 32767.0f) c = 32767.0f;
+                    d[u] = (u16)(int)(c + 32767.5f);
+                }
+            }
+        }
+}
+
+void MP_InverseDCT8x8Plane(const u16* src, u16* dst, int width, int height) {
+    if (!src || !dst || width < 8 || height < 8) return;
+    const DCTTables& t = tables();
+    const int W8 = width & ~7, H8 = height & ~7;
+    for (int by = 0; by < H8; by += 8)
+        for (int bx = 0; bx < W8; bx += 8) {
+            float S[8][8];
+            for (int v = 0; v < 8; ++v) {
+                const u16* s = src + (size_t)(by + v) * width + bx;
+                for (int x = 0; x < 8; ++x) {
+                    int sum = 0;
+                    for (int u = 1; u < 8; ++u) sum += ((int)s[u] - 32767) * t.I[(2 * x + 1) * u];
+                    S[v][x] = (float)sum + (float)(((int)s[0] - 32767) * t.I[0]) * kC0;
+                }
+            }
+            for (int y = 0; y < 8; ++y) {
+                u16* d = dst + (size_t)(by + y) * width + bx;
+                for (int x = 0; x < 8; ++x) {
+                    float value = 0.0f;
+                    for (int v = 0; v < 8; ++v) value += S[v][x] * t.G[(2 * y + 1) * v];
+                    if (value < 0.0f) value = 0.0f;
+                    if (value > 65535.0f) value = 65535.0f;
+                    d[x] = (u16)(int)value;
+                }
+            }
+        }
+}
+
+int MP_EncodeExposureData(u16* data, int width, int height, int saveMode) {
+    int code = 0;
+    if (!validArguments(data, width, height, &code)) return code;
+    const size_t n = (size_t)width * height;
+    u16* tmp = nullptr;
+    if (saveMode & (1 | 4 | 8)) {
+        tmp = static_cast<u16*>(std::malloc(n * 6));
+        if (!tmp) return MP_OUTOFMEMORY;
+    }
+    if (saveMode & 2) diffEncode(data, width, height);
+    if (saveMode & 1) bytePlanesEncode(data, reinterpret_cast<u8*>(tmp), n);
+    if (saveMode & 4) dctEncode(data, tmp, width, height);
+    if (saveMode & 8) regroupedEncode(data, tmp, width, height);
+    std::free(tmp);
+    return MP_SUCCESS;
+}
+
+int MP_DecodeExposureData(u16* data, int width, int height, int saveMode) {
+    int code = 0;
+    if (!validArguments(data, width, height, &code)) return code;
+    const size_t n = (size_t)width * height;
+    u16* tmp = nullptr;
+    if (saveMode & (1 | 4 | 8)) {
+        tmp = static_cast<u16*>(std::malloc(n * 6));
+        if (!tmp) return MP_OUTOFMEMORY;
+    }
+    if (saveMode & 8) regroupedDecode(data, tmp, width, height);
+    if (saveMode & 4) dctDecode(data, tmp, width, height);
+    if (saveMode & 1) bytePlanesDecode(data, reinterpret_cast<u8*>(tmp), n);
+    if (saveMode & 2) diffDecode(data, width, height);
+    std::free(tmp);
+    return MP_SUCCESS;
+}
+
+void MP_ExposureImageFileName(int index, char* out, int size) {
+    if (out && size > 0) snprintf(out, (size_t)size, "CMap%04i.dat", index);
+}
+
+void MP_ExposureMapFileName(int index, char* out, int size) {
+    if (out && size > 0) snprintf(out, (size_t)size, "MWMap%04i.dat", index);
+}
+
+int MP_WriteExposureFile(const char* path, const void* data, u64 bytes) {
+    if (!path || !*path) return MP_NOPATH;
+    if (!data && bytes > 0) return MP_ZEROPOINTER;
+    // A single stored part holds at most 0x6FFFFFFF bytes; qCompress takes at most 2^31 - 1.
+    if (bytes > 0x6FFFFFFFull) return MP_FILEERROR;
+    QByteArray payload;
+    const QByteArray raw = QByteArray::fromRawData(static_cast<const char*>(data), (qsizetype)bytes);
+    if (MP_UI_GetProjectCompression()) {
+        payload = qCompress(raw, MP_UI_GetCompressionLevel());
+        if (payload.isEmpty()) return MP_FILEERROR;
+    } else {
+        payload = raw;
+    }
+    QSaveFile file(QString::fromUtf8(path));
+    if (!file.open(QIODevice::WriteOnly)) return MP_FILEERROR;
+    if (file.write(payload) != payload.size()) {
+        file.cancelWriting();
+        return MP_FILEERROR;
+    }
+    return file.commit() ? MP_SUCCESS : MP_FILEERROR;
+}
+
+int MP_ReadExposureFile(const char* path, void* data, u64 bytes) {
+    if (!path || !*path) return MP_NOPATH;
+    if (!data && bytes > 0) return MP_ZEROPOINTER;
+    QFile file(QString::fromUtf8(path));
+    if (!file.open(QIODevice::ReadOnly)) return MP_FILEERROR;
+    const bool compressed = MP_UI_GetProjectCompression() != 0;
+    const qint64 size = file.size();
+    if (!compressed) {
+        if (size < 0 || (u64)size != bytes) return MP_FILEERROR;
+        if (bytes == 0) return MP_SUCCESS;
+        // Read into a temporary block first so that a short read leaves `data` untouched.
+        void* tmp = std::malloc((size_t)bytes);
+        if (!tmp) return MP_OUTOFMEMORY;
+        const bool ok = file.read(static_cast<char*>(tmp), (qint64)bytes) == (qint64)bytes;
+        if (ok) std::memcpy(data, tmp, (size_t)bytes);
+        std::free(tmp);
+        return ok ? MP_SUCCESS : MP_FILEERROR;
+    }
+    // Compressed: the 4-byte big-endian length must announce exactly `bytes`, and the zlib
+    // stream must inflate to that many bytes.
+    if (size < 4 || bytes > 0x7FFFFFFFull) return MP_FILEERROR;
+    const QByteArray stored = file.readAll();
+    if (stored.size() != size) return MP_FILEERROR;
+    const auto* b = reinterpret_cast<const unsigned char*>(stored.constData());
+    const u64 announced = ((u64)b[0] << 24) | ((u64)b[1] << 16) | ((u64)b[2] << 8) | (u64)b[3];
+    if (announced != bytes) return MP_FILEERROR;
+    const QByteArray inflated = qUncompress(stored);
+    if ((u64)inflated.size() != bytes) return MP_FILEERROR;
+    if (bytes > 0) std::memcpy(data, inflated.constData(), (size_t)bytes);
+    return MP_SUCCESS;
+}
+
+namespace {
+
+QByteArray dataFilePath(const char* folder, const char* name) {
+    return QDir(QString::fromUtf8(folder)).filePath(QString::fromUtf8(name)).toUtf8();
+}
+
+}  // namespace
+
+int MP_SaveExposureData(const char* folder, int index, u16* image, const i16* ghostMap, int width,
+                        int height, int saveMode, bool synthetic) {
+    if (!folder || !*folder) return MP_NOPATH;
+    if ((!synthetic && !image) || !ghostMap) return MP_ZEROPOINTER;
+    if (width < 1 || height < 1) return MP_NORESOLUTION;
+    const u64 pixels = (u64)width * (u64)height;
+    char name[32];
+    if (!synthetic) {
+        const bool coded = MP_UI_GetProjectCompression() != 0;
+        if (coded) {
+            const int rc = MP_EncodeExposureData(image, width, height, saveMode);
+            if (rc != MP_SUCCESS) return rc;
+        }
+        MP_ExposureImageFileName(index, name, sizeof(name));
+        const int rc = MP_WriteExposureFile(dataFilePath(folder, name).constData(), image, pixels * 6);
+        if (coded) MP_DecodeExposureData(image, width, height, saveMode);
+        if (rc != MP_SUCCESS) return rc;
+    }
+    MP_ExposureMapFileName(index, name, sizeof(name));
+    return MP_WriteExposureFile(dataFilePath(folder, name).constData(), ghostMap, pixels * 2);
+}
+
+int MP_LoadExposureData(const char* folder, int index, u16* image, i16* ghostMap, int width,
+                        int height, int saveMode, bool synthetic) {
+    if (!folder || !*folder) return MP_NOPATH;
+    if ((!synthetic && !image) || !ghostMap) return MP_ZEROPOINTER;
+    if (width < 1 || height < 1) return MP_NORESOLUTION;
+    const u64 pixels = (u64)width * (u64)height;
+    char name[32];
+    u16* newImage = nullptr;
+    i16* newMap = static_cast<i16*>(std::malloc((size_t)pixels * 2));
+    if (!newMap) return MP_OUTOFMEMORY;
+    int rc = MP_SUCCESS;
+    if (!synthetic) {
+        newImage = static_cast<u16*>(std::malloc((size_t)pixels * 6));
+        if (!newImage) rc = MP_OUTOFMEMORY;
+        if (rc == MP_SUCCESS) {
+            MP_ExposureImageFileName(index, name, sizeof(name));
+            rc = MP_ReadExposureFile(dataFilePath(folder, name).constData(), newImage, pixels * 6);
+        }
+        if (rc == MP_SUCCESS && MP_UI_GetProjectCompression())
+            rc = MP_DecodeExposureData(newImage, width, height, saveMode);
+    }
+    if (rc == MP_SUCCESS) {
+        MP_ExposureMapFileName(index, name, sizeof(name));
+        rc = MP_ReadExposureFile(dataFilePath(folder, name).constData(), newMap, pixels * 2);
+    }
+    if (rc == MP_SUCCESS) {
+        if (newImage) std::memcpy(image, newImage, (size_t)pixels * 6);
+        std::memcpy(ghostMap, newMap, (size_t)pixels * 2);
+    }
+    std::free(newImage);
+    std::free(newMap);
+    return rc;
+}
