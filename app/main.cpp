@@ -112,8 +112,11 @@ int main(int argc, char** argv) {
 
     OpenFirstStartPage();
 
+    const double languageStart = MP_TimerNow();
     AppStateSingleton()->Init();
     app.installTranslator(&AppStateSingleton()->m_Translator);
+    std::cout << QString::number(MP_TimerElapsedMs(languageStart), 'f', 1).toStdString() << " ms - language"
+              << std::endl;
     std::cout << std::endl;
 
     auto* splashPixmap = new QPixmap(QDir::currentPath() + "/images/" + "lumora" + "startuppro.png");

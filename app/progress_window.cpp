@@ -122,7 +122,7 @@ HDRProgressWindow::HDRProgressWindow()
     m_pContinueButton = new QPushButton(this);
     m_pContinueButton->setIcon(QIcon::fromTheme("ProgressContinue"));
     m_pContinueButton->setFixedSize(iconButton, iconButton);
-    m_pContinueButton->setToolTip(ToolTip("Fortfahren"));
+    m_pContinueButton->setToolTip(ToolTip(QT_TRANSLATE_NOOP("HDRProgressWindow", "Fortfahren")));
     SetResolvedStyle(m_pContinueButton, kButtonStyle);
     m_pContinueButton->hide();
     barRow->addWidget(m_pContinueButton);
@@ -130,7 +130,7 @@ HDRProgressWindow::HDRProgressWindow()
     m_pStopButton = new QPushButton(this);
     m_pStopButton->setIcon(QIcon::fromTheme("ProgressStop"));
     m_pStopButton->setFixedSize(iconButton, iconButton);
-    m_pStopButton->setToolTip(ToolTip("Abbrechen"));
+    m_pStopButton->setToolTip(ToolTip(QT_TRANSLATE_NOOP("HDRProgressWindow", "Abbrechen")));
     m_pStopButton->setEnabled(false);
     SetResolvedStyle(m_pStopButton, kButtonStyle);
     m_pStopButton->hide();

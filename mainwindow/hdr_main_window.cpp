@@ -188,7 +188,8 @@ void HDRMainWindow::createDocksAndWindows() {
     connect(m_pPostProcessingDockWidget, &QDockWidget::visibilityChanged, this,
             &HDRMainWindow::dockVisibilityChanged);
 
-    m_sStartText = TranslatedKey("HDRMainWindow", "Lumora Quorvane Start", QString());
+    m_sStartText =
+        TranslatedKey("HDRMainWindow", QT_TRANSLATE_NOOP("HDRMainWindow", "Lumora Quorvane Start"), QString());
     m_sStartText.replace("startup.png", QString("lumora") + "startuppro.png", Qt::CaseInsensitive);
     m_sStartText.replace("CODE_HOMEPAGEURL", m_sHomepageURL, Qt::CaseInsensitive);
     m_sWelcomeText = m_sStartText;

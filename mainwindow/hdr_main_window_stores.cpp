@@ -198,7 +198,8 @@ void HDRMainWindow::LoadAllLinkIniInformation() {
         const QString caption = QSettings(path, QSettings::IniFormat).value("captiontext").toString();
         if (!caption.isEmpty()) m_sCaptionText = " - " + caption;
     }
-    m_sHomepageURL = TranslatedKey("HDRMainWindow", "HomepageURL NEUTRAL", QString());
+    m_sHomepageURL =
+        TranslatedKey("HDRMainWindow", QT_TRANSLATE_NOOP("HDRMainWindow", "HomepageURL NEUTRAL"), QString());
 }
 
 void HDRMainWindow::buildStartPage() {

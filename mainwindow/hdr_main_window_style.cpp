@@ -155,10 +155,11 @@ QString HDRMainWindow::StyleFontFamilyFromFolderSettings() {
 void HDRMainWindow::updateStyleMenu() {
     if (m_pStyleMenu) {
         if (m_iStyleCode >= 0 && m_iStyleCode <= 6) {
-            static const char* const kNames[7] = {QT_TR_NOOP("StyleSheet 1"), QT_TR_NOOP("StyleSheet 2"),
-                                                  QT_TR_NOOP("StyleSheet 3"), QT_TR_NOOP("StyleSheet 4"),
-                                                  QT_TR_NOOP("StyleSheet 5"), QT_TR_NOOP("StyleSheet 6"),
-                                                  QT_TR_NOOP("StyleSheet 7")};
+            static const char* const kNames[7] = {
+                QT_TRANSLATE_NOOP("HDRMainWindow", "StyleSheet 1"), QT_TRANSLATE_NOOP("HDRMainWindow", "StyleSheet 2"),
+                QT_TRANSLATE_NOOP("HDRMainWindow", "StyleSheet 3"), QT_TRANSLATE_NOOP("HDRMainWindow", "StyleSheet 4"),
+                QT_TRANSLATE_NOOP("HDRMainWindow", "StyleSheet 5"), QT_TRANSLATE_NOOP("HDRMainWindow", "StyleSheet 6"),
+                QT_TRANSLATE_NOOP("HDRMainWindow", "StyleSheet 7")};
             m_pStyleMenu->setTitle(tr("Styles...") + " (" + tr(kNames[m_iStyleCode]) + ")");
             m_pStyleMenu->setIcon(QIcon::fromTheme(QString("StyleSheet%1").arg(m_iStyleCode + 1)));
         } else if (m_iStyleCode == 99) {

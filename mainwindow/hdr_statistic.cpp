@@ -122,11 +122,12 @@ const QString& HDRStatistic::CreateReport() {
     r.clear();
     r += "<center>";
     r += "<font size=\"5\">";
-    r += ProgramTexts::DisplayName() + " " + ProgramTexts::EditionName() + " - " + ProgramTexts::VersionText() +
-         " - " + Tr("Statistik") + "<br/><br/>";
+    r += ProgramTexts::DisplayName() + " " + ProgramTexts::EditionName() + " - " + ProgramTexts::VersionText() + " - " +
+         Tr(QT_TRANSLATE_NOOP("Statistic", "Statistik")) + "<br/><br/>";
     r += "</font>";
     r += "<font size=\"4\">";
-    r += Tr("Programmstarts") + ": " + QString::number(m_iProgramStarted) + "<br/>" + "<br/>";
+    r += Tr(QT_TRANSLATE_NOOP("Statistic", "Programmstarts")) + ": " + QString::number(m_iProgramStarted) + "<br/>" +
+         "<br/>";
 
     auto section = [&](const char* title) { r += "<b>" + Tr(title) + "</b><br/>" + "<br/>"; };
     auto row = [&](const char* label, int value, int breaks) {
@@ -138,61 +139,61 @@ const QString& HDRStatistic::CreateReport() {
         for (int i = 0; i < breaks; ++i) r += "<br/>";
     };
 
-    section("Laden & Speichern");
-    row("Einzelbilder eingeladen", m_iSingleImagesLoaded, 0);
-    row("Ergebnisbilder gespeichert", m_iImagesSaved, 1);
-    row("Bestehende Projekte eingeladen", m_iProjectsLoaded, 0);
-    row("Neue Projekte angelegt", m_iProjectsSaved, 1);
-    rowFormatted("Größte geladene Bilddatei (in Megapixel)",
+    section(QT_TRANSLATE_NOOP("Statistic", "Laden & Speichern"));
+    row(QT_TRANSLATE_NOOP("Statistic", "Einzelbilder eingeladen"), m_iSingleImagesLoaded, 0);
+    row(QT_TRANSLATE_NOOP("Statistic", "Ergebnisbilder gespeichert"), m_iImagesSaved, 1);
+    row(QT_TRANSLATE_NOOP("Statistic", "Bestehende Projekte eingeladen"), m_iProjectsLoaded, 0);
+    row(QT_TRANSLATE_NOOP("Statistic", "Neue Projekte angelegt"), m_iProjectsSaved, 1);
+    rowFormatted(QT_TRANSLATE_NOOP("Statistic", "Größte geladene Bilddatei (in Megapixel)"),
                  QString::asprintf(": %6.2f", double(float(m_iLargestImageLoaded) / 1000000.0f)), 1);
-    row("An Externe Programme übertragene Bilddateien", m_iImagesExported, 0);
-    row("Vom Plugin importierte Bilddateien", m_iImagesFromPlugin, 1);
-    row("Gesicherte Wiederherstellungspunkte", m_iUndoSaved, 0);
-    row("Geladene Wiederherstellungspunkte", m_iUndoLoaded, 1);
-    row("Einzelbilder per Drag & Drop geladen", m_iDragDropLoadImage, 0);
-    row("Projekte per Drag & Drop geladen", m_iDragDropLoadProject, 0);
-    row("Ordner per Drag & Drop geladen", m_iDragDropLoadFolder, 1);
-    row("Addons importiert", m_iAddonImported, 0);
-    row("Addons entfernt", m_iAddonDeleted, 2);
+    row(QT_TRANSLATE_NOOP("Statistic", "An Externe Programme übertragene Bilddateien"), m_iImagesExported, 0);
+    row(QT_TRANSLATE_NOOP("Statistic", "Vom Plugin importierte Bilddateien"), m_iImagesFromPlugin, 1);
+    row(QT_TRANSLATE_NOOP("Statistic", "Gesicherte Wiederherstellungspunkte"), m_iUndoSaved, 0);
+    row(QT_TRANSLATE_NOOP("Statistic", "Geladene Wiederherstellungspunkte"), m_iUndoLoaded, 1);
+    row(QT_TRANSLATE_NOOP("Statistic", "Einzelbilder per Drag & Drop geladen"), m_iDragDropLoadImage, 0);
+    row(QT_TRANSLATE_NOOP("Statistic", "Projekte per Drag & Drop geladen"), m_iDragDropLoadProject, 0);
+    row(QT_TRANSLATE_NOOP("Statistic", "Ordner per Drag & Drop geladen"), m_iDragDropLoadFolder, 1);
+    row(QT_TRANSLATE_NOOP("Statistic", "Addons importiert"), m_iAddonImported, 0);
+    row(QT_TRANSLATE_NOOP("Statistic", "Addons entfernt"), m_iAddonDeleted, 2);
 
-    section("Post-Processing & Voreinstellungen");
-    rowFormatted("Aufwendigste Berechnung (in Sekunden)",
+    section(QT_TRANSLATE_NOOP("Statistic", "Post-Processing & Voreinstellungen"));
+    rowFormatted(QT_TRANSLATE_NOOP("Statistic", "Aufwendigste Berechnung (in Sekunden)"),
                  QString::asprintf(": %.2f", double(float(m_iHighestPPCalcTime) / 1000.0f)), 0);
-    row("Echtzeit Animationsmodus", m_iAnimModeUsed, 1);
-    row("Voreinstellungen erzeugt", m_iPresetCreated, 0);
-    row("Voreinstellungen gelöscht", m_iPresetDeleted, 0);
-    row("Voreinstellungen importiert", m_iPresetsImported, 0);
-    row("Voreinstellungen exportiert", m_iPresetsExported, 0);
-    row("Voreinstellungen umbenannt", m_iPresetRenamed, 1);
-    row("Preset-Combiner", m_iPresetCombinerOpened, 0);
-    row("Preset-Gallery erstellt", m_iPresetGalleryCreated, 2);
+    row(QT_TRANSLATE_NOOP("Statistic", "Echtzeit Animationsmodus"), m_iAnimModeUsed, 1);
+    row(QT_TRANSLATE_NOOP("Statistic", "Voreinstellungen erzeugt"), m_iPresetCreated, 0);
+    row(QT_TRANSLATE_NOOP("Statistic", "Voreinstellungen gelöscht"), m_iPresetDeleted, 0);
+    row(QT_TRANSLATE_NOOP("Statistic", "Voreinstellungen importiert"), m_iPresetsImported, 0);
+    row(QT_TRANSLATE_NOOP("Statistic", "Voreinstellungen exportiert"), m_iPresetsExported, 0);
+    row(QT_TRANSLATE_NOOP("Statistic", "Voreinstellungen umbenannt"), m_iPresetRenamed, 1);
+    row(QT_TRANSLATE_NOOP("Statistic", "Preset-Combiner"), m_iPresetCombinerOpened, 0);
+    row(QT_TRANSLATE_NOOP("Statistic", "Preset-Gallery erstellt"), m_iPresetGalleryCreated, 2);
 
-    section("Modulnutzung");
-    row("Bilddaten-Browser geöffnet", m_iImageBrowserOpened, 0);
-    row("Stapelverarbeitung geöffnet", m_iBatchProcessingOpened, 1);
-    row("Panoramaviewer geöffnet", m_iPanoramaViewerOpened, 0);
-    row("EXIF-Informationen geöffnet", m_iExifViewed, 0);
-    row("Histogramm geöffnet", m_iHistogramViewed, 0);
-    row("Vergleichsfenster geöffnet", m_iCompareWindowViewed, 0);
-    row("RAW-Entwicklung geöffnet", m_iRawWindowOpened, 0);
-    row("Kratzer & Sensorfehlerkorrektur geöffnet", m_iStencilWindowOpened, 0);
-    row("lokale Anpassungen geöffnet", m_iSelectivePaintWindowOpened, 0);
-    row("Farbmodul geöffnet", m_iColorModuleOpened, 0);
-    row("Verlaufs-Browser geöffnet", m_iHistoryBrowserOpened, 1);
-    row("Grenzpixelanzeige angesehen", m_iBorderPixelViewed, 1);
-    row("Einstellungen geöffnet", m_iOptionsOpened, 0);
-    row("Benchmark geöffnet", m_iBenchmarkOpened, 0);
-    row("Hilfe geöffnet", m_iHelpOpened, 0);
-    row("Homepage aufgerufen", m_iHomepageOpened, 0);
-    row("About Fenster angezeigt", m_iAboutOpened, 1);
-    row("Fenster zurückgesetzt", m_iWindowsResetted, 2);
+    section(QT_TRANSLATE_NOOP("Statistic", "Modulnutzung"));
+    row(QT_TRANSLATE_NOOP("Statistic", "Bilddaten-Browser geöffnet"), m_iImageBrowserOpened, 0);
+    row(QT_TRANSLATE_NOOP("Statistic", "Stapelverarbeitung geöffnet"), m_iBatchProcessingOpened, 1);
+    row(QT_TRANSLATE_NOOP("Statistic", "Panoramaviewer geöffnet"), m_iPanoramaViewerOpened, 0);
+    row(QT_TRANSLATE_NOOP("Statistic", "EXIF-Informationen geöffnet"), m_iExifViewed, 0);
+    row(QT_TRANSLATE_NOOP("Statistic", "Histogramm geöffnet"), m_iHistogramViewed, 0);
+    row(QT_TRANSLATE_NOOP("Statistic", "Vergleichsfenster geöffnet"), m_iCompareWindowViewed, 0);
+    row(QT_TRANSLATE_NOOP("Statistic", "RAW-Entwicklung geöffnet"), m_iRawWindowOpened, 0);
+    row(QT_TRANSLATE_NOOP("Statistic", "Kratzer & Sensorfehlerkorrektur geöffnet"), m_iStencilWindowOpened, 0);
+    row(QT_TRANSLATE_NOOP("Statistic", "lokale Anpassungen geöffnet"), m_iSelectivePaintWindowOpened, 0);
+    row(QT_TRANSLATE_NOOP("Statistic", "Farbmodul geöffnet"), m_iColorModuleOpened, 0);
+    row(QT_TRANSLATE_NOOP("Statistic", "Verlaufs-Browser geöffnet"), m_iHistoryBrowserOpened, 1);
+    row(QT_TRANSLATE_NOOP("Statistic", "Grenzpixelanzeige angesehen"), m_iBorderPixelViewed, 1);
+    row(QT_TRANSLATE_NOOP("Statistic", "Einstellungen geöffnet"), m_iOptionsOpened, 0);
+    row(QT_TRANSLATE_NOOP("Statistic", "Benchmark geöffnet"), m_iBenchmarkOpened, 0);
+    row(QT_TRANSLATE_NOOP("Statistic", "Hilfe geöffnet"), m_iHelpOpened, 0);
+    row(QT_TRANSLATE_NOOP("Statistic", "Homepage aufgerufen"), m_iHomepageOpened, 0);
+    row(QT_TRANSLATE_NOOP("Statistic", "About Fenster angezeigt"), m_iAboutOpened, 1);
+    row(QT_TRANSLATE_NOOP("Statistic", "Fenster zurückgesetzt"), m_iWindowsResetted, 2);
 
-    section("Zusatzfunktionen");
-    row("Eingangsbilddaten zugeschnitten", m_iOriginalImageCropOpened, 1);
-    row("Belichtungsreihe horizontal gespiegelt", m_iHMirrorClicked, 0);
-    row("Belichtungsreihe vertikal gespiegelt", m_iVMirrorClicked, 0);
-    row("Belichtungsreihe nach links rotiert", m_iRotateLeftClicked, 0);
-    row("Belichtungsreihe nach rechts rotiert", m_iRotateRightClicked, 0);
+    section(QT_TRANSLATE_NOOP("Statistic", "Zusatzfunktionen"));
+    row(QT_TRANSLATE_NOOP("Statistic", "Eingangsbilddaten zugeschnitten"), m_iOriginalImageCropOpened, 1);
+    row(QT_TRANSLATE_NOOP("Statistic", "Belichtungsreihe horizontal gespiegelt"), m_iHMirrorClicked, 0);
+    row(QT_TRANSLATE_NOOP("Statistic", "Belichtungsreihe vertikal gespiegelt"), m_iVMirrorClicked, 0);
+    row(QT_TRANSLATE_NOOP("Statistic", "Belichtungsreihe nach links rotiert"), m_iRotateLeftClicked, 0);
+    row(QT_TRANSLATE_NOOP("Statistic", "Belichtungsreihe nach rechts rotiert"), m_iRotateRightClicked, 0);
 
     r += "</font>";
     r += "</center>";

@@ -12,7 +12,8 @@
 #include "translated_keys.h"
 
 HDRStatisticWindow::HDRStatisticWindow(QWidget* parent) : HDRInfoDialog(parent) {
-    setWindowTitle(TranslatedKey("HDRStatisticWindow", "Statistic Window Title", "Statistik"));
+    setWindowTitle(TranslatedKey("HDRStatisticWindow",
+                                 QT_TRANSLATE_NOOP("HDRStatisticWindow", "Statistic Window Title"), "Statistik"));
     const bool large = MP_UI_GetScreenWidth() >= 3840;
 
     auto* column = new QVBoxLayout();
@@ -28,12 +29,15 @@ HDRStatisticWindow::HDRStatisticWindow(QWidget* parent) : HDRInfoDialog(parent) 
 
     auto* buttons = new QHBoxLayout();
     column->addLayout(buttons);
-    m_pExitButton = new QPushButton(TranslatedKey("HDRStatisticWindow", "Statistic Exit", "OK"), this);
+    m_pExitButton = new QPushButton(
+        TranslatedKey("HDRStatisticWindow", QT_TRANSLATE_NOOP("HDRStatisticWindow", "Statistic Exit"), "OK"), this);
     m_pExitButton->setFixedSize(large ? QSize(106, 42) : QSize(76, 34));
-    m_pExitButton->setToolTip("<H4><p>" +
-                              TranslatedKey("HDRStatisticWindow", "tooltip StatistikWindow verlassen",
-                                            "Statistikfenster verlassen") +
-                              "</p></H4><p></p>");
+    m_pExitButton->setToolTip(
+        "<H4><p>" +
+        TranslatedKey("HDRStatisticWindow",
+                      QT_TRANSLATE_NOOP("HDRStatisticWindow", "tooltip StatistikWindow verlassen"),
+                      "Statistikfenster verlassen") +
+        "</p></H4><p></p>");
     buttons->addWidget(m_pExitButton, 0, Qt::AlignRight | Qt::AlignVCenter);
     connect(m_pExitButton, &QPushButton::clicked, this, &HDRStatisticWindow::exitClicked);
 }

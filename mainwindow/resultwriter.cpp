@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kSaveStep = 4;  // progress step id of saving
 
-QString tr(const char* text) { return QCoreApplication::translate("HDRMainWindow", text); }
+QString WriterText(const char* text) { return QCoreApplication::translate("HDRMainWindow", text); }
 
 struct BitmapDeleter {
     void operator()(FIBITMAP* bitmap) const {
@@ -77,9 +77,13 @@ void Fill48(FIBITMAP* bitmap, const u16* pixels, int width, int height, const CR
 
 void ReportSaveResult(bool saved, const QString& file, const CResultWriterHost& host, bool reportSuccess = true) {
     if (!saved) {
-        host.postProgressMessage(kSaveStep, tr("Dateifehler:") + " " + file + " " + tr("konnte nicht erstellt werden"), 2);
+        host.postProgressMessage(kSaveStep,
+                                 WriterText(QT_TRANSLATE_NOOP("HDRMainWindow", "Dateifehler:")) + " " + file + " " +
+                                     WriterText(QT_TRANSLATE_NOOP("HDRMainWindow", "konnte nicht erstellt werden")),
+                                 2);
     } else if (reportSuccess) {
-        host.sendProgressMessage(kSaveStep, tr("Speichern erfolgreich"), 0, 1.0f);
+        host.sendProgressMessage(kSaveStep, WriterText(QT_TRANSLATE_NOOP("HDRMainWindow", "Speichern erfolgreich")), 0,
+                                 1.0f);
     }
 }
 
@@ -92,7 +96,10 @@ void DropDamagedTiffIptc(FREE_IMAGE_FORMAT fif, FIBITMAP* bitmap) {
 }
 
 void ReportOutOfMemory(const CResultWriterHost& host) {
-    host.sendProgressMessage(kSaveStep, tr("Nicht genug Arbeitsspeicher zum Speichern verfügbar."), 2, 1.0f);
+    host.sendProgressMessage(
+        kSaveStep,
+        WriterText(QT_TRANSLATE_NOOP("HDRMainWindow", "Nicht genug Arbeitsspeicher zum Speichern verfügbar.")), 2,
+        1.0f);
 }
 
 // The float HDR merge of the current series into the bitmap; false when the series cannot give
@@ -359,7 +366,7 @@ bool CResultWriter::writeResultImage(const QString& file, const u16* pixels, int
         if (!FillFromSeries(bitmap.get(), w, h, m_Host)) MP_MT_ConvertRGB48ToFloatBitmap(w, h, bitmap.get(), image);
     }
 
-    m_Host.sendProgressMessage(kSaveStep, file + " " + tr(format.message), 0, 0.5f);
+    m_Host.sendProgressMessage(kSaveStep, file + " " + WriterText(format.message), 0, 0.5f);
     cloneMetaData(source.get(), bitmap.get());
     if (format.thumbnail) {
         if (FIBITMAP* thumbnail = FreeImage_MakeThumbnail(bitmap.get(), 100, TRUE)) {
@@ -399,7 +406,7 @@ bool CResultWriter::saveHDRImage(const QString& file, unsigned width, unsigned h
         return false;
     }
     std::cout << "Saving " << file.toLatin1().constData() << std::endl;
-    m_Host.sendProgressMessage(kSaveStep, file + " " + tr(format.message), 0, 0.5f);
+    m_Host.sendProgressMessage(kSaveStep, file + " " + WriterText(format.message), 0, 0.5f);
     int flags = 0;
     if (format.id == EResultFormat::Exr) flags = EXR_NONE;
     else if (format.id == EResultFormat::Tif32) flags = TIFF_LZW;
@@ -439,7 +446,9 @@ bool CResultWriter::saveTiffWithAlpha(const QString& file, const u16* pixels, co
     BitmapPtr bitmap(eight ? FreeImage_Allocate((int)width, (int)height, 32)
                            : FreeImage_AllocateT(FIT_RGBA16, (int)width, (int)height, 8));
     if (!bitmap) {
-        m_Host.postProgressMessage(kSaveStep, tr("Nicht genug Arbeitsspeicher zum Speichern verfügbar."), 2);
+        m_Host.postProgressMessage(
+            kSaveStep,
+            WriterText(QT_TRANSLATE_NOOP("HDRMainWindow", "Nicht genug Arbeitsspeicher zum Speichern verfügbar.")), 2);
         return false;
     }
     const int w = (int)width, h = (int)height;

@@ -14,8 +14,12 @@ inline QString TranslatedKey(const char* context, const char* key, const QString
 namespace ProgramTexts {
 
 // The program's display name and edition as the window title and the reports show them.
-inline QString DisplayName() { return TranslatedKey("Program", "VERSION_NAME_NEUTRAL LUMORA", "Lumora"); }
-inline QString EditionName() { return TranslatedKey("Program", "LUMORA VERSION_PRO", "Pro"); }
+inline QString DisplayName() {
+    return TranslatedKey("Program", QT_TRANSLATE_NOOP("Program", "VERSION_NAME_NEUTRAL LUMORA"), "Lumora");
+}
+inline QString EditionName() {
+    return TranslatedKey("Program", QT_TRANSLATE_NOOP("Program", "LUMORA VERSION_PRO"), "Pro");
+}
 // The version as the title and the statistics report write it.
 inline QString VersionText() { return QStringLiteral("V4.33.03822"); }
 

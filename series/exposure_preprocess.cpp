@@ -187,7 +187,8 @@ bool CExposure::Preprocess(FIBITMAP** bitmap, float previewLuminance) {
     if (options.m_bDenoiseGroup && options.m_bDenoiseHotPixel) {
         const int panorama = MP_UI_GetPanoramaMode();
         MP_UI_SetPanoramaMode(1);
-        PostProgressMessage(2, m_strFileName + ": " + ExposureText("Hotpixel werden entfernt"), 0);
+        PostProgressMessage(
+            2, m_strFileName + ": " + ExposureText(QT_TRANSLATE_NOOP("IExposure", "Hotpixel werden entfernt")), 0);
         R.p[0][0] = 1.0f;
         SetFlatCurve(R.p[1]);
         R.p[2][0] = 0.0f;
@@ -200,13 +201,16 @@ bool CExposure::Preprocess(FIBITMAP** bitmap, float previewLuminance) {
     int mask = 0;
     R.p[1][0] = 0.0f;
     if (options.m_bOptimizeGroup && options.m_bOptimizeDarkGrey) {
-        PostProgressMessage(2, m_strFileName + ": " + ExposureText("dunkle Bereiche werden optimiert"), 0);
+        PostProgressMessage(
+            2, m_strFileName + ": " + ExposureText(QT_TRANSLATE_NOOP("IExposure", "dunkle Bereiche werden optimiert")),
+            0);
         mask = 1;
         R.p[1][0] = 1.0f;
     }
     R.p[2][0] = R.p[2][1] = R.p[2][2] = 1.0f;
     if (options.m_bWhiteBalanceGroup) {
-        PostProgressMessage(2, m_strFileName + ": " + ExposureText("Weißabgleich wird berechnet"), 0);
+        PostProgressMessage(
+            2, m_strFileName + ": " + ExposureText(QT_TRANSLATE_NOOP("IExposure", "Weißabgleich wird berechnet")), 0);
         mask += 2;
         const float mapped = MapWhiteBalanceTemperature(options.m_fColorTemperature);
         const double start = MP_TimerNow();
@@ -219,7 +223,8 @@ bool CExposure::Preprocess(FIBITMAP** bitmap, float previewLuminance) {
     }
     R.p[0][0] = -1.0f;
     if (options.m_bDenoiseGroup && options.m_iDenoiseQuality == 0) {
-        PostProgressMessage(2, m_strFileName + ": " + ExposureText("Entrauschen wird berechnet"), 0);
+        PostProgressMessage(
+            2, m_strFileName + ": " + ExposureText(QT_TRANSLATE_NOOP("IExposure", "Entrauschen wird berechnet")), 0);
         mask += 4;
         R.p[0][0] = std::sqrt(slider);
         if (options.m_bDenoiseDark) {
@@ -270,11 +275,18 @@ bool CExposure::Reload() {
     }
     m_bExifLoaded = false;
     if (!bitmap) {
-        PostProgressMessage(1, m_strFileName + ": " + ExposureText("Die Bilddatei konnte nicht neu geladen werden"), 2);
+        PostProgressMessage(
+            1,
+            m_strFileName + ": " +
+                ExposureText(QT_TRANSLATE_NOOP("IExposure", "Die Bilddatei konnte nicht neu geladen werden")),
+            2);
         return false;
     }
     if (int(FreeImage_GetWidth(bitmap)) != m_iWidth || int(FreeImage_GetHeight(bitmap)) != m_iHeight) {
-        PostProgressMessage(1, m_strFileName + ": " + ExposureText("Die neu geladene Bilddatei hat nicht die passene Auflösung"),
+        PostProgressMessage(1,
+                            m_strFileName + ": " +
+                                ExposureText(QT_TRANSLATE_NOOP(
+                                    "IExposure", "Die neu geladene Bilddatei hat nicht die passene Auflösung")),
                             2);
         FreeImage_Unload(bitmap);
         return false;

@@ -89,7 +89,10 @@ void CExposureSeries::ReleaseMemoryReserve() {
 
 bool CExposureSeries::AddExposure(SExp& entry) {
     if (IsFull()) {
-        PostProgressMessage(0, SeriesText("Die maximale Anzahl ladbarer Bilddateien ist erreicht."), 1);
+        PostProgressMessage(
+            0,
+            SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Die maximale Anzahl ladbarer Bilddateien ist erreicht.")),
+            1);
         return true;
     }
     // The series takes the entry's bitmap over: it becomes the exposure's or is released here.
@@ -109,8 +112,10 @@ bool CExposureSeries::AddExposure(SExp& entry) {
     }
     if (m_vecExposures.isEmpty()) {
         if (exposure->m_iWidth < kMinimumImageSide || exposure->m_iHeight < kMinimumImageSide) {
-            PostProgressMessage(1, FileNameFromPath(entry.m_strFile) + ": " +
-                                       SeriesText("Die geladene Bilddatei hat eine zu geringe Auflösung."),
+            PostProgressMessage(1,
+                                FileNameFromPath(entry.m_strFile) + ": " +
+                                    SeriesText(QT_TRANSLATE_NOOP(
+                                        "CExposureSeries", "Die geladene Bilddatei hat eine zu geringe Auflösung.")),
                                 2);
             release();
             delete exposure;
@@ -121,8 +126,10 @@ bool CExposureSeries::AddExposure(SExp& entry) {
             std::cout << "  Size Match (Series - New Image): " << m_iWidth << "," << m_iHeight << " - "
                       << exposure->m_iWidth << "," << exposure->m_iHeight << std::endl;
         if (exposure->m_iWidth != m_iWidth || exposure->m_iHeight != m_iHeight) {
-            PostProgressMessage(1, FileNameFromPath(entry.m_strFile) + ": " +
-                                       SeriesText("Die geladene Bilddatei hat nicht die passene Auflösung."),
+            PostProgressMessage(1,
+                                FileNameFromPath(entry.m_strFile) + ": " +
+                                    SeriesText(QT_TRANSLATE_NOOP(
+                                        "CExposureSeries", "Die geladene Bilddatei hat nicht die passene Auflösung.")),
                                 2);
             release();
             delete exposure;
@@ -182,8 +189,10 @@ void CExposureSeries::LoadSeries(VecSExp& list) {
     for (int i = 0; i < n; ++i) {
         SExp& entry = list[i];
         if (entry.m_strFile.isEmpty()) continue;
-        SendProgressMessage(2, FileNameFromPath(entry.m_strFile) + ": " + SeriesText("Bild wird vorbereitet"), 0,
-                            float(i + 1) / float(n));
+        SendProgressMessage(2,
+                            FileNameFromPath(entry.m_strFile) + ": " +
+                                SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Bild wird vorbereitet")),
+                            0, float(i + 1) / float(n));
         const int W = entry.m_pBitmap ? int(FreeImage_GetWidth(entry.m_pBitmap)) : 0;
         const int H = entry.m_pBitmap ? int(FreeImage_GetHeight(entry.m_pBitmap)) : 0;
         const bool fixed = fixedWidth > 0 && fixedHeight > 0;
@@ -211,13 +220,17 @@ void CExposureSeries::LoadSeries(VecSExp& list) {
     }
 
     if (fullAt >= 0) {
-        PostProgressMessage(2, SeriesText("Die maximale Anzahl ladbarer Bilddateien ist erreicht."), 1);
+        PostProgressMessage(
+            2,
+            SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Die maximale Anzahl ladbarer Bilddateien ist erreicht.")),
+            1);
         for (int i = fullAt + 1; i < n; ++i) {
             if (list[i].m_pBitmap) FreeImage_Unload(list[i].m_pBitmap);
             list[i].m_pBitmap = nullptr;
         }
         if (fullAt + 1 < n || notAllRan)
-            PostProgressMessage(2, SeriesText("Es konnten nicht alle Bilder geladen werden."), 2);
+            PostProgressMessage(
+                2, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Es konnten nicht alle Bilder geladen werden.")), 2);
     }
 
     UpdateMaster();

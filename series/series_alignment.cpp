@@ -41,23 +41,25 @@ struct SAlignStep {
 };
 
 const SAlignStep kSteps[5] = {
-    {eJOB_ALIGN_ROTATE, "Berechne Rotate-Bildausrichtung", "AlignRotate", false},
-    {eJOB_ALIGN_SCROLL, "Berechne Verschiebungs-Bildausrichtung", "AlignScroll", false},
-    {eJOB_ALIGN_ZOOM, "Berechne Zoom-Bildausrichtung", "AlignZoom", false},
-    {eJOB_ALIGN_DETAIL, "Berechne Detail-Bildausrichtung", "AlignDetail", true},
-    {eJOB_ALIGN_MIKRO, "Berechne Mikrodetail-Bildausrichtung", "AlignMikro", true},
+    {eJOB_ALIGN_ROTATE, QT_TRANSLATE_NOOP("CExposureSeries", "Berechne Rotate-Bildausrichtung"), "AlignRotate", false},
+    {eJOB_ALIGN_SCROLL, QT_TRANSLATE_NOOP("CExposureSeries", "Berechne Verschiebungs-Bildausrichtung"), "AlignScroll",
+     false},
+    {eJOB_ALIGN_ZOOM, QT_TRANSLATE_NOOP("CExposureSeries", "Berechne Zoom-Bildausrichtung"), "AlignZoom", false},
+    {eJOB_ALIGN_DETAIL, QT_TRANSLATE_NOOP("CExposureSeries", "Berechne Detail-Bildausrichtung"), "AlignDetail", true},
+    {eJOB_ALIGN_MIKRO, QT_TRANSLATE_NOOP("CExposureSeries", "Berechne Mikrodetail-Bildausrichtung"), "AlignMikro",
+     true},
 };
 
 // Message and kind of a search result; null text for results without a message.
 const char* ResultText(int result, int* kind) {
     switch (result) {
-    case 0: *kind = 0; return "wurde erfolgreich ausgerichtet";
-    case -1: *kind = 2; return "nicht genug freier Speicher verfügbar";
-    case -2: *kind = 2; return "enthält einen Leerzeiger";
-    case -3: *kind = 1; return "enthält zu wenig Information";
-    case -4: *kind = 1; return "benötigt keine Ausrichtung";
-    case -5: *kind = 1; return "erreichte keine Verbesserung";
-    default: return nullptr;
+        case 0: *kind = 0; return QT_TRANSLATE_NOOP("CExposureSeries", "wurde erfolgreich ausgerichtet");
+        case -1: *kind = 2; return QT_TRANSLATE_NOOP("CExposureSeries", "nicht genug freier Speicher verfügbar");
+        case -2: *kind = 2; return QT_TRANSLATE_NOOP("CExposureSeries", "enthält einen Leerzeiger");
+        case -3: *kind = 1; return QT_TRANSLATE_NOOP("CExposureSeries", "enthält zu wenig Information");
+        case -4: *kind = 1; return QT_TRANSLATE_NOOP("CExposureSeries", "benötigt keine Ausrichtung");
+        case -5: *kind = 1; return QT_TRANSLATE_NOOP("CExposureSeries", "erreichte keine Verbesserung");
+        default: return nullptr;
     }
 }
 
@@ -81,7 +83,7 @@ void CExposureSeries::CalcAlignment(int firstRefinementPass, bool shift, bool ro
     std::cout << "_____________________________________________________________" << std::endl;
     std::cout << "Alignment -> Radius: " << searchRadius << " Quality: " << accuracy << std::endl;
     float progress = 0.0f;
-    SendProgressMessage(6, SeriesText("Berechne Bildausrichtung"), 0, progress);
+    SendProgressMessage(6, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Berechne Bildausrichtung")), 0, progress);
 
     CExposure* master = FlaggedMaster();
     const bool stepOn[5] = {rotate, shift, zoom, detail, microDetail};
@@ -94,7 +96,7 @@ void CExposureSeries::CalcAlignment(int firstRefinementPass, bool shift, bool ro
     CreateLuminanceRGBFromMaster();
     if (!master || !master->m_pImage) return;
 
-    PostProgressMessage(6, SeriesText("Masterbild wird temporär umbelichtet"), 0);
+    PostProgressMessage(6, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Masterbild wird temporär umbelichtet")), 0);
     const float masterKeep = 1.0f - SeriesMeanLuminance(width, height, master->m_pImage);
     SeriesReExpose(width, height, master->m_pImage, master->m_pImage, 0.5f, masterKeep);
 
@@ -133,7 +135,10 @@ void CExposureSeries::CalcAlignment(int firstRefinementPass, bool shift, bool ro
             const float value = MP_Pow(1.0f - mean, 2.0f);
             temporary[i] = value;
             std::cout << "Umbelichtung von " << mean << " auf " << value << std::endl;
-            PostProgressMessage(6, e->GetFileName() + " " + SeriesText("wird temporär umbelichtet"), 0);
+            PostProgressMessage(
+                6,
+                e->GetFileName() + " " + SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "wird temporär umbelichtet")),
+                0);
             SeriesReExpose(width, height, e->m_pImage, e->m_pImage, 0.5f, value);
         }
         printf("%11.4f ms Umbelichtung\r\n", MP_TimerElapsedMs(start));
@@ -233,7 +238,8 @@ void CExposureSeries::CalcAlignment(int firstRefinementPass, bool shift, bool ro
 
         if (autoCrop && (x0 > 0 || y0 > 0 || x1 < width || y1 < height)) {
             const double cropStart = MP_TimerNow();
-            PostProgressMessage(6, SeriesText("Unnötige Bereiche werden entfernt"), 0);
+            PostProgressMessage(
+                6, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Unnötige Bereiche werden entfernt")), 0);
             std::cout << "Cropping Images" << std::endl;
             std::cout << "Old size: " << width << "/" << height << " - " << m_iPreviewWidth << "/" << m_iPreviewHeight
                       << std::endl;
@@ -284,10 +290,10 @@ void CExposureSeries::CalcAlignment(int firstRefinementPass, bool shift, bool ro
     printf("%11.4f ms Alignment Full\r\n", MP_TimerElapsedMs(alignStart));
 
     master = FlaggedMaster();
-    PostProgressMessage(6, SeriesText("Masterbild wird wieder hergestellt"), 0);
+    PostProgressMessage(6, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Masterbild wird wieder hergestellt")), 0);
     SeriesReExpose(width, height, master->m_pImage, master->m_pImage, masterKeep, 0.5f);
 
-    PostProgressMessage(6, SeriesText("Erstelle Preview Belichtungsreihe"), 0);
+    PostProgressMessage(6, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Erstelle Preview Belichtungsreihe")), 0);
     std::cout << "Using up to " << MP_CountAffordableBuffers(width, height, 0) << " threads at 32BIT" << std::endl;
     const double previewStart = MP_TimerNow();
     {

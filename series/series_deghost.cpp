@@ -52,7 +52,7 @@ void BlurMaps(const QVector<CExposure*>& exposures, const std::vector<int>& resu
 void CExposureSeries::CalcDeGhosting(float strength, float gradient, float gradientMinimum, int mode) {
     BeginProgressStep(8, false);
     SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Geisterbildkorrektur"));
-    SendProgressMessage(8, SeriesText("Ermittle Geisterbilder"), 0, 0.0f);
+    SendProgressMessage(8, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Ermittle Geisterbilder")), 0, 0.0f);
     std::cout << "_____________________________________________________________" << std::endl;
     std::cout << "Automatic De-Ghosting" << std::endl;
     int mtbSize;
@@ -126,7 +126,8 @@ void CExposureSeries::CalcDeGhosting(float strength, float gradient, float gradi
             for (int k = 0; k < pool.Count(); ++k) results[size_t(pool.Job(k)->m_iIndex)] = pool.Job(k)->m_iResult;
             printf("%11.4f ms CalcDeGhostWeights()\r\n", MP_TimerElapsedMs(start));
 
-            SendProgressMessage(8, SeriesText("Glätte Geisterbildbereiche"), 0, 0.7f);
+            SendProgressMessage(8, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Glätte Geisterbildbereiche")), 0,
+                                0.7f);
             start = MP_TimerNow();
             BlurMaps(m_vecExposures, results, false, width, height, strength);
             if (MP_UI_GetDebugOutput()) printf("%11.4f ms CalcDeGhostBlur()-Fullsize\r\n", MP_TimerElapsedMs(start));

@@ -85,7 +85,8 @@ bool CExposureSeries::CalcHDRImage(bool bForce, bool /*bUnused*/) {
         const bool preview = pass == 0;
         const bool last = pass == lastPass;
         state->m_bPreviewMode = preview;
-        if (last) SendProgressMessage(3, SeriesText("Berechne HDR-Bild"), 0, 0.0f);
+        if (last)
+            SendProgressMessage(3, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Berechne HDR-Bild")), 0, 0.0f);
         if (MP_UI_GetDebugOutput()) {
             std::cout << "_____________________________________________________________" << std::endl;
             printf("%11.4f ms Time since last HDR - MP_buffer_size: %llu\r\n", MP_TimerElapsedMs(g_dLastMergeTime),
@@ -115,8 +116,10 @@ bool CExposureSeries::CalcHDRImage(bool bForce, bool /*bUnused*/) {
             std::cout << "Resolution (" << W << "," << H << ") - Megapixel: " << double(W) * double(H) / 1000000.0
                       << " - Preview scaling: " << params.previewscalingfactor << std::endl;
         if (last) {
-            SendProgressMessage(3, SeriesText("Erzeuge Gewichtungsmaps"), 0, 0.01f);
-            SendProgressMessage(3, SeriesText("Fusioniere Belichtungsreihe"), 0, 0.7f);
+            SendProgressMessage(3, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Erzeuge Gewichtungsmaps")), 0,
+                                0.01f);
+            SendProgressMessage(3, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Fusioniere Belichtungsreihe")), 0,
+                                0.7f);
         }
 
         if (source && destination && W > 0 && H > 0) {
@@ -143,7 +146,9 @@ bool CExposureSeries::CalcHDRImage(bool bForce, bool /*bUnused*/) {
             printf("%11.4f ms HDR calculation time - MP_buffer_size: %llu (%5.2f Megapixel/s)\r\n", ms,
                    (unsigned long long)MP_GetScratchBufferSize(), double(W) * double(H) / ms / 1000.0);
         }
-        if (last) SendProgressMessage(3, SeriesText("HDR-Berechnung abgeschlossen"), 0, 1.0f);
+        if (last)
+            SendProgressMessage(3, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "HDR-Berechnung abgeschlossen")), 0,
+                                1.0f);
     }
     state->m_bPreviewMode = previewOnEntry;
     host->refreshCompareDock();

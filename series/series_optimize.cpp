@@ -41,8 +41,9 @@ void CExposureSeries::OptimizeLatitude() {
     const float gamma = MP_UI_GetLatitudeGammaExponent();
     std::cout << "_____________________________________________________________" << std::endl;
     std::cout << "OptimizeLatitude (GammaCorrection)-> Exponent: " << gamma << std::endl;
-    SendProgressMessage(7, SeriesText("Berechne Belichtungsreihen Optimierung"), 0, 0.0f);
-    PostProgressMessage(7, SeriesText("Belichtungen werden ermittelt"), 0);
+    SendProgressMessage(7, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Berechne Belichtungsreihen Optimierung")),
+                        0, 0.0f);
+    PostProgressMessage(7, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Belichtungen werden ermittelt")), 0);
 
     const int n = Count();
     float lo = 1.0f, hi = 0.0f;
@@ -102,7 +103,8 @@ void CExposureSeries::OptimizeLatitude() {
                 std::cout << e->GetFileName().toStdString() << ": " << Fixed4(PreviewLuminance(e)).toStdString()
                           << std::endl;
     }
-    SendProgressMessage(7, SeriesText("Belichtungsreihen Optimierung abgeschlossen"), 0, 1.0f);
+    SendProgressMessage(
+        7, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Belichtungsreihen Optimierung abgeschlossen")), 0, 1.0f);
     printf("%6.2f ms OptimizeLatitude Full\r\n", MP_TimerElapsedMs(start));
     MP_UI_SetDebugOutput(debugOutput);
 }

@@ -41,7 +41,7 @@ constexpr qint64 kMaxPixels = qint64(1) << 31;
 
 void CExposureSeries::SaveProject(QSettings& settings, const QString& projectFolder) {
     m_strLastProjectError.clear();
-    PostProgressMessage(9, SeriesText("Speichere Projektdatei."), 0);
+    PostProgressMessage(9, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Speichere Projektdatei.")), 0);
     settings.setValue("ExposureSeries/Size", Count());
     settings.setValue("ExposureSeries/Width", m_iWidth);
     settings.setValue("ExposureSeries/Height", m_iHeight);
@@ -78,25 +78,32 @@ void CExposureSeries::SaveProject(QSettings& settings, const QString& projectFol
         job->m_strFile = DataPath(projectFolder, "CMap%04i.dat", i);
         job->m_strMapFile = DataPath(projectFolder, "MWMap%04i.dat", i);
         job->m_iSaveMode = SeriesHost()->projectSaveMode();
-        SendProgressMessage(9, SeriesText("Belichtungsreihenbild wird komprimiert") + QString(" ... %1/%2").arg(i + 1).arg(n),
+        SendProgressMessage(9,
+                            SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Belichtungsreihenbild wird komprimiert")) +
+                                QString(" ... %1/%2").arg(i + 1).arg(n),
                             0, 0.75f / float(n));
     }
-    PostProgressMessage(9, SeriesText("Bitte Geduld"), 1);
+    PostProgressMessage(9, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Bitte Geduld")), 1);
     pool.RunAll();
     bool failed = false;
     for (int i = 0; i < pool.Count(); ++i) {
         if (pool.Job(i)->m_iResult == 0) continue;
         failed = true;
-        PostProgressMessage(9, SeriesText("Dateifehler:") + " " + SeriesText("Eine Datei konnte nicht geschrieben werden"), 2);
-        m_strLastProjectError = SeriesText("Eine Datei konnte nicht geschrieben werden");
+        PostProgressMessage(
+            9,
+            SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Dateifehler:")) + " " +
+                SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Eine Datei konnte nicht geschrieben werden")),
+            2);
+        m_strLastProjectError =
+            SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Eine Datei konnte nicht geschrieben werden"));
     }
-    if (!failed) PostProgressMessage(9, SeriesText("Projekt gespeichert"), 0);
+    if (!failed) PostProgressMessage(9, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Projekt gespeichert")), 0);
     printf("%11.4f ms Save Project time\r\n", MP_TimerElapsedMs(start));
 }
 
 void CExposureSeries::LoadProject(QSettings& settings, const QString& projectFolder) {
     m_strLastProjectError.clear();
-    PostProgressMessage(10, SeriesText("Lade Projektdatei."), 0);
+    PostProgressMessage(10, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Lade Projektdatei.")), 0);
     const int size = settings.value("ExposureSeries/Size", 0).toInt();
     const int width = settings.value("ExposureSeries/Width", 0).toInt();
     const int height = settings.value("ExposureSeries/Height", 0).toInt();
@@ -105,8 +112,9 @@ void CExposureSeries::LoadProject(QSettings& settings, const QString& projectFol
     const float scaling = settings.value("ExposureSeries/ScalingFactor", 0.0).toFloat();
 
     auto fail = [&](const QString& detail) {
-        if (!detail.isEmpty()) PostProgressMessage(10, SeriesText("Dateifehler:") + " " + detail, 2);
-        PostProgressMessage(10, SeriesText("Projekt could not be loaded"), 2);
+        if (!detail.isEmpty())
+            PostProgressMessage(10, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Dateifehler:")) + " " + detail, 2);
+        PostProgressMessage(10, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Projekt could not be loaded")), 2);
         m_strLastProjectError = detail.isEmpty() ? QString("Projekt could not be loaded") : detail;
         std::cout << "Load Project failed: " << m_strLastProjectError.toStdString() << std::endl;
     };
@@ -172,11 +180,13 @@ void CExposureSeries::LoadProject(QSettings& settings, const QString& projectFol
             job->m_strFile = DataPath(projectFolder, "CMap%04i.dat", i);
             job->m_strMapFile = DataPath(projectFolder, "MWMap%04i.dat", i);
             job->m_iSaveMode = SeriesHost()->projectSaveMode();
-            SendProgressMessage(10, SeriesText("Belichtungsreihenbild wird dekomprimiert") +
-                                        QString(" ... %1/%2").arg(i + 1).arg(size),
-                                0, float(i + 1) * 0.8f / float(size));
+            SendProgressMessage(
+                10,
+                SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Belichtungsreihenbild wird dekomprimiert")) +
+                    QString(" ... %1/%2").arg(i + 1).arg(size),
+                0, float(i + 1) * 0.8f / float(size));
         }
-        PostProgressMessage(10, SeriesText("Bitte Geduld"), 1);
+        PostProgressMessage(10, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Bitte Geduld")), 1);
         pool.RunAll();
         for (int i = 0; i < pool.Count(); ++i) {
             if (pool.Job(i)->m_iResult == 0) continue;
@@ -186,7 +196,7 @@ void CExposureSeries::LoadProject(QSettings& settings, const QString& projectFol
             return;
         }
     }
-    SendProgressMessage(10, SeriesText("Erzeuge Previewbilder"), 0, 0.8f);
+    SendProgressMessage(10, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Erzeuge Previewbilder")), 0, 0.8f);
     printf("%11.4f ms time for Load\r\n", MP_TimerElapsedMs(start));
 
     const double previewStart = MP_TimerNow();
@@ -209,8 +219,8 @@ void CExposureSeries::LoadProject(QSettings& settings, const QString& projectFol
     m_vecExposures += loaded;
     if (master) m_pMasterExposure = master;
 
-    SendProgressMessage(10, SeriesText("Erzeuge synthetische Bilder"), 0, 0.92f);
+    SendProgressMessage(10, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Erzeuge synthetische Bilder")), 0, 0.92f);
     UpdateSyntheticExposures();
-    SendProgressMessage(10, SeriesText("Projekt geladen"), 0, 1.0f);
+    SendProgressMessage(10, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Projekt geladen")), 0, 1.0f);
     printf("%11.4f ms Zoom Previews\r\n", MP_TimerElapsedMs(previewStart));
 }

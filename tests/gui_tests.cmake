@@ -22,3 +22,31 @@ if(TARGET mainwindow_tests)
     target_compile_definitions(mainwindow_tests PRIVATE LUMORA_PROGRAM="$<TARGET_FILE:lumora>")
   endif()
 endif()
+# Every text of the sources has a finished translation in every translation file, with the
+# placeholders and accelerators of its source.
+if(TARGET lumora-translation-check)
+  add_test(NAME translations_complete
+           COMMAND lumora-translation-check --complete --lupdate $<TARGET_FILE:Qt6::lupdate>
+                   --sources ${CMAKE_BINARY_DIR}/translated_sources.lst ${LUMORA_TS_FILES})
+endif()
+# The translation tests read the compiled translation files of the program folder; the language
+# tests photograph the real program on a virtual X server with a small screen-grab tool.
+if(TARGET lumora_lrelease)
+  foreach(target mainwindow_tests app_tests)
+    if(TARGET ${target})
+      add_dependencies(${target} lumora_lrelease)
+      target_compile_definitions(${target} PRIVATE LUMORA_TRANSLATIONS_DIR="${CMAKE_BINARY_DIR}/translations")
+    endif()
+  endforeach()
+endif()
+if(TARGET app_tests)
+  add_executable(lumora-screen-grab ${CMAKE_CURRENT_SOURCE_DIR}/tools/screen_grab.cpp)
+  target_link_libraries(lumora-screen-grab PRIVATE Qt6::Gui)
+  add_dependencies(app_tests lumora-screen-grab)
+  target_compile_definitions(app_tests PRIVATE LUMORA_SCREEN_GRAB="$<TARGET_FILE:lumora-screen-grab>")
+endif()
+if(TARGET app_tests AND TARGET lumora-translation-check)
+  add_dependencies(app_tests lumora-translation-check)
+  target_compile_definitions(app_tests PRIVATE LUMORA_TRANSLATION_CHECK="$<TARGET_FILE:lumora-translation-check>"
+                                               LUMORA_LUPDATE="$<TARGET_FILE:Qt6::lupdate>")
+endif()
