@@ -757,11 +757,7 @@ QImage StartPicture() {
     p.setPen(QColor(0xa8, 0xa0, 0x96));
     p.drawText(QRectF(226, 150, 400, 30), Qt::AlignLeft | Qt::AlignVCenter,
                "HDR  \u00b7  Tone Mapping  \u00b7  Finishing");
-    p.setPen(QColor(0x8a, 0x82, 0x78));
-    font.setPixelSize(15);
-    p.setFont(font);
-    p.drawText(QRectF(0, 215, 620, 30), Qt::AlignCenter,
-               QString::fromUtf8("Laden Sie ein Bild oder eine Belichtungsreihe, um zu beginnen."));
+    // No sentence below the name: a picture cannot follow the user-interface language.
     return image;
 }
 
