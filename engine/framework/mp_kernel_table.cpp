@@ -6,9 +6,9 @@
 #include "framework/mp_drivers.h"
 
 static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
-    {"MP_calcPixelCombinedPrePass", nullptr},  // 1
+    {"MP_calcPixelCombinedPrePass", MP_calcPixelCombinedPrePass},  // 1
     {"MP_calcPixelRAWGeometry", nullptr},  // 2
-    {"MP_calcPixelEnhance", nullptr},  // 3
+    {"MP_calcPixelEnhance", MP_calcPixelEnhance},  // 3
     {"MP_calcPixelColorEnhance", nullptr},  // 4
     {"MP_calcPixelArtworkEnhance", nullptr},  // 5
     {"MP_calcPixelOilpaint", nullptr},  // 6
@@ -46,12 +46,12 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelMaskSky", nullptr},  // 38
     {"MP_calcPixelMaskGrass", nullptr},  // 39
     {"MP_calcPixelMaskArtifacts", nullptr},  // 40
-    {"MP_calcPixelDeNoiseAverage", nullptr},  // 41
-    {"MP_calcPixelSubDeNoiseAverage", nullptr},  // 42
+    {"MP_calcPixelDeNoiseAverage", MP_calcPixelDeNoiseAverage},  // 41
+    {"MP_calcPixelSubDeNoiseAverage", MP_calcPixelSubDeNoiseAverage},  // 42
     {"MP_calcPixelDeNoiseMedian", nullptr},  // 43
     {"MP_calcPixelDeNoiseGapfill", nullptr},  // 44
     {"MP_calcPixelDeNoiseVariance", nullptr},  // 45
-    {"MP_calcPixelDeNoiseMinMax", nullptr},  // 46
+    {"MP_calcPixelDeNoiseMinMax", MP_calcPixelDeNoiseMinMax},  // 46
     {"MP_calcPixelDeNoiseIterative", nullptr},  // 47
     {"MP_calcPixelDeNoiseHD", nullptr},  // 48
     {"MP_calcPixelDeNoiseUHD", nullptr},  // 49
@@ -66,9 +66,9 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelSyntheticExposePicture", nullptr},  // 58
     {"MP_calcPixelReExposePicture", nullptr},  // 59
     {"MP_calcPixelLocalWhitebalance", nullptr},  // 60
-    {"MP_calcPixelColorIntensity", nullptr},  // 61
-    {"MP_calcPixelColorVibrance", nullptr},  // 62
-    {"MP_calcPixelSmartColorVibrance", nullptr},  // 63
+    {"MP_calcPixelColorIntensity", MP_calcPixelColorIntensity},  // 61
+    {"MP_calcPixelColorVibrance", MP_calcPixelColorVibrance},  // 62
+    {"MP_calcPixelSmartColorVibrance", MP_calcPixelSmartColorVibrance},  // 63
     {"MP_calcPixelColorMix", nullptr},  // 64
     {"MP_calcPixelColorTemperature", nullptr},  // 65
     {"MP_calcPixelDaytime", nullptr},  // 66
@@ -81,11 +81,11 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelReduceFog", nullptr},  // 73
     {"MP_calcPixelFlattenLuminance", nullptr},  // 74
     {"MP_calcPixelColorTint", nullptr},  // 75
-    {"MP_calcPixelbwpoint", nullptr},  // 76
-    {"MP_calcPixelmanualbwpoint", nullptr},  // 77
-    {"MP_calcPixelautomaticbwpoint", nullptr},  // 78
-    {"MP_calcPixelManualRGBpoint", nullptr},  // 79
-    {"MP_calcPixelLightShadow", nullptr},  // 80
+    {"MP_calcPixelbwpoint", MP_calcPixelbwpoint},  // 76
+    {"MP_calcPixelmanualbwpoint", MP_calcPixelmanualbwpoint},  // 77
+    {"MP_calcPixelautomaticbwpoint", MP_calcPixelautomaticbwpoint},  // 78
+    {"MP_calcPixelManualRGBpoint", MP_calcPixelManualRGBpoint},  // 79
+    {"MP_calcPixelLightShadow", MP_calcPixelLightShadow},  // 80
     {"MP_calcPixelColorLightShadow", nullptr},  // 81
     {"MP_calcPixelExposureValue", nullptr},  // 82
     {"MP_calcPixelBalanceShadowLight", nullptr},  // 83
@@ -97,13 +97,13 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelPencilPaint", nullptr},  // 89
     {"MP_calcPixelColorPencilPaint", nullptr},  // 90
     {"MP_calcPixelChannelSmooth", nullptr},  // 91
-    {"MP_calcPixelImageSmooth", nullptr},  // 92
-    {"MP_calcPixelGaussSmooth", nullptr},  // 93
-    {"MP_calcPixelGaussSaturationSmooth", nullptr},  // 94
+    {"MP_calcPixelImageSmooth", MP_calcPixelImageSmooth},  // 92
+    {"MP_calcPixelGaussSmooth", MP_calcPixelGaussSmooth},  // 93
+    {"MP_calcPixelGaussSaturationSmooth", MP_calcPixelGaussSaturationSmooth},  // 94
     {"MP_calcPixelReduceVignette", nullptr},  // 95
-    {"MP_calcPixelGaussAura", nullptr},  // 96
+    {"MP_calcPixelGaussAura", MP_calcPixelGaussAura},  // 96
     {"MP_calcPixelVeilingGlare", nullptr},  // 97
-    {"MP_calcPixelLocalContrast", nullptr},  // 98
+    {"MP_calcPixelLocalContrast", MP_calcPixelLocalContrast},  // 98
     {"MP_calcPixelMaskLocalContrast", nullptr},  // 99
     {"MP_calcPixelLocalContour", nullptr},  // 100
     {"MP_calcPixelColorContrast", nullptr},  // 101
@@ -115,7 +115,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelDeNoiseRecover", nullptr},  // 107
     {"MP_calcPixelColorSmooth", nullptr},  // 108
     {"MP_calcPixelSkySmooth", nullptr},  // 109
-    {"MP_calcPixelImageBloom", nullptr},  // 110
+    {"MP_calcPixelImageBloom", MP_calcPixelImageBloom},  // 110
     {"MP_calcPixelNeonLight", nullptr},  // 111
     {"MP_calcPixelSharpen", nullptr},  // 112
     {"MP_calcPixelHDSharpen", nullptr},  // 113
@@ -152,7 +152,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelTiltGamma", nullptr},  // 144
     {"MP_calcPixelBWcorrection", nullptr},  // 145
     {"MP_calcPixelToneCalibrate", nullptr},  // 146
-    {"MP_calcPixelRGBTransform", nullptr},  // 147
+    {"MP_calcPixelRGBTransform", MP_calcPixelRGBTransform},  // 147
     {"MP_calcPixelAutoRGBTransform", nullptr},  // 148
     {"MP_calcPixelRetinex", MP_calcPixelRetinex},  // 149
     {"MP_calcPixelLumRetinex", MP_calcPixelLumRetinex},  // 150

@@ -603,3 +603,25 @@ __kernel void MP_calcPixelColorSpaceConversion(const uint sizex, const uint size
     MP_storePixel(dest, i, r);
 }
 #endif
+
+#ifndef CL_DISABLE_Pixelbwpoint
+// Black and white point stretch: each channel from lummin..lummax onto 0..1, clipped. An empty
+// or inverted range leaves the pixel unchanged, as the CPU driver does.
+__kernel void MP_calcPixelbwpoint(const uint sizex, const uint sizey, __global const ushort* source,
+                                  __global ushort* dest, STRUCTTYPE const struct Params* params)
+{
+    int x = get_global_id(0), y = get_global_id(1);
+    if (x >= (int)sizex || y >= (int)sizey) return;
+    int i = (y * (int)sizex + x) * 3;
+    float span = params->lummax - params->lummin;
+    if (!(span > 0.0f)) {
+        dest[i] = source[i];
+        dest[i + 1] = source[i + 1];
+        dest[i + 2] = source[i + 2];
+        return;
+    }
+    float k = 1.0f / span;
+    float3 c = ((float3)(source[i], source[i + 1], source[i + 2]) * MP_U16_TO_F - params->lummin) * k;
+    MP_storePixel(dest, i, c);
+}
+#endif

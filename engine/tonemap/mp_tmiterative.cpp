@@ -18,6 +18,8 @@
 #include "core/mp_regions.h"
 #include "core/mp_settings.h"
 #include "framework/mp_spline.h"
+#include "filters/enhance/mp_enhance.h"
+#include "filters/smooth/mp_smooth.h"
 #include "tonemap/mp_tonemap_internal.h"
 
 namespace {
@@ -65,10 +67,14 @@ struct ProgressBudget {
 
 }  // namespace
 
+MP_AutoAdaptAmounts MP_TMAutoAdaptOverride;
+
 void MP_LoadAutoAdaptSettings() {
     IterativeSettings& s = g_iter;
     MP_UI_GetAutoAdaptSettings(&s.count, &s.amplitude, &s.exponent, &s.a[1], &s.a[2], &s.a[3], &s.a[4],
                                &s.a[5], &s.a[6], &s.a[7], &s.a[8], &s.a[9], &s.a[10]);
+    if (MP_TMAutoAdaptOverride.active)
+        for (int k = 1; k <= 10; ++k) s.a[k] = MP_TMAutoAdaptOverride.a[k];
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -362,7 +368,9 @@ int MP_CalcSoftContrastBuffered(int width, int height, u16* src, u16* dst, int s
 }
 
 MP_IterativeTMSteps MP_IterativeTMStepTable = {
-    MP_CalcSoftDetailBuffered, MP_CalcSoftContrastBuffered, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    MP_CalcSoftDetailBuffered,      MP_CalcSoftContrastBuffered, MP_LocalContrastWithBuffers,
+    MP_calcPixelSmartColorVibrance, nullptr,                     MP_LightShadowWithBuffers,
+    nullptr,                        MP_GaussAuraWithBuffers,
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -141,12 +141,12 @@ typedef int (*MP_TMStepAura)(int mode, int width, int height, u16* src, u16* dst
 struct MP_IterativeTMSteps {
     MP_TMStepBuffered3 softDetail;     // MP_CalcSoftDetailBuffered (Y, V, W)
     MP_TMStepBuffered3 softContrast;   // MP_CalcSoftContrastBuffered (Y, V, W)
-    MP_TMStepBuffered3 localContrast;  // MP_CalcLocalContrastBuffered (Y, V, W)
+    MP_TMStepBuffered3 localContrast;  // MP_LocalContrastWithBuffers (Y mask, V pre-smoothing, W de-noised)
     MP_TMStepDriver vibrance;          // MP_calcPixelSmartColorVibrance
     MP_TMStepDriver gradation;         // MP_calcPixelGradationLagrange
-    MP_TMStepBuffered2 lightShadow;    // MP_CalcLightShadowBuffered (Y, V)
+    MP_TMStepBuffered2 lightShadow;    // MP_LightShadowWithBuffers (Y, V pre-smoothing)
     MP_TMStepDriver balance;           // MP_calcPixelBalanceShadowLight
-    MP_TMStepAura aura;                // MP_CalcAuraBuffered (V, W)
+    MP_TMStepAura aura;                // MP_GaussAuraWithBuffers (V blurred, W temporary)
 };
 // The table the driver calls; soft detail and soft contrast are set to the routines below.
 extern MP_IterativeTMSteps MP_IterativeTMStepTable;

@@ -85,3 +85,12 @@ inline u16 MP_TMStore(float v) {
     v = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
     return (u16)(int)(v * 65535.0f);
 }
+
+// The auto-adapt amounts a1..a10 of the iterative driver come from engine settings that have no
+// setter (all 0, so the optional steps never run). While `active` is set the driver takes these
+// amounts instead: the seam through which the optional steps are exercised.
+struct MP_AutoAdaptAmounts {
+    bool active = false;
+    float a[11] = {};
+};
+extern MP_AutoAdaptAmounts MP_TMAutoAdaptOverride;

@@ -39,6 +39,14 @@ __kernel void MP_calcPixelTestStripe(const uint sizex, const uint sizey, __globa
     dest[i + 2] = (ushort)sizey;
 }
 
+// The black/white point kernel under a name that is not CPU-only, so that the manager runs it
+// on the device (the operator itself always runs on the CPU).
+__kernel void MP_calcPixelTestBWPoint(const uint sizex, const uint sizey, __global const ushort* source,
+                                      __global ushort* dest, STRUCTTYPE const struct Params* params)
+{
+    MP_calcPixelbwpoint(sizex, sizey, source, dest, params);
+}
+
 // Left half a, right half b: the left half receives the layer blend of type p[0][0] with the
 // opacity p[0][1] (as floats x 65535); the right half receives 0.
 __kernel void MP_calcPixelTestLayer(const uint sizex, const uint sizey, __global const ushort* source,
@@ -223,6 +231,46 @@ TEST_F(OpenCL, ColorSpaceConversionMatchesCpuWholeAndStriped) {
     EXPECT_EQ(run(kCsc, same, same, freshParams(), 1, 1, &out), 0);
     EXPECT_TRUE(contains(out, "zerlegt")) << out;
     EXPECT_LE(maxDiff(same, reference), 1);
+}
+
+// The black/white point stretch on the device equals its CPU driver within one step, whole and
+// striped; an empty or inverted range leaves the image unchanged on both.
+TEST_F(OpenCL, BWPointMatchesCpuWholeAndStriped) {
+    const char* const kBw = "MP_calcPixelTestBWPoint";
+    Image src = photo(4000, 3000);
+    const struct {
+        float lo, hi;
+    } ranges[] = {{0.1f, 0.8f}, {0.499f, 0.501f}, {0.5f, 0.5f}, {0.6f, 0.4f}};
+    for (const auto& r : ranges) {
+        Params p = freshParams();
+        p.lummin = r.lo;
+        p.lummax = r.hi;
+        Image reference(4000, 3000);
+        Params q = p;
+        ASSERT_EQ(MP_calcPixelbwpoint(4000, 3000, src.data(), reference.data(), 6, 6, &q), 0);
+        if (!(r.hi > r.lo)) EXPECT_EQ(maxDiff(src, reference), 0);
+
+        MP_UI_SetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU, deviceBytes);
+        Image whole(4000, 3000);
+        std::string out;
+        EXPECT_EQ(run(kBw, src, whole, p, 1, 1, &out), 0);
+        EXPECT_TRUE(contains(out, "MP_calcPixelTestBWPoint/OCL_CPU/komplett")) << out;
+        EXPECT_LE(maxDiff(whole, reference), 1) << r.lo << ".." << r.hi;
+
+        MP_UI_SetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU, 100.0 * 1048576.0);
+        Image striped(4000, 3000);
+        EXPECT_EQ(run(kBw, src, striped, p, 1, 1, &out), 0);
+        EXPECT_TRUE(contains(out, "/OCL_CPU/zerlegt")) << out;
+        EXPECT_LE(maxDiff(striped, reference), 1) << r.lo << ".." << r.hi;
+    }
+    // The operator itself is CPU-only: by its own name it runs its CPU driver.
+    Params p = freshParams();
+    p.lummin = 0.1f;
+    p.lummax = 0.8f;
+    Image cpu(4000, 3000);
+    std::string out;
+    EXPECT_EQ(run("MP_calcPixelbwpoint", src, cpu, p, 1, 1, &out), 0);
+    EXPECT_TRUE(contains(out, "MP_calcPixelbwpoint/CPU/komplett")) << out;
 }
 
 TEST_F(OpenCL, StripesCarryTheirMarginsAndOffsets) {

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Times the Debian peer tools on the images the filter benchmark uses (24 MP and 2 MP, 16 bits
+# per channel), for comparison with bench_filters. Installs the tools through apt when missing.
+# Usage: bench/filters/peers.sh [work folder]   (default: a temporary folder)
+set -euo pipefail
+
+need=()
+command -v vips >/dev/null || need+=(libvips-tools)
+command -v convert >/dev/null || need+=(imagemagick)
+command -v gmic >/dev/null || need+=(gmic)
+if ((${#need[@]})); then
+  apt-get install -y --no-install-recommends "${need[@]}"
+fi
+
+work="${1:-$(mktemp -d)}"
+mkdir -p "$work"
+cd "$work"
+
+# 16-bit test pictures: gradients with noise, as in the benchmark.
+make_image() {
+  convert -size "$1" -depth 16 gradient:'rgb(8000,6000,30000)-rgb(58000,56000,30000)' \
+    -attenuate 0.05 +noise Uniform -depth 16 "$2"
+}
+[[ -f big.tif ]] || make_image 6000x4000 big.tif
+[[ -f small.tif ]] || make_image 1732x1155 small.tif
+
+# Runs a command three times and prints the best wall time in milliseconds.
+best_ms() {
+  local best=""
+  for _ in 1 2 3; do
+    local t0 t1
+    t0=$(date +%s%N)
+    "$@" >/dev/null 2>&1
+    t1=$(date +%s%N)
+    local ms=$(((t1 - t0) / 1000000))
+    if [[ -z "$best" || $ms -lt $best ]]; then best=$ms; fi
+  done
+  echo "$best"
+}
+
+for img in big small; do
+  echo "== $img.tif"
+  printf '%-40s %6s ms\n' "copy (cp)" "$(best_ms cp "$img.tif" out.tif)"
+  printf '%-40s %6s ms\n' "vips gaussblur sigma 2" "$(best_ms vips gaussblur "$img.tif" out.v 2)"
+  printf '%-40s %6s ms\n' "vips gaussblur sigma 50" "$(best_ms vips gaussblur "$img.tif" out.v 50)"
+  printf '%-40s %6s ms\n' "convert -gaussian-blur 0x2" "$(best_ms convert "$img.tif" -gaussian-blur 0x2 out.tif)"
+  printf '%-40s %6s ms\n' "convert -local-contrast 50x25" "$(best_ms convert "$img.tif" -local-contrast 50x25 out.tif)"
+  printf '%-40s %6s ms\n' "convert -level 10%,90%" "$(best_ms convert "$img.tif" -level 10%,90% out.tif)"
+  printf '%-40s %6s ms\n' "convert -modulate 100,125" "$(best_ms convert "$img.tif" -modulate 100,125 out.tif)"
+  printf '%-40s %6s ms\n' "gmic -bilateral 10,7" "$(best_ms gmic "$img.tif" -bilateral 10,7 -o out.tif)"
+done

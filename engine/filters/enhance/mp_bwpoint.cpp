@@ -1,0 +1,196 @@
+// Black and white point stretch: a 65536-entry table maps black..white linearly onto 0..65535
+// (clipped outside), applied to every sample. Five drivers differ in where the points come from
+// and in the mix with the source.
+#include <cstdlib>
+
+#include "filters/enhance/mp_enhance.h"
+#include "filters/frame/mp_frame.h"
+
+namespace {
+
+// Entry i of the stretch table for black lo and white hi; an empty or inverted range gives the
+// identity (or, for the per-channel tables, factor 1).
+inline void fillStretch(u16* table, u32 first, u32 end, float lo, float hi, bool identityWhenEmpty) {
+    const float span = hi - lo;
+    if (!(span > 0.0f) && identityWhenEmpty) {
+        for (u32 i = first; i < end; ++i) table[i] = (u16)i;
+        return;
+    }
+    const float k = span > 0.0f ? 1.0f / span : 1.0f;
+    for (u32 i = first; i < end; ++i)
+        table[i] = (u16)(MP_FrameClamp01(((float)i * MP_SAMPLE_SCALE - lo) * k) * 65535.0f);
+}
+
+u16* contextTable() { return const_cast<u16*>(MP_JobContext.table); }
+
+}  // namespace
+
+void MP_BWPointTableWorker(TaskFuncParams job) {
+    fillStretch(contextTable(), job.ystart, job.yend, job.params->lummin, job.params->lummax, true);
+}
+
+void MP_ManualRGBPointTableWorker(TaskFuncParams job) {
+    fillStretch(contextTable(), job.ystart, job.yend, job.params->lummin, job.params->lummax, false);
+}
+
+void MP_BWPointFastWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const u16* t = c.table;
+    const size_t n = (size_t)c.width * 3;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * n;
+        u16* out = c.destination + (size_t)y * n;
+        for (size_t i = 0; i < n; ++i) out[i] = t[in[i]];
+    }
+}
+
+void MP_HalfBWPointFastWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const u16* t = c.table;
+    const size_t n = (size_t)c.width * 3;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * n;
+        u16* out = c.destination + (size_t)y * n;
+        for (size_t i = 0; i < n; ++i) out[i] = (u16)(((u32)t[in[i]] + in[i]) >> 1);
+    }
+}
+
+void MP_ManualRGBPointFastWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const u16* tr = c.table;
+    const u16* tg = tr + 65536;
+    const u16* tb = tg + 65536;
+    const size_t w = c.width;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * w * 3;
+        u16* out = c.destination + (size_t)y * w * 3;
+        for (size_t x = 0; x < w; ++x, in += 3, out += 3) {
+            out[0] = tr[in[0]];
+            out[1] = tg[in[1]];
+            out[2] = tb[in[2]];
+        }
+    }
+}
+
+namespace {
+
+// The table lookup as the effect of the full worker.
+struct TableEffect {
+    static void effect(const MP_FilterJobContext& c, const float*, const u16* in, float f[3]) {
+        f[0] = c.table[in[0]] * MP_SAMPLE_SCALE;
+        f[1] = c.table[in[1]] * MP_SAMPLE_SCALE;
+        f[2] = c.table[in[2]] * MP_SAMPLE_SCALE;
+    }
+};
+
+struct ManualBW : MP_PointFilterDefaults, TableEffect {
+    static constexpr int comboSlot = 2, geometrySlot = 3;
+    static constexpr size_t extraBytes = 65536 * 2;
+    static constexpr bool onePass = true;
+    static constexpr bool reportAtEnd = true;
+    static constexpr MP_TaskFunc simpleWorker = MP_BWPointFastWorker;
+    static int prepare(MP_FilterJobContext& c, Params* p, void* extra) {
+        p->lummin = p->p[0][0] * 0.499f;
+        p->lummax = p->p[1][0] * 0.499f + 0.501f;
+        c.table = static_cast<u16*>(extra);
+        MP_JobContext = c;
+        return MP_FrameTablePass(MP_BWPointTableWorker, p, MP_FrameAllThreadJobs());
+    }
+};
+
+struct AutoBW : MP_PointFilterDefaults, TableEffect {
+    static constexpr int comboSlot = 0, geometrySlot = 1;
+    static constexpr size_t extraBytes = 65536 * 2;
+    static constexpr bool onePass = true;
+    static constexpr MP_TaskFunc simpleWorker = MP_BWPointFastWorker;
+    static int prepare(MP_FilterJobContext& c, Params* p, void* extra) {
+        c.table = static_cast<u16*>(extra);
+        MP_JobContext = c;
+        return MP_FrameTablePass(MP_BWPointTableWorker, p, MP_FrameAllThreadJobs());
+    }
+};
+
+struct ManualRGB : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 6, geometrySlot = 7;
+    static constexpr size_t extraBytes = 3 * 65536 * 2;
+    static constexpr bool onePass = true;
+    static constexpr MP_TaskFunc simpleWorker = MP_ManualRGBPointFastWorker;
+    static int prepare(MP_FilterJobContext& c, Params* p, void* extra) {
+        u16* tables = static_cast<u16*>(extra);
+        for (int ch = 0; ch < 3; ++ch) {
+            p->lummin = p->p[2 * ch][0] * 0.499f;
+            p->lummax = p->p[2 * ch + 1][0] * 0.499f + 0.501f;
+            c.table = tables + ch * 65536;
+            MP_JobContext = c;
+            const int rc = MP_FrameTablePass(MP_ManualRGBPointTableWorker, p, MP_FrameAllThreadJobs());
+            if (rc != MP_SUCCESS) return rc;
+        }
+        c.table = tables;
+        return MP_SUCCESS;
+    }
+    static void effect(const MP_FilterJobContext& c, const float*, const u16* in, float f[3]) {
+        f[0] = c.table[in[0]] * MP_SAMPLE_SCALE;
+        f[1] = c.table[65536 + in[1]] * MP_SAMPLE_SCALE;
+        f[2] = c.table[131072 + in[2]] * MP_SAMPLE_SCALE;
+    }
+};
+
+// The two drivers without a mix: a table pass on min(16, T) jobs and one row pass.
+int runStretch(int width, int height, u16* src, u16* dst, Params* params, u16* table,
+               MP_TaskFunc worker) {
+    MP_FrameScope scope;
+    u16* out = scope.output(width, height);
+    if (!out) return MP_OUTOFMEMORY;
+    MP_FilterJobContext c{};
+    c.width = (u32)width;
+    c.height = (u32)height;
+    c.params = params;
+    c.geometrySlot = -1;
+    c.curveSlot = -1;
+    c.opacity = 1.0f;
+    c.table = table;
+    MP_JobContext = c;
+    int rc = MP_FrameTablePass(MP_BWPointTableWorker, params, MP_FrameTableJobs());
+    if (rc != MP_SUCCESS) return rc;
+    MP_JobContext.source = src;
+    MP_JobContext.destination = out;
+    rc = MP_FrameOnePass(worker, params, height);
+    return MP_FrameFinish(rc, out, dst, width, height);
+}
+
+}  // namespace
+
+int MP_calcPixelbwpoint(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    int rc = MP_FrameCheck(width, height, src, dst, params);
+    if (rc != MP_SUCCESS) return rc;
+    u16* table = static_cast<u16*>(std::malloc(65536 * sizeof(u16)));
+    if (!table) return MP_OUTOFMEMORY;
+    rc = runStretch(width, height, src, dst, params, table, MP_BWPointFastWorker);
+    std::free(table);
+    return rc;
+}
+
+int MP_HalfBWPoint(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    int rc = MP_FrameCheck(width, height, src, dst, params);
+    if (rc != MP_SUCCESS) return rc;
+    u16* table = static_cast<u16*>(std::malloc(65536 * sizeof(u16)));
+    if (!table) return MP_OUTOFMEMORY;
+    rc = runStretch(width, height, src, dst, params, table, MP_HalfBWPointFastWorker);
+    std::free(table);
+    return rc;
+}
+
+int MP_calcPixelmanualbwpoint(int width, int height, u16* src, u16* dst, int, int,
+                              Params* params) {
+    return MP_RunPointFilter<ManualBW>(width, height, src, dst, params);
+}
+
+int MP_calcPixelautomaticbwpoint(int width, int height, u16* src, u16* dst, int, int,
+                                 Params* params) {
+    return MP_RunPointFilter<AutoBW>(width, height, src, dst, params);
+}
+
+int MP_calcPixelManualRGBpoint(int width, int height, u16* src, u16* dst, int, int,
+                               Params* params) {
+    return MP_RunPointFilter<ManualRGB>(width, height, src, dst, params);
+}

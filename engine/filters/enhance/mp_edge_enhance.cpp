@@ -1,0 +1,160 @@
+// Edge enhancer: a bilateral average of the signed square roots of the luminance differences to
+// the neighbours gives a detail value, turned into a brightness factor with a macro part (scales
+// the pixel) and a micro part (pushes it along its own colour direction).
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/mp_settings.h"
+#include "filters/enhance/mp_enhance.h"
+#include "filters/frame/mp_frame.h"
+#include "filters/smooth/mp_smooth.h"
+#include "tonemap/mp_tonemap.h"
+
+void MP_EnhanceTableWorker(TaskFuncParams job) {
+    for (u32 i = job.ystart; i < job.yend; ++i) {
+        const float x = (float)i * MP_SAMPLE_SCALE;
+        const float v = 1.0f / (x + 0.001f);
+        const float d = sqrtf(x);
+        MP_ValueTable[65536 + i] = v;
+        MP_DifferenceTable[65536 + i] = -d;
+        if (i > 0) {
+            MP_ValueTable[65536 - i] = v;
+            MP_DifferenceTable[65536 - i] = d;
+        }
+    }
+    const float* q = job.params->p[3];
+    MP_FillSplineLUT((int)job.ystart, (int)job.yend, MP_ShapeTable, q[0], q[2], q[4], q[6], q[8], q[10],
+                     q[1], q[3], q[5], q[7], q[9], q[11]);
+}
+
+void MP_PlaneFromRGB48Worker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const Params* p = job.params;
+    const i32 wr = (i32)(p->lumr * 16384.0f), wg = (i32)(p->lumg * 16384.0f), wb = (i32)(p->lumb * 16384.0f);
+    const size_t W = c.width;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        u16* out = c.plane + (size_t)y * W;
+        for (size_t x = 0; x < W; ++x, in += 3)
+            out[x] = (u16)(((i32)in[0] * wr + (i32)in[1] * wg + (i32)in[2] * wb) >> 14);
+    }
+}
+
+namespace {
+
+// Context: i[0] k, i[1] ls, i[2] panorama; f[0] weight scale s, f[1] A, f[2] B; plane L.
+// Returns the detail value t; *empty when the support holds no weight.
+inline float detail(const MP_FilterJobContext& c, int x, int y, bool* empty) {
+    const int W = (int)c.width, H = (int)c.height;
+    const int k = c.i[0], ls = c.i[1];
+    const bool pano = c.i[2] != 0;
+    const Params* p = c.params;
+    const int Lc = c.plane[(size_t)y * W + x];
+    const float* V = MP_ValueTable + 65536 - Lc;
+    const float* D = MP_DifferenceTable + 65536 - Lc;
+    int y1 = -k;
+    if (pano) {
+        if (y - k < 0) y1 = -y;
+    } else {
+        while (y + y1 < 0) y1 += ls;
+    }
+    const int y2 = y + k >= H - 1 ? H - 1 - y : k;
+    float G = 0.0f, S = 0.0f;
+    for (int ky = y1; ky <= y2; ky += ls) {
+        const int hw = std::min<int>(p->lx[500 + ky], 501);
+        const u16* row = c.plane + (size_t)(y + ky) * W;
+        const float* K = g_KernelWeightTable + (500 + ky) * 1001 + 500;
+        int x1 = -hw, x2 = hw;
+        if (!pano) {
+            while (x + x1 < 0) x1 += ls;
+            if (x + hw >= W - 1) x2 = W - 1 - x;
+        }
+        for (int kx = x1; kx <= x2; kx += ls) {
+            const int Ln = row[pano ? MP_FrameColumn(x + kx, W, true) : x + kx];
+            const float kw = kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, c.f[0]);
+            const float g = kw * V[Ln];
+            G += g;
+            S += g * D[Ln];
+        }
+    }
+    *empty = !(G > 0.0f);
+    return *empty ? 0.0f : S * (1.0f / G);
+}
+
+template <bool Full>
+void enhanceWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const float A = c.f[1], B = c.f[2];
+    const size_t W = c.width;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+            const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+            const float wgt = Full ? MP_FrameRegionWeight((int)x, (int)y, c) : 1.0f;
+            float e[3] = {s[0], s[1], s[2]};
+            if (wgt > 0.0f) {
+                bool empty = false;
+                const float t = detail(c, (int)x, (int)y, &empty);  // an empty support gives t = 0
+                const float n = 1.0f / (sqrtf(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]) + 0.001f);
+                const float F0 = ((n * 5.0f * t + 1.0f) * B + (t * 1.3f + 1.0f) * (1.0f - B)) * A + (1.0f - A);
+                const float m = MP_ShapeTable[c.plane[(size_t)y * W + x]];
+                if (Full) {
+                    for (int k = 0; k < 3; ++k) e[k] = (1.0f - m) * s[k] + m * F0 * s[k];
+                    MP_FrameFinalMix(s, e, 1.0f, wgt, c);
+                } else {
+                    const float F = F0 * m + (1.0f - m);
+                    for (int k = 0; k < 3; ++k) e[k] = F * s[k];
+                }
+            }
+            for (int k = 0; k < 3; ++k) out[k] = (u16)(MP_FrameClamp01(e[k]) * 65535.0f);
+        }
+    }
+}
+
+}  // namespace
+
+void MP_EnhanceWorker(TaskFuncParams job) { enhanceWorker<true>(job); }
+void MP_EnhanceFastWorker(TaskFuncParams job) { enhanceWorker<false>(job); }
+
+int MP_calcPixelEnhance(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    int rc = MP_FrameCheck(width, height, src, dst, params);
+    if (rc != MP_SUCCESS) return rc;
+    MP_FilterJobContext c{};
+    c.width = (u32)width;
+    c.height = (u32)height;
+    c.params = params;
+    c.geometrySlot = 5;
+    c.curveSlot = -1;
+    int k = 1, ls = 1;
+    MP_FrameKernelRadius(params, params->p[0][0], &k, &ls);
+    c.i[0] = k;
+    c.i[1] = ls;
+    c.i[2] = MP_UI_GetPanoramaMode() != 0;
+    c.f[0] = 65535.0f / (((float)k * 2.0f) * (float)k);
+    c.f[1] = params->p[1][0];
+    c.f[2] = params->p[2][0];
+    MP_FrameReadCombo(params, 4, &c.blendMode, &c.opacity);
+    MP_FrameScope scope;
+    u16* out = scope.output(width, height, (size_t)width * (size_t)height * 2);
+    if (!out) return MP_OUTOFMEMORY;
+    c.plane = static_cast<u16*>(scope.extra());
+    rc = MP_PrepareGeometrySets(width, height, 5, params);
+    if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
+    c.source = src;
+    MP_JobContext = c;
+    rc = MP_FrameOnePass(MP_LuminanceBandWorker, params, height);
+    if (rc == MP_SUCCESS) rc = MP_TMCalcKernelWeights(k, c.f[0], std::clamp<int>(params->lx_max, k, 500));
+    if (rc == MP_SUCCESS) {
+        MP_JobContext = c;
+        rc = MP_FrameTablePass(MP_EnhanceTableWorker, params, MP_FrameTableJobs());
+    }
+    if (rc == MP_SUCCESS) {
+        const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
+        c.destination = out;
+        MP_JobContext = c;
+        rc = MP_FrameRowPasses(full ? MP_EnhanceWorker : MP_EnhanceFastWorker, params, height, 1);
+    }
+    return MP_FrameFinish(rc, out, dst, width, height);
+}

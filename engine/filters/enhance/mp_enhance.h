@@ -1,0 +1,74 @@
+// Enhance, de-noise and colour/tone point filters: the drivers that have no kernel name and the
+// band workers that other drivers run. The kernel drivers are declared in
+// framework/mp_drivers.h.
+#pragma once
+
+#include "core/mp_params.h"
+#include "core/mp_tasks.h"
+#include "core/mp_types.h"
+#include "framework/mp_drivers.h"
+
+// Black and white point stretch at half strength: every sample becomes the mean of its
+// stretched value (lummin..lummax onto 0..65535) and itself. MP_SUCCESS or an engine error;
+// the destination is untouched on error.
+int MP_HalfBWPoint(int width, int height, u16* src, u16* dst, int srcBytesPerPixel,
+                   int dstBytesPerPixel, Params* params);
+
+// Table and row workers of the stretch (table in MP_JobContext.table).
+void MP_BWPointTableWorker(TaskFuncParams job);
+void MP_ManualRGBPointTableWorker(TaskFuncParams job);
+void MP_BWPointFastWorker(TaskFuncParams job);
+void MP_HalfBWPointFastWorker(TaskFuncParams job);
+void MP_ManualRGBPointFastWorker(TaskFuncParams job);
+
+// Colour luminosity and vibrance: transfer table (MP_ValueTable) and masking curve of slot 1.
+void MP_ColorIntensityTableWorker(TaskFuncParams job);
+
+// Highlight and shadow adjustment without the clipping step, on the caller's buffers (the
+// iterative tone mapping): aux is not otherwise used, presmooth (width x height x 3) receives the
+// pre-smoothing weights when the supersampling setting is on. MP_OUTOFMEMORY for a null buffer.
+int MP_LightShadowWithBuffers(int width, int height, u16* src, u16* dst, int srcBytesPerPixel,
+                              int dstBytesPerPixel, Params* params, u16* aux, u16* presmooth);
+void MP_LightShadowTableWorker(TaskFuncParams job);
+void MP_LightShadowScaledTableWorker(TaskFuncParams job);
+void MP_LightShadowBlendWorker(TaskFuncParams job);
+void MP_LightShadowFastWorker(TaskFuncParams job);
+void MP_LightShadowNoClipBlendWorker(TaskFuncParams job);
+void MP_LightShadowNoClipFastWorker(TaskFuncParams job);
+
+// Prepared-image mix workers: MP_JobContext.prepared mixed over the source into the destination
+// with regions (the worker's geometry slot), blend mode and opacity.
+void MP_WeighedBWWorker(TaskFuncParams job);              // slot 2
+void MP_WeighedRGBWorker(TaskFuncParams job);             // slot 4
+void MP_FlattenLuminanceBlendWorker(TaskFuncParams job);  // slot 5
+void MP_ToneCalibrateBlendWorker(TaskFuncParams job);     // slot 8
+void MP_BWCorrectionBlendWorker(TaskFuncParams job);      // slot 9
+void MP_RGBTransformBlendWorker(TaskFuncParams job);      // slot 10
+// Opacity-only mix in 14-bit fixed point: (prepared a + source (16384 - a)) >> 14.
+void MP_WeighedBWPrepassWorker(TaskFuncParams job);
+
+void MP_RGBTransformWorker(TaskFuncParams job);
+
+// Box-mean de-noise of the chain (with and without regions of slot 2) and the combined
+// pre-pass of loaded exposures.
+void MP_SubDeNoiseAverageWorker(TaskFuncParams job);
+void MP_SubDeNoiseAverageFastWorker(TaskFuncParams job);
+void MP_CombinedPrePassWorker(TaskFuncParams job);
+
+// Min-max de-noise workers (masking curve of slot 1 and ratio table; full and fast rows).
+void MP_DeNoiseMinMaxTableWorker(TaskFuncParams job);
+void MP_DeNoiseMinMaxWorker(TaskFuncParams job);
+void MP_DeNoiseMinMaxFastWorker(TaskFuncParams job);
+
+// Averaging de-noise workers (power table and masking curve of slot 1; full and fast rows).
+void MP_DeNoiseAverageTableWorker(TaskFuncParams job);
+void MP_DeNoiseAverageWorker(TaskFuncParams job);
+void MP_DeNoiseAverageFastWorker(TaskFuncParams job);
+
+// Edge enhancer: range table V (MP_ValueTable at 65536 + d), signed square roots D
+// (MP_DifferenceTable) and masking curve of slot 3 in MP_ShapeTable; full and fast rows.
+void MP_EnhanceTableWorker(TaskFuncParams job);
+void MP_EnhanceWorker(TaskFuncParams job);
+void MP_EnhanceFastWorker(TaskFuncParams job);
+// 16-bit luminance plane rows of MP_JobContext.source into MP_JobContext.plane.
+void MP_PlaneFromRGB48Worker(TaskFuncParams job);

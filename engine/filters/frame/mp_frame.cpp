@@ -1,0 +1,185 @@
+#include "filters/frame/mp_frame.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/mp_bandworkers.h"
+#include "core/mp_progress.h"
+#include "core/mp_settings.h"
+#include "core/mp_tables.h"
+#include "tonemap/mp_tonemap.h"
+
+MP_FilterJobContext MP_JobContext;
+float MP_ValueTable[131072];
+float MP_ShapeTable[65536];
+
+int MP_FrameCheck(int width, int height, const u16* src, const u16* dst, const Params* params) {
+    if (!src || !dst || !params) return MP_ZEROPOINTER;
+    if (width < 1 || height < 1) return MP_NORESOLUTION;
+    if (MP_UI_GetAbort()) return MP_ABORTED;
+    return MP_SUCCESS;
+}
+
+void MP_FrameReadCombo(const Params* params, int slot, int* blendMode, float* opacity) {
+    *blendMode = (int)params->p[slot][0];
+    *opacity = params->p[slot][1] * 0.01f;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Output blocks, one per nesting level.
+
+namespace {
+constexpr int kLevels = 4;
+struct Block {
+    void* data = nullptr;
+    size_t size = 0;
+};
+Block g_blocks[kLevels];
+int g_level = 0;
+}  // namespace
+
+MP_FrameScope::MP_FrameScope() : m_level(g_level++) {}
+MP_FrameScope::~MP_FrameScope() { --g_level; }
+
+u16* MP_FrameScope::output(int width, int height, size_t extraBytes) {
+    if (m_level >= kLevels) return nullptr;
+    const size_t image = ((size_t)width * (size_t)height * 6 + 15) & ~(size_t)15;
+    const size_t bytes = image + extraBytes;
+    Block& b = g_blocks[m_level];
+    if (bytes > b.size) {
+        std::free(b.data);
+        b.data = std::malloc(bytes);
+        b.size = b.data ? bytes : 0;
+        if (!b.data) return nullptr;
+    }
+    m_extra = extraBytes ? static_cast<char*>(b.data) + image : nullptr;
+    return static_cast<u16*>(b.data);
+}
+
+void MP_FrameReleaseBuffers() {
+    for (int i = g_level; i < kLevels; ++i) {
+        std::free(g_blocks[i].data);
+        g_blocks[i] = Block{};
+    }
+}
+
+int MP_FrameFinish(int rc, const u16* out, u16* dst, int width, int height) {
+    if (rc == MP_SUCCESS && MP_UI_GetAbort()) rc = MP_ABORTED;
+    if (rc != MP_SUCCESS) return rc;
+    if (out != dst) std::memcpy(dst, out, (size_t)width * (size_t)height * 6);
+    return MP_SUCCESS;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Passes.
+
+int MP_FrameTableJobs() { return std::min(16, MP_UI_GetThreadCount()); }
+int MP_FrameAllThreadJobs() { return std::max(1, MP_UI_GetThreadCount()); }
+
+int MP_FrameTablePass(MP_TaskFunc worker, Params* params, int jobs, int entries) {
+    if (MP_UI_GetAbort()) return MP_ABORTED;
+    const int C = std::max(1, jobs);
+    TaskFuncParams job{};
+    job.params = params;
+    job.context = &MP_JobContext;
+    job.jobcount = (u32)C;
+    u32 begin = 0;
+    for (int i = 1; i <= C; ++i) {
+        u32 end = (u32)std::min((int)((float)i * (float)entries / (float)C), entries);
+        if (i == C) end = (u32)entries;
+        if (end <= begin) continue;
+        job.ystart = begin;
+        job.yend = end;
+        job.jobindex = (u32)(i - 1);
+        MP_StartTask(worker, job);
+        begin = end;
+    }
+    MP_WaitForAllTasks();
+    return MP_UI_GetAbort() ? MP_ABORTED : MP_SUCCESS;
+}
+
+int MP_FrameOnePass(MP_TaskFunc worker, Params* params, int height) {
+    TaskFuncParams templ{};
+    templ.params = params;
+    templ.context = &MP_JobContext;
+    return MP_RunBands(worker, templ, height, 1, 0, false);
+}
+
+int MP_FrameRowPasses(MP_TaskFunc worker, Params* params, int height, int progressEvery) {
+    const int T = std::max(1, MP_UI_GetThreadCount());
+    const int P = std::max((int)((float)height / (float)(T * 64)), 1);
+    TaskFuncParams job{};
+    job.params = params;
+    job.context = &MP_JobContext;
+    job.jobcount = (u32)T;
+    job.ystart = 0;
+    for (int k = 0; k < P; ++k) {
+        if (MP_UI_GetAbort()) return MP_ABORTED;
+        for (int i = 1; i <= T; ++i) {
+            job.yend = MP_BandEnd(i, T, k, P, height);
+            job.jobindex = (u32)(i - 1);
+            if (job.yend > job.ystart) {
+                MP_StartTask(worker, job);
+                job.ystart = job.yend;
+            }
+        }
+        MP_WaitForAllTasks();
+        if (progressEvery > 0 && k % progressEvery == 0)
+            MP_ReportKernelProgress((float)job.ystart / (float)height);
+    }
+    return MP_UI_GetAbort() ? MP_ABORTED : MP_SUCCESS;
+}
+
+void MP_FrameReportDone() {
+    ReportProgress(MP_KernelProgressId, MP_KernelProgressOffset + MP_KernelProgressScale);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shared workers.
+
+void MP_SplineLUTWorkerSlider1(TaskFuncParams job) { MP_SplineLUTWorkerSlot<1>(job); }
+void MP_SplineLUTWorkerSlider2(TaskFuncParams job) { MP_SplineLUTWorkerSlot<2>(job); }
+void MP_SplineLUTWorkerSlider3(TaskFuncParams job) { MP_SplineLUTWorkerSlot<3>(job); }
+
+namespace {
+template <int... Slots>
+struct CurveWorkers {
+    static constexpr MP_TaskFunc table[] = {MP_SplineLUTWorkerSlot<Slots>...};
+};
+}  // namespace
+
+int MP_FrameFillCurve(Params* params, int slot) {
+    if (slot < 0 || slot >= MP_MAX_PARAMETER) return MP_SUCCESS;
+    const MP_TaskFunc worker = CurveWorkers<0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10>::table[slot];
+    return MP_FrameTablePass(worker, params, MP_FrameTableJobs());
+}
+
+void MP_LuminanceBandWorker(TaskFuncParams job) {
+    // The engine's luminance plane worker, fed from the filter job context (no per-pixel
+    // weights: the filters that use them run MP_LuminancePlaneWorker themselves).
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    MP_BandWorkerContext b{};
+    b.width = (i32)c.width;
+    b.height = (i32)c.height;
+    b.source = c.source;
+    b.luminance = c.plane;
+    job.context = &b;
+    MP_LuminancePlaneWorker(job);
+}
+
+void MP_FrameKernelRadius(const Params* params, float v, int* radius, int* step) {
+    int k0 = (int)(v * 500.0f * params->previewscalingfactor * params->unit_kernel_multiplier);
+    k0 = std::clamp(k0, 0, 500);
+    const int divisor = std::max(1, (int)params->cpu_loopstep_mulitplier);
+    const int t = std::max(1, params->loopstep + k0 / divisor);
+    if (k0 % t != 0) k0 -= k0 % t;
+    *radius = std::max(k0, 1);
+    *step = t;
+}
+
+float MP_FrameKernelWeight(int dy, int dx, float s) {
+    if (dx >= -500 && dx <= 500 && dy >= -500 && dy <= 500) return MP_TMKernelWeight(dy, dx);
+    const int i = (int)std::min((float)(dx * dx + dy * dy) * s, 65535.0f);
+    return MP_ExpTable[i];
+}

@@ -1,0 +1,228 @@
+// Gaussian smoothing (four box passes whose radius is a fraction of the shorter side), its colour
+// variant (hue and saturation from the blur, lightness from the source) and the aura glow (a
+// blurred copy screened over a darkened copy, then stretched by the automatic black/white point).
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "core/mp_blur.h"
+#include "core/mp_helpers.h"
+#include "core/mp_image.h"
+#include "core/mp_progress.h"
+#include "core/mp_settings.h"
+#include "filters/enhance/mp_enhance.h"
+#include "filters/frame/mp_frame.h"
+#include "filters/smooth/mp_smooth.h"
+
+namespace {
+
+// Blur radius of the relative slider value: trunc(min(w, h) x v^1.3 x 0.48).
+int gaussRadius(int width, int height, float v) {
+    return (int)(std::min((float)width, (float)height) * powf(v, 1.3f) * 0.48f);
+}
+
+// `passes` box passes of radius r / passes from src into blurred; a copy when that radius is 0.
+int blurInto(int r, int passes, int width, int height, const u16* src, u16* blurred, void* temp) {
+    if (passes < 1 || r / passes < 1) {
+        std::memcpy(blurred, src, (size_t)width * (size_t)height * 6);
+        return MP_SUCCESS;
+    }
+    const int rc = temp ? MP_MT_BoxBlurRGB48Ex(r, passes, width, height, src, blurred, 6, 6, temp)
+                        : MP_MT_BoxBlurRGB48(r, passes, width, height, src, blurred, 6, 6);
+    return rc;
+}
+
+inline void colourOf(const float S[3], const float B[3], float F[3]) {
+    float hB, sB, lB, hS, sS, lS;
+    MP_RGBToHSL(B[0], B[1], B[2], &hB, &sB, &lB);
+    MP_RGBToHSL(S[0], S[1], S[2], &hS, &sS, &lS);
+    MP_HSLToRGB(hB, sqrtf(sS * sB), lS, &F[0], &F[1], &F[2]);
+}
+
+// Context: aux the blurred image. Colour: F from the colour variant; else F = B.
+template <bool Colour, bool Blend>
+void gaussWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const size_t w = c.width;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const size_t row = (size_t)y * w * 3;
+        const u16* in = c.source + row;
+        const u16* bl = c.aux + row;
+        u16* out = c.destination + row;
+        for (size_t x = 0; x < w; ++x, in += 3, bl += 3, out += 3) {
+            const float S[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+            const float wgt = Blend ? MP_FrameRegionWeight((int)x, (int)y, c) : 1.0f;
+            float F[3] = {S[0], S[1], S[2]};
+            if (wgt > 0.0f) {
+                const float B[3] = {bl[0] * MP_SAMPLE_SCALE, bl[1] * MP_SAMPLE_SCALE, bl[2] * MP_SAMPLE_SCALE};
+                if (Colour) colourOf(S, B, F);
+                else F[0] = B[0], F[1] = B[1], F[2] = B[2];
+                if (Blend) MP_FrameFinalMix(S, F, 1.0f, wgt, c);
+            }
+            for (int k = 0; k < 3; ++k) out[k] = (u16)(MP_FrameClamp01(F[k]) * 65535.0f);
+        }
+    }
+}
+
+int runGauss(bool colour, int width, int height, u16* src, u16* dst, Params* params) {
+    int rc = MP_FrameCheck(width, height, src, dst, params);
+    if (rc != MP_SUCCESS) return rc;
+    MP_FilterJobContext c{};
+    c.width = (u32)width;
+    c.height = (u32)height;
+    c.params = params;
+    c.geometrySlot = 2;
+    c.curveSlot = -1;
+    const int r = gaussRadius(width, height, params->p[0][0]);
+    MP_FrameReadCombo(params, 1, &c.blendMode, &c.opacity);
+    MP_FrameScope scope;
+    u16* out = scope.output(width, height, (size_t)width * (size_t)height * 6);
+    if (!out) return MP_OUTOFMEMORY;
+    u16* blurred = static_cast<u16*>(scope.extra());
+    rc = MP_PrepareGeometrySets(width, height, 2, params);
+    if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
+    rc = blurInto(r, 4, width, height, src, blurred, nullptr);
+    if (rc != MP_SUCCESS) return rc == MP_ABORTED ? rc : MP_OUTOFMEMORY;
+    const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
+    if (!full && !colour) {
+        // The blurred image is the result.
+        rc = MP_UI_GetAbort() ? MP_ABORTED : MP_SUCCESS;
+        if (rc == MP_SUCCESS) MP_ReportKernelProgress(1.0f);
+        return MP_FrameFinish(rc, blurred, dst, width, height);
+    }
+    c.source = src;
+    c.destination = out;
+    c.aux = blurred;
+    MP_JobContext = c;
+    MP_TaskFunc worker = colour ? (full ? MP_GaussSaturationSmoothBlendWorker : MP_GaussSaturationSmoothFastWorker)
+                                : MP_GaussSmoothBlendWorker;
+    rc = MP_FrameRowPasses(worker, params, height, 1);
+    return MP_FrameFinish(rc, out, dst, width, height);
+}
+
+// Aura. Context: f[0] exponent, f[1] k; aux the blurred image.
+template <bool Blend>
+void auraWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const float k = c.f[1];
+    const size_t w = c.width;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const size_t row = (size_t)y * w * 3;
+        const u16* in = c.source + row;
+        const u16* bl = c.aux + row;
+        u16* out = c.destination + row;
+        for (size_t x = 0; x < w; ++x, in += 3, bl += 3, out += 3) {
+            const float S[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+            const float wgt = Blend ? MP_FrameRegionWeight((int)x, (int)y, c) : 1.0f;
+            float F[3] = {S[0], S[1], S[2]};
+            if (wgt > 0.0f) {
+                for (int j = 0; j < 3; ++j) {
+                    const float t = Blend ? MP_ValueTable[(int)(S[j] * 65535.0f)] : MP_ValueTable[in[j]];
+                    const float u = 1.0f - (1.0f - t) * (1.0f - bl[j] * MP_SAMPLE_SCALE);
+                    F[j] = MP_FrameClamp01(t + (u - t) * k);
+                }
+                if (Blend) MP_FrameFinalMix(S, F, 1.0f, wgt, c);
+            }
+            for (int j = 0; j < 3; ++j) out[j] = (u16)(F[j] * 65535.0f);
+        }
+    }
+}
+
+int runAura(int passes, int width, int height, u16* src, u16* dst, int sb, int db, Params* params,
+            u16* blurred, u16* temp) {
+    MP_FilterJobContext c{};
+    c.width = (u32)width;
+    c.height = (u32)height;
+    c.params = params;
+    c.geometrySlot = 4;
+    c.curveSlot = -1;
+    const int r = gaussRadius(width, height, params->p[0][0]);
+    c.f[1] = params->p[1][0];
+    c.f[0] = params->p[2][0] * 3.0f + 1.0f;
+    MP_FrameReadCombo(params, 3, &c.blendMode, &c.opacity);
+    // The black/white point runs on a private record: the caller's record stays as it was, so
+    // that a second run with it gives the same picture.
+    Params bw = *params;
+    for (int s = 0; s < MP_MAX_PARAMETER; ++s) std::memset(bw.p[s], 0, sizeof(bw.p[s]));
+    bw.p[0][1] = 100.0f;
+    std::memcpy(bw.p[1], params->p[4], sizeof(bw.p[1]));
+
+    MP_FrameScope scope;
+    u16* out = scope.output(width, height);
+    if (!out) return MP_OUTOFMEMORY;
+    Params* prepared = params;
+    Params local = *params;  // regions are prepared on a copy as well
+    prepared = &local;
+    int rc = MP_PrepareGeometrySets(width, height, 4, prepared);
+    if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
+    c.params = prepared;
+    MP_JobContext = c;
+    rc = MP_FrameTablePass(MP_GammaTableWorker, prepared, MP_FrameTableJobs());
+    if (rc != MP_SUCCESS) return rc;
+    rc = blurInto(r, passes, width, height, src, blurred, temp);
+    if (rc != MP_SUCCESS) return rc == MP_ABORTED ? rc : MP_OUTOFMEMORY;
+    const bool full = MP_FrameNeedsFullMix(prepared, c.blendMode, c.opacity);
+    c.source = src;
+    c.destination = out;
+    c.aux = blurred;
+    MP_JobContext = c;
+    rc = MP_FrameRowPasses(full ? MP_GaussAuraBlendWorker : MP_GaussAuraFastWorker, prepared, height, 4);
+    if (rc != MP_SUCCESS) return rc;
+    MP_MT_CalcLuminanceMinMax((float)width, (float)height, out, &bw.lummin, &bw.lummax);
+    rc = MP_calcPixelautomaticbwpoint(width, height, out, out, sb, db, &bw);
+    return MP_FrameFinish(rc, out, dst, width, height);
+}
+
+}  // namespace
+
+void MP_GaussSmoothBlendWorker(TaskFuncParams job) { gaussWorker<false, true>(job); }
+void MP_GaussSmoothCopyWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const size_t n = (size_t)c.width * 3;
+    std::memcpy(c.destination + job.ystart * n, c.aux + job.ystart * n,
+                (size_t)(job.yend - job.ystart) * n * sizeof(u16));
+}
+void MP_GaussSaturationSmoothBlendWorker(TaskFuncParams job) { gaussWorker<true, true>(job); }
+void MP_GaussSaturationSmoothFastWorker(TaskFuncParams job) { gaussWorker<true, false>(job); }
+void MP_GaussAuraBlendWorker(TaskFuncParams job) { auraWorker<true>(job); }
+void MP_GaussAuraFastWorker(TaskFuncParams job) { auraWorker<false>(job); }
+
+void MP_GammaTableWorker(TaskFuncParams job) {
+    const float e = static_cast<const MP_FilterJobContext*>(job.context)->f[0];
+    for (u32 i = job.ystart; i < job.yend; ++i) MP_ValueTable[i] = powf((float)i * MP_SAMPLE_SCALE, e);
+}
+
+int MP_calcPixelGaussSmooth(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return runGauss(false, width, height, src, dst, params);
+}
+
+int MP_calcPixelGaussSaturationSmooth(int width, int height, u16* src, u16* dst, int, int,
+                                      Params* params) {
+    return runGauss(true, width, height, src, dst, params);
+}
+
+int MP_calcPixelGaussAura(int passes, int width, int height, u16* src, u16* dst, int sb, int db,
+                          Params* params) {
+    int rc = MP_FrameCheck(width, height, src, dst, params);
+    if (rc != MP_SUCCESS) return rc;
+    const size_t bytes = (size_t)width * (size_t)height * 6;
+    std::unique_ptr<u16[]> blurred(new (std::nothrow) u16[bytes / 2]);
+    std::unique_ptr<u16[]> temp(new (std::nothrow) u16[bytes / 2]);
+    if (!blurred || !temp) return MP_OUTOFMEMORY;
+    return runAura(passes, width, height, src, dst, sb, db, params, blurred.get(), temp.get());
+}
+
+int MP_GaussAuraWithBuffers(int passes, int width, int height, u16* src, u16* dst, int sb, int db,
+                            Params* params, u16* blurred, u16* temp) {
+    if (!blurred) return MP_OUTOFMEMORY;
+    int rc = MP_FrameCheck(width, height, src, dst, params);
+    if (rc != MP_SUCCESS) return rc;
+    return runAura(passes, width, height, src, dst, sb, db, params, blurred, temp);
+}
+
+// The kernel table's entry: four box passes.
+int MP_calcPixelGaussAura(int width, int height, u16* src, u16* dst, int sb, int db, Params* params) {
+    return MP_calcPixelGaussAura(4, width, height, src, dst, sb, db, params);
+}

@@ -1,0 +1,264 @@
+// Local contrast: the difference between a pixel's luminance and the bilateral mean of its disc
+// is raised (or lowered) and applied to R, G and B as one factor. The luminance comes from a
+// de-noised copy; a texture mask keeps flat areas and noise out.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/mp_bandworkers.h"
+#include "core/mp_presmooth.h"
+#include "core/mp_progress.h"
+#include "core/mp_settings.h"
+#include "filters/enhance/mp_enhance.h"
+#include "filters/frame/mp_frame.h"
+#include "filters/masks/mp_masks.h"
+#include "filters/smooth/mp_smooth.h"
+#include "tonemap/mp_tonemap.h"
+
+float MP_DifferenceTable[131072];
+
+void MP_LocalContrastTableWorker(TaskFuncParams job) {
+    const float* q = job.params->p[2];
+    MP_FillSplineLUT((int)job.ystart, (int)job.yend, MP_CurveLUT, q[0], q[2], q[4], q[6], q[8], q[10],
+                     q[1], q[3], q[5], q[7], q[9], q[11]);
+    for (u32 i = job.ystart; i < job.yend; ++i) {
+        const float x = (float)i * MP_SAMPLE_SCALE;
+        MP_ShapeTable[i] = powf(x, (float)i * 4.0f * MP_SAMPLE_SCALE + 1.0f);
+        const float w = 1.0f / ((float)i * MP_SAMPLE_SCALE + 0.01f);
+        MP_DifferenceTable[65536 + i] = w;
+        if (i > 0) MP_DifferenceTable[65536 - i] = w;
+    }
+}
+
+namespace {
+
+// Context: i[0] r, i[1] t, i[2] panorama; f[0] strength s, f[1] kernel weight scale; plane L;
+// aux: the texture mask M.
+struct Disc {
+    float G;
+    float V;
+};
+
+inline Disc bilateral(const MP_FilterJobContext& c, int x, int y, int cv) {
+    const int W = (int)c.width, H = (int)c.height;
+    const int r = c.i[0], t = c.i[1];
+    const bool pano = c.i[2] != 0;
+    const Params* p = c.params;
+    const int dy1 = std::min(r, H - 1 - y);
+    int dy0 = -r;
+    if (y - r < 0) dy0 = pano ? -y : -r + ((r - y + t - 1) / t) * t;
+    float G = 0.0f, V = 0.0f;
+    const float* diff = MP_DifferenceTable + 65536 - cv;
+    for (int dy = dy0; dy <= dy1; dy += t) {
+        const int h = std::min<int>(p->lx[500 + dy], 501);
+        const u16* row = c.plane + (size_t)(y + dy) * W;
+        const float* K = g_KernelWeightTable + (500 + dy) * 1001 + 500;
+        if (pano) {
+            for (int dx = -h; dx <= h; dx += t) {
+                const int v = row[MP_FrameColumn(x + dx, W, true)];
+                const float g = diff[v] * (dx >= -500 && dx <= 500 ? K[dx] : MP_FrameKernelWeight(dy, dx, c.f[1]));
+                G += g;
+                V += g * (float)v;
+            }
+        } else {
+            const int dx0 = x - h >= 0 ? -h : -h + ((h - x + t - 1) / t) * t;
+            const int dx1 = std::min(h, W - 1 - x);
+            for (int dx = dx0; dx <= dx1; dx += t) {
+                const int v = row[x + dx];
+                const float g = diff[v] * (dx <= 500 ? K[dx] : MP_FrameKernelWeight(dy, dx, c.f[1]));
+                G += g;
+                V += g * (float)v;
+            }
+        }
+    }
+    return {G, V};
+}
+
+template <bool Full>
+void contrastWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const float s = c.f[0];
+    const size_t W = c.width;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+            const size_t i = (size_t)y * W + x;
+            const int M = c.aux[i];
+            const int cv = c.plane[i];
+            if (Full) {
+                const float sp[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+                const float wgt = MP_FrameRegionWeight((int)x, (int)y, c);
+                float f[3] = {sp[0], sp[1], sp[2]};
+                if (wgt > 0.0f) {
+                    if (M > 255) {
+                        const Disc d = bilateral(c, (int)x, (int)y, cv);
+                        // An empty disc (all weights 0) keeps the pixel's own luminance.
+                        const float u = d.G > 0.0f ? (1.0f / d.G) * (d.V * MP_SAMPLE_SCALE) : (float)cv * MP_SAMPLE_SCALE;
+                        const float lc = (float)cv * MP_SAMPLE_SCALE;
+                        const float dd = lc - u;
+                        const float a = MP_ShapeTable[(int)(fabsf(dd) * 65535.0f) % 65536];
+                        const float lc2 = dd < 0.0f ? lc - s * a : lc + s * a;
+                        const float ratio = lc2 / (lc + 0.001f);
+                        const float m = (float)M * MP_CurveLUT[cv] * MP_SAMPLE_SCALE;
+                        for (int k = 0; k < 3; ++k) {
+                            const float e = MP_FrameClamp01(sp[k] * ratio);
+                            f[k] = e * m + (1.0f - m) * sp[k];
+                        }
+                    }
+                    MP_FrameFinalMix(sp, f, 1.0f, wgt, c);
+                }
+                for (int k = 0; k < 3; ++k) out[k] = (u16)(f[k] * 65535.0f);
+            } else {
+                if (M <= 255) {
+                    out[0] = in[0];
+                    out[1] = in[1];
+                    out[2] = in[2];
+                    continue;
+                }
+                const Disc d = bilateral(c, (int)x, (int)y, cv);
+                const float u16v = d.G > 0.0f ? d.V / d.G : (float)cv;
+                const float d16 = (float)cv - u16v;
+                const float a = MP_ShapeTable[std::abs((int)d16) % 65536];
+                const float D = (s * 65535.0f) * a;
+                const float c2 = u16v > (float)cv ? (float)cv - D : (float)cv + D;
+                const float ratio = c2 / ((float)cv + 65.536f);
+                const float m = (float)M * MP_CurveLUT[cv] * MP_SAMPLE_SCALE;
+                float F = ratio * m + (1.0f - m);
+                if (F < 0.0f) F = 0.0f;
+                for (int k = 0; k < 3; ++k) out[k] = (u16)MP_MinF((float)in[k] * F, 65535.0f);
+            }
+        }
+    }
+}
+
+// The shared run. mask, denoised: width x height (x 3) buffers; presmooth may be null.
+// ownProgress: the driver's progress handling (scaled de-noise, reports, halved window).
+int runLocalContrast(int width, int height, u16* src, u16* out, int sb, int db, Params* params,
+                     u16* mask, u16* presmooth, u16* denoised, bool ownProgress) {
+    const float psf = params->previewscalingfactor;
+    int r = 1, t = 1;
+    MP_FrameKernelRadius(params, params->p[0][0], &r, &t);
+    float q = params->p[1][0] - 0.25f;
+    if (q > 0.0f) q = 1.5f * powf(q / 0.75f, 0.75f);
+    const float s = 5.0f * q;
+
+    // De-noised copy on a private record: sharpness 0.5, a flat curve of 1, no blend, no regions.
+    Params dn = *params;
+    dn.p[0][0] = 0.5f;
+    for (int k = 0; k < 6; ++k) {
+        dn.p[1][2 * k] = 0.2f * (float)k;
+        dn.p[1][2 * k + 1] = 1.0f;
+    }
+    dn.p[2][0] = 0.0f;
+    dn.p[2][1] = 100.0f;
+    std::memset(dn.p[3], 0, sizeof(dn.p[3]));
+    if (ownProgress) MP_KernelProgressScale /= 10.0f;
+    int rc = MP_calcPixelDeNoiseMinMax(width, height, src, denoised, sb, db, &dn);
+    if (ownProgress) MP_KernelProgressScale *= 10.0f;
+    if (rc != MP_SUCCESS) return rc == MP_ABORTED ? rc : MP_OUTOFMEMORY;
+
+    u16* L = static_cast<u16*>(std::malloc((size_t)width * (size_t)height * 2));
+    if (!L) return MP_OUTOFMEMORY;
+    const bool weights = presmooth && MP_UI_GetSupersampling() > 0;
+    if (weights) MP_PreSmoothImage(params->p[0][0], denoised, presmooth, width, height, sb, db);
+
+    MP_FilterJobContext c{};
+    c.width = (u32)width;
+    c.height = (u32)height;
+    c.params = params;
+    c.geometrySlot = 4;
+    c.curveSlot = -1;
+    c.i[0] = r;
+    c.i[1] = t;
+    c.i[2] = MP_UI_GetPanoramaMode() != 0;
+    c.f[0] = s;
+    c.f[1] = 65535.0f / ((float)r * 2.0f * (float)r);
+    MP_FrameReadCombo(params, 3, &c.blendMode, &c.opacity);
+    MP_JobContext = c;
+    rc = MP_FrameTablePass(MP_LocalContrastTableWorker, params, MP_FrameTableJobs());
+    if (rc == MP_SUCCESS) {
+        MP_BandWorkerContext b{};
+        b.width = width;
+        b.height = height;
+        b.source = denoised;
+        b.luminance = L;
+        b.weights = weights ? presmooth : nullptr;
+        TaskFuncParams templ{};
+        templ.params = params;
+        templ.context = &b;
+        rc = MP_RunBands(MP_LuminancePlaneWorker, templ, height, 1, 0, false);
+    }
+    if (rc == MP_SUCCESS) {
+        if (ownProgress) ReportProgress(MP_KernelProgressId, MP_KernelProgressOffset + 0.2f * MP_KernelProgressScale);
+        MP_MT_ShapeMask(0.8f, 0.0f, s, 1, MP_UI_GetThreadCount(), width, height, L, mask, params);
+        const float b = psf * 20.0f;
+        if (b >= 0.001f) {
+            MP_MT_NormalizeMask(mask, width, height, params);
+            rc = MP_BlurMask(mask, width, height, b);
+            if (rc != MP_SUCCESS && rc != MP_ABORTED) rc = MP_OUTOFMEMORY;
+        }
+        MP_MT_NormalizeMask(mask, width, height, params);
+    }
+    if (rc == MP_SUCCESS) {
+        rc = MP_TMCalcKernelWeights(r, c.f[1], std::clamp<int>(params->lx_max, r, 500));
+    }
+    if (rc == MP_SUCCESS) {
+        if (ownProgress) ReportProgress(MP_KernelProgressId, MP_KernelProgressOffset + 0.5f * MP_KernelProgressScale);
+        rc = MP_PrepareGeometrySets(width, height, 4, params);
+        if (rc == MP_SUCCESS) {
+            const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
+            if (ownProgress) {
+                MP_KernelProgressScale *= 0.5f;
+                MP_KernelProgressOffset += MP_KernelProgressScale;
+            }
+            c.source = src;
+            c.destination = out;
+            c.plane = L;
+            c.aux = mask;
+            MP_JobContext = c;
+            rc = MP_FrameRowPasses(full ? MP_LocalContrastWorker : MP_LocalContrastFastWorker, params, height,
+                                   ownProgress ? 1 : 0);
+        }
+    }
+    std::free(L);
+    return rc;
+}
+
+}  // namespace
+
+void MP_LocalContrastWorker(TaskFuncParams job) { contrastWorker<true>(job); }
+void MP_LocalContrastFastWorker(TaskFuncParams job) { contrastWorker<false>(job); }
+
+int MP_calcPixelLocalContrast(int width, int height, u16* src, u16* dst, int sb, int db, Params* params) {
+    int rc = MP_FrameCheck(width, height, src, dst, params);
+    if (rc != MP_SUCCESS) return rc;
+    const size_t pixels = (size_t)width * (size_t)height;
+    MP_FrameScope scope;
+    u16* out = scope.output(width, height, pixels * 6);
+    u16* mask = static_cast<u16*>(std::malloc(pixels * 2));
+    u16* presmooth = MP_UI_GetSupersampling() > 0 ? static_cast<u16*>(std::malloc(pixels * 6)) : nullptr;
+    if (!out || !mask) {
+        std::free(mask);
+        std::free(presmooth);
+        return MP_OUTOFMEMORY;
+    }
+    rc = runLocalContrast(width, height, src, out, sb, db, params, mask, presmooth,
+                          static_cast<u16*>(scope.extra()), true);
+    std::free(mask);
+    std::free(presmooth);
+    return MP_FrameFinish(rc, out, dst, width, height);
+}
+
+int MP_LocalContrastWithBuffers(int width, int height, u16* src, u16* dst, int sb, int db, Params* params,
+                                u16* mask, u16* presmooth, u16* denoised) {
+    if (!mask || !denoised) return MP_OUTOFMEMORY;
+    int rc = MP_FrameCheck(width, height, src, dst, params);
+    if (rc != MP_SUCCESS) return rc;
+    MP_FrameScope scope;
+    u16* out = scope.output(width, height);
+    if (!out) return MP_OUTOFMEMORY;
+    rc = runLocalContrast(width, height, src, out, sb, db, params, mask, presmooth, denoised, false);
+    return MP_FrameFinish(rc, out, dst, width, height);
+}

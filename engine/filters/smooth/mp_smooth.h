@@ -1,0 +1,55 @@
+// Smoothing, local contrast and glow filters: the entries without a kernel name, the overloads
+// with extra arguments and the band workers that other drivers run. The kernel drivers are
+// declared in framework/mp_drivers.h.
+#pragma once
+
+#include "core/mp_params.h"
+#include "core/mp_tasks.h"
+#include "core/mp_types.h"
+#include "framework/mp_drivers.h"
+
+// Gaussian smoothing workers (MP_JobContext.aux: the blurred image). The copy worker writes
+// the blurred rows unchanged.
+void MP_GaussSmoothBlendWorker(TaskFuncParams job);
+void MP_GaussSmoothCopyWorker(TaskFuncParams job);
+void MP_GaussSaturationSmoothBlendWorker(TaskFuncParams job);
+void MP_GaussSaturationSmoothFastWorker(TaskFuncParams job);
+
+// Aura glow with `passes` box passes (the kernel table runs 4). Stretches its result with the
+// automatic black/white point on a private record: the caller's Params is left as it was.
+// MP_OUTOFMEMORY when a buffer cannot be had or the blur fails; the destination is then untouched.
+int MP_calcPixelGaussAura(int passes, int width, int height, u16* src, u16* dst,
+                          int srcBytesPerPixel, int dstBytesPerPixel, Params* params);
+// The same on the caller's buffers: blurred (width x height x 6 bytes, required) and temp (the
+// blur's temporary image of the same size, or null).
+int MP_GaussAuraWithBuffers(int passes, int width, int height, u16* src, u16* dst,
+                            int srcBytesPerPixel, int dstBytesPerPixel, Params* params,
+                            u16* blurred, u16* temp);
+void MP_GaussAuraBlendWorker(TaskFuncParams job);
+void MP_GaussAuraFastWorker(TaskFuncParams job);
+// MP_ValueTable[i] = (i / 65535)^MP_JobContext.f[0] over the job's entries.
+void MP_GammaTableWorker(TaskFuncParams job);
+
+// Local contrast on the caller's buffers (the iterative tone mapping): mask (width x height),
+// presmooth (width x height x 3, or null) and denoised (width x height x 3). No progress
+// reports. MP_OUTOFMEMORY when mask or denoised is null or the inner de-noise fails.
+int MP_LocalContrastWithBuffers(int width, int height, u16* src, u16* dst, int srcBytesPerPixel,
+                                int dstBytesPerPixel, Params* params, u16* mask, u16* presmooth,
+                                u16* denoised);
+void MP_LocalContrastTableWorker(TaskFuncParams job);
+void MP_LocalContrastWorker(TaskFuncParams job);
+void MP_LocalContrastFastWorker(TaskFuncParams job);
+// Range weights by signed difference d of two 16-bit values at 65536 + d.
+extern float MP_DifferenceTable[131072];
+
+// Edge-preserving smoothing: masking curve of slot 2, edge table A (MP_ValueTable at 65536 + d)
+// and range table D (MP_DifferenceTable at 65536 + d) for the exponent in MP_JobContext.f[0].
+void MP_ImageSmoothTableWorker(TaskFuncParams job);
+void MP_ImageSmoothBlendWorker(TaskFuncParams job);
+void MP_ImageSmoothFastWorker(TaskFuncParams job);
+
+// Image bloom: luminance plane rows (with the pre-smoothing weights in MP_JobContext.aux when
+// present) and the full and fast row workers.
+void MP_ImageBloomLuminanceWorker(TaskFuncParams job);
+void MP_ImageBloomWorker(TaskFuncParams job);
+void MP_ImageBloomFastWorker(TaskFuncParams job);
