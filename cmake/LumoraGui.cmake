@@ -23,6 +23,10 @@ if(APP_SOURCES)
   target_include_directories(lumora_app PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(lumora_app PUBLIC lumora_gui Qt6::Xml Qt6::Network Qt6::PrintSupport Qt6::Concurrent)
   target_precompile_headers(lumora_app PRIVATE ${LUMORA_QT_PCH})
+  # The RAW library's camera list (the supported RAW cameras window).
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(LIBRAW REQUIRED IMPORTED_TARGET libraw)
+  target_link_libraries(lumora_app PRIVATE PkgConfig::LIBRAW)
 endif()
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/app/main.cpp)

@@ -38,3 +38,4 @@
 #include "core/mp_tasks.h"
 #include "tonemap/mp_tonemap.h"
 #include "core/mp_types.h"
+#include "core/mp_widget_render.h"

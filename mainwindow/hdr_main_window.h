@@ -180,6 +180,10 @@ public:
     // The command line of this start or of a later start handed over by it.
     void interpretCommandLine(const QString& arguments);
     QString lastCommandLine() const { return m_sLastCommandLine; }
+    // The host application of the hand-over ("Lightroom", "Photoshop", "Photoshop Elements",
+    // "none"); shows the matching export buttons of the docks.
+    void setImportApplication(const QString& application, const QString& mode);
+    QString importApplication() const { return m_sImportApplication; }
 
     // FreeImage wrappers; paths are handed to FreeImage as UTF-8.
     static FREE_IMAGE_FORMAT freeImageGetFIFFromFilename(const QString& path);
@@ -233,6 +237,9 @@ public slots:
     void OnCompareWindowClosed();
     void OnTimelineWindowAct();
     void OnTimelineWindowClosed();
+    // The series load options dialog and the supported RAW cameras window, run modally.
+    void rawDevelopment();
+    void rawformat();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -247,6 +254,7 @@ public:
     quint32 m_uStartTime = 0;
     quint32 m_uCloseTime = 0;
     QString m_sStartMode;
+    QString m_sImportApplication;
     QString m_sProjectPath;
     bool m_bVideoIsLoaded = false;
     QString m_sVideoFilePath;

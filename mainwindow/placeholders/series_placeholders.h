@@ -1,11 +1,14 @@
-// Stand-ins for the series' docks and windows (exposure dock, HDR operator dock, series load
-// options, RAW camera list) until the series subsystem provides them: the class, its place in
-// the main window and the calls the main window makes, nothing more.
+// Stand-in for the series' exposure dock until the series subsystem provides it: the class, its
+// place in the main window and the calls the main window makes, nothing more. The HDR operator
+// dock, the series load options dialog and the RAW cameras window are the series' own.
 #pragma once
 
 #include <QDialog>
 
 #include "hdrinfodialog.h"
+#include "series/hdr_operator_dock.h"
+#include "series/hdr_rawdev_window.h"
+#include "series/hdr_rawformat_window.h"
 
 class HDRExposureDockWidget : public HDRDockWidget {
     Q_OBJECT
@@ -14,26 +17,4 @@ public:
         : HDRDockWidget(title, parent, flags) {}
     void getInfoText(QString& text) override { text.clear(); }
     void scrollToTop() {}
-};
-
-class HDROperatorDockWidget : public HDRDockWidget {
-    Q_OBJECT
-public:
-    HDROperatorDockWidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = {})
-        : HDRDockWidget(title, parent, flags) {}
-    void getInfoText(QString& text) override { text.clear(); }
-    void resetAllOperators() {}
-    void updateDynamicRangeLabel() {}
-};
-
-class HDRRAWDevelopmentWindow : public QDialog {
-    Q_OBJECT
-public:
-    explicit HDRRAWDevelopmentWindow(QWidget* parent = nullptr) : QDialog(parent) {}
-};
-
-class HDRRawformatWindow : public QDialog {
-    Q_OBJECT
-public:
-    explicit HDRRawformatWindow(QWidget* parent = nullptr) : QDialog(parent) {}
 };

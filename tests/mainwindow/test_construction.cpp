@@ -198,7 +198,7 @@ TEST_F(ConstructionTest, ActionsCarryTheirTextsIconsAndStates) {
         {"compareWindowAct", "Compare Window", C},
         {"exitAct", "Beenden", E},
         {"postProcessingAct", "Tonemapping/Post-Processing", C},
-        {"rawDevelopmentAct", "RAW-Entwicklung lumora...", 0},
+        {"rawDevelopmentAct", "RAW-Entwicklung lumora...", E},
         {"restoreDefaultWindowStateAct", "Fenster zurücksetzen", E},
         {"propertiesAct", "Einstellungen...", 0},
         {"resetInterfaceSettingsAct", "Interface", E},

@@ -1,0 +1,47 @@
+// The list of camera models whose RAW files the program reads (the list of the RAW library that
+// the image library decodes RAW files with), grouped by maker with a maker filter; it can be
+// written as "rawformat.html" and opened in the web browser.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "hdrinfodialog.h"
+
+class QLabel;
+class QPushButton;
+class QTextBrowser;
+namespace GUI {
+class CComboBox;
+}
+
+class HDRRawformatWindow : public HDRInfoDialog {
+    Q_OBJECT
+public:
+    explicit HDRRawformatWindow(QWidget* parent = nullptr);
+
+    void fillCameraTable();
+    void updateText();
+    // The size of the text browser for a screen of width x height pixels.
+    static QSize browserSize(int screenWidth, int screenHeight);
+
+    QLabel* m_pProducerLabel = nullptr;
+    GUI::CComboBox* m_pProducerComboBox = nullptr;
+    QTextBrowser* m_pTextBrowser = nullptr;
+    QPushButton* m_pBrowserButton = nullptr;
+    QPushButton* m_pCloseButton = nullptr;
+    QString m_sText;
+    int m_iBrowserWidth = 0;
+    int m_iBrowserHeight = 0;
+    QStringList m_CameraTable;
+    QStringList m_Producers;
+
+public slots:
+    void browserClicked();
+    void confirmClicked();
+    void producerSelected(int index);
+    void done(int r) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
