@@ -47,3 +47,5 @@ file(GLOB_RECURSE LUMORA_PROGRAM_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE
 foreach(program_file ${LUMORA_PROGRAM_FILES})
   configure_file(${CMAKE_SOURCE_DIR}/resources/program/${program_file} ${CMAKE_BINARY_DIR}/${program_file} COPYONLY)
 endforeach()
+
+include(${CMAKE_SOURCE_DIR}/cmake/LumoraTextures.cmake)

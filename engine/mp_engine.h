@@ -32,5 +32,6 @@
 #include "framework/mp_spline.h"
 #include "core/mp_tables.h"
 #include "core/mp_tasks.h"
+#include "core/mp_texture_convert.h"
 #include "tonemap/mp_tonemap.h"
 #include "core/mp_types.h"

@@ -22,3 +22,9 @@ if(TARGET mainwindow_tests)
     target_compile_definitions(mainwindow_tests PRIVATE LUMORA_PROGRAM="$<TARGET_FILE:lumora>")
   endif()
 endif()
+# The texture tests read the drawn texture set and run its generator.
+if(TARGET mainwindow_tests AND TARGET lumora-textures)
+  add_dependencies(mainwindow_tests lumora-textures)
+  target_compile_definitions(mainwindow_tests PRIVATE LUMORA_TEXTURE_DIR="${LUMORA_TEXTURE_DIR}"
+                                                      LUMORA_TEXTURE_GENERATOR="$<TARGET_FILE:lumora-make-textures>")
+endif()
