@@ -182,8 +182,19 @@ void HDRMainWindow::loadTextureFile(const QString& fileName, int slot, int width
     if (block) {
         if (filled == blockBytes) ++g_LoadCounts.fromFiles;
         else ++g_LoadCounts.neutral;
-        FillNeutralTexture(block, filled, blockBytes, bytesPerPixel, fileName, displayKind);
     }
+    if (block && filled == 0 && reduceTo8Bit && bytesPerPixel == 6) {
+        // Nothing reached the block: its 8-bit reduction is the neutral content in 8 bits, laid
+        // straight into the reduced block.
+        const size_t reducedBytes = size_t(width) * size_t(height) * 3;
+        if (void* reduced = std::malloc(reducedBytes)) {
+            FillNeutralTexture(reduced, 0, reducedBytes, 3, fileName, displayKind);
+            MP_SetTexture(slot, width, height, reduced, 3);
+            ReportTextureProgress();
+            return;
+        }
+    }
+    if (block) FillNeutralTexture(block, filled, blockBytes, bytesPerPixel, fileName, displayKind);
 
     if (reduceTo8Bit && block && bytesPerPixel == 6) {
         u8* reduced = static_cast<u8*>(std::malloc(size_t(width) * size_t(height) * 3));
