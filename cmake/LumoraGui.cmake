@@ -54,3 +54,4 @@ endforeach()
 
 # The translation files and their pipeline.
 include(${CMAKE_SOURCE_DIR}/cmake/LumoraTranslations.cmake)
+include(${CMAKE_SOURCE_DIR}/cmake/LumoraTextures.cmake)

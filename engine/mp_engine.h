@@ -36,6 +36,7 @@
 #include "framework/mp_spline.h"
 #include "core/mp_tables.h"
 #include "core/mp_tasks.h"
+#include "core/mp_texture_convert.h"
 #include "tonemap/mp_tonemap.h"
 #include "core/mp_types.h"
 #include "core/mp_widget_render.h"

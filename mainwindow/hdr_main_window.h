@@ -174,6 +174,21 @@ public:
     void updateWindowTitle();
     void showWorkspaceAfterLoad(bool fromProject, bool projectInPostProcessing);
 
+    // ---- Texture library (hdr_main_window_textures.cpp) -------------------------------------
+    // Fills a tagged slot from the texture file or its ".tif" / ".jpg" stand-in, searched in the
+    // add-on, user and program texture folders; a slot no file fills holds neutral content.
+    void loadTextureFile(const QString& fileName, int slot, int width, int height, int bytesPerPixel,
+                         int displayKind, bool reduceTo8Bit);
+    void loadUserTexture(int slot);
+    void reloadUserTextures();
+    // The system texture list and the user slots, behind the progress window; every call loads.
+    void loadSystemTextures();
+    void ensureSystemTexturesLoaded();
+    // An image file at exactly width x height (Catmull-Rom) as RGB48: 0, -2 without a
+    // destination, -7 for a size below 1, -8 without a file name, -1 when it cannot be loaded.
+    int loadImageToRGB48(const QString& file, int width, int height, quint16* destination, int* widthOut,
+                         int* heightOut, bool showProgress);
+
     // ---- Services of the application shell -------------------------------------------------
     // Nothing can be saved yet: no project exists.
     bool saveRecoveryProject(const QString& path);

@@ -303,4 +303,5 @@ void HDRMainWindow::showWorkspaceAfterLoad(bool fromProject, bool projectInPostP
     setDockMode(seriesMode ? 1 : 3);
     m_pCompareDock->setVisible(compareWindowAct->isChecked());
     m_pTimelineDock->setVisible(timelineWindowAct->isChecked());
+    if (!m_bSystemTexturesLoaded) loadSystemTextures();
 }

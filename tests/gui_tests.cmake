@@ -50,3 +50,9 @@ if(TARGET app_tests AND TARGET lumora-translation-check)
   target_compile_definitions(app_tests PRIVATE LUMORA_TRANSLATION_CHECK="$<TARGET_FILE:lumora-translation-check>"
                                                LUMORA_LUPDATE="$<TARGET_FILE:Qt6::lupdate>")
 endif()
+# The texture tests read the drawn texture set and run its generator.
+if(TARGET mainwindow_tests AND TARGET lumora-textures)
+  add_dependencies(mainwindow_tests lumora-textures)
+  target_compile_definitions(mainwindow_tests PRIVATE LUMORA_TEXTURE_DIR="${LUMORA_TEXTURE_DIR}"
+                                                      LUMORA_TEXTURE_GENERATOR="$<TARGET_FILE:lumora-make-textures>")
+endif()

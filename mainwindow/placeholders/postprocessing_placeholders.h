@@ -5,12 +5,16 @@
 #include <QDialog>
 
 #include "hdrinfodialog.h"
+#include "mainwindow/texture_library.h"
 
 class HDRPostProcessingDockWidget : public HDRDockWidget {
     Q_OBJECT
 public:
+    // Tags the texture slots of the operators' texture sliders, as the operator catalogue does.
     HDRPostProcessingDockWidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = {})
-        : HDRDockWidget(title, parent, flags) {}
+        : HDRDockWidget(title, parent, flags) {
+        TagTextureSliderSlots();
+    }
     void getInfoText(QString& text) override { text.clear(); }
     void setUserSettingsPath(const QString& path) { m_sUserSettingsPath = path; }
     void loadCollapsibleStates() {}

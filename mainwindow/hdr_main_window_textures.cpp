@@ -1,0 +1,350 @@
+// The texture library of the main window: one texture file into one engine slot, the 64 user
+// texture slots, and the system texture list loaded once, on first use, behind the progress
+// window.
+#include <FreeImage.h>
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QtEndian>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include "app/progress.h"
+#include "hdr_main_window.h"
+#include "mp_engine.h"
+#include "system_texture_list.h"
+#include "texture_library.h"
+
+namespace {
+
+// What the loader did since the last reset; read for the library's log line.
+struct SLoadCounts {
+    int fromFiles = 0;
+    int neutral = 0;
+};
+SLoadCounts g_LoadCounts;
+
+// Files already named in the log as missing or damaged: each is named once per run.
+QSet<QString>& ReportedFiles() {
+    static QSet<QString> reported;
+    return reported;
+}
+
+void ReportOnce(const QString& path, const char* what) {
+    if (ReportedFiles().contains(path)) return;
+    ReportedFiles().insert(path);
+    qWarning().noquote() << "Texture" << path << what;
+}
+
+bool IsUserTextureFile(const QString& fileName) { return fileName.startsWith(QLatin1String("lum_sp_")); }
+
+// Step 7 of a load: the share of tagged slots that hold a block, on progress step 1.
+void ReportTextureProgress() {
+    int tagged = 0, loaded = 0;
+    for (int slot = 0; slot < MP_MAX_TEXTURESLOTS; ++slot) {
+        if (MP_GetTextureTag(slot) != 0) ++tagged;
+        if (MP_GetTexturePixels(slot)) ++loaded;
+    }
+    SetStepProgress(1, float(loaded) / float(std::max(1, tagged)));
+    QCoreApplication::processEvents();
+}
+
+// Reads at most `bytes` bytes of a raw texture file into the block; the count read, -1 when
+// the file cannot be opened.
+qint64 ReadRawTexture(const QString& path, void* block, qint64 bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    qint64 total = 0;
+    char* out = static_cast<char*>(block);
+    while (total < bytes) {
+        const qint64 got = file.read(out + total, bytes - total);
+        if (got <= 0) break;
+        total += got;
+    }
+    return total;
+}
+
+// Raw texture files hold little-endian 16-bit samples.
+void SamplesFromLittleEndian(void* block, qint64 bytes) {
+#if Q_BYTE_ORDER == Q_BIG_ENDIAN
+    quint16* samples = static_cast<quint16*>(block);
+    for (qint64 i = 0; i < bytes / 2; ++i) samples[i] = qFromLittleEndian(samples[i]);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}
+
+}  // namespace
+
+void FillNeutralTexture(void* block, size_t from, size_t bytes, int bytesPerPixel, const QString& fileName,
+                        int displayKind) {
+    if (!block || from >= bytes || bytesPerPixel < 1) return;
+    const SystemTextures::SNeutral n = SystemTextures::NeutralSample(fileName.toStdString(), displayKind);
+    unsigned char pixel[6];
+    int pixelBytes = bytesPerPixel;
+    if (bytesPerPixel == 6) {
+        const quint16 samples[3] = {n.r, n.g, n.b};
+        std::memcpy(pixel, samples, sizeof(samples));
+    } else if (bytesPerPixel == 3) {
+        pixel[0] = (unsigned char)(n.r >> 8);
+        pixel[1] = (unsigned char)(n.g >> 8);
+        pixel[2] = (unsigned char)(n.b >> 8);
+    } else {
+        pixel[0] = (unsigned char)(n.g >> 8);
+        pixelBytes = 1;
+    }
+    unsigned char* out = static_cast<unsigned char*>(block);
+    // Finish the pixel that a short file left half written, then lay one whole pixel and double
+    // the filled run until the block is full.
+    size_t at = from;
+    for (; at < bytes && at % size_t(pixelBytes) != 0; ++at) out[at] = pixel[at % size_t(pixelBytes)];
+    const size_t first = at;
+    for (size_t k = 0; at < bytes && k < size_t(pixelBytes); ++at, ++k) out[at] = pixel[k];
+    while (at < bytes) {
+        const size_t run = std::min(at - first, bytes - at);
+        std::memcpy(out + at, out + first, run);
+        at += run;
+    }
+}
+
+void TagTextureSliderSlots() {
+    for (const SystemTextures::SRow& row : SystemTextures::kRows) {
+        if (row.tagsOwnSlots) continue;
+        const bool theme = std::strncmp(row.pattern, "2d_theme", 8) == 0;
+        const int count = theme ? 3 : row.count;
+        for (int i = 0; i < count; ++i) MP_SetTextureTag(row.firstSlot + i, 1);
+    }
+}
+
+// ---- One texture file into one slot --------------------------------------------------------
+
+void HDRMainWindow::loadTextureFile(const QString& fileName, int slot, int width, int height, int bytesPerPixel,
+                                    int displayKind, bool reduceTo8Bit) {
+    if (MP_GetTextureTag(slot) == 0) return;
+    MP_LoadTexture(slot, width, height, bytesPerPixel, displayKind);
+    void* block = MP_GetTexturePixels(slot);
+    const size_t blockBytes = block ? size_t(width) * size_t(height) * size_t(bytesPerPixel) : 0;
+
+    QString base = fileName;
+    base.remove(QLatin1String(".dat"));
+    const QString folders[3] = {getUserSettingsPath() + "Addons/" + "textures/", getUserSettingsPath() + "textures/",
+                                QDir::currentPath() + "/textures/"};
+    QString folder = folders[2];
+    for (int i = 0; i < 2; ++i) {
+        if (QFileInfo::exists(folders[i] + fileName) || QFileInfo::exists(folders[i] + base + ".jpg") ||
+            QFileInfo::exists(folders[i] + base + ".tif")) {
+            folder = folders[i];
+            break;
+        }
+    }
+
+    // What reached the block: nothing, or its first `filled` bytes.
+    size_t filled = 0;
+    QString chosen;
+    for (const QString& candidate : {folder + base + ".tif", folder + base + ".jpg"}) {
+        if (QFileInfo::exists(candidate)) {
+            chosen = candidate;
+            break;
+        }
+    }
+    if (!chosen.isEmpty()) {
+        if (block && bytesPerPixel == 6) {
+            if (loadImageToRGB48(chosen, width, height, static_cast<quint16*>(block), nullptr, nullptr, false) == 0)
+                filled = blockBytes;
+            else
+                ReportOnce(chosen, "cannot be decoded; the slot holds neutral content");
+        } else if (block) {
+            ReportOnce(chosen, "is an image for a slot that is not 16-bit RGB; the slot holds neutral content");
+        }
+    } else if (QFileInfo::exists(folder + fileName)) {
+        chosen = folder + fileName;
+        if (block) {
+            const qint64 got = ReadRawTexture(chosen, block, qint64(blockBytes));
+            if (got < 0) {
+                ReportOnce(chosen, "cannot be opened; the slot holds neutral content");
+            } else {
+                filled = size_t(got);
+                if (bytesPerPixel == 6) SamplesFromLittleEndian(block, got);
+                if (filled < blockBytes) ReportOnce(chosen, "is shorter than the slot; the rest holds neutral content");
+            }
+        }
+    } else if (block && !IsUserTextureFile(fileName)) {
+        // A user slot without a file is the normal case; a missing file of the list is not.
+        ReportOnce(fileName, "not found; the slot holds neutral content");
+    }
+    if (block) {
+        if (filled == blockBytes) ++g_LoadCounts.fromFiles;
+        else ++g_LoadCounts.neutral;
+    }
+    if (block && filled == 0 && reduceTo8Bit && bytesPerPixel == 6) {
+        // Nothing reached the block: its 8-bit reduction is the neutral content in 8 bits, laid
+        // straight into the reduced block.
+        const size_t reducedBytes = size_t(width) * size_t(height) * 3;
+        if (void* reduced = std::malloc(reducedBytes)) {
+            FillNeutralTexture(reduced, 0, reducedBytes, 3, fileName, displayKind);
+            MP_SetTexture(slot, width, height, reduced, 3);
+            ReportTextureProgress();
+            return;
+        }
+    }
+    if (block) FillNeutralTexture(block, filled, blockBytes, bytesPerPixel, fileName, displayKind);
+
+    if (reduceTo8Bit && block && bytesPerPixel == 6) {
+        u8* reduced = static_cast<u8*>(std::malloc(size_t(width) * size_t(height) * 3));
+        if (reduced && MP_UI_RenderTextureToRGB24(width, height, width, height, static_cast<const u16*>(block),
+                                                  reduced) == MP_SUCCESS) {
+            // The slot table frees the 16-bit block when it takes the new one.
+            MP_SetTexture(slot, width, height, reduced, 3);
+        } else {
+            std::free(reduced);
+        }
+    }
+    ReportTextureProgress();
+}
+
+// ---- User texture slots ----------------------------------------------------------------------
+
+void HDRMainWindow::loadUserTexture(int slot) {
+    using namespace SystemTextures;
+    if (slot < kFirstUserSlot || slot >= kFirstUserSlot + kUserSlotCount) return;
+    MP_SetTextureTag(slot, 1);
+    loadTextureFile(QString::asprintf("lum_sp_%03d.dat", slot - kFirstUserSlot), slot, kUserTextureSize,
+                    kUserTextureSize, 6, 1, true);
+}
+
+void HDRMainWindow::reloadUserTextures() {
+    using namespace SystemTextures;
+    for (int slot = kFirstUserSlot; slot < kFirstUserSlot + kUserSlotCount; ++slot) MP_FreeTexture(slot);
+    for (int slot = kFirstUserSlot; slot < kFirstUserSlot + kUserSlotCount; ++slot) loadUserTexture(slot);
+}
+
+// ---- The system texture list -----------------------------------------------------------------
+
+void HDRMainWindow::loadSystemTextures() {
+    using namespace SystemTextures;
+    QCoreApplication::processEvents();
+    HDRProgressThread progress(1, getProgressDelay());
+    BeginProgressStep(1, false);
+    SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Systemtexturen werden geladen..."));
+    SetStepProgress(1, 0.0f);
+    const double start = MP_TimerNow();
+    g_LoadCounts = SLoadCounts();
+
+    bool flags[eAddonLi + 1] = {};
+    flags[eAlways] = true;
+    for (const SAddonInformation& addon : m_AddonInformation) {
+        if (!addon.accepted) continue;
+        flags[eAddon2d] = flags[eAddon2d] || addon.textures_2d;
+        flags[eAddonCd0] = flags[eAddonCd0] || addon.textures_cd0;
+        flags[eAddonCd2] = flags[eAddonCd2] || addon.textures_cd2;
+        flags[eAddonNat] = flags[eAddonNat] || addon.textures_nat;
+        flags[eAddonLi] = flags[eAddonLi] || addon.textures_li;
+    }
+
+    int entries = 0;
+    for (const SRow& row : kRows) {
+        if (!flags[row.flag]) continue;
+        if (row.tagsOwnSlots)
+            for (int i = 0; i < row.count; ++i) MP_SetTextureTag(row.firstSlot + i, 1);
+        for (int i = 0; i < row.count; ++i, ++entries)
+            loadTextureFile(QString::fromStdString(FileName(row, i)), row.firstSlot + i, row.width, row.height, 6,
+                            row.displayKind, row.reduceTo8Bit);
+    }
+    for (int slot = kFirstUserSlot; slot < kFirstUserSlot + kUserSlotCount; ++slot) loadUserTexture(slot);
+
+    const double elapsed = MP_TimerElapsedMs(start);
+    const double megabytes = MP_GetTextureMemorySize() / 1048576.0;
+    if (MP_UI_GetDebugOutput()) {
+        std::cout << int(elapsed) << " ms - LoadAllTextures - Texture Memory: " << megabytes << " MB" << std::endl;
+    }
+    int held = 0;
+    for (int slot = 0; slot < MP_MAX_TEXTURESLOTS; ++slot)
+        if (MP_GetTexturePixels(slot)) ++held;
+    qInfo().noquote() << QString("Textures loaded: %1 list entries and %2 user slots, %3 from files, %4 neutral, "
+                                 "%5 slots held, %6 MB, %7 ms")
+                             .arg(entries)
+                             .arg(kUserSlotCount)
+                             .arg(g_LoadCounts.fromFiles)
+                             .arg(g_LoadCounts.neutral)
+                             .arg(held)
+                             .arg(megabytes, 0, 'f', 1)
+                             .arg(int(elapsed));
+    m_bSystemTexturesLoaded = true;
+    SetStepProgress(1, 1.0f);
+}
+
+void HDRMainWindow::ensureSystemTexturesLoaded() {
+    if (!m_bSystemTexturesLoaded) loadSystemTextures();
+}
+
+// ---- Images as RGB48 -------------------------------------------------------------------------
+
+namespace {
+constexpr int kCannotLoad = -1;  // the file cannot be read, decoded, converted or rescaled
+}
+
+int HDRMainWindow::loadImageToRGB48(const QString& file, int width, int height, quint16* destination, int* widthOut,
+                                    int* heightOut, bool /*showProgress*/) {
+    if (file.isEmpty()) return MP_NOPATH;
+    if (!destination) return MP_ZEROPOINTER;
+    if (width < 1 || height < 1) return MP_NORESOLUTION;
+    FREE_IMAGE_FORMAT format = freeImageGetFileType(file, 0);
+    if (format == FIF_UNKNOWN) format = freeImageGetFIFFromFilename(file);
+    if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return kCannotLoad;
+    FIBITMAP* bitmap = freeImageLoad(format, file, 0);
+    if (!bitmap || !FreeImage_HasPixels(bitmap)) {
+        if (bitmap) FreeImage_Unload(bitmap);
+        return kCannotLoad;
+    }
+    if (widthOut) *widthOut = int(FreeImage_GetWidth(bitmap));
+    if (heightOut) *heightOut = int(FreeImage_GetHeight(bitmap));
+
+    // Into one of the three forms the engine converts: 24-bit, 48-bit or float RGB.
+    enum { e24, e48, eFloat } kind = e24;
+    FIBITMAP* converted = nullptr;
+    switch (FreeImage_GetImageType(bitmap)) {
+        case FIT_BITMAP:
+            converted = FreeImage_ConvertTo24Bits(bitmap);
+            break;
+        case FIT_RGB16:
+        case FIT_RGBA16:
+        case FIT_UINT16:
+            converted = FreeImage_ConvertToRGB16(bitmap);
+            kind = e48;
+            break;
+        case FIT_RGBF:
+        case FIT_RGBAF:
+        case FIT_FLOAT:
+            converted = FreeImage_ConvertToRGBF(bitmap);
+            kind = eFloat;
+            break;
+        default: {
+            FIBITMAP* standard = FreeImage_ConvertToStandardType(bitmap, TRUE);
+            if (standard) {
+                converted = FreeImage_ConvertTo24Bits(standard);
+                FreeImage_Unload(standard);
+            }
+        }
+    }
+    FreeImage_Unload(bitmap);
+    if (!converted) return kCannotLoad;
+    if (int(FreeImage_GetWidth(converted)) != width || int(FreeImage_GetHeight(converted)) != height) {
+        FIBITMAP* scaled = FreeImage_Rescale(converted, width, height, FILTER_CATMULLROM);
+        FreeImage_Unload(converted);
+        if (!scaled) return kCannotLoad;
+        converted = scaled;
+    }
+    const int pitch = int(FreeImage_GetPitch(converted));
+    if (kind == e24) MP_MT_ConvertBitmap24ToRGB48(width, height, converted, pitch, destination);
+    else if (kind == e48) MP_MT_ConvertBitmap48ToRGB48(width, height, converted, pitch, destination);
+    else MP_MT_ConvertFloatBitmapToRGB48(width, height, converted, pitch, destination);
+    FreeImage_Unload(converted);
+    return MP_SUCCESS;
+}
