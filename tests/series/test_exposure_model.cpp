@@ -14,6 +14,8 @@
 #include "series/chunked_file.h"
 #include "series/exposure.h"
 #include "series/exposure_preprocess.h"
+#include "framework/mp_dispatch.h"
+#include "series/series_engine.h"
 #include "series/series_options.h"
 #include "series_test_env.h"
 
@@ -415,4 +417,36 @@ TEST(Preprocessing, ColourSpaceAloneRunsTheConversionOnly) {
     auto converted = load(true);
     EXPECT_GT(CountDifferences(converted->m_pImage, scene.data(), scene.size()), scene.size() / 2);
     SeriesLoadOptions() = SSeriesLoadOptions();
+}
+
+// Optimising the dark areas runs the combined pre-pass on the loaded picture: the exposure
+// equals the pre-pass kernel run by hand with the record the loading path fills.
+TEST(Preprocessing, DarkAreaOptimisationRunsTheCombinedPrePass) {
+    AppStateSingleton()->m_bPreviewMode = true;
+    SeriesLoadOptions() = SSeriesLoadOptions();
+    SeriesLoadOptions().m_bOptimizeGroup = true;
+    SeriesLoadOptions().m_bOptimizeDarkGrey = true;
+    const std::vector<u16> scene = MakeScene(600, 500);
+    auto e = std::make_unique<CExposure>();
+    FIBITMAP* bitmap = BitmapFromRGB48(scene, 600, 500, true);
+    ASSERT_TRUE(e->Load("/x/d.tif", bitmap));
+    ASSERT_TRUE(e->Prepare(bitmap, -1.0f));
+    SeriesLoadOptions() = SSeriesLoadOptions();
+
+    Params R;
+    SeriesPrepassParams(&R);
+    R.p[0][0] = -1.0f;  // no smoothing
+    R.p[1][0] = 1.0f;   // full shadow desaturation
+    R.p[2][0] = R.p[2][1] = R.p[2][2] = 1.0f;
+    std::memcpy(R.p[3], ColorSpaceMatrix(0), 9 * sizeof(float));
+    std::memcpy(R.p[4], XYZToSRGBMatrix(), 9 * sizeof(float));
+    std::vector<u16> byHand = scene;
+    const int panorama = MP_UI_GetPanoramaMode();
+    MP_UI_SetPanoramaMode(1);
+    ASSERT_EQ(MP_ExecuteKernelCPU("MP_calcPixelCombinedPrePass", 600, 500, byHand.data(), byHand.data(), 6, 6, &R,
+                                  -1, 0.0f, 1.0f),
+              MP_SUCCESS);
+    MP_UI_SetPanoramaMode(panorama);
+    EXPECT_EQ(CountDifferences(e->m_pImage, byHand.data(), byHand.size()), 0u);
+    EXPECT_GT(CountDifferences(e->m_pImage, scene.data(), scene.size()), 0u);
 }

@@ -238,6 +238,8 @@ TEST_F(Smooth, EdgePreservingSmoothingAtTheLargestRadius) {
     int rc = 1;
     const std::vector<u16> out = RunDriver(MP_calcPixelImageSmooth, 10, 6, src, sparse, &rc);
     ASSERT_EQ(rc, MP_SUCCESS);
+    for (int y = 0; y < 6; ++y)  // column 0 has no sample within the step grid
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(out[(size_t)y * 10 * 3 + k], src[(size_t)y * 10 * 3 + k]) << y;
 }
 
 TEST_F(Smooth, BloomTable) {
