@@ -8,6 +8,7 @@
 #include "core/mp_buffers.h"
 #include "filters/colour/mp_colorspace.h"
 #include "core/mp_cropview.h"
+#include "core/mp_datafile.h"
 #include "hdr/mp_deghost.h"
 #include "framework/mp_dispatch.h"
 #include "core/mp_display.h"
