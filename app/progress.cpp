@@ -157,7 +157,8 @@ void HDRProgressThread::handleMessage(const SMessage& message) {
             g_dLastProgressRepaint = MP_TimerNow();
         }
     }
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The window learns of it through the queued signals: no event loop runs from here, since
+    // this is called from inside engine operations (and from their worker threads).
 }
 
 void HDRProgressThread::run() {

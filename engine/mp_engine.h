@@ -12,6 +12,7 @@
 #include "filters/masks/mp_masks.h"
 #include "filters/smooth/mp_smooth.h"
 #include "core/mp_cropview.h"
+#include "core/mp_datafile.h"
 #include "hdr/mp_deghost.h"
 #include "framework/mp_dispatch.h"
 #include "core/mp_display.h"

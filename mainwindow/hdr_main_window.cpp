@@ -87,8 +87,6 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QString& commandLine, cons
     logStep(timer, " ms - AddonLoadAllInformation");
 
     GUI::InitCursors();
-    connect(this, &HDRMainWindow::CreatePixmapThreadSafeSignal, this, &HDRMainWindow::CreatePixmapThreadSafeSlot,
-            Qt::AutoConnection);
     Helper::SetDataBufferFunctions(&MT_SaveDataBuffer, &MT_LoadDataBuffer);
     GUI::SetMainWindowServices(this);
 

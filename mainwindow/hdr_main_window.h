@@ -154,7 +154,6 @@ public:
     bool isActionAvailable(QAction* action) const { return action && !m_UnavailableActions.contains(action); }
 
     // ---- Pixmaps and current images ---------------------------------------------------------
-    void createPixmapThreadSafe(ThreadSafePixmap* pRequest);
     void createPixmapFromRGB48(QPixmap& target, const quint16* pRGB48, int width, int height);
     quint16* getCurrentImage(int& width, int& height);
     quint16* getHDRImage(int& width, int& height);
@@ -223,11 +222,9 @@ public:
     void SetPreviewSliderText(const QString& text) override;
 
 signals:
-    void CreatePixmapThreadSafeSignal();
 
 public slots:
     void receiveMessage(QString message);
-    void CreatePixmapThreadSafeSlot();
     void SelectedQuorvaneComboBoxChanged(int index);
     void dockVisibilityChanged(bool visible);
     void highlightPresetsDockWidget();
@@ -434,10 +431,6 @@ public:
     QStringList m_lSiblingApplications;
 
     // Hand-over of pixmaps built for worker threads.
-    ThreadSafePixmap* m_pPendingPixmap = nullptr;
-    bool m_bPixmapDone = false;
-    QMutex m_PixmapMutex;
-    QWaitCondition m_PixmapWaitCondition;
 
     // Full-screen memory: geometry, maximised flag and the visibility of ten docks and bars.
     QRect m_FullscreenGeometry;
@@ -462,7 +455,6 @@ private:
     // Settings files found damaged at start-up, replaced whole when next written.
     QSet<QString> m_DamagedIniFiles;
     // Serialises the pixmap requests of worker threads.
-    QMutex m_PixmapRequestMutex;
 };
 
 // The program-wide main window; null until its constructor has run.

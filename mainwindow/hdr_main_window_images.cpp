@@ -18,6 +18,7 @@
 #include "core/mp_freeimage.h"
 #include "placeholders/image_dock_placeholders.h"
 #include "thread_safe_pixmap.h"
+#include "gui_pixmap.h"
 
 // ---- ThreadSafePixmap -----------------------------------------------------------------------
 
@@ -25,33 +26,7 @@ ThreadSafePixmap::ThreadSafePixmap(const QImage* pImage) { setImage(pImage); }
 
 void ThreadSafePixmap::setImage(const QImage* pImage) {
     m_pImage = pImage;
-    if (g_pMainWindow) g_pMainWindow->createPixmapThreadSafe(this);
-    else if (QThread::currentThread() == qApp->thread()) m_Pixmap = pImage ? QPixmap::fromImage(*pImage) : QPixmap();
-}
-
-void HDRMainWindow::createPixmapThreadSafe(ThreadSafePixmap* pRequest) {
-    if (!pRequest) return;
-    if (QThread::currentThread() == qApp->thread()) {
-        // On the GUI thread the pixmap is built at once; the slot of a waiting worker stays its own.
-        pRequest->m_Pixmap = pRequest->m_pImage ? QPixmap::fromImage(*pRequest->m_pImage) : QPixmap();
-        return;
-    }
-    // One worker request at a time owns the pending slot until it has seen its pixmap.
-    QMutexLocker request(&m_PixmapRequestMutex);
-    QMutexLocker lock(&m_PixmapMutex);
-    m_pPendingPixmap = pRequest;
-    m_bPixmapDone = false;
-    emit CreatePixmapThreadSafeSignal();
-    while (!m_bPixmapDone) m_PixmapWaitCondition.wait(&m_PixmapMutex, 5);
-    m_pPendingPixmap = nullptr;
-}
-
-void HDRMainWindow::CreatePixmapThreadSafeSlot() {
-    QMutexLocker lock(&m_PixmapMutex);
-    if (!m_pPendingPixmap) return;
-    const QImage* image = m_pPendingPixmap->m_pImage;
-    m_pPendingPixmap->m_Pixmap = image ? QPixmap::fromImage(*image) : QPixmap();
-    m_bPixmapDone = true;
+    m_Pixmap = pImage ? PixmapFromImage(*pImage) : QPixmap();
 }
 
 void HDRMainWindow::createPixmapFromRGB48(QPixmap& target, const quint16* pRGB48, int width, int height) {
@@ -151,10 +126,11 @@ QImage DisplayImage(FIBITMAP* bitmap) {
     QImage image;
     u16* rgb48 = new (std::nothrow) u16[size_t(width) * size_t(height) * 3];
     if (rgb48 && width > 0 && height > 0) {
-        if (kind == e24) MP_MT_ConvertBitmap24ToRGB48(width, height, converted, pitch, rgb48);
-        else if (kind == e48) MP_MT_ConvertBitmap48ToRGB48(width, height, converted, pitch, rgb48);
-        else MP_MT_ConvertFloatBitmapToRGB48(width, height, converted, pitch, rgb48);
-        image = QImage(width, height, QImage::Format_RGB32);
+        int rc;
+        if (kind == e24) rc = MP_MT_ConvertBitmap24ToRGB48(width, height, converted, pitch, rgb48);
+        else if (kind == e48) rc = MP_MT_ConvertBitmap48ToRGB48(width, height, converted, pitch, rgb48);
+        else rc = MP_MT_ConvertFloatBitmapToRGB48(width, height, converted, pitch, rgb48);
+        if (rc == MP_SUCCESS) image = QImage(width, height, QImage::Format_RGB32);
         if (!image.isNull()) MP_MT_ConvertRGB48ToARGB32(width, height, rgb48, reinterpret_cast<u32*>(image.bits()));
     }
     delete[] rgb48;

@@ -351,19 +351,26 @@ bool CResultWriter::writeResultImage(const QString& file, const u16* pixels, int
         return false;
     }
 
+    int converted = MP_SUCCESS;
     if (format.depth == 8) {
         Fill24(bitmap.get(), image, w, h, m_Host);
     } else if (format.depth == 16) {
         Fill48(bitmap.get(), image, w, h, m_Host);
     } else if (crop || !allowHdrSource) {
-        MP_MT_ConvertRGB48ToFloatBitmap(w, h, bitmap.get(), image);
+        converted = MP_MT_ConvertRGB48ToFloatBitmap(w, h, bitmap.get(), image);
     } else if (prepared32) {
-        std::cout << "--> 32bit image from prepared buffer " << std::endl;
-        MP_MT_ConvertFloatToFloatBitmap(w, h, bitmap.get(), prepared32);
+        if (MP_UI_GetDebugOutput()) std::cout << "--> 32bit image from prepared buffer " << std::endl;
+        converted = MP_MT_ConvertFloatToFloatBitmap(w, h, bitmap.get(), prepared32);
     } else {
-        std::cout << "--> 32bit image from HDR fusion " << std::endl;
+        if (MP_UI_GetDebugOutput()) std::cout << "--> 32bit image from HDR fusion " << std::endl;
         // Without a current series of this size the 16-bit image is what there is to write.
-        if (!FillFromSeries(bitmap.get(), w, h, m_Host)) MP_MT_ConvertRGB48ToFloatBitmap(w, h, bitmap.get(), image);
+        if (!FillFromSeries(bitmap.get(), w, h, m_Host))
+            converted = MP_MT_ConvertRGB48ToFloatBitmap(w, h, bitmap.get(), image);
+    }
+    if (converted != MP_SUCCESS) {
+        std::cerr << "Result image conversion failed: " << converted << std::endl;
+        ReportSaveResult(false, file, m_Host);
+        return false;
     }
 
     m_Host.sendProgressMessage(kSaveStep, file + " " + WriterText(format.message), 0, 0.5f);

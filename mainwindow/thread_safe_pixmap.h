@@ -1,5 +1,5 @@
-// The one way the program turns a QImage into a QPixmap: on the GUI thread directly, from any
-// other thread through the main window, which builds it on the GUI thread while the caller waits.
+// A QImage turned into a QPixmap through the program's one bridge (gui_pixmap.h): on the GUI
+// thread directly, from any other thread on the GUI thread while the caller waits.
 #pragma once
 
 #include <QPixmap>

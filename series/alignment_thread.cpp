@@ -1,5 +1,8 @@
 #include "alignment_thread.h"
 
+#include <new>
+#include <vector>
+
 #include "chunked_file.h"
 #include "exposure.h"
 #include "hdr/mp_align.h"
@@ -21,21 +24,24 @@ void CAlignmentThread::SaveExposure() {
     }
     const quint64 pixels = quint64(e->m_iWidth) * quint64(e->m_iHeight);
     if (!e->m_bSynthetic) {
-        const bool coded = MP_UI_GetProjectCompression() != 0;
-        int rc = 0;
-        if (coded) {
-            SEngineLock lock;
-            rc = MP_EncodeExposureData(e->m_pImage, e->m_iWidth, e->m_iHeight, m_iSaveMode);
-        }
-        // An image that could not be coded is not written: the reader would decode it.
-        if (rc != 0) {
-            m_iResult |= 1;
+        // The coding is lossy: a copy is coded and written, the exposure keeps its pixels.
+        if (MP_UI_GetProjectCompression() != 0) {
+            std::vector<u16> copy;
+            int rc = 0;
+            try {
+                copy.assign(e->m_pImage, e->m_pImage + pixels * 3);
+            } catch (const std::bad_alloc&) {
+                rc = MP_OUTOFMEMORY;
+            }
+            if (rc == 0) {
+                SEngineLock lock;
+                rc = MP_EncodeExposureData(copy.data(), e->m_iWidth, e->m_iHeight, m_iSaveMode);
+            }
+            // An image that could not be coded is not written: the reader would decode it.
+            if (rc != 0) m_iResult |= 1;
+            else m_iResult |= WriteChunkedFile(copy.data(), pixels * 6, m_strFile);
         } else {
             m_iResult |= WriteChunkedFile(e->m_pImage, pixels * 6, m_strFile);
-            if (coded) {
-                SEngineLock lock;
-                MP_DecodeExposureData(e->m_pImage, e->m_iWidth, e->m_iHeight, m_iSaveMode);
-            }
         }
     }
     m_iResult |= WriteChunkedFile(e->m_pMWMap, pixels * 2, m_strMapFile);
@@ -49,11 +55,13 @@ void CAlignmentThread::LoadExposure() {
     }
     const quint64 pixels = quint64(e->m_iWidth) * quint64(e->m_iHeight);
     if (!e->m_bSynthetic) {
-        if (ReadChunkedFile(e->m_pImage, pixels * 6, m_strFile, &m_strError) != 0) {
+        // Whether the image was coded follows from how it was stored, not from today's setting.
+        bool coded = false;
+        if (ReadChunkedFile(e->m_pImage, pixels * 6, m_strFile, &m_strError, &coded) != 0) {
             m_iResult = 1;
             return;
         }
-        if (MP_UI_GetProjectCompression()) {
+        if (coded) {
             SEngineLock lock;
             if (MP_DecodeExposureData(e->m_pImage, e->m_iWidth, e->m_iHeight, m_iSaveMode) != 0) {
                 m_strError = "image data could not be decoded";

@@ -69,28 +69,30 @@ void ConvertNormalisedFloat(FIBITMAP* bitmap, u16* dst, int width, int height, i
     }
 }
 
-// Renders into the display work buffer and wraps it; `rendered` receives the size drawn.
-bool RenderPreview(const u16* source, int sourceWidth, int sourceHeight, int* width, int* height) {
+// Renders into an image of the call's own (display conversions need no engine guard, so a
+// picture is shown while a filter runs); `width` and `height` receive the size drawn.
+bool RenderPreview(const u16* source, int sourceWidth, int sourceHeight, int* width, int* height, QImage* out) {
     if (!source || sourceWidth < 1 || sourceHeight < 1 || *width < 1 || *height < 1) return false;
     MP_FitToMaxSize(*width, *height, width, height);
-    if (!IExposure::EnsureDisplayWorkBuffer(size_t(*width) * size_t(*height))) return false;
+    *out = QImage(*width, *height, QImage::Format_ARGB32);
+    if (out->isNull()) return false;
     const int flag = SeriesProgramOptions().m_bHDRGammaView && MP_UI_GetEditMode() != 0 ? 1 : 0;
-    SEngineLock lock;
-    MP_UI_ConvertPreviewToARGB32(float(*width), float(*height), float(*width), float(sourceWidth),
+    MP_UI_ConvertPreviewToARGB32(float(*width), float(*height), float(out->bytesPerLine() / 4), float(sourceWidth),
                                  float(sourceHeight), 0.0f, 0.0f, float(sourceWidth), float(sourceHeight), source,
-                                 IExposure::DisplayWorkBuffer(), flag);
+                                 reinterpret_cast<u32*>(out->bits()), flag);
     return true;
+}
+
+void SetFrameColorFromImage(const QImage& image) {
+    if (image.bytesPerLine() != image.width() * 4) return;
+    MP_CalcBorderMeanColor(image.width(), image.height(), image.constBits(), &g_uDisplayFrameColor[0],
+                           &g_uDisplayFrameColor[1], &g_uDisplayFrameColor[2]);
 }
 
 QPixmap WorkBufferPixmap(int width, int height) {
     const QImage image(reinterpret_cast<const uchar*>(IExposure::DisplayWorkBuffer()), width, height, width * 4,
                        QImage::Format_ARGB32);
     return PixmapFromImage(image);
-}
-
-void SetFrameColorFromBorder(int width, int height) {
-    MP_CalcBorderMeanColor(width, height, reinterpret_cast<const u8*>(IExposure::DisplayWorkBuffer()),
-                           &g_uDisplayFrameColor[0], &g_uDisplayFrameColor[1], &g_uDisplayFrameColor[2]);
 }
 
 // Size rule of the exposure pixmaps: aspect fit when both values lie inside the reference.
@@ -107,28 +109,25 @@ bool FitRequestedSize(int* width, int* height, int W, int H) {
 
 }  // namespace
 
-QPixmap PixmapFromImage(const QImage& image) {
-    QGuiApplication* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app) return QPixmap();
-    if (QThread::currentThread() == app->thread()) return QPixmap::fromImage(image);
-    QPixmap pixmap;
-    QMetaObject::invokeMethod(app, [&] { pixmap = QPixmap::fromImage(image); }, Qt::BlockingQueuedConnection);
-    return pixmap;
-}
 
-bool ConvertBitmapToRGB48(FIBITMAP* bitmap, u16* destination, bool multithreaded) {
-    if (!bitmap || !destination || !FreeImage_HasPixels(bitmap)) return false;
-    const FREE_IMAGE_TYPE type = FreeImage_GetImageType(bitmap);
-    switch (type) {
+bool IsConvertiblePixelType(FIBITMAP* bitmap) {
+    if (!bitmap) return false;
+    switch (FreeImage_GetImageType(bitmap)) {
     case FIT_BITMAP:
     case FIT_UINT16:
     case FIT_FLOAT:
     case FIT_RGB16:
     case FIT_RGBA16:
     case FIT_RGBF:
-    case FIT_RGBAF: break;
+    case FIT_RGBAF: return true;
     default: return false;
     }
+}
+
+bool ConvertBitmapToRGB48(FIBITMAP* bitmap, u16* destination, bool multithreaded) {
+    if (!bitmap || !destination || !FreeImage_HasPixels(bitmap)) return false;
+    if (!IsConvertiblePixelType(bitmap)) return false;
+    const FREE_IMAGE_TYPE type = FreeImage_GetImageType(bitmap);
     const int width = int(FreeImage_GetWidth(bitmap));
     const int height = int(FreeImage_GetHeight(bitmap));
     if (width < 1 || height < 1) return false;
@@ -146,11 +145,12 @@ bool ConvertBitmapToRGB48(FIBITMAP* bitmap, u16* destination, bool multithreaded
     }
     FIBITMAP* src = converted ? converted : bitmap;
     const int pitch = int(FreeImage_GetPitch(src));
+    int rc = MP_SUCCESS;
 
     switch (type) {
     case FIT_BITMAP:
         if (multithreaded) {
-            MP_MT_ConvertBitmap24ToRGB48(width, height, src, pitch, destination);
+            rc = MP_MT_ConvertBitmap24ToRGB48(width, height, src, pitch, destination);
         } else {
             const int bytes = int(FreeImage_GetLine(src)) / width;
             for (int y = 0; y < height; ++y) {
@@ -174,7 +174,7 @@ bool ConvertBitmapToRGB48(FIBITMAP* bitmap, u16* destination, bool multithreaded
         break;
     case FIT_RGB16:
         if (multithreaded) {
-            MP_MT_ConvertBitmap48ToRGB48(width, height, src, pitch, destination);
+            rc = MP_MT_ConvertBitmap48ToRGB48(width, height, src, pitch, destination);
         } else {
             for (int y = 0; y < height; ++y) {
                 const FIRGB16* row = ScanLine<FIRGB16>(src, y);
@@ -202,7 +202,7 @@ bool ConvertBitmapToRGB48(FIBITMAP* bitmap, u16* destination, bool multithreaded
     case FIT_RGBAF: ConvertNormalisedFloat(src, destination, width, height, 4); break;
     case FIT_RGBF:
         if (multithreaded) {
-            MP_MT_ConvertFloatBitmapToRGB48(width, height, src, pitch, destination);
+            rc = MP_MT_ConvertFloatBitmapToRGB48(width, height, src, pitch, destination);
         } else {
             const float e = 1.0f / MP_UI_GetGamma();
             for (int y = 0; y < height; ++y) {
@@ -218,6 +218,7 @@ bool ConvertBitmapToRGB48(FIBITMAP* bitmap, u16* destination, bool multithreaded
     default: break;
     }
     if (converted) FreeImage_Unload(converted);
+    if (rc != MP_SUCCESS) return false;
 
     if (SeriesProgramOptions().m_bSmartColorspace)
         SeriesHost()->createLuminanceRGBFromMaster(destination, width, height, multithreaded ? 1 : 0);
@@ -243,8 +244,9 @@ bool AdjustSizeToAspect(int* width, int* height, int referenceWidth, int referen
 }
 
 QPixmap CreatePixmapFromRGB48(const u16* source, int sourceWidth, int sourceHeight, int width, int height) {
-    if (!RenderPreview(source, sourceWidth, sourceHeight, &width, &height)) return QPixmap();
-    return WorkBufferPixmap(width, height);
+    QImage image;
+    if (!RenderPreview(source, sourceWidth, sourceHeight, &width, &height, &image)) return QPixmap();
+    return PixmapFromImage(image);
 }
 
 QPixmap CreateHistogramPixmapFromRGB48(const u16* source, int sourceWidth, int sourceHeight, int width, int height,
@@ -270,13 +272,14 @@ QPixmap IExposure::CreatePixmap(int width, int height) {
     if (W < 1 || H < 1) return QPixmap();
     const bool requested = FitRequestedSize(&width, &height, W, H);
     bool ok;
+    QImage image;
     if (width < 500 || height < 500)
-        ok = RenderPreview(m_pPreviewImage, m_iPreviewWidth, m_iPreviewHeight, &width, &height);
+        ok = RenderPreview(m_pPreviewImage, m_iPreviewWidth, m_iPreviewHeight, &width, &height, &image);
     else
-        ok = RenderPreview(WorkingImage(), W, H, &width, &height);
+        ok = RenderPreview(WorkingImage(), W, H, &width, &height, &image);
     if (!ok) return QPixmap();
-    if (!requested) SetFrameColorFromBorder(width, height);
-    return WorkBufferPixmap(width, height);
+    if (!requested) SetFrameColorFromImage(image);
+    return PixmapFromImage(image);
 }
 
 QPixmap IExposure::CreateHistogramPixmap(int width, int height, bool luminance, bool red, bool green, bool blue,
@@ -299,14 +302,13 @@ QPixmap CExposure::CreateMapPixmap(int width, int height) {
     if (W < 1 || H < 1 || !weight || !ghost) return QPixmap();
     const bool requested = FitRequestedSize(&width, &height, W, H);
     MP_FitToMaxSize(width, height, &width, &height);
-    if (!EnsureDisplayWorkBuffer(size_t(width) * size_t(height))) return QPixmap();
-    {
-        SEngineLock lock;
-        MP_UI_ConvertPreviewGrey16ToARGB32(float(width), float(height), float(width), float(W), float(H), 0.0f, 0.0f,
-                                           float(W), float(H), weight, ghost, DisplayWorkBuffer());
-    }
-    if (!requested) SetFrameColorFromBorder(width, height);
-    return WorkBufferPixmap(width, height);
+    QImage image(width, height, QImage::Format_ARGB32);
+    if (image.isNull()) return QPixmap();
+    MP_UI_ConvertPreviewGrey16ToARGB32(float(width), float(height), float(image.bytesPerLine() / 4), float(W), float(H),
+                                       0.0f, 0.0f, float(W), float(H), weight, ghost,
+                                       reinterpret_cast<u32*>(image.bits()));
+    if (!requested) SetFrameColorFromImage(image);
+    return PixmapFromImage(image);
 }
 
 FIBITMAP* ScaleLoadedBitmap(FIBITMAP* pBitmap, float fExtraFactor, int iFixedWidth, int iFixedHeight) {

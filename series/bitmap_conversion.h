@@ -15,7 +15,10 @@
 // from the options. Unsupported types (signed 16-bit, 32-bit integer, double, complex) and
 // bitmaps without pixels leave the destination and the weights untouched. The bitmap stays with
 // the caller; a temporary 24-bit copy is freed inside. Returns whether it converted.
-bool ConvertBitmapToRGB48(FIBITMAP* bitmap, u16* destination, bool multithreaded);
+[[nodiscard]] bool ConvertBitmapToRGB48(FIBITMAP* bitmap, u16* destination, bool multithreaded);
+// The pixel types ConvertBitmapToRGB48 takes (standard bitmaps, 16-bit and float types); signed
+// 16-bit, 32-bit integer, double and complex pixels are refused.
+bool IsConvertiblePixelType(FIBITMAP* bitmap);
 
 // Whether a size was requested (width > 0 or height > 0). When both requested values lie in
 // 1..reference, one of them shrinks to the reference's aspect ratio; otherwise both become the
@@ -39,6 +42,5 @@ FIBITMAP* ScaleLoadedBitmap(FIBITMAP* pBitmap, float fExtraFactor, int iFixedWid
 // picture; the pixmap makers set it.
 extern u8 g_uDisplayFrameColor[3];
 
-// A pixmap of the image, built on the GUI thread (a caller on another thread waits for it).
-// Null without a GUI application.
-QPixmap PixmapFromImage(const QImage& image);
+// PixmapFromImage: the program's one bridge from workers to GUI pixmaps.
+#include "gui_pixmap.h"

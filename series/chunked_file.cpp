@@ -6,10 +6,11 @@
 #include <algorithm>
 
 #include "alignment_thread.h"
+#include "core/mp_datafile.h"
 #include "core/mp_settings.h"
 #include "series_options.h"
 
-QString ChunkPartName(const QString& name, int part) { return part == 0 ? name : name + QString::number(part); }
+QString ChunkPartName(const QString& name, int part) { return MP_DataFilePartName(name, part); }
 
 quint64 ChunkPartSize(quint64 length) {
     if (!SeriesProgramOptions().m_bMultithreadCompression) return CHUNK_MAX_PART;
@@ -20,33 +21,21 @@ quint64 ChunkPartSize(quint64 length) {
 
 int WriteChunkFile(const void* buffer, quint64 offset, quint64 length, const QString& name) {
     if (!buffer && length > 0) return 1;
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly)) return 1;
-    const char* data = static_cast<const char*>(buffer) + offset;
-    bool ok;
-    if (MP_UI_GetProjectCompression()) {
-        const QByteArray packed = qCompress(reinterpret_cast<const uchar*>(data), qsizetype(length),
-                                            MP_UI_GetCompressionLevel());
-        ok = !packed.isEmpty() && file.write(packed) == packed.size();
-    } else {
-        ok = file.write(data, qint64(length)) == qint64(length);
-    }
-    if (!ok) {
-        file.cancelWriting();
-        return 1;
-    }
-    return file.commit() ? 0 : 1;
+    const char* data = static_cast<const char*>(buffer) + (buffer ? offset : 0);
+    return MP_WriteDataPart(name, data, length, MP_UI_GetProjectCompression() != 0, MP_UI_GetCompressionLevel()) ==
+                   MP_SUCCESS
+               ? 0
+               : 1;
 }
 
 int WriteChunkedFile(const void* buffer, quint64 length, const QString& name) {
     const quint64 partSize = ChunkPartSize(length);
     if (!SeriesProgramOptions().m_bMultithreadCompression) {
         if (length == 0) return 1;
-        int result = 0;
-        int part = 0;
-        for (quint64 offset = 0; offset < length; offset += partSize, ++part)
-            result |= WriteChunkFile(buffer, offset, std::min(partSize, length - offset), ChunkPartName(name, part));
-        return result ? 1 : 0;
+        return MP_WriteDataFile(name, buffer, length, partSize, MP_UI_GetProjectCompression() != 0,
+                                MP_UI_GetCompressionLevel()) == MP_SUCCESS
+                   ? 0
+                   : 1;
     }
     if (length == 0) return 0;
     CAlignmentThreadPool pool;
@@ -64,41 +53,11 @@ int WriteChunkedFile(const void* buffer, quint64 length, const QString& name) {
     return 0;
 }
 
-int ReadChunkedFile(void* buffer, quint64 length, const QString& name, QString* error) {
-    auto fail = [&](const QString& part, const char* reason) {
-        if (error) *error = QFileInfo(part).fileName() + ": " + reason;
-        return 1;
-    };
+int ReadChunkedFile(void* buffer, quint64 length, const QString& name, QString* error, bool* compressed) {
     if (length == 0) return 0;
-    if (!buffer) return fail(name, "no buffer");
-    const bool compressed = MP_UI_GetProjectCompression() != 0;
-    char* out = static_cast<char*>(buffer);
-    quint64 received = 0;
-    for (int part = 0; received < length; ++part) {
-        const QString partName = ChunkPartName(name, part);
-        QFile file(partName);
-        if (!file.open(QIODevice::ReadOnly)) return fail(partName, "missing or unreadable");
-        const quint64 remaining = length - received;
-        // A part larger than what can still arrive (raw, or zlib's worst case) is not read at all.
-        const quint64 limit = compressed ? remaining + remaining / 100 + 1024 : remaining;
-        if (quint64(file.size()) > limit) return fail(partName, "holds more data than expected");
-        QByteArray data = file.readAll();
-        if (file.error() != QFileDevice::NoError) return fail(partName, "read error");
-        file.close();
-        if (compressed) {
-            if (data.size() < 4) return fail(partName, "truncated");
-            const uchar* h = reinterpret_cast<const uchar*>(data.constData());
-            const quint64 announced = (quint64(h[0]) << 24) | (quint64(h[1]) << 16) | (quint64(h[2]) << 8) | h[3];
-            if (announced > remaining) return fail(partName, "holds more data than expected");
-            if (announced == 0) return fail(partName, "empty part");
-            data = qUncompress(data);
-            if (quint64(data.size()) != announced) return fail(partName, "damaged or truncated");
-        } else {
-            if (data.isEmpty()) return fail(partName, "empty part");
-            if (quint64(data.size()) > remaining) return fail(partName, "holds more data than expected");
-        }
-        std::copy(data.constBegin(), data.constEnd(), out + received);
-        received += quint64(data.size());
+    if (!buffer) {
+        if (error) *error = QFileInfo(name).fileName() + ": no buffer";
+        return 1;
     }
-    return 0;
+    return MP_ReadDataFile(name, buffer, length, error, compressed) == MP_SUCCESS ? 0 : 1;
 }

@@ -1,14 +1,16 @@
-// The chunked file format of the series' project data: a buffer of L bytes stored as one or
-// more part files (the named file, then the name with 1, 2, ... appended), whose payloads
-// concatenated give the buffer; each payload raw, or in qCompress form (4-byte big-endian
-// length, zlib stream) while project compression is on. Every part is written to a temporary
-// file and renamed over the target.
+// The series' side of the project data-file format (core/mp_datafile.h): a buffer of L bytes
+// stored as one or more part files, each payload raw, or in qCompress form while project
+// compression is on; the reader finds out which from the data. Every part is written to a
+// temporary file and renamed over the target; the series adds its part sizes and parallel
+// writing.
 #pragma once
 
 #include <QString>
 
+#include "core/mp_datafile.h"
+
 // Largest payload of one part.
-constexpr quint64 CHUNK_MAX_PART = 0x6FFFFFFFull;
+constexpr quint64 CHUNK_MAX_PART = MP_DATAFILE_MAX_PART;
 
 // The file name of part k.
 QString ChunkPartName(const QString& name, int part);
@@ -22,6 +24,8 @@ int WriteChunkedFile(const void* buffer, quint64 length, const QString& name);
 // One part: `length` bytes from `offset`. 0, or 1 when the file cannot be written.
 int WriteChunkFile(const void* buffer, quint64 offset, quint64 length, const QString& name);
 // Reads the parts into the buffer until `length` bytes have arrived. 0 on success; 1 when a
-// part is missing or unreadable, holds more than remains, or does not uncompress; `error` then
-// names the part and the fault. The buffer may hold part of the data after an error.
-int ReadChunkedFile(void* buffer, quint64 length, const QString& name, QString* error = nullptr);
+// part is missing or unreadable, holds more than remains, or is damaged; `error` then names the
+// part and the fault, and the buffer is left as it was. `compressed` tells whether the data was
+// stored compressed.
+int ReadChunkedFile(void* buffer, quint64 length, const QString& name, QString* error = nullptr,
+                    bool* compressed = nullptr);

@@ -370,10 +370,56 @@ void CExposure::Flip() { TransformExposure(this, eFLIP); }
 void CExposure::RotateLeft() { TransformExposure(this, eROTATE_LEFT); }
 void CExposure::RotateRight() { TransformExposure(this, eROTATE_RIGHT); }
 
+namespace {
+
+// A fingerprint of an image: enough to tell whether anything but a re-exposure wrote it.
+u64 Fingerprint(const u16* image, size_t samples) {
+    u64 h = 0x9E3779B97F4A7C15ull ^ samples;
+    for (size_t i = 0; i < samples; ++i) h = (h ^ image[i]) * 0x100000001B3ull;
+    return h;
+}
+
+}  // namespace
+
+int CExposure::ReExposeFromBase(SReExposeBase& cache, u16* image, int w, int h, float from, float to) {
+    if (!image || w < 1 || h < 1) return MP_ZEROPOINTER;
+    const size_t samples = size_t(w) * size_t(h) * 3;
+    const bool valid = cache.image == image && cache.width == w && cache.height == h &&
+                       cache.base.size() == samples && cache.written == Fingerprint(image, samples);
+    if (!valid) {
+        try {
+            cache.base.assign(image, image + samples);
+        } catch (const std::bad_alloc&) {
+            cache = SReExposeBase();
+            return SeriesReExpose(w, h, image, image, from, to);  // no room for the copy: in place
+        }
+        cache.value = from;
+        cache.image = image;
+        cache.width = w;
+        cache.height = h;
+    }
+    int rc = MP_SUCCESS;
+    if (to == cache.value)
+        std::memcpy(image, cache.base.data(), samples * sizeof(u16));
+    else
+        rc = SeriesReExpose(w, h, cache.base.data(), image, cache.value, to);
+    cache.written = Fingerprint(image, samples);
+    return rc;
+}
+
 void CExposure::ReExpose(float newValue) {
+    int rc = MP_SUCCESS;
     if (m_pPreviewImage)
-        SeriesReExpose(m_iPreviewWidth, m_iPreviewHeight, m_pPreviewImage, m_pPreviewImage, m_fExposureValue, newValue);
-    if (m_pImage) SeriesReExpose(m_iWidth, m_iHeight, m_pImage, m_pImage, m_fExposureValue, newValue);
+        rc = ReExposeFromBase(m_ReExposePreview, m_pPreviewImage, m_iPreviewWidth, m_iPreviewHeight, m_fExposureValue,
+                              newValue);
+    if (m_pImage && rc == MP_SUCCESS) {
+        rc = ReExposeFromBase(m_ReExposeFull, m_pImage, m_iWidth, m_iHeight, m_fExposureValue, newValue);
+        // The preview goes back to where it was: the exposure keeps its value.
+        if (rc != MP_SUCCESS && m_pPreviewImage)
+            (void)ReExposeFromBase(m_ReExposePreview, m_pPreviewImage, m_iPreviewWidth, m_iPreviewHeight, newValue,
+                                   m_fExposureValue);
+    }
+    if (rc != MP_SUCCESS) return;  // reported by the kernel run
     m_fExposureValue = newValue;
     m_fAvgLuminance = SeriesMeanLuminance(m_iWidth, m_iHeight, m_pImage);
 }
@@ -400,7 +446,7 @@ bool CExposure::CreateSynthetic(const CExposure* source, float value) {
     u16* dst = WorkingImage();
     // A source of another size, or without its working image, cannot be re-exposed into this one.
     if (!src || !dst || source->WorkingWidth() != w || source->WorkingHeight() != h) return false;
-    SeriesReExpose(w, h, src, dst, 0.5f, m_fExposureValue, true);
+    if (SeriesReExpose(w, h, src, dst, 0.5f, m_fExposureValue, true) != MP_SUCCESS) return false;
     m_fAvgLuminance = SeriesMeanLuminance(w, h, dst);
     return true;
 }

@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QString>
 #include <cstddef>
+#include <vector>
 
 #include "core/mp_types.h"
 
@@ -161,6 +162,21 @@ public:
     bool m_bSynthetic = false;
     float m_fExposureValue = 0.5f;
     bool m_bSyntheticPreviewMode = false;
+
+    // The image a re-exposure starts from: a copy of the exposure's image taken at the first
+    // re-exposure (at exposure value `value`). Later re-exposures work from it, so slider moves
+    // never accumulate rounding. It is taken anew when the image was changed by anything else
+    // (checked by a fingerprint of what the last re-exposure wrote).
+    struct SReExposeBase {
+        std::vector<u16> base;
+        float value = 0.5f;
+        const u16* image = nullptr;
+        int width = 0, height = 0;
+        u64 written = 0;
+    };
+    // Re-exposes `image` (w x h) from m_fExposureValue to `newValue` through `cache`.
+    static int ReExposeFromBase(SReExposeBase& cache, u16* image, int w, int h, float from, float to);
+    SReExposeBase m_ReExposeFull, m_ReExposePreview;
 };
 
 class CExposureBatch : public CExposure {

@@ -101,7 +101,8 @@ void CExposure::BalanceShadowLight(float strength) {
     params.p[1][0] = strength;
     params.p[2][0] = 0.0f;
     params.p[2][1] = 100.0f;
-    SeriesRunKernel("MP_calcPixelBalanceShadowLight", m_iWidth, m_iHeight, m_pImage, m_pImage, &params);
+    // A failed step is reported by the run and leaves the image as it was.
+    (void)SeriesRunKernel("MP_calcPixelBalanceShadowLight", m_iWidth, m_iHeight, m_pImage, m_pImage, &params);
 }
 
 void CExposure::AdjustRawLuminance(float previewLuminance) {
@@ -125,7 +126,7 @@ void CExposure::AdjustRawLuminance(float previewLuminance) {
             ToneParams(this, &params);
             params.p[1][0] = 0.0f;
             params.p[1][1] = 100.0f;
-            SeriesRunKernel("MP_calcPixelWeighedBW", m_iWidth, m_iHeight, m_pImage, m_pImage, &params);
+            (void)SeriesRunKernel("MP_calcPixelWeighedBW", m_iWidth, m_iHeight, m_pImage, m_pImage, &params);
         }
     } else if (options.m_bRAWNormalize) {
         BalanceShadowLight(0.25f);
@@ -149,8 +150,15 @@ bool CExposure::Preprocess(FIBITMAP** bitmap, float previewLuminance) {
         if (source) FreeImage_Unload(source);
         return false;
     }
-    ConvertBitmapToRGB48(source, m_pImage, true);
+    const bool converted = ConvertBitmapToRGB48(source, m_pImage, true);
     FreeImage_Unload(source);
+    if (!converted) {
+        FreeBuffer(m_pImage);
+        FreeBuffer(m_pPreviewImage);
+        FreeBuffer(m_pWeightMap);
+        FreeBuffer(m_pPreviewWeightMap);
+        return false;
+    }
 
     AdjustRawLuminance(previewLuminance);
 
@@ -177,7 +185,7 @@ bool CExposure::Preprocess(FIBITMAP** bitmap, float previewLuminance) {
             SetFlatCurve(params.p[2]);
             params.p[3][0] = 0.0f;
             params.p[3][1] = 100.0f;
-            SeriesRunKernel("MP_calcPixelDeNoiseLumHD", m_iWidth, m_iHeight, m_pImage, m_pImage, &params);
+            (void)SeriesRunKernel("MP_calcPixelDeNoiseLumHD", m_iWidth, m_iHeight, m_pImage, m_pImage, &params);
         }
     }
 
@@ -193,7 +201,7 @@ bool CExposure::Preprocess(FIBITMAP** bitmap, float previewLuminance) {
         SetFlatCurve(R.p[1]);
         R.p[2][0] = 0.0f;
         R.p[2][1] = 100.0f;
-        SeriesRunKernel("MP_calcPixelDeNoiseMedian", m_iWidth, m_iHeight, m_pImage, m_pImage, &R);
+        (void)SeriesRunKernel("MP_calcPixelDeNoiseMedian", m_iWidth, m_iHeight, m_pImage, m_pImage, &R);
         MP_UI_SetPanoramaMode(panorama);
     }
 
@@ -242,11 +250,11 @@ bool CExposure::Preprocess(FIBITMAP** bitmap, float previewLuminance) {
     if (options.m_bColorspaceGroup && options.m_iColorspaceIndex != 0) mask += 8;
 
     if (mask == 8) {
-        SeriesRunKernel("MP_calcPixelColorSpaceConversion", m_iWidth, m_iHeight, m_pImage, m_pImage, &R);
+        (void)SeriesRunKernel("MP_calcPixelColorSpaceConversion", m_iWidth, m_iHeight, m_pImage, m_pImage, &R);
     } else if (mask > 0) {
         const int panorama = MP_UI_GetPanoramaMode();
         MP_UI_SetPanoramaMode(1);
-        SeriesRunKernel("MP_calcPixelCombinedPrePass", m_iWidth, m_iHeight, m_pImage, m_pImage, &R);
+        (void)SeriesRunKernel("MP_calcPixelCombinedPrePass", m_iWidth, m_iHeight, m_pImage, m_pImage, &R);
         MP_UI_SetPanoramaMode(panorama);
     }
 
@@ -309,7 +317,11 @@ bool CExposureBatch::Preprocess(FIBITMAP** bitmap, float previewLuminance) {
     if (FreeImage_GetWidth(source) < 500 || FreeImage_GetHeight(source) < 500) return false;
     if (int(FreeImage_GetWidth(source)) != m_iWidth || int(FreeImage_GetHeight(source)) != m_iHeight) return false;
     if (!Allocate()) return false;
-    ConvertBitmapToRGB48(source, m_pImage, true);
+    if (!ConvertBitmapToRGB48(source, m_pImage, true)) {
+        FreeBuffer(m_pImage);
+        FreeBuffer(m_pPreviewImage);
+        return false;
+    }
     AdjustRawLuminance(previewLuminance);
     // The preview is filled in both modes: Prepare measures the exposure's luminance on it.
     {

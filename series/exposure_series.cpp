@@ -103,6 +103,14 @@ bool CExposureSeries::AddExposure(SExp& entry) {
         bitmap = nullptr;
     };
 
+    // Pixel types the RGB48 conversion refuses make no exposure (it would keep unset pixels).
+    if (bitmap && !IsConvertiblePixelType(bitmap)) {
+        PostProgressMessage(1, FileNameFromPath(entry.m_strFile) + ": " +
+                                   SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Das Pixelformat der Bilddatei wird nicht unterstützt.")),
+                            2);
+        release();
+        return IsFull();
+    }
     CExposure* exposure = new CExposure();
     if (!exposure->Load(entry.m_strFile, bitmap)) {
         if (bitmap) PostProgressMessage(2, OutOfMemoryText(), 2);

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <iostream>
 #include <vector>
 
@@ -98,14 +100,30 @@ void CExposureSeries::CalcAlignment(int firstRefinementPass, bool shift, bool ro
 
     PostProgressMessage(6, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Masterbild wird temporär umbelichtet")), 0);
     const float masterKeep = 1.0f - SeriesMeanLuminance(width, height, master->m_pImage);
-    SeriesReExpose(width, height, master->m_pImage, master->m_pImage, 0.5f, masterKeep);
+    // The master is restored from an unchanged copy afterwards (re-exposing it back would
+    // change its samples by rounding); without room for the copy it is re-exposed back.
+    const size_t masterSamples = size_t(width) * size_t(height) * 3;
+    std::vector<u16> masterOriginal;
+    try {
+        masterOriginal.assign(master->m_pImage, master->m_pImage + masterSamples);
+    } catch (const std::bad_alloc&) {
+        masterOriginal.clear();
+    }
+    CExposure* const reExposedMaster = master;
+    auto restoreMaster = [&] {
+        if (!masterOriginal.empty())
+            std::memcpy(reExposedMaster->m_pImage, masterOriginal.data(), masterSamples * sizeof(u16));
+        else
+            (void)SeriesReExpose(width, height, reExposedMaster->m_pImage, reExposedMaster->m_pImage, masterKeep, 0.5f);
+    };
+    (void)SeriesReExpose(width, height, master->m_pImage, master->m_pImage, 0.5f, masterKeep);
 
     u8* masterBitmap = AllocBytes(width, height);
     u8* work = AllocBytes(width, height);
     if (!masterBitmap || !work) {
         delete[] masterBitmap;
         delete[] work;
-        SeriesReExpose(width, height, master->m_pImage, master->m_pImage, masterKeep, 0.5f);
+        restoreMaster();
         return;
     }
 
@@ -135,11 +153,8 @@ void CExposureSeries::CalcAlignment(int firstRefinementPass, bool shift, bool ro
             const float value = MP_Pow(1.0f - mean, 2.0f);
             temporary[i] = value;
             std::cout << "Umbelichtung von " << mean << " auf " << value << std::endl;
-            PostProgressMessage(
-                6,
-                e->GetFileName() + " " + SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "wird temporär umbelichtet")),
-                0);
-            SeriesReExpose(width, height, e->m_pImage, e->m_pImage, 0.5f, value);
+            PostProgressMessage(6, e->GetFileName() + " " + SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "wird temporär umbelichtet")), 0);
+            (void)SeriesReExpose(width, height, e->m_pImage, e->m_pImage, 0.5f, value);
         }
         printf("%11.4f ms Umbelichtung\r\n", MP_TimerElapsedMs(start));
     }
@@ -284,14 +299,15 @@ void CExposureSeries::CalcAlignment(int firstRefinementPass, bool shift, bool ro
         const double start = MP_TimerNow();
         for (int i = 0; i < n; ++i)
             if (temporary[i] >= 0.0f)
-                SeriesReExpose(width, height, m_vecExposures[i]->m_pImage, m_vecExposures[i]->m_pImage, temporary[i], 0.5f);
+                (void)SeriesReExpose(width, height, m_vecExposures[i]->m_pImage, m_vecExposures[i]->m_pImage,
+                                     temporary[i], 0.5f);
         printf("%11.4f ms Zurückbelichtung\r\n", MP_TimerElapsedMs(start));
     }
     printf("%11.4f ms Alignment Full\r\n", MP_TimerElapsedMs(alignStart));
 
     master = FlaggedMaster();
     PostProgressMessage(6, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Masterbild wird wieder hergestellt")), 0);
-    SeriesReExpose(width, height, master->m_pImage, master->m_pImage, masterKeep, 0.5f);
+    restoreMaster();
 
     PostProgressMessage(6, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Erstelle Preview Belichtungsreihe")), 0);
     std::cout << "Using up to " << MP_CountAffordableBuffers(width, height, 0) << " threads at 32BIT" << std::endl;
@@ -300,7 +316,7 @@ void CExposureSeries::CalcAlignment(int firstRefinementPass, bool shift, bool ro
         CAlignmentThreadPool pool;
         for (CExposure* e : m_vecExposures) {
             if (e->m_bSynthetic && e != master)
-                SeriesReExpose(width, height, master->m_pImage, e->m_pImage, 0.5f, e->m_fExposureValue);
+                (void)SeriesReExpose(width, height, master->m_pImage, e->m_pImage, 0.5f, e->m_fExposureValue);
             pool.AddJob(eJOB_PREVIEW)->m_pExposure = e;
         }
         pool.RunAll();

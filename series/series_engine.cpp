@@ -1,5 +1,11 @@
 #include "series_engine.h"
 
+#include <QCoreApplication>
+#include <QString>
+#include <iostream>
+
+#include "app/progress.h"
+
 #include "hdr/mp_exposure_curve.h"
 #include "core/mp_image.h"
 #include "framework/mp_opencl.h"
@@ -13,12 +19,32 @@ void SeriesPrepassParams(Params* params) {
     params->previewscalingfactor = 1.0f;
 }
 
-int SeriesRunKernel(const char* kernelName, int width, int height, const u16* src, u16* dst, Params* params,
-                    int progressId, float progressOffset, float progressScale) {
+namespace {
+
+int RunKernel(const char* kernelName, int width, int height, const u16* src, u16* dst, Params* params, int progressId,
+              float progressOffset, float progressScale) {
     if (width < 1 || height < 1) return MP_NORESOLUTION;
     SEngineLock lock;
     return OpenCLManager::instance()->executeKernel(kernelName, unsigned(width), unsigned(height), src, dst, 6, 6,
                                                     params, progressId, progressOffset, progressScale, 1, 1);
+}
+
+}  // namespace
+
+void ReportKernelFailure(const char* kernelName, int result, int progressId) {
+    const QString name = QString::fromLatin1(kernelName ? kernelName : "");
+    std::cerr << "Series step " << name.toStdString() << " failed: " << result << std::endl;
+    PostProgressMessage(progressId >= 0 ? progressId : 0,
+                        QCoreApplication::translate("CExposureSeries", "Berechnung fehlgeschlagen:") + " " + name +
+                            QString(" (%1)").arg(result),
+                        2);
+}
+
+int SeriesRunKernel(const char* kernelName, int width, int height, const u16* src, u16* dst, Params* params,
+                    int progressId, float progressOffset, float progressScale) {
+    const int rc = RunKernel(kernelName, width, height, src, dst, params, progressId, progressOffset, progressScale);
+    if (rc != MP_SUCCESS) ReportKernelFailure(kernelName, rc, progressId);
+    return rc;
 }
 
 int SeriesReExpose(int width, int height, const u16* src, u16* dst, float from, float to, bool luminanceWeights) {
@@ -28,8 +54,9 @@ int SeriesReExpose(int width, int height, const u16* src, u16* dst, float from, 
     params.p[0][0] = from;
     params.p[1][0] = to;
     SEngineLock lock;
-    int rc = SeriesRunKernel("MP_calcPixelReExposePicture", width, height, src, dst, &params);
+    int rc = RunKernel("MP_calcPixelReExposePicture", width, height, src, dst, &params, -1, 0.0f, 0.0f);
     if (rc == MP_UNKNOWNKERNEL) rc = MP_ApplyGammaLUT(width, height, src, dst, 6, 6, &params);
+    if (rc != MP_SUCCESS) ReportKernelFailure("MP_calcPixelReExposePicture", rc, -1);
     return rc;
 }
 

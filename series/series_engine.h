@@ -13,10 +13,10 @@
 
 class SEngineLock {
 public:
-    SEngineLock() : m_locker(&MP_EngineMutex()) {}
+    SEngineLock() = default;
 
 private:
-    QMutexLocker<QRecursiveMutex> m_locker;
+    MP_EngineGuard m_guard;
 };
 
 // A zeroed record with loop step 1, the engine's luminance weights and kernel exponent and
@@ -25,15 +25,21 @@ void SeriesPrepassParams(Params* params);
 
 // Runs a filter kernel by name through the per-kernel entry (RGB48 on both sides, both upload
 // flags set), under the engine mutex. Returns the kernel's result; MP_UNKNOWNKERNEL when no
-// driver for the name is linked yet (the image is then left as it was).
-int SeriesRunKernel(const char* kernelName, int width, int height, const u16* src, u16* dst, Params* params,
+// driver for the name is linked yet (the image is then left as it was). A failure is reported
+// (a log line and an error text in the progress window) before it is returned.
+[[nodiscard]] int SeriesRunKernel(const char* kernelName, int width, int height, const u16* src, u16* dst, Params* params,
                     int progressId = -1, float progressOffset = 0.0f, float progressScale = 0.0f);
 
 // Re-exposes an RGB48 image from exposure value `from` to `to` ("MP_calcPixelReExposePicture";
 // the engine's own re-exposure table with the same formula when that kernel has no driver yet).
-// With `luminanceWeights` the record carries the engine's luminance weights as well.
-int SeriesReExpose(int width, int height, const u16* src, u16* dst, float from, float to,
+// With `luminanceWeights` the record carries the engine's luminance weights as well. A failure
+// is reported like SeriesRunKernel's; `dst` is then left as it was.
+[[nodiscard]] int SeriesReExpose(int width, int height, const u16* src, u16* dst, float from, float to,
                    bool luminanceWeights = false);
+
+// Reports a failed engine step: a log line and an error text for progress step `progressId`
+// (step 0 when negative).
+void ReportKernelFailure(const char* kernelName, int result, int progressId = -1);
 
 // Mean luminance 0..1 of an image on the 4-pixel grid, under the engine mutex.
 float SeriesMeanLuminance(int width, int height, const u16* image);

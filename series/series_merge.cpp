@@ -138,7 +138,7 @@ bool CExposureSeries::CalcHDRImage(bool bForce, bool /*bUnused*/) {
                 }
                 params.p[2][0] = 0.0f;
                 params.p[2][1] = 100.0f;
-                SeriesRunKernel("MP_calcPixelSharpen", W, H, destination, destination, &params);
+                (void)SeriesRunKernel("MP_calcPixelSharpen", W, H, destination, destination, &params);
             }
         }
         if (MP_UI_GetDebugOutput()) {

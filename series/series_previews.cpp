@@ -48,7 +48,7 @@ void CExposureSeries::UpdatePreviews() {
     CAlignmentThreadPool pool;
     for (CExposure* e : m_vecExposures) {
         if (e->m_bSynthetic && master && e != master)
-            SeriesReExpose(w, h, master->m_pImage, e->m_pImage, 0.5f, e->m_fExposureValue);
+            (void)SeriesReExpose(w, h, master->m_pImage, e->m_pImage, 0.5f, e->m_fExposureValue);
         pool.AddJob(eJOB_PREVIEW)->m_pExposure = e;
     }
     pool.RunAll();

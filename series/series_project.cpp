@@ -4,6 +4,8 @@
 // as it was.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -14,6 +16,7 @@
 #include "exposure_series.h"
 #include "hdr/mp_align.h"
 #include "core/mp_buffers.h"
+#include "core/mp_datafile.h"
 #include "hdr/mp_exposure_coding.h"
 #include "core/mp_helpers.h"
 #include "core/mp_settings.h"
@@ -50,8 +53,10 @@ void CExposureSeries::SaveProject(QSettings& settings, const QString& projectFol
     settings.setValue("ExposureSeries/ScalingFactor", double(MP_UI_GetPreviewScalingFactor()));
 
     const double start = MP_TimerNow();
-    std::cout << "_____________________________________________________________" << std::endl;
-    std::cout << "Save Project" << std::endl;
+    if (MP_UI_GetDebugOutput()) {
+        std::cout << "_____________________________________________________________" << std::endl;
+        std::cout << "Save Project" << std::endl;
+    }
     ReleaseScratch();
     if (MP_UI_GetDebugOutput())
         std::cout << "Using up to " << MP_CountAffordableBuffers(m_iWidth, m_iHeight, 14) << " threads at 32BIT"
@@ -98,7 +103,7 @@ void CExposureSeries::SaveProject(QSettings& settings, const QString& projectFol
             SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Eine Datei konnte nicht geschrieben werden"));
     }
     if (!failed) PostProgressMessage(9, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Projekt gespeichert")), 0);
-    printf("%11.4f ms Save Project time\r\n", MP_TimerElapsedMs(start));
+    if (MP_UI_GetDebugOutput()) printf("%11.4f ms Save Project time\r\n", MP_TimerElapsedMs(start));
 }
 
 void CExposureSeries::LoadProject(QSettings& settings, const QString& projectFolder) {
@@ -109,7 +114,8 @@ void CExposureSeries::LoadProject(QSettings& settings, const QString& projectFol
     const int height = settings.value("ExposureSeries/Height", 0).toInt();
     const int previewWidth = settings.value("ExposureSeries/WidthPrev", 0).toInt();
     const int previewHeight = settings.value("ExposureSeries/HeightPrev", 0).toInt();
-    const float scaling = settings.value("ExposureSeries/ScalingFactor", 0.0).toFloat();
+    bool scalingRead = false;
+    const float scaling = settings.value("ExposureSeries/ScalingFactor", 0.0).toFloat(&scalingRead);
 
     auto fail = [&](const QString& detail) {
         if (!detail.isEmpty())
@@ -119,8 +125,16 @@ void CExposureSeries::LoadProject(QSettings& settings, const QString& projectFol
         std::cout << "Load Project failed: " << m_strLastProjectError.toStdString() << std::endl;
     };
 
+    // Every value is checked before it reaches the series or an engine setting, and the sizes
+    // against the data files before anything is allocated.
+    const bool hasSize = settings.contains("ExposureSeries/Size");
+    const bool hasImageSize = settings.contains("ExposureSeries/Width") || settings.contains("ExposureSeries/Height");
+    if (!hasSize && hasImageSize) {
+        fail(QString("ExposureSeries: the number of exposures is missing"));
+        return;
+    }
     const int count = std::max(0, std::min(size, SERIES_MAX_IMAGES));
-    if (count > 0) {
+    if (count > 0 || width != 0 || height != 0 || previewWidth != 0 || previewHeight != 0) {
         const bool sane = width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide &&
                           qint64(width) * height <= kMaxPixels && previewWidth >= 1 && previewHeight >= 1 &&
                           previewWidth <= width && previewHeight <= height;
@@ -130,10 +144,46 @@ void CExposureSeries::LoadProject(QSettings& settings, const QString& projectFol
             return;
         }
     }
+    if (settings.contains("ExposureSeries/ScalingFactor") && (!scalingRead || !std::isfinite(scaling) ||
+                                                              scaling < 0.0f || scaling > 1.0f)) {
+        fail(QString("ExposureSeries: invalid scaling factor %1")
+                 .arg(settings.value("ExposureSeries/ScalingFactor").toString()));
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const float values[] = {settings.value(ExposureKey(i, "GlobalWeight"), 0.0).toFloat(),
+                                settings.value(ExposureKey(i, "ExposureValue"), 0.0).toFloat(),
+                                settings.value(ExposureKey(i, "AvgLuminance"), 0.0).toFloat()};
+        for (float v : values)
+            if (!std::isfinite(v)) {
+                fail(QString("Exposure%1: a value is not a number").arg(i, 4, 10, QChar('0')));
+                return;
+            }
+        // The data files must hold what the sizes announce (read from their first bytes only).
+        const quint64 pixels = quint64(width) * quint64(height);
+        struct {
+            const char* pattern;
+            quint64 bytes;
+            bool needed;
+        } files[] = {{"CMap%04i.dat", pixels * 6, !settings.value(ExposureKey(i, "Synthetic"), false).toBool()},
+                     {"MWMap%04i.dat", pixels * 2, true}};
+        for (const auto& f : files) {
+            if (!f.needed) continue;
+            const QString path = DataPath(projectFolder, f.pattern, i);
+            u64 stored = 0;
+            if (MP_DataFileLength(path, f.bytes, &stored) != MP_SUCCESS || stored != f.bytes) {
+                fail(QFileInfo(path).fileName() + QString(": holds %1 bytes, the project announces %2")
+                                                      .arg(stored).arg(f.bytes));
+                return;
+            }
+        }
+    }
 
     const double start = MP_TimerNow();
-    std::cout << "_____________________________________________________________" << std::endl;
-    std::cout << "Load Project" << std::endl;
+    if (MP_UI_GetDebugOutput()) {
+        std::cout << "_____________________________________________________________" << std::endl;
+        std::cout << "Load Project" << std::endl;
+    }
     ReleaseScratch();
 
     // Everything is read into new exposures first.
@@ -197,7 +247,7 @@ void CExposureSeries::LoadProject(QSettings& settings, const QString& projectFol
         }
     }
     SendProgressMessage(10, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Erzeuge Previewbilder")), 0, 0.8f);
-    printf("%11.4f ms time for Load\r\n", MP_TimerElapsedMs(start));
+    if (MP_UI_GetDebugOutput()) printf("%11.4f ms time for Load\r\n", MP_TimerElapsedMs(start));
 
     const double previewStart = MP_TimerNow();
     if (MP_UI_GetDebugOutput())
@@ -215,12 +265,12 @@ void CExposureSeries::LoadProject(QSettings& settings, const QString& projectFol
     m_iHeight = height;
     m_iPreviewWidth = previewWidth;
     m_iPreviewHeight = previewHeight;
-    MP_UI_SetPreviewScalingFactor(scaling);
+    if (scalingRead) MP_UI_SetPreviewScalingFactor(scaling);
     m_vecExposures += loaded;
     if (master) m_pMasterExposure = master;
 
     SendProgressMessage(10, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Erzeuge synthetische Bilder")), 0, 0.92f);
     UpdateSyntheticExposures();
     SendProgressMessage(10, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Projekt geladen")), 0, 1.0f);
-    printf("%11.4f ms Zoom Previews\r\n", MP_TimerElapsedMs(previewStart));
+    if (MP_UI_GetDebugOutput()) printf("%11.4f ms Zoom Previews\r\n", MP_TimerElapsedMs(previewStart));
 }

@@ -3,6 +3,7 @@
 // the RGB48 buffer (the float conversion for OpenEXR), the thumbnail, the temporary file, its
 // flush to the disk and the rename. Two baselines in the same run: FreeImage_Save of a bitmap
 // that is already filled, and the plain use of the library (allocate, fill, save, unload).
+#include <cstdlib>
 #include <benchmark/benchmark.h>
 
 #include <FreeImage.h>
@@ -46,7 +47,7 @@ struct Fixture {
                 l24[x * 3 + FI_RGBA_BLUE] = (BYTE)(src[2] >> 8);
             }
         }
-        MP_MT_ConvertRGB48ToFloatBitmap(kWidth, kHeight, bitmapF, image.data());
+        if (MP_MT_ConvertRGB48ToFloatBitmap(kWidth, kHeight, bitmapF, image.data()) != MP_SUCCESS) std::abort();
     }
     QString path(const char* name) const { return dir.filePath(name); }
 
@@ -90,7 +91,7 @@ void BM_Plain(benchmark::State& state, const char* name, FREE_IMAGE_FORMAT fif, 
         FIBITMAP* dib = FreeImage_AllocateT(which == 16 ? FIT_RGB16 : which == 8 ? FIT_BITMAP : FIT_RGBF, kWidth,
                                             kHeight, which == 8 ? 24 : 8);
         if (which == 32) {
-            MP_MT_ConvertRGB48ToFloatBitmap(kWidth, kHeight, dib, f.image.data());
+            if (MP_MT_ConvertRGB48ToFloatBitmap(kWidth, kHeight, dib, f.image.data()) != MP_SUCCESS) std::abort();
         } else {
             for (int y = 0; y < kHeight; ++y) {
                 const u16* src = &f.image[(size_t)(kHeight - 1 - y) * kWidth * 3];

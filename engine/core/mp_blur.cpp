@@ -1,4 +1,5 @@
 #include "core/mp_blur.h"
+#include "core/mp_tasks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -484,6 +485,7 @@ bool paramsSchedule(const Params* p, Schedule* s) {
 
 int MP_MT_BlurUnsignedShortBufferKernelSize(int R, int n, int width, int height, const u16* src, u16* dst,
                                             int, int) {
+    MP_EngineGuard guard;
     Schedule s;
     if (R >= 1 && n >= 1) s = Schedule::rest(R, n, ((long long)R + n - 1) / n);
     return mtBlur<KindU16>(s, false, width, height, src, dst, nullptr, false, false);
@@ -491,37 +493,45 @@ int MP_MT_BlurUnsignedShortBufferKernelSize(int R, int n, int width, int height,
 
 int MP_MT_BlurUnsignedShortBufferKernelSizeEx(int R, int n, int width, int height, const u16* src,
                                               u16* dst, int, int, void* temp) {
+    MP_EngineGuard guard;
     return mtBlur<KindU16>(Schedule::quotient(R, n), false, width, height, src, dst, temp, true, false);
 }
 
 int MP_MT_BoxBlurShortBuffer(int R, int n, int width, int height, const i16* src, i16* dst, int, int) {
+    MP_EngineGuard guard;
     return mtBlur<KindI16>(Schedule::quotient(R, n), false, width, height, src, dst, nullptr, false, false);
 }
 
 int MP_MT_BoxBlurShortBufferEx(int R, int n, int width, int height, const i16* src, i16* dst, int, int,
                                void* temp) {
+    MP_EngineGuard guard;
     return mtBlur<KindI16>(Schedule::quotient(R, n), false, width, height, src, dst, temp, true, false);
 }
 
 int MP_MT_BoxBlurRGB48(int R, int n, int width, int height, const u16* src, u16* dst, int, int) {
+    MP_EngineGuard guard;
     return mtBlur<KindRGB48>(Schedule::quotient(R, n), true, width, height, src, dst, nullptr, false, true);
 }
 
 int MP_MT_BoxBlurRGB48Ex(int R, int n, int width, int height, const u16* src, u16* dst, int, int,
                          void* temp) {
+    MP_EngineGuard guard;
     return mtBlur<KindRGB48>(Schedule::quotient(R, n), true, width, height, src, dst, temp, true, true);
 }
 
 int MP_MT_BlurRGB48Glow(int R, int n, int width, int height, const u16* src, u16* dst, int, int) {
+    MP_EngineGuard guard;
     return mtBlur<KindGlow>(Schedule::quotient(R, n), false, width, height, src, dst, nullptr, false, false);
 }
 
 int MP_MT_BlurFloatRGB(int R, int n, int width, int height, const float* src, float* dst, int, int) {
+    MP_EngineGuard guard;
     return mtBlur<KindFloatRGB>(Schedule::quotient(R, n), false, width, height, src, dst, nullptr, false,
                                 false);
 }
 
 int MP_MT_BoxBlurRGB48FirstPass(int r, int width, int height, const u16* src, u16* dst) {
+    MP_EngineGuard guard;
     if (width < 1 || height < 1) return MP_INVALIDBUFFERSIZE;
     if (!src || !dst) return MP_ZEROPOINTER;
     if (r < 1) return MP_SUCCESS;
@@ -558,6 +568,7 @@ int MP_MT_BoxBlurRGB48FirstPass(int r, int width, int height, const u16* src, u1
 }
 
 int MP_MT_BoxBlurRGB48SecondPass(int r, int width, int height, const u16* src, u16* dst) {
+    MP_EngineGuard guard;
     if (width < 1 || height < 1) return MP_INVALIDBUFFERSIZE;
     if (!src || !dst) return MP_ZEROPOINTER;
     if (r < 1) return MP_SUCCESS;
@@ -586,6 +597,7 @@ int MP_MT_BoxBlurRGB48SecondPass(int r, int width, int height, const u16* src, u
 }
 
 int MP_BoxBlurShortBuffer(int width, int height, const i16* src, i16* dst, int, int, const Params* p) {
+    MP_EngineGuard guard;
     if (width < 1 || height < 1) return MP_INVALIDBUFFERSIZE;
     if (!src || !dst || !p) return MP_ZEROPOINTER;
     Schedule s;
@@ -594,6 +606,7 @@ int MP_BoxBlurShortBuffer(int width, int height, const i16* src, i16* dst, int, 
 }
 
 int MP_BoxBlurWithParams(int width, int height, const i16* src, i16* dst, int, int, const Params* p) {
+    MP_EngineGuard guard;
     if (width < 1 || height < 1) return MP_INVALIDBUFFERSIZE;
     if (!src || !dst || !p) return MP_ZEROPOINTER;
     Schedule s;

@@ -10,32 +10,32 @@
 #include "core/mp_types.h"
 
 // Multi-threaded, edges clamped.
-int MP_MT_BoxBlurShortBuffer(int R, int n, int width, int height, const i16* src, i16* dst, int sizeA,
+[[nodiscard]] int MP_MT_BoxBlurShortBuffer(int R, int n, int width, int height, const i16* src, i16* dst, int sizeA,
                              int size);
-int MP_MT_BoxBlurShortBufferEx(int R, int n, int width, int height, const i16* src, i16* dst, int sizeA,
+[[nodiscard]] int MP_MT_BoxBlurShortBufferEx(int R, int n, int width, int height, const i16* src, i16* dst, int sizeA,
                                int size, void* temp);
-int MP_MT_BlurUnsignedShortBufferKernelSize(int R, int n, int width, int height, const u16* src, u16* dst,
+[[nodiscard]] int MP_MT_BlurUnsignedShortBufferKernelSize(int R, int n, int width, int height, const u16* src, u16* dst,
                                             int sizeA, int size);
-int MP_MT_BlurUnsignedShortBufferKernelSizeEx(int R, int n, int width, int height, const u16* src,
+[[nodiscard]] int MP_MT_BlurUnsignedShortBufferKernelSizeEx(int R, int n, int width, int height, const u16* src,
                                               u16* dst, int sizeA, int size, void* temp);
-int MP_MT_BoxBlurRGB48(int R, int n, int width, int height, const u16* src, u16* dst, int sizeA, int size);
-int MP_MT_BoxBlurRGB48Ex(int R, int n, int width, int height, const u16* src, u16* dst, int sizeA, int size,
+[[nodiscard]] int MP_MT_BoxBlurRGB48(int R, int n, int width, int height, const u16* src, u16* dst, int sizeA, int size);
+[[nodiscard]] int MP_MT_BoxBlurRGB48Ex(int R, int n, int width, int height, const u16* src, u16* dst, int sizeA, int size,
                          void* temp);
 // One horizontal (first) or vertical (second) pass of radius r from src to dst.
-int MP_MT_BoxBlurRGB48FirstPass(int r, int width, int height, const u16* src, u16* dst);
-int MP_MT_BoxBlurRGB48SecondPass(int r, int width, int height, const u16* src, u16* dst);
+[[nodiscard]] int MP_MT_BoxBlurRGB48FirstPass(int r, int width, int height, const u16* src, u16* dst);
+[[nodiscard]] int MP_MT_BoxBlurRGB48SecondPass(int r, int width, int height, const u16* src, u16* dst);
 // Red and blue samples of an RGB48 image; the green samples of dst are never written.
-int MP_MT_BlurRGB48Glow(int R, int n, int width, int height, const u16* src, u16* dst, int sizeA, int size);
+[[nodiscard]] int MP_MT_BlurRGB48Glow(int R, int n, int width, int height, const u16* src, u16* dst, int sizeA, int size);
 // Three floats per pixel.
-int MP_MT_BlurFloatRGB(int R, int n, int width, int height, const float* src, float* dst, int sizeA,
+[[nodiscard]] int MP_MT_BlurFloatRGB(int R, int n, int width, int height, const float* src, float* dst, int sizeA,
                        int size);
 
 // Single-threaded. The Params routines read the radius from p[0][0] and the pass count from
 // p[1][0]; MP_BoxBlurWithParams and MP_BoxBlurMask16 wrap around the edges (panoramas).
-int MP_BoxBlurShortBuffer(int width, int height, const i16* src, i16* dst, int sizeA, int size,
+[[nodiscard]] int MP_BoxBlurShortBuffer(int width, int height, const i16* src, i16* dst, int sizeA, int size,
                           const Params* p);
-int MP_BoxBlurWithParams(int width, int height, const i16* src, i16* dst, int sizeA, int size,
+[[nodiscard]] int MP_BoxBlurWithParams(int width, int height, const i16* src, i16* dst, int sizeA, int size,
                          const Params* p);
-int MP_BoxBlurMask16(int width, int height, const u16* src, u16* dst, int sizeA, int size, const Params* p);
-int MP_BlurFloatBuffer(int R, int n, int width, int height, const float* src, float* dst, int sizeA,
+[[nodiscard]] int MP_BoxBlurMask16(int width, int height, const u16* src, u16* dst, int sizeA, int size, const Params* p);
+[[nodiscard]] int MP_BlurFloatBuffer(int R, int n, int width, int height, const float* src, float* dst, int sizeA,
                        int size);

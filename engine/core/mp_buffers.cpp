@@ -1,4 +1,5 @@
 #include "core/mp_buffers.h"
+#include "core/mp_tasks.h"
 
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -55,11 +56,15 @@ void* MP_GetScratchBuffer(u64 bytes) {
     return g_scratch;
 }
 void MP_UI_ReleaseScratchBuffer() {
+    MP_EngineGuard guard;
     std::free(g_scratch);
     g_scratch = nullptr;
     g_scratchSize = 0;
 }
-u64 MP_GetScratchBufferSize() { return g_scratchSize; }
+u64 MP_GetScratchBufferSize() {
+    MP_EngineGuard guard;
+    return g_scratchSize;
+}
 
 void MP_AllocMaskCache(int width, int height, int fillA) {
     const i64 n = (i64)width * (i64)height;

@@ -2,13 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <mutex>
+#include <vector>
 
 #include "core/mp_bands.h"
 #include "core/mp_helpers.h"
 #include "core/mp_settings.h"
-
-MP_DisplayJobContext MP_DisplayJob;
 
 namespace {
 
@@ -49,14 +47,9 @@ void rgb24Worker(TaskFuncParams job) {
     }
 }
 
-// Display gamma table, rebuilt by every call that uses it; display routines run on the GUI
-// thread, the lock only keeps a stray caller from another thread out of a running rebuild.
-u32 g_gammaTable[65536];
-std::mutex g_gammaMutex;
-
-void buildGammaTable(float g) {
-    for (int i = 0; i < 65536; ++i)
-        g_gammaTable[i] = (u32)(std::pow((float)i / 65535.0f, g) * 65535.0f);
+// Display gamma table, built by every call that uses it into a table of the call's own.
+void buildGammaTable(float g, u32* table) {
+    for (int i = 0; i < 65536; ++i) table[i] = (u32)(std::pow((float)i / 65535.0f, g) * 65535.0f);
 }
 
 // Column and row mapping of the zooming conversions. False when nothing may be drawn.
@@ -96,24 +89,24 @@ inline int previewColumn(const PreviewMap& m, long long acc) {
 
 }  // namespace
 
-void MP_RunDisplayBands(MP_TaskFunc worker, int a, int b, int bands) {
+void MP_RunDisplayBands(MP_TaskFunc worker, int a, int b, int bands, MP_DisplayJobContext* context) {
     if (!worker || b <= a) return;
     BandOffset o{worker, (u32)a};
     TaskFuncParams t{};
-    t.context = &MP_DisplayJob;
+    t.context = context;
     t.spare1 = (u64)(uintptr_t)&o;
-    MP_RunBandsComplete(offsetWorker, t, b - a, 1, bands);
+    MP_RunOwnBands(offsetWorker, t, b - a, bands > 0 ? bands : MP_BandJobs());
 }
 
 void MP_MT_ConvertRGB48ToARGB32(int width, int height, const u16* src, u32* dst) {
     if (!src || !dst || width < 1 || height < 1) return;
-    MP_DisplayJob = MP_DisplayJobContext{};
-    MP_DisplayJob.srcWidth = width;
-    MP_DisplayJob.srcHeight = height;
-    MP_DisplayJob.dstRowLength = width;
-    MP_DisplayJob.src = src;
-    MP_DisplayJob.dst = dst;
-    MP_RunDisplayBands(argbWorker, 0, height);
+    MP_DisplayJobContext job{};
+    job.srcWidth = width;
+    job.srcHeight = height;
+    job.dstRowLength = width;
+    job.src = src;
+    job.dst = dst;
+    MP_RunDisplayBands(argbWorker, 0, height, 0, &job);
 }
 
 void MP_UI_ConvertPreviewToARGB32(float outW, float outH, float dstRowLength, float srcRowLength,
@@ -123,11 +116,12 @@ void MP_UI_ConvertPreviewToARGB32(float outW, float outH, float dstRowLength, fl
     if (!src || !dst || !makePreviewMap(outW, outH, dstRowLength, srcRowLength, srcHeight, x0, y0, x1, y1, &m))
         return;
     enum { Plain, Limits, Gamma } mode = MP_UI_GetShowLimits() ? Limits : (gammaFlag ? Gamma : Plain);
-    std::unique_lock<std::mutex> lock(g_gammaMutex, std::defer_lock);
+    std::vector<u32> gammaTable;
     if (mode == Gamma) {
-        lock.lock();
-        buildGammaTable(MP_UI_GetGamma());
+        gammaTable.resize(65536);
+        buildGammaTable(MP_UI_GetGamma(), gammaTable.data());
     }
+    const u32* g_gammaTable = gammaTable.data();
     for (int j = 0; j < m.H; ++j) {
         const u16* row = src + (size_t)previewRow(m, j) * m.srcRow * 3;
         u32* out = dst + (size_t)j * m.dstRow;
@@ -182,13 +176,13 @@ void MP_MT_ConvertRGB48ToRGB24(int width, int height, int srcRowLength, int, con
         N = 16;
     else if (N > 32 && P < 1500000)
         N = 32;
-    MP_DisplayJob = MP_DisplayJobContext{};
-    MP_DisplayJob.srcWidth = width;
-    MP_DisplayJob.srcHeight = height;
-    MP_DisplayJob.srcRowLength = srcRowLength;
-    MP_DisplayJob.src = src;
-    MP_DisplayJob.dst8 = dst;
-    MP_RunDisplayBands(rgb24Worker, 0, height, N);
+    MP_DisplayJobContext job{};
+    job.srcWidth = width;
+    job.srcHeight = height;
+    job.srcRowLength = srcRowLength;
+    job.src = src;
+    job.dst8 = dst;
+    MP_RunDisplayBands(rgb24Worker, 0, height, N, &job);
 }
 
 void MP_UI_DrawPreviewCursor(int dstW, int dstH, int srcW, int srcH, const u32* src, u32* dst) {

@@ -1,12 +1,13 @@
 // Conversion of engine images into ARGB32 display images (alpha 255, a 16-bit sample shown as
 // its top byte), the pixel loupe, the fit rectangle, and the display job context that every
-// multi-threaded display routine uses. All of them run on the GUI thread, one at a time.
+// multi-threaded display routine uses. They take no engine guard and keep all their working
+// state per call, so any number of threads may convert at once, also while a filter runs.
 #pragma once
 
 #include "core/mp_tasks.h"
 #include "core/mp_types.h"
 
-// The process-wide display job context: filled by a display routine before it starts its
+// The display job context: filled by a display routine (one per call) before it starts its
 // bands, read by each band through the context pointer of its TaskFuncParams record.
 struct MP_DisplayJobContext {
     i32 left, top, right, bottom;  // image rectangle in view pixels
@@ -23,12 +24,10 @@ struct MP_DisplayJobContext {
     float f[8];
     i32 i[8];
 };
-extern MP_DisplayJobContext MP_DisplayJob;
-
 // Runs `worker` over rows [a, b) in `bands` bands (0: the thread count); band i (from 1) ends
-// at min(trunc(i * (b - a) / N) + a, b). The context pointer is &MP_DisplayJob. Waits for all
-// bands; display bands always run to their end.
-void MP_RunDisplayBands(MP_TaskFunc worker, int a, int b, int bands = 0);
+// at min(trunc(i * (b - a) / N) + a, b). The context pointer is `context`. Waits for all
+// bands; display bands always run to their end. Uses no shared task group.
+void MP_RunDisplayBands(MP_TaskFunc worker, int a, int b, int bands, MP_DisplayJobContext* context);
 
 // Whole RGB48 image (packed rows) -> ARGB32 (packed rows).
 void MP_MT_ConvertRGB48ToARGB32(int width, int height, const u16* src, u32* dst);

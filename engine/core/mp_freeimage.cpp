@@ -1,4 +1,5 @@
 #include "core/mp_freeimage.h"
+#include "core/mp_tasks.h"
 
 #include <cmath>
 #include <cstdio>
@@ -108,8 +109,10 @@ void blendWorker(TaskFuncParams job) {
 
 }  // namespace
 
-void MP_MT_ConvertBitmap48ToRGB48(int width, int height, FIBITMAP* dib, int pitch, u16* dst) {
-    if (!dst || !bitmapFits(dib, width, height, FIT_RGB16) || !pitchFits(dib, width, pitch, 6)) return;
+int MP_MT_ConvertBitmap48ToRGB48(int width, int height, FIBITMAP* dib, int pitch, u16* dst) {
+    MP_EngineGuard guard;
+    if (!dst || !dib) return MP_ZEROPOINTER;
+    if (!bitmapFits(dib, width, height, FIT_RGB16) || !pitchFits(dib, width, pitch, 6)) return MP_WRONGFORMAT;
     BitmapJob c{};
     c.width = width;
     c.height = height;
@@ -119,10 +122,13 @@ void MP_MT_ConvertBitmap48ToRGB48(int width, int height, FIBITMAP* dib, int pitc
     TaskFuncParams t{};
     t.context = &c;
     MP_RunBandsComplete(bitmap48Worker, t, height);
+    return MP_SUCCESS;
 }
 
-void MP_MT_ConvertBitmap24ToRGB48(int width, int height, FIBITMAP* dib, int, u16* dst) {
-    if (!dst || !bitmapFits(dib, width, height, FIT_BITMAP)) return;
+int MP_MT_ConvertBitmap24ToRGB48(int width, int height, FIBITMAP* dib, int, u16* dst) {
+    MP_EngineGuard guard;
+    if (!dst || !dib) return MP_ZEROPOINTER;
+    if (!bitmapFits(dib, width, height, FIT_BITMAP)) return MP_WRONGFORMAT;
     BitmapJob c{};
     c.width = width;
     c.height = height;
@@ -132,24 +138,39 @@ void MP_MT_ConvertBitmap24ToRGB48(int width, int height, FIBITMAP* dib, int, u16
     TaskFuncParams t{};
     t.context = &c;
     MP_RunBandsComplete(bitmap24Worker, t, height);
+    return MP_SUCCESS;
 }
 
-void MP_MT_ConvertFloatBitmapToRGB48(int width, int height, FIBITMAP* dib, int pitch, u16* dst) {
-    if (!dst || !bitmapFits(dib, width, height, FIT_RGBF) || !pitchFits(dib, width, pitch, 12)) return;
+int MP_MT_ConvertFloatBitmapToRGB48(int width, int height, FIBITMAP* dib, int pitch, u16* dst) {
+    MP_EngineGuard guard;
+    if (!dst || !dib) return MP_ZEROPOINTER;
+    if (!bitmapFits(dib, width, height, FIT_RGBF) || !pitchFits(dib, width, pitch, 12)) return MP_WRONGFORMAT;
     BYTE* bits = FreeImage_GetBits(dib);
+    // Non-finite samples take no part in the range: NaN and -Inf become 0, +Inf the maximum.
     float mn = 1e8f, mx = 0.0f;
+    bool infinite = false;
     for (int y = 0; y < height; ++y) {
         float* s = reinterpret_cast<float*>(bits + (size_t)y * pitch);
         for (int i = 0; i < width * 3; ++i) {
-            if (s[i] < 0.0f) s[i] = 0.0f;
+            if (!(s[i] >= 0.0f)) s[i] = 0.0f;  // negative, NaN, -Inf
+            if (s[i] == INFINITY) {
+                infinite = true;
+                continue;
+            }
             if (s[i] < mn) mn = s[i];
             if (s[i] > mx) mx = s[i];
         }
     }
     if (mn >= mx) mx = mn + 0.001f;
+    if (infinite)
+        for (int y = 0; y < height; ++y) {
+            float* s = reinterpret_cast<float*>(bits + (size_t)y * pitch);
+            for (int i = 0; i < width * 3; ++i)
+                if (s[i] == INFINITY) s[i] = mx;
+        }
     const float range = mx - mn;
     const float add = range > 1.0f ? (float)std::log(std::log((double)range) + 1.0) : 0.0f;
-    printf("Min: %f | Max: %f -> add: %f\r\n", mn, mx, add);
+    if (MP_UI_GetDebugOutput()) MP_DebugPrintf("Min: %f | Max: %f -> add: %f\r\n", mn, mx, add);
     BitmapJob c{};
     c.width = width;
     c.height = height;
@@ -162,10 +183,13 @@ void MP_MT_ConvertFloatBitmapToRGB48(int width, int height, FIBITMAP* dib, int p
     TaskFuncParams t{};
     t.context = &c;
     MP_RunBandsComplete(floatBitmapWorker, t, height);
+    return MP_SUCCESS;
 }
 
-void MP_MT_ConvertRGB48ToFloatBitmap(int width, int height, FIBITMAP* dib, const u16* src) {
-    if (!src || !bitmapFits(dib, width, height, FIT_RGBF)) return;
+int MP_MT_ConvertRGB48ToFloatBitmap(int width, int height, FIBITMAP* dib, const u16* src) {
+    MP_EngineGuard guard;
+    if (!src || !dib) return MP_ZEROPOINTER;
+    if (!bitmapFits(dib, width, height, FIT_RGBF)) return MP_WRONGFORMAT;
     BitmapJob c{};
     c.width = width;
     c.height = height;
@@ -175,10 +199,13 @@ void MP_MT_ConvertRGB48ToFloatBitmap(int width, int height, FIBITMAP* dib, const
     TaskFuncParams t{};
     t.context = &c;
     MP_RunBandsComplete(rgb48ToFloatWorker, t, height);
+    return MP_SUCCESS;
 }
 
-void MP_MT_ConvertFloatToFloatBitmap(int width, int height, FIBITMAP* dib, const float* src) {
-    if (!src || !bitmapFits(dib, width, height, FIT_RGBF)) return;
+int MP_MT_ConvertFloatToFloatBitmap(int width, int height, FIBITMAP* dib, const float* src) {
+    MP_EngineGuard guard;
+    if (!src || !dib) return MP_ZEROPOINTER;
+    if (!bitmapFits(dib, width, height, FIT_RGBF)) return MP_WRONGFORMAT;
     BitmapJob c{};
     c.width = width;
     c.height = height;
@@ -188,6 +215,7 @@ void MP_MT_ConvertFloatToFloatBitmap(int width, int height, FIBITMAP* dib, const
     TaskFuncParams t{};
     t.context = &c;
     MP_RunBandsComplete(floatToFloatWorker, t, height);
+    return MP_SUCCESS;
 }
 
 void MP_MT_BlendRGB48(const u16* source, u16* result, int width, int height, float factor) {

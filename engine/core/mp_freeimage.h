@@ -1,7 +1,8 @@
 // Bridges between FreeImage bitmaps (bottom-up scanlines) and engine buffers (top-down rows):
 // engine row y is bitmap scanline height - 1 - y. Callers pass the bitmap's own width, height
-// and pitch and an engine buffer of width x height pixels; a bitmap of another type, or one
-// smaller than the size given, is left alone.
+// and pitch and an engine buffer of width x height pixels. They return MP_SUCCESS, or
+// MP_ZEROPOINTER / MP_WRONGFORMAT for a missing buffer or a bitmap of another type or one smaller
+// than the size given; the destination is then left alone.
 #pragma once
 
 #include <FreeImage.h>
@@ -9,16 +10,17 @@
 #include "core/mp_types.h"
 
 // 48-bit RGB bitmap -> RGB48, samples copied unchanged.
-void MP_MT_ConvertBitmap48ToRGB48(int width, int height, FIBITMAP* dib, int pitch, u16* dst);
+[[nodiscard]] int MP_MT_ConvertBitmap48ToRGB48(int width, int height, FIBITMAP* dib, int pitch, u16* dst);
 // 24- or 32-bit bitmap (bytes B, G, R[, A]) -> RGB48, each byte as byte << 8.
-void MP_MT_ConvertBitmap24ToRGB48(int width, int height, FIBITMAP* dib, int pitch, u16* dst);
-// Float RGB bitmap -> RGB48, normalised by its own minimum and maximum and gamma-encoded;
-// negative samples of the bitmap are set to 0.
-void MP_MT_ConvertFloatBitmapToRGB48(int width, int height, FIBITMAP* dib, int pitch, u16* dst);
+[[nodiscard]] int MP_MT_ConvertBitmap24ToRGB48(int width, int height, FIBITMAP* dib, int pitch, u16* dst);
+// Float RGB bitmap -> RGB48, normalised by its own minimum and maximum and gamma-encoded.
+// Negative samples, NaN and -Inf of the bitmap are set to 0; +Inf is left out of the maximum and
+// set to it, so one infinite sample clips to white instead of turning every pixel white.
+[[nodiscard]] int MP_MT_ConvertFloatBitmapToRGB48(int width, int height, FIBITMAP* dib, int pitch, u16* dst);
 // RGB48 -> float RGB bitmap with the engine gamma removed: (s / 65535)^gamma.
-void MP_MT_ConvertRGB48ToFloatBitmap(int width, int height, FIBITMAP* dib, const u16* src);
+[[nodiscard]] int MP_MT_ConvertRGB48ToFloatBitmap(int width, int height, FIBITMAP* dib, const u16* src);
 // Float RGB engine buffer (three floats per pixel) -> float RGB bitmap: v^gamma.
-void MP_MT_ConvertFloatToFloatBitmap(int width, int height, FIBITMAP* dib, const float* src);
+[[nodiscard]] int MP_MT_ConvertFloatToFloatBitmap(int width, int height, FIBITMAP* dib, const float* src);
 
 // Mixes `result` back towards `source`: result = source + (result - source) x factor, clamped
 // (13-bit fixed point). Factor 1 keeps the result, 0 restores the source.

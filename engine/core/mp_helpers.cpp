@@ -248,7 +248,7 @@ void MP_UI_CalcZoomTable(int mode) {
         }
         MP_ZoomTable[i] = (int)(MP_ClampF(y, 0.0f, 1.0f) * 16384.0f);
     }
-    if (MP_UI_GetDebugOutput()) printf("MP_UI_CalcZoomTable: %d\r\n", mode);
+    if (MP_UI_GetDebugOutput()) MP_DebugPrintf("MP_UI_CalcZoomTable: %d\r\n", mode);
 }
 
 namespace {
@@ -268,6 +268,7 @@ void responseWorker(TaskFuncParams job) {
 }  // namespace
 
 void MP_CalcHDRResponseTable(float strength) {
+    MP_EngineGuard guard;
     g_responseB = 2.0f * strength;
     TaskFuncParams templ{};
     MP_RunBands(responseWorker, templ, 65536, 1, 0, false);

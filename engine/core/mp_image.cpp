@@ -1,4 +1,5 @@
 #include "core/mp_image.h"
+#include "core/mp_tasks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -207,6 +208,7 @@ float MP_UI_GetAverageLuminance(float width, float height, const u16* rgb48) {
 }
 
 float MP_CalcFullAverageLuminance(float width, float height, const u16* rgb48) {
+    MP_EngineGuard guard;
     const int W = floatSize(width), H = floatSize(height);
     if (!rgb48 || W < 1 || H < 1) return 0.0f;
     float lr, lg, lb;
@@ -233,6 +235,7 @@ float MP_CalcFullAverageLuminance(float width, float height, const u16* rgb48) {
 }
 
 float MP_MT_CalcFullAverageLuminance(float width, float height, const u16* rgb48) {
+    MP_EngineGuard guard;
     const int W = floatSize(width), H = floatSize(height);
     if (!rgb48 || W < 1 || H < 1) return 0.0f;
     const int N = MP_BandJobs();
@@ -349,7 +352,7 @@ void MP_GetWhiteValueFromPicture(float width, float height, const u16* rgb48, fl
     const float rv = n ? tr * kInv65535 / (float)n : 0.0f;
     const float gv = n ? tg * kInv65535 / (float)n : 0.0f;
     const float bv = n ? tb * kInv65535 / (float)n : 0.0f;
-    printf("MP_GetWhiteValueFromPicture: %f - %f - %f \r\n", rv, gv, bv);
+    MP_DebugPrintf("MP_GetWhiteValueFromPicture: %f - %f - %f \r\n", rv, gv, bv);
     if (r) *r = rv;
     if (g) *g = gv;
     if (b) *b = bv;
@@ -357,6 +360,7 @@ void MP_GetWhiteValueFromPicture(float width, float height, const u16* rgb48, fl
 
 void MP_CalcWhiteBalance(float kelvin, float width, float height, const u16* rgb48, float* r,
                          float* g, float* b) {
+    MP_EngineGuard guard;
     float rv, gv, bv;
     if (kelvin >= 0.0f) {
         MP_CalcKelvinToRGB(kelvin, &rv, &gv, &bv);
@@ -392,6 +396,7 @@ void MP_FitToMegapixels(float width, float height, float megapixels, float* fitt
 }
 
 void MP_MT_CopyRGB48(const u16* src, u16* dst, int width, int height) {
+    MP_EngineGuard guard;
     if (!src || !dst || width < 1 || height < 1 || src == dst) return;
     static const long long limits[6] = {60000, 125000, 250000, 500000, 1000000, 1500000};
     static const int caps[6] = {2, 4, 8, 12, 16, 32};

@@ -1,4 +1,5 @@
 #include "core/mp_init.h"
+#include "core/mp_tasks.h"
 
 #include <cstdio>
 #include <string>
@@ -18,12 +19,13 @@ std::string g_texturePath;
 const char* MP_GetTexturePath() { return g_texturePath.c_str(); }
 
 void MP_Init(const char* texturePath, int threads, int screenWidth, int screenHeight) {
+    MP_EngineGuard guard;
     g_texturePath = texturePath ? texturePath : "";
     MP_SetFixedSettings(threads, screenWidth, screenHeight);  // threads clamped to 1..64
     MP_TimerStart();
     MP_ResetSettings();
-    printf("MP_UI_SetVideoResolutionModulo(%d) \r\n", 2);
-    printf("MP_UI_SetProgressBarUpdateDelayTime(%d) \r\n", MP_UI_GetProgressBarUpdateDelayTime());
+    MP_DebugPrintf("MP_UI_SetVideoResolutionModulo(%d) \r\n", 2);
+    MP_DebugPrintf("MP_UI_SetProgressBarUpdateDelayTime(%d) \r\n", MP_UI_GetProgressBarUpdateDelayTime());
     MP_SetStencilModePreset(1);
     MP_CalcHSVTable();
     MP_SetPreviewReduction(1);
@@ -41,6 +43,7 @@ void MP_Init(const char* texturePath, int threads, int screenWidth, int screenHe
 }
 
 void MP_Release() {
+    MP_EngineGuard guard;
     MP_UI_ReleaseScratchBuffer();
     MP_FreeAutoAdaptBuffers();
     MP_FreeAllTextures();

@@ -1,4 +1,5 @@
 #include "core/mp_resample.h"
+#include "core/mp_tasks.h"
 
 #include <cmath>
 #include <cstring>
@@ -304,6 +305,7 @@ void MP_MT_ResampleGrey16(float dstW, float dstH, float dstStride, float srcW, f
 
 void MP_ResampleRGB48(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0, float y0,
                       float x1, float y1, const u16* src, u16* dst) {
+    MP_EngineGuard guard;
     switch (chooseMethod(dstW, dstH, x0, y0, x1, y1)) {
         case Method::Copy:
             MP_ResampleRGB48Copy(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst);
@@ -319,6 +321,7 @@ void MP_ResampleRGB48(float dstW, float dstH, float dstStride, float srcW, float
 
 void MP_MT_ResampleRGB48(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
                          float y0, float x1, float y1, const u16* src, u16* dst) {
+    MP_EngineGuard guard;
     switch (chooseMethod(dstW, dstH, x0, y0, x1, y1)) {
         case Method::Copy:
             MP_ResampleRGB48Copy(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst);

@@ -36,5 +36,5 @@ void MP_MT_ResampleRGB48(float dstW, float dstH, float dstStride, float srcW, fl
 // wrap = 0 leaves black where the source position falls outside, otherwise the source wraps.
 // src may equal dst. Returns MP_SUCCESS, MP_OUTOFMEMORY, MP_ZEROPOINTER, MP_NORESOLUTION or
 // MP_ABORTED (destination untouched).
-int MP_MT_RotateTwirlZoomRGB48(int width, int height, const u16* src, u16* dst, float rotation,
+[[nodiscard]] int MP_MT_RotateTwirlZoomRGB48(int width, int height, const u16* src, u16* dst, float rotation,
                                float twirl, float zoom, float centreX, float centreY, int wrap);

@@ -1,39 +1,45 @@
 #include "core/mp_settings.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 
 namespace {
 
-#define MP_DEFINE_INT_VAR(Name, Init) int g_##Name = Init;
-#define MP_DEFINE_FLOAT_VAR(Name, Init) float g_##Name = Init;
+#define MP_DEFINE_INT_VAR(Name, Init) std::atomic<int> g_##Name{Init};
+#define MP_DEFINE_FLOAT_VAR(Name, Init) std::atomic<float> g_##Name{Init};
 MP_PLAIN_INT_SETTINGS(MP_DEFINE_INT_VAR)
 MP_PLAIN_FLOAT_SETTINGS(MP_DEFINE_FLOAT_VAR)
 #undef MP_DEFINE_INT_VAR
 #undef MP_DEFINE_FLOAT_VAR
 
-int g_CalcMode = MP_CALCMODE_NONE;
-double g_MaxMemAllocSize[4] = {0, 0, 0, 0};
-int g_ThreadCount = 1;
-int g_ScreenWidth = 0;
-int g_ScreenHeight = 0;
-int g_LoopStep = 1;
-float g_LumR = 0.3333f, g_LumG = 0.3334f, g_LumB = 0.3333f;
-float g_TMEdgeProtectExp = 1.0f, g_TMEdgeProtectMul = 0.0f;
-int g_TM3dIterations = 0;
-float g_Gamma = 2.2f;
-int g_SPAutoAdaptEnable = 0, g_SPAutoAdaptPasses = 0;
-float g_SPAutoAdaptStrength = 0.0f, g_SPAutoAdaptRadius = 0.0f;
-float g_PreviewSize = 1.0f;
-float g_PreviewScalingFactor = 1.0f;
-int g_PreviewReduction = 1;
-int g_GridColor = 0x8F8F8F;
-int g_AlignMTBSize = 4;
-int g_DeGhostLocalMethod = 0;
-int g_CompressionLevel = 1;
-int g_VideoFrame = 0;
-float g_Progress = 0.0f;
+std::atomic<int> g_CalcMode{MP_CALCMODE_NONE};
+std::atomic<double> g_MaxMemAllocSize[4] = {0.0, 0.0, 0.0, 0.0};
+std::atomic<int> g_ThreadCount{1};
+std::atomic<int> g_ScreenWidth{0};
+std::atomic<int> g_ScreenHeight{0};
+std::atomic<int> g_LoopStep{1};
+std::atomic<float> g_LumR{0.3333f};
+std::atomic<float> g_LumG{0.3334f};
+std::atomic<float> g_LumB{0.3333f};
+std::atomic<float> g_TMEdgeProtectExp{1.0f};
+std::atomic<float> g_TMEdgeProtectMul{0.0f};
+std::atomic<int> g_TM3dIterations{0};
+std::atomic<float> g_Gamma{2.2f};
+std::atomic<int> g_SPAutoAdaptEnable{0};
+std::atomic<int> g_SPAutoAdaptPasses{0};
+std::atomic<float> g_SPAutoAdaptStrength{0.0f};
+std::atomic<float> g_SPAutoAdaptRadius{0.0f};
+std::atomic<float> g_PreviewSize{1.0f};
+std::atomic<float> g_PreviewScalingFactor{1.0f};
+std::atomic<int> g_PreviewReduction{1};
+std::atomic<int> g_GridColor{0x8F8F8F};
+std::atomic<int> g_AlignMTBSize{4};
+std::atomic<int> g_DeGhostLocalMethod{0};
+std::atomic<int> g_CompressionLevel{1};
+std::atomic<int> g_VideoFrame{0};
+std::atomic<float> g_Progress{0.0f};
 
 constexpr float kLatitudeGammaExponent = 1.7f;
 constexpr float kVideoFrameRate = 30.0f;
@@ -46,12 +52,12 @@ int channelScale(int rgb, int (*f)(int)) {
 
 }  // namespace
 
-#define MP_DEFINE_INT_ACCESSORS(Name, Init)          \
-    void MP_UI_Set##Name(int v) { g_##Name = v; }    \
-    int MP_UI_Get##Name() { return g_##Name; }
-#define MP_DEFINE_FLOAT_ACCESSORS(Name, Init)        \
-    void MP_UI_Set##Name(float v) { g_##Name = v; }  \
-    float MP_UI_Get##Name() { return g_##Name; }
+#define MP_DEFINE_INT_ACCESSORS(Name, Init)                                        \
+    void MP_UI_Set##Name(int v) { g_##Name.store(v, std::memory_order_relaxed); }    \
+    int MP_UI_Get##Name() { return g_##Name.load(std::memory_order_relaxed); }
+#define MP_DEFINE_FLOAT_ACCESSORS(Name, Init)                                      \
+    void MP_UI_Set##Name(float v) { g_##Name.store(v, std::memory_order_relaxed); }  \
+    float MP_UI_Get##Name() { return g_##Name.load(std::memory_order_relaxed); }
 MP_PLAIN_INT_SETTINGS(MP_DEFINE_INT_ACCESSORS)
 MP_PLAIN_FLOAT_SETTINGS(MP_DEFINE_FLOAT_ACCESSORS)
 #undef MP_DEFINE_INT_ACCESSORS
@@ -82,7 +88,7 @@ int MP_UI_GetCalcMode() { return g_CalcMode; }
 void MP_UI_SetMaxMemAllocSize(int mode, double bytes) {
     if (mode >= 0 && mode < 4) g_MaxMemAllocSize[mode] = bytes;
 }
-double MP_UI_GetMaxMemAllocSize(int mode) { return (mode >= 0 && mode < 4) ? g_MaxMemAllocSize[mode] : 0.0; }
+double MP_UI_GetMaxMemAllocSize(int mode) { return (mode >= 0 && mode < 4) ? g_MaxMemAllocSize[mode].load() : 0.0; }
 double MP_UI_GetMaxPictureSize(int mode) { return MP_UI_GetMaxMemAllocSize(mode) / 12.0 / 1000000.0; }
 
 int MP_UI_GetThreadCount() { return g_ThreadCount; }
@@ -141,7 +147,11 @@ float MP_UI_GetTMEdgeProtectMul() { return g_TMEdgeProtectMul; }
 void MP_UI_SetTM3dIterations(int v) { g_TM3dIterations = v < 0 ? 0 : v; }
 int MP_UI_GetTM3dIterations() { return g_TM3dIterations; }
 
-void MP_UI_SetGamma(float v) { g_Gamma = std::clamp(v, 0.01f, 9.99f); }
+// Values that are not numbers leave these settings as they are (a clamp would let NaN through).
+void MP_UI_SetGamma(float v) {
+    if (std::isnan(v)) return;
+    g_Gamma = std::clamp(v, 0.01f, 9.99f);
+}
 float MP_UI_GetGamma() { return g_Gamma; }
 
 void MP_UI_SetSPAutoAdapt(int enable, int passes, float strength, float radius) {
@@ -157,9 +167,15 @@ void MP_UI_GetSPAutoAdapt(int* enable, int* passes, float* strength, float* radi
     if (radius) *radius = g_SPAutoAdaptRadius;
 }
 
-void MP_UI_SetPreviewSize(float megapixels) { g_PreviewSize = megapixels < 0.1f ? 0.1f : megapixels; }
+void MP_UI_SetPreviewSize(float megapixels) {
+    if (std::isnan(megapixels)) return;
+    g_PreviewSize = std::clamp(megapixels, 0.1f, 1.0e6f);
+}
 float MP_UI_GetPreviewSize() { return g_PreviewSize; }
-void MP_UI_SetPreviewScalingFactor(float v) { g_PreviewScalingFactor = std::clamp(v, 0.0f, 1.0f); }
+void MP_UI_SetPreviewScalingFactor(float v) {
+    if (std::isnan(v)) return;
+    g_PreviewScalingFactor = std::clamp(v, 0.0f, 1.0f);
+}
 float MP_UI_GetPreviewScalingFactor() { return g_PreviewScalingFactor; }
 int MP_UI_GetPreviewReduction() { return g_PreviewReduction; }
 void MP_SetPreviewReduction(int factor) { g_PreviewReduction = factor; }
@@ -196,7 +212,7 @@ int MP_UI_GetAlignMTBSize() { return g_AlignMTBSize; }
 void MP_SetAlignMTBSizeValue(int v) { g_AlignMTBSize = v; }
 void MP_UI_SetDeGhostLocalMethod(int v) {
     g_DeGhostLocalMethod = v;
-    printf("DeGhostLocalMethod: %d\n", v);
+    if (MP_UI_GetDebugOutput()) MP_DebugPrintf("DeGhostLocalMethod: %d\n", v);
 }
 int MP_UI_GetDeGhostLocalMethod() { return g_DeGhostLocalMethod; }
 
@@ -223,9 +239,11 @@ void MP_FitToMaxSize(int width, int height, int* fittedWidth, int* fittedHeight)
 
 void MP_SetProgress(float v) {
     v = std::clamp(v, 0.0f, 1.0f);
-    if (v > g_Progress) g_Progress = v;
+    float old = g_Progress.load();
+    while (v > old && !g_Progress.compare_exchange_weak(old, v)) {
+    }
 }
-float MP_GetProgress() { return std::clamp(g_Progress, 0.0f, 1.0f); }
+float MP_GetProgress() { return std::clamp(g_Progress.load(), 0.0f, 1.0f); }
 void MP_UI_ResetProgress() { g_Progress = 0.0f; }
 
 void MP_SetFixedSettings(int threads, int screenWidth, int screenHeight) {
@@ -235,12 +253,15 @@ void MP_SetFixedSettings(int threads, int screenWidth, int screenHeight) {
 }
 
 void MP_ResetSettings() {
+    // The debug-output switch is the user's and outlives a restart of the engine.
+    const int debugOutput = g_DebugOutput;
 #define MP_RESET(Name, Init) g_##Name = Init;
     MP_PLAIN_INT_SETTINGS(MP_RESET)
     MP_PLAIN_FLOAT_SETTINGS(MP_RESET)
 #undef MP_RESET
+    g_DebugOutput = debugOutput;
     g_CalcMode = MP_CALCMODE_NONE;
-    for (double& s : g_MaxMemAllocSize) s = 0;
+    for (std::atomic<double>& s : g_MaxMemAllocSize) s = 0.0;
     g_LoopStep = 1;
     g_LumR = 0.3333f;
     g_LumG = 0.3334f;
@@ -249,14 +270,16 @@ void MP_ResetSettings() {
     g_TMEdgeProtectMul = 0.0f;
     g_TM3dIterations = 0;
     g_Gamma = 2.2f;
-    g_SPAutoAdaptEnable = g_SPAutoAdaptPasses = 0;
-    g_SPAutoAdaptStrength = g_SPAutoAdaptRadius = 0.0f;
+    g_SPAutoAdaptEnable = 0;
+    g_SPAutoAdaptPasses = 0;
+    g_SPAutoAdaptStrength = 0.0f;
+    g_SPAutoAdaptRadius = 0.0f;
     g_PreviewSize = 1.0f;
     g_PreviewScalingFactor = 1.0f;
     g_PreviewReduction = 1;
     g_GridColor = 0x8F8F8F;
     g_AlignMTBSize = 4;
-    if (g_DebugOutput == 1) printf("MP_UI_SetAlignMTBSize: %d\r\n", 4);
+    if (g_DebugOutput == 1) MP_DebugPrintf("MP_UI_SetAlignMTBSize: %d\r\n", 4);
     g_DeGhostLocalMethod = 0;
     g_CompressionLevel = 1;
     g_VideoFrame = 0;

@@ -1,9 +1,18 @@
 // Process-wide engine settings with their MP_UI_Set<Name> / MP_UI_Get<Name> accessors.
 // No locks: the GUI (and the batch and series threads for the switches they own) writes,
-// band workers only read. Every value is one aligned word.
+// band workers only read. Every value is an atomic word (relaxed order for the plain ones), so
+// the abort and stop flags and the rest may be read and written from any thread.
 #pragma once
 
+#include <cstdio>
+
 #include "core/mp_types.h"
+
+// Diagnostic output of the engine: printed only while the debug-output setting is on.
+#define MP_DebugPrintf(...)                           \
+    do {                                              \
+        if (MP_UI_GetDebugOutput()) printf(__VA_ARGS__); \
+    } while (0)
 
 // Plain settings: (name, type, start-up value). Setter stores unchanged, getter returns.
 #define MP_PLAIN_INT_SETTINGS(X)          \
@@ -42,7 +51,7 @@
     X(AnimMode, 0)                        \
     X(StopRequest, 0)                     \
     X(BrowserMode, 0)                     \
-    X(DebugOutput, 1)                     \
+    X(DebugOutput, 0)                     \
     X(Abort, 0)
 
 #define MP_PLAIN_FLOAT_SETTINGS(X)        \

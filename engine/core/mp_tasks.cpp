@@ -4,6 +4,7 @@
 #include <QRecursiveMutex>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "core/mp_progress.h"
@@ -13,8 +14,18 @@ namespace {
 
 constexpr size_t kInitialGroupCapacity = 256;
 
+// Hand-over edges that the thread sanitizer can see (the pool's own locks live in a library it
+// does not instrument): a release before a job is queued and an acquire when it starts, a
+// release when it ends and an acquire after the wait. One atomic per group or call.
+void runHandedOver(MP_TaskFunc worker, TaskFuncParams job, std::atomic<unsigned>* handOver) {
+    handOver->load(std::memory_order_acquire);
+    worker(job);
+    handOver->fetch_add(1, std::memory_order_release);
+}
+
 struct MP_TaskGroup {
     std::vector<QFuture<void>> futures;
+    std::atomic<unsigned> handOver{0};
     MP_TaskGroup() { futures.reserve(kInitialGroupCapacity); }
     void append(QFuture<void>&& f) {
         if (futures.size() == futures.capacity()) futures.reserve(futures.capacity() * 2);
@@ -22,6 +33,7 @@ struct MP_TaskGroup {
     }
     void waitAll() {
         for (QFuture<void>& f : futures) f.waitForFinished();
+        handOver.load(std::memory_order_acquire);
         futures.clear();  // keeps the storage
     }
 };
@@ -32,7 +44,9 @@ void startInGroup(MP_TaskFunc worker, const TaskFuncParams& job, int group) {
     if (!worker || group < 0 || group >= MP_MAX_TASKGROUPS) return;
     if (MP_UI_GetAbort()) return;
     TaskFuncParams copy = job;
-    g_groups[group].append(QtConcurrent::run(worker, copy));
+    MP_TaskGroup& g = g_groups[group];
+    g.handOver.fetch_add(1, std::memory_order_release);
+    g.append(QtConcurrent::run(runHandedOver, worker, copy, &g.handOver));
 }
 
 }  // namespace
@@ -78,4 +92,43 @@ int MP_RunBands(MP_TaskFunc worker, const TaskFuncParams& templ, int H, int pass
 QRecursiveMutex& MP_EngineMutex() {
     static QRecursiveMutex mutex;
     return mutex;
+}
+
+namespace {
+thread_local int t_guardDepth = 0;
+}
+
+MP_EngineGuard::MP_EngineGuard() {
+    MP_EngineMutex().lock();
+    ++t_guardDepth;
+}
+MP_EngineGuard::~MP_EngineGuard() {
+    --t_guardDepth;
+    MP_EngineMutex().unlock();
+}
+bool MP_EngineGuardHeldByThisThread() { return t_guardDepth > 0; }
+
+void MP_RunOwnBands(MP_TaskFunc worker, const TaskFuncParams& templ, int H, int jobs) {
+    if (!worker || H <= 0) return;
+    const int N = std::clamp(jobs > 0 ? jobs : MP_JobsPerThread * MP_UI_GetThreadCount(), 1, 256);
+    std::vector<QFuture<void>> futures;
+    futures.reserve((size_t)N);
+    std::atomic<unsigned> handOver{0};
+    TaskFuncParams job = templ;
+    job.ystart = 0;
+    job.jobcount = (u32)N;
+    for (int j = 1; j <= N; ++j) {
+        job.yend = MP_BandEnd(j, N, 0, 1, H);
+        job.jobindex = (u32)(j - 1);
+        if (job.yend <= job.ystart) continue;
+        if (j == N)
+            worker(job);  // the last band on the calling thread
+        else {
+            handOver.fetch_add(1, std::memory_order_release);
+            futures.push_back(QtConcurrent::run(runHandedOver, worker, job, &handOver));
+        }
+        job.ystart = job.yend;
+    }
+    for (QFuture<void>& f : futures) f.waitForFinished();
+    handOver.load(std::memory_order_acquire);
 }

@@ -58,4 +58,27 @@ int MP_RunBands(MP_TaskFunc worker, const TaskFuncParams& templ, int H, int pass
 
 // One guard for whole engine operations when several threads reach the engine (batch, RAW
 // preview, series workers): job contexts are global, so only one operation may run at a time.
+// Every engine routine callable from outside takes it itself (MP_EngineGuard); the display
+// routines need none (their state is per call), so showing a picture never waits for a run.
+// Whoever holds it never waits for the GUI thread.
 QRecursiveMutex& MP_EngineMutex();
+
+// Holds the engine guard for its lifetime. Recursive: an engine routine calling another one
+// takes it again.
+class MP_EngineGuard {
+public:
+    MP_EngineGuard();
+    ~MP_EngineGuard();
+    MP_EngineGuard(const MP_EngineGuard&) = delete;
+    MP_EngineGuard& operator=(const MP_EngineGuard&) = delete;
+};
+
+// True while the calling thread holds the guard through an MP_EngineGuard: such a thread must
+// not wait for the GUI thread.
+bool MP_EngineGuardHeldByThisThread();
+
+// Runs `worker` over rows [0, H) in `jobs` bands on the pool with futures of the call's own
+// (not the shared task groups), waits for all of them and never skips a band. For routines
+// that run without the engine guard (display conversions) and may run on several threads at
+// once. jobs <= 0 means the thread count.
+void MP_RunOwnBands(MP_TaskFunc worker, const TaskFuncParams& templ, int H, int jobs = 0);

@@ -23,6 +23,7 @@ enum : int {
     MP_KERNELFAILED = -11,       // an inner filter or kernel failed
     MP_UNKNOWNKERNEL = -12,      // no driver for the kernel name
     MP_FILEERROR = -20,          // a data file could not be written, or is missing, truncated or corrupt
+    MP_WRONGFORMAT = -21,        // a bitmap of a pixel type, size or pitch the routine does not take
     MP_INVALIDBUFFERSIZE = -99,  // box blurs: width or height below 1
 };
 

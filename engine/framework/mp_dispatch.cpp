@@ -1,4 +1,5 @@
 #include "framework/mp_dispatch.h"
+#include "core/mp_tasks.h"
 
 #include "core/mp_progress.h"
 #include "core/mp_settings.h"
@@ -6,6 +7,7 @@
 int MP_ExecuteKernelCPU(const char* kernelName, int width, int height, const u16* src, u16* dst,
                         int srcBytesPerPixel, int dstBytesPerPixel, Params* params, int progressId,
                         float progressOffset, float progressScale) {
+    MP_EngineGuard guard;
     MP_KernelProgressId = progressId;
     MP_KernelProgressOffset = progressOffset;
     MP_KernelProgressScale = progressScale;

@@ -26,6 +26,6 @@ const MP_KernelEntry* MP_GetKernelTable();
 // null source or destination, MP_UNKNOWNKERNEL for a null or empty name or a selected entry
 // without a driver, MP_NORESOLUTION for a width or height below 1, MP_ABORTED when the abort flag
 // is set before a driver starts.
-int MP_ExecuteKernelCPU(const char* kernelName, int width, int height, const u16* src, u16* dst,
+[[nodiscard]] int MP_ExecuteKernelCPU(const char* kernelName, int width, int height, const u16* src, u16* dst,
                         int srcBytesPerPixel, int dstBytesPerPixel, Params* params, int progressId,
                         float progressOffset, float progressScale);

@@ -110,23 +110,24 @@ int OpenCLManager::isKernelFasterOnCpu(const char* kernelName, unsigned width, u
     m_slotsValid = false;
     MP_UI_SetCalcForceMode(MP_CALCMODE_CPU);
     MP_TimerStart();
-    executeKernel(kernelName, width, height, src, dst, srcBytesPerPixel, dstBytesPerPixel, params, -1, 0.0f, 0.0f,
-                  uploadSource, downloadResult);
+    const int cpuRun = executeKernel(kernelName, width, height, src, dst, srcBytesPerPixel, dstBytesPerPixel, params,
+                                     -1, 0.0f, 0.0f, uploadSource, downloadResult);
     const double cpu = MP_TimerStopMs();
     m_slotsValid = slotsValid;
 
     *params = saved;
     MP_UI_SetCalcForceMode(MP_CALCMODE_NONE);
     MP_TimerStart();
-    executeKernel(kernelName, width, height, src, dst, srcBytesPerPixel, dstBytesPerPixel, params, -1, 0.0f, 0.0f,
-                  uploadSource, downloadResult);
+    const int deviceRun = executeKernel(kernelName, width, height, src, dst, srcBytesPerPixel, dstBytesPerPixel,
+                                        params, -1, 0.0f, 0.0f, uploadSource, downloadResult);
     const double device = MP_TimerStopMs();
 
-    const int result = cpuWins(cpu, device, copyTimeMs);
+    // A run that failed measured nothing: the kernel then stays on the CPU.
+    const int result = (cpuRun != MP_SUCCESS || deviceRun != MP_SUCCESS) ? 1 : cpuWins(cpu, device, copyTimeMs);
     if (result)
-        printf("%s --> CPU: %f vs GPU: %f\n", kernelName, cpu, device);
+        MP_DebugPrintf("%s --> CPU: %f vs GPU: %f\n", kernelName, cpu, device);
     else
-        printf("%s --> GPU: %f vs CPU: %f\n", kernelName, device, cpu);
+        MP_DebugPrintf("%s --> GPU: %f vs CPU: %f\n", kernelName, device, cpu);
     fflush(stdout);
     MP_UI_SetDebugOutput(debugOutput);
     return result;
@@ -134,8 +135,8 @@ int OpenCLManager::isKernelFasterOnCpu(const char* kernelName, unsigned width, u
 
 void OpenCLManager::compareKernelSpeeds() {
     const double start = MP_TimerNow();
-    printf("%s\n", MP_CL_SEPARATOR);
-    printf("Checking kernel specific execution speeds\n");
+    MP_DebugPrintf("%s\n", MP_CL_SEPARATOR);
+    MP_DebugPrintf("Checking kernel specific execution speeds\n");
     const size_t samples = (size_t)kTestSize * kTestSize * 3;
     std::unique_ptr<u16[]> image(new (std::nothrow) u16[samples]);
     std::unique_ptr<u16[]> result(new (std::nothrow) u16[samples]);
@@ -156,25 +157,25 @@ void OpenCLManager::compareKernelSpeeds() {
             setBaseSliders(p);
         };
 
-        printf("Calulating GPU buffer copy time ...\n");
+        MP_DebugPrintf("Calulating GPU buffer copy time ...\n");
         const char* probe = "MP_calcPixelColorIntensity";
         reset();
-        executeKernel(probe, kTestSize, kTestSize, image.get(), result.get(), 6, 6, p, -1, 0, 0, 1, 1);
+        (void)executeKernel(probe, kTestSize, kTestSize, image.get(), result.get(), 6, 6, p, -1, 0, 0, 1, 1);
         MP_UI_SetCalcForceMode(MP_CALCMODE_NONE);
         reset();
         double t = MP_TimerNow();
-        executeKernel(probe, kTestSize, kTestSize, image.get(), result.get(), 6, 6, p, -1, 0, 0, 1, 1);
+        (void)executeKernel(probe, kTestSize, kTestSize, image.get(), result.get(), 6, 6, p, -1, 0, 0, 1, 1);
         const double withCopy = MP_TimerElapsedMs(t);
         reset();
-        executeKernel(probe, kTestSize, kTestSize, image.get(), result.get(), 6, 6, p, -1, 0, 0, 1, 0);
+        (void)executeKernel(probe, kTestSize, kTestSize, image.get(), result.get(), 6, 6, p, -1, 0, 0, 1, 0);
         reset();
         t = MP_TimerNow();
-        executeKernel(probe, kTestSize, kTestSize, image.get(), result.get(), 6, 6, p, -1, 0, 0, 0, 0);
+        (void)executeKernel(probe, kTestSize, kTestSize, image.get(), result.get(), 6, 6, p, -1, 0, 0, 0, 0);
         const double withoutCopy = MP_TimerElapsedMs(t);
         const double copyTime = withCopy - withoutCopy;
-        printf("Time with Buffercopy: %f\n", withCopy);
-        printf("Time without Buffercopy: %f\n", withoutCopy);
-        printf("Time Buffercopy: %f\n", copyTime);
+        MP_DebugPrintf("Time with Buffercopy: %f\n", withCopy);
+        MP_DebugPrintf("Time without Buffercopy: %f\n", withoutCopy);
+        MP_DebugPrintf("Time Buffercopy: %f\n", copyTime);
 
         struct Verdict {
             const char* kernel;
@@ -216,6 +217,6 @@ void OpenCLManager::compareKernelSpeeds() {
         }
         g_forceCpuFlags[MP_FORCECPU_HDLUMSHARPEN] = g_forceCpuFlags[MP_FORCECPU_DENOISELUMHD];
     }
-    printf("compareKernelSpeeds: %f ms\n", MP_TimerElapsedMs(start));
+    MP_DebugPrintf("compareKernelSpeeds: %f ms\n", MP_TimerElapsedMs(start));
     fflush(stdout);
 }

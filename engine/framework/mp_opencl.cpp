@@ -181,7 +181,7 @@ bool OpenCLManager::checkBuildErr(int error, const char* name, cl_device_id devi
         if (MP_CL_CALL(clGetProgramBuildInfo, program, device, CL_PROGRAM_BUILD_LOG, size, log.data(),
                        nullptr) == CL_SUCCESS) {
             log[qsizetype(size)] = '\0';
-            printf("%s\n", log.constData());
+            MP_DebugPrintf("%s\n", log.constData());
         }
     }
     fflush(stdout);
@@ -189,7 +189,7 @@ bool OpenCLManager::checkBuildErr(int error, const char* name, cl_device_id devi
 }
 
 bool OpenCLManager::checkFuncPtr(const void* ptr, const char* name) {
-    printf("%scheckFuncPtr: %s %p\n", ptr ? "SUCCESS " : "ERROR ", name, ptr);
+    MP_DebugPrintf("%scheckFuncPtr: %s %p\n", ptr ? "SUCCESS " : "ERROR ", name, ptr);
     fflush(stdout);
     return ptr != nullptr;
 }
@@ -264,7 +264,7 @@ bool OpenCLManager::loadLibrary() {
         fflush(stdout);
         return false;
     }
-    printf("OpenCL.dll loaded\n");
+    MP_DebugPrintf("OpenCL.dll loaded\n");
 
     mpcl::EntryPoints resolved;
     auto resolveOne = [this](const char* name) -> QFunctionPointer {
@@ -297,44 +297,44 @@ bool OpenCLManager::loadLibrary() {
 
 int OpenCLManager::setMaxMemAllocSize(int mode) {
     if (!isOpenCLMode(mode)) return -1;
-    printf("%s\n", MP_CL_SEPARATOR);
-    printf("OpenCLManager::setMaxMemAllocSize\n");
+    MP_DebugPrintf("%s\n", MP_CL_SEPARATOR);
+    MP_DebugPrintf("OpenCLManager::setMaxMemAllocSize\n");
     MP_UI_SetMaxMemAllocSize(mode, 0.0);
     const cl_device_type type = deviceTypeOf(mode);
-    printf("Device Type: %d\n", (int)type);
+    MP_DebugPrintf("Device Type: %d\n", (int)type);
 
     cl_uint numPlatforms = 0;
-    printf("call clGetPlatformIDs(0, NULL, &num_platforms)\n");
+    MP_DebugPrintf("call clGetPlatformIDs(0, NULL, &num_platforms)\n");
     cl_int err = MP_CL_CALL(clGetPlatformIDs, 0, nullptr, &numPlatforms);
-    printf("%d - num_platforms:%u\n", err, numPlatforms);
+    MP_DebugPrintf("%d - num_platforms:%u\n", err, numPlatforms);
     if (!checkErr(err, "clGetPlatformIDs")) return -1;
 
     cl_platform_id platforms[2] = {nullptr, nullptr};
-    printf("call clGetPlatformIDs(num_entries, platforms, &num_platforms)\n");
+    MP_DebugPrintf("call clGetPlatformIDs(num_entries, platforms, &num_platforms)\n");
     err = MP_CL_CALL(clGetPlatformIDs, 2, platforms, &numPlatforms);
-    printf("%d\n", err);
+    MP_DebugPrintf("%d\n", err);
     if (!checkErr(err, "clGetPlatformIDs")) return -1;
 
     cl_device_id devices[2] = {nullptr, nullptr};
     cl_uint numDevices = 0;
-    printf("call clGetDeviceIDs(platforms[0], device_type, num_entries, devices, &num_devices)\n");
+    MP_DebugPrintf("call clGetDeviceIDs(platforms[0], device_type, num_entries, devices, &num_devices)\n");
     err = MP_CL_CALL(clGetDeviceIDs, platforms[0], type, 2, devices, &numDevices);
-    printf("%d\n", err);
+    MP_DebugPrintf("%d\n", err);
     if (err != CL_SUCCESS) {
         fflush(stdout);
         return -1;
     }
 
     cl_uint available = 0, compilerAvailable = 0;
-    printf("call clGetDeviceInfo(devices[0], CL_DEVICE_AVAILABLE , sizeof(available), &available, NULL)\n");
+    MP_DebugPrintf("call clGetDeviceInfo(devices[0], CL_DEVICE_AVAILABLE , sizeof(available), &available, NULL)\n");
     err = MP_CL_CALL(clGetDeviceInfo, devices[0], CL_DEVICE_AVAILABLE, sizeof(available), &available, nullptr);
-    printf("%d\n", err);
+    MP_DebugPrintf("%d\n", err);
     if (!checkErr(err, "clGetDeviceInfo:CL_DEVICE_AVAILABLE")) return -1;
-    printf("call clGetDeviceInfo(devices[0], CL_DEVICE_COMPILER_AVAILABLE  , sizeof(compileravailable), "
+    MP_DebugPrintf("call clGetDeviceInfo(devices[0], CL_DEVICE_COMPILER_AVAILABLE  , sizeof(compileravailable), "
            "&compileravailable, NULL)\n");
     err = MP_CL_CALL(clGetDeviceInfo, devices[0], CL_DEVICE_COMPILER_AVAILABLE, sizeof(compilerAvailable),
                      &compilerAvailable, nullptr);
-    printf("%d\n", err);
+    MP_DebugPrintf("%d\n", err);
     if (!checkErr(err, "clGetDeviceInfo:CL_DEVICE_COMPILER_AVAILABLE ")) return -1;
     if (!available || !compilerAvailable) {
         fflush(stdout);
@@ -342,20 +342,20 @@ int OpenCLManager::setMaxMemAllocSize(int mode) {
     }
 
     cl_ulong maxAlloc = 131072;
-    printf("call clGetDeviceInfo(devices[0], CL_DEVICE_MAX_MEM_ALLOC_SIZE, sizeof(max_mem_alloc_size), "
+    MP_DebugPrintf("call clGetDeviceInfo(devices[0], CL_DEVICE_MAX_MEM_ALLOC_SIZE, sizeof(max_mem_alloc_size), "
            "&max_mem_alloc_size, NULL)\n");
     err = MP_CL_CALL(clGetDeviceInfo, devices[0], CL_DEVICE_MAX_MEM_ALLOC_SIZE, sizeof(maxAlloc), &maxAlloc,
                      nullptr);
-    printf("%d\n", err);
+    MP_DebugPrintf("%d\n", err);
     if (!checkErr(err, "clGetDeviceInfo:CL_DEVICE_MAX_MEM_ALLOC_SIZE")) return -1;
 
     char version[512] = {0};
     size_t versionSize = 0;
-    printf("call clGetDeviceInfo(devices[0], CL_DEVICE_VERSION, sizeof(device_version), device_version, "
+    MP_DebugPrintf("call clGetDeviceInfo(devices[0], CL_DEVICE_VERSION, sizeof(device_version), device_version, "
            "&device_version_size_ret)\n");
     err = MP_CL_CALL(clGetDeviceInfo, devices[0], CL_DEVICE_VERSION, sizeof(version) - 1, version,
                      &versionSize);
-    printf("%d\n", err);
+    MP_DebugPrintf("%d\n", err);
     if (!checkErr(err, "clGetDeviceInfo:CL_DEVICE_VERSION")) return -1;
     fflush(stdout);
     if (std::strncmp(version, "OpenCL 1.0", 10) == 0) {
@@ -374,30 +374,30 @@ int OpenCLManager::init(int mode) {
     ModeHandles* handles = handlesFor(mode);
     if (!handles) return -1;
     const double start = MP_TimerNow();
-    printf("%s\n", MP_CL_SEPARATOR);
-    printf("OpenCLManager::init\n");
-    printf(mode == MP_CALCMODE_OPENCL_CPU ? "Initializing OpenCL: CPU\n" : "Initializing OpenCL: GPU\n");
+    MP_DebugPrintf("%s\n", MP_CL_SEPARATOR);
+    MP_DebugPrintf("OpenCLManager::init\n");
+    MP_DebugPrintf(mode == MP_CALCMODE_OPENCL_CPU ? "Initializing OpenCL: CPU\n" : "Initializing OpenCL: GPU\n");
     int result = 0;
 
     cl_platform_id platforms[2] = {nullptr, nullptr};
     cl_uint numPlatforms = 0;
-    printf("call clGetPlatformIDs(num_entries, platforms, &num_platforms)\n");
+    MP_DebugPrintf("call clGetPlatformIDs(num_entries, platforms, &num_platforms)\n");
     checkErr(MP_CL_CALL(clGetPlatformIDs, 2, platforms, &numPlatforms), "clGetPlatformIDs");
 
     for (cl_uint i = 0; i < 5; ++i) {
         char value[512] = {0};
         size_t valueSize = 0;
-        printf("call clGetPlatformInfo(platforms[0], 0x0900+i, sizeof(param_value), param_value, "
+        MP_DebugPrintf("call clGetPlatformInfo(platforms[0], 0x0900+i, sizeof(param_value), param_value, "
                "&param_value_size_ret)\n");
         if (checkErr(MP_CL_CALL(clGetPlatformInfo, platforms[0], CL_PLATFORM_PROFILE + i, sizeof(value) - 1,
                                 value, &valueSize),
                      "clGetPlatformInfo"))
-            printf("%s\n", value);
+            MP_DebugPrintf("%s\n", value);
     }
 
     cl_device_id devices[2] = {nullptr, nullptr};
     cl_uint numDevices = 0;
-    printf("call clGetDeviceIDs(platforms[0], device_type, num_entries, devices, &num_devices)\n");
+    MP_DebugPrintf("call clGetDeviceIDs(platforms[0], device_type, num_entries, devices, &num_devices)\n");
     cl_int err = MP_CL_CALL(clGetDeviceIDs, platforms[0], deviceTypeOf(mode), 2, devices, &numDevices);
     if (err != CL_SUCCESS || MP_UI_GetMaxMemAllocSize(mode) <= 0.0) {
         checkErr(err, "clGetDeviceIDs");
@@ -409,73 +409,73 @@ int OpenCLManager::init(int mode) {
         const cl_device_id dev = devices[0];
 
         cl_uint computeUnits = 0, dimensions = 0;
-        printf("call clGetDeviceInfo(devices[0], CL_DEVICE_MAX_COMPUTE_UNITS, sizeof(max_compute_units), "
+        MP_DebugPrintf("call clGetDeviceInfo(devices[0], CL_DEVICE_MAX_COMPUTE_UNITS, sizeof(max_compute_units), "
                "&max_compute_units, NULL)\n");
         if (checkErr(MP_CL_CALL(clGetDeviceInfo, dev, CL_DEVICE_MAX_COMPUTE_UNITS, sizeof(computeUnits),
                                 &computeUnits, nullptr),
                      "clGetDeviceInfo:CL_DEVICE_MAX_COMPUTE_UNITS"))
-            printf("Compute units: %u\n", computeUnits);
-        printf("call clGetDeviceInfo(devices[0], CL_DEVICE_MAX_WORK_ITEM_DIMENSIONS, "
+            MP_DebugPrintf("Compute units: %u\n", computeUnits);
+        MP_DebugPrintf("call clGetDeviceInfo(devices[0], CL_DEVICE_MAX_WORK_ITEM_DIMENSIONS, "
                "sizeof(max_work_item_dimensions), &max_work_item_dimensions, NULL)\n");
         if (checkErr(MP_CL_CALL(clGetDeviceInfo, dev, CL_DEVICE_MAX_WORK_ITEM_DIMENSIONS, sizeof(dimensions),
                                 &dimensions, nullptr),
                      "clGetDeviceInfo:CL_DEVICE_MAX_WORK_ITEM_DIMENSIONS"))
-            printf("Max. workitem dimensions: %u\n", dimensions);
+            MP_DebugPrintf("Max. workitem dimensions: %u\n", dimensions);
         if (dimensions > 0 && dimensions <= 64) {
             std::vector<size_t> sizes(dimensions, 0);
-            printf("call clGetDeviceInfo(devices[0], CL_DEVICE_MAX_WORK_ITEM_SIZES, sizeof(max_work_item_sizes), "
+            MP_DebugPrintf("call clGetDeviceInfo(devices[0], CL_DEVICE_MAX_WORK_ITEM_SIZES, sizeof(max_work_item_sizes), "
                    "max_work_item_sizes, NULL)\n");
             if (checkErr(MP_CL_CALL(clGetDeviceInfo, dev, CL_DEVICE_MAX_WORK_ITEM_SIZES,
                                     sizeof(size_t) * dimensions, sizes.data(), nullptr),
                          "clGetDeviceInfo:CL_DEVICE_MAX_WORK_ITEM_SIZES")) {
-                printf("Max. workitem sizes: ");
-                for (cl_uint i = 0; i < dimensions; ++i) printf(i ? "/%zu" : "%zu", sizes[i]);
-                printf("\n");
+                MP_DebugPrintf("Max. workitem sizes: ");
+                for (cl_uint i = 0; i < dimensions; ++i) MP_DebugPrintf(i ? "/%zu" : "%zu", sizes[i]);
+                MP_DebugPrintf("\n");
             }
         }
         size_t groupSize = 1;
-        printf("call clGetDeviceInfo(devices[0], CL_DEVICE_MAX_WORK_GROUP_SIZE, sizeof(max_work_group_size), "
+        MP_DebugPrintf("call clGetDeviceInfo(devices[0], CL_DEVICE_MAX_WORK_GROUP_SIZE, sizeof(max_work_group_size), "
                "&max_work_group_size, NULL)\n");
         if (checkErr(MP_CL_CALL(clGetDeviceInfo, dev, CL_DEVICE_MAX_WORK_GROUP_SIZE, sizeof(groupSize),
                                 &groupSize, nullptr),
                      "clGetDeviceInfo:CL_DEVICE_MAX_WORK_GROUP_SIZE"))
-            printf("Max. workgroup size: %zu\n", groupSize);
+            MP_DebugPrintf("Max. workgroup size: %zu\n", groupSize);
         cl_ulong maxAlloc = 0, globalMem = 0, constantMem = 0, localMem = 0;
-        printf("call clGetDeviceInfo(devices[0], CL_DEVICE_MAX_MEM_ALLOC_SIZE, sizeof(max_mem_alloc_size), "
+        MP_DebugPrintf("call clGetDeviceInfo(devices[0], CL_DEVICE_MAX_MEM_ALLOC_SIZE, sizeof(max_mem_alloc_size), "
                "&max_mem_alloc_size, NULL)\n");
         if (checkErr(MP_CL_CALL(clGetDeviceInfo, dev, CL_DEVICE_MAX_MEM_ALLOC_SIZE, sizeof(maxAlloc), &maxAlloc,
                                 nullptr),
                      "clGetDeviceInfo:CL_DEVICE_MAX_MEM_ALLOC_SIZE"))
-            printf("Max. memory allocsize: %f MB\n", (float)maxAlloc / 1048576.0f);
-        printf("call clGetDeviceInfo(devices[0], CL_DEVICE_GLOBAL_MEM_SIZE, sizeof(global_mem_size), "
+            MP_DebugPrintf("Max. memory allocsize: %f MB\n", (float)maxAlloc / 1048576.0f);
+        MP_DebugPrintf("call clGetDeviceInfo(devices[0], CL_DEVICE_GLOBAL_MEM_SIZE, sizeof(global_mem_size), "
                "&global_mem_size, NULL)\n");
         checkErr(MP_CL_CALL(clGetDeviceInfo, dev, CL_DEVICE_GLOBAL_MEM_SIZE, sizeof(globalMem), &globalMem,
                             nullptr),
                  "clGetDeviceInfo:CL_DEVICE_GLOBAL_MEM_SIZE");
-        printf("call clGetDeviceInfo(devices[0], CL_DEVICE_MAX_CONSTANT_BUFFER_SIZE, "
+        MP_DebugPrintf("call clGetDeviceInfo(devices[0], CL_DEVICE_MAX_CONSTANT_BUFFER_SIZE, "
                "sizeof(max_constant_buffer_size), &max_constant_buffer_size, NULL)\n");
         checkErr(MP_CL_CALL(clGetDeviceInfo, dev, CL_DEVICE_MAX_CONSTANT_BUFFER_SIZE, sizeof(constantMem),
                             &constantMem, nullptr),
                  "clGetDeviceInfo:CL_DEVICE_MAX_CONSTANT_BUFFER_SIZE");
-        printf("call clGetDeviceInfo(devices[0], CL_DEVICE_LOCAL_MEM_SIZE, sizeof(local_mem_size), "
+        MP_DebugPrintf("call clGetDeviceInfo(devices[0], CL_DEVICE_LOCAL_MEM_SIZE, sizeof(local_mem_size), "
                "&local_mem_size, NULL)\n");
         checkErr(MP_CL_CALL(clGetDeviceInfo, dev, CL_DEVICE_LOCAL_MEM_SIZE, sizeof(localMem), &localMem, nullptr),
                  "clGetDeviceInfo:CL_DEVICE_LOCAL_MEM_SIZE");
         char text[512] = {0};
-        printf("call clGetDeviceInfo(devices[0], CL_DEVICE_NAME, sizeof(device_name), device_name, NULL)\n");
+        MP_DebugPrintf("call clGetDeviceInfo(devices[0], CL_DEVICE_NAME, sizeof(device_name), device_name, NULL)\n");
         if (checkErr(MP_CL_CALL(clGetDeviceInfo, dev, CL_DEVICE_NAME, sizeof(text) - 1, text, nullptr),
                      "clGetDeviceInfo:CL_DEVICE_NAME"))
-            printf("Device: %s\n", text);
+            MP_DebugPrintf("Device: %s\n", text);
         char cVersion[512] = {0};
-        printf("call clGetDeviceInfo(devices[0], CL_DEVICE_OPENCL_C_VERSION, sizeof(device_c_version), "
+        MP_DebugPrintf("call clGetDeviceInfo(devices[0], CL_DEVICE_OPENCL_C_VERSION, sizeof(device_c_version), "
                "device_c_version, NULL)\n");
         if (MP_CL_CALL(clGetDeviceInfo, dev, CL_DEVICE_OPENCL_C_VERSION, sizeof(cVersion) - 1, cVersion,
                        nullptr) == CL_SUCCESS) {
-            printf("%s\n", cVersion);
+            MP_DebugPrintf("%s\n", cVersion);
             m_deviceVersion = QString::fromLatin1(cVersion);
         }
 
-        printf("call clCreateContext(context_properties, 1, devices, NULL, NULL, &err)\n");
+        MP_DebugPrintf("call clCreateContext(context_properties, 1, devices, NULL, NULL, &err)\n");
         const cl_context_properties properties[3] = {CL_CONTEXT_PLATFORM, (cl_context_properties)platforms[0],
                                                      0};
         handles->context = MP_CL_MAKE(clCreateContext, properties, 1, devices, nullptr, nullptr);
@@ -484,7 +484,7 @@ int OpenCLManager::init(int mode) {
         handles->queue = MP_CL_MAKE(clCreateCommandQueue, handles->context, dev,
                                     CL_QUEUE_OUT_OF_ORDER_EXEC_MODE_ENABLE);
         if (m_lastError == CL_INVALID_QUEUE_PROPERTIES) {
-            printf(mode == MP_CALCMODE_OPENCL_CPU
+            MP_DebugPrintf(mode == MP_CALCMODE_OPENCL_CPU
                        ? "call clCreateCommandQueue(cpu_context, devices[0], command_queue_properties, &err)\n"
                        : "call clCreateCommandQueue(gpu_context, devices[0], command_queue_properties, &err)\n");
             handles->queue = MP_CL_MAKE(clCreateCommandQueue, handles->context, dev, 0);
@@ -507,19 +507,19 @@ int OpenCLManager::init(int mode) {
 
         const char* strings[1] = {text8.constData()};
         const size_t lengths[1] = {(size_t)text8.size() + 1};
-        printf("Creating program from source\n");
-        printf("call clCreateProgramWithSource(cpu_context, 1, strings, lengths, &err)\n");
+        MP_DebugPrintf("Creating program from source\n");
+        MP_DebugPrintf("call clCreateProgramWithSource(cpu_context, 1, strings, lengths, &err)\n");
         handles->program = MP_CL_MAKE(clCreateProgramWithSource, handles->context, 1, strings, lengths);
         checkErr(m_lastError, "clCreateProgramWithSource");
-        printf("%d ms - clCreateProgramWithSource\n", (int)MP_TimerElapsedMs(start));
+        MP_DebugPrintf("%d ms - clCreateProgramWithSource\n", (int)MP_TimerElapsedMs(start));
 
         if (mode == MP_CALCMODE_OPENCL_GPU)
-            printf("call clBuildProgram(gpu_program, 1, devices, %s, NULL, NULL )\n", kBuildOptions);
+            MP_DebugPrintf("call clBuildProgram(gpu_program, 1, devices, %s, NULL, NULL )\n", kBuildOptions);
         err = MP_CL_CALL(clBuildProgram, handles->program, 1, devices, kBuildOptions, nullptr, nullptr);
         if (!checkBuildErr(err, "clBuildProgram", dev, handles->program) && mode == MP_CALCMODE_OPENCL_GPU)
             result = -1;
     }
-    printf("%d ms - OpenCL Init\n", (int)MP_TimerElapsedMs(start));
+    MP_DebugPrintf("%d ms - OpenCL Init\n", (int)MP_TimerElapsedMs(start));
     fflush(stdout);
     return result;
 }

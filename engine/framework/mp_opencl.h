@@ -50,12 +50,12 @@ public:
     // Runs `kernelName` on (src -> dst). Returns 0 or the CPU driver's result; never an OpenCL
     // error. MP_UNKNOWNKERNEL for an empty or over-long name, MP_ABORTED when the abort flag is
     // set, MP_ZEROPOINTER / MP_NORESOLUTION for missing buffers or an empty image.
-    int executeKernel(const char* kernelName, unsigned width, unsigned height, const u16* src, u16* dst,
+    [[nodiscard]] int executeKernel(const char* kernelName, unsigned width, unsigned height, const u16* src, u16* dst,
                       int srcBytesPerPixel, int dstBytesPerPixel, Params* params, int progressId,
                       float progressOffset, float progressScale, unsigned char uploadSource,
                       unsigned char downloadResult);
     // The whole-image path of executeKernel.
-    int executeKernelComplete(const char* kernelName, unsigned width, unsigned height, const u16* src,
+    [[nodiscard]] int executeKernelComplete(const char* kernelName, unsigned width, unsigned height, const u16* src,
                               u16* dst, int srcBytesPerPixel, int dstBytesPerPixel, Params* params,
                               int progressId, float progressOffset, float progressScale,
                               unsigned char uploadSource, unsigned char downloadResult);

@@ -10,6 +10,7 @@
 #include "framework/mp_kernel_props.h"
 #include "framework/mp_opencl.h"
 #include "framework/mp_opencl_private.h"
+#include "core/mp_tasks.h"
 #include "core/mp_progress.h"
 #include "core/mp_settings.h"
 #include "framework/mp_spline.h"
@@ -78,11 +79,11 @@ int MP_GetKernelPixelsPerPack(const char* kernelName, const Params* params) {
 }
 
 void OpenCLManager::calcMaxPixelPerKernelPack() {
-    printf("%s\n", MP_CL_SEPARATOR);
-    printf("Calculating PixelPerKernelPack\n");
+    MP_DebugPrintf("%s\n", MP_CL_SEPARATOR);
+    MP_DebugPrintf("Calculating PixelPerKernelPack\n");
     MP_UI_SetMaxPixelPerKernelPack(8192);
-    printf("MaxPixelPerKernelPack: %d\n", MP_UI_GetMaxPixelPerKernelPack());
-    printf("%s\n", MP_CL_SEPARATOR);
+    MP_DebugPrintf("MaxPixelPerKernelPack: %d\n", MP_UI_GetMaxPixelPerKernelPack());
+    MP_DebugPrintf("%s\n", MP_CL_SEPARATOR);
     fflush(stdout);
 }
 
@@ -238,6 +239,7 @@ int OpenCLManager::executeKernel(const char* kernelName, unsigned width, unsigne
                                  u16* dst, int srcBytesPerPixel, int dstBytesPerPixel, Params* params,
                                  int progressId, float progressOffset, float progressScale,
                                  unsigned char uploadSource, unsigned char downloadResult) {
+    MP_EngineGuard guard;
     MP_TimerStart();
     // An empty name would select every kernel; a name longer than the copies fits no kernel.
     if (!kernelName || !*kernelName) return MP_UNKNOWNKERNEL;
@@ -313,7 +315,7 @@ int OpenCLManager::executeKernel(const char* kernelName, unsigned width, unsigne
     if (result == MP_SUCCESS && MP_UI_GetAbort()) result = MP_ABORTED;
 
     if (MP_UI_GetDebugOutput() != 0) {
-        printf("%11.4f ms %s/%s/%s(%d,%d),Err:%d\n", MP_TimerStopMs(), name, modeName(MP_UI_GetCalcMode()),
+        MP_DebugPrintf("%11.4f ms %s/%s/%s(%d,%d),Err:%d\n", MP_TimerStopMs(), name, modeName(MP_UI_GetCalcMode()),
                striped ? "zerlegt" : "komplett", K, MP_KERNELSTRIPE_HEIGHT, result);
         fflush(stdout);
     }
@@ -325,6 +327,7 @@ int OpenCLManager::executeKernelComplete(const char* kernelName, unsigned width,
                                          Params* params, int progressId, float progressOffset,
                                          float progressScale, unsigned char uploadSource,
                                          unsigned char downloadResult) {
+    MP_EngineGuard guard;
     if (!kernelName || !*kernelName || !params || !src || !dst) return MP_ZEROPOINTER;
     const size_t length = strnlen(kernelName, sizeof(g_completeKernelName));
     if (length >= sizeof(g_completeKernelName)) return MP_UNKNOWNKERNEL;

@@ -179,5 +179,5 @@ void MP_CompareMTBRotated180(const u8* a, const u8* b, int w, int h, float* stra
 void MP_CompareRotated180BandWorker(TaskFuncParams job);
 // Brings the exposure's brightness from `current` to `target` by a power curve (full image and
 // preview, in place). 0, or MP_OUTOFMEMORY.
-int MP_MatchExposureGamma(int w, int h, int pw, int ph, float current, float target, u16* full,
+[[nodiscard]] int MP_MatchExposureGamma(int w, int h, int pw, int ph, float current, float target, u16* full,
                           u16* full2, u16* preview, u16* preview2);

@@ -450,7 +450,7 @@ int AlignRotate(int pass, int group, u8* scratch, const u16* reference, u16* ima
     const int result = alignWarpStep(true, pass, group, scratch, reference, image, w, h, interp, before,
                                      after, x0, y0, x1, y1, referenceBitmap);
     if (MP_UI_GetDebugOutput())
-        printf("AlignRotate %f -> %f | Time:%9.2f ms \r\n", before ? (double)*before : 0.0,
+        MP_DebugPrintf("AlignRotate %f -> %f | Time:%9.2f ms \r\n", before ? (double)*before : 0.0,
                after ? (double)*after : 0.0, MP_TimerElapsedMs(start));
     return result;
 }
@@ -462,7 +462,7 @@ int AlignZoom(int pass, int group, u8* scratch, const u16* reference, u16* image
     const int result = alignWarpStep(false, pass, group, scratch, reference, image, w, h, interp, before,
                                      after, x0, y0, x1, y1, referenceBitmap);
     if (MP_UI_GetDebugOutput())
-        printf("AlignZoom   %f -> %f | Time:%9.2f ms \r\n", before ? (double)*before : 0.0,
+        MP_DebugPrintf("AlignZoom   %f -> %f | Time:%9.2f ms \r\n", before ? (double)*before : 0.0,
                after ? (double)*after : 0.0, MP_TimerElapsedMs(start));
     return result;
 }

@@ -195,7 +195,7 @@ int AlignScroll(int group, u8* scratch, const u16* reference, u16* image, int w,
         }
     }
     if (MP_UI_GetDebugOutput())
-        printf("AlignScroll %f -> %f | Time:%9.2f ms \r\n", before ? (double)*before : 0.0,
+        MP_DebugPrintf("AlignScroll %f -> %f | Time:%9.2f ms \r\n", before ? (double)*before : 0.0,
                after ? (double)*after : 0.0, MP_TimerElapsedMs(start));
     return result;
 }

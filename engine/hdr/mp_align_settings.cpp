@@ -34,7 +34,7 @@ int MP_align_zoom_centered_abtastrate = 100;
 void MP_UI_SetAlignMTBSize(int size) {
     const int stored = (size == 2 || size == 6) ? size : 4;
     MP_SetAlignMTBSizeValue(stored);
-    if (MP_UI_GetDebugOutput()) printf("MP_UI_SetAlignMTBSize: %d\r\n", stored);
+    if (MP_UI_GetDebugOutput()) MP_DebugPrintf("MP_UI_SetAlignMTBSize: %d\r\n", stored);
 }
 
 namespace {
@@ -99,34 +99,34 @@ void MP_UI_SetAlignQuality(int level) {
     MP_align_scroll_abtastrate = 37;
 
     if (!MP_UI_GetDebugOutput()) return;
-    printf("%s\r\n", kDashes);
-    printf("Align Quality: %d\r\n", level);
-    printf("%s\r\n", kDashes);
-    printf("MP_align_mtb_size              : %d\r\n", MP_UI_GetAlignMTBSize());
-    printf("MP_align_skip_on_no_change     : %d\r\n", MP_align_skip_on_no_change);
-    printf("MP_align_use_self_congruence   : %d\r\n", MP_align_use_self_congruence);
-    printf("MP_align_pass_reduce           : %d\r\n", MP_align_pass_reduce);
-    printf("\r\n");
-    printf("MP_def_pic_min_equality        : %f\r\n", (double)MP_def_pic_min_equality);
-    printf("MP_align_minimum_improvement   : %f\r\n", (double)MP_align_minimum_improvement);
-    printf("MP_def_pic_percentil_for_equal : %f\r\n", (double)MP_def_pic_percentil_for_equal);
-    printf("\r\n");
-    printf("MP_align_zoom_predict_direction: %d\r\n", MP_align_zoom_predict_direction);
-    printf("\r\n");
-    printf("MP_align_scroll_radius         : %f\r\n", (double)MP_align_scroll_radius);
-    printf("MP_align_scroll_abtastrate     : %d\r\n", MP_align_scroll_abtastrate);
-    printf("\r\n");
-    printf("MP_align_zoom_percent          : %f\r\n", (double)MP_align_zoom_percent);
-    printf("MP_align_zoom_steps            : %d\r\n", MP_align_zoom_steps);
-    printf("MP_align_zoom_centersteps      : %d\r\n", MP_align_zoom_centersteps);
-    printf("MP_align_zoom_abtastrate       : %d\r\n", MP_align_zoom_abtastrate);
-    printf("MP_align_zoom_centerspan       : %f\r\n", (double)MP_align_zoom_centerspan);
-    printf("\r\n");
-    printf("MP_align_rotate_maxangle       : %f\r\n", (double)MP_align_rotate_maxangle);
-    printf("MP_align_rotate_anglesteps     : %d\r\n", MP_align_rotate_anglesteps);
-    printf("MP_align_rotate_centersteps    : %d\r\n", MP_align_rotate_centersteps);
-    printf("MP_align_rotate_abtastrate     : %d\r\n", MP_align_rotate_abtastrate);
-    printf("MP_align_rotate_centerspan     : %f\r\n", (double)MP_align_rotate_centerspan);
-    printf("MP_align_rotate_singleskip     : %d\r\n", MP_align_rotate_singleskip);
-    printf("%s\r\n", kDashes);
+    MP_DebugPrintf("%s\r\n", kDashes);
+    MP_DebugPrintf("Align Quality: %d\r\n", level);
+    MP_DebugPrintf("%s\r\n", kDashes);
+    MP_DebugPrintf("MP_align_mtb_size              : %d\r\n", MP_UI_GetAlignMTBSize());
+    MP_DebugPrintf("MP_align_skip_on_no_change     : %d\r\n", MP_align_skip_on_no_change);
+    MP_DebugPrintf("MP_align_use_self_congruence   : %d\r\n", MP_align_use_self_congruence);
+    MP_DebugPrintf("MP_align_pass_reduce           : %d\r\n", MP_align_pass_reduce);
+    MP_DebugPrintf("\r\n");
+    MP_DebugPrintf("MP_def_pic_min_equality        : %f\r\n", (double)MP_def_pic_min_equality);
+    MP_DebugPrintf("MP_align_minimum_improvement   : %f\r\n", (double)MP_align_minimum_improvement);
+    MP_DebugPrintf("MP_def_pic_percentil_for_equal : %f\r\n", (double)MP_def_pic_percentil_for_equal);
+    MP_DebugPrintf("\r\n");
+    MP_DebugPrintf("MP_align_zoom_predict_direction: %d\r\n", MP_align_zoom_predict_direction);
+    MP_DebugPrintf("\r\n");
+    MP_DebugPrintf("MP_align_scroll_radius         : %f\r\n", (double)MP_align_scroll_radius);
+    MP_DebugPrintf("MP_align_scroll_abtastrate     : %d\r\n", MP_align_scroll_abtastrate);
+    MP_DebugPrintf("\r\n");
+    MP_DebugPrintf("MP_align_zoom_percent          : %f\r\n", (double)MP_align_zoom_percent);
+    MP_DebugPrintf("MP_align_zoom_steps            : %d\r\n", MP_align_zoom_steps);
+    MP_DebugPrintf("MP_align_zoom_centersteps      : %d\r\n", MP_align_zoom_centersteps);
+    MP_DebugPrintf("MP_align_zoom_abtastrate       : %d\r\n", MP_align_zoom_abtastrate);
+    MP_DebugPrintf("MP_align_zoom_centerspan       : %f\r\n", (double)MP_align_zoom_centerspan);
+    MP_DebugPrintf("\r\n");
+    MP_DebugPrintf("MP_align_rotate_maxangle       : %f\r\n", (double)MP_align_rotate_maxangle);
+    MP_DebugPrintf("MP_align_rotate_anglesteps     : %d\r\n", MP_align_rotate_anglesteps);
+    MP_DebugPrintf("MP_align_rotate_centersteps    : %d\r\n", MP_align_rotate_centersteps);
+    MP_DebugPrintf("MP_align_rotate_abtastrate     : %d\r\n", MP_align_rotate_abtastrate);
+    MP_DebugPrintf("MP_align_rotate_centerspan     : %f\r\n", (double)MP_align_rotate_centerspan);
+    MP_DebugPrintf("MP_align_rotate_singleskip     : %d\r\n", MP_align_rotate_singleskip);
+    MP_DebugPrintf("%s\r\n", kDashes);
 }

@@ -1,5 +1,6 @@
 // De-ghosting bitmaps, ghost detection and the ghost-map brush strokes.
 #include "hdr/mp_deghost.h"
+#include "core/mp_tasks.h"
 
 #include <cmath>
 #include <cstdio>
@@ -45,6 +46,7 @@ void MP_PaintWeightStroke(int width, int height, float x, float y, i16* map, flo
 void MP_ResampleExposureMaps(float dstWidth, float dstHeight, float dstStride, float srcWidth,
                              float srcHeight, float x0, float y0, float x1, float y1,
                              const i16* src, i16* dst) {
+    MP_EngineGuard guard;
     if (!src || !dst || !(dstWidth > 0.0f) || !(dstHeight > 0.0f)) return;
     const int dw = safeTrunc(dstWidth), dh = safeTrunc(dstHeight), stride = safeTrunc(dstStride);
     const int sw = safeTrunc(srcWidth), sh = safeTrunc(srcHeight);
@@ -271,6 +273,7 @@ float MP_CalcDeGhostGradientWeight(u32 mask, float exponent, float floor, float 
 int MP_CalcDeGhostMap(int width, int height, int fullWidth, int fullHeight, const u16* image,
                       const u8* referenceBitmap, i16* ghostMap, i16* fullGhostMap, float strength,
                       float gradientAmount, float gradientMinimum, u32 gradientMask) {
+    MP_EngineGuard guard;
     if (!image || !referenceBitmap || width < 1 || height < 1) return 0;
     u8* own = static_cast<u8*>(std::malloc((size_t)width * height));
     if (!own) return MP_OUTOFMEMORY;
@@ -284,7 +287,7 @@ int MP_CalcDeGhostMap(int width, int height, int fullWidth, int fullHeight, cons
     else
         MP_CalcReferenceMTB(image, own, width, height, &q45, &q55);
     const float minError = (local ? 0.18f : 0.14f) - 0.06f * strength;
-    printf("DeGhost MinError: %f - mtb45: %f / mtb55: %f \r\n", (double)minError, (double)q45,
+    MP_DebugPrintf("DeGhost MinError: %f - mtb45: %f / mtb55: %f \r\n", (double)minError, (double)q45,
            (double)q55);
     if (q45 <= 0.02f || q45 >= 0.98f || q55 <= 0.02f || q55 >= 0.98f) {
         std::free(own);

@@ -28,7 +28,7 @@ void MP_CalcReferenceMTBEx(const u16* image, u8* bitmap, int width, int height, 
 // Finds the blocks where the exposure disagrees with the master's bitmap and paints negative
 // strokes into both ghost maps. 1 when a ghost block was found, 0 when none (or the bitmap is
 // unusable), MP_OUTOFMEMORY when the working bitmap cannot be had.
-int MP_CalcDeGhostMap(int width, int height, int fullWidth, int fullHeight, const u16* image,
+[[nodiscard]] int MP_CalcDeGhostMap(int width, int height, int fullWidth, int fullHeight, const u16* image,
                       const u8* referenceBitmap, i16* ghostMap, i16* fullGhostMap, float strength,
                       float gradientAmount, float gradientMinimum, u32 gradientMask);
 

@@ -1,4 +1,6 @@
 #include "hdr/mp_exposure_coding.h"
+#include "core/mp_tasks.h"
+#include "core/mp_datafile.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -229,6 +231,7 @@ void MP_InverseDCT8x8Plane(const u16* src, u16* dst, int width, int height) {
 }
 
 int MP_EncodeExposureData(u16* data, int width, int height, int saveMode) {
+    MP_EngineGuard guard;
     int code = 0;
     if (!validArguments(data, width, height, &code)) return code;
     const size_t n = (size_t)width * height;
@@ -246,6 +249,7 @@ int MP_EncodeExposureData(u16* data, int width, int height, int saveMode) {
 }
 
 int MP_DecodeExposureData(u16* data, int width, int height, int saveMode) {
+    MP_EngineGuard guard;
     int code = 0;
     if (!validArguments(data, width, height, &code)) return code;
     const size_t n = (size_t)width * height;
@@ -273,55 +277,17 @@ void MP_ExposureMapFileName(int index, char* out, int size) {
 int MP_WriteExposureFile(const char* path, const void* data, u64 bytes) {
     if (!path || !*path) return MP_NOPATH;
     if (!data && bytes > 0) return MP_ZEROPOINTER;
-    // A single stored part holds at most 0x6FFFFFFF bytes; qCompress takes at most 2^31 - 1.
-    if (bytes > 0x6FFFFFFFull) return MP_FILEERROR;
-    QByteArray payload;
-    const QByteArray raw = QByteArray::fromRawData(static_cast<const char*>(data), (qsizetype)bytes);
-    if (MP_UI_GetProjectCompression()) {
-        payload = qCompress(raw, MP_UI_GetCompressionLevel());
-        if (payload.isEmpty()) return MP_FILEERROR;
-    } else {
-        payload = raw;
-    }
-    QSaveFile file(QString::fromUtf8(path));
-    if (!file.open(QIODevice::WriteOnly)) return MP_FILEERROR;
-    if (file.write(payload) != payload.size()) {
-        file.cancelWriting();
-        return MP_FILEERROR;
-    }
-    return file.commit() ? MP_SUCCESS : MP_FILEERROR;
+    if (bytes > MP_DATAFILE_MAX_PART) return MP_FILEERROR;
+    return MP_WriteDataPart(QString::fromUtf8(path), data, bytes, MP_UI_GetProjectCompression() != 0,
+                            MP_UI_GetCompressionLevel());
 }
 
-int MP_ReadExposureFile(const char* path, void* data, u64 bytes) {
+int MP_ReadExposureFile(const char* path, void* data, u64 bytes, bool* compressed) {
     if (!path || !*path) return MP_NOPATH;
     if (!data && bytes > 0) return MP_ZEROPOINTER;
-    QFile file(QString::fromUtf8(path));
-    if (!file.open(QIODevice::ReadOnly)) return MP_FILEERROR;
-    const bool compressed = MP_UI_GetProjectCompression() != 0;
-    const qint64 size = file.size();
-    if (!compressed) {
-        if (size < 0 || (u64)size != bytes) return MP_FILEERROR;
-        if (bytes == 0) return MP_SUCCESS;
-        // Read into a temporary block first so that a short read leaves `data` untouched.
-        void* tmp = std::malloc((size_t)bytes);
-        if (!tmp) return MP_OUTOFMEMORY;
-        const bool ok = file.read(static_cast<char*>(tmp), (qint64)bytes) == (qint64)bytes;
-        if (ok) std::memcpy(data, tmp, (size_t)bytes);
-        std::free(tmp);
-        return ok ? MP_SUCCESS : MP_FILEERROR;
-    }
-    // Compressed: the 4-byte big-endian length must announce exactly `bytes`, and the zlib
-    // stream must inflate to that many bytes.
-    if (size < 4 || bytes > 0x7FFFFFFFull) return MP_FILEERROR;
-    const QByteArray stored = file.readAll();
-    if (stored.size() != size) return MP_FILEERROR;
-    const auto* b = reinterpret_cast<const unsigned char*>(stored.constData());
-    const u64 announced = ((u64)b[0] << 24) | ((u64)b[1] << 16) | ((u64)b[2] << 8) | (u64)b[3];
-    if (announced != bytes) return MP_FILEERROR;
-    const QByteArray inflated = qUncompress(stored);
-    if ((u64)inflated.size() != bytes) return MP_FILEERROR;
-    if (bytes > 0) std::memcpy(data, inflated.constData(), (size_t)bytes);
-    return MP_SUCCESS;
+    if (compressed) *compressed = false;
+    if (bytes == 0) return QFile::exists(QString::fromUtf8(path)) ? MP_SUCCESS : MP_FILEERROR;
+    return MP_ReadDataFile(QString::fromUtf8(path), data, bytes, nullptr, compressed);
 }
 
 namespace {
@@ -332,22 +298,31 @@ QByteArray dataFilePath(const char* folder, const char* name) {
 
 }  // namespace
 
-int MP_SaveExposureData(const char* folder, int index, u16* image, const i16* ghostMap, int width,
+int MP_SaveExposureData(const char* folder, int index, const u16* image, const i16* ghostMap, int width,
                         int height, int saveMode, bool synthetic) {
+    MP_EngineGuard guard;
     if (!folder || !*folder) return MP_NOPATH;
     if ((!synthetic && !image) || !ghostMap) return MP_ZEROPOINTER;
     if (width < 1 || height < 1) return MP_NORESOLUTION;
     const u64 pixels = (u64)width * (u64)height;
     char name[32];
     if (!synthetic) {
+        // The coding is lossy: a copy is coded and written, the image itself stays as it is.
         const bool coded = MP_UI_GetProjectCompression() != 0;
+        u16* copy = nullptr;
         if (coded) {
-            const int rc = MP_EncodeExposureData(image, width, height, saveMode);
-            if (rc != MP_SUCCESS) return rc;
+            copy = static_cast<u16*>(std::malloc((size_t)pixels * 6));
+            if (!copy) return MP_OUTOFMEMORY;
+            std::memcpy(copy, image, (size_t)pixels * 6);
+            const int rc = MP_EncodeExposureData(copy, width, height, saveMode);
+            if (rc != MP_SUCCESS) {
+                std::free(copy);
+                return rc;
+            }
         }
         MP_ExposureImageFileName(index, name, sizeof(name));
-        const int rc = MP_WriteExposureFile(dataFilePath(folder, name).constData(), image, pixels * 6);
-        if (coded) MP_DecodeExposureData(image, width, height, saveMode);
+        const int rc = MP_WriteExposureFile(dataFilePath(folder, name).constData(), coded ? copy : image, pixels * 6);
+        std::free(copy);
         if (rc != MP_SUCCESS) return rc;
     }
     MP_ExposureMapFileName(index, name, sizeof(name));
@@ -356,12 +331,14 @@ int MP_SaveExposureData(const char* folder, int index, u16* image, const i16* gh
 
 int MP_LoadExposureData(const char* folder, int index, u16* image, i16* ghostMap, int width,
                         int height, int saveMode, bool synthetic) {
+    MP_EngineGuard guard;
     if (!folder || !*folder) return MP_NOPATH;
     if ((!synthetic && !image) || !ghostMap) return MP_ZEROPOINTER;
     if (width < 1 || height < 1) return MP_NORESOLUTION;
     const u64 pixels = (u64)width * (u64)height;
     char name[32];
     u16* newImage = nullptr;
+    bool coded = false;
     i16* newMap = static_cast<i16*>(std::malloc((size_t)pixels * 2));
     if (!newMap) return MP_OUTOFMEMORY;
     int rc = MP_SUCCESS;
@@ -370,10 +347,10 @@ int MP_LoadExposureData(const char* folder, int index, u16* image, i16* ghostMap
         if (!newImage) rc = MP_OUTOFMEMORY;
         if (rc == MP_SUCCESS) {
             MP_ExposureImageFileName(index, name, sizeof(name));
-            rc = MP_ReadExposureFile(dataFilePath(folder, name).constData(), newImage, pixels * 6);
+            rc = MP_ReadExposureFile(dataFilePath(folder, name).constData(), newImage, pixels * 6, &coded);
         }
-        if (rc == MP_SUCCESS && MP_UI_GetProjectCompression())
-            rc = MP_DecodeExposureData(newImage, width, height, saveMode);
+        // Whether the image was coded follows from how it was stored, not from today's setting.
+        if (rc == MP_SUCCESS && coded) rc = MP_DecodeExposureData(newImage, width, height, saveMode);
     }
     if (rc == MP_SUCCESS) {
         MP_ExposureMapFileName(index, name, sizeof(name));

@@ -1,4 +1,5 @@
 #include "hdr/mp_exposure_curve.h"
+#include "core/mp_tasks.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 int MP_ApplyGammaLUT(int width, int height, const u16* src, u16* dst, int /*srcPixelBytes*/,
                      int /*dstPixelBytes*/, const Params* params) {
+    MP_EngineGuard guard;
     if (!src || !dst || !params) return MP_ZEROPOINTER;
     if (width < 1 || height < 1) return MP_NORESOLUTION;
     u16* table = static_cast<u16*>(std::malloc(65536 * sizeof(u16)));

@@ -1,4 +1,5 @@
 #include "hdr/mp_float_image.h"
+#include "core/mp_tasks.h"
 
 #include <FreeImage.h>
 
@@ -8,6 +9,7 @@
 #include "core/mp_settings.h"
 
 void MP_BuildFloatImage(FloatImageRequest* request, int firstRow, int endRow, int progressStep) {
+    MP_EngineGuard guard;
     if (!request || !request->bitmap) return;
     FIBITMAP* bitmap = request->bitmap;
     const int width = request->width, height = request->height;

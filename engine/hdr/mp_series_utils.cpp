@@ -1,6 +1,7 @@
 // Small routines of the series and of image stacking: the buffer probe, the 180-degree frame
 // test and exposure matching by a power curve.
 #include <cstdlib>
+#include "core/mp_tasks.h"
 #include <cstring>
 
 #include "hdr/mp_align.h"
@@ -12,6 +13,7 @@
 #include "core/mp_settings.h"
 
 int MP_CountAffordableBuffers(int w, int h, int c) {
+    MP_EngineGuard guard;
     if (w < 1 || h < 1 || c < 1) return 64;
     const u64 one = (u64)w * (u64)h * (u64)c;
     int affordable = 1;
@@ -91,6 +93,7 @@ void MP_CompareMTBRotated180(const u8* a, const u8* b, int w, int h, float* stra
 
 int MP_MatchExposureGamma(int w, int h, int pw, int ph, float current, float target, u16* full,
                           u16* /*full2*/, u16* preview, u16* /*preview2*/) {
+    MP_EngineGuard guard;
     if (!preview || pw < 1 || ph < 1) return MP_ZEROPOINTER;
     Params params;
     MP_ClearParams(&params);

@@ -82,5 +82,5 @@ void MP_UI_ReleaseCreateMaskBuffer() {
     MP_CreateMaskBuffer = nullptr;
     MP_CreateMaskBufferWidth = 0;
     MP_CreateMaskBufferHeight = -1;
-    if (MP_UI_GetDebugOutput() == 1) printf("MP ---> MP_UI_ReleaseCreateMaskBuffer \r\n");
+    if (MP_UI_GetDebugOutput() == 1) MP_DebugPrintf("MP ---> MP_UI_ReleaseCreateMaskBuffer \r\n");
 }

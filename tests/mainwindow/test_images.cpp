@@ -83,7 +83,6 @@ TEST_F(ImagesTest, WorkerThreadsGetTheirPixmapsFromTheGuiThreadOneAfterAnother) 
     }
     ASSERT_EQ(finished, kThreads);
     for (int i = 0; i < kThreads; ++i) EXPECT_EQ(sizes[i], QSize(10 + i, 8 + i)) << i;
-    EXPECT_EQ(m_pWindow->m_pPendingPixmap, nullptr);
 }
 
 TEST_F(ImagesTest, WithoutASeriesThereIsNoCurrentImage) {
@@ -176,7 +175,7 @@ TEST_F(ImagesTest, DataBufferListsRoundTripAndReportEveryFailure) {
     failing.m_BytesPerPixel << 6 << 6;
     EXPECT_THROW(failing.Save(), Helper::CExceptionIOFailure);
 
-    // A missing file leaves the buffer as it was and reads nothing past it.
+    // A missing file is a failure and leaves the buffer as it was.
     std::vector<quint16> untouched(10 * 3, 7);
     Helper::SDataBufferList missing;
     missing.m_FilePaths << folder.filePath("nothing.dat");
@@ -184,7 +183,7 @@ TEST_F(ImagesTest, DataBufferListsRoundTripAndReportEveryFailure) {
     missing.m_Widths << 10;
     missing.m_Heights << 1;
     missing.m_BytesPerPixel << 6;
-    EXPECT_NO_THROW(missing.Load());
+    EXPECT_THROW(missing.Load(), Helper::CExceptionIOFailure);
     EXPECT_EQ(untouched, std::vector<quint16>(10 * 3, 7));
 }
 

@@ -236,7 +236,7 @@ TEST_F(SeriesCore, OptimisationSpreadsTheMiddleExposure) {
     const u16 before = two.m_vecExposures[0]->m_pImage[0];
     two.OptimizeLatitude();
     EXPECT_EQ(two.m_vecExposures[0]->m_pImage[0], before);
-    EXPECT_EQ(MP_UI_GetDebugOutput(), 1);
+    EXPECT_EQ(MP_UI_GetDebugOutput(), 0);  // restored: off, the start-up value
 }
 
 TEST_F(SeriesCore, AlignmentWithoutMasterChangesNothing) {

@@ -80,12 +80,20 @@ protected:
 
 TEST_P(SeriesProject, SavedSeriesLoadsBackIdentical) {
     auto original = MakeSeries();
+    CExposure* a = original->m_vecExposures[0];
+    const size_t samples = size_t(kWidth) * kHeight * 3;
+    const std::vector<u16> before(a->m_pImage, a->m_pImage + samples);
     Save(*original);
     EXPECT_TRUE(original->LastProjectError().isEmpty());
-    // After the save the image held in memory is the one that was stored (the coding of the
-    // project data is lossy); the preview follows it for the comparison.
-    const CExposure* a = original->m_vecExposures[0];
-    original->m_vecExposures[0]->RebuildPreviewFromFull();
+    // The save leaves the image held in memory as it was.
+    EXPECT_EQ(CountDifferences(a->m_pImage, before.data(), samples), 0u);
+    // A reader sees it through the (lossy) coding of the project data; the original is brought
+    // to that state, and its preview follows it, for the comparison.
+    if (GetParam().compression) {
+        ASSERT_EQ(MP_EncodeExposureData(a->m_pImage, kWidth, kHeight, MP_SAVEMODE_WRITTEN), 0);
+        ASSERT_EQ(MP_DecodeExposureData(a->m_pImage, kWidth, kHeight, MP_SAVEMODE_WRITTEN), 0);
+    }
+    a->RebuildPreviewFromFull();
 
     CExposureSeries loaded;
     {
@@ -241,4 +249,25 @@ TEST_F(SeriesProjectFaults, SyntheticExposureStoresOnlyItsMap) {
     EXPECT_TRUE(loaded.LastProjectError().isEmpty());
     ASSERT_EQ(loaded.Count(), 1);
     EXPECT_TRUE(loaded.m_vecExposures[0]->m_bSynthetic);
+}
+
+TEST_P(SeriesProject, EightSavesLeaveTheExposureUnchangedAndLoadWithEitherSetting) {
+    auto series = MakeSeries();
+    const CExposure* e = series->m_vecExposures[0];
+    const size_t samples = size_t(kWidth) * kHeight * 3;
+    const std::vector<u16> before(e->m_pImage, e->m_pImage + samples);
+    for (int i = 0; i < 8; ++i) Save(*series);
+    EXPECT_EQ(CountDifferences(e->m_pImage, before.data(), samples), 0u);
+    // The preference only chooses how to save: the project loads after it was changed.
+    MP_UI_SetProjectCompression(GetParam().compression ? 0 : 1);
+    CExposureSeries loaded;
+    LoadInto(loaded);
+    EXPECT_TRUE(loaded.LastProjectError().isEmpty()) << loaded.LastProjectError().toStdString();
+    ASSERT_EQ(loaded.Count(), 1);
+    std::vector<u16> expected = before;
+    if (GetParam().compression) {
+        ASSERT_EQ(MP_EncodeExposureData(expected.data(), kWidth, kHeight, MP_SAVEMODE_WRITTEN), 0);
+        ASSERT_EQ(MP_DecodeExposureData(expected.data(), kWidth, kHeight, MP_SAVEMODE_WRITTEN), 0);
+    }
+    EXPECT_EQ(CountDifferences(loaded.m_vecExposures[0]->m_pImage, expected.data(), samples), 0u);
 }

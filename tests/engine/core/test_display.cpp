@@ -206,12 +206,13 @@ TEST(Display, FitRectangles) {
 TEST(Display, DisplayBandsCoverARowRange) {
     StartEngine(8);
     static int rows[40];
+    static MP_DisplayJobContext context;
     std::memset(rows, 0, sizeof(rows));
     MP_RunDisplayBands(
         [](TaskFuncParams job) {
-            EXPECT_EQ(job.context, &MP_DisplayJob);
+            EXPECT_EQ(job.context, &context);
             for (u32 y = job.ystart; y < job.yend; ++y) ++rows[y];
         },
-        5, 8);
+        5, 8, 0, &context);
     for (int y = 0; y < 40; ++y) EXPECT_EQ(rows[y], (y >= 5 && y < 8) ? 1 : 0) << y;
 }

@@ -51,14 +51,14 @@ Bitmap Bitmap48Of(const std::vector<u16>& img, int w, int h) {
 std::vector<u16> Load48(FIBITMAP* dib) {
     const int w = (int)FreeImage_GetWidth(dib), h = (int)FreeImage_GetHeight(dib);
     std::vector<u16> out((size_t)w * h * 3, 1);
-    MP_MT_ConvertBitmap48ToRGB48(w, h, dib, (int)FreeImage_GetPitch(dib), out.data());
+    EXPECT_EQ(MP_MT_ConvertBitmap48ToRGB48(w, h, dib, (int)FreeImage_GetPitch(dib), out.data()), MP_SUCCESS);
     return out;
 }
 
 std::vector<u16> Load24(FIBITMAP* dib) {
     const int w = (int)FreeImage_GetWidth(dib), h = (int)FreeImage_GetHeight(dib);
     std::vector<u16> out((size_t)w * h * 3, 1);
-    MP_MT_ConvertBitmap24ToRGB48(w, h, dib, (int)FreeImage_GetPitch(dib), out.data());
+    EXPECT_EQ(MP_MT_ConvertBitmap24ToRGB48(w, h, dib, (int)FreeImage_GetPitch(dib), out.data()), MP_SUCCESS);
     return out;
 }
 
@@ -138,12 +138,12 @@ TEST_F(FreeImageBridges, FloatTiffAndExrRoundTripThroughTheGamma) {
     for (auto [fif, name] : {std::pair{FIF_TIFF, "float.tif"}, std::pair{FIF_EXR, "float.exr"}}) {
         if (!FreeImage_FIFSupportsExportType(fif, FIT_RGBF)) continue;
         Bitmap dib(FreeImage_AllocateT(FIT_RGBF, w, h, 96));
-        MP_MT_ConvertRGB48ToFloatBitmap(w, h, dib.get(), img.data());
+        ASSERT_EQ(MP_MT_ConvertRGB48ToFloatBitmap(w, h, dib.get(), img.data()), MP_SUCCESS);
         Bitmap loaded = RoundTrip(dib.get(), fif, name, fif == FIF_EXR ? EXR_FLOAT : 0);
         ASSERT_TRUE(loaded) << name;
         ASSERT_EQ(FreeImage_GetImageType(loaded.get()), FIT_RGBF);
         std::vector<u16> back((size_t)w * h * 3);
-        MP_MT_ConvertFloatBitmapToRGB48(w, h, loaded.get(), (int)FreeImage_GetPitch(loaded.get()), back.data());
+        ASSERT_EQ(MP_MT_ConvertFloatBitmapToRGB48(w, h, loaded.get(), (int)FreeImage_GetPitch(loaded.get()), back.data()), MP_SUCCESS);
         for (size_t i = 0; i < img.size(); ++i) ASSERT_NEAR(back[i], img[i], 2) << name << " " << i;
     }
 }
@@ -156,7 +156,7 @@ TEST_F(FreeImageBridges, FloatLoaderNormalisesAndEncodes) {
         float* s = reinterpret_cast<float*>(FreeImage_GetBits(dib.get()));
         std::copy(samples.begin(), samples.end(), s);
         out->assign(samples.size(), 1);
-        MP_MT_ConvertFloatBitmapToRGB48(w, 1, dib.get(), (int)FreeImage_GetPitch(dib.get()), out->data());
+        EXPECT_EQ(MP_MT_ConvertFloatBitmapToRGB48(w, 1, dib.get(), (int)FreeImage_GetPitch(dib.get()), out->data()), MP_SUCCESS);
         return std::vector<float>(s, s + samples.size());
     };
     std::vector<u16> out;
@@ -180,13 +180,13 @@ TEST_F(FreeImageBridges, SavingRemovesTheGamma) {
     const int w = 2, h = 2;
     const std::vector<u16> img = {65535, 32768, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     Bitmap dib(FreeImage_AllocateT(FIT_RGBF, w, h, 96));
-    MP_MT_ConvertRGB48ToFloatBitmap(w, h, dib.get(), img.data());
+    ASSERT_EQ(MP_MT_ConvertRGB48ToFloatBitmap(w, h, dib.get(), img.data()), MP_SUCCESS);
     const float* top = reinterpret_cast<const float*>(FreeImage_GetScanLine(dib.get(), h - 1));
     EXPECT_EQ(top[0], 1.0f);
     EXPECT_NEAR(top[1], 0.218f, 1e-3);
     EXPECT_EQ(top[2], 0.0f);
     const std::vector<float> f = {0.5f, 1.0f, 2.0f, 0, 0, 0, 0.25f, 0, 0, 0, 0, 0};
-    MP_MT_ConvertFloatToFloatBitmap(w, h, dib.get(), f.data());
+    ASSERT_EQ(MP_MT_ConvertFloatToFloatBitmap(w, h, dib.get(), f.data()), MP_SUCCESS);
     const float* bottom = reinterpret_cast<const float*>(FreeImage_GetScanLine(dib.get(), 0));
     top = reinterpret_cast<const float*>(FreeImage_GetScanLine(dib.get(), h - 1));
     EXPECT_FLOAT_EQ(top[0], std::pow(0.5f, 2.2f));
@@ -199,13 +199,13 @@ TEST_F(FreeImageBridges, WrongBitmapsAreLeftAlone) {
     Bitmap rgb24(FreeImage_Allocate(4, 4, 24));
     Bitmap small48(FreeImage_AllocateT(FIT_RGB16, 2, 2, 48));
     Bitmap grey(FreeImage_Allocate(4, 4, 8));
-    MP_MT_ConvertBitmap48ToRGB48(4, 4, rgb24.get(), (int)FreeImage_GetPitch(rgb24.get()), dst.data());
-    MP_MT_ConvertBitmap48ToRGB48(4, 4, small48.get(), (int)FreeImage_GetPitch(small48.get()), dst.data());
-    MP_MT_ConvertBitmap48ToRGB48(4, 4, nullptr, 24, dst.data());
-    MP_MT_ConvertBitmap24ToRGB48(4, 4, grey.get(), 4, dst.data());
-    MP_MT_ConvertFloatBitmapToRGB48(4, 4, rgb24.get(), 48, dst.data());
-    MP_MT_ConvertRGB48ToFloatBitmap(4, 4, small48.get(), dst.data());
-    MP_MT_ConvertBitmap24ToRGB48(4, 4, rgb24.get(), 12, nullptr);
+    EXPECT_NE(MP_MT_ConvertBitmap48ToRGB48(4, 4, rgb24.get(), (int)FreeImage_GetPitch(rgb24.get()), dst.data()), MP_SUCCESS);
+    EXPECT_NE(MP_MT_ConvertBitmap48ToRGB48(4, 4, small48.get(), (int)FreeImage_GetPitch(small48.get()), dst.data()), MP_SUCCESS);
+    EXPECT_NE(MP_MT_ConvertBitmap48ToRGB48(4, 4, nullptr, 24, dst.data()), MP_SUCCESS);
+    EXPECT_NE(MP_MT_ConvertBitmap24ToRGB48(4, 4, grey.get(), 4, dst.data()), MP_SUCCESS);
+    EXPECT_NE(MP_MT_ConvertFloatBitmapToRGB48(4, 4, rgb24.get(), 48, dst.data()), MP_SUCCESS);
+    EXPECT_NE(MP_MT_ConvertRGB48ToFloatBitmap(4, 4, small48.get(), dst.data()), MP_SUCCESS);
+    EXPECT_NE(MP_MT_ConvertBitmap24ToRGB48(4, 4, rgb24.get(), 12, nullptr), MP_SUCCESS);
     EXPECT_EQ(dst, std::vector<u16>(dst.size(), 7));
 }
 
@@ -244,9 +244,9 @@ TEST(FreeImageBridgesThreads, SameWithOneAndEightThreads) {
     auto [one, eight] = WithOneAndEightThreads<u16>([&] {
         std::vector<u16> out = Load24(rgb.get());
         Bitmap f(FreeImage_AllocateT(FIT_RGBF, w, h, 96));
-        MP_MT_ConvertRGB48ToFloatBitmap(w, h, f.get(), img.data());
+        EXPECT_EQ(MP_MT_ConvertRGB48ToFloatBitmap(w, h, f.get(), img.data()), MP_SUCCESS);
         std::vector<u16> back(img.size());
-        MP_MT_ConvertFloatBitmapToRGB48(w, h, f.get(), (int)FreeImage_GetPitch(f.get()), back.data());
+        EXPECT_EQ(MP_MT_ConvertFloatBitmapToRGB48(w, h, f.get(), (int)FreeImage_GetPitch(f.get()), back.data()), MP_SUCCESS);
         out.insert(out.end(), back.begin(), back.end());
         return out;
     });

@@ -21,9 +21,16 @@ TEST(EngineInit, ThreadCountIsClamped) {
 }
 
 TEST(EngineInit, TablesAndPictures) {
+    // Diagnostic lines only while debug output is switched on.
+    MP_UI_SetDebugOutput(0);
+    testing::internal::CaptureStdout();
+    MP_Init("", 4, 800, 600);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    MP_UI_SetDebugOutput(1);
     testing::internal::CaptureStdout();
     MP_Init("", 4, 800, 600);
     const std::string log = testing::internal::GetCapturedStdout();
+    MP_UI_SetDebugOutput(0);
     EXPECT_NE(log.find("MP_UI_SetAlignMTBSize: 4\r\n"), std::string::npos);
     EXPECT_NE(log.find("MP_UI_SetVideoResolutionModulo(2) \r\n"), std::string::npos);
     EXPECT_NE(log.find("Align Quality: 1\r\n"), std::string::npos);

@@ -42,7 +42,14 @@ TEST_F(EngineSettings, StartupValues) {
     EXPECT_EQ(MP_UI_GetCompressionLevel(), 1);
     EXPECT_EQ(MP_UI_GetFilmTypePrePost(), 1);
     EXPECT_EQ(MP_UI_GetStencilActive(), 1);
-    EXPECT_EQ(MP_UI_GetDebugOutput(), 1);
+    // Debug output is off until a setting switches it on, and a restart keeps that switch.
+    for (int debug : {1, 0}) {
+        MP_UI_SetDebugOutput(debug);
+        testing::internal::CaptureStdout();
+        MP_Init("", 4, 1920, 1080);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(MP_UI_GetDebugOutput(), debug);
+    }
     EXPECT_EQ(MP_UI_GetAbort(), 0);
     EXPECT_EQ(MP_UI_GetProgressBarUpdateDelayTime(), 250);
     EXPECT_FLOAT_EQ(MP_UI_GetVideoFrameRate(), 30.0f);

@@ -17,10 +17,12 @@ class KernelEntry : public ::testing::Test {
 protected:
     void SetUp() override {
         MP_Init("", 4, 1920, 1080);
+        MP_UI_SetDebugOutput(1);  // the timing lines these tests read are diagnostics
         MP_ClearParams(&p);
         MP_FillParamsFromSettings(&p);
         manager.setLibraryName("LumoraNoSuchOpenCLLibrary");
     }
+    void TearDown() override { MP_UI_SetDebugOutput(0); }
     int run(const char* name, int w, int h, u16* src, u16* dst, std::string* out) {
         CaptureStdout();
         const int r = manager.executeKernel(name, w, h, src, dst, 6, 6, &p, -1, 0, 1, 1, 1);

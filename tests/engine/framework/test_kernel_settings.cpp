@@ -42,9 +42,11 @@ TEST_F(KernelSettings, DefaultFolderIsPerUser) {
 
 TEST_F(KernelSettings, MeasuredAndWrittenWhenMissing) {
     EXPECT_FALSE(manager.loadKernelSettings());
+    MP_UI_SetDebugOutput(1);  // the measurement reports as diagnostic lines
     CaptureStdout();
     manager.compareKernelSpeeds();  // no device: every verdict compares two CPU runs
     const std::string out = GetCapturedStdout();
+    MP_UI_SetDebugOutput(0);
     EXPECT_NE(out.find("Checking kernel specific execution speeds"), std::string::npos);
     EXPECT_NE(out.find("compareKernelSpeeds: "), std::string::npos);
     g_forceCpuFlags[MP_FORCECPU_SHARPEN] = 1;

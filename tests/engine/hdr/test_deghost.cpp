@@ -129,10 +129,12 @@ GhostRun runDeGhost(const std::vector<u16>& master, const std::vector<u16>& expo
     else
         MP_CalcReferenceMTB(master.data(), ref.data(), PW, PH, nullptr, nullptr);
     GhostRun run{0, std::vector<i16>((size_t)PW * PH, 0), std::vector<i16>((size_t)4 * PW * PH, 0)};
+    MP_UI_SetDebugOutput(1);  // the search reports its minimum error as a diagnostic line
     testing::internal::CaptureStdout();
     run.result = MP_CalcDeGhostMap(PW, PH, 2 * PW, 2 * PH, exposure.data(), ref.data(), run.preview.data(),
                                    run.full.data(), strength, 0.5f, 0.5f, 0);
     const std::string log = testing::internal::GetCapturedStdout();
+    MP_UI_SetDebugOutput(0);
     EXPECT_NE(log.find("DeGhost MinError: "), std::string::npos);
     return run;
 }

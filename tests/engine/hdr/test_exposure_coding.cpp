@@ -41,24 +41,40 @@ TEST_F(CodingTest, ExposureDataRoundTripsThroughBothSaveModesBitForBit) {
         MP_UI_SetProjectCompression(compression);
         for (int mode : {MP_SAVEMODE_DEFAULT, MP_SAVEMODE_WRITTEN}) {
             for (auto [w, h] : {std::pair{160, 120}, std::pair{13, 10}, std::pair{5, 3}}) {
-                std::vector<u16> image = photo(w, h);
+                const std::vector<u16> original = photo(w, h);
+                std::vector<u16> image = original;
                 const std::vector<i16> map = ghostMap(w, h);
                 ASSERT_EQ(MP_SaveExposureData(folder.constData(), 7, image.data(), map.data(), w, h, mode, false), 0);
-                // The save leaves the image as a reader will see it.
+                // The save leaves the image in memory as it was; a reader sees it through the coding.
+                EXPECT_EQ(image, original) << compression << " " << mode << " " << w;
+                std::vector<u16> seen = original;
+                if (compression) {
+                    ASSERT_EQ(MP_EncodeExposureData(seen.data(), w, h, mode), 0);
+                    ASSERT_EQ(MP_DecodeExposureData(seen.data(), w, h, mode), 0);
+                }
                 std::vector<u16> loaded((size_t)w * h * 3, 1);
                 std::vector<i16> loadedMap((size_t)w * h, 1);
                 ASSERT_EQ(MP_LoadExposureData(folder.constData(), 7, loaded.data(), loadedMap.data(), w, h, mode,
                                               false),
                           0);
-                EXPECT_EQ(loaded, image) << compression << " " << mode << " " << w;
+                EXPECT_EQ(loaded, seen) << compression << " " << mode << " " << w;
                 EXPECT_EQ(loadedMap, map);
-                // And a second save and load changes nothing any more.
-                std::vector<u16> again = loaded;
-                ASSERT_EQ(MP_SaveExposureData(folder.constData(), 7, again.data(), map.data(), w, h, mode, false), 0);
+                // A loaded image saved again stays as it is in memory, and is read back through
+                // the coding once more.
+                const std::vector<u16> again = loaded;
+                std::vector<u16> resaved = again;
+                ASSERT_EQ(MP_SaveExposureData(folder.constData(), 7, resaved.data(), map.data(), w, h, mode, false),
+                          0);
+                EXPECT_EQ(resaved, again);
+                std::vector<u16> seenAgain = again;
+                if (compression) {
+                    ASSERT_EQ(MP_EncodeExposureData(seenAgain.data(), w, h, mode), 0);
+                    ASSERT_EQ(MP_DecodeExposureData(seenAgain.data(), w, h, mode), 0);
+                }
                 ASSERT_EQ(MP_LoadExposureData(folder.constData(), 7, loaded.data(), loadedMap.data(), w, h, mode,
                                               false),
                           0);
-                EXPECT_EQ(loaded, again);
+                EXPECT_EQ(loaded, seenAgain);
             }
         }
     }
@@ -221,3 +237,39 @@ TEST_F(CodingTest, ArgumentErrors) {
 }
 
 }  // namespace
+
+TEST_F(CodingTest, EightSavesLeaveTheImageInMemoryUnchanged) {
+    const int w = 48, h = 40;
+    const std::vector<u16> original = photo(w, h, 5);
+    const std::vector<i16> map = ghostMap(w, h);
+    for (int mode : {1, 2, 3, 4, 8, 12, 15}) {
+        std::vector<u16> image = original;
+        for (int save = 0; save < 8; ++save)
+            ASSERT_EQ(MP_SaveExposureData(folder.constData(), 3, image.data(), map.data(), w, h, mode, false), 0);
+        EXPECT_EQ(image, original) << "save mode " << mode;
+    }
+}
+
+TEST_F(CodingTest, ProjectsLoadWhateverTheCompressionSettingIsNow) {
+    const int w = 33, h = 21;
+    const std::vector<u16> original = photo(w, h, 9);
+    const std::vector<i16> map = ghostMap(w, h);
+    for (int savedWith : {0, 1}) {
+        for (int loadWith : {0, 1}) {
+            MP_UI_SetProjectCompression(savedWith);
+            ASSERT_EQ(MP_SaveExposureData(folder.constData(), 4, original.data(), map.data(), w, h, 8, false), 0);
+            std::vector<u16> expected = original;
+            if (savedWith) {
+                ASSERT_EQ(MP_EncodeExposureData(expected.data(), w, h, 8), 0);
+                ASSERT_EQ(MP_DecodeExposureData(expected.data(), w, h, 8), 0);
+            }
+            MP_UI_SetProjectCompression(loadWith);
+            std::vector<u16> loaded((size_t)w * h * 3, 0);
+            std::vector<i16> loadedMap((size_t)w * h, 0);
+            ASSERT_EQ(MP_LoadExposureData(folder.constData(), 4, loaded.data(), loadedMap.data(), w, h, 8, false), 0)
+                << savedWith << " " << loadWith;
+            EXPECT_EQ(loaded, expected) << savedWith << " " << loadWith;
+            EXPECT_EQ(loadedMap, map);
+        }
+    }
+}

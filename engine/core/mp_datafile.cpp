@@ -1,0 +1,144 @@
+#include "core/mp_datafile.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QSaveFile>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+u64 bigEndian32(const unsigned char* b) {
+    return ((u64)b[0] << 24) | ((u64)b[1] << 16) | ((u64)b[2] << 8) | (u64)b[3];
+}
+
+// The first six bytes look like qCompress output announcing 1..remaining bytes: a length header
+// and a zlib stream header (deflate, window up to 32 KB, check bits valid).
+bool looksCompressed(const QByteArray& data, u64 remaining) {
+    if (data.size() < 6) return false;
+    const auto* b = reinterpret_cast<const unsigned char*>(data.constData());
+    const u64 announced = bigEndian32(b);
+    if (announced == 0 || announced > remaining) return false;
+    const unsigned cmf = b[4], flg = b[5];
+    return (cmf & 0x0F) == 8 && (cmf >> 4) <= 7 && ((cmf << 8) | flg) % 31 == 0;
+}
+
+// Most bytes a part may hold when `remaining` bytes are still to come: zlib's worst case.
+u64 partSizeLimit(u64 remaining) { return remaining + remaining / 100 + 1024; }
+
+}  // namespace
+
+QString MP_DataFilePartName(const QString& name, int part) {
+    return part == 0 ? name : name + QString::number(part);
+}
+
+int MP_WriteDataPart(const QString& path, const void* data, u64 bytes, bool compress, int level) {
+    if (path.isEmpty()) return MP_NOPATH;
+    if (!data && bytes > 0) return MP_ZEROPOINTER;
+    if (bytes > MP_DATAFILE_MAX_PART) return MP_FILEERROR;
+    const char* raw = static_cast<const char*>(data);
+    QByteArray packed;
+    if (compress) {
+        packed = qCompress(reinterpret_cast<const uchar*>(raw), (qsizetype)bytes, std::clamp(level, -1, 9));
+        if (packed.isEmpty()) return MP_FILEERROR;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return MP_FILEERROR;
+    const bool ok = compress ? file.write(packed) == packed.size() : file.write(raw, (qint64)bytes) == (qint64)bytes;
+    if (!ok) {
+        file.cancelWriting();
+        return MP_FILEERROR;
+    }
+    return file.commit() ? MP_SUCCESS : MP_FILEERROR;
+}
+
+int MP_WriteDataFile(const QString& name, const void* data, u64 bytes, u64 partSize, bool compress, int level) {
+    if (name.isEmpty()) return MP_NOPATH;
+    if (bytes == 0) return MP_NORESOLUTION;
+    if (!data) return MP_ZEROPOINTER;
+    if (partSize == 0 || partSize > MP_DATAFILE_MAX_PART) partSize = MP_DATAFILE_MAX_PART;
+    int result = MP_SUCCESS;
+    int part = 0;
+    for (u64 offset = 0; offset < bytes; offset += partSize, ++part) {
+        const int rc = MP_WriteDataPart(MP_DataFilePartName(name, part), static_cast<const char*>(data) + offset,
+                                        std::min(partSize, bytes - offset), compress, level);
+        if (rc != MP_SUCCESS && result == MP_SUCCESS) result = rc;
+    }
+    return result;
+}
+
+int MP_ReadDataFile(const QString& name, void* data, u64 bytes, QString* error, bool* compressed) {
+    // A part that looked compressed but did not inflate is read as raw data; should the file set
+    // then not add up, that part is named as the damaged one.
+    QString suspect;
+    auto fail = [&](const QString& part, const char* reason) {
+        if (error) *error = QFileInfo(suspect.isEmpty() ? part : suspect).fileName() + ": " +
+                            (suspect.isEmpty() ? QString::fromLatin1(reason) : QStringLiteral("damaged or truncated"));
+        return MP_FILEERROR;
+    };
+    if (name.isEmpty()) return MP_NOPATH;
+    if (bytes == 0) return MP_SUCCESS;
+    if (!data) return MP_ZEROPOINTER;
+    QList<QByteArray> payloads;
+    bool anyCompressed = false;
+    u64 received = 0;
+    for (int part = 0; received < bytes; ++part) {
+        const QString partName = MP_DataFilePartName(name, part);
+        QFile file(partName);
+        if (!file.open(QIODevice::ReadOnly)) return fail(partName, "missing or unreadable");
+        const u64 remaining = bytes - received;
+        // A part larger than anything that can still arrive is not read at all.
+        if ((u64)file.size() > partSizeLimit(remaining)) return fail(partName, "holds more data than expected");
+        QByteArray stored = file.readAll();
+        if (file.error() != QFileDevice::NoError || stored.size() != file.size()) return fail(partName, "read error");
+        file.close();
+        if (stored.isEmpty()) return fail(partName, "empty part");
+        QByteArray payload;
+        if (looksCompressed(stored, remaining)) {
+            const u64 announced = bigEndian32(reinterpret_cast<const unsigned char*>(stored.constData()));
+            payload = qUncompress(stored);
+            if ((u64)payload.size() != announced) {
+                payload.clear();
+                if (suspect.isEmpty()) suspect = partName;
+            } else {
+                anyCompressed = true;
+            }
+        }
+        if (payload.isEmpty()) {
+            if ((u64)stored.size() > remaining) return fail(partName, "holds more data than expected");
+            payload = std::move(stored);
+        }
+        received += (u64)payload.size();
+        payloads.append(std::move(payload));
+    }
+    char* out = static_cast<char*>(data);
+    for (const QByteArray& p : payloads) {
+        std::memcpy(out, p.constData(), (size_t)p.size());
+        out += p.size();
+    }
+    if (error) error->clear();
+    if (compressed) *compressed = anyCompressed;
+    return MP_SUCCESS;
+}
+
+int MP_DataFileLength(const QString& name, u64 limit, u64* length) {
+    if (length) *length = 0;
+    u64 total = 0;
+    for (int part = 0; total < limit; ++part) {
+        QFile file(MP_DataFilePartName(name, part));
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (part == 0) return MP_FILEERROR;
+            break;
+        }
+        const QByteArray head = file.read(6);
+        const u64 remaining = limit - total;
+        if (looksCompressed(head, remaining) && (u64)file.size() <= partSizeLimit(remaining))
+            total += bigEndian32(reinterpret_cast<const unsigned char*>(head.constData()));
+        else
+            total += (u64)std::max<qint64>(0, file.size());
+    }
+    if (length) *length = total;
+    return MP_SUCCESS;
+}

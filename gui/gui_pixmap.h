@@ -1,0 +1,12 @@
+// The one bridge from worker threads to GUI pixmaps. A pixmap is made on the GUI thread: there
+// at once, from another thread through a queued call that the caller waits for. A caller that
+// holds the engine guard must not wait for the GUI thread (the GUI thread may be waiting for
+// the guard): such a call builds the pixmap on its own thread and logs the misuse.
+#pragma once
+
+#include <QPixmap>
+
+class QImage;
+
+// A pixmap of the image; null without a GUI application.
+QPixmap PixmapFromImage(const QImage& image);

@@ -1,0 +1,104 @@
+// The project data-file format: parts, raw or compressed as found in the data, one set of error
+// rules, and a buffer that is written only when everything arrived.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <vector>
+
+#include "image_test_util.h"
+
+namespace {
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+TEST(DataFile, RoundTripsInPartsRawAndCompressedWhateverTheReaderExpects) {
+    QTemporaryDir dir;
+    const std::vector<u16> data = NoiseImage<u16>(3000, 4, 4000);
+    const u64 bytes = data.size() * 2;
+    for (bool compress : {false, true}) {
+        for (u64 partSize : {u64(0), u64(1000), u64(1999), bytes}) {
+            const QString name = dir.filePath(QString("d%1_%2.dat").arg(compress).arg(partSize));
+            ASSERT_EQ(MP_WriteDataFile(name, data.data(), bytes, partSize, compress, 1), MP_SUCCESS);
+            std::vector<u16> back(data.size(), 7);
+            bool wasCompressed = !compress;
+            QString error;
+            ASSERT_EQ(MP_ReadDataFile(name, back.data(), bytes, &error, &wasCompressed), MP_SUCCESS)
+                << error.toStdString();
+            EXPECT_EQ(back, data);
+            EXPECT_EQ(wasCompressed, compress);
+            u64 length = 0;
+            ASSERT_EQ(MP_DataFileLength(name, bytes, &length), MP_SUCCESS);
+            EXPECT_EQ(length, bytes);
+        }
+    }
+    // Parts an earlier, longer save left behind are not read.
+    const QString name = dir.filePath("stale.dat");
+    ASSERT_EQ(MP_WriteDataFile(name, data.data(), bytes, 1000, false, 1), MP_SUCCESS);
+    ASSERT_EQ(MP_WriteDataFile(name, data.data(), bytes, 0, true, 1), MP_SUCCESS);
+    std::vector<u16> back(data.size(), 7);
+    ASSERT_EQ(MP_ReadDataFile(name, back.data(), bytes), MP_SUCCESS);
+    EXPECT_EQ(back, data);
+}
+
+TEST(DataFile, MissingShortDamagedOrOversizedFilesFailAndLeaveTheBuffer) {
+    QTemporaryDir dir;
+    const std::vector<u16> data = NoiseImage<u16>(2400, 8, 9000);
+    const u64 bytes = data.size() * 2;
+    for (bool compress : {false, true}) {
+        const QString name = dir.filePath(QString("f%1.dat").arg(compress));
+        ASSERT_EQ(MP_WriteDataFile(name, data.data(), bytes, 0, compress, 1), MP_SUCCESS);
+        const QByteArray good = ReadBytes(name);
+        QByteArray flipped = good;
+        for (int i = good.size() / 3; i < good.size(); i += 11) flipped[i] = char(flipped[i] ^ 0x21);
+        struct Case {
+            const char* what;
+            std::function<void()> spoil;
+            bool fails;
+        };
+        const Case cases[] = {
+            {"missing", [&] { QFile::remove(name); }, true},
+            {"empty", [&] { WriteBytes(name, QByteArray()); }, true},
+            {"short", [&] { WriteBytes(name, good.left(good.size() - 1)); }, true},
+            {"three bytes", [&] { WriteBytes(name, good.left(3)); }, true},
+            {"oversized", [&] { WriteBytes(name, good + QByteArray(4000, 'x')); }, true},
+            // Raw data carries no checksum: flipped bits are not seen, compressed ones are.
+            {"flipped", [&] { WriteBytes(name, flipped); }, compress},
+        };
+        for (const Case& c : cases) {
+            c.spoil();
+            std::vector<u16> buffer(data.size(), 77);
+            QString error;
+            const int rc = MP_ReadDataFile(name, buffer.data(), bytes, &error);
+            if (c.fails) {
+                EXPECT_EQ(rc, MP_FILEERROR) << c.what << " " << compress;
+                EXPECT_FALSE(error.isEmpty()) << c.what;
+                EXPECT_EQ(buffer, std::vector<u16>(data.size(), 77)) << c.what << " " << compress;
+            } else {
+                EXPECT_EQ(rc, MP_SUCCESS) << c.what;
+            }
+            WriteBytes(name, good);
+        }
+        // A buffer larger than the file set is not filled either.
+        std::vector<u16> bigger(data.size() + 3, 5);
+        EXPECT_EQ(MP_ReadDataFile(name, bigger.data(), bytes + 6), MP_FILEERROR);
+        EXPECT_EQ(bigger, std::vector<u16>(data.size() + 3, 5));
+    }
+    u64 length = 1;
+    EXPECT_EQ(MP_DataFileLength(dir.filePath("none.dat"), 100, &length), MP_FILEERROR);
+    EXPECT_EQ(length, 0u);
+    EXPECT_EQ(MP_WriteDataFile(dir.filePath("e.dat"), data.data(), 0, 0, false, 1), MP_NORESOLUTION);
+    EXPECT_EQ(MP_WriteDataFile(dir.filePath("missing/e.dat"), data.data(), bytes, 0, false, 1), MP_FILEERROR);
+}
