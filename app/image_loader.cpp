@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 
+#include "core/mp_imagefile.h"
 #include "mainwindow/hdr_main_window.h"
 #include "core/mp_progress.h"
 #include "core/mp_settings.h"
@@ -53,10 +55,13 @@ CLoadThread::CLoadThread(const QString& path, bool load) : m_sFileName(path), m_
 CLoadThread::~CLoadThread() { wait(); }
 
 void CLoadThread::run() {
-    FREE_IMAGE_FORMAT format = HDRMainWindow::freeImageGetFileType(m_sFileName, 0);
-    if (format == FIF_UNKNOWN) format = HDRMainWindow::freeImageGetFIFFromFilename(m_sFileName);
-    if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) {
-        PostProgressMessage(1, LoaderFileName(m_sFileName) + ": " + QCoreApplication::translate("CLoadThread", "Datei ist kein Bild"), 2);
+    const FREE_IMAGE_FORMAT format = ImageFile::FileType(m_sFileName);
+    if (format == FIF_UNKNOWN) {
+        const bool missing = !QFileInfo::exists(m_sFileName);
+        m_sError = LoaderFileName(m_sFileName) + ": " +
+                   (missing ? QCoreApplication::translate("CLoadThread", "Datei konnte nicht geladen werden.")
+                            : QCoreApplication::translate("CLoadThread", "Datei ist kein Bild"));
+        PostProgressMessage(1, m_sError, m_iFailureKind);
         return;
     }
     if (!m_bLoad) {
@@ -73,9 +78,10 @@ void CLoadThread::run() {
         if (query && query()) {
             QElapsedTimer timer;
             timer.start();
-            if (FIBITMAP* preview = HDRMainWindow::freeImageLoad(format, m_sFileName, RAW_PREVIEW)) {
-                m_fPreviewLuminance = MeanLuminance(preview);
-                FreeImage_Unload(preview);
+            const ImageFile::LoadResult preview = ImageFile::Load(m_sFileName, format, RAW_PREVIEW);
+            if (preview.bitmap) {
+                m_fPreviewLuminance = MeanLuminance(preview.bitmap);
+                FreeImage_Unload(preview.bitmap);
             }
             if (MP_UI_GetDebugOutput()) {
                 printf("%8.2f ms PrvLumLoad: %s - PrevLum:%f \n", timer.nsecsElapsed() / 1e6, path8.constData(),
@@ -87,14 +93,16 @@ void CLoadThread::run() {
 
     QElapsedTimer timer;
     timer.start();
-    FIBITMAP* bitmap = HDRMainWindow::freeImageLoad(format, m_sFileName, flags);
+    ImageFile::LoadResult result = ImageFile::Load(m_sFileName, format, flags);
     if (MP_UI_GetDebugOutput()) printf("%8.2f ms       Load: %s\n", timer.nsecsElapsed() / 1e6, path8.constData());
-    if (!bitmap) {
-        PostProgressMessage(1, LoaderFileName(m_sFileName) + ": " +
-                                   QCoreApplication::translate("CLoadThread", "Datei konnte nicht geladen werden."), 2);
+    m_Warnings = result.warnings;
+    for (const QString& warning : result.warnings) PostProgressMessage(1, warning, 1);
+    if (!result.bitmap) {
+        m_sError = result.error;
+        PostProgressMessage(1, result.error, m_iFailureKind);
         return;
     }
-    m_pBitmap = HDRMainWindow::applyExifOrientation(bitmap);
+    m_pBitmap = HDRMainWindow::applyExifOrientation(result.bitmap);
 }
 
 CImageLoader::CImageLoader() : m_iMaxParallel(std::min(16, QThread::idealThreadCount())) {}
@@ -130,6 +138,7 @@ void CImageLoader::LoadAll() {
             const QString action = thread->m_bLoad ? QCoreApplication::translate("CImageLoader", "Lade Bild")
                                                    : QCoreApplication::translate("CImageLoader", "Prüfe Datei");
             PostProgressMessage(1, action + ": " + LoaderFileName(thread->m_sFileName), 0);
+            thread->m_iFailureKind = m_iFailureKind;
             thread->start(QThread::InheritPriority);
             batch.append(thread);
             if (m_iMaxParallel >= 1 && batch.size() >= m_iMaxParallel) break;
@@ -143,6 +152,8 @@ void CImageLoader::LoadAll() {
     for (CLoadThread* thread : m_Threads) {
         m_Bitmaps.append(thread ? thread->m_pBitmap : nullptr);
         m_PreviewLuminances.append(thread ? thread->m_fPreviewLuminance : -1.0f);
+        m_Errors.append(thread ? thread->m_sError : QString());
+        if (thread) m_Warnings += thread->m_Warnings;
     }
     qDeleteAll(m_Threads);
     m_Threads.clear();

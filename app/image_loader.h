@@ -5,6 +5,7 @@
 #include <FreeImage.h>
 
 #include <QString>
+#include <QStringList>
 #include <QThread>
 #include <QVector>
 
@@ -20,6 +21,9 @@ public:
     bool m_bLoad = true;
     FIBITMAP* m_pBitmap = nullptr;
     float m_fPreviewLuminance = -1.0f;
+    QString m_sError;          // why the file did not load, naming it
+    QStringList m_Warnings;    // the image library's warnings, each naming the file
+    int m_iFailureKind = 2;    // message kind of a failure (1 where the caller reports it itself)
 
 protected:
     void run() override;
@@ -40,9 +44,12 @@ public:
     void UpdateProgress();
 
     int m_iMaxParallel = 0;               // below 1: no limit
+    int m_iFailureKind = 2;               // progress message kind of a file that does not load
     QVector<CLoadThread*> m_Threads;      // in the order of adding
     QVector<FIBITMAP*> m_Bitmaps;         // owned by the caller; null for a file that did not load
     QVector<float> m_PreviewLuminances;   // -1.0 where nothing was measured
+    QStringList m_Errors;                 // per file, empty where it loaded
+    QStringList m_Warnings;               // of all files
 };
 
 // Whether the series load options ask for the brightness of a RAW file's embedded preview

@@ -16,6 +16,7 @@
 #include "app/startup.h"
 #include "gui_desktop.h"
 #include "mainwindow/hdr_main_window.h"
+#include "core/mp_imagefile.h"
 #include "mp_engine.h"
 
 namespace {
@@ -101,9 +102,18 @@ int main(int argc, char** argv) {
         const QString text = JoinArguments(argc, argv);
         std::cout << "Application already running: terminating" << std::endl;
         std::cout << "SendMessage: " << text.toStdString() << std::endl;
-        app.sendMessage(text);
+        const bool handed = app.sendMessage(text);
         CloseStartupLog();
-        return 0;
+        // On the terminal as well: the start ends at once, and says why and with what.
+        const QString shown = text.isEmpty() ? QString("no arguments") : "arguments: " + text;
+        if (handed) {
+            std::cout << "Lumora is already running: handed " << shown.toStdString() << " to the running program"
+                      << std::endl;
+            return 0;
+        }
+        std::cout << "Lumora is already running, but it could not be reached: " << shown.toStdString() << " not handed over"
+                  << std::endl;
+        return 1;
     }
 
     QDir().mkpath(GetUserSettingsFolder());
@@ -141,7 +151,7 @@ int main(int argc, char** argv) {
 
     const int errorFlag = CheckCalculationMethods();
 
-    FreeImage_SetOutputMessage(PrintFreeImageMessage);
+    ImageFile::InstallMessageHook();
 
     if (errorFlag == 0) {
         if (!StartupOpenCL::LoadKernelSettings()) {

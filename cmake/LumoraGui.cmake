@@ -45,6 +45,15 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/app/tools/oclprobe.cpp)
   endif()
 endif()
 
+# The image decoder process: outside image files are decoded there, next to the program.
+if(EXISTS ${CMAKE_SOURCE_DIR}/app/tools/imagedecode.cpp)
+  add_executable(lumora-imagedecode ${CMAKE_SOURCE_DIR}/app/tools/imagedecode.cpp)
+  target_link_libraries(lumora-imagedecode PRIVATE lumora_engine)
+  if(TARGET lumora)
+    add_dependencies(lumora lumora-imagedecode)
+  endif()
+endif()
+
 # Files the program reads from its own folder (shipped settings and pictures) lie next to it.
 file(GLOB_RECURSE LUMORA_PROGRAM_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/resources/program
   ${CMAKE_SOURCE_DIR}/resources/program/*)

@@ -163,7 +163,7 @@ public:
     QPixmap getResultImagePixmap();
     int getProgressDelay() const;
     // Loads an image file and shows it in the central image view; false when it cannot be read.
-    bool showImageFile(const QString& path);
+    bool showImageFile(const QString& path, QString* error = nullptr);
 
     // ---- Work modes, layout, title, workspace -----------------------------------------------
     void setDockMode(int mode);
@@ -199,11 +199,6 @@ public:
     void setImportApplication(const QString& application, const QString& mode);
     QString importApplication() const { return m_sImportApplication; }
 
-    // FreeImage wrappers; paths are handed to FreeImage as UTF-8.
-    static FREE_IMAGE_FORMAT freeImageGetFIFFromFilename(const QString& path);
-    static FREE_IMAGE_FORMAT freeImageGetFileType(const QString& path, int size);
-    static FIBITMAP* freeImageLoad(FREE_IMAGE_FORMAT format, const QString& path, int flags);
-    static bool freeImageSave(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const QString& path, int flags);
     // Rotates by the EXIF orientation when the series load options ask for it; until they exist
     // the bitmap stays as it is.
     static FIBITMAP* applyExifOrientation(FIBITMAP* bitmap);

@@ -1,15 +1,18 @@
-// Pixmaps for any thread, the images the user is looking at, the FreeImage wrappers and the
+// Pixmaps for any thread, the images the user is looking at and the
 // opening of a single image into the central image view.
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QThread>
 #include <iostream>
+#include <memory>
 #include <new>
 
 #include "app/image_loader.h"
+#include "app/progress.h"
 #include "gui_dialogs.h"
 #include "hdr_main_window.h"
 #include "hdr_statistic.h"
@@ -64,24 +67,6 @@ QPixmap HDRMainWindow::getSourceImagePixmap() { return QPixmap(); }
 QPixmap HDRMainWindow::getResultImagePixmap() { return QPixmap(); }
 
 int HDRMainWindow::getProgressDelay() const { return 0; }
-
-// ---- FreeImage wrappers ---------------------------------------------------------------------
-
-FREE_IMAGE_FORMAT HDRMainWindow::freeImageGetFIFFromFilename(const QString& path) {
-    return FreeImage_GetFIFFromFilename(path.toUtf8().constData());
-}
-
-FREE_IMAGE_FORMAT HDRMainWindow::freeImageGetFileType(const QString& path, int size) {
-    return FreeImage_GetFileType(path.toUtf8().constData(), size);
-}
-
-FIBITMAP* HDRMainWindow::freeImageLoad(FREE_IMAGE_FORMAT format, const QString& path, int flags) {
-    return FreeImage_Load(format, path.toUtf8().constData(), flags);
-}
-
-bool HDRMainWindow::freeImageSave(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const QString& path, int flags) {
-    return bitmap && FreeImage_Save(format, bitmap, path.toUtf8().constData(), flags);
-}
 
 FIBITMAP* HDRMainWindow::applyExifOrientation(FIBITMAP* bitmap) { return bitmap; }
 
@@ -140,16 +125,56 @@ QImage DisplayImage(FIBITMAP* bitmap) {
 
 }  // namespace
 
-bool HDRMainWindow::showImageFile(const QString& path) {
-    CImageLoader loader;
-    loader.AddFile(path, true);
-    loader.LoadAll();
-    FIBITMAP* bitmap = loader.m_Bitmaps.isEmpty() ? nullptr : loader.m_Bitmaps.first();
-    if (!bitmap) return false;
-    const QImage image = DisplayImage(bitmap);
-    FreeImage_Unload(bitmap);
-    if (image.isNull()) return false;
+bool HDRMainWindow::showImageFile(const QString& path, QString* error) {
+    // One open at a time: a second request while a file loads is refused.
+    static bool s_loading = false;
+    if (s_loading) {
+        if (error) *error = QFileInfo(path).fileName() + ": " + tr("Es wird bereits ein Bild geladen");
+        return false;
+    }
+    s_loading = true;
 
+    // The file is decoded and converted on a worker thread; this thread keeps painting and
+    // answering (the window can be moved or closed) and the loader reports to the progress
+    // display. The loader and the image belong to the worker until it has finished.
+    struct Outcome {
+        QImage image;
+        QString error;
+        QStringList warnings;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    QEventLoop wait;
+    QThread* worker = QThread::create([path, outcome] {
+        CImageLoader loader;
+        loader.m_iFailureKind = 1;  // the caller reports a failure in its own dialog
+        loader.AddFile(path, true);
+        loader.LoadAll();
+        FIBITMAP* bitmap = loader.m_Bitmaps.isEmpty() ? nullptr : loader.m_Bitmaps.first();
+        outcome->warnings = loader.m_Warnings;
+        if (!bitmap) {
+            outcome->error = loader.m_Errors.value(0);
+            return;
+        }
+        outcome->image = DisplayImage(bitmap);
+        FreeImage_Unload(bitmap);
+        if (outcome->image.isNull())
+            outcome->error = QFileInfo(path).fileName() + ": " + QCoreApplication::translate("HDRMainWindow", "Nicht genügend Speicher");
+    });
+    connect(worker, &QThread::finished, &wait, &QEventLoop::quit);
+    {
+        HDRProgressThread progress(1, 500);
+        SetProgressTitle(tr("Einzelbild laden"));
+        worker->start();
+        if (!worker->isFinished()) wait.exec();
+        worker->wait();
+        FinishProgress();
+    }
+    delete worker;
+    s_loading = false;
+
+    if (error) *error = outcome->error;
+    if (outcome->image.isNull()) return false;
+    const QImage& image = outcome->image;
     ThreadSafePixmap pixmap(&image);
     m_sShownImagePath = path;
     m_pImagePreview->setPixmap(pixmap.pixmap());
@@ -173,9 +198,11 @@ void HDRMainWindow::loadImageFromAction() {
     if (path.isEmpty()) return;
     setLastFileFilter(filter);
     setLastSaveValue(path, "lastDialogPath", true);
-    if (!showImageFile(path)) {
+    QString error;
+    if (!showImageFile(path, &error)) {
         GUI::Information(this, tr("Fehler"),
-                         tr("Die Bilddatei konnte nicht geladen werden:") + "\n" + QFileInfo(path).fileName(),
+                         tr("Die Bilddatei konnte nicht geladen werden:") + "\n" +
+                             (error.isEmpty() ? QFileInfo(path).fileName() : error),
                          tr("Ok"), true, false);
     }
 }

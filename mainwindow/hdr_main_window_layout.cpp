@@ -4,10 +4,12 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QScreen>
+#include <QCryptographicHash>
 #include <QSettings>
 #include <QToolBar>
 #include <iostream>
 
+#include "app/checked_ini.h"
 #include "app/project.h"
 #include "gui_desktop.h"
 #include "hdr_main_window.h"
@@ -86,6 +88,22 @@ void HDRMainWindow::hideWorkspaceDocks() {
 
 // ---- "window.ini" ---------------------------------------------------------------------------
 
+namespace {
+
+constexpr int kMaxWindowStateBytes = 256 * 1024;
+constexpr int kMaxDockExtent = 16384;
+
+// The checksum stored with the saved geometry and dock layout.
+QString WindowStateCheck(const QByteArray& geometry, const QByteArray& state) {
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(geometry);
+    hash.addData(QByteArrayView("|"));
+    hash.addData(state);
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+}  // namespace
+
 void HDRMainWindow::saveRestoreWindowState(bool bSave) {
     const QString path = m_sUserSettingsPath + "window.ini";
     if (bSave) {
@@ -95,8 +113,11 @@ void HDRMainWindow::saveRestoreWindowState(bool bSave) {
             m_DamagedIniFiles.remove("window.ini");
         }
         QSettings settings(path, QSettings::IniFormat);
-        settings.setValue("window/geometry", saveGeometry());
-        settings.setValue("window/state", saveState(0));
+        const QByteArray geometry = saveGeometry();
+        const QByteArray state = saveState(0);
+        settings.setValue("window/geometry", geometry);
+        settings.setValue("window/state", state);
+        settings.setValue("window/statecheck", WindowStateCheck(geometry, state));
         if (m_pPresetsDockWidget) {
             settings.setValue("presetsdock/width", m_pPresetsDockWidget->width());
             settings.setValue("presetsdock/height", m_pPresetsDockWidget->height());
@@ -117,32 +138,52 @@ void HDRMainWindow::saveRestoreWindowState(bool bSave) {
         return;
     }
 
-    if (!isDamagedIni("window.ini", "HDRMainWindow::saveRestoreWindowState()") && QFile::exists(path)) {
-        QSettings settings(path, QSettings::IniFormat);
-        if (settings.contains("window/geometry")) restoreGeometry(settings.value("window/geometry").toByteArray());
-        if (settings.contains("window/state")) restoreState(settings.value("window/state").toByteArray(), 0);
-        if (m_pPresetsDockWidget && settings.contains("presetsdock/width") && settings.contains("presetsdock/height"))
-            m_pPresetsDockWidget->resize(int(settings.value("presetsdock/width").toUInt()),
-                                         int(settings.value("presetsdock/height").toUInt()));
-        if (settings.contains("infoact/checked")) showInfoAct->setChecked(settings.value("infoact/checked").toBool());
-        if (m_pInfoDockWidget && settings.contains("infodock/width") && settings.contains("infodock/height"))
-            m_pInfoDockWidget->resize(int(settings.value("infodock/width").toUInt()),
-                                      int(settings.value("infodock/height").toUInt()));
-        if (settings.contains("exifact/checked")) showExifAct->setChecked(settings.value("exifact/checked").toBool());
-        if (settings.contains("histogramact/checked")) {
-            const bool checked = settings.value("histogramact/checked").toBool();
-            showHistogramAct->setChecked(checked);
-            showHistogramMenuAct->setChecked(checked);
+    CheckedIni settings(path, "HDRMainWindow::saveRestoreWindowState()");
+    if (settings.Exists()) {
+        // The saved geometry and dock layout are restored only when they check out against the
+        // checksum written with them: anything else gives the default layout.
+        const QByteArray geometry = settings.Bytes("window/geometry", kMaxWindowStateBytes);
+        const QByteArray state = settings.Bytes("window/state", kMaxWindowStateBytes);
+        const QString check = settings.String("window/statecheck", QString(), 64);
+        if (!geometry.isEmpty() || !state.isEmpty()) {
+            if (check == WindowStateCheck(geometry, state)) {
+                if (!geometry.isEmpty()) restoreGeometry(geometry);
+                if (!state.isEmpty()) restoreState(state, 0);
+            } else {
+                std::cout << "HDRMainWindow::saveRestoreWindowState() -> window.ini: the saved window state does not "
+                             "check out, using the default layout"
+                          << std::endl;
+                settings.Replace("window/statecheck", QString(), "window state dropped");
+                settings.Set("window/geometry", QByteArray());
+                settings.Set("window/state", QByteArray());
+            }
         }
-        if (settings.contains("framecoloract/checked") &&
-            settings.value("framecoloract/checked").toBool() != frameColorAct->isChecked())
+        auto dockSize = [&settings](const char* width, const char* height, QWidget* dock) {
+            if (!dock || !settings.Contains(width) || !settings.Contains(height)) return;
+            const int w = settings.Int(width, -1, 0, kMaxDockExtent);
+            const int h = settings.Int(height, -1, 0, kMaxDockExtent);
+            if (w >= 0 && h >= 0) dock->resize(w, h);
+        };
+        dockSize("presetsdock/width", "presetsdock/height", m_pPresetsDockWidget);
+        dockSize("infodock/width", "infodock/height", m_pInfoDockWidget);
+        auto checked = [&settings](const char* key, QAction* action) {
+            if (action && settings.Contains(key)) action->setChecked(settings.Bool(key, action->isChecked()));
+        };
+        checked("infoact/checked", showInfoAct);
+        checked("exifact/checked", showExifAct);
+        if (settings.Contains("histogramact/checked")) {
+            const bool on = settings.Bool("histogramact/checked", showHistogramAct->isChecked());
+            showHistogramAct->setChecked(on);
+            showHistogramMenuAct->setChecked(on);
+        }
+        if (settings.Contains("framecoloract/checked") &&
+            settings.Bool("framecoloract/checked", frameColorAct->isChecked()) != frameColorAct->isChecked())
             frameColorAct->toggle();
-        if (m_pImagePreview && settings.contains("imagepreview/additional/checked"))
-            m_pImagePreview->setAdditionalChecked(settings.value("imagepreview/additional/checked").toBool());
-        if (settings.contains("comparewindowact/checked"))
-            compareWindowAct->setChecked(settings.value("comparewindowact/checked").toBool());
-        if (settings.contains("timelinewindowact/checked"))
-            timelineWindowAct->setChecked(settings.value("timelinewindowact/checked").toBool());
+        if (m_pImagePreview && settings.Contains("imagepreview/additional/checked"))
+            m_pImagePreview->setAdditionalChecked(settings.Bool("imagepreview/additional/checked", false));
+        checked("comparewindowact/checked", compareWindowAct);
+        checked("timelinewindowact/checked", timelineWindowAct);
+        settings.RepairIfNeeded();
     }
 
     if (m_pInfoDockWidget) m_pInfoDockWidget->setVisible(showInfoAct->isEnabled() && showInfoAct->isChecked());

@@ -5,8 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <algorithm>
 #include <iostream>
 
+#include "app/checked_ini.h"
 #include "gui_inputs.h"
 #include "hdr_main_window.h"
 #include "core/mp_settings.h"
@@ -142,28 +144,37 @@ void HDRMainWindow::LoadAllProductSeriesIniInformation() {
     };
     QVector<SEntry> entries;
     const QDir folder(QDir::homePath() + "/" + "QuorvaneData" + "/");
-    int maxFamily = 0;
-    for (const QString& file : folder.entryList({"*.ini"}, QDir::Files, QDir::Name)) {
-        QSettings settings(folder.filePath(file), QSettings::IniFormat);
-        SEntry e{settings.value("Application").toString(), settings.value("Path").toString(),
-                 settings.value("Display_Name").toString(), settings.value("Version_Family", 0).toInt(),
-                 settings.value("Version_Version", 0).toInt()};
-        maxFamily = std::max(maxFamily, e.family);
-        entries.append(e);
-    }
-    for (int family = 0; family <= maxFamily; ++family) {
-        for (int version = 4; version >= 0; --version) {
-            for (const SEntry& e : entries) {
-                if (e.family != family || e.version != version) continue;
-                if (family == 6 && version == 3) continue;
-                if (e.name.contains("Video", Qt::CaseInsensitive)) continue;
-                // The family's programs are executables named by their display name.
-                const QFileInfo program(e.path + "/" + e.name);
-                if (!program.isFile() || !program.isExecutable()) continue;
-                m_lSiblingDisplayNames.append(e.name);
-                m_lSiblingApplications.append(e.application);
-            }
+    // Family numbers and versions outside the known ranges refuse the file; the entries are
+    // ordered by family, then newest version first, without counting through a number read
+    // from a file.
+    constexpr int kMaxFamily = 99;
+    constexpr int kMaxVersion = 4;
+    constexpr int kMaxFiles = 256;
+    const QStringList files = folder.entryList({"*.ini"}, QDir::Files, QDir::Name);
+    for (const QString& file : files.mid(0, kMaxFiles)) {
+        // Another program's file: read, never repaired or set aside.
+        CheckedIni settings(folder.filePath(file), "LoadAllProductSeriesIniInformation", 64 * 1024, false);
+        const int family = settings.Contains("Version_Family") ? settings.Int("Version_Family", -1, 0, kMaxFamily) : 0;
+        const int version = settings.Contains("Version_Version") ? settings.Int("Version_Version", -1, 0, kMaxVersion) : 0;
+        if (family < 0 || version < 0) {
+            std::cout << "LoadAllProductSeriesIniInformation -> " << file.toStdString()
+                      << " refused: family or version out of range" << std::endl;
+            continue;
         }
+        entries.append(SEntry{settings.String("Application", QString(), 256), settings.String("Path", QString(), 4096),
+                              settings.String("Display_Name", QString(), 256), family, version});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const SEntry& a, const SEntry& b) {
+        return a.family != b.family ? a.family < b.family : a.version > b.version;
+    });
+    for (const SEntry& e : entries) {
+        if (e.family == 6 && e.version == 3) continue;
+        if (e.name.contains("Video", Qt::CaseInsensitive)) continue;
+        // The family's programs are executables named by their display name.
+        const QFileInfo program(e.path + "/" + e.name);
+        if (!program.isFile() || !program.isExecutable()) continue;
+        m_lSiblingDisplayNames.append(e.name);
+        m_lSiblingApplications.append(e.application);
     }
     std::cout << kSeparator << std::endl;
     std::cout << "Looking for other installed products" << std::endl;

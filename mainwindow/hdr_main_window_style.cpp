@@ -2,11 +2,14 @@
 // the main style sheet, the style and font menus and the coloured push-button styles.
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <iostream>
+
+#include "app/checked_ini.h"
 
 #include "app/ini_files.h"
 #include "hdr_main_window.h"
@@ -81,21 +84,61 @@ void HDRMainWindow::setStyleSheetFromCSS() {
 
 // ---- "stylecode.ini" ------------------------------------------------------------------------
 
+namespace {
+
+// The values of "stylecode.ini", each checked: style codes 0..6 and 99 (free colour), a colour
+// 0x000000..0xFFFFFF, font size index 0..4, a font family name of at most 64 characters.
+struct SStyleIni {
+    int code = 99;
+    int color = 6116943;
+    bool border = false;
+    int fontSize = 2;
+    QString family;
+};
+
+constexpr int kMaxFontFamilyLength = 64;
+
+SStyleIni ReadStyleIni(const QString& path, const char* who) {
+    SStyleIni style;
+    const bool existed = QFileInfo::exists(path);
+    CheckedIni ini(path, who);
+    if (!ini.Exists()) {
+        // A damaged file set aside is replaced by the defaults at once.
+        if (existed)
+            CheckedIni::WriteValues(path, {{"stylecode", style.code}, {"stylecolor", style.color},
+                                           {"styleborder", style.border}, {"stylefontsize", style.fontSize},
+                                           {"stylefontfamily", style.family}});
+        return style;
+    }
+    // A key the file does not hold reads as 0, false or empty; a value that does not parse or
+    // lies outside its range takes the default.
+    style.code = ini.Contains("stylecode") ? ini.Int("stylecode", style.code, 0, 99) : 0;
+    if (style.code > 6 && style.code != 99) {
+        ini.Replace("stylecode", 99, QString("stylecode=%1 unknown, using 99").arg(style.code));
+        style.code = 99;
+    }
+    style.color = ini.Contains("stylecolor") ? ini.Int("stylecolor", style.color, 0, 0xFFFFFF) : 0;
+    style.border = ini.Contains("styleborder") && ini.Bool("styleborder", style.border);
+    style.fontSize = ini.Contains("stylefontsize") ? ini.Int("stylefontsize", style.fontSize, 0, 4) : 0;
+    style.family = ini.String("stylefontfamily", QString(), kMaxFontFamilyLength);
+    ini.RepairIfNeeded();
+    return style;
+}
+
+}  // namespace
+
 void HDRMainWindow::storeStyleSettings(int code, int color, bool rounded, int fontSizeIndex, const QString& family) {
     const QString path = m_sUserSettingsPath + "stylecode.ini";
-    // A file that could not be parsed is not written over by the settings object: replace it.
-    if (m_DamagedIniFiles.contains("stylecode.ini")) {
-        QFile::remove(path);
-        m_DamagedIniFiles.remove("stylecode.ini");
-    }
+    m_DamagedIniFiles.remove("stylecode.ini");
     {
-        QSettings settings(path, QSettings::IniFormat);
-        settings.setValue("stylecode", code);
-        settings.setValue("stylecolor", color);
-        settings.setValue("styleborder", rounded);
-        settings.setValue("stylefontsize", fontSizeIndex);
-        settings.setValue("stylefontfamily", family);
-        settings.sync();
+        // Written whole: nothing of an earlier, possibly damaged file is carried over.
+        CheckedIni settings(path, "storeStyleSettings");
+        settings.Set("stylecode", code);
+        settings.Set("stylecolor", color);
+        settings.Set("styleborder", rounded);
+        settings.Set("stylefontsize", fontSizeIndex);
+        settings.Set("stylefontfamily", family.left(kMaxFontFamilyLength));
+        if (!settings.WriteBack()) std::cout << "storeStyleSettings -> stylecode.ini could not be written" << std::endl;
     }
     m_iStyleCode = code;
     m_iStyleColor = color;
@@ -105,47 +148,32 @@ void HDRMainWindow::storeStyleSettings(int code, int color, bool rounded, int fo
 }
 
 int HDRMainWindow::StyleCodeFromFolderSettings() {
-    int value = 99;
-    const QString path = m_sUserSettingsPath + "stylecode.ini";
-    if (QFile::exists(path) && !isDamagedIni("stylecode.ini", "StyleCodeFromFolderSettings"))
-        value = QSettings(path, QSettings::IniFormat).value("stylecode", 0).toInt();
+    const int value = ReadStyleIni(m_sUserSettingsPath + "stylecode.ini", "StyleCodeFromFolderSettings").code;
     std::cout << "StyleCodeFromFolderSettings: " << value << std::endl;
     return value;
 }
 
 int HDRMainWindow::StyleColorFromFolderSettings() {
-    int value = 6116943;
-    const QString path = m_sUserSettingsPath + "stylecode.ini";
-    if (QFile::exists(path) && !isDamagedIni("stylecode.ini", "StyleColorFromFolderSettings"))
-        value = QSettings(path, QSettings::IniFormat).value("stylecolor", 0).toInt();
+    const int value = ReadStyleIni(m_sUserSettingsPath + "stylecode.ini", "StyleColorFromFolderSettings").color;
     std::cout << "StyleColorFromFolderSettings: " << QString::asprintf("%x", unsigned(value)).toStdString()
               << std::endl;
     return value;
 }
 
 bool HDRMainWindow::StyleBorderFromFolderSettings() {
-    bool value = false;
-    const QString path = m_sUserSettingsPath + "stylecode.ini";
-    if (QFile::exists(path) && !isDamagedIni("stylecode.ini", "StyleBorderFromFolderSettings"))
-        value = QSettings(path, QSettings::IniFormat).value("styleborder", false).toBool();
+    const bool value = ReadStyleIni(m_sUserSettingsPath + "stylecode.ini", "StyleBorderFromFolderSettings").border;
     std::cout << "StyleBorderFromFolderSettings: " << (value ? 1 : 0) << std::endl;
     return value;
 }
 
 int HDRMainWindow::StyleFontSizeFromFolderSettings() {
-    int value = 2;
-    const QString path = m_sUserSettingsPath + "stylecode.ini";
-    if (QFile::exists(path) && !isDamagedIni("stylecode.ini", "StyleFontSizeFromFolderSettings"))
-        value = QSettings(path, QSettings::IniFormat).value("stylefontsize", 0).toInt();
+    const int value = ReadStyleIni(m_sUserSettingsPath + "stylecode.ini", "StyleFontSizeFromFolderSettings").fontSize;
     std::cout << "StyleFontSizeFromFolderSettings: " << value << std::endl;
     return value;
 }
 
 QString HDRMainWindow::StyleFontFamilyFromFolderSettings() {
-    QString value;
-    const QString path = m_sUserSettingsPath + "stylecode.ini";
-    if (QFile::exists(path) && !isDamagedIni("stylecode.ini", "StyleFontFamilyFromFolderSettings"))
-        value = QSettings(path, QSettings::IniFormat).value("stylefontfamily").toString();
+    const QString value = ReadStyleIni(m_sUserSettingsPath + "stylecode.ini", "StyleFontFamilyFromFolderSettings").family;
     std::cout << "StyleFontFamilyFromFolderSettings: " << value.toStdString() << std::endl;
     return value;
 }

@@ -6,7 +6,7 @@
 #include <iostream>
 #include <limits>
 
-#include "app/ini_files.h"
+#include "app/checked_ini.h"
 #include "translated_keys.h"
 
 namespace {
@@ -87,25 +87,23 @@ void HDRStatistic::Save() {
 }
 
 void HDRStatistic::loadLocked() {
-    const QString path = FilePath();
-    if (!QFile::exists(path)) return;
-    QSettings settings(path, QSettings::IniFormat);
-    if (!IniIsReadable(settings)) {
-        std::cout << "HDRStatistic::Load() -> statistic.ini unreadable, counting from 0" << std::endl;
-        m_bReplaceFile = true;
-        return;
-    }
+    // Counts are 0..INT_MAX; a damaged or oversized file is set aside and counting starts at 0,
+    // with a log line. The next save writes the file whole.
+    CheckedIni settings(FilePath(), "HDRStatistic::Load()");
+    bool anyCount = false;
     for (const SCounterEntry& entry : kCounters) {
-        if (settings.contains(entry.name)) this->*(entry.member) = settings.value(entry.name).toInt();
+        anyCount = anyCount || settings.Contains(entry.name);
+        this->*(entry.member) =
+            settings.Int(entry.name, 0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     }
+    if (settings.Exists() && !anyCount)
+        std::cout << "HDRStatistic::Load() -> statistic.ini holds no counts, counting from 0" << std::endl;
 }
 
 void HDRStatistic::saveLocked() {
-    const QString path = FilePath();
-    // The settings object refuses to write over a file it cannot parse.
-    if (m_bReplaceFile && QFile::exists(path)) QFile::remove(path);
-    m_bReplaceFile = false;
-    QSettings settings(path, QSettings::IniFormat);
+    // The file was checked (and set aside when damaged or oversized) when it was loaded; keys of
+    // other versions in it are kept.
+    QSettings settings(FilePath(), QSettings::IniFormat);
     settings.setValue("Title", "This values are generated for support and debug purposes.");
     settings.setValue("VERSION_FAMILY", "Lumora quorvane");
     settings.setValue("VERSION", 300);

@@ -11,6 +11,7 @@
 #include "core/mp_buffers.h"
 #include "hdr/mp_float_image.h"
 #include "core/mp_freeimage.h"
+#include "core/mp_imagefile.h"
 #include "core/mp_resample.h"
 #include "core/mp_settings.h"
 #include "resultcrop.h"
@@ -274,16 +275,7 @@ void SetDotsPerInch(FIBITMAP* bitmap, int dpi) {
 
 FIBITMAP* LoadMetadataSource(const QString& file) {
     if (file.isEmpty()) return nullptr;
-    const QByteArray name = file.toUtf8();
-    FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(name.constData(), 0);
-    if (fif == FIF_UNKNOWN) fif = FreeImage_GetFIFFromFilename(name.constData());
-    if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(fif)) return nullptr;
-    // Metadata, profile and resolution sit in the header: the pixels are not decoded where
-    // FreeImage can skip them. A camera RAW file is read through its embedded preview.
-    int flags = 0;
-    if (fif == FIF_RAW) flags = RAW_PREVIEW;
-    else if (FreeImage_FIFSupportsNoPixels(fif)) flags = FIF_LOAD_NOPIXELS;
-    FIBITMAP* bitmap = FreeImage_Load(fif, name.constData(), flags);
+    FIBITMAP* bitmap = ImageFile::LoadHeader(file);
     if (bitmap && MP_UI_GetDebugOutput()) {
         std::cout << "Load Master to CloneMetaData: " << file.toLocal8Bit().constData() << std::endl;
     }

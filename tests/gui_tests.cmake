@@ -13,6 +13,13 @@ if(TARGET app_tests AND TARGET lumora)
   target_compile_definitions(app_tests PRIVATE LUMORA_PROGRAM="$<TARGET_FILE:lumora>"
                                                LUMORA_LRELEASE="${LUMORA_LRELEASE}")
 endif()
+# The image decoder process is tested from the application tests.
+foreach(target app_tests mainwindow_tests)
+  if(TARGET ${target} AND TARGET lumora-imagedecode)
+    add_dependencies(${target} lumora-imagedecode)
+    target_compile_definitions(${target} PRIVATE LUMORA_IMAGEDECODE="$<TARGET_FILE:lumora-imagedecode>")
+  endif()
+endforeach()
 # The main-window tests run in the folder of the shipped program files; one of them starts the
 # program itself.
 if(TARGET mainwindow_tests)

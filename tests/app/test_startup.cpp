@@ -54,6 +54,10 @@ TEST(Startup, FirstStartThenASecondStartHandsItsArgumentsOver) {
     QByteArray secondOutput;
     EXPECT_EQ(installation.Run({"/photos/a.tif", "/photos/b c.tif"}, &secondOutput), 0);
     EXPECT_FALSE(secondOutput.contains("Startup-Time"));
+    // ... and says so on the terminal, in one line naming what it handed over.
+    EXPECT_TRUE(secondOutput.contains(
+        "Lumora is already running: handed arguments: /photos/a.tif /photos/b c.tif to the running program\n"))
+        << secondOutput.toStdString();
     EXPECT_TRUE(WaitForOutput(*first, output, "Message received: /photos/a.tif /photos/b c.tif\n", 10000))
         << output.toStdString();
     const QByteArray secondLog = installation.Log();
@@ -62,7 +66,9 @@ TEST(Startup, FirstStartThenASecondStartHandsItsArgumentsOver) {
     EXPECT_FALSE(secondLog.contains("Starting..."));
 
     // Without arguments the message is empty.
-    EXPECT_EQ(installation.Run({}), 0);
+    EXPECT_EQ(installation.Run({}, &secondOutput), 0);
+    EXPECT_TRUE(secondOutput.contains("Lumora is already running: handed no arguments to the running program\n"))
+        << secondOutput.toStdString();
     EXPECT_TRUE(WaitForOutput(*first, output, "Message received: \n", 10000)) << output.toStdString();
 
     EXPECT_TRUE(Terminate(*first));

@@ -9,12 +9,9 @@
 #include <QFileInfo>
 #include <QString>
 
-inline QString HostileInputsDir() {
-    const QByteArray env = qgetenv("LUMORA_HOSTILE_FIXTURES");
-    const QString dir = !env.isEmpty() ? QString::fromLocal8Bit(env)
-                                       : QDir(QStringLiteral(LUMORA_SOURCE_DIR)).absoluteFilePath("../shared/fixtures/hostile");
-    return QFileInfo(dir).isDir() ? QDir::cleanPath(dir) : QString();
-}
+#include "hostile_corpus.h"
+
+inline QString HostileInputsDir() { return Hostile::FixtureFolder(); }
 
 // Copies a file or a folder (its files) of the hostile inputs into `target`; false when absent.
 inline bool CopyHostileInput(const QString& name, const QString& target) {

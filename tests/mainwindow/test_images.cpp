@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <atomic>
 #include <vector>
@@ -24,6 +25,8 @@
 #include "mainwindow/placeholders/image_dock_placeholders.h"
 #include "mainwindow/thread_safe_pixmap.h"
 #include "mainwindow_test_env.h"
+#include "core/mp_imagefile.h"
+#include "hostile_corpus.h"
 #include "mp_engine.h"
 
 using namespace MainWindowTest;
@@ -217,3 +220,35 @@ TEST_F(ImagesTest, ImagesOfEveryDepthAreShown) {
         EXPECT_EQ(shown.pixel(1, 1) & 0xFFFFFF, c.pixel & 0xFFFFFF) << c.path.toStdString();
     }
 }
+
+namespace {
+
+// While a file decodes (here one that keeps the decoder busy until its time limit), the window
+// keeps answering: timers of the GUI thread fire, and the shown image and the error name the file.
+TEST_F(ImagesTest, OpeningAnImageKeepsTheWindowAnswering) {
+    SKIP_WITHOUT_HOSTILE_FIXTURES();
+    QTemporaryDir folder;
+    const QString path = folder.filePath("shown.png");
+    ASSERT_TRUE(Gradient(64, 48).save(path));
+    m_pWindow->show();
+    ASSERT_TRUE(m_pWindow->showImageFile(path));
+
+    ImageFile::SetDecoderProgram(LUMORA_IMAGEDECODE);
+    ImageFile::SetDecoderTimeLimits(1, 2000);
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(20);
+    QString error;
+    EXPECT_FALSE(m_pWindow->showImageFile(Hostile::Fixture("freeimage-hang.exr"), &error));
+    timer.stop();
+    ImageFile::SetDecoderProgram(QString());
+    ImageFile::SetDecoderTimeLimits(60, 120000);
+
+    EXPECT_GT(ticks, 10);
+    EXPECT_TRUE(error.startsWith("freeimage-hang.exr: ")) << error.toStdString();
+    EXPECT_EQ(m_pWindow->m_pImagePreview->pixmap().size(), QSize(64, 48));
+    EXPECT_TRUE(m_pWindow->windowTitle().endsWith(" - " + path));
+}
+
+}  // namespace

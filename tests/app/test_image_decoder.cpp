@@ -1,0 +1,152 @@
+// The decoder process: what crashes, hangs or exhausts the image library costs that file alone.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstring>
+
+#include "app/image_loader.h"
+#include "core/mp_imagefile.h"
+#include "hostile_corpus.h"
+
+namespace {
+
+class ImageDecoder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        ImageFile::SetDecoderProgram(LUMORA_IMAGEDECODE);
+        ImageFile::SetDecoderTimeLimits(2, 4000);
+    }
+    void TearDown() override {
+        ImageFile::SetDecoderProgram(QString());
+        ImageFile::SetDecoderTimeLimits(60, 120000);
+    }
+
+    static ImageFile::LoadResult Timed(const QString& path, qint64* ms) {
+        QElapsedTimer timer;
+        timer.start();
+        ImageFile::LoadResult r = ImageFile::Load(path);
+        *ms = timer.elapsed();
+        return r;
+    }
+
+    QTemporaryDir dir_;
+};
+
+bool SameBitmaps(FIBITMAP* a, FIBITMAP* b) {
+    if (FreeImage_GetImageType(a) != FreeImage_GetImageType(b) || FreeImage_GetBPP(a) != FreeImage_GetBPP(b) ||
+        FreeImage_GetWidth(a) != FreeImage_GetWidth(b) || FreeImage_GetHeight(a) != FreeImage_GetHeight(b))
+        return false;
+    const unsigned line = FreeImage_GetLine(a);
+    for (unsigned y = 0; y < FreeImage_GetHeight(a); ++y)
+        if (std::memcmp(FreeImage_GetScanLine(a, int(y)), FreeImage_GetScanLine(b, int(y)), line) != 0) return false;
+    if (FreeImage_GetColorsUsed(a) != FreeImage_GetColorsUsed(b)) return false;
+    return FreeImage_GetColorsUsed(a) == 0 ||
+           std::memcmp(FreeImage_GetPalette(a), FreeImage_GetPalette(b), FreeImage_GetColorsUsed(a) * sizeof(RGBQUAD)) == 0;
+}
+
+// Through the decoder the corpus gives what decoding in this process gives: the same pixels of
+// every file that loads, a refusal naming the file for the rest. Damaged EXR files spin the
+// image library; in this process they would hang the test, through the decoder they end in time.
+TEST_F(ImageDecoder, CorpusMatchesInProcessDecoding) {
+    const QVector<Hostile::Case> cases = Hostile::MakeImageCorpus(dir_.path() + "/corpus");
+    for (const Hostile::Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        qint64 ms = 0;
+        const ImageFile::LoadResult out = Timed(c.path, &ms);
+        EXPECT_LT(ms, 5000);
+        if (!out.bitmap) {
+            EXPECT_NE(c.expect, Hostile::Expect::Load) << out.error.toStdString();
+            EXPECT_TRUE(out.error.startsWith(QFileInfo(c.path).fileName() + ": ")) << out.error.toStdString();
+            if (!c.mentions.isEmpty()) {
+                EXPECT_TRUE(out.error.contains(c.mentions)) << out.error.toStdString();
+            }
+        }
+        if (c.path.endsWith(".exr") && c.expect == Hostile::Expect::Either) {
+            if (out.bitmap) FreeImage_Unload(out.bitmap);
+            continue;
+        }
+        const ImageFile::LoadResult in = ImageFile::LoadInProcess(c.path);
+        EXPECT_EQ(out.bitmap != nullptr, in.bitmap != nullptr) << out.error.toStdString() << " / " << in.error.toStdString();
+        if (out.bitmap && in.bitmap && c.expect == Hostile::Expect::Load) {
+            EXPECT_TRUE(SameBitmaps(out.bitmap, in.bitmap));
+            EXPECT_EQ(out.warnings, in.warnings);
+        } else if (out.bitmap && in.bitmap) {
+            // A damaged file's missing pixels are whatever the library left there: the shape agrees.
+            EXPECT_EQ(FreeImage_GetImageType(out.bitmap), FreeImage_GetImageType(in.bitmap));
+            EXPECT_EQ(FreeImage_GetWidth(out.bitmap), FreeImage_GetWidth(in.bitmap));
+            EXPECT_EQ(FreeImage_GetHeight(out.bitmap), FreeImage_GetHeight(in.bitmap));
+        }
+        if (out.bitmap) FreeImage_Unload(out.bitmap);
+        if (in.bitmap) FreeImage_Unload(in.bitmap);
+    }
+}
+
+// A palette picture and a 16-bit grey picture come back with their palette and type.
+TEST_F(ImageDecoder, PaletteAndGreyTypesComeBackWhole) {
+    FIBITMAP* grey = FreeImage_AllocateT(FIT_UINT16, 33, 17);
+    for (unsigned y = 0; y < 17; ++y) {
+        auto* line = reinterpret_cast<WORD*>(FreeImage_GetScanLine(grey, int(y)));
+        for (unsigned x = 0; x < 33; ++x) line[x] = WORD(x * 1900 + y * 7);
+    }
+    FIBITMAP* colour = Hostile::SamplePicture(FIT_BITMAP, 33, 17);
+    FIBITMAP* palette = FreeImage_ColorQuantize(colour, FIQ_WUQUANT);
+    const struct {
+        FIBITMAP* dib;
+        FREE_IMAGE_FORMAT fif;
+        const char* name;
+    } rows[] = {{grey, FIF_PNG, "grey16.png"}, {palette, FIF_PNG, "palette.png"}, {palette, FIF_BMP, "palette.bmp"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = dir_.filePath(row.name);
+        ASSERT_TRUE(ImageFile::Save(row.fif, row.dib, path));
+        const ImageFile::LoadResult out = ImageFile::Load(path);
+        ASSERT_NE(out.bitmap, nullptr) << out.error.toStdString();
+        EXPECT_TRUE(SameBitmaps(out.bitmap, row.dib));
+        FreeImage_Unload(out.bitmap);
+    }
+    FreeImage_Unload(grey);
+    FreeImage_Unload(colour);
+    FreeImage_Unload(palette);
+}
+
+// The shared files that crash, hang or exhaust the image library: each costs its own decode,
+// reported by name, within seconds.
+TEST_F(ImageDecoder, SharedCrashHangAndBombFilesAreReportedByName) {
+    SKIP_WITHOUT_HOSTILE_FIXTURES();
+    const char* files[] = {"freeimage-negative-memset.psd", "freeimage-hang.exr", "bmp-bomb-37x16776983.bmp"};
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        qint64 ms = 0;
+        const ImageFile::LoadResult r = Timed(Hostile::Fixture(file), &ms);
+        EXPECT_EQ(r.bitmap, nullptr);
+        EXPECT_TRUE(r.error.startsWith(QString(file) + ": ")) << r.error.toStdString();
+        EXPECT_LT(ms, 6000);
+    }
+    const ImageFile::LoadResult bomb = ImageFile::Load(Hostile::Fixture("bmp-bomb-37x16776983.bmp"));
+    EXPECT_TRUE(bomb.error.contains("37 x 16776983")) << bomb.error.toStdString();
+}
+
+// The loader carries on past a file that takes its decoder down: the good file still loads and
+// the bad one is named.
+TEST_F(ImageDecoder, LoaderSurvivesCrashingFileBesideGoodOne) {
+    SKIP_WITHOUT_HOSTILE_FIXTURES();
+    FIBITMAP* dib = Hostile::SamplePicture(FIT_BITMAP, 20, 10);
+    const QString good = dir_.filePath("good.png");
+    ASSERT_TRUE(ImageFile::Save(FIF_PNG, dib, good));
+    FreeImage_Unload(dib);
+    CImageLoader loader;
+    loader.AddFile(Hostile::Fixture("freeimage-negative-memset.psd"), true);
+    loader.AddFile(good, true);
+    loader.LoadAll();
+    ASSERT_EQ(loader.m_Bitmaps.size(), 2);
+    EXPECT_EQ(loader.m_Bitmaps[0], nullptr);
+    EXPECT_TRUE(loader.m_Errors[0].startsWith("freeimage-negative-memset.psd: ")) << loader.m_Errors[0].toStdString();
+    ASSERT_NE(loader.m_Bitmaps[1], nullptr);
+    EXPECT_EQ(FreeImage_GetWidth(loader.m_Bitmaps[1]), 20u);
+    EXPECT_TRUE(loader.m_Errors[1].isEmpty());
+    FreeImage_Unload(loader.m_Bitmaps[1]);
+}
+
+}  // namespace
