@@ -1,6 +1,7 @@
 // The texture library of the main window: one texture file into one engine slot, the 64 user
 // texture slots, and the system texture list loaded once, on first use, behind the progress
 // window.
+#include "core/mp_imagefile.h"
 #include <FreeImage.h>
 
 #include <QCoreApplication>
@@ -295,10 +296,14 @@ int HDRMainWindow::loadImageToRGB48(const QString& file, int width, int height, 
     if (file.isEmpty()) return MP_NOPATH;
     if (!destination) return MP_ZEROPOINTER;
     if (width < 1 || height < 1) return MP_NORESOLUTION;
-    FREE_IMAGE_FORMAT format = freeImageGetFileType(file, 0);
-    if (format == FIF_UNKNOWN) format = freeImageGetFIFFromFilename(file);
+    const FREE_IMAGE_FORMAT format = ImageFile::FileType(file);
     if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return kCannotLoad;
-    FIBITMAP* bitmap = freeImageLoad(format, file, 0);
+    // The program's own files are decoded here; anything else goes through the decoder process,
+    // so that a damaged file cannot take the program down.
+    const bool ownFile = QFileInfo(file).absoluteFilePath().startsWith(QCoreApplication::applicationDirPath() + "/");
+    const ImageFile::LoadResult loaded = ownFile ? ImageFile::LoadInProcess(file, format) : ImageFile::Load(file, format);
+    if (!loaded.error.isEmpty()) std::cout << loaded.error.toStdString() << std::endl;
+    FIBITMAP* bitmap = loaded.bitmap;
     if (!bitmap || !FreeImage_HasPixels(bitmap)) {
         if (bitmap) FreeImage_Unload(bitmap);
         return kCannotLoad;
