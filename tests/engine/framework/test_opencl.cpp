@@ -571,6 +571,7 @@ TEST_F(OpenCL, SplineMatchesTheCpuCurve) {
 
 TEST(OpenCLStartUp, MissingLibraryLeavesEverythingOnTheCpu) {
     MP_Init("", 4, 1920, 1080);
+    MP_UI_SetDebugOutput(1);  // the timing lines are debug output
     OpenCLManager m;
     m.setLibraryName("LumoraNoSuchOpenCLLibrary");
     CaptureStdout();
@@ -595,6 +596,7 @@ TEST(OpenCLStartUp, MissingLibraryLeavesEverythingOnTheCpu) {
 
 TEST(OpenCLStartUp, MissingEntryPointStopsLoading) {
     MP_Init("", 4, 1920, 1080);
+    MP_UI_SetDebugOutput(1);  // the timing lines are debug output
     OpenCLManager m;
     m.pretendMissingEntryPoint("clFlush");
     CaptureStdout();
@@ -625,6 +627,7 @@ TEST(OpenCLStartUp, MissingEntryPointStopsLoading) {
 
 TEST(OpenCLStartUp, FailingBuildFallsBackToCpu) {
     MP_Init("", 4, 1920, 1080);
+    MP_UI_SetDebugOutput(1);  // the timing lines are debug output
     for (bool injected : {true, false}) {
         OpenCLManager m;
         CaptureStdout();
@@ -661,6 +664,7 @@ TEST(OpenCLStartUp, FailingBuildFallsBackToCpu) {
 
 TEST(OpenCLStartUp, InOrderQueueAndUnusableMode) {
     MP_Init("", 4, 1920, 1080);
+    MP_UI_SetDebugOutput(1);  // the timing lines are debug output
     OpenCLManager m;
     CaptureStdout();
     const bool ok = m.loadLibrary() && m.setMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU) == 0 &&
@@ -700,6 +704,7 @@ TEST(OpenCLStartUp, InOrderQueueAndUnusableMode) {
 
 TEST(OpenCLStartUp, NoGpuMeansCpuMode) {
     MP_Init("", 4, 1920, 1080);
+    MP_UI_SetDebugOutput(1);  // the timing lines are debug output
     OpenCLManager m;
     m.setSettingsFolder(QString::fromUtf8(testing::TempDir().c_str()) + "/lumora-startup");
     CaptureStdout();
