@@ -114,7 +114,19 @@ namespace {
 QString g_sCatalogPath;
 
 QString trDock(const char* key) { return QCoreApplication::translate("HDROperatorDockWidget", key); }
+// Names, slider ends and tool tips of the shipped catalogue, listed here so that the translation
+// files collect them; blank texts are shown as they are.
+[[maybe_unused]] const char* const kCatalogTexts[] = {
+    QT_TRANSLATE_NOOP("HDROperators.xml", "Durchschnitt"),   QT_TRANSLATE_NOOP("HDROperators.xml", "Entropie"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "Entrauschung"),   QT_TRANSLATE_NOOP("HDROperators.xml", "tooltip Entrauschung"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "Glättung"),       QT_TRANSLATE_NOOP("HDROperators.xml", "tooltip Glättung"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "Nacht-Tag"),      QT_TRANSLATE_NOOP("HDROperators.xml", "tooltip Nacht-Tag"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "Nacht"),          QT_TRANSLATE_NOOP("HDROperators.xml", "Tag"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "hart"),           QT_TRANSLATE_NOOP("HDROperators.xml", "weich"),
+    QT_TRANSLATE_NOOP("HDROperators.xml", "scharf"),
+};
 QString trCatalog(const QString& text) {
+    if (text.trimmed().isEmpty()) return text;
     return QCoreApplication::translate("HDROperators.xml", text.toUtf8().constData());
 }
 QString tooltipOf(const QString& text) { return "<H4><p>" + text + "</p></H4><p></p>"; }
@@ -316,7 +328,7 @@ void HDROperatorDockWidget::buildSliderPages(const QDomDocument& doc) {
                                              trCatalog(p.attribute("high")), p.attribute("unit"),
                                              intAttribute(p, "min"), intAttribute(p, "max"), 5,
                                              std::max(0, intAttribute(p, "grating")), false,
-                                             trCatalog(p.attribute("style")), false, 1);
+                                             p.attribute("style"), false, 1);
                 m_pParameterSliders[row][j] = slider;
                 layout->addWidget(slider);
                 slider->setToolTip(tooltipOf(trCatalog(p.attribute("tooltip"))));

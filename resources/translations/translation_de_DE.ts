@@ -182,6 +182,14 @@
         <source>Projekt geladen</source>
         <translation>Projekt geladen</translation>
     </message>
+    <message>
+        <source>Das Pixelformat der Bilddatei wird nicht unterstützt.</source>
+        <translation>Das Pixelformat der Bilddatei wird nicht unterstützt.</translation>
+    </message>
+    <message>
+        <source>Berechnung fehlgeschlagen:</source>
+        <translation>Berechnung fehlgeschlagen:</translation>
+    </message>
 </context>
 <context>
     <name>CImageLoader</name>
@@ -703,6 +711,14 @@
         <source>Informationsfenster</source>
         <translation>Informationsfenster</translation>
     </message>
+    <message>
+        <source>Es wird bereits ein Bild geladen</source>
+        <translation>Es wird bereits ein Bild geladen</translation>
+    </message>
+    <message>
+        <source>Nicht genügend Speicher</source>
+        <translation>Nicht genügend Speicher</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -1161,6 +1177,61 @@
     <message>
         <source>tooltip Export Abbrechen</source>
         <translation>Abbrechen und zurückkehren, ohne ein Bild zu übergeben</translation>
+    </message>
+</context>
+<context>
+    <name>HDROperators.xml</name>
+    <message>
+        <source>Durchschnitt</source>
+        <translation>Durchschnitt</translation>
+    </message>
+    <message>
+        <source>Entropie</source>
+        <translation>Entropie</translation>
+    </message>
+    <message>
+        <source>Entrauschung</source>
+        <translation>Entrauschung</translation>
+    </message>
+    <message>
+        <source>tooltip Entrauschung</source>
+        <translation>Verringert das Rauschen des zusammengesetzten Bildes.</translation>
+    </message>
+    <message>
+        <source>Glättung</source>
+        <translation>Glättung</translation>
+    </message>
+    <message>
+        <source>tooltip Glättung</source>
+        <translation>Glättet die Übergänge zwischen den Belichtungen.</translation>
+    </message>
+    <message>
+        <source>Nacht-Tag</source>
+        <translation>Nacht-Tag</translation>
+    </message>
+    <message>
+        <source>tooltip Nacht-Tag</source>
+        <translation>Verschiebt das Ergebnis von einer Nachtstimmung zu einer Tagstimmung.</translation>
+    </message>
+    <message>
+        <source>Nacht</source>
+        <translation>Nacht</translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>hart</source>
+        <translation>hart</translation>
+    </message>
+    <message>
+        <source>weich</source>
+        <translation>weich</translation>
+    </message>
+    <message>
+        <source>scharf</source>
+        <translation>scharf</translation>
     </message>
 </context>
 <context>
@@ -2088,6 +2159,10 @@
     <message>
         <source>Belichtungsoptimierung</source>
         <translation>Belichtungsoptimierung</translation>
+    </message>
+    <message>
+        <source>Systemtexturen werden geladen...</source>
+        <translation>Systemtexturen werden geladen...</translation>
     </message>
 </context>
 <context>

@@ -182,6 +182,14 @@
         <source>Projekt geladen</source>
         <translation>Project loaded</translation>
     </message>
+    <message>
+        <source>Das Pixelformat der Bilddatei wird nicht unterstützt.</source>
+        <translation>The pixel format of the image file is not supported.</translation>
+    </message>
+    <message>
+        <source>Berechnung fehlgeschlagen:</source>
+        <translation>Calculation failed:</translation>
+    </message>
 </context>
 <context>
     <name>CImageLoader</name>
@@ -703,6 +711,14 @@
         <source>Informationsfenster</source>
         <translation>Information Window</translation>
     </message>
+    <message>
+        <source>Es wird bereits ein Bild geladen</source>
+        <translation>An image is already being loaded</translation>
+    </message>
+    <message>
+        <source>Nicht genügend Speicher</source>
+        <translation>Not enough memory</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -1161,6 +1177,61 @@
     <message>
         <source>tooltip Export Abbrechen</source>
         <translation>Cancel and return without sending an image</translation>
+    </message>
+</context>
+<context>
+    <name>HDROperators.xml</name>
+    <message>
+        <source>Durchschnitt</source>
+        <translation>Average</translation>
+    </message>
+    <message>
+        <source>Entropie</source>
+        <translation>Entropy</translation>
+    </message>
+    <message>
+        <source>Entrauschung</source>
+        <translation>Noise reduction</translation>
+    </message>
+    <message>
+        <source>tooltip Entrauschung</source>
+        <translation>Reduces the noise of the merged image.</translation>
+    </message>
+    <message>
+        <source>Glättung</source>
+        <translation>Smoothing</translation>
+    </message>
+    <message>
+        <source>tooltip Glättung</source>
+        <translation>Smooths the transitions between the exposures.</translation>
+    </message>
+    <message>
+        <source>Nacht-Tag</source>
+        <translation>Night–day</translation>
+    </message>
+    <message>
+        <source>tooltip Nacht-Tag</source>
+        <translation>Shifts the result from a night look towards a daylight look.</translation>
+    </message>
+    <message>
+        <source>Nacht</source>
+        <translation>Night</translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation>Day</translation>
+    </message>
+    <message>
+        <source>hart</source>
+        <translation>hard</translation>
+    </message>
+    <message>
+        <source>weich</source>
+        <translation>soft</translation>
+    </message>
+    <message>
+        <source>scharf</source>
+        <translation>sharp</translation>
     </message>
 </context>
 <context>
@@ -2088,6 +2159,10 @@
     <message>
         <source>Belichtungsoptimierung</source>
         <translation>Exposure Optimisation</translation>
+    </message>
+    <message>
+        <source>Systemtexturen werden geladen...</source>
+        <translation>Loading system textures...</translation>
     </message>
 </context>
 <context>

@@ -182,6 +182,14 @@
         <source>Projekt geladen</source>
         <translation>Projet chargé</translation>
     </message>
+    <message>
+        <source>Das Pixelformat der Bilddatei wird nicht unterstützt.</source>
+        <translation>Le format de pixel du fichier image n’est pas pris en charge.</translation>
+    </message>
+    <message>
+        <source>Berechnung fehlgeschlagen:</source>
+        <translation>Échec du calcul&#xa0;:</translation>
+    </message>
 </context>
 <context>
     <name>CImageLoader</name>
@@ -703,6 +711,14 @@
         <source>Informationsfenster</source>
         <translation>Fenêtre d&apos;informations</translation>
     </message>
+    <message>
+        <source>Es wird bereits ein Bild geladen</source>
+        <translation>Une image est déjà en cours de chargement</translation>
+    </message>
+    <message>
+        <source>Nicht genügend Speicher</source>
+        <translation>Mémoire insuffisante</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -1161,6 +1177,61 @@
     <message>
         <source>tooltip Export Abbrechen</source>
         <translation>Annuler et revenir sans envoyer d&apos;image</translation>
+    </message>
+</context>
+<context>
+    <name>HDROperators.xml</name>
+    <message>
+        <source>Durchschnitt</source>
+        <translation>Moyenne</translation>
+    </message>
+    <message>
+        <source>Entropie</source>
+        <translation>Entropie</translation>
+    </message>
+    <message>
+        <source>Entrauschung</source>
+        <translation>Réduction du bruit</translation>
+    </message>
+    <message>
+        <source>tooltip Entrauschung</source>
+        <translation>Réduit le bruit de l’image fusionnée.</translation>
+    </message>
+    <message>
+        <source>Glättung</source>
+        <translation>Lissage</translation>
+    </message>
+    <message>
+        <source>tooltip Glättung</source>
+        <translation>Adoucit les transitions entre les expositions.</translation>
+    </message>
+    <message>
+        <source>Nacht-Tag</source>
+        <translation>Nuit–jour</translation>
+    </message>
+    <message>
+        <source>tooltip Nacht-Tag</source>
+        <translation>Fait passer le rendu d’une ambiance de nuit à une ambiance de jour.</translation>
+    </message>
+    <message>
+        <source>Nacht</source>
+        <translation>Nuit</translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation>Jour</translation>
+    </message>
+    <message>
+        <source>hart</source>
+        <translation>dur</translation>
+    </message>
+    <message>
+        <source>weich</source>
+        <translation>doux</translation>
+    </message>
+    <message>
+        <source>scharf</source>
+        <translation>net</translation>
     </message>
 </context>
 <context>
@@ -2088,6 +2159,10 @@
     <message>
         <source>Belichtungsoptimierung</source>
         <translation>Optimisation des expositions</translation>
+    </message>
+    <message>
+        <source>Systemtexturen werden geladen...</source>
+        <translation>Chargement des textures système...</translation>
     </message>
 </context>
 <context>
