@@ -37,6 +37,9 @@ int MP_LocalContrastWithBuffers(int width, int height, u16* src, u16* dst, int s
                                 int dstBytesPerPixel, Params* params, u16* mask, u16* presmooth,
                                 u16* denoised);
 void MP_LocalContrastTableWorker(TaskFuncParams job);
+// Inner-zone discs of local contrast four pixels at a time (true) or each on its own (false,
+// the reference the tests compare with); both give the same samples.
+extern bool MP_LocalContrastGroupedDiscs;
 void MP_LocalContrastWorker(TaskFuncParams job);
 void MP_LocalContrastFastWorker(TaskFuncParams job);
 // Range weights by signed difference d of two 16-bit values at 65536 + d.
