@@ -48,6 +48,9 @@ extern float MP_DifferenceTable[131072];
 // Edge-preserving smoothing: masking curve of slot 2, edge table A (MP_ValueTable at 65536 + d)
 // and range table D (MP_DifferenceTable at 65536 + d) for the exponent in MP_JobContext.f[0].
 void MP_ImageSmoothTableWorker(TaskFuncParams job);
+// Inner-zone sums of edge-preserving smoothing four pixels at a time (true) or each on its own
+// (false, the reference the tests compare with); both give the same samples.
+extern bool MP_ImageSmoothGroupedSums;
 void MP_ImageSmoothBlendWorker(TaskFuncParams job);
 void MP_ImageSmoothFastWorker(TaskFuncParams job);
 
