@@ -6,11 +6,15 @@ set -euo pipefail
 
 need=()
 command -v vips >/dev/null || need+=(libvips-tools)
-command -v convert >/dev/null || need+=(imagemagick)
+command -v convert-im6.q16 >/dev/null || command -v convert >/dev/null || need+=(imagemagick)
 command -v gmic >/dev/null || need+=(gmic)
 if ((${#need[@]})); then
   apt-get install -y --no-install-recommends "${need[@]}"
 fi
+
+# Debian's ImageMagick binary by its own name, so a wrapper named convert earlier in PATH is not
+# what gets timed.
+im=$(command -v convert-im6.q16 || command -v convert)
 
 work="${1:-$(mktemp -d)}"
 mkdir -p "$work"
@@ -18,7 +22,7 @@ cd "$work"
 
 # 16-bit test pictures: gradients with noise, as in the benchmark.
 make_image() {
-  convert -size "$1" -depth 16 gradient:'rgb(8000,6000,30000)-rgb(58000,56000,30000)' \
+  "$im" -size "$1" -depth 16 gradient:'rgb(8000,6000,30000)-rgb(58000,56000,30000)' \
     -attenuate 0.05 +noise Uniform -depth 16 "$2"
 }
 [[ -f big.tif ]] || make_image 6000x4000 big.tif
@@ -43,9 +47,9 @@ for img in big small; do
   printf '%-40s %6s ms\n' "copy (cp)" "$(best_ms cp "$img.tif" out.tif)"
   printf '%-40s %6s ms\n' "vips gaussblur sigma 2" "$(best_ms vips gaussblur "$img.tif" out.v 2)"
   printf '%-40s %6s ms\n' "vips gaussblur sigma 50" "$(best_ms vips gaussblur "$img.tif" out.v 50)"
-  printf '%-40s %6s ms\n' "convert -gaussian-blur 0x2" "$(best_ms convert "$img.tif" -gaussian-blur 0x2 out.tif)"
-  printf '%-40s %6s ms\n' "convert -local-contrast 50x25" "$(best_ms convert "$img.tif" -local-contrast 50x25 out.tif)"
-  printf '%-40s %6s ms\n' "convert -level 10%,90%" "$(best_ms convert "$img.tif" -level 10%,90% out.tif)"
-  printf '%-40s %6s ms\n' "convert -modulate 100,125" "$(best_ms convert "$img.tif" -modulate 100,125 out.tif)"
+  printf '%-40s %6s ms\n' "convert -gaussian-blur 0x2" "$(best_ms "$im" "$img.tif" -gaussian-blur 0x2 out.tif)"
+  printf '%-40s %6s ms\n' "convert -local-contrast 50x25" "$(best_ms "$im" "$img.tif" -local-contrast 50x25 out.tif)"
+  printf '%-40s %6s ms\n' "convert -level 10%,90%" "$(best_ms "$im" "$img.tif" -level 10%,90% out.tif)"
+  printf '%-40s %6s ms\n' "convert -modulate 100,125" "$(best_ms "$im" "$img.tif" -modulate 100,125 out.tif)"
   printf '%-40s %6s ms\n' "gmic -bilateral 10,7" "$(best_ms gmic "$img.tif" -bilateral 10,7 -o out.tif)"
 done

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "filters/enhance/mp_enhance.h"
+#include "core/mp_settings.h"
 #include "filters/frame/mp_frame.h"
 
 namespace {
@@ -23,6 +24,35 @@ inline void fillStretch(u16* table, u32 first, u32 end, float lo, float hi, bool
 
 u16* contextTable() { return const_cast<u16*>(MP_JobContext.table); }
 
+// The stretch table costs a few microseconds: it is filled on the calling thread, which saves
+// the pool a round trip (the same entries as a table pass in any split).
+int fillInline(MP_TaskFunc worker, Params* p) {
+    if (MP_UI_GetAbort()) return MP_ABORTED;
+    TaskFuncParams job{};
+    job.params = p;
+    job.context = &MP_JobContext;
+    job.jobcount = 1;
+    job.ystart = 0;
+    job.yend = 65536;
+    worker(job);
+    return MP_SUCCESS;
+}
+
+}  // namespace
+
+namespace {
+// out[i] = t[in[i]], eight samples at a time: the loads of a group are independent of its
+// stores, so the lookups overlap instead of waiting on each store.
+inline void lookupRow(const u16* __restrict t, const u16* __restrict in, u16* __restrict out,
+                      size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        u16 v[8];
+        for (int k = 0; k < 8; ++k) v[k] = t[in[i + k]];
+        for (int k = 0; k < 8; ++k) out[i + k] = v[k];
+    }
+    for (; i < n; ++i) out[i] = t[in[i]];
+}
 }  // namespace
 
 void MP_BWPointTableWorker(TaskFuncParams job) {
@@ -40,7 +70,7 @@ void MP_BWPointFastWorker(TaskFuncParams job) {
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * n;
         u16* out = c.destination + (size_t)y * n;
-        for (size_t i = 0; i < n; ++i) out[i] = t[in[i]];
+        lookupRow(t, in, out, n);
     }
 }
 
@@ -94,7 +124,7 @@ struct ManualBW : MP_PointFilterDefaults, TableEffect {
         p->lummax = p->p[1][0] * 0.499f + 0.501f;
         c.table = static_cast<u16*>(extra);
         MP_JobContext = c;
-        return MP_FrameTablePass(MP_BWPointTableWorker, p, MP_FrameAllThreadJobs());
+        return fillInline(MP_BWPointTableWorker, p);
     }
 };
 
@@ -106,7 +136,7 @@ struct AutoBW : MP_PointFilterDefaults, TableEffect {
     static int prepare(MP_FilterJobContext& c, Params* p, void* extra) {
         c.table = static_cast<u16*>(extra);
         MP_JobContext = c;
-        return MP_FrameTablePass(MP_BWPointTableWorker, p, MP_FrameAllThreadJobs());
+        return fillInline(MP_BWPointTableWorker, p);
     }
 };
 
@@ -122,7 +152,7 @@ struct ManualRGB : MP_PointFilterDefaults {
             p->lummax = p->p[2 * ch + 1][0] * 0.499f + 0.501f;
             c.table = tables + ch * 65536;
             MP_JobContext = c;
-            const int rc = MP_FrameTablePass(MP_ManualRGBPointTableWorker, p, MP_FrameAllThreadJobs());
+            const int rc = fillInline(MP_ManualRGBPointTableWorker, p);
             if (rc != MP_SUCCESS) return rc;
         }
         c.table = tables;
@@ -150,7 +180,7 @@ int runStretch(int width, int height, u16* src, u16* dst, Params* params, u16* t
     c.opacity = 1.0f;
     c.table = table;
     MP_JobContext = c;
-    int rc = MP_FrameTablePass(MP_BWPointTableWorker, params, MP_FrameTableJobs());
+    int rc = fillInline(MP_BWPointTableWorker, params);
     if (rc != MP_SUCCESS) return rc;
     MP_JobContext.source = src;
     MP_JobContext.destination = out;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/mp_bandworkers.h"
+#include "core/mp_image.h"
 #include "core/mp_progress.h"
 #include "core/mp_settings.h"
 #include "core/mp_tables.h"
@@ -67,7 +68,9 @@ void MP_FrameReleaseBuffers() {
 int MP_FrameFinish(int rc, const u16* out, u16* dst, int width, int height) {
     if (rc == MP_SUCCESS && MP_UI_GetAbort()) rc = MP_ABORTED;
     if (rc != MP_SUCCESS) return rc;
-    if (out != dst) std::memcpy(dst, out, (size_t)width * (size_t)height * 6);
+    // The copy-back runs in bands on the pool: a single-threaded copy would cost as much as
+    // the whole effect of a point filter.
+    if (out != dst) MP_MT_CopyRGB48(out, dst, width, height);
     return MP_SUCCESS;
 }
 

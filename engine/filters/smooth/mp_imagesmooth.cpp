@@ -28,6 +28,8 @@ void MP_ImageSmoothTableWorker(TaskFuncParams job) {
     }
 }
 
+bool MP_ImageSmoothGroupedSums = true;
+
 namespace {
 
 // Context: i[0] ks, i[1] ls, i[2] panorama; f[0] e, f[1] kernel weight scale; plane L.
@@ -76,14 +78,75 @@ inline Sums accumulate(const MP_FilterJobContext& c, int x, int y) {
     return s;
 }
 
+// Widest kernel row (the column reach of every kernel).
+inline int kernelReach(const MP_FilterJobContext& c) {
+    int reach = 0;
+    for (int ky = -c.i[0]; ky <= c.i[0]; ++ky)
+        reach = std::max(reach, std::min<int>(c.params->lx[500 + ky], 501));
+    return reach;
+}
+
+// The sums of four neighbouring pixels x .. x+3 whose kernels lie inside the image columns (no
+// panorama): the same samples in the same order as accumulate(), with four independent sums
+// side by side so that the lookups of one pixel overlap the additions of the others.
+inline void accumulate4(const MP_FilterJobContext& c, int x, int y, Sums s[4]) {
+    const int W = (int)c.width, H = (int)c.height;
+    const int ks = c.i[0], ls = c.i[1];
+    const Params* p = c.params;
+    const float* A[4];
+    const float* D[4];
+    for (int k = 0; k < 4; ++k) {
+        const int Lc = c.plane[(size_t)y * W + x + k];
+        A[k] = MP_ValueTable + 65536 - Lc;
+        D[k] = MP_DifferenceTable + 65536 - Lc;
+        s[k] = Sums{0.0f, 0.0f, {0.0f, 0.0f, 0.0f}};
+    }
+    int y1 = -ks;
+    while (y + y1 < 0) y1 += ls;
+    const int y2 = y + ks >= H - 1 ? H - 1 - y : ks;
+    for (int ky = y1; ky <= y2; ky += ls) {
+        const int lx = std::min<int>(p->lx[500 + ky], 501);
+        const size_t row = (size_t)(y + ky) * W + x;
+        const float* K = g_KernelWeightTable + (500 + ky) * 1001 + 500;
+        for (int kx = -lx; kx <= lx; kx += ls) {
+            const float kw = kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, c.f[1]);
+            const u16* L = c.plane + row + kx;
+            const u16* px = c.source + (row + kx) * 3;
+            for (int k = 0; k < 4; ++k, px += 3) {
+                const int Ln = L[k];
+                const float g = kw * D[k][Ln];
+                s[k].g += g;
+                s[k].a += g * A[k][Ln];
+                s[k].c[0] += g * (float)px[0];
+                s[k].c[1] += g * (float)px[1];
+                s[k].c[2] += g * (float)px[2];
+            }
+        }
+    }
+}
+
 template <bool Full>
 void smoothWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t W = c.width;
+    // Inner column zone: pixels whose kernels need no column checks are summed four at a time.
+    const int reach = kernelReach(c);
+    const bool zone = c.i[2] == 0 && MP_ImageSmoothGroupedSums;
+    const long long zx0 = reach, zx1 = (long long)W - 1 - reach;  // inclusive
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
+        Sums group[4];
+        size_t groupStart = W;  // first pixel of `group`, W for none
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+            if (zone && (long long)x >= zx0 && (long long)x + 3 <= zx1 && ((long long)x - zx0) % 4 == 0) {
+                accumulate4(c, (int)x, (int)y, group);
+                groupStart = x;
+            }
+            const bool grouped = x >= groupStart && x < groupStart + 4;
+            auto accumulate = [&](const MP_FilterJobContext& cc, int xx, int yy) {
+                return grouped ? group[x - groupStart] : ::accumulate(cc, xx, yy);
+            };
             const float m = MP_CurveLUT[c.plane[(size_t)y * W + x]];
             if (Full) {
                 const float c0[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};

@@ -17,6 +17,7 @@
 #include "tonemap/mp_tonemap.h"
 
 float MP_DifferenceTable[131072];
+bool MP_LocalContrastGroupedDiscs = true;
 
 void MP_LocalContrastTableWorker(TaskFuncParams job) {
     const float* q = job.params->p[2];
@@ -75,25 +76,83 @@ inline Disc bilateral(const MP_FilterJobContext& c, int x, int y, int cv) {
     return {G, V};
 }
 
+// Widest disc row of the kernel (the column reach of every disc).
+inline int discReach(const MP_FilterJobContext& c) {
+    int hmax = 0;
+    for (int dy = -c.i[0]; dy <= c.i[0]; ++dy)
+        hmax = std::max(hmax, std::min<int>(c.params->lx[500 + dy], 501));
+    return hmax;
+}
+
+// The discs of four neighbouring pixels x .. x+3 whose discs lie inside the image columns (no
+// panorama): the same samples in the same order as bilateral(), but four independent sums run
+// side by side, so the lookups of one pixel overlap the additions of the others.
+inline void bilateral4(const MP_FilterJobContext& c, int x, int y, const int cv[4], Disc d[4]) {
+    const int W = (int)c.width, H = (int)c.height;
+    const int r = c.i[0], t = c.i[1];
+    const Params* p = c.params;
+    const int dy1 = std::min(r, H - 1 - y);
+    const int dy0 = y - r < 0 ? -r + ((r - y + t - 1) / t) * t : -r;
+    float G[4] = {0.0f, 0.0f, 0.0f, 0.0f}, V[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    const float* diff[4];
+    for (int k = 0; k < 4; ++k) diff[k] = MP_DifferenceTable + 65536 - cv[k];
+    for (int dy = dy0; dy <= dy1; dy += t) {
+        const int h = std::min<int>(p->lx[500 + dy], 501);
+        const u16* row = c.plane + (size_t)(y + dy) * W + x;
+        const float* K = g_KernelWeightTable + (500 + dy) * 1001 + 500;
+        for (int dx = -h; dx <= h; dx += t) {
+            const float kw = dx <= 500 ? K[dx] : MP_FrameKernelWeight(dy, dx, c.f[1]);
+            const u16* q = row + dx;
+            for (int k = 0; k < 4; ++k) {
+                const int v = q[k];
+                const float g = diff[k][v] * kw;
+                G[k] += g;
+                V[k] += g * (float)v;
+            }
+        }
+    }
+    for (int k = 0; k < 4; ++k) d[k] = {G[k], V[k]};
+}
+
 template <bool Full>
 void contrastWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const float s = c.f[0];
     const size_t W = c.width;
+    // Inner column zone: pixels whose discs need no column checks are computed four at a time.
+    const int reach = discReach(c);
+    const bool zone = c.i[2] == 0 && MP_LocalContrastGroupedDiscs;
+    const size_t zx0 = (size_t)reach;
+    const size_t zx1 = (size_t)std::max<long long>((long long)W - 1 - reach, -1);  // last x, inclusive
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
+        Disc group[4];
+        size_t groupStart = W;  // first pixel of `group`, W for none
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
             const size_t i = (size_t)y * W + x;
             const int M = c.aux[i];
             const int cv = c.plane[i];
+            if (zone && x >= zx0 && x + 3 <= zx1 && (x - zx0) % 4 == 0) {
+                groupStart = W;
+                bool any = false;
+                for (int k = 0; k < 4; ++k) any = any || c.aux[i + k] > 255;
+                if (any) {
+                    int cvs[4];
+                    for (int k = 0; k < 4; ++k) cvs[k] = c.plane[i + k];
+                    bilateral4(c, (int)x, (int)y, cvs, group);
+                    groupStart = x;
+                }
+            }
+            const bool grouped = x >= groupStart && x < groupStart + 4;
+            auto disc = [&]() { return grouped ? group[x - groupStart] : bilateral(c, (int)x, (int)y, cv); };
             if (Full) {
                 const float sp[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
                 const float wgt = MP_FrameRegionWeight((int)x, (int)y, c);
                 float f[3] = {sp[0], sp[1], sp[2]};
                 if (wgt > 0.0f) {
                     if (M > 255) {
-                        const Disc d = bilateral(c, (int)x, (int)y, cv);
+                        const Disc d = disc();
                         // An empty disc (all weights 0) keeps the pixel's own luminance.
                         const float u = d.G > 0.0f ? (1.0f / d.G) * (d.V * MP_SAMPLE_SCALE) : (float)cv * MP_SAMPLE_SCALE;
                         const float lc = (float)cv * MP_SAMPLE_SCALE;
@@ -117,7 +176,7 @@ void contrastWorker(TaskFuncParams job) {
                     out[2] = in[2];
                     continue;
                 }
-                const Disc d = bilateral(c, (int)x, (int)y, cv);
+                const Disc d = disc();
                 const float u16v = d.G > 0.0f ? d.V / d.G : (float)cv;
                 const float d16 = (float)cv - u16v;
                 const float a = MP_ShapeTable[std::abs((int)d16) % 65536];

@@ -37,6 +37,9 @@ int MP_LocalContrastWithBuffers(int width, int height, u16* src, u16* dst, int s
                                 int dstBytesPerPixel, Params* params, u16* mask, u16* presmooth,
                                 u16* denoised);
 void MP_LocalContrastTableWorker(TaskFuncParams job);
+// Inner-zone discs of local contrast four pixels at a time (true) or each on its own (false,
+// the reference the tests compare with); both give the same samples.
+extern bool MP_LocalContrastGroupedDiscs;
 void MP_LocalContrastWorker(TaskFuncParams job);
 void MP_LocalContrastFastWorker(TaskFuncParams job);
 // Range weights by signed difference d of two 16-bit values at 65536 + d.
@@ -45,6 +48,9 @@ extern float MP_DifferenceTable[131072];
 // Edge-preserving smoothing: masking curve of slot 2, edge table A (MP_ValueTable at 65536 + d)
 // and range table D (MP_DifferenceTable at 65536 + d) for the exponent in MP_JobContext.f[0].
 void MP_ImageSmoothTableWorker(TaskFuncParams job);
+// Inner-zone sums of edge-preserving smoothing four pixels at a time (true) or each on its own
+// (false, the reference the tests compare with); both give the same samples.
+extern bool MP_ImageSmoothGroupedSums;
 void MP_ImageSmoothBlendWorker(TaskFuncParams job);
 void MP_ImageSmoothFastWorker(TaskFuncParams job);
 

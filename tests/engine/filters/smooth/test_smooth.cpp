@@ -170,6 +170,32 @@ TEST_F(Smooth, LocalContrastLargestRadiusOnANarrowPanorama) {
     ExpectDriverContract(MP_calcPixelLocalContrast, p, 7, 70);
 }
 
+TEST_F(Smooth, LocalContrastGroupedDiscsEqualPerPixelDiscs) {
+    // A textured image wide enough for an inner column zone; the grouped discs must give the
+    // per-pixel result sample for sample, for the simple and the full worker, at step 1 and 3.
+    const int w = 97, h = 41;
+    std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 11);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if ((x / 7 + y / 5) % 2)
+                for (int k = 0; k < 3; ++k) src[((size_t)y * w + x) * 3 + k] /= 3;
+    struct Case {
+        float radius, strength, opacity, loopMultiplier;
+    };
+    for (const Case& cs : {Case{0.04f, 0.9f, 100.0f, 100.0f}, Case{0.06f, 0.6f, 70.0f, 4.0f},
+                           Case{0.02f, 0.3f, 100.0f, 1.0f}}) {
+        Params p = Contrast(cs.radius, cs.strength);
+        p.p[3][1] = cs.opacity;
+        p.cpu_loopstep_mulitplier = cs.loopMultiplier;
+        MP_LocalContrastGroupedDiscs = false;
+        const std::vector<u16> ref = RunDriver(MP_calcPixelLocalContrast, w, h, src, p);
+        MP_LocalContrastGroupedDiscs = true;
+        const std::vector<u16> out = RunDriver(MP_calcPixelLocalContrast, w, h, src, p);
+        EXPECT_NE(ref, src) << cs.radius;
+        EXPECT_EQ(out, ref) << cs.radius << " " << cs.opacity;
+    }
+}
+
 TEST_F(Smooth, LocalContrastWithBuffersNeedsItsBuffers) {
     const int w = 20, h = 12;
     std::vector<u16> img = NoiseImage<u16>((size_t)w * h * 3, 7);
@@ -186,6 +212,36 @@ TEST_F(Smooth, LocalContrastWithBuffersNeedsItsBuffers) {
     ASSERT_EQ(MP_LocalContrastWithBuffers(w, h, img.data(), img.data(), 6, 6, &q, mask.data(), pre.data(), dn.data()),
               MP_SUCCESS);
     EXPECT_EQ(img, ref);
+}
+
+TEST_F(Smooth, EdgePreservingGroupedSumsEqualPerPixelSums) {
+    // As for local contrast: the inner column zone summed four pixels at a time must give the
+    // per-pixel result sample for sample (simple and full worker, step 1 and above).
+    const int w = 93, h = 37;
+    std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 5);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if ((x / 6 + y / 4) % 2)
+                for (int k = 0; k < 3; ++k) src[((size_t)y * w + x) * 3 + k] /= 4;
+    struct Case {
+        float radius, sharp, opacity, loopMultiplier;
+    };
+    for (const Case& cs : {Case{0.04f, 0.25f, 100.0f, 100.0f}, Case{0.06f, 0.6f, 60.0f, 4.0f},
+                           Case{0.03f, 0.1f, 100.0f, 1.0f}}) {
+        Params p = FilterParams();
+        p.p[0][0] = cs.radius;
+        p.p[1][0] = cs.sharp;
+        FlatCurve(&p, 2, 1.0f);
+        p.p[3][1] = cs.opacity;
+        p.cpu_loopstep_mulitplier = cs.loopMultiplier;
+        MP_CalcCircularKernelRows((int)(cs.radius * 500.0f * p.unit_kernel_multiplier), &p);
+        MP_ImageSmoothGroupedSums = false;
+        const std::vector<u16> ref = RunDriver(MP_calcPixelImageSmooth, w, h, src, p);
+        MP_ImageSmoothGroupedSums = true;
+        const std::vector<u16> out = RunDriver(MP_calcPixelImageSmooth, w, h, src, p);
+        EXPECT_NE(ref, src) << cs.radius;
+        EXPECT_EQ(out, ref) << cs.radius << " " << cs.opacity;
+    }
 }
 
 TEST_F(Smooth, EdgePreservingSmoothingTable) {
