@@ -6,9 +6,9 @@
 #include <atomic>
 #include <cstdio>
 
-#include "mainwindow/hdr_main_window.h"
 #include "core/mp_progress.h"
 #include "core/mp_settings.h"
+#include "freeimage_files.h"
 #include "progress.h"
 
 namespace {
@@ -53,8 +53,8 @@ CLoadThread::CLoadThread(const QString& path, bool load) : m_sFileName(path), m_
 CLoadThread::~CLoadThread() { wait(); }
 
 void CLoadThread::run() {
-    FREE_IMAGE_FORMAT format = HDRMainWindow::freeImageGetFileType(m_sFileName, 0);
-    if (format == FIF_UNKNOWN) format = HDRMainWindow::freeImageGetFIFFromFilename(m_sFileName);
+    FREE_IMAGE_FORMAT format = FreeImageFiles::GetFileType(m_sFileName, 0);
+    if (format == FIF_UNKNOWN) format = FreeImageFiles::GetFIFFromFilename(m_sFileName);
     if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) {
         PostProgressMessage(1, LoaderFileName(m_sFileName) + ": " + QCoreApplication::translate("CLoadThread", "Datei ist kein Bild"), 2);
         return;
@@ -73,7 +73,7 @@ void CLoadThread::run() {
         if (query && query()) {
             QElapsedTimer timer;
             timer.start();
-            if (FIBITMAP* preview = HDRMainWindow::freeImageLoad(format, m_sFileName, RAW_PREVIEW)) {
+            if (FIBITMAP* preview = FreeImageFiles::Load(format, m_sFileName, RAW_PREVIEW)) {
                 m_fPreviewLuminance = MeanLuminance(preview);
                 FreeImage_Unload(preview);
             }
@@ -87,14 +87,14 @@ void CLoadThread::run() {
 
     QElapsedTimer timer;
     timer.start();
-    FIBITMAP* bitmap = HDRMainWindow::freeImageLoad(format, m_sFileName, flags);
+    FIBITMAP* bitmap = FreeImageFiles::Load(format, m_sFileName, flags);
     if (MP_UI_GetDebugOutput()) printf("%8.2f ms       Load: %s\n", timer.nsecsElapsed() / 1e6, path8.constData());
     if (!bitmap) {
         PostProgressMessage(1, LoaderFileName(m_sFileName) + ": " +
                                    QCoreApplication::translate("CLoadThread", "Datei konnte nicht geladen werden."), 2);
         return;
     }
-    m_pBitmap = HDRMainWindow::applyExifOrientation(bitmap);
+    m_pBitmap = FreeImageFiles::ApplyExifOrientation(bitmap);
 }
 
 CImageLoader::CImageLoader() : m_iMaxParallel(std::min(16, QThread::idealThreadCount())) {}

@@ -181,15 +181,6 @@ public:
     void interpretCommandLine(const QString& arguments);
     QString lastCommandLine() const { return m_sLastCommandLine; }
 
-    // FreeImage wrappers; paths are handed to FreeImage as UTF-8.
-    static FREE_IMAGE_FORMAT freeImageGetFIFFromFilename(const QString& path);
-    static FREE_IMAGE_FORMAT freeImageGetFileType(const QString& path, int size);
-    static FIBITMAP* freeImageLoad(FREE_IMAGE_FORMAT format, const QString& path, int flags);
-    static bool freeImageSave(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const QString& path, int flags);
-    // Rotates by the EXIF orientation when the series load options ask for it; until they exist
-    // the bitmap stays as it is.
-    static FIBITMAP* applyExifOrientation(FIBITMAP* bitmap);
-
     // ---- GUI::IStyleResolver and GUI::IMainWindowServices ----------------------------------
     QString ResolveStyleTokens(const QString& styleSheet) const override;
     void SetGreenButtonStyle(QPushButton* button) const override;

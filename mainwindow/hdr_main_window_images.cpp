@@ -1,4 +1,4 @@
-// Pixmaps for any thread, the images the user is looking at, the FreeImage wrappers and the
+// Pixmaps for any thread, the images the user is looking at and the
 // opening of a single image into the central image view.
 #include <QApplication>
 #include <QDir>
@@ -89,26 +89,6 @@ QPixmap HDRMainWindow::getSourceImagePixmap() { return QPixmap(); }
 QPixmap HDRMainWindow::getResultImagePixmap() { return QPixmap(); }
 
 int HDRMainWindow::getProgressDelay() const { return 0; }
-
-// ---- FreeImage wrappers ---------------------------------------------------------------------
-
-FREE_IMAGE_FORMAT HDRMainWindow::freeImageGetFIFFromFilename(const QString& path) {
-    return FreeImage_GetFIFFromFilename(path.toUtf8().constData());
-}
-
-FREE_IMAGE_FORMAT HDRMainWindow::freeImageGetFileType(const QString& path, int size) {
-    return FreeImage_GetFileType(path.toUtf8().constData(), size);
-}
-
-FIBITMAP* HDRMainWindow::freeImageLoad(FREE_IMAGE_FORMAT format, const QString& path, int flags) {
-    return FreeImage_Load(format, path.toUtf8().constData(), flags);
-}
-
-bool HDRMainWindow::freeImageSave(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const QString& path, int flags) {
-    return bitmap && FreeImage_Save(format, bitmap, path.toUtf8().constData(), flags);
-}
-
-FIBITMAP* HDRMainWindow::applyExifOrientation(FIBITMAP* bitmap) { return bitmap; }
 
 // ---- A single image in the central view -----------------------------------------------------
 

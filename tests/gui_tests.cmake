@@ -1,11 +1,16 @@
-# Tests of the GUI library and of the application (headless, offscreen platform).
-lumora_test_folder(gui lumora_gui Qt6::Test)
-if(TARGET lumora_app)
-  lumora_test_folder(app lumora_app Qt6::Test)
-  foreach(folder mainwindow series postprocessing docks modules)
-    lumora_test_folder(${folder} lumora_app Qt6::Test)
-  endforeach()
+# Tests of the GUI library and of the application layers (headless, offscreen platform).
+if(TARGET lumora_series)
+  lumora_test_folder(series lumora_series Qt6::Test)
 endif()
+if(NOT LUMORA_SCOPE STREQUAL "all")
+  return()
+endif()
+lumora_test_folder(gui lumora_gui Qt6::Test)
+lumora_test_folder(app lumora_appcore Qt6::Test)
+lumora_test_folder(mainwindow lumora_mainwindow Qt6::Test)
+foreach(folder postprocessing docks modules)
+  lumora_test_folder(${folder} lumora_mainwindow Qt6::Test)
+endforeach()
 # The start-up tests run the program itself; the translation tests compile catalogues.
 if(TARGET app_tests AND TARGET lumora)
   add_dependencies(app_tests lumora)
