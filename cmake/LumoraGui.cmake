@@ -8,6 +8,7 @@ add_library(lumora_gui STATIC ${GUI_SOURCES} ${RESOURCE_FILES})
 target_include_directories(lumora_gui PUBLIC ${CMAKE_SOURCE_DIR}/gui)
 target_link_libraries(lumora_gui PUBLIC lumora_engine Qt6::Core Qt6::Gui Qt6::Widgets)
 target_precompile_headers(lumora_gui PRIVATE ${LUMORA_QT_PCH})
+lumora_unity(lumora_gui)
 
 # The application in layers, each linking only the ones below it (CMake refuses a cycle):
 #   lumora_appcore     app/         application object, state, progress, image loading, projects
@@ -33,16 +34,20 @@ function(lumora_app_library target)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_LINK})
   target_precompile_headers(${target} PRIVATE ${LUMORA_QT_PCH})
+  lumora_unity(${target})
 endfunction()
 
 lumora_app_library(lumora_appcore FOLDERS app EXCLUDE "/app/main\\.cpp$" "/app/tools/"
   LINK lumora_gui Qt6::Xml Qt6::Network Qt6::Concurrent)
 lumora_app_library(lumora_series FOLDERS series LINK lumora_appcore)
+# Most series files have their own SeriesText and ReleaseScratch.
+set_target_properties(lumora_series PROPERTIES UNITY_BUILD OFF)
 if(NOT LUMORA_SCOPE STREQUAL "all")
   return()
 endif()
 lumora_app_library(lumora_mainwindow FOLDERS mainwindow postprocessing docks modules
   LINK lumora_series lumora_appcore Qt6::PrintSupport)
+lumora_unity(lumora_mainwindow ${CMAKE_SOURCE_DIR}/mainwindow/hdr_main_window_stores.cpp)
 # The whole application under its former name.
 add_library(lumora_app INTERFACE)
 target_link_libraries(lumora_app INTERFACE lumora_mainwindow)

@@ -1,16 +1,60 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs all tests: the full build, then the
-# engine and its tests again under the address and undefined-behaviour sanitizers.
+# engine and the exposure series with their tests again under the address and undefined-behaviour
+# sanitizers. Every phase prints its elapsed time and the CPU time (user + sys) of its programs;
+# a summary of all phases follows at the end, also when a phase fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+phase_names=()
+phase_lines=()
+# Children's CPU seconds (user + sys) so far, from the shell's `times`.
+children_cpu() {
+  times | awk 'NR == 2 {
+    n = split($0, f, " "); s = 0
+    for (i = 1; i <= n; ++i) { split(f[i], ms, "m"); s += ms[1] * 60 + ms[2] }
+    printf "%.1f", s }'
+}
+# phase NAME COMMAND...: runs the command as one timed phase.
+phase() {
+  local name=$1
+  shift
+  local t0 c0 t1 c1 line
+  t0=$(date +%s.%N)
+  c0=$(children_cpu)
+  echo "==== ${name}: $*"
+  "$@"
+  t1=$(date +%s.%N)
+  c1=$(children_cpu)
+  line=$(awk -v a="$t0" -v b="$t1" -v c="$c0" -v d="$c1" \
+    'BEGIN { printf "%7.1f s wall %8.1f s CPU", b - a, d - c }')
+  echo "==== ${name}: ${line}"
+  phase_names+=("$name")
+  phase_lines+=("$line")
+}
+summary() {
+  echo "==== phases (${jobs} jobs):"
+  local i
+  for i in "${!phase_names[@]}"; do
+    printf '  %-18s %s\n' "${phase_names[$i]}" "${phase_lines[$i]}"
+  done
+}
+trap summary EXIT
 
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DLUMORA_ENGINE_ONLY=ON -DLUMORA_SANITIZE=ON -DLUMORA_BENCH=OFF
-cmake --build build-sanitize -j "$jobs"
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+configure_and_build() {
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja "$@"
+  cmake --build "$dir" -j "$jobs"
+}
+
+phase install ./scripts/install-deps.sh
+phase configure cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+phase build cmake --build build -j "$jobs"
+phase tests ctest --test-dir build --output-on-failure -j "$jobs"
+
+# Only the engine and the series with the layers they need, and only their tests.
+phase "sanitizer build" configure_and_build build-sanitize -DCMAKE_BUILD_TYPE=Debug \
+  -DLUMORA_SCOPE=series -DLUMORA_SANITIZE=ON -DLUMORA_BENCH=OFF
+phase "sanitizer tests" ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
