@@ -9,12 +9,15 @@ jobs=$(nproc)
 
 phase_names=()
 phase_lines=()
-# Children's CPU seconds (user + sys) so far, from the shell's `times`.
-children_cpu() {
-  times | awk 'NR == 2 {
+# Children's CPU seconds (user + sys) so far into $cpu, from the shell's `times` (run in this
+# shell: in a command substitution it would count the subshell's children only).
+times_file=$(mktemp)
+cpu_now() {
+  times > "$times_file"
+  cpu=$(awk 'NR == 2 {
     n = split($0, f, " "); s = 0
     for (i = 1; i <= n; ++i) { split(f[i], ms, "m"); s += ms[1] * 60 + ms[2] }
-    printf "%.1f", s }'
+    printf "%.1f", s }' "$times_file")
 }
 # phase NAME COMMAND...: runs the command as one timed phase.
 phase() {
@@ -22,11 +25,13 @@ phase() {
   shift
   local t0 c0 t1 c1 line
   t0=$(date +%s.%N)
-  c0=$(children_cpu)
+  cpu_now
+  c0=$cpu
   echo "==== ${name}: $*"
   "$@"
   t1=$(date +%s.%N)
-  c1=$(children_cpu)
+  cpu_now
+  c1=$cpu
   line=$(awk -v a="$t0" -v b="$t1" -v c="$c0" -v d="$c1" \
     'BEGIN { printf "%7.1f s wall %8.1f s CPU", b - a, d - c }')
   echo "==== ${name}: ${line}"
@@ -34,6 +39,7 @@ phase() {
   phase_lines+=("$line")
 }
 summary() {
+  rm -f "$times_file"
   echo "==== phases (${jobs} jobs):"
   local i
   for i in "${!phase_names[@]}"; do
