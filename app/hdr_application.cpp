@@ -14,8 +14,13 @@
 #include <typeinfo>
 
 #include "app_identity.h"
-#include "mainwindow/hdr_main_window.h"
 #include "core/mp_settings.h"
+
+namespace {
+std::function<bool()> g_RecoverySaver;
+}  // namespace
+
+void SetRecoverySaver(std::function<bool()> saver) { g_RecoverySaver = std::move(saver); }
 
 namespace InstanceMessage {
 
@@ -154,9 +159,7 @@ bool HDRApplication::notify(QObject* receiver, QEvent* event) {
 
     QMessageBox box;
     bool saved = false;
-    if (g_pMainWindow) {
-        saved = g_pMainWindow->saveRecoveryProject(g_pMainWindow->getUserSettingsPath() + "Recover" + ".lumoraProject");
-    }
+    if (g_RecoverySaver) saved = g_RecoverySaver();
     QString text = QCoreApplication::translate("HDRApplication", "Client Version") + ": " +
                    AppIdentity::VersionTextLong() + " (64-Bit)" + "\r\n";
     text += m_sOperatingSystem + "\r\n\r\n";

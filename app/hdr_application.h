@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QSharedMemory>
 #include <QString>
+#include <functional>
 
 class QTimer;
 
@@ -50,6 +51,10 @@ public slots:
 private:
     QTimer* m_pPollTimer = nullptr;
 };
+
+// Saves the recovery project before the last-resort message tells the user about a fatal error;
+// true when it was saved. The main window installs it and removes it (empty function) when it goes.
+void SetRecoverySaver(std::function<bool()> saver);
 
 // Whether the engine holds back user input: real-time playback or a thumbnail browser runs.
 bool IsEngineBusyForInput();

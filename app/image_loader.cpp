@@ -8,9 +8,9 @@
 #include <cstdio>
 
 #include "core/mp_imagefile.h"
-#include "mainwindow/hdr_main_window.h"
 #include "core/mp_progress.h"
 #include "core/mp_settings.h"
+#include "freeimage_files.h"
 #include "progress.h"
 
 namespace {
@@ -102,7 +102,7 @@ void CLoadThread::run() {
         PostProgressMessage(1, result.error, m_iFailureKind);
         return;
     }
-    m_pBitmap = HDRMainWindow::applyExifOrientation(result.bitmap);
+    m_pBitmap = FreeImageFiles::ApplyExifOrientation(result.bitmap);
 }
 
 CImageLoader::CImageLoader() : m_iMaxParallel(std::min(16, QThread::idealThreadCount())) {}

@@ -7,10 +7,11 @@
 #include <atomic>
 #include <iostream>
 
-#include "mainwindow/hdr_main_window.h"
 #include "core/mp_helpers.h"
 #include "core/mp_progress.h"
 #include "core/mp_settings.h"
+#include "gui_services.h"
+#include "gui_style.h"
 #include "progress_window.h"
 
 HDRProgressThread* g_pCurrentProgressThread = nullptr;
@@ -82,8 +83,8 @@ HDRProgressThread::HDRProgressThread(int stepCount, int showDelayMs) : QThread(n
     m_pWindow = new HDRProgressWindow();
     m_pWindow->m_sTitle = QCoreApplication::translate("HDRProgressThread", "Fortschritt");
     m_pWindow->setWindowTitle(m_pWindow->m_sTitle);
-    if (g_pMainWindow) {
-        m_pWindow->setStyleSheet(g_pMainWindow->resolveStyleTokens("QWidget { background-color: #STYLE_BACKGROUND; }"));
+    if (GUI::MainWindowServices()) {
+        m_pWindow->setStyleSheet(GUI::StyleResolver().ResolveStyleTokens("QWidget { background-color: #STYLE_BACKGROUND; }"));
     }
 
     RegisterProgressMetaTypes();

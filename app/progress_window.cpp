@@ -11,7 +11,8 @@
 #include <QVBoxLayout>
 
 #include "gui_desktop.h"
-#include "mainwindow/hdr_main_window.h"
+#include "gui_services.h"
+#include "gui_style.h"
 #include "core/mp_settings.h"
 
 QRect g_ProgressWindowInitialRect(-1, -1, -1, -1);
@@ -65,7 +66,7 @@ const char* kButtonStyle =
 
 // Style sheets need the main window's token resolver; without a main window none is set.
 void SetResolvedStyle(QWidget* widget, const QString& style) {
-    if (g_pMainWindow) widget->setStyleSheet(g_pMainWindow->resolveStyleTokens(style));
+    if (GUI::MainWindowServices()) widget->setStyleSheet(GUI::StyleResolver().ResolveStyleTokens(style));
 }
 
 QString ToolTip(const char* text) {
@@ -150,7 +151,8 @@ void HDRProgressWindow::placeWindow() {
     if (g_ProgressWindowUserRect.right() - g_ProgressWindowUserRect.left() + 1 > 0) {
         target = g_ProgressWindowUserRect.topLeft();
     } else {
-        const QRect around = g_pMainWindow ? g_pMainWindow->geometry() : GUI::GetAvailableScreenGeometry();
+        const QWidget* mainWindow = GUI::MainWindowServices() ? GUI::MainWindowServices()->MainWindowWidget() : nullptr;
+        const QRect around = mainWindow ? mainWindow->geometry() : GUI::GetAvailableScreenGeometry();
         frame.moveCenter(QPoint((around.left() + around.right()) / 2, (around.top() + around.bottom()) / 2));
         target = frame.topLeft();
     }

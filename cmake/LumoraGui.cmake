@@ -1,4 +1,4 @@
-# The application: GUI library (gui/), application library (everything else) and the program.
+# The application: GUI library (gui/), the application layers below and the program.
 set(LUMORA_QT_PCH <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets>)
 
 file(GLOB_RECURSE GUI_SOURCES CONFIGURE_DEPENDS
@@ -8,30 +8,57 @@ add_library(lumora_gui STATIC ${GUI_SOURCES} ${RESOURCE_FILES})
 target_include_directories(lumora_gui PUBLIC ${CMAKE_SOURCE_DIR}/gui)
 target_link_libraries(lumora_gui PUBLIC lumora_engine Qt6::Core Qt6::Gui Qt6::Widgets)
 target_precompile_headers(lumora_gui PRIVATE ${LUMORA_QT_PCH})
+lumora_unity(lumora_gui)
 
-set(APP_FOLDERS app mainwindow series postprocessing docks modules)
-set(APP_SOURCES "")
-foreach(folder ${APP_FOLDERS})
-  file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS
-    ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.h ${CMAKE_SOURCE_DIR}/${folder}/*.qrc)
-  list(APPEND APP_SOURCES ${folder_sources})
-endforeach()
-list(FILTER APP_SOURCES EXCLUDE REGEX "/app/main\\.cpp$")
-list(FILTER APP_SOURCES EXCLUDE REGEX "/app/tools/")
-if(APP_SOURCES)
-  add_library(lumora_app STATIC ${APP_SOURCES})
-  target_include_directories(lumora_app PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(lumora_app PUBLIC lumora_gui Qt6::Xml Qt6::Network Qt6::PrintSupport Qt6::Concurrent)
-  target_precompile_headers(lumora_app PRIVATE ${LUMORA_QT_PCH})
-  # The RAW library's camera list (the supported RAW cameras window).
-  find_package(PkgConfig REQUIRED)
-  pkg_check_modules(LIBRAW REQUIRED IMPORTED_TARGET libraw)
-  target_link_libraries(lumora_app PRIVATE PkgConfig::LIBRAW)
+# The application in layers, each linking only the ones below it (CMake refuses a cycle):
+#   lumora_appcore     app/         application object, state, progress, image loading, projects
+#   lumora_series      series/      exposure series: loading, alignment, merge
+#   lumora_mainwindow  mainwindow/  the main window (and the GUI folders still to come)
+# A lower layer reaches a higher one only through an interface it declares itself (GUI services,
+# SetRecoverySaver), never through its headers.
+function(lumora_app_library target)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;EXCLUDE;LINK" ${ARGN})
+  set(sources "")
+  foreach(folder ${ARG_FOLDERS})
+    file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS
+      ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.h ${CMAKE_SOURCE_DIR}/${folder}/*.qrc)
+    list(APPEND sources ${folder_sources})
+  endforeach()
+  foreach(pattern ${ARG_EXCLUDE})
+    list(FILTER sources EXCLUDE REGEX "${pattern}")
+  endforeach()
+  if(NOT sources)
+    return()
+  endif()
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_LINK})
+  target_precompile_headers(${target} PRIVATE ${LUMORA_QT_PCH})
+  lumora_unity(${target})
+endfunction()
+
+lumora_app_library(lumora_appcore FOLDERS app EXCLUDE "/app/main\\.cpp$" "/app/tools/"
+  LINK lumora_gui Qt6::Xml Qt6::Network Qt6::Concurrent)
+lumora_app_library(lumora_series FOLDERS series LINK lumora_appcore)
+# Most series files have their own SeriesText and ReleaseScratch.
+set_target_properties(lumora_series PROPERTIES UNITY_BUILD OFF)
+# The RAW library's camera list (the supported RAW cameras window).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LIBRAW REQUIRED IMPORTED_TARGET libraw)
+target_link_libraries(lumora_series PRIVATE PkgConfig::LIBRAW)
+if(NOT LUMORA_SCOPE STREQUAL "all")
+  return()
 endif()
+lumora_app_library(lumora_mainwindow FOLDERS mainwindow postprocessing docks modules
+  LINK lumora_series lumora_appcore Qt6::PrintSupport)
+lumora_unity(lumora_mainwindow ${CMAKE_SOURCE_DIR}/mainwindow/hdr_main_window_stores.cpp)
+# The whole application under its former name.
+add_library(lumora_app INTERFACE)
+target_link_libraries(lumora_app INTERFACE lumora_mainwindow)
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/app/main.cpp)
   add_executable(lumora ${CMAKE_SOURCE_DIR}/app/main.cpp)
-  target_link_libraries(lumora PRIVATE lumora_app)
+  target_link_libraries(lumora PRIVATE lumora_mainwindow)
 endif()
 
 # The OpenCL probe that start-up runs: a small program of its own next to the application.

@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <iostream>
 
+#include "app/hdr_application.h"
 #include "app/ini_files.h"
 #include "app/progress.h"
 #include "gui_dialogs.h"
@@ -89,6 +90,7 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QString& commandLine, cons
     GUI::InitCursors();
     Helper::SetDataBufferFunctions(&MT_SaveDataBuffer, &MT_LoadDataBuffer);
     GUI::SetMainWindowServices(this);
+    SetRecoverySaver([this] { return saveRecoveryProject(getUserSettingsPath() + "Recover" + ".lumoraProject"); });
 
     timer = MP_TimerNow();
     m_pHDRStatistic = new HDRStatistic(m_sUserSettingsPath);
@@ -351,6 +353,7 @@ HDRMainWindow::~HDRMainWindow() {
     // The series' owner deletes it once the series exists as a type of its own.
     m_pExposureSeries = nullptr;
     if (GUI::MainWindowServices() == this) GUI::SetMainWindowServices(nullptr);
+    if (g_pMainWindow == this) SetRecoverySaver({});
     if (&GUI::StyleResolver() == this) GUI::SetStyleResolver(nullptr);
     Helper::SetDataBufferFunctions(nullptr, nullptr);
     if (m_pSelectedQuorvaneComboBox && !m_pSelectedQuorvaneComboBox->parent()) delete m_pSelectedQuorvaneComboBox;

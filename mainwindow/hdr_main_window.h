@@ -199,10 +199,6 @@ public:
     void setImportApplication(const QString& application, const QString& mode);
     QString importApplication() const { return m_sImportApplication; }
 
-    // Rotates by the EXIF orientation when the series load options ask for it; until they exist
-    // the bitmap stays as it is.
-    static FIBITMAP* applyExifOrientation(FIBITMAP* bitmap);
-
     // ---- GUI::IStyleResolver and GUI::IMainWindowServices ----------------------------------
     QString ResolveStyleTokens(const QString& styleSheet) const override;
     void SetGreenButtonStyle(QPushButton* button) const override;

@@ -68,8 +68,6 @@ QPixmap HDRMainWindow::getResultImagePixmap() { return QPixmap(); }
 
 int HDRMainWindow::getProgressDelay() const { return 0; }
 
-FIBITMAP* HDRMainWindow::applyExifOrientation(FIBITMAP* bitmap) { return bitmap; }
-
 // ---- A single image in the central view -----------------------------------------------------
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "core/mp_bands.h"
 #include "core/mp_helpers.h"
 #include "hdr/mp_hdrmerge_internal.h"
 #include "core/mp_settings.h"
@@ -24,15 +25,6 @@ float g_expTable[65536];
 float g_bilateralStore[131071];
 std::once_flag g_expOnce;
 std::once_flag g_bilateralOnce;
-
-constexpr int kMaxBands = 64 * MP_JobsPerThread;
-
-// Runs the band's worker and marks the band as done; the flag is read after the wait.
-void BandTrampoline(TaskFuncParams job) {
-    MP_TaskFunc worker = reinterpret_cast<MP_TaskFunc>(static_cast<uintptr_t>(job.spare1));
-    worker(job);
-    *reinterpret_cast<u8*>(static_cast<uintptr_t>(job.spare2)) = 1;
-}
 
 }  // namespace
 
@@ -95,40 +87,8 @@ TaskFuncParams MakeJob(Params* params, void* context) {
 
 int RunBands(MP_TaskFunc worker, const TaskFuncParams& templ, int count, int passes, bool complete) {
     if (count <= 0) return MP_SUCCESS;
-    int n = MP_JobsPerThread * MP_UI_GetThreadCount();
-    if (n < 1) n = 1;
-    if (n > kMaxBands) n = kMaxBands;
-    const int p = passes < 1 ? 1 : passes;
-    const i64 total = (i64)n * (i64)p;
-
-    TaskFuncParams jobs[kMaxBands];
-    u8 done[kMaxBands];
-    u32 start = 0;
-    for (int pass = 0; pass < p; ++pass) {
-        int submitted = 0;
-        for (int j = 1; j <= n; ++j) {
-            const i64 k = (i64)pass * n + j;
-            const u32 end = (u32)(k * (i64)count / total);
-            if (end <= start) continue;
-            TaskFuncParams job = templ;
-            job.ystart = start;
-            job.yend = end;
-            job.jobindex = (u32)(j - 1);
-            job.jobcount = (u32)n;
-            done[submitted] = 0;
-            job.spare1 = (u64)reinterpret_cast<uintptr_t>(worker);
-            job.spare2 = (u64)reinterpret_cast<uintptr_t>(&done[submitted]);
-            jobs[submitted++] = job;
-            MP_StartTask(BandTrampoline, job);
-            start = end;
-        }
-        MP_WaitForAllTasks();
-        for (int i = 0; i < submitted; ++i) {
-            if (done[i]) continue;
-            if (!complete) return MP_ABORTED;
-            worker(jobs[i]);
-        }
-    }
+    if (!complete) return MP_RunBands(worker, templ, count, passes, 0, false, MP_BandJobs());
+    MP_RunBandsComplete(worker, templ, count, passes);
     return MP_SUCCESS;
 }
 

@@ -125,10 +125,10 @@ inline u32 Lum14(const u16* p, const LumWeights& w) {
 }
 
 // Band runner. Cuts `count` rows (or table indices) into passes x N bands, N the worker thread
-// count, band k ending at floor(k * count / (N * passes)), and runs them pass by pass with
-// MP_StartTask / MP_WaitForAllTasks. Bands that the abort flag kept from starting are either
-// run on the calling thread (complete = true: the pass writes the destination, which must never
-// be left half written) or make the call return MP_ABORTED (complete = false).
+// count (MP_BandJobs), and runs them pass by pass on the pool. Bands that the abort flag kept
+// from starting are either run on the calling thread (complete = true, MP_RunBandsComplete: the
+// pass writes the destination, which must never be left half written) or make the call return
+// MP_ABORTED (complete = false, MP_RunBands).
 int RunBands(MP_TaskFunc worker, const TaskFuncParams& templ, int count, int passes, bool complete);
 // Table pass over 0..count-1 and pre-pass over all rows: one pass, stops at an abort.
 inline int RunTablePass(MP_TaskFunc worker, const TaskFuncParams& templ, int count = 65536) {

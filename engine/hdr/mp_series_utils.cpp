@@ -6,6 +6,7 @@
 
 #include "hdr/mp_align.h"
 #include "hdr/mp_exposure_curve.h"
+#include "core/mp_bands.h"
 #include "core/mp_helpers.h"
 #include "core/mp_image.h"
 #include "core/mp_params.h"
@@ -62,24 +63,9 @@ void MP_CompareMTBRotated180(const u8* a, const u8* b, int w, int h, float* stra
     u32* counters = static_cast<u32*>(std::calloc((size_t)2 * N, sizeof(u32)));
     if (!counters) return;
     g_rotated180 = {a, b, w, h, counters};
-    int start = 0;
-    for (int i = 1; i <= N; ++i) {
-        int end = MP_MinI((int)((float)i * (float)h / (float)N), h);
-        if (i == N) end = h;
-        if (end <= start) continue;
-        TaskFuncParams job{};
-        job.ystart = (u32)start;
-        job.yend = (u32)end;
-        job.jobindex = (u32)(i - 1);
-        job.jobcount = (u32)N;
-        job.context = &g_rotated180;
-        if (MP_UI_GetAbort())
-            MP_CompareRotated180BandWorker(job);  // the queue starts nothing while aborting
-        else
-            MP_StartTask(MP_CompareRotated180BandWorker, job);
-        start = end;
-    }
-    MP_WaitForAllTasks();
+    TaskFuncParams job{};
+    job.context = &g_rotated180;
+    MP_RunBandsComplete(MP_CompareRotated180BandWorker, job, h, 1, N);
     u64 s = 0, t = 0;
     for (int i = 0; i < N; ++i) {
         s += counters[2 * i];

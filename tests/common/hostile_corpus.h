@@ -17,11 +17,12 @@
 
 namespace Hostile {
 
-// The shared folder of hostile files (LUMORA_HOSTILE_FIXTURES in the environment overrides the
-// one next to the source tree); empty when it is absent.
+// The shared folder of hostile files: LUMORA_HOSTILE_FIXTURES in the environment (the test
+// environment sets it to the folder next to the checkout unless it is set); empty when absent.
 inline QString FixtureFolder() {
     const QByteArray fromEnvironment = qgetenv("LUMORA_HOSTILE_FIXTURES");
-    QString folder = fromEnvironment.isEmpty() ? QString(LUMORA_HOSTILE_FIXTURES) : QString::fromLocal8Bit(fromEnvironment);
+    const QString folder = QString::fromLocal8Bit(fromEnvironment);
+    if (folder.isEmpty()) return QString();
     return QFileInfo(folder).isDir() ? QDir(folder).absolutePath() : QString();
 }
 

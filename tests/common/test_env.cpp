@@ -11,6 +11,8 @@ struct TestEnvironment {
     TestEnvironment() {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
         setenv("LUMORA_TEST_OUTPUT", LUMORA_TEST_OUTPUT_DIR, 0);
+        // The shared folder of hostile input files next to the checkout (tests skip without it).
+        setenv("LUMORA_HOSTILE_FIXTURES", LUMORA_HOSTILE_FIXTURES_DIR, 0);
     }
 } g_testEnvironment;
 }  // namespace
