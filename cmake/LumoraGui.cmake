@@ -39,19 +39,30 @@ endfunction()
 
 lumora_app_library(lumora_appcore FOLDERS app EXCLUDE "/app/main\\.cpp$" "/app/tools/"
   LINK lumora_gui Qt6::Xml Qt6::Network Qt6::Concurrent)
-lumora_app_library(lumora_series FOLDERS series LINK lumora_appcore)
+# The series' windows (HDR operator dock, load options dialog, RAW cameras window) use the main
+# window's styles and series: they are built with the main window.
+set(LUMORA_SERIES_WINDOWS
+  ${CMAKE_SOURCE_DIR}/series/hdr_operator_dock.cpp ${CMAKE_SOURCE_DIR}/series/hdr_operator_dock.h
+  ${CMAKE_SOURCE_DIR}/series/hdr_rawdev_window.cpp ${CMAKE_SOURCE_DIR}/series/hdr_rawdev_window.h
+  ${CMAKE_SOURCE_DIR}/series/hdr_rawformat_window.cpp ${CMAKE_SOURCE_DIR}/series/hdr_rawformat_window.h)
+lumora_app_library(lumora_series FOLDERS series EXCLUDE "/series/hdr_(operator_dock|rawdev_window|rawformat_window)\\."
+  LINK lumora_appcore)
 # Most series files have their own SeriesText and ReleaseScratch.
 set_target_properties(lumora_series PROPERTIES UNITY_BUILD OFF)
-# The RAW library's camera list (the supported RAW cameras window).
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(LIBRAW REQUIRED IMPORTED_TARGET libraw)
-target_link_libraries(lumora_series PRIVATE PkgConfig::LIBRAW)
 if(NOT LUMORA_SCOPE STREQUAL "all")
   return()
 endif()
 lumora_app_library(lumora_mainwindow FOLDERS mainwindow postprocessing docks modules
   LINK lumora_series lumora_appcore Qt6::PrintSupport)
 lumora_unity(lumora_mainwindow ${CMAKE_SOURCE_DIR}/mainwindow/hdr_main_window_stores.cpp)
+target_sources(lumora_mainwindow PRIVATE ${LUMORA_SERIES_WINDOWS})
+# File-local helpers of the same names, and the RAW library's integer types beside FreeImage's.
+set_source_files_properties(${LUMORA_SERIES_WINDOWS} TARGET_DIRECTORY lumora_mainwindow
+  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# The RAW library's camera list (the supported RAW cameras window).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LIBRAW REQUIRED IMPORTED_TARGET libraw)
+target_link_libraries(lumora_mainwindow PRIVATE PkgConfig::LIBRAW)
 # The whole application under its former name.
 add_library(lumora_app INTERFACE)
 target_link_libraries(lumora_app INTERFACE lumora_mainwindow)

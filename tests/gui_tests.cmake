@@ -18,10 +18,8 @@ endforeach()
 if(TARGET app_tests AND TARGET lumora)
   add_dependencies(app_tests lumora)
   find_program(LUMORA_LRELEASE lrelease HINTS /usr/lib/qt6/bin)
-  set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/app/test_startup.cpp TARGET_DIRECTORY app_tests
-    PROPERTIES COMPILE_DEFINITIONS LUMORA_PROGRAM="$<TARGET_FILE:lumora>")
-  set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/app/test_app_state.cpp TARGET_DIRECTORY app_tests
-    PROPERTIES COMPILE_DEFINITIONS LUMORA_LRELEASE="${LUMORA_LRELEASE}")
+  target_compile_definitions(app_tests PRIVATE LUMORA_PROGRAM="$<TARGET_FILE:lumora>"
+                                               LUMORA_LRELEASE="${LUMORA_LRELEASE}")
 endif()
 # The image decoder process is tested from the application tests.
 foreach(target app_tests mainwindow_tests)
@@ -33,12 +31,10 @@ endforeach()
 # The main-window tests run in the folder of the shipped program files; one of them starts the
 # program itself.
 if(TARGET mainwindow_tests)
-  set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/mainwindow/mainwindow_test_env.cpp TARGET_DIRECTORY
-    mainwindow_tests PROPERTIES COMPILE_DEFINITIONS LUMORA_PROGRAM_FILES="${CMAKE_SOURCE_DIR}/resources/program")
+  target_compile_definitions(mainwindow_tests PRIVATE LUMORA_PROGRAM_FILES="${CMAKE_SOURCE_DIR}/resources/program")
   if(TARGET lumora)
     add_dependencies(mainwindow_tests lumora)
-    set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/mainwindow/test_program.cpp TARGET_DIRECTORY
-      mainwindow_tests PROPERTIES COMPILE_DEFINITIONS LUMORA_PROGRAM="$<TARGET_FILE:lumora>")
+    target_compile_definitions(mainwindow_tests PRIVATE LUMORA_PROGRAM="$<TARGET_FILE:lumora>")
   endif()
 endif()
 # Every text of the sources has a finished translation in every translation file, with the
