@@ -53,15 +53,15 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelDeNoiseVariance", nullptr},  // 45
     {"MP_calcPixelDeNoiseMinMax", MP_calcPixelDeNoiseMinMax},  // 46
     {"MP_calcPixelDeNoiseIterative", nullptr},  // 47
-    {"MP_calcPixelDeNoiseHD", nullptr},  // 48
-    {"MP_calcPixelDeNoiseUHD", nullptr},  // 49
-    {"MP_calcPixelDeNoiseU2HD", nullptr},  // 50
-    {"MP_calcPixelDeNoiseLumHD", nullptr},  // 51
+    {"MP_calcPixelDeNoiseHD", MP_calcPixelDeNoiseHD},  // 48
+    {"MP_calcPixelDeNoiseUHD", MP_calcPixelDeNoiseUHD},  // 49
+    {"MP_calcPixelDeNoiseU2HD", MP_calcPixelDeNoiseU2HD},  // 50
+    {"MP_calcPixelDeNoiseLumHD", MP_calcPixelDeNoiseLumHD},  // 51
     {"MP_calcPixelMaskDeNoiseLumHD", nullptr},  // 52
     {"MP_calcPixelMaskDeNoiseArtifactsLumHD", nullptr},  // 53
-    {"MP_calcPixelDeNoiseLumIterHD", nullptr},  // 54
-    {"MP_calcPixelDeNoiseLumUHD", nullptr},  // 55
-    {"MP_calcPixelDeNoiseLumU2HD", nullptr},  // 56
+    {"MP_calcPixelDeNoiseLumIterHD", MP_calcPixelDeNoiseLumIterHD},  // 54
+    {"MP_calcPixelDeNoiseLumUHD", MP_calcPixelDeNoiseLumUHD},  // 55
+    {"MP_calcPixelDeNoiseLumU2HD", MP_calcPixelDeNoiseLumU2HD},  // 56
     {"MP_calcPixelOriginalBlend", nullptr},  // 57
     {"MP_calcPixelSyntheticExposePicture", nullptr},  // 58
     {"MP_calcPixelReExposePicture", nullptr},  // 59
@@ -119,10 +119,10 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelNeonLight", nullptr},  // 111
     {"MP_calcPixelSharpen", nullptr},  // 112
     {"MP_calcPixelHDSharpen", nullptr},  // 113
-    {"MP_calcPixelHDLumSharpen", nullptr},  // 114
+    {"MP_calcPixelHDLumSharpen", MP_calcPixelHDLumSharpen},  // 114
     {"MP_calcPixelMaskHDLumSharpen", nullptr},  // 115
-    {"MP_calcPixelUHDLumSharpen", nullptr},  // 116
-    {"MP_calcPixelU2HDLumSharpen", nullptr},  // 117
+    {"MP_calcPixelUHDLumSharpen", MP_calcPixelUHDLumSharpen},  // 116
+    {"MP_calcPixelU2HDLumSharpen", MP_calcPixelU2HDLumSharpen},  // 117
     {"MP_calcPixelSubSharpen", nullptr},  // 118
     {"MP_calcPixelBasicTools", nullptr},  // 119
     {"MP_calcPixelHighlightProtect", nullptr},  // 120

@@ -1,0 +1,32 @@
+// Non-local-means de-noise and sharpen: levels, tables and the band workers that the colour and
+// luminance drivers share. The kernel drivers are declared in framework/mp_drivers.h.
+#pragma once
+
+#include "core/mp_params.h"
+#include "core/mp_tasks.h"
+#include "core/mp_types.h"
+#include "framework/mp_drivers.h"
+
+// The four strengths of the family; they differ in how the quality slider picks the radii.
+enum class MP_HDVariant { HD, HDIter, UHD, U2HD };
+
+// Patch radius K and search radius L (both diamonds) of a strength at quality p1. The slider
+// value is clamped to 0..1 first: a preset value outside the slider's range would otherwise
+// index past the ten-entry level tables. HD: q = trunc(p1 x 9 + 0.1), K = [1,1,2,..][q],
+// L = q + 1; HD iter: K = 1; UHD: K = 2, L = q + 11; U2HD: K = 2, L = trunc(p1 x 49 + 1.001).
+// How large the OpenCL packs of these kernels may be is MP_GetHDFilterBorder's business.
+struct MP_HDLevel {
+    int K;
+    int L;
+};
+MP_HDLevel MP_GetHDLevel(MP_HDVariant variant, float p1);
+
+// Range sigma of the similarity weights: (1 - sqrt(1 - psf)) x p0^2 x psf x factor + 1e-6
+// (factor 0.27 for the colour drivers, 0.09 for the luminance drivers).
+float MP_HDRangeSigma(float p0, float psf, float factor);
+
+// Table worker: the similarity weights W[i] = exp(-(i/65535)^2 / h^2) into MP_ValueTable and
+// the masking curve of the context's curve slot into MP_CurveLUT (h in MP_JobContext.f[0]).
+void MP_HDLumTablesWorker(TaskFuncParams job);
+// Rows of MP_JobContext.source into the float plane (R, G, B, luminance per pixel, 0..1).
+void MP_HDLumFloatPlaneWorker(TaskFuncParams job);
