@@ -11,7 +11,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelEnhance", MP_calcPixelEnhance},  // 3
     {"MP_calcPixelColorEnhance", nullptr},  // 4
     {"MP_calcPixelArtworkEnhance", nullptr},  // 5
-    {"MP_calcPixelOilpaint", nullptr},  // 6
+    {"MP_calcPixelOilpaint", MP_calcPixelOilpaint},  // 6
     {"MP_calcPixelTMmeandiff", MP_calcPixelTMmeandiff},  // 7
     {"MP_calcPixelTMmeanlog", MP_calcPixelTMmeanlog},  // 8
     {"MP_calcPixelTMmeanlin", MP_calcPixelTMmeanlin},  // 9
@@ -94,8 +94,8 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelChromaticAberration", nullptr},  // 86
     {"MP_calcPixelLightPaint", nullptr},  // 87
     {"MP_calcPixelComicPaint", nullptr},  // 88
-    {"MP_calcPixelPencilPaint", nullptr},  // 89
-    {"MP_calcPixelColorPencilPaint", nullptr},  // 90
+    {"MP_calcPixelPencilPaint", MP_calcPixelPencilPaint},  // 89
+    {"MP_calcPixelColorPencilPaint", MP_calcPixelColorPencilPaint},  // 90
     {"MP_calcPixelChannelSmooth", nullptr},  // 91
     {"MP_calcPixelImageSmooth", MP_calcPixelImageSmooth},  // 92
     {"MP_calcPixelGaussSmooth", MP_calcPixelGaussSmooth},  // 93
@@ -262,7 +262,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelStructureWave", nullptr},  // 254
     {"MP_calcPixelStructurePuzzle", nullptr},  // 255
     {"MP_calcPixelAging", nullptr},  // 256
-    {"MP_calcPixelAddMicroStructure", nullptr},  // 257
+    {"MP_calcPixelAddMicroStructure", MP_calcPixelAddMicroStructure},  // 257
     {"MP_calcPixelFlags", nullptr},  // 258
     {"MP_calcPixelMotiv", nullptr},  // 259
     {"MP_calcPixelHWMotiv", nullptr},  // 260
