@@ -242,11 +242,11 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelLightBorder", nullptr},  // 234
     {"MP_calcPixelLightWindow", nullptr},  // 235
     {"MP_calcPixelFaultExposure", nullptr},  // 236
-    {"MP_calcPixelStructureTone", nullptr},  // 237
+    {"MP_calcPixelStructureTone", MP_calcPixelStructureTone},  // 237
     {"MP_calcPixelStructureDust", nullptr},  // 238
     {"MP_calcPixelStructureLight", nullptr},  // 239
-    {"MP_calcPixelStructureGlow", nullptr},  // 240
-    {"MP_calcPixelStructureLaser", nullptr},  // 241
+    {"MP_calcPixelStructureGlow", MP_calcPixelStructureGlow},  // 240
+    {"MP_calcPixelStructureLaser", MP_calcPixelStructureLaser},  // 241
     {"MP_calcPixelStructureSpot", nullptr},  // 242
     {"MP_calcPixelStructureFirework", nullptr},  // 243
     {"MP_calcPixelStructureDouble", nullptr},  // 244

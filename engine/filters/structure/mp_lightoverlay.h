@@ -1,0 +1,49 @@
+// Light overlays: a light texture, widened to 16 bits and turned, is placed into a black overlay
+// plane of the picture's size, tinted, scaled by an intensity and laid onto the picture with the
+// light blend under a masking curve; the glow run blurs the plane and lays it on a second time.
+#pragma once
+
+#include "core/mp_params.h"
+#include "core/mp_tasks.h"
+#include "core/mp_types.h"
+
+// Widens the 8-bit RGB texture of `slot` (3 bytes per pixel) into a new RGB48 buffer and turns it
+// by `turn` (MP_MT_RotateRGB48 about its centre, no twist, no zoom). MP_SUCCESS with *buffer
+// (free with std::free), *tw, *th; MP_OUTOFMEMORY for an empty slot, another pixel format or a
+// failed allocation or turn (nothing to free then).
+int MP_LightPrepareTexture(int slot, float turn, u16** buffer, int* tw, int* th);
+
+// What a light overlay driver gives the glow run.
+struct MP_LightRun {
+    const u16* texture;  // turned texture, tw x th
+    int tw, th;
+    float cx, cy, hx, hy;  // placement rectangle: centre and half extents in pixels
+    float gamma;           // exponent of the gamma table
+    float hueShift;        // turns, -0.5..0.5
+    float saturationShift; // -1..1
+    float intensity0, intensity1;
+    float opacity1;        // opacity of the blurred layer
+    float blurRadius;      // truncated at the end
+    int blurIterations;
+    bool maxMinPlain;      // plain worker: max/min form of the hue conversion (else the swap form)
+    int comboSlot, geometrySlot, curveSlot;
+};
+
+// Placement rectangle x0, x1, y0, y1 (truncated towards zero, not clamped to the picture).
+void MP_LightRectangle(const MP_LightRun& run, int rect[4]);
+
+// The numbers of the glow (laser false) or the laser run for a picture of width x height and a
+// turned texture of tw x th (texture pointer left null).
+MP_LightRun MP_StructureGlowRun(const Params* params, bool laser, int width, int height, int tw, int th);
+
+// Placement, tables, sharp light pass, blur of the plane, blurred light pass; the result goes to
+// dst only when everything ran. MP_SUCCESS or an engine error with dst untouched.
+int MP_RunLightGlow(int width, int height, u16* src, u16* dst, Params* params, const MP_LightRun& run);
+
+// Band workers (MP_JobContext: aux the overlay plane, prepared the turned texture).
+void MP_SplineGammaLUTSlot7Worker(TaskFuncParams job);
+void MP_PlaceTextureWorker(TaskFuncParams job);
+void MP_LightOverlayWorker(TaskFuncParams job);
+void MP_LightOverlayRegionWorker(TaskFuncParams job);
+void MP_StructureLaserWorker(TaskFuncParams job);
+void MP_StructureLaserRegionWorker(TaskFuncParams job);

@@ -1,0 +1,263 @@
+// Texture turn, structure toning, glow and laser light overlays.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "../filter_test_util.h"
+#include "core/mp_rotate.h"
+#include "filters/structure/mp_lightoverlay.h"
+
+namespace {
+
+class Structure : public ::testing::Test {
+protected:
+    void SetUp() override { StartEngine(8); }
+    void TearDown() override { MP_FreeAllTextures(); }
+};
+
+// A texture of w x h pixels in `slot`: RGB48 (bytes 6) or 8-bit RGB (bytes 3), from a generator.
+void FillSlot(int slot, int w, int h, int bytes, const std::function<int(int x, int y, int c)>& value) {
+    MP_LoadTexture(slot, w, h, bytes, 0);
+    void* px = MP_GetTexturePixels(slot);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const size_t i = ((size_t)y * w + x) * 3 + c;
+                if (bytes == 6) static_cast<u16*>(px)[i] = (u16)value(x, y, c);
+                else static_cast<u8*>(px)[i] = (u8)value(x, y, c);
+            }
+}
+
+// A smooth test picture.
+std::vector<u16> Gradient(int w, int h) {
+    std::vector<u16> v((size_t)w * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) v[((size_t)y * w + x) * 3 + c] = (u16)(400 * x + 300 * y + 5000 * c);
+    return v;
+}
+
+// 1 thread = 8 threads, in place = two buffers, abort leaves the destination; `fill` loads the
+// textures again after each engine start (a start empties the slots).
+void TextureContract(FilterDriver d, const Params& p, const std::function<void()>& fill) {
+    const int w = 37, h = 150;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 77);
+    StartEngine(1);
+    fill();
+    int rc = 1;
+    const std::vector<u16> one = RunDriver(d, w, h, src, p, &rc);
+    ASSERT_EQ(rc, MP_SUCCESS);
+    StartEngine(8);
+    fill();
+    EXPECT_EQ(RunDriver(d, w, h, src, p), one);
+    EXPECT_EQ(RunDriverInPlace(d, w, h, src, p), one);
+    MP_UI_SetAbort(1);
+    EXPECT_EQ(RunDriver(d, w, h, src, p, &rc), std::vector<u16>(src.size(), 7));
+    MP_UI_SetAbort(0);
+    EXPECT_EQ(rc, MP_ABORTED);
+}
+
+Params Tone(float typ, float intensity, float curve) {
+    Params p = FilterParams();
+    p.p[0][0] = typ;
+    p.p[1][0] = intensity;
+    p.p[2][0] = 0.5f;
+    p.p[3][0] = 0.5f;
+    p.p[4][0] = 0.5f;
+    p.p[5][0] = 0.1f;
+    p.p[6][0] = 0.1f;
+    FlatCurve(&p, 7, curve);
+    p.p[8][1] = 100.0f;
+    return p;
+}
+
+void FillToning() {
+    FillSlot(140, 16, 16, 6, [](int x, int y, int c) { return c == 0 ? 50000 : 2000 * (x + y) * c / 2; });
+}
+
+Params Light(bool laser) {
+    Params p = FilterParams();
+    p.p[0][0] = 0.0f;
+    p.p[1][0] = laser ? 0.0f : 0.25f;
+    p.p[2][0] = laser ? 0.0f : 0.5f;
+    p.p[3][0] = laser ? 0.5f : 0.75f;
+    p.p[4][0] = laser ? 0.15f : 0.5f;
+    p.p[5][0] = 0.5f;
+    p.p[6][0] = laser ? 0.5f : 0.5f;
+    p.p[6][1] = 0.5f;
+    FlatCurve(&p, 7, 1.0f);
+    p.p[8][1] = 100.0f;
+    return p;
+}
+
+void FillLight(int value = -1) {
+    auto f = [value](int x, int y, int c) { return value >= 0 ? value : ((x * 7 + y * 3 + c * 50) % 256); };
+    FillSlot(600, 40, 40, 3, f);
+    FillSlot(930, 40, 40, 3, f);
+}
+
+}  // namespace
+
+TEST_F(Structure, RotateCases) {
+    const int w = 40, h = 30;
+    const std::vector<u16> src = Gradient(w, h);
+    // turn 0.5: no turn, magnified by 1 / 0.9995 about the centre.
+    std::vector<u16> out(src.size(), 7);
+    ASSERT_EQ(MP_MT_RotateRGB48(w, h, src.data(), out.data(), 0.5f, 0.5f, 0.0f, 0.5f, 0.5f, 0), MP_SUCCESS);
+    EXPECT_LE(MaxDiff(out, src), 20);
+    // turn 0: 180 degrees about (w / 2, h / 2): pixel (x, y) reads (w - x, h - y).
+    ASSERT_EQ(MP_MT_RotateRGB48(w, h, src.data(), out.data(), 0.0f, 0.5f, 0.0f, 0.5f, 0.5f, 0), MP_SUCCESS);
+    for (int y = 2; y < h - 1; y += 5)
+        for (int x = 2; x < w - 1; x += 5)
+            EXPECT_NEAR(out[((size_t)y * w + x) * 3], src[((size_t)(h - y) * w + (w - x)) * 3], 40) << x << "," << y;
+    // A quarter turn of a 40 x 30 picture: the corner reads from outside the source, black unless
+    // the sampler wraps.
+    ASSERT_EQ(MP_MT_RotateRGB48(w, h, src.data(), out.data(), 0.25f, 0.5f, 0.0f, 0.5f, 0.5f, 0), MP_SUCCESS);
+    EXPECT_EQ(out[0], 0) << "outside the source is black";
+    std::vector<u16> wrapped(src.size(), 7);
+    ASSERT_EQ(MP_MT_RotateRGB48(w, h, src.data(), wrapped.data(), 0.25f, 0.5f, 0.0f, 0.5f, 0.5f, 1), MP_SUCCESS);
+    EXPECT_NE(wrapped[0], 0) << "the wrapping sampler reads across the edge";
+    // In place equals two buffers, 1 thread equals 8.
+    std::vector<u16> img = src;
+    ASSERT_EQ(MP_MT_RotateRGB48(w, h, img.data(), img.data(), 0.3f, 0.2f, 0.4f, 0.4f, 0.6f, 0), MP_SUCCESS);
+    ASSERT_EQ(MP_MT_RotateRGB48(w, h, src.data(), out.data(), 0.3f, 0.2f, 0.4f, 0.4f, 0.6f, 0), MP_SUCCESS);
+    EXPECT_EQ(img, out);
+    StartEngine(1);
+    std::vector<u16> one(src.size());
+    ASSERT_EQ(MP_MT_RotateRGB48(w, h, src.data(), one.data(), 0.3f, 0.2f, 0.4f, 0.4f, 0.6f, 0), MP_SUCCESS);
+    EXPECT_EQ(one, out);
+    // Errors and abort leave the destination.
+    std::vector<u16> dst(src.size(), 7);
+    EXPECT_EQ(MP_MT_RotateRGB48(w, h, nullptr, dst.data(), 0.3f, 0.5f, 0.0f, 0.5f, 0.5f, 0), MP_ZEROPOINTER);
+    EXPECT_EQ(MP_MT_RotateRGB48(0, h, src.data(), dst.data(), 0.3f, 0.5f, 0.0f, 0.5f, 0.5f, 0), MP_NORESOLUTION);
+    MP_UI_SetAbort(1);
+    EXPECT_EQ(MP_MT_RotateRGB48(w, h, src.data(), dst.data(), 0.3f, 0.5f, 0.0f, 0.5f, 0.5f, 0), MP_ABORTED);
+    MP_UI_SetAbort(0);
+    EXPECT_EQ(dst, std::vector<u16>(src.size(), 7));
+}
+
+TEST_F(Structure, ToneCases) {
+    const int w = 24, h = 16;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 3);
+    const std::vector<u16> untouched(src.size(), 7);
+    int rc = 0;
+    // An empty slot: -1, nothing written.
+    EXPECT_EQ(RunDriver(MP_calcPixelStructureTone, w, h, src, Tone(0.0f, 0.5f, 1.0f), &rc), untouched);
+    EXPECT_EQ(rc, MP_OUTOFMEMORY);
+    FillToning();
+    // A zero curve changes nothing.
+    EXPECT_EQ(RunDriver(MP_calcPixelStructureTone, w, h, src, Tone(0.0f, 0.8f, 0.0f)), src);
+    // Toning changes the picture; a black pixel is lifted by the shadow pull to about 0.0508.
+    EXPECT_GT(MaxDiff(RunDriver(MP_calcPixelStructureTone, w, h, src, Tone(0.0f, 0.8f, 1.0f)), src), 1000);
+    const std::vector<u16> black = Uniform(w, h, 0, 0, 0);
+    EXPECT_NEAR(RunDriver(MP_calcPixelStructureTone, w, h, black, Tone(0.0f, 0.5f, 1.0f))[0], 0.0508f * 65535.0f, 40);
+    // "Typ" beyond the slider reaches only the operator's own last slot (171, empty here).
+    EXPECT_EQ(RunDriver(MP_calcPixelStructureTone, w, h, src, Tone(5.0f, 0.5f, 1.0f), &rc), untouched);
+    EXPECT_EQ(rc, MP_OUTOFMEMORY);
+    RunDriver(MP_calcPixelStructureTone, w, h, src, Tone(-2.0f, 0.5f, 1.0f), &rc);
+    EXPECT_EQ(rc, MP_SUCCESS);
+    // An 8-bit texture in the toning range is not RGB48: -1.
+    FillSlot(140, 16, 16, 3, [](int, int, int) { return 100; });
+    EXPECT_EQ(RunDriver(MP_calcPixelStructureTone, w, h, src, Tone(0.0f, 0.5f, 1.0f), &rc), untouched);
+    EXPECT_EQ(rc, MP_OUTOFMEMORY);
+}
+
+TEST_F(Structure, ToneContract) {
+    TextureContract(MP_calcPixelStructureTone, Tone(0.0f, 0.6f, 1.0f), FillToning);
+    Params p = Tone(0.0f, 0.6f, 1.0f);
+    CentreRegion(&p, 9);
+    p.p[8][1] = 70.0f;
+    TextureContract(MP_calcPixelStructureTone, p, FillToning);
+}
+
+TEST_F(Structure, LightPlacementCases) {
+    struct Case {
+        bool laser;
+        float size;
+        int w, h, tw, th;
+        int rect[4];
+    };
+    const Case cases[] = {
+        // Glow at size 0 on 600 x 400: a 6 x 6 square at the centre.
+        {false, 0.0f, 600, 400, 1000, 1000, {297, 303, 197, 203}},
+        // Glow at its default size 0.25: a square of side 0.6325 x 600 about the centre.
+        {false, 0.25f, 600, 400, 1000, 1000, {110, 489, 10, 389}},
+        // Laser at its defaults: the texture covers the picture exactly.
+        {true, 0.0f, 600, 400, 1000, 1000, {0, 600, 0, 400}},
+        // Laser at size 1 (1.999): the middle half of the texture covers the picture.
+        {true, 1.0f, 600, 400, 1000, 1000, {-299, 899, -199, 599}},
+    };
+    for (const Case& c : cases) {
+        Params p = Light(c.laser);
+        p.p[1][0] = c.size;
+        const MP_LightRun run = MP_StructureGlowRun(&p, c.laser, c.w, c.h, c.tw, c.th);
+        int rect[4];
+        MP_LightRectangle(run, rect);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(rect[i], c.rect[i]) << c.laser << " " << c.size << " " << i;
+    }
+    // Laser aura at 0: no blur and no second layer.
+    Params p = Light(true);
+    p.p[4][0] = 0.0f;
+    const MP_LightRun run = MP_StructureGlowRun(&p, true, 600, 400, 1000, 1000);
+    EXPECT_EQ((int)run.blurRadius, 0);
+    EXPECT_EQ(run.intensity1, 0.0f);
+}
+
+TEST_F(Structure, LightCases) {
+    const int w = 30, h = 20;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 5, 50000);
+    const std::vector<u16> untouched(src.size(), 7);
+    for (auto [d, laser] : {std::pair<FilterDriver, bool>{MP_calcPixelStructureGlow, false}, std::pair<FilterDriver, bool>{MP_calcPixelStructureLaser, true}}) {
+        SCOPED_TRACE(laser ? "laser" : "glow");
+        int rc = 0;
+        EXPECT_EQ(RunDriver(d, w, h, src, Light(laser), &rc), untouched) << "empty slot";
+        EXPECT_EQ(rc, MP_OUTOFMEMORY);
+        // A black texture leaves the picture as it was (float round trip).
+        FillLight(0);
+        EXPECT_LE(MaxDiff(RunDriver(d, w, h, src, Light(laser)), src), 1);
+        // A light texture brightens; under a zero curve nothing changes.
+        FillLight(200);
+        const std::vector<u16> lit = RunDriver(d, w, h, src, Light(laser));
+        size_t brighter = 0;
+        for (size_t i = 0; i < src.size(); ++i) brighter += lit[i] > src[i];
+        EXPECT_GT(brighter, src.size() / 2);
+        Params zero = Light(laser);
+        FlatCurve(&zero, 7, 0.0f);
+        EXPECT_LE(MaxDiff(RunDriver(d, w, h, src, zero), src), 1);
+        MP_FreeAllTextures();
+    }
+}
+
+TEST_F(Structure, LightContract) {
+    for (auto [d, laser] : {std::pair<FilterDriver, bool>{MP_calcPixelStructureGlow, false}, std::pair<FilterDriver, bool>{MP_calcPixelStructureLaser, true}}) {
+        SCOPED_TRACE(laser ? "laser" : "glow");
+        TextureContract(d, Light(laser), [] { FillLight(); });
+        Params p = Light(laser);
+        CentreRegion(&p, 9);
+        p.p[8][1] = 60.0f;
+        TextureContract(d, p, [] { FillLight(); });
+    }
+}
+
+TEST_F(Structure, RunByName) {
+    const int w = 21, h = 13;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 6);
+    FillToning();
+    FillLight();
+    const struct {
+        const char* name;
+        FilterDriver d;
+        Params p;
+    } cases[] = {{"MP_calcPixelStructureTone", MP_calcPixelStructureTone, Tone(0.0f, 0.6f, 1.0f)},
+                 {"MP_calcPixelStructureGlow", MP_calcPixelStructureGlow, Light(false)},
+                 {"MP_calcPixelStructureLaser", MP_calcPixelStructureLaser, Light(true)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<u16> direct = RunDriver(c.d, w, h, src, c.p);
+        std::vector<u16> a(src.size(), 3);
+        Params q = c.p;
+        EXPECT_EQ(MP_ExecuteKernelCPU(c.name, w, h, src.data(), a.data(), 6, 6, &q, -1, 0.0f, 1.0f), MP_SUCCESS);
+        EXPECT_EQ(a, direct);
+    }
+}
