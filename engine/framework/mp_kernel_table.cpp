@@ -253,9 +253,9 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelStructureFilmframe", nullptr},  // 245
     {"MP_calcPixelStructureProjection", nullptr},  // 246
     {"MP_calcPixelStructureVignette", nullptr},  // 247
-    {"MP_calcPixelStructureCloth", nullptr},  // 248
-    {"MP_calcPixelStructureLinen", nullptr},  // 249
-    {"MP_calcPixelStructureCrack", nullptr},  // 250
+    {"MP_calcPixelStructureCloth", MP_calcPixelStructureCloth},  // 248
+    {"MP_calcPixelStructureLinen", MP_calcPixelStructureLinen},  // 249
+    {"MP_calcPixelStructureCrack", MP_calcPixelStructureCrack},  // 250
     {"MP_calcPixelStructureStone", nullptr},  // 251
     {"MP_calcPixelStructurePaper", nullptr},  // 252
     {"MP_calcPixelStructureMetal", nullptr},  // 253
