@@ -57,8 +57,8 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelDeNoiseUHD", MP_calcPixelDeNoiseUHD},  // 49
     {"MP_calcPixelDeNoiseU2HD", MP_calcPixelDeNoiseU2HD},  // 50
     {"MP_calcPixelDeNoiseLumHD", MP_calcPixelDeNoiseLumHD},  // 51
-    {"MP_calcPixelMaskDeNoiseLumHD", nullptr},  // 52
-    {"MP_calcPixelMaskDeNoiseArtifactsLumHD", nullptr},  // 53
+    {"MP_calcPixelMaskDeNoiseLumHD", MP_calcPixelMaskDeNoiseLumHD},  // 52
+    {"MP_calcPixelMaskDeNoiseArtifactsLumHD", MP_calcPixelMaskDeNoiseArtifactsLumHD},  // 53
     {"MP_calcPixelDeNoiseLumIterHD", MP_calcPixelDeNoiseLumIterHD},  // 54
     {"MP_calcPixelDeNoiseLumUHD", MP_calcPixelDeNoiseLumUHD},  // 55
     {"MP_calcPixelDeNoiseLumU2HD", MP_calcPixelDeNoiseLumU2HD},  // 56

@@ -30,3 +30,19 @@ float MP_HDRangeSigma(float p0, float psf, float factor);
 void MP_HDLumTablesWorker(TaskFuncParams job);
 // Rows of MP_JobContext.source into the float plane (R, G, B, luminance per pixel, 0..1).
 void MP_HDLumFloatPlaneWorker(TaskFuncParams job);
+
+// What the non-local-means passes compute: the per-channel colour mean, the luminance-weighted
+// mean, or the pixel pushed away from that mean (sharpen).
+enum MP_NLMKind { MP_NLM_COLOUR = 0, MP_NLM_LUMINANCE = 1, MP_NLM_SHARPEN = 2 };
+
+// The passes of the family into `out` (width x height RGB48, not the source): regions of
+// `geometrySlot`, weight table and masking curve of `curveSlot`, the float plane (width x height
+// x 4 floats, caller's buffer), then the rows with blend mode and opacity of `comboSlot`.
+// MP_SUCCESS, MP_ABORTED or the regions' error.
+int MP_HDNLMPasses(int width, int height, const u16* src, u16* out, float* plane, Params* params, MP_NLMKind kind,
+                   MP_HDVariant variant, int curveSlot, int comboSlot, int geometrySlot);
+
+// Mask mix of rows [ystart, yend): MP_JobContext.source (A) and .aux (B) into .destination by the
+// 16-bit mask in .plane with strength f[0]: m = (mask x trunc(strength x 256)) >> 10, per
+// channel A + (((B - A) x m) >> 14), clamped to 0..65535. Mask 0 keeps A bit for bit.
+void MP_MaskMixWorker(TaskFuncParams job);

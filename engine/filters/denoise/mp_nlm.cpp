@@ -177,44 +177,49 @@ int runNLM(int width, int height, u16* src, u16* dst, Params* params, Kind kind,
            Slots slots) {
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
-    const MP_HDLevel level = MP_GetHDLevel(variant, params->p[1][0]);
-    const float factor = kind == kColour ? 0.27f : 0.09f;
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = slots.geometry;
-    c.curveSlot = slots.curve;
-    c.f[0] = MP_HDRangeSigma(params->p[0][0], params->previewscalingfactor, factor);
-    c.i[0] = level.K;
-    c.i[1] = level.L;
-    MP_FrameReadCombo(params, slots.combo, &c.blendMode, &c.opacity);
     MP_FrameScope scope;
     u16* out = scope.output(width, height, (size_t)width * (size_t)height * 4 * sizeof(float));
     if (!out) return MP_OUTOFMEMORY;
-    rc = MP_PrepareGeometrySets(width, height, slots.geometry, params);
-    if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
-    c.source = src;
-    c.destination = out;
-    c.ftable = static_cast<const float*>(scope.extra());
-    MP_JobContext = c;
-    rc = MP_FrameTablePass(MP_HDLumTablesWorker, params, MP_FrameTableJobs());
-    if (rc == MP_SUCCESS) rc = MP_FrameOnePass(MP_HDLumFloatPlaneWorker, params, height);
-    if (rc == MP_SUCCESS) {
-        const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
-        static const MP_TaskFunc workers[3][2] = {
-            {nlmWorker<kColour, false>, nlmWorker<kColour, true>},
-            {nlmWorker<kLuminance, false>, nlmWorker<kLuminance, true>},
-            {nlmWorker<kSharpen, false>, nlmWorker<kSharpen, true>},
-        };
-        rc = MP_FrameRowPasses(workers[kind][full ? 1 : 0], params, height, 1);
-    }
+    rc = MP_HDNLMPasses(width, height, src, out, static_cast<float*>(scope.extra()), params, (MP_NLMKind)kind,
+                        variant, slots.curve, slots.combo, slots.geometry);
     rc = MP_FrameFinish(rc, out, dst, width, height);
     if (rc == MP_SUCCESS) MP_FrameReportDone();
     return rc;
 }
 
 }  // namespace
+
+int MP_HDNLMPasses(int width, int height, const u16* src, u16* out, float* plane, Params* params, MP_NLMKind kind,
+                   MP_HDVariant variant, int curveSlot, int comboSlot, int geometrySlot) {
+    const MP_HDLevel level = MP_GetHDLevel(variant, params->p[1][0]);
+    const float factor = kind == MP_NLM_COLOUR ? 0.27f : 0.09f;
+    MP_FilterJobContext c{};
+    c.width = (u32)width;
+    c.height = (u32)height;
+    c.params = params;
+    c.geometrySlot = geometrySlot;
+    c.curveSlot = curveSlot;
+    c.f[0] = MP_HDRangeSigma(params->p[0][0], params->previewscalingfactor, factor);
+    c.i[0] = level.K;
+    c.i[1] = level.L;
+    MP_FrameReadCombo(params, comboSlot, &c.blendMode, &c.opacity);
+    int rc = MP_PrepareGeometrySets(width, height, geometrySlot, params);
+    if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
+    c.source = src;
+    c.destination = out;
+    c.ftable = plane;
+    MP_JobContext = c;
+    rc = MP_FrameTablePass(MP_HDLumTablesWorker, params, MP_FrameTableJobs());
+    if (rc == MP_SUCCESS) rc = MP_FrameOnePass(MP_HDLumFloatPlaneWorker, params, height);
+    if (rc != MP_SUCCESS) return rc;
+    const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
+    static const MP_TaskFunc workers[3][2] = {
+        {nlmWorker<kColour, false>, nlmWorker<kColour, true>},
+        {nlmWorker<kLuminance, false>, nlmWorker<kLuminance, true>},
+        {nlmWorker<kSharpen, false>, nlmWorker<kSharpen, true>},
+    };
+    return MP_FrameRowPasses(workers[kind][full ? 1 : 0], params, height, 1);
+}
 
 int MP_calcPixelDeNoiseHD(int w, int h, u16* src, u16* dst, int, int, Params* p) {
     return runNLM(w, h, src, dst, p, kColour, MP_HDVariant::HD, kStandardSlots);
