@@ -1,0 +1,61 @@
+// Non-local-means de-noise and sharpen at their catalogue defaults beside the copy baseline.
+// The cost grows with the search diamond (2L^2 + 2L + 1 candidates) times the patch (5 or 13
+// pixels): the counter "cand" gives the candidates per pixel of each run.
+#include "../bench_filter_util.h"
+
+namespace {
+
+using namespace benchutil;
+
+LUMORA_COPY_BASELINE()
+
+Params nlm(float strength, float quality) {
+    Params p = base();
+    p.p[0][0] = strength;
+    p.p[1][0] = quality;
+    flatCurve(&p, 2);
+    combo(&p, 3);
+    return p;
+}
+Params masked() {
+    Params p = base();
+    p.p[0][0] = 0.3f;
+    p.p[1][0] = 0.223f;
+    p.p[2][0] = 0.5f;
+    p.p[3][0] = 0.1f;
+    p.p[4][0] = 0.5f;
+    p.p[5][0] = 1.0f;
+    flatCurve(&p, 7);
+    combo(&p, 8);
+    return p;
+}
+
+LUMORA_FILTER_BENCH(DeNoiseHD, MP_calcPixelDeNoiseHD, (p = nlm(0.3f, 0.223f)), nullptr)
+LUMORA_FILTER_BENCH(DeNoiseUHD, MP_calcPixelDeNoiseUHD, (p = nlm(0.3f, 0.5f)), nullptr)
+LUMORA_FILTER_BENCH(DeNoiseU2HD, MP_calcPixelDeNoiseU2HD, (p = nlm(0.3f, 0.195f)), nullptr)
+LUMORA_FILTER_BENCH(DeNoiseLumHD, MP_calcPixelDeNoiseLumHD, (p = nlm(0.3f, 0.223f)), nullptr)
+LUMORA_FILTER_BENCH(DeNoiseLumUHD, MP_calcPixelDeNoiseLumUHD, (p = nlm(0.3f, 0.5f)), nullptr)
+LUMORA_FILTER_BENCH(DeNoiseLumU2HD, MP_calcPixelDeNoiseLumU2HD, (p = nlm(0.3f, 0.195f)), nullptr)
+LUMORA_FILTER_BENCH(DeNoiseLumIterHD, MP_calcPixelDeNoiseLumIterHD, (p = nlm(0.3f, 0.223f), flatCurve(&p, 3), combo(&p, 4)),
+                    nullptr)
+LUMORA_FILTER_BENCH(HDLumSharpen, MP_calcPixelHDLumSharpen, (p = nlm(0.5f, 0.223f)), nullptr)
+LUMORA_FILTER_BENCH(UHDLumSharpen, MP_calcPixelUHDLumSharpen, (p = nlm(0.5f, 0.5f)), nullptr)
+LUMORA_FILTER_BENCH(U2HDLumSharpen, MP_calcPixelU2HDLumSharpen, (p = nlm(0.5f, 0.195f)), nullptr)
+LUMORA_FILTER_BENCH(MaskDeNoiseLumHD, MP_calcPixelMaskDeNoiseLumHD, (p = masked()), nullptr)
+LUMORA_FILTER_BENCH(MaskDeNoiseArtifactsLumHD, MP_calcPixelMaskDeNoiseArtifactsLumHD,
+                    (p = masked(), p.p[1][0] = 0.112f, p.p[2][0] = 0.8f, p.p[3][0] = 0.0f, p.p[5][0] = 0.0f), nullptr)
+
+// The luminance de-noise on the 2 MP image at every HD level, all threads: cost per pixel.
+void BM_DeNoiseLumHDLevels(benchmark::State& state) {
+    const float q = (float)state.range(2) / 9.0f;
+    const int L = (int)(q * 9.0f + 0.1f) + 1;
+    run(state, MP_calcPixelDeNoiseLumHD, nlm(0.3f, q));
+    state.counters["cand"] = (double)(2 * L * L + 2 * L + 1);
+    state.counters["ns/px"] = benchmark::Counter((double)kSizes[1].w * kSizes[1].h * (double)state.iterations() / 1e9,
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DeNoiseLumHDLevels)->ArgsProduct({{1}, {0}, {0, 2, 5, 9}})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,56 @@
+// Structure toning, glow and laser (textures of the library's sizes, synthetic) and the texture
+// turn beside the copy baseline.
+#include "../bench_filter_util.h"
+#include "core/mp_rotate.h"
+
+namespace {
+
+using namespace benchutil;
+
+LUMORA_COPY_BASELINE()
+
+void textures() {
+    noiseTexture(140, 128, 128, 6);
+    noiseTexture(600, 1000, 1000, 3);
+    noiseTexture(930, 1000, 1000, 3);
+}
+
+void tone(Params* p) {
+    p->p[1][0] = 0.5f;
+    p->p[2][0] = 0.4f;
+    p->p[3][0] = p->p[4][0] = 0.5f;
+    p->p[5][0] = p->p[6][0] = 0.1f;
+    flatCurve(p, 7);
+    combo(p, 8);
+}
+void light(Params* p, bool laser) {
+    p->p[1][0] = laser ? 0.0f : 0.25f;
+    p->p[2][0] = laser ? 0.0f : 0.5f;
+    p->p[3][0] = laser ? 0.5f : 0.75f;
+    p->p[4][0] = laser ? 0.15f : 0.5f;
+    p->p[5][0] = 0.5f;
+    p->p[6][0] = p->p[6][1] = 0.5f;
+    flatCurve(p, 7);
+    combo(p, 8);
+}
+
+LUMORA_FILTER_BENCH(StructureTone, MP_calcPixelStructureTone, tone(&p), textures)
+LUMORA_FILTER_BENCH(StructureGlow, MP_calcPixelStructureGlow, light(&p, false), textures)
+LUMORA_FILTER_BENCH(StructureLaser, MP_calcPixelStructureLaser, light(&p, true), textures)
+
+void BM_RotateRGB48(benchmark::State& state) {
+    const int s = (int)state.range(0);
+    start(state.range(1) == 1 ? 1 : QThread::idealThreadCount());
+    auto& src = image(s);
+    auto& dst = output(s);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            MP_MT_RotateRGB48(kSizes[s].w, kSizes[s].h, src.data(), dst.data(), 0.3f, 0.5f, 0.0f, 0.5f, 0.5f, 0));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_RotateRGB48)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
