@@ -69,13 +69,58 @@ constexpr int kMaxPatchPoints = (2 * kMaxPatch + 1) * (2 * kMaxPatch + 1);
 
 inline int distanceIndex(float d) { return (int)std::min(d, 65535.0f); }
 
+// Sums the candidates of the search diamond (rows y0..y1) of the pixel at s4 into A (weighted
+// colours) and B (weights; one per channel for the colour kind). N: the patch size when fixed.
+template <int KindV, int N>
+inline void accumulate(const float* P, int W, const float* s4, int x, int y, int L, int kx0, int kx1, int y0,
+                       int y1, const ptrdiff_t* off, const float* wn, int n, float A[3], float B[3]) {
+    const float* Wt = MP_ValueTable;
+    const int count = N > 0 ? N : n;
+    for (int Y = y0; Y <= y1; ++Y) {
+        const int ll = L - std::abs(Y - y);
+        if (ll < 0) continue;
+        const int x0 = std::max(0, x - ll + kx0) - kx0, x1 = std::min(W - 1, x + ll + kx1) - kx1;
+        const float* cand = P + ((size_t)Y * W + x0) * 4;
+        for (int X = x0; X <= x1; ++X, cand += 4) {
+            if (KindV == kColour) {
+                float d0 = 0.0f, d1 = 0.0f, d2 = 0.0f;
+                for (int i = 0; i < count; ++i) {
+                    const float* a = cand + off[i];
+                    const float* b = s4 + off[i];
+                    const float e0 = a[0] - b[0], e1 = a[1] - b[1], e2 = a[2] - b[2];
+                    d0 += wn[i] * (e0 * e0);
+                    d1 += wn[i] * (e1 * e1);
+                    d2 += wn[i] * (e2 * e2);
+                }
+                const float w0 = Wt[distanceIndex(d0)], w1 = Wt[distanceIndex(d1)], w2 = Wt[distanceIndex(d2)];
+                A[0] += w0 * cand[0];
+                A[1] += w1 * cand[1];
+                A[2] += w2 * cand[2];
+                B[0] += w0;
+                B[1] += w1;
+                B[2] += w2;
+            } else {
+                float d = 0.0f;
+                for (int i = 0; i < count; ++i) {
+                    const float e = cand[off[i] + 3] - s4[off[i] + 3];
+                    d += wn[i] * (e * e);
+                }
+                const float w = Wt[distanceIndex(d)];
+                A[0] += w * cand[0];
+                A[1] += w * cand[1];
+                A[2] += w * cand[2];
+                B[0] += w;
+            }
+        }
+    }
+}
+
 template <int KindV, bool Full>
 void nlmWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int W = (int)c.width, H = (int)c.height;
     const int K = std::clamp(c.i[0], 0, kMaxPatch), L = std::clamp(c.i[1], 0, 100);
     const float* P = c.ftable;
-    const float* Wt = MP_ValueTable;
     const Params* p = c.params;
     // The clipped patch of the current pixel: plane offsets and weights premultiplied by
     // 65535 / (sum of the weights used), so that a distance index is the plain weighted sum.
@@ -109,44 +154,11 @@ void nlmWorker(TaskFuncParams job) {
                 for (int i = 0; i < n; ++i) wn[i] *= norm;
                 float A[3] = {0.0f, 0.0f, 0.0f}, B[3] = {0.0f, 0.0f, 0.0f};
                 const int y0 = std::max(0, y + ky0 - L) - ky0, y1 = std::min(H - 1, y + ky1 + L) - ky1;
-                for (int Y = y0; Y <= y1; ++Y) {
-                    const int ll = L - std::abs(Y - y);
-                    if (ll < 0) continue;
-                    const int x0 = std::max(0, x - ll + kx0) - kx0, x1 = std::min(W - 1, x + ll + kx1) - kx1;
-                    const float* cand = P + ((size_t)Y * W + x0) * 4;
-                    for (int X = x0; X <= x1; ++X, cand += 4) {
-                        if (KindV == kColour) {
-                            float d0 = 0.0f, d1 = 0.0f, d2 = 0.0f;
-                            for (int i = 0; i < n; ++i) {
-                                const float* a = cand + off[i];
-                                const float* b = s4 + off[i];
-                                const float e0 = a[0] - b[0], e1 = a[1] - b[1], e2 = a[2] - b[2];
-                                d0 += wn[i] * (e0 * e0);
-                                d1 += wn[i] * (e1 * e1);
-                                d2 += wn[i] * (e2 * e2);
-                            }
-                            const float w0 = Wt[distanceIndex(d0)], w1 = Wt[distanceIndex(d1)],
-                                        w2 = Wt[distanceIndex(d2)];
-                            A[0] += w0 * cand[0];
-                            A[1] += w1 * cand[1];
-                            A[2] += w2 * cand[2];
-                            B[0] += w0;
-                            B[1] += w1;
-                            B[2] += w2;
-                        } else {
-                            float d = 0.0f;
-                            for (int i = 0; i < n; ++i) {
-                                const float e = cand[off[i] + 3] - s4[off[i] + 3];
-                                d += wn[i] * (e * e);
-                            }
-                            const float w = Wt[distanceIndex(d)];
-                            A[0] += w * cand[0];
-                            A[1] += w * cand[1];
-                            A[2] += w * cand[2];
-                            B[0] += w;
-                        }
-                    }
-                }
+                // Inside the image the patch is the full diamond: a fixed-size loop the compiler
+                // unrolls, with the same points, weights and order as the clipped one.
+                if (n == 5) accumulate<KindV, 5>(P, W, s4, x, y, L, kx0, kx1, y0, y1, off, wn, n, A, B);
+                else if (n == 13) accumulate<KindV, 13>(P, W, s4, x, y, L, kx0, kx1, y0, y1, off, wn, n, A, B);
+                else accumulate<KindV, 0>(P, W, s4, x, y, L, kx0, kx1, y0, y1, off, wn, n, A, B);
                 const float lum0 = p->lumr * s[0] + p->lumg * s[1] + p->lumb * s[2];
                 const float v = MP_CurveLUT[(int)(lum0 * 65535.0f) & 0xFFFF];
                 if (KindV == kColour) {
