@@ -625,3 +625,160 @@ __kernel void MP_calcPixelbwpoint(const uint sizex, const uint sizey, __global c
     MP_storePixel(dest, i, c);
 }
 #endif
+
+#if !defined(CL_DISABLE_PixelDeNoiseLumHD) || !defined(CL_DISABLE_PixelHDLumSharpen)
+// Luminance of the buffer pixel at index i with the record's weights.
+float MP_nlmLuminance(__global const ushort* src, int i, STRUCTTYPE const struct Params* params)
+{
+    return params->lumr * ((float)src[i] * MP_U16_TO_F) + params->lumg * ((float)src[i + 1] * MP_U16_TO_F) +
+           params->lumb * ((float)src[i + 2] * MP_U16_TO_F);
+}
+
+// Non-local luminance mean of buffer pixel (x, y): the candidates of the search diamond of radius
+// L, weighted by exp(-d^2 / h^2) of the normalised luminance distance d of the diamond patches of
+// radius K (patch weights exp(-(dx^2 + dy^2))). Rows rowLo..rowHi of the buffer lie inside the
+// image; patch and search windows are clipped to them and to the columns as on the CPU.
+// Returns the weighted colour sum and the weight sum.
+float4 MP_nlmLumMean(int x, int y, int W, int rowLo, int rowHi, int K, int L, float h,
+                     __global const ushort* src, STRUCTTYPE const struct Params* params)
+{
+    int kx0 = max(0, x - K) - x, kx1 = min(W - 1, x + K) - x;
+    int ky0 = max(rowLo, y - K) - y, ky1 = min(rowHi, y + K) - y;
+    float sd = 0.0f;
+    for (int dy = ky0; dy <= ky1; ++dy) {
+        int kl = K - abs(dy);
+        for (int dx = max(kx0, -kl); dx <= min(kx1, kl); ++dx) sd += exp(-(float)(dx * dx + dy * dy));
+    }
+    float inv = 1.0f / (h * h);
+    float4 acc = (float4)(0.0f, 0.0f, 0.0f, 0.0f);
+    int y0 = max(rowLo, y + ky0 - L) - ky0, y1 = min(rowHi, y + ky1 + L) - ky1;
+    for (int Y = y0; Y <= y1; ++Y) {
+        int ll = L - abs(Y - y);
+        if (ll < 0) continue;
+        int x0 = max(0, x - ll + kx0) - kx0, x1 = min(W - 1, x + ll + kx1) - kx1;
+        for (int X = x0; X <= x1; ++X) {
+            float s = 0.0f;
+            for (int dy = ky0; dy <= ky1; ++dy) {
+                int kl = K - abs(dy);
+                for (int dx = max(kx0, -kl); dx <= min(kx1, kl); ++dx) {
+                    float e = MP_nlmLuminance(src, ((Y + dy) * W + X + dx) * 3, params) -
+                              MP_nlmLuminance(src, ((y + dy) * W + x + dx) * 3, params);
+                    s += exp(-(float)(dx * dx + dy * dy)) * (e * e);
+                }
+            }
+            float d = s / sd;
+            float w = exp(-(d * d) * inv);
+            int j = (Y * W + X) * 3;
+            acc += (float4)((float)src[j] * MP_U16_TO_F, (float)src[j + 1] * MP_U16_TO_F, (float)src[j + 2] * MP_U16_TO_F, 1.0f) * w;
+        }
+    }
+    return acc;
+}
+
+// The HD level of the quality slider: K = [1, 1, 2, ...][q], L = q + 1, q = trunc(p1 x 9 + 0.1)
+// with p1 clamped to 0..1.
+int2 MP_nlmLevelHD(STRUCTTYPE const struct Params* params)
+{
+    int q = clamp((int)(clamp(params->p[1][0], 0.0f, 1.0f) * 9.0f + 0.1f), 0, 9);
+    return (int2)(q <= 1 ? 1 : 2, q + 1);
+}
+
+float MP_nlmRangeSigma(float factor, STRUCTTYPE const struct Params* params)
+{
+    float psf = params->previewscalingfactor, p0 = params->p[0][0];
+    return (1.0f - sqrt(1.0f - psf)) * (p0 * p0 * psf) * factor + 0.000001f;
+}
+
+// Final step of the luminance filters: masking curve over the source luminance, layer effect of
+// slot 3, regions of slot 4.
+void MP_nlmStore(int x, int y, int i, uint sizex, uint sizey, float3 c, float3 f, float lum0, __global ushort* dest,
+                 STRUCTTYPE const struct Params* params)
+{
+    float v = clamp(MP_cubicSplineFromCoefficients(lum0, params), 0.0f, 1.0f);
+    float3 r = f * v + c * (1.0f - v);
+    r = MP_calcLayerMethodOpacity(c, clamp(r, 0.0f, 1.0f), (int)params->p[3][0], params->p[3][1] * 0.01f);
+    r = MP_calcGeometryMethodBlend(x, y, sizex, sizey, 4, c, r, params);
+    MP_storePixel(dest, i, r);
+}
+#endif
+
+#ifndef CL_DISABLE_PixelDeNoiseLumHD
+// Luminance de-noise, HD level: the non-local luminance mean, range sigma with 0.09.
+__kernel void MP_calcPixelDeNoiseLumHD(const uint sizex, const uint sizey, __global const ushort* source,
+                                       __global ushort* dest, STRUCTTYPE const struct Params* params)
+{
+    int x = get_global_id(0), y = get_global_id(1);
+    if (x >= (int)sizex || y >= (int)sizey) return;
+    int i = (y * (int)sizex + x) * 3;
+    int rowLo = max(0, -params->y_offset), rowHi = min((int)sizey - 1, params->height - 1 - params->y_offset);
+    int2 level = MP_nlmLevelHD(params);
+    float4 m = MP_nlmLumMean(x, y, (int)sizex, rowLo, rowHi, level.x, level.y, MP_nlmRangeSigma(0.09f, params), source,
+                             params);
+    float3 c = MP_tex2D16intNoClip(source, sizex, x, y);
+    MP_nlmStore(x, y, i, sizex, sizey, c, m.xyz / m.w, MP_nlmLuminance(source, i, params), dest, params);
+}
+#endif
+
+#ifndef CL_DISABLE_PixelHDLumSharpen
+// Luminance sharpen, HD level: twice the pixel minus its non-local luminance mean, range sigma
+// with 0.2.
+__kernel void MP_calcPixelHDLumSharpen(const uint sizex, const uint sizey, __global const ushort* source,
+                                       __global ushort* dest, STRUCTTYPE const struct Params* params)
+{
+    int x = get_global_id(0), y = get_global_id(1);
+    if (x >= (int)sizex || y >= (int)sizey) return;
+    int i = (y * (int)sizex + x) * 3;
+    int rowLo = max(0, -params->y_offset), rowHi = min((int)sizey - 1, params->height - 1 - params->y_offset);
+    int2 level = MP_nlmLevelHD(params);
+    float4 m = MP_nlmLumMean(x, y, (int)sizex, rowLo, rowHi, level.x, level.y, MP_nlmRangeSigma(0.2f, params), source,
+                             params);
+    float3 c = MP_tex2D16intNoClip(source, sizex, x, y);
+    MP_nlmStore(x, y, i, sizex, sizey, c, 2.0f * c - m.xyz / m.w, MP_nlmLuminance(source, i, params), dest, params);
+}
+#endif
+
+#ifndef CL_DISABLE_PixelPencilPaint
+// Pencil drawing: the mean of |lum0 - lum1|^(e1 + MP_EPSILON) over the circular window of the
+// record's row half-widths, radius max(trunc(psf x 25 x unit multiplier), 2); the line darkness
+// ((mean - 0.4) / 0.6)^e2 where that is positive; the drawing mixed into the picture by the
+// masking curve at the centre luminance, then the layer effect of slot 3 and the regions of
+// slot 4. Columns wrap in panorama mode, rows are clipped to the image.
+__kernel void MP_calcPixelPencilPaint(const uint sizex, const uint sizey, __global const ushort* source,
+                                      __global ushort* dest, STRUCTTYPE const struct Params* params)
+{
+    int x = get_global_id(0), y = get_global_id(1);
+    if (x >= (int)sizex || y >= (int)sizey) return;
+    int W = (int)sizex;
+    int i = (y * W + x) * 3;
+    int rowLo = max(0, -params->y_offset), rowHi = min((int)sizey - 1, params->height - 1 - params->y_offset);
+    float e1 = 1.0f - (0.74f + 0.16f * params->p[0][0]);
+    float e2 = (1.0f - params->p[1][0]) * 0.5f + 0.4f;
+    int r = min(max((int)(params->previewscalingfactor * 25.0f * params->unit_kernel_multiplier), 2), MP_MAX_KERNEL_HEIGHT);
+    float3 c = MP_tex2D16intNoClip(source, sizex, x, y);
+    float lum0 = params->lumr * c.x + params->lumg * c.y + params->lumb * c.z;
+    float s = 0.0f;
+    int n = 0;
+    for (int dy = max(-r, rowLo - y); dy <= min(r, rowHi - y); ++dy) {
+        int hw = params->lx[MP_MAX_KERNEL_HEIGHT + dy];
+        int a = params->panoramamode ? -hw : max(-hw, -x), b = params->panoramamode ? hw : min(hw, W - 1 - x);
+        for (int dx = a; dx <= b; ++dx) {
+            int xx = x + dx;
+            if (params->panoramamode) {
+                xx %= W;
+                if (xx < 0) xx += W;
+            }
+            float3 q = MP_tex2D16intNoClip(source, sizex, xx, y + dy);
+            float lum1 = params->lumr * q.x + params->lumg * q.y + params->lumb * q.z;
+            s += pow(fabs(lum0 - lum1), e1 + MP_EPSILON);
+            ++n;
+        }
+    }
+    float a = (s / (float)n - 0.4f) / 0.6f;
+    float line = a < 0.0f ? 0.0f : pow(a, e2);
+    float v = clamp(MP_cubicSplineFromCoefficients(lum0, params), 0.0f, 1.0f);
+    float3 f = c * (1.0f - v) + (1.0f - line) * v;
+    f = MP_calcLayerMethodOpacity(c, f, (int)params->p[3][0], params->p[3][1] * 0.01f);
+    f = MP_calcGeometryMethodBlend(x, y, sizex, sizey, 4, c, f, params);
+    MP_storePixel(dest, i, f);
+}
+#endif
