@@ -450,3 +450,37 @@ TEST(Preprocessing, DarkAreaOptimisationRunsTheCombinedPrePass) {
     EXPECT_EQ(CountDifferences(e->m_pImage, byHand.data(), byHand.size()), 0u);
     EXPECT_GT(CountDifferences(e->m_pImage, scene.data(), scene.size()), 0u);
 }
+
+// The high-quality de-noise of the loading path runs the luminance de-noise: with a strength
+// estimate from the host the loaded picture changes, without one (no estimator) it does not.
+TEST(Preprocessing, HighQualityDeNoiseChangesTheImage) {
+    struct EstimatingHost : ISeriesHost {
+        float estimateDeNoise(int, int, const u16*, int) override { return 0.6f; }
+    } host;
+    AppStateSingleton()->m_bPreviewMode = true;
+    std::vector<u16> scene = MakeScene(600, 500);
+    uint32_t r = 7;
+    for (u16& v : scene) {
+        r = r * 1664525u + 1013904223u;
+        v = (u16)std::clamp((int)v + (int)(r >> 22) - 512, 0, 65535);
+    }
+    auto load = [&](bool denoise) {
+        SeriesLoadOptions() = SSeriesLoadOptions();
+        SeriesLoadOptions().m_bDenoiseGroup = denoise;
+        SeriesLoadOptions().m_iDenoiseQuality = 1;
+        SeriesLoadOptions().m_fDenoiseSlider = 0.8f;
+        auto e = std::make_unique<CExposure>();
+        FIBITMAP* bitmap = BitmapFromRGB48(scene, 600, 500, true);
+        EXPECT_TRUE(e->Load("/x/n.tif", bitmap));
+        EXPECT_TRUE(e->Prepare(bitmap, -1.0f));
+        return e;
+    };
+    auto plain = load(false);
+    SetSeriesHost(&host);
+    auto denoised = load(true);
+    SetSeriesHost(nullptr);
+    SeriesLoadOptions() = SSeriesLoadOptions();
+    ASSERT_NE(plain->m_pImage, nullptr);
+    ASSERT_NE(denoised->m_pImage, nullptr);
+    EXPECT_GT(CountDifferences(denoised->m_pImage, plain->m_pImage, scene.size()), scene.size() / 2);
+}
