@@ -52,4 +52,8 @@ for img in big small; do
   printf '%-40s %6s ms\n' "convert -level 10%,90%" "$(best_ms "$im" "$img.tif" -level 10%,90% out.tif)"
   printf '%-40s %6s ms\n' "convert -modulate 100,125" "$(best_ms "$im" "$img.tif" -modulate 100,125 out.tif)"
   printf '%-40s %6s ms\n' "gmic -bilateral 10,7" "$(best_ms gmic "$img.tif" -bilateral 10,7 -o out.tif)"
+  printf '%-40s %6s ms\n' "gmic nlmeans 2,3,10" "$(best_ms gmic "$img.tif" nlmeans 2,3,10 -o out.tif)"
+  printf '%-40s %6s ms\n' "convert -paint 4" "$(best_ms "$im" "$img.tif" -paint 4 out.tif)"
+  printf '%-40s %6s ms\n' "gmic pencilbw 0.3,60" "$(best_ms gmic "$img.tif" pencilbw 0.3,60 -o out.tif)"
+  printf '%-40s %6s ms\n' "vips sharpen" "$(best_ms vips sharpen "$img.tif" out.v)"
 done

@@ -37,7 +37,7 @@ Params Pencil(float width, float hardness, float curve = 1.0f) {
     return p;
 }
 
-u16 RoundTrip(u16 v) { return (u16)((float)v * 1.5259022e-5f * 65535.0f); }
+u16 PaintingRoundTrip(u16 v) { return (u16)((float)v * 1.5259022e-5f * 65535.0f); }
 
 // A one-pixel black line at x = w / 2 on white paper.
 std::vector<u16> Line(int w, int h) {
@@ -111,7 +111,7 @@ TEST_F(Painting, PencilCases) {
         EXPECT_EQ(RunDriver(d, w, h, flat, Pencil(0.75f, 0.5f)), white);
         // Mask 0: pencil keeps the source exactly, coloured pencil through the float round trip.
         const std::vector<u16> kept = RunDriver(d, w, h, noise, Pencil(0.75f, 0.5f, 0.0f));
-        for (size_t i = 0; i < noise.size(); ++i) ASSERT_EQ(kept[i], colour ? RoundTrip(noise[i]) : noise[i]);
+        for (size_t i = 0; i < noise.size(); ++i) ASSERT_EQ(kept[i], colour ? PaintingRoundTrip(noise[i]) : noise[i]);
         // A thin dark line is drawn as a line; paper away from it stays white.
         const std::vector<u16> drawn = RunDriver(d, w, h, edge, Pencil(0.75f, 0.5f));
         const size_t r = ((size_t)6 * w + w / 2) * 3;

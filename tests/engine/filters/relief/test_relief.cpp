@@ -22,7 +22,7 @@ const Kind kKinds[] = {{"MP_calcPixelStructureCloth", MP_calcPixelStructureCloth
                        {"MP_calcPixelStructureLinen", MP_calcPixelStructureLinen, 46},
                        {"MP_calcPixelStructureCrack", MP_calcPixelStructureCrack, 11}};
 
-void FillSlot(int slot, int value = -1) {
+void ReliefFillSlot(int slot, int value = -1) {
     MP_LoadTexture(slot, 32, 32, 3, 0);
     u8* px = static_cast<u8*>(MP_GetTexturePixels(slot));
     const std::vector<u8> n = NoiseImage<u8>(32 * 32 * 3, (uint32_t)slot);
@@ -38,7 +38,7 @@ Params Relief_(float fine, float emboss, float blur) {
     return p;
 }
 
-u16 RoundTrip(u16 v) { return (u16)((float)v * 1.5259022e-5f * 65535.0f); }
+u16 ReliefRoundTrip(u16 v) { return (u16)((float)v * 1.5259022e-5f * 65535.0f); }
 
 }  // namespace
 
@@ -51,13 +51,13 @@ TEST_F(Relief, Cases) {
         int rc = 0;
         EXPECT_EQ(RunDriver(k.d, w, h, src, Relief_(0.1f, 0.5f, 0.25f), &rc), untouched) << "empty slot";
         EXPECT_EQ(rc, MP_OUTOFMEMORY);
-        FillSlot(k.base);
+        ReliefFillSlot(k.base);
         // Embossing and blur 0: the round trip.
         const std::vector<u16> same = RunDriver(k.d, w, h, src, Relief_(0.5f, 0.0f, 0.0f));
-        for (size_t i = 0; i < src.size(); ++i) ASSERT_EQ(same[i], RoundTrip(src[i]));
+        for (size_t i = 0; i < src.size(); ++i) ASSERT_EQ(same[i], ReliefRoundTrip(src[i]));
         // Embossing changes the brightness; a mid-grey texture (128) only the brightness, by 0.9.
         EXPECT_GT(MaxDiff(RunDriver(k.d, w, h, src, Relief_(0.5f, 1.0f, 0.5f)), src), 1000);
-        FillSlot(k.base, 128);
+        ReliefFillSlot(k.base, 128);
         const std::vector<u16> grey = RunDriver(k.d, w, h, src, Relief_(0.5f, 1.0f, 0.5f));
         EXPECT_NEAR(grey[100], src[100] * 0.9f, 30);
         // "Typ" beyond the slider reaches only the operator's last slot (empty here).
@@ -80,10 +80,10 @@ TEST_F(Relief, ContractAndRunByName) {
             const int w = 37, h = 150;
             const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 8);
             StartEngine(1);
-            FillSlot(k.base);
+            ReliefFillSlot(k.base);
             const std::vector<u16> one = RunDriver(k.d, w, h, src, p);
             StartEngine(8);
-            FillSlot(k.base);
+            ReliefFillSlot(k.base);
             EXPECT_EQ(RunDriver(k.d, w, h, src, p), one);
             EXPECT_EQ(RunDriverInPlace(k.d, w, h, src, p), one);
             std::vector<u16> a(src.size(), 3);

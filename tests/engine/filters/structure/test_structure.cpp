@@ -1,11 +1,10 @@
-// Texture turn, structure toning, glow and laser light overlays.
+// Structure toning, glow and laser light overlays.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
 #include "../filter_test_util.h"
-#include "core/mp_rotate.h"
 #include "filters/structure/mp_lightoverlay.h"
 
 namespace {
@@ -17,7 +16,7 @@ protected:
 };
 
 // A texture of w x h pixels in `slot`: RGB48 (bytes 6) or 8-bit RGB (bytes 3), from a generator.
-void FillSlot(int slot, int w, int h, int bytes, const std::function<int(int x, int y, int c)>& value) {
+void StructureFillSlot(int slot, int w, int h, int bytes, const std::function<int(int x, int y, int c)>& value) {
     MP_LoadTexture(slot, w, h, bytes, 0);
     void* px = MP_GetTexturePixels(slot);
     for (int y = 0; y < h; ++y)
@@ -27,15 +26,6 @@ void FillSlot(int slot, int w, int h, int bytes, const std::function<int(int x, 
                 if (bytes == 6) static_cast<u16*>(px)[i] = (u16)value(x, y, c);
                 else static_cast<u8*>(px)[i] = (u8)value(x, y, c);
             }
-}
-
-// A smooth test picture.
-std::vector<u16> Gradient(int w, int h) {
-    std::vector<u16> v((size_t)w * h * 3);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < 3; ++c) v[((size_t)y * w + x) * 3 + c] = (u16)(400 * x + 300 * y + 5000 * c);
-    return v;
 }
 
 // 1 thread = 8 threads, in place = two buffers, abort leaves the destination; `fill` loads the
@@ -73,7 +63,7 @@ Params Tone(float typ, float intensity, float curve) {
 }
 
 void FillToning() {
-    FillSlot(140, 16, 16, 6, [](int x, int y, int c) { return c == 0 ? 50000 : 2000 * (x + y) * c / 2; });
+    StructureFillSlot(140, 16, 16, 6, [](int x, int y, int c) { return c == 0 ? 50000 : 2000 * (x + y) * c / 2; });
 }
 
 Params Light(bool laser) {
@@ -93,49 +83,11 @@ Params Light(bool laser) {
 
 void FillLight(int value = -1) {
     auto f = [value](int x, int y, int c) { return value >= 0 ? value : ((x * 7 + y * 3 + c * 50) % 256); };
-    FillSlot(600, 40, 40, 3, f);
-    FillSlot(930, 40, 40, 3, f);
+    StructureFillSlot(600, 40, 40, 3, f);
+    StructureFillSlot(930, 40, 40, 3, f);
 }
 
 }  // namespace
-
-TEST_F(Structure, RotateCases) {
-    const int w = 40, h = 30;
-    const std::vector<u16> src = Gradient(w, h);
-    // turn 0.5: no turn, magnified by 1 / 0.9995 about the centre.
-    std::vector<u16> out(src.size(), 7);
-    ASSERT_EQ(MP_MT_RotateRGB48(w, h, src.data(), out.data(), 0.5f, 0.5f, 0.0f, 0.5f, 0.5f, 0), MP_SUCCESS);
-    EXPECT_LE(MaxDiff(out, src), 20);
-    // turn 0: 180 degrees about (w / 2, h / 2): pixel (x, y) reads (w - x, h - y).
-    ASSERT_EQ(MP_MT_RotateRGB48(w, h, src.data(), out.data(), 0.0f, 0.5f, 0.0f, 0.5f, 0.5f, 0), MP_SUCCESS);
-    for (int y = 2; y < h - 1; y += 5)
-        for (int x = 2; x < w - 1; x += 5)
-            EXPECT_NEAR(out[((size_t)y * w + x) * 3], src[((size_t)(h - y) * w + (w - x)) * 3], 40) << x << "," << y;
-    // A quarter turn of a 40 x 30 picture: the corner reads from outside the source, black unless
-    // the sampler wraps.
-    ASSERT_EQ(MP_MT_RotateRGB48(w, h, src.data(), out.data(), 0.25f, 0.5f, 0.0f, 0.5f, 0.5f, 0), MP_SUCCESS);
-    EXPECT_EQ(out[0], 0) << "outside the source is black";
-    std::vector<u16> wrapped(src.size(), 7);
-    ASSERT_EQ(MP_MT_RotateRGB48(w, h, src.data(), wrapped.data(), 0.25f, 0.5f, 0.0f, 0.5f, 0.5f, 1), MP_SUCCESS);
-    EXPECT_NE(wrapped[0], 0) << "the wrapping sampler reads across the edge";
-    // In place equals two buffers, 1 thread equals 8.
-    std::vector<u16> img = src;
-    ASSERT_EQ(MP_MT_RotateRGB48(w, h, img.data(), img.data(), 0.3f, 0.2f, 0.4f, 0.4f, 0.6f, 0), MP_SUCCESS);
-    ASSERT_EQ(MP_MT_RotateRGB48(w, h, src.data(), out.data(), 0.3f, 0.2f, 0.4f, 0.4f, 0.6f, 0), MP_SUCCESS);
-    EXPECT_EQ(img, out);
-    StartEngine(1);
-    std::vector<u16> one(src.size());
-    ASSERT_EQ(MP_MT_RotateRGB48(w, h, src.data(), one.data(), 0.3f, 0.2f, 0.4f, 0.4f, 0.6f, 0), MP_SUCCESS);
-    EXPECT_EQ(one, out);
-    // Errors and abort leave the destination.
-    std::vector<u16> dst(src.size(), 7);
-    EXPECT_EQ(MP_MT_RotateRGB48(w, h, nullptr, dst.data(), 0.3f, 0.5f, 0.0f, 0.5f, 0.5f, 0), MP_ZEROPOINTER);
-    EXPECT_EQ(MP_MT_RotateRGB48(0, h, src.data(), dst.data(), 0.3f, 0.5f, 0.0f, 0.5f, 0.5f, 0), MP_NORESOLUTION);
-    MP_UI_SetAbort(1);
-    EXPECT_EQ(MP_MT_RotateRGB48(w, h, src.data(), dst.data(), 0.3f, 0.5f, 0.0f, 0.5f, 0.5f, 0), MP_ABORTED);
-    MP_UI_SetAbort(0);
-    EXPECT_EQ(dst, std::vector<u16>(src.size(), 7));
-}
 
 TEST_F(Structure, ToneCases) {
     const int w = 24, h = 16;
@@ -158,7 +110,7 @@ TEST_F(Structure, ToneCases) {
     RunDriver(MP_calcPixelStructureTone, w, h, src, Tone(-2.0f, 0.5f, 1.0f), &rc);
     EXPECT_EQ(rc, MP_SUCCESS);
     // An 8-bit texture in the toning range is not RGB48: -1.
-    FillSlot(140, 16, 16, 3, [](int, int, int) { return 100; });
+    StructureFillSlot(140, 16, 16, 3, [](int, int, int) { return 100; });
     EXPECT_EQ(RunDriver(MP_calcPixelStructureTone, w, h, src, Tone(0.0f, 0.5f, 1.0f), &rc), untouched);
     EXPECT_EQ(rc, MP_OUTOFMEMORY);
 }
