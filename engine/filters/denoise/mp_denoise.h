@@ -2,6 +2,8 @@
 // luminance drivers share. The kernel drivers are declared in framework/mp_drivers.h.
 #pragma once
 
+#include <cstddef>
+
 #include "core/mp_params.h"
 #include "core/mp_tasks.h"
 #include "core/mp_types.h"
@@ -35,9 +37,12 @@ void MP_HDLumFloatPlaneWorker(TaskFuncParams job);
 // mean, or the pixel pushed away from that mean (sharpen).
 enum MP_NLMKind { MP_NLM_COLOUR = 0, MP_NLM_LUMINANCE = 1, MP_NLM_SHARPEN = 2 };
 
+// Bytes of the float plane of the passes: R, G, B, luminance per pixel, then the luminance alone.
+inline size_t MP_HDNLMPlaneBytes(int width, int height) { return (size_t)width * (size_t)height * 5 * sizeof(float); }
+
 // The passes of the family into `out` (width x height RGB48, not the source): regions of
-// `geometrySlot`, weight table and masking curve of `curveSlot`, the float plane (width x height
-// x 4 floats, caller's buffer), then the rows with blend mode and opacity of `comboSlot`.
+// `geometrySlot`, weight table and masking curve of `curveSlot`, the float plane
+// (MP_HDNLMPlaneBytes, caller's buffer), then the rows with blend mode and opacity of `comboSlot`.
 // MP_SUCCESS, MP_ABORTED or the regions' error.
 int MP_HDNLMPasses(int width, int height, const u16* src, u16* out, float* plane, Params* params, MP_NLMKind kind,
                    MP_HDVariant variant, int curveSlot, int comboSlot, int geometrySlot);

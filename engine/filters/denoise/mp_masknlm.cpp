@@ -67,7 +67,7 @@ void dotScreenWorker(TaskFuncParams job) {
 // luminance plane and the mask) followed by the work image.
 int maskedPasses(int width, int height, const u16* src, u16* out, float* plane, Params* params, bool artefacts) {
     const size_t n = (size_t)width * (size_t)height;
-    u16* work = reinterpret_cast<u16*>(reinterpret_cast<char*>(plane) + n * 16);
+    u16* work = reinterpret_cast<u16*>(reinterpret_cast<char*>(plane) + MP_HDNLMPlaneBytes(width, height));
     int rc = MP_HDNLMPasses(width, height, src, work, plane, params, MP_NLM_LUMINANCE, MP_HDVariant::HD, 7, 8, 9);
     if (rc != MP_SUCCESS) return rc;
 
@@ -146,7 +146,7 @@ int runMasked(int width, int height, u16* src, u16* dst, Params* params, bool ar
     if (rc != MP_SUCCESS) return rc;
     const size_t n = (size_t)width * (size_t)height;
     MP_FrameScope scope;
-    u16* out = scope.output(width, height, n * 16 + n * 6);
+    u16* out = scope.output(width, height, MP_HDNLMPlaneBytes(width, height) + n * 6);
     if (!out) return MP_OUTOFMEMORY;
     rc = maskedPasses(width, height, src, out, static_cast<float*>(scope.extra()), params, artefacts);
     rc = MP_FrameFinish(rc, out, dst, width, height);

@@ -30,7 +30,8 @@ float MP_HDRangeSigma(float p0, float psf, float factor) {
     return (1.0f - powf(1.0f - psf, 0.5f)) * noise * factor + 0.000001f;
 }
 
-// Context of the family: ftable the float plane (4 floats per pixel), f[0] the range sigma h,
+// Context of the family: ftable the float plane (4 floats per pixel, then the luminance alone,
+// one float per pixel), f[0] the range sigma h,
 // i[0] K, i[1] L, curveSlot the masking curve's slot.
 void MP_HDLumTablesWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -48,14 +49,17 @@ void MP_HDLumFloatPlaneWorker(TaskFuncParams job) {
     const Params* p = job.params;
     float* plane = const_cast<float*>(c.ftable);
     const size_t w = c.width;
+    float* lum = plane + w * c.height * 4;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         float* o = plane + (size_t)y * w * 4;
+        float* l = lum + (size_t)y * w;
         for (size_t x = 0; x < w; ++x, in += 3, o += 4) {
             o[0] = in[0] * MP_SAMPLE_SCALE;
             o[1] = in[1] * MP_SAMPLE_SCALE;
             o[2] = in[2] * MP_SAMPLE_SCALE;
             o[3] = p->lumr * o[0] + p->lumg * o[1] + p->lumb * o[2];
+            l[x] = o[3];
         }
     }
 }
@@ -70,8 +74,8 @@ constexpr int kMaxPatchPoints = (2 * kMaxPatch + 1) * (2 * kMaxPatch + 1);
 inline int distanceIndex(float d) { return (int)std::min(d, 65535.0f); }
 
 // Sums the candidates of the search diamond (rows y0..y1) of the pixel at s4 into A (weighted
-// colours) and B (weights; one per channel for the colour kind). N: the patch size when fixed.
-template <int KindV, int N>
+// colours) and B (one weight sum per channel): the colour kind. N: the patch size when fixed.
+template <int N>
 inline void accumulate(const float* P, int W, const float* s4, int x, int y, int L, int kx0, int kx1, int y0,
                        int y1, const ptrdiff_t* off, const float* wn, int n, float A[3], float B[3]) {
     const float* Wt = MP_ValueTable;
@@ -82,7 +86,7 @@ inline void accumulate(const float* P, int W, const float* s4, int x, int y, int
         const int x0 = std::max(0, x - ll + kx0) - kx0, x1 = std::min(W - 1, x + ll + kx1) - kx1;
         const float* cand = P + ((size_t)Y * W + x0) * 4;
         for (int X = x0; X <= x1; ++X, cand += 4) {
-            if (KindV == kColour) {
+            {
                 float d0 = 0.0f, d1 = 0.0f, d2 = 0.0f;
                 for (int i = 0; i < count; ++i) {
                     const float* a = cand + off[i];
@@ -99,18 +103,50 @@ inline void accumulate(const float* P, int W, const float* s4, int x, int y, int
                 B[0] += w0;
                 B[1] += w1;
                 B[2] += w2;
-            } else {
-                float d = 0.0f;
-                for (int i = 0; i < count; ++i) {
-                    const float e = cand[off[i] + 3] - s4[off[i] + 3];
-                    d += wn[i] * (e * e);
-                }
-                const float w = Wt[distanceIndex(d)];
-                A[0] += w * cand[0];
-                A[1] += w * cand[1];
-                A[2] += w * cand[2];
-                B[0] += w;
             }
+        }
+    }
+}
+
+// The luminance kinds: the distances of a candidate row are summed patch point by patch point
+// over the contiguous luminance plane (the same order of terms per candidate as above), which
+// the compiler can run across the candidates.
+template <int N>
+inline void accumulateLuminance(const float* P, const float* Lp, int W, const float* s4, int x, int y, int L,
+                                int kx0, int kx1, int y0, int y1, const ptrdiff_t* off, const float* wn, int n,
+                                float A[3], float B[3]) {
+    const float* Wt = MP_ValueTable;
+    const int count = N > 0 ? N : n;
+    float centre[kMaxPatchPoints];
+    ptrdiff_t offL[kMaxPatchPoints];
+    for (int i = 0; i < count; ++i) {
+        offL[i] = off[i] / 4;
+        centre[i] = s4[off[i] + 3];
+    }
+    float dist[2 * 100 + 1];
+    for (int Y = y0; Y <= y1; ++Y) {
+        const int ll = L - std::abs(Y - y);
+        if (ll < 0) continue;
+        const int x0 = std::max(0, x - ll + kx0) - kx0, x1 = std::min(W - 1, x + ll + kx1) - kx1;
+        const int m = x1 - x0 + 1;
+        if (m <= 0) continue;
+        const float* row = Lp + (size_t)Y * W + x0;
+        for (int j = 0; j < m; ++j) dist[j] = 0.0f;
+        for (int i = 0; i < count; ++i) {
+            const float* lc = row + offL[i];
+            const float ls = centre[i], w = wn[i];
+            for (int j = 0; j < m; ++j) {
+                const float e = lc[j] - ls;
+                dist[j] += w * (e * e);
+            }
+        }
+        const float* cand = P + ((size_t)Y * W + x0) * 4;
+        for (int j = 0; j < m; ++j, cand += 4) {
+            const float w = Wt[distanceIndex(dist[j])];
+            A[0] += w * cand[0];
+            A[1] += w * cand[1];
+            A[2] += w * cand[2];
+            B[0] += w;
         }
     }
 }
@@ -156,9 +192,16 @@ void nlmWorker(TaskFuncParams job) {
                 const int y0 = std::max(0, y + ky0 - L) - ky0, y1 = std::min(H - 1, y + ky1 + L) - ky1;
                 // Inside the image the patch is the full diamond: a fixed-size loop the compiler
                 // unrolls, with the same points, weights and order as the clipped one.
-                if (n == 5) accumulate<KindV, 5>(P, W, s4, x, y, L, kx0, kx1, y0, y1, off, wn, n, A, B);
-                else if (n == 13) accumulate<KindV, 13>(P, W, s4, x, y, L, kx0, kx1, y0, y1, off, wn, n, A, B);
-                else accumulate<KindV, 0>(P, W, s4, x, y, L, kx0, kx1, y0, y1, off, wn, n, A, B);
+                if (KindV == kColour) {
+                    if (n == 5) accumulate<5>(P, W, s4, x, y, L, kx0, kx1, y0, y1, off, wn, n, A, B);
+                    else if (n == 13) accumulate<13>(P, W, s4, x, y, L, kx0, kx1, y0, y1, off, wn, n, A, B);
+                    else accumulate<0>(P, W, s4, x, y, L, kx0, kx1, y0, y1, off, wn, n, A, B);
+                } else {
+                    const float* Lp = P + (size_t)W * H * 4;
+                    if (n == 5) accumulateLuminance<5>(P, Lp, W, s4, x, y, L, kx0, kx1, y0, y1, off, wn, n, A, B);
+                    else if (n == 13) accumulateLuminance<13>(P, Lp, W, s4, x, y, L, kx0, kx1, y0, y1, off, wn, n, A, B);
+                    else accumulateLuminance<0>(P, Lp, W, s4, x, y, L, kx0, kx1, y0, y1, off, wn, n, A, B);
+                }
                 const float lum0 = p->lumr * s[0] + p->lumg * s[1] + p->lumb * s[2];
                 const float v = MP_CurveLUT[(int)(lum0 * 65535.0f) & 0xFFFF];
                 if (KindV == kColour) {
@@ -190,7 +233,7 @@ int runNLM(int width, int height, u16* src, u16* dst, Params* params, Kind kind,
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     MP_FrameScope scope;
-    u16* out = scope.output(width, height, (size_t)width * (size_t)height * 4 * sizeof(float));
+    u16* out = scope.output(width, height, MP_HDNLMPlaneBytes(width, height));
     if (!out) return MP_OUTOFMEMORY;
     rc = MP_HDNLMPasses(width, height, src, out, static_cast<float*>(scope.extra()), params, (MP_NLMKind)kind,
                         variant, slots.curve, slots.combo, slots.geometry);
