@@ -45,8 +45,13 @@ void defaultBlendByMask(int width, int height, const u16* reference, u16* image,
     (void)MP_RunBands(maskBlendWorker, templ, height, MP_PassesOf64Rows(height), 0, false);
 }
 
+// The per-kernel entry; a kernel whose table entry has no driver yet runs nothing (not even on
+// a device) and answers MP_UNKNOWNKERNEL.
 int defaultRunKernel(const char* kernel, int width, int height, const u16* src, u16* dst, Params* params,
                      int progressId, float offset, float scale, bool upload, bool readBack) {
+    const MP_KernelEntry* table = MP_GetKernelTable();
+    for (int i = 0; i < MP_KERNEL_TABLE_SIZE; ++i)
+        if (MP_KernelNameSelects(kernel, table[i].name) && !table[i].driver) return MP_UNKNOWNKERNEL;
     return OpenCLManager::instance()->executeKernel(kernel, (unsigned)width, (unsigned)height, src, dst, 6, 6, params,
                                                     progressId, offset, scale, upload ? 1 : 0, readBack ? 1 : 0);
 }
@@ -55,7 +60,7 @@ PPHooks makeDefaults() {
     PPHooks hooks;
     hooks.runKernel = defaultRunKernel;
     hooks.blendByMask = defaultBlendByMask;
-    hooks.log = [](const QString& line) { std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData()); };
+    hooks.log = [](const QString& line) { std::printf("%s\n", line.toLocal8Bit().constData()); };
     return hooks;
 }
 

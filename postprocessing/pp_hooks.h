@@ -91,7 +91,7 @@ struct PPHooks {
     // Progress (main run only) and the statistics counter.
     std::function<void(int stepId, const QString& text, float progress)> progressMessage;
     std::function<void(const char* key, int value)> countStatistic;
-    // Log lines of the run (defaults to standard error).
+    // Timing and failure lines of the run (default: standard output).
     std::function<void(const QString& line)> log;
 };
 
