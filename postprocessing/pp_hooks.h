@@ -14,8 +14,21 @@
 
 class CPostProcessing;
 
+// The optimiser entries, in the panel's order.
+enum PPOptimizerEntry { ePP_OPT_DENOISE = 0, ePP_OPT_GAMMA, ePP_OPT_CONTRAST, ePP_OPT_COLOR, ePP_OPT_SHARPEN, ePP_OPT_COUNT };
+
+// The optimiser panel: entries on and their trends, opacity, type and protection.
+struct PPOptimizerSettings {
+    bool on[ePP_OPT_COUNT] = {false, false, false, false, false};
+    float trend[ePP_OPT_COUNT] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    float opacity = 1.0f;  // relative 0..1
+    int type = 0;          // one of the twelve optimisation types
+    int protectType = 0;   // mask type of the protection list, 0 none
+};
+
 // The values of the dock's fixed panels that a run reads, at their neutral settings.
 struct PPPanelSnapshot {
+    PPOptimizerSettings optimizer;
     float stackIntensity = 0.5f;     // "globale Intensität", relative, neutral 0.5
     float hslAmount = 0.0f;          // luminance blending amount
     int hslMode = 0;                 // luminance blending method (combo row)
@@ -60,8 +73,15 @@ struct PPHooks {
     std::function<bool(const QString& kernel)> knowsKernel;
     PPKernelRunner runKernel;
     // Stages of other modules, each neutral while absent.
-    PPImageStage optimizerDeNoise;  // installed by the optimiser
-    PPImageStage optimizerTone;
+    // Estimators of the optimiser (the engine services for the editing modules); an entry whose
+    // estimator is absent is left out.
+    std::function<float(int width, int height, const u16* image, int step)> estimateDeNoise;
+    std::function<float(int width, int height, const u16* image)> estimateGamma;
+    std::function<float(int width, int height, const u16* image, float megapixels)> estimateContrast;
+    std::function<float(int width, int height, const u16* image)> estimateColor;
+    std::function<float(int width, int height, int step, const u16* image)> estimateSharpen;
+    // A fresh estimate for the optimiser panel (not called in batch mode).
+    std::function<void(int entry, float estimate)> optimizerEstimate;
     PPImageStage filmType;          // processFilmType
     std::function<void(CPostProcessing*, int fullWidth, int fullHeight, bool secondary, u16* image, int width,
                        int height, int tone, float opacity, float saturation)>

@@ -43,6 +43,7 @@ struct PPOperator {
 };
 
 struct PPRunState;
+struct PPPanelSnapshot;
 
 class CPostProcessing {
 public:
@@ -89,6 +90,9 @@ public:
     // secondary run). Returns false when the run was aborted or found no buffer; then a main run
     // keeps m_bRecalculate set so that nothing takes the half-finished buffer for a result.
     bool Process(int fullWidth, int fullHeight, bool secondary);
+    // The automatic optimiser's two stages of the run (before the stack and after it).
+    void OptimizerDeNoise(int fullWidth, int fullHeight, u16* image, int width, int height);
+    void OptimizerTone(int fullWidth, int fullHeight, u16* image, int width, int height);
     bool isOperatorActive(const PPOperator& op) const;
     bool previousStepOnCpu(int index) const;
     bool nextStepOnCpu(int index) const;
@@ -117,6 +121,9 @@ public:
     QString m_sSearchTag;
 
 private:
+    // The optimiser with the panel values of the running pass.
+    void runOptimizer(bool tone, const PPPanelSnapshot& panels, int fullWidth, int fullHeight, u16* image, int width,
+                      int height);
     void runOperator(int index, int activeIndex, int activeCount, PPRunState& run);
     QString m_sLoadError;
     QString m_sSaveError;

@@ -424,9 +424,7 @@ bool CPostProcessing::Process(int fullWidth, int fullHeight, bool secondary) {
     }
 
     if (main && !m_bShowStructureDetection) {
-        if (run.hooks.optimizerDeNoise)
-            run.hooks.optimizerDeNoise(this, run.fullWidth, run.fullHeight, secondary, run.image, run.width, run.height);
-        SetStepProgress(12, 1.0f);
+        runOptimizer(false, panels, run.fullWidth, run.fullHeight, run.image, run.width, run.height);
     }
     if (panels.filmTypePrePost == 0) {
         if (run.debug && !run.playback && main) logBanner(run, "Process Filmtype (Pre)");
@@ -473,9 +471,7 @@ bool CPostProcessing::Process(int fullWidth, int fullHeight, bool secondary) {
         if (run.debug) logTiming(run, t, "HSL-Blend");
     }
     if (main && !m_bShowStructureDetection) {
-        if (run.hooks.optimizerTone)
-            run.hooks.optimizerTone(this, run.fullWidth, run.fullHeight, secondary, run.image, run.width, run.height);
-        SetStepProgress(13, 1.0f);
+        runOptimizer(true, panels, run.fullWidth, run.fullHeight, run.image, run.width, run.height);
     }
     if (panels.filmTypePrePost != 0) {
         if (run.debug && !run.playback && main) logBanner(run, "Process Filmtype (Post)");

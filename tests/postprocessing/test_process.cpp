@@ -480,8 +480,9 @@ TEST_F(PPRun, StagesInOrder) {
         return [&order, name](CPostProcessing*, int, int, bool, u16*, int, int) { order << name; };
     };
     PPHooks& h = PPGetHooks();
-    h.optimizerDeNoise = stage("denoise-optimiser");
-    h.optimizerTone = stage("tone-optimiser");
+    h.estimateDeNoise = [&](int, int, const u16*, int) { order << "denoise-optimiser"; return 0.1f; };
+    h.estimateGamma = [&](int, int, const u16*) { return 0.5f; };
+    h.estimateColor = [&](int, int, const u16*) { order << "tone-optimiser"; return 0.5f; };
     h.filmType = stage("film");
     h.virtualDetail = stage("detail");
     h.selectivePainter = stage("painter");
@@ -490,8 +491,8 @@ TEST_F(PPRun, StagesInOrder) {
     h.lut = stage("lut");
     h.colorTones = [&](CPostProcessing*, int, int, bool, u16*, int, int, int, float, float) { order << "tones"; };
     h.hslBlend = [&](int, int, float, const u16*, u16*, int) { order << "hsl"; };
-    h.runKernel = [&](const char*, int, int, const u16*, u16*, Params*, int, float, float, bool, bool) {
-        order << "stack";
+    h.runKernel = [&](const char* kernel, int, int, const u16*, u16*, Params*, int, float, float, bool, bool) {
+        if (std::string(kernel) == "MP_calcPixelVibrance") order << "stack";
         return (int)MP_SUCCESS;
     };
     MP_UI_SetSelectivePainterActive(1);
@@ -501,6 +502,7 @@ TEST_F(PPRun, StagesInOrder) {
     panels.filmTypePrePost = 0;
     panels.hslAmount = 0.5f;
     panels.colorToneIndex = 2;
+    panels.optimizer.on[ePP_OPT_DENOISE] = panels.optimizer.on[ePP_OPT_COLOR] = true;
     PPPublishPanelSnapshot(panels);
     CPostProcessing pp;
     pp.m_vOperators = {Op("MP_calcPixelVibrance")};
