@@ -161,7 +161,9 @@ TEST_F(Optimiser, GammaPassByEstimateAndType) {
             EXPECT_FLOAT_EQ(recorder.calls[2].row[2][0], 0.5f + 0.25f * cc);
             EXPECT_FLOAT_EQ(recorder.calls[2].row[3][0], 0.5f);
         }
-        if (c.type == 10) EXPECT_FLOAT_EQ(recorder.calls[2].row[3][0], 0.5f - 0.4f * cc);
+        if (c.type == 10) {
+            EXPECT_FLOAT_EQ(recorder.calls[2].row[3][0], 0.5f - 0.4f * cc);
+        }
     }
 }
 
@@ -222,10 +224,10 @@ TEST_F(Optimiser, OpacityZeroFlattensCurvesAndLayers) {
     tone(s);
     ASSERT_GE(recorder.calls.size(), 5u);
     EXPECT_FLOAT_EQ(recorder.calls[0].row[0][1], 0.0f);  // black/white point layer 0 %
-    for (const Call& c : recorder.calls)
-        for (int v = 1; v < 12; v += 2)
-            if (c.kernel == "MP_calcPixelLocalContrast" || c.kernel == "MP_calcPixelSoftDetail")
-                EXPECT_FLOAT_EQ(c.row[2][v], 0.0f) << c.kernel;
+    for (const Call& c : recorder.calls) {
+        if (c.kernel != "MP_calcPixelLocalContrast" && c.kernel != "MP_calcPixelSoftDetail") continue;
+        for (int v = 1; v < 12; v += 2) EXPECT_FLOAT_EQ(c.row[2][v], 0.0f) << c.kernel;
+    }
 }
 
 TEST_F(Optimiser, BatchModeLeavesThePanelAlone) {

@@ -249,7 +249,9 @@ TEST_F(PresetFile, BadFilesChangeNothing) {
     };
     for (const Case& c : cases) {
         const QString file = path(c.name);
-        if (!c.bytes.isEmpty()) ASSERT_TRUE(Hostile::WriteFile(file, c.bytes));
+        if (!c.bytes.isEmpty()) {
+            ASSERT_TRUE(Hostile::WriteFile(file, c.bytes));
+        }
         CPostProcessing pp;
         pp.m_sDisplayName = "bleibt";
         pp.m_vOperators.push_back(makeOperator("MP_calcPixelKeep", {{eGEO, {}}}));

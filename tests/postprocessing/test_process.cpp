@@ -134,7 +134,9 @@ TEST_F(PPRun, PanoramaModeRestoredAndTimingLines) {
     EXPECT_TRUE(lines.contains("Post-Processing ---------------------------------------------------"));
     EXPECT_TRUE(lines.contains("PP-Intensity Blending ---------------------------------------------"));
     for (const QString& l : lines) {
-        if (l.startsWith("Post-Processing") || l.startsWith("PP-Intensity Blending ")) EXPECT_EQ(l.size(), 67);
+        if (l.startsWith("Post-Processing") || l.startsWith("PP-Intensity Blending ")) {
+            EXPECT_EQ(l.size(), 67);
+        }
     }
     EXPECT_EQ(lines[lines.size() - 2], "END");
     EXPECT_TRUE(lines.last().endsWith(" ms Process()"));
@@ -237,7 +239,9 @@ TEST_F(PPRun, ToneMappingPasses) {
         ASSERT_EQ(recorder.kernels(), c.kernels) << c.light << "/" << c.iterations;
         const float u = 1.0f / (float)(2 * c.iterations + 21);
         EXPECT_NEAR(recorder.calls[0].scale, (float)(20 - c.light) * u, 1e-6f);
-        if (c.light == 0 && c.iterations == 0) EXPECT_TRUE(recorder.calls[0].readBack);
+        if (c.light == 0 && c.iterations == 0) {
+            EXPECT_TRUE(recorder.calls[0].readBack);
+        }
         if (c.light == 2) {
             // Intensity raised by the light mode, then moving towards 0.5, radius and detail 0.
             const float v = 0.6f, raised = std::pow(v, 2.71f) * v + (1.0f - v) * v;
@@ -283,7 +287,9 @@ TEST_F(PPRun, DeNoisePasses) {
         PPOperator op = Op(c.kernel, {0.6f, 0.5f, 0.2f});
         op.params[3].pfValues[0] = 12.0f;  // a blend mode applied by the last pass only
         pp.m_vOperators = {op};
-        if (c.secondary) ASSERT_TRUE(PPAllocateBuffer(true, picture.data(), kW, kH, kW, kH));
+        if (c.secondary) {
+            ASSERT_TRUE(PPAllocateBuffer(true, picture.data(), kW, kH, kW, kH));
+        }
         ASSERT_TRUE(pp.Process(kW, kH, c.secondary));
         ASSERT_EQ(recorder.kernels(), c.kernels) << c.kernel;
         if (c.secondary) continue;
@@ -415,7 +421,9 @@ TEST_F(PPRun, MaskKernelLimitsLaterOperators) {
     // operators change the picture by +1000.
     PPGetHooks().runKernel = [&](const char* kernel, int w, int h, const u16* src, u16* dst, Params*, int, float, float,
                                  bool, bool) {
-        recorder.calls.push_back(Call{kernel});
+        Call call{};
+        call.kernel = kernel;
+        recorder.calls.push_back(call);
         if (std::string(kernel) == "MP_calcPixelMaskLuminance") {
             u16* mask = MP_GetMaskCacheGrey16A();
             for (int i = 0; i < w * h; ++i) mask[i] = (i % w) < w / 2 ? 65535 : 0;
@@ -562,4 +570,34 @@ TEST(PPResultCache, PixmapsAndFrameColour) {
     EXPECT_TRUE(std::equal(picture.begin(), picture.end(), postProcessingResultBuffer()));
     PPResetHooks();
     PPPublishPanelSnapshot(PPPanelSnapshot());
+}
+
+TEST_F(PPRun, OpenCLStackEqualsTheCpuRun) {
+    OpenCLManager* manager = OpenCLManager::instance();
+    const bool available = manager->loadLibrary() && manager->setMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU) == 0 &&
+                           MP_UI_GetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU) > 0 &&
+                           manager->init(MP_CALCMODE_OPENCL_CPU) == 0;
+    if (!available) GTEST_SKIP() << "no OpenCL CPU device";
+    // Operators with device twins, one of them between CPU-only steps, each with its black and
+    // white point: uploads and read-backs at every border.
+    CPostProcessing pp;
+    PPOperator a = Op("MP_calcPixelColorSpaceConversion", {0.3f, 0.6f});
+    a.bCalcBW = true;
+    PPOperator b = Op("MP_calcPixelLocalContrast", {0.2f, 0.8f});
+    PPOperator c = Op("MP_calcPixelColorSpaceConversion", {0.7f, 0.2f});
+    c.bCalcBW = true;
+    pp.m_vOperators = {a, b, c};
+    std::vector<u16> results[2];
+    const int modes[2] = {MP_CALCMODE_CPU, MP_CALCMODE_OPENCL_CPU};
+    for (int m = 0; m < 2; ++m) {
+        MP_UI_SetCalcMode(modes[m]);
+        ASSERT_TRUE(PPAllocateBuffer(false, picture.data(), kW, kH, kW, kH));
+        ASSERT_TRUE(run(pp));
+        results[m] = result();
+    }
+    MP_UI_SetCalcMode(MP_CALCMODE_CPU);
+    int worst = 0;
+    for (size_t i = 0; i < picture.size(); ++i) worst = std::max(worst, std::abs((int)results[0][i] - (int)results[1][i]));
+    EXPECT_LE(worst, 1);
+    EXPECT_NE(results[0], picture);
 }
