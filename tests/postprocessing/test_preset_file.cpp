@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -321,4 +322,29 @@ TEST(PostProcessingObject, OperatorBadge) {
     EXPECT_EQ(pp.operatorBadge(0), 65535);
     EXPECT_EQ(pp.operatorBadge(-1), 65535);
     EXPECT_EQ(pp.operatorBadge((int)pp.m_vOperators.size()), 65535);
+}
+
+TEST_F(PresetFile, HostileCorpusNeverCrashesAndRefusesClearly) {
+    // Image files, truncated and random bytes, a folder and a missing file as presets, and the
+    // shared hostile files when they are there.
+    QVector<Hostile::Case> cases = Hostile::MakeImageCorpus(dir.path() + "/corpus");
+    if (!Hostile::FixtureFolder().isEmpty()) {
+        QDirIterator it(Hostile::FixtureFolder(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) cases.append({"shared " + it.next(), it.filePath(), Hostile::Expect::Either, QString()});
+    }
+    ASSERT_FALSE(cases.isEmpty());
+    for (const Hostile::Case& c : cases) {
+        CPostProcessing pp;
+        pp.m_sDisplayName = "bleibt";
+        pp.setFilePath(c.path);
+        const bool complete = pp.load();
+        if (!complete && !pp.loadError().isEmpty()) {
+            EXPECT_EQ(pp.m_sDisplayName, "bleibt") << c.name.toStdString();
+            EXPECT_TRUE(pp.loadError().contains(c.path)) << c.name.toStdString();
+        }
+        for (const PPOperator& op : pp.m_vOperators) {
+            EXPECT_LE(op.params.size(), 17u) << c.name.toStdString();
+            EXPECT_EQ(op.params.back().eType, (int)eGEO) << c.name.toStdString();
+        }
+    }
 }
