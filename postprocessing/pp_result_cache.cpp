@@ -71,7 +71,10 @@ QPixmap postProcessingPixmap(bool measureFrameColour, bool secondary) {
     const u16* pixels = displaySource(buffer, secondary, scratch);
     QPixmap pixmap = CreatePixmapFromRGB48(pixels, buffer.width, buffer.height, buffer.width, buffer.height);
     if (measureFrameColour && !pixmap.isNull()) {
-        const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+        // RGB32 has the ARGB32 byte layout with an opaque alpha: no conversion of the picture.
+        QImage image = pixmap.toImage();
+        if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
+            image = image.convertToFormat(QImage::Format_ARGB32);
         u8 r = 46, g = 46, b = 46;
         MP_CalcBorderMeanColor(image.width(), image.height(), image.constBits(), &r, &g,
                                &b);
