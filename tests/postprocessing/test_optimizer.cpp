@@ -10,13 +10,13 @@ using namespace pptest;
 
 namespace {
 
-constexpr int kW = 64, kH = 48;
+constexpr int kOptW = 64, kOptH = 48;
 
 class Optimiser : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetRun();
-        picture = Picture(kW, kH);
+        picture = Picture(kOptW, kOptH);
         recorder.effect = 0;
         recorder.install();
         PPHooks& h = PPGetHooks();
@@ -47,13 +47,13 @@ protected:
         PPPanelSnapshot panels;
         panels.optimizer = settings;
         PPPublishPanelSnapshot(panels);
-        pp.OptimizerTone(kW * 4, kH * 4, picture.data(), kW, kH);
+        pp.OptimizerTone(kOptW * 4, kOptH * 4, picture.data(), kOptW, kOptH);
     }
     void deNoiseRun(const PPOptimizerSettings& settings) {
         PPPanelSnapshot panels;
         panels.optimizer = settings;
         PPPublishPanelSnapshot(panels);
-        pp.OptimizerDeNoise(kW * 4, kH * 4, picture.data(), kW, kH);
+        pp.OptimizerDeNoise(kOptW * 4, kOptH * 4, picture.data(), kOptW, kOptH);
     }
     std::vector<u16> picture;
     Recorder recorder;

@@ -25,7 +25,7 @@ struct Effect {
     void (*defaults)(Params*);
 };
 
-void curve(Params* p, int slot, float y) {
+void effectCurve(Params* p, int slot, float y) {
     for (int i = 0; i < 6; ++i) p->p[slot][2 * i] = 0.2f * (float)i, p->p[slot][2 * i + 1] = y;
 }
 
@@ -40,7 +40,7 @@ const Effect kEffects[] = {
     {"MP_calcPixelPsycho", MP_calcPixelPsycho, 4,
      [](Params* p) {
          p->p[0][0] = 0.5f, p->p[1][0] = 0.5f, p->p[2][0] = 0.25f;
-         curve(p, 3, 1.0f);
+         effectCurve(p, 3, 1.0f);
          p->p[4][1] = 100.0f;
      }},
     {"MP_calcPixelColorSolarize", MP_calcPixelColorSolarize, 1, [](Params* p) { p->p[0][0] = 0.2f, p->p[1][1] = 100.0f; }},
@@ -159,7 +159,7 @@ TEST_F(Effects, PsychedelicValues) {
     p.p[0][0] = 0.75f;  // a quarter turn
     p.p[1][0] = 0.5f;   // no saturation shift
     p.p[2][0] = 0.0f;   // no colour distance
-    curve(&p, 3, 1.0f);
+    effectCurve(&p, 3, 1.0f);
     p.p[4][1] = 100.0f;
     // Red turned by 90 degrees: sector 1 at f = 0.5 gives (0.5, 1, 0).
     std::vector<u16> out = RunDriver(MP_calcPixelPsycho, 4, 4, OnePixel(4, 4, 65535, 0, 0), p);
@@ -167,11 +167,11 @@ TEST_F(Effects, PsychedelicValues) {
     EXPECT_NEAR(out[1], 65535.0f, 1.0f);
     EXPECT_EQ(out[2], 0);
     // An all-zero masking curve returns the source.
-    curve(&p, 3, 0.0f);
+    effectCurve(&p, 3, 0.0f);
     const std::vector<u16> src = NoiseImage<u16>(16 * 16 * 3, 4);
     EXPECT_LE(MaxDiff(RunDriver(MP_calcPixelPsycho, 16, 16, src, p), src), 1);
     // Black stays black whatever the shifts.
-    curve(&p, 3, 1.0f);
+    effectCurve(&p, 3, 1.0f);
     p.p[1][0] = 1.0f;
     EXPECT_EQ(RunDriver(MP_calcPixelPsycho, 2, 2, OnePixel(2, 2, 0, 0, 0), p), OnePixel(2, 2, 0, 0, 0));
 }
