@@ -1235,6 +1235,445 @@
     </message>
 </context>
 <context>
+    <name>HDRPostProcessingDockWidget</name>
+    <message>
+        <source>ShProt: None</source>
+        <translation>Aucune protection</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne leicht schützen</source>
+        <translation>Protéger : tons chair légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne schützen</source>
+        <translation>Protéger : tons chair</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne intensiv schützen</source>
+        <translation>Protéger : tons chair intensément</translation>
+    </message>
+    <message>
+        <source>ShProt: nur Hauttöne zulassen</source>
+        <translation>Autoriser uniquement : tons chair</translation>
+    </message>
+    <message>
+        <source>ShProt: Blauen Himmel leicht schützen</source>
+        <translation>Protéger : ciel bleu légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Blauen Himmel schützen</source>
+        <translation>Protéger : ciel bleu</translation>
+    </message>
+    <message>
+        <source>ShProt: Blauen Himmel intensiv schützen</source>
+        <translation>Protéger : ciel bleu intensément</translation>
+    </message>
+    <message>
+        <source>ShProt: nur blauen Himmel zulassen</source>
+        <translation>Autoriser uniquement : ciel bleu</translation>
+    </message>
+    <message>
+        <source>ShProt: Organisches Grün leicht schützen</source>
+        <translation>Protéger : vert organique légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Organisches Grün schützen</source>
+        <translation>Protéger : vert organique</translation>
+    </message>
+    <message>
+        <source>ShProt: Organisches Grün intensiv schützen</source>
+        <translation>Protéger : vert organique intensément</translation>
+    </message>
+    <message>
+        <source>ShProt: nur organisches Grün zulassen</source>
+        <translation>Autoriser uniquement : vert organique</translation>
+    </message>
+    <message>
+        <source>ShProt: 25% Glatte B. minimal</source>
+        <translation>25 % zones lisses, minimal</translation>
+    </message>
+    <message>
+        <source>ShProt: 50% Glatte B. minimal</source>
+        <translation>50 % zones lisses, minimal</translation>
+    </message>
+    <message>
+        <source>ShProt: 75% Glatte B. minimal</source>
+        <translation>75 % zones lisses, minimal</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche minimal schützen</source>
+        <translation>Protéger : zones lisses au minimum</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche leicht schützen</source>
+        <translation>Protéger : zones lisses légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche schützen</source>
+        <translation>Protéger : zones lisses</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche stark schützen</source>
+        <translation>Protéger : zones lisses fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche intensiv schützen</source>
+        <translation>Protéger : zones lisses intensément</translation>
+    </message>
+    <message>
+        <source>ShProt: Details leicht schützen</source>
+        <translation>Protéger : détails légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Details schützen</source>
+        <translation>Protéger : détails</translation>
+    </message>
+    <message>
+        <source>ShProt: Details stark schützen</source>
+        <translation>Protéger : détails fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Farben leicht schützen</source>
+        <translation>Protéger : couleurs légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Farben schützen</source>
+        <translation>Protéger : couleurs</translation>
+    </message>
+    <message>
+        <source>ShProt: Farben intensiv schützen</source>
+        <translation>Protéger : couleurs intensément</translation>
+    </message>
+    <message>
+        <source>ShProt: Grautöne leicht schützen</source>
+        <translation>Protéger : tons gris légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Grautöne schützen</source>
+        <translation>Protéger : tons gris</translation>
+    </message>
+    <message>
+        <source>ShProt: Grautöne intensiv schützen</source>
+        <translation>Protéger : tons gris intensément</translation>
+    </message>
+    <message>
+        <source>ShProt: Schatten schützen</source>
+        <translation>Protéger : ombres</translation>
+    </message>
+    <message>
+        <source>ShProt: Mitteltöne schützen</source>
+        <translation>Protéger : tons moyens</translation>
+    </message>
+    <message>
+        <source>ShProt: Lichter schützen</source>
+        <translation>Protéger : hautes lumières</translation>
+    </message>
+    <message>
+        <source>ShProt: Schatten + Lichter schützen</source>
+        <translation>Protéger : ombres + hautes lumières</translation>
+    </message>
+    <message>
+        <source>ShProt: Zentrum leicht schützen</source>
+        <translation>Protéger : centre légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Zentrum schützen</source>
+        <translation>Protéger : centre</translation>
+    </message>
+    <message>
+        <source>ShProt: Zentrum intensiv schützen</source>
+        <translation>Protéger : centre intensément</translation>
+    </message>
+    <message>
+        <source>ShProt: Randbereiche leicht schützen</source>
+        <translation>Protéger : bords légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Randbereiche schützen</source>
+        <translation>Protéger : bords</translation>
+    </message>
+    <message>
+        <source>ShProt: Randbereiche intensiv schützen</source>
+        <translation>Protéger : bords intensément</translation>
+    </message>
+    <message>
+        <source>ShProt: Oberen Bildrand leicht schützen</source>
+        <translation>Protéger : bord supérieur légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Oberen Bildrand schützen</source>
+        <translation>Protéger : bord supérieur</translation>
+    </message>
+    <message>
+        <source>ShProt: Oberen Bildrand intensiv schützen</source>
+        <translation>Protéger : bord supérieur intensément</translation>
+    </message>
+    <message>
+        <source>ShProt: Unteren Bildrand leicht schützen</source>
+        <translation>Protéger : bord inférieur légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Unteren Bildrand schützen</source>
+        <translation>Protéger : bord inférieur</translation>
+    </message>
+    <message>
+        <source>ShProt: Unteren Bildrand intensiv schützen</source>
+        <translation>Protéger : bord inférieur intensément</translation>
+    </message>
+    <message>
+        <source>ShProt: Linken Bildrand leicht schützen</source>
+        <translation>Protéger : bord gauche légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Linken Bildrand schützen</source>
+        <translation>Protéger : bord gauche</translation>
+    </message>
+    <message>
+        <source>ShProt: Linken Bildrand intensiv schützen</source>
+        <translation>Protéger : bord gauche intensément</translation>
+    </message>
+    <message>
+        <source>ShProt: Rechten Bildrand leicht schützen</source>
+        <translation>Protéger : bord droit légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Rechten Bildrand schützen</source>
+        <translation>Protéger : bord droit</translation>
+    </message>
+    <message>
+        <source>ShProt: Rechten Bildrand intensiv schützen</source>
+        <translation>Protéger : bord droit intensément</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Hauttöne leicht schützen</source>
+        <translation>Protéger : zones lisses + tons chair légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Hauttöne schützen</source>
+        <translation>Protéger : zones lisses + tons chair</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Hauttöne stark schützen</source>
+        <translation>Protéger : zones lisses + tons chair fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Himmelblau leicht schützen</source>
+        <translation>Protéger : zones lisses + bleu ciel légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Himmelblau schützen</source>
+        <translation>Protéger : zones lisses + bleu ciel</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Himmelblau stark schützen</source>
+        <translation>Protéger : zones lisses + bleu ciel fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Organisches Grün leicht schützen</source>
+        <translation>Protéger : zones lisses + vert organique légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Organisches Grün schützen</source>
+        <translation>Protéger : zones lisses + vert organique</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Organisches Grün stark schützen</source>
+        <translation>Protéger : zones lisses + vert organique fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Zentrum leicht schützen</source>
+        <translation>Protéger : zones lisses + centre légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Zentrum schützen</source>
+        <translation>Protéger : zones lisses + centre</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Zentrum stark schützen</source>
+        <translation>Protéger : zones lisses + centre fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Randbereiche leicht schützen</source>
+        <translation>Protéger : zones lisses + bords légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Randbereiche schützen</source>
+        <translation>Protéger : zones lisses + bords</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Randbereiche stark schützen</source>
+        <translation>Protéger : zones lisses + bords fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Schatten leicht schützen</source>
+        <translation>Protéger : zones lisses + ombres légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Schatten schützen</source>
+        <translation>Protéger : zones lisses + ombres</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Schatten stark schützen</source>
+        <translation>Protéger : zones lisses + ombres fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Lichter leicht schützen</source>
+        <translation>Protéger : zones lisses + hautes lumières légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Lichter schützen</source>
+        <translation>Protéger : zones lisses + hautes lumières</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Lichter stark schützen</source>
+        <translation>Protéger : zones lisses + hautes lumières fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Details leicht schützen</source>
+        <translation>Protéger : zones lisses + détails légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Details schützen</source>
+        <translation>Protéger : zones lisses + détails</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Details stark schützen</source>
+        <translation>Protéger : zones lisses + détails fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Himmelblau leicht schützen</source>
+        <translation>Protéger : tons chair + bleu ciel légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Himmelblau schützen</source>
+        <translation>Protéger : tons chair + bleu ciel</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Himmelblau stark schützen</source>
+        <translation>Protéger : tons chair + bleu ciel fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Organisches Grün leicht schützen</source>
+        <translation>Protéger : tons chair + vert organique légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Organisches Grün schützen</source>
+        <translation>Protéger : tons chair + vert organique</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Organisches Grün stark schützen</source>
+        <translation>Protéger : tons chair + vert organique fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Zentrum leicht schützen</source>
+        <translation>Protéger : tons chair + centre légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Zentrum schützen</source>
+        <translation>Protéger : tons chair + centre</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Zentrum stark schützen</source>
+        <translation>Protéger : tons chair + centre fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Randbereiche leicht schützen</source>
+        <translation>Protéger : tons chair + bords légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Randbereiche schützen</source>
+        <translation>Protéger : tons chair + bords</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Randbereiche stark schützen</source>
+        <translation>Protéger : tons chair + bords fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Schatten leicht schützen</source>
+        <translation>Protéger : tons chair + ombres légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Schatten schützen</source>
+        <translation>Protéger : tons chair + ombres</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Schatten stark schützen</source>
+        <translation>Protéger : tons chair + ombres fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Lichter leicht schützen</source>
+        <translation>Protéger : tons chair + hautes lumières légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Lichter schützen</source>
+        <translation>Protéger : tons chair + hautes lumières</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Lichter stark schützen</source>
+        <translation>Protéger : tons chair + hautes lumières fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Organisches Grün leicht schützen</source>
+        <translation>Protéger : bleu ciel + vert organique légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Organisches Grün schützen</source>
+        <translation>Protéger : bleu ciel + vert organique</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Organisches Grün stark schützen</source>
+        <translation>Protéger : bleu ciel + vert organique fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Schatten leicht schützen</source>
+        <translation>Protéger : bleu ciel + ombres légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Schatten schützen</source>
+        <translation>Protéger : bleu ciel + ombres</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Schatten stark schützen</source>
+        <translation>Protéger : bleu ciel + ombres fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Lichter leicht schützen</source>
+        <translation>Protéger : bleu ciel + hautes lumières légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Lichter schützen</source>
+        <translation>Protéger : bleu ciel + hautes lumières</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Lichter stark schützen</source>
+        <translation>Protéger : bleu ciel + hautes lumières fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Details leicht schützen</source>
+        <translation>Protéger : bleu ciel + détails légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Details schützen</source>
+        <translation>Protéger : bleu ciel + détails</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Details stark schützen</source>
+        <translation>Protéger : bleu ciel + détails fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Oben leicht schützen</source>
+        <translation>Protéger : bleu ciel + haut légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Oben schützen</source>
+        <translation>Protéger : bleu ciel + haut</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Oben stark schützen</source>
+        <translation>Protéger : bleu ciel + haut fortement</translation>
+    </message>
+</context>
+<context>
     <name>HDRProgressThread</name>
     <message>
         <source>Fortschritt</source>
