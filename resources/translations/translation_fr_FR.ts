@@ -1237,6 +1237,194 @@
 <context>
     <name>HDRPostProcessingDockWidget</name>
     <message>
+        <source>optimale Entrauschung</source>
+        <translation>réduction du bruit optimale</translation>
+    </message>
+    <message>
+        <source>tooltip Entrauschen Optimal</source>
+        <translation>Mesurer et réduire le bruit automatiquement.</translation>
+    </message>
+    <message>
+        <source>schwächer</source>
+        <translation>plus faible</translation>
+    </message>
+    <message>
+        <source>stärker</source>
+        <translation>plus fort</translation>
+    </message>
+    <message>
+        <source>tooltip Entrauschen Slider</source>
+        <translation>Correction de la réduction du bruit automatique.</translation>
+    </message>
+    <message>
+        <source>optimaler Tonwert</source>
+        <translation>tonalité optimale</translation>
+    </message>
+    <message>
+        <source>tooltip Gamma Optimal</source>
+        <translation>Ajuster automatiquement la luminosité et la plage tonale.</translation>
+    </message>
+    <message>
+        <source>dunkel</source>
+        <translation>sombre</translation>
+    </message>
+    <message>
+        <source>hell</source>
+        <translation>clair</translation>
+    </message>
+    <message>
+        <source>tooltip Gamma Slider</source>
+        <translation>Correction de la tonalité automatique.</translation>
+    </message>
+    <message>
+        <source>optimale Klarheit</source>
+        <translation>clarté optimale</translation>
+    </message>
+    <message>
+        <source>tooltip Klarheit Optimal</source>
+        <translation>Renforcer automatiquement le contraste local.</translation>
+    </message>
+    <message>
+        <source>schwach</source>
+        <translation>faible</translation>
+    </message>
+    <message>
+        <source>stark</source>
+        <translation>fort</translation>
+    </message>
+    <message>
+        <source>tooltip Klarheit Slider</source>
+        <translation>Correction de la clarté automatique.</translation>
+    </message>
+    <message>
+        <source>optimale Dynamik</source>
+        <translation>dynamique des couleurs optimale</translation>
+    </message>
+    <message>
+        <source>tooltip Farbdynamik Optimal</source>
+        <translation>Ajuster automatiquement la dynamique des couleurs.</translation>
+    </message>
+    <message>
+        <source>gering</source>
+        <translation>faible</translation>
+    </message>
+    <message>
+        <source>hoch</source>
+        <translation>élevé</translation>
+    </message>
+    <message>
+        <source>tooltip Farbdynamik Slider</source>
+        <translation>Correction de la dynamique des couleurs automatique.</translation>
+    </message>
+    <message>
+        <source>optimale Schärfe</source>
+        <translation>netteté optimale</translation>
+    </message>
+    <message>
+        <source>tooltip Schärfen Optimal</source>
+        <translation>Accentuer la netteté de l&apos;image automatiquement.</translation>
+    </message>
+    <message>
+        <source>tooltip Schärfen Slider</source>
+        <translation>Correction de la netteté automatique.</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: natürlich</source>
+        <translation>Type d&apos;optimisation : naturel</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: natürlich kühl</source>
+        <translation>Type d&apos;optimisation : naturel froid</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: natürlich warm</source>
+        <translation>Type d&apos;optimisation : naturel chaud</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: weich</source>
+        <translation>Type d&apos;optimisation : doux</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: fein</source>
+        <translation>Type d&apos;optimisation : fin</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: brillant</source>
+        <translation>Type d&apos;optimisation : brillant</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: intensiv</source>
+        <translation>Type d&apos;optimisation : intense</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: gedeckte Farben</source>
+        <translation>Type d&apos;optimisation : couleurs sourdes</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: Farbenfroh</source>
+        <translation>Type d&apos;optimisation : coloré</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: High Key</source>
+        <translation>Type d&apos;optimisation : high key</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: Low Key</source>
+        <translation>Type d&apos;optimisation : low key</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: Low Key Farbenfroh</source>
+        <translation>Type d&apos;optimisation : low key coloré</translation>
+    </message>
+    <message>
+        <source>Optimierungs-Assistent</source>
+        <translation>Assistant d&apos;optimisation</translation>
+    </message>
+    <message>
+        <source>Tooltip OptimizerVarianten Browser Button</source>
+        <translation>Affiche l&apos;image avec chaque type d&apos;optimisation pour comparer.</translation>
+    </message>
+    <message>
+        <source>Tooltip OptimizeType Combobox</source>
+        <translation>Type d&apos;optimisation : détermine comment la tonalité, la clarté et la dynamique des couleurs sont ajustées.</translation>
+    </message>
+    <message>
+        <source>Tooltip Optimizer Reset</source>
+        <translation>Effacer toutes les corrections apprises par l&apos;assistant d&apos;optimisation.</translation>
+    </message>
+    <message>
+        <source>Alle aktivieren</source>
+        <translation>Tout activer</translation>
+    </message>
+    <message>
+        <source>tooltip Optimize Alle aktivieren</source>
+        <translation>Activer toutes les optimisations.</translation>
+    </message>
+    <message>
+        <source>Alle abschalten</source>
+        <translation>Tout désactiver</translation>
+    </message>
+    <message>
+        <source>tooltip Optimize Alles abschalten</source>
+        <translation>Désactiver toutes les optimisations.</translation>
+    </message>
+    <message>
+        <source>Deckkraft</source>
+        <translation>Opacité</translation>
+    </message>
+    <message>
+        <source>tooltip OptimizerOpacity Slider</source>
+        <translation>Intensité avec laquelle les optimisations agissent sur l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Optimizer: Bereiche schützen</source>
+        <translation>Protéger des zones</translation>
+    </message>
+    <message>
+        <source>Tooltip OptimizeProtect Combobox</source>
+        <translation>Zones de l&apos;image que les optimisations laissent inchangées.</translation>
+    </message>
+    <message>
         <source>ShProt: None</source>
         <translation>Aucune protection</translation>
     </message>
