@@ -13,6 +13,7 @@ lumora_unity(lumora_gui)
 # The application in layers, each linking only the ones below it (CMake refuses a cycle):
 #   lumora_appcore     app/         application object, state, progress, image loading, projects
 #   lumora_series      series/      exposure series: loading, alignment, merge
+#   lumora_postprocessing postprocessing/  the post-processing recipe, run, presets and result
 #   lumora_mainwindow  mainwindow/  the main window (and the GUI folders still to come)
 # A lower layer reaches a higher one only through an interface it declares itself (GUI services,
 # SetRecoverySaver), never through its headers.
@@ -52,8 +53,11 @@ set_target_properties(lumora_series PROPERTIES UNITY_BUILD OFF)
 if(NOT LUMORA_SCOPE STREQUAL "all")
   return()
 endif()
-lumora_app_library(lumora_mainwindow FOLDERS mainwindow postprocessing docks modules
-  LINK lumora_series lumora_appcore Qt6::PrintSupport)
+# The post-processing recipe, its run, preset file and cached result, with the dock members
+# that belong to it; what it needs of the dock and the modules comes through its hook table.
+lumora_app_library(lumora_postprocessing FOLDERS postprocessing LINK lumora_series)
+lumora_app_library(lumora_mainwindow FOLDERS mainwindow docks modules
+  LINK lumora_postprocessing lumora_series lumora_appcore Qt6::PrintSupport)
 lumora_unity(lumora_mainwindow ${CMAKE_SOURCE_DIR}/mainwindow/hdr_main_window_stores.cpp)
 target_sources(lumora_mainwindow PRIVATE ${LUMORA_SERIES_WINDOWS})
 # File-local helpers of the same names, and the RAW library's integer types beside FreeImage's.

@@ -166,7 +166,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelDynamicLuminance", nullptr},  // 158
     {"MP_calcPixelDoubleDynamicLuminance", nullptr},  // 159
     {"MP_calcPixelBleachBypass", nullptr},  // 160
-    {"MP_calcPixelPosterize", nullptr},  // 161
+    {"MP_calcPixelPosterize", MP_calcPixelPosterize},  // 161
     {"MP_calcPixelLightTuner", nullptr},  // 162
     {"MP_calcPixelWaxPaint", nullptr},  // 163
     {"MP_calcPixelGradientHDSharpen", nullptr},  // 164
@@ -184,7 +184,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelPlastics", nullptr},  // 176
     {"MP_calcPixelAddReflector", nullptr},  // 177
     {"MP_calcPixelUnderWater", nullptr},  // 178
-    {"MP_calcPixelColorSolarize", nullptr},  // 179
+    {"MP_calcPixelColorSolarize", MP_calcPixelColorSolarize},  // 179
     {"MP_calcPixelGreyscale", nullptr},  // 180
     {"MP_calcPixelColorFilter", nullptr},  // 181
     {"MP_calcPixelNegative", nullptr},  // 182
@@ -276,8 +276,8 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelSoapBubbles", nullptr},  // 268
     {"MP_calcPixelRegenbogen", nullptr},  // 269
     {"MP_calcPixelPolarLight", nullptr},  // 270
-    {"MP_calcPixelPopart", nullptr},  // 271
-    {"MP_calcPixelPsycho", nullptr},  // 272
+    {"MP_calcPixelPopart", MP_calcPixelPopart},  // 271
+    {"MP_calcPixelPsycho", MP_calcPixelPsycho},  // 272
     {"MP_calcPixelSoftAstroDetail", nullptr},  // 273
     {"MP_calcPixelSoftContrast", nullptr},  // 274
     {"MP_calcPixelLuminanceContrast", nullptr},  // 275

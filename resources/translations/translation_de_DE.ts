@@ -1235,6 +1235,633 @@
     </message>
 </context>
 <context>
+    <name>HDRPostProcessingDockWidget</name>
+    <message>
+        <source>optimale Entrauschung</source>
+        <translation>optimale Entrauschung</translation>
+    </message>
+    <message>
+        <source>tooltip Entrauschen Optimal</source>
+        <translation>Rauschen automatisch messen und mindern.</translation>
+    </message>
+    <message>
+        <source>schwächer</source>
+        <translation>schwächer</translation>
+    </message>
+    <message>
+        <source>stärker</source>
+        <translation>stärker</translation>
+    </message>
+    <message>
+        <source>tooltip Entrauschen Slider</source>
+        <translation>Korrektur der automatischen Entrauschung.</translation>
+    </message>
+    <message>
+        <source>optimaler Tonwert</source>
+        <translation>optimaler Tonwert</translation>
+    </message>
+    <message>
+        <source>tooltip Gamma Optimal</source>
+        <translation>Helligkeit und Tonwertumfang automatisch anpassen.</translation>
+    </message>
+    <message>
+        <source>dunkel</source>
+        <translation>dunkel</translation>
+    </message>
+    <message>
+        <source>hell</source>
+        <translation>hell</translation>
+    </message>
+    <message>
+        <source>tooltip Gamma Slider</source>
+        <translation>Korrektur des automatischen Tonwerts.</translation>
+    </message>
+    <message>
+        <source>optimale Klarheit</source>
+        <translation>optimale Klarheit</translation>
+    </message>
+    <message>
+        <source>tooltip Klarheit Optimal</source>
+        <translation>Lokalen Kontrast automatisch verstärken.</translation>
+    </message>
+    <message>
+        <source>schwach</source>
+        <translation>schwach</translation>
+    </message>
+    <message>
+        <source>stark</source>
+        <translation>stark</translation>
+    </message>
+    <message>
+        <source>tooltip Klarheit Slider</source>
+        <translation>Korrektur der automatischen Klarheit.</translation>
+    </message>
+    <message>
+        <source>optimale Dynamik</source>
+        <translation>optimale Dynamik</translation>
+    </message>
+    <message>
+        <source>tooltip Farbdynamik Optimal</source>
+        <translation>Farbdynamik automatisch anpassen.</translation>
+    </message>
+    <message>
+        <source>gering</source>
+        <translation>gering</translation>
+    </message>
+    <message>
+        <source>hoch</source>
+        <translation>hoch</translation>
+    </message>
+    <message>
+        <source>tooltip Farbdynamik Slider</source>
+        <translation>Korrektur der automatischen Farbdynamik.</translation>
+    </message>
+    <message>
+        <source>optimale Schärfe</source>
+        <translation>optimale Schärfe</translation>
+    </message>
+    <message>
+        <source>tooltip Schärfen Optimal</source>
+        <translation>Bild automatisch nachschärfen.</translation>
+    </message>
+    <message>
+        <source>tooltip Schärfen Slider</source>
+        <translation>Korrektur der automatischen Schärfe.</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: natürlich</source>
+        <translation>Optimierungstyp: natürlich</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: natürlich kühl</source>
+        <translation>Optimierungstyp: natürlich kühl</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: natürlich warm</source>
+        <translation>Optimierungstyp: natürlich warm</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: weich</source>
+        <translation>Optimierungstyp: weich</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: fein</source>
+        <translation>Optimierungstyp: fein</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: brillant</source>
+        <translation>Optimierungstyp: brillant</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: intensiv</source>
+        <translation>Optimierungstyp: intensiv</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: gedeckte Farben</source>
+        <translation>Optimierungstyp: gedeckte Farben</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: Farbenfroh</source>
+        <translation>Optimierungstyp: Farbenfroh</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: High Key</source>
+        <translation>Optimierungstyp: High Key</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: Low Key</source>
+        <translation>Optimierungstyp: Low Key</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: Low Key Farbenfroh</source>
+        <translation>Optimierungstyp: Low Key Farbenfroh</translation>
+    </message>
+    <message>
+        <source>Optimierungs-Assistent</source>
+        <translation>Optimierungs-Assistent</translation>
+    </message>
+    <message>
+        <source>Tooltip OptimizerVarianten Browser Button</source>
+        <translation>Zeigt das Bild mit jedem Optimierungstyp zum Vergleich.</translation>
+    </message>
+    <message>
+        <source>Tooltip OptimizeType Combobox</source>
+        <translation>Optimierungstyp: bestimmt, wie Tonwert, Klarheit und Farbdynamik angepasst werden.</translation>
+    </message>
+    <message>
+        <source>Tooltip Optimizer Reset</source>
+        <translation>Alle gelernten Korrekturen des Optimierungs-Assistenten löschen.</translation>
+    </message>
+    <message>
+        <source>Alle aktivieren</source>
+        <translation>Alle aktivieren</translation>
+    </message>
+    <message>
+        <source>tooltip Optimize Alle aktivieren</source>
+        <translation>Alle Optimierungen einschalten.</translation>
+    </message>
+    <message>
+        <source>Alle abschalten</source>
+        <translation>Alle abschalten</translation>
+    </message>
+    <message>
+        <source>tooltip Optimize Alles abschalten</source>
+        <translation>Alle Optimierungen ausschalten.</translation>
+    </message>
+    <message>
+        <source>Deckkraft</source>
+        <translation>Deckkraft</translation>
+    </message>
+    <message>
+        <source>tooltip OptimizerOpacity Slider</source>
+        <translation>Stärke, mit der die Optimierungen auf das Bild wirken.</translation>
+    </message>
+    <message>
+        <source>Optimizer: Bereiche schützen</source>
+        <translation>Bereiche schützen</translation>
+    </message>
+    <message>
+        <source>Tooltip OptimizeProtect Combobox</source>
+        <translation>Bildbereiche, die von den Optimierungen unverändert bleiben.</translation>
+    </message>
+    <message>
+        <source>ShProt: None</source>
+        <translation>Kein Schutz</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne leicht schützen</source>
+        <translation>Hauttöne leicht schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne schützen</source>
+        <translation>Hauttöne schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne intensiv schützen</source>
+        <translation>Hauttöne intensiv schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: nur Hauttöne zulassen</source>
+        <translation>nur Hauttöne zulassen</translation>
+    </message>
+    <message>
+        <source>ShProt: Blauen Himmel leicht schützen</source>
+        <translation>Blauen Himmel leicht schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Blauen Himmel schützen</source>
+        <translation>Blauen Himmel schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Blauen Himmel intensiv schützen</source>
+        <translation>Blauen Himmel intensiv schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: nur blauen Himmel zulassen</source>
+        <translation>nur blauen Himmel zulassen</translation>
+    </message>
+    <message>
+        <source>ShProt: Organisches Grün leicht schützen</source>
+        <translation>Organisches Grün leicht schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Organisches Grün schützen</source>
+        <translation>Organisches Grün schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Organisches Grün intensiv schützen</source>
+        <translation>Organisches Grün intensiv schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: nur organisches Grün zulassen</source>
+        <translation>nur organisches Grün zulassen</translation>
+    </message>
+    <message>
+        <source>ShProt: 25% Glatte B. minimal</source>
+        <translation>25% Glatte B. minimal</translation>
+    </message>
+    <message>
+        <source>ShProt: 50% Glatte B. minimal</source>
+        <translation>50% Glatte B. minimal</translation>
+    </message>
+    <message>
+        <source>ShProt: 75% Glatte B. minimal</source>
+        <translation>75% Glatte B. minimal</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche minimal schützen</source>
+        <translation>Glatte Bereiche minimal schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche leicht schützen</source>
+        <translation>Glatte Bereiche leicht schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche schützen</source>
+        <translation>Glatte Bereiche schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche stark schützen</source>
+        <translation>Glatte Bereiche stark schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche intensiv schützen</source>
+        <translation>Glatte Bereiche intensiv schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Details leicht schützen</source>
+        <translation>Details leicht schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Details schützen</source>
+        <translation>Details schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Details stark schützen</source>
+        <translation>Details stark schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Farben leicht schützen</source>
+        <translation>Farben leicht schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Farben schützen</source>
+        <translation>Farben schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Farben intensiv schützen</source>
+        <translation>Farben intensiv schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Grautöne leicht schützen</source>
+        <translation>Grautöne leicht schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Grautöne schützen</source>
+        <translation>Grautöne schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Grautöne intensiv schützen</source>
+        <translation>Grautöne intensiv schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Schatten schützen</source>
+        <translation>Schatten schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Mitteltöne schützen</source>
+        <translation>Mitteltöne schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Lichter schützen</source>
+        <translation>Lichter schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Schatten + Lichter schützen</source>
+        <translation>Schatten + Lichter schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Zentrum leicht schützen</source>
+        <translation>Zentrum leicht schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Zentrum schützen</source>
+        <translation>Zentrum schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Zentrum intensiv schützen</source>
+        <translation>Zentrum intensiv schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Randbereiche leicht schützen</source>
+        <translation>Randbereiche leicht schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Randbereiche schützen</source>
+        <translation>Randbereiche schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Randbereiche intensiv schützen</source>
+        <translation>Randbereiche intensiv schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Oberen Bildrand leicht schützen</source>
+        <translation>Oberen Bildrand leicht schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Oberen Bildrand schützen</source>
+        <translation>Oberen Bildrand schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Oberen Bildrand intensiv schützen</source>
+        <translation>Oberen Bildrand intensiv schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Unteren Bildrand leicht schützen</source>
+        <translation>Unteren Bildrand leicht schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Unteren Bildrand schützen</source>
+        <translation>Unteren Bildrand schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Unteren Bildrand intensiv schützen</source>
+        <translation>Unteren Bildrand intensiv schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Linken Bildrand leicht schützen</source>
+        <translation>Linken Bildrand leicht schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Linken Bildrand schützen</source>
+        <translation>Linken Bildrand schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Linken Bildrand intensiv schützen</source>
+        <translation>Linken Bildrand intensiv schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Rechten Bildrand leicht schützen</source>
+        <translation>Rechten Bildrand leicht schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Rechten Bildrand schützen</source>
+        <translation>Rechten Bildrand schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Rechten Bildrand intensiv schützen</source>
+        <translation>Rechten Bildrand intensiv schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Hauttöne leicht schützen</source>
+        <translation>Glatte Bereiche + Hauttöne leicht schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Hauttöne schützen</source>
+        <translation>Glatte Bereiche + Hauttöne schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Hauttöne stark schützen</source>
+        <translation>Glatte Bereiche + Hauttöne stark schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Himmelblau leicht schützen</source>
+        <translation>Glatte Bereiche + Himmelblau leicht schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Himmelblau schützen</source>
+        <translation>Glatte Bereiche + Himmelblau schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Himmelblau stark schützen</source>
+        <translation>Glatte Bereiche + Himmelblau stark schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Organisches Grün leicht schützen</source>
+        <translation>Glatte Bereiche + Organisches Grün leicht schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Organisches Grün schützen</source>
+        <translation>Glatte Bereiche + Organisches Grün schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Organisches Grün stark schützen</source>
+        <translation>Glatte Bereiche + Organisches Grün stark schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Zentrum leicht schützen</source>
+        <translation>Glatte Bereiche + Zentrum leicht schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Zentrum schützen</source>
+        <translation>Glatte Bereiche + Zentrum schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Zentrum stark schützen</source>
+        <translation>Glatte Bereiche + Zentrum stark schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Randbereiche leicht schützen</source>
+        <translation>Glatte Bereiche + Randbereiche leicht schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Randbereiche schützen</source>
+        <translation>Glatte Bereiche + Randbereiche schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Randbereiche stark schützen</source>
+        <translation>Glatte Bereiche + Randbereiche stark schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Schatten leicht schützen</source>
+        <translation>Glatte Bereiche + Schatten leicht schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Schatten schützen</source>
+        <translation>Glatte Bereiche + Schatten schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Schatten stark schützen</source>
+        <translation>Glatte Bereiche + Schatten stark schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Lichter leicht schützen</source>
+        <translation>Glatte Bereiche + Lichter leicht schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Lichter schützen</source>
+        <translation>Glatte Bereiche + Lichter schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Lichter stark schützen</source>
+        <translation>Glatte Bereiche + Lichter stark schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Details leicht schützen</source>
+        <translation>Glatte Bereiche + Details leicht schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Details schützen</source>
+        <translation>Glatte Bereiche + Details schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Details stark schützen</source>
+        <translation>Glatte Bereiche + Details stark schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Himmelblau leicht schützen</source>
+        <translation>Hauttöne + Himmelblau leicht schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Himmelblau schützen</source>
+        <translation>Hauttöne + Himmelblau schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Himmelblau stark schützen</source>
+        <translation>Hauttöne + Himmelblau stark schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Organisches Grün leicht schützen</source>
+        <translation>Hauttöne + Organisches Grün leicht schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Organisches Grün schützen</source>
+        <translation>Hauttöne + Organisches Grün schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Organisches Grün stark schützen</source>
+        <translation>Hauttöne + Organisches Grün stark schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Zentrum leicht schützen</source>
+        <translation>Hauttöne + Zentrum leicht schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Zentrum schützen</source>
+        <translation>Hauttöne + Zentrum schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Zentrum stark schützen</source>
+        <translation>Hauttöne + Zentrum stark schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Randbereiche leicht schützen</source>
+        <translation>Hauttöne + Randbereiche leicht schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Randbereiche schützen</source>
+        <translation>Hauttöne + Randbereiche schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Randbereiche stark schützen</source>
+        <translation>Hauttöne + Randbereiche stark schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Schatten leicht schützen</source>
+        <translation>Hauttöne + Schatten leicht schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Schatten schützen</source>
+        <translation>Hauttöne + Schatten schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Schatten stark schützen</source>
+        <translation>Hauttöne + Schatten stark schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Lichter leicht schützen</source>
+        <translation>Hauttöne + Lichter leicht schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Lichter schützen</source>
+        <translation>Hauttöne + Lichter schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Lichter stark schützen</source>
+        <translation>Hauttöne + Lichter stark schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Organisches Grün leicht schützen</source>
+        <translation>Himmelblau + Organisches Grün leicht schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Organisches Grün schützen</source>
+        <translation>Himmelblau + Organisches Grün schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Organisches Grün stark schützen</source>
+        <translation>Himmelblau + Organisches Grün stark schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Schatten leicht schützen</source>
+        <translation>Himmelblau + Schatten leicht schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Schatten schützen</source>
+        <translation>Himmelblau + Schatten schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Schatten stark schützen</source>
+        <translation>Himmelblau + Schatten stark schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Lichter leicht schützen</source>
+        <translation>Himmelblau + Lichter leicht schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Lichter schützen</source>
+        <translation>Himmelblau + Lichter schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Lichter stark schützen</source>
+        <translation>Himmelblau + Lichter stark schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Details leicht schützen</source>
+        <translation>Himmelblau + Details leicht schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Details schützen</source>
+        <translation>Himmelblau + Details schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Details stark schützen</source>
+        <translation>Himmelblau + Details stark schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Oben leicht schützen</source>
+        <translation>Himmelblau + Oben leicht schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Oben schützen</source>
+        <translation>Himmelblau + Oben schützen</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Oben stark schützen</source>
+        <translation>Himmelblau + Oben stark schützen</translation>
+    </message>
+</context>
+<context>
     <name>HDRProgressThread</name>
     <message>
         <source>Fortschritt</source>

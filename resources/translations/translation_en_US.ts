@@ -1235,6 +1235,633 @@
     </message>
 </context>
 <context>
+    <name>HDRPostProcessingDockWidget</name>
+    <message>
+        <source>optimale Entrauschung</source>
+        <translation>optimal noise reduction</translation>
+    </message>
+    <message>
+        <source>tooltip Entrauschen Optimal</source>
+        <translation>Measure and reduce noise automatically.</translation>
+    </message>
+    <message>
+        <source>schwächer</source>
+        <translation>weaker</translation>
+    </message>
+    <message>
+        <source>stärker</source>
+        <translation>stronger</translation>
+    </message>
+    <message>
+        <source>tooltip Entrauschen Slider</source>
+        <translation>Correction of the automatic noise reduction.</translation>
+    </message>
+    <message>
+        <source>optimaler Tonwert</source>
+        <translation>optimal tonal value</translation>
+    </message>
+    <message>
+        <source>tooltip Gamma Optimal</source>
+        <translation>Adjust brightness and tonal range automatically.</translation>
+    </message>
+    <message>
+        <source>dunkel</source>
+        <translation>dark</translation>
+    </message>
+    <message>
+        <source>hell</source>
+        <translation>bright</translation>
+    </message>
+    <message>
+        <source>tooltip Gamma Slider</source>
+        <translation>Correction of the automatic tonal value.</translation>
+    </message>
+    <message>
+        <source>optimale Klarheit</source>
+        <translation>optimal clarity</translation>
+    </message>
+    <message>
+        <source>tooltip Klarheit Optimal</source>
+        <translation>Enhance local contrast automatically.</translation>
+    </message>
+    <message>
+        <source>schwach</source>
+        <translation>weak</translation>
+    </message>
+    <message>
+        <source>stark</source>
+        <translation>strong</translation>
+    </message>
+    <message>
+        <source>tooltip Klarheit Slider</source>
+        <translation>Correction of the automatic clarity.</translation>
+    </message>
+    <message>
+        <source>optimale Dynamik</source>
+        <translation>optimal color dynamics</translation>
+    </message>
+    <message>
+        <source>tooltip Farbdynamik Optimal</source>
+        <translation>Adjust color dynamics automatically.</translation>
+    </message>
+    <message>
+        <source>gering</source>
+        <translation>low</translation>
+    </message>
+    <message>
+        <source>hoch</source>
+        <translation>high</translation>
+    </message>
+    <message>
+        <source>tooltip Farbdynamik Slider</source>
+        <translation>Correction of the automatic color dynamics.</translation>
+    </message>
+    <message>
+        <source>optimale Schärfe</source>
+        <translation>optimal sharpness</translation>
+    </message>
+    <message>
+        <source>tooltip Schärfen Optimal</source>
+        <translation>Sharpen the picture automatically.</translation>
+    </message>
+    <message>
+        <source>tooltip Schärfen Slider</source>
+        <translation>Correction of the automatic sharpness.</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: natürlich</source>
+        <translation>Optimization type: natural</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: natürlich kühl</source>
+        <translation>Optimization type: natural cool</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: natürlich warm</source>
+        <translation>Optimization type: natural warm</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: weich</source>
+        <translation>Optimization type: soft</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: fein</source>
+        <translation>Optimization type: fine</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: brillant</source>
+        <translation>Optimization type: brilliant</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: intensiv</source>
+        <translation>Optimization type: intense</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: gedeckte Farben</source>
+        <translation>Optimization type: muted colors</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: Farbenfroh</source>
+        <translation>Optimization type: colorful</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: High Key</source>
+        <translation>Optimization type: high key</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: Low Key</source>
+        <translation>Optimization type: low key</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: Low Key Farbenfroh</source>
+        <translation>Optimization type: low key colorful</translation>
+    </message>
+    <message>
+        <source>Optimierungs-Assistent</source>
+        <translation>Optimization Assistant</translation>
+    </message>
+    <message>
+        <source>Tooltip OptimizerVarianten Browser Button</source>
+        <translation>Shows the picture with every optimization type for comparison.</translation>
+    </message>
+    <message>
+        <source>Tooltip OptimizeType Combobox</source>
+        <translation>Optimization type: decides how tonal value, clarity and color dynamics are adjusted.</translation>
+    </message>
+    <message>
+        <source>Tooltip Optimizer Reset</source>
+        <translation>Delete all corrections the Optimization Assistant has learned.</translation>
+    </message>
+    <message>
+        <source>Alle aktivieren</source>
+        <translation>Turn all on</translation>
+    </message>
+    <message>
+        <source>tooltip Optimize Alle aktivieren</source>
+        <translation>Turn all optimizations on.</translation>
+    </message>
+    <message>
+        <source>Alle abschalten</source>
+        <translation>Turn all off</translation>
+    </message>
+    <message>
+        <source>tooltip Optimize Alles abschalten</source>
+        <translation>Turn all optimizations off.</translation>
+    </message>
+    <message>
+        <source>Deckkraft</source>
+        <translation>Opacity</translation>
+    </message>
+    <message>
+        <source>tooltip OptimizerOpacity Slider</source>
+        <translation>Strength with which the optimizations act on the picture.</translation>
+    </message>
+    <message>
+        <source>Optimizer: Bereiche schützen</source>
+        <translation>Protect areas</translation>
+    </message>
+    <message>
+        <source>Tooltip OptimizeProtect Combobox</source>
+        <translation>Areas of the picture that the optimizations leave unchanged.</translation>
+    </message>
+    <message>
+        <source>ShProt: None</source>
+        <translation>No protection</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne leicht schützen</source>
+        <translation>Protect skin tones slightly</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne schützen</source>
+        <translation>Protect skin tones</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne intensiv schützen</source>
+        <translation>Protect skin tones intensively</translation>
+    </message>
+    <message>
+        <source>ShProt: nur Hauttöne zulassen</source>
+        <translation>Allow only skin tones</translation>
+    </message>
+    <message>
+        <source>ShProt: Blauen Himmel leicht schützen</source>
+        <translation>Protect blue sky slightly</translation>
+    </message>
+    <message>
+        <source>ShProt: Blauen Himmel schützen</source>
+        <translation>Protect blue sky</translation>
+    </message>
+    <message>
+        <source>ShProt: Blauen Himmel intensiv schützen</source>
+        <translation>Protect blue sky intensively</translation>
+    </message>
+    <message>
+        <source>ShProt: nur blauen Himmel zulassen</source>
+        <translation>Allow only blue sky</translation>
+    </message>
+    <message>
+        <source>ShProt: Organisches Grün leicht schützen</source>
+        <translation>Protect organic green slightly</translation>
+    </message>
+    <message>
+        <source>ShProt: Organisches Grün schützen</source>
+        <translation>Protect organic green</translation>
+    </message>
+    <message>
+        <source>ShProt: Organisches Grün intensiv schützen</source>
+        <translation>Protect organic green intensively</translation>
+    </message>
+    <message>
+        <source>ShProt: nur organisches Grün zulassen</source>
+        <translation>Allow only organic green</translation>
+    </message>
+    <message>
+        <source>ShProt: 25% Glatte B. minimal</source>
+        <translation>25% smooth areas, minimal</translation>
+    </message>
+    <message>
+        <source>ShProt: 50% Glatte B. minimal</source>
+        <translation>50% smooth areas, minimal</translation>
+    </message>
+    <message>
+        <source>ShProt: 75% Glatte B. minimal</source>
+        <translation>75% smooth areas, minimal</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche minimal schützen</source>
+        <translation>Protect smooth areas minimally</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche leicht schützen</source>
+        <translation>Protect smooth areas slightly</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche schützen</source>
+        <translation>Protect smooth areas</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche stark schützen</source>
+        <translation>Protect smooth areas strongly</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche intensiv schützen</source>
+        <translation>Protect smooth areas intensively</translation>
+    </message>
+    <message>
+        <source>ShProt: Details leicht schützen</source>
+        <translation>Protect details slightly</translation>
+    </message>
+    <message>
+        <source>ShProt: Details schützen</source>
+        <translation>Protect details</translation>
+    </message>
+    <message>
+        <source>ShProt: Details stark schützen</source>
+        <translation>Protect details strongly</translation>
+    </message>
+    <message>
+        <source>ShProt: Farben leicht schützen</source>
+        <translation>Protect colors slightly</translation>
+    </message>
+    <message>
+        <source>ShProt: Farben schützen</source>
+        <translation>Protect colors</translation>
+    </message>
+    <message>
+        <source>ShProt: Farben intensiv schützen</source>
+        <translation>Protect colors intensively</translation>
+    </message>
+    <message>
+        <source>ShProt: Grautöne leicht schützen</source>
+        <translation>Protect gray tones slightly</translation>
+    </message>
+    <message>
+        <source>ShProt: Grautöne schützen</source>
+        <translation>Protect gray tones</translation>
+    </message>
+    <message>
+        <source>ShProt: Grautöne intensiv schützen</source>
+        <translation>Protect gray tones intensively</translation>
+    </message>
+    <message>
+        <source>ShProt: Schatten schützen</source>
+        <translation>Protect shadows</translation>
+    </message>
+    <message>
+        <source>ShProt: Mitteltöne schützen</source>
+        <translation>Protect midtones</translation>
+    </message>
+    <message>
+        <source>ShProt: Lichter schützen</source>
+        <translation>Protect highlights</translation>
+    </message>
+    <message>
+        <source>ShProt: Schatten + Lichter schützen</source>
+        <translation>Protect shadows + highlights</translation>
+    </message>
+    <message>
+        <source>ShProt: Zentrum leicht schützen</source>
+        <translation>Protect center slightly</translation>
+    </message>
+    <message>
+        <source>ShProt: Zentrum schützen</source>
+        <translation>Protect center</translation>
+    </message>
+    <message>
+        <source>ShProt: Zentrum intensiv schützen</source>
+        <translation>Protect center intensively</translation>
+    </message>
+    <message>
+        <source>ShProt: Randbereiche leicht schützen</source>
+        <translation>Protect edges slightly</translation>
+    </message>
+    <message>
+        <source>ShProt: Randbereiche schützen</source>
+        <translation>Protect edges</translation>
+    </message>
+    <message>
+        <source>ShProt: Randbereiche intensiv schützen</source>
+        <translation>Protect edges intensively</translation>
+    </message>
+    <message>
+        <source>ShProt: Oberen Bildrand leicht schützen</source>
+        <translation>Protect top edge slightly</translation>
+    </message>
+    <message>
+        <source>ShProt: Oberen Bildrand schützen</source>
+        <translation>Protect top edge</translation>
+    </message>
+    <message>
+        <source>ShProt: Oberen Bildrand intensiv schützen</source>
+        <translation>Protect top edge intensively</translation>
+    </message>
+    <message>
+        <source>ShProt: Unteren Bildrand leicht schützen</source>
+        <translation>Protect bottom edge slightly</translation>
+    </message>
+    <message>
+        <source>ShProt: Unteren Bildrand schützen</source>
+        <translation>Protect bottom edge</translation>
+    </message>
+    <message>
+        <source>ShProt: Unteren Bildrand intensiv schützen</source>
+        <translation>Protect bottom edge intensively</translation>
+    </message>
+    <message>
+        <source>ShProt: Linken Bildrand leicht schützen</source>
+        <translation>Protect left edge slightly</translation>
+    </message>
+    <message>
+        <source>ShProt: Linken Bildrand schützen</source>
+        <translation>Protect left edge</translation>
+    </message>
+    <message>
+        <source>ShProt: Linken Bildrand intensiv schützen</source>
+        <translation>Protect left edge intensively</translation>
+    </message>
+    <message>
+        <source>ShProt: Rechten Bildrand leicht schützen</source>
+        <translation>Protect right edge slightly</translation>
+    </message>
+    <message>
+        <source>ShProt: Rechten Bildrand schützen</source>
+        <translation>Protect right edge</translation>
+    </message>
+    <message>
+        <source>ShProt: Rechten Bildrand intensiv schützen</source>
+        <translation>Protect right edge intensively</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Hauttöne leicht schützen</source>
+        <translation>Protect smooth areas + skin tones slightly</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Hauttöne schützen</source>
+        <translation>Protect smooth areas + skin tones</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Hauttöne stark schützen</source>
+        <translation>Protect smooth areas + skin tones strongly</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Himmelblau leicht schützen</source>
+        <translation>Protect smooth areas + sky blue slightly</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Himmelblau schützen</source>
+        <translation>Protect smooth areas + sky blue</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Himmelblau stark schützen</source>
+        <translation>Protect smooth areas + sky blue strongly</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Organisches Grün leicht schützen</source>
+        <translation>Protect smooth areas + organic green slightly</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Organisches Grün schützen</source>
+        <translation>Protect smooth areas + organic green</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Organisches Grün stark schützen</source>
+        <translation>Protect smooth areas + organic green strongly</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Zentrum leicht schützen</source>
+        <translation>Protect smooth areas + center slightly</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Zentrum schützen</source>
+        <translation>Protect smooth areas + center</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Zentrum stark schützen</source>
+        <translation>Protect smooth areas + center strongly</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Randbereiche leicht schützen</source>
+        <translation>Protect smooth areas + edges slightly</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Randbereiche schützen</source>
+        <translation>Protect smooth areas + edges</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Randbereiche stark schützen</source>
+        <translation>Protect smooth areas + edges strongly</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Schatten leicht schützen</source>
+        <translation>Protect smooth areas + shadows slightly</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Schatten schützen</source>
+        <translation>Protect smooth areas + shadows</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Schatten stark schützen</source>
+        <translation>Protect smooth areas + shadows strongly</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Lichter leicht schützen</source>
+        <translation>Protect smooth areas + highlights slightly</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Lichter schützen</source>
+        <translation>Protect smooth areas + highlights</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Lichter stark schützen</source>
+        <translation>Protect smooth areas + highlights strongly</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Details leicht schützen</source>
+        <translation>Protect smooth areas + details slightly</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Details schützen</source>
+        <translation>Protect smooth areas + details</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Details stark schützen</source>
+        <translation>Protect smooth areas + details strongly</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Himmelblau leicht schützen</source>
+        <translation>Protect skin tones + sky blue slightly</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Himmelblau schützen</source>
+        <translation>Protect skin tones + sky blue</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Himmelblau stark schützen</source>
+        <translation>Protect skin tones + sky blue strongly</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Organisches Grün leicht schützen</source>
+        <translation>Protect skin tones + organic green slightly</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Organisches Grün schützen</source>
+        <translation>Protect skin tones + organic green</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Organisches Grün stark schützen</source>
+        <translation>Protect skin tones + organic green strongly</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Zentrum leicht schützen</source>
+        <translation>Protect skin tones + center slightly</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Zentrum schützen</source>
+        <translation>Protect skin tones + center</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Zentrum stark schützen</source>
+        <translation>Protect skin tones + center strongly</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Randbereiche leicht schützen</source>
+        <translation>Protect skin tones + edges slightly</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Randbereiche schützen</source>
+        <translation>Protect skin tones + edges</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Randbereiche stark schützen</source>
+        <translation>Protect skin tones + edges strongly</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Schatten leicht schützen</source>
+        <translation>Protect skin tones + shadows slightly</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Schatten schützen</source>
+        <translation>Protect skin tones + shadows</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Schatten stark schützen</source>
+        <translation>Protect skin tones + shadows strongly</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Lichter leicht schützen</source>
+        <translation>Protect skin tones + highlights slightly</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Lichter schützen</source>
+        <translation>Protect skin tones + highlights</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Lichter stark schützen</source>
+        <translation>Protect skin tones + highlights strongly</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Organisches Grün leicht schützen</source>
+        <translation>Protect sky blue + organic green slightly</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Organisches Grün schützen</source>
+        <translation>Protect sky blue + organic green</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Organisches Grün stark schützen</source>
+        <translation>Protect sky blue + organic green strongly</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Schatten leicht schützen</source>
+        <translation>Protect sky blue + shadows slightly</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Schatten schützen</source>
+        <translation>Protect sky blue + shadows</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Schatten stark schützen</source>
+        <translation>Protect sky blue + shadows strongly</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Lichter leicht schützen</source>
+        <translation>Protect sky blue + highlights slightly</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Lichter schützen</source>
+        <translation>Protect sky blue + highlights</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Lichter stark schützen</source>
+        <translation>Protect sky blue + highlights strongly</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Details leicht schützen</source>
+        <translation>Protect sky blue + details slightly</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Details schützen</source>
+        <translation>Protect sky blue + details</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Details stark schützen</source>
+        <translation>Protect sky blue + details strongly</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Oben leicht schützen</source>
+        <translation>Protect sky blue + top slightly</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Oben schützen</source>
+        <translation>Protect sky blue + top</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Oben stark schützen</source>
+        <translation>Protect sky blue + top strongly</translation>
+    </message>
+</context>
+<context>
     <name>HDRProgressThread</name>
     <message>
         <source>Fortschritt</source>

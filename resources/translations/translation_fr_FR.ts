@@ -1235,6 +1235,633 @@
     </message>
 </context>
 <context>
+    <name>HDRPostProcessingDockWidget</name>
+    <message>
+        <source>optimale Entrauschung</source>
+        <translation>réduction du bruit optimale</translation>
+    </message>
+    <message>
+        <source>tooltip Entrauschen Optimal</source>
+        <translation>Mesurer et réduire le bruit automatiquement.</translation>
+    </message>
+    <message>
+        <source>schwächer</source>
+        <translation>plus faible</translation>
+    </message>
+    <message>
+        <source>stärker</source>
+        <translation>plus fort</translation>
+    </message>
+    <message>
+        <source>tooltip Entrauschen Slider</source>
+        <translation>Correction de la réduction du bruit automatique.</translation>
+    </message>
+    <message>
+        <source>optimaler Tonwert</source>
+        <translation>tonalité optimale</translation>
+    </message>
+    <message>
+        <source>tooltip Gamma Optimal</source>
+        <translation>Ajuster automatiquement la luminosité et la plage tonale.</translation>
+    </message>
+    <message>
+        <source>dunkel</source>
+        <translation>sombre</translation>
+    </message>
+    <message>
+        <source>hell</source>
+        <translation>clair</translation>
+    </message>
+    <message>
+        <source>tooltip Gamma Slider</source>
+        <translation>Correction de la tonalité automatique.</translation>
+    </message>
+    <message>
+        <source>optimale Klarheit</source>
+        <translation>clarté optimale</translation>
+    </message>
+    <message>
+        <source>tooltip Klarheit Optimal</source>
+        <translation>Renforcer automatiquement le contraste local.</translation>
+    </message>
+    <message>
+        <source>schwach</source>
+        <translation>faible</translation>
+    </message>
+    <message>
+        <source>stark</source>
+        <translation>fort</translation>
+    </message>
+    <message>
+        <source>tooltip Klarheit Slider</source>
+        <translation>Correction de la clarté automatique.</translation>
+    </message>
+    <message>
+        <source>optimale Dynamik</source>
+        <translation>dynamique des couleurs optimale</translation>
+    </message>
+    <message>
+        <source>tooltip Farbdynamik Optimal</source>
+        <translation>Ajuster automatiquement la dynamique des couleurs.</translation>
+    </message>
+    <message>
+        <source>gering</source>
+        <translation>faible</translation>
+    </message>
+    <message>
+        <source>hoch</source>
+        <translation>élevé</translation>
+    </message>
+    <message>
+        <source>tooltip Farbdynamik Slider</source>
+        <translation>Correction de la dynamique des couleurs automatique.</translation>
+    </message>
+    <message>
+        <source>optimale Schärfe</source>
+        <translation>netteté optimale</translation>
+    </message>
+    <message>
+        <source>tooltip Schärfen Optimal</source>
+        <translation>Accentuer la netteté de l&apos;image automatiquement.</translation>
+    </message>
+    <message>
+        <source>tooltip Schärfen Slider</source>
+        <translation>Correction de la netteté automatique.</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: natürlich</source>
+        <translation>Type d&apos;optimisation : naturel</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: natürlich kühl</source>
+        <translation>Type d&apos;optimisation : naturel froid</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: natürlich warm</source>
+        <translation>Type d&apos;optimisation : naturel chaud</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: weich</source>
+        <translation>Type d&apos;optimisation : doux</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: fein</source>
+        <translation>Type d&apos;optimisation : fin</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: brillant</source>
+        <translation>Type d&apos;optimisation : brillant</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: intensiv</source>
+        <translation>Type d&apos;optimisation : intense</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: gedeckte Farben</source>
+        <translation>Type d&apos;optimisation : couleurs sourdes</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: Farbenfroh</source>
+        <translation>Type d&apos;optimisation : coloré</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: High Key</source>
+        <translation>Type d&apos;optimisation : high key</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: Low Key</source>
+        <translation>Type d&apos;optimisation : low key</translation>
+    </message>
+    <message>
+        <source>Optimierungstyp: Low Key Farbenfroh</source>
+        <translation>Type d&apos;optimisation : low key coloré</translation>
+    </message>
+    <message>
+        <source>Optimierungs-Assistent</source>
+        <translation>Assistant d&apos;optimisation</translation>
+    </message>
+    <message>
+        <source>Tooltip OptimizerVarianten Browser Button</source>
+        <translation>Affiche l&apos;image avec chaque type d&apos;optimisation pour comparer.</translation>
+    </message>
+    <message>
+        <source>Tooltip OptimizeType Combobox</source>
+        <translation>Type d&apos;optimisation : détermine comment la tonalité, la clarté et la dynamique des couleurs sont ajustées.</translation>
+    </message>
+    <message>
+        <source>Tooltip Optimizer Reset</source>
+        <translation>Effacer toutes les corrections apprises par l&apos;assistant d&apos;optimisation.</translation>
+    </message>
+    <message>
+        <source>Alle aktivieren</source>
+        <translation>Tout activer</translation>
+    </message>
+    <message>
+        <source>tooltip Optimize Alle aktivieren</source>
+        <translation>Activer toutes les optimisations.</translation>
+    </message>
+    <message>
+        <source>Alle abschalten</source>
+        <translation>Tout désactiver</translation>
+    </message>
+    <message>
+        <source>tooltip Optimize Alles abschalten</source>
+        <translation>Désactiver toutes les optimisations.</translation>
+    </message>
+    <message>
+        <source>Deckkraft</source>
+        <translation>Opacité</translation>
+    </message>
+    <message>
+        <source>tooltip OptimizerOpacity Slider</source>
+        <translation>Intensité avec laquelle les optimisations agissent sur l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Optimizer: Bereiche schützen</source>
+        <translation>Protéger des zones</translation>
+    </message>
+    <message>
+        <source>Tooltip OptimizeProtect Combobox</source>
+        <translation>Zones de l&apos;image que les optimisations laissent inchangées.</translation>
+    </message>
+    <message>
+        <source>ShProt: None</source>
+        <translation>Aucune protection</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne leicht schützen</source>
+        <translation>Protéger : tons chair légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne schützen</source>
+        <translation>Protéger : tons chair</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne intensiv schützen</source>
+        <translation>Protéger : tons chair intensément</translation>
+    </message>
+    <message>
+        <source>ShProt: nur Hauttöne zulassen</source>
+        <translation>Autoriser uniquement : tons chair</translation>
+    </message>
+    <message>
+        <source>ShProt: Blauen Himmel leicht schützen</source>
+        <translation>Protéger : ciel bleu légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Blauen Himmel schützen</source>
+        <translation>Protéger : ciel bleu</translation>
+    </message>
+    <message>
+        <source>ShProt: Blauen Himmel intensiv schützen</source>
+        <translation>Protéger : ciel bleu intensément</translation>
+    </message>
+    <message>
+        <source>ShProt: nur blauen Himmel zulassen</source>
+        <translation>Autoriser uniquement : ciel bleu</translation>
+    </message>
+    <message>
+        <source>ShProt: Organisches Grün leicht schützen</source>
+        <translation>Protéger : vert organique légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Organisches Grün schützen</source>
+        <translation>Protéger : vert organique</translation>
+    </message>
+    <message>
+        <source>ShProt: Organisches Grün intensiv schützen</source>
+        <translation>Protéger : vert organique intensément</translation>
+    </message>
+    <message>
+        <source>ShProt: nur organisches Grün zulassen</source>
+        <translation>Autoriser uniquement : vert organique</translation>
+    </message>
+    <message>
+        <source>ShProt: 25% Glatte B. minimal</source>
+        <translation>25 % zones lisses, minimal</translation>
+    </message>
+    <message>
+        <source>ShProt: 50% Glatte B. minimal</source>
+        <translation>50 % zones lisses, minimal</translation>
+    </message>
+    <message>
+        <source>ShProt: 75% Glatte B. minimal</source>
+        <translation>75 % zones lisses, minimal</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche minimal schützen</source>
+        <translation>Protéger : zones lisses au minimum</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche leicht schützen</source>
+        <translation>Protéger : zones lisses légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche schützen</source>
+        <translation>Protéger : zones lisses</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche stark schützen</source>
+        <translation>Protéger : zones lisses fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche intensiv schützen</source>
+        <translation>Protéger : zones lisses intensément</translation>
+    </message>
+    <message>
+        <source>ShProt: Details leicht schützen</source>
+        <translation>Protéger : détails légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Details schützen</source>
+        <translation>Protéger : détails</translation>
+    </message>
+    <message>
+        <source>ShProt: Details stark schützen</source>
+        <translation>Protéger : détails fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Farben leicht schützen</source>
+        <translation>Protéger : couleurs légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Farben schützen</source>
+        <translation>Protéger : couleurs</translation>
+    </message>
+    <message>
+        <source>ShProt: Farben intensiv schützen</source>
+        <translation>Protéger : couleurs intensément</translation>
+    </message>
+    <message>
+        <source>ShProt: Grautöne leicht schützen</source>
+        <translation>Protéger : tons gris légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Grautöne schützen</source>
+        <translation>Protéger : tons gris</translation>
+    </message>
+    <message>
+        <source>ShProt: Grautöne intensiv schützen</source>
+        <translation>Protéger : tons gris intensément</translation>
+    </message>
+    <message>
+        <source>ShProt: Schatten schützen</source>
+        <translation>Protéger : ombres</translation>
+    </message>
+    <message>
+        <source>ShProt: Mitteltöne schützen</source>
+        <translation>Protéger : tons moyens</translation>
+    </message>
+    <message>
+        <source>ShProt: Lichter schützen</source>
+        <translation>Protéger : hautes lumières</translation>
+    </message>
+    <message>
+        <source>ShProt: Schatten + Lichter schützen</source>
+        <translation>Protéger : ombres + hautes lumières</translation>
+    </message>
+    <message>
+        <source>ShProt: Zentrum leicht schützen</source>
+        <translation>Protéger : centre légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Zentrum schützen</source>
+        <translation>Protéger : centre</translation>
+    </message>
+    <message>
+        <source>ShProt: Zentrum intensiv schützen</source>
+        <translation>Protéger : centre intensément</translation>
+    </message>
+    <message>
+        <source>ShProt: Randbereiche leicht schützen</source>
+        <translation>Protéger : bords légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Randbereiche schützen</source>
+        <translation>Protéger : bords</translation>
+    </message>
+    <message>
+        <source>ShProt: Randbereiche intensiv schützen</source>
+        <translation>Protéger : bords intensément</translation>
+    </message>
+    <message>
+        <source>ShProt: Oberen Bildrand leicht schützen</source>
+        <translation>Protéger : bord supérieur légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Oberen Bildrand schützen</source>
+        <translation>Protéger : bord supérieur</translation>
+    </message>
+    <message>
+        <source>ShProt: Oberen Bildrand intensiv schützen</source>
+        <translation>Protéger : bord supérieur intensément</translation>
+    </message>
+    <message>
+        <source>ShProt: Unteren Bildrand leicht schützen</source>
+        <translation>Protéger : bord inférieur légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Unteren Bildrand schützen</source>
+        <translation>Protéger : bord inférieur</translation>
+    </message>
+    <message>
+        <source>ShProt: Unteren Bildrand intensiv schützen</source>
+        <translation>Protéger : bord inférieur intensément</translation>
+    </message>
+    <message>
+        <source>ShProt: Linken Bildrand leicht schützen</source>
+        <translation>Protéger : bord gauche légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Linken Bildrand schützen</source>
+        <translation>Protéger : bord gauche</translation>
+    </message>
+    <message>
+        <source>ShProt: Linken Bildrand intensiv schützen</source>
+        <translation>Protéger : bord gauche intensément</translation>
+    </message>
+    <message>
+        <source>ShProt: Rechten Bildrand leicht schützen</source>
+        <translation>Protéger : bord droit légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Rechten Bildrand schützen</source>
+        <translation>Protéger : bord droit</translation>
+    </message>
+    <message>
+        <source>ShProt: Rechten Bildrand intensiv schützen</source>
+        <translation>Protéger : bord droit intensément</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Hauttöne leicht schützen</source>
+        <translation>Protéger : zones lisses + tons chair légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Hauttöne schützen</source>
+        <translation>Protéger : zones lisses + tons chair</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Hauttöne stark schützen</source>
+        <translation>Protéger : zones lisses + tons chair fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Himmelblau leicht schützen</source>
+        <translation>Protéger : zones lisses + bleu ciel légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Himmelblau schützen</source>
+        <translation>Protéger : zones lisses + bleu ciel</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Himmelblau stark schützen</source>
+        <translation>Protéger : zones lisses + bleu ciel fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Organisches Grün leicht schützen</source>
+        <translation>Protéger : zones lisses + vert organique légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Organisches Grün schützen</source>
+        <translation>Protéger : zones lisses + vert organique</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Organisches Grün stark schützen</source>
+        <translation>Protéger : zones lisses + vert organique fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Zentrum leicht schützen</source>
+        <translation>Protéger : zones lisses + centre légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Zentrum schützen</source>
+        <translation>Protéger : zones lisses + centre</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Zentrum stark schützen</source>
+        <translation>Protéger : zones lisses + centre fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Randbereiche leicht schützen</source>
+        <translation>Protéger : zones lisses + bords légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Randbereiche schützen</source>
+        <translation>Protéger : zones lisses + bords</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Randbereiche stark schützen</source>
+        <translation>Protéger : zones lisses + bords fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Schatten leicht schützen</source>
+        <translation>Protéger : zones lisses + ombres légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Schatten schützen</source>
+        <translation>Protéger : zones lisses + ombres</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Schatten stark schützen</source>
+        <translation>Protéger : zones lisses + ombres fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Lichter leicht schützen</source>
+        <translation>Protéger : zones lisses + hautes lumières légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Lichter schützen</source>
+        <translation>Protéger : zones lisses + hautes lumières</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Lichter stark schützen</source>
+        <translation>Protéger : zones lisses + hautes lumières fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Details leicht schützen</source>
+        <translation>Protéger : zones lisses + détails légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Details schützen</source>
+        <translation>Protéger : zones lisses + détails</translation>
+    </message>
+    <message>
+        <source>ShProt: Glatte Bereiche + Details stark schützen</source>
+        <translation>Protéger : zones lisses + détails fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Himmelblau leicht schützen</source>
+        <translation>Protéger : tons chair + bleu ciel légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Himmelblau schützen</source>
+        <translation>Protéger : tons chair + bleu ciel</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Himmelblau stark schützen</source>
+        <translation>Protéger : tons chair + bleu ciel fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Organisches Grün leicht schützen</source>
+        <translation>Protéger : tons chair + vert organique légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Organisches Grün schützen</source>
+        <translation>Protéger : tons chair + vert organique</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Organisches Grün stark schützen</source>
+        <translation>Protéger : tons chair + vert organique fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Zentrum leicht schützen</source>
+        <translation>Protéger : tons chair + centre légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Zentrum schützen</source>
+        <translation>Protéger : tons chair + centre</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Zentrum stark schützen</source>
+        <translation>Protéger : tons chair + centre fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Randbereiche leicht schützen</source>
+        <translation>Protéger : tons chair + bords légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Randbereiche schützen</source>
+        <translation>Protéger : tons chair + bords</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Randbereiche stark schützen</source>
+        <translation>Protéger : tons chair + bords fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Schatten leicht schützen</source>
+        <translation>Protéger : tons chair + ombres légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Schatten schützen</source>
+        <translation>Protéger : tons chair + ombres</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Schatten stark schützen</source>
+        <translation>Protéger : tons chair + ombres fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Lichter leicht schützen</source>
+        <translation>Protéger : tons chair + hautes lumières légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Lichter schützen</source>
+        <translation>Protéger : tons chair + hautes lumières</translation>
+    </message>
+    <message>
+        <source>ShProt: Hauttöne + Lichter stark schützen</source>
+        <translation>Protéger : tons chair + hautes lumières fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Organisches Grün leicht schützen</source>
+        <translation>Protéger : bleu ciel + vert organique légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Organisches Grün schützen</source>
+        <translation>Protéger : bleu ciel + vert organique</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Organisches Grün stark schützen</source>
+        <translation>Protéger : bleu ciel + vert organique fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Schatten leicht schützen</source>
+        <translation>Protéger : bleu ciel + ombres légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Schatten schützen</source>
+        <translation>Protéger : bleu ciel + ombres</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Schatten stark schützen</source>
+        <translation>Protéger : bleu ciel + ombres fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Lichter leicht schützen</source>
+        <translation>Protéger : bleu ciel + hautes lumières légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Lichter schützen</source>
+        <translation>Protéger : bleu ciel + hautes lumières</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Lichter stark schützen</source>
+        <translation>Protéger : bleu ciel + hautes lumières fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Details leicht schützen</source>
+        <translation>Protéger : bleu ciel + détails légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Details schützen</source>
+        <translation>Protéger : bleu ciel + détails</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Details stark schützen</source>
+        <translation>Protéger : bleu ciel + détails fortement</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Oben leicht schützen</source>
+        <translation>Protéger : bleu ciel + haut légèrement</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Oben schützen</source>
+        <translation>Protéger : bleu ciel + haut</translation>
+    </message>
+    <message>
+        <source>ShProt: Himmelblau + Oben stark schützen</source>
+        <translation>Protéger : bleu ciel + haut fortement</translation>
+    </message>
+</context>
+<context>
     <name>HDRProgressThread</name>
     <message>
         <source>Fortschritt</source>

@@ -1,0 +1,301 @@
+// Colour effect drivers on the filter frame: each builds its effect into the frame's output
+// block, so the destination is written only when the whole effect is done and source and
+// destination may be one buffer.
+#include "filters/effects/mp_effects.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/mp_regions.h"
+#include "core/mp_resample.h"
+#include "core/mp_sampler.h"
+#include "core/mp_settings.h"
+#include "filters/frame/mp_frame.h"
+#include "framework/mp_drivers.h"
+
+namespace {
+
+// Luminance of 16-bit samples in 14-bit fixed point, at most 65535.
+inline int fixedLuminance(const u16* in, const int w[3]) {
+    const int l = (w[0] * in[0] + w[1] * in[1] + w[2] * in[2]) >> 14;
+    return l < 0 ? 0 : (l > 65535 ? 65535 : l);
+}
+
+void setFixedWeights(MP_FilterJobContext& c, const Params* p) {
+    c.i[0] = (int)(p->lumr * 16384.0f);
+    c.i[1] = (int)(p->lumg * 16384.0f);
+    c.i[2] = (int)(p->lumb * 16384.0f);
+}
+
+// Brings a hue into [0, 360); a value that is not finite becomes 0.
+inline float wrapHue(float h) {
+    if (!std::isfinite(h)) return 0.0f;
+    if (h >= 36000.0f || h <= -36000.0f) h = std::fmod(h, 360.0f);
+    while (h >= 360.0f) h -= 360.0f;
+    while (h < 0.0f) h += 360.0f;
+    return h;
+}
+
+// --- Posterise -------------------------------------------------------------------------------
+
+struct Posterize : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 1, geometrySlot = 2;
+    static constexpr int progressEvery = 4;
+    static void fastWorker(TaskFuncParams job);
+    static constexpr MP_TaskFunc simpleWorker = fastWorker;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        c.f[0] = (0.3f - 0.3f * p->p[0][0]) * 0.99f + 0.005f;
+        setFixedWeights(c, p);
+        MP_JobContext = c;
+        return MP_FrameTablePass(MP_PosterizeTableWorker, p, MP_FrameAllThreadJobs());
+    }
+    static void effect(const MP_FilterJobContext& c, const float s[3], const u16* in, float f[3]) {
+        const float g = MP_FloatTable[fixedLuminance(in, c.i)];
+        for (int k = 0; k < 3; ++k) f[k] = std::min(s[k] * g, 1.0f);
+    }
+};
+
+void Posterize::fastWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const size_t w = c.width;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * w * 3;
+        u16* out = c.destination + (size_t)y * w * 3;
+        for (size_t x = 0; x < w; ++x, in += 3, out += 3) {
+            const float g = MP_FloatTable[fixedLuminance(in, c.i)];
+            for (int k = 0; k < 3; ++k) out[k] = (u16)std::min((float)in[k] * g, 65535.0f);
+        }
+    }
+}
+
+// --- Solarise --------------------------------------------------------------------------------
+
+struct Solarize : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 1, geometrySlot = 2;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        c.f[0] = p->p[0][0] * 5.0f + 0.999f;
+        return MP_SUCCESS;
+    }
+    static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
+        const Params* p = c.params;
+        const float L = p->lumr * s[0] + p->lumg * s[1] + p->lumb * s[2];
+        float t = L * c.f[0];
+        if (t >= 2.0f) t -= 2.0f;
+        if (t >= 2.0f) t -= 2.0f;
+        if (t > 0.0f && L > 0.0f) {
+            if (t > 1.0f) t = 2.0f - t;
+            const float u = 1.0f / std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2] + 0.001f);
+            const float r = u * s[0], g = u * s[1], b = u * s[2];
+            t = t / std::max(r, std::max(g, b));
+            f[0] = t * r, f[1] = t * g, f[2] = t * b;
+        } else {
+            f[0] = s[0], f[1] = s[1], f[2] = s[2];
+        }
+    }
+};
+
+// --- Psychedelic -------------------------------------------------------------------------------
+
+struct Psycho : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 4, geometrySlot = 5, curveSlot = 3;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        c.f[0] = p->p[0][0] - 0.5f;        // hue turn in turns
+        c.f[1] = p->p[1][0] * 2.0f - 1.0f; // saturation shift
+        c.f[2] = p->p[2][0] * 10.0f;       // colour distance
+        return MP_SUCCESS;
+    }
+    static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
+        const Params* p = c.params;
+        const float L = p->lumr * s[0] + p->lumg * s[1] + p->lumb * s[2];
+        f[0] = s[0], f[1] = s[1], f[2] = s[2];
+        MP_EffectHSVShift(f, (L - 0.5f) * c.f[2] * 360.0f + c.f[0] * 360.0f, c.f[1]);
+    }
+};
+
+// --- Pop-Art -----------------------------------------------------------------------------------
+// Not a point filter: each output pixel samples a tile copy of the whole image.
+
+constexpr int kPopartCombo = 5, kPopartGeometry = 6;
+
+template <bool Layer>
+void popartWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const Params* p = c.params;
+    const int W = (int)c.width, H = (int)c.height;
+    const int n = c.i[0];
+    const float fn = (float)n, fW = (float)W, fH = (float)H;
+    const float hueTurn = c.f[0], ds = c.f[1], distance = c.f[2];
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        int ty = 0;
+        for (int k = 1; k <= 9; ++k)
+            if ((float)y * fn >= (float)k * fH) ++ty;
+        float sy = (float)y * fn;
+        while (sy > fH) sy -= fH;
+        const u16* in = c.source + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        for (int x = 0; x < W; ++x, in += 3, out += 3) {
+            int tx = 0;
+            for (int k = 1; k <= 9; ++k)
+                if ((float)x * fn >= (float)k * fW) ++tx;
+            const int t = tx + ty * n;
+            const float offset = ((float)t * distance * 0.8f / (fn * fn) - 0.4f) * 360.0f + hueTurn * 360.0f;
+            float sx = (float)x * fn;
+            while (sx > fW) sx -= fW;
+            float e[3];
+            MP_SampleBilinearRGB16Wrap(e, sx, sy, W, H, c.source);
+            const float L = p->lumr * e[0] + p->lumg * e[1] + p->lumb * e[2];
+            MP_EffectHSVShift(e, offset, ds);
+            const float g = MP_FloatTable[(int)(L * 65535.0f) & 0xFFFF];
+            for (int k = 0; k < 3; ++k) e[k] = std::min(e[k] * g, 1.0f);
+            if (Layer) {
+                float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+                const float w = MP_FrameRegionWeight(x, (int)y, c);
+                if (w <= 0.0f) {
+                    e[0] = s[0], e[1] = s[1], e[2] = s[2];
+                } else {
+                    MP_FrameFinalMix(s, e, 1.0f, w, c);
+                }
+            }
+            out[0] = (u16)(e[0] * 65535.0f);
+            out[1] = (u16)(e[1] * 65535.0f);
+            out[2] = (u16)(e[2] * 65535.0f);
+        }
+    }
+}
+
+}  // namespace
+
+// --- Shared workers ------------------------------------------------------------------------------
+
+void MP_EffectHSVShift(float rgb[3], float hueOffset, float saturationShift) {
+    const float R = rgb[0], G = rgb[1], B = rgb[2];
+    const float mx = std::max(R, std::max(G, B));
+    const float mn = std::min(R, std::min(G, B));
+    float delta = mx - mn;
+    if (delta <= 0.0f) delta = 0.001f;
+    float h = 0.0f, s = 0.0f, v = 0.0f;
+    if (mx != 0.0f) {
+        s = delta / mx;
+        if (R == mx)
+            h = 60.0f * ((G - B) / delta);
+        else if (G == mx)
+            h = 60.0f * ((B - R) / delta + 2.0f);
+        else
+            h = 60.0f * ((R - G) / delta + 4.0f);
+        if (h < 0.0f) h += 360.0f;
+        v = MP_FrameClamp01(mx);
+    }
+    s += saturationShift;
+    if (s > 1.0f)
+        s = 1.0f;
+    else if (!(s >= 0.001f))
+        s = 0.001f;
+    h = wrapHue(h + hueOffset);
+    if (s == 0.0f) {
+        rgb[0] = rgb[1] = rgb[2] = v;
+        return;
+    }
+    const float hs = h / 60.0f;
+    const int sector = std::min((int)std::floor(hs), 5);
+    const float f = hs - (float)sector;
+    const float lo = v * (1.0f - s), dn = v * (1.0f - f * s), up = v * (1.0f - (1.0f - f) * s);
+    switch (sector) {
+    case 0: rgb[0] = v, rgb[1] = up, rgb[2] = lo; break;
+    case 1: rgb[0] = dn, rgb[1] = v, rgb[2] = lo; break;
+    case 2: rgb[0] = lo, rgb[1] = v, rgb[2] = up; break;
+    case 3: rgb[0] = lo, rgb[1] = dn, rgb[2] = v; break;
+    case 4: rgb[0] = up, rgb[1] = lo, rgb[2] = v; break;
+    default: rgb[0] = v, rgb[1] = lo, rgb[2] = dn; break;
+    }
+}
+
+void MP_EffectLayerBlendWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const size_t w = c.width;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * w * 3;
+        const u16* fx = c.prepared + (size_t)y * w * 3;
+        u16* out = c.destination + (size_t)y * w * 3;
+        for (size_t x = 0; x < w; ++x, in += 3, fx += 3, out += 3) {
+            float o[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+            float r[3] = {fx[0] * MP_SAMPLE_SCALE, fx[1] * MP_SAMPLE_SCALE, fx[2] * MP_SAMPLE_SCALE};
+            const float wgt = MP_FrameRegionWeight((int)x, (int)y, c);
+            if (wgt <= 0.0f) {
+                r[0] = o[0], r[1] = o[1], r[2] = o[2];
+            } else {
+                MP_FrameFinalMix(o, r, 1.0f, wgt, c);
+            }
+            out[0] = (u16)(r[0] * 65535.0f);
+            out[1] = (u16)(r[1] * 65535.0f);
+            out[2] = (u16)(r[2] * 65535.0f);
+        }
+    }
+}
+
+void MP_PowTableWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const float e = c.f[0];
+    for (u32 i = job.ystart; i < job.yend && i < 65536; ++i) MP_FloatTable[i] = powf((float)i * MP_SAMPLE_SCALE, e);
+}
+
+void MP_PosterizeTableWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const float s = c.f[0];
+    for (u32 i = job.ystart; i < job.yend && i < 65536; ++i) {
+        if (i == 0) {
+            MP_FloatTable[0] = 0.0f;
+            continue;
+        }
+        const float x = (float)i / 65535.0f;
+        MP_FloatTable[i] = (x - fmodf(x, s)) / x * 0.99f + 0.005f;
+    }
+}
+
+// --- Drivers -------------------------------------------------------------------------------------
+
+int MP_calcPixelPosterize(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<Posterize>(width, height, src, dst, params);
+}
+
+int MP_calcPixelColorSolarize(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<Solarize>(width, height, src, dst, params);
+}
+
+int MP_calcPixelPsycho(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<Psycho>(width, height, src, dst, params);
+}
+
+int MP_calcPixelPopart(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    int rc = MP_FrameCheck(width, height, src, dst, params);
+    if (rc != MP_SUCCESS) return rc;
+    MP_FilterJobContext c{};
+    c.width = (u32)width;
+    c.height = (u32)height;
+    c.params = params;
+    c.geometrySlot = kPopartGeometry;
+    c.curveSlot = -1;
+    MP_FrameReadCombo(params, kPopartCombo, &c.blendMode, &c.opacity);
+    const Params* p = params;
+    c.i[0] = std::clamp((int)(p->p[0][0] * 9.01f + 1.0f), 1, 10);
+    c.f[0] = p->p[1][0] - 0.5f;
+    c.f[1] = p->p[2][0] * 2.0f - 1.0f;
+    c.f[2] = p->p[3][0] * 10.0f + 1.0f;
+    // The scratch image: the frame's output block. Without it nothing is written.
+    MP_FrameScope scope;
+    u16* out = scope.output(width, height);
+    if (!out) return MP_OUTOFMEMORY;
+    rc = MP_PrepareGeometrySets(width, height, kPopartGeometry, params);
+    if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
+    c.f[3] = (0.5f - 0.5f * p->p[4][0]) * 0.99f + 0.005f;
+    MP_FilterJobContext table = c;
+    table.f[0] = c.f[3];
+    MP_JobContext = table;
+    rc = MP_FrameTablePass(MP_PosterizeTableWorker, params, MP_FrameAllThreadJobs());
+    if (rc != MP_SUCCESS) return rc;
+    c.source = src;
+    c.destination = out;
+    MP_JobContext = c;
+    const bool layer = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
+    rc = MP_FrameRowPasses(layer ? popartWorker<true> : popartWorker<false>, params, height, 8);
+    return MP_FrameFinish(rc, out, dst, width, height);
+}

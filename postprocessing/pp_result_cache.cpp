@@ -1,0 +1,97 @@
+#include "postprocessing/pp_result_cache.h"
+
+#include <cstdlib>
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "mp_engine.h"
+#include "postprocessing/pp_hooks.h"
+#include "series/bitmap_conversion.h"
+
+namespace {
+
+PPResultBuffer g_buffers[2];
+
+// The buffer with the focus-peaking overlay on a copy when the panels ask for it; the copy is
+// kept in `scratch`.
+const u16* displaySource(const PPResultBuffer& buffer, bool secondary, std::vector<u16>& scratch) {
+    if (secondary) return buffer.pixels;
+    const PPPanelSnapshot panels = PPCurrentPanelSnapshot();
+    const auto& peaking = PPGetHooks().focusPeaking;
+    if (!panels.focusPeakingActive || !peaking || MP_UI_GetModuleWindowOpen() != 0) return buffer.pixels;
+    try {
+        scratch.assign(buffer.pixels, buffer.pixels + (size_t)buffer.width * (size_t)buffer.height * 3);
+    } catch (const std::bad_alloc&) {
+        return buffer.pixels;
+    }
+    peaking(scratch.data(), buffer.width, buffer.height, (int)(panels.focusPeakingThreshold * 65535.0f));
+    return scratch.data();
+}
+
+}  // namespace
+
+PPResultBuffer& PPWorkingBuffer(bool secondary) { return g_buffers[secondary ? 1 : 0]; }
+
+bool PPAllocateBuffer(bool secondary, const u16* source, int sourceWidth, int sourceHeight, int width, int height) {
+    if (!source || sourceWidth < 1 || sourceHeight < 1 || width < 1 || height < 1) return false;
+    PPResultBuffer& buffer = PPWorkingBuffer(secondary);
+    if (!buffer.pixels || buffer.width != width || buffer.height != height) {
+        auto* pixels = static_cast<u16*>(std::malloc((size_t)width * (size_t)height * 6));
+        if (!pixels) return false;
+        std::free(buffer.pixels);
+        buffer.pixels = pixels;
+        buffer.width = width;
+        buffer.height = height;
+    }
+    if (width == sourceWidth && height == sourceHeight)
+        MP_MT_CopyRGB48(source, buffer.pixels, width, height);
+    else
+        MP_MT_ResampleRGB48((float)width, (float)height, (float)width, (float)sourceWidth, (float)sourceHeight, 0.0f,
+                            0.0f, (float)sourceWidth, (float)sourceHeight, source, buffer.pixels);
+    return true;
+}
+
+void freePostProcessingBuffers() {
+    for (PPResultBuffer& buffer : g_buffers) {
+        std::free(buffer.pixels);
+        buffer.pixels = nullptr;
+    }
+}
+
+u16* postProcessingResultBuffer() { return g_buffers[0].pixels; }
+
+std::pair<int, int> postProcessingBufferSize() { return {g_buffers[0].width, g_buffers[0].height}; }
+
+QPixmap postProcessingPixmap(bool measureFrameColour, bool secondary) {
+    const PPResultBuffer& buffer = PPWorkingBuffer(secondary);
+    if (!buffer.pixels || buffer.width < 1 || buffer.height < 1) return QPixmap();
+    std::vector<u16> scratch;
+    const u16* pixels = displaySource(buffer, secondary, scratch);
+    QPixmap pixmap = CreatePixmapFromRGB48(pixels, buffer.width, buffer.height, buffer.width, buffer.height);
+    if (measureFrameColour && !pixmap.isNull()) {
+        // RGB32 has the ARGB32 byte layout with an opaque alpha: no conversion of the picture.
+        QImage image = pixmap.toImage();
+        if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
+            image = image.convertToFormat(QImage::Format_ARGB32);
+        u8 r = 46, g = 46, b = 46;
+        MP_CalcBorderMeanColor(image.width(), image.height(), image.constBits(), &r, &g,
+                               &b);
+        g_uDisplayFrameColor[0] = r, g_uDisplayFrameColor[1] = g, g_uDisplayFrameColor[2] = b;
+    } else {
+        g_uDisplayFrameColor[0] = g_uDisplayFrameColor[1] = g_uDisplayFrameColor[2] = 46;
+    }
+    return pixmap;
+}
+
+QPixmap postProcessingDisplayPixmap(int maxWidth, int maxHeight) {
+    const PPResultBuffer& buffer = g_buffers[0];
+    if (!buffer.pixels || buffer.width < 1 || buffer.height < 1 || maxWidth < 1 || maxHeight < 1) return QPixmap();
+    const double scale = std::min(1.0, std::min((double)maxWidth / buffer.width, (double)maxHeight / buffer.height));
+    const int width = std::max(1, (int)(buffer.width * scale));
+    const int height = std::max(1, (int)(buffer.height * scale));
+    std::vector<u16> scratch;
+    const u16* pixels = displaySource(buffer, false, scratch);
+    return CreatePixmapFromRGB48(pixels, buffer.width, buffer.height, width, height);
+}

@@ -1,0 +1,33 @@
+// The two process-wide post-processing buffers: the main result (preview, saving, printing,
+// undo) and the second one (preset tiles, batch previews). Each record owns its pixels.
+#pragma once
+
+#include <QPixmap>
+#include <utility>
+
+#include "core/mp_types.h"
+
+struct PPResultBuffer {
+    u16* pixels = nullptr;
+    int width = -1;
+    int height = -1;
+};
+
+// The buffer of a main (false) or secondary (true) run.
+PPResultBuffer& PPWorkingBuffer(bool secondary);
+
+// Fills the buffer with `source` (sourceWidth x sourceHeight RGB48) at width x height: a copy
+// at equal size, resampled otherwise. Reallocates only when the size changes or no pixels are
+// held. False (buffer unchanged) for a missing source, an empty size or a failed allocation.
+bool PPAllocateBuffer(bool secondary, const u16* source, int sourceWidth, int sourceHeight, int width, int height);
+
+void freePostProcessingBuffers();
+u16* postProcessingResultBuffer();
+std::pair<int, int> postProcessingBufferSize();
+// The main (secondary false) or second buffer as a pixmap at full size. measureFrameColour:
+// the preview frame colour becomes the mean colour of the picture's border, else (46, 46, 46).
+// The main result shows the focus-peaking overlay when the panels ask for it: drawn on a copy,
+// never into the buffer that is saved, printed or put into undo points.
+QPixmap postProcessingPixmap(bool measureFrameColour, bool secondary);
+// The main buffer fitted into maxWidth x maxHeight (aspect kept).
+QPixmap postProcessingDisplayPixmap(int maxWidth, int maxHeight);
