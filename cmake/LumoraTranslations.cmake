@@ -16,8 +16,15 @@ foreach(locale ${LUMORA_TRANSLATION_LOCALES})
 endforeach()
 set_source_files_properties(${LUMORA_TS_FILES} PROPERTIES OUTPUT_LOCATION ${CMAKE_BINARY_DIR}/translations)
 
-# The sources whose texts are collected: the GUI library, the application and the program.
-set(LUMORA_TRANSLATED_SOURCES ${GUI_SOURCES} ${APP_SOURCES} ${CMAKE_SOURCE_DIR}/app/main.cpp)
+# The sources whose texts are collected: every application library and the program.
+set(LUMORA_TRANSLATED_SOURCES ${CMAKE_SOURCE_DIR}/app/main.cpp)
+foreach(library lumora_gui lumora_appcore lumora_series lumora_postprocessing lumora_mainwindow)
+  if(TARGET ${library})
+    get_target_property(library_sources ${library} SOURCES)
+    list(APPEND LUMORA_TRANSLATED_SOURCES ${library_sources})
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES LUMORA_TRANSLATED_SOURCES)
 list(FILTER LUMORA_TRANSLATED_SOURCES INCLUDE REGEX "\\.(cpp|h)$")
 string(REPLACE ";" "\n" source_lines "${LUMORA_TRANSLATED_SOURCES}")
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/translated_sources.lst CONTENT "${source_lines}\n")
