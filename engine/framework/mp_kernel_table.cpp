@@ -117,14 +117,14 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelSkySmooth", nullptr},  // 109
     {"MP_calcPixelImageBloom", MP_calcPixelImageBloom},  // 110
     {"MP_calcPixelNeonLight", nullptr},  // 111
-    {"MP_calcPixelSharpen", nullptr},  // 112
+    {"MP_calcPixelSharpen", MP_calcPixelSharpen},  // 112
     {"MP_calcPixelHDSharpen", nullptr},  // 113
     {"MP_calcPixelHDLumSharpen", nullptr},  // 114
     {"MP_calcPixelMaskHDLumSharpen", nullptr},  // 115
     {"MP_calcPixelUHDLumSharpen", nullptr},  // 116
     {"MP_calcPixelU2HDLumSharpen", nullptr},  // 117
-    {"MP_calcPixelSubSharpen", nullptr},  // 118
-    {"MP_calcPixelBasicTools", nullptr},  // 119
+    {"MP_calcPixelSubSharpen", MP_calcPixelSubSharpen},  // 118
+    {"MP_calcPixelBasicTools", MP_calcPixelBasicTools},  // 119
     {"MP_calcPixelHighlightProtect", nullptr},  // 120
     {"MP_calcPixelHighlightRecover", nullptr},  // 121
     {"MP_calcPixelAddGrain", nullptr},  // 122
@@ -158,11 +158,11 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelLumRetinex", MP_calcPixelLumRetinex},  // 150
     {"MP_calcPixelHistogramEqualize", nullptr},  // 151
     {"MP_calcPixelWhitebalance", nullptr},  // 152
-    {"MP_calcPixelGradationLagrange", nullptr},  // 153
-    {"MP_calcPixelLogGradationLagrange", nullptr},  // 154
+    {"MP_calcPixelGradationLagrange", MP_calcPixelGradationLagrange},  // 153
+    {"MP_calcPixelLogGradationLagrange", MP_calcPixelLogGradationLagrange},  // 154
     {"MP_calcPixelAdjustLuminance", nullptr},  // 155
-    {"MP_calcPixelColorGradation", nullptr},  // 156
-    {"MP_calcPixelLogColorGradation", nullptr},  // 157
+    {"MP_calcPixelColorGradation", MP_calcPixelColorGradation},  // 156
+    {"MP_calcPixelLogColorGradation", MP_calcPixelLogColorGradation},  // 157
     {"MP_calcPixelDynamicLuminance", nullptr},  // 158
     {"MP_calcPixelDoubleDynamicLuminance", nullptr},  // 159
     {"MP_calcPixelBleachBypass", nullptr},  // 160
