@@ -278,13 +278,13 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelPolarLight", nullptr},  // 270
     {"MP_calcPixelPopart", nullptr},  // 271
     {"MP_calcPixelPsycho", nullptr},  // 272
-    {"MP_calcPixelSoftAstroDetail", nullptr},  // 273
-    {"MP_calcPixelSoftContrast", nullptr},  // 274
+    {"MP_calcPixelSoftAstroDetail", MP_calcPixelSoftAstroDetail},  // 273
+    {"MP_calcPixelSoftContrast", MP_calcPixelSoftContrast},  // 274
     {"MP_calcPixelLuminanceContrast", nullptr},  // 275
-    {"MP_calcPixelSoftDetail", nullptr},  // 276
-    {"MP_calcPixelSoftContour", nullptr},  // 277
-    {"MP_calcPixelSoftRGBContrast", nullptr},  // 278
-    {"MP_calcPixelSoftBorderlight", nullptr},  // 279
+    {"MP_calcPixelSoftDetail", MP_calcPixelSoftDetail},  // 276
+    {"MP_calcPixelSoftContour", MP_calcPixelSoftContour},  // 277
+    {"MP_calcPixelSoftRGBContrast", MP_calcPixelSoftRGBContrast},  // 278
+    {"MP_calcPixelSoftBorderlight", MP_calcPixelSoftBorderlight},  // 279
     {"MP_calcPixelRemoveArtifacts", nullptr},  // 280
     {"MP_calcPixelDitherFS", nullptr},  // 281
     {"MP_calcPixelPolygonize", nullptr},  // 282

@@ -15,7 +15,7 @@ inline void ExpectRunsByName(const char* name, FilterDriver driver, const Params
     EXPECT_EQ(e->driver, driver);
     const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 77);
     int rc = 1;
-    const std::vector<u16> direct = RunDriver(driver, w, h, src, p, &rc);
+    const std::vector<u16> direct = RunDriver(driver, w, h, src, p, &rc, 3);
     ASSERT_EQ(rc, MP_SUCCESS);
     std::vector<u16> a(src.size(), 3), b(src.size(), 3);
     Params q = p;
