@@ -127,7 +127,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelBasicTools", MP_calcPixelBasicTools},  // 119
     {"MP_calcPixelHighlightProtect", nullptr},  // 120
     {"MP_calcPixelHighlightRecover", nullptr},  // 121
-    {"MP_calcPixelAddGrain", nullptr},  // 122
+    {"MP_calcPixelAddGrain", MP_calcPixelAddGrain},  // 122
     {"MP_calcPixelFractalGrain", nullptr},  // 123
     {"MP_calcPixelFractalHSVGrain", nullptr},  // 124
     {"MP_calcPixelFractalHSLGrain", nullptr},  // 125
