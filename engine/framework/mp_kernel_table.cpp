@@ -128,9 +128,9 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelHighlightProtect", nullptr},  // 120
     {"MP_calcPixelHighlightRecover", nullptr},  // 121
     {"MP_calcPixelAddGrain", MP_calcPixelAddGrain},  // 122
-    {"MP_calcPixelFractalGrain", nullptr},  // 123
-    {"MP_calcPixelFractalHSVGrain", nullptr},  // 124
-    {"MP_calcPixelFractalHSLGrain", nullptr},  // 125
+    {"MP_calcPixelFractalGrain", MP_calcPixelFractalGrain},  // 123
+    {"MP_calcPixelFractalHSVGrain", MP_calcPixelFractalHSVGrain},  // 124
+    {"MP_calcPixelFractalHSLGrain", MP_calcPixelFractalHSLGrain},  // 125
     {"MP_calcPixelAnalogGrain", nullptr},  // 126
     {"MP_calcPixelAnalogHSVGrain", nullptr},  // 127
     {"MP_calcPixelAnalogHSLGrain", nullptr},  // 128
