@@ -131,9 +131,9 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelFractalGrain", MP_calcPixelFractalGrain},  // 123
     {"MP_calcPixelFractalHSVGrain", MP_calcPixelFractalHSVGrain},  // 124
     {"MP_calcPixelFractalHSLGrain", MP_calcPixelFractalHSLGrain},  // 125
-    {"MP_calcPixelAnalogGrain", nullptr},  // 126
-    {"MP_calcPixelAnalogHSVGrain", nullptr},  // 127
-    {"MP_calcPixelAnalogHSLGrain", nullptr},  // 128
+    {"MP_calcPixelAnalogGrain", MP_calcPixelAnalogGrain},  // 126
+    {"MP_calcPixelAnalogHSVGrain", MP_calcPixelAnalogHSVGrain},  // 127
+    {"MP_calcPixelAnalogHSLGrain", MP_calcPixelAnalogHSLGrain},  // 128
     {"MP_calcPixelHSL", nullptr},  // 129
     {"MP_calcPixelAdjustHSL", nullptr},  // 130
     {"MP_calcPixelHueShift", nullptr},  // 131
