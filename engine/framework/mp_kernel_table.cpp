@@ -75,10 +75,10 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelYeartime", nullptr},  // 67
     {"MP_calcPixelPolfilter", nullptr},  // 68
     {"MP_calcPixelPastell", nullptr},  // 69
-    {"MP_calcPixelWeighedBW", nullptr},  // 70
-    {"MP_calcPixelHalfWeighedBW", nullptr},  // 71
+    {"MP_calcPixelWeighedBW", MP_calcPixelWeighedBW},  // 70
+    {"MP_calcPixelHalfWeighedBW", MP_calcPixelHalfWeighedBW},  // 71
     {"MP_calcPixelWeighedRGB", nullptr},  // 72
-    {"MP_calcPixelReduceFog", nullptr},  // 73
+    {"MP_calcPixelReduceFog", MP_calcPixelReduceFog},  // 73
     {"MP_calcPixelFlattenLuminance", nullptr},  // 74
     {"MP_calcPixelColorTint", nullptr},  // 75
     {"MP_calcPixelbwpoint", MP_calcPixelbwpoint},  // 76
