@@ -153,7 +153,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelBWcorrection", nullptr},  // 145
     {"MP_calcPixelToneCalibrate", nullptr},  // 146
     {"MP_calcPixelRGBTransform", MP_calcPixelRGBTransform},  // 147
-    {"MP_calcPixelAutoRGBTransform", nullptr},  // 148
+    {"MP_calcPixelAutoRGBTransform", MP_calcPixelAutoRGBTransform},  // 148
     {"MP_calcPixelRetinex", MP_calcPixelRetinex},  // 149
     {"MP_calcPixelLumRetinex", MP_calcPixelLumRetinex},  // 150
     {"MP_calcPixelHistogramEqualize", nullptr},  // 151
@@ -163,8 +163,8 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelAdjustLuminance", nullptr},  // 155
     {"MP_calcPixelColorGradation", MP_calcPixelColorGradation},  // 156
     {"MP_calcPixelLogColorGradation", MP_calcPixelLogColorGradation},  // 157
-    {"MP_calcPixelDynamicLuminance", nullptr},  // 158
-    {"MP_calcPixelDoubleDynamicLuminance", nullptr},  // 159
+    {"MP_calcPixelDynamicLuminance", MP_calcPixelDynamicLuminance},  // 158
+    {"MP_calcPixelDoubleDynamicLuminance", MP_calcPixelDoubleDynamicLuminance},  // 159
     {"MP_calcPixelBleachBypass", nullptr},  // 160
     {"MP_calcPixelPosterize", nullptr},  // 161
     {"MP_calcPixelLightTuner", nullptr},  // 162
