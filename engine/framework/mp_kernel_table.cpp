@@ -73,8 +73,8 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelColorTemperature", nullptr},  // 65
     {"MP_calcPixelDaytime", nullptr},  // 66
     {"MP_calcPixelYeartime", nullptr},  // 67
-    {"MP_calcPixelPolfilter", nullptr},  // 68
-    {"MP_calcPixelPastell", nullptr},  // 69
+    {"MP_calcPixelPolfilter", MP_calcPixelPolfilter},  // 68
+    {"MP_calcPixelPastell", MP_calcPixelPastell},  // 69
     {"MP_calcPixelWeighedBW", MP_calcPixelWeighedBW},  // 70
     {"MP_calcPixelHalfWeighedBW", MP_calcPixelHalfWeighedBW},  // 71
     {"MP_calcPixelWeighedRGB", nullptr},  // 72
@@ -150,7 +150,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelFlash", nullptr},  // 142
     {"MP_calcPixelTiltColor", nullptr},  // 143
     {"MP_calcPixelTiltGamma", nullptr},  // 144
-    {"MP_calcPixelBWcorrection", nullptr},  // 145
+    {"MP_calcPixelBWcorrection", MP_calcPixelBWcorrection},  // 145
     {"MP_calcPixelToneCalibrate", nullptr},  // 146
     {"MP_calcPixelRGBTransform", MP_calcPixelRGBTransform},  // 147
     {"MP_calcPixelAutoRGBTransform", MP_calcPixelAutoRGBTransform},  // 148
