@@ -73,12 +73,12 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelColorTemperature", nullptr},  // 65
     {"MP_calcPixelDaytime", nullptr},  // 66
     {"MP_calcPixelYeartime", nullptr},  // 67
-    {"MP_calcPixelPolfilter", nullptr},  // 68
-    {"MP_calcPixelPastell", nullptr},  // 69
-    {"MP_calcPixelWeighedBW", nullptr},  // 70
-    {"MP_calcPixelHalfWeighedBW", nullptr},  // 71
+    {"MP_calcPixelPolfilter", MP_calcPixelPolfilter},  // 68
+    {"MP_calcPixelPastell", MP_calcPixelPastell},  // 69
+    {"MP_calcPixelWeighedBW", MP_calcPixelWeighedBW},  // 70
+    {"MP_calcPixelHalfWeighedBW", MP_calcPixelHalfWeighedBW},  // 71
     {"MP_calcPixelWeighedRGB", nullptr},  // 72
-    {"MP_calcPixelReduceFog", nullptr},  // 73
+    {"MP_calcPixelReduceFog", MP_calcPixelReduceFog},  // 73
     {"MP_calcPixelFlattenLuminance", nullptr},  // 74
     {"MP_calcPixelColorTint", nullptr},  // 75
     {"MP_calcPixelbwpoint", MP_calcPixelbwpoint},  // 76
@@ -117,23 +117,23 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelSkySmooth", nullptr},  // 109
     {"MP_calcPixelImageBloom", MP_calcPixelImageBloom},  // 110
     {"MP_calcPixelNeonLight", nullptr},  // 111
-    {"MP_calcPixelSharpen", nullptr},  // 112
+    {"MP_calcPixelSharpen", MP_calcPixelSharpen},  // 112
     {"MP_calcPixelHDSharpen", nullptr},  // 113
     {"MP_calcPixelHDLumSharpen", MP_calcPixelHDLumSharpen},  // 114
     {"MP_calcPixelMaskHDLumSharpen", nullptr},  // 115
     {"MP_calcPixelUHDLumSharpen", MP_calcPixelUHDLumSharpen},  // 116
     {"MP_calcPixelU2HDLumSharpen", MP_calcPixelU2HDLumSharpen},  // 117
-    {"MP_calcPixelSubSharpen", nullptr},  // 118
-    {"MP_calcPixelBasicTools", nullptr},  // 119
+    {"MP_calcPixelSubSharpen", MP_calcPixelSubSharpen},  // 118
+    {"MP_calcPixelBasicTools", MP_calcPixelBasicTools},  // 119
     {"MP_calcPixelHighlightProtect", nullptr},  // 120
     {"MP_calcPixelHighlightRecover", nullptr},  // 121
-    {"MP_calcPixelAddGrain", nullptr},  // 122
-    {"MP_calcPixelFractalGrain", nullptr},  // 123
-    {"MP_calcPixelFractalHSVGrain", nullptr},  // 124
-    {"MP_calcPixelFractalHSLGrain", nullptr},  // 125
-    {"MP_calcPixelAnalogGrain", nullptr},  // 126
-    {"MP_calcPixelAnalogHSVGrain", nullptr},  // 127
-    {"MP_calcPixelAnalogHSLGrain", nullptr},  // 128
+    {"MP_calcPixelAddGrain", MP_calcPixelAddGrain},  // 122
+    {"MP_calcPixelFractalGrain", MP_calcPixelFractalGrain},  // 123
+    {"MP_calcPixelFractalHSVGrain", MP_calcPixelFractalHSVGrain},  // 124
+    {"MP_calcPixelFractalHSLGrain", MP_calcPixelFractalHSLGrain},  // 125
+    {"MP_calcPixelAnalogGrain", MP_calcPixelAnalogGrain},  // 126
+    {"MP_calcPixelAnalogHSVGrain", MP_calcPixelAnalogHSVGrain},  // 127
+    {"MP_calcPixelAnalogHSLGrain", MP_calcPixelAnalogHSLGrain},  // 128
     {"MP_calcPixelHSL", nullptr},  // 129
     {"MP_calcPixelAdjustHSL", nullptr},  // 130
     {"MP_calcPixelHueShift", nullptr},  // 131
@@ -150,21 +150,21 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelFlash", nullptr},  // 142
     {"MP_calcPixelTiltColor", nullptr},  // 143
     {"MP_calcPixelTiltGamma", nullptr},  // 144
-    {"MP_calcPixelBWcorrection", nullptr},  // 145
+    {"MP_calcPixelBWcorrection", MP_calcPixelBWcorrection},  // 145
     {"MP_calcPixelToneCalibrate", nullptr},  // 146
     {"MP_calcPixelRGBTransform", MP_calcPixelRGBTransform},  // 147
-    {"MP_calcPixelAutoRGBTransform", nullptr},  // 148
+    {"MP_calcPixelAutoRGBTransform", MP_calcPixelAutoRGBTransform},  // 148
     {"MP_calcPixelRetinex", MP_calcPixelRetinex},  // 149
     {"MP_calcPixelLumRetinex", MP_calcPixelLumRetinex},  // 150
     {"MP_calcPixelHistogramEqualize", nullptr},  // 151
     {"MP_calcPixelWhitebalance", nullptr},  // 152
-    {"MP_calcPixelGradationLagrange", nullptr},  // 153
-    {"MP_calcPixelLogGradationLagrange", nullptr},  // 154
+    {"MP_calcPixelGradationLagrange", MP_calcPixelGradationLagrange},  // 153
+    {"MP_calcPixelLogGradationLagrange", MP_calcPixelLogGradationLagrange},  // 154
     {"MP_calcPixelAdjustLuminance", nullptr},  // 155
-    {"MP_calcPixelColorGradation", nullptr},  // 156
-    {"MP_calcPixelLogColorGradation", nullptr},  // 157
-    {"MP_calcPixelDynamicLuminance", nullptr},  // 158
-    {"MP_calcPixelDoubleDynamicLuminance", nullptr},  // 159
+    {"MP_calcPixelColorGradation", MP_calcPixelColorGradation},  // 156
+    {"MP_calcPixelLogColorGradation", MP_calcPixelLogColorGradation},  // 157
+    {"MP_calcPixelDynamicLuminance", MP_calcPixelDynamicLuminance},  // 158
+    {"MP_calcPixelDoubleDynamicLuminance", MP_calcPixelDoubleDynamicLuminance},  // 159
     {"MP_calcPixelBleachBypass", nullptr},  // 160
     {"MP_calcPixelPosterize", MP_calcPixelPosterize},  // 161
     {"MP_calcPixelLightTuner", nullptr},  // 162
@@ -278,13 +278,13 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelPolarLight", nullptr},  // 270
     {"MP_calcPixelPopart", MP_calcPixelPopart},  // 271
     {"MP_calcPixelPsycho", MP_calcPixelPsycho},  // 272
-    {"MP_calcPixelSoftAstroDetail", nullptr},  // 273
-    {"MP_calcPixelSoftContrast", nullptr},  // 274
+    {"MP_calcPixelSoftAstroDetail", MP_calcPixelSoftAstroDetail},  // 273
+    {"MP_calcPixelSoftContrast", MP_calcPixelSoftContrast},  // 274
     {"MP_calcPixelLuminanceContrast", nullptr},  // 275
-    {"MP_calcPixelSoftDetail", nullptr},  // 276
-    {"MP_calcPixelSoftContour", nullptr},  // 277
-    {"MP_calcPixelSoftRGBContrast", nullptr},  // 278
-    {"MP_calcPixelSoftBorderlight", nullptr},  // 279
+    {"MP_calcPixelSoftDetail", MP_calcPixelSoftDetail},  // 276
+    {"MP_calcPixelSoftContour", MP_calcPixelSoftContour},  // 277
+    {"MP_calcPixelSoftRGBContrast", MP_calcPixelSoftRGBContrast},  // 278
+    {"MP_calcPixelSoftBorderlight", MP_calcPixelSoftBorderlight},  // 279
     {"MP_calcPixelRemoveArtifacts", nullptr},  // 280
     {"MP_calcPixelDitherFS", nullptr},  // 281
     {"MP_calcPixelPolygonize", nullptr},  // 282

@@ -139,8 +139,8 @@ typedef int (*MP_TMStepAura)(int mode, int width, int height, u16* src, u16* dst
                              int srcBytesPerPixel, int dstBytesPerPixel, Params* params,
                              u16* rgbBuffer, u16* rgbBuffer2);
 struct MP_IterativeTMSteps {
-    MP_TMStepBuffered3 softDetail;     // MP_CalcSoftDetailBuffered (Y, V, W)
-    MP_TMStepBuffered3 softContrast;   // MP_CalcSoftContrastBuffered (Y, V, W)
+    MP_TMStepBuffered3 softDetail;     // MP_SoftDetailInPlace (Y, V, W)
+    MP_TMStepBuffered3 softContrast;   // MP_SoftContrastInPlace (Y, V, W)
     MP_TMStepBuffered3 localContrast;  // MP_LocalContrastWithBuffers (Y mask, V pre-smoothing, W de-noised)
     MP_TMStepDriver vibrance;          // MP_calcPixelSmartColorVibrance
     MP_TMStepDriver gradation;         // MP_calcPixelGradationLagrange
@@ -148,20 +148,8 @@ struct MP_IterativeTMSteps {
     MP_TMStepDriver balance;           // MP_calcPixelBalanceShadowLight
     MP_TMStepAura aura;                // MP_GaussAuraWithBuffers (V blurred, W temporary)
 };
-// The table the driver calls; soft detail and soft contrast are set to the routines below.
+// The table the driver calls (the soft steps are the soft family's routines of filters/soft).
 extern MP_IterativeTMSteps MP_IterativeTMStepTable;
-
-// The flavour steps of the iterative driver, on caller-owned buffers, filtering the image in
-// place (src is not read; pass the same image twice): plane is a luminance plane of width x
-// height values, rgbBuffer a weight image (width x height x 3), rgbBuffer2 a blur work plane of
-// at least width x height values. Slider 0 smoothing, 1 amount, 2 masking curve, 3 blend mode and
-// opacity, 4 local application regions. -1 for a null buffer, else 0 (MP_ABORTED on abort).
-int MP_CalcSoftDetailBuffered(int width, int height, u16* src, u16* dst, int srcBytesPerPixel,
-                              int dstBytesPerPixel, Params* params, u16* plane, u16* rgbBuffer,
-                              u16* rgbBuffer2);
-int MP_CalcSoftContrastBuffered(int width, int height, u16* src, u16* dst, int srcBytesPerPixel,
-                                int dstBytesPerPixel, Params* params, u16* plane, u16* rgbBuffer,
-                                u16* rgbBuffer2);
 
 // ---------------------------------------------------------------------------------------------
 // Recursive Gaussian surround (third-order recursive filter, cost independent of sigma).

@@ -93,6 +93,9 @@ TEST_P(SeriesPipeline, Tiff16LoadsPreparesAndMergesInFullMode) {
     const size_t previewSamples = size_t(series->m_iPreviewWidth) * series->m_iPreviewHeight * 3;
     if (!KernelHasDriver("MP_calcPixelSharpen")) {
         EXPECT_EQ(CountDifferences(series->m_pPreviewImage, e->m_pPreviewImage, previewSamples), 0u);
+    } else {
+        EXPECT_GT(CountDifferences(series->m_pPreviewImage, e->m_pPreviewImage, previewSamples), 0u)
+            << "the preview pass sharpens";
     }
     EXPECT_FALSE(AppStateSingleton()->m_bPreviewMode);
 
@@ -150,6 +153,9 @@ TEST_P(SeriesPipeline, JpegMergesInPreviewModeOnly) {
     const size_t previewSamples = size_t(series->m_iPreviewWidth) * series->m_iPreviewHeight * 3;
     if (!KernelHasDriver("MP_calcPixelSharpen")) {
         EXPECT_EQ(CountDifferences(series->m_pPreviewImage, e->m_pPreviewImage, previewSamples), 0u);
+    } else {
+        EXPECT_GT(CountDifferences(series->m_pPreviewImage, e->m_pPreviewImage, previewSamples), 0u)
+            << "the preview pass sharpens";
     }
     EXPECT_TRUE(AppStateSingleton()->m_bPreviewMode);
     EXPECT_EQ(texts.count("Berechne HDR-Bild"), 1);

@@ -38,6 +38,8 @@ struct MP_FilterJobContext {
     const u16* prepared; // prepared image of the mix workers
     u16* plane;          // luminance or mask plane
     const u16* aux;      // second image (a blurred copy, the pre-smoothing weights)
+    float* fplane;       // float luminance plane (MP_LuminanceFloatPlaneWorker)
+    const u16* weights;  // per-pixel luminance weights of the pre-smoothing, null for none
     float f[16];         // filter scalars
     i32 i[8];            // filter integers
 };
@@ -285,3 +287,5 @@ struct MP_LiftedSource {
 // table. The masking curve is MP_CurveLUT.
 extern float MP_ValueTable[131072];
 extern float MP_ShapeTable[65536];
+
+#include "filters/frame/mp_frame_tables.h"

@@ -54,9 +54,9 @@ TEST_F(KernelEntry, FillsTheEngineFieldsOfParams) {
     MP_UI_SetPanoramaMode(1);
     std::vector<u16> img(20 * 10 * 3, 5);
     std::string out;
-    // The sharpen driver is not built yet: the dispatcher reports it.
-    EXPECT_EQ(run("MP_calcPixelSharpen", 20, 10, img.data(), img.data(), &out), MP_UNKNOWNKERNEL);
-    EXPECT_EQ(p.geometry_needed, 6);
+    // The sharpen driver runs; its region preparation then counts the two region sets in use.
+    EXPECT_EQ(run("MP_calcPixelSharpen", 20, 10, img.data(), img.data(), &out), MP_SUCCESS);
+    EXPECT_EQ(p.geometry_needed, 2);
     EXPECT_EQ(p.width, 20);
     EXPECT_EQ(p.height, 10);
     EXPECT_EQ(p.y_offset, 0);
@@ -74,7 +74,7 @@ TEST_F(KernelEntry, FillsTheEngineFieldsOfParams) {
     EXPECT_EQ(p.lx[500], 1);
     EXPECT_EQ(p.lx[501], 1);
     EXPECT_EQ(p.lx_max, 1);
-    EXPECT_TRUE(std::regex_search(out, std::regex(R"(^ {0,10}\d+\.\d{4} ms MP_calcPixelSharpen/CPU/komplett\(1,500\),Err:-12\n$)")))
+    EXPECT_TRUE(std::regex_search(out, std::regex(R"(^ {0,10}\d+\.\d{4} ms MP_calcPixelSharpen/CPU/komplett\(1,500\),Err:0\n$)")))
         << out;
     // Tone-mapping kernels scale the loop step by 0.9.
     MP_ClearParams(&p);
@@ -142,11 +142,11 @@ TEST_F(KernelEntry, ModeChoice) {
     // A CPU-only kernel never leaves the CPU, whatever the force mode.
     MP_UI_SetCalcForceMode(MP_CALCMODE_OPENCL_CPU);
     p.p[0][0] = 0.5f;
-    EXPECT_EQ(run("MP_calcPixelSharpen", 64, 64, img.data(), img.data(), &out), MP_UNKNOWNKERNEL);
+    EXPECT_EQ(run("MP_calcPixelSharpen", 64, 64, img.data(), img.data(), &out), MP_SUCCESS);
     EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
     // Timing output off: no line.
     MP_UI_SetDebugOutput(0);
-    EXPECT_EQ(run("MP_calcPixelSharpen", 64, 64, img.data(), img.data(), &out), MP_UNKNOWNKERNEL);
+    EXPECT_EQ(run("MP_calcPixelSharpen", 64, 64, img.data(), img.data(), &out), MP_SUCCESS);
     EXPECT_EQ(out, "");
 }
 

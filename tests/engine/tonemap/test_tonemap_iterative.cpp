@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "filters/soft/mp_soft.h"
 #include "tonemap/mp_tonemap_internal.h"
 #include "tonemap_fixture.h"
 
@@ -132,7 +133,7 @@ TEST_F(Iterative, FlavourStepsNeutralAndNullBuffers) {
     Params p = makeParams(0.5f, 0.5f, 0.0f);
     setFlatCurve(&p, 2, 1.0f);
     p.p[3][0] = 0.0f, p.p[3][1] = 100.0f;
-    for (auto step : {MP_CalcSoftDetailBuffered, MP_CalcSoftContrastBuffered}) {
+    for (auto step : {MP_SoftDetailInPlace, MP_SoftContrastInPlace}) {
         Image a = img;
         Params q = p;
         ASSERT_EQ(step(40, 30, a.data(), a.data(), 6, 6, &q, plane.data(), weights.data(), work.data()), MP_SUCCESS);
@@ -145,7 +146,7 @@ TEST_F(Iterative, FlavourStepsNeutralAndNullBuffers) {
     Image c = img;
     Params d = p;
     d.p[1][0] = 1.0f;
-    ASSERT_EQ(MP_CalcSoftDetailBuffered(40, 30, c.data(), c.data(), 6, 6, &d, plane.data(), weights.data(), work.data()),
+    ASSERT_EQ(MP_SoftDetailInPlace(40, 30, c.data(), c.data(), 6, 6, &d, plane.data(), weights.data(), work.data()),
               MP_SUCCESS);
     const size_t sky = ((size_t)6 * 40 + 33) * 3;  // red of the sky beside the window edge
     EXPECT_GT(c[sky], img[sky]);

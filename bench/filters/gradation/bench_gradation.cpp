@@ -1,0 +1,16 @@
+// The four tone curves beside the buffer copy (at most twice the copy).
+#include "../filter_bench.h"
+
+namespace filterbench {
+void curves(Params* p, int n) {
+    for (int s = 0; s < n; ++s)
+        for (int k = 0; k < 6; ++k) p->p[s][2 * k] = 0.2f * (float)k, p->p[s][2 * k + 1] = 0.2f * (float)k;
+    for (int s = 0; s < n; ++s) p->p[s][5] = 0.5f;
+}
+FILTER_BENCH(GradationLagrange, MP_calcPixelGradationLagrange, (curves(&p, 1), combo(&p, 1)))
+FILTER_BENCH(LogGradationLagrange, MP_calcPixelLogGradationLagrange, (curves(&p, 1), combo(&p, 1)))
+FILTER_BENCH(ColorGradation, MP_calcPixelColorGradation, (curves(&p, 3), combo(&p, 3)))
+FILTER_BENCH(LogColorGradation, MP_calcPixelLogColorGradation, (curves(&p, 3), combo(&p, 3)))
+}  // namespace filterbench
+
+BENCHMARK_MAIN();

@@ -1,0 +1,50 @@
+// Shared tables, planes and buffers of the filter drivers, beside the frame of mp_frame.h.
+//
+// The level table of the drivers is MP_ValueTable (its first 65536 entries) and the curve table
+// MP_CurveLUT; both are valid only within the driver call that filled them.
+#pragma once
+
+#include <cstddef>
+
+#include "core/mp_tasks.h"
+#include "core/mp_types.h"
+
+struct MP_FilterJobContext;
+
+// Float luminance plane rows of MP_JobContext.source into MP_JobContext.fplane:
+// float((R trunc(lumr 16384) + G trunc(lumg 16384) + B trunc(lumb 16384)) >> 14) x (1/65535),
+// the same integer luminance as MP_LuminanceBandWorker.
+void MP_LuminanceFloatPlaneWorker(TaskFuncParams job);
+
+// Scaled power table: MP_ValueTable[i] = powf(i x (1/65535), e) x (e x 0.5 + 1) over the job's
+// entries, e being MP_JobContext.f[0] (the exponent field that MP_GammaTableWorker reads too).
+void MP_ScaledPowTableWorker(TaskFuncParams job);
+
+// Sample of a float effect value: trunc(v x 65535) after clamping to [0, 1]; a value that is not
+// greater than or equal to 0 (negative or not a number) gives 0.
+inline u16 MP_FrameToSample(float v) {
+    return (u16)((v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f) * 65535.0f);
+}
+inline bool MP_FrameIsNaN(float v) { return v != v; }
+
+// Weight buffer of the luminance families: three 15-bit weights per pixel (summing to at most
+// 32767) that the pre-smoothing fills while the engine's supersampling setting is above 0.
+// Without that setting the buffer stays empty (null) and the drivers use lumr, lumg, lumb.
+// The pre-smoothing runs band jobs through the shared job context, so a driver prepares the
+// buffer before it fills MP_JobContext for its own passes.
+class MP_FrameWeightBuffer {
+public:
+    MP_FrameWeightBuffer() = default;
+    ~MP_FrameWeightBuffer();
+    MP_FrameWeightBuffer(const MP_FrameWeightBuffer&) = delete;
+    MP_FrameWeightBuffer& operator=(const MP_FrameWeightBuffer&) = delete;
+
+    // Fills the weights of `image` with the pre-smoothing strength; MP_SUCCESS (also when no
+    // weights are needed), MP_OUTOFMEMORY when the buffer cannot be had, MP_ABORTED on abort.
+    int prepare(float strength, const u16* image, int width, int height, int srcBytesPerPixel,
+                int dstBytesPerPixel);
+    const u16* data() const { return m_data; }
+
+private:
+    u16* m_data = nullptr;
+};

@@ -1,0 +1,158 @@
+// Tone curves: the curve's gain S(v) / v at the pixel's luminance multiplies red, green and blue
+// (one curve for all three, or one curve per channel looked up at the same luminance), so the
+// ratios between the channels stay as they were. The logarithmic forms square the curve points
+// first; they do so on a private copy, so that a re-render of the same record gives the same
+// image.
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/mp_settings.h"
+#include "filters/frame/mp_frame.h"
+#include "framework/mp_drivers.h"
+
+namespace {
+
+// Gain tables of the running driver: one table (tone curve) or red, green and blue one after
+// the other (per-channel curves). Set by the driver thread between passes only.
+float* g_gain = nullptr;
+
+inline void fillCurve(int a, int b, float* table, const float* q) {
+    MP_FillSplineLUT(a, b, table, q[0], q[2], q[4], q[6], q[8], q[10], q[1], q[3], q[5], q[7], q[9], q[11]);
+}
+
+void gainTableWorker(TaskFuncParams job) {
+    const int a = (int)job.ystart, b = (int)job.yend;
+    if (a >= b) return;
+    fillCurve(a, b, g_gain, job.params->p[0]);
+    for (int i = a; i < b; ++i) g_gain[i] = i > 0 ? g_gain[i] / ((float)i * MP_SAMPLE_SCALE) : 0.0f;
+}
+
+void colorGainTableWorker(TaskFuncParams job) {
+    const int a = (int)job.ystart, b = (int)job.yend;
+    if (a >= b) return;
+    for (int s = 0; s < 3; ++s) fillCurve(a, b, g_gain + s * 65536, job.params->p[s]);
+    for (int i = a; i < b; ++i) {
+        const float q = 1.0f / ((float)i * MP_SAMPLE_SCALE);
+        for (int s = 0; s < 3; ++s) g_gain[s * 65536 + i] = i < 1 ? 0.0f : q * g_gain[s * 65536 + i];
+    }
+}
+
+// Context: ftable the gain tables, weights the pre-smoothing weights (tone curve only).
+template <bool PerChannel, bool Full>
+void gradationWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const Params* p = c.params;
+    const size_t W = c.width;
+    const float* T = c.ftable;
+    const bool weighted = !PerChannel && c.weights && MP_UI_GetSupersampling() > 0;
+    const float inv = 1.0f / 32767.0f;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        const u16* wt = weighted ? c.weights + (size_t)y * W * 3 : nullptr;
+        u16* out = c.destination + (size_t)y * W * 3;
+        for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+            if (!Full) {
+                float L;
+                if (weighted) {
+                    L = (float)((int)wt[0] * in[0] + (int)wt[1] * in[1] + (int)wt[2] * in[2]) * inv;
+                    wt += 3;
+                } else {
+                    L = p->lumr * (float)in[0] + p->lumg * (float)in[1] + p->lumb * (float)in[2];
+                }
+                const u16 j = (u16)(int)L;
+                for (int k = 0; k < 3; ++k) {
+                    const float g = PerChannel ? T[k * 65536 + j] : T[j];
+                    out[k] = (u16)std::min(g * (float)in[k], 65535.0f);
+                }
+                continue;
+            }
+            const float S[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+            float E[3] = {S[0], S[1], S[2]};
+            const float w = MP_FrameRegionWeight((int)x, (int)y, c);
+            if (w > 0.0f) {
+                float L;
+                if (weighted) {
+                    L = (wt[0] * inv * S[0] + wt[1] * inv * S[1] + wt[2] * inv * S[2]) * 65535.0f;
+                } else {
+                    L = (p->lumr * S[0] + p->lumg * S[1] + p->lumb * S[2]) * 65535.0f;
+                }
+                const u16 j = (u16)(int)L;
+                for (int k = 0; k < 3; ++k) E[k] = std::min((PerChannel ? T[k * 65536 + j] : T[j]) * S[k], 1.0f);
+                MP_FrameFinalMix(S, E, 1.0f, w, c);
+            }
+            if (weighted) wt += 3;
+            for (int k = 0; k < 3; ++k) out[k] = MP_FrameToSample(E[k]);
+        }
+    }
+}
+
+enum Kind { kTone, kLogTone, kColor, kLogColor };
+
+int runGradation(Kind kind, int width, int height, u16* src, u16* dst, int sb, int db, Params* caller) {
+    int rc = MP_FrameCheck(width, height, src, dst, caller);
+    if (rc != MP_SUCCESS) return rc;
+    const bool log = kind == kLogTone || kind == kLogColor;
+    const bool perChannel = kind == kColor || kind == kLogColor;
+    Params own;
+    Params* params = caller;
+    if (log) {
+        own = *caller;
+        for (int s = 0; s < (perChannel ? 3 : 1); ++s)
+            for (int j = 0; j < 12; ++j) own.p[s][j] *= own.p[s][j];
+        params = &own;
+    }
+    const size_t tableBytes = kind == kTone ? 0 : (perChannel ? 3 : 1) * 65536 * sizeof(float);
+    MP_FrameScope scope;
+    u16* out = scope.output(width, height, tableBytes);
+    if (!out) return MP_OUTOFMEMORY;
+    float* table = kind == kTone ? MP_ValueTable : static_cast<float*>(scope.extra());
+
+    MP_FrameWeightBuffer weights;
+    if (!perChannel) {
+        rc = weights.prepare(0.25f, src, width, height, sb, db);
+        if (rc == MP_ABORTED) return rc;
+        if (rc == MP_OUTOFMEMORY && log) return rc;  // the plain tone curve runs on lumr, lumg, lumb
+    }
+    MP_FilterJobContext c{};
+    c.width = (u32)width;
+    c.height = (u32)height;
+    c.params = params;
+    c.curveSlot = -1;
+    c.geometrySlot = perChannel ? 4 : 2;
+    MP_FrameReadCombo(params, perChannel ? 3 : 1, &c.blendMode, &c.opacity);
+    rc = MP_PrepareGeometrySets(width, height, c.geometrySlot, params);
+    if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
+
+    g_gain = table;
+    MP_JobContext = c;
+    rc = MP_FrameTablePass(perChannel ? colorGainTableWorker : gainTableWorker, params, MP_FrameTableJobs());
+    if (rc != MP_SUCCESS) return rc;
+    c.source = src;
+    c.destination = out;
+    c.ftable = table;
+    c.weights = weights.data();
+    MP_JobContext = c;
+    const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
+    MP_TaskFunc worker = perChannel ? (full ? gradationWorker<true, true> : gradationWorker<true, false>)
+                                    : (full ? gradationWorker<false, true> : gradationWorker<false, false>);
+    // The plain tone curve is the engine's tone-curve service: one pass, one report at the end.
+    rc = kind == kTone ? MP_FrameOnePass(worker, params, height) : MP_FrameRowPasses(worker, params, height);
+    rc = MP_FrameFinish(rc, out, dst, width, height);
+    if (rc == MP_SUCCESS && kind == kTone) MP_FrameReportDone();
+    return rc;
+}
+
+}  // namespace
+
+int MP_calcPixelGradationLagrange(int width, int height, u16* src, u16* dst, int sb, int db, Params* params) {
+    return runGradation(kTone, width, height, src, dst, sb, db, params);
+}
+int MP_calcPixelLogGradationLagrange(int width, int height, u16* src, u16* dst, int sb, int db, Params* params) {
+    return runGradation(kLogTone, width, height, src, dst, sb, db, params);
+}
+int MP_calcPixelColorGradation(int width, int height, u16* src, u16* dst, int sb, int db, Params* params) {
+    return runGradation(kColor, width, height, src, dst, sb, db, params);
+}
+int MP_calcPixelLogColorGradation(int width, int height, u16* src, u16* dst, int sb, int db, Params* params) {
+    return runGradation(kLogColor, width, height, src, dst, sb, db, params);
+}

@@ -1,0 +1,98 @@
+// The shared tables, the float luminance plane, the weight buffer and the sample clamp.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "../filter_test_util.h"
+#include "filters/frame/mp_frame.h"
+
+namespace {
+
+class FrameTables : public ::testing::Test {
+protected:
+    void SetUp() override { StartEngine(4); }
+};
+
+}  // namespace
+
+TEST_F(FrameTables, ScaledPowTable) {
+    const struct {
+        float e;
+        int i;
+        float expect;
+    } cases[] = {{0.0f, 0, 1.0f}, {0.0f, 40000, 1.0f}, {2.0f, 65535, 2.0f}, {1.0f, 32768, 0.5000076f * 1.5f},
+                 {2.0f, 0, 0.0f}};
+    for (const auto& t : cases) {
+        MP_JobContext = MP_FilterJobContext{};
+        MP_JobContext.f[0] = t.e;
+        Params p = FilterParams();
+        ASSERT_EQ(MP_FrameTablePass(MP_ScaledPowTableWorker, &p, MP_FrameTableJobs()), MP_SUCCESS);
+        EXPECT_NEAR(MP_ValueTable[t.i], t.expect, 1e-5f) << t.e << " " << t.i;
+        EXPECT_EQ(MP_ValueTable[t.i], powf((float)t.i * MP_SAMPLE_SCALE, t.e) * (t.e * 0.5f + 1.0f));
+    }
+}
+
+TEST_F(FrameTables, FloatPlaneEqualsIntegerLuminance) {
+    const int w = 13, h = 9;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 3);
+    std::vector<u16> plane((size_t)w * h);
+    std::vector<float> fplane((size_t)w * h, -1.0f);
+    Params p = FilterParams();
+    MP_FilterJobContext c{};
+    c.width = w;
+    c.height = h;
+    c.source = src.data();
+    c.plane = plane.data();
+    c.fplane = fplane.data();
+    MP_JobContext = c;
+    ASSERT_EQ(MP_FrameOnePass(MP_LuminanceBandWorker, &p, h), MP_SUCCESS);
+    ASSERT_EQ(MP_FrameOnePass(MP_LuminanceFloatPlaneWorker, &p, h), MP_SUCCESS);
+    for (size_t i = 0; i < plane.size(); ++i) ASSERT_EQ(fplane[i], (float)plane[i] * MP_SAMPLE_SCALE) << i;
+    // White is below 1 when the truncated weights sum to less than 16384.
+    const std::vector<u16> white = Uniform(1, 1, 65535, 65535, 65535);
+    float one = 0.0f;
+    c.width = 1;
+    c.height = 1;
+    c.source = white.data();
+    c.fplane = &one;
+    MP_JobContext = c;
+    ASSERT_EQ(MP_FrameOnePass(MP_LuminanceFloatPlaneWorker, &p, 1), MP_SUCCESS);
+    const int sum = (int)(p.lumr * 16384.0f) + (int)(p.lumg * 16384.0f) + (int)(p.lumb * 16384.0f);
+    EXPECT_EQ(one, (float)((65535 * sum) >> 14) * MP_SAMPLE_SCALE);
+}
+
+TEST_F(FrameTables, SampleClampTakesNaNToZero) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float v;
+        u16 expect;
+    } cases[] = {{nan, 0}, {-0.5f, 0}, {0.0f, 0}, {0.5f, 32767}, {1.0f, 65535}, {7.0f, 65535},
+                 {std::numeric_limits<float>::infinity(), 65535}, {-std::numeric_limits<float>::infinity(), 0}};
+    for (const auto& t : cases) EXPECT_EQ(MP_FrameToSample(t.v), t.expect) << t.v;
+    EXPECT_EQ(MP_FrameClamp01(nan), 0.0f);
+}
+
+TEST_F(FrameTables, WeightBufferOnlyWithSupersampling) {
+    const int w = 8, h = 6;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 9);
+    MP_UI_SetSupersampling(0);
+    {
+        MP_FrameWeightBuffer wb;
+        EXPECT_EQ(wb.prepare(0.5f, src.data(), w, h, 6, 6), MP_SUCCESS);
+        EXPECT_EQ(wb.data(), nullptr);
+    }
+    MP_UI_SetSupersampling(0x100 | 0x1000);
+    {
+        MP_FrameWeightBuffer wb;
+        EXPECT_EQ(wb.prepare(0.5f, src.data(), w, h, 6, 6), MP_SUCCESS);
+        ASSERT_NE(wb.data(), nullptr);
+        for (size_t i = 0; i < src.size(); i += 3)
+            EXPECT_LE((int)wb.data()[i] + wb.data()[i + 1] + wb.data()[i + 2], 32767);
+        MP_UI_SetAbort(1);
+        EXPECT_EQ(wb.prepare(0.5f, src.data(), w, h, 6, 6), MP_ABORTED);
+        MP_UI_SetAbort(0);
+    }
+    MP_UI_SetSupersampling(0);
+}

@@ -1,0 +1,106 @@
+// Tone curves and per-channel tone curves.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "../filter_byname.h"
+#include "filters/frame/mp_frame.h"
+
+namespace {
+
+class Gradation : public ::testing::Test {
+protected:
+    void SetUp() override { StartEngine(8); }
+};
+
+Params Tone(bool perChannel) {
+    Params p = FilterParams();
+    for (int s = 0; s < (perChannel ? 3 : 1); ++s) {
+        DiagonalCurve(&p, s);
+        p.p[s][5] = 0.55f;  // lift the middle a little
+    }
+    const int combo = perChannel ? 3 : 1;
+    p.p[combo][0] = 0.0f;
+    p.p[combo][1] = 100.0f;
+    return p;
+}
+
+const struct {
+    const char* name;
+    FilterDriver driver;
+    bool perChannel;
+    bool log;
+} kKernels[] = {{"MP_calcPixelGradationLagrange", MP_calcPixelGradationLagrange, false, false},
+                {"MP_calcPixelLogGradationLagrange", MP_calcPixelLogGradationLagrange, false, true},
+                {"MP_calcPixelColorGradation", MP_calcPixelColorGradation, true, false},
+                {"MP_calcPixelLogColorGradation", MP_calcPixelLogColorGradation, true, true}};
+
+}  // namespace
+
+TEST_F(Gradation, DiagonalCurve) {
+    const std::vector<u16> grey = Uniform(1, 2, 32768, 32768, 32768);
+    std::vector<u16> img = grey;
+    img[3] = img[4] = img[5] = 65535;
+    for (const auto& k : kKernels) {
+        if (k.log) continue;
+        Params p = Tone(k.perChannel);
+        for (int s = 0; s < (k.perChannel ? 3 : 1); ++s) DiagonalCurve(&p, s);
+        const std::vector<u16> out = RunDriver(k.driver, 1, 2, img, p);
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(out[c], 32768, 2) << k.name;
+            EXPECT_NEAR(out[3 + c], 0.9906 * 65535, 30) << k.name;
+        }
+    }
+}
+
+TEST_F(Gradation, LogFormsLeaveTheRecordAndRepeat) {
+    const int w = 11, h = 9;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 14);
+    for (const auto& k : kKernels) {
+        if (!k.log) continue;
+        Params p = Tone(k.perChannel);
+        const Params before = p;
+        std::vector<u16> a(src.size()), b(src.size());
+        std::vector<u16> in = src;
+        ASSERT_EQ(k.driver(w, h, in.data(), a.data(), 6, 6, &p), MP_SUCCESS);
+        ASSERT_EQ(k.driver(w, h, in.data(), b.data(), 6, 6, &p), MP_SUCCESS);
+        EXPECT_EQ(a, b) << k.name;
+        EXPECT_EQ(std::memcmp(p.p, before.p, sizeof(p.p)), 0) << k.name;
+        // The squared points give what the plain form gives on squared points.
+        Params sq = before;
+        for (int s = 0; s < 3; ++s)
+            for (int j = 0; j < 12; ++j) sq.p[s][j] *= sq.p[s][j];
+        const FilterDriver plain = k.perChannel ? MP_calcPixelColorGradation : MP_calcPixelGradationLagrange;
+        EXPECT_EQ(RunDriver(plain, w, h, src, sq), a) << k.name;
+    }
+}
+
+TEST_F(Gradation, IdenticalChannelCurvesEqualTheToneCurve) {
+    const int w = 13, h = 5;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 15);
+    Params p = Tone(true);
+    EXPECT_LE(MaxDiff(RunDriver(MP_calcPixelColorGradation, w, h, src, p),
+                      RunDriver(MP_calcPixelGradationLagrange, w, h, src, Tone(false))),
+              1);
+    // A pixel of luminance index 0 comes out black.
+    const std::vector<u16> dark = Uniform(1, 1, 0, 0, 1);
+    EXPECT_EQ(RunDriver(MP_calcPixelGradationLagrange, 1, 1, dark, Tone(false)), Uniform(1, 1, 0, 0, 0));
+}
+
+TEST_F(Gradation, Contract) {
+    for (const auto& k : kKernels) {
+        SCOPED_TRACE(k.name);
+        ExpectDriverContract(k.driver, Tone(k.perChannel));
+        Params p = Tone(k.perChannel);
+        p.p[k.perChannel ? 3 : 1][0] = 4.0f;
+        p.p[k.perChannel ? 3 : 1][1] = 50.0f;
+        CentreRegion(&p, k.perChannel ? 4 : 2);
+        ExpectDriverContract(k.driver, p);
+        ExpectRunsByName(k.name, k.driver, Tone(k.perChannel));
+    }
+    MP_UI_SetSupersampling(0x100 | 0x1000);
+    ExpectDriverContract(MP_calcPixelGradationLagrange, Tone(false));
+    ExpectDriverContract(MP_calcPixelLogGradationLagrange, Tone(false));
+    MP_UI_SetSupersampling(0);
+}
