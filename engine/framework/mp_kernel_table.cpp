@@ -62,15 +62,15 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelDeNoiseLumIterHD", nullptr},  // 54
     {"MP_calcPixelDeNoiseLumUHD", nullptr},  // 55
     {"MP_calcPixelDeNoiseLumU2HD", nullptr},  // 56
-    {"MP_calcPixelOriginalBlend", nullptr},  // 57
-    {"MP_calcPixelSyntheticExposePicture", nullptr},  // 58
-    {"MP_calcPixelReExposePicture", nullptr},  // 59
+    {"MP_calcPixelOriginalBlend", MP_calcPixelOriginalBlend},  // 57
+    {"MP_calcPixelSyntheticExposePicture", MP_calcPixelSyntheticExposePicture},  // 58
+    {"MP_calcPixelReExposePicture", MP_calcPixelReExposePicture},  // 59
     {"MP_calcPixelLocalWhitebalance", nullptr},  // 60
     {"MP_calcPixelColorIntensity", MP_calcPixelColorIntensity},  // 61
     {"MP_calcPixelColorVibrance", MP_calcPixelColorVibrance},  // 62
     {"MP_calcPixelSmartColorVibrance", MP_calcPixelSmartColorVibrance},  // 63
-    {"MP_calcPixelColorMix", nullptr},  // 64
-    {"MP_calcPixelColorTemperature", nullptr},  // 65
+    {"MP_calcPixelColorMix", MP_calcPixelColorMix},  // 64
+    {"MP_calcPixelColorTemperature", MP_calcPixelColorTemperature},  // 65
     {"MP_calcPixelDaytime", nullptr},  // 66
     {"MP_calcPixelYeartime", nullptr},  // 67
     {"MP_calcPixelPolfilter", nullptr},  // 68
@@ -80,16 +80,16 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelWeighedRGB", nullptr},  // 72
     {"MP_calcPixelReduceFog", nullptr},  // 73
     {"MP_calcPixelFlattenLuminance", nullptr},  // 74
-    {"MP_calcPixelColorTint", nullptr},  // 75
+    {"MP_calcPixelColorTint", MP_calcPixelColorTint},  // 75
     {"MP_calcPixelbwpoint", MP_calcPixelbwpoint},  // 76
     {"MP_calcPixelmanualbwpoint", MP_calcPixelmanualbwpoint},  // 77
     {"MP_calcPixelautomaticbwpoint", MP_calcPixelautomaticbwpoint},  // 78
     {"MP_calcPixelManualRGBpoint", MP_calcPixelManualRGBpoint},  // 79
     {"MP_calcPixelLightShadow", MP_calcPixelLightShadow},  // 80
-    {"MP_calcPixelColorLightShadow", nullptr},  // 81
+    {"MP_calcPixelColorLightShadow", MP_calcPixelColorLightShadow},  // 81
     {"MP_calcPixelExposureValue", nullptr},  // 82
-    {"MP_calcPixelBalanceShadowLight", nullptr},  // 83
-    {"MP_calcPixelBalanceRGBShadowLight", nullptr},  // 84
+    {"MP_calcPixelBalanceShadowLight", MP_calcPixelBalanceShadowLight},  // 83
+    {"MP_calcPixelBalanceRGBShadowLight", MP_calcPixelBalanceRGBShadowLight},  // 84
     {"MP_calcPixelColorHarmonic", nullptr},  // 85
     {"MP_calcPixelChromaticAberration", nullptr},  // 86
     {"MP_calcPixelLightPaint", nullptr},  // 87
@@ -185,8 +185,8 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelAddReflector", nullptr},  // 177
     {"MP_calcPixelUnderWater", nullptr},  // 178
     {"MP_calcPixelColorSolarize", nullptr},  // 179
-    {"MP_calcPixelGreyscale", nullptr},  // 180
-    {"MP_calcPixelColorFilter", nullptr},  // 181
+    {"MP_calcPixelGreyscale", MP_calcPixelGreyscale},  // 180
+    {"MP_calcPixelColorFilter", MP_calcPixelColorFilter},  // 181
     {"MP_calcPixelNegative", nullptr},  // 182
     {"MP_calcPixelGammaColor", nullptr},  // 183
     {"MP_calcPixelSigmoidColor", nullptr},  // 184

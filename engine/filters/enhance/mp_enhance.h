@@ -72,3 +72,20 @@ void MP_EnhanceWorker(TaskFuncParams job);
 void MP_EnhanceFastWorker(TaskFuncParams job);
 // 16-bit luminance plane rows of MP_JobContext.source into MP_JobContext.plane.
 void MP_PlaneFromRGB48Worker(TaskFuncParams job);
+
+// Synthetic exposure (gain table in MP_ValueTable from MP_JobContext.f[1], offset d in f[0]) and
+// re-exposure (16-bit curve in MP_JobContext.table from 1/oldbase^1.3 in f[0], newbase^1.3 in f[1]).
+void MP_SyntheticExposeTableWorker(TaskFuncParams job);
+void MP_SyntheticExposeBrightenWorker(TaskFuncParams job);
+void MP_SyntheticExposeDarkenWorker(TaskFuncParams job);
+void MP_ReExposeTableWorker(TaskFuncParams job);
+void MP_ReExposeMapWorker(TaskFuncParams job);
+
+// Per-channel gamma tables: entry i of MP_LevelTable, MP_CurveLUT and MP_ThirdLevelTable is
+// (i / 65535) raised to the red, green and blue gamma in MP_JobContext.f[0], f[1] and f[2].
+extern float MP_LevelTable[65536];
+extern float MP_ThirdLevelTable[65536];
+void MP_RGBGammaTableWorker(TaskFuncParams job);
+
+// Balanced channel exponents of the colour temperature slider p (0..1; 0.35385185 is neutral).
+void MP_ColorTemperatureExponents(float p, float* r, float* g, float* b);
