@@ -48,7 +48,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelMaskArtifacts", nullptr},  // 40
     {"MP_calcPixelDeNoiseAverage", MP_calcPixelDeNoiseAverage},  // 41
     {"MP_calcPixelSubDeNoiseAverage", MP_calcPixelSubDeNoiseAverage},  // 42
-    {"MP_calcPixelDeNoiseMedian", nullptr},  // 43
+    {"MP_calcPixelDeNoiseMedian", MP_calcPixelDeNoiseMedian},  // 43
     {"MP_calcPixelDeNoiseGapfill", nullptr},  // 44
     {"MP_calcPixelDeNoiseVariance", nullptr},  // 45
     {"MP_calcPixelDeNoiseMinMax", MP_calcPixelDeNoiseMinMax},  // 46
@@ -77,7 +77,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelPastell", nullptr},  // 69
     {"MP_calcPixelWeighedBW", nullptr},  // 70
     {"MP_calcPixelHalfWeighedBW", nullptr},  // 71
-    {"MP_calcPixelWeighedRGB", nullptr},  // 72
+    {"MP_calcPixelWeighedRGB", MP_calcPixelWeighedRGB},  // 72
     {"MP_calcPixelReduceFog", nullptr},  // 73
     {"MP_calcPixelFlattenLuminance", nullptr},  // 74
     {"MP_calcPixelColorTint", MP_calcPixelColorTint},  // 75

@@ -321,3 +321,78 @@ TEST_F(PointColour, RunByName) {
         if (MP_IsKernelActive(k.name, &k.p)) EXPECT_LE(MaxDiff(b, direct), 1) << k.name;
     }
 }
+
+TEST_F(PointColour, WeighedRGBBlackPointPerChannel) {
+    // Red holds 0..99 x 600 evenly; green is constant; blue starts at 5000.
+    const int w = 100, h = 1;
+    std::vector<u16> src(w * 3);
+    for (int x = 0; x < w; ++x) {
+        src[3 * x] = (u16)(x * 600);
+        src[3 * x + 1] = 30000;
+        src[3 * x + 2] = (u16)(5000 + x * 100);
+    }
+    Params p = Combo(3);
+    p.p[0][0] = 1.0f;  // q = 0.2501: the darkest 25 red samples are clipped
+    const std::vector<u16> out = RunDriver(MP_calcPixelWeighedRGB, w, h, src, p);
+    // lo = the largest value whose share of samples at or below it stays within q: 24 x 600 + 599.
+    const float lo = (24.0f * 600.0f + 599.0f) / 65535.0f, s = 1.0f / (1.0f - lo);
+    for (int x = 0; x < w; ++x) {
+        const u16 expect = (u16)(std::clamp((src[3 * x] * 1.5259022e-5f - lo) * s, 0.0f, 1.0f) * 65535.0f);
+        ASSERT_EQ(out[3 * x], expect) << x;
+    }
+    // Green: one value holds every sample, lo = 29999 / 65535.
+    EXPECT_EQ(out[1], (u16)(std::clamp((30000 * 1.5259022e-5f - 29999.0f / 65535.0f) / (1.0f - 29999.0f / 65535.0f),
+                                       0.0f, 1.0f) * 65535.0f));
+    // With an opacity below 100 % the mix worker runs: halfway at 50 %.
+    Params half = p;
+    half.p[3][1] = 50.0f;
+    const std::vector<u16> mixed = RunDriver(MP_calcPixelWeighedRGB, w, h, src, half);
+    EXPECT_NEAR(mixed[3 * 80], (out[3 * 80] + src[3 * 80]) / 2, 2);
+    ExpectDriverContract(MP_calcPixelWeighedRGB, half);
+}
+
+TEST_F(PointColour, PastelAndFlattenWorkers) {
+    const int w = 8, h = 6;
+    std::vector<u16> src = Uniform(w, h, 30000, 30000, 30000);
+    src[0] = 0, src[1] = 0, src[2] = 0;  // black
+    src[3] = 60000, src[4] = 20000, src[5] = 10000;
+    std::vector<u16> out(src.size(), 7);
+    MP_FilterJobContext c{};
+    c.width = w, c.height = h, c.source = src.data(), c.destination = out.data();
+    c.f[0] = 0.0f;
+    MP_JobContext = c;
+    Params p = FilterParams();
+    ASSERT_EQ(MP_FrameOnePass(MP_PastellHSVWorker, &p, h), MP_SUCCESS);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_NEAR(out[3], 60000, 2);  // strength 0: HSV and back
+    EXPECT_NEAR(out[4], 20000, 3);
+    EXPECT_GE(out[6], out[7]);  // grey turns slightly red
+    c.f[0] = 1.0f;
+    MP_JobContext = c;
+    ASSERT_EQ(MP_FrameOnePass(MP_PastellHSVWorker, &p, h), MP_SUCCESS);
+    EXPECT_GT(out[4], 20000) << "paler and brighter";
+
+    // Flatness of a uniform area is 65535, the corner window holds 16 pixels.
+    std::vector<u16> flat(w * h), grey(w * h);
+    c.destination = flat.data();
+    c.plane = grey.data();
+    c.source = Uniform(w, h, 30000, 30000, 30000).data();
+    const std::vector<u16> uni = Uniform(w, h, 30000, 30000, 30000);
+    c.source = uni.data();
+    MP_JobContext = c;
+    ASSERT_EQ(MP_FrameOnePass(MP_FlattenLuminancePlaneWorker, &p, h), MP_SUCCESS);
+    EXPECT_EQ(flat[0], 65535);
+    EXPECT_EQ(grey[5], 30000);
+    MP_FillFlattenWeightTable(0.5f, 1.0f, 0.0f);
+    EXPECT_NEAR(MP_FlattenWeightTable[32768], 16383u, 1);
+    EXPECT_EQ(MP_FlattenWeightTable[0], 0u);
+    // Weight plane below 4: the destination becomes the source exactly.
+    std::vector<u16> weights(w * h, 3), dst(src.size(), 12345);
+    c.source = src.data();
+    c.destination = dst.data();
+    c.prepared = weights.data();
+    c.f[0] = 1.0f;
+    MP_JobContext = c;
+    ASSERT_EQ(MP_FrameOnePass(MP_FlattenLuminanceApplyWorker, &p, h), MP_SUCCESS);
+    EXPECT_EQ(dst, src);
+}
