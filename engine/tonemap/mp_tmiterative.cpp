@@ -370,7 +370,7 @@ int MP_CalcSoftContrastBuffered(int width, int height, u16* src, u16* dst, int s
 MP_IterativeTMSteps MP_IterativeTMStepTable = {
     MP_CalcSoftDetailBuffered,      MP_CalcSoftContrastBuffered, MP_LocalContrastWithBuffers,
     MP_calcPixelSmartColorVibrance, nullptr,                     MP_LightShadowWithBuffers,
-    nullptr,                        MP_GaussAuraWithBuffers,
+    MP_calcPixelBalanceShadowLight, MP_GaussAuraWithBuffers,
 };
 
 // ---------------------------------------------------------------------------------------------
