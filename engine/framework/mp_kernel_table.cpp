@@ -7,7 +7,7 @@
 
 static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelCombinedPrePass", MP_calcPixelCombinedPrePass},  // 1
-    {"MP_calcPixelRAWGeometry", nullptr},  // 2
+    {"MP_calcPixelRAWGeometry", MP_calcPixelRAWGeometry},  // 2
     {"MP_calcPixelEnhance", MP_calcPixelEnhance},  // 3
     {"MP_calcPixelColorEnhance", nullptr},  // 4
     {"MP_calcPixelArtworkEnhance", nullptr},  // 5
