@@ -96,7 +96,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelComicPaint", nullptr},  // 88
     {"MP_calcPixelPencilPaint", nullptr},  // 89
     {"MP_calcPixelColorPencilPaint", nullptr},  // 90
-    {"MP_calcPixelChannelSmooth", nullptr},  // 91
+    {"MP_calcPixelChannelSmooth", MP_calcPixelChannelSmooth},  // 91
     {"MP_calcPixelImageSmooth", MP_calcPixelImageSmooth},  // 92
     {"MP_calcPixelGaussSmooth", MP_calcPixelGaussSmooth},  // 93
     {"MP_calcPixelGaussSaturationSmooth", MP_calcPixelGaussSaturationSmooth},  // 94
