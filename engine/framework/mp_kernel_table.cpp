@@ -102,7 +102,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelGaussSaturationSmooth", MP_calcPixelGaussSaturationSmooth},  // 94
     {"MP_calcPixelReduceVignette", nullptr},  // 95
     {"MP_calcPixelGaussAura", MP_calcPixelGaussAura},  // 96
-    {"MP_calcPixelVeilingGlare", nullptr},  // 97
+    {"MP_calcPixelVeilingGlare", MP_calcPixelVeilingGlare},  // 97
     {"MP_calcPixelLocalContrast", MP_calcPixelLocalContrast},  // 98
     {"MP_calcPixelMaskLocalContrast", nullptr},  // 99
     {"MP_calcPixelLocalContour", nullptr},  // 100
