@@ -109,8 +109,8 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelColorContrast", nullptr},  // 101
     {"MP_calcPixelColorClouds", nullptr},  // 102
     {"MP_calcPixelBalanceChroma", nullptr},  // 103
-    {"MP_calcPixelDeNoiseBanding", nullptr},  // 104
-    {"MP_calcPixelDeNoiseColor", nullptr},  // 105
+    {"MP_calcPixelDeNoiseBanding", MP_calcPixelDeNoiseBanding},  // 104
+    {"MP_calcPixelDeNoiseColor", MP_calcPixelDeNoiseColor},  // 105
     {"MP_calcPixelDeNoiseFlatten", nullptr},  // 106
     {"MP_calcPixelDeNoiseRecover", nullptr},  // 107
     {"MP_calcPixelColorSmooth", nullptr},  // 108

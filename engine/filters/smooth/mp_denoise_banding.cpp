@@ -1,0 +1,251 @@
+// Banding and colour de-noise: edge-aware averages over a luminance plane with a Gaussian
+// spatial weight and a range weight that falls with the luminance difference to the centre.
+// The banding filter replaces flat neighbourhoods by their average and keeps structure; the
+// colour filter replaces each pixel's colour by the neighbourhood's average colour rescaled to
+// the pixel's own luminance.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/mp_helpers.h"
+#include "core/mp_settings.h"
+#include "filters/frame/mp_frame.h"
+#include "filters/smooth/mp_smooth.h"
+#include "tonemap/mp_tonemap.h"
+
+void MP_DeNoiseBandingTableWorker(TaskFuncParams job) {
+    const float i0 = static_cast<const MP_FilterJobContext*>(job.context)->f[0];
+    const float* q = job.params->p[2];
+    MP_FillSplineLUT((int)job.ystart, (int)job.yend, MP_CurveLUT, q[0], q[2], q[4], q[6], q[8], q[10], q[1], q[3],
+                     q[5], q[7], q[9], q[11]);
+    for (u32 i = job.ystart; i < job.yend; ++i) {
+        const float x = (float)i * MP_SAMPLE_SCALE;
+        MP_ShapeTable[i] = 1.0f / (x + 0.010000001f);
+        MP_ValueTable[i] = powf(x, i0 * 1.45f + 0.05f);
+    }
+}
+
+void MP_DeNoiseColorTableWorker(TaskFuncParams job) {
+    const float* q = job.params->p[2];
+    MP_FillSplineLUT((int)job.ystart, (int)job.yend, MP_CurveLUT, q[0], q[2], q[4], q[6], q[8], q[10], q[1], q[3],
+                     q[5], q[7], q[9], q[11]);
+    for (u32 i = job.ystart; i < job.yend; ++i) {
+        const float d = 1.0f / ((float)i * MP_SAMPLE_SCALE + 0.001f);
+        MP_DifferenceTable[65536 + i] = d;
+        if (i > 0) MP_DifferenceTable[65536 - i] = d;
+    }
+}
+
+namespace {
+
+// Context: i[0] r, i[1] step, i[2] panorama; f[0] intensity, f[1] weight scale; plane L.
+struct Sums {
+    float g, a[3], d;
+};
+
+// Samples of the neighbourhood of (x, y); Banding weighs by the absolute luminance difference
+// to L0 and sums the weighted difference, Colour by the signed difference table.
+template <bool Banding>
+inline Sums accumulate(const MP_FilterJobContext& c, int x, int y, int L0) {
+    const int W = (int)c.width, H = (int)c.height;
+    const int r = c.i[0], t = c.i[1];
+    const bool pano = c.i[2] != 0;
+    const Params* p = c.params;
+    int y1 = -r;
+    if (pano) {
+        if (y - r < 0) y1 = -y;
+    } else {
+        while (y + y1 < 0) y1 += t;
+    }
+    const int y2 = std::min(r, H - 1 - y);
+    Sums s{0.0f, {0.0f, 0.0f, 0.0f}, 0.0f};
+    const float* D = MP_DifferenceTable + 65536 - L0;
+    for (int ky = y1; ky <= y2; ky += t) {
+        const int lx = std::min<int>(p->lx[500 + ky], 501);
+        const size_t row = (size_t)(y + ky) * W;
+        const float* K = g_KernelWeightTable + (500 + ky) * 1001 + 500;
+        int x1 = -lx, x2 = lx;
+        if (!pano) {
+            while (x + x1 < 0) x1 += t;
+            x2 = std::min(lx, W - 1 - x);
+        }
+        for (int kx = x1; kx <= x2; kx += t) {
+            // Panorama columns wrap with a true modulo, also on images narrower than the kernel.
+            const int cx = pano ? MP_FrameColumn(x + kx, W, true) : x + kx;
+            const float kw = kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, c.f[1]);
+            const int Ln = c.plane[row + cx];
+            const u16* px = c.source + (row + cx) * 3;
+            float g;
+            if (Banding) {
+                const int d = std::abs(L0 - Ln);
+                g = MP_ShapeTable[d] * kw;
+                s.d += (float)d * g;
+            } else {
+                g = D[Ln] * kw;
+            }
+            s.g += g;
+            s.a[0] += (float)px[0] * g;
+            s.a[1] += (float)px[1] * g;
+            s.a[2] += (float)px[2] * g;
+        }
+    }
+    return s;
+}
+
+template <bool Full>
+void bandingWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const size_t W = c.width;
+    const Params* p = c.params;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+            if (Full) {
+                const float c0[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+                const float wgt = MP_FrameRegionWeight((int)x, (int)y, c);
+                float f[3] = {c0[0], c0[1], c0[2]};
+                if (wgt > 0.0f) {
+                    int L0 = (int)((c0[0] * p->lumr + c0[1] * p->lumg + c0[2] * p->lumb) * 65535.0f);
+                    L0 = std::clamp(L0, 0, 65535);
+                    const Sums s = accumulate<true>(c, (int)x, (int)y, L0);
+                    if (s.g > 0.0f) {  // an empty neighbourhood keeps the source pixel
+                        const float inv = (1.0f / s.g) * MP_SAMPLE_SCALE;
+                        const float e = MP_ValueTable[(int)MP_MinF(s.d * inv * 32.0f * 65535.0f, 65535.0f)];
+                        const float m = MP_CurveLUT[L0];
+                        for (int k = 0; k < 3; ++k) f[k] = (e * c0[k] + (1.0f - e) * s.a[k] * inv) * m + (1.0f - m) * c0[k];
+                    }
+                    MP_FrameFinalMix(c0, f, 1.0f, wgt, c);
+                }
+                for (int k = 0; k < 3; ++k) out[k] = (u16)(f[k] * 65535.0f);
+            } else {
+                const int L0 = c.plane[(size_t)y * W + x];
+                const Sums s = accumulate<true>(c, (int)x, (int)y, L0);
+                if (!(s.g > 0.0f)) {
+                    out[0] = in[0], out[1] = in[1], out[2] = in[2];
+                    continue;
+                }
+                const float inv = 1.0f / s.g;
+                const float e = MP_ValueTable[(int)MP_MinF(s.d * inv * 32.0f, 65535.0f)];
+                const float m = MP_CurveLUT[L0];
+                for (int k = 0; k < 3; ++k)
+                    out[k] = (u16)MP_MinF((float)in[k] * (1.0f - m + m * e) + s.a[k] * inv * (1.0f - e) * m, 65535.0f);
+            }
+        }
+    }
+}
+
+template <bool Full>
+void colorWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const size_t W = c.width;
+    const Params* p = c.params;
+    const float i = c.f[0];
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+            const int L0 = c.plane[(size_t)y * W + x];
+            const float m = MP_CurveLUT[L0];
+            if (Full) {
+                const float c0[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+                const float wgt = MP_FrameRegionWeight((int)x, (int)y, c);
+                float f[3] = {c0[0], c0[1], c0[2]};
+                if (wgt > 0.0f) {
+                    const Sums s = accumulate<false>(c, (int)x, (int)y, L0);
+                    if (s.g > 0.0f) {
+                        const float k = MP_SAMPLE_SCALE / s.g;
+                        const float a[3] = {s.a[0] * k, s.a[1] * k, s.a[2] * k};
+                        const float la = a[0] * p->lumr + a[1] * p->lumg + a[2] * p->lumb + 0.001f;
+                        const float q = ((float)L0 * MP_SAMPLE_SCALE) / la * i;
+                        for (int j = 0; j < 3; ++j) {
+                            f[j] = MP_MinF(q * a[j] + (1.0f - i) * c0[j], 1.0f);
+                            if (m < 1.0f) f[j] = m * f[j] + (1.0f - m) * c0[j];
+                        }
+                    }
+                    MP_FrameFinalMix(c0, f, 1.0f, wgt, c);
+                }
+                for (int j = 0; j < 3; ++j) out[j] = (u16)(f[j] * 65535.0f);
+            } else {
+                const Sums s = accumulate<false>(c, (int)x, (int)y, L0);
+                if (!(s.g > 0.0f)) {
+                    out[0] = in[0], out[1] = in[1], out[2] = in[2];
+                    continue;
+                }
+                const float inv = 1.0f / s.g;
+                const float A[3] = {s.a[0] * inv, s.a[1] * inv, s.a[2] * inv};
+                const float q = (float)L0 / (A[0] * p->lumr + A[1] * p->lumg + A[2] * p->lumb + 0.001f);
+                for (int j = 0; j < 3; ++j)
+                    out[j] = (u16)MP_MinF((float)in[j] * (1.0f - m + (1.0f - i) * m) + q * i * m * A[j], 65535.0f);
+            }
+        }
+    }
+}
+
+int runNeighbourhood(int width, int height, u16* src, u16* dst, Params* params, bool banding) {
+    int rc = MP_FrameCheck(width, height, src, dst, params);
+    if (rc != MP_SUCCESS) return rc;
+    MP_FilterJobContext c{};
+    c.width = (u32)width;
+    c.height = (u32)height;
+    c.params = params;
+    c.geometrySlot = 4;
+    c.curveSlot = -1;
+    int r = 1, t = 1;
+    if (banding) {
+        MP_FrameKernelRadius(params, params->p[0][0], &r, &t);
+    } else {
+        const int r0 = std::clamp(
+            (int)(params->p[0][0] * 50.0f / 3.0f * params->previewscalingfactor * params->unit_kernel_multiplier), 0,
+            500);
+        r = r0 - r0 % 4;
+        t = 4;
+        if (r < 1) r = 1, t = 1;
+    }
+    c.i[0] = r;
+    c.i[1] = t;
+    c.i[2] = MP_UI_GetPanoramaMode() != 0;
+    c.f[0] = params->p[1][0];
+    c.f[1] = 65535.0f / (((float)r * 2.0f) * (float)r);
+    MP_FrameReadCombo(params, 3, &c.blendMode, &c.opacity);
+    MP_FrameScope scope;
+    u16* out = scope.output(width, height);
+    u16* plane = static_cast<u16*>(std::malloc((size_t)width * (size_t)height * 2));
+    if (!out || !plane) {
+        std::free(plane);
+        return MP_OUTOFMEMORY;
+    }
+    rc = MP_PrepareGeometrySets(width, height, 4, params);
+    if (rc == MP_SUCCESS) {
+        c.source = src;
+        c.plane = plane;
+        MP_JobContext = c;
+        rc = MP_FrameOnePass(MP_LuminanceBandWorker, params, height);
+    }
+    if (rc == MP_SUCCESS) rc = MP_TMCalcKernelWeights(r, c.f[1], std::clamp<int>(params->lx_max, r, 500));
+    if (rc == MP_SUCCESS) {
+        MP_JobContext = c;
+        rc = MP_FrameTablePass(banding ? MP_DeNoiseBandingTableWorker : MP_DeNoiseColorTableWorker, params,
+                               MP_FrameTableJobs());
+    }
+    if (rc == MP_SUCCESS) {
+        const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
+        c.destination = out;
+        MP_JobContext = c;
+        MP_TaskFunc worker = banding ? (full ? bandingWorker<true> : bandingWorker<false>)
+                                     : (full ? colorWorker<true> : colorWorker<false>);
+        rc = MP_FrameRowPasses(worker, params, height, banding ? 1 : 4);
+    }
+    std::free(plane);
+    return MP_FrameFinish(rc, out, dst, width, height);
+}
+
+}  // namespace
+
+int MP_calcPixelDeNoiseBanding(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return runNeighbourhood(width, height, src, dst, params, true);
+}
+
+int MP_calcPixelDeNoiseColor(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return runNeighbourhood(width, height, src, dst, params, false);
+}
