@@ -113,8 +113,8 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelDeNoiseColor", MP_calcPixelDeNoiseColor},  // 105
     {"MP_calcPixelDeNoiseFlatten", nullptr},  // 106
     {"MP_calcPixelDeNoiseRecover", nullptr},  // 107
-    {"MP_calcPixelColorSmooth", nullptr},  // 108
-    {"MP_calcPixelSkySmooth", nullptr},  // 109
+    {"MP_calcPixelColorSmooth", MP_calcPixelColorSmooth},  // 108
+    {"MP_calcPixelSkySmooth", MP_calcPixelSkySmooth},  // 109
     {"MP_calcPixelImageBloom", MP_calcPixelImageBloom},  // 110
     {"MP_calcPixelNeonLight", nullptr},  // 111
     {"MP_calcPixelSharpen", nullptr},  // 112

@@ -1,8 +1,9 @@
-// Banding and colour de-noise: edge-aware averages over a luminance plane with a Gaussian
-// spatial weight and a range weight that falls with the luminance difference to the centre.
-// The banding filter replaces flat neighbourhoods by their average and keeps structure; the
-// colour filter replaces each pixel's colour by the neighbourhood's average colour rescaled to
-// the pixel's own luminance.
+// Banding, colour de-noise and hue-selective smoothing: edge-aware averages over a luminance
+// plane with a Gaussian spatial weight and a range weight that falls with the luminance
+// difference to the centre. The banding filter replaces flat neighbourhoods by their average and
+// keeps structure; the colour filter replaces each pixel's colour by the neighbourhood's average
+// colour rescaled to the pixel's own luminance; the hue-selective smoothing (colour smooth, sky
+// de-noise) applies the average where its colour direction matches a chosen colour.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -36,16 +37,32 @@ void MP_DeNoiseColorTableWorker(TaskFuncParams job) {
     }
 }
 
+void MP_ColorSmoothTableWorker(TaskFuncParams job) {
+    const float e = static_cast<const MP_FilterJobContext*>(job.context)->f[0];
+    for (u32 i = job.ystart; i < job.yend; ++i) {
+        const float x = (float)i * MP_SAMPLE_SCALE;
+        const float a = powf(x, e), d = 1.0f / (x + 0.05f);
+        MP_ValueTable[65536 + i] = a;
+        MP_DifferenceTable[65536 + i] = d;
+        if (i > 0) {
+            MP_ValueTable[65536 - i] = a;
+            MP_DifferenceTable[65536 - i] = d;
+        }
+        MP_CurveLUT[i] = powf(x, 24.0f);
+    }
+}
+
 namespace {
 
 // Context: i[0] r, i[1] step, i[2] panorama; f[0] intensity, f[1] weight scale; plane L.
 struct Sums {
-    float g, a[3], d;
+    float g, a[3], d;  // d: weighted difference (banding) or edge response (hue smoothing)
 };
+enum Mode { kBanding, kColour, kHue };
 
 // Samples of the neighbourhood of (x, y); Banding weighs by the absolute luminance difference
 // to L0 and sums the weighted difference, Colour by the signed difference table.
-template <bool Banding>
+template <int Mode>
 inline Sums accumulate(const MP_FilterJobContext& c, int x, int y, int L0) {
     const int W = (int)c.width, H = (int)c.height;
     const int r = c.i[0], t = c.i[1];
@@ -76,12 +93,13 @@ inline Sums accumulate(const MP_FilterJobContext& c, int x, int y, int L0) {
             const int Ln = c.plane[row + cx];
             const u16* px = c.source + (row + cx) * 3;
             float g;
-            if (Banding) {
+            if (Mode == kBanding) {
                 const int d = std::abs(L0 - Ln);
                 g = MP_ShapeTable[d] * kw;
                 s.d += (float)d * g;
             } else {
                 g = D[Ln] * kw;
+                if (Mode == kHue) s.d += g * MP_ValueTable[65536 + Ln - L0];
             }
             s.g += g;
             s.a[0] += (float)px[0] * g;
@@ -108,7 +126,7 @@ void bandingWorker(TaskFuncParams job) {
                 if (wgt > 0.0f) {
                     int L0 = (int)((c0[0] * p->lumr + c0[1] * p->lumg + c0[2] * p->lumb) * 65535.0f);
                     L0 = std::clamp(L0, 0, 65535);
-                    const Sums s = accumulate<true>(c, (int)x, (int)y, L0);
+                    const Sums s = accumulate<kBanding>(c, (int)x, (int)y, L0);
                     if (s.g > 0.0f) {  // an empty neighbourhood keeps the source pixel
                         const float inv = (1.0f / s.g) * MP_SAMPLE_SCALE;
                         const float e = MP_ValueTable[(int)MP_MinF(s.d * inv * 32.0f * 65535.0f, 65535.0f)];
@@ -120,7 +138,7 @@ void bandingWorker(TaskFuncParams job) {
                 for (int k = 0; k < 3; ++k) out[k] = (u16)(f[k] * 65535.0f);
             } else {
                 const int L0 = c.plane[(size_t)y * W + x];
-                const Sums s = accumulate<true>(c, (int)x, (int)y, L0);
+                const Sums s = accumulate<kBanding>(c, (int)x, (int)y, L0);
                 if (!(s.g > 0.0f)) {
                     out[0] = in[0], out[1] = in[1], out[2] = in[2];
                     continue;
@@ -152,7 +170,7 @@ void colorWorker(TaskFuncParams job) {
                 const float wgt = MP_FrameRegionWeight((int)x, (int)y, c);
                 float f[3] = {c0[0], c0[1], c0[2]};
                 if (wgt > 0.0f) {
-                    const Sums s = accumulate<false>(c, (int)x, (int)y, L0);
+                    const Sums s = accumulate<kColour>(c, (int)x, (int)y, L0);
                     if (s.g > 0.0f) {
                         const float k = MP_SAMPLE_SCALE / s.g;
                         const float a[3] = {s.a[0] * k, s.a[1] * k, s.a[2] * k};
@@ -167,7 +185,7 @@ void colorWorker(TaskFuncParams job) {
                 }
                 for (int j = 0; j < 3; ++j) out[j] = (u16)(f[j] * 65535.0f);
             } else {
-                const Sums s = accumulate<false>(c, (int)x, (int)y, L0);
+                const Sums s = accumulate<kColour>(c, (int)x, (int)y, L0);
                 if (!(s.g > 0.0f)) {
                     out[0] = in[0], out[1] = in[1], out[2] = in[2];
                     continue;
@@ -182,7 +200,52 @@ void colorWorker(TaskFuncParams job) {
     }
 }
 
-int runNeighbourhood(int width, int height, u16* src, u16* dst, Params* params, bool banding) {
+// Hue weight of the average colour (raw weighted sums) against the target direction t.
+template <bool Sky>
+inline float hueWeight(const Sums& s, const float t[3]) {
+    const float n0 = s.a[0] + 0.001f, n1 = s.a[1] + 0.001f, n2 = s.a[2] + 0.001f;
+    const float len = sqrtf(n0 * n0 + n1 * n1 + n2 * n2);
+    const float S = fabsf(t[0] - n0 / len) + fabsf(t[1] - n1 / len) + fabsf(t[2] - n2 / len);
+    const u32 idx = Sky ? (u32)(int)((3.0f - S) * 21845.0f) : (u32)(int)((1.0f - S * 0.33333f) * 65535.0f);
+    return MP_CurveLUT[idx & 0xFFFFu];
+}
+
+// Full = mixing path; Sky picks the sky operator's hue index on the simple path.
+template <bool Full, bool Sky>
+void hueWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const size_t W = c.width;
+    float t[3] = {c.f[2] + 0.001f, c.f[3] + 0.001f, c.f[4] + 0.001f};
+    const float tl = sqrtf(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
+    for (float& v : t) v /= tl;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+            const float c0[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+            const float wgt = Full ? MP_FrameRegionWeight((int)x, (int)y, c) : 1.0f;
+            float f[3] = {c0[0], c0[1], c0[2]};
+            if (wgt > 0.0f) {
+                const int L0 = c.plane[(size_t)y * W + x];
+                const Sums s = accumulate<kHue>(c, (int)x, (int)y, L0);
+                if (s.g > 0.0f) {  // an empty neighbourhood keeps the source pixel
+                    const float inv = 1.0f / s.g;
+                    const float e = s.d * inv;
+                    const float h = hueWeight<Sky && !Full>(s, t);
+                    for (int k = 0; k < 3; ++k) {
+                        const float sm = (1.0f - e) * inv * MP_SAMPLE_SCALE * s.a[k] + e * c0[k];
+                        f[k] = sm * h + (1.0f - h) * c0[k];
+                    }
+                }
+                if (Full) MP_FrameFinalMix(c0, f, 1.0f, wgt, c);
+            }
+            for (int k = 0; k < 3; ++k) out[k] = (u16)(MP_FrameClamp01(f[k]) * 65535.0f);
+        }
+    }
+}
+
+int runNeighbourhood(int width, int height, u16* src, u16* dst, Params* params, int mode, bool sky = false) {
+    const bool banding = mode == kBanding;
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     MP_FilterJobContext c{};
@@ -192,7 +255,7 @@ int runNeighbourhood(int width, int height, u16* src, u16* dst, Params* params, 
     c.geometrySlot = 4;
     c.curveSlot = -1;
     int r = 1, t = 1;
-    if (banding) {
+    if (mode != kColour) {
         MP_FrameKernelRadius(params, params->p[0][0], &r, &t);
     } else {
         const int r0 = std::clamp(
@@ -205,8 +268,11 @@ int runNeighbourhood(int width, int height, u16* src, u16* dst, Params* params, 
     c.i[0] = r;
     c.i[1] = t;
     c.i[2] = MP_UI_GetPanoramaMode() != 0;
-    c.f[0] = params->p[1][0];
+    c.f[0] = mode == kHue ? (params->p[1][0] * 0.999f + 0.001f) * 2.0f : params->p[1][0];
     c.f[1] = 65535.0f / (((float)r * 2.0f) * (float)r);
+    c.f[2] = params->p[2][2];
+    c.f[3] = params->p[2][3];
+    c.f[4] = params->p[2][4];
     MP_FrameReadCombo(params, 3, &c.blendMode, &c.opacity);
     MP_FrameScope scope;
     u16* out = scope.output(width, height);
@@ -225,8 +291,11 @@ int runNeighbourhood(int width, int height, u16* src, u16* dst, Params* params, 
     if (rc == MP_SUCCESS) rc = MP_TMCalcKernelWeights(r, c.f[1], std::clamp<int>(params->lx_max, r, 500));
     if (rc == MP_SUCCESS) {
         MP_JobContext = c;
-        rc = MP_FrameTablePass(banding ? MP_DeNoiseBandingTableWorker : MP_DeNoiseColorTableWorker, params,
-                               MP_FrameTableJobs());
+        if (mode == kHue)
+            rc = MP_FrameTablePass(MP_ColorSmoothTableWorker, params, MP_FrameAllThreadJobs());
+        else
+            rc = MP_FrameTablePass(banding ? MP_DeNoiseBandingTableWorker : MP_DeNoiseColorTableWorker, params,
+                                   MP_FrameTableJobs());
     }
     if (rc == MP_SUCCESS) {
         const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
@@ -234,7 +303,8 @@ int runNeighbourhood(int width, int height, u16* src, u16* dst, Params* params, 
         MP_JobContext = c;
         MP_TaskFunc worker = banding ? (full ? bandingWorker<true> : bandingWorker<false>)
                                      : (full ? colorWorker<true> : colorWorker<false>);
-        rc = MP_FrameRowPasses(worker, params, height, banding ? 1 : 4);
+        if (mode == kHue) worker = full ? hueWorker<true, false> : (sky ? hueWorker<false, true> : hueWorker<false, false>);
+        rc = MP_FrameRowPasses(worker, params, height, mode == kColour ? 4 : 1);
     }
     std::free(plane);
     return MP_FrameFinish(rc, out, dst, width, height);
@@ -243,9 +313,17 @@ int runNeighbourhood(int width, int height, u16* src, u16* dst, Params* params, 
 }  // namespace
 
 int MP_calcPixelDeNoiseBanding(int width, int height, u16* src, u16* dst, int, int, Params* params) {
-    return runNeighbourhood(width, height, src, dst, params, true);
+    return runNeighbourhood(width, height, src, dst, params, kBanding);
 }
 
 int MP_calcPixelDeNoiseColor(int width, int height, u16* src, u16* dst, int, int, Params* params) {
-    return runNeighbourhood(width, height, src, dst, params, false);
+    return runNeighbourhood(width, height, src, dst, params, kColour);
+}
+
+int MP_calcPixelColorSmooth(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return runNeighbourhood(width, height, src, dst, params, kHue, false);
+}
+
+int MP_calcPixelSkySmooth(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return runNeighbourhood(width, height, src, dst, params, kHue, true);
 }

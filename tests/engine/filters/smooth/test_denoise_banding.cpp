@@ -80,3 +80,40 @@ TEST_F(DeNoiseBanding, Contract) {
     ExpectDriverContract(MP_calcPixelDeNoiseBanding, Make(true, 0.5f), 3, 140);
     ExpectDriverContract(MP_calcPixelDeNoiseColor, Make(false, 1.0f, 0.8f, 90.0f), 3, 140);
 }
+
+namespace {
+Params Hue(float r, float g, float b, float sharp = 0.5f, float opacity = 100.0f) {
+    Params p = FilterParams();
+    p.previewscalingfactor = 0.02f;
+    p.p[0][0] = 0.5f;
+    p.p[1][0] = sharp;
+    p.p[2][2] = r, p.p[2][3] = g, p.p[2][4] = b;
+    p.p[3][1] = opacity;
+    MP_CalcCircularKernelRows((int)(0.5f * 500.0f * 0.02f * 0.5f), &p);
+    return p;
+}
+}  // namespace
+
+TEST_F(DeNoiseBanding, HueSelectiveSmoothing) {
+    const int w = 30, h = 20;
+    // Blue noise is smoothed against a blue target, left against a red one.
+    std::vector<u16> blue = Uniform(w, h, 10000, 15000, 40000);
+    const std::vector<u16> n = NoiseImage<u16>(blue.size(), 5, 2000);
+    for (size_t i = 0; i < blue.size(); ++i) blue[i] = (u16)(blue[i] - 1000 + n[i]);
+    const std::vector<u16> ref = Uniform(w, h, 10000, 15000, 40000);
+    for (FilterDriver d : {MP_calcPixelColorSmooth, MP_calcPixelSkySmooth}) {
+        EXPECT_LT(MaxDiff(RunDriver(d, w, h, blue, Hue(0.25f, 0.375f, 1.0f, 1.0f)), ref), MaxDiff(blue, ref) * 3 / 4);
+        EXPECT_LE(MaxDiff(RunDriver(d, w, h, blue, Hue(1.0f, 0.0f, 0.0f, 1.0f)), blue), 1);
+    }
+    // Both operators' mixing paths agree exactly; their simple paths within a hue-table step.
+    const Params full = Hue(0.39f, 0.5f, 0.74f, 0.5f, 99.999f);
+    EXPECT_EQ(RunDriver(MP_calcPixelColorSmooth, w, h, blue, full), RunDriver(MP_calcPixelSkySmooth, w, h, blue, full));
+    EXPECT_LE(MaxDiff(RunDriver(MP_calcPixelColorSmooth, w, h, blue, Hue(0.39f, 0.5f, 0.74f)),
+                      RunDriver(MP_calcPixelSkySmooth, w, h, blue, Hue(0.39f, 0.5f, 0.74f))),
+              20);
+    Params p = Hue(0.39f, 0.5f, 0.74f, 0.5f, 80.0f);
+    CentreRegion(&p, 4);
+    ExpectDriverContract(MP_calcPixelColorSmooth, p, 37, 150);
+    MP_UI_SetPanoramaMode(1);
+    ExpectDriverContract(MP_calcPixelSkySmooth, Hue(0.39f, 0.5f, 0.74f), 3, 140);
+}
