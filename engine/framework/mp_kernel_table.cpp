@@ -116,7 +116,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelColorSmooth", MP_calcPixelColorSmooth},  // 108
     {"MP_calcPixelSkySmooth", MP_calcPixelSkySmooth},  // 109
     {"MP_calcPixelImageBloom", MP_calcPixelImageBloom},  // 110
-    {"MP_calcPixelNeonLight", nullptr},  // 111
+    {"MP_calcPixelNeonLight", MP_calcPixelNeonLight},  // 111
     {"MP_calcPixelSharpen", nullptr},  // 112
     {"MP_calcPixelHDSharpen", nullptr},  // 113
     {"MP_calcPixelHDLumSharpen", nullptr},  // 114
