@@ -107,7 +107,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelMaskLocalContrast", nullptr},  // 99
     {"MP_calcPixelLocalContour", nullptr},  // 100
     {"MP_calcPixelColorContrast", nullptr},  // 101
-    {"MP_calcPixelColorClouds", nullptr},  // 102
+    {"MP_calcPixelColorClouds", MP_calcPixelColorClouds},  // 102
     {"MP_calcPixelBalanceChroma", nullptr},  // 103
     {"MP_calcPixelDeNoiseBanding", MP_calcPixelDeNoiseBanding},  // 104
     {"MP_calcPixelDeNoiseColor", MP_calcPixelDeNoiseColor},  // 105

@@ -37,6 +37,20 @@ void MP_DeNoiseColorTableWorker(TaskFuncParams job) {
     }
 }
 
+void MP_ColorCloudsTableWorker(TaskFuncParams job) {
+    const float s = static_cast<const MP_FilterJobContext*>(job.context)->f[0];
+    const float e = s * 1.95f + 0.05f;
+    const float* q = job.params->p[2];
+    MP_FillSplineLUT((int)job.ystart, (int)job.yend, MP_CurveLUT, q[0], q[2], q[4], q[6], q[8], q[10], q[1], q[3],
+                     q[5], q[7], q[9], q[11]);
+    for (u32 i = job.ystart; i < job.yend; ++i) {
+        const float x = (float)i * MP_SAMPLE_SCALE;
+        MP_ShapeTable[i] = 1.0f / (x + 0.01f);
+        const float a = powf(x, e);
+        MP_ValueTable[i] = a * a;
+    }
+}
+
 void MP_ColorSmoothTableWorker(TaskFuncParams job) {
     const float e = static_cast<const MP_FilterJobContext*>(job.context)->f[0];
     for (u32 i = job.ystart; i < job.yend; ++i) {
@@ -58,7 +72,7 @@ namespace {
 struct Sums {
     float g, a[3], d;  // d: weighted difference (banding) or edge response (hue smoothing)
 };
-enum Mode { kBanding, kColour, kHue };
+enum Mode { kBanding, kColour, kHue, kClouds };
 
 // Samples of the neighbourhood of (x, y); Banding weighs by the absolute luminance difference
 // to L0 and sums the weighted difference, Colour by the signed difference table.
@@ -200,6 +214,58 @@ void colorWorker(TaskFuncParams job) {
     }
 }
 
+template <bool Full>
+void cloudsWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const size_t W = c.width;
+    const Params* p = c.params;
+    const float lr = p->lumr, lg = p->lumg, lb = p->lumb;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+            if (Full) {
+                const float ch[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+                const float wgt = MP_FrameRegionWeight((int)x, (int)y, c);
+                float f[3] = {ch[0], ch[1], ch[2]};
+                if (wgt > 0.0f) {
+                    const float lum = ch[1] * lg + ch[0] * lr + ch[2] * lb;
+                    const int L0 = std::clamp((int)(lum * 65535.0f), 0, 65535);
+                    const Sums s = accumulate<kBanding>(c, (int)x, (int)y, L0);
+                    if (s.g > 0.0f) {  // an empty neighbourhood keeps the source pixel
+                        const float q = (1.0f / s.g) * MP_SAMPLE_SCALE;
+                        const float D = MP_MinF(s.d * q * 32.0f * 65535.0f, 65535.0f);
+                        const float a = MP_ValueTable[(int)D];
+                        float c1[3];
+                        for (int k = 0; k < 3; ++k) c1[k] = a * ch[k] + (1.0f - a) * s.a[k] * q;
+                        const float lum1 = c1[1] * lg + c1[0] * lr + c1[2] * lb + 0.001f;
+                        const float ratio = lum / lum1;
+                        const float m = MP_CurveLUT[L0];
+                        for (int k = 0; k < 3; ++k) f[k] = MP_MinF(c1[k] * ratio, 1.0f) * m + ch[k] * (1.0f - m);
+                    }
+                    MP_FrameFinalMix(ch, f, 1.0f, wgt, c);
+                }
+                for (int k = 0; k < 3; ++k) out[k] = (u16)(f[k] * 65535.0f);
+            } else {
+                const int L0 = c.plane[(size_t)y * W + x];
+                const Sums s = accumulate<kBanding>(c, (int)x, (int)y, L0);
+                if (!(s.g > 0.0f)) {
+                    out[0] = in[0], out[1] = in[1], out[2] = in[2];
+                    continue;
+                }
+                const float inv = 1.0f / s.g;
+                const float a = MP_ValueTable[(int)MP_MinF(s.d * inv * 32.0f, 65535.0f)];
+                float c1[3];
+                for (int k = 0; k < 3; ++k) c1[k] = a * (float)in[k] + (1.0f - a) * s.a[k] * inv;
+                const float ratio = (float)L0 / (lr * c1[0] + lg * c1[1] + lb * c1[2] + 0.001f);
+                const float m = MP_CurveLUT[L0];
+                for (int k = 0; k < 3; ++k)
+                    out[k] = (u16)MP_MinF((1.0f - m) * (float)in[k] + (ratio * m) * c1[k], 65535.0f);
+            }
+        }
+    }
+}
+
 // Hue weight of the average colour (raw weighted sums) against the target direction t.
 template <bool Sky>
 inline float hueWeight(const Sums& s, const float t[3]) {
@@ -293,6 +359,8 @@ int runNeighbourhood(int width, int height, u16* src, u16* dst, Params* params, 
         MP_JobContext = c;
         if (mode == kHue)
             rc = MP_FrameTablePass(MP_ColorSmoothTableWorker, params, MP_FrameAllThreadJobs());
+        else if (mode == kClouds)
+            rc = MP_FrameTablePass(MP_ColorCloudsTableWorker, params, MP_FrameTableJobs());
         else
             rc = MP_FrameTablePass(banding ? MP_DeNoiseBandingTableWorker : MP_DeNoiseColorTableWorker, params,
                                    MP_FrameTableJobs());
@@ -304,6 +372,7 @@ int runNeighbourhood(int width, int height, u16* src, u16* dst, Params* params, 
         MP_TaskFunc worker = banding ? (full ? bandingWorker<true> : bandingWorker<false>)
                                      : (full ? colorWorker<true> : colorWorker<false>);
         if (mode == kHue) worker = full ? hueWorker<true, false> : (sky ? hueWorker<false, true> : hueWorker<false, false>);
+        if (mode == kClouds) worker = full ? cloudsWorker<true> : cloudsWorker<false>;
         rc = MP_FrameRowPasses(worker, params, height, mode == kColour ? 4 : 1);
     }
     std::free(plane);
@@ -326,4 +395,8 @@ int MP_calcPixelColorSmooth(int width, int height, u16* src, u16* dst, int, int,
 
 int MP_calcPixelSkySmooth(int width, int height, u16* src, u16* dst, int, int, Params* params) {
     return runNeighbourhood(width, height, src, dst, params, kHue, true);
+}
+
+int MP_calcPixelColorClouds(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return runNeighbourhood(width, height, src, dst, params, kClouds);
 }

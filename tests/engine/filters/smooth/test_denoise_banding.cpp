@@ -117,3 +117,46 @@ TEST_F(DeNoiseBanding, HueSelectiveSmoothing) {
     MP_UI_SetPanoramaMode(1);
     ExpectDriverContract(MP_calcPixelSkySmooth, Hue(0.39f, 0.5f, 0.74f), 3, 140);
 }
+
+namespace {
+Params Clouds(float strength, float opacity = 100.0f) {
+    Params p = FilterParams();
+    p.previewscalingfactor = 0.02f;
+    p.p[0][0] = 0.5f;
+    p.p[1][0] = strength;
+    FlatCurve(&p, 2, 1.0f);
+    p.p[3][1] = opacity;
+    MP_CalcCircularKernelRows((int)(0.5f * 500.0f * 0.02f * 0.5f), &p);
+    return p;
+}
+}  // namespace
+
+TEST_F(DeNoiseBanding, ColourCloudsTakeTheMeanColourAtTheOwnLuminance) {
+    const int w = 30, h = 20;
+    // Chroma blotches at one luminance: red and blue traded against each other.
+    std::vector<u16> src(w * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int d = ((x / 3 + y / 3) % 2) ? 3000 : -3000;
+            u16* px = &src[((size_t)y * w + x) * 3];
+            px[1] = 30000;
+            px[0] = (u16)(30000 + d * 0.0721f / 0.2125f);
+            px[2] = (u16)(30000 - d);
+        }
+    const std::vector<u16> out = RunDriver(MP_calcPixelColorClouds, w, h, src, Clouds(0.5f));
+    long long before = 0, after = 0;
+    for (size_t i = 0; i < src.size(); i += 3) {
+        before += std::abs((int)src[i + 2] - 30000);
+        after += std::abs((int)out[i + 2] - 30000);
+    }
+    EXPECT_LT(after * 2, before) << "the blotches fade";
+    const std::vector<u16> grey = Uniform(w, h, 25000, 25000, 25000);
+    // Grey stays grey; its level moves by the 14-bit luminance plane against the float weights.
+    EXPECT_LE(MaxDiff(RunDriver(MP_calcPixelColorClouds, w, h, grey, Clouds(0.5f)), grey), 4);
+    EXPECT_LE(MaxDiff(RunDriver(MP_calcPixelColorClouds, w, h, grey, Clouds(0.5f, 99.999f)), grey), 120);
+    Params p = Clouds(0.7f, 80.0f);
+    CentreRegion(&p, 4);
+    ExpectDriverContract(MP_calcPixelColorClouds, p, 37, 150);
+    MP_UI_SetPanoramaMode(1);
+    ExpectDriverContract(MP_calcPixelColorClouds, Clouds(0.7f), 3, 140);
+}
