@@ -50,9 +50,9 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelSubDeNoiseAverage", MP_calcPixelSubDeNoiseAverage},  // 42
     {"MP_calcPixelDeNoiseMedian", MP_calcPixelDeNoiseMedian},  // 43
     {"MP_calcPixelDeNoiseGapfill", nullptr},  // 44
-    {"MP_calcPixelDeNoiseVariance", nullptr},  // 45
+    {"MP_calcPixelDeNoiseVariance", MP_calcPixelDeNoiseVariance},  // 45
     {"MP_calcPixelDeNoiseMinMax", MP_calcPixelDeNoiseMinMax},  // 46
-    {"MP_calcPixelDeNoiseIterative", nullptr},  // 47
+    {"MP_calcPixelDeNoiseIterative", MP_calcPixelDeNoiseIterative},  // 47
     {"MP_calcPixelDeNoiseHD", nullptr},  // 48
     {"MP_calcPixelDeNoiseUHD", nullptr},  // 49
     {"MP_calcPixelDeNoiseU2HD", nullptr},  // 50

@@ -72,7 +72,7 @@ namespace {
 struct Sums {
     float g, a[3], d;  // d: weighted difference (banding) or edge response (hue smoothing)
 };
-enum Mode { kBanding, kColour, kHue, kClouds };
+enum Mode { kBanding, kColour, kHue, kClouds, kVariance };
 
 // Samples of the neighbourhood of (x, y); Banding weighs by the absolute luminance difference
 // to L0 and sums the weighted difference, Colour by the signed difference table.
@@ -266,6 +266,43 @@ void cloudsWorker(TaskFuncParams job) {
     }
 }
 
+// Variance de-noise: the weighted mean mixed back with the pixel by the weighted edge measure.
+template <bool Full>
+void varianceWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const size_t W = c.width;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+            const int L0 = c.plane[(size_t)y * W + x];
+            const float m = MP_CurveLUT[L0];
+            const float wgt = Full ? MP_FrameRegionWeight((int)x, (int)y, c) : 1.0f;
+            const float c0[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+            float f[3] = {c0[0], c0[1], c0[2]};
+            if (wgt > 0.0f) {
+                const Sums s = accumulate<kHue>(c, (int)x, (int)y, L0);  // the centre is always sampled
+                const float inv = 1.0f / s.g;
+                const float e = s.d * inv;
+                if (Full) {
+                    for (int k = 0; k < 3; ++k) {
+                        const float o = s.a[k] * (inv * (1.0f - e) * MP_SAMPLE_SCALE) + e * c0[k];
+                        f[k] = m * o + (1.0f - m) * c0[k];
+                    }
+                    MP_FrameFinalMix(c0, f, 1.0f, wgt, c);
+                } else {
+                    for (int k = 0; k < 3; ++k) {
+                        const float o = s.a[k] * (inv * (1.0f - e)) + e * (float)in[k];
+                        out[k] = (u16)MP_MinF((1.0f - m) * (float)in[k] + m * o, 65535.0f);
+                    }
+                    continue;
+                }
+            }
+            for (int k = 0; k < 3; ++k) out[k] = (u16)(f[k] * 65535.0f);
+        }
+    }
+}
+
 // Hue weight of the average colour (raw weighted sums) against the target direction t.
 template <bool Sky>
 inline float hueWeight(const Sums& s, const float t[3]) {
@@ -321,7 +358,11 @@ int runNeighbourhood(int width, int height, u16* src, u16* dst, Params* params, 
     c.geometrySlot = 4;
     c.curveSlot = -1;
     int r = 1, t = 1;
-    if (mode != kColour) {
+    if (mode == kVariance) {
+        r = std::clamp((int)(params->p[0][0] * 50.0f * params->previewscalingfactor * params->unit_kernel_multiplier),
+                       1, 500);
+        t = 1;
+    } else if (mode != kColour) {
         MP_FrameKernelRadius(params, params->p[0][0], &r, &t);
     } else {
         const int r0 = std::clamp(
@@ -335,6 +376,7 @@ int runNeighbourhood(int width, int height, u16* src, u16* dst, Params* params, 
     c.i[1] = t;
     c.i[2] = MP_UI_GetPanoramaMode() != 0;
     c.f[0] = mode == kHue ? (params->p[1][0] * 0.999f + 0.001f) * 2.0f : params->p[1][0];
+    if (mode == kVariance) c.f[0] = params->p[1][0] * 0.999f + 0.001f;
     c.f[1] = 65535.0f / (((float)r * 2.0f) * (float)r);
     c.f[2] = params->p[2][2];
     c.f[3] = params->p[2][3];
@@ -359,6 +401,8 @@ int runNeighbourhood(int width, int height, u16* src, u16* dst, Params* params, 
         MP_JobContext = c;
         if (mode == kHue)
             rc = MP_FrameTablePass(MP_ColorSmoothTableWorker, params, MP_FrameAllThreadJobs());
+        else if (mode == kVariance)
+            rc = MP_FrameTablePass(MP_ImageSmoothTableWorker, params, MP_FrameAllThreadJobs());
         else if (mode == kClouds)
             rc = MP_FrameTablePass(MP_ColorCloudsTableWorker, params, MP_FrameTableJobs());
         else
@@ -373,6 +417,7 @@ int runNeighbourhood(int width, int height, u16* src, u16* dst, Params* params, 
                                      : (full ? colorWorker<true> : colorWorker<false>);
         if (mode == kHue) worker = full ? hueWorker<true, false> : (sky ? hueWorker<false, true> : hueWorker<false, false>);
         if (mode == kClouds) worker = full ? cloudsWorker<true> : cloudsWorker<false>;
+        if (mode == kVariance) worker = full ? varianceWorker<true> : varianceWorker<false>;
         rc = MP_FrameRowPasses(worker, params, height, mode == kColour ? 4 : 1);
     }
     std::free(plane);
@@ -399,4 +444,8 @@ int MP_calcPixelSkySmooth(int width, int height, u16* src, u16* dst, int, int, P
 
 int MP_calcPixelColorClouds(int width, int height, u16* src, u16* dst, int, int, Params* params) {
     return runNeighbourhood(width, height, src, dst, params, kClouds);
+}
+
+int MP_calcPixelDeNoiseVariance(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return runNeighbourhood(width, height, src, dst, params, kVariance);
 }

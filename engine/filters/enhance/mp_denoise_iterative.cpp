@@ -1,0 +1,144 @@
+// Iterative de-noise: one variance de-noise pass, then N iterations of a 3x3 min-max step whose
+// strength falls from iteration to iteration, then one blend with the source by blend mode,
+// opacity and regions.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/mp_helpers.h"
+#include "core/mp_progress.h"
+#include "core/mp_settings.h"
+#include "filters/enhance/mp_enhance.h"
+#include "filters/frame/mp_frame.h"
+
+namespace {
+
+// Context: source = A, destination = B, plane = C; f[0] strength b; i[0] panorama.
+void iterativeStepWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const int W = (int)c.width, H = (int)c.height;
+    const bool pano = c.i[0] != 0;
+    const float b = c.f[0];
+    const float a = 10.0f * (1.0f - powf(b, 4.0f)), g = powf(b, 0.25f);
+    for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
+        const u16* rows[3] = {c.plane + (size_t)std::max(y - 1, 0) * W, c.plane + (size_t)y * W,
+                              c.plane + (size_t)std::min(y + 1, H - 1) * W};
+        const u16* in = c.source + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        for (int x = 0; x < W; ++x, in += 3, out += 3) {
+            const int xs[3] = {MP_FrameColumn(x - 1, W, pano), x, MP_FrameColumn(x + 1, W, pano)};
+            const int cv = rows[1][x];
+            int mx = 0, mn = 65535, S = 0;
+            for (const u16* r : rows)
+                for (int j : xs) {
+                    const int v = r[j];
+                    mx = std::max(mx, v), mn = std::min(mn, v), S += v;
+                }
+            float f = 1.0f;
+            if (cv > 0 && mx - mn > 0) {
+                const float r = MP_MinF(1.0f, (float)(mx - mn) * MP_SAMPLE_SCALE * (a + 1.0f));
+                f = ((float)S * 0.111111f / ((float)cv + 0.001f) * (1.0f - r) + r) * g + (1.0f - g);
+            }
+            const float m = MP_CurveLUT[cv];
+            for (int k = 0; k < 3; ++k) {
+                const float o = (1.0f - m) * (float)in[k] + m * ((float)in[k] * f);
+                out[k] = (u16)std::clamp(o, 0.0f, 65535.0f);
+            }
+        }
+    }
+}
+
+// Context: source = the caller's source, aux = A, destination = output block.
+void iterativeBlendWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const size_t W = c.width;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        const u16* A = c.aux + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        for (size_t x = 0; x < W; ++x, in += 3, A += 3, out += 3) {
+            const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+            const float wgt = MP_FrameRegionWeight((int)x, (int)y, c);
+            float f[3] = {s[0], s[1], s[2]};
+            if (wgt > 0.0f) {
+                f[0] = A[0] * MP_SAMPLE_SCALE, f[1] = A[1] * MP_SAMPLE_SCALE, f[2] = A[2] * MP_SAMPLE_SCALE;
+                MP_FrameFinalMix(s, f, 1.0f, wgt, c);
+            }
+            for (int k = 0; k < 3; ++k) out[k] = (u16)(f[k] * 65535.0f);
+        }
+    }
+}
+
+int iterationCount(const Params* params) { return std::max((int)(params->p[1][0] * 9.0f + 1.0f), 1); }
+
+}  // namespace
+
+int MP_calcPixelDeNoiseIterative(int width, int height, u16* src, u16* dst, int sbpp, int dbpp, Params* params) {
+    int rc = MP_FrameCheck(width, height, src, dst, params);
+    if (rc != MP_SUCCESS) return rc;
+    const int N = iterationCount(params);
+    const float s = params->p[2][0];
+    MP_FilterJobContext c{};
+    c.width = (u32)width;
+    c.height = (u32)height;
+    c.params = params;
+    c.geometrySlot = 5;
+    c.curveSlot = -1;
+    MP_FrameReadCombo(params, 4, &c.blendMode, &c.opacity);
+    const size_t pixels = (size_t)width * (size_t)height;
+    u16* block = static_cast<u16*>(std::malloc(pixels * 7 * sizeof(u16)));
+    MP_FrameScope scope;
+    u16* out = scope.output(width, height);
+    if (!block || !out) {
+        std::free(block);
+        return MP_OUTOFMEMORY;
+    }
+    u16* A = block;
+    u16* B = block + pixels * 3;
+    u16* C = block + pixels * 6;
+    // The variance pass over the first half of the progress window.
+    Params v = *params;
+    v.p[1][0] = s;
+    std::memcpy(v.p[2], params->p[3], sizeof(v.p[2]));
+    v.p[3][0] = 0.0f;
+    v.p[3][1] = 100.0f;
+    std::memset(v.p[4], 0, sizeof(v.p[4]));
+    const float offset = MP_KernelProgressOffset, scale = MP_KernelProgressScale;
+    MP_KernelProgressScale = scale * 0.5f;
+    rc = MP_calcPixelDeNoiseVariance(width, height, src, A, sbpp, dbpp, &v);
+    MP_KernelProgressOffset = offset + scale * 0.5f;
+    // A failed variance pass leaves A unwritten: nothing to iterate on.
+    if (rc == MP_SUCCESS) rc = MP_PrepareGeometrySets(width, height, 5, params);
+    if (rc == MP_SUCCESS) {
+        MP_JobContext = c;
+        rc = MP_FrameTablePass(MP_SplineLUTWorkerSlider3, params, MP_FrameAllThreadJobs());
+    }
+    c.i[0] = MP_UI_GetPanoramaMode() != 0;
+    for (int k = 0; k < N && rc == MP_SUCCESS; ++k) {
+        c.source = A;
+        c.plane = C;
+        MP_JobContext = c;
+        rc = MP_FrameOnePass(MP_LuminanceBandWorker, params, height);
+        if (rc != MP_SUCCESS) break;
+        c.destination = B;
+        c.f[0] = 0.99f * s - (float)k * (0.99f * s) / (float)N;
+        MP_JobContext = c;
+        rc = MP_FrameRowPasses(iterativeStepWorker, params, height, 0);
+        if (rc != MP_SUCCESS) break;
+        std::memcpy(A, B, pixels * 6);
+        MP_ReportKernelProgress((float)(k + 1) / (float)N);
+    }
+    if (rc == MP_SUCCESS) {
+        c.source = src;
+        c.aux = A;
+        c.destination = out;
+        MP_JobContext = c;
+        rc = MP_FrameRowPasses(iterativeBlendWorker, params, height, 0);
+    }
+    MP_KernelProgressOffset = offset;
+    MP_KernelProgressScale = scale;
+    rc = MP_FrameFinish(rc, out, dst, width, height);
+    std::free(block);
+    return rc;
+}
