@@ -49,7 +49,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelDeNoiseAverage", MP_calcPixelDeNoiseAverage},  // 41
     {"MP_calcPixelSubDeNoiseAverage", MP_calcPixelSubDeNoiseAverage},  // 42
     {"MP_calcPixelDeNoiseMedian", MP_calcPixelDeNoiseMedian},  // 43
-    {"MP_calcPixelDeNoiseGapfill", nullptr},  // 44
+    {"MP_calcPixelDeNoiseGapfill", MP_calcPixelDeNoiseGapfill},  // 44
     {"MP_calcPixelDeNoiseVariance", MP_calcPixelDeNoiseVariance},  // 45
     {"MP_calcPixelDeNoiseMinMax", MP_calcPixelDeNoiseMinMax},  // 46
     {"MP_calcPixelDeNoiseIterative", MP_calcPixelDeNoiseIterative},  // 47
@@ -91,7 +91,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelBalanceShadowLight", MP_calcPixelBalanceShadowLight},  // 83
     {"MP_calcPixelBalanceRGBShadowLight", MP_calcPixelBalanceRGBShadowLight},  // 84
     {"MP_calcPixelColorHarmonic", nullptr},  // 85
-    {"MP_calcPixelChromaticAberration", nullptr},  // 86
+    {"MP_calcPixelChromaticAberration", MP_calcPixelChromaticAberration},  // 86
     {"MP_calcPixelLightPaint", nullptr},  // 87
     {"MP_calcPixelComicPaint", nullptr},  // 88
     {"MP_calcPixelPencilPaint", nullptr},  // 89

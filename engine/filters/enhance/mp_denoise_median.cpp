@@ -3,30 +3,10 @@
 // outliers (salt-and-pepper noise, hot pixels) and keeps edges better than an average.
 #include "core/mp_settings.h"
 #include "filters/enhance/mp_enhance.h"
+#include "filters/enhance/mp_median9.h"
 #include "filters/frame/mp_frame.h"
 
 namespace {
-
-inline void sort2(u16& a, u16& b) {
-    const u16 lo = a < b ? a : b, hi = a < b ? b : a;
-    a = lo;
-    b = hi;
-}
-
-// Exact median of nine values: sort each row of three, then the median of the largest row
-// minimum, the median of the row medians and the smallest row maximum.
-inline u16 median9(u16 v[9]) {
-    sort2(v[0], v[1]), sort2(v[1], v[2]), sort2(v[0], v[1]);
-    sort2(v[3], v[4]), sort2(v[4], v[5]), sort2(v[3], v[4]);
-    sort2(v[6], v[7]), sort2(v[7], v[8]), sort2(v[6], v[7]);
-    const u16 maxMin = v[0] > v[3] ? (v[0] > v[6] ? v[0] : v[6]) : (v[3] > v[6] ? v[3] : v[6]);
-    const u16 minMax = v[2] < v[5] ? (v[2] < v[8] ? v[2] : v[8]) : (v[5] < v[8] ? v[5] : v[8]);
-    u16 a = v[1], b = v[4], c = v[7];
-    sort2(a, b), sort2(b, c), sort2(a, b);
-    u16 x = maxMin, y = b, z = minMax;
-    sort2(x, y), sort2(y, z), sort2(x, y);
-    return y;
-}
 
 template <bool Full, bool Panorama>
 void medianWorker(TaskFuncParams job) {
@@ -46,7 +26,7 @@ void medianWorker(TaskFuncParams job) {
                 u16 v[9];
                 for (int r = 0; r < 3; ++r)
                     for (int j = 0; j < 3; ++j) v[3 * r + j] = rows[r][(size_t)xs[j] * 3 + k];
-                med[k] = median9(v);
+                med[k] = MP_Median9(v);
             }
             if (Full) {
                 const float src[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};

@@ -66,18 +66,21 @@ void MP_ColorSmoothTableWorker(TaskFuncParams job) {
     }
 }
 
+// Range weights 1 / (|d| / 65535 + 0.05) in MP_DifferenceTable (the per-channel smoothing's).
+void MP_ChannelSmoothTableWorker(TaskFuncParams job);
+
 namespace {
 
 // Context: i[0] r, i[1] step, i[2] panorama; f[0] intensity, f[1] weight scale; plane L.
 struct Sums {
     float g, a[3], d;  // d: weighted difference (banding) or edge response (hue smoothing)
 };
-enum Mode { kBanding, kColour, kHue, kClouds, kVariance };
+enum Mode { kBanding, kColour, kHue, kClouds, kVariance, kAberration };
 
 // Samples of the neighbourhood of (x, y); Banding weighs by the absolute luminance difference
 // to L0 and sums the weighted difference, Colour by the signed difference table.
 template <int Mode>
-inline Sums accumulate(const MP_FilterJobContext& c, int x, int y, int L0) {
+inline Sums accumulate(const MP_FilterJobContext& c, int x, int y, int L0, const u16* centre = nullptr) {
     const int W = (int)c.width, H = (int)c.height;
     const int r = c.i[0], t = c.i[1];
     const bool pano = c.i[2] != 0;
@@ -114,6 +117,9 @@ inline Sums accumulate(const MP_FilterJobContext& c, int x, int y, int L0) {
             } else {
                 g = D[Ln] * kw;
                 if (Mode == kHue) s.d += g * MP_ValueTable[65536 + Ln - L0];
+                if (Mode == kAberration)
+                    s.d += (float)(std::abs((int)centre[0] - px[0]) + std::abs((int)centre[1] - px[1]) +
+                                   std::abs((int)centre[2] - px[2])) * g;
             }
             s.g += g;
             s.a[0] += (float)px[0] * g;
@@ -303,6 +309,41 @@ void varianceWorker(TaskFuncParams job) {
     }
 }
 
+// Chromatic aberration: pixels whose colour differs from neighbours of similar luminance are
+// moved towards their own luminance (grey).
+template <bool Full>
+void aberrationWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const size_t W = c.width;
+    const float P = c.f[0];
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+            const int L0 = c.plane[(size_t)y * W + x];
+            const float wgt = Full ? MP_FrameRegionWeight((int)x, (int)y, c) : 1.0f;
+            const float c0[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+            float f[3] = {c0[0], c0[1], c0[2]};
+            if (wgt > 0.0f) {
+                u16 own[3] = {in[0], in[1], in[2]};
+                if (Full)
+                    for (int k = 0; k < 3; ++k) own[k] = (u16)(c0[k] * 65535.0f);
+                const Sums s = accumulate<kAberration>(c, (int)x, (int)y, L0, own);  // the centre is sampled
+                const float a = MP_FrameClamp01((s.d * 5.085832e-6f / s.g - 0.02f) * P);
+                if (Full) {
+                    const float yl = (float)L0 * MP_SAMPLE_SCALE;
+                    for (int k = 0; k < 3; ++k) f[k] = (1.0f - a) * c0[k] + a * yl;
+                    MP_FrameFinalMix(c0, f, 1.0f, wgt, c);
+                } else {
+                    for (int k = 0; k < 3; ++k) out[k] = (u16)((float)in[k] * (1.0f - a) + (float)L0 * a);
+                    continue;
+                }
+            }
+            for (int k = 0; k < 3; ++k) out[k] = (u16)(f[k] * 65535.0f);
+        }
+    }
+}
+
 // Hue weight of the average colour (raw weighted sums) against the target direction t.
 template <bool Sky>
 inline float hueWeight(const Sums& s, const float t[3]) {
@@ -358,8 +399,9 @@ int runNeighbourhood(int width, int height, u16* src, u16* dst, Params* params, 
     c.geometrySlot = 4;
     c.curveSlot = -1;
     int r = 1, t = 1;
-    if (mode == kVariance) {
-        r = std::clamp((int)(params->p[0][0] * 50.0f * params->previewscalingfactor * params->unit_kernel_multiplier),
+    if (mode == kVariance || mode == kAberration) {
+        const float span = mode == kVariance ? 50.0f : 30.0f;
+        r = std::clamp((int)(params->p[0][0] * span * params->previewscalingfactor * params->unit_kernel_multiplier),
                        1, 500);
         t = 1;
     } else if (mode != kColour) {
@@ -382,6 +424,12 @@ int runNeighbourhood(int width, int height, u16* src, u16* dst, Params* params, 
     c.f[3] = params->p[2][3];
     c.f[4] = params->p[2][4];
     MP_FrameReadCombo(params, 3, &c.blendMode, &c.opacity);
+    if (mode == kAberration) {
+        c.f[0] = params->p[1][0] * 20.0f;
+        c.f[1] = 65535.0f / (float)(r * r);  // exp(-(kx² + ky²) / R²)
+        MP_FrameReadCombo(params, 2, &c.blendMode, &c.opacity);
+        c.geometrySlot = 3;
+    }
     MP_FrameScope scope;
     u16* out = scope.output(width, height);
     u16* plane = static_cast<u16*>(std::malloc((size_t)width * (size_t)height * 2));
@@ -389,7 +437,7 @@ int runNeighbourhood(int width, int height, u16* src, u16* dst, Params* params, 
         std::free(plane);
         return MP_OUTOFMEMORY;
     }
-    rc = MP_PrepareGeometrySets(width, height, 4, params);
+    rc = MP_PrepareGeometrySets(width, height, c.geometrySlot, params);
     if (rc == MP_SUCCESS) {
         c.source = src;
         c.plane = plane;
@@ -401,6 +449,8 @@ int runNeighbourhood(int width, int height, u16* src, u16* dst, Params* params, 
         MP_JobContext = c;
         if (mode == kHue)
             rc = MP_FrameTablePass(MP_ColorSmoothTableWorker, params, MP_FrameAllThreadJobs());
+        else if (mode == kAberration)
+            rc = MP_FrameTablePass(MP_ChannelSmoothTableWorker, params, MP_FrameTableJobs());
         else if (mode == kVariance)
             rc = MP_FrameTablePass(MP_ImageSmoothTableWorker, params, MP_FrameAllThreadJobs());
         else if (mode == kClouds)
@@ -418,6 +468,7 @@ int runNeighbourhood(int width, int height, u16* src, u16* dst, Params* params, 
         if (mode == kHue) worker = full ? hueWorker<true, false> : (sky ? hueWorker<false, true> : hueWorker<false, false>);
         if (mode == kClouds) worker = full ? cloudsWorker<true> : cloudsWorker<false>;
         if (mode == kVariance) worker = full ? varianceWorker<true> : varianceWorker<false>;
+        if (mode == kAberration) worker = full ? aberrationWorker<true> : aberrationWorker<false>;
         rc = MP_FrameRowPasses(worker, params, height, mode == kColour ? 4 : 1);
     }
     std::free(plane);
@@ -448,4 +499,8 @@ int MP_calcPixelColorClouds(int width, int height, u16* src, u16* dst, int, int,
 
 int MP_calcPixelDeNoiseVariance(int width, int height, u16* src, u16* dst, int, int, Params* params) {
     return runNeighbourhood(width, height, src, dst, params, kVariance);
+}
+
+int MP_calcPixelChromaticAberration(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return runNeighbourhood(width, height, src, dst, params, kAberration);
 }

@@ -97,3 +97,40 @@ TEST_F(DeNoiseVariance, IterativeCountsAndStrength) {
     CentreRegion(&p, 5);
     ExpectDriverContract(MP_calcPixelDeNoiseIterative, p);
 }
+
+namespace {
+Params Gapfill(float threshold, float iterations, float soften, float opacity = 100.0f) {
+    Params p = FilterParams();
+    p.p[0][0] = threshold;
+    p.p[1][0] = iterations;
+    p.p[2][0] = soften;
+    FlatCurve(&p, 3, 1.0f);
+    p.p[4][1] = opacity;
+    return p;
+}
+}  // namespace
+
+TEST_F(DeNoiseVariance, GapfillFillsModerateDeviations) {
+    const int w = 9, h = 7;
+    const size_t centre = ((size_t)3 * w + 4) * 3;
+    auto withDot = [&](u16 v) {
+        std::vector<u16> img = Uniform(w, h, 20000, 20000, 20000);
+        img[centre] = img[centre + 1] = img[centre + 2] = v;
+        return img;
+    };
+    // A dot 0.06 above its field (tl 0.02 <= D < t 0.25) is filled with the median.
+    EXPECT_NEAR(RunDriver(MP_calcPixelDeNoiseGapfill, w, h, withDot(24000), Gapfill(0.25f, 0.0f, 0.0f))[centre], 20000, 1);
+    // A dot beyond the threshold is an edge and stays (up to the float round trip).
+    EXPECT_NEAR(RunDriver(MP_calcPixelDeNoiseGapfill, w, h, withDot(60000), Gapfill(0.25f, 0.0f, 0.0f))[centre], 60000, 1);
+    // t = 0 fills nothing.
+    const std::vector<u16> noise = NoiseImage<u16>((size_t)w * h * 3, 4);
+    EXPECT_LE(MaxDiff(RunDriver(MP_calcPixelDeNoiseGapfill, w, h, noise, Gapfill(0.0f, 1.0f, 0.0f)), noise), 10);
+    // g = 1 takes the 3x3 mean.
+    const u16 mean = (u16)((20000.0f * 8 + 24000.0f) * (1.5259022e-5f * 0.11111111f) * 65535.0f);
+    EXPECT_NEAR(RunDriver(MP_calcPixelDeNoiseGapfill, w, h, withDot(24000), Gapfill(0.25f, 0.0f, 1.0f))[centre], mean, 1);
+    Params p = Gapfill(0.3f, 0.3f, 0.5f, 80.0f);
+    CentreRegion(&p, 5);
+    ExpectDriverContract(MP_calcPixelDeNoiseGapfill, p);
+    MP_UI_SetPanoramaMode(1);
+    ExpectDriverContract(MP_calcPixelDeNoiseGapfill, Gapfill(0.3f, 0.3f, 0.5f), 5, 140);
+}

@@ -160,3 +160,36 @@ TEST_F(DeNoiseBanding, ColourCloudsTakeTheMeanColourAtTheOwnLuminance) {
     MP_UI_SetPanoramaMode(1);
     ExpectDriverContract(MP_calcPixelColorClouds, Clouds(0.7f), 3, 140);
 }
+
+namespace {
+Params Aberration(float sharp, float opacity = 100.0f) {
+    Params p = FilterParams();
+    p.p[0][0] = 0.4f;
+    p.p[1][0] = sharp;
+    p.p[2][1] = opacity;
+    MP_CalcCircularKernelRows(std::max((int)(0.4f * 30.0f * 0.5f), 1), &p);
+    return p;
+}
+}  // namespace
+
+TEST_F(DeNoiseBanding, ChromaticAberrationPullsFringesToGrey) {
+    const int w = 30, h = 20;
+    const std::vector<u16> flat = Uniform(w, h, 30000, 20000, 10000);
+    EXPECT_EQ(RunDriver(MP_calcPixelChromaticAberration, w, h, flat, Aberration(1.0f)), flat) << "uniform passes";
+    EXPECT_LE(MaxDiff(RunDriver(MP_calcPixelChromaticAberration, w, h, flat, Aberration(1.0f, 99.999f)), flat), 1);
+    // A magenta line of grey's luminance on grey: pulled towards its luminance.
+    std::vector<u16> img = Uniform(w, h, 30000, 30000, 30000);
+    for (int y = 0; y < h; ++y) {
+        u16* px = &img[((size_t)y * w + 15) * 3];
+        px[0] = 45000, px[1] = 25000, px[2] = 45000;
+    }
+    const std::vector<u16> out = RunDriver(MP_calcPixelChromaticAberration, w, h, img, Aberration(0.5f));
+    const size_t line = ((size_t)10 * w + 15) * 3;
+    EXPECT_LT(out[line] - out[line + 1], img[line] - img[line + 1]) << "less colourful";
+    EXPECT_EQ(RunDriver(MP_calcPixelChromaticAberration, w, h, img, Aberration(0.0f)), img) << "sharpness 0";
+    Params p = Aberration(0.6f, 80.0f);
+    CentreRegion(&p, 3);
+    ExpectDriverContract(MP_calcPixelChromaticAberration, p, 37, 150);
+    MP_UI_SetPanoramaMode(1);
+    ExpectDriverContract(MP_calcPixelChromaticAberration, Aberration(0.6f), 3, 140);
+}
