@@ -1,7 +1,7 @@
-// The exposure kernels, the colour and tone point filters and the median de-noise at their
-// catalogue defaults on 24 MP and 2 MP images, on one thread and on all threads, beside a
-// multi-threaded copy of the same buffer (MP_MT_CopyRGB48). A point filter should cost at most
-// twice the copy.
+// The exposure kernels, the colour and tone point filters, RAW geometry and the de-noise and
+// channel-smoothing family at their catalogue defaults on 24 MP and 2 MP images, on one thread
+// and on all threads, beside a multi-threaded copy of the same buffer (MP_MT_CopyRGB48). A point
+// filter should cost at most twice the copy.
 //
 // Arguments of each run: image (0 = 24 MP, 1 = 2 MP), threads (1 or all).
 #include <benchmark/benchmark.h>
@@ -69,6 +69,11 @@ void flatCurve(Params* p, int slot) {
     }
 }
 void combo(Params* p, int slot) { p->p[slot][1] = 100.0f; }
+void kernelRows(Params* p, int r) {
+    p->unit_kernel_multiplier = 0.5f;
+    p->cpu_loopstep_mulitplier = 8.0f;
+    MP_CalcCircularKernelRows(r, p);
+}
 
 void run(benchmark::State& state, MP_FilterDriver driver, Params params) {
     const int s = (int)state.range(0);
@@ -123,6 +128,39 @@ FILTER_BENCH(BalanceRGBShadowLight, MP_calcPixelBalanceRGBShadowLight, ({
              }))
 FILTER_BENCH(WeighedRGB, MP_calcPixelWeighedRGB, (p.p[0][0] = p.p[1][0] = p.p[2][0] = 0.05f, combo(&p, 3)))
 FILTER_BENCH(DeNoiseMedian, MP_calcPixelDeNoiseMedian, (p.p[0][0] = 0.5f, flatCurve(&p, 1), combo(&p, 2)))
+
+FILTER_BENCH(RAWGeometry, MP_calcPixelRAWGeometry, ({
+                 for (int k : {0, 1, 2, 3, 5}) p.p[k][0] = 0.5f;
+                 p.p[6][0] = p.p[6][1] = p.p[7][0] = p.p[7][1] = 0.5f;
+                 for (int i = 0; i < 4; ++i) p.p[9][i] = 0.5f;
+                 p.p[3][0] = 0.6f;
+                 p.p[8][0] = 1.0f;
+             }))
+FILTER_BENCH(DeNoiseVariance, MP_calcPixelDeNoiseVariance,
+             (p.p[0][0] = 0.2f, p.p[1][0] = 0.25f, flatCurve(&p, 2), combo(&p, 3), kernelRows(&p, 5)))
+FILTER_BENCH(DeNoiseIterative, MP_calcPixelDeNoiseIterative,
+             (p.p[0][0] = 0.2f, p.p[1][0] = 0.334f, p.p[2][0] = 0.25f, flatCurve(&p, 3), combo(&p, 4),
+              kernelRows(&p, 5)))
+FILTER_BENCH(DeNoiseGapfill, MP_calcPixelDeNoiseGapfill,
+             (p.p[0][0] = 0.25f, p.p[1][0] = 0.3f, flatCurve(&p, 3), combo(&p, 4)))
+FILTER_BENCH(DeNoiseBanding, MP_calcPixelDeNoiseBanding,
+             (p.p[0][0] = 1.0f, p.p[1][0] = 0.5f, flatCurve(&p, 2), combo(&p, 3), kernelRows(&p, 250)))
+FILTER_BENCH(DeNoiseColor, MP_calcPixelDeNoiseColor,
+             (p.p[0][0] = 1.0f, p.p[1][0] = 1.0f, flatCurve(&p, 2), combo(&p, 3), kernelRows(&p, 8)))
+FILTER_BENCH(ColorClouds, MP_calcPixelColorClouds,
+             (p.p[0][0] = 0.5f, p.p[1][0] = 0.5f, flatCurve(&p, 2), combo(&p, 3), kernelRows(&p, 125)))
+FILTER_BENCH(ColorSmooth, MP_calcPixelColorSmooth,
+             (p.p[0][0] = 0.5f, p.p[1][0] = 0.5f, p.p[2][2] = p.p[2][3] = p.p[2][4] = 1.0f, combo(&p, 3),
+              kernelRows(&p, 125)))
+FILTER_BENCH(ChannelSmooth, MP_calcPixelChannelSmooth,
+             (p.p[0][0] = 0.5f, p.p[1][0] = p.p[2][0] = p.p[3][0] = 0.5f, combo(&p, 4), kernelRows(&p, 125)))
+FILTER_BENCH(VeilingGlare, MP_calcPixelVeilingGlare,
+             (p.p[0][0] = 0.75f, p.p[1][0] = 0.5f, flatCurve(&p, 2), combo(&p, 3), kernelRows(&p, 187)))
+FILTER_BENCH(NeonLight, MP_calcPixelNeonLight,
+             (p.p[0][0] = 0.5f, p.p[1][0] = 0.5f, p.p[2][0] = 0.1f, p.p[3][2] = 1.0f, p.p[3][3] = p.p[3][4] = 0.2f,
+              combo(&p, 4)))
+FILTER_BENCH(ChromaticAberration, MP_calcPixelChromaticAberration,
+             (p.p[0][0] = 0.4f, p.p[1][0] = 0.5f, combo(&p, 2), kernelRows(&p, 6)))
 
 }  // namespace
 
