@@ -55,7 +55,6 @@ int SeriesReExpose(int width, int height, const u16* src, u16* dst, float from, 
     params.p[1][0] = to;
     SEngineLock lock;
     int rc = RunKernel("MP_calcPixelReExposePicture", width, height, src, dst, &params, -1, 0.0f, 0.0f);
-    if (rc == MP_UNKNOWNKERNEL) rc = MP_ApplyGammaLUT(width, height, src, dst, 6, 6, &params);
     if (rc != MP_SUCCESS) ReportKernelFailure("MP_calcPixelReExposePicture", rc, -1);
     return rc;
 }

@@ -7,7 +7,7 @@
 
 static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelCombinedPrePass", MP_calcPixelCombinedPrePass},  // 1
-    {"MP_calcPixelRAWGeometry", nullptr},  // 2
+    {"MP_calcPixelRAWGeometry", MP_calcPixelRAWGeometry},  // 2
     {"MP_calcPixelEnhance", MP_calcPixelEnhance},  // 3
     {"MP_calcPixelColorEnhance", nullptr},  // 4
     {"MP_calcPixelArtworkEnhance", nullptr},  // 5
@@ -48,11 +48,11 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelMaskArtifacts", nullptr},  // 40
     {"MP_calcPixelDeNoiseAverage", MP_calcPixelDeNoiseAverage},  // 41
     {"MP_calcPixelSubDeNoiseAverage", MP_calcPixelSubDeNoiseAverage},  // 42
-    {"MP_calcPixelDeNoiseMedian", nullptr},  // 43
-    {"MP_calcPixelDeNoiseGapfill", nullptr},  // 44
-    {"MP_calcPixelDeNoiseVariance", nullptr},  // 45
+    {"MP_calcPixelDeNoiseMedian", MP_calcPixelDeNoiseMedian},  // 43
+    {"MP_calcPixelDeNoiseGapfill", MP_calcPixelDeNoiseGapfill},  // 44
+    {"MP_calcPixelDeNoiseVariance", MP_calcPixelDeNoiseVariance},  // 45
     {"MP_calcPixelDeNoiseMinMax", MP_calcPixelDeNoiseMinMax},  // 46
-    {"MP_calcPixelDeNoiseIterative", nullptr},  // 47
+    {"MP_calcPixelDeNoiseIterative", MP_calcPixelDeNoiseIterative},  // 47
     {"MP_calcPixelDeNoiseHD", MP_calcPixelDeNoiseHD},  // 48
     {"MP_calcPixelDeNoiseUHD", MP_calcPixelDeNoiseUHD},  // 49
     {"MP_calcPixelDeNoiseU2HD", MP_calcPixelDeNoiseU2HD},  // 50
@@ -62,61 +62,61 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelDeNoiseLumIterHD", MP_calcPixelDeNoiseLumIterHD},  // 54
     {"MP_calcPixelDeNoiseLumUHD", MP_calcPixelDeNoiseLumUHD},  // 55
     {"MP_calcPixelDeNoiseLumU2HD", MP_calcPixelDeNoiseLumU2HD},  // 56
-    {"MP_calcPixelOriginalBlend", nullptr},  // 57
-    {"MP_calcPixelSyntheticExposePicture", nullptr},  // 58
-    {"MP_calcPixelReExposePicture", nullptr},  // 59
+    {"MP_calcPixelOriginalBlend", MP_calcPixelOriginalBlend},  // 57
+    {"MP_calcPixelSyntheticExposePicture", MP_calcPixelSyntheticExposePicture},  // 58
+    {"MP_calcPixelReExposePicture", MP_calcPixelReExposePicture},  // 59
     {"MP_calcPixelLocalWhitebalance", nullptr},  // 60
     {"MP_calcPixelColorIntensity", MP_calcPixelColorIntensity},  // 61
     {"MP_calcPixelColorVibrance", MP_calcPixelColorVibrance},  // 62
     {"MP_calcPixelSmartColorVibrance", MP_calcPixelSmartColorVibrance},  // 63
-    {"MP_calcPixelColorMix", nullptr},  // 64
-    {"MP_calcPixelColorTemperature", nullptr},  // 65
+    {"MP_calcPixelColorMix", MP_calcPixelColorMix},  // 64
+    {"MP_calcPixelColorTemperature", MP_calcPixelColorTemperature},  // 65
     {"MP_calcPixelDaytime", nullptr},  // 66
     {"MP_calcPixelYeartime", nullptr},  // 67
     {"MP_calcPixelPolfilter", MP_calcPixelPolfilter},  // 68
     {"MP_calcPixelPastell", MP_calcPixelPastell},  // 69
     {"MP_calcPixelWeighedBW", MP_calcPixelWeighedBW},  // 70
     {"MP_calcPixelHalfWeighedBW", MP_calcPixelHalfWeighedBW},  // 71
-    {"MP_calcPixelWeighedRGB", nullptr},  // 72
+    {"MP_calcPixelWeighedRGB", MP_calcPixelWeighedRGB},  // 72
     {"MP_calcPixelReduceFog", MP_calcPixelReduceFog},  // 73
     {"MP_calcPixelFlattenLuminance", nullptr},  // 74
-    {"MP_calcPixelColorTint", nullptr},  // 75
+    {"MP_calcPixelColorTint", MP_calcPixelColorTint},  // 75
     {"MP_calcPixelbwpoint", MP_calcPixelbwpoint},  // 76
     {"MP_calcPixelmanualbwpoint", MP_calcPixelmanualbwpoint},  // 77
     {"MP_calcPixelautomaticbwpoint", MP_calcPixelautomaticbwpoint},  // 78
     {"MP_calcPixelManualRGBpoint", MP_calcPixelManualRGBpoint},  // 79
     {"MP_calcPixelLightShadow", MP_calcPixelLightShadow},  // 80
-    {"MP_calcPixelColorLightShadow", nullptr},  // 81
+    {"MP_calcPixelColorLightShadow", MP_calcPixelColorLightShadow},  // 81
     {"MP_calcPixelExposureValue", nullptr},  // 82
-    {"MP_calcPixelBalanceShadowLight", nullptr},  // 83
-    {"MP_calcPixelBalanceRGBShadowLight", nullptr},  // 84
+    {"MP_calcPixelBalanceShadowLight", MP_calcPixelBalanceShadowLight},  // 83
+    {"MP_calcPixelBalanceRGBShadowLight", MP_calcPixelBalanceRGBShadowLight},  // 84
     {"MP_calcPixelColorHarmonic", nullptr},  // 85
-    {"MP_calcPixelChromaticAberration", nullptr},  // 86
+    {"MP_calcPixelChromaticAberration", MP_calcPixelChromaticAberration},  // 86
     {"MP_calcPixelLightPaint", nullptr},  // 87
     {"MP_calcPixelComicPaint", nullptr},  // 88
     {"MP_calcPixelPencilPaint", MP_calcPixelPencilPaint},  // 89
     {"MP_calcPixelColorPencilPaint", MP_calcPixelColorPencilPaint},  // 90
-    {"MP_calcPixelChannelSmooth", nullptr},  // 91
+    {"MP_calcPixelChannelSmooth", MP_calcPixelChannelSmooth},  // 91
     {"MP_calcPixelImageSmooth", MP_calcPixelImageSmooth},  // 92
     {"MP_calcPixelGaussSmooth", MP_calcPixelGaussSmooth},  // 93
     {"MP_calcPixelGaussSaturationSmooth", MP_calcPixelGaussSaturationSmooth},  // 94
     {"MP_calcPixelReduceVignette", nullptr},  // 95
     {"MP_calcPixelGaussAura", MP_calcPixelGaussAura},  // 96
-    {"MP_calcPixelVeilingGlare", nullptr},  // 97
+    {"MP_calcPixelVeilingGlare", MP_calcPixelVeilingGlare},  // 97
     {"MP_calcPixelLocalContrast", MP_calcPixelLocalContrast},  // 98
     {"MP_calcPixelMaskLocalContrast", nullptr},  // 99
     {"MP_calcPixelLocalContour", nullptr},  // 100
     {"MP_calcPixelColorContrast", nullptr},  // 101
-    {"MP_calcPixelColorClouds", nullptr},  // 102
+    {"MP_calcPixelColorClouds", MP_calcPixelColorClouds},  // 102
     {"MP_calcPixelBalanceChroma", nullptr},  // 103
-    {"MP_calcPixelDeNoiseBanding", nullptr},  // 104
-    {"MP_calcPixelDeNoiseColor", nullptr},  // 105
+    {"MP_calcPixelDeNoiseBanding", MP_calcPixelDeNoiseBanding},  // 104
+    {"MP_calcPixelDeNoiseColor", MP_calcPixelDeNoiseColor},  // 105
     {"MP_calcPixelDeNoiseFlatten", nullptr},  // 106
     {"MP_calcPixelDeNoiseRecover", nullptr},  // 107
-    {"MP_calcPixelColorSmooth", nullptr},  // 108
-    {"MP_calcPixelSkySmooth", nullptr},  // 109
+    {"MP_calcPixelColorSmooth", MP_calcPixelColorSmooth},  // 108
+    {"MP_calcPixelSkySmooth", MP_calcPixelSkySmooth},  // 109
     {"MP_calcPixelImageBloom", MP_calcPixelImageBloom},  // 110
-    {"MP_calcPixelNeonLight", nullptr},  // 111
+    {"MP_calcPixelNeonLight", MP_calcPixelNeonLight},  // 111
     {"MP_calcPixelSharpen", MP_calcPixelSharpen},  // 112
     {"MP_calcPixelHDSharpen", nullptr},  // 113
     {"MP_calcPixelHDLumSharpen", MP_calcPixelHDLumSharpen},  // 114
@@ -185,8 +185,8 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelAddReflector", nullptr},  // 177
     {"MP_calcPixelUnderWater", nullptr},  // 178
     {"MP_calcPixelColorSolarize", MP_calcPixelColorSolarize},  // 179
-    {"MP_calcPixelGreyscale", nullptr},  // 180
-    {"MP_calcPixelColorFilter", nullptr},  // 181
+    {"MP_calcPixelGreyscale", MP_calcPixelGreyscale},  // 180
+    {"MP_calcPixelColorFilter", MP_calcPixelColorFilter},  // 181
     {"MP_calcPixelNegative", nullptr},  // 182
     {"MP_calcPixelGammaColor", nullptr},  // 183
     {"MP_calcPixelSigmoidColor", nullptr},  // 184

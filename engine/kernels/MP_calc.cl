@@ -782,3 +782,41 @@ __kernel void MP_calcPixelPencilPaint(const uint sizex, const uint sizey, __glob
     MP_storePixel(dest, i, f);
 }
 #endif
+
+#ifndef CL_DISABLE_PixelSyntheticExposePicture
+// Synthetic exposure: a luminance-dependent gain (computed per pixel, no table) plus a constant,
+// clamped to 0..1 on both sides. p[0][0] = 0.5 is unchanged, above brightens, below darkens.
+__kernel void MP_calcPixelSyntheticExposePicture(const uint sizex, const uint sizey, __global const ushort* source,
+                                                 __global ushort* dest, STRUCTTYPE const struct Params* params)
+{
+    int x = get_global_id(0), y = get_global_id(1);
+    if (x >= (int)sizex || y >= (int)sizey) return;
+    int i = (y * (int)sizex + x) * 3;
+    float v = params->p[0][0];
+    int brighten = v > 0.5f;
+    float d = brighten ? (v - 0.5f) * 2.0f : (0.5f - v) * 2.0f;
+    float e = brighten ? 1.0f / (d * 2.0f + 1.0f) : d * 2.0f + 1.0f;
+    float3 c = (float3)(source[i], source[i + 1], source[i + 2]) * MP_U16_TO_F;
+    float L = ((c.y * params->lumg + c.x * params->lumr) + c.z * params->lumb) + MP_EPSILON;
+    float f = pow(fmin(L, 1.0f), e - 1.0f);
+    float3 r = brighten ? f * c + 0.5f * d : f * c - 0.125f * d;
+    MP_storePixel(dest, i, r);
+}
+#endif
+
+#ifndef CL_DISABLE_PixelReExposePicture
+// Re-exposure: every channel through the power (1 / oldbase^1.3) x newbase^1.3, computed per
+// sample, with oldbase = (1 - p[0][0]) + 0.5 and newbase = (1 - p[1][0]) + 0.5.
+__kernel void MP_calcPixelReExposePicture(const uint sizex, const uint sizey, __global const ushort* source,
+                                          __global ushort* dest, STRUCTTYPE const struct Params* params)
+{
+    int x = get_global_id(0), y = get_global_id(1);
+    if (x >= (int)sizex || y >= (int)sizey) return;
+    int i = (y * (int)sizex + x) * 3;
+    float oldbase = (1.0f - params->p[0][0]) + 0.5f;
+    float newbase = (1.0f - params->p[1][0]) + 0.5f;
+    float e = pow(newbase, 1.3f) * (1.0f / pow(oldbase, 1.3f));
+    float3 c = (float3)(source[i], source[i + 1], source[i + 2]) * MP_U16_TO_F;
+    MP_storePixel(dest, i, pow(c, (float3)(e, e, e)));
+}
+#endif

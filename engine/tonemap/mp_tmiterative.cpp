@@ -151,7 +151,7 @@ void MP_BlendResultWorker(TaskFuncParams job) {
 MP_IterativeTMSteps MP_IterativeTMStepTable = {
     MP_SoftDetailInPlace,           MP_SoftContrastInPlace,        MP_LocalContrastWithBuffers,
     MP_calcPixelSmartColorVibrance, MP_calcPixelGradationLagrange, MP_LightShadowWithBuffers,
-    nullptr,                        MP_GaussAuraWithBuffers,
+    MP_calcPixelBalanceShadowLight, MP_GaussAuraWithBuffers,
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "series/exposure.h"
 #include "series/exposure_preprocess.h"
 #include "framework/mp_dispatch.h"
+#include "framework/mp_drivers.h"
 #include "series/series_engine.h"
 #include "series/series_options.h"
 #include "series_test_env.h"
@@ -483,4 +484,61 @@ TEST(Preprocessing, HighQualityDeNoiseChangesTheImage) {
     ASSERT_NE(plain->m_pImage, nullptr);
     ASSERT_NE(denoised->m_pImage, nullptr);
     EXPECT_GT(CountDifferences(denoised->m_pImage, plain->m_pImage, scene.size()), scene.size() / 2);
+}
+
+// Hot pixels and the RAW normalisation on: the loaded exposure equals the normalisation and the
+// median de-noise run by hand (the de-noise quality is none that runs a de-noise of its own).
+TEST(Preprocessing, HotPixelsAndRawNormalisationRunTheirKernels) {
+    AppStateSingleton()->m_bPreviewMode = true;
+    SeriesLoadOptions() = SSeriesLoadOptions();
+    SeriesLoadOptions().m_bRAWNormalize = true;
+    SeriesLoadOptions().m_bDenoiseGroup = true;
+    SeriesLoadOptions().m_bDenoiseHotPixel = true;
+    SeriesLoadOptions().m_iDenoiseQuality = 3;
+    std::vector<u16> scene = MakeScene(600, 500);
+    for (int i = 0; i < 40; ++i) scene[((size_t)(i * 11 + 7) * 600 + i * 13 + 5) * 3 + i % 3] = 65535;  // hot pixels
+    auto e = std::make_unique<CExposure>();
+    FIBITMAP* bitmap = BitmapFromRGB48(scene, 600, 500, true);
+    ASSERT_TRUE(e->Load("/x/h.tif", bitmap));
+    ASSERT_TRUE(e->Prepare(bitmap, -1.0f));
+    SeriesLoadOptions() = SSeriesLoadOptions();
+
+    std::vector<u16> byHand = scene;
+    Params N;
+    MP_ClearParams(&N);
+    N.p[0][0] = N.p[1][0] = 0.25f;
+    N.p[2][1] = 100.0f;
+    ASSERT_EQ(MP_ExecuteKernelCPU("MP_calcPixelBalanceShadowLight", 600, 500, byHand.data(), byHand.data(), 6, 6, &N,
+                                  -1, 0.0f, 1.0f),
+              MP_SUCCESS);
+    Params R;
+    SeriesPrepassParams(&R);
+    R.p[0][0] = 1.0f;
+    for (int k = 0; k < 6; ++k) R.p[1][2 * k] = 0.2f * (float)k, R.p[1][2 * k + 1] = 1.0f;
+    R.p[2][0] = 0.0f;
+    R.p[2][1] = 100.0f;
+    const int panorama = MP_UI_GetPanoramaMode();
+    MP_UI_SetPanoramaMode(1);
+    ASSERT_EQ(MP_ExecuteKernelCPU("MP_calcPixelDeNoiseMedian", 600, 500, byHand.data(), byHand.data(), 6, 6, &R, -1,
+                                  0.0f, 1.0f),
+              MP_SUCCESS);
+    MP_UI_SetPanoramaMode(panorama);
+    EXPECT_EQ(CountDifferences(e->m_pImage, byHand.data(), byHand.size()), 0u);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_LT(e->m_pImage[((size_t)(i * 11 + 7) * 600 + i * 13 + 5) * 3 + i % 3], 65535) << "hot pixel " << i;
+}
+
+// Re-exposure through the series entry is the kernel's result, in place or not.
+TEST(Preprocessing, SeriesReExposeIsTheKernel) {
+    const std::vector<u16> scene = MakeScene(64, 48);
+    std::vector<u16> viaSeries(scene.size()), byHand(scene.size());
+    ASSERT_EQ(SeriesReExpose(64, 48, scene.data(), viaSeries.data(), 0.5f, 1.0f, false), MP_SUCCESS);
+    Params p;
+    MP_ClearParams(&p);
+    p.p[0][0] = 0.5f;
+    p.p[1][0] = 1.0f;
+    std::vector<u16> in = scene;
+    ASSERT_EQ(MP_calcPixelReExposePicture(64, 48, in.data(), byHand.data(), 6, 6, &p), MP_SUCCESS);
+    EXPECT_EQ(viaSeries, byHand);
+    EXPECT_NE(viaSeries, scene);
 }

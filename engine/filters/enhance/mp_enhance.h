@@ -72,3 +72,40 @@ void MP_EnhanceWorker(TaskFuncParams job);
 void MP_EnhanceFastWorker(TaskFuncParams job);
 // 16-bit luminance plane rows of MP_JobContext.source into MP_JobContext.plane.
 void MP_PlaneFromRGB48Worker(TaskFuncParams job);
+
+// Synthetic exposure (gain table in MP_ValueTable from MP_JobContext.f[1], offset d in f[0]) and
+// re-exposure (16-bit curve in MP_JobContext.table from 1/oldbase^1.3 in f[0], newbase^1.3 in f[1]).
+void MP_SyntheticExposeTableWorker(TaskFuncParams job);
+void MP_SyntheticExposeBrightenWorker(TaskFuncParams job);
+void MP_SyntheticExposeDarkenWorker(TaskFuncParams job);
+void MP_ReExposeTableWorker(TaskFuncParams job);
+void MP_ReExposeMapWorker(TaskFuncParams job);
+
+// Per-channel gamma tables: entry i of MP_LevelTable, MP_CurveLUT and MP_ThirdLevelTable is
+// (i / 65535) raised to the red, green and blue gamma in MP_JobContext.f[0], f[1] and f[2].
+extern float MP_LevelTable[65536];
+extern float MP_ThirdLevelTable[65536];
+void MP_RGBGammaTableWorker(TaskFuncParams job);
+
+// Balanced channel exponents of the colour temperature slider p (0..1; 0.35385185 is neutral).
+void MP_ColorTemperatureExponents(float p, float* r, float* g, float* b);
+
+// Weighted colour channels: the stretch of channel MP_JobContext.i[0] (black point f[0], scale
+// f[1]) into MP_JobContext.prepared; and the histogram worker of the weighted black/white point
+// drivers (job j counts all samples of its rows into histogram j of the block in
+// MP_JobContext.plane, taken as 65536 u32 counters per job).
+void MP_WeighedRGBChannelWorker(TaskFuncParams job);
+void MP_RGBHistogramWorker(TaskFuncParams job);
+
+// Pastel: the source in HSV with the value raised to 1 - 0.9 a and the saturation scaled down
+// (a = MP_JobContext.f[0]) into the destination.
+void MP_PastellHSVWorker(TaskFuncParams job);
+// Flatness (MP_JobContext.destination, a 16-bit plane) and grey level (MP_JobContext.plane) of
+// every pixel over its 7 x 7 window.
+void MP_FlattenLuminancePlaneWorker(TaskFuncParams job);
+// Weights by grey level, largest (16383 x strength) at `centre`, 0 beyond 0.15 width + 0.1.
+extern u32 MP_FlattenWeightTable[65536];
+void MP_FillFlattenWeightTable(float centre, float strength, float width);
+// Mixes the processed destination into the source by the grey-level weight and the weight plane
+// (MP_JobContext.prepared, 16-bit), with exponent MP_JobContext.f[0]; the destination in place.
+void MP_FlattenLuminanceApplyWorker(TaskFuncParams job);

@@ -76,13 +76,15 @@ TEST_F(FrameHooks, IterativeToneMappingRunsEachFilledStep) {
             if (amount == 10) s.vibrance = nullptr;
             if (amount == 4) s.lightShadow = nullptr;
             if (amount == 9) s.aura = nullptr;
+            if (amount == 7) s.balance = nullptr;
         }
-    } steps[] = {{"local contrast", 2, 0.8f}, {"vibrance", 10, 0.8f}, {"light/shadow", 4, 0.6f}, {"aura", 9, 0.8f}};
+    } steps[] = {{"local contrast", 2, 0.8f}, {"vibrance", 10, 0.8f}, {"light/shadow", 4, 0.6f}, {"aura", 9, 0.8f}, {"balance", 7, 0.8f}};
     const MP_IterativeTMSteps filled = MP_IterativeTMStepTable;
     ASSERT_NE(filled.localContrast, nullptr);
     ASSERT_NE(filled.vibrance, nullptr);
     ASSERT_NE(filled.lightShadow, nullptr);
     ASSERT_NE(filled.aura, nullptr);
+    ASSERT_NE(filled.balance, nullptr);
     for (const Step& s : steps) {
         MP_TMAutoAdaptOverride = MP_AutoAdaptAmounts{};
         MP_TMAutoAdaptOverride.active = true;

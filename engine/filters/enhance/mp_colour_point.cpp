@@ -1,0 +1,346 @@
+// Colour and tone point filters: colour mix, colour temperature, colour filter, greyscale
+// conversion, original blend, grey ink bleaching and highlight/shadow colouring. Each output
+// pixel depends only on the same source pixel; the frame does the rest.
+#include <cmath>
+
+#include "filters/enhance/mp_enhance.h"
+#include "filters/enhance/mp_point_raw.h"
+#include "filters/frame/mp_frame.h"
+#include "filters/smooth/mp_smooth.h"
+
+namespace {
+
+inline float lum(const Params* p, const float s[3]) { return p->lumr * s[0] + p->lumg * s[1] + p->lumb * s[2]; }
+
+inline int index16(float v) {
+    const int i = (int)(v * 65535.0f);
+    return i < 0 ? 0 : (i > 65535 ? 65535 : i);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Colour mix: the pixel mixed with the colour scaled to the pixel's own luminance.
+
+struct ColorMix : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 2, geometrySlot = 3;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        float cr = p->p[1][2], cg = p->p[1][3], cb = p->p[1][4];
+        if (!(cr * cr + cg * cg + cb * cb > 0.0f)) cr = cg = cb = 0.57734996f;
+        const float a = p->p[0][0];
+        c.f[0] = a;
+        c.f[1] = cr;
+        c.f[2] = cg;
+        c.f[3] = cb;
+        c.f[4] = a / (p->lumr * cr + p->lumg * cg + p->lumb * cb + 0.001f);
+        return MP_SUCCESS;
+    }
+    static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
+        const float LK = lum(c.params, s) * c.f[4];
+        const float a = c.f[0];
+        for (int k = 0; k < 3; ++k) f[k] = (1.0f - a) * s[k] + LK * c.f[1 + k];
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Colour temperature: one gamma curve per channel, weighted per pixel by the masking curve.
+
+void colorTemperatureCurveWorker(TaskFuncParams job) {
+    const float* q = job.params->p[1];
+    MP_FillSplineLUT((int)job.ystart, (int)job.yend, MP_DifferenceTable, q[0], q[2], q[4], q[6], q[8], q[10], q[1],
+                     q[3], q[5], q[7], q[9], q[11]);
+}
+
+struct ColorTemperature : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 2, geometrySlot = 3;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        MP_ColorTemperatureExponents(p->p[0][0], &c.f[0], &c.f[1], &c.f[2]);
+        MP_JobContext = c;
+        int rc = MP_FrameTablePass(colorTemperatureCurveWorker, p, MP_FrameTableJobs());
+        if (rc != MP_SUCCESS) return rc;
+        return MP_FrameTablePass(MP_RGBGammaTableWorker, p, MP_FrameTableJobs());
+    }
+    static void effect(const MP_FilterJobContext& c, const float s[3], const u16* in, float f[3]) {
+        const float m = MP_DifferenceTable[(u32)(int)(lum(c.params, s) * 65535.0f) & 0xFFFFu];
+        f[0] = (1.0f - m) * s[0] + m * MP_LevelTable[in[0]];
+        f[1] = (1.0f - m) * s[1] + m * MP_CurveLUT[in[1]];
+        f[2] = (1.0f - m) * s[2] + m * MP_ThirdLevelTable[in[2]];
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Colour filter: brightness re-weighted by a filter colour from a six-sector hue wheel.
+
+struct ColorFilter : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 3, geometrySlot = 4;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointRawWorker<ColorFilter>;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        static const float sector[6][3] = {{1.0f, 0.1f, 0.1f}, {1.0f, 1.0f, 0.1f}, {0.1f, 1.0f, 0.1f},
+                                           {0.1f, 1.0f, 1.0f}, {0.1f, 0.1f, 1.0f}, {1.0f, 0.1f, 1.0f}};
+        const float h6 = 6.0f * p->p[0][0];
+        const float t = h6 - floorf(h6);
+        const int n = (int)floorf(h6);
+        const int i0 = ((n % 6) + 6) % 6, i1 = (i0 + 1) % 6;
+        const float k = 4.0f * p->p[1][0];
+        float sum = 0.0f;
+        for (int j = 0; j < 3; ++j) {
+            const float hue = (1.0f - t) * sector[i0][j] + t * sector[i1][j];
+            c.f[j] = hue * k + (1.0f - k) * 0.5f;
+            sum += c.f[j];
+        }
+        c.f[3] = 1.0f - p->p[2][0];
+        c.f[4] = sum > 0.0f ? 1.0f / sum : 1.0f;
+        return MP_SUCCESS;
+    }
+    static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
+        float F = (c.f[0] * s[0] + c.f[1] * s[1] + c.f[2] * s[2]) * c.f[4];
+        if (F > 1.0f) F = 1.0f;
+        float A = (s[0] + s[1] + s[2]) * 0.33333f;
+        if (A < 0.001f) A = 0.001f;
+        const float I = c.f[3];
+        for (int k = 0; k < 3; ++k) f[k] = MP_FrameClamp01((F / A) * I * s[k] + (1.0f - I) * F);
+    }
+    static void fast(const MP_FilterJobContext& c, const u16* in, u16* out) {
+        const float R = in[0], G = in[1], B = in[2];
+        float F = (c.f[0] * R + c.f[1] * G + c.f[2] * B) * c.f[4];
+        if (F > 65535.0f) F = 65535.0f;
+        float A = (R + G + B) * 0.33333f;
+        if (A < 0.001f) A = 0.001f;
+        const float I = c.f[3];
+        for (int k = 0; k < 3; ++k) {
+            float v = (F / A) * I * (float)in[k] + (1.0f - I) * F;
+            v = v < 0.0f ? 0.0f : (v > 65535.0f ? 65535.0f : v);
+            out[k] = (u16)v;
+        }
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Greyscale: channel mean scaled by a hue weight in proportion to the saturation.
+
+inline float greyValue(const float w[6], float R, float G, float B) {
+    const float mx = MP_MaxF(R, MP_MaxF(G, B)), mn = MP_MinF(R, MP_MinF(G, B));
+    float d = mx - mn;
+    if (d <= 0.0f) d = 0.001f;
+    float s = 0.0f, h = 0.0f;
+    if (mx > 0.0f) {
+        s = d / mx;
+        if (R == mx) h = (G - B) / d;
+        else if (G == mx) h = (B - R) / d + 2.0f;
+        else h = (R - G) / d + 4.0f;
+        h *= 60.0f;
+        if (h < 0.0f) h += 360.0f;
+    }
+    float H;
+    if (h < 60.0f) H = (60.0f - h) * w[0] + h * w[1];
+    else if (h < 120.0f) H = (120.0f - h) * w[1] + (h - 60.0f) * w[2];
+    else if (h < 180.0f) H = (180.0f - h) * w[2] + (h - 120.0f) * w[3];
+    else if (h < 240.0f) H = (240.0f - h) * w[3] + (h - 180.0f) * w[4];
+    else if (h < 300.0f) H = (300.0f - h) * w[4] + (h - 240.0f) * w[5];
+    else H = (360.0f - h) * w[5] + (h - 300.0f) * w[0];
+    return (H * s * 0.016666668f + (1.0f - s)) * (R + G + B) * 0.3333f;
+}
+
+struct Greyscale : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 6, geometrySlot = 7;
+    static constexpr int progressEvery = 4;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointRawWorker<Greyscale>;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        for (int k = 0; k < 6; ++k) c.f[k] = 2.0f * p->p[k][0];
+        return MP_SUCCESS;
+    }
+    static void effect(const MP_FilterJobContext& c, const float[3], const u16* in, float f[3]) {
+        const float g = MP_FrameClamp01(greyValue(c.f, in[0], in[1], in[2]) * MP_SAMPLE_SCALE);
+        f[0] = f[1] = f[2] = g;
+    }
+    static void fast(const MP_FilterJobContext& c, const u16* in, u16* out) {
+        float g = greyValue(c.f, in[0], in[1], in[2]);
+        g = g < 0.0f ? 0.0f : (g > 65535.0f ? 65535.0f : g);
+        out[0] = out[1] = out[2] = (u16)g;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Original blend: the current image (the caller's destination, run here as the source) faded
+// towards the unprocessed image (the caller's source, kept in aux).
+
+const u16* g_originalImage = nullptr;
+
+inline const u16* originalOf(const MP_FilterJobContext& c, const u16* in) { return c.aux + (in - c.source); }
+
+struct OriginalBlend : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 2, geometrySlot = 3;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointRawWorker<OriginalBlend>;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        c.f[0] = 2.0f * p->p[0][0] - 1.0f;
+        c.aux = g_originalImage;
+        MP_JobContext = c;
+        return MP_FrameTablePass(MP_SplineLUTWorkerSlider1, p, MP_FrameAllThreadJobs());
+    }
+    static void effect(const MP_FilterJobContext& c, const float d[3], const u16* in, float f[3]) {
+        const u16* o = originalOf(c, in);
+        const float m = MP_CurveLUT[index16(lum(c.params, d))];
+        const float a = c.f[0];
+        for (int k = 0; k < 3; ++k) {
+            const float b = (1.0f - a) * d[k] + a * (o[k] * MP_SAMPLE_SCALE);
+            f[k] = (1.0f - m) * d[k] + m * b;
+        }
+    }
+    static void fast(const MP_FilterJobContext& c, const u16* in, u16* out) {
+        const u16* o = originalOf(c, in);
+        const Params* p = c.params;
+        const float L = p->lumr * in[0] + p->lumg * in[1] + p->lumb * in[2];
+        const int li = (int)L;
+        const float m = MP_CurveLUT[li < 0 ? 0 : (li > 65535 ? 65535 : li)];
+        const float a = c.f[0];
+        for (int k = 0; k < 3; ++k) {
+            const float b = (1.0f - a) * (float)in[k] + a * (float)o[k];
+            float v = (1.0f - m) * (float)in[k] + m * b;
+            v = v < 0.0f ? 0.0f : (v > 65535.0f ? 65535.0f : v);
+            out[k] = (u16)v;
+        }
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Grey ink bleaching: every channel moves towards white by the strength times the masking curve.
+
+struct ColorTint : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 2, geometrySlot = 3;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointRawWorker<ColorTint>;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        c.f[0] = p->p[0][0];
+        c.i[0] = (i32)(p->lumr * 16384.0f);
+        c.i[1] = (i32)(p->lumg * 16384.0f);
+        c.i[2] = (i32)(p->lumb * 16384.0f);
+        MP_JobContext = c;
+        return MP_FrameTablePass(MP_SplineLUTWorkerSlider1, p, MP_FrameAllThreadJobs());
+    }
+    static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
+        const Params* p = c.params;
+        const float b = c.f[0];
+        const float m =
+            MP_CurveLUT[(u32)(int)((s[1] * p->lumg + s[0] * p->lumr + s[2] * p->lumb) * 65535.0f) & 0xFFFFu];
+        for (int k = 0; k < 3; ++k) {
+            const float e = (1.0f - b) * s[k] + b;
+            f[k] = (1.0f - m) * s[k] + m * e;
+        }
+    }
+    static void fast(const MP_FilterJobContext& c, const u16* in, u16* out) {
+        const i32 Y = ((i32)in[0] * c.i[0] + (i32)in[2] * c.i[2] + (i32)in[1] * c.i[1]) >> 14;
+        const float m = MP_CurveLUT[Y < 0 ? 0 : (Y > 65535 ? 65535 : Y)];
+        const float b = c.f[0];
+        const float q = (1.0f - b) * m + (1.0f - m);
+        const float o = m * b * 65535.0f;
+        for (int k = 0; k < 3; ++k) {
+            const float v = (float)in[k] * q + o;
+            out[k] = (u16)(v > 65535.0f ? 65535.0f : v);
+        }
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Highlight and shadow colouring: the channels through a curve, rescaled to the channel sum and
+// mixed with the source by the distance from middle grey.
+
+float lightShadowExponent(float p) {
+    float a = p * 0.99f + 0.01f;
+    a = a < 0.5f ? a * 0.25f : a - 0.375f;
+    return a * 10.0f;
+}
+
+void colorLightShadowTableWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const float ln2 = (float)std::log(2.0);
+    const float aH = c.f[0], aS = c.f[1];
+    const float nH = 1.0f / powf(ln2, aH), nS = 1.0f / powf(ln2, aS);
+    for (u32 i = job.ystart; i < job.yend; ++i) {
+        const float l = logf((float)i * MP_SAMPLE_SCALE + 1.0f);
+        MP_ValueTable[i] = powf(l, aH) * nH;
+        MP_CurveLUT[i] = powf(l, aS) * nS;
+    }
+}
+
+struct ColorLightShadow : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 2, geometrySlot = 3;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        c.f[0] = lightShadowExponent(p->p[0][0]);
+        c.f[1] = lightShadowExponent(p->p[1][0]);
+        c.i[0] = (i32)(p->lumr * 16384.0f);
+        c.i[1] = (i32)(p->lumg * 16384.0f);
+        c.i[2] = (i32)(p->lumb * 16384.0f);
+        MP_JobContext = c;
+        return MP_FrameTablePass(colorLightShadowTableWorker, p, MP_FrameTableJobs());
+    }
+    static void effect(const MP_FilterJobContext& c, const float s[3], const u16* in, float f[3]) {
+        const i32 Y = ((i32)in[0] * c.i[0] + (i32)in[1] * c.i[1] + (i32)in[2] * c.i[2]) >> 14;
+        const float* T;
+        float t;
+        if (Y < 32767) {
+            T = MP_CurveLUT;
+            t = (0.5f - (float)Y * MP_SAMPLE_SCALE) * 2.0f;
+        } else {
+            T = MP_ValueTable;
+            t = ((float)Y * MP_SAMPLE_SCALE - 0.5f) * 2.0f;
+        }
+        const float tc[3] = {T[in[0]], T[in[1]], T[in[2]]};
+        const float n = tc[0] + tc[1] + tc[2];
+        const float k = n > 0.0f ? (s[0] + s[1] + s[2]) / n : 1.0f;
+        for (int j = 0; j < 3; ++j) f[j] = (1.0f - t) * s[j] + t * k * tc[j];
+    }
+};
+
+}  // namespace
+
+void MP_ColorTemperatureExponents(float p, float* r, float* g, float* b) {
+    const float N = 0.35385185f, M = 0.64614815f;
+    float R, G, B;
+    if ((double)p < 0.353851852) {
+        const float d = (N - p) / N;
+        R = 1.0f + 0.4f * d;
+        G = 1.0f + 0.05f * d;
+        B = 1.0f - 0.3f * d;
+    } else {
+        const float d = (p - N) / M;
+        R = 1.0f - 0.7f * d;
+        G = 1.0f - 0.12f * d;
+        B = 1.0f + 0.6f * d;
+    }
+    const float a = fabsf(1.0f - G), bb = fabsf(1.0f - B), cc = fabsf(1.0f - R);
+    auto clamp4 = [](float v) { return v < 0.0f ? 0.0f : (v > 4.0f ? 4.0f : v); };
+    *r = clamp4(R - (a - bb) * 0.5f);
+    *g = clamp4(G - (cc - bb) * 0.5f);
+    *b = clamp4(B - (cc - a) * 0.5f);
+}
+
+int MP_calcPixelColorMix(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<ColorMix>(width, height, src, dst, params);
+}
+
+int MP_calcPixelColorTemperature(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<ColorTemperature>(width, height, src, dst, params);
+}
+
+int MP_calcPixelColorFilter(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<ColorFilter>(width, height, src, dst, params);
+}
+
+int MP_calcPixelGreyscale(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<Greyscale>(width, height, src, dst, params);
+}
+
+int MP_calcPixelOriginalBlend(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    // The destination holds the current image and receives the result; the source is the
+    // unprocessed image. The frame runs over the current image with the unprocessed one aside.
+    if (!src) return MP_ZEROPOINTER;
+    g_originalImage = src;
+    const int rc = MP_RunPointFilter<OriginalBlend>(width, height, dst, dst, params);
+    g_originalImage = nullptr;
+    return rc;
+}
+
+int MP_calcPixelColorTint(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<ColorTint>(width, height, src, dst, params);
+}
+
+int MP_calcPixelColorLightShadow(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<ColorLightShadow>(width, height, src, dst, params);
+}

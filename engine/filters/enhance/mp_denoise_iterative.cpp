@@ -1,0 +1,250 @@
+// Iterative de-noise (one variance de-noise pass, then N iterations of a 3x3 min-max step whose
+// strength falls from iteration to iteration) and gap-fill de-noise (N iterations that replace
+// pixels of moderate luminance deviation by a median/mean mix of their 3x3 neighbourhood), each
+// finished by one blend with the source by blend mode, opacity and regions.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/mp_helpers.h"
+#include "core/mp_progress.h"
+#include "core/mp_settings.h"
+#include "filters/enhance/mp_enhance.h"
+#include "filters/enhance/mp_median9.h"
+#include "filters/frame/mp_frame.h"
+
+namespace {
+
+// Context: source = A, destination = B, plane = C; f[0] strength b; i[0] panorama.
+void iterativeStepWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const int W = (int)c.width, H = (int)c.height;
+    const bool pano = c.i[0] != 0;
+    const float b = c.f[0];
+    const float a = 10.0f * (1.0f - powf(b, 4.0f)), g = powf(b, 0.25f);
+    for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
+        const u16* rows[3] = {c.plane + (size_t)std::max(y - 1, 0) * W, c.plane + (size_t)y * W,
+                              c.plane + (size_t)std::min(y + 1, H - 1) * W};
+        const u16* in = c.source + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        for (int x = 0; x < W; ++x, in += 3, out += 3) {
+            const int xs[3] = {MP_FrameColumn(x - 1, W, pano), x, MP_FrameColumn(x + 1, W, pano)};
+            const int cv = rows[1][x];
+            int mx = 0, mn = 65535, S = 0;
+            for (const u16* r : rows)
+                for (int j : xs) {
+                    const int v = r[j];
+                    mx = std::max(mx, v), mn = std::min(mn, v), S += v;
+                }
+            float f = 1.0f;
+            if (cv > 0 && mx - mn > 0) {
+                const float r = MP_MinF(1.0f, (float)(mx - mn) * MP_SAMPLE_SCALE * (a + 1.0f));
+                f = ((float)S * 0.111111f / ((float)cv + 0.001f) * (1.0f - r) + r) * g + (1.0f - g);
+            }
+            const float m = MP_CurveLUT[cv];
+            for (int k = 0; k < 3; ++k) {
+                const float o = (1.0f - m) * (float)in[k] + m * ((float)in[k] * f);
+                out[k] = (u16)std::clamp(o, 0.0f, 65535.0f);
+            }
+        }
+    }
+}
+
+// Context: source = the caller's source, aux = A, destination = output block.
+void iterativeBlendWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const size_t W = c.width;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        const u16* A = c.aux + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        for (size_t x = 0; x < W; ++x, in += 3, A += 3, out += 3) {
+            const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+            const float wgt = MP_FrameRegionWeight((int)x, (int)y, c);
+            float f[3] = {s[0], s[1], s[2]};
+            if (wgt > 0.0f) {
+                f[0] = A[0] * MP_SAMPLE_SCALE, f[1] = A[1] * MP_SAMPLE_SCALE, f[2] = A[2] * MP_SAMPLE_SCALE;
+                MP_FrameFinalMix(s, f, 1.0f, wgt, c);
+            }
+            for (int k = 0; k < 3; ++k) out[k] = (u16)(f[k] * 65535.0f);
+        }
+    }
+}
+
+// Gap fill. Context: source = input, destination = output; f[0] t, f[1] g, f[2] tl; i[0]
+// panorama, i[1..3] 14-bit luminance weights.
+template <bool Regions>
+void gapfillWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const int W = (int)c.width, H = (int)c.height;
+    const bool pano = c.i[0] != 0;
+    const Params* p = c.params;
+    const float t = c.f[0], g = c.f[1], tl = c.f[2];
+    const i32 wr = c.i[1], wg = c.i[2], wb = c.i[3];
+    for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
+        const u16* rows[3] = {c.source + (size_t)std::max(y - 1, 0) * W * 3, c.source + (size_t)y * W * 3,
+                              c.source + (size_t)std::min(y + 1, H - 1) * W * 3};
+        u16* out = c.destination + (size_t)y * W * 3;
+        for (int x = 0; x < W; ++x, out += 3) {
+            const u16* in = rows[1] + (size_t)x * 3;
+            const float src[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+            float o[3] = {src[0], src[1], src[2]};
+            const bool gate = !Regions || MP_FrameRegionWeight(x, y, c) > 0.0f;
+            if (gate) {
+                const int L0 = (int)(((src[1] * p->lumg + src[0] * p->lumr) + src[2] * p->lumb) * 65535.0f);
+                const int xs[3] = {MP_FrameColumn(x - 1, W, pano), x, MP_FrameColumn(x + 1, W, pano)};
+                int Dmax = 0;
+                for (const u16* r : rows)
+                    for (int j : xs) {
+                        const u16* q = r + (size_t)j * 3;
+                        const int Ln = ((i32)q[0] * wr + (i32)q[1] * wg + (i32)q[2] * wb) >> 14;
+                        Dmax = std::max(Dmax, std::abs(Ln - L0));
+                    }
+                const float D = (float)Dmax * MP_SAMPLE_SCALE;
+                if (t > D && D >= tl) {
+                    const float m = MP_CurveLUT[(u32)L0 & 0xFFFFu];
+                    for (int k = 0; k < 3; ++k) {
+                        u16 v[9];
+                        int S = 0;
+                        for (int r = 0; r < 3; ++r)
+                            for (int j = 0; j < 3; ++j) {
+                                v[3 * r + j] = rows[r][(size_t)xs[j] * 3 + k];
+                                S += v[3 * r + j];
+                            }
+                        const float med = MP_Median9(v);
+                        const float f = med * (1.0f - g) * MP_SAMPLE_SCALE + (float)S * (g * MP_SAMPLE_SCALE * 0.11111111f);
+                        o[k] = (1.0f - m) * src[k] + m * f;
+                    }
+                }
+            }
+            for (int k = 0; k < 3; ++k) out[k] = (u16)(o[k] * 65535.0f);
+        }
+    }
+}
+
+int iterationCount(const Params* params) { return std::max((int)(params->p[1][0] * 9.0f + 1.0f), 1); }
+
+}  // namespace
+
+int MP_calcPixelDeNoiseIterative(int width, int height, u16* src, u16* dst, int sbpp, int dbpp, Params* params) {
+    int rc = MP_FrameCheck(width, height, src, dst, params);
+    if (rc != MP_SUCCESS) return rc;
+    const int N = iterationCount(params);
+    const float s = params->p[2][0];
+    MP_FilterJobContext c{};
+    c.width = (u32)width;
+    c.height = (u32)height;
+    c.params = params;
+    c.geometrySlot = 5;
+    c.curveSlot = -1;
+    MP_FrameReadCombo(params, 4, &c.blendMode, &c.opacity);
+    const size_t pixels = (size_t)width * (size_t)height;
+    u16* block = static_cast<u16*>(std::malloc(pixels * 7 * sizeof(u16)));
+    MP_FrameScope scope;
+    u16* out = scope.output(width, height);
+    if (!block || !out) {
+        std::free(block);
+        return MP_OUTOFMEMORY;
+    }
+    u16* A = block;
+    u16* B = block + pixels * 3;
+    u16* C = block + pixels * 6;
+    // The variance pass over the first half of the progress window.
+    Params v = *params;
+    v.p[1][0] = s;
+    std::memcpy(v.p[2], params->p[3], sizeof(v.p[2]));
+    v.p[3][0] = 0.0f;
+    v.p[3][1] = 100.0f;
+    std::memset(v.p[4], 0, sizeof(v.p[4]));
+    const float offset = MP_KernelProgressOffset, scale = MP_KernelProgressScale;
+    MP_KernelProgressScale = scale * 0.5f;
+    rc = MP_calcPixelDeNoiseVariance(width, height, src, A, sbpp, dbpp, &v);
+    MP_KernelProgressOffset = offset + scale * 0.5f;
+    // A failed variance pass leaves A unwritten: nothing to iterate on.
+    if (rc == MP_SUCCESS) rc = MP_PrepareGeometrySets(width, height, 5, params);
+    if (rc == MP_SUCCESS) {
+        MP_JobContext = c;
+        rc = MP_FrameTablePass(MP_SplineLUTWorkerSlider3, params, MP_FrameAllThreadJobs());
+    }
+    c.i[0] = MP_UI_GetPanoramaMode() != 0;
+    for (int k = 0; k < N && rc == MP_SUCCESS; ++k) {
+        c.source = A;
+        c.plane = C;
+        MP_JobContext = c;
+        rc = MP_FrameOnePass(MP_LuminanceBandWorker, params, height);
+        if (rc != MP_SUCCESS) break;
+        c.destination = B;
+        c.f[0] = 0.99f * s - (float)k * (0.99f * s) / (float)N;
+        MP_JobContext = c;
+        rc = MP_FrameRowPasses(iterativeStepWorker, params, height, 0);
+        if (rc != MP_SUCCESS) break;
+        std::memcpy(A, B, pixels * 6);
+        MP_ReportKernelProgress((float)(k + 1) / (float)N);
+    }
+    if (rc == MP_SUCCESS) {
+        c.source = src;
+        c.aux = A;
+        c.destination = out;
+        MP_JobContext = c;
+        rc = MP_FrameRowPasses(iterativeBlendWorker, params, height, 0);
+    }
+    MP_KernelProgressOffset = offset;
+    MP_KernelProgressScale = scale;
+    rc = MP_FrameFinish(rc, out, dst, width, height);
+    std::free(block);
+    return rc;
+}
+
+int MP_calcPixelDeNoiseGapfill(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    int rc = MP_FrameCheck(width, height, src, dst, params);
+    if (rc != MP_SUCCESS) return rc;
+    const float t = params->p[0][0], g = params->p[2][0];
+    const int N = (int)(params->p[1][0] * 9.0f + 0.1f) + 1;
+    MP_FilterJobContext c{};
+    c.width = (u32)width;
+    c.height = (u32)height;
+    c.params = params;
+    c.geometrySlot = 5;
+    c.curveSlot = -1;
+    MP_FrameReadCombo(params, 4, &c.blendMode, &c.opacity);
+    c.i[0] = MP_UI_GetPanoramaMode() != 0;
+    c.i[1] = (i32)(params->lumr * 16384.0f);
+    c.i[2] = (i32)(params->lumg * 16384.0f);
+    c.i[3] = (i32)(params->lumb * 16384.0f);
+    // The output block, then the two iteration images.
+    const size_t image = (size_t)width * (size_t)height * 3;
+    MP_FrameScope scope;
+    u16* out = scope.output(width, height, image * 2 * sizeof(u16));
+    if (!out) return MP_OUTOFMEMORY;
+    u16* bufs[2] = {static_cast<u16*>(scope.extra()), static_cast<u16*>(scope.extra()) + image};
+    rc = MP_PrepareGeometrySets(width, height, 5, params);
+    if (rc != MP_SUCCESS) return rc;
+    MP_JobContext = c;
+    rc = MP_FrameTablePass(MP_SplineLUTWorkerSlider3, params, MP_FrameAllThreadJobs());
+    const bool regions = params->geometry_needed != 0;
+    const u16* input = src;
+    u16* last = bufs[0];
+    for (int i = 0; i < N && rc == MP_SUCCESS; ++i) {
+        last = bufs[i % 2];
+        c.source = input;
+        c.destination = last;
+        c.f[0] = ((float)(N - i) * t) / (float)N;
+        c.f[1] = ((float)(N - i) * g) / (float)N;
+        c.f[2] = MP_MinF(0.25f * c.f[0], 0.02f);
+        MP_JobContext = c;
+        rc = MP_FrameRowPasses(regions ? gapfillWorker<true> : gapfillWorker<false>, params, height, 0);
+        input = last;
+        if (rc == MP_SUCCESS) MP_ReportKernelProgress((float)(i + 1) / (float)N);
+    }
+    u16* result = last;
+    if (rc == MP_SUCCESS && MP_FrameNeedsFullMix(params, c.blendMode, c.opacity)) {
+        c.source = src;
+        c.aux = last;
+        c.destination = out;
+        MP_JobContext = c;
+        rc = MP_FrameRowPasses(iterativeBlendWorker, params, height, 0);
+        result = out;
+    }
+    return MP_FrameFinish(rc, result, dst, width, height);
+}

@@ -1,0 +1,204 @@
+// Weighted colour channels (a black point per channel from that channel's histogram) and the
+// pastel and flatten-luminance workers of the composite drivers.
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "core/mp_progress.h"
+#include "filters/enhance/mp_enhance.h"
+#include "filters/frame/mp_frame.h"
+
+u32 MP_FlattenWeightTable[65536];
+
+void MP_WeighedRGBChannelWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const int ch = c.i[0];
+    const float lo = c.f[0], s = c.f[1];
+    u16* pre = const_cast<u16*>(c.prepared);
+    const size_t n = (size_t)c.width * 3;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * n + ch;
+        u16* out = pre + (size_t)y * n + ch;
+        for (size_t i = 0; i < n; i += 3) out[i] = (u16)(MP_FrameClamp01((in[i] * MP_SAMPLE_SCALE - lo) * s) * 65535.0f);
+    }
+}
+
+void MP_RGBHistogramWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    u32* h = reinterpret_cast<u32*>(c.plane) + (size_t)job.jobindex * 65536;
+    std::memset(h, 0, 65536 * sizeof(u32));
+    const size_t n = (size_t)c.width * 3;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * n;
+        for (size_t i = 0; i < n; ++i) ++h[in[i]];
+    }
+}
+
+int MP_calcPixelWeighedRGB(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    int rc = MP_FrameCheck(width, height, src, dst, params);
+    if (rc != MP_SUCCESS) return rc;
+    float q[3];
+    for (int k = 0; k < 3; ++k) q[k] = powf(params->p[k][0], 1.5f) * 0.25f + 0.0001f;
+    int blendMode = 0;
+    float opacity = 1.0f;
+    MP_FrameReadCombo(params, 3, &blendMode, &opacity);
+    // Output image, then the stretched (prepared) image.
+    MP_FrameScope scope;
+    const size_t image = (size_t)width * (size_t)height * 3;
+    u16* out = scope.output(width, height, image * sizeof(u16));
+    if (!out) return MP_OUTOFMEMORY;
+    u16* prepared = static_cast<u16*>(scope.extra());
+    std::vector<u32> hist;
+    try {
+        hist.resize(65536);
+    } catch (...) {
+        return MP_OUTOFMEMORY;
+    }
+    const float inv = 1.0f / ((float)width * (float)height);
+    MP_FilterJobContext c{};
+    c.width = (u32)width;
+    c.height = (u32)height;
+    c.source = src;
+    c.params = params;
+    c.prepared = prepared;
+    c.geometrySlot = 4;
+    c.curveSlot = -1;
+    for (int ch = 0; ch < 3; ++ch) {
+        std::fill(hist.begin(), hist.end(), 0u);
+        for (size_t i = (size_t)ch; i < image; i += 3) ++hist[src[i]];
+        float lo = 0.0f;
+        for (int i = 0; i < 65536; ++i) {
+            if (i >= 1) hist[i] += hist[i - 1];
+            const float frac = (float)hist[i] * inv;
+            if (q[ch] >= frac) lo = (float)i / 65535.0f;
+        }
+        c.f[0] = lo;
+        c.f[1] = 1.0f - lo > 0.0f ? 1.0f / (1.0f - lo) : 1.0f;
+        c.i[0] = ch;
+        MP_JobContext = c;
+        rc = MP_FrameOnePass(MP_WeighedRGBChannelWorker, params, height);
+        if (rc != MP_SUCCESS) return rc;
+    }
+    MP_ReportKernelProgress(0.5f);
+    rc = MP_PrepareGeometrySets(width, height, 4, params);
+    if (rc != MP_SUCCESS) return rc;
+    u16* result = prepared;
+    if (MP_FrameNeedsFullMix(params, blendMode, opacity)) {
+        c.blendMode = blendMode;
+        c.opacity = opacity;
+        c.destination = out;
+        MP_JobContext = c;
+        rc = MP_FrameRowPasses(MP_WeighedRGBWorker, params, height, 0);
+        result = out;
+    }
+    rc = MP_FrameFinish(rc, result, dst, width, height);
+    if (rc == MP_SUCCESS) MP_FrameReportDone();
+    return rc;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pastel and flatten-luminance workers.
+
+void MP_PastellHSVWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const float a = c.f[0];
+    const float E = 1.0f - 0.9f * a, A = 0.95f * a, B = 1.0f - A;
+    const size_t n = (size_t)c.width * 3;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * n;
+        u16* out = c.destination + (size_t)y * n;
+        for (size_t i = 0; i < n; i += 3) {
+            const float r = in[i] * MP_SAMPLE_SCALE, g = in[i + 1] * MP_SAMPLE_SCALE, b = in[i + 2] * MP_SAMPLE_SCALE;
+            const float M = MP_MaxF(r, MP_MaxF(g, b)), m = MP_MinF(r, MP_MinF(g, b));
+            float d = M - m;
+            if (!(d > 0.0f)) d = 0.001f;
+            float S = 0.0f, H = 0.0f;
+            if (M != 0.0f) {
+                S = d / M;
+                if (r == M) H = (g - b) / d;
+                else if (g == M) H = (b - r) / d + 2.0f;
+                else H = (r - g) / d + 4.0f;
+                H *= 60.0f;
+                if (H < 0.0f) H += 360.0f;
+            }
+            const float V = MP_FrameClamp01(powf(M, E));
+            float S2 = S * 0.25f * A + B * S;
+            S2 = S2 < 0.001f ? 0.001f : (S2 > 1.0f ? 1.0f : S2);
+            if (H < 0.0f) H += 360.0f;
+            if (H >= 360.0f) H -= 360.0f;
+            const float h = H * 0.016666666f;
+            const float fl = floorf(h);
+            const int sector = (int)fl;
+            const float f = h - fl;
+            const float u0 = (1.0f - S2) * V, u1 = (1.0f - f * S2) * V, u2 = (1.0f - (1.0f - f) * S2) * V;
+            float o[3];
+            switch (sector) {
+                case 0: o[0] = V, o[1] = u2, o[2] = u0; break;
+                case 1: o[0] = u1, o[1] = V, o[2] = u0; break;
+                case 2: o[0] = u0, o[1] = V, o[2] = u2; break;
+                case 3: o[0] = u0, o[1] = u1, o[2] = V; break;
+                case 4: o[0] = u2, o[1] = u0, o[2] = V; break;
+                default: o[0] = V, o[1] = u0, o[2] = u1; break;
+            }
+            for (int k = 0; k < 3; ++k) out[i + k] = (u16)(o[k] * 65535.0f);
+        }
+    }
+}
+
+void MP_FlattenLuminancePlaneWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const int W = (int)c.width, Hh = (int)c.height;
+    u16* flat = c.destination;
+    u16* grey = c.plane;
+    for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
+        for (int x = 0; x < W; ++x) {
+            const u16* p = c.source + ((size_t)y * W + x) * 3;
+            const int cs = (int)p[0] + p[1] + p[2];
+            long long D = 0;
+            int n = 0;
+            for (int yy = y - 3; yy <= y + 3; ++yy) {
+                if (yy < 0 || yy >= Hh) continue;
+                for (int xx = x - 3; xx <= x + 3; ++xx) {
+                    if (xx < 0 || xx >= W) continue;
+                    const u16* q = c.source + ((size_t)yy * W + xx) * 3;
+                    D += std::abs((int)q[0] + q[1] + q[2] - cs);
+                    ++n;
+                }
+            }
+            const long long u = D / 3;
+            const float v = ((float)u / (float)n) * MP_SAMPLE_SCALE;
+            const float w = MP_FrameClamp01(sqrtf(MP_FrameClamp01((v - 0.025f) / 0.975f)) * 2.0f);
+            flat[(size_t)y * W + x] = (u16)((1.0f - w) * 65535.0f);
+            grey[(size_t)y * W + x] = (u16)(cs / 3);
+        }
+    }
+}
+
+void MP_FillFlattenWeightTable(float centre, float strength, float width) {
+    const float r = width * 0.15f + 0.1f;
+    for (int i = 0; i < 65536; ++i) {
+        float d = fabsf(centre - (float)i / 65535.0f);
+        d = d < 0.0f ? 0.0f : (d > r ? r : d);
+        MP_FlattenWeightTable[i] = (u32)(MP_FrameClamp01(sqrtf(1.0f - d / r)) * 16383.0f * strength);
+    }
+}
+
+void MP_FlattenLuminanceApplyWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const float g = c.f[0];
+    const size_t W = c.width;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        for (size_t x = 0; x < W; ++x) {
+            const size_t px = (size_t)y * W + x;
+            const i32 a = (i32)MP_FlattenWeightTable[c.plane[px]];
+            const i32 m = (i32)(c.prepared[px] >> 2);
+            const u16* s = c.source + px * 3;
+            u16* d = c.destination + px * 3;
+            for (int k = 0; k < 3; ++k) {
+                const i32 e = (i32)(powf(d[k] * MP_SAMPLE_SCALE, g) * 65535.0f);
+                const i32 v = ((16384 - a) * (i32)s[k] + e * a) >> 14;
+                d[k] = (u16)(((16384 - m) * (i32)s[k] + m * v) >> 14);
+            }
+        }
+    }
+}

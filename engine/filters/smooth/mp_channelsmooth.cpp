@@ -1,0 +1,227 @@
+// Two filters on the luminance-guided average of the edge-preserving smoothing (weights by
+// distance and by the reciprocal luminance difference): the per-channel smoothing moves each
+// colour channel towards the average by its own share; the veiling-glare removal pushes every
+// channel away from it by a power of the difference, bringing back contrast lost to haze.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/mp_settings.h"
+#include "filters/frame/mp_frame.h"
+#include "filters/smooth/mp_smooth.h"
+#include "tonemap/mp_tonemap.h"
+
+void MP_ChannelSmoothTableWorker(TaskFuncParams job) {
+    for (u32 i = job.ystart; i < job.yend; ++i) {
+        const float d = 1.0f / ((float)i * MP_SAMPLE_SCALE + 0.05f);
+        MP_DifferenceTable[65536 + i] = d;
+        if (i > 0) MP_DifferenceTable[65536 - i] = d;
+    }
+}
+
+namespace {
+
+// Context: i[0] ks, i[1] ls, i[2] panorama; f[1] kernel weight scale, f[2..4] channel shares.
+struct Sums {
+    float g, c[3];
+};
+
+inline Sums accumulate(const MP_FilterJobContext& c, int x, int y) {
+    const int W = (int)c.width, H = (int)c.height;
+    const int ks = c.i[0], ls = c.i[1];
+    const bool pano = c.i[2] != 0;
+    const Params* p = c.params;
+    const int Lc = c.plane[(size_t)y * W + x];
+    const float* D = MP_DifferenceTable + 65536 - Lc;
+    int y1 = -ks;
+    if (pano) {
+        if (y - ks < 0) y1 = -y;
+    } else {
+        while (y + y1 < 0) y1 += ls;
+    }
+    const int y2 = y + ks >= H - 1 ? H - 1 - y : ks;
+    Sums s{0.0f, {0.0f, 0.0f, 0.0f}};
+    for (int ky = y1; ky <= y2; ky += ls) {
+        const int lx = std::min<int>(p->lx[500 + ky], 501);
+        const size_t row = (size_t)(y + ky) * W;
+        const float* K = g_KernelWeightTable + (500 + ky) * 1001 + 500;
+        int x1 = -lx, x2 = lx;
+        if (!pano) {
+            while (x + x1 < 0) x1 += ls;
+            if (x + lx >= W - 1) x2 = W - 1 - x;
+        }
+        for (int kx = x1; kx <= x2; kx += ls) {
+            // Panorama columns wrap with a true modulo, also on images narrower than the kernel.
+            const int cx = pano ? MP_FrameColumn(x + kx, W, true) : x + kx;
+            const float kw = kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, c.f[1]);
+            const float g = kw * D[c.plane[row + cx]];
+            const u16* px = c.source + (row + cx) * 3;
+            s.g += g;
+            s.c[0] += g * (float)px[0];
+            s.c[1] += g * (float)px[1];
+            s.c[2] += g * (float)px[2];
+        }
+    }
+    return s;
+}
+
+template <bool Full>
+void channelSmoothWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const size_t W = c.width;
+    const float k[3] = {c.f[2], c.f[3], c.f[4]};
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+            if (Full) {
+                const float c0[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+                const float wgt = MP_FrameRegionWeight((int)x, (int)y, c);
+                float f[3] = {c0[0], c0[1], c0[2]};
+                if (wgt > 0.0f) {
+                    const Sums s = accumulate(c, (int)x, (int)y);
+                    const float inv = s.g > 0.0f ? 1.0f / s.g : 0.0f;  // an empty support averages to 0
+                    for (int j = 0; j < 3; ++j)
+                        f[j] = (1.0f - k[j]) * c0[j] + k[j] * s.c[j] * inv * MP_SAMPLE_SCALE;
+                    MP_FrameFinalMix(c0, f, 1.0f, wgt, c);
+                }
+                for (int j = 0; j < 3; ++j) out[j] = (u16)(f[j] * 65535.0f);
+            } else {
+                const Sums s = accumulate(c, (int)x, (int)y);
+                const float inv = s.g > 0.0f ? 1.0f / s.g : 0.0f;
+                for (int j = 0; j < 3; ++j) out[j] = (u16)((float)in[j] * (1.0f - k[j]) + (s.c[j] * inv) * k[j]);
+            }
+        }
+    }
+}
+
+template <bool Full>
+void veilingGlareWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const size_t W = c.width;
+    const float s = c.f[2];
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+            const float m = MP_CurveLUT[c.plane[(size_t)y * W + x]];
+            if (Full) {
+                const float c0[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+                const float wgt = MP_FrameRegionWeight((int)x, (int)y, c);
+                float f[3] = {c0[0], c0[1], c0[2]};
+                if (wgt > 0.0f) {
+                    const Sums sum = accumulate(c, (int)x, (int)y);
+                    const float inv = sum.g > 0.0f ? 1.0f / sum.g : 0.0f;
+                    for (int j = 0; j < 3; ++j) {
+                        // An empty support has no average: the pixel stays.
+                        const float A = sum.g > 0.0f ? sum.c[j] * inv * MP_SAMPLE_SCALE : c0[j];
+                        const int d = std::min((int)(fabsf(A - c0[j]) * 65535.0f), 65535);
+                        const float V = A > c0[j] ? c0[j] - MP_ValueTable[d] : c0[j] + MP_ValueTable[d];
+                        const float F = MP_FrameClamp01((1.0f - s) * c0[j] + s * V);
+                        f[j] = m * F + (1.0f - m) * c0[j];
+                    }
+                    MP_FrameFinalMix(c0, f, 1.0f, wgt, c);
+                }
+                for (int j = 0; j < 3; ++j) out[j] = (u16)(f[j] * 65535.0f);
+            } else {
+                const Sums sum = accumulate(c, (int)x, (int)y);
+                const float inv = sum.g > 0.0f ? 1.0f / sum.g : 0.0f;
+                for (int j = 0; j < 3; ++j) {
+                    const float S = (float)in[j];
+                    const float A = sum.g > 0.0f ? sum.c[j] * inv : S;
+                    const int d = std::min((int)fabsf(A - S), 65535);
+                    const float V = A > S ? S - MP_ValueTable[d] * 65535.0f : S + MP_ValueTable[d] * 65535.0f;
+                    const float F = MP_ClampF((1.0f - s) * S + s * V, 0.0f, 65535.0f);
+                    out[j] = (u16)(m * F + (1.0f - m) * S);
+                }
+            }
+        }
+    }
+}
+
+// Shared driver: regions, kernel weights, tables, luminance plane, row passes, copy-back.
+int runLuminanceGuided(int width, int height, u16* src, u16* dst, Params* params, MP_FilterJobContext c,
+                       int geometrySlot, int comboSlot, MP_TaskFunc table, MP_TaskFunc blend, MP_TaskFunc fast) {
+    int rc = MP_FrameCheck(width, height, src, dst, params);
+    if (rc != MP_SUCCESS) return rc;
+    c.width = (u32)width;
+    c.height = (u32)height;
+    c.params = params;
+    c.geometrySlot = geometrySlot;
+    c.curveSlot = -1;
+    int ks = 1, ls = 1;
+    MP_FrameKernelRadius(params, params->p[0][0], &ks, &ls);
+    c.i[0] = ks;
+    c.i[1] = ls;
+    c.i[2] = MP_UI_GetPanoramaMode() != 0;
+    c.f[1] = 65535.0f / (((float)ks * 2.0f) * (float)ks);
+    MP_FrameReadCombo(params, comboSlot, &c.blendMode, &c.opacity);
+    MP_FrameScope scope;
+    u16* out = scope.output(width, height);
+    u16* plane = static_cast<u16*>(std::malloc((size_t)width * (size_t)height * 2));
+    if (!out || !plane) {
+        std::free(plane);
+        return MP_OUTOFMEMORY;
+    }
+    rc = MP_PrepareGeometrySets(width, height, geometrySlot, params);
+    if (rc != MP_OUTOFMEMORY && rc != MP_ABORTED)
+        rc = MP_TMCalcKernelWeights(ks, c.f[1], std::clamp<int>(params->lx_max, ks, 500));
+    if (rc == MP_SUCCESS) {
+        MP_JobContext = c;
+        rc = MP_FrameTablePass(table, params, MP_FrameAllThreadJobs());
+    }
+    if (rc == MP_SUCCESS) {
+        c.source = src;
+        c.plane = plane;
+        MP_JobContext = c;
+        rc = MP_FrameOnePass(MP_LuminanceBandWorker, params, height);
+    }
+    if (rc == MP_SUCCESS) {
+        const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
+        c.destination = out;
+        MP_JobContext = c;
+        rc = MP_FrameRowPasses(full ? blend : fast, params, height, 1);
+    }
+    std::free(plane);
+    return MP_FrameFinish(rc, out, dst, width, height);
+}
+
+}  // namespace
+
+void MP_VeilingGlareTableWorker(TaskFuncParams job) {
+    const float s = static_cast<const MP_FilterJobContext*>(job.context)->f[2];
+    const float* q = job.params->p[2];
+    MP_FillSplineLUT((int)job.ystart, (int)job.yend, MP_CurveLUT, q[0], q[2], q[4], q[6], q[8], q[10], q[1], q[3],
+                     q[5], q[7], q[9], q[11]);
+    const float e = 1.0f - s * 0.5f;
+    for (u32 i = job.ystart; i < job.yend; ++i) {
+        const float x = (float)i * MP_SAMPLE_SCALE;
+        MP_ValueTable[i] = powf(x, e);
+        const float d = 1.0f / (x + 0.010000001f);
+        MP_DifferenceTable[65536 + i] = d;
+        if (i > 0) MP_DifferenceTable[65536 - i] = d;
+    }
+}
+void MP_VeilingGlareBlendWorker(TaskFuncParams job) { veilingGlareWorker<true>(job); }
+void MP_VeilingGlareFastWorker(TaskFuncParams job) { veilingGlareWorker<false>(job); }
+
+int MP_calcPixelVeilingGlare(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    MP_FilterJobContext c{};
+    if (params) c.f[2] = params->p[1][0];
+    return runLuminanceGuided(width, height, src, dst, params, c, 4, 3, MP_VeilingGlareTableWorker,
+                              MP_VeilingGlareBlendWorker, MP_VeilingGlareFastWorker);
+}
+
+void MP_ChannelSmoothBlendWorker(TaskFuncParams job) { channelSmoothWorker<true>(job); }
+void MP_ChannelSmoothFastWorker(TaskFuncParams job) { channelSmoothWorker<false>(job); }
+
+int MP_calcPixelChannelSmooth(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    MP_FilterJobContext c{};
+    if (params) {
+        c.f[2] = params->p[1][0];
+        c.f[3] = params->p[2][0];
+        c.f[4] = params->p[3][0];
+    }
+    return runLuminanceGuided(width, height, src, dst, params, c, 5, 4, MP_ChannelSmoothTableWorker,
+                              MP_ChannelSmoothBlendWorker, MP_ChannelSmoothFastWorker);
+}
