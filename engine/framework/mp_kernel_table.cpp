@@ -171,7 +171,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelWaxPaint", nullptr},  // 163
     {"MP_calcPixelGradientHDSharpen", nullptr},  // 164
     {"MP_calcPixelGradientSoften", nullptr},  // 165
-    {"MP_calcPixelKirlian", nullptr},  // 166
+    {"MP_calcPixelKirlian", MP_calcPixelKirlian},  // 166
     {"MP_calcPixelFire", nullptr},  // 167
     {"MP_calcPixelSmoke", nullptr},  // 168
     {"MP_calcPixelSoftKirlian", nullptr},  // 169
