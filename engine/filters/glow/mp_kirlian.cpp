@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -23,10 +24,12 @@ std::unique_ptr<T[]> alloc(size_t n) {
     return std::unique_ptr<T[]>(new (std::nothrow) T[n]);
 }
 
-// Adds one sample into the accumulator. The sum is kept in integer fixed point, so concurrent
-// streaks lose no update and the result does not depend on the order of the additions.
-inline void accumulate(u64* a, float v) {
-    if (v > 0.0f) std::atomic_ref<u64>(*a).fetch_add((u64)(v * (float)MP_GlowAccumOne), std::memory_order_relaxed);
+// One sample in accumulator fixed point (truncated; never negative).
+inline u64 fixedSample(float v) { return v > 0.0f ? (u64)(v * (float)MP_GlowAccumOne) : 0u; }
+// Adds a run of samples into the accumulator. The sum is kept in integer fixed point, so
+// concurrent streaks lose no update and the result does not depend on the order of the additions.
+inline void accumulate(u64* a, u64 v) {
+    if (v) std::atomic_ref<u64>(*a).fetch_add(v, std::memory_order_relaxed);
 }
 
 void streakWorker(TaskFuncParams job) {
@@ -63,12 +66,22 @@ void streakWorker(TaskFuncParams job) {
             }
             float wgt = c.glow;
             float px = (float)x, py = (float)y;
+            // Samples that land on the same pixel one after another are summed here and added
+            // to the accumulator once (the same integer sum, far fewer shared additions).
+            size_t runPixel = SIZE_MAX;
+            u64 run[3] = {0, 0, 0};
             for (int k = 0; k < n; ++k) {
                 const float fx = floorf(px), fy = floorf(py);
                 if (fx < 0.0f || fy < 0.0f || fx >= (float)w || fy >= (float)h) break;
                 const size_t i = ((size_t)fy * w + (size_t)fx) * 3;
+                if (i != runPixel) {
+                    if (runPixel != SIZE_MAX)
+                        for (int ch = 0; ch < 3; ++ch) accumulate(c.accum + runPixel + ch, run[ch]);
+                    runPixel = i;
+                    run[0] = run[1] = run[2] = 0;
+                }
                 for (int ch = 0; ch < 3; ++ch) {
-                    accumulate(c.accum + i + ch, col[ch] * wgt);
+                    run[ch] += fixedSample(col[ch] * wgt);
                     col[ch] += dc[ch];
                 }
                 wgt *= c.decay;
@@ -86,6 +99,8 @@ void streakWorker(TaskFuncParams job) {
                 px += vx;
                 py += vy;
             }
+            if (runPixel != SIZE_MAX)
+                for (int ch = 0; ch < 3; ++ch) accumulate(c.accum + runPixel + ch, run[ch]);
         }
 }
 
