@@ -25,6 +25,11 @@ float g_kernel[MP_KernelSide][MP_KernelSide];
 int g_weights[MP_KernelSide][MP_KernelSide];
 int g_rowFirst[MP_KernelSide];
 int g_rowLast[MP_KernelSide];
+// The positive cells of the current kernel as plane offsets and weights, for the pixels whose
+// whole kernel lies inside the picture.
+i64 g_cellOffset[MP_KernelSide * MP_KernelSide];
+u32 g_cellWeight[MP_KernelSide * MP_KernelSide];
+int g_cellCount = 0;
 constexpr int R0 = MP_KernelMaxRadius;
 }  // namespace
 
@@ -102,14 +107,50 @@ UsedRows usedRows(const MP_KernelSharpenContext& c) {
     return u;
 }
 
-// One pixel of the deconvolution step.
+// The new pixel from the correlation C and the weight sum W of its kernel: one multiplicative
+// step, held back in flat areas and damped where it would change much. Without any weight
+// inside the picture the pixel stays unchanged.
+inline void finishPixel(const MP_KernelSharpenContext& c, size_t o, u32 Wsum, float C) {
+    const u16* s = c.src + o * 3;
+    u16* d = c.dst + o * 3;
+    if (Wsum == 0) {
+        d[0] = s[0];
+        d[1] = s[1];
+        d[2] = s[2];
+        return;
+    }
+    const int l = c.lumplane[o];
+    const float T = MP_NoiseWeightTable[c.detailplane[o]];
+    const float ratio = C / ((float)(l + 1) * (float)Wsum);
+    float f = (1.0f - (ratio - 1.0f) * c.strength) * T + (1.0f - T);
+    float a = 1.0f - fabsf((float)l * MP_SAMPLE_SCALE * (f - 1.0f));
+    a = a * a;
+    a = a * a;
+    a = a * a;
+    a = a * a;
+    a = a * c.artefacts + (1.0f - c.artefacts);
+    f = f * a + (1.0f - a);
+    if (f < 0.0f) f = 0.0f;
+    for (int k = 0; k < 3; ++k) d[k] = (u16)std::min((float)s[k] * f, 65535.0f);
+}
+
+// One pixel of the deconvolution step. Rows and columns of the kernel outside the picture are
+// left out of both sums.
 inline void deconvolvePixel(const MP_KernelSharpenContext& c, const UsedRows& u, int x, int y) {
-    const int W = c.width, H = c.height;
+    const int W = c.width, H = c.height, r = c.radius;
     const size_t o = (size_t)y * W + x;
+    const bool wide = u.total > 65535;
+    if (!wide && x >= r && x < W - r && y >= r && y < H - r) {
+        // The whole kernel inside: the list of its positive cells gives the same integer sums.
+        const u16* L = c.lumplane + o;
+        u32 C = 0;
+        for (int k = 0; k < g_cellCount; ++k) C += (u32)L[g_cellOffset[k]] * g_cellWeight[k];
+        finishPixel(c, o, (u32)u.total, (float)C);
+        return;
+    }
     u32 Wsum = 0;
     u32 Cint = 0;
     float Cflt = 0.0f;
-    const bool wide = u.total > 65535;
     for (int ky = u.ky0; ky <= u.ky1; ++ky) {
         const int yy = y + ky;
         if (yy < 0 || yy >= H) continue;
@@ -125,28 +166,21 @@ inline void deconvolvePixel(const MP_KernelSharpenContext& c, const UsedRows& u,
         if (wide) Cflt += (float)part;
         else Cint += part;
     }
-    const u16* s = c.src + o * 3;
-    u16* d = c.dst + o * 3;
-    if (Wsum == 0) {  // no kernel weight inside the picture: nothing to divide by
-        d[0] = s[0];
-        d[1] = s[1];
-        d[2] = s[2];
-        return;
-    }
-    const float C = wide ? Cflt : (float)Cint;
-    const int l = c.lumplane[o];
-    const float T = MP_NoiseWeightTable[c.detailplane[o]];
-    const float ratio = C / ((float)(l + 1) * (float)Wsum);
-    float f = (1.0f - (ratio - 1.0f) * c.strength) * T + (1.0f - T);
-    float a = 1.0f - fabsf((float)l * MP_SAMPLE_SCALE * (f - 1.0f));
-    a = a * a;
-    a = a * a;
-    a = a * a;
-    a = a * a;
-    a = a * c.artefacts + (1.0f - c.artefacts);
-    f = f * a + (1.0f - a);
-    if (f < 0.0f) f = 0.0f;
-    for (int k = 0; k < 3; ++k) d[k] = (u16)std::min((float)s[k] * f, 65535.0f);
+    finishPixel(c, o, Wsum, wide ? Cflt : (float)Cint);
+}
+
+// The positive cells of the current kernel as plane offsets.
+void listCells(const MP_KernelSharpenContext& c) {
+    const int r = c.radius;
+    g_cellCount = 0;
+    for (int ky = -r; ky <= r; ++ky)
+        for (int kx = -r; kx <= r; ++kx) {
+            const int w = c.weights[ky + R0][kx + R0];
+            if (w <= 0) continue;
+            g_cellOffset[g_cellCount] = (i64)ky * c.width + kx;
+            g_cellWeight[g_cellCount] = (u32)w;
+            ++g_cellCount;
+        }
 }
 
 }  // namespace
@@ -369,6 +403,7 @@ int MP_calcPixelKernelSharpen(int width, int height, u16* src, u16* dst, int sb,
         // A kernel with fewer than two cells (a constant picture) has nothing to deconvolve; a
         // step of strength 0 changes nothing either.
         if (kept < 2 || !(stepStrength > 0.0f)) continue;
+        listCells(c);
         c.strength = stepStrength;
         c.artefacts = A;
         c.dst = out;
