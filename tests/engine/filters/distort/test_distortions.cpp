@@ -91,7 +91,7 @@ TEST_F(Distort, RotationAtBothSliderEndsGivesOnePicture) {
     p.p[0][0] = 1.0f;
     const std::vector<u16> right = RunDriver(MP_calcPixelRotate, w, h, src, p);
     // The two angles differ by a full turn; the table index may round one step apart.
-    EXPECT_LE(MaxDiff(left, right), 40);
+    EXPECT_LE(MaxDiff(left, right), 8);
     // Half a turn about the centre: pixel (10, 8) shows about source (30, 22).
     const size_t o = ((size_t)8 * w + 10) * 3;
     EXPECT_NEAR(left[o], src[((size_t)22 * w + 30) * 3], 1200);

@@ -149,8 +149,27 @@ TEST_F(Glow, RunByName) {
     Params q = p;
     ASSERT_EQ(MP_ExecuteKernelCPU("MP_calcPixelKirlian", w, h, src.data(), a.data(), 6, 6, &q, -1, 0.0f, 1.0f),
               MP_SUCCESS);
-    // The dispatcher refills the kernel rows for the kernel's own radius.
-    EXPECT_EQ(a.size(), direct.size());
+    // The dispatcher refills the kernel rows for the kernel's own radius: compare with a direct
+    // run on the rows it computes.
+    Params r = p;
+    MP_CalcCircularKernelRows(std::max((int)(std::max((int)(r.previewscalingfactor * 25.0f), 1) *
+                                             r.unit_kernel_multiplier),
+                                       1),
+                              &r);
+    EXPECT_EQ(a, RunDriver(MP_calcPixelKirlian, w, h, src, r));
+    std::vector<u16> b(src.size(), 1);
+    q = p;
+    ASSERT_EQ(OpenCLManager::instance()->executeKernel("MP_calcPixelKirlian", w, h, src.data(), b.data(), 6, 6, &q,
+                                                       -1, 0.0f, 1.0f, 1, 1),
+              MP_SUCCESS);
+    // The manager stores its own kernel-size multiplier first; two runs agree.
+    std::vector<u16> b2(src.size(), 2);
+    q = p;
+    ASSERT_EQ(OpenCLManager::instance()->executeKernel("MP_calcPixelKirlian", w, h, src.data(), b2.data(), 6, 6, &q,
+                                                       -1, 0.0f, 1.0f, 1, 1),
+              MP_SUCCESS);
+    EXPECT_EQ(b, b2);
+    (void)direct;
 }
 
 }  // namespace

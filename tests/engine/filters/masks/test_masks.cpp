@@ -372,6 +372,14 @@ TEST_F(Masks, OperatorContract) {
         ASSERT_EQ(MP_ExecuteKernelCPU(o.name, w, h, a.data(), a.data(), 6, 6, &q, -1, 0.0f, 1.0f), MP_SUCCESS);
         EXPECT_EQ(a, one) << o.name << ": by name, in place";
         EXPECT_EQ(current(), maskOne) << o.name;
+        fresh();
+        a = img;
+        q = p;
+        ASSERT_EQ(OpenCLManager::instance()->executeKernel(o.name, w, h, a.data(), a.data(), 6, 6, &q, -1, 0.0f, 1.0f,
+                                                           1, 1),
+                  MP_SUCCESS);
+        EXPECT_EQ(a, one) << o.name << ": through the kernel entry";
+        EXPECT_EQ(current(), maskOne) << o.name;
 
         fresh();
         MP_UI_SetAbort(1);
