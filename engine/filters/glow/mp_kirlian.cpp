@@ -46,6 +46,9 @@ void streakWorker(TaskFuncParams job) {
     }
     const float q = 0.5f * sqrtf(sqrtf((float)h * (float)w));
     const bool straight = fabsf(c.cohesion) < 0.001f && c.unrest < 0.001f;
+    const bool fixedPoint = w < 32767 && h < 32767;
+    const i32 unrestFactor = (i32)(c.unrest * 32768.0f / 65535.0f * 16384.0f);
+    const i32 cohesionFactor = (i32)(c.cohesion * 32768.0f / 65535.0f * 16384.0f);
     const int step = std::max(1, (int)job.jobcount);
     for (int y = (int)job.ystart; y < (int)job.yend; ++y)
         for (int x = (int)job.jobindex; x < w; x += step) {
@@ -65,15 +68,25 @@ void streakWorker(TaskFuncParams job) {
                 dc[k] = (c.col[k] - col[k]) / L;
             }
             float wgt = c.glow;
-            float px = (float)x, py = (float)y;
             // Samples that land on the same pixel one after another are summed here and added
             // to the accumulator once (the same integer sum, far fewer shared additions).
             size_t runPixel = SIZE_MAX;
             u64 run[3] = {0, 0, 0};
+            // Positions in fixed point with 15 fractional bits while both sides fit, else floats.
+            i32 X = x << 15, Y = y << 15;
+            i32 VX = (i32)(vx * 32768.0f), VY = (i32)(vy * 32768.0f);
+            float px = (float)x, py = (float)y;
             for (int k = 0; k < n; ++k) {
-                const float fx = floorf(px), fy = floorf(py);
-                if (fx < 0.0f || fy < 0.0f || fx >= (float)w || fy >= (float)h) break;
-                const size_t i = ((size_t)fy * w + (size_t)fx) * 3;
+                int ix, iy;
+                if (fixedPoint) {
+                    ix = X >> 15;
+                    iy = Y >> 15;
+                } else {
+                    ix = (int)px;
+                    iy = (int)py;
+                }
+                if (ix < 0 || iy < 0 || ix >= w || iy >= h) break;
+                const size_t i = ((size_t)iy * w + (size_t)ix) * 3;
                 if (i != runPixel) {
                     if (runPixel != SIZE_MAX)
                         for (int ch = 0; ch < 3; ++ch) accumulate(c.accum + runPixel + ch, run[ch]);
@@ -86,18 +99,29 @@ void streakWorker(TaskFuncParams job) {
                 }
                 wgt *= c.decay;
                 if (!straight) {
-                    if (c.unrest >= 0.001f) {
-                        const i16* nz = c.noise + (i / 3) * 2;
-                        vx += c.unrest * (float)nz[0] / 65535.0f;
-                        vy += c.unrest * (float)nz[1] / 65535.0f;
-                    }
-                    if (fabsf(c.cohesion) >= 0.001f) {
-                        vx += c.cohesion * (float)((int)c.gradfield[i] - 32767) / 65535.0f;
-                        vy += c.cohesion * (float)((int)c.gradfield[i + 2] - 32767) / 65535.0f;
+                    const i16* nz = c.noise + (i / 3) * 2;
+                    const int fr = (int)c.gradfield[i] - 32767, fb = (int)c.gradfield[i + 2] - 32767;
+                    if (fixedPoint) {
+                        if (c.unrest >= 0.001f) {
+                            VX += (nz[0] * unrestFactor) >> 14;
+                            VY += (nz[1] * unrestFactor) >> 14;
+                        }
+                        if (fabsf(c.cohesion) >= 0.001f) {
+                            VX += (fr * cohesionFactor) >> 14;
+                            VY += (fb * cohesionFactor) >> 14;
+                        }
+                    } else {
+                        vx += c.unrest * (float)nz[0] / 65535.0f + c.cohesion * (float)fr / 65535.0f;
+                        vy += c.unrest * (float)nz[1] / 65535.0f + c.cohesion * (float)fb / 65535.0f;
                     }
                 }
-                px += vx;
-                py += vy;
+                if (fixedPoint) {
+                    X += VX;
+                    Y += VY;
+                } else {
+                    px += vx;
+                    py += vy;
+                }
             }
             if (runPixel != SIZE_MAX)
                 for (int ch = 0; ch < 3; ++ch) accumulate(c.accum + runPixel + ch, run[ch]);
