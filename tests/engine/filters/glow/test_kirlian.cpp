@@ -140,6 +140,17 @@ TEST_F(Glow, PreviewFactorZeroIsGuarded) {
     EXPECT_EQ(rc, MP_SUCCESS);
 }
 
+TEST_F(Glow, OversizedRadiiStayInsideTheTables) {
+    // A preset far beyond the slider: the gradient radius would pass the 1001-entry tables.
+    const int w = 40, h = 30;
+    Params p = Kirlian();
+    p.previewscalingfactor = 60.0f;
+    for (auto& v : p.lx) v = 32000;  // kernel rows of an oversized radius
+    int rc = 1;
+    RunDriver(MP_calcPixelKirlian, w, h, Disc(w, h), p, &rc);
+    EXPECT_EQ(rc, MP_SUCCESS);
+}
+
 TEST_F(Glow, RunByName) {
     const int w = 24, h = 20;
     const std::vector<u16> src = Disc(w, h);
