@@ -52,8 +52,15 @@ for img in big small; do
   printf '%-40s %6s ms\n' "convert -level 10%,90%" "$(best_ms "$im" "$img.tif" -level 10%,90% out.tif)"
   printf '%-40s %6s ms\n' "convert -modulate 100,125" "$(best_ms "$im" "$img.tif" -modulate 100,125 out.tif)"
   printf '%-40s %6s ms\n' "gmic -bilateral 10,7" "$(best_ms gmic "$img.tif" -bilateral 10,7 -o out.tif)"
+  # Peers of the de-noise, painting and sharpen filters.
   printf '%-40s %6s ms\n' "gmic nlmeans 2,3,10" "$(best_ms gmic "$img.tif" nlmeans 2,3,10 -o out.tif)"
   printf '%-40s %6s ms\n' "convert -paint 4" "$(best_ms "$im" "$img.tif" -paint 4 out.tif)"
   printf '%-40s %6s ms\n' "gmic pencilbw 0.3,60" "$(best_ms gmic "$img.tif" pencilbw 0.3,60 -o out.tif)"
   printf '%-40s %6s ms\n' "vips sharpen" "$(best_ms vips sharpen "$img.tif" out.v)"
+  # Peers of the distortions and the shake reduction (bench_distort, bench_kernelsharpen).
+  printf '%-40s %6s ms\n' "convert -distort SRT 30" "$(best_ms "$im" "$img.tif" -distort SRT 30 out.tif)"
+  printf '%-40s %6s ms\n' "vips rotate 30" "$(best_ms vips rotate "$img.tif" out.tif 30)"
+  printf '%-40s %6s ms\n' "convert -swirl 90" "$(best_ms "$im" "$img.tif" -swirl 90 out.tif)"
+  printf '%-40s %6s ms\n' "convert -distort Barrel 0,0,-0.2" "$(best_ms "$im" "$img.tif" -distort Barrel 0,0,-0.2 out.tif)"
+  printf '%-40s %6s ms\n' "gmic deblur_richardsonlucy 2,10" "$(best_ms gmic "$img.tif" deblur_richardsonlucy 2,10 -o out.tif)"
 done

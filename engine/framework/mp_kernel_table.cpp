@@ -27,17 +27,17 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelMaskRemove", nullptr},  // 19
     {"MP_calcPixelMaskDetail", nullptr},  // 20
     {"MP_calcPixelMaskNonDetail", nullptr},  // 21
-    {"MP_calcPixelMaskLuminance", nullptr},  // 22
-    {"MP_calcPixelMaskSaturation", nullptr},  // 23
-    {"MP_calcPixelMaskColor", nullptr},  // 24
-    {"MP_calcPixelMaskHighlights", nullptr},  // 25
-    {"MP_calcPixelMaskMidtones", nullptr},  // 26
-    {"MP_calcPixelMaskShadows", nullptr},  // 27
-    {"MP_calcPixelMaskChannelR", nullptr},  // 28
-    {"MP_calcPixelMaskChannelG", nullptr},  // 29
-    {"MP_calcPixelMaskChannelB", nullptr},  // 30
-    {"MP_calcPixelMaskMinMax", nullptr},  // 31
-    {"MP_calcPixelMaskGradation", nullptr},  // 32
+    {"MP_calcPixelMaskLuminance", MP_calcPixelMaskLuminance},  // 22
+    {"MP_calcPixelMaskSaturation", MP_calcPixelMaskSaturation},  // 23
+    {"MP_calcPixelMaskColor", MP_calcPixelMaskColor},  // 24
+    {"MP_calcPixelMaskHighlights", MP_calcPixelMaskHighlights},  // 25
+    {"MP_calcPixelMaskMidtones", MP_calcPixelMaskMidtones},  // 26
+    {"MP_calcPixelMaskShadows", MP_calcPixelMaskShadows},  // 27
+    {"MP_calcPixelMaskChannelR", MP_calcPixelMaskChannelR},  // 28
+    {"MP_calcPixelMaskChannelG", MP_calcPixelMaskChannelG},  // 29
+    {"MP_calcPixelMaskChannelB", MP_calcPixelMaskChannelB},  // 30
+    {"MP_calcPixelMaskMinMax", MP_calcPixelMaskMinMax},  // 31
+    {"MP_calcPixelMaskGradation", MP_calcPixelMaskGradation},  // 32
     {"MP_calcPixelMaskGradient", nullptr},  // 33
     {"MP_calcPixelMaskVignette", nullptr},  // 34
     {"MP_calcPixelMaskExpVignette", nullptr},  // 35
@@ -140,8 +140,8 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelHueExpose", nullptr},  // 132
     {"MP_calcPixelVignette", nullptr},  // 133
     {"MP_calcPixelCenterLight", nullptr},  // 134
-    {"MP_calcPixelLensCorrection", nullptr},  // 135
-    {"MP_calcPixelChromaticMove", nullptr},  // 136
+    {"MP_calcPixelLensCorrection", MP_calcPixelLensCorrection},  // 135
+    {"MP_calcPixelChromaticMove", MP_calcPixelChromaticMove},  // 136
     {"MP_calcPixelFocus", nullptr},  // 137
     {"MP_calcPixelBokehBlur", nullptr},  // 138
     {"MP_calcPixelBokehLight", nullptr},  // 139
@@ -171,7 +171,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelWaxPaint", nullptr},  // 163
     {"MP_calcPixelGradientHDSharpen", nullptr},  // 164
     {"MP_calcPixelGradientSoften", nullptr},  // 165
-    {"MP_calcPixelKirlian", nullptr},  // 166
+    {"MP_calcPixelKirlian", MP_calcPixelKirlian},  // 166
     {"MP_calcPixelFire", nullptr},  // 167
     {"MP_calcPixelSmoke", nullptr},  // 168
     {"MP_calcPixelSoftKirlian", nullptr},  // 169
@@ -202,21 +202,21 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelPainting", nullptr},  // 194
     {"MP_calcPixelBubble", nullptr},  // 195
     {"MP_calcPixelAirbag", nullptr},  // 196
-    {"MP_calcPixelRotate", nullptr},  // 197
+    {"MP_calcPixelRotate", MP_calcPixelRotate},  // 197
     {"MP_calcPixelChromaticZoom", nullptr},  // 198
     {"MP_calcPixelKaleidoskop", nullptr},  // 199
-    {"MP_calcPixelAddFrame", nullptr},  // 200
-    {"MP_calcPixelTrapez", nullptr},  // 201
+    {"MP_calcPixelAddFrame", MP_calcPixelAddFrame},  // 200
+    {"MP_calcPixelTrapez", MP_calcPixelTrapez},  // 201
     {"MP_calcPixelOffset", nullptr},  // 202
-    {"MP_calcPixelPerspective", nullptr},  // 203
-    {"MP_calcPixelScissor", nullptr},  // 204
-    {"MP_calcPixelStretch", nullptr},  // 205
-    {"MP_calcPixelHorizon", nullptr},  // 206
+    {"MP_calcPixelPerspective", MP_calcPixelPerspective},  // 203
+    {"MP_calcPixelScissor", MP_calcPixelScissor},  // 204
+    {"MP_calcPixelStretch", MP_calcPixelStretch},  // 205
+    {"MP_calcPixelHorizon", MP_calcPixelHorizon},  // 206
     {"MP_calcPixelPointilize", nullptr},  // 207
     {"MP_calcPixelDissolve", nullptr},  // 208
     {"MP_calcPixelHorMirror", nullptr},  // 209
     {"MP_calcPixelVerMirror", nullptr},  // 210
-    {"MP_calcPixelTwirl", nullptr},  // 211
+    {"MP_calcPixelTwirl", MP_calcPixelTwirl},  // 211
     {"MP_calcPixelMagnet", nullptr},  // 212
     {"MP_calcPixelWarp", nullptr},  // 213
     {"MP_calcPixelDirBlur", nullptr},  // 214
@@ -224,7 +224,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelVerBlur", nullptr},  // 216
     {"MP_calcPixelDirSharpen", nullptr},  // 217
     {"MP_calcPixelGradientSharpen", nullptr},  // 218
-    {"MP_calcPixelKernelSharpen", nullptr},  // 219
+    {"MP_calcPixelKernelSharpen", MP_calcPixelKernelSharpen},  // 219
     {"MP_calcPixelKernelRGBSharpen", nullptr},  // 220
     {"MP_calcPixelLocalKernelSharpen", nullptr},  // 221
     {"MP_calcPixelRadialBlur", nullptr},  // 222

@@ -1,9 +1,9 @@
 #include "filters/masks/mp_masks.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
+#include "core/mp_bandworkers.h"
 #include "core/mp_blur.h"
 #include "core/mp_settings.h"
 #include "core/mp_tasks.h"
@@ -11,104 +11,215 @@
 
 namespace {
 
+// The mask module's job context: one instance, filled before the bands of an operation start.
 struct MaskJob {
     int width;
     int height;
-    const u16* input;
-    u16* output;
-    float a, e, s;
-    bool pano;
-    u16 mn, mx;
-    std::atomic<u32> lo, hi;
+    const u16* image;
+    u16* image2;
+    const u16* source;  // plane or other mask
+    u16* mask;
+    float level, amount, sign;
+    int weight;
+    int mn, mx;
+    int bandMin[64];
+    int bandMax[64];
 };
+MaskJob g_mask;
+u32 g_normTable[65536];
 
-int runRows(MP_TaskFunc worker, MaskJob& job, int height) {
+// Band count of an operation: n lowered by the pixel count for small images.
+int cappedBands(int n, int width, int height) {
+    const double P = (double)width * (double)height;
+    if (n > 8 && P < 250000) n = 8;
+    else if (n > 12 && P < 500000) n = 12;
+    else if (n > 16 && P < 1000000) n = 16;
+    else if (n > 32 && P < 1500000) n = 32;
+    return std::max(1, n);
+}
+
+void runBands(MP_TaskFunc worker, int height, int bands, const Params* params) {
     TaskFuncParams t{};
-    t.context = &job;
-    return MP_RunBands(worker, t, height, 1, 0, false);
+    t.context = &g_mask;
+    t.params = const_cast<Params*>(params);
+    (void)MP_RunBands(worker, t, height, 1, 0, false, bands);
 }
 
-void invertWorker(TaskFuncParams t) {
-    MaskJob& j = *static_cast<MaskJob*>(t.context);
-    for (size_t i = (size_t)t.ystart * j.width; i < (size_t)t.yend * j.width; ++i) j.output[i] = 65535 - j.output[i];
-}
+inline size_t rowBegin(const TaskFuncParams& t) { return (size_t)t.ystart * (size_t)g_mask.width; }
+inline size_t rowEnd(const TaskFuncParams& t) { return (size_t)t.yend * (size_t)g_mask.width; }
 
-void minMaxWorker(TaskFuncParams t) {
-    MaskJob& j = *static_cast<MaskJob*>(t.context);
-    u32 lo = 65535, hi = 0;
-    for (size_t i = (size_t)t.ystart * j.width; i < (size_t)t.yend * j.width; ++i) {
-        lo = std::min<u32>(lo, j.output[i]);
-        hi = std::max<u32>(hi, j.output[i]);
-    }
-    u32 cur = j.lo.load();
-    while (lo < cur && !j.lo.compare_exchange_weak(cur, lo)) {}
-    cur = j.hi.load();
-    while (hi > cur && !j.hi.compare_exchange_weak(cur, hi)) {}
-}
-
-void normalizeWorker(TaskFuncParams t) {
-    MaskJob& j = *static_cast<MaskJob*>(t.context);
-    const i32 mn = j.mn, span = (i32)j.mx - (i32)j.mn;
-    for (size_t i = (size_t)t.ystart * j.width; i < (size_t)t.yend * j.width; ++i) {
-        const i32 v = ((i32)j.output[i] - mn) * 16383 / span * 4;
-        j.output[i] = (u16)std::min(std::max(v, 0), 65535);
-    }
-}
-
-void shapeWorker(TaskFuncParams t) {
-    const MaskJob& j = *static_cast<const MaskJob*>(t.context);
-    const int W = j.width, H = j.height;
-    const float q = ((1.0f - j.a) * 0.99f + 0.01f) * 0.0001f;
-    const float g = 0.8f - 0.799f * sqrtf(j.a);
-    static const int kWeight[3][3] = {{1, 2, 1}, {2, 4, 2}, {1, 2, 1}};
-    for (int y = (int)t.ystart; y < (int)t.yend; ++y) {
-        for (int x = 0; x < W; ++x) {
-            const bool edgeColumn = x == 0 || x == W - 1;
-            int vals[9], wts[9], n = 0;
-            for (int dy = -1; dy <= 1; ++dy) {
-                int ry = y + dy;
-                if (ry < 0 || ry >= H) {
-                    if (edgeColumn) continue;
-                    ry = std::clamp(ry, 0, H - 1);
-                }
-                for (int dx = -1; dx <= 1; ++dx) {
-                    int cx = x + dx;
-                    if (cx < 0 || cx >= W) {
-                        if (!j.pano) continue;
-                        cx = MP_FrameColumn(cx, W, true);
-                    }
-                    vals[n] = j.input[(size_t)ry * W + cx];
-                    wts[n] = kWeight[dy + 1][dx + 1];
-                    ++n;
-                }
-            }
-            float sum = 0.0f;
-            for (int i = 0; i < n; ++i) sum += (float)vals[i];
-            const float mean = sum / (float)n;
-            float var = 0.0f;
-            int wsum = 0;
-            for (int i = 0; i < n; ++i) {
-                const float d = (float)vals[i] - mean;
-                var += (float)wts[i] * d * d;
-                wsum += wts[i];
-            }
-            var = var / (float)wsum / (65535.0f * 65535.0f);
-            float v = 65535.0f * powf(var * (1.0f - q) + q, g);
-            const int c = j.input[(size_t)y * W + x];
-            if (j.e > 0.0f) v = (float)(int)v + (float)(int)(j.e * 2.0f * (float)std::max(0, c - 32768));
-            else if (j.e < 0.0f) v = (float)(int)v + (float)(int)(j.e * (float)(2 * std::min(32767, c) - 65534));
-            i32 out = std::min((i32)v, 65535);
-            out = std::max(out, 0);
-            if (j.s < 0.0f) out = 65535 - out;
-            j.output[(size_t)y * W + x] = (u16)out;
+void blendWorker(TaskFuncParams t) {
+    const MaskJob& j = g_mask;
+    for (size_t i = rowBegin(t); i < rowEnd(t); ++i) {
+        const u32 m = j.source[i] >> 2;
+        for (int k = 0; k < 3; ++k) {
+            u16& a = j.image2[i * 3 + k];
+            a = (u16)(((u32)a * m + (u32)j.image[i * 3 + k] * (16384u - m)) >> 14);
         }
     }
 }
 
+void invertWorker(TaskFuncParams t) {
+    for (size_t i = rowBegin(t); i < rowEnd(t); ++i) g_mask.mask[i] = (u16)(65535 - g_mask.mask[i]);
+}
+
+void strengthWorker(TaskFuncParams t) {
+    const float f = g_mask.level, add = (1.0f - f) * 65535.0f;
+    for (size_t i = rowBegin(t); i < rowEnd(t); ++i) g_mask.mask[i] = (u16)((float)g_mask.mask[i] * f + add);
+}
+
+void intersectWorker(TaskFuncParams t) {
+    for (size_t i = rowBegin(t); i < rowEnd(t); ++i) g_mask.mask[i] = std::min(g_mask.mask[i], g_mask.source[i]);
+}
+
+void showWorker(TaskFuncParams t) {
+    const u32 k = (u32)g_mask.weight;
+    for (size_t i = rowBegin(t); i < rowEnd(t); ++i) {
+        const u32 m = g_mask.source[i] * k;
+        for (int c = 0; c < 3; ++c) {
+            u16& v = g_mask.image2[i * 3 + c];
+            const u32 tv = ((u32)v * (16384u - k) + m) >> 14;
+            v = (u16)((float)tv * MP_SAMPLE_SCALE * 65535.0f);
+        }
+    }
+}
+
+void minMaxWorker(TaskFuncParams t) {
+    int lo = 65535, hi = 0;
+    for (size_t i = rowBegin(t); i < rowEnd(t); ++i) {
+        lo = std::min<int>(lo, g_mask.mask[i]);
+        hi = std::max<int>(hi, g_mask.mask[i]);
+    }
+    g_mask.bandMin[t.jobindex] = lo;
+    g_mask.bandMax[t.jobindex] = hi;
+}
+
+void normalizeWorker(TaskFuncParams t) {
+    for (size_t i = rowBegin(t); i < rowEnd(t); ++i) g_mask.mask[i] = (u16)g_normTable[g_mask.mask[i]];
+}
+
+void finishValue(u16* out, float value, int L) {
+    const int r = std::min((int)value + MP_MaskLuminanceTerm(g_mask.amount, L), 65535);
+    *out = (u16)(g_mask.sign < 0.0f ? 65535 - r : r);
+}
+
+void shapeWorker(TaskFuncParams t) {
+    const MaskJob& j = g_mask;
+    const int W = j.width, H = j.height;
+    const bool pano = MP_UI_GetPanoramaMode() != 0;
+    const float q = ((1.0f - j.level) * 0.99f + 0.01f) * 0.0001f;
+    const float g = 0.8f - 0.799f * sqrtf(j.level);
+    const float norm = MP_SAMPLE_SCALE * MP_SAMPLE_SCALE;
+    static const int kWeight[3][3] = {{1, 2, 1}, {2, 4, 2}, {1, 2, 1}};
+    for (int y = (int)t.ystart; y < (int)t.yend; ++y) {
+        const u16* rows[3] = {j.source + (size_t)std::max(y - 1, 0) * W, j.source + (size_t)y * W,
+                              j.source + (size_t)std::min(y + 1, H - 1) * W};
+        for (int x = 0; x < W; ++x) {
+            float V;
+            if (x >= 1 && x <= W - 2) {
+                float sum = 0.0f;
+                for (int dy = 0; dy < 3; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) sum += (float)rows[dy][x + dx];
+                const float mean = sum * 0.11111111f;
+                float acc = 0.0f;
+                for (int dy = 0; dy < 3; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const float d = mean - (float)rows[dy][x + dx];
+                        acc += (float)kWeight[dy][dx + 1] * d * d;
+                    }
+                V = 0.0625f * acc;
+            } else {
+                // Edge columns: only neighbours that exist (columns wrap in panorama mode).
+                int vals[9], wts[9], n = 0;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    const int ry = y + dy;
+                    if (ry < 0 || ry >= H) continue;
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        int cx = x + dx;
+                        if (cx < 0 || cx >= W) {
+                            if (!pano) continue;
+                            cx = MP_FrameColumn(cx, W, true);
+                        }
+                        vals[n] = j.source[(size_t)ry * W + cx];
+                        wts[n] = kWeight[dy + 1][dx + 1];
+                        ++n;
+                    }
+                }
+                float sum = 0.0f;
+                for (int i = 0; i < n; ++i) sum += (float)vals[i];
+                const float mean = sum / (float)n;
+                float acc = 0.0f;
+                int wsum = 0;
+                for (int i = 0; i < n; ++i) {
+                    const float d = mean - (float)vals[i];
+                    acc += (float)wts[i] * d * d;
+                    wsum += wts[i];
+                }
+                V = acc / (float)wsum;
+            }
+            const float value = powf(V * norm * (1.0f - q) + q, g) * 65535.0f;
+            finishValue(j.mask + (size_t)y * W + x, value, rows[1][x]);
+        }
+    }
+}
+
+void dotScreenWorker(TaskFuncParams t) {
+    const MaskJob& j = g_mask;
+    const float e = (1.0f - j.level) * 7.0f + 1.0f;
+    float values[64];
+    for (int by = 0; by < 8; ++by)
+        for (int bx = 0; bx < 8; ++bx) {
+            const float dx = (float)bx - 3.5f, dy = (float)by - 3.5f;
+            const float d = sqrtf(dx * dx + dy * dy) / (sqrtf(2.0f) * 3.5f);
+            values[by * 8 + bx] = powf(d, e) * 65535.0f;
+        }
+    for (u32 y = t.ystart; y < t.yend; ++y) {
+        const float* row = values + (y & 7) * 8;
+        const size_t o = (size_t)y * j.width;
+        for (int x = 0; x < j.width; ++x) finishValue(j.mask + o + x, row[x & 7], j.source[o + x]);
+    }
+}
+
+bool validMask(const void* p, int width, int height) { return p && width >= 1 && height >= 1; }
+
+void setSize(int width, int height) {
+    g_mask.width = width;
+    g_mask.height = height;
+}
+
 }  // namespace
 
-int MP_BlurMask(u16* mask, int width, int height, float radius) {
-    if (!mask || width < 1 || height < 1 || radius < 1.0f) return MP_SUCCESS;
+void MP_MT_BlendImagesByMask(int width, int height, const u16* before, u16* after, const u16* mask) {
+    if (!before || !after || !mask || width < 1 || height < 1) return;
+    MP_EngineGuard guard;
+    setSize(width, height);
+    g_mask.image = before;
+    g_mask.image2 = after;
+    g_mask.source = mask;
+    runBands(blendWorker, height, MP_UI_GetThreadCount(), nullptr);
+}
+
+void MP_MT_CalcLuminancePlane(const u16* image, const u16* weights, u16* plane, int width, int height,
+                              const Params* params) {
+    if (!image || !plane || width < 1 || height < 1) return;
+    MP_EngineGuard guard;
+    MP_BandWorkerContext c{};
+    c.width = width;
+    c.height = height;
+    c.source = image;
+    c.luminance = plane;
+    c.weights = weights;
+    TaskFuncParams t{};
+    t.context = &c;
+    t.params = const_cast<Params*>(params);
+    (void)MP_RunBands(MP_LuminancePlaneWorker, t, height, 1, 0, false,
+                      cappedBands(MP_UI_GetThreadCount(), width, height));
+}
+
+namespace {
+int blurMask(u16* mask, int width, int height, float radius, u16* work, bool withBuffer) {
+    if (!mask || width < 1 || height < 1 || !(radius >= 1.0f)) return MP_SUCCESS;
+    MP_EngineGuard guard;
     const int r = (int)radius;
     const int passes = radius > 1.0f ? 2 : 1;
     if (MP_UI_GetPanoramaMode()) {
@@ -118,44 +229,108 @@ int MP_BlurMask(u16* mask, int width, int height, float radius) {
         p.p[1][0] = (float)passes;
         return MP_BoxBlurMask16(width, height, mask, mask, 2, 2, &p);
     }
-    return MP_MT_BlurUnsignedShortBufferKernelSize(r, passes, width, height, mask, mask, 2, 2);
+    if (!withBuffer) return MP_MT_BlurUnsignedShortBufferKernelSize(r, passes, width, height, mask, mask, 2, 2);
+    if (!work) return MP_SUCCESS;
+    return MP_MT_BlurUnsignedShortBufferKernelSizeEx(r, passes, width, height, mask, mask, 2, 2, work);
+}
+}  // namespace
+
+int MP_BlurMask(u16* mask, int width, int height, float radius) {
+    return blurMask(mask, width, height, radius, nullptr, false);
 }
 
-void MP_MT_InvertMask(u16* mask, int width, int height, int invert, const Params*) {
-    if (!invert || !mask || width < 1 || height < 1) return;
-    MaskJob j{};
-    j.width = width;
-    j.height = height;
-    j.output = mask;
-    (void)runRows(invertWorker, j, height);
+int MP_BlurMaskWithBuffer(u16* mask, int width, int height, float radius, u16* work) {
+    return blurMask(mask, width, height, radius, work, true);
 }
 
-void MP_MT_NormalizeMask(u16* mask, int width, int height, const Params*) {
-    if (!mask || width < 1 || height < 1) return;
-    MaskJob j{};
-    j.width = width;
-    j.height = height;
-    j.output = mask;
-    j.lo = 65535;
-    j.hi = 0;
-    if (runRows(minMaxWorker, j, height) != MP_SUCCESS) return;
-    if (j.hi.load() <= j.lo.load()) return;
-    j.mn = (u16)j.lo.load();
-    j.mx = (u16)j.hi.load();
-    (void)runRows(normalizeWorker, j, height);
+void MP_MT_InvertMask(u16* mask, int width, int height, int invert, const Params* params) {
+    if (!invert || !validMask(mask, width, height)) return;
+    MP_EngineGuard guard;
+    setSize(width, height);
+    g_mask.mask = mask;
+    runBands(invertWorker, height, cappedBands(MP_UI_GetThreadCount(), width, height), params);
 }
 
-void MP_MT_ShapeMask(float a, float e, float s, int, int, int width, int height, const u16* input,
-                     u16* output, const Params*) {
+void MP_MT_SetMaskStrength(u16* mask, int width, int height, float strength, const Params* params) {
+    if (!(strength < 1.0f) || !validMask(mask, width, height)) return;
+    MP_EngineGuard guard;
+    setSize(width, height);
+    g_mask.mask = mask;
+    g_mask.level = std::max(strength, 0.0f);
+    runBands(strengthWorker, height, cappedBands(MP_UI_GetThreadCount(), width, height), params);
+}
+
+void MP_MT_ShowMask(u16* image, const u16* mask, int width, int height, int weight, const Params* params) {
+    if (weight < 3 || !image || !validMask(mask, width, height)) return;
+    MP_EngineGuard guard;
+    setSize(width, height);
+    g_mask.image2 = image;
+    g_mask.source = mask;
+    g_mask.weight = std::min(weight, 16384);
+    runBands(showWorker, height, cappedBands(MP_UI_GetThreadCount(), width, height), params);
+}
+
+void MP_MT_IntersectMask(u16* target, const u16* other, int width, int height, const Params* params) {
+    if (!other || !validMask(target, width, height)) return;
+    MP_EngineGuard guard;
+    setSize(width, height);
+    g_mask.mask = target;
+    g_mask.source = other;
+    runBands(intersectWorker, height, cappedBands(MP_UI_GetThreadCount(), width, height), params);
+}
+
+void MP_MT_NormalizeMask(u16* mask, int width, int height, const Params* params) {
+    if (!validMask(mask, width, height)) return;
+    MP_EngineGuard guard;
+    setSize(width, height);
+    g_mask.mask = mask;
+    const int N = cappedBands(std::min(64, MP_UI_GetThreadCount()), width, height);
+    for (int i = 0; i < 64; ++i) {
+        g_mask.bandMin[i] = 65535;
+        g_mask.bandMax[i] = 0;
+    }
+    runBands(minMaxWorker, height, N, params);
+    int mn = 65535, mx = 0;
+    for (int i = 0; i < N; ++i) {
+        mn = std::min(mn, g_mask.bandMin[i]);
+        mx = std::max(mx, g_mask.bandMax[i]);
+    }
+    g_mask.mn = mn;
+    g_mask.mx = mx;
+    if (mx <= mn) {
+        std::fill(g_normTable, g_normTable + 65536, 65535u);
+        return;
+    }
+    for (int v = 0; v < 65536; ++v) {
+        const int t = (v - mn) * 16383 / (mx - mn) * 4;
+        g_normTable[v] = (u32)std::clamp(t, 0, 65535);
+    }
+    runBands(normalizeWorker, height, N, params);
+}
+
+void MP_MT_ShapeMask(float a, float e, float s, int, int bands, int width, int height, const u16* input,
+                     u16* output, const Params* params) {
     if (!input || !output || width < 1 || height < 1) return;
-    MaskJob j{};
-    j.width = width;
-    j.height = height;
-    j.input = input;
-    j.output = output;
-    j.a = a;
-    j.e = e;
-    j.s = s;
-    j.pano = MP_UI_GetPanoramaMode() != 0;
-    (void)runRows(shapeWorker, j, height);
+    MP_EngineGuard guard;
+    setSize(width, height);
+    g_mask.source = input;
+    g_mask.mask = output;
+    g_mask.level = a;
+    g_mask.amount = e;
+    g_mask.sign = s;
+    runBands(shapeWorker, height, cappedBands(bands > 0 ? bands : MP_UI_GetThreadCount(), width, height), params);
+}
+
+void MP_MT_DotScreenMask(float level, float e, float s, int bands, int width, int height, const u16* input,
+                         u16* output, const Params* params) {
+    if (!input || !output || width < 1 || height < 1) return;
+    MP_EngineGuard guard;
+    setSize(width, height);
+    g_mask.source = input;
+    g_mask.mask = output;
+    g_mask.level = level;
+    g_mask.amount = e;
+    g_mask.sign = s;
+    runBands(dotScreenWorker, height, cappedBands(bands > 0 ? bands : MP_UI_GetThreadCount(), width, height),
+             params);
 }

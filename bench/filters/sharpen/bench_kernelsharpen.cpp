@@ -1,0 +1,21 @@
+// Shake reduction at its catalogue defaults beside the copy of the same buffer. Peer in the same
+// run: bench/filters/peers.sh (gmic deblur_richardsonlucy 2,10).
+#include "../filter_bench_util.h"
+
+namespace {
+using namespace filter_bench;
+
+void BM_KernelSharpen(benchmark::State& state) {
+    Params p = base();
+    const float v[7] = {0.5f, 0.0f, 0.5f, 0.499f, 0.4975f, 0.75f, 0.5f};
+    for (int k = 0; k < 7; ++k) p.p[k][0] = v[k];
+    p.p[7][1] = 100.0f;
+    run(state, MP_calcPixelKernelSharpen, p);
+}
+
+BENCHMARK(BM_CopyRGB48)->Args({1, 1})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_KernelSharpen)->Args({1, 1})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

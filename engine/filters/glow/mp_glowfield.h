@@ -1,0 +1,46 @@
+// The luminance-gradient field that steers the glow family (Kirlian glow and its relatives): an
+// RGB48 image whose red and blue samples hold the horizontal and vertical gradient (0.5 = none,
+// pointing down the luminance slope) and whose green sample holds the relative local contrast.
+#pragma once
+
+#include "core/mp_params.h"
+#include "core/mp_tasks.h"
+#include "core/mp_types.h"
+
+// Weights of the offsets -500..500 (index d + 500): sign(d) r / (|d| + 1) and its magnitude.
+// Shared with the gradient workers of other filter families.
+extern float MP_GradientSignedWeights[1001];
+extern float MP_GradientAbsWeights[1001];
+// Fills the entries -r..r of both tables.
+void MP_FillGradientWeights(int r);
+
+// Job context of the glow family.
+struct MP_GlowContext {
+    int width;
+    int height;
+    int radius;            // gradient window radius, 1..500
+    const u16* src;        // image whose pixel gives the centre luminance
+    u16* dst;              // the gradient field, or the filter's destination in the mix
+    const float* lumplane; // float luminance of src, 0..1
+    Params* params;
+    // Kirlian glow.
+    const u16* smoothed;
+    const u16* gradfield;
+    u64* accum;            // glow, three fixed-point values a pixel (MP_GlowAccumOne = 1.0)
+    const i16* noise;      // two values a pixel
+    float col[3];
+    float decay, glow, cohesion, imagefactor, base, unrest, opacity;
+    int blendmode;
+    int regionSlot;
+};
+extern MP_GlowContext MP_GlowJob;
+
+constexpr double MP_GlowAccumOne = 16777216.0;  // 2^24
+
+// Rows [ystart, yend) of the gradient field of MP_GlowJob.src into MP_GlowJob.dst; the window
+// of each row follows Params::lx and is clipped at the picture's borders.
+void MP_GlowGradientFieldWorker(TaskFuncParams job);
+
+// Builds the field of `src` into `field` for radius r (clamped to 1..500): luminance plane into
+// `plane` (w x h floats), weight tables, gradient passes. MP_SUCCESS or MP_ABORTED.
+int MP_GlowGradientField(int width, int height, const u16* src, u16* field, float* plane, int r, Params* params);

@@ -1,0 +1,234 @@
+// Tonal and colour mask operators. Each computes a mask from the picture into the mask cache's
+// work mask, intersects it into the current mask and renormalises; the picture changes only when
+// "Maske anzeigen" shows the mask. The current mask and the destination are written only after
+// every step ran, so an abort or a failure leaves both as they were.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/mp_buffers.h"
+#include "core/mp_image.h"
+#include "core/mp_presmooth.h"
+#include "core/mp_settings.h"
+#include "core/mp_tasks.h"
+#include "filters/frame/mp_frame.h"
+#include "filters/masks/mp_masks.h"
+#include "framework/mp_drivers.h"
+
+namespace {
+
+// Context of the operator band workers.
+struct MaskOpJob {
+    int width;
+    const u16* source;  // RGB48
+    const u16* plane;   // luminance plane
+    u16* work;          // work mask (output)
+    float exponent, floor;
+    float amount;       // luminance term
+    float colour[3];
+    float low, high;
+    u16 lut[65536];     // mask value by luminance for the operators that only read L
+};
+MaskOpJob g_op;
+
+// Level shaping of a feature v in 0..1: trunc((c + (1 - c) v)^e x 65535).
+inline int shape(float v) { return (int)(powf(g_op.floor + (1.0f - g_op.floor) * v, g_op.exponent) * 65535.0f); }
+
+void setLevel(float s) {
+    const float d = s >= 0.5f ? (s - 0.5f) * 1.999f : (0.5f - s) * 1.999f;
+    g_op.exponent = s >= 0.5f ? 1.0f - d * d : 1.0f + 4.0f * d * d;
+    g_op.floor = ((1.0f - s) * 0.99f + 0.01f) * 0.0001f;
+}
+
+// Features of the luminance operators (L' = L / 65535).
+inline float fLuminance(float l) { return l; }
+inline float fHighlights(float l) { return std::max(0.0f, 2.0f * l - 1.0f); }
+inline float fMidtones(float l) { return 1.0f - 2.0f * fabsf(0.5f - l); }
+inline float fShadows(float l) { return std::max(0.0f, 2.0f * (1.0f - l) - 1.0f); }
+
+template <float (*F)(float)>
+void lutShapedWorker(TaskFuncParams t) {
+    for (u32 i = t.ystart; i < t.yend; ++i) g_op.lut[i] = (u16)shape(F((float)i * MP_SAMPLE_SCALE));
+}
+void lutWindowWorker(TaskFuncParams t) {
+    for (u32 i = t.ystart; i < t.yend; ++i) {
+        const float l = (float)i * MP_SAMPLE_SCALE;
+        g_op.lut[i] = (g_op.low <= l && l <= g_op.high) ? 65535 : 0;
+    }
+}
+void lutCurveWorker(TaskFuncParams t) {
+    for (u32 i = t.ystart; i < t.yend; ++i) g_op.lut[i] = (u16)(int)(MP_CurveLUT[i] * 65535.0f);
+}
+
+// Per-pixel mask values of the colour operators.
+struct LutValue {
+    static int value(const u16*, int L) { return g_op.lut[L]; }
+};
+struct SaturationValue {
+    static int value(const u16* p, int) {
+        const float mx = (float)std::max({p[0], p[1], p[2]}) * MP_SAMPLE_SCALE;
+        const float mn = (float)std::min({p[0], p[1], p[2]}) * MP_SAMPLE_SCALE;
+        float d = mx - mn;
+        if (d <= 0.0f) d = 0.001f;
+        const float v = mx != 0.0f ? MP_FrameClamp01(d / mx) : 0.0f;
+        return shape(v);
+    }
+};
+struct ColourValue {
+    static int value(const u16* p, int) {
+        float q = 0.0f;
+        for (int k = 0; k < 3; ++k) {
+            const float a = 1.0f - fabsf(g_op.colour[k] - (float)p[k] * MP_SAMPLE_SCALE);
+            q += a * a;
+        }
+        q /= 3.0f;
+        return shape(q * q * q * q);
+    }
+};
+template <int C>
+struct ShareValue {
+    static int value(const u16* p, int) {
+        const float r = (float)p[C] / (float)((int)p[0] + (int)p[1] + (int)p[2] + 1);
+        return shape(r * r);
+    }
+};
+
+template <class V>
+void maskWorker(TaskFuncParams t) {
+    const size_t w = (size_t)g_op.width;
+    for (u32 y = t.ystart; y < t.yend; ++y) {
+        const u16* px = g_op.source + (size_t)y * w * 3;
+        const u16* L = g_op.plane + (size_t)y * w;
+        u16* out = g_op.work + (size_t)y * w;
+        for (size_t x = 0; x < w; ++x, px += 3) {
+            const int m = V::value(px, L[x]) + MP_MaskLuminanceTerm(g_op.amount, L[x]);
+            out[x] = (u16)std::min(m, 65535);
+        }
+    }
+}
+
+// Slots of an operator's controls (-1: the operator has none).
+struct MaskOperator {
+    MP_TaskFunc lutWorker;  // fills g_op.lut (null: the mask worker reads the pixel)
+    MP_TaskFunc worker;
+    int level, radius, amount, invert, show;
+    int window;  // slot of the black point (white point in the next), -1 for none
+    int curve;   // slot of the luminance curve, -1 for none
+    int colour;  // slot of the target colour, -1 for none
+};
+
+struct Buffers {
+    u16* plane = nullptr;
+    u16* weights = nullptr;
+    ~Buffers() {
+        std::free(plane);
+        std::free(weights);
+    }
+};
+
+int runStage(MP_TaskFunc worker, int rows, Params* params) {
+    TaskFuncParams t{};
+    t.params = params;
+    t.context = &g_op;
+    return MP_RunBands(worker, t, rows, 1, 0, false);
+}
+
+int runMaskOperator(const MaskOperator& op, int width, int height, u16* src, u16* dst, int sb, int db,
+                    Params* params) {
+    int rc = MP_FrameCheck(width, height, src, dst, params);
+    if (rc != MP_SUCCESS) return rc;
+    // Controls.
+    const float r = op.radius >= 0 ? params->p[op.radius][0] * 50.0f * params->previewscalingfactor : 0.0f;
+    const float v = op.amount >= 0 ? params->p[op.amount][0] - 0.5f : 0.0f;
+    const float a = (v < 0.0f ? -1.0f : 1.0f) * (2.0f * fabsf(v)) * (2.0f * fabsf(v));
+    const int invert = op.invert >= 0 ? (int)(params->p[op.invert][0] + 0.4f) : 0;
+    const int show = op.show >= 0 ? (int)(params->p[op.show][0] * 16384.0f) : 0;
+
+    u16* current = MP_GetMaskCacheGrey16A();
+    u16* work = MP_GetMaskCacheGrey16B();
+    const size_t pixels = (size_t)width * (size_t)height;
+    // A cache made for a smaller picture counts as none: the operators would run past it.
+    if (!current || !work || (size_t)MP_GetMaskCacheWidth() * (size_t)MP_GetMaskCacheHeight() < pixels)
+        return MP_ZEROPOINTER;
+
+    Buffers b;
+    if (MP_UI_GetSupersampling() > 0) b.weights = static_cast<u16*>(std::malloc(pixels * 6));
+    b.plane = static_cast<u16*>(std::malloc(pixels * 2));
+    if (!b.plane) return MP_OUTOFMEMORY;
+
+    if (op.curve >= 0 && (rc = MP_FrameFillCurve(params, op.curve)) != MP_SUCCESS) return rc;
+    if (b.weights && MP_UI_GetSupersampling() > 0) MP_PreSmoothImage(0.25f, src, b.weights, width, height, sb, db);
+    MP_MT_CalcLuminancePlane(src, b.weights, b.plane, width, height, params);
+
+    g_op.width = width;
+    g_op.source = src;
+    g_op.plane = b.plane;
+    g_op.work = work;
+    g_op.amount = a;
+    if (op.level >= 0) setLevel(params->p[op.level][0]);
+    if (op.colour >= 0)
+        for (int k = 0; k < 3; ++k) g_op.colour[k] = params->p[op.colour][2 + k];
+    if (op.window >= 0) {
+        g_op.low = params->p[op.window][0] * 0.999f;
+        g_op.high = params->p[op.window + 1][0] * 0.999f + 0.001f;
+        if (g_op.low >= g_op.high) g_op.high = g_op.low + 0.001f;
+    }
+    if (op.lutWorker && (rc = runStage(op.lutWorker, 65536, params)) != MP_SUCCESS) return rc;
+    if ((rc = runStage(op.worker, height, params)) != MP_SUCCESS) return rc;
+
+    // Finishing steps on the work mask; the intersection with the current mask is formed there
+    // too and copied into the current mask at the end.
+    if (r >= 1.0f) {
+        MP_MT_NormalizeMask(work, width, height, params);
+        if ((rc = MP_BlurMaskWithBuffer(work, width, height, r, b.plane)) != MP_SUCCESS) return rc;
+    }
+    MP_MT_NormalizeMask(work, width, height, params);
+    MP_MT_InvertMask(work, width, height, invert, params);
+    MP_MT_IntersectMask(work, current, width, height, params);
+    MP_MT_NormalizeMask(work, width, height, params);
+    if (MP_UI_GetAbort()) return MP_ABORTED;
+
+    if (show >= 3) {
+        MP_FrameScope scope;
+        u16* out = scope.output(width, height);
+        if (!out) return MP_OUTOFMEMORY;
+        MP_MT_CopyRGB48(dst, out, width, height);
+        MP_MT_ShowMask(out, work, width, height, show, params);
+        if ((rc = MP_FrameFinish(MP_SUCCESS, out, dst, width, height)) != MP_SUCCESS) return rc;
+    }
+    std::memcpy(current, work, pixels * 2);
+    return MP_SUCCESS;
+}
+
+constexpr MaskOperator kLuminance{lutShapedWorker<fLuminance>, maskWorker<LutValue>, 0, 1, 2, 3, 4, -1, -1, -1};
+constexpr MaskOperator kHighlights{lutShapedWorker<fHighlights>, maskWorker<LutValue>, 0, 1, 2, 3, 4, -1, -1, -1};
+constexpr MaskOperator kMidtones{lutShapedWorker<fMidtones>, maskWorker<LutValue>, 0, 1, 2, 3, 4, -1, -1, -1};
+constexpr MaskOperator kShadows{lutShapedWorker<fShadows>, maskWorker<LutValue>, 0, 1, 2, 3, 4, -1, -1, -1};
+constexpr MaskOperator kSaturation{nullptr, maskWorker<SaturationValue>, 0, 1, 2, 3, 4, -1, -1, -1};
+constexpr MaskOperator kColour{nullptr, maskWorker<ColourValue>, 0, 1, 2, 3, 4, -1, -1, 5};
+constexpr MaskOperator kShareR{nullptr, maskWorker<ShareValue<0>>, 0, 1, 2, 3, 4, -1, -1, -1};
+constexpr MaskOperator kShareG{nullptr, maskWorker<ShareValue<1>>, 0, 1, 2, 3, 4, -1, -1, -1};
+constexpr MaskOperator kShareB{nullptr, maskWorker<ShareValue<2>>, 0, 1, 2, 3, 4, -1, -1, -1};
+constexpr MaskOperator kMinMax{lutWindowWorker, maskWorker<LutValue>, -1, 2, 3, 4, 5, 0, -1, -1};
+constexpr MaskOperator kGradation{lutCurveWorker, maskWorker<LutValue>, -1, 0, 1, 2, 3, -1, 4, -1};
+
+}  // namespace
+
+#define MP_MASK_OPERATOR(name, op)                                                                  \
+    int name(int width, int height, u16* src, u16* dst, int sb, int db, Params* params) {           \
+        MP_EngineGuard guard;                                                                       \
+        return runMaskOperator(op, width, height, src, dst, sb, db, params);                        \
+    }
+
+MP_MASK_OPERATOR(MP_calcPixelMaskLuminance, kLuminance)
+MP_MASK_OPERATOR(MP_calcPixelMaskSaturation, kSaturation)
+MP_MASK_OPERATOR(MP_calcPixelMaskColor, kColour)
+MP_MASK_OPERATOR(MP_calcPixelMaskHighlights, kHighlights)
+MP_MASK_OPERATOR(MP_calcPixelMaskMidtones, kMidtones)
+MP_MASK_OPERATOR(MP_calcPixelMaskShadows, kShadows)
+MP_MASK_OPERATOR(MP_calcPixelMaskChannelR, kShareR)
+MP_MASK_OPERATOR(MP_calcPixelMaskChannelG, kShareG)
+MP_MASK_OPERATOR(MP_calcPixelMaskChannelB, kShareB)
+MP_MASK_OPERATOR(MP_calcPixelMaskMinMax, kMinMax)
+MP_MASK_OPERATOR(MP_calcPixelMaskGradation, kGradation)

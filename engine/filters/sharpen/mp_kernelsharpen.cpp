@@ -1,0 +1,443 @@
+#include "filters/sharpen/mp_kernelsharpen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "core/mp_bandworkers.h"
+#include "core/mp_blend.h"
+#include "core/mp_image.h"
+#include "core/mp_presmooth.h"
+#include "core/mp_progress.h"
+#include "core/mp_regions.h"
+#include "core/mp_settings.h"
+#include "filters/frame/mp_frame.h"
+#include "filters/masks/mp_masks.h"
+#include "framework/mp_drivers.h"
+
+MP_KernelSharpenContext MP_KernelSharpenJob;
+float MP_NoiseWeightTable[65536];
+
+namespace {
+float g_kernel[MP_KernelSide][MP_KernelSide];
+int g_weights[MP_KernelSide][MP_KernelSide];
+int g_rowFirst[MP_KernelSide];
+int g_rowLast[MP_KernelSide];
+// The positive cells of the current kernel as plane offsets and weights, for the pixels whose
+// whole kernel lies inside the picture.
+i64 g_cellOffset[MP_KernelSide * MP_KernelSide];
+u32 g_cellWeight[MP_KernelSide * MP_KernelSide];
+int g_cellCount = 0;
+constexpr int R0 = MP_KernelMaxRadius;
+}  // namespace
+
+void MP_NoiseWeightTableWorker(TaskFuncParams job) {
+    const float n = MP_KernelSharpenJob.noise;
+    for (u32 i = job.ystart; i < job.yend; ++i)
+        MP_NoiseWeightTable[i] = sqrtf((float)i * MP_SAMPLE_SCALE) * n + (1.0f - n);
+}
+
+void MP_DeconvolveLumaWorker(TaskFuncParams job) {
+    const MP_KernelSharpenContext& c = MP_KernelSharpenJob;
+    MP_BandWorkerContext b{};
+    b.width = c.width;
+    b.height = c.height;
+    b.source = c.src;
+    b.luminance = c.lumplane;
+    b.weights = c.presmoothed;
+    job.context = &b;
+    MP_LuminancePlaneWorker(job);
+}
+
+void MP_KernelEstimateWorker(TaskFuncParams job) {
+    const MP_KernelSharpenContext& c = MP_KernelSharpenJob;
+    const int W = c.width, r = c.radius, step = std::max(1, c.step);
+    const int cx = c.width / 2, cy = c.height / 2;
+    const int Ry = cy - r - 1, Rx = cx - r - 1;
+    const float t = c.type;
+    long ns = 0;
+    for (int j = -Ry; j <= Ry; j += step)
+        for (int i = -Rx; i <= Rx; i += step) ++ns;
+    const float wN = 1.0f / std::max(0.001f, (float)ns);
+    const u16* L = c.lumplane;
+    const u16* D = c.detailplane;
+    for (int ky = (int)job.ystart - r; ky < (int)job.yend - r; ++ky) {
+        for (int kx = -r; kx <= r; ++kx) {
+            float S = 0.0f;
+            i64 Si = 0;
+            for (int j = -Ry; j <= Ry; j += step) {
+                const size_t q0 = (size_t)(cy + j) * W + cx;
+                const size_t q1 = (size_t)(cy + j + ky) * W + cx + kx;
+                for (int i = -Rx; i <= Rx; i += step) {
+                    if (t < 0.001f) {
+                        const float d = (float)((int)L[q1 + i] - (int)L[q0 + i]) * MP_SAMPLE_SCALE;
+                        S += d * d;
+                    } else if (t > 0.999f) {
+                        const i64 d = (int)D[q1 + i] - (int)D[q0 + i];
+                        Si += d * d;
+                    } else {
+                        const float d = (float)((int)L[q1 + i] - (int)L[q0 + i]) * (1.0f - t) * MP_SAMPLE_SCALE +
+                                        (float)((int)D[q1 + i] - (int)D[q0 + i]) * t * MP_SAMPLE_SCALE;
+                        S += d * d;
+                    }
+                }
+            }
+            if (t > 0.999f) S = (float)Si * MP_SAMPLE_SCALE * MP_SAMPLE_SCALE;
+            c.kernel[ky + R0][kx + R0] = 1.0f - sqrtf(S * wN);
+        }
+    }
+}
+
+namespace {
+
+// Used kernel rows and their total weight.
+struct UsedRows {
+    int ky0, ky1;
+    i64 total;
+};
+UsedRows usedRows(const MP_KernelSharpenContext& c) {
+    const int r = c.radius;
+    UsedRows u{-r, r, 0};
+    while (c.rowLast[u.ky0 + R0] < c.rowFirst[u.ky0 + R0] && u.ky0 < r) ++u.ky0;
+    while (c.rowLast[u.ky1 + R0] < c.rowFirst[u.ky1 + R0] && u.ky1 > -r) --u.ky1;
+    for (int ky = u.ky0; ky <= u.ky1; ++ky)
+        for (int kx = c.rowFirst[ky + R0]; kx <= c.rowLast[ky + R0]; ++kx) u.total += c.weights[ky + R0][kx + R0];
+    return u;
+}
+
+// The new pixel from the correlation C and the weight sum W of its kernel: one multiplicative
+// step, held back in flat areas and damped where it would change much. Without any weight
+// inside the picture the pixel stays unchanged.
+inline void finishPixel(const MP_KernelSharpenContext& c, size_t o, u32 Wsum, float C) {
+    const u16* s = c.src + o * 3;
+    u16* d = c.dst + o * 3;
+    if (Wsum == 0) {
+        d[0] = s[0];
+        d[1] = s[1];
+        d[2] = s[2];
+        return;
+    }
+    const int l = c.lumplane[o];
+    const float T = MP_NoiseWeightTable[c.detailplane[o]];
+    const float ratio = C / ((float)(l + 1) * (float)Wsum);
+    float f = (1.0f - (ratio - 1.0f) * c.strength) * T + (1.0f - T);
+    float a = 1.0f - fabsf((float)l * MP_SAMPLE_SCALE * (f - 1.0f));
+    a = a * a;
+    a = a * a;
+    a = a * a;
+    a = a * a;
+    a = a * c.artefacts + (1.0f - c.artefacts);
+    f = f * a + (1.0f - a);
+    if (f < 0.0f) f = 0.0f;
+    for (int k = 0; k < 3; ++k) d[k] = (u16)std::min((float)s[k] * f, 65535.0f);
+}
+
+// One pixel of the deconvolution step. Rows and columns of the kernel outside the picture are
+// left out of both sums.
+inline void deconvolvePixel(const MP_KernelSharpenContext& c, const UsedRows& u, int x, int y) {
+    const int W = c.width, H = c.height, r = c.radius;
+    const size_t o = (size_t)y * W + x;
+    const bool wide = u.total > 65535;
+    if (!wide && x >= r && x < W - r && y >= r && y < H - r) {
+        // The whole kernel inside: the list of its positive cells gives the same integer sums.
+        const u16* L = c.lumplane + o;
+        u32 C = 0;
+        for (int k = 0; k < g_cellCount; ++k) C += (u32)L[g_cellOffset[k]] * g_cellWeight[k];
+        finishPixel(c, o, (u32)u.total, (float)C);
+        return;
+    }
+    u32 Wsum = 0;
+    u32 Cint = 0;
+    float Cflt = 0.0f;
+    for (int ky = u.ky0; ky <= u.ky1; ++ky) {
+        const int yy = y + ky;
+        if (yy < 0 || yy >= H) continue;
+        const int k0 = std::max(c.rowFirst[ky + R0], -x), k1 = std::min(c.rowLast[ky + R0], W - 1 - x);
+        const u16* Lrow = c.lumplane + (size_t)yy * W + x;
+        const int* wrow = c.weights[ky + R0] + R0;
+        u32 part = 0, wpart = 0;
+        for (int kx = k0; kx <= k1; ++kx) {
+            part += (u32)Lrow[kx] * (u32)wrow[kx];
+            wpart += (u32)wrow[kx];
+        }
+        Wsum += wpart;
+        if (wide) Cflt += (float)part;
+        else Cint += part;
+    }
+    finishPixel(c, o, Wsum, wide ? Cflt : (float)Cint);
+}
+
+// The positive cells of the current kernel as plane offsets.
+void listCells(const MP_KernelSharpenContext& c) {
+    const int r = c.radius;
+    g_cellCount = 0;
+    for (int ky = -r; ky <= r; ++ky)
+        for (int kx = -r; kx <= r; ++kx) {
+            const int w = c.weights[ky + R0][kx + R0];
+            if (w <= 0) continue;
+            g_cellOffset[g_cellCount] = (i64)ky * c.width + kx;
+            g_cellWeight[g_cellCount] = (u32)w;
+            ++g_cellCount;
+        }
+}
+
+}  // namespace
+
+void MP_DeconvolveWorker(TaskFuncParams job) {
+    const MP_KernelSharpenContext& c = MP_KernelSharpenJob;
+    const UsedRows u = usedRows(c);
+    const int B = std::max(1, (int)job.jobcount);
+    for (u32 y = job.ystart; y < job.yend; ++y)
+        for (int x0 = 8 * (int)job.jobindex; x0 < c.width; x0 += 8 * B) {
+            const int x1 = std::min(x0 + 8, c.width);
+            for (int x = x0; x < x1; ++x) deconvolvePixel(c, u, x, (int)y);
+        }
+}
+
+void MP_DeconvolveRegionWorker(TaskFuncParams job) {
+    const MP_KernelSharpenContext& c = MP_KernelSharpenJob;
+    const UsedRows u = usedRows(c);
+    const int B = std::max(1, (int)job.jobcount);
+    for (u32 y = job.ystart; y < job.yend; ++y)
+        for (int x = (int)job.jobindex; x < c.width; x += B) {
+            if (c.params->geometry_needed &&
+                MP_CalcGeometryMethodOpacity(x, (int)y, c.width, c.height, c.regionSlot, c.params) < 0.001f) {
+                const size_t o = ((size_t)y * c.width + x) * 3;
+                std::memmove(c.dst + o, c.src + o, 6);
+                continue;
+            }
+            deconvolvePixel(c, u, x, (int)y);
+        }
+}
+
+void MP_DeconvolveBlendBackWorker(TaskFuncParams job) {
+    const MP_KernelSharpenContext& c = MP_KernelSharpenJob;
+    for (u32 y = job.ystart; y < job.yend; ++y)
+        for (int x = 0; x < c.width; ++x) {
+            const size_t o = ((size_t)y * c.width + x) * 3;
+            const float s[3] = {c.src[o] * MP_SAMPLE_SCALE, c.src[o + 1] * MP_SAMPLE_SCALE,
+                                c.src[o + 2] * MP_SAMPLE_SCALE};
+            float e[3] = {c.dst[o] * MP_SAMPLE_SCALE, c.dst[o + 1] * MP_SAMPLE_SCALE, c.dst[o + 2] * MP_SAMPLE_SCALE};
+            float w = 1.0f;
+            if (c.params->geometry_needed)
+                w = MP_CalcGeometryMethodOpacity(x, (int)y, c.width, c.height, c.regionSlot, c.params);
+            float res[3] = {s[0], s[1], s[2]};
+            if (w > 0.0f) {
+                MP_BlendPixelWithOpacity(res, s, e, c.blendmode, c.opacity);
+                if (w < 1.0f) MP_MixRGB(s, res, w);
+            }
+            for (int k = 0; k < 3; ++k) c.dst[o + k] = (u16)(res[k] * 65535.0f);
+        }
+}
+
+namespace {
+
+// Shapes the estimated kernel into integer weights; returns the number of cells kept.
+int shapeKernel(int r, float g, float q) {
+    float lo = 1.0f, hi = 0.0f;
+    bool any = false;
+    for (int ky = -r; ky <= r; ++ky)
+        for (int kx = -r; kx <= r; ++kx) {
+            const float K = g_kernel[ky + R0][kx + R0];
+            if (K > 0.0f && K < 1.0f) lo = any ? std::min(lo, K) : K, any = true;
+            hi = std::max(hi, K);
+        }
+    float range = hi - lo;
+    if (!(range > 0.0f)) range = 1.0f;
+    const float r2 = 2.0f * (float)r * (float)r;
+    for (int ky = -r; ky <= r; ++ky)
+        for (int kx = -r; kx <= r; ++kx) {
+            float& K = g_kernel[ky + R0][kx + R0];
+            // Cells below the smallest positive value (K <= 0) would give a power of a negative
+            // number: they weigh nothing.
+            K = powf(std::max(0.0f, (K - lo) / range), g);
+            const float d = (float)(kx * kx + ky * ky) / r2;
+            K *= 1.0f - d * d;
+        }
+    const float cells = (float)((2 * r + 1) * (2 * r + 1));
+    float theta = 1.0f;
+    for (int it = 0; it < 200; ++it) {
+        theta *= 0.95f;
+        int count = 0;
+        for (int ky = -r; ky <= r; ++ky)
+            for (int kx = -r; kx <= r; ++kx) count += g_kernel[ky + R0][kx + R0] >= theta;
+        if ((float)count / cells >= q) break;
+    }
+    int kept = 0;
+    float m = 0.0f;
+    for (int ky = -r; ky <= r; ++ky) {
+        float row = 0.0f;
+        for (int kx = -r; kx <= r; ++kx) {
+            float& K = g_kernel[ky + R0][kx + R0];
+            if (!(K >= theta)) K = 0.0f;
+            else ++kept;
+            row += 255.0f * K;
+        }
+        m = std::max(m, row);
+    }
+    const float cap = 65535.0f - (float)(2 * r - 1);
+    const float scale = m > cap ? cap / m : 1.0f;
+    for (int ky = -r; ky <= r; ++ky) {
+        int first = r, last = -r;
+        for (int kx = -r; kx <= r; ++kx) {
+            float& K = g_kernel[ky + R0][kx + R0];
+            if (m > cap) K *= scale;
+            const int w = (int)(255.0f * K);
+            g_weights[ky + R0][kx + R0] = w;
+            if (w > 0) {
+                first = std::min(first, kx);
+                last = std::max(last, kx);
+            }
+        }
+        g_rowFirst[ky + R0] = first;
+        g_rowLast[ky + R0] = last;
+    }
+    return kept;
+}
+
+int runRows(MP_TaskFunc worker, int rows, int bands, Params* params) {
+    TaskFuncParams t{};
+    t.params = params;
+    t.context = &MP_KernelSharpenJob;
+    return MP_RunBands(worker, t, rows, 1, 0, false, bands);
+}
+
+}  // namespace
+
+int MP_calcPixelKernelSharpen(int width, int height, u16* src, u16* dst, int sb, int db, Params* params) {
+    MP_EngineGuard guard;
+    int rc = MP_FrameCheck(width, height, src, dst, params);
+    if (rc != MP_SUCCESS) return rc;
+    const int T = std::max(1, MP_UI_GetThreadCount());
+    const float* p0 = params->p[0];
+    float z = 49.0f * p0[0] * params->previewscalingfactor + 1.0f;
+    const float rho = 0.6f * params->p[3][0] + 0.2f;
+    const float t = params->p[1][0];
+    const float g = ((1.0f - t) * 3.0f + 1.0f) * 0.5f + 1.0f;
+    const float q = 0.2f * params->p[4][0] * params->p[4][0] + 0.05f;
+    const float A = params->p[5][0];
+    const float n = params->p[6][0];
+    int blendmode;
+    float opacity;
+    MP_FrameReadCombo(params, 7, &blendmode, &opacity);
+
+    // Level plan: sizes trunc(z), z shrinking by rho while it stays at least 1.4; repeated sizes
+    // are skipped and do not count. rho >= 1 would never end: the slider keeps it below.
+    int N = 0, D = 0;
+    {
+        float zz = z;
+        int prev = -1;
+        do {
+            const int s = (int)zz;
+            zz *= rho;
+            ++N;
+            if (s >= 1 && s != prev) ++D;
+            prev = s;
+        } while (zz >= 1.4f && N < 1000);
+    }
+    const float stepStrength = D > 0 ? params->p[2][0] * 15.0f / (float)D : 0.0f;
+
+    const size_t pixels = (size_t)width * (size_t)height;
+    MP_FrameScope scope;
+    u16* out = scope.output(width, height, pixels * 4);
+    if (!out) return MP_OUTOFMEMORY;
+    u16* lum = static_cast<u16*>(scope.extra());
+    u16* detail = lum + pixels;
+    u16* presmoothed = nullptr;
+    std::unique_ptr<u16[]> weightsImage;
+    if (MP_UI_GetSupersampling() > 0) {
+        weightsImage.reset(new (std::nothrow) u16[pixels * 3]);
+        presmoothed = weightsImage.get();
+    }
+    rc = MP_PrepareGeometrySets(width, height, 8, params);
+    if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
+
+    MP_KernelSharpenContext& c = MP_KernelSharpenJob;
+    c = MP_KernelSharpenContext{};
+    c.width = width;
+    c.height = height;
+    c.noise = n;
+    c.kernel = g_kernel;
+    c.weights = g_weights;
+    c.rowFirst = g_rowFirst;
+    c.rowLast = g_rowLast;
+    c.blendmode = blendmode;
+    c.opacity = opacity;
+    c.regionSlot = 8;
+    c.params = params;
+    if ((rc = runRows(MP_NoiseWeightTableWorker, 65536, T, params)) != MP_SUCCESS) return rc;
+
+    // The levels work on the output block: in place each level refines the one before, with two
+    // buffers every level starts again from the source. The source stays untouched until the end,
+    // so it is also the picture the blend-back mixes with.
+    const bool inPlace = src == dst;
+    MP_MT_CopyRGB48(src, out, width, height);
+    const u16* levelSource = inPlace ? out : src;
+    MP_ReportKernelProgress(0.0f);
+
+    int prev = -1, d = 0;
+    for (int level = 0; level < N; ++level) {
+        const int s = (int)z;
+        z *= rho;
+        if (s == prev) continue;
+        prev = s;
+        ++d;
+        // The tables hold radii up to 50.
+        const int r = std::min({std::max(s, 1), width / 4, height / 4, MP_KernelMaxRadius});
+        if (r < 1) continue;  // too small a picture for a kernel
+        if (presmoothed) MP_PreSmoothImage(p0[0], levelSource, presmoothed, width, height, sb, db);
+        c.src = levelSource;
+        c.lumplane = lum;
+        c.presmoothed = presmoothed;
+        if ((rc = runRows(MP_DeconvolveLumaWorker, height, T, params)) != MP_SUCCESS) return rc;
+        MP_MT_ShapeMask(0.5f, 0.0f, 1.0f, 0, T, width, height, lum, detail, params);
+        std::memset(g_kernel, 0, sizeof g_kernel);
+        c.radius = r;
+        c.step = std::max(1, std::min(width, height) / MP_KernelSampleDivisor);
+        c.type = t;
+        c.detailplane = detail;
+        if ((rc = runRows(MP_KernelEstimateWorker, 2 * r + 1, T, params)) != MP_SUCCESS) return rc;
+        const int kept = shapeKernel(r, g, q);
+        // A kernel with fewer than two cells (a constant picture) has nothing to deconvolve; a
+        // step of strength 0 changes nothing either.
+        if (kept < 2 || !(stepStrength > 0.0f)) continue;
+        listCells(c);
+        c.strength = stepStrength;
+        c.artefacts = A;
+        c.dst = out;
+        const MP_TaskFunc worker = params->geometry_needed ? MP_DeconvolveRegionWorker : MP_DeconvolveWorker;
+        const int P = std::max(2 * (height / (T * 64)), 1);
+        for (int pass = 0; pass < P; ++pass) {
+            if (MP_UI_GetAbort()) return MP_ABORTED;
+            TaskFuncParams job{};
+            job.params = params;
+            job.context = &c;
+            job.ystart = (u32)std::min((int)((float)pass / (float)P * (float)height), height);
+            job.yend = (u32)std::min((int)((float)(pass + 1) / (float)P * (float)height), height);
+            if (pass == P - 1) job.yend = (u32)height;
+            if (job.yend <= job.ystart) continue;
+            job.jobcount = (u32)T;
+            for (int b = 0; b < T; ++b) {
+                job.jobindex = (u32)b;
+                MP_StartTask(worker, job);
+            }
+            MP_WaitForAllTasks();
+            MP_ReportKernelProgress(((float)(d - 1) / (float)D) + (float)job.yend / (float)height / (float)D);
+        }
+    }
+    if (MP_UI_GetAbort()) return MP_ABORTED;
+
+    if (MP_FrameNeedsFullMix(params, blendmode, opacity)) {
+        c.src = src;
+        c.dst = out;
+        TaskFuncParams job{};
+        job.params = params;
+        job.context = &c;
+        if ((rc = MP_RunBands(MP_DeconvolveBlendBackWorker, job, height, MP_PassesOf64Rows(height), 0, false)) !=
+            MP_SUCCESS)
+            return rc;
+    }
+    return MP_FrameFinish(MP_SUCCESS, out, dst, width, height);
+}
