@@ -102,7 +102,7 @@ struct PPHooks {
     std::function<void(const u16* image, int width, int height)> luminanceFromImage;
     std::function<void()> applyOptionLuminanceWeights;
     // Keeps the change of `image` against `reference` where the grey mask is high
-    // (MP_MT_BlendImagesByMask); the default is a stand-in until the mask module provides it.
+    // (default: the mask operations' MP_MT_BlendImagesByMask).
     std::function<void(int width, int height, const u16* reference, u16* image, const u16* mask)> blendByMask;
     // Depth map of the source series: buffer, width, height; false without one.
     std::function<bool(void* source, void** buffer, int* width, int* height)> depthMap;

@@ -36,6 +36,11 @@ protected:
 
 }  // namespace
 
+// The mask blend at mask 65535: (after 16383 + before) >> 14, one step short of `after`.
+namespace {
+int FullMaskBlend(int after, int before) { return (after * 16383 + before) >> 14; }
+}  // namespace
+
 TEST_F(PPRun, EmptyStackIsBitIdenticalAndClearsRecalculate) {
     CPostProcessing pp;
     pp.m_bRecalculate = true;
@@ -409,7 +414,8 @@ TEST_F(PPRun, ProtectionMaskKeepsGrainInsideTheMask) {
     ASSERT_TRUE(run(pp));
     EXPECT_EQ(maskType, 5);
     const std::vector<u16> out = result();
-    EXPECT_EQ(out[3 * (kW / 2) + 1 * kW * 3 + 1], std::min(65535, picture[3 * (kW / 2) + kW * 3 + 1] + 1000));
+    const int opened = picture[3 * (kW / 2) + kW * 3 + 1];
+    EXPECT_EQ(out[3 * (kW / 2) + 1 * kW * 3 + 1], FullMaskBlend(std::min(65535, opened + 1000), opened));
     EXPECT_EQ(out[3 * 2 + 20 * kW * 3], picture[3 * 2 + 20 * kW * 3]);
     EXPECT_EQ(MP_GetMaskCacheRGB48(), nullptr);  // freed after the stage
 }
@@ -445,8 +451,9 @@ TEST_F(PPRun, MaskKernelLimitsLaterOperators) {
     const std::vector<u16> out = result();
     const size_t inside = 3 * 2 + 20 * kW * 3 + 1, outside = 3 * (kW - 10) + 20 * kW * 3 + 1;
     // Inside the mask both vibrance steps act; outside only the one after the removal.
-    EXPECT_EQ(out[inside], std::min(65535, picture[inside] + 2000));
-    EXPECT_EQ(out[outside], std::min(65535, picture[outside] + 1000));
+    const int first = FullMaskBlend(std::min(65535, picture[inside] + 1000), picture[inside]);
+    EXPECT_EQ(out[inside], FullMaskBlend(std::min(65535, first + 1000), first));
+    EXPECT_EQ(out[outside], FullMaskBlend(std::min(65535, picture[outside] + 1000), picture[outside]));
 }
 
 TEST_F(PPRun, AbortKeepsRecalculateAndTellsTheCaller) {

@@ -25,62 +25,11 @@ inline void reportAt(float fraction) {
     ReportProgress(MP_KernelProgressId, MP_KernelProgressOffset + fraction * MP_KernelProgressScale);
 }
 
-// A driver of another family by its kernel name (null while that family has not built it).
-MP_FilterDriver driverNamed(const char* name) {
-    const MP_KernelEntry* e = MP_FindKernelEntry(MP_GetKernelTable(), MP_KERNEL_TABLE_SIZE, name);
-    return e ? e->driver : nullptr;
-}
-
-// Stand-in until the shared worker lands: the pastel pass (brighter value, lower saturation in
-// HSV) from MP_JobContext.source into .destination with the strength in f[0].
-void pastelWorker(TaskFuncParams job) {
-    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const float k = c.f[0];
-    const float e = 1.0f - 0.9f * k, f = 0.25f * (0.95f * k) + (1.0f - 0.95f * k);
-    const size_t n = (size_t)c.width * 3;
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * n;
-        u16* out = c.destination + (size_t)y * n;
-        for (size_t i = 0; i < n; i += 3) {
-            const float r = in[i] * MP_SAMPLE_SCALE, g = in[i + 1] * MP_SAMPLE_SCALE, b = in[i + 2] * MP_SAMPLE_SCALE;
-            const float V = std::max(r, std::max(g, b)), m = std::min(r, std::min(g, b));
-            float d = V - m;
-            if (!(d > 0.0f)) d = 0.001f;
-            float S = 0.0f, H = 0.0f;
-            if (V != 0.0f) {
-                S = d / V;
-                H = 60.0f * (r == V ? (g - b) / d : (g == V ? (b - r) / d + 2.0f : (r - g) / d + 4.0f));
-                if (H < 0.0f) H += 360.0f;
-            }
-            const float V2 = MP_ClampF(powf(V, e), 0.0f, 1.0f);
-            const float S2 = MP_ClampF(S * f, 0.001f, 1.0f);
-            if (H < 0.0f) H += 360.0f;
-            if (H >= 360.0f) H -= 360.0f;
-            const float h = H * 0.016666666f;
-            const int sector = (int)floorf(h);
-            const float t = h - (float)sector;
-            const float p = V2 * (1.0f - S2), q = V2 * (1.0f - t * S2), u = V2 * (1.0f - (1.0f - t) * S2);
-            float o[3];
-            switch (sector) {
-            case 0: o[0] = V2, o[1] = u, o[2] = p; break;
-            case 1: o[0] = q, o[1] = V2, o[2] = p; break;
-            case 2: o[0] = p, o[1] = V2, o[2] = u; break;
-            case 3: o[0] = p, o[1] = q, o[2] = V2; break;
-            case 4: o[0] = u, o[1] = p, o[2] = V2; break;
-            default: o[0] = V2, o[1] = p, o[2] = q; break;
-            }
-            for (int k3 = 0; k3 < 3; ++k3) out[i + k3] = (u16)(o[k3] * 65535.0f);
-        }
-    }
-}
-
 }  // namespace
 
 int MP_calcPixelPolfilter(int width, int height, u16* src, u16* dst, int sb, int db, Params* params) {
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
-    const MP_FilterDriver tint = driverNamed("MP_calcPixelColorLightShadow");
-    if (!tint) return MP_OUTOFMEMORY;  // the highlight tint is not built in this engine
     const float D = params->p[0][0], L = params->p[1][0], F = params->p[2][0];
     MP_FrameScope scope;
     u16* out = scope.output(width, height, (size_t)width * height * 6);
@@ -108,7 +57,7 @@ int MP_calcPixelPolfilter(int width, int height, u16* src, u16* dst, int sb, int
     P.p[0][0] = F, P.p[1][0] = 0.5f;
     P.p[2][0] = 0.0f, P.p[2][1] = 100.0f;
     clearSlot(&P, 3);
-    if ((rc = tint(width, height, R, R, sb, db, &P)) != MP_SUCCESS) return rc;
+    if ((rc = MP_calcPixelColorLightShadow(width, height, R, R, sb, db, &P)) != MP_SUCCESS) return rc;
     const float q = 1.0f - 0.4f * L;
     const float tone[12] = {0.0f, 0.0f, 0.2f, 0.2f * q, 0.4f, 0.4f * q, 0.6f, 0.6f * q, 0.8f, 0.8f * q, 1.0f, 1.0f};
     setCurve(&P, 0, tone);
@@ -144,7 +93,7 @@ int MP_calcPixelPastell(int width, int height, u16* src, u16* dst, int sb, int d
     c.destination = R;
     c.f[0] = k;
     MP_JobContext = c;
-    if ((rc = MP_FrameRowPasses(pastelWorker, params, height)) != MP_SUCCESS) return rc;
+    if ((rc = MP_FrameRowPasses(MP_PastellHSVWorker, params, height)) != MP_SUCCESS) return rc;
     reportAt(0.4f);
     P.p[0][0] = 0.95f * G * G + 0.05f;
     P.p[1][0] = 0.5f - (1.4f * T + 0.1f) * (0.25f * k);

@@ -36,33 +36,6 @@ void MP_MaskMixWorker(TaskFuncParams job) {
 
 namespace {
 
-// stand-in until the shared worker lands: the 8x8 dot-screen mask of the mask operations.
-// Per pixel d = |((x & 7) - 3.5, (y & 7) - 3.5)| / (3.5 sqrt 2), value trunc(d^((1 - amount) 7 + 1)
-// x 65535) plus the luminance term, capped at 65535, inverted for sign < 0.
-struct DotScreenJob {
-    float amount, add, sign;
-    int width;
-    const u16* luminance;
-    u16* mask;
-};
-void dotScreenWorker(TaskFuncParams job) {
-    const DotScreenJob& c = *static_cast<const DotScreenJob*>(job.context);
-    const float e = (1.0f - c.amount) * 7.0f + 1.0f;
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        const float dy = (float)(y & 7) - 3.5f;
-        for (int x = 0; x < c.width; ++x) {
-            const size_t i = (size_t)y * c.width + x;
-            const float dx = (float)(x & 7) - 3.5f;
-            int v = (int)(powf(sqrtf(dx * dx + dy * dy) * (1.0f / (1.4142135f * 3.5f)), e) * 65535.0f);
-            const int L = c.luminance[i];
-            if (c.add > 0.0f) v += (int)(c.add * 2.0f * (float)std::max(0, L - 32768));
-            else if (c.add < 0.0f) v += (int)(((float)std::min(32767, L) * 2.0f - 65534.0f) * c.add);
-            v = std::min(v, 65535);
-            c.mask[i] = (u16)(c.sign < 0.0f ? 65535 - v : v);
-        }
-    }
-}
-
 // The passes into `out`; `plane` holds the float plane (whose first bytes later hold the
 // luminance plane and the mask) followed by the work image.
 int maskedPasses(int width, int height, const u16* src, u16* out, float* plane, Params* params, bool artefacts) {
@@ -98,9 +71,8 @@ int maskedPasses(int width, int height, const u16* src, u16* out, float* plane, 
     const float r = params->p[3][0] * 50.0f * params->previewscalingfactor;
     const int bands = std::max(1, MP_UI_GetThreadCount());
     if (artefacts) {
-        DotScreenJob d{params->p[2][0], add, 1.0f, width, luminance, mask};
-        t.context = &d;
-        rc = MP_RunBands(dotScreenWorker, t, height, 1, 0, false);
+        MP_MT_DotScreenMask(params->p[2][0], add, 1.0f, bands, width, height, luminance, mask, params);
+        rc = MP_UI_GetAbort() ? MP_ABORTED : MP_SUCCESS;
         if (rc == MP_SUCCESS && r >= 0.001f) {
             rc = MP_BlurMask(mask, width, height, r);
             MP_MT_NormalizeMask(mask, width, height, params);

@@ -21,23 +21,6 @@ void MP_FillGradientWeights(int r) {
 
 namespace {
 
-// Float luminance plane of MP_GlowJob.src (stand-in until the shared worker lands: the frame's
-// float plane worker reads the filter job context, which the glow family does not use).
-void glowLuminanceWorker(TaskFuncParams job) {
-    const MP_GlowContext& c = MP_GlowJob;
-    const i64 wr = (int)(job.params->lumr * 16384.0f);
-    const i64 wg = (int)(job.params->lumg * 16384.0f);
-    const i64 wb = (int)(job.params->lumb * 16384.0f);
-    const size_t w = (size_t)c.width;
-    float* plane = const_cast<float*>(c.lumplane);
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        const u16* px = c.src + (size_t)y * w * 3;
-        float* out = plane + (size_t)y * w;
-        for (size_t x = 0; x < w; ++x, px += 3)
-            out[x] = (float)(int)((px[0] * wr + px[1] * wg + px[2] * wb) >> 14) * MP_SAMPLE_SCALE;
-    }
-}
-
 inline u16 toSample(float v) { return (u16)(MP_FrameClamp01(v) * 65535.0f); }
 
 }  // namespace
@@ -96,7 +79,16 @@ int MP_GlowGradientField(int width, int height, const u16* src, u16* field, floa
     TaskFuncParams t{};
     t.params = params;
     t.context = &c;
-    int rc = MP_RunBands(glowLuminanceWorker, t, height, 1, 0, false);
+    // The frame's float luminance plane worker reads its rows from a filter job context of its own.
+    MP_FilterJobContext planeJob{};
+    planeJob.width = (u32)width;
+    planeJob.height = (u32)height;
+    planeJob.source = src;
+    planeJob.fplane = plane;
+    planeJob.params = params;
+    TaskFuncParams tp = t;
+    tp.context = &planeJob;
+    int rc = MP_RunBands(MP_LuminanceFloatPlaneWorker, tp, height, 1, 0, false);
     if (rc != MP_SUCCESS) return rc;
     MP_FillGradientWeights(c.radius);
     return MP_RunBands(MP_GlowGradientFieldWorker, t, height, MP_PassesOf64Rows(height), 0, false);

@@ -84,11 +84,7 @@ TEST_F(ColourComposites, PolfilterNeedsTheHighlightTint) {
     const std::vector<u16> src = NoiseImage<u16>(30 * 20 * 3, 113);
     int rc = 1;
     const std::vector<u16> out = RunDriver(MP_calcPixelPolfilter, 30, 20, src, p, &rc, 5);
-    if (!e->driver) {
-        EXPECT_EQ(rc, MP_OUTOFMEMORY);
-        EXPECT_EQ(out, std::vector<u16>(src.size(), 5));
-        GTEST_SKIP() << "the colour light/shadow driver is not built yet";
-    }
+    ASSERT_NE(e->driver, nullptr);
     EXPECT_EQ(rc, MP_SUCCESS);
     ExpectDriverContract(MP_calcPixelPolfilter, p);
 }
