@@ -65,6 +65,12 @@ void MP_FrameReleaseBuffers() {
     }
 }
 
+size_t MP_FrameBufferBytes() {
+    size_t n = 0;
+    for (const Block& b : g_blocks) n += b.size;
+    return n;
+}
+
 int MP_FrameFinish(int rc, const u16* out, u16* dst, int width, int height) {
     if (rc == MP_SUCCESS && MP_UI_GetAbort()) rc = MP_ABORTED;
     if (rc != MP_SUCCESS) return rc;

@@ -73,7 +73,11 @@ private:
     int m_level;
     void* m_extra = nullptr;
 };
+// Frees the blocks of the levels not running (all of them between runs); called by
+// MP_UI_ReleaseScratchBuffer.
 void MP_FrameReleaseBuffers();
+// Bytes the output blocks hold now.
+size_t MP_FrameBufferBytes();
 
 // Copies the output block to the destination when rc is MP_SUCCESS (and the abort flag is not
 // set); returns rc, or MP_ABORTED when the abort flag was raised during the run.
