@@ -48,8 +48,6 @@ set(LUMORA_SERIES_WINDOWS
   ${CMAKE_SOURCE_DIR}/series/hdr_rawformat_window.cpp ${CMAKE_SOURCE_DIR}/series/hdr_rawformat_window.h)
 lumora_app_library(lumora_series FOLDERS series EXCLUDE "/series/hdr_(operator_dock|rawdev_window|rawformat_window)\\."
   LINK lumora_appcore)
-# Most series files have their own SeriesText and ReleaseScratch.
-set_target_properties(lumora_series PROPERTIES UNITY_BUILD OFF)
 if(NOT LUMORA_SCOPE STREQUAL "all")
   return()
 endif()

@@ -12,6 +12,7 @@
 #include "app/image_loader.h"
 #include "app/progress.h"
 #include "bitmap_conversion.h"
+#include "series_engine.h"
 #include "core/mp_settings.h"
 #include "series_options.h"
 
@@ -22,7 +23,6 @@ namespace {
 constexpr size_t kMemoryReserveBytes = 168000000;
 constexpr int kMinimumImageSide = 500;
 
-QString SeriesText(const char* text) { return QCoreApplication::translate("CExposureSeries", text); }
 QString OutOfMemoryText() {
     return QCoreApplication::translate("IExposure", "Es steht nicht genug Arbeitsspeicher zur Verfügung.");
 }

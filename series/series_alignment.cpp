@@ -23,7 +23,6 @@
 
 namespace {
 
-QString SeriesText(const char* text) { return QCoreApplication::translate("CExposureSeries", text); }
 
 // Restores the engine's debug output when the run ends on any path.
 class CDebugOutputScope {

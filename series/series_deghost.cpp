@@ -20,7 +20,6 @@
 
 namespace {
 
-QString SeriesText(const char* text) { return QCoreApplication::translate("CExposureSeries", text); }
 
 // Box blur of the chosen maps of the exposures whose detection painted something.
 void BlurMaps(const QVector<CExposure*>& exposures, const std::vector<int>& results, bool preview, int width,

@@ -4,9 +4,12 @@
 // Alignment searches are the exception: they run side by side in their own task groups.
 #pragma once
 
+#include <QCoreApplication>
 #include <QMutexLocker>
+#include <QString>
 #include <QRecursiveMutex>
 
+#include "core/mp_buffers.h"
 #include "core/mp_params.h"
 #include "core/mp_tasks.h"
 #include "core/mp_types.h"
@@ -18,6 +21,16 @@ public:
 private:
     MP_EngineGuard m_guard;
 };
+
+// A text of the series' progress and messages, translated in the series' context (write the
+// literal as QT_TRANSLATE_NOOP("CExposureSeries", ...)).
+inline QString SeriesText(const char* text) { return QCoreApplication::translate("CExposureSeries", text); }
+
+// Frees the engine's scratch memory under the engine lock.
+inline void SeriesReleaseScratch() {
+    SEngineLock lock;
+    MP_UI_ReleaseScratchBuffer();
+}
 
 // A zeroed record with loop step 1, the engine's luminance weights and kernel exponent and
 // preview scaling factor 1.0.

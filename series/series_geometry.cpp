@@ -11,18 +11,9 @@
 #include "core/mp_settings.h"
 #include "series_engine.h"
 
-namespace {
-
-void ReleaseScratch() {
-    SEngineLock lock;
-    MP_UI_ReleaseScratchBuffer();
-}
-
-}  // namespace
-
 int CExposureSeries::Resize(int x0, int y0, int x1, int y1, bool bRebuildPreview) {
     const double start = MP_TimerNow();
-    ReleaseScratch();
+    SeriesReleaseScratch();
     {
         CAlignmentThreadPool pool;
         for (CExposure* e : m_vecExposures) {
@@ -55,7 +46,7 @@ namespace {
 
 int TransformSeries(CExposureSeries* series, int jobType, const char* name) {
     const double start = MP_TimerNow();
-    ReleaseScratch();
+    SeriesReleaseScratch();
     if (MP_UI_GetDebugOutput())
         std::cout << "Using up to " << MP_CountAffordableBuffers(series->m_iWidth + 20, series->m_iHeight + 20, 6)
                   << " threads at 32BIT" << std::endl;

@@ -21,7 +21,6 @@ namespace {
 
 double g_dLastMergeTime = 0.0;
 
-QString SeriesText(const char* text) { return QCoreApplication::translate("CExposureSeries", text); }
 
 // The image a pass copies: the last active master, else the last active exposure darker than
 // 0.5, else the active exposure in the middle.

@@ -19,7 +19,6 @@
 
 namespace {
 
-QString SeriesText(const char* text) { return QCoreApplication::translate("CExposureSeries", text); }
 
 bool Qualifies(const CExposure* e) { return !e->m_bSynthetic && e->m_pPreviewImage; }
 

@@ -25,15 +25,9 @@
 
 namespace {
 
-QString SeriesText(const char* text) { return QCoreApplication::translate("CExposureSeries", text); }
 QString ExposureKey(int index, const char* name) { return QString("Exposure%1/%2").arg(index, 4, 10, QChar('0')).arg(name); }
 QString DataPath(const QString& folder, const char* pattern, int index) {
     return folder + "/" + QString::asprintf(pattern, index);
-}
-
-void ReleaseScratch() {
-    SEngineLock lock;
-    MP_UI_ReleaseScratchBuffer();
 }
 
 // Largest side and pixel count a project may announce.
@@ -57,7 +51,7 @@ void CExposureSeries::SaveProject(QSettings& settings, const QString& projectFol
         std::cout << "_____________________________________________________________" << std::endl;
         std::cout << "Save Project" << std::endl;
     }
-    ReleaseScratch();
+    SeriesReleaseScratch();
     if (MP_UI_GetDebugOutput())
         std::cout << "Using up to " << MP_CountAffordableBuffers(m_iWidth, m_iHeight, 14) << " threads at 32BIT"
                   << std::endl;
@@ -184,7 +178,7 @@ void CExposureSeries::LoadProject(QSettings& settings, const QString& projectFol
         std::cout << "_____________________________________________________________" << std::endl;
         std::cout << "Load Project" << std::endl;
     }
-    ReleaseScratch();
+    SeriesReleaseScratch();
 
     // Everything is read into new exposures first.
     QVector<CExposure*> loaded;

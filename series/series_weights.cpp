@@ -15,7 +15,7 @@ namespace {
 
 float Clamp01(float v) { return MP_ClampF(v, 0.0f, 1.0f); }
 
-float PreviewLuminance(const CExposure* e) {
+float MeanPreviewLuminance(const CExposure* e) {
     if (!e->m_pPreviewImage) return 0.0f;
     return MP_MT_CalcFullAverageLuminance(float(e->m_iPreviewWidth), float(e->m_iPreviewHeight), e->m_pPreviewImage);
 }
@@ -26,7 +26,7 @@ std::vector<float> LuminancesWithRange(const QVector<CExposure*>& exposures, flo
     *lo = 1.0f;
     *hi = 0.0f;
     for (const CExposure* e : exposures) {
-        L.push_back(PreviewLuminance(e));
+        L.push_back(MeanPreviewLuminance(e));
         *lo = std::min(*lo, L.back());
         *hi = std::max(*hi, L.back());
     }
@@ -62,7 +62,7 @@ void CExposureSeries::CalcGlobalWeightsEqual() {
 }
 
 void CExposureSeries::CalcGlobalWeightsLuminance() {
-    for (CExposure* e : m_vecExposures) e->m_fGlobalWeight = Clamp01(1.0f - std::sqrt(std::fabs(0.4f - PreviewLuminance(e))));
+    for (CExposure* e : m_vecExposures) e->m_fGlobalWeight = Clamp01(1.0f - std::sqrt(std::fabs(0.4f - MeanPreviewLuminance(e))));
 }
 
 void CExposureSeries::CalcGlobalWeightsCongruence() { CalcGlobalWeightsByCongruence(false); }
@@ -97,7 +97,7 @@ void CExposureSeries::CalcGlobalWeightsByCongruence(bool withLuminance) {
                 const float c = MP_CompareMTBRows(masterBitmap, bitmap, pw, ph);
                 float weight = c * c;
                 if (withLuminance) {
-                    const float L = PreviewLuminance(e);
+                    const float L = MeanPreviewLuminance(e);
                     weight *= 0.5f + 0.5f * powf(2.0f * std::fabs(0.5f - L), 0.25f);
                 }
                 e->m_fGlobalWeight = weight;

@@ -1,8 +1,6 @@
 # Tests of the GUI library and of the application layers (headless, offscreen platform).
 if(TARGET lumora_series)
   lumora_test_folder(series lumora_series Qt6::Test)
-  # Their fixtures share names (kWidth, kHeight).
-  set_target_properties(series_tests PROPERTIES UNITY_BUILD OFF)
 endif()
 if(NOT LUMORA_SCOPE STREQUAL "all")
   return()
@@ -12,6 +10,8 @@ lumora_test_folder(app lumora_appcore Qt6::Test)
 lumora_unity(app_tests ${CMAKE_CURRENT_SOURCE_DIR}/app/test_desktop_registration.cpp)
 lumora_test_folder(mainwindow lumora_mainwindow Qt6::Test)
 lumora_test_folder(postprocessing lumora_postprocessing Qt6::Test)
+# The RAW library's integer types clash with FreeImage's.
+lumora_unity(mainwindow_tests ${CMAKE_CURRENT_SOURCE_DIR}/mainwindow/series_windows/test_rawformat_window.cpp)
 foreach(folder docks modules)
   lumora_test_folder(${folder} lumora_mainwindow Qt6::Test)
 endforeach()

@@ -1,5 +1,6 @@
 #include "core/mp_buffers.h"
 #include "core/mp_tasks.h"
+#include "filters/frame/mp_frame.h"
 
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -60,6 +61,8 @@ void MP_UI_ReleaseScratchBuffer() {
     std::free(g_scratch);
     g_scratch = nullptr;
     g_scratchSize = 0;
+    // The filter frame's output blocks are scratch memory of the same kind.
+    MP_FrameReleaseBuffers();
 }
 u64 MP_GetScratchBufferSize() {
     MP_EngineGuard guard;

@@ -186,36 +186,34 @@ int MP_MT_ConvertFloatBitmapToRGB48(int width, int height, FIBITMAP* dib, int pi
     return MP_SUCCESS;
 }
 
-int MP_MT_ConvertRGB48ToFloatBitmap(int width, int height, FIBITMAP* dib, const u16* src) {
+namespace {
+// The RGBF bitmap conversions: checks, then `worker` over the rows of `c` (its source set by
+// the caller) with the display gamma.
+int runToFloatBitmap(int width, int height, FIBITMAP* dib, const void* src, MP_TaskFunc worker, BitmapJob c) {
     MP_EngineGuard guard;
     if (!src || !dib) return MP_ZEROPOINTER;
     if (!bitmapFits(dib, width, height, FIT_RGBF)) return MP_WRONGFORMAT;
-    BitmapJob c{};
     c.width = width;
     c.height = height;
     c.dib = dib;
-    c.src16 = src;
     c.gamma = MP_UI_GetGamma();
     TaskFuncParams t{};
     t.context = &c;
-    MP_RunBandsComplete(rgb48ToFloatWorker, t, height);
+    MP_RunBandsComplete(worker, t, height);
     return MP_SUCCESS;
+}
+}  // namespace
+
+int MP_MT_ConvertRGB48ToFloatBitmap(int width, int height, FIBITMAP* dib, const u16* src) {
+    BitmapJob c{};
+    c.src16 = src;
+    return runToFloatBitmap(width, height, dib, src, rgb48ToFloatWorker, c);
 }
 
 int MP_MT_ConvertFloatToFloatBitmap(int width, int height, FIBITMAP* dib, const float* src) {
-    MP_EngineGuard guard;
-    if (!src || !dib) return MP_ZEROPOINTER;
-    if (!bitmapFits(dib, width, height, FIT_RGBF)) return MP_WRONGFORMAT;
     BitmapJob c{};
-    c.width = width;
-    c.height = height;
-    c.dib = dib;
     c.srcF = src;
-    c.gamma = MP_UI_GetGamma();
-    TaskFuncParams t{};
-    t.context = &c;
-    MP_RunBandsComplete(floatToFloatWorker, t, height);
-    return MP_SUCCESS;
+    return runToFloatBitmap(width, height, dib, src, floatToFloatWorker, c);
 }
 
 void MP_MT_BlendRGB48(const u16* source, u16* result, int width, int height, float factor) {

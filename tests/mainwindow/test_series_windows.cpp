@@ -22,14 +22,14 @@ using namespace MainWindowTest;
 
 namespace {
 
-QString ArtefactFolder() {
+QString WindowsArtefactFolder() {
     const QString folder = qEnvironmentVariable("LUMORA_TEST_OUTPUT", QDir::currentPath());
     QDir().mkpath(folder);
     return folder;
 }
 
 void AppendTiming(const QString& line) {
-    QFile f(ArtefactFolder() + "/series_windows_timing.log");
+    QFile f(WindowsArtefactFolder() + "/series_windows_timing.log");
     if (f.open(QIODevice::Append | QIODevice::Text)) QTextStream(&f) << line << "\n";
 }
 
@@ -52,7 +52,7 @@ TEST(SeriesWindows, LoadOptionsDialogAndCameraWindowPicturesAndTimes) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
     QTest::qWait(100);
     const QImage dialogShot = dialog->grab().toImage();
-    EXPECT_TRUE(dialogShot.save(ArtefactFolder() + "/rawdev_dialog.png"));
+    EXPECT_TRUE(dialogShot.save(WindowsArtefactFolder() + "/rawdev_dialog.png"));
     EXPECT_GT(dialogShot.width(), 450);
     dialog->close();
     EXPECT_FALSE(dialog->m_bConfirmed);
@@ -66,7 +66,7 @@ TEST(SeriesWindows, LoadOptionsDialogAndCameraWindowPicturesAndTimes) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(cameras));
     QTest::qWait(100);
     const QImage camerasShot = cameras->grab().toImage();
-    EXPECT_TRUE(camerasShot.save(ArtefactFolder() + "/rawformat_window.png"));
+    EXPECT_TRUE(camerasShot.save(WindowsArtefactFolder() + "/rawformat_window.png"));
     double filterMs = 0.0;
     for (int index : {2, 0}) {
         timer.restart();

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
+constexpr int kPipelineWidth = 800;
+constexpr int kPipelineHeight = 600;
 
 bool KernelHasDriver(const char* name) {
     const MP_KernelEntry* table = MP_GetKernelTable();
@@ -38,7 +38,7 @@ protected:
         SeriesLoadOptions() = SSeriesLoadOptions();
         MP_UI_SetPreviewSize(0.2f);
         ASSERT_TRUE(m_dir.isValid());
-        m_scene = MakeScene(kWidth, kHeight);
+        m_scene = MakeScene(kPipelineWidth, kPipelineHeight);
     }
     void TearDown() override {
         AppStateSingleton()->m_bPreviewMode = true;
@@ -64,7 +64,7 @@ protected:
 }  // namespace
 
 TEST_P(SeriesPipeline, Tiff16LoadsPreparesAndMergesInFullMode) {
-    const QString path = WriteTiff16(m_dir.path(), "scene16.tif", m_scene, kWidth, kHeight);
+    const QString path = WriteTiff16(m_dir.path(), "scene16.tif", m_scene, kPipelineWidth, kPipelineHeight);
     AppStateSingleton()->m_bPreviewMode = false;
     std::unique_ptr<CExposureSeries> series;
     QStringList texts;
@@ -77,8 +77,8 @@ TEST_P(SeriesPipeline, Tiff16LoadsPreparesAndMergesInFullMode) {
     CExposure* e = series->m_vecExposures[0];
     EXPECT_TRUE(e->m_bMaster);
     EXPECT_EQ(series->m_pMasterExposure, e);
-    EXPECT_EQ(series->m_iWidth, kWidth);
-    EXPECT_EQ(series->m_iHeight, kHeight);
+    EXPECT_EQ(series->m_iWidth, kPipelineWidth);
+    EXPECT_EQ(series->m_iHeight, kPipelineHeight);
     EXPECT_LT(series->m_iPreviewWidth * series->m_iPreviewHeight, 200001);
     EXPECT_EQ(e->GetFileName(), QString("scene16.tif"));
     // The 16-bit samples arrive unchanged (no correction is switched on by default).
@@ -130,7 +130,7 @@ TEST_P(SeriesPipeline, Tiff16LoadsPreparesAndMergesInFullMode) {
 }
 
 TEST_P(SeriesPipeline, JpegMergesInPreviewModeOnly) {
-    const QString path = WriteJpeg(m_dir.path(), "scene8.jpg", m_scene, kWidth, kHeight);
+    const QString path = WriteJpeg(m_dir.path(), "scene8.jpg", m_scene, kPipelineWidth, kPipelineHeight);
     FIBITMAP* reference = FreeImage_Load(FIF_JPEG, path.toUtf8().constData(), JPEG_ACCURATE | JPEG_EXIFROTATE);
     ASSERT_NE(reference, nullptr);
     const std::vector<u16> expected = RGB48FromBitmap(reference);
@@ -175,8 +175,8 @@ TEST_P(SeriesPipeline, JpegMergesInPreviewModeOnly) {
 }
 
 TEST_P(SeriesPipeline, ListOfThreeAddsOnlyTheFirstAndReleasesTheRest) {
-    const QString a = WriteTiff16(m_dir.path(), "a.tif", m_scene, kWidth, kHeight);
-    const QString b = WriteJpeg(m_dir.path(), "b.jpg", m_scene, kWidth, kHeight);
+    const QString a = WriteTiff16(m_dir.path(), "a.tif", m_scene, kPipelineWidth, kPipelineHeight);
+    const QString b = WriteJpeg(m_dir.path(), "b.jpg", m_scene, kPipelineWidth, kPipelineHeight);
     const QString small = WriteJpeg(m_dir.path(), "small.jpg", MakeScene(499, 800), 499, 800);
     AppStateSingleton()->m_bPreviewMode = true;
     CExposureSeries series;

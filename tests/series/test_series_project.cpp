@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 520;
+constexpr int kProjectWidth = 640;
+constexpr int kProjectHeight = 520;
 
 struct ProjectCase {
     bool compression;     // project compression (coding and qCompress)
@@ -35,11 +35,11 @@ std::unique_ptr<CExposureSeries> MakeSeries(const QString& name = "source.tif") 
     auto series = std::make_unique<CExposureSeries>();
     SExp entry;
     entry.m_strFile = "/pictures/" + name;
-    entry.m_pBitmap = BitmapFromRGB48(MakeScene(kWidth, kHeight, 3, 5), kWidth, kHeight, true);
+    entry.m_pBitmap = BitmapFromRGB48(MakeScene(kProjectWidth, kProjectHeight, 3, 5), kProjectWidth, kProjectHeight, true);
     EXPECT_TRUE(series->AddExposure(entry));
     series->UpdateMaster();
     CExposure* e = series->m_vecExposures[0];
-    for (int i = 0; i < kWidth * kHeight; ++i) e->m_pMWMap[i] = i16((i * 37) % 65535 - 32767);
+    for (int i = 0; i < kProjectWidth * kProjectHeight; ++i) e->m_pMWMap[i] = i16((i * 37) % 65535 - 32767);
     e->m_fGlobalWeight = 0.8125f;
     e->m_bDark = true;
     e->m_fExposureValue = 0.5f;
@@ -81,7 +81,7 @@ protected:
 TEST_P(SeriesProject, SavedSeriesLoadsBackIdentical) {
     auto original = MakeSeries();
     CExposure* a = original->m_vecExposures[0];
-    const size_t samples = size_t(kWidth) * kHeight * 3;
+    const size_t samples = size_t(kProjectWidth) * kProjectHeight * 3;
     const std::vector<u16> before(a->m_pImage, a->m_pImage + samples);
     Save(*original);
     EXPECT_TRUE(original->LastProjectError().isEmpty());
@@ -90,8 +90,8 @@ TEST_P(SeriesProject, SavedSeriesLoadsBackIdentical) {
     // A reader sees it through the (lossy) coding of the project data; the original is brought
     // to that state, and its preview follows it, for the comparison.
     if (GetParam().compression) {
-        ASSERT_EQ(MP_EncodeExposureData(a->m_pImage, kWidth, kHeight, MP_SAVEMODE_WRITTEN), 0);
-        ASSERT_EQ(MP_DecodeExposureData(a->m_pImage, kWidth, kHeight, MP_SAVEMODE_WRITTEN), 0);
+        ASSERT_EQ(MP_EncodeExposureData(a->m_pImage, kProjectWidth, kProjectHeight, MP_SAVEMODE_WRITTEN), 0);
+        ASSERT_EQ(MP_DecodeExposureData(a->m_pImage, kProjectWidth, kProjectHeight, MP_SAVEMODE_WRITTEN), 0);
     }
     a->RebuildPreviewFromFull();
 
@@ -120,7 +120,7 @@ TEST_P(SeriesProject, SavedSeriesLoadsBackIdentical) {
     EXPECT_EQ(b->m_fGlobalWeight, a->m_fGlobalWeight);
     EXPECT_EQ(b->m_fExposureValue, a->m_fExposureValue);
     EXPECT_EQ(b->m_fAvgLuminance, a->m_fAvgLuminance);
-    const size_t pixels = size_t(kWidth) * kHeight;
+    const size_t pixels = size_t(kProjectWidth) * kProjectHeight;
     EXPECT_EQ(CountDifferences(b->m_pImage, a->m_pImage, pixels * 3), 0u);
     EXPECT_EQ(CountDifferences(b->m_pMWMap, a->m_pMWMap, pixels), 0u);
     const size_t previewPixels = size_t(b->m_iPreviewWidth) * b->m_iPreviewHeight;
@@ -142,7 +142,7 @@ TEST_P(SeriesProject, TruncatedDataFileIsReportedAndTheSeriesStaysIntact) {
 
     auto current = MakeSeries("current.tif");
     CExposure* kept = current->m_vecExposures[0];
-    const std::vector<u16> keptImage(kept->m_pImage, kept->m_pImage + size_t(kWidth) * kHeight * 3);
+    const std::vector<u16> keptImage(kept->m_pImage, kept->m_pImage + size_t(kProjectWidth) * kProjectHeight * 3);
     {
         ProgressRecorder recorder;
         LoadInto(*current);
@@ -254,7 +254,7 @@ TEST_F(SeriesProjectFaults, SyntheticExposureStoresOnlyItsMap) {
 TEST_P(SeriesProject, EightSavesLeaveTheExposureUnchangedAndLoadWithEitherSetting) {
     auto series = MakeSeries();
     const CExposure* e = series->m_vecExposures[0];
-    const size_t samples = size_t(kWidth) * kHeight * 3;
+    const size_t samples = size_t(kProjectWidth) * kProjectHeight * 3;
     const std::vector<u16> before(e->m_pImage, e->m_pImage + samples);
     for (int i = 0; i < 8; ++i) Save(*series);
     EXPECT_EQ(CountDifferences(e->m_pImage, before.data(), samples), 0u);
@@ -266,8 +266,8 @@ TEST_P(SeriesProject, EightSavesLeaveTheExposureUnchangedAndLoadWithEitherSettin
     ASSERT_EQ(loaded.Count(), 1);
     std::vector<u16> expected = before;
     if (GetParam().compression) {
-        ASSERT_EQ(MP_EncodeExposureData(expected.data(), kWidth, kHeight, MP_SAVEMODE_WRITTEN), 0);
-        ASSERT_EQ(MP_DecodeExposureData(expected.data(), kWidth, kHeight, MP_SAVEMODE_WRITTEN), 0);
+        ASSERT_EQ(MP_EncodeExposureData(expected.data(), kProjectWidth, kProjectHeight, MP_SAVEMODE_WRITTEN), 0);
+        ASSERT_EQ(MP_DecodeExposureData(expected.data(), kProjectWidth, kProjectHeight, MP_SAVEMODE_WRITTEN), 0);
     }
     EXPECT_EQ(CountDifferences(loaded.m_vecExposures[0]->m_pImage, expected.data(), samples), 0u);
 }

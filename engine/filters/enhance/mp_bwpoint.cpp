@@ -168,8 +168,11 @@ struct ManualRGB : MP_PointFilterDefaults {
 // The two drivers without a mix: a table pass on min(16, T) jobs and one row pass.
 int runStretch(int width, int height, u16* src, u16* dst, Params* params, u16* table,
                MP_TaskFunc worker) {
+    // With two buffers the rows go straight into the destination and finish once started;
+    // in place the private block keeps the source until the pass ran.
+    const bool direct = src != dst;
     MP_FrameScope scope;
-    u16* out = scope.output(width, height);
+    u16* out = direct ? dst : scope.output(width, height);
     if (!out) return MP_OUTOFMEMORY;
     MP_FilterJobContext c{};
     c.width = (u32)width;
@@ -184,6 +187,7 @@ int runStretch(int width, int height, u16* src, u16* dst, Params* params, u16* t
     if (rc != MP_SUCCESS) return rc;
     MP_JobContext.source = src;
     MP_JobContext.destination = out;
+    if (direct) return MP_FrameCompletePasses(worker, params, height, true, 0);
     rc = MP_FrameOnePass(worker, params, height);
     return MP_FrameFinish(rc, out, dst, width, height);
 }

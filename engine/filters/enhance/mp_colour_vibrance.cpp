@@ -23,14 +23,32 @@ inline int index16(float v) {
     return i < 0 ? 0 : (i > 65535 ? 65535 : i);
 }
 
-// Masked boost M of a lifted pixel s.
-inline void boost(const MP_FilterJobContext& c, const float s[3], float M[3]) {
+// The transfer table read through the lifted sample: entry 65536 + v holds the table at the
+// index of lifted(v), so the rows look each channel up by its 16-bit sample.
+void liftedTableWorker(TaskFuncParams job) {
+    for (u32 v = job.ystart; v < job.yend; ++v) {
+        float s[3];
+        const u16 in[3] = {(u16)v, 0, 0};
+        MP_LiftedSource::source(in, s);
+        MP_ValueTable[65536 + v] = MP_ValueTable[index16(s[0])];
+    }
+}
+
+// Both tables of the boost: the transfer table (and masking curve), then its lifted view.
+int fillTables(Params* p) {
+    const int rc = MP_FrameTablePass(MP_ColorIntensityTableWorker, p, MP_FrameTableJobs());
+    if (rc != MP_SUCCESS) return rc;
+    return MP_FrameTablePass(liftedTableWorker, p, MP_FrameTableJobs());
+}
+
+// Masked boost M of a lifted pixel s of samples in.
+inline void boost(const MP_FilterJobContext& c, const float s[3], const u16* in, float M[3]) {
     const Params* p = c.params;
     const float L = p->lumr * s[0] + p->lumg * s[1] + p->lumb * s[2];
     const float m = MP_CurveLUT[index16(L)];
-    const float t0 = MP_ValueTable[index16(s[0])];
-    const float t1 = MP_ValueTable[index16(s[1])];
-    const float t2 = MP_ValueTable[index16(s[2])];
+    const float t0 = MP_ValueTable[65536 + in[0]];
+    const float t1 = MP_ValueTable[65536 + in[1]];
+    const float t2 = MP_ValueTable[65536 + in[2]];
     const float sum = t0 + t1 + t2;
     const float k = sum > 0.0f ? (s[0] + s[1] + s[2]) / sum : 1.0f;
     const float b[3] = {MP_MinF(t0 * k, 1.0f), MP_MinF(t1 * k, 1.0f), MP_MinF(t2 * k, 1.0f)};
@@ -67,10 +85,10 @@ struct Intensity : MP_PointFilterDefaults {
         c.f[0] = e;
         c.f[1] = 1.0f / (float)std::pow(std::log(2.0), (double)e);
         MP_JobContext = c;
-        return MP_FrameTablePass(MP_ColorIntensityTableWorker, p, MP_FrameTableJobs());
+        return fillTables(p);
     }
-    static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
-        boost(c, s, f);
+    static void effect(const MP_FilterJobContext& c, const float s[3], const u16* in, float f[3]) {
+        boost(c, s, in, f);
     }
 };
 
@@ -83,13 +101,13 @@ struct Vibrance : MP_PointFilterDefaults {
         c.f[0] = e;
         c.f[1] = 1.0f / powf(logf(2.0f), e);
         MP_JobContext = c;
-        const int rc = MP_FrameTablePass(MP_ColorIntensityTableWorker, p, MP_FrameTableJobs());
+        const int rc = fillTables(p);
         c.f[0] = p->p[0][0];
         return rc;
     }
-    static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
+    static void effect(const MP_FilterJobContext& c, const float s[3], const u16* in, float f[3]) {
         float M[3];
-        boost(c, s, M);
+        boost(c, s, in, M);
         const float v = vibranceWeight<Smart>(s, c.f[0]);
         for (int j = 0; j < 3; ++j) f[j] = (1.0f - v) * s[j] + v * M[j];
     }

@@ -8,6 +8,7 @@
 #include "core/mp_settings.h"
 #include "filters/enhance/mp_enhance.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_disc.h"
 #include "filters/smooth/mp_smooth.h"
 #include "tonemap/mp_tonemap.h"
 
@@ -46,40 +47,41 @@ namespace {
 // Context: i[0] k, i[1] ls, i[2] panorama; f[0] weight scale s, f[1] A, f[2] B; plane L.
 // Returns the detail value t; *empty when the support holds no weight.
 inline float detail(const MP_FilterJobContext& c, int x, int y, bool* empty) {
-    const int W = (int)c.width, H = (int)c.height;
+    const int W = (int)c.width;
     const int k = c.i[0], ls = c.i[1];
     const bool pano = c.i[2] != 0;
-    const Params* p = c.params;
     const int Lc = c.plane[(size_t)y * W + x];
     const float* V = MP_ValueTable + 65536 - Lc;
     const float* D = MP_DifferenceTable + 65536 - Lc;
-    int y1 = -k;
-    if (pano) {
-        if (y - k < 0) y1 = -y;
-    } else {
-        while (y + y1 < 0) y1 += ls;
-    }
-    const int y2 = y + k >= H - 1 ? H - 1 - y : k;
     float G = 0.0f, S = 0.0f;
-    for (int ky = y1; ky <= y2; ky += ls) {
-        const int hw = std::min<int>(p->lx[500 + ky], 501);
-        const u16* row = c.plane + (size_t)(y + ky) * W;
-        const float* K = g_KernelWeightTable + (500 + ky) * 1001 + 500;
-        int x1 = -hw, x2 = hw;
-        if (!pano) {
-            while (x + x1 < 0) x1 += ls;
-            if (x + hw >= W - 1) x2 = W - 1 - x;
-        }
-        for (int kx = x1; kx <= x2; kx += ls) {
-            const int Ln = row[pano ? MP_FrameColumn(x + kx, W, true) : x + kx];
-            const float kw = kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, c.f[0]);
-            const float g = kw * V[Ln];
-            G += g;
-            S += g * D[Ln];
-        }
-    }
+    MP_FrameVisitDisc(c, x, y, k, ls, pano, c.f[0], [&](size_t i, float kw) {
+        const int Ln = c.plane[i];
+        const float g = kw * V[Ln];
+        G += g;
+        S += g * D[Ln];
+    });
     *empty = !(G > 0.0f);
     return *empty ? 0.0f : S * (1.0f / G);
+}
+
+// The detail values of the four pixels x .. x+3 of a group of the inner column zone.
+inline void detail4(const MP_FilterJobContext& c, int x, int y, float t[4]) {
+    const size_t W = c.width;
+    const float* V[4];
+    const float* D[4];
+    for (int k = 0; k < 4; ++k) {
+        const int Lc = c.plane[(size_t)y * W + (size_t)x + (size_t)k];
+        V[k] = MP_ValueTable + 65536 - Lc;
+        D[k] = MP_DifferenceTable + 65536 - Lc;
+    }
+    float G[4] = {0.0f, 0.0f, 0.0f, 0.0f}, S[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    MP_FrameVisitDisc4(c, x, y, c.i[0], c.i[1], c.f[0], [&](int k, size_t i, float kw) {
+        const int Ln = c.plane[i];
+        const float g = kw * V[k][Ln];
+        G[k] += g;
+        S[k] += g * D[k][Ln];
+    });
+    for (int k = 0; k < 4; ++k) t[k] = G[k] > 0.0f ? S[k] * (1.0f / G[k]) : 0.0f;
 }
 
 template <bool Full>
@@ -87,16 +89,25 @@ void enhanceWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const float A = c.f[1], B = c.f[2];
     const size_t W = c.width;
+    // Inner column zone: pixels whose kernels need no column checks are summed four at a time.
+    const MP_FrameDiscZone zone = MP_FrameDiscZoneOf(c, c.i[0], c.i[2] != 0);
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
+        float groupT[4];
+        size_t groupStart = W;  // first pixel of the group, W for none
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+            if (zone.startsGroup(x)) {
+                detail4(c, (int)x, (int)y, groupT);
+                groupStart = x;
+            }
+            const bool grouped = x >= groupStart && x < groupStart + 4;
             const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
             const float wgt = Full ? MP_FrameRegionWeight((int)x, (int)y, c) : 1.0f;
             float e[3] = {s[0], s[1], s[2]};
             if (wgt > 0.0f) {
-                bool empty = false;
-                const float t = detail(c, (int)x, (int)y, &empty);  // an empty support gives t = 0
+                bool empty = false;  // an empty support gives t = 0
+                const float t = grouped ? groupT[x - groupStart] : detail(c, (int)x, (int)y, &empty);
                 const float n = 1.0f / (sqrtf(s[0] * s[0] + s[1] * s[1] + s[2] * s[2]) + 0.001f);
                 const float F0 = ((n * 5.0f * t + 1.0f) * B + (t * 1.3f + 1.0f) * (1.0f - B)) * A + (1.0f - A);
                 const float m = MP_ShapeTable[c.plane[(size_t)y * W + x]];

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/mp_bands.h"
 #include "core/mp_bandworkers.h"
 #include "core/mp_image.h"
 #include "core/mp_progress.h"
@@ -58,11 +59,21 @@ u16* MP_FrameScope::output(int width, int height, size_t extraBytes) {
     return static_cast<u16*>(b.data);
 }
 
+void* MP_FrameScope::reserve(size_t extraBytes) {
+    return output(0, 0, extraBytes) ? m_extra : nullptr;
+}
+
 void MP_FrameReleaseBuffers() {
     for (int i = g_level; i < kLevels; ++i) {
         std::free(g_blocks[i].data);
         g_blocks[i] = Block{};
     }
+}
+
+size_t MP_FrameBufferBytes() {
+    size_t n = 0;
+    for (const Block& b : g_blocks) n += b.size;
+    return n;
 }
 
 int MP_FrameFinish(int rc, const u16* out, u16* dst, int width, int height) {
@@ -132,6 +143,23 @@ int MP_FrameRowPasses(MP_TaskFunc worker, Params* params, int height, int progre
             MP_ReportKernelProgress((float)job.ystart / (float)height);
     }
     return MP_UI_GetAbort() ? MP_ABORTED : MP_SUCCESS;
+}
+
+int MP_FrameCompletePasses(MP_TaskFunc worker, Params* params, int height, bool onePass,
+                           int progressEvery) {
+    if (MP_UI_GetAbort()) return MP_ABORTED;
+    TaskFuncParams templ{};
+    templ.params = params;
+    templ.context = &MP_JobContext;
+    if (onePass) {
+        MP_RunBandsComplete(worker, templ, height);
+        return MP_SUCCESS;
+    }
+    const int T = std::max(1, MP_UI_GetThreadCount());
+    const int P = std::max((int)((float)height / (float)(T * 64)), 1);
+    MP_RunBandsComplete(worker, templ, height, P, T);
+    if (progressEvery > 0) MP_ReportKernelProgress(1.0f);
+    return MP_SUCCESS;
 }
 
 void MP_FrameReportDone() {

@@ -70,12 +70,19 @@ public:
     // null when the block cannot be had (or the nesting is deeper than the frame supports).
     u16* output(int width, int height, size_t extraBytes = 0);
     void* extra() const { return m_extra; }
+    // Only the `extraBytes` (no output image), for a driver that writes straight into its
+    // destination; null when the block cannot be had.
+    void* reserve(size_t extraBytes);
 
 private:
     int m_level;
     void* m_extra = nullptr;
 };
+// Frees the blocks of the levels not running (all of them between runs); called by
+// MP_UI_ReleaseScratchBuffer.
 void MP_FrameReleaseBuffers();
+// Bytes the output blocks hold now.
+size_t MP_FrameBufferBytes();
 
 // Copies the output block to the destination when rc is MP_SUCCESS (and the abort flag is not
 // set); returns rc, or MP_ABORTED when the abort flag was raised during the run.
@@ -93,6 +100,14 @@ int MP_FrameOnePass(MP_TaskFunc worker, Params* params, int height);
 // The frame's row passes: max(trunc(H / (T x 64)), 1) passes of T bands; progress after every
 // pass k with k mod progressEvery = 0 (progressEvery 0: no reports).
 int MP_FrameRowPasses(MP_TaskFunc worker, Params* params, int height, int progressEvery = 8);
+
+// Row passes that finish once started: the split of MP_FrameRowPasses (or of MP_FrameOnePass
+// when onePass), but a band the pool did not start because the abort flag was raised runs on
+// the calling thread, so the rows are all written. For a driver writing straight into its
+// destination. Progress 1 is reported at the end when progressEvery > 0. MP_ABORTED (nothing
+// run) when the abort flag is set before the first band, else MP_SUCCESS.
+[[nodiscard]] int MP_FrameCompletePasses(MP_TaskFunc worker, Params* params, int height, bool onePass,
+                            int progressEvery);
 
 // Final progress report of a driver (offset + scale of the kernel progress window).
 void MP_FrameReportDone();
@@ -221,7 +236,11 @@ int MP_FrameFillCurve(Params* params, int slot);
 // (R trunc(lumr 16384) + G trunc(lumg 16384) + B trunc(lumb 16384)) >> 14.
 void MP_LuminanceBandWorker(TaskFuncParams job);
 
-// Runs a point filter through the whole frame.
+// Runs a point filter through the whole frame. A point filter reads only the source pixel it
+// writes, so with two buffers it writes straight into the destination: up to the first band
+// an abort or failure returns with the destination untouched, after it the run completes (a
+// late abort is left for the caller's next step). In place, the private output block keeps the
+// source intact until every pass ran.
 template <class Filter>
 int MP_RunPointFilter(int width, int height, u16* src, u16* dst, Params* params) {
     int rc = MP_FrameCheck(width, height, src, dst, params);
@@ -235,13 +254,21 @@ int MP_RunPointFilter(int width, int height, u16* src, u16* dst, Params* params)
     c.blendMode = 0;
     c.opacity = 1.0f;
     if (Filter::comboSlot >= 0) MP_FrameReadCombo(params, Filter::comboSlot, &c.blendMode, &c.opacity);
+    const bool direct = src != dst;
     MP_FrameScope scope;
-    u16* out = scope.output(width, height, Filter::extraBytes);
-    if (!out) return MP_OUTOFMEMORY;
+    u16* out = dst;
+    void* extra = nullptr;
+    if (direct) {
+        if (Filter::extraBytes && !(extra = scope.reserve(Filter::extraBytes))) return MP_OUTOFMEMORY;
+    } else {
+        out = scope.output(width, height, Filter::extraBytes);
+        if (!out) return MP_OUTOFMEMORY;
+        extra = scope.extra();
+    }
     rc = MP_PrepareGeometrySets(width, height, Filter::geometrySlot, params);
     if (rc == MP_OUTOFMEMORY) return rc;
     if (rc == MP_ABORTED) return rc;
-    rc = Filter::prepare(c, params, scope.extra());
+    rc = Filter::prepare(c, params, extra);
     if (rc != MP_SUCCESS) return rc;
     if (Filter::curveSlot >= 0 && (rc = MP_FrameFillCurve(params, Filter::curveSlot)) != MP_SUCCESS)
         return rc;
@@ -251,9 +278,13 @@ int MP_RunPointFilter(int width, int height, u16* src, u16* dst, Params* params)
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
     MP_TaskFunc worker = full ? MP_PointFullWorker<Filter> : MP_PointSimpleWorker<Filter>;
     if (!full && Filter::simpleWorker) worker = Filter::simpleWorker;
-    rc = Filter::onePass ? MP_FrameOnePass(worker, params, height)
-                         : MP_FrameRowPasses(worker, params, height, Filter::progressEvery);
-    rc = MP_FrameFinish(rc, out, dst, width, height);
+    if (direct) {
+        rc = MP_FrameCompletePasses(worker, params, height, Filter::onePass, Filter::progressEvery);
+    } else {
+        rc = Filter::onePass ? MP_FrameOnePass(worker, params, height)
+                             : MP_FrameRowPasses(worker, params, height, Filter::progressEvery);
+        rc = MP_FrameFinish(rc, out, dst, width, height);
+    }
     if (rc == MP_SUCCESS && Filter::reportAtEnd) MP_FrameReportDone();
     return rc;
 }

@@ -10,6 +10,7 @@
 #include "core/mp_settings.h"
 #include "core/mp_tables.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_disc.h"
 #include "filters/smooth/mp_smooth.h"
 #include "tonemap/mp_tonemap.h"
 
@@ -30,37 +31,28 @@ namespace {
 
 // Context: i[0] r, i[1] step, i[2] panorama; f[0] weight scale c, f[1] s, f[2..4] tint factors.
 inline float meanLuminance(const MP_FilterJobContext& c, int x, int y, bool* empty) {
-    const int W = (int)c.width, H = (int)c.height;
     const int r = c.i[0], step = c.i[1];
     const bool pano = c.i[2] != 0;
-    const Params* p = c.params;
-    int y1 = -r;
-    if (pano && y - r < 0) {
-        y1 = -y;
-    } else {
-        while (y + y1 < 0) y1 += step;
-    }
-    const int y2 = std::min(r, H - 1 - y);
     float sum = 0.0f, wsum = 0.0f;
-    for (int ky = y1; ky <= y2; ky += step) {
-        const int lx = std::min<int>(p->lx[500 + ky], 501);
-        const u16* row = c.plane + (size_t)(y + ky) * W;
-        const float* K = g_KernelWeightTable + (500 + ky) * 1001 + 500;
-        int x1 = -lx;
-        int x2 = lx;
-        if (!pano) {
-            while (x + x1 < 0) x1 += step;
-            x2 = std::min(lx, W - 1 - x);
-        }
-        for (int kx = x1; kx <= x2; kx += step) {
-            const int cx = pano ? MP_FrameColumn(x + kx, W, true) : x + kx;
-            const float w = kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, c.f[0]);
-            sum += w * (float)row[cx];
-            wsum += w;
-        }
-    }
+    MP_FrameVisitDisc(c, x, y, r, step, pano, c.f[0], [&](size_t i, float w) {
+        sum += w * (float)c.plane[i];
+        wsum += w;
+    });
     *empty = !(wsum > 0.0f);
     return *empty ? 0.0f : sum * ((1.0f / wsum) * MP_SAMPLE_SCALE);
+}
+
+// The mean luminances of the four pixels x .. x+3 of a group of the inner column zone.
+inline void meanLuminance4(const MP_FilterJobContext& c, int x, int y, float A[4], bool empty[4]) {
+    float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f}, wsum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    MP_FrameVisitDisc4(c, x, y, c.i[0], c.i[1], c.f[0], [&](int k, size_t i, float w) {
+        sum[k] += w * (float)c.plane[i];
+        wsum[k] += w;
+    });
+    for (int k = 0; k < 4; ++k) {
+        empty[k] = !(wsum[k] > 0.0f);
+        A[k] = empty[k] ? 0.0f : sum[k] * ((1.0f / wsum[k]) * MP_SAMPLE_SCALE);
+    }
 }
 
 template <bool Full>
@@ -68,16 +60,26 @@ void bloomWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const float s = c.f[1];
     const size_t W = c.width;
+    // Inner column zone: pixels whose kernels need no column checks are summed four at a time.
+    const MP_FrameDiscZone zone = MP_FrameDiscZoneOf(c, c.i[0], c.i[2] != 0);
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
+        float groupA[4];
+        bool groupEmpty[4];
+        size_t groupStart = W;  // first pixel of the group, W for none
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+            if (zone.startsGroup(x)) {
+                meanLuminance4(c, (int)x, (int)y, groupA, groupEmpty);
+                groupStart = x;
+            }
+            const bool grouped = x >= groupStart && x < groupStart + 4;
             const float src[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
             const float wgt = Full ? MP_FrameRegionWeight((int)x, (int)y, c) : 1.0f;
             float f[3] = {src[0], src[1], src[2]};
             if (wgt > 0.0f) {
-                bool empty = false;
-                const float A = meanLuminance(c, (int)x, (int)y, &empty);
+                bool empty = grouped && groupEmpty[x - groupStart];
+                const float A = grouped ? groupA[x - groupStart] : meanLuminance(c, (int)x, (int)y, &empty);
                 if (!empty) {  // an empty footprint keeps the source pixel
                     const int L0 = c.plane[(size_t)y * W + x];
                     const float q = MP_SqrtTable[L0];

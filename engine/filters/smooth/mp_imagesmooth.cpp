@@ -7,6 +7,7 @@
 
 #include "core/mp_settings.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_disc.h"
 #include "filters/smooth/mp_smooth.h"
 #include "tonemap/mp_tonemap.h"
 
@@ -38,61 +39,29 @@ struct Sums {
 };
 
 inline Sums accumulate(const MP_FilterJobContext& c, int x, int y) {
-    const int W = (int)c.width, H = (int)c.height;
+    const int W = (int)c.width;
     const int ks = c.i[0], ls = c.i[1];
     const bool pano = c.i[2] != 0;
-    const Params* p = c.params;
     const int Lc = c.plane[(size_t)y * W + x];
     const float* A = MP_ValueTable + 65536 - Lc;
     const float* D = MP_DifferenceTable + 65536 - Lc;
-    int y1 = -ks;
-    if (pano) {
-        if (y - ks < 0) y1 = -y;
-    } else {
-        while (y + y1 < 0) y1 += ls;
-    }
-    const int y2 = y + ks >= H - 1 ? H - 1 - y : ks;
     Sums s{0.0f, 0.0f, {0.0f, 0.0f, 0.0f}};
-    for (int ky = y1; ky <= y2; ky += ls) {
-        const int lx = std::min<int>(p->lx[500 + ky], 501);
-        const size_t row = (size_t)(y + ky) * W;
-        const float* K = g_KernelWeightTable + (500 + ky) * 1001 + 500;
-        int x1 = -lx, x2 = lx;
-        if (!pano) {
-            while (x + x1 < 0) x1 += ls;
-            if (x + lx >= W - 1) x2 = W - 1 - x;
-        }
-        for (int kx = x1; kx <= x2; kx += ls) {
-            const int cx = pano ? MP_FrameColumn(x + kx, W, true) : x + kx;
-            const int Ln = c.plane[row + cx];
-            const float kw = kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, c.f[1]);
-            const float g = kw * D[Ln];
-            const u16* px = c.source + (row + cx) * 3;
-            s.g += g;
-            s.a += g * A[Ln];
-            s.c[0] += g * (float)px[0];
-            s.c[1] += g * (float)px[1];
-            s.c[2] += g * (float)px[2];
-        }
-    }
+    MP_FrameVisitDisc(c, x, y, ks, ls, pano, c.f[1], [&](size_t i, float kw) {
+        const int Ln = c.plane[i];
+        const float g = kw * D[Ln];
+        const u16* px = c.source + i * 3;
+        s.g += g;
+        s.a += g * A[Ln];
+        s.c[0] += g * (float)px[0];
+        s.c[1] += g * (float)px[1];
+        s.c[2] += g * (float)px[2];
+    });
     return s;
 }
 
-// Widest kernel row (the column reach of every kernel).
-inline int kernelReach(const MP_FilterJobContext& c) {
-    int reach = 0;
-    for (int ky = -c.i[0]; ky <= c.i[0]; ++ky)
-        reach = std::max(reach, std::min<int>(c.params->lx[500 + ky], 501));
-    return reach;
-}
-
-// The sums of four neighbouring pixels x .. x+3 whose kernels lie inside the image columns (no
-// panorama): the same samples in the same order as accumulate(), with four independent sums
-// side by side so that the lookups of one pixel overlap the additions of the others.
+// The sums of the four pixels x .. x+3 of a group of the inner column zone.
 inline void accumulate4(const MP_FilterJobContext& c, int x, int y, Sums s[4]) {
-    const int W = (int)c.width, H = (int)c.height;
-    const int ks = c.i[0], ls = c.i[1];
-    const Params* p = c.params;
+    const int W = (int)c.width;
     const float* A[4];
     const float* D[4];
     for (int k = 0; k < 4; ++k) {
@@ -101,28 +70,16 @@ inline void accumulate4(const MP_FilterJobContext& c, int x, int y, Sums s[4]) {
         D[k] = MP_DifferenceTable + 65536 - Lc;
         s[k] = Sums{0.0f, 0.0f, {0.0f, 0.0f, 0.0f}};
     }
-    int y1 = -ks;
-    while (y + y1 < 0) y1 += ls;
-    const int y2 = y + ks >= H - 1 ? H - 1 - y : ks;
-    for (int ky = y1; ky <= y2; ky += ls) {
-        const int lx = std::min<int>(p->lx[500 + ky], 501);
-        const size_t row = (size_t)(y + ky) * W + x;
-        const float* K = g_KernelWeightTable + (500 + ky) * 1001 + 500;
-        for (int kx = -lx; kx <= lx; kx += ls) {
-            const float kw = kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, c.f[1]);
-            const u16* L = c.plane + row + kx;
-            const u16* px = c.source + (row + kx) * 3;
-            for (int k = 0; k < 4; ++k, px += 3) {
-                const int Ln = L[k];
-                const float g = kw * D[k][Ln];
-                s[k].g += g;
-                s[k].a += g * A[k][Ln];
-                s[k].c[0] += g * (float)px[0];
-                s[k].c[1] += g * (float)px[1];
-                s[k].c[2] += g * (float)px[2];
-            }
-        }
-    }
+    MP_FrameVisitDisc4(c, x, y, c.i[0], c.i[1], c.f[1], [&](int k, size_t i, float kw) {
+        const int Ln = c.plane[i];
+        const float g = kw * D[k][Ln];
+        const u16* px = c.source + i * 3;
+        s[k].g += g;
+        s[k].a += g * A[k][Ln];
+        s[k].c[0] += g * (float)px[0];
+        s[k].c[1] += g * (float)px[1];
+        s[k].c[2] += g * (float)px[2];
+    });
 }
 
 template <bool Full>
@@ -130,16 +87,14 @@ void smoothWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t W = c.width;
     // Inner column zone: pixels whose kernels need no column checks are summed four at a time.
-    const int reach = kernelReach(c);
-    const bool zone = c.i[2] == 0 && MP_ImageSmoothGroupedSums;
-    const long long zx0 = reach, zx1 = (long long)W - 1 - reach;  // inclusive
+    const MP_FrameDiscZone zone = MP_FrameDiscZoneOf(c, c.i[0], c.i[2] != 0 || !MP_ImageSmoothGroupedSums);
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
         Sums group[4];
         size_t groupStart = W;  // first pixel of `group`, W for none
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
-            if (zone && (long long)x >= zx0 && (long long)x + 3 <= zx1 && ((long long)x - zx0) % 4 == 0) {
+            if (zone.startsGroup(x)) {
                 accumulate4(c, (int)x, (int)y, group);
                 groupStart = x;
             }

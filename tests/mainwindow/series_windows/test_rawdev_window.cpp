@@ -47,10 +47,10 @@ QStringList StoredKeys() {
     return s.allKeys();
 }
 
-class CoutCapture {
+class RawDevCoutCapture {
 public:
-    CoutCapture() : m_pSaved(std::cout.rdbuf(m_Stream.rdbuf())) {}
-    ~CoutCapture() { std::cout.rdbuf(m_pSaved); }
+    RawDevCoutCapture() : m_pSaved(std::cout.rdbuf(m_Stream.rdbuf())) {}
+    ~RawDevCoutCapture() { std::cout.rdbuf(m_pSaved); }
     std::string Text() const { return m_Stream.str(); }
 
 private:
@@ -207,7 +207,7 @@ TEST(RawDevWindow, OutOfRangeValuesAreIgnoredWithALogLine) {
                "m_pDeGhostSlider=7.5\n");
     std::string log;
     {
-        CoutCapture capture;
+        RawDevCoutCapture capture;
         Dialog d;
         log = capture.Text();
         EXPECT_EQ(d->m_pScaleSpinBox->value(), 100.0);

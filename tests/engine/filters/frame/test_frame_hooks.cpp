@@ -101,3 +101,15 @@ TEST_F(FrameHooks, IterativeToneMappingRunsEachFilledStep) {
         EXPECT_FALSE(with == without) << s.what << " must change the result";
     }
 }
+
+TEST_F(FrameHooks, ScratchReleaseFreesTheOutputBlocks) {
+    // An in-place run needs the private output block; releasing the scratch memory frees it.
+    const int w = 16, h = 9;
+    std::vector<u16> img = NoiseImage<u16>((size_t)w * h * 3, 3);
+    Params p = FilterParams();
+    p.p[0][0] = 0.3f;
+    ASSERT_EQ(MP_calcPixelColorIntensity(w, h, img.data(), img.data(), 6, 6, &p), MP_SUCCESS);
+    EXPECT_GE(MP_FrameBufferBytes(), (size_t)w * h * 6);
+    MP_UI_ReleaseScratchBuffer();
+    EXPECT_EQ(MP_FrameBufferBytes(), 0u);
+}
