@@ -21,7 +21,7 @@ struct OptimizerType {
 };
 // Index: natürlich, natürlich kühl, natürlich warm, weich, fein, brillant, intensiv, gedeckte
 // Farben, Farbenfroh, High Key, Low Key, Low Key Farbenfroh.
-const OptimizerType kTypes[12] = {
+const OptimizerType kOptimizerTypes[12] = {
     {1.0f, false, 1.0f}, {1.1f, false, 1.0f},  {0.95f, false, 1.0f}, {1.0f, false, 1.2f},
     {0.75f, true, 1.1f}, {1.1f, false, 0.9f},  {1.0f, true, 0.83f},  {0.9f, false, 2.0f},
     {0.9f, false, 0.65f}, {0.4f, true, 2.5f},  {2.09f, true, 1.5f},  {1.8f, true, 0.75f},
@@ -42,7 +42,7 @@ public:
         m_fullHeight = fullHeight;
         m_s = clamp01(m_settings.opacity);
         m_a = 100.0f * m_s;
-        m_type = kTypes[std::clamp(m_settings.type, 0, 11)];
+        m_type = kOptimizerTypes[std::clamp(m_settings.type, 0, 11)];
         m_typeIndex = std::clamp(m_settings.type, 0, 11);
     }
 

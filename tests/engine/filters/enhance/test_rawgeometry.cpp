@@ -25,7 +25,7 @@ Params Neutral(bool autoZoom) {
 }
 
 // A smooth ramp: bilinear samples stay close to their neighbours.
-std::vector<u16> Ramp(int w, int h) {
+std::vector<u16> GeometryRamp(int w, int h) {
     std::vector<u16> v((size_t)w * h * 3);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -40,7 +40,7 @@ std::vector<u16> Ramp(int w, int h) {
 
 TEST_F(RAWGeometry, NeutralValuesEnlargeAboutTheCentre) {
     const int w = 40, h = 30;
-    const std::vector<u16> src = Ramp(w, h);
+    const std::vector<u16> src = GeometryRamp(w, h);
     const std::vector<u16> out = RunDriver(MP_calcPixelRAWGeometry, w, h, src, Neutral(false));
     const float cx = w * 0.5f, cy = h * 0.5f;
     for (int y = 0; y < h; ++y)
@@ -58,7 +58,7 @@ TEST_F(RAWGeometry, NeutralValuesEnlargeAboutTheCentre) {
 
 TEST_F(RAWGeometry, AutomaticZoomKeepsTheBorderInside) {
     const int w = 40, h = 30;
-    const std::vector<u16> src = Ramp(w, h);
+    const std::vector<u16> src = GeometryRamp(w, h);
     Params p = Neutral(true);
     p.p[3][0] = 0.8f;  // rotated: without the zoom the corners would be black
     const std::vector<u16> out = RunDriver(MP_calcPixelRAWGeometry, w, h, src, p);
