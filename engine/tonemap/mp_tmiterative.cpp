@@ -119,7 +119,9 @@ void MP_MT_ApplyMaskingCurve(int width, int height, const u16* source, u16* resu
     static MP_TMBlendJob job;
     job = MP_TMBlendJob{width, height, source, result, nullptr, 0, 1.0f, params, 7};
     templ.context = &job;
-    MP_RunBands(MP_MaskingCurveWorker, templ, height, MP_PassesOf64Rows(height), 0, false);
+    // The stage that writes the result: once started it finishes (an abort before it returned
+    // above and left the result as it was).
+    MP_RunBandsComplete(MP_MaskingCurveWorker, templ, height, MP_PassesOf64Rows(height));
 }
 
 void MP_BlendResultWorker(TaskFuncParams job) {
@@ -327,7 +329,8 @@ int softInPlace(int width, int height, u16* image, int srcBpp, int dstBpp, Param
         MP_ClearParams(&record);
         record.p[0][0] = (float)radius;
         record.p[1][0] = 2.0f;
-        MP_BoxBlurWithParams(width, height, c.plane, c.plane, 2, 2, &record);
+        rc = MP_BoxBlurWithParams(width, height, c.plane, c.plane, 2, 2, &record);
+        if (rc == MP_ABORTED) return rc;
     } else {
         rc = MP_MT_BoxBlurShortBufferEx(radius, 2, width, height, c.plane, c.plane, 2, 2, work);
         if (rc == MP_ABORTED) return rc;
