@@ -68,13 +68,13 @@ phase "sanitizer tests" ctest --test-dir build-sanitize --output-on-failure -j "
 
 # Thread sanitizer: the engine and the series with their tests, run on the tests that reach the
 # engine from several threads (display conversions beside a filter run, the task queue, band
-# workers, series worker threads and alignment). Suppressions in scripts/tsan.supp cover only Qt
-# and glib internals. Tests that run the progress thread stay out: it waits on a QWaitCondition,
-# whose unlock inside libQt6Core the sanitizer cannot see.
+# workers, series worker threads, alignment and the progress thread). Suppressions in
+# scripts/tsan.supp cover only Qt and glib internals.
 tsan_tests() {
   export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp"
   build-tsan/tests/engine_tests --gtest_filter='EngineThreads.*:TaskQueue.*:BandSplit.*:*Threads*'
-  build-tsan/tests/series_tests --gtest_filter='WorkerPool.*:ChunkedFile.*:SeriesProjectFaults.*:*BatchSeries.Align*'
+  build-tsan/tests/series_tests \
+    --gtest_filter='SeriesHostile.*:WorkerPool.*:ChunkedFile.*:SeriesProjectFaults.*:*BatchSeries.Align*'
 }
 phase "tsan build" configure_and_build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLUMORA_SCOPE=series -DLUMORA_TSAN=ON -DLUMORA_BENCH=OFF
