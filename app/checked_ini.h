@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class CheckedIni {
@@ -21,6 +22,8 @@ public:
 
     bool Exists() const { return m_bExists; }
     bool Contains(const QString& key) const { return m_Values.contains(key); }
+    // The keys as read (for files whose keys are the program's own names, not a fixed set).
+    QStringList Keys() const { return m_Values.keys(); }
 
     int Int(const QString& key, int fallback, int lowest, int highest);
     bool Bool(const QString& key, bool fallback);

@@ -5,6 +5,7 @@
 #include <QMutexLocker>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <iostream>
 
 #include "core/mp_helpers.h"
@@ -162,60 +163,65 @@ void HDRProgressThread::handleMessage(const SMessage& message) {
     // this is called from inside engine operations (and from their worker threads).
 }
 
+namespace {
+// Hand-over edge the thread sanitizer can see (QThread::wait synchronises inside libQt6Core): a
+// release when the display thread's run ends, an acquire after finish() waited for it.
+std::atomic<unsigned> g_progressRunEnded{0};
+}  // namespace
+
 void HDRProgressThread::run() {
+    runDisplay();
+    g_progressRunEnded.fetch_add(1, std::memory_order_release);
+}
+
+void HDRProgressThread::runDisplay() {
     if (!m_bDisplayOn || !g_pCurrentProgressThread) return;
     {
-        QMutexLocker lock(&m_Mutex);
+        std::unique_lock<std::mutex> lock(m_Mutex);
         if (m_bFinished && !m_bWaitForUser) return;
         // A finish wakes the wait early; one that came before the wait began is seen in the flag.
-        const QDeadlineTimer deadline(m_iShowDelay);
-        while (!m_bFinished && !deadline.hasExpired()) m_WaitCondition.wait(&m_Mutex, deadline);
+        m_WaitCondition.wait_for(lock, std::chrono::milliseconds(std::max(0, m_iShowDelay)),
+                                 [this] { return m_bFinished; });
         if (m_bFinished && !m_bWaitForUser) return;
     }
     if (m_pWindow) emit showWindow();
-    for (;;) {
-        QMutexLocker lock(&m_Mutex);
-        if (m_bFinished) break;
-        m_WaitCondition.wait(&m_Mutex, QDeadlineTimer(250));
-    }
-    for (;;) {
-        QMutexLocker lock(&m_Mutex);
-        if (!m_bWaitForUser) break;
-        m_WaitCondition.wait(&m_Mutex, QDeadlineTimer(250));
-    }
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    while (!m_bFinished) m_WaitCondition.wait_for(lock, std::chrono::milliseconds(250));
+    while (m_bWaitForUser) m_WaitCondition.wait_for(lock, std::chrono::milliseconds(250));
 }
 
 void HDRProgressThread::finish() {
     if (!m_bDisplayOn || !isCurrent()) return;
     bool waitForUser = false;
     {
-        QMutexLocker lock(&m_Mutex);
+        std::lock_guard<std::mutex> lock(m_Mutex);
         m_bFinished = true;
         if (m_pWindow && m_pWindow->m_iMaxKind >= 2) {
             m_pWindow->showErrorState();
             m_bWaitForUser = true;
         }
         waitForUser = m_bWaitForUser;
-        m_WaitCondition.wakeAll();
+        m_WaitCondition.notify_all();
     }
     if (waitForUser && isRunning()) {
         // The user reads the log; the continue button's click arrives through this event loop.
         while (isRunning()) {
             {
-                QMutexLocker lock(&m_Mutex);
-                m_WaitCondition.wait(&m_Mutex, QDeadlineTimer(50));
+                std::unique_lock<std::mutex> lock(m_Mutex);
+                m_WaitCondition.wait_for(lock, std::chrono::milliseconds(50));
             }
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         }
     }
     wait();
+    g_progressRunEnded.load(std::memory_order_acquire);
 }
 
 void HDRProgressThread::continueClicked() {
     if (!m_bDisplayOn) return;
-    QMutexLocker lock(&m_Mutex);
+    std::lock_guard<std::mutex> lock(m_Mutex);
     m_bWaitForUser = false;
-    m_WaitCondition.wakeAll();
+    m_WaitCondition.notify_all();
 }
 
 void PostProgressMessage(int stepId, const QString& text, int kind) { SendProgressMessage(stepId, text, kind, -1.0f); }

@@ -9,7 +9,8 @@
 #include <QString>
 #include <QThread>
 #include <QVector>
-#include <QWaitCondition>
+#include <condition_variable>
+#include <mutex>
 
 // The program's name for the 32-bit float type in signal and slot signatures.
 typedef float f32;
@@ -49,11 +50,12 @@ public:
     QVector<SProgressStep> m_vSteps;
     int m_iStepCount = 0;
     bool m_bStepsLocked = false;
-    QMutex m_Mutex;
+    // Standard mutex and condition (not Qt's): the thread sanitizer sees their hand-overs.
+    std::mutex m_Mutex;
     bool m_bFinished = false;
     bool m_bWaitForUser = false;
     int m_iShowDelay = 0;
-    QWaitCondition m_WaitCondition;
+    std::condition_variable m_WaitCondition;
     HDRProgressWindow* m_pWindow = nullptr;
 
 signals:
@@ -70,6 +72,7 @@ protected:
 
 private:
     bool isCurrent() const;
+    void runDisplay();
 
     bool m_bDisplayOn = false;  // the display setting when this object was made
     QMutex m_StepMutex;         // keeps the steps and the emitted overall progress in order

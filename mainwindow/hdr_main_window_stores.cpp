@@ -22,58 +22,100 @@ const std::string kSeparator(61, '_');
 
 // ---- Collapsible sections, last dialog folder, last filters ---------------------------------
 
+namespace {
+
+// Bounds of the small stores: their keys are the program's own names (sections, dialogs), their
+// texts folders, file names and filter lines.
+constexpr int kMaxStoreKeys = 1000;
+constexpr int kMaxStoreKeyLength = 200;
+constexpr int kMaxStoreText = 4096;
+
+// Reads a store whose keys the program makes up as it goes (collapsible sections, last save
+// values) through the checks: every value a flag (`flags`) or a text of sane length, keys of sane
+// length and number. What does not pass is dropped with a log line and the file written back.
+QMap<QString, QVariant> ReadStore(const QString& path, const char* who, bool flags) {
+    QMap<QString, QVariant> values;
+    if (!QFileInfo::exists(path)) return values;
+    CheckedIni ini(path, who);
+    for (const QString& key : ini.Keys()) {
+        if (key.size() > kMaxStoreKeyLength || values.size() >= kMaxStoreKeys) continue;  // dropped below
+        values.insert(key, flags ? QVariant(ini.Bool(key, true)) : QVariant(ini.String(key, QString(), kMaxStoreText)));
+    }
+    ini.RepairIfNeeded();
+    return values;
+}
+
+// Sets one value of such a store: the checked values and the new one are written whole
+// (temporary file and rename), so a damaged file is never written into.
+void WriteStoreValue(const QString& path, const char* who, bool flags, const QString& key, const QVariant& value) {
+    QMap<QString, QVariant> values = ReadStore(path, who, flags);
+    if (!values.contains(key) && values.size() >= kMaxStoreKeys) return;
+    values.insert(key, value);
+    if (!CheckedIni::WriteValues(path, values))
+        std::cout << who << " -> " << QFileInfo(path).fileName().toStdString() << " could not be written" << std::endl;
+}
+
+// The one filter line of a file-filter file.
+QString ReadFilter(const QString& path, const char* who) {
+    if (!QFileInfo::exists(path)) return QString();
+    CheckedIni ini(path, who);
+    const QString filter = ini.String("FileFilter", QString(), kMaxStoreText);
+    ini.RepairIfNeeded();
+    return filter;
+}
+
+void WriteFilter(const QString& path, const QString& filter) {
+    if (!CheckedIni::WriteValues(path, {{"FileFilter", filter.left(kMaxStoreText)}}))
+        std::cout << "setLastFileFilter -> " << QFileInfo(path).fileName().toStdString() << " could not be written"
+                  << std::endl;
+}
+
+}  // namespace
+
 void HDRMainWindow::saveCollapsibleState(const QString& key, bool open) {
-    if (key.isEmpty()) return;
-    QSettings settings(m_sUserSettingsPath + "collapsibles.ini", QSettings::IniFormat);
-    settings.setValue(key, open);
+    if (key.isEmpty() || key.size() > kMaxStoreKeyLength) return;
+    WriteStoreValue(m_sUserSettingsPath + "collapsibles.ini", "saveCollapsibleState", true, key, open);
 }
 
 bool HDRMainWindow::loadCollapsibleState(const QString& key) {
-    const QString path = m_sUserSettingsPath + "collapsibles.ini";
-    if (key.isEmpty() || !QFile::exists(path)) return true;
-    return QSettings(path, QSettings::IniFormat).value(key, true).toBool();
+    if (key.isEmpty()) return true;
+    return ReadStore(m_sUserSettingsPath + "collapsibles.ini", "loadCollapsibleState", true).value(key, true).toBool();
 }
 
 bool HDRMainWindow::hasCollapsibleState(const QString& key) {
-    const QString path = m_sUserSettingsPath + "collapsibles.ini";
-    if (key.isEmpty() || !QFile::exists(path)) return false;
-    return QSettings(path, QSettings::IniFormat).contains(key);
+    if (key.isEmpty()) return false;
+    return ReadStore(m_sUserSettingsPath + "collapsibles.ini", "hasCollapsibleState", true).contains(key);
 }
 
 void HDRMainWindow::setLastSaveValue(QString value, const QString& key, bool folderOnly) {
+    if (key.isEmpty() || key.size() > kMaxStoreKeyLength) return;
     value.replace('\\', '/');
     if (folderOnly) {
         const qsizetype slash = value.lastIndexOf('/');
         if (slash >= 0) value = value.left(slash);
     }
-    QSettings settings(m_sUserSettingsPath + "lastsaveformat.ini", QSettings::IniFormat);
-    settings.setValue(key, value);
+    if (value.size() > kMaxStoreText) return;  // not a folder or file name this program keeps
+    WriteStoreValue(m_sUserSettingsPath + "lastsaveformat.ini", "setLastSaveValue", false, key, value);
 }
 
 QString HDRMainWindow::getLastSaveValue(const QString& key) {
-    const QString path = m_sUserSettingsPath + "lastsaveformat.ini";
-    if (!QFile::exists(path)) return QString();
-    return QSettings(path, QSettings::IniFormat).value(key).toString();
+    return ReadStore(m_sUserSettingsPath + "lastsaveformat.ini", "getLastSaveValue", false).value(key).toString();
 }
 
 void HDRMainWindow::setLastFileFilter(const QString& filter) {
-    QSettings(m_sUserSettingsPath + "lastfilefilter.ini", QSettings::IniFormat).setValue("FileFilter", filter);
+    WriteFilter(m_sUserSettingsPath + "lastfilefilter.ini", filter);
 }
 
 void HDRMainWindow::setLastVideoFileFilter(const QString& filter) {
-    QSettings(m_sUserSettingsPath + "lastvideofilefilter.ini", QSettings::IniFormat).setValue("FileFilter", filter);
+    WriteFilter(m_sUserSettingsPath + "lastvideofilefilter.ini", filter);
 }
 
 QString HDRMainWindow::getLastFileFilter() {
-    const QString path = m_sUserSettingsPath + "lastfilefilter.ini";
-    if (!QFile::exists(path)) return QString();
-    return QSettings(path, QSettings::IniFormat).value("FileFilter").toString();
+    return ReadFilter(m_sUserSettingsPath + "lastfilefilter.ini", "getLastFileFilter");
 }
 
 QString HDRMainWindow::getLastVideoFileFilter() {
-    const QString path = m_sUserSettingsPath + "lastvideofilefilter.ini";
-    if (!QFile::exists(path)) return QString();
-    return QSettings(path, QSettings::IniFormat).value("FileFilter").toString();
+    return ReadFilter(m_sUserSettingsPath + "lastvideofilefilter.ini", "getLastVideoFileFilter");
 }
 
 // ---- Add-ons --------------------------------------------------------------------------------

@@ -347,9 +347,10 @@ int HDRMainWindow::loadImageToRGB48(const QString& file, int width, int height, 
         converted = scaled;
     }
     const int pitch = int(FreeImage_GetPitch(converted));
-    if (kind == e24) MP_MT_ConvertBitmap24ToRGB48(width, height, converted, pitch, destination);
-    else if (kind == e48) MP_MT_ConvertBitmap48ToRGB48(width, height, converted, pitch, destination);
-    else MP_MT_ConvertFloatBitmapToRGB48(width, height, converted, pitch, destination);
+    int rc;
+    if (kind == e24) rc = MP_MT_ConvertBitmap24ToRGB48(width, height, converted, pitch, destination);
+    else if (kind == e48) rc = MP_MT_ConvertBitmap48ToRGB48(width, height, converted, pitch, destination);
+    else rc = MP_MT_ConvertFloatBitmapToRGB48(width, height, converted, pitch, destination);
     FreeImage_Unload(converted);
-    return MP_SUCCESS;
+    return rc == MP_SUCCESS ? MP_SUCCESS : kCannotLoad;
 }

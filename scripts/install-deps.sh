@@ -4,7 +4,7 @@ set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
-  libfreeimage-dev libraw-dev
+  libfreeimage-dev libraw-dev zlib1g-dev
   ocl-icd-opencl-dev opencl-headers ocl-icd-libopencl1 pocl-opencl-icd
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth

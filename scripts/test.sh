@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs all tests: the full build, then the
 # engine and the exposure series with their tests again under the address and undefined-behaviour
-# sanitizers. Every phase prints its elapsed time and the CPU time (user + sys) of its programs;
-# a summary of all phases follows at the end, also when a phase fails.
+# sanitizers, and their multi-threaded tests under the thread sanitizer. Every phase prints its
+# elapsed time and the CPU time (user + sys) of its programs; a summary of all phases follows at
+# the end, also when a phase fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -65,6 +66,16 @@ phase "sanitizer build" configure_and_build build-sanitize -DCMAKE_BUILD_TYPE=De
   -DLUMORA_SCOPE=series -DLUMORA_SANITIZE=ON -DLUMORA_BENCH=OFF
 phase "sanitizer tests" ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 
-# A thread-sanitizer build exists (-DLUMORA_TSAN=ON -DLUMORA_SCOPE=series, suppressions in
-# scripts/tsan.supp); it is not a phase yet: it still reports races in the task queue's future
-# bookkeeping and inside Qt's thread-pool hand-over that are being worked through.
+# Thread sanitizer: the engine and the series with their tests, run on the tests that reach the
+# engine from several threads (display conversions beside a filter run, the task queue, band
+# workers, series worker threads, alignment and the progress thread). Suppressions in
+# scripts/tsan.supp cover only Qt and glib internals.
+tsan_tests() {
+  export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp"
+  build-tsan/tests/engine_tests --gtest_filter='EngineThreads.*:TaskQueue.*:BandSplit.*:*Threads*'
+  build-tsan/tests/series_tests \
+    --gtest_filter='SeriesHostile.*:WorkerPool.*:ChunkedFile.*:SeriesProjectFaults.*:*BatchSeries.Align*'
+}
+phase "tsan build" configure_and_build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DLUMORA_SCOPE=series -DLUMORA_TSAN=ON -DLUMORA_BENCH=OFF
+phase "tsan tests" tsan_tests

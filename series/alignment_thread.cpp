@@ -1,5 +1,6 @@
 #include "alignment_thread.h"
 
+#include <atomic>
 #include <new>
 #include <vector>
 
@@ -12,9 +13,27 @@
 #include "core/mp_settings.h"
 #include "series_engine.h"
 
-CAlignmentThread::~CAlignmentThread() { wait(); }
+namespace {
 
-void CAlignmentThread::run() { Execute(); }
+// Hand-over edges that the thread sanitizer can see (QThread's start and wait synchronise inside
+// libQt6Core, which it does not instrument): a release before a job's thread starts and when it
+// ends, an acquire when it starts and after it was waited for. Costs one atomic per job.
+std::atomic<unsigned> g_jobHandOver{0};
+void HandOver() { g_jobHandOver.fetch_add(1, std::memory_order_release); }
+void TakeOver() { g_jobHandOver.load(std::memory_order_acquire); }
+
+}  // namespace
+
+CAlignmentThread::~CAlignmentThread() {
+    wait();
+    TakeOver();
+}
+
+void CAlignmentThread::run() {
+    TakeOver();
+    Execute();
+    HandOver();
+}
 
 void CAlignmentThread::SaveExposure() {
     CExposure* e = m_pExposure;
@@ -209,12 +228,16 @@ void CAlignmentThreadPool::RunAll() {
         bool allDone = true;
         for (int i = 0; i < m_Jobs.size(); ++i)
             if (!done[i] && !m_Jobs[i]->isFinished()) allDone = false;
-        if (allDone) return;
+        if (allDone) {
+            TakeOver();
+            return;
+        }
 
         int started = 0;
         for (int i = 0; i < m_Jobs.size(); ++i) {
             CAlignmentThread* job = m_Jobs[i];
             if (done[i] || job->isRunning() || job->isFinished()) continue;
+            HandOver();
             job->start(QThread::InheritPriority);
             if (!job->isRunning() && !job->isFinished()) job->Execute();
             done[i] = true;
@@ -224,5 +247,6 @@ void CAlignmentThreadPool::RunAll() {
         if (started > 0) m_WaveSizes.append(started);
         for (CAlignmentThread* job : m_Jobs)
             if (job->isRunning()) job->wait();
+        TakeOver();
     }
 }

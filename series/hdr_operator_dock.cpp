@@ -567,7 +567,7 @@ void HDROperatorDockWidget::updateSigmoidCurve() {
     const int E = screenStep();
     const int W = 236 + E, H = 150 + (3 * E) / 4;
     std::vector<u32> pixels((size_t)W * H);
-    MP_DrawSigmoidCurve(pixels.data(), W, H, W, m_pSigmoidSlider->GetRelValue());
+    if (MP_DrawSigmoidCurve(pixels.data(), W, H, W, m_pSigmoidSlider->GetRelValue()) != MP_SUCCESS) return;
     QImage image(reinterpret_cast<const uchar*>(pixels.data()), W, H, 4 * W, QImage::Format_ARGB32);
     ThreadSafePixmap pixmap(&image);
     m_pSigmoidCurveLabel->setPixmap(pixmap.pixmap());

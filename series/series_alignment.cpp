@@ -64,6 +64,29 @@ const char* ResultText(int result, int* kind) {
     }
 }
 
+// A copy of a width x height RGB48 image; false when there is no room for it.
+bool CopyImage(const u16* image, int width, int height, std::vector<u16>* copy) {
+    const size_t samples = size_t(width) * size_t(height) * 3;
+    try {
+        copy->assign(image, image + samples);
+    } catch (const std::bad_alloc&) {
+        copy->clear();
+        return false;
+    }
+    return true;
+}
+
+// Crops a working copy of `width` pixels a row to (x0, y0)..(x1, y1) in place, as the crop of the
+// exposures does (an empty copy stays empty).
+void CropCopy(std::vector<u16>* copy, int width, int x0, int y0, int x1, int y1) {
+    if (copy->empty()) return;
+    const size_t row = size_t(x1 - x0) * 3;
+    for (int y = y0; y < y1; ++y)
+        std::memmove(copy->data() + size_t(y - y0) * row, copy->data() + (size_t(y) * width + x0) * 3,
+                     row * sizeof(u16));
+    copy->resize(row * size_t(y1 - y0));
+}
+
 }  // namespace
 
 void CExposureSeries::CalcAlignment(int firstRefinementPass, bool shift, bool rotate, bool zoom, bool detail,
@@ -99,30 +122,23 @@ void CExposureSeries::CalcAlignment(int firstRefinementPass, bool shift, bool ro
 
     PostProgressMessage(6, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Masterbild wird temporär umbelichtet")), 0);
     const float masterKeep = 1.0f - SeriesMeanLuminance(width, height, master->m_pImage);
-    // The master is restored from an unchanged copy afterwards (re-exposing it back would
-    // change its samples by rounding); without room for the copy it is re-exposed back.
-    const size_t masterSamples = size_t(width) * size_t(height) * 3;
-    std::vector<u16> masterOriginal;
-    try {
-        masterOriginal.assign(master->m_pImage, master->m_pImage + masterSamples);
-    } catch (const std::bad_alloc&) {
-        masterOriginal.clear();
+    // The searches work on copies: the reference is a re-exposed copy of the master, and every
+    // searched exposure is aligned in a copy of its own (re-exposed there when it is very dark or
+    // bright) that replaces its pixels only when the run has finished. An abort or a failure
+    // leaves every exposure's pixels as they were, and the master is never changed at all.
+    std::vector<u16> masterWork;
+    if (!CopyImage(master->m_pImage, width, height, &masterWork)) {
+        IExposure::ReportOutOfMemory();
+        return;
     }
-    CExposure* const reExposedMaster = master;
-    auto restoreMaster = [&] {
-        if (!masterOriginal.empty())
-            std::memcpy(reExposedMaster->m_pImage, masterOriginal.data(), masterSamples * sizeof(u16));
-        else
-            (void)SeriesReExpose(width, height, reExposedMaster->m_pImage, reExposedMaster->m_pImage, masterKeep, 0.5f);
-    };
-    (void)SeriesReExpose(width, height, master->m_pImage, master->m_pImage, 0.5f, masterKeep);
+    if (SeriesReExpose(width, height, masterWork.data(), masterWork.data(), 0.5f, masterKeep) != MP_SUCCESS) return;
 
     u8* masterBitmap = AllocBytes(width, height);
     u8* work = AllocBytes(width, height);
     if (!masterBitmap || !work) {
         delete[] masterBitmap;
         delete[] work;
-        restoreMaster();
+        IExposure::ReportOutOfMemory();
         return;
     }
 
@@ -139,24 +155,35 @@ void CExposureSeries::CalcAlignment(int firstRefinementPass, bool shift, bool ro
     }
     std::cout << eligibleCount << " Pictures found for alignment" << std::endl;
 
-    // Temporary exposure values that make very dark or bright exposures searchable.
+    // The working copies; temporary exposure values make very dark or bright exposures searchable.
+    std::vector<std::vector<u16>> target(n);
     std::vector<float> temporary(n, -1.0f);
+    std::vector<bool> changed(n, false);
     const bool normalised = modes > 0 && eligibleCount > 0;
     if (normalised) {
         const double start = MP_TimerNow();
         for (int i = 0; i < n; ++i) {
             if (!eligible[i]) continue;
             CExposure* e = m_vecExposures[i];
+            if (!CopyImage(e->m_pImage, width, height, &target[i])) {
+                delete[] masterBitmap;
+                delete[] work;
+                IExposure::ReportOutOfMemory();
+                return;
+            }
             const float mean = SeriesMeanLuminance(width, height, e->m_pImage);
             if (mean > 0.02f && mean < 0.98f) continue;
             const float value = MP_Pow(1.0f - mean, 2.0f);
-            temporary[i] = value;
             std::cout << "Umbelichtung von " << mean << " auf " << value << std::endl;
             PostProgressMessage(6, e->GetFileName() + " " + SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "wird temporär umbelichtet")), 0);
-            (void)SeriesReExpose(width, height, e->m_pImage, e->m_pImage, 0.5f, value);
+            if (SeriesReExpose(width, height, e->m_pImage, target[i].data(), 0.5f, value) == MP_SUCCESS)
+                temporary[i] = value;
+            else
+                eligible[i] = false;  // reported; this exposure is not searched
         }
         printf("%11.4f ms Umbelichtung\r\n", MP_TimerElapsedMs(start));
     }
+    bool aborted = false;
 
     // Pass set-up.
     MP_UI_SetAlignFlag(genetic ? 1 : 0);
@@ -175,6 +202,10 @@ void CExposureSeries::CalcAlignment(int firstRefinementPass, bool shift, bool ro
 
     for (int pass = 1;; ++pass) {
         const int done = pass - 1;
+        if (MP_UI_GetAbort()) {
+            aborted = true;
+            break;
+        }
         if (done >= minPasses) {
             if (done >= maxPasses) break;
             if (!(acc[0] + acc[1] + acc[2] + acc[3] + acc[4] > MP_align_pass_min_improvement)) break;
@@ -182,7 +213,7 @@ void CExposureSeries::CalcAlignment(int firstRefinementPass, bool shift, bool ro
         {
             SEngineLock lock;
             float lo, median, hi;
-            MP_CalcMTBByMode(-1, master->m_pImage, masterBitmap, width, height, &lo, &median, &hi);
+            MP_CalcMTBByMode(-1, masterWork.data(), masterBitmap, width, height, &lo, &median, &hi);
             MP_SmoothMTB(-1, 2, width, height, masterBitmap, work);
         }
         std::fill(improved.begin(), improved.end(), false);
@@ -203,8 +234,8 @@ void CExposureSeries::CalcAlignment(int firstRefinementPass, bool shift, bool ro
                 const int k = pool.Count();
                 CAlignmentThread* job = pool.AddJob(step.jobType);
                 job->m_pExposure = m_vecExposures[i];
-                job->m_pReference = master->m_pImage;
-                job->m_pTarget = m_vecExposures[i]->m_pImage;
+                job->m_pReference = masterWork.data();
+                job->m_pTarget = target[i].data();
                 job->m_iWidth = width;
                 job->m_iHeight = height;
                 job->m_pReferenceBitmap = masterBitmap;
@@ -231,7 +262,9 @@ void CExposureSeries::CalcAlignment(int firstRefinementPass, bool shift, bool ro
                 int kind = 0;
                 if (const char* text = ResultText(job->m_iResult, &kind))
                     SendProgressMessage(6, job->m_pExposure->GetFileName() + " " + SeriesText(text), kind, progress);
+                if (job->m_iResult == MP_ABORTED) aborted = true;
                 if (job->m_iResult == 0) {
+                    changed[size_t(job->m_iIndex)] = true;
                     acc[s] += job->m_fEqualityAfter - job->m_fEqualityBefore;
                     improved[size_t(job->m_iIndex)] = true;
                     if (step.refinement) finished[s] = false;
@@ -277,6 +310,8 @@ void CExposureSeries::CalcAlignment(int firstRefinementPass, bool shift, bool ro
             std::cout << "Count: " << rounds << " Cropped Size: " << x0 << "," << y0 << " - " << x1 << "," << y1
                       << std::endl;
             if (x1 > x0 && y1 > y0 && Resize(x0, y0, x1, y1, false) == 0) {
+                CropCopy(&masterWork, width, x0, y0, x1, y1);
+                for (std::vector<u16>& copy : target) CropCopy(&copy, width, x0, y0, x1, y1);
                 width = m_iWidth;
                 height = m_iHeight;
                 std::cout << "New size: " << width << "/" << height << " - " << m_iPreviewWidth << "/"
@@ -294,19 +329,25 @@ void CExposureSeries::CalcAlignment(int firstRefinementPass, bool shift, bool ro
 
     printf("Overall Improvement: %7.5f\r\n", double(overall));
     for (u8* block : scratch) delete[] block;
-    if (normalised) {
+    aborted = aborted || MP_UI_GetAbort() != 0;
+    if (!aborted) {
+        // The aligned copies replace the exposures' pixels; those re-exposed for the search are
+        // brought back from their temporary value. Exposures no search changed keep their pixels.
         const double start = MP_TimerNow();
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
+            if (!eligible[i] || !changed[i]) continue;
+            CExposure* e = m_vecExposures[i];
             if (temporary[i] >= 0.0f)
-                (void)SeriesReExpose(width, height, m_vecExposures[i]->m_pImage, m_vecExposures[i]->m_pImage,
-                                     temporary[i], 0.5f);
+                (void)SeriesReExpose(width, height, target[i].data(), e->m_pImage, temporary[i], 0.5f);  // reported
+            else
+                std::memcpy(e->m_pImage, target[i].data(), target[i].size() * sizeof(u16));
+        }
         printf("%11.4f ms Zurückbelichtung\r\n", MP_TimerElapsedMs(start));
     }
     printf("%11.4f ms Alignment Full\r\n", MP_TimerElapsedMs(alignStart));
-
+    target.clear();
+    masterWork.clear();
     master = FlaggedMaster();
-    PostProgressMessage(6, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Masterbild wird wieder hergestellt")), 0);
-    restoreMaster();
 
     PostProgressMessage(6, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Erstelle Preview Belichtungsreihe")), 0);
     std::cout << "Using up to " << MP_CountAffordableBuffers(width, height, 0) << " threads at 32BIT" << std::endl;

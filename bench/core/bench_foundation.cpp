@@ -79,7 +79,7 @@ void BM_BandedInvert(benchmark::State& state) {
     TaskFuncParams templ{};
     const double start = nowMs();
     for (auto _ : state) {
-        MP_RunBands(invertBand, templ, kHeight, 1, 0, false);
+        if (MP_RunBands(invertBand, templ, kHeight, 1, 0, false) != MP_SUCCESS) state.SkipWithError("aborted");
         benchmark::ClobberMemory();
     }
     const double perIteration = (nowMs() - start) / (double)state.iterations();

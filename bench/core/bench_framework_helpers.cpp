@@ -120,14 +120,14 @@ void BM_BlendRegions24MP(benchmark::State& state) {
     for (auto _ : state) {
         if (regions) {
             setRegions(f.params.get());
-            MP_PrepareGeometrySets(W, H, 9, f.params.get());
+            if (MP_PrepareGeometrySets(W, H, 9, f.params.get()) != MP_SUCCESS) state.SkipWithError("no regions");
         } else {
             f.params->geometry_needed = 0;
         }
         TaskFuncParams templ{};
         templ.params = f.params.get();
         templ.context = &g_blend;
-        MP_RunBands(blendRegionWorker, templ, H, 1, 0, false);
+        if (MP_RunBands(blendRegionWorker, templ, H, 1, 0, false) != MP_SUCCESS) state.SkipWithError("aborted");
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)(kSamples * sizeof(u16)));
@@ -144,7 +144,7 @@ void BM_LuminancePlane24MP(benchmark::State& state) {
         TaskFuncParams templ{};
         templ.params = f.params.get();
         templ.context = &ctx;
-        MP_RunBands(MP_LuminancePlaneWorker, templ, H, 1, 0, false);
+        if (MP_RunBands(MP_LuminancePlaneWorker, templ, H, 1, 0, false) != MP_SUCCESS) state.SkipWithError("aborted");
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)(kSamples * sizeof(u16)));

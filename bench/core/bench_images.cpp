@@ -71,7 +71,8 @@ void BM_BoxBlurRGB48Ex(benchmark::State& state) {
 void BM_BoxBlurRGB48FirstPass(benchmark::State& state) {
     Images& im = images();
     for (auto _ : state) {
-        MP_MT_BoxBlurRGB48FirstPass((int)state.range(0), kW, kH, im.src.data(), im.dst.data());
+        if (MP_MT_BoxBlurRGB48FirstPass((int)state.range(0), kW, kH, im.src.data(), im.dst.data()) != MP_SUCCESS)
+            state.SkipWithError("failed");
         benchmark::ClobberMemory();
     }
 }
@@ -79,7 +80,8 @@ void BM_BoxBlurRGB48FirstPass(benchmark::State& state) {
 void BM_BoxBlurRGB48SecondPass(benchmark::State& state) {
     Images& im = images();
     for (auto _ : state) {
-        MP_MT_BoxBlurRGB48SecondPass((int)state.range(0), kW, kH, im.src.data(), im.dst.data());
+        if (MP_MT_BoxBlurRGB48SecondPass((int)state.range(0), kW, kH, im.src.data(), im.dst.data()) != MP_SUCCESS)
+            state.SkipWithError("failed");
         benchmark::ClobberMemory();
     }
 }

@@ -80,7 +80,8 @@ void runEntry(benchmark::State& state, int w, int h, int mode) {
     }
     if (mode == 3) {
         Params p = base;
-        s.manager->executeKernel(kCsc, w, h, src.data(), dst.data(), 6, 6, &p, -1, 0.0f, 1.0f, 0, 1);
+        if (s.manager->executeKernel(kCsc, w, h, src.data(), dst.data(), 6, 6, &p, -1, 0.0f, 1.0f, 0, 1) != 0)
+            state.SkipWithError("download failed");
     }
     MP_UI_SetCalcForceMode(MP_CALCMODE_NONE);
     MP_UI_SetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU, s.deviceBytes);
@@ -117,7 +118,8 @@ void BM_TinyDispatcher(benchmark::State& state) {
     const Params base = cscParams();
     for (auto _ : state) {
         Params p = base;
-        MP_ExecuteKernelCPU(kCsc, 8, 8, src.data(), dst.data(), 6, 6, &p, -1, 0, 1);
+        if (MP_ExecuteKernelCPU(kCsc, 8, 8, src.data(), dst.data(), 6, 6, &p, -1, 0, 1) != MP_SUCCESS)
+            state.SkipWithError("kernel failed");
         benchmark::DoNotOptimize(dst.data());
     }
 }
@@ -132,7 +134,9 @@ void BM_TinyEntryBookkeeping(benchmark::State& state) {
     MP_UI_SetCalcForceMode(MP_CALCMODE_CPU);
     for (auto _ : state) {
         Params p = base;
-        s.manager->executeKernel("MP_calcPixelNoSuchKernel", 8, 8, src.data(), dst.data(), 6, 6, &p, -1, 0.0f, 1.0f, 1, 1);
+        // Fails on purpose (no such kernel): only the bookkeeping before the refusal is timed.
+        benchmark::DoNotOptimize(
+            s.manager->executeKernel("MP_calcPixelNoSuchKernel", 8, 8, src.data(), dst.data(), 6, 6, &p, -1, 0.0f, 1.0f, 1, 1));
         benchmark::DoNotOptimize(dst.data());
     }
     MP_UI_SetCalcForceMode(MP_CALCMODE_NONE);

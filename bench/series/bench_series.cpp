@@ -98,7 +98,7 @@ void BM_ConvertBitmap24ToRGB48(benchmark::State& state) {
     Fixture& f = fixture();
     const bool multithreaded = state.range(0) != 0;
     for (auto _ : state) {
-        ConvertBitmapToRGB48(f.bitmap, f.copy.data(), multithreaded);
+        if (!ConvertBitmapToRGB48(f.bitmap, f.copy.data(), multithreaded)) state.SkipWithError("refused");
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kSamples * sizeof(u16)));

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <zlib.h>
+
 namespace {
 
 u64 bigEndian32(const unsigned char* b) {
@@ -25,8 +27,79 @@ bool looksCompressed(const QByteArray& data, u64 remaining) {
     return (cmf & 0x0F) == 8 && (cmf >> 4) <= 7 && ((cmf << 8) | flg) % 31 == 0;
 }
 
+// Every part the writer stores ends in a check block: the tag "LMRDCRC1", the length of the
+// stored bytes before it and their CRC-32 (both 32-bit big-endian). Parts written before the
+// block existed end without it and still load; a part whose block does not match its bytes is
+// damaged.
+constexpr char kCheckTag[8] = {'L', 'M', 'R', 'D', 'C', 'R', 'C', '1'};
+constexpr qsizetype kCheckBytes = 16;
+
+u32 crcOf(const char* data, u64 bytes) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    while (bytes > 0) {
+        const uInt chunk = (uInt)std::min<u64>(bytes, 1u << 30);
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(data), chunk);
+        data += chunk;
+        bytes -= chunk;
+    }
+    return (u32)crc;
+}
+
+QByteArray checkBlock(const char* data, u64 bytes) {
+    QByteArray block(kCheckTag, sizeof kCheckTag);
+    const u32 words[2] = {(u32)bytes, crcOf(data, bytes)};
+    for (u32 w : words)
+        for (int shift = 24; shift >= 0; shift -= 8) block.append(char((w >> shift) & 0xFF));
+    return block;
+}
+
+enum class Check { None, Good, Bad };
+
+// Looks for the check block at the end of a stored part of `size` bytes whose last bytes are
+// `tail` (at least kCheckBytes of them, or the whole part when shorter). A tag with a length that
+// does not fit the part is data, not a block.
+bool hasCheckBlock(const QByteArray& tail, qint64 size, u32* crc) {
+    if (size < kCheckBytes || tail.size() < kCheckBytes) return false;
+    const auto* b = reinterpret_cast<const unsigned char*>(tail.constData() + tail.size() - kCheckBytes);
+    if (std::memcmp(b, kCheckTag, sizeof kCheckTag) != 0) return false;
+    if (bigEndian32(b + 8) != (u64)(size - kCheckBytes)) return false;
+    if (crc) *crc = (u32)bigEndian32(b + 12);
+    return true;
+}
+
+// Removes the check block from a whole stored part: None (no block), Good or Bad (the bytes do
+// not match their checksum).
+Check stripCheckBlock(QByteArray& stored) {
+    u32 crc = 0;
+    if (!hasCheckBlock(stored, stored.size(), &crc)) return Check::None;
+    stored.chop(kCheckBytes);
+    return crcOf(stored.constData(), (u64)stored.size()) == crc ? Check::Good : Check::Bad;
+}
+
+// Inflates a qCompress-form part into exactly `announced` bytes; false unless the zlib stream
+// ends exactly at the end of the part (bytes after it mean a damaged or truncated part).
+bool inflateWhole(const QByteArray& stored, u64 announced, QByteArray* payload) {
+    payload->clear();
+    if (stored.size() <= 4 || announced == 0) return false;
+    payload->resize((qsizetype)announced);
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK) {
+        payload->clear();
+        return false;
+    }
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stored.constData() + 4));
+    zs.avail_in = (uInt)(stored.size() - 4);
+    zs.next_out = reinterpret_cast<Bytef*>(payload->data());
+    zs.avail_out = (uInt)announced;
+    const int rc = inflate(&zs, Z_FINISH);
+    const bool whole = rc == Z_STREAM_END && zs.avail_in == 0 && zs.total_out == announced;
+    inflateEnd(&zs);
+    if (!whole) payload->clear();
+    return whole;
+}
+
 // Most bytes a part may hold when `remaining` bytes are still to come: zlib's worst case.
-u64 partSizeLimit(u64 remaining) { return remaining + remaining / 100 + 1024; }
+u64 partSizeLimit(u64 remaining) { return remaining + remaining / 100 + 1024 + kCheckBytes; }
 
 }  // namespace
 
@@ -44,9 +117,11 @@ int MP_WriteDataPart(const QString& path, const void* data, u64 bytes, bool comp
         packed = qCompress(reinterpret_cast<const uchar*>(raw), (qsizetype)bytes, std::clamp(level, -1, 9));
         if (packed.isEmpty()) return MP_FILEERROR;
     }
+    const QByteArray check = compress ? checkBlock(packed.constData(), (u64)packed.size()) : checkBlock(raw, bytes);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return MP_FILEERROR;
-    const bool ok = compress ? file.write(packed) == packed.size() : file.write(raw, (qint64)bytes) == (qint64)bytes;
+    const bool ok = (compress ? file.write(packed) == packed.size() : file.write(raw, (qint64)bytes) == (qint64)bytes) &&
+                    file.write(check) == check.size();
     if (!ok) {
         file.cancelWriting();
         return MP_FILEERROR;
@@ -94,12 +169,12 @@ int MP_ReadDataFile(const QString& name, void* data, u64 bytes, QString* error, 
         QByteArray stored = file.readAll();
         if (file.error() != QFileDevice::NoError || stored.size() != file.size()) return fail(partName, "read error");
         file.close();
+        if (stripCheckBlock(stored) == Check::Bad) return fail(partName, "damaged (checksum mismatch)");
         if (stored.isEmpty()) return fail(partName, "empty part");
         QByteArray payload;
         if (looksCompressed(stored, remaining)) {
             const u64 announced = bigEndian32(reinterpret_cast<const unsigned char*>(stored.constData()));
-            payload = qUncompress(stored);
-            if ((u64)payload.size() != announced) {
+            if (!inflateWhole(stored, announced, &payload)) {
                 payload.clear();
                 if (suspect.isEmpty()) suspect = partName;
             } else {
@@ -133,11 +208,14 @@ int MP_DataFileLength(const QString& name, u64 limit, u64* length) {
             break;
         }
         const QByteArray head = file.read(6);
+        qint64 size = file.size();
+        if (size >= kCheckBytes && file.seek(size - kCheckBytes) && hasCheckBlock(file.read(kCheckBytes), size, nullptr))
+            size -= kCheckBytes;
         const u64 remaining = limit - total;
-        if (looksCompressed(head, remaining) && (u64)file.size() <= partSizeLimit(remaining))
+        if (looksCompressed(head, remaining) && (u64)size <= partSizeLimit(remaining))
             total += bigEndian32(reinterpret_cast<const unsigned char*>(head.constData()));
         else
-            total += (u64)std::max<qint64>(0, file.size());
+            total += (u64)std::max<qint64>(0, size);
     }
     if (length) *length = total;
     return MP_SUCCESS;

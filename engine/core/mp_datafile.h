@@ -4,7 +4,8 @@
 // compression setting only chooses how to write: the reader tells the two forms apart by the data
 // of each part, so projects load whatever the setting is now. One set of error rules for every
 // reader: a missing, short, oversized or damaged part is an error, and the buffer is written only
-// when all of it arrived. Parts past the last one needed are not read (an earlier save with more
+// when all of it arrived. Every part is written with a CRC-32 check block at its end, so a flipped
+// bit in raw data is found too; parts from before the check block load as they always did. Parts past the last one needed are not read (an earlier save with more
 // parts may have left them).
 #pragma once
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/mp_bands.h"
 #include "core/mp_settings.h"
 #include "core/mp_tasks.h"
 
@@ -271,7 +272,8 @@ void MP_CalcHDRResponseTable(float strength) {
     MP_EngineGuard guard;
     g_responseB = 2.0f * strength;
     TaskFuncParams templ{};
-    MP_RunBands(responseWorker, templ, 65536, 1, 0, false);
+    // A table is never left half rebuilt: every band runs, also under the abort flag.
+    MP_RunBandsComplete(responseWorker, templ, 65536);
 }
 
 void MP_CalcCircularKernelRows(int K, Params* params) {

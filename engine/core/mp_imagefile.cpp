@@ -91,6 +91,25 @@ QString CheckSize(const QString& path, qint64 width, qint64 height, int bpp, qin
 
 QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
 
+constexpr quint32 kExifOrientationTag = 0x0112;
+
+// Writes the EXIF orientation (1..8) into the bitmap's main EXIF metadata, where a load in this
+// process would have put it.
+void SetExifOrientation(FIBITMAP* bitmap, int orientation) {
+    if (!bitmap || orientation < 1 || orientation > 8) return;
+    FITAG* tag = FreeImage_CreateTag();
+    if (!tag) return;
+    const WORD value = WORD(orientation);
+    FreeImage_SetTagKey(tag, "Orientation");
+    FreeImage_SetTagID(tag, WORD(kExifOrientationTag));
+    FreeImage_SetTagType(tag, FIDT_SHORT);
+    FreeImage_SetTagCount(tag, 1);
+    FreeImage_SetTagLength(tag, sizeof value);
+    FreeImage_SetTagValue(tag, &value);
+    FreeImage_SetMetadata(FIMD_EXIF_MAIN, bitmap, "Orientation", tag);
+    FreeImage_DeleteTag(tag);
+}
+
 // Reads the header (no pixels) and checks the declared size; the format must be known.
 bool HeaderCheck(const QString& path, FREE_IMAGE_FORMAT format, int flags, qint64 maxPixels, LoadResult& result) {
     if (!FreeImage_FIFSupportsNoPixels(format)) return true;  // checked after the load instead
@@ -123,6 +142,12 @@ LoadResult LoadHere(const QString& path, FREE_IMAGE_FORMAT format, int flags, qi
         result.error = NameOf(path) + ": " + Text("Datei konnte nicht geladen werden.");
         return result;
     }
+    FIICCPROFILE* icc = FreeImage_GetICCProfile(result.bitmap);
+    if (icc && icc->size > long(kMaxIccBytes)) {
+        result.warnings.append(NameOf(path) + ": " + Text("Das Farbprofil ist zu groß und wird nicht verwendet") +
+                               QString(" (%1 MB)").arg(double(icc->size) / 1048576.0, 0, 'f', 1));
+        FreeImage_DestroyICCProfile(result.bitmap);
+    }
     if (!FreeImage_FIFSupportsNoPixels(format)) {
         result.error = CheckSize(path, FreeImage_GetWidth(result.bitmap), FreeImage_GetHeight(result.bitmap),
                                  int(FreeImage_GetBPP(result.bitmap)), maxPixels, -1);
@@ -136,17 +161,21 @@ LoadResult LoadHere(const QString& path, FREE_IMAGE_FORMAT format, int flags, qi
 
 // ---- the decoder process --------------------------------------------------------------------
 
-// The file the decoder hands the pixels back in: this header, the palette, the bits.
+// The file the decoder hands the pixels back in: this header, the palette, the bits, then the
+// colour profile. Besides the pixels the loader needs the EXIF orientation and the ICC profile;
+// both are bounded (orientation 1..8, profile at most kMaxIccBytes) on both sides.
 struct DecodedHeader {
     char magic[8];
     quint32 width, height, bpp, type, pitch;
     quint32 redMask, greenMask, blueMask;
     qint32 dotsPerMeterX, dotsPerMeterY;
     quint32 paletteEntries;
-    quint32 reserved;
+    quint32 orientation;  // 0: none
+    quint32 iccBytes;
+    quint32 iccFlags;
     quint64 bitsBytes;
 };
-constexpr char kMagic[8] = {'L', 'M', 'D', 'E', 'C', '0', '1', 0};
+constexpr char kMagic[8] = {'L', 'M', 'D', 'E', 'C', '0', '2', 0};
 
 QMutex g_decoderMutex;
 QString g_decoderProgram;
@@ -161,7 +190,8 @@ QString HandOverFolder() {
     return QDir::tempPath();
 }
 
-// Copies the decoder's file into a new bitmap; null when it does not check out.
+// Copies the decoder's file into a new bitmap with its orientation and colour profile; null
+// when it does not check out.
 FIBITMAP* BitmapFromHandOver(QFile& file) {
     const qint64 size = file.size();
     if (size < qint64(sizeof(DecodedHeader))) return nullptr;
@@ -171,8 +201,9 @@ FIBITMAP* BitmapFromHandOver(QFile& file) {
     std::memcpy(&h, map, sizeof h);
     FIBITMAP* bitmap = nullptr;
     const quint64 paletteBytes = quint64(std::min<quint32>(h.paletteEntries, 256)) * sizeof(RGBQUAD);
-    if (std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && h.paletteEntries <= 256 &&
-        quint64(size) == sizeof h + paletteBytes + h.bitsBytes) {
+    if (std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && h.paletteEntries <= 256 && h.iccBytes <= kMaxIccBytes &&
+        h.orientation <= 8 && h.bitsBytes <= quint64(size) &&
+        quint64(size) == sizeof h + paletteBytes + h.bitsBytes + h.iccBytes) {
         bitmap = FreeImage_AllocateT(FREE_IMAGE_TYPE(h.type), int(h.width), int(h.height), int(h.bpp), h.redMask,
                                      h.greenMask, h.blueMask);
     }
@@ -182,6 +213,11 @@ FIBITMAP* BitmapFromHandOver(QFile& file) {
         std::memcpy(FreeImage_GetBits(bitmap), map + sizeof h + paletteBytes, h.bitsBytes);
         FreeImage_SetDotsPerMeterX(bitmap, unsigned(std::max(0, h.dotsPerMeterX)));
         FreeImage_SetDotsPerMeterY(bitmap, unsigned(std::max(0, h.dotsPerMeterY)));
+        SetExifOrientation(bitmap, int(h.orientation));
+        if (h.iccBytes > 0) {
+            FIICCPROFILE* icc = FreeImage_CreateICCProfile(bitmap, map + sizeof h + paletteBytes + h.bitsBytes, long(h.iccBytes));
+            if (icc) icc->flags = WORD(h.iccFlags);
+        }
     } else if (bitmap) {
         FreeImage_Unload(bitmap);
         bitmap = nullptr;
@@ -314,6 +350,15 @@ FIBITMAP* LoadHeader(const QString& path) {
     return FreeImage_Load(format, Encoded(path).constData(), flags);
 }
 
+int ExifOrientation(FIBITMAP* bitmap) {
+    FITAG* tag = nullptr;
+    if (!bitmap || !FreeImage_GetMetadata(FIMD_EXIF_MAIN, bitmap, "Orientation", &tag) || !tag) return 0;
+    if (FreeImage_GetTagType(tag) != FIDT_SHORT || FreeImage_GetTagCount(tag) < 1 || !FreeImage_GetTagValue(tag)) return 0;
+    WORD value = 0;
+    std::memcpy(&value, FreeImage_GetTagValue(tag), sizeof value);
+    return value >= 1 && value <= 8 ? int(value) : 0;
+}
+
 bool Save(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const QString& path, int flags) {
     return bitmap && FreeImage_Save(format, bitmap, Encoded(path).constData(), flags);
 }
@@ -378,8 +423,13 @@ int DecoderMain(int argc, char** argv) {
     h.dotsPerMeterY = qint32(FreeImage_GetDotsPerMeterY(bitmap));
     h.paletteEntries = FreeImage_GetPalette(bitmap) ? std::min(256u, FreeImage_GetColorsUsed(bitmap)) : 0;
     h.bitsBytes = quint64(h.pitch) * h.height;
+    h.orientation = quint32(ExifOrientation(bitmap));
+    const FIICCPROFILE* icc = FreeImage_GetICCProfile(bitmap);
+    const bool withIcc = icc && icc->data && icc->size > 0 && icc->size <= long(kMaxIccBytes);  // larger ones: dropped above
+    h.iccBytes = withIcc ? quint32(icc->size) : 0;
+    h.iccFlags = withIcc ? icc->flags : 0;
     const size_t paletteBytes = size_t(h.paletteEntries) * sizeof(RGBQUAD);
-    const size_t total = sizeof h + paletteBytes + h.bitsBytes;
+    const size_t total = sizeof h + paletteBytes + h.bitsBytes + h.iccBytes;
 
     const int fd = ::open(argv[2], O_RDWR | O_CLOEXEC);
     void* map = MAP_FAILED;
@@ -396,6 +446,7 @@ int DecoderMain(int argc, char** argv) {
     std::memcpy(bytes, &h, sizeof h);
     if (paletteBytes) std::memcpy(bytes + sizeof h, FreeImage_GetPalette(bitmap), paletteBytes);
     std::memcpy(bytes + sizeof h + paletteBytes, FreeImage_GetBits(bitmap), h.bitsBytes);
+    if (h.iccBytes) std::memcpy(bytes + sizeof h + paletteBytes + h.bitsBytes, icc->data, h.iccBytes);
     ::munmap(map, total);
     ::close(fd);
     FreeImage_Unload(bitmap);

@@ -49,6 +49,12 @@ LoadResult LoadInProcess(const QString& path, FREE_IMAGE_FORMAT format = FIF_UNK
 // them (a camera RAW file through its embedded preview), read in this process: only for files
 // that have already been decoded once. Null when the file cannot be read.
 FIBITMAP* LoadHeader(const QString& path);
+// The largest colour profile a loaded picture keeps; a larger one is dropped with a warning.
+constexpr unsigned kMaxIccBytes = 4u * 1024u * 1024u;
+// The EXIF orientation (1..8) of a loaded bitmap, 0 when it has none or an invalid one. A load
+// through the decoder process carries it, and the colour profile, like a load in this process.
+int ExifOrientation(FIBITMAP* bitmap);
+
 // Saves a bitmap; false when there is none or FreeImage fails.
 bool Save(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const QString& path, int flags = 0);
 

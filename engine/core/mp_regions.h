@@ -28,7 +28,7 @@
 // Returns MP_SUCCESS; MP_ZEROPOINTER for a null record, MP_NORESOLUTION for a size below 1 and
 // MP_OUTOFMEMORY when the tables cannot be allocated (each with geometry_needed = 0 and the
 // slot untouched); MP_ABORTED when the user's abort stopped the table passes.
-int MP_PrepareGeometrySets(int width, int height, int slot, Params* params);
+[[nodiscard]] int MP_PrepareGeometrySets(int width, int height, int slot, Params* params);
 
 // Weight 0..1 of pixel (x, y) after a preparation of the same record. 1 when geometry_needed of
 // the record is 0. A pixel outside the prepared image, or a read after a failed preparation,
@@ -50,6 +50,6 @@ inline float* MP_MixRGB(const float a[3], float b[3], float t) {
 
 // Grows the distance tables (2 x max(width, height) terms per region) and the row lists (to
 // height rows). Returns MP_SUCCESS or MP_OUTOFMEMORY (the tables are then freed).
-int MP_AllocGeometryTables(int width, int height);
+[[nodiscard]] int MP_AllocGeometryTables(int width, int height);
 // Frees the distance tables and the row lists; the falloff rows and their cache stay.
 void MP_FreeGeometryTables();

@@ -5,6 +5,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 #include "core/mp_progress.h"
@@ -23,18 +24,44 @@ void runHandedOver(MP_TaskFunc worker, TaskFuncParams job, std::atomic<unsigned>
     handOver->fetch_add(1, std::memory_order_release);
 }
 
+// A group's future list is shared by every thread that starts or waits on the group (routines
+// that run without the engine guard, such as the image-file conversions on loader threads, use
+// group 0 too), so it is only touched under the group's lock. A waiter waits on copies of the
+// futures outside the lock and then drops the finished ones: a future leaves the list only once
+// it has finished, so no thread's wait returns before the jobs it started are done.
 struct MP_TaskGroup {
+    std::mutex lock;
     std::vector<QFuture<void>> futures;
     std::atomic<unsigned> handOver{0};
     MP_TaskGroup() { futures.reserve(kInitialGroupCapacity); }
     void append(QFuture<void>&& f) {
+        std::lock_guard<std::mutex> hold(lock);
         if (futures.size() == futures.capacity()) futures.reserve(futures.capacity() * 2);
         futures.push_back(std::move(f));
     }
     void waitAll() {
-        for (QFuture<void>& f : futures) f.waitForFinished();
+        // A local list: waiting may run a queued job on this thread, and that job may wait on a
+        // group itself.
+        std::vector<QFuture<void>> waiting;
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            waiting.assign(futures.begin(), futures.end());
+        }
+        if (waiting.empty()) {
+            handOver.load(std::memory_order_acquire);  // jobs another waiter saw finish
+            return;
+        }
+        for (QFuture<void>& f : waiting) f.waitForFinished();
         handOver.load(std::memory_order_acquire);
-        futures.clear();  // keeps the storage
+        std::lock_guard<std::mutex> hold(lock);
+        // Keeps the storage; futures started meanwhile by other threads stay listed.
+        futures.erase(std::remove_if(futures.begin(), futures.end(),
+                                     [](const QFuture<void>& f) { return f.isFinished(); }),
+                      futures.end());
+    }
+    int capacity() {
+        std::lock_guard<std::mutex> hold(lock);
+        return (int)futures.capacity();
     }
 };
 
@@ -61,7 +88,7 @@ void MP_WaitForGroupTasks(int group) {
 }
 int MP_GetTaskGroupCapacity(int group) {
     if (group < 0 || group >= MP_MAX_TASKGROUPS) return 0;
-    return (int)g_groups[group].futures.capacity();
+    return g_groups[group].capacity();
 }
 
 int MP_PassesOf64Rows(int H) { return std::max(1, H / (64 * MP_UI_GetThreadCount())); }

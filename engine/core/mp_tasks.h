@@ -53,7 +53,7 @@ int MP_PassesOf64Rows(int H);
 // a copy of `templ` with its band in ystart/yend (jobindex/jobcount set too). Waits after every
 // pass and reports the kernel progress window when `reportProgress` is set. Empty bands are not
 // submitted. Returns MP_SUCCESS, or MP_ABORTED when the abort flag stopped it.
-int MP_RunBands(MP_TaskFunc worker, const TaskFuncParams& templ, int H, int passes = 1,
+[[nodiscard]] int MP_RunBands(MP_TaskFunc worker, const TaskFuncParams& templ, int H, int passes = 1,
                 int group = 0, bool reportProgress = true, int jobsPerPass = 0);
 
 // One guard for whole engine operations when several threads reach the engine (batch, RAW

@@ -11,4 +11,4 @@
 // MP_SUCCESS, MP_ZEROPOINTER for a missing block, MP_NORESOLUTION for a size below 1 or rows
 // shorter than the width (nothing written in these cases), or MP_ABORTED when the abort flag
 // stopped it.
-int MP_UI_RenderTextureToRGB24(int width, int height, int srcRowLength, int srcHeight, const u16* src, u8* dst);
+[[nodiscard]] int MP_UI_RenderTextureToRGB24(int width, int height, int srcRowLength, int srcHeight, const u16* src, u8* dst);

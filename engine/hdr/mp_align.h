@@ -128,7 +128,7 @@ void MP_CopyRGB48BandWorker(TaskFuncParams job);
 void MP_ShiftRGB48Rows(const u16* image, u16* work, int w, int h, int dx, int dy, int y0, int y1);
 void MP_ShiftRGB48BandWorker(TaskFuncParams job);
 
-int AlignScroll(int group, u8* scratch, const u16* reference, u16* image, int w, int h,
+[[nodiscard]] int AlignScroll(int group, u8* scratch, const u16* reference, u16* image, int w, int h,
                 float quality, float radiusFactor, float* before, float* after, int* x0, int* y0,
                 int* x1, int* y1, const u8* referenceBitmap);
 
@@ -153,20 +153,20 @@ void MP_WarpZoomRGB48Rows(int mode, int w, int h, int y0, int y1, float P0x, flo
 void MP_WarpQuadRGB48BandWorker(TaskFuncParams job);
 void MP_WarpZoomRGB48BandWorker(TaskFuncParams job);
 
-int AlignRotate(int pass, int group, u8* scratch, const u16* reference, u16* image, int w, int h,
+[[nodiscard]] int AlignRotate(int pass, int group, u8* scratch, const u16* reference, u16* image, int w, int h,
                 int interp, float quality, float p10, float p11, float* before, float* after,
                 int* x0, int* y0, int* x1, int* y1, const u8* referenceBitmap);
-int AlignZoom(int pass, int group, u8* scratch, const u16* reference, u16* image, int w, int h,
+[[nodiscard]] int AlignZoom(int pass, int group, u8* scratch, const u16* reference, u16* image, int w, int h,
               int interp, float quality, float p10, float p11, float* before, float* after,
               int* x0, int* y0, int* x1, int* y1, const u8* referenceBitmap);
 
 // ---------------------------------------------------------------------------------------------
 // Detail and micro-detail alignment (mesh warp).
 
-int AlignDetail(int group, u8* scratch, const u16* reference, u16* image, int w, int h, int interp,
+[[nodiscard]] int AlignDetail(int group, u8* scratch, const u16* reference, u16* image, int w, int h, int interp,
                 float quality, float radius, int cell, float minRatio, float* before, float* after,
                 const u8* referenceBitmap);
-int AlignMikro(int group, u8* scratch, const u16* reference, u16* image, int w, int h, int interp,
+[[nodiscard]] int AlignMikro(int group, u8* scratch, const u16* reference, u16* image, int w, int h, int interp,
                float* before, float* after, const u8* referenceBitmap);
 
 // ---------------------------------------------------------------------------------------------
@@ -178,6 +178,7 @@ int MP_CountAffordableBuffers(int w, int h, int c);
 void MP_CompareMTBRotated180(const u8* a, const u8* b, int w, int h, float* straight, float* turned);
 void MP_CompareRotated180BandWorker(TaskFuncParams job);
 // Brings the exposure's brightness from `current` to `target` by a power curve (full image and
-// preview, in place). 0, or MP_OUTOFMEMORY.
+// preview, in place). 0, MP_OUTOFMEMORY or the curve's error code; on an error both images are
+// as they were.
 [[nodiscard]] int MP_MatchExposureGamma(int w, int h, int pw, int ph, float current, float target, u16* full,
                           u16* full2, u16* preview, u16* preview2);

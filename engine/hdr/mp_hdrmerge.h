@@ -64,9 +64,9 @@ enum FocusStackMeasure : int {
 };
 
 // Measure pass plus circle mean at full scale, and the same at scales 1, 1/2 and 1/4 averaged.
-int MP_FocusStackByMeasure(int measure, int width, int height, u16* src, u16* dst,
+[[nodiscard]] int MP_FocusStackByMeasure(int measure, int width, int height, u16* src, u16* dst,
                            int srcBytesPerPixel, int dstBytesPerPixel, Params* params);
-int MP_FocusStackByMeasurePyramid(int measure, int width, int height, u16* src, u16* dst,
+[[nodiscard]] int MP_FocusStackByMeasurePyramid(int measure, int width, int height, u16* src, u16* dst,
                                   int srcBytesPerPixel, int dstBytesPerPixel, Params* params);
 
 int MP_calcPixelHDRfocusstacklin(int width, int height, u16* src, u16* dst, int srcBytesPerPixel,

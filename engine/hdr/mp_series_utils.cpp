@@ -104,7 +104,12 @@ int MP_MatchExposureGamma(int w, int h, int pw, int ph, float current, float tar
                                  : 0.5f - (float)position * 0.5f / 512.0f;
         params.p[0][0] = 0.5f;
         params.p[1][0] = v;
-        MP_ApplyGammaLUT(qw, qh, work, work, 6, 6, &params);
+        const int rc = MP_ApplyGammaLUT(qw, qh, work, work, 6, 6, &params);
+        if (rc != MP_SUCCESS) {
+            std::free(work);
+            std::free(small);
+            return rc;
+        }
         r = MP_CalcFullAverageLuminance((float)qw, (float)qh, work);
         if (MP_Fabs(r - target) < MP_Fabs(bestResult - target)) {
             bestResult = r;
@@ -116,13 +121,22 @@ int MP_MatchExposureGamma(int w, int h, int pw, int ph, float current, float tar
         if (!brighter) move = -move;
         position += move;
     }
-    if (bestValue != 0.5f) {
-        params.p[0][0] = 0.5f;
-        params.p[1][0] = bestValue;
-        if (full && w > 0 && h > 0) MP_ApplyGammaLUT(w, h, full, full, 6, 6, &params);
-        MP_ApplyGammaLUT(pw, ph, preview, preview, 6, 6, &params);
-    }
     std::free(work);
     std::free(small);
-    return MP_SUCCESS;
+    if (bestValue == 0.5f) return MP_SUCCESS;
+    params.p[0][0] = 0.5f;
+    params.p[1][0] = bestValue;
+    // Preview first, from a copy kept until the full image is done too: a failure leaves both as
+    // they were.
+    const size_t previewSamples = (size_t)pw * ph * 3;
+    u16* kept = static_cast<u16*>(std::malloc(previewSamples * sizeof(u16)));
+    if (!kept) return MP_OUTOFMEMORY;
+    std::memcpy(kept, preview, previewSamples * sizeof(u16));
+    int rc = MP_ApplyGammaLUT(pw, ph, preview, preview, 6, 6, &params);
+    if (rc == MP_SUCCESS && full && w > 0 && h > 0) {
+        rc = MP_ApplyGammaLUT(w, h, full, full, 6, 6, &params);
+        if (rc != MP_SUCCESS) std::memcpy(preview, kept, previewSamples * sizeof(u16));
+    }
+    std::free(kept);
+    return rc;
 }

@@ -120,7 +120,9 @@ void MP_MT_ApplyMaskingCurve(int width, int height, const u16* source, u16* resu
     static MP_TMBlendJob job;
     job = MP_TMBlendJob{width, height, source, result, nullptr, 0, 1.0f, params, 7};
     templ.context = &job;
-    MP_RunBands(MP_MaskingCurveWorker, templ, height, MP_PassesOf64Rows(height), 0, false);
+    // The stage that writes the result: once started it finishes (an abort before it returned
+    // above and left the result as it was).
+    MP_RunBandsComplete(MP_MaskingCurveWorker, templ, height, MP_PassesOf64Rows(height));
 }
 
 void MP_BlendResultWorker(TaskFuncParams job) {

@@ -45,20 +45,20 @@ extern float g_TMSignedRangeWeightTable[2 * 65535 + 1]; // R[|d|] at 65535 + d
 // |dy| <= r and |dx| <= the column radius (r, or more when the row half-widths lx of the record
 // reach beyond r; never above 500). Rows are filled by MP_KernelWeightTableWorker in bands.
 // Returns MP_SUCCESS or MP_ABORTED.
-int MP_TMCalcKernelWeights(int r, float f, int columnRadius = -1);
+[[nodiscard]] int MP_TMCalcKernelWeights(int r, float f, int columnRadius = -1);
 // Band worker: rows ystart..yend of K, both included (ystart may be negative).
 void MP_KernelWeightTableWorker(TaskFuncParams job);
 inline float MP_TMKernelWeight(int dy, int dx) { return g_KernelWeightTable[(500 + dy) * 1001 + 500 + dx]; }
 
 // Tone compression table G and edge-protection table P, each behind a one-entry cache.
-int MP_TMCalcToneCompressionTable(float licomp);
-int MP_TMCalcEdgeProtectionTable(float tmedgeprotectexp, float tmedgeprotectmul);
+[[nodiscard]] int MP_TMCalcToneCompressionTable(float licomp);
+[[nodiscard]] int MP_TMCalcEdgeProtectionTable(float tmedgeprotectexp, float tmedgeprotectmul);
 // Forgets both caches (the next call rebuilds).
 void MP_TMResetTableCaches();
 
 // Luminance plane of an RGB48 image: (R wr + G wg + B wb) >> 14 with w = trunc(lum * 16384), or
 // with a pre-smoothed weight image (pre-pass setting on) (R wR + G wG + B wB) >> 15.
-int MP_TMCalcLuminancePlane(int width, int height, const u16* source, u16* plane,
+[[nodiscard]] int MP_TMCalcLuminancePlane(int width, int height, const u16* source, u16* plane,
                             const u16* weights, const Params* params);
 
 // ---------------------------------------------------------------------------------------------
@@ -91,7 +91,7 @@ int MP_calcPixelTMlummeangrad(int width, int height, u16* src, u16* dst, int src
 // luminance plane (width x height) and the weight image (width x height x 3) are the caller's.
 // Writes the destination directly (it may be the source). No progress reports. Returns
 // MP_SUCCESS, MP_OUTOFMEMORY (-1) for a null plane or weight image, MP_ABORTED.
-int MP_MT_CalcIterTMStep(int width, int height, u16* src, u16* dst, int srcBytesPerPixel,
+[[nodiscard]] int MP_MT_CalcIterTMStep(int width, int height, u16* src, u16* dst, int srcBytesPerPixel,
                          int dstBytesPerPixel, Params* params, u16* plane, u16* weights);
 
 int MP_calcPixelTMitercontrast(int width, int height, u16* src, u16* dst, int srcBytesPerPixel,
@@ -99,7 +99,7 @@ int MP_calcPixelTMitercontrast(int width, int height, u16* src, u16* dst, int sr
 int MP_calcPixelTMiterbrillance(int width, int height, u16* src, u16* dst, int srcBytesPerPixel,
                                 int dstBytesPerPixel, Params* params);
 // The shared driver. operatorSelect: 0 base step, 1 luminance Retinex, 2 RGB Retinex.
-int MP_MT_CalcIterativeTM(int width, int height, u16* src, u16* dst, int srcBytesPerPixel,
+[[nodiscard]] int MP_MT_CalcIterativeTM(int width, int height, u16* src, u16* dst, int srcBytesPerPixel,
                           int dstBytesPerPixel, Params* params, int brilliance, int contrast,
                           int operatorSelect);
 // Copies the engine's auto-adapt settings (iteration count, amplitude, exponent, amounts a1..a10)

@@ -76,7 +76,7 @@ inline float* MP_TMSqrtTable() { return MP_SharedFloatTable; }
 
 // Runs a table worker over the 65536 indices in `bands` bands (one pass, no progress).
 // Returns MP_SUCCESS or MP_ABORTED.
-int MP_TMRunTableBands(MP_TaskFunc worker, int bands);
+[[nodiscard]] int MP_TMRunTableBands(MP_TaskFunc worker, int bands);
 
 // Float channel value of a sample (the float nearest 1/65535) and the truncating store of a
 // value limited to 0..1 (a NaN stores 0).

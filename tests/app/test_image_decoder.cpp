@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstring>
 
@@ -109,6 +110,84 @@ TEST_F(ImageDecoder, PaletteAndGreyTypesComeBackWhole) {
     FreeImage_Unload(grey);
     FreeImage_Unload(colour);
     FreeImage_Unload(palette);
+}
+
+// A JPEG of the sample picture with an EXIF orientation and a colour profile of `iccBytes` bytes
+// (in as many APP2 segments as it takes), spliced in after the start marker.
+QByteArray JpegWithMetadata(int orientation, int iccBytes) {
+    FIBITMAP* dib = Hostile::SamplePicture(FIT_BITMAP, 24, 16);
+    FIMEMORY* memory = FreeImage_OpenMemory();
+    EXPECT_TRUE(FreeImage_SaveToMemory(FIF_JPEG, dib, memory, JPEG_QUALITYGOOD));
+    BYTE* data = nullptr;
+    DWORD size = 0;
+    FreeImage_AcquireMemory(memory, &data, &size);
+    const QByteArray plain(reinterpret_cast<const char*>(data), int(size));
+    FreeImage_CloseMemory(memory);
+    FreeImage_Unload(dib);
+
+    auto segment = [](int marker, const QByteArray& payload) {
+        QByteArray s;
+        s.append(char(0xFF)).append(char(marker));
+        const int length = payload.size() + 2;
+        s.append(char(length >> 8)).append(char(length & 0xFF));
+        return s + payload;
+    };
+    // Little-endian TIFF header, one IFD entry: Orientation (0x0112), SHORT, 1, value.
+    const char tiff[] = {'I', 'I', 0x2A, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0,
+                         char(orientation), 0, 0, 0, 0, 0, 0, 0};
+    QByteArray spliced = plain.left(2) + segment(0xE1, QByteArray("Exif\0\0", 6) + QByteArray(tiff, sizeof tiff));
+    QByteArray profile(iccBytes, 0);
+    for (int i = 0; i < iccBytes; ++i) profile[i] = char((i * 31 + 7) & 0xFF);
+    const int chunk = 65519, chunks = (iccBytes + chunk - 1) / chunk;
+    for (int k = 0; k < chunks; ++k) {
+        QByteArray payload("ICC_PROFILE\0", 12);
+        payload.append(char(k + 1)).append(char(chunks));
+        spliced += segment(0xE2, payload + profile.mid(k * chunk, chunk));
+    }
+    return spliced + plain.mid(2);
+}
+
+QByteArray IccOf(FIBITMAP* bitmap) {
+    const FIICCPROFILE* icc = FreeImage_GetICCProfile(bitmap);
+    return icc && icc->data ? QByteArray(static_cast<const char*>(icc->data), int(icc->size)) : QByteArray();
+}
+
+// The decoder hands back what the loader needs besides the pixels, as decoding in this process
+// gives it: the EXIF orientation and the colour profile; an oversized profile is dropped on both
+// paths with a warning naming the file.
+TEST_F(ImageDecoder, OrientationAndColourProfileComeBack) {
+    const struct {
+        const char* name;
+        int orientation;
+        int iccBytes;
+        bool keepsProfile;
+    } rows[] = {{"turned.jpg", 6, 3000, true},
+                {"plain.jpg", 1, 0, false},
+                {"huge-profile.jpg", 8, int(ImageFile::kMaxIccBytes) + 70000, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = dir_.filePath(row.name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(JpegWithMetadata(row.orientation, row.iccBytes));
+        file.close();
+        const ImageFile::LoadResult out = ImageFile::Load(path);
+        const ImageFile::LoadResult in = ImageFile::LoadInProcess(path);
+        ASSERT_NE(out.bitmap, nullptr) << out.error.toStdString();
+        ASSERT_NE(in.bitmap, nullptr) << in.error.toStdString();
+        EXPECT_TRUE(SameBitmaps(out.bitmap, in.bitmap));
+        EXPECT_EQ(ImageFile::ExifOrientation(out.bitmap), row.orientation);
+        EXPECT_EQ(ImageFile::ExifOrientation(in.bitmap), row.orientation);
+        EXPECT_EQ(IccOf(out.bitmap), IccOf(in.bitmap));
+        EXPECT_EQ(IccOf(out.bitmap).size(), row.keepsProfile ? row.iccBytes : 0);
+        EXPECT_EQ(out.warnings, in.warnings);
+        if (row.iccBytes > int(ImageFile::kMaxIccBytes)) {
+            ASSERT_EQ(out.warnings.size(), 1);
+            EXPECT_TRUE(out.warnings[0].startsWith(QString(row.name) + ": ")) << out.warnings[0].toStdString();
+        }
+        FreeImage_Unload(out.bitmap);
+        FreeImage_Unload(in.bitmap);
+    }
 }
 
 // The shared files that crash, hang or exhaust the image library: each costs its own decode,

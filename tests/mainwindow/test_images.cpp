@@ -156,7 +156,7 @@ TEST_F(ImagesTest, DataBufferListsRoundTripAndReportEveryFailure) {
         save.m_BytesPerPixel << 6 << 6 << 6;
         EXPECT_NO_THROW(save.Save());
         EXPECT_FALSE(QFile::exists(folder.filePath("skipped.dat")));
-        EXPECT_EQ(QFileInfo(folder.filePath("a.dat")).size() == 64 * 6, compression == 0);
+        EXPECT_EQ(QFileInfo(folder.filePath("a.dat")).size() == 64 * 6 + 16, compression == 0);  // raw + check
 
         Helper::SDataBufferList load = save;
         load.m_Data[0] = readA.data();

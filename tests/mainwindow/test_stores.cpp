@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <functional>
 
 #include "gui_inputs.h"
 #include "mainwindow/hdr_main_window.h"
@@ -70,6 +71,78 @@ TEST_F(StoresTest, CollapsibleSectionsAndFileFilters) {
     EXPECT_EQ(m_pWindow->getLastVideoFileFilter(), "AVI (*.avi)");
     EXPECT_EQ(QSettings(SettingsFolder() + "lastvideofilefilter.ini", QSettings::IniFormat).value("FileFilter"),
               "AVI (*.avi)");
+}
+
+// Damaged small stores: each is read through the checks, gives its default for what does not
+// pass, says so in the log and is repaired (or set aside) so the next start reads a sound file.
+TEST_F(StoresTest, DamagedStoresGiveDefaultsAndAreRepaired) {
+    const QString collapsibles = SettingsFolder() + "collapsibles.ini";
+    const QString lastSave = SettingsFolder() + "lastsaveformat.ini";
+    const QString filter = SettingsFolder() + "lastfilefilter.ini";
+    const QString video = SettingsFolder() + "lastvideofilefilter.ini";
+    const QByteArray longKey(300, 'k');
+    const QByteArray longText(5000, 't');
+    struct Case {
+        const char* what;
+        QString path;
+        QByteArray content;
+        std::function<void(HDRMainWindow*)> check;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"flag not a flag", collapsibles, "[Dock]\nA=maybe\nB=false\n",
+         [](HDRMainWindow* w) {
+             EXPECT_TRUE(w->loadCollapsibleState("Dock/A"));
+             EXPECT_FALSE(w->loadCollapsibleState("Dock/B"));
+         },
+         "Dock/A=maybe not true or false"},
+        {"key too long", collapsibles, "[General]\n" + longKey + "=false\nC=false\n",
+         [&](HDRMainWindow* w) {
+             EXPECT_FALSE(w->hasCollapsibleState(QString::fromLatin1(longKey)));
+             EXPECT_FALSE(w->loadCollapsibleState("C"));
+         },
+         "unknown keys dropped"},
+        {"random bytes", collapsibles, QByteArray("\x00\xff[[=\n\x01\x02=\xfe", 12),
+         [](HDRMainWindow* w) { EXPECT_TRUE(w->loadCollapsibleState("Dock/A")); }, "collapsibles.ini"},
+        {"huge", lastSave, "[General]\nlastDialogPath=/a\n" + QByteArray(2 * 1024 * 1024, '#'),
+         [](HDRMainWindow* w) { EXPECT_EQ(w->getLastSaveValue("lastDialogPath"), ""); },
+         "lastsaveformat.ini larger than"},
+        {"text too long", lastSave, "[General]\nlastDialogPath=" + longText + "\nlastSavedFormat=tif\n",
+         [](HDRMainWindow* w) {
+             EXPECT_EQ(w->getLastSaveValue("lastDialogPath"), "");
+             EXPECT_EQ(w->getLastSaveValue("lastSavedFormat"), "tif");
+         },
+         "lastDialogPath longer than 4096"},
+        {"filter too long", filter, "[General]\nFileFilter=" + longText + "\nstray=1\n",
+         [](HDRMainWindow* w) { EXPECT_EQ(w->getLastFileFilter(), ""); }, "FileFilter longer than"},
+        {"filter garbage", video, QByteArray(3000, '\xff'),
+         [](HDRMainWindow* w) { EXPECT_EQ(w->getLastVideoFileFilter(), ""); }, "lastvideofilefilter.ini"},
+    };
+    for (const Case& c : cases) {
+        ClearSettingsFolder();
+        WriteFile(c.path, c.content);
+        CCoutCapture capture;
+        c.check(m_pWindow.get());
+        EXPECT_NE(capture.Text().find(c.logged), std::string::npos) << c.what << "\n" << capture.Text();
+        // Repaired or set aside: a second read is quiet and gives the same.
+        CCoutCapture again;
+        c.check(m_pWindow.get());
+        EXPECT_EQ(again.Text(), "") << c.what;
+        const QByteArray now = ReadFile(c.path);
+        EXPECT_LE(now.size(), 6000) << c.what;
+    }
+    // Writing into a damaged store replaces it by the checked values and the new one.
+    ClearSettingsFolder();
+    WriteFile(collapsibles, "[Dock]\nA=maybe\nB=false\n" + longKey + "=true\n");
+    m_pWindow->saveCollapsibleState("Dock/C", false);
+    const QByteArray written = ReadFile(collapsibles);
+    EXPECT_FALSE(written.contains("maybe"));
+    EXPECT_FALSE(written.contains(longKey));
+    EXPECT_FALSE(m_pWindow->loadCollapsibleState("Dock/B"));
+    EXPECT_FALSE(m_pWindow->loadCollapsibleState("Dock/C"));
+    EXPECT_TRUE(m_pWindow->loadCollapsibleState("Dock/A"));
+    m_pWindow->setLastFileFilter(QString(5000, 'f'));
+    EXPECT_EQ(m_pWindow->getLastFileFilter().size(), 4096);
 }
 
 TEST_F(StoresTest, AddonDescriptions) {

@@ -300,7 +300,7 @@ TEST(ChunkedFile, RoundTripAndFaults) {
     MP_UI_SetProjectCompression(0);
     const QString single = dir.path() + "/single.dat";
     ASSERT_EQ(WriteChunkedFile(data.data(), data.size(), single), 0);
-    EXPECT_EQ(QFile(single).size(), 1000);
+    EXPECT_EQ(QFile(single).size(), 1000 + 16);  // the data and its check block
     EXPECT_FALSE(QFile::exists(single + "1"));
     EXPECT_NE(WriteChunkedFile(data.data(), 0, single), 0);
     // A folder that cannot be written.

@@ -39,6 +39,19 @@ double InteriorMatch(const u16* a, const u16* b, int width, int height, int marg
     return double(equal) / double(total);
 }
 
+// Mean absolute sample difference inside a margin.
+double InteriorDistance(const u16* a, const u16* b, int width, int height, int margin) {
+    double sum = 0.0;
+    size_t total = 0;
+    for (int y = margin; y < height - margin; ++y)
+        for (int x = margin * 3; x < (width - margin) * 3; ++x) {
+            const size_t i = size_t(y) * width * 3 + x;
+            sum += std::abs(int(a[i]) - int(b[i]));
+            ++total;
+        }
+    return sum / double(total);
+}
+
 CExposureBatch* MakeBatchExposure(const std::vector<u16>& pixels, const QString& name) {
     auto* e = new CExposureBatch();
     FIBITMAP* bitmap = BitmapFromRGB48(pixels, kWidth, kHeight, true);
@@ -97,10 +110,8 @@ TEST_P(BatchSeries, ThreeExposuresAreAlignedAndDeGhosted) {
     EXPECT_LT(before0, 0.2);
     EXPECT_GT(InteriorMatch(e0->m_pImage, master.data(), kWidth, kHeight, 40), 0.88);
     EXPECT_GT(InteriorMatch(e2->m_pImage, master.data(), kWidth, kHeight, 40), 0.88);
-    // The master's temporary re-exposure is undone (up to the rounding of the two curves).
-    size_t far = 0;
-    for (size_t i = 0; i < masterBefore.size(); ++i) far += std::abs(int(e1->m_pImage[i]) - int(masterBefore[i])) > 80;
-    EXPECT_LT(double(far) / double(masterBefore.size()), 0.001);
+    // The master is re-exposed for the search in a copy only: its pixels are unchanged.
+    EXPECT_EQ(CountDifferences(e1->m_pImage, masterBefore.data(), masterBefore.size()), 0u);
 
     // De-ghosting paints the moving object into the maps of the two other exposures.
     series.ClearMWMaps();
@@ -118,6 +129,41 @@ TEST_P(BatchSeries, ThreeExposuresAreAlignedAndDeGhosted) {
     // The batch keeps the maps of its working size only.
     EXPECT_EQ(e0->m_pPreviewMWMap, nullptr);
     (void)preview;
+}
+
+TEST_P(BatchSeries, AlignmentKeepsThePixelsOfExposuresItDoesNotMoveAndOfAnAbortedRun) {
+    // A dark exposure is re-exposed for the search; when the search finds nothing to change,
+    // or the run is aborted, every exposure keeps its pixels bit for bit.
+    const std::vector<u16> scene = MakeScene(kWidth, kHeight);
+    const std::vector<u16> dark = MakeScene(kWidth, kHeight, 0, 0, 0.015f);
+    const std::vector<u16> darkShifted = MakeScene(kWidth, kHeight, 5, -4, 0.015f);
+    for (bool abort : {false, true}) {
+        CExposureSeries series;
+        CExposureBatch* master = MakeBatchExposure(scene, "m.tif");
+        CExposureBatch* still = MakeBatchExposure(dark, "still.tif");
+        CExposureBatch* moved = MakeBatchExposure(darkShifted, "moved.tif");
+        series.AddBatchExposure(master);
+        series.AddBatchExposure(still);
+        series.AddBatchExposure(moved);
+        for (CExposure* e : series.m_vecExposures) e->m_bMaster = e == master;
+        series.m_pMasterExposure = master;
+        // The series orders its exposures by brightness: keep them by role.
+        std::vector<std::vector<u16>> before;
+        for (const CExposure* e : {static_cast<CExposure*>(master), static_cast<CExposure*>(still),
+                                   static_cast<CExposure*>(moved)})
+            before.emplace_back(e->m_pImage, e->m_pImage + scene.size());
+        ASSERT_LT(MP_UI_GetAverageLuminance(float(kWidth), float(kHeight), still->m_pImage), 0.02f);
+        if (abort) MP_UI_SetAbort(1);
+        series.CalcAlignment(2, true, false, false, false, false, 0.5f, 0.5f, false, 0, false, nullptr);
+        MP_UI_SetAbort(0);
+        EXPECT_EQ(CountDifferences(master->m_pImage, before[0].data(), scene.size()), 0u) << abort;
+        EXPECT_EQ(CountDifferences(still->m_pImage, before[1].data(), scene.size()), 0u) << abort;
+        if (abort)
+            EXPECT_EQ(CountDifferences(moved->m_pImage, before[2].data(), scene.size()), 0u);
+        else  // the shifted one was aligned in its re-exposed copy and brought back (up to rounding)
+            EXPECT_LT(InteriorDistance(moved->m_pImage, still->m_pImage, kWidth, kHeight, 40),
+                      0.25 * InteriorDistance(before[2].data(), still->m_pImage, kWidth, kHeight, 40));
+    }
 }
 
 TEST_P(BatchSeries, AutoCropKeepsTheAreaEveryExposureCovers) {

@@ -224,6 +224,31 @@ TEST_F(SeriesProjectFaults, DamagedCompressedPart) {
     EXPECT_EQ(series.Count(), 0);
 }
 
+// A raw (uncompressed) project with one flipped bit: its check block finds it, the message names
+// the file and the checksum.
+TEST_F(SeriesProjectFaults, FlippedBitInARawPart) {
+    MP_UI_SetProjectCompression(0);
+    auto saved = MakeSeries();
+    {
+        QSettings settings(m_iniPath, QSettings::IniFormat);
+        saved->SaveProject(settings, m_dir.path());
+    }
+    MP_UI_SetProjectCompression(1);
+    QFile file(m_dir.path() + "/CMap0000.dat");
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    ASSERT_GT(bytes.size(), 100);
+    bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x04);
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+    CExposureSeries series;
+    const QString error = LoadError(series);
+    EXPECT_TRUE(error.contains("CMap0000.dat")) << error.toStdString();
+    EXPECT_TRUE(error.contains("checksum")) << error.toStdString();
+    EXPECT_EQ(series.Count(), 0);
+}
+
 TEST_F(SeriesProjectFaults, ProjectWithoutDarkKeyAndMoreThanOneExposure) {
     {
         QSettings settings(m_iniPath, QSettings::IniFormat);

@@ -48,7 +48,7 @@ extern MP_FilterJobContext MP_JobContext;
 
 // Argument checks of every driver: MP_ZEROPOINTER for a null image or record,
 // MP_NORESOLUTION for a size below 1, MP_ABORTED while the abort flag is set, else MP_SUCCESS.
-int MP_FrameCheck(int width, int height, const u16* src, const u16* dst, const Params* params);
+[[nodiscard]] int MP_FrameCheck(int width, int height, const u16* src, const u16* dst, const Params* params);
 
 // Blend mode (p[slot][0] truncated) and opacity (p[slot][1] x 0.01) of the combo slot.
 void MP_FrameReadCombo(const Params* params, int slot, int* blendMode, float* opacity);
@@ -86,20 +86,20 @@ size_t MP_FrameBufferBytes();
 
 // Copies the output block to the destination when rc is MP_SUCCESS (and the abort flag is not
 // set); returns rc, or MP_ABORTED when the abort flag was raised during the run.
-int MP_FrameFinish(int rc, const u16* out, u16* dst, int width, int height);
+[[nodiscard]] int MP_FrameFinish(int rc, const u16* out, u16* dst, int width, int height);
 
 // Table pass over 65536 entries in `jobs` jobs (the frame's split; min(16, T) unless the
 // filter says T). The jobs see the band in ystart/yend, the record and MP_JobContext.
-int MP_FrameTablePass(MP_TaskFunc worker, Params* params, int jobs, int entries = 65536);
+[[nodiscard]] int MP_FrameTablePass(MP_TaskFunc worker, Params* params, int jobs, int entries = 65536);
 // Table jobs: min(16, T) and T.
 int MP_FrameTableJobs();
 int MP_FrameAllThreadJobs();
 
 // One pass of T bands over the rows (planes, and filters that run their rows in one pass).
-int MP_FrameOnePass(MP_TaskFunc worker, Params* params, int height);
+[[nodiscard]] int MP_FrameOnePass(MP_TaskFunc worker, Params* params, int height);
 // The frame's row passes: max(trunc(H / (T x 64)), 1) passes of T bands; progress after every
 // pass k with k mod progressEvery = 0 (progressEvery 0: no reports).
-int MP_FrameRowPasses(MP_TaskFunc worker, Params* params, int height, int progressEvery = 8);
+[[nodiscard]] int MP_FrameRowPasses(MP_TaskFunc worker, Params* params, int height, int progressEvery = 8);
 
 // Row passes that finish once started: the split of MP_FrameRowPasses (or of MP_FrameOnePass
 // when onePass), but a band the pool did not start because the abort flag was raised runs on
@@ -230,7 +230,7 @@ void MP_SplineLUTWorkerSlider1(TaskFuncParams job);
 void MP_SplineLUTWorkerSlider2(TaskFuncParams job);
 void MP_SplineLUTWorkerSlider3(TaskFuncParams job);
 // Fills the masking curve of `slot` (0..10) in a table pass; MP_ABORTED on abort.
-int MP_FrameFillCurve(Params* params, int slot);
+[[nodiscard]] int MP_FrameFillCurve(Params* params, int slot);
 
 // Luminance plane rows of MP_JobContext.source into MP_JobContext.plane:
 // (R trunc(lumr 16384) + G trunc(lumg 16384) + B trunc(lumb 16384)) >> 14.

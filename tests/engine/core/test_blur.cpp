@@ -98,20 +98,21 @@ TEST(BoxBlur, RadiusSchedules) {
     const std::vector<u16> map = NoiseImage<u16>((size_t)w * h, 41);
     auto blurU16 = [&](std::vector<int> radii) {
         std::vector<u16> v = map;
-        for (int r : radii) MP_MT_BlurUnsignedShortBufferKernelSize(r, 1, w, h, v.data(), v.data(), 2, 2);
+        for (int r : radii)
+            EXPECT_EQ(MP_MT_BlurUnsignedShortBufferKernelSize(r, 1, w, h, v.data(), v.data(), 2, 2), MP_SUCCESS);
         return v;
     };
     // R = 5, n = 2: radii 3 then 2; the Ex twin 2 and 2; the mask blur (wrapping) 3 then 2.
     std::vector<u16> v = map;
-    MP_MT_BlurUnsignedShortBufferKernelSize(5, 2, w, h, v.data(), v.data(), 2, 2);
+    EXPECT_EQ(MP_MT_BlurUnsignedShortBufferKernelSize(5, 2, w, h, v.data(), v.data(), 2, 2), MP_SUCCESS);
     EXPECT_EQ(v, blurU16({3, 2}));
     std::vector<u16> temp((size_t)w * h);
     v = map;
-    MP_MT_BlurUnsignedShortBufferKernelSizeEx(5, 2, w, h, v.data(), v.data(), 2, 2, temp.data());
+    EXPECT_EQ(MP_MT_BlurUnsignedShortBufferKernelSizeEx(5, 2, w, h, v.data(), v.data(), 2, 2, temp.data()), MP_SUCCESS);
     EXPECT_EQ(v, blurU16({2, 2}));
     auto mask = [&](float R, float n, std::vector<u16> in) {
         Params p = BlurParams(R, n);
-        MP_BoxBlurMask16(w, h, in.data(), in.data(), 2, 2, &p);
+        EXPECT_EQ(MP_BoxBlurMask16(w, h, in.data(), in.data(), 2, 2, &p), MP_SUCCESS);
         return in;
     };
     EXPECT_EQ(mask(5, 2, map), mask(2, 1, mask(3, 1, map)));
@@ -119,14 +120,14 @@ TEST(BoxBlur, RadiusSchedules) {
 
     // Every pass reads the source: with a separate destination only the last pass shows.
     std::vector<u16> dst(map.size());
-    MP_MT_BlurUnsignedShortBufferKernelSize(6, 3, w, h, map.data(), dst.data(), 2, 2);
+    EXPECT_EQ(MP_MT_BlurUnsignedShortBufferKernelSize(6, 3, w, h, map.data(), dst.data(), 2, 2), MP_SUCCESS);
     EXPECT_EQ(dst, blurU16({2}));
     // The RGB48 blur reads the destination after its first pass.
     const std::vector<u16> rgb = NoiseImage<u16>((size_t)w * h * 3, 42);
     std::vector<u16> a(rgb.size()), b = rgb;
-    MP_MT_BoxBlurRGB48(6, 2, w, h, rgb.data(), a.data(), 6, 6);
-    MP_MT_BoxBlurRGB48(3, 1, w, h, b.data(), b.data(), 6, 6);
-    MP_MT_BoxBlurRGB48(3, 1, w, h, b.data(), b.data(), 6, 6);
+    EXPECT_EQ(MP_MT_BoxBlurRGB48(6, 2, w, h, rgb.data(), a.data(), 6, 6), MP_SUCCESS);
+    EXPECT_EQ(MP_MT_BoxBlurRGB48(3, 1, w, h, b.data(), b.data(), 6, 6), MP_SUCCESS);
+    EXPECT_EQ(MP_MT_BoxBlurRGB48(3, 1, w, h, b.data(), b.data(), 6, 6), MP_SUCCESS);
     EXPECT_EQ(a, b);
     // R = 1, n = 2 (radius 0) with a separate destination: a copy.
     std::vector<u16> c(rgb.size(), 0);
@@ -139,8 +140,8 @@ TEST(BoxBlur, RadiusSchedules) {
     // Radius beyond the width is lowered to width - 1.
     const std::vector<u16> narrow = NoiseImage<u16>(4 * 9 * 3, 43);
     std::vector<u16> big(narrow.size()), three(narrow.size());
-    MP_MT_BoxBlurRGB48(50, 1, 4, 9, narrow.data(), big.data(), 6, 6);
-    MP_MT_BoxBlurRGB48(3, 1, 4, 9, narrow.data(), three.data(), 6, 6);
+    EXPECT_EQ(MP_MT_BoxBlurRGB48(50, 1, 4, 9, narrow.data(), big.data(), 6, 6), MP_SUCCESS);
+    EXPECT_EQ(MP_MT_BoxBlurRGB48(3, 1, 4, 9, narrow.data(), three.data(), 6, 6), MP_SUCCESS);
     EXPECT_EQ(big, three);
 }
 

@@ -74,8 +74,13 @@ TEST(DataFile, MissingShortDamagedOrOversizedFilesFailAndLeaveTheBuffer) {
             {"short", [&] { WriteBytes(name, good.left(good.size() - 1)); }, true},
             {"three bytes", [&] { WriteBytes(name, good.left(3)); }, true},
             {"oversized", [&] { WriteBytes(name, good + QByteArray(4000, 'x')); }, true},
-            // Raw data carries no checksum: flipped bits are not seen, compressed ones are.
-            {"flipped", [&] { WriteBytes(name, flipped); }, compress},
+            // The check block finds flipped bits in raw data too.
+            {"flipped", [&] { WriteBytes(name, flipped); }, true},
+            {"one bit", [&] {
+                 QByteArray one = good;
+                 one[one.size() / 2] = char(one[one.size() / 2] ^ 0x01);
+                 WriteBytes(name, one);
+             }, true},
         };
         for (const Case& c : cases) {
             c.spoil();
@@ -101,4 +106,52 @@ TEST(DataFile, MissingShortDamagedOrOversizedFilesFailAndLeaveTheBuffer) {
     EXPECT_EQ(length, 0u);
     EXPECT_EQ(MP_WriteDataFile(dir.filePath("e.dat"), data.data(), 0, 0, false, 1), MP_NORESOLUTION);
     EXPECT_EQ(MP_WriteDataFile(dir.filePath("missing/e.dat"), data.data(), bytes, 0, false, 1), MP_FILEERROR);
+}
+
+TEST(DataFile, PartsWithoutTheCheckBlockStillLoad) {
+    // Files written before the check block existed: raw bytes, or qCompress output, and nothing
+    // after them.
+    QTemporaryDir dir;
+    const std::vector<u16> data = NoiseImage<u16>(1800, 5, 3000);
+    const u64 bytes = data.size() * 2;
+    const QByteArray raw(reinterpret_cast<const char*>(data.data()), (qsizetype)bytes);
+    for (bool compress : {false, true}) {
+        const QString name = dir.filePath(QString("old%1.dat").arg(compress));
+        WriteBytes(name, compress ? qCompress(raw, 1) : raw);
+        WriteBytes(name + "1", QByteArray("stale"));  // a left-over part is not read
+        std::vector<u16> back(data.size(), 3);
+        QString error;
+        bool wasCompressed = !compress;
+        ASSERT_EQ(MP_ReadDataFile(name, back.data(), bytes, &error, &wasCompressed), MP_SUCCESS) << error.toStdString();
+        EXPECT_EQ(back, data);
+        EXPECT_EQ(wasCompressed, compress);
+        u64 length = 0;
+        ASSERT_EQ(MP_DataFileLength(name, bytes, &length), MP_SUCCESS);
+        EXPECT_EQ(length, bytes);
+    }
+    // Two old raw parts make one buffer as before.
+    const QString split = dir.filePath("split.dat");
+    WriteBytes(split, raw.left(1000));
+    WriteBytes(split + "1", raw.mid(1000));
+    std::vector<u16> back(data.size(), 3);
+    ASSERT_EQ(MP_ReadDataFile(split, back.data(), bytes), MP_SUCCESS);
+    EXPECT_EQ(back, data);
+}
+
+TEST(DataFile, ADamagedPartNamesTheChecksum) {
+    QTemporaryDir dir;
+    const std::vector<u16> data = NoiseImage<u16>(1200, 6, 5000);
+    const u64 bytes = data.size() * 2;
+    const QString name = dir.filePath("p.dat");
+    ASSERT_EQ(MP_WriteDataFile(name, data.data(), bytes, 1000, false, 1), MP_SUCCESS);
+    QByteArray second = ReadBytes(name + "1");
+    ASSERT_EQ(second.size(), 1000 + 16);
+    second[10] = char(second[10] ^ 0x40);
+    WriteBytes(name + "1", second);
+    std::vector<u16> back(data.size(), 3);
+    QString error;
+    EXPECT_EQ(MP_ReadDataFile(name, back.data(), bytes, &error), MP_FILEERROR);
+    EXPECT_TRUE(error.startsWith("p.dat1: ")) << error.toStdString();
+    EXPECT_TRUE(error.contains("checksum")) << error.toStdString();
+    EXPECT_EQ(back, std::vector<u16>(data.size(), 3));
 }

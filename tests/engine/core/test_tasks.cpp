@@ -157,7 +157,7 @@ TEST_F(TaskQueue, PassesReportTheKernelProgressWindow) {
     BandLog log(400);
     TaskFuncParams templ{};
     templ.context = &log;
-    MP_RunBands(markRows, templ, 400, 4);
+    EXPECT_EQ(MP_RunBands(markRows, templ, 400, 4), MP_SUCCESS);
     MP_SetProgressSink(nullptr);
     MP_KernelProgressId = -1;
     MP_KernelProgressOffset = 0.0f;

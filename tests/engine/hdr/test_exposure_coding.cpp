@@ -108,10 +108,10 @@ TEST_F(CodingTest, DifferencesKeepEvenRowsAndTakeTheFirstSamplesLowBit) {
     for (size_t i = 0; i < data.size(); ++i) data[i] = (u16)(i * 1000 + 2);  // all even
     data[w * 3] = 1001;  // row 1, red: odd first sample
     const std::vector<u16> original = data;
-    MP_EncodeExposureData(data.data(), w, h, 2);
+    ASSERT_EQ(MP_EncodeExposureData(data.data(), w, h, 2), MP_SUCCESS);
     EXPECT_EQ(data[0], original[0]);
     EXPECT_EQ(data[3], (u16)(32768 + (original[3] >> 1) - (original[0] >> 1)));
-    MP_DecodeExposureData(data.data(), w, h, 2);
+    ASSERT_EQ(MP_DecodeExposureData(data.data(), w, h, 2), MP_SUCCESS);
     for (int i = 0; i < w * 3; ++i) EXPECT_EQ(data[i], original[i]);
     for (int x = 0; x < w; ++x) EXPECT_EQ(data[(w + x) * 3] & 1, 1) << x;  // every red sample of row 1 odd
 }
@@ -137,22 +137,22 @@ TEST_F(CodingTest, StripsStayUntransformed) {
         data[i * 3 + 2] = (u16)(40000 + i);
     }
     std::vector<u16> coded = data;
-    MP_EncodeExposureData(coded.data(), w, h, 4);
+    ASSERT_EQ(MP_EncodeExposureData(coded.data(), w, h, 4), MP_SUCCESS);
     const int n = w * h;
     EXPECT_EQ(coded[8], 100 + 8);                    // R plane, row 0, column 8
     EXPECT_EQ(coded[n + 9 * w + 3], 20000 + 9 * w + 3);  // G plane, bottom strip
     // Mode 8 regroups: 64 coefficients of the single block first, then the strips.
     std::vector<u16> regrouped = data;
-    MP_EncodeExposureData(regrouped.data(), w, h, 8);
+    ASSERT_EQ(MP_EncodeExposureData(regrouped.data(), w, h, 8), MP_SUCCESS);
     EXPECT_EQ(regrouped[64], 100 + 8);        // first sample of the right strip
     EXPECT_EQ(regrouped[64 + 5 * 8], 100 + 8 * w);  // bottom strip starts after 40 strip samples
     // Below 8 pixels there are no blocks: the modes only reorder into planes.
     std::vector<u16> tiny(5 * 3 * 3);
     for (size_t i = 0; i < tiny.size(); ++i) tiny[i] = (u16)i;
     std::vector<u16> tinyCoded = tiny;
-    MP_EncodeExposureData(tinyCoded.data(), 5, 3, 8);
+    ASSERT_EQ(MP_EncodeExposureData(tinyCoded.data(), 5, 3, 8), MP_SUCCESS);
     for (int i = 0; i < 15; ++i) EXPECT_EQ(tinyCoded[i], tiny[i * 3]);
-    MP_DecodeExposureData(tinyCoded.data(), 5, 3, 8);
+    ASSERT_EQ(MP_DecodeExposureData(tinyCoded.data(), 5, 3, 8), MP_SUCCESS);
     EXPECT_EQ(tinyCoded, tiny);
 }
 

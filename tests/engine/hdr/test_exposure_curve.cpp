@@ -59,7 +59,7 @@ TEST(SigmoidCurve, FillsFromTheBottom) {
     EXPECT_EQ(buf[5 * stride + w], 0u);
     // A steeper curve (s = 0) is filled less in the left half than the flattest one.
     std::vector<u32> steep((size_t)stride * h, 0);
-    MP_DrawSigmoidCurve(steep.data(), w, h, stride, 0.0f);
+    ASSERT_EQ(MP_DrawSigmoidCurve(steep.data(), w, h, stride, 0.0f), MP_SUCCESS);
     auto filled = [&](const std::vector<u32>& b, int x) {
         int n = 0;
         for (int y = 0; y < h; ++y) n += (b[(size_t)y * stride + x] & 0xFFFFFF) != 0x123456 && (b[(size_t)y * stride + x] != 0xFF808080u);
