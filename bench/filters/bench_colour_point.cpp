@@ -10,103 +10,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "filter_bench.h"
 #include "mp_engine.h"
 
 namespace {
 
-struct Size {
-    int w, h;
-};
-constexpr Size kSizes[2] = {{6000, 4000}, {1732, 1155}};
+using namespace filterbench;
+FILTER_BENCH_COPY_BASELINE()
 
-std::vector<u16>& image(int s) {
-    static std::vector<u16> imgs[2];
-    auto& v = imgs[s];
-    if (v.empty()) {
-        v.resize((size_t)kSizes[s].w * kSizes[s].h * 3);
-        uint32_t r = 12345;  // smooth gradients with fine noise
-        for (int y = 0; y < kSizes[s].h; ++y)
-            for (int x = 0; x < kSizes[s].w; ++x) {
-                r = r * 1664525u + 1013904223u;
-                const int noise = (int)(r >> 24) - 128;
-                const size_t i = ((size_t)y * kSizes[s].w + x) * 3;
-                v[i] = (u16)std::clamp(x * 50000 / kSizes[s].w + 8000 + noise * 8, 0, 65535);
-                v[i + 1] = (u16)std::clamp(y * 50000 / kSizes[s].h + 6000 + noise * 8, 0, 65535);
-                v[i + 2] = (u16)std::clamp(30000 + noise * 16, 0, 65535);
-            }
-    }
-    return v;
-}
-std::vector<u16>& output(int s) {
-    static std::vector<u16> outs[2];
-    if (outs[s].empty()) outs[s].resize((size_t)kSizes[s].w * kSizes[s].h * 3);
-    return outs[s];
-}
-
-void start(int threads) {
-    static int current = -1;
-    if (threads != current) {
-        MP_Init("", threads, 1920, 1080);
-        MP_UI_SetLuminanceWeights(0.2125f, 0.7154f, 0.0721f);
-        current = threads;
-    }
-}
-
-Params base() {
-    Params p;
-    MP_ClearParams(&p);
-    p.loopstep = 1;
-    p.lumr = 0.2125f;
-    p.lumg = 0.7154f;
-    p.lumb = 0.0721f;
-    p.previewscalingfactor = 1.0f;
-    return p;
-}
-void flatCurve(Params* p, int slot) {
-    for (int k = 0; k < 6; ++k) {
-        p->p[slot][2 * k] = 0.2f * (float)k;
-        p->p[slot][2 * k + 1] = 1.0f;
-    }
-}
-void combo(Params* p, int slot) { p->p[slot][1] = 100.0f; }
-void kernelRows(Params* p, int r) {
-    p->unit_kernel_multiplier = 0.5f;
-    p->cpu_loopstep_mulitplier = 8.0f;
-    MP_CalcCircularKernelRows(r, p);
-}
-
-void run(benchmark::State& state, MP_FilterDriver driver, Params params) {
-    const int s = (int)state.range(0);
-    start(state.range(1) == 1 ? 1 : QThread::idealThreadCount());
-    auto& src = image(s);
-    auto& dst = output(s);
-    for (auto _ : state) {
-        Params p = params;
-        benchmark::DoNotOptimize(driver(kSizes[s].w, kSizes[s].h, src.data(), dst.data(), 6, 6, &p));
-        benchmark::ClobberMemory();
-    }
-    state.counters["MP"] = (double)kSizes[s].w * kSizes[s].h / 1e6;
-}
-
-void BM_CopyRGB48(benchmark::State& state) {
-    const int s = (int)state.range(0);
-    start(state.range(1) == 1 ? 1 : QThread::idealThreadCount());
-    auto& src = image(s);
-    auto& dst = output(s);
-    for (auto _ : state) {
-        MP_MT_CopyRGB48(src.data(), dst.data(), kSizes[s].w, kSizes[s].h);
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_CopyRGB48)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
-
-#define FILTER_BENCH(Name, Driver, Setup)     \
-    void BM_##Name(benchmark::State& state) { \
-        Params p = base();                    \
-        Setup;                                \
-        run(state, Driver, p);                \
-    }                                         \
-    BENCHMARK(BM_##Name)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 FILTER_BENCH(SyntheticExposePicture, MP_calcPixelSyntheticExposePicture, (p.p[0][0] = 0.7f))
 FILTER_BENCH(ReExposePicture, MP_calcPixelReExposePicture, (p.p[0][0] = 0.5f, p.p[1][0] = 0.7f))

@@ -1,14 +1,18 @@
-// Shared set-up of the filter family benchmarks: the 24 MP and 2 MP photo-like images, the
-// engine start per thread count, a base record, the copy baseline (MP_MT_CopyRGB48) and the
-// FILTER_BENCH macro (arguments: image 0 = 24 MP / 1 = 2 MP, threads 1 or all).
+// Shared set-up of the filter family benchmarks: a photo-like RGB48 image of 24 MP and 2 MP, the
+// engine restarted with 1 or all threads, a record with the usual settings, one timed driver run
+// per iteration on a copy of its record, and the multi-threaded copy of the same buffer
+// (MP_MT_CopyRGB48) as the baseline of every run.
+//
+// Arguments of each run: image (0 = 24 MP, 1 = 2 MP), threads (1 or 0 = all). FILTER_BENCH
+// defines and registers one driver's run; the including file registers the copy baseline
+// (FILTER_BENCH_COPY_BASELINE) once.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <QThread>
 #include <algorithm>
-#include <cmath>
-#include <cstring>
+#include <functional>
 #include <vector>
 
 #include "mp_engine.h"
@@ -20,13 +24,12 @@ struct Size {
 };
 constexpr Size kSizes[2] = {{6000, 4000}, {1732, 1155}};
 
-std::vector<u16>& image(int s) {
+// Smooth gradients with fine noise.
+inline std::vector<u16>& image(int s) {
     static std::vector<u16> imgs[2];
     auto& v = imgs[s];
     if (v.empty()) {
-        const size_t n = (size_t)kSizes[s].w * kSizes[s].h * 3;
-        v.resize(n);
-        // A photo-like image: smooth gradients with fine noise.
+        v.resize((size_t)kSizes[s].w * kSizes[s].h * 3);
         uint32_t r = 12345;
         for (int y = 0; y < kSizes[s].h; ++y)
             for (int x = 0; x < kSizes[s].w; ++x) {
@@ -40,22 +43,30 @@ std::vector<u16>& image(int s) {
     }
     return v;
 }
-std::vector<u16>& output(int s) {
+inline std::vector<u16>& output(int s) {
     static std::vector<u16> outs[2];
     if (outs[s].empty()) outs[s].resize((size_t)kSizes[s].w * kSizes[s].h * 3);
     return outs[s];
 }
 
-void start(int threads) {
+inline int threadsOf(const benchmark::State& state) {
+    return state.range(1) == 1 ? 1 : QThread::idealThreadCount();
+}
+
+// Restarts the engine when the thread count changes (a start empties the texture slots, so
+// `textures` fills them again).
+inline void start(int threads, const std::function<void()>& textures = nullptr) {
     static int current = -1;
     if (threads != current) {
         MP_Init("", threads, 1920, 1080);
         MP_UI_SetLuminanceWeights(0.2125f, 0.7154f, 0.0721f);
         current = threads;
+        if (textures) textures();
     }
 }
+inline void start(const benchmark::State& state) { start(threadsOf(state)); }
 
-Params base() {
+inline Params base() {
     Params p;
     MP_ClearParams(&p);
     p.loopstep = 1;
@@ -68,34 +79,60 @@ Params base() {
     p.unit_kernel_multiplier = 0.5f;
     return p;
 }
-void flatCurve(Params* p, int slot) {
+inline void flatCurve(Params* p, int slot) {
     for (int k = 0; k < 6; ++k) {
         p->p[slot][2 * k] = 0.2f * (float)k;
         p->p[slot][2 * k + 1] = 1.0f;
     }
 }
-void combo(Params* p, int slot) { p->p[slot][1] = 100.0f; }
-void radius(Params* p, float v) {
+inline void combo(Params* p, int slot) { p->p[slot][1] = 100.0f; }
+// Radius slider v and the circular kernel rows it gives.
+inline void radius(Params* p, float v) {
     p->p[0][0] = v;
     MP_CalcCircularKernelRows((int)(v * 500.0f * p->previewscalingfactor * p->unit_kernel_multiplier), p);
 }
+// Circular kernel rows of radius r with the usual multipliers.
+inline void kernelRows(Params* p, int r) {
+    p->unit_kernel_multiplier = 0.5f;
+    p->cpu_loopstep_mulitplier = 8.0f;
+    MP_CalcCircularKernelRows(r, p);
+}
 
-void run(benchmark::State& state, MP_FilterDriver driver, Params params) {
+// An 8-bit RGB (bytes 3) or RGB48 (bytes 6) noise texture in `slot`.
+inline void noiseTexture(int slot, int w, int h, int bytes) {
+    MP_LoadTexture(slot, w, h, bytes, 0);
+    uint32_t r = (uint32_t)slot * 2654435761u;
+    const size_t n = (size_t)w * h * 3;
+    if (bytes == 3) {
+        u8* p = static_cast<u8*>(MP_GetTexturePixels(slot));
+        for (size_t i = 0; i < n; ++i) p[i] = (u8)((r = r * 1664525u + 1013904223u) >> 24);
+    } else {
+        u16* p = static_cast<u16*>(MP_GetTexturePixels(slot));
+        for (size_t i = 0; i < n; ++i) p[i] = (u16)((r = r * 1664525u + 1013904223u) >> 16);
+    }
+}
+
+// One driver run per iteration; a failing driver ends the benchmark with an error.
+inline void run(benchmark::State& state, MP_FilterDriver driver, const Params& params,
+                const std::function<void()>& textures = nullptr) {
     const int s = (int)state.range(0);
-    start(state.range(1) == 1 ? 1 : QThread::idealThreadCount());
+    start(threadsOf(state), textures);
     auto& src = image(s);
     auto& dst = output(s);
     for (auto _ : state) {
         Params p = params;
-        benchmark::DoNotOptimize(driver(kSizes[s].w, kSizes[s].h, src.data(), dst.data(), 6, 6, &p));
+        if (driver(kSizes[s].w, kSizes[s].h, src.data(), dst.data(), 6, 6, &p) != MP_SUCCESS) {
+            state.SkipWithError("driver failed");
+            break;
+        }
         benchmark::ClobberMemory();
     }
     state.counters["MP"] = (double)kSizes[s].w * kSizes[s].h / 1e6;
 }
 
-void BM_CopyRGB48(benchmark::State& state) {
+inline void BM_CopyRGB48(benchmark::State& state) {
     const int s = (int)state.range(0);
-    start(state.range(1) == 1 ? 1 : QThread::idealThreadCount());
+    start(threadsOf(state));
     auto& src = image(s);
     auto& dst = output(s);
     for (auto _ : state) {
@@ -104,15 +141,15 @@ void BM_CopyRGB48(benchmark::State& state) {
     }
 }
 
-#define FILTER_BENCH(Name, Driver, Setup)                  \
-    void BM_##Name(benchmark::State& state) {              \
-        Params p = base();                                 \
-        Setup;                                             \
-        run(state, Driver, p);                             \
-    }                                                      \
-    BENCHMARK(BM_##Name)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
-
-
-BENCHMARK(BM_CopyRGB48)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
-
 }  // namespace filterbench
+
+#define FILTER_BENCH_ARGS ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime()
+#define FILTER_BENCH_COPY_BASELINE() BENCHMARK(filterbench::BM_CopyRGB48)->FILTER_BENCH_ARGS;
+#define FILTER_BENCH_TEXTURED(Name, Driver, Setup, Textures)   \
+    void BM_##Name(benchmark::State& state) {                  \
+        Params p = filterbench::base();                        \
+        Setup;                                                 \
+        filterbench::run(state, Driver, p, Textures);          \
+    }                                                          \
+    BENCHMARK(BM_##Name)->FILTER_BENCH_ARGS;
+#define FILTER_BENCH(Name, Driver, Setup) FILTER_BENCH_TEXTURED(Name, Driver, Setup, nullptr)

@@ -122,8 +122,11 @@ void MP_FreeImageBuffer() {
     MP_ClearImageBufferRecord();
 }
 
+// An engine start empties every slot; the pixels the slots own are freed, so a restart (another
+// thread count) does not leak the textures loaded before it.
 void MP_InitTextureSlots() {
     for (MP_TextureSlot& s : g_textures) {
+        std::free(s.pixels);
         s.pixels = nullptr;
         s.width = s.height = -1;
         s.tag = 0;

@@ -2,6 +2,7 @@
 #include "../filter_bench.h"
 
 namespace filterbench {
+FILTER_BENCH_COPY_BASELINE()
 void bw(Params* p) {
     for (int i = 0; i < 8; ++i) p->p[i][0] = 0.5f;
     p->p[0][0] = 0.7f;

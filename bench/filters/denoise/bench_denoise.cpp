@@ -1,13 +1,13 @@
 // Non-local-means de-noise and sharpen at their catalogue defaults beside the copy baseline.
 // The cost grows with the search diamond (2L^2 + 2L + 1 candidates) times the patch (5 or 13
 // pixels): the counter "cand" gives the candidates per pixel of each run.
-#include "../bench_filter_util.h"
+#include "../filter_bench.h"
 
 namespace {
 
-using namespace benchutil;
+using namespace filterbench;
 
-LUMORA_COPY_BASELINE()
+FILTER_BENCH_COPY_BASELINE()
 
 Params nlm(float strength, float quality) {
     Params p = base();
@@ -30,19 +30,19 @@ Params masked() {
     return p;
 }
 
-LUMORA_FILTER_BENCH(DeNoiseHD, MP_calcPixelDeNoiseHD, (p = nlm(0.3f, 0.223f)), nullptr)
-LUMORA_FILTER_BENCH(DeNoiseUHD, MP_calcPixelDeNoiseUHD, (p = nlm(0.3f, 0.5f)), nullptr)
-LUMORA_FILTER_BENCH(DeNoiseU2HD, MP_calcPixelDeNoiseU2HD, (p = nlm(0.3f, 0.195f)), nullptr)
-LUMORA_FILTER_BENCH(DeNoiseLumHD, MP_calcPixelDeNoiseLumHD, (p = nlm(0.3f, 0.223f)), nullptr)
-LUMORA_FILTER_BENCH(DeNoiseLumUHD, MP_calcPixelDeNoiseLumUHD, (p = nlm(0.3f, 0.5f)), nullptr)
-LUMORA_FILTER_BENCH(DeNoiseLumU2HD, MP_calcPixelDeNoiseLumU2HD, (p = nlm(0.3f, 0.195f)), nullptr)
-LUMORA_FILTER_BENCH(DeNoiseLumIterHD, MP_calcPixelDeNoiseLumIterHD, (p = nlm(0.3f, 0.223f), flatCurve(&p, 3), combo(&p, 4)),
+FILTER_BENCH_TEXTURED(DeNoiseHD, MP_calcPixelDeNoiseHD, (p = nlm(0.3f, 0.223f)), nullptr)
+FILTER_BENCH_TEXTURED(DeNoiseUHD, MP_calcPixelDeNoiseUHD, (p = nlm(0.3f, 0.5f)), nullptr)
+FILTER_BENCH_TEXTURED(DeNoiseU2HD, MP_calcPixelDeNoiseU2HD, (p = nlm(0.3f, 0.195f)), nullptr)
+FILTER_BENCH_TEXTURED(DeNoiseLumHD, MP_calcPixelDeNoiseLumHD, (p = nlm(0.3f, 0.223f)), nullptr)
+FILTER_BENCH_TEXTURED(DeNoiseLumUHD, MP_calcPixelDeNoiseLumUHD, (p = nlm(0.3f, 0.5f)), nullptr)
+FILTER_BENCH_TEXTURED(DeNoiseLumU2HD, MP_calcPixelDeNoiseLumU2HD, (p = nlm(0.3f, 0.195f)), nullptr)
+FILTER_BENCH_TEXTURED(DeNoiseLumIterHD, MP_calcPixelDeNoiseLumIterHD, (p = nlm(0.3f, 0.223f), flatCurve(&p, 3), combo(&p, 4)),
                     nullptr)
-LUMORA_FILTER_BENCH(HDLumSharpen, MP_calcPixelHDLumSharpen, (p = nlm(0.5f, 0.223f)), nullptr)
-LUMORA_FILTER_BENCH(UHDLumSharpen, MP_calcPixelUHDLumSharpen, (p = nlm(0.5f, 0.5f)), nullptr)
-LUMORA_FILTER_BENCH(U2HDLumSharpen, MP_calcPixelU2HDLumSharpen, (p = nlm(0.5f, 0.195f)), nullptr)
-LUMORA_FILTER_BENCH(MaskDeNoiseLumHD, MP_calcPixelMaskDeNoiseLumHD, (p = masked()), nullptr)
-LUMORA_FILTER_BENCH(MaskDeNoiseArtifactsLumHD, MP_calcPixelMaskDeNoiseArtifactsLumHD,
+FILTER_BENCH_TEXTURED(HDLumSharpen, MP_calcPixelHDLumSharpen, (p = nlm(0.5f, 0.223f)), nullptr)
+FILTER_BENCH_TEXTURED(UHDLumSharpen, MP_calcPixelUHDLumSharpen, (p = nlm(0.5f, 0.5f)), nullptr)
+FILTER_BENCH_TEXTURED(U2HDLumSharpen, MP_calcPixelU2HDLumSharpen, (p = nlm(0.5f, 0.195f)), nullptr)
+FILTER_BENCH_TEXTURED(MaskDeNoiseLumHD, MP_calcPixelMaskDeNoiseLumHD, (p = masked()), nullptr)
+FILTER_BENCH_TEXTURED(MaskDeNoiseArtifactsLumHD, MP_calcPixelMaskDeNoiseArtifactsLumHD,
                     (p = masked(), p.p[1][0] = 0.112f, p.p[2][0] = 0.8f, p.p[3][0] = 0.0f, p.p[5][0] = 0.0f), nullptr)
 
 // The luminance de-noise on the 2 MP image at every HD level, all threads: cost per pixel.

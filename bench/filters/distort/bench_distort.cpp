@@ -4,10 +4,10 @@
 // convert -distort Barrel 0,0,-0.2).
 #include <initializer_list>
 
-#include "../filter_bench_util.h"
+#include "../filter_bench.h"
 
 namespace {
-using namespace filter_bench;
+using namespace filterbench;
 
 Params withSliders(std::initializer_list<float> v, int centre, int combo) {
     Params p = base();

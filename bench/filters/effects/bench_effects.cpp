@@ -9,63 +9,17 @@
 #include <algorithm>
 #include <vector>
 
+#include "../filter_bench.h"
 #include "mp_engine.h"
 
 namespace {
 
-struct Size {
-    int w, h;
-};
-constexpr Size kSizes[2] = {{6000, 4000}, {1732, 1155}};
+using namespace filterbench;
 
-std::vector<u16>& image(int s) {
-    static std::vector<u16> imgs[2];
-    auto& v = imgs[s];
-    if (v.empty()) {
-        v.resize((size_t)kSizes[s].w * kSizes[s].h * 3);
-        uint32_t r = 12345;
-        for (int y = 0; y < kSizes[s].h; ++y)
-            for (int x = 0; x < kSizes[s].w; ++x) {
-                r = r * 1664525u + 1013904223u;
-                const int noise = (int)(r >> 24) - 128;
-                const size_t i = ((size_t)y * kSizes[s].w + x) * 3;
-                v[i] = (u16)std::clamp(x * 50000 / kSizes[s].w + 8000 + noise * 8, 0, 65535);
-                v[i + 1] = (u16)std::clamp(y * 50000 / kSizes[s].h + 6000 + noise * 8, 0, 65535);
-                v[i + 2] = (u16)std::clamp(30000 + noise * 16, 0, 65535);
-            }
-    }
-    return v;
-}
-std::vector<u16>& output(int s) {
-    static std::vector<u16> outs[2];
-    if (outs[s].empty()) outs[s].resize((size_t)kSizes[s].w * kSizes[s].h * 3);
-    return outs[s];
-}
-
-void start(int threads) {
-    static int current = -1;
-    if (threads != current) {
-        MP_Init("", threads, 1920, 1080);
-        MP_UI_SetLuminanceWeights(0.2125f, 0.7154f, 0.0721f);
-        current = threads;
-    }
-}
-
-Params base() {
-    Params p;
-    MP_ClearParams(&p);
-    p.loopstep = 1;
-    p.lumr = 0.2125f;
-    p.lumg = 0.7154f;
-    p.lumb = 0.0721f;
-    p.previewscalingfactor = 1.0f;
-    p.kernel_exponent = 4.0f;
-    return p;
-}
-
+// One run of the kernel by name per iteration (as the post-processing run calls it).
 void run(benchmark::State& state, const char* kernel, Params params) {
     const int s = (int)state.range(0);
-    start(state.range(1) == 1 ? 1 : QThread::idealThreadCount());
+    start(threadsOf(state));
     std::vector<u16>& src = image(s);
     std::vector<u16>& dst = output(s);
     for (auto _ : state) {
@@ -75,14 +29,6 @@ void run(benchmark::State& state, const char* kernel, Params params) {
         if (rc != MP_SUCCESS) state.SkipWithError("kernel failed");
     }
     state.counters["MP"] = (double)kSizes[s].w * kSizes[s].h / 1e6;
-}
-
-void BM_CopyRGB48(benchmark::State& state) {
-    const int s = (int)state.range(0);
-    start(state.range(1) == 1 ? 1 : QThread::idealThreadCount());
-    std::vector<u16>& src = image(s);
-    std::vector<u16>& dst = output(s);
-    for (auto _ : state) MP_MT_CopyRGB48(src.data(), dst.data(), kSizes[s].w, kSizes[s].h);
 }
 
 void BM_Posterize(benchmark::State& state) {
@@ -111,7 +57,7 @@ void BM_PopArt(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CopyRGB48)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
+FILTER_BENCH_COPY_BASELINE()
 BENCHMARK(BM_Posterize)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Solarize)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Psychedelic)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond)->UseRealTime();

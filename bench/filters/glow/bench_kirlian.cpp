@@ -1,8 +1,8 @@
 // Kirlian glow at its catalogue defaults beside the copy of the same buffer.
-#include "../filter_bench_util.h"
+#include "../filter_bench.h"
 
 namespace {
-using namespace filter_bench;
+using namespace filterbench;
 
 void BM_Kirlian(benchmark::State& state) {
     Params p = base();

@@ -2,6 +2,7 @@
 #include "../filter_bench.h"
 
 namespace filterbench {
+FILTER_BENCH_COPY_BASELINE()
 void curves(Params* p, int n) {
     for (int s = 0; s < n; ++s)
         for (int k = 0; k < 6; ++k) p->p[s][2 * k] = 0.2f * (float)k, p->p[s][2 * k + 1] = 0.2f * (float)k;

@@ -5,6 +5,7 @@
 #include "../filter_bench.h"
 
 namespace filterbench {
+FILTER_BENCH_COPY_BASELINE()
 void grainTexture() {
     if (MP_GetTexturePixels(900)) return;
     u16* px = static_cast<u16*>(std::malloc(64 * 64 * 6));

@@ -4,11 +4,11 @@
 // blend by the mask.
 #include <vector>
 
-#include "../filter_bench_util.h"
+#include "../filter_bench.h"
 #include "filters/masks/mp_masks.h"
 
 namespace {
-using namespace filter_bench;
+using namespace filterbench;
 
 std::vector<u16>& mask(int s) {
     static std::vector<u16> m[2];

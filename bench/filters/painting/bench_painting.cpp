@@ -1,13 +1,13 @@
 // Oil painting and pencil drawings at their catalogue defaults beside the copy baseline.
 #include <algorithm>
 
-#include "../bench_filter_util.h"
+#include "../filter_bench.h"
 
 namespace {
 
-using namespace benchutil;
+using namespace filterbench;
 
-LUMORA_COPY_BASELINE()
+FILTER_BENCH_COPY_BASELINE()
 
 void oil(Params* p, float radius) {
     p->p[0][0] = radius;
@@ -26,10 +26,10 @@ void pencil(Params* p) {
 
 // Radius 0.25 (62 px at full size, sampled on the loop-step lattice) and 0.01 (2 px, the peer's
 // "-paint 4" neighbourhood).
-LUMORA_FILTER_BENCH(Oilpaint, MP_calcPixelOilpaint, oil(&p, 0.25f), nullptr)
-LUMORA_FILTER_BENCH(OilpaintSmall, MP_calcPixelOilpaint, oil(&p, 0.01f), nullptr)
-LUMORA_FILTER_BENCH(PencilPaint, MP_calcPixelPencilPaint, pencil(&p), nullptr)
-LUMORA_FILTER_BENCH(ColorPencilPaint, MP_calcPixelColorPencilPaint, pencil(&p), nullptr)
+FILTER_BENCH_TEXTURED(Oilpaint, MP_calcPixelOilpaint, oil(&p, 0.25f), nullptr)
+FILTER_BENCH_TEXTURED(OilpaintSmall, MP_calcPixelOilpaint, oil(&p, 0.01f), nullptr)
+FILTER_BENCH_TEXTURED(PencilPaint, MP_calcPixelPencilPaint, pencil(&p), nullptr)
+FILTER_BENCH_TEXTURED(ColorPencilPaint, MP_calcPixelColorPencilPaint, pencil(&p), nullptr)
 
 }  // namespace
 

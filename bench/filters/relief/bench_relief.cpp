@@ -1,12 +1,12 @@
 // Texture reliefs and the micro-structure (synthetic 512 x 512 textures) beside the copy
 // baseline.
-#include "../bench_filter_util.h"
+#include "../filter_bench.h"
 
 namespace {
 
-using namespace benchutil;
+using namespace filterbench;
 
-LUMORA_COPY_BASELINE()
+FILTER_BENCH_COPY_BASELINE()
 
 void textures() {
     for (int s : {4, 11, 46}) noiseTexture(s, 512, 512, 3);
@@ -25,10 +25,10 @@ void micro(Params* p) {
     combo(p, 9);
 }
 
-LUMORA_FILTER_BENCH(StructureCloth, MP_calcPixelStructureCloth, relief(&p), textures)
-LUMORA_FILTER_BENCH(StructureLinen, MP_calcPixelStructureLinen, relief(&p), textures)
-LUMORA_FILTER_BENCH(StructureCrack, MP_calcPixelStructureCrack, relief(&p), textures)
-LUMORA_FILTER_BENCH(AddMicroStructure, MP_calcPixelAddMicroStructure, micro(&p), textures)
+FILTER_BENCH_TEXTURED(StructureCloth, MP_calcPixelStructureCloth, relief(&p), textures)
+FILTER_BENCH_TEXTURED(StructureLinen, MP_calcPixelStructureLinen, relief(&p), textures)
+FILTER_BENCH_TEXTURED(StructureCrack, MP_calcPixelStructureCrack, relief(&p), textures)
+FILTER_BENCH_TEXTURED(AddMicroStructure, MP_calcPixelAddMicroStructure, micro(&p), textures)
 
 }  // namespace
 

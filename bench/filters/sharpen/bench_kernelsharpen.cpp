@@ -1,9 +1,9 @@
 // Shake reduction at its catalogue defaults beside the copy of the same buffer. Peer in the same
 // run: bench/filters/peers.sh (gmic deblur_richardsonlucy 2,10).
-#include "../filter_bench_util.h"
+#include "../filter_bench.h"
 
 namespace {
-using namespace filter_bench;
+using namespace filterbench;
 
 void BM_KernelSharpen(benchmark::State& state) {
     Params p = base();

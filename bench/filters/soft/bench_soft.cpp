@@ -3,6 +3,7 @@
 #include "../filter_bench.h"
 
 namespace filterbench {
+FILTER_BENCH_COPY_BASELINE()
 FILTER_BENCH(SoftAstroDetail, MP_calcPixelSoftAstroDetail, (p.p[0][0] = 0.5f, p.p[1][0] = 0.3f, combo(&p, 2)))
 FILTER_BENCH(SoftContrast, MP_calcPixelSoftContrast, (p.p[0][0] = 0.75f, p.p[1][0] = 0.375f, flatCurve(&p, 2), combo(&p, 3)))
 FILTER_BENCH(SoftDetail, MP_calcPixelSoftDetail, (p.p[0][0] = 0.4f, p.p[1][0] = 0.75f, flatCurve(&p, 2), combo(&p, 3)))

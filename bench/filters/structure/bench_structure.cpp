@@ -1,13 +1,13 @@
 // Structure toning, glow and laser (textures of the library's sizes, synthetic) and the texture
 // turn beside the copy baseline.
-#include "../bench_filter_util.h"
+#include "../filter_bench.h"
 #include "core/mp_rotate.h"
 
 namespace {
 
-using namespace benchutil;
+using namespace filterbench;
 
-LUMORA_COPY_BASELINE()
+FILTER_BENCH_COPY_BASELINE()
 
 void textures() {
     noiseTexture(140, 128, 128, 6);
@@ -34,9 +34,9 @@ void light(Params* p, bool laser) {
     combo(p, 8);
 }
 
-LUMORA_FILTER_BENCH(StructureTone, MP_calcPixelStructureTone, tone(&p), textures)
-LUMORA_FILTER_BENCH(StructureGlow, MP_calcPixelStructureGlow, light(&p, false), textures)
-LUMORA_FILTER_BENCH(StructureLaser, MP_calcPixelStructureLaser, light(&p, true), textures)
+FILTER_BENCH_TEXTURED(StructureTone, MP_calcPixelStructureTone, tone(&p), textures)
+FILTER_BENCH_TEXTURED(StructureGlow, MP_calcPixelStructureGlow, light(&p, false), textures)
+FILTER_BENCH_TEXTURED(StructureLaser, MP_calcPixelStructureLaser, light(&p, true), textures)
 
 void BM_RotateRGB48(benchmark::State& state) {
     const int s = (int)state.range(0);
