@@ -37,6 +37,39 @@ void colorGainTableWorker(TaskFuncParams job) {
     }
 }
 
+// Rows of the simple path (no regions, blend mode or opacity): the gain at the pixel's
+// luminance times each sample. The weights are read only when Weighted.
+template <bool PerChannel, bool Weighted>
+void gradationFastRows(const MP_FilterJobContext& c, u32 ystart, u32 yend) {
+    const size_t W = c.width;
+    const float* T = c.ftable;
+    const float lr = c.params->lumr, lg = c.params->lumg, lb = c.params->lumb;
+    const float inv = 1.0f / 32767.0f;
+    for (u32 y = ystart; y < yend; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        const u16* wt = Weighted ? c.weights + (size_t)y * W * 3 : nullptr;
+        u16* out = c.destination + (size_t)y * W * 3;
+        for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+            const u16 i0 = in[0], i1 = in[1], i2 = in[2];
+            float L;
+            if (Weighted) {
+                L = (float)((int)wt[0] * i0 + (int)wt[1] * i1 + (int)wt[2] * i2) * inv;
+                wt += 3;
+            } else {
+                L = lr * (float)i0 + lg * (float)i1 + lb * (float)i2;
+            }
+            const u16 j = (u16)(int)L;
+            const float g0 = T[j];
+            const float g1 = PerChannel ? T[65536 + j] : g0;
+            const float g2 = PerChannel ? T[2 * 65536 + j] : g0;
+            const float o0 = g0 * (float)i0, o1 = g1 * (float)i1, o2 = g2 * (float)i2;
+            out[0] = (u16)(65535.0f < o0 ? 65535.0f : o0);  // std::min
+            out[1] = (u16)(65535.0f < o1 ? 65535.0f : o1);  // std::min
+            out[2] = (u16)(65535.0f < o2 ? 65535.0f : o2);  // std::min
+        }
+    }
+}
+
 // Context: ftable the gain tables, weights the pre-smoothing weights (tone curve only).
 template <bool PerChannel, bool Full>
 void gradationWorker(TaskFuncParams job) {
@@ -46,26 +79,18 @@ void gradationWorker(TaskFuncParams job) {
     const float* T = c.ftable;
     const bool weighted = !PerChannel && c.weights && MP_UI_GetSupersampling() > 0;
     const float inv = 1.0f / 32767.0f;
+    if (!Full) {
+        if (weighted)
+            gradationFastRows<PerChannel, true>(c, job.ystart, job.yend);
+        else
+            gradationFastRows<PerChannel, false>(c, job.ystart, job.yend);
+        return;
+    }
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         const u16* wt = weighted ? c.weights + (size_t)y * W * 3 : nullptr;
         u16* out = c.destination + (size_t)y * W * 3;
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
-            if (!Full) {
-                float L;
-                if (weighted) {
-                    L = (float)((int)wt[0] * in[0] + (int)wt[1] * in[1] + (int)wt[2] * in[2]) * inv;
-                    wt += 3;
-                } else {
-                    L = p->lumr * (float)in[0] + p->lumg * (float)in[1] + p->lumb * (float)in[2];
-                }
-                const u16 j = (u16)(int)L;
-                for (int k = 0; k < 3; ++k) {
-                    const float g = PerChannel ? T[k * 65536 + j] : T[j];
-                    out[k] = (u16)std::min(g * (float)in[k], 65535.0f);
-                }
-                continue;
-            }
             const float S[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
             float E[3] = {S[0], S[1], S[2]};
             const float w = MP_FrameRegionWeight((int)x, (int)y, c);
@@ -102,10 +127,19 @@ int runGradation(Kind kind, int width, int height, u16* src, u16* dst, int sb, i
         params = &own;
     }
     const size_t tableBytes = kind == kTone ? 0 : (perChannel ? 3 : 1) * 65536 * sizeof(float);
+    // With two buffers the rows go straight into the destination (a point filter reads only
+    // the pixel it writes); in place the output block keeps the source until every row ran.
+    const bool direct = src != dst;
     MP_FrameScope scope;
-    u16* out = scope.output(width, height, tableBytes);
-    if (!out) return MP_OUTOFMEMORY;
-    float* table = kind == kTone ? MP_ValueTable : static_cast<float*>(scope.extra());
+    u16* out = dst;
+    float* table = MP_ValueTable;
+    if (direct) {
+        if (tableBytes && !(table = static_cast<float*>(scope.reserve(tableBytes)))) return MP_OUTOFMEMORY;
+    } else {
+        out = scope.output(width, height, tableBytes);
+        if (!out) return MP_OUTOFMEMORY;
+        if (tableBytes) table = static_cast<float*>(scope.extra());
+    }
 
     MP_FrameWeightBuffer weights;
     if (!perChannel) {
@@ -136,8 +170,12 @@ int runGradation(Kind kind, int width, int height, u16* src, u16* dst, int sb, i
     MP_TaskFunc worker = perChannel ? (full ? gradationWorker<true, true> : gradationWorker<true, false>)
                                     : (full ? gradationWorker<false, true> : gradationWorker<false, false>);
     // The plain tone curve is the engine's tone-curve service: one pass, one report at the end.
-    rc = kind == kTone ? MP_FrameOnePass(worker, params, height) : MP_FrameRowPasses(worker, params, height);
-    rc = MP_FrameFinish(rc, out, dst, width, height);
+    if (direct) {
+        rc = MP_FrameCompletePasses(worker, params, height, kind == kTone, kind == kTone ? 0 : 8);
+    } else {
+        rc = kind == kTone ? MP_FrameOnePass(worker, params, height) : MP_FrameRowPasses(worker, params, height);
+        rc = MP_FrameFinish(rc, out, dst, width, height);
+    }
     if (rc == MP_SUCCESS && kind == kTone) MP_FrameReportDone();
     return rc;
 }

@@ -1,5 +1,7 @@
 // Brightness, contrast and gamma: a point filter whose every step is weighted by the masking
-// curve at the pixel's luminance; the gamma curve is a table filled once per run.
+// curve at the pixel's luminance; the gamma curve is a table filled once per run. With a flat
+// masking curve (weight 1 at every luminance) each output sample depends on its own source
+// sample only, so the run fills one 16-bit table of the whole effect and the rows look it up.
 #include <cmath>
 
 #include "filters/frame/mp_frame.h"
@@ -8,20 +10,38 @@
 
 namespace {
 
-// Context: f[0] gamma exponent (read by the gamma table worker), f[1] brightness, f[2] contrast.
+// Context: f[0] gamma exponent (read by the gamma table worker), f[1] brightness, f[2] contrast;
+// table the sample table of a flat masking curve (null otherwise).
 struct BasicTools : MP_PointFilterDefaults {
     static constexpr int comboSlot = 4;
     static constexpr int geometrySlot = 5;
+    static constexpr size_t extraBytes = 65536 * sizeof(u16);
+    static void tableWorker(TaskFuncParams job);
+    static void fastWorker(TaskFuncParams job);
+    static constexpr MP_TaskFunc simpleWorker = fastWorker;
 
-    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+    static int prepare(MP_FilterJobContext& c, Params* p, void* extra) {
         float g = (1.0f - p->p[2][0]) * 1.99f + 0.005f;
         if (g >= 1.0f) g = g * g;
         c.f[0] = g;
         c.f[1] = (p->p[0][0] - 0.5f) * 2.0f;
         c.f[2] = p->p[1][0] * 2.0f;
+        c.table = nullptr;
         MP_JobContext = c;
-        const int rc = MP_FrameTablePass(MP_GammaTableWorker, p, MP_FrameTableJobs());
-        return rc != MP_SUCCESS ? rc : MP_FrameFillCurve(p, 3);
+        int rc = MP_FrameTablePass(MP_GammaTableWorker, p, MP_FrameTableJobs());
+        if (rc == MP_SUCCESS) rc = MP_FrameFillCurve(p, 3);
+        if (rc != MP_SUCCESS || !extra) return rc;
+        for (int i = 0; i < 65536; ++i)
+            if (MP_CurveLUT[i] != 1.0f) return MP_SUCCESS;
+        c.table = static_cast<const u16*>(extra);
+        MP_JobContext = c;
+        return MP_FrameTablePass(tableWorker, p, MP_FrameTableJobs());
+    }
+
+    // One channel of sample value v under the curve weight cv.
+    static float channel(const MP_FilterJobContext& c, float cv, float bc, float v) {
+        const float t = MP_FrameClamp01((((bc + v) - 0.5f) * c.f[2] + 0.5f) * cv + (1.0f - cv) * v);
+        return cv * MP_ValueTable[(int)(t * 65535.0f)] + (1.0f - cv) * v;
     }
 
     static void effect(const MP_FilterJobContext& c, const float v[3], const u16*, float E[3]) {
@@ -29,12 +49,37 @@ struct BasicTools : MP_PointFilterDefaults {
         const u16 j = (u16)(int)((v[1] * p->lumg + v[0] * p->lumr + v[2] * p->lumb) * 65535.0f);
         const float cv = MP_CurveLUT[j];
         const float bc = cv * c.f[1];
-        for (int k = 0; k < 3; ++k) {
-            const float t = MP_FrameClamp01((((bc + v[k]) - 0.5f) * c.f[2] + 0.5f) * cv + (1.0f - cv) * v[k]);
-            E[k] = cv * MP_ValueTable[(int)(t * 65535.0f)] + (1.0f - cv) * v[k];
-        }
+        for (int k = 0; k < 3; ++k) E[k] = channel(c, cv, bc, v[k]);
     }
 };
+
+// The simple worker's output of every sample value under a flat curve (curve weight 1).
+void BasicTools::tableWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    u16* table = const_cast<u16*>(c.table);
+    const float cv = 1.0f;
+    const float bc = cv * c.f[1];
+    for (u32 i = job.ystart; i < job.yend; ++i) {
+        const u16 in = (u16)i;
+        const float v = in * MP_SAMPLE_SCALE;
+        table[i] = (u16)(MP_FrameClamp01(channel(c, cv, bc, v)) * 65535.0f);
+    }
+}
+
+void BasicTools::fastWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (!c.table) {
+        MP_PointSimpleWorker<BasicTools>(job);
+        return;
+    }
+    const u16* T = c.table;
+    const size_t n = (size_t)c.width * 3;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * n;
+        u16* out = c.destination + (size_t)y * n;
+        for (size_t x = 0; x < n; ++x) out[x] = T[in[x]];
+    }
+}
 
 }  // namespace
 

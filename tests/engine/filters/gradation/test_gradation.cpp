@@ -104,3 +104,59 @@ TEST_F(Gradation, Contract) {
     ExpectDriverContract(MP_calcPixelLogGradationLagrange, Tone(false));
     MP_UI_SetSupersampling(0);
 }
+
+namespace {
+
+// The per-pixel rows of the tone curves before the direct write, kept as the reference:
+// gain tables filled in one piece, the gain at the lumr/lumg/lumb luminance times each sample.
+std::vector<u16> GradationReference(const std::vector<u16>& src, Params p, bool perChannel, bool log) {
+    const int curves = perChannel ? 3 : 1;
+    if (log)
+        for (int s = 0; s < curves; ++s)
+            for (int j = 0; j < 12; ++j) p.p[s][j] *= p.p[s][j];
+    std::vector<float> T((size_t)curves * 65536);
+    for (int s = 0; s < curves; ++s) {
+        const float* q = p.p[s];
+        MP_FillSplineLUT(0, 65536, T.data() + s * 65536, q[0], q[2], q[4], q[6], q[8], q[10], q[1], q[3],
+                         q[5], q[7], q[9], q[11]);
+    }
+    for (int i = 0; i < 65536; ++i) {
+        if (!perChannel) {
+            T[i] = i > 0 ? T[i] / ((float)i * MP_SAMPLE_SCALE) : 0.0f;
+            continue;
+        }
+        const float q = 1.0f / ((float)i * MP_SAMPLE_SCALE);
+        for (int s = 0; s < 3; ++s) T[s * 65536 + i] = i < 1 ? 0.0f : q * T[s * 65536 + i];
+    }
+    std::vector<u16> out(src.size());
+    for (size_t i = 0; i < src.size(); i += 3) {
+        const u16* in = &src[i];
+        const float L = p.lumr * (float)in[0] + p.lumg * (float)in[1] + p.lumb * (float)in[2];
+        const u16 j = (u16)(int)L;
+        for (int k = 0; k < 3; ++k) {
+            const float g = perChannel ? T[k * 65536 + j] : T[j];
+            out[i + k] = (u16)std::min(g * (float)in[k], 65535.0f);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(Gradation, DirectRowsEqualTheReferenceRows) {
+    const int super = MP_UI_GetSupersampling();
+    MP_UI_SetSupersampling(0);  // no pre-smoothing weights: the luminance of lumr, lumg, lumb
+    std::vector<u16> src = NoiseImage<u16>(256 * 256 * 3, 31);
+    for (u32 i = 0; i < 65536; ++i) src[i * 3] = (u16)i;  // every sample value in red
+    for (int threads : {1, 8}) {
+        SetThreads(threads);
+        for (const auto& k : kKernels) {
+            Params p = Tone(k.perChannel);
+            p.p[0][7] = 0.35f;
+            const std::vector<u16> want = GradationReference(src, p, k.perChannel, k.log);
+            EXPECT_EQ(RunDriver(k.driver, 256, 256, src, p), want) << k.name << " " << threads;
+            EXPECT_EQ(RunDriverInPlace(k.driver, 256, 256, src, p), want) << k.name << " in place";
+        }
+    }
+    MP_UI_SetSupersampling(super);
+}
