@@ -1,0 +1,397 @@
+// Colour point filters: hue/saturation/exposure, hue range correction, negative, sepia, channel
+// gamma, sigmoid, colour balance and channel mixing. Each output pixel depends only on the same
+// source pixel; the frame does the rest (checks, regions, passes, final mix, abort).
+#include <cmath>
+
+#include "filters/colour/mp_colour.h"
+#include "filters/enhance/mp_enhance.h"
+#include "filters/enhance/mp_point_raw.h"
+#include "filters/frame/mp_frame.h"
+#include "framework/mp_drivers.h"
+
+i32 MP_IntLevelTables[3 * 65536];
+
+void MP_HSVForm(float r, float g, float b, float* H, float* S, float* V) {
+    const float mx = MP_MaxF(r, MP_MaxF(g, b)), mn = MP_MinF(r, MP_MinF(g, b));
+    float d = mx - mn;
+    if (d <= 0.0f) d = 0.001f;
+    if (mx == 0.0f) {
+        *H = *S = *V = 0.0f;
+        return;
+    }
+    *S = d / mx;
+    *V = mx;
+    float h;
+    if (r == mx) h = (g - b) / d;
+    else if (g == mx) h = (b - r) / d + 2.0f;
+    else h = (r - g) / d + 4.0f;
+    h *= 60.0f;
+    if (h < 0.0f) h += 360.0f;
+    *H = h;
+}
+
+bool MP_HSVToRGB(float H, float S, float V, float out[3]) {
+    const float h = H * 0.016666666f;
+    const float fi = floorf(h);
+    const int i = (int)fi;
+    const float f = h - fi;
+    const float p = (1.0f - S) * V, q = (1.0f - f * S) * V, t = (1.0f - (1.0f - f) * S) * V;
+    switch (i) {
+    case 0: out[0] = V; out[1] = t; out[2] = p; return true;
+    case 1: out[0] = q; out[1] = V; out[2] = p; return true;
+    case 2: out[0] = p; out[1] = V; out[2] = t; return true;
+    case 3: out[0] = p; out[1] = q; out[2] = V; return true;
+    case 4: out[0] = t; out[1] = p; out[2] = V; return true;
+    case 5: out[0] = V; out[1] = p; out[2] = q; return true;
+    default: return false;
+    }
+}
+
+namespace {
+
+inline float colourWrapHue(float h) {
+    if (h < 0.0f) h += 360.0f;
+    if (h >= 360.0f) h -= 360.0f;
+    return h;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hue, saturation and exposure of the whole image, weighted by the masking curve (slot 3).
+
+struct HueSatExposure : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 4, geometrySlot = 5, curveSlot = 3;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        c.f[0] = (p->p[0][0] - 0.5f) * 360.0f;
+        c.f[1] = 2.0f * p->p[1][0] - 1.0f;
+        c.f[2] = 2.0f * p->p[2][0] - 1.0f;
+        return MP_SUCCESS;
+    }
+    static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
+        float H, S, V;
+        MP_HSVForm(s[0], s[1], s[2], &H, &S, &V);
+        V = MP_FrameClamp01(V + c.f[2]);
+        S += c.f[1];
+        if (S > 1.0f) S = 1.0f;
+        if (S < 0.001f) S = 0.001f;
+        H = colourWrapHue(H + c.f[0]);
+        if (!MP_HSVToRGB(H, S, V, f)) f[0] = s[0], f[1] = s[1], f[2] = s[2];
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Hue range correction: the same changes, scaled by the likeness to a chosen colour.
+
+struct AdjustHSL : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 5, geometrySlot = 6;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        c.f[0] = (p->p[0][0] - 0.5f) * 360.0f;
+        c.f[1] = 2.0f * p->p[1][0] - 1.0f;
+        c.f[2] = 2.0f * p->p[2][0] - 1.0f;
+        c.f[3] = powf(p->p[3][0], 0.1f) * 0.4f + 0.55f;
+        MP_HSVForm(p->p[4][2], p->p[4][3], p->p[4][4], &c.f[4], &c.f[5], &c.f[6]);
+        return MP_SUCCESS;
+    }
+    static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
+        float H, S, V;
+        MP_HSVForm(s[0], s[1], s[2], &H, &S, &V);
+        const float tau = c.f[3];
+        const float e = fabsf(c.f[4] - H);
+        const float delta = MP_MinF(e, 360.0f - e);
+        const float wh = MP_MaxF(0.0f, 1.0f - delta / 360.0f - tau) / (1.0f - tau);
+        const float w = wh * (1.0f - fabsf(c.f[5] - S)) * (1.0f - fabsf(c.f[6] - V));
+        V = MP_FrameClamp01(V + w * c.f[2] * 0.25f);
+        S = S + w * c.f[1] * S * 2.0f;
+        if (S > 1.0f) S = 1.0f;
+        if (S < 0.001f) S = 0.001f;
+        H = colourWrapHue(H + w * c.f[0]);
+        if (!MP_HSVToRGB(H, S, V, f)) f[0] = s[0], f[1] = s[1], f[2] = s[2];
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Negative: the complement of every sample.
+
+struct Negative : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 0, geometrySlot = 1;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointRawWorker<Negative>;
+    static int prepare(MP_FilterJobContext&, Params*, void*) { return MP_SUCCESS; }
+    static void effect(const MP_FilterJobContext&, const float s[3], const u16*, float f[3]) {
+        for (int k = 0; k < 3; ++k) f[k] = 1.0f - s[k];
+    }
+    static void fast(const MP_FilterJobContext&, const u16* in, u16* out) {
+        out[0] = (u16)~in[0];
+        out[1] = (u16)~in[1];
+        out[2] = (u16)~in[2];
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Sepia: the luminance toned by the tint, by the amount the masking curve gives per luminance.
+
+void sepiaCurveWorker(TaskFuncParams job) {
+    const float* q = job.params->p[0];
+    MP_FillSplineLUT((int)job.ystart, (int)job.yend, MP_LevelTable, q[0], q[2], q[4], q[6], q[8], q[10], q[1], q[3],
+                     q[5], q[7], q[9], q[11]);
+}
+
+struct Sepia : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 2, geometrySlot = 3;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointRawWorker<Sepia>;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        const float r = p->p[1][2], g = p->p[1][3], b = p->p[1][4];
+        const float m = (r + g + b) / 3.0f;
+        c.f[0] = r - m + 1.0f;
+        c.f[1] = g - m + 1.0f;
+        c.f[2] = b - m + 1.0f;
+        c.i[0] = (i32)(p->lumr * 16384.0f);
+        c.i[1] = (i32)(p->lumg * 16384.0f);
+        c.i[2] = (i32)(p->lumb * 16384.0f);
+        for (int k = 0; k < 3; ++k) c.i[3 + k] = (i32)(c.f[k] * 16383.0f);
+        MP_JobContext = c;
+        return MP_FrameTablePass(sepiaCurveWorker, p, MP_FrameTableJobs());
+    }
+    static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
+        const Params* p = c.params;
+        const float L = p->lumr * s[0] + p->lumg * s[1] + p->lumb * s[2];
+        const float t = MP_LevelTable[(u32)(int)(L * 65535.0f) & 0xFFFFu];
+        for (int k = 0; k < 3; ++k) f[k] = (1.0f - t) * s[k] + L * t * c.f[k];
+    }
+    static void fast(const MP_FilterJobContext& c, const u16* in, u16* out) {
+        i32 L = ((i32)in[0] * c.i[0] + (i32)in[1] * c.i[1] + (i32)in[2] * c.i[2]) >> 14;
+        if (L > 65535) L = 65535;
+        if (L < 0) L = 0;
+        const i32 t = (i32)(MP_LevelTable[L] * 16384.0f);
+        for (int k = 0; k < 3; ++k) {
+            // 64-bit intermediate: a tint factor above 1 times a full sample overflows 32 bits.
+            const int64_t v = ((((int64_t)L * c.i[3 + k]) >> 14) * t + (int64_t)in[k] * (16384 - t)) >> 14;
+            out[k] = v > 65535 ? 65535 : (v < 0 ? 0 : (u16)v);
+        }
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Channel gamma: one gamma per channel through the float gamma tables.
+
+struct GammaColor : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 3, geometrySlot = 4;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointRawWorker<GammaColor>;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        for (int k = 0; k < 3; ++k) c.f[k] = (1.0f - p->p[k][0]) * 1.99f + 0.005f;
+        MP_JobContext = c;
+        return MP_FrameTablePass(MP_RGBGammaTableWorker, p, MP_FrameAllThreadJobs());
+    }
+    static void effect(const MP_FilterJobContext&, const float[3], const u16* in, float f[3]) {
+        f[0] = MP_LevelTable[in[0]];
+        f[1] = MP_CurveLUT[in[1]];
+        f[2] = MP_ThirdLevelTable[in[2]];
+    }
+    static void fast(const MP_FilterJobContext&, const u16* in, u16* out) {
+        out[0] = (u16)(MP_LevelTable[in[0]] * 65535.0f);
+        out[1] = (u16)(MP_CurveLUT[in[1]] * 65535.0f);
+        out[2] = (u16)(MP_ThirdLevelTable[in[2]] * 65535.0f);
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Sigmoid: per channel a gamma, then a logistic curve normalised to map 0 to 0 and 1 to 1.
+
+struct SigmoidColor : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 6, geometrySlot = 7;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        for (int k = 0; k < 3; ++k) {
+            c.f[k] = 1.0f - p->p[2 * k][0] + 0.5f;
+            const float sigma = p->p[2 * k + 1][0] * 3.0f + 1.0f;
+            c.f[3 + k] = sigma;
+            const float lo = 1.0f / (expf(sigma) + 1.0f), hi = 1.0f / (expf(-sigma) + 1.0f);
+            c.f[6 + k] = lo;
+            c.f[9 + k] = hi - lo;
+        }
+        return MP_SUCCESS;
+    }
+    static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
+        for (int k = 0; k < 3; ++k) {
+            const float u = powf(s[k], c.f[k]);
+            const float y = 1.0f / (expf(-(2.0f * u - 1.0f) * c.f[3 + k]) + 1.0f);
+            f[k] = (y - c.f[6 + k]) / c.f[9 + k];
+        }
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Colour balance: per-channel gammas, each corrected by the other two axes' distance from 1.
+
+void rgbGammaIntTableWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    for (u32 i = job.ystart; i < job.yend; ++i) {
+        const float x = (float)i * MP_SAMPLE_SCALE;
+        for (int k = 0; k < 3; ++k) MP_IntLevelTables[k * 65536 + i] = (i32)(powf(x, c.f[k]) * 65535.0f);
+    }
+}
+
+struct ColorBalance : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 3, geometrySlot = 4;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointRawWorker<ColorBalance>;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        float g0[3];
+        for (int k = 0; k < 3; ++k) g0[k] = (1.0f - p->p[k][0]) * 1.99f + 0.005f;
+        for (int k = 0; k < 3; ++k) {
+            const float g = g0[k] - (fabsf(1.0f - g0[(k + 1) % 3]) + fabsf(1.0f - g0[(k + 2) % 3])) * 0.5f;
+            c.f[k] = g < 0.0f ? 0.0f : (g > 4.0f ? 4.0f : g);
+        }
+        MP_JobContext = c;
+        const bool full = MP_FrameNeedsFullMix(p, c.blendMode, c.opacity);
+        return MP_FrameTablePass(full ? MP_RGBGammaTableWorker : rgbGammaIntTableWorker, p, MP_FrameTableJobs());
+    }
+    static void effect(const MP_FilterJobContext&, const float[3], const u16* in, float f[3]) {
+        f[0] = MP_LevelTable[in[0]];
+        f[1] = MP_CurveLUT[in[1]];
+        f[2] = MP_ThirdLevelTable[in[2]];
+    }
+    static void fast(const MP_FilterJobContext&, const u16* in, u16* out) {
+        out[0] = (u16)MP_IntLevelTables[in[0]];
+        out[1] = (u16)MP_IntLevelTables[65536 + in[1]];
+        out[2] = (u16)MP_IntLevelTables[2 * 65536 + in[2]];
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Channel mixing: red with green, then red with blue, then green with blue.
+
+struct ColorExchange : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 3, geometrySlot = 4;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointRawWorker<ColorExchange>;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        c.f[0] = p->p[0][0];
+        c.f[1] = p->p[1][0];
+        c.f[2] = p->p[2][0];
+        return MP_SUCCESS;
+    }
+    static void mix(const float a, const float b, const float cc, float R, float G, float B, float f[3]) {
+        const float R1 = (1.0f - a) * R + a * G, G1 = (1.0f - a) * G + a * R;
+        const float B1 = (1.0f - b) * B + b * R1, R2 = (1.0f - b) * R1 + b * B;
+        const float G2 = (1.0f - cc) * G1 + cc * B1, B2 = (1.0f - cc) * B1 + cc * G1;
+        f[0] = R2;
+        f[1] = G2;
+        f[2] = B2;
+    }
+    static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
+        mix(c.f[0], c.f[1], c.f[2], s[0], s[1], s[2], f);
+    }
+    static void fast(const MP_FilterJobContext& c, const u16* in, u16* out) {
+        float f[3];
+        mix(c.f[0], c.f[1], c.f[2], (float)in[0], (float)in[1], (float)in[2], f);
+        for (int k = 0; k < 3; ++k) out[k] = f[k] <= 0.0f ? 0 : (f[k] >= 65535.0f ? 65535 : (u16)f[k]);
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Manual white balance: each channel times a gain that grows the less of it the picked colour
+// holds. The fast path forms the mean with 0.33333, the mixing path divides by 3, so the two may
+// differ by a few levels.
+
+struct Whitebalance : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 1, geometrySlot = 2;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointRawWorker<Whitebalance>;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        const float cr = p->p[0][2], cg = p->p[0][3], cb = p->p[0][4];
+        const float m = (cr + cg + cb) / 3.0f + 1.0f, mf = (cr + cg + cb) * 0.33333f + 1.0f;
+        const float col[3] = {cr, cg, cb};
+        for (int k = 0; k < 3; ++k) {
+            c.f[k] = (m - col[k]) * (m - col[k]);
+            c.f[3 + k] = (mf - col[k]) * (mf - col[k]);
+        }
+        return MP_SUCCESS;
+    }
+    static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
+        for (int k = 0; k < 3; ++k) f[k] = s[k] * c.f[k];
+    }
+    static void fast(const MP_FilterJobContext& c, const u16* in, u16* out) {
+        for (int k = 0; k < 3; ++k) {
+            const float e = MP_FrameClamp01(in[k] * MP_SAMPLE_SCALE * c.f[3 + k]);
+            out[k] = (u16)(e * 65535.0f);
+        }
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Bleach bypass: an S-curve applied as a luminance gain, partial desaturation, masking curve
+// (slot 2, filled by the frame) over the source luminance.
+
+void bleachBypassTablesWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    MP_FillSplineLUT((int)job.ystart, (int)job.yend, MP_LevelTable, -0.01f, 0.2f, 0.4f, 0.6f, 0.8f, 1.01f, c.f[2],
+                     c.f[3], c.f[4], c.f[5], c.f[6], c.f[7]);
+    for (u32 i = job.ystart; i < job.yend; ++i)
+        MP_LevelTable[i] = MP_LevelTable[i] / (i == 0 ? MP_SAMPLE_SCALE : (float)i * MP_SAMPLE_SCALE);
+}
+
+struct BleachBypass : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 3, geometrySlot = 4, curveSlot = 2;
+    static constexpr int progressEvery = 4;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        const float k = p->p[0][0] + 1.0f;
+        c.f[0] = k;
+        c.f[1] = 1.0f - p->p[1][0];
+        const float a = powf(0.2f, k), b = powf(0.4f, k);
+        c.f[2] = 0.0f;
+        c.f[3] = a;
+        c.f[4] = b;
+        c.f[5] = 1.0f - b;
+        c.f[6] = 1.0f - a;
+        c.f[7] = 1.0f;
+        MP_JobContext = c;
+        return MP_FrameTablePass(bleachBypassTablesWorker, p, MP_FrameAllThreadJobs());
+    }
+    static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
+        const Params* p = c.params;
+        const float Y = p->lumr * s[0] + p->lumg * s[1] + p->lumb * s[2];
+        const float g = MP_LevelTable[(u32)(int)(Y * 65535.0f) & 0xFFFFu];
+        float b[3];
+        for (int k = 0; k < 3; ++k) b[k] = MP_MinF(g * s[k], 1.0f);
+        const float keep = c.f[1];
+        const float Yb = (p->lumr * b[0] + p->lumg * b[1] + p->lumb * b[2]) * (1.0f - keep);
+        for (int k = 0; k < 3; ++k) f[k] = b[k] * keep + Yb;
+    }
+};
+
+}  // namespace
+
+int MP_calcPixelHSL(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<HueSatExposure>(width, height, src, dst, params);
+}
+
+int MP_calcPixelAdjustHSL(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<AdjustHSL>(width, height, src, dst, params);
+}
+
+int MP_calcPixelNegative(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<Negative>(width, height, src, dst, params);
+}
+
+int MP_calcPixelSepia(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<Sepia>(width, height, src, dst, params);
+}
+
+int MP_calcPixelGammaColor(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<GammaColor>(width, height, src, dst, params);
+}
+
+int MP_calcPixelSigmoidColor(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<SigmoidColor>(width, height, src, dst, params);
+}
+
+int MP_calcPixelColorBalance(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<ColorBalance>(width, height, src, dst, params);
+}
+
+int MP_calcPixelColorExchange(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<ColorExchange>(width, height, src, dst, params);
+}
+
+int MP_calcPixelWhitebalance(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<Whitebalance>(width, height, src, dst, params);
+}
+
+int MP_calcPixelBleachBypass(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<BleachBypass>(width, height, src, dst, params);
+}
