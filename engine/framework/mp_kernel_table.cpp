@@ -125,7 +125,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelU2HDLumSharpen", MP_calcPixelU2HDLumSharpen},  // 117
     {"MP_calcPixelSubSharpen", MP_calcPixelSubSharpen},  // 118
     {"MP_calcPixelBasicTools", MP_calcPixelBasicTools},  // 119
-    {"MP_calcPixelHighlightProtect", nullptr},  // 120
+    {"MP_calcPixelHighlightProtect", MP_calcPixelHighlightProtect},  // 120
     {"MP_calcPixelHighlightRecover", nullptr},  // 121
     {"MP_calcPixelAddGrain", MP_calcPixelAddGrain},  // 122
     {"MP_calcPixelFractalGrain", MP_calcPixelFractalGrain},  // 123

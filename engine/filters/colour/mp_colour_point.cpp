@@ -1,8 +1,13 @@
 // Colour point filters: hue/saturation/exposure, hue range correction, negative, sepia, channel
-// gamma, sigmoid, colour balance and channel mixing. Each output pixel depends only on the same
-// source pixel; the frame does the rest (checks, regions, passes, final mix, abort).
+// gamma, sigmoid, colour balance, channel mixing, white balance, bleach bypass and highlight
+// protection. Each output pixel depends only on the same source pixel; the frame does the rest
+// (checks, regions, passes, final mix, abort).
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
 
+#include "core/mp_helpers.h"
 #include "filters/colour/mp_colour.h"
 #include "filters/enhance/mp_enhance.h"
 #include "filters/enhance/mp_point_raw.h"
@@ -354,6 +359,49 @@ struct BleachBypass : MP_PointFilterDefaults {
     }
 };
 
+// ---------------------------------------------------------------------------------------------
+// Highlight protection: the brightest pixels pulled toward a logarithmic curve while their
+// colour balance is kept. Fields: f[0] p1, f[1] x, f[2] 1 / (ln 2)^x.
+
+void highlightProtectTableWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    for (u32 i = job.ystart; i < job.yend; ++i)
+        MP_LevelTable[i] = powf(logf((float)i * MP_SAMPLE_SCALE + 1.0f), c.f[1]) * c.f[2];
+}
+
+struct HighlightProtect : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 3, geometrySlot = 4;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        const int n = (int)(p->p[0][0] * 9.0f + 1.0f);
+        c.f[0] = p->p[1][0];
+        float y = sqrtf((float)(20 - n) / 20.0f) * 0.45f * p->p[2][0] + 0.25f;
+        y = y < 0.5f ? y * 0.25f : y - 0.375f;
+        c.f[1] = y * 10.0f;
+        c.f[2] = 1.0f / powf(logf(2.0f), c.f[1]);
+        MP_JobContext = c;
+        return MP_FrameTablePass(highlightProtectTableWorker, p, MP_FrameAllThreadJobs());
+    }
+    static void effect(const MP_FilterJobContext& c, const float v[3], const u16*, float E[3]) {
+        const Params* p = c.params;
+        const float vR = v[0], vG = v[1], vB = v[2];
+        const float l = vG * p->lumg + vR * p->lumr + vB * p->lumb;
+        if (l <= 0.0f || l >= 1.0f || (vR == 1.0f && vG == 1.0f && vB == 1.0f)) {
+            E[0] = vR, E[1] = vG, E[2] = vB;
+            return;
+        }
+        const float sum = (1.0f - vG) + (1.0f - vR) + (1.0f - vB);
+        const float m = ((l * c.f[0]) * l) * l;
+        const float f =
+            ((((1.0f - vG) / sum) * vG + ((1.0f - vR) / sum) * vR + ((1.0f - vB) / sum) * vB) * m) / l + (1.0f - m);
+        float t[3];
+        for (int k = 0; k < 3; ++k) t[k] = MP_LevelTable[(u32)(int)(v[k] * 65535.0f) & 0xFFFFu];
+        const float tSum = t[1] + t[0] + t[2];
+        const float ratio = tSum <= 0.0f ? 1.0f : (vG + vR + vB) / tSum;
+        const float k3 = l * l * l;
+        for (int k = 0; k < 3; ++k) E[k] = (1.0f - k3) * f * v[k] + MP_MinF(t[k] * ratio, 1.0f) * k3;
+    }
+};
+
 }  // namespace
 
 int MP_calcPixelHSL(int width, int height, u16* src, u16* dst, int, int, Params* params) {
@@ -394,4 +442,22 @@ int MP_calcPixelWhitebalance(int width, int height, u16* src, u16* dst, int, int
 
 int MP_calcPixelBleachBypass(int width, int height, u16* src, u16* dst, int, int, Params* params) {
     return MP_RunPointFilter<BleachBypass>(width, height, src, dst, params);
+}
+
+// In place the iterations build on each other (the RAW chain's use); with two buffers each one
+// would compute the same image from the unchanged source, so one run gives the result. An abort
+// or failure in a later iteration restores the image from a copy taken before the first.
+int MP_calcPixelHighlightProtect(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    int rc = MP_FrameCheck(width, height, src, dst, params);
+    if (rc != MP_SUCCESS) return rc;
+    const int n = MP_MaxI(1, MP_MinI(10, (int)(params->p[0][0] * 9.0f + 1.0f)));
+    if (src != dst || n == 1) return MP_RunPointFilter<HighlightProtect>(width, height, src, dst, params);
+    const size_t samples = (size_t)width * (size_t)height * 3;
+    std::unique_ptr<u16[]> keep(new (std::nothrow) u16[samples]);
+    if (!keep) return MP_OUTOFMEMORY;
+    std::memcpy(keep.get(), dst, samples * sizeof(u16));
+    for (int i = 0; i < n && rc == MP_SUCCESS; ++i)
+        rc = MP_RunPointFilter<HighlightProtect>(width, height, dst, dst, params);
+    if (rc != MP_SUCCESS) std::memcpy(dst, keep.get(), samples * sizeof(u16));
+    return rc;
 }

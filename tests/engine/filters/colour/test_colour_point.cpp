@@ -308,6 +308,34 @@ TEST_F(ColourPoint, BleachBypassTable) {
     EXPECT_LE(MaxDiff(plain, src), 1200) << "strength 0 and colour kept: nearly the source";
 }
 
+
+TEST_F(ColourPoint, HighlightProtect) {
+    auto params = [](float iterations, float strength, float shape) {
+        Params p = ColourPointCombo(3);
+        p.p[0][0] = iterations;
+        p.p[1][0] = strength;
+        p.p[2][0] = shape;
+        return p;
+    };
+    const Params one = params(0.0f, 0.8f, 0.5f);
+    EXPECT_EQ(RunDriver(MP_calcPixelHighlightProtect, 2, 1, {0, 0, 0, 65535, 65535, 65535}, one),
+              (std::vector<u16>{0, 0, 0, 65535, 65535, 65535}))
+        << "black and white stay";
+    const std::vector<u16> grey = RunDriver(MP_calcPixelHighlightProtect, 1, 1, {50000, 50000, 50000}, one);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(grey[k], 50000, 2) << "grey keeps its balance";
+    const std::vector<u16> src = ColourPointColoured(9, 8);
+    const std::vector<u16> out = RunDriver(MP_calcPixelHighlightProtect, 9, 8, src, one);
+    EXPECT_GT(MaxDiff(out, src), 100) << "coloured highlights move";
+    // With two buffers every iteration computes the same image; in place they build on each other.
+    const Params three = params(0.25f, 0.8f, 0.5f);  // trunc(0.25 x 9 + 1) = 3 iterations
+    std::vector<u16> steps = src;
+    for (int i = 0; i < 3; ++i) steps = RunDriver(MP_calcPixelHighlightProtect, 9, 8, steps, three);
+    EXPECT_EQ(RunDriverInPlace(MP_calcPixelHighlightProtect, 9, 8, src, three), steps);
+    EXPECT_NE(steps, RunDriver(MP_calcPixelHighlightProtect, 9, 8, src, three));
+    ExpectDriverContract(MP_calcPixelHighlightProtect, one);
+    ExpectRunsByName("MP_calcPixelHighlightProtect", MP_calcPixelHighlightProtect, one);
+}
+
 TEST_F(ColourPoint, FastPathEqualsTheMixingPath) {
     // The pixel at the centre of a hard region of strength 1 takes the mixing path with weight 1.
     struct Case {
