@@ -193,9 +193,9 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelSepia", MP_calcPixelSepia},  // 185
     {"MP_calcPixelColorBalance", MP_calcPixelColorBalance},  // 186
     {"MP_calcPixelColorExchange", MP_calcPixelColorExchange},  // 187
-    {"MP_calcPixelColorPalette", nullptr},  // 188
-    {"MP_calcPixelColorSpectrum", nullptr},  // 189
-    {"MP_calcPixelExtendedColorSpectrum", nullptr},  // 190
+    {"MP_calcPixelColorPalette", MP_calcPixelColorPalette},  // 188
+    {"MP_calcPixelColorSpectrum", MP_calcPixelColorSpectrum},  // 189
+    {"MP_calcPixelExtendedColorSpectrum", MP_calcPixelExtendedColorSpectrum},  // 190
     {"MP_calcPixelMandelbrot", nullptr},  // 191
     {"MP_calcPixelC64", nullptr},  // 192
     {"MP_calcPixelHalftone", nullptr},  // 193

@@ -22,6 +22,10 @@ FILTER_BENCH(Whitebalance, MP_calcPixelWhitebalance,
              (p.p[0][2] = 0.6f, p.p[0][3] = 0.5f, p.p[0][4] = 0.4f, combo(&p, 1)))
 FILTER_BENCH(BleachBypass, MP_calcPixelBleachBypass,
              (p.p[0][0] = 0.25f, p.p[1][0] = 0.5f, diagonalCurve(&p, 2), combo(&p, 3)))
+FILTER_BENCH(HighlightProtect, MP_calcPixelHighlightProtect,
+             (p.p[0][0] = 0.0f, p.p[1][0] = 0.5f, p.p[2][0] = 0.5f, combo(&p, 3)))
+FILTER_BENCH(ColorPalette, MP_calcPixelColorPalette, (colourSliders(&p, 8, 0.5f), p.p[1][0] = 0.8f, combo(&p, 8)))
+FILTER_BENCH(ColorSpectrum, MP_calcPixelColorSpectrum, (colourSliders(&p, 8, 0.5f), p.p[1][0] = 0.8f, combo(&p, 8)))
 }  // namespace filterbench
 
 BENCHMARK_MAIN();

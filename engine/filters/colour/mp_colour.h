@@ -11,4 +11,4 @@ extern i32 MP_IntLevelTables[3 * 65536];
 // S = 0.001 / V, black H = S = V = 0.
 void MP_HSVForm(float r, float g, float b, float* H, float* S, float* V);
 // Back to RGB; false (out untouched) when the hue lies outside the six sectors.
-bool MP_HSVToRGB(float H, float S, float V, float out[3]);
+bool MP_HSVFormToRGB(float H, float S, float V, float out[3]);

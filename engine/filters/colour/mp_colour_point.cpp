@@ -35,7 +35,7 @@ void MP_HSVForm(float r, float g, float b, float* H, float* S, float* V) {
     *H = h;
 }
 
-bool MP_HSVToRGB(float H, float S, float V, float out[3]) {
+bool MP_HSVFormToRGB(float H, float S, float V, float out[3]) {
     const float h = H * 0.016666666f;
     const float fi = floorf(h);
     const int i = (int)fi;
@@ -79,7 +79,7 @@ struct HueSatExposure : MP_PointFilterDefaults {
         if (S > 1.0f) S = 1.0f;
         if (S < 0.001f) S = 0.001f;
         H = colourWrapHue(H + c.f[0]);
-        if (!MP_HSVToRGB(H, S, V, f)) f[0] = s[0], f[1] = s[1], f[2] = s[2];
+        if (!MP_HSVFormToRGB(H, S, V, f)) f[0] = s[0], f[1] = s[1], f[2] = s[2];
     }
 };
 
@@ -109,7 +109,7 @@ struct AdjustHSL : MP_PointFilterDefaults {
         if (S > 1.0f) S = 1.0f;
         if (S < 0.001f) S = 0.001f;
         H = colourWrapHue(H + w * c.f[0]);
-        if (!MP_HSVToRGB(H, S, V, f)) f[0] = s[0], f[1] = s[1], f[2] = s[2];
+        if (!MP_HSVFormToRGB(H, S, V, f)) f[0] = s[0], f[1] = s[1], f[2] = s[2];
     }
 };
 
@@ -402,6 +402,83 @@ struct HighlightProtect : MP_PointFilterDefaults {
     }
 };
 
+// ---------------------------------------------------------------------------------------------
+// Colour palette and colour spectra: saturation (and, in the spectra, mid-tone lightness) moved
+// by the closeness of the pixel's colour direction to eight reference colours, each with its own
+// control. The normalised reference colours are built by the driver before the passes.
+
+struct PaletteReference {
+    float colour[8][3];
+    int exponent[8];
+};
+PaletteReference g_paletteReference;
+
+void paletteReferenceBuild(bool extended, bool palette) {
+    static const float kPalette[8][3] = {{1, 0.01f, 0.01f}, {1, 0.5f, 0.01f}, {1, 1, 0.01f},     {0.01f, 1, 0.01f},
+                                         {0.01f, 1, 1},     {0.01f, 0.01f, 1}, {1, 0.01f, 1},     {1, 0.05f, 0.5f}};
+    static const float kExtended[8][3] = {{1, 0.25f, 0.01f}, {1, 0.75f, 0.01f}, {0.5f, 1, 0.01f}, {0.01f, 1, 0.5f},
+                                          {0.01f, 0.5f, 1},  {0.51f, 0.01f, 1}, {1, 0.01f, 0.75f}, {1, 0.05f, 0.25f}};
+    static const int kPaletteExponent[8] = {4, 12, 12, 3, 7, 2, 12, 12};
+    for (int k = 0; k < 8; ++k) {
+        float v[3] = {extended ? kExtended[k][0] : kPalette[k][0], extended ? kExtended[k][1] : kPalette[k][1],
+                      extended ? kExtended[k][2] : kPalette[k][2]};
+        const MP_Vec3 n = MP_NormalizeVec3(v);
+        for (int c = 0; c < 3; ++c) g_paletteReference.colour[k][c] = n.v[c];
+        g_paletteReference.exponent[k] = palette ? kPaletteExponent[k] : 7;
+    }
+}
+
+inline float paletteCloseness(const MP_FilterJobContext& c, const float S[3]) {
+    const float u[3] = {S[0] + 0.001f, S[1] + 0.001f, S[2] + 0.001f};
+    const float inv = 1.0f / sqrtf(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+    const float v[3] = {u[0] * inv, u[1] * inv, u[2] * inv};
+    float sum = 0.0f;
+    for (int k = 0; k < 8; ++k) {
+        const float* ck = g_paletteReference.colour[k];
+        const float d = (fabsf(v[0] - ck[0]) + fabsf(v[1] - ck[1]) + fabsf(v[2] - ck[2])) * 0.3333f;
+        const float b = 1.0f - d;
+        float a = 1.0f;
+        for (int e = 0; e < g_paletteReference.exponent[k]; ++e) a *= b;
+        sum += c.f[k] * a;
+    }
+    return sum;
+}
+
+inline float paletteLimit(float s) { return s > 1.0f ? 1.0f : (s < 0.001f ? 0.001f : s); }
+
+template <bool Extended, bool Palette>
+struct ColourZones : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 8, geometrySlot = 9;
+    static constexpr int progressEvery = 4;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        for (int k = 0; k < 8; ++k) c.f[k] = p->p[k][0] * 2.0f - 1.0f;
+        paletteReferenceBuild(Extended, Palette);
+        return MP_SUCCESS;
+    }
+    static void effect(const MP_FilterJobContext& c, const float S[3], const u16*, float E[3]) {
+        const float sigma = paletteCloseness(c, S);
+        if (Palette) {
+            float h, s, V;
+            MP_HSVForm(S[0], S[1], S[2], &h, &s, &V);
+            if (V <= 0.0f) {
+                E[0] = E[1] = E[2] = 0.0f;
+                return;
+            }
+            s = paletteLimit(s + sqrtf(s) * sigma);
+            if (!MP_HSVFormToRGB(h, s, V, E)) E[0] = S[0], E[1] = S[1], E[2] = S[2];
+        } else {
+            float h, s, l;
+            MP_RGBToHSL(S[0], S[1], S[2], &h, &s, &l);
+            s = paletteLimit(s + sqrtf(s) * sigma);
+            float q = 2.0f * fabsf(l - 0.5f);
+            q *= q;
+            q *= q;
+            l = paletteLimit(l + (1.0f - q) * (-0.5f * sigma));
+            MP_HSLToRGB(h, s, l, &E[0], &E[1], &E[2]);
+        }
+    }
+};
+
 }  // namespace
 
 int MP_calcPixelHSL(int width, int height, u16* src, u16* dst, int, int, Params* params) {
@@ -460,4 +537,16 @@ int MP_calcPixelHighlightProtect(int width, int height, u16* src, u16* dst, int,
         rc = MP_RunPointFilter<HighlightProtect>(width, height, dst, dst, params);
     if (rc != MP_SUCCESS) std::memcpy(dst, keep.get(), samples * sizeof(u16));
     return rc;
+}
+
+int MP_calcPixelColorPalette(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<ColourZones<false, true>>(width, height, src, dst, params);
+}
+
+int MP_calcPixelColorSpectrum(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<ColourZones<false, false>>(width, height, src, dst, params);
+}
+
+int MP_calcPixelExtendedColorSpectrum(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<ColourZones<true, false>>(width, height, src, dst, params);
 }

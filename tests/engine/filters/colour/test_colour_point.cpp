@@ -70,6 +70,12 @@ Params BleachParams() {
     return p;
 }
 
+Params PaletteParams(float all = 0.5f) {
+    Params p = ColourPointCombo(8);
+    for (int k = 0; k < 8; ++k) p.p[k][0] = all;
+    return p;
+}
+
 // Every 16-bit level once in each channel (256 x 256 pixels).
 std::vector<u16> ColourPointAllLevels() {
     std::vector<u16> v(65536 * 3);
@@ -113,6 +119,9 @@ TEST_F(ColourPoint, NeutralSettingsReturnTheSource) {
         {"sepia with the curve at 0", MP_calcPixelSepia, SepiaParams(0.0f), 0},
         {"hue/saturation at 0.5", MP_calcPixelHSL, HslParams(), 2},
         {"hue correction at 0.5", MP_calcPixelAdjustHSL, AdjustHslParams(), 2},
+        {"palette at 0.5", MP_calcPixelColorPalette, PaletteParams(), 2},
+        {"colour spectrum at 0.5", MP_calcPixelColorSpectrum, PaletteParams(), 2},
+        {"extended colour spectrum at 0.5", MP_calcPixelExtendedColorSpectrum, PaletteParams(), 2},
     };
     const std::vector<u16> src = ColourPointColoured(13, 11);
     for (const Case& c : cases) {
@@ -334,6 +343,36 @@ TEST_F(ColourPoint, HighlightProtect) {
     EXPECT_NE(steps, RunDriver(MP_calcPixelHighlightProtect, 9, 8, src, three));
     ExpectDriverContract(MP_calcPixelHighlightProtect, one);
     ExpectRunsByName("MP_calcPixelHighlightProtect", MP_calcPixelHighlightProtect, one);
+}
+
+
+TEST_F(ColourPoint, PaletteAndSpectra) {
+    const std::vector<u16> orange = {50000, 30000, 20000};
+    Params more = PaletteParams();
+    more.p[1][0] = 1.0f;  // "Orange" +100 %
+    const std::vector<u16> strong = RunDriver(MP_calcPixelColorPalette, 1, 1, orange, more);
+    EXPECT_LT(strong[2], 20000 - 2000) << "orange gains saturation";
+    EXPECT_NEAR(strong[0], 50000, 1) << "the value stays";
+    Params cyan = PaletteParams();
+    cyan.p[4][0] = 1.0f;
+    const std::vector<u16> weak = RunDriver(MP_calcPixelColorPalette, 1, 1, orange, cyan);
+    EXPECT_LT(20000 - weak[2], (20000 - strong[2]) / 5) << "sky blue hardly acts on orange";
+    // All sliders at -100 %: towards grey; black stays black whatever the sliders.
+    const std::vector<u16> grey = RunDriver(MP_calcPixelColorPalette, 1, 1, orange, PaletteParams(0.0f));
+    EXPECT_LT(grey[0] - grey[2], 5000);
+    EXPECT_EQ(RunDriver(MP_calcPixelColorPalette, 1, 1, {0, 0, 0}, PaletteParams(1.0f)), (std::vector<u16>{0, 0, 0}));
+    // The spectra raise saturation and darken the mid-tones against it.
+    const std::vector<u16> spectrum = RunDriver(MP_calcPixelColorSpectrum, 1, 1, orange, more);
+    EXPECT_LT(spectrum[2], 20000);
+    EXPECT_LT((int)spectrum[0] + spectrum[2], 50000 + 20000) << "lightness lowered";
+    Params between = PaletteParams();
+    between.p[0][0] = 1.0f;  // (1, 0.25, 0.01): closer to this orange than the palette's red
+    EXPECT_LT(RunDriver(MP_calcPixelExtendedColorSpectrum, 1, 1, orange, between)[2],
+              RunDriver(MP_calcPixelColorSpectrum, 1, 1, orange, between)[2]);
+    ExpectDriverContract(MP_calcPixelColorPalette, more);
+    ExpectRunsByName("MP_calcPixelColorPalette", MP_calcPixelColorPalette, more);
+    ExpectRunsByName("MP_calcPixelColorSpectrum", MP_calcPixelColorSpectrum, more);
+    ExpectRunsByName("MP_calcPixelExtendedColorSpectrum", MP_calcPixelExtendedColorSpectrum, more);
 }
 
 TEST_F(ColourPoint, FastPathEqualsTheMixingPath) {
