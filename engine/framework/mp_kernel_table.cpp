@@ -203,7 +203,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelBubble", nullptr},  // 195
     {"MP_calcPixelAirbag", nullptr},  // 196
     {"MP_calcPixelRotate", MP_calcPixelRotate},  // 197
-    {"MP_calcPixelChromaticZoom", nullptr},  // 198
+    {"MP_calcPixelChromaticZoom", MP_calcPixelChromaticZoom},  // 198
     {"MP_calcPixelKaleidoskop", nullptr},  // 199
     {"MP_calcPixelAddFrame", MP_calcPixelAddFrame},  // 200
     {"MP_calcPixelTrapez", MP_calcPixelTrapez},  // 201

@@ -26,6 +26,8 @@ FILTER_BENCH(HighlightProtect, MP_calcPixelHighlightProtect,
              (p.p[0][0] = 0.0f, p.p[1][0] = 0.5f, p.p[2][0] = 0.5f, combo(&p, 3)))
 FILTER_BENCH(ColorPalette, MP_calcPixelColorPalette, (colourSliders(&p, 8, 0.5f), p.p[1][0] = 0.8f, combo(&p, 8)))
 FILTER_BENCH(ColorSpectrum, MP_calcPixelColorSpectrum, (colourSliders(&p, 8, 0.5f), p.p[1][0] = 0.8f, combo(&p, 8)))
+FILTER_BENCH(ChromaticZoom, MP_calcPixelChromaticZoom,
+             (colourSliders(&p, 3, 0.5f), p.p[2][0] = 0.8f, p.p[4][0] = p.p[4][1] = 0.5f, combo(&p, 5)))
 }  // namespace filterbench
 
 BENCHMARK_MAIN();

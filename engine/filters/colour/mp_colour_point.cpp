@@ -8,6 +8,7 @@
 #include <new>
 
 #include "core/mp_helpers.h"
+#include "core/mp_sampler.h"
 #include "filters/colour/mp_colour.h"
 #include "filters/enhance/mp_enhance.h"
 #include "filters/enhance/mp_point_raw.h"
@@ -479,6 +480,53 @@ struct ColourZones : MP_PointFilterDefaults {
     }
 };
 
+// ---------------------------------------------------------------------------------------------
+// Chromatic correction: each channel scaled about the centre by its own factor growing with the
+// distance, all three under a common zoom. Every pixel reads other source pixels; the frame's
+// output block keeps the source intact in place. Fields: f[0] cx, f[1] cy, f[2] 1/z,
+// f[3..5] k_r, k_g, k_b, f[6] 1 / diagonal.
+
+struct ChromaticZoom : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 5, geometrySlot = 6;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        float k[3];
+        float m = 0.0f;
+        for (int s = 0; s < 3; ++s) {
+            const float d = p->p[s][0] - 0.5f;
+            k[s] = powf(fabsf(d), 2.0f) * MP_SignF(d) * 2.0f * 0.05f;
+            if (p->p[s][0] > 0.5f) m = MP_MaxF(m, powf(fabsf(d) * 2.0f, 2.0f));
+        }
+        const float z = m * 0.015f + 1.0f;
+        c.f[0] = (float)c.width * p->p[4][0];
+        c.f[1] = (float)c.height * p->p[4][1];
+        c.f[2] = 1.0f / z;
+        c.f[3] = k[2];  // red from slot 2
+        c.f[4] = k[0];  // green from slot 0
+        c.f[5] = k[1];  // blue from slot 1
+        const float W = (float)c.width, H = (float)c.height;
+        c.f[6] = 1.0f / sqrtf(W * W + H * H);
+        return MP_SUCCESS;
+    }
+    static void effect(const MP_FilterJobContext& c, const float[3], const u16* in, float E[3]) {
+        const size_t i = (size_t)(in - c.source) / 3;
+        const size_t row = i / c.width;
+        const float dx = (float)(i - row * c.width) - c.f[0], dy = (float)row - c.f[1];
+        const float r = sqrtf(dx * dx + dy * dy) * c.f[6];
+        const int w = (int)c.width, h = (int)c.height;
+        for (int ch = 0; ch < 3; ++ch) {
+            const float f = r * c.f[3 + ch] + 1.0f;
+            const float sx = f * dx * c.f[2] + c.f[0], sy = f * dy * c.f[2] + c.f[1];
+            if (!(sx >= 0.0f && sx < (float)w && sy >= 0.0f && sy < (float)h)) {
+                E[ch] = 0.0f;
+                continue;
+            }
+            E[ch] = ch == 0   ? MP_SampleBilinearRed16(sx, sy, w, h, c.source)
+                    : ch == 1 ? MP_SampleBilinearGreen16(sx, sy, w, h, c.source)
+                              : MP_SampleBilinearBlue16(sx, sy, w, h, c.source);
+        }
+    }
+};
+
 }  // namespace
 
 int MP_calcPixelHSL(int width, int height, u16* src, u16* dst, int, int, Params* params) {
@@ -549,4 +597,8 @@ int MP_calcPixelColorSpectrum(int width, int height, u16* src, u16* dst, int, in
 
 int MP_calcPixelExtendedColorSpectrum(int width, int height, u16* src, u16* dst, int, int, Params* params) {
     return MP_RunPointFilter<ColourZones<true, false>>(width, height, src, dst, params);
+}
+
+int MP_calcPixelChromaticZoom(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<ChromaticZoom>(width, height, src, dst, params);
 }

@@ -375,6 +375,41 @@ TEST_F(ColourPoint, PaletteAndSpectra) {
     ExpectRunsByName("MP_calcPixelExtendedColorSpectrum", MP_calcPixelExtendedColorSpectrum, more);
 }
 
+
+TEST_F(ColourPoint, ChromaticCorrection) {
+    auto params = [](float green, float blue, float red) {
+        Params p = ColourPointCombo(5);
+        p.p[0][0] = green;
+        p.p[1][0] = blue;
+        p.p[2][0] = red;
+        p.p[4][0] = p.p[4][1] = 0.5f;
+        return p;
+    };
+    const int w = 24, h = 17;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 31);
+    EXPECT_EQ(RunDriver(MP_calcPixelChromaticZoom, w, h, src, params(0.5f, 0.5f, 0.5f)), RoundTrip(src))
+        << "neutral sliders return the source";
+    Params hidden = params(0.5f, 0.5f, 0.5f);
+    hidden.p[3][0] = 0.7f;
+    EXPECT_EQ(RunDriver(MP_calcPixelChromaticZoom, w, h, src, hidden), RoundTrip(src)) << "the zoom slider is not read";
+    // Red at 0 (k_r < 0) raises no zoom: green and blue stay where they are.
+    const std::vector<u16> shrink = RunDriver(MP_calcPixelChromaticZoom, w, h, src, params(0.5f, 0.5f, 0.0f));
+    const std::vector<u16> same = RoundTrip(src);
+    for (size_t i = 0; i < src.size(); i += 3) ASSERT_EQ(shrink[i + 1], same[i + 1]) << i;
+    // Centre in a corner: red with k_r > 0 samples outside the image at the opposite corner.
+    Params corner = params(0.5f, 0.5f, 1.0f);
+    corner.p[4][0] = corner.p[4][1] = 0.0f;
+    const int bw = 240, bh = 170;  // large enough for r to come near 1 at the far corner
+    const std::vector<u16> white = Uniform(bw, bh, 65535, 65535, 65535);
+    const std::vector<u16> out = RunDriver(MP_calcPixelChromaticZoom, bw, bh, white, corner);
+    const size_t last = ((size_t)(bh - 1) * bw + (bw - 1)) * 3;
+    EXPECT_EQ(out[last], 0);
+    EXPECT_GT(out[last + 1], 60000);
+    EXPECT_GT(out[0], 60000);
+    ExpectDriverContract(MP_calcPixelChromaticZoom, params(0.3f, 0.6f, 0.9f));
+    ExpectRunsByName("MP_calcPixelChromaticZoom", MP_calcPixelChromaticZoom, params(0.3f, 0.6f, 0.9f));
+}
+
 TEST_F(ColourPoint, FastPathEqualsTheMixingPath) {
     // The pixel at the centre of a hard region of strength 1 takes the mixing path with weight 1.
     struct Case {
