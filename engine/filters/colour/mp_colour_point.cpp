@@ -199,10 +199,26 @@ struct GammaColor : MP_PointFilterDefaults {
 };
 
 // ---------------------------------------------------------------------------------------------
-// Sigmoid: per channel a gamma, then a logistic curve normalised to map 0 to 0 and 1 to 1.
+// Sigmoid: per channel a gamma, then a logistic curve normalised to map 0 to 0 and 1 to 1. Each
+// channel's curve depends on its sample alone, so it is tabulated once per call over the 65536
+// levels (the same single-precision formula) into the three per-channel float tables.
+
+void sigmoidTableWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    float* const tables[3] = {MP_LevelTable, MP_CurveLUT, MP_ThirdLevelTable};
+    for (u32 i = job.ystart; i < job.yend; ++i) {
+        const float s = (float)i * MP_SAMPLE_SCALE;
+        for (int k = 0; k < 3; ++k) {
+            const float u = powf(s, c.f[k]);
+            const float y = 1.0f / (expf(-(2.0f * u - 1.0f) * c.f[3 + k]) + 1.0f);
+            tables[k][i] = (y - c.f[6 + k]) / c.f[9 + k];
+        }
+    }
+}
 
 struct SigmoidColor : MP_PointFilterDefaults {
     static constexpr int comboSlot = 6, geometrySlot = 7;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointRawWorker<SigmoidColor>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         for (int k = 0; k < 3; ++k) {
             c.f[k] = 1.0f - p->p[2 * k][0] + 0.5f;
@@ -212,14 +228,18 @@ struct SigmoidColor : MP_PointFilterDefaults {
             c.f[6 + k] = lo;
             c.f[9 + k] = hi - lo;
         }
-        return MP_SUCCESS;
+        MP_JobContext = c;
+        return MP_FrameTablePass(sigmoidTableWorker, p, MP_FrameAllThreadJobs());
     }
-    static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
-        for (int k = 0; k < 3; ++k) {
-            const float u = powf(s[k], c.f[k]);
-            const float y = 1.0f / (expf(-(2.0f * u - 1.0f) * c.f[3 + k]) + 1.0f);
-            f[k] = (y - c.f[6 + k]) / c.f[9 + k];
-        }
+    static void effect(const MP_FilterJobContext&, const float[3], const u16* in, float f[3]) {
+        f[0] = MP_LevelTable[in[0]];
+        f[1] = MP_CurveLUT[in[1]];
+        f[2] = MP_ThirdLevelTable[in[2]];
+    }
+    static void fast(const MP_FilterJobContext&, const u16* in, u16* out) {
+        out[0] = (u16)(MP_FrameClamp01(MP_LevelTable[in[0]]) * 65535.0f);
+        out[1] = (u16)(MP_FrameClamp01(MP_CurveLUT[in[1]]) * 65535.0f);
+        out[2] = (u16)(MP_FrameClamp01(MP_ThirdLevelTable[in[2]]) * 65535.0f);
     }
 };
 
