@@ -125,7 +125,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelU2HDLumSharpen", MP_calcPixelU2HDLumSharpen},  // 117
     {"MP_calcPixelSubSharpen", MP_calcPixelSubSharpen},  // 118
     {"MP_calcPixelBasicTools", MP_calcPixelBasicTools},  // 119
-    {"MP_calcPixelHighlightProtect", nullptr},  // 120
+    {"MP_calcPixelHighlightProtect", MP_calcPixelHighlightProtect},  // 120
     {"MP_calcPixelHighlightRecover", nullptr},  // 121
     {"MP_calcPixelAddGrain", MP_calcPixelAddGrain},  // 122
     {"MP_calcPixelFractalGrain", MP_calcPixelFractalGrain},  // 123
@@ -134,12 +134,12 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelAnalogGrain", MP_calcPixelAnalogGrain},  // 126
     {"MP_calcPixelAnalogHSVGrain", MP_calcPixelAnalogHSVGrain},  // 127
     {"MP_calcPixelAnalogHSLGrain", MP_calcPixelAnalogHSLGrain},  // 128
-    {"MP_calcPixelHSL", nullptr},  // 129
-    {"MP_calcPixelAdjustHSL", nullptr},  // 130
+    {"MP_calcPixelHSL", MP_calcPixelHSL},  // 129
+    {"MP_calcPixelAdjustHSL", MP_calcPixelAdjustHSL},  // 130
     {"MP_calcPixelHueShift", nullptr},  // 131
     {"MP_calcPixelHueExpose", nullptr},  // 132
-    {"MP_calcPixelVignette", nullptr},  // 133
-    {"MP_calcPixelCenterLight", nullptr},  // 134
+    {"MP_calcPixelVignette", MP_calcPixelVignette},  // 133
+    {"MP_calcPixelCenterLight", MP_calcPixelCenterLight},  // 134
     {"MP_calcPixelLensCorrection", MP_calcPixelLensCorrection},  // 135
     {"MP_calcPixelChromaticMove", MP_calcPixelChromaticMove},  // 136
     {"MP_calcPixelFocus", nullptr},  // 137
@@ -148,8 +148,8 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelTiltShift", nullptr},  // 140
     {"MP_calcPixelTiltFog", nullptr},  // 141
     {"MP_calcPixelFlash", nullptr},  // 142
-    {"MP_calcPixelTiltColor", nullptr},  // 143
-    {"MP_calcPixelTiltGamma", nullptr},  // 144
+    {"MP_calcPixelTiltColor", MP_calcPixelTiltColor},  // 143
+    {"MP_calcPixelTiltGamma", MP_calcPixelTiltGamma},  // 144
     {"MP_calcPixelBWcorrection", MP_calcPixelBWcorrection},  // 145
     {"MP_calcPixelToneCalibrate", nullptr},  // 146
     {"MP_calcPixelRGBTransform", MP_calcPixelRGBTransform},  // 147
@@ -157,7 +157,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelRetinex", MP_calcPixelRetinex},  // 149
     {"MP_calcPixelLumRetinex", MP_calcPixelLumRetinex},  // 150
     {"MP_calcPixelHistogramEqualize", nullptr},  // 151
-    {"MP_calcPixelWhitebalance", nullptr},  // 152
+    {"MP_calcPixelWhitebalance", MP_calcPixelWhitebalance},  // 152
     {"MP_calcPixelGradationLagrange", MP_calcPixelGradationLagrange},  // 153
     {"MP_calcPixelLogGradationLagrange", MP_calcPixelLogGradationLagrange},  // 154
     {"MP_calcPixelAdjustLuminance", nullptr},  // 155
@@ -165,7 +165,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelLogColorGradation", MP_calcPixelLogColorGradation},  // 157
     {"MP_calcPixelDynamicLuminance", MP_calcPixelDynamicLuminance},  // 158
     {"MP_calcPixelDoubleDynamicLuminance", MP_calcPixelDoubleDynamicLuminance},  // 159
-    {"MP_calcPixelBleachBypass", nullptr},  // 160
+    {"MP_calcPixelBleachBypass", MP_calcPixelBleachBypass},  // 160
     {"MP_calcPixelPosterize", MP_calcPixelPosterize},  // 161
     {"MP_calcPixelLightTuner", nullptr},  // 162
     {"MP_calcPixelWaxPaint", nullptr},  // 163
@@ -187,15 +187,15 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelColorSolarize", MP_calcPixelColorSolarize},  // 179
     {"MP_calcPixelGreyscale", MP_calcPixelGreyscale},  // 180
     {"MP_calcPixelColorFilter", MP_calcPixelColorFilter},  // 181
-    {"MP_calcPixelNegative", nullptr},  // 182
-    {"MP_calcPixelGammaColor", nullptr},  // 183
-    {"MP_calcPixelSigmoidColor", nullptr},  // 184
-    {"MP_calcPixelSepia", nullptr},  // 185
-    {"MP_calcPixelColorBalance", nullptr},  // 186
-    {"MP_calcPixelColorExchange", nullptr},  // 187
-    {"MP_calcPixelColorPalette", nullptr},  // 188
-    {"MP_calcPixelColorSpectrum", nullptr},  // 189
-    {"MP_calcPixelExtendedColorSpectrum", nullptr},  // 190
+    {"MP_calcPixelNegative", MP_calcPixelNegative},  // 182
+    {"MP_calcPixelGammaColor", MP_calcPixelGammaColor},  // 183
+    {"MP_calcPixelSigmoidColor", MP_calcPixelSigmoidColor},  // 184
+    {"MP_calcPixelSepia", MP_calcPixelSepia},  // 185
+    {"MP_calcPixelColorBalance", MP_calcPixelColorBalance},  // 186
+    {"MP_calcPixelColorExchange", MP_calcPixelColorExchange},  // 187
+    {"MP_calcPixelColorPalette", MP_calcPixelColorPalette},  // 188
+    {"MP_calcPixelColorSpectrum", MP_calcPixelColorSpectrum},  // 189
+    {"MP_calcPixelExtendedColorSpectrum", MP_calcPixelExtendedColorSpectrum},  // 190
     {"MP_calcPixelMandelbrot", nullptr},  // 191
     {"MP_calcPixelC64", nullptr},  // 192
     {"MP_calcPixelHalftone", nullptr},  // 193
@@ -203,7 +203,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelBubble", nullptr},  // 195
     {"MP_calcPixelAirbag", nullptr},  // 196
     {"MP_calcPixelRotate", MP_calcPixelRotate},  // 197
-    {"MP_calcPixelChromaticZoom", nullptr},  // 198
+    {"MP_calcPixelChromaticZoom", MP_calcPixelChromaticZoom},  // 198
     {"MP_calcPixelKaleidoskop", nullptr},  // 199
     {"MP_calcPixelAddFrame", MP_calcPixelAddFrame},  // 200
     {"MP_calcPixelTrapez", MP_calcPixelTrapez},  // 201

@@ -1,6 +1,8 @@
 // The CPU driver of the colour space conversion (two 3x3 matrices in 10-bit fixed point).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "mp_engine.h"
@@ -103,6 +105,21 @@ TEST_F(ColorSpaceConversion, ExtremeMatrixValuesStayDefined) {
     setMatrices(m1, m1);
     const std::vector<u16> dst = run(testImage(16, 4), 16, 4);
     for (u16 v : dst) EXPECT_LE(v, 65535);
+}
+
+// The working-space pair of the exposure preparation (sRGB adapted to D50 and back): the
+// truncated 1/1024 entries bring white back a little low and move no sample far.
+TEST_F(ColorSpaceConversion, DefaultSRGBPairNearlyReturnsTheImage) {
+    const float toXYZ[9] = {0.4360747f, 0.3850649f, 0.1430804f, 0.2225045f, 0.7168786f,
+                            0.0606169f, 0.0139322f, 0.0971045f, 0.7141733f};
+    const float toRGB[9] = {3.13386f, -1.61687f, -0.49061f, -0.97877f, 1.91614f, 0.03345f, 0.07195f, -0.22899f, 1.40524f};
+    setMatrices(toXYZ, toRGB);
+    EXPECT_EQ(run({65535, 65535, 65535}, 1, 1), (std::vector<u16>{65456, 65489, 65390}));
+    const std::vector<u16> src = testImage(37, 29);
+    const std::vector<u16> dst = run(src, 37, 29);
+    int worst = 0;
+    for (size_t i = 0; i < src.size(); ++i) worst = std::max(worst, std::abs((int)dst[i] - (int)src[i]));
+    EXPECT_LE(worst, 160);
 }
 
 }  // namespace

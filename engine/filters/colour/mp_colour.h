@@ -1,0 +1,14 @@
+// Colour point filters: shared HSV form and the integer gamma tables of the colour balance.
+#pragma once
+
+#include "core/mp_types.h"
+
+// Integer gamma tables of the colour balance: red, green and blue, 65536 entries each, entry i
+// = trunc(powf(i / 65535, g) x 65535).
+extern i32 MP_IntLevelTables[3 * 65536];
+
+// HSV form of a colour in 0..1 (H in degrees 0..360): a grey colour gets H = 0 and
+// S = 0.001 / V, black H = S = V = 0.
+void MP_HSVForm(float r, float g, float b, float* H, float* S, float* V);
+// Back to RGB; false (out untouched) when the hue lies outside the six sectors.
+bool MP_HSVFormToRGB(float H, float S, float V, float out[3]);

@@ -1,0 +1,624 @@
+// Colour point filters: hue/saturation/exposure, hue range correction, negative, sepia, channel
+// gamma, sigmoid, colour balance, channel mixing, white balance, bleach bypass and highlight
+// protection. Each output pixel depends only on the same source pixel; the frame does the rest
+// (checks, regions, passes, final mix, abort).
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "core/mp_helpers.h"
+#include "core/mp_sampler.h"
+#include "filters/colour/mp_colour.h"
+#include "filters/enhance/mp_enhance.h"
+#include "filters/enhance/mp_point_raw.h"
+#include "filters/frame/mp_frame.h"
+#include "framework/mp_drivers.h"
+
+i32 MP_IntLevelTables[3 * 65536];
+
+void MP_HSVForm(float r, float g, float b, float* H, float* S, float* V) {
+    const float mx = MP_MaxF(r, MP_MaxF(g, b)), mn = MP_MinF(r, MP_MinF(g, b));
+    float d = mx - mn;
+    if (d <= 0.0f) d = 0.001f;
+    if (mx == 0.0f) {
+        *H = *S = *V = 0.0f;
+        return;
+    }
+    *S = d / mx;
+    *V = mx;
+    float h;
+    if (r == mx) h = (g - b) / d;
+    else if (g == mx) h = (b - r) / d + 2.0f;
+    else h = (r - g) / d + 4.0f;
+    h *= 60.0f;
+    if (h < 0.0f) h += 360.0f;
+    *H = h;
+}
+
+bool MP_HSVFormToRGB(float H, float S, float V, float out[3]) {
+    const float h = H * 0.016666666f;
+    const float fi = floorf(h);
+    const int i = (int)fi;
+    const float f = h - fi;
+    const float p = (1.0f - S) * V, q = (1.0f - f * S) * V, t = (1.0f - (1.0f - f) * S) * V;
+    switch (i) {
+    case 0: out[0] = V; out[1] = t; out[2] = p; return true;
+    case 1: out[0] = q; out[1] = V; out[2] = p; return true;
+    case 2: out[0] = p; out[1] = V; out[2] = t; return true;
+    case 3: out[0] = p; out[1] = q; out[2] = V; return true;
+    case 4: out[0] = t; out[1] = p; out[2] = V; return true;
+    case 5: out[0] = V; out[1] = p; out[2] = q; return true;
+    default: return false;
+    }
+}
+
+namespace {
+
+inline float colourWrapHue(float h) {
+    if (h < 0.0f) h += 360.0f;
+    if (h >= 360.0f) h -= 360.0f;
+    return h;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hue, saturation and exposure of the whole image, weighted by the masking curve (slot 3).
+
+struct HueSatExposure : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 4, geometrySlot = 5, curveSlot = 3;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        c.f[0] = (p->p[0][0] - 0.5f) * 360.0f;
+        c.f[1] = 2.0f * p->p[1][0] - 1.0f;
+        c.f[2] = 2.0f * p->p[2][0] - 1.0f;
+        return MP_SUCCESS;
+    }
+    static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
+        float H, S, V;
+        MP_HSVForm(s[0], s[1], s[2], &H, &S, &V);
+        V = MP_FrameClamp01(V + c.f[2]);
+        S += c.f[1];
+        if (S > 1.0f) S = 1.0f;
+        if (S < 0.001f) S = 0.001f;
+        H = colourWrapHue(H + c.f[0]);
+        if (!MP_HSVFormToRGB(H, S, V, f)) f[0] = s[0], f[1] = s[1], f[2] = s[2];
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Hue range correction: the same changes, scaled by the likeness to a chosen colour.
+
+struct AdjustHSL : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 5, geometrySlot = 6;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        c.f[0] = (p->p[0][0] - 0.5f) * 360.0f;
+        c.f[1] = 2.0f * p->p[1][0] - 1.0f;
+        c.f[2] = 2.0f * p->p[2][0] - 1.0f;
+        c.f[3] = powf(p->p[3][0], 0.1f) * 0.4f + 0.55f;
+        MP_HSVForm(p->p[4][2], p->p[4][3], p->p[4][4], &c.f[4], &c.f[5], &c.f[6]);
+        return MP_SUCCESS;
+    }
+    static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
+        float H, S, V;
+        MP_HSVForm(s[0], s[1], s[2], &H, &S, &V);
+        const float tau = c.f[3];
+        const float e = fabsf(c.f[4] - H);
+        const float delta = MP_MinF(e, 360.0f - e);
+        const float wh = MP_MaxF(0.0f, 1.0f - delta / 360.0f - tau) / (1.0f - tau);
+        const float w = wh * (1.0f - fabsf(c.f[5] - S)) * (1.0f - fabsf(c.f[6] - V));
+        V = MP_FrameClamp01(V + w * c.f[2] * 0.25f);
+        S = S + w * c.f[1] * S * 2.0f;
+        if (S > 1.0f) S = 1.0f;
+        if (S < 0.001f) S = 0.001f;
+        H = colourWrapHue(H + w * c.f[0]);
+        if (!MP_HSVFormToRGB(H, S, V, f)) f[0] = s[0], f[1] = s[1], f[2] = s[2];
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Negative: the complement of every sample.
+
+struct Negative : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 0, geometrySlot = 1;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointRawWorker<Negative>;
+    static int prepare(MP_FilterJobContext&, Params*, void*) { return MP_SUCCESS; }
+    static void effect(const MP_FilterJobContext&, const float s[3], const u16*, float f[3]) {
+        for (int k = 0; k < 3; ++k) f[k] = 1.0f - s[k];
+    }
+    static void fast(const MP_FilterJobContext&, const u16* in, u16* out) {
+        out[0] = (u16)~in[0];
+        out[1] = (u16)~in[1];
+        out[2] = (u16)~in[2];
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Sepia: the luminance toned by the tint, by the amount the masking curve gives per luminance.
+
+void sepiaCurveWorker(TaskFuncParams job) {
+    const float* q = job.params->p[0];
+    MP_FillSplineLUT((int)job.ystart, (int)job.yend, MP_LevelTable, q[0], q[2], q[4], q[6], q[8], q[10], q[1], q[3],
+                     q[5], q[7], q[9], q[11]);
+}
+
+struct Sepia : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 2, geometrySlot = 3;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointRawWorker<Sepia>;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        const float r = p->p[1][2], g = p->p[1][3], b = p->p[1][4];
+        const float m = (r + g + b) / 3.0f;
+        c.f[0] = r - m + 1.0f;
+        c.f[1] = g - m + 1.0f;
+        c.f[2] = b - m + 1.0f;
+        c.i[0] = (i32)(p->lumr * 16384.0f);
+        c.i[1] = (i32)(p->lumg * 16384.0f);
+        c.i[2] = (i32)(p->lumb * 16384.0f);
+        for (int k = 0; k < 3; ++k) c.i[3 + k] = (i32)(c.f[k] * 16383.0f);
+        MP_JobContext = c;
+        return MP_FrameTablePass(sepiaCurveWorker, p, MP_FrameTableJobs());
+    }
+    static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
+        const Params* p = c.params;
+        const float L = p->lumr * s[0] + p->lumg * s[1] + p->lumb * s[2];
+        const float t = MP_LevelTable[(u32)(int)(L * 65535.0f) & 0xFFFFu];
+        for (int k = 0; k < 3; ++k) f[k] = (1.0f - t) * s[k] + L * t * c.f[k];
+    }
+    static void fast(const MP_FilterJobContext& c, const u16* in, u16* out) {
+        i32 L = ((i32)in[0] * c.i[0] + (i32)in[1] * c.i[1] + (i32)in[2] * c.i[2]) >> 14;
+        if (L > 65535) L = 65535;
+        if (L < 0) L = 0;
+        const i32 t = (i32)(MP_LevelTable[L] * 16384.0f);
+        for (int k = 0; k < 3; ++k) {
+            // 64-bit intermediate: a tint factor above 1 times a full sample overflows 32 bits.
+            const int64_t v = ((((int64_t)L * c.i[3 + k]) >> 14) * t + (int64_t)in[k] * (16384 - t)) >> 14;
+            out[k] = v > 65535 ? 65535 : (v < 0 ? 0 : (u16)v);
+        }
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Channel gamma: one gamma per channel through the float gamma tables.
+
+struct GammaColor : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 3, geometrySlot = 4;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointRawWorker<GammaColor>;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        for (int k = 0; k < 3; ++k) c.f[k] = (1.0f - p->p[k][0]) * 1.99f + 0.005f;
+        MP_JobContext = c;
+        return MP_FrameTablePass(MP_RGBGammaTableWorker, p, MP_FrameAllThreadJobs());
+    }
+    static void effect(const MP_FilterJobContext&, const float[3], const u16* in, float f[3]) {
+        f[0] = MP_LevelTable[in[0]];
+        f[1] = MP_CurveLUT[in[1]];
+        f[2] = MP_ThirdLevelTable[in[2]];
+    }
+    static void fast(const MP_FilterJobContext&, const u16* in, u16* out) {
+        out[0] = (u16)(MP_LevelTable[in[0]] * 65535.0f);
+        out[1] = (u16)(MP_CurveLUT[in[1]] * 65535.0f);
+        out[2] = (u16)(MP_ThirdLevelTable[in[2]] * 65535.0f);
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Sigmoid: per channel a gamma, then a logistic curve normalised to map 0 to 0 and 1 to 1. Each
+// channel's curve depends on its sample alone, so it is tabulated once per call over the 65536
+// levels (the same single-precision formula) into the three per-channel float tables.
+
+void sigmoidTableWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    float* const tables[3] = {MP_LevelTable, MP_CurveLUT, MP_ThirdLevelTable};
+    for (u32 i = job.ystart; i < job.yend; ++i) {
+        const float s = (float)i * MP_SAMPLE_SCALE;
+        for (int k = 0; k < 3; ++k) {
+            const float u = powf(s, c.f[k]);
+            const float y = 1.0f / (expf(-(2.0f * u - 1.0f) * c.f[3 + k]) + 1.0f);
+            tables[k][i] = (y - c.f[6 + k]) / c.f[9 + k];
+        }
+    }
+}
+
+struct SigmoidColor : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 6, geometrySlot = 7;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointRawWorker<SigmoidColor>;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        for (int k = 0; k < 3; ++k) {
+            c.f[k] = 1.0f - p->p[2 * k][0] + 0.5f;
+            const float sigma = p->p[2 * k + 1][0] * 3.0f + 1.0f;
+            c.f[3 + k] = sigma;
+            const float lo = 1.0f / (expf(sigma) + 1.0f), hi = 1.0f / (expf(-sigma) + 1.0f);
+            c.f[6 + k] = lo;
+            c.f[9 + k] = hi - lo;
+        }
+        MP_JobContext = c;
+        return MP_FrameTablePass(sigmoidTableWorker, p, MP_FrameAllThreadJobs());
+    }
+    static void effect(const MP_FilterJobContext&, const float[3], const u16* in, float f[3]) {
+        f[0] = MP_LevelTable[in[0]];
+        f[1] = MP_CurveLUT[in[1]];
+        f[2] = MP_ThirdLevelTable[in[2]];
+    }
+    static void fast(const MP_FilterJobContext&, const u16* in, u16* out) {
+        out[0] = (u16)(MP_FrameClamp01(MP_LevelTable[in[0]]) * 65535.0f);
+        out[1] = (u16)(MP_FrameClamp01(MP_CurveLUT[in[1]]) * 65535.0f);
+        out[2] = (u16)(MP_FrameClamp01(MP_ThirdLevelTable[in[2]]) * 65535.0f);
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Colour balance: per-channel gammas, each corrected by the other two axes' distance from 1.
+
+void rgbGammaIntTableWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    for (u32 i = job.ystart; i < job.yend; ++i) {
+        const float x = (float)i * MP_SAMPLE_SCALE;
+        for (int k = 0; k < 3; ++k) MP_IntLevelTables[k * 65536 + i] = (i32)(powf(x, c.f[k]) * 65535.0f);
+    }
+}
+
+struct ColorBalance : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 3, geometrySlot = 4;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointRawWorker<ColorBalance>;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        float g0[3];
+        for (int k = 0; k < 3; ++k) g0[k] = (1.0f - p->p[k][0]) * 1.99f + 0.005f;
+        for (int k = 0; k < 3; ++k) {
+            const float g = g0[k] - (fabsf(1.0f - g0[(k + 1) % 3]) + fabsf(1.0f - g0[(k + 2) % 3])) * 0.5f;
+            c.f[k] = g < 0.0f ? 0.0f : (g > 4.0f ? 4.0f : g);
+        }
+        MP_JobContext = c;
+        const bool full = MP_FrameNeedsFullMix(p, c.blendMode, c.opacity);
+        return MP_FrameTablePass(full ? MP_RGBGammaTableWorker : rgbGammaIntTableWorker, p, MP_FrameTableJobs());
+    }
+    static void effect(const MP_FilterJobContext&, const float[3], const u16* in, float f[3]) {
+        f[0] = MP_LevelTable[in[0]];
+        f[1] = MP_CurveLUT[in[1]];
+        f[2] = MP_ThirdLevelTable[in[2]];
+    }
+    static void fast(const MP_FilterJobContext&, const u16* in, u16* out) {
+        out[0] = (u16)MP_IntLevelTables[in[0]];
+        out[1] = (u16)MP_IntLevelTables[65536 + in[1]];
+        out[2] = (u16)MP_IntLevelTables[2 * 65536 + in[2]];
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Channel mixing: red with green, then red with blue, then green with blue.
+
+struct ColorExchange : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 3, geometrySlot = 4;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointRawWorker<ColorExchange>;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        c.f[0] = p->p[0][0];
+        c.f[1] = p->p[1][0];
+        c.f[2] = p->p[2][0];
+        return MP_SUCCESS;
+    }
+    static void mix(const float a, const float b, const float cc, float R, float G, float B, float f[3]) {
+        const float R1 = (1.0f - a) * R + a * G, G1 = (1.0f - a) * G + a * R;
+        const float B1 = (1.0f - b) * B + b * R1, R2 = (1.0f - b) * R1 + b * B;
+        const float G2 = (1.0f - cc) * G1 + cc * B1, B2 = (1.0f - cc) * B1 + cc * G1;
+        f[0] = R2;
+        f[1] = G2;
+        f[2] = B2;
+    }
+    static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
+        mix(c.f[0], c.f[1], c.f[2], s[0], s[1], s[2], f);
+    }
+    static void fast(const MP_FilterJobContext& c, const u16* in, u16* out) {
+        float f[3];
+        mix(c.f[0], c.f[1], c.f[2], (float)in[0], (float)in[1], (float)in[2], f);
+        for (int k = 0; k < 3; ++k) out[k] = f[k] <= 0.0f ? 0 : (f[k] >= 65535.0f ? 65535 : (u16)f[k]);
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Manual white balance: each channel times a gain that grows the less of it the picked colour
+// holds. The fast path forms the mean with 0.33333, the mixing path divides by 3, so the two may
+// differ by a few levels.
+
+struct Whitebalance : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 1, geometrySlot = 2;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointRawWorker<Whitebalance>;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        const float cr = p->p[0][2], cg = p->p[0][3], cb = p->p[0][4];
+        const float m = (cr + cg + cb) / 3.0f + 1.0f, mf = (cr + cg + cb) * 0.33333f + 1.0f;
+        const float col[3] = {cr, cg, cb};
+        for (int k = 0; k < 3; ++k) {
+            c.f[k] = (m - col[k]) * (m - col[k]);
+            c.f[3 + k] = (mf - col[k]) * (mf - col[k]);
+        }
+        return MP_SUCCESS;
+    }
+    static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
+        for (int k = 0; k < 3; ++k) f[k] = s[k] * c.f[k];
+    }
+    static void fast(const MP_FilterJobContext& c, const u16* in, u16* out) {
+        for (int k = 0; k < 3; ++k) {
+            const float e = MP_FrameClamp01(in[k] * MP_SAMPLE_SCALE * c.f[3 + k]);
+            out[k] = (u16)(e * 65535.0f);
+        }
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Bleach bypass: an S-curve applied as a luminance gain, partial desaturation, masking curve
+// (slot 2, filled by the frame) over the source luminance.
+
+void bleachBypassTablesWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    MP_FillSplineLUT((int)job.ystart, (int)job.yend, MP_LevelTable, -0.01f, 0.2f, 0.4f, 0.6f, 0.8f, 1.01f, c.f[2],
+                     c.f[3], c.f[4], c.f[5], c.f[6], c.f[7]);
+    for (u32 i = job.ystart; i < job.yend; ++i)
+        MP_LevelTable[i] = MP_LevelTable[i] / (i == 0 ? MP_SAMPLE_SCALE : (float)i * MP_SAMPLE_SCALE);
+}
+
+struct BleachBypass : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 3, geometrySlot = 4, curveSlot = 2;
+    static constexpr int progressEvery = 4;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        const float k = p->p[0][0] + 1.0f;
+        c.f[0] = k;
+        c.f[1] = 1.0f - p->p[1][0];
+        const float a = powf(0.2f, k), b = powf(0.4f, k);
+        c.f[2] = 0.0f;
+        c.f[3] = a;
+        c.f[4] = b;
+        c.f[5] = 1.0f - b;
+        c.f[6] = 1.0f - a;
+        c.f[7] = 1.0f;
+        MP_JobContext = c;
+        return MP_FrameTablePass(bleachBypassTablesWorker, p, MP_FrameAllThreadJobs());
+    }
+    static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
+        const Params* p = c.params;
+        const float Y = p->lumr * s[0] + p->lumg * s[1] + p->lumb * s[2];
+        const float g = MP_LevelTable[(u32)(int)(Y * 65535.0f) & 0xFFFFu];
+        float b[3];
+        for (int k = 0; k < 3; ++k) b[k] = MP_MinF(g * s[k], 1.0f);
+        const float keep = c.f[1];
+        const float Yb = (p->lumr * b[0] + p->lumg * b[1] + p->lumb * b[2]) * (1.0f - keep);
+        for (int k = 0; k < 3; ++k) f[k] = b[k] * keep + Yb;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Highlight protection: the brightest pixels pulled toward a logarithmic curve while their
+// colour balance is kept. Fields: f[0] p1, f[1] x, f[2] 1 / (ln 2)^x.
+
+void highlightProtectTableWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    for (u32 i = job.ystart; i < job.yend; ++i)
+        MP_LevelTable[i] = powf(logf((float)i * MP_SAMPLE_SCALE + 1.0f), c.f[1]) * c.f[2];
+}
+
+struct HighlightProtect : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 3, geometrySlot = 4;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        const int n = (int)(p->p[0][0] * 9.0f + 1.0f);
+        c.f[0] = p->p[1][0];
+        float y = sqrtf((float)(20 - n) / 20.0f) * 0.45f * p->p[2][0] + 0.25f;
+        y = y < 0.5f ? y * 0.25f : y - 0.375f;
+        c.f[1] = y * 10.0f;
+        c.f[2] = 1.0f / powf(logf(2.0f), c.f[1]);
+        MP_JobContext = c;
+        return MP_FrameTablePass(highlightProtectTableWorker, p, MP_FrameAllThreadJobs());
+    }
+    static void effect(const MP_FilterJobContext& c, const float v[3], const u16*, float E[3]) {
+        const Params* p = c.params;
+        const float vR = v[0], vG = v[1], vB = v[2];
+        const float l = vG * p->lumg + vR * p->lumr + vB * p->lumb;
+        if (l <= 0.0f || l >= 1.0f || (vR == 1.0f && vG == 1.0f && vB == 1.0f)) {
+            E[0] = vR, E[1] = vG, E[2] = vB;
+            return;
+        }
+        const float sum = (1.0f - vG) + (1.0f - vR) + (1.0f - vB);
+        const float m = ((l * c.f[0]) * l) * l;
+        const float f =
+            ((((1.0f - vG) / sum) * vG + ((1.0f - vR) / sum) * vR + ((1.0f - vB) / sum) * vB) * m) / l + (1.0f - m);
+        float t[3];
+        for (int k = 0; k < 3; ++k) t[k] = MP_LevelTable[(u32)(int)(v[k] * 65535.0f) & 0xFFFFu];
+        const float tSum = t[1] + t[0] + t[2];
+        const float ratio = tSum <= 0.0f ? 1.0f : (vG + vR + vB) / tSum;
+        const float k3 = l * l * l;
+        for (int k = 0; k < 3; ++k) E[k] = (1.0f - k3) * f * v[k] + MP_MinF(t[k] * ratio, 1.0f) * k3;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Colour palette and colour spectra: saturation (and, in the spectra, mid-tone lightness) moved
+// by the closeness of the pixel's colour direction to eight reference colours, each with its own
+// control. The normalised reference colours are built by the driver before the passes.
+
+struct PaletteReference {
+    float colour[8][3];
+    int exponent[8];
+};
+PaletteReference g_paletteReference;
+
+void paletteReferenceBuild(bool extended, bool palette) {
+    static const float kPalette[8][3] = {{1, 0.01f, 0.01f}, {1, 0.5f, 0.01f}, {1, 1, 0.01f},     {0.01f, 1, 0.01f},
+                                         {0.01f, 1, 1},     {0.01f, 0.01f, 1}, {1, 0.01f, 1},     {1, 0.05f, 0.5f}};
+    static const float kExtended[8][3] = {{1, 0.25f, 0.01f}, {1, 0.75f, 0.01f}, {0.5f, 1, 0.01f}, {0.01f, 1, 0.5f},
+                                          {0.01f, 0.5f, 1},  {0.51f, 0.01f, 1}, {1, 0.01f, 0.75f}, {1, 0.05f, 0.25f}};
+    static const int kPaletteExponent[8] = {4, 12, 12, 3, 7, 2, 12, 12};
+    for (int k = 0; k < 8; ++k) {
+        float v[3] = {extended ? kExtended[k][0] : kPalette[k][0], extended ? kExtended[k][1] : kPalette[k][1],
+                      extended ? kExtended[k][2] : kPalette[k][2]};
+        const MP_Vec3 n = MP_NormalizeVec3(v);
+        for (int c = 0; c < 3; ++c) g_paletteReference.colour[k][c] = n.v[c];
+        g_paletteReference.exponent[k] = palette ? kPaletteExponent[k] : 7;
+    }
+}
+
+inline float paletteCloseness(const MP_FilterJobContext& c, const float S[3]) {
+    const float u[3] = {S[0] + 0.001f, S[1] + 0.001f, S[2] + 0.001f};
+    const float inv = 1.0f / sqrtf(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+    const float v[3] = {u[0] * inv, u[1] * inv, u[2] * inv};
+    float sum = 0.0f;
+    for (int k = 0; k < 8; ++k) {
+        const float* ck = g_paletteReference.colour[k];
+        const float d = (fabsf(v[0] - ck[0]) + fabsf(v[1] - ck[1]) + fabsf(v[2] - ck[2])) * 0.3333f;
+        const float b = 1.0f - d;
+        float a = 1.0f;
+        for (int e = 0; e < g_paletteReference.exponent[k]; ++e) a *= b;
+        sum += c.f[k] * a;
+    }
+    return sum;
+}
+
+inline float paletteLimit(float s) { return s > 1.0f ? 1.0f : (s < 0.001f ? 0.001f : s); }
+
+template <bool Extended, bool Palette>
+struct ColourZones : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 8, geometrySlot = 9;
+    static constexpr int progressEvery = 4;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        for (int k = 0; k < 8; ++k) c.f[k] = p->p[k][0] * 2.0f - 1.0f;
+        paletteReferenceBuild(Extended, Palette);
+        return MP_SUCCESS;
+    }
+    static void effect(const MP_FilterJobContext& c, const float S[3], const u16*, float E[3]) {
+        const float sigma = paletteCloseness(c, S);
+        if (Palette) {
+            float h, s, V;
+            MP_HSVForm(S[0], S[1], S[2], &h, &s, &V);
+            if (V <= 0.0f) {
+                E[0] = E[1] = E[2] = 0.0f;
+                return;
+            }
+            s = paletteLimit(s + sqrtf(s) * sigma);
+            if (!MP_HSVFormToRGB(h, s, V, E)) E[0] = S[0], E[1] = S[1], E[2] = S[2];
+        } else {
+            float h, s, l;
+            MP_RGBToHSL(S[0], S[1], S[2], &h, &s, &l);
+            s = paletteLimit(s + sqrtf(s) * sigma);
+            float q = 2.0f * fabsf(l - 0.5f);
+            q *= q;
+            q *= q;
+            l = paletteLimit(l + (1.0f - q) * (-0.5f * sigma));
+            MP_HSLToRGB(h, s, l, &E[0], &E[1], &E[2]);
+        }
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Chromatic correction: each channel scaled about the centre by its own factor growing with the
+// distance, all three under a common zoom. Every pixel reads other source pixels; the frame's
+// output block keeps the source intact in place. Fields: f[0] cx, f[1] cy, f[2] 1/z,
+// f[3..5] k_r, k_g, k_b, f[6] 1 / diagonal.
+
+struct ChromaticZoom : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 5, geometrySlot = 6;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        float k[3];
+        float m = 0.0f;
+        for (int s = 0; s < 3; ++s) {
+            const float d = p->p[s][0] - 0.5f;
+            k[s] = powf(fabsf(d), 2.0f) * MP_SignF(d) * 2.0f * 0.05f;
+            if (p->p[s][0] > 0.5f) m = MP_MaxF(m, powf(fabsf(d) * 2.0f, 2.0f));
+        }
+        const float z = m * 0.015f + 1.0f;
+        c.f[0] = (float)c.width * p->p[4][0];
+        c.f[1] = (float)c.height * p->p[4][1];
+        c.f[2] = 1.0f / z;
+        c.f[3] = k[2];  // red from slot 2
+        c.f[4] = k[0];  // green from slot 0
+        c.f[5] = k[1];  // blue from slot 1
+        const float W = (float)c.width, H = (float)c.height;
+        c.f[6] = 1.0f / sqrtf(W * W + H * H);
+        return MP_SUCCESS;
+    }
+    static void effect(const MP_FilterJobContext& c, const float[3], const u16* in, float E[3]) {
+        const size_t i = (size_t)(in - c.source) / 3;
+        const size_t row = i / c.width;
+        const float dx = (float)(i - row * c.width) - c.f[0], dy = (float)row - c.f[1];
+        const float r = sqrtf(dx * dx + dy * dy) * c.f[6];
+        const int w = (int)c.width, h = (int)c.height;
+        for (int ch = 0; ch < 3; ++ch) {
+            const float f = r * c.f[3 + ch] + 1.0f;
+            const float sx = f * dx * c.f[2] + c.f[0], sy = f * dy * c.f[2] + c.f[1];
+            if (!(sx >= 0.0f && sx < (float)w && sy >= 0.0f && sy < (float)h)) {
+                E[ch] = 0.0f;
+                continue;
+            }
+            E[ch] = ch == 0   ? MP_SampleBilinearRed16(sx, sy, w, h, c.source)
+                    : ch == 1 ? MP_SampleBilinearGreen16(sx, sy, w, h, c.source)
+                              : MP_SampleBilinearBlue16(sx, sy, w, h, c.source);
+        }
+    }
+};
+
+}  // namespace
+
+int MP_calcPixelHSL(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<HueSatExposure>(width, height, src, dst, params);
+}
+
+int MP_calcPixelAdjustHSL(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<AdjustHSL>(width, height, src, dst, params);
+}
+
+int MP_calcPixelNegative(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<Negative>(width, height, src, dst, params);
+}
+
+int MP_calcPixelSepia(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<Sepia>(width, height, src, dst, params);
+}
+
+int MP_calcPixelGammaColor(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<GammaColor>(width, height, src, dst, params);
+}
+
+int MP_calcPixelSigmoidColor(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<SigmoidColor>(width, height, src, dst, params);
+}
+
+int MP_calcPixelColorBalance(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<ColorBalance>(width, height, src, dst, params);
+}
+
+int MP_calcPixelColorExchange(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<ColorExchange>(width, height, src, dst, params);
+}
+
+int MP_calcPixelWhitebalance(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<Whitebalance>(width, height, src, dst, params);
+}
+
+int MP_calcPixelBleachBypass(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<BleachBypass>(width, height, src, dst, params);
+}
+
+// In place the iterations build on each other (the RAW chain's use); with two buffers each one
+// would compute the same image from the unchanged source, so one run gives the result. An abort
+// or failure in a later iteration restores the image from a copy taken before the first.
+int MP_calcPixelHighlightProtect(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    int rc = MP_FrameCheck(width, height, src, dst, params);
+    if (rc != MP_SUCCESS) return rc;
+    const int n = MP_MaxI(1, MP_MinI(10, (int)(params->p[0][0] * 9.0f + 1.0f)));
+    if (src != dst || n == 1) return MP_RunPointFilter<HighlightProtect>(width, height, src, dst, params);
+    const size_t samples = (size_t)width * (size_t)height * 3;
+    std::unique_ptr<u16[]> keep(new (std::nothrow) u16[samples]);
+    if (!keep) return MP_OUTOFMEMORY;
+    std::memcpy(keep.get(), dst, samples * sizeof(u16));
+    for (int i = 0; i < n && rc == MP_SUCCESS; ++i)
+        rc = MP_RunPointFilter<HighlightProtect>(width, height, dst, dst, params);
+    if (rc != MP_SUCCESS) std::memcpy(dst, keep.get(), samples * sizeof(u16));
+    return rc;
+}
+
+int MP_calcPixelColorPalette(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<ColourZones<false, true>>(width, height, src, dst, params);
+}
+
+int MP_calcPixelColorSpectrum(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<ColourZones<false, false>>(width, height, src, dst, params);
+}
+
+int MP_calcPixelExtendedColorSpectrum(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<ColourZones<true, false>>(width, height, src, dst, params);
+}
+
+int MP_calcPixelChromaticZoom(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<ChromaticZoom>(width, height, src, dst, params);
+}

@@ -1,0 +1,277 @@
+// Light filters that depend on a pixel's position: vignetting, centre light and the colour and
+// brightness gradients. Each output pixel depends only on its own source pixel and its place in
+// the image.
+#include <cmath>
+
+#include "filters/colour/mp_colour.h"
+#include "filters/enhance/mp_enhance.h"
+#include "filters/frame/mp_frame.h"
+#include "framework/mp_drivers.h"
+
+namespace {
+
+// Column and row of the pixel whose samples start at `in` (the mixing path hands the effect
+// only the samples).
+inline void lightPixelPlace(const MP_FilterJobContext& c, const u16* in, float* x, float* y) {
+    const size_t i = (size_t)(in - c.source) / 3;
+    const size_t row = i / c.width;
+    *y = (float)row;
+    *x = (float)(i - row * c.width);
+}
+
+// Row worker of the unmixed path: Filter::fast(c, x, y, in, out) per pixel.
+template <class Filter>
+void lightFastRows(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const size_t w = c.width;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * w * 3;
+        u16* out = c.destination + (size_t)y * w * 3;
+        for (size_t x = 0; x < w; ++x, in += 3, out += 3) Filter::fast(c, (float)x, (float)y, in, out);
+    }
+}
+
+// Scale factors of the zone between a circle (a = 0) and the image's proportions (a = 1).
+inline void lightAspect(MP_FilterJobContext& c, float a, float* sx, float* sy) {
+    const float W = (float)c.width, H = (float)c.height;
+    const float m = MP_MinF(W, H);
+    *sx = (W / m) * (1.0f - a) + a;
+    *sy = (H / m) * (1.0f - a) + a;
+}
+
+// Gain times value where a zero value stays zero: brightening divides by a falloff that reaches 0
+// far from the centre, and black must stay black there instead of turning into NaN.
+inline float lightScaled(float gain, float v) { return v != 0.0f ? gain * v : 0.0f; }
+
+// ---------------------------------------------------------------------------------------------
+// Vignetting: cos-power falloff under a virtual lens, darkening or brightening, optional tint of
+// the outer zone. Fields: f[0] centre x, f[1] centre y, f[2] sx, f[3] sy, f[4] h, f[5] h^2,
+// f[6] k, f[7..9] tint, f[10] 1/W, f[11] 1/H; i[0] brightens, i[1] tints.
+
+void vignetteTableWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const float e = 3.0f * c.f[12];
+    for (u32 i = job.ystart; i < job.yend; ++i) MP_LevelTable[i] = powf((float)i * MP_SAMPLE_SCALE, e);
+}
+
+struct Vignette : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 5, geometrySlot = 6;
+    static constexpr int progressEvery = 4;
+    static constexpr MP_TaskFunc simpleWorker = lightFastRows<Vignette>;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        const float s = (p->p[0][0] - 0.5f) * 3.9f;
+        const float q = p->p[1][0] * 5.0f + 1.0f;
+        c.f[12] = q * q;
+        MP_JobContext = c;
+        const int rc = MP_FrameTablePass(vignetteTableWorker, p, MP_FrameTableJobs());
+        if (rc != MP_SUCCESS) return rc;
+        c.f[0] = p->p[3][0];
+        c.f[1] = p->p[3][1];
+        lightAspect(c, p->p[2][0], &c.f[2], &c.f[3]);
+        c.f[4] = 2.0f - fabsf(s);
+        c.f[5] = c.f[4] * c.f[4];
+        c.f[6] = sqrtf(fabsf(2.0f * s));
+        c.f[7] = p->p[4][2];
+        c.f[8] = p->p[4][3];
+        c.f[9] = p->p[4][4];
+        c.f[10] = 1.0f / (float)c.width;
+        c.f[11] = 1.0f / (float)c.height;
+        c.i[0] = s > 0.0f;
+        c.i[1] = !(c.f[7] == c.f[8] && c.f[8] == c.f[9]);
+        return MP_SUCCESS;
+    }
+    // E for the colour v (in any unit) at (x, y).
+    static void apply(const MP_FilterJobContext& c, float x, float y, const float v[3], float E[3]) {
+        const float dx = (x * c.f[10] - c.f[0]) * c.f[2], dy = (y * c.f[11] - c.f[1]) * c.f[3];
+        const float r = sqrtf(dx * dx + dy * dy + c.f[5]);
+        const float f0 = MP_LevelTable[(u32)(int)((c.f[4] / r) * 65535.0f) & 0xFFFFu];
+        const float f = c.i[0] ? 1.0f / f0 : f0;
+        const float k = c.f[6];
+        if (c.i[1]) {
+            float t = (f0 - 0.25f) * 2.0f;
+            t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+            const Params* p = c.params;
+            const float Y = v[0] * p->lumr + v[1] * p->lumg + v[2] * p->lumb;
+            for (int ch = 0; ch < 3; ++ch) {
+                const float tinted = Y * c.f[7 + ch] * (1.0f - t) + v[ch] * t;
+                E[ch] = lightScaled(k * f, tinted) + (1.0f - k) * v[ch];
+            }
+        } else {
+            for (int ch = 0; ch < 3; ++ch) E[ch] = lightScaled(k * f, v[ch]) + (1.0f - k) * v[ch];
+        }
+    }
+    static void effect(const MP_FilterJobContext& c, const float s[3], const u16* in, float f[3]) {
+        float x, y;
+        lightPixelPlace(c, in, &x, &y);
+        apply(c, x, y, s, f);
+    }
+    static void fast(const MP_FilterJobContext& c, float x, float y, const u16* in, u16* out) {
+        const float v[3] = {MP_MaxF((float)in[0], 1.0f), MP_MaxF((float)in[1], 1.0f), MP_MaxF((float)in[2], 1.0f)};
+        float E[3];
+        apply(c, x, y, v, E);
+        for (int ch = 0; ch < 3; ++ch) out[ch] = E[ch] <= 0.0f ? 0 : (E[ch] >= 65535.0f ? 65535 : (u16)E[ch]);
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Centre light: every channel raised to a power that moves with the distance from the centre,
+// 1 on the zone's border. Fields: f[0] c, f[1] e, f[2] centre x, f[3] centre y, f[4] sx,
+// f[5] sy, f[6] 1/W, f[7] 1/H.
+
+struct CenterLight : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 4, geometrySlot = 5;
+    static constexpr int progressEvery = 4;
+    static constexpr MP_TaskFunc simpleWorker = lightFastRows<CenterLight>;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        c.f[0] = 2.0f * p->p[0][0] - 1.0f;
+        c.f[1] = (1.0f - p->p[1][0]) * 2.0f - 1.0f;
+        c.f[2] = p->p[3][0];
+        c.f[3] = p->p[3][1];
+        lightAspect(c, p->p[2][0], &c.f[4], &c.f[5]);
+        c.f[6] = 1.0f / (float)c.width;
+        c.f[7] = 1.0f / (float)c.height;
+        return MP_SUCCESS;
+    }
+    static float exponent(const MP_FilterJobContext& c, float x, float y) {
+        const float dx = (x * c.f[6] - c.f[2]) * c.f[4], dy = (y * c.f[7] - c.f[3]) * c.f[5];
+        const float d = sqrtf(dx * dx + dy * dy);
+        if (d < 0.5f) {
+            const float u = MP_FrameClamp01(1.0f - 2.0f * d);
+            return 1.0f - u * c.f[0];
+        }
+        const float v = MP_FrameClamp01(2.0f * d - 1.0f);
+        const float g = 1.0f + v * c.f[1];
+        return g * g * g;
+    }
+    static void effect(const MP_FilterJobContext& c, const float s[3], const u16* in, float f[3]) {
+        float x, y;
+        lightPixelPlace(c, in, &x, &y);
+        const float g = exponent(c, x, y);
+        for (int k = 0; k < 3; ++k) f[k] = powf(s[k], g);
+    }
+    static void fast(const MP_FilterJobContext& c, float x, float y, const u16* in, u16* out) {
+        const float g = exponent(c, x, y);
+        for (int k = 0; k < 3; ++k) out[k] = (u16)(MP_FrameClamp01(powf(in[k] * MP_SAMPLE_SCALE, g)) * 65535.0f);
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Graduated filters set by a line: squared distance from the infinite line through (x1, y1) and
+// (x2, y2), in fractions of the image. Coinciding points measure from the point. Fields:
+// f[0] x1, f[1] y1, f[2] dx, f[3] dy, f[4] 1 / L, f[5] 1/W, f[6] 1/H.
+
+void lightLine(MP_FilterJobContext& c, const float* q) {
+    c.f[0] = q[0];
+    c.f[1] = q[1];
+    c.f[2] = q[2] - q[0];
+    c.f[3] = q[3] - q[1];
+    float L = c.f[2] * c.f[2] + c.f[3] * c.f[3];
+    if (L <= 0.0f) L = 0.001f;
+    c.f[4] = L;
+    c.f[5] = 1.0f / (float)c.width;
+    c.f[6] = 1.0f / (float)c.height;
+}
+
+inline float lightLineDistance2(const MP_FilterJobContext& c, float x, float y) {
+    const float u = x * c.f[5] - c.f[0], v = y * c.f[6] - c.f[1];
+    const float lambda = (u * c.f[2] + v * c.f[3]) / c.f[4];
+    const float a = u - lambda * c.f[2], b = v - lambda * c.f[3];
+    return a * a + b * b;
+}
+
+// Colour gradient: toward the pixel's luminance in the tint colour, the more the farther from
+// the line; f[7] spread x 2, f[8] k, f[9..11] tint.
+struct TiltColor : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 4, geometrySlot = 5;
+    static constexpr MP_TaskFunc simpleWorker = lightFastRows<TiltColor>;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        lightLine(c, p->p[2]);
+        c.f[7] = p->p[0][0] * 2.0f * 2.0f;
+        c.f[8] = p->p[1][0];
+        c.f[9] = p->p[3][2];
+        c.f[10] = p->p[3][3];
+        c.f[11] = p->p[3][4];
+        return MP_SUCCESS;
+    }
+    static void apply(const MP_FilterJobContext& c, float x, float y, const float S[3], float E[3]) {
+        const float t = MP_MinF(sqrtf(lightLineDistance2(c, x, y)) * c.f[7], 1.0f);
+        const Params* p = c.params;
+        const float Y = p->lumr * S[0] + p->lumg * S[1] + p->lumb * S[2];
+        for (int k = 0; k < 3; ++k) E[k] = (1.0f - t) * S[k] + t * Y * c.f[9 + k];
+        const float k = c.f[8];
+        const float f = (Y / (p->lumr * E[0] + p->lumg * E[1] + p->lumb * E[2] + 0.001f)) * k + (1.0f - k);
+        for (int ch = 0; ch < 3; ++ch) E[ch] = MP_MinF(E[ch] * f, 1.0f);
+    }
+    static void effect(const MP_FilterJobContext& c, const float s[3], const u16* in, float f[3]) {
+        float x, y;
+        lightPixelPlace(c, in, &x, &y);
+        apply(c, x, y, s, f);
+    }
+    static void fast(const MP_FilterJobContext& c, float x, float y, const u16* in, u16* out) {
+        const float S[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+        float E[3];
+        apply(c, x, y, S, E);
+        for (int k = 0; k < 3; ++k) out[k] = (u16)(MP_FrameClamp01(E[k]) * 65535.0f);
+    }
+};
+
+// Brightness gradient: a gamma curve faded in with the distance from the line; f[7] softness
+// exponent e, f[12] gamma (read by the table workers).
+void tiltGammaIntTableWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    // Entry 0 follows the formula at 0 (black stays black), as on the mixing path.
+    for (u32 i = job.ystart; i < job.yend; ++i)
+        MP_IntLevelTables[i] = (i32)(powf((float)i * MP_SAMPLE_SCALE, c.f[12]) * 65535.0f);
+}
+
+void tiltGammaFloatTableWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    for (u32 i = job.ystart; i < job.yend; ++i) MP_LevelTable[i] = powf((float)i * MP_SAMPLE_SCALE, c.f[12]);
+}
+
+struct TiltGamma : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 3, geometrySlot = 4;
+    static constexpr MP_TaskFunc simpleWorker = lightFastRows<TiltGamma>;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        lightLine(c, p->p[2]);
+        const float b = (1.0f - p->p[0][0]) * 1.8f + 0.1f;
+        c.f[12] = b <= 1.0f ? b : b * b * b;
+        c.f[7] = (p->p[1][0] * 2.0f + 1.0f) * 0.5f;
+        MP_JobContext = c;
+        const bool full = MP_FrameNeedsFullMix(p, c.blendMode, c.opacity);
+        return MP_FrameTablePass(full ? tiltGammaFloatTableWorker : tiltGammaIntTableWorker, p,
+                                 MP_FrameAllThreadJobs());
+    }
+    static float share(const MP_FilterJobContext& c, float x, float y) {
+        return MP_MinF(powf(lightLineDistance2(c, x, y), c.f[7]), 1.0f);
+    }
+    static void effect(const MP_FilterJobContext& c, const float s[3], const u16* in, float f[3]) {
+        float x, y;
+        lightPixelPlace(c, in, &x, &y);
+        const float t = share(c, x, y);
+        for (int k = 0; k < 3; ++k)
+            f[k] = t * MP_LevelTable[(u32)(int)(s[k] * 65535.0f) & 0xFFFFu] + (1.0f - t) * s[k];
+    }
+    static void fast(const MP_FilterJobContext& c, float x, float y, const u16* in, u16* out) {
+        const i32 tf = (i32)(share(c, x, y) * 16384.0f);
+        for (int k = 0; k < 3; ++k) out[k] = (u16)((MP_IntLevelTables[in[k]] * tf + (i32)in[k] * (16384 - tf)) >> 14);
+    }
+};
+
+}  // namespace
+
+int MP_calcPixelVignette(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<Vignette>(width, height, src, dst, params);
+}
+
+int MP_calcPixelCenterLight(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<CenterLight>(width, height, src, dst, params);
+}
+
+int MP_calcPixelTiltColor(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<TiltColor>(width, height, src, dst, params);
+}
+
+int MP_calcPixelTiltGamma(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return MP_RunPointFilter<TiltGamma>(width, height, src, dst, params);
+}
