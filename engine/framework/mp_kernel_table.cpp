@@ -223,7 +223,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelHorBlur", nullptr},  // 215
     {"MP_calcPixelVerBlur", nullptr},  // 216
     {"MP_calcPixelDirSharpen", nullptr},  // 217
-    {"MP_calcPixelGradientSharpen", nullptr},  // 218
+    {"MP_calcPixelGradientSharpen", MP_calcPixelGradientSharpen},  // 218
     {"MP_calcPixelKernelSharpen", MP_calcPixelKernelSharpen},  // 219
     {"MP_calcPixelKernelRGBSharpen", nullptr},  // 220
     {"MP_calcPixelLocalKernelSharpen", nullptr},  // 221
