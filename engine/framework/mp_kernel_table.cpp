@@ -24,9 +24,9 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelTMintense", MP_calcPixelTMintense},  // 16
     {"MP_calcPixelTMitercontrast", MP_calcPixelTMitercontrast},  // 17
     {"MP_calcPixelTMiterbrillance", MP_calcPixelTMiterbrillance},  // 18
-    {"MP_calcPixelMaskRemove", nullptr},  // 19
-    {"MP_calcPixelMaskDetail", nullptr},  // 20
-    {"MP_calcPixelMaskNonDetail", nullptr},  // 21
+    {"MP_calcPixelMaskRemove", MP_calcPixelMaskRemove},  // 19
+    {"MP_calcPixelMaskDetail", MP_calcPixelMaskDetail},  // 20
+    {"MP_calcPixelMaskNonDetail", MP_calcPixelMaskNonDetail},  // 21
     {"MP_calcPixelMaskLuminance", MP_calcPixelMaskLuminance},  // 22
     {"MP_calcPixelMaskSaturation", MP_calcPixelMaskSaturation},  // 23
     {"MP_calcPixelMaskColor", MP_calcPixelMaskColor},  // 24
@@ -38,14 +38,14 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelMaskChannelB", MP_calcPixelMaskChannelB},  // 30
     {"MP_calcPixelMaskMinMax", MP_calcPixelMaskMinMax},  // 31
     {"MP_calcPixelMaskGradation", MP_calcPixelMaskGradation},  // 32
-    {"MP_calcPixelMaskGradient", nullptr},  // 33
-    {"MP_calcPixelMaskVignette", nullptr},  // 34
-    {"MP_calcPixelMaskExpVignette", nullptr},  // 35
-    {"MP_calcPixelMaskSkin", nullptr},  // 36
-    {"MP_calcPixelMaskProtectSkin", nullptr},  // 37
-    {"MP_calcPixelMaskSky", nullptr},  // 38
-    {"MP_calcPixelMaskGrass", nullptr},  // 39
-    {"MP_calcPixelMaskArtifacts", nullptr},  // 40
+    {"MP_calcPixelMaskGradient", MP_calcPixelMaskGradient},  // 33
+    {"MP_calcPixelMaskVignette", MP_calcPixelMaskVignette},  // 34
+    {"MP_calcPixelMaskExpVignette", MP_calcPixelMaskExpVignette},  // 35
+    {"MP_calcPixelMaskSkin", MP_calcPixelMaskSkin},  // 36
+    {"MP_calcPixelMaskProtectSkin", MP_calcPixelMaskProtectSkin},  // 37
+    {"MP_calcPixelMaskSky", MP_calcPixelMaskSky},  // 38
+    {"MP_calcPixelMaskGrass", MP_calcPixelMaskGrass},  // 39
+    {"MP_calcPixelMaskArtifacts", MP_calcPixelMaskArtifacts},  // 40
     {"MP_calcPixelDeNoiseAverage", MP_calcPixelDeNoiseAverage},  // 41
     {"MP_calcPixelSubDeNoiseAverage", MP_calcPixelSubDeNoiseAverage},  // 42
     {"MP_calcPixelDeNoiseMedian", MP_calcPixelDeNoiseMedian},  // 43
@@ -223,9 +223,9 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelHorBlur", nullptr},  // 215
     {"MP_calcPixelVerBlur", nullptr},  // 216
     {"MP_calcPixelDirSharpen", nullptr},  // 217
-    {"MP_calcPixelGradientSharpen", nullptr},  // 218
+    {"MP_calcPixelGradientSharpen", MP_calcPixelGradientSharpen},  // 218
     {"MP_calcPixelKernelSharpen", MP_calcPixelKernelSharpen},  // 219
-    {"MP_calcPixelKernelRGBSharpen", nullptr},  // 220
+    {"MP_calcPixelKernelRGBSharpen", MP_calcPixelKernelRGBSharpen},  // 220
     {"MP_calcPixelLocalKernelSharpen", nullptr},  // 221
     {"MP_calcPixelRadialBlur", nullptr},  // 222
     {"MP_calcPixelWaveDistort", nullptr},  // 223

@@ -113,6 +113,11 @@ UsedRows usedRows(const MP_KernelSharpenContext& c) {
 inline void finishPixel(const MP_KernelSharpenContext& c, size_t o, u32 Wsum, float C) {
     const u16* s = c.src + o * 3;
     u16* d = c.dst + o * 3;
+    const int ch = c.channel;
+    if (Wsum == 0 && ch >= 0) {
+        d[ch] = s[ch];
+        return;
+    }
     if (Wsum == 0) {
         d[0] = s[0];
         d[1] = s[1];
@@ -131,6 +136,10 @@ inline void finishPixel(const MP_KernelSharpenContext& c, size_t o, u32 Wsum, fl
     a = a * c.artefacts + (1.0f - c.artefacts);
     f = f * a + (1.0f - a);
     if (f < 0.0f) f = 0.0f;
+    if (ch >= 0) {
+        d[ch] = (u16)std::min((float)s[ch] * f, 65535.0f);
+        return;
+    }
     for (int k = 0; k < 3; ++k) d[k] = (u16)std::min((float)s[k] * f, 65535.0f);
 }
 
@@ -206,6 +215,35 @@ void MP_DeconvolveRegionWorker(TaskFuncParams job) {
                 MP_CalcGeometryMethodOpacity(x, (int)y, c.width, c.height, c.regionSlot, c.params) < 0.001f) {
                 const size_t o = ((size_t)y * c.width + x) * 3;
                 std::memmove(c.dst + o, c.src + o, 6);
+                continue;
+            }
+            deconvolvePixel(c, u, x, (int)y);
+        }
+}
+
+void MP_DeconvolveChannelPlaneWorker(TaskFuncParams job) {
+    const MP_KernelSharpenContext& c = MP_KernelSharpenJob;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.src + (size_t)y * c.width * 3 + c.channel;
+        u16* out = c.lumplane + (size_t)y * c.width;
+        for (int x = 0; x < c.width; ++x) out[x] = in[(size_t)x * 3];
+    }
+}
+
+void MP_DeconvolveChannelWorker(TaskFuncParams job) { MP_DeconvolveWorker(job); }
+
+void MP_DeconvolveChannelRegionWorker(TaskFuncParams job) {
+    const MP_KernelSharpenContext& c = MP_KernelSharpenJob;
+    const UsedRows u = usedRows(c);
+    const int B = std::max(1, (int)job.jobcount);
+    const int ch = c.channel;
+    for (u32 y = job.ystart; y < job.yend; ++y)
+        for (int x = (int)job.jobindex; x < c.width; x += B) {
+            const size_t o = ((size_t)y * c.width + x) * 3 + ch;
+            if ((c.params->geometry_needed &&
+                 MP_CalcGeometryMethodOpacity(x, (int)y, c.width, c.height, c.regionSlot, c.params) < 0.001f) ||
+                c.src[o] == 0) {
+                c.dst[o] = c.src[o];
                 continue;
             }
             deconvolvePixel(c, u, x, (int)y);
@@ -306,8 +344,10 @@ int runRows(MP_TaskFunc worker, int rows, int bands, Params* params) {
 
 }  // namespace
 
-int MP_calcPixelKernelSharpen(int width, int height, u16* src, u16* dst, int sb, int db, Params* params) {
-    MP_EngineGuard guard;
+namespace {
+
+// The shake reduction on the luminance (rgb false) or on each colour channel by itself.
+int runKernelSharpen(bool rgb, int width, int height, u16* src, u16* dst, int sb, int db, Params* params) {
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     const int T = std::max(1, MP_UI_GetThreadCount());
@@ -347,7 +387,7 @@ int MP_calcPixelKernelSharpen(int width, int height, u16* src, u16* dst, int sb,
     u16* detail = lum + pixels;
     u16* presmoothed = nullptr;
     std::unique_ptr<u16[]> weightsImage;
-    if (MP_UI_GetSupersampling() > 0) {
+    if (!rgb && MP_UI_GetSupersampling() > 0) {
         weightsImage.reset(new (std::nothrow) u16[pixels * 3]);
         presmoothed = weightsImage.get();
     }
@@ -376,57 +416,74 @@ int MP_calcPixelKernelSharpen(int width, int height, u16* src, u16* dst, int sb,
     MP_MT_CopyRGB48(src, out, width, height);
     const u16* levelSource = inPlace ? out : src;
     MP_ReportKernelProgress(0.0f);
+    // The colour form's deconvolution bands: more for large pictures (the result does not depend
+    // on the count).
+    const double P2 = (double)width * (double)height;
+    const int B = !rgb ? T : (P2 < 2000000.0 ? T : (P2 < 5000000.0 ? 2 * T : 4 * T));
+    const float z0 = z;
 
-    int prev = -1, d = 0;
-    for (int level = 0; level < N; ++level) {
-        const int s = (int)z;
-        z *= rho;
-        if (s == prev) continue;
-        prev = s;
-        ++d;
-        // The tables hold radii up to 50.
-        const int r = std::min({std::max(s, 1), width / 4, height / 4, MP_KernelMaxRadius});
-        if (r < 1) continue;  // too small a picture for a kernel
-        if (presmoothed) MP_PreSmoothImage(p0[0], levelSource, presmoothed, width, height, sb, db);
-        c.src = levelSource;
-        c.lumplane = lum;
-        c.presmoothed = presmoothed;
-        if ((rc = runRows(MP_DeconvolveLumaWorker, height, T, params)) != MP_SUCCESS) return rc;
-        MP_MT_ShapeMask(0.5f, 0.0f, 1.0f, 0, T, width, height, lum, detail, params);
-        std::memset(g_kernel, 0, sizeof g_kernel);
-        c.radius = r;
-        c.step = std::max(1, std::min(width, height) / MP_KernelSampleDivisor);
-        c.type = t;
-        c.detailplane = detail;
-        if ((rc = runRows(MP_KernelEstimateWorker, 2 * r + 1, T, params)) != MP_SUCCESS) return rc;
-        const int kept = shapeKernel(r, g, q);
-        // A kernel with fewer than two cells (a constant picture) has nothing to deconvolve; a
-        // step of strength 0 changes nothing either.
-        if (kept < 2 || !(stepStrength > 0.0f)) continue;
-        listCells(c);
-        c.strength = stepStrength;
-        c.artefacts = A;
-        c.dst = out;
-        const MP_TaskFunc worker = params->geometry_needed ? MP_DeconvolveRegionWorker : MP_DeconvolveWorker;
-        const int P = std::max(2 * (height / (T * 64)), 1);
-        for (int pass = 0; pass < P; ++pass) {
-            if (MP_UI_GetAbort()) return MP_ABORTED;
-            TaskFuncParams job{};
-            job.params = params;
-            job.context = &c;
-            job.ystart = (u32)std::min((int)((float)pass / (float)P * (float)height), height);
-            job.yend = (u32)std::min((int)((float)(pass + 1) / (float)P * (float)height), height);
-            if (pass == P - 1) job.yend = (u32)height;
-            if (job.yend <= job.ystart) continue;
-            job.jobcount = (u32)T;
-            for (int b = 0; b < T; ++b) {
-                job.jobindex = (u32)b;
-                MP_StartTask(worker, job);
+    for (int ch = rgb ? 0 : -1; ch < (rgb ? 3 : 0); ++ch) {
+        c.channel = ch;
+        z = z0;
+        int prev = -1, d = 0;
+        for (int level = 0; level < N; ++level) {
+            const int s = (int)z;
+            z *= rho;
+            if (s == prev) continue;
+            prev = s;
+            ++d;
+            // The tables hold radii up to 50.
+            const int r = std::min({std::max(s, 1), width / 4, height / 4, MP_KernelMaxRadius});
+            if (r < 1) continue;  // too small a picture for a kernel
+            if (presmoothed) MP_PreSmoothImage(p0[0], levelSource, presmoothed, width, height, sb, db);
+            // The colour form's plane is the channel as the level before left it.
+            c.src = rgb ? out : levelSource;
+            c.lumplane = lum;
+            c.presmoothed = presmoothed;
+            if ((rc = runRows(rgb ? MP_DeconvolveChannelPlaneWorker : MP_DeconvolveLumaWorker, height, T, params)) !=
+                MP_SUCCESS)
+                return rc;
+            c.src = levelSource;
+            MP_MT_ShapeMask(0.5f, 0.0f, 1.0f, 0, T, width, height, lum, detail, params);
+            std::memset(g_kernel, 0, sizeof g_kernel);
+            c.radius = r;
+            c.step = std::max(1, std::min(width, height) / MP_KernelSampleDivisor);
+            c.type = t;
+            c.detailplane = detail;
+            if ((rc = runRows(MP_KernelEstimateWorker, 2 * r + 1, T, params)) != MP_SUCCESS) return rc;
+            const int kept = shapeKernel(r, g, q);
+            // A kernel with fewer than two cells (a constant picture) has nothing to deconvolve; a
+            // step of strength 0 changes nothing either.
+            if (kept < 2 || !(stepStrength > 0.0f)) continue;
+            listCells(c);
+            c.strength = stepStrength;
+            c.artefacts = A;
+            c.dst = out;
+            const MP_TaskFunc worker = params->geometry_needed
+                                           ? (rgb ? MP_DeconvolveChannelRegionWorker : MP_DeconvolveRegionWorker)
+                                           : (rgb ? MP_DeconvolveChannelWorker : MP_DeconvolveWorker);
+            const int P = std::max(2 * (height / (T * 64)), 1);
+            for (int pass = 0; pass < P; ++pass) {
+                if (MP_UI_GetAbort()) return MP_ABORTED;
+                TaskFuncParams job{};
+                job.params = params;
+                job.context = &c;
+                job.ystart = (u32)std::min((int)((float)pass / (float)P * (float)height), height);
+                job.yend = (u32)std::min((int)((float)(pass + 1) / (float)P * (float)height), height);
+                if (pass == P - 1) job.yend = (u32)height;
+                if (job.yend <= job.ystart) continue;
+                job.jobcount = (u32)B;
+                for (int b = 0; b < B; ++b) {
+                    job.jobindex = (u32)b;
+                    MP_StartTask(worker, job);
+                }
+                MP_WaitForAllTasks();
+                const float share = ((float)(d - 1) / (float)D) + (float)job.yend / (float)height / (float)D;
+                MP_ReportKernelProgress(rgb ? ((float)ch + share) / 3.0f : share);
             }
-            MP_WaitForAllTasks();
-            MP_ReportKernelProgress(((float)(d - 1) / (float)D) + (float)job.yend / (float)height / (float)D);
         }
     }
+    c.channel = -1;
     if (MP_UI_GetAbort()) return MP_ABORTED;
 
     if (MP_FrameNeedsFullMix(params, blendmode, opacity)) {
@@ -440,4 +497,18 @@ int MP_calcPixelKernelSharpen(int width, int height, u16* src, u16* dst, int sb,
             return rc;
     }
     return MP_FrameFinish(MP_SUCCESS, out, dst, width, height);
+}
+
+}  // namespace
+
+int MP_calcPixelKernelSharpen(int width, int height, u16* src, u16* dst, int sb, int db, Params* params) {
+    MP_EngineGuard guard;
+    return runKernelSharpen(false, width, height, src, dst, sb, db, params);
+}
+
+// Each channel corrected by itself. A picture below 4 pixels in width or height, or a constant
+// channel, has no kernel: that channel stays as it was.
+int MP_calcPixelKernelRGBSharpen(int width, int height, u16* src, u16* dst, int sb, int db, Params* params) {
+    MP_EngineGuard guard;
+    return runKernelSharpen(true, width, height, src, dst, sb, db, params);
 }

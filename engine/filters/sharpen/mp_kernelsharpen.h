@@ -21,6 +21,7 @@ struct MP_KernelSharpenContext {
     float strength;    // strength of one deconvolution step
     float noise;       // noise reduction, read by the noise-table worker
     float artefacts;   // artefact limiter
+    float colorcorrection;  // adaptive gradient sharpening: keep the source's colour direction
     const u16* src;    // image the workers read (RGB48)
     u16* dst;          // image they write (RGB48)
     u16* lumplane;     // 16-bit luminance of src
@@ -33,6 +34,7 @@ struct MP_KernelSharpenContext {
     int blendmode;
     float opacity;
     int regionSlot;
+    int channel = -1;  // colour shake reduction: the one channel (0..2) read and written; -1 all three
     Params* params;
 };
 extern MP_KernelSharpenContext MP_KernelSharpenJob;
@@ -58,3 +60,12 @@ void MP_DeconvolveRegionWorker(TaskFuncParams job);
 // Rows [ystart, yend): blends `dst` (the filtered image) onto `src` (the image before filtering)
 // by blend mode, opacity and region weight, into `dst`.
 void MP_DeconvolveBlendBackWorker(TaskFuncParams job);
+// Colour shake reduction: rows [ystart, yend) of `lumplane` from sample `channel` of `src`, and
+// the deconvolution step of that sample alone (the region worker also keeps a source sample of 0).
+void MP_DeconvolveChannelPlaneWorker(TaskFuncParams job);
+void MP_DeconvolveChannelWorker(TaskFuncParams job);
+void MP_DeconvolveChannelRegionWorker(TaskFuncParams job);
+// Rows [ystart, yend) of the adaptive gradient sharpening into `dst`; the second blends the
+// result onto `src` by blend mode, opacity and region weight.
+void MP_GradientSharpenWorker(TaskFuncParams job);
+void MP_GradientSharpenBlendWorker(TaskFuncParams job);
