@@ -41,6 +41,9 @@ LUMORA_FILTER_BENCH(DeNoiseLumIterHD, MP_calcPixelDeNoiseLumIterHD, (p = nlm(0.3
 LUMORA_FILTER_BENCH(HDLumSharpen, MP_calcPixelHDLumSharpen, (p = nlm(0.5f, 0.223f)), nullptr)
 LUMORA_FILTER_BENCH(UHDLumSharpen, MP_calcPixelUHDLumSharpen, (p = nlm(0.5f, 0.5f)), nullptr)
 LUMORA_FILTER_BENCH(U2HDLumSharpen, MP_calcPixelU2HDLumSharpen, (p = nlm(0.5f, 0.195f)), nullptr)
+LUMORA_FILTER_BENCH(HDSharpen, MP_calcPixelHDSharpen, (p = nlm(0.5f, 0.223f)), nullptr)
+LUMORA_FILTER_BENCH(MaskHDLumSharpen, MP_calcPixelMaskHDLumSharpen, (p = masked(), p.p[0][0] = 0.5f, p.p[5][0] = 0.0f),
+                    nullptr)
 LUMORA_FILTER_BENCH(MaskDeNoiseLumHD, MP_calcPixelMaskDeNoiseLumHD, (p = masked()), nullptr)
 LUMORA_FILTER_BENCH(MaskDeNoiseArtifactsLumHD, MP_calcPixelMaskDeNoiseArtifactsLumHD,
                     (p = masked(), p.p[1][0] = 0.112f, p.p[2][0] = 0.8f, p.p[3][0] = 0.0f, p.p[5][0] = 0.0f), nullptr)
