@@ -180,7 +180,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelOelbild", nullptr},  // 172
     {"MP_calcPixelPaintbrush", nullptr},  // 173
     {"MP_calcPixelAquaPaintbrush", nullptr},  // 174
-    {"MP_calcPixelChalkPaint", nullptr},  // 175
+    {"MP_calcPixelChalkPaint", MP_calcPixelChalkPaint},  // 175
     {"MP_calcPixelPlastics", nullptr},  // 176
     {"MP_calcPixelAddReflector", nullptr},  // 177
     {"MP_calcPixelUnderWater", nullptr},  // 178

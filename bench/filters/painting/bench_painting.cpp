@@ -52,6 +52,19 @@ void comic(Params* p) {
 LUMORA_FILTER_BENCH(Painting, MP_calcPixelPainting, regionPaint(&p), nullptr)
 LUMORA_FILTER_BENCH(ComicPaint, MP_calcPixelComicPaint, comic(&p), nullptr)
 
+// Chalk at its defaults, with a 512 x 512 paper in slot 510.
+void chalk(Params* p) {
+    p->p[1][0] = 0.75f;
+    p->p[2][0] = 0.5f;
+    p->p[3][0] = 1.0f;
+    p->p[5][2] = 0.05f;
+    p->p[5][3] = 0.25f;
+    p->p[5][4] = 0.2f;
+    combo(p, 6);
+}
+void paper() { noiseTexture(510, 512, 512, 3); }
+LUMORA_FILTER_BENCH(ChalkPaint, MP_calcPixelChalkPaint, chalk(&p), paper)
+
 }  // namespace
 
 BENCHMARK_MAIN();
