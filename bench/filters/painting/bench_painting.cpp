@@ -63,7 +63,8 @@ void chalk(Params* p) {
     combo(p, 6);
 }
 void paper() { noiseTexture(510, 512, 512, 3); }
-LUMORA_FILTER_BENCH(ChalkPaint, MP_calcPixelChalkPaint, chalk(&p), paper)
+// The engine may already run at this thread count (no restart, no refill): fill the paper here too.
+LUMORA_FILTER_BENCH(ChalkPaint, MP_calcPixelChalkPaint, (chalk(&p), paper()), paper)
 
 }  // namespace
 
