@@ -253,6 +253,16 @@ inline void MP_SampleBilinearRGB8Wrap(float out[3], float x, float y, int width,
         out[c] = (float)channel<u8, blend8>(img, width, x0, x1, y0, y1, fx, fy, c) * kInv65535;
 }
 
+// Green byte of an 8-bit RGB texture, bilinear, wrapped at the edges, on the x256 scale
+// (0..65280).
+inline int MP_SampleBilinearGreenTextureWrap(float x, float y, int width, int height, const u8* img) {
+    using namespace mp_sampler_detail;
+    int x0, x1, y0, y1, fx, fy;
+    wrapPair(x, width, &x0, &x1, &fx);
+    wrapPair(y, height, &y0, &y1, &fy);
+    return channel<u8, blend8>(img, width, x0, x1, y0, y1, fx, fy, 1);
+}
+
 inline void MP_SampleBilinearRG8(float out[2], float x, float y, int width, int height, const u8* img) {
     using namespace mp_sampler_detail;
     int x0, x1, y0, y1, fx, fy;

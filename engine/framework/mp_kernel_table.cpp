@@ -93,7 +93,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelColorHarmonic", nullptr},  // 85
     {"MP_calcPixelChromaticAberration", MP_calcPixelChromaticAberration},  // 86
     {"MP_calcPixelLightPaint", nullptr},  // 87
-    {"MP_calcPixelComicPaint", nullptr},  // 88
+    {"MP_calcPixelComicPaint", MP_calcPixelComicPaint},  // 88
     {"MP_calcPixelPencilPaint", MP_calcPixelPencilPaint},  // 89
     {"MP_calcPixelColorPencilPaint", MP_calcPixelColorPencilPaint},  // 90
     {"MP_calcPixelChannelSmooth", MP_calcPixelChannelSmooth},  // 91
@@ -118,9 +118,9 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelImageBloom", MP_calcPixelImageBloom},  // 110
     {"MP_calcPixelNeonLight", MP_calcPixelNeonLight},  // 111
     {"MP_calcPixelSharpen", MP_calcPixelSharpen},  // 112
-    {"MP_calcPixelHDSharpen", nullptr},  // 113
+    {"MP_calcPixelHDSharpen", MP_calcPixelHDSharpen},  // 113
     {"MP_calcPixelHDLumSharpen", MP_calcPixelHDLumSharpen},  // 114
-    {"MP_calcPixelMaskHDLumSharpen", nullptr},  // 115
+    {"MP_calcPixelMaskHDLumSharpen", MP_calcPixelMaskHDLumSharpen},  // 115
     {"MP_calcPixelUHDLumSharpen", MP_calcPixelUHDLumSharpen},  // 116
     {"MP_calcPixelU2HDLumSharpen", MP_calcPixelU2HDLumSharpen},  // 117
     {"MP_calcPixelSubSharpen", MP_calcPixelSubSharpen},  // 118
@@ -180,7 +180,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelOelbild", nullptr},  // 172
     {"MP_calcPixelPaintbrush", nullptr},  // 173
     {"MP_calcPixelAquaPaintbrush", nullptr},  // 174
-    {"MP_calcPixelChalkPaint", nullptr},  // 175
+    {"MP_calcPixelChalkPaint", MP_calcPixelChalkPaint},  // 175
     {"MP_calcPixelPlastics", nullptr},  // 176
     {"MP_calcPixelAddReflector", nullptr},  // 177
     {"MP_calcPixelUnderWater", nullptr},  // 178
@@ -199,7 +199,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelMandelbrot", nullptr},  // 191
     {"MP_calcPixelC64", nullptr},  // 192
     {"MP_calcPixelHalftone", nullptr},  // 193
-    {"MP_calcPixelPainting", nullptr},  // 194
+    {"MP_calcPixelPainting", MP_calcPixelPainting},  // 194
     {"MP_calcPixelBubble", nullptr},  // 195
     {"MP_calcPixelAirbag", nullptr},  // 196
     {"MP_calcPixelRotate", MP_calcPixelRotate},  // 197
@@ -243,8 +243,8 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelLightWindow", nullptr},  // 235
     {"MP_calcPixelFaultExposure", nullptr},  // 236
     {"MP_calcPixelStructureTone", MP_calcPixelStructureTone},  // 237
-    {"MP_calcPixelStructureDust", nullptr},  // 238
-    {"MP_calcPixelStructureLight", nullptr},  // 239
+    {"MP_calcPixelStructureDust", MP_calcPixelStructureDust},  // 238
+    {"MP_calcPixelStructureLight", MP_calcPixelStructureLight},  // 239
     {"MP_calcPixelStructureGlow", MP_calcPixelStructureGlow},  // 240
     {"MP_calcPixelStructureLaser", MP_calcPixelStructureLaser},  // 241
     {"MP_calcPixelStructureSpot", nullptr},  // 242

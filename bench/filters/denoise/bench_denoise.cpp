@@ -41,6 +41,9 @@ FILTER_BENCH_TEXTURED(DeNoiseLumIterHD, MP_calcPixelDeNoiseLumIterHD, (p = nlm(0
 FILTER_BENCH_TEXTURED(HDLumSharpen, MP_calcPixelHDLumSharpen, (p = nlm(0.5f, 0.223f)), nullptr)
 FILTER_BENCH_TEXTURED(UHDLumSharpen, MP_calcPixelUHDLumSharpen, (p = nlm(0.5f, 0.5f)), nullptr)
 FILTER_BENCH_TEXTURED(U2HDLumSharpen, MP_calcPixelU2HDLumSharpen, (p = nlm(0.5f, 0.195f)), nullptr)
+FILTER_BENCH_TEXTURED(HDSharpen, MP_calcPixelHDSharpen, (p = nlm(0.5f, 0.223f)), nullptr)
+FILTER_BENCH_TEXTURED(MaskHDLumSharpen, MP_calcPixelMaskHDLumSharpen, (p = masked(), p.p[0][0] = 0.5f, p.p[5][0] = 0.0f),
+                    nullptr)
 FILTER_BENCH_TEXTURED(MaskDeNoiseLumHD, MP_calcPixelMaskDeNoiseLumHD, (p = masked()), nullptr)
 FILTER_BENCH_TEXTURED(MaskDeNoiseArtifactsLumHD, MP_calcPixelMaskDeNoiseArtifactsLumHD,
                     (p = masked(), p.p[1][0] = 0.112f, p.p[2][0] = 0.8f, p.p[3][0] = 0.0f, p.p[5][0] = 0.0f), nullptr)

@@ -13,6 +13,8 @@ void textures() {
     noiseTexture(140, 128, 128, 6);
     noiseTexture(600, 1000, 1000, 3);
     noiseTexture(930, 1000, 1000, 3);
+    noiseTexture(61, 512, 512, 6);
+    noiseTexture(110, 512, 512, 6);
 }
 
 void tone(Params* p) {
@@ -37,6 +39,23 @@ void light(Params* p, bool laser) {
 FILTER_BENCH_TEXTURED(StructureTone, MP_calcPixelStructureTone, tone(&p), textures)
 FILTER_BENCH_TEXTURED(StructureGlow, MP_calcPixelStructureGlow, light(&p, false), textures)
 FILTER_BENCH_TEXTURED(StructureLaser, MP_calcPixelStructureLaser, light(&p, true), textures)
+
+// Dust and structure light at their catalogue defaults.
+void dust(Params* p) {
+    p->p[1][0] = 0.4f;
+    p->p[2][0] = 0.25f;
+    p->p[3][0] = 0.9f;
+    p->p[4][0] = p->p[5][0] = p->p[5][1] = 0.5f;
+    combo(p, 6);
+}
+void structureLight(Params* p) {
+    p->p[1][0] = p->p[2][0] = p->p[3][0] = 0.5f;
+    p->p[4][0] = p->p[4][1] = 0.5f;
+    flatCurve(p, 5);
+    combo(p, 6);
+}
+LUMORA_FILTER_BENCH(StructureDust, MP_calcPixelStructureDust, dust(&p), textures)
+LUMORA_FILTER_BENCH(StructureLight, MP_calcPixelStructureLight, structureLight(&p), textures)
 
 void BM_RotateRGB48(benchmark::State& state) {
     const int s = (int)state.range(0);

@@ -34,8 +34,9 @@ void MP_HDLumTablesWorker(TaskFuncParams job);
 void MP_HDLumFloatPlaneWorker(TaskFuncParams job);
 
 // What the non-local-means passes compute: the per-channel colour mean, the luminance-weighted
-// mean, or the pixel pushed away from that mean (sharpen).
-enum MP_NLMKind { MP_NLM_COLOUR = 0, MP_NLM_LUMINANCE = 1, MP_NLM_SHARPEN = 2 };
+// mean, the pixel pushed away from that mean (sharpen), or the pixel pushed away from its
+// per-channel colour mean (colour sharpen: 2s - f per channel, clamped).
+enum MP_NLMKind { MP_NLM_COLOUR = 0, MP_NLM_LUMINANCE = 1, MP_NLM_SHARPEN = 2, MP_NLM_COLOUR_SHARPEN = 3 };
 
 // Bytes of the float plane of the passes: R, G, B, luminance per pixel, then the luminance alone.
 inline size_t MP_HDNLMPlaneBytes(int width, int height) { return (size_t)width * (size_t)height * 5 * sizeof(float); }

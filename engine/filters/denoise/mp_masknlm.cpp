@@ -38,10 +38,18 @@ namespace {
 
 // The passes into `out`; `plane` holds the float plane (whose first bytes later hold the
 // luminance plane and the mask) followed by the work image.
-int maskedPasses(int width, int height, const u16* src, u16* out, float* plane, Params* params, bool artefacts) {
+// Which filter runs into the work image: the de-noise (detail or artefact mask) or the sharpen
+// (detail mask, mix strength 1 + 0.75 x strength).
+enum MaskedKind { kMaskedDeNoise, kMaskedArtefacts, kMaskedSharpen };
+
+int maskedPasses(int width, int height, const u16* src, u16* out, float* plane, Params* params, MaskedKind kind) {
+    const bool artefacts = kind == kMaskedArtefacts;
     const size_t n = (size_t)width * (size_t)height;
     u16* work = reinterpret_cast<u16*>(reinterpret_cast<char*>(plane) + MP_HDNLMPlaneBytes(width, height));
-    int rc = MP_HDNLMPasses(width, height, src, work, plane, params, MP_NLM_LUMINANCE, MP_HDVariant::HD, 7, 8, 9);
+    // The passes write every pixel of the work image (they need no per-job buffer), so the mix
+    // below never reads unwritten work pixels.
+    int rc = MP_HDNLMPasses(width, height, src, work, plane, params,
+                            kind == kMaskedSharpen ? MP_NLM_SHARPEN : MP_NLM_LUMINANCE, MP_HDVariant::HD, 7, 8, 9);
     if (rc != MP_SUCCESS) return rc;
 
     u16* luminance = reinterpret_cast<u16*>(plane);
@@ -97,7 +105,7 @@ int maskedPasses(int width, int height, const u16* src, u16* out, float* plane, 
     c.aux = work;
     c.plane = mask;
     c.destination = out;
-    c.f[0] = artefacts ? 1.0f : 1.0f + 0.75f * params->p[0][0];
+    c.f[0] = kind == kMaskedSharpen ? 1.0f + 0.75f * params->p[0][0] : 1.0f;
     MP_JobContext = c;
     rc = MP_FrameRowPasses(MP_MaskMixWorker, params, height, 0);
     if (rc != MP_SUCCESS) return rc;
@@ -113,14 +121,14 @@ int maskedPasses(int width, int height, const u16* src, u16* out, float* plane, 
     return rc;
 }
 
-int runMasked(int width, int height, u16* src, u16* dst, Params* params, bool artefacts) {
+int runMasked(int width, int height, u16* src, u16* dst, Params* params, MaskedKind kind) {
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     const size_t n = (size_t)width * (size_t)height;
     MP_FrameScope scope;
     u16* out = scope.output(width, height, MP_HDNLMPlaneBytes(width, height) + n * 6);
     if (!out) return MP_OUTOFMEMORY;
-    rc = maskedPasses(width, height, src, out, static_cast<float*>(scope.extra()), params, artefacts);
+    rc = maskedPasses(width, height, src, out, static_cast<float*>(scope.extra()), params, kind);
     rc = MP_FrameFinish(rc, out, dst, width, height);
     if (rc == MP_SUCCESS) MP_FrameReportDone();
     return rc;
@@ -129,8 +137,11 @@ int runMasked(int width, int height, u16* src, u16* dst, Params* params, bool ar
 }  // namespace
 
 int MP_calcPixelMaskDeNoiseLumHD(int w, int h, u16* src, u16* dst, int, int, Params* p) {
-    return runMasked(w, h, src, dst, p, false);
+    return runMasked(w, h, src, dst, p, kMaskedDeNoise);
 }
 int MP_calcPixelMaskDeNoiseArtifactsLumHD(int w, int h, u16* src, u16* dst, int, int, Params* p) {
-    return runMasked(w, h, src, dst, p, true);
+    return runMasked(w, h, src, dst, p, kMaskedArtefacts);
+}
+int MP_calcPixelMaskHDLumSharpen(int w, int h, u16* src, u16* dst, int, int, Params* p) {
+    return runMasked(w, h, src, dst, p, kMaskedSharpen);
 }

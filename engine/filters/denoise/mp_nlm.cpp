@@ -66,7 +66,7 @@ void MP_HDLumFloatPlaneWorker(TaskFuncParams job) {
 
 namespace {
 
-enum Kind { kColour, kLuminance, kSharpen };
+enum Kind { kColour, kLuminance, kSharpen, kColourSharpen };
 
 constexpr int kMaxPatch = 5;  // K is at most 2 in every level table; the patch list holds K <= 5
 constexpr int kMaxPatchPoints = (2 * kMaxPatch + 1) * (2 * kMaxPatch + 1);
@@ -192,7 +192,7 @@ void nlmWorker(TaskFuncParams job) {
                 const int y0 = std::max(0, y + ky0 - L) - ky0, y1 = std::min(H - 1, y + ky1 + L) - ky1;
                 // Inside the image the patch is the full diamond: a fixed-size loop the compiler
                 // unrolls, with the same points, weights and order as the clipped one.
-                if (KindV == kColour) {
+                if (KindV == kColour || KindV == kColourSharpen) {
                     if (n == 5) accumulate<5>(P, W, s4, x, y, L, kx0, kx1, y0, y1, off, wn, n, A, B);
                     else if (n == 13) accumulate<13>(P, W, s4, x, y, L, kx0, kx1, y0, y1, off, wn, n, A, B);
                     else accumulate<0>(P, W, s4, x, y, L, kx0, kx1, y0, y1, off, wn, n, A, B);
@@ -206,6 +206,13 @@ void nlmWorker(TaskFuncParams job) {
                 const float v = MP_CurveLUT[(int)(lum0 * 65535.0f) & 0xFFFF];
                 if (KindV == kColour) {
                     for (int k = 0; k < 3; ++k) o[k] = (1.0f - v) * s[k] + v * (A[k] / B[k]);
+                } else if (KindV == kColourSharpen) {
+                    // Pushed away from the channel's own estimate; may leave [0, 1] (clamped on
+                    // writing, and by the blend of the full worker).
+                    for (int k = 0; k < 3; ++k) {
+                        const float t = s[k] + s[k] - A[k] / B[k];
+                        o[k] = (1.0f - v) * s[k] + v * t;
+                    }
                 } else if (KindV == kLuminance) {
                     const float r = v / B[0];
                     for (int k = 0; k < 3; ++k) o[k] = r * A[k] + (1.0f - v) * s[k];
@@ -247,7 +254,7 @@ int runNLM(int width, int height, u16* src, u16* dst, Params* params, Kind kind,
 int MP_HDNLMPasses(int width, int height, const u16* src, u16* out, float* plane, Params* params, MP_NLMKind kind,
                    MP_HDVariant variant, int curveSlot, int comboSlot, int geometrySlot) {
     const MP_HDLevel level = MP_GetHDLevel(variant, params->p[1][0]);
-    const float factor = kind == MP_NLM_COLOUR ? 0.27f : 0.09f;
+    const float factor = kind == MP_NLM_COLOUR || kind == MP_NLM_COLOUR_SHARPEN ? 0.27f : 0.09f;
     MP_FilterJobContext c{};
     c.width = (u32)width;
     c.height = (u32)height;
@@ -268,10 +275,11 @@ int MP_HDNLMPasses(int width, int height, const u16* src, u16* out, float* plane
     if (rc == MP_SUCCESS) rc = MP_FrameOnePass(MP_HDLumFloatPlaneWorker, params, height);
     if (rc != MP_SUCCESS) return rc;
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
-    static const MP_TaskFunc workers[3][2] = {
+    static const MP_TaskFunc workers[4][2] = {
         {nlmWorker<kColour, false>, nlmWorker<kColour, true>},
         {nlmWorker<kLuminance, false>, nlmWorker<kLuminance, true>},
         {nlmWorker<kSharpen, false>, nlmWorker<kSharpen, true>},
+        {nlmWorker<kColourSharpen, false>, nlmWorker<kColourSharpen, true>},
     };
     return MP_FrameRowPasses(workers[kind][full ? 1 : 0], params, height, 1);
 }
@@ -298,6 +306,9 @@ int MP_calcPixelDeNoiseLumIterHD(int w, int h, u16* src, u16* dst, int, int, Par
     // One pass; the post-processing chain repeats it with falling strength. Its "Iterationen"
     // slider sits in slot 2, so curve, combo and regions follow one slot later.
     return runNLM(w, h, src, dst, p, kLuminance, MP_HDVariant::HDIter, Slots{3, 4, 5});
+}
+int MP_calcPixelHDSharpen(int w, int h, u16* src, u16* dst, int, int, Params* p) {
+    return runNLM(w, h, src, dst, p, kColourSharpen, MP_HDVariant::HD, kStandardSlots);
 }
 int MP_calcPixelHDLumSharpen(int w, int h, u16* src, u16* dst, int, int, Params* p) {
     return runNLM(w, h, src, dst, p, kSharpen, MP_HDVariant::HD, kStandardSlots);

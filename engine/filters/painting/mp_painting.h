@@ -8,3 +8,42 @@
 // 0.001) into MP_ValueTable, the masking curve of slot 2 into MP_CurveLUT and the hardness
 // powers (exponent f[1]) into MP_ShapeTable.
 void MP_PencilTablesWorker(TaskFuncParams job);
+
+// Region painting: colour regions grown from seeds and painted with their mean colour.
+//
+// Fill state of the region growing (the driver sets it before the seeding): image size, the
+// source, the label map (one label per pixel, -1 unlabelled) and the colour of the current seed.
+struct MP_PaintingFillState {
+    int width;
+    int height;
+    const u16* source;
+    i32* labels;
+    int seed[3];
+};
+extern MP_PaintingFillState MP_PaintingFill;
+
+// Grows one region from (x, y): a pixel joins while each channel differs from the seed colour by
+// at most trunc(tolerance); every accepted pixel lowers the chain's tolerance by 0.2 % and raises
+// its count, and a chain stops at `limit`. Neighbours are taken up, left, right, then down. The
+// wrap twin continues a region across the left and right edges (panorama).
+void MP_PaintingFloodFill(int x, int y, int label, int count, int limit, float tolerance);
+void MP_PaintingFloodFillWrap(int x, int y, int label, int count, int limit, float tolerance);
+
+// What the region-mean workers read besides MP_JobContext (size, source, destination, blend mode,
+// opacity, geometry slot): the label map, the per-label float sums (R, G, B) and pixel counts.
+struct MP_RegionMeanState {
+    const i32* labels;
+    const float* sums;
+    const i32* counts;
+};
+extern MP_RegionMeanState MP_RegionMeans;
+
+// Rows [ystart, yend) painted with their region's mean: the plain worker writes the mean, the
+// blend worker mixes it into the source by blend mode, opacity and region weight.
+void MP_RegionMeanWorker(TaskFuncParams job);
+void MP_RegionMeanBlendWorker(TaskFuncParams job);
+
+// Comic tables for the entries [first, end): difference powers (exponent MP_JobContext.f[0] +
+// 0.001) into MP_ValueTable, log2(1 + x) into MP_CurveLUT, the solarisation (strength f[1])
+// into MP_ShapeTable and the posterisation factors (step f[2]).
+void MP_ComicTablesWorker(TaskFuncParams job);

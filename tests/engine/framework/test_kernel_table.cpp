@@ -194,7 +194,7 @@ TEST_F(KernelTable, NameSelection) {
         {"MP_calcPixelColorSpaceConversion", MP_SUCCESS, true},    // its own driver
         {"MP_calcPixelColorSpace", MP_SUCCESS, true},              // a prefix of one name
         {"MP_calcPixelColorSp", MP_SUCCESS, true},                 // ColorSpectrum (no driver), then this: last wins
-        {"MP_calcPixelHDSharpen", MP_UNKNOWNKERNEL, false},        // entry without a driver yet
+        {"MP_calcPixelDaytime", MP_UNKNOWNKERNEL, false},          // entry without a driver yet
         {"", MP_UNKNOWNKERNEL, false},                             // would select every entry
         {nullptr, MP_UNKNOWNKERNEL, false},
         {"mp_calcpixelcolorspaceconversion", MP_SUCCESS, false},   // case matters

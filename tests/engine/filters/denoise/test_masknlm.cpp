@@ -76,15 +76,58 @@ TEST_F(MaskNLM, MixWorkerCases) {
     }
 }
 
+TEST_F(MaskNLM, SharpenMixFactorAtFullMask) {
+    // Full mask at strength 1 + 0.75 x 1: m = (65535 x 448) >> 10 = 28671, so a difference of
+    // 16384 enters as 28671; strength 1 (de-noise, sharpen at 0) gives m = 16383.
+    for (const auto& c : {std::pair<float, int>{1.75f, 28671}, std::pair<float, int>{1.0f, 16383}}) {
+        const std::vector<u16> A = {0, 0, 0}, B = {16384, 16384, 16384};
+        const std::vector<u16> mask = {65535};
+        std::vector<u16> out(3, 7);
+        MP_FilterJobContext ctx{};
+        ctx.width = 1;
+        ctx.height = 1;
+        ctx.source = A.data();
+        ctx.aux = B.data();
+        ctx.plane = const_cast<u16*>(mask.data());
+        ctx.destination = out.data();
+        ctx.f[0] = c.first;
+        TaskFuncParams job{};
+        job.ystart = 0;
+        job.yend = 1;
+        job.context = &ctx;
+        MP_MaskMixWorker(job);
+        EXPECT_EQ(out[0], c.second);
+    }
+}
+
 TEST_F(MaskNLM, DetailMaskKeepsFlatSourceWhereTheMaskIsZero) {
     const int w = 40, h = 24;
     const std::vector<u16> src = HalfNoise(w, h);
-    // Without inversion the flat half has the lowest detail: mask 0, the source bit for bit.
-    const std::vector<u16> out = RunDriver(MP_calcPixelMaskDeNoiseLumHD, w, h, src, Masked(false, 0.0f));
-    for (int y = 2; y < h - 2; ++y)
-        for (int x = 0; x < w / 2 - 3; ++x)
-            for (int k = 0; k < 3; ++k) ASSERT_EQ(out[((size_t)y * w + x) * 3 + k], src[((size_t)y * w + x) * 3 + k]);
-    EXPECT_NE(out, src);
+    // Without inversion the flat half has the lowest detail: mask 0, the source bit for bit;
+    // the same for the sharpen, which acts on the noisy half only.
+    for (FilterDriver d : {MP_calcPixelMaskDeNoiseLumHD, MP_calcPixelMaskHDLumSharpen}) {
+        const std::vector<u16> out = RunDriver(d, w, h, src, Masked(false, 0.0f));
+        for (int y = 2; y < h - 2; ++y)
+            for (int x = 0; x < w / 2 - 3; ++x)
+                for (int k = 0; k < 3; ++k)
+                    ASSERT_EQ(out[((size_t)y * w + x) * 3 + k], src[((size_t)y * w + x) * 3 + k]);
+        EXPECT_NE(out, src);
+    }
+}
+
+TEST_F(MaskNLM, SharpenRaisesContrastInDetail) {
+    // A hard edge is detail: the masked sharpen darkens its dark side and lightens the bright one.
+    const int w = 32, h = 16;
+    std::vector<u16> src((size_t)w * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int k = 0; k < 3; ++k) src[((size_t)y * w + x) * 3 + k] = x < w / 2 ? 20000 : 40000;
+    Params p = Masked(false, 0.0f);
+    p.p[0][0] = 1.0f;
+    const std::vector<u16> out = RunDriver(MP_calcPixelMaskHDLumSharpen, w, h, src, p);
+    const size_t l = ((size_t)8 * w + w / 2 - 1) * 3, r = l + 3;
+    EXPECT_LT(out[l], src[l]);
+    EXPECT_GT(out[r], src[r]);
 }
 
 TEST_F(MaskNLM, DefaultsDeNoiseFlatAreas) {
@@ -134,7 +177,8 @@ TEST_F(MaskNLM, ContractAndRunByName) {
         FilterDriver d;
         bool artefacts;
     } kinds[] = {{"MP_calcPixelMaskDeNoiseLumHD", MP_calcPixelMaskDeNoiseLumHD, false},
-                 {"MP_calcPixelMaskDeNoiseArtifactsLumHD", MP_calcPixelMaskDeNoiseArtifactsLumHD, true}};
+                 {"MP_calcPixelMaskDeNoiseArtifactsLumHD", MP_calcPixelMaskDeNoiseArtifactsLumHD, true},
+                 {"MP_calcPixelMaskHDLumSharpen", MP_calcPixelMaskHDLumSharpen, false}};
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.name);
         ExpectDriverContract(k.d, Masked(k.artefacts, 1.0f, 0.1f));

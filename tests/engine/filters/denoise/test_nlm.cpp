@@ -34,6 +34,7 @@ const Kernel kKernels[] = {
     {"MP_calcPixelHDLumSharpen", MP_calcPixelHDLumSharpen, 2, 3, 4, true},
     {"MP_calcPixelUHDLumSharpen", MP_calcPixelUHDLumSharpen, 2, 3, 4, true},
     {"MP_calcPixelU2HDLumSharpen", MP_calcPixelU2HDLumSharpen, 2, 3, 4, true},
+    {"MP_calcPixelHDSharpen", MP_calcPixelHDSharpen, 2, 3, 4, true},
 };
 
 Params NLMParams(const Kernel& k, float strength, float quality, float curve = 1.0f) {
@@ -222,8 +223,40 @@ TEST_F(NLM, SharpenRaisesTheEdge) {
     }
 }
 
+TEST_F(NLM, ColourSharpenClampsPerChannel) {
+    // A flat picture with one pixel far off in one channel: that channel is pushed beyond the
+    // range and clamped (above to 65535, below to 0), the other channels keep their values.
+    const int w = 9, h = 9;
+    const size_t centre = ((size_t)4 * w + 4) * 3;
+    struct Case {
+        int channel;
+        u16 flat, spot, expected;
+    };
+    for (const Case c : {Case{0, 30000, 62000, 65535}, Case{2, 40000, 3000, 0}, Case{1, 30000, 64000, 65535}}) {
+        std::vector<u16> src = Uniform(w, h, c.flat, c.flat, c.flat);
+        src[centre + c.channel] = c.spot;
+        Params p = FilterParams();
+        p.p[0][0] = 1.0f;
+        p.p[1][0] = 1.0f;
+        FlatCurve(&p, 2, 1.0f);
+        p.p[3][1] = 100.0f;
+        const std::vector<u16> out = RunDriver(MP_calcPixelHDSharpen, w, h, src, p);
+        EXPECT_EQ(out[centre + c.channel], c.expected) << c.channel;
+        for (int k = 0; k < 3; ++k)
+            if (k != c.channel) EXPECT_NEAR(out[centre + k], NlmRoundTrip(c.flat), 1) << c.channel << " " << k;
+        // The same pixel under opacity and a region goes through the blend, which clamps as well.
+        p.p[3][1] = 60.0f;
+        const std::vector<u16> mixed = RunDriver(MP_calcPixelHDSharpen, w, h, src, p);
+        if (c.expected) {
+            EXPECT_GT(mixed[centre + c.channel], c.spot) << c.channel;
+        } else {
+            EXPECT_LT(mixed[centre + c.channel], c.spot) << c.channel;
+        }
+    }
+}
+
 TEST_F(NLM, Contract) {
-    for (int i : {0, 3, 6, 7}) {
+    for (int i : {0, 3, 6, 7, 10}) {
         const Kernel& k = kKernels[i];
         SCOPED_TRACE(k.name);
         ExpectDriverContract(k.driver, NLMParams(k, 0.5f, 0.3f), 37, 150, 40 + i);

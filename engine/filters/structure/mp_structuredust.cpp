@@ -1,0 +1,148 @@
+// Dust: up to 128 particles, each one of the 16 stamps (128 x 128) of a dust texture, scaled
+// with the picture and placed at a pseudo-random position, darken the picture (black dust) or
+// brighten it (white dust) where the stamp is not white. The particles come from the engine's
+// generator with a fixed seed, so the same sliders give the same dust on every run.
+#include <algorithm>
+#include <cstring>
+
+#include "core/mp_buffers.h"
+#include "core/mp_helpers.h"
+#include "core/mp_sampler.h"
+#include "filters/frame/mp_frame.h"
+#include "filters/styles/mp_styles.h"
+#include "framework/mp_drivers.h"
+
+namespace {
+
+constexpr int kStamp = 128;
+constexpr int kMaxParticles = 128;
+constexpr int kDustWhite = 65000;
+
+struct DustTables {
+    int X[kMaxParticles];
+    int Y[kMaxParticles];
+    u8 flag[16][kStamp];  // a row of the stamp (or the row after it) holds dust
+};
+DustTables g_Dust;
+
+// Context: ftable unused; f[0] size factor sf, f[1] intensity D; i[0] particle count,
+// i[1] texture width, i[2] texture height; table the texture pixels.
+void MP_StructureDustWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const int W = (int)c.width;
+    const float sf = c.f[0], D = c.f[1];
+    const int n = c.i[0], tw = c.i[1], th = c.i[2];
+    const u16* tex = c.table;
+    const int sz = (int)(sf * (float)kStamp);
+    if (sz <= 0) return;
+    const int half = sz >> 1;
+    const float s = (float)kStamp / (float)sz;
+    const int y0 = (int)job.ystart, y1 = (int)job.yend;
+    const bool white = D < 0.0f;
+    const int a = white ? (int)(-D * 1024.0f) : (int)(D * 1024.0f);
+    for (int i = 0; i < n; ++i) {
+        const int k = i % 16;
+        const float ox = (float)(kStamp * (k % 4)), oy = (float)(kStamp * (k / 4));
+        const int rowFirst = std::max(0, y0 - (g_Dust.Y[i] - half)), rowEnd = std::min(sz, y1 - (g_Dust.Y[i] - half));
+        for (int r = rowFirst; r < rowEnd; ++r) {
+            const int row = g_Dust.Y[i] - half + r;
+            if (!g_Dust.flag[k][std::min((int)((float)r * s), kStamp - 1)]) continue;
+            const float ty = (float)r / (float)sz * (float)kStamp + oy;
+            u16* out = c.destination + (size_t)row * W * 3;
+            const int colFirst = std::max(0, half - g_Dust.X[i]), colEnd = std::min(sz, W - (g_Dust.X[i] - half));
+            for (int col = colFirst; col < colEnd; ++col) {
+                const int g = MP_SampleBilinearGreen16ToInt((float)col * s + ox, ty, tw, th, tex);
+                if (g >= kDustWhite) continue;
+                u16* px = out + (size_t)(g_Dust.X[i] - half + col) * 3;
+                if (white) {
+                    const int d = kDustWhite - g;
+                    for (int j = 0; j < 3; ++j) {
+                        const int v = px[j];
+                        px[j] = (u16)std::min((((v + d) * a) >> 10) + (((1024 - a) * v) >> 10), 65535);
+                    }
+                } else {
+                    const int f = ((g * a) >> 16) - a + 1024;
+                    for (int j = 0; j < 3; ++j) px[j] = (u16)(((int)px[j] * f) >> 10);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+int MP_calcPixelStructureDust(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    int rc = MP_FrameCheck(width, height, src, dst, params);
+    if (rc != MP_SUCCESS) return rc;
+    const int n = std::clamp((int)(params->p[1][0] * 127.0f + 1.0f), 1, kMaxParticles);
+    const float sf = (float)std::max(width, height) * params->p[2][0] / 640.0f;
+    const float D = std::clamp(2.0f * params->p[3][0] - 1.0f, -1.0f, 1.0f);
+    const int z = std::max((int)(params->p[4][0] * 1000.0f), 0);
+    const float px = params->p[5][0], py = params->p[5][1];
+
+    // The texture must be the full 4 x 4 grid of stamps in RGB48; anything else counts as empty.
+    const int slot = 61 + std::clamp((int)(params->p[0][0] * 6.0f + 0.05f), 0, 6);
+    const u16* tex = static_cast<const u16*>(MP_GetTexturePixels(slot));
+    const int tw = MP_GetTextureWidth(slot), th = MP_GetTextureHeight(slot);
+    if (!tex || tw < 4 * kStamp || th < 4 * kStamp || MP_GetTextureBytesPerPixel(slot) != 6) return MP_OUTOFMEMORY;
+
+    MP_FilterJobContext c{};
+    c.width = (u32)width;
+    c.height = (u32)height;
+    c.params = params;
+    c.geometrySlot = 7;
+    c.curveSlot = -1;
+    MP_FrameReadCombo(params, 6, &c.blendMode, &c.opacity);
+    MP_FrameScope scope;
+    u16* out = scope.output(width, height);
+    if (!out) return MP_OUTOFMEMORY;
+    rc = MP_PrepareGeometrySets(width, height, 7, params);
+    if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
+    // The particles are stamped into a copy of the source, so the result never depends on what
+    // the destination held.
+    std::memcpy(out, src, (size_t)width * height * 6);
+
+    MP_SetRandomSeed(305419896u);
+    for (int i = 0; i < z; ++i) {
+        const u32 r1 = (u32)MP_Random() & 0x7FFF, r2 = (u32)MP_Random() & 0x7FFF;
+        MP_SetRandomSeed((r1 << 16) + r2);
+    }
+    for (int k = 0; k < 16; ++k) {
+        bool dust[kStamp];
+        for (int r = 0; r < kStamp; ++r) {
+            const u16* row = tex + ((size_t)(kStamp * (k / 4) + r) * tw + kStamp * (k % 4)) * 3;
+            bool any = false;
+            for (int x = 0; x < kStamp && !any; ++x) any = row[x * 3 + 1] < kDustWhite;
+            dust[r] = any;
+        }
+        for (int r = 0; r < kStamp; ++r) g_Dust.flag[k][r] = dust[r] || (r + 1 < kStamp && dust[r + 1]);
+    }
+    for (int i = 0; i < n; ++i) {
+        int x = (int)((float)MP_Random() / 32767.0f * (float)width + (float)width * px);
+        if (x >= width) x -= width;
+        int y = (int)((float)MP_Random() / 32767.0f * (float)height + (float)height * py);
+        if (y >= height) y -= height;
+        g_Dust.X[i] = x;
+        g_Dust.Y[i] = y;
+    }
+
+    c.f[0] = sf;
+    c.f[1] = D;
+    c.i[0] = n;
+    c.i[1] = tw;
+    c.i[2] = th;
+    c.table = tex;
+    c.source = src;
+    c.destination = out;
+    MP_JobContext = c;
+    rc = MP_FrameRowPasses(MP_StructureDustWorker, params, height, 0);
+    if (rc == MP_SUCCESS && MP_FrameNeedsFullMix(params, c.blendMode, c.opacity)) {
+        // The dusted copy over the untouched source, written over the copy pixel by pixel.
+        c.prepared = out;
+        MP_JobContext = c;
+        rc = MP_FrameRowPasses(MP_LayerBlendWorker, params, height, 0);
+    }
+    rc = MP_FrameFinish(rc, out, dst, width, height);
+    if (rc == MP_SUCCESS) MP_FrameReportDone();
+    return rc;
+}

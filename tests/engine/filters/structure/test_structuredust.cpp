@@ -1,0 +1,152 @@
+// Dust particles stamped from a texture, and the layer blend over the source.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../filter_byname.h"
+#include "core/mp_helpers.h"
+
+namespace {
+
+class StructureDust : public ::testing::Test {
+protected:
+    void SetUp() override { StartEngine(8); }
+    void TearDown() override { MP_FreeAllTextures(); }
+};
+
+// A dust texture in slot 61: every stamp a dark disc (green 0) of radius 40 on white.
+void DustFillTexture(int size = 512, int bytes = 6) {
+    MP_LoadTexture(61, size, size, bytes, 0);
+    void* px = MP_GetTexturePixels(61);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const int dx = x % 128 - 64, dy = y % 128 - 64;
+            const int v = dx * dx + dy * dy < 1600 ? 0 : 65535;
+            for (int c = 0; c < 3; ++c) {
+                const size_t i = ((size_t)y * size + x) * 3 + c;
+                if (bytes == 6) static_cast<u16*>(px)[i] = (u16)v;
+                else static_cast<u8*>(px)[i] = (u8)(v >> 8);
+            }
+        }
+}
+
+Params DustParams(float density, float size, float intensity) {
+    Params p = FilterParams();
+    p.p[0][0] = 0.0f;
+    p.p[1][0] = density;
+    p.p[2][0] = size;
+    p.p[3][0] = intensity;
+    p.p[4][0] = 0.5f;
+    p.p[5][0] = 0.5f;
+    p.p[5][1] = 0.5f;
+    p.p[6][1] = 100.0f;
+    return p;
+}
+
+size_t DustChanged(const std::vector<u16>& a, const std::vector<u16>& b) {
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); i += 3) n += a[i] != b[i];
+    return n;
+}
+
+}  // namespace
+
+TEST_F(StructureDust, ParticlesAndIntensity) {
+    DustFillTexture();
+    const int w = 200, h = 160;
+    const std::vector<u16> grey = Uniform(w, h, 40000, 40000, 40000);
+    // Size: sz = trunc(200 x 0.2 / 640 x 128) = 8, a disc of about 12 pixels per particle.
+    const std::vector<u16> one = RunDriver(MP_calcPixelStructureDust, w, h, grey, DustParams(0.0f, 0.2f, 1.0f));
+    const std::vector<u16> all = RunDriver(MP_calcPixelStructureDust, w, h, grey, DustParams(1.0f, 0.2f, 1.0f));
+    EXPECT_GT(DustChanged(one, grey), 0u);
+    EXPECT_LE(DustChanged(one, grey), 64u);
+    EXPECT_GT(DustChanged(all, grey), 40u * DustChanged(one, grey));
+    // Full black intensity: a dust pixel (green 0) scales by (1024 - 1024) / 1024.
+    size_t black = 0;
+    for (u16 v : all) black += v == 0;
+    EXPECT_GT(black, 0u);
+    // Intensity 0: the picture unchanged; white dust brightens.
+    EXPECT_EQ(RunDriver(MP_calcPixelStructureDust, w, h, grey, DustParams(1.0f, 0.2f, 0.5f)), grey);
+    const std::vector<u16> white = RunDriver(MP_calcPixelStructureDust, w, h, grey, DustParams(1.0f, 0.2f, 0.0f));
+    for (size_t i = 0; i < white.size(); ++i) ASSERT_GE(white[i], grey[i]);
+    EXPECT_NE(white, grey);
+    // Size 0 stamps nothing.
+    EXPECT_EQ(RunDriver(MP_calcPixelStructureDust, w, h, grey, DustParams(1.0f, 0.0f, 1.0f)), grey);
+}
+
+TEST_F(StructureDust, SameParticlesOnEveryRun) {
+    DustFillTexture();
+    const int w = 120, h = 90;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 6);
+    const Params p = DustParams(0.4f, 0.5f, 0.9f);
+    const std::vector<u16> a = RunDriver(MP_calcPixelStructureDust, w, h, src, p);
+    // Another user of the engine's generator in between changes nothing.
+    MP_SetRandomSeed(4711);
+    for (int i = 0; i < 37; ++i) MP_Random();
+    EXPECT_EQ(RunDriver(MP_calcPixelStructureDust, w, h, src, p), a);
+    // Another "Zufall" moves the particles.
+    Params q = p;
+    q.p[4][0] = 0.7f;
+    EXPECT_NE(RunDriver(MP_calcPixelStructureDust, w, h, src, q), a);
+    // A destination holding something else gets the same result (the source is copied first).
+    int rc = 1;
+    EXPECT_EQ(RunDriver(MP_calcPixelStructureDust, w, h, src, p, &rc, 12345), a);
+    EXPECT_EQ(rc, MP_SUCCESS);
+}
+
+TEST_F(StructureDust, OpacityBlendsTheDustedCopyOverTheSource) {
+    DustFillTexture();
+    const int w = 100, h = 80;
+    const std::vector<u16> grey = Uniform(w, h, 40000, 40000, 40000);
+    const std::vector<u16> full = RunDriver(MP_calcPixelStructureDust, w, h, grey, DustParams(1.0f, 0.5f, 1.0f));
+    Params p = DustParams(1.0f, 0.5f, 1.0f);
+    p.p[6][1] = 50.0f;
+    const std::vector<u16> half = RunDriver(MP_calcPixelStructureDust, w, h, grey, p);
+    for (size_t i = 0; i < half.size(); ++i) {
+        const float s = 40000.0f * MP_SAMPLE_SCALE, d = (float)full[i] * MP_SAMPLE_SCALE;
+        ASSERT_NEAR(half[i], (int)((0.5f * s + 0.5f * d) * 65535.0f), 1) << i;
+    }
+}
+
+TEST_F(StructureDust, MissingOrWrongTextureGivesMinusOne) {
+    const int w = 30, h = 20;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 2);
+    struct Case {
+        int size, bytes;
+    };
+    for (const Case c : {Case{0, 6}, Case{256, 6}, Case{512, 3}}) {
+        MP_FreeAllTextures();
+        if (c.size) DustFillTexture(c.size, c.bytes);
+        int rc = 0;
+        EXPECT_EQ(RunDriver(MP_calcPixelStructureDust, w, h, src, DustParams(0.5f, 0.5f, 1.0f), &rc, 7),
+                  std::vector<u16>(src.size(), 7));
+        EXPECT_EQ(rc, MP_OUTOFMEMORY) << c.size << " " << c.bytes;
+    }
+}
+
+TEST_F(StructureDust, ContractAndRunByName) {
+    const Params p = DustParams(0.6f, 0.6f, 0.2f);
+    const int w = 37, h = 150;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 77);
+    for (int pass = 0; pass < 2; ++pass) {
+        Params q = p;
+        if (pass) {
+            CentreRegion(&q, 7);
+            q.p[6][1] = 70.0f;
+        }
+        StartEngine(1);
+        DustFillTexture();
+        int rc = 1;
+        const std::vector<u16> one = RunDriver(MP_calcPixelStructureDust, w, h, src, q, &rc);
+        ASSERT_EQ(rc, MP_SUCCESS);
+        StartEngine(8);
+        DustFillTexture();
+        EXPECT_EQ(RunDriver(MP_calcPixelStructureDust, w, h, src, q), one);
+        EXPECT_EQ(RunDriverInPlace(MP_calcPixelStructureDust, w, h, src, q), one);
+        MP_UI_SetAbort(1);
+        EXPECT_EQ(RunDriver(MP_calcPixelStructureDust, w, h, src, q, &rc), std::vector<u16>(src.size(), 7));
+        MP_UI_SetAbort(0);
+        EXPECT_EQ(rc, MP_ABORTED);
+    }
+    ExpectRunsByName("MP_calcPixelStructureDust", MP_calcPixelStructureDust, p);
+}

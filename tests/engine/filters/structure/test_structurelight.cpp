@@ -1,0 +1,144 @@
+// Structure light: a light texture added under a masking curve, then the automatic black and
+// white point over the result.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "../filter_byname.h"
+#include "filters/structure/mp_structurelight.h"
+
+namespace {
+
+class StructureLight : public ::testing::Test {
+protected:
+    void SetUp() override { StartEngine(8); }
+    void TearDown() override { MP_FreeAllTextures(); }
+};
+
+// A light texture in slot 110: an orange glow rising to the right, RGB48 (or 8-bit).
+void LightFillTexture(int bytes = 6) {
+    const int n = 64;
+    MP_LoadTexture(110, n, n, bytes, 0);
+    void* px = MP_GetTexturePixels(110);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const int v[3] = {x * 1000, x * 500 + y * 100, x * 50};
+            for (int c = 0; c < 3; ++c) {
+                const size_t i = ((size_t)y * n + x) * 3 + c;
+                if (bytes == 6) static_cast<u16*>(px)[i] = (u16)v[c];
+                else static_cast<u8*>(px)[i] = (u8)(v[c] >> 8);
+            }
+        }
+}
+
+Params LightParams(float intensity, float saturation = 0.5f, float curve = 1.0f) {
+    Params p = FilterParams();
+    p.p[1][0] = intensity;
+    p.p[2][0] = 0.5f;
+    p.p[3][0] = saturation;
+    p.p[4][0] = 0.5f;
+    p.p[4][1] = 0.5f;
+    FlatCurve(&p, 5, curve);
+    p.p[6][1] = 100.0f;
+    return p;
+}
+
+// The automatic black and white point alone over `img`, as the driver runs it.
+std::vector<u16> LightStretched(int w, int h, std::vector<u16> img) {
+    Params q = FilterParams();
+    q.p[0][1] = 100.0f;
+    MP_MT_CalcLuminanceMinMax((float)w, (float)h, img.data(), &q.lummin, &q.lummax);
+    EXPECT_EQ(MP_calcPixelautomaticbwpoint(w, h, img.data(), img.data(), 6, 6, &q), MP_SUCCESS);
+    return img;
+}
+
+}  // namespace
+
+TEST_F(StructureLight, CurveWorkerIsTheSlotFiveCurve) {
+    Params p = FilterParams();
+    DiagonalCurve(&p, 5);
+    TaskFuncParams job{};
+    job.ystart = 0;
+    job.yend = 65536;
+    job.params = &p;
+    MP_SplineLUTSlot5Worker(job);
+    std::vector<float> expected(65536);
+    const float* q = p.p[5];
+    MP_FillSplineLUT(0, 65536, expected.data(), q[0], q[2], q[4], q[6], q[8], q[10], q[1], q[3], q[5], q[7], q[9],
+                     q[11]);
+    EXPECT_EQ(std::vector<float>(MP_CurveLUT, MP_CurveLUT + 65536), expected);
+    EXPECT_LT(MP_CurveLUT[1000], MP_CurveLUT[60000]);
+}
+
+TEST_F(StructureLight, NoLightOnlyStretches) {
+    LightFillTexture();
+    const int w = 31, h = 19;
+    std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 13);
+    for (auto& v : src) v = (u16)(v / 2 + 10000);
+    const std::vector<u16> expected = LightStretched(w, h, RoundTrip(src));
+    // Intensity 0 and a masking curve at 0 everywhere: the light adds nothing.
+    EXPECT_EQ(RunDriver(MP_calcPixelStructureLight, w, h, src, LightParams(0.0f)), expected);
+    EXPECT_EQ(RunDriver(MP_calcPixelStructureLight, w, h, src, LightParams(1.0f, 0.5f, 0.0f)), expected);
+    // A flat picture: minimum = maximum, the stretch is the identity.
+    const std::vector<u16> flat = Uniform(w, h, 20000, 30000, 40000);
+    EXPECT_EQ(RunDriver(MP_calcPixelStructureLight, w, h, flat, LightParams(0.0f)), RoundTrip(flat));
+}
+
+TEST_F(StructureLight, LightBrightensAndSaturationShapesIt) {
+    LightFillTexture();
+    const int w = 40, h = 20;
+    const std::vector<u16> dark = Uniform(w, h, 8000, 8000, 8000);
+    const std::vector<u16> lit = RunDriver(MP_calcPixelStructureLight, w, h, dark, LightParams(1.0f));
+    // The right side gets the strongest, orange light: red above green above blue.
+    const size_t right = ((size_t)10 * w + w - 2) * 3, left = ((size_t)10 * w + 1) * 3;
+    EXPECT_GT(lit[right], lit[left]);
+    EXPECT_GT(lit[right], lit[right + 1]);
+    EXPECT_GT(lit[right + 1], lit[right + 2]);
+    // Saturation -100 %: the light turns grey.
+    const std::vector<u16> grey = RunDriver(MP_calcPixelStructureLight, w, h, dark, LightParams(1.0f, 0.0f));
+    for (size_t i = 0; i < grey.size(); i += 3) {
+        ASSERT_NEAR(grey[i], grey[i + 1], 200) << i;
+        ASSERT_NEAR(grey[i], grey[i + 2], 200) << i;
+    }
+}
+
+TEST_F(StructureLight, MissingOrWrongTextureGivesMinusOne) {
+    const int w = 12, h = 9;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 2);
+    for (int bytes : {0, 3}) {
+        MP_FreeAllTextures();
+        if (bytes) LightFillTexture(bytes);
+        int rc = 0;
+        EXPECT_EQ(RunDriver(MP_calcPixelStructureLight, w, h, src, LightParams(0.5f), &rc, 7),
+                  std::vector<u16>(src.size(), 7));
+        EXPECT_EQ(rc, MP_OUTOFMEMORY) << bytes;
+    }
+}
+
+TEST_F(StructureLight, ContractAndRunByName) {
+    const int w = 37, h = 150;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 77);
+    for (int pass = 0; pass < 2; ++pass) {
+        Params q = LightParams(0.7f, 0.8f);
+        q.p[2][0] = 0.3f;
+        if (pass) {
+            CentreRegion(&q, 7);
+            q.p[6][1] = 70.0f;
+        }
+        StartEngine(1);
+        LightFillTexture();
+        int rc = 1;
+        const std::vector<u16> one = RunDriver(MP_calcPixelStructureLight, w, h, src, q, &rc);
+        ASSERT_EQ(rc, MP_SUCCESS);
+        StartEngine(8);
+        LightFillTexture();
+        EXPECT_EQ(RunDriver(MP_calcPixelStructureLight, w, h, src, q), one);
+        EXPECT_EQ(RunDriverInPlace(MP_calcPixelStructureLight, w, h, src, q), one);
+        MP_UI_SetAbort(1);
+        EXPECT_EQ(RunDriver(MP_calcPixelStructureLight, w, h, src, q, &rc), std::vector<u16>(src.size(), 7));
+        MP_UI_SetAbort(0);
+        EXPECT_EQ(rc, MP_ABORTED);
+    }
+    ExpectRunsByName("MP_calcPixelStructureLight", MP_calcPixelStructureLight, LightParams(0.5f));
+}
