@@ -37,6 +37,11 @@ FILTER_BENCH(DeNoiseMinMax, MP_calcPixelDeNoiseMinMax, (p.p[0][0] = 0.5f, flatCu
 FILTER_BENCH(DeNoiseAverage, MP_calcPixelDeNoiseAverage, (p.p[0][0] = 0.1f, flatCurve(&p, 1), combo(&p, 2)))
 FILTER_BENCH(Enhance, MP_calcPixelEnhance,
              (radius(&p, 0.7f), p.p[1][0] = 0.6f, p.p[2][0] = 0.1f, flatCurve(&p, 3), combo(&p, 4)))
+FILTER_BENCH(ColorEnhance, MP_calcPixelColorEnhance, ({
+                 radius(&p, 0.7f), p.p[1][0] = 0.5f, p.p[2][0] = 0.2f, combo(&p, 4);
+                 p.p[3][2] = p.p[3][3] = p.p[3][4] = 1.0f;
+             }))
+FILTER_BENCH(ArtworkEnhance, MP_calcPixelArtworkEnhance, (radius(&p, 0.5f), p.p[1][0] = 0.5f, combo(&p, 2)))
 FILTER_BENCH(ColorIntensity, MP_calcPixelColorIntensity, (p.p[0][0] = 0.5625f, flatCurve(&p, 1), combo(&p, 2)))
 FILTER_BENCH(ColorVibrance, MP_calcPixelColorVibrance, (p.p[0][0] = 0.5f, flatCurve(&p, 1), combo(&p, 2)))
 FILTER_BENCH(SmartColorVibrance, MP_calcPixelSmartColorVibrance, (p.p[0][0] = 0.5f, flatCurve(&p, 1), combo(&p, 2)))

@@ -62,5 +62,12 @@ for img in big small; do
   printf '%-40s %6s ms\n' "vips rotate 30" "$(best_ms vips rotate "$img.tif" out.tif 30)"
   printf '%-40s %6s ms\n' "convert -swirl 90" "$(best_ms "$im" "$img.tif" -swirl 90 out.tif)"
   printf '%-40s %6s ms\n' "convert -distort Barrel 0,0,-0.2" "$(best_ms "$im" "$img.tif" -distort Barrel 0,0,-0.2 out.tif)"
+  # Peers of the median, gap-fill, greyscale and normalise filters (bench_filters; the variance
+  # de-noise against gmic -bilateral and the RAW geometry against -distort Barrel above).
+  printf '%-40s %6s ms\n' "vips median 3" "$(best_ms vips median "$img.tif" out.v 3)"
+  printf '%-40s %6s ms\n' "convert -median 3" "$(best_ms "$im" "$img.tif" -median 3 out.tif)"
+  printf '%-40s %6s ms\n' "convert -despeckle" "$(best_ms "$im" "$img.tif" -despeckle out.tif)"
+  printf '%-40s %6s ms\n' "convert -colorspace Gray" "$(best_ms "$im" "$img.tif" -colorspace Gray out.tif)"
+  printf '%-40s %6s ms\n' "convert -normalize" "$(best_ms "$im" "$img.tif" -normalize out.tif)"
   printf '%-40s %6s ms\n' "gmic deblur_richardsonlucy 2,10" "$(best_ms gmic "$img.tif" deblur_richardsonlucy 2,10 -o out.tif)"
 done

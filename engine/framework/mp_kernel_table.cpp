@@ -9,8 +9,8 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelCombinedPrePass", MP_calcPixelCombinedPrePass},  // 1
     {"MP_calcPixelRAWGeometry", MP_calcPixelRAWGeometry},  // 2
     {"MP_calcPixelEnhance", MP_calcPixelEnhance},  // 3
-    {"MP_calcPixelColorEnhance", nullptr},  // 4
-    {"MP_calcPixelArtworkEnhance", nullptr},  // 5
+    {"MP_calcPixelColorEnhance", MP_calcPixelColorEnhance},  // 4
+    {"MP_calcPixelArtworkEnhance", MP_calcPixelArtworkEnhance},  // 5
     {"MP_calcPixelOilpaint", MP_calcPixelOilpaint},  // 6
     {"MP_calcPixelTMmeandiff", MP_calcPixelTMmeandiff},  // 7
     {"MP_calcPixelTMmeanlog", MP_calcPixelTMmeanlog},  // 8

@@ -820,3 +820,166 @@ __kernel void MP_calcPixelReExposePicture(const uint sizex, const uint sizey, __
     MP_storePixel(dest, i, pow(c, (float3)(e, e, e)));
 }
 #endif
+
+#if !defined(CL_DISABLE_PixelChromaticAberration) || !defined(CL_DISABLE_PixelColorClouds) || \
+    !defined(CL_DISABLE_PixelDeNoiseBanding)
+// Float luminance of a 0..1 colour with the record's weights.
+float MP_lumOf(float3 c, STRUCTTYPE const struct Params* params)
+{
+    return params->lumr * c.x + params->lumg * c.y + params->lumb * c.z;
+}
+
+// Column x + dx wrapped into 0..W-1 (any offset).
+int MP_wrapColumn(int x, int W)
+{
+    x %= W;
+    return x < 0 ? x + W : x;
+}
+#endif
+
+#ifndef CL_DISABLE_PixelChromaticAberration
+// Colour fringes: the mean colour difference to the neighbours of similar luminance, weighted by
+// exp(-(kx^2 + ky^2) / R^2) / (|L0 - L1| + 0.05); above 0.02 the pixel moves towards its own
+// luminance by the excess times 20 x "Schärfe". Rows are clamped to the image, columns wrap in
+// panorama mode.
+__kernel void MP_calcPixelChromaticAberration(const uint sizex, const uint sizey, __global const ushort* source,
+                                              __global ushort* dest, STRUCTTYPE const struct Params* params)
+{
+    int x = get_global_id(0), y = get_global_id(1);
+    if (x >= (int)sizex || y >= (int)sizey) return;
+    int W = (int)sizex;
+    int i = (y * W + x) * 3;
+    int rowLo = max(0, -params->y_offset), rowHi = min((int)sizey - 1, params->height - 1 - params->y_offset);
+    int R = max((int)(params->p[0][0] * 30.0f * params->previewscalingfactor * params->unit_kernel_multiplier), 1);
+    float P = params->p[1][0] * 20.0f;
+    float invR2 = 1.0f / (float)(R * R);
+    float3 c = MP_tex2D16intNoClip(source, sizex, x, y);
+    float L0 = MP_lumOf(c, params);
+    float sd = 0.0f, sg = 0.0f;
+    for (int ky = max(-R, rowLo - y); ky <= min(R, rowHi - y); ++ky) {
+        int hw = params->lx[MP_MAX_KERNEL_HEIGHT + ky];
+        int a = params->panoramamode ? -hw : max(-hw, -x), b = params->panoramamode ? hw : min(hw, W - 1 - x);
+        for (int kx = a; kx <= b; ++kx) {
+            int xx = params->panoramamode ? MP_wrapColumn(x + kx, W) : x + kx;
+            float3 n = MP_tex2D16intNoClip(source, sizex, xx, y + ky);
+            float g = exp(-(float)(kx * kx + ky * ky) * invR2) / (fabs(L0 - MP_lumOf(n, params)) + 0.05f);
+            float3 d = fabs(c - n);
+            sd += (d.x + d.y + d.z) * 0.3333f * g;
+            sg += g;
+        }
+    }
+    float a = clamp((sd / sg - 0.02f) * P, 0.0f, 1.0f);
+    float3 f = c * (1.0f - a) + L0 * a;
+    f = MP_calcLayerMethodOpacity(c, f, (int)params->p[2][0], params->p[2][1] * 0.01f);
+    f = MP_calcGeometryMethodBlend(x, y, sizex, sizey, 3, c, f, params);
+    MP_storePixel(dest, i, f);
+}
+#endif
+
+#ifndef CL_DISABLE_PixelColorClouds
+// Colour clouds: the bilateral mean colour (spatial exp(-(dx^2 + dy^2) / r^2), range
+// 1 / (|difference| + 0.01)) takes over where the mean luminance difference is small; the share
+// of the own colour is a^2 with a = clamp(32 x mean difference, 0, 1)^(0.05 + 1.95 s). The
+// result keeps the pixel's luminance; masking curve, layer effect of slot 3, regions of slot 4.
+__kernel void MP_calcPixelColorClouds(const uint sizex, const uint sizey, __global const ushort* source,
+                                      __global ushort* dest, STRUCTTYPE const struct Params* params)
+{
+    int x = get_global_id(0), y = get_global_id(1);
+    if (x >= (int)sizex || y >= (int)sizey) return;
+    int W = (int)sizex;
+    int i = (y * W + x) * 3;
+    int rowLo = max(0, -params->y_offset), rowHi = min((int)sizey - 1, params->height - 1 - params->y_offset);
+    int r = clamp((int)(params->p[0][0] * (float)MP_MAX_BL_KERNELSIZE * params->previewscalingfactor *
+                        params->unit_kernel_multiplier), 1, MP_MAX_KERNEL_HEIGHT);
+    int step = max(1, MP_calcLoopstep(params->loopstep, r, params->gpu_loopstep_mulitplier));
+    float invR2 = 1.0f / (float)(r * r);
+    float3 c = MP_tex2D16intNoClip(source, sizex, x, y);
+    float lum0 = MP_lumOf(c, params);
+    float3 sc = (float3)(0.0f, 0.0f, 0.0f);
+    float sg = 0.0f, sdiff = 0.0f;
+    int ky = -r;
+    while (y + ky < rowLo) ky += step;
+    for (; ky <= min(r, rowHi - y); ky += step) {
+        int hw = params->lx[MP_MAX_KERNEL_HEIGHT + ky];
+        int kx = -hw;
+        if (!params->panoramamode)
+            while (x + kx < 0) kx += step;
+        int b = params->panoramamode ? hw : min(hw, W - 1 - x);
+        for (; kx <= b; kx += step) {
+            int xx = params->panoramamode ? MP_wrapColumn(x + kx, W) : x + kx;
+            float3 n = MP_tex2D16intNoClip(source, sizex, xx, y + ky);
+            float d = fabs(lum0 - MP_lumOf(n, params));
+            float g = exp(-(float)(kx * kx + ky * ky) * invR2) / (d + 0.01f);
+            sg += g;
+            sdiff += g * d;
+            sc += n * g;
+        }
+    }
+    float3 f = c;
+    if (sg > 0.0f) {
+        float a = pow(clamp(sdiff / sg * 32.0f, 0.0f, 1.0f), 0.05f + 1.95f * params->p[1][0]);
+        float a2 = a * a;
+        float3 col = clamp(sc / sg * (1.0f - a2) + c * a2, 0.001f, 1.0f);
+        f = col * (lum0 / MP_lumOf(col, params));
+    }
+    float v = clamp(MP_cubicSplineFromCoefficients(lum0, params), 0.0f, 1.0f);
+    f = f * v + c * (1.0f - v);
+    f = MP_calcLayerMethodOpacity(c, f, (int)params->p[3][0], params->p[3][1] * 0.01f);
+    f = MP_calcGeometryMethodBlend(x, y, sizex, sizey, 4, c, f, params);
+    MP_storePixel(dest, i, f);
+}
+#endif
+
+#ifndef CL_DISABLE_PixelDeNoiseBanding
+// Banding: the range-weighted average colour of a large neighbourhood (spatial
+// exp(-(kx^2 + ky^2) / r^2), range 1 / (|lum0 - lum1| + 0.01)) replaces the pixel where the
+// weighted mean luminance difference is small; structure e = clamp(32 x mean difference, 0, 1)^
+// (0.05 + 1.45 x intensity) keeps the source. Masking curve, layer effect of slot 3, regions of
+// slot 4.
+__kernel void MP_calcPixelDeNoiseBanding(const uint sizex, const uint sizey, __global const ushort* source,
+                                         __global ushort* dest, STRUCTTYPE const struct Params* params)
+{
+    int x = get_global_id(0), y = get_global_id(1);
+    if (x >= (int)sizex || y >= (int)sizey) return;
+    int W = (int)sizex;
+    int i = (y * W + x) * 3;
+    int rowLo = max(0, -params->y_offset), rowHi = min((int)sizey - 1, params->height - 1 - params->y_offset);
+    int r0 = clamp((int)(params->p[0][0] * (float)MP_MAX_BL_KERNELSIZE * params->previewscalingfactor *
+                         params->unit_kernel_multiplier), 0, MP_MAX_KERNEL_HEIGHT);
+    int step = max(1, MP_calcLoopstep(params->loopstep, r0, params->gpu_loopstep_mulitplier));
+    int r = max(r0 - r0 % step, 1);
+    float invR2 = 1.0f / (float)(r * r);
+    float3 c = MP_tex2D16intNoClip(source, sizex, x, y);
+    float lum0 = MP_lumOf(c, params);
+    float3 sc = (float3)(0.0f, 0.0f, 0.0f);
+    float sg = 0.0f, sdiff = 0.0f;
+    int ky = -r;
+    while (y + ky < rowLo) ky += step;
+    for (; ky <= min(r, rowHi - y); ky += step) {
+        int hw = params->lx[MP_MAX_KERNEL_HEIGHT + ky];
+        int kx = -hw;
+        if (!params->panoramamode)
+            while (x + kx < 0) kx += step;
+        int b = params->panoramamode ? hw : min(hw, W - 1 - x);
+        for (; kx <= b; kx += step) {
+            int xx = params->panoramamode ? MP_wrapColumn(x + kx, W) : x + kx;
+            float3 n = MP_tex2D16intNoClip(source, sizex, xx, y + ky);
+            float d = fabs(lum0 - MP_lumOf(n, params));
+            float g = exp(-(float)(kx * kx + ky * ky) * invR2) / (d + 0.01f);
+            sg += g;
+            sdiff += g * d;
+            sc += n * g;
+        }
+    }
+    float3 f = c;
+    if (sg > 0.0f) {
+        float e = pow(clamp(sdiff / sg * 32.0f, 0.0f, 1.0f), 0.05f + 1.45f * params->p[1][0]);
+        f = c * e + sc / sg * (1.0f - e);
+    }
+    float v = clamp(MP_cubicSplineFromCoefficients(lum0, params), 0.0f, 1.0f);
+    f = f * v + c * (1.0f - v);
+    f = MP_calcLayerMethodOpacity(c, f, (int)params->p[3][0], params->p[3][1] * 0.01f);
+    f = MP_calcGeometryMethodBlend(x, y, sizex, sizey, 4, c, f, params);
+    MP_storePixel(dest, i, f);
+}
+#endif

@@ -473,12 +473,17 @@ TEST_F(PPRun, FailingAndMissingKernelsAreLoggedAndPassedOver) {
     QStringList lines;
     PPGetHooks().log = [&](const QString& line) { lines << line; };
     CPostProcessing pp;
-    // A kernel without a driver through the real per-kernel entry, then one that fails.
-    pp.m_vOperators = {Op("MP_calcPixelPosterizeNoSuchDriver"), Op("MP_calcPixelArtworkEnhance"),
-                       Op("MP_calcPixelVibrance")};
+    // A kernel without a driver through the real per-kernel entry, then one that fails. The
+    // driverless kernel is looked up, as drivers keep landing.
+    const MP_KernelEntry* table = MP_GetKernelTable();
+    QByteArray missing;
+    for (int i = 0; i < MP_KERNEL_TABLE_SIZE && missing.isEmpty(); ++i)
+        if (!table[i].driver) missing = table[i].name;
+    if (missing.isEmpty()) GTEST_SKIP() << "every kernel has a driver";
+    pp.m_vOperators = {Op("MP_calcPixelPosterizeNoSuchDriver"), Op(missing.constData()), Op("MP_calcPixelVibrance")};
     ASSERT_TRUE(run(pp));
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_TRUE(lines.join("\n").contains("MP_calcPixelArtworkEnhance is not available"));
+    EXPECT_TRUE(lines.join("\n").contains(QString::fromLatin1(missing) + " is not available"));
     recorder.install();
     recorder.result = MP_OUTOFMEMORY;
     lines.clear();

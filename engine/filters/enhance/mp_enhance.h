@@ -70,6 +70,14 @@ void MP_DeNoiseAverageFastWorker(TaskFuncParams job);
 void MP_EnhanceTableWorker(TaskFuncParams job);
 void MP_EnhanceWorker(TaskFuncParams job);
 void MP_EnhanceFastWorker(TaskFuncParams job);
+// Hue and artistic edge enhancers: signed powers E (MP_ValueTable at 65536 + d), range weights
+// V (MP_DifferenceTable) and, for the hue enhancer, the 24th-power hue table in MP_ShapeTable.
+void MP_ColorEnhanceTableWorker(TaskFuncParams job);
+void MP_ColorEnhanceWorker(TaskFuncParams job);
+void MP_ColorEnhanceFastWorker(TaskFuncParams job);
+void MP_ArtworkEnhanceTableWorker(TaskFuncParams job);
+void MP_ArtworkEnhanceWorker(TaskFuncParams job);
+void MP_ArtworkEnhanceFastWorker(TaskFuncParams job);
 // 16-bit luminance plane rows of MP_JobContext.source into MP_JobContext.plane.
 void MP_PlaneFromRGB48Worker(TaskFuncParams job);
 

@@ -1,4 +1,4 @@
-// The twenty filter kernels of the enhance and smooth families at their catalogue defaults.
+// The filter kernels of the enhance and smooth families at their catalogue defaults.
 #pragma once
 
 #include <cmath>
@@ -50,6 +50,13 @@ inline const CatalogueKernel* CatalogueKernels(int* count) {
          [](Params* p) { sliders(p, {0.1f}), FlatCurve(p, 1, 1.0f), combo(p, 2); }},
         {"MP_calcPixelEnhance", MP_calcPixelEnhance,
          [](Params* p) { sliders(p, {0.7f, 0.6f, 0.1f}), radius(p, 0.7f), FlatCurve(p, 3, 1.0f), combo(p, 4); }},
+        {"MP_calcPixelColorEnhance", MP_calcPixelColorEnhance,
+         [](Params* p) {
+             sliders(p, {0.7f, 0.5f, 0.2f}), radius(p, 0.7f), combo(p, 4);
+             p->p[3][2] = p->p[3][3] = p->p[3][4] = 1.0f;
+         }},
+        {"MP_calcPixelArtworkEnhance", MP_calcPixelArtworkEnhance,
+         [](Params* p) { sliders(p, {0.5f, 0.5f}), radius(p, 0.5f), combo(p, 2); }},
         {"MP_calcPixelColorIntensity", MP_calcPixelColorIntensity,
          [](Params* p) { sliders(p, {0.5625f}), FlatCurve(p, 1, 1.0f), combo(p, 2); }},
         {"MP_calcPixelColorVibrance", MP_calcPixelColorVibrance,

@@ -23,10 +23,10 @@ Params Defaults(const CatalogueKernel& k) {
 
 }  // namespace
 
-TEST_F(AllKernels, TwentyKernelsInTheTable) {
+TEST_F(AllKernels, CatalogueKernelsInTheTable) {
     int n = 0;
     const CatalogueKernel* ks = CatalogueKernels(&n);
-    ASSERT_EQ(n, 20);
+    ASSERT_EQ(n, 22);
     const MP_KernelEntry* table = MP_GetKernelTable();
     for (int i = 0; i < n; ++i) {
         const MP_KernelEntry* e = MP_FindKernelEntry(table, MP_KERNEL_TABLE_SIZE, ks[i].name);
@@ -60,6 +60,7 @@ TEST_F(AllKernels, RunByNameEqualsTheDriver) {
         if (!active)
             EXPECT_EQ(b, std::vector<u16>(src.size(), 3)) << ks[i].name;
         else if (std::string(ks[i].name) != "MP_calcPixelLocalContrast" && std::string(ks[i].name) != "MP_calcPixelEnhance" &&
+            std::string(ks[i].name) != "MP_calcPixelColorEnhance" && std::string(ks[i].name) != "MP_calcPixelArtworkEnhance" &&
             std::string(ks[i].name) != "MP_calcPixelImageSmooth" && std::string(ks[i].name) != "MP_calcPixelImageBloom")
             EXPECT_EQ(b, direct) << ks[i].name;  // the radius filters get the entry's own kernel rows
         else
