@@ -1,10 +1,10 @@
 // Texture, geometric and colour-region mask operators at their defaults beside the copy of the
 // same buffer, at 24 MP and 2 MP, on one and on all threads.
-#include "../filter_bench_util.h"
+#include "../filter_bench.h"
 #include "filters/masks/mp_regionmasks.h"
 
 namespace {
-using namespace filter_bench;
+using namespace filterbench;
 
 Params regionDefaults(int kind) {
     Params p = base();

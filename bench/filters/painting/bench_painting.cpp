@@ -49,8 +49,8 @@ void comic(Params* p) {
     MP_CalcCircularKernelRows(
         std::max((int)((float)(int)(0.5f * 50.0f * p->previewscalingfactor) * p->unit_kernel_multiplier), 1), p);
 }
-LUMORA_FILTER_BENCH(Painting, MP_calcPixelPainting, regionPaint(&p), nullptr)
-LUMORA_FILTER_BENCH(ComicPaint, MP_calcPixelComicPaint, comic(&p), nullptr)
+FILTER_BENCH_TEXTURED(Painting, MP_calcPixelPainting, regionPaint(&p), nullptr)
+FILTER_BENCH_TEXTURED(ComicPaint, MP_calcPixelComicPaint, comic(&p), nullptr)
 
 // Chalk at its defaults, with a 512 x 512 paper in slot 510.
 void chalk(Params* p) {
@@ -64,7 +64,7 @@ void chalk(Params* p) {
 }
 void paper() { noiseTexture(510, 512, 512, 3); }
 // The engine may already run at this thread count (no restart, no refill): fill the paper here too.
-LUMORA_FILTER_BENCH(ChalkPaint, MP_calcPixelChalkPaint, (chalk(&p), paper()), paper)
+FILTER_BENCH_TEXTURED(ChalkPaint, MP_calcPixelChalkPaint, (chalk(&p), paper()), paper)
 
 }  // namespace
 

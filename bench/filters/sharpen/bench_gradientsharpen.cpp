@@ -1,9 +1,9 @@
 // Adaptive gradient sharpening beside the copy of the same buffer, at 24 MP and 2 MP on one and
 // all threads, and at "Glättung" 0.05 and 1.0 on 2 MP (the smoothing cost must not depend on it).
-#include "../filter_bench_util.h"
+#include "../filter_bench.h"
 
 namespace {
-using namespace filter_bench;
+using namespace filterbench;
 
 Params gradientDefaults(float smoothing) {
     Params p = base();

@@ -1,9 +1,9 @@
 // Colour shake reduction at its defaults beside the copy of the same buffer and the luminance
 // shake reduction (about three times its cost), at 24 MP and 2 MP on one and all threads.
-#include "../filter_bench_util.h"
+#include "../filter_bench.h"
 
 namespace {
-using namespace filter_bench;
+using namespace filterbench;
 
 Params rgbSharpenDefaults() {
     Params p = base();

@@ -54,8 +54,8 @@ void structureLight(Params* p) {
     flatCurve(p, 5);
     combo(p, 6);
 }
-LUMORA_FILTER_BENCH(StructureDust, MP_calcPixelStructureDust, dust(&p), textures)
-LUMORA_FILTER_BENCH(StructureLight, MP_calcPixelStructureLight, structureLight(&p), textures)
+FILTER_BENCH_TEXTURED(StructureDust, MP_calcPixelStructureDust, dust(&p), textures)
+FILTER_BENCH_TEXTURED(StructureLight, MP_calcPixelStructureLight, structureLight(&p), textures)
 
 void BM_RotateRGB48(benchmark::State& state) {
     const int s = (int)state.range(0);
