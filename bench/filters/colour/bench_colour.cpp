@@ -2,6 +2,7 @@
 #include "../filter_bench.h"
 
 namespace filterbench {
+FILTER_BENCH_COPY_BASELINE()
 void colourSliders(Params* p, int n, float v) {
     for (int k = 0; k < n; ++k) p->p[k][0] = v;
 }

@@ -3,6 +3,7 @@
 #include "../filter_bench.h"
 
 namespace filterbench {
+FILTER_BENCH_COPY_BASELINE()
 FILTER_BENCH(Vignette, MP_calcPixelVignette,
              (p.p[0][0] = 0.45f, p.p[1][0] = 0.1f, p.p[2][0] = 0.5f, p.p[3][0] = p.p[3][1] = 0.5f,
               p.p[4][2] = p.p[4][3] = p.p[4][4] = 1.0f, combo(&p, 5)))
