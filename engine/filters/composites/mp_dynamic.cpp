@@ -104,8 +104,9 @@ int MP_calcPixelAutoRGBTransform(int width, int height, u16* src, u16* dst, int 
     MP_FrameScope scope;
     u16* out = scope.output(width, height, (size_t)width * height * 6 + histBytes);
     if (!out) return MP_OUTOFMEMORY;
-    u16* R = static_cast<u16*>(scope.extra());
-    u32* H = reinterpret_cast<u32*>(R + (size_t)width * height * 3);
+    // The histograms first: the block's start is aligned for them, the image after them needs 2 bytes only.
+    u32* H = static_cast<u32*>(scope.extra());
+    u16* R = reinterpret_cast<u16*>(reinterpret_cast<char*>(H) + histBytes);
     Params P = *params;
     countHistograms(src, width, height, 1, H);
     const u64 lo = (u64)((float)width * 0.0025f * (float)height);
