@@ -55,6 +55,11 @@ CLoadThread::CLoadThread(const QString& path, bool load) : m_sFileName(path), m_
 CLoadThread::~CLoadThread() { wait(); }
 
 void CLoadThread::run() {
+    Load();
+    m_bDone.store(true, std::memory_order_release);
+}
+
+void CLoadThread::Load() {
     const FREE_IMAGE_FORMAT format = ImageFile::FileType(m_sFileName);
     if (format == FIF_UNKNOWN) {
         const bool missing = !QFileInfo::exists(m_sFileName);
@@ -145,6 +150,7 @@ void CImageLoader::LoadAll() {
         }
         for (CLoadThread* thread : batch) {
             thread->wait();
+            (void)thread->ResultsReady();
             UpdateProgress();
         }
     }

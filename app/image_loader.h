@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QThread>
 #include <QVector>
+#include <atomic>
 
 class CLoadThread : public QThread {
 public:
@@ -25,8 +26,16 @@ public:
     QStringList m_Warnings;    // the image library's warnings, each naming the file
     int m_iFailureKind = 2;    // message kind of a failure (1 where the caller reports it itself)
 
+    // After wait(): publishes the results above to the waiting thread. QThread::wait synchronises
+    // inside Qt, where the thread sanitizer cannot see it; this edge it sees.
+    bool ResultsReady() const { return m_bDone.load(std::memory_order_acquire); }
+
 protected:
     void run() override;
+
+private:
+    void Load();
+    std::atomic<bool> m_bDone{false};
 };
 
 class CImageLoader {

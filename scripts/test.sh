@@ -57,25 +57,50 @@ configure_and_build() {
 }
 
 phase install ./scripts/install-deps.sh
-phase configure cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+phase configure cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_DEBUG_INFO=none
 phase build cmake --build build -j "$jobs"
 phase tests ctest --test-dir build --output-on-failure -j "$jobs"
 
-# Only the engine and the series with the layers they need, and only their tests.
-phase "sanitizer build" configure_and_build build-sanitize -DCMAKE_BUILD_TYPE=Debug \
-  -DLUMORA_SCOPE=series -DLUMORA_SANITIZE=ON -DLUMORA_BENCH=OFF
-phase "sanitizer tests" ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+# gtest_shards BUILD_DIR PROGRAM...: runs each test program of BUILD_DIR/tests whole, split into
+# one shard per job, the shards side by side. A sanitizer's start-up is paid once per shard rather
+# than once per test as under ctest. Prints each shard's result line, and the output of a shard
+# that fails; fails when any shard failed.
+gtest_shards() {
+  local dir=$1
+  shift
+  local prog i rc failed=0
+  local -a pids
+  for prog in "$@"; do
+    pids=()
+    for ((i = 0; i < jobs; ++i)); do
+      GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$i "$dir/tests/$prog" --gtest_brief=1 \
+        > "$dir/$prog.shard$i.log" 2>&1 &
+      pids+=($!)
+    done
+    for i in "${!pids[@]}"; do
+      rc=0
+      wait "${pids[$i]}" || rc=$?
+      echo "$prog shard $((i + 1))/$jobs: $(grep -E '^\[ +(PASSED|FAILED) +\]' "$dir/$prog.shard$i.log" | head -n 1) (exit $rc)"
+      if [ "$rc" -ne 0 ]; then
+        failed=1
+        tail -n 300 "$dir/$prog.shard$i.log"
+      fi
+    done
+  done
+  return $failed
+}
 
-# Thread sanitizer: the engine and the series with their tests, run on the tests that reach the
-# engine from several threads (display conversions beside a filter run, the task queue, band
-# workers, series worker threads, alignment and the progress thread). Suppressions in
-# scripts/tsan.supp cover only Qt and glib internals.
+# Only the engine and the series with the layers they need, and their whole test suites.
+phase "sanitizer build" configure_and_build build-sanitize -DCMAKE_BUILD_TYPE=Debug \
+  -DLUMORA_SCOPE=series -DLUMORA_SANITIZE=ON -DLUMORA_BENCH=OFF -DLUMORA_DEBUG_INFO=lines
+phase "sanitizer tests" gtest_shards build-sanitize engine_tests series_tests
+
+# Thread sanitizer: the engine and the series with their whole test suites. Suppressions in
+# scripts/tsan.supp cover only synchronisation inside libraries built without the sanitizer.
 tsan_tests() {
   export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp"
-  build-tsan/tests/engine_tests --gtest_filter='EngineThreads.*:TaskQueue.*:BandSplit.*:*Threads*'
-  build-tsan/tests/series_tests \
-    --gtest_filter='SeriesHostile.*:WorkerPool.*:ChunkedFile.*:SeriesProjectFaults.*:*BatchSeries.Align*'
+  gtest_shards build-tsan engine_tests series_tests
 }
 phase "tsan build" configure_and_build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DLUMORA_SCOPE=series -DLUMORA_TSAN=ON -DLUMORA_BENCH=OFF
+  -DLUMORA_SCOPE=series -DLUMORA_TSAN=ON -DLUMORA_BENCH=OFF -DLUMORA_DEBUG_INFO=lines
 phase "tsan tests" tsan_tests

@@ -11,7 +11,7 @@ namespace {
 struct PreSmoothContext {
     int width;
     int height;
-    int exponent;  // 1..4
+    int exponent;  // 0..4
     const u16* image;
     u16* weights;
 };
@@ -34,6 +34,7 @@ int g_cacheHeight = 0;
 
 inline float powK(float x, int k) {
     switch (k) {
+    case 0: return 1.0f;
     case 1: return x;
     case 2: return x * x;
     case 3: return x * x * x;
@@ -179,11 +180,14 @@ void MP_PreSmoothImage(float strength, const u16* image, u16* weights, int width
     if (!image || !weights || width < 1 || height < 1) return;
     const int option = MP_UI_GetSupersampling();
 
-    // Exponent: the highest set bit counts (each lower one would be overwritten by it).
+    // Exponent: the highest set bit counts (each lower one would be overwritten by it). A setting
+    // without any of the four bits still makes the luminance filters read the weights, so they
+    // are written then too, with exponent 0: equal shares for the three channels (an unwritten
+    // buffer gave results that changed from run to run and with the thread count).
     int exponent = 0;
     for (int k = 1; k <= 4; ++k)
         if (option & (0x100 << (k - 1))) exponent = k;
-    if (exponent > 0) {
+    {
         PreSmoothContext& c = g_weightCtx;
         c.width = width;
         c.height = height;

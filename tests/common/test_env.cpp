@@ -5,6 +5,9 @@
 // Allocation failures come back as null so that out-of-memory paths can be tested.
 extern "C" const char* __asan_default_options() { return "detect_leaks=1:allocator_may_return_null=1"; }
 #endif
+#if defined(__SANITIZE_THREAD__)
+extern "C" const char* __tsan_default_options() { return "allocator_may_return_null=1"; }
+#endif
 
 namespace {
 struct TestEnvironment {

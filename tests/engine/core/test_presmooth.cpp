@@ -103,12 +103,19 @@ TEST_F(PreSmooth, WeightsFromThePixelColour) {
     EXPECT_EQ(w[1], (u16)(int)(32767.0f * xg / (xr + xg + xb)));
 }
 
-TEST_F(PreSmooth, WithoutExponentBitTheWeightsStay) {
-    MP_UI_SetSupersampling(0x20);
-    auto src = image(4, 4, 100, 200, 300);
-    std::vector<u16> w(src.size(), 77);
-    MP_PreSmoothImage(0.25f, src.data(), w.data(), 4, 4, 0, 0);
-    for (u16 v : w) ASSERT_EQ(v, 77);
+// A setting without exponent bit still makes the luminance filters read the weights: they are
+// written as equal shares (never left as whatever the buffer held), with or without smoothing.
+TEST_F(PreSmooth, WithoutExponentBitTheWeightsAreEqualShares) {
+    for (int option : {0x1, 0x20, 0x2021}) {
+        MP_UI_SetSupersampling(option);
+        auto src = image(40, 30, 100, 200, 300);
+        std::vector<u16> w(src.size(), 77);
+        MP_PreSmoothImage(0.25f, src.data(), w.data(), 40, 30, 0, 0);
+        // Unsmoothed: a third of 32767 each; smoothed (0x2000): the box filter's rounding of it.
+        const u16 expected = (option & 0x2000) ? w[0] : 10922;
+        EXPECT_GT(expected, 10800) << option;
+        for (u16 v : w) ASSERT_EQ(v, expected) << option;
+    }
 }
 
 TEST_F(PreSmooth, DefaultOptionSmoothsWithRadiusTen) {
