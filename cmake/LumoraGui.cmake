@@ -7,9 +7,7 @@ file(GLOB_RECURSE RESOURCE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources
 add_library(lumora_gui STATIC ${GUI_SOURCES} ${RESOURCE_FILES})
 target_include_directories(lumora_gui PUBLIC ${CMAKE_SOURCE_DIR}/gui)
 target_link_libraries(lumora_gui PUBLIC lumora_engine Qt6::Core Qt6::Gui Qt6::Widgets)
-if(LUMORA_PCH)
-  target_precompile_headers(lumora_gui PRIVATE ${LUMORA_QT_PCH})
-endif()
+target_precompile_headers(lumora_gui PRIVATE ${LUMORA_QT_PCH})
 lumora_unity(lumora_gui)
 
 # The application in layers, each linking only the ones below it (CMake refuses a cycle):
@@ -36,9 +34,7 @@ function(lumora_app_library target)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_LINK})
-  if(LUMORA_PCH)
-    target_precompile_headers(${target} PRIVATE ${LUMORA_QT_PCH})
-  endif()
+  target_precompile_headers(${target} PRIVATE ${LUMORA_QT_PCH})
   lumora_unity(${target})
 endfunction()
 
