@@ -652,8 +652,9 @@ LoadResult LoadThroughDecoder(const QString& program, const QString& path, FREE_
         result.error = error.isEmpty() ? name + ": " + Text("Datei konnte nicht geladen werden.") : error;
         return result;
     }
-    d.Dispose();  // ended without handing anything back
-    result.error = name + ": " + Text("Datei konnte nicht geladen werden.");
+    result.bitmap = BitmapFromArea(d, maxPixels);  // ended well, its "OK" beyond the kept output
+    d.Dispose();
+    if (!result.bitmap) result.error = name + ": " + Text("Datei konnte nicht geladen werden.");
     return result;
 }
 
