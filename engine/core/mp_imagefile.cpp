@@ -523,7 +523,7 @@ Outcome AwaitDecoder(Decoder& d, int wallMs, qint64 maxPixels, QByteArray& outpu
             const ssize_t got = ::read(d.channel, buffer, sizeof buffer);
             if (got > 0) {
                 if (output.size() < kMaxOutputBytes) output.append(buffer, int(std::min<ssize_t>(got, kMaxOutputBytes - output.size())));
-                if (!premapped && output.startsWith("A\n")) {
+                if (!premapped && (output.startsWith("A\n") || output.contains("\nA\n"))) {
                     premapped = true;
                     PremapArea(d, maxPixels);
                 }
