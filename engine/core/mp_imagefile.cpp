@@ -800,8 +800,8 @@ FIBITMAP* DecoderClaimBitmap(FREE_IMAGE_TYPE type, int width, int height, int bp
         case FIT_BITMAP: depth = (bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32) ? bpp : 8; break;
         case FIT_UINT16: case FIT_INT16: depth = 16; break;
         case FIT_UINT32: case FIT_INT32: case FIT_FLOAT: depth = 32; break;
-        case FIT_DOUBLE: case FIT_RGB16: depth = 48 + (type == FIT_DOUBLE ? 16 : 0); break;
-        case FIT_RGBA16: depth = 64; break;
+        case FIT_RGB16: depth = 48; break;
+        case FIT_DOUBLE: case FIT_RGBA16: depth = 64; break;
         case FIT_RGBF: depth = 96; break;
         case FIT_RGBAF: case FIT_COMPLEX: depth = 128; break;
         default: return nullptr;
