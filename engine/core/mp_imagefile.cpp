@@ -429,7 +429,11 @@ void SetLimits(pid_t pid, qint64 maxPixels) {
     const rlimit cpu{cpuSeconds, cpuSeconds + 1};
     const rlimit file{fileBytes, fileBytes};
     const rlimit core{0, 0};
-    ::prlimit(pid, RLIMIT_AS, &memory, nullptr);
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    ::prlimit(pid, RLIMIT_AS, &memory, nullptr);  // a sanitizer's shadow memory takes terabytes of address space
+#else
+    (void)memory;
+#endif
     ::prlimit(pid, RLIMIT_CPU, &cpu, nullptr);
     ::prlimit(pid, RLIMIT_FSIZE, &file, nullptr);
     ::prlimit(pid, RLIMIT_CORE, &core, nullptr);
