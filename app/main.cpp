@@ -152,6 +152,7 @@ int main(int argc, char** argv) {
     const int errorFlag = CheckCalculationMethods();
 
     ImageFile::InstallMessageHook();
+    ImageFile::PrepareDecoder();  // the first picture opened need not wait for the decoder to start
 
     if (errorFlag == 0) {
         if (!StartupOpenCL::LoadKernelSettings()) {

@@ -88,7 +88,9 @@ endif()
 # The image decoder process: outside image files are decoded there, next to the program.
 if(EXISTS ${CMAKE_SOURCE_DIR}/app/tools/imagedecode.cpp)
   add_executable(lumora-imagedecode ${CMAKE_SOURCE_DIR}/app/tools/imagedecode.cpp)
-  target_link_libraries(lumora-imagedecode PRIVATE lumora_engine)
+  target_link_libraries(lumora-imagedecode PRIVATE lumora_engine ${CMAKE_DL_LIBS})
+  # Its FreeImage allocation functions stand in front of the library's (see the source).
+  target_link_options(lumora-imagedecode PRIVATE "LINKER:--export-dynamic-symbol=FreeImage_Allocate*")
   if(TARGET lumora)
     add_dependencies(lumora lumora-imagedecode)
   endif()

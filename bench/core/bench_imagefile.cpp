@@ -1,10 +1,19 @@
 // Opening a 24-megapixel file (6000 x 4000) through the decoder process against decoding it in
 // this process, in the same run: a JPEG (8 bits per channel) and an uncompressed 16-bit TIFF
 // (the largest hand-over, 144 MB of pixels). Wall-clock time.
+//  - Open: ImageFile::Load of the file and FreeImage_Unload of the bitmap. In process that is
+//    the header check, FreeImage_Load (which allocates and fills the bitmap) and the release;
+//    through the decoder it is handing the job to the waiting spare decoder (and starting the
+//    next spare), the decode in that process straight into shared memory, wrapping those pages
+//    and the release (unmap).
+//  - OpenAndRead: the same, then one pass reading every byte of the pixels, as any caller's
+//    conversion does; through the decoder this includes mapping the shared pages into this
+//    process on first touch, which the open alone leaves to the caller.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <cstring>
 
 #include "core/mp_imagefile.h"
 
@@ -45,28 +54,55 @@ Files& TheFiles() {
     return files;
 }
 
-void Open(benchmark::State& state, const QString& path, bool throughDecoder) {
+// Sum of every byte of the pixels, eight at a time.
+quint64 ReadPixels(FIBITMAP* bitmap) {
+    quint64 sum = 0;
+    const unsigned line = FreeImage_GetLine(bitmap);
+    for (unsigned y = 0; y < FreeImage_GetHeight(bitmap); ++y) {
+        const BYTE* row = FreeImage_GetScanLine(bitmap, int(y));
+        unsigned x = 0;
+        for (; x + 8 <= line; x += 8) {
+            quint64 v;
+            std::memcpy(&v, row + x, 8);
+            sum += v;
+        }
+        for (; x < line; ++x) sum += row[x];
+    }
+    return sum;
+}
+
+void Open(benchmark::State& state, const QString& path, bool throughDecoder, bool read) {
     ImageFile::SetDecoderProgram(throughDecoder ? QString(LUMORA_IMAGEDECODE) : QString());
+    ImageFile::PrepareDecoder();
     for (auto _ : state) {
         ImageFile::LoadResult r = ImageFile::Load(path, FIF_UNKNOWN, path.endsWith(".jpg") ? JPEG_ACCURATE : 0);
         if (!r.bitmap) {
             state.SkipWithError(r.error.toUtf8().constData());
             break;
         }
+        if (read) benchmark::DoNotOptimize(ReadPixels(r.bitmap));
         FreeImage_Unload(r.bitmap);
     }
     ImageFile::SetDecoderProgram(QString());
 }
 
-void BM_OpenJpeg_InProcess(benchmark::State& state) { Open(state, TheFiles().jpeg, false); }
-void BM_OpenJpeg_DecoderProcess(benchmark::State& state) { Open(state, TheFiles().jpeg, true); }
-void BM_OpenTiff16_InProcess(benchmark::State& state) { Open(state, TheFiles().tiff, false); }
-void BM_OpenTiff16_DecoderProcess(benchmark::State& state) { Open(state, TheFiles().tiff, true); }
+void BM_OpenJpeg_InProcess(benchmark::State& state) { Open(state, TheFiles().jpeg, false, false); }
+void BM_OpenJpeg_DecoderProcess(benchmark::State& state) { Open(state, TheFiles().jpeg, true, false); }
+void BM_OpenTiff16_InProcess(benchmark::State& state) { Open(state, TheFiles().tiff, false, false); }
+void BM_OpenTiff16_DecoderProcess(benchmark::State& state) { Open(state, TheFiles().tiff, true, false); }
+void BM_OpenAndReadJpeg_InProcess(benchmark::State& state) { Open(state, TheFiles().jpeg, false, true); }
+void BM_OpenAndReadJpeg_DecoderProcess(benchmark::State& state) { Open(state, TheFiles().jpeg, true, true); }
+void BM_OpenAndReadTiff16_InProcess(benchmark::State& state) { Open(state, TheFiles().tiff, false, true); }
+void BM_OpenAndReadTiff16_DecoderProcess(benchmark::State& state) { Open(state, TheFiles().tiff, true, true); }
 
 BENCHMARK(BM_OpenJpeg_InProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenJpeg_DecoderProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenTiff16_InProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenTiff16_DecoderProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenAndReadJpeg_InProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenAndReadJpeg_DecoderProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenAndReadTiff16_InProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenAndReadTiff16_DecoderProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

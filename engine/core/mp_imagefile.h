@@ -10,6 +10,14 @@
 //    the program) under memory and time limits, so that a crash, hang or runaway allocation of
 //    the image library costs that file alone. Without the decoder program the file is decoded in
 //    the program itself, with the same size check.
+//
+// The decoder process: one process decodes one file. It is started ahead of time (one spare
+// waits for its job, so the start costs no load anything) with a fixed argument list; the job
+// (file, format, flags, size limit) comes through its standard input, its memory, CPU-time and
+// file-size limits are set on it just before. It decodes straight into a shared memory file
+// (memfd) and the bitmap handed to the caller wraps those pages: the pixels are written once, by
+// the decoder, and never copied. Such a bitmap is released by FreeImage_Unload like any other
+// (the engine's programs link FreeImage_Unload through a wrapper that also unmaps the pages).
 #pragma once
 
 #include <FreeImage.h>
@@ -69,7 +77,21 @@ void SetDecoderTimeLimits(int cpuSeconds, int wallMilliseconds);
 // standard output. Called once at start-up (and by Load itself).
 void InstallMessageHook();
 
-// The decoder program's main: arguments <input> <output> <format> <flags> <max pixels>.
+// Starts the spare decoder process now, so that the first load does not wait for it; a no-op
+// without a decoder program.
+void PrepareDecoder();
+
+// True when the bitmap's pixels are shared pages handed back by the decoder process.
+bool IsSharedBitmap(FIBITMAP* bitmap);
+
+// The decoder program's main: arguments --area-fd <fd>; the job comes through standard input,
+// the result (warnings, error) goes to standard output, the pixels into the shared file <fd>.
 int DecoderMain(int argc, char** argv);
+
+// Inside the decoder program: the first full bitmap FreeImage allocates during the job is laid
+// into the shared file. The program routes FreeImage's allocation functions here first; null
+// means "allocate as usual".
+FIBITMAP* DecoderClaimBitmap(FREE_IMAGE_TYPE type, int width, int height, int bpp, unsigned redMask,
+                             unsigned greenMask, unsigned blueMask);
 
 }  // namespace ImageFile

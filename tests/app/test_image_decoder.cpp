@@ -1,10 +1,13 @@
 // The decoder process: what crashes, hangs or exhausts the image library costs that file alone.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstring>
+#include <unistd.h>
 
 #include "app/image_loader.h"
 #include "core/mp_imagefile.h"
@@ -226,6 +229,128 @@ TEST_F(ImageDecoder, LoaderSurvivesCrashingFileBesideGoodOne) {
     EXPECT_EQ(FreeImage_GetWidth(loader.m_Bitmaps[1]), 20u);
     EXPECT_TRUE(loader.m_Errors[1].isEmpty());
     FreeImage_Unload(loader.m_Bitmaps[1]);
+}
+
+// The shared mappings of decoded pictures in this process, and its open descriptors.
+int DecoderMappings() {
+    QFile maps("/proc/self/maps");
+    if (!maps.open(QIODevice::ReadOnly)) return -1;
+    return int(maps.readAll().count("memfd:lumora-decode"));
+}
+int OpenDescriptors() { return int(QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size()); }
+// Processes whose parent is this process (a decoder waiting or ending).
+int ChildProcesses() {
+    int count = 0;
+    const QString self = QString::number(::getpid());
+    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile stat("/proc/" + pid + "/stat");
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1] == self.toUtf8()) ++count;
+    }
+    return count;
+}
+
+// A picture through the decoder wraps the decoder's shared pages; it depends on nothing else:
+// a clone and conversions of it outlive it, and releasing it gives the pages back. Many loads,
+// good and bad, leave no mapping, descriptor or process behind.
+TEST_F(ImageDecoder, SharedPicturesLeaveNothingBehind) {
+    FIBITMAP* dib = Hostile::SamplePicture(FIT_BITMAP, 301, 203);
+    const QString good = dir_.filePath("good.png");
+    ASSERT_TRUE(ImageFile::Save(FIF_PNG, dib, good));
+    const QString bad = dir_.filePath("bad.png");
+    ASSERT_TRUE(Hostile::WriteFile(bad, Hostile::ReadFile(good).left(300)));
+
+    ImageFile::LoadResult first = ImageFile::Load(good);
+    ASSERT_NE(first.bitmap, nullptr) << first.error.toStdString();
+    EXPECT_TRUE(ImageFile::IsSharedBitmap(first.bitmap));
+    EXPECT_TRUE(SameBitmaps(first.bitmap, dib));
+    EXPECT_GE(DecoderMappings(), 1);
+    FIBITMAP* clone = FreeImage_Clone(first.bitmap);
+    FIBITMAP* rgb16 = FreeImage_ConvertToRGB16(first.bitmap);
+    FreeImage_Unload(first.bitmap);
+    EXPECT_FALSE(ImageFile::IsSharedBitmap(first.bitmap));
+    EXPECT_EQ(DecoderMappings(), 0);
+    ASSERT_NE(clone, nullptr);
+    EXPECT_TRUE(SameBitmaps(clone, dib));
+    ASSERT_NE(rgb16, nullptr);
+    EXPECT_EQ(FreeImage_GetWidth(rgb16), 301u);
+    FreeImage_Unload(clone);
+    FreeImage_Unload(rgb16);
+
+    const int descriptors = OpenDescriptors();
+    for (int i = 0; i < 24; ++i) {
+        ImageFile::LoadResult r = ImageFile::Load(i % 3 == 2 ? bad : good);
+        if (i % 3 == 2) {
+            EXPECT_EQ(r.bitmap, nullptr);
+            continue;
+        }
+        ASSERT_NE(r.bitmap, nullptr) << r.error.toStdString();
+        FreeImage_Unload(r.bitmap);
+    }
+    EXPECT_EQ(DecoderMappings(), 0);
+    EXPECT_EQ(OpenDescriptors(), descriptors);
+    EXPECT_LE(ChildProcesses(), 9);  // the spare and at most eight decoders still ending
+    ImageFile::SetDecoderProgram(QString());  // ends the spare and reaps every decoder
+    EXPECT_EQ(ChildProcesses(), 0);
+    FreeImage_Unload(dib);
+}
+
+// A decoder that hangs, dies, or reports success without a usable hand-over costs that file
+// alone: each is reported by the file's name, in time, and the next good file loads.
+TEST_F(ImageDecoder, FailingDecoderIsReportedByName) {
+    FIBITMAP* dib = Hostile::SamplePicture(FIT_BITMAP, 20, 10);
+    const QString picture = dir_.filePath("picture one.png");
+    ASSERT_TRUE(ImageFile::Save(FIF_PNG, dib, picture));
+    FreeImage_Unload(dib);
+    const struct {
+        const char* name;
+        const char* script;
+        const char* mentions;
+    } rows[] = {
+        {"hangs", "exec sleep 30", "dauerte zu lange"},
+        {"dies", "head -c 1 >/dev/null; kill -KILL $$", "Absturz"},
+        {"fails", "head -c 1 >/dev/null; exit 7", "konnte nicht geladen werden"},
+        {"empty", "head -c 1 >/dev/null; printf 'OK\\n'", "konnte nicht geladen werden"},
+        {"garbage", "head -c 1 >/dev/null; head -c 9000 /dev/urandom >&3; printf 'A\\nOK\\n'", "konnte nicht geladen werden"},
+    };
+    ImageFile::SetDecoderTimeLimits(2, 700);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString program = dir_.filePath(QString("decoder-") + row.name + ".sh");
+        ASSERT_TRUE(Hostile::WriteFile(program, QByteArray("#!/bin/sh\n") + row.script + "\n"));
+        ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        ImageFile::SetDecoderProgram(program);
+        qint64 ms = 0;
+        const ImageFile::LoadResult r = Timed(picture, &ms);
+        EXPECT_EQ(r.bitmap, nullptr);
+        EXPECT_TRUE(r.error.startsWith("picture one.png: ")) << r.error.toStdString();
+        EXPECT_TRUE(r.error.contains(row.mentions)) << r.error.toStdString();
+        EXPECT_LT(ms, 3000);
+    }
+    ImageFile::SetDecoderProgram(LUMORA_IMAGEDECODE);
+    const ImageFile::LoadResult r = ImageFile::Load(picture);
+    ASSERT_NE(r.bitmap, nullptr) << r.error.toStdString();
+    FreeImage_Unload(r.bitmap);
+    ImageFile::SetDecoderProgram(QString());
+    EXPECT_EQ(ChildProcesses(), 0);
+}
+
+// A JPEG the library turns by its EXIF orientation comes back as a new bitmap (the decoder copies
+// it into the shared file instead of decoding in place): the same pixels as in this process.
+TEST_F(ImageDecoder, TurnedJpegComesBackLikeInProcess) {
+    const QString path = dir_.filePath("turned.jpg");
+    ASSERT_TRUE(Hostile::WriteFile(path, JpegWithMetadata(6, 0)));
+    const ImageFile::LoadResult out = ImageFile::Load(path, FIF_JPEG, JPEG_EXIFROTATE);
+    const ImageFile::LoadResult in = ImageFile::LoadInProcess(path, FIF_JPEG, JPEG_EXIFROTATE);
+    ASSERT_NE(out.bitmap, nullptr) << out.error.toStdString();
+    ASSERT_NE(in.bitmap, nullptr) << in.error.toStdString();
+    EXPECT_EQ(FreeImage_GetWidth(in.bitmap), 16u);  // turned
+    EXPECT_TRUE(ImageFile::IsSharedBitmap(out.bitmap));
+    EXPECT_TRUE(SameBitmaps(out.bitmap, in.bitmap));
+    FreeImage_Unload(out.bitmap);
+    FreeImage_Unload(in.bitmap);
 }
 
 }  // namespace
