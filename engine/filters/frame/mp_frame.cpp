@@ -1,6 +1,7 @@
 #include "filters/frame/mp_frame.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -161,6 +162,17 @@ int MP_FrameCompletePasses(MP_TaskFunc worker, Params* params, int height, bool 
     if (progressEvery > 0) MP_ReportKernelProgress(1.0f);
     return MP_SUCCESS;
 }
+
+namespace {
+std::atomic<bool> g_vectorPaths{true};
+}
+
+bool MP_FrameUseAVX2() {
+    static const bool has = __builtin_cpu_supports("avx2") != 0;
+    return has && g_vectorPaths.load(std::memory_order_relaxed);
+}
+
+void MP_FrameSetVectorPaths(bool enabled) { g_vectorPaths.store(enabled, std::memory_order_relaxed); }
 
 void MP_FrameReportDone() {
     ReportProgress(MP_KernelProgressId, MP_KernelProgressOffset + MP_KernelProgressScale);

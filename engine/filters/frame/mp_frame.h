@@ -109,6 +109,11 @@ int MP_FrameAllThreadJobs();
 [[nodiscard]] int MP_FrameCompletePasses(MP_TaskFunc worker, Params* params, int height, bool onePass,
                             int progressEvery);
 
+// Vector row loops: a filter may run its rows with AVX2 where the processor has it; the plain
+// loop gives the same samples. Tests switch the vector loops off to compare both.
+bool MP_FrameUseAVX2();
+void MP_FrameSetVectorPaths(bool enabled);
+
 // Final progress report of a driver (offset + scale of the kernel progress window).
 void MP_FrameReportDone();
 
