@@ -7,11 +7,20 @@
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_avx2.h"
 
-void MP_ColorIntensityTableWorker(TaskFuncParams job) {
+namespace {
+
+// Transfer table entries ystart..yend into MP_ValueTable (exponent c.f[0], scale c.f[1]).
+void transferTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const float e = c.f[0], n = c.f[1];
     for (u32 i = job.ystart; i < job.yend; ++i)
         MP_ValueTable[i] = powf(logf((float)i * MP_SAMPLE_SCALE + 1.0f), e) * n;
+}
+
+}  // namespace
+
+void MP_ColorIntensityTableWorker(TaskFuncParams job) {
+    transferTableWorker(job);
     const float* q = job.params->p[1];
     MP_FillSplineLUT((int)job.ystart, (int)job.yend, MP_CurveLUT, q[0], q[2], q[4], q[6], q[8], q[10],
                      q[1], q[3], q[5], q[7], q[9], q[11]);
@@ -24,26 +33,40 @@ inline int index16(float v) {
     return i < 0 ? 0 : (i > 65535 ? 65535 : i);
 }
 
-// The transfer table read through the lifted sample: entry 65536 + v holds the table at the
-// index of lifted(v), so the rows look each channel up by its 16-bit sample.
+// The transfer table read through the lifted sample: entry v holds the table at the index of
+// lifted(v), so the rows look each channel up by its 16-bit sample. It depends only on the
+// exponent and scale, so it is kept for the next run with the same ones (only this file writes
+// it; the engine guard keeps runs apart).
+float g_lifted[65536];
+struct LiftedKey {
+    bool valid = false;
+    float e = 0.0f, n = 0.0f;
+} g_liftedKey;
+
 void liftedTableWorker(TaskFuncParams job) {
     for (u32 v = job.ystart; v < job.yend; ++v) {
         float s[3];
         const u16 in[3] = {(u16)v, 0, 0};
         MP_LiftedSource::source(in, s);
-        MP_ValueTable[65536 + v] = MP_ValueTable[index16(s[0])];
+        g_lifted[v] = MP_ValueTable[index16(s[0])];
     }
 }
 
-// Both tables of the boost: the transfer table (and masking curve), then its lifted view.
-// c.i[0] becomes 1 when the masking curve is 1 everywhere (the mask then keeps the boost as it
-// is: (1 - 1) x s + 1 x b = b for every finite s).
+// The masking curve of slot 1, and the lifted transfer table unless the last run left the one
+// of this exponent and scale. c.i[0] becomes 1 when the masking curve is 1 everywhere (the mask
+// then keeps the boost as it is: (1 - 1) x s + 1 x b = b for every finite s).
 int fillTables(MP_FilterJobContext& c, Params* p) {
     MP_JobContext = c;
-    int rc = MP_FrameTablePass(MP_ColorIntensityTableWorker, p, MP_FrameTableJobs());
+    int rc = MP_FrameFillCurve(p, 1);
     if (rc != MP_SUCCESS) return rc;
-    rc = MP_FrameTablePass(liftedTableWorker, p, MP_FrameTableJobs());
-    if (rc != MP_SUCCESS) return rc;
+    if (!g_liftedKey.valid || g_liftedKey.e != c.f[0] || g_liftedKey.n != c.f[1]) {
+        g_liftedKey.valid = false;
+        rc = MP_FrameTablePass(transferTableWorker, p, MP_FrameTableJobs());
+        if (rc != MP_SUCCESS) return rc;
+        rc = MP_FrameTablePass(liftedTableWorker, p, MP_FrameTableJobs());
+        if (rc != MP_SUCCESS) return rc;
+        g_liftedKey = LiftedKey{true, c.f[0], c.f[1]};
+    }
     c.i[0] = 1;
     for (int i = 0; i < 65536; ++i)
         if (MP_CurveLUT[i] != 1.0f) {
@@ -58,9 +81,9 @@ inline void boost(const MP_FilterJobContext& c, const float s[3], const u16* in,
     const Params* p = c.params;
     const float L = p->lumr * s[0] + p->lumg * s[1] + p->lumb * s[2];
     const float m = MP_CurveLUT[index16(L)];
-    const float t0 = MP_ValueTable[65536 + in[0]];
-    const float t1 = MP_ValueTable[65536 + in[1]];
-    const float t2 = MP_ValueTable[65536 + in[2]];
+    const float t0 = g_lifted[in[0]];
+    const float t1 = g_lifted[in[1]];
+    const float t2 = g_lifted[in[2]];
     const float sum = t0 + t1 + t2;
     const float k = sum > 0.0f ? (s[0] + s[1] + s[2]) / sum : 1.0f;
     const float b[3] = {MP_MinF(t0 * k, 1.0f), MP_MinF(t1 * k, 1.0f), MP_MinF(t2 * k, 1.0f)};
@@ -117,7 +140,7 @@ __attribute__((target("avx2"))) void boostRowsAvx2(const MP_FilterJobContext& c,
     const __m256 lr = _mm256_set1_ps(p->lumr), lg = _mm256_set1_ps(p->lumg), lb = _mm256_set1_ps(p->lumb);
     const __m256 lowTerm = _mm256_set1_ps(0.4f * c.f[0]);
     const __m256 signBit = _mm256_set1_ps(-0.0f);
-    const float* table = MP_ValueTable + 65536;
+    const float* table = g_lifted;
     for (u32 y = y0; y < y1; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;

@@ -152,14 +152,11 @@ int MP_FrameCompletePasses(MP_TaskFunc worker, Params* params, int height, bool 
     TaskFuncParams templ{};
     templ.params = params;
     templ.context = &MP_JobContext;
-    if (onePass) {
-        MP_RunBandsComplete(worker, templ, height);
-        return MP_SUCCESS;
-    }
-    const int T = std::max(1, MP_UI_GetThreadCount());
-    const int P = std::max((int)((float)height / (float)(T * 64)), 1);
-    MP_RunBandsComplete(worker, templ, height, P, T);
-    if (progressEvery > 0) MP_ReportKernelProgress(1.0f);
+    // One pass of T bands in either case: a run that cannot stop once started has no use for
+    // the waits between row passes (each costs the slowest band of its pass), and its progress
+    // is reported once at the end anyway.
+    MP_RunBandsComplete(worker, templ, height);
+    if (!onePass && progressEvery > 0) MP_ReportKernelProgress(1.0f);
     return MP_SUCCESS;
 }
 
