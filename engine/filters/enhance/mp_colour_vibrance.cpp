@@ -127,6 +127,12 @@ inline void plainPixel(const MP_FilterJobContext& c, const u16* in, u16* out) {
     out[2] = (u16)(MP_FrameClamp01(f[2]) * 65535.0f);
 }
 
+// table[in[0]], table[in[3]], .., table[in[21]]: one channel of eight pixels.
+__attribute__((target("avx2"), always_inline)) inline __m256 lookup8(const float* table, const u16* in) {
+    return _mm256_setr_ps(table[in[0]], table[in[3]], table[in[6]], table[in[9]], table[in[12]], table[in[15]],
+                          table[in[18]], table[in[21]]);
+}
+
 // Kind 0: luminosity, 1: vibrance, 2: smart vibrance. High: slider >= 0.5. Curve: the masking
 // curve is not 1 everywhere.
 template <class Filter, int Kind, bool High, bool Curve>
@@ -150,9 +156,10 @@ __attribute__((target("avx2"))) void boostRowsAvx2(const MP_FilterJobContext& c,
             const __m256 s0 = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(ir), scale), k999), k001);
             const __m256 s1 = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(ig), scale), k999), k001);
             const __m256 s2 = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(ib), scale), k999), k001);
-            const __m256 t0 = _mm256_i32gather_ps(table, ir, 4);
-            const __m256 t1 = _mm256_i32gather_ps(table, ig, 4);
-            const __m256 t2 = _mm256_i32gather_ps(table, ib, 4);
+            // Table reads by scalar loads from the samples in memory: cheaper than gathers here.
+            const __m256 t0 = lookup8(table, in);
+            const __m256 t1 = lookup8(table, in + 1);
+            const __m256 t2 = lookup8(table, in + 2);
             const __m256 sum = _mm256_add_ps(_mm256_add_ps(t0, t1), t2);
             const __m256 ssum = _mm256_add_ps(_mm256_add_ps(s0, s1), s2);
             const __m256 k = _mm256_blendv_ps(one, _mm256_div_ps(ssum, sum), _mm256_cmp_ps(sum, zero, _CMP_GT_OQ));
