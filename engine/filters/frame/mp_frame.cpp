@@ -146,16 +146,23 @@ int MP_FrameRowPasses(MP_TaskFunc worker, Params* params, int height, int progre
     return MP_UI_GetAbort() ? MP_ABORTED : MP_SUCCESS;
 }
 
+int MP_FramePointBands(int height) {
+    const int T = std::max(1, MP_UI_GetThreadCount());
+    return std::clamp(height / 16, std::min(T, std::max(height, 1)), 4 * T);
+}
+
 int MP_FrameCompletePasses(MP_TaskFunc worker, Params* params, int height, bool onePass,
                            int progressEvery) {
     if (MP_UI_GetAbort()) return MP_ABORTED;
     TaskFuncParams templ{};
     templ.params = params;
     templ.context = &MP_JobContext;
-    // One pass of T bands in either case: a run that cannot stop once started has no use for
-    // the waits between row passes (each costs the slowest band of its pass), and its progress
-    // is reported once at the end anyway.
-    MP_RunBandsComplete(worker, templ, height);
+    // One pass in either case: a run that cannot stop once started has no use for the waits
+    // between row passes (each costs the slowest band of its pass), and its progress is
+    // reported once at the end anyway. Four bands per thread (of at least 16 rows): the pool
+    // hands them out as threads come free, so a core busy with other work holds up a quarter
+    // band instead of a whole one.
+    MP_RunBandsComplete(worker, templ, height, 1, MP_FramePointBands(height));
     if (!onePass && progressEvery > 0) MP_ReportKernelProgress(1.0f);
     return MP_SUCCESS;
 }

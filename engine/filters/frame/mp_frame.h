@@ -101,8 +101,11 @@ int MP_FrameAllThreadJobs();
 // pass k with k mod progressEvery = 0 (progressEvery 0: no reports).
 [[nodiscard]] int MP_FrameRowPasses(MP_TaskFunc worker, Params* params, int height, int progressEvery = 8);
 
-// Rows that finish once started: one pass of T bands (the split of MP_FrameOnePass, whatever
-// onePass says), and a band the pool did not start because the abort flag was raised runs on
+// Bands of a run that finishes once started: 4 T, fewer for images under 64 T rows (bands of
+// at least 16 rows), but at least min(T, height).
+int MP_FramePointBands(int height);
+// Rows that finish once started: one pass of MP_FramePointBands bands (whatever onePass says),
+// and a band the pool did not start because the abort flag was raised runs on
 // the calling thread, so the rows are all written. For a driver writing straight into its
 // destination. Progress 1 is reported at the end when !onePass and progressEvery > 0.
 // MP_ABORTED (nothing run) when the abort flag is set before the first band, else MP_SUCCESS.
