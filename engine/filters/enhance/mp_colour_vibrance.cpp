@@ -5,12 +5,22 @@
 
 #include "filters/enhance/mp_enhance.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 
-void MP_ColorIntensityTableWorker(TaskFuncParams job) {
+namespace {
+
+// Transfer table entries ystart..yend into MP_ValueTable (exponent c.f[0], scale c.f[1]).
+void transferTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const float e = c.f[0], n = c.f[1];
     for (u32 i = job.ystart; i < job.yend; ++i)
         MP_ValueTable[i] = powf(logf((float)i * MP_SAMPLE_SCALE + 1.0f), e) * n;
+}
+
+}  // namespace
+
+void MP_ColorIntensityTableWorker(TaskFuncParams job) {
+    transferTableWorker(job);
     const float* q = job.params->p[1];
     MP_FillSplineLUT((int)job.ystart, (int)job.yend, MP_CurveLUT, q[0], q[2], q[4], q[6], q[8], q[10],
                      q[1], q[3], q[5], q[7], q[9], q[11]);
@@ -23,22 +33,47 @@ inline int index16(float v) {
     return i < 0 ? 0 : (i > 65535 ? 65535 : i);
 }
 
-// The transfer table read through the lifted sample: entry 65536 + v holds the table at the
-// index of lifted(v), so the rows look each channel up by its 16-bit sample.
+// The transfer table read through the lifted sample: entry v holds the table at the index of
+// lifted(v), so the rows look each channel up by its 16-bit sample. It depends only on the
+// exponent and scale, so it is kept for the next run with the same ones (only this file writes
+// it; the engine guard keeps runs apart).
+float g_lifted[65536];
+struct LiftedKey {
+    bool valid = false;
+    float e = 0.0f, n = 0.0f;
+} g_liftedKey;
+
 void liftedTableWorker(TaskFuncParams job) {
     for (u32 v = job.ystart; v < job.yend; ++v) {
         float s[3];
         const u16 in[3] = {(u16)v, 0, 0};
         MP_LiftedSource::source(in, s);
-        MP_ValueTable[65536 + v] = MP_ValueTable[index16(s[0])];
+        g_lifted[v] = MP_ValueTable[index16(s[0])];
     }
 }
 
-// Both tables of the boost: the transfer table (and masking curve), then its lifted view.
-int fillTables(Params* p) {
-    const int rc = MP_FrameTablePass(MP_ColorIntensityTableWorker, p, MP_FrameTableJobs());
+// The masking curve of slot 1, and the lifted transfer table unless the last run left the one
+// of this exponent and scale. c.i[0] becomes 1 when the masking curve is 1 everywhere (the mask
+// then keeps the boost as it is: (1 - 1) x s + 1 x b = b for every finite s).
+int fillTables(MP_FilterJobContext& c, Params* p) {
+    MP_JobContext = c;
+    int rc = MP_FrameFillCurve(p, 1);
     if (rc != MP_SUCCESS) return rc;
-    return MP_FrameTablePass(liftedTableWorker, p, MP_FrameTableJobs());
+    if (!g_liftedKey.valid || g_liftedKey.e != c.f[0] || g_liftedKey.n != c.f[1]) {
+        g_liftedKey.valid = false;
+        rc = MP_FrameTablePass(transferTableWorker, p, MP_FrameTableJobs());
+        if (rc != MP_SUCCESS) return rc;
+        rc = MP_FrameTablePass(liftedTableWorker, p, MP_FrameTableJobs());
+        if (rc != MP_SUCCESS) return rc;
+        g_liftedKey = LiftedKey{true, c.f[0], c.f[1]};
+    }
+    c.i[0] = 1;
+    for (int i = 0; i < 65536; ++i)
+        if (MP_CurveLUT[i] != 1.0f) {
+            c.i[0] = 0;
+            break;
+        }
+    return MP_SUCCESS;
 }
 
 // Masked boost M of a lifted pixel s of samples in.
@@ -46,9 +81,9 @@ inline void boost(const MP_FilterJobContext& c, const float s[3], const u16* in,
     const Params* p = c.params;
     const float L = p->lumr * s[0] + p->lumg * s[1] + p->lumb * s[2];
     const float m = MP_CurveLUT[index16(L)];
-    const float t0 = MP_ValueTable[65536 + in[0]];
-    const float t1 = MP_ValueTable[65536 + in[1]];
-    const float t2 = MP_ValueTable[65536 + in[2]];
+    const float t0 = g_lifted[in[0]];
+    const float t1 = g_lifted[in[1]];
+    const float t2 = g_lifted[in[2]];
     const float sum = t0 + t1 + t2;
     const float k = sum > 0.0f ? (s[0] + s[1] + s[2]) / sum : 1.0f;
     const float b[3] = {MP_MinF(t0 * k, 1.0f), MP_MinF(t1 * k, 1.0f), MP_MinF(t2 * k, 1.0f)};
@@ -77,15 +112,135 @@ inline float vibranceWeight(const float s[3], float p) {
 
 float exponentOf(float p) { return 10.0f * (p < 0.5f ? 0.25f * p : p - 0.375f); }
 
+// The simple path (no regions, no blend, full opacity) of the three filters row by row: eight
+// pixels at a time with AVX2, the rest of a row through the plain per-pixel definition. The
+// vector loop runs the same float operations in the same order (branches become selects of
+// values computed both ways), so both give the same samples.
+template <class Filter>
+inline void plainPixel(const MP_FilterJobContext& c, const u16* in, u16* out) {
+    float s[3];
+    float f[3];
+    Filter::source(in, s);
+    Filter::effect(c, s, in, f);
+    out[0] = (u16)(MP_FrameClamp01(f[0]) * 65535.0f);
+    out[1] = (u16)(MP_FrameClamp01(f[1]) * 65535.0f);
+    out[2] = (u16)(MP_FrameClamp01(f[2]) * 65535.0f);
+}
+
+// table[in[0]], table[in[3]], .., table[in[21]]: one channel of eight pixels.
+__attribute__((target("avx2"), always_inline)) inline __m256 lookup8(const float* table, const u16* in) {
+    return _mm256_setr_ps(table[in[0]], table[in[3]], table[in[6]], table[in[9]], table[in[12]], table[in[15]],
+                          table[in[18]], table[in[21]]);
+}
+
+// Kind 0: luminosity, 1: vibrance, 2: smart vibrance. High: slider >= 0.5. Curve: the masking
+// curve is not 1 everywhere.
+template <class Filter, int Kind, bool High, bool Curve>
+__attribute__((target("avx2"))) void boostRowsAvx2(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const Params* p = c.params;
+    const size_t w = c.width;
+    const size_t n8 = w / 8;
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
+    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE), k999 = _mm256_set1_ps(0.999f),
+                 k001 = _mm256_set1_ps(0.001f);
+    const __m256 lr = _mm256_set1_ps(p->lumr), lg = _mm256_set1_ps(p->lumg), lb = _mm256_set1_ps(p->lumb);
+    const __m256 lowTerm = _mm256_set1_ps(0.4f * c.f[0]);
+    const __m256 signBit = _mm256_set1_ps(-0.0f);
+    const float* table = g_lifted;
+    for (u32 y = y0; y < y1; ++y) {
+        const u16* in = c.source + (size_t)y * w * 3;
+        u16* out = c.destination + (size_t)y * w * 3;
+        for (size_t i = 0; i < n8; ++i, in += 24, out += 24) {
+            __m256i ir, ig, ib;
+            MP_Avx2LoadRGB48(in, &ir, &ig, &ib);
+            const __m256 s0 = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(ir), scale), k999), k001);
+            const __m256 s1 = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(ig), scale), k999), k001);
+            const __m256 s2 = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(ib), scale), k999), k001);
+            // Table reads by scalar loads from the samples in memory: cheaper than gathers here.
+            const __m256 t0 = lookup8(table, in);
+            const __m256 t1 = lookup8(table, in + 1);
+            const __m256 t2 = lookup8(table, in + 2);
+            const __m256 sum = _mm256_add_ps(_mm256_add_ps(t0, t1), t2);
+            const __m256 ssum = _mm256_add_ps(_mm256_add_ps(s0, s1), s2);
+            const __m256 k = _mm256_blendv_ps(one, _mm256_div_ps(ssum, sum), _mm256_cmp_ps(sum, zero, _CMP_GT_OQ));
+            __m256 M0 = MP_Avx2MinF(_mm256_mul_ps(t0, k), one);
+            __m256 M1 = MP_Avx2MinF(_mm256_mul_ps(t1, k), one);
+            __m256 M2 = MP_Avx2MinF(_mm256_mul_ps(t2, k), one);
+            if (Curve) {
+                const __m256 L = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(lr, s0), _mm256_mul_ps(lg, s1)),
+                                               _mm256_mul_ps(lb, s2));
+                const __m256 m = _mm256_i32gather_ps(MP_CurveLUT, MP_Avx2Index16(L), 4);
+                const __m256 om = _mm256_sub_ps(one, m);
+                M0 = _mm256_add_ps(_mm256_mul_ps(om, s0), _mm256_mul_ps(m, M0));
+                M1 = _mm256_add_ps(_mm256_mul_ps(om, s1), _mm256_mul_ps(m, M1));
+                M2 = _mm256_add_ps(_mm256_mul_ps(om, s2), _mm256_mul_ps(m, M2));
+            }
+            if (Kind == 0) {
+                MP_Avx2StoreRGB48(out, MP_Avx2Sample(M0), MP_Avx2Sample(M1), MP_Avx2Sample(M2));
+                continue;
+            }
+            const __m256 mx = MP_Avx2MaxF(s0, MP_Avx2MaxF(s1, s2));
+            const __m256 mn = MP_Avx2MinF(s0, MP_Avx2MinF(s1, s2));
+            __m256 d = _mm256_sub_ps(mx, mn);
+            d = _mm256_blendv_ps(d, _mm256_set1_ps(0.001f), _mm256_cmp_ps(d, zero, _CMP_LE_OQ));
+            const __m256 sat = _mm256_div_ps(d, mx);
+            const __m256 isR = _mm256_cmp_ps(s0, mx, _CMP_EQ_OQ);
+            const __m256 isG = _mm256_cmp_ps(s1, mx, _CMP_EQ_OQ);
+            const __m256 num = _mm256_blendv_ps(
+                _mm256_blendv_ps(_mm256_sub_ps(s0, s1), _mm256_sub_ps(s2, s0), isG), _mm256_sub_ps(s1, s2), isR);
+            const __m256 q = _mm256_div_ps(num, d);
+            const __m256 off = _mm256_blendv_ps(_mm256_set1_ps(4.0f), _mm256_set1_ps(2.0f), isG);
+            __m256 h = _mm256_blendv_ps(_mm256_add_ps(q, off), q, isR);
+            h = _mm256_mul_ps(h, _mm256_set1_ps(60.0f));
+            h = _mm256_blendv_ps(h, _mm256_add_ps(h, _mm256_set1_ps(360.0f)), _mm256_cmp_ps(h, zero, _CMP_LT_OQ));
+            const __m256 far = _mm256_andnot_ps(signBit, _mm256_sub_ps(_mm256_set1_ps(210.0f), h));
+            const __m256 near = _mm256_add_ps(h, _mm256_set1_ps(150.0f));
+            const __m256 x = _mm256_div_ps(
+                _mm256_blendv_ps(near, far, _mm256_cmp_ps(h, _mm256_set1_ps(30.0f), _CMP_GE_OQ)),
+                _mm256_set1_ps(180.0f));
+            __m256 v;
+            if (High)
+                v = _mm256_sub_ps(one, _mm256_mul_ps(_mm256_add_ps(_mm256_sqrt_ps(x), sat), _mm256_set1_ps(0.5f)));
+            else
+                v = _mm256_sub_ps(one, _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(_mm256_set1_ps(0.6f), sat), sat),
+                                                     lowTerm));
+            if (Kind == 2) v = _mm256_mul_ps(v, High ? _mm256_sub_ps(one, sat) : sat);
+            const __m256 ov = _mm256_sub_ps(one, v);
+            const __m256 f0 = _mm256_add_ps(_mm256_mul_ps(ov, s0), _mm256_mul_ps(v, M0));
+            const __m256 f1 = _mm256_add_ps(_mm256_mul_ps(ov, s1), _mm256_mul_ps(v, M1));
+            const __m256 f2 = _mm256_add_ps(_mm256_mul_ps(ov, s2), _mm256_mul_ps(v, M2));
+            MP_Avx2StoreRGB48(out, MP_Avx2Sample(f0), MP_Avx2Sample(f1), MP_Avx2Sample(f2));
+        }
+        for (size_t x = n8 * 8; x < w; ++x, in += 3, out += 3) plainPixel<Filter>(c, in, out);
+    }
+}
+
+template <class Filter, int Kind>
+void boostRowsWorker(TaskFuncParams job) {
+    if (!MP_FrameUseAVX2()) {
+        MP_PointSimpleWorker<Filter>(job);
+        return;
+    }
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const bool high = Kind != 0 && c.f[0] >= 0.5f;
+    const bool curve = c.i[0] == 0;
+    if (high)
+        curve ? boostRowsAvx2<Filter, Kind, true, true>(c, job.ystart, job.yend)
+              : boostRowsAvx2<Filter, Kind, true, false>(c, job.ystart, job.yend);
+    else
+        curve ? boostRowsAvx2<Filter, Kind, false, true>(c, job.ystart, job.yend)
+              : boostRowsAvx2<Filter, Kind, false, false>(c, job.ystart, job.yend);
+}
+
 struct Intensity : MP_PointFilterDefaults {
     static constexpr int comboSlot = 2, geometrySlot = 3;
+    static const MP_TaskFunc simpleWorker;
     static void source(const u16* in, float s[3]) { MP_LiftedSource::source(in, s); }
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         const float e = exponentOf(p->p[0][0]);
         c.f[0] = e;
         c.f[1] = 1.0f / (float)std::pow(std::log(2.0), (double)e);
-        MP_JobContext = c;
-        return fillTables(p);
+        return fillTables(c, p);
     }
     static void effect(const MP_FilterJobContext& c, const float s[3], const u16* in, float f[3]) {
         boost(c, s, in, f);
@@ -95,13 +250,13 @@ struct Intensity : MP_PointFilterDefaults {
 template <bool Smart>
 struct Vibrance : MP_PointFilterDefaults {
     static constexpr int comboSlot = 2, geometrySlot = 3;
+    static const MP_TaskFunc simpleWorker;
     static void source(const u16* in, float s[3]) { MP_LiftedSource::source(in, s); }
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         const float e = exponentOf(p->p[0][0]);
         c.f[0] = e;
         c.f[1] = 1.0f / powf(logf(2.0f), e);
-        MP_JobContext = c;
-        const int rc = fillTables(p);
+        const int rc = fillTables(c, p);
         c.f[0] = p->p[0][0];
         return rc;
     }
@@ -112,6 +267,10 @@ struct Vibrance : MP_PointFilterDefaults {
         for (int j = 0; j < 3; ++j) f[j] = (1.0f - v) * s[j] + v * M[j];
     }
 };
+
+const MP_TaskFunc Intensity::simpleWorker = boostRowsWorker<Intensity, 0>;
+template <bool Smart>
+const MP_TaskFunc Vibrance<Smart>::simpleWorker = boostRowsWorker<Vibrance<Smart>, Smart ? 2 : 1>;
 
 }  // namespace
 

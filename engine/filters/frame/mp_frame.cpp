@@ -1,6 +1,7 @@
 #include "filters/frame/mp_frame.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -145,22 +146,37 @@ int MP_FrameRowPasses(MP_TaskFunc worker, Params* params, int height, int progre
     return MP_UI_GetAbort() ? MP_ABORTED : MP_SUCCESS;
 }
 
+int MP_FramePointBands(int height) {
+    const int T = std::max(1, MP_UI_GetThreadCount());
+    return std::clamp(height / 16, std::min(T, std::max(height, 1)), 4 * T);
+}
+
 int MP_FrameCompletePasses(MP_TaskFunc worker, Params* params, int height, bool onePass,
                            int progressEvery) {
     if (MP_UI_GetAbort()) return MP_ABORTED;
     TaskFuncParams templ{};
     templ.params = params;
     templ.context = &MP_JobContext;
-    if (onePass) {
-        MP_RunBandsComplete(worker, templ, height);
-        return MP_SUCCESS;
-    }
-    const int T = std::max(1, MP_UI_GetThreadCount());
-    const int P = std::max((int)((float)height / (float)(T * 64)), 1);
-    MP_RunBandsComplete(worker, templ, height, P, T);
-    if (progressEvery > 0) MP_ReportKernelProgress(1.0f);
+    // One pass in either case: a run that cannot stop once started has no use for the waits
+    // between row passes (each costs the slowest band of its pass), and its progress is
+    // reported once at the end anyway. Four bands per thread (of at least 16 rows): the pool
+    // hands them out as threads come free, so a core busy with other work holds up a quarter
+    // band instead of a whole one.
+    MP_RunBandsComplete(worker, templ, height, 1, MP_FramePointBands(height));
+    if (!onePass && progressEvery > 0) MP_ReportKernelProgress(1.0f);
     return MP_SUCCESS;
 }
+
+namespace {
+std::atomic<bool> g_vectorPaths{true};
+}
+
+bool MP_FrameUseAVX2() {
+    static const bool has = __builtin_cpu_supports("avx2") != 0;
+    return has && g_vectorPaths.load(std::memory_order_relaxed);
+}
+
+void MP_FrameSetVectorPaths(bool enabled) { g_vectorPaths.store(enabled, std::memory_order_relaxed); }
 
 void MP_FrameReportDone() {
     ReportProgress(MP_KernelProgressId, MP_KernelProgressOffset + MP_KernelProgressScale);

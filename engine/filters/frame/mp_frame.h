@@ -101,13 +101,21 @@ int MP_FrameAllThreadJobs();
 // pass k with k mod progressEvery = 0 (progressEvery 0: no reports).
 [[nodiscard]] int MP_FrameRowPasses(MP_TaskFunc worker, Params* params, int height, int progressEvery = 8);
 
-// Row passes that finish once started: the split of MP_FrameRowPasses (or of MP_FrameOnePass
-// when onePass), but a band the pool did not start because the abort flag was raised runs on
+// Bands of a run that finishes once started: 4 T, fewer for images under 64 T rows (bands of
+// at least 16 rows), but at least min(T, height).
+int MP_FramePointBands(int height);
+// Rows that finish once started: one pass of MP_FramePointBands bands (whatever onePass says),
+// and a band the pool did not start because the abort flag was raised runs on
 // the calling thread, so the rows are all written. For a driver writing straight into its
-// destination. Progress 1 is reported at the end when progressEvery > 0. MP_ABORTED (nothing
-// run) when the abort flag is set before the first band, else MP_SUCCESS.
+// destination. Progress 1 is reported at the end when !onePass and progressEvery > 0.
+// MP_ABORTED (nothing run) when the abort flag is set before the first band, else MP_SUCCESS.
 [[nodiscard]] int MP_FrameCompletePasses(MP_TaskFunc worker, Params* params, int height, bool onePass,
                             int progressEvery);
+
+// Vector row loops: a filter may run its rows with AVX2 where the processor has it; the plain
+// loop gives the same samples. Tests switch the vector loops off to compare both.
+bool MP_FrameUseAVX2();
+void MP_FrameSetVectorPaths(bool enabled);
 
 // Final progress report of a driver (offset + scale of the kernel progress window).
 void MP_FrameReportDone();

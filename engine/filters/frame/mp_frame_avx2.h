@@ -1,0 +1,82 @@
+// AVX2 helpers of the point filter row loops: eight RGB48 pixels to three channel vectors and
+// back. Only for functions compiled with __attribute__((target("avx2"))) and called after
+// MP_FrameUseAVX2(); each such loop keeps the float operations of its plain definition in the
+// same order, so both give the same samples.
+#pragma once
+
+#include <immintrin.h>
+
+#include "core/mp_types.h"
+
+#define MP_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+// Samples of pixels 0..7 (24 u16 at in) as three vectors of eight 32-bit integers.
+MP_AVX2 void MP_Avx2LoadRGB48(const u16* in, __m256i* r, __m256i* g, __m256i* b) {
+    const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));       // r0 g0 b0 r1 g1 b1 r2 g2
+    const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8));   // b2 r3 g3 b3 r4 g4 b4 r5
+    const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16));  // g5 b5 r6 g6 b6 r7 g7 b7
+    const char z = -128;
+    const __m128i rr = _mm_or_si128(
+        _mm_or_si128(_mm_shuffle_epi8(v0, _mm_setr_epi8(0, 1, 6, 7, 12, 13, z, z, z, z, z, z, z, z, z, z)),
+                     _mm_shuffle_epi8(v1, _mm_setr_epi8(z, z, z, z, z, z, 2, 3, 8, 9, 14, 15, z, z, z, z))),
+        _mm_shuffle_epi8(v2, _mm_setr_epi8(z, z, z, z, z, z, z, z, z, z, z, z, 4, 5, 10, 11)));
+    const __m128i gg = _mm_or_si128(
+        _mm_or_si128(_mm_shuffle_epi8(v0, _mm_setr_epi8(2, 3, 8, 9, 14, 15, z, z, z, z, z, z, z, z, z, z)),
+                     _mm_shuffle_epi8(v1, _mm_setr_epi8(z, z, z, z, z, z, 4, 5, 10, 11, z, z, z, z, z, z))),
+        _mm_shuffle_epi8(v2, _mm_setr_epi8(z, z, z, z, z, z, z, z, z, z, 0, 1, 6, 7, 12, 13)));
+    const __m128i bb = _mm_or_si128(
+        _mm_or_si128(_mm_shuffle_epi8(v0, _mm_setr_epi8(4, 5, 10, 11, z, z, z, z, z, z, z, z, z, z, z, z)),
+                     _mm_shuffle_epi8(v1, _mm_setr_epi8(z, z, z, z, 0, 1, 6, 7, 12, 13, z, z, z, z, z, z))),
+        _mm_shuffle_epi8(v2, _mm_setr_epi8(z, z, z, z, z, z, z, z, z, z, 2, 3, 8, 9, 14, 15)));
+    *r = _mm256_cvtepu16_epi32(rr);
+    *g = _mm256_cvtepu16_epi32(gg);
+    *b = _mm256_cvtepu16_epi32(bb);
+}
+
+// Writes three vectors of eight integers 0..65535 as pixels 0..7 (24 u16 at out).
+MP_AVX2 void MP_Avx2StoreRGB48(u16* out, __m256i r, __m256i g, __m256i b) {
+    const __m128i rr = _mm_packus_epi32(_mm256_castsi256_si128(r), _mm256_extracti128_si256(r, 1));
+    const __m128i gg = _mm_packus_epi32(_mm256_castsi256_si128(g), _mm256_extracti128_si256(g, 1));
+    const __m128i bb = _mm_packus_epi32(_mm256_castsi256_si128(b), _mm256_extracti128_si256(b, 1));
+    const char z = -128;
+    // r0 g0 b0 r1 g1 b1 r2 g2
+    const __m128i v0 = _mm_or_si128(
+        _mm_or_si128(_mm_shuffle_epi8(rr, _mm_setr_epi8(0, 1, z, z, z, z, 2, 3, z, z, z, z, 4, 5, z, z)),
+                     _mm_shuffle_epi8(gg, _mm_setr_epi8(z, z, 0, 1, z, z, z, z, 2, 3, z, z, z, z, 4, 5))),
+        _mm_shuffle_epi8(bb, _mm_setr_epi8(z, z, z, z, 0, 1, z, z, z, z, 2, 3, z, z, z, z)));
+    // b2 r3 g3 b3 r4 g4 b4 r5
+    const __m128i v1 = _mm_or_si128(
+        _mm_or_si128(_mm_shuffle_epi8(rr, _mm_setr_epi8(z, z, 6, 7, z, z, z, z, 8, 9, z, z, z, z, 10, 11)),
+                     _mm_shuffle_epi8(gg, _mm_setr_epi8(z, z, z, z, 6, 7, z, z, z, z, 8, 9, z, z, z, z))),
+        _mm_shuffle_epi8(bb, _mm_setr_epi8(4, 5, z, z, z, z, 6, 7, z, z, z, z, 8, 9, z, z)));
+    // g5 b5 r6 g6 b6 r7 g7 b7
+    const __m128i v2 = _mm_or_si128(
+        _mm_or_si128(_mm_shuffle_epi8(rr, _mm_setr_epi8(z, z, z, z, 12, 13, z, z, z, z, 14, 15, z, z, z, z)),
+                     _mm_shuffle_epi8(gg, _mm_setr_epi8(10, 11, z, z, z, z, 12, 13, z, z, z, z, 14, 15, z, z))),
+        _mm_shuffle_epi8(bb, _mm_setr_epi8(z, z, 10, 11, z, z, z, z, 12, 13, z, z, z, z, 14, 15)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), v1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), v2);
+}
+
+// b >= a ? a : b and a >= b ? a : b (MP_MinF and MP_MaxF, NaN and signed zeros included).
+MP_AVX2 __m256 MP_Avx2MinF(__m256 a, __m256 b) {
+    return _mm256_blendv_ps(b, a, _mm256_cmp_ps(b, a, _CMP_GE_OQ));
+}
+MP_AVX2 __m256 MP_Avx2MaxF(__m256 a, __m256 b) {
+    return _mm256_blendv_ps(b, a, _mm256_cmp_ps(a, b, _CMP_GE_OQ));
+}
+
+// MP_FrameClamp01(v) x 65535 truncated, as integers (v > 0 ? (v < 1 ? v : 1) : 0).
+MP_AVX2 __m256i MP_Avx2Sample(__m256 v) {
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
+    __m256 c = _mm256_blendv_ps(one, v, _mm256_cmp_ps(v, one, _CMP_LT_OQ));
+    c = _mm256_blendv_ps(zero, c, _mm256_cmp_ps(v, zero, _CMP_GT_OQ));
+    return _mm256_cvttps_epi32(_mm256_mul_ps(c, _mm256_set1_ps(65535.0f)));
+}
+
+// Index of a value into a 65536-entry table: trunc(v x 65535) limited to 0..65535.
+MP_AVX2 __m256i MP_Avx2Index16(__m256 v) {
+    const __m256i i = _mm256_cvttps_epi32(_mm256_mul_ps(v, _mm256_set1_ps(65535.0f)));
+    return _mm256_min_epi32(_mm256_max_epi32(i, _mm256_setzero_si256()), _mm256_set1_epi32(65535));
+}
