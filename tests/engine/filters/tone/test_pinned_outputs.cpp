@@ -1,4 +1,4 @@
-// Pinned outputs of the point and grain filters: a table of settings per kernel, each run on a
+// Pinned outputs of the point and grain filters and the automatic RGB transformation: a table of settings per kernel, each run on a
 // noise image of odd width at 1 and at 8 threads, hashed sample for sample. The hashes were
 // taken from the straightforward per-pixel implementations; the faster row loops, tables and
 // splat bands must reproduce them bit for bit.
@@ -152,6 +152,14 @@ std::vector<PinCase> PinCases() {
             add(f.name, f.d, p);
         }
     }
+    // Automatic RGB transformation: thresholds and iteration counts (1 to 8 runs).
+    const float autoSet[][2] = {{0.15f, 0.5f}, {0.5f, 0.0f}, {0.3f, -0.2f}, {0.7f, 1.0f}};
+    for (int i = 0; i < 4; ++i) {
+        Params p = FilterParams();
+        p.p[0][0] = autoSet[i][0], p.p[1][0] = autoSet[i][1];
+        PinCombo(&p, 2, 0.0f, i == 3 ? 70.0f : 100.0f);
+        add("AutoRGBTransform", MP_calcPixelAutoRGBTransform, p);
+    }
     return v;
 }
 
@@ -208,6 +216,10 @@ const uint64_t kPinned[] = {
     0x89061d31274afa29ull,  // AnalogHSLGrain
     0x5ad14af57daa71ebull,  // AnalogHSLGrain
     0x697a30e86f44185bull,  // AnalogHSLGrain
+    0x821ae6bf6cadb0aaull,  // AutoRGBTransform
+    0xc470c6db5eec7ddcull,  // AutoRGBTransform
+    0xc59c84156af2fb3full,  // AutoRGBTransform
+    0x9b6d4c1a2ba548a1ull,  // AutoRGBTransform
 };
 
 }  // namespace
