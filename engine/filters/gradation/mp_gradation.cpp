@@ -77,17 +77,28 @@ inline void gradationEight(const float* T, const __m128 w[3], const u16* in, u16
         const __m128i L = _mm_and_si128(_mm_cvttps_epi32(_mm_add_ps(_mm_add_ps(r, g), b)), _mm_set1_epi32(0xFFFF));
         _mm_store_si128(reinterpret_cast<__m128i*>(j + 4 * h), L);
     }
-    alignas(16) float G[24];
-    for (int p = 0; p < 8; ++p) {
-        G[3 * p] = T[j[p]];
-        G[3 * p + 1] = PerChannel ? T[65536 + j[p]] : G[3 * p];
-        G[3 * p + 2] = PerChannel ? T[2 * 65536 + j[p]] : G[3 * p];
+    // Gains in the interleaved order of the samples, built in registers.
+    __m128 G[6];
+    for (int h = 0; h < 2; ++h) {
+        const int* q = j + 4 * h;
+        if (PerChannel) {
+            const float* T1 = T + 65536;
+            const float* T2 = T + 2 * 65536;
+            G[3 * h] = _mm_setr_ps(T[q[0]], T1[q[0]], T2[q[0]], T[q[1]]);
+            G[3 * h + 1] = _mm_setr_ps(T1[q[1]], T2[q[1]], T[q[2]], T1[q[2]]);
+            G[3 * h + 2] = _mm_setr_ps(T2[q[2]], T[q[3]], T1[q[3]], T2[q[3]]);
+        } else {
+            const __m128 g = _mm_setr_ps(T[q[0]], T[q[1]], T[q[2]], T[q[3]]);
+            G[3 * h] = _mm_shuffle_ps(g, g, _MM_SHUFFLE(1, 0, 0, 0));
+            G[3 * h + 1] = _mm_shuffle_ps(g, g, _MM_SHUFFLE(2, 2, 1, 1));
+            G[3 * h + 2] = _mm_shuffle_ps(g, g, _MM_SHUFFLE(3, 3, 3, 2));
+        }
     }
     const __m128 top = _mm_set1_ps(65535.0f);
     for (int v = 0; v < 3; ++v) {
         __m128i o[2];
         for (int k = 0; k < 2; ++k) {
-            const __m128 x = _mm_mul_ps(_mm_load_ps(G + 8 * v + 4 * k), f[2 * v + k]);
+            const __m128 x = _mm_mul_ps(G[2 * v + k], f[2 * v + k]);
             // min(65535, x) as 65535 < x ? 65535 : x; the low 16 bits of the truncated value.
             const __m128i t = _mm_cvttps_epi32(_mm_min_ps(top, x));
             o[k] = _mm_srai_epi32(_mm_slli_epi32(t, 16), 16);
