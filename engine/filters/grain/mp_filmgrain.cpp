@@ -105,6 +105,9 @@ void splatRows(const MP_FilterJobContext& c, int k, int ystart, int yend) {
     const int W = (int)c.width, H = (int)c.height;
     const float sk = L.sk, hx = L.hx, hy = L.hy;
     const float aw = g.amplitude * MP_SAMPLE_SCALE * (float)kNeutral;
+    constexpr int kSplatColumns = 256;
+    int tx[kSplatColumns];
+    size_t offset[kSplatColumns];
     for (size_t r = 0; r < L.gy.size(); ++r) {
         // Rows a splat of this grid row can touch: cy within gy +- sk, rows cy +- sk.
         const int lo = (int)floorf(L.gy[r] - 2.0f * sk) - 1, hi = (int)ceilf(L.gy[r] + 2.0f * sk) + 1;
@@ -124,18 +127,33 @@ void splatRows(const MP_FilterJobContext& c, int k, int ystart, int yend) {
             const float cx = gx + (float)r1 * sk / 16384.0f, cy = L.gy[r] + (float)r2 * sk / 16384.0f;
             const int w = (int)((float)r3 * aw);
             const int x0 = (int)(cx - sk), x1 = (int)(cx + sk), y0 = (int)(cy - sk), y1 = (int)(cy + sk);
+            // Texture columns and layer offsets of the splat's columns, the same for every row.
+            const int n = x1 - x0 + 1;
+            int px = wrapIndex(x0, W);
+            for (int i = 0; i < n && i < kSplatColumns; ++i) {
+                tx[i] = std::clamp((int)((cx - (float)x0) * hx + (float)g.tw * 0.5f - (float)i * hx), 0, g.tw - 1);
+                offset[i] = (size_t)px * kLayers;
+                if (++px == W) px = 0;
+            }
             for (int j = 0; y0 + j <= y1; ++j) {
                 const int py = wrapIndex(y0 + j, H);
                 if (py < ystart || py >= yend) continue;
                 const int ty = std::clamp((int)((cy - (float)y0) * hy + (float)g.th * 0.5f - (float)j * hy), 0, g.th - 1);
                 const u16* trow = g.texture + (size_t)ty * g.tw;
                 u16* row = g.layers + (size_t)py * W * kLayers + k;
-                int px = wrapIndex(x0, W);
-                for (int i = 0; x0 + i <= x1; ++i) {
-                    const int tx =
+                if (n <= kSplatColumns) {
+                    for (int i = 0; i < n; ++i) {
+                        u16& v = row[offset[i]];
+                        v = (u16)(v + ((trow[tx[i]] * w) >> 14));
+                    }
+                    continue;
+                }
+                px = wrapIndex(x0, W);
+                for (int i = 0; i < n; ++i) {
+                    const int t =
                         std::clamp((int)((cx - (float)x0) * hx + (float)g.tw * 0.5f - (float)i * hx), 0, g.tw - 1);
                     u16& v = row[(size_t)px * kLayers];
-                    v = (u16)(v + ((trow[tx] * w) >> 14));
+                    v = (u16)(v + ((trow[t] * w) >> 14));
                     if (++px == W) px = 0;
                 }
             }
