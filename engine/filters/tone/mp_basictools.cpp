@@ -18,6 +18,11 @@ struct BasicTools : MP_PointFilterDefaults {
     static constexpr int geometrySlot = 5;
     static constexpr size_t extraBytes = 65536 * sizeof(u16);
     static void tableWorker(TaskFuncParams job);
+    // The gamma table and the masking curve (slot 3) in one table pass.
+    static void gammaCurveWorker(TaskFuncParams job) {
+        MP_GammaTableWorker(job);
+        MP_SplineLUTWorkerSlot<3>(job);
+    }
     static void fastWorker(TaskFuncParams job);
     static constexpr MP_TaskFunc simpleWorker = fastWorker;
 
@@ -29,8 +34,7 @@ struct BasicTools : MP_PointFilterDefaults {
         c.f[2] = p->p[1][0] * 2.0f;
         c.table = nullptr;
         MP_JobContext = c;
-        int rc = MP_FrameTablePass(MP_GammaTableWorker, p, MP_FrameTableJobs());
-        if (rc == MP_SUCCESS) rc = MP_FrameFillCurve(p, 3);
+        int rc = MP_FrameTablePass(gammaCurveWorker, p, MP_FrameTableJobs());
         if (rc != MP_SUCCESS || !extra) return rc;
         for (int i = 0; i < 65536; ++i)
             if (MP_CurveLUT[i] != 1.0f) return MP_SUCCESS;
