@@ -1,8 +1,10 @@
 // Film grain: seven layers of jittered splats of a small grain texture, the splats shrinking
 // from layer to layer, added to R, G and B (weighted by a grain colour), to the HSV value or to
-// the HSL lightness. Each layer has its own generator slot and job, so the grain never depends
-// on the thread count; the splats wrap around the image edges (a true modulo, so that images
-// narrower than a splat stay inside their planes).
+// the HSL lightness. Each layer has its own generator slot; the splats are drawn in row bands on
+// all threads, each band re-running the grid rows that reach it from their start states, and the
+// 16-bit additions commute, so the grain never depends on the thread count. The splats wrap
+// around the image edges (a true modulo, so that images narrower than a splat stay inside their
+// planes).
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
