@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/app_state.h"
+#include "core/mp_helpers.h"
 #include "core/mp_settings.h"
 #include "series/alignment_thread.h"
 #include "series/bitmap_conversion.h"
@@ -450,6 +451,56 @@ TEST(Preprocessing, DarkAreaOptimisationRunsTheCombinedPrePass) {
     MP_UI_SetPanoramaMode(panorama);
     EXPECT_EQ(CountDifferences(e->m_pImage, byHand.data(), byHand.size()), 0u);
     EXPECT_GT(CountDifferences(e->m_pImage, scene.data(), scene.size()), 0u);
+}
+
+// A RAW-optimised load (a picture with the luminance of its camera preview, display matching and
+// automatic optimisation on) runs the weighted black/white point after the brightness matching:
+// the exposure equals the same load without optimisation followed by the kernel run by hand
+// with the record the loading path fills (spread 0, full opacity).
+TEST(Preprocessing, RawOptimisedLoadRunsTheWeightedBlackWhitePoint) {
+    AppStateSingleton()->m_bPreviewMode = true;
+    const int w = 600, h = 500;
+    // A dull scene (samples well inside 0..65535), so the black and white points move.
+    std::vector<u16> scene = MakeScene(w, h);
+    for (u16& v : scene) v = u16(12000 + v / 3);
+    auto load = [&](bool optimise) {
+        SeriesLoadOptions() = SSeriesLoadOptions();
+        SeriesLoadOptions().m_bRAWjpgprvlum = true;
+        SeriesLoadOptions().m_bRAWNormalize = false;
+        SeriesLoadOptions().m_bRAWOptimize = optimise;
+        auto e = std::make_unique<CExposure>();
+        FIBITMAP* bitmap = BitmapFromRGB48(scene, w, h, true);
+        EXPECT_TRUE(e->Load("/x/raw.tif", bitmap));
+        EXPECT_TRUE(e->Prepare(bitmap, 0.45f));
+        return e;
+    };
+    auto matched = load(false);
+    auto optimised = load(true);
+    SeriesLoadOptions() = SSeriesLoadOptions();
+    ASSERT_TRUE(matched->m_pImage && optimised->m_pImage);
+
+    Params R;
+    MP_ClearParams(&R);
+    R.loopstep = MP_UI_GetLoopStep();
+    MP_UI_GetLuminanceWeights(&R.lumr, &R.lumg, &R.lumb);
+    R.kernel_exponent = MP_UI_GetKernelExponent();
+    R.previewscalingfactor = MP_CalcAspectRatio(w, h, optimised->m_iPreviewWidth, optimised->m_iPreviewHeight);
+    R.p[1][0] = 0.0f;
+    R.p[1][1] = 100.0f;
+    std::vector<u16> byHand(matched->m_pImage, matched->m_pImage + scene.size());
+    ASSERT_EQ(MP_ExecuteKernelCPU("MP_calcPixelWeighedBW", w, h, byHand.data(), byHand.data(), 6, 6, &R, -1, 0.0f,
+                                  1.0f),
+              MP_SUCCESS);
+    EXPECT_EQ(CountDifferences(optimised->m_pImage, byHand.data(), byHand.size()), 0u);
+    EXPECT_GT(CountDifferences(optimised->m_pImage, matched->m_pImage, scene.size()), scene.size() / 2);
+    // Without the preview luminance (not a RAW load) neither step runs.
+    SeriesLoadOptions().m_bRAWOptimize = true;
+    auto plain = std::make_unique<CExposure>();
+    FIBITMAP* bitmap = BitmapFromRGB48(scene, w, h, true);
+    ASSERT_TRUE(plain->Load("/x/plain.tif", bitmap));
+    ASSERT_TRUE(plain->Prepare(bitmap, -1.0f));
+    SeriesLoadOptions() = SSeriesLoadOptions();
+    EXPECT_EQ(CountDifferences(plain->m_pImage, scene.data(), scene.size()), 0u);
 }
 
 // The high-quality de-noise of the loading path runs the luminance de-noise: with a strength

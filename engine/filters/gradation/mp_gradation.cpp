@@ -3,6 +3,8 @@
 // ratios between the channels stay as they were. The logarithmic forms square the curve points
 // first; they do so on a private copy, so that a re-render of the same record gives the same
 // image.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -37,6 +39,74 @@ void colorGainTableWorker(TaskFuncParams job) {
     }
 }
 
+// One pixel of the simple path: the gain at the luminance index j times each sample, at most
+// 65535, truncated.
+template <bool PerChannel>
+inline void gradationPixel(const float* T, u16 j, const u16* in, u16* out) {
+    const float g0 = T[j];
+    const float g1 = PerChannel ? T[65536 + j] : g0;
+    const float g2 = PerChannel ? T[2 * 65536 + j] : g0;
+    const float o0 = g0 * (float)in[0], o1 = g1 * (float)in[1], o2 = g2 * (float)in[2];
+    out[0] = (u16)(int)(65535.0f < o0 ? 65535.0f : o0);
+    out[1] = (u16)(int)(65535.0f < o1 ? 65535.0f : o1);
+    out[2] = (u16)(int)(65535.0f < o2 ? 65535.0f : o2);
+}
+
+// Eight pixels of the simple path on lumr, lumg, lumb with SSE2: the samples stay interleaved,
+// the luminance (lumr R + lumg G) + lumb B is formed after a transposition of the products, the
+// gains are looked up per pixel and multiplied in the interleaved order. The same operations in
+// the same order as gradationPixel, so the same bits.
+template <bool PerChannel>
+inline void gradationEight(const float* T, const __m128 w[3], const u16* in, u16* out) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128 f[6];
+    for (int v = 0; v < 3; ++v) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8 * v));
+        f[2 * v] = _mm_cvtepi32_ps(_mm_unpacklo_epi16(s, zero));
+        f[2 * v + 1] = _mm_cvtepi32_ps(_mm_unpackhi_epi16(s, zero));
+    }
+    alignas(16) int j[8];
+    for (int h = 0; h < 2; ++h) {
+        const __m128 p0 = _mm_mul_ps(f[3 * h], w[0]), p1 = _mm_mul_ps(f[3 * h + 1], w[1]),
+                     p2 = _mm_mul_ps(f[3 * h + 2], w[2]);
+        const __m128 r = _mm_shuffle_ps(p0, _mm_shuffle_ps(p1, p2, _MM_SHUFFLE(1, 1, 2, 2)), _MM_SHUFFLE(2, 0, 3, 0));
+        const __m128 g = _mm_shuffle_ps(_mm_shuffle_ps(p0, p1, _MM_SHUFFLE(0, 0, 1, 1)),
+                                        _mm_shuffle_ps(p1, p2, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 b = _mm_shuffle_ps(_mm_shuffle_ps(p0, p1, _MM_SHUFFLE(1, 1, 2, 2)),
+                                        _mm_shuffle_ps(p2, p2, _MM_SHUFFLE(3, 3, 0, 0)), _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128i L = _mm_and_si128(_mm_cvttps_epi32(_mm_add_ps(_mm_add_ps(r, g), b)), _mm_set1_epi32(0xFFFF));
+        _mm_store_si128(reinterpret_cast<__m128i*>(j + 4 * h), L);
+    }
+    // Gains in the interleaved order of the samples, built in registers.
+    __m128 G[6];
+    for (int h = 0; h < 2; ++h) {
+        const int* q = j + 4 * h;
+        if (PerChannel) {
+            const float* T1 = T + 65536;
+            const float* T2 = T + 2 * 65536;
+            G[3 * h] = _mm_setr_ps(T[q[0]], T1[q[0]], T2[q[0]], T[q[1]]);
+            G[3 * h + 1] = _mm_setr_ps(T1[q[1]], T2[q[1]], T[q[2]], T1[q[2]]);
+            G[3 * h + 2] = _mm_setr_ps(T2[q[2]], T[q[3]], T1[q[3]], T2[q[3]]);
+        } else {
+            const __m128 g = _mm_setr_ps(T[q[0]], T[q[1]], T[q[2]], T[q[3]]);
+            G[3 * h] = _mm_shuffle_ps(g, g, _MM_SHUFFLE(1, 0, 0, 0));
+            G[3 * h + 1] = _mm_shuffle_ps(g, g, _MM_SHUFFLE(2, 2, 1, 1));
+            G[3 * h + 2] = _mm_shuffle_ps(g, g, _MM_SHUFFLE(3, 3, 3, 2));
+        }
+    }
+    const __m128 top = _mm_set1_ps(65535.0f);
+    for (int v = 0; v < 3; ++v) {
+        __m128i o[2];
+        for (int k = 0; k < 2; ++k) {
+            const __m128 x = _mm_mul_ps(G[2 * v + k], f[2 * v + k]);
+            // min(65535, x) as 65535 < x ? 65535 : x; the low 16 bits of the truncated value.
+            const __m128i t = _mm_cvttps_epi32(_mm_min_ps(top, x));
+            o[k] = _mm_srai_epi32(_mm_slli_epi32(t, 16), 16);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8 * v), _mm_packs_epi32(o[0], o[1]));
+    }
+}
+
 // Rows of the simple path (no regions, blend mode or opacity): the gain at the pixel's
 // luminance times each sample. The weights are read only when Weighted.
 template <bool PerChannel, bool Weighted>
@@ -45,27 +115,23 @@ void gradationFastRows(const MP_FilterJobContext& c, u32 ystart, u32 yend) {
     const float* T = c.ftable;
     const float lr = c.params->lumr, lg = c.params->lumg, lb = c.params->lumb;
     const float inv = 1.0f / 32767.0f;
+    const __m128 w[3] = {_mm_setr_ps(lr, lg, lb, lr), _mm_setr_ps(lg, lb, lr, lg), _mm_setr_ps(lb, lr, lg, lb)};
     for (u32 y = ystart; y < yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         const u16* wt = Weighted ? c.weights + (size_t)y * W * 3 : nullptr;
         u16* out = c.destination + (size_t)y * W * 3;
-        for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
-            const u16 i0 = in[0], i1 = in[1], i2 = in[2];
+        size_t x = 0;
+        if (!Weighted)
+            for (; x + 8 <= W; x += 8, in += 24, out += 24) gradationEight<PerChannel>(T, w, in, out);
+        for (; x < W; ++x, in += 3, out += 3) {
             float L;
             if (Weighted) {
-                L = (float)((int)wt[0] * i0 + (int)wt[1] * i1 + (int)wt[2] * i2) * inv;
+                L = (float)((int)wt[0] * in[0] + (int)wt[1] * in[1] + (int)wt[2] * in[2]) * inv;
                 wt += 3;
             } else {
-                L = lr * (float)i0 + lg * (float)i1 + lb * (float)i2;
+                L = lr * (float)in[0] + lg * (float)in[1] + lb * (float)in[2];
             }
-            const u16 j = (u16)(int)L;
-            const float g0 = T[j];
-            const float g1 = PerChannel ? T[65536 + j] : g0;
-            const float g2 = PerChannel ? T[2 * 65536 + j] : g0;
-            const float o0 = g0 * (float)i0, o1 = g1 * (float)i1, o2 = g2 * (float)i2;
-            out[0] = (u16)(65535.0f < o0 ? 65535.0f : o0);  // std::min
-            out[1] = (u16)(65535.0f < o1 ? 65535.0f : o1);  // std::min
-            out[2] = (u16)(65535.0f < o2 ? 65535.0f : o2);  // std::min
+            gradationPixel<PerChannel>(T, (u16)(int)L, in, out);
         }
     }
 }

@@ -1,12 +1,16 @@
 // Film grain: seven layers of jittered splats of a small grain texture, the splats shrinking
 // from layer to layer, added to R, G and B (weighted by a grain colour), to the HSV value or to
-// the HSL lightness. Each layer has its own generator slot and job, so the grain never depends
-// on the thread count; the splats wrap around the image edges (a true modulo, so that images
-// narrower than a splat stay inside their planes).
+// the HSL lightness. Each layer has its own generator slot; the splats are drawn in row bands on
+// all threads, each band re-running the grid rows that reach it from their start states, and the
+// 16-bit additions commute, so the grain never depends on the thread count. The splats wrap
+// around the image edges (a true modulo, so that images narrower than a splat stay inside their
+// planes).
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "core/mp_buffers.h"
 #include "core/mp_helpers.h"
@@ -44,37 +48,115 @@ inline int wrapIndex(int v, int n) {
     return m < 0 ? m + n : m;
 }
 
-// One layer of splats per job (jobindex = layer).
-void splatWorker(TaskFuncParams job) {
-    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+// The splat grid of one layer: splat radius, grid row centres and the generator state at the
+// start of each grid row. Every splat draws three values, so a row's start state follows from
+// the previous one by a fixed jump of the generator.
+struct Layer {
+    float sk;
+    float hx, hy;
+    int columns;
+    std::vector<float> gy;
+    std::vector<u32> state;
+};
+Layer g_layers[kLayers];
+
+// The generator x -> 214013 x + 2531011 advanced n steps: x -> mul x + add.
+void generatorJump(u64 n, u32* mul, u32* add) {
+    u32 m = 1, a = 0, bm = 214013u, ba = 2531011u;
+    for (; n; n >>= 1) {
+        if (n & 1) {
+            m = m * bm;
+            a = a * bm + ba;
+        }
+        ba = ba * bm + ba;
+        bm = bm * bm;
+    }
+    *mul = m;
+    *add = a;
+}
+
+// Grid of layer k: the same float steps as the splat loop, the row states by jumps.
+void layerGrid(int k, int W, int H) {
     const FilmGrain& g = g_film;
-    const int k = (int)job.jobindex;
-    const int W = (int)c.width, H = (int)c.height;
+    Layer& L = g_layers[k];
     float sk = g.radius;
     for (int i = 0; i <= k; ++i) sk = sk * 0.9f + 0.1f;
-    const float aw = g.amplitude * MP_SAMPLE_SCALE * (float)kNeutral;
-    const float hx = ((float)g.tw * 0.5f) / sk, hy = ((float)g.th * 0.5f) / sk;
+    L.sk = sk;
+    L.hx = ((float)g.tw * 0.5f) / sk;
+    L.hy = ((float)g.th * 0.5f) / sk;
+    L.columns = 0;
+    for (float gx = -sk; gx < (float)W + sk; gx += 2.0f * sk) ++L.columns;
+    u32 mul, add;
+    generatorJump((u64)L.columns * 3u, &mul, &add);
+    L.gy.clear();
+    L.state.clear();
     u32 state = g_slotState[k];
-    auto draw = [&state]() {
-        state = state * 214013u + 2531011u;
-        return (int)((state >> 16) & 0x7fff) - 16383;
-    };
     for (float gy = -sk; gy < (float)H + sk; gy += 2.0f * sk) {
-        for (float gx = -sk; gx < (float)W + sk; gx += 2.0f * sk) {
+        L.gy.push_back(gy);
+        L.state.push_back(state);
+        state = state * mul + add;
+    }
+}
+
+// Rows ystart..yend of layer k: every splat of the grid rows that reach these rows (with the
+// wrap at the image edges) adds its texture to the rows inside the band. Additions modulo 2^16
+// commute, so the band split does not change the sums.
+void splatRows(const MP_FilterJobContext& c, int k, int ystart, int yend) {
+    const FilmGrain& g = g_film;
+    const Layer& L = g_layers[k];
+    const int W = (int)c.width, H = (int)c.height;
+    const float sk = L.sk, hx = L.hx, hy = L.hy;
+    const float aw = g.amplitude * MP_SAMPLE_SCALE * (float)kNeutral;
+    constexpr int kSplatColumns = 256;
+    int tx[kSplatColumns];
+    size_t offset[kSplatColumns];
+    for (size_t r = 0; r < L.gy.size(); ++r) {
+        // Rows a splat of this grid row can touch: cy within gy +- sk, rows cy +- sk.
+        const int lo = (int)floorf(L.gy[r] - 2.0f * sk) - 1, hi = (int)ceilf(L.gy[r] + 2.0f * sk) + 1;
+        if (hi - lo + 1 < H) {
+            const int a = wrapIndex(lo, H), b = wrapIndex(hi, H);
+            const bool hit = a <= b ? (a < yend && b >= ystart) : (a < yend || b >= ystart);
+            if (!hit) continue;
+        }
+        u32 state = L.state[r];
+        auto draw = [&state]() {
+            state = state * 214013u + 2531011u;
+            return (int)((state >> 16) & 0x7fff) - 16383;
+        };
+        float gx = -sk;
+        for (int col = 0; col < L.columns; ++col, gx += 2.0f * sk) {
             const int r1 = draw(), r2 = draw(), r3 = draw();
-            const float cx = gx + (float)r1 * sk / 16384.0f, cy = gy + (float)r2 * sk / 16384.0f;
+            const float cx = gx + (float)r1 * sk / 16384.0f, cy = L.gy[r] + (float)r2 * sk / 16384.0f;
             const int w = (int)((float)r3 * aw);
             const int x0 = (int)(cx - sk), x1 = (int)(cx + sk), y0 = (int)(cy - sk), y1 = (int)(cy + sk);
+            // Texture columns and layer offsets of the splat's columns, the same for every row.
+            const int n = x1 - x0 + 1;
+            int px = wrapIndex(x0, W);
+            for (int i = 0; i < n && i < kSplatColumns; ++i) {
+                tx[i] = std::clamp((int)((cx - (float)x0) * hx + (float)g.tw * 0.5f - (float)i * hx), 0, g.tw - 1);
+                offset[i] = (size_t)px * kLayers;
+                if (++px == W) px = 0;
+            }
             for (int j = 0; y0 + j <= y1; ++j) {
-                const int ty = std::clamp((int)((cy - (float)y0) * hy + (float)g.th * 0.5f - (float)j * hy), 0, g.th - 1);
                 const int py = wrapIndex(y0 + j, H);
+                if (py < ystart || py >= yend) continue;
+                const int ty = std::clamp((int)((cy - (float)y0) * hy + (float)g.th * 0.5f - (float)j * hy), 0, g.th - 1);
                 const u16* trow = g.texture + (size_t)ty * g.tw;
-                u16* row = g.layers + (size_t)py * W * kLayers;
-                for (int i = 0; x0 + i <= x1; ++i) {
-                    const int tx =
+                u16* row = g.layers + (size_t)py * W * kLayers + k;
+                if (n <= kSplatColumns) {
+                    for (int i = 0; i < n; ++i) {
+                        u16& v = row[offset[i]];
+                        v = (u16)(v + ((trow[tx[i]] * w) >> 14));
+                    }
+                    continue;
+                }
+                px = wrapIndex(x0, W);
+                for (int i = 0; i < n; ++i) {
+                    const int t =
                         std::clamp((int)((cx - (float)x0) * hx + (float)g.tw * 0.5f - (float)i * hx), 0, g.tw - 1);
-                    u16& v = row[(size_t)wrapIndex(x0 + i, W) * kLayers + k];
-                    v = (u16)(v + ((trow[tx] * w) >> 14));
+                    u16& v = row[(size_t)px * kLayers];
+                    v = (u16)(v + ((trow[t] * w) >> 14));
+                    if (++px == W) px = 0;
                 }
             }
         }
@@ -135,6 +217,17 @@ void grainWorker(TaskFuncParams job) {
                 for (int k = 0; k < 3; ++k) out[k] = MP_FrameToSample(E[k]);
             }
         }
+}
+
+// Rows of a band: the layers at neutral, the splats of every layer, then the grain.
+template <Space Sp, bool Full>
+void bandWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (job.ystart >= job.yend) return;
+    std::memset(g_film.layers + (size_t)job.ystart * c.width * kLayers, 127,
+                (size_t)(job.yend - job.ystart) * c.width * kLayers * 2);
+    for (int k = 0; k < kLayers; ++k) splatRows(c, k, (int)job.ystart, (int)job.yend);
+    grainWorker<Sp, Full>(job);
 }
 
 int runFilm(Space sp, int width, int height, u16* src, u16* dst, Params* params) {
@@ -199,19 +292,11 @@ int runFilm(Space sp, int width, int height, u16* src, u16* dst, Params* params)
         }
         g_slotState[k] = state;
     }
-    std::memset(layers, 127, n * kLayers * 2);
-    if (MP_UI_GetAbort()) return MP_ABORTED;
-    TaskFuncParams job{};
-    job.params = params;
-    job.context = &MP_JobContext;
-    job.jobcount = kLayers;
-    job.ystart = 0;
-    job.yend = (u32)height;
-    for (int k = 0; k < kLayers; ++k) {
-        job.jobindex = (u32)k;
-        MP_StartTask(splatWorker, job);
+    try {
+        for (int k = 0; k < kLayers; ++k) layerGrid(k, width, height);
+    } catch (const std::bad_alloc&) {
+        return MP_OUTOFMEMORY;
     }
-    MP_WaitForAllTasks();
     if (MP_UI_GetAbort()) return MP_ABORTED;
 
     c.source = src;
@@ -220,9 +305,9 @@ int runFilm(Space sp, int width, int height, u16* src, u16* dst, Params* params)
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
     MP_TaskFunc worker = nullptr;
     switch (sp) {
-    case kRGB: worker = full ? grainWorker<kRGB, true> : grainWorker<kRGB, false>; break;
-    case kHSV: worker = full ? grainWorker<kHSV, true> : grainWorker<kHSV, false>; break;
-    case kHSL: worker = full ? grainWorker<kHSL, true> : grainWorker<kHSL, false>; break;
+    case kRGB: worker = full ? bandWorker<kRGB, true> : bandWorker<kRGB, false>; break;
+    case kHSV: worker = full ? bandWorker<kHSV, true> : bandWorker<kHSV, false>; break;
+    case kHSL: worker = full ? bandWorker<kHSL, true> : bandWorker<kHSL, false>; break;
     }
     rc = MP_FrameRowPasses(worker, params, height);
     return MP_FrameFinish(rc, out, dst, width, height);

@@ -3,6 +3,7 @@
 // masking curve (weight 1 at every luminance) each output sample depends on its own source
 // sample only, so the run fills one 16-bit table of the whole effect and the rows look it up.
 #include <cmath>
+#include <cstring>
 
 #include "filters/frame/mp_frame.h"
 #include "filters/smooth/mp_smooth.h"
@@ -17,6 +18,11 @@ struct BasicTools : MP_PointFilterDefaults {
     static constexpr int geometrySlot = 5;
     static constexpr size_t extraBytes = 65536 * sizeof(u16);
     static void tableWorker(TaskFuncParams job);
+    // The gamma table and the masking curve (slot 3) in one table pass.
+    static void gammaCurveWorker(TaskFuncParams job) {
+        MP_GammaTableWorker(job);
+        MP_SplineLUTWorkerSlot<3>(job);
+    }
     static void fastWorker(TaskFuncParams job);
     static constexpr MP_TaskFunc simpleWorker = fastWorker;
 
@@ -28,8 +34,7 @@ struct BasicTools : MP_PointFilterDefaults {
         c.f[2] = p->p[1][0] * 2.0f;
         c.table = nullptr;
         MP_JobContext = c;
-        int rc = MP_FrameTablePass(MP_GammaTableWorker, p, MP_FrameTableJobs());
-        if (rc == MP_SUCCESS) rc = MP_FrameFillCurve(p, 3);
+        int rc = MP_FrameTablePass(gammaCurveWorker, p, MP_FrameTableJobs());
         if (rc != MP_SUCCESS || !extra) return rc;
         for (int i = 0; i < 65536; ++i)
             if (MP_CurveLUT[i] != 1.0f) return MP_SUCCESS;
@@ -77,7 +82,16 @@ void BasicTools::fastWorker(TaskFuncParams job) {
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * n;
         u16* out = c.destination + (size_t)y * n;
-        for (size_t x = 0; x < n; ++x) out[x] = T[in[x]];
+        size_t x = 0;
+        // Four samples per 64-bit load and store (the stores bound this loop).
+        for (; x + 4 <= n; x += 4) {
+            u64 v;
+            std::memcpy(&v, in + x, 8);
+            const u64 o = (u64)T[v & 0xFFFF] | (u64)T[(v >> 16) & 0xFFFF] << 16 | (u64)T[(v >> 32) & 0xFFFF] << 32 |
+                          (u64)T[v >> 48] << 48;
+            std::memcpy(out + x, &o, 8);
+        }
+        for (; x < n; ++x) out[x] = T[in[x]];
     }
 }
 
