@@ -2,7 +2,8 @@
 // over a table of settings (fast path, mixing path, regions) on an image that holds every
 // 16-bit value in every channel plus greys, pure and tied colours and noise. The hashes were
 // taken from the straightforward per-pixel implementations; a faster one must give the same
-// samples, on 1 thread and on 8.
+// samples, on 1 thread and on 8, in the baseline build of the row loops and (where the
+// processor has it) the AVX2 build.
 #include <gtest/gtest.h>
 
 #include <cinttypes>
@@ -13,6 +14,7 @@
 
 #include "../filter_test_util.h"
 #include "filters/enhance/mp_enhance.h"
+#include "filters/enhance/mp_point_raw.h"
 #include "filters/frame/mp_frame.h"
 
 namespace {
@@ -288,7 +290,10 @@ std::vector<u16> RunPinCase(const PinCase& c) {
 
 class PointPin : public ::testing::Test {
 protected:
-    void TearDown() override { StartEngine(8); }
+    void TearDown() override {
+        MP_PointBaselineOnly = false;
+        StartEngine(8);
+    }
 };
 
 }  // namespace
@@ -313,6 +318,9 @@ TEST_F(PointPin, KernelsGiveThePinnedSamplesOnOneAndEightThreads) {
     for (size_t i = 0; i < cases.size(); ++i) {
         const std::vector<u16> eight = RunPinCase(cases[i]);
         EXPECT_EQ(eight, one[i]) << cases[i].name << ": 1 thread must equal 8 threads";
+        MP_PointBaselineOnly = true;
+        EXPECT_EQ(RunPinCase(cases[i]), eight) << cases[i].name << ": the baseline build must equal the AVX2 build";
+        MP_PointBaselineOnly = false;
         const uint64_t h = PinHash(eight);
         if (h != PinnedHash(cases[i].name)) std::printf("    {\"%s\", 0x%016" PRIx64 "ull},\n", cases[i].name.c_str(), h);
         EXPECT_EQ(h, PinnedHash(cases[i].name)) << cases[i].name;
