@@ -324,6 +324,10 @@ TEST_F(PointPin, KernelsGiveThePinnedSamplesOnOneAndEightThreads) {
         const uint64_t h = PinHash(eight);
         if (h != PinnedHash(cases[i].name)) std::printf("    {\"%s\", 0x%016" PRIx64 "ull},\n", cases[i].name.c_str(), h);
         EXPECT_EQ(h, PinnedHash(cases[i].name)) << cases[i].name;
+        if (cases[i].driver != MP_calcPixelOriginalBlend) {
+            EXPECT_EQ(RunDriverInPlace(cases[i].driver, kPinW, kPinH, PinImage(), cases[i].p), eight)
+                << cases[i].name << ": in place must equal two buffers";
+        }
     }
 }
 
