@@ -218,9 +218,12 @@ struct Greyscale : MP_PointFilterDefaults {
             const float mx = R >= gb ? R : gb, mn = R <= lb ? R : lb;
             float d = mx - mn;
             d = d <= 0.0f ? 0.001f : d;
-            const float hR = (G - B) / d, hG = (B - R) / d + 2.0f, hB = (R - G) / d + 4.0f;
-            const float hGB = G == mx ? hG : hB;
-            float h = (R == mx ? hR : hGB) * 60.0f;
+            // One division: numerator and sector offset selected first ((G - B) / d + 0 is
+            // (G - B) / d, the difference of two integers never being -0).
+            const bool isR = R == mx, isG = G == mx;
+            const float numGB = isG ? B - R : R - G, offGB = isG ? 2.0f : 4.0f;
+            const float num = isR ? G - B : numGB, off = isR ? 0.0f : offGB;
+            float h = (num / d + off) * 60.0f;
             h = h < 0.0f ? h + 360.0f : h;
             const bool lit = mx > 0.0f;
             h = lit ? h : 0.0f;

@@ -105,6 +105,10 @@ struct PinCase {
 
 // Hashes of the outputs, by case name.
 const std::map<std::string, uint64_t> kPinned = {
+    {"normalise grid 1100", 0xa7f76c297c7a992full},
+    {"normalise rgb grid 1100", 0x0c912c07580ad69eull},
+    {"normalise grid 1600", 0xdfac06ca59d8df6cull},
+    {"normalise rgb grid 1600", 0x8708fbfa1958b78dull},
     {"colour filter 50 %", 0x5962443f8e9810d5ull},
     {"colour filter green-cyan", 0x2a70e89f2d985484ull},
     {"colour filter magenta grey", 0x6391244f9f23dffdull},
@@ -348,6 +352,48 @@ TEST_F(PointPin, PastelWorkerGivesThePinnedSamples) {
             const std::string name = "pastel " + std::to_string(strengths[k]);
             if (h != PinnedHash(name)) std::printf("    {\"%s\", 0x%016" PRIx64 "ull},\n", name.c_str(), h);
             EXPECT_EQ(h, PinnedHash(name)) << name << " on " << t;
+        }
+    }
+}
+
+TEST_F(PointPin, NormaliseOnASampleGridGivesThePinnedSamples) {
+    // Sides above 500 and 1000: the levels are measured on every second and every third pixel.
+    struct Size {
+        int w, h;
+    };
+    for (const Size sz : {Size{1100, 700}, Size{1600, 1100}}) {
+        std::vector<u16> src((size_t)sz.w * sz.h * 3);
+        u32 r = 4321;
+        for (int y = 0; y < sz.h; ++y)
+            for (int x = 0; x < sz.w; ++x) {
+                r = r * 1664525u + 1013904223u;
+                const int noise = (int)(r >> 24) - 128;
+                u16* p = &src[((size_t)y * sz.w + x) * 3];
+                p[0] = (u16)std::clamp(x * 50000 / sz.w + 3000 + noise * 8, 0, 65535);
+                p[1] = (u16)std::clamp(y * 50000 / sz.h + 2000 + noise * 8, 0, 65535);
+                p[2] = (u16)std::clamp(30000 + noise * 100, 0, 65535);
+            }
+        Params lum = PinCombo(2);
+        lum.p[0][0] = 0.5f, lum.p[1][0] = 0.7f;
+        Params rgb = PinCombo(6);
+        const float w[6] = {0.1f, 0.9f, 0.5f, 0.2f, 1.0f, 0.4f};
+        for (int k = 0; k < 6; ++k) rgb.p[k][0] = w[k];
+        const struct {
+            const char* name;
+            FilterDriver d;
+            const Params& p;
+        } runs[] = {{"normalise grid", MP_calcPixelBalanceShadowLight, lum},
+                    {"normalise rgb grid", MP_calcPixelBalanceRGBShadowLight, rgb}};
+        for (const auto& run : runs) {
+            const std::string name = std::string(run.name) + " " + std::to_string(sz.w);
+            StartEngine(1);
+            const std::vector<u16> one = RunDriver(run.d, sz.w, sz.h, src, run.p);
+            StartEngine(8);
+            const std::vector<u16> eight = RunDriver(run.d, sz.w, sz.h, src, run.p);
+            EXPECT_EQ(one, eight) << name;
+            const uint64_t h = PinHash(eight);
+            if (h != PinnedHash(name)) std::printf("    {\"%s\", 0x%016" PRIx64 "ull},\n", name.c_str(), h);
+            EXPECT_EQ(h, PinnedHash(name)) << name;
         }
     }
 }
