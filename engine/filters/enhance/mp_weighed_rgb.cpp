@@ -185,10 +185,16 @@ int MP_calcPixelWeighedRGB(int width, int height, u16* src, u16* dst, int, int, 
 // ---------------------------------------------------------------------------------------------
 // Pastel and flatten-luminance workers.
 
+void MP_PastellValueTableWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const float E = 1.0f - 0.9f * c.f[0];
+    for (u32 i = job.ystart; i < job.yend; ++i) MP_ValueTable[i] = MP_FrameClamp01(powf((float)i * MP_SAMPLE_SCALE, E));
+}
+
 void MP_PastellHSVWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const float a = c.f[0];
-    const float E = 1.0f - 0.9f * a, A = 0.95f * a, B = 1.0f - A;
+    const float A = 0.95f * a, B = 1.0f - A;
     const size_t n = (size_t)c.width * 3;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * n;
@@ -207,7 +213,10 @@ void MP_PastellHSVWorker(TaskFuncParams job) {
                 H *= 60.0f;
                 if (H < 0.0f) H += 360.0f;
             }
-            const float V = MP_FrameClamp01(powf(M, E));
+            // The value curve at the largest sample (M is that sample scaled).
+            const u16 top = in[i] >= in[i + 1] ? (in[i] >= in[i + 2] ? in[i] : in[i + 2])
+                                               : (in[i + 1] >= in[i + 2] ? in[i + 1] : in[i + 2]);
+            const float V = MP_ValueTable[top];
             float S2 = S * 0.25f * A + B * S;
             S2 = S2 < 0.001f ? 0.001f : (S2 > 1.0f ? 1.0f : S2);
             if (H < 0.0f) H += 360.0f;

@@ -347,6 +347,7 @@ TEST_F(PointPin, PastelWorkerGivesThePinnedSamples) {
             c.f[0] = strengths[k];
             MP_JobContext = c;
             Params p = FilterParams();
+            ASSERT_EQ(MP_FrameTablePass(MP_PastellValueTableWorker, &p, MP_FrameTableJobs()), MP_SUCCESS);
             ASSERT_EQ(MP_FrameRowPasses(MP_PastellHSVWorker, &p, kPinH), MP_SUCCESS);
             const uint64_t h = PinHash(out);
             const std::string name = "pastel " + std::to_string(strengths[k]);
