@@ -93,6 +93,7 @@ int MP_calcPixelPastell(int width, int height, u16* src, u16* dst, int sb, int d
     c.destination = R;
     c.f[0] = k;
     MP_JobContext = c;
+    if ((rc = MP_FrameTablePass(MP_PastellValueTableWorker, params, MP_FrameTableJobs())) != MP_SUCCESS) return rc;
     if ((rc = MP_FrameRowPasses(MP_PastellHSVWorker, params, height)) != MP_SUCCESS) return rc;
     reportAt(0.4f);
     P.p[0][0] = 0.95f * G * G + 0.05f;

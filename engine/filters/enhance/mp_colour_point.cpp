@@ -22,6 +22,7 @@ inline int index16(float v) {
 
 struct ColorMix : MP_PointFilterDefaults {
     static constexpr int comboSlot = 2, geometrySlot = 3;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<ColorMix>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         float cr = p->p[1][2], cg = p->p[1][3], cb = p->p[1][4];
         if (!(cr * cr + cg * cg + cb * cb > 0.0f)) cr = cg = cb = 0.57734996f;
@@ -38,6 +39,18 @@ struct ColorMix : MP_PointFilterDefaults {
         const float a = c.f[0];
         for (int k = 0; k < 3; ++k) f[k] = (1.0f - a) * s[k] + LK * c.f[1 + k];
     }
+    static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
+        const float lr = c.params->lumr, lg = c.params->lumg, lb = c.params->lumb;
+        const float na = 1.0f - c.f[0], k = c.f[4], c0 = c.f[1], c1 = c.f[2], c2 = c.f[3];
+        for (int i = 0; i < n; ++i) {
+            const float s0 = in[3 * i] * MP_SAMPLE_SCALE, s1 = in[3 * i + 1] * MP_SAMPLE_SCALE,
+                        s2 = in[3 * i + 2] * MP_SAMPLE_SCALE;
+            const float LK = (lr * s0 + lg * s1 + lb * s2) * k;
+            out[3 * i] = MP_PointStore01(na * s0 + LK * c0);
+            out[3 * i + 1] = MP_PointStore01(na * s1 + LK * c1);
+            out[3 * i + 2] = MP_PointStore01(na * s2 + LK * c2);
+        }
+    }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -51,6 +64,7 @@ void colorTemperatureCurveWorker(TaskFuncParams job) {
 
 struct ColorTemperature : MP_PointFilterDefaults {
     static constexpr int comboSlot = 2, geometrySlot = 3;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<ColorTemperature>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         MP_ColorTemperatureExponents(p->p[0][0], &c.f[0], &c.f[1], &c.f[2]);
         MP_JobContext = c;
@@ -64,6 +78,30 @@ struct ColorTemperature : MP_PointFilterDefaults {
         f[1] = (1.0f - m) * s[1] + m * MP_CurveLUT[in[1]];
         f[2] = (1.0f - m) * s[2] + m * MP_ThirdLevelTable[in[2]];
     }
+    static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
+        const float lr = c.params->lumr, lg = c.params->lumg, lb = c.params->lumb;
+        alignas(32) int idx[MP_POINT_CHUNK];
+        alignas(32) float m[MP_POINT_CHUNK], t0[MP_POINT_CHUNK], t1[MP_POINT_CHUNK], t2[MP_POINT_CHUNK];
+        for (int i = 0; i < n; ++i) {
+            const float s0 = in[3 * i] * MP_SAMPLE_SCALE, s1 = in[3 * i + 1] * MP_SAMPLE_SCALE,
+                        s2 = in[3 * i + 2] * MP_SAMPLE_SCALE;
+            idx[i] = (int)((lr * s0 + lg * s1 + lb * s2) * 65535.0f) & 0xFFFF;
+        }
+        for (int i = 0; i < n; ++i) {
+            m[i] = MP_DifferenceTable[idx[i]];
+            t0[i] = MP_LevelTable[in[3 * i]];
+            t1[i] = MP_CurveLUT[in[3 * i + 1]];
+            t2[i] = MP_ThirdLevelTable[in[3 * i + 2]];
+        }
+        for (int i = 0; i < n; ++i) {
+            const float s0 = in[3 * i] * MP_SAMPLE_SCALE, s1 = in[3 * i + 1] * MP_SAMPLE_SCALE,
+                        s2 = in[3 * i + 2] * MP_SAMPLE_SCALE;
+            const float M = m[i], N = 1.0f - M;
+            out[3 * i] = MP_PointStore01(N * s0 + M * t0[i]);
+            out[3 * i + 1] = MP_PointStore01(N * s1 + M * t1[i]);
+            out[3 * i + 2] = MP_PointStore01(N * s2 + M * t2[i]);
+        }
+    }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -71,7 +109,7 @@ struct ColorTemperature : MP_PointFilterDefaults {
 
 struct ColorFilter : MP_PointFilterDefaults {
     static constexpr int comboSlot = 3, geometrySlot = 4;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointRawWorker<ColorFilter>;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<ColorFilter>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         static const float sector[6][3] = {{1.0f, 0.1f, 0.1f}, {1.0f, 1.0f, 0.1f}, {0.1f, 1.0f, 0.1f},
                                            {0.1f, 1.0f, 1.0f}, {0.1f, 0.1f, 1.0f}, {1.0f, 0.1f, 1.0f}};
@@ -111,6 +149,21 @@ struct ColorFilter : MP_PointFilterDefaults {
             out[k] = (u16)v;
         }
     }
+    static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
+        const float c0 = c.f[0], c1 = c.f[1], c2 = c.f[2], c4 = c.f[4], I = c.f[3], nI = 1.0f - I;
+        for (int i = 0; i < n; ++i) {
+            const float R = in[3 * i], G = in[3 * i + 1], B = in[3 * i + 2];
+            float F = (c0 * R + c1 * G + c2 * B) * c4;
+            F = F > 65535.0f ? 65535.0f : F;
+            float A = (R + G + B) * 0.33333f;
+            A = A < 0.001f ? 0.001f : A;
+            const float g = (F / A) * I, o = nI * F;
+            const float v0 = g * R + o, v1 = g * G + o, v2 = g * B + o;
+            out[3 * i] = (u16)MP_PointClamp16(v0);
+            out[3 * i + 1] = (u16)MP_PointClamp16(v1);
+            out[3 * i + 2] = (u16)MP_PointClamp16(v2);
+        }
+    }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -142,7 +195,7 @@ inline float greyValue(const float w[6], float R, float G, float B) {
 struct Greyscale : MP_PointFilterDefaults {
     static constexpr int comboSlot = 6, geometrySlot = 7;
     static constexpr int progressEvery = 4;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointRawWorker<Greyscale>;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<Greyscale>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         for (int k = 0; k < 6; ++k) c.f[k] = 2.0f * p->p[k][0];
         return MP_SUCCESS;
@@ -156,6 +209,45 @@ struct Greyscale : MP_PointFilterDefaults {
         g = g < 0.0f ? 0.0f : (g > 65535.0f ? 65535.0f : g);
         out[0] = out[1] = out[2] = (u16)g;
     }
+    // greyValue without branches: every candidate computed, the one the definition takes selected.
+    static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
+        const float w0 = c.f[0], w1 = c.f[1], w2 = c.f[2], w3 = c.f[3], w4 = c.f[4], w5 = c.f[5];
+        for (int i = 0; i < n; ++i) {
+            const float R = in[3 * i], G = in[3 * i + 1], B = in[3 * i + 2];
+            const float gb = G >= B ? G : B, lb = G <= B ? G : B;
+            const float mx = R >= gb ? R : gb, mn = R <= lb ? R : lb;
+            float d = mx - mn;
+            d = d <= 0.0f ? 0.001f : d;
+            // One division: numerator and sector offset selected first ((G - B) / d + 0 is
+            // (G - B) / d, the difference of two integers never being -0).
+            const bool isR = R == mx, isG = G == mx;
+            const float numGB = isG ? B - R : R - G, offGB = isG ? 2.0f : 4.0f;
+            const float num = isR ? G - B : numGB, off = isR ? 0.0f : offGB;
+            float h = (num / d + off) * 60.0f;
+            h = h < 0.0f ? h + 360.0f : h;
+            const bool lit = mx > 0.0f;
+            h = lit ? h : 0.0f;
+            const float sd = d / mx;
+            const float s = lit ? sd : 0.0f;
+            const float H0 = (60.0f - h) * w0 + h * w1;
+            const float H1 = (120.0f - h) * w1 + (h - 60.0f) * w2;
+            const float H2 = (180.0f - h) * w2 + (h - 120.0f) * w3;
+            const float H3 = (240.0f - h) * w3 + (h - 180.0f) * w4;
+            const float H4 = (300.0f - h) * w4 + (h - 240.0f) * w5;
+            const float H5 = (360.0f - h) * w5 + (h - 300.0f) * w0;
+            // The first sector whose bound h is below, selected from the last one down.
+            float H = h < 300.0f ? H4 : H5;
+            H = h < 240.0f ? H3 : H;
+            H = h < 180.0f ? H2 : H;
+            H = h < 120.0f ? H1 : H;
+            H = h < 60.0f ? H0 : H;
+            const float g = (H * s * 0.016666668f + (1.0f - s)) * (R + G + B) * 0.3333f;
+            const u16 v = (u16)MP_PointClamp16(g);
+            out[3 * i] = v;
+            out[3 * i + 1] = v;
+            out[3 * i + 2] = v;
+        }
+    }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -168,7 +260,7 @@ inline const u16* originalOf(const MP_FilterJobContext& c, const u16* in) { retu
 
 struct OriginalBlend : MP_PointFilterDefaults {
     static constexpr int comboSlot = 2, geometrySlot = 3;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointRawWorker<OriginalBlend>;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<OriginalBlend>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         c.f[0] = 2.0f * p->p[0][0] - 1.0f;
         c.aux = g_originalImage;
@@ -198,6 +290,24 @@ struct OriginalBlend : MP_PointFilterDefaults {
             out[k] = (u16)v;
         }
     }
+    static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
+        const u16* __restrict o = originalOf(c, in);
+        const float lr = c.params->lumr, lg = c.params->lumg, lb = c.params->lumb;
+        const float a = c.f[0], na = 1.0f - a;
+        alignas(32) int idx[MP_POINT_CHUNK];
+        alignas(32) float m[3 * MP_POINT_CHUNK];
+        for (int i = 0; i < n; ++i) {
+            const int li = (int)(lr * in[3 * i] + lg * in[3 * i + 1] + lb * in[3 * i + 2]);
+            idx[i] = li < 0 ? 0 : (li > 65535 ? 65535 : li);
+        }
+        for (int i = 0; i < n; ++i) m[3 * i] = m[3 * i + 1] = m[3 * i + 2] = MP_CurveLUT[idx[i]];
+        for (int i = 0; i < 3 * n; ++i) {
+            const float M = m[i];
+            const float d = in[i];
+            const float b = na * d + a * (float)o[i];
+            out[i] = (u16)MP_PointClamp16((1.0f - M) * d + M * b);
+        }
+    }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -205,7 +315,7 @@ struct OriginalBlend : MP_PointFilterDefaults {
 
 struct ColorTint : MP_PointFilterDefaults {
     static constexpr int comboSlot = 2, geometrySlot = 3;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointRawWorker<ColorTint>;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<ColorTint>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         c.f[0] = p->p[0][0];
         c.i[0] = (i32)(p->lumr * 16384.0f);
@@ -235,6 +345,24 @@ struct ColorTint : MP_PointFilterDefaults {
             out[k] = (u16)(v > 65535.0f ? 65535.0f : v);
         }
     }
+    static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
+        const i32 kr = c.i[0], kg = c.i[1], kb = c.i[2];
+        const float b = c.f[0], nb = 1.0f - b;
+        alignas(32) int idx[MP_POINT_CHUNK];
+        alignas(32) float m[3 * MP_POINT_CHUNK];
+        for (int i = 0; i < n; ++i) {
+            const i32 Y = ((i32)in[3 * i] * kr + (i32)in[3 * i + 2] * kb + (i32)in[3 * i + 1] * kg) >> 14;
+            idx[i] = Y < 0 ? 0 : (Y > 65535 ? 65535 : Y);
+        }
+        for (int i = 0; i < n; ++i) m[3 * i] = m[3 * i + 1] = m[3 * i + 2] = MP_CurveLUT[idx[i]];
+        for (int i = 0; i < 3 * n; ++i) {
+            const float M = m[i];
+            const float q = nb * M + (1.0f - M);
+            const float o = M * b * 65535.0f;
+            const float v = (float)in[i] * q + o;
+            out[i] = (u16)(v > 65535.0f ? 65535.0f : v);
+        }
+    }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -261,6 +389,7 @@ void colorLightShadowTableWorker(TaskFuncParams job) {
 
 struct ColorLightShadow : MP_PointFilterDefaults {
     static constexpr int comboSlot = 2, geometrySlot = 3;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<ColorLightShadow>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         c.f[0] = lightShadowExponent(p->p[0][0]);
         c.f[1] = lightShadowExponent(p->p[1][0]);
@@ -286,9 +415,47 @@ struct ColorLightShadow : MP_PointFilterDefaults {
         const float k = n > 0.0f ? (s[0] + s[1] + s[2]) / n : 1.0f;
         for (int j = 0; j < 3; ++j) f[j] = (1.0f - t) * s[j] + t * k * tc[j];
     }
+    static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
+        const i32 kr = c.i[0], kg = c.i[1], kb = c.i[2];
+        alignas(32) int low[MP_POINT_CHUNK];
+        alignas(32) float t[MP_POINT_CHUNK], tc[3 * MP_POINT_CHUNK];
+        for (int i = 0; i < n; ++i) {
+            const i32 Y = ((i32)in[3 * i] * kr + (i32)in[3 * i + 1] * kg + (i32)in[3 * i + 2] * kb) >> 14;
+            const float y = (float)Y * MP_SAMPLE_SCALE;
+            const float tl = (0.5f - y) * 2.0f, th = (y - 0.5f) * 2.0f;
+            const bool lo = Y < 32767;
+            low[i] = lo ? 1 : 0;
+            t[i] = lo ? tl : th;
+        }
+        for (int i = 0; i < n; ++i) {
+            const float* T = low[i] ? MP_CurveLUT : MP_ValueTable;
+            tc[3 * i] = T[in[3 * i]];
+            tc[3 * i + 1] = T[in[3 * i + 1]];
+            tc[3 * i + 2] = T[in[3 * i + 2]];
+        }
+        for (int i = 0; i < n; ++i) {
+            const float s0 = in[3 * i] * MP_SAMPLE_SCALE, s1 = in[3 * i + 1] * MP_SAMPLE_SCALE,
+                        s2 = in[3 * i + 2] * MP_SAMPLE_SCALE;
+            const float a0 = tc[3 * i], a1 = tc[3 * i + 1], a2 = tc[3 * i + 2];
+            const float N = a0 + a1 + a2;
+            const float q = (s0 + s1 + s2) / N;
+            const float k = N > 0.0f ? q : 1.0f;
+            const float T = t[i], nT = 1.0f - T, tk = T * k;
+            out[3 * i] = MP_PointStore01(nT * s0 + tk * a0);
+            out[3 * i + 1] = MP_PointStore01(nT * s1 + tk * a1);
+            out[3 * i + 2] = MP_PointStore01(nT * s2 + tk * a2);
+        }
+    }
 };
 
 }  // namespace
+
+bool MP_PointBaselineOnly = false;
+
+bool MP_PointUseAVX2() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2 && !MP_PointBaselineOnly;
+}
 
 void MP_ColorTemperatureExponents(float p, float* r, float* g, float* b) {
     const float N = 0.35385185f, M = 0.64614815f;

@@ -106,7 +106,9 @@ void MP_WeighedRGBChannelWorker(TaskFuncParams job);
 void MP_RGBHistogramWorker(TaskFuncParams job);
 
 // Pastel: the source in HSV with the value raised to 1 - 0.9 a and the saturation scaled down
-// (a = MP_JobContext.f[0]) into the destination.
+// (a = MP_JobContext.f[0]) into the destination. The value curve (clamped) is MP_ValueTable,
+// filled for the same a by a table pass of MP_PastellValueTableWorker.
+void MP_PastellValueTableWorker(TaskFuncParams job);
 void MP_PastellHSVWorker(TaskFuncParams job);
 // Flatness (MP_JobContext.destination, a 16-bit plane) and grey level (MP_JobContext.plane) of
 // every pixel over its 7 x 7 window.

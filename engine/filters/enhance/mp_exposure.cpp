@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "filters/enhance/mp_enhance.h"
+#include "filters/enhance/mp_point_raw.h"
 #include "filters/frame/mp_frame.h"
 
 void MP_SyntheticExposeTableWorker(TaskFuncParams job) {
@@ -20,41 +21,48 @@ void MP_SyntheticExposeTableWorker(TaskFuncParams job) {
 
 namespace {
 
+// Per pixel: L = trunc((((g lumg + r lumr) + b lumb) + 0.001) x 65535) in 0..65535, gain f from
+// the table, every channel f x c + d / 2 (at most 1) or f x c - d / 8 (at least 0). In chunks:
+// the luminance indices, the gains, then the channels (loops the compiler vectorises).
 template <bool Brighten>
-void syntheticRows(TaskFuncParams job) {
-    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const Params* p = c.params;
-    const float d = c.f[0];
-    const size_t n = (size_t)c.width * 3;
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * n;
-        u16* out = c.destination + (size_t)y * n;
-        for (size_t i = 0; i < n; i += 3) {
-            const float r = in[i] * MP_SAMPLE_SCALE, g = in[i + 1] * MP_SAMPLE_SCALE, b = in[i + 2] * MP_SAMPLE_SCALE;
-            int L = (int)((((g * p->lumg + r * p->lumr) + b * p->lumb) + 0.001f) * 65535.0f);
-            if (L > 65535) L = 65535;
-            if (L < 0) L = 0;
-            const float f = MP_ValueTable[L];
-            const float ch[3] = {r, g, b};
-            for (int k = 0; k < 3; ++k) {
-                float v;
-                if (Brighten) {
-                    v = f * ch[k] + 0.5f * d;
-                    if (v > 1.0f) v = 1.0f;
-                } else {
-                    v = f * ch[k] - 0.125f * d;
-                    if (v < 0.0f) v = 0.0f;
-                }
-                out[i + k] = (u16)(v * 65535.0f);
-            }
+MP_POINT_INLINE void syntheticChunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
+    const float lr = c.params->lumr, lg = c.params->lumg, lb = c.params->lumb;
+    const float hd = 0.5f * c.f[0], qd = 0.125f * c.f[0];
+    alignas(32) int idx[MP_POINT_CHUNK];
+    alignas(32) float f[3 * MP_POINT_CHUNK];
+    for (int i = 0; i < n; ++i) {
+        const float r = in[3 * i] * MP_SAMPLE_SCALE, g = in[3 * i + 1] * MP_SAMPLE_SCALE,
+                    b = in[3 * i + 2] * MP_SAMPLE_SCALE;
+        int L = (int)((((g * lg + r * lr) + b * lb) + 0.001f) * 65535.0f);
+        L = L > 65535 ? 65535 : L;
+        idx[i] = L < 0 ? 0 : L;
+    }
+    for (int i = 0; i < n; ++i) f[3 * i] = f[3 * i + 1] = f[3 * i + 2] = MP_ValueTable[idx[i]];
+    for (int i = 0; i < 3 * n; ++i) {
+        const float ch = in[i] * MP_SAMPLE_SCALE;
+        float v;
+        if (Brighten) {
+            v = f[i] * ch + hd;
+            v = v > 1.0f ? 1.0f : v;
+        } else {
+            v = f[i] * ch - qd;
+            v = v < 0.0f ? 0.0f : v;
         }
+        out[i] = (u16)(v * 65535.0f);
     }
 }
 
+template <bool Brighten>
+struct SyntheticRows {
+    static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* in, u16* out, int n) {
+        syntheticChunk<Brighten>(c, in, out, n);
+    }
+};
+
 }  // namespace
 
-void MP_SyntheticExposeBrightenWorker(TaskFuncParams job) { syntheticRows<true>(job); }
-void MP_SyntheticExposeDarkenWorker(TaskFuncParams job) { syntheticRows<false>(job); }
+void MP_SyntheticExposeBrightenWorker(TaskFuncParams job) { MP_PointChunkWorker<SyntheticRows<true>>(job); }
+void MP_SyntheticExposeDarkenWorker(TaskFuncParams job) { MP_PointChunkWorker<SyntheticRows<false>>(job); }
 
 void MP_ReExposeTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -75,6 +83,14 @@ void MP_ReExposeMapWorker(TaskFuncParams job) {
 }
 
 namespace {
+// One pass of bands over the rows. Into the destination itself (two buffers): an abort before the
+// first band leaves it untouched, a band once started is finished. In place: into the output
+// block, copied over the image only when every band ran.
+int runExposureRows(MP_TaskFunc worker, Params* params, u16* out, u16* dst, int width, int height) {
+    if (out == dst) return MP_FrameCompletePasses(worker, params, height, true, 0);
+    return MP_FrameFinish(MP_FrameOnePass(worker, params, height), out, dst, width, height);
+}
+
 float syntheticExponent(float v, float* d) {
     if (v > 0.5f) {
         *d = (v - 0.5f) * 2.0f;
@@ -88,8 +104,9 @@ float syntheticExponent(float v, float* d) {
 int MP_calcPixelSyntheticExposePicture(int width, int height, u16* src, u16* dst, int, int, Params* params) {
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
+    // With two buffers the rows go straight into the destination (see runExposureRows).
     MP_FrameScope scope;
-    u16* out = scope.output(width, height);
+    u16* out = src != dst ? dst : scope.output(width, height);
     if (!out) return MP_OUTOFMEMORY;
     MP_FilterJobContext c{};
     c.width = (u32)width;
@@ -108,17 +125,19 @@ int MP_calcPixelSyntheticExposePicture(int width, int height, u16* src, u16* dst
     c.source = src;
     c.destination = out;
     MP_JobContext = c;
-    rc = MP_FrameOnePass(brighten ? MP_SyntheticExposeBrightenWorker : MP_SyntheticExposeDarkenWorker, params,
-                         height);
-    return MP_FrameFinish(rc, out, dst, width, height);
+    return runExposureRows(brighten ? MP_SyntheticExposeBrightenWorker : MP_SyntheticExposeDarkenWorker, params,
+                           out, dst, width, height);
 }
 
 int MP_calcPixelReExposePicture(int width, int height, u16* src, u16* dst, int, int, Params* params) {
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     MP_FrameScope scope;
-    u16* out = scope.output(width, height, 65536 * sizeof(u16));
+    const bool direct = src != dst;
+    u16* out = direct ? dst : scope.output(width, height, 65536 * sizeof(u16));
     if (!out) return MP_OUTOFMEMORY;
+    void* table = direct ? scope.reserve(65536 * sizeof(u16)) : scope.extra();
+    if (!table) return MP_OUTOFMEMORY;
     MP_FilterJobContext c{};
     c.width = (u32)width;
     c.height = (u32)height;
@@ -129,13 +148,12 @@ int MP_calcPixelReExposePicture(int width, int height, u16* src, u16* dst, int, 
     const float newbase = (1.0f - params->p[1][0]) + 0.5f;
     c.f[0] = 1.0f / powf(oldbase, 1.3f);
     c.f[1] = powf(newbase, 1.3f);
-    c.table = static_cast<const u16*>(scope.extra());
+    c.table = static_cast<const u16*>(table);
     MP_JobContext = c;
     rc = MP_FrameTablePass(MP_ReExposeTableWorker, params, MP_FrameAllThreadJobs());
     if (rc != MP_SUCCESS) return rc;
     c.source = src;
     c.destination = out;
     MP_JobContext = c;
-    rc = MP_FrameOnePass(MP_ReExposeMapWorker, params, height);
-    return MP_FrameFinish(rc, out, dst, width, height);
+    return runExposureRows(MP_ReExposeMapWorker, params, out, dst, width, height);
 }

@@ -4,6 +4,9 @@
 // colour cast is only partly removed; the RGB form has one pair of strengths per channel.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "filters/enhance/mp_enhance.h"
@@ -19,20 +22,102 @@ struct Levels {
     float lo[3], hi[3];
 };
 
-Levels measure(int width, int height, const u16* src, const float sh[3], const float hl[3], bool rgb) {
-    const int m = std::min(width, height);
-    const int n = m <= 500 ? 1 : (m <= 1000 ? 2 : (m <= 1500 ? 3 : 4));
-    const long long cols = (width + n - 1) / n, rows = (height + n - 1) / n;
-    const long long N = cols * rows;
-    std::vector<u32> hist(65536, 0);
-    for (int y = 0; y < height; y += n) {
-        const u16* row = src + (size_t)y * width * 3;
+// Scratch of the measurement: per job a histogram of the grid's channel means and the grid
+// points (pixel indices) at or below the shadow level and at or above the light level, in
+// raster order from the band's first grid point.
+struct MeasureScratch {
+    int n = 1, cols = 0;
+    u32* hist = nullptr;  // jobs x 65536
+    u32* shadowAt = nullptr;
+    u32* lightAt = nullptr;
+    u32 firstRow[256] = {};
+    u32 shadowCount[256] = {};
+    u32 lightCount[256] = {};
+    float Ls = 0.0f, Lh = 0.0f;
+};
+MeasureScratch g_measure;
+
+// Jobs of MP_FrameTablePass over the grid rows.
+void measureHistogramWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const MeasureScratch& m = g_measure;
+    u32* hist = m.hist + (size_t)job.jobindex * 65536;
+    std::memset(hist, 0, 65536 * sizeof(u32));
+    const int width = (int)c.width, n = m.n;
+    for (u32 gy = job.ystart; gy < job.yend; ++gy) {
+        const u16* row = c.source + (size_t)gy * n * width * 3;
         for (int x = 0; x < width; x += n) {
             const u16* px = row + (size_t)x * 3;
             const int sum = (int)px[0] + (int)px[1] + (int)px[2];
             hist[(int)std::min((float)sum * 0.33333f, 65535.0f)]++;
         }
     }
+}
+
+void measureHistogramSumWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    u32* h = g_measure.hist;
+    for (int j = 1; j < c.i[0]; ++j) {
+        const u32* hj = h + (size_t)j * 65536;
+        for (u32 i = job.ystart; i < job.yend; ++i) h[i] += hj[i];
+    }
+}
+
+void measureSelectWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    MeasureScratch& m = g_measure;
+    const int width = (int)c.width, n = m.n;
+    const float Ls = m.Ls, Lh = m.Lh;
+    u32* S = m.shadowAt + (size_t)job.ystart * m.cols;
+    u32* H = m.lightAt + (size_t)job.ystart * m.cols;
+    u32 nS = 0, nH = 0;
+    for (u32 gy = job.ystart; gy < job.yend; ++gy) {
+        const u32 base = gy * (u32)n * (u32)width;
+        const u16* row = c.source + (size_t)base * 3;
+        for (int x = 0; x < width; x += n) {
+            const u16* px = row + (size_t)x * 3;
+            const float r = px[0] * MP_SAMPLE_SCALE, g = px[1] * MP_SAMPLE_SCALE, b = px[2] * MP_SAMPLE_SCALE;
+            const float a = (g + r + b) * 0.33333f;
+            if (Ls >= a) S[nS++] = base + (u32)x;
+            if (a >= Lh) H[nH++] = base + (u32)x;
+        }
+    }
+    m.firstRow[job.jobindex] = job.ystart;
+    m.shadowCount[job.jobindex] = nS;
+    m.lightCount[job.jobindex] = nH;
+}
+
+// The levels from a sample grid (every n-th pixel of every n-th row): the shadow and light
+// levels from the histogram of the channel means, then the mean colours of the grid points at
+// or below and at or above them, summed in raster order. The grid passes run in bands.
+int measure(int width, int height, const u16* src, const float sh[3], const float hl[3], bool rgb, Params* params,
+            Levels* out) {
+    const int m = std::min(width, height);
+    const int n = m <= 500 ? 1 : (m <= 1000 ? 2 : (m <= 1500 ? 3 : 4));
+    const long long cols = (width + n - 1) / n, rows = (height + n - 1) / n;
+    const long long N = cols * rows;
+    const int jobs = (int)std::min<long long>(MP_FrameTableJobs(), rows);
+    // Not initialised: the histograms are cleared by their jobs, the lists written before read.
+    std::unique_ptr<u32[]> block(new (std::nothrow) u32[(size_t)jobs * 65536 + 2 * (size_t)N]);
+    if (!block) return MP_OUTOFMEMORY;
+    MeasureScratch& S = g_measure;
+    S.n = n;
+    S.cols = (int)cols;
+    S.hist = block.get();
+    S.shadowAt = block.get() + (size_t)jobs * 65536;
+    S.lightAt = S.shadowAt + N;
+    MP_FilterJobContext mc{};
+    mc.width = (u32)width;
+    mc.height = (u32)height;
+    mc.source = src;
+    mc.params = params;
+    mc.i[0] = jobs;
+    MP_JobContext = mc;
+    // Every job has at least one grid row (jobs <= rows), so every histogram is written.
+    int rc = MP_FrameTablePass(measureHistogramWorker, params, jobs, (int)rows);
+    if (rc == MP_SUCCESS) rc = MP_FrameTablePass(measureHistogramSumWorker, params, MP_FrameTableJobs());
+    if (rc != MP_SUCCESS) return rc;
+    const u32* hist = S.hist;
     const float shMax = rgb ? std::max({sh[0], sh[1], sh[2]}) : sh[0];
     const float hlMax = rgb ? std::max({hl[0], hl[1], hl[2]}) : hl[0];
     const long long low = (long long)(shMax * 0.0025f * (float)N);
@@ -55,24 +140,27 @@ Levels measure(int width, int height, const u16* src, const float sh[3], const f
             break;
         }
     }
-    const float Ls = (float)shadowBin / 65535.0f, Lh = (float)lightBin / 65535.0f;
+    S.Ls = (float)shadowBin / 65535.0f;
+    S.Lh = (float)lightBin / 65535.0f;
+    std::memset(S.shadowCount, 0, sizeof S.shadowCount);
+    std::memset(S.lightCount, 0, sizeof S.lightCount);
+    if ((rc = MP_FrameTablePass(measureSelectWorker, params, jobs, (int)rows)) != MP_SUCCESS) return rc;
+    // The sums in raster order: job by job, each job's points in order.
     float fS[3] = {0, 0, 0}, fH[3] = {0, 0, 0};
     long long nS = 0, nH = 0;
-    for (int y = 0; y < height; y += n) {
-        const u16* row = src + (size_t)y * width * 3;
-        for (int x = 0; x < width; x += n) {
-            const u16* px = row + (size_t)x * 3;
-            const float r = px[0] * MP_SAMPLE_SCALE, g = px[1] * MP_SAMPLE_SCALE, b = px[2] * MP_SAMPLE_SCALE;
-            const float a = (g + r + b) * 0.33333f;
-            if (Ls >= a) {
-                fS[0] += r, fS[1] += g, fS[2] += b;
-                ++nS;
-            }
-            if (a >= Lh) {
-                fH[0] += r, fH[1] += g, fH[2] += b;
-                ++nH;
-            }
+    for (int j = 0; j < jobs; ++j) {
+        const u32* sAt = S.shadowAt + (size_t)S.firstRow[j] * cols;
+        const u32* hAt = S.lightAt + (size_t)S.firstRow[j] * cols;
+        for (u32 k = 0; k < S.shadowCount[j]; ++k) {
+            const u16* px = src + (size_t)sAt[k] * 3;
+            fS[0] += px[0] * MP_SAMPLE_SCALE, fS[1] += px[1] * MP_SAMPLE_SCALE, fS[2] += px[2] * MP_SAMPLE_SCALE;
         }
+        for (u32 k = 0; k < S.lightCount[j]; ++k) {
+            const u16* px = src + (size_t)hAt[k] * 3;
+            fH[0] += px[0] * MP_SAMPLE_SCALE, fH[1] += px[1] * MP_SAMPLE_SCALE, fH[2] += px[2] * MP_SAMPLE_SCALE;
+        }
+        nS += S.shadowCount[j];
+        nH += S.lightCount[j];
     }
     float meanS[3] = {0.0f, 0.0f, 0.0f}, meanH[3] = {1.0f, 1.0f, 1.0f};
     if (nS >= 1)
@@ -90,7 +178,8 @@ Levels measure(int width, int height, const u16* src, const float sh[3], const f
             L.hi[k] = powf(meanH[k], mH);
         }
     }
-    return L;
+    *out = L;
+    return MP_SUCCESS;
 }
 
 // Effective levels lo' and scales s per channel into c.f[0..5] (lo'_c, s_c).
@@ -128,7 +217,9 @@ struct Balance : MP_PointFilterDefaults {
             sh[k] = 2.0f * (Rgb ? p->p[2 * k][0] : p->p[0][0]);
             hl[k] = 2.0f * (Rgb ? p->p[2 * k + 1][0] : p->p[1][0]);
         }
-        const Levels L = measure((int)c.width, (int)c.height, s_source, sh, hl, Rgb);
+        Levels L{};
+        const int rc = measure((int)c.width, (int)c.height, s_source, sh, hl, Rgb, p, &L);
+        if (rc != MP_SUCCESS) return rc;
         effective(c, L, sh, hl);
         c.table = static_cast<const u16*>(extra);
         MP_JobContext = c;

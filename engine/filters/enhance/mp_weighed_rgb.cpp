@@ -1,6 +1,7 @@
 // Weighted colour channels (a black point per channel from that channel's histogram) and the
 // pastel and flatten-luminance workers of the composite drivers.
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -34,6 +35,71 @@ void MP_RGBHistogramWorker(TaskFuncParams job) {
     }
 }
 
+namespace {
+
+// Scratch of the weighted colour channels (MP_JobContext.plane): per job three channel
+// histograms of 65536 counters, job 0's receiving the sums; MP_JobContext.table: the three
+// stretch tables of 65536 samples.
+void weighedChannelHistogramWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    u32* h = reinterpret_cast<u32*>(c.plane) + (size_t)job.jobindex * 3 * 65536;
+    std::memset(h, 0, 3 * 65536 * sizeof(u32));
+    u32* hr = h;
+    u32* hg = h + 65536;
+    u32* hb = h + 2 * 65536;
+    const size_t n = (size_t)c.width * 3;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * n;
+        for (size_t i = 0; i < n; i += 3) {
+            ++hr[in[i]];
+            ++hg[in[i + 1]];
+            ++hb[in[i + 2]];
+        }
+    }
+}
+
+void weighedHistogramSumWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    u32* h = reinterpret_cast<u32*>(c.plane);
+    const int jobs = c.i[1];
+    for (int ch = 0; ch < 3; ++ch)
+        for (int j = 1; j < jobs; ++j) {
+            const u32* hj = h + ((size_t)j * 3 + ch) * 65536;
+            u32* h0 = h + (size_t)ch * 65536;
+            for (u32 i = job.ystart; i < job.yend; ++i) h0[i] += hj[i];
+        }
+}
+
+// Entry v of table k: trunc(clamp((v / 65535 - lo_k) x s_k) x 65535), lo_k and s_k in f[2k], f[2k + 1].
+void weighedStretchTableWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    u16* t = const_cast<u16*>(c.table);
+    for (int k = 0; k < 3; ++k) {
+        const float lo = c.f[2 * k], s = c.f[2 * k + 1];
+        u16* tk = t + (size_t)k * 65536;
+        for (u32 i = job.ystart; i < job.yend; ++i)
+            tk[i] = (u16)(MP_FrameClamp01((i * MP_SAMPLE_SCALE - lo) * s) * 65535.0f);
+    }
+}
+
+void weighedStretchRowsWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const u16* t = c.table;
+    u16* pre = const_cast<u16*>(c.prepared);
+    const size_t n = (size_t)c.width * 3;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * n;
+        u16* out = pre + (size_t)y * n;
+        for (size_t i = 0; i < n; i += 3) {
+            out[i] = t[in[i]];
+            out[i + 1] = t[65536 + in[i + 1]];
+            out[i + 2] = t[131072 + in[i + 2]];
+        }
+    }
+}
+
+}  // namespace
+
 int MP_calcPixelWeighedRGB(int width, int height, u16* src, u16* dst, int, int, Params* params) {
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
@@ -42,19 +108,26 @@ int MP_calcPixelWeighedRGB(int width, int height, u16* src, u16* dst, int, int, 
     int blendMode = 0;
     float opacity = 1.0f;
     MP_FrameReadCombo(params, 3, &blendMode, &opacity);
-    // Output image, then the stretched (prepared) image.
-    MP_FrameScope scope;
+    const bool full = MP_FrameNeedsFullMix(params, blendMode, opacity);
+    // Without the mix and with two buffers the stretched image is written straight into the
+    // destination; else the output block holds the output image, then the stretched (prepared)
+    // image. The histograms and tables follow.
+    const bool direct = !full && src != dst;
+    const int jobs = MP_FrameTableJobs();
     const size_t image = (size_t)width * (size_t)height * 3;
-    u16* out = scope.output(width, height, image * sizeof(u16));
-    if (!out) return MP_OUTOFMEMORY;
-    u16* prepared = static_cast<u16*>(scope.extra());
-    std::vector<u32> hist;
-    try {
-        hist.resize(65536);
-    } catch (...) {
-        return MP_OUTOFMEMORY;
+    const size_t scratch = (size_t)jobs * 3 * 65536 * sizeof(u32) + 3 * 65536 * sizeof(u16);
+    MP_FrameScope scope;
+    u16* out = nullptr;
+    u16* prepared = dst;
+    u8* extra;
+    if (direct) {
+        extra = static_cast<u8*>(scope.reserve(scratch));
+    } else {
+        out = scope.output(width, height, image * sizeof(u16) + scratch);
+        extra = out ? static_cast<u8*>(scope.extra()) : nullptr;
+        if (extra) prepared = reinterpret_cast<u16*>(extra), extra += image * sizeof(u16);
     }
-    const float inv = 1.0f / ((float)width * (float)height);
+    if (!extra) return MP_OUTOFMEMORY;
     MP_FilterJobContext c{};
     c.width = (u32)width;
     c.height = (u32)height;
@@ -63,27 +136,40 @@ int MP_calcPixelWeighedRGB(int width, int height, u16* src, u16* dst, int, int, 
     c.prepared = prepared;
     c.geometrySlot = 4;
     c.curveSlot = -1;
+    c.plane = reinterpret_cast<u16*>(extra);
+    c.table = reinterpret_cast<const u16*>(extra + (size_t)jobs * 3 * 65536 * sizeof(u32));
+    c.i[1] = std::min(jobs, height);
+    // Channel histograms in row bands (job j of MP_FrameTablePass over the rows), summed.
+    MP_JobContext = c;
+    if ((rc = MP_FrameTablePass(weighedChannelHistogramWorker, params, c.i[1], height)) != MP_SUCCESS) return rc;
+    if ((rc = MP_FrameTablePass(weighedHistogramSumWorker, params, jobs)) != MP_SUCCESS) return rc;
+    // Black point of each channel: the largest value whose share of samples at or below it is
+    // within q; the stretch maps it to 0.
+    const float inv = 1.0f / ((float)width * (float)height);
     for (int ch = 0; ch < 3; ++ch) {
-        std::fill(hist.begin(), hist.end(), 0u);
-        for (size_t i = (size_t)ch; i < image; i += 3) ++hist[src[i]];
+        u32* hist = reinterpret_cast<u32*>(c.plane) + (size_t)ch * 65536;
         float lo = 0.0f;
         for (int i = 0; i < 65536; ++i) {
             if (i >= 1) hist[i] += hist[i - 1];
             const float frac = (float)hist[i] * inv;
             if (q[ch] >= frac) lo = (float)i / 65535.0f;
         }
-        c.f[0] = lo;
-        c.f[1] = 1.0f - lo > 0.0f ? 1.0f / (1.0f - lo) : 1.0f;
-        c.i[0] = ch;
-        MP_JobContext = c;
-        rc = MP_FrameOnePass(MP_WeighedRGBChannelWorker, params, height);
-        if (rc != MP_SUCCESS) return rc;
+        c.f[2 * ch] = lo;
+        c.f[2 * ch + 1] = 1.0f - lo > 0.0f ? 1.0f / (1.0f - lo) : 1.0f;
     }
+    MP_JobContext = c;
+    if ((rc = MP_FrameTablePass(weighedStretchTableWorker, params, jobs)) != MP_SUCCESS) return rc;
+    if (direct) {
+        rc = MP_FrameCompletePasses(weighedStretchRowsWorker, params, height, true, 0);
+        if (rc == MP_SUCCESS) MP_FrameReportDone();
+        return rc;
+    }
+    if ((rc = MP_FrameOnePass(weighedStretchRowsWorker, params, height)) != MP_SUCCESS) return rc;
     MP_ReportKernelProgress(0.5f);
     rc = MP_PrepareGeometrySets(width, height, 4, params);
     if (rc != MP_SUCCESS) return rc;
     u16* result = prepared;
-    if (MP_FrameNeedsFullMix(params, blendMode, opacity)) {
+    if (full) {
         c.blendMode = blendMode;
         c.opacity = opacity;
         c.destination = out;
@@ -99,10 +185,16 @@ int MP_calcPixelWeighedRGB(int width, int height, u16* src, u16* dst, int, int, 
 // ---------------------------------------------------------------------------------------------
 // Pastel and flatten-luminance workers.
 
+void MP_PastellValueTableWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const float E = 1.0f - 0.9f * c.f[0];
+    for (u32 i = job.ystart; i < job.yend; ++i) MP_ValueTable[i] = MP_FrameClamp01(powf((float)i * MP_SAMPLE_SCALE, E));
+}
+
 void MP_PastellHSVWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const float a = c.f[0];
-    const float E = 1.0f - 0.9f * a, A = 0.95f * a, B = 1.0f - A;
+    const float A = 0.95f * a, B = 1.0f - A;
     const size_t n = (size_t)c.width * 3;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * n;
@@ -121,7 +213,10 @@ void MP_PastellHSVWorker(TaskFuncParams job) {
                 H *= 60.0f;
                 if (H < 0.0f) H += 360.0f;
             }
-            const float V = MP_FrameClamp01(powf(M, E));
+            // The value curve at the largest sample (M is that sample scaled).
+            const u16 top = in[i] >= in[i + 1] ? (in[i] >= in[i + 2] ? in[i] : in[i + 2])
+                                               : (in[i + 1] >= in[i + 2] ? in[i + 1] : in[i + 2]);
+            const float V = MP_ValueTable[top];
             float S2 = S * 0.25f * A + B * S;
             S2 = S2 < 0.001f ? 0.001f : (S2 > 1.0f ? 1.0f : S2);
             if (H < 0.0f) H += 360.0f;

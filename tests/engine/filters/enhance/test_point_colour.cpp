@@ -362,6 +362,7 @@ TEST_F(PointColour, PastelAndFlattenWorkers) {
     c.f[0] = 0.0f;
     MP_JobContext = c;
     Params p = FilterParams();
+    ASSERT_EQ(MP_FrameTablePass(MP_PastellValueTableWorker, &p, MP_FrameTableJobs()), MP_SUCCESS);
     ASSERT_EQ(MP_FrameOnePass(MP_PastellHSVWorker, &p, h), MP_SUCCESS);
     EXPECT_EQ(out[0], 0);
     EXPECT_NEAR(out[3], 60000, 2);  // strength 0: HSV and back
@@ -369,6 +370,7 @@ TEST_F(PointColour, PastelAndFlattenWorkers) {
     EXPECT_GE(out[6], out[7]);  // grey turns slightly red
     c.f[0] = 1.0f;
     MP_JobContext = c;
+    ASSERT_EQ(MP_FrameTablePass(MP_PastellValueTableWorker, &p, MP_FrameTableJobs()), MP_SUCCESS);
     ASSERT_EQ(MP_FrameOnePass(MP_PastellHSVWorker, &p, h), MP_SUCCESS);
     EXPECT_GT(out[4], 20000) << "paler and brighter";
 
