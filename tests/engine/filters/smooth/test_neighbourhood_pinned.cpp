@@ -169,3 +169,28 @@ TEST_F(NeighbourhoodPinned, OutputsEqualTheRecordedOnesOnOneAndEightThreads) {
     }
     if (!recorded) ADD_FAILURE() << "no recorded hashes; the current ones:\n" << table;
 }
+
+// Images narrower than the kernel, with and without panorama (columns wrap with a true modulo),
+// and widths that are no multiple of four: the grouped sums equal the per-pixel ones.
+TEST_F(NeighbourhoodPinned, GroupedSumsEqualPerPixelOnNarrowImages) {
+    const size_t nk = sizeof(kPinnedKernels) / sizeof(kPinnedKernels[0]);
+    for (int w : {3, 6, 37})
+        for (bool pano : {false, true}) {
+            const int h = 41;
+            const std::vector<u16> src = pinnedPicture(w, h);
+            MP_UI_SetPanoramaMode(pano ? 1 : 0);
+            for (size_t k = 0; k < nk; ++k)
+                for (const PinnedCase& pc : {PinnedCase{1.0f, 0.1f, 100.0f, pano}, PinnedCase{0.6f, 1.0f, 60.0f, pano}}) {
+                    const Params p = pinnedParams(kPinnedKernels[k], pc);
+                    int rc = 0;
+                    const std::vector<u16> grouped = RunDriver(kPinnedKernels[k].driver, w, h, src, p, &rc);
+                    ASSERT_EQ(rc, MP_SUCCESS);
+                    MP_NeighbourhoodGroupedSums = false;
+                    const std::vector<u16> single = RunDriver(kPinnedKernels[k].driver, w, h, src, p, &rc);
+                    MP_NeighbourhoodGroupedSums = true;
+                    ASSERT_EQ(rc, MP_SUCCESS);
+                    EXPECT_EQ(grouped, single) << kPinnedKernels[k].name << " width " << w << " panorama " << pano
+                                               << " radius " << pc.radius;
+                }
+        }
+}
