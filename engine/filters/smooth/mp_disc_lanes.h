@@ -84,7 +84,12 @@ inline void MP_VisitDiscLanes(const MP_FilterJobContext& c, int x, int y, int k,
                 sample(MP_LanesRun{base + (size_t)(ptrdiff_t)kx}, _mm_set1_ps(weight(kx)));
             continue;
         }
+        const bool full = x + 3 < W;  // all four pixels inside the image
         for (int kx = -hw; kx <= hw; kx += step) {
+            if (full && x + kx >= 0 && x + 3 + kx < W) {  // this column inside for all four, unwrapped
+                sample(MP_LanesRun{row + (size_t)(x + kx)}, _mm_set1_ps(weight(kx)));
+                continue;
+            }
             MP_LanesSpread ln;
             alignas(16) float on[4];
             bool any = false;
