@@ -36,9 +36,9 @@ inline void signedPowerAndRange(u32 i, float P) {
     }
 }
 
-// The artistic enhancer's two disc passes for the four pixels x .. x+3 of a group of the inner
-// column zone, side by side in SIMD lanes, each lane in the per-pixel order: the luminance-guided
-// average La, then the weight sum G2 and the weighted signed powers Se around it.
+// The artistic enhancer's two disc passes for the four pixels x .. x+3 of a group, side by side
+// in SIMD lanes, each lane in the per-pixel order: the luminance-guided average La, then the
+// weight sum G2 and the weighted signed powers Se around it (lanes beyond the edge are unused).
 inline void artworkSums4(const MP_FilterJobContext& c, int x, int y, bool inner, float G2[4], float Se[4]) {
     const size_t W = c.width;
     const bool pano = c.i[2] != 0;
@@ -84,7 +84,7 @@ void edgeVariantWorker(TaskFuncParams job) {
     const size_t W = c.width;
     float target[3] = {c.f[3] + 0.001f, c.f[4] + 0.001f, c.f[5] + 0.001f};
     const MP_Vec3 u = MP_NormalizeVec3(target);
-    // The artistic enhancer sums the pixels of the inner column zone four at a time.
+    // The artistic enhancer sums its pixels four at a time.
     const MP_LanesGroups groups(c, k, pano, !Hue && MP_NeighbourhoodGroupedSums);
     alignas(16) float groupG2[4], groupSe[4];
     for (u32 y = job.ystart; y < job.yend; ++y) {

@@ -66,8 +66,8 @@ inline Sums accumulate(const MP_FilterJobContext& c, int x, int y) {
     return s;
 }
 
-// The sums of accumulate for the pixels of the current group of the inner column zone, computed
-// when x starts one; null when x is summed on its own.
+// The sums of accumulate for the pixels of the current group of four, computed when x starts
+// one; null when x is summed on its own.
 struct SumGroup {
     MP_LanesGroups groups;
     size_t start = (size_t)-1;

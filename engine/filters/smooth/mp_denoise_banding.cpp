@@ -148,8 +148,8 @@ inline Sums accumulate(const MP_FilterJobContext& c, int x, int y, int L0, const
     return s;
 }
 
-// The sums of accumulate<Mode> for the four pixels x .. x+3 of a group of the inner column zone,
-// lane l with centre luminance L0[l] (and centre colour centre[l] for the aberration), each lane
+// The sums of accumulate<Mode> for the four pixels x .. x+3 of a group (`inner`: in the inner
+// column zone), lane l with centre luminance L0[l] (and centre colour centre[l] for the aberration), each lane
 // in the per-pixel order. c.aux holds the planar copy of the picture.
 template <int Mode>
 inline void accumulate4(const MP_FilterJobContext& c, int x, int y, bool inner, const int L0[4],

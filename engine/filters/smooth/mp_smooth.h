@@ -43,7 +43,7 @@ extern bool MP_LocalContrastGroupedDiscs;
 void MP_LocalContrastWorker(TaskFuncParams job);
 void MP_LocalContrastFastWorker(TaskFuncParams job);
 // Neighbourhood sums of the de-noise family (banding, colour, colour clouds, variance, chromatic
-// aberration, hue smoothing), channel smoothing, veiling glare and the artistic enhancer four
+// aberration, hue smoothing), channel smoothing, veiling glare, the edge and artistic enhancers four
 // pixels at a time in SIMD lanes (true) or each on its own (false, the reference the tests
 // compare with); both give the same samples.
 extern bool MP_NeighbourhoodGroupedSums;
