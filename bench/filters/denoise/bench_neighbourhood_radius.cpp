@@ -60,6 +60,8 @@ RADIUS_BENCH(DeNoiseBanding, MP_calcPixelDeNoiseBanding, (p.p[1][0] = 0.5f, flat
 RADIUS_BENCH(ColorClouds, MP_calcPixelColorClouds, (p.p[1][0] = 0.5f, flatCurve(&p, 2), combo(&p, 3)))
 RADIUS_BENCH(ColorSmooth, MP_calcPixelColorSmooth,
              (p.p[1][0] = 0.5f, p.p[2][2] = p.p[2][3] = p.p[2][4] = 1.0f, combo(&p, 3)))
+RADIUS_BENCH(SkySmooth, MP_calcPixelSkySmooth,
+             (p.p[1][0] = 0.5f, p.p[2][2] = 0.3f, p.p[2][3] = 0.6f, p.p[2][4] = 1.0f, combo(&p, 3)))
 RADIUS_BENCH(ChannelSmooth, MP_calcPixelChannelSmooth, (p.p[1][0] = p.p[2][0] = p.p[3][0] = 0.5f, combo(&p, 4)))
 RADIUS_BENCH(VeilingGlare, MP_calcPixelVeilingGlare, (p.p[1][0] = 0.5f, flatCurve(&p, 2), combo(&p, 3)))
 RADIUS_BENCH(Enhance, MP_calcPixelEnhance, (p.p[1][0] = 0.6f, p.p[2][0] = 0.1f, flatCurve(&p, 3), combo(&p, 4)))
