@@ -4,9 +4,14 @@
 // the samples per pixel stay bounded while the radius grows: the counter "spp" gives the samples
 // of an inner pixel, "r" the radius.
 //
+// The "Sums" runs take the catalogue defaults with the grouped sums (four pixels at a time in
+// SIMD lanes) and with the per-pixel sums they replace, for a comparison in one run (best with
+// --benchmark_enable_random_interleaving on a busy machine).
+//
 // Arguments of each run: image (0 = 24 MP, 1 = 2 MP), threads (1 or all).
 #include "../filter_bench.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/smooth/mp_smooth.h"
 
 namespace {
 
@@ -66,6 +71,43 @@ RADIUS_BENCH(ChannelSmooth, MP_calcPixelChannelSmooth, (p.p[1][0] = p.p[2][0] = 
 RADIUS_BENCH(VeilingGlare, MP_calcPixelVeilingGlare, (p.p[1][0] = 0.5f, flatCurve(&p, 2), combo(&p, 3)))
 RADIUS_BENCH(Enhance, MP_calcPixelEnhance, (p.p[1][0] = 0.6f, p.p[2][0] = 0.1f, flatCurve(&p, 3), combo(&p, 4)))
 RADIUS_BENCH(ArtworkEnhance, MP_calcPixelArtworkEnhance, (p.p[1][0] = 0.5f, combo(&p, 2)))
+
+// Catalogue defaults (as bench_colour_point / bench_filters), grouped and per pixel.
+#define SUMS_BENCH(Name, Driver, Setup)                                    \
+    void BM_Sums_##Name##_grouped(benchmark::State& state) {              \
+        Params p = base();                                                 \
+        Setup;                                                             \
+        MP_NeighbourhoodGroupedSums = true;                                \
+        run(state, Driver, p);                                             \
+    }                                                                      \
+    void BM_Sums_##Name##_perPixel(benchmark::State& state) {             \
+        Params p = base();                                                 \
+        Setup;                                                             \
+        MP_NeighbourhoodGroupedSums = false;                               \
+        run(state, Driver, p);                                             \
+        MP_NeighbourhoodGroupedSums = true;                                \
+    }                                                                      \
+    BENCHMARK(BM_Sums_##Name##_grouped)->FILTER_BENCH_ARGS;                \
+    BENCHMARK(BM_Sums_##Name##_perPixel)->FILTER_BENCH_ARGS;
+
+SUMS_BENCH(DeNoiseVariance, MP_calcPixelDeNoiseVariance,
+           (p.p[0][0] = 0.2f, p.p[1][0] = 0.25f, flatCurve(&p, 2), combo(&p, 3), kernelRows(&p, 5)))
+SUMS_BENCH(DeNoiseBanding, MP_calcPixelDeNoiseBanding,
+           (p.p[0][0] = 1.0f, p.p[1][0] = 0.5f, flatCurve(&p, 2), combo(&p, 3), kernelRows(&p, 250)))
+SUMS_BENCH(ColorClouds, MP_calcPixelColorClouds,
+           (p.p[0][0] = 0.5f, p.p[1][0] = 0.5f, flatCurve(&p, 2), combo(&p, 3), kernelRows(&p, 125)))
+SUMS_BENCH(ColorSmooth, MP_calcPixelColorSmooth,
+           (p.p[0][0] = 0.5f, p.p[1][0] = 0.5f, p.p[2][2] = p.p[2][3] = p.p[2][4] = 1.0f, combo(&p, 3),
+            kernelRows(&p, 125)))
+SUMS_BENCH(ChannelSmooth, MP_calcPixelChannelSmooth,
+           (p.p[0][0] = 0.5f, p.p[1][0] = p.p[2][0] = p.p[3][0] = 0.5f, combo(&p, 4), kernelRows(&p, 125)))
+SUMS_BENCH(VeilingGlare, MP_calcPixelVeilingGlare,
+           (p.p[0][0] = 0.75f, p.p[1][0] = 0.5f, flatCurve(&p, 2), combo(&p, 3), kernelRows(&p, 187)))
+SUMS_BENCH(ChromaticAberration, MP_calcPixelChromaticAberration,
+           (p.p[0][0] = 0.4f, p.p[1][0] = 0.5f, combo(&p, 2), kernelRows(&p, 6)))
+SUMS_BENCH(Enhance, MP_calcPixelEnhance,
+           (radius(&p, 0.7f), p.p[1][0] = 0.6f, p.p[2][0] = 0.1f, flatCurve(&p, 3), combo(&p, 4)))
+SUMS_BENCH(ArtworkEnhance, MP_calcPixelArtworkEnhance, (radius(&p, 0.5f), p.p[1][0] = 0.5f, combo(&p, 2)))
 
 }  // namespace
 
