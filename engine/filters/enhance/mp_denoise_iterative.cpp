@@ -72,8 +72,23 @@ void iterativeBlendWorker(TaskFuncParams job) {
     }
 }
 
-// Gap fill. Context: source = input, destination = output; f[0] t, f[1] g, f[2] tl; i[0]
-// panorama, i[1..3] 14-bit luminance weights.
+// Gap fill's 14-bit luminance of every pixel of the input. Context: source = input, fplane
+// reinterpreted as 32-bit integers (a weighted sum may exceed 16 bits); i[1..3] the weights.
+void gapfillLuminanceWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const size_t W = c.width;
+    const i32 wr = c.i[1], wg = c.i[2], wb = c.i[3];
+    i32* L = reinterpret_cast<i32*>(c.fplane);
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* q = c.source + (size_t)y * W * 3;
+        i32* out = L + (size_t)y * W;
+        for (size_t x = 0; x < W; ++x, q += 3) out[x] = ((i32)q[0] * wr + (i32)q[1] * wg + (i32)q[2] * wb) >> 14;
+    }
+}
+
+// Gap fill. Context: source = input, destination = output, fplane the input's luminance
+// (gapfillLuminanceWorker); f[0] t, f[1] g, f[2] tl; i[0] panorama, i[1..3] 14-bit luminance
+// weights.
 template <bool Regions>
 void gapfillWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -81,10 +96,11 @@ void gapfillWorker(TaskFuncParams job) {
     const bool pano = c.i[0] != 0;
     const Params* p = c.params;
     const float t = c.f[0], g = c.f[1], tl = c.f[2];
-    const i32 wr = c.i[1], wg = c.i[2], wb = c.i[3];
+    const i32* L = reinterpret_cast<const i32*>(c.fplane);
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
-        const u16* rows[3] = {c.source + (size_t)std::max(y - 1, 0) * W * 3, c.source + (size_t)y * W * 3,
-                              c.source + (size_t)std::min(y + 1, H - 1) * W * 3};
+        const size_t ry[3] = {(size_t)std::max(y - 1, 0), (size_t)y, (size_t)std::min(y + 1, H - 1)};
+        const u16* rows[3] = {c.source + ry[0] * W * 3, c.source + ry[1] * W * 3, c.source + ry[2] * W * 3};
+        const i32* lrows[3] = {L + ry[0] * W, L + ry[1] * W, L + ry[2] * W};
         u16* out = c.destination + (size_t)y * W * 3;
         for (int x = 0; x < W; ++x, out += 3) {
             const u16* in = rows[1] + (size_t)x * 3;
@@ -95,12 +111,8 @@ void gapfillWorker(TaskFuncParams job) {
                 const int L0 = (int)(((src[1] * p->lumg + src[0] * p->lumr) + src[2] * p->lumb) * 65535.0f);
                 const int xs[3] = {MP_FrameColumn(x - 1, W, pano), x, MP_FrameColumn(x + 1, W, pano)};
                 int Dmax = 0;
-                for (const u16* r : rows)
-                    for (int j : xs) {
-                        const u16* q = r + (size_t)j * 3;
-                        const int Ln = ((i32)q[0] * wr + (i32)q[1] * wg + (i32)q[2] * wb) >> 14;
-                        Dmax = std::max(Dmax, std::abs(Ln - L0));
-                    }
+                for (const i32* r : lrows)
+                    for (int j : xs) Dmax = std::max(Dmax, std::abs(r[j] - L0));
                 const float D = (float)Dmax * MP_SAMPLE_SCALE;
                 if (t > D && D >= tl) {
                     const float m = MP_CurveLUT[(u32)L0 & 0xFFFFu];
@@ -140,13 +152,11 @@ int MP_calcPixelDeNoiseIterative(int width, int height, u16* src, u16* dst, int 
     c.curveSlot = -1;
     MP_FrameReadCombo(params, 4, &c.blendMode, &c.opacity);
     const size_t pixels = (size_t)width * (size_t)height;
-    u16* block = static_cast<u16*>(std::malloc(pixels * 7 * sizeof(u16)));
+    // The output block, then the two iteration images and their luminance plane.
     MP_FrameScope scope;
-    u16* out = scope.output(width, height);
-    if (!block || !out) {
-        std::free(block);
-        return MP_OUTOFMEMORY;
-    }
+    u16* out = scope.output(width, height, pixels * 7 * sizeof(u16));
+    if (!out) return MP_OUTOFMEMORY;
+    u16* block = static_cast<u16*>(scope.extra());
     u16* A = block;
     u16* B = block + pixels * 3;
     u16* C = block + pixels * 6;
@@ -179,7 +189,7 @@ int MP_calcPixelDeNoiseIterative(int width, int height, u16* src, u16* dst, int 
         MP_JobContext = c;
         rc = MP_FrameRowPasses(iterativeStepWorker, params, height, 0);
         if (rc != MP_SUCCESS) break;
-        std::memcpy(A, B, pixels * 6);
+        std::swap(A, B);  // the step's result is the next input
         MP_ReportKernelProgress((float)(k + 1) / (float)N);
     }
     if (rc == MP_SUCCESS) {
@@ -191,9 +201,7 @@ int MP_calcPixelDeNoiseIterative(int width, int height, u16* src, u16* dst, int 
     }
     MP_KernelProgressOffset = offset;
     MP_KernelProgressScale = scale;
-    rc = MP_FrameFinish(rc, out, dst, width, height);
-    std::free(block);
-    return rc;
+    return MP_FrameFinish(rc, out, dst, width, height);
 }
 
 int MP_calcPixelDeNoiseGapfill(int width, int height, u16* src, u16* dst, int, int, Params* params) {
@@ -212,12 +220,13 @@ int MP_calcPixelDeNoiseGapfill(int width, int height, u16* src, u16* dst, int, i
     c.i[1] = (i32)(params->lumr * 16384.0f);
     c.i[2] = (i32)(params->lumg * 16384.0f);
     c.i[3] = (i32)(params->lumb * 16384.0f);
-    // The output block, then the two iteration images.
+    // The output block, then the two iteration images and the input's luminance.
     const size_t image = (size_t)width * (size_t)height * 3;
     MP_FrameScope scope;
-    u16* out = scope.output(width, height, image * 2 * sizeof(u16));
+    u16* out = scope.output(width, height, image * 2 * sizeof(u16) + (size_t)width * (size_t)height * sizeof(i32));
     if (!out) return MP_OUTOFMEMORY;
     u16* bufs[2] = {static_cast<u16*>(scope.extra()), static_cast<u16*>(scope.extra()) + image};
+    c.fplane = reinterpret_cast<float*>(bufs[1] + image);
     rc = MP_PrepareGeometrySets(width, height, 5, params);
     if (rc != MP_SUCCESS) return rc;
     MP_JobContext = c;
@@ -233,7 +242,8 @@ int MP_calcPixelDeNoiseGapfill(int width, int height, u16* src, u16* dst, int, i
         c.f[1] = ((float)(N - i) * g) / (float)N;
         c.f[2] = MP_MinF(0.25f * c.f[0], 0.02f);
         MP_JobContext = c;
-        rc = MP_FrameRowPasses(regions ? gapfillWorker<true> : gapfillWorker<false>, params, height, 0);
+        rc = MP_FrameOnePass(gapfillLuminanceWorker, params, height);
+        if (rc == MP_SUCCESS) rc = MP_FrameRowPasses(regions ? gapfillWorker<true> : gapfillWorker<false>, params, height, 0);
         input = last;
         if (rc == MP_SUCCESS) MP_ReportKernelProgress((float)(i + 1) / (float)N);
     }

@@ -9,6 +9,7 @@
 #include "filters/enhance/mp_enhance.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_disc.h"
+#include "filters/smooth/mp_disc_lanes.h"
 #include "filters/smooth/mp_smooth.h"
 #include "tonemap/mp_tonemap.h"
 
@@ -64,23 +65,26 @@ inline float detail(const MP_FilterJobContext& c, int x, int y, bool* empty) {
     return *empty ? 0.0f : S * (1.0f / G);
 }
 
-// The detail values of the four pixels x .. x+3 of a group of the inner column zone.
-inline void detail4(const MP_FilterJobContext& c, int x, int y, float t[4]) {
+// The detail values of the four pixels x .. x+3 of a group, side by side in SIMD lanes (each
+// lane in the per-pixel order; lanes beyond the right edge are not used).
+inline void detail4(const MP_FilterJobContext& c, int x, int y, bool inner, float t[4]) {
     const size_t W = c.width;
     const float* V[4];
     const float* D[4];
     for (int k = 0; k < 4; ++k) {
-        const int Lc = c.plane[(size_t)y * W + (size_t)x + (size_t)k];
+        const int Lc = c.plane[(size_t)y * W + (x + k < (int)W ? (size_t)(x + k) : (size_t)x)];
         V[k] = MP_ValueTable + 65536 - Lc;
         D[k] = MP_DifferenceTable + 65536 - Lc;
     }
-    float G[4] = {0.0f, 0.0f, 0.0f, 0.0f}, S[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    MP_FrameVisitDisc4(c, x, y, c.i[0], c.i[1], c.f[0], [&](int k, size_t i, float kw) {
-        const int Ln = c.plane[i];
-        const float g = kw * V[k][Ln];
-        G[k] += g;
-        S[k] += g * D[k][Ln];
+    __m128 g4 = _mm_setzero_ps(), s4 = g4;
+    MP_VisitDiscLanes(c, x, y, c.i[0], c.i[1], c.i[2] != 0, inner, c.f[0], [&](const auto& ln, __m128 kw) {
+        const __m128 g = _mm_mul_ps(kw, MP_LanesGather(V, c.plane, ln));
+        g4 = _mm_add_ps(g4, g);
+        s4 = _mm_add_ps(s4, _mm_mul_ps(g, MP_LanesGather(D, c.plane, ln)));
     });
+    alignas(16) float G[4], S[4];
+    _mm_store_ps(G, g4);
+    _mm_store_ps(S, s4);
     for (int k = 0; k < 4; ++k) t[k] = G[k] > 0.0f ? S[k] * (1.0f / G[k]) : 0.0f;
 }
 
@@ -89,16 +93,16 @@ void enhanceWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const float A = c.f[1], B = c.f[2];
     const size_t W = c.width;
-    // Inner column zone: pixels whose kernels need no column checks are summed four at a time.
-    const MP_FrameDiscZone zone = MP_FrameDiscZoneOf(c, c.i[0], c.i[2] != 0);
+    // Pixels are summed four at a time (side by side in the inner column zone).
+    const MP_LanesGroups groups(c, c.i[0], c.i[2] != 0, MP_NeighbourhoodGroupedSums);
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
         float groupT[4];
         size_t groupStart = W;  // first pixel of the group, W for none
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
-            if (zone.startsGroup(x)) {
-                detail4(c, (int)x, (int)y, groupT);
+            if (groups.starts(x)) {
+                detail4(c, (int)x, (int)y, groups.inner(x), groupT);
                 groupStart = x;
             }
             const bool grouped = x >= groupStart && x < groupStart + 4;

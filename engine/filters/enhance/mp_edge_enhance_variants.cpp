@@ -15,6 +15,7 @@
 #include "filters/enhance/mp_enhance.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_disc.h"
+#include "filters/smooth/mp_disc_lanes.h"
 #include "filters/smooth/mp_smooth.h"
 #include "tonemap/mp_tonemap.h"
 
@@ -35,6 +36,43 @@ inline void signedPowerAndRange(u32 i, float P) {
     }
 }
 
+// The artistic enhancer's two disc passes for the four pixels x .. x+3 of a group, side by side
+// in SIMD lanes, each lane in the per-pixel order: the luminance-guided average La, then the
+// weight sum G2 and the weighted signed powers Se around it (lanes beyond the edge are unused).
+inline void artworkSums4(const MP_FilterJobContext& c, int x, int y, bool inner, float G2[4], float Se[4]) {
+    const size_t W = c.width;
+    const bool pano = c.i[2] != 0;
+    int Lc[4];
+    for (int l = 0; l < 4; ++l) Lc[l] = c.plane[(size_t)y * W + (x + l < (int)W ? (size_t)(x + l) : (size_t)x)];
+    const float* V1[4];
+    for (int l = 0; l < 4; ++l) V1[l] = MP_DifferenceTable + 65536 - Lc[l];
+    __m128 g1 = _mm_setzero_ps(), sl = g1;
+    MP_VisitDiscLanes(c, x, y, c.i[0], c.i[1], pano, inner, c.f[0], [&](const auto& ln, __m128 kw) {
+        const __m128 g = _mm_mul_ps(kw, MP_LanesGather(V1, c.plane, ln));
+        g1 = _mm_add_ps(g1, g);
+        sl = _mm_add_ps(sl, _mm_mul_ps(MP_LanesF(ln, c.plane), g));
+    });
+    alignas(16) float G1[4], SL[4];
+    _mm_store_ps(G1, g1);
+    _mm_store_ps(SL, sl);
+    const float* E[4];
+    const float* V[4];
+    for (int l = 0; l < 4; ++l) {
+        const int La = G1[l] > 0.0f ? std::clamp((int)(((SL[l] * MP_SAMPLE_SCALE) / G1[l]) * 65535.0f), 0, 65535)
+                                    : (int)Lc[l];
+        E[l] = MP_ValueTable + 65536 - La;
+        V[l] = MP_DifferenceTable + 65536 - La;
+    }
+    __m128 g2 = _mm_setzero_ps(), se = g2;
+    MP_VisitDiscLanes(c, x, y, c.i[0], c.i[1], pano, inner, c.f[0], [&](const auto& ln, __m128 kw) {
+        const __m128 g = _mm_mul_ps(kw, MP_LanesGather(V, c.plane, ln));
+        g2 = _mm_add_ps(g2, g);
+        se = _mm_add_ps(se, _mm_mul_ps(g, MP_LanesGather(E, c.plane, ln)));
+    });
+    _mm_store_ps(G2, g2);
+    _mm_store_ps(Se, se);
+}
+
 // Pixel effect of both variants and both workers. Full adds region weight, blend mode and
 // opacity; Hue selects the hue enhancer.
 template <bool Hue, bool Full>
@@ -46,10 +84,19 @@ void edgeVariantWorker(TaskFuncParams job) {
     const size_t W = c.width;
     float target[3] = {c.f[3] + 0.001f, c.f[4] + 0.001f, c.f[5] + 0.001f};
     const MP_Vec3 u = MP_NormalizeVec3(target);
+    // The artistic enhancer sums its pixels four at a time.
+    const MP_LanesGroups groups(c, k, pano, !Hue && MP_NeighbourhoodGroupedSums);
+    alignas(16) float groupG2[4], groupSe[4];
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
+        size_t groupStart = W;  // first pixel of the group, W for none
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+            if (groups.starts(x)) {
+                artworkSums4(c, (int)x, (int)y, groups.inner(x), groupG2, groupSe);
+                groupStart = x;
+            }
+            const bool grouped = x >= groupStart && x < groupStart + 4;
             const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
             const float wgt = Full ? MP_FrameRegionWeight((int)x, (int)y, c) : 1.0f;
             float e[3] = {s[0], s[1], s[2]};
@@ -78,6 +125,10 @@ void edgeVariantWorker(TaskFuncParams job) {
                         const float F = ((t + 1.0f) * (1.0f - B) + (n * 5.0f * t + 1.0f) * B) * h + (1.0f - h);
                         for (int j = 0; j < 3; ++j) e[j] = F * s[j];
                     }
+                } else if (grouped) {
+                    const float G2 = groupG2[x - groupStart], Se = groupSe[x - groupStart];
+                    const float F = G2 > 0.0f ? Se / G2 + 1.0f : 1.0f;
+                    for (int j = 0; j < 3; ++j) e[j] = F * s[j];
                 } else {
                     const float* V1 = MP_DifferenceTable + 65536 - Lc;
                     float G1 = 0.0f, SL = 0.0f;

@@ -8,6 +8,7 @@
 
 #include "core/mp_settings.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/smooth/mp_disc_lanes.h"
 #include "filters/smooth/mp_smooth.h"
 #include "tonemap/mp_tonemap.h"
 
@@ -65,21 +66,47 @@ inline Sums accumulate(const MP_FilterJobContext& c, int x, int y) {
     return s;
 }
 
+// The sums of accumulate for the pixels of the current group of four, computed when x starts
+// one; null when x is summed on its own.
+struct SumGroup {
+    MP_LanesGroups groups;
+    size_t start = (size_t)-1;
+    Sums s[4];
+    explicit SumGroup(const MP_FilterJobContext& c)
+        : groups(c, c.i[0], c.i[2] != 0, MP_NeighbourhoodGroupedSums && c.aux) {}
+    const Sums* at(const MP_FilterJobContext& c, size_t x, int y) {
+        if (groups.starts(x)) {
+            const float* T[4];
+            for (int l = 0; l < 4; ++l) {
+                const size_t xl = x + (size_t)l < c.width ? x + (size_t)l : x;  // beyond the edge: unused
+                T[l] = MP_DifferenceTable + 65536 - c.plane[(size_t)y * c.width + xl];
+            }
+            float g[4], a[4][3];
+            MP_DiscLanesColourSums(c, (int)x, y, c.i[0], c.i[1], c.i[2] != 0, groups.inner(x), c.f[1], T, g, a);
+            for (int l = 0; l < 4; ++l) s[l] = Sums{g[l], {a[l][0], a[l][1], a[l][2]}};
+            start = x;
+        }
+        return start != (size_t)-1 && x >= start && x < start + 4 ? &s[x - start] : nullptr;
+    }
+};
+
 template <bool Full>
 void channelSmoothWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t W = c.width;
     const float k[3] = {c.f[2], c.f[3], c.f[4]};
+    SumGroup group(c);
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+            const Sums* grouped = group.at(c, x, (int)y);
             if (Full) {
                 const float c0[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
                 const float wgt = MP_FrameRegionWeight((int)x, (int)y, c);
                 float f[3] = {c0[0], c0[1], c0[2]};
                 if (wgt > 0.0f) {
-                    const Sums s = accumulate(c, (int)x, (int)y);
+                    const Sums s = grouped ? *grouped : accumulate(c, (int)x, (int)y);
                     const float inv = s.g > 0.0f ? 1.0f / s.g : 0.0f;  // an empty support averages to 0
                     for (int j = 0; j < 3; ++j)
                         f[j] = (1.0f - k[j]) * c0[j] + k[j] * s.c[j] * inv * MP_SAMPLE_SCALE;
@@ -87,7 +114,7 @@ void channelSmoothWorker(TaskFuncParams job) {
                 }
                 for (int j = 0; j < 3; ++j) out[j] = (u16)(f[j] * 65535.0f);
             } else {
-                const Sums s = accumulate(c, (int)x, (int)y);
+                const Sums s = grouped ? *grouped : accumulate(c, (int)x, (int)y);
                 const float inv = s.g > 0.0f ? 1.0f / s.g : 0.0f;
                 for (int j = 0; j < 3; ++j) out[j] = (u16)((float)in[j] * (1.0f - k[j]) + (s.c[j] * inv) * k[j]);
             }
@@ -100,17 +127,19 @@ void veilingGlareWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t W = c.width;
     const float s = c.f[2];
+    SumGroup group(c);
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+            const Sums* grouped = group.at(c, x, (int)y);
             const float m = MP_CurveLUT[c.plane[(size_t)y * W + x]];
             if (Full) {
                 const float c0[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
                 const float wgt = MP_FrameRegionWeight((int)x, (int)y, c);
                 float f[3] = {c0[0], c0[1], c0[2]};
                 if (wgt > 0.0f) {
-                    const Sums sum = accumulate(c, (int)x, (int)y);
+                    const Sums sum = grouped ? *grouped : accumulate(c, (int)x, (int)y);
                     const float inv = sum.g > 0.0f ? 1.0f / sum.g : 0.0f;
                     for (int j = 0; j < 3; ++j) {
                         // An empty support has no average: the pixel stays.
@@ -124,7 +153,7 @@ void veilingGlareWorker(TaskFuncParams job) {
                 }
                 for (int j = 0; j < 3; ++j) out[j] = (u16)(f[j] * 65535.0f);
             } else {
-                const Sums sum = accumulate(c, (int)x, (int)y);
+                const Sums sum = grouped ? *grouped : accumulate(c, (int)x, (int)y);
                 const float inv = sum.g > 0.0f ? 1.0f / sum.g : 0.0f;
                 for (int j = 0; j < 3; ++j) {
                     const float S = (float)in[j];
@@ -156,13 +185,13 @@ int runLuminanceGuided(int width, int height, u16* src, u16* dst, Params* params
     c.i[2] = MP_UI_GetPanoramaMode() != 0;
     c.f[1] = 65535.0f / (((float)ks * 2.0f) * (float)ks);
     MP_FrameReadCombo(params, comboSlot, &c.blendMode, &c.opacity);
+    // Scratch after the output block: the luminance plane and the planar copy of the picture
+    // that the grouped sums read.
+    const size_t n = (size_t)width * (size_t)height;
     MP_FrameScope scope;
-    u16* out = scope.output(width, height);
-    u16* plane = static_cast<u16*>(std::malloc((size_t)width * (size_t)height * 2));
-    if (!out || !plane) {
-        std::free(plane);
-        return MP_OUTOFMEMORY;
-    }
+    u16* out = scope.output(width, height, n * 2 * 4);
+    if (!out) return MP_OUTOFMEMORY;
+    u16* plane = static_cast<u16*>(scope.extra());
     rc = MP_PrepareGeometrySets(width, height, geometrySlot, params);
     if (rc != MP_OUTOFMEMORY && rc != MP_ABORTED)
         rc = MP_TMCalcKernelWeights(ks, c.f[1], std::clamp<int>(params->lx_max, ks, 500));
@@ -173,8 +202,10 @@ int runLuminanceGuided(int width, int height, u16* src, u16* dst, Params* params
     if (rc == MP_SUCCESS) {
         c.source = src;
         c.plane = plane;
+        c.aux = plane + n;
         MP_JobContext = c;
         rc = MP_FrameOnePass(MP_LuminanceBandWorker, params, height);
+        if (rc == MP_SUCCESS) rc = MP_FrameOnePass(MP_SplitRGBPlanesWorker, params, height);
     }
     if (rc == MP_SUCCESS) {
         const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
@@ -182,7 +213,6 @@ int runLuminanceGuided(int width, int height, u16* src, u16* dst, Params* params
         MP_JobContext = c;
         rc = MP_FrameRowPasses(full ? blend : fast, params, height, 1);
     }
-    std::free(plane);
     return MP_FrameFinish(rc, out, dst, width, height);
 }
 

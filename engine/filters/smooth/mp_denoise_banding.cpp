@@ -11,6 +11,7 @@
 #include "core/mp_helpers.h"
 #include "core/mp_settings.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/smooth/mp_disc_lanes.h"
 #include "filters/smooth/mp_smooth.h"
 #include "tonemap/mp_tonemap.h"
 
@@ -68,6 +69,23 @@ void MP_ColorSmoothTableWorker(TaskFuncParams job) {
 
 // Range weights 1 / (|d| / 65535 + 0.05) in MP_DifferenceTable (the per-channel smoothing's).
 void MP_ChannelSmoothTableWorker(TaskFuncParams job);
+
+bool MP_NeighbourhoodGroupedSums = true;
+
+void MP_SplitRGBPlanesWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const size_t W = c.width, n = (size_t)c.width * c.height;
+    u16* r = const_cast<u16*>(c.aux);
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        const size_t o = (size_t)y * W;
+        for (size_t x = 0; x < W; ++x, in += 3) {
+            r[o + x] = in[0];
+            r[n + o + x] = in[1];
+            r[2 * n + o + x] = in[2];
+        }
+    }
+}
 
 namespace {
 
@@ -130,15 +148,107 @@ inline Sums accumulate(const MP_FilterJobContext& c, int x, int y, int L0, const
     return s;
 }
 
+// The sums of accumulate<Mode> for the four pixels x .. x+3 of a group (`inner`: in the inner
+// column zone), lane l with centre luminance L0[l] (and centre colour centre[l] for the aberration), each lane
+// in the per-pixel order. c.aux holds the planar copy of the picture.
+template <int Mode>
+inline void accumulate4(const MP_FilterJobContext& c, int x, int y, bool inner, const int L0[4],
+                        const u16 centre[4][3], Sums s[4]) {
+    const size_t n = (size_t)c.width * c.height;
+    const u16* R = c.aux;
+    const u16* G = c.aux + n;
+    const u16* B = c.aux + 2 * n;
+    const float* T[4];
+    for (int l = 0; l < 4; ++l) T[l] = MP_DifferenceTable + 65536 - L0[l];
+    const float* Vt[4];
+    for (int l = 0; l < 4; ++l) Vt[l] = MP_ValueTable + 65536 - L0[l];
+    const __m128i L0v = _mm_setr_epi32(L0[0], L0[1], L0[2], L0[3]);
+    __m128i C0 = _mm_setzero_si128(), C1 = C0, C2 = C0;
+    if (Mode == kAberration) {
+        C0 = _mm_setr_epi32(centre[0][0], centre[1][0], centre[2][0], centre[3][0]);
+        C1 = _mm_setr_epi32(centre[0][1], centre[1][1], centre[2][1], centre[3][1]);
+        C2 = _mm_setr_epi32(centre[0][2], centre[1][2], centre[2][2], centre[3][2]);
+    }
+    __m128 sg = _mm_setzero_ps(), s0 = sg, s1 = sg, s2 = sg, sd = sg;
+    MP_VisitDiscLanes(c, x, y, c.i[0], c.i[1], c.i[2] != 0, inner, c.f[1], [&](const auto& ln, __m128 kw) {
+        __m128 g;
+        if (Mode == kBanding) {
+            const __m128i d = MP_LanesAbs(_mm_sub_epi32(L0v, ln.u16(c.plane)));
+            alignas(16) int di[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(di), d);
+            g = _mm_mul_ps(_mm_setr_ps(MP_ShapeTable[di[0]], MP_ShapeTable[di[1]], MP_ShapeTable[di[2]],
+                                       MP_ShapeTable[di[3]]),
+                           kw);
+            sd = _mm_add_ps(sd, _mm_mul_ps(_mm_cvtepi32_ps(d), g));
+        } else {
+            g = _mm_mul_ps(MP_LanesGather(T, c.plane, ln), kw);
+            if (Mode == kHue) sd = _mm_add_ps(sd, _mm_mul_ps(g, MP_LanesGather(Vt, c.plane, ln)));
+        }
+        const __m128i p0 = ln.u16(R), p1 = ln.u16(G), p2 = ln.u16(B);
+        if (Mode == kAberration) {
+            const __m128i a = _mm_add_epi32(_mm_add_epi32(MP_LanesAbs(_mm_sub_epi32(C0, p0)),
+                                                          MP_LanesAbs(_mm_sub_epi32(C1, p1))),
+                                            MP_LanesAbs(_mm_sub_epi32(C2, p2)));
+            sd = _mm_add_ps(sd, _mm_mul_ps(_mm_cvtepi32_ps(a), g));
+        }
+        sg = _mm_add_ps(sg, g);
+        s0 = _mm_add_ps(s0, _mm_mul_ps(_mm_cvtepi32_ps(p0), g));
+        s1 = _mm_add_ps(s1, _mm_mul_ps(_mm_cvtepi32_ps(p1), g));
+        s2 = _mm_add_ps(s2, _mm_mul_ps(_mm_cvtepi32_ps(p2), g));
+    });
+    alignas(16) float v[5][4];
+    _mm_store_ps(v[0], sg);
+    _mm_store_ps(v[1], s0);
+    _mm_store_ps(v[2], s1);
+    _mm_store_ps(v[3], s2);
+    _mm_store_ps(v[4], sd);
+    for (int l = 0; l < 4; ++l) s[l] = Sums{v[0][l], {v[1][l], v[2][l], v[3][l]}, v[4][l]};
+}
+
+// Per-row helper of the workers: the grouped sums of the current group, computed when x starts
+// one. centreOf(x, L0, own) gives pixel x's centre luminance (and colour for the aberration);
+// lanes beyond the right edge repeat the group's first pixel.
+struct SumGroup {
+    MP_LanesGroups groups;
+    size_t start = (size_t)-1;
+    Sums s[4];
+    explicit SumGroup(const MP_FilterJobContext& c)
+        : groups(c, c.i[0], c.i[2] != 0, MP_NeighbourhoodGroupedSums && c.aux) {}
+    // The grouped sums of pixel x, or null when x is summed on its own.
+    template <int Mode, class CentreOf>
+    const Sums* at(const MP_FilterJobContext& c, size_t x, int y, CentreOf&& centreOf) {
+        if (groups.starts(x)) {
+            int L0[4];
+            u16 own[4][3] = {};
+            for (int l = 0; l < 4; ++l) centreOf(x + (size_t)l < c.width ? x + (size_t)l : x, &L0[l], own[l]);
+            accumulate4<Mode>(c, (int)x, y, groups.inner(x), L0, own, s);
+            start = x;
+        }
+        return start != (size_t)-1 && x >= start && x < start + 4 ? &s[x - start] : nullptr;
+    }
+};
+
 template <bool Full>
 void bandingWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t W = c.width;
     const Params* p = c.params;
+    SumGroup group(c);
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
+        // Full: the centre luminance of the pixel's own values, else the plane's.
+        auto centreOf = [&](size_t xx, int* L0, u16*) {
+            if (Full) {
+                const u16* q = c.source + ((size_t)y * W + xx) * 3;
+                const float c0[3] = {q[0] * MP_SAMPLE_SCALE, q[1] * MP_SAMPLE_SCALE, q[2] * MP_SAMPLE_SCALE};
+                *L0 = std::clamp((int)((c0[0] * p->lumr + c0[1] * p->lumg + c0[2] * p->lumb) * 65535.0f), 0, 65535);
+            } else {
+                *L0 = c.plane[(size_t)y * W + xx];
+            }
+        };
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+            const Sums* grouped = group.at<kBanding>(c, x, (int)y, centreOf);
             if (Full) {
                 const float c0[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
                 const float wgt = MP_FrameRegionWeight((int)x, (int)y, c);
@@ -146,7 +256,7 @@ void bandingWorker(TaskFuncParams job) {
                 if (wgt > 0.0f) {
                     int L0 = (int)((c0[0] * p->lumr + c0[1] * p->lumg + c0[2] * p->lumb) * 65535.0f);
                     L0 = std::clamp(L0, 0, 65535);
-                    const Sums s = accumulate<kBanding>(c, (int)x, (int)y, L0);
+                    const Sums s = grouped ? *grouped : accumulate<kBanding>(c, (int)x, (int)y, L0);
                     if (s.g > 0.0f) {  // an empty neighbourhood keeps the source pixel
                         const float inv = (1.0f / s.g) * MP_SAMPLE_SCALE;
                         const float e = MP_ValueTable[(int)MP_MinF(s.d * inv * 32.0f * 65535.0f, 65535.0f)];
@@ -158,7 +268,7 @@ void bandingWorker(TaskFuncParams job) {
                 for (int k = 0; k < 3; ++k) out[k] = (u16)(f[k] * 65535.0f);
             } else {
                 const int L0 = c.plane[(size_t)y * W + x];
-                const Sums s = accumulate<kBanding>(c, (int)x, (int)y, L0);
+                const Sums s = grouped ? *grouped : accumulate<kBanding>(c, (int)x, (int)y, L0);
                 if (!(s.g > 0.0f)) {
                     out[0] = in[0], out[1] = in[1], out[2] = in[2];
                     continue;
@@ -179,10 +289,13 @@ void colorWorker(TaskFuncParams job) {
     const size_t W = c.width;
     const Params* p = c.params;
     const float i = c.f[0];
+    SumGroup group(c);
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
+        auto centreOf = [&](size_t xx, int* L0, u16*) { *L0 = c.plane[(size_t)y * W + xx]; };
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+            const Sums* grouped = group.at<kColour>(c, x, (int)y, centreOf);
             const int L0 = c.plane[(size_t)y * W + x];
             const float m = MP_CurveLUT[L0];
             if (Full) {
@@ -190,7 +303,7 @@ void colorWorker(TaskFuncParams job) {
                 const float wgt = MP_FrameRegionWeight((int)x, (int)y, c);
                 float f[3] = {c0[0], c0[1], c0[2]};
                 if (wgt > 0.0f) {
-                    const Sums s = accumulate<kColour>(c, (int)x, (int)y, L0);
+                    const Sums s = grouped ? *grouped : accumulate<kColour>(c, (int)x, (int)y, L0);
                     if (s.g > 0.0f) {
                         const float k = MP_SAMPLE_SCALE / s.g;
                         const float a[3] = {s.a[0] * k, s.a[1] * k, s.a[2] * k};
@@ -205,7 +318,7 @@ void colorWorker(TaskFuncParams job) {
                 }
                 for (int j = 0; j < 3; ++j) out[j] = (u16)(f[j] * 65535.0f);
             } else {
-                const Sums s = accumulate<kColour>(c, (int)x, (int)y, L0);
+                const Sums s = grouped ? *grouped : accumulate<kColour>(c, (int)x, (int)y, L0);
                 if (!(s.g > 0.0f)) {
                     out[0] = in[0], out[1] = in[1], out[2] = in[2];
                     continue;
@@ -226,10 +339,22 @@ void cloudsWorker(TaskFuncParams job) {
     const size_t W = c.width;
     const Params* p = c.params;
     const float lr = p->lumr, lg = p->lumg, lb = p->lumb;
+    SumGroup group(c);
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
+        auto centreOf = [&](size_t xx, int* L0, u16*) {
+            if (Full) {
+                const u16* q = c.source + ((size_t)y * W + xx) * 3;
+                const float ch[3] = {q[0] * MP_SAMPLE_SCALE, q[1] * MP_SAMPLE_SCALE, q[2] * MP_SAMPLE_SCALE};
+                const float lum = ch[1] * lg + ch[0] * lr + ch[2] * lb;
+                *L0 = std::clamp((int)(lum * 65535.0f), 0, 65535);
+            } else {
+                *L0 = c.plane[(size_t)y * W + xx];
+            }
+        };
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+            const Sums* grouped = group.at<kBanding>(c, x, (int)y, centreOf);
             if (Full) {
                 const float ch[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
                 const float wgt = MP_FrameRegionWeight((int)x, (int)y, c);
@@ -237,7 +362,7 @@ void cloudsWorker(TaskFuncParams job) {
                 if (wgt > 0.0f) {
                     const float lum = ch[1] * lg + ch[0] * lr + ch[2] * lb;
                     const int L0 = std::clamp((int)(lum * 65535.0f), 0, 65535);
-                    const Sums s = accumulate<kBanding>(c, (int)x, (int)y, L0);
+                    const Sums s = grouped ? *grouped : accumulate<kBanding>(c, (int)x, (int)y, L0);
                     if (s.g > 0.0f) {  // an empty neighbourhood keeps the source pixel
                         const float q = (1.0f / s.g) * MP_SAMPLE_SCALE;
                         const float D = MP_MinF(s.d * q * 32.0f * 65535.0f, 65535.0f);
@@ -254,7 +379,7 @@ void cloudsWorker(TaskFuncParams job) {
                 for (int k = 0; k < 3; ++k) out[k] = (u16)(f[k] * 65535.0f);
             } else {
                 const int L0 = c.plane[(size_t)y * W + x];
-                const Sums s = accumulate<kBanding>(c, (int)x, (int)y, L0);
+                const Sums s = grouped ? *grouped : accumulate<kBanding>(c, (int)x, (int)y, L0);
                 if (!(s.g > 0.0f)) {
                     out[0] = in[0], out[1] = in[1], out[2] = in[2];
                     continue;
@@ -277,17 +402,20 @@ template <bool Full>
 void varianceWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t W = c.width;
+    SumGroup group(c);
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
+        auto centreOf = [&](size_t xx, int* L0, u16*) { *L0 = c.plane[(size_t)y * W + xx]; };
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+            const Sums* grouped = group.at<kHue>(c, x, (int)y, centreOf);
             const int L0 = c.plane[(size_t)y * W + x];
             const float m = MP_CurveLUT[L0];
             const float wgt = Full ? MP_FrameRegionWeight((int)x, (int)y, c) : 1.0f;
             const float c0[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
             float f[3] = {c0[0], c0[1], c0[2]};
             if (wgt > 0.0f) {
-                const Sums s = accumulate<kHue>(c, (int)x, (int)y, L0);  // the centre is always sampled
+                const Sums s = grouped ? *grouped : accumulate<kHue>(c, (int)x, (int)y, L0);  // the centre is sampled
                 const float inv = 1.0f / s.g;
                 const float e = s.d * inv;
                 if (Full) {
@@ -316,10 +444,17 @@ void aberrationWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t W = c.width;
     const float P = c.f[0];
+    SumGroup group(c);
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
+        auto centreOf = [&](size_t xx, int* L0, u16* own) {
+            *L0 = c.plane[(size_t)y * W + xx];
+            const u16* q = c.source + ((size_t)y * W + xx) * 3;
+            for (int k = 0; k < 3; ++k) own[k] = Full ? (u16)((q[k] * MP_SAMPLE_SCALE) * 65535.0f) : q[k];
+        };
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+            const Sums* grouped = group.at<kAberration>(c, x, (int)y, centreOf);
             const int L0 = c.plane[(size_t)y * W + x];
             const float wgt = Full ? MP_FrameRegionWeight((int)x, (int)y, c) : 1.0f;
             const float c0[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
@@ -328,7 +463,7 @@ void aberrationWorker(TaskFuncParams job) {
                 u16 own[3] = {in[0], in[1], in[2]};
                 if (Full)
                     for (int k = 0; k < 3; ++k) own[k] = (u16)(c0[k] * 65535.0f);
-                const Sums s = accumulate<kAberration>(c, (int)x, (int)y, L0, own);  // the centre is sampled
+                const Sums s = grouped ? *grouped : accumulate<kAberration>(c, (int)x, (int)y, L0, own);  // the centre is sampled
                 const float a = MP_FrameClamp01((s.d * 5.085832e-6f / s.g - 0.02f) * P);
                 if (Full) {
                     const float yl = (float)L0 * MP_SAMPLE_SCALE;
@@ -362,16 +497,19 @@ void hueWorker(TaskFuncParams job) {
     float t[3] = {c.f[2] + 0.001f, c.f[3] + 0.001f, c.f[4] + 0.001f};
     const float tl = sqrtf(t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
     for (float& v : t) v /= tl;
+    SumGroup group(c);
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
+        auto centreOf = [&](size_t xx, int* L0, u16*) { *L0 = c.plane[(size_t)y * W + xx]; };
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+            const Sums* grouped = group.at<kHue>(c, x, (int)y, centreOf);
             const float c0[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
             const float wgt = Full ? MP_FrameRegionWeight((int)x, (int)y, c) : 1.0f;
             float f[3] = {c0[0], c0[1], c0[2]};
             if (wgt > 0.0f) {
                 const int L0 = c.plane[(size_t)y * W + x];
-                const Sums s = accumulate<kHue>(c, (int)x, (int)y, L0);
+                const Sums s = grouped ? *grouped : accumulate<kHue>(c, (int)x, (int)y, L0);
                 if (s.g > 0.0f) {  // an empty neighbourhood keeps the source pixel
                     const float inv = 1.0f / s.g;
                     const float e = s.d * inv;
@@ -430,19 +568,21 @@ int runNeighbourhood(int width, int height, u16* src, u16* dst, Params* params, 
         MP_FrameReadCombo(params, 2, &c.blendMode, &c.opacity);
         c.geometrySlot = 3;
     }
+    // Scratch after the output block: the luminance plane and the planar copy of the picture
+    // that the grouped sums read.
+    const size_t n = (size_t)width * (size_t)height;
     MP_FrameScope scope;
-    u16* out = scope.output(width, height);
-    u16* plane = static_cast<u16*>(std::malloc((size_t)width * (size_t)height * 2));
-    if (!out || !plane) {
-        std::free(plane);
-        return MP_OUTOFMEMORY;
-    }
+    u16* out = scope.output(width, height, n * 2 * 4);
+    if (!out) return MP_OUTOFMEMORY;
+    u16* plane = static_cast<u16*>(scope.extra());
     rc = MP_PrepareGeometrySets(width, height, c.geometrySlot, params);
     if (rc == MP_SUCCESS) {
         c.source = src;
         c.plane = plane;
+        c.aux = plane + n;
         MP_JobContext = c;
         rc = MP_FrameOnePass(MP_LuminanceBandWorker, params, height);
+        if (rc == MP_SUCCESS) rc = MP_FrameOnePass(MP_SplitRGBPlanesWorker, params, height);
     }
     if (rc == MP_SUCCESS) rc = MP_TMCalcKernelWeights(r, c.f[1], std::clamp<int>(params->lx_max, r, 500));
     if (rc == MP_SUCCESS) {
@@ -471,7 +611,6 @@ int runNeighbourhood(int width, int height, u16* src, u16* dst, Params* params, 
         if (mode == kAberration) worker = full ? aberrationWorker<true> : aberrationWorker<false>;
         rc = MP_FrameRowPasses(worker, params, height, mode == kColour ? 4 : 1);
     }
-    std::free(plane);
     return MP_FrameFinish(rc, out, dst, width, height);
 }
 

@@ -42,6 +42,11 @@ void MP_LocalContrastTableWorker(TaskFuncParams job);
 extern bool MP_LocalContrastGroupedDiscs;
 void MP_LocalContrastWorker(TaskFuncParams job);
 void MP_LocalContrastFastWorker(TaskFuncParams job);
+// Neighbourhood sums of the de-noise family (banding, colour, colour clouds, variance, chromatic
+// aberration, hue smoothing), channel smoothing, veiling glare, the edge and artistic enhancers four
+// pixels at a time in SIMD lanes (true) or each on its own (false, the reference the tests
+// compare with); both give the same samples.
+extern bool MP_NeighbourhoodGroupedSums;
 // Range weights by signed difference d of two 16-bit values at 65536 + d.
 extern float MP_DifferenceTable[131072];
 
