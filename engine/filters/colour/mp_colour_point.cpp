@@ -2,6 +2,8 @@
 // gamma, sigmoid, colour balance, channel mixing, white balance, bleach bypass and highlight
 // protection. Each output pixel depends only on the same source pixel; the frame does the rest
 // (checks, regions, passes, final mix, abort).
+#include <emmintrin.h>
+
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -465,38 +467,109 @@ inline float paletteCloseness(const MP_FilterJobContext& c, const float S[3]) {
     return sum;
 }
 
+// The closeness of four pixels side by side (one per lane), each lane with the operations of
+// paletteCloseness in the same order; square root and division are exact in the vector unit, so
+// every lane gives the bits of the one-pixel form. The eight powers are independent chains of
+// products and advance together.
+template <bool Palette>
+inline __m128 paletteCloseness4(const MP_FilterJobContext& c, __m128 s0, __m128 s1, __m128 s2) {
+    static constexpr int kExponent[8] = {Palette ? 4 : 7,  Palette ? 12 : 7, Palette ? 12 : 7, Palette ? 3 : 7,
+                                         7,                Palette ? 2 : 7,  Palette ? 12 : 7, Palette ? 12 : 7};
+    const __m128 lift = _mm_set1_ps(0.001f);
+    const __m128 u0 = _mm_add_ps(s0, lift), u1 = _mm_add_ps(s1, lift), u2 = _mm_add_ps(s2, lift);
+    const __m128 n2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(u0, u0), _mm_mul_ps(u1, u1)), _mm_mul_ps(u2, u2));
+    const __m128 inv = _mm_div_ps(_mm_set1_ps(1.0f), _mm_sqrt_ps(n2));
+    const __m128 v0 = _mm_mul_ps(u0, inv), v1 = _mm_mul_ps(u1, inv), v2 = _mm_mul_ps(u2, inv);
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    const __m128 one = _mm_set1_ps(1.0f), third = _mm_set1_ps(0.3333f);
+    __m128 b[8], a[8];
+    for (int k = 0; k < 8; ++k) {
+        const float* ck = g_paletteReference.colour[k];
+        const __m128 a0 = _mm_and_ps(_mm_sub_ps(v0, _mm_set1_ps(ck[0])), magnitude);
+        const __m128 a1 = _mm_and_ps(_mm_sub_ps(v1, _mm_set1_ps(ck[1])), magnitude);
+        const __m128 a2 = _mm_and_ps(_mm_sub_ps(v2, _mm_set1_ps(ck[2])), magnitude);
+        b[k] = _mm_sub_ps(one, _mm_mul_ps(_mm_add_ps(_mm_add_ps(a0, a1), a2), third));
+        a[k] = one;
+    }
+#pragma GCC unroll 12
+    for (int e = 0; e < 12; ++e)
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; ++k)
+            if (e < kExponent[k]) a[k] = _mm_mul_ps(a[k], b[k]);
+    __m128 sum = _mm_setzero_ps();
+    for (int k = 0; k < 8; ++k) sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(c.f[k]), a[k]));
+    return sum;
+}
+
 inline float paletteLimit(float s) { return s > 1.0f ? 1.0f : (s < 0.001f ? 0.001f : s); }
+
+// The new colour of S for its closeness sigma.
+template <bool Palette>
+inline void paletteApply(const float S[3], float sigma, float E[3]) {
+    if (Palette) {
+        float h, s, V;
+        MP_HSVForm(S[0], S[1], S[2], &h, &s, &V);
+        if (V <= 0.0f) {
+            E[0] = E[1] = E[2] = 0.0f;
+            return;
+        }
+        s = paletteLimit(s + sqrtf(s) * sigma);
+        if (!MP_HSVFormToRGB(h, s, V, E)) E[0] = S[0], E[1] = S[1], E[2] = S[2];
+    } else {
+        float h, s, l;
+        MP_RGBToHSL(S[0], S[1], S[2], &h, &s, &l);
+        s = paletteLimit(s + sqrtf(s) * sigma);
+        float q = 2.0f * fabsf(l - 0.5f);
+        q *= q;
+        q *= q;
+        l = paletteLimit(l + (1.0f - q) * (-0.5f * sigma));
+        MP_HSLToRGB(h, s, l, &E[0], &E[1], &E[2]);
+    }
+}
+
+// Unmixed rows: the closeness four pixels at a time, then each pixel's colour change.
+template <bool Palette>
+void paletteRows(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const size_t w = c.width;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * w * 3;
+        u16* out = c.destination + (size_t)y * w * 3;
+        size_t x = 0;
+        for (; x + 4 <= w; x += 4, in += 12, out += 12) {
+            alignas(16) float S[3][4];
+            for (int lane = 0; lane < 4; ++lane)
+                for (int k = 0; k < 3; ++k) S[k][lane] = in[3 * lane + k] * MP_SAMPLE_SCALE;
+            alignas(16) float sigma[4];
+            _mm_store_ps(sigma, paletteCloseness4<Palette>(c, _mm_load_ps(S[0]), _mm_load_ps(S[1]), _mm_load_ps(S[2])));
+            for (int lane = 0; lane < 4; ++lane) {
+                const float s[3] = {S[0][lane], S[1][lane], S[2][lane]};
+                float E[3];
+                paletteApply<Palette>(s, sigma[lane], E);
+                for (int k = 0; k < 3; ++k) out[3 * lane + k] = MP_FrameToSample(E[k]);
+            }
+        }
+        for (; x < w; ++x, in += 3, out += 3) {
+            const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+            float E[3];
+            paletteApply<Palette>(s, paletteCloseness(c, s), E);
+            for (int k = 0; k < 3; ++k) out[k] = MP_FrameToSample(E[k]);
+        }
+    }
+}
 
 template <bool Extended, bool Palette>
 struct ColourZones : MP_PointFilterDefaults {
     static constexpr int comboSlot = 8, geometrySlot = 9;
     static constexpr int progressEvery = 4;
+    static constexpr MP_TaskFunc simpleWorker = paletteRows<Palette>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         for (int k = 0; k < 8; ++k) c.f[k] = p->p[k][0] * 2.0f - 1.0f;
         paletteReferenceBuild(Extended, Palette);
         return MP_SUCCESS;
     }
     static void effect(const MP_FilterJobContext& c, const float S[3], const u16*, float E[3]) {
-        const float sigma = paletteCloseness(c, S);
-        if (Palette) {
-            float h, s, V;
-            MP_HSVForm(S[0], S[1], S[2], &h, &s, &V);
-            if (V <= 0.0f) {
-                E[0] = E[1] = E[2] = 0.0f;
-                return;
-            }
-            s = paletteLimit(s + sqrtf(s) * sigma);
-            if (!MP_HSVFormToRGB(h, s, V, E)) E[0] = S[0], E[1] = S[1], E[2] = S[2];
-        } else {
-            float h, s, l;
-            MP_RGBToHSL(S[0], S[1], S[2], &h, &s, &l);
-            s = paletteLimit(s + sqrtf(s) * sigma);
-            float q = 2.0f * fabsf(l - 0.5f);
-            q *= q;
-            q *= q;
-            l = paletteLimit(l + (1.0f - q) * (-0.5f * sigma));
-            MP_HSLToRGB(h, s, l, &E[0], &E[1], &E[2]);
-        }
+        paletteApply<Palette>(S, paletteCloseness(c, S), E);
     }
 };
 

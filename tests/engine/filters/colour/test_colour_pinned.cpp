@@ -1,0 +1,134 @@
+// The slower colour and light point filters against a plain per-pixel evaluation of their
+// definitions, sample for sample, over a table of images and settings: the fast row workers
+// (blocks of pixels, vector instructions) must give the same bits as the formula one pixel at a
+// time, on 1 and on 8 threads.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "../filter_test_util.h"
+#include "filters/colour/mp_colour.h"
+
+namespace {
+
+class ColourPinned : public ::testing::Test {
+protected:
+    void SetUp() override { StartEngine(8); }
+};
+
+u16 PinnedSample(float v) { return (u16)(MP_FrameClamp01(v) * 65535.0f); }
+
+// Images of the table: noise, every grey level, saturated and dark colours, coloured pixels.
+std::vector<std::vector<u16>> PinnedImages(int w, int h) {
+    std::vector<std::vector<u16>> images;
+    images.push_back(NoiseImage<u16>((size_t)w * h * 3, 41));
+    std::vector<u16> grey((size_t)w * h * 3), edges((size_t)w * h * 3), mixed((size_t)w * h * 3);
+    const u16 levels[] = {0, 1, 2, 100, 32767, 32768, 65534, 65535};
+    for (size_t i = 0; i < grey.size(); i += 3) {
+        const u16 g = (u16)((i / 3) * 65535 / (grey.size() / 3 - 1));
+        grey[i] = grey[i + 1] = grey[i + 2] = g;
+        const size_t j = i / 3;
+        edges[i] = levels[j % 8];
+        edges[i + 1] = levels[(j / 8) % 8];
+        edges[i + 2] = levels[(j / 64) % 8];
+        const u32 x = (u32)(j * 2654435761u);
+        mixed[i] = (u16)(x >> 16);
+        mixed[i + 1] = (u16)((x >> 8) & 0xffff);
+        mixed[i + 2] = (u16)(x * 40503u >> 16);
+    }
+    images.push_back(grey);
+    images.push_back(edges);
+    images.push_back(mixed);
+    return images;
+}
+
+// Colour zones of the palette (palette) and the spectra.
+void PinnedZones(const float f[8], bool extended, bool palette, const float S[3], float E[3]) {
+    static const float kPalette[8][3] = {{1, 0.01f, 0.01f}, {1, 0.5f, 0.01f}, {1, 1, 0.01f},     {0.01f, 1, 0.01f},
+                                         {0.01f, 1, 1},     {0.01f, 0.01f, 1}, {1, 0.01f, 1},     {1, 0.05f, 0.5f}};
+    static const float kExtended[8][3] = {{1, 0.25f, 0.01f}, {1, 0.75f, 0.01f}, {0.5f, 1, 0.01f}, {0.01f, 1, 0.5f},
+                                          {0.01f, 0.5f, 1},  {0.51f, 0.01f, 1}, {1, 0.01f, 0.75f}, {1, 0.05f, 0.25f}};
+    static const int kExponent[8] = {4, 12, 12, 3, 7, 2, 12, 12};
+    const float u[3] = {S[0] + 0.001f, S[1] + 0.001f, S[2] + 0.001f};
+    const float inv = 1.0f / sqrtf(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+    const float v[3] = {u[0] * inv, u[1] * inv, u[2] * inv};
+    float sigma = 0.0f;
+    for (int k = 0; k < 8; ++k) {
+        float ref[3] = {extended ? kExtended[k][0] : kPalette[k][0], extended ? kExtended[k][1] : kPalette[k][1],
+                        extended ? kExtended[k][2] : kPalette[k][2]};
+        const MP_Vec3 c = MP_NormalizeVec3(ref);
+        const float d = (fabsf(v[0] - c.v[0]) + fabsf(v[1] - c.v[1]) + fabsf(v[2] - c.v[2])) * 0.3333f;
+        const float b = 1.0f - d;
+        float a = 1.0f;
+        for (int e = 0; e < (palette ? kExponent[k] : 7); ++e) a *= b;
+        sigma += f[k] * a;
+    }
+    auto limit = [](float s) { return s > 1.0f ? 1.0f : (s < 0.001f ? 0.001f : s); };
+    if (palette) {
+        float h, s, V;
+        MP_HSVForm(S[0], S[1], S[2], &h, &s, &V);
+        if (V <= 0.0f) {
+            E[0] = E[1] = E[2] = 0.0f;
+            return;
+        }
+        s = limit(s + sqrtf(s) * sigma);
+        if (!MP_HSVFormToRGB(h, s, V, E)) E[0] = S[0], E[1] = S[1], E[2] = S[2];
+    } else {
+        float h, s, l;
+        MP_RGBToHSL(S[0], S[1], S[2], &h, &s, &l);
+        s = limit(s + sqrtf(s) * sigma);
+        float q = 2.0f * fabsf(l - 0.5f);
+        q *= q;
+        q *= q;
+        l = limit(l + (1.0f - q) * (-0.5f * sigma));
+        MP_HSLToRGB(h, s, l, &E[0], &E[1], &E[2]);
+    }
+}
+
+std::vector<u16> PinnedZonesImage(const std::vector<u16>& src, const Params& p, bool extended, bool palette) {
+    float f[8];
+    for (int k = 0; k < 8; ++k) f[k] = p.p[k][0] * 2.0f - 1.0f;
+    std::vector<u16> out(src.size());
+    for (size_t i = 0; i < src.size(); i += 3) {
+        const float S[3] = {src[i] * MP_SAMPLE_SCALE, src[i + 1] * MP_SAMPLE_SCALE, src[i + 2] * MP_SAMPLE_SCALE};
+        float E[3];
+        PinnedZones(f, extended, palette, S, E);
+        for (int k = 0; k < 3; ++k) out[i + k] = PinnedSample(E[k]);
+    }
+    return out;
+}
+
+Params PinnedZoneParams(const float v[8]) {
+    Params p = FilterParams();
+    for (int k = 0; k < 8; ++k) p.p[k][0] = v[k];
+    p.p[8][1] = 100.0f;
+    return p;
+}
+
+}  // namespace
+
+TEST_F(ColourPinned, PaletteAndSpectraEqualTheirDefinition) {
+    const float settings[][8] = {
+        {0.5f, 0.8f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f},
+        {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+        {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f},
+        {0.1f, 0.9f, 0.3f, 0.7f, 0.2f, 0.8f, 0.45f, 1.0f},
+    };
+    struct Kind {
+        const char* what;
+        FilterDriver d;
+        bool extended, palette;
+    };
+    const Kind kinds[] = {{"palette", MP_calcPixelColorPalette, false, true},
+                          {"spectrum", MP_calcPixelColorSpectrum, false, false},
+                          {"extended spectrum", MP_calcPixelExtendedColorSpectrum, true, false}};
+    const int w = 67, h = 13;  // rows not a multiple of the block width
+    for (const std::vector<u16>& src : PinnedImages(w, h))
+        for (const Kind& k : kinds)
+            for (const auto& s : settings) {
+                const Params p = PinnedZoneParams(s);
+                EXPECT_EQ(RunDriver(k.d, w, h, src, p), PinnedZonesImage(src, p, k.extended, k.palette)) << k.what;
+            }
+    for (const Kind& k : kinds) ExpectDriverContract(k.d, PinnedZoneParams(settings[3]), 37, 150, 3);
+}
