@@ -7,7 +7,6 @@
 // luminance plane; MP_ValueTable the difference weights (65536 + difference).
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "core/mp_helpers.h"
 #include "filters/frame/mp_frame.h"
@@ -140,12 +139,10 @@ int MP_calcPixelFocus(int width, int height, u16* src, u16* dst, int, int, Param
     c.f[6] = (float)height / m;
     MP_FrameReadCombo(params, 3, &c.blendMode, &c.opacity);
     MP_FrameScope scope;
-    u16* out = scope.output(width, height);
-    u16* plane = static_cast<u16*>(std::malloc((size_t)width * (size_t)height * 2));
-    if (!out || !plane) {
-        std::free(plane);
-        return MP_OUTOFMEMORY;
-    }
+    // The luminance plane follows the output image in the frame's block (kept between runs).
+    u16* out = scope.output(width, height, (size_t)width * (size_t)height * 2);
+    if (!out) return MP_OUTOFMEMORY;
+    u16* plane = static_cast<u16*>(scope.extra());
     rc = MP_PrepareGeometrySets(width, height, 4, params);
     if (rc != MP_OUTOFMEMORY && rc != MP_ABORTED) {
         c.source = src;
@@ -161,6 +158,5 @@ int MP_calcPixelFocus(int width, int height, u16* src, u16* dst, int, int, Param
         MP_JobContext = c;
         rc = MP_FrameRowPasses(full ? focusRows<true> : focusRows<false>, params, height, 1);
     }
-    std::free(plane);
     return MP_FrameFinish(rc, out, dst, width, height);
 }

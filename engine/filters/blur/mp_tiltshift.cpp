@@ -13,7 +13,6 @@
 // over the doubled distance.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "filters/enhance/mp_enhance.h"
 #include "filters/frame/mp_frame.h"
@@ -169,13 +168,10 @@ int MP_calcPixelTiltShift(int width, int height, u16* src, u16* dst, int, int, P
     MP_FrameReadCombo(params, 4, &c.blendMode, &c.opacity);
     MP_FrameScope scope;
     const size_t samples = (size_t)width * (size_t)height * 3;
-    u16* out = scope.output(width, height);
-    u32* prefix = static_cast<u32*>(std::malloc(samples * sizeof(u32)));
-    if (!out || !prefix) {
-        std::free(prefix);
-        return MP_OUTOFMEMORY;
-    }
-    g_tiltShiftPrefix = prefix;
+    // The prefix rows follow the output image in the frame's block, which is kept between runs.
+    u16* out = scope.output(width, height, samples * sizeof(u32));
+    if (!out) return MP_OUTOFMEMORY;
+    g_tiltShiftPrefix = static_cast<u32*>(scope.extra());
     rc = MP_PrepareGeometrySets(width, height, 5, params);
     if (rc != MP_OUTOFMEMORY && rc != MP_ABORTED) {
         MP_JobContext = c;
@@ -193,6 +189,5 @@ int MP_calcPixelTiltShift(int width, int height, u16* src, u16* dst, int, int, P
         rc = MP_FrameRowPasses(full ? tiltShiftRows<true> : tiltShiftRows<false>, params, height, 1);
     }
     g_tiltShiftPrefix = nullptr;
-    std::free(prefix);
     return MP_FrameFinish(rc, out, dst, width, height);
 }

@@ -8,7 +8,6 @@
 // e; i[0] trunc(strength x 16384). Blending: aux the input image, prepared the intermediate.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "core/mp_blur.h"
 #include "core/mp_helpers.h"
@@ -135,12 +134,10 @@ int MP_calcPixelHighlightRecover(int width, int height, u16* src, u16* dst, int 
     const float sm = params->p[1][0] * params->p[1][0] * 0.15f + 0.001f;
     MP_FrameReadCombo(params, 3, &c.blendMode, &c.opacity);
     MP_FrameScope scope;
-    u16* inter = scope.output(width, height);
-    u16* plane = static_cast<u16*>(std::malloc((size_t)width * (size_t)height * 2));
-    if (!inter || !plane) {
-        std::free(plane);
-        return MP_OUTOFMEMORY;
-    }
+    // The brightness plane follows the intermediate image in the frame's block (kept between runs).
+    u16* inter = scope.output(width, height, (size_t)width * (size_t)height * 2);
+    if (!inter) return MP_OUTOFMEMORY;
+    u16* plane = static_cast<u16*>(scope.extra());
     // The weights run band jobs of their own, before the context is filled. Without memory for
     // them the plane uses the record's luminance weights.
     MP_FrameWeightBuffer weights;
@@ -184,6 +181,5 @@ int MP_calcPixelHighlightRecover(int width, int height, u16* src, u16* dst, int 
         MP_JobContext = c;
         rc = MP_FrameRowPasses(highlightRecoverBlendWorker, params, height, 0);
     }
-    std::free(plane);
     return MP_FrameFinish(rc, inter, dst, width, height);
 }
