@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "../filter_byname.h"
 #include "../filter_test_util.h"
 #include "filters/colour/mp_colour.h"
 
@@ -131,4 +132,56 @@ TEST_F(ColourPinned, PaletteAndSpectraEqualTheirDefinition) {
                 EXPECT_EQ(RunDriver(k.d, w, h, src, p), PinnedZonesImage(src, p, k.extended, k.palette)) << k.what;
             }
     for (const Kind& k : kinds) ExpectDriverContract(k.d, PinnedZoneParams(settings[3]), 37, 150, 3);
+}
+
+namespace {
+
+// Hue, saturation and value shifts under the masking curve of slot 3, as MP_CurveLUT holds it
+// after the driver's run.
+std::vector<u16> PinnedHslImage(const std::vector<u16>& src, const Params& p) {
+    const float dh = (p.p[0][0] - 0.5f) * 360.0f, ds = 2.0f * p.p[1][0] - 1.0f, dv = 2.0f * p.p[2][0] - 1.0f;
+    std::vector<u16> out(src.size());
+    for (size_t i = 0; i < src.size(); i += 3) {
+        const float s[3] = {src[i] * MP_SAMPLE_SCALE, src[i + 1] * MP_SAMPLE_SCALE, src[i + 2] * MP_SAMPLE_SCALE};
+        float H, S, V, f[3];
+        MP_HSVForm(s[0], s[1], s[2], &H, &S, &V);
+        V = MP_FrameClamp01(V + dv);
+        S += ds;
+        if (S > 1.0f) S = 1.0f;
+        if (S < 0.001f) S = 0.001f;
+        H += dh;
+        if (H < 0.0f) H += 360.0f;
+        if (H >= 360.0f) H -= 360.0f;
+        if (!MP_HSVFormToRGB(H, S, V, f)) f[0] = s[0], f[1] = s[1], f[2] = s[2];
+        const float L = MP_FrameClamp01(p.lumr * s[0] + p.lumg * s[1] + p.lumb * s[2]);
+        const float m = MP_CurveLUT[(int)(L * 65535.0f)];
+        for (int k = 0; k < 3; ++k) out[i + k] = PinnedSample((1.0f - m) * s[k] + m * f[k]);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(ColourPinned, HueSaturationEqualsItsDefinition) {
+    const float settings[][3] = {{0.5f, 0.5f, 0.5f}, {0.6f, 0.5f, 0.5f}, {1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f},
+                                 {0.25f, 0.8f, 0.3f}, {0.9f, 0.2f, 0.7f}};
+    const int w = 67, h = 13;
+    for (const std::vector<u16>& src : PinnedImages(w, h))
+        for (const auto& s : settings)
+            for (bool diagonal : {false, true}) {
+                Params p = FilterParams();
+                p.p[0][0] = s[0], p.p[1][0] = s[1], p.p[2][0] = s[2];
+                p.p[4][1] = 100.0f;
+                if (diagonal)
+                    DiagonalCurve(&p, 3);
+                else
+                    FlatCurve(&p, 3, 1.0f);
+                const std::vector<u16> out = RunDriver(MP_calcPixelHSL, w, h, src, p);
+                EXPECT_EQ(out, PinnedHslImage(src, p)) << s[0] << " " << s[1] << " " << s[2] << " " << diagonal;
+            }
+    Params p = FilterParams();
+    p.p[0][0] = 0.3f, p.p[1][0] = 0.7f, p.p[2][0] = 0.6f;
+    p.p[4][1] = 100.0f;
+    DiagonalCurve(&p, 3);
+    ExpectDriverContract(MP_calcPixelHSL, p, 37, 150, 4);
 }
