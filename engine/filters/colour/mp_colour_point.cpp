@@ -66,8 +66,25 @@ inline float colourWrapHue(float h) {
 // ---------------------------------------------------------------------------------------------
 // Hue, saturation and exposure of the whole image, weighted by the masking curve (slot 3).
 
+inline __m128 colourSelect(__m128 mask, __m128 a, __m128 b) {
+    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+}
+inline __m128 colourClamp01(__m128 v) {
+    const __m128 one = _mm_set1_ps(1.0f);
+    return colourSelect(_mm_cmpgt_ps(v, _mm_setzero_ps()), colourSelect(_mm_cmplt_ps(v, one), v, one),
+                        _mm_setzero_ps());
+}
+
+// Unmixed rows of the hue/saturation filter, four pixels side by side: the HSV form, the shifts,
+// the way back and the masking curve with selects in place of branches. Every lane performs the
+// operations of MP_HSVForm, the effect, MP_HSVFormToRGB and the frame's curve step in their
+// order (floor of a non-negative hue by truncation, corrected for negative values), so the
+// samples equal those of the one-pixel form.
+void hslRows(TaskFuncParams job);
+
 struct HueSatExposure : MP_PointFilterDefaults {
     static constexpr int comboSlot = 4, geometrySlot = 5, curveSlot = 3;
+    static constexpr MP_TaskFunc simpleWorker = hslRows;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         c.f[0] = (p->p[0][0] - 0.5f) * 360.0f;
         c.f[1] = 2.0f * p->p[1][0] - 1.0f;
@@ -85,6 +102,83 @@ struct HueSatExposure : MP_PointFilterDefaults {
         if (!MP_HSVFormToRGB(H, S, V, f)) f[0] = s[0], f[1] = s[1], f[2] = s[2];
     }
 };
+
+void hslRows(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const Params* p = c.params;
+    const size_t w = c.width;
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+    const __m128 c360 = _mm_set1_ps(360.0f), small = _mm_set1_ps(0.001f);
+    const __m128 dh = _mm_set1_ps(c.f[0]), ds = _mm_set1_ps(c.f[1]), dv = _mm_set1_ps(c.f[2]);
+    const __m128 lr = _mm_set1_ps(p->lumr), lg = _mm_set1_ps(p->lumg), lb = _mm_set1_ps(p->lumb);
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * w * 3;
+        u16* out = c.destination + (size_t)y * w * 3;
+        size_t x = 0;
+        for (; x + 4 <= w; x += 4, in += 12, out += 12) {
+            alignas(16) float S[3][4];
+            for (int lane = 0; lane < 4; ++lane)
+                for (int k = 0; k < 3; ++k) S[k][lane] = in[3 * lane + k] * MP_SAMPLE_SCALE;
+            const __m128 r = _mm_load_ps(S[0]), g = _mm_load_ps(S[1]), b = _mm_load_ps(S[2]);
+            // HSV form.
+            const __m128 mx = _mm_max_ps(r, _mm_max_ps(g, b)), mn = _mm_min_ps(r, _mm_min_ps(g, b));
+            __m128 d = _mm_sub_ps(mx, mn);
+            d = colourSelect(_mm_cmple_ps(d, zero), small, d);
+            const __m128 black = _mm_cmpeq_ps(mx, zero);
+            const __m128 hr = _mm_div_ps(_mm_sub_ps(g, b), d);
+            const __m128 hg = _mm_add_ps(_mm_div_ps(_mm_sub_ps(b, r), d), _mm_set1_ps(2.0f));
+            const __m128 hb = _mm_add_ps(_mm_div_ps(_mm_sub_ps(r, g), d), _mm_set1_ps(4.0f));
+            __m128 H = colourSelect(_mm_cmpeq_ps(r, mx), hr, colourSelect(_mm_cmpeq_ps(g, mx), hg, hb));
+            H = _mm_mul_ps(H, _mm_set1_ps(60.0f));
+            H = colourSelect(_mm_cmplt_ps(H, zero), _mm_add_ps(H, c360), H);
+            H = _mm_andnot_ps(black, H);
+            __m128 Sat = _mm_andnot_ps(black, _mm_div_ps(d, mx));
+            __m128 V = _mm_andnot_ps(black, mx);
+            // Shifts.
+            V = colourClamp01(_mm_add_ps(V, dv));
+            Sat = _mm_add_ps(Sat, ds);
+            Sat = colourSelect(_mm_cmpgt_ps(Sat, one), one, Sat);
+            Sat = colourSelect(_mm_cmplt_ps(Sat, small), small, Sat);
+            H = _mm_add_ps(H, dh);
+            H = colourSelect(_mm_cmplt_ps(H, zero), _mm_add_ps(H, c360), H);
+            H = colourSelect(_mm_cmpge_ps(H, c360), _mm_sub_ps(H, c360), H);
+            // Back to RGB.
+            const __m128 h = _mm_mul_ps(H, _mm_set1_ps(0.016666666f));
+            __m128 fi = _mm_cvtepi32_ps(_mm_cvttps_epi32(h));
+            fi = _mm_sub_ps(fi, _mm_and_ps(_mm_cmpgt_ps(fi, h), one));
+            const __m128i i = _mm_cvttps_epi32(fi);
+            const __m128 f = _mm_sub_ps(h, fi);
+            const __m128 pp = _mm_mul_ps(_mm_sub_ps(one, Sat), V);
+            const __m128 q = _mm_mul_ps(_mm_sub_ps(one, _mm_mul_ps(f, Sat)), V);
+            const __m128 t = _mm_mul_ps(_mm_sub_ps(one, _mm_mul_ps(_mm_sub_ps(one, f), Sat)), V);
+            const __m128 sector[6][3] = {{V, t, pp}, {q, V, pp}, {pp, V, t}, {pp, q, V}, {t, pp, V}, {V, pp, q}};
+            __m128 E[3] = {r, g, b};
+            for (int k = 0; k < 6; ++k) {
+                const __m128 m = _mm_castsi128_ps(_mm_cmpeq_epi32(i, _mm_set1_epi32(k)));
+                for (int ch = 0; ch < 3; ++ch) E[ch] = colourSelect(m, sector[k][ch], E[ch]);
+            }
+            // Masking curve over the source luminance.
+            alignas(16) float L[4], M[4];
+            _mm_store_ps(L, colourClamp01(_mm_add_ps(_mm_add_ps(_mm_mul_ps(lr, r), _mm_mul_ps(lg, g)), _mm_mul_ps(lb, b))));
+            for (int lane = 0; lane < 4; ++lane) M[lane] = MP_CurveLUT[(int)(L[lane] * 65535.0f)];
+            const __m128 m = _mm_load_ps(M), keep = _mm_sub_ps(one, m);
+            const __m128 src[3] = {r, g, b};
+            alignas(16) float o[3][4];
+            for (int ch = 0; ch < 3; ++ch)
+                _mm_store_ps(o[ch], _mm_mul_ps(colourClamp01(_mm_add_ps(_mm_mul_ps(keep, src[ch]), _mm_mul_ps(m, E[ch]))),
+                                               _mm_set1_ps(65535.0f)));
+            for (int lane = 0; lane < 4; ++lane)
+                for (int ch = 0; ch < 3; ++ch) out[3 * lane + ch] = (u16)o[ch][lane];
+        }
+        for (; x < w; ++x, in += 3, out += 3) {
+            float s[3], f[3];
+            HueSatExposure::source(in, s);
+            HueSatExposure::effect(c, s, in, f);
+            const float m = MP_FrameCurveAt(s, c);
+            for (int k = 0; k < 3; ++k) out[k] = MP_FrameToSample((1.0f - m) * s[k] + m * f[k]);
+        }
+    }
+}
 
 // ---------------------------------------------------------------------------------------------
 // Hue range correction: the same changes, scaled by the likeness to a chosen colour.
