@@ -621,6 +621,59 @@ inline void paletteApply(const float S[3], float sigma, float E[3]) {
     }
 }
 
+// MP_HueToChannel of four lanes.
+inline __m128 spectrumHueToChannel4(__m128 p, __m128 q, __m128 t) {
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+    const __m128 twoThirds = _mm_set1_ps(0.6666667f);
+    t = colourSelect(_mm_cmplt_ps(t, zero), _mm_add_ps(t, one), t);
+    t = colourSelect(_mm_cmpgt_ps(t, one), _mm_sub_ps(t, one), t);
+    const __m128 qp = _mm_sub_ps(q, p);
+    const __m128 rise = _mm_add_ps(p, _mm_mul_ps(_mm_mul_ps(qp, _mm_set1_ps(6.0f)), t));
+    const __m128 fall = _mm_add_ps(p, _mm_mul_ps(_mm_mul_ps(qp, _mm_sub_ps(twoThirds, t)), _mm_set1_ps(6.0f)));
+    __m128 v = colourSelect(_mm_cmplt_ps(t, twoThirds), fall, p);
+    v = colourSelect(_mm_cmplt_ps(t, _mm_set1_ps(0.5f)), q, v);
+    return colourSelect(_mm_cmplt_ps(t, _mm_set1_ps(0.16666667f)), rise, v);
+}
+
+inline __m128 spectrumLimit4(__m128 s) {
+    const __m128 small = _mm_set1_ps(0.001f), one = _mm_set1_ps(1.0f);
+    return colourSelect(_mm_cmpgt_ps(s, one), one, colourSelect(_mm_cmplt_ps(s, small), small, s));
+}
+
+// paletteApply<false> of four lanes: MP_RGBToHSL, the saturation and lightness changes and
+// MP_HSLToRGB with selects in place of branches, the operations of each lane in their order.
+inline void spectrumApply4(__m128 r, __m128 g, __m128 b, __m128 sigma, __m128 E[3]) {
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), two = _mm_set1_ps(2.0f);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 mn = _mm_min_ps(r, _mm_min_ps(g, b)), mx = _mm_max_ps(r, _mm_max_ps(g, b));
+    const __m128 L = _mm_div_ps(_mm_add_ps(mx, mn), two);
+    const __m128 d = _mm_sub_ps(mx, mn);
+    const __m128 grey = _mm_cmpeq_ps(mx, mn);
+    __m128 S = colourSelect(_mm_cmpgt_ps(L, half), _mm_div_ps(d, _mm_sub_ps(_mm_sub_ps(two, mx), mn)),
+                            _mm_div_ps(d, _mm_add_ps(mx, mn)));
+    const __m128 hr = _mm_add_ps(_mm_div_ps(_mm_sub_ps(g, b), d), _mm_and_ps(_mm_cmplt_ps(g, b), _mm_set1_ps(6.0f)));
+    const __m128 hb = _mm_add_ps(_mm_div_ps(_mm_sub_ps(r, g), d), _mm_set1_ps(4.0f));
+    const __m128 hg = _mm_add_ps(_mm_div_ps(_mm_sub_ps(b, r), d), two);
+    __m128 H = colourSelect(_mm_cmpeq_ps(r, mx), hr, colourSelect(_mm_cmpneq_ps(g, mx), hb, hg));
+    H = _mm_andnot_ps(grey, _mm_div_ps(H, _mm_set1_ps(6.0f)));
+    S = _mm_andnot_ps(grey, S);
+    S = spectrumLimit4(_mm_add_ps(S, _mm_mul_ps(_mm_sqrt_ps(S), sigma)));
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    __m128 q = _mm_mul_ps(two, _mm_and_ps(_mm_sub_ps(L, half), magnitude));
+    q = _mm_mul_ps(q, q);
+    q = _mm_mul_ps(q, q);
+    const __m128 l =
+        spectrumLimit4(_mm_add_ps(L, _mm_mul_ps(_mm_sub_ps(one, q), _mm_mul_ps(_mm_set1_ps(-0.5f), sigma))));
+    const __m128 qq = colourSelect(_mm_cmplt_ps(l, half), _mm_mul_ps(l, _mm_add_ps(one, S)),
+                                   _mm_sub_ps(_mm_add_ps(l, S), _mm_mul_ps(l, S)));
+    const __m128 pp = _mm_sub_ps(_mm_mul_ps(two, l), qq);
+    const __m128 third = _mm_set1_ps(0.33333334f);
+    const __m128 flat = _mm_cmpeq_ps(S, zero);
+    E[0] = colourSelect(flat, l, spectrumHueToChannel4(pp, qq, _mm_add_ps(H, third)));
+    E[1] = colourSelect(flat, l, spectrumHueToChannel4(pp, qq, H));
+    E[2] = colourSelect(flat, l, spectrumHueToChannel4(pp, qq, _mm_sub_ps(H, third)));
+}
+
 // Unmixed rows: the closeness four pixels at a time, then each pixel's colour change.
 template <bool Palette>
 void paletteRows(TaskFuncParams job) {
@@ -635,7 +688,18 @@ void paletteRows(TaskFuncParams job) {
             for (int lane = 0; lane < 4; ++lane)
                 for (int k = 0; k < 3; ++k) S[k][lane] = in[3 * lane + k] * MP_SAMPLE_SCALE;
             alignas(16) float sigma[4];
-            _mm_store_ps(sigma, paletteCloseness4<Palette>(c, _mm_load_ps(S[0]), _mm_load_ps(S[1]), _mm_load_ps(S[2])));
+            const __m128 r = _mm_load_ps(S[0]), g = _mm_load_ps(S[1]), b = _mm_load_ps(S[2]);
+            const __m128 sg = paletteCloseness4<Palette>(c, r, g, b);
+            if (!Palette) {
+                __m128 E[3];
+                spectrumApply4(r, g, b, sg, E);
+                alignas(16) float o[3][4];
+                for (int k = 0; k < 3; ++k) _mm_store_ps(o[k], _mm_mul_ps(colourClamp01(E[k]), _mm_set1_ps(65535.0f)));
+                for (int lane = 0; lane < 4; ++lane)
+                    for (int k = 0; k < 3; ++k) out[3 * lane + k] = (u16)o[k][lane];
+                continue;
+            }
+            _mm_store_ps(sigma, sg);
             for (int lane = 0; lane < 4; ++lane) {
                 const float s[3] = {S[0][lane], S[1][lane], S[2][lane]};
                 float E[3];
