@@ -75,6 +75,42 @@ inline __m128 colourClamp01(__m128 v) {
                         _mm_setzero_ps());
 }
 
+// MP_HSVForm of four lanes.
+inline void colourHSVForm4(__m128 r, __m128 g, __m128 b, __m128* H, __m128* S, __m128* V) {
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 mx = _mm_max_ps(r, _mm_max_ps(g, b)), mn = _mm_min_ps(r, _mm_min_ps(g, b));
+    __m128 d = _mm_sub_ps(mx, mn);
+    d = colourSelect(_mm_cmple_ps(d, zero), _mm_set1_ps(0.001f), d);
+    const __m128 black = _mm_cmpeq_ps(mx, zero);
+    const __m128 hr = _mm_div_ps(_mm_sub_ps(g, b), d);
+    const __m128 hg = _mm_add_ps(_mm_div_ps(_mm_sub_ps(b, r), d), _mm_set1_ps(2.0f));
+    const __m128 hb = _mm_add_ps(_mm_div_ps(_mm_sub_ps(r, g), d), _mm_set1_ps(4.0f));
+    __m128 h = colourSelect(_mm_cmpeq_ps(r, mx), hr, colourSelect(_mm_cmpeq_ps(g, mx), hg, hb));
+    h = _mm_mul_ps(h, _mm_set1_ps(60.0f));
+    h = colourSelect(_mm_cmplt_ps(h, zero), _mm_add_ps(h, _mm_set1_ps(360.0f)), h);
+    *H = _mm_andnot_ps(black, h);
+    *S = _mm_andnot_ps(black, _mm_div_ps(d, mx));
+    *V = _mm_andnot_ps(black, mx);
+}
+
+// MP_HSVFormToRGB of four lanes; a lane whose hue lies outside the six sectors keeps E.
+inline void colourHSVFormToRGB4(__m128 H, __m128 S, __m128 V, __m128 E[3]) {
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 h = _mm_mul_ps(H, _mm_set1_ps(0.016666666f));
+    __m128 fi = _mm_cvtepi32_ps(_mm_cvttps_epi32(h));
+    fi = _mm_sub_ps(fi, _mm_and_ps(_mm_cmpgt_ps(fi, h), one));
+    const __m128i i = _mm_cvttps_epi32(fi);
+    const __m128 f = _mm_sub_ps(h, fi);
+    const __m128 p = _mm_mul_ps(_mm_sub_ps(one, S), V);
+    const __m128 q = _mm_mul_ps(_mm_sub_ps(one, _mm_mul_ps(f, S)), V);
+    const __m128 t = _mm_mul_ps(_mm_sub_ps(one, _mm_mul_ps(_mm_sub_ps(one, f), S)), V);
+    const __m128 sector[6][3] = {{V, t, p}, {q, V, p}, {p, V, t}, {p, q, V}, {t, p, V}, {V, p, q}};
+    for (int k = 0; k < 6; ++k) {
+        const __m128 m = _mm_castsi128_ps(_mm_cmpeq_epi32(i, _mm_set1_epi32(k)));
+        for (int ch = 0; ch < 3; ++ch) E[ch] = colourSelect(m, sector[k][ch], E[ch]);
+    }
+}
+
 // Unmixed rows of the hue/saturation filter, four pixels side by side: the HSV form, the shifts,
 // the way back and the masking curve with selects in place of branches. Every lane performs the
 // operations of MP_HSVForm, the effect, MP_HSVFormToRGB and the frame's curve step in their
@@ -120,20 +156,8 @@ void hslRows(TaskFuncParams job) {
             for (int lane = 0; lane < 4; ++lane)
                 for (int k = 0; k < 3; ++k) S[k][lane] = in[3 * lane + k] * MP_SAMPLE_SCALE;
             const __m128 r = _mm_load_ps(S[0]), g = _mm_load_ps(S[1]), b = _mm_load_ps(S[2]);
-            // HSV form.
-            const __m128 mx = _mm_max_ps(r, _mm_max_ps(g, b)), mn = _mm_min_ps(r, _mm_min_ps(g, b));
-            __m128 d = _mm_sub_ps(mx, mn);
-            d = colourSelect(_mm_cmple_ps(d, zero), small, d);
-            const __m128 black = _mm_cmpeq_ps(mx, zero);
-            const __m128 hr = _mm_div_ps(_mm_sub_ps(g, b), d);
-            const __m128 hg = _mm_add_ps(_mm_div_ps(_mm_sub_ps(b, r), d), _mm_set1_ps(2.0f));
-            const __m128 hb = _mm_add_ps(_mm_div_ps(_mm_sub_ps(r, g), d), _mm_set1_ps(4.0f));
-            __m128 H = colourSelect(_mm_cmpeq_ps(r, mx), hr, colourSelect(_mm_cmpeq_ps(g, mx), hg, hb));
-            H = _mm_mul_ps(H, _mm_set1_ps(60.0f));
-            H = colourSelect(_mm_cmplt_ps(H, zero), _mm_add_ps(H, c360), H);
-            H = _mm_andnot_ps(black, H);
-            __m128 Sat = _mm_andnot_ps(black, _mm_div_ps(d, mx));
-            __m128 V = _mm_andnot_ps(black, mx);
+            __m128 H, Sat, V;
+            colourHSVForm4(r, g, b, &H, &Sat, &V);
             // Shifts.
             V = colourClamp01(_mm_add_ps(V, dv));
             Sat = _mm_add_ps(Sat, ds);
@@ -142,21 +166,8 @@ void hslRows(TaskFuncParams job) {
             H = _mm_add_ps(H, dh);
             H = colourSelect(_mm_cmplt_ps(H, zero), _mm_add_ps(H, c360), H);
             H = colourSelect(_mm_cmpge_ps(H, c360), _mm_sub_ps(H, c360), H);
-            // Back to RGB.
-            const __m128 h = _mm_mul_ps(H, _mm_set1_ps(0.016666666f));
-            __m128 fi = _mm_cvtepi32_ps(_mm_cvttps_epi32(h));
-            fi = _mm_sub_ps(fi, _mm_and_ps(_mm_cmpgt_ps(fi, h), one));
-            const __m128i i = _mm_cvttps_epi32(fi);
-            const __m128 f = _mm_sub_ps(h, fi);
-            const __m128 pp = _mm_mul_ps(_mm_sub_ps(one, Sat), V);
-            const __m128 q = _mm_mul_ps(_mm_sub_ps(one, _mm_mul_ps(f, Sat)), V);
-            const __m128 t = _mm_mul_ps(_mm_sub_ps(one, _mm_mul_ps(_mm_sub_ps(one, f), Sat)), V);
-            const __m128 sector[6][3] = {{V, t, pp}, {q, V, pp}, {pp, V, t}, {pp, q, V}, {t, pp, V}, {V, pp, q}};
             __m128 E[3] = {r, g, b};
-            for (int k = 0; k < 6; ++k) {
-                const __m128 m = _mm_castsi128_ps(_mm_cmpeq_epi32(i, _mm_set1_epi32(k)));
-                for (int ch = 0; ch < 3; ++ch) E[ch] = colourSelect(m, sector[k][ch], E[ch]);
-            }
+            colourHSVFormToRGB4(H, Sat, V, E);
             // Masking curve over the source luminance.
             alignas(16) float L[4], M[4];
             _mm_store_ps(L, colourClamp01(_mm_add_ps(_mm_add_ps(_mm_mul_ps(lr, r), _mm_mul_ps(lg, g)), _mm_mul_ps(lb, b))));
@@ -687,7 +698,6 @@ void paletteRows(TaskFuncParams job) {
             alignas(16) float S[3][4];
             for (int lane = 0; lane < 4; ++lane)
                 for (int k = 0; k < 3; ++k) S[k][lane] = in[3 * lane + k] * MP_SAMPLE_SCALE;
-            alignas(16) float sigma[4];
             const __m128 r = _mm_load_ps(S[0]), g = _mm_load_ps(S[1]), b = _mm_load_ps(S[2]);
             const __m128 sg = paletteCloseness4<Palette>(c, r, g, b);
             if (!Palette) {
@@ -699,13 +709,18 @@ void paletteRows(TaskFuncParams job) {
                     for (int k = 0; k < 3; ++k) out[3 * lane + k] = (u16)o[k][lane];
                 continue;
             }
-            _mm_store_ps(sigma, sg);
-            for (int lane = 0; lane < 4; ++lane) {
-                const float s[3] = {S[0][lane], S[1][lane], S[2][lane]};
-                float E[3];
-                paletteApply<Palette>(s, sigma[lane], E);
-                for (int k = 0; k < 3; ++k) out[3 * lane + k] = MP_FrameToSample(E[k]);
-            }
+            // paletteApply<true>: value 0 gives black, else the saturation change.
+            __m128 H, Sat, V;
+            colourHSVForm4(r, g, b, &H, &Sat, &V);
+            Sat = spectrumLimit4(_mm_add_ps(Sat, _mm_mul_ps(_mm_sqrt_ps(Sat), sg)));
+            __m128 E[3] = {r, g, b};
+            colourHSVFormToRGB4(H, Sat, V, E);
+            const __m128 lit = _mm_cmpgt_ps(V, _mm_setzero_ps());
+            alignas(16) float o[3][4];
+            for (int k = 0; k < 3; ++k)
+                _mm_store_ps(o[k], _mm_mul_ps(colourClamp01(_mm_and_ps(lit, E[k])), _mm_set1_ps(65535.0f)));
+            for (int lane = 0; lane < 4; ++lane)
+                for (int k = 0; k < 3; ++k) out[3 * lane + k] = (u16)o[k][lane];
         }
         for (; x < w; ++x, in += 3, out += 3) {
             const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
