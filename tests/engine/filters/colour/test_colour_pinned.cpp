@@ -185,3 +185,55 @@ TEST_F(ColourPinned, HueSaturationEqualsItsDefinition) {
     DiagonalCurve(&p, 3);
     ExpectDriverContract(MP_calcPixelHSL, p, 37, 150, 4);
 }
+
+namespace {
+
+// Hue range correction: the shifts weighted by the likeness to the chosen colour.
+std::vector<u16> PinnedAdjustHslImage(const std::vector<u16>& src, const Params& p) {
+    const float dh = (p.p[0][0] - 0.5f) * 360.0f, ds = 2.0f * p.p[1][0] - 1.0f, dv = 2.0f * p.p[2][0] - 1.0f;
+    const float tau = powf(p.p[3][0], 0.1f) * 0.4f + 0.55f;
+    float ch, cs, cv;
+    MP_HSVForm(p.p[4][2], p.p[4][3], p.p[4][4], &ch, &cs, &cv);
+    std::vector<u16> out(src.size());
+    for (size_t i = 0; i < src.size(); i += 3) {
+        const float s[3] = {src[i] * MP_SAMPLE_SCALE, src[i + 1] * MP_SAMPLE_SCALE, src[i + 2] * MP_SAMPLE_SCALE};
+        float H, S, V, f[3];
+        MP_HSVForm(s[0], s[1], s[2], &H, &S, &V);
+        const float e = fabsf(ch - H);
+        const float delta = std::min(e, 360.0f - e);
+        const float wh = std::max(0.0f, 1.0f - delta / 360.0f - tau) / (1.0f - tau);
+        const float w = wh * (1.0f - fabsf(cs - S)) * (1.0f - fabsf(cv - V));
+        V = MP_FrameClamp01(V + w * dv * 0.25f);
+        S = S + w * ds * S * 2.0f;
+        if (S > 1.0f) S = 1.0f;
+        if (S < 0.001f) S = 0.001f;
+        H += w * dh;
+        if (H < 0.0f) H += 360.0f;
+        if (H >= 360.0f) H -= 360.0f;
+        if (!MP_HSVFormToRGB(H, S, V, f)) f[0] = s[0], f[1] = s[1], f[2] = s[2];
+        for (int k = 0; k < 3; ++k) out[i + k] = PinnedSample(f[k]);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(ColourPinned, HueCorrectionEqualsItsDefinition) {
+    const float settings[][8] = {{0.75f, 0.5f, 0.5f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f},
+                                 {0.6f, 0.8f, 0.3f, 0.5f, 0.2f, 0.9f, 0.4f, 0.0f},
+                                 {0.0f, 0.0f, 1.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.0f},
+                                 {1.0f, 1.0f, 0.0f, 0.3f, 0.1f, 0.2f, 0.9f, 0.0f}};
+    const int w = 67, h = 13;
+    for (const std::vector<u16>& src : PinnedImages(w, h))
+        for (const auto& s : settings) {
+            Params p = FilterParams();
+            for (int k = 0; k < 4; ++k) p.p[k][0] = s[k];
+            p.p[4][2] = s[4], p.p[4][3] = s[5], p.p[4][4] = s[6];
+            p.p[5][1] = 100.0f;
+            EXPECT_EQ(RunDriver(MP_calcPixelAdjustHSL, w, h, src, p), PinnedAdjustHslImage(src, p)) << s[0] << " " << s[4];
+        }
+    Params p = FilterParams();
+    p.p[0][0] = 0.7f, p.p[1][0] = 0.6f, p.p[2][0] = 0.4f, p.p[3][0] = 0.5f, p.p[4][2] = 0.8f;
+    p.p[5][1] = 100.0f;
+    ExpectDriverContract(MP_calcPixelAdjustHSL, p, 37, 150, 6);
+}
