@@ -194,8 +194,11 @@ void hslRows(TaskFuncParams job) {
 // ---------------------------------------------------------------------------------------------
 // Hue range correction: the same changes, scaled by the likeness to a chosen colour.
 
+void adjustHslRows(TaskFuncParams job);
+
 struct AdjustHSL : MP_PointFilterDefaults {
     static constexpr int comboSlot = 5, geometrySlot = 6;
+    static constexpr MP_TaskFunc simpleWorker = adjustHslRows;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         c.f[0] = (p->p[0][0] - 0.5f) * 360.0f;
         c.f[1] = 2.0f * p->p[1][0] - 1.0f;
@@ -220,6 +223,56 @@ struct AdjustHSL : MP_PointFilterDefaults {
         if (!MP_HSVFormToRGB(H, S, V, f)) f[0] = s[0], f[1] = s[1], f[2] = s[2];
     }
 };
+
+// Unmixed rows of the hue range correction, four pixels side by side with the operations of
+// the one-pixel form in their order (see hslRows).
+void adjustHslRows(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const size_t w = c.width;
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), c360 = _mm_set1_ps(360.0f);
+    const __m128 small = _mm_set1_ps(0.001f), magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    const __m128 tau = _mm_set1_ps(c.f[3]), ch = _mm_set1_ps(c.f[4]), cs = _mm_set1_ps(c.f[5]);
+    const __m128 cv = _mm_set1_ps(c.f[6]);
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * w * 3;
+        u16* out = c.destination + (size_t)y * w * 3;
+        size_t x = 0;
+        for (; x + 4 <= w; x += 4, in += 12, out += 12) {
+            alignas(16) float S[3][4];
+            for (int lane = 0; lane < 4; ++lane)
+                for (int k = 0; k < 3; ++k) S[k][lane] = in[3 * lane + k] * MP_SAMPLE_SCALE;
+            const __m128 r = _mm_load_ps(S[0]), g = _mm_load_ps(S[1]), b = _mm_load_ps(S[2]);
+            __m128 H, Sat, V;
+            colourHSVForm4(r, g, b, &H, &Sat, &V);
+            const __m128 e = _mm_and_ps(_mm_sub_ps(ch, H), magnitude);
+            const __m128 e2 = _mm_sub_ps(c360, e);
+            const __m128 delta = colourSelect(_mm_cmpge_ps(e2, e), e, e2);
+            const __m128 u = _mm_sub_ps(_mm_sub_ps(one, _mm_div_ps(delta, c360)), tau);
+            const __m128 wh = _mm_div_ps(colourSelect(_mm_cmpge_ps(zero, u), zero, u), _mm_sub_ps(one, tau));
+            const __m128 wt = _mm_mul_ps(_mm_mul_ps(wh, _mm_sub_ps(one, _mm_and_ps(_mm_sub_ps(cs, Sat), magnitude))),
+                                         _mm_sub_ps(one, _mm_and_ps(_mm_sub_ps(cv, V), magnitude)));
+            V = colourClamp01(_mm_add_ps(V, _mm_mul_ps(_mm_mul_ps(wt, _mm_set1_ps(c.f[2])), _mm_set1_ps(0.25f))));
+            Sat = _mm_add_ps(Sat, _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(wt, _mm_set1_ps(c.f[1])), Sat), _mm_set1_ps(2.0f)));
+            Sat = colourSelect(_mm_cmpgt_ps(Sat, one), one, Sat);
+            Sat = colourSelect(_mm_cmplt_ps(Sat, small), small, Sat);
+            H = _mm_add_ps(H, _mm_mul_ps(wt, _mm_set1_ps(c.f[0])));
+            H = colourSelect(_mm_cmplt_ps(H, zero), _mm_add_ps(H, c360), H);
+            H = colourSelect(_mm_cmpge_ps(H, c360), _mm_sub_ps(H, c360), H);
+            __m128 E[3] = {r, g, b};
+            colourHSVFormToRGB4(H, Sat, V, E);
+            alignas(16) float o[3][4];
+            for (int k = 0; k < 3; ++k) _mm_store_ps(o[k], _mm_mul_ps(colourClamp01(E[k]), _mm_set1_ps(65535.0f)));
+            for (int lane = 0; lane < 4; ++lane)
+                for (int k = 0; k < 3; ++k) out[3 * lane + k] = (u16)o[k][lane];
+        }
+        for (; x < w; ++x, in += 3, out += 3) {
+            float s[3], f[3];
+            AdjustHSL::source(in, s);
+            AdjustHSL::effect(c, s, in, f);
+            for (int k = 0; k < 3; ++k) out[k] = MP_FrameToSample(f[k]);
+        }
+    }
+}
 
 // ---------------------------------------------------------------------------------------------
 // Negative: the complement of every sample.
