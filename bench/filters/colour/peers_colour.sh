@@ -52,5 +52,5 @@ for img in big small; do
   printf '%-40s %6s ms\n' "convert -sigmoidal-contrast 5x50%" "$(best_ms "$im" "$img.tif" -sigmoidal-contrast 5x50% out.tif)"
   printf '%-40s %6s ms\n' "convert -modulate 110,120,90" "$(best_ms "$im" "$img.tif" -modulate 110,120,90 out.tif)"
   printf '%-40s %6s ms\n' "vips recomb (3x3)" "$(best_ms vips recomb "$img.tif" out.tif recomb.mat)"
-  printf '%-40s %6s ms\n' "convert -vignette 0x50" "$(best_ms "$im" "$img.tif" -vignette 0x50 out.tif)"
+  printf '%-40s %6s ms\n' "convert -vignette 0x5" "$(best_ms "$im" "$img.tif" -vignette 0x5 out.tif)"
 done
