@@ -90,13 +90,64 @@ inline bool tiltShiftMean(const MP_FilterJobContext& c, int x, int y, float M[3]
     return true;
 }
 
+// The kernel rows of one image row y for the pixels whose every kernel row lies inside the image
+// with the entry before its first column: columns xa .. xb. There each kernel row's sum is the
+// difference of the prefix entries at x + hi and x + lo, and the sample count is fixed.
+struct TiltShiftRowPlan {
+    int rows = 0;
+    const u32* row[1001];
+    int lo[1001], hi[1001];
+    long long xa = 0, xb = -1;
+    float scale = 0.0f;
+};
+
+void tiltShiftPlan(const MP_FilterJobContext& c, int y, TiltShiftRowPlan* plan) {
+    const int W = (int)c.width, H = (int)c.height, r = c.i[0], s = c.i[1];
+    int y1 = -r;
+    if (y + y1 < 0) y1 += (-(y + y1) + s - 1) / s * s;
+    const int y2 = y + r >= H - 1 ? H - 1 - y : r;
+    int reach = 0;
+    u64 count = 0;
+    plan->rows = 0;
+    for (int ky = y1; ky <= y2; ky += s) {
+        const int w = c.params->lx[500 + ky];
+        const int n = (2 * w) / s + 1;
+        plan->row[plan->rows] = g_tiltShiftPrefix + (size_t)(y + ky) * (size_t)W * 3;
+        plan->lo[plan->rows] = -w - s;
+        plan->hi[plan->rows] = -w + (n - 1) * s;
+        ++plan->rows;
+        reach = std::max(reach, w);
+        count += (u64)n;
+    }
+    plan->xa = (long long)reach + s;
+    plan->xb = (long long)W - 2 - reach;
+    plan->scale = count ? MP_SAMPLE_SCALE / (float)count : 0.0f;
+    if (count == 0) plan->xb = plan->xa - 1;
+}
+
+inline void tiltShiftPlannedMean(const TiltShiftRowPlan& plan, int x, float M[3]) {
+    u64 sum[3] = {0, 0, 0};
+    for (int k = 0; k < plan.rows; ++k) {
+        const u32* hi = plan.row[k] + (size_t)(x + plan.hi[k]) * 3;
+        const u32* lo = plan.row[k] + (size_t)(x + plan.lo[k]) * 3;
+        sum[0] += (u32)(hi[0] - lo[0]);
+        sum[1] += (u32)(hi[1] - lo[1]);
+        sum[2] += (u32)(hi[2] - lo[2]);
+    }
+    for (int k = 0; k < 3; ++k) M[k] = (float)sum[k] * plan.scale;
+}
+
 // E of (x, y) for the source S (0..1): three mixes toward the mean, then the colour curve with
 // the channel sum kept.
-inline void tiltShiftEffect(const MP_FilterJobContext& c, int x, int y, const float S[3], float E[3]) {
+inline void tiltShiftEffect(const MP_FilterJobContext& c, const TiltShiftRowPlan& plan, int x, int y,
+                            const float S[3], float E[3]) {
     const float b = tiltShiftAmount(c, x, y);
     if (b > 0.025f) {
         float M[3] = {S[0], S[1], S[2]};
-        tiltShiftMean(c, x, y, M);
+        if (x >= plan.xa && x <= plan.xb)
+            tiltShiftPlannedMean(plan, x, M);
+        else
+            tiltShiftMean(c, x, y, M);
         for (int k = 0; k < 3; ++k) {
             const float mb = M[k] * b, keep = 1.0f - b;
             E[k] = ((S[k] * keep + mb) * keep + mb) * keep + mb;
@@ -116,20 +167,22 @@ template <bool Full>
 void tiltShiftRows(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t W = c.width;
+    TiltShiftRowPlan plan;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
+        tiltShiftPlan(c, (int)y, &plan);
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
             const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
             float f[3] = {s[0], s[1], s[2]};
             if (Full) {
                 const float wgt = MP_FrameRegionWeight((int)x, (int)y, c);
                 if (wgt > 0.0f) {
-                    tiltShiftEffect(c, (int)x, (int)y, s, f);
+                    tiltShiftEffect(c, plan, (int)x, (int)y, s, f);
                     MP_FrameFinalMix(s, f, 1.0f, wgt, c);
                 }
             } else {
-                tiltShiftEffect(c, (int)x, (int)y, s, f);
+                tiltShiftEffect(c, plan, (int)x, (int)y, s, f);
             }
             for (int k = 0; k < 3; ++k) out[k] = (u16)(f[k] * 65535.0f);
         }
