@@ -126,7 +126,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelSubSharpen", MP_calcPixelSubSharpen},  // 118
     {"MP_calcPixelBasicTools", MP_calcPixelBasicTools},  // 119
     {"MP_calcPixelHighlightProtect", MP_calcPixelHighlightProtect},  // 120
-    {"MP_calcPixelHighlightRecover", nullptr},  // 121
+    {"MP_calcPixelHighlightRecover", MP_calcPixelHighlightRecover},  // 121
     {"MP_calcPixelAddGrain", MP_calcPixelAddGrain},  // 122
     {"MP_calcPixelFractalGrain", MP_calcPixelFractalGrain},  // 123
     {"MP_calcPixelFractalHSVGrain", MP_calcPixelFractalHSVGrain},  // 124
@@ -142,10 +142,10 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelCenterLight", MP_calcPixelCenterLight},  // 134
     {"MP_calcPixelLensCorrection", MP_calcPixelLensCorrection},  // 135
     {"MP_calcPixelChromaticMove", MP_calcPixelChromaticMove},  // 136
-    {"MP_calcPixelFocus", nullptr},  // 137
+    {"MP_calcPixelFocus", MP_calcPixelFocus},  // 137
     {"MP_calcPixelBokehBlur", nullptr},  // 138
     {"MP_calcPixelBokehLight", nullptr},  // 139
-    {"MP_calcPixelTiltShift", nullptr},  // 140
+    {"MP_calcPixelTiltShift", MP_calcPixelTiltShift},  // 140
     {"MP_calcPixelTiltFog", nullptr},  // 141
     {"MP_calcPixelFlash", nullptr},  // 142
     {"MP_calcPixelTiltColor", MP_calcPixelTiltColor},  // 143

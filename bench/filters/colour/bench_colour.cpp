@@ -27,6 +27,27 @@ FILTER_BENCH(HighlightProtect, MP_calcPixelHighlightProtect,
              (p.p[0][0] = 0.0f, p.p[1][0] = 0.5f, p.p[2][0] = 0.5f, combo(&p, 3)))
 FILTER_BENCH(ColorPalette, MP_calcPixelColorPalette, (colourSliders(&p, 8, 0.5f), p.p[1][0] = 0.8f, combo(&p, 8)))
 FILTER_BENCH(ColorSpectrum, MP_calcPixelColorSpectrum, (colourSliders(&p, 8, 0.5f), p.p[1][0] = 0.8f, combo(&p, 8)))
+FILTER_BENCH(ExtendedColorSpectrum, MP_calcPixelExtendedColorSpectrum,
+             (colourSliders(&p, 8, 0.5f), p.p[1][0] = 0.8f, combo(&p, 8)))
+FILTER_BENCH(ColorSpaceConversion, MP_calcPixelColorSpaceConversion, ({
+                 // sRGB to XYZ and back.
+                 const float m1[9] = {0.4124f, 0.3576f, 0.1805f, 0.2126f, 0.7152f, 0.0722f, 0.0193f, 0.1192f, 0.9505f};
+                 const float m2[9] = {3.2406f, -1.5372f, -0.4986f, -0.9689f, 1.8758f, 0.0415f, 0.0557f, -0.2040f, 1.0570f};
+                 for (int j = 0; j < 9; ++j) p.p[3][j] = m1[j], p.p[4][j] = m2[j];
+             }))
+// Highlight recovery reads its input from the destination, which holds the image before the
+// first run (each run then works on the previous result).
+void BM_HighlightRecover(benchmark::State& state) {
+    Params p = base();
+    p.p[0][0] = 0.5f;
+    p.p[1][0] = 0.5f;
+    p.p[2][0] = 1.0f;
+    combo(&p, 3);
+    const int s = (int)state.range(0);
+    output(s) = image(s);
+    run(state, MP_calcPixelHighlightRecover, p);
+}
+BENCHMARK(BM_HighlightRecover)->FILTER_BENCH_ARGS;
 FILTER_BENCH(ChromaticZoom, MP_calcPixelChromaticZoom,
              (colourSliders(&p, 3, 0.5f), p.p[2][0] = 0.8f, p.p[4][0] = p.p[4][1] = 0.5f, combo(&p, 5)))
 }  // namespace filterbench

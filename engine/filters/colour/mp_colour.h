@@ -6,6 +6,8 @@
 // Integer gamma tables of the colour balance: red, green and blue, 65536 entries each, entry i
 // = trunc(powf(i / 65535, g) x 65535).
 extern i32 MP_IntLevelTables[3 * 65536];
+// Second integer table of the highlight recovery: entry i = trunc(powf(i / 65535, 2) x 65535).
+extern i32 MP_IntWorkTable[65536];
 
 // HSV form of a colour in 0..1 (H in degrees 0..360): a grey colour gets H = 0 and
 // S = 0.001 / V, black H = S = V = 0.

@@ -1,0 +1,239 @@
+// The slower colour and light point filters against a plain per-pixel evaluation of their
+// definitions, sample for sample, over a table of images and settings: the fast row workers
+// (blocks of pixels, vector instructions) must give the same bits as the formula one pixel at a
+// time, on 1 and on 8 threads.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "../filter_byname.h"
+#include "../filter_test_util.h"
+#include "filters/colour/mp_colour.h"
+
+namespace {
+
+class ColourPinned : public ::testing::Test {
+protected:
+    void SetUp() override { StartEngine(8); }
+};
+
+u16 PinnedSample(float v) { return (u16)(MP_FrameClamp01(v) * 65535.0f); }
+
+// Images of the table: noise, every grey level, saturated and dark colours, coloured pixels.
+std::vector<std::vector<u16>> PinnedImages(int w, int h) {
+    std::vector<std::vector<u16>> images;
+    images.push_back(NoiseImage<u16>((size_t)w * h * 3, 41));
+    std::vector<u16> grey((size_t)w * h * 3), edges((size_t)w * h * 3), mixed((size_t)w * h * 3);
+    const u16 levels[] = {0, 1, 2, 100, 32767, 32768, 65534, 65535};
+    for (size_t i = 0; i < grey.size(); i += 3) {
+        const u16 g = (u16)((i / 3) * 65535 / (grey.size() / 3 - 1));
+        grey[i] = grey[i + 1] = grey[i + 2] = g;
+        const size_t j = i / 3;
+        edges[i] = levels[j % 8];
+        edges[i + 1] = levels[(j / 8) % 8];
+        edges[i + 2] = levels[(j / 64) % 8];
+        const u32 x = (u32)(j * 2654435761u);
+        mixed[i] = (u16)(x >> 16);
+        mixed[i + 1] = (u16)((x >> 8) & 0xffff);
+        mixed[i + 2] = (u16)(x * 40503u >> 16);
+    }
+    images.push_back(grey);
+    images.push_back(edges);
+    images.push_back(mixed);
+    return images;
+}
+
+// Colour zones of the palette (palette) and the spectra.
+void PinnedZones(const float f[8], bool extended, bool palette, const float S[3], float E[3]) {
+    static const float kPalette[8][3] = {{1, 0.01f, 0.01f}, {1, 0.5f, 0.01f}, {1, 1, 0.01f},     {0.01f, 1, 0.01f},
+                                         {0.01f, 1, 1},     {0.01f, 0.01f, 1}, {1, 0.01f, 1},     {1, 0.05f, 0.5f}};
+    static const float kExtended[8][3] = {{1, 0.25f, 0.01f}, {1, 0.75f, 0.01f}, {0.5f, 1, 0.01f}, {0.01f, 1, 0.5f},
+                                          {0.01f, 0.5f, 1},  {0.51f, 0.01f, 1}, {1, 0.01f, 0.75f}, {1, 0.05f, 0.25f}};
+    static const int kExponent[8] = {4, 12, 12, 3, 7, 2, 12, 12};
+    const float u[3] = {S[0] + 0.001f, S[1] + 0.001f, S[2] + 0.001f};
+    const float inv = 1.0f / sqrtf(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+    const float v[3] = {u[0] * inv, u[1] * inv, u[2] * inv};
+    float sigma = 0.0f;
+    for (int k = 0; k < 8; ++k) {
+        float ref[3] = {extended ? kExtended[k][0] : kPalette[k][0], extended ? kExtended[k][1] : kPalette[k][1],
+                        extended ? kExtended[k][2] : kPalette[k][2]};
+        const MP_Vec3 c = MP_NormalizeVec3(ref);
+        const float d = (fabsf(v[0] - c.v[0]) + fabsf(v[1] - c.v[1]) + fabsf(v[2] - c.v[2])) * 0.3333f;
+        const float b = 1.0f - d;
+        float a = 1.0f;
+        for (int e = 0; e < (palette ? kExponent[k] : 7); ++e) a *= b;
+        sigma += f[k] * a;
+    }
+    auto limit = [](float s) { return s > 1.0f ? 1.0f : (s < 0.001f ? 0.001f : s); };
+    if (palette) {
+        float h, s, V;
+        MP_HSVForm(S[0], S[1], S[2], &h, &s, &V);
+        if (V <= 0.0f) {
+            E[0] = E[1] = E[2] = 0.0f;
+            return;
+        }
+        s = limit(s + sqrtf(s) * sigma);
+        if (!MP_HSVFormToRGB(h, s, V, E)) E[0] = S[0], E[1] = S[1], E[2] = S[2];
+    } else {
+        float h, s, l;
+        MP_RGBToHSL(S[0], S[1], S[2], &h, &s, &l);
+        s = limit(s + sqrtf(s) * sigma);
+        float q = 2.0f * fabsf(l - 0.5f);
+        q *= q;
+        q *= q;
+        l = limit(l + (1.0f - q) * (-0.5f * sigma));
+        MP_HSLToRGB(h, s, l, &E[0], &E[1], &E[2]);
+    }
+}
+
+std::vector<u16> PinnedZonesImage(const std::vector<u16>& src, const Params& p, bool extended, bool palette) {
+    float f[8];
+    for (int k = 0; k < 8; ++k) f[k] = p.p[k][0] * 2.0f - 1.0f;
+    std::vector<u16> out(src.size());
+    for (size_t i = 0; i < src.size(); i += 3) {
+        const float S[3] = {src[i] * MP_SAMPLE_SCALE, src[i + 1] * MP_SAMPLE_SCALE, src[i + 2] * MP_SAMPLE_SCALE};
+        float E[3];
+        PinnedZones(f, extended, palette, S, E);
+        for (int k = 0; k < 3; ++k) out[i + k] = PinnedSample(E[k]);
+    }
+    return out;
+}
+
+Params PinnedZoneParams(const float v[8]) {
+    Params p = FilterParams();
+    for (int k = 0; k < 8; ++k) p.p[k][0] = v[k];
+    p.p[8][1] = 100.0f;
+    return p;
+}
+
+}  // namespace
+
+TEST_F(ColourPinned, PaletteAndSpectraEqualTheirDefinition) {
+    const float settings[][8] = {
+        {0.5f, 0.8f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f},
+        {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+        {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f},
+        {0.1f, 0.9f, 0.3f, 0.7f, 0.2f, 0.8f, 0.45f, 1.0f},
+    };
+    struct Kind {
+        const char* what;
+        FilterDriver d;
+        bool extended, palette;
+    };
+    const Kind kinds[] = {{"palette", MP_calcPixelColorPalette, false, true},
+                          {"spectrum", MP_calcPixelColorSpectrum, false, false},
+                          {"extended spectrum", MP_calcPixelExtendedColorSpectrum, true, false}};
+    const int w = 67, h = 13;  // rows not a multiple of the block width
+    for (const std::vector<u16>& src : PinnedImages(w, h))
+        for (const Kind& k : kinds)
+            for (const auto& s : settings) {
+                const Params p = PinnedZoneParams(s);
+                EXPECT_EQ(RunDriver(k.d, w, h, src, p), PinnedZonesImage(src, p, k.extended, k.palette)) << k.what;
+            }
+    for (const Kind& k : kinds) ExpectDriverContract(k.d, PinnedZoneParams(settings[3]), 37, 150, 3);
+}
+
+namespace {
+
+// Hue, saturation and value shifts under the masking curve of slot 3, as MP_CurveLUT holds it
+// after the driver's run.
+std::vector<u16> PinnedHslImage(const std::vector<u16>& src, const Params& p) {
+    const float dh = (p.p[0][0] - 0.5f) * 360.0f, ds = 2.0f * p.p[1][0] - 1.0f, dv = 2.0f * p.p[2][0] - 1.0f;
+    std::vector<u16> out(src.size());
+    for (size_t i = 0; i < src.size(); i += 3) {
+        const float s[3] = {src[i] * MP_SAMPLE_SCALE, src[i + 1] * MP_SAMPLE_SCALE, src[i + 2] * MP_SAMPLE_SCALE};
+        float H, S, V, f[3];
+        MP_HSVForm(s[0], s[1], s[2], &H, &S, &V);
+        V = MP_FrameClamp01(V + dv);
+        S += ds;
+        if (S > 1.0f) S = 1.0f;
+        if (S < 0.001f) S = 0.001f;
+        H += dh;
+        if (H < 0.0f) H += 360.0f;
+        if (H >= 360.0f) H -= 360.0f;
+        if (!MP_HSVFormToRGB(H, S, V, f)) f[0] = s[0], f[1] = s[1], f[2] = s[2];
+        const float L = MP_FrameClamp01(p.lumr * s[0] + p.lumg * s[1] + p.lumb * s[2]);
+        const float m = MP_CurveLUT[(int)(L * 65535.0f)];
+        for (int k = 0; k < 3; ++k) out[i + k] = PinnedSample((1.0f - m) * s[k] + m * f[k]);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(ColourPinned, HueSaturationEqualsItsDefinition) {
+    const float settings[][3] = {{0.5f, 0.5f, 0.5f}, {0.6f, 0.5f, 0.5f}, {1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f},
+                                 {0.25f, 0.8f, 0.3f}, {0.9f, 0.2f, 0.7f}};
+    const int w = 67, h = 13;
+    for (const std::vector<u16>& src : PinnedImages(w, h))
+        for (const auto& s : settings)
+            for (bool diagonal : {false, true}) {
+                Params p = FilterParams();
+                p.p[0][0] = s[0], p.p[1][0] = s[1], p.p[2][0] = s[2];
+                p.p[4][1] = 100.0f;
+                if (diagonal)
+                    DiagonalCurve(&p, 3);
+                else
+                    FlatCurve(&p, 3, 1.0f);
+                const std::vector<u16> out = RunDriver(MP_calcPixelHSL, w, h, src, p);
+                EXPECT_EQ(out, PinnedHslImage(src, p)) << s[0] << " " << s[1] << " " << s[2] << " " << diagonal;
+            }
+    Params p = FilterParams();
+    p.p[0][0] = 0.3f, p.p[1][0] = 0.7f, p.p[2][0] = 0.6f;
+    p.p[4][1] = 100.0f;
+    DiagonalCurve(&p, 3);
+    ExpectDriverContract(MP_calcPixelHSL, p, 37, 150, 4);
+}
+
+namespace {
+
+// Hue range correction: the shifts weighted by the likeness to the chosen colour.
+std::vector<u16> PinnedAdjustHslImage(const std::vector<u16>& src, const Params& p) {
+    const float dh = (p.p[0][0] - 0.5f) * 360.0f, ds = 2.0f * p.p[1][0] - 1.0f, dv = 2.0f * p.p[2][0] - 1.0f;
+    const float tau = powf(p.p[3][0], 0.1f) * 0.4f + 0.55f;
+    float ch, cs, cv;
+    MP_HSVForm(p.p[4][2], p.p[4][3], p.p[4][4], &ch, &cs, &cv);
+    std::vector<u16> out(src.size());
+    for (size_t i = 0; i < src.size(); i += 3) {
+        const float s[3] = {src[i] * MP_SAMPLE_SCALE, src[i + 1] * MP_SAMPLE_SCALE, src[i + 2] * MP_SAMPLE_SCALE};
+        float H, S, V, f[3];
+        MP_HSVForm(s[0], s[1], s[2], &H, &S, &V);
+        const float e = fabsf(ch - H);
+        const float delta = std::min(e, 360.0f - e);
+        const float wh = std::max(0.0f, 1.0f - delta / 360.0f - tau) / (1.0f - tau);
+        const float w = wh * (1.0f - fabsf(cs - S)) * (1.0f - fabsf(cv - V));
+        V = MP_FrameClamp01(V + w * dv * 0.25f);
+        S = S + w * ds * S * 2.0f;
+        if (S > 1.0f) S = 1.0f;
+        if (S < 0.001f) S = 0.001f;
+        H += w * dh;
+        if (H < 0.0f) H += 360.0f;
+        if (H >= 360.0f) H -= 360.0f;
+        if (!MP_HSVFormToRGB(H, S, V, f)) f[0] = s[0], f[1] = s[1], f[2] = s[2];
+        for (int k = 0; k < 3; ++k) out[i + k] = PinnedSample(f[k]);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(ColourPinned, HueCorrectionEqualsItsDefinition) {
+    const float settings[][8] = {{0.75f, 0.5f, 0.5f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f},
+                                 {0.6f, 0.8f, 0.3f, 0.5f, 0.2f, 0.9f, 0.4f, 0.0f},
+                                 {0.0f, 0.0f, 1.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.0f},
+                                 {1.0f, 1.0f, 0.0f, 0.3f, 0.1f, 0.2f, 0.9f, 0.0f}};
+    const int w = 67, h = 13;
+    for (const std::vector<u16>& src : PinnedImages(w, h))
+        for (const auto& s : settings) {
+            Params p = FilterParams();
+            for (int k = 0; k < 4; ++k) p.p[k][0] = s[k];
+            p.p[4][2] = s[4], p.p[4][3] = s[5], p.p[4][4] = s[6];
+            p.p[5][1] = 100.0f;
+            EXPECT_EQ(RunDriver(MP_calcPixelAdjustHSL, w, h, src, p), PinnedAdjustHslImage(src, p)) << s[0] << " " << s[4];
+        }
+    Params p = FilterParams();
+    p.p[0][0] = 0.7f, p.p[1][0] = 0.6f, p.p[2][0] = 0.4f, p.p[3][0] = 0.5f, p.p[4][2] = 0.8f;
+    p.p[5][1] = 100.0f;
+    ExpectDriverContract(MP_calcPixelAdjustHSL, p, 37, 150, 6);
+}
