@@ -80,6 +80,15 @@ gtest_shards() {
     for i in "${!pids[@]}"; do
       rc=0
       wait "${pids[$i]}" || rc=$?
+      # The leak checker's own tracer now and then crashes while it stops the threads at exit
+      # (the OpenCL driver's threads): that shard runs once more. A leak report is a failure.
+      if [ "$rc" -ne 0 ] && grep -q 'LeakSanitizer has encountered a fatal error' "$dir/$prog.shard$i.log" &&
+        ! grep -qE '^\[ +FAILED +\]|ERROR: LeakSanitizer: detected' "$dir/$prog.shard$i.log"; then
+        echo "$prog shard $((i + 1))/$jobs: the leak checker failed at exit, running the shard again"
+        rc=0
+        GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$i "$dir/tests/$prog" --gtest_brief=1 \
+          > "$dir/$prog.shard$i.log" 2>&1 || rc=$?
+      fi
       echo "$prog shard $((i + 1))/$jobs: $(grep -E '^\[ +(PASSED|FAILED) +\]' "$dir/$prog.shard$i.log" | head -n 1) (exit $rc)"
       if [ "$rc" -ne 0 ]; then
         failed=1
