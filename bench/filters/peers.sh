@@ -3,44 +3,8 @@
 # per channel), for comparison with bench_filters. Installs the tools through apt when missing.
 # Usage: bench/filters/peers.sh [work folder]   (default: a temporary folder)
 set -euo pipefail
-
-need=()
-command -v vips >/dev/null || need+=(libvips-tools)
-command -v convert-im6.q16 >/dev/null || command -v convert >/dev/null || need+=(imagemagick)
-command -v gmic >/dev/null || need+=(gmic)
-if ((${#need[@]})); then
-  apt-get install -y --no-install-recommends "${need[@]}"
-fi
-
-# Debian's ImageMagick binary by its own name, so a wrapper named convert earlier in PATH is not
-# what gets timed.
-im=$(command -v convert-im6.q16 || command -v convert)
-
-work="${1:-$(mktemp -d)}"
-mkdir -p "$work"
-cd "$work"
-
-# 16-bit test pictures: gradients with noise, as in the benchmark.
-make_image() {
-  "$im" -size "$1" -depth 16 gradient:'rgb(8000,6000,30000)-rgb(58000,56000,30000)' \
-    -attenuate 0.05 +noise Uniform -depth 16 "$2"
-}
-[[ -f big.tif ]] || make_image 6000x4000 big.tif
-[[ -f small.tif ]] || make_image 1732x1155 small.tif
-
-# Runs a command three times and prints the best wall time in milliseconds.
-best_ms() {
-  local best=""
-  for _ in 1 2 3; do
-    local t0 t1
-    t0=$(date +%s%N)
-    "$@" >/dev/null 2>&1
-    t1=$(date +%s%N)
-    local ms=$(((t1 - t0) / 1000000))
-    if [[ -z "$best" || $ms -lt $best ]]; then best=$ms; fi
-  done
-  echo "$best"
-}
+source "$(dirname "$0")/peers_common.sh"
+peers_setup "${1:-$(mktemp -d)}" vips:libvips-tools gmic:gmic
 
 for img in big small; do
   echo "== $img.tif"
