@@ -75,6 +75,17 @@ inline __m128 colourClamp01(__m128 v) {
                         _mm_setzero_ps());
 }
 
+// Four RGB48 pixels as three lanes of samples scaled to 0..1 (each sample scaled as the one-pixel
+// form scales it).
+inline void colourLoad4(const u16* in, __m128* r, __m128* g, __m128* b) {
+    alignas(16) float S[3][4];
+    for (int lane = 0; lane < 4; ++lane)
+        for (int k = 0; k < 3; ++k) S[k][lane] = in[3 * lane + k] * MP_SAMPLE_SCALE;
+    *r = _mm_load_ps(S[0]);
+    *g = _mm_load_ps(S[1]);
+    *b = _mm_load_ps(S[2]);
+}
+
 // MP_HSVForm of four lanes.
 inline void colourHSVForm4(__m128 r, __m128 g, __m128 b, __m128* H, __m128* S, __m128* V) {
     const __m128 zero = _mm_setzero_ps();
@@ -152,10 +163,8 @@ void hslRows(TaskFuncParams job) {
         u16* out = c.destination + (size_t)y * w * 3;
         size_t x = 0;
         for (; x + 4 <= w; x += 4, in += 12, out += 12) {
-            alignas(16) float S[3][4];
-            for (int lane = 0; lane < 4; ++lane)
-                for (int k = 0; k < 3; ++k) S[k][lane] = in[3 * lane + k] * MP_SAMPLE_SCALE;
-            const __m128 r = _mm_load_ps(S[0]), g = _mm_load_ps(S[1]), b = _mm_load_ps(S[2]);
+            __m128 r, g, b;
+            colourLoad4(in, &r, &g, &b);
             __m128 H, Sat, V;
             colourHSVForm4(r, g, b, &H, &Sat, &V);
             // Shifts.
@@ -238,10 +247,8 @@ void adjustHslRows(TaskFuncParams job) {
         u16* out = c.destination + (size_t)y * w * 3;
         size_t x = 0;
         for (; x + 4 <= w; x += 4, in += 12, out += 12) {
-            alignas(16) float S[3][4];
-            for (int lane = 0; lane < 4; ++lane)
-                for (int k = 0; k < 3; ++k) S[k][lane] = in[3 * lane + k] * MP_SAMPLE_SCALE;
-            const __m128 r = _mm_load_ps(S[0]), g = _mm_load_ps(S[1]), b = _mm_load_ps(S[2]);
+            __m128 r, g, b;
+            colourLoad4(in, &r, &g, &b);
             __m128 H, Sat, V;
             colourHSVForm4(r, g, b, &H, &Sat, &V);
             const __m128 e = _mm_and_ps(_mm_sub_ps(ch, H), magnitude);
@@ -748,10 +755,8 @@ void paletteRows(TaskFuncParams job) {
         u16* out = c.destination + (size_t)y * w * 3;
         size_t x = 0;
         for (; x + 4 <= w; x += 4, in += 12, out += 12) {
-            alignas(16) float S[3][4];
-            for (int lane = 0; lane < 4; ++lane)
-                for (int k = 0; k < 3; ++k) S[k][lane] = in[3 * lane + k] * MP_SAMPLE_SCALE;
-            const __m128 r = _mm_load_ps(S[0]), g = _mm_load_ps(S[1]), b = _mm_load_ps(S[2]);
+            __m128 r, g, b;
+            colourLoad4(in, &r, &g, &b);
             const __m128 sg = paletteCloseness4<Palette>(c, r, g, b);
             if (!Palette) {
                 __m128 E[3];
