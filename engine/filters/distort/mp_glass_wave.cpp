@@ -6,6 +6,7 @@
 #include "core/mp_buffers.h"
 #include "core/mp_helpers.h"
 #include "filters/distort/mp_distort.h"
+#include "filters/distort/mp_distort_rows.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -150,7 +151,7 @@ void waveRegionWorker(TaskFuncParams job) {
 
 int MP_calcPixelGlasStruct(int width, int height, u16* src, u16* dst, int, int, Params* params) {
     MP_EngineGuard guard;
-    return MP_RunDistortion<GlassMap>(width, height, src, dst, params);
+    return MP_RunRowDistortion<GlassMap>(width, height, src, dst, params, MP_DistortPlainWorker<GlassMap>);
 }
 
 int MP_calcPixelWaveDistort(int width, int height, u16* src, u16* dst, int, int, Params* params) {
@@ -164,8 +165,12 @@ int MP_calcPixelWaveDistort(int width, int height, u16* src, u16* dst, int, int,
     c.geometrySlot = 7;
     c.curveSlot = -1;
     MP_FrameReadCombo(params, 6, &c.blendMode, &c.opacity);
+    // Without a layer effect or regions and with two buffers the rows go straight into the
+    // destination (and complete once started); otherwise through the output block.
+    const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
+    const bool direct = src != dst && !full;
     MP_FrameScope scope;
-    u16* out = scope.output(width, height);
+    u16* out = direct ? dst : scope.output(width, height);
     if (!out) return MP_OUTOFMEMORY;
     rc = MP_PrepareGeometrySets(width, height, 7, params);
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
@@ -193,7 +198,7 @@ int MP_calcPixelWaveDistort(int width, int height, u16* src, u16* dst, int, int,
     c.source = src;
     c.destination = out;
     MP_JobContext = c;
-    const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
+    if (direct) return MP_FrameCompletePasses(wavePlainWorker, params, height, false, 4);
     rc = MP_FrameRowPasses(full ? waveRegionWorker : wavePlainWorker, params, height, 4);
     return MP_FrameFinish(rc, out, dst, width, height);
 }

@@ -143,6 +143,21 @@ TEST_F(BulgeMirror, TopBottomMirrorAndHalfStrength) {
     EXPECT_NEAR(out[(size_t)8 * w * 3], (src[(size_t)8 * w * 3] + src[(size_t)2 * w * 3]) / 2, 1);
 }
 
+TEST_F(BulgeMirror, MirrorsRoundTripEverySampleValue) {
+    // All 65536 values through the row paths (vector and scalar tails) and the per-pixel rule.
+    const int w = 257, h = 86;
+    std::vector<u16> src((size_t)w * h * 3);
+    for (size_t i = 0; i < src.size(); ++i) src[i] = (u16)(i * 7919u);
+    for (FilterDriver f : {MP_calcPixelHorMirror, MP_calcPixelVerMirror})
+        for (float dir : {0.0f, 0.5f, 1.0f}) {
+            Params p = BulgeParams(BulgeFind(f));
+            p.p[0][0] = dir;
+            p.p[1][0] = p.p[1][1] = 0.0f;
+            EXPECT_EQ(RunDriver(f, w, h, src, p), BulgeRoundTrip(src)) << dir;
+            EXPECT_EQ(RunDriverInPlace(f, w, h, src, p), BulgeRoundTrip(src)) << dir;
+        }
+}
+
 TEST_F(BulgeMirror, OffsetCopiesAtTheMiddleAndWrapsHalfAPicture) {
     const int w = 22, h = 14;
     const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 12);
