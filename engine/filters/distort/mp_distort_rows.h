@@ -40,8 +40,11 @@ inline int MP_RunRowDistortion(int width, int height, u16* src, u16* dst, Params
     c.source = src;
     c.destination = out;
     MP_JobContext = c;
-    if (direct) return MP_FrameCompletePasses(rowWorker, params, height, false, 8);
-    rc = MP_FrameRowPasses(full ? MP_DistortRegionWorker<Map> : rowWorker, params, height, 8);
+    // Progress after every eighth pass unless the Map says otherwise (static int progressEvery).
+    int every = 8;
+    if constexpr (requires { Map::progressEvery; }) every = Map::progressEvery;
+    if (direct) return MP_FrameCompletePasses(rowWorker, params, height, false, every);
+    rc = MP_FrameRowPasses(full ? MP_DistortRegionWorker<Map> : rowWorker, params, height, every);
     return MP_FrameFinish(rc, out, dst, width, height);
 }
 

@@ -20,6 +20,7 @@ constexpr int kGlassSlot = 2;
 
 struct GlassMap : MP_DistortDefaults {
     static constexpr int comboSlot = 3, regionSlot = 4;
+    static constexpr int progressEvery = 4;
     static int prepare(MP_FilterJobContext& c, Params* p) {
         // A slot of another format or without pixels counts as empty.
         const u16* tex = static_cast<const u16*>(MP_GetTexturePixels(kGlassSlot));
