@@ -147,7 +147,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelBokehLight", nullptr},  // 139
     {"MP_calcPixelTiltShift", MP_calcPixelTiltShift},  // 140
     {"MP_calcPixelTiltFog", nullptr},  // 141
-    {"MP_calcPixelFlash", nullptr},  // 142
+    {"MP_calcPixelFlash", MP_calcPixelFlash},  // 142
     {"MP_calcPixelTiltColor", MP_calcPixelTiltColor},  // 143
     {"MP_calcPixelTiltGamma", MP_calcPixelTiltGamma},  // 144
     {"MP_calcPixelBWcorrection", MP_calcPixelBWcorrection},  // 145
@@ -201,23 +201,23 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelHalftone", nullptr},  // 193
     {"MP_calcPixelPainting", MP_calcPixelPainting},  // 194
     {"MP_calcPixelBubble", nullptr},  // 195
-    {"MP_calcPixelAirbag", nullptr},  // 196
+    {"MP_calcPixelAirbag", MP_calcPixelAirbag},  // 196
     {"MP_calcPixelRotate", MP_calcPixelRotate},  // 197
     {"MP_calcPixelChromaticZoom", MP_calcPixelChromaticZoom},  // 198
     {"MP_calcPixelKaleidoskop", nullptr},  // 199
     {"MP_calcPixelAddFrame", MP_calcPixelAddFrame},  // 200
     {"MP_calcPixelTrapez", MP_calcPixelTrapez},  // 201
-    {"MP_calcPixelOffset", nullptr},  // 202
+    {"MP_calcPixelOffset", MP_calcPixelOffset},  // 202
     {"MP_calcPixelPerspective", MP_calcPixelPerspective},  // 203
     {"MP_calcPixelScissor", MP_calcPixelScissor},  // 204
     {"MP_calcPixelStretch", MP_calcPixelStretch},  // 205
     {"MP_calcPixelHorizon", MP_calcPixelHorizon},  // 206
     {"MP_calcPixelPointilize", nullptr},  // 207
-    {"MP_calcPixelDissolve", nullptr},  // 208
-    {"MP_calcPixelHorMirror", nullptr},  // 209
-    {"MP_calcPixelVerMirror", nullptr},  // 210
+    {"MP_calcPixelDissolve", MP_calcPixelDissolve},  // 208
+    {"MP_calcPixelHorMirror", MP_calcPixelHorMirror},  // 209
+    {"MP_calcPixelVerMirror", MP_calcPixelVerMirror},  // 210
     {"MP_calcPixelTwirl", MP_calcPixelTwirl},  // 211
-    {"MP_calcPixelMagnet", nullptr},  // 212
+    {"MP_calcPixelMagnet", MP_calcPixelMagnet},  // 212
     {"MP_calcPixelWarp", nullptr},  // 213
     {"MP_calcPixelDirBlur", nullptr},  // 214
     {"MP_calcPixelHorBlur", nullptr},  // 215
@@ -228,16 +228,16 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelKernelRGBSharpen", MP_calcPixelKernelRGBSharpen},  // 220
     {"MP_calcPixelLocalKernelSharpen", nullptr},  // 221
     {"MP_calcPixelRadialBlur", nullptr},  // 222
-    {"MP_calcPixelWaveDistort", nullptr},  // 223
+    {"MP_calcPixelWaveDistort", MP_calcPixelWaveDistort},  // 223
     {"MP_calcPixelBorder", nullptr},  // 224
     {"MP_calcPixelColorSpaceConversion", MP_calcPixelColorSpaceConversion},  // 225
     {"MP_calcPixelSinCity", nullptr},  // 226
     {"MP_calcPixelInvSinCity", nullptr},  // 227
-    {"MP_calcPixelStars", nullptr},  // 228
+    {"MP_calcPixelStars", MP_calcPixelStars},  // 228
     {"MP_calcPixelOrnament", nullptr},  // 229
     {"MP_calcPixelReflection", nullptr},  // 230
-    {"MP_calcPixelMoon", nullptr},  // 231
-    {"MP_calcPixelGlasStruct", nullptr},  // 232
+    {"MP_calcPixelMoon", MP_calcPixelMoon},  // 231
+    {"MP_calcPixelGlasStruct", MP_calcPixelGlasStruct},  // 232
     {"MP_calcPixelCubify", nullptr},  // 233
     {"MP_calcPixelLightBorder", nullptr},  // 234
     {"MP_calcPixelLightWindow", nullptr},  // 235
@@ -267,8 +267,8 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelMotiv", nullptr},  // 259
     {"MP_calcPixelHWMotiv", nullptr},  // 260
     {"MP_calcPixelBlackWhite", nullptr},  // 261
-    {"MP_calcPixelLensFlare", nullptr},  // 262
-    {"MP_calcPixelLensGlow", nullptr},  // 263
+    {"MP_calcPixelLensFlare", MP_calcPixelLensFlare},  // 262
+    {"MP_calcPixelLensGlow", MP_calcPixelLensGlow},  // 263
     {"MP_calcPixelRain", nullptr},  // 264
     {"MP_calcPixelHatching", nullptr},  // 265
     {"MP_calcPixelSnow", nullptr},  // 266

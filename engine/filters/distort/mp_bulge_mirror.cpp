@@ -1,0 +1,304 @@
+// Bulges (magnet, airbag), mirrors and the wrap-around offset on the distortion frame.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include <emmintrin.h>
+
+#include "core/mp_helpers.h"
+#include "filters/distort/mp_distort.h"
+#include "filters/distort/mp_distort_rows.h"
+#include "framework/mp_drivers.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Magnet: pulls the picture towards the centre or pushes it away inside a disc.
+enum { MG_STRENGTH, MG_R, MG_INVR, MG_IZOOM, MG_CX, MG_CY };
+
+struct MagnetMap : MP_DistortDefaults {
+    static constexpr int comboSlot = 4, regionSlot = 5;
+    static int prepare(MP_FilterJobContext& c, Params* p) {
+        c.f[MG_STRENGTH] = (p->p[0][0] * 2.0f - 1.0f) * 0.05f;
+        const float size = p->p[1][0];
+        c.f[MG_IZOOM] = 1.0f / (p->p[2][0] + 1.0f);
+        c.f[MG_CX] = (float)c.width * p->p[3][0];
+        c.f[MG_CY] = (float)c.height * p->p[3][1];
+        c.f[MG_R] = MP_MinF((float)c.width, (float)c.height) * size;
+        c.f[MG_INVR] = 1.0f / c.f[MG_R];
+        return MP_SUCCESS;
+    }
+    static void map(const MP_FilterJobContext& c, float x, float y, float* sx, float* sy) {
+        const float R = c.f[MG_R], cx = c.f[MG_CX], cy = c.f[MG_CY];
+        float ux = cx - x, uy = cy - y;
+        const float q = ux * ux + uy * uy;
+        float X = x, Y = y;
+        // A pixel on the centre (d = 0) does not move, whatever R is (also R = 0).
+        if (q <= R * R && q > 0.0f) {
+            const float d = sqrtf(q);
+            const float inv = 1.0f / d;
+            ux = ux * inv;
+            uy = uy * inv;
+            const float t = fabsf((d * c.f[MG_INVR] - 0.5f) * 2.0f);
+            float t8 = t * t;
+            t8 = t8 * t8;
+            t8 = t8 * t8;
+            const float m = (1.0f - t8) * (R * c.f[MG_STRENGTH]);
+            X = m * ux + x;
+            Y = m * uy + y;
+        }
+        *sx = (X - cx) * c.f[MG_IZOOM] + cx;
+        *sy = (Y - cy) * c.f[MG_IZOOM] + cy;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Airbag: swells the middle by a power law looked up in MP_ValueTable.
+enum { AB_EXPONENT, AB_IZOOM, AB_CX, AB_CY, AB_INVW, AB_INVH };
+
+void airbagTableWorkerBulge(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const float e = c.f[AB_EXPONENT], iz = c.f[AB_IZOOM];
+    for (u32 i = job.ystart; i < job.yend; ++i)
+        MP_ValueTable[i] = powf(((float)i * 2.0f) * MP_SAMPLE_SCALE, e) * iz;
+}
+
+struct AirbagMap : MP_DistortDefaults {
+    static constexpr int comboSlot = 3, regionSlot = 4;
+    static int prepare(MP_FilterJobContext& c, Params* p) {
+        c.f[AB_EXPONENT] = p->p[0][0] * 0.5f + 1.0f;
+        c.f[AB_IZOOM] = 1.0f / (p->p[1][0] + 1.0f);
+        c.f[AB_CX] = (float)c.width * p->p[2][0];
+        c.f[AB_CY] = (float)c.height * p->p[2][1];
+        c.f[AB_INVW] = 1.0f / (float)c.width;
+        c.f[AB_INVH] = 1.0f / (float)c.height;
+        MP_JobContext = c;
+        return MP_FrameTablePass(airbagTableWorkerBulge, p, MP_FrameAllThreadJobs());
+    }
+    static void map(const MP_FilterJobContext& c, float x, float y, float* sx, float* sy) {
+        const float cx = c.f[AB_CX], cy = c.f[AB_CY];
+        const float nx = (x - cx) * c.f[AB_INVW], ny = (y - cy) * c.f[AB_INVH];
+        const float r = sqrtf(nx * nx + ny * ny);
+        const float f = MP_ValueTable[(u64)(i64)(r * 32767.0f) & 0xFFFFu] / (r + 0.0001f);
+        *sx = f * nx * (float)c.width + cx;
+        *sy = f * ny * (float)c.height + cy;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Mirrors: one side of a line through the position shows the mirror image of the other, mixed
+// over that side's own pixels by |direction|. Whole pixels, no sampler.
+enum { MI_DIRECTION, MI_S };
+enum { MI_M };
+
+int mirrorPrepareBulge(MP_FilterJobContext& c, const Params* p, bool rows) {
+    c.f[MI_DIRECTION] = p->p[0][0] * 2.0f - 1.0f;
+    c.f[MI_S] = fabsf(c.f[MI_DIRECTION]);
+    c.i[MI_M] = rows ? (int)((float)c.height * p->p[1][1]) : (int)((float)c.width * p->p[1][0]);
+    return MP_SUCCESS;
+}
+
+// The mirrored pixel (x', y') mixed over (x, y), or (x, y) itself.
+inline void mirrorPixelBulge(const MP_FilterJobContext& c, const u16* own, const u16* mirror, u16 out[3]) {
+    const float s = c.f[MI_S];
+    for (int k = 0; k < 3; ++k) {
+        const float base = (float)own[k] * MP_SAMPLE_SCALE;
+        const float layer = mirror ? ((float)mirror[k] * s) * MP_SAMPLE_SCALE + (1.0f - s) * base : base;
+        out[k] = (u16)(layer * 65535.0f);
+    }
+}
+
+struct HorMirrorMap : MP_DistortDefaults {
+    static constexpr int comboSlot = 2, regionSlot = 3;
+    static int prepare(MP_FilterJobContext& c, Params* p) { return mirrorPrepareBulge(c, p, false); }
+    static void pixel(const MP_FilterJobContext& c, int x, int y, u16 out[3]) {
+        const int W = (int)c.width, m = c.i[MI_M];
+        const float dir = c.f[MI_DIRECTION];
+        const int xm = 2 * m - x;
+        const u16* row = c.source + (size_t)y * W * 3;
+        const bool mirrored = (dir < 0.0f && x < m && xm < W) || (dir > 0.0f && x > m && xm >= 0);
+        mirrorPixelBulge(c, row + (size_t)x * 3, mirrored ? row + (size_t)xm * 3 : nullptr, out);
+    }
+};
+
+struct VerMirrorMap : MP_DistortDefaults {
+    static constexpr int comboSlot = 2, regionSlot = 3;
+    static int prepare(MP_FilterJobContext& c, Params* p) { return mirrorPrepareBulge(c, p, true); }
+    static void pixel(const MP_FilterJobContext& c, int x, int y, u16 out[3]) {
+        const int W = (int)c.width, H = (int)c.height, m = c.i[MI_M];
+        const float dir = c.f[MI_DIRECTION];
+        const int ym = 2 * m - y;
+        const bool mirrored = (dir < 0.0f && y < m && ym < H) || (dir > 0.0f && y > m && ym >= 0);
+        const u16* own = c.source + ((size_t)y * W + x) * 3;
+        mirrorPixelBulge(c, own, mirrored ? c.source + ((size_t)ym * W + x) * 3 : nullptr, out);
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Offset: shifts by a fraction of the size; what leaves one edge comes in at the other.
+enum { OF_DX, OF_DY };
+
+struct OffsetMap : MP_DistortDefaults {
+    static constexpr int comboSlot = 2, regionSlot = 3;
+    static int prepare(MP_FilterJobContext& c, Params* p) {
+        c.f[OF_DX] = (float)c.width * (1.0f - p->p[0][0] - 0.5f);
+        c.f[OF_DY] = (float)c.height * (1.0f - p->p[1][0] - 0.5f);
+        return MP_SUCCESS;
+    }
+    static void pixel(const MP_FilterJobContext& c, int x, int y, u16 out[3]) {
+        u32 v[3];
+        MP_SampleBilinearRGB16WrapToU32(c.f[OF_DX] + (float)x, c.f[OF_DY] + (float)y, (int)c.width,
+                                        (int)c.height, c.source, v);
+        out[0] = (u16)v[0];
+        out[1] = (u16)v[1];
+        out[2] = (u16)v[2];
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Row workers of the plain path of the mirrors and the offset (the same samples as the per-pixel
+// rule above, which the region-weighted worker keeps using).
+
+// Samples through float and back, trunc(v x c x 65535): the mirrors' stored value of an unmixed
+// pixel. Four at a time with SSE2 (the conversions and products are exact, so the bits are
+// those of the scalar rule).
+void roundTripSamples(const u16* in, u16* out, int n) {
+    int i = 0;
+    const __m128 c = _mm_set1_ps(MP_SAMPLE_SCALE), k = _mm_set1_ps(65535.0f);
+    const __m128i zero = _mm_setzero_si128(), bias = _mm_set1_epi32(32768), flip = _mm_set1_epi16((short)0x8000);
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        __m128i lo = _mm_cvttps_epi32(_mm_mul_ps(_mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(v, zero)), c), k));
+        __m128i hi = _mm_cvttps_epi32(_mm_mul_ps(_mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(v, zero)), c), k));
+        // 0..65535 to signed 16 bits and back: subtract 32768, pack with saturation, flip the sign.
+        const __m128i packed = _mm_packs_epi32(_mm_sub_epi32(lo, bias), _mm_sub_epi32(hi, bias));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_xor_si128(packed, flip));
+    }
+    for (; i < n; ++i) out[i] = (u16)(((float)in[i] * MP_SAMPLE_SCALE) * 65535.0f);
+}
+
+void horMirrorRowWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const int W = (int)c.width, m = c.i[MI_M];
+    const float dir = c.f[MI_DIRECTION];
+    const bool whole = c.f[MI_S] == 1.0f || c.f[MI_S] == 0.0f;
+    // Columns [a, b) show their mirror column 2m - x; all others keep their own.
+    int a = 0, b = 0;
+    if (dir < 0.0f) a = std::max(2 * m - W + 1, 0), b = std::max(std::min(m, W), 0);
+    else if (dir > 0.0f) a = std::max(m + 1, 0), b = std::min(2 * m + 1, W);
+    if (c.f[MI_S] == 0.0f || b < a) a = b = 0;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* row = c.source + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        if (!whole) {
+            for (int x = 0; x < W; ++x) HorMirrorMap::pixel(c, x, (int)y, out + (size_t)x * 3);
+            continue;
+        }
+        for (int x = a; x < b; ++x) {
+            const u16* from = row + (size_t)(2 * m - x) * 3;
+            out[x * 3] = from[0];
+            out[x * 3 + 1] = from[1];
+            out[x * 3 + 2] = from[2];
+        }
+        roundTripSamples(row, out, a * 3);
+        roundTripSamples(out + (size_t)a * 3, out + (size_t)a * 3, (b - a) * 3);
+        roundTripSamples(row + (size_t)b * 3, out + (size_t)b * 3, (W - b) * 3);
+    }
+}
+
+void verMirrorRowWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const int W = (int)c.width, H = (int)c.height, m = c.i[MI_M];
+    const float dir = c.f[MI_DIRECTION], s = c.f[MI_S];
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const int ym = 2 * m - (int)y;
+        const bool mirrored = (dir < 0.0f && (int)y < m && ym < H) || (dir > 0.0f && (int)y > m && ym >= 0);
+        const u16* own = c.source + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        if (mirrored && s != 1.0f && s != 0.0f) {
+            for (int x = 0; x < W; ++x) VerMirrorMap::pixel(c, x, (int)y, out + (size_t)x * 3);
+            continue;
+        }
+        const u16* from = (mirrored && s == 1.0f) ? c.source + (size_t)ym * W * 3 : own;
+        roundTripSamples(from, out, W * 3);
+    }
+}
+
+// Column and row tables of the offset: the wrapped pair and weight of each column (the same
+// for every row) and of each row.
+struct OffsetTables {
+    int* x0;
+    int* x1;
+    int* fx;
+};
+OffsetTables g_offsetTables;
+
+void offsetRowWorker(TaskFuncParams job) {
+    using namespace mp_sampler_detail;
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const int W = (int)c.width, H = (int)c.height;
+    const OffsetTables& t = g_offsetTables;
+    const bool wholeColumns = c.i[0] >= 0;  // every fx 0 and the columns a rotation by i[0]
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        int y0, y1, fy;
+        wrapPair(c.f[OF_DY] + (float)y, H, &y0, &y1, &fy);
+        const u16* r0 = c.source + (size_t)y0 * W * 3;
+        const u16* r1 = c.source + (size_t)y1 * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        if (fy == 0 && wholeColumns) {
+            // blend16 with both weights 0 is the top-left sample: a rotated row copy.
+            const int k = c.i[0];
+            std::memcpy(out, r0 + (size_t)k * 3, (size_t)(W - k) * 6);
+            std::memcpy(out + (size_t)(W - k) * 3, r0, (size_t)k * 6);
+            continue;
+        }
+        for (int x = 0; x < W; ++x) {
+            const int a = t.x0[x] * 3, b = t.x1[x] * 3, fx = t.fx[x];
+            for (int k = 0; k < 3; ++k) out[x * 3 + k] = (u16)blend16(r0[a + k], r1[a + k], r0[b + k], r1[b + k], fx, fy);
+        }
+    }
+}
+
+int offsetPrepareTables(MP_FilterJobContext& c, void* extra) {
+    using namespace mp_sampler_detail;
+    const int W = (int)c.width;
+    OffsetTables& t = g_offsetTables;
+    t.x0 = static_cast<int*>(extra);
+    t.x1 = t.x0 + W;
+    t.fx = t.x1 + W;
+    bool rotation = true;
+    for (int x = 0; x < W; ++x) {
+        wrapPair(c.f[OF_DX] + (float)x, W, &t.x0[x], &t.x1[x], &t.fx[x]);
+        rotation = rotation && t.fx[x] == 0 && t.x0[x] == (t.x0[0] + x) % W;
+    }
+    c.i[0] = rotation ? t.x0[0] : -1;
+    return MP_SUCCESS;
+}
+
+}  // namespace
+
+#define MP_BULGE_DRIVER(name, Map)                                                               \
+    int name(int width, int height, u16* src, u16* dst, int, int, Params* params) {              \
+        MP_EngineGuard guard;                                                                    \
+        return MP_RunRowDistortion<Map>(width, height, src, dst, params, MP_DistortPlainWorker<Map>); \
+    }
+
+MP_BULGE_DRIVER(MP_calcPixelMagnet, MagnetMap)
+MP_BULGE_DRIVER(MP_calcPixelAirbag, AirbagMap)
+
+int MP_calcPixelHorMirror(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    MP_EngineGuard guard;
+    return MP_RunRowDistortion<HorMirrorMap>(width, height, src, dst, params, horMirrorRowWorker);
+}
+
+int MP_calcPixelVerMirror(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    MP_EngineGuard guard;
+    return MP_RunRowDistortion<VerMirrorMap>(width, height, src, dst, params, verMirrorRowWorker);
+}
+
+int MP_calcPixelOffset(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    MP_EngineGuard guard;
+    return MP_RunRowDistortion<OffsetMap>(width, height, src, dst, params, offsetRowWorker,
+                                       (size_t)width * 3 * sizeof(int), offsetPrepareTables);
+}

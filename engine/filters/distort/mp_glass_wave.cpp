@@ -1,0 +1,205 @@
+// Glass pane (a tiled structure texture displaces and shades the picture) and the wave
+// distortion (moving water with luminance-dependent highlights).
+#include <algorithm>
+#include <cmath>
+
+#include "core/mp_buffers.h"
+#include "core/mp_helpers.h"
+#include "filters/distort/mp_distort.h"
+#include "filters/distort/mp_distort_rows.h"
+#include "framework/mp_drivers.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Glass pane. Texture slot 2: RGB48, red and green carry the structure (0.5 is flat).
+enum { GL_AX, GL_AY, GL_OX, GL_OY, GL_GX, GL_GY, GL_Q, GL_L, GL_LX, GL_LY };
+enum { GL_TW, GL_TH };
+
+constexpr int kGlassSlot = 2;
+
+struct GlassMap : MP_DistortDefaults {
+    static constexpr int comboSlot = 3, regionSlot = 4;
+    static constexpr int progressEvery = 4;
+    static int prepare(MP_FilterJobContext& c, Params* p) {
+        // A slot of another format or without pixels counts as empty.
+        const u16* tex = static_cast<const u16*>(MP_GetTexturePixels(kGlassSlot));
+        const int tw = MP_GetTextureWidth(kGlassSlot), th = MP_GetTextureHeight(kGlassSlot);
+        if (!tex || tw < 1 || th < 1 || MP_GetTextureBytesPerPixel(kGlassSlot) != 6) return MP_OUTOFMEMORY;
+        const float W = (float)c.width, H = (float)c.height;
+        const float structure = p->p[0][0] * 2.5f + 0.1f;
+        const float refraction = p->p[1][0];
+        const float lx = p->p[2][0] - 0.5f, ly = p->p[2][1] - 0.5f;
+        c.aux = tex;
+        c.i[GL_TW] = tw;
+        c.i[GL_TH] = th;
+        c.f[GL_AX] = (1.0f / W) * structure * (float)tw;
+        c.f[GL_AY] = (1.0f / H) * structure * (float)th;
+        c.f[GL_OX] = W * 0.5f * c.f[GL_AX];
+        c.f[GL_OY] = H * 0.5f * c.f[GL_AY];
+        c.f[GL_GX] = W * 0.05f * refraction;
+        c.f[GL_GY] = H * 0.05f * refraction;
+        c.f[GL_Q] = refraction * refraction;
+        c.f[GL_L] = lx * lx + ly * ly + 1.0f;
+        c.f[GL_LX] = lx;
+        c.f[GL_LY] = ly;
+        return MP_SUCCESS;
+    }
+    static void pixel(const MP_FilterJobContext& c, int x, int y, u16 out[3]) {
+        const float fx = (float)x, fy = (float)y;
+        float t[3];
+        MP_SampleBilinearRGB16Wrap(t, fx * c.f[GL_AX] - c.f[GL_OX], fy * c.f[GL_AY] - c.f[GL_OY], c.i[GL_TW],
+                                   c.i[GL_TH], c.aux);
+        const float nx = -(t[0] * 4.0f - 2.0f), ny = -(t[1] * 4.0f - 2.0f);
+        const float s = ny * c.f[GL_LY] + nx * c.f[GL_LX] + 1.0f;
+        const float shade = s > 0.0f ? s / sqrtf((ny * ny + nx * nx + 1.0f) * c.f[GL_L]) : 0.0f;
+        const float sx = (t[0] - 0.5f) * c.f[GL_GX] + fx;
+        const float sy = (t[1] - 0.5f) * c.f[GL_GY] + fy;
+        float col[3];
+        MP_SampleBilinearRGB16(col, sx, sy, (int)c.width, (int)c.height, c.source);
+        const float g = (shade - 0.5f) * c.f[GL_Q] + 1.0f;
+        for (int k = 0; k < 3; ++k) out[k] = (u16)(MP_FrameClamp01(col[k] * g) * 65535.0f);
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Wave distortion. SIN in MP_ValueTable[0..65535], COS in MP_ValueTable[65536..], the curve in
+// MP_CurveLUT; time from anim_count.
+enum { WV_AX, WV_AY, WV_IZ, WV_KX1, WV_KY1, WV_KX3, WV_KY3, WV_KY21, WV_KX17, WV_T, WV_IW, WV_IH };
+
+void waveTableWorker(TaskFuncParams job) {
+    constexpr float c = 1.5259022e-5f, pi = 3.1415927f;
+    for (u32 i = job.ystart; i < job.yend; ++i) {
+        const float a = (((float)i * c) * pi) * 2.0f;
+        MP_ValueTable[i] = sinf(a);
+        MP_ValueTable[65536 + i] = cosf(a);
+    }
+}
+
+inline float waveSin(float v) { return MP_ValueTable[(u64)(i64)v & 0xFFFFu]; }
+inline float waveCos(float v) { return MP_ValueTable[65536 + ((u64)(i64)v & 0xFFFFu)]; }
+
+// Time factors of the plain (0) and the region-weighted (1) worker.
+constexpr float kWaveT[2][6] = {{5.03f, 6.72f, 2.13f, 2.57f, 1.9f, 1.3f}, {5.0f, 6.7f, 2.1f, 2.5f, 1.9f, 1.3f}};
+
+// The filtered triple of pixel (x, y) before the clamp; false (black) outside.
+template <int Kind>
+inline bool wavePixel(const MP_FilterJobContext& c, int x, int y, float col[3]) {
+    const float W = (float)c.width, H = (float)c.height, t = c.f[WV_T], iz = c.f[WV_IZ];
+    const float* T = kWaveT[Kind];
+    const float fx = (float)x, fy = (float)y;
+    const float X = c.f[WV_AX] * waveSin(((float)(x + y) + t * T[0]) * c.f[WV_KX1]) + fx;
+    const float Y = c.f[WV_AY] * waveCos(((float)(y - x) - t * T[1]) * c.f[WV_KY1]) + fy;
+    const float sx = ((X * c.f[WV_IW] - 0.5f) * iz + 0.5f) * W;
+    const float sy = ((Y * c.f[WV_IH] - 0.5f) * iz + 0.5f) * H;
+    if (!MP_DistortInside(sx, sy, (int)c.width, (int)c.height)) return false;
+    MP_SampleBilinearRGB16(col, sx, sy, (int)c.width, (int)c.height, c.source);
+    const Params* p = c.params;
+    const float L = col[1] * p->lumg + col[0] * p->lumr + col[2] * p->lumb;
+    const float Yl = fy - L * H * 0.1f, Xl = L * W * 0.1f + fx;
+    const float X2 =
+        (((c.f[WV_AX] * waveSin((Yl + Xl + t * T[2]) * c.f[WV_KX3]) * 1.5f + Xl) * c.f[WV_IW] - 0.5f) * iz + 0.5f) * W;
+    const float Y2 =
+        (((c.f[WV_AY] * waveCos(((Yl - Xl) - t * T[3]) * c.f[WV_KY3]) * 1.5f + Yl) * c.f[WV_IH] - 0.5f) * iz + 0.5f) *
+        H;
+    const float w = waveCos(((Y2 - X2) + t * T[4]) * c.f[WV_KY21]) + waveSin(((Y2 + X2) - t * T[5]) * c.f[WV_KX17]);
+    const float q = 1.0f - fabsf(w) * 0.5f;
+    const float gain = (q * q) * (q * q) * 0.5f + 0.001f + 1.0f;
+    const int li = std::clamp((int)(L * 65535.0f), 0, 65535);
+    const float s = MP_CurveLUT[li];
+    for (int k = 0; k < 3; ++k) col[k] = gain * col[k] * s + (1.0f - s) * col[k];
+    return true;
+}
+
+void wavePlainWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const int W = (int)c.width;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        u16* out = c.destination + (size_t)y * W * 3;
+        for (int x = 0; x < W; ++x, out += 3) {
+            float col[3];
+            if (!wavePixel<0>(c, x, (int)y, col)) {
+                out[0] = out[1] = out[2] = 0;
+                continue;
+            }
+            for (int k = 0; k < 3; ++k) out[k] = (u16)(std::min(col[k], 1.0f) * 65535.0f);
+        }
+    }
+}
+
+void waveRegionWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const int W = (int)c.width;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        for (int x = 0; x < W; ++x, in += 3, out += 3) {
+            const float base[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+            float result[3] = {base[0], base[1], base[2]};
+            const float wgt = MP_FrameRegionWeight(x, (int)y, c);
+            if (wgt > 0.0f) {
+                float layer[3] = {0.0f, 0.0f, 0.0f};
+                wavePixel<1>(c, x, (int)y, layer);
+                MP_BlendPixelWithOpacity(result, base, layer, c.blendMode, c.opacity);
+                if (wgt < 1.0f) MP_MixRGB(base, result, wgt);
+            }
+            for (int k = 0; k < 3; ++k) out[k] = (u16)(std::min(result[k], 1.0f) * 65535.0f);
+        }
+    }
+}
+
+}  // namespace
+
+int MP_calcPixelGlasStruct(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    MP_EngineGuard guard;
+    return MP_RunRowDistortion<GlassMap>(width, height, src, dst, params, MP_DistortPlainWorker<GlassMap>);
+}
+
+int MP_calcPixelWaveDistort(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    MP_EngineGuard guard;
+    int rc = MP_FrameCheck(width, height, src, dst, params);
+    if (rc != MP_SUCCESS) return rc;
+    MP_FilterJobContext c{};
+    c.width = (u32)width;
+    c.height = (u32)height;
+    c.params = params;
+    c.geometrySlot = 7;
+    c.curveSlot = -1;
+    MP_FrameReadCombo(params, 6, &c.blendMode, &c.opacity);
+    // Without a layer effect or regions and with two buffers the rows go straight into the
+    // destination (and complete once started); otherwise through the output block.
+    const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
+    const bool direct = src != dst && !full;
+    MP_FrameScope scope;
+    u16* out = direct ? dst : scope.output(width, height);
+    if (!out) return MP_OUTOFMEMORY;
+    rc = MP_PrepareGeometrySets(width, height, 7, params);
+    if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
+    constexpr float pi = 3.1415927f, twoPi = 6.2831855f;
+    const float W = (float)width, H = (float)height;
+    const float freqx = params->p[0][0] * 3.0f * 2.0f * pi, freqy = params->p[1][0] * 3.0f * 2.0f * pi;
+    const float amplx = params->p[2][0] * 0.1f, amply = params->p[3][0] * 0.1f;
+    const float kx = (1.0f / W) * freqx, ky = (1.0f / H) * freqy;
+    auto K = [](float k, float m) { return (k * m / 6.2831855f) * 65535.0f; };
+    c.f[WV_AX] = W * amplx;
+    c.f[WV_AY] = H * amply;
+    c.f[WV_IZ] = 1.0f / (params->p[4][0] + 1.0f);
+    c.f[WV_KX1] = kx / twoPi * 65535.0f;
+    c.f[WV_KY1] = ky / twoPi * 65535.0f;
+    c.f[WV_KX3] = K(kx, 3.0f);
+    c.f[WV_KY3] = K(ky, 3.0f);
+    c.f[WV_KY21] = K(ky, 2.1f);
+    c.f[WV_KX17] = K(kx, 1.7f);
+    c.f[WV_T] = params->anim_count;
+    c.f[WV_IW] = 1.0f / W;
+    c.f[WV_IH] = 1.0f / H;
+    MP_JobContext = c;
+    if ((rc = MP_FrameFillCurve(params, 5)) != MP_SUCCESS) return rc;
+    if ((rc = MP_FrameTablePass(waveTableWorker, params, MP_FrameAllThreadJobs())) != MP_SUCCESS) return rc;
+    c.source = src;
+    c.destination = out;
+    MP_JobContext = c;
+    if (direct) return MP_FrameCompletePasses(wavePlainWorker, params, height, false, 4);
+    rc = MP_FrameRowPasses(full ? waveRegionWorker : wavePlainWorker, params, height, 4);
+    return MP_FrameFinish(rc, out, dst, width, height);
+}

@@ -1,0 +1,219 @@
+// Magnet, airbag, the two mirrors and the wrap-around offset.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "../filter_test_util.h"
+#include "filters/distort/mp_distort.h"
+#include "framework/mp_drivers.h"
+
+namespace {
+
+class BulgeMirror : public ::testing::Test {
+protected:
+    void SetUp() override { StartEngine(8); }
+};
+
+struct BulgeCase {
+    const char* name;
+    FilterDriver driver;
+    int comboSlot, regionSlot;
+    std::vector<float> sliders;  // p[k][0] of the leading sliders
+    int positionSlot;            // -1: none
+};
+
+const BulgeCase kBulgeCases[] = {
+    {"MP_calcPixelMagnet", MP_calcPixelMagnet, 4, 5, {0.25f, 0.5f, 0.0f}, 3},
+    {"MP_calcPixelAirbag", MP_calcPixelAirbag, 3, 4, {0.25f, 0.0f}, 2},
+    {"MP_calcPixelHorMirror", MP_calcPixelHorMirror, 2, 3, {0.0f}, 1},
+    {"MP_calcPixelVerMirror", MP_calcPixelVerMirror, 2, 3, {1.0f}, 1},
+    {"MP_calcPixelOffset", MP_calcPixelOffset, 2, 3, {0.3f, 0.8f}, -1},
+};
+
+Params BulgeParams(const BulgeCase& d) {
+    Params p = FilterParams();
+    for (size_t k = 0; k < d.sliders.size(); ++k) p.p[k][0] = d.sliders[k];
+    if (d.positionSlot >= 0) p.p[d.positionSlot][0] = p.p[d.positionSlot][1] = 0.5f;
+    p.p[d.comboSlot][1] = 100.0f;
+    return p;
+}
+
+const BulgeCase& BulgeFind(FilterDriver f) {
+    for (const BulgeCase& d : kBulgeCases)
+        if (d.driver == f) return d;
+    return kBulgeCases[0];
+}
+
+// A sample through float and back (the mirrors' plain worker).
+u16 BulgeRoundTrip(u16 v) { return (u16)((float)v * 1.5259022e-5f * 65535.0f); }
+
+std::vector<u16> BulgeRoundTrip(const std::vector<u16>& v) {
+    std::vector<u16> r(v.size());
+    for (size_t i = 0; i < v.size(); ++i) r[i] = BulgeRoundTrip(v[i]);
+    return r;
+}
+
+TEST_F(BulgeMirror, MagnetAtZeroStrengthWithoutZoomIsTheIdentity) {
+    const int w = 31, h = 24;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 21);
+    Params p = BulgeParams(BulgeFind(MP_calcPixelMagnet));
+    p.p[0][0] = 0.5f;
+    EXPECT_EQ(RunDriver(MP_calcPixelMagnet, w, h, src, p), src);
+    // Size 0: no pixel moves either, even at full strength.
+    p.p[0][0] = 1.0f;
+    p.p[1][0] = 0.0f;
+    EXPECT_EQ(RunDriver(MP_calcPixelMagnet, w, h, src, p), src);
+    // Full strength pushes the picture out of the disc's middle: a vertical line right of the
+    // centre moves further right at d = R/2.
+    p.p[1][0] = 1.0f;
+    std::vector<u16> line((size_t)w * h * 3, 0);
+    for (int y = 0; y < h; ++y)
+        for (int c = 0; c < 3; ++c) line[((size_t)y * w + 21) * 3 + c] = 60000;
+    const std::vector<u16> out = RunDriver(MP_calcPixelMagnet, w, h, line, p);
+    const size_t row = (size_t)12 * w;
+    EXPECT_EQ(out[(row + 21) * 3], 0);
+    int best = 0, col = -1;
+    for (int x = 16; x < w; ++x)
+        if (out[(row + x) * 3] > best) best = out[(row + x) * 3], col = x;
+    EXPECT_EQ(col, 22);
+}
+
+TEST_F(BulgeMirror, AirbagAtZeroIsNearlyTheIdentity) {
+    const int w = 40, h = 30;
+    std::vector<u16> src((size_t)w * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) src[((size_t)y * w + x) * 3 + c] = (u16)(x * 1500 + y * 100 + c);
+    Params p = BulgeParams(BulgeFind(MP_calcPixelAirbag));
+    p.p[0][0] = 0.0f;
+    const std::vector<u16> out = RunDriver(MP_calcPixelAirbag, w, h, src, p);
+    // Within a fraction of a pixel, except where the position falls short of the last column.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = ((size_t)y * w + x) * 3;
+            EXPECT_NEAR(out[i], src[i], 1500 / 4 + 100) << x << "," << y;
+        }
+    EXPECT_EQ(out[((size_t)15 * w + 20) * 3], src[((size_t)15 * w + 20) * 3]) << "the centre samples itself";
+    // At full swelling a pixel at r = 0.25 samples at about half its distance from the centre.
+    p.p[0][0] = 1.0f;
+    const std::vector<u16> swollen = RunDriver(MP_calcPixelAirbag, w, h, src, p);
+    EXPECT_NEAR(swollen[((size_t)15 * w + 30) * 3], src[((size_t)15 * w + 25) * 3], 1500);
+}
+
+TEST_F(BulgeMirror, LeftRightMirrorAtItsDefaultFollowsTheColumnTable) {
+    const int w = 20, h = 5;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 4);
+    const std::vector<u16> out = RunDriver(MP_calcPixelHorMirror, w, h, src, BulgeParams(BulgeFind(MP_calcPixelHorMirror)));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                // Columns 1..9 show 19..11; column 0 (mirror column 20 outside) and 10..19 stay.
+                const int from = (x >= 1 && x < w / 2) ? w - x : x;
+                EXPECT_EQ(out[((size_t)y * w + x) * 3 + c], BulgeRoundTrip(src[((size_t)y * w + from) * 3 + c]))
+                    << x << "," << y;
+            }
+}
+
+TEST_F(BulgeMirror, MirrorLineAtZeroChangesNothing) {
+    const int w = 17, h = 13;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 8);
+    for (FilterDriver f : {MP_calcPixelHorMirror, MP_calcPixelVerMirror})
+        for (float dir : {0.0f, 0.25f, 1.0f}) {
+            Params p = BulgeParams(BulgeFind(f));
+            p.p[0][0] = dir;
+            p.p[1][0] = p.p[1][1] = 0.0f;
+            EXPECT_EQ(RunDriver(f, w, h, src, p), BulgeRoundTrip(src)) << dir;
+        }
+}
+
+TEST_F(BulgeMirror, TopBottomMirrorAndHalfStrength) {
+    const int w = 6, h = 10;
+    std::vector<u16> src((size_t)w * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int i = 0; i < w * 3; ++i) src[(size_t)y * w * 3 + i] = (u16)(y * 6000 + i);
+    Params p = BulgeParams(BulgeFind(MP_calcPixelVerMirror));  // +100 %: the lower part mirrors the upper
+    std::vector<u16> out = RunDriver(MP_calcPixelVerMirror, w, h, src, p);
+    for (int y = 0; y < h; ++y) {
+        const int from = y > 5 ? 10 - y : y;
+        EXPECT_EQ(out[(size_t)y * w * 3 + 4], BulgeRoundTrip(src[(size_t)from * w * 3 + 4])) << y;
+    }
+    p.p[0][0] = 0.75f;  // +50 %: an even mix
+    out = RunDriver(MP_calcPixelVerMirror, w, h, src, p);
+    EXPECT_NEAR(out[(size_t)8 * w * 3], (src[(size_t)8 * w * 3] + src[(size_t)2 * w * 3]) / 2, 1);
+}
+
+TEST_F(BulgeMirror, MirrorsRoundTripEverySampleValue) {
+    // All 65536 values through the row paths (vector and scalar tails) and the per-pixel rule.
+    const int w = 257, h = 86;
+    std::vector<u16> src((size_t)w * h * 3);
+    for (size_t i = 0; i < src.size(); ++i) src[i] = (u16)(i * 7919u);
+    for (FilterDriver f : {MP_calcPixelHorMirror, MP_calcPixelVerMirror})
+        for (float dir : {0.0f, 0.5f, 1.0f}) {
+            Params p = BulgeParams(BulgeFind(f));
+            p.p[0][0] = dir;
+            p.p[1][0] = p.p[1][1] = 0.0f;
+            EXPECT_EQ(RunDriver(f, w, h, src, p), BulgeRoundTrip(src)) << dir;
+            EXPECT_EQ(RunDriverInPlace(f, w, h, src, p), BulgeRoundTrip(src)) << dir;
+        }
+}
+
+TEST_F(BulgeMirror, OffsetCopiesAtTheMiddleAndWrapsHalfAPicture) {
+    const int w = 22, h = 14;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 12);
+    Params p = BulgeParams(BulgeFind(MP_calcPixelOffset));
+    p.p[0][0] = p.p[1][0] = 0.5f;
+    EXPECT_EQ(RunDriver(MP_calcPixelOffset, w, h, src, p), src);
+    p.p[0][0] = p.p[1][0] = 0.0f;
+    const std::vector<u16> out = RunDriver(MP_calcPixelOffset, w, h, src, p);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c)
+                ASSERT_EQ(out[((size_t)y * w + x) * 3 + c],
+                          src[((size_t)((y + h / 2) % h) * w + (x + w / 2) % w) * 3 + c])
+                    << x << "," << y;
+    // Shift only horizontally, and the same through the region-weighted worker (float path).
+    p.p[1][0] = 0.5f;
+    p.p[2][1] = 99.999f;
+    const std::vector<u16> full = RunDriver(MP_calcPixelOffset, w, h, src, p);
+    for (int x = 0; x < w; ++x) EXPECT_NEAR(full[(size_t)x * 3], src[(size_t)((x + w / 2) % w) * 3], 2) << x;
+}
+
+TEST_F(BulgeMirror, ContractOfEveryKernel) {
+    for (const BulgeCase& d : kBulgeCases) {
+        SCOPED_TRACE(d.name);
+        Params p = BulgeParams(d);
+        ExpectDriverContract(d.driver, p);
+        p.p[d.comboSlot][0] = 3.0f;
+        p.p[d.comboSlot][1] = 60.0f;
+        ExpectDriverContract(d.driver, p);
+        p = BulgeParams(d);
+        CentreRegion(&p, d.regionSlot);
+        p.geometry_needed = 1;
+        ExpectDriverContract(d.driver, p);
+    }
+}
+
+TEST_F(BulgeMirror, RunByNameThroughTheDispatcherAndTheManager) {
+    const int w = 19, h = 13;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 17);
+    for (const BulgeCase& d : kBulgeCases) {
+        Params p = BulgeParams(d);
+        const std::vector<u16> direct = RunDriver(d.driver, w, h, src, p);
+        EXPECT_NE(direct, src) << d.name;
+        std::vector<u16> a(src.size(), 1), b(src.size(), 1);
+        Params q = p;
+        ASSERT_EQ(MP_ExecuteKernelCPU(d.name, w, h, src.data(), a.data(), 6, 6, &q, -1, 0.0f, 1.0f), MP_SUCCESS);
+        EXPECT_EQ(a, direct) << d.name;
+        q = p;
+        ASSERT_EQ(OpenCLManager::instance()->executeKernel(d.name, w, h, src.data(), b.data(), 6, 6, &q, -1, 0.0f,
+                                                           1.0f, 1, 1),
+                  MP_SUCCESS)
+            << d.name;
+        if (MP_IsKernelActive(d.name, &p)) {
+            EXPECT_EQ(b, direct) << d.name;
+        }
+    }
+}
+
+}  // namespace
