@@ -136,8 +136,8 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelAnalogHSLGrain", MP_calcPixelAnalogHSLGrain},  // 128
     {"MP_calcPixelHSL", MP_calcPixelHSL},  // 129
     {"MP_calcPixelAdjustHSL", MP_calcPixelAdjustHSL},  // 130
-    {"MP_calcPixelHueShift", nullptr},  // 131
-    {"MP_calcPixelHueExpose", nullptr},  // 132
+    {"MP_calcPixelHueShift", MP_calcPixelHueShift},  // 131
+    {"MP_calcPixelHueExpose", MP_calcPixelHueExpose},  // 132
     {"MP_calcPixelVignette", MP_calcPixelVignette},  // 133
     {"MP_calcPixelCenterLight", MP_calcPixelCenterLight},  // 134
     {"MP_calcPixelLensCorrection", MP_calcPixelLensCorrection},  // 135
@@ -231,8 +231,8 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelWaveDistort", nullptr},  // 223
     {"MP_calcPixelBorder", nullptr},  // 224
     {"MP_calcPixelColorSpaceConversion", MP_calcPixelColorSpaceConversion},  // 225
-    {"MP_calcPixelSinCity", nullptr},  // 226
-    {"MP_calcPixelInvSinCity", nullptr},  // 227
+    {"MP_calcPixelSinCity", MP_calcPixelSinCity},  // 226
+    {"MP_calcPixelInvSinCity", MP_calcPixelInvSinCity},  // 227
     {"MP_calcPixelStars", nullptr},  // 228
     {"MP_calcPixelOrnament", nullptr},  // 229
     {"MP_calcPixelReflection", nullptr},  // 230
