@@ -160,7 +160,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelWhitebalance", MP_calcPixelWhitebalance},  // 152
     {"MP_calcPixelGradationLagrange", MP_calcPixelGradationLagrange},  // 153
     {"MP_calcPixelLogGradationLagrange", MP_calcPixelLogGradationLagrange},  // 154
-    {"MP_calcPixelAdjustLuminance", nullptr},  // 155
+    {"MP_calcPixelAdjustLuminance", MP_calcPixelAdjustLuminance},  // 155
     {"MP_calcPixelColorGradation", MP_calcPixelColorGradation},  // 156
     {"MP_calcPixelLogColorGradation", MP_calcPixelLogColorGradation},  // 157
     {"MP_calcPixelDynamicLuminance", MP_calcPixelDynamicLuminance},  // 158
@@ -288,7 +288,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelRemoveArtifacts", nullptr},  // 280
     {"MP_calcPixelDitherFS", nullptr},  // 281
     {"MP_calcPixelPolygonize", nullptr},  // 282
-    {"MP_calcPixelpercentbwpoint", nullptr},  // 283
+    {"MP_calcPixelpercentbwpoint", MP_calcPixelpercentbwpoint},  // 283
     {"MP_calcPixelErode", nullptr},  // 284
     {"MP_calcPixelDilate", nullptr},  // 285
     {"MP_calcPixelDoppler", nullptr},  // 286
