@@ -79,7 +79,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelHalfWeighedBW", MP_calcPixelHalfWeighedBW},  // 71
     {"MP_calcPixelWeighedRGB", MP_calcPixelWeighedRGB},  // 72
     {"MP_calcPixelReduceFog", MP_calcPixelReduceFog},  // 73
-    {"MP_calcPixelFlattenLuminance", nullptr},  // 74
+    {"MP_calcPixelFlattenLuminance", MP_calcPixelFlattenLuminance},  // 74
     {"MP_calcPixelColorTint", MP_calcPixelColorTint},  // 75
     {"MP_calcPixelbwpoint", MP_calcPixelbwpoint},  // 76
     {"MP_calcPixelmanualbwpoint", MP_calcPixelmanualbwpoint},  // 77
@@ -151,12 +151,12 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelTiltColor", MP_calcPixelTiltColor},  // 143
     {"MP_calcPixelTiltGamma", MP_calcPixelTiltGamma},  // 144
     {"MP_calcPixelBWcorrection", MP_calcPixelBWcorrection},  // 145
-    {"MP_calcPixelToneCalibrate", nullptr},  // 146
+    {"MP_calcPixelToneCalibrate", MP_calcPixelToneCalibrate},  // 146
     {"MP_calcPixelRGBTransform", MP_calcPixelRGBTransform},  // 147
     {"MP_calcPixelAutoRGBTransform", MP_calcPixelAutoRGBTransform},  // 148
     {"MP_calcPixelRetinex", MP_calcPixelRetinex},  // 149
     {"MP_calcPixelLumRetinex", MP_calcPixelLumRetinex},  // 150
-    {"MP_calcPixelHistogramEqualize", nullptr},  // 151
+    {"MP_calcPixelHistogramEqualize", MP_calcPixelHistogramEqualize},  // 151
     {"MP_calcPixelWhitebalance", MP_calcPixelWhitebalance},  // 152
     {"MP_calcPixelGradationLagrange", MP_calcPixelGradationLagrange},  // 153
     {"MP_calcPixelLogGradationLagrange", MP_calcPixelLogGradationLagrange},  // 154
