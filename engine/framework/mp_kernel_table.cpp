@@ -167,7 +167,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelDoubleDynamicLuminance", MP_calcPixelDoubleDynamicLuminance},  // 159
     {"MP_calcPixelBleachBypass", MP_calcPixelBleachBypass},  // 160
     {"MP_calcPixelPosterize", MP_calcPixelPosterize},  // 161
-    {"MP_calcPixelLightTuner", nullptr},  // 162
+    {"MP_calcPixelLightTuner", MP_calcPixelLightTuner},  // 162
     {"MP_calcPixelWaxPaint", nullptr},  // 163
     {"MP_calcPixelGradientHDSharpen", nullptr},  // 164
     {"MP_calcPixelGradientSoften", nullptr},  // 165
@@ -176,13 +176,13 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelSmoke", nullptr},  // 168
     {"MP_calcPixelSoftKirlian", nullptr},  // 169
     {"MP_calcPixelFluidKirlian", nullptr},  // 170
-    {"MP_calcPixelSoftRelief", nullptr},  // 171
+    {"MP_calcPixelSoftRelief", MP_calcPixelSoftRelief},  // 171
     {"MP_calcPixelOelbild", nullptr},  // 172
     {"MP_calcPixelPaintbrush", nullptr},  // 173
     {"MP_calcPixelAquaPaintbrush", nullptr},  // 174
     {"MP_calcPixelChalkPaint", MP_calcPixelChalkPaint},  // 175
     {"MP_calcPixelPlastics", nullptr},  // 176
-    {"MP_calcPixelAddReflector", nullptr},  // 177
+    {"MP_calcPixelAddReflector", MP_calcPixelAddReflector},  // 177
     {"MP_calcPixelUnderWater", nullptr},  // 178
     {"MP_calcPixelColorSolarize", MP_calcPixelColorSolarize},  // 179
     {"MP_calcPixelGreyscale", MP_calcPixelGreyscale},  // 180
