@@ -280,7 +280,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelPsycho", MP_calcPixelPsycho},  // 272
     {"MP_calcPixelSoftAstroDetail", MP_calcPixelSoftAstroDetail},  // 273
     {"MP_calcPixelSoftContrast", MP_calcPixelSoftContrast},  // 274
-    {"MP_calcPixelLuminanceContrast", nullptr},  // 275
+    {"MP_calcPixelLuminanceContrast", MP_calcPixelLuminanceContrast},  // 275
     {"MP_calcPixelSoftDetail", MP_calcPixelSoftDetail},  // 276
     {"MP_calcPixelSoftContour", MP_calcPixelSoftContour},  // 277
     {"MP_calcPixelSoftRGBContrast", MP_calcPixelSoftRGBContrast},  // 278
