@@ -169,8 +169,8 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelPosterize", MP_calcPixelPosterize},  // 161
     {"MP_calcPixelLightTuner", MP_calcPixelLightTuner},  // 162
     {"MP_calcPixelWaxPaint", nullptr},  // 163
-    {"MP_calcPixelGradientHDSharpen", nullptr},  // 164
-    {"MP_calcPixelGradientSoften", nullptr},  // 165
+    {"MP_calcPixelGradientHDSharpen", MP_calcPixelGradientHDSharpen},  // 164
+    {"MP_calcPixelGradientSoften", MP_calcPixelGradientSoften},  // 165
     {"MP_calcPixelKirlian", MP_calcPixelKirlian},  // 166
     {"MP_calcPixelFire", nullptr},  // 167
     {"MP_calcPixelSmoke", nullptr},  // 168
