@@ -65,6 +65,46 @@ inline ReliefSums reliefWalk(const float* P, int W, int H, int x, int y, float Y
     return s;
 }
 
+// The same sums for the pixels x..x+N-1 of row y, each lane in the scalar order (the same
+// bits); all of them lie at least r columns inside the image, so no column is cut or wrapped.
+constexpr int kReliefLanes = 32;
+template <int N>
+__attribute__((always_inline)) inline void reliefWalkLanes(const float* P, int W, int H, int x, int y,
+                                                           const float* Y0, int r, const i16* lx, ReliefSums* out) {
+    float Sx[N], Sy[N], Srow[N];
+    for (int i = 0; i < N; ++i) Sx[i] = Sy[i] = 0.0f;
+    float Ax = 0.0f, Ay = 0.0f;
+    int ky1 = -r, ky2 = r;
+    if (y - r < 0) ky1 = -y;
+    if (y + r >= H - 1) ky2 = H - 1 - y;
+    const float* w = g_reliefW + kReliefMaxRadius;
+    const float* a = g_reliefA + kReliefMaxRadius;
+    for (int ky = ky1; ky <= ky2; ++ky) {
+        int h = lx[500 + ky];
+        h = h < 0 ? 0 : (h > r ? r : h);
+        const float* row = P + (size_t)(y + ky) * W + x;
+        for (int i = 0; i < N; ++i) Srow[i] = 0.0f;
+        for (int kx = -h; kx <= h; ++kx) {
+            const float wk = w[kx];
+            for (int i = 0; i < N; ++i) {
+                const float D = Y0[i] - row[kx + i];
+                Sx[i] += D * wk;
+                Srow[i] += D;
+            }
+            Ax += a[kx];
+        }
+        const float wy = w[ky];
+        for (int i = 0; i < N; ++i) Sy[i] += Srow[i] * wy;
+        Ay += (float)(2 * h + 1) * a[ky];
+    }
+    for (int i = 0; i < N; ++i) out[i] = ReliefSums{Sx[i], Ax, Sy[i], Ay};
+}
+
+__attribute__((target("avx2"))) void reliefWalkLanesAVX2(const float* P, int W, int H, int x, int y,
+                                                         const float* Y0, int r, const i16* lx, ReliefSums* out) {
+    reliefWalkLanes<kReliefLanes>(P, W, H, x, y, Y0, r, lx, out);
+}
+
 inline int reliefRadius(float v) {
     int r = (int)v;
     if (r < 1) r = 1;
@@ -79,28 +119,55 @@ inline u32 reliefIndex(float c) {
 
 // Row worker of a relief filter: Filter::pixel(c, x, y, in, E) gives the effect colour E (0..1
 // before the clamp). Full applies the regions, blend mode and opacity.
+// Filter::centre(c, x, y, in) gives the centre luminance Y0, Filter::effect(c, Y0, sums, in, E)
+// the effect colour from the sums and Filter::fast(c, Y0, sums, in, out) the stored samples
+// of the unmixed path. Full applies the regions, blend mode and opacity. Where the processor
+// has AVX2, runs of 32 pixels at least r columns inside the image walk together (four
+// independent vector sums hide the latency of the additions).
+template <class Filter, bool Full>
+inline void reliefPixel(const MP_FilterJobContext& c, int x, int y, float Y0, const ReliefSums& s, const u16* in,
+                        u16* out) {
+    if (!Full) {
+        Filter::fast(c, Y0, s, in, out);
+        return;
+    }
+    const float S[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+    float E[3] = {S[0], S[1], S[2]};
+    const float wgt = MP_FrameRegionWeight(x, y, c);
+    if (wgt > 0.0f) {
+        Filter::effect(c, Y0, s, in, E);
+        MP_FrameFinalMix(S, E, 1.0f, wgt, c);
+    }
+    out[0] = (u16)(E[0] * 65535.0f);
+    out[1] = (u16)(E[1] * 65535.0f);
+    out[2] = (u16)(E[2] * 65535.0f);
+}
+
 template <class Filter, bool Full>
 void reliefWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const size_t W = c.width;
-    for (u32 y = job.ystart; y < job.yend; ++y) {
+    const int W = (int)c.width, H = (int)c.height, r = c.i[0];
+    const bool lanes = MP_FrameUseAVX2();
+    for (u32 yy = job.ystart; yy < job.yend; ++yy) {
+        const int y = (int)yy;
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
-        for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
-            if (!Full) {
-                Filter::fast(c, (int)x, (int)y, in, out);
+        int x = 0;
+        while (x < W) {
+            if (lanes && x - r >= 0 && x + kReliefLanes - 1 + r < W - 1) {
+                float Y0[kReliefLanes];
+                ReliefSums s[kReliefLanes];
+                for (int i = 0; i < kReliefLanes; ++i) Y0[i] = Filter::centre(c, x + i, y, in + 3 * (x + i));
+                reliefWalkLanesAVX2(c.fplane, W, H, x, y, Y0, r, c.params->lx, s);
+                for (int i = 0; i < kReliefLanes; ++i)
+                    reliefPixel<Filter, Full>(c, x + i, y, Y0[i], s[i], in + 3 * (x + i), out + 3 * (x + i));
+                x += kReliefLanes;
                 continue;
             }
-            const float S[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
-            float E[3] = {S[0], S[1], S[2]};
-            const float wgt = MP_FrameRegionWeight((int)x, (int)y, c);
-            if (wgt > 0.0f) {
-                Filter::effect(c, (int)x, (int)y, in, E);
-                MP_FrameFinalMix(S, E, 1.0f, wgt, c);
-            }
-            out[0] = (u16)(E[0] * 65535.0f);
-            out[1] = (u16)(E[1] * 65535.0f);
-            out[2] = (u16)(E[2] * 65535.0f);
+            const float Y0 = Filter::centre(c, x, y, in + 3 * x);
+            const ReliefSums s = reliefWalk(c.fplane, W, H, x, y, Y0, r, c.params->lx, c.i[1]);
+            reliefPixel<Filter, Full>(c, x, y, Y0, s, in + 3 * x, out + 3 * x);
+            ++x;
         }
     }
 }
@@ -164,22 +231,22 @@ struct LightTuner {
         }
         return MP_FrameTablePass(MP_ScaledPowTableWorker, p, MP_FrameAllThreadJobs());
     }
-    static float factor(const MP_FilterJobContext& c, int x, int y) {
-        const float* P = c.fplane;
-        const int W = (int)c.width;
-        const ReliefSums s = reliefWalk(P, W, (int)c.height, x, y, P[(size_t)y * W + x], c.i[0], c.params->lx, c.i[1]);
+    static float centre(const MP_FilterJobContext& c, int x, int y, const u16*) {
+        return c.fplane[(size_t)y * c.width + x];
+    }
+    static float factor(const MP_FilterJobContext& c, const ReliefSums& s) {
         const float gx = s.Ax > 0.0f ? s.Sx / s.Ax : s.Sx;
         const float gy = s.Ay > 0.0f ? s.Sy / s.Ay : s.Sy;
         float cs = (gx * c.f[1] + gy * c.f[2] + c.f[3]) / (sqrtf(gx * gx + gy * gy + 1.0f) * c.f[4]);
         cs = fabsf(cs);
         return MP_ValueTable[reliefIndex(cs)];
     }
-    static void effect(const MP_FilterJobContext& c, int x, int y, const u16* in, float E[3]) {
-        const float k = factor(c, x, y);
+    static void effect(const MP_FilterJobContext& c, float, const ReliefSums& s, const u16* in, float E[3]) {
+        const float k = factor(c, s);
         for (int i = 0; i < 3; ++i) E[i] = k * (float)in[i] * MP_SAMPLE_SCALE;
     }
-    static void fast(const MP_FilterJobContext& c, int x, int y, const u16* in, u16* out) {
-        const float k = factor(c, x, y);
+    static void fast(const MP_FilterJobContext& c, float, const ReliefSums& s, const u16* in, u16* out) {
+        const float k = factor(c, s);
         for (int i = 0; i < 3; ++i) {
             const float v = k * (float)in[i];
             out[i] = (u16)(int)(v < 65535.0f ? v : 65535.0f);
@@ -268,11 +335,13 @@ struct SoftRelief {
         const float g = Y / Yd * t;
         for (int i = 0; i < 3; ++i) out[i] = g * A[i] + (1.0f - t) * P[i];
     }
-    static void effect(const MP_FilterJobContext& c, int x, int y, const u16* in, float E[3]) {
+    static float centre(const MP_FilterJobContext& c, int, int, const u16* in) {
+        const Params* p = c.params;
+        return p->lumr * (in[0] * MP_SAMPLE_SCALE) + p->lumg * (in[1] * MP_SAMPLE_SCALE) + p->lumb * (in[2] * MP_SAMPLE_SCALE);
+    }
+    static void effect(const MP_FilterJobContext& c, float, const ReliefSums& s, const u16* in, float E[3]) {
         const Params* p = c.params;
         const float s0[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
-        const float Y0 = p->lumr * s0[0] + p->lumg * s0[1] + p->lumb * s0[2];
-        const ReliefSums s = reliefWalk(c.fplane, (int)c.width, (int)c.height, x, y, Y0, c.i[0], p->lx, c.i[1]);
         const float gx = s.Ax > 0.0f ? s.Sx * 40.0f / s.Ax : s.Sx;
         const float gy = s.Ay > 0.0f ? s.Sy * 40.0f / s.Ay : s.Sy;
         const float cs = (gx * c.f[1] + gy * c.f[2] + c.f[3]) / (sqrtf(gx * gx + gy * gy + 1.0f) * c.f[4]);
@@ -283,9 +352,9 @@ struct SoftRelief {
         tone(p, P, P, C, c.f[5], T1);
         tone(p, P, T1, C, c.f[5], E);
     }
-    static void fast(const MP_FilterJobContext& c, int x, int y, const u16* in, u16* out) {
+    static void fast(const MP_FilterJobContext& c, float Y0, const ReliefSums& s, const u16* in, u16* out) {
         float E[3];
-        effect(c, x, y, in, E);
+        effect(c, Y0, s, in, E);
         for (int i = 0; i < 3; ++i) out[i] = MP_FrameToSample(E[i]);
     }
 };
@@ -323,11 +392,10 @@ struct AddReflector {
         }
         return MP_SUCCESS;
     }
-    static void effect(const MP_FilterJobContext& c, int x, int y, const u16* in, float E[3]) {
-        const float* P = c.fplane;
-        const int W = (int)c.width;
-        const float Y0 = P[(size_t)y * W + x];
-        const ReliefSums s = reliefWalk(P, W, (int)c.height, x, y, Y0, c.i[0], c.params->lx, c.i[1]);
+    static float centre(const MP_FilterJobContext& c, int x, int y, const u16*) {
+        return c.fplane[(size_t)y * c.width + x];
+    }
+    static void effect(const MP_FilterJobContext& c, float Y0, const ReliefSums& s, const u16* in, float E[3]) {
         const float gx = s.Ax > 0.0f ? s.Sx / s.Ax : s.Sx;
         const float gy = s.Ay > 0.0f ? s.Sy / s.Ay : s.Sy;
         const float cs = (gx * c.f[1] + gy * c.f[2] + 0.125f * c.f[3]) /
@@ -337,9 +405,9 @@ struct AddReflector {
         const float a = k * (Y0 * 0.95f) * c.f[4];
         for (int i = 0; i < 3; ++i) E[i] = in[i] * MP_SAMPLE_SCALE + a * c.f[5 + i];
     }
-    static void fast(const MP_FilterJobContext& c, int x, int y, const u16* in, u16* out) {
+    static void fast(const MP_FilterJobContext& c, float Y0, const ReliefSums& s, const u16* in, u16* out) {
         float E[3];
-        effect(c, x, y, in, E);
+        effect(c, Y0, s, in, E);
         for (int i = 0; i < 3; ++i) out[i] = MP_FrameToSample(E[i]);
     }
 };

@@ -144,6 +144,25 @@ TEST_F(Relight, ReflectorAddsLightByLuminance) {
     EXPECT_EQ(RunDriver(MP_calcPixelAddReflector, w, h, src, ReflectorParams(0.0f, 0.0f, 0.0f)), RoundTrip(src));
 }
 
+TEST_F(Relight, EightPixelWalkEqualsThePlainWalk) {
+    const int w = 97, h = 45;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 31);
+    for (int pano = 0; pano < 2; ++pano) {
+        MP_UI_SetPanoramaMode(pano);
+        for (FilterDriver d : {MP_calcPixelLightTuner, MP_calcPixelSoftRelief, MP_calcPixelAddReflector}) {
+            Params p = d == MP_calcPixelLightTuner ? TunerParams() : d == MP_calcPixelSoftRelief ? ReliefParams()
+                                                                                                : ReflectorParams();
+            for (int blend = 0; blend < 2; ++blend) {
+                if (blend) CentreRegion(&p, d == MP_calcPixelLightTuner ? 4 : d == MP_calcPixelSoftRelief ? 7 : 3);
+                MP_FrameSetVectorPaths(false);
+                const std::vector<u16> plain = RunDriver(d, w, h, src, p);
+                MP_FrameSetVectorPaths(true);
+                EXPECT_EQ(RunDriver(d, w, h, src, p), plain) << pano << " " << blend;
+            }
+        }
+    }
+}
+
 TEST_F(Relight, Contracts) {
     const struct {
         const char* name;
