@@ -156,6 +156,20 @@ TEST_F(HueRange, KeyLooksOnAFarColourAndOnGreyAndBlack) {
     EXPECT_LE(black[0], 20);
 }
 
+TEST_F(HueRange, KeyLookChunksEqualThePlainWorker) {
+    const int w = 300, h = 7;  // more than one chunk per row, and a short one
+    std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 17);
+    for (int i = 0; i < 30; ++i) src[i] = 0;  // black pixels (no boost)
+    for (const Params& p : {SinCityParams(0.43f, 0.2f, 0.2f), SinCityParams(0.0f, 0.0f, 0.0f)}) {
+        for (FilterDriver d : {MP_calcPixelSinCity, MP_calcPixelInvSinCity}) {
+            MP_FrameSetVectorPaths(false);
+            const std::vector<u16> plain = RunDriver(d, w, h, src, p);
+            MP_FrameSetVectorPaths(true);
+            EXPECT_EQ(RunDriver(d, w, h, src, p), plain);
+        }
+    }
+}
+
 TEST_F(HueRange, KeyLooksContract) {
     Params p = SinCityParams(0.43f, 0.2f, 0.2f);
     for (FilterDriver d : {MP_calcPixelSinCity, MP_calcPixelInvSinCity}) {
