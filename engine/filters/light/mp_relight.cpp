@@ -104,6 +104,11 @@ __attribute__((target("avx2"))) void reliefWalkLanesAVX2(const float* P, int W, 
                                                          const float* Y0, int r, const i16* lx, ReliefSums* out) {
     reliefWalkLanes<kReliefLanes>(P, W, H, x, y, Y0, r, lx, out);
 }
+// Eight pixels, for the end of a row's inside.
+__attribute__((target("avx2"))) void reliefWalkLanes8AVX2(const float* P, int W, int H, int x, int y,
+                                                          const float* Y0, int r, const i16* lx, ReliefSums* out) {
+    reliefWalkLanes<8>(P, W, H, x, y, Y0, r, lx, out);
+}
 
 inline int reliefRadius(float v) {
     int r = (int)v;
@@ -154,14 +159,18 @@ void reliefWorker(TaskFuncParams job) {
         u16* out = c.destination + (size_t)y * W * 3;
         int x = 0;
         while (x < W) {
-            if (lanes && x - r >= 0 && x + kReliefLanes - 1 + r < W - 1) {
+            const int run = !lanes || x - r < 0 ? 0
+                            : x + kReliefLanes - 1 + r < W - 1 ? kReliefLanes
+                            : x + 7 + r < W - 1 ? 8 : 0;
+            if (run) {
                 float Y0[kReliefLanes];
                 ReliefSums s[kReliefLanes];
-                for (int i = 0; i < kReliefLanes; ++i) Y0[i] = Filter::centre(c, x + i, y, in + 3 * (x + i));
-                reliefWalkLanesAVX2(c.fplane, W, H, x, y, Y0, r, c.params->lx, s);
-                for (int i = 0; i < kReliefLanes; ++i)
+                for (int i = 0; i < run; ++i) Y0[i] = Filter::centre(c, x + i, y, in + 3 * (x + i));
+                if (run == kReliefLanes) reliefWalkLanesAVX2(c.fplane, W, H, x, y, Y0, r, c.params->lx, s);
+                else reliefWalkLanes8AVX2(c.fplane, W, H, x, y, Y0, r, c.params->lx, s);
+                for (int i = 0; i < run; ++i)
                     reliefPixel<Filter, Full>(c, x + i, y, Y0[i], s[i], in + 3 * (x + i), out + 3 * (x + i));
-                x += kReliefLanes;
+                x += run;
                 continue;
             }
             const float Y0 = Filter::centre(c, x, y, in + 3 * x);
