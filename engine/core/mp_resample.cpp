@@ -9,6 +9,7 @@
 #include "core/mp_image.h"
 #include "core/mp_sampler.h"
 #include "core/mp_settings.h"
+#include "filters/frame/mp_frame.h"
 
 float MP_FloatTable[65536];
 
@@ -184,15 +185,9 @@ struct WarpJob {
     int wrap;
 };
 
-void sineTableWorker(TaskFuncParams job) {
-    const float twoPi = 2.0f * 3.1415927f;
-    for (u32 i = job.ystart; i < job.yend && i < 65536; ++i)
-        MP_FloatTable[i] = std::sin((float)i * MP_U16_TO_F * twoPi);
-}
-
 void warpWorker(TaskFuncParams job) {
     const WarpJob* w = static_cast<const WarpJob*>(job.context);
-    const float* table = MP_FloatTable;
+    const float* table = MP_ValueTable;  // the sine table of MP_SineTableWorker
     const float fw = (float)w->width, fh = (float)w->height;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const float dy = (float)y - w->CY;
@@ -343,7 +338,7 @@ int MP_MT_RotateTwirlZoomRGB48(int width, int height, const u16* src, u16* dst, 
     if (!temp) return MP_OUTOFMEMORY;
 
     TaskFuncParams t{};
-    MP_RunBandsComplete(sineTableWorker, t, 65536);
+    MP_RunBandsComplete(MP_SineTableWorker, t, 65536);
 
     const float pi = 3.1415927f;
     WarpJob w;

@@ -79,7 +79,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelHalfWeighedBW", MP_calcPixelHalfWeighedBW},  // 71
     {"MP_calcPixelWeighedRGB", MP_calcPixelWeighedRGB},  // 72
     {"MP_calcPixelReduceFog", MP_calcPixelReduceFog},  // 73
-    {"MP_calcPixelFlattenLuminance", nullptr},  // 74
+    {"MP_calcPixelFlattenLuminance", MP_calcPixelFlattenLuminance},  // 74
     {"MP_calcPixelColorTint", MP_calcPixelColorTint},  // 75
     {"MP_calcPixelbwpoint", MP_calcPixelbwpoint},  // 76
     {"MP_calcPixelmanualbwpoint", MP_calcPixelmanualbwpoint},  // 77
@@ -136,8 +136,8 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelAnalogHSLGrain", MP_calcPixelAnalogHSLGrain},  // 128
     {"MP_calcPixelHSL", MP_calcPixelHSL},  // 129
     {"MP_calcPixelAdjustHSL", MP_calcPixelAdjustHSL},  // 130
-    {"MP_calcPixelHueShift", nullptr},  // 131
-    {"MP_calcPixelHueExpose", nullptr},  // 132
+    {"MP_calcPixelHueShift", MP_calcPixelHueShift},  // 131
+    {"MP_calcPixelHueExpose", MP_calcPixelHueExpose},  // 132
     {"MP_calcPixelVignette", MP_calcPixelVignette},  // 133
     {"MP_calcPixelCenterLight", MP_calcPixelCenterLight},  // 134
     {"MP_calcPixelLensCorrection", MP_calcPixelLensCorrection},  // 135
@@ -151,38 +151,38 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelTiltColor", MP_calcPixelTiltColor},  // 143
     {"MP_calcPixelTiltGamma", MP_calcPixelTiltGamma},  // 144
     {"MP_calcPixelBWcorrection", MP_calcPixelBWcorrection},  // 145
-    {"MP_calcPixelToneCalibrate", nullptr},  // 146
+    {"MP_calcPixelToneCalibrate", MP_calcPixelToneCalibrate},  // 146
     {"MP_calcPixelRGBTransform", MP_calcPixelRGBTransform},  // 147
     {"MP_calcPixelAutoRGBTransform", MP_calcPixelAutoRGBTransform},  // 148
     {"MP_calcPixelRetinex", MP_calcPixelRetinex},  // 149
     {"MP_calcPixelLumRetinex", MP_calcPixelLumRetinex},  // 150
-    {"MP_calcPixelHistogramEqualize", nullptr},  // 151
+    {"MP_calcPixelHistogramEqualize", MP_calcPixelHistogramEqualize},  // 151
     {"MP_calcPixelWhitebalance", MP_calcPixelWhitebalance},  // 152
     {"MP_calcPixelGradationLagrange", MP_calcPixelGradationLagrange},  // 153
     {"MP_calcPixelLogGradationLagrange", MP_calcPixelLogGradationLagrange},  // 154
-    {"MP_calcPixelAdjustLuminance", nullptr},  // 155
+    {"MP_calcPixelAdjustLuminance", MP_calcPixelAdjustLuminance},  // 155
     {"MP_calcPixelColorGradation", MP_calcPixelColorGradation},  // 156
     {"MP_calcPixelLogColorGradation", MP_calcPixelLogColorGradation},  // 157
     {"MP_calcPixelDynamicLuminance", MP_calcPixelDynamicLuminance},  // 158
     {"MP_calcPixelDoubleDynamicLuminance", MP_calcPixelDoubleDynamicLuminance},  // 159
     {"MP_calcPixelBleachBypass", MP_calcPixelBleachBypass},  // 160
     {"MP_calcPixelPosterize", MP_calcPixelPosterize},  // 161
-    {"MP_calcPixelLightTuner", nullptr},  // 162
+    {"MP_calcPixelLightTuner", MP_calcPixelLightTuner},  // 162
     {"MP_calcPixelWaxPaint", nullptr},  // 163
-    {"MP_calcPixelGradientHDSharpen", nullptr},  // 164
-    {"MP_calcPixelGradientSoften", nullptr},  // 165
+    {"MP_calcPixelGradientHDSharpen", MP_calcPixelGradientHDSharpen},  // 164
+    {"MP_calcPixelGradientSoften", MP_calcPixelGradientSoften},  // 165
     {"MP_calcPixelKirlian", MP_calcPixelKirlian},  // 166
     {"MP_calcPixelFire", nullptr},  // 167
     {"MP_calcPixelSmoke", nullptr},  // 168
     {"MP_calcPixelSoftKirlian", nullptr},  // 169
     {"MP_calcPixelFluidKirlian", nullptr},  // 170
-    {"MP_calcPixelSoftRelief", nullptr},  // 171
+    {"MP_calcPixelSoftRelief", MP_calcPixelSoftRelief},  // 171
     {"MP_calcPixelOelbild", nullptr},  // 172
     {"MP_calcPixelPaintbrush", nullptr},  // 173
     {"MP_calcPixelAquaPaintbrush", nullptr},  // 174
     {"MP_calcPixelChalkPaint", MP_calcPixelChalkPaint},  // 175
     {"MP_calcPixelPlastics", nullptr},  // 176
-    {"MP_calcPixelAddReflector", nullptr},  // 177
+    {"MP_calcPixelAddReflector", MP_calcPixelAddReflector},  // 177
     {"MP_calcPixelUnderWater", nullptr},  // 178
     {"MP_calcPixelColorSolarize", MP_calcPixelColorSolarize},  // 179
     {"MP_calcPixelGreyscale", MP_calcPixelGreyscale},  // 180
@@ -231,8 +231,8 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelWaveDistort", MP_calcPixelWaveDistort},  // 223
     {"MP_calcPixelBorder", nullptr},  // 224
     {"MP_calcPixelColorSpaceConversion", MP_calcPixelColorSpaceConversion},  // 225
-    {"MP_calcPixelSinCity", nullptr},  // 226
-    {"MP_calcPixelInvSinCity", nullptr},  // 227
+    {"MP_calcPixelSinCity", MP_calcPixelSinCity},  // 226
+    {"MP_calcPixelInvSinCity", MP_calcPixelInvSinCity},  // 227
     {"MP_calcPixelStars", MP_calcPixelStars},  // 228
     {"MP_calcPixelOrnament", nullptr},  // 229
     {"MP_calcPixelReflection", nullptr},  // 230
@@ -280,7 +280,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelPsycho", MP_calcPixelPsycho},  // 272
     {"MP_calcPixelSoftAstroDetail", MP_calcPixelSoftAstroDetail},  // 273
     {"MP_calcPixelSoftContrast", MP_calcPixelSoftContrast},  // 274
-    {"MP_calcPixelLuminanceContrast", nullptr},  // 275
+    {"MP_calcPixelLuminanceContrast", MP_calcPixelLuminanceContrast},  // 275
     {"MP_calcPixelSoftDetail", MP_calcPixelSoftDetail},  // 276
     {"MP_calcPixelSoftContour", MP_calcPixelSoftContour},  // 277
     {"MP_calcPixelSoftRGBContrast", MP_calcPixelSoftRGBContrast},  // 278
@@ -288,7 +288,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelRemoveArtifacts", nullptr},  // 280
     {"MP_calcPixelDitherFS", nullptr},  // 281
     {"MP_calcPixelPolygonize", nullptr},  // 282
-    {"MP_calcPixelpercentbwpoint", nullptr},  // 283
+    {"MP_calcPixelpercentbwpoint", MP_calcPixelpercentbwpoint},  // 283
     {"MP_calcPixelErode", nullptr},  // 284
     {"MP_calcPixelDilate", nullptr},  // 285
     {"MP_calcPixelDoppler", nullptr},  // 286

@@ -6,12 +6,6 @@
 
 #include "core/mp_settings.h"
 
-void MP_SineTableWorker(TaskFuncParams job) {
-    constexpr float c = 1.5259022e-5f;
-    constexpr float pi = 3.1415927f;
-    for (u32 i = job.ystart; i < job.yend; ++i) MP_ValueTable[i] = sinf((((float)i * c) * 2.0f) * pi);
-}
-
 void MP_RotateSineTableWorker(TaskFuncParams job) {
     for (u32 i = job.ystart; i < job.yend; ++i) MP_ValueTable[i] = sinf((float)i * 9.5875264e-5f);
 }

@@ -18,9 +18,7 @@
 // T[i] = sin(2 pi i / 65535). Every user refills it right before its passes; other filters put
 // other contents there between runs.
 
-// Fills T[i] for ystart <= i < yend: sinf(((float)i x c) x 2 x pi), c = 1/65535 in single
-// precision, pi = 3.1415927.
-void MP_SineTableWorker(TaskFuncParams job);
+// The table's worker is MP_SineTableWorker of the frame's shared tables (mp_frame_tables.h).
 // The rotation's variant: T[i] = sinf((float)i x 9.5875264e-5).
 void MP_RotateSineTableWorker(TaskFuncParams job);
 // Fills the table with `worker` in `jobs` bands over 0..65536 (0: the thread count).

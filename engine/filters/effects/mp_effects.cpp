@@ -232,12 +232,6 @@ void MP_EffectLayerBlendWorker(TaskFuncParams job) {
     }
 }
 
-void MP_PowTableWorker(TaskFuncParams job) {
-    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const float e = c.f[0];
-    for (u32 i = job.ystart; i < job.yend && i < 65536; ++i) MP_FloatTable[i] = powf((float)i * MP_SAMPLE_SCALE, e);
-}
-
 void MP_PosterizeTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const float s = c.f[0];

@@ -1,5 +1,5 @@
 // Colour effect filters (posterise, pop-art, psychedelic colours, solarise) and the band
-// workers that the effect drivers share: the effect-layer blend and the power table.
+// workers that the effect drivers share: the effect-layer blend and the posterise table.
 #pragma once
 
 #include "core/mp_tasks.h"
@@ -9,9 +9,6 @@
 // the layer's blend mode, opacity and the regions of MP_JobContext.geometrySlot, rows
 // [ystart, yend) of the job, into MP_JobContext.destination (which may be the source).
 void MP_EffectLayerBlendWorker(TaskFuncParams job);
-// MP_FloatTable[i] = powf(i x (1/65535), e) for the entries [ystart, yend) of the job, with the
-// exponent e in MP_JobContext.f[0].
-void MP_PowTableWorker(TaskFuncParams job);
 // MP_FloatTable[i]: the factor that puts luminance i/65535 onto the step grid of width
 // MP_JobContext.f[0] (entry 0 is 0). Shared by posterise and pop-art.
 void MP_PosterizeTableWorker(TaskFuncParams job);

@@ -40,8 +40,8 @@ void MP_LightShadowNoClipFastWorker(TaskFuncParams job);
 // with regions (the worker's geometry slot), blend mode and opacity.
 void MP_WeighedBWWorker(TaskFuncParams job);              // slot 2
 void MP_WeighedRGBWorker(TaskFuncParams job);             // slot 4
-void MP_FlattenLuminanceBlendWorker(TaskFuncParams job);  // slot 5
-void MP_ToneCalibrateBlendWorker(TaskFuncParams job);     // slot 8
+void MP_BlendResultWorkerSlider5(TaskFuncParams job);    // slot 5
+void MP_BlendResultWorkerSlider8(TaskFuncParams job);    // slot 8
 void MP_BWCorrectionBlendWorker(TaskFuncParams job);      // slot 9
 void MP_RGBTransformBlendWorker(TaskFuncParams job);      // slot 10
 // Opacity-only mix in 14-bit fixed point: (prepared a + source (16384 - a)) >> 14.
@@ -110,12 +110,15 @@ void MP_RGBHistogramWorker(TaskFuncParams job);
 // filled for the same a by a table pass of MP_PastellValueTableWorker.
 void MP_PastellValueTableWorker(TaskFuncParams job);
 void MP_PastellHSVWorker(TaskFuncParams job);
-// Flatness (MP_JobContext.destination, a 16-bit plane) and grey level (MP_JobContext.plane) of
-// every pixel over its 7 x 7 window.
-void MP_FlattenLuminancePlaneWorker(TaskFuncParams job);
-// Weights by grey level, largest (16383 x strength) at `centre`, 0 beyond 0.15 width + 0.1.
-extern u32 MP_FlattenWeightTable[65536];
-void MP_FillFlattenWeightTable(float centre, float strength, float width);
-// Mixes the processed destination into the source by the grey-level weight and the weight plane
-// (MP_JobContext.prepared, 16-bit), with exponent MP_JobContext.f[0]; the destination in place.
-void MP_FlattenLuminanceApplyWorker(TaskFuncParams job);
+// Flatness mask (MP_JobContext.destination, a 16-bit plane) and grey level (MP_JobContext.plane)
+// of every pixel over its 7 x 7 window.
+void MP_FlattenLuminanceMaskWorker(TaskFuncParams job);
+// Weights by grey level into the first of MP_IntLevelTables: largest (16383 x S) at the base
+// luminance Lc, 0 beyond 0.15 G + 0.1. On the calling thread.
+void MP_CalcFlattenLuminanceWeights(float Lc, float S, float G);
+// Gamma table of the flattening into MP_IntWorkTable: entry i = trunc(65535 x (i / 65535)^g),
+// g = MP_JobContext.f[0] (table jobs).
+void MP_FlattenLuminanceGammaWorker(TaskFuncParams job);
+// Mixes the processed destination into the source by the grey-level weight and the mask plane
+// (MP_JobContext.prepared, 16-bit), through the gamma table; the destination in place.
+void MP_FlattenLuminanceWorker(TaskFuncParams job);

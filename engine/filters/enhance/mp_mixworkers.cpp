@@ -37,8 +37,8 @@ void mixWorker(TaskFuncParams job) {
 
 void MP_WeighedBWWorker(TaskFuncParams job) { mixWorker<2>(job); }
 void MP_WeighedRGBWorker(TaskFuncParams job) { mixWorker<4>(job); }
-void MP_FlattenLuminanceBlendWorker(TaskFuncParams job) { mixWorker<5>(job); }
-void MP_ToneCalibrateBlendWorker(TaskFuncParams job) { mixWorker<8>(job); }
+void MP_BlendResultWorkerSlider5(TaskFuncParams job) { mixWorker<5>(job); }
+void MP_BlendResultWorkerSlider8(TaskFuncParams job) { mixWorker<8>(job); }
 void MP_BWCorrectionBlendWorker(TaskFuncParams job) { mixWorker<9>(job); }
 void MP_RGBTransformBlendWorker(TaskFuncParams job) { mixWorker<10>(job); }
 

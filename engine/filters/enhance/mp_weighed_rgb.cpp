@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "core/mp_progress.h"
+#include "filters/colour/mp_colour.h"
 #include "filters/enhance/mp_enhance.h"
 #include "filters/frame/mp_frame.h"
 
-u32 MP_FlattenWeightTable[65536];
 
 void MP_WeighedRGBChannelWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -240,7 +240,7 @@ void MP_PastellHSVWorker(TaskFuncParams job) {
     }
 }
 
-void MP_FlattenLuminancePlaneWorker(TaskFuncParams job) {
+void MP_FlattenLuminanceMaskWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int W = (int)c.width, Hh = (int)c.height;
     u16* flat = c.destination;
@@ -269,28 +269,33 @@ void MP_FlattenLuminancePlaneWorker(TaskFuncParams job) {
     }
 }
 
-void MP_FillFlattenWeightTable(float centre, float strength, float width) {
-    const float r = width * 0.15f + 0.1f;
+void MP_CalcFlattenLuminanceWeights(float Lc, float S, float G) {
+    const float r = 0.15f * G + 0.1f;
     for (int i = 0; i < 65536; ++i) {
-        float d = fabsf(centre - (float)i / 65535.0f);
+        float d = fabsf(Lc - (float)i / 65535.0f);
         d = d < 0.0f ? 0.0f : (d > r ? r : d);
-        MP_FlattenWeightTable[i] = (u32)(MP_FrameClamp01(sqrtf(1.0f - d / r)) * 16383.0f * strength);
+        MP_IntLevelTables[i] = (i32)(MP_FrameClamp01(sqrtf(1.0f - d / r)) * 16383.0f * S);
     }
 }
 
-void MP_FlattenLuminanceApplyWorker(TaskFuncParams job) {
+void MP_FlattenLuminanceGammaWorker(TaskFuncParams job) {
+    const float g = static_cast<const MP_FilterJobContext*>(job.context)->f[0];
+    for (u32 i = job.ystart; i < job.yend && i < 65536; ++i)
+        MP_IntWorkTable[i] = (i32)(powf((float)i * MP_SAMPLE_SCALE, g) * 65535.0f);
+}
+
+void MP_FlattenLuminanceWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const float g = c.f[0];
     const size_t W = c.width;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         for (size_t x = 0; x < W; ++x) {
             const size_t px = (size_t)y * W + x;
-            const i32 a = (i32)MP_FlattenWeightTable[c.plane[px]];
+            const i32 a = MP_IntLevelTables[c.plane[px]];
             const i32 m = (i32)(c.prepared[px] >> 2);
             const u16* s = c.source + px * 3;
             u16* d = c.destination + px * 3;
             for (int k = 0; k < 3; ++k) {
-                const i32 e = (i32)(powf(d[k] * MP_SAMPLE_SCALE, g) * 65535.0f);
+                const i32 e = MP_IntWorkTable[d[k]];
                 const i32 v = ((16384 - a) * (i32)s[k] + e * a) >> 14;
                 d[k] = (u16)(((16384 - m) * (i32)s[k] + m * v) >> 14);
             }

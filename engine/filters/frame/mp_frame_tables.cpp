@@ -28,6 +28,17 @@ void MP_ScaledPowTableWorker(TaskFuncParams job) {
     for (u32 i = job.ystart; i < job.yend; ++i) MP_ValueTable[i] = powf((float)i * MP_SAMPLE_SCALE, e) * scale;
 }
 
+void MP_PowTableWorker(TaskFuncParams job) {
+    const float e = static_cast<const MP_FilterJobContext*>(job.context)->f[0];
+    for (u32 i = job.ystart; i < job.yend && i < 65536; ++i) MP_LevelTable[i] = powf((float)i * MP_SAMPLE_SCALE, e);
+}
+
+void MP_SineTableWorker(TaskFuncParams job) {
+    constexpr float pi = 3.1415927f;
+    for (u32 i = job.ystart; i < job.yend && i < 65536; ++i)
+        MP_ValueTable[i] = sinf((((float)i * MP_SAMPLE_SCALE) * 2.0f) * pi);
+}
+
 MP_FrameWeightBuffer::~MP_FrameWeightBuffer() { std::free(m_data); }
 
 int MP_FrameWeightBuffer::prepare(float strength, const u16* image, int width, int height,

@@ -20,6 +20,15 @@ void MP_LuminanceFloatPlaneWorker(TaskFuncParams job);
 // entries, e being MP_JobContext.f[0] (the exponent field that MP_GammaTableWorker reads too).
 void MP_ScaledPowTableWorker(TaskFuncParams job);
 
+// Power table: MP_LevelTable[i] = powf(i x (1/65535), e) over the job's entries, e being
+// MP_JobContext.f[0] (the same exponent field as MP_ScaledPowTableWorker).
+extern float MP_LevelTable[65536];
+void MP_PowTableWorker(TaskFuncParams job);
+
+// Sine table of one turn in 65535 steps: MP_ValueTable[i] = sinf(((float)i x c) x 2 x pi) over
+// the job's entries, c = 1/65535 in single precision, pi = 3.1415927. Reads no job context.
+void MP_SineTableWorker(TaskFuncParams job);
+
 // Sample of a float effect value: trunc(v x 65535) after clamping to [0, 1]; a value that is not
 // greater than or equal to 0 (negative or not a number) gives 0.
 inline u16 MP_FrameToSample(float v) {

@@ -177,7 +177,57 @@ void gradationWorker(TaskFuncParams job) {
     }
 }
 
-enum Kind { kTone, kLogTone, kColor, kLogColor };
+// Tonal range adjustment: the gain at the pixel's luminance index trunc(l x 65535) mod 65536,
+// l in 0..1 from lumr, lumg, lumb or the pre-smoothing weights (x 1/32767); each channel
+// min(k x c, 1) with c = sample x (1/65535).
+template <bool Full>
+void adjustLuminanceWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const Params* p = c.params;
+    const size_t W = c.width;
+    const float* T = c.ftable;
+    const bool weighted = c.weights && MP_UI_GetSupersampling() > 0;
+    const float inv = 1.0f / 32767.0f;
+    const float lr = p->lumr, lg = p->lumg, lb = p->lumb;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        const u16* wt = weighted ? c.weights + (size_t)y * W * 3 : nullptr;
+        u16* out = c.destination + (size_t)y * W * 3;
+        for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+            const float S[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+            float E[3] = {S[0], S[1], S[2]};
+            const float w = Full ? MP_FrameRegionWeight((int)x, (int)y, c) : 1.0f;
+            if (w > 0.0f) {
+                float L;
+                if (weighted)
+                    L = wt[0] * inv * S[0] + wt[1] * inv * S[1] + wt[2] * inv * S[2];
+                else
+                    L = lr * S[0] + lg * S[1] + lb * S[2];
+                const float k = T[(u32)(int)(L * 65535.0f) & 0xFFFFu];
+                for (int i = 0; i < 3; ++i) E[i] = std::min(k * S[i], 1.0f);
+                if (Full) MP_FrameFinalMix(S, E, 1.0f, w, c);
+            }
+            if (weighted) wt += 3;
+            for (int i = 0; i < 3; ++i) out[i] = MP_FrameToSample(E[i]);
+        }
+    }
+}
+
+// Gain table of the tonal range adjustment on the calling thread: the natural spline through
+// (0, 0), (j/9, p[j-1][0]) for j = 1..8 and (1, 1), divided by i/65535 (entry 0 is 0).
+void adjustLuminanceTable(const Params* p, float* T) {
+    static const float xs[10] = {0.0f,       0.1111111f, 0.2222222f, 0.3333333f, 0.4444444f,
+                                 0.5555556f, 0.6666667f, 0.7777778f, 0.8888889f, 1.0f};
+    float ys[10];
+    ys[0] = 0.0f;
+    for (int j = 1; j <= 8; ++j) ys[j] = p->p[j - 1][0];
+    ys[9] = 1.0f;
+    MP_CalcCurveTable(0.0f, 1.0f, 65535, T, 10, xs, ys);
+    T[0] = 0.0f;
+    for (int i = 1; i < 65536; ++i) T[i] = T[i] / ((float)i * MP_SAMPLE_SCALE);
+}
+
+enum Kind { kTone, kLogTone, kColor, kLogColor, kAdjust };
 
 int runGradation(Kind kind, int width, int height, u16* src, u16* dst, int sb, int db, Params* caller) {
     int rc = MP_FrameCheck(width, height, src, dst, caller);
@@ -192,6 +242,7 @@ int runGradation(Kind kind, int width, int height, u16* src, u16* dst, int sb, i
             for (int j = 0; j < 12; ++j) own.p[s][j] *= own.p[s][j];
         params = &own;
     }
+    const bool adjust = kind == kAdjust;
     const size_t tableBytes = kind == kTone ? 0 : (perChannel ? 3 : 1) * 65536 * sizeof(float);
     // With two buffers the rows go straight into the destination (a point filter reads only
     // the pixel it writes); in place the output block keeps the source until every row ran.
@@ -211,22 +262,27 @@ int runGradation(Kind kind, int width, int height, u16* src, u16* dst, int sb, i
     if (!perChannel) {
         rc = weights.prepare(0.25f, src, width, height, sb, db);
         if (rc == MP_ABORTED) return rc;
-        if (rc == MP_OUTOFMEMORY && log) return rc;  // the plain tone curve runs on lumr, lumg, lumb
+        // The plain tone curve runs on lumr, lumg, lumb without its weights.
+        if (rc == MP_OUTOFMEMORY && (log || adjust)) return rc;
     }
     MP_FilterJobContext c{};
     c.width = (u32)width;
     c.height = (u32)height;
     c.params = params;
     c.curveSlot = -1;
-    c.geometrySlot = perChannel ? 4 : 2;
-    MP_FrameReadCombo(params, perChannel ? 3 : 1, &c.blendMode, &c.opacity);
+    c.geometrySlot = adjust ? 9 : (perChannel ? 4 : 2);
+    MP_FrameReadCombo(params, adjust ? 8 : (perChannel ? 3 : 1), &c.blendMode, &c.opacity);
     rc = MP_PrepareGeometrySets(width, height, c.geometrySlot, params);
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
 
     g_gain = table;
     MP_JobContext = c;
-    rc = MP_FrameTablePass(perChannel ? colorGainTableWorker : gainTableWorker, params, MP_FrameTableJobs());
-    if (rc != MP_SUCCESS) return rc;
+    if (adjust) {
+        adjustLuminanceTable(params, table);
+    } else {
+        rc = MP_FrameTablePass(perChannel ? colorGainTableWorker : gainTableWorker, params, MP_FrameTableJobs());
+        if (rc != MP_SUCCESS) return rc;
+    }
     c.source = src;
     c.destination = out;
     c.ftable = table;
@@ -235,6 +291,7 @@ int runGradation(Kind kind, int width, int height, u16* src, u16* dst, int sb, i
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
     MP_TaskFunc worker = perChannel ? (full ? gradationWorker<true, true> : gradationWorker<true, false>)
                                     : (full ? gradationWorker<false, true> : gradationWorker<false, false>);
+    if (adjust) worker = full ? adjustLuminanceWorker<true> : adjustLuminanceWorker<false>;
     // The plain tone curve is the engine's tone-curve service: one pass, one report at the end.
     if (direct) {
         rc = MP_FrameCompletePasses(worker, params, height, kind == kTone, kind == kTone ? 0 : 8);
@@ -259,4 +316,7 @@ int MP_calcPixelColorGradation(int width, int height, u16* src, u16* dst, int sb
 }
 int MP_calcPixelLogColorGradation(int width, int height, u16* src, u16* dst, int sb, int db, Params* params) {
     return runGradation(kLogColor, width, height, src, dst, sb, db, params);
+}
+int MP_calcPixelAdjustLuminance(int width, int height, u16* src, u16* dst, int sb, int db, Params* params) {
+    return runGradation(kAdjust, width, height, src, dst, sb, db, params);
 }

@@ -9,6 +9,7 @@
 #include "core/mp_progress.h"
 #include "core/mp_settings.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/smooth/mp_smooth.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -329,6 +330,111 @@ int runSoft(SoftKind kind, int width, int height, const u16* input, u16* dst, in
     return rc;
 }
 
+// Luminance contrast. Context: plane the blurred 15-bit plane (inverted for k < 0), weights the
+// pre-smoothing weights (null: lumr, lumg, lumb), f[0] k, f[2] gain weight a, f[3] screen weight
+// sigma; MP_ValueTable the gamma table, MP_CurveLUT the masking curve.
+template <bool Full>
+void luminanceContrastWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const Params* p = c.params;
+    const size_t W = c.width;
+    const i16* plane = planeOf(c);
+    const float a = c.f[2], sigma = c.f[3];
+    const float inv = 1.0f / 32767.0f;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        for (size_t x = 0; x < W; ++x) {
+            const size_t px = (size_t)y * W + x;
+            const u16* in = c.source + px * 3;
+            u16* out = c.destination + px * 3;
+            const float S[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+            const float w = Full ? MP_FrameRegionWeight((int)x, (int)y, c) : 1.0f;
+            float E[3] = {S[0], S[1], S[2]};
+            if (w > 0.0f) {
+                float L;
+                if (c.weights) {
+                    const u16* k = c.weights + px * 3;
+                    L = (float)k[0] * inv * S[0] + (float)k[1] * inv * S[1] + (float)k[2] * inv * S[2];
+                } else {
+                    L = p->lumr * S[0] + p->lumg * S[1] + p->lumb * S[2];
+                }
+                const float b = (float)plane[px] * inv;
+                const float o = L < 0.5f ? b * (2.0f * L) : 1.0f - (1.0f - L) * 2.0f * (1.0f - b);
+                const float f = std::max(0.0f, o / (L + 0.001f) * a + (1.0f - a));
+                const float m = MP_CurveLUT[(u32)(int)(L * 65535.0f) & 0xFFFFu];
+                for (int ch = 0; ch < 3; ++ch) {
+                    const float g = MP_ClampF(f * S[ch], 0.0f, 1.0f);
+                    const float t = MP_ValueTable[(u32)(int)(g * 65535.0f) & 0xFFFFu];
+                    const float u = (1.0f - m) * S[ch] + m * t;
+                    E[ch] = (1.0f - (1.0f - u) * (1.0f - S[ch])) * sigma + (1.0f - sigma) * S[ch];
+                }
+                if (Full) MP_FrameFinalMix(S, E, 1.0f, w, c);
+            }
+            for (int ch = 0; ch < 3; ++ch) out[ch] = MP_FrameToSample(E[ch]);
+        }
+    }
+}
+
+// Reads its input from the destination (its callers pass one image as both) and writes the
+// result back into it; the source argument is not read. A failed blur fails the filter.
+int luminanceContrast(int width, int height, u16* dst, int sb, int db, Params* params) {
+    const float s = params->p[0][0];
+    const float k = (1.0f - s) * 2.0f - 2.0f;
+    const float a = std::fabs(k);
+    const float sigma = powf(-0.5f * k, 0.5f);
+    const float D = (params->p[1][0] + 0.001f) * 0.25f;
+    const int R = 2 * (int)(std::max((float)width, (float)height) * D * 0.5f);
+    const float q = (1.0f - params->p[2][0]) * 2.0f;
+    const float gamma = q <= 1.0f ? q * 0.9f + 0.1f : powf(q, 3.0f);
+    const size_t n = (size_t)width * (size_t)height;
+    MP_FrameScope scope;
+    u16* out = scope.output(width, height, n * 2);
+    if (!out) return MP_OUTOFMEMORY;
+    i16* plane = static_cast<i16*>(scope.extra());
+    int rc = MP_PrepareGeometrySets(width, height, 5, params);
+    if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
+    MP_FrameWeightBuffer weights;
+    rc = weights.prepare(s, dst, width, height, sb, db);
+    if (rc != MP_SUCCESS) return rc;
+
+    MP_FilterJobContext c{};
+    c.width = (u32)width;
+    c.height = (u32)height;
+    c.params = params;
+    c.curveSlot = -1;
+    c.geometrySlot = 5;
+    MP_FrameReadCombo(params, 4, &c.blendMode, &c.opacity);
+    c.f[0] = gamma;
+    MP_JobContext = c;
+    if ((rc = MP_FrameTablePass(MP_GammaTableWorker, params, MP_FrameAllThreadJobs())) != MP_SUCCESS) return rc;
+    if ((rc = MP_FrameFillCurve(params, 3)) != MP_SUCCESS) return rc;
+    c.source = dst;
+    c.plane = reinterpret_cast<u16*>(plane);
+    c.weights = weights.data();
+    c.f[0] = k;
+    c.f[2] = a;
+    c.f[3] = sigma;
+    MP_JobContext = c;
+    if ((rc = MP_FrameRowPasses(luminancePlaneWorker<true>, params, height, 0)) != MP_SUCCESS) return rc;
+    if (R / 3 >= 1) {
+        if (MP_UI_GetPanoramaMode()) {
+            Params record;
+            MP_ClearParams(&record);
+            record.p[0][0] = (float)R;
+            record.p[1][0] = 3.0f;
+            rc = MP_BoxBlurWithParams(width, height, plane, plane, 2, 2, &record);
+        } else {
+            rc = MP_MT_BoxBlurShortBuffer(R, 3, width, height, plane, plane, 2, 2);
+        }
+        if (rc == MP_ABORTED) return rc;
+        if (rc != MP_SUCCESS) return MP_OUTOFMEMORY;
+    }
+    c.destination = out;
+    MP_JobContext = c;
+    const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
+    rc = MP_FrameRowPasses(full ? luminanceContrastWorker<true> : luminanceContrastWorker<false>, params, height, 8);
+    return MP_FrameFinish(rc, out, dst, width, height);
+}
+
 int runDriver(SoftKind kind, int width, int height, u16* src, u16* dst, int sb, int db, Params* params) {
     const int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
@@ -376,4 +482,10 @@ int MP_SoftDetailInPlace(int width, int height, u16*, u16* image, int sb, int db
     const int rc = MP_FrameCheck(width, height, image, image, params);
     if (rc != MP_SUCCESS) return rc;
     return runSoft(kDetail, width, height, image, image, sb, db, params, plane, work, weights, true);
+}
+
+int MP_calcPixelLuminanceContrast(int width, int height, u16* src, u16* dst, int sb, int db, Params* params) {
+    const int rc = MP_FrameCheck(width, height, src, dst, params);
+    if (rc != MP_SUCCESS) return rc;
+    return luminanceContrast(width, height, dst, sb, db, params);
 }

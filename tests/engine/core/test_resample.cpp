@@ -182,7 +182,7 @@ TEST(Warp, IdentityParametersKeepTheCentreAndCornersOfARotationAreBlack) {
     const std::vector<u16> src((size_t)w * h * 3, 50000);
     std::vector<u16> dst(src.size(), 1);
     ASSERT_EQ(MP_MT_RotateTwirlZoomRGB48(w, h, src.data(), dst.data(), 0.5f, 0.5f, 0.0f, 0.5f, 0.5f, 0), MP_SUCCESS);
-    EXPECT_NEAR(MP_FloatTable[16384], 1.0f, 1e-4);
+    EXPECT_NEAR(MP_ValueTable[16384], 1.0f, 1e-4);
     // The identity apart from a slight magnification: a uniform image stays uniform.
     for (u16 v : dst) ASSERT_NEAR(v, 50000, 1);
     // 45 degrees: the corners come from outside the image and are black; the centre is not.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../filter_test_util.h"
+#include "filters/colour/mp_colour.h"
 #include "filters/enhance/mp_enhance.h"
 
 namespace {
@@ -382,12 +383,12 @@ TEST_F(PointColour, PastelAndFlattenWorkers) {
     const std::vector<u16> uni = Uniform(w, h, 30000, 30000, 30000);
     c.source = uni.data();
     MP_JobContext = c;
-    ASSERT_EQ(MP_FrameOnePass(MP_FlattenLuminancePlaneWorker, &p, h), MP_SUCCESS);
+    ASSERT_EQ(MP_FrameOnePass(MP_FlattenLuminanceMaskWorker, &p, h), MP_SUCCESS);
     EXPECT_EQ(flat[0], 65535);
     EXPECT_EQ(grey[5], 30000);
-    MP_FillFlattenWeightTable(0.5f, 1.0f, 0.0f);
-    EXPECT_NEAR(MP_FlattenWeightTable[32768], 16383u, 1);
-    EXPECT_EQ(MP_FlattenWeightTable[0], 0u);
+    MP_CalcFlattenLuminanceWeights(0.5f, 1.0f, 0.0f);
+    EXPECT_NEAR(MP_IntLevelTables[32768], 16383, 1);
+    EXPECT_EQ(MP_IntLevelTables[0], 0);
     // Weight plane below 4: the destination becomes the source exactly.
     std::vector<u16> weights(w * h, 3), dst(src.size(), 12345);
     c.source = src.data();
@@ -395,6 +396,7 @@ TEST_F(PointColour, PastelAndFlattenWorkers) {
     c.prepared = weights.data();
     c.f[0] = 1.0f;
     MP_JobContext = c;
-    ASSERT_EQ(MP_FrameOnePass(MP_FlattenLuminanceApplyWorker, &p, h), MP_SUCCESS);
+    ASSERT_EQ(MP_FrameTablePass(MP_FlattenLuminanceGammaWorker, &p, MP_FrameTableJobs()), MP_SUCCESS);
+    ASSERT_EQ(MP_FrameOnePass(MP_FlattenLuminanceWorker, &p, h), MP_SUCCESS);
     EXPECT_EQ(dst, src);
 }
