@@ -269,13 +269,13 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelBlackWhite", nullptr},  // 261
     {"MP_calcPixelLensFlare", nullptr},  // 262
     {"MP_calcPixelLensGlow", nullptr},  // 263
-    {"MP_calcPixelRain", nullptr},  // 264
+    {"MP_calcPixelRain", MP_calcPixelRain},  // 264
     {"MP_calcPixelHatching", nullptr},  // 265
-    {"MP_calcPixelSnow", nullptr},  // 266
+    {"MP_calcPixelSnow", MP_calcPixelSnow},  // 266
     {"MP_calcPixelAirBubbles", nullptr},  // 267
     {"MP_calcPixelSoapBubbles", nullptr},  // 268
     {"MP_calcPixelRegenbogen", MP_calcPixelRegenbogen},  // 269
-    {"MP_calcPixelPolarLight", nullptr},  // 270
+    {"MP_calcPixelPolarLight", MP_calcPixelPolarLight},  // 270
     {"MP_calcPixelPopart", MP_calcPixelPopart},  // 271
     {"MP_calcPixelPsycho", MP_calcPixelPsycho},  // 272
     {"MP_calcPixelSoftAstroDetail", MP_calcPixelSoftAstroDetail},  // 273
