@@ -72,7 +72,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelColorMix", MP_calcPixelColorMix},  // 64
     {"MP_calcPixelColorTemperature", MP_calcPixelColorTemperature},  // 65
     {"MP_calcPixelDaytime", MP_calcPixelDaytime},  // 66
-    {"MP_calcPixelYeartime", nullptr},  // 67
+    {"MP_calcPixelYeartime", MP_calcPixelYeartime},  // 67
     {"MP_calcPixelPolfilter", MP_calcPixelPolfilter},  // 68
     {"MP_calcPixelPastell", MP_calcPixelPastell},  // 69
     {"MP_calcPixelWeighedBW", MP_calcPixelWeighedBW},  // 70
