@@ -135,12 +135,48 @@ struct SnowFlake {
 // Context: aux the flake sheet, i[0] sheet width, i[1] flakes in all, `extra` the records.
 const SnowFlake* g_SnowFlakes = nullptr;
 
+// Columns [lo, hi) of each tile row where the sheet's green samples are not 0 (lo = hi when the
+// row is empty): a flake's sum is 0 outside the union of its three shape-and-mask spans.
+struct SnowSpans {
+    u8 shapeLo[10][8][64], shapeHi[10][8][64];
+    u8 maskLo[10][64], maskHi[10][64];
+};
+SnowSpans g_SnowSpans;
+
+void snowSpan(const u16* sheet, size_t pitch, int x0, int y, u8* lo, u8* hi) {
+    const u16* row = sheet + (size_t)y * pitch + (size_t)x0 * 3 + 1;
+    int a = 64, b = 0;
+    for (int j = 0; j < 64; ++j)
+        if (row[(size_t)j * 3] != 0) {
+            a = std::min(a, j);
+            b = j + 1;
+        }
+    *lo = (u8)(a < b ? a : 0);
+    *hi = (u8)(a < b ? b : 0);
+}
+
+// The green samples of the sheet's 576 x 640 tile area, each shifted right by 1 as the sums use
+// them.
+constexpr int kSnowSheetW = 576, kSnowSheetH = 640;
+u16 g_SnowGreen[kSnowSheetW * kSnowSheetH];
+
+void snowFindSpans(const u16* sheet, int tw) {
+    const size_t pitch = (size_t)tw * 3;
+    for (int y = 0; y < kSnowSheetH; ++y)
+        for (int x = 0; x < kSnowSheetW; ++x)
+            g_SnowGreen[y * kSnowSheetW + x] = (u16)(sheet[(size_t)y * pitch + (size_t)x * 3 + 1] >> 1);
+    SnowSpans& sp = g_SnowSpans;
+    for (int s = 0; s < 10; ++s)
+        for (int k = 0; k < 64; ++k) {
+            for (int a = 0; a < 8; ++a) snowSpan(sheet, pitch, a * 64, s * 64 + k, &sp.shapeLo[s][a][k], &sp.shapeHi[s][a][k]);
+            snowSpan(sheet, pitch, 512, s * 64 + k, &sp.maskLo[s][k], &sp.maskHi[s][k]);
+        }
+}
+
 void snowFlakeWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int W = (int)c.width, H = (int)c.height;
     const int first = (int)job.ystart, end = (int)job.yend;
-    const u16* sheet = c.aux;
-    const size_t pitch = (size_t)c.i[0] * 3;
     const int count = c.i[1];
     u16* img = c.destination;
     for (int f = 0; f < count; ++f) {
@@ -155,25 +191,43 @@ void snowFlakeWorker(TaskFuncParams job) {
             int Y = fl.y + k;
             if (Y >= H) Y -= H;
             if (Y < first || Y >= end) continue;
-            u16* line = img + (size_t)Y * W * 3;
-            const u16* shape[3];
-            const u16* mask[3];
+            int lo = 64, hi = 0;
             for (int m = 0; m < 3; ++m) {
-                shape[m] = sheet + (size_t)(fl.s * 64 + k) * pitch + (size_t)(fl.a[m] * 64) * 3 + 1;
-                mask[m] = sheet + (size_t)(fl.b[m] * 64 + k) * pitch + (size_t)512 * 3 + 1;
-            }
-            for (int j = o; j < 64 - o; ++j) {
-                int X = fl.x + j;
-                if (X >= W) X -= W;
-                if (X < 0 || X >= W) continue;
-                int v = 0;
-                for (int m = 0; m < 3; ++m) {
-                    const int A = shape[m][(size_t)j * 3], B = mask[m][(size_t)j * 3];
-                    v += ((((A >> 1) * (B >> 1)) >> 14) * fl.w[m]) >> 14;
+                const SnowSpans& sp = g_SnowSpans;
+                const int l = std::max(sp.shapeLo[fl.s][fl.a[m]][k], sp.maskLo[fl.b[m]][k]);
+                const int r = std::min(sp.shapeHi[fl.s][fl.a[m]][k], sp.maskHi[fl.b[m]][k]);
+                if (l < r && fl.w[m] != 0) {
+                    lo = std::min(lo, l);
+                    hi = std::max(hi, r);
                 }
-                if (v == 0) continue;
+            }
+            lo = std::max(lo, o);
+            hi = std::min(hi, 64 - o);
+            if (lo >= hi) continue;
+            // The flake's row: the three shape-mask products, then added to the pixels.
+            int v[64];
+            for (int j = lo; j < hi; ++j) v[j] = 0;
+            for (int m = 0; m < 3; ++m) {
+                const int wm = fl.w[m];
+                if (wm == 0) continue;
+                const u16* A = g_SnowGreen + (size_t)(fl.s * 64 + k) * kSnowSheetW + fl.a[m] * 64;
+                const u16* B = g_SnowGreen + (size_t)(fl.b[m] * 64 + k) * kSnowSheetW + 512;
+                for (int j = lo; j < hi; ++j) v[j] += ((((int)A[j] * (int)B[j]) >> 14) * wm) >> 14;
+            }
+            u16* line = img + (size_t)Y * W * 3;
+            // Columns up to the right edge, then those wrapped once to the left.
+            const int split = std::clamp(W - fl.x, lo, hi);
+            for (int j = lo; j < split; ++j) {
+                if (v[j] == 0) continue;
+                u16* px = line + (size_t)(fl.x + j) * 3;
+                for (int ch = 0; ch < 3; ++ch) px[ch] = (u16)std::min((int)px[ch] + v[j], 65535);
+            }
+            for (int j = split; j < hi; ++j) {
+                const int X = fl.x + j - W;
+                if (X >= W) break;
+                if (v[j] == 0) continue;
                 u16* px = line + (size_t)X * 3;
-                for (int ch = 0; ch < 3; ++ch) px[ch] = (u16)std::min((int)px[ch] + v, 65535);
+                for (int ch = 0; ch < 3; ++ch) px[ch] = (u16)std::min((int)px[ch] + v[j], 65535);
             }
         }
     }
@@ -305,6 +359,7 @@ int MP_calcPixelSnow(int width, int height, u16* src, u16* dst, int, int, Params
         }
     }
     g_SnowFlakes = flakes;
+    if (count > 0) snowFindSpans(sheet, tw);
     c.aux = sheet;
     c.i[0] = tw;
     c.i[1] = count;

@@ -223,3 +223,64 @@ TEST_F(SceneWeatherAurora, AuroraContractAndNames) {
     ExpectDriverContract(MP_calcPixelPolarLight, regions, 120, 150);
     ExpectRunsByName("MP_calcPixelPolarLight", MP_calcPixelPolarLight, AuroraParams(1.0f));
 }
+
+// The flakes drawn plainly, flake after flake over the whole picture, for a picture without
+// blending: the bands and the skipping of empty tile parts must give the same samples.
+TEST_F(SceneWeatherAurora, SnowEqualsAPlainDrawing) {
+    const int w = 90, h = 70;
+    const float psf = 0.7f;
+    SceneTexture(32, 600, 660, 6, [](size_t i) {
+        const size_t px = i / 3;
+        const int x = (int)(px % 600) % 64 - 32, y = (int)(px / 600) % 64 - 32;
+        const int r = 6 + (int)(px / 600 / 64) * 2;
+        return x * x + y * y < r * r ? 40000 + (int)(i % 20000) : 0;
+    });
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 12, 50000);
+    Params p = SnowParams(0.9f, 0.03f);
+    p.p[1][0] = 0.8f;
+    p.previewscalingfactor = psf;
+    const std::vector<u16> out = RunDriver(MP_calcPixelSnow, w, h, src, p);
+
+    const u16* sheet = static_cast<const u16*>(MP_GetTexturePixels(32));
+    const float D = 0.03f * 0.99f + 0.01f, Z = 0.8f * 0.99f + 0.01f;
+    const int n = (int)(D * 40000.0f * psf);
+    std::vector<u16> ref = src;
+    struct F { int s, a[3], b[3], w[3], x, y; };
+    std::vector<F> flakes;
+    MP_SetRandomSeed(0x12345678u);
+    for (int l = 0; l < 10; ++l)
+        for (int i = 0; i < n; ++i) {
+            F f;
+            const int r = MP_Random();
+            f.s = std::max(0, 9 - (int)((float)r * ((float)l * psf) / 32768.0f * Z));
+            for (int& a : f.a) a = MP_Random() & 7;
+            for (int& b : f.b) b = MP_Random() % 10;
+            for (int& v : f.w) v = (int)((float)MP_Random() * (0.9f * 5.0659178e-6f) * 16384.0f);
+            f.x = (int)((float)MP_Random() * (float)w / 32768.0f);
+            f.y = (int)((float)MP_Random() * (float)h / 32768.0f);
+            flakes.push_back(f);
+        }
+    for (const F& f : flakes) {
+        const int o = std::min(3 * f.s, 31);
+        for (int k = o; k < 64 - o; ++k) {
+            const int Y = f.y + k >= h ? f.y + k - h : f.y + k;
+            if (Y >= h) continue;
+            for (int j = o; j < 64 - o; ++j) {
+                const int X = f.x + j >= w ? f.x + j - w : f.x + j;
+                if (X >= w) continue;
+                int v = 0;
+                for (int m = 0; m < 3; ++m) {
+                    const int A = sheet[((size_t)(f.s * 64 + k) * 600 + f.a[m] * 64 + j) * 3 + 1];
+                    const int B = sheet[((size_t)(f.b[m] * 64 + k) * 600 + 512 + j) * 3 + 1];
+                    v += ((((A >> 1) * (B >> 1)) >> 14) * f.w[m]) >> 14;
+                }
+                for (int c = 0; c < 3; ++c) {
+                    u16& s = ref[((size_t)Y * w + X) * 3 + c];
+                    s = (u16)std::min((int)s + v, 65535);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(out, ref);
+    EXPECT_NE(out, src);
+}
