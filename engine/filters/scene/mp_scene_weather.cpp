@@ -134,6 +134,9 @@ struct SnowFlake {
 
 // Context: aux the flake sheet, i[0] sheet width, i[1] flakes in all, `extra` the records.
 const SnowFlake* g_SnowFlakes = nullptr;
+// The flakes by their top row: g_SnowOrder[g_SnowRowStart[y] .. g_SnowRowStart[y + 1]).
+const i32* g_SnowOrder = nullptr;
+const i32* g_SnowRowStart = nullptr;
 
 // Columns [lo, hi) of each tile row where the sheet's green samples are not 0 (lo = hi when the
 // row is empty): a flake's sum is 0 outside the union of its three shape-and-mask spans.
@@ -177,10 +180,14 @@ void snowFlakeWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int W = (int)c.width, H = (int)c.height;
     const int first = (int)job.ystart, end = (int)job.yend;
-    const int count = c.i[1];
     u16* img = c.destination;
-    for (int f = 0; f < count; ++f) {
-        const SnowFlake& fl = g_SnowFlakes[f];
+    // Flakes whose square starts up to 63 rows above the band, and those at the bottom that
+    // wrap into the top rows. Adding non-negative values with saturation gives the same sum in
+    // any order, so the flakes may be visited by their rows.
+    const int ranges[2][2] = {{std::max(0, first - 63), end}, {std::max(H - 63, end), first < 64 ? H : 0}};
+    for (const auto& range : ranges)
+    for (int r = g_SnowRowStart[range[0]]; range[0] < range[1] && r < g_SnowRowStart[range[1]]; ++r) {
+        const SnowFlake& fl = g_SnowFlakes[g_SnowOrder[r]];
         const int o = std::clamp(3 * fl.s, 0, 31);
         int y0 = fl.y + o, y1 = fl.y - o + 64;
         if (y0 < 0) y0 += H; else if (y0 >= H) y0 -= H;
@@ -337,7 +344,9 @@ int MP_calcPixelSnow(int width, int height, u16* src, u16* dst, int, int, Params
     const int count = sheet ? kSnowLayers * n : 0;
 
     MP_FrameScope scope;
-    u16* out = scope.output(width, height, (size_t)count * sizeof(SnowFlake));
+    const size_t orderOffset = (size_t)count * sizeof(SnowFlake);
+    const size_t rowsOffset = orderOffset + (size_t)count * sizeof(i32);
+    u16* out = scope.output(width, height, count > 0 ? rowsOffset + ((size_t)height + 1) * sizeof(i32) : 0);
     if (!out) return MP_OUTOFMEMORY;
     rc = MP_PrepareGeometrySets(width, height, 4, params);
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
@@ -353,12 +362,24 @@ int MP_calcPixelSnow(int width, int height, u16* src, u16* dst, int, int, Params
             f.s = std::max(0, 9 - (int)((float)r * ((float)l * psf) / 32768.0f * Z));
             for (int m = 0; m < 3; ++m) f.a[m] = MP_Random() & 7;
             for (int m = 0; m < 3; ++m) f.b[m] = MP_Random() % 10;
-            for (int m = 0; m < 3; ++m) f.w[m] = (int)((float)MP_Random() * wscale * 16384.0f);
+            for (int m = 0; m < 3; ++m) f.w[m] = std::max((int)((float)MP_Random() * wscale * 16384.0f), 0);
             f.x = (int)((float)MP_Random() * (float)width / 32768.0f);
             f.y = (int)((float)MP_Random() * (float)height / 32768.0f);
         }
     }
     g_SnowFlakes = flakes;
+    if (count > 0) {
+        i32* order = reinterpret_cast<i32*>(static_cast<u8*>(scope.extra()) + orderOffset);
+        i32* rowStart = reinterpret_cast<i32*>(static_cast<u8*>(scope.extra()) + rowsOffset);
+        std::fill(rowStart, rowStart + height + 1, 0);
+        for (int f = 0; f < count; ++f) ++rowStart[flakes[f].y + 1];
+        for (int y = 0; y < height; ++y) rowStart[y + 1] += rowStart[y];
+        for (int f = 0; f < count; ++f) order[rowStart[flakes[f].y]++] = f;
+        for (int y = height; y > 0; --y) rowStart[y] = rowStart[y - 1];
+        rowStart[0] = 0;
+        g_SnowOrder = order;
+        g_SnowRowStart = rowStart;
+    }
     if (count > 0) snowFindSpans(sheet, tw);
     c.aux = sheet;
     c.i[0] = tw;
@@ -366,7 +387,16 @@ int MP_calcPixelSnow(int width, int height, u16* src, u16* dst, int, int, Params
     c.source = src;
     c.destination = out;
     MP_JobContext = c;
-    if (count > 0 && (rc = MP_FrameOnePass(snowFlakeWorker, params, height)) != MP_SUCCESS) return rc;
+    if (count > 0) {
+        // Bands of about 16 rows (at least one per thread, at most four) keep a band's rows in
+        // the cache while its flakes are added.
+        const int T = MP_FrameAllThreadJobs();
+        TaskFuncParams job{};
+        job.params = params;
+        job.context = &MP_JobContext;
+        const int bands = std::max(T, std::min(4 * T, height / 16));
+        if ((rc = MP_RunBands(snowFlakeWorker, job, height, 1, 0, false, bands)) != MP_SUCCESS) return rc;
+    }
     if (MP_FrameNeedsFullMix(params, c.blendMode, c.opacity))
         rc = sceneWeatherBlendBack(c, src, out, MP_BlendBackWorker4, params, true);
     return MP_FrameFinish(rc, out, dst, width, height);
