@@ -74,9 +74,11 @@ void reflectionRowsWorker(TaskFuncParams job) {
         }
         float fade;
         const ReflectionRows r = reflectionSampleRows(c, reflectionRow(c, (float)y, false, &fade));
+        // I in [0, 1] and 0 <= fade <= I keep e within [0, 1] (up to a rounding step above 1,
+        // which still truncates to 65535): no clamp, so the loop runs on vectors.
         for (size_t i = 0; i < w * 3; ++i) {
             const float e = (1.0f - I) * ((float)in[i] * MP_SAMPLE_SCALE) + fade * reflectionSample(r, i);
-            out[i] = MP_FrameToSample(e);
+            out[i] = (u16)(e * 65535.0f);
         }
     }
 }
@@ -199,7 +201,7 @@ int MP_calcPixelReflection(int width, int height, u16* src, u16* dst, int, int, 
     if (!direct && !(out = scope.output(width, height))) return MP_OUTOFMEMORY;
     rc = MP_PrepareGeometrySets(width, height, 5, params);
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
-    c.f[0] = params->p[0][0];
+    c.f[0] = MP_FrameClamp01(params->p[0][0]);
     c.f[1] = 2.0f * params->p[1][0] + 0.5f;
     c.f[2] = params->p[2][0];
     c.f[3] = params->p[3][1] * (float)height;
