@@ -94,6 +94,55 @@ TEST_F(SceneLightWater, DaytimeLevelTableFromTheMeanLuminance) {
     }
 }
 
+// The whole fixed-point pipeline written out plainly over a noise picture and a few hours.
+TEST_F(SceneLightWater, DaytimeEqualsAPlainPipeline) {
+    static const float G[25] = {0, 0.08f, 0.15f, 0.3f, 0.55f, 0.7f, 0.8f, 0.86f, 0.92f, 0.95f, 0.98f, 1.01f, 1.0f,
+                                0.98f, 0.95f, 0.91f, 0.86f, 0.8f, 0.7f, 0.55f, 0.3f, 0.15f, 0.08f, 0, 0};
+    static const float K[25] = {0.25f, 0.25f, 0.26f, 0.28f, 0.32f, 0.38f, 0.43f, 0.42f, 0.41f, 0.38f, 0.36f, 0.3538f,
+                                0.3538f, 0.36f, 0.38f, 0.41f, 0.43f, 0.45f, 0.35f, 0.31f, 0.28f, 0.26f, 0.25f, 0.25f, 0.25f};
+    const int w = 23, h = 17;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 21);
+    for (float hour : {0.1f, 0.5f, 0.71f, 0.9f}) {
+        SCOPED_TRACE(hour);
+        Params p = DaytimeParams(hour);
+        const float q[12] = {0, 0.3f, 0.2f, 0.1f, 0.4f, 0.9f, 0.6f, 0.5f, 0.8f, 0.7f, 1, 0.2f};
+        for (int k = 0; k < 12; ++k) p.p[1][k] = q[k];
+        const float t = hour * 24.0f * 0.9999f;
+        const int i = (int)t;
+        const float f = t - (float)i;
+        const float a = (1.0f - f) * G[i] + f * G[i + 1];
+        float gamma = (1.0f - 0.5f * a) * 1.99f + 0.005f;
+        if (gamma >= 1.0f) gamma = gamma * gamma;
+        float kr, kg, kb;
+        MP_CalcKelvinToRGB(((1.0f - f) * K[i] + f * K[i + 1]) * 15500.0f + 1000.0f, &kr, &kg, &kb);
+        const int lr = (int)(0.2125f * 16384.0f), lg = (int)(0.7154f * 16384.0f), lb = (int)(0.0721f * 16384.0f);
+        unsigned long long sum = 0;
+        for (size_t k = 0; k < src.size(); k += 3) sum += (unsigned)((src[k] * lr + src[k + 1] * lg + src[k + 2] * lb) >> 14);
+        const float L = (float)((double)sum / ((double)w * h * 65535.0));
+        const float level = (L - 0.5f) * 1.7f + 1.0f;
+        const int fr = (int)(kr * 16384.0f), fg = (int)(kg * 16384.0f), fb = (int)(kb * 16384.0f);
+        const int fm = (int)((kr + kg + kb) / 3.0f * 16384.0f);
+        auto V = [&](int s) { return (int)(powf((float)s * MP_SAMPLE_SCALE, level) * 65535.0f); };
+        auto T = [&](int s) { return (int)(powf((float)s * MP_SAMPLE_SCALE, gamma) * 65535.0f); };
+        auto clamp16 = [](long long v) { return (int)(v < 0 ? 0 : (v > 65535 ? 65535 : v)); };
+        std::vector<u16> ref(src.size());
+        for (size_t k = 0; k < src.size(); k += 3) {
+            const int A = V(src[k]), B = V(src[k + 1]), C = V(src[k + 2]);
+            const int r1 = clamp16(((long long)(fm - fr + 16384) * A) >> 14);
+            const int g1 = clamp16(((long long)(fm - fg + 16384) * B) >> 14);
+            const int b1 = clamp16(((long long)(fm - fb + 16384) * C) >> 14);
+            const int li = (C * lb + B * lg + A * lr) >> 14;
+            const long long wt = (int)(MP_cubicSpline((float)li * MP_SAMPLE_SCALE, q[0], q[2], q[4], q[6], q[8], q[10], q[1],
+                                                      q[3], q[5], q[7], q[9], q[11], 1) *
+                                       32767.0f);
+            ref[k] = (u16)((T(r1) * wt + (32767 - wt) * A) >> 15);
+            ref[k + 1] = (u16)((T(g1) * wt + (32767 - wt) * B) >> 15);
+            ref[k + 2] = (u16)((T(b1) * wt + (32767 - wt) * C) >> 15);
+        }
+        EXPECT_EQ(RunDriver(MP_calcPixelDaytime, w, h, src, p), ref);
+    }
+}
+
 TEST_F(SceneLightWater, DaytimeNightIsDarkerThanNoon) {
     const std::vector<u16> src = Uniform(8, 8, 30000, 30000, 30000);
     const std::vector<u16> night = RunDriver(MP_calcPixelDaytime, 8, 8, src, DaytimeParams(0.02f));
