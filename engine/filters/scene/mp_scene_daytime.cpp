@@ -22,10 +22,12 @@ constexpr float kDaytimeColour[25] = {0.25f, 0.25f, 0.26f, 0.28f,   0.32f,   0.3
                                       0.38f, 0.36f, 0.3538f, 0.3538f, 0.36f, 0.38f, 0.41f, 0.43f, 0.45f,
                                       0.35f, 0.31f, 0.28f, 0.26f,   0.25f,   0.25f, 0.25f};
 
-// Weight (15 bits), tone and level tables of the running operation.
-i32 g_DaytimeWeight[65536];
-i32 g_DaytimeTone[65536];
-float g_DaytimeLevel[65536];
+// Weight (15 bits, clamped to 0..32767), tone and level tables of the running operation. The
+// pixels use only the truncated level, so all three hold 16-bit integers (a smaller cache
+// footprint for the look-ups).
+u16 g_DaytimeWeight[65536];
+u16 g_DaytimeTone[65536];
+u16 g_DaytimeLevel[65536];
 
 // Context fields: f[0] gamma, f[1] level; i[0..2] fr, fg, fb, i[3] fm, i[4..6] lr, lg, lb (all
 // 14-bit factors).
@@ -35,11 +37,12 @@ void daytimeTableWorker(TaskFuncParams job) {
     const float gamma = c.f[0], level = c.f[1];
     for (u32 i = job.ystart; i < job.yend; ++i) {
         const float x = (float)i * MP_SAMPLE_SCALE;
-        g_DaytimeWeight[i] = (i32)(MP_cubicSpline(x, q[0], q[2], q[4], q[6], q[8], q[10], q[1], q[3], q[5], q[7],
-                                                  q[9], q[11], 1) *
-                                   32767.0f);
-        g_DaytimeTone[i] = (i32)(powf(x, gamma) * 65535.0f);
-        g_DaytimeLevel[i] = powf(x, level) * 65535.0f;
+        const i32 w = (i32)(MP_cubicSpline(x, q[0], q[2], q[4], q[6], q[8], q[10], q[1], q[3], q[5], q[7], q[9],
+                                           q[11], 1) *
+                            32767.0f);
+        g_DaytimeWeight[i] = (u16)std::clamp(w, 0, 32767);
+        g_DaytimeTone[i] = (u16)std::clamp((i32)(powf(x, gamma) * 65535.0f), 0, 65535);
+        g_DaytimeLevel[i] = (u16)std::clamp((i32)(powf(x, level) * 65535.0f), 0, 65535);
     }
 }
 
@@ -53,7 +56,7 @@ inline void daytimePixel(const MP_FilterJobContext& c, const u16* in, int out[3]
     const int g1 = daytimeClamp16((int)(((i64)(fm - c.i[1] + 16384) * b) >> 14));
     const int b1 = daytimeClamp16((int)(((i64)(fm - c.i[2] + 16384) * d) >> 14));
     const int li = daytimeClamp16((int)(((i64)d * c.i[6] + (i64)b * c.i[5] + (i64)a * c.i[4]) >> 14));
-    const i64 w = std::clamp(g_DaytimeWeight[li], 0, 32767);
+    const i64 w = g_DaytimeWeight[li];
     out[0] = daytimeClamp16((int)(((i64)g_DaytimeTone[r1] * w + (32767 - w) * a) >> 15));
     out[1] = daytimeClamp16((int)(((i64)g_DaytimeTone[g1] * w + (32767 - w) * b) >> 15));
     out[2] = daytimeClamp16((int)(((i64)g_DaytimeTone[b1] * w + (32767 - w) * d) >> 15));
