@@ -340,7 +340,8 @@ int MP_calcPixelSnow(int width, int height, u16* src, u16* dst, int, int, Params
     const int tw = MP_GetTextureWidth(32), th = MP_GetTextureHeight(32);
     if (sheet && (tw < 576 || th < 640 || MP_GetTextureBytesPerPixel(32) != 6)) sheet = nullptr;
     // A preview scaling factor of 0 (or less) gives no flakes.
-    const int n = psf > 0.0f ? std::clamp((int)(D * 40000.0f * psf), 0, kSnowPerLayer) : 0;
+    const float perLayer = D * 40000.0f * psf;
+    const int n = perLayer > 0.0f ? (perLayer < (float)kSnowPerLayer ? (int)perLayer : kSnowPerLayer) : 0;
     const int count = sheet ? kSnowLayers * n : 0;
 
     MP_FrameScope scope;
@@ -359,7 +360,8 @@ int MP_calcPixelSnow(int width, int height, u16* src, u16* dst, int, int, Params
         for (int i = 0; i < n; ++i) {
             SnowFlake& f = flakes[(size_t)l * n + i];
             const int r = MP_Random();
-            f.s = std::max(0, 9 - (int)((float)r * ((float)l * psf) / 32768.0f * Z));
+            const float grow = (float)r * ((float)l * psf) / 32768.0f * Z;
+            f.s = grow >= 9.0f ? 0 : (grow > 0.0f ? 9 - (int)grow : 9);  // a size class of the sheet
             for (int m = 0; m < 3; ++m) f.a[m] = MP_Random() & 7;
             for (int m = 0; m < 3; ++m) f.b[m] = MP_Random() % 10;
             for (int m = 0; m < 3; ++m) f.w[m] = std::max((int)((float)MP_Random() * wscale * 16384.0f), 0);
