@@ -122,7 +122,7 @@ int MP_calcPixelPolarLight(int width, int height, u16* src, u16* dst, int, int, 
     MP_SetRandomSeed(305419896u);
     const float v = 100.0f * params->p[3][0];
     if (v > 0.0f) {
-        const int times = (int)ceilf(v);
+        const int times = (int)ceilf(MP_MinF(v, 100.0f));  // the slider's range: no endless reseeding
         for (int i = 0; i < times; ++i) {
             const u32 r1 = (u32)MP_Random();
             const u32 r2 = (u32)MP_Random();
