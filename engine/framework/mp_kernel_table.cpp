@@ -71,8 +71,8 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelSmartColorVibrance", MP_calcPixelSmartColorVibrance},  // 63
     {"MP_calcPixelColorMix", MP_calcPixelColorMix},  // 64
     {"MP_calcPixelColorTemperature", MP_calcPixelColorTemperature},  // 65
-    {"MP_calcPixelDaytime", nullptr},  // 66
-    {"MP_calcPixelYeartime", nullptr},  // 67
+    {"MP_calcPixelDaytime", MP_calcPixelDaytime},  // 66
+    {"MP_calcPixelYeartime", MP_calcPixelYeartime},  // 67
     {"MP_calcPixelPolfilter", MP_calcPixelPolfilter},  // 68
     {"MP_calcPixelPastell", MP_calcPixelPastell},  // 69
     {"MP_calcPixelWeighedBW", MP_calcPixelWeighedBW},  // 70
@@ -146,7 +146,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelBokehBlur", nullptr},  // 138
     {"MP_calcPixelBokehLight", nullptr},  // 139
     {"MP_calcPixelTiltShift", MP_calcPixelTiltShift},  // 140
-    {"MP_calcPixelTiltFog", nullptr},  // 141
+    {"MP_calcPixelTiltFog", MP_calcPixelTiltFog},  // 141
     {"MP_calcPixelFlash", MP_calcPixelFlash},  // 142
     {"MP_calcPixelTiltColor", MP_calcPixelTiltColor},  // 143
     {"MP_calcPixelTiltGamma", MP_calcPixelTiltGamma},  // 144
@@ -235,7 +235,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelInvSinCity", MP_calcPixelInvSinCity},  // 227
     {"MP_calcPixelStars", MP_calcPixelStars},  // 228
     {"MP_calcPixelOrnament", nullptr},  // 229
-    {"MP_calcPixelReflection", nullptr},  // 230
+    {"MP_calcPixelReflection", MP_calcPixelReflection},  // 230
     {"MP_calcPixelMoon", MP_calcPixelMoon},  // 231
     {"MP_calcPixelGlasStruct", MP_calcPixelGlasStruct},  // 232
     {"MP_calcPixelCubify", nullptr},  // 233
@@ -269,13 +269,13 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelBlackWhite", nullptr},  // 261
     {"MP_calcPixelLensFlare", MP_calcPixelLensFlare},  // 262
     {"MP_calcPixelLensGlow", MP_calcPixelLensGlow},  // 263
-    {"MP_calcPixelRain", nullptr},  // 264
+    {"MP_calcPixelRain", MP_calcPixelRain},  // 264
     {"MP_calcPixelHatching", nullptr},  // 265
-    {"MP_calcPixelSnow", nullptr},  // 266
+    {"MP_calcPixelSnow", MP_calcPixelSnow},  // 266
     {"MP_calcPixelAirBubbles", nullptr},  // 267
     {"MP_calcPixelSoapBubbles", nullptr},  // 268
-    {"MP_calcPixelRegenbogen", nullptr},  // 269
-    {"MP_calcPixelPolarLight", nullptr},  // 270
+    {"MP_calcPixelRegenbogen", MP_calcPixelRegenbogen},  // 269
+    {"MP_calcPixelPolarLight", MP_calcPixelPolarLight},  // 270
     {"MP_calcPixelPopart", MP_calcPixelPopart},  // 271
     {"MP_calcPixelPsycho", MP_calcPixelPsycho},  // 272
     {"MP_calcPixelSoftAstroDetail", MP_calcPixelSoftAstroDetail},  // 273

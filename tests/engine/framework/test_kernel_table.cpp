@@ -180,7 +180,23 @@ TEST_F(KernelTable, NullBufferStoresProgressWindowAndFails) {
               MP_ZEROPOINTER);
 }
 
+// A name that selects only entries without a driver (none of the entries it is a prefix of has
+// one yet), or null when every entry has its driver.
+const char* KernelTableNameWithoutDriver() {
+    const MP_KernelEntry* t = MP_GetKernelTable();
+    for (int i = 0; i < MP_KERNEL_TABLE_SIZE; ++i) {
+        if (t[i].driver) continue;
+        bool alone = true;
+        for (int j = 0; j < MP_KERNEL_TABLE_SIZE && alone; ++j)
+            alone = !(t[j].driver && std::strncmp(t[j].name, t[i].name, std::strlen(t[i].name)) == 0);
+        if (alone) return t[i].name;
+    }
+    return nullptr;
+}
+
 TEST_F(KernelTable, NameSelection) {
+    const char* noDriver = KernelTableNameWithoutDriver();
+    ASSERT_NE(noDriver, nullptr);
     Params p;
     MP_ClearParams(&p);
     identityMatrices(&p);
@@ -194,7 +210,7 @@ TEST_F(KernelTable, NameSelection) {
         {"MP_calcPixelColorSpaceConversion", MP_SUCCESS, true},    // its own driver
         {"MP_calcPixelColorSpace", MP_SUCCESS, true},              // a prefix of one name
         {"MP_calcPixelColorSp", MP_SUCCESS, true},                 // ColorSpectrum (no driver), then this: last wins
-        {"MP_calcPixelDaytime", MP_UNKNOWNKERNEL, false},          // entry without a driver yet
+        {noDriver, MP_UNKNOWNKERNEL, false},                       // entry without a driver yet
         {"", MP_UNKNOWNKERNEL, false},                             // would select every entry
         {nullptr, MP_UNKNOWNKERNEL, false},
         {"mp_calcpixelcolorspaceconversion", MP_SUCCESS, false},   // case matters

@@ -1,0 +1,154 @@
+// Time of day: the light of a chosen hour. Two hourly tables give a tone exponent and a light
+// colour; the level of the picture is first normalised by a power of its mean luminance, then
+// the complement of the light colour and the tone power are applied in 14- and 15-bit fixed
+// point, weighted by a masking curve of the level-adjusted luminance.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "core/mp_helpers.h"
+#include "core/mp_image.h"
+#include "filters/frame/mp_frame.h"
+#include "framework/mp_drivers.h"
+#include "framework/mp_spline.h"
+
+namespace {
+
+// Hourly keys, entry 24 repeating entry 23 so that the interpolation needs no wrap.
+constexpr float kDaytimeTone[25] = {0.0f,  0.08f, 0.15f, 0.3f,  0.55f, 0.7f, 0.8f, 0.86f, 0.92f,
+                                    0.95f, 0.98f, 1.01f, 1.0f,  0.98f, 0.95f, 0.91f, 0.86f, 0.8f,
+                                    0.7f,  0.55f, 0.3f,  0.15f, 0.08f, 0.0f,  0.0f};
+constexpr float kDaytimeColour[25] = {0.25f, 0.25f, 0.26f, 0.28f,   0.32f,   0.38f, 0.43f, 0.42f, 0.41f,
+                                      0.38f, 0.36f, 0.3538f, 0.3538f, 0.36f, 0.38f, 0.41f, 0.43f, 0.45f,
+                                      0.35f, 0.31f, 0.28f, 0.26f,   0.25f,   0.25f, 0.25f};
+
+// Weight (15 bits, clamped to 0..32767), tone and level tables of the running operation. The
+// pixels use only the truncated level, so all three hold 16-bit integers (a smaller cache
+// footprint for the look-ups).
+u16 g_DaytimeWeight[65536];
+u16 g_DaytimeTone[65536];
+u16 g_DaytimeLevel[65536];
+
+// Context fields: f[0] gamma, f[1] level; i[0..2] fr, fg, fb, i[3] fm, i[4..6] lr, lg, lb (all
+// 14-bit factors).
+void daytimeTableWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const float* q = job.params->p[1];
+    const float gamma = c.f[0], level = c.f[1];
+    for (u32 i = job.ystart; i < job.yend; ++i) {
+        const float x = (float)i * MP_SAMPLE_SCALE;
+        const i32 w = (i32)(MP_cubicSpline(x, q[0], q[2], q[4], q[6], q[8], q[10], q[1], q[3], q[5], q[7], q[9],
+                                           q[11], 1) *
+                            32767.0f);
+        g_DaytimeWeight[i] = (u16)std::clamp(w, 0, 32767);
+        g_DaytimeTone[i] = (u16)std::clamp((i32)(powf(x, gamma) * 65535.0f), 0, 65535);
+        g_DaytimeLevel[i] = (u16)std::clamp((i32)(powf(x, level) * 65535.0f), 0, 65535);
+    }
+}
+
+inline int daytimeClamp16(int v) { return v < 0 ? 0 : (v > 65535 ? 65535 : v); }
+
+// The fixed-point pipeline of one pixel.
+inline void daytimePixel(const MP_FilterJobContext& c, const u16* in, int out[3]) {
+    const int a = (int)g_DaytimeLevel[in[0]], b = (int)g_DaytimeLevel[in[1]], d = (int)g_DaytimeLevel[in[2]];
+    const int fm = c.i[3];
+    const int r1 = daytimeClamp16((int)(((i64)(fm - c.i[0] + 16384) * a) >> 14));
+    const int g1 = daytimeClamp16((int)(((i64)(fm - c.i[1] + 16384) * b) >> 14));
+    const int b1 = daytimeClamp16((int)(((i64)(fm - c.i[2] + 16384) * d) >> 14));
+    const int li = daytimeClamp16((int)(((i64)d * c.i[6] + (i64)b * c.i[5] + (i64)a * c.i[4]) >> 14));
+    const i64 w = g_DaytimeWeight[li];
+    out[0] = daytimeClamp16((int)(((i64)g_DaytimeTone[r1] * w + (32767 - w) * a) >> 15));
+    out[1] = daytimeClamp16((int)(((i64)g_DaytimeTone[g1] * w + (32767 - w) * b) >> 15));
+    out[2] = daytimeClamp16((int)(((i64)g_DaytimeTone[b1] * w + (32767 - w) * d) >> 15));
+}
+
+void daytimeRows(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const size_t w = c.width;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * w * 3;
+        u16* out = c.destination + (size_t)y * w * 3;
+        for (size_t x = 0; x < w; ++x, in += 3, out += 3) {
+            int v[3];
+            daytimePixel(c, in, v);
+            out[0] = (u16)v[0];
+            out[1] = (u16)v[1];
+            out[2] = (u16)v[2];
+        }
+    }
+}
+
+// Mean luminance: integer luminance sums per band, added exactly whatever the split.
+struct DaytimeMeanContext {
+    const u16* src;
+    size_t width;
+    i64 lr, lg, lb;
+    std::atomic<u64> sum;
+};
+void daytimeMeanWorker(TaskFuncParams job) {
+    DaytimeMeanContext& m = *static_cast<DaytimeMeanContext*>(job.context);
+    u64 s = 0;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = m.src + (size_t)y * m.width * 3;
+        for (size_t x = 0; x < m.width; ++x, in += 3) s += (u64)((in[0] * m.lr + in[1] * m.lg + in[2] * m.lb) >> 14);
+    }
+    m.sum.fetch_add(s, std::memory_order_relaxed);
+}
+
+const u16* g_DaytimeSource = nullptr;
+
+struct Daytime : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 2, geometrySlot = 3;
+    static constexpr MP_TaskFunc simpleWorker = daytimeRows;
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
+        const float t = p->p[0][0] * 24.0f * 0.9999f;
+        const int i = std::clamp((int)t, 0, 23);
+        const float f = t - (float)i;
+        const float a = (1.0f - f) * kDaytimeTone[i] + f * kDaytimeTone[i + 1];
+        float gamma = (1.0f - 0.5f * a) * 1.99f + 0.005f;
+        if (gamma >= 1.0f) gamma = gamma * gamma;
+        const float k = (1.0f - f) * kDaytimeColour[i] + f * kDaytimeColour[i + 1];
+        float kr = 1.0f, kg = 1.0f, kb = 1.0f;
+        MP_CalcKelvinToRGB(k * 15500.0f + 1000.0f, &kr, &kg, &kb);
+
+        DaytimeMeanContext m;
+        m.src = g_DaytimeSource;
+        m.width = c.width;
+        m.lr = (i64)(p->lumr * 16384.0f);
+        m.lg = (i64)(p->lumg * 16384.0f);
+        m.lb = (i64)(p->lumb * 16384.0f);
+        m.sum.store(0);
+        TaskFuncParams job{};
+        job.params = p;
+        job.context = &m;
+        int rc = MP_RunBands(daytimeMeanWorker, job, (int)c.height, 1, 0, false);
+        if (rc != MP_SUCCESS) return rc;
+        const float L = (float)((double)m.sum.load() / ((double)c.width * (double)c.height * 65535.0));
+        const float level = (L - 0.5f) * 1.7f + 1.0f;
+
+        c.f[0] = gamma;
+        c.f[1] = level;
+        c.i[0] = (int)(kr * 16384.0f);
+        c.i[1] = (int)(kg * 16384.0f);
+        c.i[2] = (int)(kb * 16384.0f);
+        c.i[3] = (int)((kr + kg + kb) / 3.0f * 16384.0f);
+        c.i[4] = (int)(p->lumr * 16384.0f);
+        c.i[5] = (int)(p->lumg * 16384.0f);
+        c.i[6] = (int)(p->lumb * 16384.0f);
+        MP_JobContext = c;
+        return MP_FrameTablePass(daytimeTableWorker, p, MP_FrameAllThreadJobs());
+    }
+    static void effect(const MP_FilterJobContext& c, const float*, const u16* in, float f[3]) {
+        int v[3];
+        daytimePixel(c, in, v);
+        for (int k = 0; k < 3; ++k) f[k] = (float)v[k] * MP_SAMPLE_SCALE;
+    }
+};
+
+}  // namespace
+
+int MP_calcPixelDaytime(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    MP_EngineGuard guard;
+    g_DaytimeSource = src;
+    return MP_RunPointFilter<Daytime>(width, height, src, dst, params);
+}

@@ -1,0 +1,254 @@
+// Water reflection and fog.
+//
+// Reflection: below a horizon row the picture becomes a rippled mirror image of the scene above
+// it, fading towards the bottom. The ripples move with the video time on the plain path.
+//
+// Fog: a bank of fog of one colour along a drawn line, densest on the line and thinning out
+// quadratically with the distance, structured by one of eight 8-bit fog textures (slots
+// 520..527) and held back on bright parts.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/mp_buffers.h"
+#include "core/mp_helpers.h"
+#include "core/mp_image.h"
+#include "core/mp_regions.h"
+#include "core/mp_sampler.h"
+#include "core/mp_settings.h"
+#include "filters/frame/mp_frame.h"
+#include "framework/mp_drivers.h"
+
+namespace {
+
+constexpr float kWaterPi = 3.1415927f;
+
+// ---------------------------------------------------------------------------------------------
+// Reflection. Context fields: f[0] I, f[1] k (mirror scale), f[2] R, f[3] horizon row Hz,
+// f[4] video time t.
+
+// Mirrored source row of row y; `full` selects the weaker ripples without the time terms.
+inline float reflectionRow(const MP_FilterJobContext& c, float y, bool full, float* fade) {
+    const float H = (float)c.height, Hz = c.f[3], I = c.f[0], R = c.f[2], k = c.f[1];
+    const float base = (y - Hz) / H;
+    *fade = (1.0f - powf(base, 0.5f)) * I;
+    const float theta = y / H * kWaterPi;
+    const float dist = fabsf(Hz - y) / H;
+    float rp;
+    if (full) {
+        rp = (sinf(theta * 67.73521f * R) + cosf(theta * 91.56325f * R)) * 0.05f;
+    } else {
+        const float t = c.f[4];
+        rp = (sinf(theta * 67.73521f * R + 0.89f * t) + cosf(theta * 91.56325f * R - 1.07f * t)) * 0.1f;
+    }
+    const float sy = Hz - (rp * dist * R * 3.0f * base + base) * k * H;
+    return std::clamp(sy, 0.0f, H - 1.0f);
+}
+
+// The mirrored row's samples at column x: the bilinear sample at (x, sy), which on whole
+// columns is the blend of two rows with 14-bit weights.
+struct ReflectionRows {
+    const u16* r0;
+    const u16* r1;
+    int fy;
+};
+inline ReflectionRows reflectionSampleRows(const MP_FilterJobContext& c, float sy) {
+    int y0, y1, fy;
+    mp_sampler_detail::clampPair(sy, (int)c.height, &y0, &y1, &fy);
+    return {c.source + (size_t)y0 * c.width * 3, c.source + (size_t)y1 * c.width * 3, fy};
+}
+inline float reflectionSample(const ReflectionRows& r, size_t i) {
+    return (float)((r.r0[i] * (16384 - r.fy) + r.r1[i] * r.fy) >> 14) * mp_sampler_detail::kInv65535;
+}
+
+void reflectionRowsWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const size_t w = c.width;
+    const float I = c.f[0];
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * w * 3;
+        u16* out = c.destination + (size_t)y * w * 3;
+        if ((float)y < c.f[3]) {
+            for (size_t i = 0; i < w * 3; ++i) out[i] = (u16)((float)in[i] * MP_SAMPLE_SCALE * 65535.0f);
+            continue;
+        }
+        float fade;
+        const ReflectionRows r = reflectionSampleRows(c, reflectionRow(c, (float)y, false, &fade));
+        // I in [0, 1] and 0 <= fade <= I keep e within [0, 1] (up to a rounding step above 1,
+        // which still truncates to 65535): no clamp, so the loop runs on vectors.
+        for (size_t i = 0; i < w * 3; ++i) {
+            const float e = (1.0f - I) * ((float)in[i] * MP_SAMPLE_SCALE) + fade * reflectionSample(r, i);
+            out[i] = (u16)(e * 65535.0f);
+        }
+    }
+}
+
+void reflectionBlendWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const size_t w = c.width;
+    const float I = c.f[0];
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * w * 3;
+        u16* out = c.destination + (size_t)y * w * 3;
+        const bool mirrored = (float)y >= c.f[3];
+        float fade = 0.0f;
+        ReflectionRows r{};
+        if (mirrored) r = reflectionSampleRows(c, reflectionRow(c, (float)y, true, &fade));
+        for (size_t x = 0; x < w; ++x, in += 3, out += 3) {
+            const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+            float f[3] = {s[0], s[1], s[2]};
+            const float wgt = MP_FrameRegionWeight((int)x, (int)y, c);
+            if (wgt > 0.0f) {
+                if (mirrored)
+                    for (int k = 0; k < 3; ++k) f[k] = (1.0f - I) * s[k] + fade * reflectionSample(r, x * 3 + k);
+                MP_FrameFinalMix(s, f, 1.0f, wgt, c);
+            }
+            out[0] = (u16)(f[0] * 65535.0f);
+            out[1] = (u16)(f[1] * 65535.0f);
+            out[2] = (u16)(f[2] * 65535.0f);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fog. Context fields: f[0..3] x1, y1, x2, y2, f[4] DX, f[5] DY, f[6] 1/length^2, f[7] 2 W4,
+// f[8] D, f[9] S, f[10..12] colour, f[13] (TW - 1) / width, f[14] (TH - 1) / height;
+// i[0] TW, i[1] TH; `aux` the texture bytes.
+
+// Distance of (x, y) from the line in band units (1 at the band's edge).
+inline float fogDistance(const MP_FilterJobContext& c, float x, float y) {
+    const float nx = x / (float)c.width, ny = y / (float)c.height;
+    const float DX = c.f[4], DY = c.f[5];
+    const float p = ((nx - c.f[0]) * DX + (ny - c.f[1]) * DY) * c.f[6];
+    const float fx = c.f[0] + p * DX - nx, fy = c.f[1] + p * DY - ny;
+    return sqrtf(fx * fx + fy * fy) * c.f[7];
+}
+inline float fogAmount(const MP_FilterJobContext& c, float x, float y, float d, const u16* in) {
+    const u8* tex = reinterpret_cast<const u8*>(c.aux);
+    const float t = MP_SampleBilinearGreen8Wrap(x * c.f[13], y * c.f[14], c.i[0], c.i[1], tex);
+    const Params* p = c.params;
+    const float lum = ((float)in[0] * p->lumr + (float)in[1] * p->lumg + (float)in[2] * p->lumb) * MP_SAMPLE_SCALE;
+    return t * (1.0f - lum * c.f[9]) * (1.0f - d * d) * c.f[8];
+}
+
+void fogRows(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const size_t w = c.width;
+    const float col[3] = {c.f[10] * 65535.0f, c.f[11] * 65535.0f, c.f[12] * 65535.0f};
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * w * 3;
+        u16* out = c.destination + (size_t)y * w * 3;
+        for (size_t x = 0; x < w; ++x, in += 3, out += 3) {
+            const float d = fogDistance(c, (float)x, (float)y);
+            if (d >= 1.0f) {
+                if (out != in) {
+                    out[0] = in[0];
+                    out[1] = in[1];
+                    out[2] = in[2];
+                }
+                continue;
+            }
+            const float fog = fogAmount(c, (float)x, (float)y, d, in);
+            for (int k = 0; k < 3; ++k) {
+                const float e = (1.0f - fog) * (float)in[k] + fog * col[k];
+                out[k] = e <= 0.0f ? 0 : (e >= 65535.0f ? 65535 : (u16)e);
+            }
+        }
+    }
+}
+
+struct Fog : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 6, geometrySlot = 7;
+    static constexpr MP_TaskFunc simpleWorker = fogRows;
+    static int prepare(MP_FilterJobContext& c, Params*, void*);
+    static void effect(const MP_FilterJobContext& c, const float s[3], const u16* in, float f[3]) {
+        const size_t i = (size_t)(in - c.source) / 3;
+        const size_t row = i / c.width;
+        const float x = (float)(i - row * c.width), y = (float)row;
+        const float d = MP_MinF(fogDistance(c, x, y), 1.0f);
+        const float fog = fogAmount(c, x, y, d, in);
+        for (int k = 0; k < 3; ++k) f[k] = (1.0f - fog) * s[k] + fog * c.f[10 + k];
+    }
+};
+// The prepared context of the running fog (the point-filter frame copies it into the job).
+MP_FilterJobContext g_FogSetup;
+int Fog::prepare(MP_FilterJobContext& c, Params*, void*) {
+    for (int k = 0; k < 16; ++k) c.f[k] = g_FogSetup.f[k];
+    c.i[0] = g_FogSetup.i[0];
+    c.i[1] = g_FogSetup.i[1];
+    c.aux = g_FogSetup.aux;
+    return MP_SUCCESS;
+}
+
+}  // namespace
+
+int MP_calcPixelReflection(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    MP_EngineGuard guard;
+    int rc = MP_FrameCheck(width, height, src, dst, params);
+    if (rc != MP_SUCCESS) return rc;
+    MP_FilterJobContext c{};
+    c.width = (u32)width;
+    c.height = (u32)height;
+    c.params = params;
+    c.geometrySlot = 5;
+    c.curveSlot = -1;
+    MP_FrameReadCombo(params, 4, &c.blendMode, &c.opacity);
+    // Every row may read any row above it: with one buffer the result goes to the frame's
+    // output block first; with two it goes straight into the destination.
+    const bool direct = src != dst;
+    MP_FrameScope scope;
+    u16* out = dst;
+    if (!direct && !(out = scope.output(width, height))) return MP_OUTOFMEMORY;
+    rc = MP_PrepareGeometrySets(width, height, 5, params);
+    if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
+    c.f[0] = MP_FrameClamp01(params->p[0][0]);
+    c.f[1] = 2.0f * params->p[1][0] + 0.5f;
+    c.f[2] = params->p[2][0];
+    c.f[3] = params->p[3][1] * (float)height;
+    c.f[4] = MP_GetVideoPosInSeconds();
+    c.source = src;
+    c.destination = out;
+    MP_JobContext = c;
+    const MP_TaskFunc worker =
+        MP_FrameNeedsFullMix(params, c.blendMode, c.opacity) ? reflectionBlendWorker : reflectionRowsWorker;
+    if (direct) return MP_FrameCompletePasses(worker, params, height, false, 8);
+    rc = MP_FrameRowPasses(worker, params, height, 8);
+    return MP_FrameFinish(rc, out, dst, width, height);
+}
+
+int MP_calcPixelTiltFog(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    MP_EngineGuard guard;
+    int rc = MP_FrameCheck(width, height, src, dst, params);
+    if (rc != MP_SUCCESS) return rc;
+    const int slot = 520 + std::clamp((int)(params->p[0][0] * 7.0f + 0.05f), 0, 7);
+    const u8* tex = static_cast<const u8*>(MP_GetTexturePixels(slot));
+    const int tw = MP_GetTextureWidth(slot), th = MP_GetTextureHeight(slot);
+    // A slot without an 8-bit RGB texture counts as empty: no fog, the picture as it was.
+    if (!tex || tw < 1 || th < 1 || MP_GetTextureBytesPerPixel(slot) != 3) {
+        if (src != dst) MP_MT_CopyRGB48(src, dst, width, height);
+        return MP_SUCCESS;
+    }
+    MP_FilterJobContext& g = g_FogSetup;
+    g = MP_FilterJobContext{};
+    const float* line = params->p[4];
+    g.f[0] = line[0];
+    g.f[1] = line[1];
+    g.f[2] = line[2];
+    g.f[3] = line[3];
+    g.f[4] = line[2] - line[0];
+    g.f[5] = line[3] - line[1];
+    const float len2 = g.f[4] * g.f[4] + g.f[5] * g.f[5];
+    g.f[6] = 1.0f / (len2 == 0.0f ? 0.001f : len2);
+    g.f[7] = 2.0f * (4.0f - 4.0f * params->p[1][0]);
+    g.f[8] = params->p[2][0];
+    g.f[9] = params->p[3][0];
+    g.f[10] = params->p[5][2];
+    g.f[11] = params->p[5][3];
+    g.f[12] = params->p[5][4];
+    g.f[13] = (float)(tw - 1) / (float)width;
+    g.f[14] = (float)(th - 1) / (float)height;
+    g.i[0] = tw;
+    g.i[1] = th;
+    g.aux = reinterpret_cast<const u16*>(tex);
+    return MP_RunPointFilter<Fog>(width, height, src, dst, params);
+}
