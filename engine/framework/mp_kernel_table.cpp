@@ -256,11 +256,11 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelStructureCloth", MP_calcPixelStructureCloth},  // 248
     {"MP_calcPixelStructureLinen", MP_calcPixelStructureLinen},  // 249
     {"MP_calcPixelStructureCrack", MP_calcPixelStructureCrack},  // 250
-    {"MP_calcPixelStructureStone", nullptr},  // 251
-    {"MP_calcPixelStructurePaper", nullptr},  // 252
-    {"MP_calcPixelStructureMetal", nullptr},  // 253
-    {"MP_calcPixelStructureWave", nullptr},  // 254
-    {"MP_calcPixelStructurePuzzle", nullptr},  // 255
+    {"MP_calcPixelStructureStone", MP_calcPixelStructureStone},  // 251
+    {"MP_calcPixelStructurePaper", MP_calcPixelStructurePaper},  // 252
+    {"MP_calcPixelStructureMetal", MP_calcPixelStructureMetal},  // 253
+    {"MP_calcPixelStructureWave", MP_calcPixelStructureWave},  // 254
+    {"MP_calcPixelStructurePuzzle", MP_calcPixelStructurePuzzle},  // 255
     {"MP_calcPixelAging", nullptr},  // 256
     {"MP_calcPixelAddMicroStructure", MP_calcPixelAddMicroStructure},  // 257
     {"MP_calcPixelFlags", nullptr},  // 258
