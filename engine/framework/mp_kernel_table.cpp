@@ -249,10 +249,10 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelStructureLaser", MP_calcPixelStructureLaser},  // 241
     {"MP_calcPixelStructureSpot", nullptr},  // 242
     {"MP_calcPixelStructureFirework", nullptr},  // 243
-    {"MP_calcPixelStructureDouble", nullptr},  // 244
-    {"MP_calcPixelStructureFilmframe", nullptr},  // 245
-    {"MP_calcPixelStructureProjection", nullptr},  // 246
-    {"MP_calcPixelStructureVignette", nullptr},  // 247
+    {"MP_calcPixelStructureDouble", MP_calcPixelStructureDouble},  // 244
+    {"MP_calcPixelStructureFilmframe", MP_calcPixelStructureFilmframe},  // 245
+    {"MP_calcPixelStructureProjection", MP_calcPixelStructureProjection},  // 246
+    {"MP_calcPixelStructureVignette", MP_calcPixelStructureVignette},  // 247
     {"MP_calcPixelStructureCloth", MP_calcPixelStructureCloth},  // 248
     {"MP_calcPixelStructureLinen", MP_calcPixelStructureLinen},  // 249
     {"MP_calcPixelStructureCrack", MP_calcPixelStructureCrack},  // 250
