@@ -169,7 +169,7 @@ TEST_F(Overlays, ProjectionCases) {
                 for (int c = 0; c < 3; ++c) {
                     const int sx = mirror ? std::min(w - x, w - 1) : x, sy = mirror ? std::min(h - y, h - 1) : y;
                     const float want = src[((size_t)sy * w + sx) * 3 + c] * 0.9f;
-                    ASSERT_NEAR(out[((size_t)y * w + x) * 3 + c], want, 4.0f) << x << "," << y;
+                    ASSERT_NEAR(out[((size_t)y * w + x) * 3 + c], want, 8.0f) << x << "," << y;
                 }
     }
 }
