@@ -270,7 +270,9 @@ void projectionWorker(TaskFuncParams job) {
                 sy = 1.0f - sy;
             }
             float col[3] = {0.0f, 0.0f, 0.0f};
-            if (sx >= 0.0f && sx < 1.0f && sy >= 0.0f && sy < 1.0f)
+            // The far edge counts as inside: the mirrored first row and column (position 1) read
+            // the last ones instead of turning black.
+            if (sx >= 0.0f && sx <= 1.0f && sy >= 0.0f && sy <= 1.0f)
                 MP_SampleBilinearRGB16(col, sx * (float)W, sy * (float)H, W, H, c.source);
             const float shade = (1.0f - t[1]) * 0.5f + 0.5f;
             float f[3];
