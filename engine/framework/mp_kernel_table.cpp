@@ -239,9 +239,9 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelMoon", nullptr},  // 231
     {"MP_calcPixelGlasStruct", nullptr},  // 232
     {"MP_calcPixelCubify", nullptr},  // 233
-    {"MP_calcPixelLightBorder", nullptr},  // 234
-    {"MP_calcPixelLightWindow", nullptr},  // 235
-    {"MP_calcPixelFaultExposure", nullptr},  // 236
+    {"MP_calcPixelLightBorder", MP_calcPixelLightBorder},  // 234
+    {"MP_calcPixelLightWindow", MP_calcPixelLightWindow},  // 235
+    {"MP_calcPixelFaultExposure", MP_calcPixelFaultExposure},  // 236
     {"MP_calcPixelStructureTone", MP_calcPixelStructureTone},  // 237
     {"MP_calcPixelStructureDust", MP_calcPixelStructureDust},  // 238
     {"MP_calcPixelStructureLight", MP_calcPixelStructureLight},  // 239
