@@ -247,8 +247,8 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelStructureLight", MP_calcPixelStructureLight},  // 239
     {"MP_calcPixelStructureGlow", MP_calcPixelStructureGlow},  // 240
     {"MP_calcPixelStructureLaser", MP_calcPixelStructureLaser},  // 241
-    {"MP_calcPixelStructureSpot", nullptr},  // 242
-    {"MP_calcPixelStructureFirework", nullptr},  // 243
+    {"MP_calcPixelStructureSpot", MP_calcPixelStructureSpot},  // 242
+    {"MP_calcPixelStructureFirework", MP_calcPixelStructureFirework},  // 243
     {"MP_calcPixelStructureDouble", MP_calcPixelStructureDouble},  // 244
     {"MP_calcPixelStructureFilmframe", MP_calcPixelStructureFilmframe},  // 245
     {"MP_calcPixelStructureProjection", MP_calcPixelStructureProjection},  // 246
