@@ -270,7 +270,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelLensFlare", nullptr},  // 262
     {"MP_calcPixelLensGlow", nullptr},  // 263
     {"MP_calcPixelRain", nullptr},  // 264
-    {"MP_calcPixelHatching", nullptr},  // 265
+    {"MP_calcPixelHatching", MP_calcPixelHatching},  // 265
     {"MP_calcPixelSnow", nullptr},  // 266
     {"MP_calcPixelAirBubbles", nullptr},  // 267
     {"MP_calcPixelSoapBubbles", nullptr},  // 268
