@@ -92,7 +92,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelBalanceRGBShadowLight", MP_calcPixelBalanceRGBShadowLight},  // 84
     {"MP_calcPixelColorHarmonic", nullptr},  // 85
     {"MP_calcPixelChromaticAberration", MP_calcPixelChromaticAberration},  // 86
-    {"MP_calcPixelLightPaint", nullptr},  // 87
+    {"MP_calcPixelLightPaint", MP_calcPixelLightPaint},  // 87
     {"MP_calcPixelComicPaint", MP_calcPixelComicPaint},  // 88
     {"MP_calcPixelPencilPaint", MP_calcPixelPencilPaint},  // 89
     {"MP_calcPixelColorPencilPaint", MP_calcPixelColorPencilPaint},  // 90
