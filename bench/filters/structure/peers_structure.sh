@@ -2,7 +2,8 @@
 # Times the peers of the structure vignette (ImageMagick's and G'MIC's vignettes) on the images
 # the overlay benchmark uses (24 MP and 2 MP, 16 bits per channel), for comparison with
 # bench_overlays. Installs the tools through apt when missing. The peers include reading and
-# writing the file; the read-and-write line shows that share.
+# writing the file; the read-and-write line shows that share. ImageMagick's vignette blurs its
+# mask with a Gaussian of sigma 20: on the 24 MP picture one run takes minutes.
 # Usage: bench/filters/structure/peers_structure.sh [work folder]
 set -euo pipefail
 source "$(dirname "$0")/../peers_common.sh"
