@@ -92,7 +92,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelBalanceRGBShadowLight", MP_calcPixelBalanceRGBShadowLight},  // 84
     {"MP_calcPixelColorHarmonic", nullptr},  // 85
     {"MP_calcPixelChromaticAberration", MP_calcPixelChromaticAberration},  // 86
-    {"MP_calcPixelLightPaint", nullptr},  // 87
+    {"MP_calcPixelLightPaint", MP_calcPixelLightPaint},  // 87
     {"MP_calcPixelComicPaint", MP_calcPixelComicPaint},  // 88
     {"MP_calcPixelPencilPaint", MP_calcPixelPencilPaint},  // 89
     {"MP_calcPixelColorPencilPaint", MP_calcPixelColorPencilPaint},  // 90
@@ -239,28 +239,28 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelMoon", MP_calcPixelMoon},  // 231
     {"MP_calcPixelGlasStruct", MP_calcPixelGlasStruct},  // 232
     {"MP_calcPixelCubify", nullptr},  // 233
-    {"MP_calcPixelLightBorder", nullptr},  // 234
-    {"MP_calcPixelLightWindow", nullptr},  // 235
-    {"MP_calcPixelFaultExposure", nullptr},  // 236
+    {"MP_calcPixelLightBorder", MP_calcPixelLightBorder},  // 234
+    {"MP_calcPixelLightWindow", MP_calcPixelLightWindow},  // 235
+    {"MP_calcPixelFaultExposure", MP_calcPixelFaultExposure},  // 236
     {"MP_calcPixelStructureTone", MP_calcPixelStructureTone},  // 237
     {"MP_calcPixelStructureDust", MP_calcPixelStructureDust},  // 238
     {"MP_calcPixelStructureLight", MP_calcPixelStructureLight},  // 239
     {"MP_calcPixelStructureGlow", MP_calcPixelStructureGlow},  // 240
     {"MP_calcPixelStructureLaser", MP_calcPixelStructureLaser},  // 241
-    {"MP_calcPixelStructureSpot", nullptr},  // 242
-    {"MP_calcPixelStructureFirework", nullptr},  // 243
-    {"MP_calcPixelStructureDouble", nullptr},  // 244
-    {"MP_calcPixelStructureFilmframe", nullptr},  // 245
-    {"MP_calcPixelStructureProjection", nullptr},  // 246
-    {"MP_calcPixelStructureVignette", nullptr},  // 247
+    {"MP_calcPixelStructureSpot", MP_calcPixelStructureSpot},  // 242
+    {"MP_calcPixelStructureFirework", MP_calcPixelStructureFirework},  // 243
+    {"MP_calcPixelStructureDouble", MP_calcPixelStructureDouble},  // 244
+    {"MP_calcPixelStructureFilmframe", MP_calcPixelStructureFilmframe},  // 245
+    {"MP_calcPixelStructureProjection", MP_calcPixelStructureProjection},  // 246
+    {"MP_calcPixelStructureVignette", MP_calcPixelStructureVignette},  // 247
     {"MP_calcPixelStructureCloth", MP_calcPixelStructureCloth},  // 248
     {"MP_calcPixelStructureLinen", MP_calcPixelStructureLinen},  // 249
     {"MP_calcPixelStructureCrack", MP_calcPixelStructureCrack},  // 250
-    {"MP_calcPixelStructureStone", nullptr},  // 251
-    {"MP_calcPixelStructurePaper", nullptr},  // 252
-    {"MP_calcPixelStructureMetal", nullptr},  // 253
-    {"MP_calcPixelStructureWave", nullptr},  // 254
-    {"MP_calcPixelStructurePuzzle", nullptr},  // 255
+    {"MP_calcPixelStructureStone", MP_calcPixelStructureStone},  // 251
+    {"MP_calcPixelStructurePaper", MP_calcPixelStructurePaper},  // 252
+    {"MP_calcPixelStructureMetal", MP_calcPixelStructureMetal},  // 253
+    {"MP_calcPixelStructureWave", MP_calcPixelStructureWave},  // 254
+    {"MP_calcPixelStructurePuzzle", MP_calcPixelStructurePuzzle},  // 255
     {"MP_calcPixelAging", nullptr},  // 256
     {"MP_calcPixelAddMicroStructure", MP_calcPixelAddMicroStructure},  // 257
     {"MP_calcPixelFlags", nullptr},  // 258
@@ -270,7 +270,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelLensFlare", MP_calcPixelLensFlare},  // 262
     {"MP_calcPixelLensGlow", MP_calcPixelLensGlow},  // 263
     {"MP_calcPixelRain", MP_calcPixelRain},  // 264
-    {"MP_calcPixelHatching", nullptr},  // 265
+    {"MP_calcPixelHatching", MP_calcPixelHatching},  // 265
     {"MP_calcPixelSnow", MP_calcPixelSnow},  // 266
     {"MP_calcPixelAirBubbles", nullptr},  // 267
     {"MP_calcPixelSoapBubbles", nullptr},  // 268

@@ -360,14 +360,18 @@ void Puzzle(Picture& p, const Job&, uint32_t s) {
         }
         return k * cols + i;
     };
+    // The cut lines as a height map, the puzzle filter reads its slopes: red across, blue down.
+    std::vector<float> height(size_t(p.w) * size_t(p.h));
     p.each([&](int x, int y, float u, float v) {
         const int here = piece(float(x), float(y));
         float edge = 0;
         for (int d = 1; d <= 2; ++d)
             if (piece(float(x + d), float(y)) != here || piece(float(x), float(y + d)) != here) edge = std::max(edge, 1.0f / float(d));
         const bool lit = piece(float(x - 2), float(y - 2)) != here;
-        p.set(x, y, Grey(0.5f + 0.08f * (Fbm(u, v, 16, 16, 3, s) - 0.5f) - 0.4f * edge + (lit ? 0.25f : 0.0f)));
+        height[size_t(y) * size_t(p.w) + size_t(x)] =
+            0.5f + 0.08f * (Fbm(u, v, 16, 16, 3, s) - 0.5f) - 0.4f * edge + (lit ? 0.25f : 0.0f);
     });
+    Relief(p, height, 0.8f);
 }
 
 // Sprites on black: bubbles, brush dabs, watercolour blots.

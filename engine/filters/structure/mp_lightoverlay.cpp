@@ -62,6 +62,24 @@ void MP_PlaceTextureWorker(TaskFuncParams job) {
     }
 }
 
+void MP_PlaceStretchedTextureWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const int W = (int)c.width;
+    const int x0 = c.i[0], x1 = c.i[1], y0 = c.i[2], y1 = c.i[3];
+    const int xa = std::min(std::max(x0, 0), W), xb = std::min(std::max(x1, 0), W);
+    const int tw = c.i[6], th = c.i[7];
+    u16* plane = const_cast<u16*>(c.aux);
+    const int ya = std::max((int)job.ystart, c.i[4]), yb = std::min((int)job.yend, c.i[5]);
+    for (int y = ya; y < yb; ++y) {
+        const float v = (float)(y - y0) / (float)(y1 - y0) * (float)th;
+        if (!(v >= 0.0f && v < (float)(th - 1))) continue;
+        u16* row = plane + (size_t)y * W * 3;
+        const float step = (1.0f / (float)(x1 - x0)) * (float)tw;
+        for (int x = xa; x < xb; ++x)
+            MP_SampleBilinearRGB16ToU16((float)(x - x0) * step, v, tw, th, c.prepared, row + (size_t)x * 3);
+    }
+}
+
 namespace {
 
 // Hue (degrees), saturation and value of an overlay colour.
@@ -204,13 +222,15 @@ int MP_RunLightGlow(int width, int height, u16* src, u16* dst, Params* params, c
     c.i[7] = run.th;
     MP_JobContext = c;
     int rc = MP_FrameTablePass(MP_SplineGammaLUTSlot7Worker, params, MP_FrameTableJobs());
-    if (rc == MP_SUCCESS && c.i[5] > c.i[4]) rc = MP_FrameOnePass(MP_PlaceTextureWorker, params, height);
+    if (rc == MP_SUCCESS && c.i[5] > c.i[4])
+        rc = MP_FrameOnePass(run.placeWorker ? run.placeWorker : MP_PlaceTextureWorker, params, height);
     if (rc != MP_SUCCESS) return rc;
     MP_ReportKernelProgress(0.25f);
 
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
     const MP_TaskFunc worker =
-        full ? MP_StructureLaserRegionWorker : (run.maxMinPlain ? MP_StructureLaserWorker : MP_LightOverlayWorker);
+        full ? (run.swapRegion ? MP_LightOverlayRegionWorker : MP_StructureLaserRegionWorker)
+             : (run.maxMinPlain ? MP_StructureLaserWorker : MP_LightOverlayWorker);
     // Each pass prepares the regions again from the values taken before anything ran.
     auto pass = [&](const u16* from, float intensity, int blendMode, float opacity) {
         std::memcpy(params->p[run.geometrySlot], regions, sizeof(regions));

@@ -26,6 +26,8 @@ struct MP_LightRun {
     float blurRadius;      // truncated at the end
     int blurIterations;
     bool maxMinPlain;      // plain worker: max/min form of the hue conversion (else the swap form)
+    bool swapRegion = false;            // region worker in the swap form (else the max/min form)
+    MP_TaskFunc placeWorker = nullptr;  // placement worker, null for MP_PlaceTextureWorker
     int comboSlot, geometrySlot, curveSlot;
 };
 
@@ -43,6 +45,8 @@ int MP_RunLightGlow(int width, int height, u16* src, u16* dst, Params* params, c
 // Band workers (MP_JobContext: aux the overlay plane, prepared the turned texture).
 void MP_SplineGammaLUTSlot7Worker(TaskFuncParams job);
 void MP_PlaceTextureWorker(TaskFuncParams job);
+// As MP_PlaceTextureWorker, without the column test (the sampler clamps to the texture's edge).
+void MP_PlaceStretchedTextureWorker(TaskFuncParams job);
 void MP_LightOverlayWorker(TaskFuncParams job);
 void MP_LightOverlayRegionWorker(TaskFuncParams job);
 void MP_StructureLaserWorker(TaskFuncParams job);

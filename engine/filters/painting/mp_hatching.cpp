@@ -1,0 +1,155 @@
+// Hatching: many short, slanted, anti-aliased strokes, each in the colour found at its middle,
+// drawn in row bands and blended over the unchanged picture. Positions, lengths and strengths
+// come from the engine's generator seeded by the driver, so the strokes depend only on the
+// picture size and the sliders.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/mp_helpers.h"
+#include "core/mp_progress.h"
+#include "core/mp_settings.h"
+#include "filters/frame/mp_frame.h"
+#include "filters/styles/mp_styles.h"
+#include "framework/mp_drivers.h"
+
+namespace {
+
+constexpr int kHatchBlock = 65536;
+// Row bands of the stroke pass. A fixed count (not the thread count) keeps the drawing order,
+// and so the strokes, the same for every thread count.
+constexpr int kHatchBands = 4;
+
+struct HatchStroke {
+    float y, x, a, l;
+    u16 state;  // 65535 pending, 0 done
+};
+
+struct HatchContext {
+    int width, height, count;
+    float slope;
+    u16* image;
+    HatchStroke* strokes;
+};
+
+inline void hatchMix(u16* px, int alpha, const u16 colour[3]) {
+    alpha = alpha < 0 ? 0 : (alpha > 16383 ? 16383 : alpha);
+    for (int k = 0; k < 3; ++k) px[k] = (u16)(((u32)px[k] * (u32)(16383 - alpha) + (u32)alpha * colour[k]) >> 14);
+}
+
+// Draws the pending strokes of the block that lie wholly in the rows [ystart, yend) (signed,
+// in the job's spare words).
+void hatchStrokeWorker(TaskFuncParams job) {
+    const HatchContext& c = *static_cast<const HatchContext*>(job.context);
+    const int rowStart = (int)(i64)job.spare1, rowEnd = (int)(i64)job.spare2;
+    const int W = c.width, H = c.height;
+    for (int k = 0; k < c.count; ++k) {
+        HatchStroke& s = c.strokes[k];
+        if (s.state != 65535) continue;
+        const int y0 = (int)s.y;
+        const float Lf = s.l * 2.0f;
+        const int Li = (int)Lf;
+        if (y0 < rowStart || y0 + Li >= rowEnd) continue;
+        s.state = 0;
+        if (y0 >= H || y0 + Li < 0) continue;
+        const int cx = std::min(std::max((int)(Lf * c.slope * 0.5f + s.x), 0), W - 1);
+        const int cy = std::min(std::max((int)(Lf * 0.5f + s.y), 0), H - 1);
+        const u16* from = c.image + ((size_t)cy * W + cx) * 3;
+        const u16 colour[3] = {from[0], from[1], from[2]};
+        float x = s.x;
+        const int yEnd = std::min(y0 + Li, H - 1);
+        const float inv = 1.0f / Lf;
+        for (int y = y0; y < yEnd; ++y) {
+            const int xi = (int)x;
+            if (xi < 0 || xi > W - 1 || y < 0) continue;
+            const float p = (float)(y - y0) * inv;
+            const float f = p < 0.8f ? p * 1.25f : 1.0f - (p - 0.8f) * 5.0f;
+            const float w1 = (1.0f - (x - (float)xi)) * s.a * f;
+            u16* px = c.image + ((size_t)y * W + xi) * 3;
+            hatchMix(px, (int)(w1 * 16383.0f), colour);
+            if (xi + 1 < W) hatchMix(px + 3, (int)((1.0f - w1) * s.a * f * 16383.0f), colour);
+            x += c.slope;
+        }
+    }
+}
+
+}  // namespace
+
+int MP_calcPixelHatching(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    int rc = MP_FrameCheck(width, height, src, dst, params);
+    if (rc != MP_SUCCESS) return rc;
+    const float W = (float)width, H = (float)height;
+    const int n = (int)((H + W) * 250.0f * (params->p[0][0] * 0.99f + 0.01f));
+    const float lambda =
+        powf(H, 0.6f) * (params->p[1][0] * 0.99f + 0.01f) * std::sqrt(params->previewscalingfactor);
+    const float I = params->p[3][0];
+    HatchContext hc{};
+    hc.width = width;
+    hc.height = height;
+    hc.slope = (params->p[2][0] - 0.5f) * 4.0f;
+    // The strokes are drawn into the output block (a copy of the source); the source is only read.
+    MP_FrameScope scope;
+    u16* out = scope.output(width, height, (size_t)kHatchBlock * sizeof(HatchStroke));
+    if (!out) return MP_OUTOFMEMORY;
+    hc.image = out;
+    hc.strokes = static_cast<HatchStroke*>(scope.extra());
+    std::memcpy(out, src, (size_t)width * height * 6);
+
+    MP_SetRandomSeed(305419896u);
+    TaskFuncParams job{};
+    job.params = params;
+    job.context = &hc;
+    for (int s = 0; s < n; s += kHatchBlock) {
+        const int e = s + kHatchBlock >= n ? n - 1 : s + kHatchBlock;
+        const int count = e - s;
+        hc.count = std::max(count, 0);
+        for (int k = 0; k < count; ++k) {
+            HatchStroke& st = hc.strokes[k];
+            const int r1 = MP_Random() & 0x7FFF;
+            st.y = ((float)k / (float)(count + 1) * 1.4f - 0.2f) * H;
+            st.x = ((float)r1 * (1.0f / 32768.0f) * 1.2f - 0.1f) * W;
+            const int r2 = MP_Random() & 0x7FFF;
+            st.a = (float)r2 * (1.0f / 32768.0f) * 0.4f * I;
+            const int r3 = MP_Random() & 0x7FFF;
+            st.l = std::max(((float)r3 * (1.0f / 32768.0f) * 0.5f + 0.5f) * lambda, 1.0f);
+            st.state = 65535;
+        }
+        for (int b = 0; b < kHatchBands; ++b) {
+            job.spare1 = (u64)(i64)std::max((int)((float)b * H / (float)kHatchBands), 0);
+            job.spare2 = (u64)(i64)std::min((int)((float)(b + 1) * H / (float)kHatchBands), height);
+            job.jobindex = (u32)b;
+            MP_StartTask(hatchStrokeWorker, job);
+        }
+        MP_WaitForAllTasks();
+        // The strokes that cross band borders, alone.
+        job.spare1 = (u64)(i64)(-height);
+        job.spare2 = (u64)(i64)(2 * height);
+        MP_StartTask(hatchStrokeWorker, job);
+        MP_WaitForAllTasks();
+        if (MP_UI_GetAbort()) return MP_ABORTED;
+        MP_ReportKernelProgress((float)s / (float)n);
+    }
+
+    rc = MP_PrepareGeometrySets(width, height, 5, params);
+    if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
+    MP_FilterJobContext c{};
+    c.width = (u32)width;
+    c.height = (u32)height;
+    c.params = params;
+    c.geometrySlot = 5;
+    c.curveSlot = -1;
+    MP_FrameReadCombo(params, 4, &c.blendMode, &c.opacity);
+    rc = MP_SUCCESS;
+    if (MP_FrameNeedsFullMix(params, c.blendMode, c.opacity)) {
+        // The stroked picture over the unchanged source, in place in the output block.
+        c.source = src;
+        c.prepared = out;
+        c.destination = out;
+        MP_JobContext = c;
+        rc = MP_FrameRowPasses(MP_LayerBlendSlot5Worker, params, height, 8);
+    }
+    rc = MP_FrameFinish(rc, out, dst, width, height);
+    if (rc == MP_SUCCESS) MP_FrameReportDone();
+    return rc;
+}

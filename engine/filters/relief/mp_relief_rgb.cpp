@@ -1,0 +1,392 @@
+// Colour relief overlays (paper, metal, waves, puzzle) and the stone overlay. The paper, metal and
+// wave textures carry a slope map in red (across) and blue (down); paper and metal keep a height
+// in green. The slopes displace where the source is read; paper tints by the height, metal and
+// waves light the relief from a light-source position. The puzzle only lights the relief (no
+// displacement) through a power table. The stone is the grey relief of the cloth overlays with a
+// turned 16-bit copy of its texture, a position shift and a stronger gain.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/mp_buffers.h"
+#include "core/mp_rotate.h"
+#include "core/mp_sampler.h"
+#include "filters/frame/mp_frame.h"
+#include "framework/mp_drivers.h"
+
+namespace {
+
+// An 8-bit RGB texture of the slot (any size, 3 bytes a pixel); null for an empty slot or another
+// pixel format.
+const u8* reliefTexture(int slot, int* tw, int* th) {
+    const void* px = MP_GetTexturePixels(slot);
+    *tw = MP_GetTextureWidth(slot);
+    *th = MP_GetTextureHeight(slot);
+    if (!px || *tw < 1 || *th < 1 || MP_GetTextureBytesPerPixel(slot) != 3) return nullptr;
+    return static_cast<const u8*>(px);
+}
+
+int reliefSlot(const Params* p, int base, float span) {
+    // A "Typ" outside 0..1 (a preset value) stays within the operator's range.
+    return base + (int)(MP_FrameClamp01(p->p[0][0]) * span + 0.05f);
+}
+
+// Context of the slope reliefs: prepared the 8-bit texture (i[0] x i[1]), i[2] the member;
+// f[0] texels per pixel (k), f[1] embossing, f[2] displacement D, f[3..5] tint factors (paper) or
+// f[3], f[4] light offsets lx, ly (metal, wave).
+enum ReliefMember { kPaper = 0, kMetal = 1, kWave = 2 };
+
+// Effect colour of pixel (x, y) before the clamp (0..1 scale; the wave's plain worker clamps on
+// the 16-bit scale instead, see wavePlainWorker).
+template <int Member>
+inline void slopeEffect(const MP_FilterJobContext& c, int x, int y, float u, float v, float out[3]) {
+    const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
+    const u8* tex = reinterpret_cast<const u8*>(c.prepared);
+    float t[3];
+    MP_SampleBilinearRGB8Wrap(t, u, v, tw, th, tex);
+    const float D = c.f[2];
+    if (Member == kPaper) {
+        const float E = c.f[1];
+        float rgb[3];
+        MP_SampleBilinearRGB16(rgb, (float)x + (2.0f * t[0] - 1.0f) * D, (float)y - (2.0f * t[2] - 1.0f) * D, W, H,
+                               c.source);
+        for (int k = 0; k < 3; ++k) out[k] = (t[1] * c.f[3 + k] + (1.0f - E)) * rgb[k];
+        return;
+    }
+    const float e = c.f[1], lx = c.f[3], ly = c.f[4];
+    const float L2 = lx * lx + ly * ly + 1.0f, q1 = std::sqrt(e / 0.4f), q2 = std::sqrt(e);
+    const float nx = 8.0f - 16.0f * t[0], ny = 8.0f - 16.0f * t[2];
+    float rgb[3];
+    MP_SampleBilinearRGB16(rgb, (float)x - nx * D * e, (float)y + ny * D * e, W, H, c.source);
+    const float nl = nx * lx + ny * ly + 1.0f;
+    const float cs = nl > 0.0f ? nl / std::sqrt((nx * nx + ny * ny + 1.0f) * L2) : 0.0f;
+    const float h = Member == kMetal ? 2.0f * t[1] - 1.0f : (rgb[1] + rgb[0] + rgb[2]) * 0.33333f * 2.0f - 1.0f;
+    const float a = h * q2;
+    const float gain = h * e + (1.0f - e) + cs * cs * q1;
+    for (int k = 0; k < 3; ++k) out[k] = ((1.0f - a) * rgb[k] + a) * gain;
+}
+
+template <int Member, bool Full>
+void slopeWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
+    const float k = c.f[0];
+    for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        const float v = Member == kWave ? (float)y * (float)th / (float)H
+                                        : (float)y * (float)th * k - (float)H * 0.5f * (float)th * k;
+        for (int x = 0; x < W; ++x, in += 3, out += 3) {
+            const float u = Member == kWave ? (float)x * (float)tw / (float)W
+                                            : (float)x * (float)tw * k - (float)W * 0.5f * (float)tw * k;
+            const float w = Full ? MP_FrameRegionWeight(x, y, c) : 1.0f;
+            if (Full && w <= 0.0f) {
+                for (int j = 0; j < 3; ++j) out[j] = (u16)(in[j] * MP_SAMPLE_SCALE * 65535.0f);
+                continue;
+            }
+            float f[3];
+            slopeEffect<Member>(c, x, y, u, v, f);
+            if (!Full) {
+                for (int j = 0; j < 3; ++j) out[j] = MP_FrameToSample(f[j]);
+                continue;
+            }
+            const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+            MP_FrameFinalMix(s, f, 1.0f, w, c);
+            for (int j = 0; j < 3; ++j) out[j] = (u16)(f[j] * 65535.0f);
+        }
+    }
+}
+
+// The wave's plain worker: clamp(((1 - a) c + a) x (gain x 65535), 0, 65535), truncated.
+void wavePlainWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
+    const u8* tex = reinterpret_cast<const u8*>(c.prepared);
+    const float e = c.f[1], D = c.f[2], lx = c.f[3], ly = c.f[4];
+    const float L2 = lx * lx + ly * ly + 1.0f, q1 = std::sqrt(e / 0.4f), q2 = std::sqrt(e);
+    for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
+        u16* out = c.destination + (size_t)y * W * 3;
+        const float v = (float)y * (float)th / (float)H;
+        for (int x = 0; x < W; ++x, out += 3) {
+            const float u = (float)x * (float)tw / (float)W;
+            float t[3];
+            MP_SampleBilinearRGB8Wrap(t, u, v, tw, th, tex);
+            const float nx = 8.0f - 16.0f * t[0], ny = 8.0f - 16.0f * t[2];
+            float rgb[3];
+            MP_SampleBilinearRGB16(rgb, (float)x - nx * D * e, (float)y + ny * D * e, W, H, c.source);
+            const float nl = nx * lx + ny * ly + 1.0f;
+            const float cs = nl > 0.0f ? nl / std::sqrt((nx * nx + ny * ny + 1.0f) * L2) : 0.0f;
+            const float h = (rgb[1] + rgb[0] + rgb[2]) * 0.33333f * 2.0f - 1.0f;
+            const float a = h * q2;
+            const float gain = h * e + (1.0f - e) + cs * cs * q1;
+            for (int j = 0; j < 3; ++j)
+                out[j] = (u16)MP_ClampF(((1.0f - a) * rgb[j] + a) * (gain * 65535.0f), 0.0f, 65535.0f);
+        }
+    }
+}
+
+struct SlopeSetup {
+    int base;
+    float span;
+    int combo, geometry;
+};
+
+int runSlope(int member, int width, int height, u16* src, u16* dst, Params* params) {
+    int rc = MP_FrameCheck(width, height, src, dst, params);
+    if (rc != MP_SUCCESS) return rc;
+    static const SlopeSetup kSetup[3] = {{18, 6.0f, 4, 5}, {25, 6.0f, 5, 6}, {400, 3.0f, 4, 5}};
+    const SlopeSetup& s = kSetup[member];
+    int tw = 0, th = 0;
+    const u8* tex = reliefTexture(reliefSlot(params, s.base, s.span), &tw, &th);
+    if (!tex) return MP_OUTOFMEMORY;
+    MP_FilterJobContext c{};
+    c.width = (u32)width;
+    c.height = (u32)height;
+    c.params = params;
+    c.geometrySlot = s.geometry;
+    c.curveSlot = -1;
+    MP_FrameReadCombo(params, s.combo, &c.blendMode, &c.opacity);
+    c.prepared = reinterpret_cast<const u16*>(tex);
+    c.i[0] = tw;
+    c.i[1] = th;
+    c.i[2] = member;
+    const float psf = params->previewscalingfactor;
+    if (member == kPaper) {
+        const float E = params->p[2][0];
+        c.f[0] = (params->p[1][0] * 5.0f + 1.0f) / (float)std::min(width, height);
+        c.f[1] = E;
+        c.f[2] = E * 30.0f * psf;
+        float tint[3];
+        for (int k = 0; k < 3; ++k) tint[k] = std::max(params->p[3][2 + k], 0.001f);
+        const float m = std::max(tint[0], std::max(tint[1], tint[2]));
+        for (int k = 0; k < 3; ++k) c.f[3 + k] = (tint[k] / m + 0.5f) * E;
+    } else if (member == kMetal) {
+        c.f[0] = (params->p[1][0] * 1.5f + 1.0f) / (float)std::min(width, height);
+        c.f[1] = params->p[2][0] * 0.4f;
+        c.f[2] = params->p[3][0] * 16.0f * psf;
+        c.f[3] = params->p[4][0] - 0.5f;
+        c.f[4] = params->p[4][1] - 0.5f;
+    } else {
+        c.f[1] = params->p[1][0] * 0.4f;
+        c.f[2] = params->p[2][0] * 256.0f * psf;
+        c.f[3] = params->p[3][0] - 0.5f;
+        c.f[4] = params->p[3][1] - 0.5f;
+    }
+    MP_FrameScope scope;
+    u16* out = scope.output(width, height);
+    if (!out) return MP_OUTOFMEMORY;
+    rc = MP_PrepareGeometrySets(width, height, s.geometry, params);
+    if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
+    c.source = src;
+    c.destination = out;
+    MP_JobContext = c;
+    const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
+    MP_TaskFunc worker = nullptr;
+    switch (member) {
+        case kPaper: worker = full ? slopeWorker<kPaper, true> : slopeWorker<kPaper, false>; break;
+        case kMetal: worker = full ? slopeWorker<kMetal, true> : slopeWorker<kMetal, false>; break;
+        default: worker = full ? slopeWorker<kWave, true> : wavePlainWorker; break;
+    }
+    rc = MP_FrameRowPasses(worker, params, height, 4);
+    rc = MP_FrameFinish(rc, out, dst, width, height);
+    if (rc == MP_SUCCESS) MP_FrameReportDone();
+    return rc;
+}
+
+
+// ---- Puzzle --------------------------------------------------------------------------------
+// Context: prepared the 8-bit texture (i[0] x i[1]); f[0] the exponent 4 E of the light table
+// (MP_ValueTable), f[1] F / width, f[2] F / height, f[3], f[4] light offsets lx, ly.
+
+void puzzlePowTableWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    for (u32 i = job.ystart; i < job.yend; ++i) MP_ValueTable[i] = powf((float)i * (1.0f / 65535.0f), c.f[0]) * 1.2f;
+}
+
+template <bool Full>
+void puzzleWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const int W = (int)c.width, tw = c.i[0], th = c.i[1];
+    const u8* tex = reinterpret_cast<const u8*>(c.prepared);
+    const float lx = c.f[3], ly = c.f[4], L2 = lx * lx + ly * ly + 1.0f;
+    for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        const float v = (float)y * c.f[2] * (float)th;
+        for (int x = 0; x < W; ++x, in += 3, out += 3) {
+            const float w = Full ? MP_FrameRegionWeight(x, y, c) : 1.0f;
+            if (Full && w <= 0.0f) {
+                for (int j = 0; j < 3; ++j) out[j] = (u16)(in[j] * MP_SAMPLE_SCALE * 65535.0f);
+                continue;
+            }
+            float t[3];
+            MP_SampleBilinearRGB8Wrap(t, (float)x * c.f[1] * (float)tw, v, tw, th, tex);
+            const float nx = t[0] - 0.5f, ny = t[2] - 0.5f;
+            const float nl = ny * ly + nx * lx + 2.0f;
+            float k = Full ? MP_ValueTable[0] : 0.0f;
+            if (nl > 0.0f) k = MP_ValueTable[(int)(nl / std::sqrt((nx * nx + ny * ny + 4.0f) * L2) * 65535.0f) & 0xFFFF];
+            if (!Full) {
+                for (int j = 0; j < 3; ++j) out[j] = (u16)std::min(k * (float)in[j], 65535.0f);
+                continue;
+            }
+            const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+            float f[3] = {k * s[0], k * s[1], k * s[2]};
+            MP_FrameFinalMix(s, f, 1.0f, w, c);
+            for (int j = 0; j < 3; ++j) out[j] = (u16)(f[j] * 65535.0f);
+        }
+    }
+}
+
+int runPuzzle(int width, int height, u16* src, u16* dst, Params* params) {
+    int rc = MP_FrameCheck(width, height, src, dst, params);
+    if (rc != MP_SUCCESS) return rc;
+    int tw = 0, th = 0;
+    const u8* tex = reliefTexture(reliefSlot(params, 33, 6.0f), &tw, &th);
+    if (!tex) return MP_OUTOFMEMORY;
+    MP_FilterJobContext c{};
+    c.width = (u32)width;
+    c.height = (u32)height;
+    c.params = params;
+    c.geometrySlot = 5;
+    c.curveSlot = -1;
+    MP_FrameReadCombo(params, 4, &c.blendMode, &c.opacity);
+    c.prepared = reinterpret_cast<const u16*>(tex);
+    c.i[0] = tw;
+    c.i[1] = th;
+    const float F = params->p[1][0] * 3.0f + 1.0f;
+    c.f[0] = 4.0f * params->p[2][0];
+    c.f[1] = F / (float)width;
+    c.f[2] = F / (float)height;
+    c.f[3] = params->p[3][0] - 0.5f;
+    c.f[4] = params->p[3][1] - 0.5f;
+    MP_FrameScope scope;
+    u16* out = scope.output(width, height);
+    if (!out) return MP_OUTOFMEMORY;
+    rc = MP_PrepareGeometrySets(width, height, 5, params);
+    if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
+    c.source = src;
+    c.destination = out;
+    MP_JobContext = c;
+    rc = MP_FrameTablePass(puzzlePowTableWorker, params, MP_FrameAllThreadJobs());
+    if (rc != MP_SUCCESS) return rc;
+    const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
+    rc = MP_FrameRowPasses(full ? puzzleWorker<true> : puzzleWorker<false>, params, height, 4);
+    rc = MP_FrameFinish(rc, out, dst, width, height);
+    if (rc == MP_SUCCESS) MP_FrameReportDone();
+    return rc;
+}
+
+// ---- Stone ---------------------------------------------------------------------------------
+// Context: prepared the turned RGB48 texture (i[0] x i[1]); f[0] sx, f[1] sy, f[2] embossing E,
+// f[3] displacement D, f[4], f[5] the texture offsets (W 0.5 sx + tw ox, H 0.5 sy + th oy).
+
+template <bool Full>
+void stoneWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
+    const float sx = c.f[0], sy = c.f[1], E = c.f[2], D = c.f[3];
+    for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        const float v = (float)y * sy - c.f[5];
+        for (int x = 0; x < W; ++x, in += 3, out += 3) {
+            const float w = Full ? MP_FrameRegionWeight(x, y, c) : 1.0f;
+            if (Full && w <= 0.0f) {
+                for (int j = 0; j < 3; ++j) out[j] = (u16)(in[j] * MP_SAMPLE_SCALE * 65535.0f);
+                continue;
+            }
+            const float t = MP_SampleBilinearGreen16Wrap((float)x * sx - c.f[4], v, tw, th, c.prepared);
+            const float d = (2.0f * t - 1.0f) * D;
+            float rgb[3];
+            MP_SampleBilinearRGB16(rgb, (float)x - d, (float)y + d, W, H, c.source);
+            const float g = t * 2.5f * E + (1.0f - E);
+            if (!Full) {
+                for (int j = 0; j < 3; ++j) out[j] = (u16)MP_ClampF(rgb[j] * (g * 65535.0f), 0.0f, 65535.0f);
+                continue;
+            }
+            const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+            float f[3] = {rgb[0] * g, rgb[1] * g, rgb[2] * g};
+            MP_FrameFinalMix(s, f, 1.0f, w, c);
+            for (int j = 0; j < 3; ++j) out[j] = (u16)(f[j] * 65535.0f);
+        }
+    }
+}
+
+struct FreeOnExit {
+    void* a = nullptr;
+    void* b = nullptr;
+    ~FreeOnExit() {
+        std::free(a);
+        std::free(b);
+    }
+};
+
+int runStone(int width, int height, u16* src, u16* dst, Params* params) {
+    int rc = MP_FrameCheck(width, height, src, dst, params);
+    if (rc != MP_SUCCESS) return rc;
+    int tw = 0, th = 0;
+    const u8* tex = reliefTexture(reliefSlot(params, 200, 27.0f), &tw, &th);
+    if (!tex) return MP_OUTOFMEMORY;
+    const size_t n = (size_t)tw * (size_t)th * 3;
+    FreeOnExit bufs;
+    u16* widened = static_cast<u16*>(bufs.a = std::malloc(n * sizeof(u16)));
+    u16* turned = static_cast<u16*>(bufs.b = std::malloc(n * sizeof(u16)));
+    if (!widened || !turned) return MP_OUTOFMEMORY;
+    MP_FrameScope scope;
+    // The displaced reads cross band borders, so the rows always go to the output block first
+    // (also when source and destination are one buffer).
+    u16* out = scope.output(width, height);
+    if (!out) return MP_OUTOFMEMORY;
+    for (size_t i = 0; i < n; ++i) widened[i] = (u16)(tex[i] << 8);
+    // The turn of the texture about its centre, wrapped; a failed turn ends the run.
+    rc = MP_MT_RotateRGB48(tw, th, widened, turned, params->p[4][0] * 0.5f + 0.5f, 0.5f, 0.0f, 0.5f, 0.5f, 1);
+    if (rc != MP_SUCCESS) return rc == MP_ABORTED ? rc : MP_OUTOFMEMORY;
+    rc = MP_PrepareGeometrySets(width, height, 7, params);
+    if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
+    MP_FilterJobContext c{};
+    c.width = (u32)width;
+    c.height = (u32)height;
+    c.params = params;
+    c.geometrySlot = 7;
+    c.curveSlot = -1;
+    MP_FrameReadCombo(params, 6, &c.blendMode, &c.opacity);
+    c.prepared = turned;
+    c.i[0] = tw;
+    c.i[1] = th;
+    const float F = params->p[1][0] * 3.0f + 1.0f;
+    const float k = F / (2.0f * (float)std::min(width, height));
+    const float sx = (float)tw * k, sy = (float)th * k;
+    const float ox = params->p[5][0] - 0.5f, oy = params->p[5][1] - 0.5f;
+    c.f[0] = sx;
+    c.f[1] = sy;
+    c.f[2] = params->p[2][0];
+    c.f[3] = params->p[3][0] * 20.0f * params->previewscalingfactor;
+    c.f[4] = (float)width * 0.5f * sx + (float)tw * ox;
+    c.f[5] = (float)height * 0.5f * sy + (float)th * oy;
+    c.source = src;
+    c.destination = out;
+    MP_JobContext = c;
+    const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
+    rc = MP_FrameRowPasses(full ? stoneWorker<true> : stoneWorker<false>, params, height, 4);
+    rc = MP_FrameFinish(rc, out, dst, width, height);
+    if (rc == MP_SUCCESS) MP_FrameReportDone();
+    return rc;
+}
+
+}  // namespace
+
+int MP_calcPixelStructurePaper(int w, int h, u16* src, u16* dst, int, int, Params* p) {
+    return runSlope(kPaper, w, h, src, dst, p);
+}
+int MP_calcPixelStructureMetal(int w, int h, u16* src, u16* dst, int, int, Params* p) {
+    return runSlope(kMetal, w, h, src, dst, p);
+}
+int MP_calcPixelStructureWave(int w, int h, u16* src, u16* dst, int, int, Params* p) {
+    return runSlope(kWave, w, h, src, dst, p);
+}
+int MP_calcPixelStructurePuzzle(int w, int h, u16* src, u16* dst, int, int, Params* p) {
+    return runPuzzle(w, h, src, dst, p);
+}
+int MP_calcPixelStructureStone(int w, int h, u16* src, u16* dst, int, int, Params* p) {
+    return runStone(w, h, src, dst, p);
+}

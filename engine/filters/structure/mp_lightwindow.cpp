@@ -1,0 +1,175 @@
+// Light window: a window texture stretched over the picture and turned; where it is bright the
+// picture is lit, everywhere else it is darkened by a gamma curve (the unlit room), both under a
+// masking curve; the blurred texture is laid on a second time as an aura.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/mp_blur.h"
+#include "core/mp_progress.h"
+#include "core/mp_settings.h"
+#include "filters/frame/mp_frame.h"
+#include "filters/structure/mp_lightoverlay.h"
+#include "framework/mp_drivers.h"
+
+namespace {
+
+// Context: aux the overlay plane, prepared the turned texture; f[2] intensity of the pass, f[3]
+// e1 (MP_ValueTable), f[4] e2 (MP_ShapeTable); i[0..7] as the light overlays'.
+void windowTablesWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    MP_SplineLUTWorkerSlot<5>(job);
+    for (u32 i = job.ystart; i < job.yend; ++i) {
+        MP_ValueTable[i] = powf((float)i * (1.0f / 65535.0f), c.f[3]);
+        MP_ShapeTable[i] = powf((float)i * (1.0f / 65535.0f), c.f[4]);
+    }
+}
+
+// The overlay colour through the max/min hue form with no shift (saturation at least 0.001).
+inline void windowTint(const float o[3], float t[3]) {
+    t[0] = t[1] = t[2] = 0.0f;
+    if (!(o[0] > 0.0f || o[1] > 0.0f || o[2] > 0.0f)) return;
+    const float mx = std::max(o[0], std::max(o[1], o[2])), mn = std::min(o[0], std::min(o[1], o[2]));
+    float d = mx - mn;
+    if (d <= 0.0f) d = 0.001f;
+    float h;
+    if (o[0] == mx) h = 60.0f * ((o[1] - o[2]) / d);
+    else if (o[1] == mx) h = 60.0f * ((o[2] - o[0]) / d + 2.0f);
+    else h = 60.0f * ((o[0] - o[1]) / d + 4.0f);
+    if (h < 0.0f) h += 360.0f;
+    const float v = MP_FrameClamp01(mx);
+    float s = d / mx;
+    s = s > 1.0f ? 1.0f : (s < 0.001f ? 0.001f : s);
+    if (h >= 360.0f) h -= 360.0f;
+    const float sector = floorf(h / 60.0f), f = h / 60.0f - sector;
+    const float p = (1.0f - s) * v, q = (1.0f - f * s) * v, z = (1.0f - (1.0f - f) * s) * v;
+    switch ((int)sector) {
+    case 0: t[0] = v, t[1] = z, t[2] = p; break;
+    case 1: t[0] = q, t[1] = v, t[2] = p; break;
+    case 2: t[0] = p, t[1] = v, t[2] = z; break;
+    case 3: t[0] = p, t[1] = q, t[2] = v; break;
+    case 4: t[0] = z, t[1] = p, t[2] = v; break;
+    default: t[0] = v, t[1] = p, t[2] = q; break;
+    }
+}
+
+template <bool Full>
+void windowWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const Params* p = c.params;
+    const size_t W = c.width;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        const u16* ov = c.aux + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        for (size_t x = 0; x < W; ++x, in += 3, ov += 3, out += 3) {
+            const float g = Full ? MP_FrameRegionWeight((int)x, (int)y, c) : 1.0f;
+            if (g <= 0.0f) {
+                out[0] = in[0], out[1] = in[1], out[2] = in[2];
+                continue;
+            }
+            const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+            const float o[3] = {ov[0] * MP_SAMPLE_SCALE, ov[1] * MP_SAMPLE_SCALE, ov[2] * MP_SAMPLE_SCALE};
+            float t[3];
+            windowTint(o, t);
+            const float w = MP_CurveLUT[(int)((p->lumr * s[0] + p->lumg * s[1] + p->lumb * s[2]) * 65535.0f) & 0xFFFF];
+            float f[3];
+            for (int k = 0; k < 3; ++k) {
+                const float L = t[k] * c.f[2];
+                const int j = (int)(s[k] * 65535.0f);
+                f[k] = std::min((1.0f - w) * s[k] + w * (L * MP_ValueTable[j] + (1.0f - L) * MP_ShapeTable[j] + L), 1.0f);
+            }
+            if (Full) MP_FrameFinalMix(s, f, 1.0f, g, c);
+            for (int k = 0; k < 3; ++k) out[k] = (u16)(f[k] * 65535.0f);
+        }
+    }
+}
+
+}  // namespace
+
+int MP_calcPixelLightWindow(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    int rc = MP_FrameCheck(width, height, src, dst, params);
+    if (rc != MP_SUCCESS) return rc;
+    // "Typ" outside 0..1 (a preset value) stays on the operator's own slots.
+    const int slot = 790 + (int)(MP_FrameClamp01(params->p[0][0]) * 9.0f + 0.05f);
+    u16* texture = nullptr;
+    int tw = 0, th = 0;
+    rc = MP_LightPrepareTexture(slot, 1.0f - (params->p[2][0] + 0.5f), &texture, &tw, &th);
+    if (rc != MP_SUCCESS) return rc;
+    struct FreeTexture {
+        u16* p;
+        ~FreeTexture() { std::free(p); }
+    } owner{texture};
+    float regions[MP_MAX_PARAMETERSETS];
+    std::memcpy(regions, params->p[7], sizeof(regions));
+    const size_t image = (size_t)width * (size_t)height * 6;
+    const size_t aligned = (image + 15) & ~(size_t)15;
+    MP_FrameScope scope;
+    // Output block: the result, the overlay plane and the blur's work space.
+    u16* out = scope.output(width, height, 2 * aligned);
+    if (!out) return MP_OUTOFMEMORY;
+    u16* plane = static_cast<u16*>(scope.extra());
+    u16* work = plane + aligned / sizeof(u16);
+    std::memset(plane, 0, image);
+
+    const float W = (float)width, H = (float)height;
+    const float size = params->p[1][0] + 1.0f, I = params->p[3][0], A = params->p[4][0] * 0.25f;
+    MP_LightRun run{};
+    run.cx = W * 0.5f;
+    run.cy = H * 0.5f;
+    run.hx = (float)tw * 0.5f * (W * size / (float)tw);
+    run.hy = (float)th * 0.5f * (H * size / (float)th);
+    MP_FilterJobContext c{};
+    c.width = (u32)width;
+    c.height = (u32)height;
+    c.params = params;
+    c.geometrySlot = 7;
+    c.curveSlot = 5;
+    MP_FrameReadCombo(params, 6, &c.blendMode, &c.opacity);
+    c.aux = plane;
+    c.prepared = texture;
+    c.f[2] = I;
+    c.f[3] = 1.2f * I + 1.0f;
+    c.f[4] = 0.8f * I + 1.0f;
+    MP_LightRectangle(run, c.i);
+    c.i[4] = std::min(std::max(c.i[2], 0), height);
+    c.i[5] = std::min(std::max(c.i[3], 0), height);
+    c.i[6] = tw;
+    c.i[7] = th;
+    MP_JobContext = c;
+    rc = MP_FrameTablePass(windowTablesWorker, params, MP_FrameAllThreadJobs());
+    if (rc == MP_SUCCESS && c.i[5] > c.i[4]) rc = MP_FrameOnePass(MP_PlaceTextureWorker, params, height);
+    if (rc != MP_SUCCESS) return rc;
+    MP_ReportKernelProgress(0.25f);
+
+    const MP_TaskFunc worker =
+        MP_FrameNeedsFullMix(params, c.blendMode, c.opacity) ? windowWorker<true> : windowWorker<false>;
+    // Each pass prepares the regions again from the values taken before anything ran.
+    auto pass = [&](const u16* from, float intensity, int blendMode, float opacity) {
+        std::memcpy(params->p[7], regions, sizeof(regions));
+        int r = MP_PrepareGeometrySets(width, height, 7, params);
+        if (r == MP_OUTOFMEMORY || r == MP_ABORTED) return r;
+        c.source = from;
+        c.destination = out;
+        c.f[2] = intensity;
+        c.blendMode = blendMode;
+        c.opacity = opacity;
+        MP_JobContext = c;
+        return MP_FrameRowPasses(worker, params, height, 0);
+    };
+    rc = pass(src, I, c.blendMode, c.opacity);
+    if (rc != MP_SUCCESS) return rc;
+    MP_ReportKernelProgress(0.5f);
+    const int radius = (int)(std::min(W, H) * 0.3f * 0.5f * A);
+    if (radius >= 4) {
+        rc = MP_MT_BoxBlurRGB48Ex(radius, 4, width, height, plane, plane, 6, 6, work);
+        if (rc != MP_SUCCESS) return MP_UI_GetAbort() ? MP_ABORTED : rc;
+    }
+    MP_ReportKernelProgress(0.75f);
+    // The aura: the first result lit again in place (a worker reads only its own pixel).
+    rc = pass(out, A, 0, 1.0f);
+    rc = MP_FrameFinish(rc, out, dst, width, height);
+    if (rc == MP_SUCCESS) MP_FrameReportDone();
+    return rc;
+}
