@@ -293,19 +293,19 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelDilate", nullptr},  // 285
     {"MP_calcPixelDoppler", nullptr},  // 286
     {"MP_calcPixelRedEyes", nullptr},  // 287
-    {"MP_calcPixelStyleIndianSummer", nullptr},  // 288
-    {"MP_calcPixelStyleButtercream", nullptr},  // 289
-    {"MP_calcPixelStyleHolga", nullptr},  // 290
-    {"MP_calcPixelStyleOrton", nullptr},  // 291
-    {"MP_calcPixelStyleLomo", nullptr},  // 292
-    {"MP_calcPixelStyleDragan", nullptr},  // 293
-    {"MP_calcPixelStyleLithPrint", nullptr},  // 294
-    {"MP_calcPixelStyleInfrared", nullptr},  // 295
-    {"MP_calcPixelStyleHighKey", nullptr},  // 296
-    {"MP_calcPixelStyleLowKey", nullptr},  // 297
+    {"MP_calcPixelStyleIndianSummer", MP_calcPixelStyleIndianSummer},  // 288
+    {"MP_calcPixelStyleButtercream", MP_calcPixelStyleButtercream},  // 289
+    {"MP_calcPixelStyleHolga", MP_calcPixelStyleHolga},  // 290
+    {"MP_calcPixelStyleOrton", MP_calcPixelStyleOrton},  // 291
+    {"MP_calcPixelStyleLomo", MP_calcPixelStyleLomo},  // 292
+    {"MP_calcPixelStyleDragan", MP_calcPixelStyleDragan},  // 293
+    {"MP_calcPixelStyleLithPrint", MP_calcPixelStyleLithPrint},  // 294
+    {"MP_calcPixelStyleInfrared", MP_calcPixelStyleInfrared},  // 295
+    {"MP_calcPixelStyleHighKey", MP_calcPixelStyleHighKey},  // 296
+    {"MP_calcPixelStyleLowKey", MP_calcPixelStyleLowKey},  // 297
     {"MP_calcPixelFotoMosaik", nullptr},  // 298
     {"MP_calcPixelThemeMosaik", nullptr},  // 299
-    {"MP_calcPixelStyleCross", nullptr},  // 300
+    {"MP_calcPixelStyleCross", MP_calcPixelStyleCross},  // 300
     {"MP_calcPixelHDRaverage", MP_calcPixelHDRaverage},  // 301
     {"MP_calcPixelFastHDRentropy", MP_calcPixelFastHDRentropy},  // 302
     {"MP_calcPixelFastHDRdistance", MP_calcPixelFastHDRdistance},  // 303
