@@ -172,10 +172,10 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelGradientHDSharpen", nullptr},  // 164
     {"MP_calcPixelGradientSoften", nullptr},  // 165
     {"MP_calcPixelKirlian", MP_calcPixelKirlian},  // 166
-    {"MP_calcPixelFire", nullptr},  // 167
-    {"MP_calcPixelSmoke", nullptr},  // 168
-    {"MP_calcPixelSoftKirlian", nullptr},  // 169
-    {"MP_calcPixelFluidKirlian", nullptr},  // 170
+    {"MP_calcPixelFire", MP_calcPixelFire},  // 167
+    {"MP_calcPixelSmoke", MP_calcPixelSmoke},  // 168
+    {"MP_calcPixelSoftKirlian", MP_calcPixelSoftKirlian},  // 169
+    {"MP_calcPixelFluidKirlian", MP_calcPixelFluidKirlian},  // 170
     {"MP_calcPixelSoftRelief", nullptr},  // 171
     {"MP_calcPixelOelbild", nullptr},  // 172
     {"MP_calcPixelPaintbrush", nullptr},  // 173
