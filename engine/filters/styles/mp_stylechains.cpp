@@ -3,6 +3,7 @@
 // dispatcher computed for the style's own name) and how the step sets the callee's slots from
 // the style's controls. The frame (MP_RunStyleChain) does the rest.
 #include <initializer_list>
+#include <iterator>
 
 #include "filters/styles/mp_styles.h"
 #include "framework/mp_drivers.h"
@@ -442,4 +443,28 @@ int MP_calcPixelStyleLowKey(int w, int h, u16* src, u16* dst, int sb, int db, Pa
 }
 int MP_calcPixelStyleDragan(int w, int h, u16* src, u16* dst, int sb, int db, Params* p) {
     return runChain(w, h, src, dst, sb, db, p, 4, kDragan);
+}
+
+const MP_StyleStep* MP_StyleChainOf(MP_FilterDriver style, int* count, int* comboSlot) {
+    struct Entry {
+        MP_FilterDriver driver;
+        const MP_StyleStep* steps;
+        int count, combo;
+    };
+#define MP_STYLE_ENTRY(Name, table, combo) {MP_calcPixelStyle##Name, table, (int)std::size(table), combo}
+    static const Entry kEntries[] = {
+        MP_STYLE_ENTRY(Holga, kHolga, 4),         MP_STYLE_ENTRY(Lomo, kLomo, 4),
+        MP_STYLE_ENTRY(Orton, kOrton, 3),         MP_STYLE_ENTRY(Buttercream, kButtercream, 4),
+        MP_STYLE_ENTRY(LithPrint, kLithPrint, 4), MP_STYLE_ENTRY(Infrared, kInfrared, 3),
+        MP_STYLE_ENTRY(Cross, kCross, 6),         MP_STYLE_ENTRY(HighKey, kHighKey, 5),
+        MP_STYLE_ENTRY(LowKey, kLowKey, 4),       MP_STYLE_ENTRY(Dragan, kDragan, 4),
+    };
+#undef MP_STYLE_ENTRY
+    for (const Entry& e : kEntries)
+        if (e.driver == style) {
+            if (count) *count = e.count;
+            if (comboSlot) *comboSlot = e.combo;
+            return e.steps;
+        }
+    return nullptr;
 }

@@ -81,3 +81,7 @@ int MP_RunStyleChain(int width, int height, u16* src, u16* dst, int sb, int db, 
 // `destination`, with f[0] the intensity, f[1] the brightness and f[2] the saturation change of
 // the foliage hues (50..130 degrees); blue-dominant, near-grey and very dark pixels are copied.
 void MP_IndianSummerWorker(TaskFuncParams job);
+
+// The chain of a chained style driver (null for another driver), its length in *count and its
+// combo slot in *comboSlot; for measuring a chain's steps apart from the frame.
+const MP_StyleStep* MP_StyleChainOf(MP_FilterDriver style, int* count, int* comboSlot);

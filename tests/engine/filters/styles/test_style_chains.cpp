@@ -430,6 +430,24 @@ TEST_F(StyleChains, ContractAndByName) {
     }
 }
 
+// The chains the benchmarks measure apart from the frame.
+TEST_F(StyleChains, ChainsAreFoundByDriver) {
+    int count = 0, combo = 0;
+    for (const StyleCase& s : StyleCases()) {
+        SCOPED_TRACE(s.name);
+        const MP_StyleStep* steps = MP_StyleChainOf(s.driver, &count, &combo);
+        if (s.driver == MP_calcPixelStyleIndianSummer) {
+            EXPECT_EQ(steps, nullptr);
+            continue;
+        }
+        ASSERT_NE(steps, nullptr);
+        EXPECT_EQ(combo, s.combo);
+        EXPECT_GE(count, 4);
+    }
+    MP_StyleChainOf(MP_calcPixelStyleHighKey, &count, nullptr);
+    EXPECT_EQ(count, 11);
+}
+
 // Indian Summer at full intensity with neutral brightness and saturation.
 TEST_F(StyleChains, IndianSummerTurnsGreensTowardsRed) {
     Params p = FilterParams();
