@@ -275,7 +275,6 @@ int MP_calcPixelFire(int width, int height, u16* src, u16* dst, int sb, int db, 
     if (rc != MP_SUCCESS) return rc;
     // A preview factor of 0 would divide by zero: the smallest usable factor stands in for it.
     const float pvs = std::max(params->previewscalingfactor, 0.001f);
-    const float* p = nullptr;
     FireSmokeJob c{};
     c.w = width;
     c.h = height;
@@ -287,7 +286,7 @@ int MP_calcPixelFire(int width, int height, u16* src, u16* dst, int sb, int db, 
     const float aura = params->p[3][0];
     c.wind = (2.0f * params->p[4][0] - 1.0f) * 1.5f;
     c.cohesion = (params->p[5][0] + 0.1f) * 0.1f;
-    p = params->p[7] + 2;
+    const float* p = params->p[7] + 2;
     const float len = sqrtf(std::max(p[0] * p[0] + p[1] * p[1] + p[2] * p[2], 0.001f));
     for (int k = 0; k < 3; ++k) c.col[k] = p[k] / len;
     MP_FrameReadCombo(params, 8, &c.blendmode, &c.opacity);
