@@ -172,10 +172,10 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelGradientHDSharpen", MP_calcPixelGradientHDSharpen},  // 164
     {"MP_calcPixelGradientSoften", MP_calcPixelGradientSoften},  // 165
     {"MP_calcPixelKirlian", MP_calcPixelKirlian},  // 166
-    {"MP_calcPixelFire", nullptr},  // 167
-    {"MP_calcPixelSmoke", nullptr},  // 168
-    {"MP_calcPixelSoftKirlian", nullptr},  // 169
-    {"MP_calcPixelFluidKirlian", nullptr},  // 170
+    {"MP_calcPixelFire", MP_calcPixelFire},  // 167
+    {"MP_calcPixelSmoke", MP_calcPixelSmoke},  // 168
+    {"MP_calcPixelSoftKirlian", MP_calcPixelSoftKirlian},  // 169
+    {"MP_calcPixelFluidKirlian", MP_calcPixelFluidKirlian},  // 170
     {"MP_calcPixelSoftRelief", MP_calcPixelSoftRelief},  // 171
     {"MP_calcPixelOelbild", nullptr},  // 172
     {"MP_calcPixelPaintbrush", nullptr},  // 173
@@ -226,7 +226,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelGradientSharpen", MP_calcPixelGradientSharpen},  // 218
     {"MP_calcPixelKernelSharpen", MP_calcPixelKernelSharpen},  // 219
     {"MP_calcPixelKernelRGBSharpen", MP_calcPixelKernelRGBSharpen},  // 220
-    {"MP_calcPixelLocalKernelSharpen", nullptr},  // 221
+    {"MP_calcPixelLocalKernelSharpen", MP_calcPixelLocalKernelSharpen},  // 221
     {"MP_calcPixelRadialBlur", nullptr},  // 222
     {"MP_calcPixelWaveDistort", MP_calcPixelWaveDistort},  // 223
     {"MP_calcPixelBorder", nullptr},  // 224
@@ -293,19 +293,19 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelDilate", nullptr},  // 285
     {"MP_calcPixelDoppler", nullptr},  // 286
     {"MP_calcPixelRedEyes", nullptr},  // 287
-    {"MP_calcPixelStyleIndianSummer", nullptr},  // 288
-    {"MP_calcPixelStyleButtercream", nullptr},  // 289
-    {"MP_calcPixelStyleHolga", nullptr},  // 290
-    {"MP_calcPixelStyleOrton", nullptr},  // 291
-    {"MP_calcPixelStyleLomo", nullptr},  // 292
-    {"MP_calcPixelStyleDragan", nullptr},  // 293
-    {"MP_calcPixelStyleLithPrint", nullptr},  // 294
-    {"MP_calcPixelStyleInfrared", nullptr},  // 295
-    {"MP_calcPixelStyleHighKey", nullptr},  // 296
-    {"MP_calcPixelStyleLowKey", nullptr},  // 297
+    {"MP_calcPixelStyleIndianSummer", MP_calcPixelStyleIndianSummer},  // 288
+    {"MP_calcPixelStyleButtercream", MP_calcPixelStyleButtercream},  // 289
+    {"MP_calcPixelStyleHolga", MP_calcPixelStyleHolga},  // 290
+    {"MP_calcPixelStyleOrton", MP_calcPixelStyleOrton},  // 291
+    {"MP_calcPixelStyleLomo", MP_calcPixelStyleLomo},  // 292
+    {"MP_calcPixelStyleDragan", MP_calcPixelStyleDragan},  // 293
+    {"MP_calcPixelStyleLithPrint", MP_calcPixelStyleLithPrint},  // 294
+    {"MP_calcPixelStyleInfrared", MP_calcPixelStyleInfrared},  // 295
+    {"MP_calcPixelStyleHighKey", MP_calcPixelStyleHighKey},  // 296
+    {"MP_calcPixelStyleLowKey", MP_calcPixelStyleLowKey},  // 297
     {"MP_calcPixelFotoMosaik", nullptr},  // 298
     {"MP_calcPixelThemeMosaik", nullptr},  // 299
-    {"MP_calcPixelStyleCross", nullptr},  // 300
+    {"MP_calcPixelStyleCross", MP_calcPixelStyleCross},  // 300
     {"MP_calcPixelHDRaverage", MP_calcPixelHDRaverage},  // 301
     {"MP_calcPixelFastHDRentropy", MP_calcPixelFastHDRentropy},  // 302
     {"MP_calcPixelFastHDRdistance", MP_calcPixelFastHDRdistance},  // 303

@@ -69,3 +69,7 @@ void MP_DeconvolveChannelRegionWorker(TaskFuncParams job);
 // result onto `src` by blend mode, opacity and region weight.
 void MP_GradientSharpenWorker(TaskFuncParams job);
 void MP_GradientSharpenBlendWorker(TaskFuncParams job);
+// Local shake reduction: rows [ystart, yend) from `src` into `dst`, each 2 x 2 block with its own
+// patch-matching weights over offsets up to `radius` (at most 16), noise weight and artefact
+// limiter as above; pixels outside the regions of slot 5 keep their source value.
+void MP_LocalDeconvolveWorker(TaskFuncParams job);

@@ -76,3 +76,12 @@ struct MP_StyleStep {
 // temporary image.
 int MP_RunStyleChain(int width, int height, u16* src, u16* dst, int sb, int db, Params* params, int comboSlot,
                      int regionSlot, const MP_StyleStep* steps, int stepCount, const void* user = nullptr);
+
+// Indian Summer's colour pass over rows [ystart, yend): the job context's `source` into its
+// `destination`, with f[0] the intensity, f[1] the brightness and f[2] the saturation change of
+// the foliage hues (50..130 degrees); blue-dominant, near-grey and very dark pixels are copied.
+void MP_IndianSummerWorker(TaskFuncParams job);
+
+// The chain of a chained style driver (null for another driver), its length in *count and its
+// combo slot in *comboSlot; for measuring a chain's steps apart from the frame.
+const MP_StyleStep* MP_StyleChainOf(MP_FilterDriver style, int* count, int* comboSlot);

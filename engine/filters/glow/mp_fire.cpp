@@ -1,0 +1,457 @@
+// Fire and smoke: flames (fire) or smoke particles rise from every pixel whose luminance stands
+// out from its surroundings, drift with the wind and bend along the luminance-gradient field of
+// the image after a Local Contrast step; their light (fire) or density (smoke) is summed,
+// scaled or blurred and laid over the image, then mixed by the combo of slot 8. Regions (slot
+// 9) decide where flames and particles start.
+//
+// The caller's source is only read: the traces read it row-major, so nothing is rearranged
+// and every return leaves it as it came. Light and density are summed in 64-bit fixed point
+// (2^-32 units): concurrent flames lose no addition and the sums do not depend on the order, so
+// the result is the same for every thread count.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+#include "core/mp_blur.h"
+#include "core/mp_helpers.h"
+#include "core/mp_progress.h"
+#include "core/mp_regions.h"
+#include "core/mp_settings.h"
+#include "filters/frame/mp_frame.h"
+#include "filters/glow/mp_glowbuffers.h"
+#include "filters/glow/mp_glowfield.h"
+#include "framework/mp_drivers.h"
+
+namespace {
+
+constexpr float kFixedOne = 4294967296.0f;  // 2^32
+constexpr double kFixedOneD = 4294967296.0;
+
+inline void addFixed(u64* a, float v) {
+    if (!(v > 0.0f)) return;
+    const u64 f = (u64)(v * kFixedOne);
+    if (f) std::atomic_ref<u64>(*a).fetch_add(f, std::memory_order_relaxed);
+}
+
+struct FireSmokeJob {
+    int w, h;
+    bool fixedPoint;
+    const u16* src;    // the caller's source (row-major)
+    const u16* field;  // gradient field; fire's fixed-point path: rescaled by the cohesion
+    const float* particles;  // smoke: F0..F3 a pixel
+    u64* accum;        // fire: three values a pixel; smoke: one
+    float* light;      // float form of accum
+    const u16* base;   // image the mix reads
+    u16* out;
+    float col[3];
+    float decay, start, cohesion, wind, gain, opacity;
+    int blendmode;
+    int stepLimit;
+    Params* params;
+};
+FireSmokeJob g_fire;
+
+// Steps until the weight, multiplied by the decay at each, falls below 0.0001 (at most `cap`).
+int stepLimit(float start, float decay, int cap) {
+    if (start < 0.0001f) return 0;
+    int S = 0;
+    float v = start;
+    while (v >= 0.0001f && S < cap) {
+        v *= decay;
+        ++S;
+    }
+    return S;
+}
+
+float regionWeight(const FireSmokeJob& c, int x, int y) {
+    return c.params->geometry_needed ? MP_CalcGeometryMethodOpacity(x, y, c.w, c.h, 9, c.params) : 1.0f;
+}
+
+// Flames from image columns [ystart, yend) and rows jobindex + k jobcount.
+void fireTraceWorker(TaskFuncParams job) {
+    const FireSmokeJob& c = g_fire;
+    const int W = c.w, H = c.h;
+    const float Q = sqrtf(sqrtf((float)H * (float)W));
+    const int step = std::max(1, (int)job.jobcount);
+    for (int x = (int)job.ystart; x < (int)job.yend; ++x)
+        for (int y = (int)job.jobindex; y < H; y += step) {
+            const size_t o = ((size_t)y * W + x) * 3;
+            const float g = (float)c.field[o + 1] / 65535.0f - 0.5f;
+            float e = (2.0f * fabsf(g) - 0.005f) * Q * (float)W * regionWeight(c, x, y);
+            if (e < 1.0f) continue;
+            e = std::min(e, (float)c.stepLimit);
+            const int n = (int)e;
+            float col[3], d[3];
+            for (int k = 0; k < 3; ++k) {
+                col[k] = (float)c.src[o + k] / 65535.0f;
+                d[k] = (c.col[k] - col[k]) / e;
+            }
+            float wgt = c.start;
+            if (c.fixedPoint) {
+                i32 X = x * 32768, Y = y * 32768;
+                i32 VX = (i32)(((float)c.field[o] / 65535.0f - 0.5f + c.wind) * 32767.0f), VY = -26213;
+                for (int k = 0; k < n; ++k) {
+                    const int ix = X >> 15, iy = Y >> 15;
+                    if (ix < 0 || iy < 0 || ix >= W || iy >= H) break;
+                    const size_t i = (size_t)iy * W + ix;
+                    for (int ch = 0; ch < 3; ++ch) {
+                        addFixed(c.accum + i * 3 + ch, col[ch] * wgt);
+                        col[ch] += d[ch];
+                    }
+                    wgt *= c.decay;
+                    VX += (i32)c.field[i * 3] - 32767;
+                    VY += (i32)c.field[i * 3 + 2] - 32767;
+                    X += VX;
+                    Y += VY;
+                }
+            } else {
+                float px = (float)x, py = (float)y;
+                float vx = (float)c.field[o] / 65535.0f - 0.5f + c.wind, vy = -0.8f;
+                for (int k = 0; k < n; ++k) {
+                    const int ix = (int)px, iy = (int)py;
+                    if (ix < 0 || iy < 0 || ix >= W || iy >= H) break;
+                    const size_t i = (size_t)iy * W + ix;
+                    for (int ch = 0; ch < 3; ++ch) {
+                        addFixed(c.accum + i * 3 + ch, col[ch] * wgt);
+                        col[ch] += d[ch];
+                    }
+                    wgt *= c.decay;
+                    vx += (float)((int)c.field[i * 3] - 32767) * c.cohesion / 65535.0f;
+                    px += vx;
+                    vy += (float)((int)c.field[i * 3 + 2] - 32767) * c.cohesion / 65535.0f;
+                    py += vy;
+                }
+            }
+        }
+}
+
+// Fire's light added onto `base` (clamped), or blended over it by mode and opacity.
+template <bool Blend>
+void fireMixWorker(TaskFuncParams job) {
+    const FireSmokeJob& c = g_fire;
+    for (u32 y = job.ystart; y < job.yend; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            const size_t o = ((size_t)y * c.w + x) * 3;
+            const float s[3] = {c.base[o] * MP_SAMPLE_SCALE, c.base[o + 1] * MP_SAMPLE_SCALE,
+                                c.base[o + 2] * MP_SAMPLE_SCALE};
+            const float l[3] = {c.gain * c.light[o], c.gain * c.light[o + 1], c.gain * c.light[o + 2]};
+            const float f = (l[1] + l[0] + l[2] + 1.0f) / (s[1] + s[0] + s[2] + 1.0f);
+            float a[3];
+            for (int k = 0; k < 3; ++k) a[k] = s[k] + l[k] * f;
+            if (Blend) {
+                MP_BlendPixelWithOpacity(a, s, a, c.blendmode, c.opacity);
+                for (int k = 0; k < 3; ++k) c.out[o + k] = (u16)(a[k] * 65535.0f);
+            } else {
+                for (int k = 0; k < 3; ++k) c.out[o + k] = (u16)(MP_FrameClamp01(a[k]) * 65535.0f);
+            }
+        }
+}
+
+// Particles from the even image columns of [ystart, yend) and the rows 2 jobindex + k 2 jobcount.
+void smokeTraceWorker(TaskFuncParams job) {
+    const FireSmokeJob& c = g_fire;
+    const int W = c.w, H = c.h;
+    const float Q = sqrtf(sqrtf((float)H * (float)W));
+    const int step = 2 * std::max(1, (int)job.jobcount);
+    for (int x = ((int)job.ystart + 1) & ~1; x < (int)job.yend; x += 2)
+        for (int y = 2 * (int)job.jobindex; y < H; y += step) {
+            const size_t o = ((size_t)y * W + x) * 3;
+            const float g = (float)c.field[o + 1] / 65535.0f - 0.5f;
+            float e = (2.0f * fabsf(g) - 0.001f) * Q * (float)W * regionWeight(c, x, y);
+            if (e < 1.0f) continue;
+            e = std::min(e, (float)c.stepLimit);
+            const int n = (int)e;
+            float px = (float)x + 0.5f, py = (float)y + 0.5f;
+            float vx = (float)c.field[o] / 65535.0f - 0.5f + c.wind, vy = -0.8f;
+            float t = 0.0f, wgt = c.start;
+            const float dt = 1.0f / e;
+            for (int k = 0; k < n; ++k) {
+                if (px < 0.0f || px >= (float)W || py < 0.0f || py >= (float)H) break;
+                const size_t i = (size_t)(int)py * W + (size_t)(int)px;
+                addFixed(c.accum + i, t * wgt);
+                wgt *= c.decay;
+                const float q = t * t;
+                t += dt;
+                const float* F = c.particles + i * 4;
+                vx = (vx + F[0] + q * q * F[2]) * 0.998f;
+                px += vx;
+                vy = (vy + F[1] + q * q * F[3]) * 0.998f - (1.0f - q) * 0.008f;
+                py += vy;
+            }
+        }
+}
+
+void smokeMixWorker(TaskFuncParams job) {
+    const FireSmokeJob& c = g_fire;
+    for (u32 y = job.ystart; y < job.yend; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            const size_t i = (size_t)y * c.w + x, o = i * 3;
+            const float s[3] = {c.base[o] * MP_SAMPLE_SCALE, c.base[o + 1] * MP_SAMPLE_SCALE,
+                                c.base[o + 2] * MP_SAMPLE_SCALE};
+            const float m = std::max(1.0f - sqrtf(3.0f * c.light[i]), 0.0f);
+            float a[3];
+            for (int k = 0; k < 3; ++k) a[k] = (1.0f - m) * c.col[k] + m * s[k];
+            MP_BlendPixelWithOpacity(a, s, a, c.blendmode, c.opacity);
+            for (int k = 0; k < 3; ++k) c.out[o + k] = (u16)(a[k] * 65535.0f);
+        }
+}
+
+// Rows [ystart, yend): the accumulator (`jobcount` values a pixel in i[0]) into floats.
+void toFloatWorker(TaskFuncParams job) {
+    const FireSmokeJob& c = g_fire;
+    const size_t per = job.spare1;
+    for (size_t i = (size_t)job.ystart * c.w * per; i < (size_t)job.yend * c.w * per; ++i)
+        c.light[i] = (float)((double)c.accum[i] / kFixedOneD);
+}
+
+struct ProgressWindow {
+    float offset = MP_KernelProgressOffset, scale = MP_KernelProgressScale;
+    ~ProgressWindow() {
+        MP_KernelProgressOffset = offset;
+        MP_KernelProgressScale = scale;
+    }
+};
+
+// The Local Contrast step at its lowest strength from the source into `a`, in the first tenth
+// of the progress range (the scale is left at the other nine tenths).
+int localContrastStep(int width, int height, u16* src, u16* a, int sb, int db, const Params* params) {
+    Params q = *params;
+    q.p[0][0] = 0.2f;
+    q.p[1][0] = 0.0f;
+    for (int k = 0; k < 6; ++k) {
+        q.p[2][2 * k] = 0.2f * (float)k;
+        q.p[2][2 * k + 1] = 1.0f;
+    }
+    q.p[3][0] = 0.0f;
+    q.p[3][1] = 100.0f;
+    std::memset(q.p[4], 0, sizeof q.p[4]);
+    MP_KernelProgressScale *= 0.1f;
+    const int rc = MP_calcPixelLocalContrast(width, height, src, a, sb, db, &q);
+    MP_KernelProgressOffset += MP_KernelProgressScale;
+    MP_KernelProgressScale *= 9.0f;
+    return rc;
+}
+
+// Trace passes over the image columns; the jobs of a pass interleave the start rows.
+int tracePasses(MP_TaskFunc worker, int width, Params* params) {
+    const int T = std::max(1, MP_UI_GetThreadCount());
+    const int P = std::max(width / (T * 8), 1);
+    int done = 0;
+    for (int pass = 1; pass <= P; ++pass) {
+        if (MP_UI_GetAbort()) return MP_ABORTED;
+        const int end = pass == P ? width : std::min((int)((float)pass / (float)P * (float)width), width);
+        if (end <= done) continue;
+        TaskFuncParams job{};
+        job.params = params;
+        job.context = &g_fire;
+        job.ystart = (u32)done;
+        job.yend = (u32)end;
+        job.jobcount = (u32)T;
+        for (int b = 0; b < T; ++b) {
+            job.jobindex = (u32)b;
+            MP_StartTask(worker, job);
+        }
+        MP_WaitForAllTasks();
+        done = end;
+        MP_ReportKernelProgress((float)done / (float)width);
+    }
+    return MP_UI_GetAbort() ? MP_ABORTED : MP_SUCCESS;
+}
+
+int runBands(MP_TaskFunc worker, int height, Params* params, u64 spare = 0) {
+    TaskFuncParams job{};
+    job.params = params;
+    job.context = &g_fire;
+    job.spare1 = spare;
+    return MP_RunBands(worker, job, height, 1, 0, false);
+}
+
+}  // namespace
+
+int MP_calcPixelFire(int width, int height, u16* src, u16* dst, int sb, int db, Params* params) {
+    MP_EngineGuard guard;
+    int rc = MP_FrameCheck(width, height, src, dst, params);
+    if (rc != MP_SUCCESS) return rc;
+    // A preview factor of 0 would divide by zero: the smallest usable factor stands in for it.
+    const float pvs = std::max(params->previewscalingfactor, 0.001f);
+    FireSmokeJob c{};
+    c.w = width;
+    c.h = height;
+    c.fixedPoint = width < 32767 && height < 32767;
+    const int rf = (int)(sqrtf(pvs) * params->p[0][0] * 25.0f);
+    c.decay = 0.989f + 0.01f * sqrtf(params->p[1][0]) * sqrtf(pvs);
+    c.start = params->p[2][0] / sqrtf(pvs) * 2.0f * 0.006f + 0.001f;
+    const float target = 10.0f * params->p[2][0] * params->p[2][0] * (pvs + 1.0f) + 0.25f;
+    const float aura = params->p[3][0];
+    c.wind = (2.0f * params->p[4][0] - 1.0f) * 1.5f;
+    c.cohesion = (params->p[5][0] + 0.1f) * 0.1f;
+    const float* p = params->p[7] + 2;
+    const float len = sqrtf(std::max(p[0] * p[0] + p[1] * p[1] + p[2] * p[2], 0.001f));
+    for (int k = 0; k < 3; ++k) c.col[k] = p[k] / len;
+    MP_FrameReadCombo(params, 8, &c.blendmode, &c.opacity);
+    const int R = std::max((int)(pvs * 25.0f * params->unit_kernel_multiplier), 1);
+    const int Ra = (int)(sqrtf(pvs) * (float)(width + height) * 0.2f);
+    c.params = params;
+
+    // The output block first holds the Local Contrast result, then the mixed picture.
+    const size_t pixels = (size_t)width * (size_t)height;
+    MP_FrameScope scope;
+    u16* out = scope.output(width, height);
+    auto plane = MP_GlowAlloc<float>(pixels);
+    auto field = MP_GlowAlloc<u16>(pixels * 3);
+    auto accum = MP_GlowAlloc<u64>(pixels * 3);
+    if (!out || !plane || !field || !accum) return MP_OUTOFMEMORY;
+    ProgressWindow window;
+    // A failed Local Contrast step leaves nothing to build the field from.
+    if ((rc = localContrastStep(width, height, src, out, sb, db, params)) != MP_SUCCESS) return rc;
+    rc = MP_PrepareGeometrySets(width, height, 9, params);
+    if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
+    if ((rc = MP_GlowGradientField(width, height, out, field.get(), plane.get(), R, params)) != MP_SUCCESS) return rc;
+    plane.reset();
+    if (rf > 0 && (rc = MP_MT_BlurRGB48Glow(5 * rf, 5, width, height, field.get(), field.get(), 6, 6)) != MP_SUCCESS)
+        return rc;
+    if (c.fixedPoint) {
+        u16* f = field.get();
+        for (size_t i = 0; i < pixels * 3; i += 3)
+            for (int k : {0, 2}) {
+                const int v = 32769 + (int)((float)((int)f[i + k] - 32767) * c.cohesion / 65535.0f * 32767.0f);
+                f[i + k] = (u16)std::clamp(v, 0, 65535);
+            }
+    }
+    std::memset(accum.get(), 0, pixels * 3 * sizeof(u64));
+    c.src = src;
+    c.field = field.get();
+    c.accum = accum.get();
+    c.stepLimit = stepLimit(c.start, c.decay, width);
+    g_fire = c;
+    if ((rc = tracePasses(fireTraceWorker, width, params)) != MP_SUCCESS) return rc;
+    field.reset();
+
+    // The light as floats, scaled so that its largest value is the light target.
+    auto light = MP_GlowAlloc<float>(pixels * 3);
+    if (!light) return MP_OUTOFMEMORY;
+    g_fire.light = light.get();
+    if ((rc = runBands(toFloatWorker, height, params, 3)) != MP_SUCCESS) return rc;
+    accum.reset();
+    float M = 0.0f;
+    for (size_t i = 0; i < pixels * 3; ++i)
+        if (light[i] > M) M = light[i];
+    const float factor = M > 0.0f ? target / M : M;
+    for (size_t i = 0; i < pixels * 3; ++i) light[i] *= factor;
+
+    g_fire.out = out;
+    if (Ra > 0) {
+        g_fire.base = src;
+        g_fire.gain = 1.0f - 0.5f * aura;
+        if ((rc = runBands(fireMixWorker<false>, height, params)) != MP_SUCCESS) return rc;
+        if ((rc = MP_MT_BlurFloatRGB(Ra, 5, width, height, light.get(), light.get(), 12, 12)) != MP_SUCCESS)
+            return rc == MP_ABORTED ? rc : MP_OUTOFMEMORY;
+        g_fire.base = out;
+        g_fire.gain = 2.0f * aura;
+    } else {
+        g_fire.base = src;
+        g_fire.gain = 1.0f - 0.5f * aura;
+    }
+    rc = runBands(fireMixWorker<true>, height, params);
+    return MP_FrameFinish(rc, out, dst, width, height);
+}
+
+int MP_calcPixelSmoke(int width, int height, u16* src, u16* dst, int sb, int db, Params* params) {
+    MP_EngineGuard guard;
+    int rc = MP_FrameCheck(width, height, src, dst, params);
+    if (rc != MP_SUCCESS) return rc;
+    const float pvs = std::max(params->previewscalingfactor, 0.001f);
+    FireSmokeJob c{};
+    c.w = width;
+    c.h = height;
+    const int rs = (int)(sqrtf(pvs) * params->p[0][0] * 25.0f);
+    c.decay = 0.989f + 0.01f * sqrtf(0.5f) * sqrtf(pvs);
+    const float dens = 1.2f * params->p[2][0];
+    c.start = dens * dens / sqrtf(pvs) * 2.0f * 0.006f + 0.001f;
+    c.wind = (2.0f * params->p[3][0] - 1.0f) * 1.5f;
+    const float k = (params->p[4][0] + 0.1f) * 0.2f;
+    const float sw = params->p[5][0] + 0.1f;
+    const int nv = (int)(params->p[6][0] * 100.0f + 9.0f);
+    for (int i = 0; i < 3; ++i) c.col[i] = params->p[7][2 + i];
+    MP_FrameReadCombo(params, 8, &c.blendmode, &c.opacity);
+    const int R = std::max((int)(pvs * 25.0f * params->unit_kernel_multiplier), 1);
+    c.params = params;
+
+    const size_t pixels = (size_t)width * (size_t)height;
+    MP_FrameScope scope;
+    u16* out = scope.output(width, height);
+    auto plane = MP_GlowAlloc<float>(pixels);
+    auto field = MP_GlowAlloc<u16>(pixels * 3);
+    auto accum = MP_GlowAlloc<u64>(pixels);
+    auto particles = MP_GlowAlloc<float>(pixels * 4);
+    auto table = MP_GlowAlloc<float>(((size_t)width + height) * 6);
+    if (!out || !plane || !field || !accum || !particles || !table) return MP_OUTOFMEMORY;
+    ProgressWindow window;
+    if ((rc = localContrastStep(width, height, src, out, sb, db, params)) != MP_SUCCESS) return rc;
+    rc = MP_PrepareGeometrySets(width, height, 9, params);
+    if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
+    if ((rc = MP_GlowGradientField(width, height, out, field.get(), plane.get(), R, params)) != MP_SUCCESS) return rc;
+    plane.reset();
+    if (rs > 0 && (rc = MP_MT_BlurRGB48Glow(5 * rs, 5, width, height, field.get(), field.get(), 6, 6)) != MP_SUCCESS)
+        return rc;
+
+    // Swirl frequencies from the engine's generator, reseeded nv times ("Variation").
+    const float s = 1.0f / (float)(width + height) * 3.1415927f * sw;
+    MP_SetRandomSeed(305419896u);
+    for (int i = 0; i < nv; ++i) {
+        const u32 a = (u32)MP_Random() & 0x7fff, b = (u32)MP_Random() & 0x7fff;
+        MP_SetRandomSeed((a << 16) + b);
+    }
+    static const float kFreq[6] = {5.71f, 3.64f, 9.43f, 9.93f, 5.37f, 21.43f};
+    float f[6];
+    for (int i = 0; i < 6; ++i) {
+        const float u = (float)(MP_Random() % 32767) / 32767.0f;
+        f[i] = (u + 1.5f) * kFreq[i] * s;
+    }
+    float* T = table.get();
+    for (int i = 0; i < width + height; ++i) {
+        const float fi = (float)i;
+        T[i * 6 + 0] = -sinf(fi * f[0]);
+        T[i * 6 + 1] = cosf(fi * f[1]);
+        T[i * 6 + 2] = sinf(fi * f[2]);
+        T[i * 6 + 3] = cosf(fi * f[3]);
+        T[i * 6 + 4] = sinf(fi * f[4]);
+        T[i * 6 + 5] = cosf(fi * f[5]);
+    }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const size_t i = (size_t)y * width + x;
+            const float* t1 = T + (size_t)(x + y) * 6;
+            const float* t2 = T + (size_t)(x - y + height) * 6;
+            float* F = particles.get() + i * 4;
+            F[0] = ((float)field[i * 3] / 65535.0f - 0.5f) * k;
+            F[1] = ((float)field[i * 3 + 2] / 65535.0f - 0.5f) * k;
+            F[2] = (t2[1] + t1[0] + t2[2]) * 0.333f * sw * 1.4f;
+            F[3] = ((t2[3] + t1[4] + t1[5]) * 0.333f - 0.2f) * sw * 1.4f;
+        }
+    table.reset();
+
+    std::memset(accum.get(), 0, pixels * sizeof(u64));
+    c.field = field.get();
+    c.particles = particles.get();
+    c.accum = accum.get();
+    c.stepLimit = stepLimit(c.start, c.decay, width);
+    g_fire = c;
+    if ((rc = tracePasses(smokeTraceWorker, width, params)) != MP_SUCCESS) return rc;
+    particles.reset();
+    field.reset();
+
+    auto density = MP_GlowAlloc<float>(pixels);
+    if (!density) return MP_OUTOFMEMORY;
+    g_fire.light = density.get();
+    if ((rc = runBands(toFloatWorker, height, params, 1)) != MP_SUCCESS) return rc;
+    accum.reset();
+    // A blur that cannot get its working memory would lay unsmoothed smoke: an error.
+    if ((rc = MP_BlurFloatBuffer(2 * rs + 6, 3, width, height, density.get(), density.get(), 4, 4)) != MP_SUCCESS)
+        return rc == MP_ABORTED ? rc : MP_OUTOFMEMORY;
+    g_fire.base = src;
+    g_fire.out = out;
+    rc = runBands(smokeMixWorker, height, params);
+    return MP_FrameFinish(rc, out, dst, width, height);
+}

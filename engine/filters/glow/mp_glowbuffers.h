@@ -1,0 +1,17 @@
+// Heap buffers of the glow drivers that trace paths, flames and particles. A test can make the
+// n-th of the following allocations fail, to check that every failure path returns an error
+// and leaves the caller's images as they came.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <new>
+
+// 0: no failure; n > 0: the n-th MP_GlowAlloc from now on returns null (then 0 again).
+inline int MP_GlowFailAllocation = 0;
+
+template <class T>
+std::unique_ptr<T[]> MP_GlowAlloc(size_t n) {
+    if (MP_GlowFailAllocation > 0 && --MP_GlowFailAllocation == 0) return nullptr;
+    return std::unique_ptr<T[]>(new (std::nothrow) T[n]);
+}

@@ -1,0 +1,256 @@
+// Kirlian soft blur and liquify: from every pixel a path starts at rest and accelerates along
+// the luminance-gradient field (scaled by "Kohäsion"); the output is the mean of the source
+// colours on the path, blended over the source by the combo of slot 3. Liquify doubles the
+// horizontal pull and adds a constant upward pull, and traces on transposed copies (its paths
+// run mostly vertically). The regions of slot 4 shorten the paths; liquify also mixes by them.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/mp_blur.h"
+#include "core/mp_progress.h"
+#include "core/mp_regions.h"
+#include "core/mp_settings.h"
+#include "filters/frame/mp_frame.h"
+#include "filters/glow/mp_glowbuffers.h"
+#include "filters/glow/mp_glowfield.h"
+#include "framework/mp_drivers.h"
+
+namespace {
+
+// The path job: image size, the images in the trace layout (row-major, or column-major for
+// liquify: pixel (x, y) at x * h + y), the path means in the same layout.
+struct KirlianPathJob {
+    int w, h;
+    bool fluid;
+    bool fixedPoint;
+    int steps;
+    float cohesion;
+    int blendmode;
+    float opacity;
+    const u16* src;    // trace layout
+    const u16* field;  // trace layout
+    float* mean;       // trace layout, three floats a pixel
+    const u16* image;  // the caller's source, row-major (mix)
+    u16* out;          // row-major (mix)
+    Params* params;
+};
+KirlianPathJob g_path;
+
+inline size_t at(const KirlianPathJob& c, int x, int y) {
+    return c.fluid ? (size_t)x * c.h + y : (size_t)y * c.w + x;
+}
+
+// The increments of one field sample, in pixels per step.
+inline float incrementA(const KirlianPathJob& c, int fr) {
+    return c.fluid ? 2.0f * c.cohesion * (float)(fr - 32767) / 65535.0f : c.cohesion * (float)(fr - 32767) / 65535.0f;
+}
+inline float incrementB(const KirlianPathJob& c, int fb) {
+    const float b = c.cohesion * (float)(fb - 32767) / 65535.0f;
+    return c.fluid ? b - 0.15f : b;
+}
+
+inline u16 scaledSample(float t) {
+    const int v = 32769 + (int)(32767.0f * t);
+    return (u16)std::clamp(v, 0, 65535);
+}
+
+// Rows [ystart, yend) of the field (row-major, before any transposition): the two gradient
+// samples become the fixed-point increments 32769 + trunc(32767 t).
+void fieldScaleWorker(TaskFuncParams job) {
+    const KirlianPathJob& c = g_path;
+    u16* f = const_cast<u16*>(c.field);
+    for (u32 y = job.ystart; y < job.yend; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            u16* s = f + ((size_t)y * c.w + x) * 3;
+            s[0] = scaledSample(incrementA(c, s[0]));
+            s[2] = scaledSample(incrementB(c, s[2]));
+        }
+}
+
+// One path from the centre of image pixel (x, y).
+void tracePath(const KirlianPathJob& c, int x, int y) {
+    float wr = 1.0f;
+    if (c.params->geometry_needed) wr = MP_CalcGeometryMethodOpacity(x, y, c.w, c.h, 4, c.params);
+    const int n = std::max((int)((float)c.steps * wr), 1);
+    u64 sum[3] = {0, 0, 0};
+    int count = 0;
+    if (c.fixedPoint) {
+        i32 X = (x << 15) + 16384, Y = (y << 15) + 16384, VX = 0, VY = 0;
+        for (int k = 0; k < n; ++k) {
+            const int ix = X >> 15, iy = Y >> 15;
+            if (ix < 0 || iy < 0 || ix >= c.w || iy >= c.h) break;
+            const size_t o = at(c, ix, iy) * 3;
+            for (int ch = 0; ch < 3; ++ch) sum[ch] += c.src[o + ch];
+            ++count;
+            VX += (i32)c.field[o] - 32767;
+            VY += (i32)c.field[o + 2] - 32767;
+            X += VX;
+            Y += VY;
+        }
+    } else {
+        float px = (float)x + 0.5f, py = (float)y + 0.5f, vx = 0.0f, vy = 0.0f;
+        for (int k = 0; k < n; ++k) {
+            const int ix = (int)px, iy = (int)py;
+            if (ix < 0 || iy < 0 || ix >= c.w || iy >= c.h) break;
+            const size_t o = at(c, ix, iy) * 3;
+            for (int ch = 0; ch < 3; ++ch) sum[ch] += c.src[o + ch];
+            ++count;
+            vx += incrementA(c, c.field[o]);
+            vy += incrementB(c, c.field[o + 2]);
+            px += vx;
+            py += vy;
+        }
+    }
+    float* m = c.mean + at(c, x, y) * 3;
+    const float cnt = (float)std::max(count, 1);
+    for (int ch = 0; ch < 3; ++ch) m[ch] = (float)sum[ch] / cnt;
+}
+
+// Soft blur: image rows of the band, columns jobindex + k jobcount. Liquify: image columns of
+// the band (rows of the transposed layout), image rows jobindex + k jobcount.
+void traceWorker(TaskFuncParams job) {
+    const KirlianPathJob& c = g_path;
+    const int step = std::max(1, (int)job.jobcount);
+    const int across = c.fluid ? c.h : c.w;
+    for (int r = (int)job.ystart; r < (int)job.yend; ++r)
+        for (int k = (int)job.jobindex; k < across; k += step) {
+            if (c.fluid) tracePath(c, r, k);
+            else tracePath(c, k, r);
+        }
+}
+
+// Rows [ystart, yend) of a row-major RGB48 image into its column-major copy.
+struct TransposeJob {
+    int w, h;
+    const u16* src;
+    u16* dst;
+};
+void transposeWorker(TaskFuncParams job) {
+    const TransposeJob& t = *static_cast<const TransposeJob*>(job.context);
+    for (u32 y = job.ystart; y < job.yend; ++y)
+        for (int x = 0; x < t.w; ++x) {
+            const u16* s = t.src + ((size_t)y * t.w + x) * 3;
+            u16* d = t.dst + ((size_t)x * t.h + y) * 3;
+            d[0] = s[0], d[1] = s[1], d[2] = s[2];
+        }
+}
+
+void mixWorker(TaskFuncParams job) {
+    const KirlianPathJob& c = g_path;
+    for (u32 y = job.ystart; y < job.yend; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            const size_t o = ((size_t)y * c.w + x) * 3;
+            const float s[3] = {c.image[o] * MP_SAMPLE_SCALE, c.image[o + 1] * MP_SAMPLE_SCALE,
+                                c.image[o + 2] * MP_SAMPLE_SCALE};
+            float b[3] = {s[0], s[1], s[2]};
+            const float wr = c.fluid && c.params->geometry_needed
+                                 ? MP_CalcGeometryMethodOpacity(x, (int)y, c.w, c.h, 4, c.params)
+                                 : 1.0f;
+            if (wr > 0.0f) {
+                const float* m = c.mean + at(c, x, (int)y) * 3;
+                float e[3] = {m[0] * MP_SAMPLE_SCALE, m[1] * MP_SAMPLE_SCALE, m[2] * MP_SAMPLE_SCALE};
+                MP_BlendPixelWithOpacity(b, s, e, c.blendmode, c.opacity);
+                if (wr < 1.0f) MP_MixRGB(s, b, wr);
+            }
+            for (int k = 0; k < 3; ++k) c.out[o + k] = (u16)(b[k] * 65535.0f);
+        }
+}
+
+int runKirlianPaths(bool fluid, int width, int height, u16* src, u16* dst, Params* params) {
+    MP_EngineGuard guard;
+    int rc = MP_FrameCheck(width, height, src, dst, params);
+    if (rc != MP_SUCCESS) return rc;
+    const int T = std::max(1, MP_UI_GetThreadCount());
+    const float psf = params->previewscalingfactor;
+    const int r = std::max((int)(psf * 25.0f * params->unit_kernel_multiplier), 1);
+    const float sq = sqrtf(std::max(psf, 0.0f));
+    const int rs = (int)(sq * params->p[0][0] * 25.0f);
+    KirlianPathJob c{};
+    c.w = width;
+    c.h = height;
+    c.fluid = fluid;
+    c.fixedPoint = width < 32767 && height < 32767;
+    c.steps = std::max((int)(sq * params->p[1][0] * 100.0f), 1);
+    c.cohesion = (params->p[2][0] - 0.5f) * 2.0f;
+    MP_FrameReadCombo(params, 3, &c.blendmode, &c.opacity);
+    c.params = params;
+
+    const size_t pixels = (size_t)width * (size_t)height;
+    MP_FrameScope scope;
+    u16* out = scope.output(width, height);
+    auto plane = MP_GlowAlloc<float>(pixels);
+    auto field = MP_GlowAlloc<u16>(pixels * 3);
+    auto mean = MP_GlowAlloc<float>(pixels * 3);
+    if (!out || !plane || !field || !mean) return MP_OUTOFMEMORY;
+    std::unique_ptr<u16[]> srcT, fieldT;
+    if (fluid) {
+        srcT = MP_GlowAlloc<u16>(pixels * 3);
+        fieldT = MP_GlowAlloc<u16>(pixels * 3);
+        if (!srcT || !fieldT) return MP_OUTOFMEMORY;
+    }
+    rc = MP_PrepareGeometrySets(width, height, 4, params);
+    if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
+    if ((rc = MP_GlowGradientField(width, height, src, field.get(), plane.get(), r, params)) != MP_SUCCESS) return rc;
+    if (rs > 0 && (rc = MP_MT_BlurRGB48Glow(5 * rs, 5, width, height, field.get(), field.get(), 6, 6)) != MP_SUCCESS)
+        return rc;
+
+    c.field = field.get();
+    g_path = c;
+    TaskFuncParams job{};
+    job.params = params;
+    job.context = &g_path;
+    if (c.fixedPoint && (rc = MP_RunBands(fieldScaleWorker, job, height, 1, 0, false)) != MP_SUCCESS) return rc;
+    c.src = src;
+    if (fluid) {
+        for (const auto& [from, to] : {std::pair<const u16*, u16*>{src, srcT.get()}, {field.get(), fieldT.get()}}) {
+            TransposeJob t{width, height, from, to};
+            TaskFuncParams tj = job;
+            tj.context = &t;
+            if ((rc = MP_RunBands(transposeWorker, tj, height, 1, 0, false)) != MP_SUCCESS) return rc;
+        }
+        c.src = srcT.get();
+        c.field = fieldT.get();
+    }
+    c.mean = mean.get();
+    g_path = c;
+
+    // Trace passes: the soft blur over image rows, liquify over image columns; the jobs of a
+    // pass interleave the other direction. Every path writes only its own mean.
+    const int lines = fluid ? width : height;
+    const int P = std::max(lines / ((fluid ? 32 : 8) * T), 1);
+    int done = 0;
+    for (int pass = 1; pass <= P; ++pass) {
+        if (MP_UI_GetAbort()) return MP_ABORTED;
+        const int end = pass == P ? lines : std::min((int)((float)pass / (float)P * (float)lines), lines);
+        if (end <= done) continue;
+        TaskFuncParams tj = job;
+        tj.ystart = (u32)done;
+        tj.yend = (u32)end;
+        tj.jobcount = (u32)T;
+        for (int b = 0; b < T; ++b) {
+            tj.jobindex = (u32)b;
+            MP_StartTask(traceWorker, tj);
+        }
+        MP_WaitForAllTasks();
+        done = end;
+        MP_ReportKernelProgress((float)done / (float)lines);
+    }
+    if (MP_UI_GetAbort()) return MP_ABORTED;
+    srcT.reset();
+    fieldT.reset();
+    g_path.image = src;
+    g_path.out = out;
+    rc = MP_RunBands(mixWorker, job, height, 1, 0, false);
+    return MP_FrameFinish(rc, out, dst, width, height);
+}
+
+}  // namespace
+
+int MP_calcPixelSoftKirlian(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return runKirlianPaths(false, width, height, src, dst, params);
+}
+
+int MP_calcPixelFluidKirlian(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    return runKirlianPaths(true, width, height, src, dst, params);
+}
