@@ -87,7 +87,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelManualRGBpoint", MP_calcPixelManualRGBpoint},  // 79
     {"MP_calcPixelLightShadow", MP_calcPixelLightShadow},  // 80
     {"MP_calcPixelColorLightShadow", MP_calcPixelColorLightShadow},  // 81
-    {"MP_calcPixelExposureValue", nullptr},  // 82
+    {"MP_calcPixelExposureValue", MP_calcPixelExposureValue},  // 82
     {"MP_calcPixelBalanceShadowLight", MP_calcPixelBalanceShadowLight},  // 83
     {"MP_calcPixelBalanceRGBShadowLight", MP_calcPixelBalanceRGBShadowLight},  // 84
     {"MP_calcPixelColorHarmonic", nullptr},  // 85
@@ -292,7 +292,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelErode", nullptr},  // 284
     {"MP_calcPixelDilate", nullptr},  // 285
     {"MP_calcPixelDoppler", nullptr},  // 286
-    {"MP_calcPixelRedEyes", nullptr},  // 287
+    {"MP_calcPixelRedEyes", MP_calcPixelRedEyes},  // 287
     {"MP_calcPixelStyleIndianSummer", nullptr},  // 288
     {"MP_calcPixelStyleButtercream", nullptr},  // 289
     {"MP_calcPixelStyleHolga", nullptr},  // 290
