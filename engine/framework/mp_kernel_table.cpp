@@ -105,10 +105,10 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelVeilingGlare", MP_calcPixelVeilingGlare},  // 97
     {"MP_calcPixelLocalContrast", MP_calcPixelLocalContrast},  // 98
     {"MP_calcPixelMaskLocalContrast", nullptr},  // 99
-    {"MP_calcPixelLocalContour", nullptr},  // 100
-    {"MP_calcPixelColorContrast", nullptr},  // 101
+    {"MP_calcPixelLocalContour", MP_calcPixelLocalContour},  // 100
+    {"MP_calcPixelColorContrast", MP_calcPixelColorContrast},  // 101
     {"MP_calcPixelColorClouds", MP_calcPixelColorClouds},  // 102
-    {"MP_calcPixelBalanceChroma", nullptr},  // 103
+    {"MP_calcPixelBalanceChroma", MP_calcPixelBalanceChroma},  // 103
     {"MP_calcPixelDeNoiseBanding", MP_calcPixelDeNoiseBanding},  // 104
     {"MP_calcPixelDeNoiseColor", MP_calcPixelDeNoiseColor},  // 105
     {"MP_calcPixelDeNoiseFlatten", nullptr},  // 106
