@@ -111,8 +111,8 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelBalanceChroma", MP_calcPixelBalanceChroma},  // 103
     {"MP_calcPixelDeNoiseBanding", MP_calcPixelDeNoiseBanding},  // 104
     {"MP_calcPixelDeNoiseColor", MP_calcPixelDeNoiseColor},  // 105
-    {"MP_calcPixelDeNoiseFlatten", nullptr},  // 106
-    {"MP_calcPixelDeNoiseRecover", nullptr},  // 107
+    {"MP_calcPixelDeNoiseFlatten", MP_calcPixelDeNoiseFlatten},  // 106
+    {"MP_calcPixelDeNoiseRecover", MP_calcPixelDeNoiseRecover},  // 107
     {"MP_calcPixelColorSmooth", MP_calcPixelColorSmooth},  // 108
     {"MP_calcPixelSkySmooth", MP_calcPixelSkySmooth},  // 109
     {"MP_calcPixelImageBloom", MP_calcPixelImageBloom},  // 110
