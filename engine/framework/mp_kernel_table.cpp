@@ -65,7 +65,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelOriginalBlend", MP_calcPixelOriginalBlend},  // 57
     {"MP_calcPixelSyntheticExposePicture", MP_calcPixelSyntheticExposePicture},  // 58
     {"MP_calcPixelReExposePicture", MP_calcPixelReExposePicture},  // 59
-    {"MP_calcPixelLocalWhitebalance", nullptr},  // 60
+    {"MP_calcPixelLocalWhitebalance", MP_calcPixelLocalWhitebalance},  // 60
     {"MP_calcPixelColorIntensity", MP_calcPixelColorIntensity},  // 61
     {"MP_calcPixelColorVibrance", MP_calcPixelColorVibrance},  // 62
     {"MP_calcPixelSmartColorVibrance", MP_calcPixelSmartColorVibrance},  // 63
