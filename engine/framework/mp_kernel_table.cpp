@@ -100,7 +100,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelImageSmooth", MP_calcPixelImageSmooth},  // 92
     {"MP_calcPixelGaussSmooth", MP_calcPixelGaussSmooth},  // 93
     {"MP_calcPixelGaussSaturationSmooth", MP_calcPixelGaussSaturationSmooth},  // 94
-    {"MP_calcPixelReduceVignette", nullptr},  // 95
+    {"MP_calcPixelReduceVignette", MP_calcPixelReduceVignette},  // 95
     {"MP_calcPixelGaussAura", MP_calcPixelGaussAura},  // 96
     {"MP_calcPixelVeilingGlare", MP_calcPixelVeilingGlare},  // 97
     {"MP_calcPixelLocalContrast", MP_calcPixelLocalContrast},  // 98
