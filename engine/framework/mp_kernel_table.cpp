@@ -104,7 +104,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelGaussAura", MP_calcPixelGaussAura},  // 96
     {"MP_calcPixelVeilingGlare", MP_calcPixelVeilingGlare},  // 97
     {"MP_calcPixelLocalContrast", MP_calcPixelLocalContrast},  // 98
-    {"MP_calcPixelMaskLocalContrast", nullptr},  // 99
+    {"MP_calcPixelMaskLocalContrast", MP_calcPixelMaskLocalContrast},  // 99
     {"MP_calcPixelLocalContour", MP_calcPixelLocalContour},  // 100
     {"MP_calcPixelColorContrast", MP_calcPixelColorContrast},  // 101
     {"MP_calcPixelColorClouds", MP_calcPixelColorClouds},  // 102
