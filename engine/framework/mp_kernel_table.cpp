@@ -90,7 +90,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelExposureValue", MP_calcPixelExposureValue},  // 82
     {"MP_calcPixelBalanceShadowLight", MP_calcPixelBalanceShadowLight},  // 83
     {"MP_calcPixelBalanceRGBShadowLight", MP_calcPixelBalanceRGBShadowLight},  // 84
-    {"MP_calcPixelColorHarmonic", nullptr},  // 85
+    {"MP_calcPixelColorHarmonic", MP_calcPixelColorHarmonic},  // 85
     {"MP_calcPixelChromaticAberration", MP_calcPixelChromaticAberration},  // 86
     {"MP_calcPixelLightPaint", nullptr},  // 87
     {"MP_calcPixelComicPaint", MP_calcPixelComicPaint},  // 88
