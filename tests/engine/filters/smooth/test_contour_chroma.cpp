@@ -2,10 +2,12 @@
 // contract (1 = 8 threads, in place = two buffers, abort, errors) and the run by name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "../filter_byname.h"
+#include "filters/enhance/mp_point_raw.h"
 
 namespace {
 
@@ -47,7 +49,55 @@ std::vector<u16> GreyRamp(int w, int h) {
     return v;
 }
 
+// The chroma balance of one pixel as written down: iterations, tone curve, flat masking curve 1.
+void ChromaReference(const Params& p, const u16 in[3], u16 out[3]) {
+    const float lr = p.lumr, lg = p.lumg, lb = p.lumb;
+    const float s = p.p[0][0] * 0.1f;
+    const int n = (int)(p.p[1][0] * 19.0f + 0.1f) + 1;
+    const float e = ((s * 1.5f * (float)n / 20.0f + 0.5f) - 0.375f) * 10.0f;
+    const float c = 1.0f / powf(logf(2.0f), e);
+    auto tone = [&](float v) { return powf(logf((float)(int)(v * 65535.0f) * MP_SAMPLE_SCALE + 1.0f), e) * c; };
+    const float R = in[0] * MP_SAMPLE_SCALE, G = in[1] * MP_SAMPLE_SCALE, B = in[2] * MP_SAMPLE_SCALE;
+    const float lum0 = G * lg + R * lr + B * lb;
+    const float v = lum0 * 15.0f < 1.0f ? lum0 * 15.0f : 1.0f;
+    float r = R, g = G, b = B;
+    for (int it = 0; it < n; ++it) {
+        const float l = g * lg + r * lr + b * lb;
+        const float r2 = r * r + 0.001f, g2 = g * g + 0.001f, b2 = b * b + 0.001f;
+        const float F = sqrtf((1.0f - l) / (g2 * g2 + r2 * r2 + b2 * b2)) * s;
+        const float r1 = std::max(r - F * r2, 0.001f), g1 = std::max(g - F * g2, 0.001f), b1 = std::max(b - F * b2, 0.001f);
+        const float q = l * v / (g1 * lg + r1 * lr + b1 * lb);
+        r = std::min(r1 * q + (1.0f - v) * r, 1.0f);
+        g = std::min(g1 * q + (1.0f - v) * g, 1.0f);
+        b = std::min(b1 * q + (1.0f - v) * b, 1.0f);
+    }
+    const float tr = tone(r), tg = tone(g), tb = tone(b);
+    const float S = tg + tr + tb;
+    const float k = S > 0.0f ? (g + r + b) / S : 1.0f;
+    const float t[3] = {std::min(tr * k, 1.0f), std::min(tg * k, 1.0f), std::min(tb * k, 1.0f)};
+    for (int j = 0; j < 3; ++j) out[j] = (u16)(t[j] * 65535.0f);
+}
+
 }  // namespace
+
+TEST_F(ContourChroma, ChromaBalancePinnedToTheRule) {
+    // The fast path (four pixels at a time, baseline and AVX2 builds) gives the rule's samples.
+    const int w = 67, h = 19;
+    std::vector<u16> img = NoiseImage<u16>((size_t)w * h * 3, 23);
+    for (size_t i = 0; i < 60; ++i) img[i] = (u16)(i * 30);  // dark pixels (v < 1)
+    for (const Params& p : {ChromaParams(0.5f, 0.49f), ChromaParams(1.0f, 1.0f), ChromaParams(0.2f, 0.0f)}) {
+        std::vector<u16> ref(img.size());
+        for (size_t i = 0; i < img.size(); i += 3) ChromaReference(p, &img[i], &ref[i]);
+        for (bool baseline : {true, false}) {
+            MP_PointBaselineOnly = baseline;
+            for (int threads : {1, 8}) {
+                SetThreads(threads);
+                EXPECT_EQ(RunDriver(MP_calcPixelBalanceChroma, w, h, img, p), ref) << baseline << " " << threads;
+            }
+        }
+        MP_PointBaselineOnly = false;
+    }
+}
 
 TEST_F(ContourChroma, ChromaBalanceKeepsGreyAndBlack) {
     const int w = 64, h = 16;
