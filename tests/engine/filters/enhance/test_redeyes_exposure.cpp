@@ -2,10 +2,12 @@
 // contract and the run by name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "../filter_byname.h"
+#include "filters/enhance/mp_point_raw.h"
 
 namespace {
 
@@ -55,6 +57,34 @@ TEST_F(RedEyesExposure, RedEyesAtFullStrength) {
     const std::vector<u16> part = RunDriver(MP_calcPixelRedEyes, 1, 1, OnePixel(12000, 10000, 10000), RedEyesParams(1.0f));
     const float ratio = 12000.0f / 10000.0f, a = ratio * 0.75f;
     EXPECT_EQ(part[0], (u16)(int)((1.0f - a) * 12000.0f + 20000.0f * a * 0.5f));
+}
+
+TEST_F(RedEyesExposure, RedEyesPinnedToTheRule) {
+    // The fast path (four pixels at a time, baseline and AVX2 builds) against the rule on raw values.
+    const int w = 53, h = 21;
+    std::vector<u16> img = NoiseImage<u16>((size_t)w * h * 3, 31);
+    for (size_t i = 0; i < 30; i += 3) img[i + 1] = img[i + 2] = 0;  // green = blue = 0
+    for (float strength : {0.0f, 0.5f, 0.9f, 1.0f}) {
+        const float t = (1.0f - strength) * 5.0f;
+        std::vector<u16> ref = img;
+        for (size_t i = 0; i < img.size(); i += 3) {
+            const float r = img[i], gb = (float)img[i + 2] + (float)img[i + 1];
+            const float mean = gb * 0.5f > 0.0f ? gb * 0.5f : 0.001f;
+            const float ratio = r / mean;
+            if (ratio > t) {
+                const float a = std::min((ratio - t) * 0.75f, 1.0f);
+                ref[i] = (u16)((1.0f - a) * r + gb * a * 0.5f);
+            }
+        }
+        for (bool baseline : {true, false}) {
+            MP_PointBaselineOnly = baseline;
+            for (int threads : {1, 8}) {
+                SetThreads(threads);
+                EXPECT_EQ(RunDriver(MP_calcPixelRedEyes, w, h, img, RedEyesParams(strength)), ref) << strength;
+            }
+        }
+        MP_PointBaselineOnly = false;
+    }
 }
 
 TEST_F(RedEyesExposure, RedEyesThresholdAndFullPath) {
