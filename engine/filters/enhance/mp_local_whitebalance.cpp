@@ -9,6 +9,7 @@
 #include "filters/enhance/mp_enhance.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_disc.h"
+#include "filters/smooth/mp_disc_lanes.h"
 #include "filters/smooth/mp_smooth.h"
 #include "tonemap/mp_tonemap.h"
 
@@ -32,10 +33,22 @@ void whitebalanceWorker(TaskFuncParams job) {
     const size_t W = c.width;
     const bool pano = c.i[2] != 0;
     const float S = c.f[0];
+    // Pixels are summed four at a time (side by side in the inner column zone).
+    const MP_LanesGroups groups(c, c.i[0], pano, MP_NeighbourhoodGroupedSums && c.aux);
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
+        float gU[4], gA[4][3];
+        size_t groupStart = W;  // first pixel of the group, W for none
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
+            if (groups.starts(x)) {
+                const float* T[4];
+                for (int l = 0; l < 4; ++l)
+                    T[l] = MP_DifferenceTable + 65536 - c.plane[(size_t)y * W + std::min<size_t>(x + l, W - 1)];
+                MP_DiscLanesColourSums(c, (int)x, (int)y, c.i[0], c.i[1], pano, groups.inner(x), c.f[1], T, gU, gA);
+                groupStart = x;
+            }
+            const bool grouped = x >= groupStart && x < groupStart + 4;
             const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
             float wgt = 1.0f;
             if (Full) {
@@ -48,7 +61,10 @@ void whitebalanceWorker(TaskFuncParams job) {
             const int L0 = c.plane[(size_t)y * W + x];
             const float* D = MP_DifferenceTable + 65536 - L0;
             float U = 0.0f, A0 = 0.0f, A1 = 0.0f, A2 = 0.0f;
-            MP_FrameVisitDisc(c, (int)x, (int)y, c.i[0], c.i[1], pano, c.f[1], [&](size_t i, float kw) {
+            if (grouped) {
+                const size_t l = x - groupStart;
+                U = gU[l], A0 = gA[l][0], A1 = gA[l][1], A2 = gA[l][2];
+            } else MP_FrameVisitDisc(c, (int)x, (int)y, c.i[0], c.i[1], pano, c.f[1], [&](size_t i, float kw) {
                 const float u = D[c.plane[i]] * kw;
                 const u16* q = c.source + i * 3;
                 U += u;
@@ -92,7 +108,8 @@ int MP_calcPixelLocalWhitebalance(int width, int height, u16* src, u16* dst, int
     int r = 1, t = 1;
     MP_FrameKernelRadius(params, params->p[0][0], &r, &t);
     MP_FrameScope scope;
-    u16* out = scope.output(width, height, (size_t)width * (size_t)height * 2);
+    const size_t pixels = (size_t)width * (size_t)height;
+    u16* out = scope.output(width, height, pixels * 2 + pixels * 6);
     if (!out) return MP_OUTOFMEMORY;
     rc = MP_PrepareGeometrySets(width, height, 3, params);
     if (rc != MP_SUCCESS) return rc;
@@ -105,6 +122,7 @@ int MP_calcPixelLocalWhitebalance(int width, int height, u16* src, u16* dst, int
     c.source = src;
     c.destination = out;
     c.plane = static_cast<u16*>(scope.extra());
+    c.aux = c.plane + pixels;  // the planar copy of the grouped sums
     c.i[0] = r;
     c.i[1] = t;
     c.i[2] = MP_UI_GetPanoramaMode() != 0;
@@ -113,6 +131,7 @@ int MP_calcPixelLocalWhitebalance(int width, int height, u16* src, u16* dst, int
     MP_FrameReadCombo(params, 2, &c.blendMode, &c.opacity);
     MP_JobContext = c;
     rc = MP_FrameOnePass(MP_LuminanceBandWorker, params, height);
+    if (rc == MP_SUCCESS) rc = MP_FrameOnePass(MP_SplitRGBPlanesWorker, params, height);
     if (rc == MP_SUCCESS) rc = MP_TMCalcKernelWeights(r, c.f[1], std::clamp<int>(params->lx_max, r, 500));
     if (rc == MP_SUCCESS) {
         MP_JobContext = c;

@@ -8,6 +8,7 @@
 
 #include "../filter_byname.h"
 #include "filters/enhance/mp_point_raw.h"
+#include "filters/smooth/mp_smooth.h"
 
 namespace {
 
@@ -190,4 +191,36 @@ TEST_F(ContourChroma, RunByName) {
     ExpectRunsByName("MP_calcPixelBalanceChroma", MP_calcPixelBalanceChroma, ChromaParams(0.5f, 0.49f));
     ExpectRunsByName("MP_calcPixelLocalContour", MP_calcPixelLocalContour, DiscParams(0.3f, 0.8f), 41, 23, false);
     ExpectRunsByName("MP_calcPixelColorContrast", MP_calcPixelColorContrast, DiscParams(0.3f, 0.8f), 41, 23, false);
+}
+
+// The grouped sums (four pixels in lanes) give the samples of the per-pixel sums, at the edges,
+// in panorama mode and on the full path, for the local contour, the colour contrast and the local
+// white balance.
+TEST_F(ContourChroma, GroupedSumsEqualThePerPixelSums) {
+    const int w = 45, h = 70;
+    const std::vector<u16> img = NoiseImage<u16>((size_t)w * h * 3, 41);
+    struct Case {
+        FilterDriver d;
+        float radius, strength, opacity;
+        bool pano;
+    };
+    const Case cases[] = {
+        {MP_calcPixelLocalContour, 0.3f, 0.8f, 100.0f, false},  {MP_calcPixelLocalContour, 0.9f, 0.3f, 70.0f, true},
+        {MP_calcPixelColorContrast, 0.3f, 0.8f, 100.0f, false}, {MP_calcPixelColorContrast, 0.9f, 0.6f, 70.0f, true},
+        {MP_calcPixelLocalWhitebalance, 0.5f, 0.8f, 100.0f, false},
+        {MP_calcPixelLocalWhitebalance, 1.0f, 0.6f, 60.0f, true},
+    };
+    for (const Case& k : cases) {
+        MP_UI_SetPanoramaMode(k.pano ? 1 : 0);
+        Params p = DiscParams(k.radius, k.strength, k.opacity);
+        if (k.d == MP_calcPixelLocalWhitebalance) p.p[2][1] = k.opacity, p.p[3][1] = 0.0f;
+        MP_NeighbourhoodGroupedSums = false;
+        SetThreads(1);
+        const std::vector<u16> plain = RunDriver(k.d, w, h, img, p);
+        MP_NeighbourhoodGroupedSums = true;
+        EXPECT_EQ(RunDriver(k.d, w, h, img, p), plain) << k.radius << " " << k.pano;
+        SetThreads(8);
+        EXPECT_EQ(RunDriver(k.d, w, h, img, p), plain) << k.radius << " " << k.pano;
+    }
+    MP_UI_SetPanoramaMode(0);
 }
