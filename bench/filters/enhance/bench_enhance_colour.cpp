@@ -23,6 +23,9 @@ void BM_ColorHarmonic(benchmark::State& state) {
     p.p[5][0] = p.p[6][0] = 1.0f;
     combo(&p, 7);
     output((int)state.range(0)) = image((int)state.range(0));
+    // The engine may already run with this thread count (no restart, no texture callback).
+    start(threadsOf(state));
+    if (!MP_GetTexturePixels(950)) noiseTexture(950, 512, 341, 6);
     run(state, MP_calcPixelColorHarmonic, p, [] { noiseTexture(950, 512, 341, 6); });
 }
 BENCHMARK(BM_ColorHarmonic)->FILTER_BENCH_ARGS;
