@@ -12,6 +12,7 @@
 #include "core/mp_settings.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_disc.h"
+#include "filters/smooth/mp_disc_lanes.h"
 #include "filters/smooth/mp_smooth.h"
 #include "tonemap/mp_tonemap.h"
 
@@ -95,6 +96,20 @@ void flattenWorker(TaskFuncParams job) {
     }
 }
 
+// Weight sum and weighted absolute difference of the four pixels x .. x+3 (lanes, in the
+// per-pixel order), the centre luminances in L0.
+void recoverSums4(const MP_FilterJobContext& c, int x, int y, bool inner, const int L0[4], float wsum[4], float SD[4]) {
+    const __m128i centre = _mm_setr_epi32(L0[0], L0[1], L0[2], L0[3]);
+    __m128 w4 = _mm_setzero_ps(), d4 = w4;
+    MP_VisitDiscLanes(c, x, y, c.i[0], 4, c.i[2] != 0, inner, c.f[1], [&](const auto& ln, __m128 kw) {
+        w4 = _mm_add_ps(w4, kw);
+        const __m128 d = _mm_cvtepi32_ps(MP_LanesAbs(_mm_sub_epi32(centre, ln.u16(c.plane))));
+        d4 = _mm_add_ps(d4, _mm_mul_ps(d, kw));
+    });
+    _mm_storeu_ps(wsum, w4);
+    _mm_storeu_ps(SD, d4);
+}
+
 template <bool Full>
 void recoverWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -104,11 +119,25 @@ void recoverWorker(TaskFuncParams job) {
     const Params* p = c.params;
     const int r = c.i[0];
     const float intensity = c.f[0];
+    auto centre = [&](const u16* px) {
+        return index16(px[0] * MP_SAMPLE_SCALE * p->lumr + px[1] * MP_SAMPLE_SCALE * p->lumg +
+                       px[2] * MP_SAMPLE_SCALE * p->lumb);
+    };
+    const MP_LanesGroups groups(c, r, pano, MP_NeighbourhoodGroupedSums);
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* ref = c.source + (size_t)y * W * 3;
         const u16* cor = c.aux + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
+        float gW[4], gD[4];
+        size_t groupStart = W;  // first pixel of the group, W for none
         for (size_t x = 0; x < W; ++x, ref += 3, cor += 3, out += 3) {
+            if (groups.starts(x)) {
+                int L0s[4];
+                for (int l = 0; l < 4; ++l) L0s[l] = centre(cor + 3 * (std::min<size_t>(x + l, W - 1) - x));
+                recoverSums4(c, (int)x, (int)y, groups.inner(x), L0s, gW, gD);
+                groupStart = x;
+            }
+            const bool grouped = x >= groupStart && x < groupStart + 4;
             const float v[3] = {cor[0] * MP_SAMPLE_SCALE, cor[1] * MP_SAMPLE_SCALE, cor[2] * MP_SAMPLE_SCALE};
             float wgt = 1.0f;
             if (Full) {
@@ -122,10 +151,15 @@ void recoverWorker(TaskFuncParams job) {
             const int L0 = index16(l0);
             float wsum = 0.0f, SD = 0.0f;
             (void)H;
-            MP_FrameVisitDisc(c, (int)x, (int)y, r, 4, pano, c.f[1], [&](size_t i, float kw) {
-                wsum += kw;
-                SD += (float)std::abs(L0 - (int)c.plane[i]) * kw;
-            });
+            if (grouped) {
+                wsum = gW[x - groupStart];
+                SD = gD[x - groupStart];
+            } else {
+                MP_FrameVisitDisc(c, (int)x, (int)y, r, 4, pano, c.f[1], [&](size_t i, float kw) {
+                    wsum += kw;
+                    SD += (float)std::abs(L0 - (int)c.plane[i]) * kw;
+                });
+            }
             float f[3] = {v[0], v[1], v[2]};
             if (wsum > 0.0f) {  // else no sample in reach: the pixel stays
                 const float k = MP_FrameClamp01(SD * (1.0f / wsum) * MP_SAMPLE_SCALE * 4.0f) * intensity;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../filter_byname.h"
+#include "filters/smooth/mp_smooth.h"
 
 namespace {
 
@@ -150,4 +151,25 @@ TEST_F(DeNoiseFlattenRecover, RunByName) {
                                                        -1, 0.0f, 1.0f, 1, 1),
               MP_SUCCESS);
     EXPECT_EQ(MP_IsOriginalBlendKernel("MP_calcPixelDeNoiseRecover"), 1);
+}
+
+// The restore's grouped sums (four pixels in lanes) give the samples of the per-pixel sums, at
+// the edges, in panorama mode and on the full path.
+TEST_F(DeNoiseFlattenRecover, RestoreGroupedSumsEqualThePerPixelSums) {
+    const int w = 45, h = 70;
+    const std::vector<u16> ref = NoiseImage<u16>((size_t)w * h * 3, 43);
+    std::vector<u16> cor = NoiseImage<u16>((size_t)w * h * 3, 44);
+    for (size_t i = 0; i < cor.size(); ++i) cor[i] = (u16)(cor[i] / 3 + ref[i] / 2);
+    for (bool pano : {false, true})
+        for (const Params& p : {FlattenRecoverParams(0.5f, 0.8f), FlattenRecoverParams(1.0f, 0.6f, 70.0f)}) {
+            MP_UI_SetPanoramaMode(pano ? 1 : 0);
+            MP_NeighbourhoodGroupedSums = false;
+            SetThreads(1);
+            const std::vector<u16> plain = Restore(w, h, ref, cor, p);
+            MP_NeighbourhoodGroupedSums = true;
+            EXPECT_EQ(Restore(w, h, ref, cor, p), plain) << pano;
+            SetThreads(8);
+            EXPECT_EQ(Restore(w, h, ref, cor, p), plain) << pano;
+        }
+    MP_UI_SetPanoramaMode(0);
 }
