@@ -65,7 +65,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelOriginalBlend", MP_calcPixelOriginalBlend},  // 57
     {"MP_calcPixelSyntheticExposePicture", MP_calcPixelSyntheticExposePicture},  // 58
     {"MP_calcPixelReExposePicture", MP_calcPixelReExposePicture},  // 59
-    {"MP_calcPixelLocalWhitebalance", nullptr},  // 60
+    {"MP_calcPixelLocalWhitebalance", MP_calcPixelLocalWhitebalance},  // 60
     {"MP_calcPixelColorIntensity", MP_calcPixelColorIntensity},  // 61
     {"MP_calcPixelColorVibrance", MP_calcPixelColorVibrance},  // 62
     {"MP_calcPixelSmartColorVibrance", MP_calcPixelSmartColorVibrance},  // 63
@@ -87,10 +87,10 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelManualRGBpoint", MP_calcPixelManualRGBpoint},  // 79
     {"MP_calcPixelLightShadow", MP_calcPixelLightShadow},  // 80
     {"MP_calcPixelColorLightShadow", MP_calcPixelColorLightShadow},  // 81
-    {"MP_calcPixelExposureValue", nullptr},  // 82
+    {"MP_calcPixelExposureValue", MP_calcPixelExposureValue},  // 82
     {"MP_calcPixelBalanceShadowLight", MP_calcPixelBalanceShadowLight},  // 83
     {"MP_calcPixelBalanceRGBShadowLight", MP_calcPixelBalanceRGBShadowLight},  // 84
-    {"MP_calcPixelColorHarmonic", nullptr},  // 85
+    {"MP_calcPixelColorHarmonic", MP_calcPixelColorHarmonic},  // 85
     {"MP_calcPixelChromaticAberration", MP_calcPixelChromaticAberration},  // 86
     {"MP_calcPixelLightPaint", MP_calcPixelLightPaint},  // 87
     {"MP_calcPixelComicPaint", MP_calcPixelComicPaint},  // 88
@@ -100,19 +100,19 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelImageSmooth", MP_calcPixelImageSmooth},  // 92
     {"MP_calcPixelGaussSmooth", MP_calcPixelGaussSmooth},  // 93
     {"MP_calcPixelGaussSaturationSmooth", MP_calcPixelGaussSaturationSmooth},  // 94
-    {"MP_calcPixelReduceVignette", nullptr},  // 95
+    {"MP_calcPixelReduceVignette", MP_calcPixelReduceVignette},  // 95
     {"MP_calcPixelGaussAura", MP_calcPixelGaussAura},  // 96
     {"MP_calcPixelVeilingGlare", MP_calcPixelVeilingGlare},  // 97
     {"MP_calcPixelLocalContrast", MP_calcPixelLocalContrast},  // 98
-    {"MP_calcPixelMaskLocalContrast", nullptr},  // 99
-    {"MP_calcPixelLocalContour", nullptr},  // 100
-    {"MP_calcPixelColorContrast", nullptr},  // 101
+    {"MP_calcPixelMaskLocalContrast", MP_calcPixelMaskLocalContrast},  // 99
+    {"MP_calcPixelLocalContour", MP_calcPixelLocalContour},  // 100
+    {"MP_calcPixelColorContrast", MP_calcPixelColorContrast},  // 101
     {"MP_calcPixelColorClouds", MP_calcPixelColorClouds},  // 102
-    {"MP_calcPixelBalanceChroma", nullptr},  // 103
+    {"MP_calcPixelBalanceChroma", MP_calcPixelBalanceChroma},  // 103
     {"MP_calcPixelDeNoiseBanding", MP_calcPixelDeNoiseBanding},  // 104
     {"MP_calcPixelDeNoiseColor", MP_calcPixelDeNoiseColor},  // 105
-    {"MP_calcPixelDeNoiseFlatten", nullptr},  // 106
-    {"MP_calcPixelDeNoiseRecover", nullptr},  // 107
+    {"MP_calcPixelDeNoiseFlatten", MP_calcPixelDeNoiseFlatten},  // 106
+    {"MP_calcPixelDeNoiseRecover", MP_calcPixelDeNoiseRecover},  // 107
     {"MP_calcPixelColorSmooth", MP_calcPixelColorSmooth},  // 108
     {"MP_calcPixelSkySmooth", MP_calcPixelSkySmooth},  // 109
     {"MP_calcPixelImageBloom", MP_calcPixelImageBloom},  // 110
@@ -292,7 +292,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelErode", nullptr},  // 284
     {"MP_calcPixelDilate", nullptr},  // 285
     {"MP_calcPixelDoppler", nullptr},  // 286
-    {"MP_calcPixelRedEyes", nullptr},  // 287
+    {"MP_calcPixelRedEyes", MP_calcPixelRedEyes},  // 287
     {"MP_calcPixelStyleIndianSummer", MP_calcPixelStyleIndianSummer},  // 288
     {"MP_calcPixelStyleButtercream", MP_calcPixelStyleButtercream},  // 289
     {"MP_calcPixelStyleHolga", MP_calcPixelStyleHolga},  // 290

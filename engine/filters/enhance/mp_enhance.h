@@ -122,3 +122,9 @@ void MP_FlattenLuminanceGammaWorker(TaskFuncParams job);
 // Mixes the processed destination into the source by the grey-level weight and the mask plane
 // (MP_JobContext.prepared, 16-bit), through the gamma table; the destination in place.
 void MP_FlattenLuminanceWorker(TaskFuncParams job);
+
+// Colour table of the colour scheme from a reference picture (RGB48, W x H): n x n x n nodes of
+// three floats, red fastest; mode 2 adds the desaturation by the reference's hues. MP_SUCCESS,
+// MP_ZEROPOINTER for a null or empty reference (or n outside 2..64), MP_OUTOFMEMORY when the
+// histograms cannot be had; the table is written only on success.
+int MP_ColorHarmonicBuildLUT(const u16* reference, int width, int height, float* lut, int n, int mode);

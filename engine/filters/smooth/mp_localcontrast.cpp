@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "core/mp_bandworkers.h"
+#include "core/mp_buffers.h"
+#include "core/mp_helpers.h"
 #include "core/mp_presmooth.h"
 #include "core/mp_progress.h"
 #include "core/mp_settings.h"
@@ -19,8 +21,10 @@
 float MP_DifferenceTable[131072];
 bool MP_LocalContrastGroupedDiscs = true;
 
-void MP_LocalContrastTableWorker(TaskFuncParams job) {
-    const float* q = job.params->p[2];
+namespace {
+template <int CurveSlot>
+void localContrastTables(TaskFuncParams job) {
+    const float* q = job.params->p[CurveSlot];
     MP_FillSplineLUT((int)job.ystart, (int)job.yend, MP_CurveLUT, q[0], q[2], q[4], q[6], q[8], q[10],
                      q[1], q[3], q[5], q[7], q[9], q[11]);
     for (u32 i = job.ystart; i < job.yend; ++i) {
@@ -31,6 +35,9 @@ void MP_LocalContrastTableWorker(TaskFuncParams job) {
         if (i > 0) MP_DifferenceTable[65536 - i] = w;
     }
 }
+}  // namespace
+
+void MP_LocalContrastTableWorker(TaskFuncParams job) { localContrastTables<2>(job); }
 
 namespace {
 
@@ -194,8 +201,45 @@ void contrastWorker(TaskFuncParams job) {
 
 // The shared run. mask, denoised: width x height (x 3) buffers; presmooth may be null.
 // ownProgress: the driver's progress handling (scaled de-noise, reports, halved window).
+// The masked variant: the texture mask under the user's control, its own slots and a mask overlay.
+struct MaskedVariant {
+    float a;       // mask shape ("Details")
+    float e;       // luminance term
+    float b;       // mask smoothing radius
+    int invert;    // 1: the mask is inverted
+    int overlay;   // mask overlay amount 0..16384
+};
+
+// Mask overlay of the masked variant, on the destination rows: the mask, weighted by the masking
+// curve at the de-noised luminance, painted as grey with strength i[3] / 16384.
+void regionBlendWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const size_t W = c.width;
+    const int A = c.i[3];
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        u16* px = c.destination + (size_t)y * W * 3;
+        for (size_t x = 0; x < W; ++x, px += 3) {
+            const float w = MP_FrameRegionWeight((int)x, (int)y, c);
+            const size_t i = (size_t)y * W + x;
+            if (!(w > 0.0f)) {
+                for (int k = 0; k < 3; ++k) px[k] = (u16)(px[k] * MP_SAMPLE_SCALE * 65535.0f);
+                continue;
+            }
+            const int grey = ((int)(MP_CurveLUT[c.plane[i]] * 16383.0f) * (int)c.aux[i]) >> 14;
+            for (int k = 0; k < 3; ++k) {
+                const int cc = px[k];
+                const int c2 = (cc * (16384 - A) + grey * A) >> 14;
+                const float o = (1.0f - w) * ((float)cc * MP_SAMPLE_SCALE) + w * ((float)c2 * MP_SAMPLE_SCALE);
+                px[k] = MP_FrameToSample(o);
+            }
+        }
+    }
+}
+
 int runLocalContrast(int width, int height, u16* src, u16* out, int sb, int db, Params* params,
-                     u16* mask, u16* presmooth, u16* denoised, bool ownProgress) {
+                     u16* mask, u16* presmooth, u16* denoised, bool ownProgress,
+                     const MaskedVariant* mv = nullptr) {
+    const int comboSlot = mv ? 8 : 3, geometrySlot = mv ? 9 : 4;
     const float psf = params->previewscalingfactor;
     int r = 1, t = 1;
     MP_FrameKernelRadius(params, params->p[0][0], &r, &t);
@@ -220,6 +264,7 @@ int runLocalContrast(int width, int height, u16* src, u16* out, int sb, int db, 
 
     u16* L = static_cast<u16*>(std::malloc((size_t)width * (size_t)height * 2));
     if (!L) return MP_OUTOFMEMORY;
+    if (mv) MP_UI_ReleaseScratchBuffer();  // the masked variant keeps nothing in the scratch block
     const bool weights = presmooth && MP_UI_GetSupersampling() > 0;
     if (weights) MP_PreSmoothImage(params->p[0][0], denoised, presmooth, width, height, sb, db);
 
@@ -227,16 +272,17 @@ int runLocalContrast(int width, int height, u16* src, u16* out, int sb, int db, 
     c.width = (u32)width;
     c.height = (u32)height;
     c.params = params;
-    c.geometrySlot = 4;
+    c.geometrySlot = geometrySlot;
     c.curveSlot = -1;
     c.i[0] = r;
     c.i[1] = t;
     c.i[2] = MP_UI_GetPanoramaMode() != 0;
     c.f[0] = s;
     c.f[1] = 65535.0f / ((float)r * 2.0f * (float)r);
-    MP_FrameReadCombo(params, 3, &c.blendMode, &c.opacity);
+    MP_FrameReadCombo(params, comboSlot, &c.blendMode, &c.opacity);
     MP_JobContext = c;
-    rc = MP_FrameTablePass(MP_LocalContrastTableWorker, params, MP_FrameTableJobs());
+    rc = mv ? MP_FrameTablePass(localContrastTables<7>, params, MP_FrameAllThreadJobs())
+            : MP_FrameTablePass(MP_LocalContrastTableWorker, params, MP_FrameTableJobs());
     if (rc == MP_SUCCESS) {
         MP_BandWorkerContext b{};
         b.width = width;
@@ -251,21 +297,25 @@ int runLocalContrast(int width, int height, u16* src, u16* out, int sb, int db, 
     }
     if (rc == MP_SUCCESS) {
         if (ownProgress) ReportProgress(MP_KernelProgressId, MP_KernelProgressOffset + 0.2f * MP_KernelProgressScale);
-        MP_MT_ShapeMask(0.8f, 0.0f, s, 1, MP_UI_GetThreadCount(), width, height, L, mask, params);
-        const float b = psf * 20.0f;
+        if (mv)
+            MP_MT_ShapeMask(mv->a, mv->e, 1.0f, 1, MP_UI_GetThreadCount(), width, height, L, mask, params);
+        else
+            MP_MT_ShapeMask(0.8f, 0.0f, s, 1, MP_UI_GetThreadCount(), width, height, L, mask, params);
+        const float b = mv ? mv->b : psf * 20.0f;
         if (b >= 0.001f) {
             MP_MT_NormalizeMask(mask, width, height, params);
             rc = MP_BlurMask(mask, width, height, b);
             if (rc != MP_SUCCESS && rc != MP_ABORTED) rc = MP_OUTOFMEMORY;
         }
         MP_MT_NormalizeMask(mask, width, height, params);
+        if (mv) MP_MT_InvertMask(mask, width, height, mv->invert, params);
     }
     if (rc == MP_SUCCESS) {
         rc = MP_TMCalcKernelWeights(r, c.f[1], std::clamp<int>(params->lx_max, r, 500));
     }
     if (rc == MP_SUCCESS) {
         if (ownProgress) ReportProgress(MP_KernelProgressId, MP_KernelProgressOffset + 0.5f * MP_KernelProgressScale);
-        rc = MP_PrepareGeometrySets(width, height, 4, params);
+        rc = MP_PrepareGeometrySets(width, height, geometrySlot, params);
         if (rc == MP_SUCCESS) {
             const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
             if (ownProgress) {
@@ -279,6 +329,11 @@ int runLocalContrast(int width, int height, u16* src, u16* out, int sb, int db, 
             MP_JobContext = c;
             rc = MP_FrameRowPasses(full ? MP_LocalContrastWorker : MP_LocalContrastFastWorker, params, height,
                                    ownProgress ? 1 : 0);
+            if (rc == MP_SUCCESS && mv && mv->overlay > 2) {
+                c.i[3] = mv->overlay;
+                MP_JobContext = c;
+                rc = MP_FrameOnePass(regionBlendWorker, params, height);
+            }
         }
     }
     std::free(L);
@@ -319,5 +374,34 @@ int MP_LocalContrastWithBuffers(int width, int height, u16* src, u16* dst, int s
     u16* out = scope.output(width, height);
     if (!out) return MP_OUTOFMEMORY;
     rc = runLocalContrast(width, height, src, out, sb, db, params, mask, presmooth, denoised, false);
+    return MP_FrameFinish(rc, out, dst, width, height);
+}
+
+int MP_calcPixelMaskLocalContrast(int width, int height, u16* src, u16* dst, int sb, int db, Params* params) {
+    int rc = MP_FrameCheck(width, height, src, dst, params);
+    if (rc != MP_SUCCESS) return rc;
+    MaskedVariant mv{};
+    mv.a = params->p[2][0];
+    mv.b = params->p[3][0] * 50.0f * params->previewscalingfactor;
+    const float x = (params->p[4][0] - 0.5f) * 2.0f;
+    mv.e = powf(fabsf(x), 2.0f) * MP_SignF(params->p[4][0] - 0.5f);
+    mv.invert = (int)(params->p[5][0] + 0.4f);
+    mv.overlay = (int)(params->p[6][0] * 16384.0f);
+    const size_t pixels = (size_t)width * (size_t)height;
+    MP_FrameScope scope;
+    u16* out = scope.output(width, height);
+    u16* mask = static_cast<u16*>(std::malloc(pixels * 2));
+    u16* denoised = static_cast<u16*>(std::malloc(pixels * 6));
+    u16* presmooth = MP_UI_GetSupersampling() > 0 ? static_cast<u16*>(std::malloc(pixels * 6)) : nullptr;
+    if (!out || !mask || !denoised) {
+        std::free(mask);
+        std::free(denoised);
+        std::free(presmooth);
+        return MP_OUTOFMEMORY;
+    }
+    rc = runLocalContrast(width, height, src, out, sb, db, params, mask, presmooth, denoised, true, &mv);
+    std::free(mask);
+    std::free(denoised);
+    std::free(presmooth);
     return MP_FrameFinish(rc, out, dst, width, height);
 }

@@ -1,0 +1,70 @@
+// Vignette reduction: the centre and black pixels keep their value, the corners of a shaded image
+// are lifted, the driver contract and the run by name.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "../filter_byname.h"
+
+namespace {
+
+class ReduceVignette : public ::testing::Test {
+protected:
+    void SetUp() override { StartEngine(8); }
+};
+
+Params VignetteParams(float strength, float iterations, float opacity = 100.0f) {
+    Params p = FilterParams();
+    p.p[0][0] = strength;
+    p.p[1][0] = iterations;
+    p.p[2][1] = opacity;
+    return p;
+}
+
+// A grey image darkening towards the corners.
+std::vector<u16> Shaded(int w, int h) {
+    std::vector<u16> v((size_t)w * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float cx = (x - w * 0.5f) / (w * 0.5f), cy = (y - h * 0.5f) / (h * 0.5f);
+            const u16 g = (u16)(50000 * (1.0f - 0.5f * (cx * cx + cy * cy) * 0.5f));
+            u16* p = &v[((size_t)y * w + x) * 3];
+            p[0] = g;
+            p[1] = (u16)(g * 0.9f);
+            p[2] = (u16)(g * 0.8f);
+        }
+    return v;
+}
+
+int MaxChannel(const std::vector<u16>& v, size_t px) { return std::max({v[3 * px], v[3 * px + 1], v[3 * px + 2]}); }
+
+}  // namespace
+
+TEST_F(ReduceVignette, CentreBlackAndCorners) {
+    const int w = 40, h = 30;
+    std::vector<u16> img = Shaded(w, h);
+    const size_t centre = (size_t)(h / 2) * w + w / 2;
+    img[3 * 5] = img[3 * 5 + 1] = img[3 * 5 + 2] = 0;  // a black pixel near a corner
+    const std::vector<u16> out = RunDriver(MP_calcPixelReduceVignette, w, h, img, VignetteParams(0.5f, 0.251f));
+    // The centre keeps its value (up to a unit per iteration of truncation), black stays black.
+    EXPECT_NEAR(MaxChannel(out, centre), MaxChannel(img, centre), 8);
+    EXPECT_EQ(MaxChannel(out, 5), 0);
+    // The corners are lifted towards the blurred neighbourhood.
+    EXPECT_GT(MaxChannel(out, 0), MaxChannel(img, 0) + 500);
+    // Strength 0: unchanged but for the truncation of each iteration (bright pixels, no damping).
+    const std::vector<u16> shaded = Shaded(w, h);
+    EXPECT_LE(MaxDiff(RunDriver(MP_calcPixelReduceVignette, w, h, shaded, VignetteParams(0.0f, 0.0f)), shaded), 8);
+    // A pixel at full scale keeps its value (q = 1).
+    std::vector<u16> white = Shaded(w, h);
+    white[0] = 65535;
+    EXPECT_GE(RunDriver(MP_calcPixelReduceVignette, w, h, white, VignetteParams(0.8f, 0.0f))[0], 65520);
+}
+
+TEST_F(ReduceVignette, Contract) {
+    Params p = VignetteParams(0.6f, 0.3f, 75.0f);
+    CentreRegion(&p, 3);
+    ExpectDriverContract(MP_calcPixelReduceVignette, p);
+    ExpectDriverContract(MP_calcPixelReduceVignette, VignetteParams(0.6f, 1.0f));
+    ExpectRunsByName("MP_calcPixelReduceVignette", MP_calcPixelReduceVignette, VignetteParams(0.5f, 0.251f));
+}
