@@ -168,7 +168,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelBleachBypass", MP_calcPixelBleachBypass},  // 160
     {"MP_calcPixelPosterize", MP_calcPixelPosterize},  // 161
     {"MP_calcPixelLightTuner", nullptr},  // 162
-    {"MP_calcPixelWaxPaint", nullptr},  // 163
+    {"MP_calcPixelWaxPaint", MP_calcPixelWaxPaint},  // 163
     {"MP_calcPixelGradientHDSharpen", nullptr},  // 164
     {"MP_calcPixelGradientSoften", nullptr},  // 165
     {"MP_calcPixelKirlian", MP_calcPixelKirlian},  // 166
@@ -181,7 +181,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelPaintbrush", nullptr},  // 173
     {"MP_calcPixelAquaPaintbrush", nullptr},  // 174
     {"MP_calcPixelChalkPaint", MP_calcPixelChalkPaint},  // 175
-    {"MP_calcPixelPlastics", nullptr},  // 176
+    {"MP_calcPixelPlastics", MP_calcPixelPlastics},  // 176
     {"MP_calcPixelAddReflector", nullptr},  // 177
     {"MP_calcPixelUnderWater", nullptr},  // 178
     {"MP_calcPixelColorSolarize", MP_calcPixelColorSolarize},  // 179
