@@ -229,7 +229,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelLocalKernelSharpen", nullptr},  // 221
     {"MP_calcPixelRadialBlur", nullptr},  // 222
     {"MP_calcPixelWaveDistort", nullptr},  // 223
-    {"MP_calcPixelBorder", nullptr},  // 224
+    {"MP_calcPixelBorder", MP_calcPixelBorder},  // 224
     {"MP_calcPixelColorSpaceConversion", MP_calcPixelColorSpaceConversion},  // 225
     {"MP_calcPixelSinCity", nullptr},  // 226
     {"MP_calcPixelInvSinCity", nullptr},  // 227
@@ -266,7 +266,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelFlags", nullptr},  // 258
     {"MP_calcPixelMotiv", nullptr},  // 259
     {"MP_calcPixelHWMotiv", nullptr},  // 260
-    {"MP_calcPixelBlackWhite", nullptr},  // 261
+    {"MP_calcPixelBlackWhite", MP_calcPixelBlackWhite},  // 261
     {"MP_calcPixelLensFlare", nullptr},  // 262
     {"MP_calcPixelLensGlow", nullptr},  // 263
     {"MP_calcPixelRain", nullptr},  // 264
