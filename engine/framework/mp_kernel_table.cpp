@@ -198,7 +198,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelExtendedColorSpectrum", MP_calcPixelExtendedColorSpectrum},  // 190
     {"MP_calcPixelMandelbrot", nullptr},  // 191
     {"MP_calcPixelC64", nullptr},  // 192
-    {"MP_calcPixelHalftone", nullptr},  // 193
+    {"MP_calcPixelHalftone", MP_calcPixelHalftone},  // 193
     {"MP_calcPixelPainting", MP_calcPixelPainting},  // 194
     {"MP_calcPixelBubble", nullptr},  // 195
     {"MP_calcPixelAirbag", nullptr},  // 196
@@ -218,7 +218,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelVerMirror", nullptr},  // 210
     {"MP_calcPixelTwirl", MP_calcPixelTwirl},  // 211
     {"MP_calcPixelMagnet", nullptr},  // 212
-    {"MP_calcPixelWarp", nullptr},  // 213
+    {"MP_calcPixelWarp", MP_calcPixelWarp},  // 213
     {"MP_calcPixelDirBlur", nullptr},  // 214
     {"MP_calcPixelHorBlur", nullptr},  // 215
     {"MP_calcPixelVerBlur", nullptr},  // 216
