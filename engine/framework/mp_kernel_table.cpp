@@ -261,7 +261,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelStructureMetal", nullptr},  // 253
     {"MP_calcPixelStructureWave", nullptr},  // 254
     {"MP_calcPixelStructurePuzzle", nullptr},  // 255
-    {"MP_calcPixelAging", nullptr},  // 256
+    {"MP_calcPixelAging", MP_calcPixelAging},  // 256
     {"MP_calcPixelAddMicroStructure", MP_calcPixelAddMicroStructure},  // 257
     {"MP_calcPixelFlags", nullptr},  // 258
     {"MP_calcPixelMotiv", nullptr},  // 259

@@ -188,6 +188,15 @@ TEST_F(WarpHalftone, WithoutScratchNothingIsWritten) {
         EXPECT_EQ(rc, MP_OUTOFMEMORY);
         EXPECT_EQ(out, std::vector<u16>(src.size(), 7));
     }
+    // The relief and threshold filters need the block for their planes.
+    Params p = FilterParams();
+    p.p[0][0] = 0.5f, p.p[1][0] = 0.5f, p.p[2][0] = 0.4f, p.p[2][1] = 0.4f, p.p[3][1] = 100.0f;
+    MP_CalcCircularKernelRows(6, &p);
+    for (FilterDriver drv : {MP_calcPixelWaxPaint, MP_calcPixelPlastics, MP_calcPixelBlackWhite}) {
+        int rc = 0;
+        EXPECT_EQ(RunDriver(drv, 10, 10, src, p, &rc, 7), std::vector<u16>(src.size(), 7));
+        EXPECT_EQ(rc, MP_OUTOFMEMORY);
+    }
 }
 
 TEST_F(WarpHalftone, DriverContractAndByName) {
