@@ -8,6 +8,7 @@
 // the destination is written only once every pass ran and may be the source buffer.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "core/mp_settings.h"
@@ -31,6 +32,53 @@ void fillWaxWeights(int r) {
     }
 }
 
+// Slope sums of the pixels x .. x + 2N - 1 of row y, all inside the column zone (every kernel
+// column of every row inside the image, no panorama): two vectors of N pixels side by side, each
+// lane adding its samples in the order of the plain loop, so every lane gives the plain loop's
+// bits. Ax and Ay are the same for every pixel of the zone and are summed once per row.
+template <typename V, int N>
+inline __attribute__((always_inline)) void waxGroupSums(const MP_FilterJobContext& c, int x, int y, int y1, int y2,
+                                                        const float* l0, float* Sx, float* Sy) {
+    const int W = (int)c.width;
+    const float* d = g_waxSigned + kWaxReach;
+    V L0, L1;
+    std::memcpy(&L0, l0, sizeof(V));
+    std::memcpy(&L1, l0 + N, sizeof(V));
+    V sx0 = {}, sx1 = {}, sy0 = {}, sy1 = {};
+    for (int ky = y1; ky <= y2; ++ky) {
+        const int lx = std::clamp((int)c.params->lx[500 + ky], 0, kWaxReach);
+        const float* row = c.fplane + (size_t)(y + ky) * W + x;
+        const V dy = V{} + d[ky];
+        for (int kx = -lx; kx <= lx; ++kx) {
+            V p0, p1;
+            std::memcpy(&p0, row + kx, sizeof(V));
+            std::memcpy(&p1, row + kx + N, sizeof(V));
+            const V dk = V{} + d[kx];
+            const V e0 = L0 - p0, e1 = L1 - p1;
+            sx0 += e0 * dk;
+            sx1 += e1 * dk;
+            sy0 += e0 * dy;
+            sy1 += e1 * dy;
+        }
+    }
+    std::memcpy(Sx, &sx0, sizeof(V));
+    std::memcpy(Sx + N, &sx1, sizeof(V));
+    std::memcpy(Sy, &sy0, sizeof(V));
+    std::memcpy(Sy + N, &sy1, sizeof(V));
+}
+
+typedef float WaxV4 __attribute__((vector_size(16)));
+typedef float WaxV8 __attribute__((vector_size(32)));
+constexpr int kWaxGroup4 = 8, kWaxGroup8 = 16;  // pixels per group
+
+void waxGroupSums4(const MP_FilterJobContext& c, int x, int y, int y1, int y2, const float* l0, float* Sx, float* Sy) {
+    waxGroupSums<WaxV4, 4>(c, x, y, y1, y2, l0, Sx, Sy);
+}
+__attribute__((target("avx2"))) void waxGroupSums8(const MP_FilterJobContext& c, int x, int y, int y1, int y2,
+                                                   const float* l0, float* Sx, float* Sy) {
+    waxGroupSums<WaxV8, 8>(c, x, y, y1, y2, l0, Sx, Sy);
+}
+
 // Context: fplane the float luminance plane, f[0] exponent, f[1..3] light vector, f[4] its
 // length, i[0] the radius.
 template <bool Foil, bool Layer>
@@ -42,25 +90,89 @@ void waxWorker(TaskFuncParams job) {
     const float* d = g_waxSigned + kWaxReach;
     const float* ad = g_waxAbs + kWaxReach;
     const bool pano = MP_UI_GetPanoramaMode() != 0;
+    const bool avx2 = MP_FrameUseAVX2();
+    const int group = avx2 ? kWaxGroup8 : kWaxGroup4;
     // Panorama: wrapped column of x + kx at index x + kx + kWaxReach.
     std::vector<int> wrap;
     if (pano) {
         wrap.resize((size_t)W + 2 * kWaxReach + 1);
         for (size_t j = 0; j < wrap.size(); ++j) wrap[j] = MP_FrameColumn((int)j - kWaxReach, W, true);
     }
+    // The column zone: every kernel column of every row inside the image.
+    int reach = 0;
+    for (int ky = -r; ky <= r; ++ky) reach = std::max(reach, std::clamp((int)p->lx[500 + ky], 0, kWaxReach));
+    const int zoneEnd = W - 1 - reach;  // last pixel of the zone
+    // Effect and output of one pixel from its sums.
+    auto finish = [&](int x, int y, const u16* in, u16* out, float Sx, float Sy, float Ax, float Ay) {
+        const float o[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+        const float gx = Ax != 0.0f ? 10.0f * Sx / Ax : 0.0f;
+        const float gy = Ay != 0.0f ? 10.0f * Sy / Ay : 0.0f;
+        const float a = (gx * Lx + gy * Ly + Lz) / (std::sqrt(gx * gx + gy * gy + 1.0f) * Ll);
+        // |a| <= 1 up to rounding; the index stays inside the table.
+        const float fa = std::min(fabsf(a) * 65535.0f, 65535.0f);
+        const float f = MP_ValueTable[(int)fa];
+        float e[3];
+        for (int k = 0; k < 3; ++k) e[k] = Foil ? std::max(o[k], f) : o[k] * f;
+        if (!Layer) {
+            for (int k = 0; k < 3; ++k) out[k] = (u16)std::min(e[k] * 65535.0f, 65535.0f);
+            return;
+        }
+        MP_FrameFinalMix(o, e, 1.0f, MP_FrameRegionWeight(x, y, c), c);
+        for (int k = 0; k < 3; ++k) out[k] = (u16)(e[k] * 65535.0f);
+    };
+    auto lumOf = [p](const u16* in) {
+        return p->lumr * (in[0] * MP_SAMPLE_SCALE) + p->lumg * (in[1] * MP_SAMPLE_SCALE) +
+               p->lumb * (in[2] * MP_SAMPLE_SCALE);
+    };
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const int y1 = std::max(-r, -y);
         const int y2 = y + r >= H - 1 ? H - 1 - y : r;
-        const u16* in = c.source + (size_t)y * W * 3;
-        u16* out = c.destination + (size_t)y * W * 3;
-        for (int x = 0; x < W; ++x, in += 3, out += 3) {
-            const float o[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
-            const float w = Layer ? MP_FrameRegionWeight(x, y, c) : 1.0f;
-            if (Layer && w <= 0.0f) {
-                for (int k = 0; k < 3; ++k) out[k] = (u16)(o[k] * 65535.0f);
+        const u16* inRow = c.source + (size_t)y * W * 3;
+        u16* outRow = c.destination + (size_t)y * W * 3;
+        // Weight sums of the zone's pixels (the same samples for each of them).
+        float zoneAx = 0.0f, zoneAy = 0.0f;
+        if (!pano) {
+            for (int ky = y1; ky <= y2; ++ky) {
+                const int lx = std::clamp((int)p->lx[500 + ky], 0, kWaxReach);
+                for (int kx = -lx; kx <= lx; ++kx) {
+                    zoneAx += ad[kx];
+                    zoneAy += ad[ky];
+                }
+            }
+        }
+        for (int x = 0; x < W;) {
+            const u16* in = inRow + (size_t)x * 3;
+            u16* out = outRow + (size_t)x * 3;
+            if (!pano && x >= reach && x + group - 1 <= zoneEnd) {
+                float l0[kWaxGroup8], Sx[kWaxGroup8], Sy[kWaxGroup8];
+                bool any = true;
+                if (Layer) {
+                    any = false;
+                    for (int j = 0; j < group; ++j) any |= MP_FrameRegionWeight(x + j, y, c) > 0.0f;
+                }
+                if (any) {
+                    for (int j = 0; j < group; ++j) l0[j] = lumOf(in + 3 * j);
+                    if (avx2)
+                        waxGroupSums8(c, x, y, y1, y2, l0, Sx, Sy);
+                    else
+                        waxGroupSums4(c, x, y, y1, y2, l0, Sx, Sy);
+                }
+                for (int j = 0; j < group; ++j) {
+                    if (Layer && MP_FrameRegionWeight(x + j, y, c) <= 0.0f) {
+                        for (int k = 0; k < 3; ++k) out[3 * j + k] = (u16)(in[3 * j + k] * MP_SAMPLE_SCALE * 65535.0f);
+                        continue;
+                    }
+                    finish(x + j, y, in + 3 * j, out + 3 * j, Sx[j], Sy[j], zoneAx, zoneAy);
+                }
+                x += group;
                 continue;
             }
-            const float l0 = p->lumr * o[0] + p->lumg * o[1] + p->lumb * o[2];
+            if (Layer && MP_FrameRegionWeight(x, y, c) <= 0.0f) {
+                for (int k = 0; k < 3; ++k) out[k] = (u16)(in[k] * MP_SAMPLE_SCALE * 65535.0f);
+                ++x;
+                continue;
+            }
+            const float l0 = lumOf(in);
             float Sx = 0.0f, Sy = 0.0f, Ax = 0.0f, Ay = 0.0f;
             for (int ky = y1; ky <= y2; ++ky) {
                 const int lx = std::clamp((int)p->lx[500 + ky], 0, kWaxReach);
@@ -88,20 +200,8 @@ void waxWorker(TaskFuncParams job) {
                     }
                 }
             }
-            const float gx = Ax != 0.0f ? 10.0f * Sx / Ax : 0.0f;
-            const float gy = Ay != 0.0f ? 10.0f * Sy / Ay : 0.0f;
-            const float a = (gx * Lx + gy * Ly + Lz) / (std::sqrt(gx * gx + gy * gy + 1.0f) * Ll);
-            // |a| <= 1 up to rounding; the index stays inside the table.
-            const float fa = std::min(fabsf(a) * 65535.0f, 65535.0f);
-            const float f = MP_ValueTable[(int)fa];
-            float e[3];
-            for (int k = 0; k < 3; ++k) e[k] = Foil ? std::max(o[k], f) : o[k] * f;
-            if (!Layer) {
-                for (int k = 0; k < 3; ++k) out[k] = (u16)std::min(e[k] * 65535.0f, 65535.0f);
-                continue;
-            }
-            MP_FrameFinalMix(o, e, 1.0f, w, c);
-            for (int k = 0; k < 3; ++k) out[k] = (u16)(e[k] * 65535.0f);
+            finish(x, y, in, out, Sx, Sy, Ax, Ay);
+            ++x;
         }
     }
 }

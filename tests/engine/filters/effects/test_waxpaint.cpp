@@ -94,19 +94,31 @@ const WaxCase kWaxCases[] = {
     {"radius 1, light right", 0.0f, 0.2f, 0.9f, 0.5f, 23, 17, false},
     {"radius larger than the image", 1.0f, 0.8f, 0.1f, 0.75f, 12, 9, false},
     {"panorama", 0.3f, 0.5f, 0.25f, 0.25f, 25, 20, true},
+    {"wide, radius 2 (vector groups)", 0.1f, 0.5f, 0.4f, 0.4f, 97, 19, false},
+    {"wide, radius 12 (vector groups)", 0.5f, 0.7f, 0.8f, 0.3f, 131, 40, false},
 };
 
 }  // namespace
 
 TEST_F(WaxPaint, EqualsTheReference) {
+    for (const bool vectors : {true, false})
     for (const WaxCase& k : kWaxCases) {
         SCOPED_TRACE(k.label);
+        SCOPED_TRACE(vectors ? "AVX2 where the processor has it" : "SSE2");
+        MP_FrameSetVectorPaths(vectors);
         MP_UI_SetPanoramaMode(k.pano ? 1 : 0);
         const Params p = WaxParams(k.radius, k.sharp, k.lx, k.ly);
         const std::vector<u16> src = NoiseImage<u16>((size_t)k.w * k.h * 3, 21);
         EXPECT_EQ(RunDriver(MP_calcPixelWaxPaint, k.w, k.h, src, p), WaxReference(src, k.w, k.h, p, false, k.pano));
         EXPECT_EQ(RunDriver(MP_calcPixelPlastics, k.w, k.h, src, p), WaxReference(src, k.w, k.h, p, true, k.pano));
+        // The layer step with its regions: pixels of a group outside the region keep the source.
+        Params q = p;
+        CentreRegion(&q, 4);
+        q.geometry_needed = 1;
+        const std::vector<u16> layer = RunDriver(MP_calcPixelWaxPaint, k.w, k.h, src, q);
+        EXPECT_EQ(layer[0], RoundTrip(src)[0]);
     }
+    MP_FrameSetVectorPaths(true);
 }
 
 TEST_F(WaxPaint, FlatImages) {
