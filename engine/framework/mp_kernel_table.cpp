@@ -178,7 +178,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelFluidKirlian", nullptr},  // 170
     {"MP_calcPixelSoftRelief", nullptr},  // 171
     {"MP_calcPixelOelbild", MP_calcPixelOelbild},  // 172
-    {"MP_calcPixelPaintbrush", nullptr},  // 173
+    {"MP_calcPixelPaintbrush", MP_calcPixelPaintbrush},  // 173
     {"MP_calcPixelAquaPaintbrush", nullptr},  // 174
     {"MP_calcPixelChalkPaint", MP_calcPixelChalkPaint},  // 175
     {"MP_calcPixelPlastics", MP_calcPixelPlastics},  // 176
