@@ -179,7 +179,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelSoftRelief", nullptr},  // 171
     {"MP_calcPixelOelbild", MP_calcPixelOelbild},  // 172
     {"MP_calcPixelPaintbrush", MP_calcPixelPaintbrush},  // 173
-    {"MP_calcPixelAquaPaintbrush", nullptr},  // 174
+    {"MP_calcPixelAquaPaintbrush", MP_calcPixelAquaPaintbrush},  // 174
     {"MP_calcPixelChalkPaint", MP_calcPixelChalkPaint},  // 175
     {"MP_calcPixelPlastics", MP_calcPixelPlastics},  // 176
     {"MP_calcPixelAddReflector", nullptr},  // 177

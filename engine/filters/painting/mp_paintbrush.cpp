@@ -32,8 +32,13 @@ void MP_PaintbrushStrokeWorker(TaskFuncParams job) {
     int* colIdx = rowIdx + H;
     const u16* tex = s.texture;
     const float fy = (float)s.texH * (1.0f / (float)(2 * S)), fx = (float)s.texW * (1.0f / (float)(2 * S));
-    for (int gy = -S; gy < H + S; gy += 2 * S) {
-        for (int gx = -S; gx < W + S; gx += 2 * S) {
+    const int step = s.gridStep > 0 ? s.gridStep : 2 * S;
+    for (int gy = -S; gy < H + S; gy += step) {
+        for (int gx = -S; gx < W + S; gx += step) {
+            if (s.mask) {
+                const int m = s.mask[(size_t)std::clamp(gy, 0, H - 1) * W + std::clamp(gx, 0, W - 1)];
+                if (m < s.lo || m >= s.hi) continue;
+            }
             const float t = (float)gy * 0.71281826f * 31.0f + (float)gx * 0.1415926f * 17.0f;
             const int k = MP_SafeTrunc(t) & 0xFFFF;
             const int cy = gy + s.offsets[65535 - k], cx = gx + s.offsets[k];
@@ -70,39 +75,43 @@ void MP_PaintbrushStrokeWorker(TaskFuncParams job) {
     }
 }
 
-int MP_RunStrokeLayers(int width, int height, const u16* src, u16* canvas, int* tables, const u16* texture,
-                       int texW, int texH, float base, int layers, int opacity14, int randomSteps,
-                       float progressShare) {
+void MP_SeedStrokeRandom(int steps) {
     MP_SetRandomSeed(0x12345678u);
-    for (int i = 0; i < randomSteps; ++i) {
+    for (int i = 0; i < steps; ++i) {
         const u32 a = (u32)(MP_Random() & 0x7FFF), b = (u32)(MP_Random() & 0x7FFF);
         MP_SetRandomSeed((a << 16) + b);
     }
-    static int offsets[65536];
+}
+
+void MP_RunStrokeBands(int height) {
     const int T = std::max(1, MP_UI_GetThreadCount());
+    TaskFuncParams job{};
+    job.jobcount = (u32)T;
+    u32 begin = 0;
+    for (int b = 1; b <= T; ++b) {
+        const u32 end = b == T ? (u32)height : (u32)std::min((int)((float)b / (float)T * (float)height), height);
+        if (end <= begin) continue;
+        job.ystart = begin;
+        job.yend = end;
+        job.jobindex = (u32)(b - 1);
+        MP_StartTask(MP_PaintbrushStrokeWorker, job);
+        begin = end;
+    }
+    MP_WaitForAllTasks();
+}
+
+int MP_RunStrokeLayers(int width, int height, const u16* src, u16* canvas, int* tables, const u16* texture,
+                       int texW, int texH, float base, int layers, int opacity14, int randomSteps,
+                       float progressShare) {
+    MP_SeedStrokeRandom(randomSteps);
+    static int offsets[65536];
     for (int i = 0; i < layers; ++i) {
         if (MP_UI_GetAbort()) return MP_ABORTED;
         const float h = (1.0f - (float)i / (float)layers * 0.8f) * base;
         const int S = std::clamp(MP_SafeTrunc(h), 1, 1 << 14);
         for (int k = 0; k < 65536; ++k) offsets[k] = MP_Random() % (2 * S) - S;
         MP_Strokes = MP_StrokeState{width, height, S, opacity14, texW, texH, texture, offsets, src, canvas, tables};
-        TaskFuncParams job{};
-        job.jobcount = (u32)T;
-        u32 begin = 0;
-        for (int b = 1; b <= T; ++b) {
-            const u32 end = (u32)std::min((int)((float)b / (float)T * (float)height), height);
-            if (end <= begin) continue;
-            job.ystart = begin;
-            job.yend = b == T ? (u32)height : end;
-            job.jobindex = (u32)(b - 1);
-            MP_StartTask(MP_PaintbrushStrokeWorker, job);
-            begin = job.yend;
-        }
-        if (begin < (u32)height) {  // rounding left rows: the last band takes them
-            job.ystart = begin, job.yend = (u32)height, job.jobindex = (u32)(T - 1);
-            MP_StartTask(MP_PaintbrushStrokeWorker, job);
-        }
-        MP_WaitForAllTasks();
+        MP_RunStrokeBands(height);
         if ((i & 3) == 0)
             ReportProgress(MP_KernelProgressId, (float)(i + 1) / (float)layers * MP_KernelProgressScale * progressShare +
                                                     MP_KernelProgressOffset);
