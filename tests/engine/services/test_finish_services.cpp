@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr float kUnit = 1.5259022e-5f;
+constexpr float kFinishUnit = 1.5259022e-5f;
 
 class FinishServices : public ::testing::Test {
 protected:
@@ -51,11 +51,11 @@ TEST_F(FinishServices, HslBlendFormulas) {
     // Mode 0 and 3: k = max(Gd, 0.001) / max(mean or luma of A, 0.001).
     const std::vector<u16> A = FinishPixel(30000, 20000, 10000), D = FinishPixel(5000, 40000, 60000);
     for (int mode : {0, 3}) {
-        const float Ra = 30000 * kUnit, Ga = 20000 * kUnit, Ba = 10000 * kUnit;
+        const float Ra = 30000 * kFinishUnit, Ga = 20000 * kFinishUnit, Ba = 10000 * kFinishUnit;
         const float m = mode == 3 ? 0.299f * Ra + 0.587f * Ga + 0.114f * Ba : (Ra + Ga + Ba) / 3.0f;
-        const float k = 40000 * kUnit / m;
+        const float k = 40000 * kFinishUnit / m;
         const std::vector<u16> out = Blend1(A, D, 0.6f, mode);
-        const float a[3] = {Ra, Ga, Ba}, d[3] = {5000 * kUnit, 40000 * kUnit, 60000 * kUnit};
+        const float a[3] = {Ra, Ga, Ba}, d[3] = {5000 * kFinishUnit, 40000 * kFinishUnit, 60000 * kFinishUnit};
         for (int c = 0; c < 3; ++c)
             EXPECT_EQ(out[c], (u16)(std::min((1.0f - 0.6f) * d[c] + 0.6f * k * a[c], 1.0f) * 65535.0f));
         // Black colour source: (1 - o) x D.
@@ -72,8 +72,8 @@ TEST_F(FinishServices, HslBlendFormulas) {
     // Mode 1 keeps the source's hue and saturation at the destination's value.
     const std::vector<u16> hsv2 = Blend1(FinishPixel(60000, 30000, 0), FinishPixel(10000, 20000, 30000), 1.0f, 1);
     float h = 0, s = 0, r = 0, g = 0, b = 0;
-    MP_RGBToHSV(60000 * kUnit, 30000 * kUnit, 0, &h, &s, nullptr);
-    MP_HSVToRGB(h, s, 30000 * kUnit, &r, &g, &b);
+    MP_RGBToHSV(60000 * kFinishUnit, 30000 * kFinishUnit, 0, &h, &s, nullptr);
+    MP_HSVToRGB(h, s, 30000 * kFinishUnit, &r, &g, &b);
     EXPECT_EQ(hsv2, FinishPixel((u16)(r * 65535.0f), (u16)(g * 65535.0f), (u16)(b * 65535.0f)));
     // Mode 2: destination (65535, 0, 0) gives L = 1, white.
     EXPECT_EQ(Blend1(FinishPixel(1000, 30000, 2000), FinishPixel(65535, 0, 0), 1.0f, 2), FinishPixel(65535, 65535, 65535));
