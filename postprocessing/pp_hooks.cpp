@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "mp_engine.h"
+#include "services/mp_finish_services.h"
 
 namespace {
 
@@ -26,6 +27,11 @@ PPHooks makeDefaults() {
     PPHooks hooks;
     hooks.runKernel = defaultRunKernel;
     hooks.blendByMask = MP_MT_BlendImagesByMask;
+    hooks.hslBlend = MP_MT_CalcHSLBlend;
+    // The panel's peaking colour is blue.
+    hooks.focusPeaking = [](u16* image, int width, int height, int threshold) {
+        MP_MT_CalcFocusPeaking(width, height, image, 0, 0, 255, threshold);
+    };
     hooks.log = [](const QString& line) { std::printf("%s\n", line.toLocal8Bit().constData()); };
     return hooks;
 }

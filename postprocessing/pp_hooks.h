@@ -3,7 +3,8 @@
 // batch thread never touches a widget), the stages that other modules compute (film type,
 // colour tones, virtual detail, optimiser, manual-correction layers, LUT, HSL blend, focus
 // peaking, protection masks, estimators) and the main-window effects of a main run. Every hook
-// is optional; an absent one is neutral (the stage leaves the image as it is).
+// is optional; an absent one is neutral (the stage leaves the image as it is). The engine's own
+// stages (HSL blend, focus peaking, blend by mask) are installed by default.
 #pragma once
 
 #include <QString>
@@ -91,9 +92,10 @@ struct PPHooks {
     PPImageStage stencil;           // the stencil painter
     PPImageStage colorModule;       // the colour module's layer
     PPImageStage lut;               // the LUT area's LUT
-    // HSL blend of the source colours back into the result (MP_MT_CalcFilmtype).
+    // HSL blend of the source colours back into the result (default MP_MT_CalcHSLBlend).
     std::function<void(int width, int height, float amount, const u16* source, u16* image, int mode)> hslBlend;
-    // Focus peaking on the displayed copy of the main result.
+    // Focus peaking on the displayed copy of the main result (default MP_MT_CalcFocusPeaking in
+    // blue).
     std::function<void(u16* image, int width, int height, int threshold)> focusPeaking;
     // Protection mask of the given type into the engine's mask cache (CalcProtectMask).
     std::function<void(void* source, u16* image, int width, int height, int fullWidth, int fullHeight,

@@ -168,7 +168,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelBleachBypass", MP_calcPixelBleachBypass},  // 160
     {"MP_calcPixelPosterize", MP_calcPixelPosterize},  // 161
     {"MP_calcPixelLightTuner", MP_calcPixelLightTuner},  // 162
-    {"MP_calcPixelWaxPaint", nullptr},  // 163
+    {"MP_calcPixelWaxPaint", MP_calcPixelWaxPaint},  // 163
     {"MP_calcPixelGradientHDSharpen", MP_calcPixelGradientHDSharpen},  // 164
     {"MP_calcPixelGradientSoften", MP_calcPixelGradientSoften},  // 165
     {"MP_calcPixelKirlian", MP_calcPixelKirlian},  // 166
@@ -177,11 +177,11 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelSoftKirlian", MP_calcPixelSoftKirlian},  // 169
     {"MP_calcPixelFluidKirlian", MP_calcPixelFluidKirlian},  // 170
     {"MP_calcPixelSoftRelief", MP_calcPixelSoftRelief},  // 171
-    {"MP_calcPixelOelbild", nullptr},  // 172
-    {"MP_calcPixelPaintbrush", nullptr},  // 173
-    {"MP_calcPixelAquaPaintbrush", nullptr},  // 174
+    {"MP_calcPixelOelbild", MP_calcPixelOelbild},  // 172
+    {"MP_calcPixelPaintbrush", MP_calcPixelPaintbrush},  // 173
+    {"MP_calcPixelAquaPaintbrush", MP_calcPixelAquaPaintbrush},  // 174
     {"MP_calcPixelChalkPaint", MP_calcPixelChalkPaint},  // 175
-    {"MP_calcPixelPlastics", nullptr},  // 176
+    {"MP_calcPixelPlastics", MP_calcPixelPlastics},  // 176
     {"MP_calcPixelAddReflector", MP_calcPixelAddReflector},  // 177
     {"MP_calcPixelUnderWater", nullptr},  // 178
     {"MP_calcPixelColorSolarize", MP_calcPixelColorSolarize},  // 179
@@ -198,7 +198,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelExtendedColorSpectrum", MP_calcPixelExtendedColorSpectrum},  // 190
     {"MP_calcPixelMandelbrot", nullptr},  // 191
     {"MP_calcPixelC64", nullptr},  // 192
-    {"MP_calcPixelHalftone", nullptr},  // 193
+    {"MP_calcPixelHalftone", MP_calcPixelHalftone},  // 193
     {"MP_calcPixelPainting", MP_calcPixelPainting},  // 194
     {"MP_calcPixelBubble", nullptr},  // 195
     {"MP_calcPixelAirbag", MP_calcPixelAirbag},  // 196
@@ -218,7 +218,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelVerMirror", MP_calcPixelVerMirror},  // 210
     {"MP_calcPixelTwirl", MP_calcPixelTwirl},  // 211
     {"MP_calcPixelMagnet", MP_calcPixelMagnet},  // 212
-    {"MP_calcPixelWarp", nullptr},  // 213
+    {"MP_calcPixelWarp", MP_calcPixelWarp},  // 213
     {"MP_calcPixelDirBlur", nullptr},  // 214
     {"MP_calcPixelHorBlur", nullptr},  // 215
     {"MP_calcPixelVerBlur", nullptr},  // 216
@@ -229,7 +229,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelLocalKernelSharpen", MP_calcPixelLocalKernelSharpen},  // 221
     {"MP_calcPixelRadialBlur", nullptr},  // 222
     {"MP_calcPixelWaveDistort", MP_calcPixelWaveDistort},  // 223
-    {"MP_calcPixelBorder", nullptr},  // 224
+    {"MP_calcPixelBorder", MP_calcPixelBorder},  // 224
     {"MP_calcPixelColorSpaceConversion", MP_calcPixelColorSpaceConversion},  // 225
     {"MP_calcPixelSinCity", MP_calcPixelSinCity},  // 226
     {"MP_calcPixelInvSinCity", MP_calcPixelInvSinCity},  // 227
@@ -261,12 +261,12 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelStructureMetal", MP_calcPixelStructureMetal},  // 253
     {"MP_calcPixelStructureWave", MP_calcPixelStructureWave},  // 254
     {"MP_calcPixelStructurePuzzle", MP_calcPixelStructurePuzzle},  // 255
-    {"MP_calcPixelAging", nullptr},  // 256
+    {"MP_calcPixelAging", MP_calcPixelAging},  // 256
     {"MP_calcPixelAddMicroStructure", MP_calcPixelAddMicroStructure},  // 257
     {"MP_calcPixelFlags", nullptr},  // 258
     {"MP_calcPixelMotiv", nullptr},  // 259
     {"MP_calcPixelHWMotiv", nullptr},  // 260
-    {"MP_calcPixelBlackWhite", nullptr},  // 261
+    {"MP_calcPixelBlackWhite", MP_calcPixelBlackWhite},  // 261
     {"MP_calcPixelLensFlare", MP_calcPixelLensFlare},  // 262
     {"MP_calcPixelLensGlow", MP_calcPixelLensGlow},  // 263
     {"MP_calcPixelRain", MP_calcPixelRain},  // 264

@@ -983,3 +983,52 @@ __kernel void MP_calcPixelDeNoiseBanding(const uint sizex, const uint sizey, __g
     MP_storePixel(dest, i, f);
 }
 #endif
+
+#ifndef CL_DISABLE_PixelWarp
+// Warp rays: the mean of n samples on the way from the pixel towards the centre (each step
+// covers the fraction nmax x 0.0003 / n of the way left; n grows with the distance, up to
+// nmax = 10 x ray length), mixed with its glow min((m^2 + c^2) x 0.707, 1) by p[1][0] and with
+// the source by the masking curve at the source luminance; layer effect of slot 4, regions of
+// slot 5. The whole image is on the device (samples reach the centre).
+__kernel void MP_calcPixelWarp(const uint sizex, const uint sizey, __global const ushort* source,
+                               __global ushort* dest, STRUCTTYPE const struct Params* params)
+{
+    int x = get_global_id(0), y = get_global_id(1);
+    if (x >= (int)sizex || y >= (int)sizey) return;
+    int W = (int)sizex, H = (int)sizey;
+    int i = (y * W + x) * 3;
+    float Lr = clamp(params->p[0][0], 0.0f, 1.0f) * 500.0f + 1.0f;
+    float G = params->p[1][0];
+    float cx = (float)W * params->p[2][0], cy = (float)H * params->p[2][1];
+    if (cx >= (float)W) cx = (float)(W - 1);
+    if (cy >= (float)H) cy = (float)(H - 1);
+    cx = cx >= 0.0f ? cx : 0.0f;
+    cy = cy >= 0.0f ? cy : 0.0f;
+    int nmax = max((int)(Lr * 10.0f), 1);
+    float D = sqrt((float)W * (float)W + (float)H * (float)H);
+    float dx = cx - (float)x, dy = cy - (float)y;
+    float d = sqrt(dx * dx + dy * dy);
+    int n = max((int)(d * (float)nmax / D), 1);
+    float a = (float)nmax * 0.0003f / (float)n;
+    uint s0 = source[i], s1 = source[i + 1], s2 = source[i + 2];
+    float px = (float)x, py = (float)y;
+    for (int k = 1; k < n; ++k) {
+        px += (cx - px) * a;
+        py += (cy - py) * a;
+        int j = (clamp((int)py, 0, H - 1) * W + clamp((int)px, 0, W - 1)) * 3;
+        s0 += source[j];
+        s1 += source[j + 1];
+        s2 += source[j + 2];
+    }
+    float3 c = MP_tex2D16intNoClip(source, sizex, x, y);
+    float3 m = (float3)((float)s0, (float)s1, (float)s2) / (float)n / 65535.0f;
+    float3 g = fmin((m * m + c * c) * 0.707f, (float3)(1.0f, 1.0f, 1.0f));
+    float3 ray = G * g + (1.0f - G) * m;
+    float lum0 = params->lumr * c.x + params->lumg * c.y + params->lumb * c.z;
+    float v = clamp(MP_cubicSplineFromCoefficients(lum0, params), 0.0f, 1.0f);
+    float3 f = v * ray + (1.0f - v) * c;
+    f = MP_calcLayerMethodOpacity(c, f, (int)params->p[4][0], params->p[4][1] * 0.01f);
+    f = MP_calcGeometryMethodBlend(x, y, sizex, sizey, 5, c, f, params);
+    MP_storePixel(dest, i, f);
+}
+#endif

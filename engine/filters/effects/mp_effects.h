@@ -15,3 +15,7 @@ void MP_PosterizeTableWorker(TaskFuncParams job);
 
 // Hue turn (degrees) and saturation shift of an RGB pixel (0..1) in HSV, in place.
 void MP_EffectHSVShift(float rgb[3], float hueOffset, float saturationShift);
+
+// Warp masking curve: MP_FloatTable[i] = the spline of slot 3 at i / 65535 (clamped to 0..1) for
+// the entries [ystart, yend) of the job. Shared by the warp and the cube mosaic.
+void MP_WarpCurveTableWorker(TaskFuncParams job);

@@ -47,3 +47,40 @@ void MP_RegionMeanBlendWorker(TaskFuncParams job);
 // 0.001) into MP_ValueTable, log2(1 + x) into MP_CurveLUT, the solarisation (strength f[1])
 // into MP_ShapeTable and the posterisation factors (step f[2]).
 void MP_ComicTablesWorker(TaskFuncParams job);
+
+// Brush strokes (shared by the brush and the watercolour strokes). What the stroke worker reads:
+// image size, the layer's half stroke size and 14-bit stroke opacity, the stroke texture (RGB48,
+// its green channel the alpha), the layer's offset table (index k the horizontal jitter, 65535 - k
+// the vertical one), the unchanged picture, the canvas and one row-plus-column index table of
+// width + height ints per band (band jobindex).
+// Grid step 0 means 2 x half (the brush strokes); with a mask a stroke is painted only when the
+// mask at its grid point (clamped into the image) lies in [lo, hi) (the watercolour strokes).
+struct MP_StrokeState {
+    int width, height, half, opacity14, texW, texH;
+    const u16* texture;
+    const int* offsets;
+    const u16* source;
+    u16* canvas;
+    int* tables;
+    int gridStep = 0;
+    const u16* mask = nullptr;
+    int lo = 0, hi = 0;
+};
+extern MP_StrokeState MP_Strokes;
+
+// Paints one layer of strokes into the canvas rows [ystart, yend): every band walks every stroke
+// in the same order and takes its colour from the whole footprint, so the result does not depend
+// on the bands.
+void MP_PaintbrushStrokeWorker(TaskFuncParams job);
+
+// Seeds the engine generator (0x12345678, then `randomSteps` reseeds), then paints `layers`
+// layers with half sizes trunc((1 - i / layers x 0.8) x base), each in one band per thread;
+// progress after every fourth layer within progressShare of the kernel's range. MP_ABORTED when
+// the abort flag is raised, else MP_SUCCESS.
+// Seeds the engine generator with 0x12345678, then reseeds it `steps` times from two draws.
+void MP_SeedStrokeRandom(int steps);
+// Runs MP_PaintbrushStrokeWorker with MP_Strokes over one band per thread and waits.
+void MP_RunStrokeBands(int height);
+int MP_RunStrokeLayers(int width, int height, const u16* src, u16* canvas, int* tables, const u16* texture,
+                       int texW, int texH, float base, int layers, int opacity14, int randomSteps,
+                       float progressShare);
