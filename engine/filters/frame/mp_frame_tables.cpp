@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/mp_presmooth.h"
+#include "core/mp_resample.h"
 #include "core/mp_settings.h"
 #include "filters/frame/mp_frame.h"
 
@@ -30,7 +31,7 @@ void MP_ScaledPowTableWorker(TaskFuncParams job) {
 
 void MP_PowTableWorker(TaskFuncParams job) {
     const float e = static_cast<const MP_FilterJobContext*>(job.context)->f[0];
-    for (u32 i = job.ystart; i < job.yend && i < 65536; ++i) MP_LevelTable[i] = powf((float)i * MP_SAMPLE_SCALE, e);
+    for (u32 i = job.ystart; i < job.yend && i < 65536; ++i) MP_FloatTable[i] = powf((float)i * MP_SAMPLE_SCALE, e);
 }
 
 void MP_SineTableWorker(TaskFuncParams job) {

@@ -20,9 +20,8 @@ void MP_LuminanceFloatPlaneWorker(TaskFuncParams job);
 // entries, e being MP_JobContext.f[0] (the exponent field that MP_GammaTableWorker reads too).
 void MP_ScaledPowTableWorker(TaskFuncParams job);
 
-// Power table: MP_LevelTable[i] = powf(i x (1/65535), e) over the job's entries, e being
+// Power table: MP_FloatTable[i] = powf(i x (1/65535), e) over the job's entries, e being
 // MP_JobContext.f[0] (the same exponent field as MP_ScaledPowTableWorker).
-extern float MP_LevelTable[65536];
 void MP_PowTableWorker(TaskFuncParams job);
 
 // Sine table of one turn in 65535 steps: MP_ValueTable[i] = sinf(((float)i x c) x 2 x pi) over

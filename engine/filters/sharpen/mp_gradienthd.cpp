@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/mp_helpers.h"
+#include "core/mp_resample.h"
 #include "core/mp_progress.h"
 #include "filters/frame/mp_frame.h"
 #include "framework/mp_drivers.h"
@@ -65,7 +66,7 @@ void gradientContourRows(TaskFuncParams job) {
         u16* out = c.plane + (size_t)y * W;
         for (int x = 0; x < W; ++x) {
             const float g = gradientContour(c, x, (int)y);
-            const float v = MP_LevelTable[(int)((Soft ? 1.0f - g : g) * 65535.0f)];
+            const float v = MP_FloatTable[(int)((Soft ? 1.0f - g : g) * 65535.0f)];
             out[x] = (u16)(v * 65535.0f);
         }
     }

@@ -236,10 +236,10 @@ TEST_F(Effects, PowTable) {
             MP_JobContext = MP_FilterJobContext{};
             MP_JobContext.f[0] = e;
             ASSERT_EQ(MP_FrameTablePass(MP_PowTableWorker, &p, MP_FrameAllThreadJobs()), MP_SUCCESS);
-            EXPECT_EQ(MP_LevelTable[0], 0.0f);
-            EXPECT_FLOAT_EQ(MP_LevelTable[65535], 1.0f);
+            EXPECT_EQ(MP_FloatTable[0], 0.0f);
+            EXPECT_FLOAT_EQ(MP_FloatTable[65535], 1.0f);
             for (int i : {1, 1000, 32768, 65534})
-                EXPECT_FLOAT_EQ(MP_LevelTable[i], powf((float)i / 65535.0f, e)) << e << " " << i;
+                EXPECT_FLOAT_EQ(MP_FloatTable[i], powf((float)i / 65535.0f, e)) << e << " " << i;
         }
     }
 }

@@ -17,7 +17,7 @@ protected:
     void SetUp() override { StartEngine(8); }
 };
 
-u16 RoundTrip(u16 v) { return (u16)(v * 1.5259022e-5f * 65535.0f); }
+u16 PointRoundTrip(u16 v) { return (u16)(v * 1.5259022e-5f * 65535.0f); }
 
 Params Combo(int slot, float opacity = 100.0f) {
     Params p = FilterParams();
@@ -43,7 +43,7 @@ TEST_F(PointColour, SyntheticExposureTable) {
         int er, eg, eb;
     };
     const Case cases[] = {
-        {"0.5 passes the image through", 0.5f, 1000, 30000, 60000, RoundTrip(1000), RoundTrip(30000), RoundTrip(60000)},
+        {"0.5 passes the image through", 0.5f, 1000, 30000, 60000, PointRoundTrip(1000), PointRoundTrip(30000), PointRoundTrip(60000)},
         {"0 turns white into 0.875", 0.0f, 65535, 65535, 65535, (int)(0.875f * 65535.0f), (int)(0.875f * 65535.0f),
          (int)(0.875f * 65535.0f)},
         {"1 lifts black by 0.5", 1.0f, 0, 0, 0, (int)(0.5f * 65535.0f), (int)(0.5f * 65535.0f), (int)(0.5f * 65535.0f)},
@@ -124,7 +124,7 @@ TEST_F(PointColour, ColourTemperature) {
     p.p[0][0] = 0.35385185f;
     FlatCurve(&p, 1, 1.0f);
     std::vector<u16> expect(src.size());
-    for (size_t i = 0; i < src.size(); ++i) expect[i] = RoundTrip(src[i]);
+    for (size_t i = 0; i < src.size(); ++i) expect[i] = PointRoundTrip(src[i]);
     EXPECT_LE(MaxDiff(RunDriver(MP_calcPixelColorTemperature, 7, 6, src, p), expect), 1) << "default passes through";
     p.p[0][0] = 1.0f;  // warm: red brightens (exponent 0.54), blue darkens (1.31) on a grey pixel
     const std::vector<u16> warm = RunDriver(MP_calcPixelColorTemperature, 4, 3, Uniform(4, 3, 30000, 30000, 30000), p);
@@ -140,7 +140,7 @@ TEST_F(PointColour, ColourMixAndColourFilter) {
     Params mix = Combo(2);
     mix.p[1][2] = 0.9f, mix.p[1][3] = 0.7f, mix.p[1][4] = 0.3f;
     const std::vector<u16> src = Uniform(4, 3, 10000, 30000, 50000);
-    EXPECT_EQ(RunDriver(MP_calcPixelColorMix, 4, 3, src, mix)[0], RoundTrip(10000));
+    EXPECT_EQ(RunDriver(MP_calcPixelColorMix, 4, 3, src, mix)[0], PointRoundTrip(10000));
     mix.p[0][0] = 1.0f;
     mix.p[1][2] = mix.p[1][3] = mix.p[1][4] = 0.0f;
     const std::vector<u16> grey = RunDriver(MP_calcPixelColorMix, 4, 3, src, mix);
@@ -230,7 +230,7 @@ TEST_F(PointColour, NormaliseLevels) {
     for (u16& v : src) v = (u16)(10000 + v / 2);  // a range of 10000..42767
     Params p = Combo(2);  // both sliders at 0: the identity but for truncation
     std::vector<u16> expect(src.size());
-    for (size_t i = 0; i < src.size(); ++i) expect[i] = RoundTrip(src[i]);
+    for (size_t i = 0; i < src.size(); ++i) expect[i] = PointRoundTrip(src[i]);
     EXPECT_EQ(RunDriver(MP_calcPixelBalanceShadowLight, w, h, src, p), expect);
     Params rgb = Combo(6);
     EXPECT_EQ(RunDriver(MP_calcPixelBalanceRGBShadowLight, w, h, src, rgb), expect);
