@@ -285,13 +285,13 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelSoftContour", MP_calcPixelSoftContour},  // 277
     {"MP_calcPixelSoftRGBContrast", MP_calcPixelSoftRGBContrast},  // 278
     {"MP_calcPixelSoftBorderlight", MP_calcPixelSoftBorderlight},  // 279
-    {"MP_calcPixelRemoveArtifacts", nullptr},  // 280
-    {"MP_calcPixelDitherFS", nullptr},  // 281
+    {"MP_calcPixelRemoveArtifacts", MP_calcPixelRemoveArtifacts},  // 280
+    {"MP_calcPixelDitherFS", MP_calcPixelDitherFS},  // 281
     {"MP_calcPixelPolygonize", nullptr},  // 282
     {"MP_calcPixelpercentbwpoint", nullptr},  // 283
-    {"MP_calcPixelErode", nullptr},  // 284
-    {"MP_calcPixelDilate", nullptr},  // 285
-    {"MP_calcPixelDoppler", nullptr},  // 286
+    {"MP_calcPixelErode", MP_calcPixelErode},  // 284
+    {"MP_calcPixelDilate", MP_calcPixelDilate},  // 285
+    {"MP_calcPixelDoppler", MP_calcPixelDoppler},  // 286
     {"MP_calcPixelRedEyes", nullptr},  // 287
     {"MP_calcPixelStyleIndianSummer", nullptr},  // 288
     {"MP_calcPixelStyleButtercream", nullptr},  // 289
