@@ -219,10 +219,10 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelTwirl", MP_calcPixelTwirl},  // 211
     {"MP_calcPixelMagnet", nullptr},  // 212
     {"MP_calcPixelWarp", nullptr},  // 213
-    {"MP_calcPixelDirBlur", nullptr},  // 214
-    {"MP_calcPixelHorBlur", nullptr},  // 215
-    {"MP_calcPixelVerBlur", nullptr},  // 216
-    {"MP_calcPixelDirSharpen", nullptr},  // 217
+    {"MP_calcPixelDirBlur", MP_calcPixelDirBlur},  // 214
+    {"MP_calcPixelHorBlur", MP_calcPixelHorBlur},  // 215
+    {"MP_calcPixelVerBlur", MP_calcPixelVerBlur},  // 216
+    {"MP_calcPixelDirSharpen", MP_calcPixelDirSharpen},  // 217
     {"MP_calcPixelGradientSharpen", MP_calcPixelGradientSharpen},  // 218
     {"MP_calcPixelKernelSharpen", MP_calcPixelKernelSharpen},  // 219
     {"MP_calcPixelKernelRGBSharpen", MP_calcPixelKernelRGBSharpen},  // 220
