@@ -227,7 +227,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelKernelSharpen", MP_calcPixelKernelSharpen},  // 219
     {"MP_calcPixelKernelRGBSharpen", MP_calcPixelKernelRGBSharpen},  // 220
     {"MP_calcPixelLocalKernelSharpen", nullptr},  // 221
-    {"MP_calcPixelRadialBlur", nullptr},  // 222
+    {"MP_calcPixelRadialBlur", MP_calcPixelRadialBlur},  // 222
     {"MP_calcPixelWaveDistort", nullptr},  // 223
     {"MP_calcPixelBorder", nullptr},  // 224
     {"MP_calcPixelColorSpaceConversion", MP_calcPixelColorSpaceConversion},  // 225
