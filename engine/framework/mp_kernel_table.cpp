@@ -143,8 +143,8 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelLensCorrection", MP_calcPixelLensCorrection},  // 135
     {"MP_calcPixelChromaticMove", MP_calcPixelChromaticMove},  // 136
     {"MP_calcPixelFocus", MP_calcPixelFocus},  // 137
-    {"MP_calcPixelBokehBlur", nullptr},  // 138
-    {"MP_calcPixelBokehLight", nullptr},  // 139
+    {"MP_calcPixelBokehBlur", MP_calcPixelBokehBlur},  // 138
+    {"MP_calcPixelBokehLight", MP_calcPixelBokehLight},  // 139
     {"MP_calcPixelTiltShift", MP_calcPixelTiltShift},  // 140
     {"MP_calcPixelTiltFog", nullptr},  // 141
     {"MP_calcPixelFlash", nullptr},  // 142
