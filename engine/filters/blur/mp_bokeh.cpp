@@ -65,14 +65,15 @@ void MP_BokehFloatPlaneWorker(TaskFuncParams job) {
     const MP_BokehShared& b = MP_Bokeh;
     const Params* p = b.params;
     const u32 wr = (u32)(int)(p->lumr * 16384.0f), wg = (u32)(int)(p->lumg * 16384.0f), wb = (u32)(int)(p->lumb * 16384.0f);
+    const size_t plane = (size_t)b.sW * b.sH;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* a = b.A + (size_t)y * b.sW * 3;
-        float* f = b.F + (size_t)y * b.sW * 4;
-        for (int x = 0; x < b.sW; ++x, a += 3, f += 4) {
-            f[0] = (float)a[0];
-            f[1] = (float)a[1];
-            f[2] = (float)a[2];
-            f[3] = MP_ValueTable[std::min<u32>((a[0] * wr + a[1] * wg + a[2] * wb) >> 14, 65535)];
+        float* f = b.F + (size_t)y * b.sW;
+        for (int x = 0; x < b.sW; ++x, a += 3) {
+            f[x] = (float)a[0];
+            f[plane + x] = (float)a[1];
+            f[2 * plane + x] = (float)a[2];
+            f[3 * plane + x] = MP_ValueTable[std::min<u32>((a[0] * wr + a[1] * wg + a[2] * wb) >> 14, 65535)];
         }
     }
 }
@@ -80,93 +81,139 @@ void MP_BokehFloatPlaneWorker(TaskFuncParams job) {
 namespace {
 
 
-// The weighted sums of the kernel of size s (half its half) at reduced pixel (x, y).
+// The weighted sums of the kernel of size s (half its half) at the reduced pixels (x + k, y),
+// k < Lanes. All lanes share their kernel's rows and columns (Lanes > 1 only where every lane's
+// kernel lies inside the image horizontally), and each lane adds its samples in the order of a
+// single pixel, so a group gives the same sums as its pixels one by one.
 struct BokehSums {
     float w, r, g, b;
 };
-BokehSums bokehGather(const MP_BokehShared& b, int x, int y, int s, int half) {
-    BokehSums out{0.0f, 0.0f, 0.0f, 0.0f};
-    if (s < 1) return out;
-    const int sW = b.sW, sH = b.sH, texW = b.texW;
-    const u8* L = b.mask + (size_t)texW * b.texH;
-    const u8* Rx = L + b.texH;
-    const int oy = y - half, ox = x - half;
-    const int jlo = oy < 0 ? half - y : 0, jhi = oy + s > sH ? sH - oy : s;
-    const int ilo = ox < 0 ? half - x : 0, ihi = ox + s > sW ? sW - ox : s;
-    const float fy = (float)b.texH * (1.0f / (float)s);
-    const float fx = (1.0f / (float)s) * (float)texW;
-    const i64 step = std::max<i64>((i64)(fx * 65536.0f), 1);
-    const i64 inv = (i64)(2147483648.0 / (double)(float)step);
-    for (int j = jlo; j < jhi; ++j) {
-        const int ty = std::min((int)((float)j * fy), b.texH - 1);
-        if ((int)L[ty] >= texW || L[ty] > Rx[ty]) continue;  // an empty kernel row
-        const int t0 = (int)((float)ilo * fx);
-        int istart = ilo, t = t0;
-        if (t0 < (int)L[ty]) {
-            istart = (int)((((i64)L[ty] - t0) * inv) >> 15) + ilo;
-            t = (int)((float)istart * fx);
-        }
-        const int thi = (int)((float)ihi * fx);
-        int iend = ihi;
-        if (thi > (int)Rx[ty]) iend = ihi - (int)((((i64)thi - Rx[ty]) * inv) >> 15);
-        const u8* mrow = b.mask + (size_t)ty * texW;
-        const float* frow = b.F + (size_t)(oy + j) * sW * 4;
-        i64 u = (i64)t * 65536;
-        for (int i = istart; i < iend; ++i, u += step) {
-            const int col = (int)(u >> 16);
-            if (col >= texW) break;
-            const float* f = frow + (size_t)(ox + i) * 4;
-            const float wgt = (float)mrow[col] * f[3];
-            out.w += wgt;
-            out.r += wgt * f[0];
-            out.g += wgt * f[1];
-            out.b += wgt * f[2];
+template <int Lanes>
+void bokehGather(const MP_BokehShared& b, int x, int y, int s, int half, BokehSums out[Lanes]) {
+    float sw[Lanes], sr[Lanes], sg[Lanes], sb[Lanes];
+    for (int k = 0; k < Lanes; ++k) sw[k] = sr[k] = sg[k] = sb[k] = 0.0f;
+    if (s >= 1) {
+        const int sW = b.sW, sH = b.sH, texW = b.texW;
+        const size_t plane = (size_t)sW * sH;
+        const u8* L = b.mask + (size_t)texW * b.texH;
+        const u8* Rx = L + b.texH;
+        const int oy = y - half, ox = x - half;
+        const int jlo = oy < 0 ? half - y : 0, jhi = oy + s > sH ? sH - oy : s;
+        const int ilo = ox < 0 ? half - x : 0, ihi = ox + s > sW ? sW - ox : s;
+        const float fy = (float)b.texH * (1.0f / (float)s);
+        const float fx = (1.0f / (float)s) * (float)texW;
+        const i64 step = std::max<i64>((i64)(fx * 65536.0f), 1);
+        const i64 inv = (i64)(2147483648.0 / (double)(float)step);
+        for (int j = jlo; j < jhi; ++j) {
+            const int ty = std::min((int)((float)j * fy), b.texH - 1);
+            if ((int)L[ty] >= texW || L[ty] > Rx[ty]) continue;  // an empty kernel row
+            const int t0 = (int)((float)ilo * fx);
+            int istart = ilo, t = t0;
+            if (t0 < (int)L[ty]) {
+                istart = (int)((((i64)L[ty] - t0) * inv) >> 15) + ilo;
+                t = (int)((float)istart * fx);
+            }
+            const int thi = (int)((float)ihi * fx);
+            int iend = ihi;
+            if (thi > (int)Rx[ty]) iend = ihi - (int)((((i64)thi - Rx[ty]) * inv) >> 15);
+            const u8* mrow = b.mask + (size_t)ty * texW;
+            const size_t row = (size_t)(oy + j) * sW + (size_t)ox;
+            const float* Fr = b.F + row;
+            const float* Fg = Fr + plane;
+            const float* Fb = Fr + 2 * plane;
+            const float* Fa = Fr + 3 * plane;
+            i64 u = (i64)t * 65536;
+            for (int i = istart; i < iend; ++i, u += step) {
+                const int col = (int)(u >> 16);
+                if (col >= texW) break;
+                const float m = (float)mrow[col];
+                for (int k = 0; k < Lanes; ++k) {
+                    const float wgt = m * Fa[i + k];
+                    sw[k] += wgt;
+                    sr[k] += wgt * Fr[i + k];
+                    sg[k] += wgt * Fg[i + k];
+                    sb[k] += wgt * Fb[i + k];
+                }
+            }
         }
     }
-    return out;
+    for (int k = 0; k < Lanes; ++k) out[k] = BokehSums{sw[k], sr[k], sg[k], sb[k]};
+}
+
+constexpr int kBokehLanes = 8;
+
+// Whether the 8 kernels of size s at x .. x + 7 all lie inside the reduced image horizontally.
+inline bool bokehGroupInside(const MP_BokehShared& b, int x, int s, int half) {
+    return s >= 1 && x - half >= 0 && x + kBokehLanes - 1 - half + s <= b.sW && MP_FrameVectorPathsEnabled();
 }
 
 }  // namespace
 
+// Stores the gathered colour of the reduced pixel (x, y) (steps 6 to 8 of the gather).
+inline void bokehStoreGathered(const MP_BokehShared& b, int x, int y, const BokehSums& m, bool gathered, float w) {
+    const u16* a = b.A + ((size_t)y * b.sW + x) * 3;
+    u16* out = b.B + ((size_t)y * b.sW + x) * 3;
+    const float A0[3] = {a[0] * MP_SAMPLE_SCALE, a[1] * MP_SAMPLE_SCALE, a[2] * MP_SAMPLE_SCALE};
+    float C[3] = {A0[0], A0[1], A0[2]};
+    if (gathered) {
+        if (m.w > 0.0f) {
+            const float k = MP_SAMPLE_SCALE / m.w;
+            C[0] = m.r * k, C[1] = m.g * k, C[2] = m.b * k;
+        }
+        if (w < 1.0f)
+            for (int c = 0; c < 3; ++c) C[c] = C[c] * w + A0[c] * (1.0f - w);
+    }
+    for (int c = 0; c < 3; ++c) out[c] = (u16)(C[c] * 65535.0f);
+}
+
 void MP_BokehGatherWorker(TaskFuncParams job) {
     const MP_BokehShared& b = MP_Bokeh;
     const Params* p = b.params;
+    const int G = kBokehLanes;
+    const int sNoRegions = MP_SafeTrunc((float)b.texW * 1.0f * 1.0f * b.R) & ~1;
     for (u32 y = job.ystart; y < job.yend; ++y) {
-        for (int x = (int)job.jobindex; x < b.sW; x += (int)job.jobcount) {
-            const u16* a = b.A + ((size_t)y * b.sW + x) * 3;
-            u16* out = b.B + ((size_t)y * b.sW + x) * 3;
-            const float A0[3] = {a[0] * MP_SAMPLE_SCALE, a[1] * MP_SAMPLE_SCALE, a[2] * MP_SAMPLE_SCALE};
-            const float w = p->geometry_needed ? MP_CalcGeometryMethodOpacity(x, (int)y, b.sW, b.sH, 7, p) : 1.0f;
-            const int s = MP_SafeTrunc((float)b.texW * w * w * b.R) & ~1;
-            float C[3] = {A0[0], A0[1], A0[2]};
-            if (s >= 2) {
-                const BokehSums m = bokehGather(b, x, (int)y, s, s / 2);
-                if (m.w > 0.0f) {
-                    const float k = MP_SAMPLE_SCALE / m.w;
-                    C[0] = m.r * k, C[1] = m.g * k, C[2] = m.b * k;
-                }
-                if (w < 1.0f)
-                    for (int c = 0; c < 3; ++c) C[c] = C[c] * w + A0[c] * (1.0f - w);
+        for (int x0 = (int)job.jobindex * G; x0 < b.sW; x0 += (int)job.jobcount * G) {
+            if (!p->geometry_needed && sNoRegions >= 2 && x0 + G <= b.sW &&
+                bokehGroupInside(b, x0, sNoRegions, sNoRegions / 2)) {
+                BokehSums m[kBokehLanes];
+                bokehGather<kBokehLanes>(b, x0, (int)y, sNoRegions, sNoRegions / 2, m);
+                for (int k = 0; k < G; ++k) bokehStoreGathered(b, x0 + k, (int)y, m[k], true, 1.0f);
+                continue;
             }
-            for (int c = 0; c < 3; ++c) out[c] = (u16)(C[c] * 65535.0f);
+            for (int x = x0; x < std::min(x0 + G, b.sW); ++x) {
+                const float w = p->geometry_needed ? MP_CalcGeometryMethodOpacity(x, (int)y, b.sW, b.sH, 7, p) : 1.0f;
+                const int s = MP_SafeTrunc((float)b.texW * w * w * b.R) & ~1;
+                BokehSums m[1] = {{0.0f, 0.0f, 0.0f, 0.0f}};
+                if (s >= 2) bokehGather<1>(b, x, (int)y, s, s / 2, m);
+                bokehStoreGathered(b, x, (int)y, m[0], s >= 2, w);
+            }
         }
     }
 }
 
 void MP_BokehGatherFastWorker(TaskFuncParams job) {
     const MP_BokehShared& b = MP_Bokeh;
+    const int G = kBokehLanes;
     const int s = std::max(MP_SafeTrunc((float)b.texW * b.R), 0);
+    const int half = s >> 1;
     for (u32 y = job.ystart; y < job.yend; ++y) {
-        for (int x = (int)job.jobindex; x < b.sW; x += (int)job.jobcount) {
-            const u16* a = b.A + ((size_t)y * b.sW + x) * 3;
-            u16* out = b.B + ((size_t)y * b.sW + x) * 3;
-            const BokehSums m = bokehGather(b, x, (int)y, s, s >> 1);
-            if (m.w > 0.0f) {
-                out[0] = (u16)(m.r / m.w);
-                out[1] = (u16)(m.g / m.w);
-                out[2] = (u16)(m.b / m.w);
-            } else {
-                out[0] = a[0], out[1] = a[1], out[2] = a[2];
+        for (int x0 = (int)job.jobindex * G; x0 < b.sW; x0 += (int)job.jobcount * G) {
+            BokehSums m[kBokehLanes];
+            const int n = std::min(G, b.sW - x0);
+            if (n == G && bokehGroupInside(b, x0, s, half))
+                bokehGather<kBokehLanes>(b, x0, (int)y, s, half, m);
+            else
+                for (int k = 0; k < n; ++k) bokehGather<1>(b, x0 + k, (int)y, s, half, m + k);
+            for (int k = 0; k < n; ++k) {
+                const u16* a = b.A + ((size_t)y * b.sW + x0 + k) * 3;
+                u16* out = b.B + ((size_t)y * b.sW + x0 + k) * 3;
+                if (m[k].w > 0.0f) {
+                    out[0] = (u16)(m[k].r / m[k].w);
+                    out[1] = (u16)(m[k].g / m[k].w);
+                    out[2] = (u16)(m[k].b / m[k].w);
+                } else {
+                    out[0] = a[0], out[1] = a[1], out[2] = a[2];
+                }
             }
         }
     }

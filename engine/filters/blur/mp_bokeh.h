@@ -22,7 +22,7 @@ struct MP_BokehShared {
     const u8* mask;
     const u16* A;         // reduced source
     u16* B;               // blurred reduced image
-    float* F;             // R, G, B (0..65535) and the glow weight per reduced pixel
+    float* F;             // four planes of sW x sH floats: R, G, B (0..65535) and the glow weight
     float R;              // blur factor
     float sat;            // saturation factor
     float glow;           // glow of the light bokeh
@@ -33,8 +33,8 @@ extern MP_BokehShared MP_Bokeh;
 // Row worker over the reduced image: F from A, the glow weight from MP_ValueTable by the 14-bit
 // luminance.
 void MP_BokehFloatPlaneWorker(TaskFuncParams job);
-// Interleaved workers over the reduced image (columns jobindex, jobindex + jobcount, ..): the
-// kernel-weighted gather of A into B, with region weights (even kernel sizes) or without
-// (MP_BokehGatherFastWorker: any size, integer results).
+// Interleaved workers over the reduced image (groups of 8 columns jobindex, jobindex +
+// jobcount, ..): the kernel-weighted gather of A into B, with region weights (even kernel sizes)
+// or without (MP_BokehGatherFastWorker: any size, integer results).
 void MP_BokehGatherWorker(TaskFuncParams job);
 void MP_BokehGatherFastWorker(TaskFuncParams job);

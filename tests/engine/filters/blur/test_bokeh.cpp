@@ -108,6 +108,30 @@ TEST_F(Bokeh, ALightSpotSpreadsIntoTheKernelsShape) {
     }
 }
 
+TEST_F(Bokeh, PixelGroupsGiveTheSamplesOfSinglePixels) {
+    // Groups of 8 reduced pixels share their kernel rows; with the vector loops off every pixel
+    // is gathered on its own.
+    const int w = 160, h = 90;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 14);
+    struct Case {
+        float blur, glow;
+        int blend;
+        float opacity;
+    } cases[] = {{0.5f, 0.25f, 0, 100.0f}, {0.15f, 0.625f, 0, 100.0f}, {0.3f, 0.5f, 2, 70.0f}, {0.23f, 0.4f, 0, 100.0f}};
+    for (FilterDriver d : {MP_calcPixelBokehBlur, MP_calcPixelBokehLight})
+        for (const Case& k : cases) {
+            SCOPED_TRACE(testing::Message() << k.blur << " " << k.glow << " " << k.blend);
+            Params p = BokehParams(0.0f, k.blur, k.glow);
+            p.p[6][0] = (float)k.blend;
+            p.p[6][1] = k.opacity;
+            const std::vector<u16> grouped = RunDriver(d, w, h, src, p);
+            MP_FrameSetVectorPaths(false);
+            const std::vector<u16> single = RunDriver(d, w, h, src, p);
+            MP_FrameSetVectorPaths(true);
+            EXPECT_EQ(grouped, single);
+        }
+}
+
 TEST_F(Bokeh, RegionsLeaveUncoveredPixelsAtTheSource) {
     const int w = 60, h = 50;
     const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 8);
