@@ -12,10 +12,10 @@ for img in big small; do
   printf '%-44s %6s ms\n' "convert (read + write)" "$(best_ms "$im" "$img.tif" out.tif)"
   printf '%-44s %6s ms\n' "convert -morphology Erode Square:1" "$(best_ms "$im" "$img.tif" -morphology Erode Square:1 out.tif)"
   printf '%-44s %6s ms\n' "convert -morphology Dilate Square:1" "$(best_ms "$im" "$img.tif" -morphology Dilate Square:1 out.tif)"
-  # The directional blur's default line on a 6000 pixel wide image: a segment of about 100
-  # pixels at 14 degrees (50 on the 2 MP image); the rotational blur's default arc of 60
-  # samples over 0.4 x 0.3 x 0.1 pi radians, about 2 degrees.
-  if [[ $img == big ]]; then len=100; else len=30; fi
-  printf '%-44s %6s ms\n' "convert -motion-blur 0x${len}+14" "$(best_ms "$im" "$img.tif" -motion-blur 0x${len}+14 out.tif)"
+  # The directional blur's default line gives a segment of 316 pixels at -18 degrees on the
+  # 6000 pixel wide image (91 on the 2 MP image): radius L, sigma L / 3. The rotational blur's
+  # default arc of 60 samples spans 0.4 x 0.3 x 0.1 pi radians, about 2 degrees.
+  if [[ $img == big ]]; then len=316; else len=91; fi
+  printf '%-44s %6s ms\n' "convert -motion-blur ${len}x$((len / 3))-18" "$(best_ms "$im" "$img.tif" -motion-blur ${len}x$((len / 3))-18 out.tif)"
   printf '%-44s %6s ms\n' "convert -rotational-blur 2" "$(best_ms "$im" "$img.tif" -rotational-blur 2 out.tif)"
 done
