@@ -435,7 +435,7 @@ TEST_F(OpenCL, KernelMissingFromTheProgramRunsOnCpu) {
     Image src = photo(64, 64), dst(64, 64, 5);
     std::string out;
     Params p = freshParams();
-    EXPECT_EQ(run("MP_calcPixelRadialBlur", src, dst, p, 1, 1, &out), MP_UNKNOWNKERNEL);
+    EXPECT_EQ(run("MP_calcPixelWarp", src, dst, p, 1, 1, &out), MP_UNKNOWNKERNEL);
     EXPECT_TRUE(contains(out, "ERROR checkErr: clCreateKernel")) << out;
     EXPECT_TRUE(contains(out, "/CPU/komplett")) << out;
 }
