@@ -143,8 +143,8 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelLensCorrection", MP_calcPixelLensCorrection},  // 135
     {"MP_calcPixelChromaticMove", MP_calcPixelChromaticMove},  // 136
     {"MP_calcPixelFocus", MP_calcPixelFocus},  // 137
-    {"MP_calcPixelBokehBlur", nullptr},  // 138
-    {"MP_calcPixelBokehLight", nullptr},  // 139
+    {"MP_calcPixelBokehBlur", MP_calcPixelBokehBlur},  // 138
+    {"MP_calcPixelBokehLight", MP_calcPixelBokehLight},  // 139
     {"MP_calcPixelTiltShift", MP_calcPixelTiltShift},  // 140
     {"MP_calcPixelTiltFog", MP_calcPixelTiltFog},  // 141
     {"MP_calcPixelFlash", MP_calcPixelFlash},  // 142
@@ -219,15 +219,15 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelTwirl", MP_calcPixelTwirl},  // 211
     {"MP_calcPixelMagnet", MP_calcPixelMagnet},  // 212
     {"MP_calcPixelWarp", MP_calcPixelWarp},  // 213
-    {"MP_calcPixelDirBlur", nullptr},  // 214
-    {"MP_calcPixelHorBlur", nullptr},  // 215
-    {"MP_calcPixelVerBlur", nullptr},  // 216
-    {"MP_calcPixelDirSharpen", nullptr},  // 217
+    {"MP_calcPixelDirBlur", MP_calcPixelDirBlur},  // 214
+    {"MP_calcPixelHorBlur", MP_calcPixelHorBlur},  // 215
+    {"MP_calcPixelVerBlur", MP_calcPixelVerBlur},  // 216
+    {"MP_calcPixelDirSharpen", MP_calcPixelDirSharpen},  // 217
     {"MP_calcPixelGradientSharpen", MP_calcPixelGradientSharpen},  // 218
     {"MP_calcPixelKernelSharpen", MP_calcPixelKernelSharpen},  // 219
     {"MP_calcPixelKernelRGBSharpen", MP_calcPixelKernelRGBSharpen},  // 220
     {"MP_calcPixelLocalKernelSharpen", MP_calcPixelLocalKernelSharpen},  // 221
-    {"MP_calcPixelRadialBlur", nullptr},  // 222
+    {"MP_calcPixelRadialBlur", MP_calcPixelRadialBlur},  // 222
     {"MP_calcPixelWaveDistort", MP_calcPixelWaveDistort},  // 223
     {"MP_calcPixelBorder", MP_calcPixelBorder},  // 224
     {"MP_calcPixelColorSpaceConversion", MP_calcPixelColorSpaceConversion},  // 225
@@ -285,13 +285,13 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelSoftContour", MP_calcPixelSoftContour},  // 277
     {"MP_calcPixelSoftRGBContrast", MP_calcPixelSoftRGBContrast},  // 278
     {"MP_calcPixelSoftBorderlight", MP_calcPixelSoftBorderlight},  // 279
-    {"MP_calcPixelRemoveArtifacts", nullptr},  // 280
-    {"MP_calcPixelDitherFS", nullptr},  // 281
+    {"MP_calcPixelRemoveArtifacts", MP_calcPixelRemoveArtifacts},  // 280
+    {"MP_calcPixelDitherFS", MP_calcPixelDitherFS},  // 281
     {"MP_calcPixelPolygonize", nullptr},  // 282
     {"MP_calcPixelpercentbwpoint", MP_calcPixelpercentbwpoint},  // 283
-    {"MP_calcPixelErode", nullptr},  // 284
-    {"MP_calcPixelDilate", nullptr},  // 285
-    {"MP_calcPixelDoppler", nullptr},  // 286
+    {"MP_calcPixelErode", MP_calcPixelErode},  // 284
+    {"MP_calcPixelDilate", MP_calcPixelDilate},  // 285
+    {"MP_calcPixelDoppler", MP_calcPixelDoppler},  // 286
     {"MP_calcPixelRedEyes", MP_calcPixelRedEyes},  // 287
     {"MP_calcPixelStyleIndianSummer", MP_calcPixelStyleIndianSummer},  // 288
     {"MP_calcPixelStyleButtercream", MP_calcPixelStyleButtercream},  // 289

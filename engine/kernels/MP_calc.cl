@@ -1032,3 +1032,42 @@ __kernel void MP_calcPixelWarp(const uint sizex, const uint sizey, __global cons
     MP_storePixel(dest, i, f);
 }
 #endif
+
+#ifndef CL_DISABLE_PixelRadialBlur
+// Radial blur: the mean of the source along an arc of the circle about the image centre through
+// the pixel, n = trunc(p[0][0] x 200 x previewscalingfactor) samples 0.002 x angle /
+// previewscalingfactor radians apart, sine and cosine evaluated directly (the CPU driver takes
+// them from a table); samples outside the image are left out, the source pixel when none is
+// inside. Layer effect of slot 2, regions of slot 3. Reads the whole image: never striped.
+__kernel void MP_calcPixelRadialBlur(const uint sizex, const uint sizey, __global const ushort* source,
+                                     __global ushort* dest, STRUCTTYPE const struct Params* params)
+{
+    int x = get_global_id(0), y = get_global_id(1);
+    if (x >= (int)sizex || y >= (int)sizey) return;
+    int W = (int)sizex, H = (int)sizey;
+    int i = (y * W + x) * 3;
+    float psf = params->previewscalingfactor;
+    int n = (int)clamp(params->p[0][0] * 200.0f * psf, 0.0f, 100000.0f);
+    float angle = ((1.0f - params->p[1][0]) - 0.5f) * 2.0f * 3.1415927f;
+    float cx = (float)W * 0.5f, cy = (float)H * 0.5f;
+    float X = (float)x - cx, Y = (float)y - cy;
+    float r = sqrt(X * X + Y * Y);
+    float a = atan2(Y, X);
+    float3 c = MP_tex2D16intNoClip(source, sizex, x, y);
+    uint3 s = (uint3)(0, 0, 0);
+    int count = 0;
+    for (int k = 0; k < n; ++k) {
+        float t = a + ((float)k / psf) * 0.002f * angle - 0.5f * MP_PI;
+        float fc = -sin(t) * r + cx, fr = cos(t) * r + cy;
+        if (!(fc > -1.0f && fc < (float)W && fr > -1.0f && fr < (float)H)) continue;
+        int j = ((int)fr * W + (int)fc) * 3;
+        s += (uint3)(source[j], source[j + 1], source[j + 2]);
+        ++count;
+    }
+    float3 f = c;
+    if (count > 0) f = convert_float3(s) * (MP_U16_TO_F / (float)count);
+    f = MP_calcLayerMethodOpacity(c, f, (int)params->p[2][0], params->p[2][1] * 0.01f);
+    f = MP_calcGeometryMethodBlend(x, y, sizex, sizey, 3, c, f, params);
+    MP_storePixel(dest, i, f);
+}
+#endif

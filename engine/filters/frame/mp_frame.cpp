@@ -177,6 +177,7 @@ bool MP_FrameUseAVX2() {
 }
 
 void MP_FrameSetVectorPaths(bool enabled) { g_vectorPaths.store(enabled, std::memory_order_relaxed); }
+bool MP_FrameVectorPathsEnabled() { return g_vectorPaths.load(std::memory_order_relaxed); }
 
 void MP_FrameReportDone() {
     ReportProgress(MP_KernelProgressId, MP_KernelProgressOffset + MP_KernelProgressScale);

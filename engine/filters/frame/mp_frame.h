@@ -116,6 +116,9 @@ int MP_FramePointBands(int height);
 // loop gives the same samples. Tests switch the vector loops off to compare both.
 bool MP_FrameUseAVX2();
 void MP_FrameSetVectorPaths(bool enabled);
+// Whether the vector loops are on (whatever the processor): for the loops that group pixels
+// into lanes with the baseline instructions.
+bool MP_FrameVectorPathsEnabled();
 
 // Final progress report of a driver (offset + scale of the kernel progress window).
 void MP_FrameReportDone();

@@ -135,7 +135,7 @@ TEST_F(KernelEntry, ModeChoice) {
     // More pixels than OpenCL may take: the OpenCL modes are not considered (the driverless
     // kernel touches no pixel, so a small buffer will do).
     MP_ClearParams(&p);
-    EXPECT_EQ(run("MP_calcPixelRadialBlur", 30000, 30000, img.data(), img.data(), &out),
+    EXPECT_EQ(run("MP_calcPixelC64", 30000, 30000, img.data(), img.data(), &out),
               MP_UNKNOWNKERNEL);
     EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
     EXPECT_NE(out.find("/CPU/komplett"), std::string::npos) << out;

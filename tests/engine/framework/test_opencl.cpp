@@ -431,11 +431,12 @@ TEST_F(OpenCL, EntryPointLostAfterStartFallsBackToCpu) {
 }
 
 TEST_F(OpenCL, KernelMissingFromTheProgramRunsOnCpu) {
-    // A flag-governed kernel whose device version is not in the program yet.
+    // A kernel that the device program does not hold (the merge kernels have CPU drivers only):
+    // the device refuses it and the CPU driver does the work.
     Image src = photo(64, 64), dst(64, 64, 5);
     std::string out;
     Params p = freshParams();
-    EXPECT_EQ(run("MP_calcPixelRadialBlur", src, dst, p, 1, 1, &out), MP_UNKNOWNKERNEL);
+    EXPECT_EQ(run("MP_calcPixelHDRlinear", src, dst, p, 1, 1, &out), MP_SUCCESS) << out;
     EXPECT_TRUE(contains(out, "ERROR checkErr: clCreateKernel")) << out;
     EXPECT_TRUE(contains(out, "/CPU/komplett")) << out;
 }

@@ -1,0 +1,200 @@
+// Radial blur: against a plain reference of its table phases, the neutral settings, the centre,
+// tiny images, the kernel table and the driver contract; and its device kernel against the CPU
+// driver on an OpenCL CPU device (PoCL).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../filter_byname.h"
+#include "../filter_test_util.h"
+
+namespace {
+
+class RadialBlur : public ::testing::Test {
+protected:
+    void SetUp() override { StartEngine(8); }
+};
+
+Params RadialParams(float length = 0.3f, float angle = 0.55f) {
+    Params p = FilterParams();
+    p.p[0][0] = length;
+    p.p[1][0] = angle;
+    p.p[2][1] = 100.0f;
+    return p;
+}
+
+std::vector<u16> ReferenceRadial(const std::vector<u16>& src, int w, int h, const Params& p) {
+    std::vector<float> sine(65536);
+    for (int i = 0; i < 65536; ++i) sine[i] = sinf((float)i * MP_SAMPLE_SCALE * 2.0f * 3.1415927f);
+    const int n = (int)(p.p[0][0] * 200.0f * p.previewscalingfactor);
+    const float angle = ((1.0f - p.p[1][0]) - 0.5f) * 2.0f * 3.1415927f;
+    const int dP = (int)((1.0f / p.previewscalingfactor) * 0.002f * angle * 2670136.0f);
+    const float cx = (float)w * 0.5f, cy = (float)h * 0.5f;
+    std::vector<u16> out(src.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float X = (float)x - cx, Y = (float)y - cy;
+            const float r = sqrtf(X * X + Y * Y), a = atan2f(Y, X);
+            const int P0 = (int)((a - 1.5707964f) * 2670136.0f);
+            const bool inside = r < (float)std::min(w - 10, h - 10) * 0.5f;
+            long s[3] = {0, 0, 0};
+            int c = 0;
+            for (int i = 0; i < n; ++i) {
+                const int P = P0 + i * dP;
+                const float sn = sine[(P >> 8) & 0xFFFF], cs = sine[((P >> 8) + 16384) & 0xFFFF];
+                const float fc = cx - r * sn, fr = r * cs + cy;
+                const int col = (int)fc, row = (int)fr;
+                if (!inside && (fc <= -1.0f || fr <= -1.0f || col >= w || row >= h)) continue;
+                for (int k = 0; k < 3; ++k) s[k] += src[((size_t)row * w + col) * 3 + k];
+                ++c;
+            }
+            for (int k = 0; k < 3; ++k) {
+                const size_t i = ((size_t)y * w + x) * 3 + k;
+                out[i] = c > 0 ? (u16)((float)s[k] * (MP_SAMPLE_SCALE / (float)c) * 65535.0f)
+                               : (u16)(src[i] * MP_SAMPLE_SCALE * 65535.0f);
+            }
+        }
+    return out;
+}
+
+TEST_F(RadialBlur, MatchesTheReference) {
+    struct Case {
+        int w, h;
+        float length, angle, preview;
+    } cases[] = {{64, 48, 0.3f, 0.55f, 1.0f}, {64, 48, 1.0f, 0.0f, 1.0f}, {51, 77, 0.6f, 0.9f, 1.0f},
+                 {64, 48, 0.6f, 0.3f, 0.5f},  {64, 48, 0.5f, 0.5f, 1.0f}, {8, 6, 0.4f, 0.2f, 1.0f}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.w << "x" << k.h << " " << k.length << " " << k.angle << " " << k.preview);
+        const std::vector<u16> src = NoiseImage<u16>((size_t)k.w * k.h * 3, 19);
+        Params p = RadialParams(k.length, k.angle);
+        p.previewscalingfactor = k.preview;
+        EXPECT_EQ(RunDriver(MP_calcPixelRadialBlur, k.w, k.h, src, p), ReferenceRadial(src, k.w, k.h, p));
+    }
+}
+
+TEST_F(RadialBlur, LengthZeroReturnsTheSourceAndTheCentreSamplesItself) {
+    const int w = 40, h = 30;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 4);
+    EXPECT_EQ(RunDriver(MP_calcPixelRadialBlur, w, h, src, RadialParams(0.0f)), RoundTrip(src));
+    const std::vector<u16> out = RunDriver(MP_calcPixelRadialBlur, w, h, src, RadialParams(1.0f, 0.1f));
+    const size_t c = ((size_t)15 * w + 20) * 3;
+    for (int k = 0; k < 3; ++k) EXPECT_LE(std::abs((int)out[c + k] - (int)src[c + k]), 1);
+    EXPECT_GT(MaxDiff(out, src), 1000);
+}
+
+TEST_F(RadialBlur, RegionsLeaveUncoveredPixelsAtTheSource) {
+    const int w = 40, h = 30;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 8);
+    Params p = RadialParams(0.5f, 0.3f);
+    p.geometry_needed = 1;
+    CentreRegion(&p, 3);
+    const std::vector<u16> out = RunDriver(MP_calcPixelRadialBlur, w, h, src, p);
+    const std::vector<u16> rt = RoundTrip(src);
+    for (int ch = 0; ch < 3; ++ch) EXPECT_EQ(out[ch], rt[ch]);
+    EXPECT_NE(out, rt);
+}
+
+TEST_F(RadialBlur, KernelTableAndContract) {
+    ExpectRunsByName("MP_calcPixelRadialBlur", MP_calcPixelRadialBlur, RadialParams());
+    ExpectDriverContract(MP_calcPixelRadialBlur, RadialParams());
+    Params blended = RadialParams(0.4f, 0.8f);
+    blended.p[2][0] = 2.0f;
+    blended.p[2][1] = 70.0f;
+    ExpectDriverContract(MP_calcPixelRadialBlur, blended);
+}
+
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+
+class RadialBlurOpenCL : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        MP_Init("", 8, 1920, 1080);
+        OpenCLManager* m = OpenCLManager::instance();
+        available = m->loadLibrary() && m->setMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU) == 0 &&
+                    MP_UI_GetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU) > 0 && m->init(MP_CALCMODE_OPENCL_CPU) == 0 &&
+                    m->isInitialised(MP_CALCMODE_OPENCL_CPU);
+    }
+    static void TearDownTestSuite() { OpenCLManager::destroyInstance(); }
+    void SetUp() override {
+        if (!available) GTEST_SKIP() << "no OpenCL CPU device";
+        MP_UI_SetAbort(0);
+        MP_UI_SetPanoramaMode(0);
+        MP_UI_SetCalcForceMode(MP_CALCMODE_OPENCL_CPU);
+        MP_UI_SetMaxMemAllocSize(MP_CALCMODE_OPENCL_GPU, 0.0);
+        MP_UI_SetDebugOutput(1);
+        for (u32& f : g_forceCpuFlags) f = 0;
+    }
+    void TearDown() override {
+        MP_UI_SetCalcForceMode(MP_CALCMODE_NONE);
+        MP_UI_SetDebugOutput(0);
+    }
+    static bool available;
+};
+bool RadialBlurOpenCL::available = false;
+
+// Soft colour gradients with a little noise: a sample position one pixel off moves the mean by
+// little, so the two sides' different sine sources show as small differences only.
+std::vector<u16> RadialSmoothImage(int w, int h) {
+    std::vector<u16> v((size_t)w * h * 3);
+    uint32_t s = 99u;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float base[3] = {0.45f + 0.3f * sinf((float)x / 23.0f) * cosf((float)y / 31.0f),
+                                   0.5f + 0.3f * cosf((float)(x + y) / 27.0f), 0.4f + 0.3f * sinf((float)y / 19.0f)};
+            for (int c = 0; c < 3; ++c) {
+                s = s * 1664525u + 1013904223u;
+                v[((size_t)y * w + x) * 3 + c] = (u16)std::clamp((int)(base[c] * 65535.0f) + (int)(s >> 24) - 128, 0, 65535);
+            }
+        }
+    return v;
+}
+
+TEST_F(RadialBlurOpenCL, DeviceKernelStaysNearTheDriverAndIsNeverStriped) {
+    // Taller than a stripe (500 rows plus the kernel radius), so a striped run would show.
+    const int w = 300, h = 760;
+    const std::vector<u16> src = RadialSmoothImage(w, h);
+    struct Case {
+        float length, angle, preview;
+        int blend;
+        float opacity;
+    } cases[] = {{0.3f, 0.55f, 1.0f, 0, 100.0f}, {1.0f, 0.1f, 1.0f, 0, 100.0f}, {0.7f, 0.8f, 0.5f, 2, 60.0f}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.length << " " << k.angle << " " << k.preview);
+        Params p = FilterParams();
+        MP_FillParamsFromSettings(&p);
+        p.lumr = 0.2125f, p.lumg = 0.7154f, p.lumb = 0.0721f;
+        p.previewscalingfactor = k.preview;
+        p.p[0][0] = k.length;
+        p.p[1][0] = k.angle;
+        p.p[2][0] = (float)k.blend;
+        p.p[2][1] = k.opacity;
+        Params q = p;
+        std::vector<u16> in = src, cpu(src.size()), dev(src.size(), 5);
+        ASSERT_EQ(MP_ExecuteKernelCPU("MP_calcPixelRadialBlur", w, h, in.data(), cpu.data(), 6, 6, &q, -1, 0.0f, 1.0f),
+                  MP_SUCCESS);
+        q = p;
+        CaptureStdout();
+        const int rc = OpenCLManager::instance()->executeKernel("MP_calcPixelRadialBlur", w, h, in.data(), dev.data(),
+                                                                6, 6, &q, -1, 0.0f, 1.0f, 1, 1);
+        const std::string out = GetCapturedStdout();
+        ASSERT_EQ(rc, MP_SUCCESS);
+        EXPECT_NE(out.find("OCL_CPU"), std::string::npos) << out;
+        EXPECT_NE(out.find("komplett"), std::string::npos) << out;
+        EXPECT_EQ(out.find("zerlegt"), std::string::npos) << out;
+        EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
+        // Tolerance: the table phase (2 pi / 65536 steps, floored) puts a sample a pixel away from
+        // the device's where the two positions straddle a pixel border; over soft gradients that
+        // moves a mean by a few units. Near the corners, where an arc leaves the image after a
+        // few samples, one sample more or less inside moves the mean of those few by up to 2.5 %
+        // of full scale (measured: at most 1616 units, on average 9 units a sample).
+        EXPECT_LE(MaxDiff(cpu, dev), 2000);
+        double sum = 0;
+        for (size_t i = 0; i < cpu.size(); ++i) sum += std::abs((int)cpu[i] - (int)dev[i]);
+        EXPECT_LE(sum / (double)cpu.size(), 12.0);
+    }
+}
+
+}  // namespace
