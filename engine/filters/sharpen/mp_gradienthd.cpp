@@ -130,13 +130,14 @@ int gradientRun(bool soft, int width, int height, u16* src, u16* dst, int sb, in
     const float e = powf(t * 0.75f, 2.0f) * 4.0f + 0.001f;
     const float s = params->p[2][0];
     const size_t n = (size_t)width * (size_t)height;
-    // Output block, then the local-contrast image, the float plane and the contour plane.
+    // Output block, then the float plane (first, so it keeps the block's alignment), the
+    // local-contrast image and the contour plane.
     MP_FrameScope scope;
-    u16* out = scope.output(width, height, n * 6 + n * 4 + n * 2);
+    u16* out = scope.output(width, height, n * 4 + n * 6 + n * 2);
     if (!out) return MP_OUTOFMEMORY;
-    u16* LC = static_cast<u16*>(scope.extra());
-    float* plane = reinterpret_cast<float*>(LC + n * 3);
-    u16* contour = reinterpret_cast<u16*>(plane + n);
+    float* plane = static_cast<float*>(scope.extra());
+    u16* LC = reinterpret_cast<u16*>(plane + n);
+    u16* contour = LC + n * 3;
 
     struct Restore {
         float o = MP_KernelProgressOffset, s = MP_KernelProgressScale;
