@@ -146,13 +146,13 @@ TEST(SeriesHostile, AFailedKernelStepIsReportedAndLeavesTheImage) {
     SeriesPrepassParams(&params);
     ProgressRecorder recorder;
     // A name without a driver, and a run stopped by the abort flag.
-    EXPECT_EQ(SeriesRunKernel("MP_calcPixelRadialBlur", w, h, image.data(), image.data(), &params), MP_UNKNOWNKERNEL);
+    EXPECT_EQ(SeriesRunKernel("MP_calcPixelKaleidoskop", w, h, image.data(), image.data(), &params), MP_UNKNOWNKERNEL);
     MP_UI_SetAbort(1);
     EXPECT_NE(SeriesRunKernel("MP_calcPixelColorSpaceConversion", w, h, image.data(), image.data(), &params),
               MP_SUCCESS);
     MP_UI_SetAbort(0);
     EXPECT_EQ(image, before);
-    const int first = recorder.Find("MP_calcPixelRadialBlur");
+    const int first = recorder.Find("MP_calcPixelKaleidoskop");
     ASSERT_GE(first, 0);
     EXPECT_GE(recorder.Find("Berechnung fehlgeschlagen"), 0);
     EXPECT_EQ(recorder.Kinds()[first], 2);
