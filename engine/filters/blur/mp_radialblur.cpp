@@ -12,18 +12,10 @@
 #include "core/mp_progress.h"
 #include "core/mp_settings.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_tables.h"
 #include "framework/mp_drivers.h"
 
 namespace {
-
-// The sine table of one period, entry i = sinf(i / 65535 x 2 x 3.1415927). Kept in this file
-// until the shared table worker takes it over.
-float g_radialSine[65536];
-
-void radialSineTableWorker(TaskFuncParams job) {
-    for (u32 i = job.ystart; i < job.yend; ++i)
-        g_radialSine[i] = sinf((float)i * MP_SAMPLE_SCALE * 2.0f * 3.1415927f);
-}
 
 constexpr float kRadialPhasePerRadian = 2670136.0f;
 
@@ -43,7 +35,7 @@ inline bool radialMean(const MP_FilterJobContext& c, int x, int y, float E[3]) {
         u32 P = P0;
         for (int i = 0; i < n; ++i, P += dP) {
             const i32 k = (i32)P >> 8;
-            const float sn = g_radialSine[k & 0xFFFF], cs = g_radialSine[(k + 16384) & 0xFFFF];
+            const float sn = MP_ValueTable[k & 0xFFFF], cs = MP_ValueTable[(k + 16384) & 0xFFFF];
             const int col = (int)(cx - r * sn), row = (int)(r * cs + cy);
             const u16* q = c.source + ((size_t)row * W + col) * 3;
             s[0] += q[0], s[1] += q[1], s[2] += q[2];
@@ -53,7 +45,7 @@ inline bool radialMean(const MP_FilterJobContext& c, int x, int y, float E[3]) {
         u32 P = P0;
         for (int i = 0; i < n; ++i, P += dP) {
             const i32 k = (i32)P >> 8;
-            const float sn = g_radialSine[k & 0xFFFF], cs = g_radialSine[(k + 16384) & 0xFFFF];
+            const float sn = MP_ValueTable[k & 0xFFFF], cs = MP_ValueTable[(k + 16384) & 0xFFFF];
             const float fc = cx - r * sn, fr = r * cs + cy;
             // Whole-number range checks on the truncated positions (no value beyond the image
             // reaches the conversion).
@@ -119,7 +111,7 @@ int MP_calcPixelRadialBlur(int width, int height, u16* src, u16* dst, int, int, 
     rc = MP_PrepareGeometrySets(width, height, 3, params);
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
     MP_JobContext = c;
-    rc = MP_FrameTablePass(radialSineTableWorker, params, MP_FrameTableJobs());
+    rc = MP_FrameTablePass(MP_SineTableWorker, params, MP_FrameTableJobs());
     if (rc == MP_SUCCESS) {
         c.source = src;
         c.destination = out;
