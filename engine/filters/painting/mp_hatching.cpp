@@ -46,11 +46,13 @@ void hatchStrokeWorker(TaskFuncParams job) {
     const int W = c.width, H = c.height;
     for (int k = 0; k < c.count; ++k) {
         HatchStroke& s = c.strokes[k];
-        if (s.state != 65535) continue;
         const int y0 = (int)s.y;
         const float Lf = s.l * 2.0f;
         const int Li = (int)Lf;
+        // Only the band that holds the whole stroke looks at its state: the bands run side by
+        // side and each stroke belongs to one of them.
         if (y0 < rowStart || y0 + Li >= rowEnd) continue;
+        if (s.state != 65535) continue;
         s.state = 0;
         if (y0 >= H || y0 + Li < 0) continue;
         const int cx = std::min(std::max((int)(Lf * c.slope * 0.5f + s.x), 0), W - 1);
