@@ -160,13 +160,7 @@ void bwWorker(TaskFuncParams job) {
 int MP_calcPixelBlackWhite(int width, int height, u16* src, u16* dst, int, int, Params* params) {
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = kBwGeometry;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, kBwCombo, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, kBwGeometry, kBwCombo);
     // Radius (clamped to the 500 of the kernel rows) and sample step.
     MP_FrameKernelRadius(params, params->p[0][0], &c.i[0], &c.i[1]);
     c.f[0] = params->p[1][0];

@@ -52,6 +52,19 @@ extern MP_FilterJobContext MP_JobContext;
 
 // Blend mode (p[slot][0] truncated) and opacity (p[slot][1] x 0.01) of the combo slot.
 void MP_FrameReadCombo(const Params* params, int slot, int* blendMode, float* opacity);
+// Context of a driver that runs its own workers: size and parameters, the regions of
+// geometrySlot, no masking curve, and blend mode and opacity from comboSlot.
+inline MP_FilterJobContext MP_FrameContext(int width, int height, const Params* params, int geometrySlot,
+                                           int comboSlot) {
+    MP_FilterJobContext c{};
+    c.width = (u32)width;
+    c.height = (u32)height;
+    c.params = params;
+    c.geometrySlot = geometrySlot;
+    c.curveSlot = -1;
+    MP_FrameReadCombo(params, comboSlot, &c.blendMode, &c.opacity);
+    return c;
+}
 // The full worker is needed when regions apply, a blend mode is set or the opacity is below 1.
 inline bool MP_FrameNeedsFullMix(const Params* params, int blendMode, float opacity) {
     return params->geometry_needed != 0 || (float)blendMode > 0.0f || opacity < 1.0f;

@@ -114,13 +114,7 @@ int MP_calcPixelOelbild(int width, int height, u16* src, u16* dst, int srcBpp, i
     const float brush = std::max(params->p[1][0], 0.0f);
     const int limit = (int)std::min(powf(brush, 1.2f) * 1000.0f * sc * sc + 1.0f, 2.0e9f);
     const int tolerance = (int)std::clamp(params->p[2][0] * 0.04f * 3.0f * 65535.0f, -1.0e9f, 1.0e9f);
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = kOelGeometry;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, kOelCombo, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, kOelGeometry, kOelCombo);
 
     const size_t n = (size_t)width * (size_t)height;
     MP_FrameScope scope;

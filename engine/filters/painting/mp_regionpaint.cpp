@@ -166,13 +166,7 @@ int MP_calcPixelPainting(int width, int height, u16* src, u16* dst, int, int, Pa
     const float brush = std::max(params->p[0][0], 0.0f);
     const int limit = (int)std::min(powf(brush, 1.2f) * 1000.0f * sc * sc + 1.0f, 2.0e9f);
     const float tol0 = params->p[1][0] * 0.6f * 65535.0f;
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = 3;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, 2, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, 3, 2);
 
     const size_t n = (size_t)width * (size_t)height;
     MP_FrameScope scope;

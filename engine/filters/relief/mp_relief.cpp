@@ -55,13 +55,7 @@ int runRelief(int width, int height, u16* src, u16* dst, Params* params, int bas
     const void* tex = MP_GetTexturePixels(slot);
     const int tw = MP_GetTextureWidth(slot), th = MP_GetTextureHeight(slot);
     if (!tex || tw < 1 || th < 1 || MP_GetTextureBytesPerPixel(slot) != 3) return MP_OUTOFMEMORY;
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = 5;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, 4, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, 5, 4);
     c.prepared = static_cast<const u16*>(tex);
     c.i[0] = tw;
     c.i[1] = th;

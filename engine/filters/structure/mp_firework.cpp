@@ -118,13 +118,7 @@ int MP_calcPixelStructureFirework(int width, int height, u16* src, u16* dst, int
     run.cy = (float)height * params->p[7][1];
     run.hx = (float)tw * 0.5f * k;
     run.hy = (float)th * 0.5f * k;
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = 9;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, 8, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, 9, 8);
     c.aux = plane;
     c.prepared = own.texture;
     c.table = own.jitter;

@@ -29,13 +29,7 @@ int overlaySlot(const Params* p, int base, float span) {
 }
 
 MP_FilterJobContext overlayContext(int width, int height, Params* params, int comboSlot, int geometrySlot) {
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = geometrySlot;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, comboSlot, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, geometrySlot, comboSlot);
     return c;
 }
 

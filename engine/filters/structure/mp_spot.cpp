@@ -95,13 +95,7 @@ int MP_calcPixelStructureSpot(int width, int height, u16* src, u16* dst, int, in
     if (rc != MP_SUCCESS) return rc == MP_ABORTED ? rc : MP_OUTOFMEMORY;
 
     std::memset(plane, 0, image);
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = 8;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, 7, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, 8, 7);
     c.aux = plane;
     c.prepared = own.square;
     c.f[0] = params->p[6][2];
