@@ -11,6 +11,7 @@
 #include "core/mp_sampler.h"
 #include "core/mp_settings.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/structure/mp_texture_hsv.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -158,39 +159,6 @@ void filmframeWorker(TaskFuncParams job) {
 // Context: prepared the 8-bit texture (i[0] x i[1]); f[0] intensity I, f[1] contrast K, f[2]
 // saturation shift, f[3], f[4] position; MP_CurveLUT the masking curve of slot 5.
 
-inline void doubleToHSV(const float t[3], float* h, float* s, float* v) {
-    const float r = t[0], g = t[1], b = t[2];
-    const float mx = std::max(r, std::max(g, b)), mn = std::min(r, std::min(g, b));
-    float cr = mx - mn;
-    if (cr <= 0.0f) cr = 0.001f;
-    if (mx == 0.0f) {
-        *h = *s = *v = 0.0f;
-        return;
-    }
-    *s = cr / mx;
-    float hue;
-    if (r == mx) hue = 60.0f * ((g - b) / cr);
-    else if (g == mx) hue = 60.0f * ((b - r) / cr + 2.0f);
-    else hue = 60.0f * ((r - g) / cr + 4.0f);
-    if (hue < 0.0f) hue += 360.0f;
-    *h = hue;
-    *v = mx;
-}
-
-inline void doubleFromHSV(float h, float s, float v, float out[3]) {
-    const float sector = floorf(h / 60.0f);
-    const float f = h / 60.0f - sector;
-    const float p = v * (1.0f - s), q = v * (1.0f - s * f), t = v * (1.0f - s * (1.0f - f));
-    switch ((int)sector) {
-    case 0: out[0] = v, out[1] = t, out[2] = p; break;
-    case 1: out[0] = q, out[1] = v, out[2] = p; break;
-    case 2: out[0] = p, out[1] = v, out[2] = t; break;
-    case 3: out[0] = p, out[1] = q, out[2] = v; break;
-    case 4: out[0] = t, out[1] = p, out[2] = v; break;
-    default: out[0] = v, out[1] = p, out[2] = q; break;
-    }
-}
-
 template <bool Full>
 void doubleWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -215,8 +183,8 @@ void doubleWorker(TaskFuncParams job) {
             float t[3];
             MP_SampleBilinearRGB8(t, u, v, tw, th, tex);
             float hue, sat, val;
-            doubleToHSV(t, &hue, &sat, &val);
-            doubleFromHSV(hue, MP_ClampF(sat + c.f[2], 0.001f, 1.0f), val, t);
+            MP_TextureToHSV(t[0], t[1], t[2], &hue, &sat, &val);
+            MP_TextureFromHSV(hue, MP_ClampF(sat + c.f[2], 0.001f, 1.0f), val, t);
             float e[3];
             for (int j = 0; j < 3; ++j) {
                 const float ct = (t[j] - 0.5f) * K + 0.5f;
