@@ -42,7 +42,12 @@ void MP_SplineGammaLUTSlot7Worker(TaskFuncParams job) {
     for (u32 i = job.ystart; i < job.yend; ++i) MP_ValueTable[i] = powf((float)i * (1.0f / 65535.0f), c.f[3]);
 }
 
-void MP_PlaceTextureWorker(TaskFuncParams job) {
+namespace {
+
+// Stretches the texture over the placement rectangle c.i[0..3] (rows c.i[4]..c.i[5]) into aux;
+// Clip leaves the columns whose texture coordinate falls outside the open texture width.
+template <bool Clip>
+void placeTexture(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int W = (int)c.width;
     const int x0 = c.i[0], x1 = c.i[1], y0 = c.i[2], y1 = c.i[3];
@@ -57,28 +62,16 @@ void MP_PlaceTextureWorker(TaskFuncParams job) {
         const float step = (1.0f / (float)(x1 - x0)) * (float)tw;
         for (int x = xa; x < xb; ++x) {
             const float u = (float)(x - x0) * step;
-            if (u > 0.0f && u < (float)(tw - 1)) MP_SampleBilinearRGB16ToU16(u, v, tw, th, c.prepared, row + (size_t)x * 3);
+            if (!Clip || (u > 0.0f && u < (float)(tw - 1)))
+                MP_SampleBilinearRGB16ToU16(u, v, tw, th, c.prepared, row + (size_t)x * 3);
         }
     }
 }
 
-void MP_PlaceStretchedTextureWorker(TaskFuncParams job) {
-    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const int W = (int)c.width;
-    const int x0 = c.i[0], x1 = c.i[1], y0 = c.i[2], y1 = c.i[3];
-    const int xa = std::min(std::max(x0, 0), W), xb = std::min(std::max(x1, 0), W);
-    const int tw = c.i[6], th = c.i[7];
-    u16* plane = const_cast<u16*>(c.aux);
-    const int ya = std::max((int)job.ystart, c.i[4]), yb = std::min((int)job.yend, c.i[5]);
-    for (int y = ya; y < yb; ++y) {
-        const float v = (float)(y - y0) / (float)(y1 - y0) * (float)th;
-        if (!(v >= 0.0f && v < (float)(th - 1))) continue;
-        u16* row = plane + (size_t)y * W * 3;
-        const float step = (1.0f / (float)(x1 - x0)) * (float)tw;
-        for (int x = xa; x < xb; ++x)
-            MP_SampleBilinearRGB16ToU16((float)(x - x0) * step, v, tw, th, c.prepared, row + (size_t)x * 3);
-    }
-}
+}  // namespace
+
+void MP_PlaceTextureWorker(TaskFuncParams job) { placeTexture<true>(job); }
+void MP_PlaceStretchedTextureWorker(TaskFuncParams job) { placeTexture<false>(job); }
 
 namespace {
 
