@@ -183,7 +183,6 @@ int MP_calcPixelPainting(int width, int height, u16* src, u16* dst, int, int, Pa
     MP_PaintingFill = MP_PaintingFillState{width, height, src, labels.get(), {0, 0, 0}};
     const bool pano = MP_UI_GetPanoramaMode() != 0;
     const int cx = width >> 1, cy = height >> 1;
-    const int R = (std::max(width, height) >> 1) + 1;
     int next = 0;
     auto seed = [&](int x, int y, int r) {
         if (std::max(std::abs(x - cx), std::abs(y - cy)) != r || labels[(size_t)y * width + x] >= 0) return;
@@ -193,22 +192,7 @@ int MP_calcPixelPainting(int width, int height, u16* src, u16* dst, int, int, Pa
         else MP_PaintingFloodFill(x, y, next, 0, limit, tol0);
         ++next;
     };
-    for (int r = 0; r < R; ++r) {
-        const int y0 = std::max(cy - r, 0), y1 = std::min(cy + r, height - 1);
-        const int x0 = std::max(cx - r, 0), x1 = std::min(cx + r, width - 1);
-        for (int y = y0; y <= y1; ++y) {
-            if (y == y0 || y == y1) {
-                for (int x = x0; x <= x1; ++x) seed(x, y, r);
-            } else {
-                if (cx - r >= 0) seed(cx - r, y, r);
-                if (r > 0 && cx + r < width) seed(cx + r, y, r);
-            }
-        }
-        if (r % 511 == 0)
-            ReportProgress(MP_KernelProgressId,
-                           (float)r / (float)R * MP_KernelProgressScale + MP_KernelProgressOffset);
-        if (MP_UI_GetAbort()) return MP_ABORTED;
-    }
+    if ((rc = MP_PaintingSeedRings(width, height, 1.0f, seed)) != MP_SUCCESS) return rc;
 
     // Sums and counts per label in row-major order.
     std::fill(sums, sums + (size_t)next * 3, 0.0f);
