@@ -177,8 +177,5 @@ int MP_calcPixelBlackWhite(int width, int height, u16* src, u16* dst, int, int, 
     if ((rc = MP_FrameTablePass(MP_SplineLUTWorkerSlider2, params, MP_FrameAllThreadJobs())) != MP_SUCCESS)
         return rc;
     const bool layer = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
-    rc = MP_FrameRowPasses(layer ? bwWorker<true> : bwWorker<false>, params, height, 4);
-    rc = MP_FrameFinish(rc, out, dst, width, height);
-    if (rc == MP_SUCCESS) MP_FrameReportDone();
-    return rc;
+    return MP_FrameRowPassesFinish(layer ? bwWorker<true> : bwWorker<false>, params, out, dst, width, height, 4);
 }

@@ -236,10 +236,7 @@ int runWax(int width, int height, u16* src, u16* dst, Params* params, bool foil)
     const bool layer = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
     MP_TaskFunc worker = foil ? (layer ? waxWorker<true, true> : waxWorker<true, false>)
                               : (layer ? waxWorker<false, true> : waxWorker<false, false>);
-    rc = MP_FrameRowPasses(worker, params, height, 1);
-    rc = MP_FrameFinish(rc, out, dst, width, height);
-    if (rc == MP_SUCCESS) MP_FrameReportDone();
-    return rc;
+    return MP_FrameRowPassesFinish(worker, params, out, dst, width, height, 1);
 }
 
 }  // namespace

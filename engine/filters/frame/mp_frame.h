@@ -132,6 +132,15 @@ void MP_FrameSetVectorPaths(bool enabled);
 
 // Final progress report of a driver (offset + scale of the kernel progress window).
 void MP_FrameReportDone();
+// Tail of a driver that writes through the output block: row passes of worker, the copy to dst
+// once every pass ran, and the done report on success.
+[[nodiscard]] inline int MP_FrameRowPassesFinish(MP_TaskFunc worker, Params* params, const u16* out, u16* dst,
+                                                 int width, int height, int progressEvery) {
+    int rc = MP_FrameRowPasses(worker, params, height, progressEvery);
+    rc = MP_FrameFinish(rc, out, dst, width, height);
+    if (rc == MP_SUCCESS) MP_FrameReportDone();
+    return rc;
+}
 
 constexpr float MP_SAMPLE_SCALE = 1.5259022e-5f;  // single-precision value nearest 1/65535
 

@@ -125,8 +125,5 @@ int MP_calcPixelLightPaint(int width, int height, u16* src, u16* dst, int, int, 
     c.source = src;
     c.destination = light;
     MP_JobContext = c;
-    rc = MP_FrameRowPasses(lightPaintComposeWorker, params, height, 0);
-    rc = MP_FrameFinish(rc, light, dst, width, height);
-    if (rc == MP_SUCCESS) MP_FrameReportDone();
-    return rc;
+    return MP_FrameRowPassesFinish(lightPaintComposeWorker, params, light, dst, width, height, 0);
 }

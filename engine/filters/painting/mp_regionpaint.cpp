@@ -209,8 +209,6 @@ int MP_calcPixelPainting(int width, int height, u16* src, u16* dst, int, int, Pa
     c.destination = out;
     MP_JobContext = c;
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
-    rc = MP_FrameRowPasses(full ? MP_RegionMeanBlendWorker : MP_RegionMeanWorker, params, height, 0);
-    rc = MP_FrameFinish(rc, out, dst, width, height);
-    if (rc == MP_SUCCESS) MP_FrameReportDone();
-    return rc;
+    return MP_FrameRowPassesFinish(full ? MP_RegionMeanBlendWorker : MP_RegionMeanWorker, params, out, dst, width,
+                                   height, 0);
 }

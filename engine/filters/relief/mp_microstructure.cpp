@@ -143,8 +143,5 @@ int MP_calcPixelAddMicroStructure(int width, int height, u16* src, u16* dst, int
     c.destination = out;
     MP_JobContext = c;
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
-    rc = MP_FrameRowPasses(full ? microWorker<true> : microWorker<false>, params, height, 4);
-    rc = MP_FrameFinish(rc, out, dst, width, height);
-    if (rc == MP_SUCCESS) MP_FrameReportDone();
-    return rc;
+    return MP_FrameRowPassesFinish(full ? microWorker<true> : microWorker<false>, params, out, dst, width, height, 4);
 }

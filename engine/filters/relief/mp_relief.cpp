@@ -71,10 +71,7 @@ int runRelief(int width, int height, u16* src, u16* dst, Params* params, int bas
     c.destination = out;
     MP_JobContext = c;
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
-    rc = MP_FrameRowPasses(full ? reliefWorker<true> : reliefWorker<false>, params, height, 4);
-    rc = MP_FrameFinish(rc, out, dst, width, height);
-    if (rc == MP_SUCCESS) MP_FrameReportDone();
-    return rc;
+    return MP_FrameRowPassesFinish(full ? reliefWorker<true> : reliefWorker<false>, params, out, dst, width, height, 4);
 }
 
 }  // namespace

@@ -187,10 +187,7 @@ int runSlope(int member, int width, int height, u16* src, u16* dst, Params* para
         case kMetal: worker = full ? slopeWorker<kMetal, true> : slopeWorker<kMetal, false>; break;
         default: worker = full ? slopeWorker<kWave, true> : wavePlainWorker; break;
     }
-    rc = MP_FrameRowPasses(worker, params, height, 4);
-    rc = MP_FrameFinish(rc, out, dst, width, height);
-    if (rc == MP_SUCCESS) MP_FrameReportDone();
-    return rc;
+    return MP_FrameRowPassesFinish(worker, params, out, dst, width, height, 4);
 }
 
 
@@ -264,10 +261,7 @@ int runPuzzle(int width, int height, u16* src, u16* dst, Params* params) {
     rc = MP_FrameTablePass(puzzlePowTableWorker, params, MP_FrameAllThreadJobs());
     if (rc != MP_SUCCESS) return rc;
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
-    rc = MP_FrameRowPasses(full ? puzzleWorker<true> : puzzleWorker<false>, params, height, 4);
-    rc = MP_FrameFinish(rc, out, dst, width, height);
-    if (rc == MP_SUCCESS) MP_FrameReportDone();
-    return rc;
+    return MP_FrameRowPassesFinish(full ? puzzleWorker<true> : puzzleWorker<false>, params, out, dst, width, height, 4);
 }
 
 // ---- Stone ---------------------------------------------------------------------------------
@@ -355,10 +349,7 @@ int runStone(int width, int height, u16* src, u16* dst, Params* params) {
     c.destination = out;
     MP_JobContext = c;
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
-    rc = MP_FrameRowPasses(full ? stoneWorker<true> : stoneWorker<false>, params, height, 4);
-    rc = MP_FrameFinish(rc, out, dst, width, height);
-    if (rc == MP_SUCCESS) MP_FrameReportDone();
-    return rc;
+    return MP_FrameRowPassesFinish(full ? stoneWorker<true> : stoneWorker<false>, params, out, dst, width, height, 4);
 }
 
 }  // namespace

@@ -53,10 +53,7 @@ int overlayPasses(MP_FilterJobContext c, int width, int height, u16* src, u16* d
     if ((rc = tables()) != MP_SUCCESS) return rc;
     const MP_TaskFunc worker = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity) ? full : plain;
     if (direct) return MP_FrameCompletePasses(worker, params, height, false, 4);
-    rc = MP_FrameRowPasses(worker, params, height, 4);
-    rc = MP_FrameFinish(rc, out, dst, width, height);
-    if (rc == MP_SUCCESS) MP_FrameReportDone();
-    return rc;
+    return MP_FrameRowPassesFinish(worker, params, out, dst, width, height, 4);
 }
 int overlayNoTables() { return MP_SUCCESS; }
 
