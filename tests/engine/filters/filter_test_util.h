@@ -186,3 +186,10 @@ inline void ReferenceTextureStroke(std::vector<u16>& canvas, const std::vector<u
             }
         }
 }
+
+// The float round trip of every sample: trunc(s x (1/65535) x 65535).
+inline std::vector<u16> RoundTrip(const std::vector<u16>& src) {
+    std::vector<u16> v(src.size());
+    for (size_t i = 0; i < v.size(); ++i) v[i] = (u16)((float)src[i] * MP_SAMPLE_SCALE * 65535.0f);
+    return v;
+}
