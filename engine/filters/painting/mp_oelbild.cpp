@@ -150,15 +150,7 @@ int MP_calcPixelOelbild(int width, int height, u16* src, u16* dst, int srcBpp, i
     const int regions = g_oelFill.label;
 
     // Sums and counts per label from the colour source, in row-major order.
-    std::fill(sums, sums + (size_t)regions * 3, 0.0f);
-    std::fill(counts.get(), counts.get() + regions, 0);
-    for (size_t i = 0; i < n; ++i) {
-        const i32 k = labels[i];
-        sums[(size_t)k * 3] += (float)src[i * 3];
-        sums[(size_t)k * 3 + 1] += (float)src[i * 3 + 1];
-        sums[(size_t)k * 3 + 2] += (float)src[i * 3 + 2];
-        counts[k] += 1;
-    }
+    MP_RegionSums(labels.get(), src, n, regions, sums, counts.get());
     MP_RegionMeans = MP_RegionMeanState{labels.get(), sums, counts.get()};
     c.destination = out;
     MP_JobContext = c;

@@ -115,3 +115,17 @@ int MP_PaintingSeedRings(int width, int height, float share, Seed&& seed) {
     }
     return MP_SUCCESS;
 }
+
+// Channel sums (float) and pixel counts of the labels 0 .. regions - 1 over the n pixels of the
+// colour source, in row-major order.
+inline void MP_RegionSums(const i32* labels, const u16* src, size_t n, int regions, float* sums, i32* counts) {
+    std::fill(sums, sums + (size_t)regions * 3, 0.0f);
+    std::fill(counts, counts + regions, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const i32 k = labels[i];
+        sums[(size_t)k * 3] += (float)src[i * 3];
+        sums[(size_t)k * 3 + 1] += (float)src[i * 3 + 1];
+        sums[(size_t)k * 3 + 2] += (float)src[i * 3 + 2];
+        counts[k] += 1;
+    }
+}

@@ -195,15 +195,7 @@ int MP_calcPixelPainting(int width, int height, u16* src, u16* dst, int, int, Pa
     if ((rc = MP_PaintingSeedRings(width, height, 1.0f, seed)) != MP_SUCCESS) return rc;
 
     // Sums and counts per label in row-major order.
-    std::fill(sums, sums + (size_t)next * 3, 0.0f);
-    std::fill(counts.get(), counts.get() + next, 0);
-    for (size_t i = 0; i < n; ++i) {
-        const i32 k = labels[i];
-        sums[(size_t)k * 3] += (float)src[i * 3];
-        sums[(size_t)k * 3 + 1] += (float)src[i * 3 + 1];
-        sums[(size_t)k * 3 + 2] += (float)src[i * 3 + 2];
-        counts[k] += 1;
-    }
+    MP_RegionSums(labels.get(), src, n, next, sums, counts.get());
     MP_RegionMeans = MP_RegionMeanState{labels.get(), sums, counts.get()};
     c.source = src;
     c.destination = out;
