@@ -148,25 +148,7 @@ inline void lit(const MP_FilterJobContext& c, const float s[3], const float o[3]
 template <bool MaxMin, bool Full>
 void lightWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const size_t W = c.width;
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * W * 3;
-        const u16* ov = c.aux + (size_t)y * W * 3;
-        u16* out = c.destination + (size_t)y * W * 3;
-        for (size_t x = 0; x < W; ++x, in += 3, ov += 3, out += 3) {
-            const float g = Full ? MP_FrameRegionWeight((int)x, (int)y, c) : 1.0f;
-            if (g <= 0.0f) {
-                out[0] = in[0], out[1] = in[1], out[2] = in[2];
-                continue;
-            }
-            const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
-            const float o[3] = {ov[0] * MP_SAMPLE_SCALE, ov[1] * MP_SAMPLE_SCALE, ov[2] * MP_SAMPLE_SCALE};
-            float f[3];
-            lit<MaxMin>(c, s, o, f);
-            if (Full) MP_FrameFinalMix(s, f, 1.0f, g, c);
-            for (int k = 0; k < 3; ++k) out[k] = (u16)(f[k] * 65535.0f);
-        }
-    }
+    MP_LightRows<Full>(job, [&c](const float s[3], const float o[3], float f[3]) { lit<MaxMin>(c, s, o, f); });
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/mp_params.h"
 #include "core/mp_tasks.h"
 #include "core/mp_types.h"
+#include "filters/frame/mp_frame.h"
 
 // Widens the 8-bit RGB texture of `slot` (3 bytes per pixel) into a new RGB48 buffer and turns it
 // by `turn` (MP_MT_RotateRGB48 about its centre, no twist, no zoom). MP_SUCCESS with *buffer
@@ -51,3 +52,30 @@ void MP_LightOverlayWorker(TaskFuncParams job);
 void MP_LightOverlayRegionWorker(TaskFuncParams job);
 void MP_StructureLaserWorker(TaskFuncParams job);
 void MP_StructureLaserRegionWorker(TaskFuncParams job);
+
+// Rows of a light pass over the overlay plane aux: light(s, o, f) turns the source and overlay
+// colours (0..1) into the lit colour f; Full applies the final mix with the region weight, and
+// pixels outside the regions keep their samples.
+template <bool Full, class Light>
+inline void MP_LightRows(TaskFuncParams job, Light&& light) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const size_t W = c.width;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        const u16* ov = c.aux + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        for (size_t x = 0; x < W; ++x, in += 3, ov += 3, out += 3) {
+            const float g = Full ? MP_FrameRegionWeight((int)x, (int)y, c) : 1.0f;
+            if (g <= 0.0f) {
+                out[0] = in[0], out[1] = in[1], out[2] = in[2];
+                continue;
+            }
+            const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+            const float o[3] = {ov[0] * MP_SAMPLE_SCALE, ov[1] * MP_SAMPLE_SCALE, ov[2] * MP_SAMPLE_SCALE};
+            float f[3];
+            light(s, o, f);
+            if (Full) MP_FrameFinalMix(s, f, 1.0f, g, c);
+            for (int k = 0; k < 3; ++k) out[k] = (u16)(f[k] * 65535.0f);
+        }
+    }
+}

@@ -58,32 +58,16 @@ template <bool Full>
 void windowWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const Params* p = c.params;
-    const size_t W = c.width;
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * W * 3;
-        const u16* ov = c.aux + (size_t)y * W * 3;
-        u16* out = c.destination + (size_t)y * W * 3;
-        for (size_t x = 0; x < W; ++x, in += 3, ov += 3, out += 3) {
-            const float g = Full ? MP_FrameRegionWeight((int)x, (int)y, c) : 1.0f;
-            if (g <= 0.0f) {
-                out[0] = in[0], out[1] = in[1], out[2] = in[2];
-                continue;
-            }
-            const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
-            const float o[3] = {ov[0] * MP_SAMPLE_SCALE, ov[1] * MP_SAMPLE_SCALE, ov[2] * MP_SAMPLE_SCALE};
-            float t[3];
-            windowTint(o, t);
-            const float w = MP_CurveLUT[(int)((p->lumr * s[0] + p->lumg * s[1] + p->lumb * s[2]) * 65535.0f) & 0xFFFF];
-            float f[3];
-            for (int k = 0; k < 3; ++k) {
-                const float L = t[k] * c.f[2];
-                const int j = (int)(s[k] * 65535.0f);
-                f[k] = std::min((1.0f - w) * s[k] + w * (L * MP_ValueTable[j] + (1.0f - L) * MP_ShapeTable[j] + L), 1.0f);
-            }
-            if (Full) MP_FrameFinalMix(s, f, 1.0f, g, c);
-            for (int k = 0; k < 3; ++k) out[k] = (u16)(f[k] * 65535.0f);
+    MP_LightRows<Full>(job, [&c, p](const float s[3], const float o[3], float f[3]) {
+        float t[3];
+        windowTint(o, t);
+        const float w = MP_CurveLUT[(int)((p->lumr * s[0] + p->lumg * s[1] + p->lumb * s[2]) * 65535.0f) & 0xFFFF];
+        for (int k = 0; k < 3; ++k) {
+            const float L = t[k] * c.f[2];
+            const int j = (int)(s[k] * 65535.0f);
+            f[k] = std::min((1.0f - w) * s[k] + w * (L * MP_ValueTable[j] + (1.0f - L) * MP_ShapeTable[j] + L), 1.0f);
         }
-    }
+    });
 }
 
 }  // namespace
