@@ -3,6 +3,8 @@
 // light blend under a masking curve; the glow run blurs the plane and lays it on a second time.
 #pragma once
 
+#include <algorithm>
+
 #include "core/mp_params.h"
 #include "core/mp_tasks.h"
 #include "core/mp_types.h"
@@ -31,6 +33,23 @@ struct MP_LightRun {
     MP_TaskFunc placeWorker = nullptr;  // placement worker, null for MP_PlaceTextureWorker
     int comboSlot, geometrySlot, curveSlot;
 };
+
+// The centred light of the light frames and the laser: hue and saturation shift from slots 5
+// and 6, the texture (tw x th) stretched by `size` over the centre of the W x H picture, and the
+// aura A (blur radius, four blur iterations, intensity of the blurred layer, its opacity 1).
+inline void MP_LightCentred(MP_LightRun& run, const Params* params, float W, float H, int tw, int th, float size,
+                            float A) {
+    run.hueShift = params->p[5][0] - 0.5f;
+    run.saturationShift = params->p[6][0] * 2.0f - 1.0f;
+    run.cx = W * 0.5f;
+    run.cy = H * 0.5f;
+    run.hx = (float)tw * 0.5f * (W * size / (float)tw);
+    run.hy = (float)th * 0.5f * (H * size / (float)th);
+    run.blurRadius = std::min(W, H) * 0.3f * 0.5f * A;
+    run.blurIterations = 4;
+    run.intensity1 = A;
+    run.opacity1 = 1.0f;
+}
 
 // Placement rectangle x0, x1, y0, y1 (truncated towards zero, not clamped to the picture).
 void MP_LightRectangle(const MP_LightRun& run, int rect[4]);
