@@ -12,6 +12,7 @@
 #include "core/mp_sampler.h"
 #include "core/mp_settings.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/structure/mp_texture_hsv.h"
 
 int MP_LightPrepareTexture(int slot, float turn, u16** buffer, int* tw, int* th) {
     const u8* pixels = static_cast<const u8*>(MP_GetTexturePixels(slot));
@@ -92,21 +93,8 @@ inline void hsvSwap(const float o[3], float* h, float* s, float* v) {
     *v = R;
 }
 inline void hsvMaxMin(const float o[3], float* h, float* s, float* v) {
-    const float mx = std::max(o[0], std::max(o[1], o[2])), mn = std::min(o[0], std::min(o[1], o[2]));
-    float d = mx - mn;
-    if (d <= 0.0f) d = 0.001f;
-    if (mx == 0.0f) {
-        *h = *s = *v = 0.0f;
-        return;
-    }
-    *s = d / mx;
-    float hue;
-    if (o[0] == mx) hue = 60.0f * ((o[1] - o[2]) / d);
-    else if (o[1] == mx) hue = 60.0f * ((o[2] - o[0]) / d + 2.0f);
-    else hue = 60.0f * ((o[0] - o[1]) / d + 4.0f);
-    if (hue < 0.0f) hue += 360.0f;
-    *h = hue;
-    *v = MP_FrameClamp01(mx);
+    MP_TextureToHSV(o[0], o[1], o[2], h, s, v);
+    *v = MP_FrameClamp01(*v);
 }
 
 template <bool MaxMin>
@@ -121,16 +109,7 @@ inline void lit(const MP_FilterJobContext& c, const float s[3], const float o[3]
         h += c.f[0] * 360.0f;
         if (h < 0.0f) h += 360.0f;
         if (h >= 360.0f) h -= 360.0f;
-        const float sector = floorf(h / 60.0f), f = h / 60.0f - sector;
-        const float p = (1.0f - sat) * v, q = (1.0f - f * sat) * v, z = (1.0f - (1.0f - f) * sat) * v;
-        switch ((int)sector) {
-        case 0: t[0] = v, t[1] = z, t[2] = p; break;
-        case 1: t[0] = q, t[1] = v, t[2] = p; break;
-        case 2: t[0] = p, t[1] = v, t[2] = z; break;
-        case 3: t[0] = p, t[1] = q, t[2] = v; break;
-        case 4: t[0] = z, t[1] = p, t[2] = v; break;
-        default: t[0] = v, t[1] = p, t[2] = q; break;
-        }
+        MP_TextureFromHSV(h, sat, v, t);
         if (c.f[1] > 0.0f) {
             const float m3 = (o[0] + o[1] + o[2]) * 0.33333f;
             for (int k = 0; k < 3; ++k) t[k] = (1.0f - m3) * t[k] + m3 * o[k];

@@ -11,6 +11,7 @@
 #include "core/mp_settings.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/structure/mp_lightoverlay.h"
+#include "filters/structure/mp_texture_hsv.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -30,28 +31,12 @@ void windowTablesWorker(TaskFuncParams job) {
 inline void windowTint(const float o[3], float t[3]) {
     t[0] = t[1] = t[2] = 0.0f;
     if (!(o[0] > 0.0f || o[1] > 0.0f || o[2] > 0.0f)) return;
-    const float mx = std::max(o[0], std::max(o[1], o[2])), mn = std::min(o[0], std::min(o[1], o[2]));
-    float d = mx - mn;
-    if (d <= 0.0f) d = 0.001f;
-    float h;
-    if (o[0] == mx) h = 60.0f * ((o[1] - o[2]) / d);
-    else if (o[1] == mx) h = 60.0f * ((o[2] - o[0]) / d + 2.0f);
-    else h = 60.0f * ((o[0] - o[1]) / d + 4.0f);
-    if (h < 0.0f) h += 360.0f;
-    const float v = MP_FrameClamp01(mx);
-    float s = d / mx;
+    float h, s, v;
+    MP_TextureToHSV(o[0], o[1], o[2], &h, &s, &v);
+    v = MP_FrameClamp01(v);
     s = s > 1.0f ? 1.0f : (s < 0.001f ? 0.001f : s);
     if (h >= 360.0f) h -= 360.0f;
-    const float sector = floorf(h / 60.0f), f = h / 60.0f - sector;
-    const float p = (1.0f - s) * v, q = (1.0f - f * s) * v, z = (1.0f - (1.0f - f) * s) * v;
-    switch ((int)sector) {
-    case 0: t[0] = v, t[1] = z, t[2] = p; break;
-    case 1: t[0] = q, t[1] = v, t[2] = p; break;
-    case 2: t[0] = p, t[1] = v, t[2] = z; break;
-    case 3: t[0] = p, t[1] = q, t[2] = v; break;
-    case 4: t[0] = z, t[1] = p, t[2] = v; break;
-    default: t[0] = v, t[1] = p, t[2] = q; break;
-    }
+    MP_TextureFromHSV(h, s, v, t);
 }
 
 template <bool Full>

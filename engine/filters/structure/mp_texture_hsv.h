@@ -1,5 +1,5 @@
-// Hue (degrees), saturation and value of texture colours, as the texture overlays (structure
-// toning, double exposure) shift them. A chroma of 0 counts as 0.001; black is 0, 0, 0.
+// Hue (degrees), saturation and value of texture colours, as the texture and light overlays
+// (structure toning, double exposure, light overlay, light window) shift them. A chroma of 0 counts as 0.001; black is 0, 0, 0.
 #pragma once
 
 #include <algorithm>
