@@ -145,6 +145,11 @@ void MP_FrameReportDone();
 constexpr float MP_SAMPLE_SCALE = 1.5259022e-5f;  // single-precision value nearest 1/65535
 
 inline float MP_FrameClamp01(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
+// Texture slot of the "Typ" slider p[0][0] over base .. base + span; a value outside 0..1 (a
+// preset value) stays within the operator's range.
+inline int MP_FrameTypSlot(const Params* p, int base, float span) {
+    return base + (int)(MP_FrameClamp01(p->p[0][0]) * span + 0.05f);
+}
 
 // Final mix of a full worker after the effect: masking curve m (pass 1 for none), blend mode,
 // opacity, clamp, region weight w. s is the source pixel, f the effect (overwritten).

@@ -51,7 +51,7 @@ int runRelief(int width, int height, u16* src, u16* dst, Params* params, int bas
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     // "Typ" outside 0..1 (a preset value) stays within the operator's seven slots.
-    const int slot = base + (int)(MP_FrameClamp01(params->p[0][0]) * 6.0f + 0.05f);
+    const int slot = MP_FrameTypSlot(params, base, 6.0f);
     const void* tex = MP_GetTexturePixels(slot);
     const int tw = MP_GetTextureWidth(slot), th = MP_GetTextureHeight(slot);
     if (!tex || tw < 1 || th < 1 || MP_GetTextureBytesPerPixel(slot) != 3) return MP_OUTOFMEMORY;

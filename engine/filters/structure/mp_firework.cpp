@@ -74,7 +74,7 @@ int MP_calcPixelStructureFirework(int width, int height, u16* src, u16* dst, int
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     // "Typ" outside 0..1 (a preset value) stays on the operator's own slots.
-    const int slot = 720 + (int)(MP_FrameClamp01(params->p[0][0]) * 17.0f + 0.05f);
+    const int slot = MP_FrameTypSlot(params, 720, 17.0f);
     FireworkBuffers own;
     int tw = 0, th = 0;
     rc = MP_LightPrepareTexture(slot, 1.0f - params->p[2][0], &own.texture, &tw, &th);

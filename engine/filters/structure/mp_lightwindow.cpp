@@ -61,7 +61,7 @@ int MP_calcPixelLightWindow(int width, int height, u16* src, u16* dst, int, int,
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     // "Typ" outside 0..1 (a preset value) stays on the operator's own slots.
-    const int slot = 790 + (int)(MP_FrameClamp01(params->p[0][0]) * 9.0f + 0.05f);
+    const int slot = MP_FrameTypSlot(params, 790, 9.0f);
     u16* texture = nullptr;
     int tw = 0, th = 0;
     rc = MP_LightPrepareTexture(slot, 1.0f - (params->p[2][0] + 0.5f), &texture, &tw, &th);

@@ -24,11 +24,6 @@ const u8* overlayTexture(int slot, int* tw, int* th) {
     return static_cast<const u8*>(px);
 }
 
-// Slot of the "Typ" slider; a value outside 0..1 (a preset value) stays within the range.
-int overlaySlot(const Params* p, int base, float span) {
-    return base + (int)(MP_FrameClamp01(p->p[0][0]) * span + 0.05f);
-}
-
 MP_FilterJobContext overlayContext(int width, int height, Params* params, int comboSlot, int geometrySlot) {
     MP_FilterJobContext c = MP_FrameContext(width, height, params, geometrySlot, comboSlot);
     return c;
@@ -251,7 +246,7 @@ int MP_calcPixelStructureVignette(int width, int height, u16* src, u16* dst, int
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     int tw = 0, th = 0;
-    const u8* tex = overlayTexture(overlaySlot(params, 240, 20.0f), &tw, &th);
+    const u8* tex = overlayTexture(MP_FrameTypSlot(params, 240, 20.0f), &tw, &th);
     if (!tex) return MP_OUTOFMEMORY;
     MP_FilterJobContext c = overlayContext(width, height, params, 4, 5);
     c.prepared = reinterpret_cast<const u16*>(tex);
@@ -269,7 +264,7 @@ int MP_calcPixelStructureFilmframe(int width, int height, u16* src, u16* dst, in
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     int tw = 0, th = 0;
-    const u8* tex = overlayTexture(overlaySlot(params, 300, 29.0f), &tw, &th);
+    const u8* tex = overlayTexture(MP_FrameTypSlot(params, 300, 29.0f), &tw, &th);
     if (!tex) return MP_OUTOFMEMORY;
     MP_FilterJobContext c = overlayContext(width, height, params, 2, 3);
     c.prepared = reinterpret_cast<const u16*>(tex);
@@ -283,7 +278,7 @@ int MP_calcPixelStructureFilmframe(int width, int height, u16* src, u16* dst, in
 int MP_calcPixelStructureDouble(int width, int height, u16* src, u16* dst, int, int, Params* params) {
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
-    const int slot = overlaySlot(params, 280, 11.0f);
+    const int slot = MP_FrameTypSlot(params, 280, 11.0f);
     int tw = 0, th = 0;
     u8* tex = const_cast<u8*>(overlayTexture(slot, &tw, &th));
     if (!tex) return MP_OUTOFMEMORY;
@@ -328,7 +323,7 @@ int MP_calcPixelStructureProjection(int width, int height, u16* src, u16* dst, i
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     int tw = 0, th = 0;
-    const u8* tex = overlayTexture(overlaySlot(params, 340, 5.0f), &tw, &th);
+    const u8* tex = overlayTexture(MP_FrameTypSlot(params, 340, 5.0f), &tw, &th);
     if (!tex) return MP_OUTOFMEMORY;
     MP_FilterJobContext c = overlayContext(width, height, params, 4, 5);
     c.prepared = reinterpret_cast<const u16*>(tex);

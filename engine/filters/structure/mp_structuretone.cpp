@@ -72,7 +72,7 @@ int MP_calcPixelStructureTone(int width, int height, u16* src, u16* dst, int, in
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     // "Typ" outside 0..1 (a preset value) would reach other operators' slots.
-    const int slot = 140 + (int)(MP_FrameClamp01(params->p[0][0]) * 31.0f + 0.05f);
+    const int slot = MP_FrameTypSlot(params, 140, 31.0f);
     const u16* texture = static_cast<const u16*>(MP_GetTexturePixels(slot));
     const int tw = MP_GetTextureWidth(slot), th = MP_GetTextureHeight(slot);
     if (!texture || tw < 1 || th < 1 || MP_GetTextureBytesPerPixel(slot) != 6) return MP_OUTOFMEMORY;
