@@ -14,6 +14,7 @@
 #include <cstddef>
 
 #include "core/mp_blend.h"
+#include "core/mp_buffers.h"
 #include "core/mp_params.h"
 #include "core/mp_regions.h"
 #include "core/mp_tasks.h"
@@ -149,6 +150,15 @@ inline float MP_FrameClamp01(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) 
 // preset value) stays within the operator's range.
 inline int MP_FrameTypSlot(const Params* p, int base, float span) {
     return base + (int)(MP_FrameClamp01(p->p[0][0]) * span + 0.05f);
+}
+// The pixels of slot `slot` with its size when it holds an 8-bit RGB texture (3 bytes a pixel) of
+// at least 1 x 1; null otherwise.
+inline const u8* MP_FrameTextureRGB8(int slot, int* tw, int* th) {
+    const void* px = MP_GetTexturePixels(slot);
+    *tw = MP_GetTextureWidth(slot);
+    *th = MP_GetTextureHeight(slot);
+    if (!px || *tw < 1 || *th < 1 || MP_GetTextureBytesPerPixel(slot) != 3) return nullptr;
+    return static_cast<const u8*>(px);
 }
 
 // Final mix of a full worker after the effect: masking curve m (pass 1 for none), blend mode,

@@ -16,16 +16,6 @@
 
 namespace {
 
-// An 8-bit RGB texture of the slot (any size, 3 bytes a pixel); null for an empty slot or another
-// pixel format.
-const u8* reliefTexture(int slot, int* tw, int* th) {
-    const void* px = MP_GetTexturePixels(slot);
-    *tw = MP_GetTextureWidth(slot);
-    *th = MP_GetTextureHeight(slot);
-    if (!px || *tw < 1 || *th < 1 || MP_GetTextureBytesPerPixel(slot) != 3) return nullptr;
-    return static_cast<const u8*>(px);
-}
-
 // Context of the slope reliefs: prepared the 8-bit texture (i[0] x i[1]), i[2] the member;
 // f[0] texels per pixel (k), f[1] embossing, f[2] displacement D, f[3..5] tint factors (paper) or
 // f[3], f[4] light offsets lx, ly (metal, wave).
@@ -132,7 +122,7 @@ int runSlope(int member, int width, int height, u16* src, u16* dst, Params* para
     static const SlopeSetup kSetup[3] = {{18, 6.0f, 4, 5}, {25, 6.0f, 5, 6}, {400, 3.0f, 4, 5}};
     const SlopeSetup& s = kSetup[member];
     int tw = 0, th = 0;
-    const u8* tex = reliefTexture(MP_FrameTypSlot(params, s.base, s.span), &tw, &th);
+    const u8* tex = MP_FrameTextureRGB8(MP_FrameTypSlot(params, s.base, s.span), &tw, &th);
     if (!tex) return MP_OUTOFMEMORY;
     MP_FilterJobContext c{};
     c.width = (u32)width;
@@ -233,7 +223,7 @@ int runPuzzle(int width, int height, u16* src, u16* dst, Params* params) {
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     int tw = 0, th = 0;
-    const u8* tex = reliefTexture(MP_FrameTypSlot(params, 33, 6.0f), &tw, &th);
+    const u8* tex = MP_FrameTextureRGB8(MP_FrameTypSlot(params, 33, 6.0f), &tw, &th);
     if (!tex) return MP_OUTOFMEMORY;
     MP_FilterJobContext c = MP_FrameContext(width, height, params, 5, 4);
     c.prepared = reinterpret_cast<const u16*>(tex);
@@ -308,7 +298,7 @@ int runStone(int width, int height, u16* src, u16* dst, Params* params) {
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     int tw = 0, th = 0;
-    const u8* tex = reliefTexture(MP_FrameTypSlot(params, 200, 27.0f), &tw, &th);
+    const u8* tex = MP_FrameTextureRGB8(MP_FrameTypSlot(params, 200, 27.0f), &tw, &th);
     if (!tex) return MP_OUTOFMEMORY;
     const size_t n = (size_t)tw * (size_t)th * 3;
     FreeOnExit bufs;

@@ -16,14 +16,6 @@
 
 namespace {
 
-const u8* overlayTexture(int slot, int* tw, int* th) {
-    const void* px = MP_GetTexturePixels(slot);
-    *tw = MP_GetTextureWidth(slot);
-    *th = MP_GetTextureHeight(slot);
-    if (!px || *tw < 1 || *th < 1 || MP_GetTextureBytesPerPixel(slot) != 3) return nullptr;
-    return static_cast<const u8*>(px);
-}
-
 MP_FilterJobContext overlayContext(int width, int height, Params* params, int comboSlot, int geometrySlot) {
     MP_FilterJobContext c = MP_FrameContext(width, height, params, geometrySlot, comboSlot);
     return c;
@@ -246,7 +238,7 @@ int MP_calcPixelStructureVignette(int width, int height, u16* src, u16* dst, int
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     int tw = 0, th = 0;
-    const u8* tex = overlayTexture(MP_FrameTypSlot(params, 240, 20.0f), &tw, &th);
+    const u8* tex = MP_FrameTextureRGB8(MP_FrameTypSlot(params, 240, 20.0f), &tw, &th);
     if (!tex) return MP_OUTOFMEMORY;
     MP_FilterJobContext c = overlayContext(width, height, params, 4, 5);
     c.prepared = reinterpret_cast<const u16*>(tex);
@@ -264,7 +256,7 @@ int MP_calcPixelStructureFilmframe(int width, int height, u16* src, u16* dst, in
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     int tw = 0, th = 0;
-    const u8* tex = overlayTexture(MP_FrameTypSlot(params, 300, 29.0f), &tw, &th);
+    const u8* tex = MP_FrameTextureRGB8(MP_FrameTypSlot(params, 300, 29.0f), &tw, &th);
     if (!tex) return MP_OUTOFMEMORY;
     MP_FilterJobContext c = overlayContext(width, height, params, 2, 3);
     c.prepared = reinterpret_cast<const u16*>(tex);
@@ -280,7 +272,7 @@ int MP_calcPixelStructureDouble(int width, int height, u16* src, u16* dst, int, 
     if (rc != MP_SUCCESS) return rc;
     const int slot = MP_FrameTypSlot(params, 280, 11.0f);
     int tw = 0, th = 0;
-    u8* tex = const_cast<u8*>(overlayTexture(slot, &tw, &th));
+    u8* tex = const_cast<u8*>(MP_FrameTextureRGB8(slot, &tw, &th));
     if (!tex) return MP_OUTOFMEMORY;
     // Type 0 is the picture itself: reduced to the slot's size into private buffers first; the
     // slot takes it over only when the run succeeds.
@@ -323,7 +315,7 @@ int MP_calcPixelStructureProjection(int width, int height, u16* src, u16* dst, i
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     int tw = 0, th = 0;
-    const u8* tex = overlayTexture(MP_FrameTypSlot(params, 340, 5.0f), &tw, &th);
+    const u8* tex = MP_FrameTextureRGB8(MP_FrameTypSlot(params, 340, 5.0f), &tw, &th);
     if (!tex) return MP_OUTOFMEMORY;
     MP_FilterJobContext c = overlayContext(width, height, params, 4, 5);
     c.prepared = reinterpret_cast<const u16*>(tex);
