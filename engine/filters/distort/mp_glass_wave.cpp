@@ -159,13 +159,7 @@ int MP_calcPixelWaveDistort(int width, int height, u16* src, u16* dst, int, int,
     MP_EngineGuard guard;
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = 7;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, 6, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, 7, 6);
     // Without a layer effect or regions and with two buffers the rows go straight into the
     // destination (and complete once started); otherwise through the output block.
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);

@@ -55,13 +55,7 @@ int MP_calcPixelAging(int width, int height, u16* src, u16* dst, int srcBpp, int
     const Params* p = params;
     const float a = p->p[0][0], v = p->p[1][0];
     const float tone[3] = {p->p[2][2], p->p[2][3], p->p[2][4]};
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = kAgingGeometry;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, kAgingCombo, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, kAgingGeometry, kAgingCombo);
 
     MP_FrameScope scope;
     u16* temp = scope.output(width, height);

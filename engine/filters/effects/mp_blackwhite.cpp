@@ -160,13 +160,7 @@ void bwWorker(TaskFuncParams job) {
 int MP_calcPixelBlackWhite(int width, int height, u16* src, u16* dst, int, int, Params* params) {
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = kBwGeometry;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, kBwCombo, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, kBwGeometry, kBwCombo);
     // Radius (clamped to the 500 of the kernel rows) and sample step.
     MP_FrameKernelRadius(params, params->p[0][0], &c.i[0], &c.i[1]);
     c.f[0] = params->p[1][0];
@@ -183,8 +177,5 @@ int MP_calcPixelBlackWhite(int width, int height, u16* src, u16* dst, int, int, 
     if ((rc = MP_FrameTablePass(MP_SplineLUTWorkerSlider2, params, MP_FrameAllThreadJobs())) != MP_SUCCESS)
         return rc;
     const bool layer = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
-    rc = MP_FrameRowPasses(layer ? bwWorker<true> : bwWorker<false>, params, height, 4);
-    rc = MP_FrameFinish(rc, out, dst, width, height);
-    if (rc == MP_SUCCESS) MP_FrameReportDone();
-    return rc;
+    return MP_FrameRowPassesFinish(layer ? bwWorker<true> : bwWorker<false>, params, out, dst, width, height, 4);
 }

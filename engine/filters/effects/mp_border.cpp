@@ -82,13 +82,7 @@ int MP_calcPixelBorder(int width, int height, u16* src, u16* dst, int, int, Para
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     const Params* p = params;
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = kBorderGeometry;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, kBorderCombo, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, kBorderGeometry, kBorderCombo);
     const float e = p->p[0][0] * 0.25f + 0.1f;
     const float w = p->p[1][0] * 0.32f + 0.001f;
     const float shorter = (float)std::min(width, height);

@@ -262,13 +262,7 @@ int MP_calcPixelPsycho(int width, int height, u16* src, u16* dst, int, int, Para
 int MP_calcPixelPopart(int width, int height, u16* src, u16* dst, int, int, Params* params) {
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = kPopartGeometry;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, kPopartCombo, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, kPopartGeometry, kPopartCombo);
     const Params* p = params;
     c.i[0] = std::clamp((int)(p->p[0][0] * 9.01f + 1.0f), 1, 10);
     c.f[0] = p->p[1][0] - 0.5f;

@@ -43,13 +43,7 @@ int MP_calcPixelHalftone(int width, int height, u16* src, u16* dst, int, int, Pa
     const int r = std::clamp((int)(f + 0.05f), 1, 1 << 20);
     const float I = p->p[1][0];
     const float s = (p->p[2][0] + 1.0f) * (p->p[2][0] + 1.0f);
-    MP_FilterJobContext c{};
-    c.width = (u32)W;
-    c.height = (u32)H;
-    c.params = params;
-    c.geometrySlot = kHalftoneGeometry;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, kHalftoneCombo, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(W, H, params, kHalftoneGeometry, kHalftoneCombo);
     const bool blend = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
     // Output block: the discs (the effect), followed by the blended result when blending is needed.
     const size_t image = (size_t)W * (size_t)H * 6;

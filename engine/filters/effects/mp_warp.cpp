@@ -85,13 +85,7 @@ int MP_calcPixelWarp(int width, int height, u16* src, u16* dst, int, int, Params
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     const Params* p = params;
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = kWarpGeometry;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, kWarpCombo, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, kWarpGeometry, kWarpCombo);
     // The length slider is kept to 0..1 (rays of at most 501, that is 5010 samples, each step
     // shorter than the way left to the centre) and the centre inside the image, so that every
     // sample lies between the pixel and the centre.

@@ -210,13 +210,7 @@ int runWax(int width, int height, u16* src, u16* dst, Params* params, bool foil)
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     const Params* p = params;
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = kWaxGeometry;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, kWaxCombo, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, kWaxGeometry, kWaxCombo);
     // The weight tables cover offsets up to 500: larger radii (big preview scales) are clamped.
     const float rv = p->p[0][0] * 50.0f * p->previewscalingfactor * p->unit_kernel_multiplier;
     const int r = rv >= 500.0f ? 500 : std::max((int)rv, 1);
@@ -242,10 +236,7 @@ int runWax(int width, int height, u16* src, u16* dst, Params* params, bool foil)
     const bool layer = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
     MP_TaskFunc worker = foil ? (layer ? waxWorker<true, true> : waxWorker<true, false>)
                               : (layer ? waxWorker<false, true> : waxWorker<false, false>);
-    rc = MP_FrameRowPasses(worker, params, height, 1);
-    rc = MP_FrameFinish(rc, out, dst, width, height);
-    if (rc == MP_SUCCESS) MP_FrameReportDone();
-    return rc;
+    return MP_FrameRowPassesFinish(worker, params, out, dst, width, height, 1);
 }
 
 }  // namespace

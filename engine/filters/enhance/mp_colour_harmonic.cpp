@@ -145,13 +145,7 @@ int MP_calcPixelColorHarmonic(int width, int height, u16* src, u16* dst, int, in
     const float colour = powf(params->p[4][0], 1.0f - params->p[1][0] * 0.25f);
     const float sky = 1.0f - params->p[5][0];
     const float skin = 1.0f - params->p[6][0];
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = 8;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, 7, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, 8, 7);
     const size_t lutBytes = (size_t)kHarmonicN * kHarmonicN * kHarmonicN * 3 * sizeof(float);
     MP_FrameScope scope;
     u16* C = scope.output(width, height, 2 * lutBytes);

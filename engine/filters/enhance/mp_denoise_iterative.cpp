@@ -144,13 +144,7 @@ int MP_calcPixelDeNoiseIterative(int width, int height, u16* src, u16* dst, int 
     if (rc != MP_SUCCESS) return rc;
     const int N = iterationCount(params);
     const float s = params->p[2][0];
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = 5;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, 4, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, 5, 4);
     const size_t pixels = (size_t)width * (size_t)height;
     // The output block, then the two iteration images and their luminance plane.
     MP_FrameScope scope;
@@ -209,13 +203,7 @@ int MP_calcPixelDeNoiseGapfill(int width, int height, u16* src, u16* dst, int, i
     if (rc != MP_SUCCESS) return rc;
     const float t = params->p[0][0], g = params->p[2][0];
     const int N = (int)(params->p[1][0] * 9.0f + 0.1f) + 1;
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = 5;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, 4, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, 5, 4);
     c.i[0] = MP_UI_GetPanoramaMode() != 0;
     c.i[1] = (i32)(params->lumr * 16384.0f);
     c.i[2] = (i32)(params->lumg * 16384.0f);

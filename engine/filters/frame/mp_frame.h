@@ -14,6 +14,7 @@
 #include <cstddef>
 
 #include "core/mp_blend.h"
+#include "core/mp_buffers.h"
 #include "core/mp_params.h"
 #include "core/mp_regions.h"
 #include "core/mp_tasks.h"
@@ -52,6 +53,19 @@ extern MP_FilterJobContext MP_JobContext;
 
 // Blend mode (p[slot][0] truncated) and opacity (p[slot][1] x 0.01) of the combo slot.
 void MP_FrameReadCombo(const Params* params, int slot, int* blendMode, float* opacity);
+// Context of a driver that runs its own workers: size and parameters, the regions of
+// geometrySlot, no masking curve, and blend mode and opacity from comboSlot.
+inline MP_FilterJobContext MP_FrameContext(int width, int height, const Params* params, int geometrySlot,
+                                           int comboSlot) {
+    MP_FilterJobContext c{};
+    c.width = (u32)width;
+    c.height = (u32)height;
+    c.params = params;
+    c.geometrySlot = geometrySlot;
+    c.curveSlot = -1;
+    MP_FrameReadCombo(params, comboSlot, &c.blendMode, &c.opacity);
+    return c;
+}
 // The full worker is needed when regions apply, a blend mode is set or the opacity is below 1.
 inline bool MP_FrameNeedsFullMix(const Params* params, int blendMode, float opacity) {
     return params->geometry_needed != 0 || (float)blendMode > 0.0f || opacity < 1.0f;
@@ -122,10 +136,33 @@ bool MP_FrameVectorPathsEnabled();
 
 // Final progress report of a driver (offset + scale of the kernel progress window).
 void MP_FrameReportDone();
+// Tail of a driver that writes through the output block: row passes of worker, the copy to dst
+// once every pass ran, and the done report on success.
+[[nodiscard]] inline int MP_FrameRowPassesFinish(MP_TaskFunc worker, Params* params, const u16* out, u16* dst,
+                                                 int width, int height, int progressEvery) {
+    int rc = MP_FrameRowPasses(worker, params, height, progressEvery);
+    rc = MP_FrameFinish(rc, out, dst, width, height);
+    if (rc == MP_SUCCESS) MP_FrameReportDone();
+    return rc;
+}
 
 constexpr float MP_SAMPLE_SCALE = 1.5259022e-5f;  // single-precision value nearest 1/65535
 
 inline float MP_FrameClamp01(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
+// Texture slot of the "Typ" slider p[0][0] over base .. base + span; a value outside 0..1 (a
+// preset value) stays within the operator's range.
+inline int MP_FrameTypSlot(const Params* p, int base, float span) {
+    return base + (int)(MP_FrameClamp01(p->p[0][0]) * span + 0.05f);
+}
+// The pixels of slot `slot` with its size when it holds an 8-bit RGB texture (3 bytes a pixel) of
+// at least 1 x 1; null otherwise.
+inline const u8* MP_FrameTextureRGB8(int slot, int* tw, int* th) {
+    const void* px = MP_GetTexturePixels(slot);
+    *tw = MP_GetTextureWidth(slot);
+    *th = MP_GetTextureHeight(slot);
+    if (!px || *tw < 1 || *th < 1 || MP_GetTextureBytesPerPixel(slot) != 3) return nullptr;
+    return static_cast<const u8*>(px);
+}
 
 // Final mix of a full worker after the effect: masking curve m (pass 1 for none), blend mode,
 // opacity, clamp, region weight w. s is the source pixel, f the effect (overwritten).

@@ -236,27 +236,10 @@ int localContrastStep(int width, int height, u16* src, u16* a, int sb, int db, c
 // Trace passes over the image columns; the jobs of a pass interleave the start rows.
 int tracePasses(MP_TaskFunc worker, int width, Params* params) {
     const int T = std::max(1, MP_UI_GetThreadCount());
-    const int P = std::max(width / (T * 8), 1);
-    int done = 0;
-    for (int pass = 1; pass <= P; ++pass) {
-        if (MP_UI_GetAbort()) return MP_ABORTED;
-        const int end = pass == P ? width : std::min((int)((float)pass / (float)P * (float)width), width);
-        if (end <= done) continue;
-        TaskFuncParams job{};
-        job.params = params;
-        job.context = &g_fire;
-        job.ystart = (u32)done;
-        job.yend = (u32)end;
-        job.jobcount = (u32)T;
-        for (int b = 0; b < T; ++b) {
-            job.jobindex = (u32)b;
-            MP_StartTask(worker, job);
-        }
-        MP_WaitForAllTasks();
-        done = end;
-        MP_ReportKernelProgress((float)done / (float)width);
-    }
-    return MP_UI_GetAbort() ? MP_ABORTED : MP_SUCCESS;
+    TaskFuncParams job{};
+    job.params = params;
+    job.context = &g_fire;
+    return MP_GlowTracePasses(worker, job, width, std::max(width / (T * 8), 1), T);
 }
 
 int runBands(MP_TaskFunc worker, int height, Params* params, u64 spare = 0) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/mp_progress.h"
 #include "core/mp_settings.h"
 #include "filters/frame/mp_frame.h"
 
@@ -92,4 +93,25 @@ int MP_GlowGradientField(int width, int height, const u16* src, u16* field, floa
     if (rc != MP_SUCCESS) return rc;
     MP_FillGradientWeights(c.radius);
     return MP_RunBands(MP_GlowGradientFieldWorker, t, height, MP_PassesOf64Rows(height), 0, false);
+}
+
+int MP_GlowTracePasses(MP_TaskFunc worker, const TaskFuncParams& job, int lines, int passes, int threads) {
+    int done = 0;
+    for (int pass = 1; pass <= passes; ++pass) {
+        if (MP_UI_GetAbort()) return MP_ABORTED;
+        const int end = pass == passes ? lines : std::min((int)((float)pass / (float)passes * (float)lines), lines);
+        if (end <= done) continue;
+        TaskFuncParams tj = job;
+        tj.ystart = (u32)done;
+        tj.yend = (u32)end;
+        tj.jobcount = (u32)threads;
+        for (int b = 0; b < threads; ++b) {
+            tj.jobindex = (u32)b;
+            MP_StartTask(worker, tj);
+        }
+        MP_WaitForAllTasks();
+        done = end;
+        MP_ReportKernelProgress((float)done / (float)lines);
+    }
+    return MP_UI_GetAbort() ? MP_ABORTED : MP_SUCCESS;
 }

@@ -44,3 +44,8 @@ void MP_GlowGradientFieldWorker(TaskFuncParams job);
 // Builds the field of `src` into `field` for radius r (clamped to 1..500): luminance plane into
 // `plane` (w x h floats), weight tables, gradient passes. MP_SUCCESS or MP_ABORTED.
 int MP_GlowGradientField(int width, int height, const u16* src, u16* field, float* plane, int r, Params* params);
+
+// Trace passes of the path drivers: lines [0, lines) in `passes` slices; each slice is one task
+// per thread (jobindex b of jobcount threads, the jobs interleave inside the slice) on a copy of
+// `job`, followed by a progress report. MP_ABORTED when aborted before a slice or after the last.
+int MP_GlowTracePasses(MP_TaskFunc worker, const TaskFuncParams& job, int lines, int passes, int threads);

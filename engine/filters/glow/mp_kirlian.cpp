@@ -251,33 +251,14 @@ int MP_calcPixelKirlian(int width, int height, u16* src, u16* dst, int sb, int d
     c.accum = accum.get();
     c.noise = noise.get();
     MP_GlowJob = c;
-    const int P3 = std::max(height / (2 * T), 1);
-    int done = 0;
-    for (int pass = 1; pass <= P3; ++pass) {
-        if (MP_UI_GetAbort()) return MP_ABORTED;
-        const int end = pass == P3 ? height : std::min((int)((float)pass / (float)P3 * (float)height), height);
-        if (end <= done) continue;
-        TaskFuncParams job{};
-        job.params = params;
-        job.context = &MP_GlowJob;
-        job.ystart = (u32)done;
-        job.yend = (u32)end;
-        job.jobcount = (u32)T;
-        for (int b2 = 0; b2 < T; ++b2) {
-            job.jobindex = (u32)b2;
-            MP_StartTask(streakWorker, job);
-        }
-        MP_WaitForAllTasks();
-        done = end;
-        MP_ReportKernelProgress((float)done / (float)height);
-    }
-    if (MP_UI_GetAbort()) return MP_ABORTED;
-
-    MP_GlowJob.src = src;
-    MP_GlowJob.dst = out;
     TaskFuncParams job{};
     job.params = params;
     job.context = &MP_GlowJob;
+    if ((rc = MP_GlowTracePasses(streakWorker, job, height, std::max(height / (2 * T), 1), T)) != MP_SUCCESS)
+        return rc;
+
+    MP_GlowJob.src = src;
+    MP_GlowJob.dst = out;
     const bool full = MP_FrameNeedsFullMix(params, c.blendmode, c.opacity);
     rc = MP_RunBands(full ? mixRegionWorker : mixWorker, job, height, 1, 0, false);
     return MP_FrameFinish(rc, out, dst, width, height);

@@ -218,25 +218,8 @@ int runKirlianPaths(bool fluid, int width, int height, u16* src, u16* dst, Param
     // Trace passes: the soft blur over image rows, liquify over image columns; the jobs of a
     // pass interleave the other direction. Every path writes only its own mean.
     const int lines = fluid ? width : height;
-    const int P = std::max(lines / ((fluid ? 32 : 8) * T), 1);
-    int done = 0;
-    for (int pass = 1; pass <= P; ++pass) {
-        if (MP_UI_GetAbort()) return MP_ABORTED;
-        const int end = pass == P ? lines : std::min((int)((float)pass / (float)P * (float)lines), lines);
-        if (end <= done) continue;
-        TaskFuncParams tj = job;
-        tj.ystart = (u32)done;
-        tj.yend = (u32)end;
-        tj.jobcount = (u32)T;
-        for (int b = 0; b < T; ++b) {
-            tj.jobindex = (u32)b;
-            MP_StartTask(traceWorker, tj);
-        }
-        MP_WaitForAllTasks();
-        done = end;
-        MP_ReportKernelProgress((float)done / (float)lines);
-    }
-    if (MP_UI_GetAbort()) return MP_ABORTED;
+    if ((rc = MP_GlowTracePasses(traceWorker, job, lines, std::max(lines / ((fluid ? 32 : 8) * T), 1), T)) != MP_SUCCESS)
+        return rc;
     srcT.reset();
     fieldT.reset();
     g_path.image = src;

@@ -35,13 +35,7 @@ int MP_calcPixelAquaPaintbrush(int width, int height, u16* src, u16* dst, int, i
     const float f = p->p[4][0] + 1.0f;
     const float q = 1.0f - p->p[5][0] * 0.9f;
     const int steps = std::clamp(MP_SafeTrunc(p->p[6][0] * 1000.0f), 0, 1000);
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = 8;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, 7, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, 8, 7);
 
     // Canvas, then one row and one column index table per band, the luminance plane and the mask.
     const int T = std::max(1, MP_UI_GetThreadCount());

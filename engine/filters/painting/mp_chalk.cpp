@@ -194,13 +194,7 @@ int MP_calcPixelChalkPaint(int width, int height, u16* src, u16* dst, int srcByt
     g_Chalk.tint[1] = params->p[5][3];
     g_Chalk.tint[2] = params->p[5][4];
 
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = 7;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, 6, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, 7, 6);
     c.source = src;
     c.destination = A;
     MP_JobContext = c;

@@ -135,13 +135,7 @@ int MP_calcPixelHatching(int width, int height, u16* src, u16* dst, int, int, Pa
 
     rc = MP_PrepareGeometrySets(width, height, 5, params);
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = 5;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, 4, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, 5, 4);
     rc = MP_SUCCESS;
     if (MP_FrameNeedsFullMix(params, c.blendMode, c.opacity)) {
         // The stroked picture over the unchanged source, in place in the output block.

@@ -85,13 +85,7 @@ int MP_calcPixelLightPaint(int width, int height, u16* src, u16* dst, int, int, 
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     const float psf = params->previewscalingfactor;
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = 6;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, 5, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, 6, 5);
     c.f[0] = 0.95f * params->p[1][0];
     c.f[2] = (1.0f - params->p[2][0]) * 2.0f - 1.0f;
     c.f[3] = (1.0f - 0.3f * psf) * params->p[0][0] * 6.0f;
@@ -131,8 +125,5 @@ int MP_calcPixelLightPaint(int width, int height, u16* src, u16* dst, int, int, 
     c.source = src;
     c.destination = light;
     MP_JobContext = c;
-    rc = MP_FrameRowPasses(lightPaintComposeWorker, params, height, 0);
-    rc = MP_FrameFinish(rc, light, dst, width, height);
-    if (rc == MP_SUCCESS) MP_FrameReportDone();
-    return rc;
+    return MP_FrameRowPassesFinish(lightPaintComposeWorker, params, light, dst, width, height, 0);
 }

@@ -114,13 +114,7 @@ int MP_calcPixelOelbild(int width, int height, u16* src, u16* dst, int srcBpp, i
     const float brush = std::max(params->p[1][0], 0.0f);
     const int limit = (int)std::min(powf(brush, 1.2f) * 1000.0f * sc * sc + 1.0f, 2.0e9f);
     const int tolerance = (int)std::clamp(params->p[2][0] * 0.04f * 3.0f * 65535.0f, -1.0e9f, 1.0e9f);
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = kOelGeometry;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, kOelCombo, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, kOelGeometry, kOelCombo);
 
     const size_t n = (size_t)width * (size_t)height;
     MP_FrameScope scope;
@@ -145,7 +139,6 @@ int MP_calcPixelOelbild(int width, int height, u16* src, u16* dst, int srcBpp, i
     g_oelFill = OelFillState{width, height, grey.get(), labels.get(), 0, tolerance, limit};
     const bool pano = MP_UI_GetPanoramaMode() != 0;
     const int cx = width >> 1, cy = height >> 1;
-    const int R = (std::max(width, height) >> 1) + 1;
     auto seed = [&](int x, int y, int r) {
         if (std::max(std::abs(x - cx), std::abs(y - cy)) != r || labels[(size_t)y * width + x] >= 0) return;
         const int v = grey[(size_t)y * width + x];
@@ -153,34 +146,11 @@ int MP_calcPixelOelbild(int width, int height, u16* src, u16* dst, int srcBpp, i
         else oelFill<false>(x, y, 0, v);
         ++g_oelFill.label;
     };
-    for (int r = 0; r < R; ++r) {
-        const int y0 = std::max(cy - r, 0), y1 = std::min(cy + r, height - 1);
-        const int x0 = std::max(cx - r, 0), x1 = std::min(cx + r, width - 1);
-        for (int y = y0; y <= y1; ++y) {
-            if (y == y0 || y == y1) {
-                for (int x = x0; x <= x1; ++x) seed(x, y, r);
-            } else {
-                if (cx - r >= 0) seed(cx - r, y, r);
-                if (r > 0 && cx + r < width) seed(cx + r, y, r);
-            }
-        }
-        if (r % 511 == 0)
-            ReportProgress(MP_KernelProgressId,
-                           (float)r / (float)R * MP_KernelProgressScale * 0.5f + MP_KernelProgressOffset);
-        if (MP_UI_GetAbort()) return MP_ABORTED;
-    }
+    if ((rc = MP_PaintingSeedRings(width, height, 0.5f, seed)) != MP_SUCCESS) return rc;
     const int regions = g_oelFill.label;
 
     // Sums and counts per label from the colour source, in row-major order.
-    std::fill(sums, sums + (size_t)regions * 3, 0.0f);
-    std::fill(counts.get(), counts.get() + regions, 0);
-    for (size_t i = 0; i < n; ++i) {
-        const i32 k = labels[i];
-        sums[(size_t)k * 3] += (float)src[i * 3];
-        sums[(size_t)k * 3 + 1] += (float)src[i * 3 + 1];
-        sums[(size_t)k * 3 + 2] += (float)src[i * 3 + 2];
-        counts[k] += 1;
-    }
+    MP_RegionSums(labels.get(), src, n, regions, sums, counts.get());
     MP_RegionMeans = MP_RegionMeanState{labels.get(), sums, counts.get()};
     c.destination = out;
     MP_JobContext = c;

@@ -101,8 +101,5 @@ int MP_calcPixelOilpaint(int width, int height, u16* src, u16* dst, int, int, Pa
     c.destination = out;
     MP_JobContext = c;
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
-    rc = MP_FrameRowPasses(full ? oilWorker<true> : oilWorker<false>, params, height, 1);
-    rc = MP_FrameFinish(rc, out, dst, width, height);
-    if (rc == MP_SUCCESS) MP_FrameReportDone();
-    return rc;
+    return MP_FrameRowPassesFinish(full ? oilWorker<true> : oilWorker<false>, params, out, dst, width, height, 1);
 }

@@ -132,13 +132,7 @@ int MP_calcPixelPaintbrush(int width, int height, u16* src, u16* dst, int srcBpp
     const float base = (float)texW * (p->p[2][0] * p->previewscalingfactor) * 3.0f;
     const int opacity14 = std::clamp(MP_SafeTrunc(p->p[3][0] * 16384.0f), 0, 16384);
     const int steps = std::clamp(MP_SafeTrunc(p->p[4][0] * 1000.0f), 0, 1000);
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = 8;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, 7, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, 8, 7);
 
     // Canvas, then one row and one column index table per band.
     const int T = std::max(1, MP_UI_GetThreadCount());

@@ -2,6 +2,10 @@
 // are declared in framework/mp_drivers.h.
 #pragma once
 
+#include <algorithm>
+
+#include "core/mp_progress.h"
+#include "core/mp_settings.h"
 #include "core/mp_tasks.h"
 
 // Pencil tables for the entries [first, end): difference powers (exponent MP_JobContext.f[0] +
@@ -84,3 +88,44 @@ void MP_RunStrokeBands(int height);
 int MP_RunStrokeLayers(int width, int height, const u16* src, u16* canvas, int* tables, const u16* texture,
                        int texW, int texH, float base, int layers, int opacity14, int randomSteps,
                        float progressShare);
+
+// Offers the seed positions ring by ring from the centre (width/2, height/2): for r = 0 ..
+// max(width, height)/2, seed(x, y, r) for the top and bottom rows and the side columns of ring r
+// inside the picture (a seed tests the ring distance itself). Every 511 rings reports r/R of
+// `share` of the kernel's progress. MP_ABORTED when aborted, else MP_SUCCESS.
+template <class Seed>
+int MP_PaintingSeedRings(int width, int height, float share, Seed&& seed) {
+    const int cx = width >> 1, cy = height >> 1;
+    const int R = (std::max(width, height) >> 1) + 1;
+    for (int r = 0; r < R; ++r) {
+        const int y0 = std::max(cy - r, 0), y1 = std::min(cy + r, height - 1);
+        const int x0 = std::max(cx - r, 0), x1 = std::min(cx + r, width - 1);
+        for (int y = y0; y <= y1; ++y) {
+            if (y == y0 || y == y1) {
+                for (int x = x0; x <= x1; ++x) seed(x, y, r);
+            } else {
+                if (cx - r >= 0) seed(cx - r, y, r);
+                if (r > 0 && cx + r < width) seed(cx + r, y, r);
+            }
+        }
+        if (r % 511 == 0)
+            ReportProgress(MP_KernelProgressId,
+                           (float)r / (float)R * MP_KernelProgressScale * share + MP_KernelProgressOffset);
+        if (MP_UI_GetAbort()) return MP_ABORTED;
+    }
+    return MP_SUCCESS;
+}
+
+// Channel sums (float) and pixel counts of the labels 0 .. regions - 1 over the n pixels of the
+// colour source, in row-major order.
+inline void MP_RegionSums(const i32* labels, const u16* src, size_t n, int regions, float* sums, i32* counts) {
+    std::fill(sums, sums + (size_t)regions * 3, 0.0f);
+    std::fill(counts, counts + regions, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const i32 k = labels[i];
+        sums[(size_t)k * 3] += (float)src[i * 3];
+        sums[(size_t)k * 3 + 1] += (float)src[i * 3 + 1];
+        sums[(size_t)k * 3 + 2] += (float)src[i * 3 + 2];
+        counts[k] += 1;
+    }
+}

@@ -166,13 +166,7 @@ int MP_calcPixelPainting(int width, int height, u16* src, u16* dst, int, int, Pa
     const float brush = std::max(params->p[0][0], 0.0f);
     const int limit = (int)std::min(powf(brush, 1.2f) * 1000.0f * sc * sc + 1.0f, 2.0e9f);
     const float tol0 = params->p[1][0] * 0.6f * 65535.0f;
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = 3;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, 2, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, 3, 2);
 
     const size_t n = (size_t)width * (size_t)height;
     MP_FrameScope scope;
@@ -189,7 +183,6 @@ int MP_calcPixelPainting(int width, int height, u16* src, u16* dst, int, int, Pa
     MP_PaintingFill = MP_PaintingFillState{width, height, src, labels.get(), {0, 0, 0}};
     const bool pano = MP_UI_GetPanoramaMode() != 0;
     const int cx = width >> 1, cy = height >> 1;
-    const int R = (std::max(width, height) >> 1) + 1;
     int next = 0;
     auto seed = [&](int x, int y, int r) {
         if (std::max(std::abs(x - cx), std::abs(y - cy)) != r || labels[(size_t)y * width + x] >= 0) return;
@@ -199,40 +192,15 @@ int MP_calcPixelPainting(int width, int height, u16* src, u16* dst, int, int, Pa
         else MP_PaintingFloodFill(x, y, next, 0, limit, tol0);
         ++next;
     };
-    for (int r = 0; r < R; ++r) {
-        const int y0 = std::max(cy - r, 0), y1 = std::min(cy + r, height - 1);
-        const int x0 = std::max(cx - r, 0), x1 = std::min(cx + r, width - 1);
-        for (int y = y0; y <= y1; ++y) {
-            if (y == y0 || y == y1) {
-                for (int x = x0; x <= x1; ++x) seed(x, y, r);
-            } else {
-                if (cx - r >= 0) seed(cx - r, y, r);
-                if (r > 0 && cx + r < width) seed(cx + r, y, r);
-            }
-        }
-        if (r % 511 == 0)
-            ReportProgress(MP_KernelProgressId,
-                           (float)r / (float)R * MP_KernelProgressScale + MP_KernelProgressOffset);
-        if (MP_UI_GetAbort()) return MP_ABORTED;
-    }
+    if ((rc = MP_PaintingSeedRings(width, height, 1.0f, seed)) != MP_SUCCESS) return rc;
 
     // Sums and counts per label in row-major order.
-    std::fill(sums, sums + (size_t)next * 3, 0.0f);
-    std::fill(counts.get(), counts.get() + next, 0);
-    for (size_t i = 0; i < n; ++i) {
-        const i32 k = labels[i];
-        sums[(size_t)k * 3] += (float)src[i * 3];
-        sums[(size_t)k * 3 + 1] += (float)src[i * 3 + 1];
-        sums[(size_t)k * 3 + 2] += (float)src[i * 3 + 2];
-        counts[k] += 1;
-    }
+    MP_RegionSums(labels.get(), src, n, next, sums, counts.get());
     MP_RegionMeans = MP_RegionMeanState{labels.get(), sums, counts.get()};
     c.source = src;
     c.destination = out;
     MP_JobContext = c;
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
-    rc = MP_FrameRowPasses(full ? MP_RegionMeanBlendWorker : MP_RegionMeanWorker, params, height, 0);
-    rc = MP_FrameFinish(rc, out, dst, width, height);
-    if (rc == MP_SUCCESS) MP_FrameReportDone();
-    return rc;
+    return MP_FrameRowPassesFinish(full ? MP_RegionMeanBlendWorker : MP_RegionMeanWorker, params, out, dst, width,
+                                   height, 0);
 }

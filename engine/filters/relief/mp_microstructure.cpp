@@ -110,7 +110,7 @@ void microWorker(TaskFuncParams job) {
 int MP_calcPixelAddMicroStructure(int width, int height, u16* src, u16* dst, int, int, Params* params) {
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
-    const int b = 1000 + (int)(MP_FrameClamp01(params->p[0][0]) * 55.0f + 0.05f);
+    const int b = MP_FrameTypSlot(params, 1000, 55.0f);
     // Every slot of the set must hold an 8-bit RGB texture of the first slot's size; a slot that
     // does not counts as empty (the workers read all seven with one size).
     const int tw = MP_GetTextureWidth(b), th = MP_GetTextureHeight(b);
@@ -143,8 +143,5 @@ int MP_calcPixelAddMicroStructure(int width, int height, u16* src, u16* dst, int
     c.destination = out;
     MP_JobContext = c;
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
-    rc = MP_FrameRowPasses(full ? microWorker<true> : microWorker<false>, params, height, 4);
-    rc = MP_FrameFinish(rc, out, dst, width, height);
-    if (rc == MP_SUCCESS) MP_FrameReportDone();
-    return rc;
+    return MP_FrameRowPassesFinish(full ? microWorker<true> : microWorker<false>, params, out, dst, width, height, 4);
 }

@@ -51,17 +51,11 @@ int runRelief(int width, int height, u16* src, u16* dst, Params* params, int bas
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     // "Typ" outside 0..1 (a preset value) stays within the operator's seven slots.
-    const int slot = base + (int)(MP_FrameClamp01(params->p[0][0]) * 6.0f + 0.05f);
+    const int slot = MP_FrameTypSlot(params, base, 6.0f);
     const void* tex = MP_GetTexturePixels(slot);
     const int tw = MP_GetTextureWidth(slot), th = MP_GetTextureHeight(slot);
     if (!tex || tw < 1 || th < 1 || MP_GetTextureBytesPerPixel(slot) != 3) return MP_OUTOFMEMORY;
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = 5;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, 4, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, 5, 4);
     c.prepared = static_cast<const u16*>(tex);
     c.i[0] = tw;
     c.i[1] = th;
@@ -77,10 +71,7 @@ int runRelief(int width, int height, u16* src, u16* dst, Params* params, int bas
     c.destination = out;
     MP_JobContext = c;
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
-    rc = MP_FrameRowPasses(full ? reliefWorker<true> : reliefWorker<false>, params, height, 4);
-    rc = MP_FrameFinish(rc, out, dst, width, height);
-    if (rc == MP_SUCCESS) MP_FrameReportDone();
-    return rc;
+    return MP_FrameRowPassesFinish(full ? reliefWorker<true> : reliefWorker<false>, params, out, dst, width, height, 4);
 }
 
 }  // namespace

@@ -16,21 +16,6 @@
 
 namespace {
 
-// An 8-bit RGB texture of the slot (any size, 3 bytes a pixel); null for an empty slot or another
-// pixel format.
-const u8* reliefTexture(int slot, int* tw, int* th) {
-    const void* px = MP_GetTexturePixels(slot);
-    *tw = MP_GetTextureWidth(slot);
-    *th = MP_GetTextureHeight(slot);
-    if (!px || *tw < 1 || *th < 1 || MP_GetTextureBytesPerPixel(slot) != 3) return nullptr;
-    return static_cast<const u8*>(px);
-}
-
-int reliefSlot(const Params* p, int base, float span) {
-    // A "Typ" outside 0..1 (a preset value) stays within the operator's range.
-    return base + (int)(MP_FrameClamp01(p->p[0][0]) * span + 0.05f);
-}
-
 // Context of the slope reliefs: prepared the 8-bit texture (i[0] x i[1]), i[2] the member;
 // f[0] texels per pixel (k), f[1] embossing, f[2] displacement D, f[3..5] tint factors (paper) or
 // f[3], f[4] light offsets lx, ly (metal, wave).
@@ -137,7 +122,7 @@ int runSlope(int member, int width, int height, u16* src, u16* dst, Params* para
     static const SlopeSetup kSetup[3] = {{18, 6.0f, 4, 5}, {25, 6.0f, 5, 6}, {400, 3.0f, 4, 5}};
     const SlopeSetup& s = kSetup[member];
     int tw = 0, th = 0;
-    const u8* tex = reliefTexture(reliefSlot(params, s.base, s.span), &tw, &th);
+    const u8* tex = MP_FrameTextureRGB8(MP_FrameTypSlot(params, s.base, s.span), &tw, &th);
     if (!tex) return MP_OUTOFMEMORY;
     MP_FilterJobContext c{};
     c.width = (u32)width;
@@ -187,10 +172,7 @@ int runSlope(int member, int width, int height, u16* src, u16* dst, Params* para
         case kMetal: worker = full ? slopeWorker<kMetal, true> : slopeWorker<kMetal, false>; break;
         default: worker = full ? slopeWorker<kWave, true> : wavePlainWorker; break;
     }
-    rc = MP_FrameRowPasses(worker, params, height, 4);
-    rc = MP_FrameFinish(rc, out, dst, width, height);
-    if (rc == MP_SUCCESS) MP_FrameReportDone();
-    return rc;
+    return MP_FrameRowPassesFinish(worker, params, out, dst, width, height, 4);
 }
 
 
@@ -241,15 +223,9 @@ int runPuzzle(int width, int height, u16* src, u16* dst, Params* params) {
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     int tw = 0, th = 0;
-    const u8* tex = reliefTexture(reliefSlot(params, 33, 6.0f), &tw, &th);
+    const u8* tex = MP_FrameTextureRGB8(MP_FrameTypSlot(params, 33, 6.0f), &tw, &th);
     if (!tex) return MP_OUTOFMEMORY;
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = 5;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, 4, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, 5, 4);
     c.prepared = reinterpret_cast<const u16*>(tex);
     c.i[0] = tw;
     c.i[1] = th;
@@ -270,10 +246,7 @@ int runPuzzle(int width, int height, u16* src, u16* dst, Params* params) {
     rc = MP_FrameTablePass(puzzlePowTableWorker, params, MP_FrameAllThreadJobs());
     if (rc != MP_SUCCESS) return rc;
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
-    rc = MP_FrameRowPasses(full ? puzzleWorker<true> : puzzleWorker<false>, params, height, 4);
-    rc = MP_FrameFinish(rc, out, dst, width, height);
-    if (rc == MP_SUCCESS) MP_FrameReportDone();
-    return rc;
+    return MP_FrameRowPassesFinish(full ? puzzleWorker<true> : puzzleWorker<false>, params, out, dst, width, height, 4);
 }
 
 // ---- Stone ---------------------------------------------------------------------------------
@@ -325,7 +298,7 @@ int runStone(int width, int height, u16* src, u16* dst, Params* params) {
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     int tw = 0, th = 0;
-    const u8* tex = reliefTexture(reliefSlot(params, 200, 27.0f), &tw, &th);
+    const u8* tex = MP_FrameTextureRGB8(MP_FrameTypSlot(params, 200, 27.0f), &tw, &th);
     if (!tex) return MP_OUTOFMEMORY;
     const size_t n = (size_t)tw * (size_t)th * 3;
     FreeOnExit bufs;
@@ -343,13 +316,7 @@ int runStone(int width, int height, u16* src, u16* dst, Params* params) {
     if (rc != MP_SUCCESS) return rc == MP_ABORTED ? rc : MP_OUTOFMEMORY;
     rc = MP_PrepareGeometrySets(width, height, 7, params);
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = 7;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, 6, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, 7, 6);
     c.prepared = turned;
     c.i[0] = tw;
     c.i[1] = th;
@@ -367,10 +334,7 @@ int runStone(int width, int height, u16* src, u16* dst, Params* params) {
     c.destination = out;
     MP_JobContext = c;
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
-    rc = MP_FrameRowPasses(full ? stoneWorker<true> : stoneWorker<false>, params, height, 4);
-    rc = MP_FrameFinish(rc, out, dst, width, height);
-    if (rc == MP_SUCCESS) MP_FrameReportDone();
-    return rc;
+    return MP_FrameRowPassesFinish(full ? stoneWorker<true> : stoneWorker<false>, params, out, dst, width, height, 4);
 }
 
 }  // namespace

@@ -149,13 +149,7 @@ int MP_calcPixelFlash(int width, int height, u16* src, u16* dst, int, int, Param
     const float x1 = p->p[6][0] * 1.04f - 0.02f, y1 = p->p[6][1] * 1.04f - 0.02f;
     const float x2 = p->p[6][2] * 1.04f - 0.02f, y2 = p->p[6][3] * 1.04f - 0.02f;
 
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = kFlashRegionSlot;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, 8, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, kFlashRegionSlot, 8);
     // The streak image is the output block, the light buffer follows it.
     MP_FrameScope scope;
     u16* streak = scope.output(width, height, (size_t)width * height * 12);

@@ -93,13 +93,7 @@ int MP_calcPixelPolarLight(int width, int height, u16* src, u16* dst, int, int, 
     MP_EngineGuard guard;
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = 7;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, 6, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, 7, 6);
     MP_FrameScope scope;
     u16* out = scope.output(width, height);
     if (!out) return MP_OUTOFMEMORY;

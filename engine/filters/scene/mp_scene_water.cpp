@@ -186,13 +186,7 @@ int MP_calcPixelReflection(int width, int height, u16* src, u16* dst, int, int, 
     MP_EngineGuard guard;
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = 5;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, 4, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, 5, 4);
     // Every row may read any row above it: with one buffer the result goes to the frame's
     // output block first; with two it goes straight into the destination.
     const bool direct = src != dst;

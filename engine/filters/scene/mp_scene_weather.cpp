@@ -261,13 +261,7 @@ int MP_calcPixelRain(int width, int height, u16* src, u16* dst, int, int, Params
     const float Lmax = powf((float)height, 0.6f) * (params->p[1][0] * 0.99f + 0.01f);
     const float dir = (params->p[2][0] - 0.5f) * 2.0f;
     const float transparency = params->p[3][0];
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = 5;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, 4, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, 5, 4);
 
     const int n = std::max((int)((float)(width + height) * 50.0f * D), 0);
     MP_FrameScope scope;
@@ -326,13 +320,7 @@ int MP_calcPixelSnow(int width, int height, u16* src, u16* dst, int, int, Params
     const float Z = params->p[1][0] * 0.99f + 0.01f;
     const float I = params->p[2][0];
     const float psf = params->previewscalingfactor;
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = 4;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, 3, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, 4, 3);
 
     // The flake sheet: 16-bit RGB of at least 8 shape columns plus the mask column by 10 rows of
     // 64-pixel tiles; any other slot counts as empty (no flakes).

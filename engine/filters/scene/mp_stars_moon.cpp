@@ -278,13 +278,7 @@ int MP_calcPixelStars(int width, int height, u16* src, u16* dst, int, int, Param
     const float S = params->p[1][0] * params->previewscalingfactor;
     const float g = 1.0f + 46.0f * params->p[2][0];
     const float t = MP_GetVideoPosInSeconds();
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = 6;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, 5, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, 6, 5);
     // Output block, then the star image and the twinkle table.
     MP_FrameScope scope;
     const size_t image = ((size_t)width * (size_t)height * 6 + 15) & ~(size_t)15;
@@ -337,13 +331,7 @@ int MP_calcPixelMoon(int width, int height, u16* src, u16* dst, int, int, Params
     m.th = MP_GetTextureHeight(kMoonSlot);
     // A slot of another format or size counts as empty.
     if (!m.tex || m.tw < 1 || m.th < 1 || MP_GetTextureBytesPerPixel(kMoonSlot) != 3) return MP_OUTOFMEMORY;
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = 7;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, 6, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, 7, 6);
     MP_FrameScope scope;
     const size_t image = ((size_t)width * (size_t)height * 6 + 15) & ~(size_t)15;
     u16* out = scope.output(width, height, image);

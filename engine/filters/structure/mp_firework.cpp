@@ -74,7 +74,7 @@ int MP_calcPixelStructureFirework(int width, int height, u16* src, u16* dst, int
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     // "Typ" outside 0..1 (a preset value) stays on the operator's own slots.
-    const int slot = 720 + (int)(MP_FrameClamp01(params->p[0][0]) * 17.0f + 0.05f);
+    const int slot = MP_FrameTypSlot(params, 720, 17.0f);
     FireworkBuffers own;
     int tw = 0, th = 0;
     rc = MP_LightPrepareTexture(slot, 1.0f - params->p[2][0], &own.texture, &tw, &th);
@@ -118,13 +118,7 @@ int MP_calcPixelStructureFirework(int width, int height, u16* src, u16* dst, int
     run.cy = (float)height * params->p[7][1];
     run.hx = (float)tw * 0.5f * k;
     run.hy = (float)th * 0.5f * k;
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = 9;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, 8, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, 9, 8);
     c.aux = plane;
     c.prepared = own.texture;
     c.table = own.jitter;

@@ -32,16 +32,7 @@ int runLightBorder(int width, int height, u16* src, u16* dst, Params* params, bo
     const float I = params->p[3][0], A = params->p[4][0] * 3.0f;
     run.gamma = 1.2f * I + 1.0f;
     run.intensity0 = I;
-    run.hueShift = params->p[5][0] - 0.5f;
-    run.saturationShift = params->p[6][0] * 2.0f - 1.0f;
-    run.cx = W * 0.5f;
-    run.cy = H * 0.5f;
-    run.hx = (float)tw * 0.5f * (W * size / (float)tw);
-    run.hy = (float)th * 0.5f * (H * size / (float)th);
-    run.blurRadius = std::min(W, H) * 0.3f * 0.5f * A;
-    run.blurIterations = 4;
-    run.intensity1 = A;
-    run.opacity1 = 1.0f;
+    MP_LightCentred(run, params, W, H, tw, th, size, A);
     run.maxMinPlain = false;
     run.swapRegion = true;
     run.placeWorker = fault ? MP_PlaceStretchedTextureWorker : nullptr;

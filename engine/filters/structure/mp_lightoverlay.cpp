@@ -12,6 +12,7 @@
 #include "core/mp_sampler.h"
 #include "core/mp_settings.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/structure/mp_texture_hsv.h"
 
 int MP_LightPrepareTexture(int slot, float turn, u16** buffer, int* tw, int* th) {
     const u8* pixels = static_cast<const u8*>(MP_GetTexturePixels(slot));
@@ -42,7 +43,12 @@ void MP_SplineGammaLUTSlot7Worker(TaskFuncParams job) {
     for (u32 i = job.ystart; i < job.yend; ++i) MP_ValueTable[i] = powf((float)i * (1.0f / 65535.0f), c.f[3]);
 }
 
-void MP_PlaceTextureWorker(TaskFuncParams job) {
+namespace {
+
+// Stretches the texture over the placement rectangle c.i[0..3] (rows c.i[4]..c.i[5]) into aux;
+// Clip leaves the columns whose texture coordinate falls outside the open texture width.
+template <bool Clip>
+void placeTexture(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int W = (int)c.width;
     const int x0 = c.i[0], x1 = c.i[1], y0 = c.i[2], y1 = c.i[3];
@@ -57,28 +63,16 @@ void MP_PlaceTextureWorker(TaskFuncParams job) {
         const float step = (1.0f / (float)(x1 - x0)) * (float)tw;
         for (int x = xa; x < xb; ++x) {
             const float u = (float)(x - x0) * step;
-            if (u > 0.0f && u < (float)(tw - 1)) MP_SampleBilinearRGB16ToU16(u, v, tw, th, c.prepared, row + (size_t)x * 3);
+            if (!Clip || (u > 0.0f && u < (float)(tw - 1)))
+                MP_SampleBilinearRGB16ToU16(u, v, tw, th, c.prepared, row + (size_t)x * 3);
         }
     }
 }
 
-void MP_PlaceStretchedTextureWorker(TaskFuncParams job) {
-    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const int W = (int)c.width;
-    const int x0 = c.i[0], x1 = c.i[1], y0 = c.i[2], y1 = c.i[3];
-    const int xa = std::min(std::max(x0, 0), W), xb = std::min(std::max(x1, 0), W);
-    const int tw = c.i[6], th = c.i[7];
-    u16* plane = const_cast<u16*>(c.aux);
-    const int ya = std::max((int)job.ystart, c.i[4]), yb = std::min((int)job.yend, c.i[5]);
-    for (int y = ya; y < yb; ++y) {
-        const float v = (float)(y - y0) / (float)(y1 - y0) * (float)th;
-        if (!(v >= 0.0f && v < (float)(th - 1))) continue;
-        u16* row = plane + (size_t)y * W * 3;
-        const float step = (1.0f / (float)(x1 - x0)) * (float)tw;
-        for (int x = xa; x < xb; ++x)
-            MP_SampleBilinearRGB16ToU16((float)(x - x0) * step, v, tw, th, c.prepared, row + (size_t)x * 3);
-    }
-}
+}  // namespace
+
+void MP_PlaceTextureWorker(TaskFuncParams job) { placeTexture<true>(job); }
+void MP_PlaceStretchedTextureWorker(TaskFuncParams job) { placeTexture<false>(job); }
 
 namespace {
 
@@ -99,21 +93,8 @@ inline void hsvSwap(const float o[3], float* h, float* s, float* v) {
     *v = R;
 }
 inline void hsvMaxMin(const float o[3], float* h, float* s, float* v) {
-    const float mx = std::max(o[0], std::max(o[1], o[2])), mn = std::min(o[0], std::min(o[1], o[2]));
-    float d = mx - mn;
-    if (d <= 0.0f) d = 0.001f;
-    if (mx == 0.0f) {
-        *h = *s = *v = 0.0f;
-        return;
-    }
-    *s = d / mx;
-    float hue;
-    if (o[0] == mx) hue = 60.0f * ((o[1] - o[2]) / d);
-    else if (o[1] == mx) hue = 60.0f * ((o[2] - o[0]) / d + 2.0f);
-    else hue = 60.0f * ((o[0] - o[1]) / d + 4.0f);
-    if (hue < 0.0f) hue += 360.0f;
-    *h = hue;
-    *v = MP_FrameClamp01(mx);
+    MP_TextureToHSV(o[0], o[1], o[2], h, s, v);
+    *v = MP_FrameClamp01(*v);
 }
 
 template <bool MaxMin>
@@ -128,16 +109,7 @@ inline void lit(const MP_FilterJobContext& c, const float s[3], const float o[3]
         h += c.f[0] * 360.0f;
         if (h < 0.0f) h += 360.0f;
         if (h >= 360.0f) h -= 360.0f;
-        const float sector = floorf(h / 60.0f), f = h / 60.0f - sector;
-        const float p = (1.0f - sat) * v, q = (1.0f - f * sat) * v, z = (1.0f - (1.0f - f) * sat) * v;
-        switch ((int)sector) {
-        case 0: t[0] = v, t[1] = z, t[2] = p; break;
-        case 1: t[0] = q, t[1] = v, t[2] = p; break;
-        case 2: t[0] = p, t[1] = v, t[2] = z; break;
-        case 3: t[0] = p, t[1] = q, t[2] = v; break;
-        case 4: t[0] = z, t[1] = p, t[2] = v; break;
-        default: t[0] = v, t[1] = p, t[2] = q; break;
-        }
+        MP_TextureFromHSV(h, sat, v, t);
         if (c.f[1] > 0.0f) {
             const float m3 = (o[0] + o[1] + o[2]) * 0.33333f;
             for (int k = 0; k < 3; ++k) t[k] = (1.0f - m3) * t[k] + m3 * o[k];
@@ -155,25 +127,7 @@ inline void lit(const MP_FilterJobContext& c, const float s[3], const float o[3]
 template <bool MaxMin, bool Full>
 void lightWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const size_t W = c.width;
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * W * 3;
-        const u16* ov = c.aux + (size_t)y * W * 3;
-        u16* out = c.destination + (size_t)y * W * 3;
-        for (size_t x = 0; x < W; ++x, in += 3, ov += 3, out += 3) {
-            const float g = Full ? MP_FrameRegionWeight((int)x, (int)y, c) : 1.0f;
-            if (g <= 0.0f) {
-                out[0] = in[0], out[1] = in[1], out[2] = in[2];
-                continue;
-            }
-            const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
-            const float o[3] = {ov[0] * MP_SAMPLE_SCALE, ov[1] * MP_SAMPLE_SCALE, ov[2] * MP_SAMPLE_SCALE};
-            float f[3];
-            lit<MaxMin>(c, s, o, f);
-            if (Full) MP_FrameFinalMix(s, f, 1.0f, g, c);
-            for (int k = 0; k < 3; ++k) out[k] = (u16)(f[k] * 65535.0f);
-        }
-    }
+    MP_LightRows<Full>(job, [&c](const float s[3], const float o[3], float f[3]) { lit<MaxMin>(c, s, o, f); });
 }
 
 }  // namespace

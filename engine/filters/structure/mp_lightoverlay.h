@@ -3,9 +3,12 @@
 // light blend under a masking curve; the glow run blurs the plane and lays it on a second time.
 #pragma once
 
+#include <algorithm>
+
 #include "core/mp_params.h"
 #include "core/mp_tasks.h"
 #include "core/mp_types.h"
+#include "filters/frame/mp_frame.h"
 
 // Widens the 8-bit RGB texture of `slot` (3 bytes per pixel) into a new RGB48 buffer and turns it
 // by `turn` (MP_MT_RotateRGB48 about its centre, no twist, no zoom). MP_SUCCESS with *buffer
@@ -31,6 +34,23 @@ struct MP_LightRun {
     int comboSlot, geometrySlot, curveSlot;
 };
 
+// The centred light of the light frames and the laser: hue and saturation shift from slots 5
+// and 6, the texture (tw x th) stretched by `size` over the centre of the W x H picture, and the
+// aura A (blur radius, four blur iterations, intensity of the blurred layer, its opacity 1).
+inline void MP_LightCentred(MP_LightRun& run, const Params* params, float W, float H, int tw, int th, float size,
+                            float A) {
+    run.hueShift = params->p[5][0] - 0.5f;
+    run.saturationShift = params->p[6][0] * 2.0f - 1.0f;
+    run.cx = W * 0.5f;
+    run.cy = H * 0.5f;
+    run.hx = (float)tw * 0.5f * (W * size / (float)tw);
+    run.hy = (float)th * 0.5f * (H * size / (float)th);
+    run.blurRadius = std::min(W, H) * 0.3f * 0.5f * A;
+    run.blurIterations = 4;
+    run.intensity1 = A;
+    run.opacity1 = 1.0f;
+}
+
 // Placement rectangle x0, x1, y0, y1 (truncated towards zero, not clamped to the picture).
 void MP_LightRectangle(const MP_LightRun& run, int rect[4]);
 
@@ -51,3 +71,30 @@ void MP_LightOverlayWorker(TaskFuncParams job);
 void MP_LightOverlayRegionWorker(TaskFuncParams job);
 void MP_StructureLaserWorker(TaskFuncParams job);
 void MP_StructureLaserRegionWorker(TaskFuncParams job);
+
+// Rows of a light pass over the overlay plane aux: light(s, o, f) turns the source and overlay
+// colours (0..1) into the lit colour f; Full applies the final mix with the region weight, and
+// pixels outside the regions keep their samples.
+template <bool Full, class Light>
+inline void MP_LightRows(TaskFuncParams job, Light&& light) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const size_t W = c.width;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        const u16* ov = c.aux + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        for (size_t x = 0; x < W; ++x, in += 3, ov += 3, out += 3) {
+            const float g = Full ? MP_FrameRegionWeight((int)x, (int)y, c) : 1.0f;
+            if (g <= 0.0f) {
+                out[0] = in[0], out[1] = in[1], out[2] = in[2];
+                continue;
+            }
+            const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+            const float o[3] = {ov[0] * MP_SAMPLE_SCALE, ov[1] * MP_SAMPLE_SCALE, ov[2] * MP_SAMPLE_SCALE};
+            float f[3];
+            light(s, o, f);
+            if (Full) MP_FrameFinalMix(s, f, 1.0f, g, c);
+            for (int k = 0; k < 3; ++k) out[k] = (u16)(f[k] * 65535.0f);
+        }
+    }
+}

@@ -11,6 +11,7 @@
 #include "core/mp_settings.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/structure/mp_lightoverlay.h"
+#include "filters/structure/mp_texture_hsv.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -30,60 +31,28 @@ void windowTablesWorker(TaskFuncParams job) {
 inline void windowTint(const float o[3], float t[3]) {
     t[0] = t[1] = t[2] = 0.0f;
     if (!(o[0] > 0.0f || o[1] > 0.0f || o[2] > 0.0f)) return;
-    const float mx = std::max(o[0], std::max(o[1], o[2])), mn = std::min(o[0], std::min(o[1], o[2]));
-    float d = mx - mn;
-    if (d <= 0.0f) d = 0.001f;
-    float h;
-    if (o[0] == mx) h = 60.0f * ((o[1] - o[2]) / d);
-    else if (o[1] == mx) h = 60.0f * ((o[2] - o[0]) / d + 2.0f);
-    else h = 60.0f * ((o[0] - o[1]) / d + 4.0f);
-    if (h < 0.0f) h += 360.0f;
-    const float v = MP_FrameClamp01(mx);
-    float s = d / mx;
+    float h, s, v;
+    MP_TextureToHSV(o[0], o[1], o[2], &h, &s, &v);
+    v = MP_FrameClamp01(v);
     s = s > 1.0f ? 1.0f : (s < 0.001f ? 0.001f : s);
     if (h >= 360.0f) h -= 360.0f;
-    const float sector = floorf(h / 60.0f), f = h / 60.0f - sector;
-    const float p = (1.0f - s) * v, q = (1.0f - f * s) * v, z = (1.0f - (1.0f - f) * s) * v;
-    switch ((int)sector) {
-    case 0: t[0] = v, t[1] = z, t[2] = p; break;
-    case 1: t[0] = q, t[1] = v, t[2] = p; break;
-    case 2: t[0] = p, t[1] = v, t[2] = z; break;
-    case 3: t[0] = p, t[1] = q, t[2] = v; break;
-    case 4: t[0] = z, t[1] = p, t[2] = v; break;
-    default: t[0] = v, t[1] = p, t[2] = q; break;
-    }
+    MP_TextureFromHSV(h, s, v, t);
 }
 
 template <bool Full>
 void windowWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const Params* p = c.params;
-    const size_t W = c.width;
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * W * 3;
-        const u16* ov = c.aux + (size_t)y * W * 3;
-        u16* out = c.destination + (size_t)y * W * 3;
-        for (size_t x = 0; x < W; ++x, in += 3, ov += 3, out += 3) {
-            const float g = Full ? MP_FrameRegionWeight((int)x, (int)y, c) : 1.0f;
-            if (g <= 0.0f) {
-                out[0] = in[0], out[1] = in[1], out[2] = in[2];
-                continue;
-            }
-            const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
-            const float o[3] = {ov[0] * MP_SAMPLE_SCALE, ov[1] * MP_SAMPLE_SCALE, ov[2] * MP_SAMPLE_SCALE};
-            float t[3];
-            windowTint(o, t);
-            const float w = MP_CurveLUT[(int)((p->lumr * s[0] + p->lumg * s[1] + p->lumb * s[2]) * 65535.0f) & 0xFFFF];
-            float f[3];
-            for (int k = 0; k < 3; ++k) {
-                const float L = t[k] * c.f[2];
-                const int j = (int)(s[k] * 65535.0f);
-                f[k] = std::min((1.0f - w) * s[k] + w * (L * MP_ValueTable[j] + (1.0f - L) * MP_ShapeTable[j] + L), 1.0f);
-            }
-            if (Full) MP_FrameFinalMix(s, f, 1.0f, g, c);
-            for (int k = 0; k < 3; ++k) out[k] = (u16)(f[k] * 65535.0f);
+    MP_LightRows<Full>(job, [&c, p](const float s[3], const float o[3], float f[3]) {
+        float t[3];
+        windowTint(o, t);
+        const float w = MP_CurveLUT[(int)((p->lumr * s[0] + p->lumg * s[1] + p->lumb * s[2]) * 65535.0f) & 0xFFFF];
+        for (int k = 0; k < 3; ++k) {
+            const float L = t[k] * c.f[2];
+            const int j = (int)(s[k] * 65535.0f);
+            f[k] = std::min((1.0f - w) * s[k] + w * (L * MP_ValueTable[j] + (1.0f - L) * MP_ShapeTable[j] + L), 1.0f);
         }
-    }
+    });
 }
 
 }  // namespace
@@ -92,7 +61,7 @@ int MP_calcPixelLightWindow(int width, int height, u16* src, u16* dst, int, int,
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     // "Typ" outside 0..1 (a preset value) stays on the operator's own slots.
-    const int slot = 790 + (int)(MP_FrameClamp01(params->p[0][0]) * 9.0f + 0.05f);
+    const int slot = MP_FrameTypSlot(params, 790, 9.0f);
     u16* texture = nullptr;
     int tw = 0, th = 0;
     rc = MP_LightPrepareTexture(slot, 1.0f - (params->p[2][0] + 0.5f), &texture, &tw, &th);

@@ -11,31 +11,13 @@
 #include "core/mp_sampler.h"
 #include "core/mp_settings.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/structure/mp_texture_hsv.h"
 #include "framework/mp_drivers.h"
 
 namespace {
 
-const u8* overlayTexture(int slot, int* tw, int* th) {
-    const void* px = MP_GetTexturePixels(slot);
-    *tw = MP_GetTextureWidth(slot);
-    *th = MP_GetTextureHeight(slot);
-    if (!px || *tw < 1 || *th < 1 || MP_GetTextureBytesPerPixel(slot) != 3) return nullptr;
-    return static_cast<const u8*>(px);
-}
-
-// Slot of the "Typ" slider; a value outside 0..1 (a preset value) stays within the range.
-int overlaySlot(const Params* p, int base, float span) {
-    return base + (int)(MP_FrameClamp01(p->p[0][0]) * span + 0.05f);
-}
-
 MP_FilterJobContext overlayContext(int width, int height, Params* params, int comboSlot, int geometrySlot) {
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = geometrySlot;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, comboSlot, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, geometrySlot, comboSlot);
     return c;
 }
 
@@ -58,10 +40,7 @@ int overlayPasses(MP_FilterJobContext c, int width, int height, u16* src, u16* d
     if ((rc = tables()) != MP_SUCCESS) return rc;
     const MP_TaskFunc worker = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity) ? full : plain;
     if (direct) return MP_FrameCompletePasses(worker, params, height, false, 4);
-    rc = MP_FrameRowPasses(worker, params, height, 4);
-    rc = MP_FrameFinish(rc, out, dst, width, height);
-    if (rc == MP_SUCCESS) MP_FrameReportDone();
-    return rc;
+    return MP_FrameRowPassesFinish(worker, params, out, dst, width, height, 4);
 }
 int overlayNoTables() { return MP_SUCCESS; }
 
@@ -164,39 +143,6 @@ void filmframeWorker(TaskFuncParams job) {
 // Context: prepared the 8-bit texture (i[0] x i[1]); f[0] intensity I, f[1] contrast K, f[2]
 // saturation shift, f[3], f[4] position; MP_CurveLUT the masking curve of slot 5.
 
-inline void doubleToHSV(const float t[3], float* h, float* s, float* v) {
-    const float r = t[0], g = t[1], b = t[2];
-    const float mx = std::max(r, std::max(g, b)), mn = std::min(r, std::min(g, b));
-    float cr = mx - mn;
-    if (cr <= 0.0f) cr = 0.001f;
-    if (mx == 0.0f) {
-        *h = *s = *v = 0.0f;
-        return;
-    }
-    *s = cr / mx;
-    float hue;
-    if (r == mx) hue = 60.0f * ((g - b) / cr);
-    else if (g == mx) hue = 60.0f * ((b - r) / cr + 2.0f);
-    else hue = 60.0f * ((r - g) / cr + 4.0f);
-    if (hue < 0.0f) hue += 360.0f;
-    *h = hue;
-    *v = mx;
-}
-
-inline void doubleFromHSV(float h, float s, float v, float out[3]) {
-    const float sector = floorf(h / 60.0f);
-    const float f = h / 60.0f - sector;
-    const float p = v * (1.0f - s), q = v * (1.0f - s * f), t = v * (1.0f - s * (1.0f - f));
-    switch ((int)sector) {
-    case 0: out[0] = v, out[1] = t, out[2] = p; break;
-    case 1: out[0] = q, out[1] = v, out[2] = p; break;
-    case 2: out[0] = p, out[1] = v, out[2] = t; break;
-    case 3: out[0] = p, out[1] = q, out[2] = v; break;
-    case 4: out[0] = t, out[1] = p, out[2] = v; break;
-    default: out[0] = v, out[1] = p, out[2] = q; break;
-    }
-}
-
 template <bool Full>
 void doubleWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -221,8 +167,8 @@ void doubleWorker(TaskFuncParams job) {
             float t[3];
             MP_SampleBilinearRGB8(t, u, v, tw, th, tex);
             float hue, sat, val;
-            doubleToHSV(t, &hue, &sat, &val);
-            doubleFromHSV(hue, MP_ClampF(sat + c.f[2], 0.001f, 1.0f), val, t);
+            MP_TextureToHSV(t[0], t[1], t[2], &hue, &sat, &val);
+            MP_TextureFromHSV(hue, MP_ClampF(sat + c.f[2], 0.001f, 1.0f), val, t);
             float e[3];
             for (int j = 0; j < 3; ++j) {
                 const float ct = (t[j] - 0.5f) * K + 0.5f;
@@ -292,7 +238,7 @@ int MP_calcPixelStructureVignette(int width, int height, u16* src, u16* dst, int
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     int tw = 0, th = 0;
-    const u8* tex = overlayTexture(overlaySlot(params, 240, 20.0f), &tw, &th);
+    const u8* tex = MP_FrameTextureRGB8(MP_FrameTypSlot(params, 240, 20.0f), &tw, &th);
     if (!tex) return MP_OUTOFMEMORY;
     MP_FilterJobContext c = overlayContext(width, height, params, 4, 5);
     c.prepared = reinterpret_cast<const u16*>(tex);
@@ -310,7 +256,7 @@ int MP_calcPixelStructureFilmframe(int width, int height, u16* src, u16* dst, in
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     int tw = 0, th = 0;
-    const u8* tex = overlayTexture(overlaySlot(params, 300, 29.0f), &tw, &th);
+    const u8* tex = MP_FrameTextureRGB8(MP_FrameTypSlot(params, 300, 29.0f), &tw, &th);
     if (!tex) return MP_OUTOFMEMORY;
     MP_FilterJobContext c = overlayContext(width, height, params, 2, 3);
     c.prepared = reinterpret_cast<const u16*>(tex);
@@ -324,9 +270,9 @@ int MP_calcPixelStructureFilmframe(int width, int height, u16* src, u16* dst, in
 int MP_calcPixelStructureDouble(int width, int height, u16* src, u16* dst, int, int, Params* params) {
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
-    const int slot = overlaySlot(params, 280, 11.0f);
+    const int slot = MP_FrameTypSlot(params, 280, 11.0f);
     int tw = 0, th = 0;
-    u8* tex = const_cast<u8*>(overlayTexture(slot, &tw, &th));
+    u8* tex = const_cast<u8*>(MP_FrameTextureRGB8(slot, &tw, &th));
     if (!tex) return MP_OUTOFMEMORY;
     // Type 0 is the picture itself: reduced to the slot's size into private buffers first; the
     // slot takes it over only when the run succeeds.
@@ -369,7 +315,7 @@ int MP_calcPixelStructureProjection(int width, int height, u16* src, u16* dst, i
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     int tw = 0, th = 0;
-    const u8* tex = overlayTexture(overlaySlot(params, 340, 5.0f), &tw, &th);
+    const u8* tex = MP_FrameTextureRGB8(MP_FrameTypSlot(params, 340, 5.0f), &tw, &th);
     if (!tex) return MP_OUTOFMEMORY;
     MP_FilterJobContext c = overlayContext(width, height, params, 4, 5);
     c.prepared = reinterpret_cast<const u16*>(tex);

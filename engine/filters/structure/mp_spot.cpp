@@ -62,7 +62,7 @@ int MP_calcPixelStructureSpot(int width, int height, u16* src, u16* dst, int, in
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     // "Typ" outside 0..1 (a preset value) stays on the operator's own slots.
-    const int slot = 740 + (int)(MP_FrameClamp01(params->p[0][0]) * 23.0f + 0.05f);
+    const int slot = MP_FrameTypSlot(params, 740, 23.0f);
     const u8* tex = static_cast<const u8*>(MP_GetTexturePixels(slot));
     const int tw = MP_GetTextureWidth(slot), th = MP_GetTextureHeight(slot);
     // A texture that does not fit the square (more than 1099 pixels a side) counts as empty.
@@ -95,13 +95,7 @@ int MP_calcPixelStructureSpot(int width, int height, u16* src, u16* dst, int, in
     if (rc != MP_SUCCESS) return rc == MP_ABORTED ? rc : MP_OUTOFMEMORY;
 
     std::memset(plane, 0, image);
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = 8;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, 7, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, 8, 7);
     c.aux = plane;
     c.prepared = own.square;
     c.f[0] = params->p[6][2];

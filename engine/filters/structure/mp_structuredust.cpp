@@ -86,13 +86,7 @@ int MP_calcPixelStructureDust(int width, int height, u16* src, u16* dst, int, in
     const int tw = MP_GetTextureWidth(slot), th = MP_GetTextureHeight(slot);
     if (!tex || tw < 4 * kStamp || th < 4 * kStamp || MP_GetTextureBytesPerPixel(slot) != 6) return MP_OUTOFMEMORY;
 
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = 7;
-    c.curveSlot = -1;
-    MP_FrameReadCombo(params, 6, &c.blendMode, &c.opacity);
+    MP_FilterJobContext c = MP_FrameContext(width, height, params, 7, 6);
     MP_FrameScope scope;
     u16* out = scope.output(width, height);
     if (!out) return MP_OUTOFMEMORY;

@@ -47,16 +47,7 @@ MP_LightRun MP_StructureGlowRun(const Params* params, bool laser, int width, int
     if (laser) {
         const float size = params->p[1][0] * 0.999f + 1.0f;
         const float A = params->p[4][0] * 3.0f;
-        run.hueShift = params->p[5][0] - 0.5f;
-        run.saturationShift = params->p[6][0] * 2.0f - 1.0f;
-        run.cx = W * 0.5f;
-        run.cy = H * 0.5f;
-        run.hx = (float)tw * 0.5f * (W * size / (float)tw);
-        run.hy = (float)th * 0.5f * (H * size / (float)th);
-        run.blurRadius = std::min(W, H) * 0.3f * 0.5f * A;
-        run.blurIterations = 4;
-        run.intensity1 = A;
-        run.opacity1 = 1.0f;
+        MP_LightCentred(run, params, W, H, tw, th, size, A);
         run.maxMinPlain = true;
     } else {
         const float size = params->p[1][0] * 2.49f + 0.01f;

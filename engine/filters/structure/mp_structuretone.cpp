@@ -9,42 +9,10 @@
 #include "core/mp_rotate.h"
 #include "core/mp_sampler.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/structure/mp_texture_hsv.h"
 #include "framework/mp_drivers.h"
 
 namespace {
-
-// Hue in degrees, saturation and value of a texture colour; a chroma of 0 counts as 0.001.
-inline void toHSV(float r, float g, float b, float* h, float* s, float* v) {
-    const float mx = std::max(r, std::max(g, b)), mn = std::min(r, std::min(g, b));
-    float c = mx - mn;
-    if (c <= 0.0f) c = 0.001f;
-    if (mx == 0.0f) {
-        *h = *s = *v = 0.0f;
-        return;
-    }
-    *s = c / mx;
-    float hue;
-    if (r == mx) hue = 60.0f * ((g - b) / c);
-    else if (g == mx) hue = 60.0f * ((b - r) / c + 2.0f);
-    else hue = 60.0f * ((r - g) / c + 4.0f);
-    if (hue < 0.0f) hue += 360.0f;
-    *h = hue;
-    *v = MP_FrameClamp01(mx);
-}
-
-inline void fromHSV(float h, float s, float v, float out[3]) {
-    const float sector = floorf(h / 60.0f);
-    const float f = h / 60.0f - sector;
-    const float p = v * (1.0f - s), q = v * (1.0f - s * f), t = v * (1.0f - s * (1.0f - f));
-    switch ((int)sector) {
-    case 0: out[0] = v, out[1] = t, out[2] = p; break;
-    case 1: out[0] = q, out[1] = v, out[2] = p; break;
-    case 2: out[0] = p, out[1] = v, out[2] = t; break;
-    case 3: out[0] = p, out[1] = q, out[2] = v; break;
-    case 4: out[0] = t, out[1] = p, out[2] = v; break;
-    default: out[0] = v, out[1] = p, out[2] = q; break;
-    }
-}
 
 // Context: aux the turned texture (i[0] x i[1]), f[0] intensity, f[1] hue shift in degrees,
 // f[2] saturation shift, f[3] shadow pull, f[4] highlight pull, f[5] crop factor.
@@ -72,12 +40,13 @@ void toneWorker(TaskFuncParams job) {
             float t[3];
             MP_SampleBilinearRGB16(t, u, v, tw, th, c.aux);
             float hue, sat, val;
-            toHSV(t[0], t[1], t[2], &hue, &sat, &val);
+            MP_TextureToHSV(t[0], t[1], t[2], &hue, &sat, &val);
+            val = MP_FrameClamp01(val);
             sat = MP_ClampF(sat + c.f[2], 0.001f, 1.0f);
             hue += c.f[1];
             if (hue < 0.0f) hue += 360.0f;
             else if (hue >= 360.0f) hue -= 360.0f;
-            fromHSV(hue, sat, val, t);
+            MP_TextureFromHSV(hue, sat, val, t);
             for (float& e : t) e *= L;
             const float Lt = p->lumr * t[0] + p->lumg * t[1] + p->lumb * t[2];
             const float q = Lt <= 0.0f ? I : I * L / Lt;
@@ -103,7 +72,7 @@ int MP_calcPixelStructureTone(int width, int height, u16* src, u16* dst, int, in
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     // "Typ" outside 0..1 (a preset value) would reach other operators' slots.
-    const int slot = 140 + (int)(MP_FrameClamp01(params->p[0][0]) * 31.0f + 0.05f);
+    const int slot = MP_FrameTypSlot(params, 140, 31.0f);
     const u16* texture = static_cast<const u16*>(MP_GetTexturePixels(slot));
     const int tw = MP_GetTextureWidth(slot), th = MP_GetTextureHeight(slot);
     if (!texture || tw < 1 || th < 1 || MP_GetTextureBytesPerPixel(slot) != 6) return MP_OUTOFMEMORY;

@@ -39,10 +39,3 @@ inline void ExpectRunsByName(const char* name, FilterDriver driver, const Params
 inline void DiagonalCurve(Params* p, int slot) {
     for (int k = 0; k < 6; ++k) p->p[slot][2 * k] = p->p[slot][2 * k + 1] = 0.2f * (float)k;
 }
-
-// The float round trip of every sample: trunc(s x (1/65535) x 65535).
-inline std::vector<u16> RoundTrip(const std::vector<u16>& src) {
-    std::vector<u16> v(src.size());
-    for (size_t i = 0; i < v.size(); ++i) v[i] = (u16)((float)src[i] * MP_SAMPLE_SCALE * 65535.0f);
-    return v;
-}

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "../image_test_util.h"
@@ -151,4 +152,44 @@ inline int MaxDiff(const std::vector<u16>& a, const std::vector<u16>& b) {
     int m = 0;
     for (size_t i = 0; i < a.size(); ++i) m = std::max(m, std::abs((int)a[i] - (int)b[i]));
     return m;
+}
+
+// Reference of one texture stroke of the stroke painters: the green channel of the texture
+// (tw x th, RGB48), stretched over the 2S square around (cx, cy), selects the source pixels
+// (>= 1024) whose mean (of the samples >> 3) is laid over the canvas with opacity O of 16384 and
+// the texture's alpha (green >> 8, from 4 on).
+inline void ReferenceTextureStroke(std::vector<u16>& canvas, const std::vector<u16>& src, const u16* tex, int tw,
+                                   int th, int W, int H, int cx, int cy, int S, int O) {
+    const int top = std::max(cy - S, 0), bottom = std::min(cy + S, H);
+    const int left = std::max(cx - S, 0), right = std::min(cx + S, W);
+    auto sample = [&](int r, int c) {
+        const int ri = (int)((float)(r - cy + S) * ((float)th * (1.0f / (float)(2 * S))));
+        const int ci = (int)((float)(c - cx + S) * ((float)tw * (1.0f / (float)(2 * S))));
+        return (int)tex[ri * tw * 3 + ci * 3 + 1];
+    };
+    long long sum[3] = {0, 0, 0}, cnt = 0;
+    for (int r = top; r < bottom; ++r)
+        for (int c = left; c < right; ++c)
+            if (sample(r, c) >= 1024) {
+                for (int ch = 0; ch < 3; ++ch) sum[ch] += src[((size_t)r * W + c) * 3 + ch] >> 3;
+                ++cnt;
+            }
+    for (int r = top; r < bottom; ++r)
+        for (int c = left; c < right; ++c) {
+            const int a = sample(r, c) >> 8;
+            if (a < 4) continue;
+            for (int ch = 0; ch < 3; ++ch) {
+                u16& d = canvas[((size_t)r * W + c) * 3 + ch];
+                const long long m = cnt ? sum[ch] / cnt : 0;
+                const long long t = ((long long)d * (16384 - O) + m * 8 * O) >> 14;
+                d = (u16)((t * a + (long long)d * (256 - a)) >> 8);
+            }
+        }
+}
+
+// The float round trip of every sample: trunc(s x (1/65535) x 65535).
+inline std::vector<u16> RoundTrip(const std::vector<u16>& src) {
+    std::vector<u16> v(src.size());
+    for (size_t i = 0; i < v.size(); ++i) v[i] = (u16)((float)src[i] * MP_SAMPLE_SCALE * 65535.0f);
+    return v;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 
 #include "filter_test_util.h"
 
@@ -52,4 +53,31 @@ inline void ExpectTexturedDriverContract(FilterDriver d, const Params& p, const 
     EXPECT_EQ(d(w, h, nullptr, out.data(), 6, 6, &q), MP_ZEROPOINTER);
     EXPECT_EQ(d(w, h, img.data(), nullptr, 6, 6, &q), MP_ZEROPOINTER);
     EXPECT_EQ(d(0, h, img.data(), out.data(), 6, 6, &q), MP_NORESOLUTION);
+}
+
+// A texture chosen by the typ slider p[0][0] from slot `first` on: with the slot empty, or
+// holding another format (wrongFormat fills it, the check frees it again), the driver fails with
+// MP_OUTOFMEMORY and leaves the destination; with fillLast run, each of the typs succeeds; typ -1
+// fails again.
+inline void ExpectTexturesByTyp(FilterDriver d, Params p, int w, int h, uint32_t seed, int first,
+                                const std::function<void()>& wrongFormat, const std::function<void()>& fillLast,
+                                std::initializer_list<float> typs) {
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, seed);
+    const std::vector<u16> untouched(src.size(), 7);
+    int rc = 0;
+    EXPECT_EQ(RunDriver(d, w, h, src, p, &rc), untouched);
+    EXPECT_EQ(rc, MP_OUTOFMEMORY);
+    wrongFormat();
+    EXPECT_EQ(RunDriver(d, w, h, src, p, &rc), untouched) << "wrong format";
+    EXPECT_EQ(rc, MP_OUTOFMEMORY);
+    MP_FreeTexture(first);
+    fillLast();
+    for (float typ : typs) {
+        p.p[0][0] = typ;
+        RunDriver(d, w, h, src, p, &rc);
+        EXPECT_EQ(rc, MP_SUCCESS) << typ;
+    }
+    p.p[0][0] = -1.0f;
+    EXPECT_EQ(RunDriver(d, w, h, src, p, &rc), untouched);
+    EXPECT_EQ(rc, MP_OUTOFMEMORY);
 }

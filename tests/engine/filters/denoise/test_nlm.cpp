@@ -48,11 +48,6 @@ Params NLMParams(const Kernel& k, float strength, float quality, float curve = 1
 
 // The float round trip of a sample: trunc(float(v / 65535) x 65535).
 u16 NlmRoundTrip(u16 v) { return (u16)((float)v * 1.5259022e-5f * 65535.0f); }
-std::vector<u16> NlmRoundTrip(const std::vector<u16>& v) {
-    std::vector<u16> r(v.size());
-    for (size_t i = 0; i < v.size(); ++i) r[i] = NlmRoundTrip(v[i]);
-    return r;
-}
 
 // A smooth scene (a soft gradient with a sharp vertical edge at x = w / 2) and the same scene
 // with known noise of +-amp.
@@ -152,7 +147,7 @@ TEST_F(NLM, InPlaceEqualsTwoBuffersAndRunByName) {
         const std::vector<u16> out = RunDriver(k.driver, w, h, src, p, &rc);
         ASSERT_EQ(rc, MP_SUCCESS);
         EXPECT_EQ(RunDriverInPlace(k.driver, w, h, src, p), out);
-        EXPECT_NE(out, NlmRoundTrip(src));
+        EXPECT_NE(out, RoundTrip(src));
         std::vector<u16> a(src.size(), 3), b(src.size(), 3);
         Params q = p;
         EXPECT_EQ(MP_ExecuteKernelCPU(k.name, w, h, src.data(), a.data(), 6, 6, &q, -1, 0.0f, 1.0f), MP_SUCCESS);
@@ -172,9 +167,9 @@ TEST_F(NLM, RoundTripCases) {
     for (const Kernel& k : kKernels) {
         SCOPED_TRACE(k.name);
         // A zero masking curve returns the source through the float conversion.
-        EXPECT_EQ(RunDriver(k.driver, w, h, src, NLMParams(k, 0.8f, 0.5f, 0.0f)), NlmRoundTrip(src));
+        EXPECT_EQ(RunDriver(k.driver, w, h, src, NLMParams(k, 0.8f, 0.5f, 0.0f)), RoundTrip(src));
         // A 1 x 1 image is its own only candidate.
-        EXPECT_EQ(RunDriver(k.driver, 1, 1, one, NLMParams(k, 0.8f, 1.0f)), NlmRoundTrip(one));
+        EXPECT_EQ(RunDriver(k.driver, 1, 1, one, NLMParams(k, 0.8f, 1.0f)), RoundTrip(one));
         // A flat area stays flat at any strength (up to the float sum of equal candidates).
         const std::vector<u16> flat = Uniform(w, h, 30000, 20000, 10000);
         EXPECT_LE(MaxDiff(RunDriver(k.driver, w, h, flat, NLMParams(k, 1.0f, 0.5f)), flat), 1);
@@ -215,7 +210,7 @@ TEST_F(NLM, SharpenRaisesTheEdge) {
         SCOPED_TRACE(k.name);
         // Strength 0: only (nearly) identical patches count; in noise that is the pixel itself.
         const std::vector<u16> noise = NoiseImage<u16>(clean.size(), 17);
-        EXPECT_EQ(RunDriver(k.driver, w, h, noise, NLMParams(k, 0.0f, 0.5f)), NlmRoundTrip(noise));
+        EXPECT_EQ(RunDriver(k.driver, w, h, noise, NLMParams(k, 0.0f, 0.5f)), RoundTrip(noise));
         const std::vector<u16> out = RunDriver(k.driver, w, h, clean, NLMParams(k, 1.0f, 0.5f));
         const size_t l = ((size_t)10 * w + w / 2 - 1) * 3, r = ((size_t)10 * w + w / 2) * 3;
         EXPECT_LT(out[l], clean[l]);

@@ -48,12 +48,6 @@ const BulgeCase& BulgeFind(FilterDriver f) {
 // A sample through float and back (the mirrors' plain worker).
 u16 BulgeRoundTrip(u16 v) { return (u16)((float)v * 1.5259022e-5f * 65535.0f); }
 
-std::vector<u16> BulgeRoundTrip(const std::vector<u16>& v) {
-    std::vector<u16> r(v.size());
-    for (size_t i = 0; i < v.size(); ++i) r[i] = BulgeRoundTrip(v[i]);
-    return r;
-}
-
 TEST_F(BulgeMirror, MagnetAtZeroStrengthWithoutZoomIsTheIdentity) {
     const int w = 31, h = 24;
     const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 21);
@@ -123,7 +117,7 @@ TEST_F(BulgeMirror, MirrorLineAtZeroChangesNothing) {
             Params p = BulgeParams(BulgeFind(f));
             p.p[0][0] = dir;
             p.p[1][0] = p.p[1][1] = 0.0f;
-            EXPECT_EQ(RunDriver(f, w, h, src, p), BulgeRoundTrip(src)) << dir;
+            EXPECT_EQ(RunDriver(f, w, h, src, p), RoundTrip(src)) << dir;
         }
 }
 
@@ -153,8 +147,8 @@ TEST_F(BulgeMirror, MirrorsRoundTripEverySampleValue) {
             Params p = BulgeParams(BulgeFind(f));
             p.p[0][0] = dir;
             p.p[1][0] = p.p[1][1] = 0.0f;
-            EXPECT_EQ(RunDriver(f, w, h, src, p), BulgeRoundTrip(src)) << dir;
-            EXPECT_EQ(RunDriverInPlace(f, w, h, src, p), BulgeRoundTrip(src)) << dir;
+            EXPECT_EQ(RunDriver(f, w, h, src, p), RoundTrip(src)) << dir;
+            EXPECT_EQ(RunDriverInPlace(f, w, h, src, p), RoundTrip(src)) << dir;
         }
 }
 

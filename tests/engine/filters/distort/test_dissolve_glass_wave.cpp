@@ -165,17 +165,11 @@ Params DgwGlassParams(float refraction) {
     return p;
 }
 
-std::vector<u16> DgwRoundTrip(const std::vector<u16>& v) {
-    std::vector<u16> r(v.size());
-    for (size_t i = 0; i < v.size(); ++i) r[i] = (u16)((float)v[i] * 1.5259022e-5f * 65535.0f);
-    return r;
-}
-
 TEST_F(DissolveGlassWave, GlassWithoutRefractionIsTheRoundTrip) {
     const int w = 35, h = 26;
     const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 5);
     DgwGlassTexture(16, 12, false);
-    EXPECT_EQ(RunDriver(MP_calcPixelGlasStruct, w, h, src, DgwGlassParams(0.0f)), DgwRoundTrip(src));
+    EXPECT_EQ(RunDriver(MP_calcPixelGlasStruct, w, h, src, DgwGlassParams(0.0f)), RoundTrip(src));
     // A flat texture at full refraction is a uniform gain: shade 1/sqrt(L) for the default light.
     DgwGlassTexture(16, 12, true);
     const std::vector<u16> flat = Uniform(w, h, 20000, 30000, 40000);
@@ -216,9 +210,9 @@ TEST_F(DissolveGlassWave, FlatWavesWithoutHighlightsAreTheRoundTrip) {
     const int w = 32, h = 16;
     const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 9);
     Params p = DgwWaveParams(0.0f, 0.0f);
-    EXPECT_EQ(RunDriver(MP_calcPixelWaveDistort, w, h, src, p), DgwRoundTrip(src));
+    EXPECT_EQ(RunDriver(MP_calcPixelWaveDistort, w, h, src, p), RoundTrip(src));
     p.anim_count = 3.5f;  // time moves the waves, but there are none
-    EXPECT_EQ(RunDriver(MP_calcPixelWaveDistort, w, h, src, p), DgwRoundTrip(src));
+    EXPECT_EQ(RunDriver(MP_calcPixelWaveDistort, w, h, src, p), RoundTrip(src));
     // With highlights (curve 1) every channel gains between 0.1 % and 50 %.
     p = DgwWaveParams(0.0f, 1.0f);
     const std::vector<u16> lit = RunDriver(MP_calcPixelWaveDistort, w, h, Uniform(w, h, 20000, 20000, 20000), p);

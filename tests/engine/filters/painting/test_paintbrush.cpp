@@ -68,31 +68,7 @@ std::vector<u16> BrushReference(const std::vector<u16>& src, int W, int H, const
             for (int gx = -S; gx < W + S; gx += 2 * S) {
                 const int k = (int)((float)gy * 0.71281826f * 31.0f + (float)gx * 0.1415926f * 17.0f) & 0xFFFF;
                 const int cy = gy + table[65535 - k], cx = gx + table[k];
-                const int top = std::max(cy - S, 0), bottom = std::min(cy + S, H);
-                const int left = std::max(cx - S, 0), right = std::min(cx + S, W);
-                auto sample = [&](int r, int c) {
-                    const int ri = (int)((float)(r - cy + S) * ((float)th * (1.0f / (float)(2 * S))));
-                    const int ci = (int)((float)(c - cx + S) * ((float)tw * (1.0f / (float)(2 * S))));
-                    return (int)tex[ri * tw * 3 + ci * 3 + 1];
-                };
-                long long sum[3] = {0, 0, 0}, cnt = 0;
-                for (int r = top; r < bottom; ++r)
-                    for (int c = left; c < right; ++c)
-                        if (sample(r, c) >= 1024) {
-                            for (int ch = 0; ch < 3; ++ch) sum[ch] += src[((size_t)r * W + c) * 3 + ch] >> 3;
-                            ++cnt;
-                        }
-                for (int r = top; r < bottom; ++r)
-                    for (int c = left; c < right; ++c) {
-                        const int a = sample(r, c) >> 8;
-                        if (a < 4) continue;
-                        for (int ch = 0; ch < 3; ++ch) {
-                            u16& d = canvas[((size_t)r * W + c) * 3 + ch];
-                            const long long m = cnt ? sum[ch] / cnt : 0;
-                            const long long t = ((long long)d * (16384 - O) + m * 8 * O) >> 14;
-                            d = (u16)((t * a + (long long)d * (256 - a)) >> 8);
-                        }
-                    }
+                ReferenceTextureStroke(canvas, src, tex, tw, th, W, H, cx, cy, S, O);
             }
     }
     if (p.p[5][0] > 0.01f) {

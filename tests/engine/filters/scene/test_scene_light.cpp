@@ -23,12 +23,6 @@ protected:
     }
 };
 
-std::vector<u16> SclRoundTrip(const std::vector<u16>& v) {
-    std::vector<u16> r(v.size());
-    for (size_t i = 0; i < v.size(); ++i) r[i] = (u16)((float)v[i] * 1.5259022e-5f * 65535.0f);
-    return r;
-}
-
 // Catalogue defaults.
 Params SclFlashParams() {
     Params p = FilterParams();
@@ -139,7 +133,7 @@ TEST_F(SceneLight, LightningWithoutEnergyIsTheRoundTripAndPrintsItsTimings) {
     const std::vector<u16> out = RunDriver(MP_calcPixelFlash, w, h, src, p);
     const std::string printed = testing::internal::GetCapturedStdout();
     // Both adding passes take the samples through float and back.
-    EXPECT_EQ(out, SclRoundTrip(SclRoundTrip(src)));
+    EXPECT_EQ(out, RoundTrip(RoundTrip(src)));
     size_t at = 0;
     for (const char* line : {" ms Clear Buffer\r\n", " ms Calc Streaks\r\n", " ms Add Streaks to Image\r\n",
                              " ms gauss-soften Aura\r\n", " ms Add Aura to Image\r\n"}) {
@@ -254,7 +248,7 @@ TEST_F(SceneLight, LensGlowWithoutIntensityCopiesAndFlareAdds) {
     const size_t light = ((size_t)(int)(h * 0.35f) * w + (int)(w * 0.75f)) * 3;
     EXPECT_GT(flare[light], src[light] + 10000);
     f.p[0][0] = 0.0f;
-    EXPECT_EQ(RunDriver(MP_calcPixelLensFlare, w, h, src, f), SclRoundTrip(src));
+    EXPECT_EQ(RunDriver(MP_calcPixelLensFlare, w, h, src, f), RoundTrip(src));
     // Light source at the centre, diamond and rounded-rectangle shapes run too.
     for (float form : {0.0f, 1.0f}) {
         f = SclLensParams(true);

@@ -66,28 +66,12 @@ std::vector<u16> LightFrameRT2(const std::vector<u16>& v) { return RoundTrip(Rou
 }  // namespace
 
 TEST_F(LightFrames, SlotsAndTyp) {
-    const int w = 30, h = 20;
-    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 21);
-    const std::vector<u16> untouched(src.size(), 7);
     for (const LightFrameKind& k : kLightFrameKinds) {
         SCOPED_TRACE(k.name);
-        int rc = 0;
-        Params p = LightFrameParams(k);
-        EXPECT_EQ(RunDriver(k.d, w, h, src, p, &rc), untouched);
-        EXPECT_EQ(rc, MP_OUTOFMEMORY);
-        FrameFill(k.first, 8, 8, [](int, int, int) { return 99; }, 1);
-        EXPECT_EQ(RunDriver(k.d, w, h, src, p, &rc), untouched) << "wrong format";
-        EXPECT_EQ(rc, MP_OUTOFMEMORY);
-        MP_FreeTexture(k.first);
-        FrameNoise(k.last);
-        for (float typ : {1.0f, 4.0f}) {
-            p.p[0][0] = typ;
-            RunDriver(k.d, w, h, src, p, &rc);
-            EXPECT_EQ(rc, MP_SUCCESS) << typ;
-        }
-        p.p[0][0] = -1.0f;
-        EXPECT_EQ(RunDriver(k.d, w, h, src, p, &rc), untouched);
-        EXPECT_EQ(rc, MP_OUTOFMEMORY);
+        ExpectTexturesByTyp(
+            k.d, LightFrameParams(k), 30, 20, 21, k.first,
+            [&] { FrameFill(k.first, 8, 8, [](int, int, int) { return 99; }, 1); }, [&] { FrameNoise(k.last); },
+            {1.0f, 4.0f});
     }
 }
 

@@ -65,28 +65,12 @@ const SpotFireworkKind kSpotFireworkKinds[] = {
 }  // namespace
 
 TEST_F(SpotFirework, SlotsAndTyp) {
-    const int w = 40, h = 30;
-    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 31);
-    const std::vector<u16> untouched(src.size(), 7);
     for (const SpotFireworkKind& k : kSpotFireworkKinds) {
         SCOPED_TRACE(k.name);
-        int rc = 0;
-        Params p = k.params();
-        EXPECT_EQ(RunDriver(k.d, w, h, src, p, &rc), untouched);
-        EXPECT_EQ(rc, MP_OUTOFMEMORY);
-        SpotFill(k.first, 8, 8, [](int, int, int) { return 99; }, 1);
-        EXPECT_EQ(RunDriver(k.d, w, h, src, p, &rc), untouched) << "wrong format";
-        EXPECT_EQ(rc, MP_OUTOFMEMORY);
-        MP_FreeTexture(k.first);
-        SpotSparks(k.last);
-        for (float typ : {1.0f, 3.0f}) {
-            p.p[0][0] = typ;
-            RunDriver(k.d, w, h, src, p, &rc);
-            EXPECT_EQ(rc, MP_SUCCESS) << typ;
-        }
-        p.p[0][0] = -1.0f;
-        EXPECT_EQ(RunDriver(k.d, w, h, src, p, &rc), untouched);
-        EXPECT_EQ(rc, MP_OUTOFMEMORY);
+        ExpectTexturesByTyp(
+            k.d, k.params(), 40, 30, 31, k.first,
+            [&] { SpotFill(k.first, 8, 8, [](int, int, int) { return 99; }, 1); }, [&] { SpotSparks(k.last); },
+            {1.0f, 3.0f});
     }
 }
 
