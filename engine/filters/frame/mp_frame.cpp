@@ -122,28 +122,9 @@ int MP_FrameOnePass(MP_TaskFunc worker, Params* params, int height) {
 }
 
 int MP_FrameRowPasses(MP_TaskFunc worker, Params* params, int height, int progressEvery) {
-    const int T = std::max(1, MP_UI_GetThreadCount());
-    const int P = std::max((int)((float)height / (float)(T * 64)), 1);
-    TaskFuncParams job{};
-    job.params = params;
-    job.context = &MP_JobContext;
-    job.jobcount = (u32)T;
-    job.ystart = 0;
-    for (int k = 0; k < P; ++k) {
-        if (MP_UI_GetAbort()) return MP_ABORTED;
-        for (int i = 1; i <= T; ++i) {
-            job.yend = MP_BandEnd(i, T, k, P, height);
-            job.jobindex = (u32)(i - 1);
-            if (job.yend > job.ystart) {
-                MP_StartTask(worker, job);
-                job.ystart = job.yend;
-            }
-        }
-        MP_WaitForAllTasks();
-        if (progressEvery > 0 && k % progressEvery == 0)
-            MP_ReportKernelProgress((float)job.ystart / (float)height);
-    }
-    return MP_UI_GetAbort() ? MP_ABORTED : MP_SUCCESS;
+    return MP_FrameRowPassesOf(64, worker, params, height, [&](int k, int end) {
+        if (progressEvery > 0 && k % progressEvery == 0) MP_ReportKernelProgress((float)end / (float)height);
+    });
 }
 
 int MP_FramePointBands(int height) {

@@ -11,12 +11,14 @@
 // static per-pixel effect, run by MP_RunPointFilter<Filter>; see filters/enhance for examples.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 
 #include "core/mp_blend.h"
 #include "core/mp_buffers.h"
 #include "core/mp_params.h"
 #include "core/mp_regions.h"
+#include "core/mp_settings.h"
 #include "core/mp_tasks.h"
 #include "core/mp_types.h"
 #include "framework/mp_spline.h"
@@ -111,8 +113,36 @@ int MP_FrameAllThreadJobs();
 
 // One pass of T bands over the rows (planes, and filters that run their rows in one pass).
 [[nodiscard]] int MP_FrameOnePass(MP_TaskFunc worker, Params* params, int height);
-// The frame's row passes: max(trunc(H / (T x 64)), 1) passes of T bands; progress after every
-// pass k with k mod progressEvery = 0 (progressEvery 0: no reports).
+// Row passes of T x rowsPerBand rows each: max(trunc(H / (T x rowsPerBand)), 1) passes of T
+// bands (empty bands are not submitted). onPass(k, end) runs after pass k has finished, end
+// being the last band end; MP_ABORTED when the abort flag stops the passes, else MP_SUCCESS.
+template <class OnPass>
+[[nodiscard]] int MP_FrameRowPassesOf(int rowsPerBand, MP_TaskFunc worker, Params* params, int height,
+                                      OnPass onPass) {
+    const int T = std::max(1, MP_UI_GetThreadCount());
+    const int P = std::max((int)((float)height / (float)(T * rowsPerBand)), 1);
+    TaskFuncParams job{};
+    job.params = params;
+    job.context = &MP_JobContext;
+    job.jobcount = (u32)T;
+    job.ystart = 0;
+    for (int k = 0; k < P; ++k) {
+        if (MP_UI_GetAbort()) return MP_ABORTED;
+        for (int i = 1; i <= T; ++i) {
+            job.yend = MP_BandEnd(i, T, k, P, height);
+            job.jobindex = (u32)(i - 1);
+            if (job.yend > job.ystart) {
+                MP_StartTask(worker, job);
+                job.ystart = job.yend;
+            }
+        }
+        MP_WaitForAllTasks();
+        onPass(k, (int)job.ystart);
+    }
+    return MP_UI_GetAbort() ? MP_ABORTED : MP_SUCCESS;
+}
+// The frame's row passes: bands of 64 rows a thread; progress after every pass k with
+// k mod progressEvery = 0 (progressEvery 0: no reports).
 [[nodiscard]] int MP_FrameRowPasses(MP_TaskFunc worker, Params* params, int height, int progressEvery = 8);
 
 // Bands of a run that finishes once started: 4 T, fewer for images under 64 T rows (bands of
