@@ -9,6 +9,7 @@
 
 #include "../filter_byname.h"
 #include "../filter_test_util.h"
+#include "../opencl_cpu_test.h"
 
 namespace {
 
@@ -108,32 +109,7 @@ TEST_F(RadialBlur, KernelTableAndContract) {
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
 
-class RadialBlurOpenCL : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        MP_Init("", 8, 1920, 1080);
-        OpenCLManager* m = OpenCLManager::instance();
-        available = m->loadLibrary() && m->setMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU) == 0 &&
-                    MP_UI_GetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU) > 0 && m->init(MP_CALCMODE_OPENCL_CPU) == 0 &&
-                    m->isInitialised(MP_CALCMODE_OPENCL_CPU);
-    }
-    static void TearDownTestSuite() { OpenCLManager::destroyInstance(); }
-    void SetUp() override {
-        if (!available) GTEST_SKIP() << "no OpenCL CPU device";
-        MP_UI_SetAbort(0);
-        MP_UI_SetPanoramaMode(0);
-        MP_UI_SetCalcForceMode(MP_CALCMODE_OPENCL_CPU);
-        MP_UI_SetMaxMemAllocSize(MP_CALCMODE_OPENCL_GPU, 0.0);
-        MP_UI_SetDebugOutput(1);
-        for (u32& f : g_forceCpuFlags) f = 0;
-    }
-    void TearDown() override {
-        MP_UI_SetCalcForceMode(MP_CALCMODE_NONE);
-        MP_UI_SetDebugOutput(0);
-    }
-    static bool available;
-};
-bool RadialBlurOpenCL::available = false;
+class RadialBlurOpenCL : public OpenCLCpuTest {};
 
 // Soft colour gradients with a little noise: a sample position one pixel off moves the mean by
 // little, so the two sides' different sine sources show as small differences only.

@@ -12,38 +12,14 @@
 #include <vector>
 
 #include "../filter_test_util.h"
+#include "../opencl_cpu_test.h"
 
 namespace {
 
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
 
-class FringeCloudBandingOpenCL : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        MP_Init("", 8, 1920, 1080);
-        OpenCLManager* m = OpenCLManager::instance();
-        available = m->loadLibrary() && m->setMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU) == 0 &&
-                    MP_UI_GetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU) > 0 && m->init(MP_CALCMODE_OPENCL_CPU) == 0 &&
-                    m->isInitialised(MP_CALCMODE_OPENCL_CPU);
-    }
-    static void TearDownTestSuite() { OpenCLManager::destroyInstance(); }
-    void SetUp() override {
-        if (!available) GTEST_SKIP() << "no OpenCL CPU device";
-        MP_UI_SetAbort(0);
-        MP_UI_SetPanoramaMode(0);
-        MP_UI_SetCalcForceMode(MP_CALCMODE_OPENCL_CPU);
-        MP_UI_SetMaxMemAllocSize(MP_CALCMODE_OPENCL_GPU, 0.0);
-        MP_UI_SetDebugOutput(1);
-        for (u32& f : g_forceCpuFlags) f = 0;
-    }
-    void TearDown() override {
-        MP_UI_SetCalcForceMode(MP_CALCMODE_NONE);
-        MP_UI_SetDebugOutput(0);
-    }
-    static bool available;
-};
-bool FringeCloudBandingOpenCL::available = false;
+class FringeCloudBandingOpenCL : public OpenCLCpuTest {};
 
 // A natural-looking picture: soft colour gradients and blobs, a hard luminance edge with a
 // colour fringe along it, and fine noise of a few hundred levels.
