@@ -131,7 +131,7 @@ bool CheckedIni::WriteValues(const QString& path, const QMap<QString, QVariant>&
             return false;
         }
     }
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
+    if (!IniReplaceFile(temporary, path)) {
         QFile::remove(temporary);
         return false;
     }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/ini_files.h"
 #include "helper_files.h"
 #include "postprocessing/pp_hooks.h"
 #include "postprocessing/pp_postprocessing.h"
@@ -234,7 +235,7 @@ bool CPostProcessing::save(bool asUserPreset) {
         return false;
     }
     // rename() replaces the old file in one step: a reader sees the old or the new preset.
-    if (std::rename(QFile::encodeName(temporaryPath).constData(), QFile::encodeName(path).constData()) != 0) {
+    if (!IniReplaceFile(temporaryPath, path)) {
         QFile::remove(temporaryPath);
         m_sSaveError = path + QStringLiteral(": the preset could not replace the old file");
         return false;

@@ -1,4 +1,5 @@
 #include "series/hdr_rawdev_window.h"
+#include "app/ini_files.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -871,7 +872,7 @@ void HDRRAWDevelopmentWindow::saveSettings(const QString& name) {
         settings.sync();
         written = settings.status() == QSettings::NoError;
     }
-    if (!written || std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
+    if (!written || !IniReplaceFile(temporary, path)) {
         std::cout << "rawdev: could not write " << path.toStdString() << std::endl;
         QFile::remove(temporary);
     }

@@ -1,4 +1,5 @@
 #include "postprocessing/panels/pp_optimizer_trends.h"
+#include "app/ini_files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -89,7 +90,7 @@ bool PPOptimizerTrendFile::appendSamples(const bool on[ePP_OPT_COUNT], const flo
         status = file.status();
     }
     if (status != QSettings::NoError ||
-        std::rename(QFile::encodeName(temporaryPath).constData(), QFile::encodeName(m_sPath).constData()) != 0) {
+        !IniReplaceFile(temporaryPath, m_sPath)) {
         QFile::remove(temporaryPath);
         return false;
     }

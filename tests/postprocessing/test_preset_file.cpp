@@ -2,12 +2,14 @@
 // that are no presets.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "app/ini_files.h"
 #include "helper_files.h"
 #include "hostile_corpus.h"
 #include "postprocessing/pp_hooks.h"
@@ -65,6 +67,31 @@ TEST_F(PresetFile, ValuesRoundTripInThousandths) {
         ASSERT_EQ(back.m_vOperators.size(), 1u);
         EXPECT_FLOAT_EQ(back.m_vOperators[0].params[0].pfValues[0], c.read) << "kind " << c.kind << " value " << c.written;
     }
+}
+
+// QSettings serves a file it has read before from its parsed copy unless the size or the time
+// changed: a preset replaced within one clock tick at the same size must still be read anew.
+TEST_F(PresetFile, ReplacedFileIsReadAnewWithinOneClockTick) {
+    const QString target = path("t.ini"), written = path("w.ini");
+    const QDateTime tick = QDateTime::currentDateTime().addSecs(-60);
+    auto writeAt = [&](const QString& file, const char* kernel) {
+        {
+            QSettings settings(file, QSettings::IniFormat);
+            settings.setValue("Kernel", kernel);
+        }
+        QFile handle(file);
+        ASSERT_TRUE(handle.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(handle.setFileTime(tick, QFileDevice::FileModificationTime));
+    };
+    writeAt(target, "MP_calcPixelOne");
+    {
+        QSettings first(target, QSettings::IniFormat);
+        ASSERT_EQ(first.value("Kernel").toString(), "MP_calcPixelOne");
+    }
+    writeAt(written, "MP_calcPixelTwo");
+    ASSERT_TRUE(IniReplaceFile(written, target));
+    QSettings second(target, QSettings::IniFormat);
+    EXPECT_EQ(second.value("Kernel").toString(), "MP_calcPixelTwo");
 }
 
 TEST_F(PresetFile, EncodingOnDisk) {
