@@ -28,7 +28,7 @@ int PPParameterMaxValues(int kind);
 // One operator of the stack.
 struct PPOperator {
     QString Kernel;            // "MP_calcPixel" + the filter's name
-    quint32 id = 0;            // qHash of the kernel name
+    quint32 id = 0;            // PPOperatorId of the kernel name (pp_catalogue.h)
     QString name;              // display name (progress window); empty after loading a preset
     int eType = 0;             // category: 0 tonemapping, 1 enhance, 2 geometry, 3 exposure, 4 color, 5 smooth, 6 artwork, 7 mask
     bool bActive = true;
@@ -36,6 +36,7 @@ struct PPOperator {
     bool bReadBWPoint = false; // measure the luminance range before the kernel
     bool bCalcBW = false;      // black and white point after the kernel
     bool bCalcGradation = false;  // carried and stored only
+    bool bPano = false;        // suits panorama images (operator lists' panorama filter)
     std::vector<PPParameter> params;  // slot order: sliders, positions, lines, splines, colours, blend, geometry
 
     // Appends a slot (at most PP_MAX_SLOTS); returns it, or null when the record is full.
@@ -44,6 +45,11 @@ struct PPOperator {
 
 struct PPRunState;
 struct PPPanelSnapshot;
+class IExposure;
+
+// The source last handed to any CPostProcessing::setSourceImage (not owned); the preset tiles
+// render from it.
+extern IExposure* g_pPostProcessingSource;
 
 class CPostProcessing {
 public:
@@ -56,6 +62,8 @@ public:
     QString displayName() const;
     void setCategory(const QString& category) { m_sCategory = category; }
     QString category() const { return m_sCategory; }
+    // The translated category ("PPPresetCategory"), a space and displayName(); displayName()
+    // alone when the category is empty.
     QString categoryDisplayName() const;
     void setFilePath(const QString& path) { m_sFilePath = path; }
     QString filePath() const { return m_sFilePath; }
@@ -64,7 +72,24 @@ public:
     void setGreyScaleColor(float v) { m_fGreyScaleColor = v; }
     void setGreyScaleSaturation(float v) { m_fGreyScaleSaturation = v; }
     void setStructureParameters(int type, const float values[5], const int colours[4]);
+    // The structure panel's whole state: type, five relative values, the detection display flag
+    // and four colours.
+    void setStructureParameters(int type, const float values[5], bool showDetection, const int colours[4]);
+    void setFilmType(int type) { m_iFilmType = type; }
     void setFilmType(int type, float intensity, float grain);
+
+    // --- Source image and working buffers -----------------------------------------------------
+    // Records the image to process here and in g_pPostProcessingSource; null is stored as such.
+    void setSourceImage(IExposure* source);
+    IExposure* sourceImage() const { return static_cast<IExposure*>(m_pSource); }
+    // Fills the work buffer (or the tile buffer when `tilePass`) with `source` at the wanted size
+    // fitted to the source's aspect ratio (a wanted size that is empty or larger than the source
+    // becomes the source size): a copy at the source size, resampled otherwise. A buffer of the
+    // same size is kept and refilled. False when the source is missing or empty or the buffer
+    // cannot be allocated: the failure is logged and posted as an out-of-memory error, the old
+    // buffer stays as it was, and the caller must not run the chain.
+    bool allocateBuffers(const u16* source, int sourceWidth, int sourceHeight, int wantedWidth, int wantedHeight,
+                         bool tilePass);
 
     // Badge code the operator list shows for operator `index` (65535 without one).
     int operatorBadge(int index) const;

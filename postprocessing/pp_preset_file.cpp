@@ -12,6 +12,7 @@
 
 #include "app/ini_files.h"
 #include "helper_files.h"
+#include "postprocessing/pp_catalogue.h"
 #include "postprocessing/pp_hooks.h"
 #include "postprocessing/pp_postprocessing.h"
 
@@ -102,7 +103,7 @@ bool CPostProcessing::load() {
             settings.endGroup();
             continue;
         }
-        op.id = (quint32)qHash(op.Kernel);
+        op.id = PPOperatorId(op.Kernel);
         op.eType = settings.value(QStringLiteral("eType"), 0).toInt();
         op.bActive = settings.value(QStringLiteral("bActive"), false).toBool();
         op.iprecalcSmooth = settings.value(QStringLiteral("iprecalcSmooth"), 0).toInt();

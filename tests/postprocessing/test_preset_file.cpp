@@ -12,6 +12,7 @@
 #include "app/ini_files.h"
 #include "helper_files.h"
 #include "hostile_corpus.h"
+#include "postprocessing/pp_catalogue.h"
 #include "postprocessing/pp_hooks.h"
 #include "postprocessing/pp_postprocessing.h"
 
@@ -134,7 +135,7 @@ TEST_F(PresetFile, IdentityAndFlagsRoundTrip) {
     EXPECT_EQ(back.m_iTimeStamp, 1234567);
     ASSERT_EQ(back.m_vOperators.size(), 1u);
     const PPOperator& b = back.m_vOperators[0];
-    EXPECT_EQ(b.id, (quint32)qHash(QString("MP_calcPixelLocalContrast")));
+    EXPECT_EQ(b.id, PPOperatorId(QString("MP_calcPixelLocalContrast")));
     EXPECT_TRUE(b.name.isEmpty());
     EXPECT_EQ(b.eType, 5);
     EXPECT_FALSE(b.bActive);
