@@ -1,6 +1,14 @@
 #include "postprocessing/pp_postprocessing.h"
 
 #include <QCoreApplication>
+#include <cstdio>
+
+#include "postprocessing/pp_hooks.h"
+#include "postprocessing/pp_result_cache.h"
+#include "series/bitmap_conversion.h"
+#include "series/exposure.h"
+
+IExposure* g_pPostProcessingSource = nullptr;
 
 int PPParameterMaxValues(int kind) {
     switch (kind) {
@@ -31,7 +39,47 @@ QString CPostProcessing::displayName() const {
 }
 
 QString CPostProcessing::categoryDisplayName() const {
-    return QCoreApplication::translate("PPPresetCategory", m_sCategory.toUtf8().constData());
+    if (m_sCategory.isEmpty()) return displayName();
+    return QCoreApplication::translate("PPPresetCategory", m_sCategory.toUtf8().constData()) + QLatin1Char(' ') +
+           displayName();
+}
+
+void CPostProcessing::setStructureParameters(int type, const float values[5], bool showDetection,
+                                             const int colours[4]) {
+    setStructureParameters(type, values, colours);
+    m_bShowStructureDetection = showDetection;
+}
+
+void CPostProcessing::setSourceImage(IExposure* source) {
+    m_pSource = source;
+    g_pPostProcessingSource = source;
+}
+
+bool CPostProcessing::allocateBuffers(const u16* source, int sourceWidth, int sourceHeight, int wantedWidth,
+                                      int wantedHeight, bool tilePass) {
+    if (!source || sourceWidth < 1 || sourceHeight < 1) return false;
+    int width = wantedWidth;
+    int height = wantedHeight;
+    if (width >= 1 && width <= sourceWidth && height >= 1 && height <= sourceHeight) {
+        AdjustSizeToAspect(&width, &height, sourceWidth, sourceHeight);
+    } else {
+        width = sourceWidth;
+        height = sourceHeight;
+    }
+    // A box far flatter than the source can shrink a side to nothing.
+    if (width < 1) width = 1;
+    if (height < 1) height = 1;
+    if (PPAllocateBuffer(tilePass, source, sourceWidth, sourceHeight, width, height)) return true;
+    // Out of memory: reported, the program keeps running and the caller skips the run.
+    const QString line = QStringLiteral("CPostProcessing::allocateBuffers: no memory for a %1 x %2 working buffer")
+                             .arg(width)
+                             .arg(height);
+    if (PPGetHooks().log)
+        PPGetHooks().log(line);
+    else
+        std::printf("%s\n", line.toLocal8Bit().constData());
+    IExposure::ReportOutOfMemory();
+    return false;
 }
 
 void CPostProcessing::setStructureParameters(int type, const float values[5], const int colours[4]) {

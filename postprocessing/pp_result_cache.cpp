@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -38,7 +39,10 @@ bool PPAllocateBuffer(bool secondary, const u16* source, int sourceWidth, int so
     if (!source || sourceWidth < 1 || sourceHeight < 1 || width < 1 || height < 1) return false;
     PPResultBuffer& buffer = PPWorkingBuffer(secondary);
     if (!buffer.pixels || buffer.width != width || buffer.height != height) {
-        auto* pixels = static_cast<u16*>(std::malloc((size_t)width * (size_t)height * 6));
+        // Byte count in 64 bits; a size whose byte count does not fit is an allocation failure.
+        const size_t pixelCount = (size_t)width * (size_t)height;
+        if (pixelCount > SIZE_MAX / 6) return false;
+        auto* pixels = static_cast<u16*>(std::malloc(pixelCount * 6));
         if (!pixels) return false;
         std::free(buffer.pixels);
         buffer.pixels = pixels;
