@@ -213,7 +213,8 @@ int PPRunLayerModeBrowser(QComboBox* combo, const PPLayerModeBrowserHooks& hooks
             const size_t count = (size_t)width * (size_t)height * 3;
             variant.rgb.reset(new (std::nothrow) u8[count]);
             if (variant.rgb) {
-                for (size_t s = 0; s < count; ++s) variant.rgb[s] = (u8)(pixels[s] >> 8);
+                // The high byte of every sample, on the engine's pool.
+                MP_MT_ConvertRGB48ToRGB24(width, height, width, width * 3, pixels, variant.rgb.get());
                 variant.width = width;
                 variant.height = height;
             }
