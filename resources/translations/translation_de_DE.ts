@@ -1860,6 +1860,30 @@
         <source>ShProt: Himmelblau + Oben stark schützen</source>
         <translation>Himmelblau + Oben stark schützen</translation>
     </message>
+    <message>
+        <source>LUT not loadable headline</source>
+        <translation>LUT nicht ladbar</translation>
+    </message>
+    <message>
+        <source>LUT message not loadable text</source>
+        <translation>Die LUT-Datei kann nicht geladen werden.</translation>
+    </message>
+    <message>
+        <source>LUT message lut file loaded: %1</source>
+        <translation>LUT-Datei: %1</translation>
+    </message>
+    <message>
+        <source>LUT message size found: %1</source>
+        <translation>Gefundene Größe: %1</translation>
+    </message>
+    <message>
+        <source>LUT message allowed from 2 to %1</source>
+        <translation>Erlaubt sind Größen von 2 bis %1.</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
 </context>
 <context>
     <name>HDRProgressThread</name>

@@ -1860,6 +1860,30 @@
         <source>ShProt: Himmelblau + Oben stark schützen</source>
         <translation>Protéger : bleu ciel + haut fortement</translation>
     </message>
+    <message>
+        <source>LUT not loadable headline</source>
+        <translation>Impossible de charger la LUT</translation>
+    </message>
+    <message>
+        <source>LUT message not loadable text</source>
+        <translation>Le fichier LUT ne peut pas être chargé.</translation>
+    </message>
+    <message>
+        <source>LUT message lut file loaded: %1</source>
+        <translation>Fichier LUT : %1</translation>
+    </message>
+    <message>
+        <source>LUT message size found: %1</source>
+        <translation>Taille trouvée : %1</translation>
+    </message>
+    <message>
+        <source>LUT message allowed from 2 to %1</source>
+        <translation>Les tailles de 2 à %1 sont autorisées.</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>HDRProgressThread</name>
