@@ -3,10 +3,13 @@
 // writer that cannot write keeping the old file.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -85,7 +88,9 @@ TEST_F(CubeLutFiles, RoundTripKeepsSizeTitleAndTableToSixDecimals) {
         for (size_t i = 0; i < floats; ++i)
             if (std::fabs(read[i] - std::round(table[i] * 1e6) / 1e6) > 1e-6) ++bad;
         EXPECT_EQ(bad, 0u);
-        if (n < CCurrentLut::kMaxSize) EXPECT_EQ(read[floats], -9.0f);  // nothing behind N^3 is touched
+        if (n < CCurrentLut::kMaxSize) {
+            EXPECT_EQ(read[floats], -9.0f);  // nothing behind N^3 is touched
+        }
     }
 }
 
@@ -279,6 +284,26 @@ TEST_F(CubeLutFiles, ReplacingAFileWritesTheNewContents) {
     ASSERT_TRUE(lut.writeCubeLutFile(path("r.cube"), t.data()));
     EXPECT_TRUE(readText(path("r.cube")).contains("TITLE \"new\""));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);  // no temporary file left behind
+}
+
+TEST_F(CubeLutFiles, RefusalShowsAMessageNamingTheFileWhenAsked) {
+    writeText("size65.cube", "LUT_3D_SIZE 65\n0 0 0\n");
+    QString shown;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->done(0);
+        }
+    });
+    closer.start();
+    CCurrentLut lut;
+    std::vector<float> t((size_t)CCurrentLut::kTableFloats, 0.0f);
+    EXPECT_FALSE(lut.LoadLUTFromFile(path("size65.cube"), t.data(), true));
+    closer.stop();
+    EXPECT_TRUE(shown.contains("size65.cube")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("65")) << shown.toStdString();
 }
 
 }  // namespace
