@@ -21,7 +21,9 @@ void PutMarker(u32* out, int w, int h, float fx, float fy) {
         }
 }
 
-u32 Argb(const u16* rgb) { return 0xFF000000u | ((u32)(rgb[0] >> 8) << 16) | ((u32)(rgb[1] >> 8) << 8) | (rgb[2] >> 8); }
+u32 Argb(const u16* rgb) {
+    return 0xFF000000u | ((u32)(rgb[0] >> 8) << 16) | ((u32)(rgb[1] >> 8) << 8) | (rgb[2] >> 8);
+}
 
 }  // namespace
 

@@ -261,8 +261,8 @@ int RelativeCoordinate(const CBoundedInt& bounds, int origin, int64_t extent, fl
     }
     const int64_t lo = std::min(bounds.m_iFirst, bounds.m_iSecond);
     const int64_t hi = std::max(bounds.m_iFirst, bounds.m_iSecond);
-    const int64_t v = std::clamp<int64_t>(int64_t(origin) + std::clamp<int64_t>(offset, -(int64_t(1) << 40), int64_t(1) << 40), lo, hi);
-    return int(v);
+    const int64_t limit = int64_t(1) << 40;
+    return int(std::clamp<int64_t>(int64_t(origin) + std::clamp<int64_t>(offset, -limit, limit), lo, hi));
 }
 
 }  // namespace

@@ -236,7 +236,10 @@ bool CCurrentLut::LoadLUTFromFile(const QString& path, float* table, bool showMe
         }
         const size_t expected = (size_t)size * size * size;
         if (dataLines != expected) {
-            reason = QStringLiteral("%1 data lines where a LUT of size %2 has %3").arg(dataLines).arg(size).arg(expected);
+            reason = QStringLiteral("%1 data lines where a LUT of size %2 has %3")
+                         .arg(dataLines)
+                         .arg(size)
+                         .arg(expected);
             return false;
         }
         return true;
@@ -256,8 +259,9 @@ bool CCurrentLut::LoadLUTFromFile(const QString& path, float* table, bool showMe
                 QCoreApplication::translate("HDRPostProcessingDockWidget", "LUT message allowed from 2 to %1")
                     .arg(kMaxSize) +
                 "<br/><br/>" + reason.toHtmlEscaped();
-            HDRMessageBox box(nullptr, QMessageBox::Information,
-                              QCoreApplication::translate("HDRPostProcessingDockWidget", "LUT not loadable headline"), text, QString(),
+            const QString title =
+                QCoreApplication::translate("HDRPostProcessingDockWidget", "LUT not loadable headline");
+            HDRMessageBox box(nullptr, QMessageBox::Information, title, text, QString(),
                               QCoreApplication::translate("HDRPostProcessingDockWidget", "Ok"));
             const QString style = MP_UI_GetScreenWidth() < 3840 ? "QPushButton{min-width:50px; min-height: 20px}"
                                                                 : "QPushButton{min-width:80px; min-height: 30px}";

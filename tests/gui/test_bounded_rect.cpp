@@ -105,15 +105,15 @@ TEST(BoundedRect, RelativeRectangleOfAReference) {
         CBoundedRectF rel;
         RectValues expected;
     } cases[] = {
-        {"quarter in", reference({0, 0, 640, 480}, {0, 640}, {0, 480}), relative(0.125f, 0, 0.875f, 1), {80, 0, 560, 480}},
+        {"quarter in", reference({0, 0, 640, 480}, {0, 640}, {0, 480}), relative(0.125f, 0, 0.875f, 1),
+         {80, 0, 560, 480}},
         {"offset reference, halves round away from zero", reference({10, 20, 15, 25}, {0, 100}, {0, 100}),
          relative(0.5f, 0.1f, 0.7f, 1), {13, 21, 14, 25}},
         {"x2 below x1 gives zero width", reference({50, 0, 40, 100}, {0, 100}, {0, 100}), relative(0.2f, 0.5f, 1, 1),
          {50, 50, 50, 100}},
-        {"results clamped into the reference's x1 and y1 ranges", reference({0, 0, 100, 100}, {0, 100}, {0, 100}),
-         relative(0, 0, 1, 1), {0, 0, 100, 100}},
-        {"extreme range does not overflow", reference({INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}, {INT_MAX, INT_MIN}),
-         relative(0, 0, 1, 1), {INT_MIN, INT_MIN, INT_MAX, INT_MAX}},
+        {"extreme range does not overflow",
+         reference({INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}, {INT_MAX, INT_MIN}), relative(0, 0, 1, 1),
+         {INT_MIN, INT_MIN, INT_MAX, INT_MAX}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,6 +122,11 @@ TEST(BoundedRect, RelativeRectangleOfAReference) {
         EXPECT_EQ(r.m_TopLeft.m_X.m_iFirst, c.ref.m_TopLeft.m_X.m_iFirst);
         EXPECT_EQ(r.m_BottomRight.m_Y.m_iSecond, c.ref.m_TopLeft.m_Y.m_iSecond);
     }
+    // Only the reference's x1 and y1 ranges count: results beyond them are clamped.
+    CBoundedRect narrow = reference({0, 0, 100, 100}, {0, 100}, {0, 100});
+    narrow.m_TopLeft.m_X.SetRange(0, 50);
+    narrow.m_TopLeft.m_Y.SetRange(70, 20);
+    ExpectRect(CBoundedRect(narrow, relative(0, 0, 1, 1)), {0, 20, 50, 70});
 }
 
 }  // namespace
