@@ -236,4 +236,77 @@ QRectF CBoundedRectF::GetValue() const {
     return QRectF(m_Position.m_X.m_fValue, m_Position.m_Y.m_fValue, m_Size.m_X.m_fValue, m_Size.m_Y.m_fValue);
 }
 
+void CBoundedInt::SetRange(int first, int second) {
+    m_iFirst = first;
+    m_iSecond = second;
+    SetValue(m_iValue);
+}
+
+void CBoundedPoint::SetValue(int x, int y) {
+    m_X.SetValue(x);
+    m_Y.SetValue(y);
+}
+
+namespace {
+
+// origin + round(extent x fraction), half away from zero, clamped into the bounds; the sum is taken
+// in 64 bits so that extreme ranges cannot overflow.
+int RelativeCoordinate(const CBoundedInt& bounds, int origin, int64_t extent, float fraction) {
+    const float scaled = float(extent) * fraction;
+    int64_t offset = 0;
+    if (std::isfinite(scaled)) {
+        const float limit = 9.0e18f;
+        const float rounded = scaled >= 0.0f ? std::min(scaled + 0.5f, limit) : std::max(scaled - 0.5f, -limit);
+        offset = int64_t(rounded);
+    }
+    const int64_t lo = std::min(bounds.m_iFirst, bounds.m_iSecond);
+    const int64_t hi = std::max(bounds.m_iFirst, bounds.m_iSecond);
+    const int64_t limit = int64_t(1) << 40;
+    return int(std::clamp<int64_t>(int64_t(origin) + std::clamp<int64_t>(offset, -limit, limit), lo, hi));
+}
+
+}  // namespace
+
+CBoundedRect::CBoundedRect(const CBoundedRect& reference, const CBoundedRectF& relative) {
+    SetHorizontalRange({reference.m_TopLeft.m_X.m_iFirst, reference.m_TopLeft.m_X.m_iSecond});
+    SetVerticalRange({reference.m_TopLeft.m_Y.m_iFirst, reference.m_TopLeft.m_Y.m_iSecond});
+    const int64_t w = std::max<int64_t>(int64_t(reference.X2()) - reference.X1(), 0);
+    const int64_t h = std::max<int64_t>(int64_t(reference.Y2()) - reference.Y1(), 0);
+    const float r0 = relative.m_Position.m_X.m_fValue, r1 = relative.m_Position.m_Y.m_fValue;
+    const float r2 = relative.m_Size.m_X.m_fValue, r3 = relative.m_Size.m_Y.m_fValue;
+    m_TopLeft.m_X.m_iValue = RelativeCoordinate(m_TopLeft.m_X, reference.X1(), w, r0);
+    m_TopLeft.m_Y.m_iValue = RelativeCoordinate(m_TopLeft.m_Y, reference.Y1(), h, r1);
+    m_BottomRight.m_X.m_iValue = RelativeCoordinate(m_BottomRight.m_X, reference.X1(), w, r2);
+    m_BottomRight.m_Y.m_iValue = RelativeCoordinate(m_BottomRight.m_Y, reference.Y1(), h, r3);
+}
+
+void CBoundedRect::SetValue(int x1, int y1, int x2, int y2) {
+    SetX1(x1);
+    SetY1(y1);
+    SetX2(x2);
+    SetY2(y2);
+}
+
+void CBoundedRect::SetHorizontalRange(const std::pair<int, int>& range) {
+    m_TopLeft.m_X.SetRange(range.first, range.second);
+    m_BottomRight.m_X.SetRange(range.first, range.second);
+}
+
+void CBoundedRect::SetVerticalRange(const std::pair<int, int>& range) {
+    m_TopLeft.m_Y.SetRange(range.first, range.second);
+    m_BottomRight.m_Y.SetRange(range.first, range.second);
+}
+
+void CBoundedRect::SetToFullRange() {
+    m_TopLeft.m_X.m_iValue = m_TopLeft.m_X.m_iFirst;
+    m_TopLeft.m_Y.m_iValue = m_TopLeft.m_Y.m_iFirst;
+    m_BottomRight.m_X.m_iValue = m_BottomRight.m_X.m_iSecond;
+    m_BottomRight.m_Y.m_iValue = m_BottomRight.m_Y.m_iSecond;
+}
+
+void CBoundedRect::LimitRangesToValue() {
+    SetHorizontalRange({X1(), X2()});
+    SetVerticalRange({Y1(), Y2()});
+}
+
 }  // namespace Helper

@@ -10,6 +10,7 @@
 #include <QSizeF>
 #include <QString>
 #include <cstdint>
+#include <utility>
 
 namespace Helper {
 
@@ -95,6 +96,59 @@ public:
 
     CBoundedPointF m_Position;
     CBoundedPointF m_Size;
+};
+
+// An integer kept between two bounds (in either order) on every assignment.
+class CBoundedInt {
+public:
+    void SetValue(int value) { m_iValue = ClampBetween(value, m_iFirst, m_iSecond); }
+    void SetRange(int first, int second);
+    int GetValue() const { return m_iValue; }
+
+    int m_iValue = 0;
+    int m_iFirst = 0;
+    int m_iSecond = 0;
+};
+
+// The integer companion of CBoundedPointF: each coordinate in its own range (all 0 at first).
+class CBoundedPoint {
+public:
+    CBoundedPoint() = default;
+    void SetValue(int x, int y);
+    QPoint GetValue() const { return QPoint(m_X.m_iValue, m_Y.m_iValue); }
+
+    CBoundedInt m_X;
+    CBoundedInt m_Y;
+};
+
+// Rectangle of inclusive pixel positions (x1 = 0, x2 = 9 is ten pixels wide), each of its four
+// coordinates clamped into its own range on every assignment; all values and bounds 0 at first.
+// Users take it as usable only when x2 - x1 > 0 and y2 - y1 > 0.
+class CBoundedRect {
+public:
+    CBoundedRect() = default;
+    // The rectangle at the relative left, top, right and bottom (the four values of `relative` in
+    // storage order) of the reference rectangle, in the reference's x1 and y1 ranges.
+    CBoundedRect(const CBoundedRect& reference, const CBoundedRectF& relative);
+
+    void SetX1(int v) { m_TopLeft.m_X.SetValue(v); }
+    void SetY1(int v) { m_TopLeft.m_Y.SetValue(v); }
+    void SetX2(int v) { m_BottomRight.m_X.SetValue(v); }
+    void SetY2(int v) { m_BottomRight.m_Y.SetValue(v); }
+    void SetValue(int x1, int y1, int x2, int y2);
+    void SetHorizontalRange(const std::pair<int, int>& range);  // bounds of x1 and x2
+    void SetVerticalRange(const std::pair<int, int>& range);    // bounds of y1 and y2
+    void SetToFullRange();       // x1, y1 to their first bound, x2, y2 to their second
+    void LimitRangesToValue();   // the current values become the ranges
+    void CopyFrom(const CBoundedRect& other) { *this = other; }
+
+    int X1() const { return m_TopLeft.m_X.m_iValue; }
+    int Y1() const { return m_TopLeft.m_Y.m_iValue; }
+    int X2() const { return m_BottomRight.m_X.m_iValue; }
+    int Y2() const { return m_BottomRight.m_Y.m_iValue; }
+
+    CBoundedPoint m_TopLeft;
+    CBoundedPoint m_BottomRight;
 };
 
 }  // namespace Helper

@@ -1235,6 +1235,17 @@
     </message>
 </context>
 <context>
+    <name>HDRPositionPicker</name>
+    <message>
+        <source>Pipette</source>
+        <translation>Pipette</translation>
+    </message>
+    <message>
+        <source>tooltip Position Picker Position Pick Button</source>
+        <translation>Position im Vorschaubild wählen</translation>
+    </message>
+</context>
+<context>
     <name>HDRPostProcessingDockWidget</name>
     <message>
         <source>optimale Entrauschung</source>
@@ -1859,6 +1870,30 @@
     <message>
         <source>ShProt: Himmelblau + Oben stark schützen</source>
         <translation>Himmelblau + Oben stark schützen</translation>
+    </message>
+    <message>
+        <source>LUT not loadable headline</source>
+        <translation>LUT nicht ladbar</translation>
+    </message>
+    <message>
+        <source>LUT message not loadable text</source>
+        <translation>Die LUT-Datei kann nicht geladen werden.</translation>
+    </message>
+    <message>
+        <source>LUT message lut file loaded: %1</source>
+        <translation>LUT-Datei: %1</translation>
+    </message>
+    <message>
+        <source>LUT message size found: %1</source>
+        <translation>Gefundene Größe: %1</translation>
+    </message>
+    <message>
+        <source>LUT message allowed from 2 to %1</source>
+        <translation>Erlaubt sind Größen von 2 bis %1.</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
     </message>
 </context>
 <context>

@@ -1235,6 +1235,17 @@
     </message>
 </context>
 <context>
+    <name>HDRPositionPicker</name>
+    <message>
+        <source>Pipette</source>
+        <translation>Pick a color from the preview</translation>
+    </message>
+    <message>
+        <source>tooltip Position Picker Position Pick Button</source>
+        <translation>Pick a position in the preview</translation>
+    </message>
+</context>
+<context>
     <name>HDRPostProcessingDockWidget</name>
     <message>
         <source>optimale Entrauschung</source>
@@ -1859,6 +1870,30 @@
     <message>
         <source>ShProt: Himmelblau + Oben stark schützen</source>
         <translation>Protect sky blue + top strongly</translation>
+    </message>
+    <message>
+        <source>LUT not loadable headline</source>
+        <translation>LUT cannot be loaded</translation>
+    </message>
+    <message>
+        <source>LUT message not loadable text</source>
+        <translation>The LUT file cannot be loaded.</translation>
+    </message>
+    <message>
+        <source>LUT message lut file loaded: %1</source>
+        <translation>LUT file: %1</translation>
+    </message>
+    <message>
+        <source>LUT message size found: %1</source>
+        <translation>Size found: %1</translation>
+    </message>
+    <message>
+        <source>LUT message allowed from 2 to %1</source>
+        <translation>Sizes from 2 to %1 are allowed.</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>

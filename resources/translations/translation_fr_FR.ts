@@ -1235,6 +1235,17 @@
     </message>
 </context>
 <context>
+    <name>HDRPositionPicker</name>
+    <message>
+        <source>Pipette</source>
+        <translation>Prélever une couleur dans l'aperçu</translation>
+    </message>
+    <message>
+        <source>tooltip Position Picker Position Pick Button</source>
+        <translation>Choisir une position dans l'aperçu</translation>
+    </message>
+</context>
+<context>
     <name>HDRPostProcessingDockWidget</name>
     <message>
         <source>optimale Entrauschung</source>
@@ -1859,6 +1870,30 @@
     <message>
         <source>ShProt: Himmelblau + Oben stark schützen</source>
         <translation>Protéger : bleu ciel + haut fortement</translation>
+    </message>
+    <message>
+        <source>LUT not loadable headline</source>
+        <translation>Impossible de charger la LUT</translation>
+    </message>
+    <message>
+        <source>LUT message not loadable text</source>
+        <translation>Le fichier LUT ne peut pas être chargé.</translation>
+    </message>
+    <message>
+        <source>LUT message lut file loaded: %1</source>
+        <translation>Fichier LUT : %1</translation>
+    </message>
+    <message>
+        <source>LUT message size found: %1</source>
+        <translation>Taille trouvée : %1</translation>
+    </message>
+    <message>
+        <source>LUT message allowed from 2 to %1</source>
+        <translation>Les tailles de 2 à %1 sont autorisées.</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
