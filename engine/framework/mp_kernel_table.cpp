@@ -212,7 +212,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelScissor", MP_calcPixelScissor},  // 204
     {"MP_calcPixelStretch", MP_calcPixelStretch},  // 205
     {"MP_calcPixelHorizon", MP_calcPixelHorizon},  // 206
-    {"MP_calcPixelPointilize", nullptr},  // 207
+    {"MP_calcPixelPointilize", MP_calcPixelPointilize},  // 207
     {"MP_calcPixelDissolve", MP_calcPixelDissolve},  // 208
     {"MP_calcPixelHorMirror", MP_calcPixelHorMirror},  // 209
     {"MP_calcPixelVerMirror", MP_calcPixelVerMirror},  // 210
@@ -238,7 +238,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelReflection", MP_calcPixelReflection},  // 230
     {"MP_calcPixelMoon", MP_calcPixelMoon},  // 231
     {"MP_calcPixelGlasStruct", MP_calcPixelGlasStruct},  // 232
-    {"MP_calcPixelCubify", nullptr},  // 233
+    {"MP_calcPixelCubify", MP_calcPixelCubify},  // 233
     {"MP_calcPixelLightBorder", MP_calcPixelLightBorder},  // 234
     {"MP_calcPixelLightWindow", MP_calcPixelLightWindow},  // 235
     {"MP_calcPixelFaultExposure", MP_calcPixelFaultExposure},  // 236
