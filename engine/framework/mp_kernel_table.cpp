@@ -200,7 +200,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelC64", nullptr},  // 192
     {"MP_calcPixelHalftone", MP_calcPixelHalftone},  // 193
     {"MP_calcPixelPainting", MP_calcPixelPainting},  // 194
-    {"MP_calcPixelBubble", nullptr},  // 195
+    {"MP_calcPixelBubble", MP_calcPixelBubble},  // 195
     {"MP_calcPixelAirbag", MP_calcPixelAirbag},  // 196
     {"MP_calcPixelRotate", MP_calcPixelRotate},  // 197
     {"MP_calcPixelChromaticZoom", MP_calcPixelChromaticZoom},  // 198
@@ -272,8 +272,8 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelRain", MP_calcPixelRain},  // 264
     {"MP_calcPixelHatching", MP_calcPixelHatching},  // 265
     {"MP_calcPixelSnow", MP_calcPixelSnow},  // 266
-    {"MP_calcPixelAirBubbles", nullptr},  // 267
-    {"MP_calcPixelSoapBubbles", nullptr},  // 268
+    {"MP_calcPixelAirBubbles", MP_calcPixelAirBubbles},  // 267
+    {"MP_calcPixelSoapBubbles", MP_calcPixelSoapBubbles},  // 268
     {"MP_calcPixelRegenbogen", MP_calcPixelRegenbogen},  // 269
     {"MP_calcPixelPolarLight", MP_calcPixelPolarLight},  // 270
     {"MP_calcPixelPopart", MP_calcPixelPopart},  // 271

@@ -11,6 +11,17 @@ namespace {
 using namespace filterbench;
 
 void cubeTexture() { noiseTexture(3, 512, 512, 6); }
+void bubbleTextures() {
+    for (int slot = 40; slot < 46; ++slot) noiseTexture(slot, 128, 128, 6);
+}
+void sprites(Params* p, float size, float intensity, float emitter) {
+    p->p[0][0] = 0.495f;
+    p->p[1][0] = size;
+    p->p[2][0] = intensity;
+    p->p[3][0] = emitter;
+    p->p[4][0] = 0.5f, p->p[4][1] = 0.5f;
+    combo(p, 5);
+}
 
 }  // namespace
 
@@ -19,4 +30,8 @@ FILTER_BENCH(Pointilize, MP_calcPixelPointilize, (p.p[0][0] = 0.505f, p.p[1][0] 
 FILTER_BENCH_TEXTURED(Cubify, MP_calcPixelCubify,
                       (p.p[0][0] = 0.43f, p.p[1][0] = 0.0f, p.p[2][0] = 0.125f, flatCurve(&p, 3), combo(&p, 4)),
                       cubeTexture)
+FILTER_BENCH(Bubble, MP_calcPixelBubble,
+             (p.p[0][0] = 0.25f, p.p[1][0] = 0.5f, p.p[2][0] = 0.65f, p.p[2][1] = 0.35f, combo(&p, 3)))
+FILTER_BENCH_TEXTURED(AirBubbles, MP_calcPixelAirBubbles, sprites(&p, 0.495f, 0.3f, 0.1f), bubbleTextures)
+FILTER_BENCH_TEXTURED(SoapBubbles, MP_calcPixelSoapBubbles, sprites(&p, 0.8f, 0.5f, 0.85f), bubbleTextures)
 BENCHMARK_MAIN();
