@@ -287,7 +287,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelSoftBorderlight", MP_calcPixelSoftBorderlight},  // 279
     {"MP_calcPixelRemoveArtifacts", MP_calcPixelRemoveArtifacts},  // 280
     {"MP_calcPixelDitherFS", MP_calcPixelDitherFS},  // 281
-    {"MP_calcPixelPolygonize", nullptr},  // 282
+    {"MP_calcPixelPolygonize", MP_calcPixelPolygonize},  // 282
     {"MP_calcPixelpercentbwpoint", MP_calcPixelpercentbwpoint},  // 283
     {"MP_calcPixelErode", MP_calcPixelErode},  // 284
     {"MP_calcPixelDilate", MP_calcPixelDilate},  // 285

@@ -34,4 +34,24 @@ FILTER_BENCH(Bubble, MP_calcPixelBubble,
              (p.p[0][0] = 0.25f, p.p[1][0] = 0.5f, p.p[2][0] = 0.65f, p.p[2][1] = 0.35f, combo(&p, 3)))
 FILTER_BENCH_TEXTURED(AirBubbles, MP_calcPixelAirBubbles, sprites(&p, 0.495f, 0.3f, 0.1f), bubbleTextures)
 FILTER_BENCH_TEXTURED(SoapBubbles, MP_calcPixelSoapBubbles, sprites(&p, 0.8f, 0.5f, 0.85f), bubbleTextures)
+// Polygonise at its defaults (relief on), and at Feinheit 1 with Auflösen 0.1: about 80000
+// triangles compared pairwise in the merge (few iterations).
+void polygonize(Params* p, float fine, float dissolve) {
+    p->p[0][0] = 0.0f;
+    p->p[1][0] = fine;
+    p->p[2][0] = 0.5f;
+    p->p[3][0] = 0.0f;
+    p->p[4][0] = 0.25f;
+    p->p[6][0] = dissolve;
+    p->p[7][2] = p->p[7][3] = p->p[7][4] = 0.1f;
+    combo(p, 8);
+    kernelRows(p, 1);
+}
+FILTER_BENCH(Polygonize, MP_calcPixelPolygonize, polygonize(&p, 0.505f, 0.0f))
+void BM_PolygonizeFineMerge(benchmark::State& state) {
+    Params p = filterbench::base();
+    polygonize(&p, 1.0f, 0.1f);
+    filterbench::run(state, MP_calcPixelPolygonize, p);
+}
+BENCHMARK(BM_PolygonizeFineMerge)->FILTER_BENCH_ARGS->Iterations(2);
 BENCHMARK_MAIN();
