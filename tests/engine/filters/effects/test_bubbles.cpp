@@ -244,3 +244,42 @@ TEST_F(Bubbles, SpritesContractAndByName) {
 }
 
 }  // namespace
+
+namespace {
+
+uint64_t BubbleHash(const std::vector<u16>& v) {
+    uint64_t h = 1469598103934665603ull;
+    for (u16 s : v) h = (h ^ s) * 1099511628211ull;
+    return h;
+}
+
+// Pins the sprite outputs across rewrites of the drawing (noise sprites, several sizes, panorama).
+TEST_F(Bubbles, SpritesPinnedOutputs) {
+    struct Case { int driver, w, h, pano; float density, size, intensity, emitter, x, y; uint64_t hash; };
+    const Case cases[] = {
+        {0, 160, 120, 0, 0.05f, 0.3f, 0.05f, 0.1f, 0.5f, 0.5f, 0x3f2bea953b27b8fdull},
+        {1, 160, 120, 0, 0.05f, 0.3f, 0.05f, 0.85f, 0.5f, 0.5f, 0x695219f20d26cfe9ull},
+        {0, 200, 60, 1, 0.1f, 0.4f, 0.03f, 1.0f, 0.1f, 0.9f, 0xf02851bfc1ff649cull},
+        {1, 200, 60, 1, 0.1f, 0.4f, 0.03f, 1.0f, 0.95f, 0.2f, 0x7d31a9d648be3983ull},
+        {1, 300, 5, 0, 0.3f, 0.2f, 0.02f, 0.5f, 0.5f, 0.5f, 0x577153a24664ece2ull},
+    };
+    for (int threads : {1, 8}) {
+        SetThreads(threads);
+        for (int slot = 40; slot < 46; ++slot) {
+            MP_LoadTexture(slot, 128, 128, 6, 0);
+            u16* px = static_cast<u16*>(MP_GetTexturePixels(slot));
+            const std::vector<u16> noise = NoiseImage<u16>(128 * 128 * 3, (uint32_t)slot);
+            std::copy(noise.begin(), noise.end(), px);
+        }
+        for (const Case& k : cases) {
+            MP_UI_SetPanoramaMode(k.pano);
+            const std::vector<u16> src = NoiseImage<u16>((size_t)k.w * k.h * 3, 12);
+            const uint64_t h = BubbleHash(RunDriver(kSpriteCases[k.driver].driver, k.w, k.h, src,
+                                                    SpriteParams(k.density, k.size, k.intensity, k.emitter, k.x, k.y)));
+            EXPECT_EQ(h, k.hash) << k.driver << " " << k.w << "x" << k.h;
+        }
+        MP_UI_SetPanoramaMode(0);
+    }
+}
+
+}  // namespace

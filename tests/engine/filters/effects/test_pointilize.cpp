@@ -210,3 +210,34 @@ TEST_F(Pointilize, CubeContractAndByName) {
 }
 
 }  // namespace
+
+namespace {
+
+// FNV-1a of the samples: pins outputs across rewrites of the painting step.
+uint64_t PaintHash(const std::vector<u16>& v) {
+    uint64_t h = 1469598103934665603ull;
+    for (u16 s : v) h = (h ^ s) * 1099511628211ull;
+    return h;
+}
+
+TEST_F(Pointilize, PaintingPinnedOutputs) {
+    struct Case { int w, h; float brush, smooth, psf; uint64_t hash; };
+    const Case cases[] = {
+        {97, 61, 0.505f, 0.0f, 1.0f, 0xc5764bc86bcfbe98ull},
+        {97, 61, 1.0f, 0.4f, 1.0f, 0x6af2d0f2ed251747ull},
+        {64, 3, 0.3f, 1.0f, 1.0f, 0x6aa3a46bcf2ae95aull},
+        {50, 70, 0.8f, 0.2f, 0.5f, 0x29992944b9f38f40ull},
+    };
+    for (int threads : {1, 8}) {
+        SetThreads(threads);
+        for (const Case& k : cases) {
+            Params p = PaintParams(k.brush, k.smooth);
+            p.previewscalingfactor = k.psf;
+            const std::vector<u16> src = NoiseImage<u16>((size_t)k.w * k.h * 3, 21);
+            const uint64_t h = PaintHash(RunDriver(MP_calcPixelPointilize, k.w, k.h, src, p));
+            EXPECT_EQ(h, k.hash) << k.w << "x" << k.h << " " << k.brush;
+        }
+    }
+}
+
+}  // namespace
