@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "core/mp_blend.h"
 #include "core/mp_buffers.h"
@@ -149,16 +151,17 @@ struct Sprite {
     int stride;  // the slot's own width
 };
 
-// Adds one sprite of radius r centred at (cx, cy) to the image (W x H RGB48).
+// Adds the rows [rowStart, rowEnd) of one sprite of radius r centred at (cx, cy) to the image
+// (W x H RGB48). Every sample only grows, capped at 65535, so the sprites may be added in any
+// order: bands of rows draw all sprites each, side by side.
 template <bool Soap>
-void drawSprite(u16* img, int W, int H, const Sprite& t, int tw, int th, int cx, int cy, int r, int k, bool pano) {
+void drawSprite(u16* img, int W, int rowStart, int rowEnd, const Sprite& t, int tw, int th, int cx, int cy, int r,
+                int k, bool pano) {
     if (r <= 0) return;
     const float inv = 1.0f / (float)r;
     const int hh = th / 2, hw = tw / 2;
-    // Rows and columns beyond the image by more than a turn never draw.
-    const int yFirst = std::max(cy - r, -1), yLast = std::min(cy + r, H);
+    const int yFirst = std::max(cy - r, rowStart), yLast = std::min(cy + r, rowEnd - 1);
     for (int yy = yFirst; yy <= yLast; ++yy) {
-        if (yy < 0 || yy >= H) continue;
         const int step = (int)((float)(yy - cy) * (float)(hh - 1) * inv);
         const int ty = Soap ? th - step - hh - 1 : step + hh;
         if (ty < 0 || ty >= th) continue;
@@ -184,6 +187,28 @@ void drawSprite(u16* img, int W, int H, const Sprite& t, int tw, int th, int cx,
             }
         }
     }
+}
+
+struct SpriteBubble {
+    int cx, cy, r, sprite;
+};
+struct SpriteRun {
+    u16* img;
+    const Sprite* sprites;
+    const std::vector<SpriteBubble>* bubbles;
+    int tw, th, k;
+    bool pano;
+};
+SpriteRun g_spriteRun;
+
+// Draws every bubble, in order, into the job's rows.
+template <bool Soap>
+void spriteBandWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const SpriteRun& s = g_spriteRun;
+    for (const SpriteBubble& b : *s.bubbles)
+        drawSprite<Soap>(s.img, (int)c.width, (int)job.ystart, (int)job.yend, s.sprites[b.sprite], s.tw, s.th, b.cx,
+                         b.cy, b.r, s.k, s.pano);
 }
 
 template <bool Soap>
@@ -215,6 +240,12 @@ int runSprites(int width, int height, u16* src, u16* dst, Params* params) {
     if (!out) return MP_OUTOFMEMORY;
     std::memcpy(out, src, (size_t)width * (size_t)height * 6);
     const bool pano = MP_UI_GetPanoramaMode() != 0;
+    std::vector<SpriteBubble> bubbles;
+    try {
+        bubbles.reserve((size_t)n);
+    } catch (const std::bad_alloc&) {
+        return MP_OUTOFMEMORY;
+    }
     MP_SetRandomSeed(Soap ? kSoapSeed : kAirSeed);
     for (int b = 0; b < n; ++b) {
         int cx, cy, r;
@@ -238,15 +269,23 @@ int runSprites(int width, int height, u16* src, u16* dst, Params* params) {
             cx = truncInt((float)width * x);
             cy = truncInt((float)height * y);
         }
-        const Sprite& t = sprites[MP_Random() % kSpriteSlots];
+        const int t = MP_Random() % kSpriteSlots;
         // A sprite wider than a few turns of the image would only repeat itself.
         r = std::min(r, 4 * std::max(width, height) + 4);
-        drawSprite<Soap>(out, width, height, t, tw, th, cx, cy, r, k, pano);
+        bubbles.push_back({cx, cy, r, t});
         if (Soap && b % 128 == 0) {
             MP_ReportKernelProgress((float)b / (float)n);
             if (MP_UI_GetAbort()) return MP_ABORTED;
         }
     }
+    g_spriteRun = SpriteRun{out, sprites, &bubbles, tw, th, k, pano};
+    MP_JobContext = c;
+    // Four bands a thread: the bubbles gather around the emitter, so the rows' work is uneven.
+    TaskFuncParams templ{};
+    templ.params = params;
+    templ.context = &MP_JobContext;
+    const int jobs = std::min(4 * std::max(1, MP_UI_GetThreadCount()), 256);
+    if ((rc = MP_RunBands(spriteBandWorker<Soap>, templ, height, 1, 0, false, jobs)) != MP_SUCCESS) return rc;
     rc = MP_PrepareGeometrySets(width, height, kSpriteGeometry, params);
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
     rc = MP_SUCCESS;

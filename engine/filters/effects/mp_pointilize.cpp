@@ -43,47 +43,61 @@ void paintPlaneWorker(TaskFuncParams job) {
     }
 }
 
-// One painting step: context source (step input), destination (step output), plane, i[3] the
-// own-colour share s of 256.
-void paintStepWorker(TaskFuncParams job) {
+// The candidate of every pixel, from the guide plane alone (it does not change between the
+// steps): the pixel itself, replaced only by a strictly higher neighbour in the order
+// (x-1, y-1), (x, y-1), (x+1, y-1), (x-1, y), (x+1, y), (x-1, y+1), (x, y+1), (x+1, y+1). Stored
+// as the index 0 (itself, and every pixel of the outermost frame) or 1..8 of that order.
+// Context plane; the codes go to g_paintCodes (set by the driver).
+u8* g_paintCodes;
+
+void paintCandidateWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int W = (int)c.width, H = (int)c.height;
-    const u32 s = (u32)c.i[3], o = 256 - s;
     const u16* P = c.plane;
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * W * 3;
-        u16* out = c.destination + (size_t)y * W * 3;
+        u8* code = g_paintCodes + (size_t)y * W;
         if (y == 0 || y == H - 1 || W < 3) {
-            std::memcpy(out, in, (size_t)W * 6);
+            std::memset(code, 0, (size_t)W);
             continue;
         }
-        out[0] = in[0], out[1] = in[1], out[2] = in[2];
-        const size_t l = (size_t)(W - 1) * 3;
-        out[l] = in[l], out[l + 1] = in[l + 1], out[l + 2] = in[l + 2];
+        code[0] = code[W - 1] = 0;
         const u16* pu = P + (size_t)(y - 1) * W;
         const u16* pc = P + (size_t)y * W;
         const u16* pd = P + (size_t)(y + 1) * W;
         for (int x = 1; x < W - 1; ++x) {
-            // The candidate: the pixel itself, replaced only by a strictly higher neighbour in
-            // reading order.
             int best = pc[x];
-            ptrdiff_t off = 0;
-            const ptrdiff_t row = (ptrdiff_t)W * 3;
-            auto take = [&](int v, ptrdiff_t d) {
-                if (v > best) best = v, off = d;
-            };
-            take(pu[x - 1], -row - 3);
-            take(pu[x], -row);
-            take(pu[x + 1], -row + 3);
-            take(pc[x - 1], -3);
-            take(pc[x + 1], 3);
-            take(pd[x - 1], row - 3);
-            take(pd[x], row);
-            take(pd[x + 1], row + 3);
-            const u16* me = in + (size_t)x * 3;
-            const u16* cand = me + off;
-            u16* q = out + (size_t)x * 3;
-            for (int k = 0; k < 3; ++k) q[k] = (u16)((cand[k] * o + me[k] * s) >> 8);
+            u8 k = 0;
+            const int v[8] = {pu[x - 1], pu[x], pu[x + 1], pc[x - 1], pc[x + 1], pd[x - 1], pd[x], pd[x + 1]};
+            for (int i = 0; i < 8; ++i)
+                if (v[i] > best) best = v[i], k = (u8)(i + 1);
+            code[x] = k;
+        }
+    }
+}
+
+// One painting step: context source (step input), destination (step output), i[3] the
+// own-colour share s of 256. Each channel = (candidate x (256 - s) + own x s) >> 8; a pixel that
+// is its own candidate keeps its colour.
+void paintStepWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const int W = (int)c.width;
+    const u32 s = (u32)c.i[3], o = 256 - s;
+    const ptrdiff_t row = (ptrdiff_t)W * 3;
+    const ptrdiff_t offs[9] = {0, -row - 3, -row, -row + 3, -3, 3, row - 3, row, row + 3};
+    for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        const u8* code = g_paintCodes + (size_t)y * W;
+        if (s == 0) {
+            for (int x = 0; x < W; ++x, in += 3, out += 3) {
+                const u16* cand = in + offs[code[x]];
+                out[0] = cand[0], out[1] = cand[1], out[2] = cand[2];
+            }
+            continue;
+        }
+        for (int x = 0; x < W; ++x, in += 3, out += 3) {
+            const u16* cand = in + offs[code[x]];
+            for (int k = 0; k < 3; ++k) out[k] = (u16)((cand[k] * o + in[k] * s) >> 8);
         }
     }
 }
@@ -178,12 +192,14 @@ int MP_calcPixelPointilize(int width, int height, u16* src, u16* dst, int, int, 
     const size_t pixels = (size_t)width * (size_t)height;
     // Guide plane, then the two step images A and B (16-byte aligned offsets).
     const size_t planeBytes = (pixels * 2 + 15) & ~(size_t)15, imageBytes = (pixels * 6 + 15) & ~(size_t)15;
+    const size_t codeBytes = (pixels + 15) & ~(size_t)15;
     MP_FrameScope scope;
-    u8* block = static_cast<u8*>(scope.reserve(planeBytes + 2 * imageBytes));
+    u8* block = static_cast<u8*>(scope.reserve(planeBytes + 2 * imageBytes + codeBytes));
     if (!block) return MP_OUTOFMEMORY;
     u16* P = reinterpret_cast<u16*>(block);
     u16* A = reinterpret_cast<u16*>(block + planeBytes);
     u16* B = reinterpret_cast<u16*>(block + planeBytes + imageBytes);
+    g_paintCodes = block + planeBytes + 2 * imageBytes;
     c.i[0] = (int)(p->lumr * 16384.0f);
     c.i[1] = (int)(p->lumg * 16384.0f);
     c.i[2] = (int)(p->lumb * 16384.0f);
@@ -194,6 +210,8 @@ int MP_calcPixelPointilize(int width, int height, u16* src, u16* dst, int, int, 
     MP_JobContext = c;
     if ((rc = MP_FrameOnePass(paintPlaneWorker, params, height)) != MP_SUCCESS) return rc;
     if ((rc = MP_MT_BlurUnsignedShortBufferKernelSize(2, 2, width, height, P, P, 2, 2)) != MP_SUCCESS) return rc;
+    MP_JobContext = c;
+    if ((rc = MP_FrameOnePass(paintCandidateWorker, params, height)) != MP_SUCCESS) return rc;
     const u16* in = src;
     u16* out = B;
     for (int k = 0; k < n; ++k) {
