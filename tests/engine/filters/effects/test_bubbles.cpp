@@ -283,3 +283,32 @@ TEST_F(Bubbles, SpritesPinnedOutputs) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pins the Bubble-Tea outputs across rewrites of the sphere drawing (grids, light, structure,
+// the blended path with regions).
+TEST_F(Bubbles, TeaPinnedOutputs) {
+    struct Case { int w, h; float grid, structure, lx, ly, mode, opacity; bool region; uint64_t hash; };
+    const Case cases[] = {
+        {97, 61, 0.25f, 0.5f, 0.65f, 0.35f, 0.0f, 100.0f, false, 0x2e31ff4ed0ebc475ull},
+        {97, 61, 1.0f, 0.0f, 0.2f, 0.9f, 0.0f, 100.0f, false, 0x40b366083a01b662ull},
+        {64, 80, 0.0f, 1.0f, 0.5f, 0.5f, 0.0f, 100.0f, false, 0xcc2934cbdd696bbbull},
+        {97, 61, 0.4f, 0.3f, 0.65f, 0.35f, 2.0f, 70.0f, true, 0x1a6babe3ebd8a756ull},
+        {120, 7, 0.6f, 0.5f, 0.8f, 0.1f, 0.0f, 40.0f, false, 0x8508b08300e03c73ull},
+    };
+    for (int threads : {1, 8}) {
+        SetThreads(threads);
+        for (const Case& k : cases) {
+            Params p = TeaParams(k.grid, k.structure, k.lx, k.ly);
+            p.p[3][0] = k.mode;
+            p.p[3][1] = k.opacity;
+            if (k.region) CentreRegion(&p, 4);
+            const std::vector<u16> src = NoiseImage<u16>((size_t)k.w * k.h * 3, 31);
+            const uint64_t h = BubbleHash(RunDriver(MP_calcPixelBubble, k.w, k.h, src, p));
+            EXPECT_EQ(h, k.hash) << k.w << "x" << k.h << " " << k.grid;
+        }
+    }
+}
+
+}  // namespace
