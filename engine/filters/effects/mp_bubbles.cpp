@@ -39,15 +39,18 @@ struct TeaGrid {
     float* F;
 };
 
-// Draws the sphere grid on the calling thread; Blend applies the layer output step per drawn
-// pixel. MP_ABORTED when the abort flag stops it between cell rows.
+// Draws the spheres of the cell rows y0 in [firstRow, lastRow] (multiples of the cell size),
+// only their pixels in the rows [rowStart, rowEnd); Blend applies the layer output step per
+// drawn pixel. A pixel's result depends only on the spheres over it taken in grid order, so
+// bands of rows that each draw every sphere reaching them, in that order, give the picture of
+// one pass over the whole grid.
 template <bool Blend>
-int drawTeaGrid(const TeaGrid& g, const MP_FilterJobContext& c) {
+void drawTeaRows(const TeaGrid& g, const MP_FilterJobContext& c, int rowStart, int rowEnd, int firstRow,
+                 int lastRow) {
     const int W = g.W, H = g.H, cs = std::max(g.c, 1);
     const float lenL = g.lx * g.lx + g.ly * g.ly + g.lz * g.lz;
     const Params* p = c.params;
-    for (int y0 = 0; y0 < H; y0 += cs) {
-        if (MP_UI_GetAbort()) return MP_ABORTED;
+    for (int y0 = firstRow; y0 <= lastRow && y0 < H; y0 += cs) {
         const int y1 = std::min(y0 + cs, H);
         for (int x0 = 0; x0 < W; x0 += cs) {
             const int x1 = std::min(x0 + cs, W);
@@ -63,8 +66,8 @@ int drawTeaGrid(const TeaGrid& g, const MP_FilterJobContext& c) {
             const float kappa = (rho / g.S) * 0.5f;
             const int ax0 = std::max(x0 - (int)((float)cs * kappa), 0);
             const int ax1 = std::min((int)((kappa + 1.0f) * (float)cs) + x0, W);
-            const int ay0 = std::max(y0 - (int)((float)cs * kappa), 0);
-            const int ay1 = std::min((int)((kappa + 1.0f) * (float)cs) + y0, H);
+            const int ay0 = std::max(std::max(y0 - (int)((float)cs * kappa), 0), rowStart);
+            const int ay1 = std::min(std::min((int)((kappa + 1.0f) * (float)cs) + y0, H), rowEnd);
             const int cx = (x1 + x0) >> 1, cy = (y1 + y0) >> 1;
             const float rho2 = rho * rho;
             for (int yy = ay0; yy < ay1; ++yy) {
@@ -103,9 +106,21 @@ int drawTeaGrid(const TeaGrid& g, const MP_FilterJobContext& c) {
                 }
             }
         }
-        if (y0 % (8 * cs) == 0) MP_ReportKernelProgress((float)y0 / (float)H);
     }
-    return MP_SUCCESS;
+}
+
+TeaGrid g_teaGrid;
+
+// The spheres over the job's rows: a sphere reaches at most one cell beyond its own (its reach
+// is below 0.6 cells), so the cell rows from three cells above to two below are enough.
+template <bool Blend>
+void teaBandWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const TeaGrid& g = g_teaGrid;
+    const int cs = std::max(g.c, 1);
+    const int first = std::max((int)job.ystart / cs - 3, 0) * cs;
+    const int last = ((int)job.yend / cs + 2) * cs;
+    drawTeaRows<Blend>(g, c, (int)job.ystart, (int)job.yend, first, last);
 }
 
 // Pixels no sphere covers (height 0): the layer output step over black. Context source,
@@ -326,15 +341,24 @@ int MP_calcPixelBubble(int width, int height, u16* src, u16* dst, int, int, Para
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
     std::memset(E, 0, pixels * 6);
     std::memset(g.F, 0, pixels * sizeof(float));
-    if (MP_FrameNeedsFullMix(params, c.blendMode, c.opacity)) {
-        if ((rc = drawTeaGrid<true>(g, c)) != MP_SUCCESS) return rc;
+    const bool blend = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
+    g_teaGrid = g;
+    MP_JobContext = c;
+    // Four bands a thread: the sphere sizes follow the brightness, so the rows' work is uneven.
+    TaskFuncParams templ{};
+    templ.params = params;
+    templ.context = &MP_JobContext;
+    const int jobs = std::min(4 * std::max(1, MP_UI_GetThreadCount()), 256);
+    if ((rc = MP_RunBands(blend ? teaBandWorker<true> : teaBandWorker<false>, templ, height, 1, 0, false, jobs)) !=
+        MP_SUCCESS)
+        return rc;
+    MP_ReportKernelProgress(0.9f);
+    if (blend) {
         c.source = src;
         c.destination = E;
         c.fplane = g.F;
         MP_JobContext = c;
         if ((rc = MP_FrameOnePass(teaGapWorker, params, height)) != MP_SUCCESS) return rc;
-    } else if ((rc = drawTeaGrid<false>(g, c)) != MP_SUCCESS) {
-        return rc;
     }
     rc = MP_FrameFinish(MP_SUCCESS, E, dst, width, height);
     if (rc == MP_SUCCESS) MP_FrameReportDone();
