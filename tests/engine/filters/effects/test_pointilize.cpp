@@ -241,3 +241,38 @@ TEST_F(Pointilize, PaintingPinnedOutputs) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pins the cube mosaic across rewrites of the cube drawing (noise texture: cubes of every
+// shape; all sizes and edges, transparency, a layer blend with a region).
+TEST_F(Pointilize, CubePinnedOutputs) {
+    struct Case { int w, h; float size, transparency, edge; bool layer; uint64_t hash; };
+    const Case cases[] = {
+        {97, 61, 0.43f, 0.0f, 0.125f, false, 0x438839a3a3372ab6ull},
+        {97, 61, 0.0f, 1.0f, 0.0f, false, 0x56a34c6a17cc7ffdull},
+        {150, 90, 1.0f, 0.3f, 1.0f, false, 0xc29d90b87e20aa28ull},
+        {64, 200, 0.6f, 0.5f, 0.5f, true, 0xf92bd4d706c107f7ull},
+        {300, 4, 0.2f, 0.0f, 0.3f, false, 0x348eb679d731e8cdull},
+    };
+    for (int threads : {1, 8}) {
+        SetThreads(threads);
+        MP_LoadTexture(3, 512, 512, 6, 0);
+        const std::vector<u16> noise = NoiseImage<u16>(512 * 512 * 3, 44);
+        u16* px = static_cast<u16*>(MP_GetTexturePixels(3));
+        for (size_t i = 0; i < noise.size(); ++i) px[i] = (i % 3 == 0 && noise[i] < 20000) ? 0 : noise[i];
+        for (const Case& k : cases) {
+            Params p = CubeParams(k.size, k.transparency, k.edge, 0.9f);
+            if (k.layer) {
+                p.p[4][0] = 3.0f;
+                p.p[4][1] = 70.0f;
+                CentreRegion(&p, 5);
+            }
+            const std::vector<u16> src = NoiseImage<u16>((size_t)k.w * k.h * 3, 17);
+            const uint64_t h = PaintHash(RunDriver(MP_calcPixelCubify, k.w, k.h, src, p));
+            EXPECT_EQ(h, k.hash) << k.w << "x" << k.h << " " << k.size;
+        }
+    }
+}
+
+}  // namespace
