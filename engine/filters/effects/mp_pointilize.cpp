@@ -133,9 +133,14 @@ void cubeFinalWorker(TaskFuncParams job) {
     }
 }
 
-// Draws the staggered cube rows into C (cleared), on the calling thread. Texture pixels outside
-// the stored texture count as outside the cube. MP_ABORTED when the abort flag stops it.
-int drawCubes(int W, int H, const u16* src, u16* C, const u16* tex, int tw, int th, int n, int d, float t) {
+// Draws the staggered cube rows into the rows [rowStart, rowEnd) of C, cleared first. Texture
+// pixels outside the stored texture count as outside the cube. A pixel shows the last cube over
+// it in drawing order (rows top to bottom, cubes left to right), so bands of rows that each
+// draw every cube reaching them, in that order, give the picture of one pass; each cube's mean
+// is taken over its whole box.
+void drawCubes(int W, int H, int rowStart, int rowEnd, const u16* src, u16* C, const u16* tex, int tw, int th, int n,
+               int d, float t) {
+    std::memset(C + (size_t)rowStart * W * 3, 0, (size_t)(rowEnd - rowStart) * W * 6);
     const int step = 2 * d - n;
     const int band = 64 * (n - 1);
     auto texel = [&](int x, int y, int xb, int yb) -> const u16* {
@@ -146,9 +151,10 @@ int drawCubes(int W, int H, const u16* src, u16* C, const u16* tex, int tw, int 
     };
     int r = 0;
     for (int yb = -2 * d; yb < H + 2 * d; yb += step, ++r) {
-        if (MP_UI_GetAbort()) return MP_ABORTED;
         const int odd = r % 2;
         const int y0 = std::clamp(yb - d, 0, H), y1 = std::clamp(yb + d, 0, H);
+        const int dy0 = std::max(y0, rowStart), dy1 = std::min(y1, rowEnd);
+        if (dy0 >= dy1) continue;
         for (int xb = -2 * d + odd * d; xb < W + (2 + odd) * d; xb += 2 * d) {
             const int x0 = std::clamp(xb - d, 0, W), x1 = std::clamp(xb + d, 0, W);
             u64 sum[3] = {0, 0, 0}, count = 0;
@@ -161,7 +167,7 @@ int drawCubes(int W, int H, const u16* src, u16* C, const u16* tex, int tw, int 
                 }
             if (!count) continue;
             const float mean[3] = {(float)(sum[0] / count), (float)(sum[1] / count), (float)(sum[2] / count)};
-            for (int y = y0; y < y1; ++y)
+            for (int y = dy0; y < dy1; ++y)
                 for (int x = x0; x < x1; ++x) {
                     const u16* q = texel(x, y, xb, yb);
                     if (!q) continue;
@@ -174,7 +180,22 @@ int drawCubes(int W, int H, const u16* src, u16* C, const u16* tex, int tw, int 
                 }
         }
     }
-    return MP_SUCCESS;
+}
+
+struct CubeRun {
+    const u16* src;
+    u16* C;
+    const u16* tex;
+    int tw, th, n, d;
+    float t;
+};
+CubeRun g_cubeRun;
+
+void cubeDrawWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const CubeRun& k = g_cubeRun;
+    drawCubes((int)c.width, (int)c.height, (int)job.ystart, (int)job.yend, k.src, k.C, k.tex, k.tw, k.th, k.n, k.d,
+              k.t);
 }
 
 }  // namespace
@@ -263,8 +284,8 @@ int MP_calcPixelCubify(int width, int height, u16* src, u16* dst, int, int, Para
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
     MP_JobContext = c;
     if ((rc = MP_FrameTablePass(MP_WarpCurveTableWorker, params, MP_FrameAllThreadJobs())) != MP_SUCCESS) return rc;
-    std::memset(C, 0, imageBytes);
-    if ((rc = drawCubes(width, height, src, C, tex, tw, th, n, d, t)) != MP_SUCCESS) return rc;
+    g_cubeRun = CubeRun{src, C, tex, tw, th, n, d, t};
+    if ((rc = MP_FrameOnePass(cubeDrawWorker, params, height)) != MP_SUCCESS) return rc;
     c.source = src;
     c.prepared = C;
     c.destination = out;

@@ -232,10 +232,9 @@ int MP_calcPixelPolygonize(int width, int height, u16* src, u16* dst, int srcBpp
         return MP_OUTOFMEMORY;
     }
     Params local = *params;
-    std::memset(poly, 0, pixels * 6);
     g_poly = PolyState{ids, edges, means.data()};
 
-    // Edge map.
+    // Edge map. (The polygon image needs no clearing: the fill writes every pixel.)
     c.f[0] = 0.5f;
     MP_JobContext = c;
     if ((rc = MP_FrameTablePass(MP_PowTableWorker, params, MP_FrameAllThreadJobs())) != MP_SUCCESS) return rc;

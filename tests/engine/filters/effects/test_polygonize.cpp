@@ -73,8 +73,10 @@ TEST_F(Polygonize, ThinImagesStayTheSource) {
             int rc = 1;
             const std::vector<u16> out = RunDriver(MP_calcPixelPolygonize, k.w, k.h, src, PolyParams(v), &rc);
             EXPECT_EQ(rc, MP_SUCCESS) << k.w << "x" << k.h;
-            if (k.same) EXPECT_EQ(out, src) << k.w << "x" << k.h;
-            if (k.same) EXPECT_EQ(RunDriverInPlace(MP_calcPixelPolygonize, k.w, k.h, src, PolyParams(v)), src);
+            if (k.same) {
+                EXPECT_EQ(out, src) << k.w << "x" << k.h;
+                EXPECT_EQ(RunDriverInPlace(MP_calcPixelPolygonize, k.w, k.h, src, PolyParams(v)), src);
+            }
         }
     }
 }
