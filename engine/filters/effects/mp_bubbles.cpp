@@ -176,22 +176,33 @@ void drawSprite(u16* img, int W, int rowStart, int rowEnd, const Sprite& t, int 
     const float inv = 1.0f / (float)r;
     const int hh = th / 2, hw = tw / 2;
     const int yFirst = std::max(cy - r, rowStart), yLast = std::min(cy + r, rowEnd - 1);
+    if (yFirst > yLast) return;
+    // The texture column of each image column is the same in every row: once per sprite (a
+    // reused buffer of the band's thread), -1 for columns that do not draw.
+    thread_local std::vector<int> cols;
+    const int span = 2 * r + 1;
+    if ((int)cols.size() < 2 * span) cols.resize((size_t)2 * span);
+    int* tcol = cols.data();
+    int* icol = cols.data() + span;
+    for (int j = 0; j < span; ++j) {
+        const int xx = cx - r + j;
+        int x = xx;
+        if (x < 0 || x >= W) x = pano ? MP_FrameColumn(x, W, true) : -1;
+        const int tx = (int)((float)(xx - cx) * inv * (float)(hw - 1)) + hw;
+        icol[j] = x;
+        tcol[j] = (x < 0 || tx < 0 || tx >= tw) ? -1 : tx;
+    }
     for (int yy = yFirst; yy <= yLast; ++yy) {
         const int step = (int)((float)(yy - cy) * (float)(hh - 1) * inv);
         const int ty = Soap ? th - step - hh - 1 : step + hh;
         if (ty < 0 || ty >= th) continue;
         const u16* trow = t.px + (size_t)ty * t.stride * 3;
         u16* row = img + (size_t)yy * W * 3;
-        for (int xx = cx - r; xx <= cx + r; ++xx) {
-            int x = xx;
-            if (x < 0 || x >= W) {
-                if (!pano) continue;
-                x = MP_FrameColumn(x, W, true);
-            }
-            const int tx = (int)((float)(xx - cx) * inv * (float)(hw - 1)) + hw;
-            if (tx < 0 || tx >= tw) continue;
+        for (int j = 0; j < span; ++j) {
+            const int tx = tcol[j];
+            if (tx < 0) continue;
             const u16* tp = trow + (size_t)tx * 3;
-            u16* q = row + (size_t)x * 3;
+            u16* q = row + (size_t)icol[j] * 3;
             if (Soap) {
                 for (int ch = 0; ch < 3; ++ch) q[ch] = (u16)std::min<u32>(q[ch] + (((u32)tp[ch] * (u32)k) >> 14), 65535);
             } else {
