@@ -200,7 +200,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelC64", nullptr},  // 192
     {"MP_calcPixelHalftone", MP_calcPixelHalftone},  // 193
     {"MP_calcPixelPainting", MP_calcPixelPainting},  // 194
-    {"MP_calcPixelBubble", nullptr},  // 195
+    {"MP_calcPixelBubble", MP_calcPixelBubble},  // 195
     {"MP_calcPixelAirbag", MP_calcPixelAirbag},  // 196
     {"MP_calcPixelRotate", MP_calcPixelRotate},  // 197
     {"MP_calcPixelChromaticZoom", MP_calcPixelChromaticZoom},  // 198
@@ -212,7 +212,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelScissor", MP_calcPixelScissor},  // 204
     {"MP_calcPixelStretch", MP_calcPixelStretch},  // 205
     {"MP_calcPixelHorizon", MP_calcPixelHorizon},  // 206
-    {"MP_calcPixelPointilize", nullptr},  // 207
+    {"MP_calcPixelPointilize", MP_calcPixelPointilize},  // 207
     {"MP_calcPixelDissolve", MP_calcPixelDissolve},  // 208
     {"MP_calcPixelHorMirror", MP_calcPixelHorMirror},  // 209
     {"MP_calcPixelVerMirror", MP_calcPixelVerMirror},  // 210
@@ -238,7 +238,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelReflection", MP_calcPixelReflection},  // 230
     {"MP_calcPixelMoon", MP_calcPixelMoon},  // 231
     {"MP_calcPixelGlasStruct", MP_calcPixelGlasStruct},  // 232
-    {"MP_calcPixelCubify", nullptr},  // 233
+    {"MP_calcPixelCubify", MP_calcPixelCubify},  // 233
     {"MP_calcPixelLightBorder", MP_calcPixelLightBorder},  // 234
     {"MP_calcPixelLightWindow", MP_calcPixelLightWindow},  // 235
     {"MP_calcPixelFaultExposure", MP_calcPixelFaultExposure},  // 236
@@ -272,8 +272,8 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelRain", MP_calcPixelRain},  // 264
     {"MP_calcPixelHatching", MP_calcPixelHatching},  // 265
     {"MP_calcPixelSnow", MP_calcPixelSnow},  // 266
-    {"MP_calcPixelAirBubbles", nullptr},  // 267
-    {"MP_calcPixelSoapBubbles", nullptr},  // 268
+    {"MP_calcPixelAirBubbles", MP_calcPixelAirBubbles},  // 267
+    {"MP_calcPixelSoapBubbles", MP_calcPixelSoapBubbles},  // 268
     {"MP_calcPixelRegenbogen", MP_calcPixelRegenbogen},  // 269
     {"MP_calcPixelPolarLight", MP_calcPixelPolarLight},  // 270
     {"MP_calcPixelPopart", MP_calcPixelPopart},  // 271
@@ -287,7 +287,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelSoftBorderlight", MP_calcPixelSoftBorderlight},  // 279
     {"MP_calcPixelRemoveArtifacts", MP_calcPixelRemoveArtifacts},  // 280
     {"MP_calcPixelDitherFS", MP_calcPixelDitherFS},  // 281
-    {"MP_calcPixelPolygonize", nullptr},  // 282
+    {"MP_calcPixelPolygonize", MP_calcPixelPolygonize},  // 282
     {"MP_calcPixelpercentbwpoint", MP_calcPixelpercentbwpoint},  // 283
     {"MP_calcPixelErode", MP_calcPixelErode},  // 284
     {"MP_calcPixelDilate", MP_calcPixelDilate},  // 285
