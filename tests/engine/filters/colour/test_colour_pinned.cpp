@@ -237,3 +237,85 @@ TEST_F(ColourPinned, HueCorrectionEqualsItsDefinition) {
     p.p[5][1] = 100.0f;
     ExpectDriverContract(MP_calcPixelAdjustHSL, p, 37, 150, 6);
 }
+
+namespace {
+
+// Bleach bypass under the masking curve of slot 2; the gain table (MP_LevelTable) and the curve
+// (MP_CurveLUT) as the driver's run left them.
+std::vector<u16> PinnedBleachImage(const std::vector<u16>& src, const Params& p) {
+    const float keep = 1.0f - p.p[1][0];
+    std::vector<u16> out(src.size());
+    for (size_t i = 0; i < src.size(); i += 3) {
+        const float s[3] = {src[i] * MP_SAMPLE_SCALE, src[i + 1] * MP_SAMPLE_SCALE, src[i + 2] * MP_SAMPLE_SCALE};
+        const float Y = p.lumr * s[0] + p.lumg * s[1] + p.lumb * s[2];
+        const float g = MP_LevelTable[(u32)(int)(Y * 65535.0f) & 0xFFFFu];
+        float b[3], f[3];
+        for (int k = 0; k < 3; ++k) b[k] = std::min(g * s[k], 1.0f);
+        const float Yb = (p.lumr * b[0] + p.lumg * b[1] + p.lumb * b[2]) * (1.0f - keep);
+        for (int k = 0; k < 3; ++k) f[k] = b[k] * keep + Yb;
+        const float m = MP_CurveLUT[(int)(MP_FrameClamp01(Y) * 65535.0f)];
+        for (int k = 0; k < 3; ++k) out[i + k] = PinnedSample((1.0f - m) * s[k] + m * f[k]);
+    }
+    return out;
+}
+
+// One iteration of the highlight protection; its log table (MP_LevelTable) as the driver's run
+// left it.
+std::vector<u16> PinnedHighlightProtectImage(const std::vector<u16>& src, const Params& p) {
+    const float p1 = p.p[1][0];
+    std::vector<u16> out(src.size());
+    for (size_t i = 0; i < src.size(); i += 3) {
+        const float v[3] = {src[i] * MP_SAMPLE_SCALE, src[i + 1] * MP_SAMPLE_SCALE, src[i + 2] * MP_SAMPLE_SCALE};
+        const float vR = v[0], vG = v[1], vB = v[2];
+        const float l = vG * p.lumg + vR * p.lumr + vB * p.lumb;
+        float E[3] = {vR, vG, vB};
+        if (!(l <= 0.0f || l >= 1.0f || (vR == 1.0f && vG == 1.0f && vB == 1.0f))) {
+            const float sum = (1.0f - vG) + (1.0f - vR) + (1.0f - vB);
+            const float m = ((l * p1) * l) * l;
+            const float f =
+                ((((1.0f - vG) / sum) * vG + ((1.0f - vR) / sum) * vR + ((1.0f - vB) / sum) * vB) * m) / l + (1.0f - m);
+            float t[3];
+            for (int k = 0; k < 3; ++k) t[k] = MP_LevelTable[(u32)(int)(v[k] * 65535.0f) & 0xFFFFu];
+            const float tSum = t[1] + t[0] + t[2];
+            const float ratio = tSum <= 0.0f ? 1.0f : (vG + vR + vB) / tSum;
+            const float k3 = l * l * l;
+            for (int k = 0; k < 3; ++k) E[k] = (1.0f - k3) * f * v[k] + std::min(t[k] * ratio, 1.0f) * k3;
+        }
+        for (int k = 0; k < 3; ++k) out[i + k] = PinnedSample(E[k]);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(ColourPinned, BleachBypassAndHighlightProtectEqualTheirDefinition) {
+    const float settings[][3] = {{0.25f, 0.5f, 0.5f}, {0.0f, 0.0f, 1.0f}, {1.0f, 1.0f, 0.0f}, {0.6f, 0.3f, 0.8f}};
+    const int w = 67, h = 13;
+    for (const std::vector<u16>& src : PinnedImages(w, h))
+        for (const auto& s : settings)
+            for (bool diagonal : {false, true}) {
+                Params b = FilterParams();
+                b.p[0][0] = s[0], b.p[1][0] = s[1];
+                b.p[3][1] = 100.0f;
+                if (diagonal)
+                    DiagonalCurve(&b, 2);
+                else
+                    FlatCurve(&b, 2, s[2]);
+                const std::vector<u16> bleached = RunDriver(MP_calcPixelBleachBypass, w, h, src, b);
+                EXPECT_EQ(bleached, PinnedBleachImage(src, b)) << s[0] << " " << s[1] << " " << diagonal;
+                Params hp = FilterParams();
+                hp.p[0][0] = diagonal ? 0.5f : 0.0f, hp.p[1][0] = s[1], hp.p[2][0] = s[2];
+                hp.p[3][1] = 100.0f;
+                const std::vector<u16> kept = RunDriver(MP_calcPixelHighlightProtect, w, h, src, hp);
+                EXPECT_EQ(kept, PinnedHighlightProtectImage(src, hp)) << s[1] << " " << s[2] << " " << diagonal;
+            }
+    Params b = FilterParams();
+    b.p[0][0] = 0.4f, b.p[1][0] = 0.6f;
+    b.p[3][1] = 100.0f;
+    DiagonalCurve(&b, 2);
+    ExpectDriverContract(MP_calcPixelBleachBypass, b, 37, 150, 9);
+    Params hp = FilterParams();
+    hp.p[0][0] = 0.0f, hp.p[1][0] = 0.9f, hp.p[2][0] = 0.4f;  // one iteration: in place = two buffers
+    hp.p[3][1] = 100.0f;
+    ExpectDriverContract(MP_calcPixelHighlightProtect, hp, 37, 150, 9);
+}
