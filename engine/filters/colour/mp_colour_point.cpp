@@ -518,9 +518,12 @@ void bleachBypassTablesWorker(TaskFuncParams job) {
         MP_LevelTable[i] = MP_LevelTable[i] / (i == 0 ? MP_SAMPLE_SCALE : (float)i * MP_SAMPLE_SCALE);
 }
 
+void bleachBypassRows(TaskFuncParams job);
+
 struct BleachBypass : MP_PointFilterDefaults {
     static constexpr int comboSlot = 3, geometrySlot = 4, curveSlot = 2;
     static constexpr int progressEvery = 4;
+    static constexpr MP_TaskFunc simpleWorker = bleachBypassRows;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         const float k = p->p[0][0] + 1.0f;
         c.f[0] = k;
@@ -547,6 +550,65 @@ struct BleachBypass : MP_PointFilterDefaults {
     }
 };
 
+// Four table entries at the indices trunc(v x 65535) & 0xFFFF of four lanes.
+inline __m128 colourLookup4(const float* table, __m128 v) {
+    alignas(16) i32 i[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(i), _mm_cvttps_epi32(_mm_mul_ps(v, _mm_set1_ps(65535.0f))));
+    return _mm_setr_ps(table[(u32)i[0] & 0xFFFFu], table[(u32)i[1] & 0xFFFFu], table[(u32)i[2] & 0xFFFFu],
+                       table[(u32)i[3] & 0xFFFFu]);
+}
+
+// trunc(clamp01(f) x 65535) of four pixels, the simple worker's store.
+inline void colourStore4(const __m128 f[3], u16* out) {
+    alignas(16) float o[3][4];
+    for (int k = 0; k < 3; ++k) _mm_store_ps(o[k], _mm_mul_ps(colourClamp01(f[k]), _mm_set1_ps(65535.0f)));
+    for (int lane = 0; lane < 4; ++lane)
+        for (int k = 0; k < 3; ++k) out[3 * lane + k] = (u16)o[k][lane];
+}
+
+// Unmixed rows of the bleach bypass, four pixels at a time with the operations of the effect and
+// the frame's curve step in their order (the gains and the curve looked up per lane; the gains
+// are finite, so the minimum meets no NaN).
+void bleachBypassRows(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const Params* p = c.params;
+    const size_t w = c.width;
+    const __m128 one = _mm_set1_ps(1.0f), keep = _mm_set1_ps(c.f[1]), lose = _mm_set1_ps(1.0f - c.f[1]);
+    const __m128 lr = _mm_set1_ps(p->lumr), lg = _mm_set1_ps(p->lumg), lb = _mm_set1_ps(p->lumb);
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * w * 3;
+        u16* out = c.destination + (size_t)y * w * 3;
+        size_t x = 0;
+        for (; x + 4 <= w; x += 4, in += 12, out += 12) {
+            __m128 s[3];
+            colourLoad4(in, &s[0], &s[1], &s[2]);
+            const __m128 Y = _mm_add_ps(_mm_add_ps(_mm_mul_ps(lr, s[0]), _mm_mul_ps(lg, s[1])), _mm_mul_ps(lb, s[2]));
+            const __m128 g = colourLookup4(MP_LevelTable, Y);
+            __m128 b[3];
+            for (int k = 0; k < 3; ++k) b[k] = _mm_min_ps(_mm_mul_ps(g, s[k]), one);
+            const __m128 Yb =
+                _mm_mul_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(lr, b[0]), _mm_mul_ps(lg, b[1])), _mm_mul_ps(lb, b[2])), lose);
+            alignas(16) float L[4];
+            _mm_store_ps(L, colourClamp01(Y));
+            const __m128 m = _mm_setr_ps(MP_CurveLUT[(int)(L[0] * 65535.0f)], MP_CurveLUT[(int)(L[1] * 65535.0f)],
+                                         MP_CurveLUT[(int)(L[2] * 65535.0f)], MP_CurveLUT[(int)(L[3] * 65535.0f)]);
+            const __m128 rest = _mm_sub_ps(one, m);
+            __m128 f[3];
+            for (int k = 0; k < 3; ++k)
+                f[k] = _mm_add_ps(_mm_mul_ps(rest, s[k]), _mm_mul_ps(m, _mm_add_ps(_mm_mul_ps(b[k], keep), Yb)));
+            colourStore4(f, out);
+        }
+        for (; x < w; ++x, in += 3, out += 3) {
+            float s[3], f[3];
+            BleachBypass::source(in, s);
+            BleachBypass::effect(c, s, in, f);
+            const float m = MP_FrameCurveAt(s, c);
+            for (int k = 0; k < 3; ++k) f[k] = (1.0f - m) * s[k] + m * f[k];
+            for (int k = 0; k < 3; ++k) out[k] = MP_FrameToSample(f[k]);
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Highlight protection: the brightest pixels pulled toward a logarithmic curve while their
 // colour balance is kept. Fields: f[0] p1, f[1] x, f[2] 1 / (ln 2)^x.
@@ -557,8 +619,11 @@ void highlightProtectTableWorker(TaskFuncParams job) {
         MP_LevelTable[i] = powf(logf((float)i * MP_SAMPLE_SCALE + 1.0f), c.f[1]) * c.f[2];
 }
 
+void highlightProtectRows(TaskFuncParams job);
+
 struct HighlightProtect : MP_PointFilterDefaults {
     static constexpr int comboSlot = 3, geometrySlot = 4;
+    static constexpr MP_TaskFunc simpleWorker = highlightProtectRows;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         const int n = (int)(p->p[0][0] * 9.0f + 1.0f);
         c.f[0] = p->p[1][0];
@@ -589,6 +654,56 @@ struct HighlightProtect : MP_PointFilterDefaults {
         for (int k = 0; k < 3; ++k) E[k] = (1.0f - k3) * f * v[k] + MP_MinF(t[k] * ratio, 1.0f) * k3;
     }
 };
+
+// Unmixed rows of the highlight protection, four pixels at a time with the operations of the
+// effect in their order. Every lane computes the change; lanes that keep their colour (luminance
+// outside (0, 1) or white) take the source afterwards, so their NaN and infinities are dropped.
+// In the lanes that change, the sum of the complements is above 0 and the minimum meets no NaN.
+void highlightProtectRows(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const Params* p = c.params;
+    const size_t w = c.width;
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), p1 = _mm_set1_ps(c.f[0]);
+    const __m128 lr = _mm_set1_ps(p->lumr), lg = _mm_set1_ps(p->lumg), lb = _mm_set1_ps(p->lumb);
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * w * 3;
+        u16* out = c.destination + (size_t)y * w * 3;
+        size_t x = 0;
+        for (; x + 4 <= w; x += 4, in += 12, out += 12) {
+            __m128 v[3];
+            colourLoad4(in, &v[0], &v[1], &v[2]);
+            const __m128 vR = v[0], vG = v[1], vB = v[2];
+            const __m128 l = _mm_add_ps(_mm_add_ps(_mm_mul_ps(vG, lg), _mm_mul_ps(vR, lr)), _mm_mul_ps(vB, lb));
+            const __m128 white = _mm_and_ps(_mm_and_ps(_mm_cmpeq_ps(vR, one), _mm_cmpeq_ps(vG, one)), _mm_cmpeq_ps(vB, one));
+            const __m128 same = _mm_or_ps(_mm_or_ps(_mm_cmple_ps(l, zero), _mm_cmpge_ps(l, one)), white);
+            const __m128 cG = _mm_sub_ps(one, vG), cR = _mm_sub_ps(one, vR), cB = _mm_sub_ps(one, vB);
+            const __m128 sum = _mm_add_ps(_mm_add_ps(cG, cR), cB);
+            const __m128 m = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(l, p1), l), l);
+            const __m128 mix = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_div_ps(cG, sum), vG), _mm_mul_ps(_mm_div_ps(cR, sum), vR)),
+                                          _mm_mul_ps(_mm_div_ps(cB, sum), vB));
+            const __m128 f = _mm_add_ps(_mm_div_ps(_mm_mul_ps(mix, m), l), _mm_sub_ps(one, m));
+            __m128 t[3];
+            for (int k = 0; k < 3; ++k) t[k] = colourLookup4(MP_LevelTable, v[k]);
+            const __m128 tSum = _mm_add_ps(_mm_add_ps(t[1], t[0]), t[2]);
+            const __m128 ratio = colourSelect(_mm_cmple_ps(tSum, zero), one,
+                                              _mm_div_ps(_mm_add_ps(_mm_add_ps(vG, vR), vB), tSum));
+            const __m128 k3 = _mm_mul_ps(_mm_mul_ps(l, l), l);
+            const __m128 fk = _mm_mul_ps(_mm_sub_ps(one, k3), f);
+            __m128 E[3];
+            for (int k = 0; k < 3; ++k) {
+                const __m128 e = _mm_add_ps(_mm_mul_ps(fk, v[k]), _mm_mul_ps(_mm_min_ps(_mm_mul_ps(t[k], ratio), one), k3));
+                E[k] = colourSelect(same, v[k], e);
+            }
+            colourStore4(E, out);
+        }
+        for (; x < w; ++x, in += 3, out += 3) {
+            float s[3], f[3];
+            HighlightProtect::source(in, s);
+            HighlightProtect::effect(c, s, in, f);
+            for (int k = 0; k < 3; ++k) out[k] = MP_FrameToSample(f[k]);
+        }
+    }
+}
 
 // ---------------------------------------------------------------------------------------------
 // Colour palette and colour spectra: saturation (and, in the spectra, mid-tone lightness) moved
