@@ -319,3 +319,75 @@ TEST_F(ColourPinned, BleachBypassAndHighlightProtectEqualTheirDefinition) {
     hp.p[3][1] = 100.0f;
     ExpectDriverContract(MP_calcPixelHighlightProtect, hp, 37, 150, 9);
 }
+
+namespace {
+
+// Channel mixing on the raw samples: red with green, red with blue, green with blue.
+std::vector<u16> PinnedExchangeImage(const std::vector<u16>& src, float a, float b, float cc) {
+    std::vector<u16> out(src.size());
+    for (size_t i = 0; i < src.size(); i += 3) {
+        const float R = src[i], G = src[i + 1], B = src[i + 2];
+        const float R1 = (1.0f - a) * R + a * G, G1 = (1.0f - a) * G + a * R;
+        const float B1 = (1.0f - b) * B + b * R1, R2 = (1.0f - b) * R1 + b * B;
+        const float G2 = (1.0f - cc) * G1 + cc * B1, B2 = (1.0f - cc) * B1 + cc * G1;
+        const float f[3] = {R2, G2, B2};
+        for (int k = 0; k < 3; ++k) out[i + k] = f[k] <= 0.0f ? 0 : (f[k] >= 65535.0f ? 65535 : (u16)f[k]);
+    }
+    return out;
+}
+
+// White balance of the unmixed path (mean formed with 0.33333).
+std::vector<u16> PinnedWhitebalanceImage(const std::vector<u16>& src, const float col[3]) {
+    const float mf = (col[0] + col[1] + col[2]) * 0.33333f + 1.0f;
+    std::vector<u16> out(src.size());
+    for (size_t i = 0; i < src.size(); i += 3)
+        for (int k = 0; k < 3; ++k)
+            out[i + k] = PinnedSample(src[i + k] * MP_SAMPLE_SCALE * ((mf - col[k]) * (mf - col[k])));
+    return out;
+}
+
+// Per-channel table look-ups (the tables as the driver's run left them); `clamp` for the sigmoid.
+std::vector<u16> PinnedChannelTablesImage(const std::vector<u16>& src, bool clamp) {
+    const float* tables[3] = {MP_LevelTable, MP_CurveLUT, MP_ThirdLevelTable};
+    std::vector<u16> out(src.size());
+    for (size_t i = 0; i < src.size(); i += 3)
+        for (int k = 0; k < 3; ++k) {
+            const float v = tables[k][src[i + k]];
+            out[i + k] = clamp ? PinnedSample(v) : (u16)(v * 65535.0f);
+        }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(ColourPinned, ChannelFiltersEqualTheirDefinition) {
+    const float settings[][3] = {{0.2f, 0.2f, 0.2f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.5f}, {0.7f, 0.35f, 0.9f}};
+    const int w = 67, h = 13;
+    for (const std::vector<u16>& src : PinnedImages(w, h))
+        for (const auto& s : settings) {
+            Params p = FilterParams();
+            p.p[0][0] = s[0], p.p[1][0] = s[1], p.p[2][0] = s[2];
+            p.p[3][1] = 100.0f;
+            EXPECT_EQ(RunDriver(MP_calcPixelColorExchange, w, h, src, p), PinnedExchangeImage(src, s[0], s[1], s[2]))
+                << "mixing " << s[0] << " " << s[1] << " " << s[2];
+            const std::vector<u16> gamma = RunDriver(MP_calcPixelGammaColor, w, h, src, p);
+            EXPECT_EQ(gamma, PinnedChannelTablesImage(src, false)) << "gamma " << s[0];
+            Params wb = FilterParams();
+            wb.p[0][2] = s[0], wb.p[0][3] = s[1], wb.p[0][4] = s[2];
+            wb.p[1][1] = 100.0f;
+            EXPECT_EQ(RunDriver(MP_calcPixelWhitebalance, w, h, src, wb), PinnedWhitebalanceImage(src, s))
+                << "white balance " << s[0] << " " << s[1] << " " << s[2];
+            Params sg = FilterParams();
+            for (int k = 0; k < 6; ++k) sg.p[k][0] = s[k % 3];
+            sg.p[6][1] = 100.0f;
+            const std::vector<u16> sigmoid = RunDriver(MP_calcPixelSigmoidColor, w, h, src, sg);
+            EXPECT_EQ(sigmoid, PinnedChannelTablesImage(src, true)) << "sigmoid " << s[0];
+        }
+    Params p = FilterParams();
+    p.p[0][0] = 0.3f, p.p[1][0] = 0.6f, p.p[2][0] = 0.8f, p.p[3][1] = 100.0f;
+    ExpectDriverContract(MP_calcPixelColorExchange, p, 37, 150, 10);
+    ExpectDriverContract(MP_calcPixelGammaColor, p, 37, 150, 10);
+    Params wb = FilterParams();
+    wb.p[0][2] = 0.6f, wb.p[0][3] = 0.5f, wb.p[0][4] = 0.4f, wb.p[1][1] = 100.0f;
+    ExpectDriverContract(MP_calcPixelWhitebalance, wb, 37, 150, 10);
+}
