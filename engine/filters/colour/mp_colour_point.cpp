@@ -452,7 +452,7 @@ struct ColorBalance : MP_PointFilterDefaults {
 
 struct ColorExchange : MP_PointFilterDefaults {
     static constexpr int comboSlot = 3, geometrySlot = 4;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointRawWorker<ColorExchange>;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<ColorExchange>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         c.f[0] = p->p[0][0];
         c.f[1] = p->p[1][0];
@@ -470,10 +470,19 @@ struct ColorExchange : MP_PointFilterDefaults {
     static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
         mix(c.f[0], c.f[1], c.f[2], s[0], s[1], s[2], f);
     }
-    static void fast(const MP_FilterJobContext& c, const u16* in, u16* out) {
-        float f[3];
-        mix(c.f[0], c.f[1], c.f[2], (float)in[0], (float)in[1], (float)in[2], f);
-        for (int k = 0; k < 3; ++k) out[k] = f[k] <= 0.0f ? 0 : (f[k] >= 65535.0f ? 65535 : (u16)f[k]);
+    // The raw samples mixed; a result <= 0 gives 0, one >= 65535 full scale (the slider values
+    // are finite, so no NaN).
+    static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
+        const float a = c.f[0], b = c.f[1], cc = c.f[2];
+        for (int i = 0; i < n; ++i) {
+            const float R = (float)in[3 * i], G = (float)in[3 * i + 1], B = (float)in[3 * i + 2];
+            const float R1 = (1.0f - a) * R + a * G, G1 = (1.0f - a) * G + a * R;
+            const float B1 = (1.0f - b) * B + b * R1, R2 = (1.0f - b) * R1 + b * B;
+            const float G2 = (1.0f - cc) * G1 + cc * B1, B2 = (1.0f - cc) * B1 + cc * G1;
+            out[3 * i] = (u16)MP_PointClamp16(R2);
+            out[3 * i + 1] = (u16)MP_PointClamp16(G2);
+            out[3 * i + 2] = (u16)MP_PointClamp16(B2);
+        }
     }
 };
 
@@ -484,7 +493,7 @@ struct ColorExchange : MP_PointFilterDefaults {
 
 struct Whitebalance : MP_PointFilterDefaults {
     static constexpr int comboSlot = 1, geometrySlot = 2;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointRawWorker<Whitebalance>;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<Whitebalance>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         const float cr = p->p[0][2], cg = p->p[0][3], cb = p->p[0][4];
         const float m = (cr + cg + cb) / 3.0f + 1.0f, mf = (cr + cg + cb) * 0.33333f + 1.0f;
@@ -498,10 +507,12 @@ struct Whitebalance : MP_PointFilterDefaults {
     static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
         for (int k = 0; k < 3; ++k) f[k] = s[k] * c.f[k];
     }
-    static void fast(const MP_FilterJobContext& c, const u16* in, u16* out) {
-        for (int k = 0; k < 3; ++k) {
-            const float e = MP_FrameClamp01(in[k] * MP_SAMPLE_SCALE * c.f[3 + k]);
-            out[k] = (u16)(e * 65535.0f);
+    static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
+        const float g0 = c.f[3], g1 = c.f[4], g2 = c.f[5];
+        for (int i = 0; i < n; ++i) {
+            out[3 * i] = (u16)(MP_PointClamp01(in[3 * i] * MP_SAMPLE_SCALE * g0) * 65535.0f);
+            out[3 * i + 1] = (u16)(MP_PointClamp01(in[3 * i + 1] * MP_SAMPLE_SCALE * g1) * 65535.0f);
+            out[3 * i + 2] = (u16)(MP_PointClamp01(in[3 * i + 2] * MP_SAMPLE_SCALE * g2) * 65535.0f);
         }
     }
 };

@@ -10,6 +10,7 @@
 #include "../filter_byname.h"
 #include "../filter_test_util.h"
 #include "filters/colour/mp_colour.h"
+#include "filters/enhance/mp_point_raw.h"
 
 namespace {
 
@@ -363,8 +364,11 @@ std::vector<u16> PinnedChannelTablesImage(const std::vector<u16>& src, bool clam
 TEST_F(ColourPinned, ChannelFiltersEqualTheirDefinition) {
     const float settings[][3] = {{0.2f, 0.2f, 0.2f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.5f}, {0.7f, 0.35f, 0.9f}};
     const int w = 67, h = 13;
+    // The AVX2 build of the row loops (where the processor has it) and the baseline build.
+    for (bool baseline : {false, true})
     for (const std::vector<u16>& src : PinnedImages(w, h))
         for (const auto& s : settings) {
+            MP_PointBaselineOnly = baseline;
             Params p = FilterParams();
             p.p[0][0] = s[0], p.p[1][0] = s[1], p.p[2][0] = s[2];
             p.p[3][1] = 100.0f;
@@ -382,6 +386,7 @@ TEST_F(ColourPinned, ChannelFiltersEqualTheirDefinition) {
             sg.p[6][1] = 100.0f;
             const std::vector<u16> sigmoid = RunDriver(MP_calcPixelSigmoidColor, w, h, src, sg);
             EXPECT_EQ(sigmoid, PinnedChannelTablesImage(src, true)) << "sigmoid " << s[0];
+            MP_PointBaselineOnly = false;
         }
     Params p = FilterParams();
     p.p[0][0] = 0.3f, p.p[1][0] = 0.6f, p.p[2][0] = 0.8f, p.p[3][1] = 100.0f;
