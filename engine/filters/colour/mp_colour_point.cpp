@@ -2,7 +2,7 @@
 // gamma, sigmoid, colour balance, channel mixing, white balance, bleach bypass and highlight
 // protection. Each output pixel depends only on the same source pixel; the frame does the rest
 // (checks, regions, passes, final mix, abort).
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <cmath>
 #include <cstring>
@@ -86,47 +86,8 @@ inline void colourLoad4(const u16* in, __m128* r, __m128* g, __m128* b) {
     *b = _mm_load_ps(S[2]);
 }
 
-// MP_HSVForm of four lanes.
-inline void colourHSVForm4(__m128 r, __m128 g, __m128 b, __m128* H, __m128* S, __m128* V) {
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 mx = _mm_max_ps(r, _mm_max_ps(g, b)), mn = _mm_min_ps(r, _mm_min_ps(g, b));
-    __m128 d = _mm_sub_ps(mx, mn);
-    d = colourSelect(_mm_cmple_ps(d, zero), _mm_set1_ps(0.001f), d);
-    const __m128 black = _mm_cmpeq_ps(mx, zero);
-    const __m128 hr = _mm_div_ps(_mm_sub_ps(g, b), d);
-    const __m128 hg = _mm_add_ps(_mm_div_ps(_mm_sub_ps(b, r), d), _mm_set1_ps(2.0f));
-    const __m128 hb = _mm_add_ps(_mm_div_ps(_mm_sub_ps(r, g), d), _mm_set1_ps(4.0f));
-    __m128 h = colourSelect(_mm_cmpeq_ps(r, mx), hr, colourSelect(_mm_cmpeq_ps(g, mx), hg, hb));
-    h = _mm_mul_ps(h, _mm_set1_ps(60.0f));
-    h = colourSelect(_mm_cmplt_ps(h, zero), _mm_add_ps(h, _mm_set1_ps(360.0f)), h);
-    *H = _mm_andnot_ps(black, h);
-    *S = _mm_andnot_ps(black, _mm_div_ps(d, mx));
-    *V = _mm_andnot_ps(black, mx);
-}
-
-// MP_HSVFormToRGB of four lanes; a lane whose hue lies outside the six sectors keeps E.
-inline void colourHSVFormToRGB4(__m128 H, __m128 S, __m128 V, __m128 E[3]) {
-    const __m128 one = _mm_set1_ps(1.0f);
-    const __m128 h = _mm_mul_ps(H, _mm_set1_ps(0.016666666f));
-    __m128 fi = _mm_cvtepi32_ps(_mm_cvttps_epi32(h));
-    fi = _mm_sub_ps(fi, _mm_and_ps(_mm_cmpgt_ps(fi, h), one));
-    const __m128i i = _mm_cvttps_epi32(fi);
-    const __m128 f = _mm_sub_ps(h, fi);
-    const __m128 p = _mm_mul_ps(_mm_sub_ps(one, S), V);
-    const __m128 q = _mm_mul_ps(_mm_sub_ps(one, _mm_mul_ps(f, S)), V);
-    const __m128 t = _mm_mul_ps(_mm_sub_ps(one, _mm_mul_ps(_mm_sub_ps(one, f), S)), V);
-    const __m128 sector[6][3] = {{V, t, p}, {q, V, p}, {p, V, t}, {p, q, V}, {t, p, V}, {V, p, q}};
-    for (int k = 0; k < 6; ++k) {
-        const __m128 m = _mm_castsi128_ps(_mm_cmpeq_epi32(i, _mm_set1_epi32(k)));
-        for (int ch = 0; ch < 3; ++ch) E[ch] = colourSelect(m, sector[k][ch], E[ch]);
-    }
-}
-
-// Unmixed rows of the hue/saturation filter, four pixels side by side: the HSV form, the shifts,
-// the way back and the masking curve with selects in place of branches. Every lane performs the
-// operations of MP_HSVForm, the effect, MP_HSVFormToRGB and the frame's curve step in their
-// order (floor of a non-negative hue by truncation, corrected for negative values), so the
-// samples equal those of the one-pixel form.
+// Unmixed rows of the hue/saturation filter (mp_colour_lanes.h), in the AVX2 build where the
+// processor has it.
 void hslRows(TaskFuncParams job);
 
 struct HueSatExposure : MP_PointFilterDefaults {
@@ -150,55 +111,6 @@ struct HueSatExposure : MP_PointFilterDefaults {
     }
 };
 
-void hslRows(TaskFuncParams job) {
-    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const Params* p = c.params;
-    const size_t w = c.width;
-    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
-    const __m128 c360 = _mm_set1_ps(360.0f), small = _mm_set1_ps(0.001f);
-    const __m128 dh = _mm_set1_ps(c.f[0]), ds = _mm_set1_ps(c.f[1]), dv = _mm_set1_ps(c.f[2]);
-    const __m128 lr = _mm_set1_ps(p->lumr), lg = _mm_set1_ps(p->lumg), lb = _mm_set1_ps(p->lumb);
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * w * 3;
-        u16* out = c.destination + (size_t)y * w * 3;
-        size_t x = 0;
-        for (; x + 4 <= w; x += 4, in += 12, out += 12) {
-            __m128 r, g, b;
-            colourLoad4(in, &r, &g, &b);
-            __m128 H, Sat, V;
-            colourHSVForm4(r, g, b, &H, &Sat, &V);
-            // Shifts.
-            V = colourClamp01(_mm_add_ps(V, dv));
-            Sat = _mm_add_ps(Sat, ds);
-            Sat = colourSelect(_mm_cmpgt_ps(Sat, one), one, Sat);
-            Sat = colourSelect(_mm_cmplt_ps(Sat, small), small, Sat);
-            H = _mm_add_ps(H, dh);
-            H = colourSelect(_mm_cmplt_ps(H, zero), _mm_add_ps(H, c360), H);
-            H = colourSelect(_mm_cmpge_ps(H, c360), _mm_sub_ps(H, c360), H);
-            __m128 E[3] = {r, g, b};
-            colourHSVFormToRGB4(H, Sat, V, E);
-            // Masking curve over the source luminance.
-            alignas(16) float L[4], M[4];
-            _mm_store_ps(L, colourClamp01(_mm_add_ps(_mm_add_ps(_mm_mul_ps(lr, r), _mm_mul_ps(lg, g)), _mm_mul_ps(lb, b))));
-            for (int lane = 0; lane < 4; ++lane) M[lane] = MP_CurveLUT[(int)(L[lane] * 65535.0f)];
-            const __m128 m = _mm_load_ps(M), keep = _mm_sub_ps(one, m);
-            const __m128 src[3] = {r, g, b};
-            alignas(16) float o[3][4];
-            for (int ch = 0; ch < 3; ++ch)
-                _mm_store_ps(o[ch], _mm_mul_ps(colourClamp01(_mm_add_ps(_mm_mul_ps(keep, src[ch]), _mm_mul_ps(m, E[ch]))),
-                                               _mm_set1_ps(65535.0f)));
-            for (int lane = 0; lane < 4; ++lane)
-                for (int ch = 0; ch < 3; ++ch) out[3 * lane + ch] = (u16)o[ch][lane];
-        }
-        for (; x < w; ++x, in += 3, out += 3) {
-            float s[3], f[3];
-            HueSatExposure::source(in, s);
-            HueSatExposure::effect(c, s, in, f);
-            const float m = MP_FrameCurveAt(s, c);
-            for (int k = 0; k < 3; ++k) out[k] = MP_FrameToSample((1.0f - m) * s[k] + m * f[k]);
-        }
-    }
-}
 
 // ---------------------------------------------------------------------------------------------
 // Hue range correction: the same changes, scaled by the likeness to a chosen colour.
@@ -233,53 +145,6 @@ struct AdjustHSL : MP_PointFilterDefaults {
     }
 };
 
-// Unmixed rows of the hue range correction, four pixels side by side with the operations of
-// the one-pixel form in their order (see hslRows).
-void adjustHslRows(TaskFuncParams job) {
-    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const size_t w = c.width;
-    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), c360 = _mm_set1_ps(360.0f);
-    const __m128 small = _mm_set1_ps(0.001f), magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-    const __m128 tau = _mm_set1_ps(c.f[3]), ch = _mm_set1_ps(c.f[4]), cs = _mm_set1_ps(c.f[5]);
-    const __m128 cv = _mm_set1_ps(c.f[6]);
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * w * 3;
-        u16* out = c.destination + (size_t)y * w * 3;
-        size_t x = 0;
-        for (; x + 4 <= w; x += 4, in += 12, out += 12) {
-            __m128 r, g, b;
-            colourLoad4(in, &r, &g, &b);
-            __m128 H, Sat, V;
-            colourHSVForm4(r, g, b, &H, &Sat, &V);
-            const __m128 e = _mm_and_ps(_mm_sub_ps(ch, H), magnitude);
-            const __m128 e2 = _mm_sub_ps(c360, e);
-            const __m128 delta = colourSelect(_mm_cmpge_ps(e2, e), e, e2);
-            const __m128 u = _mm_sub_ps(_mm_sub_ps(one, _mm_div_ps(delta, c360)), tau);
-            const __m128 wh = _mm_div_ps(colourSelect(_mm_cmpge_ps(zero, u), zero, u), _mm_sub_ps(one, tau));
-            const __m128 wt = _mm_mul_ps(_mm_mul_ps(wh, _mm_sub_ps(one, _mm_and_ps(_mm_sub_ps(cs, Sat), magnitude))),
-                                         _mm_sub_ps(one, _mm_and_ps(_mm_sub_ps(cv, V), magnitude)));
-            V = colourClamp01(_mm_add_ps(V, _mm_mul_ps(_mm_mul_ps(wt, _mm_set1_ps(c.f[2])), _mm_set1_ps(0.25f))));
-            Sat = _mm_add_ps(Sat, _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(wt, _mm_set1_ps(c.f[1])), Sat), _mm_set1_ps(2.0f)));
-            Sat = colourSelect(_mm_cmpgt_ps(Sat, one), one, Sat);
-            Sat = colourSelect(_mm_cmplt_ps(Sat, small), small, Sat);
-            H = _mm_add_ps(H, _mm_mul_ps(wt, _mm_set1_ps(c.f[0])));
-            H = colourSelect(_mm_cmplt_ps(H, zero), _mm_add_ps(H, c360), H);
-            H = colourSelect(_mm_cmpge_ps(H, c360), _mm_sub_ps(H, c360), H);
-            __m128 E[3] = {r, g, b};
-            colourHSVFormToRGB4(H, Sat, V, E);
-            alignas(16) float o[3][4];
-            for (int k = 0; k < 3; ++k) _mm_store_ps(o[k], _mm_mul_ps(colourClamp01(E[k]), _mm_set1_ps(65535.0f)));
-            for (int lane = 0; lane < 4; ++lane)
-                for (int k = 0; k < 3; ++k) out[3 * lane + k] = (u16)o[k][lane];
-        }
-        for (; x < w; ++x, in += 3, out += 3) {
-            float s[3], f[3];
-            AdjustHSL::source(in, s);
-            AdjustHSL::effect(c, s, in, f);
-            for (int k = 0; k < 3; ++k) out[k] = MP_FrameToSample(f[k]);
-        }
-    }
-}
 
 // ---------------------------------------------------------------------------------------------
 // Negative: the complement of every sample.
@@ -758,39 +623,6 @@ inline float paletteCloseness(const MP_FilterJobContext& c, const float S[3]) {
     return sum;
 }
 
-// The closeness of four pixels side by side (one per lane), each lane with the operations of
-// paletteCloseness in the same order; square root and division are exact in the vector unit, so
-// every lane gives the bits of the one-pixel form. The eight powers are independent chains of
-// products and advance together.
-template <bool Palette>
-inline __m128 paletteCloseness4(const MP_FilterJobContext& c, __m128 s0, __m128 s1, __m128 s2) {
-    static constexpr int kExponent[8] = {Palette ? 4 : 7,  Palette ? 12 : 7, Palette ? 12 : 7, Palette ? 3 : 7,
-                                         7,                Palette ? 2 : 7,  Palette ? 12 : 7, Palette ? 12 : 7};
-    const __m128 lift = _mm_set1_ps(0.001f);
-    const __m128 u0 = _mm_add_ps(s0, lift), u1 = _mm_add_ps(s1, lift), u2 = _mm_add_ps(s2, lift);
-    const __m128 n2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(u0, u0), _mm_mul_ps(u1, u1)), _mm_mul_ps(u2, u2));
-    const __m128 inv = _mm_div_ps(_mm_set1_ps(1.0f), _mm_sqrt_ps(n2));
-    const __m128 v0 = _mm_mul_ps(u0, inv), v1 = _mm_mul_ps(u1, inv), v2 = _mm_mul_ps(u2, inv);
-    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-    const __m128 one = _mm_set1_ps(1.0f), third = _mm_set1_ps(0.3333f);
-    __m128 b[8], a[8];
-    for (int k = 0; k < 8; ++k) {
-        const float* ck = g_paletteReference.colour[k];
-        const __m128 a0 = _mm_and_ps(_mm_sub_ps(v0, _mm_set1_ps(ck[0])), magnitude);
-        const __m128 a1 = _mm_and_ps(_mm_sub_ps(v1, _mm_set1_ps(ck[1])), magnitude);
-        const __m128 a2 = _mm_and_ps(_mm_sub_ps(v2, _mm_set1_ps(ck[2])), magnitude);
-        b[k] = _mm_sub_ps(one, _mm_mul_ps(_mm_add_ps(_mm_add_ps(a0, a1), a2), third));
-        a[k] = one;
-    }
-#pragma GCC unroll 12
-    for (int e = 0; e < 12; ++e)
-#pragma GCC unroll 8
-        for (int k = 0; k < 8; ++k)
-            if (e < kExponent[k]) a[k] = _mm_mul_ps(a[k], b[k]);
-    __m128 sum = _mm_setzero_ps();
-    for (int k = 0; k < 8; ++k) sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(c.f[k]), a[k]));
-    return sum;
-}
 
 inline float paletteLimit(float s) { return s > 1.0f ? 1.0f : (s < 0.001f ? 0.001f : s); }
 
@@ -818,102 +650,10 @@ inline void paletteApply(const float S[3], float sigma, float E[3]) {
     }
 }
 
-// MP_HueToChannel of four lanes.
-inline __m128 spectrumHueToChannel4(__m128 p, __m128 q, __m128 t) {
-    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
-    const __m128 twoThirds = _mm_set1_ps(0.6666667f);
-    t = colourSelect(_mm_cmplt_ps(t, zero), _mm_add_ps(t, one), t);
-    t = colourSelect(_mm_cmpgt_ps(t, one), _mm_sub_ps(t, one), t);
-    const __m128 qp = _mm_sub_ps(q, p);
-    const __m128 rise = _mm_add_ps(p, _mm_mul_ps(_mm_mul_ps(qp, _mm_set1_ps(6.0f)), t));
-    const __m128 fall = _mm_add_ps(p, _mm_mul_ps(_mm_mul_ps(qp, _mm_sub_ps(twoThirds, t)), _mm_set1_ps(6.0f)));
-    __m128 v = colourSelect(_mm_cmplt_ps(t, twoThirds), fall, p);
-    v = colourSelect(_mm_cmplt_ps(t, _mm_set1_ps(0.5f)), q, v);
-    return colourSelect(_mm_cmplt_ps(t, _mm_set1_ps(0.16666667f)), rise, v);
-}
 
-inline __m128 spectrumLimit4(__m128 s) {
-    const __m128 small = _mm_set1_ps(0.001f), one = _mm_set1_ps(1.0f);
-    return colourSelect(_mm_cmpgt_ps(s, one), one, colourSelect(_mm_cmplt_ps(s, small), small, s));
-}
-
-// paletteApply<false> of four lanes: MP_RGBToHSL, the saturation and lightness changes and
-// MP_HSLToRGB with selects in place of branches, the operations of each lane in their order.
-inline void spectrumApply4(__m128 r, __m128 g, __m128 b, __m128 sigma, __m128 E[3]) {
-    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), two = _mm_set1_ps(2.0f);
-    const __m128 half = _mm_set1_ps(0.5f);
-    const __m128 mn = _mm_min_ps(r, _mm_min_ps(g, b)), mx = _mm_max_ps(r, _mm_max_ps(g, b));
-    const __m128 L = _mm_div_ps(_mm_add_ps(mx, mn), two);
-    const __m128 d = _mm_sub_ps(mx, mn);
-    const __m128 grey = _mm_cmpeq_ps(mx, mn);
-    __m128 S = colourSelect(_mm_cmpgt_ps(L, half), _mm_div_ps(d, _mm_sub_ps(_mm_sub_ps(two, mx), mn)),
-                            _mm_div_ps(d, _mm_add_ps(mx, mn)));
-    const __m128 hr = _mm_add_ps(_mm_div_ps(_mm_sub_ps(g, b), d), _mm_and_ps(_mm_cmplt_ps(g, b), _mm_set1_ps(6.0f)));
-    const __m128 hb = _mm_add_ps(_mm_div_ps(_mm_sub_ps(r, g), d), _mm_set1_ps(4.0f));
-    const __m128 hg = _mm_add_ps(_mm_div_ps(_mm_sub_ps(b, r), d), two);
-    __m128 H = colourSelect(_mm_cmpeq_ps(r, mx), hr, colourSelect(_mm_cmpneq_ps(g, mx), hb, hg));
-    H = _mm_andnot_ps(grey, _mm_div_ps(H, _mm_set1_ps(6.0f)));
-    S = _mm_andnot_ps(grey, S);
-    S = spectrumLimit4(_mm_add_ps(S, _mm_mul_ps(_mm_sqrt_ps(S), sigma)));
-    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-    __m128 q = _mm_mul_ps(two, _mm_and_ps(_mm_sub_ps(L, half), magnitude));
-    q = _mm_mul_ps(q, q);
-    q = _mm_mul_ps(q, q);
-    const __m128 l =
-        spectrumLimit4(_mm_add_ps(L, _mm_mul_ps(_mm_sub_ps(one, q), _mm_mul_ps(_mm_set1_ps(-0.5f), sigma))));
-    const __m128 qq = colourSelect(_mm_cmplt_ps(l, half), _mm_mul_ps(l, _mm_add_ps(one, S)),
-                                   _mm_sub_ps(_mm_add_ps(l, S), _mm_mul_ps(l, S)));
-    const __m128 pp = _mm_sub_ps(_mm_mul_ps(two, l), qq);
-    const __m128 third = _mm_set1_ps(0.33333334f);
-    const __m128 flat = _mm_cmpeq_ps(S, zero);
-    E[0] = colourSelect(flat, l, spectrumHueToChannel4(pp, qq, _mm_add_ps(H, third)));
-    E[1] = colourSelect(flat, l, spectrumHueToChannel4(pp, qq, H));
-    E[2] = colourSelect(flat, l, spectrumHueToChannel4(pp, qq, _mm_sub_ps(H, third)));
-}
-
-// Unmixed rows: the closeness four pixels at a time, then each pixel's colour change.
+// Unmixed rows of the palette and the spectra (mp_colour_lanes.h).
 template <bool Palette>
-void paletteRows(TaskFuncParams job) {
-    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const size_t w = c.width;
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * w * 3;
-        u16* out = c.destination + (size_t)y * w * 3;
-        size_t x = 0;
-        for (; x + 4 <= w; x += 4, in += 12, out += 12) {
-            __m128 r, g, b;
-            colourLoad4(in, &r, &g, &b);
-            const __m128 sg = paletteCloseness4<Palette>(c, r, g, b);
-            if (!Palette) {
-                __m128 E[3];
-                spectrumApply4(r, g, b, sg, E);
-                alignas(16) float o[3][4];
-                for (int k = 0; k < 3; ++k) _mm_store_ps(o[k], _mm_mul_ps(colourClamp01(E[k]), _mm_set1_ps(65535.0f)));
-                for (int lane = 0; lane < 4; ++lane)
-                    for (int k = 0; k < 3; ++k) out[3 * lane + k] = (u16)o[k][lane];
-                continue;
-            }
-            // paletteApply<true>: value 0 gives black, else the saturation change.
-            __m128 H, Sat, V;
-            colourHSVForm4(r, g, b, &H, &Sat, &V);
-            Sat = spectrumLimit4(_mm_add_ps(Sat, _mm_mul_ps(_mm_sqrt_ps(Sat), sg)));
-            __m128 E[3] = {r, g, b};
-            colourHSVFormToRGB4(H, Sat, V, E);
-            const __m128 lit = _mm_cmpgt_ps(V, _mm_setzero_ps());
-            alignas(16) float o[3][4];
-            for (int k = 0; k < 3; ++k)
-                _mm_store_ps(o[k], _mm_mul_ps(colourClamp01(_mm_and_ps(lit, E[k])), _mm_set1_ps(65535.0f)));
-            for (int lane = 0; lane < 4; ++lane)
-                for (int k = 0; k < 3; ++k) out[3 * lane + k] = (u16)o[k][lane];
-        }
-        for (; x < w; ++x, in += 3, out += 3) {
-            const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
-            float E[3];
-            paletteApply<Palette>(s, paletteCloseness(c, s), E);
-            for (int k = 0; k < 3; ++k) out[k] = MP_FrameToSample(E[k]);
-        }
-    }
-}
+void paletteRows(TaskFuncParams job);
 
 template <bool Extended, bool Palette>
 struct ColourZones : MP_PointFilterDefaults {
@@ -976,6 +716,92 @@ struct ChromaticZoom : MP_PointFilterDefaults {
         }
     }
 };
+
+// The lane code twice: baseline and AVX2.
+namespace colour_lanes_sse {
+#define LN_F __m128
+#define LN_I __m128i
+#define LN_W 4
+#define LN_SET1 _mm_set1_ps
+#define LN_ZERO _mm_setzero_ps
+#define LN_ADD _mm_add_ps
+#define LN_SUB _mm_sub_ps
+#define LN_MUL _mm_mul_ps
+#define LN_DIV _mm_div_ps
+#define LN_SQRT _mm_sqrt_ps
+#define LN_MIN _mm_min_ps
+#define LN_MAX _mm_max_ps
+#define LN_AND _mm_and_ps
+#define LN_ANDNOT _mm_andnot_ps
+#define LN_OR _mm_or_ps
+#define LN_CMPLT _mm_cmplt_ps
+#define LN_CMPLE _mm_cmple_ps
+#define LN_CMPGT _mm_cmpgt_ps
+#define LN_CMPGE _mm_cmpge_ps
+#define LN_CMPEQ _mm_cmpeq_ps
+#define LN_CMPNEQ _mm_cmpneq_ps
+#define LN_LOAD _mm_load_ps
+#define LN_STORE _mm_store_ps
+#define LN_CVTT _mm_cvttps_epi32
+#define LN_CVTI _mm_cvtepi32_ps
+#define LN_CMPEQI _mm_cmpeq_epi32
+#define LN_SET1I _mm_set1_epi32
+#define LN_CASTIF _mm_castsi128_ps
+#include "filters/colour/mp_colour_lanes.h"
+#include "filters/colour/mp_colour_lanes_undef.h"
+}  // namespace colour_lanes_sse
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace colour_lanes_avx2 {
+#define LN_F __m256
+#define LN_I __m256i
+#define LN_W 8
+#define LN_SET1 _mm256_set1_ps
+#define LN_ZERO _mm256_setzero_ps
+#define LN_ADD _mm256_add_ps
+#define LN_SUB _mm256_sub_ps
+#define LN_MUL _mm256_mul_ps
+#define LN_DIV _mm256_div_ps
+#define LN_SQRT _mm256_sqrt_ps
+#define LN_MIN _mm256_min_ps
+#define LN_MAX _mm256_max_ps
+#define LN_AND _mm256_and_ps
+#define LN_ANDNOT _mm256_andnot_ps
+#define LN_OR _mm256_or_ps
+#define LN_CMPLT(a, b) _mm256_cmp_ps(a, b, _CMP_LT_OQ)
+#define LN_CMPLE(a, b) _mm256_cmp_ps(a, b, _CMP_LE_OQ)
+#define LN_CMPGT(a, b) _mm256_cmp_ps(a, b, _CMP_GT_OQ)
+#define LN_CMPGE(a, b) _mm256_cmp_ps(a, b, _CMP_GE_OQ)
+#define LN_CMPEQ(a, b) _mm256_cmp_ps(a, b, _CMP_EQ_OQ)
+#define LN_CMPNEQ(a, b) _mm256_cmp_ps(a, b, _CMP_NEQ_UQ)
+#define LN_LOAD _mm256_load_ps
+#define LN_STORE _mm256_store_ps
+#define LN_CVTT _mm256_cvttps_epi32
+#define LN_CVTI _mm256_cvtepi32_ps
+#define LN_CMPEQI _mm256_cmpeq_epi32
+#define LN_SET1I _mm256_set1_epi32
+#define LN_CASTIF _mm256_castsi256_ps
+#include "filters/colour/mp_colour_lanes.h"
+#include "filters/colour/mp_colour_lanes_undef.h"
+}  // namespace colour_lanes_avx2
+#pragma GCC pop_options
+
+void hslRows(TaskFuncParams job) {
+    if (MP_FrameUseAVX2()) colour_lanes_avx2::lnHslRows(job);
+    else colour_lanes_sse::lnHslRows(job);
+}
+
+void adjustHslRows(TaskFuncParams job) {
+    if (MP_FrameUseAVX2()) colour_lanes_avx2::lnAdjustHslRows(job);
+    else colour_lanes_sse::lnAdjustHslRows(job);
+}
+
+template <bool Palette>
+void paletteRows(TaskFuncParams job) {
+    if (MP_FrameUseAVX2()) colour_lanes_avx2::lnPaletteRows<Palette>(job);
+    else colour_lanes_sse::lnPaletteRows<Palette>(job);
+}
 
 }  // namespace
 

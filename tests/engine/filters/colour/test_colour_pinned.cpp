@@ -396,3 +396,32 @@ TEST_F(ColourPinned, ChannelFiltersEqualTheirDefinition) {
     wb.p[0][2] = 0.6f, wb.p[0][3] = 0.5f, wb.p[0][4] = 0.4f, wb.p[1][1] = 100.0f;
     ExpectDriverContract(MP_calcPixelWhitebalance, wb, 37, 150, 10);
 }
+
+TEST_F(ColourPinned, HueAndPaletteRowsEqualOnBothVectorBuilds) {
+    // The AVX2 build (where the processor has it) against the baseline build, whose lanes the
+    // tests above pin to the definitions.
+    const int w = 67, h = 13;
+    Params hsl = FilterParams();
+    hsl.p[0][0] = 0.3f, hsl.p[1][0] = 0.7f, hsl.p[2][0] = 0.6f, hsl.p[4][1] = 100.0f;
+    DiagonalCurve(&hsl, 3);
+    Params adjust = FilterParams();
+    adjust.p[0][0] = 0.7f, adjust.p[1][0] = 0.6f, adjust.p[2][0] = 0.4f, adjust.p[3][0] = 0.5f, adjust.p[4][2] = 0.8f;
+    adjust.p[5][1] = 100.0f;
+    const float zones[8] = {0.1f, 0.9f, 0.3f, 0.7f, 0.2f, 0.8f, 0.45f, 1.0f};
+    const struct {
+        const char* what;
+        FilterDriver d;
+        Params p;
+    } cases[] = {{"hue/saturation", MP_calcPixelHSL, hsl},
+                 {"hue correction", MP_calcPixelAdjustHSL, adjust},
+                 {"palette", MP_calcPixelColorPalette, PinnedZoneParams(zones)},
+                 {"spectrum", MP_calcPixelColorSpectrum, PinnedZoneParams(zones)},
+                 {"extended spectrum", MP_calcPixelExtendedColorSpectrum, PinnedZoneParams(zones)}};
+    for (const std::vector<u16>& src : PinnedImages(w, h))
+        for (const auto& c : cases) {
+            MP_FrameSetVectorPaths(false);
+            const std::vector<u16> baseline = RunDriver(c.d, w, h, src, c.p);
+            MP_FrameSetVectorPaths(true);
+            EXPECT_EQ(RunDriver(c.d, w, h, src, c.p), baseline) << c.what;
+        }
+}
