@@ -174,7 +174,7 @@ void sepiaCurveWorker(TaskFuncParams job) {
 
 struct Sepia : MP_PointFilterDefaults {
     static constexpr int comboSlot = 2, geometrySlot = 3;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointRawWorker<Sepia>;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<Sepia>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         const float r = p->p[1][2], g = p->p[1][3], b = p->p[1][4];
         const float m = (r + g + b) / 3.0f;
@@ -186,7 +186,19 @@ struct Sepia : MP_PointFilterDefaults {
         c.i[2] = (i32)(p->lumb * 16384.0f);
         for (int k = 0; k < 3; ++k) c.i[3 + k] = (i32)(c.f[k] * 16383.0f);
         MP_JobContext = c;
-        return MP_FrameTablePass(sepiaCurveWorker, p, MP_FrameTableJobs());
+        const int rc = MP_FrameTablePass(sepiaCurveWorker, p, MP_FrameTableJobs());
+        if (rc != MP_SUCCESS) return rc;
+        // i[6]: every product of the fast form fits 32 bits (non-negative luminance weights summing
+        // to at most 32767, tint factors in 0..32767, amounts in 0..16384), so the block loop may
+        // use 32-bit lanes; otherwise it keeps the 64-bit form.
+        bool narrow = c.i[0] >= 0 && c.i[1] >= 0 && c.i[2] >= 0 && c.i[0] + c.i[1] + c.i[2] <= 32767;
+        for (int k = 0; k < 3; ++k) narrow = narrow && c.i[3 + k] >= 0 && c.i[3 + k] <= 32767;
+        for (int i = 0; i < 65536 && narrow; ++i) {
+            const i32 t = (i32)(MP_LevelTable[i] * 16384.0f);
+            narrow = t >= 0 && t <= 16384;
+        }
+        c.i[6] = narrow;
+        return MP_SUCCESS;
     }
     static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
         const Params* p = c.params;
@@ -203,6 +215,30 @@ struct Sepia : MP_PointFilterDefaults {
             // 64-bit intermediate: a tint factor above 1 times a full sample overflows 32 bits.
             const int64_t v = ((((int64_t)L * c.i[3 + k]) >> 14) * t + (int64_t)in[k] * (16384 - t)) >> 14;
             out[k] = v > 65535 ? 65535 : (v < 0 ? 0 : (u16)v);
+        }
+    }
+    // The fast form in 32-bit lanes where prepare found that nothing overflows (A x t +
+    // in x (16384 - t) is at most max(A, in) x 16384 < 2^31), else pixel by pixel.
+    static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
+        if (!c.i[6]) {
+            for (int i = 0; i < n; ++i) fast(c, in + 3 * i, out + 3 * i);
+            return;
+        }
+        const i32 w0 = c.i[0], w1 = c.i[1], w2 = c.i[2], f0 = c.i[3], f1 = c.i[4], f2 = c.i[5];
+        alignas(32) i32 Ls[MP_POINT_CHUNK], ts[MP_POINT_CHUNK];
+        for (int i = 0; i < n; ++i) {
+            const i32 L = ((i32)in[3 * i] * w0 + (i32)in[3 * i + 1] * w1 + (i32)in[3 * i + 2] * w2) >> 14;
+            Ls[i] = L > 65535 ? 65535 : L;
+        }
+        for (int i = 0; i < n; ++i) ts[i] = (i32)(MP_LevelTable[Ls[i]] * 16384.0f);
+        for (int i = 0; i < n; ++i) {
+            const i32 L = Ls[i], t = ts[i], u = 16384 - t;
+            const i32 v0 = (((L * f0) >> 14) * t + (i32)in[3 * i] * u) >> 14;
+            const i32 v1 = (((L * f1) >> 14) * t + (i32)in[3 * i + 1] * u) >> 14;
+            const i32 v2 = (((L * f2) >> 14) * t + (i32)in[3 * i + 2] * u) >> 14;
+            out[3 * i] = (u16)(v0 > 65535 ? 65535 : v0);
+            out[3 * i + 1] = (u16)(v1 > 65535 ? 65535 : v1);
+            out[3 * i + 2] = (u16)(v2 > 65535 ? 65535 : v2);
         }
     }
 };

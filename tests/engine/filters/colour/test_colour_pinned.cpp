@@ -425,3 +425,58 @@ TEST_F(ColourPinned, HueAndPaletteRowsEqualOnBothVectorBuilds) {
             EXPECT_EQ(RunDriver(c.d, w, h, src, c.p), baseline) << c.what;
         }
 }
+
+namespace {
+
+// Sepia on the unmixed path: 14-bit luminance, the curve's amount (MP_LevelTable as the driver's
+// run left it) and the tint in 64-bit integers.
+std::vector<u16> PinnedSepiaImage(const std::vector<u16>& src, const Params& p) {
+    const float r = p.p[1][2], g = p.p[1][3], b = p.p[1][4], m = (r + g + b) / 3.0f;
+    const float f[3] = {r - m + 1.0f, g - m + 1.0f, b - m + 1.0f};
+    const i32 lum[3] = {(i32)(p.lumr * 16384.0f), (i32)(p.lumg * 16384.0f), (i32)(p.lumb * 16384.0f)};
+    std::vector<u16> out(src.size());
+    for (size_t i = 0; i < src.size(); i += 3) {
+        i32 L = ((i32)src[i] * lum[0] + (i32)src[i + 1] * lum[1] + (i32)src[i + 2] * lum[2]) >> 14;
+        L = std::clamp(L, 0, 65535);
+        const i32 t = (i32)(MP_LevelTable[L] * 16384.0f);
+        for (int k = 0; k < 3; ++k) {
+            const int64_t v = ((((int64_t)L * (i32)(f[k] * 16383.0f)) >> 14) * t + (int64_t)src[i + k] * (16384 - t)) >> 14;
+            out[i + k] = (u16)std::clamp<int64_t>(v, 0, 65535);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(ColourPinned, SepiaEqualsItsDefinition) {
+    // Tint (r, g, b) and the curve: flat at a level, the diagonal, or a curve overshooting 1.
+    // A tint far outside 0..1 gives factors beyond the 32-bit range of the block loop.
+    const float settings[][4] = {{0.9f, 0.8f, 0.6f, 0.5f}, {1.0f, 0.0f, 0.0f, 1.0f}, {0.2f, 0.5f, 1.0f, -1.0f},
+                                 {0.5f, 0.5f, 0.5f, 0.0f}, {4.0f, 0.0f, 0.0f, 0.7f}, {0.9f, 0.8f, 0.6f, -2.0f}};
+    const int w = 67, h = 13;
+    for (bool baseline : {false, true})
+        for (const std::vector<u16>& src : PinnedImages(w, h))
+            for (const auto& s : settings) {
+                MP_PointBaselineOnly = baseline;
+                Params p = FilterParams();
+                p.p[1][2] = s[0], p.p[1][3] = s[1], p.p[1][4] = s[2];
+                p.p[2][1] = 100.0f;
+                if (s[3] == -1.0f) {
+                    DiagonalCurve(&p, 0);
+                } else if (s[3] == -2.0f) {
+                    FlatCurve(&p, 0, 0.5f);
+                    p.p[0][5] = 1.6f;  // the spline overshoots above 1 around the third point
+                } else {
+                    FlatCurve(&p, 0, s[3]);
+                }
+                const std::vector<u16> toned = RunDriver(MP_calcPixelSepia, w, h, src, p);  // fills the table first
+                EXPECT_EQ(toned, PinnedSepiaImage(src, p))
+                    << s[0] << " " << s[3] << " " << baseline;
+                MP_PointBaselineOnly = false;
+            }
+    Params p = FilterParams();
+    p.p[1][2] = 0.9f, p.p[1][3] = 0.8f, p.p[1][4] = 0.6f, p.p[2][1] = 100.0f;
+    DiagonalCurve(&p, 0);
+    ExpectDriverContract(MP_calcPixelSepia, p, 37, 150, 11);
+}
