@@ -1,6 +1,6 @@
-// Lane code of the hue/saturation, hue range correction and palette rows, written once for a
-// vector of LN_W floats and included twice by the colour point filters: with the baseline
-// instructions (LN_W = 4) and in an AVX2 build (LN_W = 8). Every lane performs the operations of
+// Lane code of the hue/saturation, hue correction, palette, bleach bypass and highlight
+// protection rows, written once for a vector of LN_W floats and included twice by the colour
+// point filters: with the baseline instructions (LN_W = 4) and in an AVX2 build (LN_W = 8). Every lane performs the operations of
 // the one-pixel form in their order (no fused multiply-add), so both builds give the same bits.
 // No include guard and no includes: the including file defines the LN_ macros and the names
 // the rows call before each inclusion.
@@ -290,6 +290,117 @@ void lnPaletteRows(TaskFuncParams job) {
             float E[3];
             paletteApply<Palette>(s, paletteCloseness(c, s), E);
             for (int k = 0; k < 3; ++k) out[k] = MP_FrameToSample(E[k]);
+        }
+    }
+}
+
+// Table entries at the indices trunc(v x 65535) & 0xFFFF of the lanes.
+inline LN_F lnLookup(const float* table, LN_F v) {
+    alignas(32) i32 i[LN_W];
+    alignas(32) float t[LN_W];
+    LN_STOREI(i, LN_CVTT(LN_MUL(v, LN_SET1(65535.0f))));
+    for (int lane = 0; lane < LN_W; ++lane) t[lane] = table[(u32)i[lane] & 0xFFFFu];
+    return LN_LOAD(t);
+}
+
+// trunc(clamp01(f) x 65535) of LN_W pixels, the simple worker's store.
+inline void lnStore(const LN_F f[3], u16* out) {
+    alignas(32) float o[3][LN_W];
+    for (int k = 0; k < 3; ++k) LN_STORE(o[k], LN_MUL(lnClamp01(f[k]), LN_SET1(65535.0f)));
+    for (int lane = 0; lane < LN_W; ++lane)
+        for (int k = 0; k < 3; ++k) out[3 * lane + k] = (u16)o[k][lane];
+}
+
+// Unmixed rows of the bleach bypass, LN_W pixels at a time with the operations of the effect and
+// the frame's curve step in their order (the gains and the curve looked up per lane; the gains
+// are finite, so the minimum meets no NaN).
+void lnBleachBypassRows(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const Params* p = c.params;
+    const size_t w = c.width;
+    const LN_F one = LN_SET1(1.0f), keep = LN_SET1(c.f[1]), lose = LN_SET1(1.0f - c.f[1]);
+    const LN_F lr = LN_SET1(p->lumr), lg = LN_SET1(p->lumg), lb = LN_SET1(p->lumb);
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * w * 3;
+        u16* out = c.destination + (size_t)y * w * 3;
+        size_t x = 0;
+        for (; x + LN_W <= w; x += LN_W, in += 3 * LN_W, out += 3 * LN_W) {
+            LN_F s[3];
+            lnLoad(in, &s[0], &s[1], &s[2]);
+            const LN_F Y = LN_ADD(LN_ADD(LN_MUL(lr, s[0]), LN_MUL(lg, s[1])), LN_MUL(lb, s[2]));
+            const LN_F g = lnLookup(MP_LevelTable, Y);
+            LN_F b[3];
+            for (int k = 0; k < 3; ++k) b[k] = LN_MIN(LN_MUL(g, s[k]), one);
+            const LN_F Yb =
+                LN_MUL(LN_ADD(LN_ADD(LN_MUL(lr, b[0]), LN_MUL(lg, b[1])), LN_MUL(lb, b[2])), lose);
+            alignas(32) float L[LN_W];
+            LN_STORE(L, lnClamp01(Y));
+            alignas(32) float M[LN_W];
+            for (int lane = 0; lane < LN_W; ++lane) M[lane] = MP_CurveLUT[(int)(L[lane] * 65535.0f)];
+            const LN_F m = LN_LOAD(M);
+            const LN_F rest = LN_SUB(one, m);
+            LN_F f[3];
+            for (int k = 0; k < 3; ++k)
+                f[k] = LN_ADD(LN_MUL(rest, s[k]), LN_MUL(m, LN_ADD(LN_MUL(b[k], keep), Yb)));
+            lnStore(f, out);
+        }
+        for (; x < w; ++x, in += 3, out += 3) {
+            float s[3], f[3];
+            BleachBypass::source(in, s);
+            BleachBypass::effect(c, s, in, f);
+            const float m = MP_FrameCurveAt(s, c);
+            for (int k = 0; k < 3; ++k) f[k] = (1.0f - m) * s[k] + m * f[k];
+            for (int k = 0; k < 3; ++k) out[k] = MP_FrameToSample(f[k]);
+        }
+    }
+}
+
+// Unmixed rows of the highlight protection, LN_W pixels at a time with the operations of the
+// effect in their order. Every lane computes the change; lanes that keep their colour (luminance
+// outside (0, 1) or white) take the source afterwards, so their NaN and infinities are dropped.
+// In the lanes that change, the sum of the complements is above 0 and the minimum meets no NaN.
+void lnHighlightProtectRows(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const Params* p = c.params;
+    const size_t w = c.width;
+    const LN_F zero = LN_ZERO(), one = LN_SET1(1.0f), p1 = LN_SET1(c.f[0]);
+    const LN_F lr = LN_SET1(p->lumr), lg = LN_SET1(p->lumg), lb = LN_SET1(p->lumb);
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * w * 3;
+        u16* out = c.destination + (size_t)y * w * 3;
+        size_t x = 0;
+        for (; x + LN_W <= w; x += LN_W, in += 3 * LN_W, out += 3 * LN_W) {
+            LN_F v[3];
+            lnLoad(in, &v[0], &v[1], &v[2]);
+            const LN_F vR = v[0], vG = v[1], vB = v[2];
+            const LN_F l = LN_ADD(LN_ADD(LN_MUL(vG, lg), LN_MUL(vR, lr)), LN_MUL(vB, lb));
+            const LN_F white = LN_AND(LN_AND(LN_CMPEQ(vR, one), LN_CMPEQ(vG, one)), LN_CMPEQ(vB, one));
+            const LN_F same = LN_OR(LN_OR(LN_CMPLE(l, zero), LN_CMPGE(l, one)), white);
+            const LN_F cG = LN_SUB(one, vG), cR = LN_SUB(one, vR), cB = LN_SUB(one, vB);
+            const LN_F sum = LN_ADD(LN_ADD(cG, cR), cB);
+            const LN_F m = LN_MUL(LN_MUL(LN_MUL(l, p1), l), l);
+            const LN_F mix = LN_ADD(LN_ADD(LN_MUL(LN_DIV(cG, sum), vG), LN_MUL(LN_DIV(cR, sum), vR)),
+                                          LN_MUL(LN_DIV(cB, sum), vB));
+            const LN_F f = LN_ADD(LN_DIV(LN_MUL(mix, m), l), LN_SUB(one, m));
+            LN_F t[3];
+            for (int k = 0; k < 3; ++k) t[k] = lnLookup(MP_LevelTable, v[k]);
+            const LN_F tSum = LN_ADD(LN_ADD(t[1], t[0]), t[2]);
+            const LN_F ratio = lnSelect(LN_CMPLE(tSum, zero), one,
+                                              LN_DIV(LN_ADD(LN_ADD(vG, vR), vB), tSum));
+            const LN_F k3 = LN_MUL(LN_MUL(l, l), l);
+            const LN_F fk = LN_MUL(LN_SUB(one, k3), f);
+            LN_F E[3];
+            for (int k = 0; k < 3; ++k) {
+                const LN_F e = LN_ADD(LN_MUL(fk, v[k]), LN_MUL(LN_MIN(LN_MUL(t[k], ratio), one), k3));
+                E[k] = lnSelect(same, v[k], e);
+            }
+            lnStore(E, out);
+        }
+        for (; x < w; ++x, in += 3, out += 3) {
+            float s[3], f[3];
+            HighlightProtect::source(in, s);
+            HighlightProtect::effect(c, s, in, f);
+            for (int k = 0; k < 3; ++k) out[k] = MP_FrameToSample(f[k]);
         }
     }
 }

@@ -27,3 +27,4 @@
 #undef LN_CMPEQI
 #undef LN_SET1I
 #undef LN_CASTIF
+#undef LN_STOREI

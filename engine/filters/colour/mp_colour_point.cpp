@@ -66,26 +66,6 @@ inline float colourWrapHue(float h) {
 // ---------------------------------------------------------------------------------------------
 // Hue, saturation and exposure of the whole image, weighted by the masking curve (slot 3).
 
-inline __m128 colourSelect(__m128 mask, __m128 a, __m128 b) {
-    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
-}
-inline __m128 colourClamp01(__m128 v) {
-    const __m128 one = _mm_set1_ps(1.0f);
-    return colourSelect(_mm_cmpgt_ps(v, _mm_setzero_ps()), colourSelect(_mm_cmplt_ps(v, one), v, one),
-                        _mm_setzero_ps());
-}
-
-// Four RGB48 pixels as three lanes of samples scaled to 0..1 (each sample scaled as the one-pixel
-// form scales it).
-inline void colourLoad4(const u16* in, __m128* r, __m128* g, __m128* b) {
-    alignas(16) float S[3][4];
-    for (int lane = 0; lane < 4; ++lane)
-        for (int k = 0; k < 3; ++k) S[k][lane] = in[3 * lane + k] * MP_SAMPLE_SCALE;
-    *r = _mm_load_ps(S[0]);
-    *g = _mm_load_ps(S[1]);
-    *b = _mm_load_ps(S[2]);
-}
-
 // Unmixed rows of the hue/saturation filter (mp_colour_lanes.h), in the AVX2 build where the
 // processor has it.
 void hslRows(TaskFuncParams job);
@@ -462,64 +442,6 @@ struct BleachBypass : MP_PointFilterDefaults {
     }
 };
 
-// Four table entries at the indices trunc(v x 65535) & 0xFFFF of four lanes.
-inline __m128 colourLookup4(const float* table, __m128 v) {
-    alignas(16) i32 i[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(i), _mm_cvttps_epi32(_mm_mul_ps(v, _mm_set1_ps(65535.0f))));
-    return _mm_setr_ps(table[(u32)i[0] & 0xFFFFu], table[(u32)i[1] & 0xFFFFu], table[(u32)i[2] & 0xFFFFu],
-                       table[(u32)i[3] & 0xFFFFu]);
-}
-
-// trunc(clamp01(f) x 65535) of four pixels, the simple worker's store.
-inline void colourStore4(const __m128 f[3], u16* out) {
-    alignas(16) float o[3][4];
-    for (int k = 0; k < 3; ++k) _mm_store_ps(o[k], _mm_mul_ps(colourClamp01(f[k]), _mm_set1_ps(65535.0f)));
-    for (int lane = 0; lane < 4; ++lane)
-        for (int k = 0; k < 3; ++k) out[3 * lane + k] = (u16)o[k][lane];
-}
-
-// Unmixed rows of the bleach bypass, four pixels at a time with the operations of the effect and
-// the frame's curve step in their order (the gains and the curve looked up per lane; the gains
-// are finite, so the minimum meets no NaN).
-void bleachBypassRows(TaskFuncParams job) {
-    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const Params* p = c.params;
-    const size_t w = c.width;
-    const __m128 one = _mm_set1_ps(1.0f), keep = _mm_set1_ps(c.f[1]), lose = _mm_set1_ps(1.0f - c.f[1]);
-    const __m128 lr = _mm_set1_ps(p->lumr), lg = _mm_set1_ps(p->lumg), lb = _mm_set1_ps(p->lumb);
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * w * 3;
-        u16* out = c.destination + (size_t)y * w * 3;
-        size_t x = 0;
-        for (; x + 4 <= w; x += 4, in += 12, out += 12) {
-            __m128 s[3];
-            colourLoad4(in, &s[0], &s[1], &s[2]);
-            const __m128 Y = _mm_add_ps(_mm_add_ps(_mm_mul_ps(lr, s[0]), _mm_mul_ps(lg, s[1])), _mm_mul_ps(lb, s[2]));
-            const __m128 g = colourLookup4(MP_LevelTable, Y);
-            __m128 b[3];
-            for (int k = 0; k < 3; ++k) b[k] = _mm_min_ps(_mm_mul_ps(g, s[k]), one);
-            const __m128 Yb =
-                _mm_mul_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(lr, b[0]), _mm_mul_ps(lg, b[1])), _mm_mul_ps(lb, b[2])), lose);
-            alignas(16) float L[4];
-            _mm_store_ps(L, colourClamp01(Y));
-            const __m128 m = _mm_setr_ps(MP_CurveLUT[(int)(L[0] * 65535.0f)], MP_CurveLUT[(int)(L[1] * 65535.0f)],
-                                         MP_CurveLUT[(int)(L[2] * 65535.0f)], MP_CurveLUT[(int)(L[3] * 65535.0f)]);
-            const __m128 rest = _mm_sub_ps(one, m);
-            __m128 f[3];
-            for (int k = 0; k < 3; ++k)
-                f[k] = _mm_add_ps(_mm_mul_ps(rest, s[k]), _mm_mul_ps(m, _mm_add_ps(_mm_mul_ps(b[k], keep), Yb)));
-            colourStore4(f, out);
-        }
-        for (; x < w; ++x, in += 3, out += 3) {
-            float s[3], f[3];
-            BleachBypass::source(in, s);
-            BleachBypass::effect(c, s, in, f);
-            const float m = MP_FrameCurveAt(s, c);
-            for (int k = 0; k < 3; ++k) f[k] = (1.0f - m) * s[k] + m * f[k];
-            for (int k = 0; k < 3; ++k) out[k] = MP_FrameToSample(f[k]);
-        }
-    }
-}
 
 // ---------------------------------------------------------------------------------------------
 // Highlight protection: the brightest pixels pulled toward a logarithmic curve while their
@@ -567,55 +489,6 @@ struct HighlightProtect : MP_PointFilterDefaults {
     }
 };
 
-// Unmixed rows of the highlight protection, four pixels at a time with the operations of the
-// effect in their order. Every lane computes the change; lanes that keep their colour (luminance
-// outside (0, 1) or white) take the source afterwards, so their NaN and infinities are dropped.
-// In the lanes that change, the sum of the complements is above 0 and the minimum meets no NaN.
-void highlightProtectRows(TaskFuncParams job) {
-    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const Params* p = c.params;
-    const size_t w = c.width;
-    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), p1 = _mm_set1_ps(c.f[0]);
-    const __m128 lr = _mm_set1_ps(p->lumr), lg = _mm_set1_ps(p->lumg), lb = _mm_set1_ps(p->lumb);
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * w * 3;
-        u16* out = c.destination + (size_t)y * w * 3;
-        size_t x = 0;
-        for (; x + 4 <= w; x += 4, in += 12, out += 12) {
-            __m128 v[3];
-            colourLoad4(in, &v[0], &v[1], &v[2]);
-            const __m128 vR = v[0], vG = v[1], vB = v[2];
-            const __m128 l = _mm_add_ps(_mm_add_ps(_mm_mul_ps(vG, lg), _mm_mul_ps(vR, lr)), _mm_mul_ps(vB, lb));
-            const __m128 white = _mm_and_ps(_mm_and_ps(_mm_cmpeq_ps(vR, one), _mm_cmpeq_ps(vG, one)), _mm_cmpeq_ps(vB, one));
-            const __m128 same = _mm_or_ps(_mm_or_ps(_mm_cmple_ps(l, zero), _mm_cmpge_ps(l, one)), white);
-            const __m128 cG = _mm_sub_ps(one, vG), cR = _mm_sub_ps(one, vR), cB = _mm_sub_ps(one, vB);
-            const __m128 sum = _mm_add_ps(_mm_add_ps(cG, cR), cB);
-            const __m128 m = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(l, p1), l), l);
-            const __m128 mix = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_div_ps(cG, sum), vG), _mm_mul_ps(_mm_div_ps(cR, sum), vR)),
-                                          _mm_mul_ps(_mm_div_ps(cB, sum), vB));
-            const __m128 f = _mm_add_ps(_mm_div_ps(_mm_mul_ps(mix, m), l), _mm_sub_ps(one, m));
-            __m128 t[3];
-            for (int k = 0; k < 3; ++k) t[k] = colourLookup4(MP_LevelTable, v[k]);
-            const __m128 tSum = _mm_add_ps(_mm_add_ps(t[1], t[0]), t[2]);
-            const __m128 ratio = colourSelect(_mm_cmple_ps(tSum, zero), one,
-                                              _mm_div_ps(_mm_add_ps(_mm_add_ps(vG, vR), vB), tSum));
-            const __m128 k3 = _mm_mul_ps(_mm_mul_ps(l, l), l);
-            const __m128 fk = _mm_mul_ps(_mm_sub_ps(one, k3), f);
-            __m128 E[3];
-            for (int k = 0; k < 3; ++k) {
-                const __m128 e = _mm_add_ps(_mm_mul_ps(fk, v[k]), _mm_mul_ps(_mm_min_ps(_mm_mul_ps(t[k], ratio), one), k3));
-                E[k] = colourSelect(same, v[k], e);
-            }
-            colourStore4(E, out);
-        }
-        for (; x < w; ++x, in += 3, out += 3) {
-            float s[3], f[3];
-            HighlightProtect::source(in, s);
-            HighlightProtect::effect(c, s, in, f);
-            for (int k = 0; k < 3; ++k) out[k] = MP_FrameToSample(f[k]);
-        }
-    }
-}
 
 // ---------------------------------------------------------------------------------------------
 // Colour palette and colour spectra: saturation (and, in the spectra, mid-tone lightness) moved
@@ -783,6 +656,7 @@ namespace colour_lanes_sse {
 #define LN_CMPEQI _mm_cmpeq_epi32
 #define LN_SET1I _mm_set1_epi32
 #define LN_CASTIF _mm_castsi128_ps
+#define LN_STOREI(p, v) _mm_store_si128(reinterpret_cast<__m128i*>(p), v)
 #include "filters/colour/mp_colour_lanes.h"
 #include "filters/colour/mp_colour_lanes_undef.h"
 }  // namespace colour_lanes_sse
@@ -818,6 +692,7 @@ namespace colour_lanes_avx2 {
 #define LN_CMPEQI _mm256_cmpeq_epi32
 #define LN_SET1I _mm256_set1_epi32
 #define LN_CASTIF _mm256_castsi256_ps
+#define LN_STOREI(p, v) _mm256_store_si256(reinterpret_cast<__m256i*>(p), v)
 #include "filters/colour/mp_colour_lanes.h"
 #include "filters/colour/mp_colour_lanes_undef.h"
 }  // namespace colour_lanes_avx2
@@ -831,6 +706,16 @@ void hslRows(TaskFuncParams job) {
 void adjustHslRows(TaskFuncParams job) {
     if (MP_FrameUseAVX2()) colour_lanes_avx2::lnAdjustHslRows(job);
     else colour_lanes_sse::lnAdjustHslRows(job);
+}
+
+void bleachBypassRows(TaskFuncParams job) {
+    if (MP_FrameUseAVX2()) colour_lanes_avx2::lnBleachBypassRows(job);
+    else colour_lanes_sse::lnBleachBypassRows(job);
+}
+
+void highlightProtectRows(TaskFuncParams job) {
+    if (MP_FrameUseAVX2()) colour_lanes_avx2::lnHighlightProtectRows(job);
+    else colour_lanes_sse::lnHighlightProtectRows(job);
 }
 
 template <bool Palette>

@@ -397,7 +397,7 @@ TEST_F(ColourPinned, ChannelFiltersEqualTheirDefinition) {
     ExpectDriverContract(MP_calcPixelWhitebalance, wb, 37, 150, 10);
 }
 
-TEST_F(ColourPinned, HueAndPaletteRowsEqualOnBothVectorBuilds) {
+TEST_F(ColourPinned, LaneRowsEqualOnBothVectorBuilds) {
     // The AVX2 build (where the processor has it) against the baseline build, whose lanes the
     // tests above pin to the definitions.
     const int w = 67, h = 13;
@@ -408,6 +408,11 @@ TEST_F(ColourPinned, HueAndPaletteRowsEqualOnBothVectorBuilds) {
     adjust.p[0][0] = 0.7f, adjust.p[1][0] = 0.6f, adjust.p[2][0] = 0.4f, adjust.p[3][0] = 0.5f, adjust.p[4][2] = 0.8f;
     adjust.p[5][1] = 100.0f;
     const float zones[8] = {0.1f, 0.9f, 0.3f, 0.7f, 0.2f, 0.8f, 0.45f, 1.0f};
+    Params bleach = FilterParams();
+    bleach.p[0][0] = 0.4f, bleach.p[1][0] = 0.6f, bleach.p[3][1] = 100.0f;
+    DiagonalCurve(&bleach, 2);
+    Params protect = FilterParams();
+    protect.p[1][0] = 0.9f, protect.p[2][0] = 0.4f, protect.p[3][1] = 100.0f;
     const struct {
         const char* what;
         FilterDriver d;
@@ -416,7 +421,9 @@ TEST_F(ColourPinned, HueAndPaletteRowsEqualOnBothVectorBuilds) {
                  {"hue correction", MP_calcPixelAdjustHSL, adjust},
                  {"palette", MP_calcPixelColorPalette, PinnedZoneParams(zones)},
                  {"spectrum", MP_calcPixelColorSpectrum, PinnedZoneParams(zones)},
-                 {"extended spectrum", MP_calcPixelExtendedColorSpectrum, PinnedZoneParams(zones)}};
+                 {"extended spectrum", MP_calcPixelExtendedColorSpectrum, PinnedZoneParams(zones)},
+                 {"bleach bypass", MP_calcPixelBleachBypass, bleach},
+                 {"highlight protection", MP_calcPixelHighlightProtect, protect}};
     for (const std::vector<u16>& src : PinnedImages(w, h))
         for (const auto& c : cases) {
             MP_FrameSetVectorPaths(false);
