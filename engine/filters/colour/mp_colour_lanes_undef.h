@@ -28,3 +28,11 @@
 #undef LN_SET1I
 #undef LN_CASTIF
 #undef LN_STOREI
+#undef LN_STOREUI
+#undef LN_LOADU
+#undef LN_STOREU
+#undef LN_IOTA
+#undef LN_ANDI
+#undef LN_ANDNOTI
+#undef LN_ORI
+#undef LN_CASTFI

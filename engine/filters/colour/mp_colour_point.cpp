@@ -628,35 +628,7 @@ struct ChromaticZoom : MP_PointFilterDefaults {
 
 // The lane code twice: baseline and AVX2.
 namespace colour_lanes_sse {
-#define LN_F __m128
-#define LN_I __m128i
-#define LN_W 4
-#define LN_SET1 _mm_set1_ps
-#define LN_ZERO _mm_setzero_ps
-#define LN_ADD _mm_add_ps
-#define LN_SUB _mm_sub_ps
-#define LN_MUL _mm_mul_ps
-#define LN_DIV _mm_div_ps
-#define LN_SQRT _mm_sqrt_ps
-#define LN_MIN _mm_min_ps
-#define LN_MAX _mm_max_ps
-#define LN_AND _mm_and_ps
-#define LN_ANDNOT _mm_andnot_ps
-#define LN_OR _mm_or_ps
-#define LN_CMPLT _mm_cmplt_ps
-#define LN_CMPLE _mm_cmple_ps
-#define LN_CMPGT _mm_cmpgt_ps
-#define LN_CMPGE _mm_cmpge_ps
-#define LN_CMPEQ _mm_cmpeq_ps
-#define LN_CMPNEQ _mm_cmpneq_ps
-#define LN_LOAD _mm_load_ps
-#define LN_STORE _mm_store_ps
-#define LN_CVTT _mm_cvttps_epi32
-#define LN_CVTI _mm_cvtepi32_ps
-#define LN_CMPEQI _mm_cmpeq_epi32
-#define LN_SET1I _mm_set1_epi32
-#define LN_CASTIF _mm_castsi128_ps
-#define LN_STOREI(p, v) _mm_store_si128(reinterpret_cast<__m128i*>(p), v)
+#include "filters/colour/mp_lanes_sse.h"
 #include "filters/colour/mp_colour_lanes.h"
 #include "filters/colour/mp_colour_lanes_undef.h"
 }  // namespace colour_lanes_sse
@@ -664,35 +636,7 @@ namespace colour_lanes_sse {
 #pragma GCC push_options
 #pragma GCC target("avx2")
 namespace colour_lanes_avx2 {
-#define LN_F __m256
-#define LN_I __m256i
-#define LN_W 8
-#define LN_SET1 _mm256_set1_ps
-#define LN_ZERO _mm256_setzero_ps
-#define LN_ADD _mm256_add_ps
-#define LN_SUB _mm256_sub_ps
-#define LN_MUL _mm256_mul_ps
-#define LN_DIV _mm256_div_ps
-#define LN_SQRT _mm256_sqrt_ps
-#define LN_MIN _mm256_min_ps
-#define LN_MAX _mm256_max_ps
-#define LN_AND _mm256_and_ps
-#define LN_ANDNOT _mm256_andnot_ps
-#define LN_OR _mm256_or_ps
-#define LN_CMPLT(a, b) _mm256_cmp_ps(a, b, _CMP_LT_OQ)
-#define LN_CMPLE(a, b) _mm256_cmp_ps(a, b, _CMP_LE_OQ)
-#define LN_CMPGT(a, b) _mm256_cmp_ps(a, b, _CMP_GT_OQ)
-#define LN_CMPGE(a, b) _mm256_cmp_ps(a, b, _CMP_GE_OQ)
-#define LN_CMPEQ(a, b) _mm256_cmp_ps(a, b, _CMP_EQ_OQ)
-#define LN_CMPNEQ(a, b) _mm256_cmp_ps(a, b, _CMP_NEQ_UQ)
-#define LN_LOAD _mm256_load_ps
-#define LN_STORE _mm256_store_ps
-#define LN_CVTT _mm256_cvttps_epi32
-#define LN_CVTI _mm256_cvtepi32_ps
-#define LN_CMPEQI _mm256_cmpeq_epi32
-#define LN_SET1I _mm256_set1_epi32
-#define LN_CASTIF _mm256_castsi256_ps
-#define LN_STOREI(p, v) _mm256_store_si256(reinterpret_cast<__m256i*>(p), v)
+#include "filters/colour/mp_lanes_avx2.h"
 #include "filters/colour/mp_colour_lanes.h"
 #include "filters/colour/mp_colour_lanes_undef.h"
 }  // namespace colour_lanes_avx2

@@ -1,7 +1,7 @@
 // Light filters that depend on a pixel's position: vignetting, centre light and the colour and
 // brightness gradients. Each output pixel depends only on its own source pixel and its place in
 // the image.
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <cmath>
 
@@ -45,30 +45,6 @@ inline void lightAspect(MP_FilterJobContext& c, float a, float* sx, float* sy) {
 // far from the centre, and black must stay black there instead of turning into NaN.
 inline float lightScaled(float gain, float v) { return v != 0.0f ? gain * v : 0.0f; }
 
-// Four-lane helpers of the row workers.
-inline __m128 lightSelect(__m128 mask, __m128 a, __m128 b) {
-    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
-}
-// Four RGB48 pixels as three lanes of samples times `scale` (each sample scaled as the
-// one-pixel form scales it).
-inline void lightLoad4(const u16* in, float scale, __m128 v[3]) {
-    alignas(16) float S[3][4];
-    for (int lane = 0; lane < 4; ++lane)
-        for (int k = 0; k < 3; ++k) S[k][lane] = in[3 * lane + k] * scale;
-    for (int k = 0; k < 3; ++k) v[k] = _mm_load_ps(S[k]);
-}
-// trunc(clamp01(E) x 65535) of four pixels (NaN gives 0), as the one-pixel form stores them.
-inline void lightStore01x4(const __m128 E[3], u16* out) {
-    const __m128 one = _mm_set1_ps(1.0f), scale = _mm_set1_ps(65535.0f);
-    alignas(16) i32 o[3][4];
-    for (int k = 0; k < 3; ++k) {
-        const __m128 c = lightSelect(_mm_cmpgt_ps(E[k], _mm_setzero_ps()),
-                                     lightSelect(_mm_cmplt_ps(E[k], one), E[k], one), _mm_setzero_ps());
-        _mm_store_si128(reinterpret_cast<__m128i*>(o[k]), _mm_cvttps_epi32(_mm_mul_ps(c, scale)));
-    }
-    for (int lane = 0; lane < 4; ++lane)
-        for (int k = 0; k < 3; ++k) out[3 * lane + k] = (u16)o[k][lane];
-}
 
 // ---------------------------------------------------------------------------------------------
 // Vignetting: cos-power falloff under a virtual lens, darkening or brightening, optional tint of
@@ -142,66 +118,6 @@ struct Vignette : MP_PointFilterDefaults {
     }
 };
 
-// Unmixed rows of the vignetting, four pixels at a time with the operations of Vignette::fast in
-// their order (the falloff looked up per lane).
-void vignetteRows(TaskFuncParams job) {
-    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const Params* p = c.params;
-    const size_t w = c.width;
-    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), full = _mm_set1_ps(65535.0f);
-    const __m128 f10 = _mm_set1_ps(c.f[10]), cx = _mm_set1_ps(c.f[0]), sx = _mm_set1_ps(c.f[2]);
-    const __m128 h2 = _mm_set1_ps(c.f[5]), hh = _mm_set1_ps(c.f[4]), k = _mm_set1_ps(c.f[6]);
-    const __m128 rest = _mm_set1_ps(1.0f - c.f[6]), quarter = _mm_set1_ps(0.25f), two = _mm_set1_ps(2.0f);
-    const __m128 lum[3] = {_mm_set1_ps(p->lumr), _mm_set1_ps(p->lumg), _mm_set1_ps(p->lumb)};
-    const __m128 tint[3] = {_mm_set1_ps(c.f[7]), _mm_set1_ps(c.f[8]), _mm_set1_ps(c.f[9])};
-    const bool brightens = c.i[0] != 0, tinted = c.i[1] != 0;
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * w * 3;
-        u16* out = c.destination + (size_t)y * w * 3;
-        const float dy = ((float)y * c.f[11] - c.f[1]) * c.f[3];
-        const __m128 dy2 = _mm_set1_ps(dy * dy);
-        size_t x = 0;
-        for (; x + 4 <= w; x += 4, in += 12, out += 12) {
-            const __m128 xs = _mm_add_ps(_mm_set1_ps((float)x), _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f));
-            const __m128 dx = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(xs, f10), cx), sx);
-            const __m128 r = _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), dy2), h2));
-            alignas(16) i32 idx[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(idx), _mm_cvttps_epi32(_mm_mul_ps(_mm_div_ps(hh, r), full)));
-            const __m128 f0 = _mm_setr_ps(MP_LevelTable[(u32)idx[0] & 0xFFFFu], MP_LevelTable[(u32)idx[1] & 0xFFFFu],
-                                          MP_LevelTable[(u32)idx[2] & 0xFFFFu], MP_LevelTable[(u32)idx[3] & 0xFFFFu]);
-            const __m128 kf = _mm_mul_ps(k, brightens ? _mm_div_ps(one, f0) : f0);
-            __m128 v[3], E[3];
-            lightLoad4(in, 1.0f, v);
-            for (int ch = 0; ch < 3; ++ch) v[ch] = _mm_max_ps(v[ch], one);
-            if (tinted) {
-                __m128 t = _mm_mul_ps(_mm_sub_ps(f0, quarter), two);
-                t = lightSelect(_mm_cmplt_ps(t, zero), zero, lightSelect(_mm_cmpgt_ps(t, one), one, t));
-                const __m128 Y = _mm_add_ps(_mm_add_ps(_mm_mul_ps(v[0], lum[0]), _mm_mul_ps(v[1], lum[1])),
-                                            _mm_mul_ps(v[2], lum[2]));
-                const __m128 u = _mm_sub_ps(one, t);
-                for (int ch = 0; ch < 3; ++ch) {
-                    const __m128 m = _mm_add_ps(_mm_mul_ps(_mm_mul_ps(Y, tint[ch]), u), _mm_mul_ps(v[ch], t));
-                    E[ch] = _mm_add_ps(_mm_and_ps(_mm_cmpneq_ps(m, zero), _mm_mul_ps(kf, m)), _mm_mul_ps(rest, v[ch]));
-                }
-            } else {
-                for (int ch = 0; ch < 3; ++ch)
-                    E[ch] = _mm_add_ps(_mm_and_ps(_mm_cmpneq_ps(v[ch], zero), _mm_mul_ps(kf, v[ch])),
-                                       _mm_mul_ps(rest, v[ch]));
-            }
-            alignas(16) i32 o[3][4];
-            for (int ch = 0; ch < 3; ++ch) {
-                const __m128i t = _mm_cvttps_epi32(E[ch]);
-                const __m128 low = _mm_cmple_ps(E[ch], zero), high = _mm_cmpge_ps(E[ch], full);
-                const __m128i hi = _mm_and_si128(_mm_castps_si128(high), _mm_set1_epi32(65535));
-                const __m128i mid = _mm_andnot_si128(_mm_castps_si128(_mm_or_ps(low, high)), t);
-                _mm_store_si128(reinterpret_cast<__m128i*>(o[ch]), _mm_or_si128(hi, mid));
-            }
-            for (int lane = 0; lane < 4; ++lane)
-                for (int ch = 0; ch < 3; ++ch) out[3 * lane + ch] = (u16)o[ch][lane];
-        }
-        for (; x < w; ++x, in += 3, out += 3) Vignette::fast(c, (float)x, (float)y, in, out);
-    }
-}
 
 // ---------------------------------------------------------------------------------------------
 // Centre light: every channel raised to a power that moves with the distance from the centre,
@@ -271,24 +187,6 @@ inline float lightLineDistance2(const MP_FilterJobContext& c, float x, float y) 
 
 constexpr size_t kLightBlock = 256;
 
-// lightLineDistance2 of pixels x0 .. x0 + n - 1 of row y (n <= kLightBlock) into d2, four lanes
-// at a time with the operations of the one-pixel form in their order.
-void lightLineDistance2Block(const MP_FilterJobContext& c, size_t x0, u32 y, size_t n, float* d2) {
-    const __m128 f5 = _mm_set1_ps(c.f[5]), x1 = _mm_set1_ps(c.f[0]);
-    const __m128 dx = _mm_set1_ps(c.f[2]), dy = _mm_set1_ps(c.f[3]), L = _mm_set1_ps(c.f[4]);
-    const float vs = (float)y * c.f[6] - c.f[1];
-    const __m128 v = _mm_set1_ps(vs), vdy = _mm_mul_ps(v, dy);
-    size_t j = 0;
-    for (; j + 4 <= n; j += 4) {
-        const float xf = (float)(x0 + j);
-        const __m128 x = _mm_add_ps(_mm_set1_ps(xf), _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f));
-        const __m128 u = _mm_sub_ps(_mm_mul_ps(x, f5), x1);
-        const __m128 lambda = _mm_div_ps(_mm_add_ps(_mm_mul_ps(u, dx), vdy), L);
-        const __m128 a = _mm_sub_ps(u, _mm_mul_ps(lambda, dx)), b = _mm_sub_ps(v, _mm_mul_ps(lambda, dy));
-        _mm_storeu_ps(d2 + j, _mm_add_ps(_mm_mul_ps(a, a), _mm_mul_ps(b, b)));
-    }
-    for (; j < n; ++j) d2[j] = lightLineDistance2(c, (float)(x0 + j), (float)y);
-}
 
 // Colour gradient: toward the pixel's luminance in the tint colour, the more the farther from
 // the line; f[7] spread x 2, f[8] k, f[9..11] tint.
@@ -328,44 +226,6 @@ struct TiltColor : MP_PointFilterDefaults {
     }
 };
 
-// Unmixed rows of the colour gradient: the distances of a block, then four pixels at a time with
-// the operations of TiltColor::apply in their order (the minima have no NaN to meet: the
-// luminance correction divides by at least 0.001).
-void tiltColorRows(TaskFuncParams job) {
-    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const Params* p = c.params;
-    const size_t w = c.width;
-    const __m128 one = _mm_set1_ps(1.0f), spread = _mm_set1_ps(c.f[7]), k = _mm_set1_ps(c.f[8]);
-    const __m128 keep = _mm_set1_ps(1.0f - c.f[8]), tiny = _mm_set1_ps(0.001f);
-    const __m128 lum[3] = {_mm_set1_ps(p->lumr), _mm_set1_ps(p->lumg), _mm_set1_ps(p->lumb)};
-    const __m128 tint[3] = {_mm_set1_ps(c.f[9]), _mm_set1_ps(c.f[10]), _mm_set1_ps(c.f[11])};
-    alignas(16) float d2[kLightBlock];
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * w * 3;
-        u16* out = c.destination + (size_t)y * w * 3;
-        for (size_t x0 = 0; x0 < w; x0 += kLightBlock) {
-            const size_t n = w - x0 < kLightBlock ? w - x0 : kLightBlock;
-            lightLineDistance2Block(c, x0, y, n, d2);
-            size_t j = 0;
-            for (; j + 4 <= n; j += 4, in += 12, out += 12) {
-                __m128 S[3], E[3];
-                lightLoad4(in, MP_SAMPLE_SCALE, S);
-                const __m128 t = _mm_min_ps(_mm_mul_ps(_mm_sqrt_ps(_mm_load_ps(d2 + j)), spread), one);
-                const __m128 Y = _mm_add_ps(_mm_add_ps(_mm_mul_ps(lum[0], S[0]), _mm_mul_ps(lum[1], S[1])),
-                                            _mm_mul_ps(lum[2], S[2]));
-                const __m128 u = _mm_sub_ps(one, t), tY = _mm_mul_ps(t, Y);
-                for (int ch = 0; ch < 3; ++ch) E[ch] = _mm_add_ps(_mm_mul_ps(u, S[ch]), _mm_mul_ps(tY, tint[ch]));
-                const __m128 EY = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(lum[0], E[0]), _mm_mul_ps(lum[1], E[1])),
-                                                        _mm_mul_ps(lum[2], E[2])),
-                                             tiny);
-                const __m128 f = _mm_add_ps(_mm_mul_ps(_mm_div_ps(Y, EY), k), keep);
-                for (int ch = 0; ch < 3; ++ch) E[ch] = _mm_min_ps(_mm_mul_ps(E[ch], f), one);
-                lightStore01x4(E, out);
-            }
-            for (; j < n; ++j, in += 3, out += 3) TiltColor::fast(c, (float)(x0 + j), (float)y, in, out);
-        }
-    }
-}
 
 // Brightness gradient: a gamma curve faded in with the distance from the line; f[7] softness
 // exponent e, f[12] gamma (read by the table workers).
@@ -408,44 +268,36 @@ struct TiltGamma : MP_PointFilterDefaults {
     }
 };
 
-// Unmixed rows of the brightness gradient. The share of a pixel is min(powf(d2, e), 1) with
-// two shortcuts that give the same value: powf(d2, 1) is d2 for every d2 >= 0, and for e > 0 a
-// distance d2 >= 1 gives powf >= 1, so the share 1. Shares of a block of pixels first, then the
-// table look-ups.
+
+// The lane code twice: baseline and AVX2.
+namespace light_lanes_sse {
+#include "filters/colour/mp_lanes_sse.h"
+#include "filters/light/mp_light_lanes.h"
+#include "filters/colour/mp_colour_lanes_undef.h"
+}  // namespace light_lanes_sse
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace light_lanes_avx2 {
+#include "filters/colour/mp_lanes_avx2.h"
+#include "filters/light/mp_light_lanes.h"
+#include "filters/colour/mp_colour_lanes_undef.h"
+}  // namespace light_lanes_avx2
+#pragma GCC pop_options
+
+void vignetteRows(TaskFuncParams job) {
+    if (MP_FrameUseAVX2()) light_lanes_avx2::lnVignetteRows(job);
+    else light_lanes_sse::lnVignetteRows(job);
+}
+
+void tiltColorRows(TaskFuncParams job) {
+    if (MP_FrameUseAVX2()) light_lanes_avx2::lnTiltColorRows(job);
+    else light_lanes_sse::lnTiltColorRows(job);
+}
+
 void tiltGammaRows(TaskFuncParams job) {
-    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const size_t w = c.width;
-    const float e = c.f[7];
-    const bool linear = e == 1.0f, positive = e > 0.0f;
-    alignas(16) i32 tf[kLightBlock];
-    alignas(16) float d2[kLightBlock];
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * w * 3;
-        u16* out = c.destination + (size_t)y * w * 3;
-        for (size_t x0 = 0; x0 < w; x0 += kLightBlock) {
-            const size_t n = w - x0 < kLightBlock ? w - x0 : kLightBlock;
-            lightLineDistance2Block(c, x0, y, n, d2);
-            if (linear) {
-                const __m128 one = _mm_set1_ps(1.0f), scale = _mm_set1_ps(16384.0f);
-                size_t j = 0;
-                for (; j + 4 <= n; j += 4)
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(tf + j),
-                                     _mm_cvttps_epi32(_mm_mul_ps(_mm_min_ps(_mm_loadu_ps(d2 + j), one), scale)));
-                for (; j < n; ++j) tf[j] = (i32)(MP_MinF(d2[j], 1.0f) * 16384.0f);
-            } else {
-                for (size_t j = 0; j < n; ++j) {
-                    const float t = positive && d2[j] >= 1.0f ? 1.0f : powf(d2[j], e);
-                    tf[j] = (i32)(MP_MinF(t, 1.0f) * 16384.0f);
-                }
-            }
-            for (size_t j = 0; j < n; ++j, in += 3, out += 3) {
-                const i32 t = tf[j], u = 16384 - t;
-                out[0] = (u16)((MP_IntLevelTables[in[0]] * t + (i32)in[0] * u) >> 14);
-                out[1] = (u16)((MP_IntLevelTables[in[1]] * t + (i32)in[1] * u) >> 14);
-                out[2] = (u16)((MP_IntLevelTables[in[2]] * t + (i32)in[2] * u) >> 14);
-            }
-        }
-    }
+    if (MP_FrameUseAVX2()) light_lanes_avx2::lnTiltGammaRows(job);
+    else light_lanes_sse::lnTiltGammaRows(job);
 }
 
 }  // namespace

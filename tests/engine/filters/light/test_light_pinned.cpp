@@ -134,8 +134,11 @@ TEST_F(LightPinned, GradientsEqualTheirDefinition) {
                                  {0.0f, 1.0f, 0.5f, 0.5f, 0.5f, 0.5f},  {1.0f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f},
                                  {0.6f, 0.0f, 0.0f, 0.2f, 0.0f, 0.9f},  {0.5f, 0.7f, 0.3f, 0.1f, 0.35f, 0.8f}};
     const int w = 67, h = 13;
+    // Both vector builds: AVX2 (where the processor has it) and the baseline.
+    for (bool vector : {true, false})
     for (const std::vector<u16>& src : LightPinnedImages(w, h))
         for (const auto& s : settings) {
+            MP_FrameSetVectorPaths(vector);
             const Params g = LightPinnedLine(s[0], s[1], s[2], s[3], s[4], s[5], 3);
             EXPECT_EQ(RunDriver(MP_calcPixelTiltGamma, w, h, src, g), LightPinnedTiltGamma(src, w, h, g))
                 << s[0] << " " << s[1] << " " << s[2];
@@ -143,6 +146,7 @@ TEST_F(LightPinned, GradientsEqualTheirDefinition) {
             c.p[3][2] = 0.9f, c.p[3][3] = 0.8f, c.p[3][4] = 0.45f;
             EXPECT_EQ(RunDriver(MP_calcPixelTiltColor, w, h, src, c), LightPinnedTiltColor(src, w, h, c))
                 << s[0] << " " << s[1] << " " << s[2];
+            MP_FrameSetVectorPaths(true);
         }
     ExpectDriverContract(MP_calcPixelTiltGamma, LightPinnedLine(0.3f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 3), 37, 150, 8);
     ExpectDriverContract(MP_calcPixelTiltGamma, LightPinnedLine(0.7f, 0.3f, 0.1f, 0.9f, 0.8f, 0.2f, 3), 37, 150, 8);
@@ -159,13 +163,16 @@ TEST_F(LightPinned, VignetteEqualsItsDefinition) {
                                  {0.75f, 0.6f, 0.3f, 0.6f, 0.4f, 0.2f, 0.4f, 1.0f},
                                  {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 1.0f, 0.0f, 0.0f}};
     const int w = 67, h = 13;
+    for (bool vector : {true, false})
     for (const std::vector<u16>& src : LightPinnedImages(w, h))
         for (const auto& s : settings) {
+            MP_FrameSetVectorPaths(vector);
             Params p = FilterParams();
             p.p[0][0] = s[0], p.p[1][0] = s[1], p.p[2][0] = s[2], p.p[3][0] = s[3], p.p[3][1] = s[4];
             p.p[4][2] = s[5], p.p[4][3] = s[6], p.p[4][4] = s[7];
             p.p[5][1] = 100.0f;
             EXPECT_EQ(RunDriver(MP_calcPixelVignette, w, h, src, p), LightPinnedVignette(src, w, h, p))
-                << s[0] << " " << s[1] << " " << s[5];
+                << s[0] << " " << s[1] << " " << s[5] << " " << vector;
+            MP_FrameSetVectorPaths(true);
         }
 }
