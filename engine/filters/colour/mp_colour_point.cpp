@@ -2,7 +2,7 @@
 // gamma, sigmoid, colour balance, channel mixing, white balance, bleach bypass and highlight
 // protection. Each output pixel depends only on the same source pixel; the frame does the rest
 // (checks, regions, passes, final mix, abort).
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <cmath>
 #include <cstring>
@@ -66,67 +66,8 @@ inline float colourWrapHue(float h) {
 // ---------------------------------------------------------------------------------------------
 // Hue, saturation and exposure of the whole image, weighted by the masking curve (slot 3).
 
-inline __m128 colourSelect(__m128 mask, __m128 a, __m128 b) {
-    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
-}
-inline __m128 colourClamp01(__m128 v) {
-    const __m128 one = _mm_set1_ps(1.0f);
-    return colourSelect(_mm_cmpgt_ps(v, _mm_setzero_ps()), colourSelect(_mm_cmplt_ps(v, one), v, one),
-                        _mm_setzero_ps());
-}
-
-// Four RGB48 pixels as three lanes of samples scaled to 0..1 (each sample scaled as the one-pixel
-// form scales it).
-inline void colourLoad4(const u16* in, __m128* r, __m128* g, __m128* b) {
-    alignas(16) float S[3][4];
-    for (int lane = 0; lane < 4; ++lane)
-        for (int k = 0; k < 3; ++k) S[k][lane] = in[3 * lane + k] * MP_SAMPLE_SCALE;
-    *r = _mm_load_ps(S[0]);
-    *g = _mm_load_ps(S[1]);
-    *b = _mm_load_ps(S[2]);
-}
-
-// MP_HSVForm of four lanes.
-inline void colourHSVForm4(__m128 r, __m128 g, __m128 b, __m128* H, __m128* S, __m128* V) {
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 mx = _mm_max_ps(r, _mm_max_ps(g, b)), mn = _mm_min_ps(r, _mm_min_ps(g, b));
-    __m128 d = _mm_sub_ps(mx, mn);
-    d = colourSelect(_mm_cmple_ps(d, zero), _mm_set1_ps(0.001f), d);
-    const __m128 black = _mm_cmpeq_ps(mx, zero);
-    const __m128 hr = _mm_div_ps(_mm_sub_ps(g, b), d);
-    const __m128 hg = _mm_add_ps(_mm_div_ps(_mm_sub_ps(b, r), d), _mm_set1_ps(2.0f));
-    const __m128 hb = _mm_add_ps(_mm_div_ps(_mm_sub_ps(r, g), d), _mm_set1_ps(4.0f));
-    __m128 h = colourSelect(_mm_cmpeq_ps(r, mx), hr, colourSelect(_mm_cmpeq_ps(g, mx), hg, hb));
-    h = _mm_mul_ps(h, _mm_set1_ps(60.0f));
-    h = colourSelect(_mm_cmplt_ps(h, zero), _mm_add_ps(h, _mm_set1_ps(360.0f)), h);
-    *H = _mm_andnot_ps(black, h);
-    *S = _mm_andnot_ps(black, _mm_div_ps(d, mx));
-    *V = _mm_andnot_ps(black, mx);
-}
-
-// MP_HSVFormToRGB of four lanes; a lane whose hue lies outside the six sectors keeps E.
-inline void colourHSVFormToRGB4(__m128 H, __m128 S, __m128 V, __m128 E[3]) {
-    const __m128 one = _mm_set1_ps(1.0f);
-    const __m128 h = _mm_mul_ps(H, _mm_set1_ps(0.016666666f));
-    __m128 fi = _mm_cvtepi32_ps(_mm_cvttps_epi32(h));
-    fi = _mm_sub_ps(fi, _mm_and_ps(_mm_cmpgt_ps(fi, h), one));
-    const __m128i i = _mm_cvttps_epi32(fi);
-    const __m128 f = _mm_sub_ps(h, fi);
-    const __m128 p = _mm_mul_ps(_mm_sub_ps(one, S), V);
-    const __m128 q = _mm_mul_ps(_mm_sub_ps(one, _mm_mul_ps(f, S)), V);
-    const __m128 t = _mm_mul_ps(_mm_sub_ps(one, _mm_mul_ps(_mm_sub_ps(one, f), S)), V);
-    const __m128 sector[6][3] = {{V, t, p}, {q, V, p}, {p, V, t}, {p, q, V}, {t, p, V}, {V, p, q}};
-    for (int k = 0; k < 6; ++k) {
-        const __m128 m = _mm_castsi128_ps(_mm_cmpeq_epi32(i, _mm_set1_epi32(k)));
-        for (int ch = 0; ch < 3; ++ch) E[ch] = colourSelect(m, sector[k][ch], E[ch]);
-    }
-}
-
-// Unmixed rows of the hue/saturation filter, four pixels side by side: the HSV form, the shifts,
-// the way back and the masking curve with selects in place of branches. Every lane performs the
-// operations of MP_HSVForm, the effect, MP_HSVFormToRGB and the frame's curve step in their
-// order (floor of a non-negative hue by truncation, corrected for negative values), so the
-// samples equal those of the one-pixel form.
+// Unmixed rows of the hue/saturation filter (mp_colour_lanes.h), in the AVX2 build where the
+// processor has it.
 void hslRows(TaskFuncParams job);
 
 struct HueSatExposure : MP_PointFilterDefaults {
@@ -150,55 +91,6 @@ struct HueSatExposure : MP_PointFilterDefaults {
     }
 };
 
-void hslRows(TaskFuncParams job) {
-    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const Params* p = c.params;
-    const size_t w = c.width;
-    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
-    const __m128 c360 = _mm_set1_ps(360.0f), small = _mm_set1_ps(0.001f);
-    const __m128 dh = _mm_set1_ps(c.f[0]), ds = _mm_set1_ps(c.f[1]), dv = _mm_set1_ps(c.f[2]);
-    const __m128 lr = _mm_set1_ps(p->lumr), lg = _mm_set1_ps(p->lumg), lb = _mm_set1_ps(p->lumb);
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * w * 3;
-        u16* out = c.destination + (size_t)y * w * 3;
-        size_t x = 0;
-        for (; x + 4 <= w; x += 4, in += 12, out += 12) {
-            __m128 r, g, b;
-            colourLoad4(in, &r, &g, &b);
-            __m128 H, Sat, V;
-            colourHSVForm4(r, g, b, &H, &Sat, &V);
-            // Shifts.
-            V = colourClamp01(_mm_add_ps(V, dv));
-            Sat = _mm_add_ps(Sat, ds);
-            Sat = colourSelect(_mm_cmpgt_ps(Sat, one), one, Sat);
-            Sat = colourSelect(_mm_cmplt_ps(Sat, small), small, Sat);
-            H = _mm_add_ps(H, dh);
-            H = colourSelect(_mm_cmplt_ps(H, zero), _mm_add_ps(H, c360), H);
-            H = colourSelect(_mm_cmpge_ps(H, c360), _mm_sub_ps(H, c360), H);
-            __m128 E[3] = {r, g, b};
-            colourHSVFormToRGB4(H, Sat, V, E);
-            // Masking curve over the source luminance.
-            alignas(16) float L[4], M[4];
-            _mm_store_ps(L, colourClamp01(_mm_add_ps(_mm_add_ps(_mm_mul_ps(lr, r), _mm_mul_ps(lg, g)), _mm_mul_ps(lb, b))));
-            for (int lane = 0; lane < 4; ++lane) M[lane] = MP_CurveLUT[(int)(L[lane] * 65535.0f)];
-            const __m128 m = _mm_load_ps(M), keep = _mm_sub_ps(one, m);
-            const __m128 src[3] = {r, g, b};
-            alignas(16) float o[3][4];
-            for (int ch = 0; ch < 3; ++ch)
-                _mm_store_ps(o[ch], _mm_mul_ps(colourClamp01(_mm_add_ps(_mm_mul_ps(keep, src[ch]), _mm_mul_ps(m, E[ch]))),
-                                               _mm_set1_ps(65535.0f)));
-            for (int lane = 0; lane < 4; ++lane)
-                for (int ch = 0; ch < 3; ++ch) out[3 * lane + ch] = (u16)o[ch][lane];
-        }
-        for (; x < w; ++x, in += 3, out += 3) {
-            float s[3], f[3];
-            HueSatExposure::source(in, s);
-            HueSatExposure::effect(c, s, in, f);
-            const float m = MP_FrameCurveAt(s, c);
-            for (int k = 0; k < 3; ++k) out[k] = MP_FrameToSample((1.0f - m) * s[k] + m * f[k]);
-        }
-    }
-}
 
 // ---------------------------------------------------------------------------------------------
 // Hue range correction: the same changes, scaled by the likeness to a chosen colour.
@@ -233,53 +125,6 @@ struct AdjustHSL : MP_PointFilterDefaults {
     }
 };
 
-// Unmixed rows of the hue range correction, four pixels side by side with the operations of
-// the one-pixel form in their order (see hslRows).
-void adjustHslRows(TaskFuncParams job) {
-    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const size_t w = c.width;
-    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), c360 = _mm_set1_ps(360.0f);
-    const __m128 small = _mm_set1_ps(0.001f), magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-    const __m128 tau = _mm_set1_ps(c.f[3]), ch = _mm_set1_ps(c.f[4]), cs = _mm_set1_ps(c.f[5]);
-    const __m128 cv = _mm_set1_ps(c.f[6]);
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * w * 3;
-        u16* out = c.destination + (size_t)y * w * 3;
-        size_t x = 0;
-        for (; x + 4 <= w; x += 4, in += 12, out += 12) {
-            __m128 r, g, b;
-            colourLoad4(in, &r, &g, &b);
-            __m128 H, Sat, V;
-            colourHSVForm4(r, g, b, &H, &Sat, &V);
-            const __m128 e = _mm_and_ps(_mm_sub_ps(ch, H), magnitude);
-            const __m128 e2 = _mm_sub_ps(c360, e);
-            const __m128 delta = colourSelect(_mm_cmpge_ps(e2, e), e, e2);
-            const __m128 u = _mm_sub_ps(_mm_sub_ps(one, _mm_div_ps(delta, c360)), tau);
-            const __m128 wh = _mm_div_ps(colourSelect(_mm_cmpge_ps(zero, u), zero, u), _mm_sub_ps(one, tau));
-            const __m128 wt = _mm_mul_ps(_mm_mul_ps(wh, _mm_sub_ps(one, _mm_and_ps(_mm_sub_ps(cs, Sat), magnitude))),
-                                         _mm_sub_ps(one, _mm_and_ps(_mm_sub_ps(cv, V), magnitude)));
-            V = colourClamp01(_mm_add_ps(V, _mm_mul_ps(_mm_mul_ps(wt, _mm_set1_ps(c.f[2])), _mm_set1_ps(0.25f))));
-            Sat = _mm_add_ps(Sat, _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(wt, _mm_set1_ps(c.f[1])), Sat), _mm_set1_ps(2.0f)));
-            Sat = colourSelect(_mm_cmpgt_ps(Sat, one), one, Sat);
-            Sat = colourSelect(_mm_cmplt_ps(Sat, small), small, Sat);
-            H = _mm_add_ps(H, _mm_mul_ps(wt, _mm_set1_ps(c.f[0])));
-            H = colourSelect(_mm_cmplt_ps(H, zero), _mm_add_ps(H, c360), H);
-            H = colourSelect(_mm_cmpge_ps(H, c360), _mm_sub_ps(H, c360), H);
-            __m128 E[3] = {r, g, b};
-            colourHSVFormToRGB4(H, Sat, V, E);
-            alignas(16) float o[3][4];
-            for (int k = 0; k < 3; ++k) _mm_store_ps(o[k], _mm_mul_ps(colourClamp01(E[k]), _mm_set1_ps(65535.0f)));
-            for (int lane = 0; lane < 4; ++lane)
-                for (int k = 0; k < 3; ++k) out[3 * lane + k] = (u16)o[k][lane];
-        }
-        for (; x < w; ++x, in += 3, out += 3) {
-            float s[3], f[3];
-            AdjustHSL::source(in, s);
-            AdjustHSL::effect(c, s, in, f);
-            for (int k = 0; k < 3; ++k) out[k] = MP_FrameToSample(f[k]);
-        }
-    }
-}
 
 // ---------------------------------------------------------------------------------------------
 // Negative: the complement of every sample.
@@ -309,7 +154,7 @@ void sepiaCurveWorker(TaskFuncParams job) {
 
 struct Sepia : MP_PointFilterDefaults {
     static constexpr int comboSlot = 2, geometrySlot = 3;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointRawWorker<Sepia>;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<Sepia>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         const float r = p->p[1][2], g = p->p[1][3], b = p->p[1][4];
         const float m = (r + g + b) / 3.0f;
@@ -321,7 +166,19 @@ struct Sepia : MP_PointFilterDefaults {
         c.i[2] = (i32)(p->lumb * 16384.0f);
         for (int k = 0; k < 3; ++k) c.i[3 + k] = (i32)(c.f[k] * 16383.0f);
         MP_JobContext = c;
-        return MP_FrameTablePass(sepiaCurveWorker, p, MP_FrameTableJobs());
+        const int rc = MP_FrameTablePass(sepiaCurveWorker, p, MP_FrameTableJobs());
+        if (rc != MP_SUCCESS) return rc;
+        // i[6]: every product of the fast form fits 32 bits (non-negative luminance weights summing
+        // to at most 32767, tint factors in 0..32767, amounts in 0..16384), so the block loop may
+        // use 32-bit lanes; otherwise it keeps the 64-bit form.
+        bool narrow = c.i[0] >= 0 && c.i[1] >= 0 && c.i[2] >= 0 && c.i[0] + c.i[1] + c.i[2] <= 32767;
+        for (int k = 0; k < 3; ++k) narrow = narrow && c.i[3 + k] >= 0 && c.i[3 + k] <= 32767;
+        for (int i = 0; i < 65536 && narrow; ++i) {
+            const i32 t = (i32)(MP_LevelTable[i] * 16384.0f);
+            narrow = t >= 0 && t <= 16384;
+        }
+        c.i[6] = narrow;
+        return MP_SUCCESS;
     }
     static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
         const Params* p = c.params;
@@ -338,6 +195,30 @@ struct Sepia : MP_PointFilterDefaults {
             // 64-bit intermediate: a tint factor above 1 times a full sample overflows 32 bits.
             const int64_t v = ((((int64_t)L * c.i[3 + k]) >> 14) * t + (int64_t)in[k] * (16384 - t)) >> 14;
             out[k] = v > 65535 ? 65535 : (v < 0 ? 0 : (u16)v);
+        }
+    }
+    // The fast form in 32-bit lanes where prepare found that nothing overflows (A x t +
+    // in x (16384 - t) is at most max(A, in) x 16384 < 2^31), else pixel by pixel.
+    static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
+        if (!c.i[6]) {
+            for (int i = 0; i < n; ++i) fast(c, in + 3 * i, out + 3 * i);
+            return;
+        }
+        const i32 w0 = c.i[0], w1 = c.i[1], w2 = c.i[2], f0 = c.i[3], f1 = c.i[4], f2 = c.i[5];
+        alignas(32) i32 Ls[MP_POINT_CHUNK], ts[MP_POINT_CHUNK];
+        for (int i = 0; i < n; ++i) {
+            const i32 L = ((i32)in[3 * i] * w0 + (i32)in[3 * i + 1] * w1 + (i32)in[3 * i + 2] * w2) >> 14;
+            Ls[i] = L > 65535 ? 65535 : L;
+        }
+        for (int i = 0; i < n; ++i) ts[i] = (i32)(MP_LevelTable[Ls[i]] * 16384.0f);
+        for (int i = 0; i < n; ++i) {
+            const i32 L = Ls[i], t = ts[i], u = 16384 - t;
+            const i32 v0 = (((L * f0) >> 14) * t + (i32)in[3 * i] * u) >> 14;
+            const i32 v1 = (((L * f1) >> 14) * t + (i32)in[3 * i + 1] * u) >> 14;
+            const i32 v2 = (((L * f2) >> 14) * t + (i32)in[3 * i + 2] * u) >> 14;
+            out[3 * i] = (u16)(v0 > 65535 ? 65535 : v0);
+            out[3 * i + 1] = (u16)(v1 > 65535 ? 65535 : v1);
+            out[3 * i + 2] = (u16)(v2 > 65535 ? 65535 : v2);
         }
     }
 };
@@ -452,7 +333,7 @@ struct ColorBalance : MP_PointFilterDefaults {
 
 struct ColorExchange : MP_PointFilterDefaults {
     static constexpr int comboSlot = 3, geometrySlot = 4;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointRawWorker<ColorExchange>;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<ColorExchange>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         c.f[0] = p->p[0][0];
         c.f[1] = p->p[1][0];
@@ -470,10 +351,19 @@ struct ColorExchange : MP_PointFilterDefaults {
     static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
         mix(c.f[0], c.f[1], c.f[2], s[0], s[1], s[2], f);
     }
-    static void fast(const MP_FilterJobContext& c, const u16* in, u16* out) {
-        float f[3];
-        mix(c.f[0], c.f[1], c.f[2], (float)in[0], (float)in[1], (float)in[2], f);
-        for (int k = 0; k < 3; ++k) out[k] = f[k] <= 0.0f ? 0 : (f[k] >= 65535.0f ? 65535 : (u16)f[k]);
+    // The raw samples mixed; a result <= 0 gives 0, one >= 65535 full scale (the slider values
+    // are finite, so no NaN).
+    static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
+        const float a = c.f[0], b = c.f[1], cc = c.f[2];
+        for (int i = 0; i < n; ++i) {
+            const float R = (float)in[3 * i], G = (float)in[3 * i + 1], B = (float)in[3 * i + 2];
+            const float R1 = (1.0f - a) * R + a * G, G1 = (1.0f - a) * G + a * R;
+            const float B1 = (1.0f - b) * B + b * R1, R2 = (1.0f - b) * R1 + b * B;
+            const float G2 = (1.0f - cc) * G1 + cc * B1, B2 = (1.0f - cc) * B1 + cc * G1;
+            out[3 * i] = (u16)MP_PointClamp16(R2);
+            out[3 * i + 1] = (u16)MP_PointClamp16(G2);
+            out[3 * i + 2] = (u16)MP_PointClamp16(B2);
+        }
     }
 };
 
@@ -484,7 +374,7 @@ struct ColorExchange : MP_PointFilterDefaults {
 
 struct Whitebalance : MP_PointFilterDefaults {
     static constexpr int comboSlot = 1, geometrySlot = 2;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointRawWorker<Whitebalance>;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<Whitebalance>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         const float cr = p->p[0][2], cg = p->p[0][3], cb = p->p[0][4];
         const float m = (cr + cg + cb) / 3.0f + 1.0f, mf = (cr + cg + cb) * 0.33333f + 1.0f;
@@ -498,10 +388,12 @@ struct Whitebalance : MP_PointFilterDefaults {
     static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
         for (int k = 0; k < 3; ++k) f[k] = s[k] * c.f[k];
     }
-    static void fast(const MP_FilterJobContext& c, const u16* in, u16* out) {
-        for (int k = 0; k < 3; ++k) {
-            const float e = MP_FrameClamp01(in[k] * MP_SAMPLE_SCALE * c.f[3 + k]);
-            out[k] = (u16)(e * 65535.0f);
+    static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
+        const float g0 = c.f[3], g1 = c.f[4], g2 = c.f[5];
+        for (int i = 0; i < n; ++i) {
+            out[3 * i] = (u16)(MP_PointClamp01(in[3 * i] * MP_SAMPLE_SCALE * g0) * 65535.0f);
+            out[3 * i + 1] = (u16)(MP_PointClamp01(in[3 * i + 1] * MP_SAMPLE_SCALE * g1) * 65535.0f);
+            out[3 * i + 2] = (u16)(MP_PointClamp01(in[3 * i + 2] * MP_SAMPLE_SCALE * g2) * 65535.0f);
         }
     }
 };
@@ -518,9 +410,12 @@ void bleachBypassTablesWorker(TaskFuncParams job) {
         MP_LevelTable[i] = MP_LevelTable[i] / (i == 0 ? MP_SAMPLE_SCALE : (float)i * MP_SAMPLE_SCALE);
 }
 
+void bleachBypassRows(TaskFuncParams job);
+
 struct BleachBypass : MP_PointFilterDefaults {
     static constexpr int comboSlot = 3, geometrySlot = 4, curveSlot = 2;
     static constexpr int progressEvery = 4;
+    static constexpr MP_TaskFunc simpleWorker = bleachBypassRows;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         const float k = p->p[0][0] + 1.0f;
         c.f[0] = k;
@@ -547,6 +442,7 @@ struct BleachBypass : MP_PointFilterDefaults {
     }
 };
 
+
 // ---------------------------------------------------------------------------------------------
 // Highlight protection: the brightest pixels pulled toward a logarithmic curve while their
 // colour balance is kept. Fields: f[0] p1, f[1] x, f[2] 1 / (ln 2)^x.
@@ -557,8 +453,11 @@ void highlightProtectTableWorker(TaskFuncParams job) {
         MP_LevelTable[i] = powf(logf((float)i * MP_SAMPLE_SCALE + 1.0f), c.f[1]) * c.f[2];
 }
 
+void highlightProtectRows(TaskFuncParams job);
+
 struct HighlightProtect : MP_PointFilterDefaults {
     static constexpr int comboSlot = 3, geometrySlot = 4;
+    static constexpr MP_TaskFunc simpleWorker = highlightProtectRows;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         const int n = (int)(p->p[0][0] * 9.0f + 1.0f);
         c.f[0] = p->p[1][0];
@@ -589,6 +488,7 @@ struct HighlightProtect : MP_PointFilterDefaults {
         for (int k = 0; k < 3; ++k) E[k] = (1.0f - k3) * f * v[k] + MP_MinF(t[k] * ratio, 1.0f) * k3;
     }
 };
+
 
 // ---------------------------------------------------------------------------------------------
 // Colour palette and colour spectra: saturation (and, in the spectra, mid-tone lightness) moved
@@ -632,39 +532,6 @@ inline float paletteCloseness(const MP_FilterJobContext& c, const float S[3]) {
     return sum;
 }
 
-// The closeness of four pixels side by side (one per lane), each lane with the operations of
-// paletteCloseness in the same order; square root and division are exact in the vector unit, so
-// every lane gives the bits of the one-pixel form. The eight powers are independent chains of
-// products and advance together.
-template <bool Palette>
-inline __m128 paletteCloseness4(const MP_FilterJobContext& c, __m128 s0, __m128 s1, __m128 s2) {
-    static constexpr int kExponent[8] = {Palette ? 4 : 7,  Palette ? 12 : 7, Palette ? 12 : 7, Palette ? 3 : 7,
-                                         7,                Palette ? 2 : 7,  Palette ? 12 : 7, Palette ? 12 : 7};
-    const __m128 lift = _mm_set1_ps(0.001f);
-    const __m128 u0 = _mm_add_ps(s0, lift), u1 = _mm_add_ps(s1, lift), u2 = _mm_add_ps(s2, lift);
-    const __m128 n2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(u0, u0), _mm_mul_ps(u1, u1)), _mm_mul_ps(u2, u2));
-    const __m128 inv = _mm_div_ps(_mm_set1_ps(1.0f), _mm_sqrt_ps(n2));
-    const __m128 v0 = _mm_mul_ps(u0, inv), v1 = _mm_mul_ps(u1, inv), v2 = _mm_mul_ps(u2, inv);
-    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-    const __m128 one = _mm_set1_ps(1.0f), third = _mm_set1_ps(0.3333f);
-    __m128 b[8], a[8];
-    for (int k = 0; k < 8; ++k) {
-        const float* ck = g_paletteReference.colour[k];
-        const __m128 a0 = _mm_and_ps(_mm_sub_ps(v0, _mm_set1_ps(ck[0])), magnitude);
-        const __m128 a1 = _mm_and_ps(_mm_sub_ps(v1, _mm_set1_ps(ck[1])), magnitude);
-        const __m128 a2 = _mm_and_ps(_mm_sub_ps(v2, _mm_set1_ps(ck[2])), magnitude);
-        b[k] = _mm_sub_ps(one, _mm_mul_ps(_mm_add_ps(_mm_add_ps(a0, a1), a2), third));
-        a[k] = one;
-    }
-#pragma GCC unroll 12
-    for (int e = 0; e < 12; ++e)
-#pragma GCC unroll 8
-        for (int k = 0; k < 8; ++k)
-            if (e < kExponent[k]) a[k] = _mm_mul_ps(a[k], b[k]);
-    __m128 sum = _mm_setzero_ps();
-    for (int k = 0; k < 8; ++k) sum = _mm_add_ps(sum, _mm_mul_ps(_mm_set1_ps(c.f[k]), a[k]));
-    return sum;
-}
 
 inline float paletteLimit(float s) { return s > 1.0f ? 1.0f : (s < 0.001f ? 0.001f : s); }
 
@@ -692,102 +559,10 @@ inline void paletteApply(const float S[3], float sigma, float E[3]) {
     }
 }
 
-// MP_HueToChannel of four lanes.
-inline __m128 spectrumHueToChannel4(__m128 p, __m128 q, __m128 t) {
-    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
-    const __m128 twoThirds = _mm_set1_ps(0.6666667f);
-    t = colourSelect(_mm_cmplt_ps(t, zero), _mm_add_ps(t, one), t);
-    t = colourSelect(_mm_cmpgt_ps(t, one), _mm_sub_ps(t, one), t);
-    const __m128 qp = _mm_sub_ps(q, p);
-    const __m128 rise = _mm_add_ps(p, _mm_mul_ps(_mm_mul_ps(qp, _mm_set1_ps(6.0f)), t));
-    const __m128 fall = _mm_add_ps(p, _mm_mul_ps(_mm_mul_ps(qp, _mm_sub_ps(twoThirds, t)), _mm_set1_ps(6.0f)));
-    __m128 v = colourSelect(_mm_cmplt_ps(t, twoThirds), fall, p);
-    v = colourSelect(_mm_cmplt_ps(t, _mm_set1_ps(0.5f)), q, v);
-    return colourSelect(_mm_cmplt_ps(t, _mm_set1_ps(0.16666667f)), rise, v);
-}
 
-inline __m128 spectrumLimit4(__m128 s) {
-    const __m128 small = _mm_set1_ps(0.001f), one = _mm_set1_ps(1.0f);
-    return colourSelect(_mm_cmpgt_ps(s, one), one, colourSelect(_mm_cmplt_ps(s, small), small, s));
-}
-
-// paletteApply<false> of four lanes: MP_RGBToHSL, the saturation and lightness changes and
-// MP_HSLToRGB with selects in place of branches, the operations of each lane in their order.
-inline void spectrumApply4(__m128 r, __m128 g, __m128 b, __m128 sigma, __m128 E[3]) {
-    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), two = _mm_set1_ps(2.0f);
-    const __m128 half = _mm_set1_ps(0.5f);
-    const __m128 mn = _mm_min_ps(r, _mm_min_ps(g, b)), mx = _mm_max_ps(r, _mm_max_ps(g, b));
-    const __m128 L = _mm_div_ps(_mm_add_ps(mx, mn), two);
-    const __m128 d = _mm_sub_ps(mx, mn);
-    const __m128 grey = _mm_cmpeq_ps(mx, mn);
-    __m128 S = colourSelect(_mm_cmpgt_ps(L, half), _mm_div_ps(d, _mm_sub_ps(_mm_sub_ps(two, mx), mn)),
-                            _mm_div_ps(d, _mm_add_ps(mx, mn)));
-    const __m128 hr = _mm_add_ps(_mm_div_ps(_mm_sub_ps(g, b), d), _mm_and_ps(_mm_cmplt_ps(g, b), _mm_set1_ps(6.0f)));
-    const __m128 hb = _mm_add_ps(_mm_div_ps(_mm_sub_ps(r, g), d), _mm_set1_ps(4.0f));
-    const __m128 hg = _mm_add_ps(_mm_div_ps(_mm_sub_ps(b, r), d), two);
-    __m128 H = colourSelect(_mm_cmpeq_ps(r, mx), hr, colourSelect(_mm_cmpneq_ps(g, mx), hb, hg));
-    H = _mm_andnot_ps(grey, _mm_div_ps(H, _mm_set1_ps(6.0f)));
-    S = _mm_andnot_ps(grey, S);
-    S = spectrumLimit4(_mm_add_ps(S, _mm_mul_ps(_mm_sqrt_ps(S), sigma)));
-    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-    __m128 q = _mm_mul_ps(two, _mm_and_ps(_mm_sub_ps(L, half), magnitude));
-    q = _mm_mul_ps(q, q);
-    q = _mm_mul_ps(q, q);
-    const __m128 l =
-        spectrumLimit4(_mm_add_ps(L, _mm_mul_ps(_mm_sub_ps(one, q), _mm_mul_ps(_mm_set1_ps(-0.5f), sigma))));
-    const __m128 qq = colourSelect(_mm_cmplt_ps(l, half), _mm_mul_ps(l, _mm_add_ps(one, S)),
-                                   _mm_sub_ps(_mm_add_ps(l, S), _mm_mul_ps(l, S)));
-    const __m128 pp = _mm_sub_ps(_mm_mul_ps(two, l), qq);
-    const __m128 third = _mm_set1_ps(0.33333334f);
-    const __m128 flat = _mm_cmpeq_ps(S, zero);
-    E[0] = colourSelect(flat, l, spectrumHueToChannel4(pp, qq, _mm_add_ps(H, third)));
-    E[1] = colourSelect(flat, l, spectrumHueToChannel4(pp, qq, H));
-    E[2] = colourSelect(flat, l, spectrumHueToChannel4(pp, qq, _mm_sub_ps(H, third)));
-}
-
-// Unmixed rows: the closeness four pixels at a time, then each pixel's colour change.
+// Unmixed rows of the palette and the spectra (mp_colour_lanes.h).
 template <bool Palette>
-void paletteRows(TaskFuncParams job) {
-    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const size_t w = c.width;
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * w * 3;
-        u16* out = c.destination + (size_t)y * w * 3;
-        size_t x = 0;
-        for (; x + 4 <= w; x += 4, in += 12, out += 12) {
-            __m128 r, g, b;
-            colourLoad4(in, &r, &g, &b);
-            const __m128 sg = paletteCloseness4<Palette>(c, r, g, b);
-            if (!Palette) {
-                __m128 E[3];
-                spectrumApply4(r, g, b, sg, E);
-                alignas(16) float o[3][4];
-                for (int k = 0; k < 3; ++k) _mm_store_ps(o[k], _mm_mul_ps(colourClamp01(E[k]), _mm_set1_ps(65535.0f)));
-                for (int lane = 0; lane < 4; ++lane)
-                    for (int k = 0; k < 3; ++k) out[3 * lane + k] = (u16)o[k][lane];
-                continue;
-            }
-            // paletteApply<true>: value 0 gives black, else the saturation change.
-            __m128 H, Sat, V;
-            colourHSVForm4(r, g, b, &H, &Sat, &V);
-            Sat = spectrumLimit4(_mm_add_ps(Sat, _mm_mul_ps(_mm_sqrt_ps(Sat), sg)));
-            __m128 E[3] = {r, g, b};
-            colourHSVFormToRGB4(H, Sat, V, E);
-            const __m128 lit = _mm_cmpgt_ps(V, _mm_setzero_ps());
-            alignas(16) float o[3][4];
-            for (int k = 0; k < 3; ++k)
-                _mm_store_ps(o[k], _mm_mul_ps(colourClamp01(_mm_and_ps(lit, E[k])), _mm_set1_ps(65535.0f)));
-            for (int lane = 0; lane < 4; ++lane)
-                for (int k = 0; k < 3; ++k) out[3 * lane + k] = (u16)o[k][lane];
-        }
-        for (; x < w; ++x, in += 3, out += 3) {
-            const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
-            float E[3];
-            paletteApply<Palette>(s, paletteCloseness(c, s), E);
-            for (int k = 0; k < 3; ++k) out[k] = MP_FrameToSample(E[k]);
-        }
-    }
-}
+void paletteRows(TaskFuncParams job);
 
 template <bool Extended, bool Palette>
 struct ColourZones : MP_PointFilterDefaults {
@@ -850,6 +625,48 @@ struct ChromaticZoom : MP_PointFilterDefaults {
         }
     }
 };
+
+// The lane code twice: baseline and AVX2.
+namespace colour_lanes_sse {
+#include "filters/colour/mp_lanes_sse.h"
+#include "filters/colour/mp_colour_lanes.h"
+#include "filters/colour/mp_colour_lanes_undef.h"
+}  // namespace colour_lanes_sse
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace colour_lanes_avx2 {
+#include "filters/colour/mp_lanes_avx2.h"
+#include "filters/colour/mp_colour_lanes.h"
+#include "filters/colour/mp_colour_lanes_undef.h"
+}  // namespace colour_lanes_avx2
+#pragma GCC pop_options
+
+void hslRows(TaskFuncParams job) {
+    if (MP_FrameUseAVX2()) colour_lanes_avx2::lnHslRows(job);
+    else colour_lanes_sse::lnHslRows(job);
+}
+
+void adjustHslRows(TaskFuncParams job) {
+    if (MP_FrameUseAVX2()) colour_lanes_avx2::lnAdjustHslRows(job);
+    else colour_lanes_sse::lnAdjustHslRows(job);
+}
+
+void bleachBypassRows(TaskFuncParams job) {
+    if (MP_FrameUseAVX2()) colour_lanes_avx2::lnBleachBypassRows(job);
+    else colour_lanes_sse::lnBleachBypassRows(job);
+}
+
+void highlightProtectRows(TaskFuncParams job) {
+    if (MP_FrameUseAVX2()) colour_lanes_avx2::lnHighlightProtectRows(job);
+    else colour_lanes_sse::lnHighlightProtectRows(job);
+}
+
+template <bool Palette>
+void paletteRows(TaskFuncParams job) {
+    if (MP_FrameUseAVX2()) colour_lanes_avx2::lnPaletteRows<Palette>(job);
+    else colour_lanes_sse::lnPaletteRows<Palette>(job);
+}
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // Light filters that depend on a pixel's position: vignetting, centre light and the colour and
 // brightness gradients. Each output pixel depends only on its own source pixel and its place in
 // the image.
+#include <immintrin.h>
+
 #include <cmath>
 
 #include "filters/colour/mp_colour.h"
@@ -43,6 +45,7 @@ inline void lightAspect(MP_FilterJobContext& c, float a, float* sx, float* sy) {
 // far from the centre, and black must stay black there instead of turning into NaN.
 inline float lightScaled(float gain, float v) { return v != 0.0f ? gain * v : 0.0f; }
 
+
 // ---------------------------------------------------------------------------------------------
 // Vignetting: cos-power falloff under a virtual lens, darkening or brightening, optional tint of
 // the outer zone. Fields: f[0] centre x, f[1] centre y, f[2] sx, f[3] sy, f[4] h, f[5] h^2,
@@ -54,10 +57,12 @@ void vignetteTableWorker(TaskFuncParams job) {
     for (u32 i = job.ystart; i < job.yend; ++i) MP_LevelTable[i] = powf((float)i * MP_SAMPLE_SCALE, e);
 }
 
+void vignetteRows(TaskFuncParams job);
+
 struct Vignette : MP_PointFilterDefaults {
     static constexpr int comboSlot = 5, geometrySlot = 6;
     static constexpr int progressEvery = 4;
-    static constexpr MP_TaskFunc simpleWorker = lightFastRows<Vignette>;
+    static constexpr MP_TaskFunc simpleWorker = vignetteRows;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         const float s = (p->p[0][0] - 0.5f) * 3.9f;
         const float q = p->p[1][0] * 5.0f + 1.0f;
@@ -112,6 +117,7 @@ struct Vignette : MP_PointFilterDefaults {
         for (int ch = 0; ch < 3; ++ch) out[ch] = E[ch] <= 0.0f ? 0 : (E[ch] >= 65535.0f ? 65535 : (u16)E[ch]);
     }
 };
+
 
 // ---------------------------------------------------------------------------------------------
 // Centre light: every channel raised to a power that moves with the distance from the centre,
@@ -179,11 +185,16 @@ inline float lightLineDistance2(const MP_FilterJobContext& c, float x, float y) 
     return a * a + b * b;
 }
 
+constexpr size_t kLightBlock = 256;
+
+
 // Colour gradient: toward the pixel's luminance in the tint colour, the more the farther from
 // the line; f[7] spread x 2, f[8] k, f[9..11] tint.
+void tiltColorRows(TaskFuncParams job);
+
 struct TiltColor : MP_PointFilterDefaults {
     static constexpr int comboSlot = 4, geometrySlot = 5;
-    static constexpr MP_TaskFunc simpleWorker = lightFastRows<TiltColor>;
+    static constexpr MP_TaskFunc simpleWorker = tiltColorRows;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         lightLine(c, p->p[2]);
         c.f[7] = p->p[0][0] * 2.0f * 2.0f;
@@ -215,6 +226,7 @@ struct TiltColor : MP_PointFilterDefaults {
     }
 };
 
+
 // Brightness gradient: a gamma curve faded in with the distance from the line; f[7] softness
 // exponent e, f[12] gamma (read by the table workers).
 void tiltGammaIntTableWorker(TaskFuncParams job) {
@@ -229,9 +241,11 @@ void tiltGammaFloatTableWorker(TaskFuncParams job) {
     for (u32 i = job.ystart; i < job.yend; ++i) MP_LevelTable[i] = powf((float)i * MP_SAMPLE_SCALE, c.f[12]);
 }
 
+void tiltGammaRows(TaskFuncParams job);
+
 struct TiltGamma : MP_PointFilterDefaults {
     static constexpr int comboSlot = 3, geometrySlot = 4;
-    static constexpr MP_TaskFunc simpleWorker = lightFastRows<TiltGamma>;
+    static constexpr MP_TaskFunc simpleWorker = tiltGammaRows;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         lightLine(c, p->p[2]);
         const float b = (1.0f - p->p[0][0]) * 1.8f + 0.1f;
@@ -252,11 +266,39 @@ struct TiltGamma : MP_PointFilterDefaults {
         for (int k = 0; k < 3; ++k)
             f[k] = t * MP_LevelTable[(u32)(int)(s[k] * 65535.0f) & 0xFFFFu] + (1.0f - t) * s[k];
     }
-    static void fast(const MP_FilterJobContext& c, float x, float y, const u16* in, u16* out) {
-        const i32 tf = (i32)(share(c, x, y) * 16384.0f);
-        for (int k = 0; k < 3; ++k) out[k] = (u16)((MP_IntLevelTables[in[k]] * tf + (i32)in[k] * (16384 - tf)) >> 14);
-    }
 };
+
+
+// The lane code twice: baseline and AVX2.
+namespace light_lanes_sse {
+#include "filters/colour/mp_lanes_sse.h"
+#include "filters/light/mp_light_lanes.h"
+#include "filters/colour/mp_colour_lanes_undef.h"
+}  // namespace light_lanes_sse
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace light_lanes_avx2 {
+#include "filters/colour/mp_lanes_avx2.h"
+#include "filters/light/mp_light_lanes.h"
+#include "filters/colour/mp_colour_lanes_undef.h"
+}  // namespace light_lanes_avx2
+#pragma GCC pop_options
+
+void vignetteRows(TaskFuncParams job) {
+    if (MP_FrameUseAVX2()) light_lanes_avx2::lnVignetteRows(job);
+    else light_lanes_sse::lnVignetteRows(job);
+}
+
+void tiltColorRows(TaskFuncParams job) {
+    if (MP_FrameUseAVX2()) light_lanes_avx2::lnTiltColorRows(job);
+    else light_lanes_sse::lnTiltColorRows(job);
+}
+
+void tiltGammaRows(TaskFuncParams job) {
+    if (MP_FrameUseAVX2()) light_lanes_avx2::lnTiltGammaRows(job);
+    else light_lanes_sse::lnTiltGammaRows(job);
+}
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "../filter_byname.h"
 #include "../filter_test_util.h"
 #include "filters/colour/mp_colour.h"
+#include "filters/enhance/mp_point_raw.h"
 
 namespace {
 
@@ -236,4 +237,253 @@ TEST_F(ColourPinned, HueCorrectionEqualsItsDefinition) {
     p.p[0][0] = 0.7f, p.p[1][0] = 0.6f, p.p[2][0] = 0.4f, p.p[3][0] = 0.5f, p.p[4][2] = 0.8f;
     p.p[5][1] = 100.0f;
     ExpectDriverContract(MP_calcPixelAdjustHSL, p, 37, 150, 6);
+}
+
+namespace {
+
+// Bleach bypass under the masking curve of slot 2; the gain table (MP_LevelTable) and the curve
+// (MP_CurveLUT) as the driver's run left them.
+std::vector<u16> PinnedBleachImage(const std::vector<u16>& src, const Params& p) {
+    const float keep = 1.0f - p.p[1][0];
+    std::vector<u16> out(src.size());
+    for (size_t i = 0; i < src.size(); i += 3) {
+        const float s[3] = {src[i] * MP_SAMPLE_SCALE, src[i + 1] * MP_SAMPLE_SCALE, src[i + 2] * MP_SAMPLE_SCALE};
+        const float Y = p.lumr * s[0] + p.lumg * s[1] + p.lumb * s[2];
+        const float g = MP_LevelTable[(u32)(int)(Y * 65535.0f) & 0xFFFFu];
+        float b[3], f[3];
+        for (int k = 0; k < 3; ++k) b[k] = std::min(g * s[k], 1.0f);
+        const float Yb = (p.lumr * b[0] + p.lumg * b[1] + p.lumb * b[2]) * (1.0f - keep);
+        for (int k = 0; k < 3; ++k) f[k] = b[k] * keep + Yb;
+        const float m = MP_CurveLUT[(int)(MP_FrameClamp01(Y) * 65535.0f)];
+        for (int k = 0; k < 3; ++k) out[i + k] = PinnedSample((1.0f - m) * s[k] + m * f[k]);
+    }
+    return out;
+}
+
+// One iteration of the highlight protection; its log table (MP_LevelTable) as the driver's run
+// left it.
+std::vector<u16> PinnedHighlightProtectImage(const std::vector<u16>& src, const Params& p) {
+    const float p1 = p.p[1][0];
+    std::vector<u16> out(src.size());
+    for (size_t i = 0; i < src.size(); i += 3) {
+        const float v[3] = {src[i] * MP_SAMPLE_SCALE, src[i + 1] * MP_SAMPLE_SCALE, src[i + 2] * MP_SAMPLE_SCALE};
+        const float vR = v[0], vG = v[1], vB = v[2];
+        const float l = vG * p.lumg + vR * p.lumr + vB * p.lumb;
+        float E[3] = {vR, vG, vB};
+        if (!(l <= 0.0f || l >= 1.0f || (vR == 1.0f && vG == 1.0f && vB == 1.0f))) {
+            const float sum = (1.0f - vG) + (1.0f - vR) + (1.0f - vB);
+            const float m = ((l * p1) * l) * l;
+            const float f =
+                ((((1.0f - vG) / sum) * vG + ((1.0f - vR) / sum) * vR + ((1.0f - vB) / sum) * vB) * m) / l + (1.0f - m);
+            float t[3];
+            for (int k = 0; k < 3; ++k) t[k] = MP_LevelTable[(u32)(int)(v[k] * 65535.0f) & 0xFFFFu];
+            const float tSum = t[1] + t[0] + t[2];
+            const float ratio = tSum <= 0.0f ? 1.0f : (vG + vR + vB) / tSum;
+            const float k3 = l * l * l;
+            for (int k = 0; k < 3; ++k) E[k] = (1.0f - k3) * f * v[k] + std::min(t[k] * ratio, 1.0f) * k3;
+        }
+        for (int k = 0; k < 3; ++k) out[i + k] = PinnedSample(E[k]);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(ColourPinned, BleachBypassAndHighlightProtectEqualTheirDefinition) {
+    const float settings[][3] = {{0.25f, 0.5f, 0.5f}, {0.0f, 0.0f, 1.0f}, {1.0f, 1.0f, 0.0f}, {0.6f, 0.3f, 0.8f}};
+    const int w = 67, h = 13;
+    for (const std::vector<u16>& src : PinnedImages(w, h))
+        for (const auto& s : settings)
+            for (bool diagonal : {false, true}) {
+                Params b = FilterParams();
+                b.p[0][0] = s[0], b.p[1][0] = s[1];
+                b.p[3][1] = 100.0f;
+                if (diagonal)
+                    DiagonalCurve(&b, 2);
+                else
+                    FlatCurve(&b, 2, s[2]);
+                const std::vector<u16> bleached = RunDriver(MP_calcPixelBleachBypass, w, h, src, b);
+                EXPECT_EQ(bleached, PinnedBleachImage(src, b)) << s[0] << " " << s[1] << " " << diagonal;
+                Params hp = FilterParams();
+                hp.p[0][0] = diagonal ? 0.5f : 0.0f, hp.p[1][0] = s[1], hp.p[2][0] = s[2];
+                hp.p[3][1] = 100.0f;
+                const std::vector<u16> kept = RunDriver(MP_calcPixelHighlightProtect, w, h, src, hp);
+                EXPECT_EQ(kept, PinnedHighlightProtectImage(src, hp)) << s[1] << " " << s[2] << " " << diagonal;
+            }
+    Params b = FilterParams();
+    b.p[0][0] = 0.4f, b.p[1][0] = 0.6f;
+    b.p[3][1] = 100.0f;
+    DiagonalCurve(&b, 2);
+    ExpectDriverContract(MP_calcPixelBleachBypass, b, 37, 150, 9);
+    Params hp = FilterParams();
+    hp.p[0][0] = 0.0f, hp.p[1][0] = 0.9f, hp.p[2][0] = 0.4f;  // one iteration: in place = two buffers
+    hp.p[3][1] = 100.0f;
+    ExpectDriverContract(MP_calcPixelHighlightProtect, hp, 37, 150, 9);
+}
+
+namespace {
+
+// Channel mixing on the raw samples: red with green, red with blue, green with blue.
+std::vector<u16> PinnedExchangeImage(const std::vector<u16>& src, float a, float b, float cc) {
+    std::vector<u16> out(src.size());
+    for (size_t i = 0; i < src.size(); i += 3) {
+        const float R = src[i], G = src[i + 1], B = src[i + 2];
+        const float R1 = (1.0f - a) * R + a * G, G1 = (1.0f - a) * G + a * R;
+        const float B1 = (1.0f - b) * B + b * R1, R2 = (1.0f - b) * R1 + b * B;
+        const float G2 = (1.0f - cc) * G1 + cc * B1, B2 = (1.0f - cc) * B1 + cc * G1;
+        const float f[3] = {R2, G2, B2};
+        for (int k = 0; k < 3; ++k) out[i + k] = f[k] <= 0.0f ? 0 : (f[k] >= 65535.0f ? 65535 : (u16)f[k]);
+    }
+    return out;
+}
+
+// White balance of the unmixed path (mean formed with 0.33333).
+std::vector<u16> PinnedWhitebalanceImage(const std::vector<u16>& src, const float col[3]) {
+    const float mf = (col[0] + col[1] + col[2]) * 0.33333f + 1.0f;
+    std::vector<u16> out(src.size());
+    for (size_t i = 0; i < src.size(); i += 3)
+        for (int k = 0; k < 3; ++k)
+            out[i + k] = PinnedSample(src[i + k] * MP_SAMPLE_SCALE * ((mf - col[k]) * (mf - col[k])));
+    return out;
+}
+
+// Per-channel table look-ups (the tables as the driver's run left them); `clamp` for the sigmoid.
+std::vector<u16> PinnedChannelTablesImage(const std::vector<u16>& src, bool clamp) {
+    const float* tables[3] = {MP_LevelTable, MP_CurveLUT, MP_ThirdLevelTable};
+    std::vector<u16> out(src.size());
+    for (size_t i = 0; i < src.size(); i += 3)
+        for (int k = 0; k < 3; ++k) {
+            const float v = tables[k][src[i + k]];
+            out[i + k] = clamp ? PinnedSample(v) : (u16)(v * 65535.0f);
+        }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(ColourPinned, ChannelFiltersEqualTheirDefinition) {
+    const float settings[][3] = {{0.2f, 0.2f, 0.2f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.5f}, {0.7f, 0.35f, 0.9f}};
+    const int w = 67, h = 13;
+    // The AVX2 build of the row loops (where the processor has it) and the baseline build.
+    for (bool baseline : {false, true})
+    for (const std::vector<u16>& src : PinnedImages(w, h))
+        for (const auto& s : settings) {
+            MP_PointBaselineOnly = baseline;
+            Params p = FilterParams();
+            p.p[0][0] = s[0], p.p[1][0] = s[1], p.p[2][0] = s[2];
+            p.p[3][1] = 100.0f;
+            EXPECT_EQ(RunDriver(MP_calcPixelColorExchange, w, h, src, p), PinnedExchangeImage(src, s[0], s[1], s[2]))
+                << "mixing " << s[0] << " " << s[1] << " " << s[2];
+            const std::vector<u16> gamma = RunDriver(MP_calcPixelGammaColor, w, h, src, p);
+            EXPECT_EQ(gamma, PinnedChannelTablesImage(src, false)) << "gamma " << s[0];
+            Params wb = FilterParams();
+            wb.p[0][2] = s[0], wb.p[0][3] = s[1], wb.p[0][4] = s[2];
+            wb.p[1][1] = 100.0f;
+            EXPECT_EQ(RunDriver(MP_calcPixelWhitebalance, w, h, src, wb), PinnedWhitebalanceImage(src, s))
+                << "white balance " << s[0] << " " << s[1] << " " << s[2];
+            Params sg = FilterParams();
+            for (int k = 0; k < 6; ++k) sg.p[k][0] = s[k % 3];
+            sg.p[6][1] = 100.0f;
+            const std::vector<u16> sigmoid = RunDriver(MP_calcPixelSigmoidColor, w, h, src, sg);
+            EXPECT_EQ(sigmoid, PinnedChannelTablesImage(src, true)) << "sigmoid " << s[0];
+            MP_PointBaselineOnly = false;
+        }
+    Params p = FilterParams();
+    p.p[0][0] = 0.3f, p.p[1][0] = 0.6f, p.p[2][0] = 0.8f, p.p[3][1] = 100.0f;
+    ExpectDriverContract(MP_calcPixelColorExchange, p, 37, 150, 10);
+    ExpectDriverContract(MP_calcPixelGammaColor, p, 37, 150, 10);
+    Params wb = FilterParams();
+    wb.p[0][2] = 0.6f, wb.p[0][3] = 0.5f, wb.p[0][4] = 0.4f, wb.p[1][1] = 100.0f;
+    ExpectDriverContract(MP_calcPixelWhitebalance, wb, 37, 150, 10);
+}
+
+TEST_F(ColourPinned, LaneRowsEqualOnBothVectorBuilds) {
+    // The AVX2 build (where the processor has it) against the baseline build, whose lanes the
+    // tests above pin to the definitions.
+    const int w = 67, h = 13;
+    Params hsl = FilterParams();
+    hsl.p[0][0] = 0.3f, hsl.p[1][0] = 0.7f, hsl.p[2][0] = 0.6f, hsl.p[4][1] = 100.0f;
+    DiagonalCurve(&hsl, 3);
+    Params adjust = FilterParams();
+    adjust.p[0][0] = 0.7f, adjust.p[1][0] = 0.6f, adjust.p[2][0] = 0.4f, adjust.p[3][0] = 0.5f, adjust.p[4][2] = 0.8f;
+    adjust.p[5][1] = 100.0f;
+    const float zones[8] = {0.1f, 0.9f, 0.3f, 0.7f, 0.2f, 0.8f, 0.45f, 1.0f};
+    Params bleach = FilterParams();
+    bleach.p[0][0] = 0.4f, bleach.p[1][0] = 0.6f, bleach.p[3][1] = 100.0f;
+    DiagonalCurve(&bleach, 2);
+    Params protect = FilterParams();
+    protect.p[1][0] = 0.9f, protect.p[2][0] = 0.4f, protect.p[3][1] = 100.0f;
+    const struct {
+        const char* what;
+        FilterDriver d;
+        Params p;
+    } cases[] = {{"hue/saturation", MP_calcPixelHSL, hsl},
+                 {"hue correction", MP_calcPixelAdjustHSL, adjust},
+                 {"palette", MP_calcPixelColorPalette, PinnedZoneParams(zones)},
+                 {"spectrum", MP_calcPixelColorSpectrum, PinnedZoneParams(zones)},
+                 {"extended spectrum", MP_calcPixelExtendedColorSpectrum, PinnedZoneParams(zones)},
+                 {"bleach bypass", MP_calcPixelBleachBypass, bleach},
+                 {"highlight protection", MP_calcPixelHighlightProtect, protect}};
+    for (const std::vector<u16>& src : PinnedImages(w, h))
+        for (const auto& c : cases) {
+            MP_FrameSetVectorPaths(false);
+            const std::vector<u16> baseline = RunDriver(c.d, w, h, src, c.p);
+            MP_FrameSetVectorPaths(true);
+            EXPECT_EQ(RunDriver(c.d, w, h, src, c.p), baseline) << c.what;
+        }
+}
+
+namespace {
+
+// Sepia on the unmixed path: 14-bit luminance, the curve's amount (MP_LevelTable as the driver's
+// run left it) and the tint in 64-bit integers.
+std::vector<u16> PinnedSepiaImage(const std::vector<u16>& src, const Params& p) {
+    const float r = p.p[1][2], g = p.p[1][3], b = p.p[1][4], m = (r + g + b) / 3.0f;
+    const float f[3] = {r - m + 1.0f, g - m + 1.0f, b - m + 1.0f};
+    const i32 lum[3] = {(i32)(p.lumr * 16384.0f), (i32)(p.lumg * 16384.0f), (i32)(p.lumb * 16384.0f)};
+    std::vector<u16> out(src.size());
+    for (size_t i = 0; i < src.size(); i += 3) {
+        i32 L = ((i32)src[i] * lum[0] + (i32)src[i + 1] * lum[1] + (i32)src[i + 2] * lum[2]) >> 14;
+        L = std::clamp(L, 0, 65535);
+        const i32 t = (i32)(MP_LevelTable[L] * 16384.0f);
+        for (int k = 0; k < 3; ++k) {
+            const int64_t v = ((((int64_t)L * (i32)(f[k] * 16383.0f)) >> 14) * t + (int64_t)src[i + k] * (16384 - t)) >> 14;
+            out[i + k] = (u16)std::clamp<int64_t>(v, 0, 65535);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(ColourPinned, SepiaEqualsItsDefinition) {
+    // Tint (r, g, b) and the curve: flat at a level, the diagonal, or a curve overshooting 1.
+    // A tint far outside 0..1 gives factors beyond the 32-bit range of the block loop.
+    const float settings[][4] = {{0.9f, 0.8f, 0.6f, 0.5f}, {1.0f, 0.0f, 0.0f, 1.0f}, {0.2f, 0.5f, 1.0f, -1.0f},
+                                 {0.5f, 0.5f, 0.5f, 0.0f}, {4.0f, 0.0f, 0.0f, 0.7f}, {0.9f, 0.8f, 0.6f, -2.0f}};
+    const int w = 67, h = 13;
+    for (bool baseline : {false, true})
+        for (const std::vector<u16>& src : PinnedImages(w, h))
+            for (const auto& s : settings) {
+                MP_PointBaselineOnly = baseline;
+                Params p = FilterParams();
+                p.p[1][2] = s[0], p.p[1][3] = s[1], p.p[1][4] = s[2];
+                p.p[2][1] = 100.0f;
+                if (s[3] == -1.0f) {
+                    DiagonalCurve(&p, 0);
+                } else if (s[3] == -2.0f) {
+                    FlatCurve(&p, 0, 0.5f);
+                    p.p[0][5] = 1.6f;  // the spline overshoots above 1 around the third point
+                } else {
+                    FlatCurve(&p, 0, s[3]);
+                }
+                const std::vector<u16> toned = RunDriver(MP_calcPixelSepia, w, h, src, p);  // fills the table first
+                EXPECT_EQ(toned, PinnedSepiaImage(src, p))
+                    << s[0] << " " << s[3] << " " << baseline;
+                MP_PointBaselineOnly = false;
+            }
+    Params p = FilterParams();
+    p.p[1][2] = 0.9f, p.p[1][3] = 0.8f, p.p[1][4] = 0.6f, p.p[2][1] = 100.0f;
+    DiagonalCurve(&p, 0);
+    ExpectDriverContract(MP_calcPixelSepia, p, 37, 150, 11);
 }

@@ -1,0 +1,406 @@
+// Lane code of the hue/saturation, hue correction, palette, bleach bypass and highlight
+// protection rows, written once for a vector of LN_W floats and included twice by the colour
+// point filters: with the baseline instructions (LN_W = 4) and in an AVX2 build (LN_W = 8). Every lane performs the operations of
+// the one-pixel form in their order (no fused multiply-add), so both builds give the same bits.
+// No include guard and no includes: the including file defines the LN_ macros and the names
+// the rows call before each inclusion.
+
+// Selects and the clamp of the one-pixel form.
+inline LN_F lnSelect(LN_F mask, LN_F a, LN_F b) { return LN_OR(LN_AND(mask, a), LN_ANDNOT(mask, b)); }
+inline LN_F lnClamp01(LN_F v) {
+    const LN_F one = LN_SET1(1.0f);
+    return lnSelect(LN_CMPGT(v, LN_ZERO()), lnSelect(LN_CMPLT(v, one), v, one), LN_ZERO());
+}
+
+// LN_W RGB48 pixels as three lanes of samples scaled to 0..1 (each sample scaled as the one-pixel
+// form scales it).
+inline void lnLoad(const u16* in, LN_F* r, LN_F* g, LN_F* b) {
+    alignas(32) float S[3][LN_W];
+    for (int lane = 0; lane < LN_W; ++lane)
+        for (int k = 0; k < 3; ++k) S[k][lane] = in[3 * lane + k] * MP_SAMPLE_SCALE;
+    *r = LN_LOAD(S[0]);
+    *g = LN_LOAD(S[1]);
+    *b = LN_LOAD(S[2]);
+}
+
+// MP_HSVForm, lane by lane.
+inline void lnHSVForm(LN_F r, LN_F g, LN_F b, LN_F* H, LN_F* S, LN_F* V) {
+    const LN_F zero = LN_ZERO();
+    const LN_F mx = LN_MAX(r, LN_MAX(g, b)), mn = LN_MIN(r, LN_MIN(g, b));
+    LN_F d = LN_SUB(mx, mn);
+    d = lnSelect(LN_CMPLE(d, zero), LN_SET1(0.001f), d);
+    const LN_F black = LN_CMPEQ(mx, zero);
+    const LN_F hr = LN_DIV(LN_SUB(g, b), d);
+    const LN_F hg = LN_ADD(LN_DIV(LN_SUB(b, r), d), LN_SET1(2.0f));
+    const LN_F hb = LN_ADD(LN_DIV(LN_SUB(r, g), d), LN_SET1(4.0f));
+    LN_F h = lnSelect(LN_CMPEQ(r, mx), hr, lnSelect(LN_CMPEQ(g, mx), hg, hb));
+    h = LN_MUL(h, LN_SET1(60.0f));
+    h = lnSelect(LN_CMPLT(h, zero), LN_ADD(h, LN_SET1(360.0f)), h);
+    *H = LN_ANDNOT(black, h);
+    *S = LN_ANDNOT(black, LN_DIV(d, mx));
+    *V = LN_ANDNOT(black, mx);
+}
+
+// MP_HSVFormToRGB, lane by lane; a lane whose hue lies outside the six sectors keeps E.
+inline void lnHSVFormToRGB(LN_F H, LN_F S, LN_F V, LN_F E[3]) {
+    const LN_F one = LN_SET1(1.0f);
+    const LN_F h = LN_MUL(H, LN_SET1(0.016666666f));
+    LN_F fi = LN_CVTI(LN_CVTT(h));
+    fi = LN_SUB(fi, LN_AND(LN_CMPGT(fi, h), one));
+    const LN_I i = LN_CVTT(fi);
+    const LN_F f = LN_SUB(h, fi);
+    const LN_F p = LN_MUL(LN_SUB(one, S), V);
+    const LN_F q = LN_MUL(LN_SUB(one, LN_MUL(f, S)), V);
+    const LN_F t = LN_MUL(LN_SUB(one, LN_MUL(LN_SUB(one, f), S)), V);
+    const LN_F sector[6][3] = {{V, t, p}, {q, V, p}, {p, V, t}, {p, q, V}, {t, p, V}, {V, p, q}};
+    for (int k = 0; k < 6; ++k) {
+        const LN_F m = LN_CASTIF(LN_CMPEQI(i, LN_SET1I(k)));
+        for (int ch = 0; ch < 3; ++ch) E[ch] = lnSelect(m, sector[k][ch], E[ch]);
+    }
+}
+
+
+// Unmixed rows of the hue/saturation filter, LN_W pixels side by side: the HSV form, the shifts,
+// the way back and the masking curve with selects in place of branches. Every lane performs the
+// operations of MP_HSVForm, the effect, MP_HSVFormToRGB and the frame's curve step in their
+// order (floor of a non-negative hue by truncation, corrected for negative values), so the
+// samples equal those of the one-pixel form.
+void lnHslRows(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const Params* p = c.params;
+    const size_t w = c.width;
+    const LN_F zero = LN_ZERO(), one = LN_SET1(1.0f);
+    const LN_F c360 = LN_SET1(360.0f), small = LN_SET1(0.001f);
+    const LN_F dh = LN_SET1(c.f[0]), ds = LN_SET1(c.f[1]), dv = LN_SET1(c.f[2]);
+    const LN_F lr = LN_SET1(p->lumr), lg = LN_SET1(p->lumg), lb = LN_SET1(p->lumb);
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * w * 3;
+        u16* out = c.destination + (size_t)y * w * 3;
+        size_t x = 0;
+        for (; x + LN_W <= w; x += LN_W, in += 3 * LN_W, out += 3 * LN_W) {
+            LN_F r, g, b;
+            lnLoad(in, &r, &g, &b);
+            LN_F H, Sat, V;
+            lnHSVForm(r, g, b, &H, &Sat, &V);
+            // Shifts.
+            V = lnClamp01(LN_ADD(V, dv));
+            Sat = LN_ADD(Sat, ds);
+            Sat = lnSelect(LN_CMPGT(Sat, one), one, Sat);
+            Sat = lnSelect(LN_CMPLT(Sat, small), small, Sat);
+            H = LN_ADD(H, dh);
+            H = lnSelect(LN_CMPLT(H, zero), LN_ADD(H, c360), H);
+            H = lnSelect(LN_CMPGE(H, c360), LN_SUB(H, c360), H);
+            LN_F E[3] = {r, g, b};
+            lnHSVFormToRGB(H, Sat, V, E);
+            // Masking curve over the source luminance.
+            alignas(32) float L[LN_W], M[LN_W];
+            LN_STORE(L, lnClamp01(LN_ADD(LN_ADD(LN_MUL(lr, r), LN_MUL(lg, g)), LN_MUL(lb, b))));
+            for (int lane = 0; lane < LN_W; ++lane) M[lane] = MP_CurveLUT[(int)(L[lane] * 65535.0f)];
+            const LN_F m = LN_LOAD(M), keep = LN_SUB(one, m);
+            const LN_F src[3] = {r, g, b};
+            alignas(32) float o[3][LN_W];
+            for (int ch = 0; ch < 3; ++ch)
+                LN_STORE(o[ch], LN_MUL(lnClamp01(LN_ADD(LN_MUL(keep, src[ch]), LN_MUL(m, E[ch]))),
+                                               LN_SET1(65535.0f)));
+            for (int lane = 0; lane < LN_W; ++lane)
+                for (int ch = 0; ch < 3; ++ch) out[3 * lane + ch] = (u16)o[ch][lane];
+        }
+        for (; x < w; ++x, in += 3, out += 3) {
+            float s[3], f[3];
+            HueSatExposure::source(in, s);
+            HueSatExposure::effect(c, s, in, f);
+            const float m = MP_FrameCurveAt(s, c);
+            for (int k = 0; k < 3; ++k) out[k] = MP_FrameToSample((1.0f - m) * s[k] + m * f[k]);
+        }
+    }
+}
+
+// Unmixed rows of the hue range correction, LN_W pixels side by side with the operations of
+// the one-pixel form in their order (see hslRows).
+void lnAdjustHslRows(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const size_t w = c.width;
+    const LN_F zero = LN_ZERO(), one = LN_SET1(1.0f), c360 = LN_SET1(360.0f);
+    const LN_F small = LN_SET1(0.001f), magnitude = LN_CASTIF(LN_SET1I(0x7fffffff));
+    const LN_F tau = LN_SET1(c.f[3]), ch = LN_SET1(c.f[4]), cs = LN_SET1(c.f[5]);
+    const LN_F cv = LN_SET1(c.f[6]);
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * w * 3;
+        u16* out = c.destination + (size_t)y * w * 3;
+        size_t x = 0;
+        for (; x + LN_W <= w; x += LN_W, in += 3 * LN_W, out += 3 * LN_W) {
+            LN_F r, g, b;
+            lnLoad(in, &r, &g, &b);
+            LN_F H, Sat, V;
+            lnHSVForm(r, g, b, &H, &Sat, &V);
+            const LN_F e = LN_AND(LN_SUB(ch, H), magnitude);
+            const LN_F e2 = LN_SUB(c360, e);
+            const LN_F delta = lnSelect(LN_CMPGE(e2, e), e, e2);
+            const LN_F u = LN_SUB(LN_SUB(one, LN_DIV(delta, c360)), tau);
+            const LN_F wh = LN_DIV(lnSelect(LN_CMPGE(zero, u), zero, u), LN_SUB(one, tau));
+            const LN_F wt = LN_MUL(LN_MUL(wh, LN_SUB(one, LN_AND(LN_SUB(cs, Sat), magnitude))),
+                                         LN_SUB(one, LN_AND(LN_SUB(cv, V), magnitude)));
+            V = lnClamp01(LN_ADD(V, LN_MUL(LN_MUL(wt, LN_SET1(c.f[2])), LN_SET1(0.25f))));
+            Sat = LN_ADD(Sat, LN_MUL(LN_MUL(LN_MUL(wt, LN_SET1(c.f[1])), Sat), LN_SET1(2.0f)));
+            Sat = lnSelect(LN_CMPGT(Sat, one), one, Sat);
+            Sat = lnSelect(LN_CMPLT(Sat, small), small, Sat);
+            H = LN_ADD(H, LN_MUL(wt, LN_SET1(c.f[0])));
+            H = lnSelect(LN_CMPLT(H, zero), LN_ADD(H, c360), H);
+            H = lnSelect(LN_CMPGE(H, c360), LN_SUB(H, c360), H);
+            LN_F E[3] = {r, g, b};
+            lnHSVFormToRGB(H, Sat, V, E);
+            alignas(32) float o[3][LN_W];
+            for (int k = 0; k < 3; ++k) LN_STORE(o[k], LN_MUL(lnClamp01(E[k]), LN_SET1(65535.0f)));
+            for (int lane = 0; lane < LN_W; ++lane)
+                for (int k = 0; k < 3; ++k) out[3 * lane + k] = (u16)o[k][lane];
+        }
+        for (; x < w; ++x, in += 3, out += 3) {
+            float s[3], f[3];
+            AdjustHSL::source(in, s);
+            AdjustHSL::effect(c, s, in, f);
+            for (int k = 0; k < 3; ++k) out[k] = MP_FrameToSample(f[k]);
+        }
+    }
+}
+
+// The closeness of LN_W pixels side by side (one per lane), each lane with the operations of
+// paletteCloseness in the same order; square root and division are exact in the vector unit, so
+// every lane gives the bits of the one-pixel form. The eight powers are independent chains of
+// products and advance together.
+template <bool Palette>
+inline LN_F lnCloseness(const MP_FilterJobContext& c, LN_F s0, LN_F s1, LN_F s2) {
+    static constexpr int kExponent[8] = {Palette ? 4 : 7,  Palette ? 12 : 7, Palette ? 12 : 7, Palette ? 3 : 7,
+                                         7,                Palette ? 2 : 7,  Palette ? 12 : 7, Palette ? 12 : 7};
+    const LN_F lift = LN_SET1(0.001f);
+    const LN_F u0 = LN_ADD(s0, lift), u1 = LN_ADD(s1, lift), u2 = LN_ADD(s2, lift);
+    const LN_F n2 = LN_ADD(LN_ADD(LN_MUL(u0, u0), LN_MUL(u1, u1)), LN_MUL(u2, u2));
+    const LN_F inv = LN_DIV(LN_SET1(1.0f), LN_SQRT(n2));
+    const LN_F v0 = LN_MUL(u0, inv), v1 = LN_MUL(u1, inv), v2 = LN_MUL(u2, inv);
+    const LN_F magnitude = LN_CASTIF(LN_SET1I(0x7fffffff));
+    const LN_F one = LN_SET1(1.0f), third = LN_SET1(0.3333f);
+    LN_F b[8], a[8];
+    for (int k = 0; k < 8; ++k) {
+        const float* ck = g_paletteReference.colour[k];
+        const LN_F a0 = LN_AND(LN_SUB(v0, LN_SET1(ck[0])), magnitude);
+        const LN_F a1 = LN_AND(LN_SUB(v1, LN_SET1(ck[1])), magnitude);
+        const LN_F a2 = LN_AND(LN_SUB(v2, LN_SET1(ck[2])), magnitude);
+        b[k] = LN_SUB(one, LN_MUL(LN_ADD(LN_ADD(a0, a1), a2), third));
+        a[k] = one;
+    }
+#pragma GCC unroll 12
+    for (int e = 0; e < 12; ++e)
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; ++k)
+            if (e < kExponent[k]) a[k] = LN_MUL(a[k], b[k]);
+    LN_F sum = LN_ZERO();
+    for (int k = 0; k < 8; ++k) sum = LN_ADD(sum, LN_MUL(LN_SET1(c.f[k]), a[k]));
+    return sum;
+}
+
+// MP_HueToChannel, lane by lane.
+inline LN_F lnHueToChannel(LN_F p, LN_F q, LN_F t) {
+    const LN_F zero = LN_ZERO(), one = LN_SET1(1.0f);
+    const LN_F twoThirds = LN_SET1(0.6666667f);
+    t = lnSelect(LN_CMPLT(t, zero), LN_ADD(t, one), t);
+    t = lnSelect(LN_CMPGT(t, one), LN_SUB(t, one), t);
+    const LN_F qp = LN_SUB(q, p);
+    const LN_F rise = LN_ADD(p, LN_MUL(LN_MUL(qp, LN_SET1(6.0f)), t));
+    const LN_F fall = LN_ADD(p, LN_MUL(LN_MUL(qp, LN_SUB(twoThirds, t)), LN_SET1(6.0f)));
+    LN_F v = lnSelect(LN_CMPLT(t, twoThirds), fall, p);
+    v = lnSelect(LN_CMPLT(t, LN_SET1(0.5f)), q, v);
+    return lnSelect(LN_CMPLT(t, LN_SET1(0.16666667f)), rise, v);
+}
+
+inline LN_F lnLimit(LN_F s) {
+    const LN_F small = LN_SET1(0.001f), one = LN_SET1(1.0f);
+    return lnSelect(LN_CMPGT(s, one), one, lnSelect(LN_CMPLT(s, small), small, s));
+}
+
+// paletteApply<false>, lane by lane: MP_RGBToHSL, the saturation and lightness changes and
+// MP_HSLToRGB with selects in place of branches, the operations of each lane in their order.
+inline void lnSpectrumApply(LN_F r, LN_F g, LN_F b, LN_F sigma, LN_F E[3]) {
+    const LN_F zero = LN_ZERO(), one = LN_SET1(1.0f), two = LN_SET1(2.0f);
+    const LN_F half = LN_SET1(0.5f);
+    const LN_F mn = LN_MIN(r, LN_MIN(g, b)), mx = LN_MAX(r, LN_MAX(g, b));
+    const LN_F L = LN_DIV(LN_ADD(mx, mn), two);
+    const LN_F d = LN_SUB(mx, mn);
+    const LN_F grey = LN_CMPEQ(mx, mn);
+    LN_F S = lnSelect(LN_CMPGT(L, half), LN_DIV(d, LN_SUB(LN_SUB(two, mx), mn)),
+                            LN_DIV(d, LN_ADD(mx, mn)));
+    const LN_F hr = LN_ADD(LN_DIV(LN_SUB(g, b), d), LN_AND(LN_CMPLT(g, b), LN_SET1(6.0f)));
+    const LN_F hb = LN_ADD(LN_DIV(LN_SUB(r, g), d), LN_SET1(4.0f));
+    const LN_F hg = LN_ADD(LN_DIV(LN_SUB(b, r), d), two);
+    LN_F H = lnSelect(LN_CMPEQ(r, mx), hr, lnSelect(LN_CMPNEQ(g, mx), hb, hg));
+    H = LN_ANDNOT(grey, LN_DIV(H, LN_SET1(6.0f)));
+    S = LN_ANDNOT(grey, S);
+    S = lnLimit(LN_ADD(S, LN_MUL(LN_SQRT(S), sigma)));
+    const LN_F magnitude = LN_CASTIF(LN_SET1I(0x7fffffff));
+    LN_F q = LN_MUL(two, LN_AND(LN_SUB(L, half), magnitude));
+    q = LN_MUL(q, q);
+    q = LN_MUL(q, q);
+    const LN_F l =
+        lnLimit(LN_ADD(L, LN_MUL(LN_SUB(one, q), LN_MUL(LN_SET1(-0.5f), sigma))));
+    const LN_F qq = lnSelect(LN_CMPLT(l, half), LN_MUL(l, LN_ADD(one, S)),
+                                   LN_SUB(LN_ADD(l, S), LN_MUL(l, S)));
+    const LN_F pp = LN_SUB(LN_MUL(two, l), qq);
+    const LN_F third = LN_SET1(0.33333334f);
+    const LN_F flat = LN_CMPEQ(S, zero);
+    E[0] = lnSelect(flat, l, lnHueToChannel(pp, qq, LN_ADD(H, third)));
+    E[1] = lnSelect(flat, l, lnHueToChannel(pp, qq, H));
+    E[2] = lnSelect(flat, l, lnHueToChannel(pp, qq, LN_SUB(H, third)));
+}
+
+// Unmixed rows: the closeness LN_W pixels at a time, then each pixel's colour change.
+template <bool Palette>
+void lnPaletteRows(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const size_t w = c.width;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * w * 3;
+        u16* out = c.destination + (size_t)y * w * 3;
+        size_t x = 0;
+        for (; x + LN_W <= w; x += LN_W, in += 3 * LN_W, out += 3 * LN_W) {
+            LN_F r, g, b;
+            lnLoad(in, &r, &g, &b);
+            const LN_F sg = lnCloseness<Palette>(c, r, g, b);
+            if (!Palette) {
+                LN_F E[3];
+                lnSpectrumApply(r, g, b, sg, E);
+                alignas(32) float o[3][LN_W];
+                for (int k = 0; k < 3; ++k) LN_STORE(o[k], LN_MUL(lnClamp01(E[k]), LN_SET1(65535.0f)));
+                for (int lane = 0; lane < LN_W; ++lane)
+                    for (int k = 0; k < 3; ++k) out[3 * lane + k] = (u16)o[k][lane];
+                continue;
+            }
+            // paletteApply<true>: value 0 gives black, else the saturation change.
+            LN_F H, Sat, V;
+            lnHSVForm(r, g, b, &H, &Sat, &V);
+            Sat = lnLimit(LN_ADD(Sat, LN_MUL(LN_SQRT(Sat), sg)));
+            LN_F E[3] = {r, g, b};
+            lnHSVFormToRGB(H, Sat, V, E);
+            const LN_F lit = LN_CMPGT(V, LN_ZERO());
+            alignas(32) float o[3][LN_W];
+            for (int k = 0; k < 3; ++k)
+                LN_STORE(o[k], LN_MUL(lnClamp01(LN_AND(lit, E[k])), LN_SET1(65535.0f)));
+            for (int lane = 0; lane < LN_W; ++lane)
+                for (int k = 0; k < 3; ++k) out[3 * lane + k] = (u16)o[k][lane];
+        }
+        for (; x < w; ++x, in += 3, out += 3) {
+            const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+            float E[3];
+            paletteApply<Palette>(s, paletteCloseness(c, s), E);
+            for (int k = 0; k < 3; ++k) out[k] = MP_FrameToSample(E[k]);
+        }
+    }
+}
+
+// Table entries at the indices trunc(v x 65535) & 0xFFFF of the lanes.
+inline LN_F lnLookup(const float* table, LN_F v) {
+    alignas(32) i32 i[LN_W];
+    alignas(32) float t[LN_W];
+    LN_STOREI(i, LN_CVTT(LN_MUL(v, LN_SET1(65535.0f))));
+    for (int lane = 0; lane < LN_W; ++lane) t[lane] = table[(u32)i[lane] & 0xFFFFu];
+    return LN_LOAD(t);
+}
+
+// trunc(clamp01(f) x 65535) of LN_W pixels, the simple worker's store.
+inline void lnStore(const LN_F f[3], u16* out) {
+    alignas(32) float o[3][LN_W];
+    for (int k = 0; k < 3; ++k) LN_STORE(o[k], LN_MUL(lnClamp01(f[k]), LN_SET1(65535.0f)));
+    for (int lane = 0; lane < LN_W; ++lane)
+        for (int k = 0; k < 3; ++k) out[3 * lane + k] = (u16)o[k][lane];
+}
+
+// Unmixed rows of the bleach bypass, LN_W pixels at a time with the operations of the effect and
+// the frame's curve step in their order (the gains and the curve looked up per lane; the gains
+// are finite, so the minimum meets no NaN).
+void lnBleachBypassRows(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const Params* p = c.params;
+    const size_t w = c.width;
+    const LN_F one = LN_SET1(1.0f), keep = LN_SET1(c.f[1]), lose = LN_SET1(1.0f - c.f[1]);
+    const LN_F lr = LN_SET1(p->lumr), lg = LN_SET1(p->lumg), lb = LN_SET1(p->lumb);
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * w * 3;
+        u16* out = c.destination + (size_t)y * w * 3;
+        size_t x = 0;
+        for (; x + LN_W <= w; x += LN_W, in += 3 * LN_W, out += 3 * LN_W) {
+            LN_F s[3];
+            lnLoad(in, &s[0], &s[1], &s[2]);
+            const LN_F Y = LN_ADD(LN_ADD(LN_MUL(lr, s[0]), LN_MUL(lg, s[1])), LN_MUL(lb, s[2]));
+            const LN_F g = lnLookup(MP_LevelTable, Y);
+            LN_F b[3];
+            for (int k = 0; k < 3; ++k) b[k] = LN_MIN(LN_MUL(g, s[k]), one);
+            const LN_F Yb =
+                LN_MUL(LN_ADD(LN_ADD(LN_MUL(lr, b[0]), LN_MUL(lg, b[1])), LN_MUL(lb, b[2])), lose);
+            alignas(32) float L[LN_W];
+            LN_STORE(L, lnClamp01(Y));
+            alignas(32) float M[LN_W];
+            for (int lane = 0; lane < LN_W; ++lane) M[lane] = MP_CurveLUT[(int)(L[lane] * 65535.0f)];
+            const LN_F m = LN_LOAD(M);
+            const LN_F rest = LN_SUB(one, m);
+            LN_F f[3];
+            for (int k = 0; k < 3; ++k)
+                f[k] = LN_ADD(LN_MUL(rest, s[k]), LN_MUL(m, LN_ADD(LN_MUL(b[k], keep), Yb)));
+            lnStore(f, out);
+        }
+        for (; x < w; ++x, in += 3, out += 3) {
+            float s[3], f[3];
+            BleachBypass::source(in, s);
+            BleachBypass::effect(c, s, in, f);
+            const float m = MP_FrameCurveAt(s, c);
+            for (int k = 0; k < 3; ++k) f[k] = (1.0f - m) * s[k] + m * f[k];
+            for (int k = 0; k < 3; ++k) out[k] = MP_FrameToSample(f[k]);
+        }
+    }
+}
+
+// Unmixed rows of the highlight protection, LN_W pixels at a time with the operations of the
+// effect in their order. Every lane computes the change; lanes that keep their colour (luminance
+// outside (0, 1) or white) take the source afterwards, so their NaN and infinities are dropped.
+// In the lanes that change, the sum of the complements is above 0 and the minimum meets no NaN.
+void lnHighlightProtectRows(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const Params* p = c.params;
+    const size_t w = c.width;
+    const LN_F zero = LN_ZERO(), one = LN_SET1(1.0f), p1 = LN_SET1(c.f[0]);
+    const LN_F lr = LN_SET1(p->lumr), lg = LN_SET1(p->lumg), lb = LN_SET1(p->lumb);
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * w * 3;
+        u16* out = c.destination + (size_t)y * w * 3;
+        size_t x = 0;
+        for (; x + LN_W <= w; x += LN_W, in += 3 * LN_W, out += 3 * LN_W) {
+            LN_F v[3];
+            lnLoad(in, &v[0], &v[1], &v[2]);
+            const LN_F vR = v[0], vG = v[1], vB = v[2];
+            const LN_F l = LN_ADD(LN_ADD(LN_MUL(vG, lg), LN_MUL(vR, lr)), LN_MUL(vB, lb));
+            const LN_F white = LN_AND(LN_AND(LN_CMPEQ(vR, one), LN_CMPEQ(vG, one)), LN_CMPEQ(vB, one));
+            const LN_F same = LN_OR(LN_OR(LN_CMPLE(l, zero), LN_CMPGE(l, one)), white);
+            const LN_F cG = LN_SUB(one, vG), cR = LN_SUB(one, vR), cB = LN_SUB(one, vB);
+            const LN_F sum = LN_ADD(LN_ADD(cG, cR), cB);
+            const LN_F m = LN_MUL(LN_MUL(LN_MUL(l, p1), l), l);
+            const LN_F mix = LN_ADD(LN_ADD(LN_MUL(LN_DIV(cG, sum), vG), LN_MUL(LN_DIV(cR, sum), vR)),
+                                          LN_MUL(LN_DIV(cB, sum), vB));
+            const LN_F f = LN_ADD(LN_DIV(LN_MUL(mix, m), l), LN_SUB(one, m));
+            LN_F t[3];
+            for (int k = 0; k < 3; ++k) t[k] = lnLookup(MP_LevelTable, v[k]);
+            const LN_F tSum = LN_ADD(LN_ADD(t[1], t[0]), t[2]);
+            const LN_F ratio = lnSelect(LN_CMPLE(tSum, zero), one,
+                                              LN_DIV(LN_ADD(LN_ADD(vG, vR), vB), tSum));
+            const LN_F k3 = LN_MUL(LN_MUL(l, l), l);
+            const LN_F fk = LN_MUL(LN_SUB(one, k3), f);
+            LN_F E[3];
+            for (int k = 0; k < 3; ++k) {
+                const LN_F e = LN_ADD(LN_MUL(fk, v[k]), LN_MUL(LN_MIN(LN_MUL(t[k], ratio), one), k3));
+                E[k] = lnSelect(same, v[k], e);
+            }
+            lnStore(E, out);
+        }
+        for (; x < w; ++x, in += 3, out += 3) {
+            float s[3], f[3];
+            HighlightProtect::source(in, s);
+            HighlightProtect::effect(c, s, in, f);
+            for (int k = 0; k < 3; ++k) out[k] = MP_FrameToSample(f[k]);
+        }
+    }
+}

@@ -1,0 +1,191 @@
+// Lane code of the vignetting and the two gradients, written once for a vector of LN_W floats
+// and included twice by the light filters: with the baseline instructions (LN_W = 4) and in an
+// AVX2 build (LN_W = 8). Every lane performs the operations of the one-pixel form in their order
+// (no fused multiply-add), so both builds give the same bits. No include guard and no includes:
+// the including file defines the LN_ macros (filters/colour/mp_lanes_*.h) and the names the rows
+// call before each inclusion.
+
+// Lane helpers of the row workers.
+inline LN_F lnSelect(LN_F mask, LN_F a, LN_F b) {
+    return LN_OR(LN_AND(mask, a), LN_ANDNOT(mask, b));
+}
+// LN_W RGB48 pixels as three lanes of samples times `scale` (each sample scaled as the
+// one-pixel form scales it).
+inline void lnLoad(const u16* in, float scale, LN_F v[3]) {
+    alignas(32) float S[3][LN_W];
+    for (int lane = 0; lane < LN_W; ++lane)
+        for (int k = 0; k < 3; ++k) S[k][lane] = in[3 * lane + k] * scale;
+    for (int k = 0; k < 3; ++k) v[k] = LN_LOAD(S[k]);
+}
+// trunc(clamp01(E) x 65535) of LN_W pixels (NaN gives 0), as the one-pixel form stores them.
+inline void lnStore01(const LN_F E[3], u16* out) {
+    const LN_F one = LN_SET1(1.0f), scale = LN_SET1(65535.0f);
+    alignas(32) i32 o[3][LN_W];
+    for (int k = 0; k < 3; ++k) {
+        const LN_F c = lnSelect(LN_CMPGT(E[k], LN_ZERO()),
+                                     lnSelect(LN_CMPLT(E[k], one), E[k], one), LN_ZERO());
+        LN_STOREI(o[k], LN_CVTT(LN_MUL(c, scale)));
+    }
+    for (int lane = 0; lane < LN_W; ++lane)
+        for (int k = 0; k < 3; ++k) out[3 * lane + k] = (u16)o[k][lane];
+}
+
+// Unmixed rows of the vignetting, LN_W pixels at a time with the operations of Vignette::fast in
+// their order (the falloff looked up per lane).
+void lnVignetteRows(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const Params* p = c.params;
+    const size_t w = c.width;
+    const LN_F zero = LN_ZERO(), one = LN_SET1(1.0f), full = LN_SET1(65535.0f);
+    const LN_F f10 = LN_SET1(c.f[10]), cx = LN_SET1(c.f[0]), sx = LN_SET1(c.f[2]);
+    const LN_F h2 = LN_SET1(c.f[5]), hh = LN_SET1(c.f[4]), k = LN_SET1(c.f[6]);
+    const LN_F rest = LN_SET1(1.0f - c.f[6]), quarter = LN_SET1(0.25f), two = LN_SET1(2.0f);
+    const LN_F lum[3] = {LN_SET1(p->lumr), LN_SET1(p->lumg), LN_SET1(p->lumb)};
+    const LN_F tint[3] = {LN_SET1(c.f[7]), LN_SET1(c.f[8]), LN_SET1(c.f[9])};
+    const bool brightens = c.i[0] != 0, tinted = c.i[1] != 0;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * w * 3;
+        u16* out = c.destination + (size_t)y * w * 3;
+        const float dy = ((float)y * c.f[11] - c.f[1]) * c.f[3];
+        const LN_F dy2 = LN_SET1(dy * dy);
+        size_t x = 0;
+        for (; x + LN_W <= w; x += LN_W, in += 3 * LN_W, out += 3 * LN_W) {
+            const LN_F xs = LN_ADD(LN_SET1((float)x), LN_IOTA());
+            const LN_F dx = LN_MUL(LN_SUB(LN_MUL(xs, f10), cx), sx);
+            const LN_F r = LN_SQRT(LN_ADD(LN_ADD(LN_MUL(dx, dx), dy2), h2));
+            alignas(32) i32 idx[LN_W];
+            LN_STOREI(idx, LN_CVTT(LN_MUL(LN_DIV(hh, r), full)));
+            alignas(32) float F0[LN_W];
+            for (int lane = 0; lane < LN_W; ++lane) F0[lane] = MP_LevelTable[(u32)idx[lane] & 0xFFFFu];
+            const LN_F f0 = LN_LOAD(F0);
+            const LN_F kf = LN_MUL(k, brightens ? LN_DIV(one, f0) : f0);
+            LN_F v[3], E[3];
+            lnLoad(in, 1.0f, v);
+            for (int ch = 0; ch < 3; ++ch) v[ch] = LN_MAX(v[ch], one);
+            if (tinted) {
+                LN_F t = LN_MUL(LN_SUB(f0, quarter), two);
+                t = lnSelect(LN_CMPLT(t, zero), zero, lnSelect(LN_CMPGT(t, one), one, t));
+                const LN_F Y = LN_ADD(LN_ADD(LN_MUL(v[0], lum[0]), LN_MUL(v[1], lum[1])),
+                                            LN_MUL(v[2], lum[2]));
+                const LN_F u = LN_SUB(one, t);
+                for (int ch = 0; ch < 3; ++ch) {
+                    const LN_F m = LN_ADD(LN_MUL(LN_MUL(Y, tint[ch]), u), LN_MUL(v[ch], t));
+                    E[ch] = LN_ADD(LN_AND(LN_CMPNEQ(m, zero), LN_MUL(kf, m)), LN_MUL(rest, v[ch]));
+                }
+            } else {
+                for (int ch = 0; ch < 3; ++ch)
+                    E[ch] = LN_ADD(LN_AND(LN_CMPNEQ(v[ch], zero), LN_MUL(kf, v[ch])),
+                                       LN_MUL(rest, v[ch]));
+            }
+            alignas(32) i32 o[3][LN_W];
+            for (int ch = 0; ch < 3; ++ch) {
+                const LN_I t = LN_CVTT(E[ch]);
+                const LN_F low = LN_CMPLE(E[ch], zero), high = LN_CMPGE(E[ch], full);
+                const LN_I hi = LN_ANDI(LN_CASTFI(high), LN_SET1I(65535));
+                const LN_I mid = LN_ANDNOTI(LN_CASTFI(LN_OR(low, high)), t);
+                LN_STOREI(o[ch], LN_ORI(hi, mid));
+            }
+            for (int lane = 0; lane < LN_W; ++lane)
+                for (int ch = 0; ch < 3; ++ch) out[3 * lane + ch] = (u16)o[ch][lane];
+        }
+        for (; x < w; ++x, in += 3, out += 3) Vignette::fast(c, (float)x, (float)y, in, out);
+    }
+}
+
+// lightLineDistance2 of pixels x0 .. x0 + n - 1 of row y (n <= kLightBlock) into d2, LN_W lanes
+// at a time with the operations of the one-pixel form in their order.
+void lnLineDistance2Block(const MP_FilterJobContext& c, size_t x0, u32 y, size_t n, float* d2) {
+    const LN_F f5 = LN_SET1(c.f[5]), x1 = LN_SET1(c.f[0]);
+    const LN_F dx = LN_SET1(c.f[2]), dy = LN_SET1(c.f[3]), L = LN_SET1(c.f[4]);
+    const float vs = (float)y * c.f[6] - c.f[1];
+    const LN_F v = LN_SET1(vs), vdy = LN_MUL(v, dy);
+    size_t j = 0;
+    for (; j + LN_W <= n; j += LN_W) {
+        const float xf = (float)(x0 + j);
+        const LN_F x = LN_ADD(LN_SET1(xf), LN_IOTA());
+        const LN_F u = LN_SUB(LN_MUL(x, f5), x1);
+        const LN_F lambda = LN_DIV(LN_ADD(LN_MUL(u, dx), vdy), L);
+        const LN_F a = LN_SUB(u, LN_MUL(lambda, dx)), b = LN_SUB(v, LN_MUL(lambda, dy));
+        LN_STOREU(d2 + j, LN_ADD(LN_MUL(a, a), LN_MUL(b, b)));
+    }
+    for (; j < n; ++j) d2[j] = lightLineDistance2(c, (float)(x0 + j), (float)y);
+}
+
+// Unmixed rows of the colour gradient: the distances of a block, then LN_W pixels at a time with
+// the operations of TiltColor::apply in their order (the minima have no NaN to meet: the
+// luminance correction divides by at least 0.001).
+void lnTiltColorRows(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const Params* p = c.params;
+    const size_t w = c.width;
+    const LN_F one = LN_SET1(1.0f), spread = LN_SET1(c.f[7]), k = LN_SET1(c.f[8]);
+    const LN_F keep = LN_SET1(1.0f - c.f[8]), tiny = LN_SET1(0.001f);
+    const LN_F lum[3] = {LN_SET1(p->lumr), LN_SET1(p->lumg), LN_SET1(p->lumb)};
+    const LN_F tint[3] = {LN_SET1(c.f[9]), LN_SET1(c.f[10]), LN_SET1(c.f[11])};
+    alignas(32) float d2[kLightBlock];
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * w * 3;
+        u16* out = c.destination + (size_t)y * w * 3;
+        for (size_t x0 = 0; x0 < w; x0 += kLightBlock) {
+            const size_t n = w - x0 < kLightBlock ? w - x0 : kLightBlock;
+            lnLineDistance2Block(c, x0, y, n, d2);
+            size_t j = 0;
+            for (; j + LN_W <= n; j += LN_W, in += 3 * LN_W, out += 3 * LN_W) {
+                LN_F S[3], E[3];
+                lnLoad(in, MP_SAMPLE_SCALE, S);
+                const LN_F t = LN_MIN(LN_MUL(LN_SQRT(LN_LOAD(d2 + j)), spread), one);
+                const LN_F Y = LN_ADD(LN_ADD(LN_MUL(lum[0], S[0]), LN_MUL(lum[1], S[1])),
+                                            LN_MUL(lum[2], S[2]));
+                const LN_F u = LN_SUB(one, t), tY = LN_MUL(t, Y);
+                for (int ch = 0; ch < 3; ++ch) E[ch] = LN_ADD(LN_MUL(u, S[ch]), LN_MUL(tY, tint[ch]));
+                const LN_F EY = LN_ADD(LN_ADD(LN_ADD(LN_MUL(lum[0], E[0]), LN_MUL(lum[1], E[1])),
+                                                        LN_MUL(lum[2], E[2])),
+                                             tiny);
+                const LN_F f = LN_ADD(LN_MUL(LN_DIV(Y, EY), k), keep);
+                for (int ch = 0; ch < 3; ++ch) E[ch] = LN_MIN(LN_MUL(E[ch], f), one);
+                lnStore01(E, out);
+            }
+            for (; j < n; ++j, in += 3, out += 3) TiltColor::fast(c, (float)(x0 + j), (float)y, in, out);
+        }
+    }
+}
+
+// Unmixed rows of the brightness gradient. The share of a pixel is min(powf(d2, e), 1) with
+// two shortcuts that give the same value: powf(d2, 1) is d2 for every d2 >= 0, and for e > 0 a
+// distance d2 >= 1 gives powf >= 1, so the share 1. Shares of a block of pixels first, then the
+// table look-ups.
+void lnTiltGammaRows(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const size_t w = c.width;
+    const float e = c.f[7];
+    const bool linear = e == 1.0f, positive = e > 0.0f;
+    alignas(32) i32 tf[kLightBlock];
+    alignas(32) float d2[kLightBlock];
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * w * 3;
+        u16* out = c.destination + (size_t)y * w * 3;
+        for (size_t x0 = 0; x0 < w; x0 += kLightBlock) {
+            const size_t n = w - x0 < kLightBlock ? w - x0 : kLightBlock;
+            lnLineDistance2Block(c, x0, y, n, d2);
+            if (linear) {
+                const LN_F one = LN_SET1(1.0f), scale = LN_SET1(16384.0f);
+                size_t j = 0;
+                for (; j + LN_W <= n; j += LN_W)
+                    LN_STOREUI(tf + j,
+                                     LN_CVTT(LN_MUL(LN_MIN(LN_LOADU(d2 + j), one), scale)));
+                for (; j < n; ++j) tf[j] = (i32)(MP_MinF(d2[j], 1.0f) * 16384.0f);
+            } else {
+                for (size_t j = 0; j < n; ++j) {
+                    const float t = positive && d2[j] >= 1.0f ? 1.0f : powf(d2[j], e);
+                    tf[j] = (i32)(MP_MinF(t, 1.0f) * 16384.0f);
+                }
+            }
+            for (size_t j = 0; j < n; ++j, in += 3, out += 3) {
+                const i32 t = tf[j], u = 16384 - t;
+                out[0] = (u16)((MP_IntLevelTables[in[0]] * t + (i32)in[0] * u) >> 14);
+                out[1] = (u16)((MP_IntLevelTables[in[1]] * t + (i32)in[1] * u) >> 14);
+                out[2] = (u16)((MP_IntLevelTables[in[2]] * t + (i32)in[2] * u) >> 14);
+            }
+        }
+    }
+}

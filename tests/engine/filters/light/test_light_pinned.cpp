@@ -1,0 +1,178 @@
+// The position-dependent light filters against a plain per-pixel evaluation of their unmixed
+// definitions, sample for sample, over a table of images and settings: the row workers (vector
+// lanes, shortcuts) must give the same bits as the formula one pixel at a time, on 1 and on 8
+// threads.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "../filter_byname.h"
+#include "../filter_test_util.h"
+
+namespace {
+
+class LightPinned : public ::testing::Test {
+protected:
+    void SetUp() override { StartEngine(8); }
+};
+
+// Noise, every grey level and the edge levels in every combination.
+std::vector<std::vector<u16>> LightPinnedImages(int w, int h) {
+    std::vector<std::vector<u16>> images;
+    images.push_back(NoiseImage<u16>((size_t)w * h * 3, 77));
+    std::vector<u16> grey((size_t)w * h * 3), edges((size_t)w * h * 3);
+    const u16 levels[] = {0, 1, 2, 100, 32767, 32768, 65534, 65535};
+    for (size_t i = 0; i < grey.size(); i += 3) {
+        const size_t j = i / 3;
+        const u16 g = (u16)(j * 65535 / (grey.size() / 3 - 1));
+        grey[i] = grey[i + 1] = grey[i + 2] = g;
+        edges[i] = levels[j % 8];
+        edges[i + 1] = levels[(j / 8) % 8];
+        edges[i + 2] = levels[(j / 64) % 8];
+    }
+    images.push_back(grey);
+    images.push_back(edges);
+    return images;
+}
+
+// Squared distance of pixel (x, y) from the line of slot 2, in fractions of the image.
+float LightPinnedDistance2(const Params& p, int w, int h, int x, int y) {
+    const float* q = p.p[2];
+    const float dx = q[2] - q[0], dy = q[3] - q[1];
+    float L = dx * dx + dy * dy;
+    if (L <= 0.0f) L = 0.001f;
+    const float u = (float)x * (1.0f / (float)w) - q[0], v = (float)y * (1.0f / (float)h) - q[1];
+    const float lambda = (u * dx + v * dy) / L;
+    const float a = u - lambda * dx, b = v - lambda * dy;
+    return a * a + b * b;
+}
+
+std::vector<u16> LightPinnedTiltGamma(const std::vector<u16>& src, int w, int h, const Params& p) {
+    const float b = (1.0f - p.p[0][0]) * 1.8f + 0.1f;
+    const float gamma = b <= 1.0f ? b : b * b * b;
+    const float e = (p.p[1][0] * 2.0f + 1.0f) * 0.5f;
+    std::vector<u16> out(src.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const i32 tf = (i32)(std::min(powf(LightPinnedDistance2(p, w, h, x, y), e), 1.0f) * 16384.0f);
+            for (int k = 0; k < 3; ++k) {
+                const size_t i = ((size_t)y * w + x) * 3 + k;
+                const i32 g = (i32)(powf((float)src[i] * MP_SAMPLE_SCALE, gamma) * 65535.0f);
+                out[i] = (u16)((g * tf + (i32)src[i] * (16384 - tf)) >> 14);
+            }
+        }
+    return out;
+}
+
+std::vector<u16> LightPinnedTiltColor(const std::vector<u16>& src, int w, int h, const Params& p) {
+    const float spread = p.p[0][0] * 2.0f * 2.0f, kk = p.p[1][0];
+    std::vector<u16> out(src.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = ((size_t)y * w + x) * 3;
+            const float S[3] = {src[i] * MP_SAMPLE_SCALE, src[i + 1] * MP_SAMPLE_SCALE, src[i + 2] * MP_SAMPLE_SCALE};
+            const float t = std::min(sqrtf(LightPinnedDistance2(p, w, h, x, y)) * spread, 1.0f);
+            const float Y = p.lumr * S[0] + p.lumg * S[1] + p.lumb * S[2];
+            float E[3];
+            for (int k = 0; k < 3; ++k) E[k] = (1.0f - t) * S[k] + t * Y * p.p[3][2 + k];
+            const float f = (Y / (p.lumr * E[0] + p.lumg * E[1] + p.lumb * E[2] + 0.001f)) * kk + (1.0f - kk);
+            for (int k = 0; k < 3; ++k) out[i + k] = (u16)(MP_FrameClamp01(std::min(E[k] * f, 1.0f)) * 65535.0f);
+        }
+    return out;
+}
+
+std::vector<u16> LightPinnedVignette(const std::vector<u16>& src, int w, int h, const Params& p) {
+    const float s = (p.p[0][0] - 0.5f) * 3.9f;
+    const float q = p.p[1][0] * 5.0f + 1.0f;
+    const float expo = 3.0f * (q * q);
+    const float W = (float)w, H = (float)h, m = std::min(W, H), a = p.p[2][0];
+    const float sx = (W / m) * (1.0f - a) + a, sy = (H / m) * (1.0f - a) + a;
+    const float hh = 2.0f - fabsf(s), h2 = hh * hh, k = sqrtf(fabsf(2.0f * s));
+    const bool tint = !(p.p[4][2] == p.p[4][3] && p.p[4][3] == p.p[4][4]);
+    auto scaled = [](float gain, float v) { return v != 0.0f ? gain * v : 0.0f; };
+    std::vector<u16> out(src.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = ((size_t)y * w + x) * 3;
+            float v[3];
+            for (int c = 0; c < 3; ++c) v[c] = std::max((float)src[i + c], 1.0f);
+            const float dx = ((float)x * (1.0f / W) - p.p[3][0]) * sx, dy = ((float)y * (1.0f / H) - p.p[3][1]) * sy;
+            const float r = sqrtf(dx * dx + dy * dy + h2);
+            const u32 idx = (u32)(int)((hh / r) * 65535.0f) & 0xFFFFu;
+            const float f0 = powf((float)idx * MP_SAMPLE_SCALE, expo);
+            const float f = s > 0.0f ? 1.0f / f0 : f0;
+            float E[3];
+            if (tint) {
+                float t = (f0 - 0.25f) * 2.0f;
+                t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+                const float Y = v[0] * p.lumr + v[1] * p.lumg + v[2] * p.lumb;
+                for (int c = 0; c < 3; ++c) E[c] = scaled(k * f, Y * p.p[4][2 + c] * (1.0f - t) + v[c] * t) + (1.0f - k) * v[c];
+            } else {
+                for (int c = 0; c < 3; ++c) E[c] = scaled(k * f, v[c]) + (1.0f - k) * v[c];
+            }
+            for (int c = 0; c < 3; ++c) out[i + c] = E[c] <= 0.0f ? 0 : (E[c] >= 65535.0f ? 65535 : (u16)E[c]);
+        }
+    return out;
+}
+
+Params LightPinnedLine(float a, float b, float x1, float y1, float x2, float y2, int comboSlot) {
+    Params p = FilterParams();
+    p.p[0][0] = a;
+    p.p[1][0] = b;
+    p.p[2][0] = x1, p.p[2][1] = y1, p.p[2][2] = x2, p.p[2][3] = y2;
+    p.p[comboSlot][1] = 100.0f;
+    return p;
+}
+
+}  // namespace
+
+TEST_F(LightPinned, GradientsEqualTheirDefinition) {
+    // (first slider, second slider, line): softness 0.5 gives the exponent 1; a point at the
+    // corner and a vertical line reach distances of 1 and more.
+    const float settings[][6] = {{0.25f, 0.5f, 0.1f, 1.0f, 0.9f, 1.0f}, {0.8f, 0.2f, 0.0f, 0.0f, 1.0f, 0.7f},
+                                 {0.0f, 1.0f, 0.5f, 0.5f, 0.5f, 0.5f},  {1.0f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f},
+                                 {0.6f, 0.0f, 0.0f, 0.2f, 0.0f, 0.9f},  {0.5f, 0.7f, 0.3f, 0.1f, 0.35f, 0.8f}};
+    const int w = 67, h = 13;
+    // Both vector builds: AVX2 (where the processor has it) and the baseline.
+    for (bool vector : {true, false})
+    for (const std::vector<u16>& src : LightPinnedImages(w, h))
+        for (const auto& s : settings) {
+            MP_FrameSetVectorPaths(vector);
+            const Params g = LightPinnedLine(s[0], s[1], s[2], s[3], s[4], s[5], 3);
+            EXPECT_EQ(RunDriver(MP_calcPixelTiltGamma, w, h, src, g), LightPinnedTiltGamma(src, w, h, g))
+                << s[0] << " " << s[1] << " " << s[2];
+            Params c = LightPinnedLine(s[0], s[1], s[2], s[3], s[4], s[5], 4);
+            c.p[3][2] = 0.9f, c.p[3][3] = 0.8f, c.p[3][4] = 0.45f;
+            EXPECT_EQ(RunDriver(MP_calcPixelTiltColor, w, h, src, c), LightPinnedTiltColor(src, w, h, c))
+                << s[0] << " " << s[1] << " " << s[2];
+            MP_FrameSetVectorPaths(true);
+        }
+    ExpectDriverContract(MP_calcPixelTiltGamma, LightPinnedLine(0.3f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 3), 37, 150, 8);
+    ExpectDriverContract(MP_calcPixelTiltGamma, LightPinnedLine(0.7f, 0.3f, 0.1f, 0.9f, 0.8f, 0.2f, 3), 37, 150, 8);
+    Params c = LightPinnedLine(0.7f, 0.3f, 0.1f, 0.9f, 0.8f, 0.2f, 4);
+    c.p[3][2] = 0.2f, c.p[3][3] = 0.5f, c.p[3][4] = 0.9f;
+    ExpectDriverContract(MP_calcPixelTiltColor, c, 37, 150, 8);
+}
+
+TEST_F(LightPinned, VignetteEqualsItsDefinition) {
+    // strength, sharpness, aspect, centre x, centre y, tint (r, g, b)
+    const float settings[][8] = {{0.45f, 0.1f, 0.5f, 0.5f, 0.5f, 1.0f, 1.0f, 1.0f},
+                                 {0.9f, 0.4f, 0.0f, 0.3f, 0.7f, 1.0f, 1.0f, 1.0f},
+                                 {0.1f, 1.0f, 1.0f, 0.0f, 0.0f, 0.9f, 0.5f, 0.2f},
+                                 {0.75f, 0.6f, 0.3f, 0.6f, 0.4f, 0.2f, 0.4f, 1.0f},
+                                 {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 1.0f, 0.0f, 0.0f}};
+    const int w = 67, h = 13;
+    for (bool vector : {true, false})
+    for (const std::vector<u16>& src : LightPinnedImages(w, h))
+        for (const auto& s : settings) {
+            MP_FrameSetVectorPaths(vector);
+            Params p = FilterParams();
+            p.p[0][0] = s[0], p.p[1][0] = s[1], p.p[2][0] = s[2], p.p[3][0] = s[3], p.p[3][1] = s[4];
+            p.p[4][2] = s[5], p.p[4][3] = s[6], p.p[4][4] = s[7];
+            p.p[5][1] = 100.0f;
+            EXPECT_EQ(RunDriver(MP_calcPixelVignette, w, h, src, p), LightPinnedVignette(src, w, h, p))
+                << s[0] << " " << s[1] << " " << s[5] << " " << vector;
+            MP_FrameSetVectorPaths(true);
+        }
+}
