@@ -96,6 +96,36 @@ TEST_F(ShippedCatalogue, CountsOfEntriesAndElements) {
     EXPECT_EQ(maxSlots, 10);
 }
 
+// Slider data of the whole document (loaded or not): rasters, ranges, defaults and texture ranges.
+TEST_F(ShippedCatalogue, SliderRastersRangesAndTextures) {
+    const QDomNodeList sliders = s_document->documentElement().elementsByTagName("slider");
+    QStringList rastered;
+    for (int i = 0; i < sliders.count(); ++i) {
+        const QDomElement e = sliders.at(i).toElement();
+        const QString kernel = e.parentNode().toElement().attribute("kernel");
+        bool okMin = false, okMax = false, okDefault = false;
+        const int min = e.attribute("min").toInt(&okMin);
+        const int max = e.attribute("max").toInt(&okMax);
+        const double def = e.attribute("default").toDouble(&okDefault);
+        ASSERT_TRUE(okMin && okMax && okDefault) << kernel.toStdString() << " " << e.attribute("name").toStdString();
+        EXPECT_LT(min, max) << kernel.toStdString() << " " << e.attribute("name").toStdString();
+        EXPECT_GE(def, 0.0) << kernel.toStdString();
+        EXPECT_LE(def, 1.0) << kernel.toStdString();
+        if (e.attribute("grating") != "0")
+            rastered << QString("%1 %2..%3 %4").arg(kernel.mid(12)).arg(min).arg(max).arg(e.attribute("grating"));
+    }
+    // One slider with raster 1, and two angle sliders (0..180 and 0..360 degrees) with 90.
+    rastered.sort();
+    EXPECT_EQ(rastered, (QStringList{"FaultExposure 0..360 90", "Kirlian 0..1 1", "StructureStone 0..180 90"}));
+
+    // The grain texture slider covers the texture slots 900 to 917.
+    const auto& grain = s_fixture->catalogue->elements(catalogueIndexOfKernel(*s_fixture->catalogue, "MP_calcPixelAnalogGrain"));
+    const auto texture = std::find_if(grain.begin(), grain.end(), [](const auto& e) { return e.kind == eSLIDER && e.hasTexture; });
+    ASSERT_NE(texture, grain.end());
+    EXPECT_EQ(texture->min, 900);
+    EXPECT_EQ(texture->max, 917);
+}
+
 TEST_F(ShippedCatalogue, TimingBlockOfTheDocument) {
     const QStringList& log = s_fixture->log;
     ASSERT_EQ(log.size(), 10);
@@ -146,7 +176,7 @@ TEST_F(ShippedCatalogue, EffectListGroupsAndOrder) {
         lastType = typeRank;
         lastText = effects.item(row)->text();
     }
-    EXPECT_EQ(effects.item(0)->text(), "MaskColor");
+    EXPECT_EQ(effects.item(0)->text(), QString::fromUtf8("Maske - Details"));
     EXPECT_EQ(effects.item(0)->background().color(), QColor(128, 128, 128, 28));
 }
 
@@ -169,8 +199,13 @@ TEST_F(ShippedCatalogue, RecordsAndDefaultsOfNewOperators) {
     const Case cases[] = {
         {"MP_calcPixelSharpen", 1, true, {eSLIDER, eSPLINE, eCOMBO, eGEO}},
         {"MP_calcPixelMaskRemove", 7, true, {eCOMBO, eGEO}},
-        {"MP_calcPixelPerspective", 2, false, {eSLIDER, eSLIDER, eSLIDER, ePOS, ePOS, ePOS, ePOS, eCOMBO, eGEO}},
-        {"MP_calcPixelTiltColor", 4, true, {eSLIDER, eSLIDER, eSLIDER, eLINE, eCOLOR, eCOLOR, eCOMBO, eGEO}},
+        {"MP_calcPixelPerspective", 2, false, {eSLIDER, eSLIDER, eSLIDER, ePOS, eCOMBO, eGEO}},
+        {"MP_calcPixelTiltColor", 4, false, {eSLIDER, eSLIDER, eLINE, eCOLOR, eCOMBO, eGEO}},
+        // Hidden sliders and a curve after them; the colour before the hidden layer controls.
+        {"MP_calcPixelMaskColor", 7, true, {eSLIDER, eSLIDER, eSLIDER, eSLIDER, eSLIDER, eCOLOR, eCOMBO, eGEO}},
+        // The largest entry: ten slots.
+        {"MP_calcPixelBWcorrection", 3, true,
+         {eSLIDER, eSLIDER, eSLIDER, eSLIDER, eSLIDER, eSLIDER, eSLIDER, eSLIDER, eCOMBO, eGEO}},
     };
     const PPOperatorCatalogue& c = *s_fixture->catalogue;
     for (const Case& k : cases) {
@@ -204,15 +239,22 @@ TEST_F(ShippedCatalogue, RecordsAndDefaultsOfNewOperators) {
     EXPECT_EQ(spline->category, 1u);
     EXPECT_EQ(spline->presetIndex, 1u);
     EXPECT_EQ(spline->name, QString::fromUtf8("Maskierung"));
-    // TiltColor's colours in steps of 1/255 after the wheel place.
+    // TiltColor's colour in steps of 1/255 after the wheel place (0.80 and 0.45 of the entry), its line
+    // from (0.1, 0.40) to (0.9, 0.60).
     PPOperator tilt;
     ASSERT_TRUE(c.newOperator(catalogueIndexOfKernel(c, "MP_calcPixelTiltColor"), &tilt));
-    EXPECT_FLOAT_EQ(tilt.params[4].pfValues[2], 1.0f);
-    EXPECT_FLOAT_EQ(tilt.params[4].pfValues[3], 128.0f / 255.0f);
-    EXPECT_FLOAT_EQ(tilt.params[4].pfValues[4], 0.0f);
-    EXPECT_FLOAT_EQ(tilt.params[5].pfValues[4], 1.0f);  // second colour's blue
-    EXPECT_FLOAT_EQ(tilt.params[3].pfValues[1], 0.5f);  // line y1
-    EXPECT_FLOAT_EQ(tilt.params[3].pfValues[2], 1.0f);  // line x2
+    EXPECT_FLOAT_EQ(tilt.params[3].pfValues[3], 204.0f / 255.0f);
+    EXPECT_FLOAT_EQ(tilt.params[3].pfValues[4], 115.0f / 255.0f);
+    EXPECT_FLOAT_EQ(tilt.params[2].pfValues[0], 0.1f);
+    EXPECT_FLOAT_EQ(tilt.params[2].pfValues[1], 0.4f);
+    EXPECT_FLOAT_EQ(tilt.params[2].pfValues[2], 0.9f);
+    EXPECT_FLOAT_EQ(tilt.params[2].pfValues[3], 0.6f);
+    // A slider default rounded to the slider's integer range: "Zoom" 100..200 at 0.0, "Vertikal" at 0.5.
+    PPOperator perspective;
+    ASSERT_TRUE(c.newOperator(catalogueIndexOfKernel(c, "MP_calcPixelPerspective"), &perspective));
+    EXPECT_FLOAT_EQ(perspective.params[0].pfValues[0], 0.5f);
+    EXPECT_FLOAT_EQ(perspective.params[2].pfValues[0], 0.0f);
+    EXPECT_FLOAT_EQ(perspective.params[3].pfValues[0], 0.5f);  // centre x
 }
 
 TEST(OperatorId, StringHashValues) {
