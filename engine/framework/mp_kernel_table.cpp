@@ -263,9 +263,9 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelStructurePuzzle", MP_calcPixelStructurePuzzle},  // 255
     {"MP_calcPixelAging", MP_calcPixelAging},  // 256
     {"MP_calcPixelAddMicroStructure", MP_calcPixelAddMicroStructure},  // 257
-    {"MP_calcPixelFlags", nullptr},  // 258
-    {"MP_calcPixelMotiv", nullptr},  // 259
-    {"MP_calcPixelHWMotiv", nullptr},  // 260
+    {"MP_calcPixelFlags", MP_calcPixelFlags},  // 258
+    {"MP_calcPixelMotiv", MP_calcPixelMotiv},  // 259
+    {"MP_calcPixelHWMotiv", MP_calcPixelHWMotiv},  // 260
     {"MP_calcPixelBlackWhite", MP_calcPixelBlackWhite},  // 261
     {"MP_calcPixelLensFlare", MP_calcPixelLensFlare},  // 262
     {"MP_calcPixelLensGlow", MP_calcPixelLensGlow},  // 263

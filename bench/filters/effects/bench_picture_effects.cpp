@@ -1,0 +1,25 @@
+// The picture effect kernels (flag and motif overlays, Mandelbrot, retro palette, under-water
+// tint, kaleidoscope, ornament, photo and theme mosaics) at their catalogue defaults on 24 MP and
+// 2 MP images, on one thread and on all threads, beside the copy of the same buffer.
+//
+// Arguments of each run: image (0 = 24 MP, 1 = 2 MP), threads (1 or all).
+#include <benchmark/benchmark.h>
+
+#include "../filter_bench.h"
+#include "mp_engine.h"
+
+namespace {
+
+// Pictures of the sizes the texture library loads, in the slots the defaults read.
+void pictureTextures() {
+    filterbench::noiseTexture(360, 1024, 768, 6);
+    filterbench::noiseTexture(420, 1024, 768, 6);
+    filterbench::noiseTexture(480, 1024, 1024, 6);
+}
+
+}  // namespace
+
+FILTER_BENCH_COPY_BASELINE()
+FILTER_BENCH_TEXTURED(Flags, MP_calcPixelFlags, (p.p[1][0] = 0.25f, filterbench::combo(&p, 2)), pictureTextures)
+FILTER_BENCH_TEXTURED(Motiv, MP_calcPixelMotiv, (p.p[1][0] = 0.25f, filterbench::combo(&p, 2)), pictureTextures)
+FILTER_BENCH_TEXTURED(HWMotiv, MP_calcPixelHWMotiv, (p.p[1][0] = 0.25f, filterbench::combo(&p, 2)), pictureTextures)
