@@ -183,7 +183,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelChalkPaint", MP_calcPixelChalkPaint},  // 175
     {"MP_calcPixelPlastics", MP_calcPixelPlastics},  // 176
     {"MP_calcPixelAddReflector", MP_calcPixelAddReflector},  // 177
-    {"MP_calcPixelUnderWater", nullptr},  // 178
+    {"MP_calcPixelUnderWater", MP_calcPixelUnderWater},  // 178
     {"MP_calcPixelColorSolarize", MP_calcPixelColorSolarize},  // 179
     {"MP_calcPixelGreyscale", MP_calcPixelGreyscale},  // 180
     {"MP_calcPixelColorFilter", MP_calcPixelColorFilter},  // 181
@@ -196,8 +196,8 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelColorPalette", MP_calcPixelColorPalette},  // 188
     {"MP_calcPixelColorSpectrum", MP_calcPixelColorSpectrum},  // 189
     {"MP_calcPixelExtendedColorSpectrum", MP_calcPixelExtendedColorSpectrum},  // 190
-    {"MP_calcPixelMandelbrot", nullptr},  // 191
-    {"MP_calcPixelC64", nullptr},  // 192
+    {"MP_calcPixelMandelbrot", MP_calcPixelMandelbrot},  // 191
+    {"MP_calcPixelC64", MP_calcPixelC64},  // 192
     {"MP_calcPixelHalftone", MP_calcPixelHalftone},  // 193
     {"MP_calcPixelPainting", MP_calcPixelPainting},  // 194
     {"MP_calcPixelBubble", nullptr},  // 195

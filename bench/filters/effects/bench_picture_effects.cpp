@@ -23,3 +23,8 @@ FILTER_BENCH_COPY_BASELINE()
 FILTER_BENCH_TEXTURED(Flags, MP_calcPixelFlags, (p.p[1][0] = 0.25f, filterbench::combo(&p, 2)), pictureTextures)
 FILTER_BENCH_TEXTURED(Motiv, MP_calcPixelMotiv, (p.p[1][0] = 0.25f, filterbench::combo(&p, 2)), pictureTextures)
 FILTER_BENCH_TEXTURED(HWMotiv, MP_calcPixelHWMotiv, (p.p[1][0] = 0.25f, filterbench::combo(&p, 2)), pictureTextures)
+FILTER_BENCH(Mandelbrot, MP_calcPixelMandelbrot,
+             (p.p[0][0] = 0.0241f, p.p[2][0] = 0.25f, p.p[3][0] = 0.25f, p.p[4][0] = 0.5f, p.p[6][0] = 0.5f,
+              p.p[6][1] = 0.5f, p.p[7][2] = 0.5f, p.p[7][3] = 0.7f, p.p[7][4] = 0.7f, filterbench::combo(&p, 8)))
+FILTER_BENCH(C64, MP_calcPixelC64, (p.p[0][0] = 0.2222f, filterbench::combo(&p, 1)))
+FILTER_BENCH(UnderWater, MP_calcPixelUnderWater, (p.p[0][0] = 0.3f, filterbench::combo(&p, 1)))
