@@ -204,7 +204,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelAirbag", MP_calcPixelAirbag},  // 196
     {"MP_calcPixelRotate", MP_calcPixelRotate},  // 197
     {"MP_calcPixelChromaticZoom", MP_calcPixelChromaticZoom},  // 198
-    {"MP_calcPixelKaleidoskop", nullptr},  // 199
+    {"MP_calcPixelKaleidoskop", MP_calcPixelKaleidoskop},  // 199
     {"MP_calcPixelAddFrame", MP_calcPixelAddFrame},  // 200
     {"MP_calcPixelTrapez", MP_calcPixelTrapez},  // 201
     {"MP_calcPixelOffset", MP_calcPixelOffset},  // 202
@@ -234,7 +234,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelSinCity", MP_calcPixelSinCity},  // 226
     {"MP_calcPixelInvSinCity", MP_calcPixelInvSinCity},  // 227
     {"MP_calcPixelStars", MP_calcPixelStars},  // 228
-    {"MP_calcPixelOrnament", nullptr},  // 229
+    {"MP_calcPixelOrnament", MP_calcPixelOrnament},  // 229
     {"MP_calcPixelReflection", MP_calcPixelReflection},  // 230
     {"MP_calcPixelMoon", MP_calcPixelMoon},  // 231
     {"MP_calcPixelGlasStruct", MP_calcPixelGlasStruct},  // 232

@@ -28,3 +28,10 @@ FILTER_BENCH(Mandelbrot, MP_calcPixelMandelbrot,
               p.p[6][1] = 0.5f, p.p[7][2] = 0.5f, p.p[7][3] = 0.7f, p.p[7][4] = 0.7f, filterbench::combo(&p, 8)))
 FILTER_BENCH(C64, MP_calcPixelC64, (p.p[0][0] = 0.2222f, filterbench::combo(&p, 1)))
 FILTER_BENCH(UnderWater, MP_calcPixelUnderWater, (p.p[0][0] = 0.3f, filterbench::combo(&p, 1)))
+FILTER_BENCH(Kaleidoskop, MP_calcPixelKaleidoskop,
+             (p.p[0][0] = 0.25f, p.p[1][0] = 0.5f, p.p[3][0] = 0.5f, p.p[4][0] = 0.5f, p.p[4][1] = 0.5f,
+              filterbench::combo(&p, 5)))
+FILTER_BENCH(Ornament, MP_calcPixelOrnament,
+             (p.p[0][0] = 0.5f, p.p[1][0] = 0.4f, p.p[2][0] = 0.35f, p.p[3][0] = 0.75f, p.p[4][0] = 0.5f,
+              p.p[5][0] = 0.5f, p.p[6][0] = 0.5f, p.p[7][2] = 1.0f, p.p[7][3] = 1.0f, p.p[7][4] = 1.0f,
+              filterbench::combo(&p, 8)))
