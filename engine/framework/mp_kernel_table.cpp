@@ -303,8 +303,8 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelStyleInfrared", MP_calcPixelStyleInfrared},  // 295
     {"MP_calcPixelStyleHighKey", MP_calcPixelStyleHighKey},  // 296
     {"MP_calcPixelStyleLowKey", MP_calcPixelStyleLowKey},  // 297
-    {"MP_calcPixelFotoMosaik", nullptr},  // 298
-    {"MP_calcPixelThemeMosaik", nullptr},  // 299
+    {"MP_calcPixelFotoMosaik", MP_calcPixelFotoMosaik},  // 298
+    {"MP_calcPixelThemeMosaik", MP_calcPixelThemeMosaik},  // 299
     {"MP_calcPixelStyleCross", MP_calcPixelStyleCross},  // 300
     {"MP_calcPixelHDRaverage", MP_calcPixelHDRaverage},  // 301
     {"MP_calcPixelFastHDRentropy", MP_calcPixelFastHDRentropy},  // 302

@@ -15,6 +15,7 @@ void pictureTextures() {
     filterbench::noiseTexture(360, 1024, 768, 6);
     filterbench::noiseTexture(420, 1024, 768, 6);
     filterbench::noiseTexture(480, 1024, 1024, 6);
+    filterbench::noiseTexture(540, 384, 384, 6);
 }
 
 }  // namespace
@@ -35,3 +36,7 @@ FILTER_BENCH(Ornament, MP_calcPixelOrnament,
              (p.p[0][0] = 0.5f, p.p[1][0] = 0.4f, p.p[2][0] = 0.35f, p.p[3][0] = 0.75f, p.p[4][0] = 0.5f,
               p.p[5][0] = 0.5f, p.p[6][0] = 0.5f, p.p[7][2] = 1.0f, p.p[7][3] = 1.0f, p.p[7][4] = 1.0f,
               filterbench::combo(&p, 8)))
+FILTER_BENCH(FotoMosaik, MP_calcPixelFotoMosaik,
+             (p.p[0][0] = 0.75f, p.p[1][0] = 0.56f, p.p[2][0] = 0.5f, filterbench::combo(&p, 3)))
+FILTER_BENCH_TEXTURED(ThemeMosaik, MP_calcPixelThemeMosaik,
+                      (p.p[0][0] = 0.0f, p.p[1][0] = 0.75f, p.p[2][0] = 0.5f, filterbench::combo(&p, 3)), pictureTextures)
