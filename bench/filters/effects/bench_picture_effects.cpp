@@ -40,3 +40,4 @@ FILTER_BENCH(FotoMosaik, MP_calcPixelFotoMosaik,
              (p.p[0][0] = 0.75f, p.p[1][0] = 0.56f, p.p[2][0] = 0.5f, filterbench::combo(&p, 3)))
 FILTER_BENCH_TEXTURED(ThemeMosaik, MP_calcPixelThemeMosaik,
                       (p.p[0][0] = 0.0f, p.p[1][0] = 0.75f, p.p[2][0] = 0.5f, filterbench::combo(&p, 3)), pictureTextures)
+BENCHMARK_MAIN();

@@ -7,6 +7,10 @@
 
 #include "../filter_byname.h"
 #include "../filter_test_util.h"
+#include "core/mp_sampler.h"
+#include "core/mp_settings.h"
+#include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -46,6 +50,41 @@ Params OrnamentParams(float length = 0.5f, float extent = 0.35f, float grey = 1.
     return p;
 }
 
+// The kaleidoscope written down plainly: N rotation steps, then the weighted black/white point.
+std::vector<u16> KaleidoReference(const std::vector<u16>& src, int W, int H, const Params& p) {
+    const int N = (int)(p.p[0][0] * 13.0f + 3.05f + 0.001f);
+    const float twist = ((1.0f - p.p[1][0]) - 0.5f) * 0.0007f / p.previewscalingfactor;
+    const float z = powf(p.p[2][0], 1.8f) + 1.0f;
+    const float a0 = (1.0f - (1.0f / (float)N + 0.5f) - 0.75f) * (2.0f * (float)M_PI);
+    const float cx = (float)W * p.p[4][0], cy = (float)H * p.p[4][1];
+    std::vector<float> sine(65536);
+    for (int i = 0; i < 65536; ++i) sine[i] = sinf((float)i * (2.0f * (float)M_PI / 65535.0f));
+    std::vector<u16> in = src, out(src.size());
+    for (int k = 0; k < N; ++k) {
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const float dx = (float)x - cx, dy = (float)y - cy;
+                const float r = sqrtf(dx * dx + dy * dy) * 0.9995f / z;
+                const u32 i = (u32)((long long)((atan2f(dy, dx) + a0 + r * twist) * 10430.378f) & 0xFFFF);
+                u32 v[3];
+                MP_SampleBilinearRGB16WrapToU32(cx - r * sine[i], cy + r * sine[(i + 16384) & 0xFFFF], W, H, in.data(), v);
+                for (int c = 0; c < 3; ++c) {
+                    const size_t q = ((size_t)y * W + x) * 3 + c;
+                    out[q] = (u16)std::max<u32>(v[c], in[q]);
+                }
+            }
+        in = out;
+    }
+    Params own = p;
+    own.p[0][0] = p.p[3][0] * 0.99f + 0.01f;
+    own.p[1][0] = 0.0f;
+    own.p[1][1] = 100.0f;
+    std::memset(own.p[2], 0, sizeof(own.p[2]));
+    std::vector<u16> result(src.size());
+    EXPECT_EQ(MP_calcPixelWeighedBW(W, H, in.data(), result.data(), 6, 6, &own), MP_SUCCESS);
+    return result;
+}
+
 u16 KaleidoGreen(const std::vector<u16>& img, int w, int x, int y) { return img[((size_t)y * w + x) * 3 + 1]; }
 
 }  // namespace
@@ -76,6 +115,29 @@ TEST_F(Kaleidoscope, SpotRepeatsNFold) {
         EXPECT_GT(top, floor);
         for (auto [x, y] : t.lit) EXPECT_GT(KaleidoGreen(out, n, x, y), (top + floor) / 2) << x << "," << y;
         for (auto [x, y] : t.dark) EXPECT_EQ(KaleidoGreen(out, n, x, y), floor) << x << "," << y;
+    }
+}
+
+// Bit for bit the plain reference, over corners, twist, zoom and centre, at 1 and 8 threads.
+TEST_F(Kaleidoscope, MatchesPlainReference) {
+    struct Case {
+        int corners;
+        float twist, zoom, cx, cy;
+        int w, h;
+    };
+    const Case cases[] = {{3, 0.5f, 0.0f, 0.5f, 0.5f, 41, 29}, {4, 0.2f, 0.4f, 0.3f, 0.7f, 37, 70},
+                          {6, 0.9f, 1.0f, 0.0f, 1.0f, 50, 33}, {16, 0.5f, 0.7f, 0.9f, 0.1f, 23, 40}};
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.corners);
+        Params p = KaleidoParams(t.corners, t.cx, t.cy);
+        p.p[1][0] = t.twist;
+        p.p[2][0] = t.zoom;
+        const std::vector<u16> src = NoiseImage<u16>((size_t)t.w * t.h * 3, (uint32_t)t.corners);
+        const std::vector<u16> ref = KaleidoReference(src, t.w, t.h, p);
+        for (int threads : {1, 8}) {
+            SetThreads(threads);
+            EXPECT_EQ(RunDriver(MP_calcPixelKaleidoskop, t.w, t.h, src, p), ref) << threads;
+        }
     }
 }
 
