@@ -39,25 +39,39 @@ void kaleidoSineWorker(TaskFuncParams job) {
     for (u32 i = job.ystart; i < job.yend && i < 65536; ++i) MP_FloatTable[i] = sinf((float)i * k);
 }
 
-// Context: source the step input, destination the step output; f[0], f[1] the centre, f[2] the
-// start angle, f[3] the twist per pixel of radius, f[4] the zoom.
-void kaleidoStepWorker(TaskFuncParams job) {
+// Where each pixel samples its step input: the same in every step, so computed once. Context:
+// fplane the positions (x, y per pixel); f[0], f[1] the centre, f[2] the start angle, f[3] the
+// twist per pixel of radius, f[4] the zoom.
+void kaleidoPositionWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const int W = (int)c.width, H = (int)c.height;
+    const int W = (int)c.width;
     const float cx = c.f[0], cy = c.f[1], a0 = c.f[2], twist = c.f[3], z = c.f[4];
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * W * 3;
-        u16* out = c.destination + (size_t)y * W * 3;
+        float* pos = c.fplane + (size_t)y * W * 2;
         const float dy = (float)y - cy;
-        for (int x = 0; x < W; ++x, in += 3, out += 3) {
+        for (int x = 0; x < W; ++x, pos += 2) {
             const float dx = (float)x - cx;
             const float r = sqrtf(dx * dx + dy * dy) * 0.9995f / z;
             // Through 64 bits: a far turn (a large twist at a large radius) still wraps into the table.
             const float turns = (atan2f(dy, dx) + a0 + r * twist) * 10430.378f;
             const u32 i = (u32)((long long)turns & 0xFFFF);
-            const float s = MP_FloatTable[i], co = MP_FloatTable[(i + 16384u) & 0xFFFFu];
+            pos[0] = cx - r * MP_FloatTable[i];
+            pos[1] = cy + r * MP_FloatTable[(i + 16384u) & 0xFFFFu];
+        }
+    }
+}
+
+// One rotation step: source the step input, destination the step output, fplane the positions.
+void kaleidoStepWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const int W = (int)c.width, H = (int)c.height;
+    for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        const float* pos = c.fplane + (size_t)y * W * 2;
+        for (int x = 0; x < W; ++x, in += 3, out += 3, pos += 2) {
             u32 v[3];
-            MP_SampleBilinearRGB16WrapToU32(cx - r * s, cy + r * co, W, H, c.source, v);
+            MP_SampleBilinearRGB16WrapToU32(pos[0], pos[1], W, H, c.source, v);
             for (int k = 0; k < 3; ++k) out[k] = (u16)std::max<u32>(std::min<u32>(v[k], 65535u), in[k]);
         }
     }
@@ -197,12 +211,15 @@ int MP_calcPixelKaleidoskop(int width, int height, u16* src, u16* dst, int sb, i
     const float pi2 = 2.0f * (float)M_PI;
     const float a0 = (1.0f - (1.0f / (float)N + 0.5f) - 0.75f) * pi2 + 0.37f * MP_GetVideoPosInSeconds();
 
-    // Output block: the result (also the rotation steps' even buffer) and one more image.
+    // Output block: the result (also the rotation steps' even buffer), one more image and the
+    // sampling positions.
     const size_t image = (size_t)width * (size_t)height * 3;
+    const size_t imageBytes = (image * sizeof(u16) + 15) & ~(size_t)15;
     MP_FrameScope scope;
-    u16* out = scope.output(width, height, image * sizeof(u16));
+    u16* out = scope.output(width, height, imageBytes + (size_t)width * (size_t)height * 2 * sizeof(float));
     if (!out) return MP_OUTOFMEMORY;
     u16* A = static_cast<u16*>(scope.extra());
+    float* positions = reinterpret_cast<float*>(static_cast<char*>(scope.extra()) + imageBytes);
     u16* B = out;
     KaleidoProgressWindow window;
 
@@ -214,6 +231,9 @@ int MP_calcPixelKaleidoskop(int width, int height, u16* src, u16* dst, int sb, i
     c.f[2] = a0;
     c.f[3] = twist;
     c.f[4] = z;
+    c.fplane = positions;
+    MP_JobContext = c;
+    if ((rc = MP_FrameOnePass(kaleidoPositionWorker, params, height)) != MP_SUCCESS) return rc;
     const u16* in = src;
     for (int k = 0; k < N; ++k) {
         u16* stepOut = (k % 2 == 0) ? B : A;
