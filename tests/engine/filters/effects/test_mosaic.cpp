@@ -150,3 +150,42 @@ TEST_F(Mosaic, ContractAndByName) {
         ExpectTexturedDriverContract(d, p, fill, 37, 150);
     }
 }
+
+namespace {
+u64 MosaicHash(const std::vector<u16>& v) {
+    u64 h = 1469598103934665603ull;
+    for (u16 s : v) h = (h ^ s) * 1099511628211ull;
+    return h;
+}
+}  // namespace
+
+// The mosaics of noise images of several sizes (edge blocks cut), pinned bit for bit: the tile
+// search may get faster, never different.
+TEST_F(Mosaic, PinnedOutput) {
+    ThemeGreyCells(540, [](int k) { return 700 + k * 1700; });
+    EffectTextureNoise(541, 60, 60);
+    struct Case {
+        FilterDriver d;
+        Params p;
+        int w, h;
+        u64 hash;
+    };
+    const Case cases[] = {
+        {MP_calcPixelFotoMosaik, FotoMosaicParams(0.75f, 6, 0.5f), 131, 97, 8326275307741154785ull},
+        {MP_calcPixelFotoMosaik, FotoMosaicParams(0.0f, 10, 0.2f), 403, 211, 14818352497327110182ull},
+        {MP_calcPixelThemeMosaik, ThemeMosaicParams(0.5f, 0.75f, 0.7f), 257, 190, 393678011614994749ull},
+        {MP_calcPixelThemeMosaik, ThemeMosaicParams(0.0f, 1.0f, 0.0f), 88, 301, 7613014498882860523ull},
+    };
+    for (const Case& t : cases) {
+        const std::vector<u16> src = NoiseImage<u16>((size_t)t.w * t.h * 3, (uint32_t)t.w);
+        for (int threads : {1, 8}) {
+            SetThreads(threads);
+            ThemeGreyCells(540, [](int k) { return 700 + k * 1700; });
+            EffectTextureNoise(541, 60, 60);
+            int rc = 0;
+            const std::vector<u16> out = RunDriver(t.d, t.w, t.h, src, t.p, &rc);
+            ASSERT_EQ(rc, MP_SUCCESS);
+            EXPECT_EQ(MosaicHash(out), t.hash) << t.w << "x" << t.h << " threads " << threads;
+        }
+    }
+}
