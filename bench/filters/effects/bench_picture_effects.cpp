@@ -17,13 +17,17 @@ void pictureTextures() {
     filterbench::noiseTexture(480, 1024, 1024, 6);
     filterbench::noiseTexture(540, 384, 384, 6);
 }
+// The pictures for a run at the thread count already started (a restart refills them itself).
+void ensurePictures() {
+    if (!MP_GetTexturePixels(540)) pictureTextures();
+}
 
 }  // namespace
 
 FILTER_BENCH_COPY_BASELINE()
-FILTER_BENCH_TEXTURED(Flags, MP_calcPixelFlags, (p.p[1][0] = 0.25f, filterbench::combo(&p, 2)), pictureTextures)
-FILTER_BENCH_TEXTURED(Motiv, MP_calcPixelMotiv, (p.p[1][0] = 0.25f, filterbench::combo(&p, 2)), pictureTextures)
-FILTER_BENCH_TEXTURED(HWMotiv, MP_calcPixelHWMotiv, (p.p[1][0] = 0.25f, filterbench::combo(&p, 2)), pictureTextures)
+FILTER_BENCH_TEXTURED(Flags, MP_calcPixelFlags, (p.p[1][0] = 0.25f, filterbench::combo(&p, 2), ensurePictures()), pictureTextures)
+FILTER_BENCH_TEXTURED(Motiv, MP_calcPixelMotiv, (p.p[1][0] = 0.25f, filterbench::combo(&p, 2), ensurePictures()), pictureTextures)
+FILTER_BENCH_TEXTURED(HWMotiv, MP_calcPixelHWMotiv, (p.p[1][0] = 0.25f, filterbench::combo(&p, 2), ensurePictures()), pictureTextures)
 FILTER_BENCH(Mandelbrot, MP_calcPixelMandelbrot,
              (p.p[0][0] = 0.0241f, p.p[2][0] = 0.25f, p.p[3][0] = 0.25f, p.p[4][0] = 0.5f, p.p[6][0] = 0.5f,
               p.p[6][1] = 0.5f, p.p[7][2] = 0.5f, p.p[7][3] = 0.7f, p.p[7][4] = 0.7f, filterbench::combo(&p, 8)))
@@ -39,5 +43,5 @@ FILTER_BENCH(Ornament, MP_calcPixelOrnament,
 FILTER_BENCH(FotoMosaik, MP_calcPixelFotoMosaik,
              (p.p[0][0] = 0.75f, p.p[1][0] = 0.56f, p.p[2][0] = 0.5f, filterbench::combo(&p, 3)))
 FILTER_BENCH_TEXTURED(ThemeMosaik, MP_calcPixelThemeMosaik,
-                      (p.p[0][0] = 0.0f, p.p[1][0] = 0.75f, p.p[2][0] = 0.5f, filterbench::combo(&p, 3)), pictureTextures)
+                      (p.p[0][0] = 0.0f, p.p[1][0] = 0.75f, p.p[2][0] = 0.5f, filterbench::combo(&p, 3), ensurePictures()), pictureTextures)
 BENCHMARK_MAIN();
