@@ -5,6 +5,7 @@
 
 #include "core/mp_helpers.h"
 #include "core/mp_params.h"
+#include "core/mp_progress.h"
 #include "framework/mp_drivers.h"
 
 float MP_ExpTable[65536];
@@ -64,6 +65,15 @@ void MP_RenderMandelbrotImage() {
     params.p[7][4] = 0.7f;
     params.p[8][0] = 0.0f;  // layer effect
     params.p[8][1] = 100.0f;
+    // A start-up step, not an operation the user sees: it reports no progress.
+    const int id = MP_KernelProgressId;
+    const float offset = MP_KernelProgressOffset, scale = MP_KernelProgressScale;
+    MP_KernelProgressId = -1;
+    MP_KernelProgressOffset = 0.0f;
+    MP_KernelProgressScale = 0.0f;
     (void)MP_calcPixelMandelbrot(MP_MANDELBROT_SIZE, MP_MANDELBROT_SIZE, MP_MandelbrotImage, MP_MandelbrotImage, 6, 6,
                                  &params);
+    MP_KernelProgressId = id;
+    MP_KernelProgressOffset = offset;
+    MP_KernelProgressScale = scale;
 }
