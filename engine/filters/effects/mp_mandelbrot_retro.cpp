@@ -203,9 +203,10 @@ int MP_calcPixelMandelbrot(int width, int height, u16* src, u16* dst, int, int, 
     TaskFuncParams job{};
     job.params = params;
     job.context = &MP_JobContext;
-    // Eight passes of T bands, progress after each.
+    // Eight passes, progress after each. The cost of a row varies a lot (points inside the set run
+    // to the iteration limit), so each pass has several bands a thread to keep the threads busy.
     rc = MP_RunBands(full ? mandelWorker<true> : mandelWorker<false>, job, height, 8, 0, true,
-                     std::max(1, MP_UI_GetThreadCount()));
+                     4 * std::max(1, MP_UI_GetThreadCount()));
     rc = MP_FrameFinish(rc, out, dst, width, height);
     if (rc == MP_SUCCESS) MP_FrameReportDone();
     return rc;
