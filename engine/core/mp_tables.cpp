@@ -5,6 +5,8 @@
 
 #include "core/mp_helpers.h"
 #include "core/mp_params.h"
+#include "core/mp_progress.h"
+#include "framework/mp_drivers.h"
 
 float MP_ExpTable[65536];
 float MP_SqrtTable[65536];
@@ -46,7 +48,7 @@ void MP_RenderColorWheelImage() {
 
 void MP_RenderMandelbrotImage() {
     // The picture starts black; the Mandelbrot operator's driver paints it with the operator's
-    // default sliders. Its result code is not used.
+    // default sliders (it stays black only if the driver fails). Its result code is not used.
     std::memset(MP_MandelbrotImage, 0, sizeof(MP_MandelbrotImage));
     static Params params;
     MP_ClearParams(&params);
@@ -63,8 +65,15 @@ void MP_RenderMandelbrotImage() {
     params.p[7][4] = 0.7f;
     params.p[8][0] = 0.0f;  // layer effect
     params.p[8][1] = 100.0f;
-    // MANDELBROT DRIVER CALL: the driver of the artistic-effect filters is not part of the
-    // engine yet. Once it is, this becomes
-    //   MP_calcPixelMandelbrot(MP_MANDELBROT_SIZE, MP_MANDELBROT_SIZE, MP_MandelbrotImage,
-    //                          MP_MandelbrotImage, 6, 6, &params);
+    // A start-up step, not an operation the user sees: it reports no progress.
+    const int id = MP_KernelProgressId;
+    const float offset = MP_KernelProgressOffset, scale = MP_KernelProgressScale;
+    MP_KernelProgressId = -1;
+    MP_KernelProgressOffset = 0.0f;
+    MP_KernelProgressScale = 0.0f;
+    (void)MP_calcPixelMandelbrot(MP_MANDELBROT_SIZE, MP_MANDELBROT_SIZE, MP_MandelbrotImage, MP_MandelbrotImage, 6, 6,
+                                 &params);
+    MP_KernelProgressId = id;
+    MP_KernelProgressOffset = offset;
+    MP_KernelProgressScale = scale;
 }

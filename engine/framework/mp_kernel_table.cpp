@@ -183,7 +183,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelChalkPaint", MP_calcPixelChalkPaint},  // 175
     {"MP_calcPixelPlastics", MP_calcPixelPlastics},  // 176
     {"MP_calcPixelAddReflector", MP_calcPixelAddReflector},  // 177
-    {"MP_calcPixelUnderWater", nullptr},  // 178
+    {"MP_calcPixelUnderWater", MP_calcPixelUnderWater},  // 178
     {"MP_calcPixelColorSolarize", MP_calcPixelColorSolarize},  // 179
     {"MP_calcPixelGreyscale", MP_calcPixelGreyscale},  // 180
     {"MP_calcPixelColorFilter", MP_calcPixelColorFilter},  // 181
@@ -196,15 +196,15 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelColorPalette", MP_calcPixelColorPalette},  // 188
     {"MP_calcPixelColorSpectrum", MP_calcPixelColorSpectrum},  // 189
     {"MP_calcPixelExtendedColorSpectrum", MP_calcPixelExtendedColorSpectrum},  // 190
-    {"MP_calcPixelMandelbrot", nullptr},  // 191
-    {"MP_calcPixelC64", nullptr},  // 192
+    {"MP_calcPixelMandelbrot", MP_calcPixelMandelbrot},  // 191
+    {"MP_calcPixelC64", MP_calcPixelC64},  // 192
     {"MP_calcPixelHalftone", MP_calcPixelHalftone},  // 193
     {"MP_calcPixelPainting", MP_calcPixelPainting},  // 194
     {"MP_calcPixelBubble", MP_calcPixelBubble},  // 195
     {"MP_calcPixelAirbag", MP_calcPixelAirbag},  // 196
     {"MP_calcPixelRotate", MP_calcPixelRotate},  // 197
     {"MP_calcPixelChromaticZoom", MP_calcPixelChromaticZoom},  // 198
-    {"MP_calcPixelKaleidoskop", nullptr},  // 199
+    {"MP_calcPixelKaleidoskop", MP_calcPixelKaleidoskop},  // 199
     {"MP_calcPixelAddFrame", MP_calcPixelAddFrame},  // 200
     {"MP_calcPixelTrapez", MP_calcPixelTrapez},  // 201
     {"MP_calcPixelOffset", MP_calcPixelOffset},  // 202
@@ -234,7 +234,7 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelSinCity", MP_calcPixelSinCity},  // 226
     {"MP_calcPixelInvSinCity", MP_calcPixelInvSinCity},  // 227
     {"MP_calcPixelStars", MP_calcPixelStars},  // 228
-    {"MP_calcPixelOrnament", nullptr},  // 229
+    {"MP_calcPixelOrnament", MP_calcPixelOrnament},  // 229
     {"MP_calcPixelReflection", MP_calcPixelReflection},  // 230
     {"MP_calcPixelMoon", MP_calcPixelMoon},  // 231
     {"MP_calcPixelGlasStruct", MP_calcPixelGlasStruct},  // 232
@@ -263,9 +263,9 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelStructurePuzzle", MP_calcPixelStructurePuzzle},  // 255
     {"MP_calcPixelAging", MP_calcPixelAging},  // 256
     {"MP_calcPixelAddMicroStructure", MP_calcPixelAddMicroStructure},  // 257
-    {"MP_calcPixelFlags", nullptr},  // 258
-    {"MP_calcPixelMotiv", nullptr},  // 259
-    {"MP_calcPixelHWMotiv", nullptr},  // 260
+    {"MP_calcPixelFlags", MP_calcPixelFlags},  // 258
+    {"MP_calcPixelMotiv", MP_calcPixelMotiv},  // 259
+    {"MP_calcPixelHWMotiv", MP_calcPixelHWMotiv},  // 260
     {"MP_calcPixelBlackWhite", MP_calcPixelBlackWhite},  // 261
     {"MP_calcPixelLensFlare", MP_calcPixelLensFlare},  // 262
     {"MP_calcPixelLensGlow", MP_calcPixelLensGlow},  // 263
@@ -303,8 +303,8 @@ static const MP_KernelEntry kKernelTable[MP_KERNEL_TABLE_SIZE] = {
     {"MP_calcPixelStyleInfrared", MP_calcPixelStyleInfrared},  // 295
     {"MP_calcPixelStyleHighKey", MP_calcPixelStyleHighKey},  // 296
     {"MP_calcPixelStyleLowKey", MP_calcPixelStyleLowKey},  // 297
-    {"MP_calcPixelFotoMosaik", nullptr},  // 298
-    {"MP_calcPixelThemeMosaik", nullptr},  // 299
+    {"MP_calcPixelFotoMosaik", MP_calcPixelFotoMosaik},  // 298
+    {"MP_calcPixelThemeMosaik", MP_calcPixelThemeMosaik},  // 299
     {"MP_calcPixelStyleCross", MP_calcPixelStyleCross},  // 300
     {"MP_calcPixelHDRaverage", MP_calcPixelHDRaverage},  // 301
     {"MP_calcPixelFastHDRentropy", MP_calcPixelFastHDRentropy},  // 302

@@ -145,14 +145,15 @@ TEST(SeriesHostile, AFailedKernelStepIsReportedAndLeavesTheImage) {
     Params params;
     SeriesPrepassParams(&params);
     ProgressRecorder recorder;
-    // A name without a driver, and a run stopped by the abort flag.
-    EXPECT_EQ(SeriesRunKernel("MP_calcPixelKaleidoskop", w, h, image.data(), image.data(), &params), MP_UNKNOWNKERNEL);
+    // A step that cannot run (the flag overlay without its picture), and a run stopped by the abort flag.
+    MP_FreeTexture(360);
+    EXPECT_EQ(SeriesRunKernel("MP_calcPixelFlags", w, h, image.data(), image.data(), &params), MP_OUTOFMEMORY);
     MP_UI_SetAbort(1);
     EXPECT_NE(SeriesRunKernel("MP_calcPixelColorSpaceConversion", w, h, image.data(), image.data(), &params),
               MP_SUCCESS);
     MP_UI_SetAbort(0);
     EXPECT_EQ(image, before);
-    const int first = recorder.Find("MP_calcPixelKaleidoskop");
+    const int first = recorder.Find("MP_calcPixelFlags");
     ASSERT_GE(first, 0);
     EXPECT_GE(recorder.Find("Berechnung fehlgeschlagen"), 0);
     EXPECT_EQ(recorder.Kinds()[first], 2);

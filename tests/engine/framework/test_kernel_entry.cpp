@@ -132,11 +132,11 @@ TEST_F(KernelEntry, ModeChoice) {
     EXPECT_NE(out.find("/CPU/komplett"), std::string::npos) << out;
     EXPECT_EQ(img[0], 500);
     EXPECT_EQ(MP_UI_GetCalcMode(), MP_CALCMODE_CPU);  // the mode the call used last
-    // More pixels than OpenCL may take: the OpenCL modes are not considered (the driverless
-    // kernel touches no pixel, so a small buffer will do).
+    // More pixels than OpenCL may take: the OpenCL modes are not considered (the flag overlay
+    // with its texture slot empty fails before it touches a pixel, so a small buffer will do).
     MP_ClearParams(&p);
-    EXPECT_EQ(run("MP_calcPixelC64", 30000, 30000, img.data(), img.data(), &out),
-              MP_UNKNOWNKERNEL);
+    MP_FreeTexture(360);
+    EXPECT_EQ(run("MP_calcPixelFlags", 30000, 30000, img.data(), img.data(), &out), MP_OUTOFMEMORY);
     EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
     EXPECT_NE(out.find("/CPU/komplett"), std::string::npos) << out;
     // A CPU-only kernel never leaves the CPU, whatever the force mode.
