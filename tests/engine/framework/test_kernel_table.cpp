@@ -180,23 +180,13 @@ TEST_F(KernelTable, NullBufferStoresProgressWindowAndFails) {
               MP_ZEROPOINTER);
 }
 
-// A name that selects only entries without a driver (none of the entries it is a prefix of has
-// one yet), or null when every entry has its driver.
-const char* KernelTableNameWithoutDriver() {
+// Every entry of the table runs on the CPU: no name selects an entry without a driver.
+TEST_F(KernelTable, EveryEntryHasADriver) {
     const MP_KernelEntry* t = MP_GetKernelTable();
-    for (int i = 0; i < MP_KERNEL_TABLE_SIZE; ++i) {
-        if (t[i].driver) continue;
-        bool alone = true;
-        for (int j = 0; j < MP_KERNEL_TABLE_SIZE && alone; ++j)
-            alone = !(t[j].driver && std::strncmp(t[j].name, t[i].name, std::strlen(t[i].name)) == 0);
-        if (alone) return t[i].name;
-    }
-    return nullptr;
+    for (int i = 0; i < MP_KERNEL_TABLE_SIZE; ++i) EXPECT_NE(t[i].driver, nullptr) << t[i].name;
 }
 
 TEST_F(KernelTable, NameSelection) {
-    const char* noDriver = KernelTableNameWithoutDriver();
-    ASSERT_NE(noDriver, nullptr);
     Params p;
     MP_ClearParams(&p);
     identityMatrices(&p);
@@ -209,8 +199,7 @@ TEST_F(KernelTable, NameSelection) {
         {"MP_calcPixel3drotation", MP_SUCCESS, false},             // selects nothing: not an error
         {"MP_calcPixelColorSpaceConversion", MP_SUCCESS, true},    // its own driver
         {"MP_calcPixelColorSpace", MP_SUCCESS, true},              // a prefix of one name
-        {"MP_calcPixelColorSp", MP_SUCCESS, true},                 // ColorSpectrum (no driver), then this: last wins
-        {noDriver, MP_UNKNOWNKERNEL, false},                       // entry without a driver yet
+        {"MP_calcPixelColorSp", MP_SUCCESS, true},                 // ColorSpectrum, then this: last wins
         {"", MP_UNKNOWNKERNEL, false},                             // would select every entry
         {nullptr, MP_UNKNOWNKERNEL, false},
         {"mp_calcpixelcolorspaceconversion", MP_SUCCESS, false},   // case matters
