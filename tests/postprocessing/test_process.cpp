@@ -473,14 +473,17 @@ TEST_F(PPRun, FailingAndMissingKernelsAreLoggedAndPassedOver) {
     QStringList lines;
     PPGetHooks().log = [&](const QString& line) { lines << line; };
     CPostProcessing pp;
-    // A kernel without a driver through the real per-kernel entry, then one that fails. The
-    // driverless kernel is looked up, as drivers keep landing.
-    const MP_KernelEntry* table = MP_GetKernelTable();
-    QByteArray missing;
-    for (int i = 0; i < MP_KERNEL_TABLE_SIZE && missing.isEmpty(); ++i)
-        if (!table[i].driver) missing = table[i].name;
-    if (missing.isEmpty()) GTEST_SKIP() << "every kernel has a driver";
-    pp.m_vOperators = {Op("MP_calcPixelPosterizeNoSuchDriver"), Op(missing.constData()), Op("MP_calcPixelVibrance")};
+    // A kernel the engine cannot run (every entry of the table has its driver, so the engine's
+    // answer is given here), then one that fails.
+    const QByteArray missing = "MP_calcPixelPosterizeNoSuchDriver";
+    const auto engine = PPGetHooks().runKernel;
+    ASSERT_TRUE(engine);
+    PPGetHooks().runKernel = [&](const char* kernel, int w, int h, const u16* src, u16* dst, Params* p, int id,
+                                 float offset, float scale, bool upload, bool readBack) {
+        if (missing == kernel) return (int)MP_UNKNOWNKERNEL;
+        return engine(kernel, w, h, src, dst, p, id, offset, scale, upload, readBack);
+    };
+    pp.m_vOperators = {Op(missing.constData()), Op("MP_calcPixelVibrance")};
     ASSERT_TRUE(run(pp));
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(lines.join("\n").contains(QString::fromLatin1(missing) + " is not available"));
