@@ -83,13 +83,11 @@ void BasicTools::fastWorker(TaskFuncParams job) {
         const u16* in = c.source + (size_t)y * n;
         u16* out = c.destination + (size_t)y * n;
         size_t x = 0;
-        // Four samples per 64-bit load and store (the stores bound this loop).
-        for (; x + 4 <= n; x += 4) {
-            u64 v;
-            std::memcpy(&v, in + x, 8);
-            const u64 o = (u64)T[v & 0xFFFF] | (u64)T[(v >> 16) & 0xFFFF] << 16 | (u64)T[(v >> 32) & 0xFFFF] << 32 |
-                          (u64)T[v >> 48] << 48;
-            std::memcpy(out + x, &o, 8);
+        // Eight lookups, then their eight stores: the loads of a group do not wait on its stores.
+        for (; x + 8 <= n; x += 8) {
+            u16 v[8];
+            for (int k = 0; k < 8; ++k) v[k] = T[in[x + k]];
+            for (int k = 0; k < 8; ++k) out[x + k] = v[k];
         }
         for (; x < n; ++x) out[x] = T[in[x]];
     }
