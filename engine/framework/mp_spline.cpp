@@ -1,5 +1,9 @@
 #include "framework/mp_spline.h"
 
+#include <emmintrin.h>
+
+#include <algorithm>
+
 float MP_CurveLUT[MP_CURVELUT_SIZE];
 
 namespace {
@@ -118,8 +122,51 @@ void MP_FillSplineLUT(int first, int last, float* table, float /*x1*/, float x2,
     if (first >= last) return;
     Spline6 s;
     buildSpline6(s, x2, x3, x4, x5, y1, y2, y3, y4, y5, y6);
-    for (int i = first; i < last; ++i)
-        table[i] = clamp01(evalSpline6(s.a, s.b, s.c, s.d, s.xp, (float)i * 1.5259022e-5f));
+    // Entry i lies in the last piece k (6 down to 2) whose knot it reaches, else in piece 1. The
+    // position i x (1 / 65535) rises with i, so each knot is reached from one entry on: the range
+    // splits at those entries into runs of one piece, and each run evaluates its cubic four
+    // entries at a time (the same float operations as evalSpline6, so the same values).
+    int cut[7];
+    int cuts = 0;
+    for (int k = 2; k <= 6; ++k) {
+        int lo = first, hi = last;  // first entry in first..last reaching knot k (last: none)
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if ((float)mid * 1.5259022e-5f >= s.xp[k]) hi = mid;
+            else lo = mid + 1;
+        }
+        if (lo > first && lo < last) cut[cuts++] = lo;
+    }
+    std::sort(cut, cut + cuts);
+    cut[cuts++] = last;
+    const __m128 scale = _mm_set1_ps(1.5259022e-5f), one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
+    int i = first;
+    for (int n = 0; n < cuts; ++n) {
+        const int end = cut[n];
+        if (end <= i) continue;
+        int idx = 1;
+        for (int k = 6; k >= 2; --k) {
+            if ((float)i * 1.5259022e-5f >= s.xp[k]) {
+                idx = k;
+                break;
+            }
+        }
+        const float a = s.a[idx], b = s.b[idx], c = s.c[idx], d = s.d[idx], xp = s.xp[idx];
+        const __m128 va = _mm_set1_ps(a), vb = _mm_set1_ps(b), vc = _mm_set1_ps(c), vd = _mm_set1_ps(d),
+                     vxp = _mm_set1_ps(xp);
+        for (; i + 4 <= end; i += 4) {
+            const __m128 x = _mm_mul_ps(_mm_cvtepi32_ps(_mm_setr_epi32(i, i + 1, i + 2, i + 3)), scale);
+            const __m128 t = _mm_sub_ps(x, vxp);
+            const __m128 v =
+                _mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(vd, t), vc), t), vb), t), va);
+            // v > 0 ? min(v, 1) : 0 (a NaN gives 0, as clamp01 does)
+            _mm_storeu_ps(table + i, _mm_and_ps(_mm_cmpgt_ps(v, zero), _mm_min_ps(v, one)));
+        }
+        for (; i < end; ++i) {
+            const float t = (float)i * 1.5259022e-5f - xp;
+            table[i] = clamp01(((d * t + c) * t + b) * t + a);
+        }
+    }
 }
 
 void MP_CalcCurveTable(float xStart, float xEnd, int n, float* out, int count, const float* xs,

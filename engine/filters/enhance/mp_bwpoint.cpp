@@ -1,6 +1,8 @@
 // Black and white point stretch: a 65536-entry table maps black..white linearly onto 0..65535
 // (clipped outside), applied to every sample. Five drivers differ in where the points come from
 // and in the mix with the source.
+#include <emmintrin.h>
+
 #include <cstdlib>
 
 #include "filters/enhance/mp_enhance.h"
@@ -18,7 +20,23 @@ inline void fillStretch(u16* table, u32 first, u32 end, float lo, float hi, bool
         return;
     }
     const float k = span > 0.0f ? 1.0f / span : 1.0f;
-    for (u32 i = first; i < end; ++i)
+    // Eight entries at a time, the same float operations as the plain loop below.
+    const __m128 vlo = _mm_set1_ps(lo), vk = _mm_set1_ps(k), scale = _mm_set1_ps(MP_SAMPLE_SCALE);
+    const __m128 one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps(), full = _mm_set1_ps(65535.0f);
+    const __m128i bias = _mm_set1_epi32(32768), flip = _mm_set1_epi16((short)0x8000);
+    auto entries4 = [&](u32 i) {
+        const __m128 x = _mm_cvtepi32_ps(_mm_setr_epi32((int)i, (int)i + 1, (int)i + 2, (int)i + 3));
+        const __m128 v = _mm_mul_ps(_mm_sub_ps(_mm_mul_ps(x, scale), vlo), vk);
+        // v > 0 ? min(v, 1) : 0, as MP_FrameClamp01 (a NaN gives 0)
+        const __m128 c = _mm_and_ps(_mm_cmpgt_ps(v, zero), _mm_min_ps(v, one));
+        return _mm_sub_epi32(_mm_cvttps_epi32(_mm_mul_ps(c, full)), bias);
+    };
+    u32 i = first;
+    for (; i + 8 <= end; i += 8) {
+        const __m128i packed = _mm_xor_si128(_mm_packs_epi32(entries4(i), entries4(i + 4)), flip);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(table + i), packed);
+    }
+    for (; i < end; ++i)
         table[i] = (u16)(MP_FrameClamp01(((float)i * MP_SAMPLE_SCALE - lo) * k) * 65535.0f);
 }
 

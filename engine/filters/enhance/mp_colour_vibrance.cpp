@@ -7,6 +7,8 @@
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_avx2.h"
 
+bool MP_ColourBoostAVX512 = true;
+
 namespace {
 
 // Transfer table entries ystart..yend into MP_ValueTable (exponent c.f[0], scale c.f[1]).
@@ -215,6 +217,133 @@ __attribute__((target("avx2"))) void boostRowsAvx2(const MP_FilterJobContext& c,
     }
 }
 
+// The same loop on sixteen pixels at a time where the processor has AVX-512 (F and BW).
+#define MP_AVX512 __attribute__((target("avx512f,avx512bw"), always_inline)) inline
+
+// Positions of red, green and blue of pixels 0..15 among 48 interleaved samples, and the
+// interleaved order of red (0..15), green (16..31) and blue (32..47) for the stores.
+alignas(64) constexpr u16 kDeinterleave[3][32] = {
+    {0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 36, 39, 42, 45},
+    {1, 4, 7, 10, 13, 16, 19, 22, 25, 28, 31, 34, 37, 40, 43, 46},
+    {2, 5, 8, 11, 14, 17, 20, 23, 26, 29, 32, 35, 38, 41, 44, 47}};
+alignas(64) constexpr u16 kInterleave[2][32] = {
+    {0, 16, 32, 1, 17, 33, 2, 18, 34, 3, 19, 35, 4, 20, 36, 5, 21, 37, 6, 22, 38, 7, 23, 39, 8, 24, 40, 9, 25, 41,
+     10, 26},
+    {42, 11, 27, 43, 12, 28, 44, 13, 29, 45, 14, 30, 46, 15, 31, 47}};
+
+MP_AVX512 void load16(const u16* in, __m512i* r, __m512i* g, __m512i* b) {
+    const __m512i lo = _mm512_loadu_si512(in);
+    const __m512i hi = _mm512_zextsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32)));
+    __m512i* outs[3] = {r, g, b};
+    for (int k = 0; k < 3; ++k) {
+        const __m512i picked = _mm512_permutex2var_epi16(lo, _mm512_load_si512(kDeinterleave[k]), hi);
+        *outs[k] = _mm512_cvtepu16_epi32(_mm512_castsi512_si256(picked));
+    }
+}
+// Integers 0..65535 of pixels 0..15 back to 48 interleaved samples.
+MP_AVX512 void store16(u16* out, __m512i r, __m512i g, __m512i b) {
+    const __m512i rg = _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi32_epi16(r)), _mm512_cvtepi32_epi16(g), 1);
+    const __m512i bb = _mm512_zextsi256_si512(_mm512_cvtepi32_epi16(b));
+    _mm512_storeu_si512(out, _mm512_permutex2var_epi16(rg, _mm512_load_si512(kInterleave[0]), bb));
+    const __m512i tail = _mm512_permutex2var_epi16(rg, _mm512_load_si512(kInterleave[1]), bb);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32), _mm512_castsi512_si256(tail));
+}
+// b >= a ? a : b, a >= b ? a : b (MP_MinF, MP_MaxF).
+MP_AVX512 __m512 min16(__m512 a, __m512 b) { return _mm512_mask_blend_ps(_mm512_cmp_ps_mask(b, a, _CMP_GE_OQ), b, a); }
+MP_AVX512 __m512 max16(__m512 a, __m512 b) { return _mm512_mask_blend_ps(_mm512_cmp_ps_mask(a, b, _CMP_GE_OQ), b, a); }
+// MP_FrameClamp01(v) x 65535 truncated.
+MP_AVX512 __m512i sample16(__m512 v) {
+    const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f);
+    __m512 c = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, one, _CMP_LT_OQ), one, v);
+    c = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, zero, _CMP_GT_OQ), zero, c);
+    return _mm512_cvttps_epi32(_mm512_mul_ps(c, _mm512_set1_ps(65535.0f)));
+}
+
+template <class Filter, int Kind, bool High, bool Curve>
+__attribute__((target("avx512f,avx512bw"))) void boostRowsAvx512(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const Params* p = c.params;
+    const size_t w = c.width;
+    const size_t n16 = w / 16;
+    const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f);
+    const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE), k999 = _mm512_set1_ps(0.999f), k001 = _mm512_set1_ps(0.001f);
+    const __m512 lr = _mm512_set1_ps(p->lumr), lg = _mm512_set1_ps(p->lumg), lb = _mm512_set1_ps(p->lumb);
+    const __m512 lowTerm = _mm512_set1_ps(0.4f * c.f[0]);
+    const __m512i absMask = _mm512_set1_epi32(0x7FFFFFFF);
+    const float* table = g_lifted;
+    for (u32 y = y0; y < y1; ++y) {
+        const u16* in = c.source + (size_t)y * w * 3;
+        u16* out = c.destination + (size_t)y * w * 3;
+        for (size_t i = 0; i < n16; ++i, in += 48, out += 48) {
+            __m512i ir, ig, ib;
+            load16(in, &ir, &ig, &ib);
+            const __m512 s0 = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(ir), scale), k999), k001);
+            const __m512 s1 = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(ig), scale), k999), k001);
+            const __m512 s2 = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(ib), scale), k999), k001);
+            const __m512 t0 = _mm512_i32gather_ps(ir, table, 4);
+            const __m512 t1 = _mm512_i32gather_ps(ig, table, 4);
+            const __m512 t2 = _mm512_i32gather_ps(ib, table, 4);
+            const __m512 sum = _mm512_add_ps(_mm512_add_ps(t0, t1), t2);
+            const __m512 ssum = _mm512_add_ps(_mm512_add_ps(s0, s1), s2);
+            const __m512 k = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(sum, zero, _CMP_GT_OQ), one, _mm512_div_ps(ssum, sum));
+            __m512 M0 = min16(_mm512_mul_ps(t0, k), one);
+            __m512 M1 = min16(_mm512_mul_ps(t1, k), one);
+            __m512 M2 = min16(_mm512_mul_ps(t2, k), one);
+            if (Curve) {
+                const __m512 L = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(lr, s0), _mm512_mul_ps(lg, s1)),
+                                               _mm512_mul_ps(lb, s2));
+                __m512i li = _mm512_cvttps_epi32(_mm512_mul_ps(L, _mm512_set1_ps(65535.0f)));
+                li = _mm512_min_epi32(_mm512_max_epi32(li, _mm512_setzero_si512()), _mm512_set1_epi32(65535));
+                const __m512 m = _mm512_i32gather_ps(li, MP_CurveLUT, 4);
+                const __m512 om = _mm512_sub_ps(one, m);
+                M0 = _mm512_add_ps(_mm512_mul_ps(om, s0), _mm512_mul_ps(m, M0));
+                M1 = _mm512_add_ps(_mm512_mul_ps(om, s1), _mm512_mul_ps(m, M1));
+                M2 = _mm512_add_ps(_mm512_mul_ps(om, s2), _mm512_mul_ps(m, M2));
+            }
+            if (Kind == 0) {
+                store16(out, sample16(M0), sample16(M1), sample16(M2));
+                continue;
+            }
+            const __m512 mx = max16(s0, max16(s1, s2));
+            const __m512 mn = min16(s0, min16(s1, s2));
+            __m512 d = _mm512_sub_ps(mx, mn);
+            d = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(d, zero, _CMP_LE_OQ), d, _mm512_set1_ps(0.001f));
+            const __m512 sat = _mm512_div_ps(d, mx);
+            const __mmask16 isR = _mm512_cmp_ps_mask(s0, mx, _CMP_EQ_OQ);
+            const __mmask16 isG = _mm512_cmp_ps_mask(s1, mx, _CMP_EQ_OQ);
+            const __m512 num = _mm512_mask_blend_ps(
+                isR, _mm512_mask_blend_ps(isG, _mm512_sub_ps(s0, s1), _mm512_sub_ps(s2, s0)), _mm512_sub_ps(s1, s2));
+            const __m512 q = _mm512_div_ps(num, d);
+            const __m512 off = _mm512_mask_blend_ps(isG, _mm512_set1_ps(4.0f), _mm512_set1_ps(2.0f));
+            __m512 h = _mm512_mask_blend_ps(isR, _mm512_add_ps(q, off), q);
+            h = _mm512_mul_ps(h, _mm512_set1_ps(60.0f));
+            h = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(h, zero, _CMP_LT_OQ), h, _mm512_add_ps(h, _mm512_set1_ps(360.0f)));
+            const __m512 far = _mm512_castsi512_ps(
+                _mm512_and_si512(_mm512_castps_si512(_mm512_sub_ps(_mm512_set1_ps(210.0f), h)), absMask));
+            const __m512 near = _mm512_add_ps(h, _mm512_set1_ps(150.0f));
+            const __m512 x = _mm512_div_ps(
+                _mm512_mask_blend_ps(_mm512_cmp_ps_mask(h, _mm512_set1_ps(30.0f), _CMP_GE_OQ), near, far),
+                _mm512_set1_ps(180.0f));
+            __m512 v;
+            if (High)
+                v = _mm512_sub_ps(one, _mm512_mul_ps(_mm512_add_ps(_mm512_sqrt_ps(x), sat), _mm512_set1_ps(0.5f)));
+            else
+                v = _mm512_sub_ps(one, _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(_mm512_set1_ps(0.6f), sat), sat), lowTerm));
+            if (Kind == 2) v = _mm512_mul_ps(v, High ? _mm512_sub_ps(one, sat) : sat);
+            const __m512 ov = _mm512_sub_ps(one, v);
+            const __m512 f0 = _mm512_add_ps(_mm512_mul_ps(ov, s0), _mm512_mul_ps(v, M0));
+            const __m512 f1 = _mm512_add_ps(_mm512_mul_ps(ov, s1), _mm512_mul_ps(v, M1));
+            const __m512 f2 = _mm512_add_ps(_mm512_mul_ps(ov, s2), _mm512_mul_ps(v, M2));
+            store16(out, sample16(f0), sample16(f1), sample16(f2));
+        }
+        for (size_t x = n16 * 16; x < w; ++x, in += 3, out += 3) plainPixel<Filter>(c, in, out);
+    }
+}
+
+bool useAvx512() {
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return has && MP_ColourBoostAVX512 && MP_FrameVectorPathsEnabled();
+}
+
 template <class Filter, int Kind>
 void boostRowsWorker(TaskFuncParams job) {
     if (!MP_FrameUseAVX2()) {
@@ -224,6 +353,15 @@ void boostRowsWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const bool high = Kind != 0 && c.f[0] >= 0.5f;
     const bool curve = c.i[0] == 0;
+    if (useAvx512()) {
+        if (high)
+            curve ? boostRowsAvx512<Filter, Kind, true, true>(c, job.ystart, job.yend)
+                  : boostRowsAvx512<Filter, Kind, true, false>(c, job.ystart, job.yend);
+        else
+            curve ? boostRowsAvx512<Filter, Kind, false, true>(c, job.ystart, job.yend)
+                  : boostRowsAvx512<Filter, Kind, false, false>(c, job.ystart, job.yend);
+        return;
+    }
     if (high)
         curve ? boostRowsAvx2<Filter, Kind, true, true>(c, job.ystart, job.yend)
               : boostRowsAvx2<Filter, Kind, true, false>(c, job.ystart, job.yend);

@@ -23,6 +23,9 @@ void MP_ManualRGBPointFastWorker(TaskFuncParams job);
 
 // Colour luminosity and vibrance: transfer table (MP_ValueTable) and masking curve of slot 1.
 void MP_ColorIntensityTableWorker(TaskFuncParams job);
+// The colour luminosity and vibrance rows run sixteen pixels at a time where the processor has
+// AVX-512 (else eight with AVX2); tests switch it off to compare the eight-pixel loop too.
+extern bool MP_ColourBoostAVX512;
 
 // Highlight and shadow adjustment without the clipping step, on the caller's buffers (the
 // iterative tone mapping): aux is not otherwise used, presmooth (width x height x 3) receives the

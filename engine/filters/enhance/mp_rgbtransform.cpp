@@ -20,9 +20,14 @@ void tableWorker(TaskFuncParams job) {
         const float r = 1.0f / (c.f[3 * k + 1] - b);
         const float e = c.f[3 * k + 2];
         u16* t = table + (size_t)k * 65536;
+        // Exact shortcuts: 1 to any power is 1, 0 to a positive power is 0, and v to the power
+        // 1 is v (the neutral gamma slider); only the samples between the points need powf.
+        const bool linear = e == 1.0f;
         for (u32 i = job.ystart; i < job.yend; ++i) {
             const float v = MP_FrameClamp01(((float)(int)i * MP_SAMPLE_SCALE - b) * r);
-            t[i] = (u16)(powf(v, e) * 65535.0f);
+            if (v == 1.0f) t[i] = 65535;
+            else if (v == 0.0f && e > 0.0f) t[i] = 0;
+            else t[i] = (u16)((linear ? v : powf(v, e)) * 65535.0f);
         }
     }
 }

@@ -180,8 +180,17 @@ struct CurveWorkers {
 
 int MP_FrameFillCurve(Params* params, int slot) {
     if (slot < 0 || slot >= MP_MAX_PARAMETER) return MP_SUCCESS;
-    const MP_TaskFunc worker = CurveWorkers<0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10>::table[slot];
-    return MP_FrameTablePass(worker, params, MP_FrameTableJobs());
+    if (MP_UI_GetAbort()) return MP_ABORTED;
+    // On the calling thread: the vector fill of the 65536 entries costs less than a round trip
+    // of the pool, which a point filter on a small image would otherwise pay once more.
+    TaskFuncParams job{};
+    job.params = params;
+    job.context = &MP_JobContext;
+    job.jobcount = 1;
+    job.ystart = 0;
+    job.yend = MP_CURVELUT_SIZE;
+    CurveWorkers<0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10>::table[slot](job);
+    return MP_UI_GetAbort() ? MP_ABORTED : MP_SUCCESS;
 }
 
 void MP_LuminanceBandWorker(TaskFuncParams job) {

@@ -307,7 +307,7 @@ void MP_SplineLUTWorkerSlot(TaskFuncParams job) {
 void MP_SplineLUTWorkerSlider1(TaskFuncParams job);
 void MP_SplineLUTWorkerSlider2(TaskFuncParams job);
 void MP_SplineLUTWorkerSlider3(TaskFuncParams job);
-// Fills the masking curve of `slot` (0..10) in a table pass; MP_ABORTED on abort.
+// Fills the masking curve of `slot` (0..10) on the calling thread; MP_ABORTED on abort.
 [[nodiscard]] int MP_FrameFillCurve(Params* params, int slot);
 
 // Luminance plane rows of MP_JobContext.source into MP_JobContext.plane:

@@ -11,18 +11,13 @@
 
 namespace {
 
-// Context: f[0] gamma exponent (read by the gamma table worker), f[1] brightness, f[2] contrast;
+// Context: f[0] gamma exponent (read by the gamma table worker and the sample table), f[1] brightness, f[2] contrast;
 // table the sample table of a flat masking curve (null otherwise).
 struct BasicTools : MP_PointFilterDefaults {
     static constexpr int comboSlot = 4;
     static constexpr int geometrySlot = 5;
     static constexpr size_t extraBytes = 65536 * sizeof(u16);
     static void tableWorker(TaskFuncParams job);
-    // The gamma table and the masking curve (slot 3) in one table pass.
-    static void gammaCurveWorker(TaskFuncParams job) {
-        MP_GammaTableWorker(job);
-        MP_SplineLUTWorkerSlot<3>(job);
-    }
     static void fastWorker(TaskFuncParams job);
     static constexpr MP_TaskFunc simpleWorker = fastWorker;
 
@@ -34,19 +29,30 @@ struct BasicTools : MP_PointFilterDefaults {
         c.f[2] = p->p[1][0] * 2.0f;
         c.table = nullptr;
         MP_JobContext = c;
-        int rc = MP_FrameTablePass(gammaCurveWorker, p, MP_FrameTableJobs());
-        if (rc != MP_SUCCESS || !extra) return rc;
-        for (int i = 0; i < 65536; ++i)
-            if (MP_CurveLUT[i] != 1.0f) return MP_SUCCESS;
+        // The masking curve (slot 3) on this thread: it costs less than a round trip of the pool.
+        if (MP_UI_GetAbort()) return MP_ABORTED;
+        const float* q = p->p[3];
+        MP_FillSplineLUT(0, 65536, MP_CurveLUT, q[0], q[2], q[4], q[6], q[8], q[10], q[1], q[3], q[5], q[7],
+                         q[9], q[11]);
+        // The sample table serves the simple worker only; the full worker reads the gamma table.
+        bool flat = extra != nullptr && !MP_FrameNeedsFullMix(p, c.blendMode, c.opacity);
+        for (int i = 0; flat && i < 65536; ++i) flat = MP_CurveLUT[i] == 1.0f;
+        if (!flat) return MP_FrameTablePass(MP_GammaTableWorker, p, MP_FrameTableJobs());
+        // A flat curve: one pass fills the sample table, each entry taking its gamma value
+        // straight from powf (the gamma table's own formula) instead of a pass of its own.
         c.table = static_cast<const u16*>(extra);
         MP_JobContext = c;
         return MP_FrameTablePass(tableWorker, p, MP_FrameTableJobs());
     }
 
     // One channel of sample value v under the curve weight cv.
+    // Direct: the gamma value from powf instead of the gamma table (the same value).
+    template <bool Direct = false>
     static float channel(const MP_FilterJobContext& c, float cv, float bc, float v) {
         const float t = MP_FrameClamp01((((bc + v) - 0.5f) * c.f[2] + 0.5f) * cv + (1.0f - cv) * v);
-        return cv * MP_ValueTable[(int)(t * 65535.0f)] + (1.0f - cv) * v;
+        const int i = (int)(t * 65535.0f);
+        const float gv = Direct ? powf((float)(u32)i * MP_SAMPLE_SCALE, c.f[0]) : MP_ValueTable[i];
+        return cv * gv + (1.0f - cv) * v;
     }
 
     static void effect(const MP_FilterJobContext& c, const float v[3], const u16*, float E[3]) {
@@ -67,7 +73,7 @@ void BasicTools::tableWorker(TaskFuncParams job) {
     for (u32 i = job.ystart; i < job.yend; ++i) {
         const u16 in = (u16)i;
         const float v = in * MP_SAMPLE_SCALE;
-        table[i] = (u16)(MP_FrameClamp01(channel(c, cv, bc, v)) * 65535.0f);
+        table[i] = (u16)(MP_FrameClamp01(channel<true>(c, cv, bc, v)) * 65535.0f);
     }
 }
 
@@ -83,13 +89,11 @@ void BasicTools::fastWorker(TaskFuncParams job) {
         const u16* in = c.source + (size_t)y * n;
         u16* out = c.destination + (size_t)y * n;
         size_t x = 0;
-        // Four samples per 64-bit load and store (the stores bound this loop).
-        for (; x + 4 <= n; x += 4) {
-            u64 v;
-            std::memcpy(&v, in + x, 8);
-            const u64 o = (u64)T[v & 0xFFFF] | (u64)T[(v >> 16) & 0xFFFF] << 16 | (u64)T[(v >> 32) & 0xFFFF] << 32 |
-                          (u64)T[v >> 48] << 48;
-            std::memcpy(out + x, &o, 8);
+        // Eight lookups, then their eight stores: the loads of a group do not wait on its stores.
+        for (; x + 8 <= n; x += 8) {
+            u16 v[8];
+            for (int k = 0; k < 8; ++k) v[k] = T[in[x + k]];
+            for (int k = 0; k < 8; ++k) out[x + k] = v[k];
         }
         for (; x < n; ++x) out[x] = T[in[x]];
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -99,6 +101,42 @@ TEST(Spline, TableWritesOnlyItsRange) {
     for (float v : table(kTone, 300, 300)) ASSERT_EQ(v, -7.0f);
     for (float v : table(kTone, 500, 100)) ASSERT_EQ(v, -7.0f);
     MP_FillSplineLUT(0, 10, nullptr, 0, .2f, .4f, .6f, .8f, 1, 0, .2f, .4f, .6f, .8f, 1);
+}
+
+// The table equals the curve evaluated entry by entry (the coefficients' evaluation, clamped),
+// bit for bit, for ordered, unordered, coincident and out-of-range knots and any band of entries.
+TEST(Spline, TableEqualsThePerEntryCurve) {
+    const float nan = std::nanf("");
+    const Curve curves[] = {kIdentity,
+                            kOvershoot,
+                            kTone,
+                            {{0, 0.7f, 0.3f, 0.9f, 0.1f, 1}, {0.2f, 0.9f, 0.1f, 0.8f, 0.3f, 0.6f}},  // unordered
+                            {{0, 0.4f, 0.4f, 0.4f, 0.8f, 1}, {0, 0.3f, 0.5f, 0.9f, 0.7f, 1}},        // coincident
+                            {{0, -0.5f, 0.2f, 1.5f, 3.0f, 1}, {1, 0, 1, 0, 1, 0}},                    // outside 0..1
+                            {{0, 0.2f, 0.4f, 0.6f, 0.8f, 1}, {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f}},   // flat
+                            {{0, 0.2f, nan, 0.6f, 0.8f, 1}, {0, 0.3f, 0.5f, 0.9f, 0.7f, 1}},          // a NaN knot
+                            {{0, 1e-7f, 2e-7f, 0.99998f, 0.99999f, 1}, {0, 1, 0, 1, 0, 1}}};          // knots between entries
+    const int ranges[][2] = {{0, 65536}, {0, 1}, {1, 7}, {300, 40001}, {13107, 13108}, {52428, 65536}};
+    auto p = std::make_unique<Params>();
+    MP_ClearParams(p.get());
+    for (size_t n = 0; n < std::size(curves); ++n) {
+        const Curve& c = curves[n];
+        MP_cubicSplineCoefficients(c.x[0], c.x[1], c.x[2], c.x[3], c.x[4], c.x[5], c.y[0], c.y[1], c.y[2],
+                                   c.y[3], c.y[4], c.y[5], p.get());
+        for (const auto& r : ranges) {
+            const std::vector<float> t = table(c, r[0], r[1]);
+            for (int i = 0; i < 65536; ++i) {
+                float want = -7.0f;
+                if (i >= r[0] && i < r[1]) {
+                    const float v = MP_cubicSplineFromCoefficients((float)i * 1.5259022e-5f, p.get());
+                    want = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
+                }
+                ASSERT_EQ(std::memcmp(&t[i], &want, sizeof(float)), 0)
+                    << "curve " << n << " range " << r[0] << ".." << r[1] << " entry " << i << ": " << t[i]
+                    << " vs " << want;
+            }
+        }
+    }
 }
 
 TEST(Spline, CoefficientsReproduceTheCurve) {

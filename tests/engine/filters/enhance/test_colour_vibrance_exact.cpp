@@ -113,7 +113,10 @@ std::vector<u16> VibImage(int w, int h) {
 class ColourVibranceExact : public ::testing::Test {
 protected:
     void SetUp() override { StartEngine(8); }
-    void TearDown() override { MP_FrameSetVectorPaths(true); }
+    void TearDown() override {
+        MP_FrameSetVectorPaths(true);
+        MP_ColourBoostAVX512 = true;
+    }
 };
 
 }  // namespace
@@ -130,8 +133,11 @@ TEST_F(ColourVibranceExact, EqualsThePlainDefinitionSampleForSample) {
     const float sliders[] = {0.0f, 0.2f, 0.4999f, 0.5f, 0.5625f, 0.8f, 1.0f};
     const float curves[][6] = {{1, 1, 1, 1, 1, 1}, {0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f},
                                {0.1f, 0.9f, 0.3f, 1.0f, 0.6f, 0.2f}};
-    for (bool vector : {true, false}) {
+    // Vector loops of sixteen pixels (where the processor has them), of eight, and plain.
+    for (int mode : {0, 1, 2}) {
+        const bool vector = mode < 2;
         MP_FrameSetVectorPaths(vector);
+        MP_ColourBoostAVX512 = mode == 0;
         for (const auto& d : drivers) {
             for (float slider : sliders) {
                 for (const auto& curve : curves) {
@@ -145,7 +151,7 @@ TEST_F(ColourVibranceExact, EqualsThePlainDefinitionSampleForSample) {
                     const std::vector<u16> expect = VibReference(d.kind, p).run(src, p);
                     const std::string what = "driver " + std::to_string((int)d.kind) + " slider " +
                                              std::to_string(slider) + " curve " + std::to_string(curve[1]) +
-                                             (vector ? " vector" : " plain");
+                                             (mode == 0 ? " vector 16" : vector ? " vector 8" : " plain");
                     SetThreads(1);
                     int rc = 0;
                     EXPECT_EQ(RunDriver(d.driver, w, h, src, p, &rc), expect) << what << " 1 thread";
@@ -161,7 +167,7 @@ TEST_F(ColourVibranceExact, EqualsThePlainDefinitionSampleForSample) {
 
 // Narrow images: rows shorter than a vector, and a single column.
 TEST_F(ColourVibranceExact, NarrowImagesEqualThePlainDefinition) {
-    for (int w : {1, 3, 7, 9, 17}) {
+    for (int w : {1, 3, 7, 9, 17, 31, 33}) {
         const int h = 5;
         const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 40 + w);
         Params p = FilterParams();

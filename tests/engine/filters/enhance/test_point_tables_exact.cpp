@@ -1,0 +1,134 @@
+// The table-driven point filters (black/white points, RGB point, RGB transformation) against
+// their per-sample definitions written out here: every 16-bit value in every channel, a table
+// of settings, 1 and 8 threads, two buffers and in place. The tables are filled in vector
+// loops and with shortcuts for the exact cases (clipped samples, exponent 1); none may change a
+// sample.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "../filter_test_util.h"
+#include "filters/enhance/mp_enhance.h"
+
+namespace {
+
+constexpr float kTblScale = 1.5259022e-5f;
+
+// 256 x 256 pixels: red holds i, green and blue two permutations of i.
+const std::vector<u16>& TblImage() {
+    static std::vector<u16> v;
+    if (!v.empty()) return v;
+    v.resize(65536 * 3);
+    for (u32 i = 0; i < 65536; ++i) {
+        v[3 * i] = (u16)i;
+        v[3 * i + 1] = (u16)((i * 40503u + 11u) & 0xFFFFu);
+        v[3 * i + 2] = (u16)((i * 12345u + 777u) & 0xFFFFu);
+    }
+    return v;
+}
+
+float TblClamp(float v) { return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f; }
+
+// The stretch of black lo and white hi; an empty or inverted range gives the identity
+// (identityWhenEmpty) or factor 1.
+u16 TblStretch(u32 i, float lo, float hi, bool identityWhenEmpty) {
+    const float span = hi - lo;
+    if (!(span > 0.0f) && identityWhenEmpty) return (u16)i;
+    const float k = span > 0.0f ? 1.0f / span : 1.0f;
+    return (u16)(TblClamp(((float)i * kTblScale - lo) * k) * 65535.0f);
+}
+
+// Channel k of the RGB transformation for its black, gamma and white sliders.
+u16 TblTransform(u32 i, float sb, float sg, float sw) {
+    float black = sb * 0.999f;
+    const float white = sw * 0.999f + 0.001f;
+    const float d = (1.0f - sg) * 2.0f - 1.0f;
+    const float sign = d > 0.0f ? 1.0f : (d < 0.0f ? -1.0f : 0.0f);
+    if (black > white) black = white - 0.001f;
+    const float e = 1.0f + 0.99f * sign * powf(fabsf(d), 1.5f);
+    const float b = 0.975f * black;
+    const float r = 1.0f / (white - b);
+    const float v = TblClamp(((float)(int)i * kTblScale - b) * r);
+    return (u16)(powf(v, e) * 65535.0f);
+}
+
+struct TblCase {
+    const char* name;
+    FilterDriver driver;
+    Params p;
+    std::function<u16(int channel, u32 value)> expect;
+};
+
+std::vector<TblCase> TblCases() {
+    std::vector<TblCase> cs;
+    const float ranges[][2] = {{0.0f, 1.0f}, {0.1f, 0.9f}, {0.499f, 0.501f}, {0.3f, 0.3f}, {0.7f, 0.2f},
+                               {-0.2f, 1.3f}};
+    for (const auto& r : ranges) {
+        const float lo = r[0], hi = r[1];
+        Params p = FilterParams();
+        p.lummin = lo;
+        p.lummax = hi;
+        p.p[0][1] = 100.0f;  // full opacity of the automatic driver
+        cs.push_back({"bwpoint", MP_calcPixelbwpoint, p, [=](int, u32 v) { return TblStretch(v, lo, hi, true); }});
+        cs.push_back({"automatic", MP_calcPixelautomaticbwpoint, p,
+                      [=](int, u32 v) { return TblStretch(v, lo, hi, true); }});
+        cs.push_back({"half", MP_HalfBWPoint, p,
+                      [=](int, u32 v) { return (u16)(((u32)TblStretch(v, lo, hi, true) + v) >> 1); }});
+    }
+    const float sliders[][2] = {{0.0f, 1.0f}, {0.2f, 0.6f}, {1.0f, 0.0f}, {0.5f, 0.5f}};
+    for (const auto& s : sliders) {
+        Params p = FilterParams();
+        p.p[0][0] = s[0];
+        p.p[1][0] = s[1];
+        p.p[2][1] = 100.0f;
+        const float lo = s[0] * 0.499f, hi = s[1] * 0.499f + 0.501f;
+        cs.push_back({"manual", MP_calcPixelmanualbwpoint, p,
+                      [=](int, u32 v) { return TblStretch(v, lo, hi, true); }});
+    }
+    {
+        Params p = FilterParams();
+        const float sl[6] = {0.1f, 0.8f, 0.0f, 1.0f, 0.6f, 0.2f};
+        for (int k = 0; k < 6; ++k) p.p[k][0] = sl[k];
+        p.p[6][1] = 100.0f;
+        cs.push_back({"rgb point", MP_calcPixelManualRGBpoint, p, [=](int ch, u32 v) {
+                          return TblStretch(v, sl[2 * ch] * 0.499f, sl[2 * ch + 1] * 0.499f + 0.501f, false);
+                      }});
+    }
+    // Black, gamma and white slider per channel; the same three in every channel share a table.
+    const float transforms[][9] = {{0.0f, 0.5f, 1.0f, 0.0f, 0.5f, 1.0f, 0.0f, 0.5f, 1.0f},
+                                   {0.1f, 0.3f, 0.9f, 0.1f, 0.3f, 0.9f, 0.1f, 0.3f, 0.9f},
+                                   {0.2f, 0.5f, 0.7f, 0.0f, 0.0f, 1.0f, 0.05f, 1.0f, 0.95f},
+                                   {0.8f, 0.7f, 0.5f, 0.3f, 0.5f, 0.4f, 0.0f, 0.2f, 0.0f},
+                                   {0.0f, 0.5f, 0.6f, 0.4f, 0.5f, 1.0f, 0.3f, 0.5f, 0.5f}};
+    for (const auto& t : transforms) {
+        Params p = FilterParams();
+        for (int k = 0; k < 9; ++k) p.p[k][0] = t[k];
+        p.p[9][1] = 100.0f;
+        cs.push_back({"rgb transform", MP_calcPixelRGBTransform, p, [=](int ch, u32 v) {
+                          return TblTransform(v, t[3 * ch], t[3 * ch + 1], t[3 * ch + 2]);
+                      }});
+    }
+    return cs;
+}
+
+}  // namespace
+
+TEST(PointTablesExact, EverySampleEqualsItsDefinition) {
+    const std::vector<u16>& src = TblImage();
+    const std::vector<TblCase> cases = TblCases();
+    for (int threads : {1, 8}) {
+        StartEngine(threads);
+        for (size_t n = 0; n < cases.size(); ++n) {
+            const TblCase& c = cases[n];
+            int rc = -99;
+            const std::vector<u16> out = RunDriver(c.driver, 256, 256, src, c.p, &rc);
+            ASSERT_EQ(rc, MP_SUCCESS) << c.name << " case " << n;
+            for (size_t i = 0; i < src.size(); ++i)
+                ASSERT_EQ(out[i], c.expect((int)(i % 3), src[i]))
+                    << c.name << " case " << n << " sample " << i << " (" << src[i] << ") on " << threads;
+            EXPECT_EQ(RunDriverInPlace(c.driver, 256, 256, src, c.p), out) << c.name << " case " << n;
+        }
+    }
+}
