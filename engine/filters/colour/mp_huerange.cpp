@@ -4,11 +4,11 @@
 // effect is largest at its range's centre and grows with the saturation. Point filters on the
 // frame: each output pixel depends only on the same source pixel.
 #include <cmath>
-#include <cstring>
 
 #include "core/mp_helpers.h"
 #include "filters/colour/mp_colour.h"
 #include "filters/enhance/mp_enhance.h"
+#include "filters/enhance/mp_point_lanes.h"
 #include "filters/enhance/mp_point_raw.h"
 #include "filters/frame/mp_frame.h"
 #include "framework/mp_drivers.h"
@@ -93,9 +93,6 @@ inline int hueRangeOf(float H, float* d) {
 // one AVX register in the AVX2 build): every candidate of a branch is computed and the branch's
 // one selected, with the same operations in the same order, so the same bits. The arrays are
 // padded to a multiple of eight with black pixels.
-typedef float HueF __attribute__((vector_size(32)));
-typedef int HueI __attribute__((vector_size(32)));
-constexpr int kHueLanes = 8;
 constexpr int kHueChunk = MP_POINT_CHUNK;
 struct HueRangeChunk {
     alignas(32) float s[3][kHueChunk];
@@ -103,79 +100,58 @@ struct HueRangeChunk {
     alignas(32) int k[kHueChunk];
 };
 
-MP_POINT_INLINE HueF hueSet(float x) { return HueF{x, x, x, x, x, x, x, x}; }
-MP_POINT_INLINE HueI hueSetI(int x) { return HueI{x, x, x, x, x, x, x, x}; }
-MP_POINT_INLINE HueF hueLoad(const float* p) {
-    HueF v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-MP_POINT_INLINE HueI hueLoadI(const int* p) {
-    HueI v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-MP_POINT_INLINE void hueStore(float* p, HueF v) { std::memcpy(p, &v, sizeof v); }
-MP_POINT_INLINE void hueStoreI(int* p, HueI v) { std::memcpy(p, &v, sizeof v); }
-MP_POINT_INLINE HueF hueSel(HueI m, HueF a, HueF b) { return m ? a : b; }
-MP_POINT_INLINE HueI hueSelI(HueI m, HueI a, HueI b) { return m ? a : b; }
-MP_POINT_INLINE HueF hueAbs(HueF v) { return (HueF)((HueI)v & hueSetI(0x7FFFFFFF)); }
-MP_POINT_INLINE HueI hueTrunc(HueF v) { return __builtin_convertvector(v, HueI); }
-MP_POINT_INLINE HueF hueFloat(HueI v) { return __builtin_convertvector(v, HueF); }
-MP_POINT_INLINE int hueRound(int n) { return (n + kHueLanes - 1) & ~(kHueLanes - 1); }
-
 MP_POINT_INLINE void hueRangeChunk(const u16* __restrict in, int n, HueRangeChunk& r) {
     for (int i = 0; i < n; ++i) {
         r.s[0][i] = in[3 * i] * MP_SAMPLE_SCALE;
         r.s[1][i] = in[3 * i + 1] * MP_SAMPLE_SCALE;
         r.s[2][i] = in[3 * i + 2] * MP_SAMPLE_SCALE;
     }
-    const int n8 = hueRound(n);
+    const int n8 = MP_LaneRound(n);
     for (int i = n; i < n8; ++i) r.s[0][i] = r.s[1][i] = r.s[2][i] = 0.0f;
-    const HueF zero = hueSet(0.0f), c360 = hueSet(360.0f), c60 = hueSet(60.0f);
-    for (int i = 0; i < n8; i += kHueLanes) {
-        const HueF s0 = hueLoad(&r.s[0][i]), s1 = hueLoad(&r.s[1][i]), s2 = hueLoad(&r.s[2][i]);
-        const HueF R2 = s0 * s0, G2 = s1 * s1, B2 = s2 * s2;
+    const MP_LaneF zero = MP_LaneSet(0.0f), c360 = MP_LaneSet(360.0f), c60 = MP_LaneSet(60.0f);
+    for (int i = 0; i < n8; i += MP_LANES) {
+        const MP_LaneF s0 = MP_LaneLoad(&r.s[0][i]), s1 = MP_LaneLoad(&r.s[1][i]), s2 = MP_LaneLoad(&r.s[2][i]);
+        const MP_LaneF R2 = s0 * s0, G2 = s1 * s1, B2 = s2 * s2;
         // MP_MaxF(a, b) = a >= b ? a : b, MP_MinF(a, b) = b >= a ? a : b
-        const HueF gb = hueSel(G2 >= B2, G2, B2);
-        const HueF V = hueSel(R2 >= gb, R2, gb);
-        const HueF gbm = hueSel(B2 >= G2, G2, B2);
-        const HueF m = hueSel(gbm >= R2, R2, gbm);
-        const HueF d0 = V - m;
-        const HueF d = hueSel(d0 <= zero, hueSet(0.001f), d0);
+        const MP_LaneF gb = MP_LaneSel(G2 >= B2, G2, B2);
+        const MP_LaneF V = MP_LaneSel(R2 >= gb, R2, gb);
+        const MP_LaneF gbm = MP_LaneSel(B2 >= G2, G2, B2);
+        const MP_LaneF m = MP_LaneSel(gbm >= R2, R2, gbm);
+        const MP_LaneF d0 = V - m;
+        const MP_LaneF d = MP_LaneSel(d0 <= zero, MP_LaneSet(0.001f), d0);
         // One quotient: the numerator and offset of the branch taken, then 60 x (q) or
         // 60 x (q + offset).
-        const HueI isR = R2 == V, isG = G2 == V;
-        const HueF num = hueSel(isR, G2 - B2, hueSel(isG, B2 - R2, R2 - G2));
-        const HueF q = num / d;
-        const HueF off = hueSel(isG, hueSet(2.0f), hueSet(4.0f));
-        HueF h = hueSel(isR, c60 * q, c60 * (q + off));
-        h = hueSel(h < zero, h + c360, h);
-        const HueI black = V == zero;
-        const HueF S = hueSel(black, zero, d / hueSel(black, hueSet(1.0f), V));
-        const HueF H = hueSel(black, zero, h);
-        hueStore(&r.V[i], V);
-        hueStore(&r.S[i], S);
-        hueStore(&r.H[i], H);
+        const MP_LaneI isR = R2 == V, isG = G2 == V;
+        const MP_LaneF num = MP_LaneSel(isR, G2 - B2, MP_LaneSel(isG, B2 - R2, R2 - G2));
+        const MP_LaneF q = num / d;
+        const MP_LaneF off = MP_LaneSel(isG, MP_LaneSet(2.0f), MP_LaneSet(4.0f));
+        MP_LaneF h = MP_LaneSel(isR, c60 * q, c60 * (q + off));
+        h = MP_LaneSel(h < zero, h + c360, h);
+        const MP_LaneI black = V == zero;
+        const MP_LaneF S = MP_LaneSel(black, zero, d / MP_LaneSel(black, MP_LaneSet(1.0f), V));
+        const MP_LaneF H = MP_LaneSel(black, zero, h);
+        MP_LaneStore(&r.V[i], V);
+        MP_LaneStore(&r.S[i], S);
+        MP_LaneStore(&r.H[i], H);
         // hueRangeOf
-        const HueI lt30 = H < hueSet(30.0f);
-        const HueI red = (H >= hueSet(330.0f)) | lt30;
-        HueI k = hueSetI(5);
-        k = hueSelI(H < hueSet(270.0f), hueSetI(4), k);
-        k = hueSelI(H < hueSet(210.0f), hueSetI(3), k);
-        k = hueSelI(H < hueSet(150.0f), hueSetI(2), k);
-        k = hueSelI(H < hueSet(90.0f), hueSetI(1), k);
-        const HueF dk = hueAbs(H - c60 * hueFloat(k));
-        const HueF dr = hueSel(lt30, H, c360 - H);
-        hueStore(&r.d[i], hueSel(red, dr, dk));
-        hueStoreI(&r.k[i], hueSelI(red, hueSetI(0), k));
+        const MP_LaneI lt30 = H < MP_LaneSet(30.0f);
+        const MP_LaneI red = (H >= MP_LaneSet(330.0f)) | lt30;
+        MP_LaneI k = MP_LaneSetI(5);
+        k = MP_LaneSelI(H < MP_LaneSet(270.0f), MP_LaneSetI(4), k);
+        k = MP_LaneSelI(H < MP_LaneSet(210.0f), MP_LaneSetI(3), k);
+        k = MP_LaneSelI(H < MP_LaneSet(150.0f), MP_LaneSetI(2), k);
+        k = MP_LaneSelI(H < MP_LaneSet(90.0f), MP_LaneSetI(1), k);
+        const MP_LaneF dk = MP_LaneAbs(H - c60 * MP_LaneFloat(k));
+        const MP_LaneF dr = MP_LaneSel(lt30, H, c360 - H);
+        MP_LaneStore(&r.d[i], MP_LaneSel(red, dr, dk));
+        MP_LaneStoreI(&r.k[i], MP_LaneSelI(red, MP_LaneSetI(0), k));
     }
 }
 
 // The value of slot k (0..5) of the six per-range values f in each lane.
-MP_POINT_INLINE HueF hueRangeValue(const float f[6], HueI k) {
-    HueF v = hueSet(f[5]);
-    for (int j = 4; j >= 0; --j) v = hueSel(k == hueSetI(j), hueSet(f[j]), v);
+MP_POINT_INLINE MP_LaneF hueRangeValue(const float f[6], MP_LaneI k) {
+    MP_LaneF v = MP_LaneSet(f[5]);
+    for (int j = 4; j >= 0; --j) v = MP_LaneSel(k == MP_LaneSetI(j), MP_LaneSet(f[j]), v);
     return v;
 }
 
@@ -242,31 +218,31 @@ struct HueShift : MP_PointFilterDefaults {
         alignas(32) float h2[kHueChunk], wt[kHueChunk], Sc[kHueChunk], o[3][kHueChunk];
         alignas(32) int j[kHueChunk], js[kHueChunk];
         hueRangeChunk(in, n, r);
-        const int n8 = hueRound(n);
-        const HueF zero = hueSet(0.0f), one = hueSet(1.0f), c360 = hueSet(360.0f), c65535 = hueSet(65535.0f),
-                   small = hueSet(0.001f);
-        for (int i = 0; i < n8; i += kHueLanes) {
-            HueF h = hueLoad(&r.H[i]) + hueRangeValue(c.f, hueLoadI(&r.k[i]));
-            h = hueSel(h < zero, h + c360, h);
-            h = hueSel(h >= c360, h - c360, h);
-            hueStore(&h2[i], h);
-            const HueF d = hueLoad(&r.d[i]);
-            hueStoreI(&j[i], hueTrunc(c65535 - d * hueSet(2184.5f)));
-            const HueF S0 = hueLoad(&r.S[i]);
-            const HueF S = hueSel(S0 < small, small, hueSel(S0 > one, one, S0));
-            hueStore(&Sc[i], S);
-            hueStoreI(&js[i], hueTrunc(S * c65535));
-            hueStore(&wt[i], one - d * hueSet(0.033333335f));
+        const int n8 = MP_LaneRound(n);
+        const MP_LaneF zero = MP_LaneSet(0.0f), one = MP_LaneSet(1.0f), c360 = MP_LaneSet(360.0f), c65535 = MP_LaneSet(65535.0f),
+                   small = MP_LaneSet(0.001f);
+        for (int i = 0; i < n8; i += MP_LANES) {
+            MP_LaneF h = MP_LaneLoad(&r.H[i]) + hueRangeValue(c.f, MP_LaneLoadI(&r.k[i]));
+            h = MP_LaneSel(h < zero, h + c360, h);
+            h = MP_LaneSel(h >= c360, h - c360, h);
+            MP_LaneStore(&h2[i], h);
+            const MP_LaneF d = MP_LaneLoad(&r.d[i]);
+            MP_LaneStoreI(&j[i], MP_LaneTrunc(c65535 - d * MP_LaneSet(2184.5f)));
+            const MP_LaneF S0 = MP_LaneLoad(&r.S[i]);
+            const MP_LaneF S = MP_LaneSel(S0 < small, small, MP_LaneSel(S0 > one, one, S0));
+            MP_LaneStore(&Sc[i], S);
+            MP_LaneStoreI(&js[i], MP_LaneTrunc(S * c65535));
+            MP_LaneStore(&wt[i], one - d * MP_LaneSet(0.033333335f));
         }
         // The weight of ranges 2..5 from their table (ranges 0 and 1 keep the linear weight),
         // times the saturation's power.
-        const HueI kBase[6] = {hueSetI(0), hueSetI(0), hueSetI(0), hueSetI(65536), hueSetI(2 * 65536), hueSetI(65536)};
+        const MP_LaneI kBase[6] = {MP_LaneSetI(0), MP_LaneSetI(0), MP_LaneSetI(0), MP_LaneSetI(65536), MP_LaneSetI(2 * 65536), MP_LaneSetI(65536)};
         alignas(32) float tw[kHueChunk], ts[kHueChunk];
-        for (int i = 0; i < n8; i += kHueLanes) {
-            const HueI k = hueLoadI(&r.k[i]);
-            HueI base = kBase[5];
-            for (int z = 4; z >= 0; --z) base = hueSelI(k == hueSetI(z), kBase[z], base);
-            hueStoreI(&j[i], hueLoadI(&j[i]) + base);
+        for (int i = 0; i < n8; i += MP_LANES) {
+            const MP_LaneI k = MP_LaneLoadI(&r.k[i]);
+            MP_LaneI base = kBase[5];
+            for (int z = 4; z >= 0; --z) base = MP_LaneSelI(k == MP_LaneSetI(z), kBase[z], base);
+            MP_LaneStoreI(&j[i], MP_LaneLoadI(&j[i]) + base);
         }
         const float* weights = &g_hueShiftWeight[0][0];
         for (int i = 0; i < n; ++i) {
@@ -274,37 +250,37 @@ struct HueShift : MP_PointFilterDefaults {
             ts[i] = g_hueShiftPow01[js[i]];
         }
         for (int i = n; i < n8; ++i) tw[i] = ts[i] = 0.0f;
-        for (int i = 0; i < n8; i += kHueLanes) {
-            const HueI linear = hueLoadI(&r.k[i]) < hueSetI(2);
-            hueStore(&wt[i], hueSel(linear, hueLoad(&wt[i]), hueLoad(&tw[i])) * hueLoad(&ts[i]));
+        for (int i = 0; i < n8; i += MP_LANES) {
+            const MP_LaneI linear = MP_LaneLoadI(&r.k[i]) < MP_LaneSetI(2);
+            MP_LaneStore(&wt[i], MP_LaneSel(linear, MP_LaneLoad(&wt[i]), MP_LaneLoad(&tw[i])) * MP_LaneLoad(&ts[i]));
         }
         for (int i = n; i < n8; ++i) wt[i] = 0.0f;
-        const HueF scale = hueSet(MP_SAMPLE_SCALE);
-        for (int i = 0; i < n8; i += kHueLanes) {
-            const HueF V = hueLoad(&r.V[i]), S = hueLoad(&Sc[i]);
-            const HueF hs = hueLoad(&h2[i]) / hueSet(60.0f);
+        const MP_LaneF scale = MP_LaneSet(MP_SAMPLE_SCALE);
+        for (int i = 0; i < n8; i += MP_LANES) {
+            const MP_LaneF V = MP_LaneLoad(&r.V[i]), S = MP_LaneLoad(&Sc[i]);
+            const MP_LaneF hs = MP_LaneLoad(&h2[i]) / MP_LaneSet(60.0f);
             // hs >= 0: the truncation is the floor.
-            const HueI sec = hueTrunc(hs);
-            const HueF fr = hs - hueFloat(sec);
-            const HueF pp = V * (one - S), q = V * (one - fr * S), t = V * (one - (one - fr) * S);
-            HueI e[5];
-            for (int z = 0; z < 5; ++z) e[z] = sec == hueSetI(z);
+            const MP_LaneI sec = MP_LaneTrunc(hs);
+            const MP_LaneF fr = hs - MP_LaneFloat(sec);
+            const MP_LaneF pp = V * (one - S), q = V * (one - fr * S), t = V * (one - (one - fr) * S);
+            MP_LaneI e[5];
+            for (int z = 0; z < 5; ++z) e[z] = sec == MP_LaneSetI(z);
             // sectors 0..4, any other value the default (V, pp, q)
-            const HueF c0 = hueSel(e[0], V, hueSel(e[1], q, hueSel(e[2] | e[3], pp, hueSel(e[4], t, V))));
-            const HueF c1 = hueSel(e[0], t, hueSel(e[1] | e[2], V, hueSel(e[3], q, pp)));
-            const HueF c2 = hueSel(e[0] | e[1], pp, hueSel(e[2], t, hueSel(e[3] | e[4], V, q)));
+            const MP_LaneF c0 = MP_LaneSel(e[0], V, MP_LaneSel(e[1], q, MP_LaneSel(e[2] | e[3], pp, MP_LaneSel(e[4], t, V))));
+            const MP_LaneF c1 = MP_LaneSel(e[0], t, MP_LaneSel(e[1] | e[2], V, MP_LaneSel(e[3], q, pp)));
+            const MP_LaneF c2 = MP_LaneSel(e[0] | e[1], pp, MP_LaneSel(e[2], t, MP_LaneSel(e[3] | e[4], V, q)));
             // The square-root table's argument i x (1/65535); the root in a loop of its own.
-            hueStore(&o[0][i], hueFloat(hueTrunc(c0 * c65535)) * scale);
-            hueStore(&o[1][i], hueFloat(hueTrunc(c1 * c65535)) * scale);
-            hueStore(&o[2][i], hueFloat(hueTrunc(c2 * c65535)) * scale);
+            MP_LaneStore(&o[0][i], MP_LaneFloat(MP_LaneTrunc(c0 * c65535)) * scale);
+            MP_LaneStore(&o[1][i], MP_LaneFloat(MP_LaneTrunc(c1 * c65535)) * scale);
+            MP_LaneStore(&o[2][i], MP_LaneFloat(MP_LaneTrunc(c2 * c65535)) * scale);
         }
         for (int z = 0; z < 3; ++z)
             for (int i = 0; i < n8; ++i) o[z][i] = sqrtf(o[z][i]);
-        for (int i = 0; i < n8; i += kHueLanes) {
-            const HueF W = hueLoad(&wt[i]) * c65535;
-            const HueF Wc = c65535 - W;
+        for (int i = 0; i < n8; i += MP_LANES) {
+            const MP_LaneF W = MP_LaneLoad(&wt[i]) * c65535;
+            const MP_LaneF Wc = c65535 - W;
             for (int z = 0; z < 3; ++z)
-                hueStoreI(reinterpret_cast<int*>(&o[z][i]), hueTrunc(W * hueLoad(&o[z][i]) + Wc * hueLoad(&r.s[z][i])));
+                MP_LaneStoreI(reinterpret_cast<int*>(&o[z][i]), MP_LaneTrunc(W * MP_LaneLoad(&o[z][i]) + Wc * MP_LaneLoad(&r.s[z][i])));
         }
         const int* oi[3] = {reinterpret_cast<const int*>(o[0]), reinterpret_cast<const int*>(o[1]),
                             reinterpret_cast<const int*>(o[2])};
@@ -332,25 +308,25 @@ struct HueExpose : MP_PointFilterDefaults {
         alignas(32) float w[kHueChunk];
         alignas(32) int o[3][kHueChunk];
         hueRangeChunk(in, n, r);
-        const int n8 = hueRound(n);
+        const int n8 = MP_LaneRound(n);
         const Params* p = c.params;
-        const HueF lr = hueSet(p->lumr), lg = hueSet(p->lumg), lb = hueSet(p->lumb);
-        const HueF zero = hueSet(0.0f), one = hueSet(1.0f), c65535 = hueSet(65535.0f);
-        for (int i = 0; i < n8; i += kHueLanes) {
-            const HueF wi = one - hueLoad(&r.d[i]) * hueSet(0.0333333f);
-            hueStore(&w[i], hueSel(wi < zero, zero, wi));
+        const MP_LaneF lr = MP_LaneSet(p->lumr), lg = MP_LaneSet(p->lumg), lb = MP_LaneSet(p->lumb);
+        const MP_LaneF zero = MP_LaneSet(0.0f), one = MP_LaneSet(1.0f), c65535 = MP_LaneSet(65535.0f);
+        for (int i = 0; i < n8; i += MP_LANES) {
+            const MP_LaneF wi = one - MP_LaneLoad(&r.d[i]) * MP_LaneSet(0.0333333f);
+            MP_LaneStore(&w[i], MP_LaneSel(wi < zero, zero, wi));
         }
         for (int i = 0; i < n8; ++i) w[i] = sqrtf(w[i]);
-        for (int i = 0; i < n8; i += kHueLanes) {
-            const HueF s[3] = {hueLoad(&r.s[0][i]), hueLoad(&r.s[1][i]), hueLoad(&r.s[2][i])};
-            const HueF L = s[0] * lr + s[1] * lg + s[2] * lb;
-            const HueF kk = hueLoad(&w[i]) * hueLoad(&r.S[i]) * hueRangeValue(c.f, hueLoadI(&r.k[i]));
-            const HueF F = (one + kk) * L / (L + hueSet(0.001f));
+        for (int i = 0; i < n8; i += MP_LANES) {
+            const MP_LaneF s[3] = {MP_LaneLoad(&r.s[0][i]), MP_LaneLoad(&r.s[1][i]), MP_LaneLoad(&r.s[2][i])};
+            const MP_LaneF L = s[0] * lr + s[1] * lg + s[2] * lb;
+            const MP_LaneF kk = MP_LaneLoad(&w[i]) * MP_LaneLoad(&r.S[i]) * hueRangeValue(c.f, MP_LaneLoadI(&r.k[i]));
+            const MP_LaneF F = (one + kk) * L / (L + MP_LaneSet(0.001f));
             for (int z = 0; z < 3; ++z) {
                 // MP_FrameClamp01: v > 0 ? (v < 1 ? v : 1) : 0 (NaN gives 0), applied twice.
-                HueF v = s[z] * F;
-                for (int rep = 0; rep < 2; ++rep) v = hueSel(v > zero, hueSel(v < one, v, one), zero);
-                hueStoreI(&o[z][i], hueTrunc(v * c65535));
+                MP_LaneF v = s[z] * F;
+                for (int rep = 0; rep < 2; ++rep) v = MP_LaneSel(v > zero, MP_LaneSel(v < one, v, one), zero);
+                MP_LaneStoreI(&o[z][i], MP_LaneTrunc(v * c65535));
             }
         }
         for (int i = 0; i < n; ++i) {
