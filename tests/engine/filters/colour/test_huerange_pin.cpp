@@ -68,6 +68,7 @@ struct HuePinCase {
     std::string name;
     FilterDriver driver;
     Params p;
+    int supersampling = 0;
 };
 
 const std::map<std::string, uint64_t> kHuePinned = {
@@ -81,6 +82,10 @@ const std::map<std::string, uint64_t> kHuePinned = {
     {"hue expose 70 %", 0x5e3401ebad806867ull},
     {"hue expose region", 0xbf62f024593dce99ull},
     {"hue expose extreme", 0xa1a9be160297d708ull},
+    {"adjust luminance diagonal", 0x5ab23db1604cf61full},
+    {"adjust luminance up", 0xca90d7732f8b8529ull},
+    {"adjust luminance up weighted", 0x47a69200b5fd8ec1ull},
+    {"adjust luminance up 70 %", 0x2613f076207c69a9ull},
 };
 
 std::vector<HuePinCase> HuePinCases() {
@@ -106,7 +111,28 @@ std::vector<HuePinCase> HuePinCases() {
             }
         }
     }
+    {
+        Params p = FilterParams();
+        const float ys[8] = {0.112f, 0.223f, 0.334f, 0.445f, 0.556f, 0.667f, 0.778f, 0.889f};
+        for (int k = 0; k < 8; ++k) p.p[k][0] = ys[k];
+        p.p[8][1] = 100.0f;
+        cs.push_back({"adjust luminance diagonal", MP_calcPixelAdjustLuminance, p});
+        const float up[8] = {0.3f, 0.5f, 0.6f, 0.7f, 0.75f, 0.8f, 0.95f, 1.0f};
+        for (int k = 0; k < 8; ++k) p.p[k][0] = up[k];
+        cs.push_back({"adjust luminance up", MP_calcPixelAdjustLuminance, p});
+        cs.push_back({"adjust luminance up weighted", MP_calcPixelAdjustLuminance, p, 1});
+        p.p[8][1] = 70.0f;
+        cs.push_back({"adjust luminance up 70 %", MP_calcPixelAdjustLuminance, p});
+    }
     return cs;
+}
+
+std::vector<u16> HuePinRun(const HuePinCase& c, bool inPlace = false) {
+    MP_UI_SetSupersampling(c.supersampling);
+    std::vector<u16> out = inPlace ? RunDriverInPlace(c.driver, kHuePinW, kHuePinH, HuePinImage(), c.p)
+                                   : RunDriver(c.driver, kHuePinW, kHuePinH, HuePinImage(), c.p);
+    MP_UI_SetSupersampling(0);
+    return out;
 }
 
 class HueRangePin : public ::testing::Test {
@@ -122,21 +148,20 @@ protected:
 
 TEST_F(HueRangePin, DriversGiveThePinnedSamplesOnOneAndEightThreads) {
     const std::vector<HuePinCase> cases = HuePinCases();
-    const std::vector<u16>& src = HuePinImage();
     std::vector<std::vector<u16>> one;
     StartEngine(1);
-    for (const HuePinCase& c : cases) one.push_back(RunDriver(c.driver, kHuePinW, kHuePinH, src, c.p));
+    for (const HuePinCase& c : cases) one.push_back(HuePinRun(c));
     StartEngine(8);
     for (size_t i = 0; i < cases.size(); ++i) {
         const HuePinCase& c = cases[i];
-        const std::vector<u16> eight = RunDriver(c.driver, kHuePinW, kHuePinH, src, c.p);
+        const std::vector<u16> eight = HuePinRun(c);
         EXPECT_EQ(eight, one[i]) << c.name << ": 1 thread must equal 8 threads";
         MP_PointBaselineOnly = true;
         MP_FrameSetVectorPaths(false);
-        EXPECT_EQ(RunDriver(c.driver, kHuePinW, kHuePinH, src, c.p), eight) << c.name << ": plain loops";
+        EXPECT_EQ(HuePinRun(c), eight) << c.name << ": plain loops";
         MP_PointBaselineOnly = false;
         MP_FrameSetVectorPaths(true);
-        EXPECT_EQ(RunDriverInPlace(c.driver, kHuePinW, kHuePinH, src, c.p), eight) << c.name << ": in place";
+        EXPECT_EQ(HuePinRun(c, true), eight) << c.name << ": in place";
         const uint64_t h = HuePinHash(eight);
         const auto it = kHuePinned.find(c.name);
         const uint64_t want = it == kHuePinned.end() ? 0 : it->second;
