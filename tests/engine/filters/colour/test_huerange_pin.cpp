@@ -82,6 +82,12 @@ const std::map<std::string, uint64_t> kHuePinned = {
     {"hue expose 70 %", 0x5e3401ebad806867ull},
     {"hue expose region", 0xbf62f024593dce99ull},
     {"hue expose extreme", 0xa1a9be160297d708ull},
+    {"key colour red", 0x5ade4df3985304d9ull},
+    {"key colour cyan s-curve", 0x1c10c03c22d1c178ull},
+    {"key colour 60 %", 0x5871b6aad7f6ab1full},
+    {"inverse key colour red", 0xfae0cf643fdbb9dfull},
+    {"inverse key colour cyan s-curve", 0x726d9d4893299ef1ull},
+    {"inverse key colour 60 %", 0x0676b97de4c65359ull},
     {"adjust luminance diagonal", 0x5ab23db1604cf61full},
     {"adjust luminance up", 0xca90d7732f8b8529ull},
     {"adjust luminance up weighted", 0x47a69200b5fd8ec1ull},
@@ -110,6 +116,23 @@ std::vector<HuePinCase> HuePinCases() {
                 cs.push_back({std::string(name) + " region", d, p});
             }
         }
+    }
+    const std::pair<const char*, FilterDriver> looks[] = {{"key colour", MP_calcPixelSinCity},
+                                                          {"inverse key colour", MP_calcPixelInvSinCity}};
+    for (const auto& [name, d] : looks) {
+        Params p = FilterParams();
+        for (int k = 0; k < 6; ++k) {
+            p.p[0][2 * k] = 0.2f * (float)k;
+            p.p[0][2 * k + 1] = 0.2f * (float)k;
+        }
+        p.p[1][2] = 0.43f, p.p[1][3] = 0.2f, p.p[1][4] = 0.2f;
+        p.p[2][1] = 100.0f;
+        cs.push_back({std::string(name) + " red", d, p});
+        p.p[0][3] = 0.05f, p.p[0][9] = 0.95f;
+        p.p[1][2] = 0.1f, p.p[1][3] = 0.6f, p.p[1][4] = 0.9f;
+        cs.push_back({std::string(name) + " cyan s-curve", d, p});
+        p.p[2][1] = 60.0f;
+        cs.push_back({std::string(name) + " 60 %", d, p});
     }
     {
         Params p = FilterParams();
