@@ -1,9 +1,8 @@
 // Red-eye correction: the red channel of strongly red pixels is pulled towards the mean of green
 // and blue. A pixel counts as red when red exceeds that mean by more than the threshold ratio
 // t = (1 - strength) x 5; the further beyond it, the stronger the pull, up to a full replacement.
-#include <immintrin.h>
-
 #include "filters/enhance/mp_enhance.h"
+#include "filters/enhance/mp_point_lanes.h"
 #include "filters/enhance/mp_point_raw.h"
 #include "filters/frame/mp_frame.h"
 
@@ -43,22 +42,20 @@ struct RedEyes : MP_PointFilterDefaults {
             G[i] = (float)in[3 * i + 1];
             B[i] = (float)in[3 * i + 2];
         }
-        for (int i = n; i < ((n + 3) & ~3); ++i) R[i] = G[i] = B[i] = 0.0f;  // tail lanes, never stored
-        // correctRed four pixels at a time: the same operations, the selects as masks.
-        const __m128 vt = _mm_set1_ps(t), half = _mm_set1_ps(0.5f), eps = _mm_set1_ps(0.001f),
-                     k75 = _mm_set1_ps(0.75f), one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
-        for (int i = 0; i < n; i += 4) {
-            const __m128 r = _mm_load_ps(R + i), g = _mm_load_ps(G + i), b = _mm_load_ps(B + i);
-            const __m128 gb = _mm_add_ps(b, g);
-            const __m128 m0 = _mm_mul_ps(gb, half);
-            const __m128 pos = _mm_cmpgt_ps(m0, zero);
-            const __m128 mean = _mm_or_ps(_mm_and_ps(pos, m0), _mm_andnot_ps(pos, eps));
-            const __m128 ratio = _mm_div_ps(r, mean);
-            const __m128 a = _mm_min_ps(_mm_mul_ps(_mm_sub_ps(ratio, vt), k75), one);
-            const __m128 corrected =
-                _mm_add_ps(_mm_mul_ps(_mm_sub_ps(one, a), r), _mm_mul_ps(_mm_mul_ps(gb, a), half));
-            const __m128 over = _mm_cmpgt_ps(ratio, vt);
-            _mm_store_ps(red + i, _mm_or_ps(_mm_and_ps(over, corrected), _mm_andnot_ps(over, r)));
+        for (int i = n; i < MP_LaneRound(n); ++i) R[i] = G[i] = B[i] = 0.0f;  // tail lanes, never stored
+        // correctRed eight pixels at a time: the same operations, the selects lane by lane.
+        const MP_LaneF vt = MP_LaneSet(t), half = MP_LaneSet(0.5f), eps = MP_LaneSet(0.001f), k75 = MP_LaneSet(0.75f),
+                       one = MP_LaneSet(1.0f), zero = MP_LaneSet(0.0f);
+        for (int i = 0; i < n; i += MP_LANES) {
+            const MP_LaneF r = MP_LaneLoad(R + i), g = MP_LaneLoad(G + i), b = MP_LaneLoad(B + i);
+            const MP_LaneF gb = b + g;
+            const MP_LaneF m0 = gb * half;
+            const MP_LaneF mean = MP_LaneSel(m0 > zero, m0, eps);
+            const MP_LaneF ratio = r / mean;
+            const MP_LaneF a0 = (ratio - vt) * k75;
+            const MP_LaneF a = MP_LaneSel(a0 < one, a0, one);
+            const MP_LaneF corrected = (one - a) * r + gb * a * half;
+            MP_LaneStore(red + i, MP_LaneSel(ratio > vt, corrected, r));
         }
         for (int i = 0; i < n; ++i) {
             out[3 * i] = (u16)red[i];

@@ -8,6 +8,7 @@
 #include "core/mp_progress.h"
 #include "filters/colour/mp_colour.h"
 #include "filters/enhance/mp_enhance.h"
+#include "filters/enhance/mp_point_lanes.h"
 #include "filters/frame/mp_frame.h"
 
 
@@ -191,54 +192,76 @@ void MP_PastellValueTableWorker(TaskFuncParams job) {
     for (u32 i = job.ystart; i < job.yend; ++i) MP_ValueTable[i] = MP_FrameClamp01(powf((float)i * MP_SAMPLE_SCALE, E));
 }
 
-void MP_PastellHSVWorker(TaskFuncParams job) {
-    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const float a = c.f[0];
-    const float A = 0.95f * a, B = 1.0f - A;
-    const size_t n = (size_t)c.width * 3;
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * n;
-        u16* out = c.destination + (size_t)y * n;
-        for (size_t i = 0; i < n; i += 3) {
-            const float r = in[i] * MP_SAMPLE_SCALE, g = in[i + 1] * MP_SAMPLE_SCALE, b = in[i + 2] * MP_SAMPLE_SCALE;
-            const float M = MP_MaxF(r, MP_MaxF(g, b)), m = MP_MinF(r, MP_MinF(g, b));
-            float d = M - m;
-            if (!(d > 0.0f)) d = 0.001f;
-            float S = 0.0f, H = 0.0f;
-            if (M != 0.0f) {
-                S = d / M;
-                if (r == M) H = (g - b) / d;
-                else if (g == M) H = (b - r) / d + 2.0f;
-                else H = (r - g) / d + 4.0f;
-                H *= 60.0f;
-                if (H < 0.0f) H += 360.0f;
-            }
-            // The value curve at the largest sample (M is that sample scaled).
-            const u16 top = in[i] >= in[i + 1] ? (in[i] >= in[i + 2] ? in[i] : in[i + 2])
-                                               : (in[i + 1] >= in[i + 2] ? in[i + 1] : in[i + 2]);
-            const float V = MP_ValueTable[top];
-            float S2 = S * 0.25f * A + B * S;
-            S2 = S2 < 0.001f ? 0.001f : (S2 > 1.0f ? 1.0f : S2);
-            if (H < 0.0f) H += 360.0f;
-            if (H >= 360.0f) H -= 360.0f;
-            const float h = H * 0.016666666f;
-            const float fl = floorf(h);
-            const int sector = (int)fl;
-            const float f = h - fl;
-            const float u0 = (1.0f - S2) * V, u1 = (1.0f - f * S2) * V, u2 = (1.0f - (1.0f - f) * S2) * V;
-            float o[3];
-            switch (sector) {
-                case 0: o[0] = V, o[1] = u2, o[2] = u0; break;
-                case 1: o[0] = u1, o[1] = V, o[2] = u0; break;
-                case 2: o[0] = u0, o[1] = V, o[2] = u2; break;
-                case 3: o[0] = u0, o[1] = u1, o[2] = V; break;
-                case 4: o[0] = u2, o[1] = u0, o[2] = V; break;
-                default: o[0] = V, o[1] = u0, o[2] = u1; break;
-            }
-            for (int k = 0; k < 3; ++k) out[i + k] = (u16)(o[k] * 65535.0f);
+namespace {
+
+// The pastel rows in vector lanes: the HSV form of the pixel (every branch's candidate computed
+// and the taken one selected, one quotient for the hue), the value curve at the largest sample
+// looked up in a loop of its own, the damped saturation and the way back to RGB, with the
+// per-pixel definition's operations in its order, so the same samples.
+struct PastelRows {
+    static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
+        alignas(32) float s[3][MP_POINT_CHUNK], V[MP_POINT_CHUNK];
+        alignas(32) int o[3][MP_POINT_CHUNK];
+        for (int i = 0; i < n; ++i) {
+            const u16 r = in[3 * i], g = in[3 * i + 1], b = in[3 * i + 2];
+            s[0][i] = r * MP_SAMPLE_SCALE, s[1][i] = g * MP_SAMPLE_SCALE, s[2][i] = b * MP_SAMPLE_SCALE;
+            const u16 gb = g >= b ? g : b;
+            V[i] = MP_ValueTable[r >= gb ? r : gb];
+        }
+        const int n8 = MP_LaneRound(n);
+        for (int i = n; i < n8; ++i) s[0][i] = s[1][i] = s[2][i] = V[i] = 0.0f;
+        const float a = c.f[0];
+        const float A = 0.95f * a, B = 1.0f - A;
+        const MP_LaneF zero = MP_LaneSet(0.0f), one = MP_LaneSet(1.0f), c360 = MP_LaneSet(360.0f),
+                       c60 = MP_LaneSet(60.0f), c65535 = MP_LaneSet(65535.0f), small = MP_LaneSet(0.001f);
+        for (int i = 0; i < n8; i += MP_LANES) {
+            const MP_LaneF r = MP_LaneLoad(&s[0][i]), g = MP_LaneLoad(&s[1][i]), b = MP_LaneLoad(&s[2][i]);
+            // MP_MaxF(a, b) = a >= b ? a : b, MP_MinF(a, b) = b >= a ? a : b
+            const MP_LaneF gbM = MP_LaneSel(g >= b, g, b);
+            const MP_LaneF M = MP_LaneSel(r >= gbM, r, gbM);
+            const MP_LaneF gbm = MP_LaneSel(b >= g, g, b);
+            const MP_LaneF m = MP_LaneSel(gbm >= r, r, gbm);
+            const MP_LaneF d0 = M - m;
+            const MP_LaneF d = MP_LaneSel(d0 > zero, d0, small);
+            const MP_LaneI isR = r == M, isG = g == M, lit = M != zero;
+            const MP_LaneF num = MP_LaneSel(isR, g - b, MP_LaneSel(isG, b - r, r - g));
+            const MP_LaneF q = num / d;
+            const MP_LaneF off = MP_LaneSel(isG, MP_LaneSet(2.0f), MP_LaneSet(4.0f));
+            MP_LaneF H = MP_LaneSel(isR, q, q + off) * c60;
+            H = MP_LaneSel(H < zero, H + c360, H);
+            H = MP_LaneSel(lit, H, zero);
+            const MP_LaneF S = MP_LaneSel(lit, d / MP_LaneSel(lit, M, one), zero);
+            MP_LaneF S2 = S * MP_LaneSet(0.25f) * MP_LaneSet(A) + MP_LaneSet(B) * S;
+            S2 = MP_LaneSel(S2 < small, small, MP_LaneSel(S2 > one, one, S2));
+            H = MP_LaneSel(H < zero, H + c360, H);
+            H = MP_LaneSel(H >= c360, H - c360, H);
+            const MP_LaneF h = H * MP_LaneSet(0.016666666f);
+            // h >= 0: the truncation is the floor.
+            const MP_LaneI sector = MP_LaneTrunc(h);
+            const MP_LaneF f = h - MP_LaneFloat(sector);
+            const MP_LaneF Vv = MP_LaneLoad(&V[i]);
+            const MP_LaneF u0 = (one - S2) * Vv, u1 = (one - f * S2) * Vv, u2 = (one - (one - f) * S2) * Vv;
+            MP_LaneI e[5];
+            for (int z = 0; z < 5; ++z) e[z] = sector == MP_LaneSetI(z);
+            // sectors 0..4, any other value the default (V, u0, u1)
+            const MP_LaneF o0 = MP_LaneSel(e[0], Vv, MP_LaneSel(e[1], u1, MP_LaneSel(e[2] | e[3], u0, MP_LaneSel(e[4], u2, Vv))));
+            const MP_LaneF o1 = MP_LaneSel(e[0], u2, MP_LaneSel(e[1] | e[2], Vv, MP_LaneSel(e[3], u1, u0)));
+            const MP_LaneF o2 = MP_LaneSel(e[0] | e[1], u0, MP_LaneSel(e[2], u2, MP_LaneSel(e[3] | e[4], Vv, u1)));
+            MP_LaneStoreI(&o[0][i], MP_LaneTrunc(o0 * c65535));
+            MP_LaneStoreI(&o[1][i], MP_LaneTrunc(o1 * c65535));
+            MP_LaneStoreI(&o[2][i], MP_LaneTrunc(o2 * c65535));
+        }
+        for (int i = 0; i < n; ++i) {
+            out[3 * i] = (u16)o[0][i];
+            out[3 * i + 1] = (u16)o[1][i];
+            out[3 * i + 2] = (u16)o[2][i];
         }
     }
-}
+};
+
+}  // namespace
+
+void MP_PastellHSVWorker(TaskFuncParams job) { MP_PointChunkWorker<PastelRows>(job); }
 
 void MP_FlattenLuminanceMaskWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);

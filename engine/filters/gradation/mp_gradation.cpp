@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "core/mp_settings.h"
+#include "filters/enhance/mp_point_lanes.h"
 #include "filters/frame/mp_frame.h"
 #include "framework/mp_drivers.h"
 
@@ -213,6 +214,63 @@ void adjustLuminanceWorker(TaskFuncParams job) {
     }
 }
 
+// The unmixed rows of the tonal range adjustment in vector lanes: the luminance index, the gain
+// looked up in a loop of its own, min(k x c, 1) and the store, the worker's operations in its
+// order (so the same samples).
+template <bool Weighted>
+struct AdjustLuminanceRows {
+    static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
+        alignas(32) float s[3][MP_POINT_CHUNK], w[3][MP_POINT_CHUNK], k[MP_POINT_CHUNK];
+        alignas(32) int j[MP_POINT_CHUNK], o[3][MP_POINT_CHUNK];
+        const u16* wt = Weighted ? c.weights + (in - c.source) : nullptr;
+        for (int i = 0; i < n; ++i)
+            for (int z = 0; z < 3; ++z) {
+                s[z][i] = in[3 * i + z] * MP_SAMPLE_SCALE;
+                if (Weighted) w[z][i] = wt[3 * i + z];
+            }
+        const int n8 = MP_LaneRound(n);
+        for (int i = n; i < n8; ++i)
+            for (int z = 0; z < 3; ++z) s[z][i] = w[z][i] = 0.0f;
+        const Params* p = c.params;
+        const MP_LaneF lr = MP_LaneSet(p->lumr), lg = MP_LaneSet(p->lumg), lb = MP_LaneSet(p->lumb);
+        const MP_LaneF inv = MP_LaneSet(1.0f / 32767.0f), c65535 = MP_LaneSet(65535.0f);
+        for (int i = 0; i < n8; i += MP_LANES) {
+            const MP_LaneF S0 = MP_LaneLoad(&s[0][i]), S1 = MP_LaneLoad(&s[1][i]), S2 = MP_LaneLoad(&s[2][i]);
+            MP_LaneF L;
+            if (Weighted)
+                L = MP_LaneLoad(&w[0][i]) * inv * S0 + MP_LaneLoad(&w[1][i]) * inv * S1 + MP_LaneLoad(&w[2][i]) * inv * S2;
+            else
+                L = lr * S0 + lg * S1 + lb * S2;
+            MP_LaneStoreI(&j[i], MP_LaneTrunc(L * c65535) & MP_LaneSetI(0xFFFF));
+        }
+        const float* T = c.ftable;
+        for (int i = 0; i < n; ++i) k[i] = T[j[i]];
+        for (int i = n; i < n8; ++i) k[i] = 0.0f;
+        const MP_LaneF zero = MP_LaneSet(0.0f), one = MP_LaneSet(1.0f);
+        for (int i = 0; i < n8; i += MP_LANES) {
+            const MP_LaneF K = MP_LaneLoad(&k[i]);
+            for (int z = 0; z < 3; ++z) {
+                const MP_LaneF e = K * MP_LaneLoad(&s[z][i]);
+                const MP_LaneF E = MP_LaneSel(one < e, one, e);  // std::min(e, 1)
+                // MP_FrameToSample
+                const MP_LaneF v = MP_LaneSel(E > zero, MP_LaneSel(E < one, E, one), zero);
+                MP_LaneStoreI(&o[z][i], MP_LaneTrunc(v * c65535));
+            }
+        }
+        for (int i = 0; i < n; ++i) {
+            out[3 * i] = (u16)o[0][i];
+            out[3 * i + 1] = (u16)o[1][i];
+            out[3 * i + 2] = (u16)o[2][i];
+        }
+    }
+};
+
+void adjustLuminanceFastWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (c.weights && MP_UI_GetSupersampling() > 0) MP_PointChunkWorker<AdjustLuminanceRows<true>>(job);
+    else MP_PointChunkWorker<AdjustLuminanceRows<false>>(job);
+}
+
 // Gain table of the tonal range adjustment on the calling thread: the natural spline through
 // (0, 0), (j/9, p[j-1][0]) for j = 1..8 and (1, 1), divided by i/65535 (entry 0 is 0).
 void adjustLuminanceTable(const Params* p, float* T) {
@@ -291,7 +349,7 @@ int runGradation(Kind kind, int width, int height, u16* src, u16* dst, int sb, i
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
     MP_TaskFunc worker = perChannel ? (full ? gradationWorker<true, true> : gradationWorker<true, false>)
                                     : (full ? gradationWorker<false, true> : gradationWorker<false, false>);
-    if (adjust) worker = full ? adjustLuminanceWorker<true> : adjustLuminanceWorker<false>;
+    if (adjust) worker = full ? adjustLuminanceWorker<true> : adjustLuminanceFastWorker;
     // The plain tone curve is the engine's tone-curve service: one pass, one report at the end.
     if (direct) {
         rc = MP_FrameCompletePasses(worker, params, height, kind == kTone, kind == kTone ? 0 : 8);

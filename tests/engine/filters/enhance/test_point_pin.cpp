@@ -349,6 +349,14 @@ TEST_F(PointPin, PastelWorkerGivesThePinnedSamples) {
             Params p = FilterParams();
             ASSERT_EQ(MP_FrameTablePass(MP_PastellValueTableWorker, &p, MP_FrameTableJobs()), MP_SUCCESS);
             ASSERT_EQ(MP_FrameRowPasses(MP_PastellHSVWorker, &p, kPinH), MP_SUCCESS);
+            // The baseline build of the rows gives the same samples.
+            std::vector<u16> base(src.size(), 7);
+            c.destination = base.data();
+            MP_JobContext = c;
+            MP_PointBaselineOnly = true;
+            ASSERT_EQ(MP_FrameRowPasses(MP_PastellHSVWorker, &p, kPinH), MP_SUCCESS);
+            MP_PointBaselineOnly = false;
+            EXPECT_EQ(base, out) << "pastel " << strengths[k] << ": the baseline build must equal the AVX2 build";
             const uint64_t h = PinHash(out);
             const std::string name = "pastel " + std::to_string(strengths[k]);
             if (h != PinnedHash(name)) std::printf("    {\"%s\", 0x%016" PRIx64 "ull},\n", name.c_str(), h);
