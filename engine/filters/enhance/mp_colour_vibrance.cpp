@@ -1,6 +1,10 @@
 // Colour luminosity and vibrance: every channel goes through a power-of-logarithm curve and the
 // three results are rescaled to the pixel's channel sum; the vibrance filters weigh the boost
 // per pixel by saturation and by the hue's distance from skin tones.
+// GCC 12 reports its own 512-bit widening intrinsics (an undefined upper half by design) as
+// maybe uninitialised where they are inlined here.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include <cmath>
 
 #include "filters/enhance/mp_enhance.h"
