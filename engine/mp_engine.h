@@ -27,6 +27,7 @@
 #include "framework/mp_kernel_props.h"
 #include "services/mp_module_services.h"
 #include "framework/mp_opencl.h"
+#include "core/mp_panorama_view.h"
 #include "core/mp_params.h"
 #include "core/mp_presmooth.h"
 #include "core/mp_progress.h"

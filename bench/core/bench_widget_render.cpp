@@ -1,5 +1,6 @@
-// Speed of the white-balance swatch renderer: the dialog's 100 x 30 strip and a large strip
-// (4000 x 1000 ARGB32, 16 MB), each beside a memcpy of the same buffer in the same run.
+// Speed of the widget and view renderers, each beside a memcpy of its output buffer in the same
+// run: the white-balance swatch (the dialog's 100 x 30 strip and a 4000 x 1000 strip), the
+// panorama view (1600 x 800 from a 6000 x 3000 panorama; goal under 10 ms).
 #include <benchmark/benchmark.h>
 
 #include <QThread>
@@ -45,8 +46,33 @@ void BM_RenderWhiteBalanceSwatch(benchmark::State& state) {
     }
 }
 
+const std::vector<u16>& PanoramaTexture() {
+    static const std::vector<u16> tex = [] {
+        std::vector<u16> t((size_t)6000 * 3000 * 3);
+        u32 s = 12345;
+        for (auto& v : t) v = (u16)((s = s * 1664525u + 1013904223u) >> 16);
+        return t;
+    }();
+    return tex;
+}
+
+void BM_RenderPanoramaView(benchmark::State& state) {
+    StartOnce();
+    const int w = int(state.range(0)), h = int(state.range(1));
+    const auto& tex = PanoramaTexture();
+    std::vector<u32> out((size_t)w * h);
+    float yaw = 0.0f;
+    for (auto _ : state) {
+        MP_UI_RenderPanoramaView(yaw, 0.35f, 1.2f, w, h, w, 6000, 3000, tex.data(), out.data());
+        yaw += 0.05f;  // the viewer's animation: the seam passes through the view now and then
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_RenderPanoramaView)->Args({1600, 800})->UseRealTime();
+BENCHMARK(BM_Memcpy_Swatch)->Args({1600, 800})->UseRealTime();
 BENCHMARK(BM_Memcpy_Swatch)->Args({100, 30})->Args({4000, 1000})->UseRealTime();
 BENCHMARK(BM_RenderWhiteBalanceSwatch)->Args({100, 30})->Args({4000, 1000})->UseRealTime();
 BENCHMARK_MAIN();
