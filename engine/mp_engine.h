@@ -11,6 +11,7 @@
 #include "filters/frame/mp_frame.h"
 #include "filters/masks/mp_masks.h"
 #include "filters/smooth/mp_smooth.h"
+#include "core/mp_compare_views.h"
 #include "core/mp_cropview.h"
 #include "core/mp_datafile.h"
 #include "hdr/mp_deghost.h"
