@@ -24,6 +24,7 @@
 #include "hdr/mp_hdrmerge.h"
 #include "core/mp_helpers.h"
 #include "core/mp_image.h"
+#include "core/mp_image_views.h"
 #include "core/mp_init.h"
 #include "framework/mp_kernel_props.h"
 #include "services/mp_module_services.h"
