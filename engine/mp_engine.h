@@ -31,6 +31,7 @@
 #include "framework/mp_opencl.h"
 #include "core/mp_panorama_view.h"
 #include "core/mp_params.h"
+#include "core/mp_picker_render.h"
 #include "core/mp_presmooth.h"
 #include "core/mp_progress.h"
 #include "core/mp_regions.h"
