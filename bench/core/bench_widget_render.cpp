@@ -1,6 +1,7 @@
 // Speed of the widget and view renderers, each beside a memcpy of its output buffer in the same
 // run: the white-balance swatch (the dialog's 100 x 30 strip and a 4000 x 1000 strip), the
-// panorama view (1600 x 800 from a 6000 x 3000 panorama; goal under 10 ms).
+// panorama view (1600 x 800 from a 6000 x 3000 panorama; goal under 10 ms), the compare dock's
+// split view into 532 x 532 from a 2 MP and a 24 MP pair (goal under 5 ms).
 #include <benchmark/benchmark.h>
 
 #include <QThread>
@@ -69,8 +70,23 @@ void BM_RenderPanoramaView(benchmark::State& state) {
     }
 }
 
+void BM_RenderCompareView(benchmark::State& state) {
+    StartOnce();
+    const int iw = int(state.range(0)), ih = int(state.range(1)), vw = 532, vh = 532;
+    static std::vector<u16> a, b;
+    a.assign((size_t)iw * ih * 3, 0x5000);
+    b.assign((size_t)iw * ih * 3, 0xA000);
+    std::vector<u32> out((size_t)vw * vh);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(MP_UI_RenderScaledView(vw, vh, out.data(), iw, ih, a.data(), b.data(), 1, 0, 0.3f,
+                                                        0.0f, 0.6f, 1.0f, 0, 0.9f, 1.0f, 2, 1));
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_RenderCompareView)->Args({1920, 1080})->Args({6000, 4000})->UseRealTime();
+BENCHMARK(BM_Memcpy_Swatch)->Args({532, 532})->UseRealTime();
 BENCHMARK(BM_RenderPanoramaView)->Args({1600, 800})->UseRealTime();
 BENCHMARK(BM_Memcpy_Swatch)->Args({1600, 800})->UseRealTime();
 BENCHMARK(BM_Memcpy_Swatch)->Args({100, 30})->Args({4000, 1000})->UseRealTime();
