@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QThread>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -20,7 +21,10 @@ struct Strip {
 
 void StartOnce() {
     static bool started = [] {
-        MP_Init("", QThread::idealThreadCount(), 1920, 1080);
+        // LUMORA_BENCH_THREADS=1 gives the single-thread figures.
+        const char* env = std::getenv("LUMORA_BENCH_THREADS");
+        const int threads = env && std::atoi(env) > 0 ? std::atoi(env) : QThread::idealThreadCount();
+        MP_Init("", threads, 1920, 1080);
         MP_UI_SetDebugOutput(0);
         return true;
     }();
