@@ -235,7 +235,7 @@ bool CropCopyWithSubtitle(const u16* pixels, int W, int H, const SCropData& crop
                   << "," << maxY << ")" << std::endl;
         // A text of blanks sets no mask pixel: neither halo nor box.
         const bool found = minX <= maxX && minY <= maxY;
-        if (found) MP_UI_RenderCropPreview(work.get(), mask, W, cw, ch, minX, maxX, minY, maxY, x0, x1, y0, y1);
+        if (found) MP_UI_PaintTextShadows(work.get(), mask, W, cw, ch, minX, maxX, minY, maxY, x0, x1, y0, y1);
         std::cout << timer.lap() << " ms - Paint Text Shadows" << std::endl;
 
         if (found && crop.bTextBackground) {

@@ -1,9 +1,11 @@
 #include "core/mp_cropview.h"
 
+#include <QMutexLocker>
 #include <algorithm>
 #include <new>
 
 #include "core/mp_bands.h"
+#include "core/mp_tasks.h"
 
 namespace {
 
@@ -96,7 +98,7 @@ void haloWorker(TaskFuncParams job) {
 
 }  // namespace
 
-void MP_UI_RenderCropPreview(u16* image, const u16* mask, int imageWidth, int maskWidth, int maskHeight,
+void MP_UI_PaintTextShadows(u16* image, const u16* mask, int imageWidth, int maskWidth, int maskHeight,
                              int minX, int maxX, int minY, int maxY, int x0, int x1, int y0, int y1) {
     if (!image || !mask || imageWidth < 1 || maskWidth < 1 || maskHeight < 1) return;
     if (x0 < 0 || y0 < 0 || x1 - x0 != maskWidth || y1 - y0 != maskHeight || x1 > imageWidth) return;
@@ -116,6 +118,8 @@ void MP_UI_RenderCropPreview(u16* image, const u16* mask, int imageWidth, int ma
     if (c.vx1 <= c.vx0 || vy1 <= c.vy0) return;
     c.u0 = std::max(c.vx0 - x0 - r, 0);
     c.u1 = std::min(c.vx1 - 1 - x0 + r, maskWidth - 1);
+    // The bands run in the engine's task groups: one engine operation at a time.
+    QMutexLocker guard(&MP_EngineMutex());
     const int jobs = MP_BandJobs();
     c.countersPerJob = 2 * (c.u1 - c.u0 + 1) + 1;
     c.counters = new (std::nothrow) int[(size_t)jobs * c.countersPerJob];

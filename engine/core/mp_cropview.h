@@ -1,4 +1,4 @@
-// The dark halo around subtitle text that is burnt into a cropped image.
+// Text shadows: the dark halo around subtitle text that is burnt into a cropped image.
 #pragma once
 
 #include "core/mp_types.h"
@@ -16,5 +16,5 @@ constexpr int MP_CROP_HALO_RADIUS = 5;
 // pixels and has each sample scaled to (sample * k) >> 8 with k = trunc((a - n) / a * 256).
 // Text pixels and all other pixels keep their values. Rows run in bands on the worker pool.
 // Nothing happens for null buffers, an empty mask or a mask that does not fit the region.
-void MP_UI_RenderCropPreview(u16* image, const u16* mask, int imageWidth, int maskWidth, int maskHeight,
+void MP_UI_PaintTextShadows(u16* image, const u16* mask, int imageWidth, int maskWidth, int maskHeight,
                              int minX, int maxX, int minY, int maxY, int x0, int x1, int y0, int y1);

@@ -209,8 +209,8 @@ void MP_UI_DrawPreviewCursor(int dstW, int dstH, int srcW, int srcH, const u32* 
         }
 }
 
-int MP_UI_CalcFitRect(int viewW, int viewH, int imgW, int imgH, float* left, float* top, float* right,
-                      float* bottom) {
+int MP_UI_CalcFitRectPixels(int viewW, int viewH, int imgW, int imgH, int* left, int* top, int* right,
+                            int* bottom) {
     if (viewW < 1 || viewH < 1 || imgW < 1 || imgH < 1) return 0;
     const int fitW = MP_SafeTrunc((float)imgW * (float)viewH / (float)imgH);
     const int fitH = MP_SafeTrunc((float)viewW * (float)imgH / (float)imgW);
@@ -227,15 +227,26 @@ int MP_UI_CalcFitRect(int viewW, int viewH, int imgW, int imgH, float* left, flo
         l = MP_MaxI(c, 0);
         r = c + fitW;
     }
-    l = MP_ClampI(l, 0, viewW);
-    r = MP_ClampI(r, 0, viewW);
-    t = MP_ClampI(t, 0, viewH);
-    b = MP_ClampI(b, 0, viewH);
+    if (left) *left = MP_ClampI(l, 0, viewW);
+    if (right) *right = MP_ClampI(r, 0, viewW);
+    if (top) *top = MP_ClampI(t, 0, viewH);
+    if (bottom) *bottom = MP_ClampI(b, 0, viewH);
+    return 1;
+}
+
+int MP_UI_CalcFitRect(int viewW, int viewH, int imgW, int imgH, float* left, float* top, float* right,
+                      float* bottom) {
+    int l, t, r, b;
+    if (!MP_UI_CalcFitRectPixels(viewW, viewH, imgW, imgH, &l, &t, &r, &b)) return 0;
     if (left) *left = (float)l / (float)viewW;
     if (top) *top = (float)t / (float)viewH;
     if (right) *right = (float)r / (float)viewW;
     if (bottom) *bottom = (float)b / (float)viewH;
     return 1;
+}
+
+void MP_UI_BuildDisplayGammaTable(u32* table) {
+    if (table) buildGammaTable(MP_UI_GetGamma(), table);
 }
 
 int MP_UI_CalcFitRectF(int viewW, int viewH, int imgW, int imgH, float* left, float* top, float* right,

@@ -55,5 +55,11 @@ void MP_UI_DrawPreviewCursor(int dstW, int dstH, int srcW, int srcH, const u32* 
 // (nothing written) when a size is below 1.
 int MP_UI_CalcFitRect(int viewW, int viewH, int imgW, int imgH, float* left, float* top, float* right,
                       float* bottom);
+// The same rectangle in view pixels (left, top inclusive; right, bottom exclusive), as the
+// view renderers use it. Returns 1, or 0 (nothing written) when a size is below 1.
+int MP_UI_CalcFitRectPixels(int viewW, int viewH, int imgW, int imgH, int* left, int* top, int* right, int* bottom);
+// Display gamma table of the current gamma setting: table[i] = trunc(powf(i / 65535, g) * 65535)
+// for 65536 entries, into the caller's table.
+void MP_UI_BuildDisplayGammaTable(u32* table);
 int MP_UI_CalcFitRectF(int viewW, int viewH, int imgW, int imgH, float* left, float* top, float* right,
                        float* bottom);

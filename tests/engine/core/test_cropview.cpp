@@ -60,7 +60,7 @@ TEST_P(CropHalo, MatchesTheWindowCountOfEveryPixel) {
     ReferenceHalo(expected, mask, c.W, cw, ch, c.minX, c.maxX, c.minY, c.maxY, c.x0, c.x1, c.y0, c.y1);
     auto run = [&]() {
         std::vector<u16> image = source;
-        MP_UI_RenderCropPreview(image.data(), mask.data(), c.W, cw, ch, c.minX, c.maxX, c.minY, c.maxY, c.x0, c.x1,
+        MP_UI_PaintTextShadows(image.data(), mask.data(), c.W, cw, ch, c.minX, c.maxX, c.minY, c.maxY, c.x0, c.x1,
                                 c.y0, c.y1);
         return image;
     };
@@ -85,7 +85,7 @@ TEST(CropHaloEdges, TextPixelsAndPixelsOutsideTheMarginKeepTheirValues) {
     std::vector<u16> mask((size_t)W * H * 3, 0);
     for (int x = 15; x <= 20; ++x) mask[((size_t)12 * W + x) * 3] = 65535;
     std::vector<u16> image((size_t)W * H * 3, 40000);
-    MP_UI_RenderCropPreview(image.data(), mask.data(), W, W, H, 15, 20, 12, 12, 0, W, 0, H);
+    MP_UI_PaintTextShadows(image.data(), mask.data(), W, W, H, 15, 20, 12, 12, 0, W, 0, H);
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const u16 v = image[((size_t)y * W + x) * 3];
@@ -103,9 +103,9 @@ TEST(CropHaloEdges, MissingOrMismatchedBuffersChangeNothing) {
     StartEngine(2);
     std::vector<u16> mask(10 * 10 * 3, 65535), image(10 * 10 * 3, 1000);
     const std::vector<u16> before = image;
-    MP_UI_RenderCropPreview(nullptr, mask.data(), 10, 10, 10, 0, 9, 0, 9, 0, 10, 0, 10);
-    MP_UI_RenderCropPreview(image.data(), nullptr, 10, 10, 10, 0, 9, 0, 9, 0, 10, 0, 10);
-    MP_UI_RenderCropPreview(image.data(), mask.data(), 10, 9, 10, 0, 9, 0, 9, 0, 10, 0, 10);  // mask narrower
+    MP_UI_PaintTextShadows(nullptr, mask.data(), 10, 10, 10, 0, 9, 0, 9, 0, 10, 0, 10);
+    MP_UI_PaintTextShadows(image.data(), nullptr, 10, 10, 10, 0, 9, 0, 9, 0, 10, 0, 10);
+    MP_UI_PaintTextShadows(image.data(), mask.data(), 10, 9, 10, 0, 9, 0, 9, 0, 10, 0, 10);  // mask narrower
     EXPECT_EQ(image, before);
 }
 
