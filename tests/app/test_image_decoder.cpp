@@ -329,7 +329,10 @@ TEST_F(ImageDecoder, FailingDecoderIsReportedByName) {
         EXPECT_TRUE(r.error.contains(row.mentions)) << r.error.toStdString();
         EXPECT_LT(ms, 3000);
     }
+    // The real decoder reads the same picture, under the fixture's limits again: the 700 ms above
+    // are for the scripts, and a busy machine may take longer to start a process.
     ImageFile::SetDecoderProgram(LUMORA_IMAGEDECODE);
+    ImageFile::SetDecoderTimeLimits(2, 4000);
     const ImageFile::LoadResult r = ImageFile::Load(picture);
     ASSERT_NE(r.bitmap, nullptr) << r.error.toStdString();
     FreeImage_Unload(r.bitmap);
