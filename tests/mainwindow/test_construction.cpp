@@ -195,7 +195,7 @@ TEST_F(ConstructionTest, ActionsCarryTheirTextsIconsAndStates) {
         {"setUndoAct", "Undopunkt setzen", 0},
         {"getUndoAct", "Undopunkt holen", 0},
         {"timelineWindowAct", "Timeline", C},
-        {"compareWindowAct", "Compare Window", C},
+        {"compareWindowAct", "Compare Window", C | E},
         {"exitAct", "Beenden", E},
         {"postProcessingAct", "Tonemapping/Post-Processing", C},
         {"rawDevelopmentAct", "RAW-Entwicklung lumora...", E},
