@@ -14,6 +14,7 @@
 
 #include "gui_buttons.h"
 #include "gui_inputs.h"
+#include "docks/compare_dock.h"
 #include "mainwindow/hdr_statistic_window.h"
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/placeholders/image_dock_placeholders.h"
