@@ -26,6 +26,7 @@
 #include "core/mp_helpers.h"
 #include "framework/mp_opencl.h"
 #include "core/mp_settings.h"
+#include "docks/compare_dock.h"
 #include "placeholders/image_dock_placeholders.h"
 #include "placeholders/module_placeholders.h"
 #include "placeholders/postprocessing_placeholders.h"

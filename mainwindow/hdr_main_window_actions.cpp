@@ -15,6 +15,7 @@
 #include "gui_inputs.h"
 #include "hdr_main_window.h"
 #include "core/mp_settings.h"
+#include "docks/compare_dock.h"
 #include "placeholders/image_dock_placeholders.h"
 #include "placeholders/module_placeholders.h"
 #include "placeholders/postprocessing_placeholders.h"
@@ -156,7 +157,7 @@ void HDRMainWindow::createActions() {
         {&HDRMainWindow::panoramaViewAct, "panoramaViewAct", "panorama",
          QT_TRANSLATE_NOOP("HDRMainWindow", "Panorama Viewer"), 0, nullptr},
         {&HDRMainWindow::compareWindowAct, "compareWindowAct", "CompareWindow",
-         QT_TRANSLATE_NOOP("HDRMainWindow", "Compare Window"), eCHECKABLE | eSTAND_IN,
+         QT_TRANSLATE_NOOP("HDRMainWindow", "Compare Window"), eCHECKABLE,
          &HDRMainWindow::OnCompareWindowAct},
         {&HDRMainWindow::exitAct, "exitAct", "ProgramQuit", QT_TRANSLATE_NOOP("HDRMainWindow", "Beenden"), 0,
          &HDRMainWindow::exit},

@@ -15,6 +15,7 @@
 #include "hdr_main_window.h"
 #include "hdr_statistic.h"
 #include "core/mp_settings.h"
+#include "docks/compare_dock.h"
 #include "placeholders/image_dock_placeholders.h"
 #include "placeholders/module_placeholders.h"
 #include "placeholders/postprocessing_placeholders.h"

@@ -69,16 +69,6 @@ void HDRHistogramDockWidget::closeEvent(QCloseEvent* event) {
     QDockWidget::closeEvent(event);
 }
 
-CCompareDockWidget::CCompareDockWidget(QWidget* parent, Qt::WindowFlags flags) : QDockWidget(parent, flags) {
-    setWindowTitle(tr("Compare Window"));
-    setWidget(new QWidget(this));
-}
-
-void CCompareDockWidget::closeEvent(QCloseEvent* event) {
-    emit SigClosed();
-    QDockWidget::closeEvent(event);
-}
-
 HDRTimelineDockWidget::HDRTimelineDockWidget(const QString& title, QWidget* parent, Qt::WindowFlags flags)
     : QDockWidget(title, parent, flags) {
     setWidget(new QWidget(this));

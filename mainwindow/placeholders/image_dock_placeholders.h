@@ -1,4 +1,4 @@
-// Stand-ins for the image docks and views (EXIF, histogram, information, compare, timeline,
+// Stand-ins for the image docks and views (EXIF, histogram, information, timeline,
 // panorama viewer, central image view) until the image-dock subsystem provides them. The
 // information dock shows its HTML text and the central view shows a plain image, so that the
 // start page and an opened image can be seen.
@@ -66,19 +66,6 @@ private:
     QString m_sHtml;
     bool m_bCentered = false;
     bool m_bConstrained = false;
-};
-
-class CCompareDockWidget : public QDockWidget {
-    Q_OBJECT
-public:
-    explicit CCompareDockWidget(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
-    void UpdateSizeConstraints(bool) {}
-    void SetUpShortcuts(CShortcutTable*) {}
-signals:
-    void SigClosed();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 };
 
 class HDRTimelineDockWidget : public QDockWidget {

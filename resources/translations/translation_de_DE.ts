@@ -7,6 +7,38 @@
         <source>Compare Window</source>
         <translation>Vergleichsfenster</translation>
     </message>
+    <message>
+        <source>tooltip Compare Window Vertikal</source>
+        <translation>Vertikale Trennlinie</translation>
+    </message>
+    <message>
+        <source>tooltip Compare Window Horizontal</source>
+        <translation>Horizontale Trennlinie</translation>
+    </message>
+    <message>
+        <source>tooltip Compare Window Diagonal1</source>
+        <translation>Diagonale Trennlinie (von rechts oben nach links unten)</translation>
+    </message>
+    <message>
+        <source>tooltip Compare Window Diagonal2</source>
+        <translation>Diagonale Trennlinie (von links oben nach rechts unten)</translation>
+    </message>
+    <message>
+        <source>tooltip Compare Window Buffer Flip</source>
+        <translation>Vorher- und Nachher-Bild tauschen die Seiten</translation>
+    </message>
+    <message>
+        <source>tooltip Compare Window Luminance Toggle</source>
+        <translation>Helligkeitsmarkierung ein/aus</translation>
+    </message>
+    <message>
+        <source>tooltip Compare Window Luminance Mode</source>
+        <translation>Markierten Helligkeitsbereich wechseln: um die Schwellen, zwischen den Schwellen, außerhalb der Schwellen</translation>
+    </message>
+    <message>
+        <source>tooltip Compare Window Luminance Thresholds</source>
+        <translation>Untere und obere Helligkeitsschwelle; ein Doppelklick setzt einen Regler zurück</translation>
+    </message>
 </context>
 <context>
     <name>CExposureSeries</name>

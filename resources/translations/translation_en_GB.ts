@@ -7,6 +7,38 @@
         <source>Compare Window</source>
         <translation>Compare</translation>
     </message>
+    <message>
+        <source>tooltip Compare Window Vertikal</source>
+        <translation>Vertical split</translation>
+    </message>
+    <message>
+        <source>tooltip Compare Window Horizontal</source>
+        <translation>Horizontal split</translation>
+    </message>
+    <message>
+        <source>tooltip Compare Window Diagonal1</source>
+        <translation>Diagonal split (top right to bottom left)</translation>
+    </message>
+    <message>
+        <source>tooltip Compare Window Diagonal2</source>
+        <translation>Diagonal split (top left to bottom right)</translation>
+    </message>
+    <message>
+        <source>tooltip Compare Window Buffer Flip</source>
+        <translation>Swap the sides of the before and after image</translation>
+    </message>
+    <message>
+        <source>tooltip Compare Window Luminance Toggle</source>
+        <translation>Luminance marking on/off</translation>
+    </message>
+    <message>
+        <source>tooltip Compare Window Luminance Mode</source>
+        <translation>Change the marked luminance range: around the thresholds, between them, outside them</translation>
+    </message>
+    <message>
+        <source>tooltip Compare Window Luminance Thresholds</source>
+        <translation>Lower and upper luminance threshold; a double click resets a handle</translation>
+    </message>
 </context>
 <context>
     <name>CExposureSeries</name>

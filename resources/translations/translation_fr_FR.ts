@@ -7,6 +7,38 @@
         <source>Compare Window</source>
         <translation>Comparaison</translation>
     </message>
+    <message>
+        <source>tooltip Compare Window Vertikal</source>
+        <translation>Séparation verticale</translation>
+    </message>
+    <message>
+        <source>tooltip Compare Window Horizontal</source>
+        <translation>Séparation horizontale</translation>
+    </message>
+    <message>
+        <source>tooltip Compare Window Diagonal1</source>
+        <translation>Séparation diagonale (du haut à droite vers le bas à gauche)</translation>
+    </message>
+    <message>
+        <source>tooltip Compare Window Diagonal2</source>
+        <translation>Séparation diagonale (du haut à gauche vers le bas à droite)</translation>
+    </message>
+    <message>
+        <source>tooltip Compare Window Buffer Flip</source>
+        <translation>Échanger les côtés des images avant et après</translation>
+    </message>
+    <message>
+        <source>tooltip Compare Window Luminance Toggle</source>
+        <translation>Marquage de luminance activé/désactivé</translation>
+    </message>
+    <message>
+        <source>tooltip Compare Window Luminance Mode</source>
+        <translation>Changer la plage de luminance marquée : autour des seuils, entre les seuils, hors des seuils</translation>
+    </message>
+    <message>
+        <source>tooltip Compare Window Luminance Thresholds</source>
+        <translation>Seuils de luminance bas et haut ; un double-clic réinitialise une poignée</translation>
+    </message>
 </context>
 <context>
     <name>CExposureSeries</name>

@@ -14,6 +14,7 @@
 
 #include "gui_buttons.h"
 #include "gui_inputs.h"
+#include "docks/compare_dock.h"
 #include "mainwindow/hdr_statistic_window.h"
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/placeholders/image_dock_placeholders.h"
@@ -195,7 +196,7 @@ TEST_F(ConstructionTest, ActionsCarryTheirTextsIconsAndStates) {
         {"setUndoAct", "Undopunkt setzen", 0},
         {"getUndoAct", "Undopunkt holen", 0},
         {"timelineWindowAct", "Timeline", C},
-        {"compareWindowAct", "Compare Window", C},
+        {"compareWindowAct", "Compare Window", C | E},
         {"exitAct", "Beenden", E},
         {"postProcessingAct", "Tonemapping/Post-Processing", C},
         {"rawDevelopmentAct", "RAW-Entwicklung lumora...", E},
