@@ -369,6 +369,32 @@ int PPControlSlotOf(const PPOperatorControls& c, const QObject* sender) {
     return -1;
 }
 
+void PPDefaultSlots(const PPOperatorControls& c, PPOperator* op) {
+    if (!op) return;
+    op->params.clear();
+    const int n = std::min(PPControlSlotCount(c), PP_MAX_SLOTS);
+    op->params.reserve(n);
+    for (int slot = 0; slot < n; ++slot) {
+        int kind = 0, i = 0;
+        if (!ctlLocate(c, slot, &kind, &i)) break;
+        PPParameter* p = op->addParameter(kind);
+        if (!p) break;
+        switch (kind) {
+            case eSLIDER:
+                if (const auto* slider = static_cast<const HDRSlider*>(c.apSlider[i])) p->pfValues[0] = slider->GetDefaultRel();
+                break;
+            case eCOMBO:
+                p->pfValues[0] = 0.0f;
+                p->pfValues[1] = 100.0f;
+                break;
+            default:
+                if (const auto* picker = static_cast<const HDRPositionPicker*>(ctlPickerOf(c, kind, i)))
+                    picker->getDefaultPositions(p->pfValues);
+                break;
+        }
+    }
+}
+
 bool PPReadControl(const PPOperatorControls& c, int slot, PPParameter* out) {
     int kind = 0, i = 0;
     if (!out || !ctlLocate(c, slot, &kind, &i)) return false;

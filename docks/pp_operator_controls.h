@@ -44,6 +44,11 @@ int PPControlSlotOf(const PPOperatorControls& controls, const QObject* sender);
 // The slot count of the controls (one per element).
 int PPControlSlotCount(const PPOperatorControls& controls);
 
+// Replaces the slots of `op` with one slot per control, filled with the controls' defaults (not
+// their current values): a slider's default position, a picker's default points, and mode 0 at
+// full opacity for a blend row whatever it shows. This is what a newly added operator starts with.
+void PPDefaultSlots(const PPOperatorControls& controls, PPOperator* op);
+
 // Writes the value that the control of slot `slot` shows into `out` (kind and values): a
 // slider's relative value (not clamped) into value 0; a blend mode number into value 0 and the
 // opacity into value 1; a picker's 256 point values. False for a slot without a control.

@@ -517,6 +517,76 @@ TEST(OperatorControls, StoredSlotsShowWithoutSignalsAndResetRestoresDefaults) {
     EXPECT_EQ(points.params[4].pfValues[1], pointsDefault.params[4].pfValues[1]);  // opacity 100
 }
 
+
+// A new operator starts with the defaults of its page's widgets, not with what they show.
+TEST(OperatorControls, NewOperatorSlotsComeFromTheControlDefaults) {
+    const char* xml = R"(<operators><operator visible="1" version="0" name="D" kernel="MP_calcPixelCtlDefaults" type="enhance">
+  <combo visible="1" version="0" tooltip="c"/>
+  <geometry visible="1" version="0" name="G" tooltip="g"/>
+  <slider visible="1" version="0" name="S" low="" high="" unit="" min="0" max="10" default="0.36" grating="0" isradius="0" style="" tooltip="t"/>
+  <slider visible="0" version="0" name="H" low="" high="" unit="" min="-50" max="50" default="0.75" grating="0" isradius="0" style="" tooltip="t"/>
+  <line visible="1" version="0" name="L" x1="0.1" y1="0.2" x2="0.3" y2="0.4" tooltip="t"/>
+  <color visible="1" version="0" name="C" r="0.0" g="0.0" b="1.0" tooltip="t"/>
+</operator></operators>)";
+    CtlPages pages(CtlPages::document(xml));
+    PPOperatorControls& c = pages.controls("MP_calcPixelCtlDefaults");
+    // What the page shows now does not matter.
+    ctlSlider(c, 0)->SetValue(9);
+    c.apComboBox[0]->setCurrentIndex(5);
+    c.apOpacitySpinBox[0]->setValue(20.0);
+    ctlPicker(c.apLinePicker[0])->setPosition(0.9f, 0.9f, 0);
+    PPOperator op;
+    op.params.resize(3);
+    PPDefaultSlots(c, &op);
+    ASSERT_EQ(op.params.size(), 6u);
+    struct Row {
+        int kind;
+        std::vector<float> values;  // leading values
+    };
+    const Row rows[] = {
+        {eSLIDER, {0.3f}},  // 3.6 of 0..10: the slider's default stands on 3
+        {eSLIDER, {0.75f}},
+        {eLINE, {0.1f, 0.2f, 0.3f, 0.4f}},
+        {eCOLOR, {}},
+        {eCOMBO, {0.0f, 100.0f}},
+        {eGEO, std::vector<float>(HDRPositionPicker::kFloatCount, 0.0f)},
+    };
+    for (size_t slot = 0; slot < 6; ++slot) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(op.params[slot].eType, rows[slot].kind);
+        for (size_t k = 0; k < rows[slot].values.size(); ++k)
+            EXPECT_FLOAT_EQ(op.params[slot].pfValues[k], rows[slot].values[k]) << k;
+    }
+    // The colour: its place on the wheel, then the channels.
+    const float* colour = op.params[3].pfValues;
+    EXPECT_TRUE(colour[0] != 0.5f || colour[1] != 0.5f);
+    EXPECT_EQ(colour[2], 0.0f);
+    EXPECT_EQ(colour[3], 0.0f);
+    EXPECT_EQ(colour[4], 1.0f);
+}
+
+// Every shipped operator: one slot per control, of the kinds the catalogue's record gives.
+TEST(OperatorControls, ShippedOperatorsGetOneSlotPerControl) {
+    QString error;
+    CtlPages pages(PPOperatorCatalogue::embeddedDocument(&error));
+    ASSERT_TRUE(error.isEmpty());
+    ASSERT_GT(pages.catalogue.size(), 100);
+    for (int index = 0; index < pages.catalogue.size(); ++index) {
+        PPOperator fromCatalogue, fromControls;
+        ASSERT_TRUE(pages.catalogue.newOperator(index, &fromCatalogue));
+        PPDefaultSlots(pages.catalogue.controls(index), &fromControls);
+        SCOPED_TRACE(fromCatalogue.Kernel.toStdString());
+        ASSERT_EQ(fromControls.params.size(), fromCatalogue.params.size());
+        for (size_t slot = 0; slot < fromCatalogue.params.size(); ++slot) {
+            const PPParameter& a = fromControls.params[slot];
+            const PPParameter& b = fromCatalogue.params[slot];
+            EXPECT_EQ(a.eType, b.eType) << slot;
+            if (a.eType == ePOS || a.eType == eLINE || a.eType == eGEO || a.eType == eCOMBO)
+                for (int k = 0; k < PP_MAX_VALUES; ++k) ASSERT_EQ(a.pfValues[k], b.pfValues[k]) << slot << " " << k;
+        }
+    }
+}
+
 }  // namespace
 
 #include "test_operator_controls.moc"
