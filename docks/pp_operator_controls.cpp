@@ -499,7 +499,11 @@ void PPResetControls(PPOperatorControls& c, PPOperator* op) {
         }
         if (op && slot < (int)op->params.size()) {
             PPParameter value = op->params[slot];
-            if (PPReadControl(c, slot, &value) && value.eType == op->params[slot].eType) op->params[slot] = value;
+            if (!PPReadControl(c, slot, &value) || value.eType != op->params[slot].eType) continue;
+            // A picker's slot takes all its default values, also those its kind does not show.
+            if (const auto* picker = static_cast<const HDRPositionPicker*>(ctlPickerOf(c, kind, i)))
+                picker->getDefaultPositions(value.pfValues);
+            op->params[slot] = value;
         }
     }
 }

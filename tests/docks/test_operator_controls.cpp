@@ -496,8 +496,11 @@ TEST(OperatorControls, StoredSlotsShowWithoutSignalsAndResetRestoresDefaults) {
     EXPECT_EQ(colour[3], 1.0f);
     EXPECT_EQ(colour[4], 1.0f);
 
+    ctlPicker(p.apPositionPicker[0])->setPosition(0.3f, 0.3f, 1);  // a value the point kind does not use
     PPResetControls(s, &sliders);
     PPResetControls(p, &points);
+    EXPECT_EQ(points.params[0].pfValues[2], 0.0f);
+    EXPECT_EQ(points.params[0].pfValues[3], 0.0f);
     EXPECT_TRUE(pages.receiver.calls.empty());
     EXPECT_EQ(ctlSlider(s, 0)->value(), 50);
     EXPECT_EQ(ctlSlider(s, 2)->value(), 0);
