@@ -20,7 +20,7 @@ class QAbstractButton;
 class QComboBox;
 class QListWidget;
 class QListWidgetItem;
-class QSpinBox;
+class QDoubleSpinBox;
 class QWidget;
 
 // The operator id: the 32-bit string hash of the kernel name as Qt 4 computed it (unseeded, so
@@ -58,7 +58,7 @@ struct PPCatalogueElement {
 // list belongs to the i-th element of that kind.
 struct PPOperatorControls {
     QVarLengthArray<QComboBox*, 256> apComboBox;
-    QVarLengthArray<QSpinBox*, 256> apOpacitySpinBox;
+    QVarLengthArray<QDoubleSpinBox*, 256> apOpacitySpinBox;
     QVarLengthArray<QWidget*, 256> apSlider;
     QVarLengthArray<QAbstractButton*, 256> apSliderButton;
     QVarLengthArray<QWidget*, 256> apPositionPicker;
