@@ -67,6 +67,10 @@ void SRawDevelopmentBlock::SetFlag(EValueBool b, bool on) {
 
 namespace {
 
+// A value differs from another by `step` or more. The values are floats near 0..1: 0.401f - 0.4f
+// is 0.00099998, so a difference that is `step` in the user's decimal numbers must count as well.
+bool DiffersBy(float a, float b, float step) { return std::fabs(a - b) >= step * 0.999f; }
+
 // Neutral position of a value the chain reads.
 float NeutralOf(int v) {
     switch (v) {
@@ -95,7 +99,7 @@ SRawDevelopmentBlock SRawDevelopmentBlock::Neutral() {
 }
 
 bool RawNeedsGeometry(const SRawDevelopmentBlock& d) {
-    auto off = [&](EValueFloat v, float eps) { return std::fabs(d.Value(v) - 0.5f) >= eps; };
+    auto off = [&](EValueFloat v, float eps) { return DiffersBy(d.Value(v), 0.5f, eps); };
     if (off(eDISTORTION_LENS, 0.0001f) || off(eDISTORTION_ROTATE, 0.0001f)) return true;
     for (EValueFloat v : {eDISTORTION_VERTICAL, eDISTORTION_HORIZONTAL, eDISTORTION_ZOOM, eDISTORTION_ASPECT,
                           eDISTORTION_SCROLLH, eDISTORTION_SCROLLV, eDISTORTION_TRAPEZH, eDISTORTION_TRAPEZV,
@@ -250,7 +254,7 @@ void RefreshLuminanceReference(const u16* image, int width, int height) {
     }
 }
 
-bool Active(const SRawDevelopmentBlock& d, EValueFloat v) { return std::fabs(d.Value(v) - NeutralOf(v)) >= 0.001f; }
+bool Active(const SRawDevelopmentBlock& d, EValueFloat v) { return DiffersBy(d.Value(v), NeutralOf(v), 0.001f); }
 
 // The active steps of the chain in order, with the two luminance refresh points.
 std::vector<RawStep> BuildChain(const SRawDevelopmentBlock& d, float s) {
@@ -308,7 +312,7 @@ std::vector<RawStep> BuildChain(const SRawDevelopmentBlock& d, float s) {
         });
     {
         const float r = V(eWHITEBALANCE_RED), g = V(eWHITEBALANCE_GREEN), b = V(eWHITEBALANCE_BLUE);
-        if (std::fabs(r - g) >= 0.001f || std::fabs(r - b) >= 0.001f || std::fabs(g - b) >= 0.001f)
+        if (DiffersBy(r, g, 0.001f) || DiffersBy(r, b, 0.001f) || DiffersBy(g, b, 0.001f))
             add("MP_calcPixelWhitebalance", 14.5, [=](Params* p) {
                 p->p[0][2] = r, p->p[0][3] = g, p->p[0][4] = b;
                 NZ(p, 1);
@@ -635,7 +639,8 @@ int CExposureSeries::CalcRAWAdjustOnBuffer(const SRawDevelopmentBlock* pData, in
     if (rc == MP_SUCCESS && !show && masked) {
         const u16* undeveloped = MP_GetMaskCacheRGB48();
         const u16* mask = MP_GetMaskCacheGrey16A();
-        if (undeveloped && mask && MP_GetMaskCacheWidth() == iWidth && MP_GetMaskCacheHeight() == iHeight)
+        const long long cached = (long long)MP_GetMaskCacheWidth() * MP_GetMaskCacheHeight();
+        if (undeveloped && mask && cached >= (long long)iWidth * iHeight)
             MP_MT_BlendImagesByMask(iWidth, iHeight, undeveloped, pDst, mask);
     }
     if (guard.debug()) {
