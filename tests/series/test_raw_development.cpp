@@ -15,6 +15,7 @@
 #include "series/exposure_series.h"
 #include "series/raw_development.h"
 #include "series/series_engine.h"
+#include "series/series_options.h"
 #include "series_test_env.h"
 
 namespace {
@@ -544,4 +545,79 @@ TEST(RawDevelopment, FitThumbnailSizeTable) {
     }
     FitThumbnailSize(4000, 3000, nullptr, &h);  // either output may be null
     FitThumbnailSize(4000, 3000, &w, nullptr);
+}
+
+TEST(RawDevelopment, RealKernelsDevelopAlikeAtOneAndFourThreadsAndAnAbortKeepsTheExposure) {
+    // Every step family once, through the engine's own per-kernel entry.
+    SRawDevelopmentBlock b = With({{eDENOISE_COLOR, 0.3f},    {eWHITEBALANCE_TEMPERATURE, 0.4f},
+                                   {eEXPOSE_EV, 0.6f},        {eEXPOSE_BRILLIANCE, 0.3f},
+                                   {eEXPOSE_CONTRAST, 0.7f},  {eDETAIL_CLARITY, 0.5f},
+                                   {eCOLORFILTER_GREEN, 0.4f}, {eDISTORTION_ROTATE, 0.55f},
+                                   {eFX_FRACTALGRAIN, 0.3f},  {eFX_ND_TOP, 0.6f}});
+    const int w = 64, h = 48;
+    const std::vector<u16> src = MakeScene(w, h);
+    std::vector<std::vector<u16>> results;
+    for (int threads : {1, 4}) {
+        SetThreads(threads, true);
+        CExposureSeries series;
+        series.m_iWidth = w, series.m_iHeight = h;
+        std::vector<u16> dst(src.size());
+        ASSERT_EQ(series.CalcRAWAdjustOnBuffer(&b, w, h, src.data(), dst.data(), -1, 0.0f, 1.0f, 1.0f), MP_SUCCESS);
+        EXPECT_GT(CountDifferences(dst.data(), src.data(), dst.size()), dst.size() / 2);
+        results.push_back(dst);
+    }
+    EXPECT_EQ(CountDifferences(results[0].data(), results[1].data(), results[0].size()), 0u);
+
+    CExposureSeries series;
+    series.m_iWidth = w, series.m_iHeight = h;
+    auto* e = new CExposure();
+    e->m_iWidth = w, e->m_iHeight = h, e->m_iPreviewWidth = w / 2, e->m_iPreviewHeight = h / 2;
+    ASSERT_TRUE(e->Allocate());
+    std::memcpy(e->m_pImage, src.data(), src.size() * 2);
+    series.m_vecExposures.push_back(e);
+    MP_UI_SetAbort(1);
+    EXPECT_NE(series.CalcRAWDevelopment(&b), MP_SUCCESS);
+    MP_UI_SetAbort(0);
+    EXPECT_EQ(CountDifferences(e->m_pImage, src.data(), src.size()), 0u);
+    ASSERT_EQ(series.CalcRAWDevelopment(&b), MP_SUCCESS);
+    EXPECT_EQ(CountDifferences(e->m_pImage, results[1].data(), src.size()), 0u);
+}
+
+namespace {
+struct RawLuminanceHost : ISeriesHost {
+    int fromImage = 0, fixed = 0;
+    const u16* lastImage = nullptr;
+    bool createLuminanceRGBFromMaster(const u16* image, int, int, int) override {
+        ++fromImage;
+        lastImage = image;
+        return true;
+    }
+    void applyLuminanceWeights() override { ++fixed; }
+};
+}  // namespace
+
+TEST(RawDevelopment, LuminanceReferenceIsRefreshedBeforeAndTwiceDuringAnActiveChain) {
+    const struct {
+        bool smart;
+        SRawDevelopmentBlock block;
+        int fromImage, fixed;
+    } cases[] = {{true, SRawDevelopmentBlock::Neutral(), 0, 0},
+                 {true, With({{eFX_AURA, 0.5f}}), 3, 0},
+                 {false, With({{eFX_AURA, 0.5f}}), 0, 3}};
+    const bool savedSmart = SeriesProgramOptions().m_bSmartColorspace;
+    for (const auto& c : cases) {
+        RawRecorder rec;
+        RawLuminanceHost host;
+        SetSeriesHost(&host);
+        SeriesProgramOptions().m_bSmartColorspace = c.smart;
+        RawSeries s;
+        const std::vector<u16> src = Ramp(kW, kH);
+        std::vector<u16> dst(src.size());
+        EXPECT_EQ(s.develop(c.block, src, dst), MP_SUCCESS);
+        SetSeriesHost(nullptr);
+        EXPECT_EQ(host.fromImage, c.fromImage) << c.smart;
+        EXPECT_EQ(host.fixed, c.fixed) << c.smart;
+        if (c.fromImage) EXPECT_EQ(host.lastImage, dst.data());
+    }
+    SeriesProgramOptions().m_bSmartColorspace = savedSmart;
 }
