@@ -15,6 +15,7 @@
 #include "app/progress.h"
 #include "core/mp_buffers.h"
 #include "core/mp_helpers.h"
+#include "core/mp_image.h"
 #include "core/mp_progress.h"
 #include "core/mp_resample.h"
 #include "core/mp_settings.h"
@@ -611,7 +612,11 @@ int CExposureSeries::CalcRAWAdjustOnBuffer(const SRawDevelopmentBlock* pData, in
             float brilliance = 0.0f;
             if (step.brilliance) {
                 brilliance = d.Value(eEXPOSE_BRILLIANCE);
-                const float L = SeriesMeanLuminance(iWidth, iHeight, pDst);
+                float L;
+                {
+                    SEngineLock lock;
+                    L = MP_MT_CalcFullAverageLuminance(float(iWidth), float(iHeight), pDst);
+                }
                 params.p[0][0] = brilliance * std::pow(L, 1.5f);
                 NZ(&params, 1);
                 try {
@@ -693,9 +698,9 @@ void CExposureSeries::CalcRAWAdjustSelectivePainterMasks(const SRawDevelopmentBl
                 RawLog(line);
             }
             if (images && images[i]) (void)ApplyRAWGeometry(&d, w, h, images[i], images[i], 0);
-            SetStepProgress(22, before + 0.2f * share / 79.0f * float(i + 1) / float(count));
+            SetStepProgress(22, before + share / 79.0f * float(i + 1) / float(count));
         }
-        progress = before + 0.2f * share / 79.0f;
+        progress = before + share / 79.0f;
     };
     group("RAWAdjust EffectMask: ", painter.effectMasks, nullptr, 15, 3.0f);
     group("RAWAdjust CompositeMask: ", painter.compositeMasks, painter.compositeImages, 8, 6.4f);

@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/progress.h"
 #include "core/mp_buffers.h"
+#include "core/mp_progress.h"
 #include "core/mp_settings.h"
 #include "series/exposure_series.h"
 #include "series/raw_development.h"
@@ -464,7 +466,20 @@ TEST(RawDevelopment, GeometryOnOneBufferAndOnThePainterMasks) {
     EXPECT_TRUE(rec.calls.empty());
     EXPECT_EQ(effect[0], 10);
     rec.log.clear();
+    static std::vector<float> steps;
+    steps.clear();
+    MP_SetProgressSink([](int id, float v) {
+        if (id == 22) steps.push_back(v);
+    });
     s.series.CalcRAWAdjustSelectivePainterMasks(&rotate);
+    InstallProgressSink();
+    // The 55 entries move step 22 from 0.7 to 0.9: the 15 effect masks by 3/79, the 8 composites by 6.4/79.
+    ASSERT_EQ(steps.size(), 56u);
+    EXPECT_NEAR(steps[14], 0.7f + 3.0f / 79.0f, 1e-5);
+    EXPECT_NEAR(steps[22], 0.7f + 9.4f / 79.0f, 1e-5);
+    EXPECT_NEAR(steps[54], 0.9f, 1e-5);
+    EXPECT_FLOAT_EQ(steps[55], 0.9f);
+    for (size_t i = 1; i < steps.size(); ++i) EXPECT_GE(steps[i], steps[i - 1]);
     EXPECT_EQ(rec.calls.size(), 3u);
     EXPECT_EQ(effect[0], 1010);
     EXPECT_EQ(composite[0], 1030);
