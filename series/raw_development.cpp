@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/progress.h"
+#include "core/mp_bands.h"
 #include "core/mp_buffers.h"
 #include "core/mp_helpers.h"
 #include "core/mp_image.h"
@@ -561,6 +562,21 @@ std::vector<RawStep> BuildChain(const SRawDevelopmentBlock& d, float s) {
     return chain;
 }
 
+// The brilliance mix: (before (16384 - t) + after t) >> 14 per sample, in bands on the pool.
+struct BrillianceMix {
+    const u16* before;
+    u16* image;
+    size_t rowSamples;
+    u32 t;
+};
+
+void MixBrillianceBand(TaskFuncParams job) {
+    const auto* m = static_cast<const BrillianceMix*>(job.context);
+    const size_t begin = size_t(job.ystart) * m->rowSamples, end = size_t(job.yend) * m->rowSamples;
+    for (size_t i = begin; i < end; ++i)
+        m->image[i] = u16((u32(m->before[i]) * (16384u - m->t) + u32(m->image[i]) * m->t) >> 14);
+}
+
 // Whether the step failed or the user aborted it.
 bool StepFailed(int rc) { return rc != MP_SUCCESS || MP_UI_GetAbort() != 0; }
 
@@ -633,9 +649,12 @@ int CExposureSeries::CalcRAWAdjustOnBuffer(const SRawDevelopmentBlock* pData, in
                 break;
             }
             if (step.brilliance && !before.empty()) {
-                const u32 t = u32(std::trunc(std::sqrt(brilliance) * 16384.0f));
-                for (size_t i = 0; i < samples; ++i)
-                    pDst[i] = u16((u32(before[i]) * (16384u - t) + u32(pDst[i]) * t) >> 14);
+                BrillianceMix mix{before.data(), pDst, size_t(iWidth) * 3,
+                                  u32(std::trunc(std::sqrt(brilliance) * 16384.0f))};
+                TaskFuncParams job{};
+                job.context = &mix;
+                SEngineLock lock;
+                MP_RunBandsComplete(&MixBrillianceBand, job, iHeight);
             }
             done += step.cost;
         }
