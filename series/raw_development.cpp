@@ -71,10 +71,10 @@ namespace {
 
 // A value differs from another by `step` or more. The values are floats near 0..1: 0.401f - 0.4f
 // is 0.00099998, so a difference that is `step` in the user's decimal numbers must count as well.
-bool DiffersBy(float a, float b, float step) { return std::fabs(a - b) >= step * 0.999f; }
+bool RawDiffersBy(float a, float b, float step) { return std::fabs(a - b) >= step * 0.999f; }
 
 // Neutral position of a value the chain reads.
-float NeutralOf(int v) {
+float RawNeutralOf(int v) {
     switch (v) {
     case eDENOISE_NOISE: case eDENOISE_COLOR: case eDENOISE_COLORCLOUDS: case eDENOISE_BANDING:
     case eDENOISE_SMOOTH: case eDENOISE_HOTPIXEL: case eDENOISE_SHARPEN: case eEXPOSE_BRILLIANCE:
@@ -96,12 +96,12 @@ float NeutralOf(int v) {
 
 SRawDevelopmentBlock SRawDevelopmentBlock::Neutral() {
     SRawDevelopmentBlock b;
-    for (int v = 0; v < eVALUEFLOAT_COUNT; ++v) b.SetValue(EValueFloat(v), NeutralOf(v));
+    for (int v = 0; v < eVALUEFLOAT_COUNT; ++v) b.SetValue(EValueFloat(v), RawNeutralOf(v));
     return b;
 }
 
 bool RawNeedsGeometry(const SRawDevelopmentBlock& d) {
-    auto off = [&](EValueFloat v, float eps) { return DiffersBy(d.Value(v), 0.5f, eps); };
+    auto off = [&](EValueFloat v, float eps) { return RawDiffersBy(d.Value(v), 0.5f, eps); };
     if (off(eDISTORTION_LENS, 0.0001f) || off(eDISTORTION_ROTATE, 0.0001f)) return true;
     for (EValueFloat v : {eDISTORTION_VERTICAL, eDISTORTION_HORIZONTAL, eDISTORTION_ZOOM, eDISTORTION_ASPECT,
                           eDISTORTION_SCROLLH, eDISTORTION_SCROLLV, eDISTORTION_TRAPEZH, eDISTORTION_TRAPEZV,
@@ -147,32 +147,32 @@ void RawLog(const char* line) {
 
 // --- Fixed parameter contents -------------------------------------------------------------
 
-void SetCurve(Params* p, int row, const float y[6]) {
+void RawSetCurve(Params* p, int row, const float y[6]) {
     for (int i = 0; i < 6; ++i) {
         p->p[row][2 * i] = 0.2f * float(i);
         p->p[row][2 * i + 1] = y[i];
     }
 }
-void Flat(Params* p, int row) {
+void RawFlat(Params* p, int row) {
     static const float y[6] = {1, 1, 1, 1, 1, 1};
-    SetCurve(p, row, y);
+    RawSetCurve(p, row, y);
 }
-void Bell(Params* p, int row) {
+void RawBell(Params* p, int row) {
     static const float y[6] = {0, 0.8f, 1, 1, 0.8f, 0};
-    SetCurve(p, row, y);
+    RawSetCurve(p, row, y);
 }
-void Normal(Params* p, int row) {
+void RawNormal(Params* p, int row) {
     p->p[row][0] = 0.0f;
     p->p[row][1] = 100.0f;
 }
-void NoRegions(Params* p, int row) { std::memset(p->p[row], 0, sizeof(p->p[row])); }
+void RawNoRegions(Params* p, int row) { std::memset(p->p[row], 0, sizeof(p->p[row])); }
 // Blend and region rows after the step's own rows.
-void NZ(Params* p, int blendRow) {
-    Normal(p, blendRow);
-    NoRegions(p, blendRow + 1);
+void RawNZ(Params* p, int blendRow) {
+    RawNormal(p, blendRow);
+    RawNoRegions(p, blendRow + 1);
 }
 
-void FillHeader(Params* p, int fullWidth, int fullHeight, int width, int height) {
+void RawFillHeader(Params* p, int fullWidth, int fullHeight, int width, int height) {
     MP_ClearParams(p);
     p->previewscalingfactor = MP_CalcAspectRatio(fullWidth, fullHeight, width, height);
     MP_UI_GetLuminanceWeights(&p->lumr, &p->lumg, &p->lumb);
@@ -180,7 +180,7 @@ void FillHeader(Params* p, int fullWidth, int fullHeight, int width, int height)
     p->loopstep = MP_UI_GetLoopStep();
 }
 
-void FillGeometry(Params* p, const SRawDevelopmentBlock& d) {
+void RawFillGeometry(Params* p, const SRawDevelopmentBlock& d) {
     p->p[0][0] = d.Value(eDISTORTION_LENS);
     p->p[1][0] = d.Value(eDISTORTION_VERTICAL);
     p->p[2][0] = d.Value(eDISTORTION_HORIZONTAL);
@@ -199,11 +199,11 @@ void FillGeometry(Params* p, const SRawDevelopmentBlock& d) {
 }
 
 // Clarity / micro-detail strength and band curve.
-float DetailStrength(float c) { return c > 0.25f ? 2.0f * (c - 0.25f) : c; }
-void BandCurve(Params* p, int row, float S, float M, float L) {
+float RawDetailStrength(float c) { return c > 0.25f ? 2.0f * (c - 0.25f) : c; }
+void RawBandCurve(Params* p, int row, float S, float M, float L) {
     const float y[6] = {MP_ClampF(S, 0, 1),          MP_ClampF(S + M / 4.0f, 0, 1), MP_ClampF(S / 4.0f + M, 0, 1),
                         MP_ClampF(L / 4.0f + M, 0, 1), MP_ClampF(L + M / 4.0f, 0, 1), MP_ClampF(L, 0, 1)};
-    SetCurve(p, row, y);
+    RawSetCurve(p, row, y);
 }
 
 // One entry of the chain: a kernel run, or (kernel null) a refresh of the luminance reference.
@@ -236,18 +236,18 @@ private:
     int m_debug, m_panorama;
 };
 
-class DebugOutputGuard {
+class RawDebugOutputGuard {
 public:
-    DebugOutputGuard() : m_debug(MP_UI_GetDebugOutput()) { MP_UI_SetDebugOutput(0); }
-    ~DebugOutputGuard() { MP_UI_SetDebugOutput(m_debug); }
-    DebugOutputGuard(const DebugOutputGuard&) = delete;
-    DebugOutputGuard& operator=(const DebugOutputGuard&) = delete;
+    RawDebugOutputGuard() : m_debug(MP_UI_GetDebugOutput()) { MP_UI_SetDebugOutput(0); }
+    ~RawDebugOutputGuard() { MP_UI_SetDebugOutput(m_debug); }
+    RawDebugOutputGuard(const RawDebugOutputGuard&) = delete;
+    RawDebugOutputGuard& operator=(const RawDebugOutputGuard&) = delete;
 
 private:
     int m_debug;
 };
 
-void RefreshLuminanceReference(const u16* image, int width, int height) {
+void RawRefreshLuminanceReference(const u16* image, int width, int height) {
     if (SeriesProgramOptions().m_bSmartColorspace) {
         SEngineLock lock;
         SeriesHost()->createLuminanceRGBFromMaster(image, width, height, 1);
@@ -256,68 +256,68 @@ void RefreshLuminanceReference(const u16* image, int width, int height) {
     }
 }
 
-bool Active(const SRawDevelopmentBlock& d, EValueFloat v) { return DiffersBy(d.Value(v), NeutralOf(v), 0.001f); }
+bool RawActive(const SRawDevelopmentBlock& d, EValueFloat v) { return RawDiffersBy(d.Value(v), RawNeutralOf(v), 0.001f); }
 
 // The active steps of the chain in order, with the two luminance refresh points.
-std::vector<RawStep> BuildChain(const SRawDevelopmentBlock& d, float s) {
+std::vector<RawStep> RawBuildChain(const SRawDevelopmentBlock& d, float s) {
     std::vector<RawStep> chain;
     auto add = [&](const char* kernel, double cost, std::function<void(Params*)> fill) {
         chain.push_back(RawStep{kernel, cost, std::move(fill), false});
     };
     auto V = [&](EValueFloat v) { return d.Value(v); };
-    auto on = [&](EValueFloat v) { return Active(d, v); };
+    auto on = [&](EValueFloat v) { return RawActive(d, v); };
     const float q = V(eDENOISE_QUALITY);
     const float quality = std::fmin(q + 0.001f, 1.0f);
 
     if (on(eDENOISE_COLOR))
         add("MP_calcPixelDeNoiseColor", 341.2, [=](Params* p) {
             p->p[0][0] = 1.0f, p->p[1][0] = V(eDENOISE_COLOR);
-            Flat(p, 2), NZ(p, 3);
+            RawFlat(p, 2), RawNZ(p, 3);
         });
     if (on(eDENOISE_NOISE)) {
         const double cost = 995.8 * (3.0 * q + 0.1);
         const float n = std::pow(V(eDENOISE_NOISE), 1.2f);
         add("MP_calcPixelDeNoiseLumHD", 0.75 * cost, [=](Params* p) {
             p->p[0][0] = n * std::sqrt(s), p->p[1][0] = quality;
-            Flat(p, 2), NZ(p, 3);
+            RawFlat(p, 2), RawNZ(p, 3);
         });
         add("MP_calcPixelDeNoiseLumHD", 0.25 * cost, [=](Params* p) {
             p->p[0][0] = n * 0.33333f * std::sqrt(s), p->p[1][0] = 0.5f * quality;
-            Flat(p, 2), NZ(p, 3);
+            RawFlat(p, 2), RawNZ(p, 3);
         });
     }
     if (on(eDENOISE_COLORCLOUDS))
         add("MP_calcPixelColorClouds", 1285.4, [=](Params* p) {
             p->p[0][0] = 0.5f, p->p[1][0] = V(eDENOISE_COLORCLOUDS);
-            Flat(p, 2), NZ(p, 3);
+            RawFlat(p, 2), RawNZ(p, 3);
         });
     if (on(eDENOISE_BANDING))
         add("MP_calcPixelDeNoiseBanding", 1360.8, [=](Params* p) {
             p->p[0][0] = 1.0f, p->p[1][0] = V(eDENOISE_BANDING);
-            Flat(p, 2), NZ(p, 3);
+            RawFlat(p, 2), RawNZ(p, 3);
         });
     if (on(eDENOISE_SMOOTH))
         for (int i = 0; i < 2; ++i)
             add("MP_calcPixelLocalContrast", 525.05, [=](Params* p) {
                 p->p[0][0] = 0.1f, p->p[1][0] = 0.25f - 0.1875f * std::pow(V(eDENOISE_SMOOTH), 0.75f);
-                Flat(p, 2), NZ(p, 3);
+                RawFlat(p, 2), RawNZ(p, 3);
             });
     if (on(eDENOISE_HOTPIXEL))
         add("MP_calcPixelDeNoiseMedian", 208.7, [=](Params* p) {
             p->p[0][0] = V(eDENOISE_HOTPIXEL);
-            Bell(p, 1), NZ(p, 2);
+            RawBell(p, 1), RawNZ(p, 2);
         });
     if (on(eWHITEBALANCE_TEMPERATURE))
         add("MP_calcPixelColorTemperature", 24.7, [=](Params* p) {
             p->p[0][0] = V(eWHITEBALANCE_TEMPERATURE);
-            Flat(p, 1), NZ(p, 2);
+            RawFlat(p, 1), RawNZ(p, 2);
         });
     {
         const float r = V(eWHITEBALANCE_RED), g = V(eWHITEBALANCE_GREEN), b = V(eWHITEBALANCE_BLUE);
-        if (DiffersBy(r, g, 0.001f) || DiffersBy(r, b, 0.001f) || DiffersBy(g, b, 0.001f))
+        if (RawDiffersBy(r, g, 0.001f) || RawDiffersBy(r, b, 0.001f) || RawDiffersBy(g, b, 0.001f))
             add("MP_calcPixelWhitebalance", 14.5, [=](Params* p) {
                 p->p[0][2] = r, p->p[0][3] = g, p->p[0][4] = b;
-                NZ(p, 1);
+                RawNZ(p, 1);
             });
     }
     if (on(eCOLOR_CA_GREEN) || on(eCOLOR_CA_BLUE) || on(eCOLOR_CA_RED))
@@ -326,19 +326,19 @@ std::vector<RawStep> BuildChain(const SRawDevelopmentBlock& d, float s) {
             p->p[1][0] = MP_ClampF(V(eCOLOR_CA_BLUE), 0, 1);
             p->p[2][0] = MP_ClampF(V(eCOLOR_CA_RED), 0, 1);
             p->p[3][0] = 0.0f, p->p[4][0] = 0.5f, p->p[4][1] = 0.5f;
-            NZ(p, 5);
+            RawNZ(p, 5);
         });
     if (on(eCOLOR_ABERRATION))
         add("MP_calcPixelChromaticAberration", 660.1, [=](Params* p) {
             p->p[0][0] = 0.4f, p->p[1][0] = V(eCOLOR_ABERRATION);
-            NZ(p, 2);
+            RawNZ(p, 2);
         });
     if (on(eCOLORBALANCE_CR) || on(eCOLORBALANCE_MG) || on(eCOLORBALANCE_YB))
         add("MP_calcPixelColorBalance", 17.7, [=](Params* p) {
             p->p[0][0] = 0.5f + 0.5f * (V(eCOLORBALANCE_CR) - 0.5f);
             p->p[1][0] = 0.5f + 0.5f * (V(eCOLORBALANCE_MG) - 0.5f);
             p->p[2][0] = 0.5f + 0.5f * (V(eCOLORBALANCE_YB) - 0.5f);
-            NZ(p, 3);
+            RawNZ(p, 3);
         });
     {
         bool any = false;
@@ -346,13 +346,13 @@ std::vector<RawStep> BuildChain(const SRawDevelopmentBlock& d, float s) {
         if (any)
             add("MP_calcPixelBWcorrection", 138.6, [=](Params* p) {
                 for (int k = 0; k < 8; ++k) p->p[k][0] = V(EValueFloat(eCOLORBALANCE_WHITE + k));
-                NZ(p, 8);
+                RawNZ(p, 8);
             });
     }
     if (on(eEXPOSE_EV) || on(eEXPOSE_EV_FINE))
         add("MP_calcPixelExposureValue", 131.2, [=](Params* p) {
             p->p[0][0] = V(eEXPOSE_EV), p->p[1][0] = V(eEXPOSE_EV_FINE);
-            NZ(p, 2);
+            RawNZ(p, 2);
         });
     if (on(eEXPOSE_BRILLIANCE)) {
         // P0 needs the image's mean luminance just before this step: filled at run time.
@@ -361,69 +361,69 @@ std::vector<RawStep> BuildChain(const SRawDevelopmentBlock& d, float s) {
     if (on(eFX_HIGHLIGHTS))
         add("MP_calcPixelHighlightRecover", 131.0, [=](Params* p) {
             p->p[0][0] = V(eFX_HIGHLIGHTS), p->p[1][0] = 1.0f, p->p[2][0] = 1.0f;
-            NZ(p, 3);
+            RawNZ(p, 3);
         });
     if (on(eFX_VEILINGGLARE))
         add("MP_calcPixelVeilingGlare", 248.3, [=](Params* p) {
             p->p[0][0] = 0.75f, p->p[1][0] = 0.6f * V(eFX_VEILINGGLARE);
-            Bell(p, 2), NZ(p, 3);
+            RawBell(p, 2), RawNZ(p, 3);
         });
     if (on(eFX_POLFILTER))
         add("MP_calcPixelPolfilter", 304.7, [=](Params* p) {
             p->p[0][0] = 1.0f, p->p[1][0] = 0.38f, p->p[2][0] = 0.0f;
             p->p[3][0] = 0.0f, p->p[3][1] = 100.0f * V(eFX_POLFILTER);
-            NoRegions(p, 4);
+            RawNoRegions(p, 4);
         });
     if (on(eEXPOSE_GAMMA) || on(eEXPOSE_CONTRAST))
         add("MP_calcPixelBasicTools", 72.9, [=](Params* p) {
             p->p[0][0] = 0.5f, p->p[1][0] = V(eEXPOSE_CONTRAST);
             p->p[2][0] = 0.5f + 0.5f * (V(eEXPOSE_GAMMA) - 0.5f);
-            Flat(p, 3), NZ(p, 4);
+            RawFlat(p, 3), RawNZ(p, 4);
         });
     if (on(eEXPOSE_DYN_BRIGHTNESS))
         add("MP_calcPixelDynamicLuminance", 110.5, [=](Params* p) {
             p->p[0][0] = V(eEXPOSE_DYN_BRIGHTNESS), p->p[1][0] = 0.0f;
             p->p[2][0] = 0.0f, p->p[2][1] = 200.0f * std::fabs(V(eEXPOSE_DYN_BRIGHTNESS) - 0.5f);
-            NoRegions(p, 3);
+            RawNoRegions(p, 3);
         });
     if (on(eEXPOSE_SHADOWS) || on(eEXPOSE_LIGHTS))
         add("MP_calcPixelLightShadow", 62.4, [=](Params* p) {
             p->p[0][0] = 1.0f, p->p[1][0] = 0.0f, p->p[2][0] = V(eEXPOSE_LIGHTS), p->p[3][0] = V(eEXPOSE_SHADOWS);
-            NZ(p, 4);
+            RawNZ(p, 4);
         });
     if (on(eEXPOSE_SOFTCONTRAST))
         add("MP_calcPixelSoftContrast", 47.1, [=](Params* p) {
             p->p[0][0] = 1.0f, p->p[1][0] = 1.0f - V(eEXPOSE_SOFTCONTRAST);
-            Bell(p, 2), NZ(p, 3);
+            RawBell(p, 2), RawNZ(p, 3);
         });
     if (on(eEXPOSE_BALANCE_SHADOWS) || on(eEXPOSE_BALANCE_LIGHTS))
         add("MP_calcPixelBalanceShadowLight", 53.3, [=](Params* p) {
             p->p[0][0] = V(eEXPOSE_BALANCE_SHADOWS), p->p[1][0] = V(eEXPOSE_BALANCE_LIGHTS);
-            NZ(p, 2);
+            RawNZ(p, 2);
         });
     if (on(eEXPOSE_BLACKPOINT) || on(eEXPOSE_WHITEPOINT))
         add("MP_calcPixelmanualbwpoint", 9.4, [=](Params* p) {
             p->p[0][0] = V(eEXPOSE_BLACKPOINT), p->p[1][0] = V(eEXPOSE_WHITEPOINT);
-            NZ(p, 2);
+            RawNZ(p, 2);
         });
     chain.push_back(RawStep{});  // luminance refresh
     if (on(eDETAIL_CLARITY))
         add("MP_calcPixelLocalContrast", 845.1, [=](Params* p) {
-            p->p[0][0] = 1.0f, p->p[1][0] = DetailStrength(V(eDETAIL_CLARITY));
-            BandCurve(p, 2, V(eDETAIL_CLARITY_SHADOWS), V(eDETAIL_CLARITY_MIDTONES), V(eDETAIL_CLARITY_LIGHTS));
-            NZ(p, 3);
+            p->p[0][0] = 1.0f, p->p[1][0] = RawDetailStrength(V(eDETAIL_CLARITY));
+            RawBandCurve(p, 2, V(eDETAIL_CLARITY_SHADOWS), V(eDETAIL_CLARITY_MIDTONES), V(eDETAIL_CLARITY_LIGHTS));
+            RawNZ(p, 3);
         });
     if (on(eDETAIL_MICRODETAIL))
         add("MP_calcPixelLocalContrast", 496.2, [=](Params* p) {
-            p->p[0][0] = 0.1f, p->p[1][0] = DetailStrength(V(eDETAIL_MICRODETAIL));
-            BandCurve(p, 2, V(eDETAIL_MICRODETAIL_SHADOWS), V(eDETAIL_MICRODETAIL_MIDTONES),
+            p->p[0][0] = 0.1f, p->p[1][0] = RawDetailStrength(V(eDETAIL_MICRODETAIL));
+            RawBandCurve(p, 2, V(eDETAIL_MICRODETAIL_SHADOWS), V(eDETAIL_MICRODETAIL_MIDTONES),
                       V(eDETAIL_MICRODETAIL_LIGHTS));
-            NZ(p, 3);
+            RawNZ(p, 3);
         });
     if (on(eDETAIL_SOFTDETAIL))
         add("MP_calcPixelSoftDetail", 47.8, [=](Params* p) {
             p->p[0][0] = 0.4f, p->p[1][0] = V(eDETAIL_SOFTDETAIL);
-            Bell(p, 2), NZ(p, 3);
+            RawBell(p, 2), RawNZ(p, 3);
         });
     {
         static const float hue[8] = {0.0f, 0.083333336f, 0.16666667f, 0.25f, 0.33333334f, 0.5f, 0.6666667f, 0.8333333f};
@@ -433,31 +433,31 @@ std::vector<RawStep> BuildChain(const SRawDevelopmentBlock& d, float s) {
             if (on(v))
                 add("MP_calcPixelColorFilter", 47.2, [=](Params* p) {
                     p->p[0][0] = hue[k], p->p[1][0] = V(v) * factor[k], p->p[2][0] = 0.0f;
-                    NZ(p, 3);
+                    RawNZ(p, 3);
                 });
         }
     }
     if (on(eCOLOR_DYNAMIC))
         add("MP_calcPixelColorVibrance", 65.8, [=](Params* p) {
             p->p[0][0] = V(eCOLOR_DYNAMIC);
-            Flat(p, 1), NZ(p, 2);
+            RawFlat(p, 1), RawNZ(p, 2);
         });
     if (on(eCOLOR_INTENSITY))
         add("MP_calcPixelColorIntensity", 35.4, [=](Params* p) {
             p->p[0][0] = V(eCOLOR_INTENSITY);
-            Flat(p, 1), NZ(p, 2);
+            RawFlat(p, 1), RawNZ(p, 2);
         });
     if (on(eCOLOR_GAMMA_RED) || on(eCOLOR_GAMMA_GREEN) || on(eCOLOR_GAMMA_BLUE))
         add("MP_calcPixelGammaColor", 10.6, [=](Params* p) {
             p->p[0][0] = 0.5f + 0.25f * V(eCOLOR_GAMMA_RED);
             p->p[1][0] = 0.5f + 0.25f * V(eCOLOR_GAMMA_GREEN);
             p->p[2][0] = 0.5f + 0.25f * V(eCOLOR_GAMMA_BLUE);
-            NZ(p, 3);
+            RawNZ(p, 3);
         });
     if (on(eCOLOR_HUE))
         add("MP_calcPixelHSL", 39.4, [=](Params* p) {
             p->p[0][0] = V(eCOLOR_HUE), p->p[1][0] = 0.5f, p->p[2][0] = 0.5f;
-            Flat(p, 3), NZ(p, 4);
+            RawFlat(p, 3), RawNZ(p, 4);
         });
     {
         bool any = false;
@@ -465,23 +465,23 @@ std::vector<RawStep> BuildChain(const SRawDevelopmentBlock& d, float s) {
         if (any)
             add("MP_calcPixelColorPalette", 47.2, [=](Params* p) {
                 for (int k = 0; k < 8; ++k) p->p[k][0] = V(EValueFloat(ePALETTE_RED + k));
-                NZ(p, 8);
+                RawNZ(p, 8);
             });
     }
     if (on(eCOLOR_SHADOWS) || on(eCOLOR_LIGHTS))
         add("MP_calcPixelColorLightShadow", 32.8, [=](Params* p) {
             p->p[0][0] = V(eCOLOR_LIGHTS), p->p[1][0] = V(eCOLOR_SHADOWS);
-            NZ(p, 2);
+            RawNZ(p, 2);
         });
     if (on(eCOLOR_PASTELL))
         add("MP_calcPixelPastell", 115.4, [=](Params* p) {
             p->p[0][0] = V(eCOLOR_PASTELL), p->p[1][0] = 0.5f, p->p[2][0] = 0.5f;
-            NZ(p, 3);
+            RawNZ(p, 3);
         });
     if (on(eCOLOR_BLEACHBYPASS))
         add("MP_calcPixelBleachBypass", 11.4, [=](Params* p) {
             p->p[0][0] = 0.65f * V(eCOLOR_BLEACHBYPASS), p->p[1][0] = 0.9f * V(eCOLOR_BLEACHBYPASS);
-            Flat(p, 2), NZ(p, 3);
+            RawFlat(p, 2), RawNZ(p, 3);
         });
     if (on(eDISTORTION_VIGNETTE))
         add("MP_calcPixelVignette", 68.4, [=](Params* p) {
@@ -489,56 +489,56 @@ std::vector<RawStep> BuildChain(const SRawDevelopmentBlock& d, float s) {
             p->p[0][0] = 0.5f + 0.35f * MP_SignF(dv) * std::pow(std::fabs(dv), 1.5f);
             p->p[1][0] = 0.0f, p->p[2][0] = 1.0f, p->p[3][0] = 0.5f, p->p[3][1] = 0.5f;
             p->p[4][2] = 1.0f, p->p[4][3] = 1.0f, p->p[4][4] = 1.0f;
-            NZ(p, 5);
+            RawNZ(p, 5);
         });
-    if (RawNeedsGeometry(d)) add("MP_calcPixelRAWGeometry", 361.2, [=](Params* p) { FillGeometry(p, d); });
+    if (RawNeedsGeometry(d)) add("MP_calcPixelRAWGeometry", 361.2, [=](Params* p) { RawFillGeometry(p, d); });
     if (on(eFX_FOG))
         add("MP_calcPixelReduceFog", 219.5, [=](Params* p) {
             p->p[0][0] = V(eFX_FOG);
-            NZ(p, 1);
+            RawNZ(p, 1);
         });
     if (on(eFX_GAUSS_BLUR))
         add("MP_calcPixelGaussSmooth", 181.7, [=](Params* p) {
             p->p[0][0] = std::pow(V(eFX_GAUSS_BLUR), 1.5f);
             p->p[1][0] = 0.0f, p->p[1][1] = 100.0f * V(eFX_GAUSS_BLUR);
-            NoRegions(p, 2);
+            RawNoRegions(p, 2);
         });
     if (on(eFX_AURA))
         add("MP_calcPixelGaussAura", 211.5, [=](Params* p) {
             p->p[0][0] = 0.2f, p->p[1][0] = V(eFX_AURA), p->p[2][0] = 0.2f * V(eFX_AURA);
-            NZ(p, 3);
+            RawNZ(p, 3);
         });
     if (on(eFX_GRAIN))
         add("MP_calcPixelAddGrain", 41.9, [=](Params* p) {
             p->p[0][0] = V(eFX_GRAIN), p->p[1][0] = 0.0f;
-            Flat(p, 2), NZ(p, 3);
+            RawFlat(p, 2), RawNZ(p, 3);
         });
     if (on(eFX_FRACTALGRAIN)) {
         const float G = V(eFX_FRACTALGRAIN);
         add("MP_calcPixelFractalGrain", 48.16, [=](Params* p) {
             p->p[0][0] = 0.1f * G, p->p[1][0] = 0.94f, p->p[2][0] = 0.5f + 0.5f * G;
-            Bell(p, 3), NZ(p, 4);
+            RawBell(p, 3), RawNZ(p, 4);
         });
         add("MP_calcPixelColorIntensity", 12.04, [=](Params* p) {
             p->p[0][0] = 0.5f - 0.4f * G;
-            Flat(p, 1), NZ(p, 2);
+            RawFlat(p, 1), RawNZ(p, 2);
         });
         add("MP_calcPixelBasicTools", 12.04, [=](Params* p) {
             p->p[0][0] = 0.5f, p->p[1][0] = 0.5f - 0.15f * G, p->p[2][0] = 0.5f;
-            Flat(p, 3), NZ(p, 4);
+            RawFlat(p, 3), RawNZ(p, 4);
         });
         add("MP_calcPixelFractalGrain", 48.16, [=](Params* p) {
             p->p[0][0] = 0.1f * G, p->p[1][0] = 0.005f, p->p[2][0] = 0.5f + 0.5f * G;
-            Bell(p, 3), NZ(p, 4);
+            RawBell(p, 3), RawNZ(p, 4);
         });
     }
     if (on(eFX_SEPIA))
         add("MP_calcPixelSepia", 10.2, [=](Params* p) {
             const float y = V(eFX_SEPIA);
             const float ys[6] = {y, y, y, y, y, y};
-            SetCurve(p, 0, ys);
+            RawSetCurve(p, 0, ys);
             p->p[1][2] = 0.92941177f, p->p[1][3] = 0.7529412f, p->p[1][4] = 0.47058824f;
-            NZ(p, 2);
+            RawNZ(p, 2);
         });
     {
         static const float line[4][4] = {
@@ -549,7 +549,7 @@ std::vector<RawStep> BuildChain(const SRawDevelopmentBlock& d, float s) {
                 add("MP_calcPixelTiltGamma", 37.3, [=](Params* p) {
                     p->p[0][0] = V(v), p->p[1][0] = 0.0f;
                     for (int i = 0; i < 4; ++i) p->p[2][i] = line[k][i];
-                    NZ(p, 3);
+                    RawNZ(p, 3);
                 });
         }
     }
@@ -557,28 +557,28 @@ std::vector<RawStep> BuildChain(const SRawDevelopmentBlock& d, float s) {
     if (on(eDENOISE_SHARPEN))
         add("MP_calcPixelHDLumSharpen", 678.6 * (3.0 * q + 0.1), [=](Params* p) {
             p->p[0][0] = V(eDENOISE_SHARPEN) * std::sqrt(s), p->p[1][0] = quality;
-            Flat(p, 2), NZ(p, 3);
+            RawFlat(p, 2), RawNZ(p, 3);
         });
     return chain;
 }
 
 // The brilliance mix: (before (16384 - t) + after t) >> 14 per sample, in bands on the pool.
-struct BrillianceMix {
+struct RawBrillianceMix {
     const u16* before;
     u16* image;
     size_t rowSamples;
     u32 t;
 };
 
-void MixBrillianceBand(TaskFuncParams job) {
-    const auto* m = static_cast<const BrillianceMix*>(job.context);
+void RawMixBrillianceBand(TaskFuncParams job) {
+    const auto* m = static_cast<const RawBrillianceMix*>(job.context);
     const size_t begin = size_t(job.ystart) * m->rowSamples, end = size_t(job.yend) * m->rowSamples;
     for (size_t i = begin; i < end; ++i)
         m->image[i] = u16((u32(m->before[i]) * (16384u - m->t) + u32(m->image[i]) * m->t) >> 14);
 }
 
 // Whether the step failed or the user aborted it.
-bool StepFailed(int rc) { return rc != MP_SUCCESS || MP_UI_GetAbort() != 0; }
+bool RawStepFailed(int rc) { return rc != MP_SUCCESS || MP_UI_GetAbort() != 0; }
 
 }  // namespace
 
@@ -608,18 +608,18 @@ int CExposureSeries::CalcRAWAdjustOnBuffer(const SRawDevelopmentBlock* pData, in
     int rc = MP_SUCCESS;
     if (!show) {
         const float s = MP_CalcAspectRatio(m_iWidth, m_iHeight, iWidth, iHeight);
-        std::vector<RawStep> chain = BuildChain(d, s);
+        std::vector<RawStep> chain = RawBuildChain(d, s);
         double total = 0.0;
         bool any = false;
         for (const RawStep& step : chain)
             if (step.kernel) total += step.cost, any = true;
         Params params;
-        FillHeader(&params, m_iWidth, m_iHeight, iWidth, iHeight);
-        if (any) RefreshLuminanceReference(pDst, iWidth, iHeight);
+        RawFillHeader(&params, m_iWidth, m_iHeight, iWidth, iHeight);
+        if (any) RawRefreshLuminanceReference(pDst, iWidth, iHeight);
         double done = 0.0;
         for (const RawStep& step : chain) {
             if (!step.kernel) {
-                if (any) RefreshLuminanceReference(pDst, iWidth, iHeight);
+                if (any) RawRefreshLuminanceReference(pDst, iWidth, iHeight);
                 continue;
             }
             const float offset = fProgressStart + float(done / total) / fProgressDivisor;
@@ -634,7 +634,7 @@ int CExposureSeries::CalcRAWAdjustOnBuffer(const SRawDevelopmentBlock* pData, in
                     L = MP_MT_CalcFullAverageLuminance(float(iWidth), float(iHeight), pDst);
                 }
                 params.p[0][0] = brilliance * std::pow(L, 1.5f);
-                NZ(&params, 1);
+                RawNZ(&params, 1);
                 try {
                     before.assign(pDst, pDst + samples);
                 } catch (const std::bad_alloc&) {
@@ -644,17 +644,17 @@ int CExposureSeries::CalcRAWAdjustOnBuffer(const SRawDevelopmentBlock* pData, in
                 step.fill(&params);
             }
             rc = SeriesRunKernel(step.kernel, iWidth, iHeight, pDst, pDst, &params, iProgressId, offset, span);
-            if (StepFailed(rc)) {
+            if (RawStepFailed(rc)) {
                 if (rc == MP_SUCCESS) rc = MP_ABORTED;
                 break;
             }
             if (step.brilliance && !before.empty()) {
-                BrillianceMix mix{before.data(), pDst, size_t(iWidth) * 3,
+                RawBrillianceMix mix{before.data(), pDst, size_t(iWidth) * 3,
                                   u32(std::trunc(std::sqrt(brilliance) * 16384.0f))};
                 TaskFuncParams job{};
                 job.context = &mix;
                 SEngineLock lock;
-                MP_RunBandsComplete(&MixBrillianceBand, job, iHeight);
+                MP_RunBandsComplete(&RawMixBrillianceBand, job, iHeight);
             }
             done += step.cost;
         }
@@ -680,8 +680,8 @@ int CExposureSeries::ApplyRAWGeometry(const SRawDevelopmentBlock* pData, int iWi
     if (!pData || !pMap || !pWork) return MP_ZEROPOINTER;
     if (iWidth < 1 || iHeight < 1) return MP_NORESOLUTION;
     Params params;
-    FillHeader(&params, m_iWidth, m_iHeight, iWidth, iHeight);
-    FillGeometry(&params, *pData);
+    RawFillHeader(&params, m_iWidth, m_iHeight, iWidth, iHeight);
+    RawFillGeometry(&params, *pData);
     const size_t pixels = size_t(iWidth) * size_t(iHeight);
     if (iMode == 1)
         for (size_t i = 0; i < pixels; ++i) pWork[3 * i] = pWork[3 * i + 1] = pWork[3 * i + 2] = pMap[i];
@@ -693,7 +693,7 @@ int CExposureSeries::ApplyRAWGeometry(const SRawDevelopmentBlock* pData, int iWi
 }
 
 void CExposureSeries::CalcRAWAdjustSelectivePainterMasks(const SRawDevelopmentBlock* pData) {
-    DebugOutputGuard debug;
+    RawDebugOutputGuard debug;
     if (!NeedsRAWGeometry(pData)) return;
     SRawPainterBuffers painter;
     if (!RawDevelopmentHooks().painterBuffers || !RawDevelopmentHooks().painterBuffers(&painter)) return;
@@ -733,7 +733,7 @@ int CExposureSeries::CalcRAWDevelopment(const SRawDevelopmentBlock* pData) {
     if (!pData) return MP_ZEROPOINTER;
     const SRawDevelopmentBlock d = *pData;
     const float f = RawNeedsGeometry(d) ? 0.7f : 1.0f;
-    DebugOutputGuard debug;
+    RawDebugOutputGuard debug;
 
     int n = 0;
     for (const CExposure* e : m_vecExposures)

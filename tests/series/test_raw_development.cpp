@@ -77,34 +77,34 @@ struct RawRecorder {
     std::vector<std::string> log;
 };
 
-SRawDevelopmentBlock With(std::initializer_list<std::pair<EValueFloat, float>> values) {
+SRawDevelopmentBlock RawWith(std::initializer_list<std::pair<EValueFloat, float>> values) {
     SRawDevelopmentBlock b = SRawDevelopmentBlock::Neutral();
     for (const auto& [v, x] : values) b.SetValue(v, x);
     return b;
 }
 
-std::vector<u16> Ramp(int w, int h) {
+std::vector<u16> RawRamp(int w, int h) {
     std::vector<u16> v(size_t(w) * h * 3);
     for (size_t i = 0; i < v.size(); ++i) v[i] = u16((i * 97) % 60000);
     return v;
 }
 
-constexpr int kW = 24, kH = 16;
+constexpr int kRawW = 24, kRawH = 16;
 
 // A series of full size (fw, fh) for the preview scaling factor.
 struct RawSeries {
     CExposureSeries series;
-    RawSeries(int fw = kW, int fh = kH) {
+    RawSeries(int fw = kRawW, int fh = kRawH) {
         series.m_iWidth = fw;
         series.m_iHeight = fh;
     }
-    int develop(const SRawDevelopmentBlock& b, const std::vector<u16>& src, std::vector<u16>& dst, int w = kW,
-                int h = kH) {
+    int develop(const SRawDevelopmentBlock& b, const std::vector<u16>& src, std::vector<u16>& dst, int w = kRawW,
+                int h = kRawH) {
         return series.CalcRAWAdjustOnBuffer(&b, w, h, src.data(), dst.data(), -1, 0.0f, 1.0f, 1.0f);
     }
 };
 
-struct Expect {
+struct RawExpect {
     int call, row, index;
     float value;
 };
@@ -114,7 +114,7 @@ struct Expect {
 TEST(RawDevelopment, NeutralBlockRunsNothingAndOnlyCopies) {
     RawRecorder rec;
     RawSeries s;
-    const std::vector<u16> src = Ramp(kW, kH);
+    const std::vector<u16> src = RawRamp(kRawW, kRawH);
     std::vector<u16> dst(src.size(), 7);
     SRawDevelopmentBlock b = SRawDevelopmentBlock::Neutral();
     b.iProtectShow = 1;  // show without a type: only the copy
@@ -135,93 +135,93 @@ TEST(RawDevelopment, OneValueBlocksRunTheirKernelsWithTheirValues) {
         const char* name;
         SRawDevelopmentBlock block;
         std::vector<std::string> kernels;
-        std::vector<Expect> values;
+        std::vector<RawExpect> values;
     } cases[] = {
-        {"colour noise", With({{eDENOISE_COLOR, 0.3f}}), {"MP_calcPixelDeNoiseColor"},
+        {"colour noise", RawWith({{eDENOISE_COLOR, 0.3f}}), {"MP_calcPixelDeNoiseColor"},
          {{0, 0, 0, 1.0f}, {0, 1, 0, 0.3f}, {0, 2, 1, 1.0f}, {0, 2, 10, 1.0f}, {0, 3, 0, 0.0f}, {0, 3, 1, 100.0f},
           {0, 4, 0, 0.0f}}},
-        {"luminance noise", With({{eDENOISE_NOISE, 0.5f}, {eDENOISE_QUALITY, 0.4f}}),
+        {"luminance noise", RawWith({{eDENOISE_NOISE, 0.5f}, {eDENOISE_QUALITY, 0.4f}}),
          {"MP_calcPixelDeNoiseLumHD", "MP_calcPixelDeNoiseLumHD"},
          {{0, 0, 0, std::pow(0.5f, 1.2f)}, {0, 1, 0, 0.401f}, {1, 0, 0, std::pow(0.5f, 1.2f) * 0.33333f},
           {1, 1, 0, 0.5f * 0.401f}}},
-        {"smoothing twice", With({{eDENOISE_SMOOTH, 0.6f}}),
+        {"smoothing twice", RawWith({{eDENOISE_SMOOTH, 0.6f}}),
          {"MP_calcPixelLocalContrast", "MP_calcPixelLocalContrast"},
          {{0, 1, 0, 0.25f - 0.1875f * std::pow(0.6f, 0.75f)}, {1, 0, 0, 0.1f}}},
-        {"hot pixels, bell curve", With({{eDENOISE_HOTPIXEL, 0.2f}}), {"MP_calcPixelDeNoiseMedian"},
+        {"hot pixels, bell curve", RawWith({{eDENOISE_HOTPIXEL, 0.2f}}), {"MP_calcPixelDeNoiseMedian"},
          {{0, 0, 0, 0.2f}, {0, 1, 1, 0.0f}, {0, 1, 3, 0.8f}, {0, 1, 5, 1.0f}, {0, 2, 1, 100.0f}}},
-        {"temperature at neutral", With({{eWHITEBALANCE_TEMPERATURE, 0.34814814f}}), {}, {}},
-        {"temperature", With({{eWHITEBALANCE_TEMPERATURE, 0.35f}}), {"MP_calcPixelColorTemperature"},
+        {"temperature at neutral", RawWith({{eWHITEBALANCE_TEMPERATURE, 0.34814814f}}), {}, {}},
+        {"temperature", RawWith({{eWHITEBALANCE_TEMPERATURE, 0.35f}}), {"MP_calcPixelColorTemperature"},
          {{0, 0, 0, 0.35f}}},
-        {"white balance equal", With({{eWHITEBALANCE_RED, 0.4f}, {eWHITEBALANCE_GREEN, 0.4f}, {eWHITEBALANCE_BLUE, 0.4f}}),
+        {"white balance equal", RawWith({{eWHITEBALANCE_RED, 0.4f}, {eWHITEBALANCE_GREEN, 0.4f}, {eWHITEBALANCE_BLUE, 0.4f}}),
          {}, {}},
-        {"white balance", With({{eWHITEBALANCE_RED, 0.4f}, {eWHITEBALANCE_GREEN, 0.4f}, {eWHITEBALANCE_BLUE, 0.401f}}),
+        {"white balance", RawWith({{eWHITEBALANCE_RED, 0.4f}, {eWHITEBALANCE_GREEN, 0.4f}, {eWHITEBALANCE_BLUE, 0.401f}}),
          {"MP_calcPixelWhitebalance"},
          {{0, 0, 2, 0.4f}, {0, 0, 3, 0.4f}, {0, 0, 4, 0.401f}, {0, 1, 1, 100.0f}}},
-        {"chromatic zoom clamps", With({{eCOLOR_CA_BLUE, 1.5f}}), {"MP_calcPixelChromaticZoom"},
+        {"chromatic zoom clamps", RawWith({{eCOLOR_CA_BLUE, 1.5f}}), {"MP_calcPixelChromaticZoom"},
          {{0, 1, 0, 1.0f}, {0, 0, 0, 0.5f}, {0, 4, 1, 0.5f}, {0, 5, 1, 100.0f}}},
-        {"colour balance", With({{eCOLORBALANCE_MG, 0.9f}}), {"MP_calcPixelColorBalance"},
+        {"colour balance", RawWith({{eCOLORBALANCE_MG, 0.9f}}), {"MP_calcPixelColorBalance"},
          {{0, 0, 0, 0.5f}, {0, 1, 0, 0.5f + 0.5f * (0.9f - 0.5f)}}},
-        {"black point", With({{eCOLORBALANCE_BLACK_YB, 0.2f}}), {"MP_calcPixelBWcorrection"},
+        {"black point", RawWith({{eCOLORBALANCE_BLACK_YB, 0.2f}}), {"MP_calcPixelBWcorrection"},
          {{0, 7, 0, 0.2f}, {0, 0, 0, 0.5f}, {0, 8, 1, 100.0f}}},
-        {"exposure", With({{eEXPOSE_EV_FINE, 0.6f}}), {"MP_calcPixelExposureValue"},
+        {"exposure", RawWith({{eEXPOSE_EV_FINE, 0.6f}}), {"MP_calcPixelExposureValue"},
          {{0, 0, 0, 0.5f}, {0, 1, 0, 0.6f}}},
-        {"polariser", With({{eFX_POLFILTER, 0.4f}}), {"MP_calcPixelPolfilter"},
+        {"polariser", RawWith({{eFX_POLFILTER, 0.4f}}), {"MP_calcPixelPolfilter"},
          {{0, 1, 0, 0.38f}, {0, 3, 0, 0.0f}, {0, 3, 1, 40.0f}}},
-        {"gamma", With({{eEXPOSE_GAMMA, 0.7f}}), {"MP_calcPixelBasicTools"},
+        {"gamma", RawWith({{eEXPOSE_GAMMA, 0.7f}}), {"MP_calcPixelBasicTools"},
          {{0, 1, 0, 0.5f}, {0, 2, 0, 0.5f + 0.5f * (0.7f - 0.5f)}}},
-        {"dynamic brightness", With({{eEXPOSE_DYN_BRIGHTNESS, 0.3f}}), {"MP_calcPixelDynamicLuminance"},
+        {"dynamic brightness", RawWith({{eEXPOSE_DYN_BRIGHTNESS, 0.3f}}), {"MP_calcPixelDynamicLuminance"},
          {{0, 0, 0, 0.3f}, {0, 2, 1, 200.0f * std::fabs(0.3f - 0.5f)}}},
-        {"lights", With({{eEXPOSE_LIGHTS, 0.8f}}), {"MP_calcPixelLightShadow"}, {{0, 2, 0, 0.8f}, {0, 3, 0, 0.5f}}},
-        {"soft contrast", With({{eEXPOSE_SOFTCONTRAST, 0.7f}}), {"MP_calcPixelSoftContrast"}, {{0, 1, 0, 1.0f - 0.7f}}},
-        {"white point", With({{eEXPOSE_WHITEPOINT, 0.9f}}), {"MP_calcPixelmanualbwpoint"},
+        {"lights", RawWith({{eEXPOSE_LIGHTS, 0.8f}}), {"MP_calcPixelLightShadow"}, {{0, 2, 0, 0.8f}, {0, 3, 0, 0.5f}}},
+        {"soft contrast", RawWith({{eEXPOSE_SOFTCONTRAST, 0.7f}}), {"MP_calcPixelSoftContrast"}, {{0, 1, 0, 1.0f - 0.7f}}},
+        {"white point", RawWith({{eEXPOSE_WHITEPOINT, 0.9f}}), {"MP_calcPixelmanualbwpoint"},
          {{0, 0, 0, 0.0f}, {0, 1, 0, 0.9f}}},
-        {"clarity 0.2", With({{eDETAIL_CLARITY, 0.2f}}), {"MP_calcPixelLocalContrast"}, {{0, 0, 0, 1.0f}, {0, 1, 0, 0.2f}}},
+        {"clarity 0.2", RawWith({{eDETAIL_CLARITY, 0.2f}}), {"MP_calcPixelLocalContrast"}, {{0, 0, 0, 1.0f}, {0, 1, 0, 0.2f}}},
         {"clarity 0.75 with bands",
-         With({{eDETAIL_CLARITY, 0.75f}, {eDETAIL_CLARITY_SHADOWS, 0.2f}, {eDETAIL_CLARITY_MIDTONES, 0.4f},
+         RawWith({{eDETAIL_CLARITY, 0.75f}, {eDETAIL_CLARITY_SHADOWS, 0.2f}, {eDETAIL_CLARITY_MIDTONES, 0.4f},
                {eDETAIL_CLARITY_LIGHTS, 0.9f}}),
          {"MP_calcPixelLocalContrast"},
          {{0, 1, 0, 1.0f}, {0, 2, 0, 0.0f}, {0, 2, 1, 0.2f}, {0, 2, 3, 0.2f + 0.4f / 4}, {0, 2, 5, 0.2f / 4 + 0.4f},
           {0, 2, 7, 0.9f / 4 + 0.4f}, {0, 2, 9, 1.0f}, {0, 2, 10, 1.0f}, {0, 2, 11, 0.9f}}},
-        {"micro detail", With({{eDETAIL_MICRODETAIL, 0.5f}}), {"MP_calcPixelLocalContrast"},
+        {"micro detail", RawWith({{eDETAIL_MICRODETAIL, 0.5f}}), {"MP_calcPixelLocalContrast"},
          {{0, 0, 0, 0.1f}, {0, 1, 0, 0.5f}}},
-        {"colour filters", With({{eCOLORFILTER_YELLOW, 0.5f}, {eCOLORFILTER_PURPLE, 1.0f}}),
+        {"colour filters", RawWith({{eCOLORFILTER_YELLOW, 0.5f}, {eCOLORFILTER_PURPLE, 1.0f}}),
          {"MP_calcPixelColorFilter", "MP_calcPixelColorFilter"},
          {{0, 0, 0, 0.16666667f}, {0, 1, 0, 0.5f * 0.6f}, {1, 0, 0, 0.8333333f}, {1, 1, 0, 0.6f}}},
-        {"colour gamma", With({{eCOLOR_GAMMA_GREEN, 0.4f}}), {"MP_calcPixelGammaColor"},
+        {"colour gamma", RawWith({{eCOLOR_GAMMA_GREEN, 0.4f}}), {"MP_calcPixelGammaColor"},
          {{0, 0, 0, 0.5f}, {0, 1, 0, 0.5f + 0.25f * 0.4f}}},
-        {"palette", With({{ePALETTE_MAGENTA, 0.1f}}), {"MP_calcPixelColorPalette"}, {{0, 7, 0, 0.1f}, {0, 0, 0, 0.5f}}},
-        {"colour lights and shadows", With({{eCOLOR_SHADOWS, 0.3f}}), {"MP_calcPixelColorLightShadow"},
+        {"palette", RawWith({{ePALETTE_MAGENTA, 0.1f}}), {"MP_calcPixelColorPalette"}, {{0, 7, 0, 0.1f}, {0, 0, 0, 0.5f}}},
+        {"colour lights and shadows", RawWith({{eCOLOR_SHADOWS, 0.3f}}), {"MP_calcPixelColorLightShadow"},
          {{0, 0, 0, 0.5f}, {0, 1, 0, 0.3f}}},
-        {"bleach bypass", With({{eCOLOR_BLEACHBYPASS, 0.5f}}), {"MP_calcPixelBleachBypass"},
+        {"bleach bypass", RawWith({{eCOLOR_BLEACHBYPASS, 0.5f}}), {"MP_calcPixelBleachBypass"},
          {{0, 0, 0, 0.325f}, {0, 1, 0, 0.45f}}},
-        {"vignette only", With({{eDISTORTION_VIGNETTE, 0.75f}}), {"MP_calcPixelVignette"},
+        {"vignette only", RawWith({{eDISTORTION_VIGNETTE, 0.75f}}), {"MP_calcPixelVignette"},
          {{0, 0, 0, 0.5f + 0.35f * std::pow(0.5f, 1.5f)}, {0, 3, 1, 0.5f}, {0, 4, 3, 1.0f}}},
-        {"rotation", With({{eDISTORTION_ROTATE, 0.6f}, {eDISTORTION_ZOOM, 0.5f}, {eDISTORTION_TRAPEZV, 0.2f}}),
+        {"rotation", RawWith({{eDISTORTION_ROTATE, 0.6f}, {eDISTORTION_ZOOM, 0.5f}, {eDISTORTION_TRAPEZV, 0.2f}}),
          {"MP_calcPixelRAWGeometry"},
          {{0, 3, 0, 0.6f}, {0, 4, 0, 0.0f}, {0, 7, 1, 0.5f}, {0, 8, 0, 0.0f}, {0, 9, 1, 0.8f}, {0, 9, 2, 0.5f}}},
-        {"gauss blur", With({{eFX_GAUSS_BLUR, 0.25f}}), {"MP_calcPixelGaussSmooth"},
+        {"gauss blur", RawWith({{eFX_GAUSS_BLUR, 0.25f}}), {"MP_calcPixelGaussSmooth"},
          {{0, 0, 0, 0.125f}, {0, 1, 1, 25.0f}}},
-        {"fractal grain", With({{eFX_FRACTALGRAIN, 0.5f}}),
+        {"fractal grain", RawWith({{eFX_FRACTALGRAIN, 0.5f}}),
          {"MP_calcPixelFractalGrain", "MP_calcPixelColorIntensity", "MP_calcPixelBasicTools",
           "MP_calcPixelFractalGrain"},
          {{0, 1, 0, 0.94f}, {0, 2, 0, 0.75f}, {1, 0, 0, 0.3f}, {2, 1, 0, 0.5f - 0.15f * 0.5f}, {3, 1, 0, 0.005f}}},
-        {"sepia", With({{eFX_SEPIA, 0.3f}}), {"MP_calcPixelSepia"},
+        {"sepia", RawWith({{eFX_SEPIA, 0.3f}}), {"MP_calcPixelSepia"},
          {{0, 0, 1, 0.3f}, {0, 0, 10, 1.0f}, {0, 0, 11, 0.3f}, {0, 1, 2, 0.92941177f}, {0, 1, 4, 0.47058824f}}},
-        {"graduated filters top and right", With({{eFX_ND_TOP, 0.7f}, {eFX_ND_RIGHT, 0.2f}}),
+        {"graduated filters top and right", RawWith({{eFX_ND_TOP, 0.7f}, {eFX_ND_RIGHT, 0.2f}}),
          {"MP_calcPixelTiltGamma", "MP_calcPixelTiltGamma"},
          {{0, 0, 0, 0.7f}, {0, 2, 1, 1.0f}, {0, 2, 2, 0.75f}, {1, 0, 0, 0.2f}, {1, 2, 0, 0.0f}, {1, 2, 3, 0.75f}}},
-        {"sharpening", With({{eDENOISE_SHARPEN, 0.4f}, {eDENOISE_QUALITY, 1.0f}}), {"MP_calcPixelHDLumSharpen"},
+        {"sharpening", RawWith({{eDENOISE_SHARPEN, 0.4f}, {eDENOISE_QUALITY, 1.0f}}), {"MP_calcPixelHDLumSharpen"},
          {{0, 0, 0, 0.4f}, {0, 1, 0, 1.0f}}},
     };
     for (const auto& c : cases) {
         RawRecorder rec;
         RawSeries s;
-        const std::vector<u16> src = Ramp(kW, kH);
+        const std::vector<u16> src = RawRamp(kRawW, kRawH);
         std::vector<u16> dst(src.size());
         EXPECT_EQ(s.develop(c.block, src, dst), MP_SUCCESS) << c.name;
         EXPECT_EQ(rec.kernels(), c.kernels) << c.name;
         if (rec.calls.size() != c.kernels.size()) continue;
-        for (const Expect& e : c.values)
+        for (const RawExpect& e : c.values)
             EXPECT_FLOAT_EQ(rec.calls[e.call].row[e.row][e.index], e.value)
                 << c.name << ": run " << e.call << " P" << e.row << "[" << e.index << "]";
         for (const RawCall& call : rec.calls) {
@@ -237,12 +237,12 @@ TEST(RawDevelopment, OneValueBlocksRunTheirKernelsWithTheirValues) {
 TEST(RawDevelopment, StepsRunInChainOrderAndShareTheProgressByCost) {
     RawRecorder rec;
     RawSeries s;
-    const std::vector<u16> src = Ramp(kW, kH);
+    const std::vector<u16> src = RawRamp(kRawW, kRawH);
     std::vector<u16> dst(src.size());
     // Given out of order on purpose: sharpening last, de-noise first, the geometry between.
-    const SRawDevelopmentBlock b = With(
+    const SRawDevelopmentBlock b = RawWith(
         {{eDENOISE_SHARPEN, 0.3f}, {eDISTORTION_LENS, 0.6f}, {eDENOISE_COLOR, 0.2f}, {eDENOISE_QUALITY, 0.0f}});
-    EXPECT_EQ(s.series.CalcRAWAdjustOnBuffer(&b, kW, kH, src.data(), dst.data(), 22, 0.2f, 0.5f, 2.0f), MP_SUCCESS);
+    EXPECT_EQ(s.series.CalcRAWAdjustOnBuffer(&b, kRawW, kRawH, src.data(), dst.data(), 22, 0.2f, 0.5f, 2.0f), MP_SUCCESS);
     ASSERT_EQ(rec.kernels(), (std::vector<std::string>{"MP_calcPixelDeNoiseColor", "MP_calcPixelRAWGeometry",
                                                         "MP_calcPixelHDLumSharpen"}));
     const double costs[3] = {341.2, 361.2, 678.6 * 0.1};
@@ -263,10 +263,10 @@ TEST(RawDevelopment, StepsRunInChainOrderAndShareTheProgressByCost) {
 
 TEST(RawDevelopment, HalfSizeBufferScalesNoiseAndSharpeningBySqrtOfTheScale) {
     RawRecorder rec;
-    RawSeries s(2 * kW, 2 * kH);
-    const std::vector<u16> src = Ramp(kW, kH);
+    RawSeries s(2 * kRawW, 2 * kRawH);
+    const std::vector<u16> src = RawRamp(kRawW, kRawH);
     std::vector<u16> dst(src.size());
-    const SRawDevelopmentBlock b = With({{eDENOISE_NOISE, 0.5f}, {eDENOISE_SHARPEN, 0.4f}, {eDENOISE_QUALITY, 0.3f}});
+    const SRawDevelopmentBlock b = RawWith({{eDENOISE_NOISE, 0.5f}, {eDENOISE_SHARPEN, 0.4f}, {eDENOISE_QUALITY, 0.3f}});
     EXPECT_EQ(s.develop(b, src, dst), MP_SUCCESS);
     ASSERT_EQ(rec.calls.size(), 3u);
     EXPECT_FLOAT_EQ(rec.calls[0].scaling, 0.5f);
@@ -280,7 +280,7 @@ TEST(RawDevelopment, SettingsAreSetDuringTheChainAndRestoredOnEveryPath) {
         RawSeries s;
         rec.failAt = path == 1 || path == 2 ? 0 : -1;
         rec.abortAfter = path == 2;
-        SRawDevelopmentBlock b = With({{eEXPOSE_EV, 0.7f}, {eFX_FOG, 0.5f}});
+        SRawDevelopmentBlock b = RawWith({{eEXPOSE_EV, 0.7f}, {eFX_FOG, 0.5f}});
         b.SetFlag(ePANORAMA_MODE, true);
         b.iProtectType = 3;
         rec.log.clear();
@@ -292,9 +292,9 @@ TEST(RawDevelopment, SettingsAreSetDuringTheChainAndRestoredOnEveryPath) {
         };
         MP_UI_SetDebugOutput(1);
         MP_UI_SetPanoramaMode(0);
-        const std::vector<u16> src = Ramp(kW, kH);
+        const std::vector<u16> src = RawRamp(kRawW, kRawH);
         std::vector<u16> dst(src.size());
-        const int rc = s.series.CalcRAWAdjustOnBuffer(&b, kW, kH, src.data(), path == 3 ? nullptr : dst.data(), -1,
+        const int rc = s.series.CalcRAWAdjustOnBuffer(&b, kRawW, kRawH, src.data(), path == 3 ? nullptr : dst.data(), -1,
                                                       0.0f, 1.0f, 1.0f);
         EXPECT_EQ(rc == MP_SUCCESS, path == 0) << path;
         if (path == 1) EXPECT_EQ(rc, MP_OUTOFMEMORY);
@@ -314,7 +314,7 @@ TEST(RawDevelopment, SettingsAreSetDuringTheChainAndRestoredOnEveryPath) {
 TEST(RawDevelopment, ProtectionMaskKeepsTheUndevelopedImageWhereItIsEmpty) {
     RawRecorder rec;
     RawSeries s;
-    const std::vector<u16> src = Ramp(kW, kH);
+    const std::vector<u16> src = RawRamp(kRawW, kRawH);
     std::vector<u16> dst(src.size());
     int seenType = 0;
     float seenSoften = 0.0f;
@@ -329,16 +329,16 @@ TEST(RawDevelopment, ProtectionMaskKeepsTheUndevelopedImageWhereItIsEmpty) {
             for (int i = 0; i < w * h * 3; ++i) image[i] = mask[i / 3];
         return true;
     };
-    SRawDevelopmentBlock b = With({{eEXPOSE_EV, 0.7f}});
+    SRawDevelopmentBlock b = RawWith({{eEXPOSE_EV, 0.7f}});
     b.iProtectType = 5;
     b.fProtectSoften = 0.25f;
     ASSERT_EQ(s.develop(b, src, dst), MP_SUCCESS);
     EXPECT_EQ(seenType, 5);
     EXPECT_FLOAT_EQ(seenSoften, 0.25f);
-    for (int i = 0; i < kW * kH * 3; ++i) {
-        const int x = (i / 3) % kW;
+    for (int i = 0; i < kRawW * kRawH * 3; ++i) {
+        const int x = (i / 3) % kRawW;
         const int developed = std::min(65535, src[i] + 1000);
-        const int expected = x < kW / 2 ? src[i] : (developed * 16383 + src[i]) >> 14;
+        const int expected = x < kRawW / 2 ? src[i] : (developed * 16383 + src[i]) >> 14;
         ASSERT_EQ(dst[i], expected) << i;
     }
     // The show flag paints the mask and develops nothing.
@@ -347,15 +347,15 @@ TEST(RawDevelopment, ProtectionMaskKeepsTheUndevelopedImageWhereItIsEmpty) {
     ASSERT_EQ(s.develop(b, src, dst), MP_SUCCESS);
     EXPECT_TRUE(rec.calls.empty());
     EXPECT_EQ(dst[0], 0);
-    EXPECT_EQ(dst[3 * (kW - 1)], 65535);
+    EXPECT_EQ(dst[3 * (kRawW - 1)], 65535);
 }
 
 TEST(RawDevelopment, BrillianceMixesTheKernelResultBySqrtOfTheValue) {
     RawRecorder rec;
     RawSeries s;
-    const std::vector<u16> src = Ramp(kW, kH);
+    const std::vector<u16> src = RawRamp(kRawW, kRawH);
     std::vector<u16> dst(src.size());
-    ASSERT_EQ(s.develop(With({{eEXPOSE_BRILLIANCE, 0.25f}}), src, dst), MP_SUCCESS);
+    ASSERT_EQ(s.develop(RawWith({{eEXPOSE_BRILLIANCE, 0.25f}}), src, dst), MP_SUCCESS);
     ASSERT_EQ(rec.kernels(), std::vector<std::string>{"MP_calcPixelWeighedBW"});
     const u32 t = 8192;  // trunc(sqrt(0.25) * 16384)
     for (size_t i = 0; i < src.size(); ++i) {
@@ -372,17 +372,17 @@ TEST(RawDevelopment, SeriesDevelopmentKeepsTheExposureWhenAStepFailsOrIsAborted)
         rec.failAt = path == 0 ? -1 : 1;
         rec.abortAfter = path == 2;
         CExposureSeries series;
-        series.m_iWidth = kW, series.m_iHeight = kH;
+        series.m_iWidth = kRawW, series.m_iHeight = kRawH;
         auto* e = new CExposure();
-        e->m_iWidth = kW, e->m_iHeight = kH, e->m_iPreviewWidth = kW / 2, e->m_iPreviewHeight = kH / 2;
+        e->m_iWidth = kRawW, e->m_iHeight = kRawH, e->m_iPreviewWidth = kRawW / 2, e->m_iPreviewHeight = kRawH / 2;
         ASSERT_TRUE(e->Allocate());
-        const std::vector<u16> image = Ramp(kW, kH);
+        const std::vector<u16> image = RawRamp(kRawW, kRawH);
         std::memcpy(e->m_pImage, image.data(), image.size() * 2);
-        std::fill(e->m_pPreviewImage, e->m_pPreviewImage + kW * kH * 3 / 4, u16(5));
+        std::fill(e->m_pPreviewImage, e->m_pPreviewImage + kRawW * kRawH * 3 / 4, u16(5));
         series.m_vecExposures.push_back(e);
         MP_UI_SetDebugOutput(1);
         MP_UI_SetPanoramaMode(1);
-        const SRawDevelopmentBlock b = With({{eEXPOSE_EV, 0.7f}, {eFX_FOG, 0.4f}});
+        const SRawDevelopmentBlock b = RawWith({{eEXPOSE_EV, 0.7f}, {eFX_FOG, 0.4f}});
         const int rc = series.CalcRAWDevelopment(&b);
         EXPECT_EQ(rc == MP_SUCCESS, path == 0) << path;
         EXPECT_EQ(MP_UI_GetDebugOutput(), 1) << path;
@@ -406,19 +406,19 @@ TEST(RawDevelopment, SeriesDevelopmentKeepsTheExposureWhenAStepFailsOrIsAborted)
 TEST(RawDevelopment, SyntheticDarkAndFlatExposuresAreNotDeveloped) {
     RawRecorder rec;
     CExposureSeries series;
-    series.m_iWidth = kW, series.m_iHeight = kH;
+    series.m_iWidth = kRawW, series.m_iHeight = kRawH;
     std::vector<CExposure*> list;
     for (int i = 0; i < 4; ++i) {
         auto* e = new CExposure();
-        e->m_iWidth = kW, e->m_iHeight = kH, e->m_iPreviewWidth = kW / 2, e->m_iPreviewHeight = kH / 2;
+        e->m_iWidth = kRawW, e->m_iHeight = kRawH, e->m_iPreviewWidth = kRawW / 2, e->m_iPreviewHeight = kRawH / 2;
         ASSERT_TRUE(e->Allocate());
-        std::fill(e->m_pImage, e->m_pImage + kW * kH * 3, u16(100));
+        std::fill(e->m_pImage, e->m_pImage + kRawW * kRawH * 3, u16(100));
         series.m_vecExposures.push_back(e);
         list.push_back(e);
     }
     list[1]->m_bDark = true;
     list[3]->m_bFlat = true;
-    const SRawDevelopmentBlock b = With({{eEXPOSE_EV, 0.7f}});
+    const SRawDevelopmentBlock b = RawWith({{eEXPOSE_EV, 0.7f}});
     ASSERT_EQ(series.CalcRAWDevelopment(&b), MP_SUCCESS);
     EXPECT_EQ(rec.calls.size(), 2u);
     EXPECT_EQ(list[0]->m_pImage[0], 1100);
@@ -437,7 +437,7 @@ TEST(RawDevelopment, GeometryOnOneBufferAndOnThePainterMasks) {
     const int w = 6, h = 4;
     std::vector<u16> map(size_t(w) * h), work(size_t(w) * h * 3);
     for (size_t i = 0; i < map.size(); ++i) map[i] = u16(i * 100);
-    const SRawDevelopmentBlock rotate = With({{eDISTORTION_ROTATE, 0.5002f}});
+    const SRawDevelopmentBlock rotate = RawWith({{eDISTORTION_ROTATE, 0.5002f}});
     ASSERT_EQ(s.series.ApplyRAWGeometry(&rotate, w, h, map.data(), work.data(), 1), MP_SUCCESS);
     ASSERT_EQ(rec.kernels(), std::vector<std::string>{"MP_calcPixelRAWGeometry"});
     EXPECT_EQ(rec.calls[0].progressId, -1);
@@ -461,7 +461,7 @@ TEST(RawDevelopment, GeometryOnOneBufferAndOnThePainterMasks) {
         p->textureMasks[15] = texture.data();
         return true;
     };
-    const SRawDevelopmentBlock vignette = With({{eDISTORTION_VIGNETTE, 0.9f}});
+    const SRawDevelopmentBlock vignette = RawWith({{eDISTORTION_VIGNETTE, 0.9f}});
     s.series.CalcRAWAdjustSelectivePainterMasks(&vignette);
     EXPECT_TRUE(rec.calls.empty());
     EXPECT_EQ(effect[0], 10);
@@ -564,7 +564,7 @@ TEST(RawDevelopment, FitThumbnailSizeTable) {
 
 TEST(RawDevelopment, RealKernelsDevelopAlikeAtOneAndFourThreadsAndAnAbortKeepsTheExposure) {
     // Every step family once, through the engine's own per-kernel entry.
-    SRawDevelopmentBlock b = With({{eDENOISE_COLOR, 0.3f},    {eWHITEBALANCE_TEMPERATURE, 0.4f},
+    SRawDevelopmentBlock b = RawWith({{eDENOISE_COLOR, 0.3f},    {eWHITEBALANCE_TEMPERATURE, 0.4f},
                                    {eEXPOSE_EV, 0.6f},        {eEXPOSE_BRILLIANCE, 0.3f},
                                    {eEXPOSE_CONTRAST, 0.7f},  {eDETAIL_CLARITY, 0.5f},
                                    {eCOLORFILTER_GREEN, 0.4f}, {eDISTORTION_ROTATE, 0.55f},
@@ -617,8 +617,8 @@ TEST(RawDevelopment, LuminanceReferenceIsRefreshedBeforeAndTwiceDuringAnActiveCh
         SRawDevelopmentBlock block;
         int fromImage, fixed;
     } cases[] = {{true, SRawDevelopmentBlock::Neutral(), 0, 0},
-                 {true, With({{eFX_AURA, 0.5f}}), 3, 0},
-                 {false, With({{eFX_AURA, 0.5f}}), 0, 3}};
+                 {true, RawWith({{eFX_AURA, 0.5f}}), 3, 0},
+                 {false, RawWith({{eFX_AURA, 0.5f}}), 0, 3}};
     const bool savedSmart = SeriesProgramOptions().m_bSmartColorspace;
     for (const auto& c : cases) {
         RawRecorder rec;
@@ -626,7 +626,7 @@ TEST(RawDevelopment, LuminanceReferenceIsRefreshedBeforeAndTwiceDuringAnActiveCh
         SetSeriesHost(&host);
         SeriesProgramOptions().m_bSmartColorspace = c.smart;
         RawSeries s;
-        const std::vector<u16> src = Ramp(kW, kH);
+        const std::vector<u16> src = RawRamp(kRawW, kRawH);
         std::vector<u16> dst(src.size());
         EXPECT_EQ(s.develop(c.block, src, dst), MP_SUCCESS);
         SetSeriesHost(nullptr);
