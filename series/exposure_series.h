@@ -44,6 +44,7 @@ struct SHDRInputState {
 };
 
 class CExposureSeries;
+struct SRawDevelopmentBlock;
 
 // The image post-processing takes as its source.
 extern IExposure* g_pCurrentSource;
@@ -112,6 +113,25 @@ public:
     void CalcGlobalWeightsPreferDark();
     void CalcGlobalWeightsPreferMidtones();
     void CalcGlobalWeightsPreferBright();
+
+    // --- RAW development (raw_development.cpp) ------------------------------------------------
+    // Develops one RGB48 image of iWidth x iHeight: pSrc is copied into pDst when they differ,
+    // then the active steps of the block run in place in pDst. MP_SUCCESS, MP_ZEROPOINTER for a
+    // null buffer, or the code of the first step that failed or was aborted (the chain stops
+    // there and pDst holds an unfinished image).
+    int CalcRAWAdjustOnBuffer(const SRawDevelopmentBlock* pData, int iWidth, int iHeight, const u16* pSrc, u16* pDst,
+                              int iProgressId, float fProgressStart, float fProgressRange, float fProgressDivisor);
+    // Develops every real exposure in place, then the painter's masks and the synthetic
+    // exposures. An exposure whose development fails or is aborted keeps its pixels; the
+    // development then stops and returns the step's code (MP_SUCCESS when all went through).
+    int CalcRAWDevelopment(const SRawDevelopmentBlock* pData);
+    // Applies the block's geometry to the selective painter's masks and composite images.
+    void CalcRAWAdjustSelectivePainterMasks(const SRawDevelopmentBlock* pData);
+    bool NeedsRAWGeometry(const SRawDevelopmentBlock* pData) const;
+    // Only the geometry kernel on one buffer. Mode 1: pMap is a grey16 map transformed through
+    // the RGB48 work buffer pWork; any other mode: pWork is an RGB48 image transformed in place.
+    // A buffer that could not be transformed keeps its pixels; the kernel's code is returned.
+    int ApplyRAWGeometry(const SRawDevelopmentBlock* pData, int iWidth, int iHeight, u16* pMap, u16* pWork, int iMode);
 
     // --- Preparation -------------------------------------------------------------------------
     void PrepareSeries(CExposure* single, bool bFlag);

@@ -21,15 +21,24 @@ void SeriesPrepassParams(Params* params) {
 
 namespace {
 
+SeriesKernelRunner& InstalledRunner() {
+    static SeriesKernelRunner runner;
+    return runner;
+}
+
 int RunKernel(const char* kernelName, int width, int height, const u16* src, u16* dst, Params* params, int progressId,
               float progressOffset, float progressScale) {
     if (width < 1 || height < 1) return MP_NORESOLUTION;
     SEngineLock lock;
+    if (const SeriesKernelRunner& runner = InstalledRunner())
+        return runner(kernelName, width, height, src, dst, params, progressId, progressOffset, progressScale);
     return OpenCLManager::instance()->executeKernel(kernelName, unsigned(width), unsigned(height), src, dst, 6, 6,
                                                     params, progressId, progressOffset, progressScale, 1, 1);
 }
 
 }  // namespace
+
+void SeriesSetKernelRunner(SeriesKernelRunner runner) { InstalledRunner() = std::move(runner); }
 
 void ReportKernelFailure(const char* kernelName, int result, int progressId) {
     const QString name = QString::fromLatin1(kernelName ? kernelName : "");

@@ -8,6 +8,7 @@
 #include <QMutexLocker>
 #include <QString>
 #include <QRecursiveMutex>
+#include <functional>
 
 #include "core/mp_buffers.h"
 #include "core/mp_params.h"
@@ -42,6 +43,14 @@ void SeriesPrepassParams(Params* params);
 // (a log line and an error text in the progress window) before it is returned.
 [[nodiscard]] int SeriesRunKernel(const char* kernelName, int width, int height, const u16* src, u16* dst, Params* params,
                     int progressId = -1, float progressOffset = 0.0f, float progressScale = 0.0f);
+
+// The per-kernel entry as SeriesRunKernel reaches it: (kernel, width, height, source, destination,
+// record, progress id, offset, span) -> engine return code. Tests install a recorder; an empty
+// runner restores the engine's entry.
+using SeriesKernelRunner = std::function<int(const char* kernelName, int width, int height, const u16* src, u16* dst,
+                                             Params* params, int progressId, float progressOffset,
+                                             float progressScale)>;
+void SeriesSetKernelRunner(SeriesKernelRunner runner);
 
 // Re-exposes an RGB48 image from exposure value `from` to `to` ("MP_calcPixelReExposePicture";
 // the engine's own re-exposure table with the same formula when that kernel has no driver yet).
