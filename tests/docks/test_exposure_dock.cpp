@@ -14,6 +14,7 @@
 #include "docks/hdr_exposure_dock.h"
 #include "docks/hdr_exposure_groupbox.h"
 #include "docks/hdr_exposure_label.h"
+#include "gui_buttons.h"
 #include "gui_inputs.h"
 #include "hdrslider.h"
 #include "core/mp_settings.h"
@@ -233,7 +234,9 @@ TEST(ExposureTile, OnlyActiveExposureCannotBeSwitchedOffOrDeleted) {
         tile.deleteClicked();
         EXPECT_EQ(removed.count(), c.allowed ? 1 : 0);
         EXPECT_EQ(message.isEmpty(), c.allowed);
-        if (!c.allowed) EXPECT_TRUE(message.contains("einzig aktive Bild"));
+        if (!c.allowed) {
+            EXPECT_TRUE(message.contains("einzig aktive Bild"));
+        }
     }
 }
 
@@ -345,21 +348,21 @@ TEST(ExposureDock, WeightPresetRewritesTheFirstWeightThroughTheTile) {
     EXPECT_FLOAT_EQ(series->m_vecExposures[1]->m_fGlobalWeight, 0.3f);
     EXPECT_FLOAT_EQ(series->m_vecExposures[2]->m_fGlobalWeight, 0.4f);
 
-    // "equal" through the combo itself: every weight 0.5, the first one reported.
-    dock.m_pWeightPresetComboBox->setCurrentIndex(1);
+    // "equal" through the combo itself (it starts on "equal", so it goes by "custom"): every
+    // weight 0.5, the first one reported.
     dock.m_pWeightPresetComboBox->setCurrentIndex(0);
     dock.m_pWeightPresetComboBox->setCurrentIndex(1);
-    ASSERT_EQ(weight.count(), 4);
-    EXPECT_FLOAT_EQ(weight[3][1].toFloat(), 0.5f);
+    ASSERT_EQ(weight.count(), 3);
+    EXPECT_FLOAT_EQ(weight[2][1].toFloat(), 0.5f);
     EXPECT_FLOAT_EQ(series->m_vecExposures[2]->m_fGlobalWeight, 0.5f);
 
     // Resetting the preset computes nothing; without a series the combo computes nothing.
     dock.ResetPresetToIndex(0);
     EXPECT_EQ(dock.m_pWeightPresetComboBox->currentIndex(), 0);
-    EXPECT_EQ(weight.count(), 4);
+    EXPECT_EQ(weight.count(), 3);
     dock.updateSeries(nullptr, false);
     dock.m_pWeightPresetComboBox->setCurrentIndex(1);
-    EXPECT_EQ(weight.count(), 4);
+    EXPECT_EQ(weight.count(), 3);
 }
 
 TEST(ExposureDock, ProjectKeepsThePresetAndMissingKeyMeansCustom) {
