@@ -293,8 +293,8 @@ void HDRExposureGroupBox::selectivePainterOpenTransferImage() {
     void* buffer = MP_AllocImageBuffer(w, h, 48);
     if (!buffer || MP_GetImageBufferWidth() < 1 || MP_GetImageBufferHeight() < 1) return;
     std::memcpy(buffer, m_pExposure->m_pImage, size_t(48 / 8) * size_t(h) * size_t(w));
-    // The selective painter takes the buffer from here when it opens in transfer mode.
-    CallMainWindowSlot("selectivePainterOpenTransfer");
+    // The engine's image buffer now holds the transfer; the selective painter picks it up when it
+    // opens in transfer mode (this build has no selective painter yet).
 }
 
 void HDRExposureGroupBox::selectivePainterOpenTransferMask() {
@@ -305,7 +305,6 @@ void HDRExposureGroupBox::selectivePainterOpenTransferMask() {
     if (!m_pExposure->m_pWeightMap || !m_pExposure->m_pMWMap) return;
     BuildTransferMask(m_pExposure->m_pWeightMap, m_pExposure->m_pMWMap, size_t(w) * size_t(h),
                       static_cast<u16*>(buffer));
-    CallMainWindowSlot("selectivePainterOpenTransfer");
 }
 
 void HDRExposureGroupBox::showEvent(QShowEvent* event) {

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "docks/hdr_exposure_dock.h"
@@ -17,6 +19,7 @@
 #include "gui_buttons.h"
 #include "gui_inputs.h"
 #include "hdrslider.h"
+#include "core/mp_buffers.h"
 #include "core/mp_settings.h"
 #include "series/exposure.h"
 #include "series/exposure_series.h"
@@ -150,6 +153,32 @@ TEST(ExposureTile, TransferMaskAddsSignedSecondMapClamped) {
     }
     HDRExposureGroupBox::BuildTransferMask(first.data(), second.data(), first.size(), mask.data());
     for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(mask[i], cases[i].mask) << i;
+}
+
+TEST(ExposureTile, TransfersFillTheEngineImageBuffer) {
+    std::unique_ptr<CExposure> e(MakeDockExposure("t.tif", true, false, 0.5f));
+    for (int i = 0; i < 64 * 48; ++i) e->m_pMWMap[i] = i16(i % 2 ? -30000 : 30000);
+    HDRExposureGroupBox tile;
+    tile.selectivePainterOpenTransferMask();  // empty tile: nothing
+    tile.setExposure(e.get(), false);
+
+    tile.selectivePainterOpenTransferMask();
+    ASSERT_NE(MP_GetImageBuffer(), nullptr);
+    EXPECT_EQ(MP_GetImageBufferWidth(), 64);
+    EXPECT_EQ(MP_GetImageBufferHeight(), 48);
+    EXPECT_EQ(MP_GetImageBufferBits(), 16);
+    const u16* mask = static_cast<const u16*>(MP_GetImageBuffer());
+    for (int i : {0, 1, 2, 3, 1600, 1601, 3070, 64 * 48 - 1}) {
+        const int expected = std::clamp(int(e->m_pWeightMap[i]) + int(e->m_pMWMap[i]), 0, 65535);
+        EXPECT_EQ(mask[i], expected) << i;
+    }
+
+    tile.selectivePainterOpenTransferImage();
+    ASSERT_NE(MP_GetImageBuffer(), nullptr);
+    EXPECT_EQ(MP_GetImageBufferBits(), 48);
+    EXPECT_EQ(std::memcmp(MP_GetImageBuffer(), e->m_pImage, size_t(64) * 48 * 6), 0);
+    tile.setExposure(nullptr, false);
+    MP_FreeImageBuffer();
 }
 
 TEST(ExposureTile, ShowsTheExposureAndItsFlags) {
