@@ -1,20 +1,11 @@
-// Stand-in for the series' exposure dock until the series subsystem provides it: the class, its
-// place in the main window and the calls the main window makes, nothing more. The HDR operator
-// dock, the series load options dialog and the RAW cameras window are the series' own.
+// The series' windows the main window builds: the exposure dock (docks/), the HDR operator dock,
+// the series load options dialog and the RAW cameras window.
 #pragma once
 
 #include <QDialog>
 
+#include "docks/hdr_exposure_dock.h"
 #include "hdrinfodialog.h"
 #include "series/hdr_operator_dock.h"
 #include "series/hdr_rawdev_window.h"
 #include "series/hdr_rawformat_window.h"
-
-class HDRExposureDockWidget : public HDRDockWidget {
-    Q_OBJECT
-public:
-    HDRExposureDockWidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = {})
-        : HDRDockWidget(title, parent, flags) {}
-    void getInfoText(QString& text) override { text.clear(); }
-    void scrollToTop() {}
-};
