@@ -94,19 +94,17 @@ TypeBlocks pair(Block silentFirst, Block second) { return {silentFirst, second, 
 
 // The blocks of type 1..114 (callers have checked the range).
 TypeBlocks blocksOf(int type) {
-    const int g = type - 1;  // groups of three start at types 1, 4, 7, ...
-    const int s = g % 3;     // light, normal, strong inside groups aligned on 1 mod 3
+    const int s = (type - 1) % 3;  // light, normal, strong in the groups from type 1 to 12
     if (type <= 3) return single(skin(kSkin[s]));
     if (type <= 6) return single(sky(kSky[s], 1));
     if (type <= 9) return single(detail(kSmooth[s], 0));
     if (type <= 12) return single(detail(kDetails[s], 1));
     if (type <= 16) return single(gradation(kCurveS + (type - 13)));
-    // From 17 on the groups of three start at 17, 20 (single), 23, ...
     if (type <= 19) return single(green(kGreen[type - 17], 1));
     if (type == 20) return single({MaskKernel::Skin, 0.5f, 1.0f});
     if (type == 21) return single(sky(0.75f, 0));
     if (type == 22) return single(green(0.7f, 0));
-    const int k = (type - 23) % 3;  // 23, 26, ..., 98 start their groups
+    const int k = (type - 23) % 3;  // light, normal, strong in the groups from type 23 to 100
     if (type <= 25) return single(saturation(std::array<float, 3>{0.4f, 0.75f, 0.95f}[k], 1));
     if (type <= 28) return single(saturation(std::array<float, 3>{0.95f, 0.6f, 0.25f}[k], 0));
     if (type <= 31) return single(vignette(kCentre[k], 1));
@@ -138,7 +136,7 @@ TypeBlocks blocksOf(int type) {
     if (type <= 100) return pair(skyFirst, gradient(kEdge[k], kTop));
     if (type == 101) return single(detail(1.0f, 0));
     if (type == 102) return single(detail(0.4f, 0));
-    const int m = (type - 103) % 3;  // 103, 106, 109, 112 start their groups
+    const int m = (type - 103) % 3;  // the same from type 103 on
     if (type <= 105) return single({MaskKernel::SmoothLevel, 1.0f, 0.0f, 0, std::array<float, 3>{0.25f, 0.5f, 0.75f}[m]});
     if (type <= 108) return pair(detail(std::array<float, 3>{1.0f, 0.9f, 0.75f}[m], 0), detail(kDetails[m], 1));
     if (type <= 111)
