@@ -31,6 +31,8 @@
 #include "placeholders/module_placeholders.h"
 #include "placeholders/postprocessing_placeholders.h"
 #include "placeholders/series_placeholders.h"
+#include "postprocessing/pp_hooks.h"
+#include "series/exposure_series.h"
 #include "translated_keys.h"
 
 HDRMainWindow* g_pMainWindow = nullptr;
@@ -68,6 +70,7 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QString& commandLine, cons
     m_bSystemTexturesLoaded = false;
     const double constructionStart = MP_TimerNow();
     g_pMainWindow = this;
+    installSeriesStages();
 
     m_sHomePath = QDir::homePath();
     m_sUserSettingsPath = m_sHomePath + "/" + "Lumora" + " 4 Pro" + "/";
@@ -346,6 +349,17 @@ bool HDRMainWindow::isDamagedIni(const QString& fileName, const char* who) {
         std::cout << who << " -> " << fileName.toStdString() << " unreadable, using defaults" << std::endl;
     }
     return true;
+}
+
+// The series' stages of the post-processing run. The run passes no show flag and no smoothing.
+void HDRMainWindow::installSeriesStages() {
+    PPGetHooks().calcProtectMask = [](void*, u16* image, int width, int height, int fullWidth, int fullHeight,
+                                      int type) {
+        const int rc = CExposureSeries::CalcProtectMask(image, width, height, fullWidth, fullHeight, 0, type, 0.0f);
+        if (rc < 0 && PPGetHooks().log)
+            PPGetHooks().log(QString("CalcProtectMask: type %1 could not be built (%2)").arg(type).arg(rc));
+        return rc > 0;
+    };
 }
 
 HDRMainWindow::~HDRMainWindow() {

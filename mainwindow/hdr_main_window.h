@@ -439,6 +439,8 @@ private:
     void applyStartTime();
     // True when the settings file exists and cannot be parsed (logged once per file).
     bool isDamagedIni(const QString& fileName, const char* who);
+    // Installs the series' stages that the post-processing run calls through its hooks.
+    void installSeriesStages();
 
     QHash<QString, QAction*> m_ActionsByName;
     QSet<QAction*> m_UnavailableActions;

@@ -97,8 +97,10 @@ struct PPHooks {
     // Focus peaking on the displayed copy of the main result (default MP_MT_CalcFocusPeaking in
     // blue).
     std::function<void(u16* image, int width, int height, int threshold)> focusPeaking;
-    // Protection mask of the given type into the engine's mask cache (CalcProtectMask).
-    std::function<void(void* source, u16* image, int width, int height, int fullWidth, int fullHeight,
+    // Protection mask of the given type into the engine's mask cache (CalcProtectMask); true when
+    // a mask was built (false for no protection and for a mask that could not be built: the
+    // caller then blends nothing).
+    std::function<bool(void* source, u16* image, int width, int height, int fullWidth, int fullHeight,
                        int maskType)> calcProtectMask;
     // Luminance weights from the picture (smart colour-space adaption) or the options' fixed ones.
     std::function<void(const u16* image, int width, int height)> luminanceFromImage;

@@ -60,9 +60,8 @@ public:
     // Protection: the image before any correction and its mask into the mask cache.
     bool protect() {
         if (!m_pp->m_pSource || !m_hooks.calcProtectMask) return false;
-        m_hooks.calcProtectMask(m_pp->m_pSource, m_image, m_width, m_height, m_fullWidth, m_fullHeight,
-                                m_settings.protectType);
-        return true;
+        return m_hooks.calcProtectMask(m_pp->m_pSource, m_image, m_width, m_height, m_fullWidth, m_fullHeight,
+                                       m_settings.protectType);
     }
     void blendBack(bool made) {
         if (made && m_settings.protectType > 0 && MP_GetMaskCacheRGB48() && MP_GetMaskCacheGrey16A() &&

@@ -225,8 +225,9 @@ void grainKind(PPRunState& run, CPostProcessing* pp, bool natural) {
     const int passes = std::clamp(g.grainQualityIndex + 1, 1, 3);
     const int mode = std::clamp(g.grainColorMode, 0, 2);
     const int protect = natural ? g.naturalGrainProtect : g.fractalGrainProtect;
+    bool masked = false;
     if (pp->m_pSource && run.hooks.calcProtectMask)
-        run.hooks.calcProtectMask(pp->m_pSource, run.image, run.width, run.height, run.fullWidth, run.fullHeight,
+        masked = run.hooks.calcProtectMask(pp->m_pSource, run.image, run.width, run.height, run.fullWidth, run.fullHeight,
                                   protect);
     static const char* const kNatural[3] = {"MP_calcPixelAnalogGrain", "MP_calcPixelAnalogHSVGrain",
                                             "MP_calcPixelAnalogHSLGrain"};
@@ -262,7 +263,7 @@ void grainKind(PPRunState& run, CPostProcessing* pp, bool natural) {
         step(run, QStringLiteral("Grain"), kernel, run.image, run.image, &p, 5,
              0.25f + 0.25f * (float)k / (float)passes, 0.25f / (float)passes, true, true);
     }
-    if (protect > 0 && MP_GetMaskCacheRGB48() && MP_GetMaskCacheGrey16A() && MP_GetMaskCacheWidth() == run.width &&
+    if (masked && protect > 0 && MP_GetMaskCacheRGB48() && MP_GetMaskCacheGrey16A() && MP_GetMaskCacheWidth() == run.width &&
         MP_GetMaskCacheHeight() == run.height && run.hooks.blendByMask && !run.aborted)
         run.hooks.blendByMask(run.width, run.height, MP_GetMaskCacheRGB48(), run.image, MP_GetMaskCacheGrey16A());
     MP_FreeMaskCache(0);

@@ -133,6 +133,12 @@ public:
     // A buffer that could not be transformed keeps its pixels; the kernel's code is returned.
     int ApplyRAWGeometry(const SRawDevelopmentBlock* pData, int iWidth, int iHeight, u16* pMap, u16* pWork, int iMode);
 
+    // --- Protection masks --------------------------------------------------------------------
+    // The protection mask of `type` into the engine's mask cache (series_protect_mask.h); reads
+    // no series state. Returns 1 with a mask, 0 without one, a negative engine code on failure.
+    static int CalcProtectMask(u16* image, int width, int height, int referenceWidth, int referenceHeight, int show,
+                               int type, float smoothing);
+
     // --- Preparation -------------------------------------------------------------------------
     void PrepareSeries(CExposure* single, bool bFlag);
     void CalcAlignment(int firstRefinementPass, bool shift, bool rotate, bool zoom, bool detail, bool microDetail,

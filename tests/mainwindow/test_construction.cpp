@@ -21,7 +21,9 @@
 #include "mainwindow/placeholders/module_placeholders.h"
 #include "mainwindow/placeholders/postprocessing_placeholders.h"
 #include "mainwindow/placeholders/series_placeholders.h"
+#include "core/mp_buffers.h"
 #include "mainwindow_test_env.h"
+#include "postprocessing/pp_hooks.h"
 
 using namespace MainWindowTest;
 
@@ -345,4 +347,36 @@ TEST_F(ConstructionTest, KeyboardShortcutsComeFromTheShippedFile) {
     EXPECT_TRUE(m_pWindow->loadImageAct->shortcut().isEmpty());
     EXPECT_EQ(m_pWindow->m_pZoomInShortcut, nullptr);
     EXPECT_EQ(m_pWindow->m_pMagnifierLockShortcut, nullptr);
+}
+
+TEST_F(ConstructionTest, PostProcessingRunGetsTheSeriesProtectionMasks) {
+    m_pWindow.reset();
+    PPResetHooks();
+    EXPECT_FALSE(PPGetHooks().calcProtectMask);
+    m_pWindow = NewMainWindow();
+    ASSERT_TRUE(PPGetHooks().calcProtectMask);
+    const int w = 24, h = 16;
+    std::vector<u16> image((size_t)w * h * 3);
+    for (size_t i = 0; i < image.size(); ++i) image[i] = (u16)((i * 2654435761u) >> 16);
+    const std::vector<u16> before = image;
+    int source = 0;
+    MP_FreeMaskCache(0);
+    struct HookCase {
+        int type;
+        bool built;
+    };
+    for (const HookCase& c : {HookCase{0, false}, HookCase{115, false}, HookCase{8, true}, HookCase{70, true},
+                              HookCase{112, true}}) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(PPGetHooks().calcProtectMask(&source, image.data(), w, h, 4 * w, 4 * h, c.type), c.built);
+        EXPECT_EQ(image, before);  // the run never shows the mask
+        if (c.built) {
+            ASSERT_NE(MP_GetMaskCacheGrey16A(), nullptr);
+            EXPECT_EQ(MP_GetMaskCacheWidth(), w);
+            EXPECT_TRUE(std::equal(before.begin(), before.end(), MP_GetMaskCacheRGB48()));
+            MP_FreeMaskCache(0);
+        } else {
+            EXPECT_EQ(MP_GetMaskCacheRGB48(), nullptr);
+        }
+    }
 }

@@ -73,7 +73,10 @@ PPOptimizerSettings With(std::initializer_list<int> entries, int type = 0) {
 
 TEST_F(Optimiser, NothingOnRunsNothing) {
     int masks = 0;
-    PPGetHooks().calcProtectMask = [&](void*, u16*, int, int, int, int, int) { ++masks; };
+    PPGetHooks().calcProtectMask = [&](void*, u16*, int, int, int, int, int) {
+        ++masks;
+        return true;
+    };
     int source = 0;
     pp.m_pSource = &source;
     tone(PPOptimizerSettings());
@@ -248,6 +251,7 @@ TEST_F(Optimiser, ProtectionBlendsTheOldImageBack) {
         MP_AllocMaskCache(w, h, 1);
         MP_MT_CopyRGB48(image, MP_GetMaskCacheRGB48(), w, h);
         std::fill(MP_GetMaskCacheGrey16A(), MP_GetMaskCacheGrey16A() + (size_t)w * h, (u16)0);
+        return true;
     };
     int source = 0;
     pp.m_pSource = &source;
@@ -259,5 +263,24 @@ TEST_F(Optimiser, ProtectionBlendsTheOldImageBack) {
     s.protectType = 7;
     tone(s);
     EXPECT_EQ(picture, before);  // mask 0 everywhere: all of it comes back
+    EXPECT_EQ(MP_GetMaskCacheRGB48(), nullptr);
+}
+
+TEST_F(Optimiser, MaskThatCouldNotBeBuiltIsNotBlendedIn) {
+    // The hook leaves a stale all-protecting mask in the cache but reports that it built none.
+    const std::vector<u16> before = picture;
+    recorder.effect = 2000;
+    PPGetHooks().calcProtectMask = [](void*, u16* image, int w, int h, int, int, int) {
+        MP_AllocMaskCache(w, h, 1);
+        MP_MT_CopyRGB48(image, MP_GetMaskCacheRGB48(), w, h);
+        std::fill(MP_GetMaskCacheGrey16A(), MP_GetMaskCacheGrey16A() + (size_t)w * h, (u16)0);
+        return false;
+    };
+    int source = 0;
+    pp.m_pSource = &source;
+    PPOptimizerSettings s = With({ePP_OPT_COLOR});
+    s.protectType = 7;
+    tone(s);
+    EXPECT_NE(picture, before);  // the correction stays
     EXPECT_EQ(MP_GetMaskCacheRGB48(), nullptr);
 }

@@ -407,6 +407,7 @@ TEST_F(PPRun, ProtectionMaskKeepsGrainInsideTheMask) {
         u16* mask = MP_GetMaskCacheGrey16A();
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) mask[(size_t)y * w + x] = x < w / 2 ? 0 : 65535;
+        return true;
     };
     CPostProcessing pp;
     int source = 0;
@@ -418,6 +419,29 @@ TEST_F(PPRun, ProtectionMaskKeepsGrainInsideTheMask) {
     EXPECT_EQ(out[3 * (kW / 2) + 1 * kW * 3 + 1], FullMaskBlend(std::min(65535, opened + 1000), opened));
     EXPECT_EQ(out[3 * 2 + 20 * kW * 3], picture[3 * 2 + 20 * kW * 3]);
     EXPECT_EQ(MP_GetMaskCacheRGB48(), nullptr);  // freed after the stage
+}
+
+TEST_F(PPRun, GrainKeepsEverywhereWhenTheMaskCouldNotBeBuilt) {
+    recorder.install();
+    PPPanelSnapshot panels;
+    panels.naturalGrainOn = true;
+    panels.naturalGrainProtect = 5;
+    PPPublishPanelSnapshot(panels);
+    // A stale mask that would protect everything, with the report that no mask was built.
+    PPGetHooks().calcProtectMask = [&](void*, u16* image, int w, int h, int, int, int) {
+        MP_AllocMaskCache(w, h, 1);
+        MP_MT_CopyRGB48(image, MP_GetMaskCacheRGB48(), w, h);
+        std::fill(MP_GetMaskCacheGrey16A(), MP_GetMaskCacheGrey16A() + (size_t)w * h, (u16)0);
+        return false;
+    };
+    CPostProcessing pp;
+    int source = 0;
+    pp.m_pSource = &source;
+    ASSERT_TRUE(run(pp));
+    const std::vector<u16> out = result();
+    const size_t at = 3 * 2 + 20 * kW * 3;
+    EXPECT_EQ(out[at], std::min(65535, picture[at] + 1000));  // the grain stays, nothing was blended back
+    EXPECT_EQ(MP_GetMaskCacheRGB48(), nullptr);
 }
 
 TEST_F(PPRun, MaskKernelLimitsLaterOperators) {
