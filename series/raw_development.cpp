@@ -601,9 +601,14 @@ int CExposureSeries::CalcRAWAdjustOnBuffer(const SRawDevelopmentBlock* pData, in
     const int type = d.iProtectType;
     const bool show = d.iProtectShow != 0;
     bool masked = false;
-    if (type >= 1 && RawDevelopmentHooks().calcProtectMask)
-        masked = RawDevelopmentHooks().calcProtectMask(pDst, iWidth, iHeight, m_iWidth, m_iHeight, show, type,
-                                                       d.fProtectSoften);
+    if (type >= 1) {
+        if (RawDevelopmentHooks().calcProtectMask)
+            masked = RawDevelopmentHooks().calcProtectMask(pDst, iWidth, iHeight, m_iWidth, m_iHeight, show, type,
+                                                           d.fProtectSoften);
+        else  // the series' own protection masks; a mask that was not built is not blended in
+            masked = CalcProtectMask(pDst, iWidth, iHeight, m_iWidth, m_iHeight, show ? 1 : 0, type,
+                                     d.fProtectSoften) == 1;
+    }
 
     int rc = MP_SUCCESS;
     if (!show) {

@@ -87,6 +87,7 @@ struct SRawDevelopmentHooks {
     // Builds the protection mask of `type` for `image` into the engine's mask cache (a copy of
     // the undeveloped image in the cache's RGB48 buffer, the mask in grey buffer A) and, when
     // `show`, paints the mask into `image`. False when no mask was built (nothing is blended).
+    // Without a hook the series' own CalcProtectMask builds it.
     std::function<bool(u16* image, int width, int height, int refWidth, int refHeight, bool show, int type,
                        float soften)>
         calcProtectMask;
