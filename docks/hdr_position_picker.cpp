@@ -47,6 +47,22 @@ int HoverPointCount(int mode) {
 
 int Channel255(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
+// The five values of the colour mode: the wheel point (x, y) and the colour r, g, b (0..255).
+void StoreWheelColour(f32* points, f32 x, f32 y, int r, int g, int b) {
+    points[0] = x;
+    points[1] = y;
+    points[2] = r / 255.0f;
+    points[3] = g / 255.0f;
+    points[4] = b / 255.0f;
+}
+
+// The same for a colour r, g, b (0..255) placed where the colour wheel shows it.
+void FindWheelColour(f32* points, int r, int g, int b) {
+    float x = 0.5f, y = 0.5f;
+    PickerFindWheelPosition(r / 255.0f, g / 255.0f, b / 255.0f, &x, &y);
+    StoreWheelColour(points, x, y, r, g, b);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -287,11 +303,7 @@ void HDRPositionPicker::setPosition(f32 x, f32 y, int i) {
         float r = 0, g = 0, b = 0;
         MP_CalcColorWheel(x, y, &r, &g, &b);
         const int ir = (int)(255.0f * r), ig = (int)(255.0f * g), ib = (int)(255.0f * b);
-        m_afPoints[0] = x;
-        m_afPoints[1] = y;
-        m_afPoints[2] = ir / 255.0f;
-        m_afPoints[3] = ig / 255.0f;
-        m_afPoints[4] = ib / 255.0f;
+        StoreWheelColour(m_afPoints, x, y, ir, ig, ib);
         setSpinBox(0, ir);
         setSpinBox(1, ig);
         setSpinBox(2, ib);
@@ -326,13 +338,7 @@ void HDRPositionPicker::setColorRGB(int r, int g, int b) {
     r = Channel255(r);
     g = Channel255(g);
     b = Channel255(b);
-    float x = 0.5f, y = 0.5f;
-    PickerFindWheelPosition(r / 255.0f, g / 255.0f, b / 255.0f, &x, &y);
-    m_afPoints[0] = x;
-    m_afPoints[1] = y;
-    m_afPoints[2] = r / 255.0f;
-    m_afPoints[3] = g / 255.0f;
-    m_afPoints[4] = b / 255.0f;
+    FindWheelColour(m_afPoints, r, g, b);
     setSpinBox(0, r);
     setSpinBox(1, g);
     setSpinBox(2, b);
@@ -347,13 +353,7 @@ void HDRPositionPicker::setDefaultColorRGB(int r, int g, int b) {
     r = Channel255(r);
     g = Channel255(g);
     b = Channel255(b);
-    float x = 0.5f, y = 0.5f;
-    PickerFindWheelPosition(r / 255.0f, g / 255.0f, b / 255.0f, &x, &y);
-    m_afDefaultPoints[0] = x;
-    m_afDefaultPoints[1] = y;
-    m_afDefaultPoints[2] = r / 255.0f;
-    m_afDefaultPoints[3] = g / 255.0f;
-    m_afDefaultPoints[4] = b / 255.0f;
+    FindWheelColour(m_afDefaultPoints, r, g, b);
 }
 
 void HDRPositionPicker::setDefaultColor(f32 r, f32 g, f32 b) {

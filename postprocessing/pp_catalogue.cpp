@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 #include "core/mp_params.h"
 
@@ -51,6 +52,10 @@ bool flagOf(const QDomElement& e, const char* attribute) { return e.attribute(QL
 int intOf(const QDomElement& e, const char* attribute) { return e.attribute(QLatin1String(attribute)).toInt(); }
 unsigned uintOf(const QDomElement& e, const char* attribute) { return e.attribute(QLatin1String(attribute)).toUInt(); }
 float floatOf(const QDomElement& e, const char* attribute) { return e.attribute(QLatin1String(attribute)).toFloat(); }
+// values[0], values[1], ... from the attributes `names` in their order.
+void valuesOf(float* values, const QDomElement& e, std::initializer_list<const char*> names) {
+    for (const char* name : names) *values++ = floatOf(e, name);
+}
 
 bool elementShown(const QDomElement& e) { return flagOf(e, "visible") && intOf(e, "version") <= 3; }
 
@@ -92,16 +97,12 @@ PPCatalogueElement readElement(int kind, const QDomElement& e) {
         break;
     case eLINE:
         el.name = translated(e, "name");
-        el.values[0] = floatOf(e, "x1");
-        el.values[1] = floatOf(e, "y1");
-        el.values[2] = floatOf(e, "x2");
-        el.values[3] = floatOf(e, "y2");
+        valuesOf(el.values, e, {"x1", "y1", "x2", "y2"});
         break;
     case ePOS:
         el.name = translated(e, "name");
         el.markerType = uintOf(e, "type");
-        el.values[0] = floatOf(e, "x");
-        el.values[1] = floatOf(e, "y");
+        valuesOf(el.values, e, {"x", "y"});
         break;
     case eSPLINE:
         el.name = translated(e, "name");
@@ -111,9 +112,7 @@ PPCatalogueElement readElement(int kind, const QDomElement& e) {
         break;
     case eCOLOR:
         el.name = translated(e, "name");
-        el.values[0] = floatOf(e, "r");
-        el.values[1] = floatOf(e, "g");
-        el.values[2] = floatOf(e, "b");
+        valuesOf(el.values, e, {"r", "g", "b"});
         break;
     default: break;
     }

@@ -183,18 +183,8 @@ int MP_UI_RenderScaledARGB32(int viewW, int viewH, u32* dst, int srcW, int srcH,
     if (outLeft && outTop && outRight) return 1;
 
     const int w = x1 - x0, h = y1 - y0;
-    MP_DisplayJobContext c{};
-    c.left = x0;
-    c.top = y0;
-    c.right = x1;
-    c.bottom = y1;
-    c.rectWidth = w;
-    c.rectHeight = h;
-    c.srcWidth = srcW;
-    c.srcHeight = srcH;
-    c.dstRowLength = viewW;
+    MP_DisplayJobContext c = MP_DisplayFitContext(x0, y0, x1, y1, srcW, srcH, viewW, dst);
     c.src = src;
-    c.dst = dst;
     c.i[0] = roundHalfAway((float)(w - 1) * cropLeft) + x0 - (cropLeft >= 0.5f ? 1 : 0);
     c.i[2] = roundHalfAway((float)(w - 1) * cropRight) + x0 + (cropRight <= 0.5f ? 1 : 0);
     c.i[1] = roundHalfAway((float)(h - 1) * cropTop) + y0 - (cropTop >= 0.5f ? 1 : 0);
@@ -267,17 +257,7 @@ int MP_UI_RenderScaledView(int viewW, int viewH, u32* dst, int imgW, int imgH, c
     e.side[0] = swap ? b : a;
     e.side[1] = swap ? a : b;
 
-    MP_DisplayJobContext c{};
-    c.left = x0;
-    c.top = y0;
-    c.right = x1;
-    c.bottom = y1;
-    c.rectWidth = w;
-    c.rectHeight = h;
-    c.srcWidth = imgW;
-    c.srcHeight = imgH;
-    c.dstRowLength = viewW;
-    c.dst = dst;
+    MP_DisplayJobContext c = MP_DisplayFitContext(x0, y0, x1, y1, imgW, imgH, viewW, dst);
     c.extra = &e;
     MP_RunDisplayBands(compareDockBand, y0, y1, 0, &c);
     return 1;

@@ -24,6 +24,23 @@ struct MP_DisplayJobContext {
     float f[8];
     i32 i[8];
 };
+// A display context for the image rectangle (x0, y0)..(x1, y1) of a view viewW pixels wide
+// (packed rows at dst) that shows a srcW x srcH image.
+inline MP_DisplayJobContext MP_DisplayFitContext(int x0, int y0, int x1, int y1, int srcW, int srcH, int viewW,
+                                                 u32* dst) {
+    MP_DisplayJobContext c{};
+    c.left = x0;
+    c.top = y0;
+    c.right = x1;
+    c.bottom = y1;
+    c.rectWidth = x1 - x0;
+    c.rectHeight = y1 - y0;
+    c.srcWidth = srcW;
+    c.srcHeight = srcH;
+    c.dstRowLength = viewW;
+    c.dst = dst;
+    return c;
+}
 // Runs `worker` over rows [a, b) in `bands` bands (0: the thread count); band i (from 1) ends
 // at min(trunc(i * (b - a) / N) + a, b). The context pointer is `context`. Waits for all
 // bands; display bands always run to their end. Uses no shared task group.

@@ -34,21 +34,6 @@ void fillAroundRect(u32* dst, int viewW, int viewH, int x0, int y0, int x1, int 
     }
 }
 
-MP_DisplayJobContext fitContext(int x0, int y0, int x1, int y1, int srcW, int srcH, int viewW, u32* dst) {
-    MP_DisplayJobContext c{};
-    c.left = x0;
-    c.top = y0;
-    c.right = x1;
-    c.bottom = y1;
-    c.rectWidth = x1 - x0;
-    c.rectHeight = y1 - y0;
-    c.srcWidth = srcW;
-    c.srcHeight = srcH;
-    c.dstRowLength = viewW;
-    c.dst = dst;
-    return c;
-}
-
 // Sample position of rectangle offset (i, j): (i * srcW / (w + 1), j / (h + 1) * srcH).
 inline float sampleX(const MP_DisplayJobContext& c, int i) {
     return (float)i * (float)c.srcWidth / (float)(c.rectWidth + 1);
@@ -179,7 +164,7 @@ int MP_UI_RenderMaskView(int viewW, int viewH, u32* dst, int imgW, int imgH, con
     if (w > 0 && h > 0 && geometry && MP_PrepareGeometrySets(w, h, 0, params.get()) != MP_SUCCESS) return 0;
     fillAroundRect(dst, viewW, viewH, x0, y0, x1, y1);
     if (w < 1 || h < 1) return 1;
-    MP_DisplayJobContext c = fitContext(x0, y0, x1, y1, imgW, imgH, viewW, dst);
+    MP_DisplayJobContext c = MP_DisplayFitContext(x0, y0, x1, y1, imgW, imgH, viewW, dst);
     c.src = image;
     c.i[0] = geometry ? 1 : 0;
     c.i[1] = (int)(MP_ClampF(opacity, 0.0f, 1.0f) * 256.0f);
@@ -207,7 +192,7 @@ int MP_UI_RenderTextureThumbnail(int viewW, int viewH, u32* dst, int slot) {
     int x0, y0, x1, y1;
     if (!MP_UI_CalcFitRectPixels(viewW, viewH, texW, texH, &x0, &y0, &x1, &y1)) return 0;
     fillAroundRect(dst, viewW, viewH, x0, y0, x1, y1);
-    MP_DisplayJobContext c = fitContext(x0, y0, x1, y1, texW, texH, viewW, dst);
+    MP_DisplayJobContext c = MP_DisplayFitContext(x0, y0, x1, y1, texW, texH, viewW, dst);
     c.extra = &t;
     if (x1 > x0) MP_RunDisplayBands(textureBand, y0, y1, 0, &c);
     return 1;

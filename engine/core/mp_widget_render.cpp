@@ -247,6 +247,20 @@ bool patternArea(const u32* dst, int width, int height, int rowLength) {
     return dst && width >= 1 && height >= 1 && rowLength >= width;
 }
 
+// The colour wheel over the area, each pixel the ARGB32 value pixel(r, g, b) of its wheel colour.
+template <typename Pixel>
+int renderWheelPattern(u32* dst, int width, int height, int rowLength, Pixel pixel) {
+    if (!dst) return -2;
+    if (!patternArea(dst, width, height, rowLength)) return 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            float r, g, b;
+            MP_CalcColorWheel((float)x / (float)width, (float)y / (float)height, &r, &g, &b);
+            dst[(size_t)y * rowLength + x] = pixel(r, g, b);
+        }
+    return 0;
+}
+
 }  // namespace
 
 int MP_UI_RenderQualityPattern(u32* dst, int width, int height, int rowLength, float q) {
@@ -283,28 +297,14 @@ int MP_UI_RenderOptimizePattern(u32* dst, int width, int height, int rowLength, 
 }
 
 int MP_UI_RenderLuminancePattern(u32* dst, int width, int height, int rowLength) {
-    if (!dst) return -2;
-    if (!patternArea(dst, width, height, rowLength)) return 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            float r, g, b;
-            MP_CalcColorWheel((float)x / (float)width, (float)y / (float)height, &r, &g, &b);
-            dst[(size_t)y * rowLength + x] = packARGB(r, g, b);
-        }
-    return 0;
+    return renderWheelPattern(dst, width, height, rowLength,
+                              [](float r, float g, float b) { return packARGB(r, g, b); });
 }
 
 int MP_UI_RenderLuminanceGreyPattern(u32* dst, int width, int height, int rowLength, float wr, float wg, float wb) {
-    if (!dst) return -2;
-    if (!patternArea(dst, width, height, rowLength)) return 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            float r, g, b;
-            MP_CalcColorWheel((float)x / (float)width, (float)y / (float)height, &r, &g, &b);
-            const u32 v = packChannel(wr * r + wg * g + wb * b);
-            dst[(size_t)y * rowLength + x] = kWidgetAlpha | (v * 0x010101u);
-        }
-    return 0;
+    return renderWheelPattern(dst, width, height, rowLength, [=](float r, float g, float b) {
+        return kWidgetAlpha | (packChannel(wr * r + wg * g + wb * b) * 0x010101u);
+    });
 }
 
 namespace {

@@ -25,6 +25,20 @@ std::vector<T> NoiseImage(size_t samples, uint32_t seed, uint32_t maxValue = 655
     return v;
 }
 
+// A w x h RGB48 image of one colour.
+inline std::vector<u16> Uniform(int w, int h, u16 r, u16 g, u16 b) {
+    std::vector<u16> v((size_t)w * h * 3);
+    for (size_t i = 0; i < v.size(); i += 3) {
+        v[i] = r;
+        v[i + 1] = g;
+        v[i + 2] = b;
+    }
+    return v;
+}
+
+// The view background as an opaque ARGB32 pixel.
+inline u32 ViewBackgroundARGB() { return 0xFF000000u | ((u32)MP_UI_GetBackgroundColor() & 0xFFFFFFu); }
+
 // Runs `run` once with 1 and once with 8 threads and returns both outputs.
 template <typename T>
 std::pair<std::vector<T>, std::vector<T>> WithOneAndEightThreads(const std::function<std::vector<T>()>& run) {

@@ -2,26 +2,10 @@
 // protection rows, written once for a vector of LN_W floats and included twice by the colour
 // point filters: with the baseline instructions (LN_W = 4) and in an AVX2 build (LN_W = 8). Every lane performs the operations of
 // the one-pixel form in their order (no fused multiply-add), so both builds give the same bits.
-// No include guard and no includes: the including file defines the LN_ macros and the names
-// the rows call before each inclusion.
+// No include guard; the one include is the shared lane helpers. The including file defines the
+// LN_ macros and the names the rows call before each inclusion.
 
-// Selects and the clamp of the one-pixel form.
-inline LN_F lnSelect(LN_F mask, LN_F a, LN_F b) { return LN_OR(LN_AND(mask, a), LN_ANDNOT(mask, b)); }
-inline LN_F lnClamp01(LN_F v) {
-    const LN_F one = LN_SET1(1.0f);
-    return lnSelect(LN_CMPGT(v, LN_ZERO()), lnSelect(LN_CMPLT(v, one), v, one), LN_ZERO());
-}
-
-// LN_W RGB48 pixels as three lanes of samples scaled to 0..1 (each sample scaled as the one-pixel
-// form scales it).
-inline void lnLoad(const u16* in, LN_F* r, LN_F* g, LN_F* b) {
-    alignas(32) float S[3][LN_W];
-    for (int lane = 0; lane < LN_W; ++lane)
-        for (int k = 0; k < 3; ++k) S[k][lane] = in[3 * lane + k] * MP_SAMPLE_SCALE;
-    *r = LN_LOAD(S[0]);
-    *g = LN_LOAD(S[1]);
-    *b = LN_LOAD(S[2]);
-}
+#include "filters/frame/mp_lanes_helpers.h"
 
 // MP_HSVForm, lane by lane.
 inline void lnHSVForm(LN_F r, LN_F g, LN_F b, LN_F* H, LN_F* S, LN_F* V) {
@@ -59,6 +43,16 @@ inline void lnHSVFormToRGB(LN_F H, LN_F S, LN_F V, LN_F E[3]) {
     }
 }
 
+// The way back of the hue shifts: the saturation limited to 0.001 .. 1, the shifted hue H
+// wrapped once into 0 .. 360, then lnHSVFormToRGB.
+inline void lnShiftedToRGB(LN_F H, LN_F Sat, LN_F V, LN_F E[3]) {
+    const LN_F zero = LN_ZERO(), one = LN_SET1(1.0f), c360 = LN_SET1(360.0f), small = LN_SET1(0.001f);
+    Sat = lnSelect(LN_CMPGT(Sat, one), one, Sat);
+    Sat = lnSelect(LN_CMPLT(Sat, small), small, Sat);
+    H = lnSelect(LN_CMPLT(H, zero), LN_ADD(H, c360), H);
+    H = lnSelect(LN_CMPGE(H, c360), LN_SUB(H, c360), H);
+    lnHSVFormToRGB(H, Sat, V, E);
+}
 
 // Unmixed rows of the hue/saturation filter, LN_W pixels side by side: the HSV form, the shifts,
 // the way back and the masking curve with selects in place of branches. Every lane performs the
@@ -69,8 +63,7 @@ void lnHslRows(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const Params* p = c.params;
     const size_t w = c.width;
-    const LN_F zero = LN_ZERO(), one = LN_SET1(1.0f);
-    const LN_F c360 = LN_SET1(360.0f), small = LN_SET1(0.001f);
+    const LN_F one = LN_SET1(1.0f);
     const LN_F dh = LN_SET1(c.f[0]), ds = LN_SET1(c.f[1]), dv = LN_SET1(c.f[2]);
     const LN_F lr = LN_SET1(p->lumr), lg = LN_SET1(p->lumg), lb = LN_SET1(p->lumb);
     for (u32 y = job.ystart; y < job.yend; ++y) {
@@ -85,25 +78,17 @@ void lnHslRows(TaskFuncParams job) {
             // Shifts.
             V = lnClamp01(LN_ADD(V, dv));
             Sat = LN_ADD(Sat, ds);
-            Sat = lnSelect(LN_CMPGT(Sat, one), one, Sat);
-            Sat = lnSelect(LN_CMPLT(Sat, small), small, Sat);
-            H = LN_ADD(H, dh);
-            H = lnSelect(LN_CMPLT(H, zero), LN_ADD(H, c360), H);
-            H = lnSelect(LN_CMPGE(H, c360), LN_SUB(H, c360), H);
             LN_F E[3] = {r, g, b};
-            lnHSVFormToRGB(H, Sat, V, E);
+            lnShiftedToRGB(LN_ADD(H, dh), Sat, V, E);
             // Masking curve over the source luminance.
             alignas(32) float L[LN_W], M[LN_W];
             LN_STORE(L, lnClamp01(LN_ADD(LN_ADD(LN_MUL(lr, r), LN_MUL(lg, g)), LN_MUL(lb, b))));
             for (int lane = 0; lane < LN_W; ++lane) M[lane] = MP_CurveLUT[(int)(L[lane] * 65535.0f)];
             const LN_F m = LN_LOAD(M), keep = LN_SUB(one, m);
             const LN_F src[3] = {r, g, b};
-            alignas(32) float o[3][LN_W];
-            for (int ch = 0; ch < 3; ++ch)
-                LN_STORE(o[ch], LN_MUL(lnClamp01(LN_ADD(LN_MUL(keep, src[ch]), LN_MUL(m, E[ch]))),
-                                               LN_SET1(65535.0f)));
-            for (int lane = 0; lane < LN_W; ++lane)
-                for (int ch = 0; ch < 3; ++ch) out[3 * lane + ch] = (u16)o[ch][lane];
+            LN_F mixed[3];
+            for (int ch = 0; ch < 3; ++ch) mixed[ch] = LN_ADD(LN_MUL(keep, src[ch]), LN_MUL(m, E[ch]));
+            lnStore(mixed, out);
         }
         for (; x < w; ++x, in += 3, out += 3) {
             float s[3], f[3];
@@ -121,7 +106,7 @@ void lnAdjustHslRows(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t w = c.width;
     const LN_F zero = LN_ZERO(), one = LN_SET1(1.0f), c360 = LN_SET1(360.0f);
-    const LN_F small = LN_SET1(0.001f), magnitude = LN_CASTIF(LN_SET1I(0x7fffffff));
+    const LN_F magnitude = LN_CASTIF(LN_SET1I(0x7fffffff));
     const LN_F tau = LN_SET1(c.f[3]), ch = LN_SET1(c.f[4]), cs = LN_SET1(c.f[5]);
     const LN_F cv = LN_SET1(c.f[6]);
     for (u32 y = job.ystart; y < job.yend; ++y) {
@@ -142,17 +127,9 @@ void lnAdjustHslRows(TaskFuncParams job) {
                                          LN_SUB(one, LN_AND(LN_SUB(cv, V), magnitude)));
             V = lnClamp01(LN_ADD(V, LN_MUL(LN_MUL(wt, LN_SET1(c.f[2])), LN_SET1(0.25f))));
             Sat = LN_ADD(Sat, LN_MUL(LN_MUL(LN_MUL(wt, LN_SET1(c.f[1])), Sat), LN_SET1(2.0f)));
-            Sat = lnSelect(LN_CMPGT(Sat, one), one, Sat);
-            Sat = lnSelect(LN_CMPLT(Sat, small), small, Sat);
-            H = LN_ADD(H, LN_MUL(wt, LN_SET1(c.f[0])));
-            H = lnSelect(LN_CMPLT(H, zero), LN_ADD(H, c360), H);
-            H = lnSelect(LN_CMPGE(H, c360), LN_SUB(H, c360), H);
             LN_F E[3] = {r, g, b};
-            lnHSVFormToRGB(H, Sat, V, E);
-            alignas(32) float o[3][LN_W];
-            for (int k = 0; k < 3; ++k) LN_STORE(o[k], LN_MUL(lnClamp01(E[k]), LN_SET1(65535.0f)));
-            for (int lane = 0; lane < LN_W; ++lane)
-                for (int k = 0; k < 3; ++k) out[3 * lane + k] = (u16)o[k][lane];
+            lnShiftedToRGB(LN_ADD(H, LN_MUL(wt, LN_SET1(c.f[0]))), Sat, V, E);
+            lnStore(E, out);
         }
         for (; x < w; ++x, in += 3, out += 3) {
             float s[3], f[3];
@@ -266,10 +243,7 @@ void lnPaletteRows(TaskFuncParams job) {
             if (!Palette) {
                 LN_F E[3];
                 lnSpectrumApply(r, g, b, sg, E);
-                alignas(32) float o[3][LN_W];
-                for (int k = 0; k < 3; ++k) LN_STORE(o[k], LN_MUL(lnClamp01(E[k]), LN_SET1(65535.0f)));
-                for (int lane = 0; lane < LN_W; ++lane)
-                    for (int k = 0; k < 3; ++k) out[3 * lane + k] = (u16)o[k][lane];
+                lnStore(E, out);
                 continue;
             }
             // paletteApply<true>: value 0 gives black, else the saturation change.
@@ -279,11 +253,8 @@ void lnPaletteRows(TaskFuncParams job) {
             LN_F E[3] = {r, g, b};
             lnHSVFormToRGB(H, Sat, V, E);
             const LN_F lit = LN_CMPGT(V, LN_ZERO());
-            alignas(32) float o[3][LN_W];
-            for (int k = 0; k < 3; ++k)
-                LN_STORE(o[k], LN_MUL(lnClamp01(LN_AND(lit, E[k])), LN_SET1(65535.0f)));
-            for (int lane = 0; lane < LN_W; ++lane)
-                for (int k = 0; k < 3; ++k) out[3 * lane + k] = (u16)o[k][lane];
+            const LN_F shown[3] = {LN_AND(lit, E[0]), LN_AND(lit, E[1]), LN_AND(lit, E[2])};
+            lnStore(shown, out);
         }
         for (; x < w; ++x, in += 3, out += 3) {
             const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
@@ -301,14 +272,6 @@ inline LN_F lnLookup(const float* table, LN_F v) {
     LN_STOREI(i, LN_CVTT(LN_MUL(v, LN_SET1(65535.0f))));
     for (int lane = 0; lane < LN_W; ++lane) t[lane] = table[(u32)i[lane] & 0xFFFFu];
     return LN_LOAD(t);
-}
-
-// trunc(clamp01(f) x 65535) of LN_W pixels, the simple worker's store.
-inline void lnStore(const LN_F f[3], u16* out) {
-    alignas(32) float o[3][LN_W];
-    for (int k = 0; k < 3; ++k) LN_STORE(o[k], LN_MUL(lnClamp01(f[k]), LN_SET1(65535.0f)));
-    for (int lane = 0; lane < LN_W; ++lane)
-        for (int k = 0; k < 3; ++k) out[3 * lane + k] = (u16)o[k][lane];
 }
 
 // Unmixed rows of the bleach bypass, LN_W pixels at a time with the operations of the effect and

@@ -628,17 +628,17 @@ struct ChromaticZoom : MP_PointFilterDefaults {
 
 // The lane code twice: baseline and AVX2.
 namespace colour_lanes_sse {
-#include "filters/colour/mp_lanes_sse.h"
+#include "filters/frame/mp_lanes_sse.h"
 #include "filters/colour/mp_colour_lanes.h"
-#include "filters/colour/mp_colour_lanes_undef.h"
+#include "filters/frame/mp_lanes_undef.h"
 }  // namespace colour_lanes_sse
 
 #pragma GCC push_options
 #pragma GCC target("avx2")
 namespace colour_lanes_avx2 {
-#include "filters/colour/mp_lanes_avx2.h"
+#include "filters/frame/mp_lanes_avx2.h"
 #include "filters/colour/mp_colour_lanes.h"
-#include "filters/colour/mp_colour_lanes_undef.h"
+#include "filters/frame/mp_lanes_undef.h"
 }  // namespace colour_lanes_avx2
 #pragma GCC pop_options
 

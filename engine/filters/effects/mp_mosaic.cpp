@@ -154,10 +154,23 @@ void mosaicTileRowWorker(TaskFuncParams job) {
     }
 }
 
+// The output of a mosaic driver: the frame's output block, the context and whether the layer
+// blend is needed (the mosaic is then built apart from the output).
+struct MosaicRun {
+    MP_FrameScope scope;
+    MP_FilterJobContext c{};
+    bool blend = false;
+    u16* out = nullptr;
+    u16* mosaic = nullptr;
+};
+
 // Places the tiles (rows of blocks in groups of T jobs) and finishes with the layer blend or the
 // mosaic itself; the library is freed here.
-int mosaicPlaceAndFinish(MosaicLibrary& m, int W, int H, u16* src, u16* dst, u16* out, u16* mosaic,
-                         const MP_FilterJobContext& c, bool blend, Params* params) {
+int mosaicPlaceAndFinish(MosaicLibrary& m, int W, int H, u16* src, u16* dst, const MosaicRun& run, Params* params) {
+    u16* const out = run.out;
+    u16* const mosaic = run.mosaic;
+    const MP_FilterJobContext& c = run.c;
+    const bool blend = run.blend;
     m.mosaic = mosaic;
     m.source = src;
     m.W = W;
@@ -198,17 +211,16 @@ int mosaicPlaceAndFinish(MosaicLibrary& m, int W, int H, u16* src, u16* dst, u16
 
 // Common start: the checks, the regions and the output block (the mosaic is the output itself
 // unless the layer blend needs it apart).
-int mosaicBegin(int W, int H, u16* src, u16* dst, Params* params, MP_FrameScope& scope, MP_FilterJobContext* c,
-                bool* blend, u16** out, u16** mosaic) {
+int mosaicBegin(int W, int H, u16* src, u16* dst, Params* params, MosaicRun* run) {
     int rc = MP_FrameCheck(W, H, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     rc = MP_PrepareGeometrySets(W, H, kMosaicGeometry, params);
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
-    *c = MP_FrameContext(W, H, params, kMosaicGeometry, kMosaicCombo);
-    *blend = MP_FrameNeedsFullMix(params, c->blendMode, c->opacity);
-    *out = scope.output(W, H, *blend ? (size_t)W * (size_t)H * 6 : 0);
-    if (!*out) return MP_OUTOFMEMORY;
-    *mosaic = *blend ? static_cast<u16*>(scope.extra()) : *out;
+    run->c = MP_FrameContext(W, H, params, kMosaicGeometry, kMosaicCombo);
+    run->blend = MP_FrameNeedsFullMix(params, run->c.blendMode, run->c.opacity);
+    run->out = run->scope.output(W, H, run->blend ? (size_t)W * (size_t)H * 6 : 0);
+    if (!run->out) return MP_OUTOFMEMORY;
+    run->mosaic = run->blend ? static_cast<u16*>(run->scope.extra()) : run->out;
     return MP_SUCCESS;
 }
 
@@ -216,11 +228,8 @@ int mosaicBegin(int W, int H, u16* src, u16* dst, Params* params, MP_FrameScope&
 
 int MP_calcPixelFotoMosaik(int width, int height, u16* src, u16* dst, int, int, Params* params) {
     MP_EngineGuard guard;
-    MP_FrameScope scope;
-    MP_FilterJobContext c{};
-    bool blend = false;
-    u16 *out = nullptr, *mosaic = nullptr;
-    int rc = mosaicBegin(width, height, src, dst, params, scope, &c, &blend, &out, &mosaic);
+    MosaicRun run;
+    const int rc = mosaicBegin(width, height, src, dst, params, &run);
     if (rc != MP_SUCCESS) return rc;
     const float f = (1.0f - params->p[0][0]) * 0.022f + 0.008f;
     const int n = std::clamp((int)((params->p[1][0] + 0.001f) * 9.0f + 1.0f), 1, 10);
@@ -241,7 +250,7 @@ int MP_calcPixelFotoMosaik(int width, int height, u16* src, u16* dst, int, int, 
         std::free(m.tiles);
         return MP_ABORTED;
     }
-    return mosaicPlaceAndFinish(m, width, height, src, dst, out, mosaic, c, blend, params);
+    return mosaicPlaceAndFinish(m, width, height, src, dst, run, params);
 }
 
 int MP_calcPixelThemeMosaik(int width, int height, u16* src, u16* dst, int, int, Params* params) {
@@ -252,11 +261,8 @@ int MP_calcPixelThemeMosaik(int width, int height, u16* src, u16* dst, int, int,
     const u16* texture = static_cast<const u16*>(MP_GetTexturePixels(slot));
     const int texW = MP_GetTextureWidth(slot), texH = MP_GetTextureHeight(slot);
     const int cw = texW / 6, ch = texH / 6;
-    MP_FrameScope scope;
-    MP_FilterJobContext c{};
-    bool blend = false;
-    u16 *out = nullptr, *mosaic = nullptr;
-    int rc = mosaicBegin(width, height, src, dst, params, scope, &c, &blend, &out, &mosaic);
+    MosaicRun run;
+    const int rc = mosaicBegin(width, height, src, dst, params, &run);
     if (rc != MP_SUCCESS) return rc;
     if (!texture || cw < 1 || ch < 1 || MP_GetTextureBytesPerPixel(slot) != 6) return MP_OUTOFMEMORY;
     const float f = (1.0f - params->p[1][0]) * 0.026f + 0.004f;
@@ -284,5 +290,5 @@ int MP_calcPixelThemeMosaik(int width, int height, u16* src, u16* dst, int, int,
         std::free(m.tiles);
         return MP_ABORTED;
     }
-    return mosaicPlaceAndFinish(m, width, height, src, dst, out, mosaic, c, blend, params);
+    return mosaicPlaceAndFinish(m, width, height, src, dst, run, params);
 }

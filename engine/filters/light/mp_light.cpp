@@ -271,17 +271,17 @@ struct TiltGamma : MP_PointFilterDefaults {
 
 // The lane code twice: baseline and AVX2.
 namespace light_lanes_sse {
-#include "filters/colour/mp_lanes_sse.h"
+#include "filters/frame/mp_lanes_sse.h"
 #include "filters/light/mp_light_lanes.h"
-#include "filters/colour/mp_colour_lanes_undef.h"
+#include "filters/frame/mp_lanes_undef.h"
 }  // namespace light_lanes_sse
 
 #pragma GCC push_options
 #pragma GCC target("avx2")
 namespace light_lanes_avx2 {
-#include "filters/colour/mp_lanes_avx2.h"
+#include "filters/frame/mp_lanes_avx2.h"
 #include "filters/light/mp_light_lanes.h"
-#include "filters/colour/mp_colour_lanes_undef.h"
+#include "filters/frame/mp_lanes_undef.h"
 }  // namespace light_lanes_avx2
 #pragma GCC pop_options
 

@@ -1,34 +1,11 @@
 // Lane code of the vignetting and the two gradients, written once for a vector of LN_W floats
 // and included twice by the light filters: with the baseline instructions (LN_W = 4) and in an
 // AVX2 build (LN_W = 8). Every lane performs the operations of the one-pixel form in their order
-// (no fused multiply-add), so both builds give the same bits. No include guard and no includes:
-// the including file defines the LN_ macros (filters/colour/mp_lanes_*.h) and the names the rows
-// call before each inclusion.
+// (no fused multiply-add), so both builds give the same bits. No include guard; the one include
+// is the shared lane helpers. The including file defines the LN_ macros
+// (filters/frame/mp_lanes_*.h) and the names the rows call before each inclusion.
 
-// Lane helpers of the row workers.
-inline LN_F lnSelect(LN_F mask, LN_F a, LN_F b) {
-    return LN_OR(LN_AND(mask, a), LN_ANDNOT(mask, b));
-}
-// LN_W RGB48 pixels as three lanes of samples times `scale` (each sample scaled as the
-// one-pixel form scales it).
-inline void lnLoad(const u16* in, float scale, LN_F v[3]) {
-    alignas(32) float S[3][LN_W];
-    for (int lane = 0; lane < LN_W; ++lane)
-        for (int k = 0; k < 3; ++k) S[k][lane] = in[3 * lane + k] * scale;
-    for (int k = 0; k < 3; ++k) v[k] = LN_LOAD(S[k]);
-}
-// trunc(clamp01(E) x 65535) of LN_W pixels (NaN gives 0), as the one-pixel form stores them.
-inline void lnStore01(const LN_F E[3], u16* out) {
-    const LN_F one = LN_SET1(1.0f), scale = LN_SET1(65535.0f);
-    alignas(32) i32 o[3][LN_W];
-    for (int k = 0; k < 3; ++k) {
-        const LN_F c = lnSelect(LN_CMPGT(E[k], LN_ZERO()),
-                                     lnSelect(LN_CMPLT(E[k], one), E[k], one), LN_ZERO());
-        LN_STOREI(o[k], LN_CVTT(LN_MUL(c, scale)));
-    }
-    for (int lane = 0; lane < LN_W; ++lane)
-        for (int k = 0; k < 3; ++k) out[3 * lane + k] = (u16)o[k][lane];
-}
+#include "filters/frame/mp_lanes_helpers.h"
 
 // Unmixed rows of the vignetting, LN_W pixels at a time with the operations of Vignette::fast in
 // their order (the falloff looked up per lane).
@@ -143,7 +120,7 @@ void lnTiltColorRows(TaskFuncParams job) {
                                              tiny);
                 const LN_F f = LN_ADD(LN_MUL(LN_DIV(Y, EY), k), keep);
                 for (int ch = 0; ch < 3; ++ch) E[ch] = LN_MIN(LN_MUL(E[ch], f), one);
-                lnStore01(E, out);
+                lnStore(E, out);
             }
             for (; j < n; ++j, in += 3, out += 3) TiltColor::fast(c, (float)(x0 + j), (float)y, in, out);
         }

@@ -6,20 +6,10 @@
 
 namespace {
 
-u32 CvBackground() { return 0xFF000000u | ((u32)MP_UI_GetBackgroundColor() & 0xFFFFFFu); }
 u32 CvTop(const u16* p) { return 0xFF000000u | ((u32)(p[0] >> 8) << 16) | ((u32)(p[1] >> 8) << 8) | (p[2] >> 8); }
 u32 CvGreyed(const u16* p) {
     const u32 g = ((((u32)(p[0] >> 8) + 2u * (p[1] >> 8) + (p[2] >> 8)) >> 2) + 32) >> 1;
     return 0xFF000000u | g * 0x010101u;
-}
-std::vector<u16> CvFlat(int w, int h, u16 r, u16 g, u16 b) {
-    std::vector<u16> img((size_t)w * h * 3);
-    for (size_t i = 0; i < img.size(); i += 3) {
-        img[i] = r;
-        img[i + 1] = g;
-        img[i + 2] = b;
-    }
-    return img;
 }
 
 }  // namespace
@@ -37,7 +27,7 @@ TEST(CropView, FullCropGreysOnlyTheOuterRing) {
         for (int x = 0; x < vw; ++x) {
             const u32 p = out[(size_t)y * vw + x];
             if (x < 10 || x >= 30) {
-                ASSERT_EQ(p, CvBackground()) << x << "," << y;
+                ASSERT_EQ(p, ViewBackgroundARGB()) << x << "," << y;
                 continue;
             }
             const u16* s = &img[((size_t)y * iw + (x - 10)) * 3];
@@ -80,7 +70,7 @@ struct DockRun {
 };
 DockRun CvDock(float xa, float ya, float xb, float yb, int swap, int vw = 30, int vh = 20) {
     const int n = 20;
-    static const auto A = CvFlat(n, n, 0x1000, 0x1000, 0x1000), B = CvFlat(n, n, 0xF000, 0xF000, 0xF000);
+    static const auto A = Uniform(n, n, 0x1000, 0x1000, 0x1000), B = Uniform(n, n, 0xF000, 0xF000, 0xF000);
     DockRun r{vw, vh, std::vector<u32>((size_t)vw * vh, 0x12345678u)};
     EXPECT_EQ(MP_UI_RenderScaledView(vw, vh, r.out.data(), n, n, A.data(), B.data(), 0, 0, xa, ya, xb, yb, swap, 0, 1, 0, 1),
               1);
@@ -99,8 +89,8 @@ TEST(CompareDock, HorizontalVerticalAndSwappedSplits) {
             const u32 want = (y < 9 && x < 24) ? kDockA : kDockB;
             ASSERT_EQ(h.out[(size_t)y * 30 + x], want) << x << "," << y;
         }
-    EXPECT_EQ(h.out[0], CvBackground());
-    EXPECT_EQ(h.out[29], CvBackground());
+    EXPECT_EQ(h.out[0], ViewBackgroundARGB());
+    EXPECT_EQ(h.out[29], ViewBackgroundARGB());
     // Vertical line at 0.5: every row splits at column trunc(19 * 0.5) + 5 = 14; swap exchanges.
     for (int swap : {0, 1}) {
         auto v = CvDock(0.5f, 0.0f, 0.5f, 1.0f, swap);
@@ -125,8 +115,8 @@ TEST(CompareDock, HorizontalVerticalAndSwappedSplits) {
 TEST(CompareDock, HatchGammaAndGrey) {
     StartEngine(4);
     const int n = 16;
-    const auto white = CvFlat(n, n, 65535, 65535, 65535), mid = CvFlat(n, n, 32768, 32768, 32768);
-    const auto red = CvFlat(n, n, 0xFF00, 0x0000, 0x3000);
+    const auto white = Uniform(n, n, 65535, 65535, 65535), mid = Uniform(n, n, 32768, 32768, 32768);
+    const auto red = Uniform(n, n, 0xFF00, 0x0000, 0x3000);
     std::vector<u32> out((size_t)n * n);
     // Mark mode 2 with bounds 0.9..1.0 hatches the highlights on the lattice of period 4.
     ASSERT_EQ(MP_UI_RenderScaledView(n, n, out.data(), n, n, white.data(), white.data(), 0, 0, 0.5f, 0, 0.5f, 1, 0,
@@ -179,7 +169,7 @@ MP_CompareRecord CvRecord(const std::vector<u16>& a, int aw, int ah, const std::
 
 TEST(CompareWindow, ModesSidesAndTransparentOutside) {
     StartEngine(4);
-    const auto A = CvFlat(10, 10, 0x1000, 0x1000, 0x1000), B = CvFlat(12, 8, 0xF000, 0xF000, 0xF000);
+    const auto A = Uniform(10, 10, 0x1000, 0x1000, 0x1000), B = Uniform(12, 8, 0xF000, 0xF000, 0xF000);
     const int vw = 40, vh = 10;
     std::vector<u32> out((size_t)vw * vh);
     for (u32 bilinear : {0u, 1u})
@@ -246,7 +236,7 @@ TEST(Radar, EmptyAndSmallImageCentred) {
     StartEngine(2);
     const int w = 40, h = 30, row = 42;
     std::vector<u32> out((size_t)row * h, 0x12345678u);
-    const u32 bg = CvBackground();
+    const u32 bg = ViewBackgroundARGB();
     const u32 grid = (u32)MP_UI_GetGridColor(2);
     auto blend = [](u32 p, u32 g) {
         u32 o = 0xFF000000u;

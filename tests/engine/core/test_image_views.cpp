@@ -6,17 +6,7 @@
 
 namespace {
 
-u32 IvBackground() { return 0xFF000000u | ((u32)MP_UI_GetBackgroundColor() & 0xFFFFFFu); }
 u32 IvGrey(u32 g) { return 0xFF000000u | g * 0x010101u; }
-std::vector<u16> IvFlat(int w, int h, u16 r, u16 g, u16 b) {
-    std::vector<u16> img((size_t)w * h * 3);
-    for (size_t i = 0; i < img.size(); i += 3) {
-        img[i] = r;
-        img[i + 1] = g;
-        img[i + 2] = b;
-    }
-    return img;
-}
 
 }  // namespace
 
@@ -25,11 +15,11 @@ std::vector<u16> IvFlat(int w, int h, u16 r, u16 g, u16 b) {
 TEST(MaskView, PlainHalfAndLit) {
     StartEngine(4);
     const int vw = 40, vh = 20, iw = 20, ih = 20;  // rectangle columns 10..29
-    const auto img = IvFlat(iw, ih, 0x8000, 0x4000, 0x2000);
+    const auto img = Uniform(iw, ih, 0x8000, 0x4000, 0x2000);
     std::vector<u32> out((size_t)vw * vh);
     ASSERT_EQ(MP_UI_RenderMaskView(vw, vh, out.data(), iw, ih, img.data(), nullptr, 0, 0.5f), 1);
     EXPECT_EQ(out[5 * vw + 15], 0xFF804020u);
-    EXPECT_EQ(out[5 * vw + 5], IvBackground());
+    EXPECT_EQ(out[5 * vw + 5], ViewBackgroundARGB());
     std::vector<float> geometry(256, 0.0f);
     struct Case {
         float opacity;
@@ -74,7 +64,7 @@ TEST(TextureThumbnail, KindsCheckerboardAndBadSlots) {
     ASSERT_EQ(MP_UI_RenderTextureThumbnail(vw, vh, out.data(), 5), 1);
     for (int y = 0; y < vh; ++y)
         for (int x = 0; x < vw; ++x) {
-            const u32 want = (x < 8 || x >= 24) ? IvBackground() : IvGrey((((x & 15) < 8) == ((y & 15) < 8)) ? 47 : 79);
+            const u32 want = (x < 8 || x >= 24) ? ViewBackgroundARGB() : IvGrey((((x & 15) < 8) == ((y & 15) < 8)) ? 47 : 79);
             ASSERT_EQ(out[(size_t)y * vw + x], want) << x << "," << y;
         }
     // RGB48 kinds 0, 2 and 3 of a flat colour.
@@ -111,7 +101,7 @@ namespace {
 struct IvExposure {
     std::vector<u16> image, weight;
     std::vector<i16> ghost;
-    IvExposure(int w, int h, u16 level, u16 wgt) : image(IvFlat(w, h, level, level, level)), weight((size_t)w * h, wgt), ghost((size_t)w * h, 0) {}
+    IvExposure(int w, int h, u16 level, u16 wgt) : image(Uniform(w, h, level, level, level)), weight((size_t)w * h, wgt), ghost((size_t)w * h, 0) {}
 };
 
 u32 IvFrame(const IvExposure& a, const IvExposure& b, float position, float strength, int fade) {
@@ -175,8 +165,8 @@ TEST(SequenceViews, BandedViewsSameAtOneAndEightThreads) {
 TEST(FilmStrip, ThumbnailsPerforationAndNarrowStrip) {
     StartEngine(4);
     const int fw = 20, fh = 10;
-    const auto f0 = IvFlat(fw, fh, 0x1000, 0x1000, 0x1000), f1 = IvFlat(fw, fh, 0x8000, 0x8000, 0x8000),
-               f2 = IvFlat(fw, fh, 0xF000, 0xF000, 0xF000);
+    const auto f0 = Uniform(fw, fh, 0x1000, 0x1000, 0x1000), f1 = Uniform(fw, fh, 0x8000, 0x8000, 0x8000),
+               f2 = Uniform(fw, fh, 0xF000, 0xF000, 0xF000);
     const u16* frames[3] = {f0.data(), f1.data(), f2.data()};
     const int sw = 200, sh = 20;  // thumbnails 40 wide, 5 of them
     std::vector<u32> out((size_t)sw * sh);
@@ -202,7 +192,7 @@ TEST(FilmStrip, ThumbnailsPerforationAndNarrowStrip) {
 
 TEST(FilmStrip, ZeroSizesAndMissingFrames) {
     StartEngine(4);
-    const auto f0 = IvFlat(4, 4, 0x1000, 0x1000, 0x1000);
+    const auto f0 = Uniform(4, 4, 0x1000, 0x1000, 0x1000);
     const u16* frames[2] = {f0.data(), nullptr};
     std::vector<u32> out(64 * 16, 0x12345678u);
     for (auto [fw, fh, sw, sh, n] : {std::tuple{0, 4, 64, 16, 2}, {4, 0, 64, 16, 2}, {4, 4, 0, 16, 2}, {4, 4, 64, 0, 2},

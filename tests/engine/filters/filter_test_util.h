@@ -114,17 +114,6 @@ inline void ExpectDriverContract(FilterDriver d, const Params& p, int w = 37, in
     EXPECT_EQ(d(0, h, img.data(), out.data(), 6, 6, &q), MP_NORESOLUTION);
 }
 
-// A uniform image of w x h pixels.
-inline std::vector<u16> Uniform(int w, int h, u16 r, u16 g, u16 b) {
-    std::vector<u16> v((size_t)w * h * 3);
-    for (size_t i = 0; i < v.size(); i += 3) {
-        v[i] = r;
-        v[i + 1] = g;
-        v[i + 2] = b;
-    }
-    return v;
-}
-
 // One region that covers nothing near the top-left corner: adds the effect in a small ellipse
 // at the image's centre, so corner pixels have weight 0.
 inline void CentreRegion(Params* p, int slot) {

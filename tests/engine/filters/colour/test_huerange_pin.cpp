@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../filter_test_util.h"
+#include "../pin_test_util.h"
 #include "filters/enhance/mp_point_raw.h"
 #include "filters/frame/mp_frame.h"
 
@@ -25,11 +26,7 @@ const std::vector<u16>& HuePinImage() {
     static std::vector<u16> v;
     if (!v.empty()) return v;
     v.resize((size_t)kHuePinW * kHuePinH * 3);
-    for (u32 i = 0; i < 65536; ++i) {
-        v[3 * i] = (u16)i;
-        v[3 * i + 1] = (u16)((i * 40503u + 11u) & 0xFFFFu);
-        v[3 * i + 2] = (u16)((i * 12345u + 777u) & 0xFFFFu);
-    }
+    PinEveryValuePixels(v);
     u32 s = 4242;
     for (int y = 256; y < kHuePinH; ++y)
         for (int x = 0; x < kHuePinW; ++x) {
@@ -37,31 +34,10 @@ const std::vector<u16>& HuePinImage() {
             const u16 a = (u16)(x * 257), b = (u16)((y - 256) * 1489 + 3);
             s = s * 1664525u + 1013904223u;
             const u16 n = (u16)(s >> 16);
-            switch ((y - 256) % 10) {
-                case 0: p[0] = p[1] = p[2] = a; break;
-                case 1: p[0] = a, p[1] = 0, p[2] = 0; break;
-                case 2: p[0] = 0, p[1] = a, p[2] = 0; break;
-                case 3: p[0] = 0, p[1] = 0, p[2] = a; break;
-                case 4: p[0] = a, p[1] = a, p[2] = b; break;
-                case 5: p[0] = b, p[1] = a, p[2] = a; break;
-                case 6: p[0] = a, p[1] = b, p[2] = a; break;
-                case 7: p[0] = (u16)(x & 7), p[1] = (u16)(x >> 5), p[2] = (u16)(x & 3); break;
-                case 8: p[0] = (u16)(65535 - (x & 7)), p[1] = (u16)(65535 - (x >> 5)), p[2] = 65535; break;
-                default: p[0] = n, p[1] = (u16)(n ^ 0x5A5A), p[2] = (u16)(n >> 1); break;
-            }
+            if (!PinPatternPixel(p, (y - 256) % 10, x, a, b))
+                p[0] = n, p[1] = (u16)(n ^ 0x5A5A), p[2] = (u16)(n >> 1);  // noise
         }
     return v;
-}
-
-uint64_t HuePinHash(const std::vector<u16>& v) {
-    uint64_t h = 1469598103934665603ull;
-    for (u16 x : v) {
-        h ^= x & 0xFF;
-        h *= 1099511628211ull;
-        h ^= x >> 8;
-        h *= 1099511628211ull;
-    }
-    return h;
 }
 
 struct HuePinCase {
@@ -185,7 +161,7 @@ TEST_F(HueRangePin, DriversGiveThePinnedSamplesOnOneAndEightThreads) {
         MP_PointBaselineOnly = false;
         MP_FrameSetVectorPaths(true);
         EXPECT_EQ(HuePinRun(c, true), eight) << c.name << ": in place";
-        const uint64_t h = HuePinHash(eight);
+        const uint64_t h = PinSampleHash(eight);
         const auto it = kHuePinned.find(c.name);
         const uint64_t want = it == kHuePinned.end() ? 0 : it->second;
         if (h != want) std::printf("    {\"%s\", 0x%016" PRIx64 "ull},\n", c.name.c_str(), h);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../filter_test_util.h"
+#include "../pin_test_util.h"
 #include "filters/enhance/mp_enhance.h"
 #include "filters/enhance/mp_point_raw.h"
 #include "filters/frame/mp_frame.h"
@@ -27,11 +28,7 @@ const std::vector<u16>& PinImage() {
     static std::vector<u16> v;
     if (!v.empty()) return v;
     v.resize((size_t)kPinW * kPinH * 3);
-    for (u32 i = 0; i < 65536; ++i) {
-        v[3 * i] = (u16)i;
-        v[3 * i + 1] = (u16)((i * 40503u + 11u) & 0xFFFFu);
-        v[3 * i + 2] = (u16)((i * 12345u + 777u) & 0xFFFFu);
-    }
+    PinEveryValuePixels(v);
     const std::vector<u16> noise = NoiseImage<u16>((size_t)kPinW * 44 * 3, 77);
     u32 s = 99;
     for (int y = 256; y < kPinH; ++y)
@@ -40,21 +37,12 @@ const std::vector<u16>& PinImage() {
             const u16 a = (u16)(x * 257), b = (u16)((y - 256) * 1489 + 3);
             s = s * 1664525u + 1013904223u;
             const u16 n = (u16)(s >> 16);
-            switch ((y - 256) % 11) {
-                case 0: p[0] = p[1] = p[2] = a; break;                       // greys
-                case 1: p[0] = a, p[1] = 0, p[2] = 0; break;                 // pure red
-                case 2: p[0] = 0, p[1] = a, p[2] = 0; break;                 // pure green
-                case 3: p[0] = 0, p[1] = 0, p[2] = a; break;                 // pure blue
-                case 4: p[0] = a, p[1] = a, p[2] = b; break;                 // red = green
-                case 5: p[0] = b, p[1] = a, p[2] = a; break;                 // green = blue
-                case 6: p[0] = a, p[1] = b, p[2] = a; break;                 // red = blue
-                case 7: p[0] = (u16)(x & 7), p[1] = (u16)(x >> 5), p[2] = (u16)(x & 3); break;  // near black
-                case 8: p[0] = (u16)(65535 - (x & 7)), p[1] = (u16)(65535 - (x >> 5)), p[2] = 65535; break;
-                case 9: p[0] = n, p[1] = (u16)(n ^ 0x5A5A), p[2] = (u16)(n >> 1); break;
-                default: {
-                    const u16* q = &noise[((size_t)(y - 256) * kPinW + x) * 3];
-                    p[0] = q[0], p[1] = q[1], p[2] = q[2];
-                }
+            if (PinPatternPixel(p, (y - 256) % 11, x, a, b)) continue;
+            if ((y - 256) % 11 == 9) {
+                p[0] = n, p[1] = (u16)(n ^ 0x5A5A), p[2] = (u16)(n >> 1);
+            } else {
+                const u16* q = &noise[((size_t)(y - 256) * kPinW + x) * 3];
+                p[0] = q[0], p[1] = q[1], p[2] = q[2];
             }
         }
     return v;
@@ -68,17 +56,6 @@ std::vector<u16> PinOriginal() {
     for (size_t i = 0; i < n; ++i)
         for (int k = 0; k < 3; ++k) o[3 * i + k] = a[3 * (n - 1 - i) + (2 - k)];
     return o;
-}
-
-uint64_t PinHash(const std::vector<u16>& v) {
-    uint64_t h = 1469598103934665603ull;
-    for (u16 x : v) {
-        h ^= x & 0xFF;
-        h *= 1099511628211ull;
-        h ^= x >> 8;
-        h *= 1099511628211ull;
-    }
-    return h;
 }
 
 Params PinCombo(int slot, float opacity = 100.0f) {
@@ -325,7 +302,7 @@ TEST_F(PointPin, KernelsGiveThePinnedSamplesOnOneAndEightThreads) {
         MP_PointBaselineOnly = true;
         EXPECT_EQ(RunPinCase(cases[i]), eight) << cases[i].name << ": the baseline build must equal the AVX2 build";
         MP_PointBaselineOnly = false;
-        const uint64_t h = PinHash(eight);
+        const uint64_t h = PinSampleHash(eight);
         if (h != PinnedHash(cases[i].name)) std::printf("    {\"%s\", 0x%016" PRIx64 "ull},\n", cases[i].name.c_str(), h);
         EXPECT_EQ(h, PinnedHash(cases[i].name)) << cases[i].name;
         if (cases[i].driver != MP_calcPixelOriginalBlend) {
@@ -357,7 +334,7 @@ TEST_F(PointPin, PastelWorkerGivesThePinnedSamples) {
             ASSERT_EQ(MP_FrameRowPasses(MP_PastellHSVWorker, &p, kPinH), MP_SUCCESS);
             MP_PointBaselineOnly = false;
             EXPECT_EQ(base, out) << "pastel " << strengths[k] << ": the baseline build must equal the AVX2 build";
-            const uint64_t h = PinHash(out);
+            const uint64_t h = PinSampleHash(out);
             const std::string name = "pastel " + std::to_string(strengths[k]);
             if (h != PinnedHash(name)) std::printf("    {\"%s\", 0x%016" PRIx64 "ull},\n", name.c_str(), h);
             EXPECT_EQ(h, PinnedHash(name)) << name << " on " << t;
@@ -400,7 +377,7 @@ TEST_F(PointPin, NormaliseOnASampleGridGivesThePinnedSamples) {
             StartEngine(8);
             const std::vector<u16> eight = RunDriver(run.d, sz.w, sz.h, src, run.p);
             EXPECT_EQ(one, eight) << name;
-            const uint64_t h = PinHash(eight);
+            const uint64_t h = PinSampleHash(eight);
             if (h != PinnedHash(name)) std::printf("    {\"%s\", 0x%016" PRIx64 "ull},\n", name.c_str(), h);
             EXPECT_EQ(h, PinnedHash(name)) << name;
         }

@@ -1,4 +1,4 @@
-// Ends an inclusion of mp_colour_lanes.h: drops its LN_ macros.
+// Ends an inclusion of a lane header: drops the LN_ macros of mp_lanes_sse.h / mp_lanes_avx2.h.
 #undef LN_F
 #undef LN_I
 #undef LN_W

@@ -1,5 +1,5 @@
 // LN_ macros of the lane code for the AVX2 build (eight lanes); included before a lane header
-// inside #pragma GCC target("avx2"), ended by mp_colour_lanes_undef.h. No include guard.
+// inside #pragma GCC target("avx2"), ended by mp_lanes_undef.h. No include guard.
 #define LN_F __m256
 #define LN_I __m256i
 #define LN_W 8

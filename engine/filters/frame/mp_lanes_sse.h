@@ -1,5 +1,5 @@
 // LN_ macros of the lane code for the baseline build (four lanes); included before a lane
-// header, ended by mp_colour_lanes_undef.h. No include guard: included once per lane build.
+// header, ended by mp_lanes_undef.h. No include guard: included once per lane build.
 #define LN_F __m128
 #define LN_I __m128i
 #define LN_W 4
