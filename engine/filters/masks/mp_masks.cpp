@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
+#include "core/mp_bands.h"
 #include "core/mp_bandworkers.h"
 #include "core/mp_blur.h"
 #include "core/mp_settings.h"
@@ -38,12 +40,17 @@ int cappedBands(int n, int width, int height) {
     return std::max(1, n);
 }
 
+// Runs every band of a pass: an abort raised while the bands run never leaves a buffer half
+// written (the bands the queue dropped run on this thread).
 void runBands(MP_TaskFunc worker, int height, int bands, const Params* params) {
     TaskFuncParams t{};
     t.context = &g_mask;
     t.params = const_cast<Params*>(params);
-    (void)MP_RunBands(worker, t, height, 1, 0, false, bands);
+    MP_RunBandsComplete(worker, t, height, 1, bands);
 }
+
+// An operation started with the abort flag raised does nothing and says so.
+inline bool aborted() { return MP_UI_GetAbort() != 0; }
 
 inline size_t rowBegin(const TaskFuncParams& t) { return (size_t)t.ystart * (size_t)g_mask.width; }
 inline size_t rowEnd(const TaskFuncParams& t) { return (size_t)t.yend * (size_t)g_mask.width; }
@@ -180,29 +187,43 @@ void dotScreenWorker(TaskFuncParams t) {
     }
 }
 
-bool validMask(const void* p, int width, int height) { return p && width >= 1 && height >= 1; }
+// Argument check shared by the operations: MP_SUCCESS when the buffers and the size are usable.
+int checkArgs(int width, int height, std::initializer_list<const void*> buffers) {
+    for (const void* b : buffers)
+        if (!b) return MP_ZEROPOINTER;
+    if (width < 1 || height < 1) return MP_NORESOLUTION;
+    return MP_SUCCESS;
+}
 
 void setSize(int width, int height) {
     g_mask.width = width;
     g_mask.height = height;
 }
 
+int defaultBands(int width, int height) { return cappedBands(MP_UI_GetThreadCount(), width, height); }
+
 }  // namespace
 
-void MP_MT_BlendImagesByMask(int width, int height, const u16* before, u16* after, const u16* mask) {
-    if (!before || !after || !mask || width < 1 || height < 1) return;
+int MP_MT_BlendImagesByMask(int width, int height, const u16* before, u16* after, const u16* mask) {
+    if (const int rc = checkArgs(width, height, {before, after, mask})) return rc;
     MP_EngineGuard guard;
+    if (aborted()) return MP_ABORTED;
     setSize(width, height);
     g_mask.image = before;
     g_mask.image2 = after;
     g_mask.source = mask;
-    runBands(blendWorker, height, MP_UI_GetThreadCount(), nullptr);
+    runBands(blendWorker, height, std::max(1, MP_UI_GetThreadCount()), nullptr);
+    return MP_SUCCESS;
 }
 
-void MP_MT_CalcLuminancePlane(const u16* image, const u16* weights, u16* plane, int width, int height,
-                              const Params* params) {
-    if (!image || !plane || width < 1 || height < 1) return;
+int MP_MT_CalcLuminancePlane(const u16* image, const u16* weights, u16* plane, int width, int height,
+                             const Params* params) {
+    if (const int rc = checkArgs(width, height, {image, plane})) return rc;
+    // Without per-pixel weights the plane is made from the weights of the parameter record.
+    if (!params && !weights) return MP_ZEROPOINTER;
     MP_EngineGuard guard;
+    if (aborted()) return MP_ABORTED;
+    if (!params && MP_UI_GetSupersampling() <= 0) return MP_ZEROPOINTER;
     MP_BandWorkerContext c{};
     c.width = width;
     c.height = height;
@@ -212,14 +233,16 @@ void MP_MT_CalcLuminancePlane(const u16* image, const u16* weights, u16* plane, 
     TaskFuncParams t{};
     t.context = &c;
     t.params = const_cast<Params*>(params);
-    (void)MP_RunBands(MP_LuminancePlaneWorker, t, height, 1, 0, false,
-                      cappedBands(MP_UI_GetThreadCount(), width, height));
+    MP_RunBandsComplete(MP_LuminancePlaneWorker, t, height, 1, defaultBands(width, height));
+    return MP_SUCCESS;
 }
 
 namespace {
 int blurMask(u16* mask, int width, int height, float radius, u16* work, bool withBuffer) {
-    if (!mask || width < 1 || height < 1 || !(radius >= 1.0f)) return MP_SUCCESS;
+    if (!(radius >= 1.0f)) return MP_SUCCESS;
+    if (const int rc = checkArgs(width, height, {mask})) return rc;
     MP_EngineGuard guard;
+    if (aborted()) return MP_ABORTED;
     const int r = (int)radius;
     const int passes = radius > 1.0f ? 2 : 1;
     if (MP_UI_GetPanoramaMode()) {
@@ -243,45 +266,58 @@ int MP_BlurMaskWithBuffer(u16* mask, int width, int height, float radius, u16* w
     return blurMask(mask, width, height, radius, work, true);
 }
 
-void MP_MT_InvertMask(u16* mask, int width, int height, int invert, const Params* params) {
-    if (!invert || !validMask(mask, width, height)) return;
+int MP_MT_InvertMask(u16* mask, int width, int height, int invert, const Params* params) {
+    if (!invert) return MP_SUCCESS;
+    if (const int rc = checkArgs(width, height, {mask})) return rc;
     MP_EngineGuard guard;
+    if (aborted()) return MP_ABORTED;
     setSize(width, height);
     g_mask.mask = mask;
-    runBands(invertWorker, height, cappedBands(MP_UI_GetThreadCount(), width, height), params);
+    runBands(invertWorker, height, defaultBands(width, height), params);
+    return MP_SUCCESS;
 }
 
-void MP_MT_SetMaskStrength(u16* mask, int width, int height, float strength, const Params* params) {
-    if (!(strength < 1.0f) || !validMask(mask, width, height)) return;
+int MP_MT_SetMaskStrength(u16* mask, int width, int height, float strength, const Params* params) {
+    if (!(strength < 1.0f)) return MP_SUCCESS;
+    if (const int rc = checkArgs(width, height, {mask})) return rc;
     MP_EngineGuard guard;
+    if (aborted()) return MP_ABORTED;
     setSize(width, height);
     g_mask.mask = mask;
+    // A negative strength would push values past 65535; it selects everything like 0.
     g_mask.level = std::max(strength, 0.0f);
-    runBands(strengthWorker, height, cappedBands(MP_UI_GetThreadCount(), width, height), params);
+    runBands(strengthWorker, height, defaultBands(width, height), params);
+    return MP_SUCCESS;
 }
 
-void MP_MT_ShowMask(u16* image, const u16* mask, int width, int height, int weight, const Params* params) {
-    if (weight < 3 || !image || !validMask(mask, width, height)) return;
+int MP_MT_ShowMask(u16* image, const u16* mask, int width, int height, int weight, const Params* params) {
+    if (weight < 3) return MP_SUCCESS;
+    if (const int rc = checkArgs(width, height, {image, mask})) return rc;
     MP_EngineGuard guard;
+    if (aborted()) return MP_ABORTED;
     setSize(width, height);
     g_mask.image2 = image;
     g_mask.source = mask;
     g_mask.weight = std::min(weight, 16384);
-    runBands(showWorker, height, cappedBands(MP_UI_GetThreadCount(), width, height), params);
+    runBands(showWorker, height, defaultBands(width, height), params);
+    return MP_SUCCESS;
 }
 
-void MP_MT_IntersectMask(u16* target, const u16* other, int width, int height, const Params* params) {
-    if (!other || !validMask(target, width, height)) return;
+int MP_MT_IntersectMask(u16* target, const u16* other, int width, int height, const Params* params) {
+    if (const int rc = checkArgs(width, height, {target, other})) return rc;
     MP_EngineGuard guard;
+    if (aborted()) return MP_ABORTED;
     setSize(width, height);
     g_mask.mask = target;
     g_mask.source = other;
-    runBands(intersectWorker, height, cappedBands(MP_UI_GetThreadCount(), width, height), params);
+    runBands(intersectWorker, height, defaultBands(width, height), params);
+    return MP_SUCCESS;
 }
 
-void MP_MT_NormalizeMask(u16* mask, int width, int height, const Params* params) {
-    if (!validMask(mask, width, height)) return;
+int MP_MT_NormalizeMask(u16* mask, int width, int height, const Params* params) {
+    if (const int rc = checkArgs(width, height, {mask})) return rc;
     MP_EngineGuard guard;
+    if (aborted()) return MP_ABORTED;
     setSize(width, height);
     g_mask.mask = mask;
     const int N = cappedBands(std::min(64, MP_UI_GetThreadCount()), width, height);
@@ -299,38 +335,44 @@ void MP_MT_NormalizeMask(u16* mask, int width, int height, const Params* params)
     g_mask.mx = mx;
     if (mx <= mn) {
         std::fill(g_normTable, g_normTable + 65536, 65535u);
-        return;
+        return MP_SUCCESS;
     }
     for (int v = 0; v < 65536; ++v) {
         const int t = (v - mn) * 16383 / (mx - mn) * 4;
         g_normTable[v] = (u32)std::clamp(t, 0, 65535);
     }
     runBands(normalizeWorker, height, N, params);
+    return MP_SUCCESS;
 }
 
-void MP_MT_ShapeMask(float a, float e, float s, int, int bands, int width, int height, const u16* input,
-                     u16* output, const Params* params) {
-    if (!input || !output || width < 1 || height < 1) return;
+int MP_MT_ShapeMask(float detail, float amount, float sign, int threads, int width, int height, const u16* input,
+                    u16* output, const Params* params) {
+    if (const int rc = checkArgs(width, height, {input, output})) return rc;
     MP_EngineGuard guard;
+    if (aborted()) return MP_ABORTED;
     setSize(width, height);
     g_mask.source = input;
     g_mask.mask = output;
-    g_mask.level = a;
-    g_mask.amount = e;
-    g_mask.sign = s;
-    runBands(shapeWorker, height, cappedBands(bands > 0 ? bands : MP_UI_GetThreadCount(), width, height), params);
+    g_mask.level = detail;
+    g_mask.amount = amount;
+    g_mask.sign = sign;
+    runBands(shapeWorker, height, cappedBands(threads > 0 ? threads : MP_UI_GetThreadCount(), width, height),
+             params);
+    return MP_SUCCESS;
 }
 
-void MP_MT_DotScreenMask(float level, float e, float s, int bands, int width, int height, const u16* input,
-                         u16* output, const Params* params) {
-    if (!input || !output || width < 1 || height < 1) return;
+int MP_MT_DotScreenMask(float level, float amount, float sign, int threads, int width, int height,
+                        const u16* input, u16* output, const Params* params) {
+    if (const int rc = checkArgs(width, height, {input, output})) return rc;
     MP_EngineGuard guard;
+    if (aborted()) return MP_ABORTED;
     setSize(width, height);
     g_mask.source = input;
     g_mask.mask = output;
     g_mask.level = level;
-    g_mask.amount = e;
-    g_mask.sign = s;
-    runBands(dotScreenWorker, height, cappedBands(bands > 0 ? bands : MP_UI_GetThreadCount(), width, height),
+    g_mask.amount = amount;
+    g_mask.sign = sign;
+    runBands(dotScreenWorker, height, cappedBands(threads > 0 ? threads : MP_UI_GetThreadCount(), width, height),
              params);
+    return MP_SUCCESS;
 }
