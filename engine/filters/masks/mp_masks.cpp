@@ -70,9 +70,12 @@ void invertWorker(TaskFuncParams t) {
     for (size_t i = rowBegin(t); i < rowEnd(t); ++i) g_mask.mask[i] = (u16)(65535 - g_mask.mask[i]);
 }
 
+// Result by input sample of the operations whose float formula depends on one 16-bit value;
+// filled by the calling thread before the bands start.
+u16 g_valueTable[65536];
+
 void strengthWorker(TaskFuncParams t) {
-    const float f = g_mask.level, add = (1.0f - f) * 65535.0f;
-    for (size_t i = rowBegin(t); i < rowEnd(t); ++i) g_mask.mask[i] = (u16)((float)g_mask.mask[i] * f + add);
+    for (size_t i = rowBegin(t); i < rowEnd(t); ++i) g_mask.mask[i] = g_valueTable[g_mask.mask[i]];
 }
 
 void intersectWorker(TaskFuncParams t) {
@@ -85,8 +88,7 @@ void showWorker(TaskFuncParams t) {
         const u32 m = g_mask.source[i] * k;
         for (int c = 0; c < 3; ++c) {
             u16& v = g_mask.image2[i * 3 + c];
-            const u32 tv = ((u32)v * (16384u - k) + m) >> 14;
-            v = (u16)((float)tv * MP_SAMPLE_SCALE * 65535.0f);
+            v = g_valueTable[((u32)v * (16384u - k) + m) >> 14];
         }
     }
 }
@@ -105,8 +107,15 @@ void normalizeWorker(TaskFuncParams t) {
     for (size_t i = rowBegin(t); i < rowEnd(t); ++i) g_mask.mask[i] = (u16)g_normTable[g_mask.mask[i]];
 }
 
-void finishValue(u16* out, float value, int L) {
-    const int r = std::min((int)value + MP_MaskLuminanceTerm(g_mask.amount, L), 65535);
+// Luminance term by luminance sample for the current amount; filled before the bands start.
+int g_termTable[65536];
+
+void fillTermTable(float amount) {
+    for (int L = 0; L < 65536; ++L) g_termTable[L] = MP_MaskLuminanceTerm(amount, L);
+}
+
+inline void finishValue(u16* out, int value, int L) {
+    const int r = std::min(value + g_termTable[L], 65535);
     *out = (u16)(g_mask.sign < 0.0f ? 65535 - r : r);
 }
 
@@ -165,7 +174,7 @@ void shapeWorker(TaskFuncParams t) {
                 V = acc / (float)wsum;
             }
             const float value = powf(V * norm * (1.0f - q) + q, g) * 65535.0f;
-            finishValue(j.mask + (size_t)y * W + x, value, rows[1][x]);
+            finishValue(j.mask + (size_t)y * W + x, (int)value, rows[1][x]);
         }
     }
 }
@@ -173,15 +182,15 @@ void shapeWorker(TaskFuncParams t) {
 void dotScreenWorker(TaskFuncParams t) {
     const MaskJob& j = g_mask;
     const float e = (1.0f - j.level) * 7.0f + 1.0f;
-    float values[64];
+    int values[64];
     for (int by = 0; by < 8; ++by)
         for (int bx = 0; bx < 8; ++bx) {
             const float dx = (float)bx - 3.5f, dy = (float)by - 3.5f;
             const float d = sqrtf(dx * dx + dy * dy) / (sqrtf(2.0f) * 3.5f);
-            values[by * 8 + bx] = powf(d, e) * 65535.0f;
+            values[by * 8 + bx] = (int)(powf(d, e) * 65535.0f);
         }
     for (u32 y = t.ystart; y < t.yend; ++y) {
-        const float* row = values + (y & 7) * 8;
+        const int* row = values + (y & 7) * 8;
         const size_t o = (size_t)y * j.width;
         for (int x = 0; x < j.width; ++x) finishValue(j.mask + o + x, row[x & 7], j.source[o + x]);
     }
@@ -285,7 +294,8 @@ int MP_MT_SetMaskStrength(u16* mask, int width, int height, float strength, cons
     setSize(width, height);
     g_mask.mask = mask;
     // A negative strength would push values past 65535; it selects everything like 0.
-    g_mask.level = std::max(strength, 0.0f);
+    const float f = std::max(strength, 0.0f), add = (1.0f - f) * 65535.0f;
+    for (int v = 0; v < 65536; ++v) g_valueTable[v] = (u16)((float)v * f + add);
     runBands(strengthWorker, height, defaultBands(width, height), params);
     return MP_SUCCESS;
 }
@@ -299,6 +309,8 @@ int MP_MT_ShowMask(u16* image, const u16* mask, int width, int height, int weigh
     g_mask.image2 = image;
     g_mask.source = mask;
     g_mask.weight = std::min(weight, 16384);
+    // The blend lands in 0..65535; the float round trip lowers some of those values by one.
+    for (int v = 0; v < 65536; ++v) g_valueTable[v] = (u16)((float)v * MP_SAMPLE_SCALE * 65535.0f);
     runBands(showWorker, height, defaultBands(width, height), params);
     return MP_SUCCESS;
 }
@@ -356,6 +368,7 @@ int MP_MT_ShapeMask(float detail, float amount, float sign, int threads, int wid
     g_mask.level = detail;
     g_mask.amount = amount;
     g_mask.sign = sign;
+    fillTermTable(amount);
     runBands(shapeWorker, height, cappedBands(threads > 0 ? threads : MP_UI_GetThreadCount(), width, height),
              params);
     return MP_SUCCESS;
@@ -372,6 +385,7 @@ int MP_MT_DotScreenMask(float level, float amount, float sign, int threads, int 
     g_mask.level = level;
     g_mask.amount = amount;
     g_mask.sign = sign;
+    fillTermTable(amount);
     runBands(dotScreenWorker, height, cappedBands(threads > 0 ? threads : MP_UI_GetThreadCount(), width, height),
              params);
     return MP_SUCCESS;
