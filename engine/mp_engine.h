@@ -28,6 +28,7 @@
 #include "core/mp_init.h"
 #include "framework/mp_kernel_props.h"
 #include "services/mp_module_services.h"
+#include "services/mp_significance.h"
 #include "framework/mp_opencl.h"
 #include "core/mp_panorama_view.h"
 #include "core/mp_params.h"

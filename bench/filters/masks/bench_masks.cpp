@@ -1,5 +1,5 @@
 // Mask operations and mask operators beside the copy of the same buffer; the blur of a mask at
-// radius 2 and 50 (its cost must not depend on the radius); a masked section of the
+// radius 2 and 50 at both sizes and thread counts (its cost must not depend on the radius); a masked section of the
 // post-processing chain at 24 MP: a mask operator, then three operators each followed by the
 // blend by the mask.
 #include <vector>
@@ -19,28 +19,110 @@ std::vector<u16>& mask(int s) {
     return m[s];
 }
 
+// A second mask for the operations that combine two.
+std::vector<u16>& maskB(int s) {
+    static std::vector<u16> m[2];
+    if (m[s].empty()) {
+        m[s].resize((size_t)kSizes[s].w * kSizes[s].h);
+        for (size_t i = 0; i < m[s].size(); ++i) m[s][i] = (u16)(i * 104729 % 65536);
+    }
+    return m[s];
+}
+
+// Stops the benchmark when an operation did not run.
+void checked(benchmark::State& state, int rc) {
+    if (rc != MP_SUCCESS) state.SkipWithError("operation failed");
+}
+
 void BM_NormalizeMask(benchmark::State& state) {
     const int s = (int)state.range(0);
     start(state);
     auto& m = mask(s);
-    for (auto _ : state) MP_MT_NormalizeMask(m.data(), kSizes[s].w, kSizes[s].h, nullptr);
+    for (auto _ : state) checked(state, MP_MT_NormalizeMask(m.data(), kSizes[s].w, kSizes[s].h, nullptr));
 }
 void BM_BlendImagesByMask(benchmark::State& state) {
     const int s = (int)state.range(0);
     start(state);
+    // Buffers made before the timing.
+    (void)mask(s), (void)maskB(s), (void)image(s), (void)output(s);
     for (auto _ : state)
-        MP_MT_BlendImagesByMask(kSizes[s].w, kSizes[s].h, image(s).data(), output(s).data(), mask(s).data());
+        checked(state,
+                MP_MT_BlendImagesByMask(kSizes[s].w, kSizes[s].h, image(s).data(), output(s).data(), mask(s).data()));
 }
 void BM_ShapeMask(benchmark::State& state) {
     const int s = (int)state.range(0);
     start(state);
+    (void)mask(s);
     std::vector<u16> out(mask(s).size());
     for (auto _ : state)
-        MP_MT_ShapeMask(0.5f, 0.0f, 1.0f, 0, 0, kSizes[s].w, kSizes[s].h, mask(s).data(), out.data(), nullptr);
+        checked(state, MP_MT_ShapeMask(0.5f, 0.0f, 1.0f, 0, kSizes[s].w, kSizes[s].h, mask(s).data(), out.data(),
+                                       nullptr));
+}
+// The remaining per-pixel operations, each on buffers of the image's size.
+void BM_CalcLuminancePlane(benchmark::State& state) {
+    const int s = (int)state.range(0);
+    start(state);
+    // Buffers made before the timing.
+    (void)mask(s), (void)maskB(s), (void)image(s), (void)output(s);
+    Params p = base();
+    p.lumr = 0.2125f;
+    p.lumg = 0.7154f;
+    p.lumb = 0.0721f;
+    std::vector<u16> plane(mask(s).size());
+    for (auto _ : state)
+        checked(state, 
+            MP_MT_CalcLuminancePlane(image(s).data(), nullptr, plane.data(), kSizes[s].w, kSizes[s].h, &p));
+}
+void BM_InvertMask(benchmark::State& state) {
+    const int s = (int)state.range(0);
+    start(state);
+    // Buffers made before the timing.
+    (void)mask(s), (void)maskB(s), (void)image(s), (void)output(s);
+    for (auto _ : state)
+        checked(state, MP_MT_InvertMask(mask(s).data(), kSizes[s].w, kSizes[s].h, 1, nullptr));
+}
+void BM_SetMaskStrength(benchmark::State& state) {
+    const int s = (int)state.range(0);
+    start(state);
+    // Buffers made before the timing.
+    (void)mask(s), (void)maskB(s), (void)image(s), (void)output(s);
+    std::vector<u16> m = maskB(s);
+    for (auto _ : state)
+        checked(state, MP_MT_SetMaskStrength(m.data(), kSizes[s].w, kSizes[s].h, 0.5f, nullptr));
+}
+void BM_ShowMask(benchmark::State& state) {
+    const int s = (int)state.range(0);
+    start(state);
+    // Buffers made before the timing.
+    (void)mask(s), (void)maskB(s), (void)image(s), (void)output(s);
+    for (auto _ : state)
+        checked(state, 
+            MP_MT_ShowMask(output(s).data(), mask(s).data(), kSizes[s].w, kSizes[s].h, 8192, nullptr));
+}
+void BM_IntersectMask(benchmark::State& state) {
+    const int s = (int)state.range(0);
+    start(state);
+    // Buffers made before the timing.
+    (void)mask(s), (void)maskB(s), (void)image(s), (void)output(s);
+    std::vector<u16> m = maskB(s);
+    for (auto _ : state)
+        checked(state, MP_MT_IntersectMask(m.data(), mask(s).data(), kSizes[s].w, kSizes[s].h, nullptr));
+}
+void BM_DotScreenMask(benchmark::State& state) {
+    const int s = (int)state.range(0);
+    start(state);
+    // Buffers made before the timing.
+    (void)mask(s), (void)maskB(s), (void)image(s), (void)output(s);
+    std::vector<u16> out(mask(s).size());
+    for (auto _ : state)
+        checked(state, MP_MT_DotScreenMask(0.5f, 0.3f, 1.0f, 0, kSizes[s].w, kSizes[s].h, mask(s).data(),
+                                                     out.data(), nullptr));
 }
 void BM_BlurMaskRadius(benchmark::State& state) {
     const int s = (int)state.range(0);
     start(state);
+    // Buffers made before the timing.
+    (void)mask(s), (void)maskB(s), (void)image(s), (void)output(s);
     std::vector<u16> work(mask(s).size());
     for (auto _ : state)
         benchmark::DoNotOptimize(
@@ -95,7 +177,13 @@ BENCHMARK(BM_CopyRGB48)->FILTER_BENCH_ARGS;
 BENCHMARK(BM_NormalizeMask)->FILTER_BENCH_ARGS;
 BENCHMARK(BM_BlendImagesByMask)->FILTER_BENCH_ARGS;
 BENCHMARK(BM_ShapeMask)->FILTER_BENCH_ARGS;
-BENCHMARK(BM_BlurMaskRadius)->Args({1, 0, 2})->Args({1, 0, 50})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CalcLuminancePlane)->FILTER_BENCH_ARGS;
+BENCHMARK(BM_InvertMask)->FILTER_BENCH_ARGS;
+BENCHMARK(BM_SetMaskStrength)->FILTER_BENCH_ARGS;
+BENCHMARK(BM_ShowMask)->FILTER_BENCH_ARGS;
+BENCHMARK(BM_IntersectMask)->FILTER_BENCH_ARGS;
+BENCHMARK(BM_DotScreenMask)->FILTER_BENCH_ARGS;
+BENCHMARK(BM_BlurMaskRadius)->ArgsProduct({{0, 1}, {1, 0}, {2, 50}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MaskLuminance)->FILTER_BENCH_ARGS;
 BENCHMARK(BM_MaskSaturation)->FILTER_BENCH_ARGS;
 BENCHMARK(BM_MaskedSection)->Args({0, 0})->Unit(benchmark::kMillisecond)->UseRealTime();

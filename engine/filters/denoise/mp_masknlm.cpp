@@ -89,7 +89,7 @@ int maskedPasses(int width, int height, const u16* src, u16* out, float* plane, 
         // The detail measure needs two columns: a one-pixel-wide picture has no detail.
         std::memset(mask, 0, n * 2);
     } else {
-        MP_MT_ShapeMask(params->p[2][0], add, 1.0f, 1, bands, width, height, luminance, mask, params);
+        MP_MT_ShapeMask(params->p[2][0], add, 1.0f, bands, width, height, luminance, mask, params);
         if (r >= 0.001f) {
             MP_MT_NormalizeMask(mask, width, height, params);
             rc = MP_BlurMask(mask, width, height, r);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
+#include "core/mp_bands.h"
 #include "core/mp_bandworkers.h"
 #include "core/mp_blur.h"
 #include "core/mp_settings.h"
@@ -38,12 +40,17 @@ int cappedBands(int n, int width, int height) {
     return std::max(1, n);
 }
 
+// Runs every band of a pass: an abort raised while the bands run never leaves a buffer half
+// written (the bands the queue dropped run on this thread).
 void runBands(MP_TaskFunc worker, int height, int bands, const Params* params) {
     TaskFuncParams t{};
     t.context = &g_mask;
     t.params = const_cast<Params*>(params);
-    (void)MP_RunBands(worker, t, height, 1, 0, false, bands);
+    MP_RunBandsComplete(worker, t, height, 1, bands);
 }
+
+// An operation started with the abort flag raised does nothing and says so.
+inline bool aborted() { return MP_UI_GetAbort() != 0; }
 
 inline size_t rowBegin(const TaskFuncParams& t) { return (size_t)t.ystart * (size_t)g_mask.width; }
 inline size_t rowEnd(const TaskFuncParams& t) { return (size_t)t.yend * (size_t)g_mask.width; }
@@ -63,9 +70,12 @@ void invertWorker(TaskFuncParams t) {
     for (size_t i = rowBegin(t); i < rowEnd(t); ++i) g_mask.mask[i] = (u16)(65535 - g_mask.mask[i]);
 }
 
+// Result by input sample of the operations whose float formula depends on one 16-bit value;
+// filled by the calling thread before the bands start.
+u16 g_valueTable[65536];
+
 void strengthWorker(TaskFuncParams t) {
-    const float f = g_mask.level, add = (1.0f - f) * 65535.0f;
-    for (size_t i = rowBegin(t); i < rowEnd(t); ++i) g_mask.mask[i] = (u16)((float)g_mask.mask[i] * f + add);
+    for (size_t i = rowBegin(t); i < rowEnd(t); ++i) g_mask.mask[i] = g_valueTable[g_mask.mask[i]];
 }
 
 void intersectWorker(TaskFuncParams t) {
@@ -78,8 +88,7 @@ void showWorker(TaskFuncParams t) {
         const u32 m = g_mask.source[i] * k;
         for (int c = 0; c < 3; ++c) {
             u16& v = g_mask.image2[i * 3 + c];
-            const u32 tv = ((u32)v * (16384u - k) + m) >> 14;
-            v = (u16)((float)tv * MP_SAMPLE_SCALE * 65535.0f);
+            v = g_valueTable[((u32)v * (16384u - k) + m) >> 14];
         }
     }
 }
@@ -98,8 +107,15 @@ void normalizeWorker(TaskFuncParams t) {
     for (size_t i = rowBegin(t); i < rowEnd(t); ++i) g_mask.mask[i] = (u16)g_normTable[g_mask.mask[i]];
 }
 
-void finishValue(u16* out, float value, int L) {
-    const int r = std::min((int)value + MP_MaskLuminanceTerm(g_mask.amount, L), 65535);
+// Luminance term by luminance sample for the current amount; filled before the bands start.
+int g_termTable[65536];
+
+void fillTermTable(float amount) {
+    for (int L = 0; L < 65536; ++L) g_termTable[L] = MP_MaskLuminanceTerm(amount, L);
+}
+
+inline void finishValue(u16* out, int value, int L) {
+    const int r = std::min(value + g_termTable[L], 65535);
     *out = (u16)(g_mask.sign < 0.0f ? 65535 - r : r);
 }
 
@@ -158,7 +174,7 @@ void shapeWorker(TaskFuncParams t) {
                 V = acc / (float)wsum;
             }
             const float value = powf(V * norm * (1.0f - q) + q, g) * 65535.0f;
-            finishValue(j.mask + (size_t)y * W + x, value, rows[1][x]);
+            finishValue(j.mask + (size_t)y * W + x, (int)value, rows[1][x]);
         }
     }
 }
@@ -166,43 +182,57 @@ void shapeWorker(TaskFuncParams t) {
 void dotScreenWorker(TaskFuncParams t) {
     const MaskJob& j = g_mask;
     const float e = (1.0f - j.level) * 7.0f + 1.0f;
-    float values[64];
+    int values[64];
     for (int by = 0; by < 8; ++by)
         for (int bx = 0; bx < 8; ++bx) {
             const float dx = (float)bx - 3.5f, dy = (float)by - 3.5f;
             const float d = sqrtf(dx * dx + dy * dy) / (sqrtf(2.0f) * 3.5f);
-            values[by * 8 + bx] = powf(d, e) * 65535.0f;
+            values[by * 8 + bx] = (int)(powf(d, e) * 65535.0f);
         }
     for (u32 y = t.ystart; y < t.yend; ++y) {
-        const float* row = values + (y & 7) * 8;
+        const int* row = values + (y & 7) * 8;
         const size_t o = (size_t)y * j.width;
         for (int x = 0; x < j.width; ++x) finishValue(j.mask + o + x, row[x & 7], j.source[o + x]);
     }
 }
 
-bool validMask(const void* p, int width, int height) { return p && width >= 1 && height >= 1; }
+// Argument check shared by the operations: MP_SUCCESS when the buffers and the size are usable.
+int checkArgs(int width, int height, std::initializer_list<const void*> buffers) {
+    for (const void* b : buffers)
+        if (!b) return MP_ZEROPOINTER;
+    if (width < 1 || height < 1) return MP_NORESOLUTION;
+    return MP_SUCCESS;
+}
 
 void setSize(int width, int height) {
     g_mask.width = width;
     g_mask.height = height;
 }
 
+int defaultBands(int width, int height) { return cappedBands(MP_UI_GetThreadCount(), width, height); }
+
 }  // namespace
 
-void MP_MT_BlendImagesByMask(int width, int height, const u16* before, u16* after, const u16* mask) {
-    if (!before || !after || !mask || width < 1 || height < 1) return;
+int MP_MT_BlendImagesByMask(int width, int height, const u16* before, u16* after, const u16* mask) {
+    if (const int rc = checkArgs(width, height, {before, after, mask})) return rc;
     MP_EngineGuard guard;
+    if (aborted()) return MP_ABORTED;
     setSize(width, height);
     g_mask.image = before;
     g_mask.image2 = after;
     g_mask.source = mask;
-    runBands(blendWorker, height, MP_UI_GetThreadCount(), nullptr);
+    runBands(blendWorker, height, std::max(1, MP_UI_GetThreadCount()), nullptr);
+    return MP_SUCCESS;
 }
 
-void MP_MT_CalcLuminancePlane(const u16* image, const u16* weights, u16* plane, int width, int height,
-                              const Params* params) {
-    if (!image || !plane || width < 1 || height < 1) return;
+int MP_MT_CalcLuminancePlane(const u16* image, const u16* weights, u16* plane, int width, int height,
+                             const Params* params) {
+    if (const int rc = checkArgs(width, height, {image, plane})) return rc;
+    // Without per-pixel weights the plane is made from the weights of the parameter record.
+    if (!params && !weights) return MP_ZEROPOINTER;
     MP_EngineGuard guard;
+    if (aborted()) return MP_ABORTED;
+    if (!params && MP_UI_GetSupersampling() <= 0) return MP_ZEROPOINTER;
     MP_BandWorkerContext c{};
     c.width = width;
     c.height = height;
@@ -212,14 +242,16 @@ void MP_MT_CalcLuminancePlane(const u16* image, const u16* weights, u16* plane, 
     TaskFuncParams t{};
     t.context = &c;
     t.params = const_cast<Params*>(params);
-    (void)MP_RunBands(MP_LuminancePlaneWorker, t, height, 1, 0, false,
-                      cappedBands(MP_UI_GetThreadCount(), width, height));
+    MP_RunBandsComplete(MP_LuminancePlaneWorker, t, height, 1, defaultBands(width, height));
+    return MP_SUCCESS;
 }
 
 namespace {
 int blurMask(u16* mask, int width, int height, float radius, u16* work, bool withBuffer) {
-    if (!mask || width < 1 || height < 1 || !(radius >= 1.0f)) return MP_SUCCESS;
+    if (!(radius >= 1.0f)) return MP_SUCCESS;
+    if (const int rc = checkArgs(width, height, {mask})) return rc;
     MP_EngineGuard guard;
+    if (aborted()) return MP_ABORTED;
     const int r = (int)radius;
     const int passes = radius > 1.0f ? 2 : 1;
     if (MP_UI_GetPanoramaMode()) {
@@ -243,45 +275,61 @@ int MP_BlurMaskWithBuffer(u16* mask, int width, int height, float radius, u16* w
     return blurMask(mask, width, height, radius, work, true);
 }
 
-void MP_MT_InvertMask(u16* mask, int width, int height, int invert, const Params* params) {
-    if (!invert || !validMask(mask, width, height)) return;
+int MP_MT_InvertMask(u16* mask, int width, int height, int invert, const Params* params) {
+    if (!invert) return MP_SUCCESS;
+    if (const int rc = checkArgs(width, height, {mask})) return rc;
     MP_EngineGuard guard;
+    if (aborted()) return MP_ABORTED;
     setSize(width, height);
     g_mask.mask = mask;
-    runBands(invertWorker, height, cappedBands(MP_UI_GetThreadCount(), width, height), params);
+    runBands(invertWorker, height, defaultBands(width, height), params);
+    return MP_SUCCESS;
 }
 
-void MP_MT_SetMaskStrength(u16* mask, int width, int height, float strength, const Params* params) {
-    if (!(strength < 1.0f) || !validMask(mask, width, height)) return;
+int MP_MT_SetMaskStrength(u16* mask, int width, int height, float strength, const Params* params) {
+    if (!(strength < 1.0f)) return MP_SUCCESS;
+    if (const int rc = checkArgs(width, height, {mask})) return rc;
     MP_EngineGuard guard;
+    if (aborted()) return MP_ABORTED;
     setSize(width, height);
     g_mask.mask = mask;
-    g_mask.level = std::max(strength, 0.0f);
-    runBands(strengthWorker, height, cappedBands(MP_UI_GetThreadCount(), width, height), params);
+    // A negative strength would push values past 65535; it selects everything like 0.
+    const float f = std::max(strength, 0.0f), add = (1.0f - f) * 65535.0f;
+    for (int v = 0; v < 65536; ++v) g_valueTable[v] = (u16)((float)v * f + add);
+    runBands(strengthWorker, height, defaultBands(width, height), params);
+    return MP_SUCCESS;
 }
 
-void MP_MT_ShowMask(u16* image, const u16* mask, int width, int height, int weight, const Params* params) {
-    if (weight < 3 || !image || !validMask(mask, width, height)) return;
+int MP_MT_ShowMask(u16* image, const u16* mask, int width, int height, int weight, const Params* params) {
+    if (weight < 3) return MP_SUCCESS;
+    if (const int rc = checkArgs(width, height, {image, mask})) return rc;
     MP_EngineGuard guard;
+    if (aborted()) return MP_ABORTED;
     setSize(width, height);
     g_mask.image2 = image;
     g_mask.source = mask;
     g_mask.weight = std::min(weight, 16384);
-    runBands(showWorker, height, cappedBands(MP_UI_GetThreadCount(), width, height), params);
+    // The blend lands in 0..65535; the float round trip lowers some of those values by one.
+    for (int v = 0; v < 65536; ++v) g_valueTable[v] = (u16)((float)v * MP_SAMPLE_SCALE * 65535.0f);
+    runBands(showWorker, height, defaultBands(width, height), params);
+    return MP_SUCCESS;
 }
 
-void MP_MT_IntersectMask(u16* target, const u16* other, int width, int height, const Params* params) {
-    if (!other || !validMask(target, width, height)) return;
+int MP_MT_IntersectMask(u16* target, const u16* other, int width, int height, const Params* params) {
+    if (const int rc = checkArgs(width, height, {target, other})) return rc;
     MP_EngineGuard guard;
+    if (aborted()) return MP_ABORTED;
     setSize(width, height);
     g_mask.mask = target;
     g_mask.source = other;
-    runBands(intersectWorker, height, cappedBands(MP_UI_GetThreadCount(), width, height), params);
+    runBands(intersectWorker, height, defaultBands(width, height), params);
+    return MP_SUCCESS;
 }
 
-void MP_MT_NormalizeMask(u16* mask, int width, int height, const Params* params) {
-    if (!validMask(mask, width, height)) return;
+int MP_MT_NormalizeMask(u16* mask, int width, int height, const Params* params) {
+    if (const int rc = checkArgs(width, height, {mask})) return rc;
     MP_EngineGuard guard;
+    if (aborted()) return MP_ABORTED;
     setSize(width, height);
     g_mask.mask = mask;
     const int N = cappedBands(std::min(64, MP_UI_GetThreadCount()), width, height);
@@ -299,38 +347,46 @@ void MP_MT_NormalizeMask(u16* mask, int width, int height, const Params* params)
     g_mask.mx = mx;
     if (mx <= mn) {
         std::fill(g_normTable, g_normTable + 65536, 65535u);
-        return;
+        return MP_SUCCESS;
     }
     for (int v = 0; v < 65536; ++v) {
         const int t = (v - mn) * 16383 / (mx - mn) * 4;
         g_normTable[v] = (u32)std::clamp(t, 0, 65535);
     }
     runBands(normalizeWorker, height, N, params);
+    return MP_SUCCESS;
 }
 
-void MP_MT_ShapeMask(float a, float e, float s, int, int bands, int width, int height, const u16* input,
-                     u16* output, const Params* params) {
-    if (!input || !output || width < 1 || height < 1) return;
+int MP_MT_ShapeMask(float detail, float amount, float sign, int threads, int width, int height, const u16* input,
+                    u16* output, const Params* params) {
+    if (const int rc = checkArgs(width, height, {input, output})) return rc;
     MP_EngineGuard guard;
+    if (aborted()) return MP_ABORTED;
     setSize(width, height);
     g_mask.source = input;
     g_mask.mask = output;
-    g_mask.level = a;
-    g_mask.amount = e;
-    g_mask.sign = s;
-    runBands(shapeWorker, height, cappedBands(bands > 0 ? bands : MP_UI_GetThreadCount(), width, height), params);
+    g_mask.level = detail;
+    g_mask.amount = amount;
+    g_mask.sign = sign;
+    fillTermTable(amount);
+    runBands(shapeWorker, height, cappedBands(threads > 0 ? threads : MP_UI_GetThreadCount(), width, height),
+             params);
+    return MP_SUCCESS;
 }
 
-void MP_MT_DotScreenMask(float level, float e, float s, int bands, int width, int height, const u16* input,
-                         u16* output, const Params* params) {
-    if (!input || !output || width < 1 || height < 1) return;
+int MP_MT_DotScreenMask(float level, float amount, float sign, int threads, int width, int height,
+                        const u16* input, u16* output, const Params* params) {
+    if (const int rc = checkArgs(width, height, {input, output})) return rc;
     MP_EngineGuard guard;
+    if (aborted()) return MP_ABORTED;
     setSize(width, height);
     g_mask.source = input;
     g_mask.mask = output;
     g_mask.level = level;
-    g_mask.amount = e;
-    g_mask.sign = s;
-    runBands(dotScreenWorker, height, cappedBands(bands > 0 ? bands : MP_UI_GetThreadCount(), width, height),
+    g_mask.amount = amount;
+    g_mask.sign = sign;
+    fillTermTable(amount);
+    runBands(dotScreenWorker, height, cappedBands(threads > 0 ? threads : MP_UI_GetThreadCount(), width, height),
              params);
+    return MP_SUCCESS;
 }

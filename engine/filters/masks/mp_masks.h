@@ -1,7 +1,10 @@
 // Operations on 16-bit masks (one value a pixel, 65535 = full) used by the mask operators, the
 // mask-limited filters, the pre-smoothing pass and the series and post-processing pipelines.
 // Every operation works in horizontal bands on the worker pool and returns when all are done;
-// each takes the engine guard itself.
+// each takes the engine guard itself. Each returns MP_SUCCESS (also when its arguments ask for
+// nothing to be done), MP_ZEROPOINTER or MP_NORESOLUTION for missing buffers or an empty size,
+// or MP_ABORTED when the abort flag was raised before it started; its buffers are then
+// untouched. Once started an operation finishes all its rows, so no buffer is left half done.
 #pragma once
 
 #include "core/mp_params.h"
@@ -10,11 +13,11 @@
 // Mixes the saved image `before` into the processed image `after` (in place) by the mask:
 // m = mask >> 2, after = (after m + before (16384 - m)) >> 14. A mask of 0 restores `before`
 // exactly, 65535 gives (after 16383 + before) >> 14. Nothing for a null pointer.
-void MP_MT_BlendImagesByMask(int width, int height, const u16* before, u16* after, const u16* mask);
+int MP_MT_BlendImagesByMask(int width, int height, const u16* before, u16* after, const u16* mask);
 // 16-bit luminance plane of an RGB48 image: with a weight image and supersampling on
 // (W_R R + W_G G + W_B B) >> 15, otherwise (R kR + G kG + B kB) >> 14 with k = trunc(lum x 16384).
-void MP_MT_CalcLuminancePlane(const u16* image, const u16* weights, u16* plane, int width, int height,
-                              const Params* params);
+int MP_MT_CalcLuminancePlane(const u16* image, const u16* weights, u16* plane, int width, int height,
+                             const Params* params);
 // Box blur of the mask in place, radius trunc(radius), two passes above 1 and one otherwise;
 // columns wrap in panorama mode. Nothing for a radius below 1. MP_SUCCESS or the blur's error
 // (the mask is then unchanged).
@@ -24,27 +27,27 @@ int MP_BlurMask(u16* mask, int width, int height, float radius);
 int MP_BlurMaskWithBuffer(u16* mask, int width, int height, float radius, u16* work);
 // Stretches the values mn..mx onto 0..65532 (trunc((v - mn) x 16383 / (mx - mn)) x 4); a mask
 // with mx <= mn is left unchanged.
-void MP_MT_NormalizeMask(u16* mask, int width, int height, const Params* params);
+int MP_MT_NormalizeMask(u16* mask, int width, int height, const Params* params);
 // v -> 65535 - v for every value, unless `invert` is 0.
-void MP_MT_InvertMask(u16* mask, int width, int height, int invert, const Params* params);
+int MP_MT_InvertMask(u16* mask, int width, int height, int invert, const Params* params);
 // v -> trunc(v f + (1 - f) 65535) for a strength f below 1 (0 selects everything); nothing for
 // f >= 1.
-void MP_MT_SetMaskStrength(u16* mask, int width, int height, float strength, const Params* params);
+int MP_MT_SetMaskStrength(u16* mask, int width, int height, float strength, const Params* params);
 // Mixes the mask as grey into the RGB48 image by weight/16384 (3..16384); nothing below 3.
-void MP_MT_ShowMask(u16* image, const u16* mask, int width, int height, int weight, const Params* params);
+int MP_MT_ShowMask(u16* image, const u16* mask, int width, int height, int weight, const Params* params);
 // target = min(target, other) per sample.
-void MP_MT_IntersectMask(u16* target, const u16* other, int width, int height, const Params* params);
+int MP_MT_IntersectMask(u16* target, const u16* other, int width, int height, const Params* params);
 // Texture mask of a plane: per pixel a steep power of the weighted 3x3 variance,
 // trunc(65535 x (v (1 - q) + q)^g) with q = ((1 - a) 0.99 + 0.01) 0.0001 and
 // g = 0.8 - 0.799 sqrt(a), plus the luminance term of e; inverted for s < 0. A flat plane gives
-// about 41 for a = 0, 6407 for 0.5 and 64636 for 1. Nothing for a missing plane. `bands` is the
-// band count (0: the thread count).
-void MP_MT_ShapeMask(float a, float e, float s, int unused, int bands, int width, int height,
-                     const u16* input, u16* output, const Params* params);
+// about 41 for a = 0, 6407 for 0.5 and 64636 for 1. `threads` is the band count before the
+// small-image cap (0: the thread count).
+int MP_MT_ShapeMask(float a, float e, float s, int threads, int width, int height, const u16* input,
+                    u16* output, const Params* params);
 // Block-grid mask: the distance of each pixel from the centre of its 8 x 8 block, d in
 // 1/7..1, as d^((1 - level) 7 + 1) x 65535, plus the luminance term of e; inverted for s < 0.
-void MP_MT_DotScreenMask(float level, float e, float s, int bands, int width, int height,
-                         const u16* input, u16* output, const Params* params);
+int MP_MT_DotScreenMask(float level, float e, float s, int threads, int width, int height,
+                        const u16* input, u16* output, const Params* params);
 
 // The luminance term added to a mask value: for a > 0 trunc(a 2 max(0, L - 32768)), for a < 0
 // trunc(a (2 min(32767, L) - 65534)), nothing for a = 0. Never negative.

@@ -178,7 +178,7 @@ int runTexture(Texture kind, int width, int height, u16* src, u16* dst, int sb, 
         MP_MT_NormalizeMask(work, width, height, params);
         return finish(current, work, show, width, height, dst, params);
     }
-    MP_MT_ShapeMask(kind == Texture::NonDetail ? 1.0f - s : s, a, 1.0f, 1, T, width, height, b.plane, work, params);
+    MP_MT_ShapeMask(kind == Texture::NonDetail ? 1.0f - s : s, a, 1.0f, T, width, height, b.plane, work, params);
     if (r >= 1.0f) {
         MP_MT_NormalizeMask(work, width, height, params);
         if ((rc = MP_BlurMaskWithBuffer(work, width, height, r, b.plane)) != MP_SUCCESS) return rc;

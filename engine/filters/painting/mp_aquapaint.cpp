@@ -53,7 +53,7 @@ int MP_calcPixelAquaPaintbrush(int width, int height, u16* src, u16* dst, int, i
     c.plane = lum;
     MP_JobContext = c;
     if ((rc = MP_FrameOnePass(MP_LuminanceBandWorker, params, height)) != MP_SUCCESS) return rc;
-    MP_MT_ShapeMask(detail, 0.0f, 1.0f, 1, T, width, height, lum, mask, params);
+    MP_MT_ShapeMask(detail, 0.0f, 1.0f, T, width, height, lum, mask, params);
     MP_MT_NormalizeMask(mask, width, height, params);
     if (MP_UI_GetAbort()) return MP_ABORTED;
     std::fill(canvas, canvas + n * 3, (u16)65535);

@@ -444,7 +444,7 @@ int runKernelSharpen(bool rgb, int width, int height, u16* src, u16* dst, int sb
                 MP_SUCCESS)
                 return rc;
             c.src = levelSource;
-            MP_MT_ShapeMask(0.5f, 0.0f, 1.0f, 0, T, width, height, lum, detail, params);
+            MP_MT_ShapeMask(0.5f, 0.0f, 1.0f, T, width, height, lum, detail, params);
             std::memset(g_kernel, 0, sizeof g_kernel);
             c.radius = r;
             c.step = std::max(1, std::min(width, height) / MP_KernelSampleDivisor);

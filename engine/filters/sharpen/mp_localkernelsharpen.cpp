@@ -180,7 +180,7 @@ int MP_calcPixelLocalKernelSharpen(int width, int height, u16* src, u16* dst, in
     if ((rc = MP_RunBands(MP_NoiseWeightTableWorker, job, 65536, 1, 0, false, std::min(16, T))) != MP_SUCCESS)
         return rc;
     if ((rc = MP_RunBands(MP_DeconvolveLumaWorker, job, height, 1, 0, false, T)) != MP_SUCCESS) return rc;
-    MP_MT_ShapeMask(0.5f, 0.0f, 1.0f, 0, T, width, height, lum, detail, params);
+    MP_MT_ShapeMask(0.5f, 0.0f, 1.0f, T, width, height, lum, detail, params);
     MP_MT_NormalizeMask(detail, width, height, params);
     if (MP_UI_GetAbort()) return MP_ABORTED;
 

@@ -298,9 +298,9 @@ int runLocalContrast(int width, int height, u16* src, u16* out, int sb, int db, 
     if (rc == MP_SUCCESS) {
         if (ownProgress) ReportProgress(MP_KernelProgressId, MP_KernelProgressOffset + 0.2f * MP_KernelProgressScale);
         if (mv)
-            MP_MT_ShapeMask(mv->a, mv->e, 1.0f, 1, MP_UI_GetThreadCount(), width, height, L, mask, params);
+            MP_MT_ShapeMask(mv->a, mv->e, 1.0f, MP_UI_GetThreadCount(), width, height, L, mask, params);
         else
-            MP_MT_ShapeMask(0.8f, 0.0f, s, 1, MP_UI_GetThreadCount(), width, height, L, mask, params);
+            MP_MT_ShapeMask(0.8f, 0.0f, s, MP_UI_GetThreadCount(), width, height, L, mask, params);
         const float b = mv ? mv->b : psf * 20.0f;
         if (b >= 0.001f) {
             MP_MT_NormalizeMask(mask, width, height, params);

@@ -49,15 +49,15 @@ TEST_F(Masks, ShapeMaskOfAFlatPlane) {
     const std::vector<u16> plane((size_t)w * h, 20000);
     for (const Case& c : cases) {
         std::vector<u16> out((size_t)w * h, 1);
-        MP_MT_ShapeMask(c.detail, 0.0f, 1.0f, 0, 0, w, h, plane.data(), out.data(), nullptr);
+        MP_MT_ShapeMask(c.detail, 0.0f, 1.0f, 0, w, h, plane.data(), out.data(), nullptr);
         for (u16 v : out) EXPECT_NEAR(v, c.expected, 1) << c.detail;
-        MP_MT_ShapeMask(c.detail, 0.0f, -1.0f, 0, 0, w, h, plane.data(), out.data(), nullptr);
+        MP_MT_ShapeMask(c.detail, 0.0f, -1.0f, 0, w, h, plane.data(), out.data(), nullptr);
         EXPECT_NEAR(out[0], 65535 - c.expected, 1) << "inverted";
     }
     // The luminance term adds the upper half of the range: L = 50000 with a = 0.5.
     const std::vector<u16> bright((size_t)w * h, 50000);
     std::vector<u16> out((size_t)w * h);
-    MP_MT_ShapeMask(0.0f, 0.5f, 1.0f, 0, 0, w, h, bright.data(), out.data(), nullptr);
+    MP_MT_ShapeMask(0.0f, 0.5f, 1.0f, 0, w, h, bright.data(), out.data(), nullptr);
     EXPECT_NEAR(out[10], 41 + (50000 - 32768), 1);
 }
 
@@ -65,11 +65,11 @@ TEST_F(Masks, ShapeMaskEqualForAnyBandCount) {
     const int w = 31, h = 45;
     const std::vector<u16> plane = NoiseMask(w, h, 9);
     std::vector<u16> a((size_t)w * h), b((size_t)w * h);
-    MP_MT_ShapeMask(0.7f, -0.3f, 1.0f, 0, 1, w, h, plane.data(), a.data(), nullptr);
-    MP_MT_ShapeMask(0.7f, -0.3f, 1.0f, 0, 8, w, h, plane.data(), b.data(), nullptr);
+    MP_MT_ShapeMask(0.7f, -0.3f, 1.0f, 1, w, h, plane.data(), a.data(), nullptr);
+    MP_MT_ShapeMask(0.7f, -0.3f, 1.0f, 8, w, h, plane.data(), b.data(), nullptr);
     EXPECT_EQ(a, b);
     MP_UI_SetPanoramaMode(1);
-    MP_MT_ShapeMask(0.7f, -0.3f, 1.0f, 0, 8, w, h, plane.data(), b.data(), nullptr);
+    MP_MT_ShapeMask(0.7f, -0.3f, 1.0f, 8, w, h, plane.data(), b.data(), nullptr);
     EXPECT_NE(a, b) << "panorama mode wraps the edge columns";
 }
 

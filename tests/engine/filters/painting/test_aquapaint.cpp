@@ -55,7 +55,7 @@ std::vector<u16> AquaReference(const std::vector<u16>& src, int W, int H, const 
     std::vector<u16> lum((size_t)W * H), mask((size_t)W * H);
     for (size_t i = 0; i < lum.size(); ++i)
         lum[i] = (u16)std::min((wr * src[3 * i] + wg * src[3 * i + 1] + wb * src[3 * i + 2]) >> 14, 65535);
-    MP_MT_ShapeMask(p.p[3][0], 0.0f, 1.0f, 1, 8, W, H, lum.data(), mask.data(), &p);
+    MP_MT_ShapeMask(p.p[3][0], 0.0f, 1.0f, 8, W, H, lum.data(), mask.data(), &p);
     MP_MT_NormalizeMask(mask.data(), W, H, &p);
     MP_SetRandomSeed(305419896u);
     for (int i = 0; i < (int)(p.p[6][0] * 1000.0f); ++i) {

@@ -1,0 +1,304 @@
+// The mask operations against plain references written here: per-pixel formulas on small
+// fixtures, the detail mask at interior and edge columns, 1 thread against 8, and the abort and
+// argument contract.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "../filter_test_util.h"
+#include "filters/masks/mp_masks.h"
+
+namespace {
+
+class MaskOperations : public ::testing::Test {
+protected:
+    void SetUp() override { StartEngine(8); }
+    void TearDown() override {
+        MP_UI_SetAbort(0);
+        MP_UI_SetPanoramaMode(0);
+        MP_UI_SetSupersampling(0);
+        StartEngine(8);
+    }
+};
+
+std::vector<u16> MopNoise(size_t n, uint32_t seed) { return NoiseImage<u16>(n, seed); }
+
+// Samples with the extremes and the values around the fixed-point steps mixed in.
+std::vector<u16> MopEdgyMask(size_t n, uint32_t seed) {
+    std::vector<u16> m = MopNoise(n, seed);
+    const u16 special[] = {0, 1, 2, 3, 4, 255, 256, 257, 32767, 32768, 65531, 65532, 65534, 65535};
+    for (size_t i = 0; i < n; i += 3) m[i] = special[(i / 3) % (sizeof special / sizeof *special)];
+    return m;
+}
+
+TEST_F(MaskOperations, BlendMixesByTheTopFourteenBitsOfTheMask) {
+    const int w = 7, h = 6;
+    const std::vector<u16> before = MopNoise((size_t)w * h * 3, 11), after0 = MopNoise((size_t)w * h * 3, 12);
+    const std::vector<u16> mask = MopEdgyMask((size_t)w * h, 13);
+    std::vector<u16> after = after0;
+    ASSERT_EQ(MP_MT_BlendImagesByMask(w, h, before.data(), after.data(), mask.data()), MP_SUCCESS);
+    for (size_t i = 0; i < after.size(); ++i) {
+        const u32 m = mask[i / 3] >> 2;
+        ASSERT_EQ(after[i], (u16)(((u32)after0[i] * m + (u32)before[i] * (16384 - m)) >> 14)) << i;
+    }
+}
+
+TEST_F(MaskOperations, StrengthAndShowFollowTheirSinglePrecisionFormulas) {
+    const int w = 9, h = 5;
+    const std::vector<u16> mask = MopEdgyMask((size_t)w * h, 21);
+    for (float f : {0.0f, 0.25f, 0.3f, 0.999f}) {
+        std::vector<u16> m = mask;
+        ASSERT_EQ(MP_MT_SetMaskStrength(m.data(), w, h, f, nullptr), MP_SUCCESS);
+        for (size_t i = 0; i < m.size(); ++i)
+            ASSERT_EQ(m[i], (u16)(int)((float)mask[i] * f + (1.0f - f) * 65535.0f)) << f << " " << i;
+    }
+    // A negative strength selects everything, like 0, instead of wrapping.
+    std::vector<u16> m = mask;
+    MP_MT_SetMaskStrength(m.data(), w, h, -0.5f, nullptr);
+    EXPECT_EQ(m, std::vector<u16>(m.size(), 65535));
+
+    const std::vector<u16> img = MopEdgyMask((size_t)w * h * 3, 22);
+    for (int k : {3, 100, 8192, 16383, 16384}) {
+        std::vector<u16> a = img;
+        ASSERT_EQ(MP_MT_ShowMask(a.data(), mask.data(), w, h, k, nullptr), MP_SUCCESS);
+        for (size_t i = 0; i < a.size(); ++i) {
+            const u32 t = ((u32)img[i] * (u32)(16384 - k) + (u32)mask[i / 3] * (u32)k) >> 14;
+            ASSERT_EQ(a[i], (u16)(int)(((float)t * (1.0f / 65535.0f)) * 65535.0f)) << k << " " << i;
+        }
+    }
+    // The one-step loss of the grey at full weight: 257 becomes 256.
+    std::vector<u16> px = {9, 9, 9};
+    const u16 grey = 257;
+    MP_MT_ShowMask(px.data(), &grey, 1, 1, 16384, nullptr);
+    EXPECT_EQ(px, (std::vector<u16>{256, 256, 256}));
+}
+
+TEST_F(MaskOperations, LuminancePlaneFromTheRecordOrThePerPixelWeights) {
+    const int w = 8, h = 5;
+    const std::vector<u16> img = MopEdgyMask((size_t)w * h * 3, 31);
+    Params p;
+    MP_ClearParams(&p);
+    p.lumr = 0.299f;
+    p.lumg = 0.587f;
+    p.lumb = 0.114f;
+    // Per-pixel weights summing to at most 32767.
+    std::vector<u16> wts((size_t)w * h * 3);
+    for (size_t i = 0; i < (size_t)w * h; ++i) {
+        wts[i * 3] = (u16)(i * 131 % 10923);
+        wts[i * 3 + 1] = (u16)(i * 71 % 10922);
+        wts[i * 3 + 2] = (u16)(32767 - 10922 - 10922 + i % 3);
+    }
+    struct Case {
+        int supersampling;
+        bool withWeights;
+    } cases[] = {{0, false}, {0, true}, {1, false}, {1, true}};
+    for (const Case& c : cases) {
+        MP_UI_SetSupersampling(c.supersampling);
+        std::vector<u16> plane((size_t)w * h, 7);
+        ASSERT_EQ(MP_MT_CalcLuminancePlane(img.data(), c.withWeights ? wts.data() : nullptr, plane.data(), w, h, &p),
+                  MP_SUCCESS);
+        const bool perPixel = c.withWeights && c.supersampling > 0;
+        const i64 kr = (int)(p.lumr * 16384.0f), kg = (int)(p.lumg * 16384.0f), kb = (int)(p.lumb * 16384.0f);
+        for (size_t i = 0; i < plane.size(); ++i) {
+            const u16* px = &img[i * 3];
+            const i64 L = perPixel ? ((i64)px[0] * wts[i * 3] + (i64)px[1] * wts[i * 3 + 1] +
+                                      (i64)px[2] * wts[i * 3 + 2]) >> 15
+                                   : ((i64)px[0] * kr + (i64)px[1] * kg + (i64)px[2] * kb) >> 14;
+            ASSERT_EQ(plane[i], (u16)L) << c.supersampling << c.withWeights << " " << i;
+        }
+    }
+    // Without the record's weights and without per-pixel weights there is nothing to compute.
+    std::vector<u16> plane((size_t)w * h, 7);
+    EXPECT_EQ(MP_MT_CalcLuminancePlane(img.data(), nullptr, plane.data(), w, h, nullptr), MP_ZEROPOINTER);
+    EXPECT_EQ(plane, std::vector<u16>(plane.size(), 7));
+}
+
+// Plain detail mask of one pixel, written from the description of the variance.
+u16 MopShapeRef(const std::vector<u16>& src, int W, int H, int x, int y, float s, float a, float sign, bool pano) {
+    static const int kw[3][3] = {{1, 2, 1}, {2, 4, 2}, {1, 2, 1}};
+    float V;
+    auto at = [&](int cx, int ry) { return (float)src[(size_t)ry * W + cx]; };
+    const int ys[3] = {y > 0 ? y - 1 : y, y, y < H - 1 ? y + 1 : y};
+    if (x >= 1 && x <= W - 2) {
+        float sum = 0.0f;
+        for (int r = 0; r < 3; ++r)
+            for (int dx = -1; dx <= 1; ++dx) sum += at(x + dx, ys[r]);
+        const float mean = sum * 0.11111111f;
+        float acc = 0.0f;
+        for (int r = 0; r < 3; ++r)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const float d = mean - at(x + dx, ys[r]);
+                acc += (float)kw[r][dx + 1] * d * d;
+            }
+        V = 0.0625f * acc;
+    } else {
+        std::vector<std::pair<float, int>> nb;
+        for (int dy = -1; dy <= 1; ++dy) {
+            if (y + dy < 0 || y + dy >= H) continue;
+            for (int dx = -1; dx <= 1; ++dx) {
+                int cx = x + dx;
+                if (cx < 0 || cx >= W) {
+                    if (!pano) continue;
+                    cx = (cx + W) % W;
+                }
+                nb.push_back({at(cx, y + dy), kw[dy + 1][dx + 1]});
+            }
+        }
+        float sum = 0.0f;
+        for (auto& v : nb) sum += v.first;
+        const float mean = sum / (float)nb.size();
+        float acc = 0.0f;
+        int ws = 0;
+        for (auto& v : nb) {
+            acc += (float)v.second * (mean - v.first) * (mean - v.first);
+            ws += v.second;
+        }
+        V = acc / (float)ws;
+    }
+    const float e = 0.8f - 0.799f * sqrtf(s), c = ((1.0f - s) * 0.99f + 0.01f) * 0.0001f;
+    const float k = 1.0f / 65535.0f;
+    const float value = powf(V * (k * k) * (1.0f - c) + c, e) * 65535.0f;
+    const int r = std::min((int)value + MP_MaskLuminanceTerm(a, src[(size_t)y * W + x]), 65535);
+    return (u16)(sign < 0.0f ? 65535 - r : r);
+}
+
+TEST_F(MaskOperations, DetailMaskMatchesThePlainVarianceEverywhere) {
+    const int W = 11, H = 9;
+    // Noise with a flat patch and a hard edge, so the power sees small and large variances.
+    std::vector<u16> src = MopNoise((size_t)W * H, 41);
+    for (int y = 2; y < 5; ++y)
+        for (int x = 0; x < 5; ++x) src[(size_t)y * W + x] = 30000;
+    for (int y = 6; y < H; ++y) src[(size_t)y * W + 10] = 65535, src[(size_t)y * W] = 0;
+    struct Case {
+        float s, a, sign;
+        int pano;
+    } cases[] = {{0.0f, 0.0f, 1.0f, 0}, {0.5f, 0.4f, 1.0f, 0}, {1.0f, -0.6f, -1.0f, 0}, {0.3f, 0.0f, 1.0f, 1},
+                 {0.8f, 1.0f, -1.0f, 1}};
+    for (const Case& c : cases) {
+        MP_UI_SetPanoramaMode(c.pano);
+        std::vector<u16> out((size_t)W * H, 3);
+        ASSERT_EQ(MP_MT_ShapeMask(c.s, c.a, c.sign, 4, W, H, src.data(), out.data(), nullptr), MP_SUCCESS);
+        int bad = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                if (out[(size_t)y * W + x] != MopShapeRef(src, W, H, x, y, c.s, c.a, c.sign, c.pano != 0)) ++bad;
+        EXPECT_EQ(bad, 0) << c.s << " " << c.a << " " << c.sign << " pano " << c.pano;
+    }
+}
+
+TEST_F(MaskOperations, DotScreenFollowsTheBlockDistanceAndTheLuminanceTerm) {
+    const int W = 19, H = 13;
+    const std::vector<u16> plane = MopEdgyMask((size_t)W * H, 51);
+    for (float level : {0.0f, 0.5f, 1.0f})
+        for (float a : {0.0f, 0.7f, -0.4f})
+            for (float sign : {1.0f, -1.0f}) {
+                std::vector<u16> out((size_t)W * H);
+                ASSERT_EQ(MP_MT_DotScreenMask(level, a, sign, 3, W, H, plane.data(), out.data(), nullptr), MP_SUCCESS);
+                const float e = (1.0f - level) * 7.0f + 1.0f;
+                for (int y = 0; y < H; ++y)
+                    for (int x = 0; x < W; ++x) {
+                        const float dx = (float)(x % 8) - 3.5f, dy = (float)(y % 8) - 3.5f;
+                        const float d = sqrtf(dx * dx + dy * dy) / (sqrtf(2.0f) * 3.5f);
+                        const int r = std::min((int)(powf(d, e) * 65535.0f) +
+                                                   MP_MaskLuminanceTerm(a, plane[(size_t)y * W + x]),
+                                               65535);
+                        ASSERT_EQ(out[(size_t)y * W + x], sign < 0.0f ? 65535 - r : r)
+                            << level << " " << a << " " << sign << " at " << x << "," << y;
+                    }
+            }
+}
+
+TEST_F(MaskOperations, LuminanceTermTable) {
+    struct Case {
+        float a;
+        int L, term;
+    } cases[] = {{0.0f, 65535, 0},      {0.5f, 32768, 0},      {0.5f, 65535, 32767}, {1.0f, 40000, 14464},
+                 {-0.5f, 0, 32767},     {-1.0f, 32767, 0},     {-1.0f, 65535, 0},    {-0.25f, 1000, 15883},
+                 {0.5f, 10000, 0},      {-0.5f, 60000, 0}};
+    for (const Case& c : cases) EXPECT_EQ(MP_MaskLuminanceTerm(c.a, c.L), c.term) << c.a << " " << c.L;
+}
+
+// Every operation on one set of inputs, writing into `out` (the buffer it changes).
+struct MopRun {
+    const char* name;
+    std::function<int(std::vector<u16>& out)> run;
+    std::vector<u16> initial;
+};
+
+std::vector<MopRun> MopAllOperations(int W, int H) {
+    static Params lum = [] {
+        Params p;
+        MP_ClearParams(&p);
+        p.lumr = 0.2126f;
+        p.lumg = 0.7152f;
+        p.lumb = 0.0722f;
+        return p;
+    }();
+    static std::vector<u16> img, other, plane;
+    img = MopEdgyMask((size_t)W * H * 3, 61);
+    other = MopEdgyMask((size_t)W * H, 62);
+    plane = MopNoise((size_t)W * H, 63);
+    const std::vector<u16> mask = MopEdgyMask((size_t)W * H, 64), pic = MopNoise((size_t)W * H * 3, 65);
+    return {
+        {"blend", [=](std::vector<u16>& o) { return MP_MT_BlendImagesByMask(W, H, img.data(), o.data(), other.data()); }, pic},
+        {"luminance", [=](std::vector<u16>& o) { return MP_MT_CalcLuminancePlane(img.data(), nullptr, o.data(), W, H, &lum); }, mask},
+        {"normalize", [=](std::vector<u16>& o) { return MP_MT_NormalizeMask(o.data(), W, H, nullptr); }, plane},
+        {"invert", [=](std::vector<u16>& o) { return MP_MT_InvertMask(o.data(), W, H, 1, nullptr); }, mask},
+        {"strength", [=](std::vector<u16>& o) { return MP_MT_SetMaskStrength(o.data(), W, H, 0.4f, nullptr); }, mask},
+        {"show", [=](std::vector<u16>& o) { return MP_MT_ShowMask(o.data(), other.data(), W, H, 5000, nullptr); }, pic},
+        {"intersect", [=](std::vector<u16>& o) { return MP_MT_IntersectMask(o.data(), other.data(), W, H, nullptr); }, mask},
+        {"shape", [=](std::vector<u16>& o) { return MP_MT_ShapeMask(0.6f, 0.3f, -1.0f, 0, W, H, plane.data(), o.data(), nullptr); }, mask},
+        {"dots", [=](std::vector<u16>& o) { return MP_MT_DotScreenMask(0.4f, -0.3f, 1.0f, 0, W, H, plane.data(), o.data(), nullptr); }, mask},
+        {"blur", [=](std::vector<u16>& o) { return MP_BlurMask(o.data(), W, H, 3.5f); }, mask},
+    };
+}
+
+TEST_F(MaskOperations, OneThreadEqualsEightAndAbortLeavesTheBufferUntouched) {
+    // Tall enough that 8 threads make many bands; wide enough for the edge columns to matter.
+    const int W = 23, H = 157;
+    for (int pano : {0, 1}) {
+        MP_UI_SetPanoramaMode(pano);
+        for (const MopRun& op : MopAllOperations(W, H)) {
+            StartEngine(1);
+            MP_UI_SetPanoramaMode(pano);
+            std::vector<u16> one = op.initial;
+            ASSERT_EQ(op.run(one), MP_SUCCESS) << op.name;
+            EXPECT_NE(one, op.initial) << op.name << " changes its buffer";
+            StartEngine(8);
+            MP_UI_SetPanoramaMode(pano);
+            std::vector<u16> eight = op.initial;
+            ASSERT_EQ(op.run(eight), MP_SUCCESS) << op.name;
+            EXPECT_EQ(one, eight) << op.name << " pano " << pano;
+
+            MP_UI_SetAbort(1);
+            std::vector<u16> aborted = op.initial;
+            EXPECT_EQ(op.run(aborted), MP_ABORTED) << op.name;
+            MP_UI_SetAbort(0);
+            EXPECT_EQ(aborted, op.initial) << op.name;
+        }
+    }
+}
+
+TEST_F(MaskOperations, MissingBuffersAreReportedAndChangeNothing) {
+    std::vector<u16> m(12, 5), img(36, 9);
+    EXPECT_EQ(MP_MT_BlendImagesByMask(4, 3, nullptr, img.data(), m.data()), MP_ZEROPOINTER);
+    EXPECT_EQ(MP_MT_BlendImagesByMask(4, 3, img.data(), img.data(), nullptr), MP_ZEROPOINTER);
+    EXPECT_EQ(MP_MT_ShapeMask(0.5f, 0.0f, 1.0f, 0, 4, 3, nullptr, m.data(), nullptr), MP_ZEROPOINTER);
+    EXPECT_EQ(MP_MT_DotScreenMask(0.5f, 0.0f, 1.0f, 0, 4, 3, m.data(), nullptr, nullptr), MP_ZEROPOINTER);
+    EXPECT_EQ(MP_MT_IntersectMask(m.data(), nullptr, 4, 3, nullptr), MP_ZEROPOINTER);
+    EXPECT_EQ(MP_MT_NormalizeMask(m.data(), 0, 3, nullptr), MP_NORESOLUTION);
+    EXPECT_EQ(MP_BlurMask(nullptr, 4, 3, 2.0f), MP_ZEROPOINTER);
+    EXPECT_EQ(m, std::vector<u16>(12, 5));
+    EXPECT_EQ(img, std::vector<u16>(36, 9));
+    // Arguments that ask for nothing succeed without a buffer being touched.
+    EXPECT_EQ(MP_MT_InvertMask(m.data(), 4, 3, 0, nullptr), MP_SUCCESS);
+    EXPECT_EQ(MP_MT_SetMaskStrength(m.data(), 4, 3, 1.0f, nullptr), MP_SUCCESS);
+    EXPECT_EQ(MP_MT_ShowMask(img.data(), m.data(), 4, 3, 2, nullptr), MP_SUCCESS);
+    EXPECT_EQ(MP_BlurMask(m.data(), 4, 3, 0.5f), MP_SUCCESS);
+    EXPECT_EQ(m, std::vector<u16>(12, 5));
+    EXPECT_EQ(img, std::vector<u16>(36, 9));
+}
+
+}  // namespace
