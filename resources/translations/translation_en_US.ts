@@ -3203,6 +3203,10 @@
 <context>
     <name>ProgressWindowTitle</name>
     <message>
+        <source>RAW-Entwicklung</source>
+        <translation>RAW development</translation>
+    </message>
+    <message>
         <source>Bilder laden</source>
         <translation>Loading Images</translation>
     </message>

@@ -3203,6 +3203,10 @@
 <context>
     <name>ProgressWindowTitle</name>
     <message>
+        <source>RAW-Entwicklung</source>
+        <translation>Développement RAW</translation>
+    </message>
+    <message>
         <source>Bilder laden</source>
         <translation>Chargement des images</translation>
     </message>
