@@ -201,9 +201,12 @@ TEST(FilmStrip, ZeroSizesAndMissingFrames) {
     for (u32 p : out) ASSERT_EQ(p, 0x12345678u);
     EXPECT_EQ(MP_UI_RenderSequenceImage(4, 4, 64, 16, 2, nullptr, out.data(), 1), -2);
     EXPECT_EQ(MP_UI_RenderSequenceImage(4, 4, 64, 16, 2, frames, nullptr, 1), -2);
-    // A very flat frame (thumbnail width 0 before the guard), a 1 x 1 strip, a missing frame.
-    EXPECT_EQ(MP_UI_RenderSequenceImage(1000, 1, 64, 16, 2, frames, out.data(), 0), 0);
-    EXPECT_EQ(MP_UI_RenderSequenceImage(1, 1000, 64, 16, 2, frames, out.data(), 1), 0);
+    // A very flat and a very tall frame (thumbnail width 0 before the guard), each frame buffer as
+    // large as its stated size, then a 1 x 1 strip and a missing frame.
+    const auto flat = Uniform(1000, 1, 0x1000, 0x1000, 0x1000);
+    const u16* flatFrames[2] = {flat.data(), nullptr};
+    EXPECT_EQ(MP_UI_RenderSequenceImage(1000, 1, 64, 16, 2, flatFrames, out.data(), 0), 0);
+    EXPECT_EQ(MP_UI_RenderSequenceImage(1, 1000, 64, 16, 2, flatFrames, out.data(), 1), 0);
     EXPECT_EQ(MP_UI_RenderSequenceImage(4, 4, 1, 1, 2, frames, out.data(), 1), 0);
     EXPECT_EQ(MP_UI_RenderSequenceImage(4, 4, 64, 16, 2, frames, out.data(), 0), 0);
     EXPECT_EQ(out[8 * 64 + 60], IvGrey(46));  // the missing frame's thumbnail stays grey
