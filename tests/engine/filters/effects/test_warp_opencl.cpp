@@ -5,39 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "../filter_test_util.h"
+#include "../opencl_cpu_test.h"
 
 namespace {
 
-class WarpOpenCL : public ::testing::Test {
+// The shared CPU-device fixture, with the luminance weights the warp's references use.
+class WarpOpenCL : public OpenCLCpuTest {
 protected:
     static void SetUpTestSuite() {
-        MP_Init("", 8, 1920, 1080);
+        OpenCLCpuTest::SetUpTestSuite();
         MP_UI_SetLuminanceWeights(0.2125f, 0.7154f, 0.0721f);
         manager = OpenCLManager::instance();
-        available = manager->loadLibrary() && manager->setMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU) == 0 &&
-                    MP_UI_GetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU) > 0 &&
-                    manager->init(MP_CALCMODE_OPENCL_CPU) == 0 && manager->isInitialised(MP_CALCMODE_OPENCL_CPU);
     }
-    static void TearDownTestSuite() { OpenCLManager::destroyInstance(); }
-    void SetUp() override {
-        if (!available) GTEST_SKIP() << "no OpenCL CPU device";
-        MP_UI_SetAbort(0);
-        MP_UI_SetPanoramaMode(0);
-        MP_UI_SetCalcForceMode(MP_CALCMODE_OPENCL_CPU);
-        MP_UI_SetMaxMemAllocSize(MP_CALCMODE_OPENCL_GPU, 0.0);
-        MP_UI_SetDebugOutput(1);
-        for (u32& f : g_forceCpuFlags) f = 0;
-    }
-    void TearDown() override {
-        MP_UI_SetCalcForceMode(MP_CALCMODE_NONE);
-        MP_UI_SetDebugOutput(0);
-    }
-    static OpenCLManager* manager;
-    static bool available;
+    static inline OpenCLManager* manager = nullptr;
 };
-OpenCLManager* WarpOpenCL::manager = nullptr;
-bool WarpOpenCL::available = false;
 
 // Soft gradients with fine noise.
 std::vector<u16> WarpNaturalImage(int w, int h) {
