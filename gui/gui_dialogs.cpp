@@ -51,6 +51,22 @@ const char* OneButtonStyle() {
 }
 }  // namespace
 
+namespace {
+MessageBoxRunner& messageBoxRunner() {
+    static MessageBoxRunner runner;
+    return runner;
+}
+}  // namespace
+
+void SetMessageBoxRunner(MessageBoxRunner runner) { messageBoxRunner() = std::move(runner); }
+
+void ExecMessageBox(QMessageBox& box) {
+    if (messageBoxRunner())
+        messageBoxRunner()(box);
+    else
+        box.exec();
+}
+
 bool SecurityQuery(QWidget* parent, const QString& title, const QString& text, const QString& yesText,
                    const QString& noText, bool ask, bool suppressible) {
     if (!ask) return true;

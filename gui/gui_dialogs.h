@@ -5,7 +5,9 @@
 #include <QDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <exception>
+#include <functional>
 
 class HDRMessageBox : public QMessageBox {
     Q_OBJECT
@@ -33,6 +35,12 @@ public:
 };
 
 namespace GUI {
+
+// Runs a message box modally. Tests install a runner that answers in its place (it clicks one of
+// the box's buttons, or none for a box closed otherwise); null restores the modal run.
+using MessageBoxRunner = std::function<void(QMessageBox&)>;
+void SetMessageBoxRunner(MessageBoxRunner runner);
+void ExecMessageBox(QMessageBox& box);
 
 // Yes/no confirmation before a destructive action; true: the caller goes ahead.
 bool SecurityQuery(QWidget* parent, const QString& title, const QString& text, const QString& yesText,

@@ -5,6 +5,8 @@
 // tokens and style sheets), the small per-user settings files and the usage counters.
 #pragma once
 
+#include <functional>
+
 #include <FreeImage.h>
 
 #include <QHash>
@@ -188,6 +190,16 @@ public:
     int loadImageToRGB48(const QString& file, int width, int height, quint16* destination, int* widthOut,
                          int* heightOut, bool showProgress);
 
+    // ---- Series checks (hdr_main_window_analysis.cpp) ---------------------------------------
+    // Sharpness of an image inside [x0, x1) x [y0, y1), weighted by its detail map.
+    static double calcRegionSharpness(const quint16* image, const quint16* detail, int width, int height, int x0,
+                                      int x1, int y0, int y1);
+    // Mean of a weight map's samples (0..65535).
+    static double calcWeightSignificance(const quint16* map, int width, int height);
+    // Loads the exposures kept by the significance test as a new series. Until the series loader
+    // of the document road is here, a list of one file is opened as an image.
+    std::function<void(const QStringList&)> m_fnLoadExposureFiles;
+
     // ---- Services of the application shell -------------------------------------------------
     // Nothing can be saved yet: no project exists.
     bool saveRecoveryProject(const QString& path);
@@ -243,8 +255,12 @@ public slots:
     // The series load options dialog and the supported RAW cameras window, run modally.
     void rawDevelopment();
     void rawformat();
+    // The exposure dock's series checks.
+    void analyseExposureSeries();
+    void removeNonSignificantImages();
 
 protected:
+    void recalcSeriesAfterCheck();
     void closeEvent(QCloseEvent* event) override;
 
 public:
