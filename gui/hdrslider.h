@@ -20,6 +20,9 @@ class _QSlider : public QSlider {
     Q_OBJECT
 public:
     explicit _QSlider(Qt::Orientation orientation, QWidget* parent = nullptr);
+    // Least time between two key presses that move the slider (panels ask for 400 ms).
+    void SetKeyInterval(double ms) { m_dKeyInterval = ms; }
+    double KeyInterval() const { return m_dKeyInterval; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
