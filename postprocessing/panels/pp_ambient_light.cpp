@@ -28,7 +28,7 @@ HDRSlider* makeAmbientSlider(QWidget* parent, const QString& caption, int minimu
                             maximum, step, 1, false, QString::fromLatin1(gradient), false, 1);
     s->SetDefaultRel(0.5f);
     s->ResetToDefault();
-    s->slider()->SetKeyInterval(400.0);
+    s->SetKeyRepeatInterval(400);
     s->setToolTip(tip);
     return s;
 }

@@ -14,6 +14,7 @@
 #include "gui_buttons.h"
 #include "hdrslider.h"
 #include "postprocessing/panels/pp_panel_host.h"
+#include "postprocessing/pp_hooks.h"
 #include "services/mp_finish_services.h"
 
 PPFocusPeakingPanel::PPFocusPeakingPanel(PPPanelHost* host, int screenWidth, QWidget* parent)
@@ -64,7 +65,7 @@ PPFocusPeakingPanel::PPFocusPeakingPanel(PPPanelHost* host, int screenWidth, QWi
         false, 1);
     m_pFocusPeakingValueSlider->SetDefaultRel(0.25f);
     m_pFocusPeakingValueSlider->ResetToDefault();
-    m_pFocusPeakingValueSlider->slider()->SetKeyInterval(400.0);
+    m_pFocusPeakingValueSlider->SetKeyRepeatInterval(400);
     m_pFocusPeakingValueSlider->setToolTip(
         PPPanel::tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip FocusPeakingValue Slider")));
     layout->addWidget(m_pFocusPeakingValueSlider);
@@ -92,6 +93,11 @@ bool PPFocusPeakingPanel::isFocusPeakingActive() const { return m_pFocusPeakingB
 float PPFocusPeakingPanel::focusPeakingThreshold() const { return m_pFocusPeakingValueSlider->GetRelValue(); }
 
 int PPFocusPeakingPanel::thresholdValue() const { return static_cast<int>(focusPeakingThreshold() * 65535.0f); }
+
+void PPFocusPeakingPanel::publish(PPPanelSnapshot& snapshot) const {
+    snapshot.focusPeakingActive = isFocusPeakingActive();
+    snapshot.focusPeakingThreshold = focusPeakingThreshold();
+}
 
 void PPFocusPeakingPanel::setState(bool on, float threshold) {
     m_pFocusPeakingButton->setChecked(on);

@@ -9,6 +9,7 @@
 
 #include "core/mp_types.h"
 
+struct PPPanelSnapshot;
 class HDRSlider;
 class PPPanelHost;
 class QLabel;
@@ -37,6 +38,9 @@ public:
     // The run's last stage on the displayed result (in place): nothing for a preset tile, while
     // a module window is open or while the panel is off; the label is not redrawn in batch mode.
     void applyFocusPeaking(u16* image, int width, int height, bool presetTile);
+    // The values of the run: on and the relative threshold. The dock installs the run's
+    // focus-peaking hook as applyFocusPeaking on the displayed copy of a main result.
+    void publish(PPPanelSnapshot& snapshot) const;
 
     // Opens the selective painter with its transfer window (the manual-correction panel's
     // selectivePainterOpen with true and true); set by the dock.

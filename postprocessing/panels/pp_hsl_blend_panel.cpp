@@ -10,6 +10,7 @@
 #include "gui_inputs.h"
 #include "hdrslider.h"
 #include "postprocessing/panels/pp_panel_host.h"
+#include "postprocessing/pp_hooks.h"
 
 PPHSLBlendPanel::PPHSLBlendPanel(PPPanelHost* host, int screenWidth, QWidget* parent)
     : QGroupBox(parent), m_pHost(host) {
@@ -48,7 +49,7 @@ PPHSLBlendPanel::PPHSLBlendPanel(PPPanelHost* host, int screenWidth, QWidget* pa
                                       QStringLiteral("stop:0 #3f3f3f, stop:1 #bfbfbf"), false, 1);
     m_pHSLBlendSlider->SetDefault(0);
     m_pHSLBlendSlider->ResetToDefault();
-    m_pHSLBlendSlider->slider()->SetKeyInterval(400.0);
+    m_pHSLBlendSlider->SetKeyRepeatInterval(400);
     m_pHSLBlendSlider->setToolTip(PPPanel::tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip HSL Blend Slider")));
     layout->addWidget(m_pHSLBlendSlider);
 
@@ -67,6 +68,11 @@ void PPHSLBlendPanel::setState(int method, float intensity) {
     m_pHSLBlendComboBox->SetCurrentIndex(method >= 0 && method < 4 ? method : 0, true);
     m_pHSLBlendSlider->SetRelValueNoSignal(intensity);
     updateHSLBlendResetButton();
+}
+
+void PPHSLBlendPanel::publish(PPPanelSnapshot& snapshot) const {
+    snapshot.hslAmount = intensity();
+    snapshot.hslMode = method();
 }
 
 void PPHSLBlendPanel::updateHSLBlendResetButton() {

@@ -6,6 +6,7 @@
 
 #include <QGroupBox>
 
+struct PPPanelSnapshot;
 class HDRSlider;
 class PPPanelHost;
 namespace GUI {
@@ -28,6 +29,8 @@ public:
     void setState(int method, float intensity);
 
     void updateHSLBlendResetButton();
+    // The values of the run: amount and method.
+    void publish(PPPanelSnapshot& snapshot) const;
 
     GUI::CPushButton* m_pHSLBlendResetButton = nullptr;
     GUI::CComboBox* m_pHSLBlendComboBox = nullptr;

@@ -10,6 +10,7 @@
 #include "core/mp_settings.h"
 #include "gui_buttons.h"
 #include "postprocessing/panels/pp_ambient_light.h"
+#include "postprocessing/pp_hooks.h"
 #include "postprocessing/pp_postprocessing.h"
 
 namespace {
@@ -160,6 +161,10 @@ PPSelectivePainterPanel::PPSelectivePainterPanel(PPPanelHost* host, int screenWi
 }
 
 bool PPSelectivePainterPanel::isOptimizeChecked() const { return m_pSelectivePainterOptimizerButton->isChecked(); }
+
+void PPSelectivePainterPanel::publish(PPPanelSnapshot& snapshot) const {
+    snapshot.spOptimizeChecked = isOptimizeChecked();
+}
 
 void PPSelectivePainterPanel::selectivePainterActiveButtonClicked() {
     MP_UI_SetSelectivePainterActive(m_pSelectivePainterActiveButton->isChecked() ? 1 : 0);

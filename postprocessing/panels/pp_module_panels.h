@@ -12,6 +12,7 @@
 #include "postprocessing/panels/pp_panel_host.h"
 
 class PPAmbientLightControls;
+struct PPPanelSnapshot;
 class QPushButton;
 namespace GUI {
 class CPushButton;
@@ -42,6 +43,8 @@ public:
     PPSelectivePainterPanel(PPPanelHost* host, int screenWidth, QWidget* parent = nullptr);
 
     bool isOptimizeChecked() const;
+    // The value of the run: where the local adjustments are applied (optimise button).
+    void publish(PPPanelSnapshot& snapshot) const;
     PPAmbientLightControls* ambientLight() const { return m_pAmbientLight; }
 
     GUI::CPushButton* m_pSelectivePainterOptimizerButton = nullptr;

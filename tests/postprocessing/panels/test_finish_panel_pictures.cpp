@@ -22,6 +22,7 @@
 #include "postprocessing/panels/pp_operator_lists_panel.h"
 #include "postprocessing/panels/pp_stack_commands.h"
 #include "postprocessing/pp_catalogue.h"
+#include "postprocessing/pp_hooks.h"
 
 namespace {
 
@@ -89,4 +90,31 @@ TEST(FinishPanelPictures, BuildTimeAndPictures) {
     ASSERT_TRUE(savePanelPicture(&column, "finish_panels.png"));
     EXPECT_FALSE(peaking->m_pFocusPeakingLabel->pixmap().isNull());
     EXPECT_TRUE(info->isRowShown(ePP_INFO_HSLBLEND));
+}
+
+TEST(FinishPanelPictures, PanelsPublishWhatTheRunReads) {
+    RecordingPanelHost host;
+    PPHSLBlendPanel hsl(&host, 1920);
+    PPFocusPeakingPanel peaking(&host, 1920);
+    PPSelectivePainterPanel painter(&host, 1920);
+    PPPanelSnapshot neutral;
+    hsl.publish(neutral);
+    peaking.publish(neutral);
+    painter.publish(neutral);
+    EXPECT_FLOAT_EQ(neutral.hslAmount, 0.0f);
+    EXPECT_EQ(neutral.hslMode, 0);
+    EXPECT_FALSE(neutral.focusPeakingActive);
+    EXPECT_FALSE(neutral.spOptimizeChecked);
+    hsl.setState(3, 0.25f);
+    peaking.setState(true, 0.5f);
+    painter.m_pSelectivePainterOptimizerButton->click();
+    PPPanelSnapshot s;
+    hsl.publish(s);
+    peaking.publish(s);
+    painter.publish(s);
+    EXPECT_EQ(s.hslMode, 3);
+    EXPECT_NEAR(s.hslAmount, 0.25f, 0.011f);
+    EXPECT_TRUE(s.focusPeakingActive);
+    EXPECT_NEAR(s.focusPeakingThreshold, 0.5f, 0.011f);
+    EXPECT_TRUE(s.spOptimizeChecked);
 }

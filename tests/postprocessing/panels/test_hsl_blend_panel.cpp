@@ -24,7 +24,7 @@ TEST(HSLBlendPanel, StartStateRowsAndWidths) {
     EXPECT_FALSE(panel.isActive());
     EXPECT_EQ(panel.m_pHSLBlendSlider->minimum(), 0);
     EXPECT_EQ(panel.m_pHSLBlendSlider->maximum(), 100);
-    EXPECT_EQ(panel.m_pHSLBlendSlider->slider()->KeyInterval(), 400.0);
+    EXPECT_EQ(panel.m_pHSLBlendSlider->slider()->keyInterval(), 400.0);
     EXPECT_TRUE(host.calls.isEmpty());  // building starts nothing
 
     const struct {
