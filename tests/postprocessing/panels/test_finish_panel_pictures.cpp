@@ -92,6 +92,21 @@ TEST(FinishPanelPictures, BuildTimeAndPictures) {
     EXPECT_TRUE(info->isRowShown(ePP_INFO_HSLBLEND));
 }
 
+TEST(FinishPanelPictures, WideScreenPicture) {
+    RecordingPanelHost host;
+    QWidget column;
+    auto* layout = new QVBoxLayout(&column);
+    auto* hsl = new PPHSLBlendPanel(&host, 3840, &column);
+    auto* painter = new PPSelectivePainterPanel(&host, 3840, &column);
+    auto* peaking = new PPFocusPeakingPanel(&host, 3840, &column);
+    auto* info = new PPInfoAssistantPanel(3840, &column);
+    for (QWidget* panel : std::initializer_list<QWidget*>{hsl, painter, peaking, info}) layout->addWidget(panel);
+    peaking->setState(true, 0.25f);
+    ASSERT_TRUE(savePanelPicture(&column, "finish_panels_wide.png"));
+    EXPECT_EQ(hsl->width(), 504);
+    EXPECT_EQ(peaking->m_pFocusPeakingLabel->size(), QSize(480, 240));
+}
+
 TEST(FinishPanelPictures, PanelsPublishWhatTheRunReads) {
     RecordingPanelHost host;
     PPHSLBlendPanel hsl(&host, 1920);
