@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <algorithm>
 #include <QPixmap>
 
 #include "core/mp_buffers.h"
@@ -133,6 +134,13 @@ TEST(FocusPeakingPanel, OverlayDrivesTheEngineRoutineOnlyWhereItBelongs) {
     MP_UI_RenderFocusPeakingHistogram(reinterpret_cast<u32*>(reference.bits()), 290, 145, 290, host.result.data(), w, h,
                                       0, 0, 255, panel.thresholdValue());
     EXPECT_EQ(shown, reference);
+    // With a module window open the label keeps its old picture.
+    MP_UI_SetModuleWindowOpen(1);
+    std::fill(host.result.begin(), host.result.end(), u16(30000));
+    image = host.result;
+    panel.applyFocusPeaking(image.data(), w, h, false);
+    EXPECT_EQ(panel.m_pFocusPeakingLabel->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), reference);
+    EXPECT_EQ(image, host.result);
 }
 
 TEST(FocusPeakingPanel, BatchModeOverlaysWithoutRedrawingTheLabel) {
