@@ -20,6 +20,8 @@ class _QSlider : public QSlider {
     Q_OBJECT
 public:
     explicit _QSlider(Qt::Orientation orientation, QWidget* parent = nullptr);
+    void setKeyInterval(double milliseconds) { m_dKeyInterval = milliseconds; }
+    double keyInterval() const { return m_dKeyInterval; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -64,6 +66,8 @@ public:
     void SetGradient(const QString& stops);
     void SetKernelRadius(bool on) { m_bKernelRadius = on; }
     void SetResetOnDoubleClick(bool on) { m_bResetOnDoubleClick = on; }
+    // Held keys step the slider at most every `milliseconds` (100 unless set).
+    void SetKeyRepeatInterval(int milliseconds) { m_pSlider->setKeyInterval(milliseconds); }
     int GetDivisor() const { return m_iDivisor; }
     int GetRoundStep() const { return static_cast<int>(m_iRoundStep); }
 
