@@ -60,26 +60,25 @@ void PPCalcToneColor(float r, float g, float b, float exponent, float* outR, flo
 }
 
 PPColorTonesPanel::PPColorTonesPanel(int screenWidth, QWidget* parent) : QGroupBox(parent) {
-    using namespace PPPanel;
-    const bool tall = isTall(screenWidth);
+    const bool tall = PPPanel::isTall(screenWidth);
     // The sliders first: relative 0, their own defaults (the middle) until a preset sets them.
     const QString grey = QStringLiteral("stop:0.0 #3f3f3f, stop:1.0 #bfbfbf");
-    m_pColorTonesOpacitySlider = makeSlider(this, QCoreApplication::translate("HDRPostProcessingDockWidget", "Deckkraft"),
+    m_pColorTonesOpacitySlider = PPPanel::makeSlider(this, QCoreApplication::translate("HDRPostProcessingDockWidget", "Deckkraft"),
                                             QCoreApplication::translate("HDRPostProcessingDockWidget", "gering"),
                                             QCoreApplication::translate("HDRPostProcessingDockWidget", "hoch"),
                                             QStringLiteral("%"), 0, 100, grey);
-    m_pColorTonesOpacitySlider->setToolTip(tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip ColorTones Deckkraft Slider")));
-    m_pColorTonesSaturationSlider = makeSlider(this, QCoreApplication::translate("HDRPostProcessingDockWidget", "Sättigung"),
+    m_pColorTonesOpacitySlider->setToolTip(PPPanel::tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip ColorTones Deckkraft Slider")));
+    m_pColorTonesSaturationSlider = PPPanel::makeSlider(this, QCoreApplication::translate("HDRPostProcessingDockWidget", "Sättigung"),
                                                QCoreApplication::translate("HDRPostProcessingDockWidget", "gering"),
                                                QCoreApplication::translate("HDRPostProcessingDockWidget", "hoch"),
                                                QStringLiteral("%"), 0, 100, grey);
-    m_pColorTonesSaturationSlider->setToolTip(tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip ColorTones Saturation Slider")));
-    m_pColorTonesHueSlider = makeSlider(
+    m_pColorTonesSaturationSlider->setToolTip(PPPanel::tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip ColorTones Saturation Slider")));
+    m_pColorTonesHueSlider = PPPanel::makeSlider(
         this, QCoreApplication::translate("HDRPostProcessingDockWidget", "Farbton"), QStringLiteral("-180°"),
         QStringLiteral("180°"), QStringLiteral("°"), 0, 360,
         QStringLiteral("stop:0.0 #ff0000, stop:0.16 #ffff00, stop:0.33 #00ff00, stop:0.5 #00ffff, stop:0.66 #0000ff, "
                        "stop:0.83 #ff00ff, stop:1.0 #ff00ff"));
-    m_pColorTonesHueSlider->setToolTip(tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip ColorTones Angle Slider")));
+    m_pColorTonesHueSlider->setToolTip(PPPanel::tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip ColorTones Angle Slider")));
     for (HDRSlider* s : {m_pColorTonesOpacitySlider, m_pColorTonesSaturationSlider, m_pColorTonesHueSlider}) {
         s->SetDefault((s->minimum() + s->maximum()) / 2);
         s->SetRelValueNoSignal(0.0f);
@@ -88,15 +87,15 @@ PPColorTonesPanel::PPColorTonesPanel(int screenWidth, QWidget* parent) : QGroupB
     }
 
     setTitle(QCoreApplication::translate("HDRPostProcessingDockWidget", "Farbtonungen"));
-    setToolTip(tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip Farbtonungen Groupbox")));
-    setMinimumWidth(panelWidth(screenWidth));
-    setMaximumWidth(panelWidth(screenWidth));
+    setToolTip(PPPanel::tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip Farbtonungen Groupbox")));
+    setMinimumWidth(PPPanel::panelWidth(screenWidth));
+    setMaximumWidth(PPPanel::panelWidth(screenWidth));
     auto* layout = new QVBoxLayout(this);
 
     const int side = tall ? 24 : 18;
     auto* row = new QHBoxLayout();
     m_pColorTonesResetButton = new GUI::CPushButton(QIcon::fromTheme("FarbfilterToDefault"), QString(), this);
-    m_pColorTonesResetButton->setToolTip(tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip ColorTones Reset")));
+    m_pColorTonesResetButton->setToolTip(PPPanel::tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip ColorTones Reset")));
     m_pColorTonesResetButton->setCheckable(false);
     m_pColorTonesResetButton->setEnabled(false);
     m_pColorTonesResetButton->setFixedSize(side, side);
@@ -113,7 +112,7 @@ PPColorTonesPanel::PPColorTonesPanel(int screenWidth, QWidget* parent) : QGroupB
         QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip Colortones 8")};
     for (int k = 0; k < kPPColorToneCount; ++k) {
         auto* b = new GUI::CPushButton(QIcon::fromTheme(QStringLiteral("Farbtonung%1").arg(k + 1)), QString(), this);
-        b->setToolTip(tooltip(kToneTips[k]));
+        b->setToolTip(PPPanel::tooltip(kToneTips[k]));
         b->setCheckable(true);
         b->setChecked(false);
         b->setFixedSize(side, side);
@@ -131,7 +130,7 @@ PPColorTonesPanel::PPColorTonesPanel(int screenWidth, QWidget* parent) : QGroupB
     m_pColorTonesProtectLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     layout->addWidget(m_pColorTonesProtectLabel);
     m_pColorTonesProtectComboBox = new GUI::CComboBox(this, true);
-    m_pColorTonesProtectComboBox->setToolTip(tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip ColorTonesProtect Combobox")));
+    m_pColorTonesProtectComboBox->setToolTip(PPPanel::tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip ColorTonesProtect Combobox")));
     fillSharpenProtectMaskComboBox(m_pColorTonesProtectComboBox);
     m_pColorTonesProtectComboBox->setFixedHeight(tall ? 32 : 26);
     connect(m_pColorTonesProtectComboBox, &QComboBox::currentIndexChanged, this,

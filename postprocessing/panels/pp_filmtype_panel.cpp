@@ -99,29 +99,28 @@ PPFilmTypeList PPReadFilmTypes(const QString& path) {
 }
 
 PPFilmTypePanel::PPFilmTypePanel(const QString& filmTypeFile, int screenWidth, QWidget* parent) : QGroupBox(parent) {
-    using namespace PPPanel;
-    const bool tall = isTall(screenWidth);
+    const bool tall = PPPanel::isTall(screenWidth);
     setTitle(QCoreApplication::translate("HDRPostProcessingDockWidget", "Filmtyp"));
-    setMinimumWidth(panelWidth(screenWidth));
-    setMaximumWidth(panelWidth(screenWidth));
+    setMinimumWidth(PPPanel::panelWidth(screenWidth));
+    setMaximumWidth(PPPanel::panelWidth(screenWidth));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(11, 11, 11, 11);
 
     m_pFilmTypResetButton = new GUI::CPushButton(QIcon::fromTheme("FilmTypeToDefault"), QString(), this);
     m_pFilmTypResetButton->setFixedSize(18, tall ? 24 : 20);
-    m_pFilmTypResetButton->setToolTip(tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip Filmtyp ResetButton")));
+    m_pFilmTypResetButton->setToolTip(PPPanel::tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip Filmtyp ResetButton")));
     m_pFilmTypResetButton->setEnabled(false);
     m_pFilmTypResetButton->setCheckable(false);
 
     m_pFilmTypBrowserButton = new GUI::CPushButton(QIcon::fromTheme("HDRBrowser"), QString(), this);
-    m_pFilmTypBrowserButton->setToolTip(tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip FilmType Browser Button")));
+    m_pFilmTypBrowserButton->setToolTip(PPPanel::tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip FilmType Browser Button")));
     m_pFilmTypBrowserButton->setFixedSize(32, tall ? 32 : 26);
     m_pFilmTypBrowserButton->setCheckable(false);
     m_pFilmTypBrowserButton->setFlat(false);
     m_pFilmTypBrowserButton->setEnabled(false);  // no picture yet
 
     m_pFilmTypComboBox = new GUI::CComboBox(this, true);
-    m_pFilmTypComboBox->setToolTip(tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip Filmtyp")));
+    m_pFilmTypComboBox->setToolTip(PPPanel::tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip Filmtyp")));
     const PPFilmTypeList list = PPReadFilmTypes(filmTypeFile);
     for (const QString& line : list.log) std::printf("%s\n", line.toLocal8Bit().constData());
     fillComboBox(list);
@@ -131,12 +130,12 @@ PPFilmTypePanel::PPFilmTypePanel(const QString& filmTypeFile, int screenWidth, Q
     const int position = MP_UI_GetFilmTypePrePost();
     m_pFilmTypPreButton = new GUI::CPushButton(QIcon::fromTheme("FilmTypPre"), QString(), this);
     m_pFilmTypPreButton->setFixedSize(18, tall ? 24 : 20);
-    m_pFilmTypPreButton->setToolTip(tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip Filmtyp PreButton")));
+    m_pFilmTypPreButton->setToolTip(PPPanel::tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip Filmtyp PreButton")));
     m_pFilmTypPreButton->setCheckable(true);
     m_pFilmTypPreButton->setChecked(position == 0);
     m_pFilmTypPostButton = new GUI::CPushButton(QIcon::fromTheme("FilmTypPost"), QString(), this);
     m_pFilmTypPostButton->setFixedSize(18, tall ? 24 : 20);
-    m_pFilmTypPostButton->setToolTip(tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip Filmtyp PostButton")));
+    m_pFilmTypPostButton->setToolTip(PPPanel::tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip Filmtyp PostButton")));
     m_pFilmTypPostButton->setCheckable(true);
     m_pFilmTypPostButton->setChecked(position != 0);
     m_pFilmTypPostButton->hide();  // the before button alone works as the toggle
@@ -149,24 +148,24 @@ PPFilmTypePanel::PPFilmTypePanel(const QString& filmTypeFile, int screenWidth, Q
     row->addWidget(m_pFilmTypPostButton);
     layout->addLayout(row);
 
-    m_pFilmTypIntensitySlider = makeSlider(this, QCoreApplication::translate("HDRPostProcessingDockWidget", "Intensität"),
+    m_pFilmTypIntensitySlider = PPPanel::makeSlider(this, QCoreApplication::translate("HDRPostProcessingDockWidget", "Intensität"),
                                            QCoreApplication::translate("HDRPostProcessingDockWidget", "schwach"),
                                            QCoreApplication::translate("HDRPostProcessingDockWidget", "stark"), QStringLiteral("%"), 0,
                                            100, QStringLiteral("stop:0 #1f1f1f, stop:1 #dfdfdf"));
-    m_pFilmTypIntensitySlider->setToolTip(tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip Filmtype Intensity Slider")));
+    m_pFilmTypIntensitySlider->setToolTip(PPPanel::tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip Filmtype Intensity Slider")));
     m_pFilmTypIntensitySlider->SetDefaultRel(1.0f);
     m_pFilmTypIntensitySlider->ResetToDefault();
     m_pFilmTypIntensitySlider->hide();
     layout->addWidget(m_pFilmTypIntensitySlider);
 
-    m_pFilmTypGrainingSlider = makeSlider(
+    m_pFilmTypGrainingSlider = PPPanel::makeSlider(
         this, QCoreApplication::translate("HDRPostProcessingDockWidget", "Körnung"),
         QCoreApplication::translate("HDRPostProcessingDockWidget", "gering"),
         QCoreApplication::translate("HDRPostProcessingDockWidget", "hoch"), QStringLiteral("%"), 0, 100,
         QStringLiteral("stop:0 #6f6f6f, stop:0.1 #8f8f8f, stop:0.2 #5f5f5f, stop:0.3 #9f9f9f, stop:0.4 #5f5f5f, "
                        "stop:0.5 #afafaf, stop:0.6 #4f4f4f, stop:0.7 #bfbfbf, stop:0.8 #3f3f3f, stop:0.9 #cfcfcf, "
                        "stop:1 #2f2f2f"));
-    m_pFilmTypGrainingSlider->setToolTip(tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip Filmtype Graining Slider")));
+    m_pFilmTypGrainingSlider->setToolTip(PPPanel::tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip Filmtype Graining Slider")));
     m_pFilmTypGrainingSlider->SetDefaultRel(0.2f);
     m_pFilmTypGrainingSlider->ResetToDefault();
     m_pFilmTypGrainingSlider->hide();

@@ -43,17 +43,16 @@ QString PPGrainIsoGradient() {
 }
 
 PPGrainPanel::PPGrainPanel(int screenWidth, QWidget* parent) : QGroupBox(parent) {
-    using namespace PPPanel;
-    const bool tall = isTall(screenWidth);
+    const bool tall = PPPanel::isTall(screenWidth);
     const int height = tall ? 32 : 24;
     setTitle(QCoreApplication::translate("HDRPostProcessingDockWidget", "Filmkorn"));
-    setToolTip(tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip Natural Grain Engine")));
-    setMinimumWidth(panelWidth(screenWidth));
-    setMaximumWidth(panelWidth(screenWidth));
+    setToolTip(PPPanel::tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip Natural Grain Engine")));
+    setMinimumWidth(PPPanel::panelWidth(screenWidth));
+    setMaximumWidth(PPPanel::panelWidth(screenWidth));
     auto* layout = new QVBoxLayout(this);
     const auto flatButton = [&](const char* icon, const QString& text, const char* tip) {
         auto* b = new GUI::CPushButton(QIcon::fromTheme(QString::fromLatin1(icon)), text, this);
-        b->setToolTip(tooltip(tip));
+        b->setToolTip(PPPanel::tooltip(tip));
         b->setFixedHeight(height);
         b->setCheckable(true);
         b->setFlat(true);
@@ -61,7 +60,7 @@ PPGrainPanel::PPGrainPanel(int screenWidth, QWidget* parent) : QGroupBox(parent)
     };
 
     m_pGrainQualityComboBox = new GUI::CComboBox(this, true);
-    m_pGrainQualityComboBox->setToolTip(tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip GrainQuality ComboBox")));
+    m_pGrainQualityComboBox->setToolTip(PPPanel::tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip GrainQuality ComboBox")));
     m_pGrainQualityComboBox->addItem(QIcon::fromTheme("GrainQuality1"),
                                      QCoreApplication::translate("HDRPostProcessingDockWidget", "GrainQuality 1 - körnig"));
     m_pGrainQualityComboBox->addItem(QIcon::fromTheme("GrainQuality2"),
@@ -97,17 +96,17 @@ PPGrainPanel::PPGrainPanel(int screenWidth, QWidget* parent) : QGroupBox(parent)
     const int resetSide = tall ? 24 : 18, randomSide = tall ? 32 : 24;
     auto* analogRow = new QHBoxLayout();
     m_pGrainAnalogResetButton = new GUI::CPushButton(QIcon::fromTheme("FarbfilterToDefault"), QString(), this);
-    m_pGrainAnalogResetButton->setToolTip(tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip AnalogGrain Reset")));
+    m_pGrainAnalogResetButton->setToolTip(PPPanel::tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip AnalogGrain Reset")));
     m_pGrainAnalogResetButton->setFixedSize(resetSide, resetSide);
     m_pGrainAnalogResetButton->setCheckable(false);
     m_pGrainAnalogResetButton->setEnabled(false);
     m_pGrainAnalogButton = new GUI::CPushButton(
         QIcon::fromTheme("InfoArea_Grain"), grainButtonText(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Natürliches Filmkorn")), this);
-    m_pGrainAnalogButton->setToolTip(tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip AnalogGrain")));
+    m_pGrainAnalogButton->setToolTip(PPPanel::tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip AnalogGrain")));
     m_pGrainAnalogButton->setFixedHeight(height);
     m_pGrainAnalogButton->setCheckable(true);
     m_pGrainAnalogRandomButton = new GUI::CPushButton(QIcon::fromTheme("GrainRandom"), QString(), this);
-    m_pGrainAnalogRandomButton->setToolTip(tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip AnalogGrain Random")));
+    m_pGrainAnalogRandomButton->setToolTip(PPPanel::tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip AnalogGrain Random")));
     m_pGrainAnalogRandomButton->setFixedSize(randomSide, randomSide);
     m_pGrainAnalogRandomButton->setCheckable(false);
     analogRow->addWidget(m_pGrainAnalogResetButton);
@@ -119,7 +118,7 @@ PPGrainPanel::PPGrainPanel(int screenWidth, QWidget* parent) : QGroupBox(parent)
     connect(m_pGrainAnalogRandomButton, &QPushButton::clicked, this, &PPGrainPanel::GrainAnalogRandomButtonClicked);
 
     m_pGrainAnalogProtectComboBox = new GUI::CComboBox(this, true);
-    m_pGrainAnalogProtectComboBox->setToolTip(tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip GrainAnalogProtect Combobox")));
+    m_pGrainAnalogProtectComboBox->setToolTip(PPPanel::tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip GrainAnalogProtect Combobox")));
     fillSharpenProtectMaskComboBox(m_pGrainAnalogProtectComboBox);
     m_pGrainAnalogProtectComboBox->setFixedHeight(tall ? 32 : 26);
     connect(m_pGrainAnalogProtectComboBox, &QComboBox::currentIndexChanged, this, &PPGrainPanel::GrainAnalogProtectComboBoxChanged);
@@ -137,20 +136,20 @@ PPGrainPanel::PPGrainPanel(int screenWidth, QWidget* parent) : QGroupBox(parent)
     }
     layout->addLayout(formRow);
 
-    m_pGrainAnalogISOSlider = makeSlider(this, QCoreApplication::translate("HDRPostProcessingDockWidget", "ISO"), QStringLiteral("-"),
+    m_pGrainAnalogISOSlider = PPPanel::makeSlider(this, QCoreApplication::translate("HDRPostProcessingDockWidget", "ISO"), QStringLiteral("-"),
                                          QStringLiteral("+"), QStringLiteral(" "), 0, 6400, PPGrainIsoGradient());
-    m_pGrainAnalogISOSlider->setToolTip(tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip AnalogGrain Iso Slider")));
+    m_pGrainAnalogISOSlider->setToolTip(PPPanel::tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip AnalogGrain Iso Slider")));
     m_pGrainAnalogISOSlider->SetDefault(100);
     m_pGrainAnalogISOSlider->ResetToDefault();
     connect(m_pGrainAnalogISOSlider, &HDRSlider::valueUpdated, this, &PPGrainPanel::GrainAnalogISOSliderChanged);
     layout->addWidget(m_pGrainAnalogISOSlider);
-    m_pGrainAnalogSizeSlider = makeSlider(
+    m_pGrainAnalogSizeSlider = PPPanel::makeSlider(
         this, QCoreApplication::translate("HDRPostProcessingDockWidget", "Größe"), QStringLiteral("-"), QStringLiteral("+"),
         QStringLiteral("%"), 0, 100,
         QStringLiteral("stop:0 #4f4f4f, stop:0.05 #afafaf, stop:0.11 #535353, stop:0.18 #ababab, stop:0.26 #575757, "
                        "stop:0.35 #a7a7a7, stop:0.45 #5b5b5b, stop:0.56 #a3a3a3, stop:0.68 #5f5f5f, stop:0.82 #9f9f9f, "
                        "stop:1 #5b5b5b"));
-    m_pGrainAnalogSizeSlider->setToolTip(tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip AnalogGrain Size Slider")));
+    m_pGrainAnalogSizeSlider->setToolTip(PPPanel::tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip AnalogGrain Size Slider")));
     m_pGrainAnalogSizeSlider->SetDefault(10);
     m_pGrainAnalogSizeSlider->ResetToDefault();
     connect(m_pGrainAnalogSizeSlider, &HDRSlider::valueUpdated, this, &PPGrainPanel::GrainAnalogSizeSliderChanged);
@@ -177,17 +176,17 @@ PPGrainPanel::PPGrainPanel(int screenWidth, QWidget* parent) : QGroupBox(parent)
     layout->addSpacing(12);
     auto* fractalRow = new QHBoxLayout();
     m_pGrainFraktalResetButton = new GUI::CPushButton(QIcon::fromTheme("FarbfilterToDefault"), QString(), this);
-    m_pGrainFraktalResetButton->setToolTip(tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip FraktalGrain Reset")));
+    m_pGrainFraktalResetButton->setToolTip(PPPanel::tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip FraktalGrain Reset")));
     m_pGrainFraktalResetButton->setFixedSize(resetSide, resetSide);
     m_pGrainFraktalResetButton->setCheckable(false);
     m_pGrainFraktalResetButton->setEnabled(false);
     m_pGrainFraktalButton = new GUI::CPushButton(
         QIcon::fromTheme("InfoArea_GrainFraktal"), grainButtonText(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Fraktales Filmkorn")), this);
-    m_pGrainFraktalButton->setToolTip(tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip FraktalGrain")));
+    m_pGrainFraktalButton->setToolTip(PPPanel::tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip FraktalGrain")));
     m_pGrainFraktalButton->setFixedHeight(height);
     m_pGrainFraktalButton->setCheckable(true);
     m_pGrainFraktalRandomButton = new GUI::CPushButton(QIcon::fromTheme("GrainRandom"), QString(), this);
-    m_pGrainFraktalRandomButton->setToolTip(tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip AnalogGrain Random")));
+    m_pGrainFraktalRandomButton->setToolTip(PPPanel::tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip AnalogGrain Random")));
     m_pGrainFraktalRandomButton->setFixedSize(randomSide, randomSide);
     m_pGrainFraktalRandomButton->setCheckable(false);
     fractalRow->addWidget(m_pGrainFraktalResetButton);
@@ -199,23 +198,23 @@ PPGrainPanel::PPGrainPanel(int screenWidth, QWidget* parent) : QGroupBox(parent)
     connect(m_pGrainFraktalRandomButton, &QPushButton::clicked, this, &PPGrainPanel::GrainFraktalRandomButtonClicked);
 
     m_pGrainFraktalProtectComboBox = new GUI::CComboBox(this, true);
-    m_pGrainFraktalProtectComboBox->setToolTip(tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip GrainFraktalProtect Combobox")));
+    m_pGrainFraktalProtectComboBox->setToolTip(PPPanel::tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Tooltip GrainFraktalProtect Combobox")));
     fillSharpenProtectMaskComboBox(m_pGrainFraktalProtectComboBox);
     m_pGrainFraktalProtectComboBox->setFixedHeight(tall ? 32 : 26);
     connect(m_pGrainFraktalProtectComboBox, &QComboBox::currentIndexChanged, this, &PPGrainPanel::GrainFraktalProtectComboBoxChanged);
     layout->addWidget(m_pGrainFraktalProtectComboBox);
 
-    m_pGrainFraktalISOSlider = makeSlider(this, QCoreApplication::translate("HDRPostProcessingDockWidget", "ISO"), QStringLiteral("-"),
+    m_pGrainFraktalISOSlider = PPPanel::makeSlider(this, QCoreApplication::translate("HDRPostProcessingDockWidget", "ISO"), QStringLiteral("-"),
                                           QStringLiteral("+"), QStringLiteral(" "), 0, 6400, PPGrainIsoGradient());
-    m_pGrainFraktalISOSlider->setToolTip(tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip FraktalGrain Iso Slider")));
+    m_pGrainFraktalISOSlider->setToolTip(PPPanel::tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip FraktalGrain Iso Slider")));
     m_pGrainFraktalISOSlider->SetDefault(200);
     m_pGrainFraktalISOSlider->ResetToDefault();
     connect(m_pGrainFraktalISOSlider, &HDRSlider::valueUpdated, this, &PPGrainPanel::GrainFraktalISOSliderChanged);
     layout->addWidget(m_pGrainFraktalISOSlider);
-    m_pGrainFraktalIterationSlider = makeSlider(this, QCoreApplication::translate("HDRPostProcessingDockWidget", "Qualität"), QStringLiteral("-"),
+    m_pGrainFraktalIterationSlider = PPPanel::makeSlider(this, QCoreApplication::translate("HDRPostProcessingDockWidget", "Qualität"), QStringLiteral("-"),
                                                 QStringLiteral("+"), QStringLiteral("%"), 0, 100,
                                                 QStringLiteral("stop:0.0 #3f3f3f, stop:1.0 #bfbfbf"));
-    m_pGrainFraktalIterationSlider->setToolTip(tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip FraktalGrain Iteration Slider")));
+    m_pGrainFraktalIterationSlider->setToolTip(PPPanel::tooltip(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip FraktalGrain Iteration Slider")));
     m_pGrainFraktalIterationSlider->SetDefault(50);
     m_pGrainFraktalIterationSlider->ResetToDefault();
     connect(m_pGrainFraktalIterationSlider, &HDRSlider::valueUpdated, this, &PPGrainPanel::GrainFraktalIterationSliderChanged);
