@@ -226,3 +226,22 @@ void PPColorTonesPanel::ColorTonesChanged() {
 }
 
 void PPColorTonesPanel::colorTonesProtectComboBoxChanged(int) { ColorTonesChanged(); }
+
+void PPColorTonesPanel::saveProjectState(QSettings& settings) const {
+    for (int k = 0; k < kPPColorToneCount; ++k)
+        PPPanel::saveChecked(settings, QStringLiteral("ColorTonesTyp%1").arg(k + 1), m_pColorTonesButton[k]);
+    PPPanel::saveRow(settings, QStringLiteral("m_pColorTonesProtectComboBox"), m_pColorTonesProtectComboBox);
+    PPPanel::saveRel(settings, QStringLiteral("ColorTonesSlider1"), m_pColorTonesOpacitySlider);
+    PPPanel::saveRel(settings, QStringLiteral("ColorTonesSlider2"), m_pColorTonesSaturationSlider);
+    PPPanel::saveRel(settings, QStringLiteral("ColorTonesSlider3"), m_pColorTonesHueSlider);
+}
+
+void PPColorTonesPanel::loadProjectState(const QSettings& settings) {
+    for (int k = 0; k < kPPColorToneCount; ++k)
+        PPPanel::loadChecked(settings, QStringLiteral("ColorTonesTyp%1").arg(k + 1), m_pColorTonesButton[k]);
+    PPPanel::loadRow(settings, QStringLiteral("m_pColorTonesProtectComboBox"), m_pColorTonesProtectComboBox);
+    PPPanel::loadRel(settings, QStringLiteral("ColorTonesSlider1"), m_pColorTonesOpacitySlider);
+    PPPanel::loadRel(settings, QStringLiteral("ColorTonesSlider2"), m_pColorTonesSaturationSlider);
+    PPPanel::loadRel(settings, QStringLiteral("ColorTonesSlider3"), m_pColorTonesHueSlider);
+    updateColorTonesControls();
+}

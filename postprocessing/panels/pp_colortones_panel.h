@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QGroupBox>
+#include <QSettings>
 
 class HDRSlider;
 class QLabel;
@@ -52,6 +53,10 @@ public:
     // the saturation slider's gradient.
     void updateColorTonesControls();
     void updateColorTonesGradient();
+    // The panel's part of the dock's project data ("PostProcessingDock/..." keys). Loading sets
+    // the controls without a recomputation; absent keys keep the current setting.
+    void saveProjectState(QSettings& settings) const;
+    void loadProjectState(const QSettings& settings);
     // The saturation slider's gradient stops as last set.
     QString saturationGradient() const { return m_sSaturationGradient; }
 

@@ -312,3 +312,35 @@ void PPFilmTypePanel::filmTypeTypBrowserButtonClicked() {
     call(hooks.restoreViewState);
     if (!hooks.presetsVisible || hooks.presetsVisible()) emit invalidatePreviews(true);
 }
+
+void PPFilmTypePanel::saveProjectState(QSettings& settings) const {
+    PPPanel::saveRow(settings, QStringLiteral("FilmTyp"), m_pFilmTypComboBox);
+    settings.setValue(PPPanel::projectKey(QStringLiteral("FilmTypPrePost")), MP_UI_GetFilmTypePrePost());
+    PPPanel::saveRel(settings, QStringLiteral("FilmTypIntensitySlider"), m_pFilmTypIntensitySlider);
+    PPPanel::saveRel(settings, QStringLiteral("FilmTypGrainingSlider"), m_pFilmTypGrainingSlider);
+}
+
+void PPFilmTypePanel::loadProjectState(const QSettings& settings) {
+    const bool blocked = m_pFilmTypComboBox->blockSignals(true);
+    if (m_pFilmTypComboBox->count() > 0) m_pFilmTypComboBox->setCurrentIndex(0);
+    PPPanel::loadRow(settings, QStringLiteral("FilmTyp"), m_pFilmTypComboBox);
+    const int n = currentFilmType();
+    emit filmTypeSelected(n);
+    m_pFilmTypResetButton->setEnabled(n != 0);
+    m_pFilmTypComboBox->blockSignals(blocked);
+    const PPFilmTypeRecord* r = record(n);
+    m_pFilmTypGrainingSlider->SetDefaultRel(std::clamp(r ? r->value[kPPFilmTypeGrainStrength] : 0.0f, 0.0f, 1.0f));
+    m_pFilmTypGrainingSlider->ResetToDefault();
+    PPPanel::loadRel(settings, QStringLiteral("FilmTypIntensitySlider"), m_pFilmTypIntensitySlider);
+    PPPanel::loadRel(settings, QStringLiteral("FilmTypGrainingSlider"), m_pFilmTypGrainingSlider);
+    m_pFilmTypIntensitySlider->setVisible(n != 0);
+    m_pFilmTypGrainingSlider->setVisible(n != 0);
+    // The position: stored value, else after the stack.
+    MP_UI_SetFilmTypePrePost(settings.value(PPPanel::projectKey(QStringLiteral("FilmTypPrePost")), 1).toInt());
+    const bool before = MP_UI_GetFilmTypePrePost() == 0;
+    const bool b1 = m_pFilmTypPreButton->blockSignals(true), b2 = m_pFilmTypPostButton->blockSignals(true);
+    m_pFilmTypPreButton->setChecked(before);
+    m_pFilmTypPostButton->setChecked(!before);
+    m_pFilmTypPreButton->blockSignals(b1);
+    m_pFilmTypPostButton->blockSignals(b2);
+}

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QGroupBox>
+#include <QSettings>
 #include <QStringList>
 #include <functional>
 #include <vector>
@@ -82,6 +83,10 @@ public:
 
     // The browser works on a picture: the dock enables it while there is an image.
     void setImageAvailable(bool available);
+    // The panel's part of the dock's project data ("PostProcessingDock/..." keys). Loading sets
+    // the controls without a recomputation; absent keys keep the current setting.
+    void saveProjectState(QSettings& settings) const;
+    void loadProjectState(const QSettings& settings);
     PPFilmTypeBrowserHooks browserHooks;
 
     GUI::CComboBox* comboBox() const { return m_pFilmTypComboBox; }

@@ -364,3 +364,63 @@ void PPGrainPanel::exclusiveChoice(GUI::CPushButton* const* group, int count, QO
 void PPGrainPanel::GrainSpaceButtonClicked() { exclusiveChoice(m_pGrainSpaceButton, 3, sender()); }
 void PPGrainPanel::GrainAnalogFormButtonClicked() { exclusiveChoice(m_pGrainAnalogFormButton, 6, sender()); }
 void PPGrainPanel::GrainAnalogMaskButtonClicked() { exclusiveChoice(m_pGrainAnalogMaskButton, 4, sender()); }
+
+void PPGrainPanel::saveProjectState(QSettings& settings) const {
+    using namespace PPPanel;
+    saveRow(settings, QStringLiteral("m_pGrainQualityComboBox"), m_pGrainQualityComboBox);
+    saveChecked(settings, QStringLiteral("m_pGrainAnalogResetButton"), m_pGrainAnalogResetButton);
+    saveChecked(settings, QStringLiteral("m_pGrainAnalogButton"), m_pGrainAnalogButton);
+    saveChecked(settings, QStringLiteral("m_pGrainAnalogRandomButton"), m_pGrainAnalogRandomButton);
+    settings.setValue(projectKey(QStringLiteral("m_pGrainAnalogRandomValue")), m_pGrainAnalogRandomValue);
+    for (int i = 0; i < 6; ++i)
+        saveChecked(settings, QStringLiteral("m_pGrainAnalogFormButton%1").arg(i + 1), m_pGrainAnalogFormButton[i]);
+    settings.setValue(projectKey(QStringLiteral("m_pGrainAnalogCenterISOSlider")), m_pGrainAnalogISOSlider->GetDefaultRel());
+    saveRel(settings, QStringLiteral("m_pGrainAnalogISOSlider"), m_pGrainAnalogISOSlider);
+    saveRel(settings, QStringLiteral("m_pGrainAnalogSizeSlider"), m_pGrainAnalogSizeSlider);
+    for (int i = 0; i < 4; ++i)
+        saveChecked(settings, QStringLiteral("m_pGrainAnalogMaskButton%1").arg(i + 1), m_pGrainAnalogMaskButton[i]);
+    saveRow(settings, QStringLiteral("m_pGrainAnalogProtectComboBox"), m_pGrainAnalogProtectComboBox);
+    saveChecked(settings, QStringLiteral("m_pGrainFraktalResetButton"), m_pGrainFraktalResetButton);
+    saveChecked(settings, QStringLiteral("m_pGrainFraktalButton"), m_pGrainFraktalButton);
+    saveChecked(settings, QStringLiteral("m_pGrainFraktalRandomButton"), m_pGrainFraktalRandomButton);
+    settings.setValue(projectKey(QStringLiteral("m_pGrainFraktalRandomValue")), m_pGrainFraktalRandomValue);
+    saveRel(settings, QStringLiteral("m_pGrainFraktalISOSlider"), m_pGrainFraktalISOSlider);
+    settings.setValue(projectKey(QStringLiteral("m_pGrainFraktalCenterISOSlider")), m_pGrainFraktalISOSlider->GetDefaultRel());
+    saveRel(settings, QStringLiteral("m_pGrainFraktalIterationSlider"), m_pGrainFraktalIterationSlider);
+    for (int i = 0; i < 3; ++i)
+        saveChecked(settings, QStringLiteral("m_pGrainSpaceButton%1").arg(i + 1), m_pGrainSpaceButton[i]);
+    saveRow(settings, QStringLiteral("m_pGrainFraktalProtectComboBox"), m_pGrainFraktalProtectComboBox);
+}
+
+void PPGrainPanel::loadProjectState(const QSettings& settings) {
+    using namespace PPPanel;
+    const auto loadFloat = [&](const char* name, float& value) {
+        bool ok = false;
+        const float v = settings.value(projectKey(QString::fromLatin1(name))).toFloat(&ok);
+        if (ok && std::isfinite(v)) value = v;
+    };
+    loadRow(settings, QStringLiteral("m_pGrainQualityComboBox"), m_pGrainQualityComboBox);
+    loadChecked(settings, QStringLiteral("m_pGrainAnalogButton"), m_pGrainAnalogButton);
+    loadFloat("m_pGrainAnalogRandomValue", m_pGrainAnalogRandomValue);
+    for (int i = 0; i < 6; ++i)
+        loadChecked(settings, QStringLiteral("m_pGrainAnalogFormButton%1").arg(i + 1), m_pGrainAnalogFormButton[i]);
+    float centre = m_pGrainAnalogISOSlider->GetDefaultRel();
+    loadFloat("m_pGrainAnalogCenterISOSlider", centre);
+    m_pGrainAnalogISOSlider->SetDefaultRel(centre);
+    loadRel(settings, QStringLiteral("m_pGrainAnalogISOSlider"), m_pGrainAnalogISOSlider);
+    loadRel(settings, QStringLiteral("m_pGrainAnalogSizeSlider"), m_pGrainAnalogSizeSlider);
+    for (int i = 0; i < 4; ++i)
+        loadChecked(settings, QStringLiteral("m_pGrainAnalogMaskButton%1").arg(i + 1), m_pGrainAnalogMaskButton[i]);
+    loadRow(settings, QStringLiteral("m_pGrainAnalogProtectComboBox"), m_pGrainAnalogProtectComboBox);
+    loadChecked(settings, QStringLiteral("m_pGrainFraktalButton"), m_pGrainFraktalButton);
+    loadFloat("m_pGrainFraktalRandomValue", m_pGrainFraktalRandomValue);
+    centre = m_pGrainFraktalISOSlider->GetDefaultRel();
+    loadFloat("m_pGrainFraktalCenterISOSlider", centre);
+    m_pGrainFraktalISOSlider->SetDefaultRel(centre);
+    loadRel(settings, QStringLiteral("m_pGrainFraktalISOSlider"), m_pGrainFraktalISOSlider);
+    loadRel(settings, QStringLiteral("m_pGrainFraktalIterationSlider"), m_pGrainFraktalIterationSlider);
+    for (int i = 0; i < 3; ++i)
+        loadChecked(settings, QStringLiteral("m_pGrainSpaceButton%1").arg(i + 1), m_pGrainSpaceButton[i]);
+    loadRow(settings, QStringLiteral("m_pGrainFraktalProtectComboBox"), m_pGrainFraktalProtectComboBox);
+    updateGrainControls();
+}

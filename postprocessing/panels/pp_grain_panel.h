@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QGroupBox>
+#include <QSettings>
 
 #include "postprocessing/pp_hooks.h"
 
@@ -40,6 +41,10 @@ public:
     void resetAnalogGrain();
     void resetFractalGrain();
     void updateGrainControls();
+    // The panel's part of the dock's project data ("PostProcessingDock/..." keys). Loading sets
+    // the controls without a recomputation; absent keys keep the current setting.
+    void saveProjectState(QSettings& settings) const;
+    void loadProjectState(const QSettings& settings);
 
     float m_pGrainAnalogRandomValue = 0.5f;
     float m_pGrainFraktalRandomValue = 0.5f;

@@ -3,7 +3,10 @@
 // every panel slider shares.
 #pragma once
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QSettings>
 #include <QString>
 
 #include "hdrslider.h"
@@ -32,6 +35,33 @@ inline HDRSlider* makeSlider(QWidget* parent, const QString& caption, const QStr
     auto* slider = new HDRSlider(parent, caption, low, high, unit, minimum, maximum, 10, 1, false, gradient, false, 1);
     slider->SetKeyRepeatInterval(kKeyRepeatMs);
     return slider;
+}
+
+// Project data: the dock's keys are "PostProcessingDock/" + the name.
+inline QString projectKey(const QString& name) { return QStringLiteral("PostProcessingDock/") + name; }
+inline void saveRel(QSettings& s, const QString& name, const HDRSlider* slider) {
+    s.setValue(projectKey(name), slider->GetRelValue());
+}
+inline void saveChecked(QSettings& s, const QString& name, const QAbstractButton* button) {
+    s.setValue(projectKey(name), button->isChecked());
+}
+inline void saveRow(QSettings& s, const QString& name, const QComboBox* combo) {
+    s.setValue(projectKey(name), combo->currentIndex());
+}
+// Loaders change nothing for an absent key and send no change signal.
+inline void loadRel(const QSettings& s, const QString& name, HDRSlider* slider) {
+    if (s.contains(projectKey(name))) slider->SetRelValueNoSignal(s.value(projectKey(name)).toFloat());
+}
+inline void loadChecked(const QSettings& s, const QString& name, QAbstractButton* button) {
+    if (s.contains(projectKey(name))) button->setChecked(s.value(projectKey(name)).toBool());
+}
+inline void loadRow(const QSettings& s, const QString& name, QComboBox* combo) {
+    bool ok = false;
+    const int row = s.value(projectKey(name)).toInt(&ok);
+    if (!ok || row < 0 || row >= combo->count()) return;
+    const bool blocked = combo->blockSignals(true);
+    combo->setCurrentIndex(row);
+    combo->blockSignals(blocked);
 }
 
 }  // namespace PPPanel

@@ -269,3 +269,30 @@ void PPVirtualDetailPanel::virtualDetailResetButtonClicked() {
     emit changed();
     emit invalidatePreviews(true);
 }
+
+namespace {
+const char* const kVirtualDetailSliderKeys[kPPVirtualDetailValues] = {
+    "m_pVirtualDetailStrengthSlider", "m_pVirtualDetailGreySlider", "m_pVirtualDetailRedSlider",
+    "m_pVirtualDetailYellowSlider",   "m_pVirtualDetailGreenSlider", "m_pVirtualDetailCyanSlider",
+    "m_pVirtualDetailBlueSlider",     "m_pVirtualDetailPurpleSlider"};
+}  // namespace
+
+void PPVirtualDetailPanel::saveProjectState(QSettings& settings) const {
+    PPPanel::saveRow(settings, QStringLiteral("m_pVirtualDetailComboBox"), m_pVirtualDetailComboBox);
+    PPPanel::saveRow(settings, QStringLiteral("m_pVirtualDetailProtectComboBox"), m_pVirtualDetailProtectComboBox);
+    for (int k = 0; k < kPPVirtualDetailCategories; ++k)
+        PPPanel::saveChecked(settings, QStringLiteral("m_pVirtualDetailCat%1Button").arg(k + 1), m_pVirtualDetailCatButton[k]);
+    for (int i = 0; i < kPPVirtualDetailValues; ++i)
+        PPPanel::saveRel(settings, QString::fromLatin1(kVirtualDetailSliderKeys[i]), valueSlider(i));
+    PPPanel::saveChecked(settings, QStringLiteral("m_pVirtualDetailResetButton"), m_pVirtualDetailResetButton);
+}
+
+void PPVirtualDetailPanel::loadProjectState(const QSettings& settings) {
+    PPPanel::loadRow(settings, QStringLiteral("m_pVirtualDetailComboBox"), m_pVirtualDetailComboBox);
+    PPPanel::loadRow(settings, QStringLiteral("m_pVirtualDetailProtectComboBox"), m_pVirtualDetailProtectComboBox);
+    for (int k = 0; k < kPPVirtualDetailCategories; ++k)
+        PPPanel::loadChecked(settings, QStringLiteral("m_pVirtualDetailCat%1Button").arg(k + 1), m_pVirtualDetailCatButton[k]);
+    for (int i = 0; i < kPPVirtualDetailValues; ++i)
+        PPPanel::loadRel(settings, QString::fromLatin1(kVirtualDetailSliderKeys[i]), valueSlider(i));
+    updateVirtualDetailControls();
+}

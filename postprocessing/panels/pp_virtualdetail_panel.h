@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QGroupBox>
+#include <QSettings>
 
 class HDRSlider;
 class QLabel;
@@ -42,6 +43,10 @@ public:
     void updateVirtualDetailControls();
     // Back to the reset state without a recomputation.
     void resetVirtualDetail();
+    // The panel's part of the dock's project data ("PostProcessingDock/..." keys). Loading sets
+    // the controls without a recomputation; absent keys keep the current setting.
+    void saveProjectState(QSettings& settings) const;
+    void loadProjectState(const QSettings& settings);
 
     GUI::CPushButton* m_pVirtualDetailResetButton = nullptr;
     GUI::CComboBox* m_pVirtualDetailComboBox = nullptr;
