@@ -160,6 +160,12 @@ int PPColorTonesPanel::colorToneProtectType() const {
     return m_pColorTonesProtectComboBox->currentData(Qt::UserRole).toInt();
 }
 
+void PPColorTonesPanel::fillSnapshot(PPPanelSnapshot& snapshot) const {
+    snapshot.colorToneIndex = colorToneIndex();
+    snapshot.colorToneOpacity = colorToneOpacity();
+    snapshot.colorToneSaturation = colorToneSaturation();
+}
+
 void PPColorTonesPanel::filmTypeToneColors(float* r1, float* g1, float* b1, float* r2, float* g2, float* b2) const {
     PPFilmTypeToneColors(colorToneHue(), r1, g1, b1, r2, g2, b2);
 }

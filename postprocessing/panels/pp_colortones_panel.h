@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <QSettings>
 
+#include "postprocessing/pp_hooks.h"
+
 class HDRSlider;
 class QLabel;
 namespace GUI {
@@ -42,6 +44,8 @@ public:
     float colorToneSaturation() const;
     float colorToneHue() const;
     int colorToneProtectType() const;
+    // Writes the colour-tone fields of the run's panel snapshot.
+    void fillSnapshot(PPPanelSnapshot& snapshot) const;
 
     // The tone colour and its complement at the hue slider's value.
     void filmTypeToneColors(float* r1, float* g1, float* b1, float* r2, float* g2, float* b2) const;

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "gui_inputs.h"
+#include "hdrslider.h"
 #include "postprocessing/panels/pp_colortones_panel.h"
 #include "postprocessing/panels/pp_filmtype_panel.h"
 #include "postprocessing/panels/pp_grain_panel.h"
@@ -76,4 +77,32 @@ TEST(FinishPanels, ConstructionStepsAreTimedAndPictured) {
     const QImage shot = column.grab().toImage();
     ASSERT_FALSE(shot.isNull());
     EXPECT_TRUE(shot.save(QStringLiteral(LUMORA_TEST_OUTPUT_DIR) + "/finish_panels.png"));
+}
+
+TEST(FinishPanels, EverySliderTakesHeldKeysAtMostEvery400Ms) {
+    const QString filmTypes = QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
+                              "/../../../resources/program/settings/filmtypes_lumora.xml";
+    PPFilmTypePanel film(filmTypes, 1920);
+    PPColorTonesPanel tones(1920);
+    PPGrainPanel grain(1920);
+    PPVirtualDetailPanel detail(1920);
+    const struct {
+        QWidget* panel;
+        int sliders;
+    } panels[] = {{&film, 2}, {&tones, 3}, {&grain, 4}, {&detail, 8}};
+    for (const auto& p : panels) {
+        const QList<HDRSlider*> sliders = p.panel->findChildren<HDRSlider*>();
+        EXPECT_EQ(sliders.size(), p.sliders);
+        for (HDRSlider* s : sliders) {
+            EXPECT_EQ(s->slider()->keyInterval(), 400.0) << qPrintable(s->captionText());
+            EXPECT_EQ(s->singleStep(), 10) << qPrintable(s->captionText());
+        }
+    }
+    // The colour tones reach the run's snapshot.
+    tones.toneButton(3)->click();
+    PPPanelSnapshot snapshot;
+    tones.fillSnapshot(snapshot);
+    EXPECT_EQ(snapshot.colorToneIndex, 3);
+    EXPECT_FLOAT_EQ(snapshot.colorToneOpacity, 0.5f);
+    EXPECT_FLOAT_EQ(snapshot.colorToneSaturation, 0.35f);
 }
