@@ -113,6 +113,18 @@ TEST(FilmTypeList, TakesAtMost512Entries) {
     EXPECT_FLOAT_EQ(list.records[511].value[7], 511.0f);
 }
 
+TEST(FilmTypeList, TheDocumentElementIsNoCandidate) {
+    QTemporaryDir dir;
+    const QByteArray doc = "<operator visible=\"1\" name=\"Root\">" + filmTypeEntry("Child", "grainsize=\"0.7\"") +
+                           "</operator>";
+    const PPFilmTypeList list = PPReadFilmTypes(writeFilmTypeFixture(dir, "f.xml", doc));
+    ASSERT_TRUE(list.ok);
+    ASSERT_EQ(list.rows.size(), 1u);
+    EXPECT_EQ(list.rows[0].name, QStringLiteral("Child"));
+    EXPECT_EQ(list.rows[0].number, 0);
+    EXPECT_FLOAT_EQ(list.records[0].value[7], 0.7f);
+}
+
 TEST(FilmTypeList, DamagedOrMissingFilesGiveAnEmptyListAndALogLine) {
     QTemporaryDir dir;
     const struct {
@@ -154,10 +166,10 @@ TEST(FilmTypeList, DamagedOrMissingFilesGiveAnEmptyListAndALogLine) {
 }
 
 TEST(FilmTypeList, ShippedListBesideTheProgram) {
-    // Read from the program's settings folder, not the working folder.
+    // Read from the program's settings folder, not the working folder; the build puts the shipped
+    // list into the settings folder beside its programs.
     EXPECT_EQ(PPFilmTypeFilePath(), QCoreApplication::applicationDirPath() + "/settings/filmtypes_lumora.xml");
-    const QString shipped = QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
-                            "/../../../resources/program/settings/filmtypes_lumora.xml";
+    const QString shipped = QStringLiteral(LUMORA_TEST_OUTPUT_DIR "/../settings/filmtypes_lumora.xml");
     const PPFilmTypeList list = PPReadFilmTypes(shipped);
     ASSERT_TRUE(list.ok) << qPrintable(list.log.join('\n'));
     ASSERT_GE(list.records.size(), 20u);

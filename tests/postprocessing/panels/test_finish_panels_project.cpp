@@ -18,7 +18,7 @@
 namespace {
 
 QString shippedFilmTypesForProject() {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../../resources/program/settings/filmtypes_lumora.xml";
+    return QStringLiteral(LUMORA_TEST_OUTPUT_DIR "/../settings/filmtypes_lumora.xml");
 }
 
 }  // namespace

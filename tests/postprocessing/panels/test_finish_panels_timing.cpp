@@ -18,8 +18,7 @@
 #include "postprocessing/panels/pp_virtualdetail_panel.h"
 
 TEST(FinishPanels, ConstructionStepsAreTimedAndPictured) {
-    const QString filmTypes = QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
-                              "/../../../resources/program/settings/filmtypes_lumora.xml";
+    const QString filmTypes = QStringLiteral(LUMORA_TEST_OUTPUT_DIR "/../settings/filmtypes_lumora.xml");
     QWidget column;
     auto* layout = new QVBoxLayout(&column);
     PPFilmTypePanel* filmType = nullptr;
@@ -80,8 +79,7 @@ TEST(FinishPanels, ConstructionStepsAreTimedAndPictured) {
 }
 
 TEST(FinishPanels, EverySliderTakesHeldKeysAtMostEvery400Ms) {
-    const QString filmTypes = QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
-                              "/../../../resources/program/settings/filmtypes_lumora.xml";
+    const QString filmTypes = QStringLiteral(LUMORA_TEST_OUTPUT_DIR "/../settings/filmtypes_lumora.xml");
     PPFilmTypePanel film(filmTypes, 1920);
     PPColorTonesPanel tones(1920);
     PPGrainPanel grain(1920);
