@@ -2871,6 +2871,486 @@
         <source>Ok</source>
         <translation>Ok</translation>
     </message>
+    <message>
+        <source>tooltip ColorTones Deckkraft Slider</source>
+        <translation>Wie stark die Farbtonung auf das Bild wirkt.</translation>
+    </message>
+    <message>
+        <source>Sättigung</source>
+        <translation>Sättigung</translation>
+    </message>
+    <message>
+        <source>tooltip ColorTones Saturation Slider</source>
+        <translation>Sättigung der Tonungsfarbe: wenig ergibt eine zarte, viel eine kräftige Tonung.</translation>
+    </message>
+    <message>
+        <source>Farbton</source>
+        <translation>Farbton</translation>
+    </message>
+    <message>
+        <source>tooltip ColorTones Angle Slider</source>
+        <translation>Farbton der Tonung auf dem Farbkreis; die Gegenfarbe liegt gegenüber.</translation>
+    </message>
+    <message>
+        <source>Farbtonungen</source>
+        <translation>Farbtonungen</translation>
+    </message>
+    <message>
+        <source>tooltip Farbtonungen Groupbox</source>
+        <translation>Tont das Bild mit einer Farbe und ihrer Gegenfarbe.</translation>
+    </message>
+    <message>
+        <source>Tooltip ColorTones Reset</source>
+        <translation>Farbtonung ausschalten und zurücksetzen.</translation>
+    </message>
+    <message>
+        <source>Tooltip Colortones 1</source>
+        <translation>Tonung 1: gleichmäßig über alle Helligkeiten.</translation>
+    </message>
+    <message>
+        <source>Tooltip Colortones 2</source>
+        <translation>Tonung 2: betont die Schatten.</translation>
+    </message>
+    <message>
+        <source>Tooltip Colortones 3</source>
+        <translation>Tonung 3: betont die Lichter.</translation>
+    </message>
+    <message>
+        <source>Tooltip Colortones 4</source>
+        <translation>Tonung 4: betont die Mitteltöne.</translation>
+    </message>
+    <message>
+        <source>Tooltip Colortones 5</source>
+        <translation>Tonung 5: Gegenfarbe in den Schatten, Farbe in den Lichtern.</translation>
+    </message>
+    <message>
+        <source>Tooltip Colortones 6</source>
+        <translation>Tonung 6: Gegenfarbe in den tiefen Schatten, Farbe in den hellen Lichtern.</translation>
+    </message>
+    <message>
+        <source>Tooltip Colortones 7</source>
+        <translation>Tonung 7: weicher Übergang von der Gegenfarbe zur Farbe.</translation>
+    </message>
+    <message>
+        <source>Tooltip Colortones 8</source>
+        <translation>Tonung 8: Gegenfarbe an den Enden, Farbe in den Mitteltönen.</translation>
+    </message>
+    <message>
+        <source>ColorTones: Bereiche schützen</source>
+        <translation>ColorTones: Bereiche schützen</translation>
+    </message>
+    <message>
+        <source>Tooltip ColorTonesProtect Combobox</source>
+        <translation>Bereiche, die von der Farbtonung verschont bleiben.</translation>
+    </message>
+    <message>
+        <source>Filmtyp</source>
+        <translation>Filmtyp</translation>
+    </message>
+    <message>
+        <source>Tooltip Filmtyp ResetButton</source>
+        <translation>Keinen Filmtyp anwenden.</translation>
+    </message>
+    <message>
+        <source>Tooltip FilmType Browser Button</source>
+        <translation>Zeigt das Bild mit jedem Filmtyp zur Auswahl.</translation>
+    </message>
+    <message>
+        <source>Tooltip Filmtyp</source>
+        <translation>Filmtyp, dessen Aussehen das ganze Bild erhält.</translation>
+    </message>
+    <message>
+        <source>Tooltip Filmtyp PreButton</source>
+        <translation>Filmtyp vor den Filtern anwenden (gedrückt) oder danach.</translation>
+    </message>
+    <message>
+        <source>Tooltip Filmtyp PostButton</source>
+        <translation>Filmtyp nach den Filtern anwenden.</translation>
+    </message>
+    <message>
+        <source>Intensität</source>
+        <translation>Intensität</translation>
+    </message>
+    <message>
+        <source>tooltip Filmtype Intensity Slider</source>
+        <translation>Wie stark der Filmtyp wirkt.</translation>
+    </message>
+    <message>
+        <source>Körnung</source>
+        <translation>Körnung</translation>
+    </message>
+    <message>
+        <source>tooltip Filmtype Graining Slider</source>
+        <translation>Stärke des Filmkorns des Filmtyps.</translation>
+    </message>
+    <message>
+        <source>Filmkorn</source>
+        <translation>Filmkorn</translation>
+    </message>
+    <message>
+        <source>tooltip Natural Grain Engine</source>
+        <translation>Legt natürliches oder fraktales Filmkorn über das Bild.</translation>
+    </message>
+    <message>
+        <source>Tooltip GrainQuality ComboBox</source>
+        <translation>Anzahl der Kornlagen: körnig, ausgewogen oder fein.</translation>
+    </message>
+    <message>
+        <source>GrainQuality 1 - körnig</source>
+        <translation>GrainQuality 1 - körnig</translation>
+    </message>
+    <message>
+        <source>GrainQuality 2 - ausgewogen</source>
+        <translation>GrainQuality 2 - ausgewogen</translation>
+    </message>
+    <message>
+        <source>GrainQuality 3 - fein</source>
+        <translation>GrainQuality 3 - fein</translation>
+    </message>
+    <message>
+        <source>RGB</source>
+        <translation>RGB</translation>
+    </message>
+    <message>
+        <source>HSV</source>
+        <translation>HSV</translation>
+    </message>
+    <message>
+        <source>HSL</source>
+        <translation>HSL</translation>
+    </message>
+    <message>
+        <source>Tooltip GrainSpace RGB</source>
+        <translation>Korn in den Farbkanälen Rot, Grün und Blau.</translation>
+    </message>
+    <message>
+        <source>Tooltip GrainSpace HSV</source>
+        <translation>Korn im Farbraum HSV.</translation>
+    </message>
+    <message>
+        <source>Tooltip GrainSpace HSL</source>
+        <translation>Korn im Farbraum HSL.</translation>
+    </message>
+    <message>
+        <source>Tooltip AnalogGrain Reset</source>
+        <translation>Natürliches Filmkorn ausschalten und zurücksetzen.</translation>
+    </message>
+    <message>
+        <source>Natürliches Filmkorn</source>
+        <translation>Natürliches Filmkorn</translation>
+    </message>
+    <message>
+        <source>Tooltip AnalogGrain</source>
+        <translation>Natürliches Filmkorn ein- oder ausschalten.</translation>
+    </message>
+    <message>
+        <source>Tooltip AnalogGrain Random</source>
+        <translation>Neues Kornmuster würfeln.</translation>
+    </message>
+    <message>
+        <source>Tooltip GrainAnalogProtect Combobox</source>
+        <translation>Bereiche, die vom natürlichen Filmkorn verschont bleiben.</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Tooltip AnalogGrain Formbutton</source>
+        <translation>Form der Körner.</translation>
+    </message>
+    <message>
+        <source>ISO</source>
+        <translation>ISO</translation>
+    </message>
+    <message>
+        <source>tooltip AnalogGrain Iso Slider</source>
+        <translation>Filmempfindlichkeit: höhere Werte geben stärkeres Korn.</translation>
+    </message>
+    <message>
+        <source>Größe</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>tooltip AnalogGrain Size Slider</source>
+        <translation>Größe der Körner.</translation>
+    </message>
+    <message>
+        <source>Wirkungsbereich</source>
+        <translation>Wirkungsbereich</translation>
+    </message>
+    <message>
+        <source>Tooltip AnalogGrain maskbutton vollständig</source>
+        <translation>Korn im ganzen Bild.</translation>
+    </message>
+    <message>
+        <source>Tooltip AnalogGrain maskbutton lichter</source>
+        <translation>Korn nur in den Lichtern.</translation>
+    </message>
+    <message>
+        <source>Tooltip AnalogGrain maskbutton schatten</source>
+        <translation>Korn nur in den Schatten.</translation>
+    </message>
+    <message>
+        <source>Tooltip AnalogGrain maskbutton lichter+schatten</source>
+        <translation>Korn in den Lichtern und Schatten.</translation>
+    </message>
+    <message>
+        <source>Tooltip FraktalGrain Reset</source>
+        <translation>Fraktales Filmkorn ausschalten und zurücksetzen.</translation>
+    </message>
+    <message>
+        <source>Fraktales Filmkorn</source>
+        <translation>Fraktales Filmkorn</translation>
+    </message>
+    <message>
+        <source>Tooltip FraktalGrain</source>
+        <translation>Fraktales Filmkorn ein- oder ausschalten.</translation>
+    </message>
+    <message>
+        <source>Tooltip GrainFraktalProtect Combobox</source>
+        <translation>Bereiche, die vom fraktalen Filmkorn verschont bleiben.</translation>
+    </message>
+    <message>
+        <source>tooltip FraktalGrain Iso Slider</source>
+        <translation>Filmempfindlichkeit des fraktalen Korns.</translation>
+    </message>
+    <message>
+        <source>Qualität</source>
+        <translation>Qualität</translation>
+    </message>
+    <message>
+        <source>tooltip FraktalGrain Iteration Slider</source>
+        <translation>Feinheit des fraktalen Korns.</translation>
+    </message>
+    <message>
+        <source>VD Preset: Benutzer</source>
+        <translation>VD Preset: Benutzer</translation>
+    </message>
+    <message>
+        <source>VD Preset: Landschaft - Gering</source>
+        <translation>VD Preset: Landschaft - Gering</translation>
+    </message>
+    <message>
+        <source>VD Preset: Landschaft - Stark</source>
+        <translation>VD Preset: Landschaft - Stark</translation>
+    </message>
+    <message>
+        <source>VD Preset: Landschaft - Intensiv</source>
+        <translation>VD Preset: Landschaft - Intensiv</translation>
+    </message>
+    <message>
+        <source>VD Preset: Landschaft - Berge</source>
+        <translation>VD Preset: Landschaft - Berge</translation>
+    </message>
+    <message>
+        <source>VD Preset: Landschaft - Blumen</source>
+        <translation>VD Preset: Landschaft - Blumen</translation>
+    </message>
+    <message>
+        <source>VD Preset: Landschaft - Tropisch</source>
+        <translation>VD Preset: Landschaft - Tropisch</translation>
+    </message>
+    <message>
+        <source>VD Preset: Architektur - Gering</source>
+        <translation>VD Preset: Architektur - Gering</translation>
+    </message>
+    <message>
+        <source>VD Preset: Architektur - Stark</source>
+        <translation>VD Preset: Architektur - Stark</translation>
+    </message>
+    <message>
+        <source>VD Preset: Architektur - Intensiv</source>
+        <translation>VD Preset: Architektur - Intensiv</translation>
+    </message>
+    <message>
+        <source>VD Preset: Architektur - vorwiegend Beton</source>
+        <translation>VD Preset: Architektur - vorwiegend Beton</translation>
+    </message>
+    <message>
+        <source>VD Preset: Architektur - vorwiegend Holz</source>
+        <translation>VD Preset: Architektur - vorwiegend Holz</translation>
+    </message>
+    <message>
+        <source>VD Preset: Portrait - Gering</source>
+        <translation>VD Preset: Portrait - Gering</translation>
+    </message>
+    <message>
+        <source>VD Preset: Portrait - Stark</source>
+        <translation>VD Preset: Portrait - Stark</translation>
+    </message>
+    <message>
+        <source>VD Preset: Portrait - Intensiv</source>
+        <translation>VD Preset: Portrait - Intensiv</translation>
+    </message>
+    <message>
+        <source>VD Preset: Portrait - Haustiere</source>
+        <translation>VD Preset: Portrait - Haustiere</translation>
+    </message>
+    <message>
+        <source>VD Preset: Portrait - Wildtiere</source>
+        <translation>VD Preset: Portrait - Wildtiere</translation>
+    </message>
+    <message>
+        <source>VD Preset: Technologie - Gering</source>
+        <translation>VD Preset: Technologie - Gering</translation>
+    </message>
+    <message>
+        <source>VD Preset: Technologie - Stark</source>
+        <translation>VD Preset: Technologie - Stark</translation>
+    </message>
+    <message>
+        <source>VD Preset: Technologie - Intensiv</source>
+        <translation>VD Preset: Technologie - Intensiv</translation>
+    </message>
+    <message>
+        <source>VD Preset: Dokumente - Gering</source>
+        <translation>VD Preset: Dokumente - Gering</translation>
+    </message>
+    <message>
+        <source>VD Preset: Dokumente - Stark</source>
+        <translation>VD Preset: Dokumente - Stark</translation>
+    </message>
+    <message>
+        <source>VD Preset: Dokumente - Intensiv</source>
+        <translation>VD Preset: Dokumente - Intensiv</translation>
+    </message>
+    <message>
+        <source>VD Preset: Dokumente - vergilbtes Papier</source>
+        <translation>VD Preset: Dokumente - vergilbtes Papier</translation>
+    </message>
+    <message>
+        <source>VD Preset: Dokumente - altes Dokument</source>
+        <translation>VD Preset: Dokumente - altes Dokument</translation>
+    </message>
+    <message>
+        <source>VD Type01 Portrait</source>
+        <translation>Porträt</translation>
+    </message>
+    <message>
+        <source>VD Type02 Landscape</source>
+        <translation>Landschaft</translation>
+    </message>
+    <message>
+        <source>VD Type03 Technic</source>
+        <translation>Technik</translation>
+    </message>
+    <message>
+        <source>VD Type04 Animal</source>
+        <translation>Tiere</translation>
+    </message>
+    <message>
+        <source>VD Type05 Architecture</source>
+        <translation>Architektur</translation>
+    </message>
+    <message>
+        <source>VD Type06 Flower</source>
+        <translation>Blumen</translation>
+    </message>
+    <message>
+        <source>VD Type07 Mountain</source>
+        <translation>Berge</translation>
+    </message>
+    <message>
+        <source>VD Type08 Dokument</source>
+        <translation>Dokumente</translation>
+    </message>
+    <message>
+        <source>Virtual Detail</source>
+        <translation>Virtual Detail</translation>
+    </message>
+    <message>
+        <source>tooltip VirtualDetail Area</source>
+        <translation>Fügt dem Bild je nach Material feine künstliche Struktur hinzu.</translation>
+    </message>
+    <message>
+        <source>Tooltip VirtualDetail Reset</source>
+        <translation>Virtual Detail ausschalten und zurücksetzen.</translation>
+    </message>
+    <message>
+        <source>Tooltip VirtualDetail ComboBox</source>
+        <translation>Voreinstellungen für Material, Stärke und Farbtöne.</translation>
+    </message>
+    <message>
+        <source>Tooltip VD Material Button</source>
+        <translation>Schaltet die Struktur für dieses Material ein oder aus.</translation>
+    </message>
+    <message>
+        <source>Stärke</source>
+        <translation>Stärke</translation>
+    </message>
+    <message>
+        <source>tooltip VirtualDetail Strength Slider</source>
+        <translation>Stärke der künstlichen Struktur.</translation>
+    </message>
+    <message>
+        <source>VD: Bereiche schützen</source>
+        <translation>VD: Bereiche schützen</translation>
+    </message>
+    <message>
+        <source>Tooltip VirtualDetailProtect Combobox</source>
+        <translation>Bereiche, die von Virtual Detail verschont bleiben.</translation>
+    </message>
+    <message>
+        <source>VD: Farbtone maskieren</source>
+        <translation>VD: Farbtone maskieren</translation>
+    </message>
+    <message>
+        <source>Grau</source>
+        <translation>Grau</translation>
+    </message>
+    <message>
+        <source>tooltip VirtualDetail Grey Slider</source>
+        <translation>Struktur in grauen Bereichen.</translation>
+    </message>
+    <message>
+        <source>Rot</source>
+        <translation>Rot</translation>
+    </message>
+    <message>
+        <source>tooltip VirtualDetail Red Slider</source>
+        <translation>Struktur in roten Bereichen.</translation>
+    </message>
+    <message>
+        <source>Gelb</source>
+        <translation>Gelb</translation>
+    </message>
+    <message>
+        <source>tooltip VirtualDetail Yellow Slider</source>
+        <translation>Struktur in gelben Bereichen.</translation>
+    </message>
+    <message>
+        <source>Grün</source>
+        <translation>Grün</translation>
+    </message>
+    <message>
+        <source>tooltip VirtualDetail Green Slider</source>
+        <translation>Struktur in grünen Bereichen.</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>Cyan</translation>
+    </message>
+    <message>
+        <source>tooltip VirtualDetail Cyan Slider</source>
+        <translation>Struktur in cyanfarbenen Bereichen.</translation>
+    </message>
+    <message>
+        <source>Blau</source>
+        <translation>Blau</translation>
+    </message>
+    <message>
+        <source>tooltip VirtualDetail Blue Slider</source>
+        <translation>Struktur in blauen Bereichen.</translation>
+    </message>
+    <message>
+        <source>Violett</source>
+        <translation>Violett</translation>
+    </message>
+    <message>
+        <source>tooltip VirtualDetail Purple Slider</source>
+        <translation>Struktur in violetten Bereichen.</translation>
+    </message>
 </context>
 <context>
     <name>HDRProgressThread</name>

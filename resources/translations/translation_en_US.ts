@@ -2871,6 +2871,486 @@
         <source>Ok</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>tooltip ColorTones Deckkraft Slider</source>
+        <translation>How strongly the color toning acts on the picture.</translation>
+    </message>
+    <message>
+        <source>Sättigung</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>tooltip ColorTones Saturation Slider</source>
+        <translation>Saturation of the tone color: low gives a delicate, high a strong toning.</translation>
+    </message>
+    <message>
+        <source>Farbton</source>
+        <translation>Hue</translation>
+    </message>
+    <message>
+        <source>tooltip ColorTones Angle Slider</source>
+        <translation>Hue of the toning on the color wheel; its complement lies opposite.</translation>
+    </message>
+    <message>
+        <source>Farbtonungen</source>
+        <translation>Color tones</translation>
+    </message>
+    <message>
+        <source>tooltip Farbtonungen Groupbox</source>
+        <translation>Tones the picture with a color and its complement.</translation>
+    </message>
+    <message>
+        <source>Tooltip ColorTones Reset</source>
+        <translation>Switch the color toning off and reset it.</translation>
+    </message>
+    <message>
+        <source>Tooltip Colortones 1</source>
+        <translation>Toning 1: evenly over all brightnesses.</translation>
+    </message>
+    <message>
+        <source>Tooltip Colortones 2</source>
+        <translation>Toning 2: stresses the shadows.</translation>
+    </message>
+    <message>
+        <source>Tooltip Colortones 3</source>
+        <translation>Toning 3: stresses the highlights.</translation>
+    </message>
+    <message>
+        <source>Tooltip Colortones 4</source>
+        <translation>Toning 4: stresses the midtones.</translation>
+    </message>
+    <message>
+        <source>Tooltip Colortones 5</source>
+        <translation>Toning 5: complement in the shadows, color in the highlights.</translation>
+    </message>
+    <message>
+        <source>Tooltip Colortones 6</source>
+        <translation>Toning 6: complement in the deep shadows, color in the bright highlights.</translation>
+    </message>
+    <message>
+        <source>Tooltip Colortones 7</source>
+        <translation>Toning 7: soft transition from the complement to the color.</translation>
+    </message>
+    <message>
+        <source>Tooltip Colortones 8</source>
+        <translation>Toning 8: complement at both ends, color in the midtones.</translation>
+    </message>
+    <message>
+        <source>ColorTones: Bereiche schützen</source>
+        <translation>Color tones: protect areas</translation>
+    </message>
+    <message>
+        <source>Tooltip ColorTonesProtect Combobox</source>
+        <translation>Areas that the color toning spares.</translation>
+    </message>
+    <message>
+        <source>Filmtyp</source>
+        <translation>Film type</translation>
+    </message>
+    <message>
+        <source>Tooltip Filmtyp ResetButton</source>
+        <translation>Apply no film type.</translation>
+    </message>
+    <message>
+        <source>Tooltip FilmType Browser Button</source>
+        <translation>Shows the picture with every film type to choose from.</translation>
+    </message>
+    <message>
+        <source>Tooltip Filmtyp</source>
+        <translation>Film type whose look the whole picture takes on.</translation>
+    </message>
+    <message>
+        <source>Tooltip Filmtyp PreButton</source>
+        <translation>Apply the film type before the filters (pressed) or after them.</translation>
+    </message>
+    <message>
+        <source>Tooltip Filmtyp PostButton</source>
+        <translation>Apply the film type after the filters.</translation>
+    </message>
+    <message>
+        <source>Intensität</source>
+        <translation>Intensity</translation>
+    </message>
+    <message>
+        <source>tooltip Filmtype Intensity Slider</source>
+        <translation>How strongly the film type acts.</translation>
+    </message>
+    <message>
+        <source>Körnung</source>
+        <translation>Graininess</translation>
+    </message>
+    <message>
+        <source>tooltip Filmtype Graining Slider</source>
+        <translation>Strength of the film type&apos;s grain.</translation>
+    </message>
+    <message>
+        <source>Filmkorn</source>
+        <translation>Film grain</translation>
+    </message>
+    <message>
+        <source>tooltip Natural Grain Engine</source>
+        <translation>Lays natural or fractal film grain over the picture.</translation>
+    </message>
+    <message>
+        <source>Tooltip GrainQuality ComboBox</source>
+        <translation>Number of grain passes: coarse, balanced or fine.</translation>
+    </message>
+    <message>
+        <source>GrainQuality 1 - körnig</source>
+        <translation>Grain quality 1 - coarse</translation>
+    </message>
+    <message>
+        <source>GrainQuality 2 - ausgewogen</source>
+        <translation>Grain quality 2 - balanced</translation>
+    </message>
+    <message>
+        <source>GrainQuality 3 - fein</source>
+        <translation>Grain quality 3 - fine</translation>
+    </message>
+    <message>
+        <source>RGB</source>
+        <translation>RGB</translation>
+    </message>
+    <message>
+        <source>HSV</source>
+        <translation>HSV</translation>
+    </message>
+    <message>
+        <source>HSL</source>
+        <translation>HSL</translation>
+    </message>
+    <message>
+        <source>Tooltip GrainSpace RGB</source>
+        <translation>Grain in the red, green and blue channels.</translation>
+    </message>
+    <message>
+        <source>Tooltip GrainSpace HSV</source>
+        <translation>Grain in the HSV color space.</translation>
+    </message>
+    <message>
+        <source>Tooltip GrainSpace HSL</source>
+        <translation>Grain in the HSL color space.</translation>
+    </message>
+    <message>
+        <source>Tooltip AnalogGrain Reset</source>
+        <translation>Switch the natural film grain off and reset it.</translation>
+    </message>
+    <message>
+        <source>Natürliches Filmkorn</source>
+        <translation>Natural film grain</translation>
+    </message>
+    <message>
+        <source>Tooltip AnalogGrain</source>
+        <translation>Switch the natural film grain on or off.</translation>
+    </message>
+    <message>
+        <source>Tooltip AnalogGrain Random</source>
+        <translation>Roll a new grain pattern.</translation>
+    </message>
+    <message>
+        <source>Tooltip GrainAnalogProtect Combobox</source>
+        <translation>Areas that the natural film grain spares.</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Shape</translation>
+    </message>
+    <message>
+        <source>Tooltip AnalogGrain Formbutton</source>
+        <translation>Shape of the grains.</translation>
+    </message>
+    <message>
+        <source>ISO</source>
+        <translation>ISO</translation>
+    </message>
+    <message>
+        <source>tooltip AnalogGrain Iso Slider</source>
+        <translation>Film speed: higher values give stronger grain.</translation>
+    </message>
+    <message>
+        <source>Größe</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>tooltip AnalogGrain Size Slider</source>
+        <translation>Size of the grains.</translation>
+    </message>
+    <message>
+        <source>Wirkungsbereich</source>
+        <translation>Area of effect</translation>
+    </message>
+    <message>
+        <source>Tooltip AnalogGrain maskbutton vollständig</source>
+        <translation>Grain over the whole picture.</translation>
+    </message>
+    <message>
+        <source>Tooltip AnalogGrain maskbutton lichter</source>
+        <translation>Grain in the highlights only.</translation>
+    </message>
+    <message>
+        <source>Tooltip AnalogGrain maskbutton schatten</source>
+        <translation>Grain in the shadows only.</translation>
+    </message>
+    <message>
+        <source>Tooltip AnalogGrain maskbutton lichter+schatten</source>
+        <translation>Grain in the highlights and shadows.</translation>
+    </message>
+    <message>
+        <source>Tooltip FraktalGrain Reset</source>
+        <translation>Switch the fractal film grain off and reset it.</translation>
+    </message>
+    <message>
+        <source>Fraktales Filmkorn</source>
+        <translation>Fractal film grain</translation>
+    </message>
+    <message>
+        <source>Tooltip FraktalGrain</source>
+        <translation>Switch the fractal film grain on or off.</translation>
+    </message>
+    <message>
+        <source>Tooltip GrainFraktalProtect Combobox</source>
+        <translation>Areas that the fractal film grain spares.</translation>
+    </message>
+    <message>
+        <source>tooltip FraktalGrain Iso Slider</source>
+        <translation>Film speed of the fractal grain.</translation>
+    </message>
+    <message>
+        <source>Qualität</source>
+        <translation>Quality</translation>
+    </message>
+    <message>
+        <source>tooltip FraktalGrain Iteration Slider</source>
+        <translation>Fineness of the fractal grain.</translation>
+    </message>
+    <message>
+        <source>VD Preset: Benutzer</source>
+        <translation>VD preset: user</translation>
+    </message>
+    <message>
+        <source>VD Preset: Landschaft - Gering</source>
+        <translation>VD preset: landscape - low</translation>
+    </message>
+    <message>
+        <source>VD Preset: Landschaft - Stark</source>
+        <translation>VD preset: landscape - strong</translation>
+    </message>
+    <message>
+        <source>VD Preset: Landschaft - Intensiv</source>
+        <translation>VD preset: landscape - intense</translation>
+    </message>
+    <message>
+        <source>VD Preset: Landschaft - Berge</source>
+        <translation>VD preset: landscape - mountains</translation>
+    </message>
+    <message>
+        <source>VD Preset: Landschaft - Blumen</source>
+        <translation>VD preset: landscape - flowers</translation>
+    </message>
+    <message>
+        <source>VD Preset: Landschaft - Tropisch</source>
+        <translation>VD preset: landscape - tropical</translation>
+    </message>
+    <message>
+        <source>VD Preset: Architektur - Gering</source>
+        <translation>VD preset: architecture - low</translation>
+    </message>
+    <message>
+        <source>VD Preset: Architektur - Stark</source>
+        <translation>VD preset: architecture - strong</translation>
+    </message>
+    <message>
+        <source>VD Preset: Architektur - Intensiv</source>
+        <translation>VD preset: architecture - intense</translation>
+    </message>
+    <message>
+        <source>VD Preset: Architektur - vorwiegend Beton</source>
+        <translation>VD preset: architecture - mostly concrete</translation>
+    </message>
+    <message>
+        <source>VD Preset: Architektur - vorwiegend Holz</source>
+        <translation>VD preset: architecture - mostly wood</translation>
+    </message>
+    <message>
+        <source>VD Preset: Portrait - Gering</source>
+        <translation>VD preset: portrait - low</translation>
+    </message>
+    <message>
+        <source>VD Preset: Portrait - Stark</source>
+        <translation>VD preset: portrait - strong</translation>
+    </message>
+    <message>
+        <source>VD Preset: Portrait - Intensiv</source>
+        <translation>VD preset: portrait - intense</translation>
+    </message>
+    <message>
+        <source>VD Preset: Portrait - Haustiere</source>
+        <translation>VD preset: portrait - pets</translation>
+    </message>
+    <message>
+        <source>VD Preset: Portrait - Wildtiere</source>
+        <translation>VD preset: portrait - wildlife</translation>
+    </message>
+    <message>
+        <source>VD Preset: Technologie - Gering</source>
+        <translation>VD preset: technology - low</translation>
+    </message>
+    <message>
+        <source>VD Preset: Technologie - Stark</source>
+        <translation>VD preset: technology - strong</translation>
+    </message>
+    <message>
+        <source>VD Preset: Technologie - Intensiv</source>
+        <translation>VD preset: technology - intense</translation>
+    </message>
+    <message>
+        <source>VD Preset: Dokumente - Gering</source>
+        <translation>VD preset: documents - low</translation>
+    </message>
+    <message>
+        <source>VD Preset: Dokumente - Stark</source>
+        <translation>VD preset: documents - strong</translation>
+    </message>
+    <message>
+        <source>VD Preset: Dokumente - Intensiv</source>
+        <translation>VD preset: documents - intense</translation>
+    </message>
+    <message>
+        <source>VD Preset: Dokumente - vergilbtes Papier</source>
+        <translation>VD preset: documents - yellowed paper</translation>
+    </message>
+    <message>
+        <source>VD Preset: Dokumente - altes Dokument</source>
+        <translation>VD preset: documents - old document</translation>
+    </message>
+    <message>
+        <source>VD Type01 Portrait</source>
+        <translation>Portrait</translation>
+    </message>
+    <message>
+        <source>VD Type02 Landscape</source>
+        <translation>Landscape</translation>
+    </message>
+    <message>
+        <source>VD Type03 Technic</source>
+        <translation>Technology</translation>
+    </message>
+    <message>
+        <source>VD Type04 Animal</source>
+        <translation>Animals</translation>
+    </message>
+    <message>
+        <source>VD Type05 Architecture</source>
+        <translation>Architecture</translation>
+    </message>
+    <message>
+        <source>VD Type06 Flower</source>
+        <translation>Flowers</translation>
+    </message>
+    <message>
+        <source>VD Type07 Mountain</source>
+        <translation>Mountains</translation>
+    </message>
+    <message>
+        <source>VD Type08 Dokument</source>
+        <translation>Documents</translation>
+    </message>
+    <message>
+        <source>Virtual Detail</source>
+        <translation>Virtual Detail</translation>
+    </message>
+    <message>
+        <source>tooltip VirtualDetail Area</source>
+        <translation>Adds fine synthetic structure to the picture by material.</translation>
+    </message>
+    <message>
+        <source>Tooltip VirtualDetail Reset</source>
+        <translation>Switch Virtual Detail off and reset it.</translation>
+    </message>
+    <message>
+        <source>Tooltip VirtualDetail ComboBox</source>
+        <translation>Presets for material, strength and color tones.</translation>
+    </message>
+    <message>
+        <source>Tooltip VD Material Button</source>
+        <translation>Switches the structure for this material on or off.</translation>
+    </message>
+    <message>
+        <source>Stärke</source>
+        <translation>Strength</translation>
+    </message>
+    <message>
+        <source>tooltip VirtualDetail Strength Slider</source>
+        <translation>Strength of the synthetic structure.</translation>
+    </message>
+    <message>
+        <source>VD: Bereiche schützen</source>
+        <translation>VD: protect areas</translation>
+    </message>
+    <message>
+        <source>Tooltip VirtualDetailProtect Combobox</source>
+        <translation>Areas that Virtual Detail spares.</translation>
+    </message>
+    <message>
+        <source>VD: Farbtone maskieren</source>
+        <translation>VD: mask color tones</translation>
+    </message>
+    <message>
+        <source>Grau</source>
+        <translation>Gray</translation>
+    </message>
+    <message>
+        <source>tooltip VirtualDetail Grey Slider</source>
+        <translation>Structure in gray areas.</translation>
+    </message>
+    <message>
+        <source>Rot</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>tooltip VirtualDetail Red Slider</source>
+        <translation>Structure in red areas.</translation>
+    </message>
+    <message>
+        <source>Gelb</source>
+        <translation>Yellow</translation>
+    </message>
+    <message>
+        <source>tooltip VirtualDetail Yellow Slider</source>
+        <translation>Structure in yellow areas.</translation>
+    </message>
+    <message>
+        <source>Grün</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>tooltip VirtualDetail Green Slider</source>
+        <translation>Structure in green areas.</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>Cyan</translation>
+    </message>
+    <message>
+        <source>tooltip VirtualDetail Cyan Slider</source>
+        <translation>Structure in cyan areas.</translation>
+    </message>
+    <message>
+        <source>Blau</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>tooltip VirtualDetail Blue Slider</source>
+        <translation>Structure in blue areas.</translation>
+    </message>
+    <message>
+        <source>Violett</source>
+        <translation>Violet</translation>
+    </message>
+    <message>
+        <source>tooltip VirtualDetail Purple Slider</source>
+        <translation>Structure in violet areas.</translation>
+    </message>
 </context>
 <context>
     <name>HDRProgressThread</name>

@@ -2871,6 +2871,486 @@
         <source>Ok</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>tooltip ColorTones Deckkraft Slider</source>
+        <translation>Intensité avec laquelle le virage coloré agit sur l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Sättigung</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>tooltip ColorTones Saturation Slider</source>
+        <translation>Saturation de la teinte du virage : faible pour un virage délicat, forte pour un virage prononcé.</translation>
+    </message>
+    <message>
+        <source>Farbton</source>
+        <translation>Teinte</translation>
+    </message>
+    <message>
+        <source>tooltip ColorTones Angle Slider</source>
+        <translation>Teinte du virage sur le cercle chromatique ; la couleur complémentaire se trouve en face.</translation>
+    </message>
+    <message>
+        <source>Farbtonungen</source>
+        <translation>Virages colorés</translation>
+    </message>
+    <message>
+        <source>tooltip Farbtonungen Groupbox</source>
+        <translation>Vire l&apos;image avec une couleur et sa complémentaire.</translation>
+    </message>
+    <message>
+        <source>Tooltip ColorTones Reset</source>
+        <translation>Désactiver et réinitialiser le virage coloré.</translation>
+    </message>
+    <message>
+        <source>Tooltip Colortones 1</source>
+        <translation>Virage 1 : uniforme sur toutes les luminosités.</translation>
+    </message>
+    <message>
+        <source>Tooltip Colortones 2</source>
+        <translation>Virage 2 : accentue les ombres.</translation>
+    </message>
+    <message>
+        <source>Tooltip Colortones 3</source>
+        <translation>Virage 3 : accentue les hautes lumières.</translation>
+    </message>
+    <message>
+        <source>Tooltip Colortones 4</source>
+        <translation>Virage 4 : accentue les tons moyens.</translation>
+    </message>
+    <message>
+        <source>Tooltip Colortones 5</source>
+        <translation>Virage 5 : complémentaire dans les ombres, couleur dans les hautes lumières.</translation>
+    </message>
+    <message>
+        <source>Tooltip Colortones 6</source>
+        <translation>Virage 6 : complémentaire dans les ombres profondes, couleur dans les hautes lumières claires.</translation>
+    </message>
+    <message>
+        <source>Tooltip Colortones 7</source>
+        <translation>Virage 7 : transition douce de la complémentaire à la couleur.</translation>
+    </message>
+    <message>
+        <source>Tooltip Colortones 8</source>
+        <translation>Virage 8 : complémentaire aux extrémités, couleur dans les tons moyens.</translation>
+    </message>
+    <message>
+        <source>ColorTones: Bereiche schützen</source>
+        <translation>Virages : protéger des zones</translation>
+    </message>
+    <message>
+        <source>Tooltip ColorTonesProtect Combobox</source>
+        <translation>Zones épargnées par le virage coloré.</translation>
+    </message>
+    <message>
+        <source>Filmtyp</source>
+        <translation>Type de film</translation>
+    </message>
+    <message>
+        <source>Tooltip Filmtyp ResetButton</source>
+        <translation>N&apos;appliquer aucun type de film.</translation>
+    </message>
+    <message>
+        <source>Tooltip FilmType Browser Button</source>
+        <translation>Affiche l&apos;image avec chaque type de film pour choisir.</translation>
+    </message>
+    <message>
+        <source>Tooltip Filmtyp</source>
+        <translation>Type de film dont l&apos;image entière prend l&apos;aspect.</translation>
+    </message>
+    <message>
+        <source>Tooltip Filmtyp PreButton</source>
+        <translation>Appliquer le type de film avant les filtres (enfoncé) ou après.</translation>
+    </message>
+    <message>
+        <source>Tooltip Filmtyp PostButton</source>
+        <translation>Appliquer le type de film après les filtres.</translation>
+    </message>
+    <message>
+        <source>Intensität</source>
+        <translation>Intensité</translation>
+    </message>
+    <message>
+        <source>tooltip Filmtype Intensity Slider</source>
+        <translation>Intensité de l&apos;effet du type de film.</translation>
+    </message>
+    <message>
+        <source>Körnung</source>
+        <translation>Grain</translation>
+    </message>
+    <message>
+        <source>tooltip Filmtype Graining Slider</source>
+        <translation>Intensité du grain du type de film.</translation>
+    </message>
+    <message>
+        <source>Filmkorn</source>
+        <translation>Grain de film</translation>
+    </message>
+    <message>
+        <source>tooltip Natural Grain Engine</source>
+        <translation>Ajoute un grain de film naturel ou fractal sur l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Tooltip GrainQuality ComboBox</source>
+        <translation>Nombre de passes de grain : grossier, équilibré ou fin.</translation>
+    </message>
+    <message>
+        <source>GrainQuality 1 - körnig</source>
+        <translation>Qualité du grain 1 - grossier</translation>
+    </message>
+    <message>
+        <source>GrainQuality 2 - ausgewogen</source>
+        <translation>Qualité du grain 2 - équilibré</translation>
+    </message>
+    <message>
+        <source>GrainQuality 3 - fein</source>
+        <translation>Qualité du grain 3 - fin</translation>
+    </message>
+    <message>
+        <source>RGB</source>
+        <translation>RVB</translation>
+    </message>
+    <message>
+        <source>HSV</source>
+        <translation>TSV</translation>
+    </message>
+    <message>
+        <source>HSL</source>
+        <translation>TSL</translation>
+    </message>
+    <message>
+        <source>Tooltip GrainSpace RGB</source>
+        <translation>Grain dans les canaux rouge, vert et bleu.</translation>
+    </message>
+    <message>
+        <source>Tooltip GrainSpace HSV</source>
+        <translation>Grain dans l&apos;espace colorimétrique TSV.</translation>
+    </message>
+    <message>
+        <source>Tooltip GrainSpace HSL</source>
+        <translation>Grain dans l&apos;espace colorimétrique TSL.</translation>
+    </message>
+    <message>
+        <source>Tooltip AnalogGrain Reset</source>
+        <translation>Désactiver et réinitialiser le grain naturel.</translation>
+    </message>
+    <message>
+        <source>Natürliches Filmkorn</source>
+        <translation>Grain de film naturel</translation>
+    </message>
+    <message>
+        <source>Tooltip AnalogGrain</source>
+        <translation>Activer ou désactiver le grain de film naturel.</translation>
+    </message>
+    <message>
+        <source>Tooltip AnalogGrain Random</source>
+        <translation>Tirer un nouveau motif de grain.</translation>
+    </message>
+    <message>
+        <source>Tooltip GrainAnalogProtect Combobox</source>
+        <translation>Zones épargnées par le grain naturel.</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Forme</translation>
+    </message>
+    <message>
+        <source>Tooltip AnalogGrain Formbutton</source>
+        <translation>Forme des grains.</translation>
+    </message>
+    <message>
+        <source>ISO</source>
+        <translation>ISO</translation>
+    </message>
+    <message>
+        <source>tooltip AnalogGrain Iso Slider</source>
+        <translation>Sensibilité du film : des valeurs plus élevées donnent un grain plus fort.</translation>
+    </message>
+    <message>
+        <source>Größe</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>tooltip AnalogGrain Size Slider</source>
+        <translation>Taille des grains.</translation>
+    </message>
+    <message>
+        <source>Wirkungsbereich</source>
+        <translation>Zone d&apos;effet</translation>
+    </message>
+    <message>
+        <source>Tooltip AnalogGrain maskbutton vollständig</source>
+        <translation>Grain sur toute l&apos;image.</translation>
+    </message>
+    <message>
+        <source>Tooltip AnalogGrain maskbutton lichter</source>
+        <translation>Grain uniquement dans les hautes lumières.</translation>
+    </message>
+    <message>
+        <source>Tooltip AnalogGrain maskbutton schatten</source>
+        <translation>Grain uniquement dans les ombres.</translation>
+    </message>
+    <message>
+        <source>Tooltip AnalogGrain maskbutton lichter+schatten</source>
+        <translation>Grain dans les hautes lumières et les ombres.</translation>
+    </message>
+    <message>
+        <source>Tooltip FraktalGrain Reset</source>
+        <translation>Désactiver et réinitialiser le grain fractal.</translation>
+    </message>
+    <message>
+        <source>Fraktales Filmkorn</source>
+        <translation>Grain de film fractal</translation>
+    </message>
+    <message>
+        <source>Tooltip FraktalGrain</source>
+        <translation>Activer ou désactiver le grain de film fractal.</translation>
+    </message>
+    <message>
+        <source>Tooltip GrainFraktalProtect Combobox</source>
+        <translation>Zones épargnées par le grain fractal.</translation>
+    </message>
+    <message>
+        <source>tooltip FraktalGrain Iso Slider</source>
+        <translation>Sensibilité du film pour le grain fractal.</translation>
+    </message>
+    <message>
+        <source>Qualität</source>
+        <translation>Qualité</translation>
+    </message>
+    <message>
+        <source>tooltip FraktalGrain Iteration Slider</source>
+        <translation>Finesse du grain fractal.</translation>
+    </message>
+    <message>
+        <source>VD Preset: Benutzer</source>
+        <translation>Préréglage VD : utilisateur</translation>
+    </message>
+    <message>
+        <source>VD Preset: Landschaft - Gering</source>
+        <translation>Préréglage VD : paysage - faible</translation>
+    </message>
+    <message>
+        <source>VD Preset: Landschaft - Stark</source>
+        <translation>Préréglage VD : paysage - fort</translation>
+    </message>
+    <message>
+        <source>VD Preset: Landschaft - Intensiv</source>
+        <translation>Préréglage VD : paysage - intense</translation>
+    </message>
+    <message>
+        <source>VD Preset: Landschaft - Berge</source>
+        <translation>Préréglage VD : paysage - montagnes</translation>
+    </message>
+    <message>
+        <source>VD Preset: Landschaft - Blumen</source>
+        <translation>Préréglage VD : paysage - fleurs</translation>
+    </message>
+    <message>
+        <source>VD Preset: Landschaft - Tropisch</source>
+        <translation>Préréglage VD : paysage - tropical</translation>
+    </message>
+    <message>
+        <source>VD Preset: Architektur - Gering</source>
+        <translation>Préréglage VD : architecture - faible</translation>
+    </message>
+    <message>
+        <source>VD Preset: Architektur - Stark</source>
+        <translation>Préréglage VD : architecture - fort</translation>
+    </message>
+    <message>
+        <source>VD Preset: Architektur - Intensiv</source>
+        <translation>Préréglage VD : architecture - intense</translation>
+    </message>
+    <message>
+        <source>VD Preset: Architektur - vorwiegend Beton</source>
+        <translation>Préréglage VD : architecture - surtout béton</translation>
+    </message>
+    <message>
+        <source>VD Preset: Architektur - vorwiegend Holz</source>
+        <translation>Préréglage VD : architecture - surtout bois</translation>
+    </message>
+    <message>
+        <source>VD Preset: Portrait - Gering</source>
+        <translation>Préréglage VD : portrait - faible</translation>
+    </message>
+    <message>
+        <source>VD Preset: Portrait - Stark</source>
+        <translation>Préréglage VD : portrait - fort</translation>
+    </message>
+    <message>
+        <source>VD Preset: Portrait - Intensiv</source>
+        <translation>Préréglage VD : portrait - intense</translation>
+    </message>
+    <message>
+        <source>VD Preset: Portrait - Haustiere</source>
+        <translation>Préréglage VD : portrait - animaux domestiques</translation>
+    </message>
+    <message>
+        <source>VD Preset: Portrait - Wildtiere</source>
+        <translation>Préréglage VD : portrait - animaux sauvages</translation>
+    </message>
+    <message>
+        <source>VD Preset: Technologie - Gering</source>
+        <translation>Préréglage VD : technologie - faible</translation>
+    </message>
+    <message>
+        <source>VD Preset: Technologie - Stark</source>
+        <translation>Préréglage VD : technologie - fort</translation>
+    </message>
+    <message>
+        <source>VD Preset: Technologie - Intensiv</source>
+        <translation>Préréglage VD : technologie - intense</translation>
+    </message>
+    <message>
+        <source>VD Preset: Dokumente - Gering</source>
+        <translation>Préréglage VD : documents - faible</translation>
+    </message>
+    <message>
+        <source>VD Preset: Dokumente - Stark</source>
+        <translation>Préréglage VD : documents - fort</translation>
+    </message>
+    <message>
+        <source>VD Preset: Dokumente - Intensiv</source>
+        <translation>Préréglage VD : documents - intense</translation>
+    </message>
+    <message>
+        <source>VD Preset: Dokumente - vergilbtes Papier</source>
+        <translation>Préréglage VD : documents - papier jauni</translation>
+    </message>
+    <message>
+        <source>VD Preset: Dokumente - altes Dokument</source>
+        <translation>Préréglage VD : documents - document ancien</translation>
+    </message>
+    <message>
+        <source>VD Type01 Portrait</source>
+        <translation>Portrait</translation>
+    </message>
+    <message>
+        <source>VD Type02 Landscape</source>
+        <translation>Paysage</translation>
+    </message>
+    <message>
+        <source>VD Type03 Technic</source>
+        <translation>Technique</translation>
+    </message>
+    <message>
+        <source>VD Type04 Animal</source>
+        <translation>Animaux</translation>
+    </message>
+    <message>
+        <source>VD Type05 Architecture</source>
+        <translation>Architecture</translation>
+    </message>
+    <message>
+        <source>VD Type06 Flower</source>
+        <translation>Fleurs</translation>
+    </message>
+    <message>
+        <source>VD Type07 Mountain</source>
+        <translation>Montagnes</translation>
+    </message>
+    <message>
+        <source>VD Type08 Dokument</source>
+        <translation>Documents</translation>
+    </message>
+    <message>
+        <source>Virtual Detail</source>
+        <translation>Virtual Detail</translation>
+    </message>
+    <message>
+        <source>tooltip VirtualDetail Area</source>
+        <translation>Ajoute à l&apos;image une fine structure synthétique selon le matériau.</translation>
+    </message>
+    <message>
+        <source>Tooltip VirtualDetail Reset</source>
+        <translation>Désactiver et réinitialiser Virtual Detail.</translation>
+    </message>
+    <message>
+        <source>Tooltip VirtualDetail ComboBox</source>
+        <translation>Préréglages de matériau, d&apos;intensité et de teintes.</translation>
+    </message>
+    <message>
+        <source>Tooltip VD Material Button</source>
+        <translation>Active ou désactive la structure pour ce matériau.</translation>
+    </message>
+    <message>
+        <source>Stärke</source>
+        <translation>Intensité</translation>
+    </message>
+    <message>
+        <source>tooltip VirtualDetail Strength Slider</source>
+        <translation>Intensité de la structure synthétique.</translation>
+    </message>
+    <message>
+        <source>VD: Bereiche schützen</source>
+        <translation>VD : protéger des zones</translation>
+    </message>
+    <message>
+        <source>Tooltip VirtualDetailProtect Combobox</source>
+        <translation>Zones épargnées par Virtual Detail.</translation>
+    </message>
+    <message>
+        <source>VD: Farbtone maskieren</source>
+        <translation>VD : masquer des teintes</translation>
+    </message>
+    <message>
+        <source>Grau</source>
+        <translation>Gris</translation>
+    </message>
+    <message>
+        <source>tooltip VirtualDetail Grey Slider</source>
+        <translation>Structure dans les zones grises.</translation>
+    </message>
+    <message>
+        <source>Rot</source>
+        <translation>Rouge</translation>
+    </message>
+    <message>
+        <source>tooltip VirtualDetail Red Slider</source>
+        <translation>Structure dans les zones rouges.</translation>
+    </message>
+    <message>
+        <source>Gelb</source>
+        <translation>Jaune</translation>
+    </message>
+    <message>
+        <source>tooltip VirtualDetail Yellow Slider</source>
+        <translation>Structure dans les zones jaunes.</translation>
+    </message>
+    <message>
+        <source>Grün</source>
+        <translation>Vert</translation>
+    </message>
+    <message>
+        <source>tooltip VirtualDetail Green Slider</source>
+        <translation>Structure dans les zones vertes.</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>Cyan</translation>
+    </message>
+    <message>
+        <source>tooltip VirtualDetail Cyan Slider</source>
+        <translation>Structure dans les zones cyan.</translation>
+    </message>
+    <message>
+        <source>Blau</source>
+        <translation>Bleu</translation>
+    </message>
+    <message>
+        <source>tooltip VirtualDetail Blue Slider</source>
+        <translation>Structure dans les zones bleues.</translation>
+    </message>
+    <message>
+        <source>Violett</source>
+        <translation>Violet</translation>
+    </message>
+    <message>
+        <source>tooltip VirtualDetail Purple Slider</source>
+        <translation>Structure dans les zones violettes.</translation>
+    </message>
 </context>
 <context>
     <name>HDRProgressThread</name>
