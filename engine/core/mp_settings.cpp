@@ -137,7 +137,11 @@ void MP_GetLuminanceWeightsPreset(int preset, float* r, float* g, float* b) {
     if (b) *b = w[2];
 }
 
+// The slider's relative value: a value that is not a number leaves the setting, others are
+// clamped to 0..1 (a negative value would make the exponent not a number).
 void MP_UI_SetTMEdgeProtect(float v) {
+    if (std::isnan(v)) return;
+    v = std::clamp(v, 0.0f, 1.0f);
     g_TMEdgeProtectMul = v;
     g_TMEdgeProtectExp = 1.0f - powf(v, 0.4f) * 0.7f;
 }

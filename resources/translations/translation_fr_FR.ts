@@ -2882,6 +2882,76 @@
     <message>
         <source>tooltip ColorTones Saturation Slider</source>
         <translation>Saturation de la teinte du virage : faible pour un virage délicat, forte pour un virage prononcé.</translation>
+        <source>Export -&gt; Lightroom</source>
+        <translation>Exporter -&gt; Lightroom</translation>
+    </message>
+    <message>
+        <source>tooltip Abschließen and Export to LR</source>
+        <translation>Terminer la retouche et renvoyer le résultat à Lightroom</translation>
+    </message>
+    <message>
+        <source>Export -&gt; Photoshop</source>
+        <translation>Exporter -&gt; Photoshop</translation>
+    </message>
+    <message>
+        <source>tooltip Abschließen and Export to Photoshop</source>
+        <translation>Terminer la retouche et renvoyer le résultat à Photoshop</translation>
+    </message>
+    <message>
+        <source>Export -&gt; Photoshop Elements</source>
+        <translation>Exporter -&gt; Photoshop Elements</translation>
+    </message>
+    <message>
+        <source>tooltip Abschließen and Export to Photoshop Elements</source>
+        <translation>Terminer la retouche et renvoyer le résultat à Photoshop Elements</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>tooltip Export Abbrechen</source>
+        <translation>Quitter sans renvoyer de résultat</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter weiss</source>
+        <translation>Aucun filtre coloré (neutre)</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter rot</source>
+        <translation>Filtre rouge : ciel sombre, tons chair clairs</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter orange</source>
+        <translation>Filtre orange : ciel plus dense, peau douce</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter gelb</source>
+        <translation>Filtre jaune : ciel légèrement assombri</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter grun</source>
+        <translation>Filtre vert : feuillage plus clair</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter cyan</source>
+        <translation>Filtre cyan : eau et ciel plus clairs</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter blau</source>
+        <translation>Filtre bleu : ciel clair, brume accentuée</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter violett</source>
+        <translation>Filtre violet</translation>
+    </message>
+    <message>
+        <source>Grauwandlung</source>
+        <translation>Conversion en niveaux de gris</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter Reset</source>
+        <translation>Réinitialiser le filtre coloré</translation>
     </message>
     <message>
         <source>Farbton</source>
@@ -2966,10 +3036,8 @@
     <message>
         <source>Tooltip Filmtyp PostButton</source>
         <translation>Appliquer le type de film après les filtres.</translation>
-    </message>
-    <message>
-        <source>Intensität</source>
-        <translation>Intensité</translation>
+        <source>tooltip Greyscale Farbton Slider</source>
+        <translation>Teinte du filtre coloré pour la conversion en niveaux de gris</translation>
     </message>
     <message>
         <source>tooltip Filmtype Intensity Slider</source>
@@ -3350,6 +3418,252 @@
     <message>
         <source>tooltip VirtualDetail Purple Slider</source>
         <translation>Structure dans les zones violettes.</translation>
+        <source>tooltip Greyscale Intensity Slider</source>
+        <translation>Intensité du filtre coloré pour la conversion en niveaux de gris</translation>
+    </message>
+    <message>
+        <source>Tageslicht</source>
+        <translation>Lumière du jour</translation>
+    </message>
+    <message>
+        <source>tooltip Lichtwirkung Tageslicht</source>
+        <translation>Mappage tonal avec l'aspect de la lumière du jour</translation>
+    </message>
+    <message>
+        <source>Dämmerung</source>
+        <translation>Crépuscule</translation>
+    </message>
+    <message>
+        <source>tooltip Lichtwirkung Dämmerung</source>
+        <translation>Mappage tonal avec l'aspect du crépuscule</translation>
+    </message>
+    <message>
+        <source>Nacht</source>
+        <translation>Nuit</translation>
+    </message>
+    <message>
+        <source>tooltip Lichtwirkung Nacht</source>
+        <translation>Mappage tonal avec l'aspect de la nuit</translation>
+    </message>
+    <message>
+        <source>Lichtwirkung</source>
+        <translation>Effet de lumière</translation>
+    </message>
+    <message>
+        <source>tooltip Lichtwirkung im Tonemapping</source>
+        <translation>Rendu de la lumière par le mappage tonal</translation>
+    </message>
+    <message>
+        <source>Detailschutz</source>
+        <translation>Protection des détails</translation>
+    </message>
+    <message>
+        <source>tooltip TM Detailschutz Slider</source>
+        <translation>Protection des détails aux contours pendant le mappage tonal</translation>
+    </message>
+    <message>
+        <source>Lupe</source>
+        <translation>Loupe</translation>
+    </message>
+    <message>
+        <source>RadarWindow Button</source>
+        <translation>Fenêtre de comparaison</translation>
+    </message>
+    <message>
+        <source>Tooltip RadarWindow Button</source>
+        <translation>Afficher avant et après dans la fenêtre de comparaison</translation>
+    </message>
+    <message>
+        <source>tooltip Radar groupBox</source>
+        <translation>Avant et après sous le pointeur ; le raccourci fige la loupe</translation>
+    </message>
+    <message>
+        <source>Vergleichsansicht</source>
+        <translation>Vue comparative</translation>
+    </message>
+    <message>
+        <source>tooltip Struktur Typ keiner</source>
+        <translation>Aucune détection de structure</translation>
+    </message>
+    <message>
+        <source>leer</source>
+        <translation>vide</translation>
+    </message>
+    <message>
+        <source>tooltip Struktur Typ Landschaft</source>
+        <translation>Scène : paysage</translation>
+    </message>
+    <message>
+        <source>organisch</source>
+        <translation>organique</translation>
+    </message>
+    <message>
+        <source>blauer Himmel</source>
+        <translation>ciel bleu</translation>
+    </message>
+    <message>
+        <source>Wolken/Nebel</source>
+        <translation>nuages/brouillard</translation>
+    </message>
+    <message>
+        <source>andere</source>
+        <translation>autres</translation>
+    </message>
+    <message>
+        <source>tooltip Struktur Typ Altstadt</source>
+        <translation>Scène : vieille ville</translation>
+    </message>
+    <message>
+        <source>Himmel</source>
+        <translation>ciel</translation>
+    </message>
+    <message>
+        <source>Holz/Steine</source>
+        <translation>bois/pierre</translation>
+    </message>
+    <message>
+        <source>Beton/Wolken</source>
+        <translation>béton/nuages</translation>
+    </message>
+    <message>
+        <source>tooltip Struktur Typ Strand</source>
+        <translation>Scène : plage</translation>
+    </message>
+    <message>
+        <source>Sand</source>
+        <translation>sable</translation>
+    </message>
+    <message>
+        <source>Wasser/Himmel</source>
+        <translation>eau/ciel</translation>
+    </message>
+    <message>
+        <source>Wolken/Gischt</source>
+        <translation>nuages/écume</translation>
+    </message>
+    <message>
+        <source>tooltip Struktur Typ Blumen</source>
+        <translation>Scène : fleurs</translation>
+    </message>
+    <message>
+        <source>Blüten</source>
+        <translation>fleurs</translation>
+    </message>
+    <message>
+        <source>tooltip Struktur Typ Wald</source>
+        <translation>Scène : forêt</translation>
+    </message>
+    <message>
+        <source>grünes Laub</source>
+        <translation>feuillage vert</translation>
+    </message>
+    <message>
+        <source>Herbstlaub</source>
+        <translation>feuilles d'automne</translation>
+    </message>
+    <message>
+        <source>Himmel/Wolken</source>
+        <translation>ciel/nuages</translation>
+    </message>
+    <message>
+        <source>tooltip Struktur Typ Wüste</source>
+        <translation>Scène : désert</translation>
+    </message>
+    <message>
+        <source>Sand/Steine</source>
+        <translation>sable/pierre</translation>
+    </message>
+    <message>
+        <source>tooltip Struktur Typ Schneeberge</source>
+        <translation>Scène : montagnes enneigées</translation>
+    </message>
+    <message>
+        <source>Schnee/Wolken</source>
+        <translation>neige/nuages</translation>
+    </message>
+    <message>
+        <source>tooltip Struktur Typ Schärfe</source>
+        <translation>Pondérer selon la netteté</translation>
+    </message>
+    <message>
+        <source>hohe Schärfe</source>
+        <translation>netteté élevée</translation>
+    </message>
+    <message>
+        <source>mittlere Schärfe</source>
+        <translation>netteté moyenne</translation>
+    </message>
+    <message>
+        <source>geringe Schärfe</source>
+        <translation>faible netteté</translation>
+    </message>
+    <message>
+        <source>tooltip Struktur Typ Helligkeit</source>
+        <translation>Pondérer selon la luminosité</translation>
+    </message>
+    <message>
+        <source>Lichter</source>
+        <translation>hautes lumières</translation>
+    </message>
+    <message>
+        <source>Mitteltöne</source>
+        <translation>tons moyens</translation>
+    </message>
+    <message>
+        <source>Schatten</source>
+        <translation>ombres</translation>
+    </message>
+    <message>
+        <source>tooltip Struktur Typ Farbe</source>
+        <translation>Pondérer selon la couleur</translation>
+    </message>
+    <message>
+        <source>kräftige Farbe</source>
+        <translation>couleur vive</translation>
+    </message>
+    <message>
+        <source>normale Farbe</source>
+        <translation>couleur normale</translation>
+    </message>
+    <message>
+        <source>gringe Farbe</source>
+        <translation>peu de couleur</translation>
+    </message>
+    <message>
+        <source>Struktur-Assistent</source>
+        <translation>Assistant de structure</translation>
+    </message>
+    <message>
+        <source>tooltip Struktur-Assistent</source>
+        <translation>Choisir le type de scène pour la détection de structure et pondérer ses classes</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>tooltip Struktur anzeigen</source>
+        <translation>Afficher la structure détectée</translation>
+    </message>
+    <message>
+        <source>tooltip Struktur Typ Zero</source>
+        <translation>Mettre tous les poids à 0</translation>
+    </message>
+    <message>
+        <source>tooltip Struktur Typ Full</source>
+        <translation>Mettre tous les poids à 100 %</translation>
+    </message>
+    <message>
+        <source>tooltip Struktur Slider</source>
+        <translation>Poids de cette classe de contenu</translation>
+    </message>
+    <message>
+        <source>Glättung</source>
+        <translation>Lissage</translation>
+    </message>
+    <message>
+        <source>tooltip Struktur Glättung Slider</source>
+        <translation>Lissage de la structure détectée</translation>
     </message>
 </context>
 <context>
