@@ -444,7 +444,9 @@ void HDRMainWindow::HideInfoDock() {
     if (m_pInfoDockWidget) m_pInfoDockWidget->hide();
 }
 
-void HDRMainWindow::SetPreviewSliderText(const QString&) {}
+void HDRMainWindow::SetPreviewSliderText(const QString& text) {
+    if (m_pImagePreview) m_pImagePreview->setSliderText(text);
+}
 
 // ---- Window-level commands ----------------------------------------------------------------
 
