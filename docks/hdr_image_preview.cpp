@@ -145,7 +145,7 @@ void _QScrollArea::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void _QScrollArea::mouseMoveEvent(QMouseEvent* event) {
-    if (QApplication::overrideCursor()) return;
+    if (!m_bPressed || QApplication::overrideCursor()) return;
     const QPoint pos = event->position().toPoint();
     const QPoint d = m_PressPos - pos;
     m_iDragDistanceSq = d.x() * d.x() + d.y() * d.y();

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QTest>
 
 #include "docks/hdr_image_preview.h"
@@ -108,6 +109,11 @@ TEST(Screenshot, PreviewZoomedWhilePanning) {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     ASSERT_TRUE(window->showImageFile(path));
+    window->removeToolBar(window->m_pToolBarImage);  // the preview's controls in a row of their own
+    window->addToolBarBreak(Qt::TopToolBarArea);
+    window->addToolBar(Qt::TopToolBarArea, window->m_pToolBarImage);
+    window->m_pToolBarImage->show();
+    QTest::qWait(50);
     HDRImagePreview* preview = window->m_pImagePreview;
     EXPECT_TRUE(preview->isFitToScreen());
     preview->m_pZoomSlider->SetValue(300);
