@@ -281,7 +281,7 @@ void HDRMainWindow::createDocksAndWindows() {
     named(m_pPresetCombineWindow = new HDRPresetCombineWindow(this, m_pPresetsDockWidget), "preset_combine_window");
     logStep(timer, " ms - createPresetCombineWindow");
 
-    m_pImagePreview = new HDRImagePreview(this, m_pToolBarImage, 0);
+    m_pImagePreview = new HDRImagePreview(this, m_pToolBarImage);
     setCentralWidget(m_pImagePreview);
     m_pImagePreview->hide();
     m_pToolBarImage->hide();
@@ -444,7 +444,9 @@ void HDRMainWindow::HideInfoDock() {
     if (m_pInfoDockWidget) m_pInfoDockWidget->hide();
 }
 
-void HDRMainWindow::SetPreviewSliderText(const QString&) {}
+void HDRMainWindow::SetPreviewSliderText(const QString& text) {
+    if (m_pImagePreview) m_pImagePreview->setSliderText(text);
+}
 
 // ---- Window-level commands ----------------------------------------------------------------
 

@@ -1,7 +1,7 @@
 // Stand-ins for the image docks and views (EXIF, histogram, information, timeline,
-// panorama viewer, central image view) until the image-dock subsystem provides them. The
-// information dock shows its HTML text and the central view shows a plain image, so that the
-// start page and an opened image can be seen.
+// panorama viewer) until the image-dock subsystem provides them. The
+// information dock shows its HTML text so that the start page
+// can be seen.
 #pragma once
 
 #include <QDialog>
@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
+
+#include "docks/hdr_image_preview.h"
 
 class CShortcutTable;
 class QScrollArea;
@@ -95,50 +97,3 @@ public:
     void SetUpShortcuts(CShortcutTable*) {}
 };
 
-// The central image view: the image fitted into the view or at a zoom of its own, on the
-// interface's background or on the image's ambient colour.
-class HDRImagePreview : public QWidget {
-    Q_OBJECT
-public:
-    HDRImagePreview(QWidget* parent, QToolBar* toolBarImage, int flags);
-
-    void setPixmap(const QPixmap& pixmap);
-    QPixmap pixmap() const { return m_Pixmap; }
-    void clear();
-    void fitToScreen();
-    bool isFitToScreen() const { return m_bFit; }
-    float zoom() const { return m_fZoom; }
-    // The check button "Zusatzfunktionen ein-/ausblenden".
-    bool isAdditionalChecked() const { return m_bAdditional; }
-    void setAdditionalChecked(bool checked) { m_bAdditional = checked; }
-    bool isAmbientFrame() const { return m_bAmbient; }
-
-signals:
-    void showLimitsClicked();
-    void showHeatmapClicked();
-    void geometryClicked();
-
-public slots:
-    void zoomInClicked();
-    void zoomOutClicked();
-    void fitToScreenClicked();
-    void actualSizeClicked();
-    void realTimeModeClicked() {}
-    void updateFrameColor(bool ambient);
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    void applyZoom();
-    void applyBackground();
-
-    QScrollArea* m_pScrollArea;
-    QWidget* m_pCanvas;
-    QPixmap m_Pixmap;
-    float m_fZoom = 1.0f;
-    bool m_bFit = true;
-    bool m_bAdditional = false;
-    bool m_bAmbient = true;
-};

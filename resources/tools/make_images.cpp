@@ -687,6 +687,119 @@ std::map<QString, Draw> Icons() {
         p.drawRoundedRect(QRectF(3, 9, 42, 30), 5, 5);
         Text(p, QRectF(3, 9, 42, 30), "1:1", 17, kInk);
     };
+    // The central preview's tool bar.
+    auto eye = [](QPainter& p, const QColor& iris) {
+        QPainterPath lid;
+        lid.moveTo(4, 24);
+        lid.quadTo(24, 4, 44, 24);
+        lid.quadTo(24, 44, 4, 24);
+        p.setPen(Pen(kInk, 3));
+        p.setBrush(kDark);
+        p.drawPath(lid);
+        p.setPen(Qt::NoPen);
+        p.setBrush(iris);
+        p.drawEllipse(QPointF(24, 24), 8, 8);
+        p.setBrush(kDark);
+        p.drawEllipse(QPointF(24, 24), 3.5, 3.5);
+    };
+    auto bolt = [](QPainter& p, const QColor& c) {
+        QPolygonF b;
+        b << QPointF(28, 3) << QPointF(10, 27) << QPointF(22, 27) << QPointF(18, 45) << QPointF(38, 19)
+          << QPointF(26, 19) << QPointF(30, 3);
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(c);
+        p.drawPolygon(b);
+    };
+    auto strike = [](QPainter& p) {
+        p.setPen(Pen(kRed, 4.5));
+        p.drawLine(QPointF(8, 40), QPointF(40, 8));
+    };
+    icons["PreviewMode"] = [eye](QPainter& p) { eye(p, kBlue); };
+    icons["PreviewMode_off"] = [eye, strike](QPainter& p) {
+        eye(p, kInkDim);
+        strike(p);
+    };
+    icons["RealtimeMode"] = [bolt](QPainter& p) { bolt(p, kYellow); };
+    icons["RealtimeMode_off"] = [bolt, strike](QPainter& p) {
+        bolt(p, kInkDim);
+        strike(p);
+    };
+    icons["RealtimeModeRefresh"] = [](QPainter& p) { CircularArrow(p, QPointF(24, 24), 16, kGreen, true); };
+    icons["DisplayQuality"] = [](QPainter& p) {
+        Monitor(p, QRectF(4, 8, 40, 28));
+        p.setPen(Pen(kInk, 3));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath wave;
+        wave.moveTo(10, 28);
+        wave.cubicTo(18, 8, 26, 34, 38, 14);
+        p.drawPath(wave);
+        p.drawLine(QPointF(18, 42), QPointF(30, 42));
+    };
+    icons["BorderPixel"] = [](QPainter& p) {
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) {
+                const bool clipped = (x + y) % 3 == 0;
+                p.setPen(Pen(kDark, 1.5));
+                p.setBrush(clipped ? ((x + y) % 2 ? kBlue : kRed) : kInkDim);
+                p.drawRect(QRectF(5 + x * 10, 5 + y * 10, 9, 9));
+            }
+    };
+    icons["Zoom1to1"] = [](QPainter& p) {
+        p.setPen(Pen(kInk, 2.5));
+        p.setBrush(kDark);
+        p.drawRoundedRect(QRectF(4, 8, 40, 32), 4, 4);
+        Text(p, QRectF(4, 8, 40, 32), "1:1", 15, kInk);
+    };
+    icons["ZoomFit2Screen"] = [](QPainter& p) {
+        p.setPen(Pen(kInk, 2.5));
+        p.setBrush(kDark);
+        p.drawRoundedRect(QRectF(4, 8, 40, 32), 4, 4);
+        Arrow(p, QPointF(18, 20), QPointF(9, 13), kInk, 3);
+        Arrow(p, QPointF(30, 20), QPointF(39, 13), kInk, 3);
+        Arrow(p, QPointF(18, 28), QPointF(9, 35), kInk, 3);
+        Arrow(p, QPointF(30, 28), QPointF(39, 35), kInk, 3);
+    };
+    icons["Geometrie"] = [](QPainter& p) {
+        p.setPen(Pen(kInk, 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawLine(QPointF(6, 40), QPointF(42, 40));
+        p.drawLine(QPointF(8, 42), QPointF(8, 6));
+        p.setPen(Pen(kOrange, 3));
+        p.drawLine(QPointF(8, 40), QPointF(38, 10));
+        p.drawArc(QRectF(-6, 26, 28, 28), 0, 45 * 16);
+    };
+    icons["ImageCrop"] = [](QPainter& p) {
+        p.setPen(Pen(kInk, 4));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(QPolygonF() << QPointF(12, 4) << QPointF(12, 36) << QPointF(44, 36));
+        p.drawPolyline(QPolygonF() << QPointF(4, 12) << QPointF(36, 12) << QPointF(36, 44));
+    };
+    icons["Mirror"] = [](QPainter& p) {
+        p.setPen(QPen(kInkDim, 2, Qt::DashLine));
+        p.drawLine(QPointF(24, 4), QPointF(24, 44));
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(kBlue);
+        p.drawPolygon(QPolygonF() << QPointF(20, 10) << QPointF(20, 38) << QPointF(4, 38));
+        p.setBrush(kInkDim);
+        p.drawPolygon(QPolygonF() << QPointF(28, 10) << QPointF(28, 38) << QPointF(44, 38));
+    };
+    icons["Flip"] = [](QPainter& p) {
+        p.setPen(QPen(kInkDim, 2, Qt::DashLine));
+        p.drawLine(QPointF(4, 24), QPointF(44, 24));
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(kBlue);
+        p.drawPolygon(QPolygonF() << QPointF(10, 20) << QPointF(38, 20) << QPointF(38, 4));
+        p.setBrush(kInkDim);
+        p.drawPolygon(QPolygonF() << QPointF(10, 28) << QPointF(38, 28) << QPointF(38, 44));
+    };
+    icons["RotateLeft"] = [](QPainter& p) {
+        Photo(p, QRectF(14, 16, 28, 24));
+        CircularArrow(p, QPointF(18, 18), 12, kOrange, false);
+    };
+    icons["RotateRight"] = [](QPainter& p) {
+        Photo(p, QRectF(6, 16, 28, 24));
+        CircularArrow(p, QPointF(30, 18), 12, kOrange, true);
+    };
     return icons;
 }
 

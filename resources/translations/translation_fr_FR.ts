@@ -414,20 +414,111 @@
 <context>
     <name>HDRImagePreview</name>
     <message>
-        <source>Verkleinern</source>
-        <translation>Zoom arrière</translation>
+        <source>SPEICHERN</source>
+        <translation>ENREGISTRER</translation>
     </message>
     <message>
-        <source>Vergrößern</source>
-        <translation>Zoom avant</translation>
+        <source>Vorschaumodus an/aus</source>
+        <translation>Mode aperçu activé/désactivé</translation>
     </message>
     <message>
-        <source>Bild einpassen</source>
-        <translation>Ajuster à la fenêtre</translation>
+        <source>Echtzeitberechnung an/aus</source>
+        <translation>Calcul en temps réel activé/désactivé</translation>
     </message>
     <message>
-        <source>Originalgröße 1:1</source>
-        <translation>Taille réelle 1:1</translation>
+        <source>neu berechnen</source>
+        <translation>Recalculer</translation>
+    </message>
+    <message>
+        <source>Tooltip DisplayQuality</source>
+        <translation>Mise à l&apos;échelle lissée de l&apos;image affichée activée/désactivée</translation>
+    </message>
+    <message>
+        <source>Grenzpixel anzeigen</source>
+        <translation>Afficher les pixels écrêtés</translation>
+    </message>
+    <message>
+        <source>Originalgröße</source>
+        <translation>Taille réelle</translation>
+    </message>
+    <message>
+        <source>Zoomfaktor</source>
+        <translation>Facteur de zoom</translation>
+    </message>
+    <message>
+        <source>kleiner</source>
+        <translation>plus petit</translation>
+    </message>
+    <message>
+        <source>größer</source>
+        <translation>plus grand</translation>
+    </message>
+    <message>
+        <source>passende Größe</source>
+        <translation>Ajuster à l&apos;écran</translation>
+    </message>
+    <message>
+        <source>Zusatzfunktionen ein-/ausblenden</source>
+        <translation>Afficher/masquer les fonctions supplémentaires</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihe zuschneiden</source>
+        <translation>Recadrer la série d&apos;expositions</translation>
+    </message>
+    <message>
+        <source>horizontal spiegeln COLOR SILVER</source>
+        <translation>Miroir horizontal</translation>
+    </message>
+    <message>
+        <source>vertikal spiegeln COLOR SILVER</source>
+        <translation>Miroir vertical</translation>
+    </message>
+    <message>
+        <source>90 Grad nach links drehen COLOR SILVER</source>
+        <translation>Rotation de 90 degrés vers la gauche</translation>
+    </message>
+    <message>
+        <source>90 Grad nach rechts drehen COLOR SILVER</source>
+        <translation>Rotation de 90 degrés vers la droite</translation>
+    </message>
+</context>
+<context>
+    <name>_QPreviewLabel</name>
+    <message>
+        <source>Leertaste zum stoppen</source>
+        <translation>Barre d&apos;espace pour arrêter</translation>
+    </message>
+    <message>
+        <source>Vorschaubilder werden erzeugt</source>
+        <translation>Création des vignettes</translation>
+    </message>
+    <message>
+        <source>Bitte einen Moment Geduld</source>
+        <translation>Veuillez patienter un instant</translation>
+    </message>
+    <message>
+        <source>Galerie wird erstellt</source>
+        <translation>Création de la galerie</translation>
+    </message>
+    <message>
+        <source>ESC zum abbrechen</source>
+        <translation>Échap pour annuler</translation>
+    </message>
+    <message>
+        <source>Minuten</source>
+        <translation>minutes</translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation>minute</translation>
+    </message>
+    <message>
+        <source>Sekunden</source>
+        <translation>secondes</translation>
+    </message>
+    <message>
+        <source>verbleibende Berechnungszeit</source>
+        <translation>temps de calcul restant</translation>
     </message>
 </context>
 <context>

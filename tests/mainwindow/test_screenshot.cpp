@@ -4,11 +4,16 @@
 
 #include <QDir>
 #include <QImage>
+#include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QTest>
 
+#include "docks/hdr_image_preview.h"
+#include "hdrslider.h"
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow_test_env.h"
 
@@ -92,6 +97,43 @@ TEST(Screenshot, OpenedPhotograph) {
     double mean = 0.0, detail = 0.0;
     Measure(shot, mean, detail);
     EXPECT_GT(detail, 0.1);  // the photograph fills the middle
+    window.reset();
+}
+
+TEST(Screenshot, PreviewZoomedWhilePanning) {
+    ClearSettingsFolder();
+    QTemporaryDir folder;
+    const QString path = folder.filePath("landscape.jpg");
+    ASSERT_TRUE(Landscape().save(path, "JPG", 92));
+    auto window = NewMainWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(window->showImageFile(path));
+    window->removeToolBar(window->m_pToolBarImage);  // the preview's controls in a row of their own
+    window->addToolBarBreak(Qt::TopToolBarArea);
+    window->addToolBar(Qt::TopToolBarArea, window->m_pToolBarImage);
+    window->m_pToolBarImage->show();
+    QTest::qWait(50);
+    HDRImagePreview* preview = window->m_pImagePreview;
+    EXPECT_TRUE(preview->isFitToScreen());
+    preview->m_pZoomSlider->SetValue(300);
+    preview->sliderValueUpdated();
+    EXPECT_EQ(preview->m_pLabel->size(), QSize(3600, 2400));
+    // Holding the left button over the image shows the navigator inset.
+    QWidget* viewport = preview->m_pScrollArea->viewport();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(200, 200), viewport->mapToGlobal(QPointF(200, 200)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    QTest::qWait(100);
+    const QImage shot = window->grab().toImage();
+    EXPECT_TRUE(shot.save(ArtefactFolder() + "/mainwindow_preview_zoomed.png"));
+    EXPECT_TRUE(preview->m_pLabel->m_bNavigatorShown);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(200, 200), viewport->mapToGlobal(QPointF(200, 200)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &release);
+    // The middle of the view shows the sun's part of the picture magnified: bright and warm.
+    const QPoint middle = preview->m_pScrollArea->mapTo(window.get(), preview->m_pScrollArea->rect().center());
+    EXPECT_GT(qRed(shot.pixel(middle)), 150);
     window.reset();
 }
 
