@@ -10,16 +10,14 @@
 #include <QString>
 
 #include "hdrslider.h"
+#include "postprocessing/panels/pp_panel_host.h"
 
 namespace PPPanel {
 
 // The dock's texts are translated in its context.
 inline QString dockText(const char* text) { return QCoreApplication::translate("HDRPostProcessingDockWidget", text); }
 
-// A tooltip: the translated key framed as the dock shows every tooltip.
-inline QString tooltip(const char* key) {
-    return QStringLiteral("<H4><p>") + dockText(key) + QStringLiteral("</p></H4><p></p>");
-}
+// tooltip(key), the translated key framed as the dock shows every tooltip, is the panel host's.
 
 // A fixed panel is 254 pixels plus 60, 140 or 250 by screen class.
 inline int panelWidth(int screenWidth) { return 254 + (screenWidth < 2560 ? 60 : (screenWidth < 3840 ? 140 : 250)); }

@@ -414,6 +414,22 @@
 <context>
     <name>HDRImagePreview</name>
     <message>
+        <source>Verkleinern</source>
+        <translation>Verkleinern</translation>
+    </message>
+    <message>
+        <source>Vergrößern</source>
+        <translation>Vergrößern</translation>
+    </message>
+    <message>
+        <source>Bild einpassen</source>
+        <translation>Bild einpassen</translation>
+    </message>
+    <message>
+        <source>Originalgröße 1:1</source>
+        <translation>Originalgröße 1:1</translation>
+    </message>
+    <message>
         <source>SPEICHERN</source>
         <translation>SPEICHERN</translation>
     </message>
@@ -480,45 +496,6 @@
     <message>
         <source>90 Grad nach rechts drehen COLOR SILVER</source>
         <translation>90 Grad nach rechts drehen</translation>
-    </message>
-</context>
-<context>
-    <name>_QPreviewLabel</name>
-    <message>
-        <source>Leertaste zum stoppen</source>
-        <translation>Leertaste zum stoppen</translation>
-    </message>
-    <message>
-        <source>Vorschaubilder werden erzeugt</source>
-        <translation>Vorschaubilder werden erzeugt</translation>
-    </message>
-    <message>
-        <source>Bitte einen Moment Geduld</source>
-        <translation>Bitte einen Moment Geduld</translation>
-    </message>
-    <message>
-        <source>Galerie wird erstellt</source>
-        <translation>Galerie wird erstellt</translation>
-    </message>
-    <message>
-        <source>ESC zum abbrechen</source>
-        <translation>ESC zum abbrechen</translation>
-    </message>
-    <message>
-        <source>Minuten</source>
-        <translation>Minuten</translation>
-    </message>
-    <message>
-        <source>Minute</source>
-        <translation>Minute</translation>
-    </message>
-    <message>
-        <source>Sekunden</source>
-        <translation>Sekunden</translation>
-    </message>
-    <message>
-        <source>verbleibende Berechnungszeit</source>
-        <translation>verbleibende Berechnungszeit</translation>
     </message>
 </context>
 <context>
@@ -1502,446 +1479,6 @@
 </context>
 <context>
     <name>HDRPostProcessingDockWidget</name>
-    <message>
-        <source>360 Grad Panorama mode</source>
-        <translation>360-Grad-Panoramamodus</translation>
-    </message>
-    <message>
-        <source>Ambient Light Aktivierung</source>
-        <translation>Ambient Light Aktivierung</translation>
-    </message>
-    <message>
-        <source>Ambient Light Aktivierung Text</source>
-        <translation>Ambient Light wirkt nur mit mindestens einer aktiven Maskenebene der lokalen Anpassungen. Bitte legen Sie in den lokalen Anpassungen eine Maske an.</translation>
-    </message>
-    <message>
-        <source>Ambient Light: Homogen</source>
-        <translation>Ambient Light: Homogen</translation>
-    </message>
-    <message>
-        <source>Ambient Light: Inaktiv</source>
-        <translation>Ambient Light: Inaktiv</translation>
-    </message>
-    <message>
-        <source>Ambient Light: Konturiert</source>
-        <translation>Ambient Light: Konturiert</translation>
-    </message>
-    <message>
-        <source>Belichtungsfilter</source>
-        <translation>Belichtungsfilter</translation>
-    </message>
-    <message>
-        <source>ColorModule Title</source>
-        <translation>Farbmodul</translation>
-    </message>
-    <message>
-        <source>ColorModule öffnen</source>
-        <translation>Farbmodul öffnen</translation>
-    </message>
-    <message>
-        <source>Experte</source>
-        <translation>Experte</translation>
-    </message>
-    <message>
-        <source>Farbfilter</source>
-        <translation>Farbfilter</translation>
-    </message>
-    <message>
-        <source>Farbtonung aktiv</source>
-        <translation>Farbtonung aktiv</translation>
-    </message>
-    <message>
-        <source>Finalisieren</source>
-        <translation>Finalisieren</translation>
-    </message>
-    <message>
-        <source>Focus Peaking</source>
-        <translation>Focus Peaking</translation>
-    </message>
-    <message>
-        <source>Focus-Peaking Title</source>
-        <translation>Focus-Peaking</translation>
-    </message>
-    <message>
-        <source>Focus-Peaking aktiv</source>
-        <translation>Focus-Peaking aktiv</translation>
-    </message>
-    <message>
-        <source>Fotofilm aktiv</source>
-        <translation>Fotofilm aktiv</translation>
-    </message>
-    <message>
-        <source>Fraktales Korn aktiv</source>
-        <translation>Fraktales Korn aktiv</translation>
-    </message>
-    <message>
-        <source>Geometriefilter</source>
-        <translation>Geometriefilter</translation>
-    </message>
-    <message>
-        <source>Glättungsfilter</source>
-        <translation>Glättungsfilter</translation>
-    </message>
-    <message>
-        <source>HSL Blend: HSL Belichtung</source>
-        <translation>HSL Blend: HSL Belichtung</translation>
-    </message>
-    <message>
-        <source>HSL Blend: HSV Belichtung</source>
-        <translation>HSL Blend: HSV Belichtung</translation>
-    </message>
-    <message>
-        <source>HSL Blend: Luma</source>
-        <translation>HSL Blend: Luma</translation>
-    </message>
-    <message>
-        <source>HSL Blend: RGB gleichmäßig</source>
-        <translation>HSL Blend: RGB gleichmäßig</translation>
-    </message>
-    <message>
-        <source>Informations-Assistent</source>
-        <translation>Informations-Assistent</translation>
-    </message>
-    <message>
-        <source>Intensität</source>
-        <translation>Intensität</translation>
-    </message>
-    <message>
-        <source>Kantenfilter</source>
-        <translation>Kantenfilter</translation>
-    </message>
-    <message>
-        <source>Korrekturfenster Öffnen</source>
-        <translation>Korrekturfenster öffnen</translation>
-    </message>
-    <message>
-        <source>Kratzer/Sensorverunreinigungen</source>
-        <translation>Kratzer/Sensorverunreinigungen</translation>
-    </message>
-    <message>
-        <source>LUT aktiv</source>
-        <translation>LUT aktiv</translation>
-    </message>
-    <message>
-        <source>Lokale Anpassungen öffnen</source>
-        <translation>Lokale Anpassungen öffnen</translation>
-    </message>
-    <message>
-        <source>Luminanz-Blending</source>
-        <translation>Luminanz-Blending</translation>
-    </message>
-    <message>
-        <source>Masken Filter</source>
-        <translation>Maskenfilter</translation>
-    </message>
-    <message>
-        <source>Natürliches Korn aktiv</source>
-        <translation>Natürliches Korn aktiv</translation>
-    </message>
-    <message>
-        <source>Optimierungs-Assistent aktiv</source>
-        <translation>Optimierungs-Assistent aktiv</translation>
-    </message>
-    <message>
-        <source>Post-Processing Filter</source>
-        <translation>Post-Processing Filter</translation>
-    </message>
-    <message>
-        <source>Schärfegrenze</source>
-        <translation>Schärfegrenze</translation>
-    </message>
-    <message>
-        <source>Tonemapping</source>
-        <translation>Tonemapping</translation>
-    </message>
-    <message>
-        <source>Tooltip CopyToOriginalButton</source>
-        <translation>Das Ergebnis in die Belichtungen der Serie übernehmen und alle Effekte zurücksetzen</translation>
-    </message>
-    <message>
-        <source>Tooltip FocusPeaking Reset</source>
-        <translation>Focus-Peaking ausschalten und zurücksetzen</translation>
-    </message>
-    <message>
-        <source>Tooltip FocusPeaking SaveMask</source>
-        <translation>Die Schärfemaske als Bild speichern</translation>
-    </message>
-    <message>
-        <source>Tooltip FocusPeaking TransferMask</source>
-        <translation>Die Schärfemaske an die lokalen Anpassungen übergeben</translation>
-    </message>
-    <message>
-        <source>Tooltip Luminanz-Blending Combobox</source>
-        <translation>Methode, mit der die Luminanz zurückgemischt wird</translation>
-    </message>
-    <message>
-        <source>Tooltip Luminanz-Blending Reset</source>
-        <translation>Luminanz-Blending zurücksetzen</translation>
-    </message>
-    <message>
-        <source>Tooltip PP Effekt Suchfilter</source>
-        <translation>Filter nach Namen suchen</translation>
-    </message>
-    <message>
-        <source>Tooltip Radiusanzeige ein/aus</source>
-        <translation>Radius des Filters in der Vorschau anzeigen</translation>
-    </message>
-    <message>
-        <source>Tooltip SelectivePainterAmbientLight Active</source>
-        <translation>Ambient Light ein- oder ausschalten</translation>
-    </message>
-    <message>
-        <source>Tooltip SelectivePainterAmbientLight Combobox</source>
-        <translation>Art des Ambient Light</translation>
-    </message>
-    <message>
-        <source>Tooltip SelectivePainterAmbientLight Reset</source>
-        <translation>Ambient Light zurücksetzen</translation>
-    </message>
-    <message>
-        <source>Tooltip gewählteFilter priority 0 aktivieren</source>
-        <translation>Alle Filter anzeigen</translation>
-    </message>
-    <message>
-        <source>Tooltip gewählteFilter priority 1 aktivieren</source>
-        <translation>Nur die wichtigsten Filter anzeigen</translation>
-    </message>
-    <message>
-        <source>Tooltip gewählteFilter priority 2 aktivieren</source>
-        <translation>Nur Filter der zweiten Wichtigkeit anzeigen</translation>
-    </message>
-    <message>
-        <source>Tooltip gewählteFilter priority 3 aktivieren</source>
-        <translation>Nur Filter der dritten Wichtigkeit anzeigen</translation>
-    </message>
-    <message>
-        <source>Tooltip gewählteTM priority 0 aktivieren</source>
-        <translation>Alle Tonemapping-Verfahren anzeigen</translation>
-    </message>
-    <message>
-        <source>Tooltip gewählteTM priority 1 aktivieren</source>
-        <translation>Die wichtigsten Tonemapping-Verfahren anzeigen</translation>
-    </message>
-    <message>
-        <source>Tooltip gewählteTM priority 2 aktivieren</source>
-        <translation>Weitere Tonemapping-Verfahren anzeigen</translation>
-    </message>
-    <message>
-        <source>Virtual Detail aktiv</source>
-        <translation>Virtual Detail aktiv</translation>
-    </message>
-    <message>
-        <source>Weichheit</source>
-        <translation>Weichheit</translation>
-    </message>
-    <message>
-        <source>X Color aktiv</source>
-        <translation>X Color aktiv</translation>
-    </message>
-    <message>
-        <source>alle aktivieren</source>
-        <translation>alle aktivieren</translation>
-    </message>
-    <message>
-        <source>alle deaktivieren</source>
-        <translation>alle deaktivieren</translation>
-    </message>
-    <message>
-        <source>copy2original</source>
-        <translation>Ins Original übernehmen</translation>
-    </message>
-    <message>
-        <source>keine Sonderfunktionen aktiv</source>
-        <translation>keine Sonderfunktionen aktiv</translation>
-    </message>
-    <message>
-        <source>künstlerische Filter</source>
-        <translation>künstlerische Filter</translation>
-    </message>
-    <message>
-        <source>lokale Anpassungen</source>
-        <translation>lokale Anpassungen</translation>
-    </message>
-    <message>
-        <source>nur 360-Grad-taugliche Filter</source>
-        <translation>nur 360-Grad-taugliche Filter</translation>
-    </message>
-    <message>
-        <source>tooltip 360 Grad Panorama mode</source>
-        <translation>Filter behandeln das Bild als 360-Grad-Panorama: der rechte Rand schließt an den linken an</translation>
-    </message>
-    <message>
-        <source>tooltip ColorModule</source>
-        <translation>Farben gezielt verändern</translation>
-    </message>
-    <message>
-        <source>tooltip ColorModule an/aus</source>
-        <translation>Ergebnis des Farbmoduls ein- oder ausschalten</translation>
-    </message>
-    <message>
-        <source>tooltip ColorModule Öffnen</source>
-        <translation>Das Farbmodul öffnen</translation>
-    </message>
-    <message>
-        <source>tooltip Expertenmodus Button</source>
-        <translation>Filter und Filterstapel bearbeiten</translation>
-    </message>
-    <message>
-        <source>tooltip Finalisieren Button</source>
-        <translation>Das Bild mit Film, Korn, Tonung und Details fertigstellen</translation>
-    </message>
-    <message>
-        <source>tooltip Focus-Peaking Area</source>
-        <translation>Scharfe Bildbereiche markieren</translation>
-    </message>
-    <message>
-        <source>tooltip FocusPeaking Button</source>
-        <translation>Focus-Peaking ein- oder ausschalten</translation>
-    </message>
-    <message>
-        <source>tooltip FocusPeaking Histogramm Label</source>
-        <translation>Verteilung der Kantenstärken; der Teil oberhalb der Schärfegrenze ist eingefärbt</translation>
-    </message>
-    <message>
-        <source>tooltip FocusPeakingValue Slider</source>
-        <translation>Ab welcher Kantenstärke ein Bereich als scharf gilt</translation>
-    </message>
-    <message>
-        <source>tooltip HSL Blend Slider</source>
-        <translation>Stärke, mit der das Ausgangsbild zurückgemischt wird</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea ColorTone Button</source>
-        <translation>Zur Farbtonung wechseln</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea ColorTone Clear Button</source>
-        <translation>Farbtonung ausschalten</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea FilmType Button</source>
-        <translation>Zum Fotofilm wechseln</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea FilmType Clear Button</source>
-        <translation>Fotofilm ausschalten</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea FocusPeaking Button</source>
-        <translation>Zum Focus-Peaking wechseln</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea FocusPeaking Clear Button</source>
-        <translation>Focus-Peaking ausschalten</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea GrainAnalog Button</source>
-        <translation>Zum natürlichen Korn wechseln</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea GrainAnalog Clear Button</source>
-        <translation>Natürliches Korn ausschalten</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea GrainFraktal Button</source>
-        <translation>Zum fraktalen Korn wechseln</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea GrainFraktal Clear Button</source>
-        <translation>Fraktales Korn ausschalten</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea HSLBlend Button</source>
-        <translation>Zum Luminanz-Blending wechseln</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea HSLBlend Clear Button</source>
-        <translation>Luminanz-Blending ausschalten</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea LUT Button</source>
-        <translation>Zur LUT wechseln</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea LUT Clear Button</source>
-        <translation>LUT ausschalten</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea Optimizer Button</source>
-        <translation>Zum Optimierungs-Assistenten wechseln</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea Optimizer Clear Button</source>
-        <translation>Alle Optimierungen abschalten</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea VirtualDetail Button</source>
-        <translation>Zu Virtual Detail wechseln</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea VirtualDetail Clear Button</source>
-        <translation>Virtual Detail ausschalten</translation>
-    </message>
-    <message>
-        <source>tooltip Informations-Assistent</source>
-        <translation>Zeigt, welche Effekte des Finalisierens eingeschaltet sind</translation>
-    </message>
-    <message>
-        <source>tooltip Korrekturfenster Öffnen</source>
-        <translation>Kratzer und Sensorflecken entfernen</translation>
-    </message>
-    <message>
-        <source>tooltip Kratzer &amp; Sensorfehler</source>
-        <translation>Kratzer und Sensorverunreinigungen retuschieren</translation>
-    </message>
-    <message>
-        <source>tooltip Luminanz-Blending</source>
-        <translation>Das Bild vor den Filtern nach Luminanz zurückmischen</translation>
-    </message>
-    <message>
-        <source>tooltip Post-Processing Filter groupBox</source>
-        <translation>Verfügbare Filter; Doppelklick fügt einen Filter dem Stapel hinzu</translation>
-    </message>
-    <message>
-        <source>tooltip SelectivePainter</source>
-        <translation>Bildbereiche gezielt bearbeiten</translation>
-    </message>
-    <message>
-        <source>tooltip SelectivePainter Optimizer an/aus</source>
-        <translation>Lokale Anpassungen vor der Optimierung anwenden</translation>
-    </message>
-    <message>
-        <source>tooltip SelectivePainter TransferImage Button</source>
-        <translation>Das aktuelle Bild an die lokalen Anpassungen übergeben</translation>
-    </message>
-    <message>
-        <source>tooltip SelectivePainter TransferMask Button</source>
-        <translation>Das aktuelle Bild als Maske an die lokalen Anpassungen übergeben</translation>
-    </message>
-    <message>
-        <source>tooltip SelectivePainter an/aus</source>
-        <translation>Lokale Anpassungen ein- oder ausschalten</translation>
-    </message>
-    <message>
-        <source>tooltip SelectivePainter Öffnen</source>
-        <translation>Die lokalen Anpassungen öffnen</translation>
-    </message>
-    <message>
-        <source>tooltip SelectivePainterAmbientLight Intensity Slider</source>
-        <translation>Stärke des Ambient Light</translation>
-    </message>
-    <message>
-        <source>tooltip SelectivePainterAmbientLight Softness Slider</source>
-        <translation>Weichheit des Ambient Light</translation>
-    </message>
-    <message>
-        <source>tooltip Stencil an/aus</source>
-        <translation>Korrekturen ein- oder ausschalten</translation>
-    </message>
-    <message>
-        <source>tooltip Tonemapping groupBox</source>
-        <translation>Verfügbare Tonemapping-Verfahren</translation>
-    </message>
     <message>
         <source>Tooltip LayerMode Browser Button</source>
         <translation>Alle Ebenenmodi im Vorschaubild vergleichen und einen auswählen</translation>
@@ -2963,6 +2500,446 @@
         <translation>Ok</translation>
     </message>
     <message>
+        <source>360 Grad Panorama mode</source>
+        <translation>360-Grad-Panoramamodus</translation>
+    </message>
+    <message>
+        <source>Ambient Light Aktivierung</source>
+        <translation>Ambient Light Aktivierung</translation>
+    </message>
+    <message>
+        <source>Ambient Light Aktivierung Text</source>
+        <translation>Ambient Light wirkt nur mit mindestens einer aktiven Maskenebene der lokalen Anpassungen. Bitte legen Sie in den lokalen Anpassungen eine Maske an.</translation>
+    </message>
+    <message>
+        <source>Ambient Light: Homogen</source>
+        <translation>Ambient Light: Homogen</translation>
+    </message>
+    <message>
+        <source>Ambient Light: Inaktiv</source>
+        <translation>Ambient Light: Inaktiv</translation>
+    </message>
+    <message>
+        <source>Ambient Light: Konturiert</source>
+        <translation>Ambient Light: Konturiert</translation>
+    </message>
+    <message>
+        <source>Belichtungsfilter</source>
+        <translation>Belichtungsfilter</translation>
+    </message>
+    <message>
+        <source>ColorModule Title</source>
+        <translation>Farbmodul</translation>
+    </message>
+    <message>
+        <source>ColorModule öffnen</source>
+        <translation>Farbmodul öffnen</translation>
+    </message>
+    <message>
+        <source>Experte</source>
+        <translation>Experte</translation>
+    </message>
+    <message>
+        <source>Farbfilter</source>
+        <translation>Farbfilter</translation>
+    </message>
+    <message>
+        <source>Farbtonung aktiv</source>
+        <translation>Farbtonung aktiv</translation>
+    </message>
+    <message>
+        <source>Finalisieren</source>
+        <translation>Finalisieren</translation>
+    </message>
+    <message>
+        <source>Focus Peaking</source>
+        <translation>Focus Peaking</translation>
+    </message>
+    <message>
+        <source>Focus-Peaking Title</source>
+        <translation>Focus-Peaking</translation>
+    </message>
+    <message>
+        <source>Focus-Peaking aktiv</source>
+        <translation>Focus-Peaking aktiv</translation>
+    </message>
+    <message>
+        <source>Fotofilm aktiv</source>
+        <translation>Fotofilm aktiv</translation>
+    </message>
+    <message>
+        <source>Fraktales Korn aktiv</source>
+        <translation>Fraktales Korn aktiv</translation>
+    </message>
+    <message>
+        <source>Geometriefilter</source>
+        <translation>Geometriefilter</translation>
+    </message>
+    <message>
+        <source>Glättungsfilter</source>
+        <translation>Glättungsfilter</translation>
+    </message>
+    <message>
+        <source>HSL Blend: HSL Belichtung</source>
+        <translation>HSL Blend: HSL Belichtung</translation>
+    </message>
+    <message>
+        <source>HSL Blend: HSV Belichtung</source>
+        <translation>HSL Blend: HSV Belichtung</translation>
+    </message>
+    <message>
+        <source>HSL Blend: Luma</source>
+        <translation>HSL Blend: Luma</translation>
+    </message>
+    <message>
+        <source>HSL Blend: RGB gleichmäßig</source>
+        <translation>HSL Blend: RGB gleichmäßig</translation>
+    </message>
+    <message>
+        <source>Informations-Assistent</source>
+        <translation>Informations-Assistent</translation>
+    </message>
+    <message>
+        <source>Intensität</source>
+        <translation>Intensität</translation>
+    </message>
+    <message>
+        <source>Kantenfilter</source>
+        <translation>Kantenfilter</translation>
+    </message>
+    <message>
+        <source>Korrekturfenster Öffnen</source>
+        <translation>Korrekturfenster öffnen</translation>
+    </message>
+    <message>
+        <source>Kratzer/Sensorverunreinigungen</source>
+        <translation>Kratzer/Sensorverunreinigungen</translation>
+    </message>
+    <message>
+        <source>LUT aktiv</source>
+        <translation>LUT aktiv</translation>
+    </message>
+    <message>
+        <source>Lokale Anpassungen öffnen</source>
+        <translation>Lokale Anpassungen öffnen</translation>
+    </message>
+    <message>
+        <source>Luminanz-Blending</source>
+        <translation>Luminanz-Blending</translation>
+    </message>
+    <message>
+        <source>Masken Filter</source>
+        <translation>Maskenfilter</translation>
+    </message>
+    <message>
+        <source>Natürliches Korn aktiv</source>
+        <translation>Natürliches Korn aktiv</translation>
+    </message>
+    <message>
+        <source>Optimierungs-Assistent aktiv</source>
+        <translation>Optimierungs-Assistent aktiv</translation>
+    </message>
+    <message>
+        <source>Post-Processing Filter</source>
+        <translation>Post-Processing Filter</translation>
+    </message>
+    <message>
+        <source>Schärfegrenze</source>
+        <translation>Schärfegrenze</translation>
+    </message>
+    <message>
+        <source>Tonemapping</source>
+        <translation>Tonemapping</translation>
+    </message>
+    <message>
+        <source>Tooltip CopyToOriginalButton</source>
+        <translation>Das Ergebnis in die Belichtungen der Serie übernehmen und alle Effekte zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Tooltip FocusPeaking Reset</source>
+        <translation>Focus-Peaking ausschalten und zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Tooltip FocusPeaking SaveMask</source>
+        <translation>Die Schärfemaske als Bild speichern</translation>
+    </message>
+    <message>
+        <source>Tooltip FocusPeaking TransferMask</source>
+        <translation>Die Schärfemaske an die lokalen Anpassungen übergeben</translation>
+    </message>
+    <message>
+        <source>Tooltip Luminanz-Blending Combobox</source>
+        <translation>Methode, mit der die Luminanz zurückgemischt wird</translation>
+    </message>
+    <message>
+        <source>Tooltip Luminanz-Blending Reset</source>
+        <translation>Luminanz-Blending zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Tooltip PP Effekt Suchfilter</source>
+        <translation>Filter nach Namen suchen</translation>
+    </message>
+    <message>
+        <source>Tooltip Radiusanzeige ein/aus</source>
+        <translation>Radius des Filters in der Vorschau anzeigen</translation>
+    </message>
+    <message>
+        <source>Tooltip SelectivePainterAmbientLight Active</source>
+        <translation>Ambient Light ein- oder ausschalten</translation>
+    </message>
+    <message>
+        <source>Tooltip SelectivePainterAmbientLight Combobox</source>
+        <translation>Art des Ambient Light</translation>
+    </message>
+    <message>
+        <source>Tooltip SelectivePainterAmbientLight Reset</source>
+        <translation>Ambient Light zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Tooltip gewählteFilter priority 0 aktivieren</source>
+        <translation>Alle Filter anzeigen</translation>
+    </message>
+    <message>
+        <source>Tooltip gewählteFilter priority 1 aktivieren</source>
+        <translation>Nur die wichtigsten Filter anzeigen</translation>
+    </message>
+    <message>
+        <source>Tooltip gewählteFilter priority 2 aktivieren</source>
+        <translation>Nur Filter der zweiten Wichtigkeit anzeigen</translation>
+    </message>
+    <message>
+        <source>Tooltip gewählteFilter priority 3 aktivieren</source>
+        <translation>Nur Filter der dritten Wichtigkeit anzeigen</translation>
+    </message>
+    <message>
+        <source>Tooltip gewählteTM priority 0 aktivieren</source>
+        <translation>Alle Tonemapping-Verfahren anzeigen</translation>
+    </message>
+    <message>
+        <source>Tooltip gewählteTM priority 1 aktivieren</source>
+        <translation>Die wichtigsten Tonemapping-Verfahren anzeigen</translation>
+    </message>
+    <message>
+        <source>Tooltip gewählteTM priority 2 aktivieren</source>
+        <translation>Weitere Tonemapping-Verfahren anzeigen</translation>
+    </message>
+    <message>
+        <source>Virtual Detail aktiv</source>
+        <translation>Virtual Detail aktiv</translation>
+    </message>
+    <message>
+        <source>Weichheit</source>
+        <translation>Weichheit</translation>
+    </message>
+    <message>
+        <source>X Color aktiv</source>
+        <translation>X Color aktiv</translation>
+    </message>
+    <message>
+        <source>alle aktivieren</source>
+        <translation>alle aktivieren</translation>
+    </message>
+    <message>
+        <source>alle deaktivieren</source>
+        <translation>alle deaktivieren</translation>
+    </message>
+    <message>
+        <source>copy2original</source>
+        <translation>Ins Original übernehmen</translation>
+    </message>
+    <message>
+        <source>keine Sonderfunktionen aktiv</source>
+        <translation>keine Sonderfunktionen aktiv</translation>
+    </message>
+    <message>
+        <source>künstlerische Filter</source>
+        <translation>künstlerische Filter</translation>
+    </message>
+    <message>
+        <source>lokale Anpassungen</source>
+        <translation>lokale Anpassungen</translation>
+    </message>
+    <message>
+        <source>nur 360-Grad-taugliche Filter</source>
+        <translation>nur 360-Grad-taugliche Filter</translation>
+    </message>
+    <message>
+        <source>tooltip 360 Grad Panorama mode</source>
+        <translation>Filter behandeln das Bild als 360-Grad-Panorama: der rechte Rand schließt an den linken an</translation>
+    </message>
+    <message>
+        <source>tooltip ColorModule</source>
+        <translation>Farben gezielt verändern</translation>
+    </message>
+    <message>
+        <source>tooltip ColorModule an/aus</source>
+        <translation>Ergebnis des Farbmoduls ein- oder ausschalten</translation>
+    </message>
+    <message>
+        <source>tooltip ColorModule Öffnen</source>
+        <translation>Das Farbmodul öffnen</translation>
+    </message>
+    <message>
+        <source>tooltip Expertenmodus Button</source>
+        <translation>Filter und Filterstapel bearbeiten</translation>
+    </message>
+    <message>
+        <source>tooltip Finalisieren Button</source>
+        <translation>Das Bild mit Film, Korn, Tonung und Details fertigstellen</translation>
+    </message>
+    <message>
+        <source>tooltip Focus-Peaking Area</source>
+        <translation>Scharfe Bildbereiche markieren</translation>
+    </message>
+    <message>
+        <source>tooltip FocusPeaking Button</source>
+        <translation>Focus-Peaking ein- oder ausschalten</translation>
+    </message>
+    <message>
+        <source>tooltip FocusPeaking Histogramm Label</source>
+        <translation>Verteilung der Kantenstärken; der Teil oberhalb der Schärfegrenze ist eingefärbt</translation>
+    </message>
+    <message>
+        <source>tooltip FocusPeakingValue Slider</source>
+        <translation>Ab welcher Kantenstärke ein Bereich als scharf gilt</translation>
+    </message>
+    <message>
+        <source>tooltip HSL Blend Slider</source>
+        <translation>Stärke, mit der das Ausgangsbild zurückgemischt wird</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea ColorTone Button</source>
+        <translation>Zur Farbtonung wechseln</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea ColorTone Clear Button</source>
+        <translation>Farbtonung ausschalten</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea FilmType Button</source>
+        <translation>Zum Fotofilm wechseln</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea FilmType Clear Button</source>
+        <translation>Fotofilm ausschalten</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea FocusPeaking Button</source>
+        <translation>Zum Focus-Peaking wechseln</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea FocusPeaking Clear Button</source>
+        <translation>Focus-Peaking ausschalten</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea GrainAnalog Button</source>
+        <translation>Zum natürlichen Korn wechseln</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea GrainAnalog Clear Button</source>
+        <translation>Natürliches Korn ausschalten</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea GrainFraktal Button</source>
+        <translation>Zum fraktalen Korn wechseln</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea GrainFraktal Clear Button</source>
+        <translation>Fraktales Korn ausschalten</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea HSLBlend Button</source>
+        <translation>Zum Luminanz-Blending wechseln</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea HSLBlend Clear Button</source>
+        <translation>Luminanz-Blending ausschalten</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea LUT Button</source>
+        <translation>Zur LUT wechseln</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea LUT Clear Button</source>
+        <translation>LUT ausschalten</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea Optimizer Button</source>
+        <translation>Zum Optimierungs-Assistenten wechseln</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea Optimizer Clear Button</source>
+        <translation>Alle Optimierungen abschalten</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea VirtualDetail Button</source>
+        <translation>Zu Virtual Detail wechseln</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea VirtualDetail Clear Button</source>
+        <translation>Virtual Detail ausschalten</translation>
+    </message>
+    <message>
+        <source>tooltip Informations-Assistent</source>
+        <translation>Zeigt, welche Effekte des Finalisierens eingeschaltet sind</translation>
+    </message>
+    <message>
+        <source>tooltip Korrekturfenster Öffnen</source>
+        <translation>Kratzer und Sensorflecken entfernen</translation>
+    </message>
+    <message>
+        <source>tooltip Kratzer &amp; Sensorfehler</source>
+        <translation>Kratzer und Sensorverunreinigungen retuschieren</translation>
+    </message>
+    <message>
+        <source>tooltip Luminanz-Blending</source>
+        <translation>Das Bild vor den Filtern nach Luminanz zurückmischen</translation>
+    </message>
+    <message>
+        <source>tooltip Post-Processing Filter groupBox</source>
+        <translation>Verfügbare Filter; Doppelklick fügt einen Filter dem Stapel hinzu</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainter</source>
+        <translation>Bildbereiche gezielt bearbeiten</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainter Optimizer an/aus</source>
+        <translation>Lokale Anpassungen vor der Optimierung anwenden</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainter TransferImage Button</source>
+        <translation>Das aktuelle Bild an die lokalen Anpassungen übergeben</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainter TransferMask Button</source>
+        <translation>Das aktuelle Bild als Maske an die lokalen Anpassungen übergeben</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainter an/aus</source>
+        <translation>Lokale Anpassungen ein- oder ausschalten</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainter Öffnen</source>
+        <translation>Die lokalen Anpassungen öffnen</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainterAmbientLight Intensity Slider</source>
+        <translation>Stärke des Ambient Light</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainterAmbientLight Softness Slider</source>
+        <translation>Weichheit des Ambient Light</translation>
+    </message>
+    <message>
+        <source>tooltip Stencil an/aus</source>
+        <translation>Korrekturen ein- oder ausschalten</translation>
+    </message>
+    <message>
+        <source>tooltip Tonemapping groupBox</source>
+        <translation>Verfügbare Tonemapping-Verfahren</translation>
+    </message>
+    <message>
         <source>tooltip ColorTones Deckkraft Slider</source>
         <translation>Wie stark die Farbtonung auf das Bild wirkt.</translation>
     </message>
@@ -2973,76 +2950,6 @@
     <message>
         <source>tooltip ColorTones Saturation Slider</source>
         <translation>Sättigung der Tonungsfarbe: wenig ergibt eine zarte, viel eine kräftige Tonung.</translation>
-        <source>Export -&gt; Lightroom</source>
-        <translation>Export -&gt; Lightroom</translation>
-    </message>
-    <message>
-        <source>tooltip Abschließen and Export to LR</source>
-        <translation>Bearbeitung abschließen und das Ergebnis an Lightroom zurückgeben</translation>
-    </message>
-    <message>
-        <source>Export -&gt; Photoshop</source>
-        <translation>Export -&gt; Photoshop</translation>
-    </message>
-    <message>
-        <source>tooltip Abschließen and Export to Photoshop</source>
-        <translation>Bearbeitung abschließen und das Ergebnis an Photoshop zurückgeben</translation>
-    </message>
-    <message>
-        <source>Export -&gt; Photoshop Elements</source>
-        <translation>Export -&gt; Photoshop Elements</translation>
-    </message>
-    <message>
-        <source>tooltip Abschließen and Export to Photoshop Elements</source>
-        <translation>Bearbeitung abschließen und das Ergebnis an Photoshop Elements zurückgeben</translation>
-    </message>
-    <message>
-        <source>Abbrechen</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>tooltip Export Abbrechen</source>
-        <translation>Programm beenden, ohne ein Ergebnis zurückzugeben</translation>
-    </message>
-    <message>
-        <source>Tooltip Farbfilter weiss</source>
-        <translation>Kein Farbfilter (neutral)</translation>
-    </message>
-    <message>
-        <source>Tooltip Farbfilter rot</source>
-        <translation>Rotfilter: dunkler Himmel, helle Hauttöne</translation>
-    </message>
-    <message>
-        <source>Tooltip Farbfilter orange</source>
-        <translation>Orangefilter: kräftigerer Himmel, weiche Haut</translation>
-    </message>
-    <message>
-        <source>Tooltip Farbfilter gelb</source>
-        <translation>Gelbfilter: leicht abgedunkelter Himmel</translation>
-    </message>
-    <message>
-        <source>Tooltip Farbfilter grun</source>
-        <translation>Grünfilter: helleres Laub</translation>
-    </message>
-    <message>
-        <source>Tooltip Farbfilter cyan</source>
-        <translation>Cyanfilter: helleres Wasser und heller Himmel</translation>
-    </message>
-    <message>
-        <source>Tooltip Farbfilter blau</source>
-        <translation>Blaufilter: heller Himmel, betonter Dunst</translation>
-    </message>
-    <message>
-        <source>Tooltip Farbfilter violett</source>
-        <translation>Violettfilter</translation>
-    </message>
-    <message>
-        <source>Grauwandlung</source>
-        <translation>Grauwandlung</translation>
-    </message>
-    <message>
-        <source>Tooltip Farbfilter Reset</source>
-        <translation>Farbfilter zurücksetzen</translation>
     </message>
     <message>
         <source>Farbton</source>
@@ -3127,8 +3034,6 @@
     <message>
         <source>Tooltip Filmtyp PostButton</source>
         <translation>Filmtyp nach den Filtern anwenden.</translation>
-        <source>tooltip Greyscale Farbton Slider</source>
-        <translation>Farbton des Farbfilters für die Grauwandlung</translation>
     </message>
     <message>
         <source>tooltip Filmtype Intensity Slider</source>
@@ -3509,6 +3414,84 @@
     <message>
         <source>tooltip VirtualDetail Purple Slider</source>
         <translation>Struktur in violetten Bereichen.</translation>
+    </message>
+    <message>
+        <source>Export -&gt; Lightroom</source>
+        <translation>Export -&gt; Lightroom</translation>
+    </message>
+    <message>
+        <source>tooltip Abschließen and Export to LR</source>
+        <translation>Bearbeitung abschließen und das Ergebnis an Lightroom zurückgeben</translation>
+    </message>
+    <message>
+        <source>Export -&gt; Photoshop</source>
+        <translation>Export -&gt; Photoshop</translation>
+    </message>
+    <message>
+        <source>tooltip Abschließen and Export to Photoshop</source>
+        <translation>Bearbeitung abschließen und das Ergebnis an Photoshop zurückgeben</translation>
+    </message>
+    <message>
+        <source>Export -&gt; Photoshop Elements</source>
+        <translation>Export -&gt; Photoshop Elements</translation>
+    </message>
+    <message>
+        <source>tooltip Abschließen and Export to Photoshop Elements</source>
+        <translation>Bearbeitung abschließen und das Ergebnis an Photoshop Elements zurückgeben</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>tooltip Export Abbrechen</source>
+        <translation>Programm beenden, ohne ein Ergebnis zurückzugeben</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter weiss</source>
+        <translation>Kein Farbfilter (neutral)</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter rot</source>
+        <translation>Rotfilter: dunkler Himmel, helle Hauttöne</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter orange</source>
+        <translation>Orangefilter: kräftigerer Himmel, weiche Haut</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter gelb</source>
+        <translation>Gelbfilter: leicht abgedunkelter Himmel</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter grun</source>
+        <translation>Grünfilter: helleres Laub</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter cyan</source>
+        <translation>Cyanfilter: helleres Wasser und heller Himmel</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter blau</source>
+        <translation>Blaufilter: heller Himmel, betonter Dunst</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter violett</source>
+        <translation>Violettfilter</translation>
+    </message>
+    <message>
+        <source>Grauwandlung</source>
+        <translation>Grauwandlung</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter Reset</source>
+        <translation>Farbfilter zurücksetzen</translation>
+    </message>
+    <message>
+        <source>tooltip Greyscale Farbton Slider</source>
+        <translation>Farbton des Farbfilters für die Grauwandlung</translation>
+    </message>
+    <message>
         <source>tooltip Greyscale Intensity Slider</source>
         <translation>Stärke des Farbfilters für die Grauwandlung</translation>
     </message>
@@ -5056,6 +5039,45 @@
     <message>
         <source>Ok</source>
         <translation>Ok</translation>
+    </message>
+</context>
+<context>
+    <name>_QPreviewLabel</name>
+    <message>
+        <source>Leertaste zum stoppen</source>
+        <translation>Leertaste zum stoppen</translation>
+    </message>
+    <message>
+        <source>Vorschaubilder werden erzeugt</source>
+        <translation>Vorschaubilder werden erzeugt</translation>
+    </message>
+    <message>
+        <source>Bitte einen Moment Geduld</source>
+        <translation>Bitte einen Moment Geduld</translation>
+    </message>
+    <message>
+        <source>Galerie wird erstellt</source>
+        <translation>Galerie wird erstellt</translation>
+    </message>
+    <message>
+        <source>ESC zum abbrechen</source>
+        <translation>ESC zum abbrechen</translation>
+    </message>
+    <message>
+        <source>Minuten</source>
+        <translation>Minuten</translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation>Minute</translation>
+    </message>
+    <message>
+        <source>Sekunden</source>
+        <translation>Sekunden</translation>
+    </message>
+    <message>
+        <source>verbleibende Berechnungszeit</source>
+        <translation>verbleibende Berechnungszeit</translation>
     </message>
 </context>
 </TS>

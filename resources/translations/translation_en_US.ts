@@ -414,6 +414,22 @@
 <context>
     <name>HDRImagePreview</name>
     <message>
+        <source>Verkleinern</source>
+        <translation>Zoom Out</translation>
+    </message>
+    <message>
+        <source>Vergrößern</source>
+        <translation>Zoom In</translation>
+    </message>
+    <message>
+        <source>Bild einpassen</source>
+        <translation>Fit to Window</translation>
+    </message>
+    <message>
+        <source>Originalgröße 1:1</source>
+        <translation>Actual Size 1:1</translation>
+    </message>
+    <message>
         <source>SPEICHERN</source>
         <translation>SAVE</translation>
     </message>
@@ -480,45 +496,6 @@
     <message>
         <source>90 Grad nach rechts drehen COLOR SILVER</source>
         <translation>Rotate 90 degrees to the right</translation>
-    </message>
-</context>
-<context>
-    <name>_QPreviewLabel</name>
-    <message>
-        <source>Leertaste zum stoppen</source>
-        <translation>Press the space bar to stop</translation>
-    </message>
-    <message>
-        <source>Vorschaubilder werden erzeugt</source>
-        <translation>Creating thumbnails</translation>
-    </message>
-    <message>
-        <source>Bitte einen Moment Geduld</source>
-        <translation>Please wait a moment</translation>
-    </message>
-    <message>
-        <source>Galerie wird erstellt</source>
-        <translation>Creating the gallery</translation>
-    </message>
-    <message>
-        <source>ESC zum abbrechen</source>
-        <translation>ESC to cancel</translation>
-    </message>
-    <message>
-        <source>Minuten</source>
-        <translation>minutes</translation>
-    </message>
-    <message>
-        <source>Minute</source>
-        <translation>minute</translation>
-    </message>
-    <message>
-        <source>Sekunden</source>
-        <translation>seconds</translation>
-    </message>
-    <message>
-        <source>verbleibende Berechnungszeit</source>
-        <translation>remaining calculation time</translation>
     </message>
 </context>
 <context>
@@ -1502,446 +1479,6 @@
 </context>
 <context>
     <name>HDRPostProcessingDockWidget</name>
-    <message>
-        <source>360 Grad Panorama mode</source>
-        <translation>360 degree panorama mode</translation>
-    </message>
-    <message>
-        <source>Ambient Light Aktivierung</source>
-        <translation>Ambient light activation</translation>
-    </message>
-    <message>
-        <source>Ambient Light Aktivierung Text</source>
-        <translation>The ambient light only works with at least one active mask layer of the local adjustments. Please create a mask in the local adjustments.</translation>
-    </message>
-    <message>
-        <source>Ambient Light: Homogen</source>
-        <translation>Ambient light: uniform</translation>
-    </message>
-    <message>
-        <source>Ambient Light: Inaktiv</source>
-        <translation>Ambient light: off</translation>
-    </message>
-    <message>
-        <source>Ambient Light: Konturiert</source>
-        <translation>Ambient light: contoured</translation>
-    </message>
-    <message>
-        <source>Belichtungsfilter</source>
-        <translation>Exposure filters</translation>
-    </message>
-    <message>
-        <source>ColorModule Title</source>
-        <translation>Color module</translation>
-    </message>
-    <message>
-        <source>ColorModule öffnen</source>
-        <translation>Open color module</translation>
-    </message>
-    <message>
-        <source>Experte</source>
-        <translation>Expert</translation>
-    </message>
-    <message>
-        <source>Farbfilter</source>
-        <translation>Color filters</translation>
-    </message>
-    <message>
-        <source>Farbtonung aktiv</source>
-        <translation>Color toning on</translation>
-    </message>
-    <message>
-        <source>Finalisieren</source>
-        <translation>Finish</translation>
-    </message>
-    <message>
-        <source>Focus Peaking</source>
-        <translation>Focus peaking</translation>
-    </message>
-    <message>
-        <source>Focus-Peaking Title</source>
-        <translation>Focus peaking</translation>
-    </message>
-    <message>
-        <source>Focus-Peaking aktiv</source>
-        <translation>Focus peaking on</translation>
-    </message>
-    <message>
-        <source>Fotofilm aktiv</source>
-        <translation>Film type on</translation>
-    </message>
-    <message>
-        <source>Fraktales Korn aktiv</source>
-        <translation>Fractal grain on</translation>
-    </message>
-    <message>
-        <source>Geometriefilter</source>
-        <translation>Geometry filters</translation>
-    </message>
-    <message>
-        <source>Glättungsfilter</source>
-        <translation>Smoothing filters</translation>
-    </message>
-    <message>
-        <source>HSL Blend: HSL Belichtung</source>
-        <translation>HSL blend: HSL exposure</translation>
-    </message>
-    <message>
-        <source>HSL Blend: HSV Belichtung</source>
-        <translation>HSL blend: HSV exposure</translation>
-    </message>
-    <message>
-        <source>HSL Blend: Luma</source>
-        <translation>HSL blend: luma</translation>
-    </message>
-    <message>
-        <source>HSL Blend: RGB gleichmäßig</source>
-        <translation>HSL blend: RGB uniform</translation>
-    </message>
-    <message>
-        <source>Informations-Assistent</source>
-        <translation>Information assistant</translation>
-    </message>
-    <message>
-        <source>Intensität</source>
-        <translation>Intensity</translation>
-    </message>
-    <message>
-        <source>Kantenfilter</source>
-        <translation>Edge filters</translation>
-    </message>
-    <message>
-        <source>Korrekturfenster Öffnen</source>
-        <translation>Open correction window</translation>
-    </message>
-    <message>
-        <source>Kratzer/Sensorverunreinigungen</source>
-        <translation>Scratches/sensor dust</translation>
-    </message>
-    <message>
-        <source>LUT aktiv</source>
-        <translation>LUT on</translation>
-    </message>
-    <message>
-        <source>Lokale Anpassungen öffnen</source>
-        <translation>Open local adjustments</translation>
-    </message>
-    <message>
-        <source>Luminanz-Blending</source>
-        <translation>Luminance blending</translation>
-    </message>
-    <message>
-        <source>Masken Filter</source>
-        <translation>Mask filters</translation>
-    </message>
-    <message>
-        <source>Natürliches Korn aktiv</source>
-        <translation>Natural grain on</translation>
-    </message>
-    <message>
-        <source>Optimierungs-Assistent aktiv</source>
-        <translation>Optimization assistant on</translation>
-    </message>
-    <message>
-        <source>Post-Processing Filter</source>
-        <translation>Post-processing filters</translation>
-    </message>
-    <message>
-        <source>Schärfegrenze</source>
-        <translation>Sharpness threshold</translation>
-    </message>
-    <message>
-        <source>Tonemapping</source>
-        <translation>Tone mapping</translation>
-    </message>
-    <message>
-        <source>Tooltip CopyToOriginalButton</source>
-        <translation>Copy the result into the exposures of the series and switch all effects off</translation>
-    </message>
-    <message>
-        <source>Tooltip FocusPeaking Reset</source>
-        <translation>Switch focus peaking off and reset it</translation>
-    </message>
-    <message>
-        <source>Tooltip FocusPeaking SaveMask</source>
-        <translation>Save the sharpness mask as an image</translation>
-    </message>
-    <message>
-        <source>Tooltip FocusPeaking TransferMask</source>
-        <translation>Hand the sharpness mask to the local adjustments</translation>
-    </message>
-    <message>
-        <source>Tooltip Luminanz-Blending Combobox</source>
-        <translation>Method by which the luminance is blended back</translation>
-    </message>
-    <message>
-        <source>Tooltip Luminanz-Blending Reset</source>
-        <translation>Reset luminance blending</translation>
-    </message>
-    <message>
-        <source>Tooltip PP Effekt Suchfilter</source>
-        <translation>Search filters by name</translation>
-    </message>
-    <message>
-        <source>Tooltip Radiusanzeige ein/aus</source>
-        <translation>Show the filter&apos;s radius in the preview</translation>
-    </message>
-    <message>
-        <source>Tooltip SelectivePainterAmbientLight Active</source>
-        <translation>Switch the ambient light on or off</translation>
-    </message>
-    <message>
-        <source>Tooltip SelectivePainterAmbientLight Combobox</source>
-        <translation>Kind of ambient light</translation>
-    </message>
-    <message>
-        <source>Tooltip SelectivePainterAmbientLight Reset</source>
-        <translation>Reset the ambient light</translation>
-    </message>
-    <message>
-        <source>Tooltip gewählteFilter priority 0 aktivieren</source>
-        <translation>Show all filters</translation>
-    </message>
-    <message>
-        <source>Tooltip gewählteFilter priority 1 aktivieren</source>
-        <translation>Show only the most important filters</translation>
-    </message>
-    <message>
-        <source>Tooltip gewählteFilter priority 2 aktivieren</source>
-        <translation>Show only filters of the second importance</translation>
-    </message>
-    <message>
-        <source>Tooltip gewählteFilter priority 3 aktivieren</source>
-        <translation>Show only filters of the third importance</translation>
-    </message>
-    <message>
-        <source>Tooltip gewählteTM priority 0 aktivieren</source>
-        <translation>Show all tone mapping methods</translation>
-    </message>
-    <message>
-        <source>Tooltip gewählteTM priority 1 aktivieren</source>
-        <translation>Show the most important tone mapping methods</translation>
-    </message>
-    <message>
-        <source>Tooltip gewählteTM priority 2 aktivieren</source>
-        <translation>Show further tone mapping methods</translation>
-    </message>
-    <message>
-        <source>Virtual Detail aktiv</source>
-        <translation>Virtual Detail on</translation>
-    </message>
-    <message>
-        <source>Weichheit</source>
-        <translation>Softness</translation>
-    </message>
-    <message>
-        <source>X Color aktiv</source>
-        <translation>X Color on</translation>
-    </message>
-    <message>
-        <source>alle aktivieren</source>
-        <translation>activate all</translation>
-    </message>
-    <message>
-        <source>alle deaktivieren</source>
-        <translation>deactivate all</translation>
-    </message>
-    <message>
-        <source>copy2original</source>
-        <translation>Copy to original</translation>
-    </message>
-    <message>
-        <source>keine Sonderfunktionen aktiv</source>
-        <translation>no special functions on</translation>
-    </message>
-    <message>
-        <source>künstlerische Filter</source>
-        <translation>Artistic filters</translation>
-    </message>
-    <message>
-        <source>lokale Anpassungen</source>
-        <translation>Local adjustments</translation>
-    </message>
-    <message>
-        <source>nur 360-Grad-taugliche Filter</source>
-        <translation>only filters suited to 360 degree panoramas</translation>
-    </message>
-    <message>
-        <source>tooltip 360 Grad Panorama mode</source>
-        <translation>Filters treat the image as a 360 degree panorama: the right edge joins the left</translation>
-    </message>
-    <message>
-        <source>tooltip ColorModule</source>
-        <translation>Change colors selectively</translation>
-    </message>
-    <message>
-        <source>tooltip ColorModule an/aus</source>
-        <translation>Switch the color module&apos;s result on or off</translation>
-    </message>
-    <message>
-        <source>tooltip ColorModule Öffnen</source>
-        <translation>Open the color module</translation>
-    </message>
-    <message>
-        <source>tooltip Expertenmodus Button</source>
-        <translation>Edit the filters and the filter stack</translation>
-    </message>
-    <message>
-        <source>tooltip Finalisieren Button</source>
-        <translation>Finish the picture with film, grain, toning and detail</translation>
-    </message>
-    <message>
-        <source>tooltip Focus-Peaking Area</source>
-        <translation>Mark the sharp parts of the picture</translation>
-    </message>
-    <message>
-        <source>tooltip FocusPeaking Button</source>
-        <translation>Switch focus peaking on or off</translation>
-    </message>
-    <message>
-        <source>tooltip FocusPeaking Histogramm Label</source>
-        <translation>Distribution of edge strengths; the part above the threshold is tinted</translation>
-    </message>
-    <message>
-        <source>tooltip FocusPeakingValue Slider</source>
-        <translation>Edge strength from which a part counts as sharp</translation>
-    </message>
-    <message>
-        <source>tooltip HSL Blend Slider</source>
-        <translation>Strength with which the original picture is blended back</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea ColorTone Button</source>
-        <translation>Go to the color toning</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea ColorTone Clear Button</source>
-        <translation>Switch color toning off</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea FilmType Button</source>
-        <translation>Go to the film type</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea FilmType Clear Button</source>
-        <translation>Switch the film type off</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea FocusPeaking Button</source>
-        <translation>Go to focus peaking</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea FocusPeaking Clear Button</source>
-        <translation>Switch focus peaking off</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea GrainAnalog Button</source>
-        <translation>Go to the natural grain</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea GrainAnalog Clear Button</source>
-        <translation>Switch the natural grain off</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea GrainFraktal Button</source>
-        <translation>Go to the fractal grain</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea GrainFraktal Clear Button</source>
-        <translation>Switch the fractal grain off</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea HSLBlend Button</source>
-        <translation>Go to luminance blending</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea HSLBlend Clear Button</source>
-        <translation>Switch luminance blending off</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea LUT Button</source>
-        <translation>Go to the LUT</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea LUT Clear Button</source>
-        <translation>Switch the LUT off</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea Optimizer Button</source>
-        <translation>Go to the optimization assistant</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea Optimizer Clear Button</source>
-        <translation>Switch all optimizations off</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea VirtualDetail Button</source>
-        <translation>Go to Virtual Detail</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea VirtualDetail Clear Button</source>
-        <translation>Switch Virtual Detail off</translation>
-    </message>
-    <message>
-        <source>tooltip Informations-Assistent</source>
-        <translation>Shows which finishing effects are on</translation>
-    </message>
-    <message>
-        <source>tooltip Korrekturfenster Öffnen</source>
-        <translation>Remove scratches and sensor spots</translation>
-    </message>
-    <message>
-        <source>tooltip Kratzer &amp; Sensorfehler</source>
-        <translation>Retouch scratches and sensor dust</translation>
-    </message>
-    <message>
-        <source>tooltip Luminanz-Blending</source>
-        <translation>Blend the picture before the filters back by luminance</translation>
-    </message>
-    <message>
-        <source>tooltip Post-Processing Filter groupBox</source>
-        <translation>Available filters; a double click adds a filter to the stack</translation>
-    </message>
-    <message>
-        <source>tooltip SelectivePainter</source>
-        <translation>Edit parts of the picture selectively</translation>
-    </message>
-    <message>
-        <source>tooltip SelectivePainter Optimizer an/aus</source>
-        <translation>Apply the local adjustments before the optimization</translation>
-    </message>
-    <message>
-        <source>tooltip SelectivePainter TransferImage Button</source>
-        <translation>Hand the current picture to the local adjustments</translation>
-    </message>
-    <message>
-        <source>tooltip SelectivePainter TransferMask Button</source>
-        <translation>Hand the current picture as a mask to the local adjustments</translation>
-    </message>
-    <message>
-        <source>tooltip SelectivePainter an/aus</source>
-        <translation>Switch the local adjustments on or off</translation>
-    </message>
-    <message>
-        <source>tooltip SelectivePainter Öffnen</source>
-        <translation>Open the local adjustments</translation>
-    </message>
-    <message>
-        <source>tooltip SelectivePainterAmbientLight Intensity Slider</source>
-        <translation>Strength of the ambient light</translation>
-    </message>
-    <message>
-        <source>tooltip SelectivePainterAmbientLight Softness Slider</source>
-        <translation>Softness of the ambient light</translation>
-    </message>
-    <message>
-        <source>tooltip Stencil an/aus</source>
-        <translation>Switch the corrections on or off</translation>
-    </message>
-    <message>
-        <source>tooltip Tonemapping groupBox</source>
-        <translation>Available tone mapping methods</translation>
-    </message>
     <message>
         <source>Tooltip LayerMode Browser Button</source>
         <translation>Compare all layer modes on the image and choose one</translation>
@@ -2963,6 +2500,446 @@
         <translation>OK</translation>
     </message>
     <message>
+        <source>360 Grad Panorama mode</source>
+        <translation>360 degree panorama mode</translation>
+    </message>
+    <message>
+        <source>Ambient Light Aktivierung</source>
+        <translation>Ambient light activation</translation>
+    </message>
+    <message>
+        <source>Ambient Light Aktivierung Text</source>
+        <translation>The ambient light only works with at least one active mask layer of the local adjustments. Please create a mask in the local adjustments.</translation>
+    </message>
+    <message>
+        <source>Ambient Light: Homogen</source>
+        <translation>Ambient light: uniform</translation>
+    </message>
+    <message>
+        <source>Ambient Light: Inaktiv</source>
+        <translation>Ambient light: off</translation>
+    </message>
+    <message>
+        <source>Ambient Light: Konturiert</source>
+        <translation>Ambient light: contoured</translation>
+    </message>
+    <message>
+        <source>Belichtungsfilter</source>
+        <translation>Exposure filters</translation>
+    </message>
+    <message>
+        <source>ColorModule Title</source>
+        <translation>Color module</translation>
+    </message>
+    <message>
+        <source>ColorModule öffnen</source>
+        <translation>Open color module</translation>
+    </message>
+    <message>
+        <source>Experte</source>
+        <translation>Expert</translation>
+    </message>
+    <message>
+        <source>Farbfilter</source>
+        <translation>Color filters</translation>
+    </message>
+    <message>
+        <source>Farbtonung aktiv</source>
+        <translation>Color toning on</translation>
+    </message>
+    <message>
+        <source>Finalisieren</source>
+        <translation>Finish</translation>
+    </message>
+    <message>
+        <source>Focus Peaking</source>
+        <translation>Focus peaking</translation>
+    </message>
+    <message>
+        <source>Focus-Peaking Title</source>
+        <translation>Focus peaking</translation>
+    </message>
+    <message>
+        <source>Focus-Peaking aktiv</source>
+        <translation>Focus peaking on</translation>
+    </message>
+    <message>
+        <source>Fotofilm aktiv</source>
+        <translation>Film type on</translation>
+    </message>
+    <message>
+        <source>Fraktales Korn aktiv</source>
+        <translation>Fractal grain on</translation>
+    </message>
+    <message>
+        <source>Geometriefilter</source>
+        <translation>Geometry filters</translation>
+    </message>
+    <message>
+        <source>Glättungsfilter</source>
+        <translation>Smoothing filters</translation>
+    </message>
+    <message>
+        <source>HSL Blend: HSL Belichtung</source>
+        <translation>HSL blend: HSL exposure</translation>
+    </message>
+    <message>
+        <source>HSL Blend: HSV Belichtung</source>
+        <translation>HSL blend: HSV exposure</translation>
+    </message>
+    <message>
+        <source>HSL Blend: Luma</source>
+        <translation>HSL blend: luma</translation>
+    </message>
+    <message>
+        <source>HSL Blend: RGB gleichmäßig</source>
+        <translation>HSL blend: RGB uniform</translation>
+    </message>
+    <message>
+        <source>Informations-Assistent</source>
+        <translation>Information assistant</translation>
+    </message>
+    <message>
+        <source>Intensität</source>
+        <translation>Intensity</translation>
+    </message>
+    <message>
+        <source>Kantenfilter</source>
+        <translation>Edge filters</translation>
+    </message>
+    <message>
+        <source>Korrekturfenster Öffnen</source>
+        <translation>Open correction window</translation>
+    </message>
+    <message>
+        <source>Kratzer/Sensorverunreinigungen</source>
+        <translation>Scratches/sensor dust</translation>
+    </message>
+    <message>
+        <source>LUT aktiv</source>
+        <translation>LUT on</translation>
+    </message>
+    <message>
+        <source>Lokale Anpassungen öffnen</source>
+        <translation>Open local adjustments</translation>
+    </message>
+    <message>
+        <source>Luminanz-Blending</source>
+        <translation>Luminance blending</translation>
+    </message>
+    <message>
+        <source>Masken Filter</source>
+        <translation>Mask filters</translation>
+    </message>
+    <message>
+        <source>Natürliches Korn aktiv</source>
+        <translation>Natural grain on</translation>
+    </message>
+    <message>
+        <source>Optimierungs-Assistent aktiv</source>
+        <translation>Optimization assistant on</translation>
+    </message>
+    <message>
+        <source>Post-Processing Filter</source>
+        <translation>Post-processing filters</translation>
+    </message>
+    <message>
+        <source>Schärfegrenze</source>
+        <translation>Sharpness threshold</translation>
+    </message>
+    <message>
+        <source>Tonemapping</source>
+        <translation>Tone mapping</translation>
+    </message>
+    <message>
+        <source>Tooltip CopyToOriginalButton</source>
+        <translation>Copy the result into the exposures of the series and switch all effects off</translation>
+    </message>
+    <message>
+        <source>Tooltip FocusPeaking Reset</source>
+        <translation>Switch focus peaking off and reset it</translation>
+    </message>
+    <message>
+        <source>Tooltip FocusPeaking SaveMask</source>
+        <translation>Save the sharpness mask as an image</translation>
+    </message>
+    <message>
+        <source>Tooltip FocusPeaking TransferMask</source>
+        <translation>Hand the sharpness mask to the local adjustments</translation>
+    </message>
+    <message>
+        <source>Tooltip Luminanz-Blending Combobox</source>
+        <translation>Method by which the luminance is blended back</translation>
+    </message>
+    <message>
+        <source>Tooltip Luminanz-Blending Reset</source>
+        <translation>Reset luminance blending</translation>
+    </message>
+    <message>
+        <source>Tooltip PP Effekt Suchfilter</source>
+        <translation>Search filters by name</translation>
+    </message>
+    <message>
+        <source>Tooltip Radiusanzeige ein/aus</source>
+        <translation>Show the filter&apos;s radius in the preview</translation>
+    </message>
+    <message>
+        <source>Tooltip SelectivePainterAmbientLight Active</source>
+        <translation>Switch the ambient light on or off</translation>
+    </message>
+    <message>
+        <source>Tooltip SelectivePainterAmbientLight Combobox</source>
+        <translation>Kind of ambient light</translation>
+    </message>
+    <message>
+        <source>Tooltip SelectivePainterAmbientLight Reset</source>
+        <translation>Reset the ambient light</translation>
+    </message>
+    <message>
+        <source>Tooltip gewählteFilter priority 0 aktivieren</source>
+        <translation>Show all filters</translation>
+    </message>
+    <message>
+        <source>Tooltip gewählteFilter priority 1 aktivieren</source>
+        <translation>Show only the most important filters</translation>
+    </message>
+    <message>
+        <source>Tooltip gewählteFilter priority 2 aktivieren</source>
+        <translation>Show only filters of the second importance</translation>
+    </message>
+    <message>
+        <source>Tooltip gewählteFilter priority 3 aktivieren</source>
+        <translation>Show only filters of the third importance</translation>
+    </message>
+    <message>
+        <source>Tooltip gewählteTM priority 0 aktivieren</source>
+        <translation>Show all tone mapping methods</translation>
+    </message>
+    <message>
+        <source>Tooltip gewählteTM priority 1 aktivieren</source>
+        <translation>Show the most important tone mapping methods</translation>
+    </message>
+    <message>
+        <source>Tooltip gewählteTM priority 2 aktivieren</source>
+        <translation>Show further tone mapping methods</translation>
+    </message>
+    <message>
+        <source>Virtual Detail aktiv</source>
+        <translation>Virtual Detail on</translation>
+    </message>
+    <message>
+        <source>Weichheit</source>
+        <translation>Softness</translation>
+    </message>
+    <message>
+        <source>X Color aktiv</source>
+        <translation>X Color on</translation>
+    </message>
+    <message>
+        <source>alle aktivieren</source>
+        <translation>activate all</translation>
+    </message>
+    <message>
+        <source>alle deaktivieren</source>
+        <translation>deactivate all</translation>
+    </message>
+    <message>
+        <source>copy2original</source>
+        <translation>Copy to original</translation>
+    </message>
+    <message>
+        <source>keine Sonderfunktionen aktiv</source>
+        <translation>no special functions on</translation>
+    </message>
+    <message>
+        <source>künstlerische Filter</source>
+        <translation>Artistic filters</translation>
+    </message>
+    <message>
+        <source>lokale Anpassungen</source>
+        <translation>Local adjustments</translation>
+    </message>
+    <message>
+        <source>nur 360-Grad-taugliche Filter</source>
+        <translation>only filters suited to 360 degree panoramas</translation>
+    </message>
+    <message>
+        <source>tooltip 360 Grad Panorama mode</source>
+        <translation>Filters treat the image as a 360 degree panorama: the right edge joins the left</translation>
+    </message>
+    <message>
+        <source>tooltip ColorModule</source>
+        <translation>Change colors selectively</translation>
+    </message>
+    <message>
+        <source>tooltip ColorModule an/aus</source>
+        <translation>Switch the color module&apos;s result on or off</translation>
+    </message>
+    <message>
+        <source>tooltip ColorModule Öffnen</source>
+        <translation>Open the color module</translation>
+    </message>
+    <message>
+        <source>tooltip Expertenmodus Button</source>
+        <translation>Edit the filters and the filter stack</translation>
+    </message>
+    <message>
+        <source>tooltip Finalisieren Button</source>
+        <translation>Finish the picture with film, grain, toning and detail</translation>
+    </message>
+    <message>
+        <source>tooltip Focus-Peaking Area</source>
+        <translation>Mark the sharp parts of the picture</translation>
+    </message>
+    <message>
+        <source>tooltip FocusPeaking Button</source>
+        <translation>Switch focus peaking on or off</translation>
+    </message>
+    <message>
+        <source>tooltip FocusPeaking Histogramm Label</source>
+        <translation>Distribution of edge strengths; the part above the threshold is tinted</translation>
+    </message>
+    <message>
+        <source>tooltip FocusPeakingValue Slider</source>
+        <translation>Edge strength from which a part counts as sharp</translation>
+    </message>
+    <message>
+        <source>tooltip HSL Blend Slider</source>
+        <translation>Strength with which the original picture is blended back</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea ColorTone Button</source>
+        <translation>Go to the color toning</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea ColorTone Clear Button</source>
+        <translation>Switch color toning off</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea FilmType Button</source>
+        <translation>Go to the film type</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea FilmType Clear Button</source>
+        <translation>Switch the film type off</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea FocusPeaking Button</source>
+        <translation>Go to focus peaking</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea FocusPeaking Clear Button</source>
+        <translation>Switch focus peaking off</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea GrainAnalog Button</source>
+        <translation>Go to the natural grain</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea GrainAnalog Clear Button</source>
+        <translation>Switch the natural grain off</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea GrainFraktal Button</source>
+        <translation>Go to the fractal grain</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea GrainFraktal Clear Button</source>
+        <translation>Switch the fractal grain off</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea HSLBlend Button</source>
+        <translation>Go to luminance blending</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea HSLBlend Clear Button</source>
+        <translation>Switch luminance blending off</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea LUT Button</source>
+        <translation>Go to the LUT</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea LUT Clear Button</source>
+        <translation>Switch the LUT off</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea Optimizer Button</source>
+        <translation>Go to the optimization assistant</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea Optimizer Clear Button</source>
+        <translation>Switch all optimizations off</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea VirtualDetail Button</source>
+        <translation>Go to Virtual Detail</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea VirtualDetail Clear Button</source>
+        <translation>Switch Virtual Detail off</translation>
+    </message>
+    <message>
+        <source>tooltip Informations-Assistent</source>
+        <translation>Shows which finishing effects are on</translation>
+    </message>
+    <message>
+        <source>tooltip Korrekturfenster Öffnen</source>
+        <translation>Remove scratches and sensor spots</translation>
+    </message>
+    <message>
+        <source>tooltip Kratzer &amp; Sensorfehler</source>
+        <translation>Retouch scratches and sensor dust</translation>
+    </message>
+    <message>
+        <source>tooltip Luminanz-Blending</source>
+        <translation>Blend the picture before the filters back by luminance</translation>
+    </message>
+    <message>
+        <source>tooltip Post-Processing Filter groupBox</source>
+        <translation>Available filters; a double click adds a filter to the stack</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainter</source>
+        <translation>Edit parts of the picture selectively</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainter Optimizer an/aus</source>
+        <translation>Apply the local adjustments before the optimization</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainter TransferImage Button</source>
+        <translation>Hand the current picture to the local adjustments</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainter TransferMask Button</source>
+        <translation>Hand the current picture as a mask to the local adjustments</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainter an/aus</source>
+        <translation>Switch the local adjustments on or off</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainter Öffnen</source>
+        <translation>Open the local adjustments</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainterAmbientLight Intensity Slider</source>
+        <translation>Strength of the ambient light</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainterAmbientLight Softness Slider</source>
+        <translation>Softness of the ambient light</translation>
+    </message>
+    <message>
+        <source>tooltip Stencil an/aus</source>
+        <translation>Switch the corrections on or off</translation>
+    </message>
+    <message>
+        <source>tooltip Tonemapping groupBox</source>
+        <translation>Available tone mapping methods</translation>
+    </message>
+    <message>
         <source>tooltip ColorTones Deckkraft Slider</source>
         <translation>How strongly the color toning acts on the picture.</translation>
     </message>
@@ -2973,76 +2950,6 @@
     <message>
         <source>tooltip ColorTones Saturation Slider</source>
         <translation>Saturation of the tone color: low gives a delicate, high a strong toning.</translation>
-        <source>Export -&gt; Lightroom</source>
-        <translation>Export -&gt; Lightroom</translation>
-    </message>
-    <message>
-        <source>tooltip Abschließen and Export to LR</source>
-        <translation>Finish editing and send the result back to Lightroom</translation>
-    </message>
-    <message>
-        <source>Export -&gt; Photoshop</source>
-        <translation>Export -&gt; Photoshop</translation>
-    </message>
-    <message>
-        <source>tooltip Abschließen and Export to Photoshop</source>
-        <translation>Finish editing and send the result back to Photoshop</translation>
-    </message>
-    <message>
-        <source>Export -&gt; Photoshop Elements</source>
-        <translation>Export -&gt; Photoshop Elements</translation>
-    </message>
-    <message>
-        <source>tooltip Abschließen and Export to Photoshop Elements</source>
-        <translation>Finish editing and send the result back to Photoshop Elements</translation>
-    </message>
-    <message>
-        <source>Abbrechen</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>tooltip Export Abbrechen</source>
-        <translation>Quit without sending a result back</translation>
-    </message>
-    <message>
-        <source>Tooltip Farbfilter weiss</source>
-        <translation>No color filter (neutral)</translation>
-    </message>
-    <message>
-        <source>Tooltip Farbfilter rot</source>
-        <translation>Red filter: dark sky, light skin tones</translation>
-    </message>
-    <message>
-        <source>Tooltip Farbfilter orange</source>
-        <translation>Orange filter: stronger sky, soft skin</translation>
-    </message>
-    <message>
-        <source>Tooltip Farbfilter gelb</source>
-        <translation>Yellow filter: slightly darker sky</translation>
-    </message>
-    <message>
-        <source>Tooltip Farbfilter grun</source>
-        <translation>Green filter: lighter foliage</translation>
-    </message>
-    <message>
-        <source>Tooltip Farbfilter cyan</source>
-        <translation>Cyan filter: lighter water and sky</translation>
-    </message>
-    <message>
-        <source>Tooltip Farbfilter blau</source>
-        <translation>Blue filter: light sky, more haze</translation>
-    </message>
-    <message>
-        <source>Tooltip Farbfilter violett</source>
-        <translation>Purple filter</translation>
-    </message>
-    <message>
-        <source>Grauwandlung</source>
-        <translation>Grayscale conversion</translation>
-    </message>
-    <message>
-        <source>Tooltip Farbfilter Reset</source>
-        <translation>Reset the color filter</translation>
     </message>
     <message>
         <source>Farbton</source>
@@ -3127,8 +3034,6 @@
     <message>
         <source>Tooltip Filmtyp PostButton</source>
         <translation>Apply the film type after the filters.</translation>
-        <source>tooltip Greyscale Farbton Slider</source>
-        <translation>Hue of the color filter for the grayscale conversion</translation>
     </message>
     <message>
         <source>tooltip Filmtype Intensity Slider</source>
@@ -3509,6 +3414,84 @@
     <message>
         <source>tooltip VirtualDetail Purple Slider</source>
         <translation>Structure in violet areas.</translation>
+    </message>
+    <message>
+        <source>Export -&gt; Lightroom</source>
+        <translation>Export -&gt; Lightroom</translation>
+    </message>
+    <message>
+        <source>tooltip Abschließen and Export to LR</source>
+        <translation>Finish editing and send the result back to Lightroom</translation>
+    </message>
+    <message>
+        <source>Export -&gt; Photoshop</source>
+        <translation>Export -&gt; Photoshop</translation>
+    </message>
+    <message>
+        <source>tooltip Abschließen and Export to Photoshop</source>
+        <translation>Finish editing and send the result back to Photoshop</translation>
+    </message>
+    <message>
+        <source>Export -&gt; Photoshop Elements</source>
+        <translation>Export -&gt; Photoshop Elements</translation>
+    </message>
+    <message>
+        <source>tooltip Abschließen and Export to Photoshop Elements</source>
+        <translation>Finish editing and send the result back to Photoshop Elements</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>tooltip Export Abbrechen</source>
+        <translation>Quit without sending a result back</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter weiss</source>
+        <translation>No color filter (neutral)</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter rot</source>
+        <translation>Red filter: dark sky, light skin tones</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter orange</source>
+        <translation>Orange filter: stronger sky, soft skin</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter gelb</source>
+        <translation>Yellow filter: slightly darker sky</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter grun</source>
+        <translation>Green filter: lighter foliage</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter cyan</source>
+        <translation>Cyan filter: lighter water and sky</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter blau</source>
+        <translation>Blue filter: light sky, more haze</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter violett</source>
+        <translation>Purple filter</translation>
+    </message>
+    <message>
+        <source>Grauwandlung</source>
+        <translation>Grayscale conversion</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter Reset</source>
+        <translation>Reset the color filter</translation>
+    </message>
+    <message>
+        <source>tooltip Greyscale Farbton Slider</source>
+        <translation>Hue of the color filter for the grayscale conversion</translation>
+    </message>
+    <message>
         <source>tooltip Greyscale Intensity Slider</source>
         <translation>Strength of the color filter for the grayscale conversion</translation>
     </message>
@@ -5056,6 +5039,45 @@
     <message>
         <source>Ok</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>_QPreviewLabel</name>
+    <message>
+        <source>Leertaste zum stoppen</source>
+        <translation>Press the space bar to stop</translation>
+    </message>
+    <message>
+        <source>Vorschaubilder werden erzeugt</source>
+        <translation>Creating thumbnails</translation>
+    </message>
+    <message>
+        <source>Bitte einen Moment Geduld</source>
+        <translation>Please wait a moment</translation>
+    </message>
+    <message>
+        <source>Galerie wird erstellt</source>
+        <translation>Creating the gallery</translation>
+    </message>
+    <message>
+        <source>ESC zum abbrechen</source>
+        <translation>ESC to cancel</translation>
+    </message>
+    <message>
+        <source>Minuten</source>
+        <translation>minutes</translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation>minute</translation>
+    </message>
+    <message>
+        <source>Sekunden</source>
+        <translation>seconds</translation>
+    </message>
+    <message>
+        <source>verbleibende Berechnungszeit</source>
+        <translation>remaining calculation time</translation>
     </message>
 </context>
 </TS>

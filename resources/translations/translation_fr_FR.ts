@@ -414,6 +414,22 @@
 <context>
     <name>HDRImagePreview</name>
     <message>
+        <source>Verkleinern</source>
+        <translation>Zoom arrière</translation>
+    </message>
+    <message>
+        <source>Vergrößern</source>
+        <translation>Zoom avant</translation>
+    </message>
+    <message>
+        <source>Bild einpassen</source>
+        <translation>Ajuster à la fenêtre</translation>
+    </message>
+    <message>
+        <source>Originalgröße 1:1</source>
+        <translation>Taille réelle 1:1</translation>
+    </message>
+    <message>
         <source>SPEICHERN</source>
         <translation>ENREGISTRER</translation>
     </message>
@@ -480,45 +496,6 @@
     <message>
         <source>90 Grad nach rechts drehen COLOR SILVER</source>
         <translation>Rotation de 90 degrés vers la droite</translation>
-    </message>
-</context>
-<context>
-    <name>_QPreviewLabel</name>
-    <message>
-        <source>Leertaste zum stoppen</source>
-        <translation>Barre d&apos;espace pour arrêter</translation>
-    </message>
-    <message>
-        <source>Vorschaubilder werden erzeugt</source>
-        <translation>Création des vignettes</translation>
-    </message>
-    <message>
-        <source>Bitte einen Moment Geduld</source>
-        <translation>Veuillez patienter un instant</translation>
-    </message>
-    <message>
-        <source>Galerie wird erstellt</source>
-        <translation>Création de la galerie</translation>
-    </message>
-    <message>
-        <source>ESC zum abbrechen</source>
-        <translation>Échap pour annuler</translation>
-    </message>
-    <message>
-        <source>Minuten</source>
-        <translation>minutes</translation>
-    </message>
-    <message>
-        <source>Minute</source>
-        <translation>minute</translation>
-    </message>
-    <message>
-        <source>Sekunden</source>
-        <translation>secondes</translation>
-    </message>
-    <message>
-        <source>verbleibende Berechnungszeit</source>
-        <translation>temps de calcul restant</translation>
     </message>
 </context>
 <context>
@@ -1502,446 +1479,6 @@
 </context>
 <context>
     <name>HDRPostProcessingDockWidget</name>
-    <message>
-        <source>360 Grad Panorama mode</source>
-        <translation>Mode panorama 360 degrés</translation>
-    </message>
-    <message>
-        <source>Ambient Light Aktivierung</source>
-        <translation>Activation de la lumière ambiante</translation>
-    </message>
-    <message>
-        <source>Ambient Light Aktivierung Text</source>
-        <translation>La lumière ambiante n&apos;agit qu&apos;avec au moins un calque de masque actif des réglages locaux. Veuillez créer un masque dans les réglages locaux.</translation>
-    </message>
-    <message>
-        <source>Ambient Light: Homogen</source>
-        <translation>Lumière ambiante : homogène</translation>
-    </message>
-    <message>
-        <source>Ambient Light: Inaktiv</source>
-        <translation>Lumière ambiante : inactive</translation>
-    </message>
-    <message>
-        <source>Ambient Light: Konturiert</source>
-        <translation>Lumière ambiante : contourée</translation>
-    </message>
-    <message>
-        <source>Belichtungsfilter</source>
-        <translation>Filtres d&apos;exposition</translation>
-    </message>
-    <message>
-        <source>ColorModule Title</source>
-        <translation>Module couleur</translation>
-    </message>
-    <message>
-        <source>ColorModule öffnen</source>
-        <translation>Ouvrir le module couleur</translation>
-    </message>
-    <message>
-        <source>Experte</source>
-        <translation>Expert</translation>
-    </message>
-    <message>
-        <source>Farbfilter</source>
-        <translation>Filtres de couleur</translation>
-    </message>
-    <message>
-        <source>Farbtonung aktiv</source>
-        <translation>Virage couleur actif</translation>
-    </message>
-    <message>
-        <source>Finalisieren</source>
-        <translation>Finaliser</translation>
-    </message>
-    <message>
-        <source>Focus Peaking</source>
-        <translation>Focus peaking</translation>
-    </message>
-    <message>
-        <source>Focus-Peaking Title</source>
-        <translation>Focus peaking</translation>
-    </message>
-    <message>
-        <source>Focus-Peaking aktiv</source>
-        <translation>Focus peaking actif</translation>
-    </message>
-    <message>
-        <source>Fotofilm aktiv</source>
-        <translation>Type de film actif</translation>
-    </message>
-    <message>
-        <source>Fraktales Korn aktiv</source>
-        <translation>Grain fractal actif</translation>
-    </message>
-    <message>
-        <source>Geometriefilter</source>
-        <translation>Filtres de géométrie</translation>
-    </message>
-    <message>
-        <source>Glättungsfilter</source>
-        <translation>Filtres de lissage</translation>
-    </message>
-    <message>
-        <source>HSL Blend: HSL Belichtung</source>
-        <translation>Fusion HSL : exposition HSL</translation>
-    </message>
-    <message>
-        <source>HSL Blend: HSV Belichtung</source>
-        <translation>Fusion HSL : exposition HSV</translation>
-    </message>
-    <message>
-        <source>HSL Blend: Luma</source>
-        <translation>Fusion HSL : luma</translation>
-    </message>
-    <message>
-        <source>HSL Blend: RGB gleichmäßig</source>
-        <translation>Fusion HSL : RVB uniforme</translation>
-    </message>
-    <message>
-        <source>Informations-Assistent</source>
-        <translation>Assistant d&apos;information</translation>
-    </message>
-    <message>
-        <source>Intensität</source>
-        <translation>Intensité</translation>
-    </message>
-    <message>
-        <source>Kantenfilter</source>
-        <translation>Filtres de contours</translation>
-    </message>
-    <message>
-        <source>Korrekturfenster Öffnen</source>
-        <translation>Ouvrir la fenêtre de correction</translation>
-    </message>
-    <message>
-        <source>Kratzer/Sensorverunreinigungen</source>
-        <translation>Rayures/poussières du capteur</translation>
-    </message>
-    <message>
-        <source>LUT aktiv</source>
-        <translation>LUT active</translation>
-    </message>
-    <message>
-        <source>Lokale Anpassungen öffnen</source>
-        <translation>Ouvrir les réglages locaux</translation>
-    </message>
-    <message>
-        <source>Luminanz-Blending</source>
-        <translation>Fusion de luminance</translation>
-    </message>
-    <message>
-        <source>Masken Filter</source>
-        <translation>Filtres de masque</translation>
-    </message>
-    <message>
-        <source>Natürliches Korn aktiv</source>
-        <translation>Grain naturel actif</translation>
-    </message>
-    <message>
-        <source>Optimierungs-Assistent aktiv</source>
-        <translation>Assistant d&apos;optimisation actif</translation>
-    </message>
-    <message>
-        <source>Post-Processing Filter</source>
-        <translation>Filtres de post-traitement</translation>
-    </message>
-    <message>
-        <source>Schärfegrenze</source>
-        <translation>Seuil de netteté</translation>
-    </message>
-    <message>
-        <source>Tonemapping</source>
-        <translation>Mappage de tons</translation>
-    </message>
-    <message>
-        <source>Tooltip CopyToOriginalButton</source>
-        <translation>Copier le résultat dans les expositions de la série et désactiver tous les effets</translation>
-    </message>
-    <message>
-        <source>Tooltip FocusPeaking Reset</source>
-        <translation>Désactiver et réinitialiser le focus peaking</translation>
-    </message>
-    <message>
-        <source>Tooltip FocusPeaking SaveMask</source>
-        <translation>Enregistrer le masque de netteté comme image</translation>
-    </message>
-    <message>
-        <source>Tooltip FocusPeaking TransferMask</source>
-        <translation>Transmettre le masque de netteté aux réglages locaux</translation>
-    </message>
-    <message>
-        <source>Tooltip Luminanz-Blending Combobox</source>
-        <translation>Méthode de fusion de la luminance</translation>
-    </message>
-    <message>
-        <source>Tooltip Luminanz-Blending Reset</source>
-        <translation>Réinitialiser la fusion de luminance</translation>
-    </message>
-    <message>
-        <source>Tooltip PP Effekt Suchfilter</source>
-        <translation>Rechercher des filtres par nom</translation>
-    </message>
-    <message>
-        <source>Tooltip Radiusanzeige ein/aus</source>
-        <translation>Afficher le rayon du filtre dans l&apos;aperçu</translation>
-    </message>
-    <message>
-        <source>Tooltip SelectivePainterAmbientLight Active</source>
-        <translation>Activer ou désactiver la lumière ambiante</translation>
-    </message>
-    <message>
-        <source>Tooltip SelectivePainterAmbientLight Combobox</source>
-        <translation>Type de lumière ambiante</translation>
-    </message>
-    <message>
-        <source>Tooltip SelectivePainterAmbientLight Reset</source>
-        <translation>Réinitialiser la lumière ambiante</translation>
-    </message>
-    <message>
-        <source>Tooltip gewählteFilter priority 0 aktivieren</source>
-        <translation>Afficher tous les filtres</translation>
-    </message>
-    <message>
-        <source>Tooltip gewählteFilter priority 1 aktivieren</source>
-        <translation>Afficher uniquement les filtres les plus importants</translation>
-    </message>
-    <message>
-        <source>Tooltip gewählteFilter priority 2 aktivieren</source>
-        <translation>Afficher uniquement les filtres de deuxième importance</translation>
-    </message>
-    <message>
-        <source>Tooltip gewählteFilter priority 3 aktivieren</source>
-        <translation>Afficher uniquement les filtres de troisième importance</translation>
-    </message>
-    <message>
-        <source>Tooltip gewählteTM priority 0 aktivieren</source>
-        <translation>Afficher toutes les méthodes de mappage de tons</translation>
-    </message>
-    <message>
-        <source>Tooltip gewählteTM priority 1 aktivieren</source>
-        <translation>Afficher les méthodes de mappage de tons les plus importantes</translation>
-    </message>
-    <message>
-        <source>Tooltip gewählteTM priority 2 aktivieren</source>
-        <translation>Afficher d&apos;autres méthodes de mappage de tons</translation>
-    </message>
-    <message>
-        <source>Virtual Detail aktiv</source>
-        <translation>Virtual Detail actif</translation>
-    </message>
-    <message>
-        <source>Weichheit</source>
-        <translation>Douceur</translation>
-    </message>
-    <message>
-        <source>X Color aktiv</source>
-        <translation>X Color actif</translation>
-    </message>
-    <message>
-        <source>alle aktivieren</source>
-        <translation>tout activer</translation>
-    </message>
-    <message>
-        <source>alle deaktivieren</source>
-        <translation>tout désactiver</translation>
-    </message>
-    <message>
-        <source>copy2original</source>
-        <translation>Copier vers l&apos;original</translation>
-    </message>
-    <message>
-        <source>keine Sonderfunktionen aktiv</source>
-        <translation>aucune fonction spéciale active</translation>
-    </message>
-    <message>
-        <source>künstlerische Filter</source>
-        <translation>Filtres artistiques</translation>
-    </message>
-    <message>
-        <source>lokale Anpassungen</source>
-        <translation>Réglages locaux</translation>
-    </message>
-    <message>
-        <source>nur 360-Grad-taugliche Filter</source>
-        <translation>uniquement les filtres adaptés aux panoramas à 360 degrés</translation>
-    </message>
-    <message>
-        <source>tooltip 360 Grad Panorama mode</source>
-        <translation>Les filtres traitent l&apos;image comme un panorama à 360 degrés : le bord droit rejoint le gauche</translation>
-    </message>
-    <message>
-        <source>tooltip ColorModule</source>
-        <translation>Modifier les couleurs de façon ciblée</translation>
-    </message>
-    <message>
-        <source>tooltip ColorModule an/aus</source>
-        <translation>Activer ou désactiver le résultat du module couleur</translation>
-    </message>
-    <message>
-        <source>tooltip ColorModule Öffnen</source>
-        <translation>Ouvrir le module couleur</translation>
-    </message>
-    <message>
-        <source>tooltip Expertenmodus Button</source>
-        <translation>Modifier les filtres et la pile de filtres</translation>
-    </message>
-    <message>
-        <source>tooltip Finalisieren Button</source>
-        <translation>Finaliser l&apos;image avec film, grain, virage et détails</translation>
-    </message>
-    <message>
-        <source>tooltip Focus-Peaking Area</source>
-        <translation>Marquer les zones nettes de l&apos;image</translation>
-    </message>
-    <message>
-        <source>tooltip FocusPeaking Button</source>
-        <translation>Activer ou désactiver le focus peaking</translation>
-    </message>
-    <message>
-        <source>tooltip FocusPeaking Histogramm Label</source>
-        <translation>Répartition des forces de contour ; la partie au-dessus du seuil est teintée</translation>
-    </message>
-    <message>
-        <source>tooltip FocusPeakingValue Slider</source>
-        <translation>Force de contour à partir de laquelle une zone est nette</translation>
-    </message>
-    <message>
-        <source>tooltip HSL Blend Slider</source>
-        <translation>Force de fusion de l&apos;image d&apos;origine</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea ColorTone Button</source>
-        <translation>Aller au virage couleur</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea ColorTone Clear Button</source>
-        <translation>Désactiver le virage couleur</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea FilmType Button</source>
-        <translation>Aller au type de film</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea FilmType Clear Button</source>
-        <translation>Désactiver le type de film</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea FocusPeaking Button</source>
-        <translation>Aller au focus peaking</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea FocusPeaking Clear Button</source>
-        <translation>Désactiver le focus peaking</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea GrainAnalog Button</source>
-        <translation>Aller au grain naturel</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea GrainAnalog Clear Button</source>
-        <translation>Désactiver le grain naturel</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea GrainFraktal Button</source>
-        <translation>Aller au grain fractal</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea GrainFraktal Clear Button</source>
-        <translation>Désactiver le grain fractal</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea HSLBlend Button</source>
-        <translation>Aller à la fusion de luminance</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea HSLBlend Clear Button</source>
-        <translation>Désactiver la fusion de luminance</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea LUT Button</source>
-        <translation>Aller à la LUT</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea LUT Clear Button</source>
-        <translation>Désactiver la LUT</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea Optimizer Button</source>
-        <translation>Aller à l&apos;assistant d&apos;optimisation</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea Optimizer Clear Button</source>
-        <translation>Désactiver toutes les optimisations</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea VirtualDetail Button</source>
-        <translation>Aller à Virtual Detail</translation>
-    </message>
-    <message>
-        <source>tooltip InfoArea VirtualDetail Clear Button</source>
-        <translation>Désactiver Virtual Detail</translation>
-    </message>
-    <message>
-        <source>tooltip Informations-Assistent</source>
-        <translation>Indique quels effets de finition sont actifs</translation>
-    </message>
-    <message>
-        <source>tooltip Korrekturfenster Öffnen</source>
-        <translation>Supprimer les rayures et les taches du capteur</translation>
-    </message>
-    <message>
-        <source>tooltip Kratzer &amp; Sensorfehler</source>
-        <translation>Retoucher les rayures et les poussières du capteur</translation>
-    </message>
-    <message>
-        <source>tooltip Luminanz-Blending</source>
-        <translation>Refondre l&apos;image d&apos;avant les filtres selon la luminance</translation>
-    </message>
-    <message>
-        <source>tooltip Post-Processing Filter groupBox</source>
-        <translation>Filtres disponibles ; un double clic ajoute un filtre à la pile</translation>
-    </message>
-    <message>
-        <source>tooltip SelectivePainter</source>
-        <translation>Modifier des zones de l&apos;image de façon ciblée</translation>
-    </message>
-    <message>
-        <source>tooltip SelectivePainter Optimizer an/aus</source>
-        <translation>Appliquer les réglages locaux avant l&apos;optimisation</translation>
-    </message>
-    <message>
-        <source>tooltip SelectivePainter TransferImage Button</source>
-        <translation>Transmettre l&apos;image actuelle aux réglages locaux</translation>
-    </message>
-    <message>
-        <source>tooltip SelectivePainter TransferMask Button</source>
-        <translation>Transmettre l&apos;image actuelle comme masque aux réglages locaux</translation>
-    </message>
-    <message>
-        <source>tooltip SelectivePainter an/aus</source>
-        <translation>Activer ou désactiver les réglages locaux</translation>
-    </message>
-    <message>
-        <source>tooltip SelectivePainter Öffnen</source>
-        <translation>Ouvrir les réglages locaux</translation>
-    </message>
-    <message>
-        <source>tooltip SelectivePainterAmbientLight Intensity Slider</source>
-        <translation>Intensité de la lumière ambiante</translation>
-    </message>
-    <message>
-        <source>tooltip SelectivePainterAmbientLight Softness Slider</source>
-        <translation>Douceur de la lumière ambiante</translation>
-    </message>
-    <message>
-        <source>tooltip Stencil an/aus</source>
-        <translation>Activer ou désactiver les corrections</translation>
-    </message>
-    <message>
-        <source>tooltip Tonemapping groupBox</source>
-        <translation>Méthodes de mappage de tons disponibles</translation>
-    </message>
     <message>
         <source>Tooltip LayerMode Browser Button</source>
         <translation>Comparer tous les modes de calque sur l'image et en choisir un</translation>
@@ -2963,6 +2500,446 @@
         <translation>OK</translation>
     </message>
     <message>
+        <source>360 Grad Panorama mode</source>
+        <translation>Mode panorama 360 degrés</translation>
+    </message>
+    <message>
+        <source>Ambient Light Aktivierung</source>
+        <translation>Activation de la lumière ambiante</translation>
+    </message>
+    <message>
+        <source>Ambient Light Aktivierung Text</source>
+        <translation>La lumière ambiante n&apos;agit qu&apos;avec au moins un calque de masque actif des réglages locaux. Veuillez créer un masque dans les réglages locaux.</translation>
+    </message>
+    <message>
+        <source>Ambient Light: Homogen</source>
+        <translation>Lumière ambiante : homogène</translation>
+    </message>
+    <message>
+        <source>Ambient Light: Inaktiv</source>
+        <translation>Lumière ambiante : inactive</translation>
+    </message>
+    <message>
+        <source>Ambient Light: Konturiert</source>
+        <translation>Lumière ambiante : contourée</translation>
+    </message>
+    <message>
+        <source>Belichtungsfilter</source>
+        <translation>Filtres d&apos;exposition</translation>
+    </message>
+    <message>
+        <source>ColorModule Title</source>
+        <translation>Module couleur</translation>
+    </message>
+    <message>
+        <source>ColorModule öffnen</source>
+        <translation>Ouvrir le module couleur</translation>
+    </message>
+    <message>
+        <source>Experte</source>
+        <translation>Expert</translation>
+    </message>
+    <message>
+        <source>Farbfilter</source>
+        <translation>Filtres de couleur</translation>
+    </message>
+    <message>
+        <source>Farbtonung aktiv</source>
+        <translation>Virage couleur actif</translation>
+    </message>
+    <message>
+        <source>Finalisieren</source>
+        <translation>Finaliser</translation>
+    </message>
+    <message>
+        <source>Focus Peaking</source>
+        <translation>Focus peaking</translation>
+    </message>
+    <message>
+        <source>Focus-Peaking Title</source>
+        <translation>Focus peaking</translation>
+    </message>
+    <message>
+        <source>Focus-Peaking aktiv</source>
+        <translation>Focus peaking actif</translation>
+    </message>
+    <message>
+        <source>Fotofilm aktiv</source>
+        <translation>Type de film actif</translation>
+    </message>
+    <message>
+        <source>Fraktales Korn aktiv</source>
+        <translation>Grain fractal actif</translation>
+    </message>
+    <message>
+        <source>Geometriefilter</source>
+        <translation>Filtres de géométrie</translation>
+    </message>
+    <message>
+        <source>Glättungsfilter</source>
+        <translation>Filtres de lissage</translation>
+    </message>
+    <message>
+        <source>HSL Blend: HSL Belichtung</source>
+        <translation>Fusion HSL : exposition HSL</translation>
+    </message>
+    <message>
+        <source>HSL Blend: HSV Belichtung</source>
+        <translation>Fusion HSL : exposition HSV</translation>
+    </message>
+    <message>
+        <source>HSL Blend: Luma</source>
+        <translation>Fusion HSL : luma</translation>
+    </message>
+    <message>
+        <source>HSL Blend: RGB gleichmäßig</source>
+        <translation>Fusion HSL : RVB uniforme</translation>
+    </message>
+    <message>
+        <source>Informations-Assistent</source>
+        <translation>Assistant d&apos;information</translation>
+    </message>
+    <message>
+        <source>Intensität</source>
+        <translation>Intensité</translation>
+    </message>
+    <message>
+        <source>Kantenfilter</source>
+        <translation>Filtres de contours</translation>
+    </message>
+    <message>
+        <source>Korrekturfenster Öffnen</source>
+        <translation>Ouvrir la fenêtre de correction</translation>
+    </message>
+    <message>
+        <source>Kratzer/Sensorverunreinigungen</source>
+        <translation>Rayures/poussières du capteur</translation>
+    </message>
+    <message>
+        <source>LUT aktiv</source>
+        <translation>LUT active</translation>
+    </message>
+    <message>
+        <source>Lokale Anpassungen öffnen</source>
+        <translation>Ouvrir les réglages locaux</translation>
+    </message>
+    <message>
+        <source>Luminanz-Blending</source>
+        <translation>Fusion de luminance</translation>
+    </message>
+    <message>
+        <source>Masken Filter</source>
+        <translation>Filtres de masque</translation>
+    </message>
+    <message>
+        <source>Natürliches Korn aktiv</source>
+        <translation>Grain naturel actif</translation>
+    </message>
+    <message>
+        <source>Optimierungs-Assistent aktiv</source>
+        <translation>Assistant d&apos;optimisation actif</translation>
+    </message>
+    <message>
+        <source>Post-Processing Filter</source>
+        <translation>Filtres de post-traitement</translation>
+    </message>
+    <message>
+        <source>Schärfegrenze</source>
+        <translation>Seuil de netteté</translation>
+    </message>
+    <message>
+        <source>Tonemapping</source>
+        <translation>Mappage de tons</translation>
+    </message>
+    <message>
+        <source>Tooltip CopyToOriginalButton</source>
+        <translation>Copier le résultat dans les expositions de la série et désactiver tous les effets</translation>
+    </message>
+    <message>
+        <source>Tooltip FocusPeaking Reset</source>
+        <translation>Désactiver et réinitialiser le focus peaking</translation>
+    </message>
+    <message>
+        <source>Tooltip FocusPeaking SaveMask</source>
+        <translation>Enregistrer le masque de netteté comme image</translation>
+    </message>
+    <message>
+        <source>Tooltip FocusPeaking TransferMask</source>
+        <translation>Transmettre le masque de netteté aux réglages locaux</translation>
+    </message>
+    <message>
+        <source>Tooltip Luminanz-Blending Combobox</source>
+        <translation>Méthode de fusion de la luminance</translation>
+    </message>
+    <message>
+        <source>Tooltip Luminanz-Blending Reset</source>
+        <translation>Réinitialiser la fusion de luminance</translation>
+    </message>
+    <message>
+        <source>Tooltip PP Effekt Suchfilter</source>
+        <translation>Rechercher des filtres par nom</translation>
+    </message>
+    <message>
+        <source>Tooltip Radiusanzeige ein/aus</source>
+        <translation>Afficher le rayon du filtre dans l&apos;aperçu</translation>
+    </message>
+    <message>
+        <source>Tooltip SelectivePainterAmbientLight Active</source>
+        <translation>Activer ou désactiver la lumière ambiante</translation>
+    </message>
+    <message>
+        <source>Tooltip SelectivePainterAmbientLight Combobox</source>
+        <translation>Type de lumière ambiante</translation>
+    </message>
+    <message>
+        <source>Tooltip SelectivePainterAmbientLight Reset</source>
+        <translation>Réinitialiser la lumière ambiante</translation>
+    </message>
+    <message>
+        <source>Tooltip gewählteFilter priority 0 aktivieren</source>
+        <translation>Afficher tous les filtres</translation>
+    </message>
+    <message>
+        <source>Tooltip gewählteFilter priority 1 aktivieren</source>
+        <translation>Afficher uniquement les filtres les plus importants</translation>
+    </message>
+    <message>
+        <source>Tooltip gewählteFilter priority 2 aktivieren</source>
+        <translation>Afficher uniquement les filtres de deuxième importance</translation>
+    </message>
+    <message>
+        <source>Tooltip gewählteFilter priority 3 aktivieren</source>
+        <translation>Afficher uniquement les filtres de troisième importance</translation>
+    </message>
+    <message>
+        <source>Tooltip gewählteTM priority 0 aktivieren</source>
+        <translation>Afficher toutes les méthodes de mappage de tons</translation>
+    </message>
+    <message>
+        <source>Tooltip gewählteTM priority 1 aktivieren</source>
+        <translation>Afficher les méthodes de mappage de tons les plus importantes</translation>
+    </message>
+    <message>
+        <source>Tooltip gewählteTM priority 2 aktivieren</source>
+        <translation>Afficher d&apos;autres méthodes de mappage de tons</translation>
+    </message>
+    <message>
+        <source>Virtual Detail aktiv</source>
+        <translation>Virtual Detail actif</translation>
+    </message>
+    <message>
+        <source>Weichheit</source>
+        <translation>Douceur</translation>
+    </message>
+    <message>
+        <source>X Color aktiv</source>
+        <translation>X Color actif</translation>
+    </message>
+    <message>
+        <source>alle aktivieren</source>
+        <translation>tout activer</translation>
+    </message>
+    <message>
+        <source>alle deaktivieren</source>
+        <translation>tout désactiver</translation>
+    </message>
+    <message>
+        <source>copy2original</source>
+        <translation>Copier vers l&apos;original</translation>
+    </message>
+    <message>
+        <source>keine Sonderfunktionen aktiv</source>
+        <translation>aucune fonction spéciale active</translation>
+    </message>
+    <message>
+        <source>künstlerische Filter</source>
+        <translation>Filtres artistiques</translation>
+    </message>
+    <message>
+        <source>lokale Anpassungen</source>
+        <translation>Réglages locaux</translation>
+    </message>
+    <message>
+        <source>nur 360-Grad-taugliche Filter</source>
+        <translation>uniquement les filtres adaptés aux panoramas à 360 degrés</translation>
+    </message>
+    <message>
+        <source>tooltip 360 Grad Panorama mode</source>
+        <translation>Les filtres traitent l&apos;image comme un panorama à 360 degrés : le bord droit rejoint le gauche</translation>
+    </message>
+    <message>
+        <source>tooltip ColorModule</source>
+        <translation>Modifier les couleurs de façon ciblée</translation>
+    </message>
+    <message>
+        <source>tooltip ColorModule an/aus</source>
+        <translation>Activer ou désactiver le résultat du module couleur</translation>
+    </message>
+    <message>
+        <source>tooltip ColorModule Öffnen</source>
+        <translation>Ouvrir le module couleur</translation>
+    </message>
+    <message>
+        <source>tooltip Expertenmodus Button</source>
+        <translation>Modifier les filtres et la pile de filtres</translation>
+    </message>
+    <message>
+        <source>tooltip Finalisieren Button</source>
+        <translation>Finaliser l&apos;image avec film, grain, virage et détails</translation>
+    </message>
+    <message>
+        <source>tooltip Focus-Peaking Area</source>
+        <translation>Marquer les zones nettes de l&apos;image</translation>
+    </message>
+    <message>
+        <source>tooltip FocusPeaking Button</source>
+        <translation>Activer ou désactiver le focus peaking</translation>
+    </message>
+    <message>
+        <source>tooltip FocusPeaking Histogramm Label</source>
+        <translation>Répartition des forces de contour ; la partie au-dessus du seuil est teintée</translation>
+    </message>
+    <message>
+        <source>tooltip FocusPeakingValue Slider</source>
+        <translation>Force de contour à partir de laquelle une zone est nette</translation>
+    </message>
+    <message>
+        <source>tooltip HSL Blend Slider</source>
+        <translation>Force de fusion de l&apos;image d&apos;origine</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea ColorTone Button</source>
+        <translation>Aller au virage couleur</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea ColorTone Clear Button</source>
+        <translation>Désactiver le virage couleur</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea FilmType Button</source>
+        <translation>Aller au type de film</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea FilmType Clear Button</source>
+        <translation>Désactiver le type de film</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea FocusPeaking Button</source>
+        <translation>Aller au focus peaking</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea FocusPeaking Clear Button</source>
+        <translation>Désactiver le focus peaking</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea GrainAnalog Button</source>
+        <translation>Aller au grain naturel</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea GrainAnalog Clear Button</source>
+        <translation>Désactiver le grain naturel</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea GrainFraktal Button</source>
+        <translation>Aller au grain fractal</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea GrainFraktal Clear Button</source>
+        <translation>Désactiver le grain fractal</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea HSLBlend Button</source>
+        <translation>Aller à la fusion de luminance</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea HSLBlend Clear Button</source>
+        <translation>Désactiver la fusion de luminance</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea LUT Button</source>
+        <translation>Aller à la LUT</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea LUT Clear Button</source>
+        <translation>Désactiver la LUT</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea Optimizer Button</source>
+        <translation>Aller à l&apos;assistant d&apos;optimisation</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea Optimizer Clear Button</source>
+        <translation>Désactiver toutes les optimisations</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea VirtualDetail Button</source>
+        <translation>Aller à Virtual Detail</translation>
+    </message>
+    <message>
+        <source>tooltip InfoArea VirtualDetail Clear Button</source>
+        <translation>Désactiver Virtual Detail</translation>
+    </message>
+    <message>
+        <source>tooltip Informations-Assistent</source>
+        <translation>Indique quels effets de finition sont actifs</translation>
+    </message>
+    <message>
+        <source>tooltip Korrekturfenster Öffnen</source>
+        <translation>Supprimer les rayures et les taches du capteur</translation>
+    </message>
+    <message>
+        <source>tooltip Kratzer &amp; Sensorfehler</source>
+        <translation>Retoucher les rayures et les poussières du capteur</translation>
+    </message>
+    <message>
+        <source>tooltip Luminanz-Blending</source>
+        <translation>Refondre l&apos;image d&apos;avant les filtres selon la luminance</translation>
+    </message>
+    <message>
+        <source>tooltip Post-Processing Filter groupBox</source>
+        <translation>Filtres disponibles ; un double clic ajoute un filtre à la pile</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainter</source>
+        <translation>Modifier des zones de l&apos;image de façon ciblée</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainter Optimizer an/aus</source>
+        <translation>Appliquer les réglages locaux avant l&apos;optimisation</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainter TransferImage Button</source>
+        <translation>Transmettre l&apos;image actuelle aux réglages locaux</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainter TransferMask Button</source>
+        <translation>Transmettre l&apos;image actuelle comme masque aux réglages locaux</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainter an/aus</source>
+        <translation>Activer ou désactiver les réglages locaux</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainter Öffnen</source>
+        <translation>Ouvrir les réglages locaux</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainterAmbientLight Intensity Slider</source>
+        <translation>Intensité de la lumière ambiante</translation>
+    </message>
+    <message>
+        <source>tooltip SelectivePainterAmbientLight Softness Slider</source>
+        <translation>Douceur de la lumière ambiante</translation>
+    </message>
+    <message>
+        <source>tooltip Stencil an/aus</source>
+        <translation>Activer ou désactiver les corrections</translation>
+    </message>
+    <message>
+        <source>tooltip Tonemapping groupBox</source>
+        <translation>Méthodes de mappage de tons disponibles</translation>
+    </message>
+    <message>
         <source>tooltip ColorTones Deckkraft Slider</source>
         <translation>Intensité avec laquelle le virage coloré agit sur l&apos;image.</translation>
     </message>
@@ -2973,76 +2950,6 @@
     <message>
         <source>tooltip ColorTones Saturation Slider</source>
         <translation>Saturation de la teinte du virage : faible pour un virage délicat, forte pour un virage prononcé.</translation>
-        <source>Export -&gt; Lightroom</source>
-        <translation>Exporter -&gt; Lightroom</translation>
-    </message>
-    <message>
-        <source>tooltip Abschließen and Export to LR</source>
-        <translation>Terminer la retouche et renvoyer le résultat à Lightroom</translation>
-    </message>
-    <message>
-        <source>Export -&gt; Photoshop</source>
-        <translation>Exporter -&gt; Photoshop</translation>
-    </message>
-    <message>
-        <source>tooltip Abschließen and Export to Photoshop</source>
-        <translation>Terminer la retouche et renvoyer le résultat à Photoshop</translation>
-    </message>
-    <message>
-        <source>Export -&gt; Photoshop Elements</source>
-        <translation>Exporter -&gt; Photoshop Elements</translation>
-    </message>
-    <message>
-        <source>tooltip Abschließen and Export to Photoshop Elements</source>
-        <translation>Terminer la retouche et renvoyer le résultat à Photoshop Elements</translation>
-    </message>
-    <message>
-        <source>Abbrechen</source>
-        <translation>Annuler</translation>
-    </message>
-    <message>
-        <source>tooltip Export Abbrechen</source>
-        <translation>Quitter sans renvoyer de résultat</translation>
-    </message>
-    <message>
-        <source>Tooltip Farbfilter weiss</source>
-        <translation>Aucun filtre coloré (neutre)</translation>
-    </message>
-    <message>
-        <source>Tooltip Farbfilter rot</source>
-        <translation>Filtre rouge : ciel sombre, tons chair clairs</translation>
-    </message>
-    <message>
-        <source>Tooltip Farbfilter orange</source>
-        <translation>Filtre orange : ciel plus dense, peau douce</translation>
-    </message>
-    <message>
-        <source>Tooltip Farbfilter gelb</source>
-        <translation>Filtre jaune : ciel légèrement assombri</translation>
-    </message>
-    <message>
-        <source>Tooltip Farbfilter grun</source>
-        <translation>Filtre vert : feuillage plus clair</translation>
-    </message>
-    <message>
-        <source>Tooltip Farbfilter cyan</source>
-        <translation>Filtre cyan : eau et ciel plus clairs</translation>
-    </message>
-    <message>
-        <source>Tooltip Farbfilter blau</source>
-        <translation>Filtre bleu : ciel clair, brume accentuée</translation>
-    </message>
-    <message>
-        <source>Tooltip Farbfilter violett</source>
-        <translation>Filtre violet</translation>
-    </message>
-    <message>
-        <source>Grauwandlung</source>
-        <translation>Conversion en niveaux de gris</translation>
-    </message>
-    <message>
-        <source>Tooltip Farbfilter Reset</source>
-        <translation>Réinitialiser le filtre coloré</translation>
     </message>
     <message>
         <source>Farbton</source>
@@ -3127,8 +3034,6 @@
     <message>
         <source>Tooltip Filmtyp PostButton</source>
         <translation>Appliquer le type de film après les filtres.</translation>
-        <source>tooltip Greyscale Farbton Slider</source>
-        <translation>Teinte du filtre coloré pour la conversion en niveaux de gris</translation>
     </message>
     <message>
         <source>tooltip Filmtype Intensity Slider</source>
@@ -3509,6 +3414,84 @@
     <message>
         <source>tooltip VirtualDetail Purple Slider</source>
         <translation>Structure dans les zones violettes.</translation>
+    </message>
+    <message>
+        <source>Export -&gt; Lightroom</source>
+        <translation>Exporter -&gt; Lightroom</translation>
+    </message>
+    <message>
+        <source>tooltip Abschließen and Export to LR</source>
+        <translation>Terminer la retouche et renvoyer le résultat à Lightroom</translation>
+    </message>
+    <message>
+        <source>Export -&gt; Photoshop</source>
+        <translation>Exporter -&gt; Photoshop</translation>
+    </message>
+    <message>
+        <source>tooltip Abschließen and Export to Photoshop</source>
+        <translation>Terminer la retouche et renvoyer le résultat à Photoshop</translation>
+    </message>
+    <message>
+        <source>Export -&gt; Photoshop Elements</source>
+        <translation>Exporter -&gt; Photoshop Elements</translation>
+    </message>
+    <message>
+        <source>tooltip Abschließen and Export to Photoshop Elements</source>
+        <translation>Terminer la retouche et renvoyer le résultat à Photoshop Elements</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>tooltip Export Abbrechen</source>
+        <translation>Quitter sans renvoyer de résultat</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter weiss</source>
+        <translation>Aucun filtre coloré (neutre)</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter rot</source>
+        <translation>Filtre rouge : ciel sombre, tons chair clairs</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter orange</source>
+        <translation>Filtre orange : ciel plus dense, peau douce</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter gelb</source>
+        <translation>Filtre jaune : ciel légèrement assombri</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter grun</source>
+        <translation>Filtre vert : feuillage plus clair</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter cyan</source>
+        <translation>Filtre cyan : eau et ciel plus clairs</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter blau</source>
+        <translation>Filtre bleu : ciel clair, brume accentuée</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter violett</source>
+        <translation>Filtre violet</translation>
+    </message>
+    <message>
+        <source>Grauwandlung</source>
+        <translation>Conversion en niveaux de gris</translation>
+    </message>
+    <message>
+        <source>Tooltip Farbfilter Reset</source>
+        <translation>Réinitialiser le filtre coloré</translation>
+    </message>
+    <message>
+        <source>tooltip Greyscale Farbton Slider</source>
+        <translation>Teinte du filtre coloré pour la conversion en niveaux de gris</translation>
+    </message>
+    <message>
         <source>tooltip Greyscale Intensity Slider</source>
         <translation>Intensité du filtre coloré pour la conversion en niveaux de gris</translation>
     </message>
@@ -5056,6 +5039,45 @@
     <message>
         <source>Ok</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>_QPreviewLabel</name>
+    <message>
+        <source>Leertaste zum stoppen</source>
+        <translation>Barre d&apos;espace pour arrêter</translation>
+    </message>
+    <message>
+        <source>Vorschaubilder werden erzeugt</source>
+        <translation>Création des vignettes</translation>
+    </message>
+    <message>
+        <source>Bitte einen Moment Geduld</source>
+        <translation>Veuillez patienter un instant</translation>
+    </message>
+    <message>
+        <source>Galerie wird erstellt</source>
+        <translation>Création de la galerie</translation>
+    </message>
+    <message>
+        <source>ESC zum abbrechen</source>
+        <translation>Échap pour annuler</translation>
+    </message>
+    <message>
+        <source>Minuten</source>
+        <translation>minutes</translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation>minute</translation>
+    </message>
+    <message>
+        <source>Sekunden</source>
+        <translation>secondes</translation>
+    </message>
+    <message>
+        <source>verbleibende Berechnungszeit</source>
+        <translation>temps de calcul restant</translation>
     </message>
 </context>
 </TS>

@@ -71,8 +71,12 @@ MagnifierImage magnifierPhoto() {
                 r = 0.25f + 0.2f * m, g = 0.5f + 0.15f * m, b = 0.15f;
                 if (((x * 7 + y * 3) % 23) < 2) g += 0.15f;
             }
-            const float n = grain(x, y) * 0.06f;
-            const float rgb[3] = {r + n, g + n, b + n};
+            // Film grain, a little different in each channel, and leaves of many hues on the meadow.
+            if (y >= 320 && grain(x / 3, y / 3) > 0.3f) {
+                const float hue = 6.2832f * (grain(x / 3 + 7, y / 3 + 11) + 0.5f);
+                r = 0.5f + 0.4f * std::sin(hue), g = 0.5f + 0.4f * std::sin(hue + 2.1f), b = 0.5f + 0.4f * std::sin(hue + 4.2f);
+            }
+            const float rgb[3] = {r + grain(x, y) * 0.12f, g + grain(x + 1, y + 3) * 0.12f, b + grain(x + 5, y + 2) * 0.12f};
             for (int c = 0; c < 3; ++c)
                 img.pixels[((size_t)y * W + x) * 3 + c] = (u16)(std::clamp(rgb[c], 0.0f, 1.0f) * 65535.0f);
         }
