@@ -10,6 +10,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "standin_reset_log.h"
+
 class CShortcutTable;
 class QScrollArea;
 class QTextBrowser;
@@ -19,6 +21,8 @@ class HDRExifDockwidget : public QDockWidget {
     Q_OBJECT
 public:
     HDRExifDockwidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    // First two sections expanded, the others collapsed.
+    void resetSections() { RecordStandInReset("HDRExifDockwidget::resetSections"); }
 signals:
     void closeClicked();
 
@@ -74,6 +78,7 @@ public:
     HDRTimelineDockWidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
     // The number of undo points; there are none until undo points exist.
     int entryCount() const { return 0; }
+    void clear() { RecordStandInReset("HDRTimelineDockWidget::clear"); }
     void adjustFloatingSize(bool) {}
 signals:
     void SigClosed();
@@ -86,12 +91,14 @@ class HDRPanoramaView : public QDialog {
     Q_OBJECT
 public:
     explicit HDRPanoramaView(QWidget* parent = nullptr) : QDialog(parent) {}
+    void reset() { RecordStandInReset("HDRPanoramaView::reset"); }
 };
 
 class CSRCompareWindow : public QDialog {
     Q_OBJECT
 public:
     explicit CSRCompareWindow(QWidget* parent = nullptr) : QDialog(parent) {}
+    void Reset() { RecordStandInReset("CSRCompareWindow::Reset"); }
     void SetUpShortcuts(CShortcutTable*) {}
 };
 
@@ -105,6 +112,11 @@ public:
     void setPixmap(const QPixmap& pixmap);
     QPixmap pixmap() const { return m_Pixmap; }
     void clear();
+    // The project reset: no image.
+    void reset() {
+        RecordStandInReset("HDRImagePreview::reset");
+        clear();
+    }
     void fitToScreen();
     bool isFitToScreen() const { return m_bFit; }
     float zoom() const { return m_fZoom; }
