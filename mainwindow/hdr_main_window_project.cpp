@@ -166,7 +166,8 @@ bool HDRMainWindow::writeProject() {
 
     bool ok = true;
     {
-        // Opening for writing creates the project's folder with missing parents.
+        // The project's folder is created with missing parents (undo points rely on this).
+        QDir().mkpath(names.folder);
         QSettings settings(stageFile, QSettings::IniFormat);
         if (!settings.isWritable()) {
             fileError(m_sProjectPath);

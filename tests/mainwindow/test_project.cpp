@@ -421,6 +421,14 @@ TEST_F(ProjectFiles, SaveKeepsParticipantSubfoldersAndDropsOldFiles) {
     EXPECT_FALSE(QFileInfo::exists(m_sData + "/lumorapp_old.ini"));
 }
 
+TEST_F(ProjectFiles, SaveCreatesMissingFoldersAndTakesAPathWithoutExtension) {
+    OpenSeries();
+    m_pWindow->m_sProjectPath = m_Dir.path() + "/new folder/below/plain";
+    ASSERT_TRUE(m_pWindow->writeProject()) << m_pWindow->lastProjectError().toStdString();
+    EXPECT_TRUE(QFileInfo(m_Dir.path() + "/new folder/below/plain").isFile());
+    EXPECT_TRUE(QFileInfo(m_Dir.path() + "/new folder/below/plain.lumoradata/CMap0000.dat").isFile());
+}
+
 TEST_F(ProjectFiles, RecoveryCopyKeepsTheUsersProjectPath) {
     EXPECT_FALSE(m_pWindow->saveRecoveryProject(SettingsFolder() + "Recover.lumoraProject"));
     OpenSeries();
