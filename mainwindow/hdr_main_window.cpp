@@ -365,7 +365,7 @@ void HDRMainWindow::installSeriesStages() {
 HDRMainWindow::~HDRMainWindow() {
     // The docks and windows are destroyed after this object; nothing of theirs may reach it then.
     for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
-    // The series' owner deletes it once the series exists as a type of its own.
+    delete m_pExposureSeries;
     m_pExposureSeries = nullptr;
     if (GUI::MainWindowServices() == this) GUI::SetMainWindowServices(nullptr);
     if (g_pMainWindow == this) SetRecoverySaver({});
@@ -406,8 +406,6 @@ void HDRMainWindow::closeEvent(QCloseEvent* event) {
 }
 
 // ---- Services of the shell ----------------------------------------------------------------
-
-bool HDRMainWindow::saveRecoveryProject(const QString&) { return false; }
 
 void HDRMainWindow::interpretCommandLine(const QString& arguments) { m_sLastCommandLine = arguments; }
 

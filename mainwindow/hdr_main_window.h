@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWaitCondition>
+#include <functional>
 
 #include "addon_information.h"
 #include "gui_services.h"
@@ -200,9 +201,26 @@ public:
     // of the document road is here, a list of one file is opened as an image.
     std::function<void(const QStringList&)> m_fnLoadExposureFiles;
 
-    // ---- Services of the application shell -------------------------------------------------
-    // Nothing can be saved yet: no project exists.
+    // ---- Project files and the project reset (hdr_main_window_project.cpp) ------------------
+    // Writes the project file and data folder of m_sProjectPath. The new files are built beside
+    // the old ones and swapped in only when complete: a failed save leaves the previous project
+    // as it was. False on failure (reported in the progress window and lastProjectError()).
+    bool writeProject();
+    // Reads the project of m_sProjectPath into a new series and the participants; false when it
+    // was refused or could not be read (m_sProjectPath is then empty).
+    bool readProject();
+    QString lastProjectError() const { return m_sLastProjectError; }
+    // 1 saved ("Ja"), 0 not saved ("Nein", or nothing to ask), -1 cancelled ("Abbrechen").
+    int askSaveProject();
+    // Writes the project to path when there is one to save; true then (also when it failed).
     bool saveRecoveryProject(const QString& path);
+    // Test seams: a check called at the stages of writeProject ("participants", "undo",
+    // "swap-data", "swap-file") that fails the save by returning false, and the answer of the
+    // save question in place of the box.
+    std::function<bool(const QString& stage)> m_fnProjectWriteCheck;
+    std::function<int()> m_fnSaveQuestion;
+
+    // ---- Services of the application shell -------------------------------------------------
     // The command line of this start or of a later start handed over by it.
     void interpretCommandLine(const QString& arguments);
     QString lastCommandLine() const { return m_sLastCommandLine; }
@@ -258,6 +276,16 @@ public slots:
     // The exposure dock's series checks.
     void analyseExposureSeries();
     void removeNonSignificantImages();
+    // Project folders (see project_folders.h).
+    bool copyDir(const QString& source, const QString& destination, bool override);
+    bool removeDir(const QString& dirName);
+    bool removeAllFilesInDir(const QString& dirName);
+    // Discards the current project; false when the user cancelled the save question (or the
+    // save that the user asked for failed) and the project stays open.
+    bool resetProject();
+    bool newProject();
+    void saveProject();
+    void saveProjectAs();
 
 protected:
     void recalcSeriesAfterCheck();
@@ -275,6 +303,18 @@ public:
     QString m_sStartMode;
     QString m_sImportApplication;
     QString m_sProjectPath;
+    int m_iSaveMode = 8;
+    bool m_bIsActualProjectUndo = false;
+    int m_iUndoLevel = -1;
+    int m_iCalcsSinceUndo = 0;
+    bool m_bExampleProject = false;
+    bool m_bFitPreviewOnce = false;
+    // Hand-over values of the plug-in files.
+    QString m_sPluginType;
+    QString m_sSourcePath;
+    QString m_sImportPath;
+    QString m_sExportPath;
+    QString m_sExportImage;
     bool m_bVideoIsLoaded = false;
     QString m_sVideoFilePath;
     CExposureSeries* m_pExposureSeries = nullptr;
@@ -463,6 +503,7 @@ private:
     QString m_sLastCommandLine;
     // Settings files found damaged at start-up, replaced whole when next written.
     QSet<QString> m_DamagedIniFiles;
+    QString m_sLastProjectError;
     // Serialises the pixmap requests of worker threads.
 };
 

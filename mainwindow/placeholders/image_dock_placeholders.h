@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "docks/hdr_image_preview.h"
+#include "standin_reset_log.h"
 
 class CShortcutTable;
 class QScrollArea;
@@ -21,6 +22,8 @@ class HDRExifDockwidget : public QDockWidget {
     Q_OBJECT
 public:
     HDRExifDockwidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    // First two sections expanded, the others collapsed.
+    void resetSections() { RecordStandInReset("HDRExifDockwidget::resetSections"); }
 signals:
     void closeClicked();
 
@@ -76,6 +79,7 @@ public:
     HDRTimelineDockWidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
     // The number of undo points; there are none until undo points exist.
     int entryCount() const { return 0; }
+    void clear() { RecordStandInReset("HDRTimelineDockWidget::clear"); }
     void adjustFloatingSize(bool) {}
 signals:
     void SigClosed();
@@ -88,12 +92,14 @@ class HDRPanoramaView : public QDialog {
     Q_OBJECT
 public:
     explicit HDRPanoramaView(QWidget* parent = nullptr) : QDialog(parent) {}
+    void reset() { RecordStandInReset("HDRPanoramaView::reset"); }
 };
 
 class CSRCompareWindow : public QDialog {
     Q_OBJECT
 public:
     explicit CSRCompareWindow(QWidget* parent = nullptr) : QDialog(parent) {}
+    void Reset() { RecordStandInReset("CSRCompareWindow::Reset"); }
     void SetUpShortcuts(CShortcutTable*) {}
 };
 

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QDir>
 
+#include "standin_reset_log.h"
+
 class CShortcutTable;
 class HDROperatorDockWidget;
 class HDRPresetsDockWidget;
@@ -36,6 +38,7 @@ class CColorModule : public QDialog {
 public:
     explicit CColorModule(QWidget* parent = nullptr) : QDialog(parent) {}
     void SetUpShortcuts(CShortcutTable*) {}
+    void Clear() { RecordStandInReset("CColorModule::Clear"); }
 };
 
 class CRawModule : public QDialog {
@@ -43,6 +46,7 @@ class CRawModule : public QDialog {
 public:
     explicit CRawModule(QWidget* parent = nullptr) : QDialog(parent) {}
     void SetUpShortcuts(CShortcutTable*) {}
+    void Clear() { RecordStandInReset("CRawModule::Clear"); }
 };
 
 class CSelectivePainter : public QDialog {
@@ -50,6 +54,7 @@ class CSelectivePainter : public QDialog {
 public:
     explicit CSelectivePainter(QWidget* parent = nullptr) : QDialog(parent) {}
     void SetUpShortcuts(CShortcutTable*) {}
+    void Clear() { RecordStandInReset("CSelectivePainter::Clear"); }
 };
 
 class CGeometryPainter : public QDialog {
@@ -64,12 +69,14 @@ class CStencilPainter : public QDialog {
 public:
     explicit CStencilPainter(QWidget* parent = nullptr) : QDialog(parent) {}
     void SetUpShortcuts(CShortcutTable*) {}
+    void Reset() { RecordStandInReset("CStencilPainter::Reset"); }
 };
 
 class CSequencePlayer : public QDialog {
     Q_OBJECT
 public:
     explicit CSequencePlayer(QWidget* parent = nullptr) : QDialog(parent) {}
+    void Reset() { RecordStandInReset("CSequencePlayer::Reset"); }
 };
 
 class CCropWindow : public QDialog {
@@ -77,6 +84,11 @@ class CCropWindow : public QDialog {
 public:
     explicit CCropWindow(QWidget* parent = nullptr) : QDialog(parent) {}
     void SetUpShortcuts(CShortcutTable*) {}
+    // Closes the crop window with its scale-and-save window.
+    void CloseAll() { close(); }
+    void Reset(bool resetData, bool creation) {
+        if (resetData && !creation) RecordStandInReset("CCropWindow::Reset");
+    }
 };
 
 class HDRBatchWindow : public QDialog {

@@ -6,6 +6,7 @@
 
 #include "hdrinfodialog.h"
 #include "mainwindow/texture_library.h"
+#include "standin_reset_log.h"
 
 class HDRPostProcessingDockWidget : public HDRDockWidget {
     Q_OBJECT
@@ -20,6 +21,12 @@ public:
     void loadCollapsibleStates() {}
     void saveCollapsibleStates() {}
     void updateRadarToolTip(const QString&) {}
+    // The project reset's areas: the grain engine (reset only when asked, always updated) and
+    // Virtual Detail; then the operator list, radar, selective-painter and colour buttons.
+    void resetGrainControls() { RecordStandInReset("HDRPostProcessingDockWidget::resetGrainControls"); }
+    void updateGrainControls() { RecordStandInReset("HDRPostProcessingDockWidget::updateGrainControls"); }
+    void resetVirtualDetail() { RecordStandInReset("HDRPostProcessingDockWidget::resetVirtualDetail"); }
+    void resetForNewProject() { RecordStandInReset("HDRPostProcessingDockWidget::resetForNewProject"); }
 
 signals:
     void updateCurrentPostProcessing();
@@ -38,6 +45,10 @@ public:
         : HDRDockWidget(title, parent, flags) {}
     void getInfoText(QString& text) override { text.clear(); }
     void stopPreviewGeneration() {}
+    void clearSearchFilter() { RecordStandInReset("HDRPresetsDockWidget::clearSearchFilter"); }
+    void reloadAllPresets() { RecordStandInReset("HDRPresetsDockWidget::reloadAllPresets"); }
+    void clearAllPreviews() { RecordStandInReset("HDRPresetsDockWidget::clearAllPreviews"); }
+    void markAllPreviewsOutdated() {}
 
 signals:
     void combineClicked();

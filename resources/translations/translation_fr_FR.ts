@@ -951,6 +951,38 @@
         <source>Nicht genügend Speicher</source>
         <translation>Mémoire insuffisante</translation>
     </message>
+    <message>
+        <source>Warnung</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message>
+        <source>Projektdateien unvollständig.</source>
+        <translation>Fichiers de projet incomplets.</translation>
+    </message>
+    <message>
+        <source>Projektdatei ist beschädigt.</source>
+        <translation>Le fichier de projet est endommagé.</translation>
+    </message>
+    <message>
+        <source>Projektdateien sind nicht kompatibel.</source>
+        <translation>Les fichiers de projet ne sont pas compatibles.</translation>
+    </message>
+    <message>
+        <source>Projektversion ist nicht kompatibel.</source>
+        <translation>La version du projet n’est pas compatible.</translation>
+    </message>
+    <message>
+        <source>MyProject</source>
+        <translation>MonProjet</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Projekt nicht gespeichert. Speichern?</source>
+        <translation>Projet non enregistré. L’enregistrer ?</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -4685,6 +4717,18 @@
     <message>
         <source>Nicht signifikante Bilder entfernen...</source>
         <translation>Suppression des images non significatives...</translation>
+    </message>
+    <message>
+        <source>Projekt speichern</source>
+        <translation>Enregistrer le projet</translation>
+    </message>
+    <message>
+        <source>Projekt laden</source>
+        <translation>Charger le projet</translation>
+    </message>
+    <message>
+        <source>Undo recovery</source>
+        <translation>Récupération des points d’annulation</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,167 @@
+// Saving and loading a project of one 6000 x 4000 exposure through the main window, project
+// compression on and off, beside a plain write and read of the same bytes (the exposure's
+// RGB48 image and its 16-bit map) in the same run. The save includes the staging folder, the
+// participants, the flush and the swap; the load includes the reset before it, the series'
+// decoding and previews and the merge that the reader runs.
+#include <benchmark/benchmark.h>
+
+#include <FreeImage.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdlib>
+#include <memory>
+
+#include "app/progress.h"
+#include "core/mp_settings.h"
+#include "mainwindow/hdr_main_window.h"
+#include "mp_engine.h"
+#include "series/exposure_series.h"
+
+namespace {
+
+constexpr int kProjW = 6000, kProjH = 4000;
+
+int NeverShowProgress() { return 0; }
+
+struct ProjectBenchEnvironment {
+    ProjectBenchEnvironment() {
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "bench_project";
+        static char* argv[] = {name, nullptr};
+        application = std::make_unique<QApplication>(argc, argv);
+        const char* env = std::getenv("LUMORA_BENCH_THREADS");
+        const int threads = env && std::atoi(env) > 0 ? std::atoi(env) : QThread::idealThreadCount();
+        MP_Init("", threads, 1920, 1080);
+        MP_UI_SetDebugOutput(0);
+        SetProgressDisplayQuery(&NeverShowProgress);
+        window = std::make_unique<HDRMainWindow>(true, QString(), QString("bench"));
+        window->m_bSystemTexturesLoaded = true;
+        window->m_fnSaveQuestion = [] { return 0; };
+        MP_UI_SetDebugOutput(0);
+        MP_UI_SetUndoSave(0);
+    }
+    // A fresh series of one exposure with a painted map, as after loading a photo.
+    void OpenSeries() {
+        window->m_sProjectPath.clear();
+        FIBITMAP* bitmap = FreeImage_AllocateT(FIT_RGB16, kProjW, kProjH);
+        for (int y = 0; y < kProjH; ++y) {
+            auto* row = reinterpret_cast<FIRGB16*>(FreeImage_GetScanLine(bitmap, y));
+            for (int x = 0; x < kProjW; ++x)
+                row[x] = FIRGB16{u16(x * 10 + (y & 255)), u16(y * 16 + (x & 127)), u16((x + y) * 5)};
+        }
+        auto* series = new CExposureSeries();
+        SExp entry;
+        entry.m_strFile = "/pictures/photo.tif";
+        entry.m_pBitmap = bitmap;
+        series->AddExposure(entry);
+        series->UpdateMaster();
+        i16* map = series->m_vecExposures[0]->m_pMWMap;
+        for (size_t i = 0; i < size_t(kProjW) * kProjH; ++i) map[i] = i16((i * 37) % 4096);
+        window->m_pExposureSeries = series;
+    }
+    QTemporaryDir home;
+    QTemporaryDir projects;
+    std::unique_ptr<QApplication> application;
+    std::unique_ptr<HDRMainWindow> window;
+};
+
+ProjectBenchEnvironment& ProjectEnv() {
+    static ProjectBenchEnvironment env;
+    return env;
+}
+
+QString ProjectPath(int compression) {
+    return ProjectEnv().projects.filePath(QString("bench%1.lumoraProject").arg(compression));
+}
+
+void BM_ProjectSave(benchmark::State& state) {
+    ProjectBenchEnvironment& env = ProjectEnv();
+    const int compression = int(state.range(0));
+    MP_UI_SetProjectCompression(compression);
+    env.window->resetProject();
+    env.OpenSeries();
+    for (auto _ : state) {
+        env.window->m_sProjectPath = ProjectPath(compression);
+        if (!env.window->writeProject()) state.SkipWithError("the project could not be written");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kProjW * kProjH * 8);
+}
+
+void BM_ProjectLoad(benchmark::State& state) {
+    ProjectBenchEnvironment& env = ProjectEnv();
+    const int compression = int(state.range(0));
+    MP_UI_SetProjectCompression(compression);
+    if (!QFile::exists(ProjectPath(compression))) {
+        env.window->resetProject();
+        env.OpenSeries();
+        env.window->m_sProjectPath = ProjectPath(compression);
+        env.window->writeProject();
+    }
+    for (auto _ : state) {
+        env.window->resetProject();
+        env.window->m_sProjectPath = ProjectPath(compression);
+        if (!env.window->readProject()) state.SkipWithError("the project could not be read");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kProjW * kProjH * 8);
+}
+
+// The merge that the reader runs after the series is in (part of BM_ProjectLoad).
+void BM_ProjectLoadMergeOnly(benchmark::State& state) {
+    ProjectBenchEnvironment& env = ProjectEnv();
+    env.window->resetProject();
+    env.OpenSeries();
+    for (auto _ : state) {
+        env.window->m_pExposureSeries->HasHDRInputChanged(true);
+        env.window->m_pExposureSeries->CalcHDRImage(true);
+    }
+}
+
+// The same bytes written to one file and flushed to the disk, then read back.
+std::vector<char>& PlainBytes() {
+    static std::vector<char> bytes(size_t(kProjW) * kProjH * 8, 7);
+    return bytes;
+}
+
+void BM_PlainWrite(benchmark::State& state) {
+    const QString path = ProjectEnv().projects.filePath("plain.dat");
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(PlainBytes().data(), qint64(PlainBytes().size())) !=
+                                                    qint64(PlainBytes().size()))
+            state.SkipWithError("write failed");
+        file.flush();
+        file.close();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(PlainBytes().size()));
+}
+
+void BM_PlainRead(benchmark::State& state) {
+    const QString path = ProjectEnv().projects.filePath("plain.dat");
+    if (!QFile::exists(path)) {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly)) file.write(PlainBytes().data(), qint64(PlainBytes().size()));
+    }
+    std::vector<char> target(PlainBytes().size());
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.read(target.data(), qint64(target.size())) != qint64(target.size()))
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(target.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(target.size()));
+}
+
+}  // namespace
+
+BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ProjectSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ProjectLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ProjectLoadMergeOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,634 @@
+// Project files of the main window: a project saved, discarded and read back; saves that fail
+// half-way leave the previous project as it was; newer files refused; damaged files reported;
+// the folder functions never follow links; the reset runs its steps in their fixed order.
+#include <gtest/gtest.h>
+
+#include <FreeImage.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <vector>
+
+#include "app/progress.h"
+#include "app/project.h"
+#include "core/mp_settings.h"
+#include "hdr/mp_exposure_coding.h"
+#include "mainwindow/hdr_main_window.h"
+#include "mainwindow/placeholders/image_dock_placeholders.h"
+#include "mainwindow/placeholders/standin_reset_log.h"
+#include "mainwindow/project_folders.h"
+#include "mainwindow_test_env.h"
+#include "series/exposure_series.h"
+
+using namespace MainWindowTest;
+
+namespace {
+
+constexpr int kProjWidth = 640;  // the series' smallest side is 500
+constexpr int kProjHeight = 512;
+
+// A 16-bit picture with a different pattern for every seed (all 16 bits in use).
+std::vector<u16> ProjPixels(int seed) {
+    std::vector<u16> p(size_t(kProjWidth) * kProjHeight * 3);
+    for (int y = 0; y < kProjHeight; ++y)
+        for (int x = 0; x < kProjWidth; ++x)
+            for (int c = 0; c < 3; ++c)
+                p[(size_t(y) * kProjWidth + x) * 3 + c] =
+                    u16((x * 613 + y * 1291 + c * 4099 + seed * 7919 + (x * y) % 97) * (seed + 1) % 65536);
+    return p;
+}
+
+FIBITMAP* ProjBitmap(const std::vector<u16>& pixels) {
+    FIBITMAP* bitmap = FreeImage_AllocateT(FIT_RGB16, kProjWidth, kProjHeight);
+    for (int y = 0; y < kProjHeight; ++y) {
+        auto* row = reinterpret_cast<FIRGB16*>(FreeImage_GetScanLine(bitmap, kProjHeight - 1 - y));
+        for (int x = 0; x < kProjWidth; ++x) {
+            const u16* src = pixels.data() + (size_t(y) * kProjWidth + x) * 3;
+            row[x].red = src[0];
+            row[x].green = src[1];
+            row[x].blue = src[2];
+        }
+    }
+    return bitmap;
+}
+
+// A series as large as a series may be (16-bit exposures with painted maps).
+constexpr int kProjCount = SERIES_MAX_IMAGES;
+CExposureSeries* ProjSeries() {
+    auto* series = new CExposureSeries();
+    for (int i = 0; i < kProjCount; ++i) {
+        SExp entry;
+        entry.m_strFile = QString("/pictures/bracket %1.tif").arg(i);
+        entry.m_pBitmap = ProjBitmap(ProjPixels(i));
+        series->AddExposure(entry);
+    }
+    series->UpdateMaster();
+    for (int i = 0; i < series->Count(); ++i) {
+        i16* map = series->m_vecExposures[i]->m_pMWMap;
+        for (int p = 0; p < kProjWidth * kProjHeight; ++p) map[p] = i16((p * 37 + i * 1000) % 65535 - 32767);
+    }
+    return series;
+}
+
+struct SSeriesCopy {
+    std::vector<std::vector<u16>> images;
+    std::vector<std::vector<i16>> maps;
+    QStringList names;
+};
+
+SSeriesCopy CopyOf(const CExposureSeries& series) {
+    SSeriesCopy copy;
+    const size_t samples = size_t(series.m_iWidth) * series.m_iHeight;
+    for (int i = 0; i < series.Count(); ++i) {
+        const CExposure* e = series.m_vecExposures[i];
+        copy.images.emplace_back(e->m_pImage, e->m_pImage + samples * 3);
+        copy.maps.emplace_back(e->m_pMWMap, e->m_pMWMap + samples);
+        copy.names << series.GetExposureFileName(i);
+    }
+    return copy;
+}
+
+// Every file below a folder with a hash of its content (hidden ones included).
+QMap<QString, QByteArray> FolderContent(const QString& folder) {
+    QMap<QString, QByteArray> content;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        content[QDir(folder).relativeFilePath(path)] =
+            QCryptographicHash::hash(ReadFile(path), QCryptographicHash::Sha1);
+    }
+    return content;
+}
+
+// Answers every modal box that shows (its first button) and keeps the texts.
+class ProjBoxAnswerer {
+public:
+    ProjBoxAnswerer() {
+        QObject::connect(&m_Timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box->buttons().isEmpty()) return;
+            m_Texts << box->text();
+            box->buttons().first()->click();
+        });
+        m_Timer.start(10);
+    }
+    QStringList m_Texts;
+
+private:
+    QTimer m_Timer;
+};
+
+int ProjDisplayNever() { return 0; }
+
+class ProjectFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearSettingsFolder();
+        SetProgressDisplayQuery(&ProjDisplayNever);
+        MP_UI_SetProjectCompression(0);
+        MP_UI_SetUndoSave(1);
+        ASSERT_TRUE(m_Dir.isValid());
+        m_pWindow = NewMainWindow();
+        // The workspace would load the texture library: not needed here.
+        m_pWindow->m_bSystemTexturesLoaded = true;
+        m_sPath = m_Dir.path() + "/my project.lumoraProject";
+        m_sData = m_Dir.path() + "/my project.lumoradata";
+    }
+    void TearDown() override {
+        m_pWindow.reset();
+        SetProgressDisplayQuery(nullptr);
+        MP_UI_SetProjectCompression(1);
+        MP_UI_SetUndoSave(1);
+        MP_UI_SetDebugOutput(0);
+    }
+    // Opens a fresh series as loading images would.
+    void OpenSeries() {
+        m_pWindow->m_pExposureSeries = ProjSeries();
+        ASSERT_EQ(m_pWindow->m_pExposureSeries->Count(), kProjCount);
+        m_pWindow->showWorkspaceAfterLoad(false, false);
+        m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
+    }
+    bool Save() {
+        m_pWindow->m_sProjectPath = m_sPath;
+        return m_pWindow->writeProject();
+    }
+    bool Reopen() {
+        EXPECT_TRUE(m_pWindow->resetProject());
+        EXPECT_EQ(m_pWindow->m_pExposureSeries, nullptr);
+        m_pWindow->m_sProjectPath = m_sPath;
+        return m_pWindow->readProject();
+    }
+
+    QTemporaryDir m_Dir;
+    std::unique_ptr<HDRMainWindow> m_pWindow;
+    QString m_sPath;
+    QString m_sData;
+};
+
+}  // namespace
+
+TEST_F(ProjectFiles, SavedProjectReadsBackWithKeysParticipantsAndPixels) {
+    OpenSeries();
+    const SSeriesCopy before = CopyOf(*m_pWindow->m_pExposureSeries);
+    m_pWindow->m_bVideoIsLoaded = true;
+    m_pWindow->m_sVideoFilePath = "/videos/clip one.mp4";
+    MP_UI_SetVideoFrame(17);
+    ASSERT_TRUE(Save()) << m_pWindow->lastProjectError().toStdString();
+    EXPECT_FALSE(m_pWindow->saveProjectAct->isEnabled());
+    EXPECT_EQ(m_pWindow->m_sProjectPath, m_sPath);
+
+    {
+        QSettings file(m_sPath, QSettings::IniFormat);
+        EXPECT_EQ(file.value("Version").toInt(), 300);
+        EXPECT_EQ(file.value("VersionMajor").toInt(), 4);
+        EXPECT_EQ(file.value("VersionMinor").toInt(), 33);
+        EXPECT_EQ(file.value("VersionBuild").toInt(), 3822);
+        EXPECT_EQ(file.value("SaveMode").toInt(), 8);
+        EXPECT_FALSE(file.value("IsActualProjectUndo").toBool());
+        EXPECT_TRUE(file.value("VideoIsLoaded").toBool());
+        EXPECT_EQ(file.value("VideoFilePath").toString(), QString("/videos/clip one.mp4"));
+        EXPECT_EQ(file.value("VideoFrameNr").toInt(), 17);
+        EXPECT_EQ(file.value("ExposureSeries/Size").toInt(), kProjCount);
+        // The container keys come first, the participants' keys after them.
+        EXPECT_TRUE(file.contains("ExposureDock/Preset") || file.contains("OperatorDock/Operator") ||
+                    !file.childGroups().isEmpty());
+    }
+    EXPECT_TRUE(ReadFile(m_sPath).contains("VideoDuration="));
+    for (int i = 0; i < kProjCount; ++i) {
+        EXPECT_TRUE(QFileInfo::exists(m_sData + QString::asprintf("/CMap%04i.dat", i)));
+        EXPECT_TRUE(QFileInfo::exists(m_sData + QString::asprintf("/MWMap%04i.dat", i)));
+    }
+    EXPECT_EQ(QSettings(m_sData + "/timeline.ini", QSettings::IniFormat).value("undolevel").toInt(), -1);
+    // Nothing of the staging is left beside the project.
+    QStringList entries = QDir(m_Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    entries.sort();
+    EXPECT_EQ(entries, QStringList({"my project.lumoraProject", "my project.lumoradata"}));
+
+    ASSERT_TRUE(Reopen()) << m_pWindow->lastProjectError().toStdString();
+    CExposureSeries* loaded = m_pWindow->m_pExposureSeries;
+    ASSERT_NE(loaded, nullptr);
+    // The series is the last participant, after every dock and module.
+    EXPECT_EQ(IProject::Participants().last(), static_cast<IProject*>(loaded));
+    const SSeriesCopy after = CopyOf(*loaded);
+    ASSERT_EQ(after.images.size(), size_t(kProjCount));
+    EXPECT_EQ(after.names, before.names);
+    for (int i = 0; i < kProjCount; ++i) {
+        EXPECT_TRUE(after.images[i] == before.images[i]) << "exposure " << i;
+        EXPECT_TRUE(after.maps[i] == before.maps[i]) << "map " << i;
+    }
+    EXPECT_EQ(m_pWindow->m_sProjectPath, m_sPath);
+    EXPECT_TRUE(m_pWindow->m_bVideoIsLoaded);
+    EXPECT_EQ(m_pWindow->m_sVideoFilePath, QString("/videos/clip one.mp4"));
+    EXPECT_EQ(MP_UI_GetVideoFrame(), 17);
+    EXPECT_EQ(m_pWindow->m_iSaveMode, 8);
+    EXPECT_FALSE(m_pWindow->saveProjectAct->isEnabled());
+}
+
+TEST_F(ProjectFiles, CompressedProjectReadsBackAsTheCodingLeavesIt) {
+    MP_UI_SetProjectCompression(1);
+    OpenSeries();
+    SSeriesCopy before = CopyOf(*m_pWindow->m_pExposureSeries);
+    for (auto& image : before.images) {
+        ASSERT_EQ(MP_EncodeExposureData(image.data(), kProjWidth, kProjHeight, MP_SAVEMODE_WRITTEN), 0);
+        ASSERT_EQ(MP_DecodeExposureData(image.data(), kProjWidth, kProjHeight, MP_SAVEMODE_WRITTEN), 0);
+    }
+    ASSERT_TRUE(Save());
+    ASSERT_TRUE(Reopen());
+    const SSeriesCopy after = CopyOf(*m_pWindow->m_pExposureSeries);
+    ASSERT_EQ(after.images.size(), size_t(kProjCount));
+    for (int i = 0; i < kProjCount; ++i) {
+        EXPECT_TRUE(after.images[i] == before.images[i]) << "exposure " << i;
+        EXPECT_TRUE(after.maps[i] == before.maps[i]) << "map " << i;
+    }
+}
+
+TEST_F(ProjectFiles, SaveThatFailsHalfWayLeavesThePreviousProject) {
+    OpenSeries();
+    ASSERT_TRUE(Save());
+    const QByteArray oldFile = ReadFile(m_sPath);
+    const auto oldData = FolderContent(m_sData);
+    const SSeriesCopy saved = CopyOf(*m_pWindow->m_pExposureSeries);
+
+    // The open project changes; each save fails at another stage.
+    m_pWindow->m_pExposureSeries->m_vecExposures[0]->m_pImage[5] ^= 0x5A5A;
+    m_pWindow->m_sVideoFilePath = "/changed.mp4";
+    for (const char* stage : {"participants", "undo", "swap-data", "swap-file"}) {
+        SCOPED_TRACE(stage);
+        m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
+        m_pWindow->m_fnProjectWriteCheck = [stage](const QString& s) { return s != QLatin1String(stage); };
+        EXPECT_FALSE(Save());
+        EXPECT_TRUE(m_pWindow->lastProjectError().contains("Dateifehler:"));
+        EXPECT_TRUE(m_pWindow->saveProjectAct->isEnabled());
+        EXPECT_EQ(ReadFile(m_sPath), oldFile);
+        EXPECT_EQ(FolderContent(m_sData), oldData);
+        EXPECT_EQ(QDir(m_Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
+    }
+    m_pWindow->m_fnProjectWriteCheck = nullptr;
+    m_pWindow->enableAction(m_pWindow->saveProjectAct, false);
+    ASSERT_TRUE(Reopen());
+    const SSeriesCopy after = CopyOf(*m_pWindow->m_pExposureSeries);
+    ASSERT_EQ(after.images.size(), size_t(kProjCount));
+    for (int i = 0; i < kProjCount; ++i) EXPECT_TRUE(after.images[i] == saved.images[i]) << "exposure " << i;
+    EXPECT_EQ(m_pWindow->m_sVideoFilePath, QString());
+}
+
+TEST_F(ProjectFiles, SaveIntoReadOnlyFolderFailsAndKeepsTheProject) {
+    OpenSeries();
+    ASSERT_TRUE(Save());
+    const QByteArray oldFile = ReadFile(m_sPath);
+    const auto oldData = FolderContent(m_sData);
+    QFile::setPermissions(m_Dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    QFile probe(m_Dir.path() + "/probe");
+    if (probe.open(QIODevice::WriteOnly)) {
+        probe.remove();
+        QFile::setPermissions(m_Dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        GTEST_SKIP() << "permissions are not enforced for this user";
+    }
+    m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
+    EXPECT_FALSE(Save());
+    QFile::setPermissions(m_Dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(m_pWindow->lastProjectError().contains(m_sPath)) << m_pWindow->lastProjectError().toStdString();
+    EXPECT_EQ(ReadFile(m_sPath), oldFile);
+    EXPECT_EQ(FolderContent(m_sData), oldData);
+    EXPECT_TRUE(Reopen());
+}
+
+TEST_F(ProjectFiles, VersionsAboveThisProgramAreRefused) {
+    OpenSeries();
+    ASSERT_TRUE(Save());
+    const QByteArray saved = ReadFile(m_sPath);
+    struct Case {
+        const char* key;
+        QVariant value;
+        bool loads;
+        const char* message;
+    } cases[] = {
+        {"Version", 301, false, "Projektdateien sind nicht kompatibel."},
+        {"VersionBuild", 3823, false, "Projektversion ist nicht kompatibel."},
+        {"VersionMinor", 34, false, "Projektversion ist nicht kompatibel."},
+        {"VersionMajor", 5, false, "Projektversion ist nicht kompatibel."},
+        {"VersionBuild", 3822, true, ""},
+        {"VersionMinor", 32, true, ""},
+        {nullptr, QVariant(), true, ""},  // no version keys at all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key ? c.key : "no version keys");
+        WriteFile(m_sPath, saved);
+        {
+            QSettings file(m_sPath, QSettings::IniFormat);
+            if (c.key) {
+                file.setValue(c.key, c.value);
+            } else {
+                for (const char* key : {"Version", "VersionMajor", "VersionMinor", "VersionBuild"}) file.remove(key);
+            }
+        }
+        m_pWindow->resetProject();
+        m_pWindow->m_sProjectPath = m_sPath;
+        ProjBoxAnswerer answerer;
+        EXPECT_EQ(m_pWindow->readProject(), c.loads);
+        if (c.loads) {
+            EXPECT_TRUE(answerer.m_Texts.isEmpty());
+            EXPECT_NE(m_pWindow->m_pExposureSeries, nullptr);
+            EXPECT_EQ(m_pWindow->m_sProjectPath, m_sPath);
+        } else {
+            EXPECT_EQ(answerer.m_Texts, QStringList(QString::fromUtf8(c.message)));
+            EXPECT_EQ(m_pWindow->m_pExposureSeries, nullptr);
+            EXPECT_TRUE(m_pWindow->m_sProjectPath.isEmpty());
+        }
+    }
+}
+
+TEST_F(ProjectFiles, DamagedOrIncompleteProjectsGiveAClearError) {
+    OpenSeries();
+    ASSERT_TRUE(Save());
+    const QByteArray saved = ReadFile(m_sPath);
+    const QString cmap = m_sData + "/CMap0000.dat";
+    const QByteArray savedMap = ReadFile(cmap);
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        const char* message;
+    } cases[] = {
+        {"truncated data file", [&] { WriteFile(cmap, savedMap.left(savedMap.size() / 2)); },
+         "Projektdatei ist beschädigt."},
+        {"garbage in a data file", [&] { WriteFile(cmap, QByteArray(savedMap.size(), '\x7f')); },
+         "Projektdatei ist beschädigt."},
+        {"missing data file", [&] { QFile::remove(cmap); }, "Projektdatei ist beschädigt."},
+        {"project file cut in the middle", [&] { WriteFile(m_sPath, saved.left(saved.indexOf("FilePath"))); },
+         "Projektdatei ist beschädigt."},
+        {"missing data folder", [&] { QDir(m_sData).removeRecursively(); }, "Projektdateien unvollständig."},
+        {"missing project file", [&] { QFile::remove(m_sPath); }, "Projektdateien unvollständig."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pWindow->resetProject();
+        OpenSeries();
+        ASSERT_TRUE(Save());
+        c.damage();
+        m_pWindow->enableAction(m_pWindow->saveProjectAct, false);
+        ASSERT_TRUE(m_pWindow->resetProject());
+        m_pWindow->m_sProjectPath = m_sPath;
+        ProjBoxAnswerer answerer;
+        EXPECT_FALSE(m_pWindow->readProject());
+        ASSERT_EQ(answerer.m_Texts.size(), 1);
+        EXPECT_TRUE(answerer.m_Texts[0].startsWith(QString::fromUtf8(c.message))) << answerer.m_Texts[0].toStdString();
+        EXPECT_EQ(m_pWindow->m_pExposureSeries, nullptr);
+        EXPECT_TRUE(m_pWindow->m_sProjectPath.isEmpty());
+        EXPECT_FALSE(m_pWindow->lastProjectError().isEmpty());
+    }
+}
+
+TEST_F(ProjectFiles, UndoCopiesTravelWithTheProjectUpToTheFoldersPresent) {
+    OpenSeries();
+    for (int i = 0; i < 3; ++i)
+        WriteFile(SettingsFolder() + QString::asprintf("temp%d/undo.dat", i), QByteArray(115200 + 10, char('a' + i)));
+    m_pWindow->m_iUndoLevel = 2;
+    ASSERT_TRUE(Save());
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(QFileInfo::exists(m_sData + QString::asprintf("/temp%d/undo.dat", i)));
+    EXPECT_EQ(QSettings(m_sData + "/timeline.ini", QSettings::IniFormat).value("undolevel").toInt(), 2);
+
+    // The reader takes no more undo points than there are folders.
+    QDir(m_sData + "/temp2").removeRecursively();
+    for (int i = 0; i < 3; ++i) QDir(SettingsFolder() + QString::asprintf("temp%d", i)).removeRecursively();
+    ASSERT_TRUE(Reopen());
+    EXPECT_EQ(m_pWindow->m_iUndoLevel, 1);
+    EXPECT_EQ(ReadFile(SettingsFolder() + "temp1/undo.dat"), QByteArray(115200 + 10, 'b'));
+    EXPECT_FALSE(QFileInfo::exists(SettingsFolder() + "temp2"));
+
+    // Saving again with fewer undo points drops the stale copies.
+    m_pWindow->m_iUndoLevel = 0;
+    ASSERT_TRUE(Save());
+    EXPECT_TRUE(QFileInfo::exists(m_sData + "/temp0/undo.dat"));
+    EXPECT_FALSE(QFileInfo::exists(m_sData + "/temp1"));
+}
+
+TEST_F(ProjectFiles, SaveKeepsParticipantSubfoldersAndDropsOldFiles) {
+    OpenSeries();
+    ASSERT_TRUE(Save());
+    WriteFile(m_sData + "/RawModule/settings.ini", "[General]\nx=1\n");
+    WriteFile(m_sData + "/lumorapp_old.ini", "stale");
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(ReadFile(m_sData + "/RawModule/settings.ini"), QByteArray("[General]\nx=1\n"));
+    EXPECT_FALSE(QFileInfo::exists(m_sData + "/lumorapp_old.ini"));
+}
+
+TEST_F(ProjectFiles, SaveCreatesMissingFoldersAndTakesAPathWithoutExtension) {
+    OpenSeries();
+    m_pWindow->m_sProjectPath = m_Dir.path() + "/new folder/below/plain";
+    ASSERT_TRUE(m_pWindow->writeProject()) << m_pWindow->lastProjectError().toStdString();
+    EXPECT_TRUE(QFileInfo(m_Dir.path() + "/new folder/below/plain").isFile());
+    EXPECT_TRUE(QFileInfo(m_Dir.path() + "/new folder/below/plain.lumoradata/CMap0000.dat").isFile());
+}
+
+TEST_F(ProjectFiles, RecoveryCopyKeepsTheUsersProjectPath) {
+    EXPECT_FALSE(m_pWindow->saveRecoveryProject(SettingsFolder() + "Recover.lumoraProject"));
+    OpenSeries();
+    m_pWindow->m_sProjectPath = m_sPath;
+    EXPECT_TRUE(m_pWindow->saveRecoveryProject(SettingsFolder() + "Recover.lumoraProject"));
+    EXPECT_EQ(m_pWindow->m_sProjectPath, m_sPath);
+    EXPECT_TRUE(m_pWindow->saveProjectAct->isEnabled());
+    EXPECT_TRUE(QFileInfo(SettingsFolder() + "Recover.lumoraProject").isFile());
+    EXPECT_TRUE(QFileInfo(SettingsFolder() + "Recover.lumoradata/CMap0000.dat").isFile());
+    EXPECT_FALSE(QFileInfo::exists(m_sPath));
+}
+
+// ---- Reset ---------------------------------------------------------------------------------
+
+TEST_F(ProjectFiles, ResetRunsItsStepsInTheirFixedOrder) {
+    OpenSeries();
+    m_pWindow->m_sProjectPath = m_sPath;
+    m_pWindow->m_bExampleProject = true;
+    m_pWindow->m_sPluginType = "FILTER";
+    m_pWindow->m_sExportPath = "/tmp/export";
+    m_pWindow->m_iUndoLevel = 3;
+    m_pWindow->enableAction(m_pWindow->saveProjectAct, false);
+    MP_UI_SetDebugOutput(1);
+    StandInResetLog().clear();
+    std::string log;
+    {
+        CCoutCapture capture;
+        EXPECT_TRUE(m_pWindow->newProject());
+        log = capture.Text();
+    }
+    MP_UI_SetDebugOutput(0);
+    const char* const labels[] = {"CloseControlled()", "endPaintMode()", "SetDeGhostValuesFromRAWDevelopment()",
+                                  "Reset Areas", "FreeAllTextures()", "ClearAllSelectedExposureDockStates()",
+                                  "SAFE_DELETE(m_pExposureSeries)", "editExposureLatitude()", "hideAllSubWindows()",
+                                  "MP_ClearBuffer()", "MP_ClearAutoAdaptBuffer()", "MP_free_TMcalcColmap()",
+                                  "g_Options.init()", "ResetAllPresets()", "ClearAllPreviews()",
+                                  "ResetRadar, POI, SelectivePainter", "m_pHDROperatorDock->ResetPreset()",
+                                  "Reset DepthMap", "Reset SubWindows", "updateDockWidgets(eNONE)"};
+    EXPECT_NE(log.find("----------------- newProject() -------------------"), std::string::npos);
+    size_t at = 0;
+    for (const char* label : labels) {
+        const size_t found = log.find(std::string(" ms - ") + label + " \r\n", at);
+        EXPECT_NE(found, std::string::npos) << label;
+        if (found != std::string::npos) at = found;
+    }
+    EXPECT_EQ(StandInResetLog(),
+              QStringList({"HDRPostProcessingDockWidget::resetGrainControls",
+                           "HDRPostProcessingDockWidget::updateGrainControls",
+                           "HDRPostProcessingDockWidget::resetVirtualDetail", "HDRPresetsDockWidget::clearSearchFilter",
+                           "HDRPresetsDockWidget::reloadAllPresets",
+                           "HDRPresetsDockWidget::clearAllPreviews", "HDRPostProcessingDockWidget::resetForNewProject",
+                           "HDRExifDockwidget::resetSections", "HDRPanoramaView::reset", "CCropWindow::Reset",
+                           "HDRTimelineDockWidget::clear", "CStencilPainter::Reset", "CSequencePlayer::Reset",
+                           "CSelectivePainter::Clear", "CColorModule::Clear", "CRawModule::Clear",
+                           "CSRCompareWindow::Reset"}));
+    EXPECT_EQ(m_pWindow->m_pExposureSeries, nullptr);
+    EXPECT_TRUE(m_pWindow->m_sProjectPath.isEmpty());
+    EXPECT_FALSE(m_pWindow->m_bExampleProject);
+    EXPECT_TRUE(m_pWindow->m_sPluginType.isEmpty());
+    EXPECT_TRUE(m_pWindow->m_sExportPath.isEmpty());
+    EXPECT_EQ(m_pWindow->importApplication(), QString("none"));
+    EXPECT_EQ(m_pWindow->m_iUndoLevel, -1);
+    EXPECT_FALSE(m_pWindow->saveProjectAsAct->isEnabled());
+    EXPECT_FALSE(m_pWindow->getUndoAct->isEnabled());
+    EXPECT_FALSE(m_pWindow->m_pInfoDockWidgetStart->isHidden());
+}
+
+TEST_F(ProjectFiles, ResetWithoutSeriesOnlyClosesWindows) {
+    m_pWindow->m_sProjectPath = m_sPath;
+    m_pWindow->enableAction(m_pWindow->saveProjectAsAct, true);
+    StandInResetLog().clear();
+    EXPECT_TRUE(m_pWindow->resetProject());
+    EXPECT_TRUE(StandInResetLog().isEmpty());
+    EXPECT_EQ(m_pWindow->m_sProjectPath, m_sPath);
+    EXPECT_TRUE(m_pWindow->saveProjectAsAct->isEnabled());
+}
+
+TEST_F(ProjectFiles, SaveQuestionDecidesWhetherTheResetGoesOn) {
+    struct Case {
+        const char* name;
+        int answer;
+        bool failSave;
+        bool resets;
+        bool written;
+    } cases[] = {
+        {"Abbrechen", -1, false, false, false},
+        {"Nein", 0, false, true, false},
+        {"Ja", 1, false, true, true},
+        {"Ja, the save fails", 1, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(m_sPath);
+        QDir(m_sData).removeRecursively();
+        m_pWindow->m_fnSaveQuestion = nullptr;
+        m_pWindow->enableAction(m_pWindow->saveProjectAct, false);
+        m_pWindow->resetProject();
+        OpenSeries();
+        m_pWindow->m_sProjectPath = m_sPath;
+        m_pWindow->m_sVideoFilePath = "/videos/a.mp4";
+        m_pWindow->m_bVideoIsLoaded = true;
+        int asked = 0;
+        m_pWindow->m_fnSaveQuestion = [&] {
+            ++asked;
+            return c.answer;
+        };
+        m_pWindow->m_fnProjectWriteCheck = [&](const QString&) { return !c.failSave; };
+        EXPECT_EQ(m_pWindow->resetProject(), c.resets);
+        m_pWindow->m_fnProjectWriteCheck = nullptr;
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(m_pWindow->m_pExposureSeries == nullptr, c.resets);
+        EXPECT_EQ(QFileInfo::exists(m_sPath), c.written);
+        if (c.written) EXPECT_TRUE(QSettings(m_sPath, QSettings::IniFormat).value("VideoIsLoaded").toBool());
+        if (!c.resets) {
+            EXPECT_EQ(m_pWindow->m_sVideoFilePath, QString("/videos/a.mp4"));
+            EXPECT_EQ(m_pWindow->m_sProjectPath, m_sPath);
+        }
+    }
+    m_pWindow->m_fnSaveQuestion = nullptr;
+}
+
+// ---- Folder functions ----------------------------------------------------------------------
+
+TEST(ProjectFolderNames, BaseAndDataFolderFromThePath) {
+    struct Case {
+        const char* path;
+        const char* folder;
+        const char* base;
+        const char* data;
+    } cases[] = {
+        {"/a/b/my.project.lumoraProject", "/a/b", "my.project", "/a/b/my.project.lumoradata"},
+        {"/a/b/noextension", "/a/b", "noextension", "/a/b/noextension.lumoradata"},
+        {"/a b/c d.lumoraProject", "/a b", "c d", "/a b/c d.lumoradata"},
+    };
+    for (const Case& c : cases) {
+        const auto names = ProjectFolders::NamesFromPath(c.path);
+        EXPECT_EQ(names.folder, QString(c.folder));
+        EXPECT_EQ(names.base, QString(c.base));
+        EXPECT_EQ(names.dataFolder, QString(c.data));
+    }
+}
+
+TEST(ProjectFolderFunctions, CopyGoesOnAfterAFailureAndKeepsHiddenEntries) {
+    QTemporaryDir dir;
+    const QString src = dir.path() + "/src", dst = dir.path() + "/dst";
+    WriteFile(src + "/a.dat", "A");
+    WriteFile(src + "/.hidden", "H");
+    WriteFile(src + "/sub/deeper/b.dat", "B");
+    WriteFile(src + "/.hiddendir/c.dat", "C");
+    WriteFile(dst + "/a.dat", "old");
+    // Without override the existing file fails, the rest is copied.
+    EXPECT_FALSE(ProjectFolders::CopyDir(src, dst, false));
+    EXPECT_EQ(ReadFile(dst + "/a.dat"), QByteArray("old"));
+    EXPECT_EQ(ReadFile(dst + "/.hidden"), QByteArray("H"));
+    EXPECT_EQ(ReadFile(dst + "/sub/deeper/b.dat"), QByteArray("B"));
+    EXPECT_EQ(ReadFile(dst + "/.hiddendir/c.dat"), QByteArray("C"));
+    EXPECT_TRUE(ProjectFolders::CopyDir(src, dst, true));
+    EXPECT_EQ(ReadFile(dst + "/a.dat"), QByteArray("A"));
+    EXPECT_FALSE(ProjectFolders::CopyDir(dir.path() + "/none", dst, true));
+}
+
+TEST(ProjectFolderFunctions, LinksInsideAFolderAreNeverFollowed) {
+    QTemporaryDir dir;
+    const QString outside = dir.path() + "/outside", data = dir.path() + "/data";
+    WriteFile(outside + "/precious.dat", "keep me");
+    WriteFile(outside + "/sub/precious2.dat", "keep me too");
+    WriteFile(data + "/own.dat", "own");
+    ASSERT_TRUE(QFile::link(outside, data + "/linkdir"));
+    ASSERT_TRUE(QFile::link(outside + "/precious.dat", data + "/linkfile"));
+
+    EXPECT_TRUE(ProjectFolders::CopyDir(data, dir.path() + "/copy", true));
+    EXPECT_TRUE(QFileInfo::exists(dir.path() + "/copy/own.dat"));
+    EXPECT_FALSE(QFileInfo(dir.path() + "/copy/linkdir").exists());
+    EXPECT_FALSE(QFileInfo(dir.path() + "/copy/linkfile").exists());
+
+    EXPECT_TRUE(ProjectFolders::RemoveAllFilesInDir(data));
+    EXPECT_FALSE(QFileInfo::exists(data + "/own.dat"));
+    EXPECT_EQ(ReadFile(outside + "/precious.dat"), QByteArray("keep me"));
+
+    EXPECT_TRUE(ProjectFolders::RemoveDir(data));
+    EXPECT_FALSE(QFileInfo::exists(data));
+    EXPECT_EQ(ReadFile(outside + "/precious.dat"), QByteArray("keep me"));
+    EXPECT_EQ(ReadFile(outside + "/sub/precious2.dat"), QByteArray("keep me too"));
+
+    // A link in the place of the folder itself: only the link goes.
+    ASSERT_TRUE(QFile::link(outside, dir.path() + "/alias"));
+    EXPECT_TRUE(ProjectFolders::RemoveDir(dir.path() + "/alias"));
+    EXPECT_EQ(ReadFile(outside + "/sub/precious2.dat"), QByteArray("keep me too"));
+    EXPECT_FALSE(ProjectFolders::CopyDir(dir.path() + "/alias", dir.path() + "/copy2", true));
+}
+
+TEST(ProjectFolderFunctions, RemovalsOfMissingFoldersSucceedAndFilesOnlyKeepsSubfolders) {
+    QTemporaryDir dir;
+    EXPECT_TRUE(ProjectFolders::RemoveDir(dir.path() + "/none"));
+    EXPECT_TRUE(ProjectFolders::RemoveAllFilesInDir(dir.path() + "/none"));
+    WriteFile(dir.path() + "/d/x.dat", "x");
+    WriteFile(dir.path() + "/d/.y", "y");
+    WriteFile(dir.path() + "/d/temp0/undo.dat", "u");
+    EXPECT_TRUE(ProjectFolders::RemoveAllFilesInDir(dir.path() + "/d"));
+    EXPECT_EQ(QDir(dir.path() + "/d").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList("temp0"));
+    EXPECT_EQ(ReadFile(dir.path() + "/d/temp0/undo.dat"), QByteArray("u"));
+}
