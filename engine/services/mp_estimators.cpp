@@ -1,10 +1,13 @@
 #include "services/mp_estimators.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstddef>
 #include <cstdlib>
-#include <vector>
+#include <memory>
+#include <new>
 
 #include "core/mp_bands.h"
 #include "core/mp_buffers.h"
@@ -26,6 +29,7 @@ struct EstimatorJob {
     int width, height, step;
     int half;             // self-difference only
     float samples;        // self-difference only: sample count of the whole image
+    std::atomic<bool> failed{false};  // a band's working rows could not be allocated
     float slot[kEstimatorBands];
 };
 
@@ -97,27 +101,45 @@ void MP_EstimateGammaWorker(TaskFuncParams t) {
 }
 
 // Rows are band rows shifted by `half`. Every offset keeps its own sum, in sample order, so one
-// pass over the band gives the same sums as one pass per offset.
+// pass over the band gives the same sums as one pass per offset. The channel sums of the band's
+// rows and their neighbourhood are formed once per band.
 void MP_EstimateImageCompareWorker(TaskFuncParams t) {
     EstimatorJob& j = *static_cast<EstimatorJob*>(t.context);
-    const int half = j.half, s = j.step;
+    const int half = j.half, s = j.step, W = j.width;
     // 2 x half + 1 offsets a side: for an even n one more than n.
-    const size_t side = (size_t)(2 * half + 1);
-    std::vector<float> Q(side * side, 0.0f);
+    const int side = 2 * half + 1;
     const int y0 = (int)t.ystart + half, y1 = (int)t.yend + half;
-    for (int y = y0; y < y1; y += s)
-        for (int x = half; x < j.width - half; x += s) {
-            const int c = channelSum(j, x, y);
-            float* q = Q.data();
-            for (int dy = -half; dy <= half; ++dy)
-                for (int dx = -half; dx <= half; ++dx, ++q) {
-                    const float v = (float)(channelSum(j, x + dx, y + dy) - c) * kInv65535 * kThirdFine;
-                    *q += v * v;
+    // Rows y0 - half .. y1 - 1 + half, all inside the image.
+    const int planeFirst = y0 - half, planeRows = (y1 - 1 + half) - planeFirst + 1;
+    std::unique_ptr<float[]> Q(new (std::nothrow) float[(size_t)side * side]());
+    std::unique_ptr<int[]> sums(new (std::nothrow) int[(size_t)planeRows * W]);
+    if (!Q || !sums) {
+        j.failed.store(true);
+        return;
+    }
+    for (int r = 0; r < planeRows; ++r) {
+        const u16* p = j.image + (size_t)(planeFirst + r) * W * 3;
+        int* d = sums.get() + (size_t)r * W;
+        for (int x = 0; x < W; ++x) d[x] = (int)p[3 * x] + (int)p[3 * x + 1] + (int)p[3 * x + 2];
+    }
+    for (int y = y0; y < y1; y += s) {
+        const int* centreRow = sums.get() + (size_t)(y - planeFirst) * W;
+        for (int x = half; x < W - half; x += s) {
+            const int c = centreRow[x];
+            float* q = Q.get();
+            for (int dy = -half; dy <= half; ++dy) {
+                const int* row = centreRow + (ptrdiff_t)dy * W + x - half;
+                for (int k = 0; k < side; ++k) {
+                    const float v = (float)(row[k] - c) * kInv65535 * kThirdFine;
+                    q[k] += v * v;
                 }
+                q += side;
+            }
         }
+    }
     float slot = 0.0f;
     const size_t centre = (size_t)half * side + half;
-    for (size_t k = 0; k < Q.size(); ++k)
+    for (size_t k = 0; k < (size_t)side * side; ++k)
         if (k != centre) slot += sqrtf(Q[k]) / j.samples;
     j.slot[t.jobindex] = slot;
 }
@@ -228,6 +250,7 @@ float MP_EstimateSharpenImageCompare(int width, int height, int step, const u16*
     job.half = half;
     job.samples = (float)(((rows + s - 1) / s) * ((cols + s - 1) / s));
     const float total = runBands(MP_EstimateImageCompareWorker, job, (int)rows);
+    if (job.failed.load()) return (float)MP_OUTOFMEMORY;
     const float result = total / (float)((long long)n * n) * 10000.0f;
     if (timingLines())
         printf("%11.4f ms Estimate Sharpen ImageCompare (NxN:%d) - %f\r\n", MP_TimerElapsedMs(start), n, result);

@@ -9,8 +9,9 @@
 //
 // A result below 0 is an error code (the measures themselves are never negative): MP_ZEROPOINTER
 // for a null image, MP_NORESOLUTION for an image too small for the measure (its divisor would be
-// 0 or below) or an invalid neighbourhood size or megapixel limit, MP_ABORTED when the abort flag
-// was raised while the reduced copy was made.
+// 0 or below) or an invalid neighbourhood size or megapixel limit, MP_OUTOFMEMORY when the
+// self-difference cannot have its working rows, MP_ABORTED when the abort flag was raised while
+// the reduced copy was made.
 //
 // With the engine's timing flag set (and no slider playback running) each prints its timing line.
 #pragma once
