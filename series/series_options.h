@@ -79,8 +79,8 @@ SSeriesLoadOptions& SeriesLoadOptions();
 SSeriesProgramOptions& SeriesProgramOptions();
 
 // The series' window onto the rest of the program. The main window installs its own host; the
-// defaults answer as a program without main window, docks, options window and editing-module
-// engine services would.
+// defaults answer as a program without main window, docks and options window would, and reach the
+// engine services of the editing modules that exist (luminance weights, noise estimate).
 class ISeriesHost {
 public:
     virtual ~ISeriesHost() = default;
@@ -108,15 +108,12 @@ public:
     virtual void applyLuminanceWeights() {}
 
     // --- Engine services of the editing modules -------------------------------------------------
-    // Derives the engine's luminance weights from an image; false when the service is missing.
-    virtual bool createLuminanceRGBFromMaster(const u16* /*image*/, int /*width*/, int /*height*/,
-                                              int /*multithreaded*/) {
-        return false;
-    }
-    // One de-noise strength estimate of a picture; negative when the service is missing.
-    virtual float estimateDeNoise(int /*width*/, int /*height*/, const u16* /*image*/, int /*mode*/) {
-        return -1.0f;
-    }
+    // Derives the engine's luminance weights from an image (MP_MT_CreateLuminanceRGBFromMaster);
+    // false when the service is missing or the image is not usable (the weights are then equal).
+    virtual bool createLuminanceRGBFromMaster(const u16* image, int width, int height, int multithreaded);
+    // One de-noise strength estimate of a picture (MP_EstimateDeNoise, `mode` its sampling step);
+    // negative when the service is missing or the picture cannot be measured.
+    virtual float estimateDeNoise(int width, int height, const u16* image, int mode);
     // The engine's histogram renderer; -3 when the service is missing (nothing drawn).
     virtual int renderHistogram(const u16* /*source*/, u32* /*destination*/, int /*rowLength*/,
                                 int /*sourceWidth*/, int /*sourceHeight*/, int /*width*/, int /*height*/,

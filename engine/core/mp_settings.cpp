@@ -119,6 +119,11 @@ void MP_UI_SetLuminanceWeights(float r, float g, float b) {
     g_LumG = g;
     g_LumB = b;
 }
+void MP_StoreLuminanceWeights(float r, float g, float b) {
+    g_LumR = r;
+    g_LumG = g;
+    g_LumB = b;
+}
 void MP_UI_GetLuminanceWeights(float* r, float* g, float* b) {
     if (r) *r = g_LumR;
     if (g) *g = g_LumG;

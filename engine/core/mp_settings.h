@@ -96,6 +96,8 @@ void MP_UI_GetAutoAdaptSettings(int* i, float* f1, float* f2, float* f3, float* 
 // Settings with a setter rule.
 void MP_UI_SetLuminanceWeights(float r, float g, float b);
 void MP_UI_GetLuminanceWeights(float* r, float* g, float* b);
+// Stores the three weights as given, without normalising them (weights derived from an image).
+void MP_StoreLuminanceWeights(float r, float g, float b);
 void MP_GetLuminanceWeightsPreset(int preset, float* r, float* g, float* b);
 void MP_UI_SetTMEdgeProtect(float v);
 float MP_UI_GetTMEdgeProtectExp();

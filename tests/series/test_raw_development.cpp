@@ -572,8 +572,12 @@ TEST(RawDevelopment, RealKernelsDevelopAlikeAtOneAndFourThreadsAndAnAbortKeepsTh
     const int w = 64, h = 48;
     const std::vector<u16> src = MakeScene(w, h);
     std::vector<std::vector<u16>> results;
+    // Each development derives the luminance weights from its image (smart colour-space
+    // adaption): every run starts from the same weights.
+    const auto sameStart = [] { MP_UI_SetLuminanceWeights(0.2125f, 0.7154f, 0.0721f); };
     for (int threads : {1, 4}) {
         SetThreads(threads, true);
+        sameStart();
         CExposureSeries series;
         series.m_iWidth = w, series.m_iHeight = h;
         std::vector<u16> dst(src.size());
@@ -594,6 +598,7 @@ TEST(RawDevelopment, RealKernelsDevelopAlikeAtOneAndFourThreadsAndAnAbortKeepsTh
     EXPECT_NE(series.CalcRAWDevelopment(&b), MP_SUCCESS);
     MP_UI_SetAbort(0);
     EXPECT_EQ(CountDifferences(e->m_pImage, src.data(), src.size()), 0u);
+    sameStart();
     ASSERT_EQ(series.CalcRAWDevelopment(&b), MP_SUCCESS);
     EXPECT_EQ(CountDifferences(e->m_pImage, results[1].data(), src.size()), 0u);
 }
