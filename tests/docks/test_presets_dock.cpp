@@ -26,6 +26,7 @@
 #include "docks/hdr_preset_groupbox.h"
 #include "docks/hdr_presets_dock.h"
 #include "gui_buttons.h"
+#include "gui_dialogs.h"
 #include "gui_inputs.h"
 #include "postprocessing/pp_hooks.h"
 #include "postprocessing/pp_postprocessing.h"
@@ -698,4 +699,128 @@ TEST_F(PresetsDockTest, ScreenshotWithRenderedTiles) {
     m_pDock->stopPreviewGeneration();
     QDir().mkpath(LUMORA_TEST_OUTPUT_DIR);
     EXPECT_TRUE(m_pDock->grab().save(QString(LUMORA_TEST_OUTPUT_DIR) + "/presets_dock.png"));
+}
+
+namespace {
+
+struct SPresetsScreenCase {
+    int screenWidth;
+    int dockWidth, buttonWidth, buttonHeight, firstRowHeight, favouritesWidth, favouritesHeight;
+    QSize picture;
+};
+
+// Answers the next modal dialog: an input dialog with `text` (null: cancelled), a message box
+// with yes or no.
+void AnswerNextPresetDialog(const QString& text, bool yes = true) {
+    QTimer::singleShot(0, [text, yes] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* input = qobject_cast<QInputDialog*>(modal)) {
+            if (text.isNull()) {
+                input->reject();
+            } else {
+                input->setTextValue(text);
+                input->accept();
+            }
+        } else if (auto* box = qobject_cast<HDRMessageBox*>(modal)) {
+            (yes ? box->yesButton() : box->noButton())->click();
+        }
+    });
+}
+
+}  // namespace
+
+TEST_F(PresetsDockTest, SizesFollowTheScreenClass) {
+    WriteStandardSet();
+    const SPresetsScreenCase cases[] = {
+        {1920, 342, 156, 20, 24, 314, 24, {270, 205}},
+        {2560, 422, 196, 20, 24, 394, 24, {350, 265}},
+        {3840, 532, 251, 30, 38, 504, 32, {460, 347}},
+    };
+    for (const SPresetsScreenCase& c : cases) {
+        MP_Release();
+        MP_Init("", 4, c.screenWidth, 1080);
+        Build();
+        m_pDock->show();
+        EXPECT_EQ(m_pDock->width(), c.dockWidth) << c.screenWidth;
+        EXPECT_EQ(m_pDock->m_apFilterButtons[4]->width(), c.buttonWidth) << c.screenWidth;
+        EXPECT_EQ(m_pDock->m_apFilterButtons[4]->height(), c.buttonHeight) << c.screenWidth;
+        EXPECT_EQ(m_pDock->m_apFilterButtons[0]->height(), c.firstRowHeight) << c.screenWidth;
+        EXPECT_EQ(m_pDock->m_apFilterButtons[1]->height(), c.firstRowHeight) << c.screenWidth;
+        EXPECT_EQ(m_pDock->m_apFilterButtons[14]->width(), c.favouritesWidth) << c.screenWidth;
+        EXPECT_EQ(m_pDock->m_apFilterButtons[14]->height(), c.favouritesHeight) << c.screenWidth;
+        EXPECT_EQ(m_pDock->presetGroupBox(0)->picture()->size(), c.picture) << c.screenWidth;
+        m_pDock.reset();
+    }
+    MP_Release();
+    MP_Init("", 4, 1920, 1080);
+}
+
+TEST_F(PresetsDockTest, TileDialogsChangeNothingWhenCancelled) {
+    WriteStandardSet();
+    Build();
+    HDRPresetGroupBox* user = Tile("lumorapp_vu_000001.ini");
+    QSignalSpy copies(user, &HDRPresetGroupBox::copyPresetClicked);
+    QSignalSpy deletes(user, &HDRPresetGroupBox::deletePresetClicked);
+    const QByteArray before = [&] {
+        QFile f(user->postProcessing()->filePath());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    AnswerNextPresetDialog(QString());
+    user->copyClicked();
+    AnswerNextPresetDialog(QString());
+    user->renameClicked();
+    AnswerNextPresetDialog(QString());
+    user->tagClicked();
+    AnswerNextPresetDialog(QString(), false);
+    user->deleteClicked();
+    EXPECT_EQ(copies.count(), 0);
+    EXPECT_EQ(deletes.count(), 0);
+    EXPECT_EQ(user->title(), "user Mein Erstes");
+    QFile f(user->postProcessing()->filePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
+TEST_F(PresetsDockTest, TileDialogsCopyRenameTagResetAndDelete) {
+    WriteStandardSet();
+    Build();
+    HDRPresetGroupBox* user = Tile("lumorapp_vu_000001.ini");
+    QSignalSpy copies(user, &HDRPresetGroupBox::copyPresetClicked);
+    AnswerNextPresetDialog("");  // an empty name is handed on as it is
+    user->copyClicked();
+    ASSERT_EQ(copies.count(), 1);
+    EXPECT_EQ(copies[0][1].toString(), "");
+
+    AnswerNextPresetDialog("Neuer Name");
+    user->renameClicked();
+    EXPECT_EQ(user->title(), "user Neuer Name");
+    AnswerNextPresetDialog("nebel, grau");
+    user->tagClicked();
+    EXPECT_TRUE(m_pDock->m_slSearchTexts.contains("nebel, grau"));
+    EXPECT_TRUE(m_pDock->m_slSearchTexts.contains("grau"));
+    CPostProcessing reread;
+    reread.setFilePath(user->postProcessing()->filePath());
+    ASSERT_TRUE(reread.load());
+    EXPECT_EQ(reread.m_sDisplayName, "Neuer Name");
+    EXPECT_EQ(reread.m_sSearchTag, "nebel, grau");
+
+    // Reset: the preset comes back from its file, the tile is applied and highlighted.
+    user->postProcessing()->m_vOperators.clear();
+    user->setResetEnabled(true);
+    AnswerNextPresetDialog(QString(), true);
+    user->reloadButtonClicked();
+    EXPECT_EQ(user->postProcessing()->m_vOperators.size(), 1u);
+    EXPECT_FALSE(user->m_pResetButton->isEnabled());
+    EXPECT_TRUE(user->isHighlighted());
+    ASSERT_FALSE(m_Signals.empty());
+    EXPECT_EQ(m_Signals.back().tile, user);
+
+    // Delete: the favourite entry goes, the dock is told.
+    HDRPresetGroupBox::setFavourite(true, user->postProcessing()->filePath());
+    QSignalSpy deletes(user, &HDRPresetGroupBox::deletePresetClicked);
+    AnswerNextPresetDialog(QString(), true);
+    user->deleteClicked();
+    EXPECT_EQ(deletes.count(), 1);
+    EXPECT_FALSE(HDRPresetGroupBox::isFavourite(user->postProcessing()->filePath()));
 }
