@@ -402,8 +402,6 @@ bool HDRPresetsDockWidget::tileMatchesButton(const HDRPresetGroupBox* tile, int 
 }
 
 void HDRPresetsDockWidget::setAllVisibleStates() {
-    for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes) tile->hide();
-    // The favourites file is read once for all tiles.
     const bool favouritesChecked = !isButtonChecked(0) && isButtonChecked(m_iFavouritesIndex);
     const QStringList favourites = favouritesChecked ? HDRPresetGroupBox::favouriteLines() : QStringList();
     const QString text = m_pSearchLineEdit->text();
@@ -423,8 +421,14 @@ void HDRPresetsDockWidget::setAllVisibleStates() {
             shown = false;
         tile->m_bShown = shown;
     }
-    if (m_bFirstFilterDone) relayoutPresetGroupBoxes();
-    m_bFirstFilterDone = true;
+    // The first evaluation (construction) only hides the tiles: the first resize places them.
+    // Later ones place them at once; placement hides the tiles that are not shown.
+    if (!m_bFirstFilterDone) {
+        for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes) tile->hide();
+        m_bFirstFilterDone = true;
+        return;
+    }
+    relayoutPresetGroupBoxes();
 }
 
 void HDRPresetsDockWidget::EnableFilterButtons() {
@@ -519,18 +523,33 @@ void HDRPresetsDockWidget::FillFilterTagComboBoxFromPresets() {
 
 void HDRPresetsDockWidget::relayoutPresetGroupBoxes() {
     if (m_vPresetGroupBoxes.empty()) return;
-    for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes) m_pTileGrid->removeWidget(tile);
     const int W = width(), H = height();
     const int T = m_vPresetGroupBoxes.front()->width() + 8;
     const int P = m_pCategoryPanel->height();
     // A floating dock narrower than one tile still gets one column.
     const int columns = isFloating() ? std::max(1, W / std::max(1, T)) : 1;
+    // Shown tiles in dock order fill the grid row by row; the others leave it hidden. A tile
+    // that already stands in its cell stays there untouched, so a filter change over many
+    // tiles moves and shows only what changes.
     int k = 0;
     for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes) {
-        if (!tile->m_bShown) continue;
-        m_pTileGrid->addWidget(tile, k / columns, k % columns);
-        tile->show();
+        const int index = m_pTileGrid->indexOf(tile);
+        if (!tile->m_bShown) {
+            if (index >= 0) m_pTileGrid->removeWidget(tile);
+            tile->hide();
+            continue;
+        }
+        const int row = k / columns, column = k % columns;
         ++k;
+        bool placed = false;
+        if (index >= 0) {
+            int r = -1, c = -1, rowSpan = 0, columnSpan = 0;
+            m_pTileGrid->getItemPosition(index, &r, &c, &rowSpan, &columnSpan);
+            placed = r == row && c == column;
+            if (!placed) m_pTileGrid->removeWidget(tile);
+        }
+        if (!placed) m_pTileGrid->addWidget(tile, row, column);
+        if (tile->isHidden()) tile->show();
     }
     if (W - 12 > 0) m_pTilesArea->setFixedWidth(W - 12);
     const int h = H - P - (isFloating() ? 30 : 55);
