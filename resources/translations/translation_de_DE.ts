@@ -3811,4 +3811,170 @@
         <translation>Import und Export tauschen Voreinstellungen als Dateien aus.</translation>
     </message>
 </context>
+<context>
+    <name>PPPreset</name>
+    <message>
+        <source>Kollodium</source>
+        <translation>Kollodium</translation>
+    </message>
+    <message>
+        <source>Silberkorn</source>
+        <translation>Silberkorn</translation>
+    </message>
+    <message>
+        <source>Sommer 1970</source>
+        <translation>Sommer 1970</translation>
+    </message>
+    <message>
+        <source>Verblasst</source>
+        <translation>Verblasst</translation>
+    </message>
+    <message>
+        <source>Tiefer Himmel</source>
+        <translation>Tiefer Himmel</translation>
+    </message>
+    <message>
+        <source>Schnappschuss</source>
+        <translation>Schnappschuss</translation>
+    </message>
+    <message>
+        <source>Druckraster</source>
+        <translation>Druckraster</translation>
+    </message>
+    <message>
+        <source>Lichtleck</source>
+        <translation>Lichtleck</translation>
+    </message>
+    <message>
+        <source>Satt</source>
+        <translation>Satt</translation>
+    </message>
+    <message>
+        <source>Lochblende</source>
+        <translation>Lochblende</translation>
+    </message>
+    <message>
+        <source>Pastell</source>
+        <translation>Pastell</translation>
+    </message>
+    <message>
+        <source>Klar</source>
+        <translation>Klar</translation>
+    </message>
+    <message>
+        <source>Überbelichtet</source>
+        <translation>Überbelichtet</translation>
+    </message>
+    <message>
+        <source>Cross Blau</source>
+        <translation>Cross Blau</translation>
+    </message>
+</context>
+<context>
+    <name>PPPresetCategory</name>
+    <message>
+        <source>user</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>wetplate</source>
+        <translation>Nassplatte</translation>
+    </message>
+    <message>
+        <source>rollfilm</source>
+        <translation>Rollfilm</translation>
+    </message>
+    <message>
+        <source>vintage</source>
+        <translation>Vintage</translation>
+    </message>
+    <message>
+        <source>polarization</source>
+        <translation>Polarisation</translation>
+    </message>
+    <message>
+        <source>pocket</source>
+        <translation>Pocket Kamera</translation>
+    </message>
+    <message>
+        <source>newspaper</source>
+        <translation>Alte Zeitung</translation>
+    </message>
+    <message>
+        <source>holga</source>
+        <translation>Plastiklinse</translation>
+    </message>
+    <message>
+        <source>lomo</source>
+        <translation>Lomografie</translation>
+    </message>
+    <message>
+        <source>obscura</source>
+        <translation>Kamera Obscura</translation>
+    </message>
+    <message>
+        <source>freestyle</source>
+        <translation>Freestyle</translation>
+    </message>
+    <message>
+        <source>faultexposure</source>
+        <translation>Fehlbelichtung</translation>
+    </message>
+    <message>
+        <source>crosscolor</source>
+        <translation>Cross Color</translation>
+    </message>
+    <message>
+        <source>schwarzweiss, alt</source>
+        <translation>Schwarzweiß, alt</translation>
+    </message>
+    <message>
+        <source>schwarzweiss, film</source>
+        <translation>Schwarzweiß, Film</translation>
+    </message>
+    <message>
+        <source>warm, film</source>
+        <translation>warm, Film</translation>
+    </message>
+    <message>
+        <source>blass</source>
+        <translation>blass</translation>
+    </message>
+    <message>
+        <source>himmel, farbe</source>
+        <translation>Himmel, Farbe</translation>
+    </message>
+    <message>
+        <source>hell</source>
+        <translation>hell</translation>
+    </message>
+    <message>
+        <source>schwarzweiss, druck</source>
+        <translation>Schwarzweiß, Druck</translation>
+    </message>
+    <message>
+        <source>farbe, vignette</source>
+        <translation>Farbe, Vignette</translation>
+    </message>
+    <message>
+        <source>farbe, kontrast</source>
+        <translation>Farbe, Kontrast</translation>
+    </message>
+    <message>
+        <source>vignette</source>
+        <translation>Vignette</translation>
+    </message>
+    <message>
+        <source>farbe, weich</source>
+        <translation>Farbe, weich</translation>
+    </message>
+    <message>
+        <source>scharf</source>
+        <translation>scharf</translation>
+    </message>
+    <message>
+        <source>farbe, kalt</source>
+        <translation>Farbe, kalt</translation>
+    </message>
+</context>
 </TS>

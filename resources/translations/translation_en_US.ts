@@ -3811,4 +3811,170 @@
         <translation>Import and export exchange presets as files.</translation>
     </message>
 </context>
+<context>
+    <name>PPPreset</name>
+    <message>
+        <source>Kollodium</source>
+        <translation>Collodion</translation>
+    </message>
+    <message>
+        <source>Silberkorn</source>
+        <translation>Silver grain</translation>
+    </message>
+    <message>
+        <source>Sommer 1970</source>
+        <translation>Summer 1970</translation>
+    </message>
+    <message>
+        <source>Verblasst</source>
+        <translation>Faded</translation>
+    </message>
+    <message>
+        <source>Tiefer Himmel</source>
+        <translation>Deep sky</translation>
+    </message>
+    <message>
+        <source>Schnappschuss</source>
+        <translation>Snapshot</translation>
+    </message>
+    <message>
+        <source>Druckraster</source>
+        <translation>Halftone</translation>
+    </message>
+    <message>
+        <source>Lichtleck</source>
+        <translation>Light leak</translation>
+    </message>
+    <message>
+        <source>Satt</source>
+        <translation>Saturated</translation>
+    </message>
+    <message>
+        <source>Lochblende</source>
+        <translation>Pinhole</translation>
+    </message>
+    <message>
+        <source>Pastell</source>
+        <translation>Pastel</translation>
+    </message>
+    <message>
+        <source>Klar</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Überbelichtet</source>
+        <translation>Overexposed</translation>
+    </message>
+    <message>
+        <source>Cross Blau</source>
+        <translation>Cross blue</translation>
+    </message>
+</context>
+<context>
+    <name>PPPresetCategory</name>
+    <message>
+        <source>user</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>wetplate</source>
+        <translation>Wet plate</translation>
+    </message>
+    <message>
+        <source>rollfilm</source>
+        <translation>Roll film</translation>
+    </message>
+    <message>
+        <source>vintage</source>
+        <translation>Vintage</translation>
+    </message>
+    <message>
+        <source>polarization</source>
+        <translation>Polarization</translation>
+    </message>
+    <message>
+        <source>pocket</source>
+        <translation>Pocket camera</translation>
+    </message>
+    <message>
+        <source>newspaper</source>
+        <translation>Old newspaper</translation>
+    </message>
+    <message>
+        <source>holga</source>
+        <translation>Plastic lens</translation>
+    </message>
+    <message>
+        <source>lomo</source>
+        <translation>Lomography</translation>
+    </message>
+    <message>
+        <source>obscura</source>
+        <translation>Camera obscura</translation>
+    </message>
+    <message>
+        <source>freestyle</source>
+        <translation>Freestyle</translation>
+    </message>
+    <message>
+        <source>faultexposure</source>
+        <translation>Faulty exposure</translation>
+    </message>
+    <message>
+        <source>crosscolor</source>
+        <translation>Cross color</translation>
+    </message>
+    <message>
+        <source>schwarzweiss, alt</source>
+        <translation>black and white, old</translation>
+    </message>
+    <message>
+        <source>schwarzweiss, film</source>
+        <translation>black and white, film</translation>
+    </message>
+    <message>
+        <source>warm, film</source>
+        <translation>warm, film</translation>
+    </message>
+    <message>
+        <source>blass</source>
+        <translation>pale</translation>
+    </message>
+    <message>
+        <source>himmel, farbe</source>
+        <translation>sky, color</translation>
+    </message>
+    <message>
+        <source>hell</source>
+        <translation>bright</translation>
+    </message>
+    <message>
+        <source>schwarzweiss, druck</source>
+        <translation>black and white, print</translation>
+    </message>
+    <message>
+        <source>farbe, vignette</source>
+        <translation>color, vignette</translation>
+    </message>
+    <message>
+        <source>farbe, kontrast</source>
+        <translation>color, contrast</translation>
+    </message>
+    <message>
+        <source>vignette</source>
+        <translation>vignette</translation>
+    </message>
+    <message>
+        <source>farbe, weich</source>
+        <translation>color, soft</translation>
+    </message>
+    <message>
+        <source>scharf</source>
+        <translation>sharp</translation>
+    </message>
+    <message>
+        <source>farbe, kalt</source>
+        <translation>color, cold</translation>
+    </message>
+</context>
 </TS>

@@ -3811,4 +3811,170 @@
         <translation>L'import et l'export échangent des préréglages sous forme de fichiers.</translation>
     </message>
 </context>
+<context>
+    <name>PPPreset</name>
+    <message>
+        <source>Kollodium</source>
+        <translation>Collodion</translation>
+    </message>
+    <message>
+        <source>Silberkorn</source>
+        <translation>Grain d'argent</translation>
+    </message>
+    <message>
+        <source>Sommer 1970</source>
+        <translation>Été 1970</translation>
+    </message>
+    <message>
+        <source>Verblasst</source>
+        <translation>Délavé</translation>
+    </message>
+    <message>
+        <source>Tiefer Himmel</source>
+        <translation>Ciel profond</translation>
+    </message>
+    <message>
+        <source>Schnappschuss</source>
+        <translation>Instantané</translation>
+    </message>
+    <message>
+        <source>Druckraster</source>
+        <translation>Trame d'impression</translation>
+    </message>
+    <message>
+        <source>Lichtleck</source>
+        <translation>Fuite de lumière</translation>
+    </message>
+    <message>
+        <source>Satt</source>
+        <translation>Saturé</translation>
+    </message>
+    <message>
+        <source>Lochblende</source>
+        <translation>Sténopé</translation>
+    </message>
+    <message>
+        <source>Pastell</source>
+        <translation>Pastel</translation>
+    </message>
+    <message>
+        <source>Klar</source>
+        <translation>Net</translation>
+    </message>
+    <message>
+        <source>Überbelichtet</source>
+        <translation>Surexposé</translation>
+    </message>
+    <message>
+        <source>Cross Blau</source>
+        <translation>Croisé bleu</translation>
+    </message>
+</context>
+<context>
+    <name>PPPresetCategory</name>
+    <message>
+        <source>user</source>
+        <translation>Utilisateur</translation>
+    </message>
+    <message>
+        <source>wetplate</source>
+        <translation>Plaque humide</translation>
+    </message>
+    <message>
+        <source>rollfilm</source>
+        <translation>Pellicule</translation>
+    </message>
+    <message>
+        <source>vintage</source>
+        <translation>Vintage</translation>
+    </message>
+    <message>
+        <source>polarization</source>
+        <translation>Polarisation</translation>
+    </message>
+    <message>
+        <source>pocket</source>
+        <translation>Appareil de poche</translation>
+    </message>
+    <message>
+        <source>newspaper</source>
+        <translation>Vieux journal</translation>
+    </message>
+    <message>
+        <source>holga</source>
+        <translation>Objectif en plastique</translation>
+    </message>
+    <message>
+        <source>lomo</source>
+        <translation>Lomographie</translation>
+    </message>
+    <message>
+        <source>obscura</source>
+        <translation>Camera obscura</translation>
+    </message>
+    <message>
+        <source>freestyle</source>
+        <translation>Style libre</translation>
+    </message>
+    <message>
+        <source>faultexposure</source>
+        <translation>Mauvaise exposition</translation>
+    </message>
+    <message>
+        <source>crosscolor</source>
+        <translation>Couleurs croisées</translation>
+    </message>
+    <message>
+        <source>schwarzweiss, alt</source>
+        <translation>noir et blanc, ancien</translation>
+    </message>
+    <message>
+        <source>schwarzweiss, film</source>
+        <translation>noir et blanc, film</translation>
+    </message>
+    <message>
+        <source>warm, film</source>
+        <translation>chaud, film</translation>
+    </message>
+    <message>
+        <source>blass</source>
+        <translation>pâle</translation>
+    </message>
+    <message>
+        <source>himmel, farbe</source>
+        <translation>ciel, couleur</translation>
+    </message>
+    <message>
+        <source>hell</source>
+        <translation>clair</translation>
+    </message>
+    <message>
+        <source>schwarzweiss, druck</source>
+        <translation>noir et blanc, impression</translation>
+    </message>
+    <message>
+        <source>farbe, vignette</source>
+        <translation>couleur, vignette</translation>
+    </message>
+    <message>
+        <source>farbe, kontrast</source>
+        <translation>couleur, contraste</translation>
+    </message>
+    <message>
+        <source>vignette</source>
+        <translation>vignette</translation>
+    </message>
+    <message>
+        <source>farbe, weich</source>
+        <translation>couleur, doux</translation>
+    </message>
+    <message>
+        <source>scharf</source>
+        <translation>net</translation>
+    </message>
+    <message>
+        <source>farbe, kalt</source>
+        <translation>couleur, froid</translation>
+    </message>
+</context>
 </TS>
