@@ -428,7 +428,7 @@ bool HDRMainWindow::readProject() {
         SendProgressMessage(16, QString(), 0, 1.0f);
         FinishProgress();
         if (postProcessingAct && postProcessingAct->isChecked() && m_pPresetsDockWidget)
-            m_pPresetsDockWidget->markAllPreviewsOutdated();
+            m_pPresetsDockWidget->invalidatePreviews();
     }
     updateWindowTitle();
     return true;
@@ -608,7 +608,7 @@ bool HDRMainWindow::resetProject() {
     enableAction(frameColorAct, false);
     if (m_pPresetsDockWidget) m_pPresetsDockWidget->reloadAllPresets();
     step("ResetAllPresets()");
-    if (m_pPresetsDockWidget) m_pPresetsDockWidget->clearAllPreviews();
+    if (m_pPresetsDockWidget) m_pPresetsDockWidget->clearPreviews();
     step("ClearAllPreviews()");
     if (m_pPostProcessingDockWidget) m_pPostProcessingDockWidget->resetForNewProject();
     step("ResetRadar, POI, SelectivePainter");

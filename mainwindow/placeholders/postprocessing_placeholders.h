@@ -1,9 +1,10 @@
-// Stand-ins for the post-processing dock, the presets dock and the preset combiner until the
-// post-processing and preset subsystems provide them.
+// Stand-ins for the post-processing dock and the preset combiner until the post-processing and
+// preset subsystems provide them.
 #pragma once
 
 #include <QDialog>
 
+#include "docks/hdr_presets_dock.h"
 #include "hdrinfodialog.h"
 #include "mainwindow/texture_library.h"
 #include "standin_reset_log.h"
@@ -36,22 +37,6 @@ public slots:
 
 private:
     QString m_sUserSettingsPath;
-};
-
-class HDRPresetsDockWidget : public HDRDockWidget {
-    Q_OBJECT
-public:
-    HDRPresetsDockWidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = {})
-        : HDRDockWidget(title, parent, flags) {}
-    void getInfoText(QString& text) override { text.clear(); }
-    void stopPreviewGeneration() {}
-    void clearSearchFilter() { RecordStandInReset("HDRPresetsDockWidget::clearSearchFilter"); }
-    void reloadAllPresets() { RecordStandInReset("HDRPresetsDockWidget::reloadAllPresets"); }
-    void clearAllPreviews() { RecordStandInReset("HDRPresetsDockWidget::clearAllPreviews"); }
-    void markAllPreviewsOutdated() {}
-
-signals:
-    void combineClicked();
 };
 
 class HDRPresetCombineWindow : public QDialog {

@@ -5124,4 +5124,392 @@
         <translation>verbleibende Berechnungszeit</translation>
     </message>
 </context>
+<context>
+    <name>HDRPresetGroupBox</name>
+    <message>
+        <source>Favourit</source>
+        <translation>Favorit</translation>
+    </message>
+    <message>
+        <source>Duplizieren</source>
+        <translation>Duplizieren</translation>
+    </message>
+    <message>
+        <source>Zurücksetzen</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Einstellungen speichern</source>
+        <translation>Einstellungen speichern</translation>
+    </message>
+    <message>
+        <source>Umbenennen</source>
+        <translation>Umbenennen</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Suchfilter setzen</source>
+        <translation>Suchfilter setzen</translation>
+    </message>
+    <message>
+        <source>Voreinstellung kopieren</source>
+        <translation>Voreinstellung kopieren</translation>
+    </message>
+    <message>
+        <source>Vergeben sie einen Namen:</source>
+        <translation>Vergeben Sie einen Namen:</translation>
+    </message>
+    <message>
+        <source>Kopie</source>
+        <translation>Kopie</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Voreinstellung umbenennen</source>
+        <translation>Voreinstellung umbenennen</translation>
+    </message>
+    <message>
+        <source>Vergeben sie einen neuen Namen:</source>
+        <translation>Vergeben Sie einen neuen Namen:</translation>
+    </message>
+    <message>
+        <source>Vergeben Sie einen Suchfilter für diese Voreinstellung.</source>
+        <translation>Vergeben Sie einen Suchfilter für diese Voreinstellung.</translation>
+    </message>
+    <message>
+        <source>Voreinstellung zurücksetzen</source>
+        <translation>Voreinstellung zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Soll die Voreinstellung &quot;%1&quot; wirklich zurückgesetzt werden?</source>
+        <translation>Soll die Voreinstellung &quot;%1&quot; wirklich zurückgesetzt werden?</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>Voreinstellung löschen</source>
+        <translation>Voreinstellung löschen</translation>
+    </message>
+    <message>
+        <source>Soll die Voreinstellung &quot;%1&quot; wirklich gelöscht werden?</source>
+        <translation>Soll die Voreinstellung &quot;%1&quot; wirklich gelöscht werden?</translation>
+    </message>
+</context>
+<context>
+    <name>HDRPresetsDockWidget</name>
+    <message>
+        <source>Alle</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Benutzer</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>Nassplatte</source>
+        <translation>Nassplatte</translation>
+    </message>
+    <message>
+        <source>Rollfilm</source>
+        <translation>Rollfilm</translation>
+    </message>
+    <message>
+        <source>Vintage</source>
+        <translation>Vintage</translation>
+    </message>
+    <message>
+        <source>Polarisation</source>
+        <translation>Polarisation</translation>
+    </message>
+    <message>
+        <source>Pocket Kamera</source>
+        <translation>Pocket Kamera</translation>
+    </message>
+    <message>
+        <source>Alte Zeitung</source>
+        <translation>Alte Zeitung</translation>
+    </message>
+    <message>
+        <source>Plastiklinse</source>
+        <translation>Plastiklinse</translation>
+    </message>
+    <message>
+        <source>Lomografie</source>
+        <translation>Lomografie</translation>
+    </message>
+    <message>
+        <source>Kamera Obscura</source>
+        <translation>Kamera Obscura</translation>
+    </message>
+    <message>
+        <source>Freestyle</source>
+        <translation>Freestyle</translation>
+    </message>
+    <message>
+        <source>Fehlbelichtung</source>
+        <translation>Fehlbelichtung</translation>
+    </message>
+    <message>
+        <source>Cross Color</source>
+        <translation>Cross Color</translation>
+    </message>
+    <message>
+        <source>Favouriten</source>
+        <translation>Favoriten</translation>
+    </message>
+    <message>
+        <source>Critical error</source>
+        <translation>Kritischer Fehler</translation>
+    </message>
+    <message>
+        <source>No post-processing presets found! Please reinstall...</source>
+        <translation>Keine Voreinstellungen für die Nachbearbeitung gefunden! Bitte installieren Sie das Programm neu...</translation>
+    </message>
+    <message>
+        <source>tooltip Galerie erstellen</source>
+        <translation>HTML-Galerie aller Voreinstellungen erstellen</translation>
+    </message>
+    <message>
+        <source>tooltip PresetBrowser erstellen</source>
+        <translation>Voreinstellungen im Browser ansehen</translation>
+    </message>
+    <message>
+        <source>tooltip Votreinstellungen kombinieren</source>
+        <translation>Voreinstellungen kombinieren</translation>
+    </message>
+    <message>
+        <source>Preset Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Tooltip Preset Import</source>
+        <translation>Voreinstellungen importieren</translation>
+    </message>
+    <message>
+        <source>Tooltip Shop</source>
+        <translation>Weitere Voreinstellungen im Shop</translation>
+    </message>
+    <message>
+        <source>Preset Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Tooltip Preset Export</source>
+        <translation>Voreinstellungen exportieren</translation>
+    </message>
+    <message>
+        <source>Tooltip PP Preset Suchfilter</source>
+        <translation>Voreinstellungen nach Name oder Suchfilter durchsuchen</translation>
+    </message>
+    <message>
+        <source>Tooltip PP Preset SearchTag Combobox</source>
+        <translation>Einen gesammelten Suchfilter wählen</translation>
+    </message>
+    <message>
+        <source>tooltip Preset Groupbox</source>
+        <translation>Ein Klick auf das Bild wendet die Voreinstellung an</translation>
+    </message>
+    <message>
+        <source>SearchTag Benutzer</source>
+        <translation>Eigene Suche</translation>
+    </message>
+    <message>
+        <source>SearchTag leer</source>
+        <translation>Kein Suchfilter</translation>
+    </message>
+    <message>
+        <source>HDRPresetsDockWidget lumora</source>
+        <translation>Voreinstellungen: jede Kachel zeigt das aktuelle Bild mit ihrer Voreinstellung; ein Klick wendet sie an. </translation>
+    </message>
+    <message>
+        <source>HDRPresetsDockWidget PresetCombiner</source>
+        <translation>Der Kombinierer mischt mehrere Voreinstellungen zu einer neuen. </translation>
+    </message>
+    <message>
+        <source>HDRPresetsDockWidget PresetImportExport</source>
+        <translation>Import und Export tauschen Voreinstellungen als Dateien aus.</translation>
+    </message>
+</context>
+<context>
+    <name>PPPreset</name>
+    <message>
+        <source>Kollodium</source>
+        <translation>Kollodium</translation>
+    </message>
+    <message>
+        <source>Silberkorn</source>
+        <translation>Silberkorn</translation>
+    </message>
+    <message>
+        <source>Sommer 1970</source>
+        <translation>Sommer 1970</translation>
+    </message>
+    <message>
+        <source>Verblasst</source>
+        <translation>Verblasst</translation>
+    </message>
+    <message>
+        <source>Tiefer Himmel</source>
+        <translation>Tiefer Himmel</translation>
+    </message>
+    <message>
+        <source>Schnappschuss</source>
+        <translation>Schnappschuss</translation>
+    </message>
+    <message>
+        <source>Druckraster</source>
+        <translation>Druckraster</translation>
+    </message>
+    <message>
+        <source>Lichtleck</source>
+        <translation>Lichtleck</translation>
+    </message>
+    <message>
+        <source>Satt</source>
+        <translation>Satt</translation>
+    </message>
+    <message>
+        <source>Lochblende</source>
+        <translation>Lochblende</translation>
+    </message>
+    <message>
+        <source>Pastell</source>
+        <translation>Pastell</translation>
+    </message>
+    <message>
+        <source>Klar</source>
+        <translation>Klar</translation>
+    </message>
+    <message>
+        <source>Überbelichtet</source>
+        <translation>Überbelichtet</translation>
+    </message>
+    <message>
+        <source>Cross Blau</source>
+        <translation>Cross Blau</translation>
+    </message>
+</context>
+<context>
+    <name>PPPresetCategory</name>
+    <message>
+        <source>user</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>wetplate</source>
+        <translation>Nassplatte</translation>
+    </message>
+    <message>
+        <source>rollfilm</source>
+        <translation>Rollfilm</translation>
+    </message>
+    <message>
+        <source>vintage</source>
+        <translation>Vintage</translation>
+    </message>
+    <message>
+        <source>polarization</source>
+        <translation>Polarisation</translation>
+    </message>
+    <message>
+        <source>pocket</source>
+        <translation>Pocket Kamera</translation>
+    </message>
+    <message>
+        <source>newspaper</source>
+        <translation>Alte Zeitung</translation>
+    </message>
+    <message>
+        <source>holga</source>
+        <translation>Plastiklinse</translation>
+    </message>
+    <message>
+        <source>lomo</source>
+        <translation>Lomografie</translation>
+    </message>
+    <message>
+        <source>obscura</source>
+        <translation>Kamera Obscura</translation>
+    </message>
+    <message>
+        <source>freestyle</source>
+        <translation>Freestyle</translation>
+    </message>
+    <message>
+        <source>faultexposure</source>
+        <translation>Fehlbelichtung</translation>
+    </message>
+    <message>
+        <source>crosscolor</source>
+        <translation>Cross Color</translation>
+    </message>
+    <message>
+        <source>schwarzweiss, alt</source>
+        <translation>Schwarzweiß, alt</translation>
+    </message>
+    <message>
+        <source>schwarzweiss, film</source>
+        <translation>Schwarzweiß, Film</translation>
+    </message>
+    <message>
+        <source>warm, film</source>
+        <translation>warm, Film</translation>
+    </message>
+    <message>
+        <source>blass</source>
+        <translation>blass</translation>
+    </message>
+    <message>
+        <source>himmel, farbe</source>
+        <translation>Himmel, Farbe</translation>
+    </message>
+    <message>
+        <source>hell</source>
+        <translation>hell</translation>
+    </message>
+    <message>
+        <source>schwarzweiss, druck</source>
+        <translation>Schwarzweiß, Druck</translation>
+    </message>
+    <message>
+        <source>farbe, vignette</source>
+        <translation>Farbe, Vignette</translation>
+    </message>
+    <message>
+        <source>farbe, kontrast</source>
+        <translation>Farbe, Kontrast</translation>
+    </message>
+    <message>
+        <source>vignette</source>
+        <translation>Vignette</translation>
+    </message>
+    <message>
+        <source>farbe, weich</source>
+        <translation>Farbe, weich</translation>
+    </message>
+    <message>
+        <source>scharf</source>
+        <translation>scharf</translation>
+    </message>
+    <message>
+        <source>farbe, kalt</source>
+        <translation>Farbe, kalt</translation>
+    </message>
+</context>
 </TS>

@@ -5124,4 +5124,392 @@
         <translation>remaining calculation time</translation>
     </message>
 </context>
+<context>
+    <name>HDRPresetGroupBox</name>
+    <message>
+        <source>Favourit</source>
+        <translation>Favorite</translation>
+    </message>
+    <message>
+        <source>Duplizieren</source>
+        <translation>Duplicate</translation>
+    </message>
+    <message>
+        <source>Zurücksetzen</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Einstellungen speichern</source>
+        <translation>Save settings</translation>
+    </message>
+    <message>
+        <source>Umbenennen</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Suchfilter setzen</source>
+        <translation>Set search tag</translation>
+    </message>
+    <message>
+        <source>Voreinstellung kopieren</source>
+        <translation>Copy preset</translation>
+    </message>
+    <message>
+        <source>Vergeben sie einen Namen:</source>
+        <translation>Enter a name:</translation>
+    </message>
+    <message>
+        <source>Kopie</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Voreinstellung umbenennen</source>
+        <translation>Rename preset</translation>
+    </message>
+    <message>
+        <source>Vergeben sie einen neuen Namen:</source>
+        <translation>Enter a new name:</translation>
+    </message>
+    <message>
+        <source>Vergeben Sie einen Suchfilter für diese Voreinstellung.</source>
+        <translation>Enter a search tag for this preset.</translation>
+    </message>
+    <message>
+        <source>Voreinstellung zurücksetzen</source>
+        <translation>Reset preset</translation>
+    </message>
+    <message>
+        <source>Soll die Voreinstellung &quot;%1&quot; wirklich zurückgesetzt werden?</source>
+        <translation>Do you really want to reset the preset &quot;%1&quot;?</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Voreinstellung löschen</source>
+        <translation>Delete preset</translation>
+    </message>
+    <message>
+        <source>Soll die Voreinstellung &quot;%1&quot; wirklich gelöscht werden?</source>
+        <translation>Do you really want to delete the preset &quot;%1&quot;?</translation>
+    </message>
+</context>
+<context>
+    <name>HDRPresetsDockWidget</name>
+    <message>
+        <source>Alle</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Benutzer</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Nassplatte</source>
+        <translation>Wet plate</translation>
+    </message>
+    <message>
+        <source>Rollfilm</source>
+        <translation>Roll film</translation>
+    </message>
+    <message>
+        <source>Vintage</source>
+        <translation>Vintage</translation>
+    </message>
+    <message>
+        <source>Polarisation</source>
+        <translation>Polarization</translation>
+    </message>
+    <message>
+        <source>Pocket Kamera</source>
+        <translation>Pocket camera</translation>
+    </message>
+    <message>
+        <source>Alte Zeitung</source>
+        <translation>Old newspaper</translation>
+    </message>
+    <message>
+        <source>Plastiklinse</source>
+        <translation>Plastic lens</translation>
+    </message>
+    <message>
+        <source>Lomografie</source>
+        <translation>Lomography</translation>
+    </message>
+    <message>
+        <source>Kamera Obscura</source>
+        <translation>Camera obscura</translation>
+    </message>
+    <message>
+        <source>Freestyle</source>
+        <translation>Freestyle</translation>
+    </message>
+    <message>
+        <source>Fehlbelichtung</source>
+        <translation>Faulty exposure</translation>
+    </message>
+    <message>
+        <source>Cross Color</source>
+        <translation>Cross color</translation>
+    </message>
+    <message>
+        <source>Favouriten</source>
+        <translation>Favorites</translation>
+    </message>
+    <message>
+        <source>Critical error</source>
+        <translation>Critical error</translation>
+    </message>
+    <message>
+        <source>No post-processing presets found! Please reinstall...</source>
+        <translation>No post-processing presets found! Please reinstall...</translation>
+    </message>
+    <message>
+        <source>tooltip Galerie erstellen</source>
+        <translation>Create an HTML gallery of all presets</translation>
+    </message>
+    <message>
+        <source>tooltip PresetBrowser erstellen</source>
+        <translation>Browse the presets</translation>
+    </message>
+    <message>
+        <source>tooltip Votreinstellungen kombinieren</source>
+        <translation>Combine presets</translation>
+    </message>
+    <message>
+        <source>Preset Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Tooltip Preset Import</source>
+        <translation>Import presets</translation>
+    </message>
+    <message>
+        <source>Tooltip Shop</source>
+        <translation>More presets in the shop</translation>
+    </message>
+    <message>
+        <source>Preset Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Tooltip Preset Export</source>
+        <translation>Export presets</translation>
+    </message>
+    <message>
+        <source>Tooltip PP Preset Suchfilter</source>
+        <translation>Search the presets by name or search tag</translation>
+    </message>
+    <message>
+        <source>Tooltip PP Preset SearchTag Combobox</source>
+        <translation>Choose a collected search tag</translation>
+    </message>
+    <message>
+        <source>tooltip Preset Groupbox</source>
+        <translation>Click the picture to apply the preset</translation>
+    </message>
+    <message>
+        <source>SearchTag Benutzer</source>
+        <translation>Own search</translation>
+    </message>
+    <message>
+        <source>SearchTag leer</source>
+        <translation>No search tag</translation>
+    </message>
+    <message>
+        <source>HDRPresetsDockWidget lumora</source>
+        <translation>Presets: every tile shows the current image with its preset; a click applies it. </translation>
+    </message>
+    <message>
+        <source>HDRPresetsDockWidget PresetCombiner</source>
+        <translation>The combiner mixes several presets into a new one. </translation>
+    </message>
+    <message>
+        <source>HDRPresetsDockWidget PresetImportExport</source>
+        <translation>Import and export exchange presets as files.</translation>
+    </message>
+</context>
+<context>
+    <name>PPPreset</name>
+    <message>
+        <source>Kollodium</source>
+        <translation>Collodion</translation>
+    </message>
+    <message>
+        <source>Silberkorn</source>
+        <translation>Silver grain</translation>
+    </message>
+    <message>
+        <source>Sommer 1970</source>
+        <translation>Summer 1970</translation>
+    </message>
+    <message>
+        <source>Verblasst</source>
+        <translation>Faded</translation>
+    </message>
+    <message>
+        <source>Tiefer Himmel</source>
+        <translation>Deep sky</translation>
+    </message>
+    <message>
+        <source>Schnappschuss</source>
+        <translation>Snapshot</translation>
+    </message>
+    <message>
+        <source>Druckraster</source>
+        <translation>Halftone</translation>
+    </message>
+    <message>
+        <source>Lichtleck</source>
+        <translation>Light leak</translation>
+    </message>
+    <message>
+        <source>Satt</source>
+        <translation>Saturated</translation>
+    </message>
+    <message>
+        <source>Lochblende</source>
+        <translation>Pinhole</translation>
+    </message>
+    <message>
+        <source>Pastell</source>
+        <translation>Pastel</translation>
+    </message>
+    <message>
+        <source>Klar</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Überbelichtet</source>
+        <translation>Overexposed</translation>
+    </message>
+    <message>
+        <source>Cross Blau</source>
+        <translation>Cross blue</translation>
+    </message>
+</context>
+<context>
+    <name>PPPresetCategory</name>
+    <message>
+        <source>user</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>wetplate</source>
+        <translation>Wet plate</translation>
+    </message>
+    <message>
+        <source>rollfilm</source>
+        <translation>Roll film</translation>
+    </message>
+    <message>
+        <source>vintage</source>
+        <translation>Vintage</translation>
+    </message>
+    <message>
+        <source>polarization</source>
+        <translation>Polarization</translation>
+    </message>
+    <message>
+        <source>pocket</source>
+        <translation>Pocket camera</translation>
+    </message>
+    <message>
+        <source>newspaper</source>
+        <translation>Old newspaper</translation>
+    </message>
+    <message>
+        <source>holga</source>
+        <translation>Plastic lens</translation>
+    </message>
+    <message>
+        <source>lomo</source>
+        <translation>Lomography</translation>
+    </message>
+    <message>
+        <source>obscura</source>
+        <translation>Camera obscura</translation>
+    </message>
+    <message>
+        <source>freestyle</source>
+        <translation>Freestyle</translation>
+    </message>
+    <message>
+        <source>faultexposure</source>
+        <translation>Faulty exposure</translation>
+    </message>
+    <message>
+        <source>crosscolor</source>
+        <translation>Cross color</translation>
+    </message>
+    <message>
+        <source>schwarzweiss, alt</source>
+        <translation>black and white, old</translation>
+    </message>
+    <message>
+        <source>schwarzweiss, film</source>
+        <translation>black and white, film</translation>
+    </message>
+    <message>
+        <source>warm, film</source>
+        <translation>warm, film</translation>
+    </message>
+    <message>
+        <source>blass</source>
+        <translation>pale</translation>
+    </message>
+    <message>
+        <source>himmel, farbe</source>
+        <translation>sky, color</translation>
+    </message>
+    <message>
+        <source>hell</source>
+        <translation>bright</translation>
+    </message>
+    <message>
+        <source>schwarzweiss, druck</source>
+        <translation>black and white, print</translation>
+    </message>
+    <message>
+        <source>farbe, vignette</source>
+        <translation>color, vignette</translation>
+    </message>
+    <message>
+        <source>farbe, kontrast</source>
+        <translation>color, contrast</translation>
+    </message>
+    <message>
+        <source>vignette</source>
+        <translation>vignette</translation>
+    </message>
+    <message>
+        <source>farbe, weich</source>
+        <translation>color, soft</translation>
+    </message>
+    <message>
+        <source>scharf</source>
+        <translation>sharp</translation>
+    </message>
+    <message>
+        <source>farbe, kalt</source>
+        <translation>color, cold</translation>
+    </message>
+</context>
 </TS>

@@ -5124,4 +5124,392 @@
         <translation>temps de calcul restant</translation>
     </message>
 </context>
+<context>
+    <name>HDRPresetGroupBox</name>
+    <message>
+        <source>Favourit</source>
+        <translation>Favori</translation>
+    </message>
+    <message>
+        <source>Duplizieren</source>
+        <translation>Dupliquer</translation>
+    </message>
+    <message>
+        <source>Zurücksetzen</source>
+        <translation>Réinitialiser</translation>
+    </message>
+    <message>
+        <source>Einstellungen speichern</source>
+        <translation>Enregistrer les réglages</translation>
+    </message>
+    <message>
+        <source>Umbenennen</source>
+        <translation>Renommer</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Suchfilter setzen</source>
+        <translation>Définir le filtre de recherche</translation>
+    </message>
+    <message>
+        <source>Voreinstellung kopieren</source>
+        <translation>Copier le préréglage</translation>
+    </message>
+    <message>
+        <source>Vergeben sie einen Namen:</source>
+        <translation>Saisissez un nom :</translation>
+    </message>
+    <message>
+        <source>Kopie</source>
+        <translation>Copie</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Voreinstellung umbenennen</source>
+        <translation>Renommer le préréglage</translation>
+    </message>
+    <message>
+        <source>Vergeben sie einen neuen Namen:</source>
+        <translation>Saisissez un nouveau nom :</translation>
+    </message>
+    <message>
+        <source>Vergeben Sie einen Suchfilter für diese Voreinstellung.</source>
+        <translation>Saisissez un filtre de recherche pour ce préréglage.</translation>
+    </message>
+    <message>
+        <source>Voreinstellung zurücksetzen</source>
+        <translation>Réinitialiser le préréglage</translation>
+    </message>
+    <message>
+        <source>Soll die Voreinstellung &quot;%1&quot; wirklich zurückgesetzt werden?</source>
+        <translation>Voulez-vous vraiment réinitialiser le préréglage « %1 » ?</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>Non</translation>
+    </message>
+    <message>
+        <source>Voreinstellung löschen</source>
+        <translation>Supprimer le préréglage</translation>
+    </message>
+    <message>
+        <source>Soll die Voreinstellung &quot;%1&quot; wirklich gelöscht werden?</source>
+        <translation>Voulez-vous vraiment supprimer le préréglage « %1 » ?</translation>
+    </message>
+</context>
+<context>
+    <name>HDRPresetsDockWidget</name>
+    <message>
+        <source>Alle</source>
+        <translation>Tous</translation>
+    </message>
+    <message>
+        <source>Benutzer</source>
+        <translation>Utilisateur</translation>
+    </message>
+    <message>
+        <source>Nassplatte</source>
+        <translation>Plaque humide</translation>
+    </message>
+    <message>
+        <source>Rollfilm</source>
+        <translation>Pellicule</translation>
+    </message>
+    <message>
+        <source>Vintage</source>
+        <translation>Vintage</translation>
+    </message>
+    <message>
+        <source>Polarisation</source>
+        <translation>Polarisation</translation>
+    </message>
+    <message>
+        <source>Pocket Kamera</source>
+        <translation>Appareil de poche</translation>
+    </message>
+    <message>
+        <source>Alte Zeitung</source>
+        <translation>Vieux journal</translation>
+    </message>
+    <message>
+        <source>Plastiklinse</source>
+        <translation>Objectif en plastique</translation>
+    </message>
+    <message>
+        <source>Lomografie</source>
+        <translation>Lomographie</translation>
+    </message>
+    <message>
+        <source>Kamera Obscura</source>
+        <translation>Camera obscura</translation>
+    </message>
+    <message>
+        <source>Freestyle</source>
+        <translation>Style libre</translation>
+    </message>
+    <message>
+        <source>Fehlbelichtung</source>
+        <translation>Mauvaise exposition</translation>
+    </message>
+    <message>
+        <source>Cross Color</source>
+        <translation>Couleurs croisées</translation>
+    </message>
+    <message>
+        <source>Favouriten</source>
+        <translation>Favoris</translation>
+    </message>
+    <message>
+        <source>Critical error</source>
+        <translation>Erreur critique</translation>
+    </message>
+    <message>
+        <source>No post-processing presets found! Please reinstall...</source>
+        <translation>Aucun préréglage de post-traitement trouvé ! Veuillez réinstaller...</translation>
+    </message>
+    <message>
+        <source>tooltip Galerie erstellen</source>
+        <translation>Créer une galerie HTML de tous les préréglages</translation>
+    </message>
+    <message>
+        <source>tooltip PresetBrowser erstellen</source>
+        <translation>Parcourir les préréglages</translation>
+    </message>
+    <message>
+        <source>tooltip Votreinstellungen kombinieren</source>
+        <translation>Combiner des préréglages</translation>
+    </message>
+    <message>
+        <source>Preset Import</source>
+        <translation>Importer</translation>
+    </message>
+    <message>
+        <source>Tooltip Preset Import</source>
+        <translation>Importer des préréglages</translation>
+    </message>
+    <message>
+        <source>Tooltip Shop</source>
+        <translation>Plus de préréglages dans la boutique</translation>
+    </message>
+    <message>
+        <source>Preset Export</source>
+        <translation>Exporter</translation>
+    </message>
+    <message>
+        <source>Tooltip Preset Export</source>
+        <translation>Exporter des préréglages</translation>
+    </message>
+    <message>
+        <source>Tooltip PP Preset Suchfilter</source>
+        <translation>Rechercher les préréglages par nom ou filtre</translation>
+    </message>
+    <message>
+        <source>Tooltip PP Preset SearchTag Combobox</source>
+        <translation>Choisir un filtre de recherche collecté</translation>
+    </message>
+    <message>
+        <source>tooltip Preset Groupbox</source>
+        <translation>Cliquez sur l'image pour appliquer le préréglage</translation>
+    </message>
+    <message>
+        <source>SearchTag Benutzer</source>
+        <translation>Recherche libre</translation>
+    </message>
+    <message>
+        <source>SearchTag leer</source>
+        <translation>Aucun filtre</translation>
+    </message>
+    <message>
+        <source>HDRPresetsDockWidget lumora</source>
+        <translation>Préréglages : chaque vignette montre l'image actuelle avec son préréglage ; un clic l'applique. </translation>
+    </message>
+    <message>
+        <source>HDRPresetsDockWidget PresetCombiner</source>
+        <translation>Le combinateur mélange plusieurs préréglages en un nouveau. </translation>
+    </message>
+    <message>
+        <source>HDRPresetsDockWidget PresetImportExport</source>
+        <translation>L'import et l'export échangent des préréglages sous forme de fichiers.</translation>
+    </message>
+</context>
+<context>
+    <name>PPPreset</name>
+    <message>
+        <source>Kollodium</source>
+        <translation>Collodion</translation>
+    </message>
+    <message>
+        <source>Silberkorn</source>
+        <translation>Grain d'argent</translation>
+    </message>
+    <message>
+        <source>Sommer 1970</source>
+        <translation>Été 1970</translation>
+    </message>
+    <message>
+        <source>Verblasst</source>
+        <translation>Délavé</translation>
+    </message>
+    <message>
+        <source>Tiefer Himmel</source>
+        <translation>Ciel profond</translation>
+    </message>
+    <message>
+        <source>Schnappschuss</source>
+        <translation>Instantané</translation>
+    </message>
+    <message>
+        <source>Druckraster</source>
+        <translation>Trame d'impression</translation>
+    </message>
+    <message>
+        <source>Lichtleck</source>
+        <translation>Fuite de lumière</translation>
+    </message>
+    <message>
+        <source>Satt</source>
+        <translation>Saturé</translation>
+    </message>
+    <message>
+        <source>Lochblende</source>
+        <translation>Sténopé</translation>
+    </message>
+    <message>
+        <source>Pastell</source>
+        <translation>Pastel</translation>
+    </message>
+    <message>
+        <source>Klar</source>
+        <translation>Net</translation>
+    </message>
+    <message>
+        <source>Überbelichtet</source>
+        <translation>Surexposé</translation>
+    </message>
+    <message>
+        <source>Cross Blau</source>
+        <translation>Croisé bleu</translation>
+    </message>
+</context>
+<context>
+    <name>PPPresetCategory</name>
+    <message>
+        <source>user</source>
+        <translation>Utilisateur</translation>
+    </message>
+    <message>
+        <source>wetplate</source>
+        <translation>Plaque humide</translation>
+    </message>
+    <message>
+        <source>rollfilm</source>
+        <translation>Pellicule</translation>
+    </message>
+    <message>
+        <source>vintage</source>
+        <translation>Vintage</translation>
+    </message>
+    <message>
+        <source>polarization</source>
+        <translation>Polarisation</translation>
+    </message>
+    <message>
+        <source>pocket</source>
+        <translation>Appareil de poche</translation>
+    </message>
+    <message>
+        <source>newspaper</source>
+        <translation>Vieux journal</translation>
+    </message>
+    <message>
+        <source>holga</source>
+        <translation>Objectif en plastique</translation>
+    </message>
+    <message>
+        <source>lomo</source>
+        <translation>Lomographie</translation>
+    </message>
+    <message>
+        <source>obscura</source>
+        <translation>Camera obscura</translation>
+    </message>
+    <message>
+        <source>freestyle</source>
+        <translation>Style libre</translation>
+    </message>
+    <message>
+        <source>faultexposure</source>
+        <translation>Mauvaise exposition</translation>
+    </message>
+    <message>
+        <source>crosscolor</source>
+        <translation>Couleurs croisées</translation>
+    </message>
+    <message>
+        <source>schwarzweiss, alt</source>
+        <translation>noir et blanc, ancien</translation>
+    </message>
+    <message>
+        <source>schwarzweiss, film</source>
+        <translation>noir et blanc, film</translation>
+    </message>
+    <message>
+        <source>warm, film</source>
+        <translation>chaud, film</translation>
+    </message>
+    <message>
+        <source>blass</source>
+        <translation>pâle</translation>
+    </message>
+    <message>
+        <source>himmel, farbe</source>
+        <translation>ciel, couleur</translation>
+    </message>
+    <message>
+        <source>hell</source>
+        <translation>clair</translation>
+    </message>
+    <message>
+        <source>schwarzweiss, druck</source>
+        <translation>noir et blanc, impression</translation>
+    </message>
+    <message>
+        <source>farbe, vignette</source>
+        <translation>couleur, vignette</translation>
+    </message>
+    <message>
+        <source>farbe, kontrast</source>
+        <translation>couleur, contraste</translation>
+    </message>
+    <message>
+        <source>vignette</source>
+        <translation>vignette</translation>
+    </message>
+    <message>
+        <source>farbe, weich</source>
+        <translation>couleur, doux</translation>
+    </message>
+    <message>
+        <source>scharf</source>
+        <translation>net</translation>
+    </message>
+    <message>
+        <source>farbe, kalt</source>
+        <translation>couleur, froid</translation>
+    </message>
+</context>
 </TS>

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <iostream>
 
+#include "docks/hdr_presets_dock.h"
 #include "mainwindow/hdr_main_window.h"
 #include "mp_engine.h"
 
@@ -47,6 +48,9 @@ public:
         QApplication::setQuitOnLastWindowClosed(false);
         MP_Init("", 4, 1920, 1080);
         QDir::setCurrent(MainWindowTest::ProgramFolder());
+        // A program folder without system presets (the empty-folder tests) must not end the run.
+        HDRPresetsDockWidget::setMissingPresetsHandler(
+            [] { std::cout << "No post-processing presets found (test run goes on)" << std::endl; });
     }
 
     void TearDown() override {

@@ -1,0 +1,779 @@
+#include "docks/hdr_presets_dock.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QThread>
+#include <QVBoxLayout>
+#include <cstdlib>
+#include <iostream>
+
+#include "core/mp_helpers.h"
+#include "core/mp_settings.h"
+#include "docks/hdr_exposure_label.h"
+#include "docks/hdr_preset_groupbox.h"
+#include "gui_buttons.h"
+#include "gui_inputs.h"
+#include "mainwindow/hdr_main_window.h"
+#include "mainwindow/hdr_statistic.h"
+#include "postprocessing/pp_postprocessing.h"
+#include "postprocessing/pp_result_cache.h"
+
+HDRPresetsDockWidget* g_pPresetsDockWidget = nullptr;
+
+namespace {
+
+constexpr int kPresetFormatVersion = 3;
+constexpr int kAddonSlots = 128;
+constexpr int kPreviewInterval = 20;
+constexpr double kStopWaitMs = 2000.0;
+
+struct SCategoryButton {
+    const char* key;
+    const char* caption;
+};
+
+// The category buttons in panel order (two a row); the favourites button follows them.
+const SCategoryButton kCategoryButtons[14] = {
+    {"", QT_TRANSLATE_NOOP("HDRPresetsDockWidget", "Alle")},
+    {"user", QT_TRANSLATE_NOOP("HDRPresetsDockWidget", "Benutzer")},
+    {"wetplate", QT_TRANSLATE_NOOP("HDRPresetsDockWidget", "Nassplatte")},
+    {"rollfilm", QT_TRANSLATE_NOOP("HDRPresetsDockWidget", "Rollfilm")},
+    {"vintage", QT_TRANSLATE_NOOP("HDRPresetsDockWidget", "Vintage")},
+    {"polarization", QT_TRANSLATE_NOOP("HDRPresetsDockWidget", "Polarisation")},
+    {"pocket", QT_TRANSLATE_NOOP("HDRPresetsDockWidget", "Pocket Kamera")},
+    {"newspaper", QT_TRANSLATE_NOOP("HDRPresetsDockWidget", "Alte Zeitung")},
+    {"holga", QT_TRANSLATE_NOOP("HDRPresetsDockWidget", "Plastiklinse")},
+    {"lomo", QT_TRANSLATE_NOOP("HDRPresetsDockWidget", "Lomografie")},
+    {"obscura", QT_TRANSLATE_NOOP("HDRPresetsDockWidget", "Kamera Obscura")},
+    {"freestyle", QT_TRANSLATE_NOOP("HDRPresetsDockWidget", "Freestyle")},
+    {"faultexposure", QT_TRANSLATE_NOOP("HDRPresetsDockWidget", "Fehlbelichtung")},
+    {"crosscolor", QT_TRANSLATE_NOOP("HDRPresetsDockWidget", "Cross Color")},
+};
+
+std::function<SPresetSources()>& SourcesProvider() {
+    static std::function<SPresetSources()> provider;
+    return provider;
+}
+
+void DefaultMissingPresets() {
+    QMessageBox::critical(nullptr, HDRPresetsDockWidget::tr("Critical error"),
+                          HDRPresetsDockWidget::tr("No post-processing presets found! Please reinstall..."),
+                          QMessageBox::Ok);
+    std::exit(-1);
+}
+
+std::function<void()>& MissingPresetsHandler() {
+    static std::function<void()> handler = DefaultMissingPresets;
+    return handler;
+}
+
+// Screen class addition E: 60 below 2560 pixels, 140 below 3840, else 250.
+int PresetsScreenAddition() {
+    const int width = MP_UI_GetScreenWidth();
+    return width < 2560 ? 60 : (width < 3840 ? 140 : 250);
+}
+
+bool PresetsLargeScreen() { return MP_UI_GetScreenWidth() >= 3840; }
+
+QString PresetsDockTip(const QString& text) { return "<H4><p>" + text + "</p></H4><p></p>"; }
+
+// One step of the construction log: the whole milliseconds since `start`, then the text.
+void LogPresetStep(double start, const QString& text) {
+    std::cout << (long long)MP_TimerElapsedMs(start) << text.toLocal8Bit().constData() << std::endl;
+}
+
+// The files of `folder` matching `pattern`, sorted by name.
+QStringList ListPresetFolder(const QString& folder, const QString& pattern) {
+    return QDir(folder).entryList(QStringList{pattern}, QDir::Files, QDir::Name);
+}
+
+QString ResolveDockStyle(const QString& style) {
+    return g_pMainWindow ? g_pMainWindow->resolveStyleTokens(style) : QString();
+}
+
+}  // namespace
+
+// ---- Sources ------------------------------------------------------------------------------------
+
+QString HDRPresetsDockWidget::userSettingsPath() {
+    if (g_pMainWindow) return g_pMainWindow->getUserSettingsPath();
+    return QDir::homePath() + QStringLiteral("/Lumora 4 Pro/");
+}
+
+SPresetSources HDRPresetsDockWidget::currentSources() {
+    if (SourcesProvider()) return SourcesProvider()();
+    SPresetSources sources;
+    sources.systemFolder = QDir::currentPath() + QStringLiteral("/settings/");
+    sources.userFolder = userSettingsPath();
+    if (g_pMainWindow)
+        for (int slot = 0; slot < kAddonSlots; ++slot)
+            if (g_pMainWindow->isAddonAccepted(slot) && !g_pMainWindow->getAddonPresets(slot).isEmpty()) {
+                sources.addonPrefixes.append(g_pMainWindow->getAddonPresets(slot));
+                sources.addonNames.append(g_pMainWindow->getAddonPPXml(slot));
+            }
+    return sources;
+}
+
+void HDRPresetsDockWidget::setSourcesProvider(std::function<SPresetSources()> provider) {
+    SourcesProvider() = std::move(provider);
+}
+
+void HDRPresetsDockWidget::setMissingPresetsHandler(std::function<void()> handler) {
+    MissingPresetsHandler() = handler ? std::move(handler) : std::function<void()>(DefaultMissingPresets);
+}
+
+std::vector<SPresetFile> HDRPresetsDockWidget::discoverPresetFiles(const SPresetSources& sources) {
+    std::vector<SPresetFile> files;
+    const QString pattern = QStringLiteral("lumorapp_v%1_*.ini").arg(kPresetFormatVersion);
+    for (const QString& name : ListPresetFolder(sources.systemFolder, pattern))
+        files.push_back({sources.systemFolder + name, false});
+    const QString addonFolder = sources.userFolder + QStringLiteral("Addons/") + QStringLiteral("settings/");
+    QStringList added;
+    for (const QString& prefix : sources.addonPrefixes) {
+        if (prefix.isEmpty()) continue;
+        for (const QString& name : ListPresetFolder(addonFolder, prefix + QStringLiteral("*.ini"))) {
+            const QString path = addonFolder + name;
+            if (added.contains(path)) continue;
+            added.append(path);
+            files.push_back({path, true});
+        }
+    }
+    for (const QString& name : ListPresetFolder(sources.userFolder, QStringLiteral("lumorapp_vu_*.ini")))
+        files.push_back({sources.userFolder + name, true});
+    return files;
+}
+
+// ---- Construction ----------------------------------------------------------------------------
+
+HDRPresetsDockWidget::HDRPresetsDockWidget(const QString& title, QWidget* parent, Qt::WindowFlags flags)
+    : HDRDockWidget(title, parent, flags) {
+    contentLayout()->setSizeConstraint(QLayout::SetFixedSize);
+    contentLayout()->setContentsMargins(5, 11, 5, 11);
+    m_pScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pScrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pScrollArea->setStyleSheet(
+        ResolveDockStyle("QScrollArea { background-color: transparent; border: 0px solid #STYLE_MAINCOLOR-2; }"));
+    setMinimumHeight(300);
+
+    m_pCategoryPanel = createCategoryPanel();
+    contentLayout()->addWidget(m_pCategoryPanel);
+
+    m_pTilesArea = new QScrollArea(this);
+    contentLayout()->addWidget(m_pTilesArea);
+    m_pTilesArea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_pTilesArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pTilesArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_pTilesArea->horizontalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
+    m_pTilesArea->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
+    auto* tiles = new QWidget();
+    m_pTileGrid = new QGridLayout(tiles);
+    m_pTileGrid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_pTileGrid->setSizeConstraint(QLayout::SetFixedSize);
+    m_pTileGrid->setContentsMargins(2, 2, 2, 2);
+    m_pTileGrid->setSpacing(5);
+    m_pTilesArea->setWidget(tiles);
+
+    // Presets: system, add-ons, user, each folder's files by name.
+    const SPresetSources sources = currentSources();
+    double t = MP_TimerNow();
+    const QString systemPattern = QStringLiteral("lumorapp_v%1_*.ini").arg(kPresetFormatVersion);
+    const QStringList systemFiles = ListPresetFolder(sources.systemFolder, systemPattern);
+    LogPresetStep(t, " ms - System getPresetsFromFolder");
+    if (systemFiles.isEmpty()) {
+        MissingPresetsHandler()();
+    } else {
+        t = MP_TimerNow();
+        for (const QString& name : systemFiles) addPresetGroupBox(sources.systemFolder + name, false);
+        LogPresetStep(t, " ms - System CreatePresetGroupBoxes");
+
+        const QString addonFolder = sources.userFolder + QStringLiteral("Addons/") + QStringLiteral("settings/");
+        QStringList added;
+        for (int slot = 0; slot < sources.addonPrefixes.size(); ++slot) {
+            const QString& prefix = sources.addonPrefixes[slot];
+            if (prefix.isEmpty()) continue;
+            t = MP_TimerNow();
+            for (const QString& name : ListPresetFolder(addonFolder, prefix + QStringLiteral("*.ini"))) {
+                const QString path = addonFolder + name;
+                if (added.contains(path)) continue;
+                added.append(path);
+                addPresetGroupBox(path, true);
+            }
+            LogPresetStep(t, " ms - Addon " + sources.addonNames.value(slot) + " CreatePresetGroupBoxes");
+        }
+
+        t = MP_TimerNow();
+        const QStringList userFiles = ListPresetFolder(sources.userFolder, QStringLiteral("lumorapp_vu_*.ini"));
+        LogPresetStep(t, " ms - User getPresetsFromFolder");
+        t = MP_TimerNow();
+        for (const QString& name : userFiles) addPresetGroupBox(sources.userFolder + name, true);
+        LogPresetStep(t, " ms - User CreatePresetGroupBoxes");
+    }
+
+    // The main window applies presets and renders the selected tile; its slots are connected
+    // when it offers them.
+    t = MP_TimerNow();
+    if (parent) {
+        const QMetaObject* meta = parent->metaObject();
+        if (meta->indexOfSlot("updatePostProcessing(CPostProcessing*,HDRPresetGroupBox*)") >= 0)
+            connect(this, SIGNAL(updatePostProcessing(CPostProcessing*, HDRPresetGroupBox*)), parent,
+                    SLOT(updatePostProcessing(CPostProcessing*, HDRPresetGroupBox*)));
+        if (meta->indexOfSlot("updatePostProcessing(CPostProcessing*,HDRPresetGroupBox*,bool)") >= 0)
+            connect(this, SIGNAL(updatePostProcessing(CPostProcessing*, HDRPresetGroupBox*, bool)), parent,
+                    SLOT(updatePostProcessing(CPostProcessing*, HDRPresetGroupBox*, bool)));
+    }
+    m_PreviewTimer.setSingleShot(false);
+    connect(&m_PreviewTimer, &QTimer::timeout, this, &HDRPresetsDockWidget::createOnePreview);
+    LogPresetStep(t, " ms - Connect");
+
+    t = MP_TimerNow();
+    FillFilterTagComboBoxFromPresets();
+    LogPresetStep(t, " ms - FillFilterTagComboBoxFromPresets");
+
+    g_pPresetsDockWidget = this;
+
+    t = MP_TimerNow();
+    resetLabelHighlights();
+    LogPresetStep(t, " ms - resetLabelHighlights");
+    t = MP_TimerNow();
+    EnableFilterButtons();
+    LogPresetStep(t, " ms - EnableFilterButtons");
+    t = MP_TimerNow();
+    setAllVisibleStates();
+    LogPresetStep(t, " ms - ActivateFirstPresetInCategory");
+}
+
+HDRPresetsDockWidget::~HDRPresetsDockWidget() {
+    const double start = MP_TimerNow();
+    m_PreviewTimer.stop();
+    for (auto it = m_vPresetGroupBoxes.rbegin(); it != m_vPresetGroupBoxes.rend(); ++it) delete *it;
+    m_vPresetGroupBoxes.clear();
+    freePostProcessingBuffers();
+    std::cout << "~HDRPresetsDockWidget: " << (long long)MP_TimerElapsedMs(start) << " ms" << std::endl;
+    if (g_pPresetsDockWidget == this) g_pPresetsDockWidget = nullptr;
+}
+
+_QPushButton* HDRPresetsDockWidget::createFilterButton(QWidget* parent, const char* caption, const QString& key,
+                                                       int height) {
+    const bool large = PresetsLargeScreen();
+    const QString text = tr(caption);
+    auto* button = new _QPushButton(parent, text, key);
+    button->setFixedWidth(PresetsScreenAddition() / 2 + 126);
+    button->setCheckable(true);
+    button->setChecked(m_apFilterButtons.isEmpty());
+    button->setFixedHeight(height < 1 ? (large ? 30 : 20) : height + (large ? 10 : 0));
+    connect(button, &QPushButton::clicked, this, &HDRPresetsDockWidget::filterButtonClicked);
+    m_apFilterButtons.append(button);
+    m_slCaptions.append(text);
+    if (MP_UI_GetDebugOutput()) std::cout << " Create Preset Category: " << text.toLocal8Bit().constData() << std::endl;
+    return button;
+}
+
+QWidget* HDRPresetsDockWidget::createCategoryPanel() {
+    const bool large = PresetsLargeScreen();
+    const int w = PresetsScreenAddition() / 2 + 126;
+    const int h = large ? 32 : 24;
+    auto* panel = new QWidget(this);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(2, 0, 2, 2);
+    column->setSpacing(1);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    auto newRow = [&] {
+        auto* row = new QHBoxLayout();
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(2);
+        column->addLayout(row);
+        return row;
+    };
+    for (int r = 0; r < 7; ++r) {
+        QHBoxLayout* row = newRow();
+        for (int c = 0; c < 2; ++c) {
+            const int i = 2 * r + c;
+            row->addWidget(createFilterButton(panel, kCategoryButtons[i].caption,
+                                              QString::fromLatin1(kCategoryButtons[i].key), i < 2 ? (large ? 28 : 24) : -1));
+        }
+        if (r == 0 || r == 6) column->addSpacing(large ? 4 : 2);
+    }
+    QHBoxLayout* favouritesRow = newRow();
+    _QPushButton* favourites =
+        createFilterButton(panel, QT_TRANSLATE_NOOP("HDRPresetsDockWidget", "Favouriten"), "favourites", -1);
+    m_iFavouritesIndex = m_apFilterButtons.size() - 1;
+    favourites->setFixedWidth(2 * w + 2);
+    favourites->setFixedHeight(h);
+    favourites->setIcon(QIcon::fromTheme(QStringLiteral("PresetFavourite")));
+    favouritesRow->addWidget(favourites);
+    column->addSpacing(large ? 4 : 2);
+
+    auto toolButton = [&](const char* icon, const QString& tip, int width) {
+        auto* b = new GUI::CPushButton(QIcon::fromTheme(QString::fromLatin1(icon)), QString(), panel);
+        b->setToolTip(PresetsDockTip(tip));
+        b->setFixedSize(width, h);
+        return b;
+    };
+    QHBoxLayout* tools = newRow();
+    tools->setAlignment(Qt::AlignLeft);
+    m_pGalleryButton = toolButton("Gallery", tr("tooltip Galerie erstellen"), w - 17);
+    m_pBrowserButton = toolButton("HDRBrowser", tr("tooltip PresetBrowser erstellen"), 32);
+    m_pCombinerButton = toolButton("PresetCombiner", tr("tooltip Votreinstellungen kombinieren"), w - 17);
+    tools->addWidget(m_pGalleryButton);
+    tools->addWidget(m_pBrowserButton);
+    tools->addWidget(m_pCombinerButton);
+    connect(m_pGalleryButton, &QPushButton::clicked, this, &HDRPresetsDockWidget::galleryButtonClicked);
+    connect(m_pBrowserButton, &QPushButton::clicked, this, &HDRPresetsDockWidget::presetBrowserButtonClicked);
+    connect(m_pCombinerButton, &QPushButton::clicked, this, &HDRPresetsDockWidget::combineButtonClicked);
+
+    QHBoxLayout* transfer = newRow();
+    transfer->setAlignment(Qt::AlignLeft);
+    m_pImportButton = new QPushButton(tr("Preset Import"), panel);
+    m_pImportButton->setToolTip(PresetsDockTip(tr("Tooltip Preset Import")));
+    m_pImportButton->setFixedSize(w - 17, h);
+    m_pShopButton = toolButton("ShopPage", tr("Tooltip Shop"), 32);
+    m_pExportButton = new QPushButton(tr("Preset Export"), panel);
+    m_pExportButton->setToolTip(PresetsDockTip(tr("Tooltip Preset Export")));
+    m_pExportButton->setFixedSize(w - 17, h);
+    transfer->addWidget(m_pImportButton);
+    transfer->addWidget(m_pShopButton);
+    transfer->addWidget(m_pExportButton);
+    connect(m_pImportButton, &QPushButton::clicked, this, &HDRPresetsDockWidget::importButtonClicked);
+    connect(m_pShopButton, &QPushButton::clicked, this, &HDRPresetsDockWidget::shopButtonClicked);
+    connect(m_pExportButton, &QPushButton::clicked, this, &HDRPresetsDockWidget::exportButtonClicked);
+
+    auto* search = new QHBoxLayout();
+    column->addLayout(search);
+    m_pSearchLineEdit = new GUI::CLineEdit(1, QStringLiteral("LineeditSearch"), panel);
+    m_pSearchLineEdit->setToolTip(PresetsDockTip(tr("Tooltip PP Preset Suchfilter")));
+    m_pSearchLineEdit->setMaxLength(100);
+    m_pSearchLineEdit->setFixedSize(w, h);
+    m_pSearchLineEdit->setContextMenuPolicy(Qt::NoContextMenu);
+    connect(m_pSearchLineEdit, &QLineEdit::textChanged, this, &HDRPresetsDockWidget::updateSearchFilterList);
+    m_pTagComboBox = new GUI::CComboBox(panel, false);
+    m_pTagComboBox->setToolTip(PresetsDockTip(tr("Tooltip PP Preset SearchTag Combobox")));
+    m_pTagComboBox->setMaxVisibleItems(20);
+    m_pTagComboBox->setFixedSize(w + 1, h);
+    search->addWidget(m_pSearchLineEdit);
+    search->addWidget(m_pTagComboBox);
+    connect(m_pTagComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &HDRPresetsDockWidget::filterTagComboBoxIndexChanged);
+    return panel;
+}
+
+// ---- Tiles ---------------------------------------------------------------------------------
+
+HDRPresetGroupBox* HDRPresetsDockWidget::addPresetGroupBox(const QString& path, bool editable) {
+    auto* tile = new HDRPresetGroupBox(m_pTilesArea->widget(), editable);
+    tile->setToolTip(PresetsDockTip(tr("tooltip Preset Groupbox")));
+    tile->setPresetFile(path);
+    connect(tile, qOverload<HDRPresetGroupBox*>(&HDRPresetGroupBox::labelClicked), this,
+            &HDRPresetsDockWidget::labelClicked);
+    connect(tile, qOverload<HDRPresetGroupBox*>(&HDRPresetGroupBox::labelClicked), this,
+            &HDRPresetsDockWidget::resetLabelHighlights);
+    connect(tile, &HDRPresetGroupBox::favouritePresetClicked, this, &HDRPresetsDockWidget::favouritePresetClicked);
+    connect(tile, &HDRPresetGroupBox::copyPresetClicked, this, &HDRPresetsDockWidget::copyPresetClicked);
+    connect(tile, &HDRPresetGroupBox::deletePresetClicked, this, &HDRPresetsDockWidget::deletePresetClicked);
+    connect(tile, &HDRPresetGroupBox::movePresetUpClicked, this, &HDRPresetsDockWidget::movePresetUpClicked);
+    connect(tile, &HDRPresetGroupBox::movePresetDownClicked, this, &HDRPresetsDockWidget::movePresetDownClicked);
+    if (!m_vPresetGroupBoxes.empty()) {
+        tile->setFixedSize(m_vPresetGroupBoxes.front()->size());
+    } else {
+        // The first tile's size is the one of every tile: its fixed-size layout sets it now.
+        tile->layout()->activate();
+    }
+    m_vPresetGroupBoxes.push_back(tile);
+    return tile;
+}
+
+bool HDRPresetsDockWidget::isButtonChecked(int index) const {
+    return index >= 0 && index < m_apFilterButtons.size() && m_apFilterButtons[index]->isChecked();
+}
+
+bool HDRPresetsDockWidget::tileMatchesButton(const HDRPresetGroupBox* tile, int index) const {
+    if (tile->m_bFaulty) return false;
+    if (index == 0) return true;
+    if (index == m_iFavouritesIndex) return HDRPresetGroupBox::isFavourite(tile->postProcessing()->filePath());
+    return tile->postProcessing()->category() == m_apFilterButtons[index]->m_sKey;
+}
+
+void HDRPresetsDockWidget::setAllVisibleStates() {
+    const bool favouritesChecked = !isButtonChecked(0) && isButtonChecked(m_iFavouritesIndex);
+    const QStringList favourites = favouritesChecked ? HDRPresetGroupBox::favouriteLines() : QStringList();
+    const QString text = m_pSearchLineEdit->text();
+    for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes) {
+        bool shown = false;
+        if (isButtonChecked(0)) {
+            shown = !tile->m_bFaulty;
+        } else if (favouritesChecked) {
+            shown = !tile->m_bFaulty && favourites.contains(tile->postProcessing()->filePath(), Qt::CaseInsensitive);
+        } else {
+            for (int i = 1; i < m_apFilterButtons.size() && !shown; ++i)
+                if (i != m_iFavouritesIndex && isButtonChecked(i))
+                    shown = !tile->m_bFaulty && tile->postProcessing()->category() == m_apFilterButtons[i]->m_sKey;
+        }
+        if (shown && !text.isEmpty() && !tile->postProcessing()->categoryDisplayName().contains(text, Qt::CaseInsensitive) &&
+            !tile->postProcessing()->m_sSearchTagDisplay.contains(text, Qt::CaseInsensitive))
+            shown = false;
+        tile->m_bShown = shown;
+    }
+    // The first evaluation (construction) only hides the tiles: the first resize places them.
+    // Later ones place them at once; placement hides the tiles that are not shown.
+    if (!m_bFirstFilterDone) {
+        for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes) tile->hide();
+        m_bFirstFilterDone = true;
+        return;
+    }
+    relayoutPresetGroupBoxes();
+}
+
+void HDRPresetsDockWidget::EnableFilterButtons() {
+    for (int i = 1; i < m_apFilterButtons.size(); ++i) {
+        bool any = false;
+        for (const HDRPresetGroupBox* tile : m_vPresetGroupBoxes)
+            if (tileMatchesButton(tile, i)) {
+                any = true;
+                break;
+            }
+        m_apFilterButtons[i]->setEnabled(any);
+    }
+    updateFilterButtonCounts();
+}
+
+void HDRPresetsDockWidget::updateFilterButtonCounts() {
+    for (int i = 0; i < m_apFilterButtons.size(); ++i) {
+        int n = 0;
+        for (const HDRPresetGroupBox* tile : m_vPresetGroupBoxes)
+            if (tileMatchesButton(tile, i)) ++n;
+        m_apFilterButtons[i]->setText(n > 0 ? m_slCaptions[i] + QStringLiteral(": %1").arg(n) : m_slCaptions[i]);
+    }
+}
+
+void HDRPresetsDockWidget::filterButtonClicked() {
+    auto* button = qobject_cast<_QPushButton*>(sender());
+    const bool asSlot = button && m_apFilterButtons.contains(button);
+    if (asSlot && button != m_apFilterButtons[0]) clearSearchFilter();
+    if (asSlot)
+        for (_QPushButton* b : m_apFilterButtons) b->setChecked(b == button);
+    setAllVisibleStates();
+    if (!asSlot) return;
+    HDRPresetGroupBox* highlighted = selectedPresetGroupBox();
+    if (!highlighted || !highlighted->m_bShown)
+        selectFirstVisiblePreset();
+    else
+        ensureSelectedVisible();
+}
+
+void HDRPresetsDockWidget::clearSearchFilter() {
+    const bool lineBlocked = m_pSearchLineEdit->blockSignals(true);
+    m_pSearchLineEdit->clear();
+    m_pSearchLineEdit->blockSignals(lineBlocked);
+    m_pTagComboBox->SetCurrentIndex(1, true);
+}
+
+void HDRPresetsDockWidget::updateSearchFilterList() {
+    const QString text = m_pSearchLineEdit->text();
+    if (!isButtonChecked(0) && !text.isEmpty()) {
+        m_bAutoSelect = false;
+        m_apFilterButtons[0]->click();
+        m_bAutoSelect = true;
+    }
+    int index = 1;
+    if (!text.isEmpty()) {
+        index = m_slSearchTexts.indexOf(text, 2);
+        if (index < 0) index = 0;
+    }
+    m_pTagComboBox->SetCurrentIndex(index, true);
+    setAllVisibleStates();
+}
+
+void HDRPresetsDockWidget::filterTagComboBoxIndexChanged(int index) {
+    if (index >= 0 && index < m_slSearchTexts.size()) m_pSearchLineEdit->setText(m_slSearchTexts[index]);
+}
+
+void HDRPresetsDockWidget::FillFilterTagComboBoxFromPresets() {
+    m_slSearchTexts = QStringList{QString(), QString()};
+    const bool blocked = m_pTagComboBox->blockSignals(true);
+    m_pTagComboBox->clear();
+    m_pTagComboBox->addItem(tr("SearchTag Benutzer"));
+    m_pTagComboBox->addItem(tr("SearchTag leer"));
+    static const QRegularExpression nonWord(QStringLiteral("\\W+"));
+    const QIcon whole = QIcon::fromTheme(QStringLiteral("AddonItem"));
+    const QIcon part = QIcon::fromTheme(QStringLiteral("AddonItemPart"));
+    for (const HDRPresetGroupBox* tile : m_vPresetGroupBoxes) {
+        const QString tag = tile->postProcessing()->m_sSearchTagDisplay;
+        if (tag.isEmpty()) continue;
+        if (!m_slSearchTexts.contains(tag)) {
+            m_slSearchTexts.append(tag);
+            m_pTagComboBox->addItem(whole, tag);
+        }
+        for (const QString& word : tag.split(nonWord, Qt::SkipEmptyParts))
+            if (!m_slSearchTexts.contains(word)) {
+                m_slSearchTexts.append(word);
+                m_pTagComboBox->addItem(part, word);
+            }
+    }
+    m_pTagComboBox->blockSignals(blocked);
+    m_pTagComboBox->SetCurrentIndex(1, true);
+}
+
+void HDRPresetsDockWidget::relayoutPresetGroupBoxes() {
+    if (m_vPresetGroupBoxes.empty()) return;
+    const int W = width(), H = height();
+    const int T = m_vPresetGroupBoxes.front()->width() + 8;
+    const int P = m_pCategoryPanel->height();
+    // A floating dock narrower than one tile still gets one column.
+    const int columns = isFloating() ? std::max(1, W / std::max(1, T)) : 1;
+    // Shown tiles in dock order fill the grid row by row; the others leave it hidden. A tile
+    // that already stands in its cell stays there untouched, so a filter change over many
+    // tiles moves and shows only what changes.
+    int k = 0;
+    for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes) {
+        const int index = m_pTileGrid->indexOf(tile);
+        if (!tile->m_bShown) {
+            if (index >= 0) m_pTileGrid->removeWidget(tile);
+            tile->hide();
+            continue;
+        }
+        const int row = k / columns, column = k % columns;
+        ++k;
+        bool placed = false;
+        if (index >= 0) {
+            int r = -1, c = -1, rowSpan = 0, columnSpan = 0;
+            m_pTileGrid->getItemPosition(index, &r, &c, &rowSpan, &columnSpan);
+            placed = r == row && c == column;
+            if (!placed) m_pTileGrid->removeWidget(tile);
+        }
+        if (!placed) m_pTileGrid->addWidget(tile, row, column);
+        if (tile->isHidden()) tile->show();
+    }
+    if (W - 12 > 0) m_pTilesArea->setFixedWidth(W - 12);
+    const int h = H - P - (isFloating() ? 30 : 55);
+    if (h >= 1) m_pTilesArea->setFixedHeight(h);
+}
+
+HDRPresetGroupBox* HDRPresetsDockWidget::selectedPresetGroupBox() const {
+    for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes)
+        if (tile->isHighlighted()) return tile;
+    return nullptr;
+}
+
+void HDRPresetsDockWidget::selectFirstVisiblePreset() {
+    if (!m_bAutoSelect) return;
+    for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes) {
+        if (!tile->m_bShown) continue;
+        resetCalculatedStates();
+        resetLabelHighlights();
+        tile->setHighlighted(true);
+        emit updatePostProcessing(tile->postProcessing(), tile);
+        ensureSelectedVisible();
+        return;
+    }
+}
+
+void HDRPresetsDockWidget::ensureSelectedVisible() {
+    if (m_vPresetGroupBoxes.empty()) return;
+    HDRPresetGroupBox* target = m_vPresetGroupBoxes.front();
+    for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes)
+        if (tile->m_bShown && tile->isHighlighted()) {
+            target = tile;
+            break;
+        }
+    m_pTilesArea->ensureWidgetVisible(target, 50, 50);
+}
+
+QString HDRPresetsDockWidget::currentCategoryCaption() const {
+    QString caption;
+    for (int i = 0; i < m_apFilterButtons.size(); ++i)
+        if (m_apFilterButtons[i]->isChecked()) caption = m_slCaptions[i];
+    return caption;
+}
+
+void HDRPresetsDockWidget::scrollToEnd() {
+    m_pTilesArea->verticalScrollBar()->setValue(m_pTilesArea->verticalScrollBar()->maximum());
+    m_pTilesArea->horizontalScrollBar()->setValue(m_pTilesArea->horizontalScrollBar()->maximum());
+}
+
+void HDRPresetsDockWidget::setGreyScaleForAll(float color, float saturation) {
+    for (auto it = m_vPresetGroupBoxes.rbegin(); it != m_vPresetGroupBoxes.rend(); ++it) {
+        (*it)->postProcessing()->setGreyScaleColor(color);
+        (*it)->postProcessing()->setGreyScaleSaturation(saturation);
+    }
+}
+
+void HDRPresetsDockWidget::setFilmTypeForAll(int filmType) {
+    for (auto it = m_vPresetGroupBoxes.rbegin(); it != m_vPresetGroupBoxes.rend(); ++it)
+        (*it)->postProcessing()->setFilmType(filmType);
+}
+
+void HDRPresetsDockWidget::setStructureForAll(int type, const float values[5], bool showDetection,
+                                              const int colours[4]) {
+    for (auto it = m_vPresetGroupBoxes.rbegin(); it != m_vPresetGroupBoxes.rend(); ++it)
+        (*it)->postProcessing()->setStructureParameters(type, values, showDetection, colours);
+}
+
+void HDRPresetsDockWidget::getInfoText(QString& text) {
+    m_sInfoText = tr("HDRPresetsDockWidget lumora") + tr("HDRPresetsDockWidget PresetCombiner") +
+                  tr("HDRPresetsDockWidget PresetImportExport") + QStringLiteral("</br>");
+    text = m_sInfoText;
+}
+
+// ---- Selection -----------------------------------------------------------------------------
+
+void HDRPresetsDockWidget::labelClicked(HDRPresetGroupBox* pPresetGroupBox) {
+    if (!pPresetGroupBox) return;
+    emit updatePostProcessing(pPresetGroupBox->postProcessing(), pPresetGroupBox);
+}
+
+void HDRPresetsDockWidget::resetLabelHighlights() {
+    for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes) tile->setHighlighted(false);
+}
+
+void HDRPresetsDockWidget::resetCalculatedStates() {
+    for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes) tile->m_bCalculated = false;
+}
+
+void HDRPresetsDockWidget::combineButtonClicked() {
+    if (g_pMainWindow && g_pMainWindow->m_pHDRStatistic)
+        g_pMainWindow->m_pHDRStatistic->Count(QStringLiteral("m_iPresetCombinerOpened"), 1);
+    if (g_pMainWindow && g_pMainWindow->metaObject()->indexOfMethod("reportUsageEvent(QString)") >= 0)
+        QMetaObject::invokeMethod(g_pMainWindow, "reportUsageEvent", Qt::DirectConnection,
+                                  Q_ARG(QString, QStringLiteral("0405_PresetCombiner")));
+    emit combineClicked();
+}
+
+void HDRPresetsDockWidget::shopButtonClicked() {
+    if (g_pMainWindow && g_pMainWindow->metaObject()->indexOfMethod("OpenHomepage()") >= 0)
+        QMetaObject::invokeMethod(g_pMainWindow, "OpenHomepage", Qt::DirectConnection);
+}
+
+void HDRPresetsDockWidget::favouritePresetClicked(HDRPresetGroupBox*) {
+    // The favourites button's state and count follow the favourites file; with the favourites
+    // filter on, the tile list follows it too.
+    EnableFilterButtons();
+    if (isButtonChecked(m_iFavouritesIndex)) setAllVisibleStates();
+}
+
+// The gallery, the browser, import and export, and the user preset file operations are built
+// with their own windows and file handling; until then these slots do nothing.
+void HDRPresetsDockWidget::galleryButtonClicked() {}
+void HDRPresetsDockWidget::presetBrowserButtonClicked() {}
+void HDRPresetsDockWidget::importButtonClicked() {}
+void HDRPresetsDockWidget::exportButtonClicked() {}
+void HDRPresetsDockWidget::copyPresetClicked(HDRPresetGroupBox*, QString) {}
+void HDRPresetsDockWidget::deletePresetClicked(HDRPresetGroupBox*) {}
+void HDRPresetsDockWidget::movePresetUpClicked(HDRPresetGroupBox*) {}
+void HDRPresetsDockWidget::movePresetDownClicked(HDRPresetGroupBox*) {}
+
+// The dock's project keys are written and read with the project state of the dock.
+void HDRPresetsDockWidget::SaveProject(QSettings&, const QString&) {}
+void HDRPresetsDockWidget::LoadProject(QSettings&, const QString&) {}
+
+// ---- Width and placement -------------------------------------------------------------------
+
+void HDRPresetsDockWidget::showEvent(QShowEvent* event) {
+    if (isVisible()) {
+        const int width = PresetsScreenAddition() + 282;
+        if (isFloating()) {
+            setMinimumWidth(width);
+            setMaximumWidth(16777215);
+        } else {
+            setFixedWidth(width);
+        }
+        content()->adjustSize();
+    }
+    HDRDockWidget::showEvent(event);
+}
+
+void HDRPresetsDockWidget::resizeEvent(QResizeEvent* event) {
+    HDRDockWidget::resizeEvent(event);
+    relayoutPresetGroupBoxes();
+}
+
+// ---- Tile pictures -------------------------------------------------------------------------
+
+void HDRPresetsDockWidget::stopPreviewGeneration() {
+    const double start = MP_TimerNow();
+    m_PreviewTimer.stop();
+    // A render on the stack below an event handler cannot end before the handler returns: the
+    // wait is bounded.
+    while (m_iRenderBusy >= 1 && MP_TimerElapsedMs(start) < kStopWaitMs) QThread::msleep(1);
+}
+
+void HDRPresetsDockWidget::invalidatePreviews() {
+    stopPreviewGeneration();
+    if (m_vPresetGroupBoxes.empty()) return;
+    bool anyCalculated = false;
+    for (auto it = m_vPresetGroupBoxes.rbegin(); it != m_vPresetGroupBoxes.rend(); ++it)
+        if ((*it)->m_bCalculated) {
+            (*it)->setHighlighted(true);
+            anyCalculated = true;
+        }
+    if (!anyCalculated)
+        for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes)
+            if (tile->m_bShown) {
+                tile->setHighlighted(true);
+                break;
+            }
+    for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes) tile->m_bPreviewDone = false;
+    HDRPresetGroupBox* selected = m_vPresetGroupBoxes.front();
+    for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes)
+        if (tile->isHighlighted()) selected = tile;
+    emit updatePostProcessing(selected->postProcessing(), selected, true);
+    selected->m_bPreviewDone = true;
+    emit updatePostProcessing(selected->postProcessing(), selected, false);
+    m_PreviewTimer.start(kPreviewInterval);
+    if (m_iPendingVerticalScroll >= 0) {
+        m_pTilesArea->verticalScrollBar()->setValue(m_iPendingVerticalScroll);
+        m_iPendingVerticalScroll = -1;
+    }
+    if (m_iPendingHorizontalScroll >= 0) {
+        m_pTilesArea->horizontalScrollBar()->setValue(m_iPendingHorizontalScroll);
+        m_iPendingHorizontalScroll = -1;
+    }
+}
+
+void HDRPresetsDockWidget::reloadAllPresets() {
+    // Every tile reads its own preset file again; edits made to a tile are gone and its reset
+    // button has nothing to undo. A file that cannot be read keeps the tile as it was.
+    for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes) {
+        if (CPostProcessing* pp = tile->postProcessing()) pp->load();
+        tile->setResetEnabled(false);
+    }
+}
+
+void HDRPresetsDockWidget::clearPreviews() {
+    m_PreviewTimer.stop();
+    for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes) tile->clearPreview();
+}
+
+void HDRPresetsDockWidget::createOnePreview() {
+    ++m_iRenderBusy;
+    // Nothing while hidden, and no render while another one (a tile's or the main window's run)
+    // is in progress below us: the event processing of a run's progress can tick the timer.
+    if (!isVisible() || m_iRenderBusy > 1 || MP_UI_GetProcessState() != 0) {
+        --m_iRenderBusy;
+        return;
+    }
+    QString key;
+    for (int i = 1; i < m_apFilterButtons.size(); ++i)
+        if (m_apFilterButtons[i]->isChecked()) {
+            key = m_apFilterButtons[i]->m_sKey;
+            break;
+        }
+    for (const QString& pass : {key, QString()}) {
+        for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes) {
+            if (tile->m_bPreviewDone) continue;
+            if (!pass.isEmpty() && tile->postProcessing()->category() != pass) continue;
+            tile->renderPreview();
+            tile->m_bPreviewDone = true;
+            m_PreviewTimer.start(kPreviewInterval);
+            break;
+        }
+    }
+    --m_iRenderBusy;
+}

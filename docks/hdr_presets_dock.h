@@ -1,0 +1,167 @@
+// The presets dock: every post-processing preset of the program (system presets beside the
+// program, add-on presets, user presets) as a tile in a scrolling grid, narrowed by category,
+// favourites and search text. A click on a tile's picture applies its preset; the tile pictures
+// are rendered from a timer on the GUI thread, the selected preset first.
+#pragma once
+
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QVarLengthArray>
+#include <functional>
+#include <vector>
+
+#include "app/project.h"
+#include "hdrinfodialog.h"
+
+class CPostProcessing;
+class HDRPresetGroupBox;
+class QGridLayout;
+class QScrollArea;
+namespace GUI {
+class CComboBox;
+class CLineEdit;
+class CPushButton;
+}  // namespace GUI
+
+// A category button: a push button that knows its category key and its caption.
+class _QPushButton : public QPushButton {
+    Q_OBJECT
+public:
+    _QPushButton(QWidget* parent, const QString& caption, const QString& key)
+        : QPushButton(caption, parent), m_sKey(key), m_sCaption(caption) {}
+    QString m_sKey;
+    QString m_sCaption;
+};
+
+// Where the presets come from: the program's settings folder, the user settings folder and the
+// "Addon/presets" file-name prefixes of the accepted add-ons in slot order.
+struct SPresetSources {
+    QString systemFolder;
+    QString userFolder;
+    QStringList addonPrefixes;
+    QStringList addonNames;  // the add-ons' "Addon/ppxml" values, same index (log lines)
+};
+
+// One preset file found by the discovery, in dock order.
+struct SPresetFile {
+    QString path;
+    bool editable = false;
+};
+
+class HDRPresetsDockWidget : public HDRDockWidget, public IProject {
+    Q_OBJECT
+public:
+    HDRPresetsDockWidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    ~HDRPresetsDockWidget() override;
+
+    // The preset files of `sources` in dock order: system presets by file name, add-on presets
+    // by slot and file name (a path only once), user presets by file name.
+    static std::vector<SPresetFile> discoverPresetFiles(const SPresetSources& sources);
+    // The sources of the running program (the main window's folders and add-on table).
+    static SPresetSources currentSources();
+    // The user settings folder (with a trailing slash).
+    static QString userSettingsPath();
+    // Replaces where the presets come from (tests, tools); an empty function restores the default.
+    static void setSourcesProvider(std::function<SPresetSources()> provider);
+    // Called when no system preset is found: by default the critical message and the end of the
+    // process with exit code -1. Tests install their own.
+    static void setMissingPresetsHandler(std::function<void()> handler);
+
+    HDRPresetGroupBox* addPresetGroupBox(const QString& path, bool editable);
+    void EnableFilterButtons();
+    void updateFilterButtonCounts();
+    void FillFilterTagComboBoxFromPresets();
+    void clearSearchFilter();
+    void relayoutPresetGroupBoxes();
+    void selectFirstVisiblePreset();
+    void ensureSelectedVisible();
+    HDRPresetGroupBox* selectedPresetGroupBox() const;
+    HDRPresetGroupBox* presetGroupBox(int i) const { return m_vPresetGroupBoxes[(size_t)i]; }
+    int presetGroupBoxCount() const { return (int)m_vPresetGroupBoxes.size(); }
+    QString currentCategoryCaption() const;
+    void scrollToEnd();
+    void setGreyScaleForAll(float color, float saturation);
+    void setFilmTypeForAll(int filmType);
+    void setStructureForAll(int type, const float values[5], bool showDetection, const int colours[4]);
+    void getInfoText(QString& text) override;
+
+    // Tile pictures.
+    void stopPreviewGeneration();
+    void invalidatePreviews();
+    void clearPreviews();
+    // Every tile's preset read again from its file; the tiles' reset buttons disabled.
+    void reloadAllPresets();
+
+    void SaveProject(QSettings& settings, const QString& projectFolder) override;
+    void LoadProject(QSettings& settings, const QString& projectFolder) override;
+
+    // Members, in the order of the dock's data model.
+    QWidget* m_pCategoryPanel = nullptr;
+    QVarLengthArray<_QPushButton*, 256> m_apFilterButtons;
+    QStringList m_slCaptions;
+    GUI::CComboBox* m_pTagComboBox = nullptr;
+    GUI::CLineEdit* m_pSearchLineEdit = nullptr;
+    QStringList m_slSearchTexts;
+    GUI::CPushButton* m_pGalleryButton = nullptr;
+    GUI::CPushButton* m_pBrowserButton = nullptr;
+    GUI::CPushButton* m_pCombinerButton = nullptr;
+    QPushButton* m_pImportButton = nullptr;
+    GUI::CPushButton* m_pShopButton = nullptr;
+    QPushButton* m_pExportButton = nullptr;
+    QScrollArea* m_pTilesArea = nullptr;
+    QGridLayout* m_pTileGrid = nullptr;
+    std::vector<HDRPresetGroupBox*> m_vPresetGroupBoxes;
+    int m_iPendingVerticalScroll = -1;
+    int m_iPendingHorizontalScroll = -1;
+    QString m_sInfoText;
+    bool m_bAutoSelect = true;
+    QTimer m_PreviewTimer;
+    int m_iRenderBusy = 0;
+    int m_iFavouritesIndex = -1;
+
+signals:
+    void updatePostProcessing(CPostProcessing* pPostProcessing, HDRPresetGroupBox* pPresetGroupBox);
+    void updatePostProcessing(CPostProcessing* pPostProcessing, HDRPresetGroupBox* pPresetGroupBox, bool bPreview);
+    void combineClicked();
+
+public slots:
+    void labelClicked(HDRPresetGroupBox* pPresetGroupBox);
+    void resetLabelHighlights();
+    void resetCalculatedStates();
+    void filterButtonClicked();
+    void setAllVisibleStates();
+    void updateSearchFilterList();
+    void filterTagComboBoxIndexChanged(int index);
+    void galleryButtonClicked();
+    void presetBrowserButtonClicked();
+    void importButtonClicked();
+    void exportButtonClicked();
+    void combineButtonClicked();
+    void shopButtonClicked();
+    void copyPresetClicked(HDRPresetGroupBox* pPresetGroupBox, QString DisplayName);
+    void favouritePresetClicked(HDRPresetGroupBox* pPresetGroupBox);
+    void deletePresetClicked(HDRPresetGroupBox* pPresetGroupBox);
+    void movePresetUpClicked(HDRPresetGroupBox* pPresetGroupBox);
+    void movePresetDownClicked(HDRPresetGroupBox* pPresetGroupBox);
+
+private slots:
+    void createOnePreview();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* createCategoryPanel();
+    _QPushButton* createFilterButton(QWidget* parent, const char* caption, const QString& key, int height);
+    bool isButtonChecked(int index) const;
+    // Whether a tile that is not faulty matches filter button `index`.
+    bool tileMatchesButton(const HDRPresetGroupBox* tile, int index) const;
+    // setAllVisibleStates places the tiles from its second call on.
+    bool m_bFirstFilterDone = false;
+};
+
+// The one presets dock of the program (null while there is none).
+extern HDRPresetsDockWidget* g_pPresetsDockWidget;
