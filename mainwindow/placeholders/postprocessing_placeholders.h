@@ -1,35 +1,11 @@
-// Stand-ins for the post-processing dock, the presets dock and the preset combiner until the
+// The post-processing dock, and stand-ins for the presets dock and the preset combiner until the
 // post-processing and preset subsystems provide them.
 #pragma once
 
 #include <QDialog>
 
+#include "docks/hdr_postprocessing_dock.h"
 #include "hdrinfodialog.h"
-#include "mainwindow/texture_library.h"
-
-class HDRPostProcessingDockWidget : public HDRDockWidget {
-    Q_OBJECT
-public:
-    // Tags the texture slots of the operators' texture sliders, as the operator catalogue does.
-    HDRPostProcessingDockWidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = {})
-        : HDRDockWidget(title, parent, flags) {
-        TagTextureSliderSlots();
-    }
-    void getInfoText(QString& text) override { text.clear(); }
-    void setUserSettingsPath(const QString& path) { m_sUserSettingsPath = path; }
-    void loadCollapsibleStates() {}
-    void saveCollapsibleStates() {}
-    void updateRadarToolTip(const QString&) {}
-
-signals:
-    void updateCurrentPostProcessing();
-
-public slots:
-    void OnRadarLock() {}
-
-private:
-    QString m_sUserSettingsPath;
-};
 
 class HDRPresetsDockWidget : public HDRDockWidget {
     Q_OBJECT
