@@ -572,3 +572,78 @@ TEST(PostProcessingDock, HandOverBuildsRowsWithCurrentNamesAndSkipsUnknownIds) {
     d.setPostProcessing(&empty);
     EXPECT_EQ(f.rows(), 0);
 }
+
+TEST(PostProcessingDock, DroppedOrdersAreRecordedAsFormerRows) {
+    // What a drop leaves behind, as the order of the former rows 0..3.
+    struct Case {
+        std::vector<int> after;
+        bool signal;
+    };
+    const Case cases[] = {{{0, 1, 2, 3}, false}, {{1, 0, 2, 3}, true}, {{3, 0, 1, 2}, true}, {{0, 2, 3, 1}, true}};
+    for (const Case& c : cases) {
+        DockFixture f;
+        HDRPostProcessingDockWidget& d = *f.dock;
+        d.setPostProcessing(&f.pp);
+        for (const char* k : {"MP_calcPixelSharpen", "MP_calcPixelVignette", "MP_calcPixelSharpen", "MP_calcPixelVignette"})
+            f.add(k);
+        for (int i = 0; i < 4; ++i) f.pp.m_vOperators[i].params[0].pfValues[0] = 0.1f * (float)(i + 1);
+        auto* list = static_cast<_QListWidget*>(f.stack());
+        int signals_ = 0;
+        QObject::connect(list, &_QListWidget::orderChanged, [&signals_] { ++signals_; });
+        const QList<QListWidgetItem*> before = list->itemOrder();
+        const bool blocked = list->blockSignals(true);
+        while (list->count() > 0) list->takeItem(0);
+        for (int from : c.after) list->addItem(before[from]);
+        list->blockSignals(blocked);
+        f.resetCounters();
+        list->recordRowOrder(before);
+        EXPECT_EQ(signals_, c.signal ? 1 : 0);
+        EXPECT_EQ(std::vector<int>(g_stackRowOrder.begin(), g_stackRowOrder.end()), c.after);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_FLOAT_EQ(f.pp.m_vOperators[i].params[0].pfValues[0], 0.1f * (float)(c.after[i] + 1)) << i;
+    }
+}
+
+TEST(PostProcessingDock, ResetReturnsToDefaultsAndRecomputesOnlyCheckedRows) {
+    for (const bool checked : {true, false}) {
+        DockFixture f;
+        HDRPostProcessingDockWidget& d = *f.dock;
+        d.setPostProcessing(&f.pp);
+        f.add("MP_calcPixelSharpen");
+        const PPOperator fresh = f.pp.m_vOperators[0];
+        f.pp.m_vOperators[0].params[0].pfValues[0] = 0.93f;
+        if (!checked) f.stack()->item(0)->setCheckState(Qt::Unchecked);
+        f.resetCounters();
+        d.resetOperator(f.stack()->item(0));
+        EXPECT_FLOAT_EQ(f.pp.m_vOperators[0].params[0].pfValues[0], fresh.params[0].pfValues[0]);
+        EXPECT_EQ(f.modifiedUpdates, checked ? 1 : 0);
+        EXPECT_TRUE(f.questions.isEmpty());
+        EXPECT_TRUE(f.usage.isEmpty());
+    }
+}
+
+TEST(PostProcessingDock, ContextSwitchAndDoubleClicksReachTheEdits) {
+    DockFixture f;
+    HDRPostProcessingDockWidget& d = *f.dock;
+    d.setPostProcessing(&f.pp);
+    QListWidget* effects = d.effectList();
+    ASSERT_GT(effects->count(), 0);
+    emit effects->itemDoubleClicked(effects->item(0));  // adds at the end and selects it
+    emit effects->itemDoubleClicked(effects->item(1));
+    ASSERT_EQ(f.rows(), 2);
+    EXPECT_EQ(f.stack()->currentRow(), 1);
+    EXPECT_EQ(f.stack()->item(1)->text(), effects->item(1)->text());
+    // "deaktivieren" from the row's menu switches the operator off.
+    QMenu menu;
+    static_cast<_QListWidget*>(f.stack())->fillContextMenu(&menu, f.stack()->item(0));
+    f.resetCounters();
+    menu.actions().first()->trigger();
+    EXPECT_FALSE(f.pp.m_vOperators[0].bActive);
+    EXPECT_EQ(f.modifiedUpdates, 1);
+    EXPECT_EQ(d.stackGroupBox()->title(), "gewählte Filter (1/2)");
+    // Double-clicking a stack row removes it after the question.
+    f.answer = true;
+    emit f.stack()->itemDoubleClicked(f.stack()->item(0));
+    EXPECT_EQ(f.rows(), 1);
+    EXPECT_EQ(f.questions, QStringList({"Operator entfernen"}));
+}
