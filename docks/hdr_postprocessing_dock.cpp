@@ -770,7 +770,10 @@ void HDRPostProcessingDockWidget::updateRadar(float x, float y) {
 
 void HDRPostProcessingDockWidget::updateRadarToolTip(QString text) {
     if (!m_pRadarSection) return;
-    m_pRadarSection->setToolTip(dockTip(tr("tooltip Radar groupBox").arg(text)));
+    // The text names the lock shortcut: in the translation's %1 where it has one, else after it.
+    QString tip = tr("tooltip Radar groupBox");
+    tip = tip.contains(QLatin1String("%1")) ? tip.arg(text) : tip + QStringLiteral(" (") + text + QLatin1Char(')');
+    m_pRadarSection->setToolTip(dockTip(tip));
     m_pRadarSection->moveToolTipToHeader();
 }
 
