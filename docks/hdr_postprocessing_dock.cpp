@@ -487,26 +487,32 @@ void HDRPostProcessingDockWidget::AddonsAddEffectsToStackedWidget(QWidget* mainW
     for (int slot = 0; slot < kAddonSlotCount && slot < 128; ++slot) {
         const QString name = window->getAddonPPXml(slot);
         if (name.isEmpty() || !window->isAddonAccepted(slot)) continue;
-        // The name comes from the add-on's own description: it must not leave the folder.
-        if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1String(".."))) {
-            log(QStringLiteral("Addon XML name refused: %1").arg(name));
-            continue;
-        }
-        const QString path = window->getUserSettingsPath() + QStringLiteral("Addons/xml/") + name;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) continue;
-        QDomDocument document;
-        QString error;
-        int line = 0, column = 0;
-        if (!document.setContent(&file, &error, &line, &column)) {
-            log(QStringLiteral("ERROR in %1: %2 at line %3 column %4").arg(path, error).arg(line).arg(column));
-            document = QDomDocument();
-        } else {
-            log(QStringLiteral("Addon XML %1 successful").arg(path));
-        }
-        loadOperatorCatalogue(document);
-        file.close();
+        loadAddonCatalogue(window->getUserSettingsPath(), name);
     }
+}
+
+int HDRPostProcessingDockWidget::loadAddonCatalogue(const QString& userSettingsPath, const QString& name) {
+    // The name comes from the add-on's own description: it must not leave the folder.
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1String(".."))) {
+        log(QStringLiteral("Addon XML name refused: %1").arg(name));
+        return 0;
+    }
+    const QString path = userSettingsPath + QStringLiteral("Addons/xml/") + name;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    QDomDocument document;
+    QString error;
+    int line = 0, column = 0;
+    if (!document.setContent(&file, &error, &line, &column)) {
+        log(QStringLiteral("ERROR in %1: %2 at line %3 column %4").arg(path, error).arg(line).arg(column));
+        document = QDomDocument();
+    } else {
+        log(QStringLiteral("Addon XML %1 successful").arg(path));
+    }
+    const int before = m_catalogue.size();
+    loadOperatorCatalogue(document);
+    file.close();
+    return m_catalogue.size() - before;
 }
 
 void HDRPostProcessingDockWidget::loadOperatorCatalogue(const QDomDocument& document) {

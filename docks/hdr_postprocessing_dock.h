@@ -63,6 +63,12 @@ public:
     // Usage event codes ("0702_AddNewEffect"): the default hands them to the main window.
     std::function<void(const char* code)> reportUsage;
 
+    // Loads the add-on catalogue `name` of the folder "Addons/xml/" below `userSettingsPath` (as
+    // construction does for every accepted add-on). A name with "/", "\\" or ".." is refused; a
+    // missing file is skipped silently, one that does not parse logs its error line. Returns the
+    // number of operators it added.
+    int loadAddonCatalogue(const QString& userSettingsPath, const QString& name);
+
     // ---- Lifecycle --------------------------------------------------------------------------
     void setPostProcessing(CPostProcessing* pp);
     CPostProcessing* currentPostProcessing() const { return m_pCurrentPostProcessing; }

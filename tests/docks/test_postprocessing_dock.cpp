@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QDir>
+#include <QFile>
 #include <memory>
 #include <string>
 #include <vector>
@@ -646,4 +649,60 @@ TEST(PostProcessingDock, ContextSwitchAndDoubleClicksReachTheEdits) {
     emit f.stack()->itemDoubleClicked(f.stack()->item(0));
     EXPECT_EQ(f.rows(), 1);
     EXPECT_EQ(f.questions, QStringList({"Operator entfernen"}));
+}
+
+TEST(PostProcessingDock, AddonCataloguesAreCheckedReadAndLogged) {
+    DockFixture f;
+    HDRPostProcessingDockWidget& d = *f.dock;
+    QTemporaryDir settings;
+    const QString root = settings.path() + "/";
+    ASSERT_TRUE(QDir(root).mkpath("Addons/xml"));
+    const auto write = [&root](const char* name, const char* text) {
+        QFile file(root + "Addons/xml/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write("good.xml", R"(<operators><operator visible="1" version="0" name="Extra" kernel="MP_calcPixelAddonExtra" type="color">
+        <slider visible="1" version="0" name="A" low="" high="" unit="" min="0" max="10" default="0.5" grating="0" isradius="0" style="" tooltip="t"/>
+        </operator></operators>)");
+    write("broken.xml", "<operators><operator");
+    // A catalogue beside the add-on folder that a crafted name could reach.
+    QFile outside(root + "Addons/outside.xml");
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write(R"(<operators><operator visible="1" version="0" name="Out" kernel="MP_calcPixelOutside" type="color"/></operators>)");
+    outside.close();
+    struct Case {
+        const char* name;
+        int added;
+        const char* logStart;  // null: no line at all
+    };
+    const Case cases[] = {{"missing.xml", 0, nullptr},
+                          {"broken.xml", 0, "ERROR in "},
+                          {"../outside.xml", 0, "Addon XML name refused"},
+                          {"..\\outside.xml", 0, "Addon XML name refused"},
+                          {"sub/good.xml", 0, "Addon XML name refused"},
+                          {"good.xml", 1, "Addon XML "}};
+    for (const Case& c : cases) {
+        QStringList lines;
+        HDRPostProcessingDockWidget::logSink() = [&lines](const QString& line) { lines.append(line); };
+        const int pages = d.parameterPages()->count();
+        EXPECT_EQ(d.loadAddonCatalogue(root, c.name), c.added) << c.name;
+        HDRPostProcessingDockWidget::logSink() = nullptr;
+        EXPECT_EQ(d.parameterPages()->count(), pages + c.added) << c.name;
+        if (!c.logStart) {
+            EXPECT_TRUE(lines.isEmpty()) << c.name;
+            continue;
+        }
+        ASSERT_FALSE(lines.isEmpty()) << c.name;
+        EXPECT_TRUE(lines.first().startsWith(c.logStart)) << lines.first().toStdString();
+    }
+    EXPECT_TRUE(d.hasKernel("MP_calcPixelAddonExtra"));
+    EXPECT_FALSE(d.hasKernel("MP_calcPixelOutside"));
+    // The new operator can be stacked like the embedded ones.
+    d.setPostProcessing(&f.pp);
+    const PPOperatorCatalogue& c = d.catalogue();
+    ASSERT_NE(d.addNewOperator(c.item(c.catalogueIndexOf(PPOperatorId("MP_calcPixelAddonExtra")))), nullptr);
+    ASSERT_EQ(f.pp.m_vOperators.size(), 1u);
+    EXPECT_EQ(f.pp.m_vOperators[0].params.size(), 1u);
+    EXPECT_FLOAT_EQ(f.pp.m_vOperators[0].params[0].pfValues[0], 0.5f);
 }
