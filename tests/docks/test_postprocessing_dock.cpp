@@ -706,3 +706,37 @@ TEST(PostProcessingDock, AddonCataloguesAreCheckedReadAndLogged) {
     EXPECT_EQ(f.pp.m_vOperators[0].params.size(), 1u);
     EXPECT_FLOAT_EQ(f.pp.m_vOperators[0].params[0].pfValues[0], 0.5f);
 }
+
+TEST(PostProcessingDock, APluggedPanelTakesItsStepsPlaceAndFollowsTheModes) {
+    // A film-type panel with the combo box the accessors read by name.
+    HDRPostProcessingDockWidget::setPanelFactory("InitializeFilmtypes", [](HDRPostProcessingDockWidget* dock) {
+        auto* box = new QGroupBox(dock);
+        box->setObjectName("TestFilmPanel");
+        auto* combo = new QComboBox(box);
+        combo->setObjectName("PostProcessingDock/FilmTypeComboBox");
+        combo->addItem("none", 0);
+        combo->addItem("film", 7);
+        return box;
+    });
+    DockFixture f;
+    HDRPostProcessingDockWidget::setPanelFactory("InitializeFilmtypes", nullptr);
+    HDRPostProcessingDockWidget& d = *f.dock;
+    ASSERT_EQ(d.panel("InitializeFilmtypes")->objectName(), "TestFilmPanel");
+    EXPECT_FALSE(d.panel("InitializeFilmtypes")->isHidden());  // finish mode shows it
+    d.expertModeButton()->click();
+    EXPECT_TRUE(d.panel("InitializeFilmtypes")->isHidden());
+    auto* combo = d.findChild<QComboBox*>("PostProcessingDock/FilmTypeComboBox");
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(d.currentFilmType(), 0);
+    combo->setCurrentIndex(1);
+    EXPECT_EQ(d.currentFilmType(), 7);
+    // The information assistant shows the film-type row, and the hand-over takes the film type.
+    d.updateInfoArea();
+    EXPECT_FALSE(d.infoRowLabel(1)->parentWidget()->isHidden());
+    EXPECT_TRUE(d.noSpecialFunctionsLabel()->isHidden());
+    d.setPostProcessing(&f.pp);
+    EXPECT_EQ(f.pp.m_iFilmType, 7);
+    // Later docks get the stand-in again.
+    DockFixture g;
+    EXPECT_EQ(g.dock->panel("InitializeFilmtypes")->objectName(), "PPPanel/InitializeFilmtypes");
+}
