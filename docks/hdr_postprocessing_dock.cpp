@@ -814,7 +814,31 @@ void HDRPostProcessingDockWidget::resetSelectivePainterButtons() {
         b->setChecked(true);
 }
 
+namespace {
+bool g_bPresetOpacityNoticeShown = false;  // once per program run
+}
+
+void HDRPostProcessingDockWidget::notifyPresetOpacityChanged() {
+    if (g_bPresetOpacityNoticeShown || !m_pIntensitySlider) return;
+    if (std::fabs(m_pIntensitySlider->GetRelValue() - m_pIntensitySlider->GetDefaultRel()) <= 0.001f) return;
+    if (!GUI::SettingsProvider().AlwaysShowInformation()) return;
+    g_bPresetOpacityNoticeShown = true;
+    const QString title = tr("Preset Deckkraft verändert");
+    const QString text = tr("Sie haben die Preset Deckkraft verändert. Diese wird nicht automatisch zurückgesetzt.");
+    if (inform) {
+        inform(title, text);
+        return;
+    }
+    HDRMessageBox box(this, QMessageBox::Information, title, text, QString(), tr("Ok"));
+    box.setStyleSheet(MP_UI_GetScreenWidth() >= 3840 ? QStringLiteral("QPushButton{min-width:80px; min-height: 30px}")
+                                                     : QStringLiteral("QPushButton{min-width:50px; min-height: 20px}"));
+    box.exec();
+}
+
+bool HDRPostProcessingDockWidget::presetOpacityNoticeShown() { return g_bPresetOpacityNoticeShown; }
+
 void HDRPostProcessingDockWidget::PPIntensityChanged() {
+    notifyPresetOpacityChanged();
     if (!m_pCurrentPostProcessing) return;
     markModifiedAndUpdate();
 }

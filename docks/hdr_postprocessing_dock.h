@@ -60,6 +60,8 @@ public:
     std::function<bool(const QString& title, const QString& text)> confirm;
     // Recompute request: the default calls the main window's updateCurrentPostProcessing().
     std::function<void()> requestUpdate;
+    // The one-time notice about a changed preset opacity: (title, text); the default runs the box.
+    std::function<void(const QString& title, const QString& text)> inform;
     // Usage event codes ("0702_AddNewEffect"): the default hands them to the main window.
     std::function<void(const char* code)> reportUsage;
 
@@ -92,6 +94,9 @@ public:
     void setDynamicStyleSheets();
     void updateExportButtonStyles();
     void clearStack();
+    // Once per run, after the global intensity left its default, while the options want notices.
+    void notifyPresetOpacityChanged();
+    static bool presetOpacityNoticeShown();
     void clickAllFiltersButton();
     void checkColorModuleButton();
     void resetSelectivePainterButtons();

@@ -2471,6 +2471,14 @@
         <source>Sollen alle Operatoren aus der Liste entfernt werden?</source>
         <translation>Sollen alle Operatoren aus der Liste entfernt werden?</translation>
     </message>
+    <message>
+        <source>Preset Deckkraft verändert</source>
+        <translation>Preset Deckkraft verändert</translation>
+    </message>
+    <message>
+        <source>Sie haben die Preset Deckkraft verändert. Diese wird nicht automatisch zurückgesetzt.</source>
+        <translation>Sie haben die Preset Deckkraft verändert. Diese wird nicht automatisch zurückgesetzt.</translation>
+    </message>
 </context>
 <context>
     <name>HDRProgressThread</name>

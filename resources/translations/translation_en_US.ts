@@ -2471,6 +2471,14 @@
         <source>Sollen alle Operatoren aus der Liste entfernt werden?</source>
         <translation>Remove all operators from the list?</translation>
     </message>
+    <message>
+        <source>Preset Deckkraft verändert</source>
+        <translation>Preset opacity changed</translation>
+    </message>
+    <message>
+        <source>Sie haben die Preset Deckkraft verändert. Diese wird nicht automatisch zurückgesetzt.</source>
+        <translation>You have changed the preset opacity. It is not reset automatically.</translation>
+    </message>
 </context>
 <context>
     <name>HDRProgressThread</name>

@@ -2471,6 +2471,14 @@
         <source>Sollen alle Operatoren aus der Liste entfernt werden?</source>
         <translation>Supprimer tous les opérateurs de la liste ?</translation>
     </message>
+    <message>
+        <source>Preset Deckkraft verändert</source>
+        <translation>Opacité du préréglage modifiée</translation>
+    </message>
+    <message>
+        <source>Sie haben die Preset Deckkraft verändert. Diese wird nicht automatisch zurückgesetzt.</source>
+        <translation>Vous avez modifié l&apos;opacité du préréglage. Elle n&apos;est pas réinitialisée automatiquement.</translation>
+    </message>
 </context>
 <context>
     <name>HDRProgressThread</name>

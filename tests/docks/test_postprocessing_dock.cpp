@@ -740,3 +740,31 @@ TEST(PostProcessingDock, APluggedPanelTakesItsStepsPlaceAndFollowsTheModes) {
     DockFixture g;
     EXPECT_EQ(g.dock->panel("InitializeFilmtypes")->objectName(), "PPPanel/InitializeFilmtypes");
 }
+
+TEST(PostProcessingDock, ThePresetOpacityNoticeComesOnceAndNotWithNoticesOff) {
+    DockFixture f;
+    HDRPostProcessingDockWidget& d = *f.dock;
+    d.setPostProcessing(&f.pp);
+    QStringList notices;
+    d.inform = [&notices](const QString& title, const QString&) { notices.append(title); };
+    struct NoNotices : GUI::ISettingsProvider {
+        bool AlwaysShowInformation() const override { return false; }
+    } off;
+    GUI::SetSettingsProvider(&off);
+    const auto moveIntensity = [&d](float rel) {
+        d.intensitySlider()->SetRelValue(rel);
+        emit d.intensitySlider()->valueUpdated();  // as a move by the user reports it
+    };
+    f.resetCounters();
+    moveIntensity(0.8f);  // a move of the slider recomputes
+    EXPECT_TRUE(notices.isEmpty());
+    EXPECT_FALSE(HDRPostProcessingDockWidget::presetOpacityNoticeShown());
+    EXPECT_EQ(f.modifiedUpdates, 1);
+    GUI::SetSettingsProvider(&f.settings);
+    moveIntensity(0.5f);  // back at the default: no notice
+    EXPECT_TRUE(notices.isEmpty());
+    moveIntensity(0.7f);
+    moveIntensity(0.9f);
+    EXPECT_EQ(notices, QStringList({"Preset Deckkraft verändert"}));
+    EXPECT_TRUE(HDRPostProcessingDockWidget::presetOpacityNoticeShown());
+}
