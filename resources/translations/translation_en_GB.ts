@@ -3870,4 +3870,1007 @@
         <translation>remove all</translation>
     </message>
 </context>
+<context>
+    <name>PPOperators.xml</name>
+    <message>
+        <source>tooltip LI StructureLight Position</source>
+        <translation>Texture (light): the ‘Position’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>hcoh</source>
+        <translation>high</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMinMax Luminanz addieren</source>
+        <translation>Adds the luminance of the image to the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip SM DirBlur Leuchten</source>
+        <translation>Directional blur: sets ‘Glow’, from matte to vivid.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Greyscale cya</source>
+        <translation>Greyscale conversion: sets ‘Cyan share’.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Drehung Winkel</source>
+        <translation>Rotation: sets ‘Angle’, from left to right.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Vignette Schärfe</source>
+        <translation>Vignetting: sets ‘Sharpness’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskShadows Maske anzeigen</source>
+        <translation>Overlays the mask on the image so you can check it.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGrass Maske glätten</source>
+        <translation>Smooths the edges of the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip EH Sharpen Qualität</source>
+        <translation>Sharpen luminance (HD): sets ‘Quality’, from 1 to 10.</translation>
+    </message>
+    <message>
+        <source>Farbfilter</source>
+        <translation>Colour filter</translation>
+    </message>
+    <message>
+        <source>manueller Schwarz/Weißpunkt</source>
+        <translation>Manual black/white point</translation>
+    </message>
+    <message>
+        <source>tooltip AR TiltShift Farbe</source>
+        <translation>Tilt-shift: sets ‘Colour’, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>Farbdynamik</source>
+        <translation>Colour dynamics</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskDetail Luminanz addieren</source>
+        <translation>Adds the luminance of the image to the mask.</translation>
+    </message>
+    <message>
+        <source>hell</source>
+        <translation>bright</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMinMax Weißpunkt</source>
+        <translation>Mask – Min/max: sets ‘White point’.</translation>
+    </message>
+    <message>
+        <source>Lichtschein</source>
+        <translation>Lens flare</translation>
+    </message>
+    <message>
+        <source>Maske glätten</source>
+        <translation>Smooth mask</translation>
+    </message>
+    <message>
+        <source>tooltip EH Dilate Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureVignette Vignette</source>
+        <translation>Texture (vignette): sets ‘Vignette’, from bright to dark.</translation>
+    </message>
+    <message>
+        <source>Schärfe</source>
+        <translation>Sharpness</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>tooltip CO Farbtemperatur Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>heller</source>
+        <translation>brighter</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleLomo Zentrum</source>
+        <translation>Photo style: Lomo: the ‘Centre’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>Unschärfe</source>
+        <translation>Blur</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSaturation Maske invertieren</source>
+        <translation>Inverts the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip LI LocalContrast Radius</source>
+        <translation>Local contrast: sets ‘Radius’, from low to high.</translation>
+    </message>
+    <message>
+        <source>Dynamik</source>
+        <translation>Vibrance</translation>
+    </message>
+    <message>
+        <source>tooltip GE Perspektive Vertikal</source>
+        <translation>Correct perspective: sets ‘Vertical’.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Sättigung</source>
+        <translation>Texture (double exposure): sets ‘Saturation’.</translation>
+    </message>
+    <message>
+        <source>grob</source>
+        <translation>coarse</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskColor Maske invertieren</source>
+        <translation>Inverts the mask.</translation>
+    </message>
+    <message>
+        <source>hoch</source>
+        <translation>high</translation>
+    </message>
+    <message>
+        <source>Fotostil: Lomo</source>
+        <translation>Photo style: Lomo</translation>
+    </message>
+    <message>
+        <source>tooltip GE Horizon Winkel</source>
+        <translation>Straighten horizon: sets ‘Arc minutes’, from left to right.</translation>
+    </message>
+    <message>
+        <source>Weiß</source>
+        <translation>White</translation>
+    </message>
+    <message>
+        <source>Streckung</source>
+        <translation>Stretch</translation>
+    </message>
+    <message>
+        <source>dunkler</source>
+        <translation>darker</translation>
+    </message>
+    <message>
+        <source>tooltip CO Sepia Farbton</source>
+        <translation>Sepia toning: picks the ‘Hue’ colour.</translation>
+    </message>
+    <message>
+        <source>gerichtete Weichzeichnung</source>
+        <translation>Directional blur</translation>
+    </message>
+    <message>
+        <source>tooltip SM DirBlur Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>Struktur (Licht)</source>
+        <translation>Texture (light)</translation>
+    </message>
+    <message>
+        <source>Schärfegrenze</source>
+        <translation>Focus limit</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureStone Unschärfe</source>
+        <translation>Texture (stone): sets ‘Blur’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip AR TiltShift Radius</source>
+        <translation>Tilt-shift: sets ‘Radius’, from low to high.</translation>
+    </message>
+    <message>
+        <source>50% grau</source>
+        <translation>50% grey</translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <source>Rechteck</source>
+        <translation>Rectangle</translation>
+    </message>
+    <message>
+        <source>Farbpalette</source>
+        <translation>Colour palette</translation>
+    </message>
+    <message>
+        <source>Seitenverhältnis</source>
+        <translation>Aspect ratio</translation>
+    </message>
+    <message>
+        <source>Maske - Mitteltöne</source>
+        <translation>Mask – Midtones</translation>
+    </message>
+    <message>
+        <source>stark</source>
+        <translation>strong</translation>
+    </message>
+    <message>
+        <source>Maske - Hauttöne schützen</source>
+        <translation>Mask – Protect skin tones</translation>
+    </message>
+    <message>
+        <source>tooltip CO HueShift Blau</source>
+        <translation>Adjust hues: sets ‘Blue’, from rotate left to rotate right.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Orange</source>
+        <translation>Colour palette: sets ‘Orange’, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>tooltip CO HueShift Violett</source>
+        <translation>Adjust hues: sets ‘Violet’, from rotate left to rotate right.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Polfilter Details</source>
+        <translation>Polarising filter: sets ‘Details’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Airbag Zoom</source>
+        <translation>Airbag: sets ‘Zoom’, from 1:1 to 2×.</translation>
+    </message>
+    <message>
+        <source>tooltip Geometry</source>
+        <translation>The area of the image this step works on.</translation>
+    </message>
+    <message>
+        <source>Graustufenumwandlung</source>
+        <translation>Greyscale conversion</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftContrast Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Magenta</source>
+        <translation>Colour palette: sets ‘Magenta’, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>an</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>bleichen</source>
+        <translation>bleach</translation>
+    </message>
+    <message>
+        <source>Weicher Kontrast</source>
+        <translation>Soft contrast</translation>
+    </message>
+    <message>
+        <source>tooltip SM Warp Länge</source>
+        <translation>Warp: sets ‘Length’, from short to long.</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleLomo Intensität</source>
+        <translation>Photo style: Lomo: sets ‘Intensity’.</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleLomo Körnung</source>
+        <translation>Photo style: Lomo: sets ‘Grain’.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Rot</source>
+        <translation>Colour palette: sets ‘Red’, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>rund</source>
+        <translation>round</translation>
+    </message>
+    <message>
+        <source>tooltip LI BasicTools Helligkeit</source>
+        <translation>Brightness, contrast, gamma: sets ‘Brightness’.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Körnung Glättung</source>
+        <translation>Add grain: sets ‘Smoothing’.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Vignette Position</source>
+        <translation>Vignetting: the ‘Position’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>Weißpunkt</source>
+        <translation>White point</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskNonDetail NonDetails</source>
+        <translation>Mask – Non-details: sets ‘Non-details’.</translation>
+    </message>
+    <message>
+        <source>Weiche Details</source>
+        <translation>Soft details</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskColor Maske glätten</source>
+        <translation>Smooths the edges of the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip SM VerBlur Länge</source>
+        <translation>Vertical blur: the ‘Length’ line: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>Folie</source>
+        <translation>Foil</translation>
+    </message>
+    <message>
+        <source>tooltip AR Hatching Länge</source>
+        <translation>Hatching: sets ‘Length’, from short to long.</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Farbton</source>
+        <translation>Exposure error: sets ‘Hue’.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Psycho Farbabstand</source>
+        <translation>Psychedelic: sets ‘Colour distance’.</translation>
+    </message>
+    <message>
+        <source>tooltip SM VerBlur Leuchten</source>
+        <translation>Vertical blur: sets ‘Glow’, from matte to vivid.</translation>
+    </message>
+    <message>
+        <source>Prägung</source>
+        <translation>Emboss</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Winkel</source>
+        <translation>Bokeh: sets ‘Angle’, from left to right.</translation>
+    </message>
+    <message>
+        <source>schmal</source>
+        <translation>narrow</translation>
+    </message>
+    <message>
+        <source>tooltip CO Smooth Schärfe</source>
+        <translation>Edge-preserving blur: sets ‘Sharpness’, from sharp to soft.</translation>
+    </message>
+    <message>
+        <source>Maske - Verlauf</source>
+        <translation>Mask – Gradient</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Typ</source>
+        <translation>Texture (dust): sets ‘Type’.</translation>
+    </message>
+    <message>
+        <source>tooltip SM Focus Weichzeichnung</source>
+        <translation>Focus: sets ‘Blur’, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Greyscale pur</source>
+        <translation>Greyscale conversion: sets ‘Violet share’.</translation>
+    </message>
+    <message>
+        <source>tooltip LI BWcorrection Magenta</source>
+        <translation>White correction: sets ‘Magenta’.</translation>
+    </message>
+    <message>
+        <source>idx7</source>
+        <translation>idx7</translation>
+    </message>
+    <message>
+        <source>Luminanz</source>
+        <translation>Luminance</translation>
+    </message>
+    <message>
+        <source>Struktur (Doppelbelichtung)</source>
+        <translation>Texture (double exposure)</translation>
+    </message>
+    <message>
+        <source>Schwarz</source>
+        <translation>Black</translation>
+    </message>
+    <message>
+        <source>tooltip GE AddFrame Zentrum</source>
+        <translation>Shrink subject: the ‘Centre’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>Schatten abschneiden</source>
+        <translation>Clip shadows</translation>
+    </message>
+    <message>
+        <source>tooltip LI Halftone Intensität</source>
+        <translation>Halftone: sets ‘Intensity’.</translation>
+    </message>
+    <message>
+        <source>Entrauschen Farbwolken</source>
+        <translation>Reduce colour blotches</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorIntensity Stärke</source>
+        <translation>Colour luminosity: sets ‘Strength’.</translation>
+    </message>
+    <message>
+        <source>stop:0 #ffffff, stop:1 #7f7f7f</source>
+        <translation>stop:0 #ffffff, stop:1 #7f7f7f</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Grün</source>
+        <translation>Colour palette: sets ‘Green’, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>Brechung</source>
+        <translation>Refraction</translation>
+    </message>
+    <message>
+        <source>Polfilter</source>
+        <translation>Polarising filter</translation>
+    </message>
+    <message>
+        <source>Fokus</source>
+        <translation>Focus</translation>
+    </message>
+    <message>
+        <source>Farbkanal Weichzeichnung</source>
+        <translation>Colour channel blur</translation>
+    </message>
+    <message>
+        <source>tooltip GE Dissolve Zufall</source>
+        <translation>Dissolve: sets ‘Randomness’.</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleHolga Zentrum</source>
+        <translation>Photo style: Holga: the ‘Centre’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>tooltip EH SkySmooth Radius</source>
+        <translation>Reduce sky noise: sets ‘Radius’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip SM Warp Zentrum</source>
+        <translation>Warp: the ‘Centre’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>Halftone</source>
+        <translation>Halftone</translation>
+    </message>
+    <message>
+        <source>tooltip LI manualbw Schwarzpunkt</source>
+        <translation>Manual black/white point: sets ‘Black point’, from black to 50% grey.</translation>
+    </message>
+    <message>
+        <source>Raute</source>
+        <translation>Diamond</translation>
+    </message>
+    <message>
+        <source>Abstufungen</source>
+        <translation>Levels</translation>
+    </message>
+    <message>
+        <source>Maske - Schatten</source>
+        <translation>Mask – Shadows</translation>
+    </message>
+    <message>
+        <source>klein</source>
+        <translation>small</translation>
+    </message>
+    <message>
+        <source>tooltip CO Bloom Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip SM Warp Leuchten</source>
+        <translation>Warp: sets ‘Glow’, from matte to vivid.</translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation>Orange</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskNonDetail Maske invertieren</source>
+        <translation>Inverts the mask.</translation>
+    </message>
+    <message>
+        <source>weiß</source>
+        <translation>white</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMinMax Maske invertieren</source>
+        <translation>Inverts the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Reflection Intensität</source>
+        <translation>Reflection: sets ‘Intensity’.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Farbtemperatur Temperatur</source>
+        <translation>Colour temperature: sets ‘Temperature’, from cold to warm.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskDetail Maske anzeigen</source>
+        <translation>Overlays the mask on the image so you can check it.</translation>
+    </message>
+    <message>
+        <source>Weichzeichnung</source>
+        <translation>Blur</translation>
+    </message>
+    <message>
+        <source>Ränder</source>
+        <translation>Edges</translation>
+    </message>
+    <message>
+        <source>Vignettierung</source>
+        <translation>Vignetting</translation>
+    </message>
+    <message>
+        <source>tooltip GE Dissolve Radius</source>
+        <translation>Dissolve: sets ‘Radius’.</translation>
+    </message>
+    <message>
+        <source>Bildleuchten</source>
+        <translation>Image glow</translation>
+    </message>
+    <message>
+        <source>Gelb-Blau</source>
+        <translation>Yellow–Blue</translation>
+    </message>
+    <message>
+        <source>tooltip LI Greyscale yel</source>
+        <translation>Greyscale conversion: sets ‘Yellow share’.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskVignette Maske invertieren</source>
+        <translation>Inverts the mask.</translation>
+    </message>
+    <message>
+        <source>Kompression</source>
+        <translation>Compression</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGrass Maske anzeigen</source>
+        <translation>Overlays the mask on the image so you can check it.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskLuminance Luminanz</source>
+        <translation>Mask – Luminance: sets ‘Luminance’.</translation>
+    </message>
+    <message>
+        <source>1:1</source>
+        <translation>1:1</translation>
+    </message>
+    <message>
+        <source>Himmelblau</source>
+        <translation>Sky blue</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureLight Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>Farbleuchtkraft</source>
+        <translation>Colour luminosity</translation>
+    </message>
+    <message>
+        <source>tooltip GE Airbag position</source>
+        <translation>Airbag: the ‘Position’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>tooltip EH ColorClouds Stärke</source>
+        <translation>Reduce colour blotches: sets ‘Strength’, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>tooltip LayerEffekt Combo</source>
+        <translation>Chooses how the result of this step is blended with the image.</translation>
+    </message>
+    <message>
+        <source>Spiegelung links-rechts</source>
+        <translation>Mirror left–right</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskVignette Maske anzeigen</source>
+        <translation>Overlays the mask on the image so you can check it.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSaturation Luminanz addieren</source>
+        <translation>Adds the luminance of the image to the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Perspektive Zentrum</source>
+        <translation>Correct perspective: the ‘Centre’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Horizon Zentrum</source>
+        <translation>Straighten horizon: the ‘Centre’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>Mitteltöne</source>
+        <translation>Midtones</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Lichter</source>
+        <translation>Texture (toning): sets ‘Highlights’, from bright to bleach.</translation>
+    </message>
+    <message>
+        <source>Farbabstand</source>
+        <translation>Colour distance</translation>
+    </message>
+    <message>
+        <source>Farbverlauf</source>
+        <translation>Colour gradient</translation>
+    </message>
+    <message>
+        <source>Dither (Floyd Steinberg)</source>
+        <translation>Dither (Floyd–Steinberg)</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradation Maske glätten</source>
+        <translation>Smooths the edges of the mask.</translation>
+    </message>
+    <message>
+        <source>Lila</source>
+        <translation>Purple</translation>
+    </message>
+    <message>
+        <source>Fotostil: Holga</source>
+        <translation>Photo style: Holga</translation>
+    </message>
+    <message>
+        <source>tooltip SM HorBlur Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftContour Stärke</source>
+        <translation>Edge light falloff: sets ‘Strength’, from bright to dark.</translation>
+    </message>
+    <message>
+        <source>Maske invertieren</source>
+        <translation>Invert mask</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleHolga Körnung</source>
+        <translation>Photo style: Holga: sets ‘Grain’.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Königsblau</source>
+        <translation>Colour palette: sets ‘Royal blue’, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Intensität</source>
+        <translation>Texture (toning): sets ‘Intensity’.</translation>
+    </message>
+    <message>
+        <source>kantenerhaltende Weichzeichnung</source>
+        <translation>Edge-preserving blur</translation>
+    </message>
+    <message>
+        <source>viele</source>
+        <translation>many</translation>
+    </message>
+    <message>
+        <source>Körnung</source>
+        <translation>Grain</translation>
+    </message>
+    <message>
+        <source>Königsblau</source>
+        <translation>Royal blue</translation>
+    </message>
+    <message>
+        <source>Detailgröße</source>
+        <translation>Detail size</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleLomo Helligkeit</source>
+        <translation>Photo style: Lomo: sets ‘Brightness’.</translation>
+    </message>
+    <message>
+        <source>tooltip LI TiltGamma Helligkeit</source>
+        <translation>Brightness gradient: sets ‘Brightness’, from dark to bright.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureStone Winkel</source>
+        <translation>Texture (stone): sets ‘Angle’, from normal to right.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorFilter Farbton</source>
+        <translation>Colour filter: sets ‘Hue’, from rotate left to rotate right.</translation>
+    </message>
+    <message>
+        <source>Zufall</source>
+        <translation>Randomness</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleHolga Helligkeit</source>
+        <translation>Photo style: Holga: sets ‘Brightness’.</translation>
+    </message>
+    <message>
+        <source>Nebel reduzieren</source>
+        <translation>Reduce haze</translation>
+    </message>
+    <message>
+        <source>tooltip LI CenterLight Ränder</source>
+        <translation>Expose centre: sets ‘Edges’, from dark to bright.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMidtones Maske glätten</source>
+        <translation>Smooths the edges of the mask.</translation>
+    </message>
+    <message>
+        <source>Erosion</source>
+        <translation>Erosion</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message>
+        <source>Aura</source>
+        <translation>Aura</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureVignette Rundung</source>
+        <translation>Texture (vignette): sets ‘Roundness’, from normal to high.</translation>
+    </message>
+    <message>
+        <source>Maske - Details</source>
+        <translation>Mask – Details</translation>
+    </message>
+    <message>
+        <source>Violettanteil</source>
+        <translation>Violet share</translation>
+    </message>
+    <message>
+        <source>Struktur (Staub)</source>
+        <translation>Texture (dust)</translation>
+    </message>
+    <message>
+        <source>Aspekt</source>
+        <translation>Aspect</translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftDetail Detail</source>
+        <translation>Soft details: sets ‘Details’, from low to high.</translation>
+    </message>
+    <message>
+        <source>dunkel</source>
+        <translation>dark</translation>
+    </message>
+    <message>
+        <source>keine</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>tooltip LI AnalogGrain ISO</source>
+        <translation>Analogue grain: sets ‘ISO’.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Perspektive Zoom</source>
+        <translation>Correct perspective: sets ‘Zoom’, from 1:1 to 2×.</translation>
+    </message>
+    <message>
+        <source>automatischer Schwarz/Weißpunkt</source>
+        <translation>Automatic black/white point</translation>
+    </message>
+    <message>
+        <source>tooltip CO CA Schärfe</source>
+        <translation>Correct chromatic aberrations: sets ‘Sharpness’, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>Belichtungsfehler</source>
+        <translation>Exposure error</translation>
+    </message>
+    <message>
+        <source>rechts drehen</source>
+        <translation>rotate right</translation>
+    </message>
+    <message>
+        <source>gering</source>
+        <translation>low</translation>
+    </message>
+    <message>
+        <source>Maske - organisches Grün</source>
+        <translation>Mask – Natural green</translation>
+    </message>
+    <message>
+        <source>Lichtquelle</source>
+        <translation>Light source</translation>
+    </message>
+    <message>
+        <source>Maske - Lichter</source>
+        <translation>Mask – Highlights</translation>
+    </message>
+    <message>
+        <source>tooltip LI LS anpassen Schatten anpassen</source>
+        <translation>Adjust highlights/shadows: sets ‘Adjust shadows’, from darker to brighter.</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Strahlen</source>
+        <translation>Lens flare: sets ‘Rays’, from few to 50.</translation>
+    </message>
+    <message>
+        <source>tooltip GE VerMirror Richtung</source>
+        <translation>Mirror top–bottom: sets ‘Direction’, from top to bottom.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorFilter Entfärbung</source>
+        <translation>Colour filter: sets ‘Desaturation’, from colourful to colourless.</translation>
+    </message>
+    <message>
+        <source>Grün</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSaturation Maske glätten</source>
+        <translation>Smooths the edges of the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip GE ChromatischeVerschiebung Rot</source>
+        <translation>Chromatic shift: sets ‘Red’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip LI LightShadow Lichter anpassen</source>
+        <translation>Adjust highlights/shadows: sets ‘Adjust highlights’, from darker to brighter.</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftDetail Glättung</source>
+        <translation>Soft details: sets ‘Smoothing’, from hard to soft.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Farbtonhinzumischen Farbton</source>
+        <translation>Blend in a hue: picks the ‘Hue’ colour.</translation>
+    </message>
+    <message>
+        <source>Maske anzeigen</source>
+        <translation>Show mask</translation>
+    </message>
+    <message>
+        <source>Dichte</source>
+        <translation>Density</translation>
+    </message>
+    <message>
+        <source>tooltip CO CA Radius</source>
+        <translation>Correct chromatic aberrations: sets ‘Radius’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Drehung Zoom</source>
+        <translation>Rotation: sets ‘Zoom’, from 1:1 to 2×.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskLuminance Maske anzeigen</source>
+        <translation>Overlays the mask on the image so you can check it.</translation>
+    </message>
+    <message>
+        <source>Abdunkeln</source>
+        <translation>Darken</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Lila</source>
+        <translation>Colour palette: sets ‘Purple’, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Aura</source>
+        <translation>Exposure error: sets ‘Aura’.</translation>
+    </message>
+    <message>
+        <source>Schatten anpassen</source>
+        <translation>Adjust shadows</translation>
+    </message>
+    <message>
+        <source>tooltip LI AnalogGrain Größe</source>
+        <translation>Analogue grain: sets ‘Size’.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskHighlights Maske glätten</source>
+        <translation>Smooths the edges of the mask.</translation>
+    </message>
+    <message>
+        <source>Cyan-Rot</source>
+        <translation>Cyan–Red</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMinMax Maske glätten</source>
+        <translation>Smooths the edges of the mask.</translation>
+    </message>
+    <message>
+        <source>Rahmen</source>
+        <translation>Frame</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorBalance Gelb-Blau</source>
+        <translation>Colour balance: sets ‘Yellow–Blue’, from Yellow to Blue.</translation>
+    </message>
+    <message>
+        <source>Größe</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Toleranz</source>
+        <translation>Tolerance</translation>
+    </message>
+    <message>
+        <source>Kontrast</source>
+        <translation>Contrast</translation>
+    </message>
+    <message>
+        <source>tooltip LI Halftone Schärfe</source>
+        <translation>Halftone: sets ‘Sharpness’.</translation>
+    </message>
+    <message>
+        <source>tooltip LI LS anpassen Schatten abschneiden</source>
+        <translation>Adjust highlights/shadows: sets ‘Clip shadows’, from black to 50% grey.</translation>
+    </message>
+    <message>
+        <source>Licht/Schatten anpassen</source>
+        <translation>Adjust highlights/shadows</translation>
+    </message>
+    <message>
+        <source>tooltip CO Pastell Detailtiefe</source>
+        <translation>Pastel colours: sets ‘Detail depth’, from flat to deep.</translation>
+    </message>
+    <message>
+        <source>Farbbalance</source>
+        <translation>Colour balance</translation>
+    </message>
+    <message>
+        <source>stop:0 #bfbfbf, stop:1 #bf5f5f</source>
+        <translation>stop:0 #bfbfbf, stop:1 #bf5f5f</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorBalance Cyan-Rot</source>
+        <translation>Colour balance: sets ‘Cyan–Red’, from Cyan to Red.</translation>
+    </message>
+    <message>
+        <source>tooltip GE VerMirror Position</source>
+        <translation>Mirror top–bottom: the ‘Position’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructurePaper Farbton</source>
+        <translation>Texture (paper): picks the ‘Hue’ colour.</translation>
+    </message>
+    <message>
+        <source>Linsenkorrektur</source>
+        <translation>Lens correction</translation>
+    </message>
+    <message>
+        <source>tooltip CO GaussSmooth Radius</source>
+        <translation>Gaussian blur: sets ‘Radius’, from low to high.</translation>
+    </message>
+    <message>
+        <source>idx1</source>
+        <translation>idx1</translation>
+    </message>
+    <message>
+        <source>tooltip CO GaussAura Radius</source>
+        <translation>Aura: sets ‘Radius’, from sharp to soft.</translation>
+    </message>
+    <message>
+        <source>Posterize</source>
+        <translation>Posterise</translation>
+    </message>
+    <message>
+        <source>Helligkeit</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Größe</source>
+        <translation>Exposure error: sets ‘Size’.</translation>
+    </message>
+    <message>
+        <source>farbig</source>
+        <translation>colourful</translation>
+    </message>
+    <message>
+        <source>ISO</source>
+        <translation>ISO</translation>
+    </message>
+    <message>
+        <source>tooltip EH Dilate Radius</source>
+        <translation>Sets ‘Radius’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Körnung Stärke</source>
+        <translation>Add grain: sets ‘Grain’.</translation>
+    </message>
+</context>
 </TS>

@@ -3870,4 +3870,1007 @@
         <translation>tout supprimer</translation>
     </message>
 </context>
+<context>
+    <name>PPOperators.xml</name>
+    <message>
+        <source>tooltip LI StructureLight Position</source>
+        <translation>Texture (lumière) : point « Position » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>hcoh</source>
+        <translation>élevé</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMinMax Luminanz addieren</source>
+        <translation>Ajoute la luminance de l’image au masque.</translation>
+    </message>
+    <message>
+        <source>tooltip SM DirBlur Leuchten</source>
+        <translation>Flou directionnel : règle « Lueur », de mat à éclatant.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Greyscale cya</source>
+        <translation>Conversion en niveaux de gris : règle « Part de cyan ».</translation>
+    </message>
+    <message>
+        <source>tooltip GE Drehung Winkel</source>
+        <translation>Rotation : règle « Angle », de gauche à droite.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Vignette Schärfe</source>
+        <translation>Vignetage : règle « Netteté », de bas à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskShadows Maske anzeigen</source>
+        <translation>Superpose le masque à l’image pour le contrôler.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGrass Maske glätten</source>
+        <translation>Adoucit les bords du masque.</translation>
+    </message>
+    <message>
+        <source>tooltip EH Sharpen Qualität</source>
+        <translation>Netteté de la luminance (HD) : règle « Qualité », de 1 à 10.</translation>
+    </message>
+    <message>
+        <source>Farbfilter</source>
+        <translation>Filtre de couleur</translation>
+    </message>
+    <message>
+        <source>manueller Schwarz/Weißpunkt</source>
+        <translation>Point noir/blanc manuel</translation>
+    </message>
+    <message>
+        <source>tooltip AR TiltShift Farbe</source>
+        <translation>Tilt-shift : règle « Couleur », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>Farbdynamik</source>
+        <translation>Dynamique des couleurs</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskDetail Luminanz addieren</source>
+        <translation>Ajoute la luminance de l’image au masque.</translation>
+    </message>
+    <message>
+        <source>hell</source>
+        <translation>clair</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMinMax Weißpunkt</source>
+        <translation>Masque – Min/max : règle « Point blanc ».</translation>
+    </message>
+    <message>
+        <source>Lichtschein</source>
+        <translation>Reflet d’objectif</translation>
+    </message>
+    <message>
+        <source>Maske glätten</source>
+        <translation>Lisser le masque</translation>
+    </message>
+    <message>
+        <source>tooltip EH Dilate Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureVignette Vignette</source>
+        <translation>Texture (vignette) : règle « Vignette », de clair à sombre.</translation>
+    </message>
+    <message>
+        <source>Schärfe</source>
+        <translation>Netteté</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>tooltip CO Farbtemperatur Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>heller</source>
+        <translation>plus clair</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleLomo Zentrum</source>
+        <translation>Style photo : Lomo : point « Centre » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>Unschärfe</source>
+        <translation>Flou</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSaturation Maske invertieren</source>
+        <translation>Inverse le masque.</translation>
+    </message>
+    <message>
+        <source>tooltip LI LocalContrast Radius</source>
+        <translation>Contraste local : règle « Rayon », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>Dynamik</source>
+        <translation>Vibrance</translation>
+    </message>
+    <message>
+        <source>tooltip GE Perspektive Vertikal</source>
+        <translation>Corriger la perspective : règle « Vertical ».</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Sättigung</source>
+        <translation>Texture (double exposition) : règle « Saturation ».</translation>
+    </message>
+    <message>
+        <source>grob</source>
+        <translation>grossier</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskColor Maske invertieren</source>
+        <translation>Inverse le masque.</translation>
+    </message>
+    <message>
+        <source>hoch</source>
+        <translation>élevé</translation>
+    </message>
+    <message>
+        <source>Fotostil: Lomo</source>
+        <translation>Style photo : Lomo</translation>
+    </message>
+    <message>
+        <source>tooltip GE Horizon Winkel</source>
+        <translation>Redresser l’horizon : règle « Minutes d’arc », de gauche à droite.</translation>
+    </message>
+    <message>
+        <source>Weiß</source>
+        <translation>Blanc</translation>
+    </message>
+    <message>
+        <source>Streckung</source>
+        <translation>Étirement</translation>
+    </message>
+    <message>
+        <source>dunkler</source>
+        <translation>plus sombre</translation>
+    </message>
+    <message>
+        <source>tooltip CO Sepia Farbton</source>
+        <translation>Virage sépia : choisit la couleur « Teinte ».</translation>
+    </message>
+    <message>
+        <source>gerichtete Weichzeichnung</source>
+        <translation>Flou directionnel</translation>
+    </message>
+    <message>
+        <source>tooltip SM DirBlur Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>Struktur (Licht)</source>
+        <translation>Texture (lumière)</translation>
+    </message>
+    <message>
+        <source>Schärfegrenze</source>
+        <translation>Limite de netteté</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureStone Unschärfe</source>
+        <translation>Texture (pierre) : règle « Flou », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip AR TiltShift Radius</source>
+        <translation>Tilt-shift : règle « Rayon », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>50% grau</source>
+        <translation>gris 50 %</translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <source>Rechteck</source>
+        <translation>Rectangle</translation>
+    </message>
+    <message>
+        <source>Farbpalette</source>
+        <translation>Palette de couleurs</translation>
+    </message>
+    <message>
+        <source>Seitenverhältnis</source>
+        <translation>Rapport d’aspect</translation>
+    </message>
+    <message>
+        <source>Maske - Mitteltöne</source>
+        <translation>Masque – Tons moyens</translation>
+    </message>
+    <message>
+        <source>stark</source>
+        <translation>fort</translation>
+    </message>
+    <message>
+        <source>Maske - Hauttöne schützen</source>
+        <translation>Masque – Protéger les tons chair</translation>
+    </message>
+    <message>
+        <source>tooltip CO HueShift Blau</source>
+        <translation>Ajuster les teintes : règle « Bleu », de tourner à gauche à tourner à droite.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Orange</source>
+        <translation>Palette de couleurs : règle « Orange », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>tooltip CO HueShift Violett</source>
+        <translation>Ajuster les teintes : règle « Violet », de tourner à gauche à tourner à droite.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Polfilter Details</source>
+        <translation>Filtre polarisant : règle « Détails », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Airbag Zoom</source>
+        <translation>Airbag : règle « Zoom », de 1:1 à 2×.</translation>
+    </message>
+    <message>
+        <source>tooltip Geometry</source>
+        <translation>La zone de l’image sur laquelle agit cette étape.</translation>
+    </message>
+    <message>
+        <source>Graustufenumwandlung</source>
+        <translation>Conversion en niveaux de gris</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftContrast Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Magenta</source>
+        <translation>Palette de couleurs : règle « Magenta », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>an</source>
+        <translation>activé</translation>
+    </message>
+    <message>
+        <source>bleichen</source>
+        <translation>blanchir</translation>
+    </message>
+    <message>
+        <source>Weicher Kontrast</source>
+        <translation>Contraste doux</translation>
+    </message>
+    <message>
+        <source>tooltip SM Warp Länge</source>
+        <translation>Déformation : règle « Longueur », de court à long.</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleLomo Intensität</source>
+        <translation>Style photo : Lomo : règle « Intensité ».</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleLomo Körnung</source>
+        <translation>Style photo : Lomo : règle « Grain ».</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Rot</source>
+        <translation>Palette de couleurs : règle « Rouge », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>rund</source>
+        <translation>rond</translation>
+    </message>
+    <message>
+        <source>tooltip LI BasicTools Helligkeit</source>
+        <translation>Luminosité, contraste, gamma : règle « Luminosité ».</translation>
+    </message>
+    <message>
+        <source>tooltip LI Körnung Glättung</source>
+        <translation>Ajouter du grain : règle « Lissage ».</translation>
+    </message>
+    <message>
+        <source>tooltip LI Vignette Position</source>
+        <translation>Vignetage : point « Position » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>Weißpunkt</source>
+        <translation>Point blanc</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskNonDetail NonDetails</source>
+        <translation>Masque – Hors détails : règle « Hors détails ».</translation>
+    </message>
+    <message>
+        <source>Weiche Details</source>
+        <translation>Détails doux</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskColor Maske glätten</source>
+        <translation>Adoucit les bords du masque.</translation>
+    </message>
+    <message>
+        <source>tooltip SM VerBlur Länge</source>
+        <translation>Flou vertical : ligne « Longueur » : faites-la glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>Folie</source>
+        <translation>Film plastique</translation>
+    </message>
+    <message>
+        <source>tooltip AR Hatching Länge</source>
+        <translation>Hachures : règle « Longueur », de court à long.</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Farbton</source>
+        <translation>Erreur d’exposition : règle « Teinte ».</translation>
+    </message>
+    <message>
+        <source>tooltip AR Psycho Farbabstand</source>
+        <translation>Psychédélique : règle « Écart de couleur ».</translation>
+    </message>
+    <message>
+        <source>tooltip SM VerBlur Leuchten</source>
+        <translation>Flou vertical : règle « Lueur », de mat à éclatant.</translation>
+    </message>
+    <message>
+        <source>Prägung</source>
+        <translation>Relief</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Winkel</source>
+        <translation>Bokeh : règle « Angle », de gauche à droite.</translation>
+    </message>
+    <message>
+        <source>schmal</source>
+        <translation>étroit</translation>
+    </message>
+    <message>
+        <source>tooltip CO Smooth Schärfe</source>
+        <translation>Flou préservant les contours : règle « Netteté », de net à doux.</translation>
+    </message>
+    <message>
+        <source>Maske - Verlauf</source>
+        <translation>Masque – Dégradé</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Typ</source>
+        <translation>Texture (poussière) : règle « Type ».</translation>
+    </message>
+    <message>
+        <source>tooltip SM Focus Weichzeichnung</source>
+        <translation>Mise au point : règle « Flou », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Greyscale pur</source>
+        <translation>Conversion en niveaux de gris : règle « Part de violet ».</translation>
+    </message>
+    <message>
+        <source>tooltip LI BWcorrection Magenta</source>
+        <translation>Correction du blanc : règle « Magenta ».</translation>
+    </message>
+    <message>
+        <source>idx7</source>
+        <translation>idx7</translation>
+    </message>
+    <message>
+        <source>Luminanz</source>
+        <translation>Luminance</translation>
+    </message>
+    <message>
+        <source>Struktur (Doppelbelichtung)</source>
+        <translation>Texture (double exposition)</translation>
+    </message>
+    <message>
+        <source>Schwarz</source>
+        <translation>Noir</translation>
+    </message>
+    <message>
+        <source>tooltip GE AddFrame Zentrum</source>
+        <translation>Réduire le sujet : point « Centre » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>Schatten abschneiden</source>
+        <translation>Écrêter les ombres</translation>
+    </message>
+    <message>
+        <source>tooltip LI Halftone Intensität</source>
+        <translation>Similigravure : règle « Intensité ».</translation>
+    </message>
+    <message>
+        <source>Entrauschen Farbwolken</source>
+        <translation>Réduire les taches de couleur</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorIntensity Stärke</source>
+        <translation>Luminosité des couleurs : règle « Intensité ».</translation>
+    </message>
+    <message>
+        <source>stop:0 #ffffff, stop:1 #7f7f7f</source>
+        <translation>stop:0 #ffffff, stop:1 #7f7f7f</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Grün</source>
+        <translation>Palette de couleurs : règle « Vert », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>Brechung</source>
+        <translation>Réfraction</translation>
+    </message>
+    <message>
+        <source>Polfilter</source>
+        <translation>Filtre polarisant</translation>
+    </message>
+    <message>
+        <source>Fokus</source>
+        <translation>Mise au point</translation>
+    </message>
+    <message>
+        <source>Farbkanal Weichzeichnung</source>
+        <translation>Flou par canal de couleur</translation>
+    </message>
+    <message>
+        <source>tooltip GE Dissolve Zufall</source>
+        <translation>Dissolution : règle « Aléatoire ».</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleHolga Zentrum</source>
+        <translation>Style photo : Holga : point « Centre » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>tooltip EH SkySmooth Radius</source>
+        <translation>Débruiter le ciel : règle « Rayon », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip SM Warp Zentrum</source>
+        <translation>Déformation : point « Centre » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>Halftone</source>
+        <translation>Similigravure</translation>
+    </message>
+    <message>
+        <source>tooltip LI manualbw Schwarzpunkt</source>
+        <translation>Point noir/blanc manuel : règle « Point noir », de noir à gris 50 %.</translation>
+    </message>
+    <message>
+        <source>Raute</source>
+        <translation>Losange</translation>
+    </message>
+    <message>
+        <source>Abstufungen</source>
+        <translation>Niveaux</translation>
+    </message>
+    <message>
+        <source>Maske - Schatten</source>
+        <translation>Masque – Ombres</translation>
+    </message>
+    <message>
+        <source>klein</source>
+        <translation>petit</translation>
+    </message>
+    <message>
+        <source>tooltip CO Bloom Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip SM Warp Leuchten</source>
+        <translation>Déformation : règle « Lueur », de mat à éclatant.</translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation>Orange</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskNonDetail Maske invertieren</source>
+        <translation>Inverse le masque.</translation>
+    </message>
+    <message>
+        <source>weiß</source>
+        <translation>blanc</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMinMax Maske invertieren</source>
+        <translation>Inverse le masque.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Reflection Intensität</source>
+        <translation>Reflet : règle « Intensité ».</translation>
+    </message>
+    <message>
+        <source>tooltip CO Farbtemperatur Temperatur</source>
+        <translation>Température de couleur : règle « Température », de froid à chaud.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskDetail Maske anzeigen</source>
+        <translation>Superpose le masque à l’image pour le contrôler.</translation>
+    </message>
+    <message>
+        <source>Weichzeichnung</source>
+        <translation>Flou</translation>
+    </message>
+    <message>
+        <source>Ränder</source>
+        <translation>Bords</translation>
+    </message>
+    <message>
+        <source>Vignettierung</source>
+        <translation>Vignetage</translation>
+    </message>
+    <message>
+        <source>tooltip GE Dissolve Radius</source>
+        <translation>Dissolution : règle « Rayon ».</translation>
+    </message>
+    <message>
+        <source>Bildleuchten</source>
+        <translation>Lueur de l’image</translation>
+    </message>
+    <message>
+        <source>Gelb-Blau</source>
+        <translation>Jaune–Bleu</translation>
+    </message>
+    <message>
+        <source>tooltip LI Greyscale yel</source>
+        <translation>Conversion en niveaux de gris : règle « Part de jaune ».</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskVignette Maske invertieren</source>
+        <translation>Inverse le masque.</translation>
+    </message>
+    <message>
+        <source>Kompression</source>
+        <translation>Compression</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGrass Maske anzeigen</source>
+        <translation>Superpose le masque à l’image pour le contrôler.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskLuminance Luminanz</source>
+        <translation>Masque – Luminance : règle « Luminance ».</translation>
+    </message>
+    <message>
+        <source>1:1</source>
+        <translation>1:1</translation>
+    </message>
+    <message>
+        <source>Himmelblau</source>
+        <translation>Bleu ciel</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureLight Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>Farbleuchtkraft</source>
+        <translation>Luminosité des couleurs</translation>
+    </message>
+    <message>
+        <source>tooltip GE Airbag position</source>
+        <translation>Airbag : point « Position » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>tooltip EH ColorClouds Stärke</source>
+        <translation>Réduire les taches de couleur : règle « Intensité », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>tooltip LayerEffekt Combo</source>
+        <translation>Choisit comment le résultat de cette étape se mélange à l’image.</translation>
+    </message>
+    <message>
+        <source>Spiegelung links-rechts</source>
+        <translation>Miroir gauche–droite</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskVignette Maske anzeigen</source>
+        <translation>Superpose le masque à l’image pour le contrôler.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSaturation Luminanz addieren</source>
+        <translation>Ajoute la luminance de l’image au masque.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Perspektive Zentrum</source>
+        <translation>Corriger la perspective : point « Centre » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Horizon Zentrum</source>
+        <translation>Redresser l’horizon : point « Centre » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>Mitteltöne</source>
+        <translation>Tons moyens</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Lichter</source>
+        <translation>Texture (virage) : règle « Hautes lumières », de clair à blanchir.</translation>
+    </message>
+    <message>
+        <source>Farbabstand</source>
+        <translation>Écart de couleur</translation>
+    </message>
+    <message>
+        <source>Farbverlauf</source>
+        <translation>Dégradé de couleur</translation>
+    </message>
+    <message>
+        <source>Dither (Floyd Steinberg)</source>
+        <translation>Tramage (Floyd-Steinberg)</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradation Maske glätten</source>
+        <translation>Adoucit les bords du masque.</translation>
+    </message>
+    <message>
+        <source>Lila</source>
+        <translation>Pourpre</translation>
+    </message>
+    <message>
+        <source>Fotostil: Holga</source>
+        <translation>Style photo : Holga</translation>
+    </message>
+    <message>
+        <source>tooltip SM HorBlur Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftContour Stärke</source>
+        <translation>Répartition de la lumière en bordure : règle « Intensité », de clair à sombre.</translation>
+    </message>
+    <message>
+        <source>Maske invertieren</source>
+        <translation>Inverser le masque</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleHolga Körnung</source>
+        <translation>Style photo : Holga : règle « Grain ».</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Königsblau</source>
+        <translation>Palette de couleurs : règle « Bleu roi », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Intensität</source>
+        <translation>Texture (virage) : règle « Intensité ».</translation>
+    </message>
+    <message>
+        <source>kantenerhaltende Weichzeichnung</source>
+        <translation>Flou préservant les contours</translation>
+    </message>
+    <message>
+        <source>viele</source>
+        <translation>nombreux</translation>
+    </message>
+    <message>
+        <source>Körnung</source>
+        <translation>Grain</translation>
+    </message>
+    <message>
+        <source>Königsblau</source>
+        <translation>Bleu roi</translation>
+    </message>
+    <message>
+        <source>Detailgröße</source>
+        <translation>Taille des détails</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleLomo Helligkeit</source>
+        <translation>Style photo : Lomo : règle « Luminosité ».</translation>
+    </message>
+    <message>
+        <source>tooltip LI TiltGamma Helligkeit</source>
+        <translation>Dégradé de luminosité : règle « Luminosité », de sombre à clair.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureStone Winkel</source>
+        <translation>Texture (pierre) : règle « Angle », de normal à droite.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorFilter Farbton</source>
+        <translation>Filtre de couleur : règle « Teinte », de tourner à gauche à tourner à droite.</translation>
+    </message>
+    <message>
+        <source>Zufall</source>
+        <translation>Aléatoire</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleHolga Helligkeit</source>
+        <translation>Style photo : Holga : règle « Luminosité ».</translation>
+    </message>
+    <message>
+        <source>Nebel reduzieren</source>
+        <translation>Réduire la brume</translation>
+    </message>
+    <message>
+        <source>tooltip LI CenterLight Ränder</source>
+        <translation>Exposer le centre : règle « Bords », de sombre à clair.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMidtones Maske glätten</source>
+        <translation>Adoucit les bords du masque.</translation>
+    </message>
+    <message>
+        <source>Erosion</source>
+        <translation>Érosion</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message>
+        <source>Aura</source>
+        <translation>Aura</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureVignette Rundung</source>
+        <translation>Texture (vignette) : règle « Arrondi », de normal à élevé.</translation>
+    </message>
+    <message>
+        <source>Maske - Details</source>
+        <translation>Masque – Détails</translation>
+    </message>
+    <message>
+        <source>Violettanteil</source>
+        <translation>Part de violet</translation>
+    </message>
+    <message>
+        <source>Struktur (Staub)</source>
+        <translation>Texture (poussière)</translation>
+    </message>
+    <message>
+        <source>Aspekt</source>
+        <translation>Aspect</translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation>Gauche</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftDetail Detail</source>
+        <translation>Détails doux : règle « Détails », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>dunkel</source>
+        <translation>sombre</translation>
+    </message>
+    <message>
+        <source>keine</source>
+        <translation>aucune</translation>
+    </message>
+    <message>
+        <source>tooltip LI AnalogGrain ISO</source>
+        <translation>Grain argentique : règle « ISO ».</translation>
+    </message>
+    <message>
+        <source>tooltip GE Perspektive Zoom</source>
+        <translation>Corriger la perspective : règle « Zoom », de 1:1 à 2×.</translation>
+    </message>
+    <message>
+        <source>automatischer Schwarz/Weißpunkt</source>
+        <translation>Point noir/blanc automatique</translation>
+    </message>
+    <message>
+        <source>tooltip CO CA Schärfe</source>
+        <translation>Corriger les aberrations chromatiques : règle « Netteté », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>Belichtungsfehler</source>
+        <translation>Erreur d’exposition</translation>
+    </message>
+    <message>
+        <source>rechts drehen</source>
+        <translation>tourner à droite</translation>
+    </message>
+    <message>
+        <source>gering</source>
+        <translation>faible</translation>
+    </message>
+    <message>
+        <source>Maske - organisches Grün</source>
+        <translation>Masque – Vert naturel</translation>
+    </message>
+    <message>
+        <source>Lichtquelle</source>
+        <translation>Source lumineuse</translation>
+    </message>
+    <message>
+        <source>Maske - Lichter</source>
+        <translation>Masque – Hautes lumières</translation>
+    </message>
+    <message>
+        <source>tooltip LI LS anpassen Schatten anpassen</source>
+        <translation>Ajuster hautes lumières/ombres : règle « Ajuster les ombres », de plus sombre à plus clair.</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Strahlen</source>
+        <translation>Reflet d’objectif : règle « Rayons », de peu à 50.</translation>
+    </message>
+    <message>
+        <source>tooltip GE VerMirror Richtung</source>
+        <translation>Miroir haut–bas : règle « Direction », de haut à bas.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorFilter Entfärbung</source>
+        <translation>Filtre de couleur : règle « Désaturation », de coloré à incolore.</translation>
+    </message>
+    <message>
+        <source>Grün</source>
+        <translation>Vert</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSaturation Maske glätten</source>
+        <translation>Adoucit les bords du masque.</translation>
+    </message>
+    <message>
+        <source>tooltip GE ChromatischeVerschiebung Rot</source>
+        <translation>Décalage chromatique : règle « Rouge », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip LI LightShadow Lichter anpassen</source>
+        <translation>Ajuster hautes lumières/ombres : règle « Ajuster les hautes lumières », de plus sombre à plus clair.</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftDetail Glättung</source>
+        <translation>Détails doux : règle « Lissage », de dur à doux.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Farbtonhinzumischen Farbton</source>
+        <translation>Mélanger une teinte : choisit la couleur « Teinte ».</translation>
+    </message>
+    <message>
+        <source>Maske anzeigen</source>
+        <translation>Afficher le masque</translation>
+    </message>
+    <message>
+        <source>Dichte</source>
+        <translation>Densité</translation>
+    </message>
+    <message>
+        <source>tooltip CO CA Radius</source>
+        <translation>Corriger les aberrations chromatiques : règle « Rayon », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Drehung Zoom</source>
+        <translation>Rotation : règle « Zoom », de 1:1 à 2×.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskLuminance Maske anzeigen</source>
+        <translation>Superpose le masque à l’image pour le contrôler.</translation>
+    </message>
+    <message>
+        <source>Abdunkeln</source>
+        <translation>Assombrir</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Lila</source>
+        <translation>Palette de couleurs : règle « Pourpre », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Aura</source>
+        <translation>Erreur d’exposition : règle « Aura ».</translation>
+    </message>
+    <message>
+        <source>Schatten anpassen</source>
+        <translation>Ajuster les ombres</translation>
+    </message>
+    <message>
+        <source>tooltip LI AnalogGrain Größe</source>
+        <translation>Grain argentique : règle « Taille ».</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskHighlights Maske glätten</source>
+        <translation>Adoucit les bords du masque.</translation>
+    </message>
+    <message>
+        <source>Cyan-Rot</source>
+        <translation>Cyan–Rouge</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMinMax Maske glätten</source>
+        <translation>Adoucit les bords du masque.</translation>
+    </message>
+    <message>
+        <source>Rahmen</source>
+        <translation>Cadre</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorBalance Gelb-Blau</source>
+        <translation>Balance des couleurs : règle « Jaune–Bleu », de Jaune à Bleu.</translation>
+    </message>
+    <message>
+        <source>Größe</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>Toleranz</source>
+        <translation>Tolérance</translation>
+    </message>
+    <message>
+        <source>Kontrast</source>
+        <translation>Contraste</translation>
+    </message>
+    <message>
+        <source>tooltip LI Halftone Schärfe</source>
+        <translation>Similigravure : règle « Netteté ».</translation>
+    </message>
+    <message>
+        <source>tooltip LI LS anpassen Schatten abschneiden</source>
+        <translation>Ajuster hautes lumières/ombres : règle « Écrêter les ombres », de noir à gris 50 %.</translation>
+    </message>
+    <message>
+        <source>Licht/Schatten anpassen</source>
+        <translation>Ajuster hautes lumières/ombres</translation>
+    </message>
+    <message>
+        <source>tooltip CO Pastell Detailtiefe</source>
+        <translation>Couleurs pastel : règle « Profondeur des détails », de plat à profond.</translation>
+    </message>
+    <message>
+        <source>Farbbalance</source>
+        <translation>Balance des couleurs</translation>
+    </message>
+    <message>
+        <source>stop:0 #bfbfbf, stop:1 #bf5f5f</source>
+        <translation>stop:0 #bfbfbf, stop:1 #bf5f5f</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorBalance Cyan-Rot</source>
+        <translation>Balance des couleurs : règle « Cyan–Rouge », de Cyan à Rouge.</translation>
+    </message>
+    <message>
+        <source>tooltip GE VerMirror Position</source>
+        <translation>Miroir haut–bas : point « Position » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructurePaper Farbton</source>
+        <translation>Texture (papier) : choisit la couleur « Teinte ».</translation>
+    </message>
+    <message>
+        <source>Linsenkorrektur</source>
+        <translation>Correction d’objectif</translation>
+    </message>
+    <message>
+        <source>tooltip CO GaussSmooth Radius</source>
+        <translation>Flou gaussien : règle « Rayon », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>idx1</source>
+        <translation>idx1</translation>
+    </message>
+    <message>
+        <source>tooltip CO GaussAura Radius</source>
+        <translation>Aura : règle « Rayon », de net à doux.</translation>
+    </message>
+    <message>
+        <source>Posterize</source>
+        <translation>Postérisation</translation>
+    </message>
+    <message>
+        <source>Helligkeit</source>
+        <translation>Luminosité</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Größe</source>
+        <translation>Erreur d’exposition : règle « Taille ».</translation>
+    </message>
+    <message>
+        <source>farbig</source>
+        <translation>coloré</translation>
+    </message>
+    <message>
+        <source>ISO</source>
+        <translation>ISO</translation>
+    </message>
+    <message>
+        <source>tooltip EH Dilate Radius</source>
+        <translation>Règle « Rayon », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Körnung Stärke</source>
+        <translation>Ajouter du grain : règle « Grain ».</translation>
+    </message>
+</context>
 </TS>
