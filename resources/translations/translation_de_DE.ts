@@ -4872,5 +4872,1005 @@
         <source>tooltip LI Körnung Stärke</source>
         <translation>Körnung hinzufügen: stellt „Körnung“ ein.</translation>
     </message>
+    <message>
+        <source>tooltip MA MaskDetail Maske glätten</source>
+        <translation>Glättet die Kanten der Maske.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorBalance Magenta-Grün</source>
+        <translation>Farbbalance: stellt „Magenta-Grün“ ein, von Magenta bis Grün.</translation>
+    </message>
+    <message>
+        <source>schwach</source>
+        <translation>schwach</translation>
+    </message>
+    <message>
+        <source>tooltip AR Plastics Details</source>
+        <translation>Folie: stellt „Details“ ein, von fein bis grob.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSaturation Sättigung</source>
+        <translation>Maske - Sättigung: stellt „Sättigung“ ein.</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>tooltip LI BasicTools Kontrast</source>
+        <translation>Helligkeit, Kontrast, Gamma: stellt „Kontrast“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskVignette Radius</source>
+        <translation>Maske - Vignette: stellt „Radius“ ein, von klein bis groß.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Sättigung</source>
+        <translation>Struktur (Tonung): stellt „Sättigung“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskShadows Maske invertieren</source>
+        <translation>Kehrt die Maske um.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSky Maske invertieren</source>
+        <translation>Kehrt die Maske um.</translation>
+    </message>
+    <message>
+        <source>tooltip LI TiltGamma Weichheit</source>
+        <translation>Helligkeitsverlauf: stellt „Weichheit“ ein, von hart bis weich.</translation>
+    </message>
+    <message>
+        <source>farblos</source>
+        <translation>farblos</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Spiegelung</source>
+        <translation>Spiegelung</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Farbe)</source>
+        <translation>Entrauschen (Farbe)</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGrass Maske invertieren</source>
+        <translation>Kehrt die Maske um.</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Schärfe</source>
+        <translation>Weiches Relief: stellt „Schärfe“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip SM SoftRGBContrast Maskierung</source>
+        <translation>Stellt „Unten“ ein, von dunkel bis hell.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradation Luminanz</source>
+        <translation>Maske - Gradation: Kurve „Luminanz“: klicken und ziehen, um sie zu formen.</translation>
+    </message>
+    <message>
+        <source>Farbton hinzumischen</source>
+        <translation>Farbton hinzumischen</translation>
+    </message>
+    <message>
+        <source>tooltip CO TiltColor Position</source>
+        <translation>Farbverlauf: Linie „Position“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Aging Variation</source>
+        <translation>Alterung: stellt „Variation“ ein.</translation>
+    </message>
+    <message>
+        <source>weich</source>
+        <translation>weich</translation>
+    </message>
+    <message>
+        <source>tooltip GE Stretch Horizontal</source>
+        <translation>Streckung: stellt „Horizontal“ ein, von schmal bis breit.</translation>
+    </message>
+    <message>
+        <source>Struktur (Papier)</source>
+        <translation>Struktur (Papier)</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorVibrance Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskLuminance Luminanz addieren</source>
+        <translation>Bezieht die Helligkeit des Bildes in die Maske ein.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradation Maske anzeigen</source>
+        <translation>Blendet die Maske zur Kontrolle im Bild ein.</translation>
+    </message>
+    <message>
+        <source>tooltip EH SkySmooth Schärfe</source>
+        <translation>Himmel entrauschen: stellt „Schärfe“ ein, von scharf bis weich.</translation>
+    </message>
+    <message>
+        <source>oben</source>
+        <translation>oben</translation>
+    </message>
+    <message>
+        <source>tooltip LI BWcorrection Gelb</source>
+        <translation>Weißkorrektur: stellt „Gelb“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip SM NeonLight Intensity</source>
+        <translation>Neonleuchten: stellt „Stärke“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Form</source>
+        <translation>Lichtschein: stellt „Form“ ein, von Raute bis Rechteck.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureLight Farbton</source>
+        <translation>Struktur (Licht): stellt „Farbton“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Hatching Richtung</source>
+        <translation>Schraffur: stellt „Richtung“ ein, von links bis rechts.</translation>
+    </message>
+    <message>
+        <source>Randfarbe</source>
+        <translation>Randfarbe</translation>
+    </message>
+    <message>
+        <source>Qualität</source>
+        <translation>Qualität</translation>
+    </message>
+    <message>
+        <source>Gelb</source>
+        <translation>Gelb</translation>
+    </message>
+    <message>
+        <source>tooltip CO HueShift Gelb</source>
+        <translation>Farbtöne anpassen: stellt „Gelb“ ein, von links drehen bis rechts drehen.</translation>
+    </message>
+    <message>
+        <source>Gelbanteil</source>
+        <translation>Gelbanteil</translation>
+    </message>
+    <message>
+        <source>tooltip SM NeonLight Farbton</source>
+        <translation>Neonleuchten: wählt die Farbe „Farbton“.</translation>
+    </message>
+    <message>
+        <source>Verzerrung</source>
+        <translation>Verzerrung</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskShadows Schatten</source>
+        <translation>Maske - Schatten: stellt „Schatten“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI BWcorrection Weiß</source>
+        <translation>Weißkorrektur: stellt „Weiß“ ein, von dunkel bis hell.</translation>
+    </message>
+    <message>
+        <source>kalt</source>
+        <translation>kalt</translation>
+    </message>
+    <message>
+        <source>Maske - MinMax</source>
+        <translation>Maske - MinMax</translation>
+    </message>
+    <message>
+        <source>tooltip EH Erode Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Vignette Seitenverhältnis</source>
+        <translation>Vignettierung: stellt „Seitenverhältnis“ ein, von Kreis bis Motiv.</translation>
+    </message>
+    <message>
+        <source>tooltip CO DeNoise Schärfe</source>
+        <translation>Stellt „Schärfe“ ein, von scharf bis weich.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Halftone Größe</source>
+        <translation>Rasterdruck: stellt „Größe“ ein, von klein bis groß.</translation>
+    </message>
+    <message>
+        <source>hart</source>
+        <translation>hart</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureProjection Spiegelung</source>
+        <translation>Struktur (Projektion): stellt „Spiegelung“ ein, von aus bis an.</translation>
+    </message>
+    <message>
+        <source>Typ</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>tooltip LI CenterLight Mitte</source>
+        <translation>Zentrum belichten: stellt „Mitte“ ein, von dunkel bis hell.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskNonDetail Maske anzeigen</source>
+        <translation>Blendet die Maske zur Kontrolle im Bild ein.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorFilter Intensity</source>
+        <translation>Farbfilter: stellt „Intensität“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>Warp</source>
+        <translation>Verbiegen</translation>
+    </message>
+    <message>
+        <source>tooltip CO ChannelSmooth Radius</source>
+        <translation>Farbkanal Weichzeichnung: stellt „Radius“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Position</source>
+        <translation>Struktur (Doppelbelichtung): Punkt „Position“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Lichtquelle</source>
+        <translation>Lichtschein: Punkt „Lichtquelle“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>Leuchten</source>
+        <translation>Leuchten</translation>
+    </message>
+    <message>
+        <source>tooltip LI Greyscale grn</source>
+        <translation>Graustufenumwandlung: stellt „Grünanteil“ ein.</translation>
+    </message>
+    <message>
+        <source>Hauttöne</source>
+        <translation>Hauttöne</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorVibrance Dynamik</source>
+        <translation>Farbdynamik: stellt „Dynamik“ ein.</translation>
+    </message>
+    <message>
+        <source>Maske entfernen</source>
+        <translation>Maske entfernen</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftContrast Glättung</source>
+        <translation>Weicher Kontrast: stellt „Glättung“ ein, von schwach bis stark.</translation>
+    </message>
+    <message>
+        <source>Schärfen</source>
+        <translation>Schärfen</translation>
+    </message>
+    <message>
+        <source>Struktur (Projektion)</source>
+        <translation>Struktur (Projektion)</translation>
+    </message>
+    <message>
+        <source>tooltip CO GaussAura Abdunkeln</source>
+        <translation>Aura: stellt „Abdunkeln“ ein, von hell bis dunkel.</translation>
+    </message>
+    <message>
+        <source>tooltip CO TiltColor Intensität</source>
+        <translation>Farbverlauf: stellt „Intensität“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureStone Feinheit</source>
+        <translation>Struktur (Stein): stellt „Feinheit“ ein, von grob bis fein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI BWcorrection Schwarz</source>
+        <translation>Weißkorrektur: stellt „Schwarz“ ein, von dunkel bis hell.</translation>
+    </message>
+    <message>
+        <source>tooltip LI AnalogGrain Zufall</source>
+        <translation>Analoges Korn: stellt „Zufall“ ein.</translation>
+    </message>
+    <message>
+        <source>Luminanz addieren</source>
+        <translation>Luminanz addieren</translation>
+    </message>
+    <message>
+        <source>tooltip CO TiltColor Breite</source>
+        <translation>Farbverlauf: stellt „Breite“ ein, von schmal bis breit.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskNonDetail Luminanz addieren</source>
+        <translation>Bezieht die Helligkeit des Bildes in die Maske ein.</translation>
+    </message>
+    <message>
+        <source>Blau</source>
+        <translation>Blau</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMidtones Maske invertieren</source>
+        <translation>Kehrt die Maske um.</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Intensität</source>
+        <translation>Belichtungsfehler: stellt „Intensität“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip GE ChromatischeVerschiebung Grün</source>
+        <translation>Chromatische Verschiebung: stellt „Grün“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradient Maske anzeigen</source>
+        <translation>Blendet die Maske zur Kontrolle im Bild ein.</translation>
+    </message>
+    <message>
+        <source>Rot</source>
+        <translation>Rot</translation>
+    </message>
+    <message>
+        <source>alt</source>
+        <translation>alt</translation>
+    </message>
+    <message>
+        <source>tooltip GE ChromatischeVerschiebung Beugung</source>
+        <translation>Chromatische Verschiebung: stellt „Beugung“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Farbtonung</source>
+        <translation>Weiches Relief: stellt „Farbtonung“ ein, von niedrig bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMidtones Mitteltöne</source>
+        <translation>Maske - Mitteltöne: stellt „Mitteltöne“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseBanding Radius</source>
+        <translation>Entrauschen (Banding): stellt „Radius“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureVignette Position</source>
+        <translation>Struktur (Vignette): Punkt „Position“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>Rot-Blau</source>
+        <translation>Rot-Blau</translation>
+    </message>
+    <message>
+        <source>groß</source>
+        <translation>groß</translation>
+    </message>
+    <message>
+        <source>tooltip SM Focus Zentrum</source>
+        <translation>Fokus: Punkt „Zentrum“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Zufall</source>
+        <translation>Struktur (Staub): stellt „Zufall“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Typ</source>
+        <translation>Struktur (Doppelbelichtung): stellt „Typ“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI BasicTools Gamma Korrektur</source>
+        <translation>Helligkeit, Kontrast, Gamma: stellt „Gammakorrektur“ ein.</translation>
+    </message>
+    <message>
+        <source>Maske - NonDetails</source>
+        <translation>Maske - Flächen</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSaturation Maske anzeigen</source>
+        <translation>Blendet die Maske zur Kontrolle im Bild ein.</translation>
+    </message>
+    <message>
+        <source>Präzision</source>
+        <translation>Präzision</translation>
+    </message>
+    <message>
+        <source>Negativ</source>
+        <translation>Negativ</translation>
+    </message>
+    <message>
+        <source>tooltip LI LocalContrast Stärke</source>
+        <translation>Lokaler Kontrast: stellt „Stärke“ ein, von schwach bis stark.</translation>
+    </message>
+    <message>
+        <source>tooltip LI BWcorrection Cyan</source>
+        <translation>Weißkorrektur: stellt „Cyan“ ein.</translation>
+    </message>
+    <message>
+        <source>Violett</source>
+        <translation>Violett</translation>
+    </message>
+    <message>
+        <source>tooltip EH ColorClouds Radius</source>
+        <translation>Entrauschen Farbwolken: stellt „Radius“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip LI AnalogGrain Farbton</source>
+        <translation>Analoges Korn: wählt die Farbe „Farbton“.</translation>
+    </message>
+    <message>
+        <source>tooltip SM Focus Radius</source>
+        <translation>Fokus: stellt „Radius“ ein, von klein bis groß.</translation>
+    </message>
+    <message>
+        <source>tooltip SM VerBlur Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip AR StructureFilmframe Intensität</source>
+        <translation>Struktur (Filmrahmen): stellt „Intensität“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI HSL Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>Maske - Gradation</source>
+        <translation>Maske - Gradation</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMinMax Schwarzpunkt</source>
+        <translation>Maske - MinMax: stellt „Schwarzpunkt“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureProjection Typ</source>
+        <translation>Struktur (Projektion): stellt „Typ“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ChannelSmooth Grünanteil</source>
+        <translation>Farbkanal Weichzeichnung: stellt „Grünanteil“ ein, von schwach bis stark.</translation>
+    </message>
+    <message>
+        <source>tooltip GE HorMirror Position</source>
+        <translation>Spiegelung links-rechts: Punkt „Position“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>Gradationskurve</source>
+        <translation>Gradationskurve</translation>
+    </message>
+    <message>
+        <source>tooltip LI Aging Alter</source>
+        <translation>Alterung: stellt „Alter“ ein, von original bis alt.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradient Maske invertieren</source>
+        <translation>Kehrt die Maske um.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorGradation Blau</source>
+        <translation>Farbkanal Gradation: Kurve „Blau“: klicken und ziehen, um sie zu formen.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseBanding Intensität</source>
+        <translation>Entrauschen (Banding): stellt „Intensität“ ein, von schwach bis stark.</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleHolga Intensität</source>
+        <translation>Fotostil: Holga: stellt „Intensität“ ein.</translation>
+    </message>
+    <message>
+        <source>Lichter</source>
+        <translation>Lichter</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorExchange Rot-Grün</source>
+        <translation>Farbkanäle mischen: stellt „Rot-Grün“ ein, von Rot bis Grün.</translation>
+    </message>
+    <message>
+        <source>tooltip GE AddFrame Zoom</source>
+        <translation>Motiv verkleinern: stellt „Zoom“ ein, von halbiert bis 1:1.</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Sättigung</source>
+        <translation>Belichtungsfehler: stellt „Sättigung“ ein.</translation>
+    </message>
+    <message>
+        <source>Rot-Grün</source>
+        <translation>Rot-Grün</translation>
+    </message>
+    <message>
+        <source>tooltip LI Greyscale red</source>
+        <translation>Graustufenumwandlung: stellt „Rotanteil“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI LocalContrast Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>Belichtung</source>
+        <translation>Belichtung</translation>
+    </message>
+    <message>
+        <source>tooltip AR TiltShift Breite</source>
+        <translation>Tilt-Shift: stellt „Breite“ ein, von schmal bis breit.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Border Rundung</source>
+        <translation>Rahmen: stellt „Rundung“ ein, von eckig bis rund.</translation>
+    </message>
+    <message>
+        <source>Kreis</source>
+        <translation>Kreis</translation>
+    </message>
+    <message>
+        <source>NonDetails</source>
+        <translation>Flächen</translation>
+    </message>
+    <message>
+        <source>Maskierung</source>
+        <translation>Maskierung</translation>
+    </message>
+    <message>
+        <source>Glättung</source>
+        <translation>Glättung</translation>
+    </message>
+    <message>
+        <source>Rotanteil</source>
+        <translation>Rotanteil</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSkin Hauttöne</source>
+        <translation>Maske - Hauttöne: stellt „Hauttöne“ ein, von wenige bis viele.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureLight Typ</source>
+        <translation>Struktur (Licht): stellt „Typ“ ein.</translation>
+    </message>
+    <message>
+        <source>fein</source>
+        <translation>fein</translation>
+    </message>
+    <message>
+        <source>Maske - Farbton</source>
+        <translation>Maske - Farbton</translation>
+    </message>
+    <message>
+        <source>tooltip LI DynamicLuminance Kompression</source>
+        <translation>Dynamische Helligkeit: stellt „Kompression“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskProtectSkin Maske anzeigen</source>
+        <translation>Blendet die Maske zur Kontrolle im Bild ein.</translation>
+    </message>
+    <message>
+        <source>tooltip AR StructureFilmframe Typ</source>
+        <translation>Struktur (Filmrahmen): stellt „Typ“ ein.</translation>
+    </message>
+    <message>
+        <source>Farbkanal Gradation</source>
+        <translation>Farbkanal Gradation</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskLuminance Maske invertieren</source>
+        <translation>Kehrt die Maske um.</translation>
+    </message>
+    <message>
+        <source>Dynamische Helligkeit</source>
+        <translation>Dynamische Helligkeit</translation>
+    </message>
+    <message>
+        <source>leuchtend</source>
+        <translation>leuchtend</translation>
+    </message>
+    <message>
+        <source>Stärke</source>
+        <translation>Stärke</translation>
+    </message>
+    <message>
+        <source>Schwarzpunkt</source>
+        <translation>Schwarzpunkt</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Kontrast</source>
+        <translation>Struktur (Doppelbelichtung): stellt „Kontrast“ ein.</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>Cyan</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskColor Luminanz addieren</source>
+        <translation>Bezieht die Helligkeit des Bildes in die Maske ein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI AnalogGrain Typ</source>
+        <translation>Analoges Korn: stellt „Typ“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ChannelSmooth Blauanteil</source>
+        <translation>Farbkanal Weichzeichnung: stellt „Blauanteil“ ein, von schwach bis stark.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSky Maske anzeigen</source>
+        <translation>Blendet die Maske zur Kontrolle im Bild ein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureProjection Perspektive</source>
+        <translation>Struktur (Projektion): stellt „Perspektive“ ein.</translation>
+    </message>
+    <message>
+        <source>Farbtemperatur</source>
+        <translation>Farbtemperatur</translation>
+    </message>
+    <message>
+        <source>tooltip GE HorMirror Richtung</source>
+        <translation>Spiegelung links-rechts: stellt „Richtung“ ein, von links bis rechts.</translation>
+    </message>
+    <message>
+        <source>tooltip LI CenterLight Position</source>
+        <translation>Zentrum belichten: Punkt „Position“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>solide</source>
+        <translation>solide</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Radius</source>
+        <translation>Weiches Relief: stellt „Radius“ ein, von klein bis groß.</translation>
+    </message>
+    <message>
+        <source>Solarize</source>
+        <translation>Solarisation</translation>
+    </message>
+    <message>
+        <source>Grünanteil</source>
+        <translation>Grünanteil</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseLumHD Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Leuchten</source>
+        <translation>Bokeh: stellt „Leuchten“ ein, von schwach bis stark.</translation>
+    </message>
+    <message>
+        <source>Schärfen Luminance (HD)</source>
+        <translation>Schärfen Luminanz (HD)</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradient Position</source>
+        <translation>Maske - Verlauf: Linie „Position“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>Maske - Vignette</source>
+        <translation>Maske - Vignette</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Farbton</source>
+        <translation>Weiches Relief: wählt die Farbe „Farbton“.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Stretch Zoom</source>
+        <translation>Streckung: stellt „Zoom“ ein, von 1:1 bis 2-fach.</translation>
+    </message>
+    <message>
+        <source>tooltip CO HueShift Grün</source>
+        <translation>Farbtöne anpassen: stellt „Grün“ ein, von links drehen bis rechts drehen.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Position</source>
+        <translation>Struktur (Staub): Punkt „Position“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Winkel</source>
+        <translation>Struktur (Tonung): stellt „Winkel“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskColor Maske anzeigen</source>
+        <translation>Blendet die Maske zur Kontrolle im Bild ein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI FraktalesKorn Zufall</source>
+        <translation>Fraktales Korn: stellt „Zufall“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskProtectSkin Hauttöne</source>
+        <translation>Maske - Hauttöne schützen: stellt „Hauttöne“ ein, von wenige bis viele.</translation>
+    </message>
+    <message>
+        <source>Local Contrast</source>
+        <translation>Lokaler Kontrast</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Himmelblau</source>
+        <translation>Farbpalette: stellt „Himmelblau“ ein, von schwach bis stark.</translation>
+    </message>
+    <message>
+        <source>tooltip SM DirBlur Richtung</source>
+        <translation>Gerichtete Weichzeichnung: Linie „Richtung“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskProtectSkin Maske glätten</source>
+        <translation>Glättet die Kanten der Maske.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskShadows Luminanz addieren</source>
+        <translation>Bezieht die Helligkeit des Bildes in die Maske ein.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseColor Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip LI FraktalesKorn Stärke</source>
+        <translation>Fraktales Korn: stellt „ISO“ ein.</translation>
+    </message>
+    <message>
+        <source>Temperatur</source>
+        <translation>Temperatur</translation>
+    </message>
+    <message>
+        <source>tooltip EH Erode Schärfe</source>
+        <translation>Erosion: stellt „Schärfe“ ein, von weich bis scharf.</translation>
+    </message>
+    <message>
+        <source>Alter</source>
+        <translation>Alter</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradation Luminanz addieren</source>
+        <translation>Bezieht die Helligkeit des Bildes in die Maske ein.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseBanding Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip EH Sharpen Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip CO GaussAura Intensität</source>
+        <translation>Aura: stellt „Intensität“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>Kreis-Weichzeichnung</source>
+        <translation>Kreis-Weichzeichnung</translation>
+    </message>
+    <message>
+        <source>Maske - Hauttöne</source>
+        <translation>Maske - Hauttöne</translation>
+    </message>
+    <message>
+        <source>Unten</source>
+        <translation>Unten</translation>
+    </message>
+    <message>
+        <source>Aufloesen</source>
+        <translation>Auflösen</translation>
+    </message>
+    <message>
+        <source>Motiv verkleinern</source>
+        <translation>Motiv verkleinern</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftContrast Stärke</source>
+        <translation>Weicher Kontrast: stellt „Stärke“ ein, von hell bis dunkel.</translation>
+    </message>
+    <message>
+        <source>Motiv</source>
+        <translation>Motiv</translation>
+    </message>
+    <message>
+        <source>Struktur (Filmrahmen)</source>
+        <translation>Struktur (Filmrahmen)</translation>
+    </message>
+    <message>
+        <source>tooltip GE ChromatischeVerschiebung position</source>
+        <translation>Chromatische Verschiebung: Punkt „Position“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Intensität</source>
+        <translation>Struktur (Doppelbelichtung): stellt „Intensität“ ein.</translation>
+    </message>
+    <message>
+        <source>Sättigung</source>
+        <translation>Sättigung</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSky Maske glätten</source>
+        <translation>Glättet die Kanten der Maske.</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Banding)</source>
+        <translation>Entrauschen (Banding)</translation>
+    </message>
+    <message>
+        <source>Entfärbung</source>
+        <translation>Entfärbung</translation>
+    </message>
+    <message>
+        <source>tooltip CO Sepia Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Perspektive Horizontal</source>
+        <translation>Perspektive korrigieren: stellt „Horizontal“ ein.</translation>
+    </message>
+    <message>
+        <source>Winkel</source>
+        <translation>Winkel</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Sättigung</source>
+        <translation>Bokeh: stellt „Sättigung“ ein, von niedrig bis hoch.</translation>
+    </message>
+    <message>
+        <source>Helligkeitsverlauf</source>
+        <translation>Helligkeitsverlauf</translation>
+    </message>
+    <message>
+        <source>lang</source>
+        <translation>lang</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructurePaper Prägung</source>
+        <translation>Struktur (Papier): stellt „Prägung“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Stretch Zentrum</source>
+        <translation>Streckung: Punkt „Zentrum“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>Cyananteil</source>
+        <translation>Cyananteil</translation>
+    </message>
+    <message>
+        <source>Fraktales_Korn</source>
+        <translation>Fraktales Korn</translation>
+    </message>
+    <message>
+        <source>schwarz</source>
+        <translation>schwarz</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradation Maske invertieren</source>
+        <translation>Kehrt die Maske um.</translation>
+    </message>
+    <message>
+        <source>Lichter abschneiden</source>
+        <translation>Lichter abschneiden</translation>
+    </message>
+    <message>
+        <source>tooltip LI Aging Farbton</source>
+        <translation>Alterung: wählt die Farbe „Farbton“.</translation>
+    </message>
+    <message>
+        <source>Maske - Sättigung</source>
+        <translation>Maske - Sättigung</translation>
+    </message>
+    <message>
+        <source>tooltip CO Smooth Radius</source>
+        <translation>Kantenerhaltende Weichzeichnung: stellt „Radius“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>stop:0 #cfcfcf, stop:1 #2f2f2f</source>
+        <translation>stop:0 #cfcfcf, stop:1 #2f2f2f</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Typ</source>
+        <translation>Belichtungsfehler: stellt „Typ“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradient Ausdehnung</source>
+        <translation>Maske - Verlauf: stellt „Ausdehnung“ ein, von schmal bis breit.</translation>
+    </message>
+    <message>
+        <source>tooltip SM HorBlur Leuchten</source>
+        <translation>Horizontale Weichzeichnung: stellt „Leuchten“ ein, von matt bis leuchtend.</translation>
+    </message>
+    <message>
+        <source>Tonne</source>
+        <translation>Tonne</translation>
+    </message>
+    <message>
+        <source>tooltip CO HueShift Cyan</source>
+        <translation>Farbtöne anpassen: stellt „Cyan“ ein, von links drehen bis rechts drehen.</translation>
+    </message>
+    <message>
+        <source>tooltip LI TiltGamma Position</source>
+        <translation>Helligkeitsverlauf: Linie „Position“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftContour Glättung</source>
+        <translation>Randlicht-Verteilung: stellt „Glättung“ ein, von hart bis weich.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Drehung Twist</source>
+        <translation>Drehung: stellt „Verdrehung“ ein, von links bis rechts.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Stretch Vertikal</source>
+        <translation>Streckung: stellt „Vertikal“ ein, von schmal bis breit.</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Präzision</source>
+        <translation>Bokeh: stellt „Präzision“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Typ</source>
+        <translation>Bokeh: stellt „Typ“ ein.</translation>
+    </message>
+    <message>
+        <source>Zentrum</source>
+        <translation>Zentrum</translation>
+    </message>
+    <message>
+        <source>Maske - Luminanz</source>
+        <translation>Maske - Luminanz</translation>
+    </message>
+    <message>
+        <source>tooltip LI AnalogGrain Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip SM HorBlur Länge</source>
+        <translation>Horizontale Weichzeichnung: Linie „Länge“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>Twist</source>
+        <translation>Verdrehung</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Farbtonung</source>
+        <translation>Farbtonung</translation>
+    </message>
+    <message>
+        <source>Oben</source>
+        <translation>Oben</translation>
+    </message>
+    <message>
+        <source>Maske - Himmelsfarben</source>
+        <translation>Maske - Himmelsfarben</translation>
+    </message>
+    <message>
+        <source>Organisches Grün</source>
+        <translation>Organisches Grün</translation>
+    </message>
+    <message>
+        <source>flach</source>
+        <translation>flach</translation>
+    </message>
+    <message>
+        <source>tooltip LI ReduceFog Stärke</source>
+        <translation>Nebel reduzieren: stellt „Stärke“ ein, von niedrig bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip LI manualbw Weißpunkt</source>
+        <translation>manueller Schwarz/Weißpunkt: stellt „Weißpunkt“ ein, von 50% grau bis weiß.</translation>
+    </message>
+    <message>
+        <source>Blauanteil</source>
+        <translation>Blauanteil</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskHighlights Luminanz addieren</source>
+        <translation>Bezieht die Helligkeit des Bildes in die Maske ein.</translation>
+    </message>
+    <message>
+        <source>Grün-Blau</source>
+        <translation>Grün-Blau</translation>
+    </message>
+    <message>
+        <source>Chromatische Verschiebung</source>
+        <translation>Chromatische Verschiebung</translation>
+    </message>
 </context>
 </TS>

@@ -4872,5 +4872,1005 @@
         <source>tooltip LI Körnung Stärke</source>
         <translation>Add grain: sets “Grain”.</translation>
     </message>
+    <message>
+        <source>tooltip MA MaskDetail Maske glätten</source>
+        <translation>Smooths the edges of the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorBalance Magenta-Grün</source>
+        <translation>Color balance: sets “Magenta–Green”, from Magenta to Green.</translation>
+    </message>
+    <message>
+        <source>schwach</source>
+        <translation>weak</translation>
+    </message>
+    <message>
+        <source>tooltip AR Plastics Details</source>
+        <translation>Foil: sets “Details”, from fine to coarse.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSaturation Sättigung</source>
+        <translation>Mask – Saturation: sets “Saturation”.</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>tooltip LI BasicTools Kontrast</source>
+        <translation>Brightness, contrast, gamma: sets “Contrast”.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskVignette Radius</source>
+        <translation>Mask – Vignette: sets “Radius”, from small to large.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Sättigung</source>
+        <translation>Texture (toning): sets “Saturation”.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskShadows Maske invertieren</source>
+        <translation>Inverts the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSky Maske invertieren</source>
+        <translation>Inverts the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip LI TiltGamma Weichheit</source>
+        <translation>Brightness gradient: sets “Softness”, from hard to soft.</translation>
+    </message>
+    <message>
+        <source>farblos</source>
+        <translation>colorless</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Spiegelung</source>
+        <translation>Reflection</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Farbe)</source>
+        <translation>Noise reduction (color)</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGrass Maske invertieren</source>
+        <translation>Inverts the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Schärfe</source>
+        <translation>Soft relief: sets “Sharpness”, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip SM SoftRGBContrast Maskierung</source>
+        <translation>Sets “Bottom”, from dark to bright.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradation Luminanz</source>
+        <translation>Mask – Tone curve: the “Luminance” curve: click and drag to shape it.</translation>
+    </message>
+    <message>
+        <source>Farbton hinzumischen</source>
+        <translation>Blend in a hue</translation>
+    </message>
+    <message>
+        <source>tooltip CO TiltColor Position</source>
+        <translation>Color gradient: the “Position” line: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Aging Variation</source>
+        <translation>Aging: sets “Variation”.</translation>
+    </message>
+    <message>
+        <source>weich</source>
+        <translation>soft</translation>
+    </message>
+    <message>
+        <source>tooltip GE Stretch Horizontal</source>
+        <translation>Stretch: sets “Horizontal”, from narrow to wide.</translation>
+    </message>
+    <message>
+        <source>Struktur (Papier)</source>
+        <translation>Texture (paper)</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorVibrance Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskLuminance Luminanz addieren</source>
+        <translation>Adds the luminance of the image to the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradation Maske anzeigen</source>
+        <translation>Overlays the mask on the image so you can check it.</translation>
+    </message>
+    <message>
+        <source>tooltip EH SkySmooth Schärfe</source>
+        <translation>Reduce sky noise: sets “Sharpness”, from sharp to soft.</translation>
+    </message>
+    <message>
+        <source>oben</source>
+        <translation>top</translation>
+    </message>
+    <message>
+        <source>tooltip LI BWcorrection Gelb</source>
+        <translation>White correction: sets “Yellow”.</translation>
+    </message>
+    <message>
+        <source>tooltip SM NeonLight Intensity</source>
+        <translation>Neon glow: sets “Strength”, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Form</source>
+        <translation>Lens flare: sets “Shape”, from Diamond to Rectangle.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureLight Farbton</source>
+        <translation>Texture (light): sets “Hue”.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Hatching Richtung</source>
+        <translation>Hatching: sets “Direction”, from left to right.</translation>
+    </message>
+    <message>
+        <source>Randfarbe</source>
+        <translation>Edge color</translation>
+    </message>
+    <message>
+        <source>Qualität</source>
+        <translation>Quality</translation>
+    </message>
+    <message>
+        <source>Gelb</source>
+        <translation>Yellow</translation>
+    </message>
+    <message>
+        <source>tooltip CO HueShift Gelb</source>
+        <translation>Adjust hues: sets “Yellow”, from rotate left to rotate right.</translation>
+    </message>
+    <message>
+        <source>Gelbanteil</source>
+        <translation>Yellow share</translation>
+    </message>
+    <message>
+        <source>tooltip SM NeonLight Farbton</source>
+        <translation>Neon glow: picks the “Hue” color.</translation>
+    </message>
+    <message>
+        <source>Verzerrung</source>
+        <translation>Distortion</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskShadows Schatten</source>
+        <translation>Mask – Shadows: sets “Shadows”.</translation>
+    </message>
+    <message>
+        <source>tooltip LI BWcorrection Weiß</source>
+        <translation>White correction: sets “White”, from dark to bright.</translation>
+    </message>
+    <message>
+        <source>kalt</source>
+        <translation>cold</translation>
+    </message>
+    <message>
+        <source>Maske - MinMax</source>
+        <translation>Mask – Min/max</translation>
+    </message>
+    <message>
+        <source>tooltip EH Erode Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Vignette Seitenverhältnis</source>
+        <translation>Vignetting: sets “Aspect ratio”, from Circle to Subject.</translation>
+    </message>
+    <message>
+        <source>tooltip CO DeNoise Schärfe</source>
+        <translation>Sets “Sharpness”, from sharp to soft.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Halftone Größe</source>
+        <translation>Halftone: sets “Size”, from small to large.</translation>
+    </message>
+    <message>
+        <source>hart</source>
+        <translation>hard</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureProjection Spiegelung</source>
+        <translation>Texture (projection): sets “Reflection”, from off to on.</translation>
+    </message>
+    <message>
+        <source>Typ</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>tooltip LI CenterLight Mitte</source>
+        <translation>Expose center: sets “Center”, from dark to bright.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskNonDetail Maske anzeigen</source>
+        <translation>Overlays the mask on the image so you can check it.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorFilter Intensity</source>
+        <translation>Color filter: sets “Intensity”, from low to high.</translation>
+    </message>
+    <message>
+        <source>Warp</source>
+        <translation>Warp</translation>
+    </message>
+    <message>
+        <source>tooltip CO ChannelSmooth Radius</source>
+        <translation>Color channel blur: sets “Radius”, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Position</source>
+        <translation>Texture (double exposure): the “Position” point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Lichtquelle</source>
+        <translation>Lens flare: the “Light source” point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>Leuchten</source>
+        <translation>Glow</translation>
+    </message>
+    <message>
+        <source>tooltip LI Greyscale grn</source>
+        <translation>Grayscale conversion: sets “Green share”.</translation>
+    </message>
+    <message>
+        <source>Hauttöne</source>
+        <translation>Skin tones</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorVibrance Dynamik</source>
+        <translation>Color dynamics: sets “Vibrance”.</translation>
+    </message>
+    <message>
+        <source>Maske entfernen</source>
+        <translation>Remove mask</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftContrast Glättung</source>
+        <translation>Soft contrast: sets “Smoothing”, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>Schärfen</source>
+        <translation>Sharpen</translation>
+    </message>
+    <message>
+        <source>Struktur (Projektion)</source>
+        <translation>Texture (projection)</translation>
+    </message>
+    <message>
+        <source>tooltip CO GaussAura Abdunkeln</source>
+        <translation>Aura: sets “Darken”, from bright to dark.</translation>
+    </message>
+    <message>
+        <source>tooltip CO TiltColor Intensität</source>
+        <translation>Color gradient: sets “Intensity”, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureStone Feinheit</source>
+        <translation>Texture (stone): sets “Fineness”, from coarse to fine.</translation>
+    </message>
+    <message>
+        <source>tooltip LI BWcorrection Schwarz</source>
+        <translation>White correction: sets “Black”, from dark to bright.</translation>
+    </message>
+    <message>
+        <source>tooltip LI AnalogGrain Zufall</source>
+        <translation>Analog grain: sets “Randomness”.</translation>
+    </message>
+    <message>
+        <source>Luminanz addieren</source>
+        <translation>Add luminance</translation>
+    </message>
+    <message>
+        <source>tooltip CO TiltColor Breite</source>
+        <translation>Color gradient: sets “Width”, from narrow to wide.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskNonDetail Luminanz addieren</source>
+        <translation>Adds the luminance of the image to the mask.</translation>
+    </message>
+    <message>
+        <source>Blau</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMidtones Maske invertieren</source>
+        <translation>Inverts the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Intensität</source>
+        <translation>Exposure error: sets “Intensity”.</translation>
+    </message>
+    <message>
+        <source>tooltip GE ChromatischeVerschiebung Grün</source>
+        <translation>Chromatic shift: sets “Green”, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradient Maske anzeigen</source>
+        <translation>Overlays the mask on the image so you can check it.</translation>
+    </message>
+    <message>
+        <source>Rot</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>alt</source>
+        <translation>old</translation>
+    </message>
+    <message>
+        <source>tooltip GE ChromatischeVerschiebung Beugung</source>
+        <translation>Chromatic shift: sets “Diffraction”, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Farbtonung</source>
+        <translation>Soft relief: sets “Color toning”, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMidtones Mitteltöne</source>
+        <translation>Mask – Midtones: sets “Midtones”.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseBanding Radius</source>
+        <translation>Noise reduction (banding): sets “Radius”, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureVignette Position</source>
+        <translation>Texture (vignette): the “Position” point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>Rot-Blau</source>
+        <translation>Red–Blue</translation>
+    </message>
+    <message>
+        <source>groß</source>
+        <translation>large</translation>
+    </message>
+    <message>
+        <source>tooltip SM Focus Zentrum</source>
+        <translation>Focus: the “Center” point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Zufall</source>
+        <translation>Texture (dust): sets “Randomness”.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Typ</source>
+        <translation>Texture (double exposure): sets “Type”.</translation>
+    </message>
+    <message>
+        <source>tooltip LI BasicTools Gamma Korrektur</source>
+        <translation>Brightness, contrast, gamma: sets “Gamma correction”.</translation>
+    </message>
+    <message>
+        <source>Maske - NonDetails</source>
+        <translation>Mask – Non-details</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSaturation Maske anzeigen</source>
+        <translation>Overlays the mask on the image so you can check it.</translation>
+    </message>
+    <message>
+        <source>Präzision</source>
+        <translation>Precision</translation>
+    </message>
+    <message>
+        <source>Negativ</source>
+        <translation>Negative</translation>
+    </message>
+    <message>
+        <source>tooltip LI LocalContrast Stärke</source>
+        <translation>Local contrast: sets “Strength”, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>tooltip LI BWcorrection Cyan</source>
+        <translation>White correction: sets “Cyan”.</translation>
+    </message>
+    <message>
+        <source>Violett</source>
+        <translation>Violet</translation>
+    </message>
+    <message>
+        <source>tooltip EH ColorClouds Radius</source>
+        <translation>Reduce color blotches: sets “Radius”, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip LI AnalogGrain Farbton</source>
+        <translation>Analog grain: picks the “Hue” color.</translation>
+    </message>
+    <message>
+        <source>tooltip SM Focus Radius</source>
+        <translation>Focus: sets “Radius”, from small to large.</translation>
+    </message>
+    <message>
+        <source>tooltip SM VerBlur Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip AR StructureFilmframe Intensität</source>
+        <translation>Texture (film frame): sets “Intensity”.</translation>
+    </message>
+    <message>
+        <source>tooltip LI HSL Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>Maske - Gradation</source>
+        <translation>Mask – Tone curve</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMinMax Schwarzpunkt</source>
+        <translation>Mask – Min/max: sets “Black point”.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureProjection Typ</source>
+        <translation>Texture (projection): sets “Type”.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ChannelSmooth Grünanteil</source>
+        <translation>Color channel blur: sets “Green share”, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>tooltip GE HorMirror Position</source>
+        <translation>Mirror left–right: the “Position” point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>Gradationskurve</source>
+        <translation>Tone curve</translation>
+    </message>
+    <message>
+        <source>tooltip LI Aging Alter</source>
+        <translation>Aging: sets “Age”, from original to old.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradient Maske invertieren</source>
+        <translation>Inverts the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorGradation Blau</source>
+        <translation>Color channel curve: the “Blue” curve: click and drag to shape it.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseBanding Intensität</source>
+        <translation>Noise reduction (banding): sets “Intensity”, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleHolga Intensität</source>
+        <translation>Photo style: Holga: sets “Intensity”.</translation>
+    </message>
+    <message>
+        <source>Lichter</source>
+        <translation>Highlights</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorExchange Rot-Grün</source>
+        <translation>Channel mixer: sets “Red–Green”, from Red to Green.</translation>
+    </message>
+    <message>
+        <source>tooltip GE AddFrame Zoom</source>
+        <translation>Shrink subject: sets “Zoom”, from halved to 1:1.</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Sättigung</source>
+        <translation>Exposure error: sets “Saturation”.</translation>
+    </message>
+    <message>
+        <source>Rot-Grün</source>
+        <translation>Red–Green</translation>
+    </message>
+    <message>
+        <source>tooltip LI Greyscale red</source>
+        <translation>Grayscale conversion: sets “Red share”.</translation>
+    </message>
+    <message>
+        <source>tooltip LI LocalContrast Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>Belichtung</source>
+        <translation>Exposure</translation>
+    </message>
+    <message>
+        <source>tooltip AR TiltShift Breite</source>
+        <translation>Tilt-shift: sets “Width”, from narrow to wide.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Border Rundung</source>
+        <translation>Frame: sets “Roundness”, from angular to round.</translation>
+    </message>
+    <message>
+        <source>Kreis</source>
+        <translation>Circle</translation>
+    </message>
+    <message>
+        <source>NonDetails</source>
+        <translation>Non-details</translation>
+    </message>
+    <message>
+        <source>Maskierung</source>
+        <translation>Masking</translation>
+    </message>
+    <message>
+        <source>Glättung</source>
+        <translation>Smoothing</translation>
+    </message>
+    <message>
+        <source>Rotanteil</source>
+        <translation>Red share</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSkin Hauttöne</source>
+        <translation>Mask – Skin tones: sets “Skin tones”, from few to many.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureLight Typ</source>
+        <translation>Texture (light): sets “Type”.</translation>
+    </message>
+    <message>
+        <source>fein</source>
+        <translation>fine</translation>
+    </message>
+    <message>
+        <source>Maske - Farbton</source>
+        <translation>Mask – Hue</translation>
+    </message>
+    <message>
+        <source>tooltip LI DynamicLuminance Kompression</source>
+        <translation>Dynamic brightness: sets “Compression”, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskProtectSkin Maske anzeigen</source>
+        <translation>Overlays the mask on the image so you can check it.</translation>
+    </message>
+    <message>
+        <source>tooltip AR StructureFilmframe Typ</source>
+        <translation>Texture (film frame): sets “Type”.</translation>
+    </message>
+    <message>
+        <source>Farbkanal Gradation</source>
+        <translation>Color channel curve</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskLuminance Maske invertieren</source>
+        <translation>Inverts the mask.</translation>
+    </message>
+    <message>
+        <source>Dynamische Helligkeit</source>
+        <translation>Dynamic brightness</translation>
+    </message>
+    <message>
+        <source>leuchtend</source>
+        <translation>vivid</translation>
+    </message>
+    <message>
+        <source>Stärke</source>
+        <translation>Strength</translation>
+    </message>
+    <message>
+        <source>Schwarzpunkt</source>
+        <translation>Black point</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Kontrast</source>
+        <translation>Texture (double exposure): sets “Contrast”.</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>Cyan</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskColor Luminanz addieren</source>
+        <translation>Adds the luminance of the image to the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip LI AnalogGrain Typ</source>
+        <translation>Analog grain: sets “Type”.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ChannelSmooth Blauanteil</source>
+        <translation>Color channel blur: sets “Blue share”, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSky Maske anzeigen</source>
+        <translation>Overlays the mask on the image so you can check it.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureProjection Perspektive</source>
+        <translation>Texture (projection): sets “Perspective”.</translation>
+    </message>
+    <message>
+        <source>Farbtemperatur</source>
+        <translation>Color temperature</translation>
+    </message>
+    <message>
+        <source>tooltip GE HorMirror Richtung</source>
+        <translation>Mirror left–right: sets “Direction”, from left to right.</translation>
+    </message>
+    <message>
+        <source>tooltip LI CenterLight Position</source>
+        <translation>Expose center: the “Position” point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>solide</source>
+        <translation>solid</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Radius</source>
+        <translation>Soft relief: sets “Radius”, from small to large.</translation>
+    </message>
+    <message>
+        <source>Solarize</source>
+        <translation>Solarize</translation>
+    </message>
+    <message>
+        <source>Grünanteil</source>
+        <translation>Green share</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseLumHD Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Leuchten</source>
+        <translation>Bokeh: sets “Glow”, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>Schärfen Luminance (HD)</source>
+        <translation>Sharpen luminance (HD)</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradient Position</source>
+        <translation>Mask – Gradient: the “Position” line: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>Maske - Vignette</source>
+        <translation>Mask – Vignette</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Farbton</source>
+        <translation>Soft relief: picks the “Hue” color.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Stretch Zoom</source>
+        <translation>Stretch: sets “Zoom”, from 1:1 to 2×.</translation>
+    </message>
+    <message>
+        <source>tooltip CO HueShift Grün</source>
+        <translation>Adjust hues: sets “Green”, from rotate left to rotate right.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Position</source>
+        <translation>Texture (dust): the “Position” point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Winkel</source>
+        <translation>Texture (toning): sets “Angle”.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskColor Maske anzeigen</source>
+        <translation>Overlays the mask on the image so you can check it.</translation>
+    </message>
+    <message>
+        <source>tooltip LI FraktalesKorn Zufall</source>
+        <translation>Fractal grain: sets “Randomness”.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskProtectSkin Hauttöne</source>
+        <translation>Mask – Protect skin tones: sets “Skin tones”, from few to many.</translation>
+    </message>
+    <message>
+        <source>Local Contrast</source>
+        <translation>Local contrast</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Himmelblau</source>
+        <translation>Color palette: sets “Sky blue”, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>tooltip SM DirBlur Richtung</source>
+        <translation>Directional blur: the “Direction” line: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskProtectSkin Maske glätten</source>
+        <translation>Smooths the edges of the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskShadows Luminanz addieren</source>
+        <translation>Adds the luminance of the image to the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseColor Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip LI FraktalesKorn Stärke</source>
+        <translation>Fractal grain: sets “ISO”.</translation>
+    </message>
+    <message>
+        <source>Temperatur</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>tooltip EH Erode Schärfe</source>
+        <translation>Erosion: sets “Sharpness”, from soft to sharp.</translation>
+    </message>
+    <message>
+        <source>Alter</source>
+        <translation>Age</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradation Luminanz addieren</source>
+        <translation>Adds the luminance of the image to the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseBanding Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip EH Sharpen Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip CO GaussAura Intensität</source>
+        <translation>Aura: sets “Intensity”, from low to high.</translation>
+    </message>
+    <message>
+        <source>Kreis-Weichzeichnung</source>
+        <translation>Radial blur</translation>
+    </message>
+    <message>
+        <source>Maske - Hauttöne</source>
+        <translation>Mask – Skin tones</translation>
+    </message>
+    <message>
+        <source>Unten</source>
+        <translation>Bottom</translation>
+    </message>
+    <message>
+        <source>Aufloesen</source>
+        <translation>Dissolve</translation>
+    </message>
+    <message>
+        <source>Motiv verkleinern</source>
+        <translation>Shrink subject</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftContrast Stärke</source>
+        <translation>Soft contrast: sets “Strength”, from bright to dark.</translation>
+    </message>
+    <message>
+        <source>Motiv</source>
+        <translation>Subject</translation>
+    </message>
+    <message>
+        <source>Struktur (Filmrahmen)</source>
+        <translation>Texture (film frame)</translation>
+    </message>
+    <message>
+        <source>tooltip GE ChromatischeVerschiebung position</source>
+        <translation>Chromatic shift: the “Position” point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Intensität</source>
+        <translation>Texture (double exposure): sets “Intensity”.</translation>
+    </message>
+    <message>
+        <source>Sättigung</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSky Maske glätten</source>
+        <translation>Smooths the edges of the mask.</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Banding)</source>
+        <translation>Noise reduction (banding)</translation>
+    </message>
+    <message>
+        <source>Entfärbung</source>
+        <translation>Desaturation</translation>
+    </message>
+    <message>
+        <source>tooltip CO Sepia Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Perspektive Horizontal</source>
+        <translation>Correct perspective: sets “Horizontal”.</translation>
+    </message>
+    <message>
+        <source>Winkel</source>
+        <translation>Angle</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Sättigung</source>
+        <translation>Bokeh: sets “Saturation”, from low to high.</translation>
+    </message>
+    <message>
+        <source>Helligkeitsverlauf</source>
+        <translation>Brightness gradient</translation>
+    </message>
+    <message>
+        <source>lang</source>
+        <translation>long</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructurePaper Prägung</source>
+        <translation>Texture (paper): sets “Emboss”, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Stretch Zentrum</source>
+        <translation>Stretch: the “Center” point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>Cyananteil</source>
+        <translation>Cyan share</translation>
+    </message>
+    <message>
+        <source>Fraktales_Korn</source>
+        <translation>Fractal grain</translation>
+    </message>
+    <message>
+        <source>schwarz</source>
+        <translation>black</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradation Maske invertieren</source>
+        <translation>Inverts the mask.</translation>
+    </message>
+    <message>
+        <source>Lichter abschneiden</source>
+        <translation>Clip highlights</translation>
+    </message>
+    <message>
+        <source>tooltip LI Aging Farbton</source>
+        <translation>Aging: picks the “Hue” color.</translation>
+    </message>
+    <message>
+        <source>Maske - Sättigung</source>
+        <translation>Mask – Saturation</translation>
+    </message>
+    <message>
+        <source>tooltip CO Smooth Radius</source>
+        <translation>Edge-preserving blur: sets “Radius”, from low to high.</translation>
+    </message>
+    <message>
+        <source>stop:0 #cfcfcf, stop:1 #2f2f2f</source>
+        <translation>stop:0 #cfcfcf, stop:1 #2f2f2f</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Typ</source>
+        <translation>Exposure error: sets “Type”.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradient Ausdehnung</source>
+        <translation>Mask – Gradient: sets “Extent”, from narrow to wide.</translation>
+    </message>
+    <message>
+        <source>tooltip SM HorBlur Leuchten</source>
+        <translation>Horizontal blur: sets “Glow”, from matte to vivid.</translation>
+    </message>
+    <message>
+        <source>Tonne</source>
+        <translation>barrel</translation>
+    </message>
+    <message>
+        <source>tooltip CO HueShift Cyan</source>
+        <translation>Adjust hues: sets “Cyan”, from rotate left to rotate right.</translation>
+    </message>
+    <message>
+        <source>tooltip LI TiltGamma Position</source>
+        <translation>Brightness gradient: the “Position” line: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftContour Glättung</source>
+        <translation>Edge light falloff: sets “Smoothing”, from hard to soft.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Drehung Twist</source>
+        <translation>Rotation: sets “Twist”, from left to right.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Stretch Vertikal</source>
+        <translation>Stretch: sets “Vertical”, from narrow to wide.</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Präzision</source>
+        <translation>Bokeh: sets “Precision”, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Typ</source>
+        <translation>Bokeh: sets “Type”.</translation>
+    </message>
+    <message>
+        <source>Zentrum</source>
+        <translation>Center</translation>
+    </message>
+    <message>
+        <source>Maske - Luminanz</source>
+        <translation>Mask – Luminance</translation>
+    </message>
+    <message>
+        <source>tooltip LI AnalogGrain Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip SM HorBlur Länge</source>
+        <translation>Horizontal blur: the “Length” line: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>Twist</source>
+        <translation>Twist</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Farbtonung</source>
+        <translation>Color toning</translation>
+    </message>
+    <message>
+        <source>Oben</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>Maske - Himmelsfarben</source>
+        <translation>Mask – Sky colors</translation>
+    </message>
+    <message>
+        <source>Organisches Grün</source>
+        <translation>Natural green</translation>
+    </message>
+    <message>
+        <source>flach</source>
+        <translation>flat</translation>
+    </message>
+    <message>
+        <source>tooltip LI ReduceFog Stärke</source>
+        <translation>Reduce haze: sets “Strength”, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip LI manualbw Weißpunkt</source>
+        <translation>Manual black/white point: sets “White point”, from 50% gray to white.</translation>
+    </message>
+    <message>
+        <source>Blauanteil</source>
+        <translation>Blue share</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskHighlights Luminanz addieren</source>
+        <translation>Adds the luminance of the image to the mask.</translation>
+    </message>
+    <message>
+        <source>Grün-Blau</source>
+        <translation>Green–Blue</translation>
+    </message>
+    <message>
+        <source>Chromatische Verschiebung</source>
+        <translation>Chromatic shift</translation>
+    </message>
 </context>
 </TS>

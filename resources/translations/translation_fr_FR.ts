@@ -4872,5 +4872,1005 @@
         <source>tooltip LI Körnung Stärke</source>
         <translation>Ajouter du grain : règle « Grain ».</translation>
     </message>
+    <message>
+        <source>tooltip MA MaskDetail Maske glätten</source>
+        <translation>Adoucit les bords du masque.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorBalance Magenta-Grün</source>
+        <translation>Balance des couleurs : règle « Magenta–Vert », de Magenta à Vert.</translation>
+    </message>
+    <message>
+        <source>schwach</source>
+        <translation>faible</translation>
+    </message>
+    <message>
+        <source>tooltip AR Plastics Details</source>
+        <translation>Film plastique : règle « Détails », de fin à grossier.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSaturation Sättigung</source>
+        <translation>Masque – Saturation : règle « Saturation ».</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>tooltip LI BasicTools Kontrast</source>
+        <translation>Luminosité, contraste, gamma : règle « Contraste ».</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskVignette Radius</source>
+        <translation>Masque – Vignette : règle « Rayon », de petit à grand.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Sättigung</source>
+        <translation>Texture (virage) : règle « Saturation ».</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskShadows Maske invertieren</source>
+        <translation>Inverse le masque.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSky Maske invertieren</source>
+        <translation>Inverse le masque.</translation>
+    </message>
+    <message>
+        <source>tooltip LI TiltGamma Weichheit</source>
+        <translation>Dégradé de luminosité : règle « Douceur », de dur à doux.</translation>
+    </message>
+    <message>
+        <source>farblos</source>
+        <translation>incolore</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Détails</translation>
+    </message>
+    <message>
+        <source>Spiegelung</source>
+        <translation>Reflet</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Farbe)</source>
+        <translation>Réduction du bruit (couleur)</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGrass Maske invertieren</source>
+        <translation>Inverse le masque.</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Schärfe</source>
+        <translation>Relief doux : règle « Netteté », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip SM SoftRGBContrast Maskierung</source>
+        <translation>Règle « Bas », de sombre à clair.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradation Luminanz</source>
+        <translation>Masque – Courbe tonale : courbe « Luminance » : cliquez et faites glisser pour la modeler.</translation>
+    </message>
+    <message>
+        <source>Farbton hinzumischen</source>
+        <translation>Mélanger une teinte</translation>
+    </message>
+    <message>
+        <source>tooltip CO TiltColor Position</source>
+        <translation>Dégradé de couleur : ligne « Position » : faites-la glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Aging Variation</source>
+        <translation>Vieillissement : règle « Variation ».</translation>
+    </message>
+    <message>
+        <source>weich</source>
+        <translation>doux</translation>
+    </message>
+    <message>
+        <source>tooltip GE Stretch Horizontal</source>
+        <translation>Étirement : règle « Horizontal », de étroit à large.</translation>
+    </message>
+    <message>
+        <source>Struktur (Papier)</source>
+        <translation>Texture (papier)</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorVibrance Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskLuminance Luminanz addieren</source>
+        <translation>Ajoute la luminance de l’image au masque.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradation Maske anzeigen</source>
+        <translation>Superpose le masque à l’image pour le contrôler.</translation>
+    </message>
+    <message>
+        <source>tooltip EH SkySmooth Schärfe</source>
+        <translation>Débruiter le ciel : règle « Netteté », de net à doux.</translation>
+    </message>
+    <message>
+        <source>oben</source>
+        <translation>haut</translation>
+    </message>
+    <message>
+        <source>tooltip LI BWcorrection Gelb</source>
+        <translation>Correction du blanc : règle « Jaune ».</translation>
+    </message>
+    <message>
+        <source>tooltip SM NeonLight Intensity</source>
+        <translation>Lueur néon : règle « Intensité », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Form</source>
+        <translation>Reflet d’objectif : règle « Forme », de Losange à Rectangle.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureLight Farbton</source>
+        <translation>Texture (lumière) : règle « Teinte ».</translation>
+    </message>
+    <message>
+        <source>tooltip AR Hatching Richtung</source>
+        <translation>Hachures : règle « Direction », de gauche à droite.</translation>
+    </message>
+    <message>
+        <source>Randfarbe</source>
+        <translation>Couleur des bords</translation>
+    </message>
+    <message>
+        <source>Qualität</source>
+        <translation>Qualité</translation>
+    </message>
+    <message>
+        <source>Gelb</source>
+        <translation>Jaune</translation>
+    </message>
+    <message>
+        <source>tooltip CO HueShift Gelb</source>
+        <translation>Ajuster les teintes : règle « Jaune », de tourner à gauche à tourner à droite.</translation>
+    </message>
+    <message>
+        <source>Gelbanteil</source>
+        <translation>Part de jaune</translation>
+    </message>
+    <message>
+        <source>tooltip SM NeonLight Farbton</source>
+        <translation>Lueur néon : choisit la couleur « Teinte ».</translation>
+    </message>
+    <message>
+        <source>Verzerrung</source>
+        <translation>Distorsion</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskShadows Schatten</source>
+        <translation>Masque – Ombres : règle « Ombres ».</translation>
+    </message>
+    <message>
+        <source>tooltip LI BWcorrection Weiß</source>
+        <translation>Correction du blanc : règle « Blanc », de sombre à clair.</translation>
+    </message>
+    <message>
+        <source>kalt</source>
+        <translation>froid</translation>
+    </message>
+    <message>
+        <source>Maske - MinMax</source>
+        <translation>Masque – Min/max</translation>
+    </message>
+    <message>
+        <source>tooltip EH Erode Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Vignette Seitenverhältnis</source>
+        <translation>Vignetage : règle « Rapport d’aspect », de Cercle à Sujet.</translation>
+    </message>
+    <message>
+        <source>tooltip CO DeNoise Schärfe</source>
+        <translation>Règle « Netteté », de net à doux.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Halftone Größe</source>
+        <translation>Similigravure : règle « Taille », de petit à grand.</translation>
+    </message>
+    <message>
+        <source>hart</source>
+        <translation>dur</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureProjection Spiegelung</source>
+        <translation>Texture (projection) : règle « Reflet », de désactivé à activé.</translation>
+    </message>
+    <message>
+        <source>Typ</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>tooltip LI CenterLight Mitte</source>
+        <translation>Exposer le centre : règle « Centre », de sombre à clair.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskNonDetail Maske anzeigen</source>
+        <translation>Superpose le masque à l’image pour le contrôler.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorFilter Intensity</source>
+        <translation>Filtre de couleur : règle « Intensité », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>Warp</source>
+        <translation>Déformation</translation>
+    </message>
+    <message>
+        <source>tooltip CO ChannelSmooth Radius</source>
+        <translation>Flou par canal de couleur : règle « Rayon », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Position</source>
+        <translation>Texture (double exposition) : point « Position » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Lichtquelle</source>
+        <translation>Reflet d’objectif : point « Source lumineuse » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>Leuchten</source>
+        <translation>Lueur</translation>
+    </message>
+    <message>
+        <source>tooltip LI Greyscale grn</source>
+        <translation>Conversion en niveaux de gris : règle « Part de vert ».</translation>
+    </message>
+    <message>
+        <source>Hauttöne</source>
+        <translation>Tons chair</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorVibrance Dynamik</source>
+        <translation>Dynamique des couleurs : règle « Vibrance ».</translation>
+    </message>
+    <message>
+        <source>Maske entfernen</source>
+        <translation>Supprimer le masque</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftContrast Glättung</source>
+        <translation>Contraste doux : règle « Lissage », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>Schärfen</source>
+        <translation>Accentuer la netteté</translation>
+    </message>
+    <message>
+        <source>Struktur (Projektion)</source>
+        <translation>Texture (projection)</translation>
+    </message>
+    <message>
+        <source>tooltip CO GaussAura Abdunkeln</source>
+        <translation>Aura : règle « Assombrir », de clair à sombre.</translation>
+    </message>
+    <message>
+        <source>tooltip CO TiltColor Intensität</source>
+        <translation>Dégradé de couleur : règle « Intensité », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureStone Feinheit</source>
+        <translation>Texture (pierre) : règle « Finesse », de grossier à fin.</translation>
+    </message>
+    <message>
+        <source>tooltip LI BWcorrection Schwarz</source>
+        <translation>Correction du blanc : règle « Noir », de sombre à clair.</translation>
+    </message>
+    <message>
+        <source>tooltip LI AnalogGrain Zufall</source>
+        <translation>Grain argentique : règle « Aléatoire ».</translation>
+    </message>
+    <message>
+        <source>Luminanz addieren</source>
+        <translation>Ajouter la luminance</translation>
+    </message>
+    <message>
+        <source>tooltip CO TiltColor Breite</source>
+        <translation>Dégradé de couleur : règle « Largeur », de étroit à large.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskNonDetail Luminanz addieren</source>
+        <translation>Ajoute la luminance de l’image au masque.</translation>
+    </message>
+    <message>
+        <source>Blau</source>
+        <translation>Bleu</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMidtones Maske invertieren</source>
+        <translation>Inverse le masque.</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Intensität</source>
+        <translation>Erreur d’exposition : règle « Intensité ».</translation>
+    </message>
+    <message>
+        <source>tooltip GE ChromatischeVerschiebung Grün</source>
+        <translation>Décalage chromatique : règle « Vert », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradient Maske anzeigen</source>
+        <translation>Superpose le masque à l’image pour le contrôler.</translation>
+    </message>
+    <message>
+        <source>Rot</source>
+        <translation>Rouge</translation>
+    </message>
+    <message>
+        <source>alt</source>
+        <translation>ancien</translation>
+    </message>
+    <message>
+        <source>tooltip GE ChromatischeVerschiebung Beugung</source>
+        <translation>Décalage chromatique : règle « Diffraction », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Farbtonung</source>
+        <translation>Relief doux : règle « Virage de couleur », de bas à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMidtones Mitteltöne</source>
+        <translation>Masque – Tons moyens : règle « Tons moyens ».</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseBanding Radius</source>
+        <translation>Réduction du bruit (bandes) : règle « Rayon », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureVignette Position</source>
+        <translation>Texture (vignette) : point « Position » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>Rot-Blau</source>
+        <translation>Rouge–Bleu</translation>
+    </message>
+    <message>
+        <source>groß</source>
+        <translation>grand</translation>
+    </message>
+    <message>
+        <source>tooltip SM Focus Zentrum</source>
+        <translation>Mise au point : point « Centre » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Zufall</source>
+        <translation>Texture (poussière) : règle « Aléatoire ».</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Typ</source>
+        <translation>Texture (double exposition) : règle « Type ».</translation>
+    </message>
+    <message>
+        <source>tooltip LI BasicTools Gamma Korrektur</source>
+        <translation>Luminosité, contraste, gamma : règle « Correction gamma ».</translation>
+    </message>
+    <message>
+        <source>Maske - NonDetails</source>
+        <translation>Masque – Hors détails</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSaturation Maske anzeigen</source>
+        <translation>Superpose le masque à l’image pour le contrôler.</translation>
+    </message>
+    <message>
+        <source>Präzision</source>
+        <translation>Précision</translation>
+    </message>
+    <message>
+        <source>Negativ</source>
+        <translation>Négatif</translation>
+    </message>
+    <message>
+        <source>tooltip LI LocalContrast Stärke</source>
+        <translation>Contraste local : règle « Intensité », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>tooltip LI BWcorrection Cyan</source>
+        <translation>Correction du blanc : règle « Cyan ».</translation>
+    </message>
+    <message>
+        <source>Violett</source>
+        <translation>Violet</translation>
+    </message>
+    <message>
+        <source>tooltip EH ColorClouds Radius</source>
+        <translation>Réduire les taches de couleur : règle « Rayon », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip LI AnalogGrain Farbton</source>
+        <translation>Grain argentique : choisit la couleur « Teinte ».</translation>
+    </message>
+    <message>
+        <source>tooltip SM Focus Radius</source>
+        <translation>Mise au point : règle « Rayon », de petit à grand.</translation>
+    </message>
+    <message>
+        <source>tooltip SM VerBlur Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip AR StructureFilmframe Intensität</source>
+        <translation>Texture (cadre de film) : règle « Intensité ».</translation>
+    </message>
+    <message>
+        <source>tooltip LI HSL Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>Maske - Gradation</source>
+        <translation>Masque – Courbe tonale</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMinMax Schwarzpunkt</source>
+        <translation>Masque – Min/max : règle « Point noir ».</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureProjection Typ</source>
+        <translation>Texture (projection) : règle « Type ».</translation>
+    </message>
+    <message>
+        <source>tooltip CO ChannelSmooth Grünanteil</source>
+        <translation>Flou par canal de couleur : règle « Part de vert », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>tooltip GE HorMirror Position</source>
+        <translation>Miroir gauche–droite : point « Position » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>Gradationskurve</source>
+        <translation>Courbe tonale</translation>
+    </message>
+    <message>
+        <source>tooltip LI Aging Alter</source>
+        <translation>Vieillissement : règle « Âge », de original à ancien.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradient Maske invertieren</source>
+        <translation>Inverse le masque.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorGradation Blau</source>
+        <translation>Courbe par canal de couleur : courbe « Bleu » : cliquez et faites glisser pour la modeler.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseBanding Intensität</source>
+        <translation>Réduction du bruit (bandes) : règle « Intensité », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleHolga Intensität</source>
+        <translation>Style photo : Holga : règle « Intensité ».</translation>
+    </message>
+    <message>
+        <source>Lichter</source>
+        <translation>Hautes lumières</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorExchange Rot-Grün</source>
+        <translation>Mélangeur de canaux : règle « Rouge–Vert », de Rouge à Vert.</translation>
+    </message>
+    <message>
+        <source>tooltip GE AddFrame Zoom</source>
+        <translation>Réduire le sujet : règle « Zoom », de réduit de moitié à 1:1.</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Sättigung</source>
+        <translation>Erreur d’exposition : règle « Saturation ».</translation>
+    </message>
+    <message>
+        <source>Rot-Grün</source>
+        <translation>Rouge–Vert</translation>
+    </message>
+    <message>
+        <source>tooltip LI Greyscale red</source>
+        <translation>Conversion en niveaux de gris : règle « Part de rouge ».</translation>
+    </message>
+    <message>
+        <source>tooltip LI LocalContrast Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>Belichtung</source>
+        <translation>Exposition</translation>
+    </message>
+    <message>
+        <source>tooltip AR TiltShift Breite</source>
+        <translation>Tilt-shift : règle « Largeur », de étroit à large.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Border Rundung</source>
+        <translation>Cadre : règle « Arrondi », de anguleux à rond.</translation>
+    </message>
+    <message>
+        <source>Kreis</source>
+        <translation>Cercle</translation>
+    </message>
+    <message>
+        <source>NonDetails</source>
+        <translation>Hors détails</translation>
+    </message>
+    <message>
+        <source>Maskierung</source>
+        <translation>Masquage</translation>
+    </message>
+    <message>
+        <source>Glättung</source>
+        <translation>Lissage</translation>
+    </message>
+    <message>
+        <source>Rotanteil</source>
+        <translation>Part de rouge</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSkin Hauttöne</source>
+        <translation>Masque – Tons chair : règle « Tons chair », de peu à nombreux.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureLight Typ</source>
+        <translation>Texture (lumière) : règle « Type ».</translation>
+    </message>
+    <message>
+        <source>fein</source>
+        <translation>fin</translation>
+    </message>
+    <message>
+        <source>Maske - Farbton</source>
+        <translation>Masque – Teinte</translation>
+    </message>
+    <message>
+        <source>tooltip LI DynamicLuminance Kompression</source>
+        <translation>Luminosité dynamique : règle « Compression », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskProtectSkin Maske anzeigen</source>
+        <translation>Superpose le masque à l’image pour le contrôler.</translation>
+    </message>
+    <message>
+        <source>tooltip AR StructureFilmframe Typ</source>
+        <translation>Texture (cadre de film) : règle « Type ».</translation>
+    </message>
+    <message>
+        <source>Farbkanal Gradation</source>
+        <translation>Courbe par canal de couleur</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskLuminance Maske invertieren</source>
+        <translation>Inverse le masque.</translation>
+    </message>
+    <message>
+        <source>Dynamische Helligkeit</source>
+        <translation>Luminosité dynamique</translation>
+    </message>
+    <message>
+        <source>leuchtend</source>
+        <translation>éclatant</translation>
+    </message>
+    <message>
+        <source>Stärke</source>
+        <translation>Intensité</translation>
+    </message>
+    <message>
+        <source>Schwarzpunkt</source>
+        <translation>Point noir</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Kontrast</source>
+        <translation>Texture (double exposition) : règle « Contraste ».</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>Cyan</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskColor Luminanz addieren</source>
+        <translation>Ajoute la luminance de l’image au masque.</translation>
+    </message>
+    <message>
+        <source>tooltip LI AnalogGrain Typ</source>
+        <translation>Grain argentique : règle « Type ».</translation>
+    </message>
+    <message>
+        <source>tooltip CO ChannelSmooth Blauanteil</source>
+        <translation>Flou par canal de couleur : règle « Part de bleu », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSky Maske anzeigen</source>
+        <translation>Superpose le masque à l’image pour le contrôler.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureProjection Perspektive</source>
+        <translation>Texture (projection) : règle « Perspective ».</translation>
+    </message>
+    <message>
+        <source>Farbtemperatur</source>
+        <translation>Température de couleur</translation>
+    </message>
+    <message>
+        <source>tooltip GE HorMirror Richtung</source>
+        <translation>Miroir gauche–droite : règle « Direction », de gauche à droite.</translation>
+    </message>
+    <message>
+        <source>tooltip LI CenterLight Position</source>
+        <translation>Exposer le centre : point « Position » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>solide</source>
+        <translation>opaque</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Radius</source>
+        <translation>Relief doux : règle « Rayon », de petit à grand.</translation>
+    </message>
+    <message>
+        <source>Solarize</source>
+        <translation>Solarisation</translation>
+    </message>
+    <message>
+        <source>Grünanteil</source>
+        <translation>Part de vert</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseLumHD Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Leuchten</source>
+        <translation>Bokeh : règle « Lueur », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>Schärfen Luminance (HD)</source>
+        <translation>Netteté de la luminance (HD)</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradient Position</source>
+        <translation>Masque – Dégradé : ligne « Position » : faites-la glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>Maske - Vignette</source>
+        <translation>Masque – Vignette</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Farbton</source>
+        <translation>Relief doux : choisit la couleur « Teinte ».</translation>
+    </message>
+    <message>
+        <source>tooltip GE Stretch Zoom</source>
+        <translation>Étirement : règle « Zoom », de 1:1 à 2×.</translation>
+    </message>
+    <message>
+        <source>tooltip CO HueShift Grün</source>
+        <translation>Ajuster les teintes : règle « Vert », de tourner à gauche à tourner à droite.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Position</source>
+        <translation>Texture (poussière) : point « Position » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Winkel</source>
+        <translation>Texture (virage) : règle « Angle ».</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskColor Maske anzeigen</source>
+        <translation>Superpose le masque à l’image pour le contrôler.</translation>
+    </message>
+    <message>
+        <source>tooltip LI FraktalesKorn Zufall</source>
+        <translation>Grain fractal : règle « Aléatoire ».</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskProtectSkin Hauttöne</source>
+        <translation>Masque – Protéger les tons chair : règle « Tons chair », de peu à nombreux.</translation>
+    </message>
+    <message>
+        <source>Local Contrast</source>
+        <translation>Contraste local</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Himmelblau</source>
+        <translation>Palette de couleurs : règle « Bleu ciel », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>tooltip SM DirBlur Richtung</source>
+        <translation>Flou directionnel : ligne « Direction » : faites-la glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskProtectSkin Maske glätten</source>
+        <translation>Adoucit les bords du masque.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskShadows Luminanz addieren</source>
+        <translation>Ajoute la luminance de l’image au masque.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseColor Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip LI FraktalesKorn Stärke</source>
+        <translation>Grain fractal : règle « ISO ».</translation>
+    </message>
+    <message>
+        <source>Temperatur</source>
+        <translation>Température</translation>
+    </message>
+    <message>
+        <source>tooltip EH Erode Schärfe</source>
+        <translation>Érosion : règle « Netteté », de doux à net.</translation>
+    </message>
+    <message>
+        <source>Alter</source>
+        <translation>Âge</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradation Luminanz addieren</source>
+        <translation>Ajoute la luminance de l’image au masque.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseBanding Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip EH Sharpen Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip CO GaussAura Intensität</source>
+        <translation>Aura : règle « Intensité », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>Kreis-Weichzeichnung</source>
+        <translation>Flou radial</translation>
+    </message>
+    <message>
+        <source>Maske - Hauttöne</source>
+        <translation>Masque – Tons chair</translation>
+    </message>
+    <message>
+        <source>Unten</source>
+        <translation>Bas</translation>
+    </message>
+    <message>
+        <source>Aufloesen</source>
+        <translation>Dissolution</translation>
+    </message>
+    <message>
+        <source>Motiv verkleinern</source>
+        <translation>Réduire le sujet</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftContrast Stärke</source>
+        <translation>Contraste doux : règle « Intensité », de clair à sombre.</translation>
+    </message>
+    <message>
+        <source>Motiv</source>
+        <translation>Sujet</translation>
+    </message>
+    <message>
+        <source>Struktur (Filmrahmen)</source>
+        <translation>Texture (cadre de film)</translation>
+    </message>
+    <message>
+        <source>tooltip GE ChromatischeVerschiebung position</source>
+        <translation>Décalage chromatique : point « Position » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Intensität</source>
+        <translation>Texture (double exposition) : règle « Intensité ».</translation>
+    </message>
+    <message>
+        <source>Sättigung</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSky Maske glätten</source>
+        <translation>Adoucit les bords du masque.</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Banding)</source>
+        <translation>Réduction du bruit (bandes)</translation>
+    </message>
+    <message>
+        <source>Entfärbung</source>
+        <translation>Désaturation</translation>
+    </message>
+    <message>
+        <source>tooltip CO Sepia Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Perspektive Horizontal</source>
+        <translation>Corriger la perspective : règle « Horizontal ».</translation>
+    </message>
+    <message>
+        <source>Winkel</source>
+        <translation>Angle</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Sättigung</source>
+        <translation>Bokeh : règle « Saturation », de bas à élevé.</translation>
+    </message>
+    <message>
+        <source>Helligkeitsverlauf</source>
+        <translation>Dégradé de luminosité</translation>
+    </message>
+    <message>
+        <source>lang</source>
+        <translation>long</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructurePaper Prägung</source>
+        <translation>Texture (papier) : règle « Relief », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Stretch Zentrum</source>
+        <translation>Étirement : point « Centre » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>Cyananteil</source>
+        <translation>Part de cyan</translation>
+    </message>
+    <message>
+        <source>Fraktales_Korn</source>
+        <translation>Grain fractal</translation>
+    </message>
+    <message>
+        <source>schwarz</source>
+        <translation>noir</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradation Maske invertieren</source>
+        <translation>Inverse le masque.</translation>
+    </message>
+    <message>
+        <source>Lichter abschneiden</source>
+        <translation>Écrêter les hautes lumières</translation>
+    </message>
+    <message>
+        <source>tooltip LI Aging Farbton</source>
+        <translation>Vieillissement : choisit la couleur « Teinte ».</translation>
+    </message>
+    <message>
+        <source>Maske - Sättigung</source>
+        <translation>Masque – Saturation</translation>
+    </message>
+    <message>
+        <source>tooltip CO Smooth Radius</source>
+        <translation>Flou préservant les contours : règle « Rayon », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>stop:0 #cfcfcf, stop:1 #2f2f2f</source>
+        <translation>stop:0 #cfcfcf, stop:1 #2f2f2f</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Typ</source>
+        <translation>Erreur d’exposition : règle « Type ».</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradient Ausdehnung</source>
+        <translation>Masque – Dégradé : règle « Étendue », de étroit à large.</translation>
+    </message>
+    <message>
+        <source>tooltip SM HorBlur Leuchten</source>
+        <translation>Flou horizontal : règle « Lueur », de mat à éclatant.</translation>
+    </message>
+    <message>
+        <source>Tonne</source>
+        <translation>barillet</translation>
+    </message>
+    <message>
+        <source>tooltip CO HueShift Cyan</source>
+        <translation>Ajuster les teintes : règle « Cyan », de tourner à gauche à tourner à droite.</translation>
+    </message>
+    <message>
+        <source>tooltip LI TiltGamma Position</source>
+        <translation>Dégradé de luminosité : ligne « Position » : faites-la glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftContour Glättung</source>
+        <translation>Répartition de la lumière en bordure : règle « Lissage », de dur à doux.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Drehung Twist</source>
+        <translation>Rotation : règle « Torsion », de gauche à droite.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Stretch Vertikal</source>
+        <translation>Étirement : règle « Vertical », de étroit à large.</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Präzision</source>
+        <translation>Bokeh : règle « Précision », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Typ</source>
+        <translation>Bokeh : règle « Type ».</translation>
+    </message>
+    <message>
+        <source>Zentrum</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>Maske - Luminanz</source>
+        <translation>Masque – Luminance</translation>
+    </message>
+    <message>
+        <source>tooltip LI AnalogGrain Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip SM HorBlur Länge</source>
+        <translation>Flou horizontal : ligne « Longueur » : faites-la glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>Twist</source>
+        <translation>Torsion</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Farbtonung</source>
+        <translation>Virage de couleur</translation>
+    </message>
+    <message>
+        <source>Oben</source>
+        <translation>Haut</translation>
+    </message>
+    <message>
+        <source>Maske - Himmelsfarben</source>
+        <translation>Masque – Couleurs du ciel</translation>
+    </message>
+    <message>
+        <source>Organisches Grün</source>
+        <translation>Vert naturel</translation>
+    </message>
+    <message>
+        <source>flach</source>
+        <translation>plat</translation>
+    </message>
+    <message>
+        <source>tooltip LI ReduceFog Stärke</source>
+        <translation>Réduire la brume : règle « Intensité », de bas à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip LI manualbw Weißpunkt</source>
+        <translation>Point noir/blanc manuel : règle « Point blanc », de gris 50 % à blanc.</translation>
+    </message>
+    <message>
+        <source>Blauanteil</source>
+        <translation>Part de bleu</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskHighlights Luminanz addieren</source>
+        <translation>Ajoute la luminance de l’image au masque.</translation>
+    </message>
+    <message>
+        <source>Grün-Blau</source>
+        <translation>Vert–Bleu</translation>
+    </message>
+    <message>
+        <source>Chromatische Verschiebung</source>
+        <translation>Décalage chromatique</translation>
+    </message>
 </context>
 </TS>
