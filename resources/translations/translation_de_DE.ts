@@ -5872,5 +5872,869 @@
         <source>Chromatische Verschiebung</source>
         <translation>Chromatische Verschiebung</translation>
     </message>
+    <message>
+        <source>tooltip AR Posterize Abstufungen</source>
+        <translation>Tontrennung: stellt „Abstufungen“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskShadows Maske glätten</source>
+        <translation>Glättet die Kanten der Maske.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Bloom Stärke</source>
+        <translation>Bildleuchten: stellt „Stärke“ ein, von niedrig bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Lichtquelle</source>
+        <translation>Weiches Relief: Punkt „Lichtquelle“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Drehung Zentrum</source>
+        <translation>Drehung: Punkt „Zentrum“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Borderlight Glättung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>Bogenminuten</source>
+        <translation>Bogenminuten</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorExchange Grün-Blau</source>
+        <translation>Farbkanäle mischen: stellt „Grün-Blau“ ein, von Grün bis Blau.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSkin Maske anzeigen</source>
+        <translation>Blendet die Maske zur Kontrolle im Bild ein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Dichte</source>
+        <translation>Struktur (Staub): stellt „Dichte“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureStone Prägung</source>
+        <translation>Struktur (Stein): stellt „Prägung“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>Struktur (Stein)</source>
+        <translation>Struktur (Stein)</translation>
+    </message>
+    <message>
+        <source>stop:0 #3f3f3f, stop:1 #bfbfbf</source>
+        <translation>stop:0 #3f3f3f, stop:1 #bfbfbf</translation>
+    </message>
+    <message>
+        <source>tooltip AR Hatching Intensität</source>
+        <translation>Schraffur: stellt „Intensität“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip LI LightShadow Lichter abschneiden</source>
+        <translation>Licht/Schatten anpassen: stellt „Lichter abschneiden“ ein, von 50% grau bis weiß.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Border Breite</source>
+        <translation>Rahmen: stellt „Breite“ ein, von niedrig bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskDetail Maske invertieren</source>
+        <translation>Kehrt die Maske um.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSky Horizont</source>
+        <translation>Maske - Himmelsfarben: Punkt „Horizont“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>Farbe</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <source>Farbtöne anpassen</source>
+        <translation>Farbtöne anpassen</translation>
+    </message>
+    <message>
+        <source>tooltip LI Vignette Intensität</source>
+        <translation>Vignettierung: stellt „Intensität“ ein, von dunkel bis hell.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Pastell Detailgröße</source>
+        <translation>Pastellfarben: stellt „Detailgröße“ ein, von fein bis grob.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskColor Farbton</source>
+        <translation>Maske - Farbton: wählt die Farbe „Farbton“.</translation>
+    </message>
+    <message>
+        <source>original</source>
+        <translation>original</translation>
+    </message>
+    <message>
+        <source>tooltip AR Hatching Dichte</source>
+        <translation>Schraffur: stellt „Dichte“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>Alterung</source>
+        <translation>Alterung</translation>
+    </message>
+    <message>
+        <source>Perspektive</source>
+        <translation>Perspektive</translation>
+    </message>
+    <message>
+        <source>Himmelfarbe</source>
+        <translation>Himmelfarbe</translation>
+    </message>
+    <message>
+        <source>rechts</source>
+        <translation>rechts</translation>
+    </message>
+    <message>
+        <source>Struktur (Vignette)</source>
+        <translation>Struktur (Vignette)</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorExchange Rot-Blau</source>
+        <translation>Farbkanäle mischen: stellt „Rot-Blau“ ein, von Rot bis Blau.</translation>
+    </message>
+    <message>
+        <source>Zentrum belichten</source>
+        <translation>Zentrum belichten</translation>
+    </message>
+    <message>
+        <source>Länge</source>
+        <translation>Länge</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMidtones Luminanz addieren</source>
+        <translation>Bezieht die Helligkeit des Bildes in die Maske ein.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSky Himmelsfarben</source>
+        <translation>Maske - Himmelsfarben: stellt „Himmelsfarben“ ein, von wenige bis viele.</translation>
+    </message>
+    <message>
+        <source>Magenta</source>
+        <translation>Magenta</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructurePaper Typ</source>
+        <translation>Struktur (Papier): stellt „Typ“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Pastell Stärke</source>
+        <translation>Pastellfarben: stellt „Stärke“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tief</source>
+        <translation>tief</translation>
+    </message>
+    <message>
+        <source>Himmel entrauschen</source>
+        <translation>Himmel entrauschen</translation>
+    </message>
+    <message>
+        <source>tooltip GE Linsenkorrektur position</source>
+        <translation>Linsenkorrektur: Punkt „Position“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>Beugung</source>
+        <translation>Beugung</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskDetail Details</source>
+        <translation>Maske - Details: stellt „Details“ ein.</translation>
+    </message>
+    <message>
+        <source>Schraffur</source>
+        <translation>Schraffur</translation>
+    </message>
+    <message>
+        <source>Breite</source>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <source>Horizont ausrichten</source>
+        <translation>Horizont ausrichten</translation>
+    </message>
+    <message>
+        <source>tooltip CO Bloom Temperatur</source>
+        <translation>Bildleuchten: stellt „Temperatur“ ein, von kalt bis warm.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Typ</source>
+        <translation>Struktur (Tonung): stellt „Typ“ ein.</translation>
+    </message>
+    <message>
+        <source>wenige</source>
+        <translation>wenige</translation>
+    </message>
+    <message>
+        <source>tooltip EH Sharpen Stärke</source>
+        <translation>Stellt „Stärke“ ein, von gering bis stark.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Whitebalance Farbe</source>
+        <translation>Manueller Weißabgleich: wählt die Farbe „Farbe“.</translation>
+    </message>
+    <message>
+        <source>Sepia Tönung</source>
+        <translation>Sepiatönung</translation>
+    </message>
+    <message>
+        <source>Variation</source>
+        <translation>Variation</translation>
+    </message>
+    <message>
+        <source>Rundung</source>
+        <translation>Rundung</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseLumHD Schärfe</source>
+        <translation>Entrauschen Luminanz (HD): stellt „Schärfe“ ein, von scharf bis weich.</translation>
+    </message>
+    <message>
+        <source>50</source>
+        <translation>50</translation>
+    </message>
+    <message>
+        <source>Ausdehnung</source>
+        <translation>Ausdehnung</translation>
+    </message>
+    <message>
+        <source>tooltip CO Polfilter Farbe</source>
+        <translation>Polfilter: stellt „Farbe“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureLight Sättigung</source>
+        <translation>Struktur (Licht): stellt „Sättigung“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Winkel</source>
+        <translation>Belichtungsfehler: stellt „Winkel“ ein.</translation>
+    </message>
+    <message>
+        <source>Spreizung</source>
+        <translation>Spreizung</translation>
+    </message>
+    <message>
+        <source>Kissen</source>
+        <translation>Kissen</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Farbton</source>
+        <translation>Struktur (Tonung): stellt „Farbton“ ein.</translation>
+    </message>
+    <message>
+        <source>Bokeh</source>
+        <translation>Bokeh</translation>
+    </message>
+    <message>
+        <source>Pastellfarben</source>
+        <translation>Pastellfarben</translation>
+    </message>
+    <message>
+        <source>tooltip SM Warp Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>unten</source>
+        <translation>unten</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Intensität</source>
+        <translation>Lichtschein: stellt „Intensität“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip LI CenterLight Aspekt</source>
+        <translation>Zentrum belichten: stellt „Aspekt“ ein, von Kreis bis Motiv.</translation>
+    </message>
+    <message>
+        <source>Weiches Relief</source>
+        <translation>Weiches Relief</translation>
+    </message>
+    <message>
+        <source>Feinheit</source>
+        <translation>Feinheit</translation>
+    </message>
+    <message>
+        <source>Weißkorrektur</source>
+        <translation>Weißkorrektur</translation>
+    </message>
+    <message>
+        <source>tooltip CO GaussSaturationSmooth Radius</source>
+        <translation>Gaußsche Weichzeichnung (Farbe): stellt „Radius“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>Analoges_Korn</source>
+        <translation>Analoges Korn</translation>
+    </message>
+    <message>
+        <source>tooltip AR Reflection Winkel</source>
+        <translation>Spiegelung: stellt „Winkel“ ein, von 1:1 bis flach.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Linsenkorrektur Stärke</source>
+        <translation>Linsenkorrektur: stellt „Stärke“ ein, von Tonne bis Kissen.</translation>
+    </message>
+    <message>
+        <source>Horizont</source>
+        <translation>Horizont</translation>
+    </message>
+    <message>
+        <source>Vignette</source>
+        <translation>Vignette</translation>
+    </message>
+    <message>
+        <source>tooltip AR Plastics Transparenz</source>
+        <translation>Folie: stellt „Transparenz“ ein, von solide bis Folie.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Reflection Brechung</source>
+        <translation>Spiegelung: stellt „Brechung“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorIntensity Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Bloom Radius</source>
+        <translation>Bildleuchten: stellt „Radius“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>Richtung</source>
+        <translation>Richtung</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Median)</source>
+        <translation>Entrauschen (Median)</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Intensität</source>
+        <translation>Struktur (Staub): stellt „Intensität“ ein, von weiß bis schwarz.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureStone Typ</source>
+        <translation>Struktur (Stein): stellt „Typ“ ein.</translation>
+    </message>
+    <message>
+        <source>links drehen</source>
+        <translation>links drehen</translation>
+    </message>
+    <message>
+        <source>tooltip LI DynamicLuminance Intensität</source>
+        <translation>Dynamische Helligkeit: stellt „Intensität“ ein, von dunkel bis hell.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskColor Toleranz</source>
+        <translation>Maske - Farbton: stellt „Toleranz“ ein, von scharf bis weich.</translation>
+    </message>
+    <message>
+        <source>Radius</source>
+        <translation>Radius</translation>
+    </message>
+    <message>
+        <source>tooltip SM RadialBlur Winkel</source>
+        <translation>Kreis-Weichzeichnung: stellt „Winkel“ ein, von links bis rechts.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureStone Position</source>
+        <translation>Struktur (Stein): Punkt „Position“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>scharf</source>
+        <translation>scharf</translation>
+    </message>
+    <message>
+        <source>Gauss-Weichzeichnung</source>
+        <translation>Gaußsche Weichzeichnung</translation>
+    </message>
+    <message>
+        <source>Dilatation</source>
+        <translation>Dilatation</translation>
+    </message>
+    <message>
+        <source>Intensives Leuchten</source>
+        <translation>Intensives Leuchten</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Stärke</source>
+        <translation>Lichtschein: stellt „Stärke“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>halbiert</source>
+        <translation>halbiert</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskHighlights Lichter</source>
+        <translation>Maske - Lichter: stellt „Lichter“ ein.</translation>
+    </message>
+    <message>
+        <source>Körnung hinzufügen</source>
+        <translation>Körnung hinzufügen</translation>
+    </message>
+    <message>
+        <source>tooltip AR Reflection Horizont</source>
+        <translation>Spiegelung: Punkt „Horizont“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>Helligkeit Kontrast Gamma</source>
+        <translation>Helligkeit, Kontrast, Gamma</translation>
+    </message>
+    <message>
+        <source>Iterationen</source>
+        <translation>Iterationen</translation>
+    </message>
+    <message>
+        <source>chromatische Aberrationen korrigieren</source>
+        <translation>Chromatische Aberrationen korrigieren</translation>
+    </message>
+    <message>
+        <source>tooltip CO Smooth Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip LI BasicTools Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>Magenta-Grün</source>
+        <translation>Magenta-Grün</translation>
+    </message>
+    <message>
+        <source>tooltip CO HueShift Rot</source>
+        <translation>Farbtöne anpassen: stellt „Rot“ ein, von links drehen bis rechts drehen.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorGradation Rot</source>
+        <translation>Farbkanal Gradation: Kurve „Rot“: klicken und ziehen, um sie zu formen.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Dissolve Glättung</source>
+        <translation>Auflösen: stellt „Glättung“ ein, von hart bis weich.</translation>
+    </message>
+    <message>
+        <source>eckig</source>
+        <translation>eckig</translation>
+    </message>
+    <message>
+        <source>horizontale Weichzeichnung</source>
+        <translation>Horizontale Weichzeichnung</translation>
+    </message>
+    <message>
+        <source>tooltip CO TiltColor Farbton</source>
+        <translation>Farbverlauf: wählt die Farbe „Farbton“.</translation>
+    </message>
+    <message>
+        <source>Drehung</source>
+        <translation>Drehung</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>stop:0 #7f7f7f, stop:1 #ffffff</source>
+        <translation>stop:0 #7f7f7f, stop:1 #ffffff</translation>
+    </message>
+    <message>
+        <source>vertikale Weichzeichnung</source>
+        <translation>Vertikale Weichzeichnung</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskHighlights Maske anzeigen</source>
+        <translation>Blendet die Maske zur Kontrolle im Bild ein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>breit</source>
+        <translation>breit</translation>
+    </message>
+    <message>
+        <source>kurz</source>
+        <translation>kurz</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskLuminance Maske glätten</source>
+        <translation>Glättet die Kanten der Maske.</translation>
+    </message>
+    <message>
+        <source>tooltip LI GradationLagrange Gradationskurve</source>
+        <translation>Gradationskurve: Kurve „Gradationskurve“: klicken und ziehen, um sie zu formen.</translation>
+    </message>
+    <message>
+        <source>Weichheit</source>
+        <translation>Weichheit</translation>
+    </message>
+    <message>
+        <source>tooltip CO Farbtonhinzumischen Stärke</source>
+        <translation>Farbton hinzumischen: stellt „Stärke“ ein, von niedrig bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureVignette Typ</source>
+        <translation>Struktur (Vignette): stellt „Typ“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseColor Intensität</source>
+        <translation>Entrauschen (Farbe): stellt „Intensität“ ein, von schwach bis stark.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSkin Maske glätten</source>
+        <translation>Glättet die Kanten der Maske.</translation>
+    </message>
+    <message>
+        <source>Lichter anpassen</source>
+        <translation>Lichter anpassen</translation>
+    </message>
+    <message>
+        <source>tooltip LI Körnung Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Größe</source>
+        <translation>Lichtschein: stellt „Größe“ ein, von klein bis groß.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Greyscale blu</source>
+        <translation>Graustufenumwandlung: stellt „Blauanteil“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Glättung</source>
+        <translation>Weiches Relief: stellt „Glättung“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>niedrig</source>
+        <translation>niedrig</translation>
+    </message>
+    <message>
+        <source>10</source>
+        <translation>10</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSkin Maske invertieren</source>
+        <translation>Kehrt die Maske um.</translation>
+    </message>
+    <message>
+        <source>Schatten</source>
+        <translation>Schatten</translation>
+    </message>
+    <message>
+        <source>tooltip SM NeonLight Abdunkeln</source>
+        <translation>Neonleuchten: stellt „Abdunkeln“ ein, von hell bis dunkel.</translation>
+    </message>
+    <message>
+        <source>tooltip GE ChromatischeVerschiebung Blau</source>
+        <translation>Chromatische Verschiebung: stellt „Blau“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>warm</source>
+        <translation>warm</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftContour Maskierung</source>
+        <translation>Randlicht-Verteilung: stellt „Links“ ein, von dunkel bis hell.</translation>
+    </message>
+    <message>
+        <source>aus</source>
+        <translation>aus</translation>
+    </message>
+    <message>
+        <source>tooltip LI HSL Sättigung</source>
+        <translation>Farbton, Sättigung, Belichtung: stellt „Sättigung“ ein, von niedrig bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Airbag Stärke</source>
+        <translation>Airbag: stellt „Verzerrung“ ein, von keine bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Border Randfarbe</source>
+        <translation>Rahmen: wählt die Farbe „Randfarbe“.</translation>
+    </message>
+    <message>
+        <source>tooltip SM SoftRGBContrast Glättung</source>
+        <translation>Stellt „Rechts“ ein, von dunkel bis hell.</translation>
+    </message>
+    <message>
+        <source>Strahlen</source>
+        <translation>Strahlen</translation>
+    </message>
+    <message>
+        <source>tooltip GE Horizon Zoom</source>
+        <translation>Horizont ausrichten: stellt „Zoom“ ein, von 1:1 bis 2-fach.</translation>
+    </message>
+    <message>
+        <source>tooltip EH SkySmooth Color</source>
+        <translation>Himmel entrauschen: wählt die Farbe „Himmelfarbe“.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskVignette Position</source>
+        <translation>Maske - Vignette: Punkt „Position“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>Gamma Korrektur</source>
+        <translation>Gammakorrektur</translation>
+    </message>
+    <message>
+        <source>Farbton Sättigung Belichtung</source>
+        <translation>Farbton, Sättigung, Belichtung</translation>
+    </message>
+    <message>
+        <source>2-fach</source>
+        <translation>2-fach</translation>
+    </message>
+    <message>
+        <source>tooltip EH DitherFS Intensität</source>
+        <translation>Dithering (Floyd-Steinberg): stellt „Intensität“ ein, von gering bis stark.</translation>
+    </message>
+    <message>
+        <source>Gauss-Weichzeichnung (Farbe)</source>
+        <translation>Gaußsche Weichzeichnung (Farbe)</translation>
+    </message>
+    <message>
+        <source>tooltip EH ColorClouds Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Psycho Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>Himmelsfarben</source>
+        <translation>Himmelsfarben</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Schatten</source>
+        <translation>Struktur (Tonung): stellt „Schatten“ ein, von tief bis bleichen.</translation>
+    </message>
+    <message>
+        <source>links</source>
+        <translation>links</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureLight Intensität</source>
+        <translation>Struktur (Licht): stellt „Intensität“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Psycho Sättigung</source>
+        <translation>Psychedelisch: stellt „Sättigung“ ein.</translation>
+    </message>
+    <message>
+        <source>manueller Weißabgleich</source>
+        <translation>Manueller Weißabgleich</translation>
+    </message>
+    <message>
+        <source>Struktur (Tonung)</source>
+        <translation>Struktur (Tonung)</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Unschärfe</source>
+        <translation>Bokeh: stellt „Unschärfe“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>Airbag</source>
+        <translation>Airbag</translation>
+    </message>
+    <message>
+        <source>matt</source>
+        <translation>matt</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureProjection Belichtung</source>
+        <translation>Struktur (Projektion): stellt „Belichtung“ ein, von kurz bis lang.</translation>
+    </message>
+    <message>
+        <source>Farbkanäle mischen</source>
+        <translation>Farbkanäle mischen</translation>
+    </message>
+    <message>
+        <source>Rechts</source>
+        <translation>Rechts</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftDetail Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip EH Dilate Schärfe</source>
+        <translation>Dilatation: stellt „Schärfe“ ein, von weich bis scharf.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseColor Radius</source>
+        <translation>Entrauschen (Farbe): stellt „Radius“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Min-Max)</source>
+        <translation>Entrauschen (Min-Max)</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Gelb</source>
+        <translation>Farbpalette: stellt „Gelb“ ein, von schwach bis stark.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Psycho Farbton</source>
+        <translation>Psychedelisch: stellt „Farbton“ ein.</translation>
+    </message>
+    <message>
+        <source>Neon Leuchten</source>
+        <translation>Neonleuchten</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Farbton</source>
+        <translation>Lichtschein: wählt die Farbe „Farbton“.</translation>
+    </message>
+    <message>
+        <source>tooltip AR TiltShift Schärfegrenze</source>
+        <translation>Tilt-Shift: Linie „Schärfegrenze“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip CO DeNoise Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>Perspektive korrigieren</source>
+        <translation>Perspektive korrigieren</translation>
+    </message>
+    <message>
+        <source>tooltip LI FraktalesKorn Iteration</source>
+        <translation>Fraktales Korn: stellt „Iterationen“ ein.</translation>
+    </message>
+    <message>
+        <source>Farbton</source>
+        <translation>Farbton</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseLumHD Qualität</source>
+        <translation>Entrauschen Luminanz (HD): stellt „Qualität“ ein, von 1 bis 10.</translation>
+    </message>
+    <message>
+        <source>tooltip LI WeighedBW Spreizung</source>
+        <translation>Gewichteter Schwarz/Weißpunkt: stellt „Spreizung“ ein, von niedrig bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip SM NeonLight Softness</source>
+        <translation>Neonleuchten: stellt „Weichheit“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ChannelSmooth Rotanteil</source>
+        <translation>Farbkanal Weichzeichnung: stellt „Rotanteil“ ein, von schwach bis stark.</translation>
+    </message>
+    <message>
+        <source>Vertikal</source>
+        <translation>Vertikal</translation>
+    </message>
+    <message>
+        <source>Intensität</source>
+        <translation>Intensität</translation>
+    </message>
+    <message>
+        <source>tooltip SM SoftRGBContrast Leuchten</source>
+        <translation>Stellt „Oben“ ein, von dunkel bis hell.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Polfilter Lichter</source>
+        <translation>Polfilter: stellt „Lichter“ ein, von normal bis hell.</translation>
+    </message>
+    <message>
+        <source>Mitte</source>
+        <translation>Mitte</translation>
+    </message>
+    <message>
+        <source>Psychedelic</source>
+        <translation>Psychedelisch</translation>
+    </message>
+    <message>
+        <source>tooltip AR ColorSolarize Stärke</source>
+        <translation>Solarisation: stellt „Stärke“ ein.</translation>
+    </message>
+    <message>
+        <source>Transparenz</source>
+        <translation>Transparenz</translation>
+    </message>
+    <message>
+        <source>gewogener Schwarz/Weißpunkt</source>
+        <translation>Gewichteter Schwarz/Weißpunkt</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskProtectSkin Maske invertieren</source>
+        <translation>Kehrt die Maske um.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskHighlights Maske invertieren</source>
+        <translation>Kehrt die Maske um.</translation>
+    </message>
+    <message>
+        <source>tooltip LI HSL Belichtung</source>
+        <translation>Farbton, Sättigung, Belichtung: stellt „Belichtung“ ein, von niedrig bis hoch.</translation>
+    </message>
+    <message>
+        <source>Randlicht-Verteilung</source>
+        <translation>Randlicht-Verteilung</translation>
+    </message>
+    <message>
+        <source>tooltip LI HSL Farbton</source>
+        <translation>Farbton, Sättigung, Belichtung: stellt „Farbton“ ein, von links drehen bis rechts drehen.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Plastics Position</source>
+        <translation>Folie: Punkt „Position“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip LI FraktalesKorn Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMidtones Maske anzeigen</source>
+        <translation>Blendet die Maske zur Kontrolle im Bild ein.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGrass Organisches Grün</source>
+        <translation>Maske - organisches Grün: stellt „Organisches Grün“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructurePaper Feinheit</source>
+        <translation>Struktur (Papier): stellt „Feinheit“ ein, von grob bis fein.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskNonDetail Maske glätten</source>
+        <translation>Glättet die Kanten der Maske.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Vignette Farbton</source>
+        <translation>Vignettierung: wählt die Farbe „Farbton“.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMinMax Maske anzeigen</source>
+        <translation>Blendet die Maske zur Kontrolle im Bild ein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Größe</source>
+        <translation>Struktur (Staub): stellt „Größe“ ein.</translation>
+    </message>
+    <message>
+        <source>Spiegelung oben-unten</source>
+        <translation>Spiegelung oben-unten</translation>
+    </message>
+    <message>
+        <source>Detailtiefe</source>
+        <translation>Detailtiefe</translation>
+    </message>
+    <message>
+        <source>Tilt Shift</source>
+        <translation>Tilt-Shift</translation>
+    </message>
+    <message>
+        <source>Entrauschen Luminance (HD)</source>
+        <translation>Entrauschen Luminanz (HD)</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorGradation Grün</source>
+        <translation>Farbkanal Gradation: Kurve „Grün“: klicken und ziehen, um sie zu formen.</translation>
+    </message>
+    <message>
+        <source>tooltip SM RadialBlur Länge</source>
+        <translation>Kreis-Weichzeichnung: stellt „Länge“ ein, von kurz bis lang.</translation>
+    </message>
 </context>
 </TS>

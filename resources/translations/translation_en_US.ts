@@ -5872,5 +5872,869 @@
         <source>Chromatische Verschiebung</source>
         <translation>Chromatic shift</translation>
     </message>
+    <message>
+        <source>tooltip AR Posterize Abstufungen</source>
+        <translation>Posterize: sets “Levels”.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskShadows Maske glätten</source>
+        <translation>Smooths the edges of the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Bloom Stärke</source>
+        <translation>Image glow: sets “Strength”, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Lichtquelle</source>
+        <translation>Soft relief: the “Light source” point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Drehung Zentrum</source>
+        <translation>Rotation: the “Center” point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Borderlight Glättung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>Bogenminuten</source>
+        <translation>Arc minutes</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorExchange Grün-Blau</source>
+        <translation>Channel mixer: sets “Green–Blue”, from Green to Blue.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSkin Maske anzeigen</source>
+        <translation>Overlays the mask on the image so you can check it.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Dichte</source>
+        <translation>Texture (dust): sets “Density”.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureStone Prägung</source>
+        <translation>Texture (stone): sets “Emboss”, from low to high.</translation>
+    </message>
+    <message>
+        <source>Struktur (Stein)</source>
+        <translation>Texture (stone)</translation>
+    </message>
+    <message>
+        <source>stop:0 #3f3f3f, stop:1 #bfbfbf</source>
+        <translation>stop:0 #3f3f3f, stop:1 #bfbfbf</translation>
+    </message>
+    <message>
+        <source>tooltip AR Hatching Intensität</source>
+        <translation>Hatching: sets “Intensity”, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip LI LightShadow Lichter abschneiden</source>
+        <translation>Adjust highlights/shadows: sets “Clip highlights”, from 50% gray to white.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Border Breite</source>
+        <translation>Frame: sets “Width”, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskDetail Maske invertieren</source>
+        <translation>Inverts the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSky Horizont</source>
+        <translation>Mask – Sky colors: the “Horizon” point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>Farbe</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>Farbtöne anpassen</source>
+        <translation>Adjust hues</translation>
+    </message>
+    <message>
+        <source>tooltip LI Vignette Intensität</source>
+        <translation>Vignetting: sets “Intensity”, from dark to bright.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Pastell Detailgröße</source>
+        <translation>Pastel colors: sets “Detail size”, from fine to coarse.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskColor Farbton</source>
+        <translation>Mask – Hue: picks the “Hue” color.</translation>
+    </message>
+    <message>
+        <source>original</source>
+        <translation>original</translation>
+    </message>
+    <message>
+        <source>tooltip AR Hatching Dichte</source>
+        <translation>Hatching: sets “Density”, from low to high.</translation>
+    </message>
+    <message>
+        <source>Alterung</source>
+        <translation>Aging</translation>
+    </message>
+    <message>
+        <source>Perspektive</source>
+        <translation>Perspective</translation>
+    </message>
+    <message>
+        <source>Himmelfarbe</source>
+        <translation>Sky color</translation>
+    </message>
+    <message>
+        <source>rechts</source>
+        <translation>right</translation>
+    </message>
+    <message>
+        <source>Struktur (Vignette)</source>
+        <translation>Texture (vignette)</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorExchange Rot-Blau</source>
+        <translation>Channel mixer: sets “Red–Blue”, from Red to Blue.</translation>
+    </message>
+    <message>
+        <source>Zentrum belichten</source>
+        <translation>Expose center</translation>
+    </message>
+    <message>
+        <source>Länge</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMidtones Luminanz addieren</source>
+        <translation>Adds the luminance of the image to the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSky Himmelsfarben</source>
+        <translation>Mask – Sky colors: sets “Sky colors”, from few to many.</translation>
+    </message>
+    <message>
+        <source>Magenta</source>
+        <translation>Magenta</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructurePaper Typ</source>
+        <translation>Texture (paper): sets “Type”.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Pastell Stärke</source>
+        <translation>Pastel colors: sets “Strength”, from low to high.</translation>
+    </message>
+    <message>
+        <source>tief</source>
+        <translation>deep</translation>
+    </message>
+    <message>
+        <source>Himmel entrauschen</source>
+        <translation>Reduce sky noise</translation>
+    </message>
+    <message>
+        <source>tooltip GE Linsenkorrektur position</source>
+        <translation>Lens correction: the “Position” point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>Beugung</source>
+        <translation>Diffraction</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskDetail Details</source>
+        <translation>Mask – Details: sets “Details”.</translation>
+    </message>
+    <message>
+        <source>Schraffur</source>
+        <translation>Hatching</translation>
+    </message>
+    <message>
+        <source>Breite</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>Horizont ausrichten</source>
+        <translation>Straighten horizon</translation>
+    </message>
+    <message>
+        <source>tooltip CO Bloom Temperatur</source>
+        <translation>Image glow: sets “Temperature”, from cold to warm.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Typ</source>
+        <translation>Texture (toning): sets “Type”.</translation>
+    </message>
+    <message>
+        <source>wenige</source>
+        <translation>few</translation>
+    </message>
+    <message>
+        <source>tooltip EH Sharpen Stärke</source>
+        <translation>Sets “Strength”, from low to strong.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Whitebalance Farbe</source>
+        <translation>Manual white balance: picks the “Color” color.</translation>
+    </message>
+    <message>
+        <source>Sepia Tönung</source>
+        <translation>Sepia toning</translation>
+    </message>
+    <message>
+        <source>Variation</source>
+        <translation>Variation</translation>
+    </message>
+    <message>
+        <source>Rundung</source>
+        <translation>Roundness</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseLumHD Schärfe</source>
+        <translation>Noise reduction luminance (HD): sets “Sharpness”, from sharp to soft.</translation>
+    </message>
+    <message>
+        <source>50</source>
+        <translation>50</translation>
+    </message>
+    <message>
+        <source>Ausdehnung</source>
+        <translation>Extent</translation>
+    </message>
+    <message>
+        <source>tooltip CO Polfilter Farbe</source>
+        <translation>Polarizing filter: sets “Color”, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureLight Sättigung</source>
+        <translation>Texture (light): sets “Saturation”.</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Winkel</source>
+        <translation>Exposure error: sets “Angle”.</translation>
+    </message>
+    <message>
+        <source>Spreizung</source>
+        <translation>Spread</translation>
+    </message>
+    <message>
+        <source>Kissen</source>
+        <translation>pincushion</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Farbton</source>
+        <translation>Texture (toning): sets “Hue”.</translation>
+    </message>
+    <message>
+        <source>Bokeh</source>
+        <translation>Bokeh</translation>
+    </message>
+    <message>
+        <source>Pastellfarben</source>
+        <translation>Pastel colors</translation>
+    </message>
+    <message>
+        <source>tooltip SM Warp Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>unten</source>
+        <translation>bottom</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Intensität</source>
+        <translation>Lens flare: sets “Intensity”, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip LI CenterLight Aspekt</source>
+        <translation>Expose center: sets “Aspect”, from Circle to Subject.</translation>
+    </message>
+    <message>
+        <source>Weiches Relief</source>
+        <translation>Soft relief</translation>
+    </message>
+    <message>
+        <source>Feinheit</source>
+        <translation>Fineness</translation>
+    </message>
+    <message>
+        <source>Weißkorrektur</source>
+        <translation>White correction</translation>
+    </message>
+    <message>
+        <source>tooltip CO GaussSaturationSmooth Radius</source>
+        <translation>Gaussian blur (color): sets “Radius”, from low to high.</translation>
+    </message>
+    <message>
+        <source>Analoges_Korn</source>
+        <translation>Analog grain</translation>
+    </message>
+    <message>
+        <source>tooltip AR Reflection Winkel</source>
+        <translation>Reflection: sets “Angle”, from 1:1 to flat.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Linsenkorrektur Stärke</source>
+        <translation>Lens correction: sets “Strength”, from barrel to pincushion.</translation>
+    </message>
+    <message>
+        <source>Horizont</source>
+        <translation>Horizon</translation>
+    </message>
+    <message>
+        <source>Vignette</source>
+        <translation>Vignette</translation>
+    </message>
+    <message>
+        <source>tooltip AR Plastics Transparenz</source>
+        <translation>Foil: sets “Transparency”, from solid to Foil.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Reflection Brechung</source>
+        <translation>Reflection: sets “Refraction”.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorIntensity Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Bloom Radius</source>
+        <translation>Image glow: sets “Radius”, from low to high.</translation>
+    </message>
+    <message>
+        <source>Richtung</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Median)</source>
+        <translation>Noise reduction (median)</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Intensität</source>
+        <translation>Texture (dust): sets “Intensity”, from white to black.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureStone Typ</source>
+        <translation>Texture (stone): sets “Type”.</translation>
+    </message>
+    <message>
+        <source>links drehen</source>
+        <translation>rotate left</translation>
+    </message>
+    <message>
+        <source>tooltip LI DynamicLuminance Intensität</source>
+        <translation>Dynamic brightness: sets “Intensity”, from dark to bright.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskColor Toleranz</source>
+        <translation>Mask – Hue: sets “Tolerance”, from sharp to soft.</translation>
+    </message>
+    <message>
+        <source>Radius</source>
+        <translation>Radius</translation>
+    </message>
+    <message>
+        <source>tooltip SM RadialBlur Winkel</source>
+        <translation>Radial blur: sets “Angle”, from left to right.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureStone Position</source>
+        <translation>Texture (stone): the “Position” point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>scharf</source>
+        <translation>sharp</translation>
+    </message>
+    <message>
+        <source>Gauss-Weichzeichnung</source>
+        <translation>Gaussian blur</translation>
+    </message>
+    <message>
+        <source>Dilatation</source>
+        <translation>Dilation</translation>
+    </message>
+    <message>
+        <source>Intensives Leuchten</source>
+        <translation>Intense glow</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Stärke</source>
+        <translation>Lens flare: sets “Strength”, from low to high.</translation>
+    </message>
+    <message>
+        <source>halbiert</source>
+        <translation>halved</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskHighlights Lichter</source>
+        <translation>Mask – Highlights: sets “Highlights”.</translation>
+    </message>
+    <message>
+        <source>Körnung hinzufügen</source>
+        <translation>Add grain</translation>
+    </message>
+    <message>
+        <source>tooltip AR Reflection Horizont</source>
+        <translation>Reflection: the “Horizon” point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>Helligkeit Kontrast Gamma</source>
+        <translation>Brightness, contrast, gamma</translation>
+    </message>
+    <message>
+        <source>Iterationen</source>
+        <translation>Iterations</translation>
+    </message>
+    <message>
+        <source>chromatische Aberrationen korrigieren</source>
+        <translation>Correct chromatic aberrations</translation>
+    </message>
+    <message>
+        <source>tooltip CO Smooth Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip LI BasicTools Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>Magenta-Grün</source>
+        <translation>Magenta–Green</translation>
+    </message>
+    <message>
+        <source>tooltip CO HueShift Rot</source>
+        <translation>Adjust hues: sets “Red”, from rotate left to rotate right.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorGradation Rot</source>
+        <translation>Color channel curve: the “Red” curve: click and drag to shape it.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Dissolve Glättung</source>
+        <translation>Dissolve: sets “Smoothing”, from hard to soft.</translation>
+    </message>
+    <message>
+        <source>eckig</source>
+        <translation>angular</translation>
+    </message>
+    <message>
+        <source>horizontale Weichzeichnung</source>
+        <translation>Horizontal blur</translation>
+    </message>
+    <message>
+        <source>tooltip CO TiltColor Farbton</source>
+        <translation>Color gradient: picks the “Hue” color.</translation>
+    </message>
+    <message>
+        <source>Drehung</source>
+        <translation>Rotation</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Shape</translation>
+    </message>
+    <message>
+        <source>stop:0 #7f7f7f, stop:1 #ffffff</source>
+        <translation>stop:0 #7f7f7f, stop:1 #ffffff</translation>
+    </message>
+    <message>
+        <source>vertikale Weichzeichnung</source>
+        <translation>Vertical blur</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskHighlights Maske anzeigen</source>
+        <translation>Overlays the mask on the image so you can check it.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>breit</source>
+        <translation>wide</translation>
+    </message>
+    <message>
+        <source>kurz</source>
+        <translation>short</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskLuminance Maske glätten</source>
+        <translation>Smooths the edges of the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip LI GradationLagrange Gradationskurve</source>
+        <translation>Tone curve: the “Tone curve” curve: click and drag to shape it.</translation>
+    </message>
+    <message>
+        <source>Weichheit</source>
+        <translation>Softness</translation>
+    </message>
+    <message>
+        <source>tooltip CO Farbtonhinzumischen Stärke</source>
+        <translation>Blend in a hue: sets “Strength”, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureVignette Typ</source>
+        <translation>Texture (vignette): sets “Type”.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseColor Intensität</source>
+        <translation>Noise reduction (color): sets “Intensity”, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSkin Maske glätten</source>
+        <translation>Smooths the edges of the mask.</translation>
+    </message>
+    <message>
+        <source>Lichter anpassen</source>
+        <translation>Adjust highlights</translation>
+    </message>
+    <message>
+        <source>tooltip LI Körnung Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Größe</source>
+        <translation>Lens flare: sets “Size”, from small to large.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Greyscale blu</source>
+        <translation>Grayscale conversion: sets “Blue share”.</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Glättung</source>
+        <translation>Soft relief: sets “Smoothing”, from low to high.</translation>
+    </message>
+    <message>
+        <source>niedrig</source>
+        <translation>low</translation>
+    </message>
+    <message>
+        <source>10</source>
+        <translation>10</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSkin Maske invertieren</source>
+        <translation>Inverts the mask.</translation>
+    </message>
+    <message>
+        <source>Schatten</source>
+        <translation>Shadows</translation>
+    </message>
+    <message>
+        <source>tooltip SM NeonLight Abdunkeln</source>
+        <translation>Neon glow: sets “Darken”, from bright to dark.</translation>
+    </message>
+    <message>
+        <source>tooltip GE ChromatischeVerschiebung Blau</source>
+        <translation>Chromatic shift: sets “Blue”, from low to high.</translation>
+    </message>
+    <message>
+        <source>warm</source>
+        <translation>warm</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftContour Maskierung</source>
+        <translation>Edge light falloff: sets “Left”, from dark to bright.</translation>
+    </message>
+    <message>
+        <source>aus</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>tooltip LI HSL Sättigung</source>
+        <translation>Hue, saturation, exposure: sets “Saturation”, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Airbag Stärke</source>
+        <translation>Airbag: sets “Distortion”, from none to high.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Border Randfarbe</source>
+        <translation>Frame: picks the “Edge color” color.</translation>
+    </message>
+    <message>
+        <source>tooltip SM SoftRGBContrast Glättung</source>
+        <translation>Sets “Right”, from dark to bright.</translation>
+    </message>
+    <message>
+        <source>Strahlen</source>
+        <translation>Rays</translation>
+    </message>
+    <message>
+        <source>tooltip GE Horizon Zoom</source>
+        <translation>Straighten horizon: sets “Zoom”, from 1:1 to 2×.</translation>
+    </message>
+    <message>
+        <source>tooltip EH SkySmooth Color</source>
+        <translation>Reduce sky noise: picks the “Sky color” color.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskVignette Position</source>
+        <translation>Mask – Vignette: the “Position” point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>Gamma Korrektur</source>
+        <translation>Gamma correction</translation>
+    </message>
+    <message>
+        <source>Farbton Sättigung Belichtung</source>
+        <translation>Hue, saturation, exposure</translation>
+    </message>
+    <message>
+        <source>2-fach</source>
+        <translation>2×</translation>
+    </message>
+    <message>
+        <source>tooltip EH DitherFS Intensität</source>
+        <translation>Dither (Floyd–Steinberg): sets “Intensity”, from low to strong.</translation>
+    </message>
+    <message>
+        <source>Gauss-Weichzeichnung (Farbe)</source>
+        <translation>Gaussian blur (color)</translation>
+    </message>
+    <message>
+        <source>tooltip EH ColorClouds Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Psycho Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>Himmelsfarben</source>
+        <translation>Sky colors</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Schatten</source>
+        <translation>Texture (toning): sets “Shadows”, from deep to bleach.</translation>
+    </message>
+    <message>
+        <source>links</source>
+        <translation>left</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureLight Intensität</source>
+        <translation>Texture (light): sets “Intensity”.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Psycho Sättigung</source>
+        <translation>Psychedelic: sets “Saturation”.</translation>
+    </message>
+    <message>
+        <source>manueller Weißabgleich</source>
+        <translation>Manual white balance</translation>
+    </message>
+    <message>
+        <source>Struktur (Tonung)</source>
+        <translation>Texture (toning)</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Unschärfe</source>
+        <translation>Bokeh: sets “Blur”, from low to high.</translation>
+    </message>
+    <message>
+        <source>Airbag</source>
+        <translation>Airbag</translation>
+    </message>
+    <message>
+        <source>matt</source>
+        <translation>matte</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureProjection Belichtung</source>
+        <translation>Texture (projection): sets “Exposure”, from short to long.</translation>
+    </message>
+    <message>
+        <source>Farbkanäle mischen</source>
+        <translation>Channel mixer</translation>
+    </message>
+    <message>
+        <source>Rechts</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftDetail Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip EH Dilate Schärfe</source>
+        <translation>Dilation: sets “Sharpness”, from soft to sharp.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseColor Radius</source>
+        <translation>Noise reduction (color): sets “Radius”, from low to high.</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Min-Max)</source>
+        <translation>Noise reduction (min/max)</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Gelb</source>
+        <translation>Color palette: sets “Yellow”, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Psycho Farbton</source>
+        <translation>Psychedelic: sets “Hue”.</translation>
+    </message>
+    <message>
+        <source>Neon Leuchten</source>
+        <translation>Neon glow</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Farbton</source>
+        <translation>Lens flare: picks the “Hue” color.</translation>
+    </message>
+    <message>
+        <source>tooltip AR TiltShift Schärfegrenze</source>
+        <translation>Tilt-shift: the “Focus limit” line: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>tooltip CO DeNoise Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>Perspektive korrigieren</source>
+        <translation>Correct perspective</translation>
+    </message>
+    <message>
+        <source>tooltip LI FraktalesKorn Iteration</source>
+        <translation>Fractal grain: sets “Iterations”.</translation>
+    </message>
+    <message>
+        <source>Farbton</source>
+        <translation>Hue</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseLumHD Qualität</source>
+        <translation>Noise reduction luminance (HD): sets “Quality”, from 1 to 10.</translation>
+    </message>
+    <message>
+        <source>tooltip LI WeighedBW Spreizung</source>
+        <translation>Weighted black/white point: sets “Spread”, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip SM NeonLight Softness</source>
+        <translation>Neon glow: sets “Softness”, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ChannelSmooth Rotanteil</source>
+        <translation>Color channel blur: sets “Red share”, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>Vertikal</source>
+        <translation>Vertical</translation>
+    </message>
+    <message>
+        <source>Intensität</source>
+        <translation>Intensity</translation>
+    </message>
+    <message>
+        <source>tooltip SM SoftRGBContrast Leuchten</source>
+        <translation>Sets “Top”, from dark to bright.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Polfilter Lichter</source>
+        <translation>Polarizing filter: sets “Highlights”, from normal to bright.</translation>
+    </message>
+    <message>
+        <source>Mitte</source>
+        <translation>Center</translation>
+    </message>
+    <message>
+        <source>Psychedelic</source>
+        <translation>Psychedelic</translation>
+    </message>
+    <message>
+        <source>tooltip AR ColorSolarize Stärke</source>
+        <translation>Solarize: sets “Strength”.</translation>
+    </message>
+    <message>
+        <source>Transparenz</source>
+        <translation>Transparency</translation>
+    </message>
+    <message>
+        <source>gewogener Schwarz/Weißpunkt</source>
+        <translation>Weighted black/white point</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskProtectSkin Maske invertieren</source>
+        <translation>Inverts the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskHighlights Maske invertieren</source>
+        <translation>Inverts the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip LI HSL Belichtung</source>
+        <translation>Hue, saturation, exposure: sets “Exposure”, from low to high.</translation>
+    </message>
+    <message>
+        <source>Randlicht-Verteilung</source>
+        <translation>Edge light falloff</translation>
+    </message>
+    <message>
+        <source>tooltip LI HSL Farbton</source>
+        <translation>Hue, saturation, exposure: sets “Hue”, from rotate left to rotate right.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Plastics Position</source>
+        <translation>Foil: the “Position” point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>tooltip LI FraktalesKorn Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMidtones Maske anzeigen</source>
+        <translation>Overlays the mask on the image so you can check it.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGrass Organisches Grün</source>
+        <translation>Mask – Natural green: sets “Natural green”.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructurePaper Feinheit</source>
+        <translation>Texture (paper): sets “Fineness”, from coarse to fine.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskNonDetail Maske glätten</source>
+        <translation>Smooths the edges of the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Vignette Farbton</source>
+        <translation>Vignetting: picks the “Hue” color.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMinMax Maske anzeigen</source>
+        <translation>Overlays the mask on the image so you can check it.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Größe</source>
+        <translation>Texture (dust): sets “Size”.</translation>
+    </message>
+    <message>
+        <source>Spiegelung oben-unten</source>
+        <translation>Mirror top–bottom</translation>
+    </message>
+    <message>
+        <source>Detailtiefe</source>
+        <translation>Detail depth</translation>
+    </message>
+    <message>
+        <source>Tilt Shift</source>
+        <translation>Tilt-shift</translation>
+    </message>
+    <message>
+        <source>Entrauschen Luminance (HD)</source>
+        <translation>Noise reduction luminance (HD)</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorGradation Grün</source>
+        <translation>Color channel curve: the “Green” curve: click and drag to shape it.</translation>
+    </message>
+    <message>
+        <source>tooltip SM RadialBlur Länge</source>
+        <translation>Radial blur: sets “Length”, from short to long.</translation>
+    </message>
 </context>
 </TS>

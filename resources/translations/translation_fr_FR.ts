@@ -5872,5 +5872,869 @@
         <source>Chromatische Verschiebung</source>
         <translation>Décalage chromatique</translation>
     </message>
+    <message>
+        <source>tooltip AR Posterize Abstufungen</source>
+        <translation>Postérisation : règle « Niveaux ».</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskShadows Maske glätten</source>
+        <translation>Adoucit les bords du masque.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Bloom Stärke</source>
+        <translation>Lueur de l’image : règle « Intensité », de bas à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Lichtquelle</source>
+        <translation>Relief doux : point « Source lumineuse » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Drehung Zentrum</source>
+        <translation>Rotation : point « Centre » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Borderlight Glättung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>Bogenminuten</source>
+        <translation>Minutes d’arc</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorExchange Grün-Blau</source>
+        <translation>Mélangeur de canaux : règle « Vert–Bleu », de Vert à Bleu.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSkin Maske anzeigen</source>
+        <translation>Superpose le masque à l’image pour le contrôler.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Dichte</source>
+        <translation>Texture (poussière) : règle « Densité ».</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureStone Prägung</source>
+        <translation>Texture (pierre) : règle « Relief », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>Struktur (Stein)</source>
+        <translation>Texture (pierre)</translation>
+    </message>
+    <message>
+        <source>stop:0 #3f3f3f, stop:1 #bfbfbf</source>
+        <translation>stop:0 #3f3f3f, stop:1 #bfbfbf</translation>
+    </message>
+    <message>
+        <source>tooltip AR Hatching Intensität</source>
+        <translation>Hachures : règle « Intensité », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip LI LightShadow Lichter abschneiden</source>
+        <translation>Ajuster hautes lumières/ombres : règle « Écrêter les hautes lumières », de gris 50 % à blanc.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Border Breite</source>
+        <translation>Cadre : règle « Largeur », de bas à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskDetail Maske invertieren</source>
+        <translation>Inverse le masque.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSky Horizont</source>
+        <translation>Masque – Couleurs du ciel : point « Horizon » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>Farbe</source>
+        <translation>Couleur</translation>
+    </message>
+    <message>
+        <source>Farbtöne anpassen</source>
+        <translation>Ajuster les teintes</translation>
+    </message>
+    <message>
+        <source>tooltip LI Vignette Intensität</source>
+        <translation>Vignetage : règle « Intensité », de sombre à clair.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Pastell Detailgröße</source>
+        <translation>Couleurs pastel : règle « Taille des détails », de fin à grossier.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskColor Farbton</source>
+        <translation>Masque – Teinte : choisit la couleur « Teinte ».</translation>
+    </message>
+    <message>
+        <source>original</source>
+        <translation>original</translation>
+    </message>
+    <message>
+        <source>tooltip AR Hatching Dichte</source>
+        <translation>Hachures : règle « Densité », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>Alterung</source>
+        <translation>Vieillissement</translation>
+    </message>
+    <message>
+        <source>Perspektive</source>
+        <translation>Perspective</translation>
+    </message>
+    <message>
+        <source>Himmelfarbe</source>
+        <translation>Couleur du ciel</translation>
+    </message>
+    <message>
+        <source>rechts</source>
+        <translation>droite</translation>
+    </message>
+    <message>
+        <source>Struktur (Vignette)</source>
+        <translation>Texture (vignette)</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorExchange Rot-Blau</source>
+        <translation>Mélangeur de canaux : règle « Rouge–Bleu », de Rouge à Bleu.</translation>
+    </message>
+    <message>
+        <source>Zentrum belichten</source>
+        <translation>Exposer le centre</translation>
+    </message>
+    <message>
+        <source>Länge</source>
+        <translation>Longueur</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMidtones Luminanz addieren</source>
+        <translation>Ajoute la luminance de l’image au masque.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSky Himmelsfarben</source>
+        <translation>Masque – Couleurs du ciel : règle « Couleurs du ciel », de peu à nombreux.</translation>
+    </message>
+    <message>
+        <source>Magenta</source>
+        <translation>Magenta</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructurePaper Typ</source>
+        <translation>Texture (papier) : règle « Type ».</translation>
+    </message>
+    <message>
+        <source>tooltip CO Pastell Stärke</source>
+        <translation>Couleurs pastel : règle « Intensité », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tief</source>
+        <translation>profond</translation>
+    </message>
+    <message>
+        <source>Himmel entrauschen</source>
+        <translation>Débruiter le ciel</translation>
+    </message>
+    <message>
+        <source>tooltip GE Linsenkorrektur position</source>
+        <translation>Correction d’objectif : point « Position » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>Beugung</source>
+        <translation>Diffraction</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskDetail Details</source>
+        <translation>Masque – Détails : règle « Détails ».</translation>
+    </message>
+    <message>
+        <source>Schraffur</source>
+        <translation>Hachures</translation>
+    </message>
+    <message>
+        <source>Breite</source>
+        <translation>Largeur</translation>
+    </message>
+    <message>
+        <source>Horizont ausrichten</source>
+        <translation>Redresser l’horizon</translation>
+    </message>
+    <message>
+        <source>tooltip CO Bloom Temperatur</source>
+        <translation>Lueur de l’image : règle « Température », de froid à chaud.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Typ</source>
+        <translation>Texture (virage) : règle « Type ».</translation>
+    </message>
+    <message>
+        <source>wenige</source>
+        <translation>peu</translation>
+    </message>
+    <message>
+        <source>tooltip EH Sharpen Stärke</source>
+        <translation>Règle « Intensité », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Whitebalance Farbe</source>
+        <translation>Balance des blancs manuelle : choisit la couleur « Couleur ».</translation>
+    </message>
+    <message>
+        <source>Sepia Tönung</source>
+        <translation>Virage sépia</translation>
+    </message>
+    <message>
+        <source>Variation</source>
+        <translation>Variation</translation>
+    </message>
+    <message>
+        <source>Rundung</source>
+        <translation>Arrondi</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseLumHD Schärfe</source>
+        <translation>Réduction du bruit de luminance (HD) : règle « Netteté », de net à doux.</translation>
+    </message>
+    <message>
+        <source>50</source>
+        <translation>50</translation>
+    </message>
+    <message>
+        <source>Ausdehnung</source>
+        <translation>Étendue</translation>
+    </message>
+    <message>
+        <source>tooltip CO Polfilter Farbe</source>
+        <translation>Filtre polarisant : règle « Couleur », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureLight Sättigung</source>
+        <translation>Texture (lumière) : règle « Saturation ».</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Winkel</source>
+        <translation>Erreur d’exposition : règle « Angle ».</translation>
+    </message>
+    <message>
+        <source>Spreizung</source>
+        <translation>Étalement</translation>
+    </message>
+    <message>
+        <source>Kissen</source>
+        <translation>coussinet</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Farbton</source>
+        <translation>Texture (virage) : règle « Teinte ».</translation>
+    </message>
+    <message>
+        <source>Bokeh</source>
+        <translation>Bokeh</translation>
+    </message>
+    <message>
+        <source>Pastellfarben</source>
+        <translation>Couleurs pastel</translation>
+    </message>
+    <message>
+        <source>tooltip SM Warp Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>unten</source>
+        <translation>bas</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Intensität</source>
+        <translation>Reflet d’objectif : règle « Intensité », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip LI CenterLight Aspekt</source>
+        <translation>Exposer le centre : règle « Aspect », de Cercle à Sujet.</translation>
+    </message>
+    <message>
+        <source>Weiches Relief</source>
+        <translation>Relief doux</translation>
+    </message>
+    <message>
+        <source>Feinheit</source>
+        <translation>Finesse</translation>
+    </message>
+    <message>
+        <source>Weißkorrektur</source>
+        <translation>Correction du blanc</translation>
+    </message>
+    <message>
+        <source>tooltip CO GaussSaturationSmooth Radius</source>
+        <translation>Flou gaussien (couleur) : règle « Rayon », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>Analoges_Korn</source>
+        <translation>Grain argentique</translation>
+    </message>
+    <message>
+        <source>tooltip AR Reflection Winkel</source>
+        <translation>Reflet : règle « Angle », de 1:1 à plat.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Linsenkorrektur Stärke</source>
+        <translation>Correction d’objectif : règle « Intensité », de barillet à coussinet.</translation>
+    </message>
+    <message>
+        <source>Horizont</source>
+        <translation>Horizon</translation>
+    </message>
+    <message>
+        <source>Vignette</source>
+        <translation>Vignette</translation>
+    </message>
+    <message>
+        <source>tooltip AR Plastics Transparenz</source>
+        <translation>Film plastique : règle « Transparence », de opaque à Film plastique.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Reflection Brechung</source>
+        <translation>Reflet : règle « Réfraction ».</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorIntensity Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Bloom Radius</source>
+        <translation>Lueur de l’image : règle « Rayon », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>Richtung</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Median)</source>
+        <translation>Réduction du bruit (médiane)</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Intensität</source>
+        <translation>Texture (poussière) : règle « Intensité », de blanc à noir.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureStone Typ</source>
+        <translation>Texture (pierre) : règle « Type ».</translation>
+    </message>
+    <message>
+        <source>links drehen</source>
+        <translation>tourner à gauche</translation>
+    </message>
+    <message>
+        <source>tooltip LI DynamicLuminance Intensität</source>
+        <translation>Luminosité dynamique : règle « Intensité », de sombre à clair.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskColor Toleranz</source>
+        <translation>Masque – Teinte : règle « Tolérance », de net à doux.</translation>
+    </message>
+    <message>
+        <source>Radius</source>
+        <translation>Rayon</translation>
+    </message>
+    <message>
+        <source>tooltip SM RadialBlur Winkel</source>
+        <translation>Flou radial : règle « Angle », de gauche à droite.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureStone Position</source>
+        <translation>Texture (pierre) : point « Position » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>scharf</source>
+        <translation>net</translation>
+    </message>
+    <message>
+        <source>Gauss-Weichzeichnung</source>
+        <translation>Flou gaussien</translation>
+    </message>
+    <message>
+        <source>Dilatation</source>
+        <translation>Dilatation</translation>
+    </message>
+    <message>
+        <source>Intensives Leuchten</source>
+        <translation>Lueur intense</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Stärke</source>
+        <translation>Reflet d’objectif : règle « Intensité », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>halbiert</source>
+        <translation>réduit de moitié</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskHighlights Lichter</source>
+        <translation>Masque – Hautes lumières : règle « Hautes lumières ».</translation>
+    </message>
+    <message>
+        <source>Körnung hinzufügen</source>
+        <translation>Ajouter du grain</translation>
+    </message>
+    <message>
+        <source>tooltip AR Reflection Horizont</source>
+        <translation>Reflet : point « Horizon » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>Helligkeit Kontrast Gamma</source>
+        <translation>Luminosité, contraste, gamma</translation>
+    </message>
+    <message>
+        <source>Iterationen</source>
+        <translation>Itérations</translation>
+    </message>
+    <message>
+        <source>chromatische Aberrationen korrigieren</source>
+        <translation>Corriger les aberrations chromatiques</translation>
+    </message>
+    <message>
+        <source>tooltip CO Smooth Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip LI BasicTools Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>Magenta-Grün</source>
+        <translation>Magenta–Vert</translation>
+    </message>
+    <message>
+        <source>tooltip CO HueShift Rot</source>
+        <translation>Ajuster les teintes : règle « Rouge », de tourner à gauche à tourner à droite.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorGradation Rot</source>
+        <translation>Courbe par canal de couleur : courbe « Rouge » : cliquez et faites glisser pour la modeler.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Dissolve Glättung</source>
+        <translation>Dissolution : règle « Lissage », de dur à doux.</translation>
+    </message>
+    <message>
+        <source>eckig</source>
+        <translation>anguleux</translation>
+    </message>
+    <message>
+        <source>horizontale Weichzeichnung</source>
+        <translation>Flou horizontal</translation>
+    </message>
+    <message>
+        <source>tooltip CO TiltColor Farbton</source>
+        <translation>Dégradé de couleur : choisit la couleur « Teinte ».</translation>
+    </message>
+    <message>
+        <source>Drehung</source>
+        <translation>Rotation</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Forme</translation>
+    </message>
+    <message>
+        <source>stop:0 #7f7f7f, stop:1 #ffffff</source>
+        <translation>stop:0 #7f7f7f, stop:1 #ffffff</translation>
+    </message>
+    <message>
+        <source>vertikale Weichzeichnung</source>
+        <translation>Flou vertical</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskHighlights Maske anzeigen</source>
+        <translation>Superpose le masque à l’image pour le contrôler.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>breit</source>
+        <translation>large</translation>
+    </message>
+    <message>
+        <source>kurz</source>
+        <translation>court</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskLuminance Maske glätten</source>
+        <translation>Adoucit les bords du masque.</translation>
+    </message>
+    <message>
+        <source>tooltip LI GradationLagrange Gradationskurve</source>
+        <translation>Courbe tonale : courbe « Courbe tonale » : cliquez et faites glisser pour la modeler.</translation>
+    </message>
+    <message>
+        <source>Weichheit</source>
+        <translation>Douceur</translation>
+    </message>
+    <message>
+        <source>tooltip CO Farbtonhinzumischen Stärke</source>
+        <translation>Mélanger une teinte : règle « Intensité », de bas à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureVignette Typ</source>
+        <translation>Texture (vignette) : règle « Type ».</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseColor Intensität</source>
+        <translation>Réduction du bruit (couleur) : règle « Intensité », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSkin Maske glätten</source>
+        <translation>Adoucit les bords du masque.</translation>
+    </message>
+    <message>
+        <source>Lichter anpassen</source>
+        <translation>Ajuster les hautes lumières</translation>
+    </message>
+    <message>
+        <source>tooltip LI Körnung Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Größe</source>
+        <translation>Reflet d’objectif : règle « Taille », de petit à grand.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Greyscale blu</source>
+        <translation>Conversion en niveaux de gris : règle « Part de bleu ».</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Glättung</source>
+        <translation>Relief doux : règle « Lissage », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>niedrig</source>
+        <translation>bas</translation>
+    </message>
+    <message>
+        <source>10</source>
+        <translation>10</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSkin Maske invertieren</source>
+        <translation>Inverse le masque.</translation>
+    </message>
+    <message>
+        <source>Schatten</source>
+        <translation>Ombres</translation>
+    </message>
+    <message>
+        <source>tooltip SM NeonLight Abdunkeln</source>
+        <translation>Lueur néon : règle « Assombrir », de clair à sombre.</translation>
+    </message>
+    <message>
+        <source>tooltip GE ChromatischeVerschiebung Blau</source>
+        <translation>Décalage chromatique : règle « Bleu », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>warm</source>
+        <translation>chaud</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftContour Maskierung</source>
+        <translation>Répartition de la lumière en bordure : règle « Gauche », de sombre à clair.</translation>
+    </message>
+    <message>
+        <source>aus</source>
+        <translation>désactivé</translation>
+    </message>
+    <message>
+        <source>tooltip LI HSL Sättigung</source>
+        <translation>Teinte, saturation, exposition : règle « Saturation », de bas à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Airbag Stärke</source>
+        <translation>Airbag : règle « Distorsion », de aucune à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Border Randfarbe</source>
+        <translation>Cadre : choisit la couleur « Couleur des bords ».</translation>
+    </message>
+    <message>
+        <source>tooltip SM SoftRGBContrast Glättung</source>
+        <translation>Règle « Droite », de sombre à clair.</translation>
+    </message>
+    <message>
+        <source>Strahlen</source>
+        <translation>Rayons</translation>
+    </message>
+    <message>
+        <source>tooltip GE Horizon Zoom</source>
+        <translation>Redresser l’horizon : règle « Zoom », de 1:1 à 2×.</translation>
+    </message>
+    <message>
+        <source>tooltip EH SkySmooth Color</source>
+        <translation>Débruiter le ciel : choisit la couleur « Couleur du ciel ».</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskVignette Position</source>
+        <translation>Masque – Vignette : point « Position » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>Gamma Korrektur</source>
+        <translation>Correction gamma</translation>
+    </message>
+    <message>
+        <source>Farbton Sättigung Belichtung</source>
+        <translation>Teinte, saturation, exposition</translation>
+    </message>
+    <message>
+        <source>2-fach</source>
+        <translation>2×</translation>
+    </message>
+    <message>
+        <source>tooltip EH DitherFS Intensität</source>
+        <translation>Tramage (Floyd-Steinberg) : règle « Intensité », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>Gauss-Weichzeichnung (Farbe)</source>
+        <translation>Flou gaussien (couleur)</translation>
+    </message>
+    <message>
+        <source>tooltip EH ColorClouds Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Psycho Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>Himmelsfarben</source>
+        <translation>Couleurs du ciel</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Schatten</source>
+        <translation>Texture (virage) : règle « Ombres », de profond à blanchir.</translation>
+    </message>
+    <message>
+        <source>links</source>
+        <translation>gauche</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureLight Intensität</source>
+        <translation>Texture (lumière) : règle « Intensité ».</translation>
+    </message>
+    <message>
+        <source>tooltip AR Psycho Sättigung</source>
+        <translation>Psychédélique : règle « Saturation ».</translation>
+    </message>
+    <message>
+        <source>manueller Weißabgleich</source>
+        <translation>Balance des blancs manuelle</translation>
+    </message>
+    <message>
+        <source>Struktur (Tonung)</source>
+        <translation>Texture (virage)</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Unschärfe</source>
+        <translation>Bokeh : règle « Flou », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>Airbag</source>
+        <translation>Airbag</translation>
+    </message>
+    <message>
+        <source>matt</source>
+        <translation>mat</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureProjection Belichtung</source>
+        <translation>Texture (projection) : règle « Exposition », de court à long.</translation>
+    </message>
+    <message>
+        <source>Farbkanäle mischen</source>
+        <translation>Mélangeur de canaux</translation>
+    </message>
+    <message>
+        <source>Rechts</source>
+        <translation>Droite</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftDetail Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip EH Dilate Schärfe</source>
+        <translation>Dilatation : règle « Netteté », de doux à net.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseColor Radius</source>
+        <translation>Réduction du bruit (couleur) : règle « Rayon », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Min-Max)</source>
+        <translation>Réduction du bruit (min/max)</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Gelb</source>
+        <translation>Palette de couleurs : règle « Jaune », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Psycho Farbton</source>
+        <translation>Psychédélique : règle « Teinte ».</translation>
+    </message>
+    <message>
+        <source>Neon Leuchten</source>
+        <translation>Lueur néon</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Farbton</source>
+        <translation>Reflet d’objectif : choisit la couleur « Teinte ».</translation>
+    </message>
+    <message>
+        <source>tooltip AR TiltShift Schärfegrenze</source>
+        <translation>Tilt-shift : ligne « Limite de netteté » : faites-la glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>tooltip CO DeNoise Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>Perspektive korrigieren</source>
+        <translation>Corriger la perspective</translation>
+    </message>
+    <message>
+        <source>tooltip LI FraktalesKorn Iteration</source>
+        <translation>Grain fractal : règle « Itérations ».</translation>
+    </message>
+    <message>
+        <source>Farbton</source>
+        <translation>Teinte</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseLumHD Qualität</source>
+        <translation>Réduction du bruit de luminance (HD) : règle « Qualité », de 1 à 10.</translation>
+    </message>
+    <message>
+        <source>tooltip LI WeighedBW Spreizung</source>
+        <translation>Point noir/blanc pondéré : règle « Étalement », de bas à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip SM NeonLight Softness</source>
+        <translation>Lueur néon : règle « Douceur », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ChannelSmooth Rotanteil</source>
+        <translation>Flou par canal de couleur : règle « Part de rouge », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>Vertikal</source>
+        <translation>Vertical</translation>
+    </message>
+    <message>
+        <source>Intensität</source>
+        <translation>Intensité</translation>
+    </message>
+    <message>
+        <source>tooltip SM SoftRGBContrast Leuchten</source>
+        <translation>Règle « Haut », de sombre à clair.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Polfilter Lichter</source>
+        <translation>Filtre polarisant : règle « Hautes lumières », de normal à clair.</translation>
+    </message>
+    <message>
+        <source>Mitte</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>Psychedelic</source>
+        <translation>Psychédélique</translation>
+    </message>
+    <message>
+        <source>tooltip AR ColorSolarize Stärke</source>
+        <translation>Solarisation : règle « Intensité ».</translation>
+    </message>
+    <message>
+        <source>Transparenz</source>
+        <translation>Transparence</translation>
+    </message>
+    <message>
+        <source>gewogener Schwarz/Weißpunkt</source>
+        <translation>Point noir/blanc pondéré</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskProtectSkin Maske invertieren</source>
+        <translation>Inverse le masque.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskHighlights Maske invertieren</source>
+        <translation>Inverse le masque.</translation>
+    </message>
+    <message>
+        <source>tooltip LI HSL Belichtung</source>
+        <translation>Teinte, saturation, exposition : règle « Exposition », de bas à élevé.</translation>
+    </message>
+    <message>
+        <source>Randlicht-Verteilung</source>
+        <translation>Répartition de la lumière en bordure</translation>
+    </message>
+    <message>
+        <source>tooltip LI HSL Farbton</source>
+        <translation>Teinte, saturation, exposition : règle « Teinte », de tourner à gauche à tourner à droite.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Plastics Position</source>
+        <translation>Film plastique : point « Position » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>tooltip LI FraktalesKorn Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMidtones Maske anzeigen</source>
+        <translation>Superpose le masque à l’image pour le contrôler.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGrass Organisches Grün</source>
+        <translation>Masque – Vert naturel : règle « Vert naturel ».</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructurePaper Feinheit</source>
+        <translation>Texture (papier) : règle « Finesse », de grossier à fin.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskNonDetail Maske glätten</source>
+        <translation>Adoucit les bords du masque.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Vignette Farbton</source>
+        <translation>Vignetage : choisit la couleur « Teinte ».</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMinMax Maske anzeigen</source>
+        <translation>Superpose le masque à l’image pour le contrôler.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Größe</source>
+        <translation>Texture (poussière) : règle « Taille ».</translation>
+    </message>
+    <message>
+        <source>Spiegelung oben-unten</source>
+        <translation>Miroir haut–bas</translation>
+    </message>
+    <message>
+        <source>Detailtiefe</source>
+        <translation>Profondeur des détails</translation>
+    </message>
+    <message>
+        <source>Tilt Shift</source>
+        <translation>Tilt-shift</translation>
+    </message>
+    <message>
+        <source>Entrauschen Luminance (HD)</source>
+        <translation>Réduction du bruit de luminance (HD)</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorGradation Grün</source>
+        <translation>Courbe par canal de couleur : courbe « Vert » : cliquez et faites glisser pour la modeler.</translation>
+    </message>
+    <message>
+        <source>tooltip SM RadialBlur Länge</source>
+        <translation>Flou radial : règle « Longueur », de court à long.</translation>
+    </message>
 </context>
 </TS>
