@@ -44,7 +44,8 @@ const char* const kCatalogueContext = "PPOperators.xml";
 
 QString translated(const QDomElement& e, const char* attribute) {
     const QString value = e.attribute(QLatin1String(attribute));
-    if (value.isEmpty()) return value;
+    // A blank value (a slider end without a label) is no text to translate.
+    if (value.trimmed().isEmpty()) return value;
     return QCoreApplication::translate(kCatalogueContext, value.toUtf8().constData());
 }
 

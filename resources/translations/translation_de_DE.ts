@@ -3771,6 +3771,90 @@
         <source>tooltip Struktur Glättung Slider</source>
         <translation>Glättung der erkannten Struktur</translation>
     </message>
+    <message>
+        <source>Farbfilter aktiv</source>
+        <translation>Farbfilter aktiv</translation>
+    </message>
+    <message>
+        <source>gewählte Filter</source>
+        <translation>gewählte Filter</translation>
+    </message>
+    <message>
+        <source>tooltip gewählte Filter groupBox</source>
+        <translation>Die gewählten Filter werden von oben nach unten auf das Bild angewendet</translation>
+    </message>
+    <message>
+        <source>alle gewählten Filter aktivieren</source>
+        <translation>alle gewählten Filter aktivieren</translation>
+    </message>
+    <message>
+        <source>alle bis zum selektierten Filter einschalten</source>
+        <translation>alle bis zum selektierten Filter einschalten</translation>
+    </message>
+    <message>
+        <source>nur selektierten Filter einschalten</source>
+        <translation>nur selektierten Filter einschalten</translation>
+    </message>
+    <message>
+        <source>alle gewählten Filter deaktivieren</source>
+        <translation>alle gewählten Filter deaktivieren</translation>
+    </message>
+    <message>
+        <source>globale Intensität</source>
+        <translation>globale Intensität</translation>
+    </message>
+    <message>
+        <source>tooltip PP Intensität Slider</source>
+        <translation>Stärke aller gewählten Filter zusammen</translation>
+    </message>
+    <message>
+        <source>keine Parameter verfügbar</source>
+        <translation>keine Parameter verfügbar</translation>
+    </message>
+    <message>
+        <source>HDRPostProcessingDockWidget lumora VERSION_PRO</source>
+        <translation>&lt;b&gt;Expertenmodus&lt;/b&gt;&lt;br&gt;Wählen Sie Filter aus den Listen, stapeln Sie sie und stellen Sie ihre Parameter ein.&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>HDRPostProcessingDockWidget RealtimeAnimMode</source>
+        <translation>Die Wiedergabe-Taste eines Reglers spielt ihn in Echtzeit ab; Esc hält an.&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>HDRPostProcessingDockWidget PanoramaMode</source>
+        <translation>Im 360-Grad-Panoramamodus werden die Ränder nahtlos berechnet.</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>Operator entfernen</source>
+        <translation>Operator entfernen</translation>
+    </message>
+    <message>
+        <source>Soll der Operator &quot;%1&quot; aus der Liste entfernt werden?</source>
+        <translation>Soll der Operator &quot;%1&quot; aus der Liste entfernt werden?</translation>
+    </message>
+    <message>
+        <source>Alle Operatoren entfernen</source>
+        <translation>Alle Operatoren entfernen</translation>
+    </message>
+    <message>
+        <source>Sollen alle Operatoren aus der Liste entfernt werden?</source>
+        <translation>Sollen alle Operatoren aus der Liste entfernt werden?</translation>
+    </message>
+    <message>
+        <source>Preset Deckkraft verändert</source>
+        <translation>Preset Deckkraft verändert</translation>
+    </message>
+    <message>
+        <source>Sie haben die Preset Deckkraft verändert. Diese wird nicht automatisch zurückgesetzt.</source>
+        <translation>Sie haben die Preset Deckkraft verändert. Diese wird nicht automatisch zurückgesetzt.</translation>
+    </message>
 </context>
 <context>
     <name>HDRProgressThread</name>
@@ -5510,6 +5594,2974 @@
     <message>
         <source>farbe, kalt</source>
         <translation>Farbe, kalt</translation>
+    </message>
+</context>
+<context>
+    <name>HDRTonemappingListWidget</name>
+    <message>
+        <source>hinzufügen</source>
+        <translation>hinzufügen</translation>
+    </message>
+</context>
+<context>
+    <name>HDRPostProcessListWidget</name>
+    <message>
+        <source>m_pFilterAllAct</source>
+        <translation>alle Kategorien anzeigen</translation>
+    </message>
+    <message>
+        <source>m_pFilterEnhanceAct</source>
+        <translation>Verbessern</translation>
+    </message>
+    <message>
+        <source>m_pFilterGeometryAct</source>
+        <translation>Geometrie</translation>
+    </message>
+    <message>
+        <source>m_pFilterExposureAct</source>
+        <translation>Belichtung</translation>
+    </message>
+    <message>
+        <source>m_pFilterColorizeAct</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <source>m_pFilterSmoothAct</source>
+        <translation>Glätten</translation>
+    </message>
+    <message>
+        <source>m_pFilterArtisticAct</source>
+        <translation>Künstlerisch</translation>
+    </message>
+    <message>
+        <source>m_pFilterMaskAct</source>
+        <translation>Maske</translation>
+    </message>
+    <message>
+        <source>m_pFilterPanoramaAct</source>
+        <translation>nur für Panoramen geeignete</translation>
+    </message>
+    <message>
+        <source>m_pFilterNoneAct</source>
+        <translation>alle Kategorien ausblenden</translation>
+    </message>
+</context>
+<context>
+    <name>_QListWidget</name>
+    <message>
+        <source>aktivieren</source>
+        <translation>aktivieren</translation>
+    </message>
+    <message>
+        <source>deaktivieren</source>
+        <translation>deaktivieren</translation>
+    </message>
+    <message>
+        <source>m_pFilterAllActivateAct</source>
+        <translation>alle aktivieren</translation>
+    </message>
+    <message>
+        <source>m_pFilterAllToggleAct</source>
+        <translation>alle bis hier aktivieren</translation>
+    </message>
+    <message>
+        <source>m_pFilterAllSingleAct</source>
+        <translation>nur diesen aktivieren</translation>
+    </message>
+    <message>
+        <source>m_pFilterAllDeactivateAct</source>
+        <translation>alle deaktivieren</translation>
+    </message>
+    <message>
+        <source>kopieren</source>
+        <translation>kopieren</translation>
+    </message>
+    <message>
+        <source>zurücksetzen</source>
+        <translation>zurücksetzen</translation>
+    </message>
+    <message>
+        <source>zum Listenanfang</source>
+        <translation>zum Listenanfang</translation>
+    </message>
+    <message>
+        <source>zum Listenende</source>
+        <translation>zum Listenende</translation>
+    </message>
+    <message>
+        <source>entfernen</source>
+        <translation>entfernen</translation>
+    </message>
+    <message>
+        <source>alle entfernen</source>
+        <translation>alle entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>PPOperators.xml</name>
+    <message>
+        <source>tooltip LI StructureLight Position</source>
+        <translation>Struktur (Licht): Punkt „Position“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>hcoh</source>
+        <translation>hoch</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMinMax Luminanz addieren</source>
+        <translation>Bezieht die Helligkeit des Bildes in die Maske ein.</translation>
+    </message>
+    <message>
+        <source>tooltip SM DirBlur Leuchten</source>
+        <translation>Gerichtete Weichzeichnung: stellt „Leuchten“ ein, von matt bis leuchtend.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Greyscale cya</source>
+        <translation>Graustufenumwandlung: stellt „Cyananteil“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Drehung Winkel</source>
+        <translation>Drehung: stellt „Winkel“ ein, von links bis rechts.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Vignette Schärfe</source>
+        <translation>Vignettierung: stellt „Schärfe“ ein, von niedrig bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskShadows Maske anzeigen</source>
+        <translation>Blendet die Maske zur Kontrolle im Bild ein.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGrass Maske glätten</source>
+        <translation>Glättet die Kanten der Maske.</translation>
+    </message>
+    <message>
+        <source>tooltip EH Sharpen Qualität</source>
+        <translation>Schärfen Luminanz (HD): stellt „Qualität“ ein, von 1 bis 10.</translation>
+    </message>
+    <message>
+        <source>Farbfilter</source>
+        <translation>Farbfilter</translation>
+    </message>
+    <message>
+        <source>manueller Schwarz/Weißpunkt</source>
+        <translation>manueller Schwarz/Weißpunkt</translation>
+    </message>
+    <message>
+        <source>tooltip AR TiltShift Farbe</source>
+        <translation>Tilt-Shift: stellt „Farbe“ ein, von schwach bis stark.</translation>
+    </message>
+    <message>
+        <source>Farbdynamik</source>
+        <translation>Farbdynamik</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskDetail Luminanz addieren</source>
+        <translation>Bezieht die Helligkeit des Bildes in die Maske ein.</translation>
+    </message>
+    <message>
+        <source>hell</source>
+        <translation>hell</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMinMax Weißpunkt</source>
+        <translation>Maske - MinMax: stellt „Weißpunkt“ ein.</translation>
+    </message>
+    <message>
+        <source>Lichtschein</source>
+        <translation>Lichtschein</translation>
+    </message>
+    <message>
+        <source>Maske glätten</source>
+        <translation>Maske glätten</translation>
+    </message>
+    <message>
+        <source>tooltip EH Dilate Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureVignette Vignette</source>
+        <translation>Struktur (Vignette): stellt „Vignette“ ein, von hell bis dunkel.</translation>
+    </message>
+    <message>
+        <source>Schärfe</source>
+        <translation>Schärfe</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>tooltip CO Farbtemperatur Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>heller</source>
+        <translation>heller</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleLomo Zentrum</source>
+        <translation>Fotostil: Lomo: Punkt „Zentrum“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>Unschärfe</source>
+        <translation>Unschärfe</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSaturation Maske invertieren</source>
+        <translation>Kehrt die Maske um.</translation>
+    </message>
+    <message>
+        <source>tooltip LI LocalContrast Radius</source>
+        <translation>Lokaler Kontrast: stellt „Radius“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>Dynamik</source>
+        <translation>Dynamik</translation>
+    </message>
+    <message>
+        <source>tooltip GE Perspektive Vertikal</source>
+        <translation>Perspektive korrigieren: stellt „Vertikal“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Sättigung</source>
+        <translation>Struktur (Doppelbelichtung): stellt „Sättigung“ ein.</translation>
+    </message>
+    <message>
+        <source>grob</source>
+        <translation>grob</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskColor Maske invertieren</source>
+        <translation>Kehrt die Maske um.</translation>
+    </message>
+    <message>
+        <source>hoch</source>
+        <translation>hoch</translation>
+    </message>
+    <message>
+        <source>Fotostil: Lomo</source>
+        <translation>Fotostil: Lomo</translation>
+    </message>
+    <message>
+        <source>tooltip GE Horizon Winkel</source>
+        <translation>Horizont ausrichten: stellt „Bogenminuten“ ein, von links bis rechts.</translation>
+    </message>
+    <message>
+        <source>Weiß</source>
+        <translation>Weiß</translation>
+    </message>
+    <message>
+        <source>Streckung</source>
+        <translation>Streckung</translation>
+    </message>
+    <message>
+        <source>dunkler</source>
+        <translation>dunkler</translation>
+    </message>
+    <message>
+        <source>tooltip CO Sepia Farbton</source>
+        <translation>Sepiatönung: wählt die Farbe „Farbton“.</translation>
+    </message>
+    <message>
+        <source>gerichtete Weichzeichnung</source>
+        <translation>Gerichtete Weichzeichnung</translation>
+    </message>
+    <message>
+        <source>tooltip SM DirBlur Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>Struktur (Licht)</source>
+        <translation>Struktur (Licht)</translation>
+    </message>
+    <message>
+        <source>Schärfegrenze</source>
+        <translation>Schärfegrenze</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureStone Unschärfe</source>
+        <translation>Struktur (Stein): stellt „Unschärfe“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip AR TiltShift Radius</source>
+        <translation>Tilt-Shift: stellt „Radius“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>50% grau</source>
+        <translation>50% grau</translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <source>Rechteck</source>
+        <translation>Rechteck</translation>
+    </message>
+    <message>
+        <source>Farbpalette</source>
+        <translation>Farbpalette</translation>
+    </message>
+    <message>
+        <source>Seitenverhältnis</source>
+        <translation>Seitenverhältnis</translation>
+    </message>
+    <message>
+        <source>Maske - Mitteltöne</source>
+        <translation>Maske - Mitteltöne</translation>
+    </message>
+    <message>
+        <source>stark</source>
+        <translation>stark</translation>
+    </message>
+    <message>
+        <source>Maske - Hauttöne schützen</source>
+        <translation>Maske - Hauttöne schützen</translation>
+    </message>
+    <message>
+        <source>tooltip CO HueShift Blau</source>
+        <translation>Farbtöne anpassen: stellt „Blau“ ein, von links drehen bis rechts drehen.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Orange</source>
+        <translation>Farbpalette: stellt „Orange“ ein, von schwach bis stark.</translation>
+    </message>
+    <message>
+        <source>tooltip CO HueShift Violett</source>
+        <translation>Farbtöne anpassen: stellt „Violett“ ein, von links drehen bis rechts drehen.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Polfilter Details</source>
+        <translation>Polfilter: stellt „Details“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Airbag Zoom</source>
+        <translation>Airbag: stellt „Zoom“ ein, von 1:1 bis 2-fach.</translation>
+    </message>
+    <message>
+        <source>tooltip Geometry</source>
+        <translation>Der Bildbereich, auf den dieser Schritt wirkt.</translation>
+    </message>
+    <message>
+        <source>Graustufenumwandlung</source>
+        <translation>Graustufenumwandlung</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftContrast Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Magenta</source>
+        <translation>Farbpalette: stellt „Magenta“ ein, von schwach bis stark.</translation>
+    </message>
+    <message>
+        <source>an</source>
+        <translation>an</translation>
+    </message>
+    <message>
+        <source>bleichen</source>
+        <translation>bleichen</translation>
+    </message>
+    <message>
+        <source>Weicher Kontrast</source>
+        <translation>Weicher Kontrast</translation>
+    </message>
+    <message>
+        <source>tooltip SM Warp Länge</source>
+        <translation>Verbiegen: stellt „Länge“ ein, von kurz bis lang.</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleLomo Intensität</source>
+        <translation>Fotostil: Lomo: stellt „Intensität“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleLomo Körnung</source>
+        <translation>Fotostil: Lomo: stellt „Körnung“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Rot</source>
+        <translation>Farbpalette: stellt „Rot“ ein, von schwach bis stark.</translation>
+    </message>
+    <message>
+        <source>rund</source>
+        <translation>rund</translation>
+    </message>
+    <message>
+        <source>tooltip LI BasicTools Helligkeit</source>
+        <translation>Helligkeit, Kontrast, Gamma: stellt „Helligkeit“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Körnung Glättung</source>
+        <translation>Körnung hinzufügen: stellt „Glättung“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Vignette Position</source>
+        <translation>Vignettierung: Punkt „Position“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>Weißpunkt</source>
+        <translation>Weißpunkt</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskNonDetail NonDetails</source>
+        <translation>Maske - Flächen: stellt „Flächen“ ein.</translation>
+    </message>
+    <message>
+        <source>Weiche Details</source>
+        <translation>Weiche Details</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskColor Maske glätten</source>
+        <translation>Glättet die Kanten der Maske.</translation>
+    </message>
+    <message>
+        <source>tooltip SM VerBlur Länge</source>
+        <translation>Vertikale Weichzeichnung: Linie „Länge“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>Folie</source>
+        <translation>Folie</translation>
+    </message>
+    <message>
+        <source>tooltip AR Hatching Länge</source>
+        <translation>Schraffur: stellt „Länge“ ein, von kurz bis lang.</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Farbton</source>
+        <translation>Belichtungsfehler: stellt „Farbton“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Psycho Farbabstand</source>
+        <translation>Psychedelisch: stellt „Farbabstand“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip SM VerBlur Leuchten</source>
+        <translation>Vertikale Weichzeichnung: stellt „Leuchten“ ein, von matt bis leuchtend.</translation>
+    </message>
+    <message>
+        <source>Prägung</source>
+        <translation>Prägung</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Winkel</source>
+        <translation>Bokeh: stellt „Winkel“ ein, von links bis rechts.</translation>
+    </message>
+    <message>
+        <source>schmal</source>
+        <translation>schmal</translation>
+    </message>
+    <message>
+        <source>tooltip CO Smooth Schärfe</source>
+        <translation>Kantenerhaltende Weichzeichnung: stellt „Schärfe“ ein, von scharf bis weich.</translation>
+    </message>
+    <message>
+        <source>Maske - Verlauf</source>
+        <translation>Maske - Verlauf</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Typ</source>
+        <translation>Struktur (Staub): stellt „Typ“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip SM Focus Weichzeichnung</source>
+        <translation>Fokus: stellt „Weichzeichnung“ ein, von schwach bis stark.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Greyscale pur</source>
+        <translation>Graustufenumwandlung: stellt „Violettanteil“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI BWcorrection Magenta</source>
+        <translation>Weißkorrektur: stellt „Magenta“ ein.</translation>
+    </message>
+    <message>
+        <source>idx7</source>
+        <translation>idx7</translation>
+    </message>
+    <message>
+        <source>Luminanz</source>
+        <translation>Luminanz</translation>
+    </message>
+    <message>
+        <source>Struktur (Doppelbelichtung)</source>
+        <translation>Struktur (Doppelbelichtung)</translation>
+    </message>
+    <message>
+        <source>Schwarz</source>
+        <translation>Schwarz</translation>
+    </message>
+    <message>
+        <source>tooltip GE AddFrame Zentrum</source>
+        <translation>Motiv verkleinern: Punkt „Zentrum“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>Schatten abschneiden</source>
+        <translation>Schatten abschneiden</translation>
+    </message>
+    <message>
+        <source>tooltip LI Halftone Intensität</source>
+        <translation>Rasterdruck: stellt „Intensität“ ein.</translation>
+    </message>
+    <message>
+        <source>Entrauschen Farbwolken</source>
+        <translation>Entrauschen Farbwolken</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorIntensity Stärke</source>
+        <translation>Farbleuchtkraft: stellt „Stärke“ ein.</translation>
+    </message>
+    <message>
+        <source>stop:0 #ffffff, stop:1 #7f7f7f</source>
+        <translation>stop:0 #ffffff, stop:1 #7f7f7f</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Grün</source>
+        <translation>Farbpalette: stellt „Grün“ ein, von schwach bis stark.</translation>
+    </message>
+    <message>
+        <source>Brechung</source>
+        <translation>Brechung</translation>
+    </message>
+    <message>
+        <source>Polfilter</source>
+        <translation>Polfilter</translation>
+    </message>
+    <message>
+        <source>Fokus</source>
+        <translation>Fokus</translation>
+    </message>
+    <message>
+        <source>Farbkanal Weichzeichnung</source>
+        <translation>Farbkanal Weichzeichnung</translation>
+    </message>
+    <message>
+        <source>tooltip GE Dissolve Zufall</source>
+        <translation>Auflösen: stellt „Zufall“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleHolga Zentrum</source>
+        <translation>Fotostil: Holga: Punkt „Zentrum“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip EH SkySmooth Radius</source>
+        <translation>Himmel entrauschen: stellt „Radius“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip SM Warp Zentrum</source>
+        <translation>Verbiegen: Punkt „Zentrum“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>Halftone</source>
+        <translation>Rasterdruck</translation>
+    </message>
+    <message>
+        <source>tooltip LI manualbw Schwarzpunkt</source>
+        <translation>manueller Schwarz/Weißpunkt: stellt „Schwarzpunkt“ ein, von schwarz bis 50% grau.</translation>
+    </message>
+    <message>
+        <source>Raute</source>
+        <translation>Raute</translation>
+    </message>
+    <message>
+        <source>Abstufungen</source>
+        <translation>Abstufungen</translation>
+    </message>
+    <message>
+        <source>Maske - Schatten</source>
+        <translation>Maske - Schatten</translation>
+    </message>
+    <message>
+        <source>klein</source>
+        <translation>klein</translation>
+    </message>
+    <message>
+        <source>tooltip CO Bloom Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip SM Warp Leuchten</source>
+        <translation>Verbiegen: stellt „Leuchten“ ein, von matt bis leuchtend.</translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation>Orange</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskNonDetail Maske invertieren</source>
+        <translation>Kehrt die Maske um.</translation>
+    </message>
+    <message>
+        <source>weiß</source>
+        <translation>weiß</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMinMax Maske invertieren</source>
+        <translation>Kehrt die Maske um.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Reflection Intensität</source>
+        <translation>Spiegelung: stellt „Intensität“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Farbtemperatur Temperatur</source>
+        <translation>Farbtemperatur: stellt „Temperatur“ ein, von kalt bis warm.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskDetail Maske anzeigen</source>
+        <translation>Blendet die Maske zur Kontrolle im Bild ein.</translation>
+    </message>
+    <message>
+        <source>Weichzeichnung</source>
+        <translation>Weichzeichnung</translation>
+    </message>
+    <message>
+        <source>Ränder</source>
+        <translation>Ränder</translation>
+    </message>
+    <message>
+        <source>Vignettierung</source>
+        <translation>Vignettierung</translation>
+    </message>
+    <message>
+        <source>tooltip GE Dissolve Radius</source>
+        <translation>Auflösen: stellt „Radius“ ein.</translation>
+    </message>
+    <message>
+        <source>Bildleuchten</source>
+        <translation>Bildleuchten</translation>
+    </message>
+    <message>
+        <source>Gelb-Blau</source>
+        <translation>Gelb-Blau</translation>
+    </message>
+    <message>
+        <source>tooltip LI Greyscale yel</source>
+        <translation>Graustufenumwandlung: stellt „Gelbanteil“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskVignette Maske invertieren</source>
+        <translation>Kehrt die Maske um.</translation>
+    </message>
+    <message>
+        <source>Kompression</source>
+        <translation>Kompression</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGrass Maske anzeigen</source>
+        <translation>Blendet die Maske zur Kontrolle im Bild ein.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskLuminance Luminanz</source>
+        <translation>Maske - Luminanz: stellt „Luminanz“ ein.</translation>
+    </message>
+    <message>
+        <source>1:1</source>
+        <translation>1:1</translation>
+    </message>
+    <message>
+        <source>Himmelblau</source>
+        <translation>Himmelblau</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureLight Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>Farbleuchtkraft</source>
+        <translation>Farbleuchtkraft</translation>
+    </message>
+    <message>
+        <source>tooltip GE Airbag position</source>
+        <translation>Airbag: Punkt „Position“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip EH ColorClouds Stärke</source>
+        <translation>Entrauschen Farbwolken: stellt „Stärke“ ein, von schwach bis stark.</translation>
+    </message>
+    <message>
+        <source>tooltip LayerEffekt Combo</source>
+        <translation>Legt fest, wie das Ergebnis dieses Schritts mit dem Bild verrechnet wird.</translation>
+    </message>
+    <message>
+        <source>Spiegelung links-rechts</source>
+        <translation>Spiegelung links-rechts</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskVignette Maske anzeigen</source>
+        <translation>Blendet die Maske zur Kontrolle im Bild ein.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSaturation Luminanz addieren</source>
+        <translation>Bezieht die Helligkeit des Bildes in die Maske ein.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Perspektive Zentrum</source>
+        <translation>Perspektive korrigieren: Punkt „Zentrum“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Horizon Zentrum</source>
+        <translation>Horizont ausrichten: Punkt „Zentrum“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>Mitteltöne</source>
+        <translation>Mitteltöne</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Lichter</source>
+        <translation>Struktur (Tonung): stellt „Lichter“ ein, von hell bis bleichen.</translation>
+    </message>
+    <message>
+        <source>Farbabstand</source>
+        <translation>Farbabstand</translation>
+    </message>
+    <message>
+        <source>Farbverlauf</source>
+        <translation>Farbverlauf</translation>
+    </message>
+    <message>
+        <source>Dither (Floyd Steinberg)</source>
+        <translation>Dithering (Floyd-Steinberg)</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradation Maske glätten</source>
+        <translation>Glättet die Kanten der Maske.</translation>
+    </message>
+    <message>
+        <source>Lila</source>
+        <translation>Lila</translation>
+    </message>
+    <message>
+        <source>Fotostil: Holga</source>
+        <translation>Fotostil: Holga</translation>
+    </message>
+    <message>
+        <source>tooltip SM HorBlur Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftContour Stärke</source>
+        <translation>Randlicht-Verteilung: stellt „Stärke“ ein, von hell bis dunkel.</translation>
+    </message>
+    <message>
+        <source>Maske invertieren</source>
+        <translation>Maske invertieren</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleHolga Körnung</source>
+        <translation>Fotostil: Holga: stellt „Körnung“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Königsblau</source>
+        <translation>Farbpalette: stellt „Königsblau“ ein, von schwach bis stark.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Intensität</source>
+        <translation>Struktur (Tonung): stellt „Intensität“ ein.</translation>
+    </message>
+    <message>
+        <source>kantenerhaltende Weichzeichnung</source>
+        <translation>Kantenerhaltende Weichzeichnung</translation>
+    </message>
+    <message>
+        <source>viele</source>
+        <translation>viele</translation>
+    </message>
+    <message>
+        <source>Körnung</source>
+        <translation>Körnung</translation>
+    </message>
+    <message>
+        <source>Königsblau</source>
+        <translation>Königsblau</translation>
+    </message>
+    <message>
+        <source>Detailgröße</source>
+        <translation>Detailgröße</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleLomo Helligkeit</source>
+        <translation>Fotostil: Lomo: stellt „Helligkeit“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI TiltGamma Helligkeit</source>
+        <translation>Helligkeitsverlauf: stellt „Helligkeit“ ein, von dunkel bis hell.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureStone Winkel</source>
+        <translation>Struktur (Stein): stellt „Winkel“ ein, von normal bis rechts.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorFilter Farbton</source>
+        <translation>Farbfilter: stellt „Farbton“ ein, von links drehen bis rechts drehen.</translation>
+    </message>
+    <message>
+        <source>Zufall</source>
+        <translation>Zufall</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleHolga Helligkeit</source>
+        <translation>Fotostil: Holga: stellt „Helligkeit“ ein.</translation>
+    </message>
+    <message>
+        <source>Nebel reduzieren</source>
+        <translation>Nebel reduzieren</translation>
+    </message>
+    <message>
+        <source>tooltip LI CenterLight Ränder</source>
+        <translation>Zentrum belichten: stellt „Ränder“ ein, von dunkel bis hell.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMidtones Maske glätten</source>
+        <translation>Glättet die Kanten der Maske.</translation>
+    </message>
+    <message>
+        <source>Erosion</source>
+        <translation>Erosion</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message>
+        <source>Aura</source>
+        <translation>Aura</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureVignette Rundung</source>
+        <translation>Struktur (Vignette): stellt „Rundung“ ein, von normal bis hoch.</translation>
+    </message>
+    <message>
+        <source>Maske - Details</source>
+        <translation>Maske - Details</translation>
+    </message>
+    <message>
+        <source>Violettanteil</source>
+        <translation>Violettanteil</translation>
+    </message>
+    <message>
+        <source>Struktur (Staub)</source>
+        <translation>Struktur (Staub)</translation>
+    </message>
+    <message>
+        <source>Aspekt</source>
+        <translation>Aspekt</translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftDetail Detail</source>
+        <translation>Weiche Details: stellt „Details“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>dunkel</source>
+        <translation>dunkel</translation>
+    </message>
+    <message>
+        <source>keine</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>tooltip LI AnalogGrain ISO</source>
+        <translation>Analoges Korn: stellt „ISO“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Perspektive Zoom</source>
+        <translation>Perspektive korrigieren: stellt „Zoom“ ein, von 1:1 bis 2-fach.</translation>
+    </message>
+    <message>
+        <source>automatischer Schwarz/Weißpunkt</source>
+        <translation>Automatischer Schwarz/Weißpunkt</translation>
+    </message>
+    <message>
+        <source>tooltip CO CA Schärfe</source>
+        <translation>Chromatische Aberrationen korrigieren: stellt „Schärfe“ ein, von schwach bis stark.</translation>
+    </message>
+    <message>
+        <source>Belichtungsfehler</source>
+        <translation>Belichtungsfehler</translation>
+    </message>
+    <message>
+        <source>rechts drehen</source>
+        <translation>rechts drehen</translation>
+    </message>
+    <message>
+        <source>gering</source>
+        <translation>gering</translation>
+    </message>
+    <message>
+        <source>Maske - organisches Grün</source>
+        <translation>Maske - organisches Grün</translation>
+    </message>
+    <message>
+        <source>Lichtquelle</source>
+        <translation>Lichtquelle</translation>
+    </message>
+    <message>
+        <source>Maske - Lichter</source>
+        <translation>Maske - Lichter</translation>
+    </message>
+    <message>
+        <source>tooltip LI LS anpassen Schatten anpassen</source>
+        <translation>Licht/Schatten anpassen: stellt „Schatten anpassen“ ein, von dunkler bis heller.</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Strahlen</source>
+        <translation>Lichtschein: stellt „Strahlen“ ein, von wenige bis 50.</translation>
+    </message>
+    <message>
+        <source>tooltip GE VerMirror Richtung</source>
+        <translation>Spiegelung oben-unten: stellt „Richtung“ ein, von oben bis unten.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorFilter Entfärbung</source>
+        <translation>Farbfilter: stellt „Entfärbung“ ein, von farbig bis farblos.</translation>
+    </message>
+    <message>
+        <source>Grün</source>
+        <translation>Grün</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSaturation Maske glätten</source>
+        <translation>Glättet die Kanten der Maske.</translation>
+    </message>
+    <message>
+        <source>tooltip GE ChromatischeVerschiebung Rot</source>
+        <translation>Chromatische Verschiebung: stellt „Rot“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip LI LightShadow Lichter anpassen</source>
+        <translation>Licht/Schatten anpassen: stellt „Lichter anpassen“ ein, von dunkler bis heller.</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftDetail Glättung</source>
+        <translation>Weiche Details: stellt „Glättung“ ein, von hart bis weich.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Farbtonhinzumischen Farbton</source>
+        <translation>Farbton hinzumischen: wählt die Farbe „Farbton“.</translation>
+    </message>
+    <message>
+        <source>Maske anzeigen</source>
+        <translation>Maske anzeigen</translation>
+    </message>
+    <message>
+        <source>Dichte</source>
+        <translation>Dichte</translation>
+    </message>
+    <message>
+        <source>tooltip CO CA Radius</source>
+        <translation>Chromatische Aberrationen korrigieren: stellt „Radius“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Drehung Zoom</source>
+        <translation>Drehung: stellt „Zoom“ ein, von 1:1 bis 2-fach.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskLuminance Maske anzeigen</source>
+        <translation>Blendet die Maske zur Kontrolle im Bild ein.</translation>
+    </message>
+    <message>
+        <source>Abdunkeln</source>
+        <translation>Abdunkeln</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Lila</source>
+        <translation>Farbpalette: stellt „Lila“ ein, von schwach bis stark.</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Aura</source>
+        <translation>Belichtungsfehler: stellt „Aura“ ein.</translation>
+    </message>
+    <message>
+        <source>Schatten anpassen</source>
+        <translation>Schatten anpassen</translation>
+    </message>
+    <message>
+        <source>tooltip LI AnalogGrain Größe</source>
+        <translation>Analoges Korn: stellt „Größe“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskHighlights Maske glätten</source>
+        <translation>Glättet die Kanten der Maske.</translation>
+    </message>
+    <message>
+        <source>Cyan-Rot</source>
+        <translation>Cyan-Rot</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMinMax Maske glätten</source>
+        <translation>Glättet die Kanten der Maske.</translation>
+    </message>
+    <message>
+        <source>Rahmen</source>
+        <translation>Rahmen</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorBalance Gelb-Blau</source>
+        <translation>Farbbalance: stellt „Gelb-Blau“ ein, von Gelb bis Blau.</translation>
+    </message>
+    <message>
+        <source>Größe</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Toleranz</source>
+        <translation>Toleranz</translation>
+    </message>
+    <message>
+        <source>Kontrast</source>
+        <translation>Kontrast</translation>
+    </message>
+    <message>
+        <source>tooltip LI Halftone Schärfe</source>
+        <translation>Rasterdruck: stellt „Schärfe“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI LS anpassen Schatten abschneiden</source>
+        <translation>Licht/Schatten anpassen: stellt „Schatten abschneiden“ ein, von schwarz bis 50% grau.</translation>
+    </message>
+    <message>
+        <source>Licht/Schatten anpassen</source>
+        <translation>Licht/Schatten anpassen</translation>
+    </message>
+    <message>
+        <source>tooltip CO Pastell Detailtiefe</source>
+        <translation>Pastellfarben: stellt „Detailtiefe“ ein, von flach bis tief.</translation>
+    </message>
+    <message>
+        <source>Farbbalance</source>
+        <translation>Farbbalance</translation>
+    </message>
+    <message>
+        <source>stop:0 #bfbfbf, stop:1 #bf5f5f</source>
+        <translation>stop:0 #bfbfbf, stop:1 #bf5f5f</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorBalance Cyan-Rot</source>
+        <translation>Farbbalance: stellt „Cyan-Rot“ ein, von Cyan bis Rot.</translation>
+    </message>
+    <message>
+        <source>tooltip GE VerMirror Position</source>
+        <translation>Spiegelung oben-unten: Punkt „Position“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructurePaper Farbton</source>
+        <translation>Struktur (Papier): wählt die Farbe „Farbton“.</translation>
+    </message>
+    <message>
+        <source>Linsenkorrektur</source>
+        <translation>Linsenkorrektur</translation>
+    </message>
+    <message>
+        <source>tooltip CO GaussSmooth Radius</source>
+        <translation>Gaußsche Weichzeichnung: stellt „Radius“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>idx1</source>
+        <translation>idx1</translation>
+    </message>
+    <message>
+        <source>tooltip CO GaussAura Radius</source>
+        <translation>Aura: stellt „Radius“ ein, von scharf bis weich.</translation>
+    </message>
+    <message>
+        <source>Posterize</source>
+        <translation>Tontrennung</translation>
+    </message>
+    <message>
+        <source>Helligkeit</source>
+        <translation>Helligkeit</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Größe</source>
+        <translation>Belichtungsfehler: stellt „Größe“ ein.</translation>
+    </message>
+    <message>
+        <source>farbig</source>
+        <translation>farbig</translation>
+    </message>
+    <message>
+        <source>ISO</source>
+        <translation>ISO</translation>
+    </message>
+    <message>
+        <source>tooltip EH Dilate Radius</source>
+        <translation>Stellt „Radius“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Körnung Stärke</source>
+        <translation>Körnung hinzufügen: stellt „Körnung“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskDetail Maske glätten</source>
+        <translation>Glättet die Kanten der Maske.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorBalance Magenta-Grün</source>
+        <translation>Farbbalance: stellt „Magenta-Grün“ ein, von Magenta bis Grün.</translation>
+    </message>
+    <message>
+        <source>schwach</source>
+        <translation>schwach</translation>
+    </message>
+    <message>
+        <source>tooltip AR Plastics Details</source>
+        <translation>Folie: stellt „Details“ ein, von fein bis grob.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSaturation Sättigung</source>
+        <translation>Maske - Sättigung: stellt „Sättigung“ ein.</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>tooltip LI BasicTools Kontrast</source>
+        <translation>Helligkeit, Kontrast, Gamma: stellt „Kontrast“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskVignette Radius</source>
+        <translation>Maske - Vignette: stellt „Radius“ ein, von klein bis groß.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Sättigung</source>
+        <translation>Struktur (Tonung): stellt „Sättigung“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskShadows Maske invertieren</source>
+        <translation>Kehrt die Maske um.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSky Maske invertieren</source>
+        <translation>Kehrt die Maske um.</translation>
+    </message>
+    <message>
+        <source>tooltip LI TiltGamma Weichheit</source>
+        <translation>Helligkeitsverlauf: stellt „Weichheit“ ein, von hart bis weich.</translation>
+    </message>
+    <message>
+        <source>farblos</source>
+        <translation>farblos</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Spiegelung</source>
+        <translation>Spiegelung</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Farbe)</source>
+        <translation>Entrauschen (Farbe)</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGrass Maske invertieren</source>
+        <translation>Kehrt die Maske um.</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Schärfe</source>
+        <translation>Weiches Relief: stellt „Schärfe“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip SM SoftRGBContrast Maskierung</source>
+        <translation>Stellt „Unten“ ein, von dunkel bis hell.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradation Luminanz</source>
+        <translation>Maske - Gradation: Kurve „Luminanz“: klicken und ziehen, um sie zu formen.</translation>
+    </message>
+    <message>
+        <source>Farbton hinzumischen</source>
+        <translation>Farbton hinzumischen</translation>
+    </message>
+    <message>
+        <source>tooltip CO TiltColor Position</source>
+        <translation>Farbverlauf: Linie „Position“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Aging Variation</source>
+        <translation>Alterung: stellt „Variation“ ein.</translation>
+    </message>
+    <message>
+        <source>weich</source>
+        <translation>weich</translation>
+    </message>
+    <message>
+        <source>tooltip GE Stretch Horizontal</source>
+        <translation>Streckung: stellt „Horizontal“ ein, von schmal bis breit.</translation>
+    </message>
+    <message>
+        <source>Struktur (Papier)</source>
+        <translation>Struktur (Papier)</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorVibrance Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskLuminance Luminanz addieren</source>
+        <translation>Bezieht die Helligkeit des Bildes in die Maske ein.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradation Maske anzeigen</source>
+        <translation>Blendet die Maske zur Kontrolle im Bild ein.</translation>
+    </message>
+    <message>
+        <source>tooltip EH SkySmooth Schärfe</source>
+        <translation>Himmel entrauschen: stellt „Schärfe“ ein, von scharf bis weich.</translation>
+    </message>
+    <message>
+        <source>oben</source>
+        <translation>oben</translation>
+    </message>
+    <message>
+        <source>tooltip LI BWcorrection Gelb</source>
+        <translation>Weißkorrektur: stellt „Gelb“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip SM NeonLight Intensity</source>
+        <translation>Neonleuchten: stellt „Stärke“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Form</source>
+        <translation>Lichtschein: stellt „Form“ ein, von Raute bis Rechteck.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureLight Farbton</source>
+        <translation>Struktur (Licht): stellt „Farbton“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Hatching Richtung</source>
+        <translation>Schraffur: stellt „Richtung“ ein, von links bis rechts.</translation>
+    </message>
+    <message>
+        <source>Randfarbe</source>
+        <translation>Randfarbe</translation>
+    </message>
+    <message>
+        <source>Qualität</source>
+        <translation>Qualität</translation>
+    </message>
+    <message>
+        <source>Gelb</source>
+        <translation>Gelb</translation>
+    </message>
+    <message>
+        <source>tooltip CO HueShift Gelb</source>
+        <translation>Farbtöne anpassen: stellt „Gelb“ ein, von links drehen bis rechts drehen.</translation>
+    </message>
+    <message>
+        <source>Gelbanteil</source>
+        <translation>Gelbanteil</translation>
+    </message>
+    <message>
+        <source>tooltip SM NeonLight Farbton</source>
+        <translation>Neonleuchten: wählt die Farbe „Farbton“.</translation>
+    </message>
+    <message>
+        <source>Verzerrung</source>
+        <translation>Verzerrung</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskShadows Schatten</source>
+        <translation>Maske - Schatten: stellt „Schatten“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI BWcorrection Weiß</source>
+        <translation>Weißkorrektur: stellt „Weiß“ ein, von dunkel bis hell.</translation>
+    </message>
+    <message>
+        <source>kalt</source>
+        <translation>kalt</translation>
+    </message>
+    <message>
+        <source>Maske - MinMax</source>
+        <translation>Maske - MinMax</translation>
+    </message>
+    <message>
+        <source>tooltip EH Erode Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Vignette Seitenverhältnis</source>
+        <translation>Vignettierung: stellt „Seitenverhältnis“ ein, von Kreis bis Motiv.</translation>
+    </message>
+    <message>
+        <source>tooltip CO DeNoise Schärfe</source>
+        <translation>Stellt „Schärfe“ ein, von scharf bis weich.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Halftone Größe</source>
+        <translation>Rasterdruck: stellt „Größe“ ein, von klein bis groß.</translation>
+    </message>
+    <message>
+        <source>hart</source>
+        <translation>hart</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureProjection Spiegelung</source>
+        <translation>Struktur (Projektion): stellt „Spiegelung“ ein, von aus bis an.</translation>
+    </message>
+    <message>
+        <source>Typ</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>tooltip LI CenterLight Mitte</source>
+        <translation>Zentrum belichten: stellt „Mitte“ ein, von dunkel bis hell.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskNonDetail Maske anzeigen</source>
+        <translation>Blendet die Maske zur Kontrolle im Bild ein.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorFilter Intensity</source>
+        <translation>Farbfilter: stellt „Intensität“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>Warp</source>
+        <translation>Verbiegen</translation>
+    </message>
+    <message>
+        <source>tooltip CO ChannelSmooth Radius</source>
+        <translation>Farbkanal Weichzeichnung: stellt „Radius“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Position</source>
+        <translation>Struktur (Doppelbelichtung): Punkt „Position“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Lichtquelle</source>
+        <translation>Lichtschein: Punkt „Lichtquelle“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>Leuchten</source>
+        <translation>Leuchten</translation>
+    </message>
+    <message>
+        <source>tooltip LI Greyscale grn</source>
+        <translation>Graustufenumwandlung: stellt „Grünanteil“ ein.</translation>
+    </message>
+    <message>
+        <source>Hauttöne</source>
+        <translation>Hauttöne</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorVibrance Dynamik</source>
+        <translation>Farbdynamik: stellt „Dynamik“ ein.</translation>
+    </message>
+    <message>
+        <source>Maske entfernen</source>
+        <translation>Maske entfernen</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftContrast Glättung</source>
+        <translation>Weicher Kontrast: stellt „Glättung“ ein, von schwach bis stark.</translation>
+    </message>
+    <message>
+        <source>Schärfen</source>
+        <translation>Schärfen</translation>
+    </message>
+    <message>
+        <source>Struktur (Projektion)</source>
+        <translation>Struktur (Projektion)</translation>
+    </message>
+    <message>
+        <source>tooltip CO GaussAura Abdunkeln</source>
+        <translation>Aura: stellt „Abdunkeln“ ein, von hell bis dunkel.</translation>
+    </message>
+    <message>
+        <source>tooltip CO TiltColor Intensität</source>
+        <translation>Farbverlauf: stellt „Intensität“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureStone Feinheit</source>
+        <translation>Struktur (Stein): stellt „Feinheit“ ein, von grob bis fein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI BWcorrection Schwarz</source>
+        <translation>Weißkorrektur: stellt „Schwarz“ ein, von dunkel bis hell.</translation>
+    </message>
+    <message>
+        <source>tooltip LI AnalogGrain Zufall</source>
+        <translation>Analoges Korn: stellt „Zufall“ ein.</translation>
+    </message>
+    <message>
+        <source>Luminanz addieren</source>
+        <translation>Luminanz addieren</translation>
+    </message>
+    <message>
+        <source>tooltip CO TiltColor Breite</source>
+        <translation>Farbverlauf: stellt „Breite“ ein, von schmal bis breit.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskNonDetail Luminanz addieren</source>
+        <translation>Bezieht die Helligkeit des Bildes in die Maske ein.</translation>
+    </message>
+    <message>
+        <source>Blau</source>
+        <translation>Blau</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMidtones Maske invertieren</source>
+        <translation>Kehrt die Maske um.</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Intensität</source>
+        <translation>Belichtungsfehler: stellt „Intensität“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip GE ChromatischeVerschiebung Grün</source>
+        <translation>Chromatische Verschiebung: stellt „Grün“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradient Maske anzeigen</source>
+        <translation>Blendet die Maske zur Kontrolle im Bild ein.</translation>
+    </message>
+    <message>
+        <source>Rot</source>
+        <translation>Rot</translation>
+    </message>
+    <message>
+        <source>alt</source>
+        <translation>alt</translation>
+    </message>
+    <message>
+        <source>tooltip GE ChromatischeVerschiebung Beugung</source>
+        <translation>Chromatische Verschiebung: stellt „Beugung“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Farbtonung</source>
+        <translation>Weiches Relief: stellt „Farbtonung“ ein, von niedrig bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMidtones Mitteltöne</source>
+        <translation>Maske - Mitteltöne: stellt „Mitteltöne“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseBanding Radius</source>
+        <translation>Entrauschen (Banding): stellt „Radius“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureVignette Position</source>
+        <translation>Struktur (Vignette): Punkt „Position“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>Rot-Blau</source>
+        <translation>Rot-Blau</translation>
+    </message>
+    <message>
+        <source>groß</source>
+        <translation>groß</translation>
+    </message>
+    <message>
+        <source>tooltip SM Focus Zentrum</source>
+        <translation>Fokus: Punkt „Zentrum“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Zufall</source>
+        <translation>Struktur (Staub): stellt „Zufall“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Typ</source>
+        <translation>Struktur (Doppelbelichtung): stellt „Typ“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI BasicTools Gamma Korrektur</source>
+        <translation>Helligkeit, Kontrast, Gamma: stellt „Gammakorrektur“ ein.</translation>
+    </message>
+    <message>
+        <source>Maske - NonDetails</source>
+        <translation>Maske - Flächen</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSaturation Maske anzeigen</source>
+        <translation>Blendet die Maske zur Kontrolle im Bild ein.</translation>
+    </message>
+    <message>
+        <source>Präzision</source>
+        <translation>Präzision</translation>
+    </message>
+    <message>
+        <source>Negativ</source>
+        <translation>Negativ</translation>
+    </message>
+    <message>
+        <source>tooltip LI LocalContrast Stärke</source>
+        <translation>Lokaler Kontrast: stellt „Stärke“ ein, von schwach bis stark.</translation>
+    </message>
+    <message>
+        <source>tooltip LI BWcorrection Cyan</source>
+        <translation>Weißkorrektur: stellt „Cyan“ ein.</translation>
+    </message>
+    <message>
+        <source>Violett</source>
+        <translation>Violett</translation>
+    </message>
+    <message>
+        <source>tooltip EH ColorClouds Radius</source>
+        <translation>Entrauschen Farbwolken: stellt „Radius“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip LI AnalogGrain Farbton</source>
+        <translation>Analoges Korn: wählt die Farbe „Farbton“.</translation>
+    </message>
+    <message>
+        <source>tooltip SM Focus Radius</source>
+        <translation>Fokus: stellt „Radius“ ein, von klein bis groß.</translation>
+    </message>
+    <message>
+        <source>tooltip SM VerBlur Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip AR StructureFilmframe Intensität</source>
+        <translation>Struktur (Filmrahmen): stellt „Intensität“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI HSL Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>Maske - Gradation</source>
+        <translation>Maske - Gradation</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMinMax Schwarzpunkt</source>
+        <translation>Maske - MinMax: stellt „Schwarzpunkt“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureProjection Typ</source>
+        <translation>Struktur (Projektion): stellt „Typ“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ChannelSmooth Grünanteil</source>
+        <translation>Farbkanal Weichzeichnung: stellt „Grünanteil“ ein, von schwach bis stark.</translation>
+    </message>
+    <message>
+        <source>tooltip GE HorMirror Position</source>
+        <translation>Spiegelung links-rechts: Punkt „Position“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>Gradationskurve</source>
+        <translation>Gradationskurve</translation>
+    </message>
+    <message>
+        <source>tooltip LI Aging Alter</source>
+        <translation>Alterung: stellt „Alter“ ein, von original bis alt.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradient Maske invertieren</source>
+        <translation>Kehrt die Maske um.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorGradation Blau</source>
+        <translation>Farbkanal Gradation: Kurve „Blau“: klicken und ziehen, um sie zu formen.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseBanding Intensität</source>
+        <translation>Entrauschen (Banding): stellt „Intensität“ ein, von schwach bis stark.</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleHolga Intensität</source>
+        <translation>Fotostil: Holga: stellt „Intensität“ ein.</translation>
+    </message>
+    <message>
+        <source>Lichter</source>
+        <translation>Lichter</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorExchange Rot-Grün</source>
+        <translation>Farbkanäle mischen: stellt „Rot-Grün“ ein, von Rot bis Grün.</translation>
+    </message>
+    <message>
+        <source>tooltip GE AddFrame Zoom</source>
+        <translation>Motiv verkleinern: stellt „Zoom“ ein, von halbiert bis 1:1.</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Sättigung</source>
+        <translation>Belichtungsfehler: stellt „Sättigung“ ein.</translation>
+    </message>
+    <message>
+        <source>Rot-Grün</source>
+        <translation>Rot-Grün</translation>
+    </message>
+    <message>
+        <source>tooltip LI Greyscale red</source>
+        <translation>Graustufenumwandlung: stellt „Rotanteil“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI LocalContrast Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>Belichtung</source>
+        <translation>Belichtung</translation>
+    </message>
+    <message>
+        <source>tooltip AR TiltShift Breite</source>
+        <translation>Tilt-Shift: stellt „Breite“ ein, von schmal bis breit.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Border Rundung</source>
+        <translation>Rahmen: stellt „Rundung“ ein, von eckig bis rund.</translation>
+    </message>
+    <message>
+        <source>Kreis</source>
+        <translation>Kreis</translation>
+    </message>
+    <message>
+        <source>NonDetails</source>
+        <translation>Flächen</translation>
+    </message>
+    <message>
+        <source>Maskierung</source>
+        <translation>Maskierung</translation>
+    </message>
+    <message>
+        <source>Glättung</source>
+        <translation>Glättung</translation>
+    </message>
+    <message>
+        <source>Rotanteil</source>
+        <translation>Rotanteil</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSkin Hauttöne</source>
+        <translation>Maske - Hauttöne: stellt „Hauttöne“ ein, von wenige bis viele.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureLight Typ</source>
+        <translation>Struktur (Licht): stellt „Typ“ ein.</translation>
+    </message>
+    <message>
+        <source>fein</source>
+        <translation>fein</translation>
+    </message>
+    <message>
+        <source>Maske - Farbton</source>
+        <translation>Maske - Farbton</translation>
+    </message>
+    <message>
+        <source>tooltip LI DynamicLuminance Kompression</source>
+        <translation>Dynamische Helligkeit: stellt „Kompression“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskProtectSkin Maske anzeigen</source>
+        <translation>Blendet die Maske zur Kontrolle im Bild ein.</translation>
+    </message>
+    <message>
+        <source>tooltip AR StructureFilmframe Typ</source>
+        <translation>Struktur (Filmrahmen): stellt „Typ“ ein.</translation>
+    </message>
+    <message>
+        <source>Farbkanal Gradation</source>
+        <translation>Farbkanal Gradation</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskLuminance Maske invertieren</source>
+        <translation>Kehrt die Maske um.</translation>
+    </message>
+    <message>
+        <source>Dynamische Helligkeit</source>
+        <translation>Dynamische Helligkeit</translation>
+    </message>
+    <message>
+        <source>leuchtend</source>
+        <translation>leuchtend</translation>
+    </message>
+    <message>
+        <source>Stärke</source>
+        <translation>Stärke</translation>
+    </message>
+    <message>
+        <source>Schwarzpunkt</source>
+        <translation>Schwarzpunkt</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Kontrast</source>
+        <translation>Struktur (Doppelbelichtung): stellt „Kontrast“ ein.</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>Cyan</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskColor Luminanz addieren</source>
+        <translation>Bezieht die Helligkeit des Bildes in die Maske ein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI AnalogGrain Typ</source>
+        <translation>Analoges Korn: stellt „Typ“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ChannelSmooth Blauanteil</source>
+        <translation>Farbkanal Weichzeichnung: stellt „Blauanteil“ ein, von schwach bis stark.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSky Maske anzeigen</source>
+        <translation>Blendet die Maske zur Kontrolle im Bild ein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureProjection Perspektive</source>
+        <translation>Struktur (Projektion): stellt „Perspektive“ ein.</translation>
+    </message>
+    <message>
+        <source>Farbtemperatur</source>
+        <translation>Farbtemperatur</translation>
+    </message>
+    <message>
+        <source>tooltip GE HorMirror Richtung</source>
+        <translation>Spiegelung links-rechts: stellt „Richtung“ ein, von links bis rechts.</translation>
+    </message>
+    <message>
+        <source>tooltip LI CenterLight Position</source>
+        <translation>Zentrum belichten: Punkt „Position“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>solide</source>
+        <translation>solide</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Radius</source>
+        <translation>Weiches Relief: stellt „Radius“ ein, von klein bis groß.</translation>
+    </message>
+    <message>
+        <source>Solarize</source>
+        <translation>Solarisation</translation>
+    </message>
+    <message>
+        <source>Grünanteil</source>
+        <translation>Grünanteil</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseLumHD Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Leuchten</source>
+        <translation>Bokeh: stellt „Leuchten“ ein, von schwach bis stark.</translation>
+    </message>
+    <message>
+        <source>Schärfen Luminance (HD)</source>
+        <translation>Schärfen Luminanz (HD)</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradient Position</source>
+        <translation>Maske - Verlauf: Linie „Position“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>Maske - Vignette</source>
+        <translation>Maske - Vignette</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Farbton</source>
+        <translation>Weiches Relief: wählt die Farbe „Farbton“.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Stretch Zoom</source>
+        <translation>Streckung: stellt „Zoom“ ein, von 1:1 bis 2-fach.</translation>
+    </message>
+    <message>
+        <source>tooltip CO HueShift Grün</source>
+        <translation>Farbtöne anpassen: stellt „Grün“ ein, von links drehen bis rechts drehen.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Position</source>
+        <translation>Struktur (Staub): Punkt „Position“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Winkel</source>
+        <translation>Struktur (Tonung): stellt „Winkel“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskColor Maske anzeigen</source>
+        <translation>Blendet die Maske zur Kontrolle im Bild ein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI FraktalesKorn Zufall</source>
+        <translation>Fraktales Korn: stellt „Zufall“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskProtectSkin Hauttöne</source>
+        <translation>Maske - Hauttöne schützen: stellt „Hauttöne“ ein, von wenige bis viele.</translation>
+    </message>
+    <message>
+        <source>Local Contrast</source>
+        <translation>Lokaler Kontrast</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Himmelblau</source>
+        <translation>Farbpalette: stellt „Himmelblau“ ein, von schwach bis stark.</translation>
+    </message>
+    <message>
+        <source>tooltip SM DirBlur Richtung</source>
+        <translation>Gerichtete Weichzeichnung: Linie „Richtung“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskProtectSkin Maske glätten</source>
+        <translation>Glättet die Kanten der Maske.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskShadows Luminanz addieren</source>
+        <translation>Bezieht die Helligkeit des Bildes in die Maske ein.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseColor Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip LI FraktalesKorn Stärke</source>
+        <translation>Fraktales Korn: stellt „ISO“ ein.</translation>
+    </message>
+    <message>
+        <source>Temperatur</source>
+        <translation>Temperatur</translation>
+    </message>
+    <message>
+        <source>tooltip EH Erode Schärfe</source>
+        <translation>Erosion: stellt „Schärfe“ ein, von weich bis scharf.</translation>
+    </message>
+    <message>
+        <source>Alter</source>
+        <translation>Alter</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradation Luminanz addieren</source>
+        <translation>Bezieht die Helligkeit des Bildes in die Maske ein.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseBanding Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip EH Sharpen Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip CO GaussAura Intensität</source>
+        <translation>Aura: stellt „Intensität“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>Kreis-Weichzeichnung</source>
+        <translation>Kreis-Weichzeichnung</translation>
+    </message>
+    <message>
+        <source>Maske - Hauttöne</source>
+        <translation>Maske - Hauttöne</translation>
+    </message>
+    <message>
+        <source>Unten</source>
+        <translation>Unten</translation>
+    </message>
+    <message>
+        <source>Aufloesen</source>
+        <translation>Auflösen</translation>
+    </message>
+    <message>
+        <source>Motiv verkleinern</source>
+        <translation>Motiv verkleinern</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftContrast Stärke</source>
+        <translation>Weicher Kontrast: stellt „Stärke“ ein, von hell bis dunkel.</translation>
+    </message>
+    <message>
+        <source>Motiv</source>
+        <translation>Motiv</translation>
+    </message>
+    <message>
+        <source>Struktur (Filmrahmen)</source>
+        <translation>Struktur (Filmrahmen)</translation>
+    </message>
+    <message>
+        <source>tooltip GE ChromatischeVerschiebung position</source>
+        <translation>Chromatische Verschiebung: Punkt „Position“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Intensität</source>
+        <translation>Struktur (Doppelbelichtung): stellt „Intensität“ ein.</translation>
+    </message>
+    <message>
+        <source>Sättigung</source>
+        <translation>Sättigung</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSky Maske glätten</source>
+        <translation>Glättet die Kanten der Maske.</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Banding)</source>
+        <translation>Entrauschen (Banding)</translation>
+    </message>
+    <message>
+        <source>Entfärbung</source>
+        <translation>Entfärbung</translation>
+    </message>
+    <message>
+        <source>tooltip CO Sepia Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Perspektive Horizontal</source>
+        <translation>Perspektive korrigieren: stellt „Horizontal“ ein.</translation>
+    </message>
+    <message>
+        <source>Winkel</source>
+        <translation>Winkel</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Sättigung</source>
+        <translation>Bokeh: stellt „Sättigung“ ein, von niedrig bis hoch.</translation>
+    </message>
+    <message>
+        <source>Helligkeitsverlauf</source>
+        <translation>Helligkeitsverlauf</translation>
+    </message>
+    <message>
+        <source>lang</source>
+        <translation>lang</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructurePaper Prägung</source>
+        <translation>Struktur (Papier): stellt „Prägung“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Stretch Zentrum</source>
+        <translation>Streckung: Punkt „Zentrum“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>Cyananteil</source>
+        <translation>Cyananteil</translation>
+    </message>
+    <message>
+        <source>Fraktales_Korn</source>
+        <translation>Fraktales Korn</translation>
+    </message>
+    <message>
+        <source>schwarz</source>
+        <translation>schwarz</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradation Maske invertieren</source>
+        <translation>Kehrt die Maske um.</translation>
+    </message>
+    <message>
+        <source>Lichter abschneiden</source>
+        <translation>Lichter abschneiden</translation>
+    </message>
+    <message>
+        <source>tooltip LI Aging Farbton</source>
+        <translation>Alterung: wählt die Farbe „Farbton“.</translation>
+    </message>
+    <message>
+        <source>Maske - Sättigung</source>
+        <translation>Maske - Sättigung</translation>
+    </message>
+    <message>
+        <source>tooltip CO Smooth Radius</source>
+        <translation>Kantenerhaltende Weichzeichnung: stellt „Radius“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>stop:0 #cfcfcf, stop:1 #2f2f2f</source>
+        <translation>stop:0 #cfcfcf, stop:1 #2f2f2f</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Typ</source>
+        <translation>Belichtungsfehler: stellt „Typ“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradient Ausdehnung</source>
+        <translation>Maske - Verlauf: stellt „Ausdehnung“ ein, von schmal bis breit.</translation>
+    </message>
+    <message>
+        <source>tooltip SM HorBlur Leuchten</source>
+        <translation>Horizontale Weichzeichnung: stellt „Leuchten“ ein, von matt bis leuchtend.</translation>
+    </message>
+    <message>
+        <source>Tonne</source>
+        <translation>Tonne</translation>
+    </message>
+    <message>
+        <source>tooltip CO HueShift Cyan</source>
+        <translation>Farbtöne anpassen: stellt „Cyan“ ein, von links drehen bis rechts drehen.</translation>
+    </message>
+    <message>
+        <source>tooltip LI TiltGamma Position</source>
+        <translation>Helligkeitsverlauf: Linie „Position“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftContour Glättung</source>
+        <translation>Randlicht-Verteilung: stellt „Glättung“ ein, von hart bis weich.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Drehung Twist</source>
+        <translation>Drehung: stellt „Verdrehung“ ein, von links bis rechts.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Stretch Vertikal</source>
+        <translation>Streckung: stellt „Vertikal“ ein, von schmal bis breit.</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Präzision</source>
+        <translation>Bokeh: stellt „Präzision“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Typ</source>
+        <translation>Bokeh: stellt „Typ“ ein.</translation>
+    </message>
+    <message>
+        <source>Zentrum</source>
+        <translation>Zentrum</translation>
+    </message>
+    <message>
+        <source>Maske - Luminanz</source>
+        <translation>Maske - Luminanz</translation>
+    </message>
+    <message>
+        <source>tooltip LI AnalogGrain Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip SM HorBlur Länge</source>
+        <translation>Horizontale Weichzeichnung: Linie „Länge“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>Twist</source>
+        <translation>Verdrehung</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Farbtonung</source>
+        <translation>Farbtonung</translation>
+    </message>
+    <message>
+        <source>Oben</source>
+        <translation>Oben</translation>
+    </message>
+    <message>
+        <source>Maske - Himmelsfarben</source>
+        <translation>Maske - Himmelsfarben</translation>
+    </message>
+    <message>
+        <source>Organisches Grün</source>
+        <translation>Organisches Grün</translation>
+    </message>
+    <message>
+        <source>flach</source>
+        <translation>flach</translation>
+    </message>
+    <message>
+        <source>tooltip LI ReduceFog Stärke</source>
+        <translation>Nebel reduzieren: stellt „Stärke“ ein, von niedrig bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip LI manualbw Weißpunkt</source>
+        <translation>manueller Schwarz/Weißpunkt: stellt „Weißpunkt“ ein, von 50% grau bis weiß.</translation>
+    </message>
+    <message>
+        <source>Blauanteil</source>
+        <translation>Blauanteil</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskHighlights Luminanz addieren</source>
+        <translation>Bezieht die Helligkeit des Bildes in die Maske ein.</translation>
+    </message>
+    <message>
+        <source>Grün-Blau</source>
+        <translation>Grün-Blau</translation>
+    </message>
+    <message>
+        <source>Chromatische Verschiebung</source>
+        <translation>Chromatische Verschiebung</translation>
+    </message>
+    <message>
+        <source>tooltip AR Posterize Abstufungen</source>
+        <translation>Tontrennung: stellt „Abstufungen“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskShadows Maske glätten</source>
+        <translation>Glättet die Kanten der Maske.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Bloom Stärke</source>
+        <translation>Bildleuchten: stellt „Stärke“ ein, von niedrig bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Lichtquelle</source>
+        <translation>Weiches Relief: Punkt „Lichtquelle“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Drehung Zentrum</source>
+        <translation>Drehung: Punkt „Zentrum“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Borderlight Glättung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>Bogenminuten</source>
+        <translation>Bogenminuten</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorExchange Grün-Blau</source>
+        <translation>Farbkanäle mischen: stellt „Grün-Blau“ ein, von Grün bis Blau.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSkin Maske anzeigen</source>
+        <translation>Blendet die Maske zur Kontrolle im Bild ein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Dichte</source>
+        <translation>Struktur (Staub): stellt „Dichte“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureStone Prägung</source>
+        <translation>Struktur (Stein): stellt „Prägung“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>Struktur (Stein)</source>
+        <translation>Struktur (Stein)</translation>
+    </message>
+    <message>
+        <source>stop:0 #3f3f3f, stop:1 #bfbfbf</source>
+        <translation>stop:0 #3f3f3f, stop:1 #bfbfbf</translation>
+    </message>
+    <message>
+        <source>tooltip AR Hatching Intensität</source>
+        <translation>Schraffur: stellt „Intensität“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip LI LightShadow Lichter abschneiden</source>
+        <translation>Licht/Schatten anpassen: stellt „Lichter abschneiden“ ein, von 50% grau bis weiß.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Border Breite</source>
+        <translation>Rahmen: stellt „Breite“ ein, von niedrig bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskDetail Maske invertieren</source>
+        <translation>Kehrt die Maske um.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSky Horizont</source>
+        <translation>Maske - Himmelsfarben: Punkt „Horizont“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>Farbe</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <source>Farbtöne anpassen</source>
+        <translation>Farbtöne anpassen</translation>
+    </message>
+    <message>
+        <source>tooltip LI Vignette Intensität</source>
+        <translation>Vignettierung: stellt „Intensität“ ein, von dunkel bis hell.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Pastell Detailgröße</source>
+        <translation>Pastellfarben: stellt „Detailgröße“ ein, von fein bis grob.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskColor Farbton</source>
+        <translation>Maske - Farbton: wählt die Farbe „Farbton“.</translation>
+    </message>
+    <message>
+        <source>original</source>
+        <translation>original</translation>
+    </message>
+    <message>
+        <source>tooltip AR Hatching Dichte</source>
+        <translation>Schraffur: stellt „Dichte“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>Alterung</source>
+        <translation>Alterung</translation>
+    </message>
+    <message>
+        <source>Perspektive</source>
+        <translation>Perspektive</translation>
+    </message>
+    <message>
+        <source>Himmelfarbe</source>
+        <translation>Himmelfarbe</translation>
+    </message>
+    <message>
+        <source>rechts</source>
+        <translation>rechts</translation>
+    </message>
+    <message>
+        <source>Struktur (Vignette)</source>
+        <translation>Struktur (Vignette)</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorExchange Rot-Blau</source>
+        <translation>Farbkanäle mischen: stellt „Rot-Blau“ ein, von Rot bis Blau.</translation>
+    </message>
+    <message>
+        <source>Zentrum belichten</source>
+        <translation>Zentrum belichten</translation>
+    </message>
+    <message>
+        <source>Länge</source>
+        <translation>Länge</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMidtones Luminanz addieren</source>
+        <translation>Bezieht die Helligkeit des Bildes in die Maske ein.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSky Himmelsfarben</source>
+        <translation>Maske - Himmelsfarben: stellt „Himmelsfarben“ ein, von wenige bis viele.</translation>
+    </message>
+    <message>
+        <source>Magenta</source>
+        <translation>Magenta</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructurePaper Typ</source>
+        <translation>Struktur (Papier): stellt „Typ“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Pastell Stärke</source>
+        <translation>Pastellfarben: stellt „Stärke“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tief</source>
+        <translation>tief</translation>
+    </message>
+    <message>
+        <source>Himmel entrauschen</source>
+        <translation>Himmel entrauschen</translation>
+    </message>
+    <message>
+        <source>tooltip GE Linsenkorrektur position</source>
+        <translation>Linsenkorrektur: Punkt „Position“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>Beugung</source>
+        <translation>Beugung</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskDetail Details</source>
+        <translation>Maske - Details: stellt „Details“ ein.</translation>
+    </message>
+    <message>
+        <source>Schraffur</source>
+        <translation>Schraffur</translation>
+    </message>
+    <message>
+        <source>Breite</source>
+        <translation>Breite</translation>
+    </message>
+    <message>
+        <source>Horizont ausrichten</source>
+        <translation>Horizont ausrichten</translation>
+    </message>
+    <message>
+        <source>tooltip CO Bloom Temperatur</source>
+        <translation>Bildleuchten: stellt „Temperatur“ ein, von kalt bis warm.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Typ</source>
+        <translation>Struktur (Tonung): stellt „Typ“ ein.</translation>
+    </message>
+    <message>
+        <source>wenige</source>
+        <translation>wenige</translation>
+    </message>
+    <message>
+        <source>tooltip EH Sharpen Stärke</source>
+        <translation>Stellt „Stärke“ ein, von gering bis stark.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Whitebalance Farbe</source>
+        <translation>Manueller Weißabgleich: wählt die Farbe „Farbe“.</translation>
+    </message>
+    <message>
+        <source>Sepia Tönung</source>
+        <translation>Sepiatönung</translation>
+    </message>
+    <message>
+        <source>Variation</source>
+        <translation>Variation</translation>
+    </message>
+    <message>
+        <source>Rundung</source>
+        <translation>Rundung</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseLumHD Schärfe</source>
+        <translation>Entrauschen Luminanz (HD): stellt „Schärfe“ ein, von scharf bis weich.</translation>
+    </message>
+    <message>
+        <source>50</source>
+        <translation>50</translation>
+    </message>
+    <message>
+        <source>Ausdehnung</source>
+        <translation>Ausdehnung</translation>
+    </message>
+    <message>
+        <source>tooltip CO Polfilter Farbe</source>
+        <translation>Polfilter: stellt „Farbe“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureLight Sättigung</source>
+        <translation>Struktur (Licht): stellt „Sättigung“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Winkel</source>
+        <translation>Belichtungsfehler: stellt „Winkel“ ein.</translation>
+    </message>
+    <message>
+        <source>Spreizung</source>
+        <translation>Spreizung</translation>
+    </message>
+    <message>
+        <source>Kissen</source>
+        <translation>Kissen</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Farbton</source>
+        <translation>Struktur (Tonung): stellt „Farbton“ ein.</translation>
+    </message>
+    <message>
+        <source>Bokeh</source>
+        <translation>Bokeh</translation>
+    </message>
+    <message>
+        <source>Pastellfarben</source>
+        <translation>Pastellfarben</translation>
+    </message>
+    <message>
+        <source>tooltip SM Warp Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>unten</source>
+        <translation>unten</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Intensität</source>
+        <translation>Lichtschein: stellt „Intensität“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip LI CenterLight Aspekt</source>
+        <translation>Zentrum belichten: stellt „Aspekt“ ein, von Kreis bis Motiv.</translation>
+    </message>
+    <message>
+        <source>Weiches Relief</source>
+        <translation>Weiches Relief</translation>
+    </message>
+    <message>
+        <source>Feinheit</source>
+        <translation>Feinheit</translation>
+    </message>
+    <message>
+        <source>Weißkorrektur</source>
+        <translation>Weißkorrektur</translation>
+    </message>
+    <message>
+        <source>tooltip CO GaussSaturationSmooth Radius</source>
+        <translation>Gaußsche Weichzeichnung (Farbe): stellt „Radius“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>Analoges_Korn</source>
+        <translation>Analoges Korn</translation>
+    </message>
+    <message>
+        <source>tooltip AR Reflection Winkel</source>
+        <translation>Spiegelung: stellt „Winkel“ ein, von 1:1 bis flach.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Linsenkorrektur Stärke</source>
+        <translation>Linsenkorrektur: stellt „Stärke“ ein, von Tonne bis Kissen.</translation>
+    </message>
+    <message>
+        <source>Horizont</source>
+        <translation>Horizont</translation>
+    </message>
+    <message>
+        <source>Vignette</source>
+        <translation>Vignette</translation>
+    </message>
+    <message>
+        <source>tooltip AR Plastics Transparenz</source>
+        <translation>Folie: stellt „Transparenz“ ein, von solide bis Folie.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Reflection Brechung</source>
+        <translation>Spiegelung: stellt „Brechung“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorIntensity Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Bloom Radius</source>
+        <translation>Bildleuchten: stellt „Radius“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>Richtung</source>
+        <translation>Richtung</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Median)</source>
+        <translation>Entrauschen (Median)</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Intensität</source>
+        <translation>Struktur (Staub): stellt „Intensität“ ein, von weiß bis schwarz.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureStone Typ</source>
+        <translation>Struktur (Stein): stellt „Typ“ ein.</translation>
+    </message>
+    <message>
+        <source>links drehen</source>
+        <translation>links drehen</translation>
+    </message>
+    <message>
+        <source>tooltip LI DynamicLuminance Intensität</source>
+        <translation>Dynamische Helligkeit: stellt „Intensität“ ein, von dunkel bis hell.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskColor Toleranz</source>
+        <translation>Maske - Farbton: stellt „Toleranz“ ein, von scharf bis weich.</translation>
+    </message>
+    <message>
+        <source>Radius</source>
+        <translation>Radius</translation>
+    </message>
+    <message>
+        <source>tooltip SM RadialBlur Winkel</source>
+        <translation>Kreis-Weichzeichnung: stellt „Winkel“ ein, von links bis rechts.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureStone Position</source>
+        <translation>Struktur (Stein): Punkt „Position“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>scharf</source>
+        <translation>scharf</translation>
+    </message>
+    <message>
+        <source>Gauss-Weichzeichnung</source>
+        <translation>Gaußsche Weichzeichnung</translation>
+    </message>
+    <message>
+        <source>Dilatation</source>
+        <translation>Dilatation</translation>
+    </message>
+    <message>
+        <source>Intensives Leuchten</source>
+        <translation>Intensives Leuchten</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Stärke</source>
+        <translation>Lichtschein: stellt „Stärke“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>halbiert</source>
+        <translation>halbiert</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskHighlights Lichter</source>
+        <translation>Maske - Lichter: stellt „Lichter“ ein.</translation>
+    </message>
+    <message>
+        <source>Körnung hinzufügen</source>
+        <translation>Körnung hinzufügen</translation>
+    </message>
+    <message>
+        <source>tooltip AR Reflection Horizont</source>
+        <translation>Spiegelung: Punkt „Horizont“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>Helligkeit Kontrast Gamma</source>
+        <translation>Helligkeit, Kontrast, Gamma</translation>
+    </message>
+    <message>
+        <source>Iterationen</source>
+        <translation>Iterationen</translation>
+    </message>
+    <message>
+        <source>chromatische Aberrationen korrigieren</source>
+        <translation>Chromatische Aberrationen korrigieren</translation>
+    </message>
+    <message>
+        <source>tooltip CO Smooth Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip LI BasicTools Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>Magenta-Grün</source>
+        <translation>Magenta-Grün</translation>
+    </message>
+    <message>
+        <source>tooltip CO HueShift Rot</source>
+        <translation>Farbtöne anpassen: stellt „Rot“ ein, von links drehen bis rechts drehen.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorGradation Rot</source>
+        <translation>Farbkanal Gradation: Kurve „Rot“: klicken und ziehen, um sie zu formen.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Dissolve Glättung</source>
+        <translation>Auflösen: stellt „Glättung“ ein, von hart bis weich.</translation>
+    </message>
+    <message>
+        <source>eckig</source>
+        <translation>eckig</translation>
+    </message>
+    <message>
+        <source>horizontale Weichzeichnung</source>
+        <translation>Horizontale Weichzeichnung</translation>
+    </message>
+    <message>
+        <source>tooltip CO TiltColor Farbton</source>
+        <translation>Farbverlauf: wählt die Farbe „Farbton“.</translation>
+    </message>
+    <message>
+        <source>Drehung</source>
+        <translation>Drehung</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>stop:0 #7f7f7f, stop:1 #ffffff</source>
+        <translation>stop:0 #7f7f7f, stop:1 #ffffff</translation>
+    </message>
+    <message>
+        <source>vertikale Weichzeichnung</source>
+        <translation>Vertikale Weichzeichnung</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskHighlights Maske anzeigen</source>
+        <translation>Blendet die Maske zur Kontrolle im Bild ein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>breit</source>
+        <translation>breit</translation>
+    </message>
+    <message>
+        <source>kurz</source>
+        <translation>kurz</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskLuminance Maske glätten</source>
+        <translation>Glättet die Kanten der Maske.</translation>
+    </message>
+    <message>
+        <source>tooltip LI GradationLagrange Gradationskurve</source>
+        <translation>Gradationskurve: Kurve „Gradationskurve“: klicken und ziehen, um sie zu formen.</translation>
+    </message>
+    <message>
+        <source>Weichheit</source>
+        <translation>Weichheit</translation>
+    </message>
+    <message>
+        <source>tooltip CO Farbtonhinzumischen Stärke</source>
+        <translation>Farbton hinzumischen: stellt „Stärke“ ein, von niedrig bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureVignette Typ</source>
+        <translation>Struktur (Vignette): stellt „Typ“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseColor Intensität</source>
+        <translation>Entrauschen (Farbe): stellt „Intensität“ ein, von schwach bis stark.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSkin Maske glätten</source>
+        <translation>Glättet die Kanten der Maske.</translation>
+    </message>
+    <message>
+        <source>Lichter anpassen</source>
+        <translation>Lichter anpassen</translation>
+    </message>
+    <message>
+        <source>tooltip LI Körnung Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Größe</source>
+        <translation>Lichtschein: stellt „Größe“ ein, von klein bis groß.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Greyscale blu</source>
+        <translation>Graustufenumwandlung: stellt „Blauanteil“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Glättung</source>
+        <translation>Weiches Relief: stellt „Glättung“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>niedrig</source>
+        <translation>niedrig</translation>
+    </message>
+    <message>
+        <source>10</source>
+        <translation>10</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSkin Maske invertieren</source>
+        <translation>Kehrt die Maske um.</translation>
+    </message>
+    <message>
+        <source>Schatten</source>
+        <translation>Schatten</translation>
+    </message>
+    <message>
+        <source>tooltip SM NeonLight Abdunkeln</source>
+        <translation>Neonleuchten: stellt „Abdunkeln“ ein, von hell bis dunkel.</translation>
+    </message>
+    <message>
+        <source>tooltip GE ChromatischeVerschiebung Blau</source>
+        <translation>Chromatische Verschiebung: stellt „Blau“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>warm</source>
+        <translation>warm</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftContour Maskierung</source>
+        <translation>Randlicht-Verteilung: stellt „Links“ ein, von dunkel bis hell.</translation>
+    </message>
+    <message>
+        <source>aus</source>
+        <translation>aus</translation>
+    </message>
+    <message>
+        <source>tooltip LI HSL Sättigung</source>
+        <translation>Farbton, Sättigung, Belichtung: stellt „Sättigung“ ein, von niedrig bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Airbag Stärke</source>
+        <translation>Airbag: stellt „Verzerrung“ ein, von keine bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Border Randfarbe</source>
+        <translation>Rahmen: wählt die Farbe „Randfarbe“.</translation>
+    </message>
+    <message>
+        <source>tooltip SM SoftRGBContrast Glättung</source>
+        <translation>Stellt „Rechts“ ein, von dunkel bis hell.</translation>
+    </message>
+    <message>
+        <source>Strahlen</source>
+        <translation>Strahlen</translation>
+    </message>
+    <message>
+        <source>tooltip GE Horizon Zoom</source>
+        <translation>Horizont ausrichten: stellt „Zoom“ ein, von 1:1 bis 2-fach.</translation>
+    </message>
+    <message>
+        <source>tooltip EH SkySmooth Color</source>
+        <translation>Himmel entrauschen: wählt die Farbe „Himmelfarbe“.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskVignette Position</source>
+        <translation>Maske - Vignette: Punkt „Position“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>Gamma Korrektur</source>
+        <translation>Gammakorrektur</translation>
+    </message>
+    <message>
+        <source>Farbton Sättigung Belichtung</source>
+        <translation>Farbton, Sättigung, Belichtung</translation>
+    </message>
+    <message>
+        <source>2-fach</source>
+        <translation>2-fach</translation>
+    </message>
+    <message>
+        <source>tooltip EH DitherFS Intensität</source>
+        <translation>Dithering (Floyd-Steinberg): stellt „Intensität“ ein, von gering bis stark.</translation>
+    </message>
+    <message>
+        <source>Gauss-Weichzeichnung (Farbe)</source>
+        <translation>Gaußsche Weichzeichnung (Farbe)</translation>
+    </message>
+    <message>
+        <source>tooltip EH ColorClouds Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Psycho Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>Himmelsfarben</source>
+        <translation>Himmelsfarben</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Schatten</source>
+        <translation>Struktur (Tonung): stellt „Schatten“ ein, von tief bis bleichen.</translation>
+    </message>
+    <message>
+        <source>links</source>
+        <translation>links</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureLight Intensität</source>
+        <translation>Struktur (Licht): stellt „Intensität“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Psycho Sättigung</source>
+        <translation>Psychedelisch: stellt „Sättigung“ ein.</translation>
+    </message>
+    <message>
+        <source>manueller Weißabgleich</source>
+        <translation>Manueller Weißabgleich</translation>
+    </message>
+    <message>
+        <source>Struktur (Tonung)</source>
+        <translation>Struktur (Tonung)</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Unschärfe</source>
+        <translation>Bokeh: stellt „Unschärfe“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>Airbag</source>
+        <translation>Airbag</translation>
+    </message>
+    <message>
+        <source>matt</source>
+        <translation>matt</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureProjection Belichtung</source>
+        <translation>Struktur (Projektion): stellt „Belichtung“ ein, von kurz bis lang.</translation>
+    </message>
+    <message>
+        <source>Farbkanäle mischen</source>
+        <translation>Farbkanäle mischen</translation>
+    </message>
+    <message>
+        <source>Rechts</source>
+        <translation>Rechts</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftDetail Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip EH Dilate Schärfe</source>
+        <translation>Dilatation: stellt „Schärfe“ ein, von weich bis scharf.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseColor Radius</source>
+        <translation>Entrauschen (Farbe): stellt „Radius“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Min-Max)</source>
+        <translation>Entrauschen (Min-Max)</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Gelb</source>
+        <translation>Farbpalette: stellt „Gelb“ ein, von schwach bis stark.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Psycho Farbton</source>
+        <translation>Psychedelisch: stellt „Farbton“ ein.</translation>
+    </message>
+    <message>
+        <source>Neon Leuchten</source>
+        <translation>Neonleuchten</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Farbton</source>
+        <translation>Lichtschein: wählt die Farbe „Farbton“.</translation>
+    </message>
+    <message>
+        <source>tooltip AR TiltShift Schärfegrenze</source>
+        <translation>Tilt-Shift: Linie „Schärfegrenze“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip CO DeNoise Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>Perspektive korrigieren</source>
+        <translation>Perspektive korrigieren</translation>
+    </message>
+    <message>
+        <source>tooltip LI FraktalesKorn Iteration</source>
+        <translation>Fraktales Korn: stellt „Iterationen“ ein.</translation>
+    </message>
+    <message>
+        <source>Farbton</source>
+        <translation>Farbton</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseLumHD Qualität</source>
+        <translation>Entrauschen Luminanz (HD): stellt „Qualität“ ein, von 1 bis 10.</translation>
+    </message>
+    <message>
+        <source>tooltip LI WeighedBW Spreizung</source>
+        <translation>Gewichteter Schwarz/Weißpunkt: stellt „Spreizung“ ein, von niedrig bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip SM NeonLight Softness</source>
+        <translation>Neonleuchten: stellt „Weichheit“ ein, von gering bis hoch.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ChannelSmooth Rotanteil</source>
+        <translation>Farbkanal Weichzeichnung: stellt „Rotanteil“ ein, von schwach bis stark.</translation>
+    </message>
+    <message>
+        <source>Vertikal</source>
+        <translation>Vertikal</translation>
+    </message>
+    <message>
+        <source>Intensität</source>
+        <translation>Intensität</translation>
+    </message>
+    <message>
+        <source>tooltip SM SoftRGBContrast Leuchten</source>
+        <translation>Stellt „Oben“ ein, von dunkel bis hell.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Polfilter Lichter</source>
+        <translation>Polfilter: stellt „Lichter“ ein, von normal bis hell.</translation>
+    </message>
+    <message>
+        <source>Mitte</source>
+        <translation>Mitte</translation>
+    </message>
+    <message>
+        <source>Psychedelic</source>
+        <translation>Psychedelisch</translation>
+    </message>
+    <message>
+        <source>tooltip AR ColorSolarize Stärke</source>
+        <translation>Solarisation: stellt „Stärke“ ein.</translation>
+    </message>
+    <message>
+        <source>Transparenz</source>
+        <translation>Transparenz</translation>
+    </message>
+    <message>
+        <source>gewogener Schwarz/Weißpunkt</source>
+        <translation>Gewichteter Schwarz/Weißpunkt</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskProtectSkin Maske invertieren</source>
+        <translation>Kehrt die Maske um.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskHighlights Maske invertieren</source>
+        <translation>Kehrt die Maske um.</translation>
+    </message>
+    <message>
+        <source>tooltip LI HSL Belichtung</source>
+        <translation>Farbton, Sättigung, Belichtung: stellt „Belichtung“ ein, von niedrig bis hoch.</translation>
+    </message>
+    <message>
+        <source>Randlicht-Verteilung</source>
+        <translation>Randlicht-Verteilung</translation>
+    </message>
+    <message>
+        <source>tooltip LI HSL Farbton</source>
+        <translation>Farbton, Sättigung, Belichtung: stellt „Farbton“ ein, von links drehen bis rechts drehen.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Plastics Position</source>
+        <translation>Folie: Punkt „Position“: im Bild an die gewünschte Stelle ziehen.</translation>
+    </message>
+    <message>
+        <source>tooltip LI FraktalesKorn Maskierung</source>
+        <translation>Legt mit einer Kurve fest, wie stark der Schritt bei jeder Helligkeit wirkt.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMidtones Maske anzeigen</source>
+        <translation>Blendet die Maske zur Kontrolle im Bild ein.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGrass Organisches Grün</source>
+        <translation>Maske - organisches Grün: stellt „Organisches Grün“ ein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructurePaper Feinheit</source>
+        <translation>Struktur (Papier): stellt „Feinheit“ ein, von grob bis fein.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskNonDetail Maske glätten</source>
+        <translation>Glättet die Kanten der Maske.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Vignette Farbton</source>
+        <translation>Vignettierung: wählt die Farbe „Farbton“.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMinMax Maske anzeigen</source>
+        <translation>Blendet die Maske zur Kontrolle im Bild ein.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Größe</source>
+        <translation>Struktur (Staub): stellt „Größe“ ein.</translation>
+    </message>
+    <message>
+        <source>Spiegelung oben-unten</source>
+        <translation>Spiegelung oben-unten</translation>
+    </message>
+    <message>
+        <source>Detailtiefe</source>
+        <translation>Detailtiefe</translation>
+    </message>
+    <message>
+        <source>Tilt Shift</source>
+        <translation>Tilt-Shift</translation>
+    </message>
+    <message>
+        <source>Entrauschen Luminance (HD)</source>
+        <translation>Entrauschen Luminanz (HD)</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorGradation Grün</source>
+        <translation>Farbkanal Gradation: Kurve „Grün“: klicken und ziehen, um sie zu formen.</translation>
+    </message>
+    <message>
+        <source>tooltip SM RadialBlur Länge</source>
+        <translation>Kreis-Weichzeichnung: stellt „Länge“ ein, von kurz bis lang.</translation>
     </message>
 </context>
 </TS>

@@ -3771,6 +3771,90 @@
         <source>tooltip Struktur Glättung Slider</source>
         <translation>Smoothing of the detected structure</translation>
     </message>
+    <message>
+        <source>Farbfilter aktiv</source>
+        <translation>Colour filter active</translation>
+    </message>
+    <message>
+        <source>gewählte Filter</source>
+        <translation>Selected filters</translation>
+    </message>
+    <message>
+        <source>tooltip gewählte Filter groupBox</source>
+        <translation>The selected filters are applied to the picture from top to bottom</translation>
+    </message>
+    <message>
+        <source>alle gewählten Filter aktivieren</source>
+        <translation>activate all selected filters</translation>
+    </message>
+    <message>
+        <source>alle bis zum selektierten Filter einschalten</source>
+        <translation>switch on all filters up to the selected one</translation>
+    </message>
+    <message>
+        <source>nur selektierten Filter einschalten</source>
+        <translation>switch on the selected filter only</translation>
+    </message>
+    <message>
+        <source>alle gewählten Filter deaktivieren</source>
+        <translation>deactivate all selected filters</translation>
+    </message>
+    <message>
+        <source>globale Intensität</source>
+        <translation>global intensity</translation>
+    </message>
+    <message>
+        <source>tooltip PP Intensität Slider</source>
+        <translation>Strength of all selected filters together</translation>
+    </message>
+    <message>
+        <source>keine Parameter verfügbar</source>
+        <translation>no parameters available</translation>
+    </message>
+    <message>
+        <source>HDRPostProcessingDockWidget lumora VERSION_PRO</source>
+        <translation>&lt;b&gt;Expert mode&lt;/b&gt;&lt;br&gt;Pick filters from the lists, stack them and set their parameters.&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>HDRPostProcessingDockWidget RealtimeAnimMode</source>
+        <translation>The play button of a slider plays it in real time; Esc stops.&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>HDRPostProcessingDockWidget PanoramaMode</source>
+        <translation>In 360 degree panorama mode the edges are computed seamlessly.</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Operator entfernen</source>
+        <translation>Remove operator</translation>
+    </message>
+    <message>
+        <source>Soll der Operator &quot;%1&quot; aus der Liste entfernt werden?</source>
+        <translation>Remove the operator &quot;%1&quot; from the list?</translation>
+    </message>
+    <message>
+        <source>Alle Operatoren entfernen</source>
+        <translation>Remove all operators</translation>
+    </message>
+    <message>
+        <source>Sollen alle Operatoren aus der Liste entfernt werden?</source>
+        <translation>Remove all operators from the list?</translation>
+    </message>
+    <message>
+        <source>Preset Deckkraft verändert</source>
+        <translation>Preset opacity changed</translation>
+    </message>
+    <message>
+        <source>Sie haben die Preset Deckkraft verändert. Diese wird nicht automatisch zurückgesetzt.</source>
+        <translation>You have changed the preset opacity. It is not reset automatically.</translation>
+    </message>
 </context>
 <context>
     <name>HDRProgressThread</name>
@@ -5510,6 +5594,2974 @@
     <message>
         <source>farbe, kalt</source>
         <translation>colour, cold</translation>
+    </message>
+</context>
+<context>
+    <name>HDRTonemappingListWidget</name>
+    <message>
+        <source>hinzufügen</source>
+        <translation>add</translation>
+    </message>
+</context>
+<context>
+    <name>HDRPostProcessListWidget</name>
+    <message>
+        <source>m_pFilterAllAct</source>
+        <translation>show all categories</translation>
+    </message>
+    <message>
+        <source>m_pFilterEnhanceAct</source>
+        <translation>Enhance</translation>
+    </message>
+    <message>
+        <source>m_pFilterGeometryAct</source>
+        <translation>Geometry</translation>
+    </message>
+    <message>
+        <source>m_pFilterExposureAct</source>
+        <translation>Exposure</translation>
+    </message>
+    <message>
+        <source>m_pFilterColorizeAct</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>m_pFilterSmoothAct</source>
+        <translation>Smooth</translation>
+    </message>
+    <message>
+        <source>m_pFilterArtisticAct</source>
+        <translation>Artistic</translation>
+    </message>
+    <message>
+        <source>m_pFilterMaskAct</source>
+        <translation>Mask</translation>
+    </message>
+    <message>
+        <source>m_pFilterPanoramaAct</source>
+        <translation>panorama-suited only</translation>
+    </message>
+    <message>
+        <source>m_pFilterNoneAct</source>
+        <translation>hide all categories</translation>
+    </message>
+</context>
+<context>
+    <name>_QListWidget</name>
+    <message>
+        <source>aktivieren</source>
+        <translation>activate</translation>
+    </message>
+    <message>
+        <source>deaktivieren</source>
+        <translation>deactivate</translation>
+    </message>
+    <message>
+        <source>m_pFilterAllActivateAct</source>
+        <translation>activate all</translation>
+    </message>
+    <message>
+        <source>m_pFilterAllToggleAct</source>
+        <translation>activate all up to this one</translation>
+    </message>
+    <message>
+        <source>m_pFilterAllSingleAct</source>
+        <translation>activate only this one</translation>
+    </message>
+    <message>
+        <source>m_pFilterAllDeactivateAct</source>
+        <translation>deactivate all</translation>
+    </message>
+    <message>
+        <source>kopieren</source>
+        <translation>copy</translation>
+    </message>
+    <message>
+        <source>zurücksetzen</source>
+        <translation>reset</translation>
+    </message>
+    <message>
+        <source>zum Listenanfang</source>
+        <translation>to the top of the list</translation>
+    </message>
+    <message>
+        <source>zum Listenende</source>
+        <translation>to the end of the list</translation>
+    </message>
+    <message>
+        <source>entfernen</source>
+        <translation>remove</translation>
+    </message>
+    <message>
+        <source>alle entfernen</source>
+        <translation>remove all</translation>
+    </message>
+</context>
+<context>
+    <name>PPOperators.xml</name>
+    <message>
+        <source>tooltip LI StructureLight Position</source>
+        <translation>Texture (light): the ‘Position’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>hcoh</source>
+        <translation>high</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMinMax Luminanz addieren</source>
+        <translation>Adds the luminance of the image to the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip SM DirBlur Leuchten</source>
+        <translation>Directional blur: sets ‘Glow’, from matte to vivid.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Greyscale cya</source>
+        <translation>Greyscale conversion: sets ‘Cyan share’.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Drehung Winkel</source>
+        <translation>Rotation: sets ‘Angle’, from left to right.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Vignette Schärfe</source>
+        <translation>Vignetting: sets ‘Sharpness’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskShadows Maske anzeigen</source>
+        <translation>Overlays the mask on the image so you can check it.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGrass Maske glätten</source>
+        <translation>Smooths the edges of the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip EH Sharpen Qualität</source>
+        <translation>Sharpen luminance (HD): sets ‘Quality’, from 1 to 10.</translation>
+    </message>
+    <message>
+        <source>Farbfilter</source>
+        <translation>Colour filter</translation>
+    </message>
+    <message>
+        <source>manueller Schwarz/Weißpunkt</source>
+        <translation>Manual black/white point</translation>
+    </message>
+    <message>
+        <source>tooltip AR TiltShift Farbe</source>
+        <translation>Tilt-shift: sets ‘Colour’, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>Farbdynamik</source>
+        <translation>Colour dynamics</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskDetail Luminanz addieren</source>
+        <translation>Adds the luminance of the image to the mask.</translation>
+    </message>
+    <message>
+        <source>hell</source>
+        <translation>bright</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMinMax Weißpunkt</source>
+        <translation>Mask – Min/max: sets ‘White point’.</translation>
+    </message>
+    <message>
+        <source>Lichtschein</source>
+        <translation>Lens flare</translation>
+    </message>
+    <message>
+        <source>Maske glätten</source>
+        <translation>Smooth mask</translation>
+    </message>
+    <message>
+        <source>tooltip EH Dilate Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureVignette Vignette</source>
+        <translation>Texture (vignette): sets ‘Vignette’, from bright to dark.</translation>
+    </message>
+    <message>
+        <source>Schärfe</source>
+        <translation>Sharpness</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>tooltip CO Farbtemperatur Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>heller</source>
+        <translation>brighter</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleLomo Zentrum</source>
+        <translation>Photo style: Lomo: the ‘Centre’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>Unschärfe</source>
+        <translation>Blur</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSaturation Maske invertieren</source>
+        <translation>Inverts the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip LI LocalContrast Radius</source>
+        <translation>Local contrast: sets ‘Radius’, from low to high.</translation>
+    </message>
+    <message>
+        <source>Dynamik</source>
+        <translation>Vibrance</translation>
+    </message>
+    <message>
+        <source>tooltip GE Perspektive Vertikal</source>
+        <translation>Correct perspective: sets ‘Vertical’.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Sättigung</source>
+        <translation>Texture (double exposure): sets ‘Saturation’.</translation>
+    </message>
+    <message>
+        <source>grob</source>
+        <translation>coarse</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskColor Maske invertieren</source>
+        <translation>Inverts the mask.</translation>
+    </message>
+    <message>
+        <source>hoch</source>
+        <translation>high</translation>
+    </message>
+    <message>
+        <source>Fotostil: Lomo</source>
+        <translation>Photo style: Lomo</translation>
+    </message>
+    <message>
+        <source>tooltip GE Horizon Winkel</source>
+        <translation>Straighten horizon: sets ‘Arc minutes’, from left to right.</translation>
+    </message>
+    <message>
+        <source>Weiß</source>
+        <translation>White</translation>
+    </message>
+    <message>
+        <source>Streckung</source>
+        <translation>Stretch</translation>
+    </message>
+    <message>
+        <source>dunkler</source>
+        <translation>darker</translation>
+    </message>
+    <message>
+        <source>tooltip CO Sepia Farbton</source>
+        <translation>Sepia toning: picks the ‘Hue’ colour.</translation>
+    </message>
+    <message>
+        <source>gerichtete Weichzeichnung</source>
+        <translation>Directional blur</translation>
+    </message>
+    <message>
+        <source>tooltip SM DirBlur Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>Struktur (Licht)</source>
+        <translation>Texture (light)</translation>
+    </message>
+    <message>
+        <source>Schärfegrenze</source>
+        <translation>Focus limit</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureStone Unschärfe</source>
+        <translation>Texture (stone): sets ‘Blur’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip AR TiltShift Radius</source>
+        <translation>Tilt-shift: sets ‘Radius’, from low to high.</translation>
+    </message>
+    <message>
+        <source>50% grau</source>
+        <translation>50% grey</translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <source>Rechteck</source>
+        <translation>Rectangle</translation>
+    </message>
+    <message>
+        <source>Farbpalette</source>
+        <translation>Colour palette</translation>
+    </message>
+    <message>
+        <source>Seitenverhältnis</source>
+        <translation>Aspect ratio</translation>
+    </message>
+    <message>
+        <source>Maske - Mitteltöne</source>
+        <translation>Mask – Midtones</translation>
+    </message>
+    <message>
+        <source>stark</source>
+        <translation>strong</translation>
+    </message>
+    <message>
+        <source>Maske - Hauttöne schützen</source>
+        <translation>Mask – Protect skin tones</translation>
+    </message>
+    <message>
+        <source>tooltip CO HueShift Blau</source>
+        <translation>Adjust hues: sets ‘Blue’, from rotate left to rotate right.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Orange</source>
+        <translation>Colour palette: sets ‘Orange’, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>tooltip CO HueShift Violett</source>
+        <translation>Adjust hues: sets ‘Violet’, from rotate left to rotate right.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Polfilter Details</source>
+        <translation>Polarising filter: sets ‘Details’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Airbag Zoom</source>
+        <translation>Airbag: sets ‘Zoom’, from 1:1 to 2×.</translation>
+    </message>
+    <message>
+        <source>tooltip Geometry</source>
+        <translation>The area of the image this step works on.</translation>
+    </message>
+    <message>
+        <source>Graustufenumwandlung</source>
+        <translation>Greyscale conversion</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftContrast Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Magenta</source>
+        <translation>Colour palette: sets ‘Magenta’, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>an</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>bleichen</source>
+        <translation>bleach</translation>
+    </message>
+    <message>
+        <source>Weicher Kontrast</source>
+        <translation>Soft contrast</translation>
+    </message>
+    <message>
+        <source>tooltip SM Warp Länge</source>
+        <translation>Warp: sets ‘Length’, from short to long.</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleLomo Intensität</source>
+        <translation>Photo style: Lomo: sets ‘Intensity’.</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleLomo Körnung</source>
+        <translation>Photo style: Lomo: sets ‘Grain’.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Rot</source>
+        <translation>Colour palette: sets ‘Red’, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>rund</source>
+        <translation>round</translation>
+    </message>
+    <message>
+        <source>tooltip LI BasicTools Helligkeit</source>
+        <translation>Brightness, contrast, gamma: sets ‘Brightness’.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Körnung Glättung</source>
+        <translation>Add grain: sets ‘Smoothing’.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Vignette Position</source>
+        <translation>Vignetting: the ‘Position’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>Weißpunkt</source>
+        <translation>White point</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskNonDetail NonDetails</source>
+        <translation>Mask – Non-details: sets ‘Non-details’.</translation>
+    </message>
+    <message>
+        <source>Weiche Details</source>
+        <translation>Soft details</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskColor Maske glätten</source>
+        <translation>Smooths the edges of the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip SM VerBlur Länge</source>
+        <translation>Vertical blur: the ‘Length’ line: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>Folie</source>
+        <translation>Foil</translation>
+    </message>
+    <message>
+        <source>tooltip AR Hatching Länge</source>
+        <translation>Hatching: sets ‘Length’, from short to long.</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Farbton</source>
+        <translation>Exposure error: sets ‘Hue’.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Psycho Farbabstand</source>
+        <translation>Psychedelic: sets ‘Colour distance’.</translation>
+    </message>
+    <message>
+        <source>tooltip SM VerBlur Leuchten</source>
+        <translation>Vertical blur: sets ‘Glow’, from matte to vivid.</translation>
+    </message>
+    <message>
+        <source>Prägung</source>
+        <translation>Emboss</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Winkel</source>
+        <translation>Bokeh: sets ‘Angle’, from left to right.</translation>
+    </message>
+    <message>
+        <source>schmal</source>
+        <translation>narrow</translation>
+    </message>
+    <message>
+        <source>tooltip CO Smooth Schärfe</source>
+        <translation>Edge-preserving blur: sets ‘Sharpness’, from sharp to soft.</translation>
+    </message>
+    <message>
+        <source>Maske - Verlauf</source>
+        <translation>Mask – Gradient</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Typ</source>
+        <translation>Texture (dust): sets ‘Type’.</translation>
+    </message>
+    <message>
+        <source>tooltip SM Focus Weichzeichnung</source>
+        <translation>Focus: sets ‘Blur’, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Greyscale pur</source>
+        <translation>Greyscale conversion: sets ‘Violet share’.</translation>
+    </message>
+    <message>
+        <source>tooltip LI BWcorrection Magenta</source>
+        <translation>White correction: sets ‘Magenta’.</translation>
+    </message>
+    <message>
+        <source>idx7</source>
+        <translation>idx7</translation>
+    </message>
+    <message>
+        <source>Luminanz</source>
+        <translation>Luminance</translation>
+    </message>
+    <message>
+        <source>Struktur (Doppelbelichtung)</source>
+        <translation>Texture (double exposure)</translation>
+    </message>
+    <message>
+        <source>Schwarz</source>
+        <translation>Black</translation>
+    </message>
+    <message>
+        <source>tooltip GE AddFrame Zentrum</source>
+        <translation>Shrink subject: the ‘Centre’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>Schatten abschneiden</source>
+        <translation>Clip shadows</translation>
+    </message>
+    <message>
+        <source>tooltip LI Halftone Intensität</source>
+        <translation>Halftone: sets ‘Intensity’.</translation>
+    </message>
+    <message>
+        <source>Entrauschen Farbwolken</source>
+        <translation>Reduce colour blotches</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorIntensity Stärke</source>
+        <translation>Colour luminosity: sets ‘Strength’.</translation>
+    </message>
+    <message>
+        <source>stop:0 #ffffff, stop:1 #7f7f7f</source>
+        <translation>stop:0 #ffffff, stop:1 #7f7f7f</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Grün</source>
+        <translation>Colour palette: sets ‘Green’, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>Brechung</source>
+        <translation>Refraction</translation>
+    </message>
+    <message>
+        <source>Polfilter</source>
+        <translation>Polarising filter</translation>
+    </message>
+    <message>
+        <source>Fokus</source>
+        <translation>Focus</translation>
+    </message>
+    <message>
+        <source>Farbkanal Weichzeichnung</source>
+        <translation>Colour channel blur</translation>
+    </message>
+    <message>
+        <source>tooltip GE Dissolve Zufall</source>
+        <translation>Dissolve: sets ‘Randomness’.</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleHolga Zentrum</source>
+        <translation>Photo style: Holga: the ‘Centre’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>tooltip EH SkySmooth Radius</source>
+        <translation>Reduce sky noise: sets ‘Radius’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip SM Warp Zentrum</source>
+        <translation>Warp: the ‘Centre’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>Halftone</source>
+        <translation>Halftone</translation>
+    </message>
+    <message>
+        <source>tooltip LI manualbw Schwarzpunkt</source>
+        <translation>Manual black/white point: sets ‘Black point’, from black to 50% grey.</translation>
+    </message>
+    <message>
+        <source>Raute</source>
+        <translation>Diamond</translation>
+    </message>
+    <message>
+        <source>Abstufungen</source>
+        <translation>Levels</translation>
+    </message>
+    <message>
+        <source>Maske - Schatten</source>
+        <translation>Mask – Shadows</translation>
+    </message>
+    <message>
+        <source>klein</source>
+        <translation>small</translation>
+    </message>
+    <message>
+        <source>tooltip CO Bloom Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip SM Warp Leuchten</source>
+        <translation>Warp: sets ‘Glow’, from matte to vivid.</translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation>Orange</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskNonDetail Maske invertieren</source>
+        <translation>Inverts the mask.</translation>
+    </message>
+    <message>
+        <source>weiß</source>
+        <translation>white</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMinMax Maske invertieren</source>
+        <translation>Inverts the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Reflection Intensität</source>
+        <translation>Reflection: sets ‘Intensity’.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Farbtemperatur Temperatur</source>
+        <translation>Colour temperature: sets ‘Temperature’, from cold to warm.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskDetail Maske anzeigen</source>
+        <translation>Overlays the mask on the image so you can check it.</translation>
+    </message>
+    <message>
+        <source>Weichzeichnung</source>
+        <translation>Blur</translation>
+    </message>
+    <message>
+        <source>Ränder</source>
+        <translation>Edges</translation>
+    </message>
+    <message>
+        <source>Vignettierung</source>
+        <translation>Vignetting</translation>
+    </message>
+    <message>
+        <source>tooltip GE Dissolve Radius</source>
+        <translation>Dissolve: sets ‘Radius’.</translation>
+    </message>
+    <message>
+        <source>Bildleuchten</source>
+        <translation>Image glow</translation>
+    </message>
+    <message>
+        <source>Gelb-Blau</source>
+        <translation>Yellow–Blue</translation>
+    </message>
+    <message>
+        <source>tooltip LI Greyscale yel</source>
+        <translation>Greyscale conversion: sets ‘Yellow share’.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskVignette Maske invertieren</source>
+        <translation>Inverts the mask.</translation>
+    </message>
+    <message>
+        <source>Kompression</source>
+        <translation>Compression</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGrass Maske anzeigen</source>
+        <translation>Overlays the mask on the image so you can check it.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskLuminance Luminanz</source>
+        <translation>Mask – Luminance: sets ‘Luminance’.</translation>
+    </message>
+    <message>
+        <source>1:1</source>
+        <translation>1:1</translation>
+    </message>
+    <message>
+        <source>Himmelblau</source>
+        <translation>Sky blue</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureLight Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>Farbleuchtkraft</source>
+        <translation>Colour luminosity</translation>
+    </message>
+    <message>
+        <source>tooltip GE Airbag position</source>
+        <translation>Airbag: the ‘Position’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>tooltip EH ColorClouds Stärke</source>
+        <translation>Reduce colour blotches: sets ‘Strength’, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>tooltip LayerEffekt Combo</source>
+        <translation>Chooses how the result of this step is blended with the image.</translation>
+    </message>
+    <message>
+        <source>Spiegelung links-rechts</source>
+        <translation>Mirror left–right</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskVignette Maske anzeigen</source>
+        <translation>Overlays the mask on the image so you can check it.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSaturation Luminanz addieren</source>
+        <translation>Adds the luminance of the image to the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Perspektive Zentrum</source>
+        <translation>Correct perspective: the ‘Centre’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Horizon Zentrum</source>
+        <translation>Straighten horizon: the ‘Centre’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>Mitteltöne</source>
+        <translation>Midtones</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Lichter</source>
+        <translation>Texture (toning): sets ‘Highlights’, from bright to bleach.</translation>
+    </message>
+    <message>
+        <source>Farbabstand</source>
+        <translation>Colour distance</translation>
+    </message>
+    <message>
+        <source>Farbverlauf</source>
+        <translation>Colour gradient</translation>
+    </message>
+    <message>
+        <source>Dither (Floyd Steinberg)</source>
+        <translation>Dither (Floyd–Steinberg)</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradation Maske glätten</source>
+        <translation>Smooths the edges of the mask.</translation>
+    </message>
+    <message>
+        <source>Lila</source>
+        <translation>Purple</translation>
+    </message>
+    <message>
+        <source>Fotostil: Holga</source>
+        <translation>Photo style: Holga</translation>
+    </message>
+    <message>
+        <source>tooltip SM HorBlur Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftContour Stärke</source>
+        <translation>Edge light falloff: sets ‘Strength’, from bright to dark.</translation>
+    </message>
+    <message>
+        <source>Maske invertieren</source>
+        <translation>Invert mask</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleHolga Körnung</source>
+        <translation>Photo style: Holga: sets ‘Grain’.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Königsblau</source>
+        <translation>Colour palette: sets ‘Royal blue’, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Intensität</source>
+        <translation>Texture (toning): sets ‘Intensity’.</translation>
+    </message>
+    <message>
+        <source>kantenerhaltende Weichzeichnung</source>
+        <translation>Edge-preserving blur</translation>
+    </message>
+    <message>
+        <source>viele</source>
+        <translation>many</translation>
+    </message>
+    <message>
+        <source>Körnung</source>
+        <translation>Grain</translation>
+    </message>
+    <message>
+        <source>Königsblau</source>
+        <translation>Royal blue</translation>
+    </message>
+    <message>
+        <source>Detailgröße</source>
+        <translation>Detail size</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleLomo Helligkeit</source>
+        <translation>Photo style: Lomo: sets ‘Brightness’.</translation>
+    </message>
+    <message>
+        <source>tooltip LI TiltGamma Helligkeit</source>
+        <translation>Brightness gradient: sets ‘Brightness’, from dark to bright.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureStone Winkel</source>
+        <translation>Texture (stone): sets ‘Angle’, from normal to right.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorFilter Farbton</source>
+        <translation>Colour filter: sets ‘Hue’, from rotate left to rotate right.</translation>
+    </message>
+    <message>
+        <source>Zufall</source>
+        <translation>Randomness</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleHolga Helligkeit</source>
+        <translation>Photo style: Holga: sets ‘Brightness’.</translation>
+    </message>
+    <message>
+        <source>Nebel reduzieren</source>
+        <translation>Reduce haze</translation>
+    </message>
+    <message>
+        <source>tooltip LI CenterLight Ränder</source>
+        <translation>Expose centre: sets ‘Edges’, from dark to bright.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMidtones Maske glätten</source>
+        <translation>Smooths the edges of the mask.</translation>
+    </message>
+    <message>
+        <source>Erosion</source>
+        <translation>Erosion</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message>
+        <source>Aura</source>
+        <translation>Aura</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureVignette Rundung</source>
+        <translation>Texture (vignette): sets ‘Roundness’, from normal to high.</translation>
+    </message>
+    <message>
+        <source>Maske - Details</source>
+        <translation>Mask – Details</translation>
+    </message>
+    <message>
+        <source>Violettanteil</source>
+        <translation>Violet share</translation>
+    </message>
+    <message>
+        <source>Struktur (Staub)</source>
+        <translation>Texture (dust)</translation>
+    </message>
+    <message>
+        <source>Aspekt</source>
+        <translation>Aspect</translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftDetail Detail</source>
+        <translation>Soft details: sets ‘Details’, from low to high.</translation>
+    </message>
+    <message>
+        <source>dunkel</source>
+        <translation>dark</translation>
+    </message>
+    <message>
+        <source>keine</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>tooltip LI AnalogGrain ISO</source>
+        <translation>Analogue grain: sets ‘ISO’.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Perspektive Zoom</source>
+        <translation>Correct perspective: sets ‘Zoom’, from 1:1 to 2×.</translation>
+    </message>
+    <message>
+        <source>automatischer Schwarz/Weißpunkt</source>
+        <translation>Automatic black/white point</translation>
+    </message>
+    <message>
+        <source>tooltip CO CA Schärfe</source>
+        <translation>Correct chromatic aberrations: sets ‘Sharpness’, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>Belichtungsfehler</source>
+        <translation>Exposure error</translation>
+    </message>
+    <message>
+        <source>rechts drehen</source>
+        <translation>rotate right</translation>
+    </message>
+    <message>
+        <source>gering</source>
+        <translation>low</translation>
+    </message>
+    <message>
+        <source>Maske - organisches Grün</source>
+        <translation>Mask – Natural green</translation>
+    </message>
+    <message>
+        <source>Lichtquelle</source>
+        <translation>Light source</translation>
+    </message>
+    <message>
+        <source>Maske - Lichter</source>
+        <translation>Mask – Highlights</translation>
+    </message>
+    <message>
+        <source>tooltip LI LS anpassen Schatten anpassen</source>
+        <translation>Adjust highlights/shadows: sets ‘Adjust shadows’, from darker to brighter.</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Strahlen</source>
+        <translation>Lens flare: sets ‘Rays’, from few to 50.</translation>
+    </message>
+    <message>
+        <source>tooltip GE VerMirror Richtung</source>
+        <translation>Mirror top–bottom: sets ‘Direction’, from top to bottom.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorFilter Entfärbung</source>
+        <translation>Colour filter: sets ‘Desaturation’, from colourful to colourless.</translation>
+    </message>
+    <message>
+        <source>Grün</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSaturation Maske glätten</source>
+        <translation>Smooths the edges of the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip GE ChromatischeVerschiebung Rot</source>
+        <translation>Chromatic shift: sets ‘Red’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip LI LightShadow Lichter anpassen</source>
+        <translation>Adjust highlights/shadows: sets ‘Adjust highlights’, from darker to brighter.</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftDetail Glättung</source>
+        <translation>Soft details: sets ‘Smoothing’, from hard to soft.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Farbtonhinzumischen Farbton</source>
+        <translation>Blend in a hue: picks the ‘Hue’ colour.</translation>
+    </message>
+    <message>
+        <source>Maske anzeigen</source>
+        <translation>Show mask</translation>
+    </message>
+    <message>
+        <source>Dichte</source>
+        <translation>Density</translation>
+    </message>
+    <message>
+        <source>tooltip CO CA Radius</source>
+        <translation>Correct chromatic aberrations: sets ‘Radius’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Drehung Zoom</source>
+        <translation>Rotation: sets ‘Zoom’, from 1:1 to 2×.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskLuminance Maske anzeigen</source>
+        <translation>Overlays the mask on the image so you can check it.</translation>
+    </message>
+    <message>
+        <source>Abdunkeln</source>
+        <translation>Darken</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Lila</source>
+        <translation>Colour palette: sets ‘Purple’, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Aura</source>
+        <translation>Exposure error: sets ‘Aura’.</translation>
+    </message>
+    <message>
+        <source>Schatten anpassen</source>
+        <translation>Adjust shadows</translation>
+    </message>
+    <message>
+        <source>tooltip LI AnalogGrain Größe</source>
+        <translation>Analogue grain: sets ‘Size’.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskHighlights Maske glätten</source>
+        <translation>Smooths the edges of the mask.</translation>
+    </message>
+    <message>
+        <source>Cyan-Rot</source>
+        <translation>Cyan–Red</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMinMax Maske glätten</source>
+        <translation>Smooths the edges of the mask.</translation>
+    </message>
+    <message>
+        <source>Rahmen</source>
+        <translation>Frame</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorBalance Gelb-Blau</source>
+        <translation>Colour balance: sets ‘Yellow–Blue’, from Yellow to Blue.</translation>
+    </message>
+    <message>
+        <source>Größe</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Toleranz</source>
+        <translation>Tolerance</translation>
+    </message>
+    <message>
+        <source>Kontrast</source>
+        <translation>Contrast</translation>
+    </message>
+    <message>
+        <source>tooltip LI Halftone Schärfe</source>
+        <translation>Halftone: sets ‘Sharpness’.</translation>
+    </message>
+    <message>
+        <source>tooltip LI LS anpassen Schatten abschneiden</source>
+        <translation>Adjust highlights/shadows: sets ‘Clip shadows’, from black to 50% grey.</translation>
+    </message>
+    <message>
+        <source>Licht/Schatten anpassen</source>
+        <translation>Adjust highlights/shadows</translation>
+    </message>
+    <message>
+        <source>tooltip CO Pastell Detailtiefe</source>
+        <translation>Pastel colours: sets ‘Detail depth’, from flat to deep.</translation>
+    </message>
+    <message>
+        <source>Farbbalance</source>
+        <translation>Colour balance</translation>
+    </message>
+    <message>
+        <source>stop:0 #bfbfbf, stop:1 #bf5f5f</source>
+        <translation>stop:0 #bfbfbf, stop:1 #bf5f5f</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorBalance Cyan-Rot</source>
+        <translation>Colour balance: sets ‘Cyan–Red’, from Cyan to Red.</translation>
+    </message>
+    <message>
+        <source>tooltip GE VerMirror Position</source>
+        <translation>Mirror top–bottom: the ‘Position’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructurePaper Farbton</source>
+        <translation>Texture (paper): picks the ‘Hue’ colour.</translation>
+    </message>
+    <message>
+        <source>Linsenkorrektur</source>
+        <translation>Lens correction</translation>
+    </message>
+    <message>
+        <source>tooltip CO GaussSmooth Radius</source>
+        <translation>Gaussian blur: sets ‘Radius’, from low to high.</translation>
+    </message>
+    <message>
+        <source>idx1</source>
+        <translation>idx1</translation>
+    </message>
+    <message>
+        <source>tooltip CO GaussAura Radius</source>
+        <translation>Aura: sets ‘Radius’, from sharp to soft.</translation>
+    </message>
+    <message>
+        <source>Posterize</source>
+        <translation>Posterise</translation>
+    </message>
+    <message>
+        <source>Helligkeit</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Größe</source>
+        <translation>Exposure error: sets ‘Size’.</translation>
+    </message>
+    <message>
+        <source>farbig</source>
+        <translation>colourful</translation>
+    </message>
+    <message>
+        <source>ISO</source>
+        <translation>ISO</translation>
+    </message>
+    <message>
+        <source>tooltip EH Dilate Radius</source>
+        <translation>Sets ‘Radius’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Körnung Stärke</source>
+        <translation>Add grain: sets ‘Grain’.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskDetail Maske glätten</source>
+        <translation>Smooths the edges of the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorBalance Magenta-Grün</source>
+        <translation>Colour balance: sets ‘Magenta–Green’, from Magenta to Green.</translation>
+    </message>
+    <message>
+        <source>schwach</source>
+        <translation>weak</translation>
+    </message>
+    <message>
+        <source>tooltip AR Plastics Details</source>
+        <translation>Foil: sets ‘Details’, from fine to coarse.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSaturation Sättigung</source>
+        <translation>Mask – Saturation: sets ‘Saturation’.</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>tooltip LI BasicTools Kontrast</source>
+        <translation>Brightness, contrast, gamma: sets ‘Contrast’.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskVignette Radius</source>
+        <translation>Mask – Vignette: sets ‘Radius’, from small to large.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Sättigung</source>
+        <translation>Texture (toning): sets ‘Saturation’.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskShadows Maske invertieren</source>
+        <translation>Inverts the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSky Maske invertieren</source>
+        <translation>Inverts the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip LI TiltGamma Weichheit</source>
+        <translation>Brightness gradient: sets ‘Softness’, from hard to soft.</translation>
+    </message>
+    <message>
+        <source>farblos</source>
+        <translation>colourless</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Spiegelung</source>
+        <translation>Reflection</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Farbe)</source>
+        <translation>Noise reduction (colour)</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGrass Maske invertieren</source>
+        <translation>Inverts the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Schärfe</source>
+        <translation>Soft relief: sets ‘Sharpness’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip SM SoftRGBContrast Maskierung</source>
+        <translation>Sets ‘Bottom’, from dark to bright.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradation Luminanz</source>
+        <translation>Mask – Tone curve: the ‘Luminance’ curve: click and drag to shape it.</translation>
+    </message>
+    <message>
+        <source>Farbton hinzumischen</source>
+        <translation>Blend in a hue</translation>
+    </message>
+    <message>
+        <source>tooltip CO TiltColor Position</source>
+        <translation>Colour gradient: the ‘Position’ line: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Aging Variation</source>
+        <translation>Ageing: sets ‘Variation’.</translation>
+    </message>
+    <message>
+        <source>weich</source>
+        <translation>soft</translation>
+    </message>
+    <message>
+        <source>tooltip GE Stretch Horizontal</source>
+        <translation>Stretch: sets ‘Horizontal’, from narrow to wide.</translation>
+    </message>
+    <message>
+        <source>Struktur (Papier)</source>
+        <translation>Texture (paper)</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorVibrance Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskLuminance Luminanz addieren</source>
+        <translation>Adds the luminance of the image to the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradation Maske anzeigen</source>
+        <translation>Overlays the mask on the image so you can check it.</translation>
+    </message>
+    <message>
+        <source>tooltip EH SkySmooth Schärfe</source>
+        <translation>Reduce sky noise: sets ‘Sharpness’, from sharp to soft.</translation>
+    </message>
+    <message>
+        <source>oben</source>
+        <translation>top</translation>
+    </message>
+    <message>
+        <source>tooltip LI BWcorrection Gelb</source>
+        <translation>White correction: sets ‘Yellow’.</translation>
+    </message>
+    <message>
+        <source>tooltip SM NeonLight Intensity</source>
+        <translation>Neon glow: sets ‘Strength’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Form</source>
+        <translation>Lens flare: sets ‘Shape’, from Diamond to Rectangle.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureLight Farbton</source>
+        <translation>Texture (light): sets ‘Hue’.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Hatching Richtung</source>
+        <translation>Hatching: sets ‘Direction’, from left to right.</translation>
+    </message>
+    <message>
+        <source>Randfarbe</source>
+        <translation>Edge colour</translation>
+    </message>
+    <message>
+        <source>Qualität</source>
+        <translation>Quality</translation>
+    </message>
+    <message>
+        <source>Gelb</source>
+        <translation>Yellow</translation>
+    </message>
+    <message>
+        <source>tooltip CO HueShift Gelb</source>
+        <translation>Adjust hues: sets ‘Yellow’, from rotate left to rotate right.</translation>
+    </message>
+    <message>
+        <source>Gelbanteil</source>
+        <translation>Yellow share</translation>
+    </message>
+    <message>
+        <source>tooltip SM NeonLight Farbton</source>
+        <translation>Neon glow: picks the ‘Hue’ colour.</translation>
+    </message>
+    <message>
+        <source>Verzerrung</source>
+        <translation>Distortion</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskShadows Schatten</source>
+        <translation>Mask – Shadows: sets ‘Shadows’.</translation>
+    </message>
+    <message>
+        <source>tooltip LI BWcorrection Weiß</source>
+        <translation>White correction: sets ‘White’, from dark to bright.</translation>
+    </message>
+    <message>
+        <source>kalt</source>
+        <translation>cold</translation>
+    </message>
+    <message>
+        <source>Maske - MinMax</source>
+        <translation>Mask – Min/max</translation>
+    </message>
+    <message>
+        <source>tooltip EH Erode Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Vignette Seitenverhältnis</source>
+        <translation>Vignetting: sets ‘Aspect ratio’, from Circle to Subject.</translation>
+    </message>
+    <message>
+        <source>tooltip CO DeNoise Schärfe</source>
+        <translation>Sets ‘Sharpness’, from sharp to soft.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Halftone Größe</source>
+        <translation>Halftone: sets ‘Size’, from small to large.</translation>
+    </message>
+    <message>
+        <source>hart</source>
+        <translation>hard</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureProjection Spiegelung</source>
+        <translation>Texture (projection): sets ‘Reflection’, from off to on.</translation>
+    </message>
+    <message>
+        <source>Typ</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>tooltip LI CenterLight Mitte</source>
+        <translation>Expose centre: sets ‘Centre’, from dark to bright.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskNonDetail Maske anzeigen</source>
+        <translation>Overlays the mask on the image so you can check it.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorFilter Intensity</source>
+        <translation>Colour filter: sets ‘Intensity’, from low to high.</translation>
+    </message>
+    <message>
+        <source>Warp</source>
+        <translation>Warp</translation>
+    </message>
+    <message>
+        <source>tooltip CO ChannelSmooth Radius</source>
+        <translation>Colour channel blur: sets ‘Radius’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Position</source>
+        <translation>Texture (double exposure): the ‘Position’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Lichtquelle</source>
+        <translation>Lens flare: the ‘Light source’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>Leuchten</source>
+        <translation>Glow</translation>
+    </message>
+    <message>
+        <source>tooltip LI Greyscale grn</source>
+        <translation>Greyscale conversion: sets ‘Green share’.</translation>
+    </message>
+    <message>
+        <source>Hauttöne</source>
+        <translation>Skin tones</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorVibrance Dynamik</source>
+        <translation>Colour dynamics: sets ‘Vibrance’.</translation>
+    </message>
+    <message>
+        <source>Maske entfernen</source>
+        <translation>Remove mask</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftContrast Glättung</source>
+        <translation>Soft contrast: sets ‘Smoothing’, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>Schärfen</source>
+        <translation>Sharpen</translation>
+    </message>
+    <message>
+        <source>Struktur (Projektion)</source>
+        <translation>Texture (projection)</translation>
+    </message>
+    <message>
+        <source>tooltip CO GaussAura Abdunkeln</source>
+        <translation>Aura: sets ‘Darken’, from bright to dark.</translation>
+    </message>
+    <message>
+        <source>tooltip CO TiltColor Intensität</source>
+        <translation>Colour gradient: sets ‘Intensity’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureStone Feinheit</source>
+        <translation>Texture (stone): sets ‘Fineness’, from coarse to fine.</translation>
+    </message>
+    <message>
+        <source>tooltip LI BWcorrection Schwarz</source>
+        <translation>White correction: sets ‘Black’, from dark to bright.</translation>
+    </message>
+    <message>
+        <source>tooltip LI AnalogGrain Zufall</source>
+        <translation>Analogue grain: sets ‘Randomness’.</translation>
+    </message>
+    <message>
+        <source>Luminanz addieren</source>
+        <translation>Add luminance</translation>
+    </message>
+    <message>
+        <source>tooltip CO TiltColor Breite</source>
+        <translation>Colour gradient: sets ‘Width’, from narrow to wide.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskNonDetail Luminanz addieren</source>
+        <translation>Adds the luminance of the image to the mask.</translation>
+    </message>
+    <message>
+        <source>Blau</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMidtones Maske invertieren</source>
+        <translation>Inverts the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Intensität</source>
+        <translation>Exposure error: sets ‘Intensity’.</translation>
+    </message>
+    <message>
+        <source>tooltip GE ChromatischeVerschiebung Grün</source>
+        <translation>Chromatic shift: sets ‘Green’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradient Maske anzeigen</source>
+        <translation>Overlays the mask on the image so you can check it.</translation>
+    </message>
+    <message>
+        <source>Rot</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>alt</source>
+        <translation>old</translation>
+    </message>
+    <message>
+        <source>tooltip GE ChromatischeVerschiebung Beugung</source>
+        <translation>Chromatic shift: sets ‘Diffraction’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Farbtonung</source>
+        <translation>Soft relief: sets ‘Colour toning’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMidtones Mitteltöne</source>
+        <translation>Mask – Midtones: sets ‘Midtones’.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseBanding Radius</source>
+        <translation>Noise reduction (banding): sets ‘Radius’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureVignette Position</source>
+        <translation>Texture (vignette): the ‘Position’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>Rot-Blau</source>
+        <translation>Red–Blue</translation>
+    </message>
+    <message>
+        <source>groß</source>
+        <translation>large</translation>
+    </message>
+    <message>
+        <source>tooltip SM Focus Zentrum</source>
+        <translation>Focus: the ‘Centre’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Zufall</source>
+        <translation>Texture (dust): sets ‘Randomness’.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Typ</source>
+        <translation>Texture (double exposure): sets ‘Type’.</translation>
+    </message>
+    <message>
+        <source>tooltip LI BasicTools Gamma Korrektur</source>
+        <translation>Brightness, contrast, gamma: sets ‘Gamma correction’.</translation>
+    </message>
+    <message>
+        <source>Maske - NonDetails</source>
+        <translation>Mask – Non-details</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSaturation Maske anzeigen</source>
+        <translation>Overlays the mask on the image so you can check it.</translation>
+    </message>
+    <message>
+        <source>Präzision</source>
+        <translation>Precision</translation>
+    </message>
+    <message>
+        <source>Negativ</source>
+        <translation>Negative</translation>
+    </message>
+    <message>
+        <source>tooltip LI LocalContrast Stärke</source>
+        <translation>Local contrast: sets ‘Strength’, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>tooltip LI BWcorrection Cyan</source>
+        <translation>White correction: sets ‘Cyan’.</translation>
+    </message>
+    <message>
+        <source>Violett</source>
+        <translation>Violet</translation>
+    </message>
+    <message>
+        <source>tooltip EH ColorClouds Radius</source>
+        <translation>Reduce colour blotches: sets ‘Radius’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip LI AnalogGrain Farbton</source>
+        <translation>Analogue grain: picks the ‘Hue’ colour.</translation>
+    </message>
+    <message>
+        <source>tooltip SM Focus Radius</source>
+        <translation>Focus: sets ‘Radius’, from small to large.</translation>
+    </message>
+    <message>
+        <source>tooltip SM VerBlur Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip AR StructureFilmframe Intensität</source>
+        <translation>Texture (film frame): sets ‘Intensity’.</translation>
+    </message>
+    <message>
+        <source>tooltip LI HSL Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>Maske - Gradation</source>
+        <translation>Mask – Tone curve</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMinMax Schwarzpunkt</source>
+        <translation>Mask – Min/max: sets ‘Black point’.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureProjection Typ</source>
+        <translation>Texture (projection): sets ‘Type’.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ChannelSmooth Grünanteil</source>
+        <translation>Colour channel blur: sets ‘Green share’, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>tooltip GE HorMirror Position</source>
+        <translation>Mirror left–right: the ‘Position’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>Gradationskurve</source>
+        <translation>Tone curve</translation>
+    </message>
+    <message>
+        <source>tooltip LI Aging Alter</source>
+        <translation>Ageing: sets ‘Age’, from original to old.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradient Maske invertieren</source>
+        <translation>Inverts the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorGradation Blau</source>
+        <translation>Colour channel curve: the ‘Blue’ curve: click and drag to shape it.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseBanding Intensität</source>
+        <translation>Noise reduction (banding): sets ‘Intensity’, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleHolga Intensität</source>
+        <translation>Photo style: Holga: sets ‘Intensity’.</translation>
+    </message>
+    <message>
+        <source>Lichter</source>
+        <translation>Highlights</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorExchange Rot-Grün</source>
+        <translation>Channel mixer: sets ‘Red–Green’, from Red to Green.</translation>
+    </message>
+    <message>
+        <source>tooltip GE AddFrame Zoom</source>
+        <translation>Shrink subject: sets ‘Zoom’, from halved to 1:1.</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Sättigung</source>
+        <translation>Exposure error: sets ‘Saturation’.</translation>
+    </message>
+    <message>
+        <source>Rot-Grün</source>
+        <translation>Red–Green</translation>
+    </message>
+    <message>
+        <source>tooltip LI Greyscale red</source>
+        <translation>Greyscale conversion: sets ‘Red share’.</translation>
+    </message>
+    <message>
+        <source>tooltip LI LocalContrast Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>Belichtung</source>
+        <translation>Exposure</translation>
+    </message>
+    <message>
+        <source>tooltip AR TiltShift Breite</source>
+        <translation>Tilt-shift: sets ‘Width’, from narrow to wide.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Border Rundung</source>
+        <translation>Frame: sets ‘Roundness’, from angular to round.</translation>
+    </message>
+    <message>
+        <source>Kreis</source>
+        <translation>Circle</translation>
+    </message>
+    <message>
+        <source>NonDetails</source>
+        <translation>Non-details</translation>
+    </message>
+    <message>
+        <source>Maskierung</source>
+        <translation>Masking</translation>
+    </message>
+    <message>
+        <source>Glättung</source>
+        <translation>Smoothing</translation>
+    </message>
+    <message>
+        <source>Rotanteil</source>
+        <translation>Red share</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSkin Hauttöne</source>
+        <translation>Mask – Skin tones: sets ‘Skin tones’, from few to many.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureLight Typ</source>
+        <translation>Texture (light): sets ‘Type’.</translation>
+    </message>
+    <message>
+        <source>fein</source>
+        <translation>fine</translation>
+    </message>
+    <message>
+        <source>Maske - Farbton</source>
+        <translation>Mask – Hue</translation>
+    </message>
+    <message>
+        <source>tooltip LI DynamicLuminance Kompression</source>
+        <translation>Dynamic brightness: sets ‘Compression’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskProtectSkin Maske anzeigen</source>
+        <translation>Overlays the mask on the image so you can check it.</translation>
+    </message>
+    <message>
+        <source>tooltip AR StructureFilmframe Typ</source>
+        <translation>Texture (film frame): sets ‘Type’.</translation>
+    </message>
+    <message>
+        <source>Farbkanal Gradation</source>
+        <translation>Colour channel curve</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskLuminance Maske invertieren</source>
+        <translation>Inverts the mask.</translation>
+    </message>
+    <message>
+        <source>Dynamische Helligkeit</source>
+        <translation>Dynamic brightness</translation>
+    </message>
+    <message>
+        <source>leuchtend</source>
+        <translation>vivid</translation>
+    </message>
+    <message>
+        <source>Stärke</source>
+        <translation>Strength</translation>
+    </message>
+    <message>
+        <source>Schwarzpunkt</source>
+        <translation>Black point</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Kontrast</source>
+        <translation>Texture (double exposure): sets ‘Contrast’.</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>Cyan</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskColor Luminanz addieren</source>
+        <translation>Adds the luminance of the image to the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip LI AnalogGrain Typ</source>
+        <translation>Analogue grain: sets ‘Type’.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ChannelSmooth Blauanteil</source>
+        <translation>Colour channel blur: sets ‘Blue share’, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSky Maske anzeigen</source>
+        <translation>Overlays the mask on the image so you can check it.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureProjection Perspektive</source>
+        <translation>Texture (projection): sets ‘Perspective’.</translation>
+    </message>
+    <message>
+        <source>Farbtemperatur</source>
+        <translation>Colour temperature</translation>
+    </message>
+    <message>
+        <source>tooltip GE HorMirror Richtung</source>
+        <translation>Mirror left–right: sets ‘Direction’, from left to right.</translation>
+    </message>
+    <message>
+        <source>tooltip LI CenterLight Position</source>
+        <translation>Expose centre: the ‘Position’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>solide</source>
+        <translation>solid</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Radius</source>
+        <translation>Soft relief: sets ‘Radius’, from small to large.</translation>
+    </message>
+    <message>
+        <source>Solarize</source>
+        <translation>Solarise</translation>
+    </message>
+    <message>
+        <source>Grünanteil</source>
+        <translation>Green share</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseLumHD Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Leuchten</source>
+        <translation>Bokeh: sets ‘Glow’, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>Schärfen Luminance (HD)</source>
+        <translation>Sharpen luminance (HD)</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradient Position</source>
+        <translation>Mask – Gradient: the ‘Position’ line: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>Maske - Vignette</source>
+        <translation>Mask – Vignette</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Farbton</source>
+        <translation>Soft relief: picks the ‘Hue’ colour.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Stretch Zoom</source>
+        <translation>Stretch: sets ‘Zoom’, from 1:1 to 2×.</translation>
+    </message>
+    <message>
+        <source>tooltip CO HueShift Grün</source>
+        <translation>Adjust hues: sets ‘Green’, from rotate left to rotate right.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Position</source>
+        <translation>Texture (dust): the ‘Position’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Winkel</source>
+        <translation>Texture (toning): sets ‘Angle’.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskColor Maske anzeigen</source>
+        <translation>Overlays the mask on the image so you can check it.</translation>
+    </message>
+    <message>
+        <source>tooltip LI FraktalesKorn Zufall</source>
+        <translation>Fractal grain: sets ‘Randomness’.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskProtectSkin Hauttöne</source>
+        <translation>Mask – Protect skin tones: sets ‘Skin tones’, from few to many.</translation>
+    </message>
+    <message>
+        <source>Local Contrast</source>
+        <translation>Local contrast</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Himmelblau</source>
+        <translation>Colour palette: sets ‘Sky blue’, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>tooltip SM DirBlur Richtung</source>
+        <translation>Directional blur: the ‘Direction’ line: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskProtectSkin Maske glätten</source>
+        <translation>Smooths the edges of the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskShadows Luminanz addieren</source>
+        <translation>Adds the luminance of the image to the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseColor Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip LI FraktalesKorn Stärke</source>
+        <translation>Fractal grain: sets ‘ISO’.</translation>
+    </message>
+    <message>
+        <source>Temperatur</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>tooltip EH Erode Schärfe</source>
+        <translation>Erosion: sets ‘Sharpness’, from soft to sharp.</translation>
+    </message>
+    <message>
+        <source>Alter</source>
+        <translation>Age</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradation Luminanz addieren</source>
+        <translation>Adds the luminance of the image to the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseBanding Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip EH Sharpen Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip CO GaussAura Intensität</source>
+        <translation>Aura: sets ‘Intensity’, from low to high.</translation>
+    </message>
+    <message>
+        <source>Kreis-Weichzeichnung</source>
+        <translation>Radial blur</translation>
+    </message>
+    <message>
+        <source>Maske - Hauttöne</source>
+        <translation>Mask – Skin tones</translation>
+    </message>
+    <message>
+        <source>Unten</source>
+        <translation>Bottom</translation>
+    </message>
+    <message>
+        <source>Aufloesen</source>
+        <translation>Dissolve</translation>
+    </message>
+    <message>
+        <source>Motiv verkleinern</source>
+        <translation>Shrink subject</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftContrast Stärke</source>
+        <translation>Soft contrast: sets ‘Strength’, from bright to dark.</translation>
+    </message>
+    <message>
+        <source>Motiv</source>
+        <translation>Subject</translation>
+    </message>
+    <message>
+        <source>Struktur (Filmrahmen)</source>
+        <translation>Texture (film frame)</translation>
+    </message>
+    <message>
+        <source>tooltip GE ChromatischeVerschiebung position</source>
+        <translation>Chromatic shift: the ‘Position’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Intensität</source>
+        <translation>Texture (double exposure): sets ‘Intensity’.</translation>
+    </message>
+    <message>
+        <source>Sättigung</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSky Maske glätten</source>
+        <translation>Smooths the edges of the mask.</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Banding)</source>
+        <translation>Noise reduction (banding)</translation>
+    </message>
+    <message>
+        <source>Entfärbung</source>
+        <translation>Desaturation</translation>
+    </message>
+    <message>
+        <source>tooltip CO Sepia Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Perspektive Horizontal</source>
+        <translation>Correct perspective: sets ‘Horizontal’.</translation>
+    </message>
+    <message>
+        <source>Winkel</source>
+        <translation>Angle</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Sättigung</source>
+        <translation>Bokeh: sets ‘Saturation’, from low to high.</translation>
+    </message>
+    <message>
+        <source>Helligkeitsverlauf</source>
+        <translation>Brightness gradient</translation>
+    </message>
+    <message>
+        <source>lang</source>
+        <translation>long</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructurePaper Prägung</source>
+        <translation>Texture (paper): sets ‘Emboss’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Stretch Zentrum</source>
+        <translation>Stretch: the ‘Centre’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>Cyananteil</source>
+        <translation>Cyan share</translation>
+    </message>
+    <message>
+        <source>Fraktales_Korn</source>
+        <translation>Fractal grain</translation>
+    </message>
+    <message>
+        <source>schwarz</source>
+        <translation>black</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradation Maske invertieren</source>
+        <translation>Inverts the mask.</translation>
+    </message>
+    <message>
+        <source>Lichter abschneiden</source>
+        <translation>Clip highlights</translation>
+    </message>
+    <message>
+        <source>tooltip LI Aging Farbton</source>
+        <translation>Ageing: picks the ‘Hue’ colour.</translation>
+    </message>
+    <message>
+        <source>Maske - Sättigung</source>
+        <translation>Mask – Saturation</translation>
+    </message>
+    <message>
+        <source>tooltip CO Smooth Radius</source>
+        <translation>Edge-preserving blur: sets ‘Radius’, from low to high.</translation>
+    </message>
+    <message>
+        <source>stop:0 #cfcfcf, stop:1 #2f2f2f</source>
+        <translation>stop:0 #cfcfcf, stop:1 #2f2f2f</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Typ</source>
+        <translation>Exposure error: sets ‘Type’.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradient Ausdehnung</source>
+        <translation>Mask – Gradient: sets ‘Extent’, from narrow to wide.</translation>
+    </message>
+    <message>
+        <source>tooltip SM HorBlur Leuchten</source>
+        <translation>Horizontal blur: sets ‘Glow’, from matte to vivid.</translation>
+    </message>
+    <message>
+        <source>Tonne</source>
+        <translation>barrel</translation>
+    </message>
+    <message>
+        <source>tooltip CO HueShift Cyan</source>
+        <translation>Adjust hues: sets ‘Cyan’, from rotate left to rotate right.</translation>
+    </message>
+    <message>
+        <source>tooltip LI TiltGamma Position</source>
+        <translation>Brightness gradient: the ‘Position’ line: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftContour Glättung</source>
+        <translation>Edge light falloff: sets ‘Smoothing’, from hard to soft.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Drehung Twist</source>
+        <translation>Rotation: sets ‘Twist’, from left to right.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Stretch Vertikal</source>
+        <translation>Stretch: sets ‘Vertical’, from narrow to wide.</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Präzision</source>
+        <translation>Bokeh: sets ‘Precision’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Typ</source>
+        <translation>Bokeh: sets ‘Type’.</translation>
+    </message>
+    <message>
+        <source>Zentrum</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>Maske - Luminanz</source>
+        <translation>Mask – Luminance</translation>
+    </message>
+    <message>
+        <source>tooltip LI AnalogGrain Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip SM HorBlur Länge</source>
+        <translation>Horizontal blur: the ‘Length’ line: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>Twist</source>
+        <translation>Twist</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Farbtonung</source>
+        <translation>Colour toning</translation>
+    </message>
+    <message>
+        <source>Oben</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>Maske - Himmelsfarben</source>
+        <translation>Mask – Sky colours</translation>
+    </message>
+    <message>
+        <source>Organisches Grün</source>
+        <translation>Natural green</translation>
+    </message>
+    <message>
+        <source>flach</source>
+        <translation>flat</translation>
+    </message>
+    <message>
+        <source>tooltip LI ReduceFog Stärke</source>
+        <translation>Reduce haze: sets ‘Strength’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip LI manualbw Weißpunkt</source>
+        <translation>Manual black/white point: sets ‘White point’, from 50% grey to white.</translation>
+    </message>
+    <message>
+        <source>Blauanteil</source>
+        <translation>Blue share</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskHighlights Luminanz addieren</source>
+        <translation>Adds the luminance of the image to the mask.</translation>
+    </message>
+    <message>
+        <source>Grün-Blau</source>
+        <translation>Green–Blue</translation>
+    </message>
+    <message>
+        <source>Chromatische Verschiebung</source>
+        <translation>Chromatic shift</translation>
+    </message>
+    <message>
+        <source>tooltip AR Posterize Abstufungen</source>
+        <translation>Posterise: sets ‘Levels’.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskShadows Maske glätten</source>
+        <translation>Smooths the edges of the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Bloom Stärke</source>
+        <translation>Image glow: sets ‘Strength’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Lichtquelle</source>
+        <translation>Soft relief: the ‘Light source’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Drehung Zentrum</source>
+        <translation>Rotation: the ‘Centre’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Borderlight Glättung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>Bogenminuten</source>
+        <translation>Arc minutes</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorExchange Grün-Blau</source>
+        <translation>Channel mixer: sets ‘Green–Blue’, from Green to Blue.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSkin Maske anzeigen</source>
+        <translation>Overlays the mask on the image so you can check it.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Dichte</source>
+        <translation>Texture (dust): sets ‘Density’.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureStone Prägung</source>
+        <translation>Texture (stone): sets ‘Emboss’, from low to high.</translation>
+    </message>
+    <message>
+        <source>Struktur (Stein)</source>
+        <translation>Texture (stone)</translation>
+    </message>
+    <message>
+        <source>stop:0 #3f3f3f, stop:1 #bfbfbf</source>
+        <translation>stop:0 #3f3f3f, stop:1 #bfbfbf</translation>
+    </message>
+    <message>
+        <source>tooltip AR Hatching Intensität</source>
+        <translation>Hatching: sets ‘Intensity’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip LI LightShadow Lichter abschneiden</source>
+        <translation>Adjust highlights/shadows: sets ‘Clip highlights’, from 50% grey to white.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Border Breite</source>
+        <translation>Frame: sets ‘Width’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskDetail Maske invertieren</source>
+        <translation>Inverts the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSky Horizont</source>
+        <translation>Mask – Sky colours: the ‘Horizon’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>Farbe</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Farbtöne anpassen</source>
+        <translation>Adjust hues</translation>
+    </message>
+    <message>
+        <source>tooltip LI Vignette Intensität</source>
+        <translation>Vignetting: sets ‘Intensity’, from dark to bright.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Pastell Detailgröße</source>
+        <translation>Pastel colours: sets ‘Detail size’, from fine to coarse.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskColor Farbton</source>
+        <translation>Mask – Hue: picks the ‘Hue’ colour.</translation>
+    </message>
+    <message>
+        <source>original</source>
+        <translation>original</translation>
+    </message>
+    <message>
+        <source>tooltip AR Hatching Dichte</source>
+        <translation>Hatching: sets ‘Density’, from low to high.</translation>
+    </message>
+    <message>
+        <source>Alterung</source>
+        <translation>Ageing</translation>
+    </message>
+    <message>
+        <source>Perspektive</source>
+        <translation>Perspective</translation>
+    </message>
+    <message>
+        <source>Himmelfarbe</source>
+        <translation>Sky colour</translation>
+    </message>
+    <message>
+        <source>rechts</source>
+        <translation>right</translation>
+    </message>
+    <message>
+        <source>Struktur (Vignette)</source>
+        <translation>Texture (vignette)</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorExchange Rot-Blau</source>
+        <translation>Channel mixer: sets ‘Red–Blue’, from Red to Blue.</translation>
+    </message>
+    <message>
+        <source>Zentrum belichten</source>
+        <translation>Expose centre</translation>
+    </message>
+    <message>
+        <source>Länge</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMidtones Luminanz addieren</source>
+        <translation>Adds the luminance of the image to the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSky Himmelsfarben</source>
+        <translation>Mask – Sky colours: sets ‘Sky colours’, from few to many.</translation>
+    </message>
+    <message>
+        <source>Magenta</source>
+        <translation>Magenta</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructurePaper Typ</source>
+        <translation>Texture (paper): sets ‘Type’.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Pastell Stärke</source>
+        <translation>Pastel colours: sets ‘Strength’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tief</source>
+        <translation>deep</translation>
+    </message>
+    <message>
+        <source>Himmel entrauschen</source>
+        <translation>Reduce sky noise</translation>
+    </message>
+    <message>
+        <source>tooltip GE Linsenkorrektur position</source>
+        <translation>Lens correction: the ‘Position’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>Beugung</source>
+        <translation>Diffraction</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskDetail Details</source>
+        <translation>Mask – Details: sets ‘Details’.</translation>
+    </message>
+    <message>
+        <source>Schraffur</source>
+        <translation>Hatching</translation>
+    </message>
+    <message>
+        <source>Breite</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>Horizont ausrichten</source>
+        <translation>Straighten horizon</translation>
+    </message>
+    <message>
+        <source>tooltip CO Bloom Temperatur</source>
+        <translation>Image glow: sets ‘Temperature’, from cold to warm.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Typ</source>
+        <translation>Texture (toning): sets ‘Type’.</translation>
+    </message>
+    <message>
+        <source>wenige</source>
+        <translation>few</translation>
+    </message>
+    <message>
+        <source>tooltip EH Sharpen Stärke</source>
+        <translation>Sets ‘Strength’, from low to strong.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Whitebalance Farbe</source>
+        <translation>Manual white balance: picks the ‘Colour’ colour.</translation>
+    </message>
+    <message>
+        <source>Sepia Tönung</source>
+        <translation>Sepia toning</translation>
+    </message>
+    <message>
+        <source>Variation</source>
+        <translation>Variation</translation>
+    </message>
+    <message>
+        <source>Rundung</source>
+        <translation>Roundness</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseLumHD Schärfe</source>
+        <translation>Noise reduction luminance (HD): sets ‘Sharpness’, from sharp to soft.</translation>
+    </message>
+    <message>
+        <source>50</source>
+        <translation>50</translation>
+    </message>
+    <message>
+        <source>Ausdehnung</source>
+        <translation>Extent</translation>
+    </message>
+    <message>
+        <source>tooltip CO Polfilter Farbe</source>
+        <translation>Polarising filter: sets ‘Colour’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureLight Sättigung</source>
+        <translation>Texture (light): sets ‘Saturation’.</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Winkel</source>
+        <translation>Exposure error: sets ‘Angle’.</translation>
+    </message>
+    <message>
+        <source>Spreizung</source>
+        <translation>Spread</translation>
+    </message>
+    <message>
+        <source>Kissen</source>
+        <translation>pincushion</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Farbton</source>
+        <translation>Texture (toning): sets ‘Hue’.</translation>
+    </message>
+    <message>
+        <source>Bokeh</source>
+        <translation>Bokeh</translation>
+    </message>
+    <message>
+        <source>Pastellfarben</source>
+        <translation>Pastel colours</translation>
+    </message>
+    <message>
+        <source>tooltip SM Warp Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>unten</source>
+        <translation>bottom</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Intensität</source>
+        <translation>Lens flare: sets ‘Intensity’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip LI CenterLight Aspekt</source>
+        <translation>Expose centre: sets ‘Aspect’, from Circle to Subject.</translation>
+    </message>
+    <message>
+        <source>Weiches Relief</source>
+        <translation>Soft relief</translation>
+    </message>
+    <message>
+        <source>Feinheit</source>
+        <translation>Fineness</translation>
+    </message>
+    <message>
+        <source>Weißkorrektur</source>
+        <translation>White correction</translation>
+    </message>
+    <message>
+        <source>tooltip CO GaussSaturationSmooth Radius</source>
+        <translation>Gaussian blur (colour): sets ‘Radius’, from low to high.</translation>
+    </message>
+    <message>
+        <source>Analoges_Korn</source>
+        <translation>Analogue grain</translation>
+    </message>
+    <message>
+        <source>tooltip AR Reflection Winkel</source>
+        <translation>Reflection: sets ‘Angle’, from 1:1 to flat.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Linsenkorrektur Stärke</source>
+        <translation>Lens correction: sets ‘Strength’, from barrel to pincushion.</translation>
+    </message>
+    <message>
+        <source>Horizont</source>
+        <translation>Horizon</translation>
+    </message>
+    <message>
+        <source>Vignette</source>
+        <translation>Vignette</translation>
+    </message>
+    <message>
+        <source>tooltip AR Plastics Transparenz</source>
+        <translation>Foil: sets ‘Transparency’, from solid to Foil.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Reflection Brechung</source>
+        <translation>Reflection: sets ‘Refraction’.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorIntensity Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Bloom Radius</source>
+        <translation>Image glow: sets ‘Radius’, from low to high.</translation>
+    </message>
+    <message>
+        <source>Richtung</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Median)</source>
+        <translation>Noise reduction (median)</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Intensität</source>
+        <translation>Texture (dust): sets ‘Intensity’, from white to black.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureStone Typ</source>
+        <translation>Texture (stone): sets ‘Type’.</translation>
+    </message>
+    <message>
+        <source>links drehen</source>
+        <translation>rotate left</translation>
+    </message>
+    <message>
+        <source>tooltip LI DynamicLuminance Intensität</source>
+        <translation>Dynamic brightness: sets ‘Intensity’, from dark to bright.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskColor Toleranz</source>
+        <translation>Mask – Hue: sets ‘Tolerance’, from sharp to soft.</translation>
+    </message>
+    <message>
+        <source>Radius</source>
+        <translation>Radius</translation>
+    </message>
+    <message>
+        <source>tooltip SM RadialBlur Winkel</source>
+        <translation>Radial blur: sets ‘Angle’, from left to right.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureStone Position</source>
+        <translation>Texture (stone): the ‘Position’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>scharf</source>
+        <translation>sharp</translation>
+    </message>
+    <message>
+        <source>Gauss-Weichzeichnung</source>
+        <translation>Gaussian blur</translation>
+    </message>
+    <message>
+        <source>Dilatation</source>
+        <translation>Dilation</translation>
+    </message>
+    <message>
+        <source>Intensives Leuchten</source>
+        <translation>Intense glow</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Stärke</source>
+        <translation>Lens flare: sets ‘Strength’, from low to high.</translation>
+    </message>
+    <message>
+        <source>halbiert</source>
+        <translation>halved</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskHighlights Lichter</source>
+        <translation>Mask – Highlights: sets ‘Highlights’.</translation>
+    </message>
+    <message>
+        <source>Körnung hinzufügen</source>
+        <translation>Add grain</translation>
+    </message>
+    <message>
+        <source>tooltip AR Reflection Horizont</source>
+        <translation>Reflection: the ‘Horizon’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>Helligkeit Kontrast Gamma</source>
+        <translation>Brightness, contrast, gamma</translation>
+    </message>
+    <message>
+        <source>Iterationen</source>
+        <translation>Iterations</translation>
+    </message>
+    <message>
+        <source>chromatische Aberrationen korrigieren</source>
+        <translation>Correct chromatic aberrations</translation>
+    </message>
+    <message>
+        <source>tooltip CO Smooth Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip LI BasicTools Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>Magenta-Grün</source>
+        <translation>Magenta–Green</translation>
+    </message>
+    <message>
+        <source>tooltip CO HueShift Rot</source>
+        <translation>Adjust hues: sets ‘Red’, from rotate left to rotate right.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorGradation Rot</source>
+        <translation>Colour channel curve: the ‘Red’ curve: click and drag to shape it.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Dissolve Glättung</source>
+        <translation>Dissolve: sets ‘Smoothing’, from hard to soft.</translation>
+    </message>
+    <message>
+        <source>eckig</source>
+        <translation>angular</translation>
+    </message>
+    <message>
+        <source>horizontale Weichzeichnung</source>
+        <translation>Horizontal blur</translation>
+    </message>
+    <message>
+        <source>tooltip CO TiltColor Farbton</source>
+        <translation>Colour gradient: picks the ‘Hue’ colour.</translation>
+    </message>
+    <message>
+        <source>Drehung</source>
+        <translation>Rotation</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Shape</translation>
+    </message>
+    <message>
+        <source>stop:0 #7f7f7f, stop:1 #ffffff</source>
+        <translation>stop:0 #7f7f7f, stop:1 #ffffff</translation>
+    </message>
+    <message>
+        <source>vertikale Weichzeichnung</source>
+        <translation>Vertical blur</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskHighlights Maske anzeigen</source>
+        <translation>Overlays the mask on the image so you can check it.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>breit</source>
+        <translation>wide</translation>
+    </message>
+    <message>
+        <source>kurz</source>
+        <translation>short</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskLuminance Maske glätten</source>
+        <translation>Smooths the edges of the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip LI GradationLagrange Gradationskurve</source>
+        <translation>Tone curve: the ‘Tone curve’ curve: click and drag to shape it.</translation>
+    </message>
+    <message>
+        <source>Weichheit</source>
+        <translation>Softness</translation>
+    </message>
+    <message>
+        <source>tooltip CO Farbtonhinzumischen Stärke</source>
+        <translation>Blend in a hue: sets ‘Strength’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureVignette Typ</source>
+        <translation>Texture (vignette): sets ‘Type’.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseColor Intensität</source>
+        <translation>Noise reduction (colour): sets ‘Intensity’, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSkin Maske glätten</source>
+        <translation>Smooths the edges of the mask.</translation>
+    </message>
+    <message>
+        <source>Lichter anpassen</source>
+        <translation>Adjust highlights</translation>
+    </message>
+    <message>
+        <source>tooltip LI Körnung Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Größe</source>
+        <translation>Lens flare: sets ‘Size’, from small to large.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Greyscale blu</source>
+        <translation>Greyscale conversion: sets ‘Blue share’.</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Glättung</source>
+        <translation>Soft relief: sets ‘Smoothing’, from low to high.</translation>
+    </message>
+    <message>
+        <source>niedrig</source>
+        <translation>low</translation>
+    </message>
+    <message>
+        <source>10</source>
+        <translation>10</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSkin Maske invertieren</source>
+        <translation>Inverts the mask.</translation>
+    </message>
+    <message>
+        <source>Schatten</source>
+        <translation>Shadows</translation>
+    </message>
+    <message>
+        <source>tooltip SM NeonLight Abdunkeln</source>
+        <translation>Neon glow: sets ‘Darken’, from bright to dark.</translation>
+    </message>
+    <message>
+        <source>tooltip GE ChromatischeVerschiebung Blau</source>
+        <translation>Chromatic shift: sets ‘Blue’, from low to high.</translation>
+    </message>
+    <message>
+        <source>warm</source>
+        <translation>warm</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftContour Maskierung</source>
+        <translation>Edge light falloff: sets ‘Left’, from dark to bright.</translation>
+    </message>
+    <message>
+        <source>aus</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>tooltip LI HSL Sättigung</source>
+        <translation>Hue, saturation, exposure: sets ‘Saturation’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Airbag Stärke</source>
+        <translation>Airbag: sets ‘Distortion’, from none to high.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Border Randfarbe</source>
+        <translation>Frame: picks the ‘Edge colour’ colour.</translation>
+    </message>
+    <message>
+        <source>tooltip SM SoftRGBContrast Glättung</source>
+        <translation>Sets ‘Right’, from dark to bright.</translation>
+    </message>
+    <message>
+        <source>Strahlen</source>
+        <translation>Rays</translation>
+    </message>
+    <message>
+        <source>tooltip GE Horizon Zoom</source>
+        <translation>Straighten horizon: sets ‘Zoom’, from 1:1 to 2×.</translation>
+    </message>
+    <message>
+        <source>tooltip EH SkySmooth Color</source>
+        <translation>Reduce sky noise: picks the ‘Sky colour’ colour.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskVignette Position</source>
+        <translation>Mask – Vignette: the ‘Position’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>Gamma Korrektur</source>
+        <translation>Gamma correction</translation>
+    </message>
+    <message>
+        <source>Farbton Sättigung Belichtung</source>
+        <translation>Hue, saturation, exposure</translation>
+    </message>
+    <message>
+        <source>2-fach</source>
+        <translation>2×</translation>
+    </message>
+    <message>
+        <source>tooltip EH DitherFS Intensität</source>
+        <translation>Dither (Floyd–Steinberg): sets ‘Intensity’, from low to strong.</translation>
+    </message>
+    <message>
+        <source>Gauss-Weichzeichnung (Farbe)</source>
+        <translation>Gaussian blur (colour)</translation>
+    </message>
+    <message>
+        <source>tooltip EH ColorClouds Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Psycho Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>Himmelsfarben</source>
+        <translation>Sky colours</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Schatten</source>
+        <translation>Texture (toning): sets ‘Shadows’, from deep to bleach.</translation>
+    </message>
+    <message>
+        <source>links</source>
+        <translation>left</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureLight Intensität</source>
+        <translation>Texture (light): sets ‘Intensity’.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Psycho Sättigung</source>
+        <translation>Psychedelic: sets ‘Saturation’.</translation>
+    </message>
+    <message>
+        <source>manueller Weißabgleich</source>
+        <translation>Manual white balance</translation>
+    </message>
+    <message>
+        <source>Struktur (Tonung)</source>
+        <translation>Texture (toning)</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Unschärfe</source>
+        <translation>Bokeh: sets ‘Blur’, from low to high.</translation>
+    </message>
+    <message>
+        <source>Airbag</source>
+        <translation>Airbag</translation>
+    </message>
+    <message>
+        <source>matt</source>
+        <translation>matte</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureProjection Belichtung</source>
+        <translation>Texture (projection): sets ‘Exposure’, from short to long.</translation>
+    </message>
+    <message>
+        <source>Farbkanäle mischen</source>
+        <translation>Channel mixer</translation>
+    </message>
+    <message>
+        <source>Rechts</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftDetail Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip EH Dilate Schärfe</source>
+        <translation>Dilation: sets ‘Sharpness’, from soft to sharp.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseColor Radius</source>
+        <translation>Noise reduction (colour): sets ‘Radius’, from low to high.</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Min-Max)</source>
+        <translation>Noise reduction (min/max)</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Gelb</source>
+        <translation>Colour palette: sets ‘Yellow’, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Psycho Farbton</source>
+        <translation>Psychedelic: sets ‘Hue’.</translation>
+    </message>
+    <message>
+        <source>Neon Leuchten</source>
+        <translation>Neon glow</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Farbton</source>
+        <translation>Lens flare: picks the ‘Hue’ colour.</translation>
+    </message>
+    <message>
+        <source>tooltip AR TiltShift Schärfegrenze</source>
+        <translation>Tilt-shift: the ‘Focus limit’ line: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>tooltip CO DeNoise Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>Perspektive korrigieren</source>
+        <translation>Correct perspective</translation>
+    </message>
+    <message>
+        <source>tooltip LI FraktalesKorn Iteration</source>
+        <translation>Fractal grain: sets ‘Iterations’.</translation>
+    </message>
+    <message>
+        <source>Farbton</source>
+        <translation>Hue</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseLumHD Qualität</source>
+        <translation>Noise reduction luminance (HD): sets ‘Quality’, from 1 to 10.</translation>
+    </message>
+    <message>
+        <source>tooltip LI WeighedBW Spreizung</source>
+        <translation>Weighted black/white point: sets ‘Spread’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip SM NeonLight Softness</source>
+        <translation>Neon glow: sets ‘Softness’, from low to high.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ChannelSmooth Rotanteil</source>
+        <translation>Colour channel blur: sets ‘Red share’, from weak to strong.</translation>
+    </message>
+    <message>
+        <source>Vertikal</source>
+        <translation>Vertical</translation>
+    </message>
+    <message>
+        <source>Intensität</source>
+        <translation>Intensity</translation>
+    </message>
+    <message>
+        <source>tooltip SM SoftRGBContrast Leuchten</source>
+        <translation>Sets ‘Top’, from dark to bright.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Polfilter Lichter</source>
+        <translation>Polarising filter: sets ‘Highlights’, from normal to bright.</translation>
+    </message>
+    <message>
+        <source>Mitte</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>Psychedelic</source>
+        <translation>Psychedelic</translation>
+    </message>
+    <message>
+        <source>tooltip AR ColorSolarize Stärke</source>
+        <translation>Solarise: sets ‘Strength’.</translation>
+    </message>
+    <message>
+        <source>Transparenz</source>
+        <translation>Transparency</translation>
+    </message>
+    <message>
+        <source>gewogener Schwarz/Weißpunkt</source>
+        <translation>Weighted black/white point</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskProtectSkin Maske invertieren</source>
+        <translation>Inverts the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskHighlights Maske invertieren</source>
+        <translation>Inverts the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip LI HSL Belichtung</source>
+        <translation>Hue, saturation, exposure: sets ‘Exposure’, from low to high.</translation>
+    </message>
+    <message>
+        <source>Randlicht-Verteilung</source>
+        <translation>Edge light falloff</translation>
+    </message>
+    <message>
+        <source>tooltip LI HSL Farbton</source>
+        <translation>Hue, saturation, exposure: sets ‘Hue’, from rotate left to rotate right.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Plastics Position</source>
+        <translation>Foil: the ‘Position’ point: drag it in the image to where you want it.</translation>
+    </message>
+    <message>
+        <source>tooltip LI FraktalesKorn Maskierung</source>
+        <translation>A curve that sets how strongly the step acts at each brightness.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMidtones Maske anzeigen</source>
+        <translation>Overlays the mask on the image so you can check it.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGrass Organisches Grün</source>
+        <translation>Mask – Natural green: sets ‘Natural green’.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructurePaper Feinheit</source>
+        <translation>Texture (paper): sets ‘Fineness’, from coarse to fine.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskNonDetail Maske glätten</source>
+        <translation>Smooths the edges of the mask.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Vignette Farbton</source>
+        <translation>Vignetting: picks the ‘Hue’ colour.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMinMax Maske anzeigen</source>
+        <translation>Overlays the mask on the image so you can check it.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Größe</source>
+        <translation>Texture (dust): sets ‘Size’.</translation>
+    </message>
+    <message>
+        <source>Spiegelung oben-unten</source>
+        <translation>Mirror top–bottom</translation>
+    </message>
+    <message>
+        <source>Detailtiefe</source>
+        <translation>Detail depth</translation>
+    </message>
+    <message>
+        <source>Tilt Shift</source>
+        <translation>Tilt-shift</translation>
+    </message>
+    <message>
+        <source>Entrauschen Luminance (HD)</source>
+        <translation>Noise reduction luminance (HD)</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorGradation Grün</source>
+        <translation>Colour channel curve: the ‘Green’ curve: click and drag to shape it.</translation>
+    </message>
+    <message>
+        <source>tooltip SM RadialBlur Länge</source>
+        <translation>Radial blur: sets ‘Length’, from short to long.</translation>
     </message>
 </context>
 </TS>

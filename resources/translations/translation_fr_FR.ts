@@ -3771,6 +3771,90 @@
         <source>tooltip Struktur Glättung Slider</source>
         <translation>Lissage de la structure détectée</translation>
     </message>
+    <message>
+        <source>Farbfilter aktiv</source>
+        <translation>Filtre de couleur actif</translation>
+    </message>
+    <message>
+        <source>gewählte Filter</source>
+        <translation>Filtres choisis</translation>
+    </message>
+    <message>
+        <source>tooltip gewählte Filter groupBox</source>
+        <translation>Les filtres choisis sont appliqués à l&apos;image de haut en bas</translation>
+    </message>
+    <message>
+        <source>alle gewählten Filter aktivieren</source>
+        <translation>activer tous les filtres choisis</translation>
+    </message>
+    <message>
+        <source>alle bis zum selektierten Filter einschalten</source>
+        <translation>activer tous les filtres jusqu&apos;au filtre sélectionné</translation>
+    </message>
+    <message>
+        <source>nur selektierten Filter einschalten</source>
+        <translation>activer seulement le filtre sélectionné</translation>
+    </message>
+    <message>
+        <source>alle gewählten Filter deaktivieren</source>
+        <translation>désactiver tous les filtres choisis</translation>
+    </message>
+    <message>
+        <source>globale Intensität</source>
+        <translation>intensité globale</translation>
+    </message>
+    <message>
+        <source>tooltip PP Intensität Slider</source>
+        <translation>Intensité de l&apos;ensemble des filtres choisis</translation>
+    </message>
+    <message>
+        <source>keine Parameter verfügbar</source>
+        <translation>aucun paramètre disponible</translation>
+    </message>
+    <message>
+        <source>HDRPostProcessingDockWidget lumora VERSION_PRO</source>
+        <translation>&lt;b&gt;Mode expert&lt;/b&gt;&lt;br&gt;Choisissez des filtres dans les listes, empilez-les et réglez leurs paramètres.&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>HDRPostProcessingDockWidget RealtimeAnimMode</source>
+        <translation>Le bouton de lecture d&apos;un curseur le joue en temps réel ; Échap arrête.&lt;br&gt;</translation>
+    </message>
+    <message>
+        <source>HDRPostProcessingDockWidget PanoramaMode</source>
+        <translation>En mode panorama 360 degrés, les bords sont calculés sans raccord.</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>Non</translation>
+    </message>
+    <message>
+        <source>Operator entfernen</source>
+        <translation>Supprimer l&apos;opérateur</translation>
+    </message>
+    <message>
+        <source>Soll der Operator &quot;%1&quot; aus der Liste entfernt werden?</source>
+        <translation>Supprimer l&apos;opérateur &quot;%1&quot; de la liste ?</translation>
+    </message>
+    <message>
+        <source>Alle Operatoren entfernen</source>
+        <translation>Supprimer tous les opérateurs</translation>
+    </message>
+    <message>
+        <source>Sollen alle Operatoren aus der Liste entfernt werden?</source>
+        <translation>Supprimer tous les opérateurs de la liste ?</translation>
+    </message>
+    <message>
+        <source>Preset Deckkraft verändert</source>
+        <translation>Opacité du préréglage modifiée</translation>
+    </message>
+    <message>
+        <source>Sie haben die Preset Deckkraft verändert. Diese wird nicht automatisch zurückgesetzt.</source>
+        <translation>Vous avez modifié l&apos;opacité du préréglage. Elle n&apos;est pas réinitialisée automatiquement.</translation>
+    </message>
 </context>
 <context>
     <name>HDRProgressThread</name>
@@ -5510,6 +5594,2974 @@
     <message>
         <source>farbe, kalt</source>
         <translation>couleur, froid</translation>
+    </message>
+</context>
+<context>
+    <name>HDRTonemappingListWidget</name>
+    <message>
+        <source>hinzufügen</source>
+        <translation>ajouter</translation>
+    </message>
+</context>
+<context>
+    <name>HDRPostProcessListWidget</name>
+    <message>
+        <source>m_pFilterAllAct</source>
+        <translation>afficher toutes les catégories</translation>
+    </message>
+    <message>
+        <source>m_pFilterEnhanceAct</source>
+        <translation>Amélioration</translation>
+    </message>
+    <message>
+        <source>m_pFilterGeometryAct</source>
+        <translation>Géométrie</translation>
+    </message>
+    <message>
+        <source>m_pFilterExposureAct</source>
+        <translation>Exposition</translation>
+    </message>
+    <message>
+        <source>m_pFilterColorizeAct</source>
+        <translation>Couleur</translation>
+    </message>
+    <message>
+        <source>m_pFilterSmoothAct</source>
+        <translation>Lissage</translation>
+    </message>
+    <message>
+        <source>m_pFilterArtisticAct</source>
+        <translation>Artistique</translation>
+    </message>
+    <message>
+        <source>m_pFilterMaskAct</source>
+        <translation>Masque</translation>
+    </message>
+    <message>
+        <source>m_pFilterPanoramaAct</source>
+        <translation>seulement ceux adaptés aux panoramas</translation>
+    </message>
+    <message>
+        <source>m_pFilterNoneAct</source>
+        <translation>masquer toutes les catégories</translation>
+    </message>
+</context>
+<context>
+    <name>_QListWidget</name>
+    <message>
+        <source>aktivieren</source>
+        <translation>activer</translation>
+    </message>
+    <message>
+        <source>deaktivieren</source>
+        <translation>désactiver</translation>
+    </message>
+    <message>
+        <source>m_pFilterAllActivateAct</source>
+        <translation>tout activer</translation>
+    </message>
+    <message>
+        <source>m_pFilterAllToggleAct</source>
+        <translation>activer jusqu&apos;à celui-ci</translation>
+    </message>
+    <message>
+        <source>m_pFilterAllSingleAct</source>
+        <translation>activer seulement celui-ci</translation>
+    </message>
+    <message>
+        <source>m_pFilterAllDeactivateAct</source>
+        <translation>tout désactiver</translation>
+    </message>
+    <message>
+        <source>kopieren</source>
+        <translation>copier</translation>
+    </message>
+    <message>
+        <source>zurücksetzen</source>
+        <translation>réinitialiser</translation>
+    </message>
+    <message>
+        <source>zum Listenanfang</source>
+        <translation>en tête de liste</translation>
+    </message>
+    <message>
+        <source>zum Listenende</source>
+        <translation>en fin de liste</translation>
+    </message>
+    <message>
+        <source>entfernen</source>
+        <translation>supprimer</translation>
+    </message>
+    <message>
+        <source>alle entfernen</source>
+        <translation>tout supprimer</translation>
+    </message>
+</context>
+<context>
+    <name>PPOperators.xml</name>
+    <message>
+        <source>tooltip LI StructureLight Position</source>
+        <translation>Texture (lumière) : point « Position » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>hcoh</source>
+        <translation>élevé</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMinMax Luminanz addieren</source>
+        <translation>Ajoute la luminance de l’image au masque.</translation>
+    </message>
+    <message>
+        <source>tooltip SM DirBlur Leuchten</source>
+        <translation>Flou directionnel : règle « Lueur », de mat à éclatant.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Greyscale cya</source>
+        <translation>Conversion en niveaux de gris : règle « Part de cyan ».</translation>
+    </message>
+    <message>
+        <source>tooltip GE Drehung Winkel</source>
+        <translation>Rotation : règle « Angle », de gauche à droite.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Vignette Schärfe</source>
+        <translation>Vignetage : règle « Netteté », de bas à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskShadows Maske anzeigen</source>
+        <translation>Superpose le masque à l’image pour le contrôler.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGrass Maske glätten</source>
+        <translation>Adoucit les bords du masque.</translation>
+    </message>
+    <message>
+        <source>tooltip EH Sharpen Qualität</source>
+        <translation>Netteté de la luminance (HD) : règle « Qualité », de 1 à 10.</translation>
+    </message>
+    <message>
+        <source>Farbfilter</source>
+        <translation>Filtre de couleur</translation>
+    </message>
+    <message>
+        <source>manueller Schwarz/Weißpunkt</source>
+        <translation>Point noir/blanc manuel</translation>
+    </message>
+    <message>
+        <source>tooltip AR TiltShift Farbe</source>
+        <translation>Tilt-shift : règle « Couleur », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>Farbdynamik</source>
+        <translation>Dynamique des couleurs</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskDetail Luminanz addieren</source>
+        <translation>Ajoute la luminance de l’image au masque.</translation>
+    </message>
+    <message>
+        <source>hell</source>
+        <translation>clair</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMinMax Weißpunkt</source>
+        <translation>Masque – Min/max : règle « Point blanc ».</translation>
+    </message>
+    <message>
+        <source>Lichtschein</source>
+        <translation>Reflet d’objectif</translation>
+    </message>
+    <message>
+        <source>Maske glätten</source>
+        <translation>Lisser le masque</translation>
+    </message>
+    <message>
+        <source>tooltip EH Dilate Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureVignette Vignette</source>
+        <translation>Texture (vignette) : règle « Vignette », de clair à sombre.</translation>
+    </message>
+    <message>
+        <source>Schärfe</source>
+        <translation>Netteté</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>tooltip CO Farbtemperatur Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>heller</source>
+        <translation>plus clair</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleLomo Zentrum</source>
+        <translation>Style photo : Lomo : point « Centre » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>Unschärfe</source>
+        <translation>Flou</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSaturation Maske invertieren</source>
+        <translation>Inverse le masque.</translation>
+    </message>
+    <message>
+        <source>tooltip LI LocalContrast Radius</source>
+        <translation>Contraste local : règle « Rayon », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>Dynamik</source>
+        <translation>Vibrance</translation>
+    </message>
+    <message>
+        <source>tooltip GE Perspektive Vertikal</source>
+        <translation>Corriger la perspective : règle « Vertical ».</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Sättigung</source>
+        <translation>Texture (double exposition) : règle « Saturation ».</translation>
+    </message>
+    <message>
+        <source>grob</source>
+        <translation>grossier</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskColor Maske invertieren</source>
+        <translation>Inverse le masque.</translation>
+    </message>
+    <message>
+        <source>hoch</source>
+        <translation>élevé</translation>
+    </message>
+    <message>
+        <source>Fotostil: Lomo</source>
+        <translation>Style photo : Lomo</translation>
+    </message>
+    <message>
+        <source>tooltip GE Horizon Winkel</source>
+        <translation>Redresser l’horizon : règle « Minutes d’arc », de gauche à droite.</translation>
+    </message>
+    <message>
+        <source>Weiß</source>
+        <translation>Blanc</translation>
+    </message>
+    <message>
+        <source>Streckung</source>
+        <translation>Étirement</translation>
+    </message>
+    <message>
+        <source>dunkler</source>
+        <translation>plus sombre</translation>
+    </message>
+    <message>
+        <source>tooltip CO Sepia Farbton</source>
+        <translation>Virage sépia : choisit la couleur « Teinte ».</translation>
+    </message>
+    <message>
+        <source>gerichtete Weichzeichnung</source>
+        <translation>Flou directionnel</translation>
+    </message>
+    <message>
+        <source>tooltip SM DirBlur Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>Struktur (Licht)</source>
+        <translation>Texture (lumière)</translation>
+    </message>
+    <message>
+        <source>Schärfegrenze</source>
+        <translation>Limite de netteté</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureStone Unschärfe</source>
+        <translation>Texture (pierre) : règle « Flou », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip AR TiltShift Radius</source>
+        <translation>Tilt-shift : règle « Rayon », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>50% grau</source>
+        <translation>gris 50 %</translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <source>Rechteck</source>
+        <translation>Rectangle</translation>
+    </message>
+    <message>
+        <source>Farbpalette</source>
+        <translation>Palette de couleurs</translation>
+    </message>
+    <message>
+        <source>Seitenverhältnis</source>
+        <translation>Rapport d’aspect</translation>
+    </message>
+    <message>
+        <source>Maske - Mitteltöne</source>
+        <translation>Masque – Tons moyens</translation>
+    </message>
+    <message>
+        <source>stark</source>
+        <translation>fort</translation>
+    </message>
+    <message>
+        <source>Maske - Hauttöne schützen</source>
+        <translation>Masque – Protéger les tons chair</translation>
+    </message>
+    <message>
+        <source>tooltip CO HueShift Blau</source>
+        <translation>Ajuster les teintes : règle « Bleu », de tourner à gauche à tourner à droite.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Orange</source>
+        <translation>Palette de couleurs : règle « Orange », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>tooltip CO HueShift Violett</source>
+        <translation>Ajuster les teintes : règle « Violet », de tourner à gauche à tourner à droite.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Polfilter Details</source>
+        <translation>Filtre polarisant : règle « Détails », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Airbag Zoom</source>
+        <translation>Airbag : règle « Zoom », de 1:1 à 2×.</translation>
+    </message>
+    <message>
+        <source>tooltip Geometry</source>
+        <translation>La zone de l’image sur laquelle agit cette étape.</translation>
+    </message>
+    <message>
+        <source>Graustufenumwandlung</source>
+        <translation>Conversion en niveaux de gris</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftContrast Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Magenta</source>
+        <translation>Palette de couleurs : règle « Magenta », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>an</source>
+        <translation>activé</translation>
+    </message>
+    <message>
+        <source>bleichen</source>
+        <translation>blanchir</translation>
+    </message>
+    <message>
+        <source>Weicher Kontrast</source>
+        <translation>Contraste doux</translation>
+    </message>
+    <message>
+        <source>tooltip SM Warp Länge</source>
+        <translation>Déformation : règle « Longueur », de court à long.</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleLomo Intensität</source>
+        <translation>Style photo : Lomo : règle « Intensité ».</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleLomo Körnung</source>
+        <translation>Style photo : Lomo : règle « Grain ».</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Rot</source>
+        <translation>Palette de couleurs : règle « Rouge », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>rund</source>
+        <translation>rond</translation>
+    </message>
+    <message>
+        <source>tooltip LI BasicTools Helligkeit</source>
+        <translation>Luminosité, contraste, gamma : règle « Luminosité ».</translation>
+    </message>
+    <message>
+        <source>tooltip LI Körnung Glättung</source>
+        <translation>Ajouter du grain : règle « Lissage ».</translation>
+    </message>
+    <message>
+        <source>tooltip LI Vignette Position</source>
+        <translation>Vignetage : point « Position » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>Weißpunkt</source>
+        <translation>Point blanc</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskNonDetail NonDetails</source>
+        <translation>Masque – Hors détails : règle « Hors détails ».</translation>
+    </message>
+    <message>
+        <source>Weiche Details</source>
+        <translation>Détails doux</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskColor Maske glätten</source>
+        <translation>Adoucit les bords du masque.</translation>
+    </message>
+    <message>
+        <source>tooltip SM VerBlur Länge</source>
+        <translation>Flou vertical : ligne « Longueur » : faites-la glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>Folie</source>
+        <translation>Film plastique</translation>
+    </message>
+    <message>
+        <source>tooltip AR Hatching Länge</source>
+        <translation>Hachures : règle « Longueur », de court à long.</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Farbton</source>
+        <translation>Erreur d’exposition : règle « Teinte ».</translation>
+    </message>
+    <message>
+        <source>tooltip AR Psycho Farbabstand</source>
+        <translation>Psychédélique : règle « Écart de couleur ».</translation>
+    </message>
+    <message>
+        <source>tooltip SM VerBlur Leuchten</source>
+        <translation>Flou vertical : règle « Lueur », de mat à éclatant.</translation>
+    </message>
+    <message>
+        <source>Prägung</source>
+        <translation>Relief</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Winkel</source>
+        <translation>Bokeh : règle « Angle », de gauche à droite.</translation>
+    </message>
+    <message>
+        <source>schmal</source>
+        <translation>étroit</translation>
+    </message>
+    <message>
+        <source>tooltip CO Smooth Schärfe</source>
+        <translation>Flou préservant les contours : règle « Netteté », de net à doux.</translation>
+    </message>
+    <message>
+        <source>Maske - Verlauf</source>
+        <translation>Masque – Dégradé</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Typ</source>
+        <translation>Texture (poussière) : règle « Type ».</translation>
+    </message>
+    <message>
+        <source>tooltip SM Focus Weichzeichnung</source>
+        <translation>Mise au point : règle « Flou », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Greyscale pur</source>
+        <translation>Conversion en niveaux de gris : règle « Part de violet ».</translation>
+    </message>
+    <message>
+        <source>tooltip LI BWcorrection Magenta</source>
+        <translation>Correction du blanc : règle « Magenta ».</translation>
+    </message>
+    <message>
+        <source>idx7</source>
+        <translation>idx7</translation>
+    </message>
+    <message>
+        <source>Luminanz</source>
+        <translation>Luminance</translation>
+    </message>
+    <message>
+        <source>Struktur (Doppelbelichtung)</source>
+        <translation>Texture (double exposition)</translation>
+    </message>
+    <message>
+        <source>Schwarz</source>
+        <translation>Noir</translation>
+    </message>
+    <message>
+        <source>tooltip GE AddFrame Zentrum</source>
+        <translation>Réduire le sujet : point « Centre » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>Schatten abschneiden</source>
+        <translation>Écrêter les ombres</translation>
+    </message>
+    <message>
+        <source>tooltip LI Halftone Intensität</source>
+        <translation>Similigravure : règle « Intensité ».</translation>
+    </message>
+    <message>
+        <source>Entrauschen Farbwolken</source>
+        <translation>Réduire les taches de couleur</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorIntensity Stärke</source>
+        <translation>Luminosité des couleurs : règle « Intensité ».</translation>
+    </message>
+    <message>
+        <source>stop:0 #ffffff, stop:1 #7f7f7f</source>
+        <translation>stop:0 #ffffff, stop:1 #7f7f7f</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Grün</source>
+        <translation>Palette de couleurs : règle « Vert », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>Brechung</source>
+        <translation>Réfraction</translation>
+    </message>
+    <message>
+        <source>Polfilter</source>
+        <translation>Filtre polarisant</translation>
+    </message>
+    <message>
+        <source>Fokus</source>
+        <translation>Mise au point</translation>
+    </message>
+    <message>
+        <source>Farbkanal Weichzeichnung</source>
+        <translation>Flou par canal de couleur</translation>
+    </message>
+    <message>
+        <source>tooltip GE Dissolve Zufall</source>
+        <translation>Dissolution : règle « Aléatoire ».</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleHolga Zentrum</source>
+        <translation>Style photo : Holga : point « Centre » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>tooltip EH SkySmooth Radius</source>
+        <translation>Débruiter le ciel : règle « Rayon », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip SM Warp Zentrum</source>
+        <translation>Déformation : point « Centre » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>Halftone</source>
+        <translation>Similigravure</translation>
+    </message>
+    <message>
+        <source>tooltip LI manualbw Schwarzpunkt</source>
+        <translation>Point noir/blanc manuel : règle « Point noir », de noir à gris 50 %.</translation>
+    </message>
+    <message>
+        <source>Raute</source>
+        <translation>Losange</translation>
+    </message>
+    <message>
+        <source>Abstufungen</source>
+        <translation>Niveaux</translation>
+    </message>
+    <message>
+        <source>Maske - Schatten</source>
+        <translation>Masque – Ombres</translation>
+    </message>
+    <message>
+        <source>klein</source>
+        <translation>petit</translation>
+    </message>
+    <message>
+        <source>tooltip CO Bloom Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip SM Warp Leuchten</source>
+        <translation>Déformation : règle « Lueur », de mat à éclatant.</translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation>Orange</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskNonDetail Maske invertieren</source>
+        <translation>Inverse le masque.</translation>
+    </message>
+    <message>
+        <source>weiß</source>
+        <translation>blanc</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMinMax Maske invertieren</source>
+        <translation>Inverse le masque.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Reflection Intensität</source>
+        <translation>Reflet : règle « Intensité ».</translation>
+    </message>
+    <message>
+        <source>tooltip CO Farbtemperatur Temperatur</source>
+        <translation>Température de couleur : règle « Température », de froid à chaud.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskDetail Maske anzeigen</source>
+        <translation>Superpose le masque à l’image pour le contrôler.</translation>
+    </message>
+    <message>
+        <source>Weichzeichnung</source>
+        <translation>Flou</translation>
+    </message>
+    <message>
+        <source>Ränder</source>
+        <translation>Bords</translation>
+    </message>
+    <message>
+        <source>Vignettierung</source>
+        <translation>Vignetage</translation>
+    </message>
+    <message>
+        <source>tooltip GE Dissolve Radius</source>
+        <translation>Dissolution : règle « Rayon ».</translation>
+    </message>
+    <message>
+        <source>Bildleuchten</source>
+        <translation>Lueur de l’image</translation>
+    </message>
+    <message>
+        <source>Gelb-Blau</source>
+        <translation>Jaune–Bleu</translation>
+    </message>
+    <message>
+        <source>tooltip LI Greyscale yel</source>
+        <translation>Conversion en niveaux de gris : règle « Part de jaune ».</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskVignette Maske invertieren</source>
+        <translation>Inverse le masque.</translation>
+    </message>
+    <message>
+        <source>Kompression</source>
+        <translation>Compression</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGrass Maske anzeigen</source>
+        <translation>Superpose le masque à l’image pour le contrôler.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskLuminance Luminanz</source>
+        <translation>Masque – Luminance : règle « Luminance ».</translation>
+    </message>
+    <message>
+        <source>1:1</source>
+        <translation>1:1</translation>
+    </message>
+    <message>
+        <source>Himmelblau</source>
+        <translation>Bleu ciel</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureLight Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>Farbleuchtkraft</source>
+        <translation>Luminosité des couleurs</translation>
+    </message>
+    <message>
+        <source>tooltip GE Airbag position</source>
+        <translation>Airbag : point « Position » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>tooltip EH ColorClouds Stärke</source>
+        <translation>Réduire les taches de couleur : règle « Intensité », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>tooltip LayerEffekt Combo</source>
+        <translation>Choisit comment le résultat de cette étape se mélange à l’image.</translation>
+    </message>
+    <message>
+        <source>Spiegelung links-rechts</source>
+        <translation>Miroir gauche–droite</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskVignette Maske anzeigen</source>
+        <translation>Superpose le masque à l’image pour le contrôler.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSaturation Luminanz addieren</source>
+        <translation>Ajoute la luminance de l’image au masque.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Perspektive Zentrum</source>
+        <translation>Corriger la perspective : point « Centre » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Horizon Zentrum</source>
+        <translation>Redresser l’horizon : point « Centre » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>Mitteltöne</source>
+        <translation>Tons moyens</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Lichter</source>
+        <translation>Texture (virage) : règle « Hautes lumières », de clair à blanchir.</translation>
+    </message>
+    <message>
+        <source>Farbabstand</source>
+        <translation>Écart de couleur</translation>
+    </message>
+    <message>
+        <source>Farbverlauf</source>
+        <translation>Dégradé de couleur</translation>
+    </message>
+    <message>
+        <source>Dither (Floyd Steinberg)</source>
+        <translation>Tramage (Floyd-Steinberg)</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradation Maske glätten</source>
+        <translation>Adoucit les bords du masque.</translation>
+    </message>
+    <message>
+        <source>Lila</source>
+        <translation>Pourpre</translation>
+    </message>
+    <message>
+        <source>Fotostil: Holga</source>
+        <translation>Style photo : Holga</translation>
+    </message>
+    <message>
+        <source>tooltip SM HorBlur Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftContour Stärke</source>
+        <translation>Répartition de la lumière en bordure : règle « Intensité », de clair à sombre.</translation>
+    </message>
+    <message>
+        <source>Maske invertieren</source>
+        <translation>Inverser le masque</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleHolga Körnung</source>
+        <translation>Style photo : Holga : règle « Grain ».</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Königsblau</source>
+        <translation>Palette de couleurs : règle « Bleu roi », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Intensität</source>
+        <translation>Texture (virage) : règle « Intensité ».</translation>
+    </message>
+    <message>
+        <source>kantenerhaltende Weichzeichnung</source>
+        <translation>Flou préservant les contours</translation>
+    </message>
+    <message>
+        <source>viele</source>
+        <translation>nombreux</translation>
+    </message>
+    <message>
+        <source>Körnung</source>
+        <translation>Grain</translation>
+    </message>
+    <message>
+        <source>Königsblau</source>
+        <translation>Bleu roi</translation>
+    </message>
+    <message>
+        <source>Detailgröße</source>
+        <translation>Taille des détails</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleLomo Helligkeit</source>
+        <translation>Style photo : Lomo : règle « Luminosité ».</translation>
+    </message>
+    <message>
+        <source>tooltip LI TiltGamma Helligkeit</source>
+        <translation>Dégradé de luminosité : règle « Luminosité », de sombre à clair.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureStone Winkel</source>
+        <translation>Texture (pierre) : règle « Angle », de normal à droite.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorFilter Farbton</source>
+        <translation>Filtre de couleur : règle « Teinte », de tourner à gauche à tourner à droite.</translation>
+    </message>
+    <message>
+        <source>Zufall</source>
+        <translation>Aléatoire</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleHolga Helligkeit</source>
+        <translation>Style photo : Holga : règle « Luminosité ».</translation>
+    </message>
+    <message>
+        <source>Nebel reduzieren</source>
+        <translation>Réduire la brume</translation>
+    </message>
+    <message>
+        <source>tooltip LI CenterLight Ränder</source>
+        <translation>Exposer le centre : règle « Bords », de sombre à clair.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMidtones Maske glätten</source>
+        <translation>Adoucit les bords du masque.</translation>
+    </message>
+    <message>
+        <source>Erosion</source>
+        <translation>Érosion</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message>
+        <source>Aura</source>
+        <translation>Aura</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureVignette Rundung</source>
+        <translation>Texture (vignette) : règle « Arrondi », de normal à élevé.</translation>
+    </message>
+    <message>
+        <source>Maske - Details</source>
+        <translation>Masque – Détails</translation>
+    </message>
+    <message>
+        <source>Violettanteil</source>
+        <translation>Part de violet</translation>
+    </message>
+    <message>
+        <source>Struktur (Staub)</source>
+        <translation>Texture (poussière)</translation>
+    </message>
+    <message>
+        <source>Aspekt</source>
+        <translation>Aspect</translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation>Gauche</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftDetail Detail</source>
+        <translation>Détails doux : règle « Détails », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>dunkel</source>
+        <translation>sombre</translation>
+    </message>
+    <message>
+        <source>keine</source>
+        <translation>aucune</translation>
+    </message>
+    <message>
+        <source>tooltip LI AnalogGrain ISO</source>
+        <translation>Grain argentique : règle « ISO ».</translation>
+    </message>
+    <message>
+        <source>tooltip GE Perspektive Zoom</source>
+        <translation>Corriger la perspective : règle « Zoom », de 1:1 à 2×.</translation>
+    </message>
+    <message>
+        <source>automatischer Schwarz/Weißpunkt</source>
+        <translation>Point noir/blanc automatique</translation>
+    </message>
+    <message>
+        <source>tooltip CO CA Schärfe</source>
+        <translation>Corriger les aberrations chromatiques : règle « Netteté », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>Belichtungsfehler</source>
+        <translation>Erreur d’exposition</translation>
+    </message>
+    <message>
+        <source>rechts drehen</source>
+        <translation>tourner à droite</translation>
+    </message>
+    <message>
+        <source>gering</source>
+        <translation>faible</translation>
+    </message>
+    <message>
+        <source>Maske - organisches Grün</source>
+        <translation>Masque – Vert naturel</translation>
+    </message>
+    <message>
+        <source>Lichtquelle</source>
+        <translation>Source lumineuse</translation>
+    </message>
+    <message>
+        <source>Maske - Lichter</source>
+        <translation>Masque – Hautes lumières</translation>
+    </message>
+    <message>
+        <source>tooltip LI LS anpassen Schatten anpassen</source>
+        <translation>Ajuster hautes lumières/ombres : règle « Ajuster les ombres », de plus sombre à plus clair.</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Strahlen</source>
+        <translation>Reflet d’objectif : règle « Rayons », de peu à 50.</translation>
+    </message>
+    <message>
+        <source>tooltip GE VerMirror Richtung</source>
+        <translation>Miroir haut–bas : règle « Direction », de haut à bas.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorFilter Entfärbung</source>
+        <translation>Filtre de couleur : règle « Désaturation », de coloré à incolore.</translation>
+    </message>
+    <message>
+        <source>Grün</source>
+        <translation>Vert</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSaturation Maske glätten</source>
+        <translation>Adoucit les bords du masque.</translation>
+    </message>
+    <message>
+        <source>tooltip GE ChromatischeVerschiebung Rot</source>
+        <translation>Décalage chromatique : règle « Rouge », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip LI LightShadow Lichter anpassen</source>
+        <translation>Ajuster hautes lumières/ombres : règle « Ajuster les hautes lumières », de plus sombre à plus clair.</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftDetail Glättung</source>
+        <translation>Détails doux : règle « Lissage », de dur à doux.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Farbtonhinzumischen Farbton</source>
+        <translation>Mélanger une teinte : choisit la couleur « Teinte ».</translation>
+    </message>
+    <message>
+        <source>Maske anzeigen</source>
+        <translation>Afficher le masque</translation>
+    </message>
+    <message>
+        <source>Dichte</source>
+        <translation>Densité</translation>
+    </message>
+    <message>
+        <source>tooltip CO CA Radius</source>
+        <translation>Corriger les aberrations chromatiques : règle « Rayon », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Drehung Zoom</source>
+        <translation>Rotation : règle « Zoom », de 1:1 à 2×.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskLuminance Maske anzeigen</source>
+        <translation>Superpose le masque à l’image pour le contrôler.</translation>
+    </message>
+    <message>
+        <source>Abdunkeln</source>
+        <translation>Assombrir</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Lila</source>
+        <translation>Palette de couleurs : règle « Pourpre », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Aura</source>
+        <translation>Erreur d’exposition : règle « Aura ».</translation>
+    </message>
+    <message>
+        <source>Schatten anpassen</source>
+        <translation>Ajuster les ombres</translation>
+    </message>
+    <message>
+        <source>tooltip LI AnalogGrain Größe</source>
+        <translation>Grain argentique : règle « Taille ».</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskHighlights Maske glätten</source>
+        <translation>Adoucit les bords du masque.</translation>
+    </message>
+    <message>
+        <source>Cyan-Rot</source>
+        <translation>Cyan–Rouge</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMinMax Maske glätten</source>
+        <translation>Adoucit les bords du masque.</translation>
+    </message>
+    <message>
+        <source>Rahmen</source>
+        <translation>Cadre</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorBalance Gelb-Blau</source>
+        <translation>Balance des couleurs : règle « Jaune–Bleu », de Jaune à Bleu.</translation>
+    </message>
+    <message>
+        <source>Größe</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>Toleranz</source>
+        <translation>Tolérance</translation>
+    </message>
+    <message>
+        <source>Kontrast</source>
+        <translation>Contraste</translation>
+    </message>
+    <message>
+        <source>tooltip LI Halftone Schärfe</source>
+        <translation>Similigravure : règle « Netteté ».</translation>
+    </message>
+    <message>
+        <source>tooltip LI LS anpassen Schatten abschneiden</source>
+        <translation>Ajuster hautes lumières/ombres : règle « Écrêter les ombres », de noir à gris 50 %.</translation>
+    </message>
+    <message>
+        <source>Licht/Schatten anpassen</source>
+        <translation>Ajuster hautes lumières/ombres</translation>
+    </message>
+    <message>
+        <source>tooltip CO Pastell Detailtiefe</source>
+        <translation>Couleurs pastel : règle « Profondeur des détails », de plat à profond.</translation>
+    </message>
+    <message>
+        <source>Farbbalance</source>
+        <translation>Balance des couleurs</translation>
+    </message>
+    <message>
+        <source>stop:0 #bfbfbf, stop:1 #bf5f5f</source>
+        <translation>stop:0 #bfbfbf, stop:1 #bf5f5f</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorBalance Cyan-Rot</source>
+        <translation>Balance des couleurs : règle « Cyan–Rouge », de Cyan à Rouge.</translation>
+    </message>
+    <message>
+        <source>tooltip GE VerMirror Position</source>
+        <translation>Miroir haut–bas : point « Position » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructurePaper Farbton</source>
+        <translation>Texture (papier) : choisit la couleur « Teinte ».</translation>
+    </message>
+    <message>
+        <source>Linsenkorrektur</source>
+        <translation>Correction d’objectif</translation>
+    </message>
+    <message>
+        <source>tooltip CO GaussSmooth Radius</source>
+        <translation>Flou gaussien : règle « Rayon », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>idx1</source>
+        <translation>idx1</translation>
+    </message>
+    <message>
+        <source>tooltip CO GaussAura Radius</source>
+        <translation>Aura : règle « Rayon », de net à doux.</translation>
+    </message>
+    <message>
+        <source>Posterize</source>
+        <translation>Postérisation</translation>
+    </message>
+    <message>
+        <source>Helligkeit</source>
+        <translation>Luminosité</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Größe</source>
+        <translation>Erreur d’exposition : règle « Taille ».</translation>
+    </message>
+    <message>
+        <source>farbig</source>
+        <translation>coloré</translation>
+    </message>
+    <message>
+        <source>ISO</source>
+        <translation>ISO</translation>
+    </message>
+    <message>
+        <source>tooltip EH Dilate Radius</source>
+        <translation>Règle « Rayon », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Körnung Stärke</source>
+        <translation>Ajouter du grain : règle « Grain ».</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskDetail Maske glätten</source>
+        <translation>Adoucit les bords du masque.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorBalance Magenta-Grün</source>
+        <translation>Balance des couleurs : règle « Magenta–Vert », de Magenta à Vert.</translation>
+    </message>
+    <message>
+        <source>schwach</source>
+        <translation>faible</translation>
+    </message>
+    <message>
+        <source>tooltip AR Plastics Details</source>
+        <translation>Film plastique : règle « Détails », de fin à grossier.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSaturation Sättigung</source>
+        <translation>Masque – Saturation : règle « Saturation ».</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>tooltip LI BasicTools Kontrast</source>
+        <translation>Luminosité, contraste, gamma : règle « Contraste ».</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskVignette Radius</source>
+        <translation>Masque – Vignette : règle « Rayon », de petit à grand.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Sättigung</source>
+        <translation>Texture (virage) : règle « Saturation ».</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskShadows Maske invertieren</source>
+        <translation>Inverse le masque.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSky Maske invertieren</source>
+        <translation>Inverse le masque.</translation>
+    </message>
+    <message>
+        <source>tooltip LI TiltGamma Weichheit</source>
+        <translation>Dégradé de luminosité : règle « Douceur », de dur à doux.</translation>
+    </message>
+    <message>
+        <source>farblos</source>
+        <translation>incolore</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Détails</translation>
+    </message>
+    <message>
+        <source>Spiegelung</source>
+        <translation>Reflet</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Farbe)</source>
+        <translation>Réduction du bruit (couleur)</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGrass Maske invertieren</source>
+        <translation>Inverse le masque.</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Schärfe</source>
+        <translation>Relief doux : règle « Netteté », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip SM SoftRGBContrast Maskierung</source>
+        <translation>Règle « Bas », de sombre à clair.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradation Luminanz</source>
+        <translation>Masque – Courbe tonale : courbe « Luminance » : cliquez et faites glisser pour la modeler.</translation>
+    </message>
+    <message>
+        <source>Farbton hinzumischen</source>
+        <translation>Mélanger une teinte</translation>
+    </message>
+    <message>
+        <source>tooltip CO TiltColor Position</source>
+        <translation>Dégradé de couleur : ligne « Position » : faites-la glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Aging Variation</source>
+        <translation>Vieillissement : règle « Variation ».</translation>
+    </message>
+    <message>
+        <source>weich</source>
+        <translation>doux</translation>
+    </message>
+    <message>
+        <source>tooltip GE Stretch Horizontal</source>
+        <translation>Étirement : règle « Horizontal », de étroit à large.</translation>
+    </message>
+    <message>
+        <source>Struktur (Papier)</source>
+        <translation>Texture (papier)</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorVibrance Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskLuminance Luminanz addieren</source>
+        <translation>Ajoute la luminance de l’image au masque.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradation Maske anzeigen</source>
+        <translation>Superpose le masque à l’image pour le contrôler.</translation>
+    </message>
+    <message>
+        <source>tooltip EH SkySmooth Schärfe</source>
+        <translation>Débruiter le ciel : règle « Netteté », de net à doux.</translation>
+    </message>
+    <message>
+        <source>oben</source>
+        <translation>haut</translation>
+    </message>
+    <message>
+        <source>tooltip LI BWcorrection Gelb</source>
+        <translation>Correction du blanc : règle « Jaune ».</translation>
+    </message>
+    <message>
+        <source>tooltip SM NeonLight Intensity</source>
+        <translation>Lueur néon : règle « Intensité », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Form</source>
+        <translation>Reflet d’objectif : règle « Forme », de Losange à Rectangle.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureLight Farbton</source>
+        <translation>Texture (lumière) : règle « Teinte ».</translation>
+    </message>
+    <message>
+        <source>tooltip AR Hatching Richtung</source>
+        <translation>Hachures : règle « Direction », de gauche à droite.</translation>
+    </message>
+    <message>
+        <source>Randfarbe</source>
+        <translation>Couleur des bords</translation>
+    </message>
+    <message>
+        <source>Qualität</source>
+        <translation>Qualité</translation>
+    </message>
+    <message>
+        <source>Gelb</source>
+        <translation>Jaune</translation>
+    </message>
+    <message>
+        <source>tooltip CO HueShift Gelb</source>
+        <translation>Ajuster les teintes : règle « Jaune », de tourner à gauche à tourner à droite.</translation>
+    </message>
+    <message>
+        <source>Gelbanteil</source>
+        <translation>Part de jaune</translation>
+    </message>
+    <message>
+        <source>tooltip SM NeonLight Farbton</source>
+        <translation>Lueur néon : choisit la couleur « Teinte ».</translation>
+    </message>
+    <message>
+        <source>Verzerrung</source>
+        <translation>Distorsion</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskShadows Schatten</source>
+        <translation>Masque – Ombres : règle « Ombres ».</translation>
+    </message>
+    <message>
+        <source>tooltip LI BWcorrection Weiß</source>
+        <translation>Correction du blanc : règle « Blanc », de sombre à clair.</translation>
+    </message>
+    <message>
+        <source>kalt</source>
+        <translation>froid</translation>
+    </message>
+    <message>
+        <source>Maske - MinMax</source>
+        <translation>Masque – Min/max</translation>
+    </message>
+    <message>
+        <source>tooltip EH Erode Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Vignette Seitenverhältnis</source>
+        <translation>Vignetage : règle « Rapport d’aspect », de Cercle à Sujet.</translation>
+    </message>
+    <message>
+        <source>tooltip CO DeNoise Schärfe</source>
+        <translation>Règle « Netteté », de net à doux.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Halftone Größe</source>
+        <translation>Similigravure : règle « Taille », de petit à grand.</translation>
+    </message>
+    <message>
+        <source>hart</source>
+        <translation>dur</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureProjection Spiegelung</source>
+        <translation>Texture (projection) : règle « Reflet », de désactivé à activé.</translation>
+    </message>
+    <message>
+        <source>Typ</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>tooltip LI CenterLight Mitte</source>
+        <translation>Exposer le centre : règle « Centre », de sombre à clair.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskNonDetail Maske anzeigen</source>
+        <translation>Superpose le masque à l’image pour le contrôler.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorFilter Intensity</source>
+        <translation>Filtre de couleur : règle « Intensité », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>Warp</source>
+        <translation>Déformation</translation>
+    </message>
+    <message>
+        <source>tooltip CO ChannelSmooth Radius</source>
+        <translation>Flou par canal de couleur : règle « Rayon », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Position</source>
+        <translation>Texture (double exposition) : point « Position » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Lichtquelle</source>
+        <translation>Reflet d’objectif : point « Source lumineuse » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>Leuchten</source>
+        <translation>Lueur</translation>
+    </message>
+    <message>
+        <source>tooltip LI Greyscale grn</source>
+        <translation>Conversion en niveaux de gris : règle « Part de vert ».</translation>
+    </message>
+    <message>
+        <source>Hauttöne</source>
+        <translation>Tons chair</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorVibrance Dynamik</source>
+        <translation>Dynamique des couleurs : règle « Vibrance ».</translation>
+    </message>
+    <message>
+        <source>Maske entfernen</source>
+        <translation>Supprimer le masque</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftContrast Glättung</source>
+        <translation>Contraste doux : règle « Lissage », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>Schärfen</source>
+        <translation>Accentuer la netteté</translation>
+    </message>
+    <message>
+        <source>Struktur (Projektion)</source>
+        <translation>Texture (projection)</translation>
+    </message>
+    <message>
+        <source>tooltip CO GaussAura Abdunkeln</source>
+        <translation>Aura : règle « Assombrir », de clair à sombre.</translation>
+    </message>
+    <message>
+        <source>tooltip CO TiltColor Intensität</source>
+        <translation>Dégradé de couleur : règle « Intensité », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureStone Feinheit</source>
+        <translation>Texture (pierre) : règle « Finesse », de grossier à fin.</translation>
+    </message>
+    <message>
+        <source>tooltip LI BWcorrection Schwarz</source>
+        <translation>Correction du blanc : règle « Noir », de sombre à clair.</translation>
+    </message>
+    <message>
+        <source>tooltip LI AnalogGrain Zufall</source>
+        <translation>Grain argentique : règle « Aléatoire ».</translation>
+    </message>
+    <message>
+        <source>Luminanz addieren</source>
+        <translation>Ajouter la luminance</translation>
+    </message>
+    <message>
+        <source>tooltip CO TiltColor Breite</source>
+        <translation>Dégradé de couleur : règle « Largeur », de étroit à large.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskNonDetail Luminanz addieren</source>
+        <translation>Ajoute la luminance de l’image au masque.</translation>
+    </message>
+    <message>
+        <source>Blau</source>
+        <translation>Bleu</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMidtones Maske invertieren</source>
+        <translation>Inverse le masque.</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Intensität</source>
+        <translation>Erreur d’exposition : règle « Intensité ».</translation>
+    </message>
+    <message>
+        <source>tooltip GE ChromatischeVerschiebung Grün</source>
+        <translation>Décalage chromatique : règle « Vert », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradient Maske anzeigen</source>
+        <translation>Superpose le masque à l’image pour le contrôler.</translation>
+    </message>
+    <message>
+        <source>Rot</source>
+        <translation>Rouge</translation>
+    </message>
+    <message>
+        <source>alt</source>
+        <translation>ancien</translation>
+    </message>
+    <message>
+        <source>tooltip GE ChromatischeVerschiebung Beugung</source>
+        <translation>Décalage chromatique : règle « Diffraction », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Farbtonung</source>
+        <translation>Relief doux : règle « Virage de couleur », de bas à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMidtones Mitteltöne</source>
+        <translation>Masque – Tons moyens : règle « Tons moyens ».</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseBanding Radius</source>
+        <translation>Réduction du bruit (bandes) : règle « Rayon », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureVignette Position</source>
+        <translation>Texture (vignette) : point « Position » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>Rot-Blau</source>
+        <translation>Rouge–Bleu</translation>
+    </message>
+    <message>
+        <source>groß</source>
+        <translation>grand</translation>
+    </message>
+    <message>
+        <source>tooltip SM Focus Zentrum</source>
+        <translation>Mise au point : point « Centre » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Zufall</source>
+        <translation>Texture (poussière) : règle « Aléatoire ».</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Typ</source>
+        <translation>Texture (double exposition) : règle « Type ».</translation>
+    </message>
+    <message>
+        <source>tooltip LI BasicTools Gamma Korrektur</source>
+        <translation>Luminosité, contraste, gamma : règle « Correction gamma ».</translation>
+    </message>
+    <message>
+        <source>Maske - NonDetails</source>
+        <translation>Masque – Hors détails</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSaturation Maske anzeigen</source>
+        <translation>Superpose le masque à l’image pour le contrôler.</translation>
+    </message>
+    <message>
+        <source>Präzision</source>
+        <translation>Précision</translation>
+    </message>
+    <message>
+        <source>Negativ</source>
+        <translation>Négatif</translation>
+    </message>
+    <message>
+        <source>tooltip LI LocalContrast Stärke</source>
+        <translation>Contraste local : règle « Intensité », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>tooltip LI BWcorrection Cyan</source>
+        <translation>Correction du blanc : règle « Cyan ».</translation>
+    </message>
+    <message>
+        <source>Violett</source>
+        <translation>Violet</translation>
+    </message>
+    <message>
+        <source>tooltip EH ColorClouds Radius</source>
+        <translation>Réduire les taches de couleur : règle « Rayon », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip LI AnalogGrain Farbton</source>
+        <translation>Grain argentique : choisit la couleur « Teinte ».</translation>
+    </message>
+    <message>
+        <source>tooltip SM Focus Radius</source>
+        <translation>Mise au point : règle « Rayon », de petit à grand.</translation>
+    </message>
+    <message>
+        <source>tooltip SM VerBlur Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip AR StructureFilmframe Intensität</source>
+        <translation>Texture (cadre de film) : règle « Intensité ».</translation>
+    </message>
+    <message>
+        <source>tooltip LI HSL Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>Maske - Gradation</source>
+        <translation>Masque – Courbe tonale</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMinMax Schwarzpunkt</source>
+        <translation>Masque – Min/max : règle « Point noir ».</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureProjection Typ</source>
+        <translation>Texture (projection) : règle « Type ».</translation>
+    </message>
+    <message>
+        <source>tooltip CO ChannelSmooth Grünanteil</source>
+        <translation>Flou par canal de couleur : règle « Part de vert », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>tooltip GE HorMirror Position</source>
+        <translation>Miroir gauche–droite : point « Position » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>Gradationskurve</source>
+        <translation>Courbe tonale</translation>
+    </message>
+    <message>
+        <source>tooltip LI Aging Alter</source>
+        <translation>Vieillissement : règle « Âge », de original à ancien.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradient Maske invertieren</source>
+        <translation>Inverse le masque.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorGradation Blau</source>
+        <translation>Courbe par canal de couleur : courbe « Bleu » : cliquez et faites glisser pour la modeler.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseBanding Intensität</source>
+        <translation>Réduction du bruit (bandes) : règle « Intensité », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>tooltip CO StyleHolga Intensität</source>
+        <translation>Style photo : Holga : règle « Intensité ».</translation>
+    </message>
+    <message>
+        <source>Lichter</source>
+        <translation>Hautes lumières</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorExchange Rot-Grün</source>
+        <translation>Mélangeur de canaux : règle « Rouge–Vert », de Rouge à Vert.</translation>
+    </message>
+    <message>
+        <source>tooltip GE AddFrame Zoom</source>
+        <translation>Réduire le sujet : règle « Zoom », de réduit de moitié à 1:1.</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Sättigung</source>
+        <translation>Erreur d’exposition : règle « Saturation ».</translation>
+    </message>
+    <message>
+        <source>Rot-Grün</source>
+        <translation>Rouge–Vert</translation>
+    </message>
+    <message>
+        <source>tooltip LI Greyscale red</source>
+        <translation>Conversion en niveaux de gris : règle « Part de rouge ».</translation>
+    </message>
+    <message>
+        <source>tooltip LI LocalContrast Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>Belichtung</source>
+        <translation>Exposition</translation>
+    </message>
+    <message>
+        <source>tooltip AR TiltShift Breite</source>
+        <translation>Tilt-shift : règle « Largeur », de étroit à large.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Border Rundung</source>
+        <translation>Cadre : règle « Arrondi », de anguleux à rond.</translation>
+    </message>
+    <message>
+        <source>Kreis</source>
+        <translation>Cercle</translation>
+    </message>
+    <message>
+        <source>NonDetails</source>
+        <translation>Hors détails</translation>
+    </message>
+    <message>
+        <source>Maskierung</source>
+        <translation>Masquage</translation>
+    </message>
+    <message>
+        <source>Glättung</source>
+        <translation>Lissage</translation>
+    </message>
+    <message>
+        <source>Rotanteil</source>
+        <translation>Part de rouge</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSkin Hauttöne</source>
+        <translation>Masque – Tons chair : règle « Tons chair », de peu à nombreux.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureLight Typ</source>
+        <translation>Texture (lumière) : règle « Type ».</translation>
+    </message>
+    <message>
+        <source>fein</source>
+        <translation>fin</translation>
+    </message>
+    <message>
+        <source>Maske - Farbton</source>
+        <translation>Masque – Teinte</translation>
+    </message>
+    <message>
+        <source>tooltip LI DynamicLuminance Kompression</source>
+        <translation>Luminosité dynamique : règle « Compression », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskProtectSkin Maske anzeigen</source>
+        <translation>Superpose le masque à l’image pour le contrôler.</translation>
+    </message>
+    <message>
+        <source>tooltip AR StructureFilmframe Typ</source>
+        <translation>Texture (cadre de film) : règle « Type ».</translation>
+    </message>
+    <message>
+        <source>Farbkanal Gradation</source>
+        <translation>Courbe par canal de couleur</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskLuminance Maske invertieren</source>
+        <translation>Inverse le masque.</translation>
+    </message>
+    <message>
+        <source>Dynamische Helligkeit</source>
+        <translation>Luminosité dynamique</translation>
+    </message>
+    <message>
+        <source>leuchtend</source>
+        <translation>éclatant</translation>
+    </message>
+    <message>
+        <source>Stärke</source>
+        <translation>Intensité</translation>
+    </message>
+    <message>
+        <source>Schwarzpunkt</source>
+        <translation>Point noir</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Kontrast</source>
+        <translation>Texture (double exposition) : règle « Contraste ».</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>Cyan</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskColor Luminanz addieren</source>
+        <translation>Ajoute la luminance de l’image au masque.</translation>
+    </message>
+    <message>
+        <source>tooltip LI AnalogGrain Typ</source>
+        <translation>Grain argentique : règle « Type ».</translation>
+    </message>
+    <message>
+        <source>tooltip CO ChannelSmooth Blauanteil</source>
+        <translation>Flou par canal de couleur : règle « Part de bleu », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSky Maske anzeigen</source>
+        <translation>Superpose le masque à l’image pour le contrôler.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureProjection Perspektive</source>
+        <translation>Texture (projection) : règle « Perspective ».</translation>
+    </message>
+    <message>
+        <source>Farbtemperatur</source>
+        <translation>Température de couleur</translation>
+    </message>
+    <message>
+        <source>tooltip GE HorMirror Richtung</source>
+        <translation>Miroir gauche–droite : règle « Direction », de gauche à droite.</translation>
+    </message>
+    <message>
+        <source>tooltip LI CenterLight Position</source>
+        <translation>Exposer le centre : point « Position » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>solide</source>
+        <translation>opaque</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Radius</source>
+        <translation>Relief doux : règle « Rayon », de petit à grand.</translation>
+    </message>
+    <message>
+        <source>Solarize</source>
+        <translation>Solarisation</translation>
+    </message>
+    <message>
+        <source>Grünanteil</source>
+        <translation>Part de vert</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseLumHD Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Leuchten</source>
+        <translation>Bokeh : règle « Lueur », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>Schärfen Luminance (HD)</source>
+        <translation>Netteté de la luminance (HD)</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradient Position</source>
+        <translation>Masque – Dégradé : ligne « Position » : faites-la glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>Maske - Vignette</source>
+        <translation>Masque – Vignette</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Farbton</source>
+        <translation>Relief doux : choisit la couleur « Teinte ».</translation>
+    </message>
+    <message>
+        <source>tooltip GE Stretch Zoom</source>
+        <translation>Étirement : règle « Zoom », de 1:1 à 2×.</translation>
+    </message>
+    <message>
+        <source>tooltip CO HueShift Grün</source>
+        <translation>Ajuster les teintes : règle « Vert », de tourner à gauche à tourner à droite.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Position</source>
+        <translation>Texture (poussière) : point « Position » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Winkel</source>
+        <translation>Texture (virage) : règle « Angle ».</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskColor Maske anzeigen</source>
+        <translation>Superpose le masque à l’image pour le contrôler.</translation>
+    </message>
+    <message>
+        <source>tooltip LI FraktalesKorn Zufall</source>
+        <translation>Grain fractal : règle « Aléatoire ».</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskProtectSkin Hauttöne</source>
+        <translation>Masque – Protéger les tons chair : règle « Tons chair », de peu à nombreux.</translation>
+    </message>
+    <message>
+        <source>Local Contrast</source>
+        <translation>Contraste local</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Himmelblau</source>
+        <translation>Palette de couleurs : règle « Bleu ciel », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>tooltip SM DirBlur Richtung</source>
+        <translation>Flou directionnel : ligne « Direction » : faites-la glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskProtectSkin Maske glätten</source>
+        <translation>Adoucit les bords du masque.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskShadows Luminanz addieren</source>
+        <translation>Ajoute la luminance de l’image au masque.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseColor Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip LI FraktalesKorn Stärke</source>
+        <translation>Grain fractal : règle « ISO ».</translation>
+    </message>
+    <message>
+        <source>Temperatur</source>
+        <translation>Température</translation>
+    </message>
+    <message>
+        <source>tooltip EH Erode Schärfe</source>
+        <translation>Érosion : règle « Netteté », de doux à net.</translation>
+    </message>
+    <message>
+        <source>Alter</source>
+        <translation>Âge</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradation Luminanz addieren</source>
+        <translation>Ajoute la luminance de l’image au masque.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseBanding Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip EH Sharpen Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip CO GaussAura Intensität</source>
+        <translation>Aura : règle « Intensité », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>Kreis-Weichzeichnung</source>
+        <translation>Flou radial</translation>
+    </message>
+    <message>
+        <source>Maske - Hauttöne</source>
+        <translation>Masque – Tons chair</translation>
+    </message>
+    <message>
+        <source>Unten</source>
+        <translation>Bas</translation>
+    </message>
+    <message>
+        <source>Aufloesen</source>
+        <translation>Dissolution</translation>
+    </message>
+    <message>
+        <source>Motiv verkleinern</source>
+        <translation>Réduire le sujet</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftContrast Stärke</source>
+        <translation>Contraste doux : règle « Intensité », de clair à sombre.</translation>
+    </message>
+    <message>
+        <source>Motiv</source>
+        <translation>Sujet</translation>
+    </message>
+    <message>
+        <source>Struktur (Filmrahmen)</source>
+        <translation>Texture (cadre de film)</translation>
+    </message>
+    <message>
+        <source>tooltip GE ChromatischeVerschiebung position</source>
+        <translation>Décalage chromatique : point « Position » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Intensität</source>
+        <translation>Texture (double exposition) : règle « Intensité ».</translation>
+    </message>
+    <message>
+        <source>Sättigung</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSky Maske glätten</source>
+        <translation>Adoucit les bords du masque.</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Banding)</source>
+        <translation>Réduction du bruit (bandes)</translation>
+    </message>
+    <message>
+        <source>Entfärbung</source>
+        <translation>Désaturation</translation>
+    </message>
+    <message>
+        <source>tooltip CO Sepia Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Perspektive Horizontal</source>
+        <translation>Corriger la perspective : règle « Horizontal ».</translation>
+    </message>
+    <message>
+        <source>Winkel</source>
+        <translation>Angle</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Sättigung</source>
+        <translation>Bokeh : règle « Saturation », de bas à élevé.</translation>
+    </message>
+    <message>
+        <source>Helligkeitsverlauf</source>
+        <translation>Dégradé de luminosité</translation>
+    </message>
+    <message>
+        <source>lang</source>
+        <translation>long</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructurePaper Prägung</source>
+        <translation>Texture (papier) : règle « Relief », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Stretch Zentrum</source>
+        <translation>Étirement : point « Centre » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>Cyananteil</source>
+        <translation>Part de cyan</translation>
+    </message>
+    <message>
+        <source>Fraktales_Korn</source>
+        <translation>Grain fractal</translation>
+    </message>
+    <message>
+        <source>schwarz</source>
+        <translation>noir</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradation Maske invertieren</source>
+        <translation>Inverse le masque.</translation>
+    </message>
+    <message>
+        <source>Lichter abschneiden</source>
+        <translation>Écrêter les hautes lumières</translation>
+    </message>
+    <message>
+        <source>tooltip LI Aging Farbton</source>
+        <translation>Vieillissement : choisit la couleur « Teinte ».</translation>
+    </message>
+    <message>
+        <source>Maske - Sättigung</source>
+        <translation>Masque – Saturation</translation>
+    </message>
+    <message>
+        <source>tooltip CO Smooth Radius</source>
+        <translation>Flou préservant les contours : règle « Rayon », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>stop:0 #cfcfcf, stop:1 #2f2f2f</source>
+        <translation>stop:0 #cfcfcf, stop:1 #2f2f2f</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Typ</source>
+        <translation>Erreur d’exposition : règle « Type ».</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGradient Ausdehnung</source>
+        <translation>Masque – Dégradé : règle « Étendue », de étroit à large.</translation>
+    </message>
+    <message>
+        <source>tooltip SM HorBlur Leuchten</source>
+        <translation>Flou horizontal : règle « Lueur », de mat à éclatant.</translation>
+    </message>
+    <message>
+        <source>Tonne</source>
+        <translation>barillet</translation>
+    </message>
+    <message>
+        <source>tooltip CO HueShift Cyan</source>
+        <translation>Ajuster les teintes : règle « Cyan », de tourner à gauche à tourner à droite.</translation>
+    </message>
+    <message>
+        <source>tooltip LI TiltGamma Position</source>
+        <translation>Dégradé de luminosité : ligne « Position » : faites-la glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftContour Glättung</source>
+        <translation>Répartition de la lumière en bordure : règle « Lissage », de dur à doux.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Drehung Twist</source>
+        <translation>Rotation : règle « Torsion », de gauche à droite.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Stretch Vertikal</source>
+        <translation>Étirement : règle « Vertical », de étroit à large.</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Präzision</source>
+        <translation>Bokeh : règle « Précision », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Typ</source>
+        <translation>Bokeh : règle « Type ».</translation>
+    </message>
+    <message>
+        <source>Zentrum</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>Maske - Luminanz</source>
+        <translation>Masque – Luminance</translation>
+    </message>
+    <message>
+        <source>tooltip LI AnalogGrain Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip SM HorBlur Länge</source>
+        <translation>Flou horizontal : ligne « Longueur » : faites-la glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>Twist</source>
+        <translation>Torsion</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Farbtonung</source>
+        <translation>Virage de couleur</translation>
+    </message>
+    <message>
+        <source>Oben</source>
+        <translation>Haut</translation>
+    </message>
+    <message>
+        <source>Maske - Himmelsfarben</source>
+        <translation>Masque – Couleurs du ciel</translation>
+    </message>
+    <message>
+        <source>Organisches Grün</source>
+        <translation>Vert naturel</translation>
+    </message>
+    <message>
+        <source>flach</source>
+        <translation>plat</translation>
+    </message>
+    <message>
+        <source>tooltip LI ReduceFog Stärke</source>
+        <translation>Réduire la brume : règle « Intensité », de bas à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip LI manualbw Weißpunkt</source>
+        <translation>Point noir/blanc manuel : règle « Point blanc », de gris 50 % à blanc.</translation>
+    </message>
+    <message>
+        <source>Blauanteil</source>
+        <translation>Part de bleu</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskHighlights Luminanz addieren</source>
+        <translation>Ajoute la luminance de l’image au masque.</translation>
+    </message>
+    <message>
+        <source>Grün-Blau</source>
+        <translation>Vert–Bleu</translation>
+    </message>
+    <message>
+        <source>Chromatische Verschiebung</source>
+        <translation>Décalage chromatique</translation>
+    </message>
+    <message>
+        <source>tooltip AR Posterize Abstufungen</source>
+        <translation>Postérisation : règle « Niveaux ».</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskShadows Maske glätten</source>
+        <translation>Adoucit les bords du masque.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Bloom Stärke</source>
+        <translation>Lueur de l’image : règle « Intensité », de bas à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Lichtquelle</source>
+        <translation>Relief doux : point « Source lumineuse » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Drehung Zentrum</source>
+        <translation>Rotation : point « Centre » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Borderlight Glättung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>Bogenminuten</source>
+        <translation>Minutes d’arc</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorExchange Grün-Blau</source>
+        <translation>Mélangeur de canaux : règle « Vert–Bleu », de Vert à Bleu.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSkin Maske anzeigen</source>
+        <translation>Superpose le masque à l’image pour le contrôler.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Dichte</source>
+        <translation>Texture (poussière) : règle « Densité ».</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureStone Prägung</source>
+        <translation>Texture (pierre) : règle « Relief », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>Struktur (Stein)</source>
+        <translation>Texture (pierre)</translation>
+    </message>
+    <message>
+        <source>stop:0 #3f3f3f, stop:1 #bfbfbf</source>
+        <translation>stop:0 #3f3f3f, stop:1 #bfbfbf</translation>
+    </message>
+    <message>
+        <source>tooltip AR Hatching Intensität</source>
+        <translation>Hachures : règle « Intensité », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip LI LightShadow Lichter abschneiden</source>
+        <translation>Ajuster hautes lumières/ombres : règle « Écrêter les hautes lumières », de gris 50 % à blanc.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Border Breite</source>
+        <translation>Cadre : règle « Largeur », de bas à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskDetail Maske invertieren</source>
+        <translation>Inverse le masque.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSky Horizont</source>
+        <translation>Masque – Couleurs du ciel : point « Horizon » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>Farbe</source>
+        <translation>Couleur</translation>
+    </message>
+    <message>
+        <source>Farbtöne anpassen</source>
+        <translation>Ajuster les teintes</translation>
+    </message>
+    <message>
+        <source>tooltip LI Vignette Intensität</source>
+        <translation>Vignetage : règle « Intensité », de sombre à clair.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Pastell Detailgröße</source>
+        <translation>Couleurs pastel : règle « Taille des détails », de fin à grossier.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskColor Farbton</source>
+        <translation>Masque – Teinte : choisit la couleur « Teinte ».</translation>
+    </message>
+    <message>
+        <source>original</source>
+        <translation>original</translation>
+    </message>
+    <message>
+        <source>tooltip AR Hatching Dichte</source>
+        <translation>Hachures : règle « Densité », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>Alterung</source>
+        <translation>Vieillissement</translation>
+    </message>
+    <message>
+        <source>Perspektive</source>
+        <translation>Perspective</translation>
+    </message>
+    <message>
+        <source>Himmelfarbe</source>
+        <translation>Couleur du ciel</translation>
+    </message>
+    <message>
+        <source>rechts</source>
+        <translation>droite</translation>
+    </message>
+    <message>
+        <source>Struktur (Vignette)</source>
+        <translation>Texture (vignette)</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorExchange Rot-Blau</source>
+        <translation>Mélangeur de canaux : règle « Rouge–Bleu », de Rouge à Bleu.</translation>
+    </message>
+    <message>
+        <source>Zentrum belichten</source>
+        <translation>Exposer le centre</translation>
+    </message>
+    <message>
+        <source>Länge</source>
+        <translation>Longueur</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMidtones Luminanz addieren</source>
+        <translation>Ajoute la luminance de l’image au masque.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSky Himmelsfarben</source>
+        <translation>Masque – Couleurs du ciel : règle « Couleurs du ciel », de peu à nombreux.</translation>
+    </message>
+    <message>
+        <source>Magenta</source>
+        <translation>Magenta</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructurePaper Typ</source>
+        <translation>Texture (papier) : règle « Type ».</translation>
+    </message>
+    <message>
+        <source>tooltip CO Pastell Stärke</source>
+        <translation>Couleurs pastel : règle « Intensité », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tief</source>
+        <translation>profond</translation>
+    </message>
+    <message>
+        <source>Himmel entrauschen</source>
+        <translation>Débruiter le ciel</translation>
+    </message>
+    <message>
+        <source>tooltip GE Linsenkorrektur position</source>
+        <translation>Correction d’objectif : point « Position » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>Beugung</source>
+        <translation>Diffraction</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskDetail Details</source>
+        <translation>Masque – Détails : règle « Détails ».</translation>
+    </message>
+    <message>
+        <source>Schraffur</source>
+        <translation>Hachures</translation>
+    </message>
+    <message>
+        <source>Breite</source>
+        <translation>Largeur</translation>
+    </message>
+    <message>
+        <source>Horizont ausrichten</source>
+        <translation>Redresser l’horizon</translation>
+    </message>
+    <message>
+        <source>tooltip CO Bloom Temperatur</source>
+        <translation>Lueur de l’image : règle « Température », de froid à chaud.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Typ</source>
+        <translation>Texture (virage) : règle « Type ».</translation>
+    </message>
+    <message>
+        <source>wenige</source>
+        <translation>peu</translation>
+    </message>
+    <message>
+        <source>tooltip EH Sharpen Stärke</source>
+        <translation>Règle « Intensité », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Whitebalance Farbe</source>
+        <translation>Balance des blancs manuelle : choisit la couleur « Couleur ».</translation>
+    </message>
+    <message>
+        <source>Sepia Tönung</source>
+        <translation>Virage sépia</translation>
+    </message>
+    <message>
+        <source>Variation</source>
+        <translation>Variation</translation>
+    </message>
+    <message>
+        <source>Rundung</source>
+        <translation>Arrondi</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseLumHD Schärfe</source>
+        <translation>Réduction du bruit de luminance (HD) : règle « Netteté », de net à doux.</translation>
+    </message>
+    <message>
+        <source>50</source>
+        <translation>50</translation>
+    </message>
+    <message>
+        <source>Ausdehnung</source>
+        <translation>Étendue</translation>
+    </message>
+    <message>
+        <source>tooltip CO Polfilter Farbe</source>
+        <translation>Filtre polarisant : règle « Couleur », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureLight Sättigung</source>
+        <translation>Texture (lumière) : règle « Saturation ».</translation>
+    </message>
+    <message>
+        <source>tooltip AR FaultExposure Winkel</source>
+        <translation>Erreur d’exposition : règle « Angle ».</translation>
+    </message>
+    <message>
+        <source>Spreizung</source>
+        <translation>Étalement</translation>
+    </message>
+    <message>
+        <source>Kissen</source>
+        <translation>coussinet</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Farbton</source>
+        <translation>Texture (virage) : règle « Teinte ».</translation>
+    </message>
+    <message>
+        <source>Bokeh</source>
+        <translation>Bokeh</translation>
+    </message>
+    <message>
+        <source>Pastellfarben</source>
+        <translation>Couleurs pastel</translation>
+    </message>
+    <message>
+        <source>tooltip SM Warp Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>unten</source>
+        <translation>bas</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Intensität</source>
+        <translation>Reflet d’objectif : règle « Intensité », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip LI CenterLight Aspekt</source>
+        <translation>Exposer le centre : règle « Aspect », de Cercle à Sujet.</translation>
+    </message>
+    <message>
+        <source>Weiches Relief</source>
+        <translation>Relief doux</translation>
+    </message>
+    <message>
+        <source>Feinheit</source>
+        <translation>Finesse</translation>
+    </message>
+    <message>
+        <source>Weißkorrektur</source>
+        <translation>Correction du blanc</translation>
+    </message>
+    <message>
+        <source>tooltip CO GaussSaturationSmooth Radius</source>
+        <translation>Flou gaussien (couleur) : règle « Rayon », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>Analoges_Korn</source>
+        <translation>Grain argentique</translation>
+    </message>
+    <message>
+        <source>tooltip AR Reflection Winkel</source>
+        <translation>Reflet : règle « Angle », de 1:1 à plat.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Linsenkorrektur Stärke</source>
+        <translation>Correction d’objectif : règle « Intensité », de barillet à coussinet.</translation>
+    </message>
+    <message>
+        <source>Horizont</source>
+        <translation>Horizon</translation>
+    </message>
+    <message>
+        <source>Vignette</source>
+        <translation>Vignette</translation>
+    </message>
+    <message>
+        <source>tooltip AR Plastics Transparenz</source>
+        <translation>Film plastique : règle « Transparence », de opaque à Film plastique.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Reflection Brechung</source>
+        <translation>Reflet : règle « Réfraction ».</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorIntensity Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Bloom Radius</source>
+        <translation>Lueur de l’image : règle « Rayon », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>Richtung</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Median)</source>
+        <translation>Réduction du bruit (médiane)</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Intensität</source>
+        <translation>Texture (poussière) : règle « Intensité », de blanc à noir.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureStone Typ</source>
+        <translation>Texture (pierre) : règle « Type ».</translation>
+    </message>
+    <message>
+        <source>links drehen</source>
+        <translation>tourner à gauche</translation>
+    </message>
+    <message>
+        <source>tooltip LI DynamicLuminance Intensität</source>
+        <translation>Luminosité dynamique : règle « Intensité », de sombre à clair.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskColor Toleranz</source>
+        <translation>Masque – Teinte : règle « Tolérance », de net à doux.</translation>
+    </message>
+    <message>
+        <source>Radius</source>
+        <translation>Rayon</translation>
+    </message>
+    <message>
+        <source>tooltip SM RadialBlur Winkel</source>
+        <translation>Flou radial : règle « Angle », de gauche à droite.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureStone Position</source>
+        <translation>Texture (pierre) : point « Position » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>scharf</source>
+        <translation>net</translation>
+    </message>
+    <message>
+        <source>Gauss-Weichzeichnung</source>
+        <translation>Flou gaussien</translation>
+    </message>
+    <message>
+        <source>Dilatation</source>
+        <translation>Dilatation</translation>
+    </message>
+    <message>
+        <source>Intensives Leuchten</source>
+        <translation>Lueur intense</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Stärke</source>
+        <translation>Reflet d’objectif : règle « Intensité », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>halbiert</source>
+        <translation>réduit de moitié</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskHighlights Lichter</source>
+        <translation>Masque – Hautes lumières : règle « Hautes lumières ».</translation>
+    </message>
+    <message>
+        <source>Körnung hinzufügen</source>
+        <translation>Ajouter du grain</translation>
+    </message>
+    <message>
+        <source>tooltip AR Reflection Horizont</source>
+        <translation>Reflet : point « Horizon » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>Helligkeit Kontrast Gamma</source>
+        <translation>Luminosité, contraste, gamma</translation>
+    </message>
+    <message>
+        <source>Iterationen</source>
+        <translation>Itérations</translation>
+    </message>
+    <message>
+        <source>chromatische Aberrationen korrigieren</source>
+        <translation>Corriger les aberrations chromatiques</translation>
+    </message>
+    <message>
+        <source>tooltip CO Smooth Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip LI BasicTools Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>Magenta-Grün</source>
+        <translation>Magenta–Vert</translation>
+    </message>
+    <message>
+        <source>tooltip CO HueShift Rot</source>
+        <translation>Ajuster les teintes : règle « Rouge », de tourner à gauche à tourner à droite.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorGradation Rot</source>
+        <translation>Courbe par canal de couleur : courbe « Rouge » : cliquez et faites glisser pour la modeler.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Dissolve Glättung</source>
+        <translation>Dissolution : règle « Lissage », de dur à doux.</translation>
+    </message>
+    <message>
+        <source>eckig</source>
+        <translation>anguleux</translation>
+    </message>
+    <message>
+        <source>horizontale Weichzeichnung</source>
+        <translation>Flou horizontal</translation>
+    </message>
+    <message>
+        <source>tooltip CO TiltColor Farbton</source>
+        <translation>Dégradé de couleur : choisit la couleur « Teinte ».</translation>
+    </message>
+    <message>
+        <source>Drehung</source>
+        <translation>Rotation</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Forme</translation>
+    </message>
+    <message>
+        <source>stop:0 #7f7f7f, stop:1 #ffffff</source>
+        <translation>stop:0 #7f7f7f, stop:1 #ffffff</translation>
+    </message>
+    <message>
+        <source>vertikale Weichzeichnung</source>
+        <translation>Flou vertical</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskHighlights Maske anzeigen</source>
+        <translation>Superpose le masque à l’image pour le contrôler.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDouble Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>breit</source>
+        <translation>large</translation>
+    </message>
+    <message>
+        <source>kurz</source>
+        <translation>court</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskLuminance Maske glätten</source>
+        <translation>Adoucit les bords du masque.</translation>
+    </message>
+    <message>
+        <source>tooltip LI GradationLagrange Gradationskurve</source>
+        <translation>Courbe tonale : courbe « Courbe tonale » : cliquez et faites glisser pour la modeler.</translation>
+    </message>
+    <message>
+        <source>Weichheit</source>
+        <translation>Douceur</translation>
+    </message>
+    <message>
+        <source>tooltip CO Farbtonhinzumischen Stärke</source>
+        <translation>Mélanger une teinte : règle « Intensité », de bas à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureVignette Typ</source>
+        <translation>Texture (vignette) : règle « Type ».</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseColor Intensität</source>
+        <translation>Réduction du bruit (couleur) : règle « Intensité », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSkin Maske glätten</source>
+        <translation>Adoucit les bords du masque.</translation>
+    </message>
+    <message>
+        <source>Lichter anpassen</source>
+        <translation>Ajuster les hautes lumières</translation>
+    </message>
+    <message>
+        <source>tooltip LI Körnung Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Größe</source>
+        <translation>Reflet d’objectif : règle « Taille », de petit à grand.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Greyscale blu</source>
+        <translation>Conversion en niveaux de gris : règle « Part de bleu ».</translation>
+    </message>
+    <message>
+        <source>tooltip AR SoftRelief Glättung</source>
+        <translation>Relief doux : règle « Lissage », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>niedrig</source>
+        <translation>bas</translation>
+    </message>
+    <message>
+        <source>10</source>
+        <translation>10</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskSkin Maske invertieren</source>
+        <translation>Inverse le masque.</translation>
+    </message>
+    <message>
+        <source>Schatten</source>
+        <translation>Ombres</translation>
+    </message>
+    <message>
+        <source>tooltip SM NeonLight Abdunkeln</source>
+        <translation>Lueur néon : règle « Assombrir », de clair à sombre.</translation>
+    </message>
+    <message>
+        <source>tooltip GE ChromatischeVerschiebung Blau</source>
+        <translation>Décalage chromatique : règle « Bleu », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>warm</source>
+        <translation>chaud</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftContour Maskierung</source>
+        <translation>Répartition de la lumière en bordure : règle « Gauche », de sombre à clair.</translation>
+    </message>
+    <message>
+        <source>aus</source>
+        <translation>désactivé</translation>
+    </message>
+    <message>
+        <source>tooltip LI HSL Sättigung</source>
+        <translation>Teinte, saturation, exposition : règle « Saturation », de bas à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip GE Airbag Stärke</source>
+        <translation>Airbag : règle « Distorsion », de aucune à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Border Randfarbe</source>
+        <translation>Cadre : choisit la couleur « Couleur des bords ».</translation>
+    </message>
+    <message>
+        <source>tooltip SM SoftRGBContrast Glättung</source>
+        <translation>Règle « Droite », de sombre à clair.</translation>
+    </message>
+    <message>
+        <source>Strahlen</source>
+        <translation>Rayons</translation>
+    </message>
+    <message>
+        <source>tooltip GE Horizon Zoom</source>
+        <translation>Redresser l’horizon : règle « Zoom », de 1:1 à 2×.</translation>
+    </message>
+    <message>
+        <source>tooltip EH SkySmooth Color</source>
+        <translation>Débruiter le ciel : choisit la couleur « Couleur du ciel ».</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskVignette Position</source>
+        <translation>Masque – Vignette : point « Position » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>Gamma Korrektur</source>
+        <translation>Correction gamma</translation>
+    </message>
+    <message>
+        <source>Farbton Sättigung Belichtung</source>
+        <translation>Teinte, saturation, exposition</translation>
+    </message>
+    <message>
+        <source>2-fach</source>
+        <translation>2×</translation>
+    </message>
+    <message>
+        <source>tooltip EH DitherFS Intensität</source>
+        <translation>Tramage (Floyd-Steinberg) : règle « Intensité », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>Gauss-Weichzeichnung (Farbe)</source>
+        <translation>Flou gaussien (couleur)</translation>
+    </message>
+    <message>
+        <source>tooltip EH ColorClouds Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Psycho Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>Himmelsfarben</source>
+        <translation>Couleurs du ciel</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureTone Schatten</source>
+        <translation>Texture (virage) : règle « Ombres », de profond à blanchir.</translation>
+    </message>
+    <message>
+        <source>links</source>
+        <translation>gauche</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureLight Intensität</source>
+        <translation>Texture (lumière) : règle « Intensité ».</translation>
+    </message>
+    <message>
+        <source>tooltip AR Psycho Sättigung</source>
+        <translation>Psychédélique : règle « Saturation ».</translation>
+    </message>
+    <message>
+        <source>manueller Weißabgleich</source>
+        <translation>Balance des blancs manuelle</translation>
+    </message>
+    <message>
+        <source>Struktur (Tonung)</source>
+        <translation>Texture (virage)</translation>
+    </message>
+    <message>
+        <source>tooltip SM BokehBlur Unschärfe</source>
+        <translation>Bokeh : règle « Flou », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>Airbag</source>
+        <translation>Airbag</translation>
+    </message>
+    <message>
+        <source>matt</source>
+        <translation>mat</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureProjection Belichtung</source>
+        <translation>Texture (projection) : règle « Exposition », de court à long.</translation>
+    </message>
+    <message>
+        <source>Farbkanäle mischen</source>
+        <translation>Mélangeur de canaux</translation>
+    </message>
+    <message>
+        <source>Rechts</source>
+        <translation>Droite</translation>
+    </message>
+    <message>
+        <source>tooltip LI SoftDetail Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip EH Dilate Schärfe</source>
+        <translation>Dilatation : règle « Netteté », de doux à net.</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseColor Radius</source>
+        <translation>Réduction du bruit (couleur) : règle « Rayon », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>Entrauschen (Min-Max)</source>
+        <translation>Réduction du bruit (min/max)</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorPalette Gelb</source>
+        <translation>Palette de couleurs : règle « Jaune », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Psycho Farbton</source>
+        <translation>Psychédélique : règle « Teinte ».</translation>
+    </message>
+    <message>
+        <source>Neon Leuchten</source>
+        <translation>Lueur néon</translation>
+    </message>
+    <message>
+        <source>tooltip AR LensGlow Farbton</source>
+        <translation>Reflet d’objectif : choisit la couleur « Teinte ».</translation>
+    </message>
+    <message>
+        <source>tooltip AR TiltShift Schärfegrenze</source>
+        <translation>Tilt-shift : ligne « Limite de netteté » : faites-la glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>tooltip CO DeNoise Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>Perspektive korrigieren</source>
+        <translation>Corriger la perspective</translation>
+    </message>
+    <message>
+        <source>tooltip LI FraktalesKorn Iteration</source>
+        <translation>Grain fractal : règle « Itérations ».</translation>
+    </message>
+    <message>
+        <source>Farbton</source>
+        <translation>Teinte</translation>
+    </message>
+    <message>
+        <source>tooltip EH DeNoiseLumHD Qualität</source>
+        <translation>Réduction du bruit de luminance (HD) : règle « Qualité », de 1 à 10.</translation>
+    </message>
+    <message>
+        <source>tooltip LI WeighedBW Spreizung</source>
+        <translation>Point noir/blanc pondéré : règle « Étalement », de bas à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip SM NeonLight Softness</source>
+        <translation>Lueur néon : règle « Douceur », de faible à élevé.</translation>
+    </message>
+    <message>
+        <source>tooltip CO ChannelSmooth Rotanteil</source>
+        <translation>Flou par canal de couleur : règle « Part de rouge », de faible à fort.</translation>
+    </message>
+    <message>
+        <source>Vertikal</source>
+        <translation>Vertical</translation>
+    </message>
+    <message>
+        <source>Intensität</source>
+        <translation>Intensité</translation>
+    </message>
+    <message>
+        <source>tooltip SM SoftRGBContrast Leuchten</source>
+        <translation>Règle « Haut », de sombre à clair.</translation>
+    </message>
+    <message>
+        <source>tooltip CO Polfilter Lichter</source>
+        <translation>Filtre polarisant : règle « Hautes lumières », de normal à clair.</translation>
+    </message>
+    <message>
+        <source>Mitte</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>Psychedelic</source>
+        <translation>Psychédélique</translation>
+    </message>
+    <message>
+        <source>tooltip AR ColorSolarize Stärke</source>
+        <translation>Solarisation : règle « Intensité ».</translation>
+    </message>
+    <message>
+        <source>Transparenz</source>
+        <translation>Transparence</translation>
+    </message>
+    <message>
+        <source>gewogener Schwarz/Weißpunkt</source>
+        <translation>Point noir/blanc pondéré</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskProtectSkin Maske invertieren</source>
+        <translation>Inverse le masque.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskHighlights Maske invertieren</source>
+        <translation>Inverse le masque.</translation>
+    </message>
+    <message>
+        <source>tooltip LI HSL Belichtung</source>
+        <translation>Teinte, saturation, exposition : règle « Exposition », de bas à élevé.</translation>
+    </message>
+    <message>
+        <source>Randlicht-Verteilung</source>
+        <translation>Répartition de la lumière en bordure</translation>
+    </message>
+    <message>
+        <source>tooltip LI HSL Farbton</source>
+        <translation>Teinte, saturation, exposition : règle « Teinte », de tourner à gauche à tourner à droite.</translation>
+    </message>
+    <message>
+        <source>tooltip AR Plastics Position</source>
+        <translation>Film plastique : point « Position » : faites-le glisser dans l’image à l’endroit voulu.</translation>
+    </message>
+    <message>
+        <source>tooltip LI FraktalesKorn Maskierung</source>
+        <translation>Courbe qui règle l’intensité de l’étape selon la luminosité.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMidtones Maske anzeigen</source>
+        <translation>Superpose le masque à l’image pour le contrôler.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskGrass Organisches Grün</source>
+        <translation>Masque – Vert naturel : règle « Vert naturel ».</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructurePaper Feinheit</source>
+        <translation>Texture (papier) : règle « Finesse », de grossier à fin.</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskNonDetail Maske glätten</source>
+        <translation>Adoucit les bords du masque.</translation>
+    </message>
+    <message>
+        <source>tooltip LI Vignette Farbton</source>
+        <translation>Vignetage : choisit la couleur « Teinte ».</translation>
+    </message>
+    <message>
+        <source>tooltip MA MaskMinMax Maske anzeigen</source>
+        <translation>Superpose le masque à l’image pour le contrôler.</translation>
+    </message>
+    <message>
+        <source>tooltip LI StructureDust Größe</source>
+        <translation>Texture (poussière) : règle « Taille ».</translation>
+    </message>
+    <message>
+        <source>Spiegelung oben-unten</source>
+        <translation>Miroir haut–bas</translation>
+    </message>
+    <message>
+        <source>Detailtiefe</source>
+        <translation>Profondeur des détails</translation>
+    </message>
+    <message>
+        <source>Tilt Shift</source>
+        <translation>Tilt-shift</translation>
+    </message>
+    <message>
+        <source>Entrauschen Luminance (HD)</source>
+        <translation>Réduction du bruit de luminance (HD)</translation>
+    </message>
+    <message>
+        <source>tooltip CO ColorGradation Grün</source>
+        <translation>Courbe par canal de couleur : courbe « Vert » : cliquez et faites glisser pour la modeler.</translation>
+    </message>
+    <message>
+        <source>tooltip SM RadialBlur Länge</source>
+        <translation>Flou radial : règle « Longueur », de court à long.</translation>
     </message>
 </context>
 </TS>

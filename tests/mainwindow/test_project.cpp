@@ -475,10 +475,7 @@ TEST_F(ProjectFiles, ResetRunsItsStepsInTheirFixedOrder) {
         if (found != std::string::npos) at = found;
     }
     EXPECT_EQ(StandInResetLog(),
-              QStringList({"HDRPostProcessingDockWidget::resetGrainControls",
-                           "HDRPostProcessingDockWidget::updateGrainControls",
-                           "HDRPostProcessingDockWidget::resetVirtualDetail",
-                           "HDRPostProcessingDockWidget::resetForNewProject",
+              QStringList({
                            "HDRExifDockwidget::resetSections", "HDRPanoramaView::reset", "CCropWindow::Reset",
                            "HDRTimelineDockWidget::clear", "CStencilPainter::Reset", "CSequencePlayer::Reset",
                            "CSelectivePainter::Clear", "CColorModule::Clear", "CRawModule::Clear",

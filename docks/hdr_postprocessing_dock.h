@@ -1,0 +1,255 @@
+// The post-processing dock: the operator lists of the catalogue, the stack of applied operators
+// with their parameter pages, the two editing modes and the fixed panels. The main window builds
+// exactly one, in 32 timed steps, and keeps it for the program's life; other modules read its
+// panels through g_pPostProcessingDock.
+//
+// Fixed panels are plugged in per construction step (setPanelFactory). A step without a factory
+// gets an empty stand-in section. The accessors read a panel's controls by object name: controls
+// with a project key are named by it ("PostProcessingDock/ColorTonesTyp1"), the others by their
+// member name ("m_pVirtualDetailCat1Button"); a control that is not there answers the panel's
+// neutral value.
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QVector>
+#include <functional>
+
+#include "app/project.h"
+#include "hdrinfodialog.h"
+#include "postprocessing/pp_catalogue.h"
+
+class QAbstractButton;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+class CPostProcessing;
+class HDRCollapsible;
+class HDRSlider;
+class HDRTonemappingListWidget;
+class HDRPostProcessListWidget;
+class _QListWidget;
+class HDRPostProcessingDockWidget;
+
+extern HDRPostProcessingDockWidget* g_pPostProcessingDock;
+
+// Builds the section of one construction step; the dock adds it to its content layout.
+using PPDockPanelFactory = std::function<QWidget*(HDRPostProcessingDockWidget* dock)>;
+
+class HDRPostProcessingDockWidget : public HDRDockWidget, public IProject {
+    Q_OBJECT
+public:
+    HDRPostProcessingDockWidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    ~HDRPostProcessingDockWidget() override;
+
+    // ---- Seams (set before construction where they concern it) -------------------------------
+    // The panel of construction step `step` ("InitializeFilmtypes", ...); an empty factory
+    // removes it.
+    static void setPanelFactory(const QString& step, PPDockPanelFactory factory);
+    // Sink of the construction log lines (standard output when empty).
+    static std::function<void(const QString&)>& logSink();
+    // The panel step names, in construction order.
+    static const QStringList& panelSteps();
+    // The confirmation box: (title, text) -> yes. Asked only while the options want security
+    // queries; the default runs the modal box.
+    std::function<bool(const QString& title, const QString& text)> confirm;
+    // Recompute request: the default calls the main window's updateCurrentPostProcessing().
+    std::function<void()> requestUpdate;
+    // The one-time notice about a changed preset opacity: (title, text); the default runs the box.
+    std::function<void(const QString& title, const QString& text)> inform;
+    // Usage event codes ("0702_AddNewEffect"): the default hands them to the main window.
+    std::function<void(const char* code)> reportUsage;
+
+    // Loads the add-on catalogue `name` of the folder "Addons/xml/" below `userSettingsPath` (as
+    // construction does for every accepted add-on). A name with "/", "\\" or ".." is refused; a
+    // missing file is skipped silently, one that does not parse logs its error line. Returns the
+    // number of operators it added.
+    int loadAddonCatalogue(const QString& userSettingsPath, const QString& name);
+
+    // ---- Lifecycle --------------------------------------------------------------------------
+    void setPostProcessing(CPostProcessing* pp);
+    CPostProcessing* currentPostProcessing() const { return m_pCurrentPostProcessing; }
+    void getInfoText(QString& text) override;
+    void SaveProject(QSettings& settings, const QString& projectFolder) override;
+    void LoadProject(QSettings& settings, const QString& projectFolder) override;
+
+    // ---- Dock state --------------------------------------------------------------------------
+    void setUserSettingsPath(const QString& path) { m_sUserSettingsPath = path; }
+    QString userSettingsPath() const { return m_sUserSettingsPath; }
+    void updateEditingMode();
+    bool isExpertMode() const;
+    void updateListHeader();
+    void updateInfoArea();
+    void saveCollapsibleStates();
+    void loadCollapsibleStates();
+    void clearRadar();
+    void resetRadarState();
+    void updateRadar(float x, float y);
+    void updateRadarToolTip(QString text);
+    void setDynamicStyleSheets();
+    void updateExportButtonStyles();
+    void clearStack();
+    // Once per run, after the global intensity left its default, while the options want notices.
+    void notifyPresetOpacityChanged();
+    static bool presetOpacityNoticeShown();
+    void clickAllFiltersButton();
+    void checkColorModuleButton();
+    void resetSelectivePainterButtons();
+    // The project reset's areas. The grain and Virtual Detail panels reset themselves through
+    // their own reset buttons once they are plugged into the dock; until then nothing is held
+    // here that could be reset.
+    void resetGrainControls() {}
+    void updateGrainControls() {}
+    void resetVirtualDetail() {}
+    // The end of the project reset: all filters active, radar state reset and the empty radar
+    // shown, selective-painter buttons reset, colour-module button checked.
+    void resetForNewProject();
+
+    // ---- Accessors --------------------------------------------------------------------------
+    int colorTonesType() const;
+    float colorTonesIntensity() const;
+    float colorTonesExponent() const;
+    int virtualDetailCategories() const;
+    void virtualDetailValues(float* strength, float* grey, float* red, float* yellow, float* green, float* cyan,
+                             float* blue, float* purple) const;
+    bool isLUTActive() const;
+    int selectedLutSize() const;
+    int lutLayerBlendMode() const;
+    bool isFocusPeakingActive() const;
+    float focusPeakingValue() const;
+    bool isOptimizerDeNoiseActive() const;
+    bool isOptimizerToneActive() const;
+    int optimizeProtectMaskType() const;
+    int grainAnalogFormCode() const;
+    void selectivePainterAmbientLight(float* active, float* type, float* intensity, float* softness) const;
+    bool hasKernel(QString kernel) const;
+    int currentFilmType() const;
+    // Current row of the film-type combo box (0 without the panel).
+    int currentFilmTypeIndex() const;
+    // A new array (delete[]) of the widget's items in row order.
+    static QListWidgetItem** listWidgetItems(QListWidget* list);
+
+    // ---- Stack ------------------------------------------------------------------------------
+    int catalogueIndexOfRow(int row) const;
+    // Builds the parameter page and controls of catalogue entry `index` unless built already;
+    // false for an index outside the catalogue.
+    bool ensurePage(int index);
+    bool isPageBuilt(int index) const { return m_abPageBuilt.value(index); }
+    void refreshLayerIcons();
+
+    // ---- Parts, for the panels, the pipeline and tests ----------------------------------------
+    PPOperatorCatalogue& catalogue() { return m_catalogue; }
+    QWidget* panel(const QString& step) const { return m_panels.value(step); }
+    HDRTonemappingListWidget* tonemappingList() const { return m_pTonemappingList; }
+    HDRPostProcessListWidget* effectList() const { return m_pEffectList; }
+    _QListWidget* stackList() const { return m_pStackList; }
+    QStackedWidget* parameterPages() const { return m_pParameterPages; }
+    QGroupBox* stackGroupBox() const { return m_pStackGroupBox; }
+    QPushButton* finishModeButton() const { return m_pFinishModeButton; }
+    QPushButton* expertModeButton() const { return m_pExpertModeButton; }
+    QAbstractButton* activationButton(int i) const { return m_apActivationButtons[i]; }
+    HDRSlider* intensitySlider() const { return m_pIntensitySlider; }
+    HDRCollapsible* tonemappingSection() const { return m_pTonemappingSection; }
+    HDRCollapsible* effectSection() const { return m_pEffectSection; }
+    HDRCollapsible* radarSection() const { return m_pRadarSection; }
+    QWidget* infoArea() const { return m_pInfoArea; }
+    QLabel* infoRowLabel(int row) const { return m_apInfoLabels[row]; }
+    QLabel* noSpecialFunctionsLabel() const { return m_pNoInfoLabel; }
+    const QVector<bool>& stackActive() const { return m_abStackActive; }
+    int maxStackRows() const { return m_iMaxStackRows; }
+    struct RadarState {
+        float actualX = 0.5f, actualY = 0.5f, lastX = 0.5f, lastY = 0.5f;
+        int mode = 0;
+        bool locked = false;
+    };
+    RadarState& radarState() { return m_radar; }
+
+signals:
+    void updateCurrentPostProcessing();
+
+public slots:
+    QListWidgetItem* addNewOperator(QListWidgetItem* item);
+    QListWidgetItem* addOperator(QListWidgetItem* pListWidgetItem, bool bSelect = true);
+    QListWidgetItem* copyOperator(QListWidgetItem* item);
+    void removeOperator(QListWidgetItem* item);
+    void removeAllOperators();
+    void resetOperator(QListWidgetItem* item);
+    void operatorItemChanged(QListWidgetItem* item);
+    void selectOperator(int row);
+    void operatorOrderChanged();
+    void choosenFilterButtonClicked();
+    void parameterValueChanged();
+    void opactiySpinBoxValueChanged();
+    void modeButtonClicked();
+    void PPIntensityChanged();
+    void listItemEntered(QListWidgetItem* item);
+    void updateFilterTMList();
+    void OnRadarLock();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void log(const QString& line) const;
+    void ClearData();
+    void SetupOptimizerTrends();
+    void InitializeEditingMode();
+    void InitializePanel(const QString& step);
+    void InitializeRadarLabel();
+    void InitializeExpertInfoArea();
+    void InitializeTonemappingPostprocessList(QWidget* mainWindow);
+    void InitializeFilterStack(QWidget* mainWindow);
+    void AddEffectsToStackedWidget();
+    void AddonsAddEffectsToStackedWidget(QWidget* mainWindow);
+    void loadOperatorCatalogue(const QDomDocument& document);
+    void AddEffectsToListWidgets();
+    bool askQuestion(const QString& title, const QString& text);
+    void usage(const char* code);
+    void markModifiedAndUpdate();
+    void rebuildStackActive();
+    void showParameterAreaForRows();
+    QWidget* mainWindow() const { return m_pMainWindow; }
+
+    QString m_sInfoText;
+    QString m_sUserSettingsPath;
+    QWidget* m_pMainWindow = nullptr;
+    PPOperatorCatalogue m_catalogue;
+    HDRTonemappingListWidget* m_pTonemappingList = nullptr;
+    HDRPostProcessListWidget* m_pEffectList = nullptr;
+    _QListWidget* m_pStackList = nullptr;
+    QVector<bool> m_abStackActive;
+    QStackedWidget* m_pParameterPages = nullptr;
+    QVector<bool> m_abPageBuilt;
+    CPostProcessing* m_pCurrentPostProcessing = nullptr;
+    QPushButton* m_pFinishModeButton = nullptr;
+    QPushButton* m_pExpertModeButton = nullptr;
+    QGroupBox* m_pStackGroupBox = nullptr;
+    int m_iMaxStackRows = 30;
+    QAbstractButton* m_apActivationButtons[4] = {};
+    HDRSlider* m_pIntensitySlider = nullptr;
+    QCheckBox* m_pPanoramaCheckBox = nullptr;
+    QPushButton* m_pRadiusDisplayButton = nullptr;
+    QPushButton* m_pCopyToOriginalButton = nullptr;
+    QPushButton* m_pSPTransferImageButton = nullptr;
+    QPushButton* m_pSPTransferMaskButton = nullptr;
+    HDRCollapsible* m_pTonemappingSection = nullptr;
+    HDRCollapsible* m_pEffectSection = nullptr;
+    HDRCollapsible* m_pRadarSection = nullptr;
+    QLabel* m_pRadarLabel = nullptr;
+    QWidget* m_pInfoArea = nullptr;
+    QWidget* m_apInfoRows[10] = {};
+    QLabel* m_apInfoLabels[10] = {};
+    QLabel* m_pNoInfoLabel = nullptr;
+    QMap<QString, QWidget*> m_panels;
+    RadarState m_radar;
+    QWidget* m_apVideoSplit[4] = {};
+    float m_afStructureSliderValues[11][4] = {};
+    float m_afOptimizerTrend[5] = {};
+    float m_afOptimizerValue[5] = {};
+};

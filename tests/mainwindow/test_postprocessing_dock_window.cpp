@@ -1,0 +1,69 @@
+// The post-processing dock inside the real main window: built with the window, in expert mode
+// with three operators stacked, photographed as an artefact.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QGroupBox>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "docks/hdr_postprocessing_dock.h"
+#include "docks/pp_list_widgets.h"
+#include "mainwindow/hdr_main_window.h"
+#include "mainwindow_test_env.h"
+#include "postprocessing/pp_postprocessing.h"
+
+using namespace MainWindowTest;
+
+namespace {
+
+QString DockWindowArtefactFolder() {
+    const QString folder = qEnvironmentVariable("LUMORA_TEST_OUTPUT", QDir::currentPath());
+    QDir().mkpath(folder);
+    return folder;
+}
+
+}  // namespace
+
+TEST(PostProcessingDockWindow, ExpertModeWithThreeOperatorsStacked) {
+    ClearSettingsFolder();
+    CPostProcessing pp;
+    auto window = NewMainWindow();
+    HDRPostProcessingDockWidget* dock = window->m_pPostProcessingDockWidget;
+    ASSERT_EQ(g_pPostProcessingDock, dock);
+    window->resize(1600, 1000);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    // A picture on screen, so that the workspace replaces the start screen.
+    QTemporaryDir folder;
+    QImage picture(900, 600, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x * 255 / 900, 120, y * 255 / 600));
+    const QString path = folder.filePath("gradient.png");
+    ASSERT_TRUE(picture.save(path));
+    ASSERT_TRUE(window->showImageFile(path));
+    window->restoreDefaultWindowStateAct->trigger();
+    window->setDockMode(4);
+    dock->expertModeButton()->click();
+    dock->requestUpdate = [] {};  // nothing to compute without an image
+    dock->setPostProcessing(&pp);
+    PPOperatorCatalogue& c = dock->catalogue();
+    for (const char* kernel : {"MP_calcPixelSharpen", "MP_calcPixelVignette", "MP_calcPixelSharpen"})
+        ASSERT_NE(dock->addNewOperator(c.item(c.catalogueIndexOf(PPOperatorId(kernel)))), nullptr) << kernel;
+    // The stack and the page of the selected operator, scrolled into view.
+    QTest::qWait(50);
+    if (auto* scroll = dock->findChild<QScrollArea*>()) scroll->ensureWidgetVisible(dock->stackGroupBox(), 0, 0);
+    QTest::qWait(100);
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_EQ(dock->stackList()->count(), 3);
+    EXPECT_EQ(pp.m_vOperators.size(), 3u);
+    EXPECT_TRUE(dock->parameterPages()->isVisible());
+    const QImage shot = window->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(DockWindowArtefactFolder() + "/mainwindow_postprocessing_expert.png"));
+    window.reset();
+    EXPECT_EQ(g_pPostProcessingDock, nullptr);
+}
