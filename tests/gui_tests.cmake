@@ -15,6 +15,10 @@ lumora_unity(mainwindow_tests ${CMAKE_CURRENT_SOURCE_DIR}/mainwindow/series_wind
 foreach(folder docks modules)
   lumora_test_folder(${folder} lumora_mainwindow Qt6::Test)
 endforeach()
+if(TARGET docks_tests)
+  # The shipped program files (system presets) of this checkout.
+  target_compile_definitions(docks_tests PRIVATE LUMORA_PROGRAM_FILES="${CMAKE_SOURCE_DIR}/resources/program")
+endif()
 # The start-up tests run the program itself; the translation tests compile catalogues.
 if(TARGET app_tests AND TARGET lumora)
   add_dependencies(app_tests lumora)

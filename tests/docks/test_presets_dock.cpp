@@ -673,7 +673,7 @@ TEST_F(PresetsDockTest, PendingScrollPositionsTakeEffectOnceAtTheNextInvalidate)
 
 TEST_F(PresetsDockTest, ScreenshotWithRenderedTiles) {
     // The shipped system presets over a landscape, rendered by the engine's own kernels.
-    m_Sources.systemFolder = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../resources/program/settings/";
+    m_Sources.systemFolder = QStringLiteral(LUMORA_PROGRAM_FILES "/settings/");
     WritePresetFile(m_User + "lumorapp_vu_000001.ini", PresetText("user", "Mein Look", "hell"));
     Build();
     ASSERT_GE(m_pDock->presetGroupBoxCount(), 10);
