@@ -163,6 +163,18 @@ long long interiorDivisor(int width, int height, int s) {
     return a > 0 && b > 0 ? a * b * 6 : 0;
 }
 
+// The band total of `worker` over the whole image (step 0 for the workers that take none), under
+// the engine guard.
+float imageTotal(MP_TaskFunc worker, const u16* image, int width, int height, int step) {
+    MP_EngineGuard guard;
+    EstimatorJob job{};
+    job.image = image;
+    job.width = width;
+    job.height = height;
+    job.step = step;
+    return runBands(worker, job, height);
+}
+
 }  // namespace
 
 float MP_EstimateDeNoise(int width, int height, const u16* image, int step) {
@@ -171,13 +183,7 @@ float MP_EstimateDeNoise(int width, int height, const u16* image, int step) {
     const int s = std::max(step, 1);
     const long long divisor = interiorDivisor(width, height, s);
     if (width < 1 || height < 1 || divisor <= 0) return (float)MP_NORESOLUTION;
-    MP_EngineGuard guard;
-    EstimatorJob job{};
-    job.image = image;
-    job.width = width;
-    job.height = height;
-    job.step = s;
-    const float total = runBands(MP_EstimateDeNoiseWorker, job, height);
+    const float total = imageTotal(MP_EstimateDeNoiseWorker, image, width, height, s);
     const float sigma = kSqrtHalfPi * (total * kThird * kInv65535) / (float)divisor;
     if (timingLines()) printf("%11.4f ms Estimate DeNoise - %f\r\n", MP_TimerElapsedMs(start), sigma);
     return sigma * 10.0f;
@@ -188,12 +194,7 @@ float MP_EstimateColor(int width, int height, const u16* image) {
     if (!image) return (float)MP_ZEROPOINTER;
     const long long divisor = (long long)width * (long long)height / 9;
     if (width < 1 || height < 1 || divisor <= 0) return (float)MP_NORESOLUTION;
-    MP_EngineGuard guard;
-    EstimatorJob job{};
-    job.image = image;
-    job.width = width;
-    job.height = height;
-    const float total = runBands(MP_EstimateColorWorker, job, height);
+    const float total = imageTotal(MP_EstimateColorWorker, image, width, height, 0);
     const float result = total * kThird / (float)divisor;
     if (timingLines()) printf("%11.4f ms Estimate Color - %f\r\n", MP_TimerElapsedMs(start), result);
     return result;
@@ -204,12 +205,7 @@ float MP_EstimateGamma(int width, int height, const u16* image) {
     if (!image) return (float)MP_ZEROPOINTER;
     const long long divisor = (long long)(width / 2) * (long long)height / 2;
     if (width < 1 || height < 1 || divisor <= 0) return (float)MP_NORESOLUTION;
-    MP_EngineGuard guard;
-    EstimatorJob job{};
-    job.image = image;
-    job.width = width;
-    job.height = height;
-    const float total = runBands(MP_EstimateGammaWorker, job, height);
+    const float total = imageTotal(MP_EstimateGammaWorker, image, width, height, 0);
     const float result = total * kThird * kInv65535 / (float)divisor;
     if (timingLines()) printf("%11.4f ms Estimate Gamma - %f\r\n", MP_TimerElapsedMs(start), result);
     return result;
@@ -221,13 +217,7 @@ float MP_EstimateSharpen(int width, int height, int step, const u16* image) {
     const int s = std::max(step, 1);
     const long long divisor = interiorDivisor(width, height, s);
     if (width < 1 || height < 1 || divisor <= 0) return (float)MP_NORESOLUTION;
-    MP_EngineGuard guard;
-    EstimatorJob job{};
-    job.image = image;
-    job.width = width;
-    job.height = height;
-    job.step = s;
-    const float total = runBands(MP_EstimateSharpenWorker, job, height);
+    const float total = imageTotal(MP_EstimateSharpenWorker, image, width, height, s);
     const float result = kSqrtHalfPi * (total * kThird * kInv65535) / (float)divisor;
     if (timingLines()) printf("%11.4f ms Estimate Sharpen - %f\r\n", MP_TimerElapsedMs(start), result);
     return result;
