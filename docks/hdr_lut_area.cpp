@@ -456,7 +456,7 @@ void HDRLutArea::updateLUTArea() {
     m_pLUTSetDatabaseFolderButton->setVisible(!present);
     m_pLUTSetDatabaseFolderButton->setToolTip(QStringLiteral("<H4><p>") +
                                               lutText(LUT_TR("tooltip LUT SetDatabaseFolder Button")) +
-                                              QStringLiteral("<br/><br/>") + lutDatabasePath +
+                                              QStringLiteral("<br/><br/>") + lutDatabasePath.toHtmlEscaped() +
                                               QStringLiteral("</p></H4><p></p>"));
     const bool picture = present && !m_sLUTImagePath.isEmpty();
     m_pLUTPrevImageButton->setVisible(picture);
