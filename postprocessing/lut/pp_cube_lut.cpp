@@ -261,6 +261,10 @@ bool CCurrentLut::LoadLUTFromFile(const QString& path, float* table, bool showMe
                 "<br/><br/>" + reason.toHtmlEscaped();
             const QString title =
                 QCoreApplication::translate("HDRPostProcessingDockWidget", "LUT not loadable headline");
+            if (m_showMessage) {
+                m_showMessage(title, text);
+                return false;
+            }
             HDRMessageBox box(nullptr, QMessageBox::Information, title, text, QString(),
                               QCoreApplication::translate("HDRPostProcessingDockWidget", "Ok"));
             const QString style = MP_UI_GetScreenWidth() < 3840 ? "QPushButton{min-width:50px; min-height: 20px}"

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 class CCurrentLut {
@@ -32,6 +33,10 @@ public:
     bool LoadLUTFromFile(const QString& path, float* table, bool showMessage);
 
     const QString& lastError() const { return m_sLastError; }
+
+    // Where a refusal is shown when LoadLUTFromFile is asked to show it: (title, text). Empty:
+    // a message box.
+    std::function<void(const QString& title, const QString& text)> m_showMessage;
 
     int m_iLUTSize = 0;
     QString m_sLUTTitle;

@@ -3855,6 +3855,690 @@
         <source>Sie haben die Preset Deckkraft verändert. Diese wird nicht automatisch zurückgesetzt.</source>
         <translation>Sie haben die Preset Deckkraft verändert. Diese wird nicht automatisch zurückgesetzt.</translation>
     </message>
+    <message>
+        <source>Colortone Colorspace HSL</source>
+        <translation>Farbraum HSL</translation>
+    </message>
+    <message>
+        <source>Colortone Colorspace HSV</source>
+        <translation>Farbraum HSV</translation>
+    </message>
+    <message>
+        <source>LUT Balance Lichter Überschrift</source>
+        <translation>Lichter</translation>
+    </message>
+    <message>
+        <source>LUT Balance Schatten Überschrift</source>
+        <translation>Schatten</translation>
+    </message>
+    <message>
+        <source>LUT Blackpoint</source>
+        <translation>Schwarzpunkt</translation>
+    </message>
+    <message>
+        <source>LUT Brightness</source>
+        <translation>Helligkeit</translation>
+    </message>
+    <message>
+        <source>LUT Compression</source>
+        <translation>Kompression</translation>
+    </message>
+    <message>
+        <source>LUT Contrast</source>
+        <translation>Kontrast</translation>
+    </message>
+    <message>
+        <source>LUT Database</source>
+        <translation>LUT-Datenbank</translation>
+    </message>
+    <message>
+        <source>LUT Export</source>
+        <translation>LUT exportieren</translation>
+    </message>
+    <message>
+        <source>LUT Export Hald</source>
+        <translation>Als Hald-Bild exportieren</translation>
+    </message>
+    <message>
+        <source>LUT Intensity</source>
+        <translation>Stärke</translation>
+    </message>
+    <message>
+        <source>LUT Layermethod</source>
+        <translation>Ebenenmethode</translation>
+    </message>
+    <message>
+        <source>LUT Name create new</source>
+        <translation>Neuer LUT Fotostil</translation>
+    </message>
+    <message>
+        <source>LUT Palette Helligkeit</source>
+        <translation>Helligkeit</translation>
+    </message>
+    <message>
+        <source>LUT Palette Kontrast</source>
+        <translation>Kontrast</translation>
+    </message>
+    <message>
+        <source>LUT Palette Sättigung</source>
+        <translation>Sättigung</translation>
+    </message>
+    <message>
+        <source>LUT Saturation</source>
+        <translation>Sättigung</translation>
+    </message>
+    <message>
+        <source>LUT Title</source>
+        <translation>LUT Fotostile</translation>
+    </message>
+    <message>
+        <source>LUT Whitepoint</source>
+        <translation>Weißpunkt</translation>
+    </message>
+    <message>
+        <source>LUT balance Areas</source>
+        <translation>Farbbalance</translation>
+    </message>
+    <message>
+        <source>LUT balance Light blue</source>
+        <translation>Lichter Blau</translation>
+    </message>
+    <message>
+        <source>LUT balance Light colortemp</source>
+        <translation>Farbtemperatur Lichter</translation>
+    </message>
+    <message>
+        <source>LUT balance Light green</source>
+        <translation>Lichter Grün</translation>
+    </message>
+    <message>
+        <source>LUT balance Light red</source>
+        <translation>Lichter Rot</translation>
+    </message>
+    <message>
+        <source>LUT balance Shadow blue</source>
+        <translation>Schatten Blau</translation>
+    </message>
+    <message>
+        <source>LUT balance Shadow colortemp</source>
+        <translation>Farbtemperatur Schatten</translation>
+    </message>
+    <message>
+        <source>LUT balance Shadow green</source>
+        <translation>Schatten Grün</translation>
+    </message>
+    <message>
+        <source>LUT balance Shadow red</source>
+        <translation>Schatten Rot</translation>
+    </message>
+    <message>
+        <source>LUT balance black</source>
+        <translation>Balance Schatten</translation>
+    </message>
+    <message>
+        <source>LUT balance blue</source>
+        <translation>Balance Blau</translation>
+    </message>
+    <message>
+        <source>LUT balance colortemp</source>
+        <translation>Farbtemperatur</translation>
+    </message>
+    <message>
+        <source>LUT balance green</source>
+        <translation>Balance Grün</translation>
+    </message>
+    <message>
+        <source>LUT balance hue</source>
+        <translation>Farbton</translation>
+    </message>
+    <message>
+        <source>LUT balance light hue</source>
+        <translation>Farbton Lichter</translation>
+    </message>
+    <message>
+        <source>LUT balance red</source>
+        <translation>Balance Rot</translation>
+    </message>
+    <message>
+        <source>LUT balance shadow hue</source>
+        <translation>Farbton Schatten</translation>
+    </message>
+    <message>
+        <source>LUT balance white</source>
+        <translation>Balance Lichter</translation>
+    </message>
+    <message>
+        <source>LUT colortone Areas</source>
+        <translation>Farbtöne</translation>
+    </message>
+    <message>
+        <source>LUT colortone blue</source>
+        <translation>Blau Farbton</translation>
+    </message>
+    <message>
+        <source>LUT colortone blue Brightness</source>
+        <translation>Blau Helligkeit</translation>
+    </message>
+    <message>
+        <source>LUT colortone blue Contrast</source>
+        <translation>Blau Kontrast</translation>
+    </message>
+    <message>
+        <source>LUT colortone blue Saturation</source>
+        <translation>Blau Sättigung</translation>
+    </message>
+    <message>
+        <source>LUT colortone cyan</source>
+        <translation>Cyan Farbton</translation>
+    </message>
+    <message>
+        <source>LUT colortone cyan Brightness</source>
+        <translation>Cyan Helligkeit</translation>
+    </message>
+    <message>
+        <source>LUT colortone cyan Contrast</source>
+        <translation>Cyan Kontrast</translation>
+    </message>
+    <message>
+        <source>LUT colortone cyan Saturation</source>
+        <translation>Cyan Sättigung</translation>
+    </message>
+    <message>
+        <source>LUT colortone green</source>
+        <translation>Grün Farbton</translation>
+    </message>
+    <message>
+        <source>LUT colortone green Brightness</source>
+        <translation>Grün Helligkeit</translation>
+    </message>
+    <message>
+        <source>LUT colortone green Contrast</source>
+        <translation>Grün Kontrast</translation>
+    </message>
+    <message>
+        <source>LUT colortone green Saturation</source>
+        <translation>Grün Sättigung</translation>
+    </message>
+    <message>
+        <source>LUT colortone purple</source>
+        <translation>Violett Farbton</translation>
+    </message>
+    <message>
+        <source>LUT colortone purple Brightness</source>
+        <translation>Violett Helligkeit</translation>
+    </message>
+    <message>
+        <source>LUT colortone purple Contrast</source>
+        <translation>Violett Kontrast</translation>
+    </message>
+    <message>
+        <source>LUT colortone purple Saturation</source>
+        <translation>Violett Sättigung</translation>
+    </message>
+    <message>
+        <source>LUT colortone red</source>
+        <translation>Rot Farbton</translation>
+    </message>
+    <message>
+        <source>LUT colortone red Brightness</source>
+        <translation>Rot Helligkeit</translation>
+    </message>
+    <message>
+        <source>LUT colortone red Contrast</source>
+        <translation>Rot Kontrast</translation>
+    </message>
+    <message>
+        <source>LUT colortone red Saturation</source>
+        <translation>Rot Sättigung</translation>
+    </message>
+    <message>
+        <source>LUT colortone yellow</source>
+        <translation>Gelb Farbton</translation>
+    </message>
+    <message>
+        <source>LUT colortone yellow Brightness</source>
+        <translation>Gelb Helligkeit</translation>
+    </message>
+    <message>
+        <source>LUT colortone yellow Contrast</source>
+        <translation>Gelb Kontrast</translation>
+    </message>
+    <message>
+        <source>LUT colortone yellow Saturation</source>
+        <translation>Gelb Sättigung</translation>
+    </message>
+    <message>
+        <source>LUT from Image</source>
+        <translation>LUT aus Bild</translation>
+    </message>
+    <message>
+        <source>LUT neu erstellen</source>
+        <translation>LUT neu erstellen</translation>
+    </message>
+    <message>
+        <source>LUT parameter Areas</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>LUT protect Areas</source>
+        <translation>Schützen</translation>
+    </message>
+    <message>
+        <source>LUT protect lights</source>
+        <translation>Lichter schützen</translation>
+    </message>
+    <message>
+        <source>LUT protect mintones</source>
+        <translation>Mitteltöne schützen</translation>
+    </message>
+    <message>
+        <source>LUT protect organic</source>
+        <translation>Pflanzen schützen</translation>
+    </message>
+    <message>
+        <source>LUT protect saturation</source>
+        <translation>Sättigung schützen</translation>
+    </message>
+    <message>
+        <source>LUT protect shadows</source>
+        <translation>Schatten schützen</translation>
+    </message>
+    <message>
+        <source>LUT protect skin</source>
+        <translation>Hauttöne schützen</translation>
+    </message>
+    <message>
+        <source>LUT protect sky</source>
+        <translation>Himmel schützen</translation>
+    </message>
+    <message>
+        <source>LUT speichern</source>
+        <translation>LUT speichern</translation>
+    </message>
+    <message>
+        <source>LUT-Datei</source>
+        <translation>LUT-Datei</translation>
+    </message>
+    <message>
+        <source>LUT-Datei einladen</source>
+        <translation>LUT-Datei einladen</translation>
+    </message>
+    <message>
+        <source>My LUT style</source>
+        <translation>Mein LUT Fotostil</translation>
+    </message>
+    <message>
+        <source>Tooltip LUT Colortone Colorspace Combobox</source>
+        <translation>Farbraum, in dem die Farbtöne verändert werden</translation>
+    </message>
+    <message>
+        <source>Tooltip LUT Layermethod Combobox</source>
+        <translation>Wie das Ergebnis des LUT mit dem Bild gemischt wird</translation>
+    </message>
+    <message>
+        <source>Tooltip LUT Styles Combobox</source>
+        <translation>LUT Fotostile aus der Datenbank</translation>
+    </message>
+    <message>
+        <source>Wollen Sie einen neuen leeren LUT Fotostil erstellen und Ihre aktuellen Einstellungen verwerfen?</source>
+        <translation>Wollen Sie einen neuen leeren LUT Fotostil erstellen und Ihre aktuellen Einstellungen verwerfen?</translation>
+    </message>
+    <message>
+        <source>tooltip Creaste new Lut</source>
+        <translation>Neuen leeren LUT erstellen</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Active Button</source>
+        <translation>LUT ein- oder ausschalten</translation>
+    </message>
+    <message>
+        <source>tooltip LUT AddDatabase Button</source>
+        <translation>Aktuellen LUT in die Datenbank aufnehmen</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Area</source>
+        <translation>Farblooks über dreidimensionale Farbtabellen (LUT)</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Blackpoint Slider</source>
+        <translation>Regelt: Schwarzpunkt</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Brightness Slider</source>
+        <translation>Regelt: Helligkeit</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Browser Button</source>
+        <translation>LUT Fotostile als Vorschau durchsehen</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Compression Slider</source>
+        <translation>Regelt: Kompression</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Contrast Slider</source>
+        <translation>Regelt: Kontrast</translation>
+    </message>
+    <message>
+        <source>tooltip LUT DelDatabase Button</source>
+        <translation>Gewählten LUT aus der Datenbank entfernen</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Image Label</source>
+        <translation>Bild, aus dem der LUT erstellt wurde</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Intensity Slider</source>
+        <translation>Regelt: Stärke</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Layer Browser Button</source>
+        <translation>Ebenenmethoden als Vorschau durchsehen</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Next Image Button</source>
+        <translation>Nächstes Bild</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Palette Helligkeit Button</source>
+        <translation>Helligkeitsregler der Farbtöne zeigen</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Palette Kontrast Button</source>
+        <translation>Kontrastregler der Farbtöne zeigen</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Palette Sättigung Button</source>
+        <translation>Sättigungsregler der Farbtöne zeigen</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Prev Image Button</source>
+        <translation>Vorheriges Bild</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Reset Balance Button</source>
+        <translation>Farbbalance zurücksetzen</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Reset Button</source>
+        <translation>LUT entfernen und alles zurücksetzen</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Reset Colortone Button</source>
+        <translation>Farbtöne zurücksetzen</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Reset Parameter Button</source>
+        <translation>Parameter zurücksetzen</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Reset Protect Button</source>
+        <translation>Schutz zurücksetzen</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Saturation Slider</source>
+        <translation>Regelt: Sättigung</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Save Button</source>
+        <translation>LUT als .cube-Datei speichern</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Save Hald Button</source>
+        <translation>LUT als Hald-Bild speichern</translation>
+    </message>
+    <message>
+        <source>tooltip LUT SetDatabaseFolder Button</source>
+        <translation>Ordner der LUT-Datenbank wählen</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Size17 Button</source>
+        <translation>LUT mit 17 Stützpunkten je Farbe</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Size25 Button</source>
+        <translation>LUT mit 25 Stützpunkten je Farbe</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Size32 Button</source>
+        <translation>LUT mit 32 Stützpunkten je Farbe</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Size64 Button</source>
+        <translation>LUT mit 64 Stützpunkten je Farbe</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Type1 Button</source>
+        <translation>LUT-Art 1: ausgewogen</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Type2 Button</source>
+        <translation>LUT-Art 2: farbgetreu</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Type3 Button</source>
+        <translation>LUT-Art 3: kräftig</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Whitepoint Slider</source>
+        <translation>Regelt: Weißpunkt</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Light blue Slider</source>
+        <translation>Regelt: Lichter Blau</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Light colortemp Slider</source>
+        <translation>Regelt: Farbtemperatur Lichter</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Light green Slider</source>
+        <translation>Regelt: Lichter Grün</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Light red Slider</source>
+        <translation>Regelt: Lichter Rot</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Shadow blue Slider</source>
+        <translation>Regelt: Schatten Blau</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Shadow colortemp Slider</source>
+        <translation>Regelt: Farbtemperatur Schatten</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Shadow green Slider</source>
+        <translation>Regelt: Schatten Grün</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Shadow red Slider</source>
+        <translation>Regelt: Schatten Rot</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance black Slider</source>
+        <translation>Regelt: Balance Schatten</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance blue Slider</source>
+        <translation>Regelt: Balance Blau</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance button</source>
+        <translation>Regler der Farbbalance zeigen</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance colortemp Slider</source>
+        <translation>Regelt: Farbtemperatur</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance green Slider</source>
+        <translation>Regelt: Balance Grün</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance hue Slider</source>
+        <translation>Regelt: Farbton</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance light hue Slider</source>
+        <translation>Regelt: Farbton Lichter</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance red Slider</source>
+        <translation>Regelt: Balance Rot</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance shadow hue Slider</source>
+        <translation>Regelt: Farbton Schatten</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance white Slider</source>
+        <translation>Regelt: Balance Lichter</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone button</source>
+        <translation>Regler der Farbtöne zeigen</translation>
+    </message>
+    <message>
+        <source>tooltip LUT from Image</source>
+        <translation>LUT aus einem Bild erstellen</translation>
+    </message>
+    <message>
+        <source>tooltip LUT from file</source>
+        <translation>LUT aus einer .cube-Datei laden</translation>
+    </message>
+    <message>
+        <source>tooltip LUT parameter button</source>
+        <translation>Parameterregler zeigen</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect button</source>
+        <translation>Schutzregler zeigen</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect lights Slider</source>
+        <translation>Regelt: Lichter schützen</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect midtones Slider</source>
+        <translation>Mitteltöne vor dem LUT schützen</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect saturation Slider</source>
+        <translation>Regelt: Sättigung schützen</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect shadows Slider</source>
+        <translation>Regelt: Schatten schützen</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect skin Slider</source>
+        <translation>Regelt: Hauttöne schützen</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect sky Slider</source>
+        <translation>Regelt: Himmel schützen</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect sky organic</source>
+        <translation>Pflanzentöne vor dem LUT schützen</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone red Slider</source>
+        <translation>Regelt: Rot Farbton</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone red Saturation Slider</source>
+        <translation>Regelt: Rot Sättigung</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone red Brightness Slider</source>
+        <translation>Regelt: Rot Helligkeit</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone red Contrast Slider</source>
+        <translation>Regelt: Rot Kontrast</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance yellow Slider</source>
+        <translation>Farbton der Gelbtöne verschieben</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone yellow Saturation Slider</source>
+        <translation>Regelt: Gelb Sättigung</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone yellow Brightness Slider</source>
+        <translation>Regelt: Gelb Helligkeit</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone yellow Contrast Slider</source>
+        <translation>Regelt: Gelb Kontrast</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone green Slider</source>
+        <translation>Regelt: Grün Farbton</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone green Saturation Slider</source>
+        <translation>Regelt: Grün Sättigung</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone green Brightness Slider</source>
+        <translation>Regelt: Grün Helligkeit</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone green Contrast Slider</source>
+        <translation>Regelt: Grün Kontrast</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone cyan Slider</source>
+        <translation>Regelt: Cyan Farbton</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone cyan Saturation Slider</source>
+        <translation>Regelt: Cyan Sättigung</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone cyan Brightness Slider</source>
+        <translation>Regelt: Cyan Helligkeit</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone cyan Contrast Slider</source>
+        <translation>Regelt: Cyan Kontrast</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone blue Slider</source>
+        <translation>Regelt: Blau Farbton</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone blue Saturation Slider</source>
+        <translation>Regelt: Blau Sättigung</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone blue Brightness Slider</source>
+        <translation>Regelt: Blau Helligkeit</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone blue Contrast Slider</source>
+        <translation>Regelt: Blau Kontrast</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone purple Slider</source>
+        <translation>Regelt: Violett Farbton</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone purple Saturation Slider</source>
+        <translation>Regelt: Violett Sättigung</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone purple Brightness Slider</source>
+        <translation>Regelt: Violett Helligkeit</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone purple Contrast Slider</source>
+        <translation>Regelt: Violett Kontrast</translation>
+    </message>
 </context>
 <context>
     <name>HDRProgressThread</name>

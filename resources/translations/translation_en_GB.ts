@@ -3855,6 +3855,690 @@
         <source>Sie haben die Preset Deckkraft verändert. Diese wird nicht automatisch zurückgesetzt.</source>
         <translation>You have changed the preset opacity. It is not reset automatically.</translation>
     </message>
+    <message>
+        <source>Colortone Colorspace HSL</source>
+        <translation>Colour space HSL</translation>
+    </message>
+    <message>
+        <source>Colortone Colorspace HSV</source>
+        <translation>Colour space HSV</translation>
+    </message>
+    <message>
+        <source>LUT Balance Lichter Überschrift</source>
+        <translation>Highlights</translation>
+    </message>
+    <message>
+        <source>LUT Balance Schatten Überschrift</source>
+        <translation>Shadows</translation>
+    </message>
+    <message>
+        <source>LUT Blackpoint</source>
+        <translation>Black point</translation>
+    </message>
+    <message>
+        <source>LUT Brightness</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>LUT Compression</source>
+        <translation>Compression</translation>
+    </message>
+    <message>
+        <source>LUT Contrast</source>
+        <translation>Contrast</translation>
+    </message>
+    <message>
+        <source>LUT Database</source>
+        <translation>LUT database</translation>
+    </message>
+    <message>
+        <source>LUT Export</source>
+        <translation>Export LUT</translation>
+    </message>
+    <message>
+        <source>LUT Export Hald</source>
+        <translation>Export as Hald image</translation>
+    </message>
+    <message>
+        <source>LUT Intensity</source>
+        <translation>Strength</translation>
+    </message>
+    <message>
+        <source>LUT Layermethod</source>
+        <translation>Layer method</translation>
+    </message>
+    <message>
+        <source>LUT Name create new</source>
+        <translation>New LUT look</translation>
+    </message>
+    <message>
+        <source>LUT Palette Helligkeit</source>
+        <translation>Brightness</translation>
+    </message>
+    <message>
+        <source>LUT Palette Kontrast</source>
+        <translation>Contrast</translation>
+    </message>
+    <message>
+        <source>LUT Palette Sättigung</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>LUT Saturation</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>LUT Title</source>
+        <translation>LUT looks</translation>
+    </message>
+    <message>
+        <source>LUT Whitepoint</source>
+        <translation>White point</translation>
+    </message>
+    <message>
+        <source>LUT balance Areas</source>
+        <translation>Colour balance</translation>
+    </message>
+    <message>
+        <source>LUT balance Light blue</source>
+        <translation>Highlights blue</translation>
+    </message>
+    <message>
+        <source>LUT balance Light colortemp</source>
+        <translation>Highlight colour temperature</translation>
+    </message>
+    <message>
+        <source>LUT balance Light green</source>
+        <translation>Highlights green</translation>
+    </message>
+    <message>
+        <source>LUT balance Light red</source>
+        <translation>Highlights red</translation>
+    </message>
+    <message>
+        <source>LUT balance Shadow blue</source>
+        <translation>Shadows blue</translation>
+    </message>
+    <message>
+        <source>LUT balance Shadow colortemp</source>
+        <translation>Shadow colour temperature</translation>
+    </message>
+    <message>
+        <source>LUT balance Shadow green</source>
+        <translation>Shadows green</translation>
+    </message>
+    <message>
+        <source>LUT balance Shadow red</source>
+        <translation>Shadows red</translation>
+    </message>
+    <message>
+        <source>LUT balance black</source>
+        <translation>Balance shadows</translation>
+    </message>
+    <message>
+        <source>LUT balance blue</source>
+        <translation>Balance blue</translation>
+    </message>
+    <message>
+        <source>LUT balance colortemp</source>
+        <translation>Colour temperature</translation>
+    </message>
+    <message>
+        <source>LUT balance green</source>
+        <translation>Balance green</translation>
+    </message>
+    <message>
+        <source>LUT balance hue</source>
+        <translation>Hue</translation>
+    </message>
+    <message>
+        <source>LUT balance light hue</source>
+        <translation>Highlight hue</translation>
+    </message>
+    <message>
+        <source>LUT balance red</source>
+        <translation>Balance red</translation>
+    </message>
+    <message>
+        <source>LUT balance shadow hue</source>
+        <translation>Shadow hue</translation>
+    </message>
+    <message>
+        <source>LUT balance white</source>
+        <translation>Balance highlights</translation>
+    </message>
+    <message>
+        <source>LUT colortone Areas</source>
+        <translation>Colour tones</translation>
+    </message>
+    <message>
+        <source>LUT colortone blue</source>
+        <translation>Blue hue</translation>
+    </message>
+    <message>
+        <source>LUT colortone blue Brightness</source>
+        <translation>Blue brightness</translation>
+    </message>
+    <message>
+        <source>LUT colortone blue Contrast</source>
+        <translation>Blue contrast</translation>
+    </message>
+    <message>
+        <source>LUT colortone blue Saturation</source>
+        <translation>Blue saturation</translation>
+    </message>
+    <message>
+        <source>LUT colortone cyan</source>
+        <translation>Cyan hue</translation>
+    </message>
+    <message>
+        <source>LUT colortone cyan Brightness</source>
+        <translation>Cyan brightness</translation>
+    </message>
+    <message>
+        <source>LUT colortone cyan Contrast</source>
+        <translation>Cyan contrast</translation>
+    </message>
+    <message>
+        <source>LUT colortone cyan Saturation</source>
+        <translation>Cyan saturation</translation>
+    </message>
+    <message>
+        <source>LUT colortone green</source>
+        <translation>Green hue</translation>
+    </message>
+    <message>
+        <source>LUT colortone green Brightness</source>
+        <translation>Green brightness</translation>
+    </message>
+    <message>
+        <source>LUT colortone green Contrast</source>
+        <translation>Green contrast</translation>
+    </message>
+    <message>
+        <source>LUT colortone green Saturation</source>
+        <translation>Green saturation</translation>
+    </message>
+    <message>
+        <source>LUT colortone purple</source>
+        <translation>Purple hue</translation>
+    </message>
+    <message>
+        <source>LUT colortone purple Brightness</source>
+        <translation>Purple brightness</translation>
+    </message>
+    <message>
+        <source>LUT colortone purple Contrast</source>
+        <translation>Purple contrast</translation>
+    </message>
+    <message>
+        <source>LUT colortone purple Saturation</source>
+        <translation>Purple saturation</translation>
+    </message>
+    <message>
+        <source>LUT colortone red</source>
+        <translation>Red hue</translation>
+    </message>
+    <message>
+        <source>LUT colortone red Brightness</source>
+        <translation>Red brightness</translation>
+    </message>
+    <message>
+        <source>LUT colortone red Contrast</source>
+        <translation>Red contrast</translation>
+    </message>
+    <message>
+        <source>LUT colortone red Saturation</source>
+        <translation>Red saturation</translation>
+    </message>
+    <message>
+        <source>LUT colortone yellow</source>
+        <translation>Yellow hue</translation>
+    </message>
+    <message>
+        <source>LUT colortone yellow Brightness</source>
+        <translation>Yellow brightness</translation>
+    </message>
+    <message>
+        <source>LUT colortone yellow Contrast</source>
+        <translation>Yellow contrast</translation>
+    </message>
+    <message>
+        <source>LUT colortone yellow Saturation</source>
+        <translation>Yellow saturation</translation>
+    </message>
+    <message>
+        <source>LUT from Image</source>
+        <translation>LUT from image</translation>
+    </message>
+    <message>
+        <source>LUT neu erstellen</source>
+        <translation>Create new LUT</translation>
+    </message>
+    <message>
+        <source>LUT parameter Areas</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>LUT protect Areas</source>
+        <translation>Protection</translation>
+    </message>
+    <message>
+        <source>LUT protect lights</source>
+        <translation>Protect highlights</translation>
+    </message>
+    <message>
+        <source>LUT protect mintones</source>
+        <translation>Protect midtones</translation>
+    </message>
+    <message>
+        <source>LUT protect organic</source>
+        <translation>Protect foliage</translation>
+    </message>
+    <message>
+        <source>LUT protect saturation</source>
+        <translation>Protect saturation</translation>
+    </message>
+    <message>
+        <source>LUT protect shadows</source>
+        <translation>Protect shadows</translation>
+    </message>
+    <message>
+        <source>LUT protect skin</source>
+        <translation>Protect skin tones</translation>
+    </message>
+    <message>
+        <source>LUT protect sky</source>
+        <translation>Protect sky</translation>
+    </message>
+    <message>
+        <source>LUT speichern</source>
+        <translation>Save LUT</translation>
+    </message>
+    <message>
+        <source>LUT-Datei</source>
+        <translation>LUT file</translation>
+    </message>
+    <message>
+        <source>LUT-Datei einladen</source>
+        <translation>Load LUT file</translation>
+    </message>
+    <message>
+        <source>My LUT style</source>
+        <translation>My LUT look</translation>
+    </message>
+    <message>
+        <source>Tooltip LUT Colortone Colorspace Combobox</source>
+        <translation>Colour space in which the colour tones are changed</translation>
+    </message>
+    <message>
+        <source>Tooltip LUT Layermethod Combobox</source>
+        <translation>How the LUT result is blended with the image</translation>
+    </message>
+    <message>
+        <source>Tooltip LUT Styles Combobox</source>
+        <translation>LUT looks from the database</translation>
+    </message>
+    <message>
+        <source>Wollen Sie einen neuen leeren LUT Fotostil erstellen und Ihre aktuellen Einstellungen verwerfen?</source>
+        <translation>Do you want to create a new empty LUT look and discard your current settings?</translation>
+    </message>
+    <message>
+        <source>tooltip Creaste new Lut</source>
+        <translation>Create a new empty LUT</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Active Button</source>
+        <translation>Switch the LUT on or off</translation>
+    </message>
+    <message>
+        <source>tooltip LUT AddDatabase Button</source>
+        <translation>Add the current LUT to the database</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Area</source>
+        <translation>Colour looks through three-dimensional look-up tables (LUT)</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Blackpoint Slider</source>
+        <translation>Adjusts: Black point</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Brightness Slider</source>
+        <translation>Adjusts: Brightness</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Browser Button</source>
+        <translation>Browse the LUT looks as previews</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Compression Slider</source>
+        <translation>Adjusts: Compression</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Contrast Slider</source>
+        <translation>Adjusts: Contrast</translation>
+    </message>
+    <message>
+        <source>tooltip LUT DelDatabase Button</source>
+        <translation>Remove the selected LUT from the database</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Image Label</source>
+        <translation>Picture the LUT was made from</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Intensity Slider</source>
+        <translation>Adjusts: Strength</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Layer Browser Button</source>
+        <translation>Browse the layer methods as previews</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Next Image Button</source>
+        <translation>Next picture</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Palette Helligkeit Button</source>
+        <translation>Show the colour tones&apos; brightness sliders</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Palette Kontrast Button</source>
+        <translation>Show the colour tones&apos; contrast sliders</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Palette Sättigung Button</source>
+        <translation>Show the colour tones&apos; saturation sliders</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Prev Image Button</source>
+        <translation>Previous picture</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Reset Balance Button</source>
+        <translation>Reset the colour balance</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Reset Button</source>
+        <translation>Remove the LUT and reset everything</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Reset Colortone Button</source>
+        <translation>Reset the colour tones</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Reset Parameter Button</source>
+        <translation>Reset the parameters</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Reset Protect Button</source>
+        <translation>Reset the protection</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Saturation Slider</source>
+        <translation>Adjusts: Saturation</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Save Button</source>
+        <translation>Save the LUT as a .cube file</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Save Hald Button</source>
+        <translation>Save the LUT as a Hald image</translation>
+    </message>
+    <message>
+        <source>tooltip LUT SetDatabaseFolder Button</source>
+        <translation>Choose the LUT database folder</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Size17 Button</source>
+        <translation>LUT with 17 points per colour</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Size25 Button</source>
+        <translation>LUT with 25 points per colour</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Size32 Button</source>
+        <translation>LUT with 32 points per colour</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Size64 Button</source>
+        <translation>LUT with 64 points per colour</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Type1 Button</source>
+        <translation>LUT type 1: balanced</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Type2 Button</source>
+        <translation>LUT type 2: true to colour</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Type3 Button</source>
+        <translation>LUT type 3: strong</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Whitepoint Slider</source>
+        <translation>Adjusts: White point</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Light blue Slider</source>
+        <translation>Adjusts: Highlights blue</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Light colortemp Slider</source>
+        <translation>Adjusts: Highlight colour temperature</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Light green Slider</source>
+        <translation>Adjusts: Highlights green</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Light red Slider</source>
+        <translation>Adjusts: Highlights red</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Shadow blue Slider</source>
+        <translation>Adjusts: Shadows blue</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Shadow colortemp Slider</source>
+        <translation>Adjusts: Shadow colour temperature</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Shadow green Slider</source>
+        <translation>Adjusts: Shadows green</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Shadow red Slider</source>
+        <translation>Adjusts: Shadows red</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance black Slider</source>
+        <translation>Adjusts: Balance shadows</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance blue Slider</source>
+        <translation>Adjusts: Balance blue</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance button</source>
+        <translation>Show the colour balance sliders</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance colortemp Slider</source>
+        <translation>Adjusts: Colour temperature</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance green Slider</source>
+        <translation>Adjusts: Balance green</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance hue Slider</source>
+        <translation>Adjusts: Hue</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance light hue Slider</source>
+        <translation>Adjusts: Highlight hue</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance red Slider</source>
+        <translation>Adjusts: Balance red</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance shadow hue Slider</source>
+        <translation>Adjusts: Shadow hue</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance white Slider</source>
+        <translation>Adjusts: Balance highlights</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone button</source>
+        <translation>Show the colour tone sliders</translation>
+    </message>
+    <message>
+        <source>tooltip LUT from Image</source>
+        <translation>Make a LUT from a picture</translation>
+    </message>
+    <message>
+        <source>tooltip LUT from file</source>
+        <translation>Load a LUT from a .cube file</translation>
+    </message>
+    <message>
+        <source>tooltip LUT parameter button</source>
+        <translation>Show the parameter sliders</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect button</source>
+        <translation>Show the protection sliders</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect lights Slider</source>
+        <translation>Adjusts: Protect highlights</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect midtones Slider</source>
+        <translation>Protect the midtones from the LUT</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect saturation Slider</source>
+        <translation>Adjusts: Protect saturation</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect shadows Slider</source>
+        <translation>Adjusts: Protect shadows</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect skin Slider</source>
+        <translation>Adjusts: Protect skin tones</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect sky Slider</source>
+        <translation>Adjusts: Protect sky</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect sky organic</source>
+        <translation>Protect foliage tones from the LUT</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone red Slider</source>
+        <translation>Adjusts: Red hue</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone red Saturation Slider</source>
+        <translation>Adjusts: Red saturation</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone red Brightness Slider</source>
+        <translation>Adjusts: Red brightness</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone red Contrast Slider</source>
+        <translation>Adjusts: Red contrast</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance yellow Slider</source>
+        <translation>Shift the hue of the yellow tones</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone yellow Saturation Slider</source>
+        <translation>Adjusts: Yellow saturation</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone yellow Brightness Slider</source>
+        <translation>Adjusts: Yellow brightness</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone yellow Contrast Slider</source>
+        <translation>Adjusts: Yellow contrast</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone green Slider</source>
+        <translation>Adjusts: Green hue</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone green Saturation Slider</source>
+        <translation>Adjusts: Green saturation</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone green Brightness Slider</source>
+        <translation>Adjusts: Green brightness</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone green Contrast Slider</source>
+        <translation>Adjusts: Green contrast</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone cyan Slider</source>
+        <translation>Adjusts: Cyan hue</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone cyan Saturation Slider</source>
+        <translation>Adjusts: Cyan saturation</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone cyan Brightness Slider</source>
+        <translation>Adjusts: Cyan brightness</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone cyan Contrast Slider</source>
+        <translation>Adjusts: Cyan contrast</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone blue Slider</source>
+        <translation>Adjusts: Blue hue</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone blue Saturation Slider</source>
+        <translation>Adjusts: Blue saturation</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone blue Brightness Slider</source>
+        <translation>Adjusts: Blue brightness</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone blue Contrast Slider</source>
+        <translation>Adjusts: Blue contrast</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone purple Slider</source>
+        <translation>Adjusts: Purple hue</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone purple Saturation Slider</source>
+        <translation>Adjusts: Purple saturation</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone purple Brightness Slider</source>
+        <translation>Adjusts: Purple brightness</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone purple Contrast Slider</source>
+        <translation>Adjusts: Purple contrast</translation>
+    </message>
 </context>
 <context>
     <name>HDRProgressThread</name>

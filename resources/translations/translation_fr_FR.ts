@@ -3855,6 +3855,690 @@
         <source>Sie haben die Preset Deckkraft verändert. Diese wird nicht automatisch zurückgesetzt.</source>
         <translation>Vous avez modifié l&apos;opacité du préréglage. Elle n&apos;est pas réinitialisée automatiquement.</translation>
     </message>
+    <message>
+        <source>Colortone Colorspace HSL</source>
+        <translation>Espace colorimétrique TSL</translation>
+    </message>
+    <message>
+        <source>Colortone Colorspace HSV</source>
+        <translation>Espace colorimétrique TSV</translation>
+    </message>
+    <message>
+        <source>LUT Balance Lichter Überschrift</source>
+        <translation>Hautes lumières</translation>
+    </message>
+    <message>
+        <source>LUT Balance Schatten Überschrift</source>
+        <translation>Ombres</translation>
+    </message>
+    <message>
+        <source>LUT Blackpoint</source>
+        <translation>Point noir</translation>
+    </message>
+    <message>
+        <source>LUT Brightness</source>
+        <translation>Luminosité</translation>
+    </message>
+    <message>
+        <source>LUT Compression</source>
+        <translation>Compression</translation>
+    </message>
+    <message>
+        <source>LUT Contrast</source>
+        <translation>Contraste</translation>
+    </message>
+    <message>
+        <source>LUT Database</source>
+        <translation>Base de LUT</translation>
+    </message>
+    <message>
+        <source>LUT Export</source>
+        <translation>Exporter la LUT</translation>
+    </message>
+    <message>
+        <source>LUT Export Hald</source>
+        <translation>Exporter en image Hald</translation>
+    </message>
+    <message>
+        <source>LUT Intensity</source>
+        <translation>Intensité</translation>
+    </message>
+    <message>
+        <source>LUT Layermethod</source>
+        <translation>Mode de calque</translation>
+    </message>
+    <message>
+        <source>LUT Name create new</source>
+        <translation>Nouveau style LUT</translation>
+    </message>
+    <message>
+        <source>LUT Palette Helligkeit</source>
+        <translation>Luminosité</translation>
+    </message>
+    <message>
+        <source>LUT Palette Kontrast</source>
+        <translation>Contraste</translation>
+    </message>
+    <message>
+        <source>LUT Palette Sättigung</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>LUT Saturation</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>LUT Title</source>
+        <translation>Styles LUT</translation>
+    </message>
+    <message>
+        <source>LUT Whitepoint</source>
+        <translation>Point blanc</translation>
+    </message>
+    <message>
+        <source>LUT balance Areas</source>
+        <translation>Balance des couleurs</translation>
+    </message>
+    <message>
+        <source>LUT balance Light blue</source>
+        <translation>Hautes lumières bleu</translation>
+    </message>
+    <message>
+        <source>LUT balance Light colortemp</source>
+        <translation>Température des hautes lumières</translation>
+    </message>
+    <message>
+        <source>LUT balance Light green</source>
+        <translation>Hautes lumières vert</translation>
+    </message>
+    <message>
+        <source>LUT balance Light red</source>
+        <translation>Hautes lumières rouge</translation>
+    </message>
+    <message>
+        <source>LUT balance Shadow blue</source>
+        <translation>Ombres bleu</translation>
+    </message>
+    <message>
+        <source>LUT balance Shadow colortemp</source>
+        <translation>Température des ombres</translation>
+    </message>
+    <message>
+        <source>LUT balance Shadow green</source>
+        <translation>Ombres vert</translation>
+    </message>
+    <message>
+        <source>LUT balance Shadow red</source>
+        <translation>Ombres rouge</translation>
+    </message>
+    <message>
+        <source>LUT balance black</source>
+        <translation>Balance ombres</translation>
+    </message>
+    <message>
+        <source>LUT balance blue</source>
+        <translation>Balance bleu</translation>
+    </message>
+    <message>
+        <source>LUT balance colortemp</source>
+        <translation>Température de couleur</translation>
+    </message>
+    <message>
+        <source>LUT balance green</source>
+        <translation>Balance vert</translation>
+    </message>
+    <message>
+        <source>LUT balance hue</source>
+        <translation>Teinte</translation>
+    </message>
+    <message>
+        <source>LUT balance light hue</source>
+        <translation>Teinte des hautes lumières</translation>
+    </message>
+    <message>
+        <source>LUT balance red</source>
+        <translation>Balance rouge</translation>
+    </message>
+    <message>
+        <source>LUT balance shadow hue</source>
+        <translation>Teinte des ombres</translation>
+    </message>
+    <message>
+        <source>LUT balance white</source>
+        <translation>Balance hautes lumières</translation>
+    </message>
+    <message>
+        <source>LUT colortone Areas</source>
+        <translation>Tons de couleur</translation>
+    </message>
+    <message>
+        <source>LUT colortone blue</source>
+        <translation>Teinte bleu</translation>
+    </message>
+    <message>
+        <source>LUT colortone blue Brightness</source>
+        <translation>Luminosité bleu</translation>
+    </message>
+    <message>
+        <source>LUT colortone blue Contrast</source>
+        <translation>Contraste bleu</translation>
+    </message>
+    <message>
+        <source>LUT colortone blue Saturation</source>
+        <translation>Saturation bleu</translation>
+    </message>
+    <message>
+        <source>LUT colortone cyan</source>
+        <translation>Teinte cyan</translation>
+    </message>
+    <message>
+        <source>LUT colortone cyan Brightness</source>
+        <translation>Luminosité cyan</translation>
+    </message>
+    <message>
+        <source>LUT colortone cyan Contrast</source>
+        <translation>Contraste cyan</translation>
+    </message>
+    <message>
+        <source>LUT colortone cyan Saturation</source>
+        <translation>Saturation cyan</translation>
+    </message>
+    <message>
+        <source>LUT colortone green</source>
+        <translation>Teinte vert</translation>
+    </message>
+    <message>
+        <source>LUT colortone green Brightness</source>
+        <translation>Luminosité vert</translation>
+    </message>
+    <message>
+        <source>LUT colortone green Contrast</source>
+        <translation>Contraste vert</translation>
+    </message>
+    <message>
+        <source>LUT colortone green Saturation</source>
+        <translation>Saturation vert</translation>
+    </message>
+    <message>
+        <source>LUT colortone purple</source>
+        <translation>Teinte violet</translation>
+    </message>
+    <message>
+        <source>LUT colortone purple Brightness</source>
+        <translation>Luminosité violet</translation>
+    </message>
+    <message>
+        <source>LUT colortone purple Contrast</source>
+        <translation>Contraste violet</translation>
+    </message>
+    <message>
+        <source>LUT colortone purple Saturation</source>
+        <translation>Saturation violet</translation>
+    </message>
+    <message>
+        <source>LUT colortone red</source>
+        <translation>Teinte rouge</translation>
+    </message>
+    <message>
+        <source>LUT colortone red Brightness</source>
+        <translation>Luminosité rouge</translation>
+    </message>
+    <message>
+        <source>LUT colortone red Contrast</source>
+        <translation>Contraste rouge</translation>
+    </message>
+    <message>
+        <source>LUT colortone red Saturation</source>
+        <translation>Saturation rouge</translation>
+    </message>
+    <message>
+        <source>LUT colortone yellow</source>
+        <translation>Teinte jaune</translation>
+    </message>
+    <message>
+        <source>LUT colortone yellow Brightness</source>
+        <translation>Luminosité jaune</translation>
+    </message>
+    <message>
+        <source>LUT colortone yellow Contrast</source>
+        <translation>Contraste jaune</translation>
+    </message>
+    <message>
+        <source>LUT colortone yellow Saturation</source>
+        <translation>Saturation jaune</translation>
+    </message>
+    <message>
+        <source>LUT from Image</source>
+        <translation>LUT depuis une image</translation>
+    </message>
+    <message>
+        <source>LUT neu erstellen</source>
+        <translation>Créer une nouvelle LUT</translation>
+    </message>
+    <message>
+        <source>LUT parameter Areas</source>
+        <translation>Paramètres</translation>
+    </message>
+    <message>
+        <source>LUT protect Areas</source>
+        <translation>Protection</translation>
+    </message>
+    <message>
+        <source>LUT protect lights</source>
+        <translation>Protéger les hautes lumières</translation>
+    </message>
+    <message>
+        <source>LUT protect mintones</source>
+        <translation>Protéger les tons moyens</translation>
+    </message>
+    <message>
+        <source>LUT protect organic</source>
+        <translation>Protéger la végétation</translation>
+    </message>
+    <message>
+        <source>LUT protect saturation</source>
+        <translation>Protéger la saturation</translation>
+    </message>
+    <message>
+        <source>LUT protect shadows</source>
+        <translation>Protéger les ombres</translation>
+    </message>
+    <message>
+        <source>LUT protect skin</source>
+        <translation>Protéger les tons chair</translation>
+    </message>
+    <message>
+        <source>LUT protect sky</source>
+        <translation>Protéger le ciel</translation>
+    </message>
+    <message>
+        <source>LUT speichern</source>
+        <translation>Enregistrer la LUT</translation>
+    </message>
+    <message>
+        <source>LUT-Datei</source>
+        <translation>Fichier LUT</translation>
+    </message>
+    <message>
+        <source>LUT-Datei einladen</source>
+        <translation>Charger un fichier LUT</translation>
+    </message>
+    <message>
+        <source>My LUT style</source>
+        <translation>Mon style LUT</translation>
+    </message>
+    <message>
+        <source>Tooltip LUT Colortone Colorspace Combobox</source>
+        <translation>Espace colorimétrique dans lequel les tons sont modifiés</translation>
+    </message>
+    <message>
+        <source>Tooltip LUT Layermethod Combobox</source>
+        <translation>Mode de fusion du résultat de la LUT avec l’image</translation>
+    </message>
+    <message>
+        <source>Tooltip LUT Styles Combobox</source>
+        <translation>Styles LUT de la base</translation>
+    </message>
+    <message>
+        <source>Wollen Sie einen neuen leeren LUT Fotostil erstellen und Ihre aktuellen Einstellungen verwerfen?</source>
+        <translation>Voulez-vous créer un nouveau style LUT vide et abandonner vos réglages actuels ?</translation>
+    </message>
+    <message>
+        <source>tooltip Creaste new Lut</source>
+        <translation>Créer une nouvelle LUT vide</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Active Button</source>
+        <translation>Activer ou désactiver la LUT</translation>
+    </message>
+    <message>
+        <source>tooltip LUT AddDatabase Button</source>
+        <translation>Ajouter la LUT actuelle à la base</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Area</source>
+        <translation>Styles de couleur par tables de correspondance 3D (LUT)</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Blackpoint Slider</source>
+        <translation>Règle : Point noir</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Brightness Slider</source>
+        <translation>Règle : Luminosité</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Browser Button</source>
+        <translation>Parcourir les styles LUT en aperçu</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Compression Slider</source>
+        <translation>Règle : Compression</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Contrast Slider</source>
+        <translation>Règle : Contraste</translation>
+    </message>
+    <message>
+        <source>tooltip LUT DelDatabase Button</source>
+        <translation>Retirer la LUT choisie de la base</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Image Label</source>
+        <translation>Image dont la LUT est issue</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Intensity Slider</source>
+        <translation>Règle : Intensité</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Layer Browser Button</source>
+        <translation>Parcourir les modes de calque en aperçu</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Next Image Button</source>
+        <translation>Image suivante</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Palette Helligkeit Button</source>
+        <translation>Afficher les curseurs de luminosité des tons</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Palette Kontrast Button</source>
+        <translation>Afficher les curseurs de contraste des tons</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Palette Sättigung Button</source>
+        <translation>Afficher les curseurs de saturation des tons</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Prev Image Button</source>
+        <translation>Image précédente</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Reset Balance Button</source>
+        <translation>Réinitialiser la balance des couleurs</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Reset Button</source>
+        <translation>Retirer la LUT et tout réinitialiser</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Reset Colortone Button</source>
+        <translation>Réinitialiser les tons de couleur</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Reset Parameter Button</source>
+        <translation>Réinitialiser les paramètres</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Reset Protect Button</source>
+        <translation>Réinitialiser la protection</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Saturation Slider</source>
+        <translation>Règle : Saturation</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Save Button</source>
+        <translation>Enregistrer la LUT en fichier .cube</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Save Hald Button</source>
+        <translation>Enregistrer la LUT en image Hald</translation>
+    </message>
+    <message>
+        <source>tooltip LUT SetDatabaseFolder Button</source>
+        <translation>Choisir le dossier de la base de LUT</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Size17 Button</source>
+        <translation>LUT de 17 points par couleur</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Size25 Button</source>
+        <translation>LUT de 25 points par couleur</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Size32 Button</source>
+        <translation>LUT de 32 points par couleur</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Size64 Button</source>
+        <translation>LUT de 64 points par couleur</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Type1 Button</source>
+        <translation>Type de LUT 1 : équilibrée</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Type2 Button</source>
+        <translation>Type de LUT 2 : fidèle</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Type3 Button</source>
+        <translation>Type de LUT 3 : intense</translation>
+    </message>
+    <message>
+        <source>tooltip LUT Whitepoint Slider</source>
+        <translation>Règle : Point blanc</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Light blue Slider</source>
+        <translation>Règle : Hautes lumières bleu</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Light colortemp Slider</source>
+        <translation>Règle : Température des hautes lumières</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Light green Slider</source>
+        <translation>Règle : Hautes lumières vert</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Light red Slider</source>
+        <translation>Règle : Hautes lumières rouge</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Shadow blue Slider</source>
+        <translation>Règle : Ombres bleu</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Shadow colortemp Slider</source>
+        <translation>Règle : Température des ombres</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Shadow green Slider</source>
+        <translation>Règle : Ombres vert</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance Shadow red Slider</source>
+        <translation>Règle : Ombres rouge</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance black Slider</source>
+        <translation>Règle : Balance ombres</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance blue Slider</source>
+        <translation>Règle : Balance bleu</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance button</source>
+        <translation>Afficher les curseurs de balance</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance colortemp Slider</source>
+        <translation>Règle : Température de couleur</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance green Slider</source>
+        <translation>Règle : Balance vert</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance hue Slider</source>
+        <translation>Règle : Teinte</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance light hue Slider</source>
+        <translation>Règle : Teinte des hautes lumières</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance red Slider</source>
+        <translation>Règle : Balance rouge</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance shadow hue Slider</source>
+        <translation>Règle : Teinte des ombres</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance white Slider</source>
+        <translation>Règle : Balance hautes lumières</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone button</source>
+        <translation>Afficher les curseurs des tons</translation>
+    </message>
+    <message>
+        <source>tooltip LUT from Image</source>
+        <translation>Créer une LUT depuis une image</translation>
+    </message>
+    <message>
+        <source>tooltip LUT from file</source>
+        <translation>Charger une LUT depuis un fichier .cube</translation>
+    </message>
+    <message>
+        <source>tooltip LUT parameter button</source>
+        <translation>Afficher les curseurs de paramètres</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect button</source>
+        <translation>Afficher les curseurs de protection</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect lights Slider</source>
+        <translation>Règle : Protéger les hautes lumières</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect midtones Slider</source>
+        <translation>Protéger les tons moyens de la LUT</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect saturation Slider</source>
+        <translation>Règle : Protéger la saturation</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect shadows Slider</source>
+        <translation>Règle : Protéger les ombres</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect skin Slider</source>
+        <translation>Règle : Protéger les tons chair</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect sky Slider</source>
+        <translation>Règle : Protéger le ciel</translation>
+    </message>
+    <message>
+        <source>tooltip LUT protect sky organic</source>
+        <translation>Protéger les tons végétaux de la LUT</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone red Slider</source>
+        <translation>Règle : Teinte rouge</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone red Saturation Slider</source>
+        <translation>Règle : Saturation rouge</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone red Brightness Slider</source>
+        <translation>Règle : Luminosité rouge</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone red Contrast Slider</source>
+        <translation>Règle : Contraste rouge</translation>
+    </message>
+    <message>
+        <source>tooltip LUT balance yellow Slider</source>
+        <translation>Décaler la teinte des jaunes</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone yellow Saturation Slider</source>
+        <translation>Règle : Saturation jaune</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone yellow Brightness Slider</source>
+        <translation>Règle : Luminosité jaune</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone yellow Contrast Slider</source>
+        <translation>Règle : Contraste jaune</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone green Slider</source>
+        <translation>Règle : Teinte vert</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone green Saturation Slider</source>
+        <translation>Règle : Saturation vert</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone green Brightness Slider</source>
+        <translation>Règle : Luminosité vert</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone green Contrast Slider</source>
+        <translation>Règle : Contraste vert</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone cyan Slider</source>
+        <translation>Règle : Teinte cyan</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone cyan Saturation Slider</source>
+        <translation>Règle : Saturation cyan</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone cyan Brightness Slider</source>
+        <translation>Règle : Luminosité cyan</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone cyan Contrast Slider</source>
+        <translation>Règle : Contraste cyan</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone blue Slider</source>
+        <translation>Règle : Teinte bleu</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone blue Saturation Slider</source>
+        <translation>Règle : Saturation bleu</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone blue Brightness Slider</source>
+        <translation>Règle : Luminosité bleu</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone blue Contrast Slider</source>
+        <translation>Règle : Contraste bleu</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone purple Slider</source>
+        <translation>Règle : Teinte violet</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone purple Saturation Slider</source>
+        <translation>Règle : Saturation violet</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone purple Brightness Slider</source>
+        <translation>Règle : Luminosité violet</translation>
+    </message>
+    <message>
+        <source>tooltip LUT colortone purple Contrast Slider</source>
+        <translation>Règle : Contraste violet</translation>
+    </message>
 </context>
 <context>
     <name>HDRProgressThread</name>

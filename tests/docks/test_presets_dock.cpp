@@ -31,6 +31,7 @@
 #include "postprocessing/pp_hooks.h"
 #include "postprocessing/pp_postprocessing.h"
 #include "series/exposure.h"
+#include "mp_engine.h"
 
 namespace {
 
