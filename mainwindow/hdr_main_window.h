@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <QWaitCondition>
 #include <functional>
 
@@ -34,6 +35,8 @@ class CShortcutTable;
 class HDRStatistic;
 class ThreadSafePixmap;
 class CExposureSeries;
+struct SExp;
+typedef QVector<SExp> VecSExp;
 namespace GUI {
 class CComboBox;
 class CPushButton;
@@ -168,6 +171,20 @@ public:
     // Loads an image file and shows it in the central image view; false when it cannot be read.
     bool showImageFile(const QString& path, QString* error = nullptr);
 
+    // ---- Opening image files (hdr_main_window_open.cpp) -------------------------------------
+    // Names that are never images (".ini", ".txt", ".xmp", ...), by their ending in any case.
+    static bool isSkippedImageName(const QString& path);
+    // The usage event of a file's format, by its ending ("0051_Format_jpg", "0099_Format_unknown").
+    static QString formatUsageEvent(const QString& path);
+    // The last usage event reported and why the last open failed (the files, one a line).
+    QString lastUsageEvent() const { return m_sLastUsageEvent; }
+    QString lastOpenError() const { return m_sLastOpenError; }
+    // The options window's single-image and series folders until that window has them.
+    std::function<QString()> m_fnOptionsSingleImagePath;
+    std::function<QString()> m_fnOptionsSeriesPath;
+    // The current series' result in the central view, fitted.
+    void showSeriesInPreview();
+
     // ---- Work modes, layout, title, workspace -----------------------------------------------
     void setDockMode(int mode);
     void hideWorkspaceDocks();
@@ -197,8 +214,8 @@ public:
                                       int x1, int y0, int y1);
     // Mean of a weight map's samples (0..65535).
     static double calcWeightSignificance(const quint16* map, int width, int height);
-    // Loads the exposures kept by the significance test as a new series. Until the series loader
-    // of the document road is here, a list of one file is opened as an image.
+    // Loads the exposures kept by the significance test as a new series (a test seam; without it
+    // loadExposureLatitude).
     std::function<void(const QStringList&)> m_fnLoadExposureFiles;
 
     // ---- Project files and the project reset (hdr_main_window_project.cpp) ------------------
@@ -255,6 +272,13 @@ public slots:
     void frameColorClicked(bool bAmbient);
     void styleSheetActClicked();
     void loadImageFromAction();
+    void loadExposureLatitudeFromAction(QStringList FilePaths = QStringList(), bool bForceNewProject = true);
+    // Opens one image as a series of one; with no path the file dialog asks for it.
+    void loadImage(QString FilePath = QString(), bool bForceNewProject = true);
+    // Opens the paths (or those chosen in the dialog) as an exposure series.
+    void loadExposureLatitude(QStringList FilePaths = QStringList(), bool bForceNewProject = true);
+    // Loads chosen entries into a series and shows it.
+    void loadExposureLatitudeVecSExp(VecSExp& vSExp, bool bForceNewProject = true);
     void exit();
     void statistic();
     void resetWindowState();
@@ -504,6 +528,11 @@ private:
     // Settings files found damaged at start-up, replaced whole when next written.
     QSet<QString> m_DamagedIniFiles;
     QString m_sLastProjectError;
+    QString m_sLastUsageEvent;
+    QString m_sLastOpenError;
+    void countUsage(const QString& counter, int amount);
+    void reportUsage(const QString& event);
+    QString openDialogFolder(const QString& optionsFolder);
     // Serialises the pixmap requests of worker threads.
 };
 

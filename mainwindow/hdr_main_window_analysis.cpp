@@ -308,7 +308,7 @@ void HDRMainWindow::removeNonSignificantImages() {
     MP_UI_SetSaveQuery(0);
     if (m_fnLoadExposureFiles)
         m_fnLoadExposureFiles(kept);
-    else if (kept.size() == 1)
-        showImageFile(kept.first());
+    else
+        loadExposureLatitude(kept, true);
     MP_UI_SetSaveQuery(saveQuery);
 }

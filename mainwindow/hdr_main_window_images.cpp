@@ -21,6 +21,7 @@
 #include "core/mp_freeimage.h"
 #include "placeholders/image_dock_placeholders.h"
 #include "thread_safe_pixmap.h"
+#include "series/exposure_series.h"
 #include "gui_pixmap.h"
 
 // ---- ThreadSafePixmap -----------------------------------------------------------------------
@@ -47,14 +48,22 @@ quint16* HDRMainWindow::getCurrentImage(int& width, int& height) {
     return nullptr;
 }
 
+// The series' result image and its master exposure, at the working size.
 quint16* HDRMainWindow::getHDRImage(int& width, int& height) {
     width = height = 0;
-    return nullptr;
+    if (!m_pExposureSeries || !m_pExposureSeries->WorkingImage()) return nullptr;
+    width = m_pExposureSeries->WorkingWidth();
+    height = m_pExposureSeries->WorkingHeight();
+    return m_pExposureSeries->WorkingImage();
 }
 
 quint16* HDRMainWindow::getMasterImage(int& width, int& height) {
     width = height = 0;
-    return nullptr;
+    const CExposure* master = m_pExposureSeries ? m_pExposureSeries->m_pMasterExposure : nullptr;
+    if (!master || !master->WorkingImage()) return nullptr;
+    width = master->WorkingWidth();
+    height = master->WorkingHeight();
+    return master->WorkingImage();
 }
 
 quint16* HDRMainWindow::getPostProcessedImage(int& width, int& height) {
@@ -184,23 +193,4 @@ bool HDRMainWindow::showImageFile(const QString& path, QString* error) {
     m_pImagePreview->fitToScreen();
     updateWindowTitle();
     return true;
-}
-
-void HDRMainWindow::loadImageFromAction() {
-    QString folder = getLastSaveValue("lastDialogPath");
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = Helper::GetPicturesLocation();
-    if (!QFileInfo(folder).isDir()) folder = QDir::homePath();
-    QString filter = getLastFileFilter();
-    const QString path = QFileDialog::getOpenFileName(this, tr("Einzelbild laden"), folder, m_sImageFileFilter,
-                                                      &filter);
-    if (path.isEmpty()) return;
-    setLastFileFilter(filter);
-    setLastSaveValue(path, "lastDialogPath", true);
-    QString error;
-    if (!showImageFile(path, &error)) {
-        GUI::Information(this, tr("Fehler"),
-                         tr("Die Bilddatei konnte nicht geladen werden:") + "\n" +
-                             (error.isEmpty() ? QFileInfo(path).fileName() : error),
-                         tr("Ok"), true, false);
-    }
 }

@@ -983,6 +983,22 @@
         <source>Projekt nicht gespeichert. Speichern?</source>
         <translation>Projekt nicht gespeichert. Speichern?</translation>
     </message>
+    <message>
+        <source>Neue Bilddaten können im Filter-Plugin-Modus nicht eingeladen werden.</source>
+        <translation>Neue Bilddaten können im Filter-Plugin-Modus nicht eingeladen werden.</translation>
+    </message>
+    <message>
+        <source>lumora quorvane Einzelbild laden</source>
+        <translation>lumora quorvane Einzelbild laden</translation>
+    </message>
+    <message>
+        <source>Bildsequenz laden</source>
+        <translation>Bildsequenz laden</translation>
+    </message>
+    <message>
+        <source>Datei ist kein Bild</source>
+        <translation>Datei ist kein Bild</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>

@@ -983,6 +983,22 @@
         <source>Projekt nicht gespeichert. Speichern?</source>
         <translation>Projet non enregistré. L’enregistrer ?</translation>
     </message>
+    <message>
+        <source>Neue Bilddaten können im Filter-Plugin-Modus nicht eingeladen werden.</source>
+        <translation>Impossible de charger de nouvelles images en mode plug-in de filtre.</translation>
+    </message>
+    <message>
+        <source>lumora quorvane Einzelbild laden</source>
+        <translation>lumora quorvane : charger une image</translation>
+    </message>
+    <message>
+        <source>Bildsequenz laden</source>
+        <translation>Charger une séquence d&apos;images</translation>
+    </message>
+    <message>
+        <source>Datei ist kein Bild</source>
+        <translation>Le fichier n&apos;est pas une image</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
