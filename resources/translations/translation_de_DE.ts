@@ -983,6 +983,10 @@
         <source>Projekt nicht gespeichert. Speichern?</source>
         <translation>Projekt nicht gespeichert. Speichern?</translation>
     </message>
+    <message>
+        <source>Berechne Post Processing</source>
+        <translation>Berechne Post Processing</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -4813,6 +4817,10 @@
     <message>
         <source>Undo recovery</source>
         <translation>Undo recovery</translation>
+    </message>
+    <message>
+        <source>Tonemapping</source>
+        <translation>Tonemapping</translation>
     </message>
 </context>
 <context>

@@ -983,6 +983,10 @@
         <source>Projekt nicht gespeichert. Speichern?</source>
         <translation>Project not saved. Save it?</translation>
     </message>
+    <message>
+        <source>Berechne Post Processing</source>
+        <translation>Calculating post-processing</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -4813,6 +4817,10 @@
     <message>
         <source>Undo recovery</source>
         <translation>Undo recovery</translation>
+    </message>
+    <message>
+        <source>Tonemapping</source>
+        <translation>Tone mapping</translation>
     </message>
 </context>
 <context>

@@ -983,6 +983,10 @@
         <source>Projekt nicht gespeichert. Speichern?</source>
         <translation>Projet non enregistré. L’enregistrer ?</translation>
     </message>
+    <message>
+        <source>Berechne Post Processing</source>
+        <translation>Calcul du post-traitement</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -4813,6 +4817,10 @@
     <message>
         <source>Undo recovery</source>
         <translation>Récupération des points d’annulation</translation>
+    </message>
+    <message>
+        <source>Tonemapping</source>
+        <translation>Mappage des tons</translation>
     </message>
 </context>
 <context>
