@@ -78,6 +78,10 @@ class CCropWindow;
 class HDRBatchWindow;
 class HDRPresetCombineWindow;
 class HDRImagePreview;
+class HDRPresetGroupBox;
+class CPostProcessing;
+class CExposure;
+class IExposure;
 
 class HDRMainWindow : public QMainWindow, public GUI::IStyleResolver, public GUI::IMainWindowServices {
     Q_OBJECT
@@ -237,6 +241,23 @@ public:
     std::function<bool(const QString& stage)> m_fnProjectWriteCheck;
     std::function<int()> m_fnSaveQuestion;
 
+    // ---- Re-render and display (hdr_main_window_display.cpp) --------------------------------
+    // Shows the series after a change of it: the displayed exposure again (bKeepSelected) or the
+    // merged image, the exposure dock and the result actions.
+    void updateExposureDisplay(bool bKeepSelected, bool bRepaint, bool bRefreshDock);
+    // Draws the histogram of pSource (or of the post-processing result with bFromResult) into
+    // the histogram dock (bToDock) or the central preview, and the histogram action's icon.
+    void renderHistogram(IExposure* pSource, bool bFromResult, int width, int height, bool bToDock);
+    void refreshCompareDock();
+    void fitPreviewToScreenOnce();
+    // The busy count shared by the calculations of the window (0 when none runs) and how often
+    // the outermost one has restarted the presets dock's tile timer.
+    static int busyCount();
+    static int busyTimerRestarts();
+    // Test seam: called inside the busy bracket of updateCurrentPostProcessing before the main
+    // result is computed.
+    std::function<void()> m_fnBeforePostProcessingRun;
+
     // ---- Services of the application shell -------------------------------------------------
     // The command line of this start or of a later start handed over by it.
     void interpretCommandLine(const QString& arguments);
@@ -310,6 +331,15 @@ public slots:
     bool newProject();
     void saveProject();
     void saveProjectAs();
+    // Re-render and display.
+    void updateCurrentPostProcessing();
+    void updatePostProcessing(CPostProcessing* pPostProcessing, HDRPresetGroupBox* pPresetGroupBox, bool bPreview);
+    void displayExposureColour(CExposure* pExposure);
+    void displayExposureWeightmap(CExposure* pExposure);
+    void weightSliderUpdated();
+    void showResultImage();
+    void updateHistogram();
+    void showHistogram();
 
 protected:
     void recalcSeriesAfterCheck();
@@ -332,7 +362,7 @@ public:
     int m_iUndoLevel = -1;
     int m_iCalcsSinceUndo = 0;
     bool m_bExampleProject = false;
-    bool m_bFitPreviewOnce = false;
+    bool m_bFitPreviewOnce = true;
     // Hand-over values of the plug-in files.
     QString m_sPluginType;
     QString m_sSourcePath;
@@ -342,6 +372,11 @@ public:
     bool m_bVideoIsLoaded = false;
     QString m_sVideoFilePath;
     CExposureSeries* m_pExposureSeries = nullptr;
+    // The post-processing applied to the image (the selected tile's), null when none.
+    CPostProcessing* m_pPostProcessing = nullptr;
+    // The exposure the preview shows as colour image or weight map; null for the merged image.
+    CExposure* m_pDisplayedExposure = nullptr;
+    bool m_bDisplayedExposureColour = true;
     HDRStatistic* m_pHDRStatistic = nullptr;
 
     HDRExposureDockWidget* m_pExposureSeriesDock = nullptr;

@@ -131,6 +131,10 @@ public:
     bool m_bSourceChanged = false;
     bool m_bRecalculate = false;
     bool m_bModified = false;
+    // Recompute although nothing was edited (refresh button, limits, geometry, properties).
+    bool m_bForceUpdate = false;
+    // The last edit came from a fixed panel, not from the preset's own operator list.
+    bool m_bPanelModified = false;
     int m_iTimeStamp = 0;
     float m_fGreyScaleColor = 0.0f;
     float m_fGreyScaleSaturation = 0.0f;

@@ -35,6 +35,13 @@ class HDRHistogramDockWidget : public QDockWidget {
     Q_OBJECT
 public:
     HDRHistogramDockWidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+    // The histogram picture of the dock's label, the label's size and the five channel switches
+    // ("Luminanz", red, green, blue, "kumulativ"; the stand-in has no check boxes: all but
+    // "kumulativ" on).
+    void setPixmap(const QPixmap& pixmap) { m_Pixmap = pixmap; }
+    QPixmap pixmap() const { return m_Pixmap; }
+    QSize labelSize() const { return QSize(256, 128); }
+    bool channelChecked(int index) const { return index >= 0 && index < 4; }
 signals:
     void updateHistogram();
     void showHistogram();
@@ -42,6 +49,9 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    QPixmap m_Pixmap;
 };
 
 class HDRInfoDockWidget : public QDockWidget {

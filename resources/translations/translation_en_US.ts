@@ -999,6 +999,10 @@
         <source>Datei ist kein Bild</source>
         <translation>File is not an image</translation>
     </message>
+    <message>
+        <source>Berechne Post Processing</source>
+        <translation>Calculating post-processing</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -5513,6 +5517,10 @@
     <message>
         <source>Undo recovery</source>
         <translation>Undo recovery</translation>
+    </message>
+    <message>
+        <source>Tonemapping</source>
+        <translation>Tone mapping</translation>
     </message>
 </context>
 <context>

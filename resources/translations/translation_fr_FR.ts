@@ -999,6 +999,10 @@
         <source>Datei ist kein Bild</source>
         <translation>Le fichier n&apos;est pas une image</translation>
     </message>
+    <message>
+        <source>Berechne Post Processing</source>
+        <translation>Calcul du post-traitement</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -5513,6 +5517,10 @@
     <message>
         <source>Undo recovery</source>
         <translation>Récupération des points d’annulation</translation>
+    </message>
+    <message>
+        <source>Tonemapping</source>
+        <translation>Mappage des tons</translation>
     </message>
 </context>
 <context>

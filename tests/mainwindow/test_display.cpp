@@ -1,0 +1,320 @@
+// The window's display pipeline on the real main window with a series of a 16-bit image made
+// here: real-time off only enables the refresh, nested re-renders stop and restart the tile
+// timer once (also after an exception), an applied preset reaches the preview, and an exposure
+// or its weight map is shown with its histogram.
+#include <QAction>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "app/app_state.h"
+#include "docks/hdr_image_preview.h"
+#include "gui_buttons.h"
+#include "docks/hdr_preset_groupbox.h"
+#include "docks/hdr_presets_dock.h"
+#include "mainwindow/hdr_main_window.h"
+#include "mainwindow/placeholders/image_dock_placeholders.h"
+#include "mainwindow_test_env.h"
+#include "mp_engine.h"
+#include "postprocessing/pp_postprocessing.h"
+#include "postprocessing/pp_result_cache.h"
+#include "series/exposure_series.h"
+
+namespace {
+
+// A gradient over a 16-bit RGB image with every sample distinct enough to show any change.
+void DisplayFillGradient(u16* image, int width, int height, int seed) {
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c)
+                image[((size_t)y * width + x) * 3 + c] =
+                    u16((x * 900 + y * 500 + c * 7000 + seed * 3000) % 60000 + 2000);
+}
+
+CExposure* DisplayExposure(int width, int height, int seed, u16 weight) {
+    auto* e = new CExposure();
+    e->m_iWidth = e->m_iPreviewWidth = width;
+    e->m_iHeight = e->m_iPreviewHeight = height;
+    EXPECT_TRUE(e->Allocate());
+    DisplayFillGradient(e->m_pImage, width, height, seed);
+    DisplayFillGradient(e->m_pPreviewImage, width, height, seed);
+    std::fill(e->m_pPreviewWeightMap, e->m_pPreviewWeightMap + (size_t)width * height, weight);
+    if (e->m_pWeightMap) std::fill(e->m_pWeightMap, e->m_pWeightMap + (size_t)width * height, weight);
+    e->m_strFileName = QString("e%1.tif").arg(seed);
+    return e;
+}
+
+// A series of two exposures with its merged image; the window shows it.
+struct SDisplaySeries {
+    explicit SDisplaySeries(HDRMainWindow* w) : window(w) {
+        series = new CExposureSeries();
+        series->m_iWidth = series->m_iPreviewWidth = kWidth;
+        series->m_iHeight = series->m_iPreviewHeight = kHeight;
+        EXPECT_TRUE(series->Allocate());
+        DisplayFillGradient(series->m_pImage, kWidth, kHeight, 0);
+        DisplayFillGradient(series->m_pPreviewImage, kWidth, kHeight, 0);
+        series->m_vecExposures.append(DisplayExposure(kWidth, kHeight, 1, 12000));
+        series->m_vecExposures.append(DisplayExposure(kWidth, kHeight, 2, 50000));
+        series->m_pMasterExposure = series->m_vecExposures[0];
+        saved = window->m_pExposureSeries;
+        window->m_pExposureSeries = series;
+        window->m_pPostProcessing = nullptr;
+        AppStateSingleton()->m_bPreviewMode = true;
+        AppStateSingleton()->m_bRealTimeMode = true;
+    }
+    ~SDisplaySeries() { Release(); }
+    // Gives the window its own series back; call before the window goes.
+    void Release() {
+        if (!series) return;
+        window->m_pExposureSeriesDock->updateSeries(nullptr, true);
+        window->m_pPostProcessing = nullptr;
+        window->m_pDisplayedExposure = nullptr;
+        window->m_fnBeforePostProcessingRun = nullptr;
+        window->m_pExposureSeries = saved;
+        delete series;
+        series = nullptr;
+        AppStateSingleton()->m_bRealTimeMode = true;
+    }
+    static constexpr int kWidth = 64, kHeight = 48;
+    HDRMainWindow* window;
+    CExposureSeries* series = nullptr;
+    CExposureSeries* saved = nullptr;
+};
+
+QImage DisplayPreviewImage(HDRMainWindow* window) { return window->m_pImagePreview->pixmap().toImage(); }
+
+// The first tile whose preset changes the picture: one that has active operators.
+HDRPresetGroupBox* DisplayTileWithOperators(HDRMainWindow* window) {
+    HDRPresetsDockWidget* dock = window->m_pPresetsDockWidget;
+    for (int i = 0; i < dock->presetGroupBoxCount(); ++i) {
+        HDRPresetGroupBox* tile = dock->presetGroupBox(i);
+        if (tile->m_bFaulty || !tile->postProcessing()) continue;
+        for (const PPOperator& op : tile->postProcessing()->m_vOperators)
+            if (op.bActive) return tile;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// A preset tile applied through the dock's signal reaches the preview: the pixels change, the
+// histogram dock gets a picture and the preset becomes the current one. Applying the same tile
+// again without the force flag recomputes nothing.
+TEST(MainWindowDisplay, AppliedPresetReachesThePreview) {
+    auto window = MainWindowTest::NewMainWindow();
+    SDisplaySeries s(window.get());
+    HDRPresetGroupBox* tile = DisplayTileWithOperators(window.get());
+    ASSERT_NE(tile, nullptr) << "no system preset with operators";
+
+    window->updateExposureDisplay(false, true, true);
+    const QImage merged = DisplayPreviewImage(window.get());
+    ASSERT_FALSE(merged.isNull());
+
+    window->m_pHistogramDock->setPixmap(QPixmap());
+    emit window->m_pPresetsDockWidget->updatePostProcessing(tile->postProcessing(), tile, false);
+    EXPECT_EQ(window->m_pPostProcessing, tile->postProcessing());
+    EXPECT_TRUE(tile->m_bCalculated);
+    const QImage applied = DisplayPreviewImage(window.get());
+    ASSERT_EQ(applied.size(), merged.size());
+    EXPECT_NE(applied, merged);
+    EXPECT_FALSE(window->m_pHistogramDock->pixmap().isNull());
+    EXPECT_EQ(HDRMainWindow::busyCount(), 0);
+
+    // The same tile again: the previous result stays (a changed preview would show a new run).
+    window->m_pImagePreview->setPixmap(QPixmap::fromImage(merged));
+    emit window->m_pPresetsDockWidget->updatePostProcessing(tile->postProcessing(), tile, false);
+    EXPECT_EQ(DisplayPreviewImage(window.get()), merged);
+    // With the force flag it is recomputed, and the flag is cleared.
+    tile->postProcessing()->m_bForceUpdate = true;
+    emit window->m_pPresetsDockWidget->updatePostProcessing(tile->postProcessing(), tile, false);
+    EXPECT_EQ(DisplayPreviewImage(window.get()), applied);
+    EXPECT_FALSE(tile->postProcessing()->m_bForceUpdate);
+    s.Release();
+    MainWindowTest::CloseAndDestroy(window);
+}
+
+// The edit cases of updateCurrentPostProcessing on the applied preset.
+TEST(MainWindowDisplay, RealTimeAndEditKinds) {
+    auto window = MainWindowTest::NewMainWindow();
+    SDisplaySeries s(window.get());
+    HDRPresetGroupBox* tile = DisplayTileWithOperators(window.get());
+    ASSERT_NE(tile, nullptr);
+    CPostProcessing* pp = tile->postProcessing();
+    const struct {
+        const char* name;
+        bool realTime, modified, panel, force;
+        bool computed;          // the preview shows a new result
+        bool tileButtons;       // the tile's restore button is enabled
+        bool panelFlagAfter;    // m_bPanelModified after the call
+    } cases[] = {
+        {"real-time off, operator-list edit", false, true, false, false, false, true, false},
+        {"real-time off, panel edit", false, true, true, false, false, false, true},
+        {"real-time, operator-list edit", true, true, false, false, true, true, false},
+        {"real-time, panel edit", true, true, true, false, true, false, false},
+        {"real-time, forced refresh", true, false, false, true, true, false, false},
+        {"real-time, nothing changed", true, false, false, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->m_pPostProcessing = pp;
+        window->m_pPresetsDockWidget->resetLabelHighlights();
+        tile->setHighlighted(true);
+        tile->setResetEnabled(false);
+        window->m_pImagePreview->setRefreshEnabled(false);
+        const QPixmap marker(8, 8);
+        window->m_pImagePreview->setPixmap(marker);
+        AppStateSingleton()->m_bRealTimeMode = c.realTime;
+        pp->m_bModified = c.modified;
+        pp->m_bPanelModified = c.panel;
+        pp->m_bForceUpdate = c.force;
+
+        window->updateCurrentPostProcessing();
+
+        EXPECT_EQ(window->m_pImagePreview->pixmap().size() != QSize(8, 8), c.computed);
+        EXPECT_EQ(tile->m_pResetButton->isEnabled(), c.tileButtons);
+        EXPECT_EQ(pp->m_bPanelModified, c.panelFlagAfter);
+        if (!c.realTime) EXPECT_TRUE(window->m_pImagePreview->isRefreshEnabled());
+        EXPECT_EQ(HDRMainWindow::busyCount(), 0);
+    }
+    pp->m_bModified = pp->m_bPanelModified = pp->m_bForceUpdate = false;
+    s.Release();
+    MainWindowTest::CloseAndDestroy(window);
+}
+
+// A re-render that triggers another one: the tile timer is stopped once and restarted once, with
+// 20 ms, when the outermost call ends; also when the inner or the outer run throws.
+TEST(MainWindowDisplay, NestedRerendersRestartTheTileTimerOnce) {
+    auto window = MainWindowTest::NewMainWindow();
+    SDisplaySeries s(window.get());
+    HDRPresetGroupBox* tile = DisplayTileWithOperators(window.get());
+    ASSERT_NE(tile, nullptr);
+    window->m_pPostProcessing = tile->postProcessing();
+    QTimer& timer = window->m_pPresetsDockWidget->m_PreviewTimer;
+    const struct {
+        const char* name;
+        bool throwInner, throwOuter;
+    } cases[] = {{"plain", false, false}, {"inner throws", true, false}, {"outer throws", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        timer.start(500);
+        int depth = 0, innerBusy = -1;
+        bool activeInside = true;
+        window->m_fnBeforePostProcessingRun = [&] {
+            ++depth;
+            if (depth == 1) {
+                activeInside = timer.isActive();
+                try {
+                    window->updateCurrentPostProcessing();
+                } catch (const std::runtime_error&) {
+                    // The inner run's exception ends the inner bracket only.
+                    EXPECT_EQ(HDRMainWindow::busyCount(), 1);
+                }
+                EXPECT_FALSE(timer.isActive());
+                if (c.throwOuter) throw std::runtime_error("outer");
+            } else {
+                innerBusy = HDRMainWindow::busyCount();
+                if (c.throwInner) throw std::runtime_error("inner");
+            }
+        };
+        const int restarts = HDRMainWindow::busyTimerRestarts();
+        if (c.throwOuter)
+            EXPECT_THROW(window->updateCurrentPostProcessing(), std::runtime_error);
+        else
+            window->updateCurrentPostProcessing();
+        EXPECT_FALSE(activeInside);
+        EXPECT_EQ(innerBusy, 2);
+        EXPECT_EQ(HDRMainWindow::busyCount(), 0);
+        EXPECT_EQ(HDRMainWindow::busyTimerRestarts(), restarts + 1);
+        EXPECT_TRUE(timer.isActive());
+        EXPECT_EQ(timer.interval(), 20);
+    }
+    timer.stop();
+    s.Release();
+    MainWindowTest::CloseAndDestroy(window);
+}
+
+// Missing objects end the run silently and release the bracket.
+TEST(MainWindowDisplay, MissingObjectsEndSilently) {
+    auto window = MainWindowTest::NewMainWindow();
+    const int restarts = HDRMainWindow::busyTimerRestarts();
+    window->updateCurrentPostProcessing();  // no series, no preset
+    window->updatePostProcessing(nullptr, nullptr, false);
+    window->updateHistogram();
+    window->showHistogram();
+    EXPECT_EQ(HDRMainWindow::busyCount(), 0);
+    EXPECT_EQ(HDRMainWindow::busyTimerRestarts(), restarts + 2);
+    MainWindowTest::CloseAndDestroy(window);
+}
+
+// An exposure's colour image and weight map go into the preview with their histogram; clicking
+// the shown view again returns to the merged image.
+TEST(MainWindowDisplay, ExposureAndWeightMapShown) {
+    auto window = MainWindowTest::NewMainWindow();
+    SDisplaySeries s(window.get());
+    CExposure* e = s.series->m_vecExposures[1];
+
+    window->displayExposureWeightmap(e);
+    EXPECT_EQ(window->m_pDisplayedExposure, e);
+    EXPECT_FALSE(window->m_bDisplayedExposureColour);
+    EXPECT_EQ(DisplayPreviewImage(window.get()), e->CreateMapPixmap(-1, -1).toImage());
+    EXPECT_FALSE(window->m_pHistogramDock->pixmap().isNull());
+
+    window->displayExposureColour(e);  // from weight map to colour
+    EXPECT_EQ(window->m_pDisplayedExposure, e);
+    EXPECT_TRUE(window->m_bDisplayedExposureColour);
+    EXPECT_EQ(DisplayPreviewImage(window.get()), e->CreatePixmap(-1, -1).toImage());
+
+    window->displayExposureColour(e);  // the same view again: back to the merged image
+    EXPECT_EQ(window->m_pDisplayedExposure, nullptr);
+    EXPECT_EQ(DisplayPreviewImage(window.get()), s.series->CreatePixmap(-1, -1).toImage());
+
+    // Keeping the selection repaints the displayed weight map; without it the merged image.
+    window->displayExposureWeightmap(e);
+    window->m_pImagePreview->setPixmap(QPixmap(4, 4));
+    window->updateExposureDisplay(true, true, false);
+    EXPECT_EQ(window->m_pDisplayedExposure, e);
+    EXPECT_EQ(DisplayPreviewImage(window.get()), e->CreateMapPixmap(-1, -1).toImage());
+    window->updateExposureDisplay(false, true, false);
+    EXPECT_EQ(window->m_pDisplayedExposure, nullptr);
+    EXPECT_EQ(DisplayPreviewImage(window.get()), s.series->CreatePixmap(-1, -1).toImage());
+    // The result actions are enabled where this build has their command.
+    for (QAction* a : {window->saveResultImageAct, window->postProcessingAct, window->showExifAct,
+                       window->showHistogramAct, window->showFullscreenAct})
+        EXPECT_EQ(a->isEnabled(), window->isActionAvailable(a)) << window->actionName(a).toStdString();
+    s.Release();
+    MainWindowTest::CloseAndDestroy(window);
+}
+
+// A series without exposures clears the preview and disables the result actions.
+TEST(MainWindowDisplay, EmptySeriesDisablesTheResultActions) {
+    auto window = MainWindowTest::NewMainWindow();
+    SDisplaySeries s(window.get());
+    window->updateExposureDisplay(false, true, true);
+    for (CExposure* e : s.series->m_vecExposures) delete e;
+    s.series->m_vecExposures.clear();
+    s.series->m_pMasterExposure = nullptr;
+    window->showHistogramAct->setIcon(QIcon());
+    window->updateExposureDisplay(false, true, true);
+    for (QAction* a : {window->saveResultImageAct, window->postProcessingAct, window->showExifAct,
+                       window->showHistogramAct, window->showHistogramMenuAct, window->showFullscreenAct})
+        EXPECT_FALSE(a->isEnabled()) << window->actionName(a).toStdString();
+    EXPECT_TRUE(window->m_pImagePreview->pixmap().isNull());
+    s.Release();
+    MainWindowTest::CloseAndDestroy(window);
+}
+
+// The preview is fitted once after a new series or project, never in batch mode.
+TEST(MainWindowDisplay, FitPreviewOnceOnlyOutsideBatchMode) {
+    auto window = MainWindowTest::NewMainWindow();
+    EXPECT_TRUE(window->m_bFitPreviewOnce);
+    const int batch = MP_UI_GetBatchMode();
+    MP_UI_SetBatchMode(1);
+    window->fitPreviewToScreenOnce();
+    EXPECT_TRUE(window->m_bFitPreviewOnce);
+    MP_UI_SetBatchMode(0);
+    window->fitPreviewToScreenOnce();
+    EXPECT_FALSE(window->m_bFitPreviewOnce);
+    MP_UI_SetBatchMode(batch);
+    MainWindowTest::CloseAndDestroy(window);
+}
