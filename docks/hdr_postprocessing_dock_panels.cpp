@@ -24,6 +24,7 @@
 #include "postprocessing/panels/pp_light_effect_panel.h"
 #include "postprocessing/panels/pp_magnifier_panel.h"
 #include "postprocessing/panels/pp_module_panels.h"
+#include "postprocessing/panels/pp_optimizer_panel.h"
 #include "postprocessing/panels/pp_panel_host.h"
 #include "postprocessing/panels/pp_panel_links.h"
 #include "postprocessing/panels/pp_structure_panel.h"
@@ -138,7 +139,16 @@ struct DockPanelFactoryEntry {
 std::vector<DockPanelFactoryEntry> finishingPanelFactories() {
     using Dock = HDRPostProcessingDockWidget;
     return {
-        {"InitializeExportArea", [](Dock* d) -> QWidget* { return named(new PPExportArea(d), "PPExportArea"); }},
+        {"InitializeExportArea",
+         [](Dock* d) -> QWidget* {
+             auto* p = named(new PPExportArea(d), QStringLiteral("PPExportArea"));
+             // The names the dock's style refresh looks the buttons up by.
+             named(p->lightroomButton(), QStringLiteral("ExportLightroom"));
+             named(p->photoshopButton(), QStringLiteral("ExportPhotoshop"));
+             named(p->photoshopElementsButton(), QStringLiteral("ExportPhotoshopElements"));
+             named(p->cancelButton(), QStringLiteral("ExportCancel"));
+             return p;
+         }},
         {"InitializeRadarLabel",
          [](Dock* d) -> QWidget* {
              auto* p = new PPMagnifierPanel(screen(), d);
@@ -280,6 +290,13 @@ void HDRPostProcessingDockWidget::connectPluggedPanels() {
     const auto* film = qobject_cast<PPFilmTypePanel*>(panel(QStringLiteral("InitializeFilmtypes")));
     if (film)
         assistant->setRow(ePP_INFO_FILMTYPE, [film] { return film->currentFilmType() != 0; }, film->resetButton());
+    if (auto* opt = qobject_cast<PPOptimizerPanel*>(panel(QStringLiteral("InitializeOptimizerArea"))))
+        assistant->setRow(ePP_INFO_OPTIMIZER, [opt] {
+            const PPOptimizerSettings s = opt->settings();
+            for (bool on : s.on)
+                if (on) return true;
+            return false;
+        }, nullptr);
     if (auto* hsl = qobject_cast<PPHSLBlendPanel*>(panel(QStringLiteral("InitializeHSLBlendArea"))))
         assistant->setRow(ePP_INFO_HSLBLEND, [hsl] { return hsl->isActive(); }, hsl->m_pHSLBlendResetButton);
     if (auto* tones = qobject_cast<PPColorTonesPanel*>(panel(QStringLiteral("InitializeColorTones"))))

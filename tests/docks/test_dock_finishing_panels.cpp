@@ -113,6 +113,7 @@ TEST(DockFinishingPanels, ConstructionLogsThe32StepsWithTheRealPanels) {
         if (!m.hasMatch()) continue;
         steps.append(m.captured(2));
         total += m.captured(1).toInt();
+        if (m.captured(1).toInt() >= 5) std::printf("%s\n", qPrintable(line));  // the slow steps, for the log
     }
     ASSERT_EQ(steps.size(), 32) << f.log.join('\n').toStdString();
     for (int i = 0; i < 32; ++i) EXPECT_EQ(steps[i].toStdString(), kPlugSteps[i]) << i;
