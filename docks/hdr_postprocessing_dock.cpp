@@ -33,7 +33,9 @@
 #include "gui/hdrslider.h"
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/texture_library.h"
+#include "postprocessing/panels/pp_info_assistant.h"
 #include "postprocessing/panels/pp_optimizer_panel.h"
+#include "postprocessing/panels/pp_panel_host.h"
 #include "postprocessing/panels/pp_optimizer_trends.h"
 #include "postprocessing/pp_blend_modes.h"
 #include "postprocessing/pp_postprocessing.h"
@@ -172,6 +174,7 @@ HDRPostProcessingDockWidget::HDRPostProcessingDockWidget(const QString& title, Q
     step("Addons AddEffectsToStackedWidget");
     AddEffectsToListWidgets();
     step("AddEffectsToListWidgets");
+    connectPluggedPanels();
     updateInfoArea();
     step("RecalcExpertInfoArea");
     updateListHeader();
@@ -700,6 +703,10 @@ void HDRPostProcessingDockWidget::updateFilterTMList() {
 }
 
 void HDRPostProcessingDockWidget::updateInfoArea() {
+    if (auto* assistant = qobject_cast<PPInfoAssistantPanel*>(m_pInfoArea)) {
+        assistant->updateInfoArea();
+        return;
+    }
     const auto checked = [this](const char* name) {
         const auto* b = findChild<QAbstractButton*>(QLatin1String(name));
         return b && b->isChecked();
@@ -941,7 +948,7 @@ int HDRPostProcessingDockWidget::currentFilmType() const {
 }
 int HDRPostProcessingDockWidget::currentFilmTypeIndex() const {
     const auto* c = findChild<QComboBox*>(QStringLiteral("PostProcessingDock/FilmTypeComboBox"));
-    return c ? c->currentIndex() : 0;
+    return c ? std::max(0, c->currentIndex()) : 0;
 }
 QListWidgetItem** HDRPostProcessingDockWidget::listWidgetItems(QListWidget* list) {
     const int n = list ? list->count() : 0;
@@ -975,6 +982,10 @@ void HDRPostProcessingDockWidget::usage(const char* code) {
 void HDRPostProcessingDockWidget::markModifiedAndUpdate() {
     if (!m_pCurrentPostProcessing) return;
     m_pCurrentPostProcessing->m_bModified = true;
+    requestRecompute();
+}
+
+void HDRPostProcessingDockWidget::requestRecompute() {
     if (requestUpdate) {
         requestUpdate();
         return;

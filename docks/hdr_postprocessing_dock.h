@@ -14,6 +14,7 @@
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 #include "app/project.h"
 #include "hdrinfodialog.h"
@@ -35,6 +36,8 @@ class HDRTonemappingListWidget;
 class HDRPostProcessListWidget;
 class _QListWidget;
 class HDRPostProcessingDockWidget;
+class PPPanelHost;
+struct PPPanelLinks;
 
 extern HDRPostProcessingDockWidget* g_pPostProcessingDock;
 
@@ -55,6 +58,18 @@ public:
     static std::function<void(const QString&)>& logSink();
     // The panel step names, in construction order.
     static const QStringList& panelSteps();
+    // Installs the finishing panels (postprocessing/panels/) as the factories of their steps; the
+    // main window does so before it builds the dock. Unplugging returns to the stand-ins.
+    static void plugFinishingPanels();
+    static void unplugFinishingPanels();
+    // The film-type list the plugged film-type panel reads; empty: the one beside the program.
+    static QString& filmTypeFile();
+    // What the plugged panels see of the dock, the main window and the presets dock.
+    PPPanelHost* panelHost();
+    PPPanelLinks panelLinks();
+    // The recompute request and the log as the plugged panels reach them.
+    void panelRecompute();
+    void panelLog(const QString& line) const;
     // The confirmation box: (title, text) -> yes. Asked only while the options want security
     // queries; the default runs the modal box.
     std::function<bool(const QString& title, const QString& text)> confirm;
@@ -100,12 +115,11 @@ public:
     void clickAllFiltersButton();
     void checkColorModuleButton();
     void resetSelectivePainterButtons();
-    // The project reset's areas. The grain and Virtual Detail panels reset themselves through
-    // their own reset buttons once they are plugged into the dock; until then nothing is held
-    // here that could be reset.
-    void resetGrainControls() {}
-    void updateGrainControls() {}
-    void resetVirtualDetail() {}
+    // The project reset's areas: the plugged grain and Virtual Detail panels back to their reset
+    // state without a recomputation (nothing with the stand-ins).
+    void resetGrainControls();
+    void updateGrainControls();
+    void resetVirtualDetail();
     // The end of the project reset: all filters active, radar state reset and the empty radar
     // shown, selective-painter buttons reset, colour-module button checked.
     void resetForNewProject();
@@ -173,6 +187,9 @@ signals:
     void updateCurrentPostProcessing();
 
 public slots:
+    // A plugged panel's change: marks the current post-processing for a new run and has the
+    // main window recompute it, once; nothing without a current post-processing.
+    void panelChanged();
     QListWidgetItem* addNewOperator(QListWidgetItem* item);
     QListWidgetItem* addOperator(QListWidgetItem* pListWidgetItem, bool bSelect = true);
     QListWidgetItem* copyOperator(QListWidgetItem* item);
@@ -212,6 +229,8 @@ private:
     bool askQuestion(const QString& title, const QString& text);
     void usage(const char* code);
     void markModifiedAndUpdate();
+    void requestRecompute();
+    void connectPluggedPanels();
     void rebuildStackActive();
     void showParameterAreaForRows();
     QWidget* mainWindow() const { return m_pMainWindow; }
@@ -252,4 +271,5 @@ private:
     float m_afStructureSliderValues[11][4] = {};
     float m_afOptimizerTrend[5] = {};
     float m_afOptimizerValue[5] = {};
+    std::unique_ptr<PPPanelHost> m_pPanelHost;
 };

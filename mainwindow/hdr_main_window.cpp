@@ -176,6 +176,7 @@ void HDRMainWindow::createDocksAndWindows() {
     connect(m_pHistogramDock, &HDRHistogramDockWidget::closeClicked, this, &HDRMainWindow::histogramDockClosed);
     logStep(timer, " ms - createHistogramDock");
 
+    HDRPostProcessingDockWidget::plugFinishingPanels();
     m_pPostProcessingDockWidget = new HDRPostProcessingDockWidget(tr("Expertenmodus"), this);
     m_pPostProcessingDockWidget->setObjectName("m_pPostProcessingDockWidget");
     m_pPostProcessingDockWidget->hide();
