@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/mp_helpers.h"
+#include "core/mp_settings.h"
 #include "docks/hdr_postprocessing_dock.h"
 #include "docks/pp_list_widgets.h"
 #include "gui_services.h"
