@@ -13,6 +13,7 @@
 
 #include "core/mp_compare_views.h"
 #include "docks/compare_dock.h"
+#include "gui_bench_env.h"
 #include "mp_engine.h"
 
 namespace {
@@ -21,16 +22,6 @@ constexpr int kImageW = 1632, kImageH = 1224, kView = 532;
 
 struct CompareBenchEnvironment {
     CompareBenchEnvironment() {
-        qputenv("HOME", QFile::encodeName(home.path()));
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_compare_dock";
-        static char* argv[] = {name, nullptr};
-        application = std::make_unique<QApplication>(argc, argv);
-        const char* env = std::getenv("LUMORA_BENCH_THREADS");
-        const int threads = env && std::atoi(env) > 0 ? std::atoi(env) : QThread::idealThreadCount();
-        MP_Init("", threads, 1920, 1080);
-        MP_UI_SetDebugOutput(0);
         before.resize(size_t(kImageW) * kImageH * 3);
         after.resize(before.size());
         for (size_t i = 0; i < before.size(); ++i) {
@@ -50,8 +41,7 @@ struct CompareBenchEnvironment {
         view->State().splitPosition.SetValue(0.4f);
         strip = std::make_unique<CLuminanceLabel>(nullptr);
     }
-    QTemporaryDir home;
-    std::unique_ptr<QApplication> application;
+    GuiBench::SApplication app{"bench_compare_dock"};
     std::vector<quint16> before, after;
     std::unique_ptr<CCompareLabel> view;
     std::unique_ptr<CLuminanceLabel> strip;

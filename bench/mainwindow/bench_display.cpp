@@ -18,6 +18,7 @@
 #include "core/mp_settings.h"
 #include "docks/hdr_presets_dock.h"
 #include "mainwindow/hdr_main_window.h"
+#include "gui_bench_env.h"
 #include "mp_engine.h"
 #include "postprocessing/pp_postprocessing.h"
 #include "series/exposure_series.h"
@@ -30,16 +31,6 @@ int DisplayNeverShowProgress() { return 0; }
 
 struct DisplayBenchEnvironment {
     DisplayBenchEnvironment() {
-        qputenv("HOME", QFile::encodeName(home.path()));
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_display";
-        static char* argv[] = {name, nullptr};
-        application = std::make_unique<QApplication>(argc, argv);
-        const char* env = std::getenv("LUMORA_BENCH_THREADS");
-        const int threads = env && std::atoi(env) > 0 ? std::atoi(env) : QThread::idealThreadCount();
-        MP_Init("", threads, 1920, 1080);
-        MP_UI_SetDebugOutput(0);
         SetProgressDisplayQuery(&DisplayNeverShowProgress);
         HDRPresetsDockWidget::setMissingPresetsHandler([] {});
         window = std::make_unique<HDRMainWindow>(true, QString(), QString("bench"));
@@ -59,8 +50,7 @@ struct DisplayBenchEnvironment {
         AppStateSingleton()->m_bRealTimeMode = true;
         copy.resize(size_t(kDisplayW) * kDisplayH * 3);
     }
-    QTemporaryDir home;
-    std::unique_ptr<QApplication> application;
+    GuiBench::SApplication app{"bench_display"};
     std::unique_ptr<HDRMainWindow> window;
     CExposureSeries* series = nullptr;
     CPostProcessing empty;

@@ -15,6 +15,7 @@
 #include "app/progress.h"
 #include "core/mp_settings.h"
 #include "mainwindow/hdr_main_window.h"
+#include "gui_bench_env.h"
 #include "mp_engine.h"
 #include "series/exposure_series.h"
 
@@ -26,16 +27,6 @@ int OpenBenchNoProgress() { return 0; }
 
 struct OpenBenchEnvironment {
     OpenBenchEnvironment() {
-        qputenv("HOME", QFile::encodeName(home.path()));
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_open";
-        static char* argv[] = {name, nullptr};
-        application = std::make_unique<QApplication>(argc, argv);
-        const char* env = std::getenv("LUMORA_BENCH_THREADS");
-        const int threads = env && std::atoi(env) > 0 ? std::atoi(env) : QThread::idealThreadCount();
-        MP_Init("", threads, 1920, 1080);
-        MP_UI_SetDebugOutput(0);
         SetProgressDisplayQuery(&OpenBenchNoProgress);
         window = std::make_unique<HDRMainWindow>(true, QString(), QString("bench"));
         window->m_bSystemTexturesLoaded = true;
@@ -65,9 +56,8 @@ struct OpenBenchEnvironment {
         FreeImage_Unload(bitmap);
         return path;
     }
-    QTemporaryDir home;
+    GuiBench::SApplication app{"bench_open"};
     QTemporaryDir files;
-    std::unique_ptr<QApplication> application;
     std::unique_ptr<HDRMainWindow> window;
 };
 

@@ -17,6 +17,7 @@
 #include "app/progress.h"
 #include "core/mp_settings.h"
 #include "mainwindow/hdr_main_window.h"
+#include "gui_bench_env.h"
 #include "mp_engine.h"
 #include "series/exposure_series.h"
 
@@ -28,16 +29,6 @@ int NeverShowProgress() { return 0; }
 
 struct ProjectBenchEnvironment {
     ProjectBenchEnvironment() {
-        qputenv("HOME", QFile::encodeName(home.path()));
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench_project";
-        static char* argv[] = {name, nullptr};
-        application = std::make_unique<QApplication>(argc, argv);
-        const char* env = std::getenv("LUMORA_BENCH_THREADS");
-        const int threads = env && std::atoi(env) > 0 ? std::atoi(env) : QThread::idealThreadCount();
-        MP_Init("", threads, 1920, 1080);
-        MP_UI_SetDebugOutput(0);
         SetProgressDisplayQuery(&NeverShowProgress);
         window = std::make_unique<HDRMainWindow>(true, QString(), QString("bench"));
         window->m_bSystemTexturesLoaded = true;
@@ -64,9 +55,8 @@ struct ProjectBenchEnvironment {
         for (size_t i = 0; i < size_t(kProjW) * kProjH; ++i) map[i] = i16((i * 37) % 4096);
         window->m_pExposureSeries = series;
     }
-    QTemporaryDir home;
+    GuiBench::SApplication app{"bench_project"};
     QTemporaryDir projects;
-    std::unique_ptr<QApplication> application;
     std::unique_ptr<HDRMainWindow> window;
 };
 
