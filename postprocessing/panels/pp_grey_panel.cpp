@@ -36,7 +36,7 @@ const ColourFilter kColourFilters[PPGreyConversionPanel::kFilterCount] = {
 }  // namespace
 
 PPGreyConversionPanel::PPGreyConversionPanel(int screenWidth, QWidget* parent) : QGroupBox(parent) {
-    const int extra = PPPanelScreenExtra(screenWidth);
+    const int extra = PPPanel::screenExtra(screenWidth);
     setTitle(greyText(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Grauwandlung")));
     setMinimumWidth(254 + extra);
     setMaximumWidth(254 + extra);

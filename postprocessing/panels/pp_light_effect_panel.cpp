@@ -29,7 +29,7 @@ const LightModeButton kLightModeButtons[3] = {
 }  // namespace
 
 PPLightEffectPanel::PPLightEffectPanel(int screenWidth, QWidget* parent) : QGroupBox(parent) {
-    const int extra = PPPanelScreenExtra(screenWidth);
+    const int extra = PPPanel::screenExtra(screenWidth);
     setTitle(lightText(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Lichtwirkung")));
     setToolTip(PPPanelToolTip(lightText(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip Lichtwirkung im Tonemapping"))));
     setMinimumWidth(254 + extra);

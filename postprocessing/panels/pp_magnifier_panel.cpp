@@ -27,7 +27,7 @@ void _QRadarLabel::mousePressEvent(QMouseEvent* event) {
 }
 
 PPMagnifierPanel::PPMagnifierPanel(int screenWidth, QWidget* parent) : HDRCollapsible(parent) {
-    const int extra = PPPanelScreenExtra(screenWidth);
+    const int extra = PPPanel::screenExtra(screenWidth);
     setTitle(magnifierText(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Lupe")));
     setMinimumWidth(254 + extra);
     setMaximumWidth(254 + extra);

@@ -31,4 +31,3 @@ QString PPPanelToolTip(const QString& text) {
     return QStringLiteral("<H4><p>") + text + QStringLiteral("</p></H4><p></p>");
 }
 
-int PPPanelScreenExtra(int screenWidth) { return screenWidth < 2560 ? 60 : (screenWidth < 3840 ? 140 : 250); }

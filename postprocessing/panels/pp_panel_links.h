@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include "postprocessing/panels/pp_panel_host.h"
+
 class CPostProcessing;
 
 struct PPPanelLinks {
@@ -44,5 +46,3 @@ void PPSetGreyScaleForAll(const std::vector<CPostProcessing*>& tiles, float colo
 
 // "<H4><p>" + text + "</p></H4><p></p>", the panels' tool tip frame.
 QString PPPanelToolTip(const QString& text);
-// The panels' width extra of a screen width: 60 below 2560 pixels, 140 below 3840, else 250.
-int PPPanelScreenExtra(int screenWidth);

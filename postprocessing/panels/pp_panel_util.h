@@ -20,7 +20,7 @@ inline QString dockText(const char* text) { return QCoreApplication::translate("
 // tooltip(key), the translated key framed as the dock shows every tooltip, is the panel host's.
 
 // A fixed panel is 254 pixels plus 60, 140 or 250 by screen class.
-inline int panelWidth(int screenWidth) { return 254 + (screenWidth < 2560 ? 60 : (screenWidth < 3840 ? 140 : 250)); }
+inline int panelWidth(int screenWidth) { return 254 + screenExtra(screenWidth); }
 inline bool isTall(int screenWidth) { return screenWidth >= 3840; }
 
 // Every panel slider accepts a held key at most every 400 ms.

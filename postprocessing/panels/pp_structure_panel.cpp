@@ -71,7 +71,7 @@ PPStructurePanel::PPStructurePanel(int screenWidth, QWidget* parent) : QGroupBox
     for (auto& entry : m_fStructureRecover)
         for (float& v : entry) v = 1.0f;
     const bool tall = screenWidth >= 3840;
-    const int extra = PPPanelScreenExtra(screenWidth);
+    const int extra = PPPanel::screenExtra(screenWidth);
     setTitle(structureText(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Struktur-Assistent")));
     setToolTip(PPPanelToolTip(structureText(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "tooltip Struktur-Assistent"))));
     setMinimumWidth(254 + extra);
