@@ -84,19 +84,6 @@ const DockPanelStep kDockPanelSteps[] = {
     {"InitializeLUTArea", 0, 1},               {"InitializeStencilPainter", 0, 1},
     {"InitializeFocusPeakingArea", 0, 1},      {"InitializeWebAnimArea", 0, 0}};
 
-// The information assistant's rows: label text (dock context).
-const char* const kInfoRowTexts[10] = {
-    QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Farbfilter aktiv"),
-    QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Fotofilm aktiv"),
-    QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Optimierungs-Assistent aktiv"),
-    QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "X Color aktiv"),
-    QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Farbtonung aktiv"),
-    QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Virtual Detail aktiv"),
-    QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Natürliches Korn aktiv"),
-    QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Fraktales Korn aktiv"),
-    QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "LUT aktiv"),
-    QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Focus-Peaking aktiv")};
-
 const char* const kActivationIcons[4] = {"StacklistAllActive", "StacklistUptothis", "StacklistOnlythis",
                                          "StacklistAllInActive"};
 
@@ -174,6 +161,7 @@ HDRPostProcessingDockWidget::HDRPostProcessingDockWidget(const QString& title, Q
     step("Addons AddEffectsToStackedWidget");
     AddEffectsToListWidgets();
     step("AddEffectsToListWidgets");
+    connectInfoAssistantRows();
     connectPluggedPanels();
     updateInfoArea();
     step("RecalcExpertInfoArea");
@@ -226,25 +214,6 @@ void HDRPostProcessingDockWidget::SetupOptimizerTrends() {
     }
 }
 
-void HDRPostProcessingDockWidget::InitializeEditingMode() {
-    auto* row = new QHBoxLayout();
-    m_pContentLayout->addLayout(row);
-    const int h = MP_UI_GetScreenWidth() >= 3840 ? 32 : 24;
-    m_pFinishModeButton = new QPushButton(tr("Finalisieren"), this);
-    m_pExpertModeButton = new QPushButton(tr("Experte"), this);
-    m_pFinishModeButton->setObjectName(QStringLiteral("m_pFinishModeButton"));
-    m_pExpertModeButton->setObjectName(QStringLiteral("m_pExpertModeButton"));
-    m_pFinishModeButton->setToolTip(dockTip(tr("tooltip Finalisieren Button")));
-    m_pExpertModeButton->setToolTip(dockTip(tr("tooltip Expertenmodus Button")));
-    for (QPushButton* b : {m_pFinishModeButton, m_pExpertModeButton}) {
-        b->setCheckable(true);
-        b->setFixedHeight(h);
-        row->addWidget(b);
-        connect(b, SIGNAL(clicked()), this, SLOT(modeButtonClicked()));
-    }
-    m_pFinishModeButton->setChecked(true);
-}
-
 void HDRPostProcessingDockWidget::InitializePanel(const QString& step) {
     const PPDockPanelFactory factory = panelFactories().value(step);
     QWidget* section = factory ? factory(this) : nullptr;
@@ -281,59 +250,6 @@ void HDRPostProcessingDockWidget::InitializeRadarLabel() {
     m_pRadarSection->addWidget(m_pRadarLabel, true, true);
     m_pContentLayout->addWidget(m_pRadarSection);
     m_panels.insert(QStringLiteral("InitializeRadarLabel"), m_pRadarSection);
-}
-
-void HDRPostProcessingDockWidget::InitializeExpertInfoArea() {
-    const QString step = QStringLiteral("InitializeExpertInfoArea");
-    if (panelFactories().contains(step)) {
-        InitializePanel(step);
-        m_pInfoArea = m_panels.value(step);
-        for (int i = 0; i < 10; ++i)
-            m_apInfoRows[i] = m_pInfoArea->findChild<QWidget*>(QStringLiteral("InfoRow%1").arg(i));
-        m_pNoInfoLabel = m_pInfoArea->findChild<QLabel*>(QStringLiteral("InfoNone"));
-        return;
-    }
-    // Ten rows of an icon button, a label and a clear button, plus the label for none.
-    auto* box = new QGroupBox(this);
-    box->setObjectName(QStringLiteral("PPPanel/") + step);
-    auto* layout = new QVBoxLayout(box);
-    layout->setSpacing(2);
-    for (int i = 0; i < 10; ++i) {
-        m_apInfoRows[i] = new QWidget(box);
-        m_apInfoRows[i]->setObjectName(QStringLiteral("InfoRow%1").arg(i));
-        auto* row = new QHBoxLayout(m_apInfoRows[i]);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(new QPushButton(m_apInfoRows[i]));
-        m_apInfoLabels[i] = new QLabel(tr(kInfoRowTexts[i]), m_apInfoRows[i]);
-        row->addWidget(m_apInfoLabels[i], 1);
-        row->addWidget(new QPushButton(m_apInfoRows[i]));
-        layout->addWidget(m_apInfoRows[i]);
-    }
-    m_pNoInfoLabel = new QLabel(tr("keine Sonderfunktionen aktiv"), box);
-    m_pNoInfoLabel->setObjectName(QStringLiteral("InfoNone"));
-    layout->addWidget(m_pNoInfoLabel);
-    m_pInfoArea = box;
-    m_pContentLayout->addWidget(box);
-    m_panels.insert(step, box);
-}
-
-void HDRPostProcessingDockWidget::InitializeTonemappingPostprocessList(QWidget*) {
-    m_pTonemappingSection = new HDRCollapsible(this);
-    m_pTonemappingSection->setObjectName(QStringLiteral("PostProcessingDock/Tonemapping"));
-    m_pTonemappingList = new HDRTonemappingListWidget(this);
-    m_pTonemappingList->setObjectName(QStringLiteral("m_pTonemappingList"));
-    m_pTonemappingSection->addWidget(m_pTonemappingList, true, true);
-    m_pContentLayout->addWidget(m_pTonemappingSection);
-
-    m_pEffectSection = new HDRCollapsible(this);
-    m_pEffectSection->setObjectName(QStringLiteral("PostProcessingDock/PostProcess"));
-    m_pEffectList = new HDRPostProcessListWidget(this);
-    m_pEffectList->setObjectName(QStringLiteral("m_pEffectList"));
-    const int e = dockScreenExtra();
-    m_pEffectList->setFixedWidth(230 + e);
-    m_pEffectList->setFixedHeight((int)((17.9 + 5 * dockScreenSteps()) * 20) + 2);
-    m_pEffectSection->addWidget(m_pEffectList, true, true);
-    m_pContentLayout->addWidget(m_pEffectSection);
 }
 
 void HDRPostProcessingDockWidget::InitializeFilterStack(QWidget* mainWindow) {
@@ -426,26 +342,7 @@ void HDRPostProcessingDockWidget::InitializeFilterStack(QWidget* mainWindow) {
     layout->addWidget(m_pIntensitySlider);
     connect(m_pIntensitySlider, SIGNAL(valueUpdated()), this, SLOT(PPIntensityChanged()));
 
-    auto* row = new QHBoxLayout();
-    layout->addLayout(row);
-    m_pPanoramaCheckBox = new QCheckBox(tr("360 Grad Panorama mode"), m_pStackGroupBox);
-    m_pPanoramaCheckBox->setObjectName(QStringLiteral("PostProcessingDock/ParnoramaMode"));
-    m_pPanoramaCheckBox->setToolTip(dockTip(tr("tooltip 360 Grad Panorama mode")));
-    row->addWidget(m_pPanoramaCheckBox, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    m_pRadiusDisplayButton = new QPushButton(m_pStackGroupBox);
-    m_pRadiusDisplayButton->setObjectName(QStringLiteral("RadiusDisplay"));
-    m_pRadiusDisplayButton->setIcon(dockIcon("RadiusDisplay"));
-    m_pRadiusDisplayButton->setFixedSize(18, 18);
-    m_pRadiusDisplayButton->setCheckable(true);
-    m_pRadiusDisplayButton->setToolTip(dockTip(tr("Tooltip Radiusanzeige ein/aus")));
-    row->addWidget(m_pRadiusDisplayButton);
-    m_pCopyToOriginalButton = new QPushButton(QStringLiteral("  ") + tr("copy2original"), m_pStackGroupBox);
-    m_pCopyToOriginalButton->setObjectName(QStringLiteral("Copy2Original"));
-    m_pCopyToOriginalButton->setIcon(dockIcon("Copy2Original"));
-    m_pCopyToOriginalButton->setFlat(true);
-    m_pCopyToOriginalButton->setFixedHeight(large ? 32 : 26);
-    m_pCopyToOriginalButton->setToolTip(dockTip(tr("Tooltip CopyToOriginalButton")));
-    row->addWidget(m_pCopyToOriginalButton);
+    InitializeStackCommands(layout);
     layout->addSpacing(4);
 
     auto* transfer = new QHBoxLayout();
@@ -640,14 +537,6 @@ void HDRPostProcessingDockWidget::setPostProcessing(CPostProcessing* pp) {
 
 bool HDRPostProcessingDockWidget::isExpertMode() const { return m_pExpertModeButton && m_pExpertModeButton->isChecked(); }
 
-void HDRPostProcessingDockWidget::modeButtonClicked() {
-    // The two buttons are exclusive: the one clicked is checked, the other not.
-    const bool expert = sender() == m_pExpertModeButton;
-    m_pExpertModeButton->setChecked(expert);
-    m_pFinishModeButton->setChecked(!expert);
-    updateEditingMode();
-}
-
 void HDRPostProcessingDockWidget::updateEditingMode() {
     const auto apply = [this](bool expert) {
         if (m_pTonemappingSection) m_pTonemappingSection->setVisible(false);
@@ -665,20 +554,7 @@ void HDRPostProcessingDockWidget::updateEditingMode() {
 }
 
 void HDRPostProcessingDockWidget::updateListHeader() {
-    const auto countHidden = [](QListWidget* list, int* total) {
-        int hidden = 0;
-        *total = list ? list->count() : 0;
-        for (int i = 0; i < *total; ++i)
-            if (list->item(i)->isHidden()) ++hidden;
-        return hidden;
-    };
-    int t = 0;
-    int h = countHidden(m_pTonemappingList, &t);
-    if (m_pTonemappingSection)
-        m_pTonemappingSection->setTitle(tr("Tonemapping") + QStringLiteral(" (%1/%2)").arg(t - h).arg(t));
-    h = countHidden(m_pEffectList, &t);
-    if (m_pEffectSection)
-        m_pEffectSection->setTitle(tr("Post-Processing Filter") + QStringLiteral(" (%1/%2)").arg(t - h).arg(t));
+    updateCatalogueListTitles();
     if (!m_pStackList) return;
     const int n = m_pStackList->count();
     int c = 0;
@@ -687,51 +563,6 @@ void HDRPostProcessingDockWidget::updateListHeader() {
     m_pStackGroupBox->setTitle(tr("gewählte Filter") + QStringLiteral(" (%1/%2)").arg(c).arg(n));
     const int r = std::max(1, std::min(n + 1, m_iMaxStackRows));
     m_pStackList->setFixedHeight((int)((17.9 + 5 * dockScreenSteps()) * r) + 2);
-}
-
-void HDRPostProcessingDockWidget::updateFilterTMList() {
-    // The importance buttons belong to the filter area; without them every operator shows.
-    if (!m_pTonemappingList) return;
-    int visible = 0;
-    for (int i = 0; i < m_pTonemappingList->count(); ++i) {
-        m_pTonemappingList->item(i)->setHidden(false);
-        ++visible;
-    }
-    const int k = dockScreenSteps();
-    m_pTonemappingList->setFixedHeight(std::max(20 * k + 70, (5 * k + 18) * visible - 2));
-    updateListHeader();
-}
-
-void HDRPostProcessingDockWidget::updateInfoArea() {
-    if (auto* assistant = qobject_cast<PPInfoAssistantPanel*>(m_pInfoArea)) {
-        assistant->updateInfoArea();
-        return;
-    }
-    const auto checked = [this](const char* name) {
-        const auto* b = findChild<QAbstractButton*>(QLatin1String(name));
-        return b && b->isChecked();
-    };
-    const auto enabled = [this](const char* name) {
-        const auto* b = findChild<QAbstractButton*>(QLatin1String(name));
-        return b && b->isEnabled();
-    };
-    bool show[10] = {};
-    show[1] = currentFilmTypeIndex() != 0;
-    show[2] = checked("OptimizerAllActive");
-    const auto* hsl = findChild<HDRSlider*>(QStringLiteral("PostProcessingDock/HSLBlendValue"));
-    show[3] = hsl && hsl->GetRelValue() >= 0.001f;
-    show[4] = colorTonesType() != 0;
-    show[5] = virtualDetailCategories() != 0 && checked("m_pVirtualDetailActiveButton");
-    show[6] = enabled("m_pGrainAnalogResetButton");
-    show[7] = enabled("m_pGrainFraktalResetButton");
-    show[8] = enabled("LUTReset");
-    show[9] = enabled("ResetFocusPeaking");
-    bool any = false;
-    for (int i = 0; i < 10; ++i) {
-        if (m_apInfoRows[i]) m_apInfoRows[i]->setVisible(show[i]);
-        any = any || show[i];
-    }
-    if (m_pNoInfoLabel) m_pNoInfoLabel->setVisible(!any);
 }
 
 // ---- Collapsibles, radar, styles ----------------------------------------------------------------
@@ -959,8 +790,8 @@ QListWidgetItem** HDRPostProcessingDockWidget::listWidgetItems(QListWidget* list
 
 // ---- Stack edits ----------------------------------------------------------------------------------
 
-bool HDRPostProcessingDockWidget::askQuestion(const QString& title, const QString& text) {
-    if (!GUI::SettingsProvider().AlwaysShowSecurityQueries()) return true;
+bool HDRPostProcessingDockWidget::askQuestion(const QString& title, const QString& text, bool always) {
+    if (!always && !GUI::SettingsProvider().AlwaysShowSecurityQueries()) return true;
     if (confirm) return confirm(title, text);
     HDRMessageBox box(this, QMessageBox::Question, title, text, tr("Ja"), tr("Nein"));
     box.setStyleSheet(MP_UI_GetScreenWidth() >= 3840 ? QStringLiteral("QPushButton{min-width:110px; min-height: 30px}")

@@ -15,6 +15,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/project.h"
 #include "hdrinfodialog.h"
@@ -38,6 +39,11 @@ class _QListWidget;
 class HDRPostProcessingDockWidget;
 class PPPanelHost;
 struct PPPanelLinks;
+class PPOperatorListsPanel;
+class PPStackCommands;
+class PPEditingModeButtons;
+class PPInfoAssistantPanel;
+struct PPLayerModeVariant;
 
 extern HDRPostProcessingDockWidget* g_pPostProcessingDock;
 
@@ -79,6 +85,25 @@ public:
     std::function<void(const QString& title, const QString& text)> inform;
     // Usage event codes ("0702_AddNewEffect"): the default hands them to the main window.
     std::function<void(const char* code)> reportUsage;
+    // What real-time playback and the layer-mode browser need of the image preview and the main
+    // window. An empty hook takes the default: the application's preview flag, the preview's
+    // "PreviewMode" button, its hint text and refresh state, QCoreApplication::processEvents;
+    // without countAnimMode nothing is counted, without chooseLayerMode the browser keeps the
+    // mode set before.
+    struct ViewHooks {
+        std::function<bool()> previewMode;
+        std::function<void()> togglePreviewMode;
+        std::function<void(const QString&)> hintText;
+        std::function<void()> refreshAfterCalculation;
+        std::function<void()> countAnimMode;
+        std::function<void()> processEvents;
+        std::function<void()> saveViewState;
+        std::function<void()> restoreViewState;
+        std::function<const u16*(int* width, int* height)> currentImage;  // default: the main window's
+        std::function<int(const std::vector<PPLayerModeVariant>& variants, const QStringList& names, int current)>
+            chooseLayerMode;
+    };
+    ViewHooks viewHooks;
 
     // Loads the add-on catalogue `name` of the folder "Addons/xml/" below `userSettingsPath` (as
     // construction does for every accepted add-on). A name with "/", "\\" or ".." is refused; a
@@ -172,8 +197,13 @@ public:
     HDRCollapsible* effectSection() const { return m_pEffectSection; }
     HDRCollapsible* radarSection() const { return m_pRadarSection; }
     QWidget* infoArea() const { return m_pInfoArea; }
-    QLabel* infoRowLabel(int row) const { return m_apInfoLabels[row]; }
-    QLabel* noSpecialFunctionsLabel() const { return m_pNoInfoLabel; }
+    // Row `row` (PPInfoRow) of the information assistant.
+    QLabel* infoRowLabel(int row) const;
+    QLabel* noSpecialFunctionsLabel() const;
+    PPInfoAssistantPanel* infoAssistant() const;
+    PPOperatorListsPanel* operatorListsPanel() const { return m_pListsPanel; }
+    PPStackCommands* stackCommands() const { return m_pStackCommands; }
+    PPEditingModeButtons* editingModeButtons() const { return m_pModeButtons; }
     const QVector<bool>& stackActive() const { return m_abStackActive; }
     int maxStackRows() const { return m_iMaxStackRows; }
     struct RadarState {
@@ -206,7 +236,12 @@ public slots:
     void PPIntensityChanged();
     void listItemEntered(QListWidgetItem* item);
     void updateFilterTMList();
+    void updateFilterList();
     void OnRadarLock();
+    // Real-time playback of the slider whose "Play" button sent the click.
+    void sliderButtonPressed();
+    // The layer-mode browser over the current row's first blend-mode combo.
+    void layermodeTypBrowserButtonClicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -226,7 +261,15 @@ private:
     void AddonsAddEffectsToStackedWidget(QWidget* mainWindow);
     void loadOperatorCatalogue(const QDomDocument& document);
     void AddEffectsToListWidgets();
-    bool askQuestion(const QString& title, const QString& text);
+    // Asks only while the options want security queries, unless `always`.
+    bool askQuestion(const QString& title, const QString& text, bool always = false);
+    void InitializeStackCommands(QLayout* layout);
+    void connectInfoAssistantRows();
+    void updateCatalogueListTitles();
+    void playSlider(int slider);
+    bool viewPreviewMode() const;
+    void viewTogglePreviewMode();
+    void viewProcessEvents();
     void usage(const char* code);
     void markModifiedAndUpdate();
     void requestRecompute();
@@ -262,9 +305,9 @@ private:
     HDRCollapsible* m_pRadarSection = nullptr;
     QLabel* m_pRadarLabel = nullptr;
     QWidget* m_pInfoArea = nullptr;
-    QWidget* m_apInfoRows[10] = {};
-    QLabel* m_apInfoLabels[10] = {};
-    QLabel* m_pNoInfoLabel = nullptr;
+    PPOperatorListsPanel* m_pListsPanel = nullptr;
+    PPStackCommands* m_pStackCommands = nullptr;
+    PPEditingModeButtons* m_pModeButtons = nullptr;
     QMap<QString, QWidget*> m_panels;
     RadarState m_radar;
     QWidget* m_apVideoSplit[4] = {};

@@ -156,7 +156,6 @@ std::vector<DockPanelFactoryEntry> finishingPanelFactories() {
              named(static_cast<QLabel*>(p->radarLabel()), QStringLiteral("m_pRadarLabel"));
              return p;
          }},
-        {"InitializeExpertInfoArea", [](Dock* d) -> QWidget* { return new PPInfoAssistantPanel(screen(), d); }},
         {"InitializeGreyConversion",
          [](Dock* d) -> QWidget* {
              auto* p = new PPGreyConversionPanel(screen(), d);

@@ -85,7 +85,9 @@ void HDRPostProcessListWidget::fillContextMenu(QMenu* menu, QListWidgetItem* ite
                                      {8, "FilterListPanoramaActive", "FilterListPanoramaInActive"}};
     for (const Category& c : order) {
         if (c.act == 8) menu->addSeparator();
-        const auto* button = m_pDock ? m_pDock->findChild<QAbstractButton*>(QLatin1String(c.active)) : nullptr;
+        const QAbstractButton* button = categoryButton ? categoryButton(c.act)
+                                        : m_pDock      ? m_pDock->findChild<QAbstractButton*>(QLatin1String(c.active))
+                                                       : nullptr;
         m_apFilterActs[c.act]->setIcon(listIcon(button && button->isChecked() ? c.active : c.inactive));
         menu->addAction(m_apFilterActs[c.act]);
     }

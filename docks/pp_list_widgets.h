@@ -7,7 +7,9 @@
 #include <QList>
 #include <QListWidget>
 #include <QVector>
+#include <functional>
 
+class QAbstractButton;
 class QAction;
 class QMenu;
 
@@ -44,6 +46,10 @@ public:
     explicit HDRPostProcessListWidget(QWidget* dock);
 
     void fillContextMenu(QMenu* menu, QListWidgetItem* item) override;
+
+    // The category button behind filter action `act` (1 enhance ... 7 mask, 8 panorama); when
+    // set it is asked instead of looking the button up by its icon name.
+    std::function<QAbstractButton*(int act)> categoryButton;
 
 signals:
     void contextFilterAll();

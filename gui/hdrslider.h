@@ -63,6 +63,7 @@ public:
     void SetSpinBoxVisible(bool visible);
     void SetLabelText(const QString& text);
     QString captionText() const { return m_sCaption; }
+    QString unitText() const { return m_sUnit; }
     void SetGradient(const QString& stops);
     void SetKernelRadius(bool on) { m_bKernelRadius = on; }
     void SetResetOnDoubleClick(bool on) { m_bResetOnDoubleClick = on; }

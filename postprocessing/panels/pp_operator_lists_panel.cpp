@@ -37,6 +37,7 @@ const int kCategoryType[PPOperatorListsPanel::ePANORAMA] = {7, 1, 2, 3, 4, 5, 6}
 
 PPListItemInfo defaultItemInfo(const QListWidgetItem* item) {
     PPListItemInfo info;
+    info.name = item->text();
     const QColor colour = item->background().color();
     info.category = -1;
     for (int t = 0; t < 8; ++t)
@@ -63,8 +64,9 @@ GUI::CPushButton* makeImportanceButton(QWidget* parent, const char* icon, const 
 
 }  // namespace
 
-PPOperatorListsPanel::PPOperatorListsPanel(int screenWidth, QWidget* parent)
+PPOperatorListsPanel::PPOperatorListsPanel(int screenWidth, QWidget* parent, const ListFactory& makeList)
     : QWidget(parent), m_iScreenWidth(screenWidth) {
+    const auto newList = [&](bool effects) { return makeList ? makeList(this, effects) : new QListWidget(this); };
     itemInfo = defaultItemInfo;
     const int W = PPPanel::screenExtra(screenWidth);
     const int k = screenStepK();
@@ -94,7 +96,7 @@ PPOperatorListsPanel::PPOperatorListsPanel(int screenWidth, QWidget* parent)
         connect(b, &QPushButton::clicked, this, &PPOperatorListsPanel::filterTMImportanceButtonClicked);
     }
     m_pToneMappingSection->addLayout(tmRow, true);
-    m_pTonemappingList = new QListWidget(this);
+    m_pTonemappingList = newList(false);
     m_pTonemappingList->setFixedWidth(W + 230);
     m_pTonemappingList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pTonemappingList->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
@@ -169,7 +171,7 @@ PPOperatorListsPanel::PPOperatorListsPanel(int screenWidth, QWidget* parent)
     m_pPostProcessSection->addWidget(m_pSearchLineEdit, true, true);
     connect(m_pSearchLineEdit, &QLineEdit::textChanged, this, &PPOperatorListsPanel::updateFilterList);
 
-    m_pPostProcessList = new QListWidget(this);
+    m_pPostProcessList = newList(true);
     m_pPostProcessList->setFixedHeight(207 + 55 * k);
     m_pPostProcessList->setFixedWidth(W + 230);
     m_pPostProcessList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -227,9 +229,11 @@ void PPOperatorListsPanel::updateFilterList() {
     for (int i = 0; i < m_pPostProcessList->count(); ++i) {
         QListWidgetItem* item = m_pPostProcessList->item(i);
         const PPListItemInfo info = itemInfo(item);
-        bool hidden = true;
-        if (item->text().contains(search, Qt::CaseInsensitive)) {
+        // An item whose colour is none of the categories' keeps its visibility.
+        bool hidden = item->isHidden();
+        if (!info.name.contains(search, Qt::CaseInsensitive)) {
             hidden = true;
+        } else {
             for (int c = 0; c < ePANORAMA; ++c)
                 if (kCategoryType[c] == info.category) hidden = !m_pCategoryButton[c]->isChecked();
             if (m_pCategoryButton[ePANORAMA]->isChecked() && !info.pano) hidden = true;

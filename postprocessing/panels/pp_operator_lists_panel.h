@@ -5,6 +5,7 @@
 // operators only, importance class.
 #pragma once
 
+#include <QString>
 #include <QWidget>
 #include <functional>
 
@@ -23,6 +24,7 @@ class CPushButton;
 // background colour gives the category, PPOperatorListsPanel::eClassRole the importance class
 // (1, 2 or 3) and eNoPanoRole whether the operator's catalogue flag pano is 0.
 struct PPListItemInfo {
+    QString name;         // the text the search field is matched against (default: the item's)
     int category = 0;     // catalogue type 0..7
     int kernelClass = 1;  // 1, 2 or 3
     bool pano = true;
@@ -32,8 +34,11 @@ class PPOperatorListsPanel : public QWidget {
     Q_OBJECT
 public:
     enum : int { eClassRole = 0x0100 + 40, eNoPanoRole = 0x0100 + 41 };
+    // Makes one of the two lists (`effects`: the effect list) as a child of `parent`; the dock
+    // gives its list classes with their context menus. Without it the lists are plain.
+    using ListFactory = std::function<QListWidget*(QWidget* parent, bool effects)>;
     // The construction step of the dock (InitializeTonemappingPostprocessList).
-    PPOperatorListsPanel(int screenWidth, QWidget* parent = nullptr);
+    PPOperatorListsPanel(int screenWidth, QWidget* parent = nullptr, const ListFactory& makeList = {});
     ~PPOperatorListsPanel() override;
 
     // The category toggles in the order of the category row after all-on: mask, enhance,

@@ -3852,6 +3852,14 @@
         <translation>Nein</translation>
     </message>
     <message>
+        <source>Titel Echtzeit-Wiedergabe</source>
+        <translation>Echtzeit-Wiedergabe</translation>
+    </message>
+    <message>
+        <source>Message Echtzeit-Wiedergabe nur im Preview Mode</source>
+        <translation>Die Echtzeit-Wiedergabe läuft nur im Vorschaumodus. Soll der Vorschaumodus eingeschaltet werden?</translation>
+    </message>
+    <message>
         <source>Operator entfernen</source>
         <translation>Operator entfernen</translation>
     </message>

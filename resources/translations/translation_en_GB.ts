@@ -3852,6 +3852,14 @@
         <translation>No</translation>
     </message>
     <message>
+        <source>Titel Echtzeit-Wiedergabe</source>
+        <translation>Real-time playback</translation>
+    </message>
+    <message>
+        <source>Message Echtzeit-Wiedergabe nur im Preview Mode</source>
+        <translation>Real-time playback runs only in preview mode. Switch preview mode on?</translation>
+    </message>
+    <message>
         <source>Operator entfernen</source>
         <translation>Remove operator</translation>
     </message>

@@ -3852,6 +3852,14 @@
         <translation>Non</translation>
     </message>
     <message>
+        <source>Titel Echtzeit-Wiedergabe</source>
+        <translation>Lecture en temps réel</translation>
+    </message>
+    <message>
+        <source>Message Echtzeit-Wiedergabe nur im Preview Mode</source>
+        <translation>La lecture en temps réel ne fonctionne qu&apos;en mode aperçu. Activer le mode aperçu ?</translation>
+    </message>
+    <message>
         <source>Operator entfernen</source>
         <translation>Supprimer l&apos;opérateur</translation>
     </message>

@@ -25,6 +25,7 @@
 #include "gui_services.h"
 #include "hdrcollapsible.h"
 #include "hdrslider.h"
+#include "postprocessing/panels/pp_info_assistant.h"
 #include "postprocessing/pp_postprocessing.h"
 
 namespace {
@@ -200,7 +201,7 @@ TEST(PostProcessingDock, StartStateAfterConstruction) {
     EXPECT_FALSE(d.panel("InitializeFilmtypes")->isHidden());
     EXPECT_TRUE(d.panel("InitializeGreyConversion")->isHidden());
     // The information assistant says that nothing special is on.
-    for (int i = 0; i < 10; ++i) EXPECT_TRUE(d.infoRowLabel(i)->parentWidget()->isHidden()) << i;
+    for (int i = 0; i < ePP_INFO_COUNT; ++i) EXPECT_TRUE(d.infoRowLabel(i)->isHidden()) << i;
     EXPECT_FALSE(d.noSpecialFunctionsLabel()->isHidden());
     // Neutral panel values while the panels are stand-ins.
     EXPECT_EQ(d.colorTonesType(), 0);
@@ -733,7 +734,7 @@ TEST(PostProcessingDock, APluggedPanelTakesItsStepsPlaceAndFollowsTheModes) {
     EXPECT_EQ(d.currentFilmType(), 7);
     // The information assistant shows the film-type row, and the hand-over takes the film type.
     d.updateInfoArea();
-    EXPECT_FALSE(d.infoRowLabel(1)->parentWidget()->isHidden());
+    EXPECT_FALSE(d.infoRowLabel(ePP_INFO_FILMTYPE)->isHidden());
     EXPECT_TRUE(d.noSpecialFunctionsLabel()->isHidden());
     d.setPostProcessing(&f.pp);
     EXPECT_EQ(f.pp.m_iFilmType, 7);
