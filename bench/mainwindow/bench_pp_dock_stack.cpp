@@ -57,10 +57,13 @@ std::unique_ptr<HDRPostProcessingDockWidget> stackBenchDock(CPostProcessing* pp)
     return dock;
 }
 
-// The first catalogue entry with a visible plain slider and a visible blend-mode combo.
+// A light point operator of the catalogue (solarize) with a visible plain slider and a visible
+// blend-mode combo; else the first entry with both.
 int stackBenchEntry(HDRPostProcessingDockWidget& dock, int* slider) {
     PPOperatorCatalogue& c = dock.catalogue();
-    for (int i = 0; i < c.size(); ++i) {
+    const int preferred = c.catalogueIndexOf(PPOperatorId(QStringLiteral("MP_calcPixelColorSolarize")));
+    for (int k = -1; k < c.size(); ++k) {
+        const int i = k < 0 ? preferred : k;
         int s = 0, found = -1;
         bool combo = false;
         for (const PPCatalogueElement& el : c.elements(i)) {
