@@ -1,13 +1,15 @@
 // The post-processing dock with its operator lists, stack commands, editing-mode buttons and
 // information assistant taken from the panels: the construction log with the panels in their
 // steps and no duplicate controls, the effect list's filters (search, category, panorama,
-// importance) over a small add-on catalogue, and real-time playback of a slider stopped by
-// Escape with the engine settings and the preview mode restored.
+// importance) over a small add-on catalogue, real-time playback of a slider stopped by Escape
+// with the engine settings and the preview mode restored, and the layer-mode browser's variants
+// and choice.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -18,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/mp_settings.h"
 #include "docks/hdr_postprocessing_dock.h"
@@ -30,6 +33,7 @@
 #include "postprocessing/panels/pp_info_assistant.h"
 #include "postprocessing/panels/pp_operator_lists_panel.h"
 #include "postprocessing/panels/pp_stack_commands.h"
+#include "postprocessing/pp_blend_modes.h"
 #include "postprocessing/pp_postprocessing.h"
 
 namespace {
@@ -271,18 +275,21 @@ public:
     }
 };
 
-// A catalogue entry whose slider `*slider` has a "Play" button.
+// A catalogue entry with a visible blend-mode combo whose slider `*slider` has a "Play" button.
 int listsEntryWithPlayButton(HDRPostProcessingDockWidget& d, int* slider) {
     PPOperatorCatalogue& c = d.catalogue();
     for (int i = 0; i < c.size(); ++i) {
-        int s = 0;
+        int s = 0, found = -1;
+        bool combo = false;
         for (const PPCatalogueElement& el : c.elements(i)) {
+            combo = combo || (el.kind == eCOMBO && el.visible);
             if (el.kind != eSLIDER) continue;
-            if (el.visible && !el.hasTexture && el.max - el.min >= 50) {
-                *slider = s;
-                return i;
-            }
+            if (found < 0 && el.visible && !el.hasTexture && el.max - el.min >= 50) found = s;
             ++s;
+        }
+        if (found >= 0 && combo) {
+            *slider = found;
+            return i;
         }
     }
     return -1;
@@ -388,4 +395,70 @@ TEST(DockOperatorLists, PlaybackStopsOnEscapeAndRestoresItsSettings) {
     qApp->removeEventFilter(&escape);
     MP_UI_SetSampleRate(0.65f);
     MP_UI_SetKernelExponent(4.0f);
+}
+
+TEST(DockOperatorLists, LayerModeBrowserRendersEveryModeAndKeepsOrTakesTheChoice) {
+    struct Case {
+        const char* name;
+        bool previewBefore;
+        int choice;        // variant the user picks, -1: closed without a choice
+        int finalMode;     // blend mode of the row afterwards
+    };
+    const Case cases[] = {
+        {"closed without a choice", true, -1, 0},
+        {"second variant chosen", true, 1, 1},
+        {"variant after the first separator, preview off", false, 4, 45},
+    };
+    for (const Case& c : cases) {
+        ListsFixture f(false);
+        HDRPostProcessingDockWidget& d = *f.dock;
+        bool preview = c.previewBefore;
+        int toggles = 0;
+        bool previewWhileRendering = false;
+        d.viewHooks.previewMode = [&] { return preview; };
+        d.viewHooks.togglePreviewMode = [&] {
+            preview = !preview;
+            ++toggles;
+        };
+        const std::vector<u16> image(4 * 3 * 3, 0x1234);
+        d.viewHooks.currentImage = [&](int* w, int* h) {
+            previewWhileRendering = preview;
+            *w = 4;
+            *h = 3;
+            return image.data();
+        };
+        int offered = -1, pictures = 0, current = -2;
+        QStringList names;
+        d.viewHooks.chooseLayerMode = [&](const std::vector<PPLayerModeVariant>& v, const QStringList& n, int cur) {
+            offered = (int)v.size();
+            for (const PPLayerModeVariant& variant : v) pictures += variant.rgb && variant.width == 4 ? 1 : 0;
+            names = n;
+            current = cur;
+            return c.choice;
+        };
+        d.setPostProcessing(&f.pp);
+        int slider = -1;
+        const int entry = listsEntryWithPlayButton(d, &slider);
+        ASSERT_GE(entry, 0);
+        ASSERT_NE(d.addNewOperator(d.catalogue().item(entry)), nullptr);
+        if (d.catalogue().controls(entry).apComboBox.isEmpty()) GTEST_SKIP() << "entry without a layer combo";
+        QComboBox* combo = d.catalogue().controls(entry).apComboBox[0];
+        f.updates = 0;
+        d.layermodeTypBrowserButtonClicked();
+        EXPECT_EQ(offered, 81) << c.name;
+        EXPECT_EQ(pictures, 81) << c.name;
+        EXPECT_EQ(current, 0) << c.name;
+        EXPECT_FALSE(names.contains(QString())) << c.name;
+        EXPECT_TRUE(previewWhileRendering) << c.name;
+        EXPECT_EQ(preview, c.previewBefore) << c.name;
+        EXPECT_EQ(toggles, c.previewBefore ? 0 : 2) << c.name;
+        EXPECT_EQ(combo->currentData().toInt(), c.finalMode) << c.name;
+        // The row's record holds the final mode; every variant asked for a run.
+        const PPOperator& op = f.pp.m_vOperators[0];
+        float stored = -1.0f;
+        for (const PPParameter& p : op.params)
+            if (p.eType == eCOMBO) stored = p.pfValues[0];
+        EXPECT_EQ((int)stored, c.finalMode) << c.name;
+        EXPECT_GE(f.updates, 81) << c.name;
+    }
 }
