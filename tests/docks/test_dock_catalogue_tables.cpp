@@ -10,9 +10,11 @@
 #include <memory>
 #include <vector>
 
+#include "docks/hdr_lut_area.h"
 #include "docks/hdr_position_picker.h"
 #include "docks/hdr_postprocessing_dock.h"
 #include "docks/pp_list_widgets.h"
+#include "gui_inputs.h"
 #include "gui_services.h"
 #include "hdrslider.h"
 #include "postprocessing/pp_blend_modes.h"
@@ -126,6 +128,13 @@ TEST(DockCatalogueTables, EveryBlendComboHas81ModesAnd18Separators) {
     // One blend row per loadable entry; the 17 of the mask operators are hidden.
     EXPECT_EQ(shown, 100);
     EXPECT_EQ(hidden, 17);
+    // The LUT area's layer combo holds the same list.
+    const HDRLutArea lut(1920);
+    ASSERT_EQ(lut.m_pLUTLayerComboBox->count(), reference.count());
+    for (int k = 0; k < reference.count(); ++k) {
+        EXPECT_EQ(lut.m_pLUTLayerComboBox->itemText(k), reference.itemText(k)) << k;
+        EXPECT_EQ(lut.m_pLUTLayerComboBox->itemData(k), reference.itemData(k)) << k;
+    }
 }
 
 TEST(DockCatalogueTables, NewlyAddedOperatorsTakeSlotsAndDefaultsFromTheirPage) {
