@@ -17,6 +17,31 @@
 #include "hdrslider.h"
 #include "postprocessing/pp_postprocessing.h"
 
+// The main window's texture selector, geometry painter and gradient preset picker as the dock
+// reaches them by default: children of its main window, by object name and signature.
+class GeoModuleWindows : public QObject {
+    Q_OBJECT
+public:
+    int texture = -1, gradient = -1;
+    QStringList calls;
+
+public slots:
+    int SelectFromSlider(HDRSlider* slider) {
+        calls << QStringLiteral("texture %1..%2").arg(slider->minimum()).arg(slider->maximum());
+        return texture;
+    }
+    bool Show(HDRPositionPicker* picker, const QString& caption) {
+        calls << "painter " + caption;
+        picker->setGeometry(2, 0.5f, 0.5f, 0.1f, 0.5f, 1, 0.5f, 0.5f, 1);
+        picker->emitValueUpdated();
+        return true;
+    }
+    int chosenIndex() {
+        calls << "gradient";
+        return gradient;
+    }
+};
+
 namespace {
 
 class GeoQuerySettings : public GUI::ISettingsProvider {
@@ -310,6 +335,51 @@ TEST(DockGeometry, TextureChoiceSetsTheSliderAndNoChoiceKeepsIt) {
     EXPECT_EQ(f.calls, QStringList({"texture selector", "texture selector"}));
 }
 
+TEST(DockGeometry, DefaultChoicesComeFromTheMainWindowsModuleWindows) {
+    GeoQuerySettings settings;
+    GUI::SetSettingsProvider(&settings);
+    settings.ask = false;
+    QWidget window;
+    GeoModuleWindows modules[3];
+    const char* const names[3] = {"texture_selector_window", "geometry_painter_window", "gradient_window"};
+    for (int i = 0; i < 3; ++i) {
+        modules[i].setParent(&window);
+        modules[i].setObjectName(QLatin1String(names[i]));
+    }
+    HDRPostProcessingDockWidget::logSink() = [](const QString&) {};
+    auto* dock = new HDRPostProcessingDockWidget(QStringLiteral("Expertenmodus"), &window);
+    HDRPostProcessingDockWidget::logSink() = nullptr;
+    CPostProcessing pp;
+    dock->requestUpdate = [] {};
+    dock->reportUsage = [](const char*) {};
+    dock->previewMode = [] { return true; };
+    dock->setPostProcessing(&pp);
+    PPOperatorCatalogue& c = dock->catalogue();
+    const int grain = c.catalogueIndexOf(PPOperatorId("MP_calcPixelAnalogGrain"));
+    ASSERT_NE(dock->addNewOperator(c.item(grain)), nullptr);
+    PPOperatorControls& controls = c.controls(grain);
+    int texture = 0;
+    for (const PPCatalogueElement& el : c.elements(grain)) {
+        if (el.kind != eSLIDER) continue;
+        if (el.hasTexture) break;
+        ++texture;
+    }
+    modules[0].texture = 910;
+    controls.apSliderButton[texture]->click();
+    EXPECT_EQ(modules[0].calls, QStringList({"texture 900..917"}));
+    EXPECT_EQ(qobject_cast<HDRSlider*>(controls.apSlider[texture])->GetValue(), 910);
+    controls.apGeometryEditButton[0]->click();
+    EXPECT_EQ(modules[1].calls, QStringList({"painter " + dock->stackList()->item(0)->text()}));
+    EXPECT_EQ(pp.m_vOperators[0].params.back().pfValues[8], 2.0f);
+    modules[2].gradient = 12;
+    controls.apGeometryPresetButton[0]->click();
+    EXPECT_EQ(modules[2].calls, QStringList({"gradient"}));
+    EXPECT_EQ(pp.m_vOperators[0].params.back().pfValues[6], 1.0f);  // preset 12: centre x 1
+    EXPECT_EQ(pp.m_vOperators[0].params.back().pfValues[8], 0.0f);  // the painted region is gone
+    delete dock;
+    GUI::SetSettingsProvider(nullptr);
+}
+
 // ---- LUT getters ---------------------------------------------------------------------------------
 
 namespace {
@@ -359,3 +429,5 @@ TEST(DockLutGetters, FiftyFiveGettersAnswerTheirSlidersOrTheirDefaults) {
     }
     HDRPostProcessingDockWidget::setPanelFactory(QStringLiteral("InitializeLUTArea"), nullptr);
 }
+
+#include "test_dock_geometry.moc"
