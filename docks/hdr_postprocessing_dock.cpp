@@ -365,7 +365,16 @@ void HDRPostProcessingDockWidget::InitializeFilterStack(QWidget* mainWindow) {
     m_pContentLayout->addWidget(m_pParameterPages);
 }
 
+std::function<QDomDocument()>& HDRPostProcessingDockWidget::catalogueSource() {
+    static std::function<QDomDocument()> source;
+    return source;
+}
+
 void HDRPostProcessingDockWidget::AddEffectsToStackedWidget() {
+    if (catalogueSource()) {
+        loadOperatorCatalogue(catalogueSource()());
+        return;
+    }
     QDomDocument document;
     QFile file(QStringLiteral(":/operators/PPOperators.xml"));
     InitDockCatalogueResource();
@@ -438,6 +447,7 @@ bool HDRPostProcessingDockWidget::ensurePage(int index) {
     layout->setContentsMargins(9, 4 * steps, 10, 11);
     PPBuildOperatorControls(m_catalogue.elements(index), page, layout, &m_catalogue.controls(index), this,
                             MP_UI_GetScreenWidth());
+    if (m_bGeometryClipboardFilled) enableGeometryPasteButtons(index);
     if (!m_catalogue.hasParameters(index)) {
         auto* label = new QLabel(tr("keine Parameter verfügbar"), page);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -33,6 +33,7 @@ class QVBoxLayout;
 class CPostProcessing;
 class HDRCollapsible;
 class HDRSlider;
+class HDRPositionPicker;
 class HDRTonemappingListWidget;
 class HDRPostProcessListWidget;
 class _QListWidget;
@@ -46,6 +47,20 @@ class PPInfoAssistantPanel;
 struct PPLayerModeVariant;
 
 extern HDRPostProcessingDockWidget* g_pPostProcessingDock;
+
+// The sliders of the LUT area that the dock reads, by the name between "m_pLUT" and "Slider".
+#define PP_LUT_SLIDER_NAMES(X)                                                                          \
+    X(Intensity) X(Brightness) X(Contrast) X(Saturation) X(Compression) X(Whitepoint) X(Blackpoint)      \
+    X(BalanceShadows) X(BalanceLights) X(BalanceRed) X(BalanceGreen) X(BalanceBlue) X(BalanceColortemp)  \
+    X(BalanceHue) X(BalanceShadowRed) X(BalanceShadowGreen) X(BalanceShadowBlue)                         \
+    X(BalanceShadowColortemp) X(BalanceShadowHue) X(BalanceLightRed) X(BalanceLightGreen)                \
+    X(BalanceLightBlue) X(BalanceLightColortemp) X(BalanceLightHue) X(ColortoneRed) X(ColortoneRedS)     \
+    X(ColortoneRedV) X(ColortoneRedC) X(ColortoneYellow) X(ColortoneYellowS) X(ColortoneYellowV)         \
+    X(ColortoneYellowC) X(ColortoneGreen) X(ColortoneGreenS) X(ColortoneGreenV) X(ColortoneGreenC)       \
+    X(ColortoneCyan) X(ColortoneCyanS) X(ColortoneCyanV) X(ColortoneCyanC) X(ColortoneBlue)              \
+    X(ColortoneBlueS) X(ColortoneBlueV) X(ColortoneBlueC) X(ColortonePurple) X(ColortonePurpleS)         \
+    X(ColortonePurpleV) X(ColortonePurpleC) X(ProtectLights) X(ProtectMidtones) X(ProtectShadows)        \
+    X(ProtectSaturation) X(ProtectSkin) X(ProtectSky) X(ProtectOrganic)
 
 // Builds the section of one construction step; the dock adds it to its content layout.
 using PPDockPanelFactory = std::function<QWidget*(HDRPostProcessingDockWidget* dock)>;
@@ -62,6 +77,8 @@ public:
     static void setPanelFactory(const QString& step, PPDockPanelFactory factory);
     // Sink of the construction log lines (standard output when empty).
     static std::function<void(const QString&)>& logSink();
+    // The main catalogue document the construction loads; empty: the embedded one.
+    static std::function<QDomDocument()>& catalogueSource();
     // The panel step names, in construction order.
     static const QStringList& panelSteps();
     // Installs the finishing panels (postprocessing/panels/) as the factories of their steps; the
@@ -104,6 +121,13 @@ public:
             chooseLayerMode;
     };
     ViewHooks viewHooks;
+    // The choices behind the texture and geometry buttons of the operator pages; the defaults
+    // run the main window's texture selector, geometry painter and gradient preset picker where
+    // these offer it. A texture value or a gradient preset index below 0 means no choice; the
+    // painter answers false when it was closed under program control.
+    std::function<int(HDRSlider* slider)> chooseTexture;
+    std::function<bool(HDRPositionPicker* picker, const QString& caption)> editGeometry;
+    std::function<int()> chooseGradient;
 
     // Loads the add-on catalogue `name` of the folder "Addons/xml/" below `userSettingsPath` (as
     // construction does for every accepted add-on). A name with "/", "\\" or ".." is refused; a
@@ -167,6 +191,12 @@ public:
     int grainAnalogFormCode() const;
     void selectivePainterAmbientLight(float* active, float* type, float* intensity, float* softness) const;
     bool hasKernel(QString kernel) const;
+    // The relative value of each slider m_pLUT<Name>Slider of the LUT area (its default while
+    // the area is not there), and the LUT area's colour space row.
+#define PP_LUT_SLIDER_GETTER(Name) float lut##Name() const;
+    PP_LUT_SLIDER_NAMES(PP_LUT_SLIDER_GETTER)
+#undef PP_LUT_SLIDER_GETTER
+    int lutColortoneColorspace() const;
     int currentFilmType() const;
     // Current row of the film-type combo box (0 without the panel).
     int currentFilmTypeIndex() const;
@@ -180,6 +210,11 @@ public:
     bool ensurePage(int index);
     bool isPageBuilt(int index) const { return m_abPageBuilt.value(index); }
     void refreshLayerIcons();
+    // Geometry regions: the gradient preset `index` (0..55; 8 values: kind, radii, hardness,
+    // exponent, strength, centre) or null, and the dock's clipboard of 32 regions of 8 values.
+    static const float* gradientPreset(int index);
+    const float* geometryClipboard() const { return m_afGeometryClipboard; }
+    bool hasGeometryClipboard() const { return m_bGeometryClipboardFilled; }
 
     // ---- Parts, for the panels, the pipeline and tests ----------------------------------------
     PPOperatorCatalogue& catalogue() { return m_catalogue; }
@@ -232,6 +267,8 @@ public slots:
     void choosenFilterButtonClicked();
     void parameterValueChanged();
     void opactiySpinBoxValueChanged();
+    void textureButtonPressed();
+    void geometryButtonPressed();
     void modeButtonClicked();
     void PPIntensityChanged();
     void listItemEntered(QListWidgetItem* item);
@@ -277,6 +314,8 @@ private:
     void rebuildStackActive();
     void showParameterAreaForRows();
     QWidget* mainWindow() const { return m_pMainWindow; }
+    void fillGeometryClipboard(HDRPositionPicker* picker);
+    void enableGeometryPasteButtons(int index);
 
     QString m_sInfoText;
     QString m_sUserSettingsPath;
@@ -315,4 +354,6 @@ private:
     float m_afOptimizerTrend[5] = {};
     float m_afOptimizerValue[5] = {};
     std::unique_ptr<PPPanelHost> m_pPanelHost;
+    float m_afGeometryClipboard[32 * 8] = {};
+    bool m_bGeometryClipboardFilled = false;
 };

@@ -126,11 +126,13 @@ void fillDefault(const PPCatalogueElement& el, PPParameter* slot) {
     float* v = slot->pfValues;
     switch (el.kind) {
     case eSLIDER: {
-        // The slider stands on the integer step nearest its relative default.
+        // The default of the page's slider (HDRSlider::SetDefaultRel): the integer step the relative
+        // default truncates to, as a relative value again.
         const int range = el.max - el.min;
         if (range == 0) break;
-        const long position = std::lround((double)el.min + (double)el.defaultValue * range);
-        v[0] = (float)(position - el.min) / (float)range;
+        const int position = std::clamp(el.min + static_cast<int>(static_cast<float>(range) * static_cast<float>(el.defaultValue)),
+                                        std::min(el.min, el.max), std::max(el.min, el.max));
+        v[0] = static_cast<float>(position - el.min) / static_cast<float>(range);
         break;
     }
     case ePOS:

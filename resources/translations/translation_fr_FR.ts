@@ -4567,6 +4567,22 @@
         <source>tooltip LUT colortone purple Contrast Slider</source>
         <translation>Règle : Contraste violet</translation>
     </message>
+    <message>
+        <source>Geometrien einfügen</source>
+        <translation>Coller les géométries</translation>
+    </message>
+    <message>
+        <source>Sollen alle Geometrien aus dem Zwischenspeicher eingefügt werden?</source>
+        <translation>Coller toutes les géométries du presse-papiers ?</translation>
+    </message>
+    <message>
+        <source>Alle Geometrien löschen</source>
+        <translation>Supprimer toutes les géométries</translation>
+    </message>
+    <message>
+        <source>Sollen alle Geometrien für diesen Effekt entfernt werden?</source>
+        <translation>Supprimer toutes les géométries de cet effet ?</translation>
+    </message>
 </context>
 <context>
     <name>HDRProgressThread</name>

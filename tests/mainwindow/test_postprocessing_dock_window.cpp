@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 #include <QGroupBox>
 #include <QScrollArea>
@@ -64,6 +66,15 @@ TEST(PostProcessingDockWindow, ExpertModeWithThreeOperatorsStacked) {
     const QImage shot = window->grab().toImage();
     ASSERT_FALSE(shot.isNull());
     EXPECT_TRUE(shot.save(DockWindowArtefactFolder() + "/mainwindow_postprocessing_expert.png"));
+    // On a real X server (xvfb-run with QT_QPA_PLATFORM=xcb) also what the screen shows.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        window->raise();
+        window->activateWindow();
+        QTest::qWait(300);
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        ASSERT_FALSE(screen.isNull());
+        EXPECT_TRUE(screen.save(DockWindowArtefactFolder() + "/mainwindow_postprocessing_expert_xcb.png"));
+    }
     window.reset();
     EXPECT_EQ(g_pPostProcessingDock, nullptr);
 }

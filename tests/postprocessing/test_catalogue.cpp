@@ -245,6 +245,8 @@ TEST_F(ShippedCatalogue, RecordsAndDefaultsOfNewOperators) {
     ASSERT_TRUE(c.newOperator(catalogueIndexOfKernel(c, "MP_calcPixelTiltColor"), &tilt));
     EXPECT_FLOAT_EQ(tilt.params[3].pfValues[3], 204.0f / 255.0f);
     EXPECT_FLOAT_EQ(tilt.params[3].pfValues[4], 115.0f / 255.0f);
+    // "Breite" 1..100 at 0.5 stands where the page's slider puts its default: step 50, not 51.
+    EXPECT_FLOAT_EQ(tilt.params[0].pfValues[0], 49.0f / 99.0f);
     EXPECT_FLOAT_EQ(tilt.params[2].pfValues[0], 0.1f);
     EXPECT_FLOAT_EQ(tilt.params[2].pfValues[1], 0.4f);
     EXPECT_FLOAT_EQ(tilt.params[2].pfValues[2], 0.9f);
