@@ -30,6 +30,7 @@ class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 class CPostProcessing;
+class CStencilPainter;
 class HDRCollapsible;
 class HDRSlider;
 class HDRTonemappingListWidget;
@@ -79,6 +80,8 @@ public:
     std::function<void(const QString& title, const QString& text)> inform;
     // Usage event codes ("0702_AddNewEffect"): the default hands them to the main window.
     std::function<void(const char* code)> reportUsage;
+    // The stencil painter whose stencils the project carries; the default is the main window's.
+    std::function<CStencilPainter*()> stencilPainter;
 
     // Loads the add-on catalogue `name` of the folder "Addons/xml/" below `userSettingsPath` (as
     // construction does for every accepted add-on). A name with "/", "\\" or ".." is refused; a
@@ -234,6 +237,7 @@ private:
     void rebuildStackActive();
     void showParameterAreaForRows();
     QWidget* mainWindow() const { return m_pMainWindow; }
+    CStencilPainter* currentStencilPainter() const;
 
     QString m_sInfoText;
     QString m_sUserSettingsPath;
