@@ -25,6 +25,7 @@
 #include "core/mp_helpers.h"
 #include "core/mp_settings.h"
 #include "docks/hdr_position_picker.h"
+#include "docks/hdr_postprocessing_dock_state.h"
 #include "docks/pp_list_widgets.h"
 #include "docks/pp_operator_controls.h"
 #include "gui/gui_dialogs.h"
@@ -175,6 +176,7 @@ HDRPostProcessingDockWidget::HDRPostProcessingDockWidget(const QString& title, Q
     step("ResetAllFilterButtons");
     updateEditingMode();
     step("SetupDockWidgetByMode");
+    PPInstallDockFinishSteps();
 }
 
 HDRPostProcessingDockWidget::~HDRPostProcessingDockWidget() {
@@ -481,8 +483,6 @@ void HDRPostProcessingDockWidget::paintEvent(QPaintEvent* event) { HDRDockWidget
 void HDRPostProcessingDockWidget::showEvent(QShowEvent* event) { HDRDockWidget::showEvent(event); }
 
 // The dock's project state is written and read by its project code; nothing of it here yet.
-void HDRPostProcessingDockWidget::SaveProject(QSettings&, const QString&) {}
-void HDRPostProcessingDockWidget::LoadProject(QSettings&, const QString&) {}
 
 // ---- Hand-over of a post-processing ---------------------------------------------------------
 

@@ -31,6 +31,7 @@ class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 class CPostProcessing;
+class CStencilPainter;
 class HDRCollapsible;
 class HDRSlider;
 class HDRPositionPicker;
@@ -128,6 +129,8 @@ public:
     std::function<int(HDRSlider* slider)> chooseTexture;
     std::function<bool(HDRPositionPicker* picker, const QString& caption)> editGeometry;
     std::function<int()> chooseGradient;
+    // The stencil painter whose stencils the project carries; the default is the main window's.
+    std::function<CStencilPainter*()> stencilPainter;
 
     // Loads the add-on catalogue `name` of the folder "Addons/xml/" below `userSettingsPath` (as
     // construction does for every accepted add-on). A name with "/", "\\" or ".." is refused; a
@@ -316,6 +319,7 @@ private:
     QWidget* mainWindow() const { return m_pMainWindow; }
     void fillGeometryClipboard(HDRPositionPicker* picker);
     void enableGeometryPasteButtons(int index);
+    CStencilPainter* currentStencilPainter() const;
 
     QString m_sInfoText;
     QString m_sUserSettingsPath;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "core/mp_helpers.h"
+#include "docks/hdr_lut_area.h"
 #include "docks/hdr_postprocessing_dock.h"
 #include "docks/hdr_preset_groupbox.h"
 #include "docks/hdr_presets_dock.h"
@@ -219,6 +220,13 @@ std::vector<DockPanelFactoryEntry> finishingPanelFactories() {
          [](Dock* d) -> QWidget* {
              auto* p = new PPColorModulePanel(d->panelHost(), screen(), d);
              named(p->m_pColorModuleActiveButton, dockKey("ColorModuleActiveButton"));
+             return p;
+         }},
+        {"InitializeLUTArea",
+         [](Dock* d) -> QWidget* {
+             auto* p = new HDRLutArea(screen(), d);
+             p->host = d->panelHost();
+             if (const auto* w = qobject_cast<HDRMainWindow*>(d->parentWidget())) p->userSettingsPath = w->getUserSettingsPath();
              return p;
          }},
         {"InitializeStencilPainter",

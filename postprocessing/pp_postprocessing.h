@@ -119,6 +119,16 @@ public:
     void OptimizerDeNoise(int fullWidth, int fullHeight, u16* image, int width, int height);
     void OptimizerTone(int fullWidth, int fullHeight, u16* image, int width, int height);
     bool isOperatorActive(const PPOperator& op) const;
+    // The fixed finishing steps (pp_finish_steps.cpp); they read the dock through PPFinishPanels().
+    // The film-type settings of the dock's panel into this object; nothing without the panel.
+    void readFilmTypeSettings();
+    void processFilmType(int fullWidth, int fullHeight, u16* image, int width, int height);
+    // Called with a type above 0 only.
+    void processColorTones(int fullWidth, int fullHeight, u16* image, int width, int height, int type,
+                           float intensity, float exponent);
+    // Nothing in the tile pass.
+    void processVirtualDetail(int fullWidth, int fullHeight, bool tilePass, u16* image, int width, int height);
+    void processLUT(int width, int height, u16* image);
     bool previousStepOnCpu(int index) const;
     bool nextStepOnCpu(int index) const;
 

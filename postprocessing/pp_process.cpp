@@ -386,6 +386,7 @@ void CPostProcessing::runOperator(int index, int activeIndex, int activeCount, P
 }
 
 bool CPostProcessing::Process(int fullWidth, int fullHeight, bool secondary) {
+    readFilmTypeSettings();
     PPResultBuffer& buffer = PPWorkingBuffer(secondary);
     if (!buffer.pixels || buffer.width < 1 || buffer.height < 1) return false;
     PPRunState run{PPGetHooks(), PPCurrentPanelSnapshot()};

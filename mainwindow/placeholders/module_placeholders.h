@@ -5,6 +5,8 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QMap>
+#include <QPointF>
 
 #include "standin_reset_log.h"
 
@@ -64,12 +66,38 @@ public:
     void SetUpShortcuts(CShortcutTable*) {}
 };
 
+// One stencil correction: source and destination point and radius relative to the image size,
+// opacity, and whether the painter looks for the best-matching source near the given one.
+struct SStencil {
+    QPointF fPntSrcPosRel{0.0, 0.0};
+    float fRadiusRel = 0.0f;
+    float fOpacity = 1.0f;
+    QPointF fPntDstPosRel{0.0, 0.0};
+    bool bFindBestMatch = false;
+};
+
+// The stand-in keeps the painter's stencil slots (indices 0..499) so that projects carry them.
 class CStencilPainter : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int kMaxStencils = 500;
     explicit CStencilPainter(QWidget* parent = nullptr) : QDialog(parent) {}
     void SetUpShortcuts(CShortcutTable*) {}
-    void Reset() { RecordStandInReset("CStencilPainter::Reset"); }
+    void Reset() {
+        RecordStandInReset("CStencilPainter::Reset");
+        m_stencils.clear();
+    }
+    // The number of slots in use.
+    int GetStencilCount() const { return (int)m_stencils.size(); }
+    // The record of slot `index`; the default record for a slot not in use.
+    SStencil GetStencil(int index) const { return m_stencils.value(index); }
+    // Indices outside 0..499 are ignored.
+    void SetStencil(int index, const SStencil& stencil) {
+        if (index >= 0 && index < kMaxStencils) m_stencils.insert(index, stencil);
+    }
+
+private:
+    QMap<int, SStencil> m_stencils;
 };
 
 class CSequencePlayer : public QDialog {

@@ -140,8 +140,9 @@ TEST(DockFinishingPanels, ConstructionLogsThe32StepsWithTheRealPanels) {
         ASSERT_NE(w, nullptr) << step;
         EXPECT_TRUE(isPanel(w)) << step << " holds " << w->metaObject()->className();
     }
-    // Still stand-ins: the LUT and web-animation areas.
-    EXPECT_EQ(f.dock->panel("InitializeLUTArea")->objectName(), "PPPanel/InitializeLUTArea");
+    // The LUT area is plugged too; the web-animation area is still a stand-in.
+    EXPECT_EQ(f.dock->panel("InitializeLUTArea")->objectName(), "m_pLUTGroupBox");
+    EXPECT_EQ(f.dock->panel("InitializeWebAnimArea")->objectName(), "PPPanel/InitializeWebAnimArea");
     // Building the panels asked for no recomputation.
     EXPECT_EQ(f.updates, 0);
     std::printf("dock construction with the finishing panels: %d ms over the 32 steps\n", total);
