@@ -11,6 +11,7 @@
 #include "app/app_state.h"
 #include "docks/hdr_image_preview.h"
 #include "docks/hdr_postprocessing_dock.h"
+#include "docks/hdr_preset_groupbox.h"
 #include "docks/hdr_presets_dock.h"
 #include "gui_buttons.h"
 #include "mainwindow/hdr_main_window.h"
@@ -181,6 +182,7 @@ TEST_F(PreviewCommands, GeometryButtonsTransformTheSeries) {
         {"rotate right", &HDRImagePreview::m_pRotateRightButton, "m_iRotateRightClicked", true,
          [](int x, int y, int, int h) { return QPoint(h - 1 - y, x); }},
     };
+    preview->m_pAdditionalButton->setChecked(true);  // the geometry buttons are shown
     for (const Case& c : cases) {
         CExposure* master = series->m_pMasterExposure;
         const int w = master->m_iWidth, h = master->m_iHeight;
@@ -226,7 +228,7 @@ TEST_F(PreviewCommands, RightButtonSwapsBeforeAndAfter) {
 // The save button writes the current result under the name the dialog gives; no name, no file.
 TEST_F(PreviewCommands, SaveButtonWritesTheResult) {
     QTemporaryDir folder;
-    const QString file = folder.path() + "/ergebnis.tif";
+    const QString file = folder.path() + "/ergebnis.png";
     window->m_fnSaveResultFileName = [] { return QString(); };
     preview->m_pSaveButton->click();
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
