@@ -33,6 +33,8 @@
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/placeholders/postprocessing_placeholders.h"
 #include "mainwindow/hdr_statistic.h"
+#include "docks/hdr_postprocessing_dock.h"
+#include "series/exposure_series.h"
 #include "series/bitmap_conversion.h"
 
 HDRImagePreview* g_pImagePreview = nullptr;
@@ -162,8 +164,9 @@ void _QScrollArea::resizeEvent(QResizeEvent* event) {
 _QPreviewLabel::_QPreviewLabel(QScrollArea* parent)
     : QLabel(parent),
       m_pScrollArea(parent),
-      m_pLoupe(new QLabel(nullptr, Qt::SplashScreen | Qt::WindowStaysOnTopHint)),
-      m_FilmStrip(QStringLiteral(":/images/Filmstreifen.png")) {
+      m_pLoupe(new QLabel(nullptr, Qt::SplashScreen | Qt::WindowStaysOnTopHint)) {
+    GUI::InitWidgetResources();
+    m_FilmStrip = QImage(QStringLiteral(":/images/Filmstreifen.png"));
     m_pLoupe->setFixedSize(105, 105);
     m_pLoupe->hide();
     setMouseTracking(true);
@@ -891,6 +894,14 @@ void HDRImagePreview::saveResultImage() {
 
 void HDRImagePreview::updateStatusBar(QPoint pos, QRgb) { moveRadarTo(pos); }
 
-void HDRImagePreview::moveRadarTo(const QPoint&) {
-    // The post-processing dock's radar follows the pointer once that dock provides it.
+void HDRImagePreview::moveRadarTo(const QPoint& pos) {
+    // The source image is the main window's current series; without one there is no readout.
+    auto* window = qobject_cast<HDRMainWindow*>(m_pMainWindow);
+    const IExposure* source = window ? static_cast<const IExposure*>(window->m_pExposureSeries) : nullptr;
+    if (!source || !g_pPostProcessingDock) return;
+    const bool preview = AppStateSingleton()->m_bPreviewMode;
+    const int w = preview ? source->m_iPreviewWidth : source->m_iWidth;
+    const int h = preview ? source->m_iPreviewHeight : source->m_iHeight;
+    if (w < 1 || h < 1) return;
+    g_pPostProcessingDock->updateRadar((float(pos.x()) + 0.5f) / float(w), (float(pos.y()) + 0.5f) / float(h));
 }

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QSettings>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -669,9 +671,109 @@ void HDRPresetsDockWidget::deletePresetClicked(HDRPresetGroupBox*) {}
 void HDRPresetsDockWidget::movePresetUpClicked(HDRPresetGroupBox*) {}
 void HDRPresetsDockWidget::movePresetDownClicked(HDRPresetGroupBox*) {}
 
-// The dock's project keys are written and read with the project state of the dock.
-void HDRPresetsDockWidget::SaveProject(QSettings&, const QString&) {}
-void HDRPresetsDockWidget::LoadProject(QSettings&, const QString&) {}
+// ---- Project state -------------------------------------------------------------------------
+
+void HDRPresetsDockWidget::SaveProject(QSettings& settings, const QString& projectFolder) {
+    int selected = -1;
+    for (int i = 0; i < presetGroupBoxCount(); ++i)
+        if (presetGroupBox(i)->isHighlighted()) selected = i;
+    settings.setValue(QStringLiteral("PresetsDock/Selected"), selected);
+    settings.setValue(QStringLiteral("PresetsDock/ScrollVerPos"), m_pTilesArea->verticalScrollBar()->value());
+    settings.setValue(QStringLiteral("PresetsDock/ScrollHorPos"), m_pTilesArea->horizontalScrollBar()->value());
+    for (int i = 0; i < m_apFilterButtons.size(); ++i)
+        settings.setValue(QStringLiteral("Filter/Button%1").arg(i), m_apFilterButtons[i]->isChecked());
+
+    // The copies of the changed presets replace the previous ones; the presets' own files in
+    // the settings folders are never written here.
+    const QDir folder(projectFolder);
+    for (const QString& name : folder.entryList({QStringLiteral("lumorapp_*.ini")}, QDir::Files))
+        QFile::remove(projectFolder + QLatin1Char('/') + name);
+    for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes) {
+        CPostProcessing* pp = tile->postProcessing();
+        if (!pp || !tile->m_pResetButton || !tile->m_pResetButton->isEnabled()) continue;
+        const QString own = pp->filePath();
+        pp->setFilePath(projectFolder + own.mid(own.lastIndexOf(QLatin1Char('/'))));
+        if (!pp->save(false)) std::cout << "PresetsDock: the changed preset " << own.toStdString() << " was not stored with the project" << std::endl;
+        pp->setFilePath(own);
+    }
+}
+
+void HDRPresetsDockWidget::LoadProject(QSettings& settings, const QString& projectFolder) {
+    const int selected = settings.value(QStringLiteral("PresetsDock/Selected"), 0).toInt();
+    for (int i = 0; i < presetGroupBoxCount(); ++i) {
+        presetGroupBox(i)->m_bCalculated = i == selected;
+        presetGroupBox(i)->setHighlighted(false);
+    }
+    m_iPendingVerticalScroll = settings.value(QStringLiteral("PresetsDock/ScrollVerPos"), 0).toInt();
+    m_iPendingHorizontalScroll = settings.value(QStringLiteral("PresetsDock/ScrollHorPos"), 0).toInt();
+
+    // Copies of changed presets: user and add-on presets by their TimeStamp, system presets by
+    // their file name. A copy without a tile is ignored.
+    const QStringList copies = QDir(projectFolder).entryList(
+        {QStringLiteral("lumorapp_v%1_*.ini").arg(3), QStringLiteral("lumorapp_vu_*.ini"), QStringLiteral("*_va_*.ini")},
+        QDir::Files, QDir::Name);
+    for (const QString& f : copies) {
+        const QString path = projectFolder + QLatin1Char('/') + f;
+        HDRPresetGroupBox* found = nullptr;
+        if (f.contains(QLatin1String("_vu_")) || f.contains(QLatin1String("_va_"))) {
+            const bool user = f.contains(QLatin1String("_vu_"));
+            const int stamp = QSettings(path, QSettings::IniFormat).value(QStringLiteral("TimeStamp"), 0).toInt();
+            for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes)
+                if ((!user || tile->m_bUser) && tile->postProcessing() && tile->postProcessing()->m_iTimeStamp == stamp) {
+                    found = tile;
+                    break;
+                }
+        } else {
+            for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes) {
+                if (tile->m_bUser || !tile->postProcessing()) continue;
+                const QString own = tile->postProcessing()->filePath();
+                if (own.mid(own.lastIndexOf(QLatin1Char('/')) + 1) == f) {
+                    found = tile;
+                    break;
+                }
+            }
+        }
+        if (!found) continue;
+        CPostProcessing* pp = found->postProcessing();
+        const QString own = pp->filePath();
+        pp->setFilePath(path);
+        pp->load();
+        pp->setFilePath(own);
+        found->setResetEnabled(true);
+        if (found->m_bEditable && found->m_pSaveButton) found->m_pSaveButton->setEnabled(true);
+    }
+
+    for (int i = 0; i < m_apFilterButtons.size(); ++i)
+        m_apFilterButtons[i]->setChecked(settings.value(QStringLiteral("Filter/Button%1").arg(i), false).toBool());
+    EnableFilterButtons();
+
+    int userIndex = -1;
+    for (int i = 0; i < m_apFilterButtons.size(); ++i)
+        if (m_apFilterButtons[i]->m_sKey == QLatin1String("user")) userIndex = i;
+    auto showAll = [&] {
+        if (m_iFavouritesIndex >= 0) m_apFilterButtons[m_iFavouritesIndex]->setChecked(false);
+        if (!m_apFilterButtons.isEmpty()) m_apFilterButtons[0]->setChecked(true);
+        if (userIndex >= 0) m_apFilterButtons[userIndex]->setChecked(false);
+    };
+    if (m_iFavouritesIndex >= 0) {
+        _QPushButton* favourites = m_apFilterButtons[m_iFavouritesIndex];
+        if (!favourites->isEnabled() && favourites->isChecked()) {
+            showAll();
+        } else if (favourites->isEnabled() && favourites->isChecked()) {
+            for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes)
+                if (tile->m_bCalculated && tile->postProcessing() &&
+                    !HDRPresetGroupBox::isFavourite(tile->postProcessing()->filePath())) {
+                    showAll();
+                    break;
+                }
+        }
+    }
+    if (userIndex >= 0 && !m_apFilterButtons[userIndex]->isEnabled() && m_apFilterButtons[userIndex]->isChecked()) {
+        if (!m_apFilterButtons.isEmpty()) m_apFilterButtons[0]->setChecked(true);
+        m_apFilterButtons[userIndex]->setChecked(false);
+    }
+    filterButtonClicked();
+}
 
 // ---- Width and placement -------------------------------------------------------------------
 

@@ -188,6 +188,7 @@ void HDRMainWindow::createDocksAndWindows() {
     m_pPresetsDockWidget->setObjectName("m_pPresetsDockWidget");
     m_pPresetsDockWidget->hide();
     connect(m_pPresetsDockWidget, &QDockWidget::visibilityChanged, this, &HDRMainWindow::dockVisibilityChanged);
+    connect(m_pPresetsDockWidget, &HDRPresetsDockWidget::combineClicked, this, &HDRMainWindow::presetCombineClicked);
     logStep(timer, " ms - createPresetDock");
 
     connect(m_pPostProcessingDockWidget, &QDockWidget::visibilityChanged, this,
@@ -287,6 +288,7 @@ void HDRMainWindow::createDocksAndWindows() {
     m_pImagePreview->hide();
     m_pToolBarImage->hide();
     connect(frameColorAct, &QAction::toggled, m_pImagePreview, &HDRImagePreview::updateFrameColor);
+    connect(m_pImagePreview, &HDRImagePreview::showLimitsClicked, this, &HDRMainWindow::showLimitsClicked);
     logStep(timer, " ms - createImagePreview");
 
     createShortCuts();

@@ -257,6 +257,15 @@ public:
     // Test seam: called inside the busy bracket of updateCurrentPostProcessing before the main
     // result is computed.
     std::function<void()> m_fnBeforePostProcessingRun;
+    // Test seams of the preview's commands: the file name the save dialog would return, and
+    // the run of the modal preset combiner (default: exec of the combiner window).
+    std::function<QString()> m_fnSaveResultFileName;
+    std::function<void()> m_fnRunPresetCombiner;
+    // Whether the window is in post-processing mode (the post-processing action checked).
+    bool isPostProcessingMode() const;
+    // The image shown now recomputed for the current mode: the post-processing result of the
+    // applied preset in post-processing mode, else the series' merged image.
+    void recomputeCurrentImage(bool bSeries);
 
     // ---- Services of the application shell -------------------------------------------------
     // The command line of this start or of a later start handed over by it.
@@ -340,6 +349,20 @@ public slots:
     void showResultImage();
     void updateHistogram();
     void showHistogram();
+    // The central preview's tool-bar row, its save button and the presets dock's combiner
+    // (hdr_main_window_preview.cpp).
+    void previewModeToggled(bool bEnabled);
+    void realTimeModeToggled(bool bEnabled);
+    void refreshClicked();
+    void showLimitsClicked();
+    void Mirror();
+    void Flip();
+    void RotateLeft();
+    void RotateRight();
+    void OnImageCrop();
+    void saveResultImage(QString FileName, bool bFlag);
+    void presetCombineClicked();
+    void reportUsageEvent(QString code);
 
 protected:
     void recalcSeriesAfterCheck();

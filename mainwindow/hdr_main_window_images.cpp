@@ -22,6 +22,9 @@
 #include "placeholders/image_dock_placeholders.h"
 #include "thread_safe_pixmap.h"
 #include "series/exposure_series.h"
+#include "postprocessing/pp_result_cache.h"
+#include <QAction>
+#include <tuple>
 #include "gui_pixmap.h"
 
 // ---- ThreadSafePixmap -----------------------------------------------------------------------
@@ -45,7 +48,8 @@ void HDRMainWindow::createPixmapFromRGB48(QPixmap& target, const quint16* pRGB48
 // The images of the current exposure series; without a series there is none.
 quint16* HDRMainWindow::getCurrentImage(int& width, int& height) {
     width = height = 0;
-    return nullptr;
+    if (!m_pExposureSeries) return nullptr;
+    return isPostProcessingMode() ? getPostProcessedImage(width, height) : getHDRImage(width, height);
 }
 
 // The series' result image and its master exposure, at the working size.
@@ -68,12 +72,31 @@ quint16* HDRMainWindow::getMasterImage(int& width, int& height) {
 
 quint16* HDRMainWindow::getPostProcessedImage(int& width, int& height) {
     width = height = 0;
-    return nullptr;
+    u16* result = isPostProcessingMode() && m_pPostProcessing ? postProcessingResultBuffer() : nullptr;
+    if (!result) return nullptr;
+    std::tie(width, height) = postProcessingBufferSize();
+    return result;
 }
 
-QPixmap HDRMainWindow::getSourceImagePixmap() { return QPixmap(); }
+// The "before" picture: the merged image in post-processing mode, else the master exposure.
+QPixmap HDRMainWindow::getSourceImagePixmap() {
+    CExposureSeries* series = m_pExposureSeries;
+    if (!series || series->Count() == 0) return QPixmap();
+    if (isPostProcessingMode()) return series->CreatePixmap(-1, -1);
+    return series->m_pMasterExposure ? series->m_pMasterExposure->CreatePixmap(-1, -1) : QPixmap();
+}
 
-QPixmap HDRMainWindow::getResultImagePixmap() { return QPixmap(); }
+// The "after" picture: the post-processing result in post-processing mode, else what the
+// display shows without the button held (the chosen exposure or its weight map, or the merge).
+QPixmap HDRMainWindow::getResultImagePixmap() {
+    CExposureSeries* series = m_pExposureSeries;
+    if (!series || series->Count() == 0) return QPixmap();
+    if (isPostProcessingMode()) return m_pPostProcessing ? postProcessingPixmap(true, false) : QPixmap();
+    if (m_pDisplayedExposure)
+        return m_bDisplayedExposureColour ? m_pDisplayedExposure->CreatePixmap(-1, -1)
+                                          : m_pDisplayedExposure->CreateMapPixmap(-1, -1);
+    return series->CreatePixmap(-1, -1);
+}
 
 int HDRMainWindow::getProgressDelay() const { return 0; }
 

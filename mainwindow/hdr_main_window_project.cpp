@@ -427,8 +427,12 @@ bool HDRMainWindow::readProject() {
         }
         SendProgressMessage(16, QString(), 0, 1.0f);
         FinishProgress();
-        if (postProcessingAct && postProcessingAct->isChecked() && m_pPresetsDockWidget)
-            m_pPresetsDockWidget->invalidatePreviews();
+    }
+    // The presets dock restored its selection, filter and scroll positions: in post-processing
+    // mode the selected preset is applied and the tile pictures start again.
+    if (m_pPresetsDockWidget) {
+        m_pPresetsDockWidget->stopPreviewGeneration();
+        if (isPostProcessingMode()) m_pPresetsDockWidget->invalidatePreviews();
     }
     updateWindowTitle();
     return true;

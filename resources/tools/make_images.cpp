@@ -1,5 +1,6 @@
 // Draws the main window's images: the "silk" theme icons (16 and 48 pixels), the check-box and
-// combo-box arrows of the main style sheet, the start-page picture and the splash picture.
+// combo-box arrows of the main style sheet, the start-page picture, the splash picture and the
+// preview's film strip.
 // Not part of the build; run it once after changing a drawing:
 //   g++ -std=c++20 -fPIC make_images.cpp $(pkg-config --cflags --libs Qt6Gui) -o make_images
 //   QT_QPA_PLATFORM=offscreen ./make_images <resources folder>
@@ -936,6 +937,22 @@ QImage Indicator(const QString& kind, const QColor& colour) {
     return image;
 }
 
+// The film strip drawn along the top and bottom edges of the preview during real-time slider
+// playback: a dark band with light sprocket holes, seamless when repeated sideways (64 wide, a
+// hole every 16 pixels).
+QImage FilmStrip() {
+    QImage image(64, 22, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0x14, 0x12, 0x10, 210));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    p.fillRect(QRectF(0, 0, 64, 1.5), QColor(0x3a, 0x36, 0x30));
+    p.fillRect(QRectF(0, 20.5, 64, 1.5), QColor(0x3a, 0x36, 0x30));
+    p.setBrush(QColor(0xd8, 0xd2, 0xc6, 230));
+    for (int i = 0; i < 4; ++i) p.drawRoundedRect(QRectF(i * 16 + 4, 6, 8, 10), 2, 2);
+    return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -968,5 +985,7 @@ int main(int argc, char** argv) {
 
     StartPicture().save(root.filePath("program/images/lumorabackpro.png"));
     SplashPicture().save(root.filePath("program/images/lumorastartuppro.png"));
+    root.mkpath("images");
+    FilmStrip().save(root.filePath("images/Filmstreifen.png"));
     return 0;
 }

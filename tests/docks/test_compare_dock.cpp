@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <sstream>
@@ -505,3 +506,59 @@ TEST_F(CompareDock, ShowsTheBeforeAndAfterOfASmallPair) {
 }
 
 }  // namespace
+
+namespace {
+
+// A landscape drawn here in RGB48 as a stand-in for a photograph (sky, sun, hills, a lake and
+// grain); `toned` gives the "after" look: warmer, more contrast.
+std::vector<quint16> CompareLandscape(int w, int h, bool toned) {
+    std::vector<quint16> v(size_t(w) * h * 3);
+    quint32 seed = 777;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float fx = float(x) / float(w), fy = float(y) / float(h);
+            const float hill = 0.6f + 0.08f * std::sin(fx * 6.0f + 1.0f) + 0.02f * std::sin(fx * 37.0f);
+            const float dx = fx - 0.3f, dy = fy - 0.35f, sun = dx * dx + dy * dy;
+            float c[3];
+            if (fy > 0.82f) {
+                const float ripple = 0.05f * std::sin(fy * 300.0f + 3.0f * std::sin(fx * 30.0f));
+                c[0] = 0.3f + ripple, c[1] = 0.42f + ripple, c[2] = 0.55f + ripple;
+            } else if (fy > hill) {
+                c[0] = 0.15f + 0.15f * fx, c[1] = 0.32f - 0.25f * (fy - hill), c[2] = 0.1f;
+            } else if (sun < 0.003f) {
+                c[0] = 1.0f, c[1] = 0.95f, c[2] = 0.75f;
+            } else {
+                c[0] = 0.4f + 0.5f * fy + 0.01f / (sun + 0.02f), c[1] = 0.55f + 0.3f * fy, c[2] = 0.95f - 0.2f * fy;
+            }
+            seed = seed * 1664525u + 1013904223u;
+            const float grain = (float((seed >> 24) & 255) - 127.5f) / 255.0f * 0.03f;
+            for (int k = 0; k < 3; ++k) {
+                float value = c[k] + grain;
+                if (toned) value = 0.5f + (value - 0.5f) * 1.3f + (k == 0 ? 0.06f : k == 2 ? -0.08f : 0.0f);
+                v[(size_t(y) * w + x) * 3 + k] = quint16(std::clamp(value, 0.0f, 1.0f) * 65535.0f);
+            }
+        }
+    return v;
+}
+
+}  // namespace
+
+// A screenshot of the dock splitting a photograph into its before and after (test-artifacts).
+TEST_F(CompareDock, ScreenshotOfAPhotograph) {
+    m_A = CompareLandscape(1200, 800, false);
+    m_B = CompareLandscape(1200, 800, true);
+    Install(1200, 800);
+    CCompareDockWidget dock;
+    dock.resize(560, 600);
+    dock.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dock));
+    CCompareLabel* view = dock.CompareView();
+    ASSERT_TRUE(view->HasUsableRect());
+    const Helper::CBoundedRect& r = view->State().imageRect;
+    const QImage image = view->pixmap().toImage();
+    const int y = r.Y1() + (r.Y2() - r.Y1()) / 5;  // in the sky
+    // The toned side of the sky is warmer than the same row on the plain side.
+    const QRgb left = image.pixel(r.X1() + 10, y), right = image.pixel(r.X2() - 10, y);
+    EXPECT_NE(left, right);
+    EXPECT_TRUE(dock.grab().save(QString(LUMORA_TEST_OUTPUT_DIR) + "/compare_dock_photo.png"));
+}

@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "core/mp_settings.h"
@@ -457,3 +459,74 @@ TEST_F(ImagePreview, GeometryButtonsFollowTheToggleAndBorderPixelsSwitchOff) {
 }
 
 }  // namespace
+
+namespace {
+
+// A landscape drawn here as a stand-in for a photograph: a sky graded towards the horizon, a
+// low sun with a halo, two layers of hills, a lake with reflections and fine grain.
+QImage PreviewLandscape(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float fx = float(x) / float(w), fy = float(y) / float(h);
+            const float far = 0.55f + 0.05f * std::sin(fx * 7.0f + 1.0f) + 0.02f * std::sin(fx * 31.0f);
+            const float near = 0.68f + 0.07f * std::sin(fx * 4.0f + 2.5f) + 0.015f * std::sin(fx * 47.0f);
+            const float dx = fx - 0.7f, dy = fy - 0.42f, sun = dx * dx + dy * dy * 1.8f;
+            float r, g, b;
+            if (fy > 0.8f) {  // lake: the sky mirrored and darkened, with ripples
+                const float ripple = 0.05f * std::sin(fy * 400.0f + std::sin(fx * 40.0f) * 3.0f);
+                r = 0.35f + ripple, g = 0.45f + ripple, b = 0.6f + ripple;
+                if (std::abs(fx - 0.7f) < 0.03f + (fy - 0.8f) * 0.3f) r += 0.4f, g += 0.3f;
+            } else if (fy > near) {
+                r = 0.12f + 0.1f * fx, g = 0.3f - 0.2f * (fy - near), b = 0.1f;
+            } else if (fy > far) {
+                r = 0.3f, g = 0.38f, b = 0.45f;
+            } else {
+                r = 0.35f + 0.55f * fy, g = 0.5f + 0.3f * fy, b = 0.95f - 0.25f * fy;
+                if (sun < 0.002f) r = 1.0f, g = 0.95f, b = 0.7f;
+                else r += 0.02f / (sun + 0.02f) * 0.3f, g += 0.015f / (sun + 0.02f) * 0.2f;
+            }
+            seed = seed * 1664525u + 1013904223u;
+            const float grain = (float((seed >> 24) & 255) - 127.5f) / 255.0f * 0.04f;
+            auto c = [grain](float v) { return std::clamp(int((v + grain) * 255.0f), 0, 255); };
+            image.setPixel(x, y, qRgb(c(r), c(g), c(b)));
+        }
+    return image;
+}
+
+}  // namespace
+
+// The film strip picture ships with the program; during playback it runs along the top and the
+// bottom edge of the label, the image stays between.
+TEST_F(ImagePreview, FilmStripPictureFramesThePlayback) {
+    _QPreviewLabel* label = m_preview->m_pLabel;
+    ASSERT_FALSE(label->m_FilmStrip.isNull());
+    EXPECT_EQ(label->m_FilmStrip.size(), QSize(64, 22));
+    QImage white(300, 200, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    m_preview->setPixmap(QPixmap::fromImage(white));
+    MP_UI_SetAnimMode(1);
+    const QImage shot = label->grab().toImage();
+    MP_UI_SetAnimMode(0);
+    // The strip's band is dark between the sprocket holes, top and bottom; the middle is white.
+    EXPECT_LT(qGray(shot.pixel(1, 3)), 80);
+    EXPECT_LT(qGray(shot.pixel(1, shot.height() - 3)), 80);
+    EXPECT_GT(qGray(shot.pixel(8, 11)), 180);  // a hole shows the light inside
+    EXPECT_EQ(shot.pixel(150, 120), qRgb(255, 255, 255));
+}
+
+// A screenshot of the preview with a photograph, fitted, and during playback (test-artifacts).
+TEST_F(ImagePreview, ScreenshotOfAPhotograph) {
+    SetArea(900, 600);
+    m_preview->setPixmap(QPixmap::fromImage(PreviewLandscape(1800, 1200)));
+    m_preview->fitToScreen();
+    QApplication::processEvents();
+    EXPECT_EQ(m_preview->zoomPercent(), 49);
+    const QString folder = QString(LUMORA_TEST_OUTPUT_DIR);
+    EXPECT_TRUE(m_window->grab().save(folder + "/image_preview.png"));
+    m_preview->setHintText("Belichtung: 1.25 EV");
+    MP_UI_SetAnimMode(1);
+    EXPECT_TRUE(m_window->grab().save(folder + "/image_preview_playback.png"));
+    MP_UI_SetAnimMode(0);
+}

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -440,6 +443,84 @@ TEST_F(LutArea, SliderChangeStopsTilesAndRecomputes) {
     EXPECT_TRUE(host.calls.isEmpty());
     area->m_pLUTActiveButton->click();  // switching recomputes without the tiles
     EXPECT_EQ(host.calls, QStringList({"update"}));
+}
+
+// A warm look as a cube of size n: red raised, blue lowered.
+QByteArray LutWarmCubeText(int n) {
+    QByteArray t = "TITLE \"Warm\"\nLUT_3D_SIZE " + QByteArray::number(n) + "\n";
+    for (int b = 0; b < n; ++b)
+        for (int g = 0; g < n; ++g)
+            for (int r = 0; r < n; ++r) {
+                const double R = std::min(1.0, double(r) / (n - 1) * 1.08 + 0.06), G = double(g) / (n - 1) * 0.98,
+                             B = double(b) / (n - 1) * 0.78;
+                t += QByteArray::number(R, 'f', 6) + " " + QByteArray::number(G, 'f', 6) + " " +
+                     QByteArray::number(B, 'f', 6) + "\n";
+            }
+    return t;
+}
+
+// A landscape drawn here in RGB48 as a stand-in for a photograph (sky, sun, hills, grain).
+std::vector<u16> LutLandscape(int w, int h) {
+    std::vector<u16> v(size_t(w) * h * 3);
+    quint32 seed = 4242;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float fx = float(x) / float(w), fy = float(y) / float(h);
+            const float hill = 0.62f + 0.07f * std::sin(fx * 7.0f) + 0.02f * std::sin(fx * 41.0f);
+            const float dx = fx - 0.66f, dy = fy - 0.3f, sun = dx * dx + dy * dy;
+            float c[3];
+            if (fy > hill) {
+                c[0] = 0.16f + 0.12f * fx, c[1] = 0.36f - 0.3f * (fy - hill), c[2] = 0.12f;
+            } else if (sun < 0.0025f) {
+                c[0] = 1.0f, c[1] = 0.96f, c[2] = 0.8f;
+            } else {
+                c[0] = 0.38f + 0.45f * fy, c[1] = 0.55f + 0.3f * fy, c[2] = 0.95f - 0.2f * fy;
+            }
+            seed = seed * 1664525u + 1013904223u;
+            const float grain = (float((seed >> 24) & 255) - 127.5f) / 255.0f * 0.03f;
+            for (int k = 0; k < 3; ++k)
+                v[(size_t(y) * w + x) * 3 + k] = u16(std::clamp(c[k] + grain, 0.0f, 1.0f) * 65535.0f);
+        }
+    return v;
+}
+
+QImage LutToImage(const std::vector<u16>& v, int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const u16* p = &v[(size_t(y) * w + x) * 3];
+            image.setPixel(x, y, qRgb(p[0] >> 8, p[1] >> 8, p[2] >> 8));
+        }
+    return image;
+}
+
+// A screenshot of the area holding a warm look beside a photograph before and after the LUT
+// stage (test-artifacts): the stage makes the picture warmer everywhere on average.
+TEST_F(LutArea, ScreenshotWithAPhotograph) {
+    Load(Write("warm.cube", LutWarmCubeText(17)));
+    ASSERT_EQ(area->m_iLUTSize, 17);
+    const int w = 480, h = 320;
+    const std::vector<u16> before = LutLandscape(w, h);
+    std::vector<u16> after = before;
+    ASSERT_TRUE(area->applyLutStage(after.data(), w, h));
+    double sums[2][3] = {};
+    for (size_t i = 0; i < before.size(); ++i) {
+        sums[0][i % 3] += before[i];
+        sums[1][i % 3] += after[i];
+    }
+    EXPECT_GT(sums[1][0], sums[0][0]);
+    EXPECT_LT(sums[1][2], sums[0][2] * 0.85);
+    area->resize(area->sizeHint());
+    area->show();
+    const QImage panel = area->grab().toImage();
+    QImage shot(2 * w + 30 + panel.width(), std::max(h, panel.height()) + 20, QImage::Format_RGB32);
+    shot.fill(QColor(46, 46, 46));
+    QPainter painter(&shot);
+    painter.drawImage(10, 10, LutToImage(before, w, h));
+    painter.drawImage(w + 20, 10, LutToImage(after, w, h));
+    painter.drawImage(2 * w + 30, 10, panel);
+    painter.end();
+    EXPECT_TRUE(shot.save(QString(LUMORA_TEST_OUTPUT_DIR) + "/lut_area_photo.png"));
 }
 
 TEST_F(LutArea, Screenshot) {

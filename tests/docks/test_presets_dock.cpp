@@ -17,6 +17,7 @@
 #include <cmath>
 #include <QElapsedTimer>
 #include <QScrollBar>
+#include <QSettings>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -825,4 +826,143 @@ TEST_F(PresetsDockTest, TileDialogsCopyRenameTagResetAndDelete) {
     user->deleteClicked();
     EXPECT_EQ(deletes.count(), 1);
     EXPECT_FALSE(HDRPresetGroupBox::isFavourite(user->postProcessing()->filePath()));
+}
+
+// ---- Project state ---------------------------------------------------------------------------
+
+// A project keeps the highlighted tile, the scroll position, each filter button and copies of the
+// changed presets; loading it into a freshly built dock restores all of it. A user copy is
+// matched by its TimeStamp (here equal for every user preset: the first user tile takes it), a
+// system copy by its file name; the presets' own files are never written.
+TEST_F(PresetsDockTest, ProjectKeepsSelectionScrollFiltersAndChangedPresets) {
+    WriteStandardSet();
+    for (int i = 0; i < 12; ++i)
+        WritePresetFile(m_User + QString("lumorapp_vu_%1.ini").arg(100 + i, 6, 10, QChar('0')),
+                        PresetText("user", QString("Viele %1").arg(i), ""));
+    Build();
+    m_pDock->show();
+    m_pDock->relayoutPresetGroupBoxes();
+    QTemporaryDir project;
+    const QString data = project.path() + "/data";
+    QDir().mkpath(data);
+    WritePresetFile(data + "/lumorapp_v3_stale.ini", PresetText("lomo", "Alt", ""));
+    WritePresetFile(data + "/notes.txt", "bleibt");
+    const QByteArray systemBefore = [&] {
+        QFile f(m_System + "lumorapp_v3_b_vintage.ini");
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    m_pDock->resetLabelHighlights();
+    m_pDock->presetGroupBox(2)->setHighlighted(true);
+    for (int i = 0; i < m_pDock->m_apFilterButtons.size(); ++i) m_pDock->m_apFilterButtons[i]->setChecked(i == 0 || i == 3);
+    QScrollBar* bar = m_pDock->m_pTilesArea->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 100);
+    bar->setValue(100);
+    HDRPresetGroupBox* system = Tile("lumorapp_v3_b_vintage.ini");
+    system->postProcessing()->m_sDisplayName = "Geändert";
+    system->setResetEnabled(true);
+    HDRPresetGroupBox* user = Tile("lumorapp_vu_000002.ini");
+    user->postProcessing()->m_sDisplayName = "Mein Geändert";
+    user->setResetEnabled(true);
+    {
+        QSettings settings(project.path() + "/project.ini", QSettings::IniFormat);
+        m_pDock->SaveProject(settings, data);
+        settings.sync();
+        EXPECT_EQ(settings.value("PresetsDock/Selected").toInt(), 2);
+        EXPECT_EQ(settings.value("PresetsDock/ScrollVerPos").toInt(), 100);
+        EXPECT_EQ(settings.value("PresetsDock/ScrollHorPos").toInt(), 0);
+        for (int i = 0; i < m_pDock->m_apFilterButtons.size(); ++i)
+            EXPECT_EQ(settings.value(QString("Filter/Button%1").arg(i)).toBool(), i == 0 || i == 3) << i;
+    }
+    EXPECT_EQ(QDir(data).entryList(QDir::Files, QDir::Name),
+              QStringList({"lumorapp_v3_b_vintage.ini", "lumorapp_vu_000002.ini", "notes.txt"}));
+    QFile own(m_System + "lumorapp_v3_b_vintage.ini");
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    EXPECT_EQ(own.readAll(), systemBefore);
+    EXPECT_TRUE(system->postProcessing()->filePath().endsWith("/program/settings/lumorapp_v3_b_vintage.ini"));
+
+    // A new dock reads its presets from the files again and takes the project's state.
+    m_pDock.reset();
+    m_Signals.clear();
+    Build();
+    m_pDock->show();
+    m_pDock->relayoutPresetGroupBoxes();
+    {
+        QSettings settings(project.path() + "/project.ini", QSettings::IniFormat);
+        m_pDock->LoadProject(settings, data);
+    }
+    for (int i = 0; i < m_pDock->presetGroupBoxCount(); ++i) {
+        EXPECT_EQ(m_pDock->presetGroupBox(i)->m_bCalculated, i == 2) << i;
+        EXPECT_FALSE(m_pDock->presetGroupBox(i)->isHighlighted()) << i;
+    }
+    EXPECT_EQ(m_pDock->m_iPendingVerticalScroll, 100);
+    for (int i = 0; i < m_pDock->m_apFilterButtons.size(); ++i)
+        EXPECT_EQ(m_pDock->m_apFilterButtons[i]->isChecked(), i == 0 || i == 3) << i;
+    EXPECT_EQ(Tile("lumorapp_v3_b_vintage.ini")->postProcessing()->m_sDisplayName, "Geändert");
+    EXPECT_TRUE(Tile("lumorapp_v3_b_vintage.ini")->m_pResetButton->isEnabled());
+    EXPECT_TRUE(Tile("lumorapp_v3_b_vintage.ini")->postProcessing()->filePath().endsWith("/program/settings/lumorapp_v3_b_vintage.ini"));
+    EXPECT_EQ(Tile("lumorapp_vu_000001.ini")->postProcessing()->m_sDisplayName, "Mein Geändert");
+    EXPECT_TRUE(Tile("lumorapp_vu_000001.ini")->m_pResetButton->isEnabled());
+    EXPECT_TRUE(Tile("lumorapp_vu_000001.ini")->m_pSaveButton->isEnabled());
+    EXPECT_EQ(Tile("lumorapp_vu_000002.ini")->postProcessing()->m_sDisplayName, "Mein Zweites");
+    EXPECT_FALSE(Tile("lumorapp_v3_a_lomo.ini")->m_pResetButton->isEnabled());
+    EXPECT_TRUE(m_Signals.empty());  // loading applies nothing by itself
+
+    m_pDock->invalidatePreviews();
+    EXPECT_TRUE(m_pDock->presetGroupBox(2)->isHighlighted());
+    EXPECT_EQ(m_pDock->selectedPresetGroupBox(), m_pDock->presetGroupBox(2));
+    EXPECT_EQ(m_pDock->m_pTilesArea->verticalScrollBar()->value(), 100);
+    ASSERT_EQ(m_Signals.size(), 2u);
+    EXPECT_EQ(m_Signals[1].tile, m_pDock->presetGroupBox(2));
+    EXPECT_EQ(m_Signals[1].kind, 3);
+    m_pDock->stopPreviewGeneration();
+}
+
+// Loading repairs filter states that would show nothing or hide the selected preset.
+TEST_F(PresetsDockTest, ProjectLoadRepairsTheFilterButtons) {
+    struct Case {
+        const char* name;
+        bool userPresets;
+        const char* keys;  // "Filter/ButtonN" checked, comma separated; "-" writes no key at all
+        int selected;      // -1: key missing
+        bool selectedIsFavourite;
+        QStringList checked;
+        int calculated;
+    };
+    const Case cases[] = {
+        {"no keys", true, "-", -1, false, {}, 0},
+        {"user filter without user presets", false, "1", 1, false, {"Alle"}, 1},
+        {"user filter with user presets", true, "1", 1, false, {"Benutzer"}, 1},
+        {"favourites hiding the selection", true, "fav", 0, false, {"Alle"}, 0},
+        {"favourites showing the selection", true, "fav", 0, true, {"Favouriten"}, 0},
+        {"nothing selected", true, "0", -1, false, {"Alle"}, -1},
+    };
+    for (const Case& c : cases) {
+        QDir(m_System).removeRecursively();
+        QDir(m_User).removeRecursively();
+        QDir().mkpath(m_User);
+        WritePresetFile(m_System + "lumorapp_v3_a_lomo.ini", PresetText("lomo", "Satt", ""));
+        WritePresetFile(m_System + "lumorapp_v3_b_vintage.ini", PresetText("vintage", "Braun", ""));
+        if (c.userPresets) WritePresetFile(m_User + "lumorapp_vu_000001.ini", PresetText("user", "Mein", ""));
+        Build();
+        HDRPresetGroupBox* favourite = m_pDock->presetGroupBox(c.selectedIsFavourite ? 0 : 1);
+        ASSERT_TRUE(HDRPresetGroupBox::setFavourite(true, favourite->postProcessing()->filePath()));
+        m_pDock->EnableFilterButtons();
+        QTemporaryDir project;
+        QSettings settings(project.path() + "/project.ini", QSettings::IniFormat);
+        if (QString(c.keys) != "-") {
+            settings.setValue("PresetsDock/Selected", c.selected);
+            const QString keys = c.keys;
+            for (int i = 0; i < m_pDock->m_apFilterButtons.size(); ++i) {
+                const bool on = keys == "fav" ? i == m_pDock->m_iFavouritesIndex : keys.split(',').contains(QString::number(i));
+                settings.setValue(QString("Filter/Button%1").arg(i), on);
+            }
+        }
+        m_pDock->LoadProject(settings, project.path());
+        EXPECT_EQ(CheckedCaptions(), c.checked) << c.name;
+        for (int i = 0; i < m_pDock->presetGroupBoxCount(); ++i)
+            EXPECT_EQ(m_pDock->presetGroupBox(i)->m_bCalculated, i == c.calculated) << c.name << " tile " << i;
+        ASSERT_TRUE(HDRPresetGroupBox::setFavourite(false, favourite->postProcessing()->filePath()));
+        m_pDock.reset();
+    }
 }

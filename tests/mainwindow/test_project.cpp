@@ -22,7 +22,11 @@
 #include "app/project.h"
 #include "core/mp_settings.h"
 #include "hdr/mp_exposure_coding.h"
+#include "docks/hdr_preset_groupbox.h"
+#include "docks/hdr_presets_dock.h"
+#include "gui_buttons.h"
 #include "mainwindow/hdr_main_window.h"
+#include "postprocessing/pp_postprocessing.h"
 #include "mainwindow/placeholders/image_dock_placeholders.h"
 #include "mainwindow/placeholders/standin_reset_log.h"
 #include "mainwindow/project_folders.h"
@@ -231,6 +235,36 @@ TEST_F(ProjectFiles, SavedProjectReadsBackWithKeysParticipantsAndPixels) {
     EXPECT_EQ(MP_UI_GetVideoFrame(), 17);
     EXPECT_EQ(m_pWindow->m_iSaveMode, 8);
     EXPECT_FALSE(m_pWindow->saveProjectAct->isEnabled());
+}
+
+// The presets dock's state goes through the window's project files: the selected tile, and a
+// changed system preset as a copy in the data folder under its own name. After the reset and the
+// load, the tile is the selected one again and the change is back with its reset button enabled.
+TEST_F(ProjectFiles, PresetsDockStateTravelsWithTheProject) {
+    OpenSeries();
+    HDRPresetsDockWidget* dock = m_pWindow->m_pPresetsDockWidget;
+    ASSERT_GE(dock->presetGroupBoxCount(), 3);
+    m_pWindow->setDockMode(3);
+    dock->resetLabelHighlights();
+    dock->presetGroupBox(2)->setHighlighted(true);
+    HDRPresetGroupBox* changed = dock->presetGroupBox(1);
+    const QString original = changed->postProcessing()->m_sDisplayName;
+    const QString fileName = QFileInfo(changed->postProcessing()->filePath()).fileName();
+    changed->postProcessing()->m_sDisplayName = "Geändert im Projekt";
+    changed->setResetEnabled(true);
+    ASSERT_TRUE(Save()) << m_pWindow->lastProjectError().toStdString();
+    EXPECT_EQ(QSettings(m_sPath, QSettings::IniFormat).value("PresetsDock/Selected").toInt(), 2);
+    EXPECT_TRUE(QFileInfo::exists(m_sData + "/" + fileName));
+
+    ASSERT_TRUE(Reopen()) << m_pWindow->lastProjectError().toStdString();
+    EXPECT_TRUE(dock->presetGroupBox(2)->m_bCalculated || dock->presetGroupBox(2)->isHighlighted());
+    if (m_pWindow->isPostProcessingMode()) EXPECT_EQ(dock->selectedPresetGroupBox(), dock->presetGroupBox(2));
+    EXPECT_EQ(dock->presetGroupBox(1)->postProcessing()->m_sDisplayName, "Geändert im Projekt");
+    EXPECT_TRUE(dock->presetGroupBox(1)->m_pResetButton->isEnabled());
+    // The reset of the next project reads the preset's own file again.
+    EXPECT_TRUE(m_pWindow->resetProject());
+    EXPECT_EQ(dock->presetGroupBox(1)->postProcessing()->m_sDisplayName, original);
+    EXPECT_FALSE(dock->presetGroupBox(1)->m_pResetButton->isEnabled());
 }
 
 TEST_F(ProjectFiles, CompressedProjectReadsBackAsTheCodingLeavesIt) {
