@@ -642,10 +642,14 @@ bool HDRPostProcessingDockWidget::isExpertMode() const { return m_pExpertModeBut
 
 void HDRPostProcessingDockWidget::modeButtonClicked() {
     // The two buttons are exclusive: the one clicked is checked, the other not.
+    const double timer = MP_TimerNow();
     const bool expert = sender() == m_pExpertModeButton;
     m_pExpertModeButton->setChecked(expert);
     m_pFinishModeButton->setChecked(!expert);
     updateEditingMode();
+    log(QStringLiteral(" %1 ms - SetupDockWidgetByMode (%2)")
+            .arg(MP_TimerElapsedMs(timer), 0, 'f', 1)
+            .arg(expert ? QLatin1String("expert") : QLatin1String("finish")));
 }
 
 void HDRPostProcessingDockWidget::updateEditingMode() {
