@@ -347,6 +347,9 @@ TEST(FinishView, OnAVirtualXServer) {
         GTEST_SKIP() << "the virtual X server did not start: " << output.toStdString();
     for (const QString& line : output.split('\n'))
         if (line.contains(QLatin1String(" ms - "))) std::cout << line.toStdString() << std::endl;
+    // The program's own timing lines: the mode switch and a recompute until the preview has painted.
+    EXPECT_TRUE(output.contains(QLatin1String(" ms - SetupDockWidgetByMode (finish)")));
+    EXPECT_TRUE(output.contains(QLatin1String(" ms - updateCurrentPostProcessing to the painted preview")));
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test"))) << output.toStdString();
 }
