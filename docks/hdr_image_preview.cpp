@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <vector>
 
 #include "app/app_state.h"
@@ -246,6 +247,16 @@ void _QPreviewLabel::leaveEvent(QEvent* event) {
 }
 
 void _QPreviewLabel::paintEvent(QPaintEvent* event) {
+    // Written when the paint has ended (after the painter below).
+    struct STimingLine {
+        _QPreviewLabel* label;
+        ~STimingLine() {
+            if (label->m_dTimedSince <= 0.0) return;
+            std::cout << QString::asprintf(" %.1f ms - ", MP_TimerElapsedMs(label->m_dTimedSince)).toStdString()
+                      << label->m_sTimedWhat.toStdString() << std::endl;
+            label->m_dTimedSince = 0.0;
+        }
+    } timingLine{this};
     const QPixmap pm = pixmap();
     if (pm.isNull()) return;
     const QSize S = m_pScrollArea ? m_pScrollArea->size() : size();
@@ -662,6 +673,12 @@ void HDRImagePreview::setPixmap(const QPixmap& pixmap) {
     }
     m_pLabel->update();
     m_bRefitFlag = false;
+}
+
+void HDRImagePreview::timeNextPaint(double since, const QString& what) {
+    m_pLabel->m_dTimedSince = since;
+    m_pLabel->m_sTimedWhat = what;
+    m_pLabel->update();
 }
 
 void HDRImagePreview::saveViewState() {

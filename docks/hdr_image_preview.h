@@ -71,6 +71,9 @@ public:
     bool m_bNavigatorShown = false;
     int m_iFilmStripOffset = 0;
     QImage m_FilmStrip;
+    // The next paint writes a timing line: milliseconds since m_dTimedSince (0: none) and the text.
+    double m_dTimedSince = 0.0;
+    QString m_sTimedWhat;
 
 signals:
     void moveSignal(QPoint pos, QRgb rgb);
@@ -107,6 +110,9 @@ public:
     ~HDRImagePreview() override;
 
     void setPixmap(const QPixmap& pixmap);
+    // The next paint of the picture writes " N ms - <what>" with the milliseconds since `since`
+    // (an MP_TimerNow() value): how long a change took until it was on the screen.
+    void timeNextPaint(double since, const QString& what);
     QPixmap pixmap() const;
     void saveViewState();
     void restoreViewState();

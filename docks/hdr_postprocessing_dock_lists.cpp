@@ -13,6 +13,7 @@
 #include "app/app_state.h"
 #include "core/mp_settings.h"
 #include "docks/hdr_image_preview.h"
+#include "core/mp_helpers.h"
 #include "docks/hdr_postprocessing_dock.h"
 #include "docks/pp_list_widgets.h"
 #include "framework/mp_kernel_props.h"
@@ -58,7 +59,13 @@ void HDRPostProcessingDockWidget::InitializeEditingMode() {
     m_pExpertModeButton = m_pModeButtons->m_pExpertModeButton;
     m_pFinishModeButton->setObjectName(QStringLiteral("m_pFinishModeButton"));
     m_pExpertModeButton->setObjectName(QStringLiteral("m_pExpertModeButton"));
-    m_pModeButtons->updateEditingMode = [this] { updateEditingMode(); };
+    m_pModeButtons->updateEditingMode = [this] {
+        const double timer = MP_TimerNow();
+        updateEditingMode();
+        log(QStringLiteral(" %1 ms - SetupDockWidgetByMode (%2)")
+                .arg(MP_TimerElapsedMs(timer), 0, 'f', 1)
+                .arg(isExpertMode() ? QLatin1String("expert") : QLatin1String("finish")));
+    };
     m_pModeButtons->updateInfoArea = [this] { updateInfoArea(); };
     m_pContentLayout->addWidget(m_pModeButtons);
     m_panels.insert(QStringLiteral("InitializeEditingMode"), m_pModeButtons);

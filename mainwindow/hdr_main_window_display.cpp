@@ -127,6 +127,8 @@ void HDRMainWindow::updateCurrentPostProcessing() {
     if (m_fnBeforePostProcessingRun) m_fnBeforePostProcessingRun();
 
     if (pp->m_bModified || pp->m_bForceUpdate) {
+        const double start = MP_TimerNow();
+        double runMs = 0.0, pixmapMs = 0.0;
         const bool deNoise = m_pPostProcessingDockWidget && m_pPostProcessingDockWidget->isOptimizerDeNoiseActive();
         const bool tone = m_pPostProcessingDockWidget && m_pPostProcessingDockWidget->isOptimizerToneActive();
         int steps = 1;
@@ -144,13 +146,20 @@ void HDRMainWindow::updateCurrentPostProcessing() {
             // half-finished buffer: in both cases the previous image stays.
             shown = pp->allocateBuffers(buffer, width, height, width, height, false) &&
                     pp->Process(DisplayFullWidth(series), DisplayFullHeight(series), false);
+            runMs = MP_TimerElapsedMs(start);
         }
         if (shown) {
             const QPixmap pixmap = postProcessingPixmap(true, false);
             if (!pixmap.isNull()) m_pImagePreview->setPixmap(pixmap);
+            pixmapMs = MP_TimerElapsedMs(start) - runMs;
             const QSize label = m_pHistogramDock ? m_pHistogramDock->labelSize() : QSize();
             renderHistogram(nullptr, true, label.width(), label.height(), true);
+            m_pImagePreview->timeNextPaint(start, QStringLiteral("updateCurrentPostProcessing to the painted preview"));
         }
+        std::cout << QString::asprintf(" %.1f ms - updateCurrentPostProcessing %d x %d (run %.1f ms, preview %.1f ms)",
+                                       MP_TimerElapsedMs(start), width, height, runMs, pixmapMs)
+                         .toStdString()
+                  << std::endl;
     }
 
     refreshCompareDock();

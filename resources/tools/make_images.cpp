@@ -215,6 +215,584 @@ void Swatch(QPainter& p, const QColor& c) {
     p.drawRoundedRect(QRectF(12, 12, 24, 8), 3, 3);
 }
 
+// ---- The finishing panels' icon buttons ---------------------------------------------------------
+
+// Back to the default: an anticlockwise arrow around a dot of the panel's accent.
+void ResetArrow(QPainter& p, const QColor& accent) {
+    CircularArrow(p, QPointF(24, 25), 14, kInk, false);
+    p.setPen(Pen(kDark, 2));
+    p.setBrush(accent);
+    p.drawEllipse(QPointF(24, 25), 6, 6);
+}
+
+// A strip of film with its sprocket holes.
+void FilmStrip(QPainter& p, QRectF r) {
+    p.setPen(Pen(kDark, 2));
+    p.setBrush(QColor(0x3a, 0x34, 0x2e));
+    p.drawRoundedRect(r, 2, 2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kPaper);
+    for (qreal x = r.left() + 3; x + 3 < r.right(); x += 7) {
+        p.drawRect(QRectF(x, r.top() + 2, 3.5, 3.5));
+        p.drawRect(QRectF(x, r.bottom() - 5.5, 3.5, 3.5));
+    }
+    QLinearGradient frame(r.topLeft(), r.bottomRight());
+    frame.setColorAt(0, QColor(0xe8, 0xb0, 0x60));
+    frame.setColorAt(1, QColor(0x90, 0x50, 0x30));
+    p.setBrush(frame);
+    p.drawRect(QRectF(r.left() + 4, r.top() + 8, r.width() - 8, r.height() - 16));
+}
+
+// Grain: dots of a few sizes scattered by a fixed rule.
+void GrainDots(QPainter& p, QRectF r, const QColor& c, int kind) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    for (int i = 0; i < 26; ++i) {
+        const qreal x = r.left() + std::fmod(i * 7.31 + 3.0, r.width());
+        const qreal y = r.top() + std::fmod(i * 11.17 + 5.0, r.height());
+        const qreal s = 1.6 + (i % 3) * 0.9;
+        switch (kind) {
+            case 1: p.drawRect(QRectF(x - s, y - s, 2 * s, 2 * s)); break;
+            case 2: p.drawEllipse(QPointF(x, y), s * 1.8, s * 0.7); break;
+            case 3: p.drawEllipse(QPointF(x, y), s * 0.7, s * 1.8); break;
+            case 4:
+                p.drawEllipse(QPointF(x, y), s, s);
+                p.drawEllipse(QPointF(x + s * 1.4, y + s * 0.6), s * 0.8, s * 0.8);
+                break;
+            case 5: {
+                QPolygonF t;
+                t << QPointF(x, y - s * 1.4) << QPointF(x + s * 1.3, y + s) << QPointF(x - s * 1.3, y + s);
+                p.drawPolygon(t);
+                break;
+            }
+            default: p.drawEllipse(QPointF(x, y), s, s); break;
+        }
+    }
+}
+
+// A list of rows; `ticked` says which rows carry a tick, `dim` which are dimmed.
+void ListRows(QPainter& p, const bool ticked[4], const bool dim[4]) {
+    for (int i = 0; i < 4; ++i) {
+        const qreal y = 7 + i * 10;
+        p.setPen(Pen(kDark, 1.5));
+        p.setBrush(ticked[i] ? kGreen : QColor(0x60, 0x5a, 0x54));
+        p.drawRoundedRect(QRectF(4, y, 8, 8), 2, 2);
+        p.setPen(Pen(dim[i] ? kInkDim.darker(140) : kInk, 3));
+        p.drawLine(QPointF(17, y + 4), QPointF(44, y + 4));
+    }
+}
+
+void Star(QPainter& p, QPointF c, qreal r, const QColor& colour) {
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+        const qreal a = -M_PI / 2 + i * M_PI / 5, rr = i % 2 ? r * 0.45 : r;
+        star << c + QPointF(std::cos(a) * rr, std::sin(a) * rr);
+    }
+    p.setPen(Pen(kDark, 1.5));
+    p.setBrush(colour);
+    p.drawPolygon(star);
+}
+
+// A grey mask with a white shape, as the masks of the selective painter look.
+void MaskCard(QPainter& p, QRectF r) {
+    p.setPen(Pen(kDark, 2));
+    p.setBrush(QColor(0x24, 0x22, 0x20));
+    p.drawRoundedRect(r, 3, 3);
+    QRadialGradient g(r.center(), r.width() * 0.4);
+    g.setColorAt(0, Qt::white);
+    g.setColorAt(1, QColor(255, 255, 255, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawEllipse(r.center(), r.width() * 0.4, r.height() * 0.4);
+}
+
+void Eye(QPainter& p, QPointF c, qreal w, const QColor& iris) {
+    QPainterPath lid;
+    lid.moveTo(c.x() - w, c.y());
+    lid.quadTo(c.x(), c.y() - w * 0.9, c.x() + w, c.y());
+    lid.quadTo(c.x(), c.y() + w * 0.9, c.x() - w, c.y());
+    p.setPen(Pen(kDark, 2));
+    p.setBrush(kPaper);
+    p.drawPath(lid);
+    p.setBrush(iris);
+    p.drawEllipse(c, w * 0.38, w * 0.38);
+    p.setBrush(kDark);
+    p.drawEllipse(c, w * 0.15, w * 0.15);
+}
+
+void Wand(QPainter& p) {
+    p.setPen(Pen(kDark, 7));
+    p.drawLine(QPointF(8, 42), QPointF(30, 20));
+    p.setPen(Pen(kInk, 4));
+    p.drawLine(QPointF(8, 42), QPointF(30, 20));
+    Star(p, QPointF(34, 15), 10, kYellow);
+    Star(p, QPointF(14, 12), 5, kBlue.lighter(130));
+}
+
+// A focus target whose edges are outlined in the peaking colour.
+void PeakingTarget(QPainter& p) {
+    Photo(p, QRectF(5, 9, 38, 30));
+    p.setPen(Pen(kRed, 2.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(QPointF(18, 25), QPointF(24, 19));
+    p.drawLine(QPointF(24, 19), QPointF(31, 27));
+    p.setPen(Pen(kInk, 2));
+    for (const QPointF& c : {QPointF(9, 13), QPointF(39, 13), QPointF(9, 35), QPointF(39, 35)}) {
+        const qreal sx = c.x() < 24 ? 1 : -1, sy = c.y() < 24 ? 1 : -1;
+        p.drawLine(c, c + QPointF(5 * sx, 0));
+        p.drawLine(c, c + QPointF(0, 5 * sy));
+    }
+}
+
+void AddFinishPanelIcons(std::map<QString, Draw>& icons) {
+    // Resets of the panels.
+    const struct {
+        const char* name;
+        QColor accent;
+    } resets[] = {{"FarbfilterToDefault", kOrange}, {"FilmTypeToDefault", kYellow}, {"ResetVirtualDetail", kBlue},
+                  {"ResetHSLBlend", kPurple},       {"ResetFocusPeaking", kRed},    {"ResetOptimizer", kGreen},
+                  {"InfoArea_Default", kInkDim}};
+    for (const auto& r : resets) {
+        const QColor accent = r.accent;
+        icons[r.name] = [accent](QPainter& p) { ResetArrow(p, accent); };
+    }
+    icons["InfoArea_Clear"] = [](QPainter& p) { Badge(p, QPointF(24, 24), kRed, "x"); };
+    icons["HDRBrowser"] = [](QPainter& p) {
+        for (int i = 0; i < 4; ++i) Photo(p, QRectF(4 + (i % 2) * 21, 6 + (i / 2) * 19, 19, 16));
+    };
+    // Film type: the previous and the next film of the list.
+    icons["FilmTypPre"] = [](QPainter& p) {
+        FilmStrip(p, QRectF(16, 8, 28, 32));
+        Arrow(p, QPointF(20, 24), QPointF(6, 24), kGreen, 4);
+    };
+    icons["FilmTypPost"] = [](QPainter& p) {
+        FilmStrip(p, QRectF(4, 8, 28, 32));
+        Arrow(p, QPointF(28, 24), QPointF(42, 24), kGreen, 4);
+    };
+    // The eight colour tones: a ramp from deep shadow through the tone to light.
+    const QColor tones[8] = {QColor(0xa8, 0x78, 0x48), QColor(0x78, 0x88, 0xa8), QColor(0x58, 0xa0, 0xa0),
+                             QColor(0xb8, 0x98, 0x50), QColor(0x98, 0x60, 0x88), QColor(0x70, 0x98, 0x58),
+                             QColor(0xc0, 0x68, 0x50), QColor(0x60, 0x70, 0xc0)};
+    for (int i = 0; i < 8; ++i) {
+        const QColor t = tones[i];
+        icons[QString("Farbtonung%1").arg(i + 1)] = [t](QPainter& p) {
+            QLinearGradient g(6, 42, 42, 6);
+            g.setColorAt(0, t.darker(300));
+            g.setColorAt(0.55, t);
+            g.setColorAt(1, t.lighter(170));
+            p.setPen(Pen(kDark, 2));
+            p.setBrush(g);
+            p.drawRoundedRect(QRectF(6, 6, 36, 36), 7, 7);
+        };
+    }
+    icons["InfoArea_Farbtonung"] = icons["Farbtonung1"];
+    // Grain.
+    icons["GrainRandom"] = [](QPainter& p) {
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(kPaper);
+        p.drawRoundedRect(QRectF(8, 8, 32, 32), 7, 7);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kDark);
+        for (const QPointF& d : {QPointF(16, 16), QPointF(24, 24), QPointF(32, 32), QPointF(32, 16), QPointF(16, 32)})
+            p.drawEllipse(d, 3, 3);
+    };
+    for (int i = 0; i < 6; ++i)
+        icons[QString("GrainForm%1").arg(i + 1)] = [i](QPainter& p) { GrainDots(p, QRectF(8, 8, 32, 32), kInk, i); };
+    // Grain masks: everywhere, in the lights, in the shadows, in both.
+    for (int i = 0; i < 4; ++i) {
+        icons[QString("GrainMask%1").arg(i + 1)] = [i](QPainter& p) {
+            QLinearGradient g(6, 0, 42, 0);
+            g.setColorAt(0, QColor(0x18, 0x18, 0x18));
+            g.setColorAt(1, QColor(0xf0, 0xf0, 0xf0));
+            p.setPen(Pen(kDark, 2));
+            p.setBrush(g);
+            p.drawRect(QRectF(6, 10, 36, 28));
+            const QRectF parts[4] = {QRectF(8, 12, 32, 24), QRectF(26, 12, 14, 24), QRectF(8, 12, 14, 24),
+                                     QRectF(8, 12, 32, 24)};
+            GrainDots(p, parts[i], kRed, 0);
+            if (i == 3) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(0x80, 0x80, 0x80));
+                p.drawRect(QRectF(19, 12, 10, 24));
+            }
+        };
+    }
+    icons["InfoArea_Grain"] = [](QPainter& p) {
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(QColor(0x70, 0x68, 0x60));
+        p.drawRoundedRect(QRectF(6, 6, 36, 36), 5, 5);
+        GrainDots(p, QRectF(8, 8, 32, 32), kPaper, 0);
+    };
+    icons["InfoArea_GrainFraktal"] = [](QPainter& p) {
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(QColor(0x70, 0x68, 0x60));
+        p.drawRoundedRect(QRectF(6, 6, 36, 36), 5, 5);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kPaper);
+        // A small Sierpinski carpet: the fractal grain's self-similar pattern.
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 9; ++x) {
+                bool hole = false;
+                for (int a = x, b = y; a > 0 || b > 0; a /= 3, b /= 3)
+                    if (a % 3 == 1 && b % 3 == 1) hole = true;
+                if (!hole) p.drawRect(QRectF(10.5 + x * 3, 10.5 + y * 3, 3, 3));
+            }
+    };
+    // Information assistant.
+    icons["InfoArea_Fotofilm"] = [](QPainter& p) { FilmStrip(p, QRectF(6, 8, 36, 32)); };
+    icons["InfoArea_Optimizer"] = [](QPainter& p) { Wand(p); };
+    icons["InfoArea_HSLBlend"] = [](QPainter& p) {
+        p.setPen(Pen(kDark, 1.5));
+        const QColor c[3] = {QColor(232, 96, 92, 200), QColor(124, 196, 106, 200), QColor(95, 168, 232, 200)};
+        const QPointF at[3] = {{18, 18}, {30, 18}, {24, 29}};
+        for (int i = 0; i < 3; ++i) {
+            p.setBrush(c[i]);
+            p.drawEllipse(at[i], 12, 12);
+        }
+    };
+    icons["InfoArea_VirtualDetail"] = [](QPainter& p) {
+        Photo(p, QRectF(4, 6, 32, 26));
+        p.setPen(Pen(kDark, 6));
+        p.drawLine(QPointF(32, 32), QPointF(43, 43));
+        p.setPen(Pen(kInk, 3));
+        p.setBrush(QColor(255, 255, 255, 60));
+        p.drawEllipse(QPointF(26, 26), 9, 9);
+    };
+    icons["InfoArea_LUT"] = [](QPainter& p) {
+        const QColor c[9] = {kRed, kOrange, kYellow, kGreen, kBlue, kPurple, kInk, kInkDim, kDark.lighter(200)};
+        p.setPen(Pen(kDark, 1.5));
+        for (int i = 0; i < 9; ++i) {
+            p.setBrush(c[i]);
+            p.drawRect(QRectF(7 + (i % 3) * 11.5, 7 + (i / 3) * 11.5, 11, 11));
+        }
+    };
+    icons["InfoArea_FocusPeaking"] = [](QPainter& p) { PeakingTarget(p); };
+    icons["FocusPeaking"] = icons["InfoArea_FocusPeaking"];
+    icons["FocusPeakingSaveMask"] = [](QPainter& p) {
+        MaskCard(p, QRectF(4, 4, 30, 30));
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(kBlue);
+        p.drawRoundedRect(QRectF(24, 24, 20, 20), 2, 2);
+        p.setBrush(kPaper);
+        p.drawRect(QRectF(28, 24, 12, 7));
+    };
+    // Selective painter, stencil and their transfers.
+    icons["StencilView"] = [](QPainter& p) {
+        MaskCard(p, QRectF(4, 4, 40, 40));
+        Eye(p, QPointF(24, 24), 13, kBlue);
+    };
+    icons["SP_optimize"] = [](QPainter& p) { Wand(p); };
+    icons["SP_Transfer_Image"] = [](QPainter& p) {
+        Photo(p, QRectF(4, 4, 26, 22));
+        Arrow(p, QPointF(22, 26), QPointF(38, 42), kGreen, 4);
+    };
+    icons["SP_Transfer_Mask"] = [](QPainter& p) {
+        MaskCard(p, QRectF(4, 4, 26, 22));
+        Arrow(p, QPointF(22, 26), QPointF(38, 42), kGreen, 4);
+    };
+    icons["SP_Transfer_Mask_small"] = icons["SP_Transfer_Mask"];
+    icons["Copy2Original"] = [](QPainter& p) {
+        Photo(p, QRectF(20, 18, 24, 22));
+        Page(p, QRectF(4, 4, 16, 20));
+        Arrow(p, QPointF(14, 28), QPointF(20, 38), kOrange, 3.5);
+    };
+    icons["RadiusDisplay"] = [](QPainter& p) {
+        p.setPen(Pen(kInk, 3));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(24, 24), 17, 17);
+        Arrow(p, QPointF(24, 24), QPointF(38, 17), kOrange, 3);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kInk);
+        p.drawEllipse(QPointF(24, 24), 3, 3);
+    };
+    icons["RadarCompareWindow"] = [](QPainter& p) {
+        Monitor(p, QRectF(3, 8, 42, 32));
+        Photo(p, QRectF(6, 11, 17, 26));
+        Photo(p, QRectF(25, 11, 17, 26));
+        p.setPen(Pen(kYellow, 2));
+        p.drawLine(QPointF(24, 8), QPointF(24, 40));
+    };
+    // Black-and-white conversion: the colour filters in front of the lens.
+    const struct {
+        const char* name;
+        QColor colour;
+    } filters[] = {{"Farbfilter_rot", kRed},        {"Farbfilter_orange", kOrange}, {"Farbfilter_gelb", kYellow},
+                   {"Farbfilter_grun", kGreen},     {"Farbfilter_cyan", QColor(0x60, 0xc8, 0xd0)},
+                   {"Farbfilter_blau", kBlue},      {"Farbfilter_violett", kPurple},
+                   {"Farbfilter_weiss", kPaper}};
+    for (const auto& f : filters) {
+        const QColor c = f.colour;
+        icons[f.name] = [c](QPainter& p) {
+            p.setPen(Pen(kDark, 2));
+            p.setBrush(QColor(0x50, 0x4a, 0x44));
+            p.drawEllipse(QPointF(24, 24), 19, 19);
+            QRadialGradient g(QPointF(19, 19), 16);
+            g.setColorAt(0, c.lighter(150));
+            g.setColorAt(1, c);
+            p.setBrush(g);
+            p.drawEllipse(QPointF(24, 24), 14, 14);
+        };
+    }
+    // Virtual Detail's subjects.
+    icons["VD_mat01_Portrait"] = [](QPainter& p) {
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(QColor(0xe8, 0xc0, 0xa0));
+        p.drawEllipse(QPointF(24, 17), 9, 10);
+        p.setBrush(kBlue);
+        p.drawChord(QRectF(8, 29, 32, 28), 0, 180 * 16);
+    };
+    icons["VD_mat02_landscape"] = [](QPainter& p) { Photo(p, QRectF(4, 8, 40, 32)); };
+    icons["VD_mat03_technic"] = [](QPainter& p) { Gear(p, QPointF(24, 24), 18, kInkDim); };
+    icons["VD_mat04_animal"] = [](QPainter& p) {
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(kOrange);
+        p.drawEllipse(QPointF(24, 31), 11, 9);
+        for (const QPointF& t : {QPointF(11, 20), QPointF(19, 12), QPointF(29, 12), QPointF(37, 20)}) p.drawEllipse(t, 4.5, 5.5);
+    };
+    icons["VD_mat05_architecture"] = [](QPainter& p) {
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(kPaper.darker(115));
+        QPolygonF roof;
+        roof << QPointF(5, 18) << QPointF(24, 6) << QPointF(43, 18);
+        p.drawPolygon(roof);
+        p.drawRect(QRectF(5, 38, 38, 5));
+        for (int i = 0; i < 4; ++i) p.drawRect(QRectF(9 + i * 9, 19, 5, 19));
+    };
+    icons["VD_mat06_flower"] = [](QPainter& p) {
+        p.setPen(Pen(kGreen.darker(130), 3));
+        p.drawLine(QPointF(24, 28), QPointF(24, 45));
+        p.setPen(Pen(kDark, 1.5));
+        p.setBrush(kPurple.lighter(120));
+        for (int i = 0; i < 6; ++i) {
+            const qreal a = i * M_PI / 3;
+            p.drawEllipse(QPointF(24 + std::cos(a) * 9, 19 + std::sin(a) * 9), 6, 6);
+        }
+        p.setBrush(kYellow);
+        p.drawEllipse(QPointF(24, 19), 5, 5);
+    };
+    icons["VD_mat07_mountain"] = [](QPainter& p) {
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(QColor(0x80, 0x78, 0x90));
+        QPolygonF m;
+        m << QPointF(3, 42) << QPointF(19, 12) << QPointF(28, 26) << QPointF(34, 18) << QPointF(45, 42);
+        p.drawPolygon(m);
+        p.setBrush(kPaper);
+        QPolygonF snow;
+        snow << QPointF(19, 12) << QPointF(14, 22) << QPointF(19, 20) << QPointF(24, 22);
+        p.drawPolygon(snow);
+    };
+    icons["VD_mat08_document"] = [](QPainter& p) {
+        Page(p, QRectF(10, 4, 28, 40), QColor(0xe8, 0xdc, 0xb8));
+        p.setPen(Pen(kInkDim.darker(160), 2));
+        for (int i = 0; i < 4; ++i) p.drawLine(QPointF(15, 20 + i * 6), QPointF(32, 20 + i * 6));
+    };
+    // Structure types and tools.
+    icons["StructureShowDetection"] = [](QPainter& p) { Eye(p, QPointF(24, 24), 19, kGreen); };
+    icons["StrukturSetValue"] = [](QPainter& p) {
+        p.setPen(Pen(kInkDim, 4));
+        p.drawLine(QPointF(6, 34), QPointF(42, 34));
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(kOrange);
+        p.drawRoundedRect(QRectF(26, 27, 8, 14), 2, 2);
+        Arrow(p, QPointF(30, 6), QPointF(30, 22), kGreen, 3.5);
+    };
+    const struct {
+        const char* name;
+        QColor top, bottom;
+        int motif;
+    } structures[] = {{"StrukturTyp_01_Wiese", QColor(0x9c, 0xd0, 0xf0), QColor(0x5c, 0xa0, 0x40), 0},
+                      {"StrukturTyp_02_Altstadt", QColor(0xa8, 0xc8, 0xe8), QColor(0xb8, 0x80, 0x58), 1},
+                      {"StrukturTyp_03_Strand", QColor(0x7c, 0xc0, 0xf0), QColor(0xe8, 0xd0, 0x90), 2},
+                      {"StrukturTyp_04_Blume", QColor(0x6c, 0xa0, 0x50), QColor(0x40, 0x70, 0x30), 3},
+                      {"StrukturTyp_05_Wald", QColor(0x90, 0xc0, 0x90), QColor(0x2c, 0x5c, 0x30), 4},
+                      {"StrukturTyp_06_Wuste", QColor(0xf0, 0xc8, 0x80), QColor(0xd0, 0x90, 0x50), 5},
+                      {"StrukturTyp_07_Schneeberg", QColor(0x8c, 0xb8, 0xe8), QColor(0xf0, 0xf0, 0xf4), 6},
+                      {"StrukturTyp_08_Sharpness", QColor(0x50, 0x4a, 0x44), QColor(0x50, 0x4a, 0x44), 7},
+                      {"StrukturTyp_09_Luminanz", QColor(0x10, 0x10, 0x10), QColor(0xf0, 0xf0, 0xf0), 8},
+                      {"StrukturTyp_10_Saturation", QColor(0x90, 0x90, 0x90), QColor(0xe0, 0x40, 0x40), 9}};
+    for (const auto& s : structures) {
+        const QColor top = s.top, bottom = s.bottom;
+        const int motif = s.motif;
+        icons[s.name] = [top, bottom, motif](QPainter& p) {
+            QLinearGradient g(0, 6, motif >= 8 ? 42 : 0, motif >= 8 ? 6 : 42);
+            g.setColorAt(0, top);
+            g.setColorAt(motif >= 8 ? 1.0 : 0.55, motif >= 8 ? bottom : top.lighter(110));
+            if (motif < 8) g.setColorAt(0.56, bottom);
+            g.setColorAt(1, bottom.darker(motif < 8 ? 120 : 100));
+            p.setPen(Pen(kDark, 2));
+            p.setBrush(g);
+            p.drawRoundedRect(QRectF(5, 6, 38, 36), 4, 4);
+            p.setPen(Pen(kDark, 1.5));
+            switch (motif) {
+                case 0:
+                    p.setPen(Pen(QColor(0x3c, 0x80, 0x28), 2));
+                    for (int i = 0; i < 8; ++i) p.drawLine(QPointF(9 + i * 4.3, 40), QPointF(11 + i * 4.3, 29));
+                    break;
+                case 1:
+                    p.setBrush(QColor(0xd8, 0xa0, 0x70));
+                    for (int i = 0; i < 3; ++i) p.drawRect(QRectF(9 + i * 11, 18 - (i % 2) * 5, 9, 22 + (i % 2) * 5));
+                    break;
+                case 2:
+                    p.setBrush(kYellow);
+                    p.drawEllipse(QPointF(33, 15), 4.5, 4.5);
+                    p.setPen(Pen(kBlue.lighter(130), 2));
+                    p.drawLine(QPointF(7, 27), QPointF(41, 27));
+                    break;
+                case 3:
+                    p.setBrush(kRed);
+                    for (int i = 0; i < 5; ++i) p.drawEllipse(QPointF(24 + std::cos(i * 1.2566) * 7, 22 + std::sin(i * 1.2566) * 7), 5, 5);
+                    p.setBrush(kYellow);
+                    p.drawEllipse(QPointF(24, 22), 4, 4);
+                    break;
+                case 4:
+                    p.setBrush(QColor(0x2c, 0x70, 0x34));
+                    for (int i = 0; i < 3; ++i) {
+                        QPolygonF tree;
+                        tree << QPointF(12 + i * 12, 10) << QPointF(6 + i * 12, 36) << QPointF(18 + i * 12, 36);
+                        p.drawPolygon(tree);
+                    }
+                    break;
+                case 5: {
+                    p.setBrush(QColor(0xe0, 0xa8, 0x60));
+                    QPainterPath dune;
+                    dune.moveTo(5, 34);
+                    dune.quadTo(18, 18, 30, 30);
+                    dune.quadTo(37, 24, 43, 28);
+                    dune.lineTo(43, 42);
+                    dune.lineTo(5, 42);
+                    dune.closeSubpath();
+                    p.drawPath(dune);
+                    break;
+                }
+                case 6: {
+                    p.setBrush(QColor(0x78, 0x80, 0x98));
+                    QPolygonF m;
+                    m << QPointF(6, 40) << QPointF(22, 12) << QPointF(42, 40);
+                    p.drawPolygon(m);
+                    p.setBrush(Qt::white);
+                    QPolygonF cap;
+                    cap << QPointF(22, 12) << QPointF(16, 23) << QPointF(28, 23);
+                    p.drawPolygon(cap);
+                    break;
+                }
+                case 7:
+                    p.setPen(Pen(kInk, 2.5));
+                    p.drawLine(QPointF(24, 10), QPointF(24, 38));
+                    p.drawLine(QPointF(10, 24), QPointF(38, 24));
+                    p.setBrush(Qt::NoBrush);
+                    p.drawEllipse(QPointF(24, 24), 9, 9);
+                    break;
+                case 8: Text(p, QRectF(5, 6, 38, 36), "L", 24, kRed); break;
+                default: Text(p, QRectF(5, 6, 38, 36), "S", 24, kPaper); break;
+            }
+        };
+    }
+    // The operator lists: all on, all off, importance levels and the operator kinds.
+    icons["FilterListAllActive"] = [](QPainter& p) {
+        const bool on[4] = {true, true, true, true}, dim[4] = {false, false, false, false};
+        ListRows(p, on, dim);
+    };
+    icons["FilterListAllInActive"] = [](QPainter& p) {
+        const bool on[4] = {false, false, false, false}, dim[4] = {true, true, true, true};
+        ListRows(p, on, dim);
+    };
+    const struct {
+        const char* name;
+        int stars;  // 0: all
+    } importance[] = {{"FilterList_Importance1", 1}, {"FilterList_Importance2", 2}, {"FilterList_Importance3", 3},
+                      {"FilterList_ImportanceAll", 0}, {"FilterListTM_Importance1", 1},
+                      {"FilterListTM_Importance2", 2}, {"FilterListTM_ImportanceAll", 0}};
+    for (const auto& im : importance) {
+        const int stars = im.stars;
+        const bool tm = QString(im.name).contains("TM");
+        icons[im.name] = [stars, tm](QPainter& p) {
+            const QColor c = tm ? kBlue.lighter(120) : kYellow;
+            if (stars == 0) {
+                Star(p, QPointF(24, 20), 15, c);
+                Text(p, QRectF(4, 30, 40, 18), "ALL", 12, kInk);
+                return;
+            }
+            const qreal r = stars == 1 ? 18 : (stars == 2 ? 12 : 10);
+            for (int i = 0; i < stars; ++i) Star(p, QPointF(24 + (i - (stars - 1) / 2.0) * (2 * r - 3), 25), r, c);
+        };
+    }
+    icons["MaskButton"] = [](QPainter& p) { MaskCard(p, QRectF(6, 6, 36, 36)); };
+    icons["EnhanceButton"] = [](QPainter& p) {
+        Photo(p, QRectF(4, 8, 40, 32));
+        p.setPen(Pen(kPaper, 2.5));
+        p.drawLine(QPointF(7, 33), QPointF(18, 18));
+        p.drawLine(QPointF(18, 18), QPointF(27, 32));
+    };
+    icons["GeometryButton"] = [](QPainter& p) {
+        p.setPen(Pen(kInk, 3));
+        p.setBrush(Qt::NoBrush);
+        p.save();
+        p.translate(24, 24);
+        p.rotate(15);
+        p.drawRect(QRectF(-13, -13, 26, 26));
+        p.restore();
+        CircularArrow(p, QPointF(24, 24), 19, kOrange, true);
+    };
+    icons["ExposureButton"] = [](QPainter& p) {
+        p.setPen(Pen(kYellow, 3));
+        for (int i = 0; i < 8; ++i) {
+            const qreal a = i * M_PI / 4;
+            p.drawLine(QPointF(24 + std::cos(a) * 13, 24 + std::sin(a) * 13), QPointF(24 + std::cos(a) * 20, 24 + std::sin(a) * 20));
+        }
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(kYellow);
+        p.drawEllipse(QPointF(24, 24), 9, 9);
+    };
+    icons["ColorizeButton"] = [](QPainter& p) {
+        QConicalGradient g(24, 24, 0);
+        const QColor hues[7] = {kRed, kOrange, kYellow, kGreen, kBlue, kPurple, kRed};
+        for (int i = 0; i < 7; ++i) g.setColorAt(i / 6.0, hues[i]);
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(g);
+        p.drawEllipse(QPointF(24, 24), 19, 19);
+        p.setBrush(QColor(0x50, 0x4a, 0x44));
+        p.drawEllipse(QPointF(24, 24), 6, 6);
+    };
+    icons["SmoothButton"] = [](QPainter& p) {
+        QRadialGradient g(QPointF(24, 24), 20);
+        g.setColorAt(0, kPaper);
+        g.setColorAt(0.5, QColor(0xa8, 0xa0, 0x96, 160));
+        g.setColorAt(1, QColor(0xa8, 0xa0, 0x96, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawEllipse(QPointF(24, 24), 20, 20);
+    };
+    icons["ArtisticButton"] = [](QPainter& p) {
+        p.setPen(Pen(kDark, 7));
+        p.drawLine(QPointF(10, 40), QPointF(32, 14));
+        p.setPen(Pen(QColor(0xb0, 0x80, 0x50), 4));
+        p.drawLine(QPointF(10, 40), QPointF(32, 14));
+        p.setPen(Pen(kDark, 2));
+        p.setBrush(kRed);
+        QPolygonF tip;
+        tip << QPointF(30, 12) << QPointF(40, 4) << QPointF(38, 18) << QPointF(34, 17);
+        p.drawPolygon(tip);
+    };
+    icons["PanoramaButton"] = [](QPainter& p) {
+        Photo(p, QRectF(2, 14, 44, 20));
+        Text(p, QRectF(2, 34, 44, 14), "360", 11, kInk);
+    };
+    // The stack's activation buttons: all on, up to this one, only this one, all off.
+    const struct {
+        const char* name;
+        bool on[4];
+        bool dim[4];
+    } stacks[] = {{"StacklistAllActive", {true, true, true, true}, {false, false, false, false}},
+                  {"StacklistUptothis", {true, true, false, false}, {false, false, true, true}},
+                  {"StacklistOnlythis", {false, true, false, false}, {true, false, true, true}},
+                  {"StacklistAllInActive", {false, false, false, false}, {true, true, true, true}}};
+    for (const auto& s : stacks) {
+        bool on[4], dim[4];
+        for (int i = 0; i < 4; ++i) on[i] = s.on[i], dim[i] = s.dim[i];
+        icons[s.name] = [on, dim](QPainter& p) { ListRows(p, on, dim); };
+    }
+}
+
 std::map<QString, Draw> Icons() {
     std::map<QString, Draw> icons;
     icons["newProject"] = [](QPainter& p) {
@@ -801,6 +1379,7 @@ std::map<QString, Draw> Icons() {
         Photo(p, QRectF(6, 16, 28, 24));
         CircularArrow(p, QPointF(30, 18), 12, kOrange, true);
     };
+    AddFinishPanelIcons(icons);
     return icons;
 }
 
