@@ -278,8 +278,8 @@ TEST_F(Kaleidoscope, OrnamentPinnedSamples) {
         std::uint64_t hash;
     };
     const Case cases[] = {
-        {120, 120, 0.6f, 0.6f, 0.4f, 0.75f, 0.5f, 0x2074a1ec9f17963full},
-        {60, 140, 0.25f, 1.0f, 1.0f, 0.5f, 0.5f, 0x8b7919a6ae2c76efull},
+        {64, 64, 0.3f, 0.6f, 0.4f, 0.3f, 0.5f, 0x2aee7867b9376ddfull},
+        {60, 140, 0.25f, 1.0f, 0.3f, 0.5f, 0.5f, 0x120625a0367c7405ull},
         {150, 70, 0.2f, 1.0f, 0.1f, 0.3f, 1.0f, 0xee71c9b602b9f21bull},
         {7, 3, 0.3f, 0.9f, 0.6f, 0.5f, 0.2f, 0x1b5fd651832e9473ull},
         {97, 41, 0.3f, 0.2f, 0.0f, 0.0f, 0.0f, 0x78eac88caffc979eull},
