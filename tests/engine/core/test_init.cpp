@@ -160,4 +160,27 @@ TEST(EngineInit, RestartKeepsTheConstantTablesExact) {
     EXPECT_EQ(MP_UI_GetThreadCount(), 3);
 }
 
+// The HSV grid, filled on the pool, equals the cell-by-cell definition on 1 and 8 threads.
+TEST(EngineInit, HSVGridEqualsThePlainDefinition) {
+    const int n = MP_HSVTABLE_STEPS;
+    std::vector<u16> expect((size_t)n * n * n * 3);
+    const float step = 0.007874016f;
+    for (int r = 0; r < n; ++r)
+        for (int g = 0; g < n; ++g)
+            for (int b = 0; b < n; ++b) {
+                float h = 0, s = 0, v = 0;
+                MP_RGBToHSV((float)r * step, (float)g * step, (float)b * step, &h, &s, &v);
+                u16* cell = &expect[(((size_t)r * n + g) * n + b) * 3];
+                cell[0] = (u16)(int)MP_ClampF(h * 65535.0f, 0.0f, 65535.0f);
+                cell[1] = (u16)(int)MP_ClampF(s * 65535.0f, 0.0f, 65535.0f);
+                cell[2] = (u16)(int)MP_ClampF(v * 65535.0f, 0.0f, 65535.0f);
+            }
+    for (int threads : {1, 8}) {
+        MP_Init("", threads, 1920, 1080);
+        std::memset(MP_HSVTable, 0xAB, sizeof(MP_HSVTable));
+        MP_CalcHSVTable();
+        EXPECT_EQ(std::memcmp(expect.data(), MP_HSVTable, sizeof(MP_HSVTable)), 0) << threads << " threads";
+    }
+}
+
 }  // namespace
