@@ -61,34 +61,48 @@ phase configure cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -
 phase build cmake --build build -j "$jobs"
 phase tests ctest --test-dir build --output-on-failure -j "$jobs"
 
+# run_shard BUILD_DIR PROGRAM INDEX: one of the program's ${jobs} shards, its output in
+# BUILD_DIR/PROGRAM.shardINDEX.log and its exit code in BUILD_DIR/PROGRAM.shardINDEX.rc.
+run_shard() {
+  local dir=$1 prog=$2 i=$3 rc=0
+  local log="$dir/$prog.shard$i.log"
+  GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$i "$dir/tests/$prog" --gtest_brief=1 > "$log" 2>&1 || rc=$?
+  # The leak checker's own tracer now and then crashes while it stops the threads at exit
+  # (the OpenCL driver's threads): that shard runs once more. A leak report is a failure.
+  if [ "$rc" -ne 0 ] && grep -q 'LeakSanitizer has encountered a fatal error' "$log" &&
+    ! grep -qE '^\[ +FAILED +\]|ERROR: LeakSanitizer: detected' "$log"; then
+    echo "$prog shard $((i + 1))/$jobs: the leak checker failed at exit, running the shard again"
+    rc=0
+    GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$i "$dir/tests/$prog" --gtest_brief=1 > "$log" 2>&1 || rc=$?
+  fi
+  echo "$rc" > "$dir/$prog.shard$i.rc"
+}
+
 # gtest_shards BUILD_DIR PROGRAM...: runs each test program of BUILD_DIR/tests whole, split into
-# one shard per job, the shards side by side. A sanitizer's start-up is paid once per shard rather
-# than once per test as under ctest. Prints each shard's result line, and the output of a shard
-# that fails; fails when any shard failed.
+# one shard per job. A sanitizer's start-up is paid once per shard rather than once per test as
+# under ctest. All shards of all programs share one queue of ${jobs} slots, so a core that
+# finishes its shard early starts the next program's shard instead of waiting for the slowest
+# one (list the longest program first). Prints each shard's result line, and the output of a
+# shard that fails; fails when any shard failed.
 gtest_shards() {
   local dir=$1
   shift
-  local prog i rc failed=0
-  local -a pids
+  local prog i rc failed=0 running=0
   for prog in "$@"; do
-    pids=()
     for ((i = 0; i < jobs; ++i)); do
-      GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$i "$dir/tests/$prog" --gtest_brief=1 \
-        > "$dir/$prog.shard$i.log" 2>&1 &
-      pids+=($!)
-    done
-    for i in "${!pids[@]}"; do
-      rc=0
-      wait "${pids[$i]}" || rc=$?
-      # The leak checker's own tracer now and then crashes while it stops the threads at exit
-      # (the OpenCL driver's threads): that shard runs once more. A leak report is a failure.
-      if [ "$rc" -ne 0 ] && grep -q 'LeakSanitizer has encountered a fatal error' "$dir/$prog.shard$i.log" &&
-        ! grep -qE '^\[ +FAILED +\]|ERROR: LeakSanitizer: detected' "$dir/$prog.shard$i.log"; then
-        echo "$prog shard $((i + 1))/$jobs: the leak checker failed at exit, running the shard again"
-        rc=0
-        GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$i "$dir/tests/$prog" --gtest_brief=1 \
-          > "$dir/$prog.shard$i.log" 2>&1 || rc=$?
+      rm -f "$dir/$prog.shard$i.rc"
+      if [ "$running" -ge "$jobs" ]; then
+        wait -n || true
+        running=$((running - 1))
       fi
+      run_shard "$dir" "$prog" "$i" &
+      running=$((running + 1))
+    done
+  done
+  wait || true
+  for prog in "$@"; do
+    for ((i = 0; i < jobs; ++i)); do
+      rc=$(cat "$dir/$prog.shard$i.rc" 2> /dev/null || echo 1)
       echo "$prog shard $((i + 1))/$jobs: $(grep -E '^\[ +(PASSED|FAILED) +\]' "$dir/$prog.shard$i.log" | head -n 1) (exit $rc)"
       if [ "$rc" -ne 0 ]; then
         failed=1

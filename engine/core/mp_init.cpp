@@ -14,6 +14,11 @@
 
 namespace {
 std::string g_texturePath;
+// The tables that depend on nothing but constants (HSV grid, normal directions, the exp, root,
+// log and cosine tables, the colour wheel) are computed at the first start only: nothing else
+// writes them, so a later start (a new thread count, as tests do hundreds of times) finds them
+// as the first one left them.
+bool g_constantTablesReady = false;
 }
 
 const char* MP_GetTexturePath() { return g_texturePath.c_str(); }
@@ -27,7 +32,7 @@ void MP_Init(const char* texturePath, int threads, int screenWidth, int screenHe
     MP_DebugPrintf("MP_UI_SetVideoResolutionModulo(%d) \r\n", 2);
     MP_DebugPrintf("MP_UI_SetProgressBarUpdateDelayTime(%d) \r\n", MP_UI_GetProgressBarUpdateDelayTime());
     MP_SetStencilModePreset(1);
-    MP_CalcHSVTable();
+    if (!g_constantTablesReady) MP_CalcHSVTable();
     MP_SetPreviewReduction(1);
     MP_ShakeKernelRadiusMax = 50;
     MP_ShakeSampleDivisor = 93;
@@ -35,10 +40,13 @@ void MP_Init(const char* texturePath, int threads, int screenWidth, int screenHe
     MP_FreeGeometryTables();
     MP_ClearImageBufferRecord();
     MP_InitTextureSlots();
-    MP_CalcLookupTables();
-    MP_CalcNormalTable();
+    if (!g_constantTablesReady) {
+        MP_CalcLookupTables();
+        MP_CalcNormalTable();
+    }
     MP_UI_CalcZoomTable(1);
-    MP_RenderColorWheelImage();
+    if (!g_constantTablesReady) MP_RenderColorWheelImage();
+    g_constantTablesReady = true;
     MP_RenderMandelbrotImage();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/mp_bands.h"
 #include "core/mp_helpers.h"
 #include "core/mp_settings.h"
 
@@ -19,10 +20,13 @@ u16* MP_CreateMaskBuffer = nullptr;
 int MP_CreateMaskBufferWidth = 0;
 int MP_CreateMaskBufferHeight = -1;
 
-void MP_CalcHSVTable() {
+namespace {
+
+// Red planes ystart..yend of the HSV grid.
+void hsvPlaneWorker(TaskFuncParams job) {
     const float step = 0.007874016f;  // 1 / 127
-    u16* cell = MP_HSVTable;
-    for (int r = 0; r < MP_HSVTABLE_STEPS; ++r)
+    for (u32 r = job.ystart; r < job.yend; ++r) {
+        u16* cell = MP_HSVTable + (size_t)r * MP_HSVTABLE_STEPS * MP_HSVTABLE_STEPS * 3;
         for (int g = 0; g < MP_HSVTABLE_STEPS; ++g)
             for (int b = 0; b < MP_HSVTABLE_STEPS; ++b, cell += 3) {
                 float h = 0, s = 0, v = 0;
@@ -31,6 +35,15 @@ void MP_CalcHSVTable() {
                 cell[1] = (u16)(int)MP_ClampF(s * 65535.0f, 0.0f, 65535.0f);
                 cell[2] = (u16)(int)MP_ClampF(v * 65535.0f, 0.0f, 65535.0f);
             }
+    }
+}
+
+}  // namespace
+
+// Every cell on its own: the planes are filled on the pool (the engine start waits for it).
+void MP_CalcHSVTable() {
+    TaskFuncParams job{};
+    MP_RunBandsComplete(hsvPlaneWorker, job, MP_HSVTABLE_STEPS);
 }
 
 void MP_CalcNormalTable() {

@@ -104,8 +104,14 @@ inline void coverMax(u16* plane, size_t i, u16 v) {
 // Draws the discs of the path steps [ystart, yend) of every ray.
 void ornamentDrawWorker(TaskFuncParams job) {
     const OrnamentState& o = g_ornament;
-    const int W = o.W, H = o.H;
+    const int W = o.W, H = o.H, M = std::max(W, H);
     const size_t w = (size_t)W;
+    // Locals, not reads through the shared state: the compiler need not load them again after
+    // each atomic update (an opaque call in instrumented builds).
+    u16* const plane = o.plane;
+    const int* const falloff = o.falloff;
+    const float* const radius = o.radius;
+    const float* const amplitude = o.amplitude;
     const float pi = (float)M_PI;
     for (int j = 0; j < (int)o.rays; ++j) {
         const float fr = (float)j / o.rays;
@@ -119,34 +125,37 @@ void ornamentDrawWorker(TaskFuncParams job) {
             const float xs = (0.4f * sinf(t * wk[0]) + t * 2e-5f + 0.2f * sinf(t * wk[2]) + 0.1f * sinf(t * wk[4])) *
                              (S / 2.0f) * (float)W;
             const float ys = (0.2f * sinf(t * wk[3]) + 0.4f * sinf(t * wk[1]) + 0.1f * sinf(t * wk[5])) *
-                             (S / 4.0f) * o.amplitude[s] * (float)H;
+                             (S / 4.0f) * amplitude[s] * (float)H;
             if (std::fabs(xs - lastX) <= 0.5f && std::fabs(ys - lastY) <= 0.5f) continue;
             lastX = xs;
             lastY = ys;
-            const float R = o.radius[s];
+            const float R = radius[s];
             if (!(R > 0.0f)) continue;
             const float R2 = R * R;
             const int ri = (int)(R + 0.5f);
             const int ix = (int)xs, iy = (int)ys;
-            for (int yy = std::max(iy - ri, 0); yy <= iy + ri; ++yy) {
+            // Only xx, yy below max(W, H) can be drawn (either mirror needs both below it): the
+            // parts of a disc beyond are skipped, which long paths mostly are.
+            const int yEnd = std::min(iy + ri, M - 1), xEnd = std::min(ix + ri, M - 1);
+            for (int yy = std::max(iy - ri, 0); yy <= yEnd; ++yy) {
                 const float ddy = (float)yy - ys;
                 if (!(ddy * ddy < R2)) continue;
-                for (int xx = std::max(ix - ri, 0); xx <= ix + ri; ++xx) {
+                for (int xx = std::max(ix - ri, 0); xx <= xEnd; ++xx) {
                     const float ddx = (float)xx - xs;
                     const float d2 = ddx * ddx + ddy * ddy;
                     if (!(d2 < R2)) continue;
-                    const u16 v = (u16)o.falloff[(int)(d2 * 65535.0f / R2)];
+                    const u16 v = (u16)falloff[(int)(d2 * 65535.0f / R2)];
                     if (xx < W && yy < H) {
-                        coverMax(o.plane, (size_t)yy * w + xx, v);
-                        coverMax(o.plane, (size_t)yy * w + (W - 1 - xx), v);
-                        coverMax(o.plane, (size_t)(H - 1 - yy) * w + xx, v);
-                        coverMax(o.plane, (size_t)(H - 1 - yy) * w + (W - 1 - xx), v);
+                        coverMax(plane, (size_t)yy * w + xx, v);
+                        coverMax(plane, (size_t)yy * w + (W - 1 - xx), v);
+                        coverMax(plane, (size_t)(H - 1 - yy) * w + xx, v);
+                        coverMax(plane, (size_t)(H - 1 - yy) * w + (W - 1 - xx), v);
                     }
                     if (xx < H && yy < W) {
-                        coverMax(o.plane, (size_t)xx * w + yy, v);
-                        coverMax(o.plane, (size_t)xx * w + (W - 1 - yy), v);
-                        coverMax(o.plane, (size_t)(H - 1 - xx) * w + yy, v);
-                        coverMax(o.plane, (size_t)(H - 1 - xx) * w + (W - 1 - yy), v);
+                        coverMax(plane, (size_t)xx * w + yy, v);
+                        coverMax(plane, (size_t)xx * w + (W - 1 - yy), v);
+                        coverMax(plane, (size_t)(H - 1 - xx) * w + yy, v);
+                        coverMax(plane, (size_t)(H - 1 - xx) * w + (W - 1 - yy), v);
                     }
                 }
             }

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <type_traits>
+#include <vector>
 #include <string>
 
+#include "core/mp_tables.h"
+#include "framework/mp_drivers.h"
 #include "mp_engine.h"
 
 namespace {
@@ -115,6 +121,65 @@ TEST(EngineInit, ReleaseFreesWhatWasAllocatedAndPrintsOnlyAtTimingOne) {
         EXPECT_EQ(MP_AutoAdaptBuffers[0], nullptr);
         EXPECT_EQ(MP_AutoAdaptBufferSize, 0u);
         for (int slot : {0, 7, MP_MAX_TEXTURESLOTS - 1}) EXPECT_EQ(MP_GetTexturePixels(slot), nullptr);
+    }
+}
+
+// A later start (another thread count, other screen) keeps the constant tables of the first one:
+// they equal a fresh computation bit for bit, also after a filter run in between.
+TEST(EngineInit, RestartKeepsTheConstantTablesExact) {
+    MP_Init("", 8, 1920, 1080);
+    std::vector<u16> img(64 * 48 * 3, 20000);
+    Params p;
+    MP_ClearParams(&p);
+    p.p[0][0] = 0.5f;
+    EXPECT_EQ(MP_calcPixelMandelbrot(64, 48, img.data(), img.data(), 6, 6, &p), MP_SUCCESS);
+    MP_Init("", 1, 800, 600);
+    MP_Init("", 3, 1024, 768);
+    auto copyOf = [](const auto& table) { return std::vector<std::decay_t<decltype(table[0])>>(std::begin(table), std::end(table)); };
+    const auto hsv = copyOf(MP_HSVTable);
+    const auto normals = copyOf(MP_NormalTable);
+    const auto wheel = copyOf(MP_ColorWheelImage);
+    const auto ex = copyOf(MP_ExpTable), sq = copyOf(MP_SqrtTable), r4 = copyOf(MP_FourthRootTable);
+    const auto lg = copyOf(MP_Log2Table), cs = copyOf(MP_CosTable);
+    MP_CalcHSVTable();
+    MP_CalcNormalTable();
+    MP_RenderColorWheelImage();
+    MP_CalcLookupTables();
+    EXPECT_TRUE(hsv == copyOf(MP_HSVTable));
+    EXPECT_TRUE(normals == copyOf(MP_NormalTable));
+    EXPECT_TRUE(wheel == copyOf(MP_ColorWheelImage));
+    // Compared as bits: the tables hold no NaN, but equal bits is what is promised.
+    const auto sameBits = [](const std::vector<float>& a, const float* b) {
+        return std::memcmp(a.data(), b, a.size() * sizeof(float)) == 0;
+    };
+    EXPECT_TRUE(sameBits(ex, MP_ExpTable));
+    EXPECT_TRUE(sameBits(sq, MP_SqrtTable));
+    EXPECT_TRUE(sameBits(r4, MP_FourthRootTable));
+    EXPECT_TRUE(sameBits(lg, MP_Log2Table));
+    EXPECT_TRUE(sameBits(cs, MP_CosTable));
+    EXPECT_EQ(MP_UI_GetThreadCount(), 3);
+}
+
+// The HSV grid, filled on the pool, equals the cell-by-cell definition on 1 and 8 threads.
+TEST(EngineInit, HSVGridEqualsThePlainDefinition) {
+    const int n = MP_HSVTABLE_STEPS;
+    std::vector<u16> expect((size_t)n * n * n * 3);
+    const float step = 0.007874016f;
+    for (int r = 0; r < n; ++r)
+        for (int g = 0; g < n; ++g)
+            for (int b = 0; b < n; ++b) {
+                float h = 0, s = 0, v = 0;
+                MP_RGBToHSV((float)r * step, (float)g * step, (float)b * step, &h, &s, &v);
+                u16* cell = &expect[(((size_t)r * n + g) * n + b) * 3];
+                cell[0] = (u16)(int)MP_ClampF(h * 65535.0f, 0.0f, 65535.0f);
+                cell[1] = (u16)(int)MP_ClampF(s * 65535.0f, 0.0f, 65535.0f);
+                cell[2] = (u16)(int)MP_ClampF(v * 65535.0f, 0.0f, 65535.0f);
+            }
+    for (int threads : {1, 8}) {
+        MP_Init("", threads, 1920, 1080);
+        std::memset(MP_HSVTable, 0xAB, sizeof(MP_HSVTable));
+        MP_CalcHSVTable();
+        EXPECT_EQ(std::memcmp(expect.data(), MP_HSVTable, sizeof(MP_HSVTable)), 0) << threads << " threads";
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "../filter_byname.h"
@@ -255,6 +256,47 @@ TEST_F(Kaleidoscope, OrnamentPaintsThroughTheCoverage) {
         for (int a = 0; a < 16384 && a14 < 0; ++a)
             if ((int)(((u32)a * 65535u) >> 14) == cover[i] && (int)((40000u * (16384u - (u32)a)) >> 14) == dark[i]) a14 = a;
         ASSERT_GE(a14, 0) << i;
+    }
+}
+
+// The drawing pinned bit for bit (64-bit FNV-1a of the samples, taken from the drawing that
+// visited every disc pixel, also those outside the plane): square, wide, tall and tiny images,
+// long paths far outside the image, large and small discs, on 1 and 8 threads.
+static std::uint64_t OrnamentHash(const std::vector<u16>& v) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (u16 x : v) {
+        h = (h ^ (x & 0xFF)) * 1099511628211ull;
+        h = (h ^ (x >> 8)) * 1099511628211ull;
+    }
+    return h;
+}
+
+TEST_F(Kaleidoscope, OrnamentPinnedSamples) {
+    struct Case {
+        int w, h;
+        float length, extent, disc, rays, freq;
+        std::uint64_t hash;
+    };
+    const Case cases[] = {
+        {64, 64, 0.3f, 0.6f, 0.4f, 0.3f, 0.5f, 0x2aee7867b9376ddfull},
+        {60, 140, 0.25f, 1.0f, 0.3f, 0.5f, 0.5f, 0x120625a0367c7405ull},
+        {150, 70, 0.2f, 1.0f, 0.1f, 0.3f, 1.0f, 0xee71c9b602b9f21bull},
+        {7, 3, 0.3f, 0.9f, 0.6f, 0.5f, 0.2f, 0x1b5fd651832e9473ull},
+        {97, 41, 0.3f, 0.2f, 0.0f, 0.0f, 0.0f, 0x78eac88caffc979eull},
+    };
+    const std::vector<u16> tones = NoiseImage<u16>(150 * 140 * 3, 77);
+    for (const Case& t : cases) {
+        Params p = OrnamentParams(t.length, t.extent, 0.3f);
+        p.p[1][0] = t.disc;
+        p.p[3][0] = t.rays;
+        p.p[4][0] = t.freq;
+        const std::vector<u16> src(tones.begin(), tones.begin() + (size_t)t.w * t.h * 3);
+        for (int threads : {1, 8}) {
+            SetThreads(threads);
+            EXPECT_EQ(OrnamentHash(RunDriver(MP_calcPixelOrnament, t.w, t.h, src, p)), t.hash)
+                << t.w << "x" << t.h << " length " << t.length << " threads " << threads << std::hex << " hash 0x"
+                << OrnamentHash(RunDriver(MP_calcPixelOrnament, t.w, t.h, src, p));
+        }
     }
 }
 
