@@ -56,21 +56,42 @@ struct ColorMix : MP_PointFilterDefaults {
 // ---------------------------------------------------------------------------------------------
 // Colour temperature: one gamma curve per channel, weighted per pixel by the masking curve.
 
-void colorTemperatureCurveWorker(TaskFuncParams job) {
+// Output samples of the three channel curves for a pixel whose masking weight is 1 (the
+// chunk's formula with M = 1): with a flat masking curve at 1 the filter is three lookups.
+u16 g_temperatureOut[3][65536];
+
+// The masking curve and the three gamma curves in one pass, with the samples of the curves.
+void colorTemperatureTableWorker(TaskFuncParams job) {
     const float* q = job.params->p[1];
     MP_FillSplineLUT((int)job.ystart, (int)job.yend, MP_DifferenceTable, q[0], q[2], q[4], q[6], q[8], q[10], q[1],
                      q[3], q[5], q[7], q[9], q[11]);
+    MP_RGBGammaTableWorker(job);
+    const float M = 1.0f, N = 1.0f - M;
+    for (u32 i = job.ystart; i < job.yend; ++i) {
+        const float x = (float)i * MP_SAMPLE_SCALE;
+        g_temperatureOut[0][i] = MP_PointStore01(N * x + M * MP_LevelTable[i]);
+        g_temperatureOut[1][i] = MP_PointStore01(N * x + M * MP_CurveLUT[i]);
+        g_temperatureOut[2][i] = MP_PointStore01(N * x + M * MP_ThirdLevelTable[i]);
+    }
+}
+
+bool curveIsOne(const float* t) {
+    bool one = true;
+    for (int i = 0; i < 65536; ++i) one &= t[i] == 1.0f;
+    return one;
 }
 
 struct ColorTemperature : MP_PointFilterDefaults {
     static constexpr int comboSlot = 2, geometrySlot = 3;
     static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<ColorTemperature>;
+    // i[0]: the masking curve is 1 everywhere (the chunk reads g_temperatureOut).
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         MP_ColorTemperatureExponents(p->p[0][0], &c.f[0], &c.f[1], &c.f[2]);
         MP_JobContext = c;
-        int rc = MP_FrameTablePass(colorTemperatureCurveWorker, p, MP_FrameTableJobs());
+        const int rc = MP_FrameTablePass(colorTemperatureTableWorker, p, MP_FrameTableJobs());
         if (rc != MP_SUCCESS) return rc;
-        return MP_FrameTablePass(MP_RGBGammaTableWorker, p, MP_FrameTableJobs());
+        c.i[0] = curveIsOne(MP_DifferenceTable);
+        return MP_SUCCESS;
     }
     static void effect(const MP_FilterJobContext& c, const float s[3], const u16* in, float f[3]) {
         const float m = MP_DifferenceTable[(u32)(int)(lum(c.params, s) * 65535.0f) & 0xFFFFu];
@@ -79,6 +100,14 @@ struct ColorTemperature : MP_PointFilterDefaults {
         f[2] = (1.0f - m) * s[2] + m * MP_ThirdLevelTable[in[2]];
     }
     static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
+        if (c.i[0]) {
+            for (int i = 0; i < n; ++i) {
+                out[3 * i] = g_temperatureOut[0][in[3 * i]];
+                out[3 * i + 1] = g_temperatureOut[1][in[3 * i + 1]];
+                out[3 * i + 2] = g_temperatureOut[2][in[3 * i + 2]];
+            }
+            return;
+        }
         const float lr = c.params->lumr, lg = c.params->lumg, lb = c.params->lumb;
         alignas(32) int idx[MP_POINT_CHUNK];
         alignas(32) float m[MP_POINT_CHUNK], t0[MP_POINT_CHUNK], t1[MP_POINT_CHUNK], t2[MP_POINT_CHUNK];
