@@ -294,7 +294,9 @@ struct OriginalBlend : MP_PointFilterDefaults {
         c.f[0] = 2.0f * p->p[0][0] - 1.0f;
         c.aux = g_originalImage;
         MP_JobContext = c;
-        return MP_FrameTablePass(MP_SplineLUTWorkerSlider1, p, MP_FrameAllThreadJobs());
+        const int rc = MP_FrameTablePass(MP_SplineLUTWorkerSlider1, p, MP_FrameAllThreadJobs());
+        c.i[0] = rc == MP_SUCCESS && curveIsOne(MP_CurveLUT);
+        return rc;
     }
     static void effect(const MP_FilterJobContext& c, const float d[3], const u16* in, float f[3]) {
         const u16* o = originalOf(c, in);
@@ -323,6 +325,16 @@ struct OriginalBlend : MP_PointFilterDefaults {
         const u16* __restrict o = originalOf(c, in);
         const float lr = c.params->lumr, lg = c.params->lumg, lb = c.params->lumb;
         const float a = c.f[0], na = 1.0f - a;
+        if (c.i[0]) {
+            // Masking curve 1 everywhere: the rows below at M = 1, without the lookups.
+            const float M = 1.0f;
+            for (int i = 0; i < 3 * n; ++i) {
+                const float d = in[i];
+                const float b = na * d + a * (float)o[i];
+                out[i] = (u16)MP_PointClamp16((1.0f - M) * d + M * b);
+            }
+            return;
+        }
         alignas(32) int idx[MP_POINT_CHUNK];
         alignas(32) float m[3 * MP_POINT_CHUNK];
         for (int i = 0; i < n; ++i) {
@@ -351,7 +363,9 @@ struct ColorTint : MP_PointFilterDefaults {
         c.i[1] = (i32)(p->lumg * 16384.0f);
         c.i[2] = (i32)(p->lumb * 16384.0f);
         MP_JobContext = c;
-        return MP_FrameTablePass(MP_SplineLUTWorkerSlider1, p, MP_FrameAllThreadJobs());
+        const int rc = MP_FrameTablePass(MP_SplineLUTWorkerSlider1, p, MP_FrameAllThreadJobs());
+        c.i[3] = rc == MP_SUCCESS && curveIsOne(MP_CurveLUT);
+        return rc;
     }
     static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
         const Params* p = c.params;
@@ -377,6 +391,17 @@ struct ColorTint : MP_PointFilterDefaults {
     static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
         const i32 kr = c.i[0], kg = c.i[1], kb = c.i[2];
         const float b = c.f[0], nb = 1.0f - b;
+        if (c.i[3]) {
+            // Masking curve 1 everywhere: the rows below at M = 1, without the lookups.
+            const float M = 1.0f;
+            const float q = nb * M + (1.0f - M);
+            const float o = M * b * 65535.0f;
+            for (int i = 0; i < 3 * n; ++i) {
+                const float v = (float)in[i] * q + o;
+                out[i] = (u16)(v > 65535.0f ? 65535.0f : v);
+            }
+            return;
+        }
         alignas(32) int idx[MP_POINT_CHUNK];
         alignas(32) float m[3 * MP_POINT_CHUNK];
         for (int i = 0; i < n; ++i) {
