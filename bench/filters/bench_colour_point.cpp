@@ -49,6 +49,9 @@ FILTER_BENCH(RAWGeometry, MP_calcPixelRAWGeometry, ({
              }))
 FILTER_BENCH(DeNoiseVariance, MP_calcPixelDeNoiseVariance,
              (p.p[0][0] = 0.2f, p.p[1][0] = 0.25f, flatCurve(&p, 2), combo(&p, 3), kernelRows(&p, 5)))
+// The variance de-noise at its largest disc (radius 25, every pixel sampled by its definition).
+FILTER_BENCH(DeNoiseVarianceRadius25, MP_calcPixelDeNoiseVariance,
+             (p.p[0][0] = 1.0f, p.p[1][0] = 0.25f, flatCurve(&p, 2), combo(&p, 3), kernelRows(&p, 25)))
 FILTER_BENCH(DeNoiseIterative, MP_calcPixelDeNoiseIterative,
              (p.p[0][0] = 0.2f, p.p[1][0] = 0.334f, p.p[2][0] = 0.25f, flatCurve(&p, 3), combo(&p, 4),
               kernelRows(&p, 5)))
@@ -63,6 +66,12 @@ FILTER_BENCH(ColorClouds, MP_calcPixelColorClouds,
 FILTER_BENCH(ColorSmooth, MP_calcPixelColorSmooth,
              (p.p[0][0] = 0.5f, p.p[1][0] = 0.5f, p.p[2][2] = p.p[2][3] = p.p[2][4] = 1.0f, combo(&p, 3),
               kernelRows(&p, 125)))
+// The sampled hue smoothing at a small and the largest slider radius (the rows and the step both
+// follow the slider): the sample step grows with the radius.
+FILTER_BENCH(ColorSmoothRadius01, MP_calcPixelColorSmooth,
+             (radius(&p, 0.1f), p.p[1][0] = 0.5f, p.p[2][2] = p.p[2][3] = p.p[2][4] = 1.0f, combo(&p, 3)))
+FILTER_BENCH(ColorSmoothRadius10, MP_calcPixelColorSmooth,
+             (radius(&p, 1.0f), p.p[1][0] = 0.5f, p.p[2][2] = p.p[2][3] = p.p[2][4] = 1.0f, combo(&p, 3)))
 FILTER_BENCH(ChannelSmooth, MP_calcPixelChannelSmooth,
              (p.p[0][0] = 0.5f, p.p[1][0] = p.p[2][0] = p.p[3][0] = 0.5f, combo(&p, 4), kernelRows(&p, 125)))
 FILTER_BENCH(VeilingGlare, MP_calcPixelVeilingGlare,

@@ -53,16 +53,17 @@ inline int threadsOf(const benchmark::State& state) {
     return state.range(1) == 1 ? 1 : QThread::idealThreadCount();
 }
 
-// Restarts the engine when the thread count changes (a start empties the texture slots, so
-// `textures` fills them again).
+// Restarts the engine when the thread count changes. `textures` fills the slots on every call
+// (outside the timed loop): a start empties them, and a filtered run may have started the
+// engine from an untextured benchmark of the same thread count.
 inline void start(int threads, const std::function<void()>& textures = nullptr) {
     static int current = -1;
     if (threads != current) {
         MP_Init("", threads, 1920, 1080);
         MP_UI_SetLuminanceWeights(0.2125f, 0.7154f, 0.0721f);
         current = threads;
-        if (textures) textures();
     }
+    if (textures) textures();
 }
 inline void start(const benchmark::State& state) { start(threadsOf(state)); }
 

@@ -56,21 +56,42 @@ struct ColorMix : MP_PointFilterDefaults {
 // ---------------------------------------------------------------------------------------------
 // Colour temperature: one gamma curve per channel, weighted per pixel by the masking curve.
 
-void colorTemperatureCurveWorker(TaskFuncParams job) {
+// Output samples of the three channel curves for a pixel whose masking weight is 1 (the
+// chunk's formula with M = 1): with a flat masking curve at 1 the filter is three lookups.
+u16 g_temperatureOut[3][65536];
+
+// The masking curve and the three gamma curves in one pass, with the samples of the curves.
+void colorTemperatureTableWorker(TaskFuncParams job) {
     const float* q = job.params->p[1];
     MP_FillSplineLUT((int)job.ystart, (int)job.yend, MP_DifferenceTable, q[0], q[2], q[4], q[6], q[8], q[10], q[1],
                      q[3], q[5], q[7], q[9], q[11]);
+    MP_RGBGammaTableWorker(job);
+    const float M = 1.0f, N = 1.0f - M;
+    for (u32 i = job.ystart; i < job.yend; ++i) {
+        const float x = (float)i * MP_SAMPLE_SCALE;
+        g_temperatureOut[0][i] = MP_PointStore01(N * x + M * MP_LevelTable[i]);
+        g_temperatureOut[1][i] = MP_PointStore01(N * x + M * MP_CurveLUT[i]);
+        g_temperatureOut[2][i] = MP_PointStore01(N * x + M * MP_ThirdLevelTable[i]);
+    }
+}
+
+bool curveIsOne(const float* t) {
+    bool one = true;
+    for (int i = 0; i < 65536; ++i) one &= t[i] == 1.0f;
+    return one;
 }
 
 struct ColorTemperature : MP_PointFilterDefaults {
     static constexpr int comboSlot = 2, geometrySlot = 3;
     static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<ColorTemperature>;
+    // i[0]: the masking curve is 1 everywhere (the chunk reads g_temperatureOut).
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         MP_ColorTemperatureExponents(p->p[0][0], &c.f[0], &c.f[1], &c.f[2]);
         MP_JobContext = c;
-        int rc = MP_FrameTablePass(colorTemperatureCurveWorker, p, MP_FrameTableJobs());
+        const int rc = MP_FrameTablePass(colorTemperatureTableWorker, p, MP_FrameTableJobs());
         if (rc != MP_SUCCESS) return rc;
-        return MP_FrameTablePass(MP_RGBGammaTableWorker, p, MP_FrameTableJobs());
+        c.i[0] = curveIsOne(MP_DifferenceTable);
+        return MP_SUCCESS;
     }
     static void effect(const MP_FilterJobContext& c, const float s[3], const u16* in, float f[3]) {
         const float m = MP_DifferenceTable[(u32)(int)(lum(c.params, s) * 65535.0f) & 0xFFFFu];
@@ -79,6 +100,14 @@ struct ColorTemperature : MP_PointFilterDefaults {
         f[2] = (1.0f - m) * s[2] + m * MP_ThirdLevelTable[in[2]];
     }
     static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
+        if (c.i[0]) {
+            for (int i = 0; i < n; ++i) {
+                out[3 * i] = g_temperatureOut[0][in[3 * i]];
+                out[3 * i + 1] = g_temperatureOut[1][in[3 * i + 1]];
+                out[3 * i + 2] = g_temperatureOut[2][in[3 * i + 2]];
+            }
+            return;
+        }
         const float lr = c.params->lumr, lg = c.params->lumg, lb = c.params->lumb;
         alignas(32) int idx[MP_POINT_CHUNK];
         alignas(32) float m[MP_POINT_CHUNK], t0[MP_POINT_CHUNK], t1[MP_POINT_CHUNK], t2[MP_POINT_CHUNK];
@@ -265,7 +294,9 @@ struct OriginalBlend : MP_PointFilterDefaults {
         c.f[0] = 2.0f * p->p[0][0] - 1.0f;
         c.aux = g_originalImage;
         MP_JobContext = c;
-        return MP_FrameTablePass(MP_SplineLUTWorkerSlider1, p, MP_FrameAllThreadJobs());
+        const int rc = MP_FrameTablePass(MP_SplineLUTWorkerSlider1, p, MP_FrameAllThreadJobs());
+        c.i[0] = rc == MP_SUCCESS && curveIsOne(MP_CurveLUT);
+        return rc;
     }
     static void effect(const MP_FilterJobContext& c, const float d[3], const u16* in, float f[3]) {
         const u16* o = originalOf(c, in);
@@ -294,6 +325,16 @@ struct OriginalBlend : MP_PointFilterDefaults {
         const u16* __restrict o = originalOf(c, in);
         const float lr = c.params->lumr, lg = c.params->lumg, lb = c.params->lumb;
         const float a = c.f[0], na = 1.0f - a;
+        if (c.i[0]) {
+            // Masking curve 1 everywhere: the rows below at M = 1, without the lookups.
+            const float M = 1.0f;
+            for (int i = 0; i < 3 * n; ++i) {
+                const float d = in[i];
+                const float b = na * d + a * (float)o[i];
+                out[i] = (u16)MP_PointClamp16((1.0f - M) * d + M * b);
+            }
+            return;
+        }
         alignas(32) int idx[MP_POINT_CHUNK];
         alignas(32) float m[3 * MP_POINT_CHUNK];
         for (int i = 0; i < n; ++i) {
@@ -322,7 +363,9 @@ struct ColorTint : MP_PointFilterDefaults {
         c.i[1] = (i32)(p->lumg * 16384.0f);
         c.i[2] = (i32)(p->lumb * 16384.0f);
         MP_JobContext = c;
-        return MP_FrameTablePass(MP_SplineLUTWorkerSlider1, p, MP_FrameAllThreadJobs());
+        const int rc = MP_FrameTablePass(MP_SplineLUTWorkerSlider1, p, MP_FrameAllThreadJobs());
+        c.i[3] = rc == MP_SUCCESS && curveIsOne(MP_CurveLUT);
+        return rc;
     }
     static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
         const Params* p = c.params;
@@ -348,6 +391,17 @@ struct ColorTint : MP_PointFilterDefaults {
     static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
         const i32 kr = c.i[0], kg = c.i[1], kb = c.i[2];
         const float b = c.f[0], nb = 1.0f - b;
+        if (c.i[3]) {
+            // Masking curve 1 everywhere: the rows below at M = 1, without the lookups.
+            const float M = 1.0f;
+            const float q = nb * M + (1.0f - M);
+            const float o = M * b * 65535.0f;
+            for (int i = 0; i < 3 * n; ++i) {
+                const float v = (float)in[i] * q + o;
+                out[i] = (u16)(v > 65535.0f ? 65535.0f : v);
+            }
+            return;
+        }
         alignas(32) int idx[MP_POINT_CHUNK];
         alignas(32) float m[3 * MP_POINT_CHUNK];
         for (int i = 0; i < n; ++i) {

@@ -25,17 +25,28 @@ float g_bandHi[kMaxBands];
 
 float exposureX(float E, float A) { return (A * 0.1f + E) / 1.1f; }
 
+// The stretched value of one mapped sample v (not clamped).
+inline float stretch(float v, float k, float lo, float hi) { return (v - lo) * (k / (hi - lo)) + v * (1.0f - k); }
+
+// The transfer curve; with i[0] set (no range to measure, no mix) also the output table, from
+// the stretch values already in f[2..4], so the run needs no second table pass. powf(v, 1) is v,
+// so the neutral curve skips it.
 void exposureTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const float x = exposureX(c.f[0], c.f[1]);
     const float ax = fabsf(x);
     const float M = x >= 0.0f ? 1.0f + 5.5f * ax : 1.0f / (1.0f + 3.75f * ax);
     const float g = 1.0f / (MP_SignF(x) * 0.5f * (ax * ax) + 1.0f);
-    for (u32 i = job.ystart; i < job.yend; ++i) MP_ValueTable[i] = powf((float)i * MP_SAMPLE_SCALE * M, g);
+    if (g == 1.0f) {
+        for (u32 i = job.ystart; i < job.yend; ++i) MP_ValueTable[i] = (float)i * MP_SAMPLE_SCALE * M;
+    } else {
+        for (u32 i = job.ystart; i < job.yend; ++i) MP_ValueTable[i] = powf((float)i * MP_SAMPLE_SCALE * M, g);
+    }
+    if (c.i[0]) {
+        for (u32 i = job.ystart; i < job.yend; ++i)
+            g_exposureOut[i] = MP_FrameToSample(stretch(MP_ValueTable[i], c.f[2], c.f[3], c.f[4]));
+    }
 }
-
-// The stretched value of one mapped sample v (not clamped).
-inline float stretch(float v, float k, float lo, float hi) { return (v - lo) * (k / (hi - lo)) + v * (1.0f - k); }
 
 void exposureOutTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -68,10 +79,17 @@ struct ExposureValue : MP_PointFilterDefaults {
         const float A = (p->p[1][0] - 0.5f) * 2.0f;
         c.f[0] = E;
         c.f[1] = A;
+        const float x = exposureX(E, A);
+        const bool fullMix = MP_FrameNeedsFullMix(p, c.blendMode, c.opacity);
+        // Without a range to measure the stretch is k 0 over 0..1, known before the curve.
+        c.f[2] = 0.0f;
+        c.f[3] = 0.0f;
+        c.f[4] = 1.0f;
+        c.i[0] = x >= 0.0f && !fullMix;
         MP_JobContext = c;
         int rc = MP_FrameTablePass(exposureTableWorker, p, MP_FrameAllThreadJobs());
         if (rc != MP_SUCCESS) return rc;
-        const float x = exposureX(E, A);
+        if (c.i[0]) return MP_SUCCESS;
         float k = 0.0f, lo = 0.0f, hi = 1.0f;
         if (x < 0.0f) {
             std::fill(g_bandLo, g_bandLo + kMaxBands, 1e9f);
@@ -94,8 +112,9 @@ struct ExposureValue : MP_PointFilterDefaults {
         c.f[2] = k;
         c.f[3] = lo;
         c.f[4] = hi;
+        c.i[0] = 0;
         MP_JobContext = c;
-        if (!MP_FrameNeedsFullMix(p, c.blendMode, c.opacity)) {
+        if (!fullMix) {
             rc = MP_FrameTablePass(exposureOutTableWorker, p, MP_FrameTableJobs());
             if (rc != MP_SUCCESS) return rc;
         }

@@ -2,8 +2,6 @@
 // dominant channel loses most) and restore the pixel's luminance after each step; then all
 // three channels are bent through a logarithmic tone curve that keeps their sum. Dark pixels
 // (luminance below 1/15) are treated only partly.
-#include <immintrin.h>
-
 #include <cmath>
 
 #include "filters/enhance/mp_point_raw.h"
@@ -97,30 +95,24 @@ struct BalanceChroma : MP_PointFilterDefaults {
             G[i] = S1[i];
             B[i] = S2[i];
         }
-        // Tail lanes of the last group of four: harmless values, never stored.
-        for (int i = n; i < ((n + 3) & ~3); ++i) R[i] = G[i] = B[i] = V[i] = 0.5f;
-        // The iterations four pixels at a time: the operations of chromaPixel in the same order
-        // (min and max as its selects, sqrt and division exact), so the same bits.
-        const __m128 vlr = _mm_set1_ps(lr), vlg = _mm_set1_ps(lg), vlb = _mm_set1_ps(lb), vs = _mm_set1_ps(s);
-        const __m128 eps = _mm_set1_ps(0.001f), one = _mm_set1_ps(1.0f);
+        // The iterations over all pixels of the chunk side by side: the operations of
+        // chromaPixel in the same order (min and max as its selects, sqrt and division exact),
+        // written as a plain loop that the compiler vectorises (4 lanes in the baseline build,
+        // 8 in the AVX2 build), so the same bits.
         for (int it = 0; it < c.i[0]; ++it) {
-            for (int i = 0; i < n; i += 4) {
-                const __m128 r = _mm_load_ps(R + i), g = _mm_load_ps(G + i), b = _mm_load_ps(B + i),
-                             v = _mm_load_ps(V + i);
-                const __m128 l = _mm_add_ps(_mm_add_ps(_mm_mul_ps(g, vlg), _mm_mul_ps(r, vlr)), _mm_mul_ps(b, vlb));
-                const __m128 r2 = _mm_add_ps(_mm_mul_ps(r, r), eps), g2 = _mm_add_ps(_mm_mul_ps(g, g), eps),
-                             b2 = _mm_add_ps(_mm_mul_ps(b, b), eps);
-                const __m128 den = _mm_add_ps(_mm_add_ps(_mm_mul_ps(g2, g2), _mm_mul_ps(r2, r2)), _mm_mul_ps(b2, b2));
-                const __m128 F = _mm_mul_ps(_mm_sqrt_ps(_mm_div_ps(_mm_sub_ps(one, l), den)), vs);
-                const __m128 r1 = _mm_max_ps(_mm_sub_ps(r, _mm_mul_ps(F, r2)), eps);
-                const __m128 g1 = _mm_max_ps(_mm_sub_ps(g, _mm_mul_ps(F, g2)), eps);
-                const __m128 b1 = _mm_max_ps(_mm_sub_ps(b, _mm_mul_ps(F, b2)), eps);
-                const __m128 l1 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(g1, vlg), _mm_mul_ps(r1, vlr)), _mm_mul_ps(b1, vlb));
-                const __m128 q = _mm_div_ps(_mm_mul_ps(l, v), l1);
-                const __m128 nv = _mm_sub_ps(one, v);
-                _mm_store_ps(R + i, _mm_min_ps(_mm_add_ps(_mm_mul_ps(r1, q), _mm_mul_ps(nv, r)), one));
-                _mm_store_ps(G + i, _mm_min_ps(_mm_add_ps(_mm_mul_ps(g1, q), _mm_mul_ps(nv, g)), one));
-                _mm_store_ps(B + i, _mm_min_ps(_mm_add_ps(_mm_mul_ps(b1, q), _mm_mul_ps(nv, b)), one));
+            for (int i = 0; i < n; ++i) {
+                const float r = R[i], g = G[i], b = B[i], v = V[i];
+                const float l = g * lg + r * lr + b * lb;
+                const float r2 = r * r + 0.001f, g2 = g * g + 0.001f, b2 = b * b + 0.001f;
+                const float F = sqrtf((1.0f - l) / (g2 * g2 + r2 * r2 + b2 * b2)) * s;
+                const float r1 = maxF(r - F * r2, 0.001f), g1 = maxF(g - F * g2, 0.001f),
+                            b1 = maxF(b - F * b2, 0.001f);
+                const float l1 = g1 * lg + r1 * lr + b1 * lb;
+                const float q = l * v / l1;
+                const float nv = 1.0f - v;
+                R[i] = minF(r1 * q + nv * r, 1.0f);
+                G[i] = minF(g1 * q + nv * g, 1.0f);
+                B[i] = minF(b1 * q + nv * b, 1.0f);
             }
         }
         for (int i = 0; i < n; ++i) {

@@ -17,6 +17,7 @@
 #include "filters/enhance/mp_enhance.h"
 #include "filters/enhance/mp_point_raw.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/smooth/mp_smooth.h"
 
 namespace {
 
@@ -130,6 +131,17 @@ const std::map<std::string, uint64_t> kPinned = {
     {"weighed rgb 0.3", 0x934bc885637af99bull},
     {"weighed rgb 50 %", 0xf5e692b5243952e9ull},
     {"weighed rgb mixed", 0xff1703b414bd1ea6ull},
+    {"exposure value defaults", 0x3d0576aa98f034c8ull},
+    {"exposure value 0.8/0.6", 0x2312e356ad4cdadaull},
+    {"exposure value 1/1", 0xce656f02f01fdc25ull},
+    {"exposure value 0.2/0.5", 0x9072f4a63862b8a0ull},
+    {"exposure value 0.45/0.4", 0x169c13d10e8df7deull},
+    {"exposure value 0.3/0.2 70 %", 0x3a4c75f1d2fc1ea8ull},
+    {"exposure value 0.7 region", 0x5ade6f39e42a3b63ull},
+    {"chroma balance 0.5/0.49", 0xb048b232d0acb031ull},
+    {"chroma balance 1/1", 0x8c06c05c33bd07e3ull},
+    {"chroma balance 0.2/0 ramp", 0xc4872977cb706113ull},
+    {"chroma balance 70 %", 0x6478f08baf74a7caull},
 };
 
 uint64_t PinnedHash(const std::string& name) {
@@ -250,6 +262,39 @@ std::vector<PinCase> PinCases() {
         add("weighed rgb mixed", MP_calcPixelWeighedRGB, p);
         p.p[3][1] = 50.0f;
         add("weighed rgb 50 %", MP_calcPixelWeighedRGB, p);
+    }
+    {
+        // Exposure value: the identity curve, brightening, darkening (range stretch) and mixes.
+        Params p = PinCombo(2);
+        p.p[0][0] = p.p[1][0] = 0.5f;
+        add("exposure value defaults", MP_calcPixelExposureValue, p);
+        p.p[0][0] = 0.8f, p.p[1][0] = 0.6f;
+        add("exposure value 0.8/0.6", MP_calcPixelExposureValue, p);
+        p.p[0][0] = 1.0f, p.p[1][0] = 1.0f;
+        add("exposure value 1/1", MP_calcPixelExposureValue, p);
+        p.p[0][0] = 0.2f, p.p[1][0] = 0.5f;
+        add("exposure value 0.2/0.5", MP_calcPixelExposureValue, p);
+        p.p[0][0] = 0.45f, p.p[1][0] = 0.4f;
+        add("exposure value 0.45/0.4", MP_calcPixelExposureValue, p);
+        p.p[0][0] = 0.3f, p.p[1][0] = 0.2f, p.p[2][1] = 70.0f;
+        add("exposure value 0.3/0.2 70 %", MP_calcPixelExposureValue, p);
+        p.p[0][0] = 0.7f, p.p[2][1] = 100.0f;
+        CentreRegion(&p, 3);
+        add("exposure value 0.7 region", MP_calcPixelExposureValue, p);
+    }
+    {
+        // Chroma balance: one and twenty iterations, a masking ramp and a mix.
+        Params p = PinCombo(3);
+        p.p[0][0] = 0.5f, p.p[1][0] = 0.49f;
+        FlatCurve(&p, 2, 1.0f);
+        add("chroma balance 0.5/0.49", MP_calcPixelBalanceChroma, p);
+        p.p[0][0] = 1.0f, p.p[1][0] = 1.0f;
+        add("chroma balance 1/1", MP_calcPixelBalanceChroma, p);
+        p.p[0][0] = 0.2f, p.p[1][0] = 0.0f;
+        PinRamp(&p, 2);
+        add("chroma balance 0.2/0 ramp", MP_calcPixelBalanceChroma, p);
+        p.p[0][0] = 0.7f, p.p[1][0] = 0.3f, p.p[3][1] = 70.0f;
+        add("chroma balance 70 %", MP_calcPixelBalanceChroma, p);
     }
     return cs;
 }
