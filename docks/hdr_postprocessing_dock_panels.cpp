@@ -9,6 +9,7 @@
 #include "docks/hdr_postprocessing_dock.h"
 #include "docks/hdr_preset_groupbox.h"
 #include "docks/hdr_presets_dock.h"
+#include "gui/gui_buttons.h"
 #include "gui/gui_services.h"
 #include "gui/hdrslider.h"
 #include "mainwindow/hdr_main_window.h"

@@ -59,6 +59,9 @@ void HDRMainWindow::logStep(double& timer, const char* text) {
 }
 
 HDRMainWindow::HDRMainWindow(bool openCLFailed, const QString& commandLine, const QString& operatingSystem)
+    : HDRMainWindow(openCLFailed, commandLine.isEmpty() ? QStringList() : QStringList{commandLine}, operatingSystem) {}
+
+HDRMainWindow::HDRMainWindow(bool openCLFailed, const QStringList& commandLine, const QString& operatingSystem)
     : QMainWindow(nullptr), m_bOpenCLFailed(openCLFailed) {
     InitMainWindowResource();
     setDockOptions(QMainWindow::DockOptions());
@@ -145,7 +148,7 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QString& commandLine, cons
 
     // Projects (and with them the automatically saved recovery project) cannot be opened yet,
     // so the recovery project is neither offered nor removed.
-    interpretCommandLine(commandLine);
+    interpretCommandLine(commandLine, true);
     updateWindowTitle();
 }
 
@@ -404,15 +407,6 @@ void HDRMainWindow::closeEvent(QCloseEvent* event) {
     if (m_DamagedIniFiles.contains("stylecode.ini"))
         storeStyleSettings(m_iStyleCode, m_iStyleColor, m_bStyleBorder, m_iStyleFontSize, m_sStyleFontFamily);
     QMainWindow::closeEvent(event);
-}
-
-// ---- Services of the shell ----------------------------------------------------------------
-
-void HDRMainWindow::interpretCommandLine(const QString& arguments) { m_sLastCommandLine = arguments; }
-
-void HDRMainWindow::receiveMessage(QString message) {
-    std::cout << "Message received: " << message.toStdString() << std::endl;
-    interpretCommandLine(message);
 }
 
 // ---- GUI::IStyleResolver and GUI::IMainWindowServices --------------------------------------
