@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QTimer>
 #include <QFile>
 #include <QIcon>
 #include <QSettings>
@@ -148,7 +149,16 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QStringList& commandLine, 
 
     // Projects (and with them the automatically saved recovery project) cannot be opened yet,
     // so the recovery project is neither offered nor removed.
-    interpretCommandLine(commandLine, true);
+    // Files named on the command line open once the event loop runs: a file that cannot be read
+    // then says so in a box without holding up the start.
+    if (commandLine.isEmpty()) {
+        interpretCommandLine(commandLine, true);
+    } else {
+        QTimer::singleShot(0, this, [this, commandLine] {
+            interpretCommandLine(commandLine, true);
+            updateWindowTitle();
+        });
+    }
     updateWindowTitle();
 }
 

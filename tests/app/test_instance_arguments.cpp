@@ -172,8 +172,8 @@ TEST(InstanceArguments, AProgramStartedWithAPhotoShowsIt) {
     auto process = installation.Start({photo});
     QByteArray output;
     ASSERT_TRUE(WaitForOutput(*process, output, "Startup-Time: ")) << output.toStdString();
-    EXPECT_TRUE(installation.Log().contains(("Command Line Load:" + photo + "\n").toUtf8()))
-        << installation.Log().toStdString();
+    EXPECT_TRUE(WaitForOutput(*process, output, ("Command Line Load:" + photo + "\n").toUtf8(), 30000))
+        << output.toStdString();
     QThread::msleep(4500);  // the main window appears 2.5 s after the start
     const QString folder = qEnvironmentVariable("LUMORA_TEST_OUTPUT", QDir::currentPath());
     QDir().mkpath(folder);
