@@ -307,6 +307,10 @@ QString HDRMainWindow::projectOpenProblem(const QString& path) const {
                            settings.value("VersionBuild", 0).toLongLong();
     if (version > kProgramVersion)
         return MainText(QT_TRANSLATE_NOOP("HDRMainWindow", "Projektversion ist nicht kompatibel."));
+    // A file cut short loses the series' keys while its exposures or data files remain.
+    if (!settings.contains("ExposureSeries/Size") &&
+        (settings.childGroups().contains("Exposure0000") || QFileInfo::exists(names.dataFolder + "/CMap0000.dat")))
+        return MainText(QT_TRANSLATE_NOOP("HDRMainWindow", "Projektdatei ist beschädigt."));
     return QString();
 }
 

@@ -357,7 +357,17 @@ TEST_F(CommandLineWindow, ProjectsOpenAndDamagedOnesKeepTheOpenWork) {
     QDir().mkpath(m_Dir.filePath("newer.lumoradata"));
     const QString alone = m_Dir.filePath("alone.lumoraProject");
     CmdWriteText(alone, "[General]\nVersion=300\n");  // no data folder beside it
-    for (const QString& path : {newer, alone, m_Dir.filePath("missing.lumoraProject")}) {
+    // A copy of the saved project whose file was cut in the middle.
+    const QString cut = m_Dir.filePath("cut.lumoraProject");
+    QFile saved(project);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray content = saved.readAll();
+    ASSERT_GT(content.indexOf("FilePath"), 0);
+    CmdWriteText(cut, content.left(content.indexOf("FilePath")));
+    QDir().mkpath(m_Dir.filePath("cut.lumoradata"));
+    for (const QString& name : QDir(m_Dir.filePath("saved project.lumoradata")).entryList(QDir::Files))
+        QFile::copy(m_Dir.filePath("saved project.lumoradata/" + name), m_Dir.filePath("cut.lumoradata/" + name));
+    for (const QString& path : {newer, alone, cut, m_Dir.filePath("missing.lumoraProject")}) {
         m_Messages.clear();
         Run({path});
         EXPECT_EQ(m_pWindow->m_pExposureSeries, before) << path.toStdString();
