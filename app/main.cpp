@@ -11,6 +11,7 @@
 #include "app/app_state.h"
 #include "app/desktop_registration.h"
 #include "app/hdr_application.h"
+#include "app/instance_arguments.h"
 #include "app/opencl_startup.h"
 #include "app/progress.h"
 #include "app/startup.h"
@@ -79,6 +80,9 @@ int main(int argc, char** argv) {
 
     const QString key = AppIdentity::SingleInstanceKey();
     HDRApplication app(argc, argv, key);
+    // Taken after the application removed its own options. Relative file names are taken against
+    // the folder the program was started in (the working folder changes to the program's below).
+    const QStringList arguments = InstanceArguments::FromProcess(argc, argv);
     QCoreApplication::setOrganizationName(AppIdentity::kOrganisationName);
 
     WriteFamilyInstallInfo();
@@ -100,12 +104,21 @@ int main(int argc, char** argv) {
 
     if (app.isRunning()) {
         const QString text = JoinArguments(argc, argv);
+        const QString message = InstanceArguments::Encode(arguments);
         std::cout << "Application already running: terminating" << std::endl;
         std::cout << "SendMessage: " << text.toStdString() << std::endl;
-        const bool handed = app.sendMessage(text);
+        // A list that does not fit into the channel whole is not sent (a cut list would name
+        // other files).
+        const bool fits = message.toUtf8().size() < InstanceMessage::kSegmentSize - 1;
+        const bool handed = fits && app.sendMessage(message);
         CloseStartupLog();
         // On the terminal as well: the start ends at once, and says why and with what.
         const QString shown = text.isEmpty() ? QString("no arguments") : "arguments: " + text;
+        if (!fits) {
+            std::cout << "Lumora is already running, but the " << shown.toStdString()
+                      << " are too long to hand over" << std::endl;
+            return 1;
+        }
         if (handed) {
             std::cout << "Lumora is already running: handed " << shown.toStdString() << " to the running program"
                       << std::endl;
@@ -162,13 +175,15 @@ int main(int argc, char** argv) {
         StartupOpenCL::CalcMaxPixelPerKernelPack();
     }
 
-    const QString arguments = JoinArguments(argc, argv);
-    std::cout << "Argc: " << argc << " Argv: " << arguments.toStdString() << std::endl;
+    std::cout << "Argc: " << argc << " Argv: " << JoinArguments(argc, argv).toStdString() << std::endl;
 
     RegisterProjectFileType();
 
     auto* mainWindow = new HDRMainWindow(errorFlag, arguments, operatingSystem);
-    QObject::connect(&app, &HDRApplication::messageAvailable, mainWindow, &HDRMainWindow::receiveMessage);
+    // Queued: a message handled inside the poll timer's own call could not let the timer deliver
+    // the next one while it shows a box.
+    QObject::connect(&app, &HDRApplication::messageAvailable, mainWindow, &HDRMainWindow::receiveMessage,
+                     Qt::QueuedConnection);
 
     QTimer::singleShot(2500, splash, &QWidget::close);
     QTimer::singleShot(2500, mainWindow, &QWidget::show);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QTimer>
 #include <QFile>
 #include <QIcon>
 #include <QSettings>
@@ -59,6 +60,9 @@ void HDRMainWindow::logStep(double& timer, const char* text) {
 }
 
 HDRMainWindow::HDRMainWindow(bool openCLFailed, const QString& commandLine, const QString& operatingSystem)
+    : HDRMainWindow(openCLFailed, commandLine.isEmpty() ? QStringList() : QStringList{commandLine}, operatingSystem) {}
+
+HDRMainWindow::HDRMainWindow(bool openCLFailed, const QStringList& commandLine, const QString& operatingSystem)
     : QMainWindow(nullptr), m_bOpenCLFailed(openCLFailed) {
     InitMainWindowResource();
     setDockOptions(QMainWindow::DockOptions());
@@ -145,7 +149,16 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QString& commandLine, cons
 
     // Projects (and with them the automatically saved recovery project) cannot be opened yet,
     // so the recovery project is neither offered nor removed.
-    interpretCommandLine(commandLine);
+    // Files named on the command line open once the event loop runs: a file that cannot be read
+    // then says so in a box without holding up the start.
+    if (commandLine.isEmpty()) {
+        interpretCommandLine(commandLine, true);
+    } else {
+        QTimer::singleShot(0, this, [this, commandLine] {
+            interpretCommandLine(commandLine, true);
+            updateWindowTitle();
+        });
+    }
     updateWindowTitle();
 }
 
@@ -406,15 +419,6 @@ void HDRMainWindow::closeEvent(QCloseEvent* event) {
     if (m_DamagedIniFiles.contains("stylecode.ini"))
         storeStyleSettings(m_iStyleCode, m_iStyleColor, m_bStyleBorder, m_iStyleFontSize, m_sStyleFontFamily);
     QMainWindow::closeEvent(event);
-}
-
-// ---- Services of the shell ----------------------------------------------------------------
-
-void HDRMainWindow::interpretCommandLine(const QString& arguments) { m_sLastCommandLine = arguments; }
-
-void HDRMainWindow::receiveMessage(QString message) {
-    std::cout << "Message received: " << message.toStdString() << std::endl;
-    interpretCommandLine(message);
 }
 
 // ---- GUI::IStyleResolver and GUI::IMainWindowServices --------------------------------------

@@ -36,6 +36,7 @@ class HDRStatistic;
 class ThreadSafePixmap;
 class CExposureSeries;
 struct SExp;
+struct SCropData;
 typedef QVector<SExp> VecSExp;
 namespace GUI {
 class CComboBox;
@@ -90,13 +91,17 @@ public:
     // openCLFailed: the OpenCL set-up at start-up failed; commandLine: the program's arguments
     // as one string; operatingSystem: the system description logged at start-up.
     HDRMainWindow(bool openCLFailed, const QString& commandLine, const QString& operatingSystem);
+    // The same with the program's arguments as a list (see app/instance_arguments.h).
+    HDRMainWindow(bool openCLFailed, const QStringList& arguments, const QString& operatingSystem);
     ~HDRMainWindow() override;
 
     QString getUserSettingsPath() const { return m_sUserSettingsPath; }
     QString getHomepageURL() const { return m_sHomepageURL; }
     QString operatingSystemName() const { return m_sOperatingSystem; }
     QString openCLVersionText() const { return m_sOpenCLVersion; }
-    bool isFilterMode() const { return m_sStartMode == QLatin1String("FILTER"); }
+    bool isFilterMode() const {
+        return m_sPluginType == QLatin1String("FILTER") || m_sStartMode == QLatin1String("FILTER");
+    }
     // The action of a member name ("loadImageAct"), as "shortcuts.ini" names them; null otherwise.
     QAction* actionByName(const QString& name) const { return m_ActionsByName.value(name, nullptr); }
     QString actionName(QAction* action) const { return m_ActionsByName.key(action); }
@@ -231,6 +236,8 @@ public:
     // was refused or could not be read (m_sProjectPath is then empty).
     bool readProject();
     QString lastProjectError() const { return m_sLastProjectError; }
+    // Why the project file cannot be opened (the reader's refusal text), empty when it can.
+    QString projectOpenProblem(const QString& path) const;
     // 1 saved ("Ja"), 0 not saved ("Nein", or nothing to ask), -1 cancelled ("Abbrechen").
     int askSaveProject();
     // Writes the project to path when there is one to save; true then (also when it failed).
@@ -268,9 +275,28 @@ public:
     void recomputeCurrentImage(bool bSeries);
 
     // ---- Services of the application shell -------------------------------------------------
-    // The command line of this start or of a later start handed over by it.
-    void interpretCommandLine(const QString& arguments);
-    QString lastCommandLine() const { return m_sLastCommandLine; }
+    // The arguments of this start (bStartup) or of a later start handed over by it
+    // (hdr_main_window_cmdline.cpp): a project, a hand-over file of a host or image files.
+    void interpretCommandLine(const QStringList& arguments, bool bStartup);
+    QStringList lastCommandLine() const { return m_lLastCommandLine; }
+    // Starts a program detached with an argument list (never through a shell); false, with a
+    // message, when the program is missing, not executable or cannot be started.
+    bool startExternalProgram(const QString& program, const QStringList& arguments);
+    // Writes the result image through the result writer; true when the file was written.
+    bool writeResultImage(const QString& file, const quint16* pixels, int quality, bool fromSeries,
+                          const float* prepared32, int width, int height, const QString& metaSourceFile,
+                          const SCropData* crop);
+    // Sends the result back to the host of the hand-over (see hdr_main_window_save.cpp).
+    Q_INVOKABLE void exportToHostApplication();
+    // Test seams: the answer of the save dialog (a path, empty for cancel) and the close of the
+    // window after a hand-back to the filter host.
+    std::function<QString()> m_fnSaveDialog;
+    std::function<void()> m_fnCloseAfterHandBack;
+    // The save-format index of a path's ending (-1 for none) and the default result name.
+    static int saveFormatIndex(const QString& path);
+    QString resultFileName() const;
+    // The temporary export folder (with "/"), private to the user; empty when it cannot be used.
+    QString exportFolder() const;
     // The host application of the hand-over ("Lightroom", "Photoshop", "Photoshop Elements",
     // "none"); shows the matching export buttons of the docks.
     void setImportApplication(const QString& application, const QString& mode);
@@ -309,6 +335,16 @@ public slots:
     void loadExposureLatitude(QStringList FilePaths = QStringList(), bool bForceNewProject = true);
     // Loads chosen entries into a series and shows it.
     void loadExposureLatitudeVecSExp(VecSExp& vSExp, bool bForceNewProject = true);
+    // Opens a project file (empty: asks with a dialog). A file that cannot be opened is refused
+    // before the open project is discarded.
+    void openProject(QString FilePath = QString());
+    void openProjectFromAction();
+    // Saves the result image under FilePath (empty: asks with the save dialog); bSendTo marks a
+    // save on the way to another program. True when a file was written.
+    bool saveResultImage(QString FilePath = QString(), bool bSendTo = false);
+    void saveResultImageFromAction();
+    // Writes the result for another program and hands it over (see hdr_main_window_save.cpp).
+    bool saveResultImageAndSendTo(QString ExternalEditor, bool useOriginalPath, QString format);
     void exit();
     void statistic();
     void resetWindowState();
@@ -392,6 +428,8 @@ public:
     QString m_sImportPath;
     QString m_sExportPath;
     QString m_sExportImage;
+    // A document arrived through the command line, a message or a hand-over.
+    bool m_bWelcomeHandled = false;
     bool m_bVideoIsLoaded = false;
     QString m_sVideoFilePath;
     CExposureSeries* m_pExposureSeries = nullptr;
@@ -582,7 +620,13 @@ private:
 
     QHash<QString, QAction*> m_ActionsByName;
     QSet<QAction*> m_UnavailableActions;
-    QString m_sLastCommandLine;
+    QStringList m_lLastCommandLine;
+    // A request from outside is being handled; messages arriving meanwhile wait here.
+    bool m_bInterpreting = false;
+    QList<QStringList> m_lPendingMessages;
+    void handOverFile(const QString& path, bool bStartup);
+    void showLoadRefusal(const QString& text);
+    void showFilterModeInfo(int text);
     // Settings files found damaged at start-up, replaced whole when next written.
     QSet<QString> m_DamagedIniFiles;
     QString m_sLastProjectError;

@@ -293,6 +293,27 @@ bool HDRMainWindow::writeProject() {
 
 // ---- Reading ---------------------------------------------------------------------------------
 
+QString HDRMainWindow::projectOpenProblem(const QString& path) const {
+    const ProjectFolders::SProjectNames names = ProjectFolders::NamesFromPath(path);
+    if (!QFileInfo(path).isFile() || !QFileInfo(names.dataFolder).isDir())
+        return MainText(QT_TRANSLATE_NOOP("HDRMainWindow", "Projektdateien unvollständig."));
+    QSettings settings(path, QSettings::IniFormat);
+    if (settings.status() != QSettings::NoError)
+        return MainText(QT_TRANSLATE_NOOP("HDRMainWindow", "Projektdatei ist beschädigt."));
+    if (settings.value("Version", 0).toInt() > kContainerVersion)
+        return MainText(QT_TRANSLATE_NOOP("HDRMainWindow", "Projektdateien sind nicht kompatibel."));
+    const qint64 version = (settings.value("VersionMajor", 0).toLongLong() * 100 +
+                            settings.value("VersionMinor", 0).toLongLong()) * 100000 +
+                           settings.value("VersionBuild", 0).toLongLong();
+    if (version > kProgramVersion)
+        return MainText(QT_TRANSLATE_NOOP("HDRMainWindow", "Projektversion ist nicht kompatibel."));
+    // A file cut short loses the series' keys while its exposures or data files remain.
+    if (!settings.contains("ExposureSeries/Size") &&
+        (settings.childGroups().contains("Exposure0000") || QFileInfo::exists(names.dataFolder + "/CMap0000.dat")))
+        return MainText(QT_TRANSLATE_NOOP("HDRMainWindow", "Projektdatei ist beschädigt."));
+    return QString();
+}
+
 bool HDRMainWindow::readProject() {
     m_sLastProjectError.clear();
     const ProjectFolders::SProjectNames names = ProjectFolders::NamesFromPath(m_sProjectPath);

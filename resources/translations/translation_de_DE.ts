@@ -1003,6 +1003,70 @@
         <source>Berechne Post Processing</source>
         <translation>Berechne Post Processing</translation>
     </message>
+    <message>
+        <source>Ladevorgang abgelehnt</source>
+        <translation>Ladevorgang abgelehnt</translation>
+    </message>
+    <message>
+        <source>Der Ladevorgang konnte nicht während des Batch ausgeführt werden.</source>
+        <translation>Der Ladevorgang konnte nicht während des Batch ausgeführt werden.</translation>
+    </message>
+    <message>
+        <source>Während einer Berechnung können keine neue Bilddaten geladen werden.</source>
+        <translation>Während einer Berechnung können keine neue Bilddaten geladen werden.</translation>
+    </message>
+    <message>
+        <source>Bilddaten aus dem Filter-Plugin können nicht im Stand-Alone-Modus geladen werden. Bitte schließen Sie den Stand-Alone-Modus.</source>
+        <translation>Bilddaten aus dem Filter-Plugin können nicht im Stand-Alone-Modus geladen werden. Bitte schließen Sie den Stand-Alone-Modus.</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Die Übergabedatei ist ungültig und wurde nicht geladen:</source>
+        <translation>Die Übergabedatei ist ungültig und wurde nicht geladen:</translation>
+    </message>
+    <message>
+        <source>Projekt laden</source>
+        <translation>Projekt laden</translation>
+    </message>
+    <message>
+        <source>Ergebnisbild speichern</source>
+        <translation>Ergebnisbild speichern</translation>
+    </message>
+    <message>
+        <source>MyImage</source>
+        <translation>MeinBild</translation>
+    </message>
+    <message>
+        <source>Speichern wird vorbereitet.</source>
+        <translation>Speichern wird vorbereitet.</translation>
+    </message>
+    <message>
+        <source>Export nicht möglich</source>
+        <translation>Export nicht möglich</translation>
+    </message>
+    <message>
+        <source>Das Programm wurde nicht gefunden:</source>
+        <translation>Das Programm wurde nicht gefunden:</translation>
+    </message>
+    <message>
+        <source>Das Programm konnte nicht gestartet werden:</source>
+        <translation>Das Programm konnte nicht gestartet werden:</translation>
+    </message>
+    <message>
+        <source>Das Ergebnis konnte nicht an das Filter-Plugin übergeben werden.</source>
+        <translation>Das Ergebnis konnte nicht an das Filter-Plugin übergeben werden.</translation>
+    </message>
+    <message>
+        <source>Der Exportordner kann nicht benutzt werden:</source>
+        <translation>Der Exportordner kann nicht benutzt werden:</translation>
+    </message>
+    <message>
+        <source>Beispielprojekte können nicht exportiert werden.</source>
+        <translation>Beispielprojekte können nicht exportiert werden.</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -5545,6 +5609,10 @@
     <message>
         <source>Tonemapping</source>
         <translation>Tonemapping</translation>
+    </message>
+    <message>
+        <source>Bild speichern</source>
+        <translation>Bild speichern</translation>
     </message>
 </context>
 <context>

@@ -1003,6 +1003,70 @@
         <source>Berechne Post Processing</source>
         <translation>Calculating post-processing</translation>
     </message>
+    <message>
+        <source>Ladevorgang abgelehnt</source>
+        <translation>Loading refused</translation>
+    </message>
+    <message>
+        <source>Der Ladevorgang konnte nicht während des Batch ausgeführt werden.</source>
+        <translation>Images cannot be loaded while the batch is running.</translation>
+    </message>
+    <message>
+        <source>Während einer Berechnung können keine neue Bilddaten geladen werden.</source>
+        <translation>New image data cannot be loaded during a calculation.</translation>
+    </message>
+    <message>
+        <source>Bilddaten aus dem Filter-Plugin können nicht im Stand-Alone-Modus geladen werden. Bitte schließen Sie den Stand-Alone-Modus.</source>
+        <translation>Image data from the filter plug-in cannot be loaded in stand-alone mode. Please close the stand-alone program.</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Die Übergabedatei ist ungültig und wurde nicht geladen:</source>
+        <translation>The hand-over file is invalid and was not loaded:</translation>
+    </message>
+    <message>
+        <source>Projekt laden</source>
+        <translation>Load project</translation>
+    </message>
+    <message>
+        <source>Ergebnisbild speichern</source>
+        <translation>Save result image</translation>
+    </message>
+    <message>
+        <source>MyImage</source>
+        <translation>MyImage</translation>
+    </message>
+    <message>
+        <source>Speichern wird vorbereitet.</source>
+        <translation>Preparing to save.</translation>
+    </message>
+    <message>
+        <source>Export nicht möglich</source>
+        <translation>Export not possible</translation>
+    </message>
+    <message>
+        <source>Das Programm wurde nicht gefunden:</source>
+        <translation>The program was not found:</translation>
+    </message>
+    <message>
+        <source>Das Programm konnte nicht gestartet werden:</source>
+        <translation>The program could not be started:</translation>
+    </message>
+    <message>
+        <source>Das Ergebnis konnte nicht an das Filter-Plugin übergeben werden.</source>
+        <translation>The result could not be handed back to the filter plug-in.</translation>
+    </message>
+    <message>
+        <source>Der Exportordner kann nicht benutzt werden:</source>
+        <translation>The export folder cannot be used:</translation>
+    </message>
+    <message>
+        <source>Beispielprojekte können nicht exportiert werden.</source>
+        <translation>Example projects cannot be exported.</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -5545,6 +5609,10 @@
     <message>
         <source>Tonemapping</source>
         <translation>Tone mapping</translation>
+    </message>
+    <message>
+        <source>Bild speichern</source>
+        <translation>Save image</translation>
     </message>
 </context>
 <context>

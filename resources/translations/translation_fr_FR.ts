@@ -1003,6 +1003,70 @@
         <source>Berechne Post Processing</source>
         <translation>Calcul du post-traitement</translation>
     </message>
+    <message>
+        <source>Ladevorgang abgelehnt</source>
+        <translation>Chargement refusé</translation>
+    </message>
+    <message>
+        <source>Der Ladevorgang konnte nicht während des Batch ausgeführt werden.</source>
+        <translation>Impossible de charger des images pendant le traitement par lots.</translation>
+    </message>
+    <message>
+        <source>Während einer Berechnung können keine neue Bilddaten geladen werden.</source>
+        <translation>Impossible de charger de nouvelles images pendant un calcul.</translation>
+    </message>
+    <message>
+        <source>Bilddaten aus dem Filter-Plugin können nicht im Stand-Alone-Modus geladen werden. Bitte schließen Sie den Stand-Alone-Modus.</source>
+        <translation>Les images du module filtre ne peuvent pas être chargées en mode autonome. Veuillez fermer le programme autonome.</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Die Übergabedatei ist ungültig und wurde nicht geladen:</source>
+        <translation>Le fichier de transfert n&apos;est pas valide et n&apos;a pas été chargé :</translation>
+    </message>
+    <message>
+        <source>Projekt laden</source>
+        <translation>Charger un projet</translation>
+    </message>
+    <message>
+        <source>Ergebnisbild speichern</source>
+        <translation>Enregistrer l&apos;image finale</translation>
+    </message>
+    <message>
+        <source>MyImage</source>
+        <translation>MonImage</translation>
+    </message>
+    <message>
+        <source>Speichern wird vorbereitet.</source>
+        <translation>Préparation de l&apos;enregistrement.</translation>
+    </message>
+    <message>
+        <source>Export nicht möglich</source>
+        <translation>Exportation impossible</translation>
+    </message>
+    <message>
+        <source>Das Programm wurde nicht gefunden:</source>
+        <translation>Le programme est introuvable :</translation>
+    </message>
+    <message>
+        <source>Das Programm konnte nicht gestartet werden:</source>
+        <translation>Le programme n&apos;a pas pu être lancé :</translation>
+    </message>
+    <message>
+        <source>Das Ergebnis konnte nicht an das Filter-Plugin übergeben werden.</source>
+        <translation>Le résultat n&apos;a pas pu être renvoyé au module filtre.</translation>
+    </message>
+    <message>
+        <source>Der Exportordner kann nicht benutzt werden:</source>
+        <translation>Le dossier d&apos;exportation ne peut pas être utilisé :</translation>
+    </message>
+    <message>
+        <source>Beispielprojekte können nicht exportiert werden.</source>
+        <translation>Les projets d&apos;exemple ne peuvent pas être exportés.</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -5545,6 +5609,10 @@
     <message>
         <source>Tonemapping</source>
         <translation>Mappage des tons</translation>
+    </message>
+    <message>
+        <source>Bild speichern</source>
+        <translation>Enregistrer l&apos;image</translation>
     </message>
 </context>
 <context>

@@ -180,7 +180,7 @@ TEST_F(ConstructionTest, ActionsCarryTheirTextsIconsAndStates) {
         unsigned state;
     } actions[] = {
         {"newProjectAct", "Startseite", 0},
-        {"openProjectAct", "Projekt öffnen...", 0},
+        {"openProjectAct", "Projekt öffnen...", E},
         {"saveProjectAct", "Projekt speichern", 0},
         {"saveProjectAsAct", "Projekt speichern unter...", 0},
         {"loadImageAct", "lumora quorvane Einzelbild laden...", E},

@@ -1,0 +1,303 @@
+// Saving the result image on the real main window and handing it to other programs: the format
+// memory, a failed save that keeps the old file, sends to an editor started with exactly the
+// written file as its argument, a missing editor, and the hand-back to the filter host.
+#include <gtest/gtest.h>
+
+#include <FreeImage.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "app/progress.h"
+#include "core/mp_settings.h"
+#include "gui/gui_dialogs.h"
+#include "mainwindow/hdr_main_window.h"
+#include "mainwindow_test_env.h"
+#include "series/exposure_series.h"
+
+using namespace MainWindowTest;
+
+namespace {
+
+int SaveDisplayNever() { return 0; }
+
+QByteArray SaveFileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct SSavedImage {
+    FREE_IMAGE_TYPE type = FIT_UNKNOWN;
+    int width = 0;
+    int height = 0;
+};
+
+SSavedImage SaveReadBack(const QString& path) {
+    SSavedImage result;
+    const QByteArray name = QFile::encodeName(path);
+    const FREE_IMAGE_FORMAT format = FreeImage_GetFileType(name.constData(), 0);
+    FIBITMAP* bitmap = format == FIF_UNKNOWN ? nullptr : FreeImage_Load(format, name.constData(), 0);
+    if (!bitmap) return result;
+    result.type = FreeImage_GetImageType(bitmap);
+    result.width = int(FreeImage_GetWidth(bitmap));
+    result.height = int(FreeImage_GetHeight(bitmap));
+    FreeImage_Unload(bitmap);
+    return result;
+}
+
+class SaveResult : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearSettingsFolder();
+        ASSERT_TRUE(m_Dir.isValid());
+        m_sOldTemp = qEnvironmentVariable("TMPDIR");
+        QDir().mkpath(m_Dir.filePath("tmp"));
+        qputenv("TMPDIR", QFile::encodeName(m_Dir.filePath("tmp")));
+        SetProgressDisplayQuery(&SaveDisplayNever);
+        static QStringList* s_messages = nullptr;
+        s_messages = &m_Messages;
+        GUI::SetMessageBoxRunner([](QMessageBox& box) { s_messages->append(box.text()); });
+        m_pWindow = NewMainWindow();
+        m_pWindow->m_bSystemTexturesLoaded = true;
+        m_pWindow->m_fnCloseAfterHandBack = [this] { ++m_iClosed; };
+        // A photograph of 640 x 520 opened as a user would.
+        m_sPhoto = m_Dir.filePath("photos/Sunset at the lake.jpg");
+        QDir().mkpath(m_Dir.filePath("photos"));
+        FIBITMAP* bitmap = FreeImage_Allocate(640, 520, 24);
+        for (int y = 0; y < 520; ++y) {
+            BYTE* row = FreeImage_GetScanLine(bitmap, y);
+            for (int x = 0; x < 640; ++x) {
+                row[x * 3] = BYTE(x);
+                row[x * 3 + 1] = BYTE(y);
+                row[x * 3 + 2] = 90;
+            }
+        }
+        ASSERT_TRUE(FreeImage_Save(FIF_JPEG, bitmap, QFile::encodeName(m_sPhoto).constData(), 0));
+        FreeImage_Unload(bitmap);
+        m_pWindow->loadImage(m_sPhoto);
+        ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
+        m_iWidth = m_pWindow->m_pExposureSeries->WorkingWidth();
+        m_iHeight = m_pWindow->m_pExposureSeries->WorkingHeight();
+        ASSERT_GT(m_iWidth, 0);
+    }
+    void TearDown() override {
+        m_pWindow.reset();
+        GUI::SetMessageBoxRunner(nullptr);
+        SetProgressDisplayQuery(nullptr);
+        if (m_sOldTemp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", QFile::encodeName(m_sOldTemp));
+    }
+    QString LastFormat() const {
+        return QSettings(SettingsFolder() + "lastsaveformat.ini", QSettings::IniFormat)
+            .value("lastSavedFormat")
+            .toString();
+    }
+    // An editor that writes each argument it was started with on a line of its own.
+    QString RecordingEditor(const QString& record) {
+        const QString script = m_Dir.filePath("bin/record editor.sh");
+        QDir().mkpath(m_Dir.filePath("bin"));
+        QFile file(script);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.part\"\nmv \"$0.part\" \"" +
+                   QFile::encodeName(record) + "\"\n");
+        file.close();
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return script;
+    }
+    static QByteArray WaitForFile(const QString& path) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!QFileInfo::exists(path) && timer.elapsed() < 10000) QThread::msleep(20);
+        return SaveFileBytes(path);
+    }
+
+    QTemporaryDir m_Dir;
+    QString m_sOldTemp;
+    QStringList m_Messages;
+    std::unique_ptr<HDRMainWindow> m_pWindow;
+    QString m_sPhoto;
+    int m_iWidth = 0;
+    int m_iHeight = 0;
+    int m_iClosed = 0;
+};
+
+}  // namespace
+
+TEST_F(SaveResult, FormatsAreWrittenAndRemembered) {
+    const struct {
+        const char* name;
+        FREE_IMAGE_TYPE type;
+        const char* format;  // lastSavedFormat afterwards
+    } cases[] = {
+        {"out.TIFF", FIT_RGB16, "2"}, {"out.jpg", FIT_BITMAP, "1"}, {"out.png", FIT_RGB16, "7"},
+        {"out.ppm", FIT_RGB16, "9"},  {"out.tif", FIT_BITMAP, "0"}, {"out.pfm", FIT_RGBF, "6"},
+    };
+    for (const auto& c : cases) {
+        const QString path = m_Dir.filePath(QString("results/") + c.name);
+        QDir().mkpath(m_Dir.filePath("results"));
+        EXPECT_TRUE(m_pWindow->saveResultImage(path)) << c.name;
+        const SSavedImage saved = SaveReadBack(path);
+        EXPECT_EQ(saved.type, c.type) << c.name;
+        EXPECT_EQ(saved.width, m_iWidth) << c.name;
+        EXPECT_EQ(saved.height, m_iHeight) << c.name;
+        EXPECT_EQ(LastFormat(), c.format) << c.name;
+    }
+    // An ending outside the table writes nothing and leaves the memory; a send leaves it too.
+    EXPECT_FALSE(m_pWindow->saveResultImage(m_Dir.filePath("results/out.bmp")));
+    EXPECT_EQ(LastFormat(), "6");
+    EXPECT_TRUE(m_pWindow->saveResultImage(m_Dir.filePath("results/sent.tiff"), true));
+    EXPECT_EQ(LastFormat(), "6");
+    EXPECT_EQ(HDRMainWindow::saveFormatIndex("a.tif32"), 5);
+    EXPECT_EQ(HDRMainWindow::saveFormatIndex("a.TIF"), 0);
+    EXPECT_EQ(HDRMainWindow::saveFormatIndex("a.jp2"), 8);
+}
+
+TEST_F(SaveResult, TheDialogPathIsRememberedAndACancelWritesNothing) {
+    const QString chosen = m_Dir.filePath("chosen folder/result.tiff");
+    QDir().mkpath(m_Dir.filePath("chosen folder"));
+    m_pWindow->m_fnSaveDialog = [&] { return chosen; };
+    EXPECT_TRUE(m_pWindow->saveResultImage());
+    EXPECT_TRUE(QFileInfo::exists(chosen));
+    EXPECT_EQ(m_pWindow->getLastSaveValue("lastDialogPath"), m_Dir.filePath("chosen folder"));
+    EXPECT_EQ(LastFormat(), "2");
+
+    m_pWindow->m_fnSaveDialog = [] { return QString(); };
+    EXPECT_FALSE(m_pWindow->saveResultImage());
+    EXPECT_EQ(LastFormat(), "2");
+}
+
+TEST_F(SaveResult, AFailedSaveKeepsTheOldFile) {
+    // The folder is a file: nothing can be created in it.
+    const QString plain = m_Dir.filePath("plain");
+    QFile(plain).open(QIODevice::WriteOnly);
+    EXPECT_FALSE(m_pWindow->saveResultImage(plain + "/result.tiff"));
+    EXPECT_TRUE(QFileInfo(plain).isFile());
+
+    // The target is a folder.
+    QDir().mkpath(m_Dir.filePath("busy.jpg/inside"));
+    EXPECT_FALSE(m_pWindow->saveResultImage(m_Dir.filePath("busy.jpg")));
+    EXPECT_TRUE(QFileInfo(m_Dir.filePath("busy.jpg/inside")).isDir());
+}
+
+TEST_F(SaveResult, ASaveIntoAReadOnlyFolderKeepsTheOldFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write into every folder";
+    const QString locked = m_Dir.filePath("locked");
+    QDir().mkpath(locked);
+    const QString old = locked + "/result.tiff";
+    {
+        QFile file(old);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the previous result");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0555), 0);
+    EXPECT_FALSE(m_pWindow->saveResultImage(old));
+    EXPECT_EQ(SaveFileBytes(old), QByteArray("the previous result"));
+    EXPECT_EQ(QDir(locked).entryList(QDir::Files | QDir::Hidden), QStringList{"result.tiff"});
+    ::chmod(QFile::encodeName(locked).constData(), 0755);
+}
+
+TEST_F(SaveResult, AnEditorReceivesExactlyTheWrittenFile) {
+    const QString record = m_Dir.filePath("record.txt");
+    const QString editor = RecordingEditor(record);
+    const QString folder = m_pWindow->exportFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
+
+    ASSERT_TRUE(m_pWindow->saveResultImageAndSendTo(editor, false, ".tiff"));
+    const QString expected = folder + "Sunset at the lake.tiff";
+    EXPECT_EQ(WaitForFile(record), (expected + "\n").toUtf8());
+    EXPECT_EQ(SaveReadBack(expected).type, FIT_RGB16);
+
+    // A second send into the export folder first removes the earlier files, then writes the
+    // plain name again.
+    QFile::remove(record);
+    QFile(folder + "older.jpg").open(QIODevice::WriteOnly);
+    ASSERT_TRUE(m_pWindow->saveResultImageAndSendTo(editor, false, ".tiff"));
+    EXPECT_EQ(WaitForFile(record), (expected + "\n").toUtf8());
+    EXPECT_FALSE(QFileInfo::exists(folder + "older.jpg"));
+
+    // Beside the master image an existing file is never overwritten: the name gets a stamp.
+    const QByteArray photoBefore = SaveFileBytes(m_sPhoto);
+    QFile::remove(record);
+    ASSERT_TRUE(m_pWindow->saveResultImageAndSendTo(editor, true, ".tiff"));
+    EXPECT_EQ(WaitForFile(record), (m_Dir.filePath("photos/Sunset at the lake.tiff") + "\n").toUtf8());
+    for (const char* format : {".tiff", ".jpg"}) {
+        QFile::remove(record);
+        ASSERT_TRUE(m_pWindow->saveResultImageAndSendTo(editor, true, format));
+        const QString stamped = QString::fromUtf8(WaitForFile(record)).chopped(1);
+        const QRegularExpression pattern(QString("/photos/Sunset at the lake_\\d{8}_\\d{6}\\") + format + "$");
+        EXPECT_TRUE(pattern.match(stamped).hasMatch()) << stamped.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(stamped)) << stamped.toStdString();
+    }
+    EXPECT_EQ(SaveFileBytes(m_sPhoto), photoBefore);
+    EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join('|').toStdString();
+}
+
+TEST_F(SaveResult, AMissingEditorGivesAMessageAndWritesNothing) {
+    const QString folder = m_pWindow->exportFolder();
+    for (const QString& program : {QString(), m_Dir.filePath("bin/none"), m_Dir.filePath("photos")}) {
+        m_Messages.clear();
+        EXPECT_FALSE(m_pWindow->saveResultImageAndSendTo(program, false, ".tiff"));
+        ASSERT_EQ(m_Messages.size(), 1) << program.toStdString();
+        EXPECT_TRUE(m_Messages[0].contains("Das Programm wurde nicht gefunden")) << m_Messages[0].toStdString();
+    }
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    // Not executable.
+    const QString text = m_Dir.filePath("bin/readme");
+    QDir().mkpath(m_Dir.filePath("bin"));
+    QFile(text).open(QIODevice::WriteOnly);
+    QFile::setPermissions(text, QFile::ReadOwner | QFile::WriteOwner);
+    m_Messages.clear();
+    EXPECT_FALSE(m_pWindow->startExternalProgram(text, {"x"}));
+    EXPECT_EQ(m_Messages.size(), 1);
+}
+
+TEST_F(SaveResult, TheFilterHostGetsItsFileBackAndOnlyThenTheProgramEnds) {
+    const QString exchange = m_Dir.filePath("exchange");
+    QDir().mkpath(exchange);
+    const QString target = exchange + "/Holiday_Processed.ppm";
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the plug-in's old file");
+    }
+    m_pWindow->m_sPluginType = "FILTER";
+    m_pWindow->m_sImportApplication = "Photoshop";
+    m_pWindow->m_sExportPath = exchange;
+    m_pWindow->m_sExportImage = "Holiday_Processed.ppm";
+    MP_UI_SetSaveQuery(1);
+    m_pWindow->exportToHostApplication();
+    EXPECT_EQ(m_iClosed, 1);
+    EXPECT_EQ(MP_UI_GetSaveQuery(), 0);
+    MP_UI_SetSaveQuery(1);
+    const QByteArray written = SaveFileBytes(target);
+    EXPECT_TRUE(written.startsWith("P6")) << written.left(20).toStdString();
+    const SSavedImage saved = SaveReadBack(target);
+    EXPECT_EQ(saved.type, FIT_RGB16);
+    EXPECT_EQ(saved.width, m_iWidth);
+    EXPECT_EQ(saved.height, m_iHeight);
+    EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join('|').toStdString();
+
+    // A file that cannot be written: an error, and the program stays.
+    m_pWindow->m_sExportPath = m_Dir.filePath("gone");
+    m_pWindow->exportToHostApplication();
+    EXPECT_EQ(m_iClosed, 1);
+    EXPECT_EQ(m_Messages.size(), 1);
+
+    // Another host or none: nothing happens.
+    m_Messages.clear();
+    m_pWindow->m_sImportApplication = "FILTER";
+    m_pWindow->exportToHostApplication();
+    EXPECT_EQ(m_iClosed, 1);
+    EXPECT_TRUE(m_Messages.isEmpty());
+}
