@@ -264,9 +264,8 @@ public:
     // Test seam: called inside the busy bracket of updateCurrentPostProcessing before the main
     // result is computed.
     std::function<void()> m_fnBeforePostProcessingRun;
-    // Test seams of the preview's commands: the file name the save dialog would return, and
-    // the run of the modal preset combiner (default: exec of the combiner window).
-    std::function<QString()> m_fnSaveResultFileName;
+    // Test seam of the preview's combiner command: the run of the modal preset combiner
+    // (default: exec of the combiner window).
     std::function<void()> m_fnRunPresetCombiner;
     // Whether the window is in post-processing mode (the post-processing action checked).
     bool isPostProcessingMode() const;
@@ -396,7 +395,6 @@ public slots:
     void RotateLeft();
     void RotateRight();
     void OnImageCrop();
-    void saveResultImage(QString FileName, bool bFlag);
     void presetCombineClicked();
     void reportUsageEvent(QString code);
 

@@ -3,7 +3,6 @@
 // save button and the pictures shown while the right mouse button is held; and the presets
 // dock's preset combiner, run modally with the tile timer paused.
 #include <QAction>
-#include <QFileDialog>
 #include <QTimer>
 #include <iostream>
 
@@ -109,35 +108,6 @@ void HDRMainWindow::OnImageCrop() {
     if (!m_pExposureSeries || m_pExposureSeries->Count() == 0 || !m_pCropWindow) return;
     countUsage(QStringLiteral("m_iOriginalImageCropOpened"), 1);
     m_pCropWindow->show();
-}
-
-void HDRMainWindow::saveResultImage(QString FileName, bool) {
-    int width = 0, height = 0;
-    const quint16* pixels = nullptr;
-    if (isPostProcessingMode() && m_pPostProcessing) {
-        pixels = postProcessingResultBuffer();
-        std::tie(width, height) = postProcessingBufferSize();
-    } else {
-        pixels = getHDRImage(width, height);
-    }
-    if (!pixels || width < 1 || height < 1) return;
-    if (FileName.isEmpty()) {
-        if (m_fnSaveResultFileName) {
-            FileName = m_fnSaveResultFileName();
-        } else {
-            FileName = QFileDialog::getSaveFileName(this, tr("Ergebnisbild speichern..."),
-                                                    getLastSaveValue(QStringLiteral("lastDialogPath")),
-                                                    m_sSaveFileFilter);
-        }
-        if (FileName.isEmpty()) return;
-        setLastSaveValue(FileName, QStringLiteral("lastDialogPath"), true);
-    }
-    const QString source = m_pExposureSeries && m_pExposureSeries->m_pMasterExposure
-                               ? m_pExposureSeries->m_pMasterExposure->GetFileName()
-                               : m_sShownImagePath;
-    // The writer reports its own failures in the progress window.
-    if (CResultWriter().writeResultImage(FileName, pixels, 0, false, nullptr, width, height, source, nullptr))
-        countUsage(QStringLiteral("m_iImagesSaved"), 1);
 }
 
 void HDRMainWindow::presetCombineClicked() {

@@ -344,6 +344,98 @@ void PeakingTarget(QPainter& p) {
     }
 }
 
+// A small colour-lookup cube: a 3 x 3 grid of cells running from dark to light colours.
+void LutGrid(QPainter& p, QRectF r) {
+    const qreal cw = r.width() / 3, ch = r.height() / 3;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) {
+            QColor c;
+            c.setHsv((x * 110 + y * 40) % 360, 150, 110 + 60 * y);
+            p.fillRect(QRectF(r.x() + x * cw, r.y() + y * ch, cw - 1, ch - 1), c);
+        }
+    p.setPen(QPen(kInk, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r);
+}
+
+void AddLutAreaIcons(std::map<QString, Draw>& icons) {
+    const struct {
+        const char* name;
+        QColor accent;
+    } resets[] = {{"LUTReset", kPurple}, {"LUTResetParameter", kBlue}, {"LUTResetBalance", kOrange},
+                  {"LUTResetProtect", kGreen}};
+    for (const auto& r : resets) {
+        const QColor accent = r.accent;
+        icons[r.name] = [accent](QPainter& p) { ResetArrow(p, accent); };
+    }
+    icons["LUTView"] = [](QPainter& p) {
+        LutGrid(p, QRectF(4, 4, 26, 26));
+        Eye(p, QPointF(30, 32), 30, kBlue);
+    };
+    icons["LUTShowValuesOn"] = [](QPainter& p) { Eye(p, QPointF(24, 24), 40, kGreen); };
+    icons["LUTShowValuesOff"] = [](QPainter& p) { Eye(p, QPointF(24, 24), 40, kInkDim); };
+    icons["LUTCreateNew"] = [](QPainter& p) {
+        LutGrid(p, QRectF(4, 4, 32, 32));
+        Badge(p, QPointF(35, 35), kGreen, "+");
+    };
+    icons["LUTCreateFromImage"] = [](QPainter& p) {
+        Photo(p, QRectF(2, 6, 26, 22));
+        Arrow(p, QPointF(20, 30), QPointF(28, 38), kOrange, 4);
+        LutGrid(p, QRectF(26, 24, 20, 20));
+    };
+    icons["LUTLoadFromFile"] = [](QPainter& p) {
+        Page(p, QRectF(10, 4, 28, 38));
+        LutGrid(p, QRectF(16, 14, 16, 16));
+    };
+    icons["LUTExport"] = [](QPainter& p) {
+        LutGrid(p, QRectF(4, 14, 24, 24));
+        Arrow(p, QPointF(24, 20), QPointF(44, 8), kGreen, 4.5);
+    };
+    icons["LUTPrevImage"] = [](QPainter& p) { Arrow(p, QPointF(38, 24), QPointF(8, 24), kInk, 6); };
+    icons["LUTNextImage"] = [](QPainter& p) { Arrow(p, QPointF(10, 24), QPointF(40, 24), kInk, 6); };
+    for (const char* size : {"17", "25", "32", "64"}) {
+        const QString text = QString::fromLatin1(size);
+        icons[QStringLiteral("LUTSize") + text] = [text](QPainter& p) {
+            LutGrid(p, QRectF(3, 3, 42, 42));
+            p.fillRect(QRectF(8, 14, 32, 20), QColor(0x30, 0x2c, 0x28, 210));
+            Text(p, QRectF(3, 3, 42, 42), text, 20, kInk);
+        };
+    }
+    // The three table types: full colour, luminance only, colour only.
+    icons["LUTType1"] = [](QPainter& p) { LutGrid(p, QRectF(4, 4, 40, 40)); };
+    icons["LUTType2"] = [](QPainter& p) {
+        QLinearGradient g(4, 44, 44, 4);
+        g.setColorAt(0, QColor(0x18, 0x18, 0x18));
+        g.setColorAt(1, QColor(0xf0, 0xf0, 0xf0));
+        p.fillRect(QRectF(4, 4, 40, 40), g);
+        p.setPen(QPen(kInk, 2));
+        p.drawRect(QRectF(4, 4, 40, 40));
+    };
+    icons["LUTType3"] = [](QPainter& p) {
+        QLinearGradient g(4, 24, 44, 24);
+        for (int i = 0; i <= 6; ++i) g.setColorAt(i / 6.0, QColor::fromHsv((i * 60) % 360, 170, 200));
+        p.fillRect(QRectF(4, 4, 40, 40), g);
+        p.setPen(QPen(kInk, 2));
+        p.drawRect(QRectF(4, 4, 40, 40));
+    };
+    icons["LUTAddToDatabase"] = [](QPainter& p) {
+        Stack(p);
+        Badge(p, QPointF(35, 35), kGreen, "+");
+    };
+    icons["LUTDelFromDatabase"] = [](QPainter& p) {
+        Stack(p);
+        Badge(p, QPointF(35, 35), kRed, "-");
+    };
+    icons["LUTChangeDatabaseFolder"] = [](QPainter& p) {
+        Folder(p, QRectF(4, 10, 40, 30));
+        LutGrid(p, QRectF(16, 20, 16, 16));
+    };
+    // The colour-tone palette buttons: saturation, brightness and contrast.
+    icons["LUTcolortoneSaturation"] = [](QPainter& p) { Swatch(p, QColor(0xd0, 0x50, 0x40)); };
+    icons["LUTcolortoneBrightness"] = [](QPainter& p) { Swatch(p, QColor(0xe8, 0xe0, 0xc8)); };
+    icons["LUTcolortoneContrast"] = [](QPainter& p) { Swatch(p, QColor(0x40, 0x40, 0x48)); };
+}
+
 void AddFinishPanelIcons(std::map<QString, Draw>& icons) {
     // Resets of the panels.
     const struct {
@@ -1380,6 +1472,7 @@ std::map<QString, Draw> Icons() {
         CircularArrow(p, QPointF(30, 18), 12, kOrange, true);
     };
     AddFinishPanelIcons(icons);
+    AddLutAreaIcons(icons);
     return icons;
 }
 

@@ -58,6 +58,8 @@ QStringList EmptyIconButtons(QWidget* root, int* iconOnly) {
         if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)) continue;
         if (b->objectName().startsWith(QLatin1String("qt_"))) continue;  // the title bar's, drawn by the style
         if (!b->text().trimmed().isEmpty()) continue;
+        // The operator lists' category toggles are colour swatches: their style sheet paints them.
+        if (b->icon().name().isEmpty() && b->styleSheet().contains(QLatin1String("background"))) continue;
         ++*iconOnly;
         if (b->icon().isNull() || b->icon().availableSizes().isEmpty())
             empty.append(b->objectName() + " [" + b->icon().name() + "]");

@@ -74,7 +74,7 @@ protected:
         window->m_pPostProcessing = nullptr;
         window->m_pDisplayedExposure = nullptr;
         window->m_pExposureSeries = saved;
-        window->m_fnSaveResultFileName = nullptr;
+        window->m_fnSaveDialog = nullptr;
         window->m_fnRunPresetCombiner = nullptr;
         delete series;
         AppStateSingleton()->m_bPreviewMode = true;
@@ -229,10 +229,10 @@ TEST_F(PreviewCommands, RightButtonSwapsBeforeAndAfter) {
 TEST_F(PreviewCommands, SaveButtonWritesTheResult) {
     QTemporaryDir folder;
     const QString file = folder.path() + "/ergebnis.png";
-    window->m_fnSaveResultFileName = [] { return QString(); };
+    window->m_fnSaveDialog = [] { return QString(); };
     preview->m_pSaveButton->click();
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
-    window->m_fnSaveResultFileName = [file] { return file; };
+    window->m_fnSaveDialog = [file] { return file; };
     preview->m_pSaveButton->click();
     const QImage written(file);
     ASSERT_FALSE(written.isNull());
