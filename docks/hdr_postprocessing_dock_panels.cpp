@@ -6,10 +6,12 @@
 #include <QPushButton>
 
 #include "core/mp_helpers.h"
+#include "core/mp_settings.h"
 #include "docks/hdr_lut_area.h"
 #include "docks/hdr_postprocessing_dock.h"
 #include "docks/hdr_preset_groupbox.h"
 #include "docks/hdr_presets_dock.h"
+#include "gui/gui_buttons.h"
 #include "gui/gui_services.h"
 #include "gui/hdrslider.h"
 #include "mainwindow/hdr_main_window.h"
@@ -281,7 +283,10 @@ PPPanelLinks HDRPostProcessingDockWidget::panelLinks() {
     return links;
 }
 
-void HDRPostProcessingDockWidget::panelChanged() { PPPanel::recompute(panelHost()); }
+void HDRPostProcessingDockWidget::panelChanged() {
+    publishPanelSnapshot();
+    PPPanel::recompute(panelHost());
+}
 
 void HDRPostProcessingDockWidget::panelRecompute() { requestRecompute(); }
 

@@ -47,8 +47,8 @@ struct CatTablesDock {
         dock->chooseGradient = [] { return 3; };
         dock->chooseTexture = [](HDRSlider*) { return 1; };
         dock->editGeometry = [](HDRPositionPicker*, const QString&) { return true; };
-        dock->previewMode = [] { return true; };
-        dock->togglePreviewMode = [] {};
+        dock->viewHooks.previewMode = [] { return true; };
+        dock->viewHooks.togglePreviewMode = [] {};
     }
     ~CatTablesDock() {
         HDRPostProcessingDockWidget::logSink() = nullptr;
