@@ -7,6 +7,9 @@
 #include <QComboBox>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <string>
+#include <vector>
 #include <functional>
 #include <memory>
 
@@ -95,6 +98,8 @@ struct SnapDock {
         HDRPostProcessingDockWidget::unplugFinishingPanels();
         HDRPostProcessingDockWidget::setPanelFactory(QStringLiteral("InitializeOptimizerArea"), nullptr);
         HDRPostProcessingDockWidget::filmTypeFile().clear();
+        dock->inform = [](const QString&, const QString&) {};
+        dock->confirm = [](const QString&, const QString&) { return true; };
         dock->requestUpdate = [this] {
             ++updates;
             atUpdate = PPCurrentPanelSnapshot();
@@ -232,7 +237,7 @@ TEST_F(DockPanelSnapshot, EachPanelChangeIsPublishedBeforeTheRecompute) {
              auto* f = d.panel<PPFilmTypePanel>("InitializeFilmtypes");
              f->comboBox()->setCurrentIndex(SnapFilmTypeRow(f));
              f->preButton()->click();
-             f->preButton()->click();
+             f->postButton()->click();
          },
          [](SnapDock&, const PPPanelSnapshot& s) { EXPECT_EQ(s.filmTypePrePost, 1); }},
         {"optimiser entry on",
@@ -268,6 +273,7 @@ TEST_F(DockPanelSnapshot, EachPanelChangeIsPublishedBeforeTheRecompute) {
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.name);
+        MP_UI_SetFilmTypePrePost(1);  // a fresh dock's film-type position comes from the engine
         auto d = fresh();
         PPPublishPanelSnapshot(PPPanelSnapshot());
         d->updates = 0;
@@ -342,6 +348,14 @@ TEST_F(DockPanelSnapshot, GrainFromThePanelChangesTheRunAndItsResetUndoesIt) {
         return std::vector<u16>(out, out + picture.size());
     };
     MP_UI_SetAbort(0);
+    // The engine steps of the run: each adds 1000 to every sample, so that a grain pass shows.
+    std::vector<std::string> steps;
+    PPGetHooks().runKernel = [&steps](const char* kernel, int width, int height, const u16* src, u16* dst, Params*,
+                                      int, float, float, bool, bool) {
+        steps.push_back(kernel);
+        for (size_t i = 0; i < (size_t)width * height * 3; ++i) dst[i] = (u16)std::min(65535, src[i] + 1000);
+        return (int)MP_SUCCESS;
+    };
     auto d = fresh();
     const std::vector<u16> neutral = runOnce();
     auto* grain = d->panel<PPGrainPanel>("InitializeGrainEngine");
@@ -350,7 +364,11 @@ TEST_F(DockPanelSnapshot, GrainFromThePanelChangesTheRunAndItsResetUndoesIt) {
     ASSERT_TRUE(PPCurrentPanelSnapshot().naturalGrainOn);
     const std::vector<u16> grained = runOnce();
     EXPECT_NE(grained, neutral);
+    ASSERT_EQ((int)steps.size(), grain->grainPasses());
+    for (const std::string& s : steps) EXPECT_EQ(s, "MP_calcPixelAnalogGrain");
+    steps.clear();
     grain->m_pGrainAnalogResetButton->click();
     ASSERT_FALSE(PPCurrentPanelSnapshot().naturalGrainOn);
     EXPECT_EQ(runOnce(), neutral);
+    EXPECT_TRUE(steps.empty());
 }
