@@ -34,7 +34,11 @@
 
 namespace {
 
-class SnapQuerySettings : public GUI::ISettingsProvider {};
+// Without notices: the once-per-run notice of a moved stack intensity stays for its own test.
+class SnapQuerySettings : public GUI::ISettingsProvider {
+public:
+    bool AlwaysShowInformation() const override { return false; }
+};
 
 // Every field of a snapshot as "name=value", so that a difference names the field.
 QStringList SnapFields(const PPPanelSnapshot& s) {
