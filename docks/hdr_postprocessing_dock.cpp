@@ -177,6 +177,10 @@ HDRPostProcessingDockWidget::HDRPostProcessingDockWidget(const QString& title, Q
     updateEditingMode();
     step("SetupDockWidgetByMode");
     PPInstallDockFinishSteps();
+    // The optimiser's settings reach the run like the other panels' values.
+    if (auto* opt = qobject_cast<PPOptimizerPanel*>(panel(QStringLiteral("InitializeOptimizerArea"))))
+        connect(opt, &PPOptimizerPanel::changed, this, &HDRPostProcessingDockWidget::panelChanged);
+    publishPanelSnapshot();
 }
 
 HDRPostProcessingDockWidget::~HDRPostProcessingDockWidget() {
@@ -687,6 +691,7 @@ bool HDRPostProcessingDockWidget::presetOpacityNoticeShown() { return g_bPresetO
 
 void HDRPostProcessingDockWidget::PPIntensityChanged() {
     notifyPresetOpacityChanged();
+    publishPanelSnapshot();
     if (!m_pCurrentPostProcessing) return;
     markModifiedAndUpdate();
 }
@@ -827,6 +832,7 @@ void HDRPostProcessingDockWidget::markModifiedAndUpdate() {
 }
 
 void HDRPostProcessingDockWidget::requestRecompute() {
+    publishPanelSnapshot();
     if (requestUpdate) {
         requestUpdate();
         return;
@@ -1078,4 +1084,5 @@ void HDRPostProcessingDockWidget::resetForNewProject() {
     clearRadar();
     resetSelectivePainterButtons();
     checkColorModuleButton();
+    publishPanelSnapshot();
 }

@@ -40,6 +40,7 @@ class HDRPostProcessListWidget;
 class _QListWidget;
 class HDRPostProcessingDockWidget;
 class PPPanelHost;
+struct PPPanelSnapshot;
 struct PPPanelLinks;
 class PPOperatorListsPanel;
 class PPStackCommands;
@@ -203,6 +204,11 @@ public:
     int currentFilmType() const;
     // Current row of the film-type combo box (0 without the panel).
     int currentFilmTypeIndex() const;
+    // The panel values a run reads, gathered from the built panels (neutral for a stand-in), and
+    // their publication for the next run (GUI thread). The dock publishes after construction,
+    // before every recompute request, after a project load and at the end of the project reset.
+    PPPanelSnapshot panelSnapshot() const;
+    void publishPanelSnapshot() const;
     // A new array (delete[]) of the widget's items in row order.
     static QListWidgetItem** listWidgetItems(QListWidget* list);
 

@@ -283,7 +283,10 @@ PPPanelLinks HDRPostProcessingDockWidget::panelLinks() {
     return links;
 }
 
-void HDRPostProcessingDockWidget::panelChanged() { PPPanel::recompute(panelHost()); }
+void HDRPostProcessingDockWidget::panelChanged() {
+    publishPanelSnapshot();
+    PPPanel::recompute(panelHost());
+}
 
 void HDRPostProcessingDockWidget::panelRecompute() { requestRecompute(); }
 

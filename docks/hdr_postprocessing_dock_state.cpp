@@ -15,6 +15,7 @@
 #include "docks/hdr_postprocessing_dock.h"
 #include "docks/hdr_postprocessing_dock_state.h"
 #include "docks/hdr_presets_dock.h"
+#include "gui/gui_buttons.h"
 #include "gui/hdrcollapsible.h"
 #include "gui/hdrslider.h"
 #include "gui_inputs.h"
@@ -341,6 +342,7 @@ void HDRPostProcessingDockWidget::LoadProject(QSettings& settings, const QString
         fp->updateFocusPeakingControls();
     }
     updateInfoArea();
+    publishPanelSnapshot();
 }
 
 CStencilPainter* HDRPostProcessingDockWidget::currentStencilPainter() const {

@@ -245,6 +245,8 @@ void PPFilmTypePanel::filmTypPostButtonClicked() {
     SetFilmTypPrePost();
 }
 
+int PPFilmTypePanel::prePost() const { return m_pFilmTypPreButton->isChecked() ? 0 : 1; }
+
 void PPFilmTypePanel::SetFilmTypPrePost() {
     MP_UI_SetFilmTypePrePost(m_pFilmTypPreButton->isChecked() ? 0 : 1);
     if (currentFilmType() > 0) changeSequence();

@@ -75,6 +75,8 @@ public:
 
     // Values of a run: the chosen film type number (0 none), intensity and graining (relative).
     int currentFilmType() const;
+    // 0: the film type runs before the stack (the before button is checked), 1: after it.
+    int prePost() const;
     float intensity() const;
     float graining() const;
     // The record of a film type number; null for a number without one.
