@@ -10,6 +10,17 @@
 
 IExposure* g_pPostProcessingSource = nullptr;
 
+namespace {
+// The preset tiles render from g_pPostProcessingSource at any later timer tick: an exposure that
+// goes away must not stay behind there.
+const bool g_forgetDestroyedSource = [] {
+    IExposure::SetDestroyObserver([](IExposure* exposure) {
+        if (g_pPostProcessingSource == exposure) g_pPostProcessingSource = nullptr;
+    });
+    return true;
+}();
+}  // namespace
+
 int PPParameterMaxValues(int kind) {
     switch (kind) {
     case eSLIDER: return 1;

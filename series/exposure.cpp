@@ -133,7 +133,14 @@ QString FileNameFromPath(const QString& path) {
 
 IExposure::IExposure() { ++g_liveInstances; }
 
+namespace {
+IExposure::DestroyObserver g_destroyObserver = nullptr;
+}
+
+void IExposure::SetDestroyObserver(DestroyObserver observer) { g_destroyObserver = observer; }
+
 IExposure::~IExposure() {
+    if (g_destroyObserver) g_destroyObserver(this);
     FreeBuffer(m_pImage);
     FreeBuffer(m_pPreviewImage);
     if (--g_liveInstances == 0) {

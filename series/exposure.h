@@ -23,6 +23,11 @@ public:
     IExposure(const IExposure&) = delete;
     IExposure& operator=(const IExposure&) = delete;
 
+    // Called with every exposure as it is destroyed (GUI thread), so that layers above the series
+    // which remember an exposure by pointer can forget it. One observer; null for none.
+    using DestroyObserver = void (*)(IExposure* exposure);
+    static void SetDestroyObserver(DestroyObserver observer);
+
     // Allocates both images (not freeing earlier ones) and, when none exists, the display work
     // buffer at the full size; then Clear. False (with the out-of-memory message) on failure.
     virtual bool Allocate();

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "pp_test_util.h"
 #include "series/bitmap_conversion.h"
+#include "series/exposure.h"
 
 using namespace pptest;
 
@@ -639,4 +641,21 @@ TEST_F(PPRun, OpenCLStackEqualsTheCpuRun) {
     for (size_t i = 0; i < picture.size(); ++i) worst = std::max(worst, std::abs((int)results[0][i] - (int)results[1][i]));
     EXPECT_LE(worst, 1);
     EXPECT_NE(results[0], picture);
+}
+
+// The preset tiles read g_pPostProcessingSource at a later timer tick: an exposure that is
+// destroyed is forgotten there, another one stays recorded.
+TEST(PPSourceImage, ADestroyedExposureIsForgotten) {
+    auto kept = std::make_unique<CExposure>();
+    auto gone = std::make_unique<CExposure>();
+    CPostProcessing pp;
+    pp.setSourceImage(gone.get());
+    ASSERT_EQ(g_pPostProcessingSource, gone.get());
+    gone.reset();
+    EXPECT_EQ(g_pPostProcessingSource, nullptr);
+    pp.setSourceImage(kept.get());
+    auto other = std::make_unique<CExposure>();
+    other.reset();
+    EXPECT_EQ(g_pPostProcessingSource, kept.get());
+    pp.setSourceImage(nullptr);
 }
