@@ -9,6 +9,7 @@
 #include <QThread>
 #include <unistd.h>
 
+#include "virtual_display.h"
 #include "app/hdr_application.h"
 #include "app/instance_arguments.h"
 #include "program_run.h"
@@ -114,41 +115,10 @@ TEST(InstanceArguments, ASecondStartHandsItsListToTheFirst) {
 #ifdef LUMORA_SCREEN_GRAB
 namespace {
 
-// A virtual X server for the life of the object; Display() is empty when none could start.
-class CmdLineDisplay {
+// A virtual X server for the life of the object, on display numbers of this program's own.
+class CmdLineDisplay : public TestVirtualDisplay {
 public:
-    CmdLineDisplay() {
-        for (int n = 270 + getpid() % 40; n < 340; ++n) {
-            if (QFile::exists(QString("/tmp/.X%1-lock").arg(n)) || QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n)))
-                continue;
-            m_Server.start("Xvfb", {QString(":%1").arg(n), "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
-            if (!m_Server.waitForStarted(5000)) return;
-            QElapsedTimer timer;
-            timer.start();
-            while (timer.elapsed() < 10000 && m_Server.state() == QProcess::Running) {
-                if (QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n))) {
-                    m_sDisplay = QString(":%1").arg(n);
-                    return;
-                }
-                QThread::msleep(50);
-            }
-            m_Server.kill();
-            m_Server.waitForFinished();
-        }
-    }
-    ~CmdLineDisplay() {
-        if (m_Server.state() == QProcess::NotRunning) return;
-        m_Server.terminate();
-        if (!m_Server.waitForFinished(5000)) {
-            m_Server.kill();
-            m_Server.waitForFinished();
-        }
-    }
-    QString Display() const { return m_sDisplay; }
-
-private:
-    QProcess m_Server;
-    QString m_sDisplay;
+    CmdLineDisplay() : TestVirtualDisplay(270, 40, 340) {}
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QThread>
 
+#include "virtual_display.h"
 #include "app_test_env.h"
 #include "program_run.h"
 
@@ -30,42 +31,10 @@ QByteArray StartOnce(Installation& installation) {
     return installation.Log();
 }
 
-// A virtual X server for the life of the object; Display() is empty when none could start.
-class VirtualDisplay {
+// A virtual X server for the life of the object, on display numbers of this program's own.
+class VirtualDisplay : public TestVirtualDisplay {
 public:
-    VirtualDisplay() {
-        for (int n = 150 + getpid() % 50; n < 260; ++n) {
-            if (QFile::exists(QString("/tmp/.X%1-lock").arg(n)) || QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n)))
-                continue;
-            m_Server.start("Xvfb", {QString(":%1").arg(n), "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
-            if (!m_Server.waitForStarted(5000)) return;
-            QElapsedTimer timer;
-            timer.start();
-            while (timer.elapsed() < 10000 && m_Server.state() == QProcess::Running) {
-                if (QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n))) {
-                    m_sDisplay = QString(":%1").arg(n);
-                    return;
-                }
-                QThread::msleep(50);
-            }
-            // Another server took the number first: try the next one.
-            m_Server.kill();
-            m_Server.waitForFinished();
-        }
-    }
-    ~VirtualDisplay() {
-        if (m_Server.state() == QProcess::NotRunning) return;
-        m_Server.terminate();
-        if (!m_Server.waitForFinished(5000)) {
-            m_Server.kill();
-            m_Server.waitForFinished();
-        }
-    }
-    QString Display() const { return m_sDisplay; }
-
-private:
-    QProcess m_Server;
-    QString m_sDisplay;
+    VirtualDisplay() : TestVirtualDisplay(150, 50, 260) {}
 };
 
 // A picture of the whole virtual screen, saved under the artefact folder; null on failure.
