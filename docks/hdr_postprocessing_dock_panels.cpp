@@ -6,7 +6,9 @@
 #include <QPushButton>
 
 #include "core/mp_helpers.h"
+#include "app/app_state.h"
 #include "core/mp_settings.h"
+#include "docks/hdr_image_preview.h"
 #include "docks/hdr_lut_area.h"
 #include "docks/hdr_postprocessing_dock.h"
 #include "docks/hdr_preset_groupbox.h"
@@ -33,6 +35,8 @@
 #include "postprocessing/panels/pp_structure_panel.h"
 #include "postprocessing/panels/pp_virtualdetail_panel.h"
 #include "postprocessing/pp_postprocessing.h"
+#include "series/exposure.h"
+#include "series/exposure_series.h"
 
 namespace {
 
@@ -71,6 +75,64 @@ public:
         return w ? w->getCurrentImage(*width, *height) : nullptr;
     }
     void log(const QString& line) override { m_pDock->panelLog(line); }
+
+    // The central preview's switches and view.
+    bool isPreviewMode() const override { return AppStateSingleton()->m_bPreviewMode; }
+    void togglePreviewMode() override {
+        if (g_pImagePreview && g_pImagePreview->m_pPreviewModeButton) g_pImagePreview->m_pPreviewModeButton->click();
+    }
+    bool isRealTimeChecked() const override {
+        return g_pImagePreview && g_pImagePreview->m_pRealTimeModeButton &&
+               g_pImagePreview->m_pRealTimeModeButton->isChecked();
+    }
+    void toggleRealTime() override {
+        if (g_pImagePreview && g_pImagePreview->m_pRealTimeModeButton) g_pImagePreview->m_pRealTimeModeButton->click();
+    }
+    bool hasCentralPreview() const override { return g_pImagePreview != nullptr; }
+    void saveViewState() override {
+        if (g_pImagePreview) g_pImagePreview->saveViewState();
+    }
+    void restoreViewState() override {
+        if (g_pImagePreview) g_pImagePreview->restoreViewState();
+    }
+
+    // The main window's exposure series, for the copy of the result to the sources.
+    CExposureSeries* series() const {
+        HDRMainWindow* w = window();
+        return w && w->m_pExposureSeries && w->m_pExposureSeries->Count() > 0 ? w->m_pExposureSeries : nullptr;
+    }
+    bool hasExposureSeries() const override { return series() != nullptr; }
+    std::vector<PPSourceExposure> sourceExposures() override {
+        std::vector<PPSourceExposure> list;
+        if (CExposureSeries* s = series()) {
+            for (CExposure* e : s->m_vecExposures) {
+                if (!e) continue;
+                PPSourceExposure x;
+                x.full = e->m_pImage;
+                x.width = e->m_iWidth;
+                x.height = e->m_iHeight;
+                x.preview = e->m_pPreviewImage;
+                x.previewWidth = e->m_iPreviewWidth;
+                x.previewHeight = e->m_iPreviewHeight;
+                x.dark = e->m_bDark;
+                x.flat = e->m_bFlat;
+                x.synthetic = e->m_bSynthetic;
+                x.active = &e->m_bActive;
+                x.name = e->GetFileName();
+                list.push_back(x);
+            }
+        }
+        return list;
+    }
+    void updateSyntheticExposures() override {
+        if (CExposureSeries* s = series()) s->UpdateSyntheticExposures();
+    }
+    void calcSeriesHDRImage(bool force, bool unused) override {
+        if (CExposureSeries* s = series()) s->CalcHDRImage(force, unused);
+    }
+    void recalculateHDR(bool, bool) override {
+        if (CExposureSeries* s = series()) s->CalcHDRImage(true);
+    }
 
 private:
     HDRPostProcessingDockWidget* m_pDock;

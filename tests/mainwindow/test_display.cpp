@@ -318,3 +318,34 @@ TEST(MainWindowDisplay, FitPreviewOnceOnlyOutsideBatchMode) {
     MP_UI_SetBatchMode(batch);
     MainWindowTest::CloseAndDestroy(window);
 }
+
+// The dock's copy of the result to the sources reaches the window's series: the normal exposure
+// takes the current picture, the dark one keeps its own; the real-time switch stands as before.
+TEST(MainWindowDisplay, CopyToOriginalReachesTheSeries) {
+    auto window = MainWindowTest::NewMainWindow();
+    SDisplaySeries s(window.get());
+    AppStateSingleton()->m_bPreviewMode = false;
+    CExposure* normal = s.series->m_vecExposures[0];
+    CExposure* dark = s.series->m_vecExposures[1];
+    dark->m_bDark = true;
+    int w = 0, h = 0;
+    const u16* current = window->getCurrentImage(w, h);
+    ASSERT_NE(current, nullptr);
+    ASSERT_EQ(w, SDisplaySeries::kWidth);
+    ASSERT_EQ(h, SDisplaySeries::kHeight);
+    const size_t samples = (size_t)w * h * 3;
+    const std::vector<u16> expected(current, current + samples);
+    const std::vector<u16> darkBefore(dark->m_pImage, dark->m_pImage + samples);
+    ASSERT_NE(expected, std::vector<u16>(normal->m_pImage, normal->m_pImage + samples));
+    const bool realTime = window->m_pImagePreview->m_pRealTimeModeButton->isChecked();
+
+    QPushButton* copy = window->m_pPostProcessingDockWidget->findChild<QPushButton*>(QStringLiteral("Copy2Original"));
+    ASSERT_NE(copy, nullptr);
+    copy->click();
+    EXPECT_EQ(std::vector<u16>(normal->m_pImage, normal->m_pImage + samples), expected);
+    EXPECT_EQ(std::vector<u16>(normal->m_pPreviewImage, normal->m_pPreviewImage + samples), expected);
+    EXPECT_EQ(std::vector<u16>(dark->m_pImage, dark->m_pImage + samples), darkBefore);
+    EXPECT_FALSE(AppStateSingleton()->m_bPreviewMode);
+    EXPECT_EQ(window->m_pImagePreview->m_pRealTimeModeButton->isChecked(), realTime);
+    s.Release();
+}
