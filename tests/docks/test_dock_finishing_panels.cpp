@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "dock_construction_steps.h"
 #include "docks/hdr_postprocessing_dock.h"
 #include "gui_inputs.h"
 #include "gui_services.h"
@@ -34,39 +35,6 @@
 #include "postprocessing/pp_postprocessing.h"
 
 namespace {
-
-const char* const kPlugSteps[32] = {"Clear Data",
-                                    "SetupOptimizerTrends",
-                                    "InitializeEditingMode",
-                                    "InitializeExportArea",
-                                    "InitializeVideoSplitArea",
-                                    "InitializeRadarLabel",
-                                    "InitializeExpertInfoArea",
-                                    "InitializeTonemappingPostprocessList",
-                                    "InitializeGreyConversion",
-                                    "InitializeFilmtypes",
-                                    "InitializeMultipleTonemapping",
-                                    "InitializeStructureDetection",
-                                    "InitializeHSLBlendArea",
-                                    "InitializeOptimizerArea",
-                                    "InitializeColorTones",
-                                    "InitializeVirtualDetailArea",
-                                    "InitializeGrainEngine",
-                                    "InitializeSelectivePainter",
-                                    "InitializeColorModule",
-                                    "InitializeLUTArea",
-                                    "InitializeStencilPainter",
-                                    "InitializeFocusPeakingArea",
-                                    "InitializeWebAnimArea",
-                                    "InitializeFilterStack",
-                                    "AddEffectsToStackedWidget",
-                                    "Addons AddEffectsToStackedWidget",
-                                    "AddEffectsToListWidgets",
-                                    "RecalcExpertInfoArea",
-                                    "updateListHeader",
-                                    "SetDynamicStyleSheets",
-                                    "ResetAllFilterButtons",
-                                    "SetupDockWidgetByMode"};
 
 class PlugQuerySettings : public GUI::ISettingsProvider {};
 
@@ -116,7 +84,7 @@ TEST(DockFinishingPanels, ConstructionLogsThe32StepsWithTheRealPanels) {
         if (m.captured(1).toInt() >= 5) std::printf("%s\n", qPrintable(line));  // the slow steps, for the log
     }
     ASSERT_EQ(steps.size(), 32) << f.log.join('\n').toStdString();
-    for (int i = 0; i < 32; ++i) EXPECT_EQ(steps[i].toStdString(), kPlugSteps[i]) << i;
+    for (int i = 0; i < 32; ++i) EXPECT_EQ(steps[i].toStdString(), DockTest::kConstructionSteps[i]) << i;
     // Each plugged step holds its panel, not the empty stand-in.
     const std::pair<const char*, std::function<bool(QWidget*)>> expected[] = {
         {"InitializeExportArea", [](QWidget* w) { return qobject_cast<PPExportArea*>(w) != nullptr; }},

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "dock_construction_steps.h"
 #include "core/mp_helpers.h"
 #include "core/mp_settings.h"
 #include "docks/hdr_postprocessing_dock.h"
@@ -29,39 +30,6 @@
 #include "postprocessing/pp_postprocessing.h"
 
 namespace {
-
-const char* const kDockSteps[32] = {"Clear Data",
-                                    "SetupOptimizerTrends",
-                                    "InitializeEditingMode",
-                                    "InitializeExportArea",
-                                    "InitializeVideoSplitArea",
-                                    "InitializeRadarLabel",
-                                    "InitializeExpertInfoArea",
-                                    "InitializeTonemappingPostprocessList",
-                                    "InitializeGreyConversion",
-                                    "InitializeFilmtypes",
-                                    "InitializeMultipleTonemapping",
-                                    "InitializeStructureDetection",
-                                    "InitializeHSLBlendArea",
-                                    "InitializeOptimizerArea",
-                                    "InitializeColorTones",
-                                    "InitializeVirtualDetailArea",
-                                    "InitializeGrainEngine",
-                                    "InitializeSelectivePainter",
-                                    "InitializeColorModule",
-                                    "InitializeLUTArea",
-                                    "InitializeStencilPainter",
-                                    "InitializeFocusPeakingArea",
-                                    "InitializeWebAnimArea",
-                                    "InitializeFilterStack",
-                                    "AddEffectsToStackedWidget",
-                                    "Addons AddEffectsToStackedWidget",
-                                    "AddEffectsToListWidgets",
-                                    "RecalcExpertInfoArea",
-                                    "updateListHeader",
-                                    "SetDynamicStyleSheets",
-                                    "ResetAllFilterButtons",
-                                    "SetupDockWidgetByMode"};
 
 // Switches the security questions on or off for one test.
 class DockQuerySettings : public GUI::ISettingsProvider {
@@ -161,7 +129,7 @@ TEST(PostProcessingDock, ConstructionLogsTheStepsInOrderAroundTheCatalogueBlock)
         EXPECT_FALSE(f.log[i].startsWith(QLatin1String("Addon XML"))) << f.log[i].toStdString();
     }
     ASSERT_EQ(steps.size(), 32) << f.log.join('\n').toStdString();
-    for (int i = 0; i < 32; ++i) EXPECT_EQ(steps[i].toStdString(), kDockSteps[i]) << i;
+    for (int i = 0; i < 32; ++i) EXPECT_EQ(steps[i].toStdString(), DockTest::kConstructionSteps[i]) << i;
     // The catalogue's statistics block stands between the two step lines.
     EXPECT_LT(filterStackLine, blockStart);
     EXPECT_LT(blockStart, blockEnd);

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
 #include <iostream>
 
 #include "docks/hdr_presets_dock.h"
@@ -103,6 +105,27 @@ void CloseAndDestroy(std::unique_ptr<HDRMainWindow>& window, std::string* log) {
     window->close();
     window.reset();
     if (log) *log = capture.Text();
+}
+
+QString ArtefactFolder() {
+    const QString folder = qEnvironmentVariable("LUMORA_TEST_OUTPUT", QDir::currentPath());
+    QDir().mkpath(folder);
+    return folder;
+}
+
+::testing::AssertionResult ShowOverGradientPicture(HDRMainWindow& window, int width, int height, const QString& folder) {
+    window.resize(width, height);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) return ::testing::AssertionFailure() << "the window was not exposed";
+    QImage picture(900, 600, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x * 255 / 900, 120, y * 255 / 600));
+    const QString path = QDir(folder).filePath("gradient.png");
+    if (!picture.save(path)) return ::testing::AssertionFailure() << "cannot write " << path.toStdString();
+    if (!window.showImageFile(path)) return ::testing::AssertionFailure() << "the window does not show " << path.toStdString();
+    window.restoreDefaultWindowStateAct->trigger();
+    window.setDockMode(4);
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace MainWindowTest

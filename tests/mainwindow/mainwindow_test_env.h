@@ -2,6 +2,8 @@
 // home folder, and helpers to build a main window with its start-up log captured.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QString>
 #include <memory>
 #include <sstream>
@@ -20,6 +22,8 @@ namespace MainWindowTest {
 QString SettingsFolder();
 // Removes every file of the settings folder, so that a test starts like a first start.
 void ClearSettingsFolder();
+// The folder for pictures the tests leave behind ($LUMORA_TEST_OUTPUT, else the working folder).
+QString ArtefactFolder();
 // Writes a file, creating its folder.
 void WriteFile(const QString& path, const QByteArray& content);
 QByteArray ReadFile(const QString& path);
@@ -42,5 +46,8 @@ private:
 std::unique_ptr<HDRMainWindow> NewMainWindow(std::string* log = nullptr, const QString& commandLine = QString());
 // Closes the window as the user would (the close handler runs) and destroys it.
 void CloseAndDestroy(std::unique_ptr<HDRMainWindow>& window, std::string* log = nullptr);
+// Shows the window at the given size over a drawn 900 x 600 gradient picture (written into
+// `folder`), in the default window state with the post-processing docks (dock mode 4).
+::testing::AssertionResult ShowOverGradientPicture(HDRMainWindow& window, int width, int height, const QString& folder);
 
 }  // namespace MainWindowTest

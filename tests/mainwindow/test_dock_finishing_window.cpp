@@ -32,18 +32,8 @@ TEST(DockFinishingWindow, FinishModeWithFilmTypeGrainAndColourTones) {
     auto* tones = qobject_cast<PPColorTonesPanel*>(dock->panel("InitializeColorTones"));
     auto* grain = qobject_cast<PPGrainPanel*>(dock->panel("InitializeGrainEngine"));
     ASSERT_TRUE(film && tones && grain);
-    window->resize(1600, 1200);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     QTemporaryDir folder;
-    QImage picture(900, 600, QImage::Format_RGB32);
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x * 255 / 900, 120, y * 255 / 600));
-    const QString path = folder.filePath("gradient.png");
-    ASSERT_TRUE(picture.save(path));
-    ASSERT_TRUE(window->showImageFile(path));
-    window->restoreDefaultWindowStateAct->trigger();
-    window->setDockMode(4);
+    ASSERT_TRUE(ShowOverGradientPicture(*window, 1600, 1200, folder.path()));
     int updates = 0;
     dock->requestUpdate = [&updates] { ++updates; };
     dock->setPostProcessing(&pp);

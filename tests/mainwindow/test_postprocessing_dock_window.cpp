@@ -20,35 +20,15 @@
 
 using namespace MainWindowTest;
 
-namespace {
-
-QString DockWindowArtefactFolder() {
-    const QString folder = qEnvironmentVariable("LUMORA_TEST_OUTPUT", QDir::currentPath());
-    QDir().mkpath(folder);
-    return folder;
-}
-
-}  // namespace
-
 TEST(PostProcessingDockWindow, ExpertModeWithThreeOperatorsStacked) {
     ClearSettingsFolder();
     CPostProcessing pp;
     auto window = NewMainWindow();
     HDRPostProcessingDockWidget* dock = window->m_pPostProcessingDockWidget;
     ASSERT_EQ(g_pPostProcessingDock, dock);
-    window->resize(1600, 1000);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     // A picture on screen, so that the workspace replaces the start screen.
     QTemporaryDir folder;
-    QImage picture(900, 600, QImage::Format_RGB32);
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x * 255 / 900, 120, y * 255 / 600));
-    const QString path = folder.filePath("gradient.png");
-    ASSERT_TRUE(picture.save(path));
-    ASSERT_TRUE(window->showImageFile(path));
-    window->restoreDefaultWindowStateAct->trigger();
-    window->setDockMode(4);
+    ASSERT_TRUE(ShowOverGradientPicture(*window, 1600, 1000, folder.path()));
     dock->expertModeButton()->click();
     dock->requestUpdate = [] {};  // nothing to compute without an image
     dock->setPostProcessing(&pp);
@@ -65,7 +45,7 @@ TEST(PostProcessingDockWindow, ExpertModeWithThreeOperatorsStacked) {
     EXPECT_TRUE(dock->parameterPages()->isVisible());
     const QImage shot = window->grab().toImage();
     ASSERT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(DockWindowArtefactFolder() + "/mainwindow_postprocessing_expert.png"));
+    EXPECT_TRUE(shot.save(ArtefactFolder() + "/mainwindow_postprocessing_expert.png"));
     // On a real X server (xvfb-run with QT_QPA_PLATFORM=xcb) also what the screen shows.
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         window->raise();
@@ -73,7 +53,7 @@ TEST(PostProcessingDockWindow, ExpertModeWithThreeOperatorsStacked) {
         QTest::qWait(300);
         const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
         ASSERT_FALSE(screen.isNull());
-        EXPECT_TRUE(screen.save(DockWindowArtefactFolder() + "/mainwindow_postprocessing_expert_xcb.png"));
+        EXPECT_TRUE(screen.save(ArtefactFolder() + "/mainwindow_postprocessing_expert_xcb.png"));
     }
     window.reset();
     EXPECT_EQ(g_pPostProcessingDock, nullptr);

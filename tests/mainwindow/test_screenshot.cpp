@@ -21,12 +21,6 @@ using namespace MainWindowTest;
 
 namespace {
 
-QString ArtefactFolder() {
-    const QString folder = qEnvironmentVariable("LUMORA_TEST_OUTPUT", QDir::currentPath());
-    QDir().mkpath(folder);
-    return folder;
-}
-
 // Mean luminance 0..255 and the share of pixels that differ clearly from the darkest tone.
 void Measure(const QImage& image, double& meanLuminance, double& detailShare) {
     double sum = 0.0;

@@ -25,12 +25,6 @@ namespace {
 
 const QStringList kLocales = {"de_DE", "en_GB", "en_US", "fr_FR"};
 
-QString ArtefactFolder() {
-    const QString folder = qEnvironmentVariable("LUMORA_TEST_OUTPUT", QDir::currentPath());
-    QDir().mkpath(folder);
-    return folder;
-}
-
 // Translates nothing and writes down every text it is asked for.
 class CRecordingTranslator : public QTranslator {
 public:
