@@ -2,7 +2,7 @@
 // engine's rendering of the fitted picture with the region weights of three geometries (all
 // shown) or without them (none shown), the panels' enabled states and the painting of the view
 // with its markers, handles and boxes. A 1536 x 864 dialog (a 1920 x 1080 screen) over a 24 MP
-// and a 2 MP picture. Threads: LUMORA_BENCH_THREADS (all by default).
+// and a 2 MP picture, beside the copy of such a picture. Threads: LUMORA_BENCH_THREADS (all by default).
 #include <benchmark/benchmark.h>
 
 #include <QEnterEvent>
@@ -15,6 +15,7 @@
 #include "docks/hdr_position_picker.h"
 #include "gui_bench_env.h"
 #include "gui_widgets.h"
+#include "core/mp_image.h"
 #include "modules/tools/geometry_painter.h"
 
 namespace {
@@ -99,6 +100,20 @@ BENCHMARK(BM_GeometryPainter_MouseMoveRedraw)
     ->Args({1632, 1224, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The copy baseline of the same run: one RGB48 picture of the size copied on the worker pool.
+void BM_GeometryPainter_CopyBaseline(benchmark::State& state) {
+    GeoBenchEnvironment& env = GeoEnv();
+    const int w = int(state.range(0)), h = int(state.range(1));
+    const GeoBenchPicture source(w, h);
+    std::vector<quint16> destination(source.pixels.size());
+    (void)env;
+    for (auto _ : state) {
+        MP_MT_CopyRGB48(source.pixels.data(), destination.data(), w, h);
+        benchmark::DoNotOptimize(destination.data());
+    }
+}
+BENCHMARK(BM_GeometryPainter_CopyBaseline)->Args({6000, 4000})->Args({1632, 1224})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
