@@ -22,6 +22,7 @@
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/placeholders/image_dock_placeholders.h"
 #include "mainwindow/placeholders/module_placeholders.h"
+#include "modules/tools/geometry_painter.h"
 #include "mainwindow/placeholders/postprocessing_placeholders.h"
 #include "mainwindow/placeholders/series_placeholders.h"
 #include "mp_engine.h"
@@ -164,6 +165,7 @@ void HDRMainWindow::updateCurrentPostProcessing() {
 
     refreshCompareDock();
     if (m_pPostProcessingDockWidget) m_pPostProcessingDockWidget->updateRadar(-1, -1);
+    if (m_pGeometryPainter) m_pGeometryPainter->UpdateIfVisible();
     pp->m_bPanelModified = false;
 }
 

@@ -59,13 +59,6 @@ public:
     void Clear() { RecordStandInReset("CSelectivePainter::Clear"); }
 };
 
-class CGeometryPainter : public QDialog {
-    Q_OBJECT
-public:
-    explicit CGeometryPainter(QWidget* parent = nullptr) : QDialog(parent) {}
-    void SetUpShortcuts(CShortcutTable*) {}
-};
-
 // One stencil correction: source and destination point and radius relative to the image size,
 // opacity, and whether the painter looks for the best-matching source near the given one.
 struct SStencil {
