@@ -10,7 +10,8 @@
 // a pixel, 123 at the default spread 3) and records the flatness in a mask plane, which then
 // scales the diffused error. Context of its worker: source = the image I, destination = A,
 // plane = M, fplane = the luminances of I (a pass before), f[0] the level-weight exponent e,
-// i[0] the spread s. Groups of 8 pixels whose levels lie inside their row run in vector lanes.
+// i[0] the spread s, i[1] whether groups of 8 pixels whose levels lie inside their row run in
+// vector lanes.
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -169,7 +170,8 @@ void removeArtifactsRows(TaskFuncParams job) {
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         int x = 0;
         for (; x < W && x < reach; ++x) artefactPixel(c, wl, levels, x, y);
-        for (; x + 7 + reach <= W - 1; x += 8) artefactGroup(c, wl, levels, x, y);
+        if (c.i[1])
+            for (; x + 7 + reach <= W - 1; x += 8) artefactGroup(c, wl, levels, x, y);
         for (; x < W; ++x) artefactPixel(c, wl, levels, x, y);
     }
 }
@@ -254,6 +256,7 @@ int MP_calcPixelRemoveArtifacts(int width, int height, u16* src, u16* dst, int, 
     c.f[0] = (1.0f - params->p[0][0]) * 8.0f + 1.0f;
     // The spread is kept to the slider's range 1..9 (the level weights are a table of s + 1).
     c.i[0] = std::clamp(MP_SafeTrunc(params->p[1][0] * 8.0f + 1.0f), 1, 9);
+    c.i[1] = MP_FrameVectorPathsEnabled() ? 1 : 0;
     const float N = (1.0f - powf(params->p[2][0], 0.001f)) * 65521.0f + 14.0f;
 
     // Output block, then A, the luminance plane T and M.

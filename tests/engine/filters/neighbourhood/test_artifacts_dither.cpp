@@ -11,6 +11,7 @@
 #include "../filter_byname.h"
 #include "../filter_test_util.h"
 #include "../pin_test_util.h"
+#include "filters/frame/mp_frame.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ TEST_F(NeighbourhoodDither, ArtifactDitherOnlyBelowOneHundredTwentyEightLevels) 
 }
 
 // The artefact reduction's output pinned bit for bit (FNV-1a of the samples) over a table of
-// sizes, spreads and dither levels, at 1 and 8 threads: the smoothing pass may be reorganised
+// sizes, spreads and dither levels, at 1 and 8 threads, with and without the vector lanes: the smoothing pass may be reorganised
 // for speed, never change a sample. The pictures are gentle ramps with faint noise and a hard
 // edge, so flat and busy neighbourhoods both occur; widths from 1 to 97 put pixels near both
 // edges and in the middle of rows.
@@ -191,15 +192,18 @@ TEST_F(NeighbourhoodDither, ArtefactReductionPinnedBitForBit) {
     for (const Case& k : cases) {
         const std::vector<u16> src = ArtefactPinImage(k.w, k.h, (u32)(k.w * 131 + k.h));
         const Params p = ArtifactParams(k.correction, k.spread, k.dither);
-        for (int threads : {1, 8}) {
-            SetThreads(threads);
-            int rc = 1;
-            const std::vector<u16> out = InPlace(MP_calcPixelRemoveArtifacts, k.w, k.h, src, p, &rc);
-            ASSERT_EQ(rc, MP_SUCCESS);
-            EXPECT_EQ(PinSampleHash(out), k.hash)
-                << k.w << "x" << k.h << " spread " << k.spread << " correction " << k.correction << " dither "
-                << k.dither << " threads " << threads;
-        }
+        for (bool lanes : {true, false})
+            for (int threads : {1, 8}) {
+                SetThreads(threads);
+                MP_FrameSetVectorPaths(lanes);
+                int rc = 1;
+                const std::vector<u16> out = InPlace(MP_calcPixelRemoveArtifacts, k.w, k.h, src, p, &rc);
+                MP_FrameSetVectorPaths(true);
+                ASSERT_EQ(rc, MP_SUCCESS);
+                EXPECT_EQ(PinSampleHash(out), k.hash) << k.w << "x" << k.h << " spread " << k.spread << " correction "
+                                                      << k.correction << " dither " << k.dither << " threads "
+                                                      << threads << " lanes " << lanes;
+            }
     }
 }
 
