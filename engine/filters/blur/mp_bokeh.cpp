@@ -10,6 +10,8 @@
 // kernels of different sizes (regions shrink them) spread evenly over the threads.
 #include "filters/blur/mp_bokeh.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -88,10 +90,58 @@ namespace {
 struct BokehSums {
     float w, r, g, b;
 };
+// The sums of the lanes: plain floats, and for groups of 8 two vectors of 4 per sum (each
+// vector lane keeps its own sum, with the same operations as a plain one).
+template <int Lanes>
+struct BokehAcc {
+    float sw[Lanes], sr[Lanes], sg[Lanes], sb[Lanes];
+    BokehAcc() {
+        for (int k = 0; k < Lanes; ++k) sw[k] = sr[k] = sg[k] = sb[k] = 0.0f;
+    }
+    void add(float m, const float* Fr, const float* Fg, const float* Fb, const float* Fa) {
+        for (int k = 0; k < Lanes; ++k) {
+            const float wgt = m * Fa[k];
+            sw[k] += wgt;
+            sr[k] += wgt * Fr[k];
+            sg[k] += wgt * Fg[k];
+            sb[k] += wgt * Fb[k];
+        }
+    }
+    void store(BokehSums out[Lanes]) const {
+        for (int k = 0; k < Lanes; ++k) out[k] = BokehSums{sw[k], sr[k], sg[k], sb[k]};
+    }
+};
+template <>
+struct BokehAcc<8> {
+    __m128 sw[2], sr[2], sg[2], sb[2];
+    BokehAcc() {
+        for (int h = 0; h < 2; ++h) sw[h] = sr[h] = sg[h] = sb[h] = _mm_setzero_ps();
+    }
+    void add(float m, const float* Fr, const float* Fg, const float* Fb, const float* Fa) {
+        const __m128 mm = _mm_set1_ps(m);
+        for (int h = 0; h < 2; ++h) {
+            const __m128 wgt = _mm_mul_ps(mm, _mm_loadu_ps(Fa + 4 * h));
+            sw[h] = _mm_add_ps(sw[h], wgt);
+            sr[h] = _mm_add_ps(sr[h], _mm_mul_ps(wgt, _mm_loadu_ps(Fr + 4 * h)));
+            sg[h] = _mm_add_ps(sg[h], _mm_mul_ps(wgt, _mm_loadu_ps(Fg + 4 * h)));
+            sb[h] = _mm_add_ps(sb[h], _mm_mul_ps(wgt, _mm_loadu_ps(Fb + 4 * h)));
+        }
+    }
+    void store(BokehSums out[8]) const {
+        alignas(16) float w[8], r[8], g[8], b[8];
+        for (int h = 0; h < 2; ++h) {
+            _mm_store_ps(w + 4 * h, sw[h]);
+            _mm_store_ps(r + 4 * h, sr[h]);
+            _mm_store_ps(g + 4 * h, sg[h]);
+            _mm_store_ps(b + 4 * h, sb[h]);
+        }
+        for (int k = 0; k < 8; ++k) out[k] = BokehSums{w[k], r[k], g[k], b[k]};
+    }
+};
+
 template <int Lanes>
 void bokehGather(const MP_BokehShared& b, int x, int y, int s, int half, BokehSums out[Lanes]) {
-    float sw[Lanes], sr[Lanes], sg[Lanes], sb[Lanes];
-    for (int k = 0; k < Lanes; ++k) sw[k] = sr[k] = sg[k] = sb[k] = 0.0f;
+    BokehAcc<Lanes> acc;
     if (s >= 1) {
         const int sW = b.sW, sH = b.sH, texW = b.texW;
         const size_t plane = (size_t)sW * sH;
@@ -126,18 +176,11 @@ void bokehGather(const MP_BokehShared& b, int x, int y, int s, int half, BokehSu
             for (int i = istart; i < iend; ++i, u += step) {
                 const int col = (int)(u >> 16);
                 if (col >= texW) break;
-                const float m = (float)mrow[col];
-                for (int k = 0; k < Lanes; ++k) {
-                    const float wgt = m * Fa[i + k];
-                    sw[k] += wgt;
-                    sr[k] += wgt * Fr[i + k];
-                    sg[k] += wgt * Fg[i + k];
-                    sb[k] += wgt * Fb[i + k];
-                }
+                acc.add((float)mrow[col], Fr + i, Fg + i, Fb + i, Fa + i);
             }
         }
     }
-    for (int k = 0; k < Lanes; ++k) out[k] = BokehSums{sw[k], sr[k], sg[k], sb[k]};
+    acc.store(out);
 }
 
 constexpr int kBokehLanes = 8;
