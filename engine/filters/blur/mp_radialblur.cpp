@@ -5,9 +5,7 @@
 // inside the image skip the range checks. Cost: n = trunc(p x 200 x previewscalingfactor)
 // samples a pixel, at most 200 (60 at the default).
 //
-// Context: i[0] n, i[1] the phase step dP, i[2] whether AVX2 gathers take the samples.
-#include <immintrin.h>
-
+// Context: i[0] n, i[1] the phase step dP.
 #include <algorithm>
 #include <cmath>
 
@@ -21,44 +19,31 @@ namespace {
 
 constexpr float kRadialPhasePerRadian = 2670136.0f;
 
-// The arc of pixel (x, y): its radius, starting phase and whether its circle lies inside the
-// image (no range checks).
-struct RadialArc {
-    float cx, cy, r;
-    u32 P0;
-    bool inside;
-};
-inline RadialArc radialArc(const MP_FilterJobContext& c, int x, int y) {
-    const int W = (int)c.width, H = (int)c.height;
-    RadialArc arc;
-    arc.cx = (float)W * 0.5f, arc.cy = (float)H * 0.5f;
-    const float X = (float)x - arc.cx, Y = (float)y - arc.cy;
-    arc.r = sqrtf(X * X + Y * Y);
-    const float a = atan2f(Y, X);
-    arc.P0 = (u32)(i32)((a - 1.5707964f) * kRadialPhasePerRadian);
-    arc.inside = arc.r < (float)std::min(W - 10, H - 10) * 0.5f;
-    return arc;
-}
-
-// Samples i0 .. n - 1 of the arc added to s; the number taken (those inside the image).
-inline int radialSamples(const MP_FilterJobContext& c, const RadialArc& arc, int i0, u32 s[3]) {
+// The mean of pixel (x, y)'s arc into E (0..1); false when no sample lies inside the image.
+inline bool radialMean(const MP_FilterJobContext& c, int x, int y, float E[3]) {
     const int W = (int)c.width, H = (int)c.height;
     const int n = c.i[0];
+    const float cx = (float)W * 0.5f, cy = (float)H * 0.5f;
+    const float X = (float)x - cx, Y = (float)y - cy;
+    const float r = sqrtf(X * X + Y * Y);
+    const float a = atan2f(Y, X);
+    const u32 P0 = (u32)(i32)((a - 1.5707964f) * kRadialPhasePerRadian);
     const u32 dP = (u32)c.i[1];
-    const float cx = arc.cx, cy = arc.cy, r = arc.r;
-    u32 P = arc.P0 + (u32)i0 * dP;
+    u32 s[3] = {0, 0, 0};
     int count = 0;
-    if (arc.inside) {
-        for (int i = i0; i < n; ++i, P += dP) {
+    if (r < (float)std::min(W - 10, H - 10) * 0.5f) {
+        u32 P = P0;
+        for (int i = 0; i < n; ++i, P += dP) {
             const i32 k = (i32)P >> 8;
             const float sn = MP_ValueTable[k & 0xFFFF], cs = MP_ValueTable[(k + 16384) & 0xFFFF];
             const int col = (int)(cx - r * sn), row = (int)(r * cs + cy);
             const u16* q = c.source + ((size_t)row * W + col) * 3;
             s[0] += q[0], s[1] += q[1], s[2] += q[2];
         }
-        count = n - i0;
+        count = n;
     } else {
-        for (int i = i0; i < n; ++i, P += dP) {
+        u32 P = P0;
+        for (int i = 0; i < n; ++i, P += dP) {
             const i32 k = (i32)P >> 8;
             const float sn = MP_ValueTable[k & 0xFFFF], cs = MP_ValueTable[(k + 16384) & 0xFFFF];
             const float fc = cx - r * sn, fr = r * cs + cy;
@@ -71,74 +56,6 @@ inline int radialSamples(const MP_FilterJobContext& c, const RadialArc& arc, int
             ++count;
         }
     }
-    return count;
-}
-
-// Samples 0 .. 8 trunc(n / 8) - 1 of the arc, eight at a time with AVX2 gathers (the same
-// phases, positions and truncations as radialSamples; the sums are integers modulo 2^32, so
-// their order does not matter). Only where the image's sample offsets fit 31 bits.
-__attribute__((target("avx2"))) int radialSamplesAvx2(const MP_FilterJobContext& c, const RadialArc& arc,
-                                                      u32 s[3]) {
-    const int W = (int)c.width, H = (int)c.height;
-    const int n8 = c.i[0] & ~7;
-    const u32 dP = (u32)c.i[1];
-    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    __m256i P = _mm256_add_epi32(_mm256_set1_epi32((i32)arc.P0), _mm256_mullo_epi32(lane, _mm256_set1_epi32((i32)dP)));
-    const __m256i step = _mm256_set1_epi32((i32)(dP * 8u));
-    const __m256i low = _mm256_set1_epi32(0xFFFF), quarter = _mm256_set1_epi32(16384);
-    const __m256i vW = _mm256_set1_epi32(W), three = _mm256_set1_epi32(3), one = _mm256_set1_epi32(1);
-    const __m256 vr = _mm256_set1_ps(arc.r), vcx = _mm256_set1_ps(arc.cx), vcy = _mm256_set1_ps(arc.cy);
-    const __m256 fW = _mm256_set1_ps((float)W), fH = _mm256_set1_ps((float)H), minus1 = _mm256_set1_ps(-1.0f);
-    const int* base = reinterpret_cast<const int*>(c.source);
-    __m256i S0 = _mm256_setzero_si256(), S1 = S0, S2 = S0;
-    int count = 0;
-    for (int i = 0; i < n8; i += 8, P = _mm256_add_epi32(P, step)) {
-        const __m256i k = _mm256_srai_epi32(P, 8);
-        const __m256 sn = _mm256_i32gather_ps(MP_ValueTable, _mm256_and_si256(k, low), 4);
-        const __m256 cs = _mm256_i32gather_ps(MP_ValueTable, _mm256_and_si256(_mm256_add_epi32(k, quarter), low), 4);
-        const __m256 fc = _mm256_sub_ps(vcx, _mm256_mul_ps(vr, sn));
-        const __m256 fr = _mm256_add_ps(_mm256_mul_ps(vr, cs), vcy);
-        const __m256i col = _mm256_cvttps_epi32(fc), row = _mm256_cvttps_epi32(fr);
-        const __m256i idx = _mm256_mullo_epi32(_mm256_add_epi32(_mm256_mullo_epi32(row, vW), col), three);
-        __m256i g0, g1;
-        if (arc.inside) {
-            g0 = _mm256_i32gather_epi32(base, idx, 2);
-            g1 = _mm256_i32gather_epi32(base, _mm256_add_epi32(idx, one), 2);
-            count += 8;
-        } else {
-            const __m256 in = _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(fc, minus1, _CMP_GT_OQ), _mm256_cmp_ps(fc, fW, _CMP_LT_OQ)),
-                                            _mm256_and_ps(_mm256_cmp_ps(fr, minus1, _CMP_GT_OQ), _mm256_cmp_ps(fr, fH, _CMP_LT_OQ)));
-            const __m256i m = _mm256_castps_si256(in);
-            const __m256i z = _mm256_setzero_si256();
-            g0 = _mm256_mask_i32gather_epi32(z, base, idx, m, 2);
-            g1 = _mm256_mask_i32gather_epi32(z, base, _mm256_add_epi32(idx, one), m, 2);
-            count += __builtin_popcount((unsigned)_mm256_movemask_ps(in));
-        }
-        S0 = _mm256_add_epi32(S0, _mm256_and_si256(g0, low));
-        S1 = _mm256_add_epi32(S1, _mm256_srli_epi32(g0, 16));
-        S2 = _mm256_add_epi32(S2, _mm256_srli_epi32(g1, 16));
-    }
-    alignas(32) u32 t[3][8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(t[0]), S0);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(t[1]), S1);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(t[2]), S2);
-    for (int ch = 0; ch < 3; ++ch)
-        for (int l = 0; l < 8; ++l) s[ch] += t[ch][l];
-    (void)H;
-    return count;
-}
-
-// The mean of pixel (x, y)'s arc into E (0..1); false when no sample lies inside the image.
-// c.i[2]: the AVX2 gathers take the samples in groups of eight.
-inline bool radialMean(const MP_FilterJobContext& c, int x, int y, float E[3]) {
-    const RadialArc arc = radialArc(c, x, y);
-    u32 s[3] = {0, 0, 0};
-    int count = 0, i0 = 0;
-    if (c.i[2]) {
-        count = radialSamplesAvx2(c, arc, s);
-        i0 = c.i[0] & ~7;
-    }
-    count += radialSamples(c, arc, i0, s);
     if (count == 0) return false;
     const float k = MP_SAMPLE_SCALE / (float)count;
     for (int ch = 0; ch < 3; ++ch) E[ch] = (float)s[ch] * k;
@@ -188,8 +105,6 @@ int MP_calcPixelRadialBlur(int width, int height, u16* src, u16* dst, int, int, 
     const float angle = ((1.0f - params->p[1][0]) - 0.5f) * 2.0f * 3.1415927f;
     c.i[1] = (int)std::clamp((1.0f / psf) * 0.002f * angle * kRadialPhasePerRadian, -1.0e9f, 1.0e9f);
     if (!(psf > 0.0f)) c.i[1] = 0;
-    // AVX2 gathers where the processor has them and every sample offset (x 2 bytes) fits 31 bits.
-    c.i[2] = MP_FrameUseAVX2() && (size_t)width * (size_t)height * 3 + 2 < ((size_t)1 << 30) ? 1 : 0;
     MP_FrameScope scope;
     u16* out = scope.output(width, height);
     if (!out) return MP_OUTOFMEMORY;

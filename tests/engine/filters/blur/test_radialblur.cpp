@@ -10,7 +10,6 @@
 #include "../filter_byname.h"
 #include "../filter_test_util.h"
 #include "../opencl_cpu_test.h"
-#include "filters/frame/mp_frame.h"
 
 namespace {
 
@@ -66,20 +65,13 @@ TEST_F(RadialBlur, MatchesTheReference) {
         int w, h;
         float length, angle, preview;
     } cases[] = {{64, 48, 0.3f, 0.55f, 1.0f}, {64, 48, 1.0f, 0.0f, 1.0f}, {51, 77, 0.6f, 0.9f, 1.0f},
-                 {64, 48, 0.6f, 0.3f, 0.5f},  {64, 48, 0.5f, 0.5f, 1.0f}, {8, 6, 0.4f, 0.2f, 1.0f},
-                 {203, 131, 0.3f, 0.55f, 1.0f}, {131, 203, 0.035f, 0.8f, 1.0f}};
+                 {64, 48, 0.6f, 0.3f, 0.5f},  {64, 48, 0.5f, 0.5f, 1.0f}, {8, 6, 0.4f, 0.2f, 1.0f}};
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.w << "x" << k.h << " " << k.length << " " << k.angle << " " << k.preview);
         const std::vector<u16> src = NoiseImage<u16>((size_t)k.w * k.h * 3, 19);
         Params p = RadialParams(k.length, k.angle);
         p.previewscalingfactor = k.preview;
-        const std::vector<u16> ref = ReferenceRadial(src, k.w, k.h, p);
-        // With and without the vector gathers.
-        for (bool vectors : {true, false}) {
-            MP_FrameSetVectorPaths(vectors);
-            EXPECT_EQ(RunDriver(MP_calcPixelRadialBlur, k.w, k.h, src, p), ref) << "vectors " << vectors;
-            MP_FrameSetVectorPaths(true);
-        }
+        EXPECT_EQ(RunDriver(MP_calcPixelRadialBlur, k.w, k.h, src, p), ReferenceRadial(src, k.w, k.h, p));
     }
 }
 
