@@ -10,9 +10,8 @@
 // kernels of different sizes (regions shrink them) spread evenly over the threads.
 #include "filters/blur/mp_bokeh.h"
 
-#include <emmintrin.h>
-
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -25,6 +24,13 @@
 #include "framework/mp_drivers.h"
 
 MP_BokehShared MP_Bokeh;
+
+namespace {
+// Whether groups of 8 pixels gather with AVX2 where the processor has it (tests switch it off to
+// check the baseline group loop).
+std::atomic<bool> g_bokehAvx2Groups{true};
+}  // namespace
+void MP_BokehSetAVX2Groups(bool enabled) { g_bokehAvx2Groups.store(enabled, std::memory_order_relaxed); }
 
 void MP_BokehRotateKernel(int texW, int texH, const u16* kernel, u16* copy, float angle) {
     const float cx = 0.5f * (float)texW, cy = 0.5f * (float)texH;
@@ -111,36 +117,31 @@ struct BokehAcc {
         for (int k = 0; k < Lanes; ++k) out[k] = BokehSums{sw[k], sr[k], sg[k], sb[k]};
     }
 };
+// Eight float lanes in GCC's vector type: plain per-lane operations, two SSE vectors in the
+// baseline build and one AVX register where the gather is compiled for AVX2.
+typedef float BokehV8 __attribute__((vector_size(32)));
 template <>
 struct BokehAcc<8> {
-    __m128 sw[2], sr[2], sg[2], sb[2];
-    BokehAcc() {
-        for (int h = 0; h < 2; ++h) sw[h] = sr[h] = sg[h] = sb[h] = _mm_setzero_ps();
-    }
+    BokehV8 sw = {}, sr = {}, sg = {}, sb = {};
     void add(float m, const float* Fr, const float* Fg, const float* Fb, const float* Fa) {
-        const __m128 mm = _mm_set1_ps(m);
-        for (int h = 0; h < 2; ++h) {
-            const __m128 wgt = _mm_mul_ps(mm, _mm_loadu_ps(Fa + 4 * h));
-            sw[h] = _mm_add_ps(sw[h], wgt);
-            sr[h] = _mm_add_ps(sr[h], _mm_mul_ps(wgt, _mm_loadu_ps(Fr + 4 * h)));
-            sg[h] = _mm_add_ps(sg[h], _mm_mul_ps(wgt, _mm_loadu_ps(Fg + 4 * h)));
-            sb[h] = _mm_add_ps(sb[h], _mm_mul_ps(wgt, _mm_loadu_ps(Fb + 4 * h)));
-        }
+        BokehV8 a, r, g, b;
+        std::memcpy(&a, Fa, sizeof a);
+        std::memcpy(&r, Fr, sizeof r);
+        std::memcpy(&g, Fg, sizeof g);
+        std::memcpy(&b, Fb, sizeof b);
+        const BokehV8 wgt = m * a;
+        sw += wgt;
+        sr += wgt * r;
+        sg += wgt * g;
+        sb += wgt * b;
     }
     void store(BokehSums out[8]) const {
-        alignas(16) float w[8], r[8], g[8], b[8];
-        for (int h = 0; h < 2; ++h) {
-            _mm_store_ps(w + 4 * h, sw[h]);
-            _mm_store_ps(r + 4 * h, sr[h]);
-            _mm_store_ps(g + 4 * h, sg[h]);
-            _mm_store_ps(b + 4 * h, sb[h]);
-        }
-        for (int k = 0; k < 8; ++k) out[k] = BokehSums{w[k], r[k], g[k], b[k]};
+        for (int k = 0; k < 8; ++k) out[k] = BokehSums{sw[k], sr[k], sg[k], sb[k]};
     }
 };
 
 template <int Lanes>
-void bokehGather(const MP_BokehShared& b, int x, int y, int s, int half, BokehSums out[Lanes]) {
+inline void bokehGather(const MP_BokehShared& b, int x, int y, int s, int half, BokehSums out[Lanes]) {
     BokehAcc<Lanes> acc;
     if (s >= 1) {
         const int sW = b.sW, sH = b.sH, texW = b.texW;
@@ -185,6 +186,18 @@ void bokehGather(const MP_BokehShared& b, int x, int y, int s, int half, BokehSu
 
 constexpr int kBokehLanes = 8;
 
+// The group gather compiled for AVX2 (the same lane operations in wider registers).
+__attribute__((target("avx2"), flatten)) void bokehGather8Avx2(const MP_BokehShared& b, int x, int y, int s,
+                                                               int half, BokehSums out[8]) {
+    bokehGather<8>(b, x, y, s, half, out);
+}
+inline void bokehGatherGroup(const MP_BokehShared& b, int x, int y, int s, int half, BokehSums out[8]) {
+    if (MP_FrameUseAVX2() && g_bokehAvx2Groups.load(std::memory_order_relaxed))
+        bokehGather8Avx2(b, x, y, s, half, out);
+    else
+        bokehGather<8>(b, x, y, s, half, out);
+}
+
 // Whether the 8 kernels of size s at x .. x + 7 all lie inside the reduced image horizontally.
 inline bool bokehGroupInside(const MP_BokehShared& b, int x, int s, int half) {
     return s >= 1 && x - half >= 0 && x + kBokehLanes - 1 - half + s <= b.sW && MP_FrameVectorPathsEnabled();
@@ -219,7 +232,7 @@ void MP_BokehGatherWorker(TaskFuncParams job) {
             if (!p->geometry_needed && sNoRegions >= 2 && x0 + G <= b.sW &&
                 bokehGroupInside(b, x0, sNoRegions, sNoRegions / 2)) {
                 BokehSums m[kBokehLanes];
-                bokehGather<kBokehLanes>(b, x0, (int)y, sNoRegions, sNoRegions / 2, m);
+                bokehGatherGroup(b, x0, (int)y, sNoRegions, sNoRegions / 2, m);
                 for (int k = 0; k < G; ++k) bokehStoreGathered(b, x0 + k, (int)y, m[k], true, 1.0f);
                 continue;
             }
@@ -244,7 +257,7 @@ void MP_BokehGatherFastWorker(TaskFuncParams job) {
             BokehSums m[kBokehLanes];
             const int n = std::min(G, b.sW - x0);
             if (n == G && bokehGroupInside(b, x0, s, half))
-                bokehGather<kBokehLanes>(b, x0, (int)y, s, half, m);
+                bokehGatherGroup(b, x0, (int)y, s, half, m);
             else
                 for (int k = 0; k < n; ++k) bokehGather<1>(b, x0 + k, (int)y, s, half, m + k);
             for (int k = 0; k < n; ++k) {
