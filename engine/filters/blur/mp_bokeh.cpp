@@ -11,6 +11,7 @@
 #include "filters/blur/mp_bokeh.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -23,6 +24,13 @@
 #include "framework/mp_drivers.h"
 
 MP_BokehShared MP_Bokeh;
+
+namespace {
+// Whether groups of 8 pixels gather with AVX2 where the processor has it (tests switch it off to
+// check the baseline group loop).
+std::atomic<bool> g_bokehAvx2Groups{true};
+}  // namespace
+void MP_BokehSetAVX2Groups(bool enabled) { g_bokehAvx2Groups.store(enabled, std::memory_order_relaxed); }
 
 void MP_BokehRotateKernel(int texW, int texH, const u16* kernel, u16* copy, float angle) {
     const float cx = 0.5f * (float)texW, cy = 0.5f * (float)texH;
@@ -88,10 +96,53 @@ namespace {
 struct BokehSums {
     float w, r, g, b;
 };
+// The sums of the lanes: plain floats, and for groups of 8 two vectors of 4 per sum (each
+// vector lane keeps its own sum, with the same operations as a plain one).
 template <int Lanes>
-void bokehGather(const MP_BokehShared& b, int x, int y, int s, int half, BokehSums out[Lanes]) {
+struct BokehAcc {
     float sw[Lanes], sr[Lanes], sg[Lanes], sb[Lanes];
-    for (int k = 0; k < Lanes; ++k) sw[k] = sr[k] = sg[k] = sb[k] = 0.0f;
+    BokehAcc() {
+        for (int k = 0; k < Lanes; ++k) sw[k] = sr[k] = sg[k] = sb[k] = 0.0f;
+    }
+    void add(float m, const float* Fr, const float* Fg, const float* Fb, const float* Fa) {
+        for (int k = 0; k < Lanes; ++k) {
+            const float wgt = m * Fa[k];
+            sw[k] += wgt;
+            sr[k] += wgt * Fr[k];
+            sg[k] += wgt * Fg[k];
+            sb[k] += wgt * Fb[k];
+        }
+    }
+    void store(BokehSums out[Lanes]) const {
+        for (int k = 0; k < Lanes; ++k) out[k] = BokehSums{sw[k], sr[k], sg[k], sb[k]};
+    }
+};
+// Eight float lanes in GCC's vector type: plain per-lane operations, two SSE vectors in the
+// baseline build and one AVX register where the gather is compiled for AVX2.
+typedef float BokehV8 __attribute__((vector_size(32)));
+template <>
+struct BokehAcc<8> {
+    BokehV8 sw = {}, sr = {}, sg = {}, sb = {};
+    void add(float m, const float* Fr, const float* Fg, const float* Fb, const float* Fa) {
+        BokehV8 a, r, g, b;
+        std::memcpy(&a, Fa, sizeof a);
+        std::memcpy(&r, Fr, sizeof r);
+        std::memcpy(&g, Fg, sizeof g);
+        std::memcpy(&b, Fb, sizeof b);
+        const BokehV8 wgt = m * a;
+        sw += wgt;
+        sr += wgt * r;
+        sg += wgt * g;
+        sb += wgt * b;
+    }
+    void store(BokehSums out[8]) const {
+        for (int k = 0; k < 8; ++k) out[k] = BokehSums{sw[k], sr[k], sg[k], sb[k]};
+    }
+};
+
+template <int Lanes>
+inline void bokehGather(const MP_BokehShared& b, int x, int y, int s, int half, BokehSums out[Lanes]) {
+    BokehAcc<Lanes> acc;
     if (s >= 1) {
         const int sW = b.sW, sH = b.sH, texW = b.texW;
         const size_t plane = (size_t)sW * sH;
@@ -126,21 +177,26 @@ void bokehGather(const MP_BokehShared& b, int x, int y, int s, int half, BokehSu
             for (int i = istart; i < iend; ++i, u += step) {
                 const int col = (int)(u >> 16);
                 if (col >= texW) break;
-                const float m = (float)mrow[col];
-                for (int k = 0; k < Lanes; ++k) {
-                    const float wgt = m * Fa[i + k];
-                    sw[k] += wgt;
-                    sr[k] += wgt * Fr[i + k];
-                    sg[k] += wgt * Fg[i + k];
-                    sb[k] += wgt * Fb[i + k];
-                }
+                acc.add((float)mrow[col], Fr + i, Fg + i, Fb + i, Fa + i);
             }
         }
     }
-    for (int k = 0; k < Lanes; ++k) out[k] = BokehSums{sw[k], sr[k], sg[k], sb[k]};
+    acc.store(out);
 }
 
 constexpr int kBokehLanes = 8;
+
+// The group gather compiled for AVX2 (the same lane operations in wider registers).
+__attribute__((target("avx2"), flatten)) void bokehGather8Avx2(const MP_BokehShared& b, int x, int y, int s,
+                                                               int half, BokehSums out[8]) {
+    bokehGather<8>(b, x, y, s, half, out);
+}
+inline void bokehGatherGroup(const MP_BokehShared& b, int x, int y, int s, int half, BokehSums out[8]) {
+    if (MP_FrameUseAVX2() && g_bokehAvx2Groups.load(std::memory_order_relaxed))
+        bokehGather8Avx2(b, x, y, s, half, out);
+    else
+        bokehGather<8>(b, x, y, s, half, out);
+}
 
 // Whether the 8 kernels of size s at x .. x + 7 all lie inside the reduced image horizontally.
 inline bool bokehGroupInside(const MP_BokehShared& b, int x, int s, int half) {
@@ -176,7 +232,7 @@ void MP_BokehGatherWorker(TaskFuncParams job) {
             if (!p->geometry_needed && sNoRegions >= 2 && x0 + G <= b.sW &&
                 bokehGroupInside(b, x0, sNoRegions, sNoRegions / 2)) {
                 BokehSums m[kBokehLanes];
-                bokehGather<kBokehLanes>(b, x0, (int)y, sNoRegions, sNoRegions / 2, m);
+                bokehGatherGroup(b, x0, (int)y, sNoRegions, sNoRegions / 2, m);
                 for (int k = 0; k < G; ++k) bokehStoreGathered(b, x0 + k, (int)y, m[k], true, 1.0f);
                 continue;
             }
@@ -201,7 +257,7 @@ void MP_BokehGatherFastWorker(TaskFuncParams job) {
             BokehSums m[kBokehLanes];
             const int n = std::min(G, b.sW - x0);
             if (n == G && bokehGroupInside(b, x0, s, half))
-                bokehGather<kBokehLanes>(b, x0, (int)y, s, half, m);
+                bokehGatherGroup(b, x0, (int)y, s, half, m);
             else
                 for (int k = 0; k < n; ++k) bokehGather<1>(b, x0 + k, (int)y, s, half, m + k);
             for (int k = 0; k < n; ++k) {

@@ -15,6 +15,10 @@ void MP_BokehRotateKernel(int texW, int texH, const u16* kernel, u16* copy, floa
 // column whose value is at least 9 (texW for none) and the last one (0 for none).
 void MP_BokehKernelMask(const u16* copy, u8* mask, int texW, int texH);
 
+// Groups of 8 pixels gather with AVX2 where the processor has it (on by default); off, they run
+// the baseline group loop. For tests, which compare both with single pixels.
+void MP_BokehSetAVX2Groups(bool enabled);
+
 // What the bokeh workers share (the driver fills it before its passes).
 struct MP_BokehShared {
     int sW, sH;           // reduced image

@@ -8,6 +8,7 @@
 
 #include "../filter_byname.h"
 #include "../filter_test_util.h"
+#include "filters/blur/mp_bokeh.h"
 
 namespace {
 
@@ -109,8 +110,8 @@ TEST_F(Bokeh, ALightSpotSpreadsIntoTheKernelsShape) {
 }
 
 TEST_F(Bokeh, PixelGroupsGiveTheSamplesOfSinglePixels) {
-    // Groups of 8 reduced pixels share their kernel rows; with the vector loops off every pixel
-    // is gathered on its own.
+    // Groups of 8 reduced pixels share their kernel rows (with AVX2 where the processor has it,
+    // and without); with the vector loops off every pixel is gathered on its own.
     const int w = 160, h = 90;
     const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 14);
     struct Case {
@@ -125,10 +126,14 @@ TEST_F(Bokeh, PixelGroupsGiveTheSamplesOfSinglePixels) {
             p.p[6][0] = (float)k.blend;
             p.p[6][1] = k.opacity;
             const std::vector<u16> grouped = RunDriver(d, w, h, src, p);
+            MP_BokehSetAVX2Groups(false);
+            const std::vector<u16> baseline = RunDriver(d, w, h, src, p);
+            MP_BokehSetAVX2Groups(true);
             MP_FrameSetVectorPaths(false);
             const std::vector<u16> single = RunDriver(d, w, h, src, p);
             MP_FrameSetVectorPaths(true);
             EXPECT_EQ(grouped, single);
+            EXPECT_EQ(baseline, single) << "groups without AVX2";
         }
 }
 

@@ -3,12 +3,15 @@
 // take their image from the destination, so they are run in place, as their callers run them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
 
 #include "../filter_byname.h"
 #include "../filter_test_util.h"
+#include "../pin_test_util.h"
+#include "filters/frame/mp_frame.h"
 
 namespace {
 
@@ -144,6 +147,64 @@ TEST_F(NeighbourhoodDither, ArtifactDitherOnlyBelowOneHundredTwentyEightLevels) 
     EXPECT_LE(MaxDiff(fine, smooth), 65535 / 128 + 1);
     EXPECT_GT(MaxDiff(coarse, smooth), 65535 / 128);
     EXPECT_LE(MaxDiff(coarse, smooth), 2 * 65535 / 14 + 1);
+}
+
+// The artefact reduction's output pinned bit for bit (FNV-1a of the samples) over a table of
+// sizes, spreads and dither levels, at 1 and 8 threads, with and without the vector lanes: the smoothing pass may be reorganised
+// for speed, never change a sample. The pictures are gentle ramps with faint noise and a hard
+// edge, so flat and busy neighbourhoods both occur; widths from 1 to 97 put pixels near both
+// edges and in the middle of rows.
+std::vector<u16> ArtefactPinImage(int w, int h, u32 seed) {
+    std::vector<u16> v((size_t)w * h * 3);
+    u32 r = seed;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            r = r * 1664525u + 1013904223u;
+            const int noise = (int)(r >> 24) - 128;
+            const int edge = x > w / 2 + y / 3 ? 15000 : 0;
+            const size_t i = ((size_t)y * w + x) * 3;
+            v[i] = (u16)std::clamp(8000 + x * 300 + edge + noise * 2, 0, 65535);
+            v[i + 1] = (u16)std::clamp(12000 + y * 200 + noise, 0, 65535);
+            v[i + 2] = (u16)std::clamp(30000 - edge + noise * 3, 0, 65535);
+        }
+    return v;
+}
+TEST_F(NeighbourhoodDither, ArtefactReductionPinnedBitForBit) {
+    struct Case {
+        int w, h;
+        float correction, spread, dither;
+        uint64_t hash;
+    };
+    const Case cases[] = {
+        {1, 9, 0.3f, 0.3f, 0.0f, 6232961350217184847ull},
+        {2, 5, 0.3f, 0.3f, 0.0f, 7238598923253419155ull},
+        {7, 40, 0.3f, 0.3f, 0.0f, 11074574740670658279ull},
+        {16, 16, 0.3f, 0.3f, 0.0f, 5479957023650704775ull},
+        {23, 31, 0.3f, 0.3f, 0.5f, 11061736242776373647ull},
+        {37, 29, 0.0f, 0.3f, 0.0f, 14764108211710451053ull},
+        {53, 47, 1.0f, 0.6f, 0.0f, 14054586241373755993ull},
+        {64, 19, 0.3f, 0.0f, 0.1f, 15575496014920190077ull},
+        {97, 61, 0.3f, 0.3f, 0.0f, 2863023390166950096ull},
+        {97, 61, 0.5f, 1.0f, 0.0f, 8663180061403624117ull},
+        {300, 17, 0.3f, 0.6f, 0.0f, 1839949496515605542ull},
+        {300, 17, 0.3f, 1.0f, 1.0f, 17433045648743593373ull},
+    };
+    for (const Case& k : cases) {
+        const std::vector<u16> src = ArtefactPinImage(k.w, k.h, (u32)(k.w * 131 + k.h));
+        const Params p = ArtifactParams(k.correction, k.spread, k.dither);
+        for (bool lanes : {true, false})
+            for (int threads : {1, 8}) {
+                SetThreads(threads);
+                MP_FrameSetVectorPaths(lanes);
+                int rc = 1;
+                const std::vector<u16> out = InPlace(MP_calcPixelRemoveArtifacts, k.w, k.h, src, p, &rc);
+                MP_FrameSetVectorPaths(true);
+                ASSERT_EQ(rc, MP_SUCCESS);
+                EXPECT_EQ(PinSampleHash(out), k.hash) << k.w << "x" << k.h << " spread " << k.spread << " correction "
+                                                      << k.correction << " dither " << k.dither << " threads "
+                                                      << threads << " lanes " << lanes;
+            }
+    }
 }
 
 // The contract of the in-place drivers: 1 thread = 8 threads, aborts and errors leave the
