@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui_bench_env.h"
+#include "gui_widgets.h"
 #include "modules/auxiliary/hdr_algorithm_browser.h"
 
 namespace {
@@ -33,6 +34,7 @@ struct BrowserBenchApp {
         const int threads = env && std::atoi(env) > 0 ? std::atoi(env) : QThread::idealThreadCount();
         MP_Init("", threads, 1920, 1080);
         MP_UI_SetDebugOutput(0);
+        GUI::InitCursors();  // as the main window does at start-up
     }
 };
 
