@@ -112,7 +112,9 @@ TEST(AlgorithmBrowser, StoresPicturesOnlyForValidIndexesAndPointers) {
         b.setVariantImage(c.p, c.index, 2, 2);
         if (c.index >= 0 && c.index < 512) {
             EXPECT_EQ(b.entry(c.index).pixels != nullptr, c.stored) << c.index;
-            if (c.stored) EXPECT_FLOAT_EQ(b.entry(c.index).grow, 0.05f);
+            if (c.stored) {
+                EXPECT_FLOAT_EQ(b.entry(c.index).grow, 0.05f);
+            }
         }
     }
     // The count is capped at 512; entries above it become empty slots; a negative count is 0.
@@ -452,4 +454,41 @@ TEST(AlgorithmBrowser, ShortcutsComeFromTheirGroupOfTheTable) {
     b.setSelected(2);
     emit del->activated();
     EXPECT_FLOAT_EQ(b.entry(2).state, 99.999f);
+}
+
+TEST(AlgorithmBrowser, PictureOfTheWindowWithItsVariants) {
+    // 81 gradient variants with captions, one marked, the reference framed; the window's picture
+    // goes to the artefact folder.
+    const int w = 160, h = 100, n = 81;
+    std::vector<std::vector<unsigned char>> pictures;
+    QStringList names;
+    for (int i = 0; i < n; ++i) {
+        std::vector<unsigned char> p((size_t)w * h * 3);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                unsigned char* px = &p[((size_t)y * w + x) * 3];
+                px[0] = (unsigned char)(x * 255 / w);
+                px[1] = (unsigned char)((y * 255 / h + i * 3) & 255);
+                px[2] = (unsigned char)(i * 255 / n);
+            }
+        pictures.push_back(std::move(p));
+        names.append(QStringLiteral("Blendmode %1").arg(i));
+    }
+    HDRAlgorithmBrowser b;
+    for (int i = 0; i < n; ++i) b.setVariantImage(pictures[(size_t)i].data(), i, w, h);
+    b.setVariantCount(n);
+    b.setCaption(names);
+    b.setSelected(10);
+    b.setSyncInterval(16.66f);
+    b.show();
+    b.setSelected(5);
+    b.shortcutDelete();
+    b.setSelected(10);
+    browserTestFrames(b, 120);
+    BrowserTestHover(b, 20);
+    const QImage shot = b.grab().toImage();
+    b.exitClicked();
+    EXPECT_GE(shot.width(), b.viewSize().width());
+    const QString path = QStringLiteral(LUMORA_TEST_OUTPUT_DIR "/algorithm_browser.png");
+    EXPECT_TRUE(shot.save(path));
 }
