@@ -108,7 +108,7 @@ public:
     // window. An empty hook takes the default: the application's preview flag, the preview's
     // "PreviewMode" button, its hint text and refresh state, QCoreApplication::processEvents;
     // without countAnimMode nothing is counted, without chooseLayerMode the browser keeps the
-    // mode set before.
+    // mode set before (the main window sets it to its variant browser).
     struct ViewHooks {
         std::function<bool()> previewMode;
         std::function<void()> togglePreviewMode;

@@ -564,8 +564,10 @@ bool HDRMainWindow::resetProject() {
              m_pGrainDefaultWindow, m_pGradientWindow, m_pHistoryView})
         if (dialog && dialog->isVisible()) dialog->reject();
     for (QDialog* dialog : std::initializer_list<QDialog*>{m_pPresetCombineWindow, m_pBenchmarkWindow,
-                                                            m_pOptionsWindow, m_pAlgorithmBrowser})
+                                                            m_pOptionsWindow})
         if (dialog && dialog->isVisible()) dialog->close();
+    // The variant browser's caller sees the cancel and changes nothing.
+    if (m_pAlgorithmBrowser && m_pAlgorithmBrowser->isVisible()) m_pAlgorithmBrowser->cancel();
     // Module windows.
     for (QDialog* dialog : std::initializer_list<QDialog*>{m_pRawModule, m_pSequencePlayer, m_pSRCompareWindow,
                                                             m_pSelectivePainter})

@@ -234,6 +234,9 @@ int PPRunLayerModeBrowser(QComboBox* combo, const PPLayerModeBrowserHooks& hooks
     call(hooks.stopPresetPreviews);
     const int chosen = hooks.choose ? hooks.choose(variants, names, currentVariant) : -1;
     variants.clear();
+    // Cancelled by the project reset: the reset has replaced what the browser worked on, so
+    // nothing is set, recomputed or restored.
+    if (chosen == kLayerModeBrowserCancelled) return kLayerModeBrowserCancelled;
 
     const int finalIndex = chosen >= 0 && chosen < (int)itemOfVariant.size() ? itemOfVariant[chosen] : current;
     combo->setCurrentIndex(finalIndex);

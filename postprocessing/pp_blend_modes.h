@@ -59,7 +59,8 @@ struct PPLayerModeBrowserHooks {
     std::function<void()> stopPresetPreviews;  // the preset tiles' preview generation
     // The image shown now (RGB48); false when there is none.
     std::function<bool(const u16** pixels, int* width, int* height)> currentImage;
-    // Shows the variants with their names and the current one; returns the chosen variant or -1.
+    // Shows the variants with their names and the current one; returns the chosen variant, -1
+    // without a choice or kLayerModeBrowserCancelled.
     std::function<int(const std::vector<PPLayerModeVariant>& variants, const QStringList& names, int current)>
         choose;
     // Marks the current post-processing modified (and played back) and recomputes it.
@@ -67,8 +68,11 @@ struct PPLayerModeBrowserHooks {
     std::function<void(const QString&)> log;   // standard output when absent
 };
 
+// The browser's answer when the project reset cancelled it.
+constexpr int kLayerModeBrowserCancelled = -2;
+
 // Runs the browser over `combo` (an operator's layer combo): selects every mode in turn (the
 // combo's change signal recomputes the image), collects the variants, lets the user choose and
-// sets the chosen mode, or the one set before when none was chosen. Returns the final index, or
-// -1 when there is no combo.
+// sets the chosen mode, or the one set before when none was chosen. Returns the final index, -1
+// when there is no combo, or kLayerModeBrowserCancelled (nothing set) after a cancel.
 int PPRunLayerModeBrowser(QComboBox* combo, const PPLayerModeBrowserHooks& hooks);

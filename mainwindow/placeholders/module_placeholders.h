@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QPointF>
 
+#include "modules/auxiliary/hdr_algorithm_browser.h"
 #include "standin_reset_log.h"
 
 class CShortcutTable;
@@ -170,13 +171,6 @@ class HDRHistoryView : public QDialog {
     Q_OBJECT
 public:
     explicit HDRHistoryView(QWidget* parent = nullptr) : QDialog(parent) {}
-    void setUpShortcuts(CShortcutTable*) {}
-};
-
-class HDRAlgorithmBrowser : public QDialog {
-    Q_OBJECT
-public:
-    explicit HDRAlgorithmBrowser(QWidget* parent = nullptr) : QDialog(parent) {}
     void setUpShortcuts(CShortcutTable*) {}
 };
 

@@ -538,6 +538,41 @@
     </message>
 </context>
 <context>
+    <name>HDRAlgorithmBrowser</name>
+    <message>
+        <source>Varianten-Browser</source>
+        <translation>Varianten-Browser</translation>
+    </message>
+    <message>
+        <source>Taste [Entf] zum Entfernen einer Variante</source>
+        <translation>Taste [Entf] zum Entfernen einer Variante</translation>
+    </message>
+    <message>
+        <source>Komprimieren</source>
+        <translation>Komprimieren</translation>
+    </message>
+    <message>
+        <source>tooltip VariantenBrowser komprimieren</source>
+        <translation>Die markierten Varianten ausblenden und die übrigen zusammenrücken</translation>
+    </message>
+    <message>
+        <source>Zurücksetzen</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>tooltip VariantenBrowser zurücksetzen</source>
+        <translation>Alle Varianten wieder anzeigen und die Ansicht zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Browser schließen</source>
+        <translation>Browser schließen</translation>
+    </message>
+    <message>
+        <source>tooltip VariantenBrowser schließen</source>
+        <translation>Den Browser ohne Auswahl schließen</translation>
+    </message>
+</context>
+<context>
     <name>HDRApplication</name>
     <message>
         <source>Betriebssystem</source>

@@ -538,6 +538,41 @@
     </message>
 </context>
 <context>
+    <name>HDRAlgorithmBrowser</name>
+    <message>
+        <source>Varianten-Browser</source>
+        <translation>Navigateur de variantes</translation>
+    </message>
+    <message>
+        <source>Taste [Entf] zum Entfernen einer Variante</source>
+        <translation>Touche [Suppr] pour retirer une variante</translation>
+    </message>
+    <message>
+        <source>Komprimieren</source>
+        <translation>Compacter</translation>
+    </message>
+    <message>
+        <source>tooltip VariantenBrowser komprimieren</source>
+        <translation>Faire disparaître les variantes marquées et resserrer les autres</translation>
+    </message>
+    <message>
+        <source>Zurücksetzen</source>
+        <translation>Réinitialiser</translation>
+    </message>
+    <message>
+        <source>tooltip VariantenBrowser zurücksetzen</source>
+        <translation>Afficher à nouveau toutes les variantes et réinitialiser la vue</translation>
+    </message>
+    <message>
+        <source>Browser schließen</source>
+        <translation>Fermer le navigateur</translation>
+    </message>
+    <message>
+        <source>tooltip VariantenBrowser schließen</source>
+        <translation>Fermer le navigateur sans choisir de variante</translation>
+    </message>
+</context>
+<context>
     <name>HDRApplication</name>
     <message>
         <source>Betriebssystem</source>

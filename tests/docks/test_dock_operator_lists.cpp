@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "browser_test_script.h"
 #include "core/mp_settings.h"
 #include "docks/hdr_postprocessing_dock.h"
 #include "docks/pp_list_widgets.h"
@@ -460,5 +461,66 @@ TEST(DockOperatorLists, LayerModeBrowserRendersEveryModeAndKeepsOrTakesTheChoice
             if (p.eType == eCOMBO) stored = p.pfValues[0];
         EXPECT_EQ((int)stored, c.finalMode) << c.name;
         EXPECT_GE(f.updates, 81) << c.name;
+    }
+}
+
+TEST(DockOperatorLists, LayerModeBrowserRunsTheVariantBrowserModally) {
+    // The main window's wiring: the dock's variants go to the variant browser, which runs
+    // modally until a scripted double click (or the project reset's cancel) ends it.
+    struct Case {
+        const char* name;
+        int cell;        // shown entry the user double-clicks; -1: the project reset cancels
+        int finalMode;   // blend mode of the row afterwards
+    };
+    const Case cases[] = {
+        {"fifth variant double-clicked", 4, 45},
+        {"first variant double-clicked", 0, 0},
+        {"cancelled by the project reset", -1, -1},
+    };
+    for (const Case& c : cases) {
+        ListsFixture f(false);
+        HDRPostProcessingDockWidget& d = *f.dock;
+        d.viewHooks.previewMode = [] { return true; };
+        d.viewHooks.togglePreviewMode = [] {};
+        const std::vector<u16> image(32 * 16 * 3, 0x8000);
+        d.viewHooks.currentImage = [&](int* w, int* h) {
+            *w = 32;
+            *h = 16;
+            return image.data();
+        };
+        HDRAlgorithmBrowser browser;
+        browser.setSelected(9);
+        bool modal = false;
+        QSize grid;
+        d.viewHooks.chooseLayerMode = [&](const std::vector<PPLayerModeVariant>& v, const QStringList& n, int cur) {
+            QTimer::singleShot(0, &browser, [&] {
+                modal = browser.isModal() && browser.isVisible();
+                grid = browser.grid();
+            });
+            if (c.cell >= 0) {
+                BrowserTestScriptDoubleClick(&browser, c.cell);
+            } else {
+                QTimer::singleShot(0, &browser, [&] { browser.cancel(); });
+            }
+            return browser.chooseVariant(v, n, cur);
+        };
+        d.setPostProcessing(&f.pp);
+        int slider = -1;
+        const int entry = listsEntryWithPlayButton(d, &slider);
+        ASSERT_GE(entry, 0);
+        ASSERT_NE(d.addNewOperator(d.catalogue().item(entry)), nullptr);
+        if (d.catalogue().controls(entry).apComboBox.isEmpty()) GTEST_SKIP() << "entry without a layer combo";
+        QComboBox* combo = d.catalogue().controls(entry).apComboBox[0];
+        d.layermodeTypBrowserButtonClicked();
+        EXPECT_TRUE(modal) << c.name;
+        EXPECT_EQ(grid, QSize(12, 7)) << c.name;  // 81 landscape variants
+        EXPECT_EQ(browser.variantCount(), 81) << c.name;
+        EXPECT_EQ(browser.selected(), 0) << c.name;  // the row's current mode is the reference
+        EXPECT_EQ(browser.result(), c.cell >= 0 ? c.cell : -2) << c.name;
+        if (c.finalMode >= 0) {
+            EXPECT_EQ(combo->currentData().toInt(), c.finalMode) << c.name;
+        } else {
+            EXPECT_EQ(combo->currentIndex(), combo->count() - 1) << c.name;  // left where the rendering ended
+        }
     }
 }

@@ -338,6 +338,11 @@ TEST_F(ConstructionTest, KeyboardShortcutsComeFromTheShippedFile) {
     EXPECT_EQ(m_pWindow->m_pZoomActualSizeShortcut->key(), QKeySequence("Ctrl+1"));
     EXPECT_NE(m_pWindow->m_pMagnifierLockShortcut, nullptr);
     EXPECT_EQ(m_pWindow->m_pShortcutTable, nullptr);
+    // The variant browser's group: all twelve actions, each on the browser.
+    EXPECT_EQ(m_pWindow->m_pAlgorithmBrowser->shortcutCount(), 12);
+    EXPECT_EQ(m_pWindow->m_pAlgorithmBrowser->findChildren<QShortcut*>().size(), 12);
+    // The dock's layer-mode browser shows its variants there.
+    EXPECT_TRUE(bool(m_pWindow->m_pPostProcessingDockWidget->viewHooks.chooseLayerMode));
 
     // Without the file nothing gets a shortcut.
     m_pWindow.reset();

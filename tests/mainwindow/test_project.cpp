@@ -31,6 +31,7 @@
 #include "mainwindow/placeholders/standin_reset_log.h"
 #include "mainwindow/project_folders.h"
 #include "mainwindow_test_env.h"
+#include "modules/auxiliary/hdr_algorithm_browser.h"
 #include "series/exposure_series.h"
 
 using namespace MainWindowTest;
@@ -534,6 +535,25 @@ TEST_F(ProjectFiles, ResetWithoutSeriesOnlyClosesWindows) {
     EXPECT_TRUE(StandInResetLog().isEmpty());
     EXPECT_EQ(m_pWindow->m_sProjectPath, m_sPath);
     EXPECT_TRUE(m_pWindow->saveProjectAsAct->isEnabled());
+}
+
+TEST_F(ProjectFiles, ResetCancelsTheOpenVariantBrowser) {
+    // The reset arrives while the browser runs modally: its caller reads -2 and changes nothing.
+    HDRAlgorithmBrowser* browser = m_pWindow->m_pAlgorithmBrowser;
+    ASSERT_NE(browser, nullptr);
+    std::vector<unsigned char> picture(8 * 8 * 3, 100);
+    browser->setVariantImage(picture.data(), 0, 8, 8);
+    browser->setVariantCount(1);
+    browser->setCaption({QStringLiteral("a")});
+    bool reset = false;
+    QTimer::singleShot(0, browser, [&] {
+        reset = m_pWindow->resetProject();
+        if (browser->isVisible()) browser->exitClicked();  // not cancelled: ends with -1
+    });
+    browser->exec();
+    EXPECT_TRUE(reset);
+    EXPECT_EQ(browser->result(), -2);
+    EXPECT_FALSE(browser->isVisible());
 }
 
 TEST_F(ProjectFiles, SaveQuestionDecidesWhetherTheResetGoesOn) {

@@ -242,6 +242,20 @@ TEST(LayerModeBrowser, ClosedWithoutChoiceRestoresTheModeAndPreview) {
     EXPECT_EQ(PPRunLayerModeBrowser(&bench.combo, bench.hooks), before);
 }
 
+TEST(LayerModeBrowser, CancelledByTheProjectResetChangesNothing) {
+    BrowserBench bench;
+    bench.preview = false;
+    bench.combo.setCurrentIndex(12);
+    bench.chooseAnswer = kLayerModeBrowserCancelled;
+    const int last = bench.combo.count() - 1;  // where the rendering left the combo
+    EXPECT_EQ(PPRunLayerModeBrowser(&bench.combo, bench.hooks), kLayerModeBrowserCancelled);
+    EXPECT_EQ(bench.combo.currentIndex(), last);
+    EXPECT_EQ(bench.recomputes, 0);
+    EXPECT_EQ(bench.toggles, 1);  // only the switch to preview size before rendering
+    EXPECT_EQ(bench.restores, 0);
+    EXPECT_EQ(MP_UI_GetBrowserMode(), 0);
+}
+
 TEST(LayerModeBrowser, NoComboAndNoImage) {
     EXPECT_EQ(PPRunLayerModeBrowser(nullptr, PPLayerModeBrowserHooks{}), -1);
     BrowserBench bench;
