@@ -318,6 +318,7 @@ class PointPin : public ::testing::Test {
 protected:
     void TearDown() override {
         MP_PointBaselineOnly = false;
+        MP_PointAllowAVX512 = true;
         StartEngine(8);
     }
 };
@@ -347,6 +348,9 @@ TEST_F(PointPin, KernelsGiveThePinnedSamplesOnOneAndEightThreads) {
         MP_PointBaselineOnly = true;
         EXPECT_EQ(RunPinCase(cases[i]), eight) << cases[i].name << ": the baseline build must equal the AVX2 build";
         MP_PointBaselineOnly = false;
+        MP_PointAllowAVX512 = false;
+        EXPECT_EQ(RunPinCase(cases[i]), eight) << cases[i].name << ": the AVX2 build must equal the widest build";
+        MP_PointAllowAVX512 = true;
         const uint64_t h = PinSampleHash(eight);
         if (h != PinnedHash(cases[i].name)) std::printf("    {\"%s\", 0x%016" PRIx64 "ull},\n", cases[i].name.c_str(), h);
         EXPECT_EQ(h, PinnedHash(cases[i].name)) << cases[i].name;
