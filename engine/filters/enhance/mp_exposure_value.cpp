@@ -29,6 +29,14 @@ float exposureX(float E, float A) { return (A * 0.1f + E) / 1.1f; }
 // The stretched value of one mapped sample v (not clamped).
 inline float stretch(float v, float k, float lo, float hi) { return (v - lo) * (k / (hi - lo)) + v * (1.0f - k); }
 
+// MP_FrameToSample(v), trunc(clamp(v, 0, 1) x 65535), as trunc(v x 65535) clamped to 0..65535
+// in integers (vectorises without giving up trap semantics): the same sample for every finite v
+// below 2^31 / 65535 in size (the curve and its stretch are finite and stay below 700).
+MP_POINT_INLINE u16 sampleOf(float v) {
+    const int q = (int)(v * 65535.0f);
+    return (u16)(q < 0 ? 0 : (q > 65535 ? 65535 : q));
+}
+
 // The transfer curve; with i[0] set (no range to measure, no mix) also the output table, from
 // the stretch values already in f[2..4], so the run needs no second table pass. powf(v, 1) is v,
 // so the neutral curve skips it.
@@ -136,19 +144,12 @@ struct ExposureValue : MP_PointFilterDefaults {
         if (c.i[1] && c.f[5] == 1.0f && c.f[2] == 0.0f && c.f[3] == 0.0f && c.f[4] == 1.0f) {
             // 0 EV: curve entry v = s x (1/65535) x 1 = s x (1/65535), and the stretch by k = 0 over
             // 0..1 gives (v - 0) x 0 + v x 1 = v for every such v (finite, not negative).
-            for (int i = 0; i < 3 * n; ++i) {
-                const float o = MP_PointClamp01((float)in[i] * MP_SAMPLE_SCALE);
-                out[i] = (u16)(int)(o * 65535.0f);
-            }
+            for (int i = 0; i < 3 * n; ++i) out[i] = sampleOf((float)in[i] * MP_SAMPLE_SCALE);
             return;
         }
         if (c.i[1]) {
             const float M = c.f[5], k = c.f[2], lo = c.f[3], hi = c.f[4];
-            for (int i = 0; i < 3 * n; ++i) {
-                const float v = (float)in[i] * MP_SAMPLE_SCALE * M;
-                const float o = MP_PointClamp01(stretch(v, k, lo, hi));
-                out[i] = (u16)(int)(o * 65535.0f);
-            }
+            for (int i = 0; i < 3 * n; ++i) out[i] = sampleOf(stretch((float)in[i] * MP_SAMPLE_SCALE * M, k, lo, hi));
             return;
         }
         for (int i = 0; i < 3 * n; ++i) out[i] = g_exposureOut[in[i]];
