@@ -511,6 +511,14 @@ bool MP_PointUseAVX2() {
     return avx2 && !MP_PointBaselineOnly;
 }
 
+bool MP_PointAllowAVX512 = true;
+
+bool MP_PointUseAVX512() {
+    static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                               __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq");
+    return avx512 && MP_PointAllowAVX512 && MP_PointUseAVX2();
+}
+
 void MP_ColorTemperatureExponents(float p, float* r, float* g, float* b) {
     const float N = 0.35385185f, M = 0.64614815f;
     float R, G, B;

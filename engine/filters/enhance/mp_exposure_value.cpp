@@ -16,7 +16,8 @@
 
 namespace {
 
-// Context: f[0] E, f[1] A, f[2] k, f[3] lo, f[4] hi; table: the 16-bit output table.
+// Context: f[0] E, f[1] A, f[2] k, f[3] lo, f[4] hi, f[5] the curve's gain M; i[1] set for a
+// linear curve (gamma 1).
 const u16* g_exposureSource = nullptr;
 u16 g_exposureOut[65536];
 constexpr int kMaxBands = 256;
@@ -27,6 +28,14 @@ float exposureX(float E, float A) { return (A * 0.1f + E) / 1.1f; }
 
 // The stretched value of one mapped sample v (not clamped).
 inline float stretch(float v, float k, float lo, float hi) { return (v - lo) * (k / (hi - lo)) + v * (1.0f - k); }
+
+// MP_FrameToSample(v), trunc(clamp(v, 0, 1) x 65535), as trunc(v x 65535) clamped to 0..65535
+// in integers (vectorises without giving up trap semantics): the same sample for every finite v
+// below 2^31 / 65535 in size (the curve and its stretch are finite and stay below 700).
+MP_POINT_INLINE u16 sampleOf(float v) {
+    const int q = (int)(v * 65535.0f);
+    return (u16)(q < 0 ? 0 : (q > 65535 ? 65535 : q));
+}
 
 // The transfer curve; with i[0] set (no range to measure, no mix) also the output table, from
 // the stretch values already in f[2..4], so the run needs no second table pass. powf(v, 1) is v,
@@ -73,13 +82,16 @@ void exposureRangeWorker(TaskFuncParams job) {
 
 struct ExposureValue : MP_PointFilterDefaults {
     static constexpr int comboSlot = 2, geometrySlot = 3;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<ExposureValue>;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorkerWide<ExposureValue>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         const float E = (p->p[0][0] - 0.5f) * 2.0f;
         const float A = (p->p[1][0] - 0.5f) * 2.0f;
         c.f[0] = E;
         c.f[1] = A;
         const float x = exposureX(E, A);
+        const float ax = fabsf(x);
+        c.f[5] = x >= 0.0f ? 1.0f + 5.5f * ax : 1.0f / (1.0f + 3.75f * ax);
+        c.i[1] = 1.0f / (MP_SignF(x) * 0.5f * (ax * ax) + 1.0f) == 1.0f;
         const bool fullMix = MP_FrameNeedsFullMix(p, c.blendMode, c.opacity);
         // Without a range to measure the stretch is k 0 over 0..1, known before the curve.
         c.f[2] = 0.0f;
@@ -87,6 +99,8 @@ struct ExposureValue : MP_PointFilterDefaults {
         c.f[4] = 1.0f;
         c.i[0] = x >= 0.0f && !fullMix;
         MP_JobContext = c;
+        // 0 EV without a mix: the chunks compute the samples without the tables.
+        if (c.i[0] && c.i[1] && c.f[5] == 1.0f) return MP_SUCCESS;
         int rc = MP_FrameTablePass(exposureTableWorker, p, MP_FrameAllThreadJobs());
         if (rc != MP_SUCCESS) return rc;
         if (c.i[0]) return MP_SUCCESS;
@@ -123,8 +137,21 @@ struct ExposureValue : MP_PointFilterDefaults {
     static void effect(const MP_FilterJobContext& c, const float*, const u16* in, float f[3]) {
         for (int k = 0; k < 3; ++k) f[k] = stretch(MP_ValueTable[in[k]], c.f[2], c.f[3], c.f[4]);
     }
-    static MP_POINT_INLINE void chunk(const MP_FilterJobContext&, const u16* __restrict in, u16* __restrict out,
+    // A linear curve (gain 1, as at 0 EV) is computed in lanes, with the operations of the
+    // tables (curve entry, stretch, sample); any other curve is the 16-bit table.
+    static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out,
                                       int n) {
+        if (c.i[1] && c.f[5] == 1.0f && c.f[2] == 0.0f && c.f[3] == 0.0f && c.f[4] == 1.0f) {
+            // 0 EV: curve entry v = s x (1/65535) x 1 = s x (1/65535), and the stretch by k = 0 over
+            // 0..1 gives (v - 0) x 0 + v x 1 = v for every such v (finite, not negative).
+            for (int i = 0; i < 3 * n; ++i) out[i] = sampleOf((float)in[i] * MP_SAMPLE_SCALE);
+            return;
+        }
+        if (c.i[1]) {
+            const float M = c.f[5], k = c.f[2], lo = c.f[3], hi = c.f[4];
+            for (int i = 0; i < 3 * n; ++i) out[i] = sampleOf(stretch((float)in[i] * MP_SAMPLE_SCALE * M, k, lo, hi));
+            return;
+        }
         for (int i = 0; i < 3 * n; ++i) out[i] = g_exposureOut[in[i]];
     }
 };

@@ -59,6 +59,26 @@ void MP_PointChunkWorker(TaskFuncParams job) {
     else MP_PointChunkRowsBaseline<Filter>(c, job.ystart, job.yend);
 }
 
+// Chunk filters whose loops are bound by divisions and square roots (sixteen lanes halve their
+// cost) can take MP_PointChunkWorkerWide: an AVX-512 build of the same loops where the
+// processor has it, else as MP_PointChunkWorker. The lanes are wider, the operations and their
+// order the same, so the same bits. MP_PointAllowAVX512 (for tests) false keeps the AVX2 build.
+extern bool MP_PointAllowAVX512;
+bool MP_PointUseAVX512();
+
+template <class Filter>
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void MP_PointChunkRowsAVX512(
+    const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    MP_PointChunkRows<Filter>(c, y0, y1);
+}
+
+template <class Filter>
+void MP_PointChunkWorkerWide(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (MP_PointUseAVX512()) MP_PointChunkRowsAVX512<Filter>(c, job.ystart, job.yend);
+    else MP_PointChunkWorker<Filter>(job);
+}
+
 // clamp(v, 0, 1) as MP_FrameClamp01 (NaN gives 0), written as two selects so that loops using it
 // vectorise.
 MP_POINT_INLINE float MP_PointClamp01(float v) {

@@ -61,7 +61,7 @@ inline void chromaPixel(const MP_FilterJobContext& c, const float S[3], float f[
 struct BalanceChroma : MP_PointFilterDefaults {
     static constexpr int comboSlot = 3, geometrySlot = 4;
     static constexpr int progressEvery = 1;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<BalanceChroma>;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorkerWide<BalanceChroma>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         const float s = p->p[0][0] * 0.1f;
         const int n = (int)(p->p[1][0] * 19.0f + 0.1f) + 1;
@@ -98,7 +98,7 @@ struct BalanceChroma : MP_PointFilterDefaults {
         // The iterations over all pixels of the chunk side by side: the operations of
         // chromaPixel in the same order (min and max as its selects, sqrt and division exact),
         // written as a plain loop that the compiler vectorises (4 lanes in the baseline build,
-        // 8 in the AVX2 build), so the same bits.
+        // 8 in the AVX2 build, 16 in the AVX-512 build), so the same bits.
         for (int it = 0; it < c.i[0]; ++it) {
             for (int i = 0; i < n; ++i) {
                 const float r = R[i], g = G[i], b = B[i], v = V[i];

@@ -11,38 +11,116 @@
 #include "core/mp_helpers.h"
 #include "core/mp_image.h"
 #include "core/mp_progress.h"
+#include "filters/enhance/mp_point_raw.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/smooth/mp_smooth.h"
 
 namespace {
 
-// Context: f[0] s; source the current image A, aux its blur B; destination B (the result).
-void vignetteIterationWorker(TaskFuncParams job) {
-    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+// Context: f[0] s; source the current image A, destination its blur B (read, then overwritten
+// with the result); ftable the column distances cx = (x - w/2) / (w/2).
+//
+// One pixel of an iteration, in the order of the definition; MP_RGBToHSV and MP_HSVToRGB are
+// written out with selects in place of their branches (the same values: the swaps pick the same
+// operands, and the hue sector is trunc(6 h) less 6 when it reaches 6, since 0 <= h <= 7/6
+// makes floor and truncation agree and keeps the sector below 12), so that the chunk loop below
+// vectorises.
+constexpr float kVignetteOneThird = 0.33333334f;  // as in MP_RGBToHSV
+constexpr int kVignetteChunk = 256;
+
+MP_POINT_INLINE void vignettePixel(float r0, float g0, float b0, float VB, float cx, float cy, float s, float* outR,
+                                   float* outG, float* outB) {
+    // MP_RGBToHSV.
+    const bool swapGB = g0 < b0;
+    const float g1 = swapGB ? b0 : g0, b1 = swapGB ? g0 : b0;
+    const float K1 = swapGB ? -1.0f : 0.0f;
+    const bool swapRG = r0 < g1;
+    const float r2 = swapRG ? g1 : r0, g2 = swapRG ? r0 : g1;
+    const float K2 = swapRG ? -kVignetteOneThird - K1 : K1;
+    const float chroma = r2 - (g2 < b1 ? g2 : b1);
+    const float H = fabsf(K2 + (g2 - b1) / (6.0f * chroma + 1e-20f));
+    const float S = chroma / (r2 + 1e-20f);
+    const float V = r2;
+    // The value pulled towards the blur, the more the farther from the centre.
+    const float V4 = sqrtf(sqrtf(V));
+    const float q = VB / (V + 0.001f) * V * (1.0f - V4) + V4 * V;
+    const float c4 = 4.0f * sqrtf(V);
+    const float cs = c4 < 1.0f ? c4 : 1.0f;
+    const float d = sqrtf((cx * cx + cy * cy) * 0.5f);
+    const float v = ((1.0f - d) * V + d * q) * s + (1.0f - s) * V;
+    // MP_HSVToRGB(H, cs x S, v).
+    const float sat = cs * S;
+    const float h6 = 6.0f * H;
+    const int i = (int)h6;
+    const float f = h6 - (float)i;
+    const float p = v * (1.0f - sat), qq = v * (1.0f - sat * f), t = v * (1.0f - sat * (1.0f - f));
+    const int sector = i >= 6 ? i - 6 : i;
+    float R = sector == 1 ? qq : (sector == 4 ? t : p);
+    R = (sector == 0 || sector == 5) ? v : R;
+    float G = sector == 0 ? t : (sector == 3 ? qq : p);
+    G = (sector == 1 || sector == 2) ? v : G;
+    float B = sector == 2 ? t : (sector == 5 ? qq : p);
+    B = (sector == 3 || sector == 4) ? v : B;
+    const bool grey = sat == 0.0f;
+    *outR = grey ? v : R;
+    *outG = grey ? v : G;
+    *outB = grey ? v : B;
+}
+
+// n <= kVignetteChunk pixels of a row from x: samples into planes, the pixels side by side, the
+// result back as samples (truncated through int as the plain conversion).
+MP_POINT_INLINE void vignetteChunk(const u16* __restrict a, u16* __restrict b, const float* __restrict CX, float cy,
+                                   float s, int n) {
+    alignas(64) float R[kVignetteChunk], G[kVignetteChunk], B[kVignetteChunk], VB[kVignetteChunk];
+    for (int i = 0; i < n; ++i) {
+        R[i] = a[3 * i] * MP_SAMPLE_SCALE;
+        G[i] = a[3 * i + 1] * MP_SAMPLE_SCALE;
+        B[i] = a[3 * i + 2] * MP_SAMPLE_SCALE;
+        const float b0 = b[3 * i] * MP_SAMPLE_SCALE, b1 = b[3 * i + 1] * MP_SAMPLE_SCALE,
+                    b2 = b[3 * i + 2] * MP_SAMPLE_SCALE;
+        const float m = b0 < b1 ? b1 : b0;  // std::max
+        VB[i] = m < b2 ? b2 : m;
+    }
+    for (int i = 0; i < n; ++i) vignettePixel(R[i], G[i], B[i], VB[i], CX[i], cy, s, &R[i], &G[i], &B[i]);
+    for (int i = 0; i < n; ++i) {
+        b[3 * i] = (u16)(int)(R[i] * 65535.0f);
+        b[3 * i + 1] = (u16)(int)(G[i] * 65535.0f);
+        b[3 * i + 2] = (u16)(int)(B[i] * 65535.0f);
+    }
+}
+
+MP_POINT_INLINE void vignetteRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     const size_t W = c.width;
     const float s = c.f[0];
-    const float hw = (float)c.width * 0.5f, hh = (float)c.height * 0.5f;
-    for (u32 y = job.ystart; y < job.yend; ++y) {
+    const float hh = (float)c.height * 0.5f;
+    for (u32 y = y0; y < y1; ++y) {
         const u16* a = c.source + (size_t)y * W * 3;
         u16* b = c.destination + (size_t)y * W * 3;
         const float cy = ((float)y - hh) / hh;
-        for (size_t x = 0; x < W; ++x, a += 3, b += 3) {
-            float H, S, V;
-            MP_RGBToHSV(a[0] * MP_SAMPLE_SCALE, a[1] * MP_SAMPLE_SCALE, a[2] * MP_SAMPLE_SCALE, &H, &S, &V);
-            const float VB = std::max(std::max(b[0] * MP_SAMPLE_SCALE, b[1] * MP_SAMPLE_SCALE), b[2] * MP_SAMPLE_SCALE);
-            const float V4 = sqrtf(sqrtf(V));
-            const float q = VB / (V + 0.001f) * V * (1.0f - V4) + V4 * V;
-            const float cs = std::min(1.0f, 4.0f * sqrtf(V));
-            const float cx = ((float)x - hw) / hw;
-            const float d = sqrtf((cx * cx + cy * cy) * 0.5f);
-            const float V2 = ((1.0f - d) * V + d * q) * s + (1.0f - s) * V;
-            float r, g, bl;
-            MP_HSVToRGB(H, cs * S, V2, &r, &g, &bl);
-            b[0] = (u16)(r * 65535.0f);
-            b[1] = (u16)(g * 65535.0f);
-            b[2] = (u16)(bl * 65535.0f);
+        for (size_t x = 0; x < W; x += kVignetteChunk) {
+            const int n = (int)std::min<size_t>(W - x, kVignetteChunk);
+            vignetteChunk(a + 3 * x, b + 3 * x, c.ftable + x, cy, s, n);
         }
     }
+}
+
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void vignetteRowsAVX512(const MP_FilterJobContext& c,
+                                                                                     u32 y0, u32 y1) {
+    vignetteRows(c, y0, y1);
+}
+__attribute__((target("avx2"))) void vignetteRowsAVX2(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    vignetteRows(c, y0, y1);
+}
+void vignetteRowsBaseline(const MP_FilterJobContext& c, u32 y0, u32 y1) { vignetteRows(c, y0, y1); }
+
+void vignetteIterationWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (MP_PointUseAVX512())
+        vignetteRowsAVX512(c, job.ystart, job.yend);
+    else if (MP_PointUseAVX2())
+        vignetteRowsAVX2(c, job.ystart, job.yend);
+    else
+        vignetteRowsBaseline(c, job.ystart, job.yend);
 }
 
 }  // namespace
@@ -62,16 +140,21 @@ int MP_calcPixelReduceVignette(int width, int height, u16* src, u16* dst, int, i
     c.curveSlot = -1;
     c.f[0] = s;
     MP_FrameReadCombo(params, 2, &c.blendMode, &c.opacity);
-    // Private block: the current image, its blur and the blur's temporary image.
+    // Private block: the current image, its blur, the blur's temporary image and the column
+    // distances from the centre.
     const size_t bytes = (size_t)width * (size_t)height * 6;
     MP_FrameScope scope;
-    u16* A = scope.output(width, height, 2 * bytes);
+    u16* A = scope.output(width, height, 2 * bytes + (size_t)width * sizeof(float));
     if (!A) {
         MP_FrameReportDone();
         return MP_OUTOFMEMORY;
     }
     u16* B = static_cast<u16*>(scope.extra());
     u16* temp = B + bytes / 2;
+    float* CX = reinterpret_cast<float*>(temp + bytes / 2);
+    const float hw = (float)width * 0.5f;
+    for (int x = 0; x < width; ++x) CX[x] = ((float)x - hw) / hw;
+    c.ftable = CX;
     rc = MP_PrepareGeometrySets(width, height, 3, params);
     if (rc != MP_SUCCESS) return rc;
     std::memcpy(A, src, bytes);

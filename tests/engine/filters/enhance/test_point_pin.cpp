@@ -132,6 +132,8 @@ const std::map<std::string, uint64_t> kPinned = {
     {"weighed rgb 50 %", 0xf5e692b5243952e9ull},
     {"weighed rgb mixed", 0xff1703b414bd1ea6ull},
     {"exposure value defaults", 0x3d0576aa98f034c8ull},
+    {"exposure value just above 0 EV", 0xb1b70a7658765d06ull},
+    {"exposure value just below 0 EV", 0x552e46a019b48e2cull},
     {"exposure value 0.8/0.6", 0x2312e356ad4cdadaull},
     {"exposure value 1/1", 0xce656f02f01fdc25ull},
     {"exposure value 0.2/0.5", 0x9072f4a63862b8a0ull},
@@ -268,6 +270,12 @@ std::vector<PinCase> PinCases() {
         Params p = PinCombo(2);
         p.p[0][0] = p.p[1][0] = 0.5f;
         add("exposure value defaults", MP_calcPixelExposureValue, p);
+        // A step off 0 EV: gamma still 1 (linear curve), the gain above 1; below 0 EV with the
+        // range stretch.
+        p.p[0][0] = 0.50001f;
+        add("exposure value just above 0 EV", MP_calcPixelExposureValue, p);
+        p.p[0][0] = 0.49999f;
+        add("exposure value just below 0 EV", MP_calcPixelExposureValue, p);
         p.p[0][0] = 0.8f, p.p[1][0] = 0.6f;
         add("exposure value 0.8/0.6", MP_calcPixelExposureValue, p);
         p.p[0][0] = 1.0f, p.p[1][0] = 1.0f;
@@ -318,6 +326,7 @@ class PointPin : public ::testing::Test {
 protected:
     void TearDown() override {
         MP_PointBaselineOnly = false;
+        MP_PointAllowAVX512 = true;
         StartEngine(8);
     }
 };
@@ -347,6 +356,9 @@ TEST_F(PointPin, KernelsGiveThePinnedSamplesOnOneAndEightThreads) {
         MP_PointBaselineOnly = true;
         EXPECT_EQ(RunPinCase(cases[i]), eight) << cases[i].name << ": the baseline build must equal the AVX2 build";
         MP_PointBaselineOnly = false;
+        MP_PointAllowAVX512 = false;
+        EXPECT_EQ(RunPinCase(cases[i]), eight) << cases[i].name << ": the AVX2 build must equal the widest build";
+        MP_PointAllowAVX512 = true;
         const uint64_t h = PinSampleHash(eight);
         if (h != PinnedHash(cases[i].name)) std::printf("    {\"%s\", 0x%016" PRIx64 "ull},\n", cases[i].name.c_str(), h);
         EXPECT_EQ(h, PinnedHash(cases[i].name)) << cases[i].name;

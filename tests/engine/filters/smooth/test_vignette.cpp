@@ -3,15 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cinttypes>
+#include <cstdio>
 #include <vector>
 
 #include "../filter_byname.h"
+#include "../pin_test_util.h"
+#include "filters/enhance/mp_point_raw.h"
 
 namespace {
 
 class ReduceVignette : public ::testing::Test {
 protected:
     void SetUp() override { StartEngine(8); }
+    void TearDown() override {
+        MP_PointBaselineOnly = false;
+        MP_PointAllowAVX512 = true;
+    }
 };
 
 Params VignetteParams(float strength, float iterations, float opacity = 100.0f) {
@@ -37,6 +45,23 @@ std::vector<u16> Shaded(int w, int h) {
     return v;
 }
 
+// 257 x 263 pixels (odd sizes: partial vectors at the row ends, an off-centre middle): every
+// 16-bit value in every channel, then rows of greys, pure and tied colours, near black and
+// near white, and noise.
+constexpr int kVignettePinW = 257, kVignettePinH = 263;
+std::vector<u16> VignettePinImage() {
+    std::vector<u16> v((size_t)kVignettePinW * kVignettePinH * 3);
+    PinEveryValuePixels(v);
+    u32 s = 4242;
+    for (size_t px = 65536; px < (size_t)kVignettePinW * kVignettePinH; ++px) {
+        const int x = (int)(px % kVignettePinW), y = (int)(px / kVignettePinW);
+        u16* p = &v[3 * px];
+        if (PinPatternPixel(p, y % 10, x, (u16)(x * 255), (u16)(y * 4099 + 17))) continue;
+        for (int k = 0; k < 3; ++k) p[k] = (u16)((s = s * 1664525u + 1013904223u) >> 16);
+    }
+    return v;
+}
+
 int MaxChannel(const std::vector<u16>& v, size_t px) { return std::max({v[3 * px], v[3 * px + 1], v[3 * px + 2]}); }
 
 }  // namespace
@@ -59,6 +84,42 @@ TEST_F(ReduceVignette, CentreBlackAndCorners) {
     std::vector<u16> white = Shaded(w, h);
     white[0] = 65535;
     EXPECT_GE(RunDriver(MP_calcPixelReduceVignette, w, h, white, VignetteParams(0.8f, 0.0f))[0], 65520);
+}
+
+TEST_F(ReduceVignette, PinnedSamples) {
+    // The samples of the per-pixel definition (hashes taken from the plain per-pixel worker), on 1
+    // and 8 threads, in the baseline, AVX2 and (where the processor has it) AVX-512 builds of
+    // the iteration rows; strength 0 (no blur), the default, strong, and a mix with opacity.
+    struct Case {
+        float strength, iterations, opacity;
+        uint64_t hash;
+    };
+    const Case cases[] = {
+        {0.5f, 0.251f, 100.0f, 0x8de96c4c9762fef5ull},
+        {0.0f, 0.0f, 100.0f, 0xc6a5c1e4c4487394ull},
+        {0.9f, 1.0f, 100.0f, 0x1caf00f72a880f8dull},
+        {0.2f, 0.5f, 70.0f, 0x2bf6a061e2e7626cull},
+    };
+    const std::vector<u16> img = VignettePinImage();
+    for (const Case& c : cases) {
+        const Params p = VignetteParams(c.strength, c.iterations, c.opacity);
+        SetThreads(8);
+        const std::vector<u16> eight = RunDriver(MP_calcPixelReduceVignette, kVignettePinW, kVignettePinH, img, p);
+        const uint64_t h = PinSampleHash(eight);
+        if (h != c.hash) std::printf("    {%g, %g, %g, 0x%016" PRIx64 "ull},\n", c.strength, c.iterations, c.opacity, h);
+        EXPECT_EQ(h, c.hash) << c.strength << " " << c.iterations;
+        for (int build : {0, 1, 2}) {  // baseline, AVX2, widest
+            MP_PointBaselineOnly = build == 0;
+            MP_PointAllowAVX512 = build == 2;
+            for (int threads : {1, 8}) {
+                SetThreads(threads);
+                EXPECT_EQ(RunDriver(MP_calcPixelReduceVignette, kVignettePinW, kVignettePinH, img, p), eight)
+                    << c.strength << " build " << build << " threads " << threads;
+            }
+        }
+        MP_PointBaselineOnly = false;
+        MP_PointAllowAVX512 = true;
+    }
 }
 
 TEST_F(ReduceVignette, Contract) {
