@@ -8,6 +8,8 @@
 #include <QMap>
 #include <QPointF>
 
+#include "modules/auxiliary/preset_pickers.h"
+#include "modules/auxiliary/texture_selector.h"
 #include "standin_reset_log.h"
 
 class CShortcutTable;
@@ -149,24 +151,6 @@ public:
     void createShortcutList(CShortcutTable*) {}
 };
 
-class HDRTMStyleWindow : public QDialog {
-    Q_OBJECT
-public:
-    explicit HDRTMStyleWindow(QWidget* parent = nullptr) : QDialog(parent) {}
-};
-
-class HDRGrainDefaultWindow : public QDialog {
-    Q_OBJECT
-public:
-    explicit HDRGrainDefaultWindow(QWidget* parent = nullptr) : QDialog(parent) {}
-};
-
-class HDRGradientWindow : public QDialog {
-    Q_OBJECT
-public:
-    explicit HDRGradientWindow(QWidget* parent = nullptr) : QDialog(parent) {}
-};
-
 class HDRStyleSelectWindow : public QDialog {
     Q_OBJECT
 public:
@@ -185,12 +169,6 @@ class HDRAlgorithmBrowser : public QDialog {
 public:
     explicit HDRAlgorithmBrowser(QWidget* parent = nullptr) : QDialog(parent) {}
     void setUpShortcuts(CShortcutTable*) {}
-};
-
-class CTextureSelector : public QDialog {
-    Q_OBJECT
-public:
-    explicit CTextureSelector(QWidget* parent = nullptr) : QDialog(parent) {}
 };
 
 class HDRBenchmarkWindow : public QDialog {
