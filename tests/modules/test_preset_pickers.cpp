@@ -7,12 +7,14 @@
 #include <QImage>
 #include <QLabel>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 
 #include "core/mp_settings.h"
 #include "gui/gui_buttons.h"
+#include "docks/hdr_postprocessing_dock.h"
 #include "modules/auxiliary/preset_pickers.h"
 
 namespace {
@@ -188,4 +190,23 @@ TEST(PresetPickers, TextSizesFollowTheScreenWidth) {
         EXPECT_EQ(style.nameLabel(2)->styleSheet(), QLatin1String(c.styleName)) << c.width;
     }
     MP_SetFixedSettings(4, oldWidth, oldHeight);
+}
+
+TEST(PresetPickers, GradientPicturesShowTheDocksPresetsInOrder) {
+    // Each picture is light where its preset adds the filter and dark where it takes it away:
+    // near the region's centre against the picture's point farthest from it.
+    for (int i = 0; i < 56; ++i) {
+        const float* preset = HDRPostProcessingDockWidget::gradientPreset(i);
+        ASSERT_NE(preset, nullptr) << i;
+        const QImage picture(QString::asprintf(":/icons/silk/pictures/Gradient%02d.png", i + 1));
+        ASSERT_EQ(picture.size(), QSize(84, 84)) << i;
+        const int cx = std::clamp(int(preset[6] * 84), 0, 83), cy = std::clamp(int(preset[7] * 84), 0, 83);
+        const int nx = std::clamp(cx + (cx < 42 ? 10 : -10), 0, 83), ny = std::clamp(cy + (cy < 42 ? 10 : -10), 0, 83);
+        const int fx = cx < 42 ? 78 : 5, fy = cy < 42 ? 78 : 5;
+        const int nearGrey = qGray(picture.pixel(nx, ny)), farGrey = qGray(picture.pixel(fx, fy));
+        if (preset[0] == 1.0f)
+            EXPECT_GT(nearGrey, farGrey + 20) << "preset " << i;
+        else
+            EXPECT_LT(nearGrey + 20, farGrey) << "preset " << i;
+    }
 }
