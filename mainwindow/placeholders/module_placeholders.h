@@ -9,6 +9,8 @@
 #include <QPointF>
 
 #include "modules/auxiliary/hdr_algorithm_browser.h"
+#include "modules/auxiliary/preset_pickers.h"
+#include "modules/auxiliary/texture_selector.h"
 #include "standin_reset_log.h"
 
 class CShortcutTable;
@@ -143,24 +145,6 @@ public:
     void createShortcutList(CShortcutTable*) {}
 };
 
-class HDRTMStyleWindow : public QDialog {
-    Q_OBJECT
-public:
-    explicit HDRTMStyleWindow(QWidget* parent = nullptr) : QDialog(parent) {}
-};
-
-class HDRGrainDefaultWindow : public QDialog {
-    Q_OBJECT
-public:
-    explicit HDRGrainDefaultWindow(QWidget* parent = nullptr) : QDialog(parent) {}
-};
-
-class HDRGradientWindow : public QDialog {
-    Q_OBJECT
-public:
-    explicit HDRGradientWindow(QWidget* parent = nullptr) : QDialog(parent) {}
-};
-
 class HDRStyleSelectWindow : public QDialog {
     Q_OBJECT
 public:
@@ -172,12 +156,6 @@ class HDRHistoryView : public QDialog {
 public:
     explicit HDRHistoryView(QWidget* parent = nullptr) : QDialog(parent) {}
     void setUpShortcuts(CShortcutTable*) {}
-};
-
-class CTextureSelector : public QDialog {
-    Q_OBJECT
-public:
-    explicit CTextureSelector(QWidget* parent = nullptr) : QDialog(parent) {}
 };
 
 class HDRBenchmarkWindow : public QDialog {

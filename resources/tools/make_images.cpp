@@ -1,6 +1,6 @@
 // Draws the main window's images: the "silk" theme icons (16 and 48 pixels), the check-box and
 // combo-box arrows of the main style sheet, the start-page picture, the splash picture and the
-// preview's film strip.
+// preview's film strip, and the pictures of the preset pickers' buttons.
 // Not part of the build; run it once after changing a drawing:
 //   g++ -std=c++20 -fPIC make_images.cpp $(pkg-config --cflags --libs Qt6Gui) -o make_images
 //   QT_QPA_PLATFORM=offscreen ./make_images <resources folder>
@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -1625,6 +1626,229 @@ QImage FilmStrip() {
     return image;
 }
 
+
+// ---- The preset pickers' pictures ---------------------------------------------------------------
+
+// Region 0 of the post-processing dock's 56 gradient presets (kind 1 adds, 2 subtracts; radius x,
+// radius y, hardness, shape, strength, centre x, centre y), as the dock's gradient table holds them.
+const float kPickerGradientPresets[56][8] = {
+    {1, 1, 1, 0.1f, 0.9f, 1, 0.5f, 0},         {1, 1, 0.75f, 0.1f, 0.8f, 1, 0.5f, 0},
+    {1, 1, 0.5f, 0.1f, 0.7f, 1, 0.5f, 0},      {1, 1, 0.25f, 0.1f, 0.6f, 1, 0.5f, 0},
+    {1, 1, 0.25f, 0.1f, 0.6f, 1, 0.5f, 1},     {1, 1, 0.5f, 0.1f, 0.7f, 1, 0.5f, 1},
+    {1, 1, 0.75f, 0.1f, 0.8f, 1, 0.5f, 1},     {1, 1, 1, 0.1f, 0.9f, 1, 0.5f, 1},
+    {1, 1, 1, 0.1f, 0.9f, 1, 0, 0.5f},         {1, 0.75f, 1, 0.1f, 0.8f, 1, 0, 0.5f},
+    {1, 0.5f, 1, 0.1f, 0.7f, 1, 0, 0.5f},      {1, 0.25f, 1, 0.1f, 0.6f, 1, 0, 0.5f},
+    {1, 0.25f, 1, 0.1f, 0.6f, 1, 1, 0.5f},     {1, 0.5f, 1, 0.1f, 0.7f, 1, 1, 0.5f},
+    {1, 0.75f, 1, 0.1f, 0.8f, 1, 1, 0.5f},     {1, 1, 1, 0.1f, 0.9f, 1, 1, 0.5f},
+    {1, 1, 1, 0.3f, 0.5f, 1, 0, 0},            {1, 0.85f, 0.85f, 0.2f, 0.4f, 1, 0, 0},
+    {1, 0.7f, 0.7f, 0.1f, 0.3f, 1, 0, 0},      {1, 0.6f, 0.6f, 0.1f, 0.2f, 1, 0, 0},
+    {1, 0.6f, 0.6f, 0.1f, 0.2f, 1, 1, 0},      {1, 0.7f, 0.7f, 0.1f, 0.3f, 1, 1, 0},
+    {1, 0.85f, 0.85f, 0.2f, 0.4f, 1, 1, 0},    {1, 1, 1, 0.3f, 0.5f, 1, 1, 0},
+    {1, 1, 1, 0.3f, 0.5f, 1, 0, 1},            {1, 0.85f, 0.85f, 0.2f, 0.4f, 1, 0, 1},
+    {1, 0.7f, 0.7f, 0.1f, 0.3f, 1, 0, 1},      {1, 0.6f, 0.6f, 0.1f, 0.2f, 1, 0, 1},
+    {1, 0.6f, 0.6f, 0.1f, 0.2f, 1, 1, 1},      {1, 0.7f, 0.7f, 0.1f, 0.3f, 1, 1, 1},
+    {1, 0.85f, 0.85f, 0.2f, 0.4f, 1, 1, 1},    {1, 1, 1, 0.3f, 0.5f, 1, 1, 1},
+    {1, 1, 0.5f, 0.1f, 0.8f, 1, 0.5f, 0.5f},   {1, 1, 0.4f, 0.1f, 0.8f, 1, 0.5f, 0.5f},
+    {1, 1, 0.3f, 0.1f, 0.8f, 1, 0.5f, 0.5f},   {1, 1, 0.2f, 0.1f, 0.8f, 1, 0.5f, 0.5f},
+    {2, 1, 0.2f, 0.1f, 0.8f, 1, 0.5f, 0.5f},   {2, 1, 0.3f, 0.1f, 0.8f, 1, 0.5f, 0.5f},
+    {2, 1, 0.4f, 0.1f, 0.8f, 1, 0.5f, 0.5f},   {2, 1, 0.5f, 0.1f, 0.8f, 1, 0.5f, 0.5f},
+    {1, 0.5f, 1, 0.1f, 0.8f, 1, 0.5f, 0.5f},   {1, 0.4f, 1, 0.1f, 0.8f, 1, 0.5f, 0.5f},
+    {1, 0.3f, 1, 0.1f, 0.8f, 1, 0.5f, 0.5f},   {1, 0.2f, 1, 0.1f, 0.8f, 1, 0.5f, 0.5f},
+    {2, 0.2f, 1, 0.1f, 0.8f, 1, 0.5f, 0.5f},   {2, 0.3f, 1, 0.1f, 0.8f, 1, 0.5f, 0.5f},
+    {2, 0.4f, 1, 0.1f, 0.8f, 1, 0.5f, 0.5f},   {2, 0.5f, 1, 0.1f, 0.8f, 1, 0.5f, 0.5f},
+    {1, 0.8f, 0.8f, 0.1f, 0.5f, 1, 0.5f, 0.5f}, {1, 0.65f, 0.65f, 0.1f, 0.5f, 1, 0.5f, 0.5f},
+    {1, 0.5f, 0.5f, 0.1f, 0.5f, 1, 0.5f, 0.5f}, {1, 0.35f, 0.35f, 0.1f, 0.5f, 1, 0.5f, 0.5f},
+    {2, 0.35f, 0.35f, 0.1f, 0.5f, 1, 0.5f, 0.5f}, {2, 0.5f, 0.5f, 0.1f, 0.5f, 1, 0.5f, 0.5f},
+    {2, 0.65f, 0.65f, 0.1f, 0.5f, 1, 0.5f, 0.5f}, {2, 0.8f, 0.8f, 0.1f, 0.5f, 1, 0.5f, 0.5f},
+};
+
+QRgb MixRgb(const QColor& a, const QColor& b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return qRgb(int(std::lround(a.red() + (b.red() - a.red()) * t)), int(std::lround(a.green() + (b.green() - a.green()) * t)),
+                int(std::lround(a.blue() + (b.blue() - a.blue()) * t)));
+}
+
+// One gradient preset as the weight of its region over a square picture: light where the filter
+// applies, dark where it does not, and a dot at the region's centre.
+QImage GradientPicture(const float* g, int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    const QColor off(0x2a, 0x27, 0x24), on(0xf0, 0xd8, 0xa8);
+    const float hardness = std::clamp(g[3], 0.0f, 0.95f);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float u = (x + 0.5f) / size, v = (y + 0.5f) / size;
+            const float dx = (u - g[6]) / std::max(g[1], 0.01f), dy = (v - g[7]) / std::max(g[2], 0.01f);
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float t = std::clamp((d - hardness) / (1.0f - hardness), 0.0f, 1.0f);
+            const float w = std::pow(1.0f - t, 0.5f + g[4]) * g[5];
+            image.setPixel(x, y, MixRgb(off, on, g[0] == 2 ? 1.0f - w : w));
+        }
+    }
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(QColor(0x5d, 0x56, 0x4f), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(1, 1, size - 2, size - 2));
+    p.setPen(QPen(QColor(0x20, 0x1d, 0x1a), 1.5));
+    p.setBrush(kOrange);
+    p.drawEllipse(QPointF(std::clamp(g[6] * size, 5.0f, size - 5.0f), std::clamp(g[7] * size, 5.0f, size - 5.0f)), 3.5, 3.5);
+    return image;
+}
+
+// The scene of the grain and style pictures: evening sky, sun, mountains, a lake and a shore.
+QImage Landscape(int w, int h) {
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.scale(w / 100.0, h / 75.0);
+    QLinearGradient sky(0, 0, 0, 42);
+    sky.setColorAt(0, QColor(0x2c, 0x4f, 0x8c));
+    sky.setColorAt(0.6, QColor(0x8c, 0x9c, 0xc4));
+    sky.setColorAt(1, QColor(0xf2, 0xb8, 0x78));
+    p.fillRect(QRectF(0, 0, 100, 75), sky);
+    QRadialGradient sun(QPointF(68, 36), 22);
+    sun.setColorAt(0, QColor(0xff, 0xf4, 0xd0));
+    sun.setColorAt(0.18, QColor(0xff, 0xe0, 0x98));
+    sun.setColorAt(1, QColor(0xff, 0xc0, 0x80, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(sun);
+    p.drawEllipse(QPointF(68, 36), 22, 22);
+    QPainterPath far;
+    far.moveTo(0, 44);
+    far.lineTo(0, 30);
+    far.lineTo(14, 22);
+    far.lineTo(24, 28);
+    far.lineTo(38, 16);
+    far.lineTo(52, 30);
+    far.lineTo(60, 26);
+    far.lineTo(78, 38);
+    far.lineTo(90, 30);
+    far.lineTo(100, 34);
+    far.lineTo(100, 44);
+    far.closeSubpath();
+    QLinearGradient farShade(0, 16, 0, 44);
+    farShade.setColorAt(0, QColor(0x6c, 0x74, 0x98));
+    farShade.setColorAt(1, QColor(0x44, 0x4a, 0x6c));
+    p.setBrush(farShade);
+    p.drawPath(far);
+    p.setBrush(QColor(0xee, 0xf2, 0xf8));
+    QPainterPath snow;
+    snow.moveTo(38, 16);
+    snow.lineTo(43, 21);
+    snow.lineTo(40, 20);
+    snow.lineTo(37, 22);
+    snow.lineTo(34, 20);
+    snow.closeSubpath();
+    p.drawPath(snow);
+    QLinearGradient lake(0, 44, 0, 62);
+    lake.setColorAt(0, QColor(0xd8, 0xa8, 0x78));
+    lake.setColorAt(1, QColor(0x2a, 0x44, 0x70));
+    p.fillRect(QRectF(0, 44, 100, 31), lake);
+    p.setBrush(QColor(0xff, 0xe8, 0xb0, 150));
+    for (int i = 0; i < 6; ++i) p.drawRect(QRectF(63 + (i % 2) * 2, 46 + i * 2.2, 10 - i, 0.8));
+    QPainterPath shore;
+    shore.moveTo(0, 75);
+    shore.lineTo(0, 56);
+    shore.cubicTo(18, 50, 30, 60, 46, 62);
+    shore.cubicTo(60, 64, 72, 66, 100, 60);
+    shore.lineTo(100, 75);
+    shore.closeSubpath();
+    QLinearGradient grass(0, 52, 0, 75);
+    grass.setColorAt(0, QColor(0x5c, 0x8a, 0x3c));
+    grass.setColorAt(1, QColor(0x1c, 0x2e, 0x14));
+    p.setBrush(grass);
+    p.drawPath(shore);
+    p.setBrush(QColor(0x1a, 0x24, 0x12));
+    for (int i = 0; i < 5; ++i) {
+        const qreal x = 8 + i * 5.5, base = 58 - i * 0.6, tall = 12 + (i % 3) * 3;
+        QPolygonF tree;
+        tree << QPointF(x, base - tall) << QPointF(x + 3, base) << QPointF(x - 3, base);
+        p.drawPolygon(tree);
+    }
+    return image;
+}
+
+// Applies f(r, g, b, x, y) to every pixel; channels 0..1.
+template <typename F>
+QImage Toned(QImage image, F f) {
+    image = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            float c[3] = {qRed(row[x]) / 255.0f, qGreen(row[x]) / 255.0f, qBlue(row[x]) / 255.0f};
+            f(c, float(x) / image.width(), float(y) / image.height());
+            row[x] = qRgb(int(std::lround(std::clamp(c[0], 0.0f, 1.0f) * 255)),
+                          int(std::lround(std::clamp(c[1], 0.0f, 1.0f) * 255)),
+                          int(std::lround(std::clamp(c[2], 0.0f, 1.0f) * 255)));
+        }
+    }
+    return image;
+}
+
+void Saturate(float c[3], float amount) {
+    const float l = 0.299f * c[0] + 0.587f * c[1] + 0.114f * c[2];
+    for (int i = 0; i < 3; ++i) c[i] = l + (c[i] - l) * amount;
+}
+void Contrast(float c[3], float amount, float pivot = 0.5f) {
+    for (int i = 0; i < 3; ++i) c[i] = pivot + (c[i] - pivot) * amount;
+}
+float Vignette(float x, float y, float strength) {
+    const float dx = x - 0.5f, dy = y - 0.5f;
+    return 1.0f - strength * std::min(1.0f, (dx * dx + dy * dy) * 2.2f);
+}
+
+// The grain picker's pictures: the scene clean (1) and with film grain (2).
+QImage GrainPicture(int n) {
+    QImage image = Landscape(496, 376);
+    if (n == 1) return Toned(image, [](float*, float, float) {});
+    quint32 seed = 0x2545f491u;
+    return Toned(image, [&seed](float* c, float, float) {
+        seed = seed * 1664525u + 1013904223u;
+        const float grain = (float((seed >> 24) & 7) - 3.5f) / 3.5f * 0.07f;
+        const float l = 0.299f * c[0] + 0.587f * c[1] + 0.114f * c[2];
+        const float weight = 1.0f - std::fabs(l - 0.5f);  // strongest in the mid-tones
+        for (int i = 0; i < 3; ++i) c[i] += grain * weight;
+    });
+}
+
+// The HDR style picker's pictures: natural, vivid, painterly, dramatic, black and white.
+QImage StylePicture(int n) {
+    const QImage image = Landscape(362, 242);
+    switch (n) {
+        case 1:
+            return Toned(image, [](float* c, float, float) {
+                Contrast(c, 1.08f);
+                Saturate(c, 1.1f);
+            });
+        case 2:
+            return Toned(image, [](float* c, float x, float y) {
+                Saturate(c, 1.65f);
+                Contrast(c, 1.25f, 0.45f);
+                for (int i = 0; i < 3; ++i) c[i] *= Vignette(x, y, 0.15f);
+            });
+        case 3:
+            return Toned(image, [](float* c, float, float) {
+                Saturate(c, 1.4f);
+                for (int i = 0; i < 3; ++i) c[i] = std::round(c[i] * 10.0f) / 10.0f * 0.45f + c[i] * 0.55f;
+                c[0] = c[0] * 0.92f + 0.1f;
+                c[1] = c[1] * 0.95f + 0.05f;
+                c[2] -= 0.02f;
+            });
+        case 4:
+            return Toned(image, [](float* c, float x, float y) {
+                Saturate(c, 0.55f);
+                Contrast(c, 1.6f, 0.55f);
+                for (int i = 0; i < 3; ++i) c[i] *= Vignette(x, y, 0.55f);
+            });
+        default:
+            return Toned(image, [](float* c, float x, float y) {
+                const float l = 0.299f * c[0] + 0.587f * c[1] + 0.114f * c[2];
+                const float v = (0.5f + (l - 0.5f) * 1.35f) * Vignette(x, y, 0.2f);
+                c[0] = c[1] = c[2] = v;
+            });
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1659,5 +1883,14 @@ int main(int argc, char** argv) {
     SplashPicture().save(root.filePath("program/images/lumorastartuppro.png"));
     root.mkpath("images");
     FilmStrip().save(root.filePath("images/Filmstreifen.png"));
+    // The pictures of the preset pickers' buttons, drawn at their button sizes.
+    root.mkpath("icons/silk/pictures");
+    for (int i = 0; i < 56; ++i)
+        GradientPicture(kPickerGradientPresets[i], 84)
+            .save(root.filePath(QString::asprintf("icons/silk/pictures/Gradient%02d.png", i + 1)));
+    for (int i = 1; i <= 2; ++i)
+        GrainPicture(i).save(root.filePath(QString::asprintf("icons/silk/pictures/graindefault_%02d.png", i)));
+    for (int i = 1; i <= 5; ++i)
+        StylePicture(i).save(root.filePath(QString::asprintf("icons/silk/pictures/TMStyle%02d.png", i)));
     return 0;
 }

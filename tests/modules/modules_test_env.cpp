@@ -1,9 +1,11 @@
-// The module and auxiliary window tests run headless with one application object in a home
-// folder of their own and an engine of four workers (a screen width of 1920 for its sizes).
+// The environment of the module and auxiliary window tests: one application object with the program's icon
+// theme, a home folder of its own and an engine of four workers. Another environment of this
+// program may have made the application and started the engine already; then this one keeps them.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QTemporaryDir>
 
 #include "gui_widgets.h"
@@ -11,39 +13,50 @@
 
 namespace {
 
-class ModulesEnvironment : public ::testing::Environment {
+// The offscreen platform warns about the size hints of every shown window; keep the log readable.
+QtMessageHandler g_pAuxiliaryDefaultHandler = nullptr;
+
+void AuxiliaryFilterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.contains(QLatin1String("propagateSizeHints"))) return;
+    if (g_pAuxiliaryDefaultHandler) g_pAuxiliaryDefaultHandler(type, context, message);
+}
+
+class CAuxiliaryDialogsEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        // Another environment of this program may have made the application already.
-        if (QCoreApplication::instance()) return;
-        m_root = new QTemporaryDir();
-        const QString root = m_root->path();
-        for (const char* sub : {"home", "config", "runtime"}) QDir(root).mkpath(sub);
-        QFile::setPermissions(root + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("HOME", QFile::encodeName(root + "/home"));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + "/config"));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root + "/runtime"));
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "modules_tests";
-        static char* argv[] = {name, nullptr};
-        m_application = new QApplication(argc, argv);
-        QApplication::setQuitOnLastWindowClosed(false);
-        GUI::InitCursors();  // as the main window does at start-up
-        MP_Init("", 4, 1920, 1080);
+        if (!QCoreApplication::instance()) {
+            m_pRoot = new QTemporaryDir();
+            const QString root = m_pRoot->path();
+            for (const char* sub : {"home", "config", "runtime"}) QDir(root).mkpath(sub);
+            QFile::setPermissions(root + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            qputenv("HOME", QFile::encodeName(root + "/home"));
+            qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + "/config"));
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root + "/runtime"));
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+            static int argc = 1;
+            static char name[] = "modules_tests";
+            static char* argv[] = {name, nullptr};
+            g_pAuxiliaryDefaultHandler = qInstallMessageHandler(AuxiliaryFilterMessages);
+            m_pApplication = new QApplication(argc, argv);
+            QApplication::setQuitOnLastWindowClosed(false);
+            GUI::InitCursors();
+            MP_Init("", 4, 1920, 1080);
+        }
+        GUI::InitWidgetResources();
+        QIcon::setThemeName(QStringLiteral("silk"));
     }
     void TearDown() override {
-        if (!m_application) return;
+        if (!m_pApplication) return;
         MP_Release();
-        delete m_application;
-        delete m_root;
+        delete m_pApplication;
+        delete m_pRoot;
     }
 
 private:
-    QTemporaryDir* m_root = nullptr;
-    QApplication* m_application = nullptr;
+    QTemporaryDir* m_pRoot = nullptr;
+    QApplication* m_pApplication = nullptr;
 };
 
-const auto* const g_pModulesEnvironment = ::testing::AddGlobalTestEnvironment(new ModulesEnvironment);
+const auto* const g_pAuxiliaryDialogsEnvironment = ::testing::AddGlobalTestEnvironment(new CAuxiliaryDialogsEnvironment);
 
 }  // namespace

@@ -33,23 +33,9 @@
 
 namespace {
 
-// The application object and the engine, unless another test file of this program made them.
+// The program's environment made the application; the engine is set to four workers again, as
+// another test may have restarted it with other settings.
 void GeoEnsureApplication() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    if (!QApplication::instance()) {
-        static QTemporaryDir home;
-        qputenv("HOME", QFile::encodeName(home.path()));
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "modules_tests";
-        static char* argv[] = {name, nullptr};
-        static QApplication* application = new QApplication(argc, argv);
-        (void)application;
-        QApplication::setQuitOnLastWindowClosed(false);
-        GUI::InitCursors();
-    }
     MP_Init("", 4, 1920, 1080);
 }
 
