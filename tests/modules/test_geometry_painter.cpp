@@ -33,12 +33,6 @@
 
 namespace {
 
-// The program's environment made the application; the engine is set to four workers again, as
-// another test may have restarted it with other settings.
-void GeoEnsureApplication() {
-    MP_Init("", 4, 1920, 1080);
-}
-
 // A 400 x 300 RGB48 picture with a diagonal ramp.
 struct GeoImage {
     int width = 400, height = 300;
@@ -74,7 +68,6 @@ std::vector<float> GeoAll(const HDRPositionPicker& picker) {
 class GeometryPainterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GeoEnsureApplication();
         GUI::SetSettingsProvider(&m_Settings);
         CGeometryPainter::SetImageSource([this](int& w, int& h) -> const quint16* {
             if (!m_bHaveImage) return nullptr;
