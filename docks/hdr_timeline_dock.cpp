@@ -215,7 +215,7 @@ void HDRTimelineDockWidget::addEntry(const quint16* thumbnail, int index, const 
     connect(label, &HDRExposureLabel::clicked, this, &HDRTimelineDockWidget::labelClicked);
     connect(label, &HDRExposureLabel::doubleClicked, this, &HDRTimelineDockWidget::labelDoubleClicked);
 
-    updateToolTips();
+    if (!m_bBulkLoad) updateToolTips();
     m_vecLabels.append(label);
     m_vecNotes.append(note);
     m_vecToolTips.append(tip);
@@ -243,14 +243,20 @@ void HDRTimelineDockWidget::addEntry(const quint16* thumbnail, int index, const 
     connect(remove, &QPushButton::clicked, this, &HDRTimelineDockWidget::deleteButtonClicked);
     m_vecDeleteButtons.append(remove);
 
-    for (HDRExposureLabel* other : m_vecLabels) other->setHighlighted(other == label);
+    // Only labels whose state changes get a new style sheet (parsing one is not cheap).
+    for (HDRExposureLabel* other : m_vecLabels)
+        if (other->m_bHighlighted != (other == label) || other == label) other->setHighlighted(other == label);
 
-    m_pContent->adjustSize();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    m_pScrollArea->horizontalScrollBar()->setValue(m_pScrollArea->horizontalScrollBar()->maximum());
+    if (!m_bBulkLoad) scrollToNewest();
 
     m_iLastIndex = index;
     if (updateTitle) updateEntries();
+}
+
+void HDRTimelineDockWidget::scrollToNewest() {
+    m_pContent->adjustSize();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_pScrollArea->horizontalScrollBar()->setValue(m_pScrollArea->horizontalScrollBar()->maximum());
 }
 
 void HDRTimelineDockWidget::removeEntryWidgets(int index) {
@@ -412,6 +418,8 @@ int HDRTimelineDockWidget::loadEntriesFromFolders(int lastIndex) {
     clear();
     std::unique_ptr<quint16[]> pixels(new (std::nothrow) quint16[kThumbBytes / 2]);
     int last = -1;
+    // The strip is laid out and scrolled once, after the last entry.
+    m_bBulkLoad = true;
     for (int i = 0; i <= lastIndex; ++i) {
         const QString folder = undoFolder(i);
         if (!QFileInfo(folder).isDir()) break;
@@ -422,6 +430,9 @@ int HDRTimelineDockWidget::loadEntriesFromFolders(int lastIndex) {
         addEntry(have ? pixels.get() : nullptr, i, readCaption(folder), false);
         last = i;
     }
+    m_bBulkLoad = false;
+    updateToolTips();
+    scrollToNewest();
     m_iLastIndex = last;
     m_bKeepEntries = keep;
     updateEntries();

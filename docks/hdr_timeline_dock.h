@@ -116,12 +116,14 @@ private:
     bool removeFolder(const QString& folder);
     void reportFailure(const QString& text);
     void removeEntryWidgets(int index);
+    void scrollToNewest();
     void loadEntry(int index, int saveThreshold);
     bool writeNote(int index, const QString& text);
     template <typename T>
     static int indexOfSender(const QVector<T*>& list, QObject* sender);
 
     QString m_sName;
+    bool m_bBulkLoad = false;
     QScrollArea* m_pScrollArea = nullptr;
     QWidget* m_pContent = nullptr;
     QHBoxLayout* m_pStrip = nullptr;

@@ -20,6 +20,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
 #include <iostream>
 #include <vector>
 
@@ -81,6 +82,14 @@ void UndoMarkState(CExposureSeries* series, u16 value) {
     std::fill(e->m_pImage, e->m_pImage + size_t(series->m_iWidth) * series->m_iHeight * 3, value);
 }
 
+// Undo points are written with the project compression on, which may move a sample by one step.
+bool UndoSameWithinCoding(const std::vector<u16>& a, const std::vector<u16>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::abs(int(a[i]) - int(b[i])) > 1) return false;
+    return true;
+}
+
 int UndoDisplayNever() { return 0; }
 
 QStringList* s_undoMessages = nullptr;
@@ -111,6 +120,7 @@ protected:
     }
     void OpenSeries(int width = kUndoWidth, int height = kUndoHeight) {
         m_pWindow->m_pExposureSeries = UndoSeries(width, height);
+        m_pWindow->m_pExposureSeries->CalcHDRImage(true);
         m_pWindow->showWorkspaceAfterLoad(false, false);
     }
     CExposureSeries* series() { return m_pWindow->m_pExposureSeries; }
@@ -135,6 +145,7 @@ TEST_F(UndoPoints, ThreePointsSavedAndTheNewestRestoredAndDropped) {
     for (int i = 0; i < 3; ++i) {
         UndoMarkState(series(), u16(1000 * (i + 1)));
         presets->presetGroupBox(1)->postProcessing()->m_sDisplayName = QString("Stand %1").arg(i);
+        presets->presetGroupBox(1)->setResetEnabled(true);
         states.push_back(UndoExposurePixels(series(), 0));
         ASSERT_TRUE(m_pWindow->getUndoAct->isEnabled() == (i > 0));
         ASSERT_TRUE(m_pWindow->saveUndoPoint());
@@ -157,6 +168,10 @@ TEST_F(UndoPoints, ThreePointsSavedAndTheNewestRestoredAndDropped) {
         EXPECT_EQ(QFileInfo(dir + "undo.dat").size(), 115200) << i;
         const QImage preview(dir + "undo.png");
         EXPECT_EQ(preview.size(), QSize(W, H)) << i;
+        // The picture sits on the background colour, centred.
+        const int background = MP_UI_GetBackgroundColor();
+        EXPECT_EQ(preview.pixel(0, H / 2) & 0xFFFFFF, QRgb(background)) << i;
+        EXPECT_NE(preview.pixel(W / 2, H / 2) & 0xFFFFFF, QRgb(background)) << i;
         EXPECT_FALSE(HDRTimelineDockWidget::readCaption(dir).isEmpty());
     }
     // No hidden building folders remain.
@@ -170,7 +185,7 @@ TEST_F(UndoPoints, ThreePointsSavedAndTheNewestRestoredAndDropped) {
     presets->presetGroupBox(1)->postProcessing()->m_sDisplayName = "Später";
     m_pWindow->getUndoAct->trigger();
     ASSERT_NE(series(), nullptr);
-    EXPECT_TRUE(UndoExposurePixels(series(), 0) == states[2]);
+    EXPECT_TRUE(UndoSameWithinCoding(UndoExposurePixels(series(), 0), states[2]));
     EXPECT_EQ(presets->presetGroupBox(1)->postProcessing()->m_sDisplayName, "Stand 2");
     EXPECT_EQ(m_pWindow->m_iUndoLevel, 1);
     EXPECT_FALSE(QFileInfo::exists(folder(2)));
@@ -181,8 +196,10 @@ TEST_F(UndoPoints, ThreePointsSavedAndTheNewestRestoredAndDropped) {
     EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join("\n").toStdString();
 
     // An older point from the timeline: the stack stays as it is.
+    m_Messages.clear();
     timeline()->loadButton(0)->click();
-    EXPECT_TRUE(UndoExposurePixels(series(), 0) == states[0]);
+    EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join("\n").toStdString();
+    EXPECT_TRUE(UndoSameWithinCoding(UndoExposurePixels(series(), 0), states[0]));
     EXPECT_EQ(m_pWindow->m_iUndoLevel, 1);
     EXPECT_EQ(timeline()->entryCount(), 2);
     Q_UNUSED(presetName);
@@ -297,14 +314,14 @@ TEST_F(UndoPoints, CloseDeletesOnlyTheUndoFolders) {
     WriteFile(SettingsFolder() + "templates/mine.ini", "keep");
     WriteFile(SettingsFolder() + "temp12x/mine.ini", "keep");
     WriteFile(SettingsFolder() + ".temp4.saving/undo.dat", "left by a cut-off save");
-    CCoutCapture capture;
-    CloseAndDestroy(m_pWindow);
+    std::string log;
+    CloseAndDestroy(m_pWindow, &log);
     EXPECT_FALSE(QFileInfo::exists(folder(0)));
     EXPECT_FALSE(QFileInfo::exists(folder(1)));
     EXPECT_FALSE(QFileInfo::exists(SettingsFolder() + ".temp4.saving"));
     EXPECT_EQ(ReadFile(SettingsFolder() + "templates/mine.ini"), QByteArray("keep"));
     EXPECT_EQ(ReadFile(SettingsFolder() + "temp12x/mine.ini"), QByteArray("keep"));
-    EXPECT_NE(capture.Text().find("removeDir: "), std::string::npos);
+    EXPECT_NE(log.find("removeDir: "), std::string::npos);
 }
 
 TEST_F(UndoPoints, AProjectWithUndoPointsFillsTheTimeline) {
@@ -377,6 +394,7 @@ TEST(UndoTimelineShot, Child) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     for (int i = 0; i < 3; ++i) {
         UndoMarkState(window->m_pExposureSeries, u16(15000 * (i + 1)));
+        window->m_pExposureSeries->CalcHDRImage(true);
         window->showSeriesInPreview();
         ASSERT_TRUE(window->saveUndoPoint());
     }
