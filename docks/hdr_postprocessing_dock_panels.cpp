@@ -75,6 +75,9 @@ public:
         return w ? w->getCurrentImage(*width, *height) : nullptr;
     }
     void log(const QString& line) override { m_pDock->panelLog(line); }
+    void setUndo() override {
+        if (HDRMainWindow* w = window()) w->setUndo();
+    }
 
     // The central preview's switches and view.
     bool isPreviewMode() const override { return AppStateSingleton()->m_bPreviewMode; }

@@ -420,6 +420,8 @@ void HDRMainWindow::closeEvent(QCloseEvent* event) {
     FinishProgress();
     event->accept();
     saveRestoreWindowState(true);
+    // Undo points live only while the program runs.
+    clearUndo();
     if (m_pHDRStatistic) m_pHDRStatistic->Save();
     // A style file that could not be read at start-up is written again with the style in use.
     if (m_DamagedIniFiles.contains("stylecode.ini"))

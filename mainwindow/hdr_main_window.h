@@ -248,6 +248,29 @@ public:
     std::function<bool(const QString& stage)> m_fnProjectWriteCheck;
     std::function<int()> m_fnSaveQuestion;
 
+    // ---- Undo points (hdr_main_window_undo.cpp) ----------------------------------------------
+    // Saves the current project as the next undo point (folder "temp<n>" of the settings folder)
+    // with its preview, thumbnail and caption, and adds its timeline entry. The point is built
+    // under a temporary name and counts only when complete; false when it could not be written
+    // (reported; the undo level is then unchanged).
+    bool saveUndoPoint();
+    // Loads undo point index as the project (the project path stays the user's). The point is
+    // checked before the open project is discarded: false, with a message, for a damaged one.
+    bool loadUndoPoint(int index);
+    // The undo-level setter: the level (negative: -1), getUndoAct and its icon.
+    void updateUndoLoadAction(int level);
+    // The timeline window is open exactly when the timeline holds entries.
+    void syncTimelineAction();
+    // A third of the screen width, and three quarters of that.
+    void getScreenThumbnailSize(int& width, int& height) const;
+    // Removes the oldest undo points when there are too many or the disk is getting full (with
+    // ask, after the security question when the options ask for it).
+    void checkUndoSpace(bool bAsk);
+    // The minimum free space for undo points in GB: a tenth of the settings drive's size.
+    double undoMinimumFreeGB() const;
+    // Test seam: the minimum free space in GB in place of the options' value.
+    std::function<double()> m_fnUndoMinimumFreeGB;
+
     // ---- Re-render and display (hdr_main_window_display.cpp) --------------------------------
     // Shows the series after a change of it: the displayed exposure again (bKeepSelected) or the
     // merged image, the exposure dock and the result actions.
@@ -359,6 +382,11 @@ public slots:
     void OnCompareWindowClosed();
     void OnTimelineWindowAct();
     void OnTimelineWindowClosed();
+    // Undo points: save one and check the space; restore and drop the newest; delete all
+    // undo folders (the program's close).
+    void setUndo();
+    void getUndo();
+    void clearUndo();
     // The series load options dialog and the supported RAW cameras window, run modally.
     void rawDevelopment();
     void rawformat();

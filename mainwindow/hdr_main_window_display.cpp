@@ -118,6 +118,8 @@ void HDRMainWindow::updateCurrentPostProcessing() {
         return;
     }
 
+    // A calculation after the newest undo point: no timeline entry shows this state any more.
+    if (++m_iCalcsSinceUndo > 2 && m_pTimelineDock) m_pTimelineDock->resetHighlights();
     const int width = series->WorkingWidth(), height = series->WorkingHeight();
     const u16* buffer = series->WorkingImage();
     if (MP_UI_GetAnimMode() != 1 && tile) {

@@ -52,8 +52,6 @@ constexpr qint64 kProgramVersion = (qint64(kVersionMajor) * 100 + kVersionMinor)
 // Every file this program writes carries this save mode; files without the key were written with 3.
 constexpr int kWrittenSaveMode = 8;
 constexpr int kMissingSaveMode = 3;
-// Size of the raw thumbnail at the start of an undo point's "undo.dat" (160 x 120 RGB48).
-constexpr qint64 kUndoThumbnailBytes = 160 * 120 * 6;
 
 QString ProgressTitle(const char* text) { return QCoreApplication::translate("ProgressWindowTitle", text); }
 QString MainText(const char* text) { return QCoreApplication::translate("HDRMainWindow", text); }
@@ -434,21 +432,16 @@ bool HDRMainWindow::readProject() {
             ProjectFolders::CopyDir(source, destination, true);
             SendProgressMessage(16, QString(), 0, 0.8f * float(i + 1) / float(m_iUndoLevel + 1));
         }
-        if (m_pTimelineDock) m_pTimelineDock->clear();
-        for (int i = 0; i <= m_iUndoLevel; ++i) {
-            // The thumbnail and caption of each entry; the timeline shows them once it exists.
-            QFile thumbnail(UndoFolder(names.dataFolder + "/", i) + "/undo.dat");
-            QByteArray pixels;
-            if (thumbnail.open(QIODevice::ReadOnly)) pixels = thumbnail.read(kUndoThumbnailBytes);
-            const QString caption =
-                QSettings(UndoFolder(names.dataFolder + "/", i) + "/datetime.ini", QSettings::IniFormat)
-                    .value("datetime", QString())
-                    .toString();
-            Q_UNUSED(caption);
-            SendProgressMessage(16, QString(), 0, 0.8f + 0.2f * float(i + 1) / float(m_iUndoLevel + 1));
+        // The timeline shows the restored points (thumbnail from "undo.dat", note from
+        // "datetime.ini"); a point that is not there ends the list.
+        if (m_pTimelineDock) {
+            m_pTimelineDock->m_bKeepEntries = false;
+            updateUndoLoadAction(m_pTimelineDock->loadEntriesFromFolders(m_iUndoLevel));
+            syncTimelineAction();
         }
         SendProgressMessage(16, QString(), 0, 1.0f);
         FinishProgress();
+        checkUndoSpace(false);
     }
     // The presets dock restored its selection, filter and scroll positions: in post-processing
     // mode the selected preset is applied and the tile pictures start again.

@@ -52,16 +52,6 @@ void HDRHistogramDockWidget::closeEvent(QCloseEvent* event) {
     QDockWidget::closeEvent(event);
 }
 
-HDRTimelineDockWidget::HDRTimelineDockWidget(const QString& title, QWidget* parent, Qt::WindowFlags flags)
-    : QDockWidget(title, parent, flags) {
-    setWidget(new QWidget(this));
-}
-
-void HDRTimelineDockWidget::closeEvent(QCloseEvent* event) {
-    emit SigClosed();
-    QDockWidget::closeEvent(event);
-}
-
 // ---- Information dock ---------------------------------------------------------------------
 
 HDRInfoDockWidget::HDRInfoDockWidget(const QString& title, QWidget* parent, Qt::WindowFlags flags)

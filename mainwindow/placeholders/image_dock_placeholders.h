@@ -1,5 +1,5 @@
-// Stand-ins for the image docks and views (EXIF, histogram, information, timeline,
-// panorama viewer) until the image-dock subsystem provides them. The
+// Stand-ins for the image docks and views (EXIF, histogram, information, panorama
+// viewer) until the image-dock subsystem provides them. The
 // information dock shows its HTML text so that the start page
 // can be seen.
 #pragma once
@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "docks/hdr_image_preview.h"
+#include "docks/hdr_timeline_dock.h"
 #include "standin_reset_log.h"
 
 class CShortcutTable;
@@ -81,21 +82,6 @@ private:
     QString m_sHtml;
     bool m_bCentered = false;
     bool m_bConstrained = false;
-};
-
-class HDRTimelineDockWidget : public QDockWidget {
-    Q_OBJECT
-public:
-    HDRTimelineDockWidget(const QString& title, QWidget* parent = nullptr, Qt::WindowFlags flags = {});
-    // The number of undo points; there are none until undo points exist.
-    int entryCount() const { return 0; }
-    void clear() { RecordStandInReset("HDRTimelineDockWidget::clear"); }
-    void adjustFloatingSize(bool) {}
-signals:
-    void SigClosed();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 };
 
 class HDRPanoramaView : public QDialog {

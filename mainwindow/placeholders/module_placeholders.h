@@ -30,7 +30,9 @@ public:
     // The default folder of presets; the current folder while none is set.
     QString presetsPath() const { return QDir::currentPath(); }
     // The undo points to keep for the entry of "maximale Undo-Stufen" (default: "beliebig").
-    int maxUndoPoints() const { return UndoPointsForIndex(5); }
+    int maxUndoPoints() const { return UndoPointsForIndex(m_iUndoAmountIndex); }
+    // The entry of "maximale Undo-Stufen" ("compression/undoamountindex").
+    int m_iUndoAmountIndex = 5;
     // 1, 5, 10, 20, 50 and, for "beliebig", 2^27 - 1; 1 for any other entry.
     static int UndoPointsForIndex(int index) {
         static const int kCounts[6] = {1, 5, 10, 20, 50, (1 << 27) - 1};

@@ -1304,6 +1304,22 @@
         <source>Beispielprojekte können nicht exportiert werden.</source>
         <translation>Beispielprojekte können nicht exportiert werden.</translation>
     </message>
+    <message>
+        <source>Der Undo-Punkt konnte nicht gespeichert werden.</source>
+        <translation>Der Undo-Punkt konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Der Undo-Punkt kann nicht geladen werden.</source>
+        <translation>Der Undo-Punkt kann nicht geladen werden.</translation>
+    </message>
+    <message>
+        <source>Undo-Speicherplatz</source>
+        <translation>Undo-Speicherplatz</translation>
+    </message>
+    <message>
+        <source>Es steht nur noch wenig Speicher für weitere Undo-Punkte zur Verfügung. Wollen Sie die Undo-Punkte automatisch bereinigen lassen?</source>
+        <translation>Es steht nur noch wenig Speicher für weitere Undo-Punkte zur Verfügung. Wollen Sie die Undo-Punkte automatisch bereinigen lassen?</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -5851,6 +5867,10 @@
         <source>Bild speichern</source>
         <translation>Bild speichern</translation>
     </message>
+    <message>
+        <source>Undo-Daten bereinigen</source>
+        <translation>Undo-Daten bereinigen</translation>
+    </message>
 </context>
 <context>
     <name>SplashScreen</name>
@@ -9634,6 +9654,85 @@
     <message>
         <source>tooltip SM RadialBlur Länge</source>
         <translation>Kreis-Weichzeichnung: stellt „Länge“ ein, von kurz bis lang.</translation>
+    </message>
+</context>
+<context>
+    <name>HDRTimelineDockWidget</name>
+    <message>
+        <source>tooltip Timeline-Punkt einladen</source>
+        <translation>Diesen Undo-Punkt laden</translation>
+    </message>
+    <message>
+        <source>tooltip Timeline-Notiz editieren</source>
+        <translation>Notiz dieses Undo-Punktes bearbeiten</translation>
+    </message>
+    <message>
+        <source>tooltip Timeline-Punkt löschen</source>
+        <translation>Diesen Undo-Punkt löschen</translation>
+    </message>
+    <message>
+        <source>Undo-Eintrag</source>
+        <translation>Undo-Eintrag</translation>
+    </message>
+    <message>
+        <source>Undo-Einträge</source>
+        <translation>Undo-Einträge</translation>
+    </message>
+    <message>
+        <source>verfügbar</source>
+        <translation>verfügbar</translation>
+    </message>
+    <message>
+        <source>Notiz eintragen</source>
+        <translation>Notiz eintragen</translation>
+    </message>
+    <message>
+        <source>Geben Sie eine Notiz ein:</source>
+        <translation>Geben Sie eine Notiz ein:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Löschen eines Undo-Punktes</source>
+        <translation>Löschen eines Undo-Punktes</translation>
+    </message>
+    <message>
+        <source>Soll dieser Undo-Punkt wirklich gelöscht werden?</source>
+        <translation>Soll dieser Undo-Punkt wirklich gelöscht werden?</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>Warnung</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Der Undo-Punkt konnte nicht gelöscht werden:</source>
+        <translation>Der Undo-Punkt konnte nicht gelöscht werden:</translation>
+    </message>
+    <message>
+        <source>Die Undo-Punkte konnten nicht umbenannt werden:</source>
+        <translation>Die Undo-Punkte konnten nicht umbenannt werden:</translation>
+    </message>
+    <message>
+        <source>Die Notiz konnte nicht gespeichert werden:</source>
+        <translation>Die Notiz konnte nicht gespeichert werden:</translation>
     </message>
 </context>
 </TS>

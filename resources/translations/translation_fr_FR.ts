@@ -1304,6 +1304,22 @@
         <source>Beispielprojekte können nicht exportiert werden.</source>
         <translation>Les projets d&apos;exemple ne peuvent pas être exportés.</translation>
     </message>
+    <message>
+        <source>Der Undo-Punkt konnte nicht gespeichert werden.</source>
+        <translation>Le point d&apos;annulation n&apos;a pas pu être enregistré.</translation>
+    </message>
+    <message>
+        <source>Der Undo-Punkt kann nicht geladen werden.</source>
+        <translation>Le point d&apos;annulation ne peut pas être chargé.</translation>
+    </message>
+    <message>
+        <source>Undo-Speicherplatz</source>
+        <translation>Espace disque des annulations</translation>
+    </message>
+    <message>
+        <source>Es steht nur noch wenig Speicher für weitere Undo-Punkte zur Verfügung. Wollen Sie die Undo-Punkte automatisch bereinigen lassen?</source>
+        <translation>Il ne reste que peu d&apos;espace pour d&apos;autres points d&apos;annulation. Voulez-vous nettoyer automatiquement les points d&apos;annulation ?</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -5851,6 +5867,10 @@
         <source>Bild speichern</source>
         <translation>Enregistrer l&apos;image</translation>
     </message>
+    <message>
+        <source>Undo-Daten bereinigen</source>
+        <translation>Nettoyage des données d&apos;annulation</translation>
+    </message>
 </context>
 <context>
     <name>SplashScreen</name>
@@ -9634,6 +9654,85 @@
     <message>
         <source>tooltip SM RadialBlur Länge</source>
         <translation>Flou radial : règle « Longueur », de court à long.</translation>
+    </message>
+</context>
+<context>
+    <name>HDRTimelineDockWidget</name>
+    <message>
+        <source>tooltip Timeline-Punkt einladen</source>
+        <translation>Charger ce point d&apos;annulation</translation>
+    </message>
+    <message>
+        <source>tooltip Timeline-Notiz editieren</source>
+        <translation>Modifier la note de ce point d&apos;annulation</translation>
+    </message>
+    <message>
+        <source>tooltip Timeline-Punkt löschen</source>
+        <translation>Supprimer ce point d&apos;annulation</translation>
+    </message>
+    <message>
+        <source>Undo-Eintrag</source>
+        <translation>entrée d&apos;annulation</translation>
+    </message>
+    <message>
+        <source>Undo-Einträge</source>
+        <translation>entrées d&apos;annulation</translation>
+    </message>
+    <message>
+        <source>verfügbar</source>
+        <translation>disponible(s)</translation>
+    </message>
+    <message>
+        <source>Notiz eintragen</source>
+        <translation>Saisir une note</translation>
+    </message>
+    <message>
+        <source>Geben Sie eine Notiz ein:</source>
+        <translation>Saisissez une note :</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Löschen eines Undo-Punktes</source>
+        <translation>Supprimer un point d&apos;annulation</translation>
+    </message>
+    <message>
+        <source>Soll dieser Undo-Punkt wirklich gelöscht werden?</source>
+        <translation>Voulez-vous vraiment supprimer ce point d&apos;annulation ?</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>Non</translation>
+    </message>
+    <message>
+        <source>Warnung</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Der Undo-Punkt konnte nicht gelöscht werden:</source>
+        <translation>Le point d&apos;annulation n&apos;a pas pu être supprimé :</translation>
+    </message>
+    <message>
+        <source>Die Undo-Punkte konnten nicht umbenannt werden:</source>
+        <translation>Les points d&apos;annulation n&apos;ont pas pu être renommés :</translation>
+    </message>
+    <message>
+        <source>Die Notiz konnte nicht gespeichert werden:</source>
+        <translation>La note n&apos;a pas pu être enregistrée :</translation>
     </message>
 </context>
 </TS>

@@ -512,7 +512,7 @@ TEST_F(ProjectFiles, ResetRunsItsStepsInTheirFixedOrder) {
     EXPECT_EQ(StandInResetLog(),
               QStringList({
                            "HDRExifDockwidget::resetSections", "HDRPanoramaView::reset", "CCropWindow::Reset",
-                           "HDRTimelineDockWidget::clear", "CStencilPainter::Reset", "CSequencePlayer::Reset",
+                           "CStencilPainter::Reset", "CSequencePlayer::Reset",
                            "CSelectivePainter::Clear", "CColorModule::Clear", "CRawModule::Clear",
                            "CSRCompareWindow::Reset"}));
     EXPECT_EQ(m_pWindow->m_pExposureSeries, nullptr);
@@ -522,6 +522,9 @@ TEST_F(ProjectFiles, ResetRunsItsStepsInTheirFixedOrder) {
     EXPECT_TRUE(m_pWindow->m_sExportPath.isEmpty());
     EXPECT_EQ(m_pWindow->importApplication(), QString("none"));
     EXPECT_EQ(m_pWindow->m_iUndoLevel, -1);
+    // The timeline (no stand-in any more) is emptied by the reset.
+    EXPECT_EQ(m_pWindow->m_pTimelineDock->entryCount(), 0);
+    EXPECT_EQ(m_pWindow->m_pTimelineDock->m_iLastIndex, -1);
     EXPECT_FALSE(m_pWindow->saveProjectAsAct->isEnabled());
     EXPECT_FALSE(m_pWindow->getUndoAct->isEnabled());
     EXPECT_FALSE(m_pWindow->m_pInfoDockWidgetStart->isHidden());
