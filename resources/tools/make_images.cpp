@@ -437,6 +437,79 @@ void AddLutAreaIcons(std::map<QString, Draw>& icons) {
     icons["LUTcolortoneContrast"] = [](QPainter& p) { Swatch(p, QColor(0x40, 0x40, 0x48)); };
 }
 
+// A dashed elliptic region as the geometry painter draws it.
+void Region(QPainter& p, QRectF r, const QColor& fill = QColor(0x4a, 0x90, 0xd0, 110)) {
+    p.setBrush(fill);
+    p.setPen(QPen(kInk, 2.5, Qt::DashLine));
+    p.drawEllipse(r);
+}
+
+// The geometry painter's buttons and the undo timeline's entry buttons.
+void AddToolIcons(std::map<QString, Draw>& icons) {
+    icons["GeometryAddPositive"] = [](QPainter& p) {
+        Region(p, QRectF(4, 8, 34, 26));
+        Badge(p, QPointF(35, 35), kGreen, "+");
+    };
+    icons["GeometryAddNegative"] = [](QPainter& p) {
+        Region(p, QRectF(4, 8, 34, 26), QColor(0x20, 0x20, 0x20, 150));
+        Badge(p, QPointF(35, 35), kRed, "-");
+    };
+    icons["GeometryInvert"] = [](QPainter& p) {
+        p.fillRect(QRectF(4, 4, 40, 40), kInkDim);
+        Region(p, QRectF(10, 12, 28, 24), QColor(0x20, 0x20, 0x20));
+    };
+    icons["GeometryDuplicate"] = [](QPainter& p) {
+        Region(p, QRectF(4, 4, 28, 22));
+        Region(p, QRectF(16, 20, 28, 22));
+    };
+    icons["GeometrySingleDelete"] = [](QPainter& p) {
+        Region(p, QRectF(4, 8, 34, 26));
+        Badge(p, QPointF(35, 35), kRed, "x");
+    };
+    icons["GeometryInvertAll"] = [](QPainter& p) {
+        p.fillRect(QRectF(4, 4, 40, 40), kInkDim);
+        for (int i = 0; i < 3; ++i) Region(p, QRectF(6 + i * 12, 8 + (i % 2) * 16, 14, 14), QColor(0x20, 0x20, 0x20));
+    };
+    icons["GeometryShowNone"] = [](QPainter& p) {
+        Eye(p, QPointF(24, 24), 40, kInkDim);
+        p.setPen(Pen(kRed, 4));
+        p.drawLine(QPointF(8, 40), QPointF(40, 8));
+    };
+    icons["GeometryShowSingle"] = [](QPainter& p) {
+        Region(p, QRectF(4, 4, 26, 20));
+        Eye(p, QPointF(28, 34), 30, kBlue);
+    };
+    icons["GeometryShowAll"] = [](QPainter& p) {
+        Region(p, QRectF(2, 2, 18, 14));
+        Region(p, QRectF(24, 4, 20, 14));
+        Region(p, QRectF(8, 16, 18, 12));
+        Eye(p, QPointF(28, 36), 30, kBlue);
+    };
+    icons["GeometrySelectNext"] = [](QPainter& p) {
+        Region(p, QRectF(2, 6, 24, 20));
+        Arrow(p, QPointF(14, 36), QPointF(44, 36), kOrange, 5);
+    };
+    icons["GeometrySelectPrevious"] = [](QPainter& p) {
+        Region(p, QRectF(22, 6, 24, 20));
+        Arrow(p, QPointF(34, 36), QPointF(4, 36), kOrange, 5);
+    };
+    icons["TimelineLoad"] = [](QPainter& p) {
+        Photo(p, QRectF(4, 4, 30, 26));
+        CircularArrow(p, QPointF(32, 32), 11, kGreen, false);
+    };
+    icons["TimelineEdit"] = [](QPainter& p) {
+        Page(p, QRectF(6, 4, 28, 38));
+        p.setPen(Pen(kOrange, 5));
+        p.drawLine(QPointF(20, 36), QPointF(42, 12));
+        p.setPen(Pen(kDark, 2));
+        p.drawLine(QPointF(17, 40), QPointF(20, 36));
+    };
+    icons["TimelineDelete"] = [](QPainter& p) {
+        Photo(p, QRectF(4, 4, 30, 26));
+        Badge(p, QPointF(35, 35), kRed, "x");
+    };
+}
+
 void AddFinishPanelIcons(std::map<QString, Draw>& icons) {
     // Resets of the panels.
     const struct {
@@ -1474,6 +1547,7 @@ std::map<QString, Draw> Icons() {
     };
     AddFinishPanelIcons(icons);
     AddLutAreaIcons(icons);
+    AddToolIcons(icons);
     return icons;
 }
 
