@@ -34,7 +34,9 @@ function(lumora_app_library target)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_LINK})
-  target_precompile_headers(${target} PRIVATE ${LUMORA_QT_PCH})
+  # The GUI library's precompiled Qt headers: the same headers and flags, built once (some 45
+  # CPU-seconds per copy).
+  target_precompile_headers(${target} REUSE_FROM lumora_gui)
   lumora_unity(${target})
 endfunction()
 
