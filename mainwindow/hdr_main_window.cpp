@@ -257,11 +257,16 @@ void HDRMainWindow::createDocksAndWindows() {
     logStep(timer, " ms - createHistoryWindow");
     named(m_pAlgorithmBrowser = new HDRAlgorithmBrowser(this), "HDRalgorithmbrowser");
     logStep(timer, " ms - createAlgorithmBrowserWindow");
-    // The dock's layer-mode browser shows its variants in this window.
-    if (m_pPostProcessingDockWidget)
+    // The dock's layer-mode browser shows its variants in this window; its real-time playback
+    // counts in the usage statistics.
+    if (m_pPostProcessingDockWidget) {
         m_pPostProcessingDockWidget->viewHooks.chooseLayerMode =
             [browser = m_pAlgorithmBrowser](const std::vector<PPLayerModeVariant>& variants, const QStringList& names,
                                             int current) { return browser->chooseVariant(variants, names, current); };
+        m_pPostProcessingDockWidget->viewHooks.countAnimMode = [this] {
+            if (m_pHDRStatistic) m_pHDRStatistic->Count(QStringLiteral("m_iAnimModeUsed"), 1);
+        };
+    }
     named(m_pGeometryPainter = new CGeometryPainter(this), "geometry_painter_window");
     logStep(timer, " ms - createGeometyPainterWindow");
     named(m_pStencilPainter = new CStencilPainter(this), "stencil_painter_window");

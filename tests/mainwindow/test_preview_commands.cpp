@@ -205,6 +205,17 @@ TEST_F(PreviewCommands, GeometryButtonsTransformTheSeries) {
     }
 }
 
+// The dock's real-time playback counts in the window's usage statistics.
+TEST_F(PreviewCommands, DockPlaybackCountsInTheStatistics) {
+    HDRStatistic* statistic = window->m_pHDRStatistic;
+    ASSERT_TRUE(statistic);
+    const auto& hooks = window->m_pPostProcessingDockWidget->viewHooks;
+    ASSERT_TRUE(hooks.countAnimMode);
+    const int before = statistic->Value("m_iAnimModeUsed");
+    hooks.countAnimMode();
+    EXPECT_EQ(statistic->Value("m_iAnimModeUsed"), before + 1);
+}
+
 // Holding the right button shows the "before" picture, letting go the "after" one: the master
 // exposure and the merge in series mode, the merge and the preset's result in post-processing.
 TEST_F(PreviewCommands, RightButtonSwapsBeforeAndAfter) {
