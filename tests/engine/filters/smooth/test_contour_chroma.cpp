@@ -9,6 +9,7 @@
 #include "../filter_byname.h"
 #include "filters/enhance/mp_point_raw.h"
 #include "filters/smooth/mp_smooth.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST_F(ContourChroma, ChromaBalancePinnedToTheRule) {
         for (size_t i = 0; i < img.size(); i += 3) ChromaReference(p, &img[i], &ref[i]);
         for (bool baseline : {true, false}) {
             MP_PointBaselineOnly = baseline;
-            for (int threads : {1, 8}) {
+            for (int threads : TestThreadCounts({1, 8})) {
                 SetThreads(threads);
                 EXPECT_EQ(RunDriver(MP_calcPixelBalanceChroma, w, h, img, p), ref) << baseline << " " << threads;
             }
