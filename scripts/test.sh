@@ -59,7 +59,6 @@ configure_and_build() {
 phase install ./scripts/install-deps.sh
 phase configure cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_DEBUG_INFO=none
 phase build cmake --build build -j "$jobs"
-phase tests ctest --test-dir build --output-on-failure -j "$jobs"
 
 # run_shard BUILD_DIR PROGRAM INDEX: one of the program's ${jobs} shards, its output in
 # BUILD_DIR/PROGRAM.shardINDEX.log and its exit code in BUILD_DIR/PROGRAM.shardINDEX.rc.
@@ -113,15 +112,38 @@ gtest_shards() {
   return $failed
 }
 
+# All tests of the full build. The engine and series programs run whole, in shards: as one process
+# per test under ctest, each of their thousand-odd tests paid the program's start-up and the
+# engine's first initialisation (its constant tables), several times what the tests themselves
+# cost. ctest runs every other test, one process per test. Both run even when the first fails.
+full_tests() {
+  local failed=0
+  ctest --test-dir build --output-on-failure -j "$jobs" -LE '^(engine_tests|series_tests)$' || failed=1
+  gtest_shards build engine_tests series_tests || failed=1
+  return $failed
+}
+phase tests full_tests
+
+# The sanitizer runs check each case with the largest of its thread counts only
+# (LUMORA_TEST_THREADS=many, read by the tests' TestThreadCounts): one thread runs the same code
+# on one band, so it shows the memory, undefined-behaviour and race checkers nothing new; every
+# count still runs in the full build's tests above.
+export LUMORA_TEST_THREADS=many
+
 # Only the engine and the series with the layers they need, and their whole test suites.
 phase "sanitizer build" configure_and_build build-sanitize -DCMAKE_BUILD_TYPE=Debug \
   -DLUMORA_SCOPE=series -DLUMORA_SANITIZE=ON -DLUMORA_BENCH=OFF -DLUMORA_DEBUG_INFO=lines
 phase "sanitizer tests" gtest_shards build-sanitize engine_tests series_tests
 
-# Thread sanitizer: the engine and the series with their whole test suites. Suppressions in
+# Thread sanitizer: the engine and the series with their test suites. Suppressions in
 # scripts/tsan.supp cover only synchronisation inside libraries built without the sanitizer.
+# The OpenCL device tests (every test with OpenCL in its name) are left out here: their device
+# work runs inside the OpenCL runtime, which is built without the sanitizer, so it shows no race,
+# while the CPU drivers they compare with run here in their own tests. They run in the two phases
+# above.
 tsan_tests() {
   export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp"
+  export GTEST_FILTER='-*OpenCL*'
   gtest_shards build-tsan engine_tests series_tests
 }
 phase "tsan build" configure_and_build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -14,6 +14,7 @@
 #include "series/series_engine.h"
 #include "series/series_options.h"
 #include "series_test_env.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ TEST(SeriesHostile, RefusedPixelTypesMakeNoExposureAndSaySo) {
 }
 
 TEST(SeriesHostile, TwentyReExposureMovesBackToTheStartGiveTheOriginal) {
-    for (int threads : {1, 4}) {
+    for (int threads : TestThreadCounts({1, 4})) {
         SetThreads(threads, true);
         constexpr int kW = 600, kH = 500;
         CExposureSeries series;

@@ -10,6 +10,7 @@
 #include "core/mp_tables.h"
 #include "framework/mp_drivers.h"
 #include "mp_engine.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -175,7 +176,7 @@ TEST(EngineInit, HSVGridEqualsThePlainDefinition) {
                 cell[1] = (u16)(int)MP_ClampF(s * 65535.0f, 0.0f, 65535.0f);
                 cell[2] = (u16)(int)MP_ClampF(v * 65535.0f, 0.0f, 65535.0f);
             }
-    for (int threads : {1, 8}) {
+    for (int threads : TestThreadCounts({1, 8})) {
         MP_Init("", threads, 1920, 1080);
         std::memset(MP_HSVTable, 0xAB, sizeof(MP_HSVTable));
         MP_CalcHSVTable();

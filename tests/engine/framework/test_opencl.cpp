@@ -207,20 +207,28 @@ double OpenCL::deviceBytes = 0.0;
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// The striping decision compares the device's allocation limit with the image's bytes, so a
+// small image with a small limit takes the same paths as a photo with a real device's limit:
+// 640 x 1700 pixels (13.1 MB for source and result) against a 13 MB limit run in four stripes of
+// 500 rows (the last one shorter), also for a kernel of radius 500; the whole image fits the
+// device's own limit.
+constexpr int kStripeW = 640, kStripeH = 1700;
+constexpr double kStripeLimitBytes = 13.0e6;
+
 TEST_F(OpenCL, ColorSpaceConversionMatchesCpuWholeAndStriped) {
-    const Image src = photo(4000, 3000);
+    const Image src = photo(kStripeW, kStripeH);
     const Image reference = cpuReference(kCsc, src);
     ASSERT_GT(maxDiff(src, reference), 1000);  // the matrices change the image
 
-    Image in = src, whole(4000, 3000);
+    Image in = src, whole(kStripeW, kStripeH);
     std::string out;
     EXPECT_EQ(run(kCsc, in, whole, freshParams(), 1, 1, &out), 0);
     EXPECT_TRUE(contains(out, "MP_calcPixelColorSpaceConversion/OCL_CPU/komplett(1,500),Err:0")) << out;
     EXPECT_LE(maxDiff(whole, reference), 1);
 
     // A device whose allocation limit holds stripes but not the whole image: 500-row stripes.
-    MP_UI_SetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU, 100.0 * 1048576.0);
-    Image striped(4000, 3000);
+    MP_UI_SetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU, kStripeLimitBytes);
+    Image striped(kStripeW, kStripeH);
     EXPECT_EQ(run(kCsc, in, striped, freshParams(), 1, 1, &out), 0);
     EXPECT_TRUE(contains(out, "/OCL_CPU/zerlegt(1,500),Err:0")) << out;
     EXPECT_LE(maxDiff(striped, reference), 1);
@@ -237,7 +245,7 @@ TEST_F(OpenCL, ColorSpaceConversionMatchesCpuWholeAndStriped) {
 // striped; an empty or inverted range leaves the image unchanged on both.
 TEST_F(OpenCL, BWPointMatchesCpuWholeAndStriped) {
     const char* const kBw = "MP_calcPixelTestBWPoint";
-    Image src = photo(4000, 3000);
+    Image src = photo(kStripeW, kStripeH);
     const struct {
         float lo, hi;
     } ranges[] = {{0.1f, 0.8f}, {0.499f, 0.501f}, {0.5f, 0.5f}, {0.6f, 0.4f}};
@@ -245,20 +253,20 @@ TEST_F(OpenCL, BWPointMatchesCpuWholeAndStriped) {
         Params p = freshParams();
         p.lummin = r.lo;
         p.lummax = r.hi;
-        Image reference(4000, 3000);
+        Image reference(kStripeW, kStripeH);
         Params q = p;
-        ASSERT_EQ(MP_calcPixelbwpoint(4000, 3000, src.data(), reference.data(), 6, 6, &q), 0);
+        ASSERT_EQ(MP_calcPixelbwpoint(kStripeW, kStripeH, src.data(), reference.data(), 6, 6, &q), 0);
         if (!(r.hi > r.lo)) EXPECT_EQ(maxDiff(src, reference), 0);
 
         MP_UI_SetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU, deviceBytes);
-        Image whole(4000, 3000);
+        Image whole(kStripeW, kStripeH);
         std::string out;
         EXPECT_EQ(run(kBw, src, whole, p, 1, 1, &out), 0);
         EXPECT_TRUE(contains(out, "MP_calcPixelTestBWPoint/OCL_CPU/komplett")) << out;
         EXPECT_LE(maxDiff(whole, reference), 1) << r.lo << ".." << r.hi;
 
-        MP_UI_SetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU, 100.0 * 1048576.0);
-        Image striped(4000, 3000);
+        MP_UI_SetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU, kStripeLimitBytes);
+        Image striped(kStripeW, kStripeH);
         EXPECT_EQ(run(kBw, src, striped, p, 1, 1, &out), 0);
         EXPECT_TRUE(contains(out, "/OCL_CPU/zerlegt")) << out;
         EXPECT_LE(maxDiff(striped, reference), 1) << r.lo << ".." << r.hi;
@@ -267,7 +275,7 @@ TEST_F(OpenCL, BWPointMatchesCpuWholeAndStriped) {
     Params p = freshParams();
     p.lummin = 0.1f;
     p.lummax = 0.8f;
-    Image cpu(4000, 3000);
+    Image cpu(kStripeW, kStripeH);
     std::string out;
     EXPECT_EQ(run("MP_calcPixelbwpoint", src, cpu, p, 1, 1, &out), 0);
     EXPECT_TRUE(contains(out, "MP_calcPixelbwpoint/CPU/komplett")) << out;

@@ -13,6 +13,7 @@
 #include "core/mp_settings.h"
 #include "core/mp_tasks.h"
 #include "services/mp_estimators.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ TEST_F(EstimatorTest, MeasuresFollowTheirDefinitionsAtOneAndEightThreads) {
         const float gamma = EstRefGamma(im);
         const float compare7 = EstRefCompare(im, c.step, 7);
         const float compare4 = EstRefCompare(im, c.step, 4);  // n = 4: half 2, 25 offsets over 16
-        for (int threads : {1, 8}) {
+        for (int threads : TestThreadCounts({1, 8})) {
             StartEngine(threads);
             EstExpectBits(MP_EstimateDeNoise(c.W, c.H, px.data(), c.step), noise, "noise", c.W, c.H, c.step, threads);
             EstExpectBits(MP_EstimateSharpen(c.W, c.H, c.step, px.data()), edge, "edge", c.W, c.H, c.step, threads);
@@ -227,7 +228,7 @@ TEST_F(EstimatorTest, ContrastMeasuresTheReducedCopy) {
         MP_ResampleRGB48((float)rw, (float)rh, (float)rw, (float)W, (float)H, 0, 0, (float)W, (float)H, px.data(),
                          reduced.data());
         const float ref = EstRefNoiseOfAll(EstImage{reduced, rw, rh});
-        for (int threads : {1, 8}) {
+        for (int threads : TestThreadCounts({1, 8})) {
             StartEngine(threads);
             EXPECT_EQ(MP_EstimateContrast(W, H, px.data(), mp), ref) << mp << " threads " << threads;
         }

@@ -14,6 +14,7 @@
 #include "core/mp_settings.h"
 #include "core/mp_tasks.h"
 #include "services/mp_stacking.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST_F(StackingTest, LuminanceWeightsFollowTheDefinitionAtOneAndEightThreads) {
         const std::vector<u16> img = StackCastImage(c.W, c.H, c.cr, c.cg, c.cb, (uint32_t)(c.W * 31 + c.H));
         for (int threaded = 0; threaded <= 1; ++threaded) {
             const StackWeights ref = StackReferenceWeights(img, c.W, c.H, threaded != 0);
-            for (int threads : {1, 8}) {
+            for (int threads : TestThreadCounts({1, 8})) {
                 StartEngine(threads);
                 EXPECT_EQ(MP_MT_CreateLuminanceRGBFromMaster(img.data(), c.W, c.H, threaded), MP_SUCCESS);
                 const StackWeights got = StackStored();

@@ -6,6 +6,7 @@
 #include "../filter_byname.h"
 #include "../texture_contract.h"
 #include "filters/frame/mp_frame.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -263,7 +264,7 @@ TEST_F(Bubbles, SpritesPinnedOutputs) {
         {1, 200, 60, 1, 0.1f, 0.4f, 0.03f, 1.0f, 0.95f, 0.2f, 0x7d31a9d648be3983ull},
         {1, 300, 5, 0, 0.3f, 0.2f, 0.02f, 0.5f, 0.5f, 0.5f, 0x577153a24664ece2ull},
     };
-    for (int threads : {1, 8}) {
+    for (int threads : TestThreadCounts({1, 8})) {
         SetThreads(threads);
         for (int slot = 40; slot < 46; ++slot) {
             MP_LoadTexture(slot, 128, 128, 6, 0);
@@ -297,7 +298,7 @@ TEST_F(Bubbles, TeaPinnedOutputs) {
         {97, 61, 0.4f, 0.3f, 0.65f, 0.35f, 2.0f, 70.0f, true, 0x1a6babe3ebd8a756ull},
         {120, 7, 0.6f, 0.5f, 0.8f, 0.1f, 0.0f, 40.0f, false, 0x8508b08300e03c73ull},
     };
-    for (int threads : {1, 8}) {
+    for (int threads : TestThreadCounts({1, 8})) {
         SetThreads(threads);
         for (const Case& k : cases) {
             Params p = TeaParams(k.grid, k.structure, k.lx, k.ly);

@@ -9,6 +9,7 @@
 #include "../filter_test_util.h"
 #include "filters/effects/mp_effects.h"
 #include "filters/frame/mp_frame.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -229,7 +230,7 @@ TEST_F(Effects, WithoutScratchNothingIsWritten) {
 }
 
 TEST_F(Effects, PowTable) {
-    for (int threads : {1, 8}) {
+    for (int threads : TestThreadCounts({1, 8})) {
         StartEngine(threads);
         for (float e : {1.0f, 2.2f, 0.45f}) {
             Params p = FilterParams();

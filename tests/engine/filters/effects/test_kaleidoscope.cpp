@@ -10,6 +10,7 @@
 #include "../filter_test_util.h"
 #include "core/mp_sampler.h"
 #include "core/mp_settings.h"
+#include "test_threads.h"
 #include <cmath>
 #include <cstring>
 
@@ -291,7 +292,7 @@ TEST_F(Kaleidoscope, OrnamentPinnedSamples) {
         p.p[3][0] = t.rays;
         p.p[4][0] = t.freq;
         const std::vector<u16> src(tones.begin(), tones.begin() + (size_t)t.w * t.h * 3);
-        for (int threads : {1, 8}) {
+        for (int threads : TestThreadCounts({1, 8})) {
             SetThreads(threads);
             EXPECT_EQ(OrnamentHash(RunDriver(MP_calcPixelOrnament, t.w, t.h, src, p)), t.hash)
                 << t.w << "x" << t.h << " length " << t.length << " threads " << threads << std::hex << " hash 0x"

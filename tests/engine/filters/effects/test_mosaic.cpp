@@ -8,6 +8,7 @@
 #include "../filter_byname.h"
 #include "../texture_contract.h"
 #include "effect_textures.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ TEST_F(Mosaic, PinnedOutput) {
     };
     for (const Case& t : cases) {
         const std::vector<u16> src = NoiseImage<u16>((size_t)t.w * t.h * 3, (uint32_t)t.w);
-        for (int threads : {1, 8}) {
+        for (int threads : TestThreadCounts({1, 8})) {
             SetThreads(threads);
             ThemeGreyCells(540, [](int k) { return 700 + k * 1700; });
             EffectTextureNoise(541, 60, 60);

@@ -9,6 +9,7 @@
 #include "../filter_byname.h"
 #include "../texture_contract.h"
 #include "filters/frame/mp_frame.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -228,7 +229,7 @@ TEST_F(Pointilize, PaintingPinnedOutputs) {
         {64, 3, 0.3f, 1.0f, 1.0f, 0x6aa3a46bcf2ae95aull},
         {50, 70, 0.8f, 0.2f, 0.5f, 0x29992944b9f38f40ull},
     };
-    for (int threads : {1, 8}) {
+    for (int threads : TestThreadCounts({1, 8})) {
         SetThreads(threads);
         for (const Case& k : cases) {
             Params p = PaintParams(k.brush, k.smooth);
@@ -255,7 +256,7 @@ TEST_F(Pointilize, CubePinnedOutputs) {
         {64, 200, 0.6f, 0.5f, 0.5f, true, 0xf92bd4d706c107f7ull},
         {300, 4, 0.2f, 0.0f, 0.3f, false, 0x348eb679d731e8cdull},
     };
-    for (int threads : {1, 8}) {
+    for (int threads : TestThreadCounts({1, 8})) {
         SetThreads(threads);
         MP_LoadTexture(3, 512, 512, 6, 0);
         const std::vector<u16> noise = NoiseImage<u16>(512 * 512 * 3, 44);

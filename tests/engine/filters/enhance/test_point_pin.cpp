@@ -18,6 +18,7 @@
 #include "filters/enhance/mp_point_raw.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/smooth/mp_smooth.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -372,7 +373,7 @@ TEST_F(PointPin, KernelsGiveThePinnedSamplesOnOneAndEightThreads) {
 TEST_F(PointPin, PastelWorkerGivesThePinnedSamples) {
     const std::vector<u16>& src = PinImage();
     const float strengths[] = {0.0f, 0.4f, 1.0f};
-    for (int t : {1, 8}) {
+    for (int t : TestThreadCounts({1, 8})) {
         StartEngine(t);
         for (int k = 0; k < 3; ++k) {
             std::vector<u16> out(src.size(), 7);

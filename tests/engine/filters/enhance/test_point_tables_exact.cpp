@@ -11,6 +11,7 @@
 
 #include "../filter_test_util.h"
 #include "filters/enhance/mp_enhance.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ std::vector<TblCase> TblCases() {
 TEST(PointTablesExact, EverySampleEqualsItsDefinition) {
     const std::vector<u16>& src = TblImage();
     const std::vector<TblCase> cases = TblCases();
-    for (int threads : {1, 8}) {
+    for (int threads : TestThreadCounts({1, 8})) {
         StartEngine(threads);
         for (size_t n = 0; n < cases.size(); ++n) {
             const TblCase& c = cases[n];

@@ -8,6 +8,7 @@
 
 #include "../filter_byname.h"
 #include "filters/enhance/mp_point_raw.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST_F(RedEyesExposure, RedEyesPinnedToTheRule) {
         }
         for (bool baseline : {true, false}) {
             MP_PointBaselineOnly = baseline;
-            for (int threads : {1, 8}) {
+            for (int threads : TestThreadCounts({1, 8})) {
                 SetThreads(threads);
                 EXPECT_EQ(RunDriver(MP_calcPixelRedEyes, w, h, img, RedEyesParams(strength)), ref) << strength;
             }

@@ -6,6 +6,7 @@
 
 #include "../filter_byname.h"
 #include "filters/frame/mp_frame.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ TEST_F(Gradation, DirectRowsEqualTheReferenceRows) {
     MP_UI_SetSupersampling(0);  // no pre-smoothing weights: the luminance of lumr, lumg, lumb
     std::vector<u16> src = NoiseImage<u16>(256 * 256 * 3, 31);
     for (u32 i = 0; i < 65536; ++i) src[i * 3] = (u16)i;  // every sample value in red
-    for (int threads : {1, 8}) {
+    for (int threads : TestThreadCounts({1, 8})) {
         SetThreads(threads);
         for (const auto& k : kKernels) {
             Params p = Tone(k.perChannel);

@@ -9,6 +9,7 @@
 #include "../filter_byname.h"
 #include "filters/enhance/mp_point_raw.h"
 #include "filters/smooth/mp_smooth.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ TEST_F(ContourChroma, ChromaBalancePinnedToTheRule) {
             for (int build : {0, 1, 2}) {  // baseline, AVX2, widest
                 MP_PointBaselineOnly = build == 0;
                 MP_PointAllowAVX512 = build == 2;
-                for (int threads : {1, 8}) {
+                for (int threads : TestThreadCounts({1, 8})) {
                     SetThreads(threads);
                     EXPECT_EQ(RunDriver(MP_calcPixelBalanceChroma, w, h, *img, p), ref) << build << " " << threads;
                 }

@@ -5,6 +5,7 @@
 
 #include "../filter_byname.h"
 #include "filters/frame/mp_frame.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST_F(BasicTools, SampleTableEqualsFloatPathForEverySample) {
     const std::vector<u16> src = BasicToolsAllSamples();
     const float cases[][3] = {{0.5f, 0.5f, 0.5f}, {0.6f, 0.6f, 0.4f}, {0.3f, 0.8f, 0.9f},
                               {0.9f, 0.2f, 0.1f}, {0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 1.0f}};
-    for (int threads : {1, 8}) {
+    for (int threads : TestThreadCounts({1, 8})) {
         SetThreads(threads);
         for (const auto& k : cases) {
             const Params p = Tools(k[0], k[1], k[2]);
