@@ -62,17 +62,20 @@ phase build cmake --build build -j "$jobs"
 
 # run_shard BUILD_DIR PROGRAM INDEX: one of the program's ${jobs} shards, its output in
 # BUILD_DIR/PROGRAM.shardINDEX.log and its exit code in BUILD_DIR/PROGRAM.shardINDEX.rc.
+# The program runs in the test programs' folder, as under ctest: what the tests leave there stays
+# out of the checkout.
 run_shard() {
-  local dir=$1 prog=$2 i=$3 rc=0
+  local dir prog=$2 i=$3 rc=0
+  dir=$(cd "$1" && pwd)
   local log="$dir/$prog.shard$i.log"
-  GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$i "$dir/tests/$prog" --gtest_brief=1 > "$log" 2>&1 || rc=$?
+  (cd "$dir/tests" && GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$i "./$prog" --gtest_brief=1) > "$log" 2>&1 || rc=$?
   # The leak checker's own tracer now and then crashes while it stops the threads at exit
   # (the OpenCL driver's threads): that shard runs once more. A leak report is a failure.
   if [ "$rc" -ne 0 ] && grep -q 'LeakSanitizer has encountered a fatal error' "$log" &&
     ! grep -qE '^\[ +FAILED +\]|ERROR: LeakSanitizer: detected' "$log"; then
     echo "$prog shard $((i + 1))/$jobs: the leak checker failed at exit, running the shard again"
     rc=0
-    GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$i "$dir/tests/$prog" --gtest_brief=1 > "$log" 2>&1 || rc=$?
+    (cd "$dir/tests" && GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$i "./$prog" --gtest_brief=1) > "$log" 2>&1 || rc=$?
   fi
   echo "$rc" > "$dir/$prog.shard$i.rc"
 }
@@ -112,14 +115,16 @@ gtest_shards() {
   return $failed
 }
 
-# All tests of the full build. The engine and series programs run whole, in shards: as one process
-# per test under ctest, each of their thousand-odd tests paid the program's start-up and the
-# engine's first initialisation (its constant tables), several times what the tests themselves
-# cost. ctest runs every other test, one process per test. Both run even when the first fails.
+# All tests of the full build. The test programs run whole, in shards: as one process per test
+# under ctest, each of their two thousand tests paid the program's start-up, the application
+# object and the engine's first initialisation, several times what most tests themselves cost.
+# ctest runs the tests that are no test program's (generator and translation checks). Both run
+# even when the first fails.
 full_tests() {
   local failed=0
-  ctest --test-dir build --output-on-failure -j "$jobs" -LE '^(engine_tests|series_tests)$' || failed=1
-  gtest_shards build engine_tests series_tests || failed=1
+  ctest --test-dir build --output-on-failure -j "$jobs" -LE '_tests$' || failed=1
+  gtest_shards build mainwindow_tests engine_tests docks_tests postprocessing_tests app_tests gui_tests \
+    modules_tests series_tests || failed=1
   return $failed
 }
 phase tests full_tests

@@ -41,6 +41,18 @@ private:
     double m_start = 0;
 };
 
+// A program run as one shard of several reads its share from the environment before any test
+// starts; then the variables go, so that a test that starts its own program again (a child run on
+// a virtual X server) runs the one test it names rather than a shard of it.
+class ShardVariables : public testing::Environment {
+public:
+    void SetUp() override {
+        unsetenv("GTEST_TOTAL_SHARDS");
+        unsetenv("GTEST_SHARD_INDEX");
+        unsetenv("GTEST_SHARD_STATUS_FILE");
+    }
+};
+
 struct TestEnvironment {
     TestEnvironment() {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -49,6 +61,7 @@ struct TestEnvironment {
         setenv("LUMORA_HOSTILE_FIXTURES", LUMORA_HOSTILE_FIXTURES_DIR, 0);
         if (const char* cpuLog = std::getenv("LUMORA_TEST_CPU_TIMES"); cpuLog && *cpuLog)
             testing::UnitTest::GetInstance()->listeners().Append(new CpuTimeListener(cpuLog));
+        testing::AddGlobalTestEnvironment(new ShardVariables);
     }
 } g_testEnvironment;
 }  // namespace
