@@ -4,6 +4,7 @@
 // Not part of the build; run it once after changing a drawing:
 //   g++ -std=c++20 -fPIC make_images.cpp $(pkg-config --cflags --libs Qt6Gui) -o make_images
 //   QT_QPA_PLATFORM=offscreen ./make_images <resources folder>
+#include "../../docks/gradient_presets.h"  // the dock's gradient presets, drawn for the picker
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -1703,38 +1704,6 @@ QImage FilmStrip() {
 
 // ---- The preset pickers' pictures ---------------------------------------------------------------
 
-// Region 0 of the post-processing dock's 56 gradient presets (kind 1 adds, 2 subtracts; radius x,
-// radius y, hardness, shape, strength, centre x, centre y), as the dock's gradient table holds them.
-const float kPickerGradientPresets[56][8] = {
-    {1, 1, 1, 0.1f, 0.9f, 1, 0.5f, 0},         {1, 1, 0.75f, 0.1f, 0.8f, 1, 0.5f, 0},
-    {1, 1, 0.5f, 0.1f, 0.7f, 1, 0.5f, 0},      {1, 1, 0.25f, 0.1f, 0.6f, 1, 0.5f, 0},
-    {1, 1, 0.25f, 0.1f, 0.6f, 1, 0.5f, 1},     {1, 1, 0.5f, 0.1f, 0.7f, 1, 0.5f, 1},
-    {1, 1, 0.75f, 0.1f, 0.8f, 1, 0.5f, 1},     {1, 1, 1, 0.1f, 0.9f, 1, 0.5f, 1},
-    {1, 1, 1, 0.1f, 0.9f, 1, 0, 0.5f},         {1, 0.75f, 1, 0.1f, 0.8f, 1, 0, 0.5f},
-    {1, 0.5f, 1, 0.1f, 0.7f, 1, 0, 0.5f},      {1, 0.25f, 1, 0.1f, 0.6f, 1, 0, 0.5f},
-    {1, 0.25f, 1, 0.1f, 0.6f, 1, 1, 0.5f},     {1, 0.5f, 1, 0.1f, 0.7f, 1, 1, 0.5f},
-    {1, 0.75f, 1, 0.1f, 0.8f, 1, 1, 0.5f},     {1, 1, 1, 0.1f, 0.9f, 1, 1, 0.5f},
-    {1, 1, 1, 0.3f, 0.5f, 1, 0, 0},            {1, 0.85f, 0.85f, 0.2f, 0.4f, 1, 0, 0},
-    {1, 0.7f, 0.7f, 0.1f, 0.3f, 1, 0, 0},      {1, 0.6f, 0.6f, 0.1f, 0.2f, 1, 0, 0},
-    {1, 0.6f, 0.6f, 0.1f, 0.2f, 1, 1, 0},      {1, 0.7f, 0.7f, 0.1f, 0.3f, 1, 1, 0},
-    {1, 0.85f, 0.85f, 0.2f, 0.4f, 1, 1, 0},    {1, 1, 1, 0.3f, 0.5f, 1, 1, 0},
-    {1, 1, 1, 0.3f, 0.5f, 1, 0, 1},            {1, 0.85f, 0.85f, 0.2f, 0.4f, 1, 0, 1},
-    {1, 0.7f, 0.7f, 0.1f, 0.3f, 1, 0, 1},      {1, 0.6f, 0.6f, 0.1f, 0.2f, 1, 0, 1},
-    {1, 0.6f, 0.6f, 0.1f, 0.2f, 1, 1, 1},      {1, 0.7f, 0.7f, 0.1f, 0.3f, 1, 1, 1},
-    {1, 0.85f, 0.85f, 0.2f, 0.4f, 1, 1, 1},    {1, 1, 1, 0.3f, 0.5f, 1, 1, 1},
-    {1, 1, 0.5f, 0.1f, 0.8f, 1, 0.5f, 0.5f},   {1, 1, 0.4f, 0.1f, 0.8f, 1, 0.5f, 0.5f},
-    {1, 1, 0.3f, 0.1f, 0.8f, 1, 0.5f, 0.5f},   {1, 1, 0.2f, 0.1f, 0.8f, 1, 0.5f, 0.5f},
-    {2, 1, 0.2f, 0.1f, 0.8f, 1, 0.5f, 0.5f},   {2, 1, 0.3f, 0.1f, 0.8f, 1, 0.5f, 0.5f},
-    {2, 1, 0.4f, 0.1f, 0.8f, 1, 0.5f, 0.5f},   {2, 1, 0.5f, 0.1f, 0.8f, 1, 0.5f, 0.5f},
-    {1, 0.5f, 1, 0.1f, 0.8f, 1, 0.5f, 0.5f},   {1, 0.4f, 1, 0.1f, 0.8f, 1, 0.5f, 0.5f},
-    {1, 0.3f, 1, 0.1f, 0.8f, 1, 0.5f, 0.5f},   {1, 0.2f, 1, 0.1f, 0.8f, 1, 0.5f, 0.5f},
-    {2, 0.2f, 1, 0.1f, 0.8f, 1, 0.5f, 0.5f},   {2, 0.3f, 1, 0.1f, 0.8f, 1, 0.5f, 0.5f},
-    {2, 0.4f, 1, 0.1f, 0.8f, 1, 0.5f, 0.5f},   {2, 0.5f, 1, 0.1f, 0.8f, 1, 0.5f, 0.5f},
-    {1, 0.8f, 0.8f, 0.1f, 0.5f, 1, 0.5f, 0.5f}, {1, 0.65f, 0.65f, 0.1f, 0.5f, 1, 0.5f, 0.5f},
-    {1, 0.5f, 0.5f, 0.1f, 0.5f, 1, 0.5f, 0.5f}, {1, 0.35f, 0.35f, 0.1f, 0.5f, 1, 0.5f, 0.5f},
-    {2, 0.35f, 0.35f, 0.1f, 0.5f, 1, 0.5f, 0.5f}, {2, 0.5f, 0.5f, 0.1f, 0.5f, 1, 0.5f, 0.5f},
-    {2, 0.65f, 0.65f, 0.1f, 0.5f, 1, 0.5f, 0.5f}, {2, 0.8f, 0.8f, 0.1f, 0.5f, 1, 0.5f, 0.5f},
-};
 
 QRgb MixRgb(const QColor& a, const QColor& b, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
@@ -1960,7 +1929,7 @@ int main(int argc, char** argv) {
     // The pictures of the preset pickers' buttons, drawn at their button sizes.
     root.mkpath("icons/silk/pictures");
     for (int i = 0; i < 56; ++i)
-        GradientPicture(kPickerGradientPresets[i], 84)
+        GradientPicture(kGradientPresetTable[i], 84)
             .save(root.filePath(QString::asprintf("icons/silk/pictures/Gradient%02d.png", i + 1)));
     for (int i = 1; i <= 2; ++i)
         GrainPicture(i).save(root.filePath(QString::asprintf("icons/silk/pictures/graindefault_%02d.png", i)));
