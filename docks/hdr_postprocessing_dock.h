@@ -47,6 +47,7 @@ class PPStackCommands;
 class PPEditingModeButtons;
 class PPInfoAssistantPanel;
 struct PPLayerModeVariant;
+struct PPLayerModeBrowserHooks;
 
 extern HDRPostProcessingDockWidget* g_pPostProcessingDock;
 
@@ -256,6 +257,9 @@ public:
         bool locked = false;
     };
     RadarState& radarState() { return m_radar; }
+    // The film-type panel's browser runs like the layer-mode browser: in the window's variant
+    // browser, over the preview.
+    void connectFilmTypeBrowser(class PPFilmTypePanel* panel);
 
 signals:
     void updateCurrentPostProcessing();
@@ -294,6 +298,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // What the variant browsers (layer modes, film types) need of the view and the window.
+    PPLayerModeBrowserHooks variantBrowserHooks();
     void log(const QString& line) const;
     void ClearData();
     void SetupOptimizerTrends();

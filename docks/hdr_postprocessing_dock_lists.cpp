@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "app/app_state.h"
+#include "postprocessing/panels/pp_filmtype_panel.h"
 #include "core/mp_settings.h"
 #include "docks/hdr_image_preview.h"
 #include "core/mp_helpers.h"
@@ -385,13 +386,7 @@ void HDRPostProcessingDockWidget::playSlider(int sliderIndex) {
 
 // ---- Layer-mode browser ---------------------------------------------------------------------------
 
-void HDRPostProcessingDockWidget::layermodeTypBrowserButtonClicked() {
-    const int row = m_pStackList->currentRow();
-    if (row < 0 || row >= m_pStackList->count() || m_catalogue.size() == 0) return;
-    const int index = catalogueIndexOfRow(row);
-    if (!ensurePage(index)) return;
-    const PPOperatorControls& controls = m_catalogue.controls(index);
-    if (controls.apComboBox.isEmpty()) return;
+PPLayerModeBrowserHooks HDRPostProcessingDockWidget::variantBrowserHooks() {
     PPLayerModeBrowserHooks hooks;
     hooks.previewMode = [this] { return viewPreviewMode(); };
     hooks.togglePreviewMode = [this] { viewTogglePreviewMode(); };
@@ -413,8 +408,34 @@ void HDRPostProcessingDockWidget::layermodeTypBrowserButtonClicked() {
                                          : panelHost()->getCurrentImage(width, height);
         return *pixels != nullptr;
     };
-    hooks.choose = viewHooks.chooseLayerMode;
+    // The window sets its browser after the dock was built: looked up at each run.
+    hooks.choose = [this](const std::vector<PPLayerModeVariant>& variants, const QStringList& names, int current) {
+        return viewHooks.chooseLayerMode ? viewHooks.chooseLayerMode(variants, names, current) : -1;
+    };
     hooks.recompute = [this] { markModifiedAndUpdate(); };
     hooks.log = [this](const QString& line) { log(line); };
-    PPRunLayerModeBrowser(controls.apComboBox[0], hooks);
+    return hooks;
+}
+
+void HDRPostProcessingDockWidget::connectFilmTypeBrowser(PPFilmTypePanel* panel) {
+    if (!panel) return;
+    const PPLayerModeBrowserHooks hooks = variantBrowserHooks();
+    PPFilmTypeBrowserHooks& film = panel->browserHooks;
+    film.previewMode = hooks.previewMode;
+    film.togglePreviewMode = hooks.togglePreviewMode;
+    film.saveViewState = hooks.saveViewState;
+    film.restoreViewState = hooks.restoreViewState;
+    film.currentImage = hooks.currentImage;
+    film.choose = hooks.choose;
+    film.log = hooks.log;
+}
+
+void HDRPostProcessingDockWidget::layermodeTypBrowserButtonClicked() {
+    const int row = m_pStackList->currentRow();
+    if (row < 0 || row >= m_pStackList->count() || m_catalogue.size() == 0) return;
+    const int index = catalogueIndexOfRow(row);
+    if (!ensurePage(index)) return;
+    const PPOperatorControls& controls = m_catalogue.controls(index);
+    if (controls.apComboBox.isEmpty()) return;
+    PPRunLayerModeBrowser(controls.apComboBox[0], variantBrowserHooks());
 }

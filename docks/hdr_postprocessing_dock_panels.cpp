@@ -236,6 +236,7 @@ std::vector<DockPanelFactoryEntry> finishingPanelFactories() {
                  Dock::filmTypeFile().isEmpty() ? PPFilmTypeFilePath() : Dock::filmTypeFile(), screen(), d);
              named(p->comboBox(), dockKey("FilmTypeComboBox"));
              connectChangeSequence(p, d);
+             d->connectFilmTypeBrowser(p);
              return p;
          }},
         {"InitializeMultipleTonemapping",

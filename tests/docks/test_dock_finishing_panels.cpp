@@ -330,3 +330,34 @@ TEST(DockFinishingPanels, InformationAssistantShowsPluggedEffectsAndLeadsBackToF
     EXPECT_FALSE(f.dock->isExpertMode());
     EXPECT_TRUE(f.dock->finishModeButton()->isChecked());
 }
+
+// The film-type browser runs in the variant browser the window sets on the dock after the dock
+// was built, over the picture the view shows, and the chosen variant becomes the film type.
+TEST(DockFinishingPanels, FilmTypeBrowserRunsInTheWindowsVariantBrowser) {
+    PlugFixture f;
+    auto* film = f.panel<PPFilmTypePanel>("InitializeFilmtypes");
+    ASSERT_TRUE(film);
+    ASSERT_GT(film->comboBox()->count(), 2);
+    std::vector<u16> picture(4 * 2 * 3, 0x1234);
+    f.dock->viewHooks.previewMode = [] { return true; };
+    f.dock->viewHooks.saveViewState = [] {};
+    f.dock->viewHooks.restoreViewState = [] {};
+    f.dock->viewHooks.currentImage = [&](int* w, int* h) -> const u16* {
+        *w = 4;
+        *h = 2;
+        return picture.data();
+    };
+    int shown = 0;
+    QStringList names;
+    f.dock->viewHooks.chooseLayerMode = [&](const std::vector<PPLayerModeVariant>& variants, const QStringList& n, int) {
+        shown = (int)variants.size();
+        names = n;
+        for (const PPLayerModeVariant& v : variants) EXPECT_EQ(v.width, 4);
+        return 1;
+    };
+    film->setImageAvailable(true);
+    film->browserButton()->click();
+    EXPECT_GT(shown, 1);
+    ASSERT_EQ(names.size(), shown);
+    EXPECT_EQ(film->comboBox()->currentText(), names[1]);
+}
