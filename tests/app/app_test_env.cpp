@@ -9,6 +9,7 @@
 
 #include "app/app_identity.h"
 #include "app/hdr_application.h"
+#include "private_home.h"
 
 namespace {
 
@@ -18,15 +19,7 @@ QTemporaryDir* g_root = nullptr;
 class ApplicationEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        g_root = new QTemporaryDir();
-        const QString root = g_root->path();
-        for (const char* sub : {"home", "tmp", "data", "config", "runtime"}) QDir(root).mkpath(sub);
-        QFile::setPermissions(root + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("HOME", QFile::encodeName(root + "/home"));
-        qputenv("TMPDIR", QFile::encodeName(root + "/tmp"));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(root + "/data"));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + "/config"));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root + "/runtime"));
+        g_root = MakePrivateHome(true, true);
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 
         static int argc = 1;

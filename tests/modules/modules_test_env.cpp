@@ -10,6 +10,7 @@
 
 #include "gui_widgets.h"
 #include "mp_engine.h"
+#include "private_home.h"
 
 namespace {
 
@@ -25,13 +26,7 @@ class CAuxiliaryDialogsEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         if (!QCoreApplication::instance()) {
-            m_pRoot = new QTemporaryDir();
-            const QString root = m_pRoot->path();
-            for (const char* sub : {"home", "config", "runtime"}) QDir(root).mkpath(sub);
-            QFile::setPermissions(root + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            qputenv("HOME", QFile::encodeName(root + "/home"));
-            qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + "/config"));
-            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root + "/runtime"));
+            m_pRoot = MakePrivateHome();
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
             static int argc = 1;
             static char name[] = "modules_tests";

@@ -14,6 +14,7 @@
 #include "app/progress.h"
 #include "core/mp_init.h"
 #include "core/mp_settings.h"
+#include "private_home.h"
 
 namespace {
 
@@ -23,14 +24,7 @@ QTemporaryDir* g_root = nullptr;
 class SeriesEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        g_root = new QTemporaryDir();
-        const QString root = g_root->path();
-        for (const char* sub : {"home", "tmp", "config", "runtime"}) QDir(root).mkpath(sub);
-        QFile::setPermissions(root + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("HOME", QFile::encodeName(root + "/home"));
-        qputenv("TMPDIR", QFile::encodeName(root + "/tmp"));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + "/config"));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root + "/runtime"));
+        g_root = MakePrivateHome(true);
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "series_tests";
