@@ -11,6 +11,7 @@
 #include "core/mp_sampler.h"
 #include "core/mp_settings.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -55,16 +56,58 @@ struct Posterize : MP_PointFilterDefaults {
     }
 };
 
+// One pixel of the posterise fast path: each sample scaled by the factor of its luminance.
+inline void posterizePixel(const MP_FilterJobContext& c, const u16* in, u16* out) {
+    const float g = MP_FloatTable[fixedLuminance(in, c.i)];
+    for (int k = 0; k < 3; ++k) out[k] = (u16)std::min((float)in[k] * g, 65535.0f);
+}
+
+// std::min(v, limit): v unless limit < v (a NaN stays NaN, as in the plain loop).
+MP_AVX2 __m256 posterizeCap(__m256 v, __m256 limit) {
+    return _mm256_blendv_ps(v, limit, _mm256_cmp_ps(limit, v, _CMP_LT_OQ));
+}
+
+// Eight pixels at a time: the same integer luminance, the same table entry and the
+// same product and limit as posterizePixel, so both give the same samples.
+__attribute__((target("avx2"))) void posterizeRowsAvx2(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const size_t w = c.width, n8 = w / 8;
+    const __m256i wr = _mm256_set1_epi32(c.i[0]), wg = _mm256_set1_epi32(c.i[1]), wb = _mm256_set1_epi32(c.i[2]);
+    const __m256i zero = _mm256_setzero_si256(), top = _mm256_set1_epi32(65535);
+    const __m256 limit = _mm256_set1_ps(65535.0f);
+    for (u32 y = y0; y < y1; ++y) {
+        const u16* in = c.source + (size_t)y * w * 3;
+        u16* out = c.destination + (size_t)y * w * 3;
+        for (size_t i = 0; i < n8; ++i, in += 24, out += 24) {
+            __m256i r, g, b;
+            MP_Avx2LoadRGB48(in, &r, &g, &b);
+            __m256i l = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(wr, r), _mm256_mullo_epi32(wg, g)),
+                                         _mm256_mullo_epi32(wb, b));
+            l = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(l, 14), zero), top);
+            // Table reads by scalar loads: cheaper than a gather here.
+            alignas(32) int index[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(index), l);
+            const float* T = MP_FloatTable;
+            const __m256 f = _mm256_setr_ps(T[index[0]], T[index[1]], T[index[2]], T[index[3]], T[index[4]],
+                                            T[index[5]], T[index[6]], T[index[7]]);
+            MP_Avx2StoreRGB48(out, _mm256_cvttps_epi32(posterizeCap(_mm256_mul_ps(_mm256_cvtepi32_ps(r), f), limit)),
+                              _mm256_cvttps_epi32(posterizeCap(_mm256_mul_ps(_mm256_cvtepi32_ps(g), f), limit)),
+                              _mm256_cvttps_epi32(posterizeCap(_mm256_mul_ps(_mm256_cvtepi32_ps(b), f), limit)));
+        }
+        for (size_t x = n8 * 8; x < w; ++x, in += 3, out += 3) posterizePixel(c, in, out);
+    }
+}
+
 void Posterize::fastWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (MP_FrameUseAVX2()) {
+        posterizeRowsAvx2(c, job.ystart, job.yend);
+        return;
+    }
     const size_t w = c.width;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
-        for (size_t x = 0; x < w; ++x, in += 3, out += 3) {
-            const float g = MP_FloatTable[fixedLuminance(in, c.i)];
-            for (int k = 0; k < 3; ++k) out[k] = (u16)std::min((float)in[k] * g, 65535.0f);
-        }
+        for (size_t x = 0; x < w; ++x, in += 3, out += 3) posterizePixel(c, in, out);
     }
 }
 
@@ -72,6 +115,8 @@ void Posterize::fastWorker(TaskFuncParams job) {
 
 struct Solarize : MP_PointFilterDefaults {
     static constexpr int comboSlot = 1, geometrySlot = 2;
+    static void fastWorker(TaskFuncParams job);
+    static constexpr MP_TaskFunc simpleWorker = fastWorker;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         c.f[0] = p->p[0][0] * 5.0f + 0.999f;
         return MP_SUCCESS;
@@ -93,6 +138,62 @@ struct Solarize : MP_PointFilterDefaults {
         }
     }
 };
+
+// Eight pixels at a time: the float operations of Solarize::effect in the same order, the
+// branches as selects of values computed both ways (the fold, the scaling where t > 0 and
+// L > 0), then the simple worker's clamp and truncation.
+__attribute__((target("avx2"))) void solarizeRowsAvx2(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const Params* p = c.params;
+    const size_t w = c.width, n8 = w / 8;
+    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE), k = _mm256_set1_ps(c.f[0]);
+    const __m256 lr = _mm256_set1_ps(p->lumr), lg = _mm256_set1_ps(p->lumg), lb = _mm256_set1_ps(p->lumb);
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f), two = _mm256_set1_ps(2.0f);
+    const __m256 bias = _mm256_set1_ps(0.001f);
+    for (u32 y = y0; y < y1; ++y) {
+        const u16* in = c.source + (size_t)y * w * 3;
+        u16* out = c.destination + (size_t)y * w * 3;
+        for (size_t i = 0; i < n8; ++i, in += 24, out += 24) {
+            __m256i ir, ig, ib;
+            MP_Avx2LoadRGB48(in, &ir, &ig, &ib);
+            const __m256 s0 = _mm256_mul_ps(_mm256_cvtepi32_ps(ir), scale);
+            const __m256 s1 = _mm256_mul_ps(_mm256_cvtepi32_ps(ig), scale);
+            const __m256 s2 = _mm256_mul_ps(_mm256_cvtepi32_ps(ib), scale);
+            const __m256 L = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(lr, s0), _mm256_mul_ps(lg, s1)),
+                                           _mm256_mul_ps(lb, s2));
+            __m256 t = _mm256_mul_ps(L, k);
+            t = _mm256_blendv_ps(t, _mm256_sub_ps(t, two), _mm256_cmp_ps(t, two, _CMP_GE_OQ));
+            t = _mm256_blendv_ps(t, _mm256_sub_ps(t, two), _mm256_cmp_ps(t, two, _CMP_GE_OQ));
+            const __m256 scaled = _mm256_and_ps(_mm256_cmp_ps(t, zero, _CMP_GT_OQ), _mm256_cmp_ps(L, zero, _CMP_GT_OQ));
+            t = _mm256_blendv_ps(t, _mm256_sub_ps(two, t), _mm256_cmp_ps(t, one, _CMP_GT_OQ));
+            const __m256 sq = _mm256_add_ps(
+                _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(s0, s0), _mm256_mul_ps(s1, s1)), _mm256_mul_ps(s2, s2)), bias);
+            const __m256 u = _mm256_div_ps(one, _mm256_sqrt_ps(sq));
+            const __m256 r = _mm256_mul_ps(u, s0), g = _mm256_mul_ps(u, s1), b = _mm256_mul_ps(u, s2);
+            // std::max(r, std::max(g, b)).
+            const __m256 t2 = _mm256_div_ps(t, MP_Avx2MaxF(r, MP_Avx2MaxF(g, b)));
+            const __m256 f0 = _mm256_blendv_ps(s0, _mm256_mul_ps(t2, r), scaled);
+            const __m256 f1 = _mm256_blendv_ps(s1, _mm256_mul_ps(t2, g), scaled);
+            const __m256 f2 = _mm256_blendv_ps(s2, _mm256_mul_ps(t2, b), scaled);
+            MP_Avx2StoreRGB48(out, MP_Avx2Sample(f0), MP_Avx2Sample(f1), MP_Avx2Sample(f2));
+        }
+        for (size_t x = n8 * 8; x < w; ++x, in += 3, out += 3) {
+            float sp[3], f[3];
+            Solarize::source(in, sp);
+            Solarize::effect(c, sp, in, f);
+            out[0] = (u16)(MP_FrameClamp01(f[0]) * 65535.0f);
+            out[1] = (u16)(MP_FrameClamp01(f[1]) * 65535.0f);
+            out[2] = (u16)(MP_FrameClamp01(f[2]) * 65535.0f);
+        }
+    }
+}
+
+void Solarize::fastWorker(TaskFuncParams job) {
+    if (!MP_FrameUseAVX2()) {
+        MP_PointSimpleWorker<Solarize>(job);
+        return;
+    }
+    solarizeRowsAvx2(*static_cast<const MP_FilterJobContext*>(job.context), job.ystart, job.yend);
+}
 
 // --- Psychedelic -------------------------------------------------------------------------------
 
@@ -235,13 +336,29 @@ void MP_EffectLayerBlendWorker(TaskFuncParams job) {
 void MP_PosterizeTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const float s = c.f[0];
+    // fmodf(x, s) for x in (0, 1] without the library's remainder loop: with s at least 2^-26 the
+    // quotient x / s in double precision stays below 2^26 and never rounds across an integer
+    // (x and s have 24-bit mantissas), so its truncation is the exact count n; n x s then has at
+    // most 50 bits and x - n x s is the exact remainder, which fmodf returns. Other steps (zero,
+    // negative, tiny, not finite) go through fmodf.
+    const bool exact = s >= 0x1p-26f && s <= 1e30f;
+    const double ds = s;
     for (u32 i = job.ystart; i < job.yend && i < 65536; ++i) {
         if (i == 0) {
             MP_FloatTable[0] = 0.0f;
             continue;
         }
         const float x = (float)i / 65535.0f;
-        MP_FloatTable[i] = (x - fmodf(x, s)) / x * 0.99f + 0.005f;
+        float r;
+        if (exact) {
+            const double n = (double)(long long)((double)x / ds);
+            double rd = (double)x - n * ds;
+            if (rd < 0.0) rd += ds;
+            r = (float)rd;
+        } else {
+            r = fmodf(x, s);
+        }
+        MP_FloatTable[i] = (x - r) / x * 0.99f + 0.005f;
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "../filter_test_util.h"
@@ -271,6 +273,132 @@ TEST_F(Effects, LayerBlendWorker) {
         for (size_t i = 0; i < src.size(); i += 7) {
             const float expected = (1.0f - c.opacity) * src[i] + c.opacity * fx[i];
             EXPECT_NEAR(results[0][i], expected, 1.5f) << c.opacity;
+        }
+    }
+}
+
+namespace {
+
+// Solarise as the filter describes it, on one pixel (0..1 floats, in the filter's order).
+void SolarizeReference(const u16 in[3], float slider, const Params& p, u16 out[3]) {
+    const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+    const float k = slider * 5.0f + 0.999f;
+    const float L = p.lumr * s[0] + p.lumg * s[1] + p.lumb * s[2];
+    float t = L * k;
+    if (t >= 2.0f) t -= 2.0f;
+    if (t >= 2.0f) t -= 2.0f;
+    float f[3] = {s[0], s[1], s[2]};
+    if (t > 0.0f && L > 0.0f) {
+        if (t > 1.0f) t = 2.0f - t;
+        const float u = 1.0f / std::sqrt(s[0] * s[0] + s[1] * s[1] + s[2] * s[2] + 0.001f);
+        const float r = u * s[0], g = u * s[1], b = u * s[2];
+        t = t / std::max(r, std::max(g, b));
+        f[0] = t * r, f[1] = t * g, f[2] = t * b;
+    }
+    for (int c = 0; c < 3; ++c) out[c] = (u16)(std::clamp(f[c], 0.0f, 1.0f) * 65535.0f);
+}
+
+// Posterise with any luminance weights: the fixed-point luminance limited to 0..65535.
+u16 PosterizeWeighted(const u16 in[3], int channel, float slider, const Params& p) {
+    const float s = (0.3f - 0.3f * slider) * 0.99f + 0.005f;
+    const int wr = (int)(p.lumr * 16384.0f), wg = (int)(p.lumg * 16384.0f), wb = (int)(p.lumb * 16384.0f);
+    const int l = std::clamp((wr * in[0] + wg * in[1] + wb * in[2]) >> 14, 0, 65535);
+    float f = 0.0f;
+    if (l > 0) {
+        const float x = (float)l / 65535.0f;
+        f = (x - fmodf(x, s)) / x * 0.99f + 0.005f;
+    }
+    return (u16)std::min((float)in[channel] * f, 65535.0f);
+}
+
+// Noise with every sample range: black, white, grey and saturated pixels mixed in.
+std::vector<u16> EffectsPinImage(int w, int h) {
+    std::vector<u16> v = NoiseImage<u16>((size_t)w * h * 3, 29);
+    for (size_t i = 0; i + 2 < v.size(); i += 3 * 7) v[i] = v[i + 1] = v[i + 2] = 0;
+    for (size_t i = 3; i + 2 < v.size(); i += 3 * 11) v[i] = v[i + 1] = v[i + 2] = 65535;
+    for (size_t i = 6; i + 2 < v.size(); i += 3 * 13) v[i + 1] = v[i + 2] = 0;
+    for (size_t i = 9; i + 2 < v.size(); i += 3 * 17) v[i] = v[i + 1] = v[i + 2] = (u16)(i * 7);
+    return v;
+}
+
+}  // namespace
+
+// Posterise and solarise on their fast path equal the plain per-pixel definitions bit for bit,
+// whatever the slider (preset values outside 0..1 included), the luminance weights, the
+// image width (rows that do not fill a vector), the thread count and the vector loops.
+TEST_F(Effects, PosterizeAndSolarizeFastPathsEqualTheDefinitionsBitForBit) {
+    struct Weights {
+        float r, g, b;
+    };
+    const Weights weights[] = {{0.2125f, 0.7154f, 0.0721f}, {0.299f, 0.587f, 0.114f}, {0.6f, 0.6f, 0.6f}};
+    const float sliders[] = {0.0f, 0.2f, 0.48f, 0.9999f, 1.0f, 1.3f, -0.4f};
+    const int sizes[][2] = {{67, 45}, {8, 3}, {5, 2}, {1, 1}};
+    struct Case {
+        int w, h;
+        Params p;
+        std::vector<u16> src, posterized, solarized;
+        std::string name;
+    };
+    std::vector<Case> cases;
+    for (const auto& size : sizes)
+        for (const Weights& wt : weights)
+            for (const float slider : sliders) {
+                Case c{size[0], size[1], FilterParams(), EffectsPinImage(size[0], size[1]), {}, {}, {}};
+                c.p.lumr = wt.r, c.p.lumg = wt.g, c.p.lumb = wt.b;
+                c.p.p[0][0] = slider;
+                c.p.p[1][1] = 100.0f;
+                c.posterized.resize(c.src.size());
+                c.solarized.resize(c.src.size());
+                for (size_t i = 0; i < c.src.size(); i += 3) {
+                    for (int k = 0; k < 3; ++k) c.posterized[i + k] = PosterizeWeighted(&c.src[i], k, slider, c.p);
+                    SolarizeReference(&c.src[i], slider, c.p, &c.solarized[i]);
+                }
+                c.name = std::to_string(c.w) + "x" + std::to_string(c.h) + " slider " + std::to_string(slider) +
+                         " weights " + std::to_string(wt.r);
+                cases.push_back(std::move(c));
+            }
+    for (const int threads : TestThreadCounts({1, 8})) {
+        SetThreads(threads);
+        for (const bool vectors : {true, false}) {
+            MP_FrameSetVectorPaths(vectors);
+            const std::string where = " threads " + std::to_string(threads) + (vectors ? " vector" : " plain");
+            for (const Case& c : cases) {
+                EXPECT_EQ(RunDriver(MP_calcPixelPosterize, c.w, c.h, c.src, c.p), c.posterized) << c.name << where;
+                EXPECT_EQ(RunDriverInPlace(MP_calcPixelPosterize, c.w, c.h, c.src, c.p), c.posterized) << c.name << where;
+                EXPECT_EQ(RunDriver(MP_calcPixelColorSolarize, c.w, c.h, c.src, c.p), c.solarized) << c.name << where;
+                EXPECT_EQ(RunDriverInPlace(MP_calcPixelColorSolarize, c.w, c.h, c.src, c.p), c.solarized)
+                    << c.name << where;
+            }
+        }
+        MP_FrameSetVectorPaths(true);
+    }
+    SetThreads(8);
+}
+
+// The posterise table equals its definition with fmodf at every entry, for the steps of the
+// slider's range, steps outside it (preset values) and steps at which the table degenerates.
+TEST_F(Effects, PosterizeTableEqualsItsDefinitionEverywhere) {
+    std::vector<float> steps;
+    for (int k = 0; k <= 100; ++k) steps.push_back((0.3f - 0.3f * ((float)k / 100.0f)) * 0.99f + 0.005f);
+    for (float s : {0.48f, 0.12345f, 1.0f / 3.0f, 0.5f, 1.0f, 2.5f, 1e-4f, 3e-9f, -0.0841f, -0.3f, 0.0f})
+        steps.push_back(s);
+    for (int threads : TestThreadCounts({1, 8})) {
+        StartEngine(threads);
+        for (const float s : steps) {
+            Params p = FilterParams();
+            MP_JobContext = MP_FilterJobContext{};
+            MP_JobContext.f[0] = s;
+            ASSERT_EQ(MP_FrameTablePass(MP_PosterizeTableWorker, &p, MP_FrameAllThreadJobs()), MP_SUCCESS);
+            EXPECT_EQ(MP_FloatTable[0], 0.0f);
+            int wrong = 0, first = -1;
+            for (int i = 1; i < 65536; ++i) {
+                const float x = (float)i / 65535.0f;
+                const float expected = (x - fmodf(x, s)) / x * 0.99f + 0.005f;
+                const bool same = std::isnan(expected) ? std::isnan(MP_FloatTable[i])
+                                                       : std::memcmp(&expected, &MP_FloatTable[i], sizeof(float)) == 0;
+                if (!same && wrong++ == 0) first = i;
+            }
+            EXPECT_EQ(wrong, 0) << "step " << s << ", first at entry " << first;
         }
     }
 }
