@@ -109,32 +109,43 @@ void MP_MT_ConvertRGB48ToARGB32(int width, int height, const u16* src, u32* dst)
     MP_RunDisplayBands(argbWorker, 0, height, 0, &job);
 }
 
-void MP_UI_ConvertPreviewToARGB32(float outW, float outH, float dstRowLength, float srcRowLength,
-                                  float srcHeight, float x0, float y0, float x1, float y1, const u16* src,
-                                  u32* dst, int gammaFlag) {
+namespace {
+
+enum PreviewMode { kPreviewPlain, kPreviewLimits, kPreviewGamma };
+
+// What the preview bands share: the mapping, the mode, the gamma table and the buffers.
+struct PreviewJob {
     PreviewMap m;
-    if (!src || !dst || !makePreviewMap(outW, outH, dstRowLength, srcRowLength, srcHeight, x0, y0, x1, y1, &m))
-        return;
-    enum { Plain, Limits, Gamma } mode = MP_UI_GetShowLimits() ? Limits : (gammaFlag ? Gamma : Plain);
-    std::vector<u32> gammaTable;
-    if (mode == Gamma) {
-        gammaTable.resize(65536);
-        buildGammaTable(MP_UI_GetGamma(), gammaTable.data());
-    }
-    const u32* g_gammaTable = gammaTable.data();
-    for (int j = 0; j < m.H; ++j) {
-        const u16* row = src + (size_t)previewRow(m, j) * m.srcRow * 3;
-        u32* out = dst + (size_t)j * m.dstRow;
+    PreviewMode mode;
+    u32* gammaTable;
+    float gamma;
+    const u16* src;
+    u32* dst;
+};
+
+void previewGammaTableWorker(TaskFuncParams job) {
+    const auto* p = static_cast<const PreviewJob*>(static_cast<const MP_DisplayJobContext*>(job.context)->extra);
+    for (u32 i = job.ystart; i < job.yend; ++i)
+        p->gammaTable[i] = (u32)(std::pow((float)i / 65535.0f, p->gamma) * 65535.0f);
+}
+
+// Output rows [ystart, yend) of a preview conversion.
+void previewRowsWorker(TaskFuncParams job) {
+    const auto* p = static_cast<const PreviewJob*>(static_cast<const MP_DisplayJobContext*>(job.context)->extra);
+    const PreviewMap& m = p->m;
+    const u32* table = p->gammaTable;
+    for (int j = (int)job.ystart; j < (int)job.yend; ++j) {
+        const u16* row = p->src + (size_t)previewRow(m, j) * m.srcRow * 3;
+        u32* out = p->dst + (size_t)j * m.dstRow;
         long long acc = m.acc0;
         for (int i = 0; i < m.W; ++i, acc += m.inc) {
-            const u16* p = row + (size_t)previewColumn(m, acc) * 3;
-            if (mode == Plain) {
-                out[i] = argbOf(p);
-            } else if (mode == Gamma) {
-                out[i] = kAlpha | ((g_gammaTable[p[0]] >> 8) << 16) | ((g_gammaTable[p[1]] >> 8) << 8) |
-                         (g_gammaTable[p[2]] >> 8);
+            const u16* px = row + (size_t)previewColumn(m, acc) * 3;
+            if (p->mode == kPreviewPlain) {
+                out[i] = argbOf(px);
+            } else if (p->mode == kPreviewGamma) {
+                out[i] = kAlpha | ((table[px[0]] >> 8) << 16) | ((table[px[1]] >> 8) << 8) | (table[px[2]] >> 8);
             } else {
-                const u32 L = ((u32)p[0] + 2u * p[1] + p[2]) >> 2;
+                const u32 L = ((u32)px[0] + 2u * px[1] + px[2]) >> 2;
                 if (L >= 57344)
                     out[i] = kAlpha | (255u << 16) | ((255u - ((L - 57344) >> 5)) << 8);
                 else if (L < 8192)
@@ -144,6 +155,51 @@ void MP_UI_ConvertPreviewToARGB32(float outW, float outH, float dstRowLength, fl
             }
         }
     }
+}
+
+// Conversions smaller than this many output pixels run on the calling thread.
+constexpr long long kPreviewBandPixels = 16384;
+
+}  // namespace
+
+void MP_UI_ConvertPreviewToARGB32(float outW, float outH, float dstRowLength, float srcRowLength,
+                                  float srcHeight, float x0, float y0, float x1, float y1, const u16* src,
+                                  u32* dst, int gammaFlag) {
+    PreviewJob p{};
+    if (!src || !dst || !makePreviewMap(outW, outH, dstRowLength, srcRowLength, srcHeight, x0, y0, x1, y1, &p.m))
+        return;
+    p.mode = MP_UI_GetShowLimits() ? kPreviewLimits : (gammaFlag ? kPreviewGamma : kPreviewPlain);
+    p.src = src;
+    p.dst = dst;
+    MP_DisplayJobContext context{};
+    context.extra = &p;
+    // Rows (and the gamma table) in bands on the pool: every output row depends only on its own
+    // source row, so the bands give the same pixels as one loop.
+    const bool banded = (long long)p.m.W * p.m.H >= kPreviewBandPixels;
+    std::vector<u32> gammaTable;
+    if (p.mode == kPreviewGamma) {
+        gammaTable.resize(65536);
+        p.gammaTable = gammaTable.data();
+        p.gamma = MP_UI_GetGamma();
+        if (banded) {
+            MP_RunDisplayBands(previewGammaTableWorker, 0, 65536, 0, &context);
+        } else {
+            TaskFuncParams all{};
+            all.context = &context;
+            all.ystart = 0;
+            all.yend = 65536;
+            previewGammaTableWorker(all);
+        }
+    }
+    if (banded) {
+        MP_RunDisplayBands(previewRowsWorker, 0, p.m.H, 0, &context);
+        return;
+    }
+    TaskFuncParams all{};
+    all.context = &context;
+    all.ystart = 0;
+    all.yend = (u32)p.m.H;
+    previewRowsWorker(all);
 }
 
 void MP_UI_ConvertPreviewGrey16ToARGB32(float outW, float outH, float dstRowLength, float srcRowLength,
