@@ -319,10 +319,8 @@ void HDRMainWindow::renderHistogram(IExposure* pSource, bool bFromResult, int wi
         large = DisplayHistogram(image, w, h, width, height, on);
         small = DisplayHistogram(image, w, h, 32, 28, on);
     } else if (bFromResult) {
-        const u16* result = postProcessingResultBuffer();
-        const auto [w, h] = postProcessingBufferSize();
-        large = DisplayHistogram(result, w, h, width, height, on);
-        small = DisplayHistogram(result, w, h, 32, 28, on);
+        large = postProcessingDisplayPixmap(width, height, on[0], on[1], on[2], on[3], on[4]);
+        small = postProcessingDisplayPixmap(32, 28, on[0], on[1], on[2], on[3], on[4]);
     }
     if (!large.isNull()) {
         if (bToDock) {

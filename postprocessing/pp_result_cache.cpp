@@ -10,6 +10,7 @@
 #include "mp_engine.h"
 #include "postprocessing/pp_hooks.h"
 #include "series/bitmap_conversion.h"
+#include "series/series_engine.h"
 
 namespace {
 
@@ -75,9 +76,11 @@ QPixmap postProcessingPixmap(bool measureFrameColour, bool secondary) {
     const u16* pixels = displaySource(buffer, secondary, scratch);
     QPixmap pixmap = CreatePixmapFromRGB48(pixels, buffer.width, buffer.height, buffer.width, buffer.height);
     if (measureFrameColour && !pixmap.isNull()) {
-        // RGB32 has the ARGB32 byte layout with an opaque alpha: no conversion of the picture.
+        // RGB32 has the ARGB32 byte layout with an opaque alpha, and the converted picture is
+        // opaque, so its premultiplied form has the same bytes: no conversion of the picture.
         QImage image = pixmap.toImage();
-        if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
+        if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32 &&
+            image.format() != QImage::Format_ARGB32_Premultiplied)
             image = image.convertToFormat(QImage::Format_ARGB32);
         u8 r = 46, g = 46, b = 46;
         MP_CalcBorderMeanColor(image.width(), image.height(), image.constBits(), &r, &g,
@@ -89,13 +92,25 @@ QPixmap postProcessingPixmap(bool measureFrameColour, bool secondary) {
     return pixmap;
 }
 
-QPixmap postProcessingDisplayPixmap(int maxWidth, int maxHeight) {
+QPixmap postProcessingDisplayPixmap(int width, int height, bool luminance, bool red, bool green, bool blue,
+                                    bool cumulative) {
     const PPResultBuffer& buffer = g_buffers[0];
-    if (!buffer.pixels || buffer.width < 1 || buffer.height < 1 || maxWidth < 1 || maxHeight < 1) return QPixmap();
-    const double scale = std::min(1.0, std::min((double)maxWidth / buffer.width, (double)maxHeight / buffer.height));
-    const int width = std::max(1, (int)(buffer.width * scale));
-    const int height = std::max(1, (int)(buffer.height * scale));
-    std::vector<u16> scratch;
-    const u16* pixels = displaySource(buffer, false, scratch);
-    return CreatePixmapFromRGB48(pixels, buffer.width, buffer.height, width, height);
+    if (!buffer.pixels || buffer.width < 1 || buffer.height < 1) return QPixmap();
+    if (width < 0 && height < 0) width = buffer.width, height = buffer.height;
+    // The rules of the histogram pictures: never larger than the picture, the full grid, the
+    // neutral frame colour. Drawn by the engine's renderer into an image of its own.
+    int w = std::min(width, buffer.width), h = std::min(height, buffer.height);
+    if (w < 1 || h < 1) return QPixmap();
+    MP_FitToMaxSize(w, h, &w, &h);
+    QImage image(w, h, QImage::Format_RGB32);
+    if (image.isNull()) return QPixmap();
+    int rc;
+    {
+        SEngineLock lock;
+        rc = MP_UI_RenderHistogram(buffer.pixels, reinterpret_cast<u32*>(image.bits()), int(image.bytesPerLine() / 4),
+                                   buffer.width, buffer.height, w, h, luminance, red, green, blue, cumulative, 1);
+    }
+    if (rc != 0) return QPixmap();
+    g_uDisplayFrameColor[0] = g_uDisplayFrameColor[1] = g_uDisplayFrameColor[2] = 46;
+    return PixmapFromImage(image);
 }

@@ -29,5 +29,9 @@ std::pair<int, int> postProcessingBufferSize();
 // The main result shows the focus-peaking overlay when the panels ask for it: drawn on a copy,
 // never into the buffer that is saved, printed or put into undo points.
 QPixmap postProcessingPixmap(bool measureFrameColour, bool secondary);
-// The main buffer fitted into maxWidth x maxHeight (aspect kept).
-QPixmap postProcessingDisplayPixmap(int maxWidth, int maxHeight);
+// The histogram picture of the main result at width x height (never larger than the buffer;
+// both negative: the buffer's size), with the curves the five display flags choose: luminance,
+// red, green, blue and cumulative. Drawn from the saved result, never from the focus-peaking
+// copy; null without a result.
+QPixmap postProcessingDisplayPixmap(int width, int height, bool luminance, bool red, bool green, bool blue,
+                                    bool cumulative);

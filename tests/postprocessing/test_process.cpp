@@ -598,7 +598,6 @@ TEST(PPResultCache, PixmapsAndFrameColour) {
     EXPECT_EQ(second.size(), QSize(20, 15));
     EXPECT_EQ(g_uDisplayFrameColor[0], 46);
     EXPECT_EQ(g_uDisplayFrameColor[2], 46);
-    EXPECT_EQ(postProcessingDisplayPixmap(20, 20).size(), QSize(20, 15));
     // Focus peaking goes onto the displayed copy only.
     PPPanelSnapshot panels;
     panels.focusPeakingActive = true;
@@ -609,6 +608,61 @@ TEST(PPResultCache, PixmapsAndFrameColour) {
     const QImage shown = postProcessingPixmap(false, false).toImage();
     EXPECT_EQ(qRed(shown.pixel(5, 5)), 0);
     EXPECT_TRUE(std::equal(picture.begin(), picture.end(), postProcessingResultBuffer()));
+    PPResetHooks();
+    PPPublishPanelSnapshot(PPPanelSnapshot());
+}
+
+namespace {
+// Pixels of the histogram picture drawn in exactly one colour (the curves' outlines).
+int PPCountColour(const QImage& image, QRgb colour) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) | 0xff000000u) == colour;
+    return n;
+}
+}  // namespace
+
+// The display pixmap of the result is its histogram: the size rule of the histogram pictures,
+// one outline per chosen channel, and the saved result rather than the focus-peaking copy.
+TEST(PPResultCache, DisplayPixmapIsTheHistogramOfTheResultByTheFiveFlags) {
+    ResetRun();
+    freePostProcessingBuffers();
+    EXPECT_TRUE(postProcessingDisplayPixmap(40, 30, true, true, true, true, false).isNull());
+    const std::vector<u16> picture = Picture(160, 120);
+    ASSERT_TRUE(PPAllocateBuffer(false, picture.data(), 160, 120, 160, 120));
+    struct SizeCase {
+        int w, h;
+        QSize expected;
+    };
+    for (const SizeCase& c : {SizeCase{-1, -1, {160, 120}}, SizeCase{100, 100, {100, 100}},
+                              SizeCase{500, 40, {160, 40}}, SizeCase{32, 28, {32, 28}}, SizeCase{0, 28, {0, 0}}})
+        EXPECT_EQ(postProcessingDisplayPixmap(c.w, c.h, true, true, true, true, false).size(), c.expected)
+            << c.w << " x " << c.h;
+    // Luminance, red, green, blue: white, red, green and blue outlines; the cumulative flag
+    // changes the curves.
+    const QRgb outline[4] = {qRgb(255, 255, 255), qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+    for (int chosen = 0; chosen < 4; ++chosen) {
+        bool on[4] = {};
+        on[chosen] = true;
+        const QImage shown = postProcessingDisplayPixmap(150, 100, on[0], on[1], on[2], on[3], false).toImage();
+        ASSERT_FALSE(shown.isNull());
+        for (int k = 0; k < 4; ++k) {
+            if (k == chosen)
+                EXPECT_GT(PPCountColour(shown, outline[k]), 20) << chosen;
+            else
+                EXPECT_EQ(PPCountColour(shown, outline[k]), 0) << chosen << " " << k;
+        }
+    }
+    const QImage plain = postProcessingDisplayPixmap(150, 100, false, true, false, false, false).toImage();
+    EXPECT_NE(postProcessingDisplayPixmap(150, 100, false, true, false, false, true).toImage(), plain);
+    // Focus peaking paints the displayed copy, not the result the histogram shows.
+    PPPanelSnapshot panels;
+    panels.focusPeakingActive = true;
+    PPPublishPanelSnapshot(panels);
+    PPGetHooks().focusPeaking = [](u16* image, int w, int h, int) {
+        std::fill(image, image + (size_t)w * h * 3, (u16)0);
+    };
+    EXPECT_EQ(postProcessingDisplayPixmap(150, 100, false, true, false, false, false).toImage(), plain);
     PPResetHooks();
     PPPublishPanelSnapshot(PPPanelSnapshot());
 }
