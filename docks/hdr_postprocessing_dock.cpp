@@ -178,8 +178,10 @@ HDRPostProcessingDockWidget::HDRPostProcessingDockWidget(const QString& title, Q
     step("SetupDockWidgetByMode");
     PPInstallDockFinishSteps();
     // The optimiser's settings reach the run like the other panels' values.
-    if (auto* opt = qobject_cast<PPOptimizerPanel*>(panel(QStringLiteral("InitializeOptimizerArea"))))
+    if (auto* opt = qobject_cast<PPOptimizerPanel*>(panel(QStringLiteral("InitializeOptimizerArea")))) {
         connect(opt, &PPOptimizerPanel::changed, this, &HDRPostProcessingDockWidget::panelChanged);
+        connectOptimizerBrowser(opt);
+    }
     publishPanelSnapshot();
 }
 
@@ -494,6 +496,9 @@ void HDRPostProcessingDockWidget::setPostProcessing(CPostProcessing* pp) {
     if (pp) m_sName = pp->categoryDisplayName();
     setActiveTitle(false);
     m_pCurrentPostProcessing = pp;
+    // The optimiser's type browser compares renderings of the current post-processing.
+    if (auto* opt = qobject_cast<PPOptimizerPanel*>(panel(QStringLiteral("InitializeOptimizerArea"))))
+        opt->setImageAvailable(pp != nullptr);
     if (!pp) {
         const bool blocked = m_pStackList->blockSignals(true);
         m_pStackList->clear();

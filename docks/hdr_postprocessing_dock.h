@@ -260,6 +260,8 @@ public:
     // The film-type panel's browser runs like the layer-mode browser: in the window's variant
     // browser, over the preview.
     void connectFilmTypeBrowser(class PPFilmTypePanel* panel);
+    // The optimiser panel's type browser likewise, with its two questions.
+    void connectOptimizerBrowser(class PPOptimizerPanel* panel);
 
 signals:
     void updateCurrentPostProcessing();

@@ -12,6 +12,7 @@
 
 #include "app/app_state.h"
 #include "postprocessing/panels/pp_filmtype_panel.h"
+#include "postprocessing/panels/pp_optimizer_panel.h"
 #include "core/mp_settings.h"
 #include "docks/hdr_image_preview.h"
 #include "core/mp_helpers.h"
@@ -428,6 +429,25 @@ void HDRPostProcessingDockWidget::connectFilmTypeBrowser(PPFilmTypePanel* panel)
     film.currentImage = hooks.currentImage;
     film.choose = hooks.choose;
     film.log = hooks.log;
+}
+
+void HDRPostProcessingDockWidget::connectOptimizerBrowser(PPOptimizerPanel* panel) {
+    if (!panel) return;
+    panel->browserHooks = variantBrowserHooks();
+    panel->browserHooks.recompute = nullptr;  // the panel recomputes through its change signal
+    panel->confirmSwitchOn = [this] {
+        return askQuestion(tr("Optimierungen einschalten?"),
+                           tr("Für einen guten Vergleich der Voreinstellungen des Optimierungs-Assistenten sollten die "
+                              "Tonwert- sowie die Klarheitsoptimierung aktiv sein. Wollen Sie diese Optimierungen "
+                              "aktivieren?"),
+                           true);
+    };
+    panel->confirmReset = [this] {
+        return askQuestion(tr("Alle Trends löschen?"), tr("Sollen alle Trends gelöscht werden?"));
+    };
+    panel->presetsVisible = [this] { return panelHost()->presetsDockVisible(); };
+    panel->invalidatePresetPreviews = [this](bool all) { panelHost()->invalidatePreviews(all); };
+    panel->setImageAvailable(m_pCurrentPostProcessing != nullptr);
 }
 
 void HDRPostProcessingDockWidget::layermodeTypBrowserButtonClicked() {

@@ -5,12 +5,16 @@
 #include <QIcon>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <QElapsedTimer>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <new>
 
 #include "gui_buttons.h"
 #include "gui_inputs.h"
 #include "hdrslider.h"
+#include "mp_engine.h"
 #include "postprocessing/panels/pp_protect_list.h"
 
 namespace {
@@ -73,10 +77,12 @@ PPOptimizerPanel::PPOptimizerPanel(const QString& trendFile, int screenWidth, QW
     auto* layout = new QVBoxLayout(this);
 
     auto* typeRow = new QHBoxLayout();
-    auto* browser = new GUI::CPushButton(QIcon::fromTheme("HDRBrowser"), QString(), this);
+    auto* browser = m_pBrowserButton = new GUI::CPushButton(QIcon::fromTheme("HDRBrowser"), QString(), this);
     browser->setToolTip(tooltip(QCoreApplication::translate("HDRPostProcessingDockWidget", "Tooltip OptimizerVarianten Browser Button")));
     browser->setFixedSize(32, large ? 32 : 26);
-    browser->setEnabled(false);  // the variant browser belongs to the dock with its main window
+    browser->setCheckable(false);
+    browser->setFlat(false);
+    browser->setEnabled(false);  // no picture yet
     m_pTypeComboBox = new GUI::CComboBox(this, true);
     m_pTypeComboBox->setToolTip(tooltip(QCoreApplication::translate("HDRPostProcessingDockWidget", "Tooltip OptimizeType Combobox")));
     m_pTypeComboBox->setFixedHeight(large ? 32 : 26);
@@ -149,7 +155,11 @@ PPOptimizerPanel::PPOptimizerPanel(const QString& trendFile, int screenWidth, QW
         connect(m_pSlider[e], &HDRSlider::valueUpdated, this, [this, e] { entrySliderChanged(e); });
     }
 
-    connect(m_pTypeComboBox, &QComboBox::currentIndexChanged, this, [this](int) { emit changed(); });
+    connect(m_pBrowserButton, &QPushButton::clicked, this, [this] { (void)optimizeTypBrowserButtonClicked(); });
+    connect(m_pTypeComboBox, &QComboBox::currentIndexChanged, this, [this](int) {
+        std::printf("HDRPostProcessingDockWidget::optimizeTypComboBoxChanged()\n");
+        emit changed();
+    });
     connect(m_pOptimizeProtectComboBox, &QComboBox::currentIndexChanged, this, [this](int) { emit changed(); });
     connect(m_pOptimizeOpacitySlider, &HDRSlider::valueUpdated, this, [this] {
         updateOptimizerResetButton();
@@ -290,4 +300,84 @@ void PPOptimizerPanel::entrySliderChanged(int entry) {
     m_fTrend[entry] = m_pSlider[entry]->GetRelValue() - m_fEstimate[entry];
     updateOptimizerResetButton();
     emit changed();
+}
+
+void PPOptimizerPanel::setImageAvailable(bool available) { m_pBrowserButton->setEnabled(available); }
+
+int PPOptimizerPanel::optimizeTypBrowserButtonClicked() {
+    const PPLayerModeBrowserHooks& hooks = browserHooks;
+    const auto call = [](const std::function<void()>& f) {
+        if (f) f();
+    };
+    // Without a picture there is nothing to compare.
+    const u16* shown = nullptr;
+    int shownWidth = 0, shownHeight = 0;
+    if (!hooks.currentImage || !hooks.currentImage(&shown, &shownWidth, &shownHeight) || !shown) return -1;
+    // The types differ in tone value and clarity: both should be on for the comparison.
+    const bool switchOn = !isEntryOn(ePP_OPT_GAMMA) || !isEntryOn(ePP_OPT_CONTRAST);
+    if (switchOn && confirmSwitchOn && !confirmSwitchOn()) return -1;
+
+    const bool previewBefore = hooks.previewMode ? hooks.previewMode() : true;
+    call(hooks.saveViewState);
+    call(hooks.stopPresetPreviews);
+    if (!previewBefore) call(hooks.togglePreviewMode);  // the variants at preview size
+    if (switchOn) {
+        for (int entry : {ePP_OPT_GAMMA, ePP_OPT_CONTRAST}) {
+            if (isEntryOn(entry)) continue;
+            m_pButton[entry]->setChecked(true);
+            entryButtonClicked(entry);
+        }
+        call(hooks.stopPresetPreviews);
+    }
+
+    const int count = m_pTypeComboBox->count();
+    const int current = m_pTypeComboBox->currentIndex();
+    MP_UI_SetBrowserMode(1);
+    MP_UI_SetBrowserSubProgress(0.0f);
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<PPLayerModeVariant> variants;
+    QStringList names;
+    int reference = -1;
+    for (int i = 0; i < count; ++i) {
+        MP_UI_SetBrowserProgress((float)(i + 1) / (float)count);
+        const bool blocked = m_pTypeComboBox->blockSignals(true);
+        m_pTypeComboBox->setCurrentIndex(i);
+        m_pTypeComboBox->blockSignals(blocked);
+        emit changed();
+        MP_UI_SetBrowserSubProgress((float)timer.elapsed());
+        PPLayerModeVariant variant;
+        const u16* pixels = nullptr;
+        int width = 0, height = 0;
+        if (hooks.currentImage && hooks.currentImage(&pixels, &width, &height) && pixels && width > 0 && height > 0) {
+            // The high byte of every sample; without memory the entry stays empty.
+            variant.rgb.reset(new (std::nothrow) u8[(size_t)width * (size_t)height * 3]);
+            if (variant.rgb) {
+                MP_MT_ConvertRGB48ToRGB24(width, height, width, width * 3, pixels, variant.rgb.get());
+                variant.width = width;
+                variant.height = height;
+            }
+        }
+        if (i == current) reference = i;
+        variants.push_back(std::move(variant));
+        names.append(m_pTypeComboBox->itemText(i));
+    }
+    MP_UI_SetBrowserMode(0);
+    call(hooks.stopPresetPreviews);
+    const int chosen = hooks.choose ? hooks.choose(variants, names, reference) : -1;
+    variants.clear();
+    if (chosen == kLayerModeBrowserCancelled) return kLayerModeBrowserCancelled;  // a project reset closed it
+
+    const int index = chosen >= 0 && chosen < count ? chosen : current;
+    const bool blocked = m_pTypeComboBox->blockSignals(true);
+    m_pTypeComboBox->setCurrentIndex(index);
+    m_pTypeComboBox->blockSignals(blocked);
+    const bool previewAfter = hooks.previewMode ? hooks.previewMode() : true;
+    if (previewAfter == previewBefore)
+        emit changed();
+    else
+        call(hooks.togglePreviewMode);  // back to full size, which recomputes
+    call(hooks.restoreViewState);
+    if (presetsVisible && presetsVisible() && invalidatePresetPreviews) invalidatePresetPreviews(true);
+    return index;
 }

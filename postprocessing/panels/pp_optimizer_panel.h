@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "postprocessing/panels/pp_optimizer_trends.h"
+#include "postprocessing/pp_blend_modes.h"
 #include "postprocessing/pp_hooks.h"
 
 class HDRSlider;
@@ -57,6 +58,23 @@ public:
     // no question.
     std::function<bool()> confirmReset;
 
+    // The variant browser: one rendering per optimisation type, shown in the window's variant
+    // browser. `browserHooks` is what it needs of the view and the window (the dock fills it;
+    // absent view hooks are skipped, without `choose` nothing is chosen). `confirmSwitchOn` asks
+    // before tone value and clarity are switched on for the comparison (absent: yes). The
+    // presets dock's tiles are invalidated afterwards while `presetsVisible` says so.
+    PPLayerModeBrowserHooks browserHooks;
+    std::function<bool()> confirmSwitchOn;
+    std::function<bool()> presetsVisible;
+    std::function<void(bool all)> invalidatePresetPreviews;
+    // The browser works on a picture: the dock enables its button while there is one.
+    void setImageAvailable(bool available);
+    GUI::CPushButton* browserButton() const { return m_pBrowserButton; }
+    // Runs the browser; returns the type selected afterwards, -1 when there is no picture or the
+    // question was declined (nothing changed), or kLayerModeBrowserCancelled after a project
+    // reset closed it.
+    int optimizeTypBrowserButtonClicked();
+
 signals:
     // A setting of the run changed: the dock recomputes.
     void changed();
@@ -66,6 +84,7 @@ private:
     void entrySliderChanged(int entry);
 
     PPOptimizerTrendFile m_trendFile;
+    GUI::CPushButton* m_pBrowserButton = nullptr;
     GUI::CComboBox* m_pTypeComboBox = nullptr;
     GUI::CPushButton* m_pResetButton = nullptr;
     QPushButton* m_pAllOnButton = nullptr;
