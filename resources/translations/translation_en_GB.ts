@@ -1849,6 +1849,22 @@
 <context>
     <name>HDRPostProcessingDockWidget</name>
     <message>
+        <source>Optimierungen einschalten?</source>
+        <translation>Switch the optimisations on?</translation>
+    </message>
+    <message>
+        <source>Für einen guten Vergleich der Voreinstellungen des Optimierungs-Assistenten sollten die Tonwert- sowie die Klarheitsoptimierung aktiv sein. Wollen Sie diese Optimierungen aktivieren?</source>
+        <translation>For a good comparison of the optimisation assistant&apos;s presets, the tonal value and clarity optimisations should be active. Do you want to switch these optimisations on?</translation>
+    </message>
+    <message>
+        <source>Alle Trends löschen?</source>
+        <translation>Delete all trends?</translation>
+    </message>
+    <message>
+        <source>Sollen alle Trends gelöscht werden?</source>
+        <translation>Should all trends be deleted?</translation>
+    </message>
+    <message>
         <source>Tooltip LayerMode Browser Button</source>
         <translation>Compare all layer modes on the image and choose one</translation>
     </message>

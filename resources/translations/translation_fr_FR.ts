@@ -1849,6 +1849,22 @@
 <context>
     <name>HDRPostProcessingDockWidget</name>
     <message>
+        <source>Optimierungen einschalten?</source>
+        <translation>Activer les optimisations ?</translation>
+    </message>
+    <message>
+        <source>Für einen guten Vergleich der Voreinstellungen des Optimierungs-Assistenten sollten die Tonwert- sowie die Klarheitsoptimierung aktiv sein. Wollen Sie diese Optimierungen aktivieren?</source>
+        <translation>Pour bien comparer les préréglages de l&apos;assistant d&apos;optimisation, les optimisations de la tonalité et de la clarté devraient être actives. Voulez-vous activer ces optimisations ?</translation>
+    </message>
+    <message>
+        <source>Alle Trends löschen?</source>
+        <translation>Supprimer toutes les tendances ?</translation>
+    </message>
+    <message>
+        <source>Sollen alle Trends gelöscht werden?</source>
+        <translation>Faut-il supprimer toutes les tendances ?</translation>
+    </message>
+    <message>
         <source>Tooltip LayerMode Browser Button</source>
         <translation>Comparer tous les modes de calque sur l'image et en choisir un</translation>
     </message>
