@@ -216,3 +216,34 @@ TEST(Display, DisplayBandsCoverARowRange) {
         5, 8, 0, &context);
     for (int y = 0; y < 40; ++y) EXPECT_EQ(rows[y], (y >= 5 && y < 8) ? 1 : 0) << y;
 }
+
+// Preview conversions large enough to run in bands give the single-thread pixels in every mode
+// (plain, gamma, clipping colours), whole and zoomed; the plain whole picture is the full
+// conversion.
+TEST(Display, BandedPreviewEqualsOneThreadInEveryMode) {
+    const int w = 300, h = 211;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 73);
+    MP_UI_SetGamma(2.2f);
+    auto [one, eight] = WithOneAndEightThreads<u32>([&] {
+        std::vector<u32> all;
+        for (int limits : {0, 1})
+            for (int gamma : {0, 1}) {
+                MP_UI_SetShowLimits(limits);
+                std::vector<u32> whole((size_t)w * h), zoomed((size_t)250 * 180, 9);
+                MP_UI_ConvertPreviewToARGB32(w, h, w, w, h, 0, 0, w, h, src.data(), whole.data(), gamma);
+                MP_UI_ConvertPreviewToARGB32(240, 170, 250, w, h, 13.5f, 7.25f, 280.0f, 205.0f, src.data(),
+                                             zoomed.data(), gamma);
+                if (limits == 0 && gamma == 0) {
+                    std::vector<u32> full((size_t)w * h);
+                    MP_MT_ConvertRGB48ToARGB32(w, h, src.data(), full.data());
+                    EXPECT_EQ(whole, full);
+                }
+                EXPECT_EQ(zoomed[245], 9u) << "the row beyond the output width stays";
+                all.insert(all.end(), whole.begin(), whole.end());
+                all.insert(all.end(), zoomed.begin(), zoomed.end());
+            }
+        MP_UI_SetShowLimits(0);
+        return all;
+    });
+    EXPECT_EQ(one, eight);
+}
