@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdlib>
@@ -112,6 +114,30 @@ void BM_PresetsFilterChange1000(benchmark::State& state) {
     std::cout.rdbuf(saved);
 }
 BENCHMARK(BM_PresetsFilterChange1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One scroll step of the tile list over 1014 tiles, the measure of smooth scrolling: a wheel
+// notch (three single steps) down and the tile area repainted at once, from the top again after
+// the end. The tile pictures are not being rendered meanwhile (their timer is stopped).
+void BM_PresetsScrollStep1000(benchmark::State& state) {
+    PresetsEnv();
+    std::streambuf* saved = std::cout.rdbuf(nullptr);
+    auto dock = std::make_unique<HDRPresetsDockWidget>("Voreinstellungen");
+    dock->resize(dock->width(), 1000);
+    dock->show();
+    QApplication::processEvents();
+    dock->stopPreviewGeneration();
+    QScrollBar* bar = dock->m_pTilesArea->verticalScrollBar();
+    const int step = 3 * bar->singleStep();
+    for (auto _ : state) {
+        bar->setValue(bar->value() + step > bar->maximum() ? 0 : bar->value() + step);
+        dock->m_pTilesArea->viewport()->repaint();
+        QApplication::processEvents();
+    }
+    state.counters["range"] = bar->maximum();
+    dock.reset();
+    std::cout.rdbuf(saved);
+}
+BENCHMARK(BM_PresetsScrollStep1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One tile picture from the 2 MP preview source: fit into the picture, the preset's stack, pixmap.
 void BM_PresetTilePicture2MP(benchmark::State& state) {
