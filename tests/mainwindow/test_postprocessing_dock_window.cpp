@@ -16,6 +16,10 @@
 #include "docks/pp_list_widgets.h"
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow_test_env.h"
+#include "mp_engine.h"
+#include "gui_buttons.h"
+#include "gui_inputs.h"
+#include "postprocessing/panels/pp_optimizer_panel.h"
 #include "postprocessing/pp_postprocessing.h"
 
 using namespace MainWindowTest;
@@ -57,4 +61,69 @@ TEST(PostProcessingDockWindow, ExpertModeWithThreeOperatorsStacked) {
     }
     window.reset();
     EXPECT_EQ(g_pPostProcessingDock, nullptr);
+}
+
+// The optimiser panel in the dock of the real window: its type browser is on while the dock has
+// a post-processing, runs every type over the picture the window shows in the window's variant
+// browser (a stand-in answers here) and keeps the choice; the panel is photographed.
+TEST(PostProcessingDockWindow, OptimizerPanelAndItsTypeBrowser) {
+    ClearSettingsFolder();
+    CPostProcessing pp;
+    auto window = NewMainWindow();
+    HDRPostProcessingDockWidget* dock = window->m_pPostProcessingDockWidget;
+    QTemporaryDir folder;
+    ASSERT_TRUE(ShowOverGradientPicture(*window, 1600, 1000, folder.path()));
+    auto* optimizer = qobject_cast<PPOptimizerPanel*>(dock->panel(QStringLiteral("InitializeOptimizerArea")));
+    ASSERT_NE(optimizer, nullptr);
+    dock->setPostProcessing(nullptr);
+    EXPECT_FALSE(optimizer->browserButton()->isEnabled());
+    dock->setPostProcessing(&pp);
+    EXPECT_TRUE(optimizer->browserButton()->isEnabled());
+    // The picture the view shows (the window has no computed result here).
+    const int shownWidth = 64, shownHeight = 48;
+    std::vector<u16> shown((size_t)shownWidth * shownHeight * 3, 0x4000);
+    dock->viewHooks.currentImage = [&](int* w, int* h) -> const u16* {
+        *w = shownWidth;
+        *h = shownHeight;
+        return shown.data();
+    };
+
+    optimizer->setAllOptimizersActive();
+    for (int e = 0; e < ePP_OPT_COUNT; ++e) optimizer->applyEstimate(e, 0.25f + 0.12f * (float)e);
+    int variants = 0, sized = 0;
+    QStringList names;
+    dock->viewHooks.chooseLayerMode = [&](const std::vector<PPLayerModeVariant>& v, const QStringList& n, int current) {
+        variants = (int)v.size();
+        for (const PPLayerModeVariant& variant : v)
+            sized += variant.width == shownWidth && variant.height == shownHeight && variant.rgb != nullptr;
+        names = n;
+        EXPECT_EQ(current, 0);
+        return 4;
+    };
+    optimizer->browserButton()->click();
+    EXPECT_EQ(variants, 12);
+    EXPECT_EQ(sized, 12) << "every type rendered over the shown picture";
+    EXPECT_EQ(names.value(4), optimizer->typeComboBox()->itemText(4));
+    EXPECT_EQ(optimizer->typeComboBox()->currentIndex(), 4);
+    EXPECT_EQ(MP_UI_GetBrowserMode(), 0);
+
+    QTest::qWait(50);
+    if (auto* scroll = dock->findChild<QScrollArea*>()) scroll->ensureWidgetVisible(optimizer, 0, 0);
+    QTest::qWait(100);
+    EXPECT_TRUE(optimizer->isVisible());
+    const QImage shot = window->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(ArtefactFolder() + "/mainwindow_optimizer_panel.png"));
+    EXPECT_TRUE(optimizer->grab().toImage().save(ArtefactFolder() + "/mainwindow_optimizer_panel_only.png"));
+    // On a real X server (xvfb-run with QT_QPA_PLATFORM=xcb) also what the screen shows.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        window->raise();
+        window->activateWindow();
+        QTest::qWait(300);
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        ASSERT_FALSE(screen.isNull());
+        EXPECT_TRUE(screen.save(ArtefactFolder() + "/mainwindow_optimizer_panel_xcb.png"));
+    }
+    dock->setPostProcessing(nullptr);
+    window.reset();
 }
