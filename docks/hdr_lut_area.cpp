@@ -155,6 +155,7 @@ HDRLutArea::HDRLutArea(int screenWidth, QWidget* parent) : QGroupBox(parent), m_
     layout->addLayout(row);
     connect(m_pLUTResetButton, &QPushButton::clicked, this, &HDRLutArea::lutResetButtonClicked);
     connect(m_pLUTActiveButton, &QPushButton::clicked, this, &HDRLutArea::lutActiveButtonClicked);
+    connect(m_pLUTFromImageButton, &QPushButton::clicked, this, &HDRLutArea::lutLoadFromImageButtonClicked);
 
     // Row 2.
     row = new QHBoxLayout();
@@ -179,6 +180,9 @@ HDRLutArea::HDRLutArea(int screenWidth, QWidget* parent) : QGroupBox(parent), m_
     row->addWidget(m_pLUTImageLabel, 1);
     row->addWidget(m_pLUTNextImageButton);
     layout->addLayout(row);
+    connect(m_pLUTPrevImageButton, &QPushButton::clicked, this, &HDRLutArea::lutPrevImageButtonClicked);
+    connect(m_pLUTImageLabel, &_QLabel::clicked, this, &HDRLutArea::lutLoadFromImageButtonClicked);
+    connect(m_pLUTNextImageButton, &QPushButton::clicked, this, &HDRLutArea::lutNextImageButtonClicked);
 
     // Row 4: sizes, row 5: types (their use is the LUT from a picture).
     row = new QHBoxLayout();
@@ -211,17 +215,9 @@ HDRLutArea::HDRLutArea(int screenWidth, QWidget* parent) : QGroupBox(parent), m_
         m_hiddenAlways << *types[i];
     }
     layout->addLayout(row);
-    // Size and type buttons behave as radio groups.
-    for (int i = 0; i < 4; ++i)
-        connect(*sizes[i], &QPushButton::clicked, this, [this, sizes, i] {
-            GUI::CPushButton* all[4] = {m_pLUTSize17Button, m_pLUTSize25Button, m_pLUTSize32Button, m_pLUTSize64Button};
-            for (int k = 0; k < 4; ++k) all[k]->setChecked(k == i);
-        });
-    for (int i = 0; i < 3; ++i)
-        connect(*types[i], &QPushButton::clicked, this, [this, i] {
-            GUI::CPushButton* all[3] = {m_pLUTType1Button, m_pLUTType2Button, m_pLUTType3Button};
-            for (int k = 0; k < 3; ++k) all[k]->setChecked(k == i);
-        });
+    // Size and type buttons behave as radio groups; a new choice derives the LUT again.
+    for (int i = 0; i < 4; ++i) connect(*sizes[i], &QPushButton::clicked, this, &HDRLutArea::lutSizeButtonClicked);
+    for (int i = 0; i < 3; ++i) connect(*types[i], &QPushButton::clicked, this, &HDRLutArea::lutTypeButtonClicked);
 
     // Database row.
     spacer(10);
@@ -243,6 +239,10 @@ HDRLutArea::HDRLutArea(int screenWidth, QWidget* parent) : QGroupBox(parent), m_
     row->addWidget(m_pLUTSetDatabaseFolderButton);
     layout->addLayout(row);
     connect(m_pLUTDatabaseComboBox, &QComboBox::currentIndexChanged, this, &HDRLutArea::lutComboBoxChanged);
+    connect(m_pLUTBrowserButton, &QPushButton::clicked, this, &HDRLutArea::lutBrowserButtonClicked);
+    connect(m_pLUTAddDatabaseButton, &QPushButton::clicked, this, &HDRLutArea::lutAddDatabaseButtonClicked);
+    connect(m_pLUTDelDatabaseButton, &QPushButton::clicked, this, &HDRLutArea::lutDelDatabaseButtonClicked);
+    connect(m_pLUTSetDatabaseFolderButton, &QPushButton::clicked, this, &HDRLutArea::lutSetDatabaseFolderButtonClicked);
 
     // Row 7: export (reached through the slots only; the area update hides them).
     row = new QHBoxLayout();
@@ -252,6 +252,7 @@ HDRLutArea::HDRLutArea(int screenWidth, QWidget* parent) : QGroupBox(parent), m_
     row->addWidget(m_pLUTSaveHaldButton);
     layout->addLayout(row);
     connect(m_pLUTSaveButton, &QPushButton::clicked, this, &HDRLutArea::lutSaveButtonClicked);
+    connect(m_pLUTSaveHaldButton, &QPushButton::clicked, this, &HDRLutArea::lutSaveHaldButtonClicked);
 
     // Layer method.
     m_hiddenAlways << spacer(10);
@@ -272,6 +273,7 @@ HDRLutArea::HDRLutArea(int screenWidth, QWidget* parent) : QGroupBox(parent), m_
     layout->addLayout(row);
     m_hiddenAlways << m_pLUTLayerBrowserButton << m_pLUTLayerComboBox;
     connect(m_pLUTLayerComboBox, &QComboBox::currentIndexChanged, this, &HDRLutArea::lutLayerComboBoxChanged);
+    connect(m_pLUTLayerBrowserButton, &QPushButton::clicked, this, &HDRLutArea::lutLayerBrowserButtonClicked);
     m_pLayerSpacerAfter = spacer(10);
 
     // The four sections.
@@ -456,7 +458,7 @@ void HDRLutArea::updateLUTArea() {
     m_pLUTSetDatabaseFolderButton->setVisible(!present);
     m_pLUTSetDatabaseFolderButton->setToolTip(QStringLiteral("<H4><p>") +
                                               lutText(LUT_TR("tooltip LUT SetDatabaseFolder Button")) +
-                                              QStringLiteral("<br/><br/>") + lutDatabasePath.toHtmlEscaped() +
+                                              QStringLiteral("<br/><br/>") + currentLutDatabasePath().toHtmlEscaped() +
                                               QStringLiteral("</p></H4><p></p>"));
     const bool picture = present && !m_sLUTImagePath.isEmpty();
     m_pLUTPrevImageButton->setVisible(picture);
@@ -723,7 +725,7 @@ void HDRLutArea::lutComboBoxChanged(int index) {
         updateLUTArea();
         return;
     }
-    const QString path = lutDatabasePath + m_pLUTDatabaseComboBox->currentText() + QStringLiteral(".cube");
+    const QString path = lutFilePath(index);
     stopTiles();
     CCurrentLut loaded;
     if (loaded.LoadLUTFromFile(path, loaded.m_fLUT.data(), false)) {

@@ -13,7 +13,9 @@
 #include <QLabel>
 #include <QSettings>
 #include <array>
+#include <QStringList>
 #include <functional>
+#include <vector>
 
 #include "core/mp_types.h"
 #include "services/mp_lut.h"
@@ -21,7 +23,9 @@
 
 class HDRSlider;
 class PPPanelHost;
+class QPushButton;
 class QVBoxLayout;
+struct PPLayerModeVariant;
 namespace GUI {
 class CComboBox;
 class CPushButton;
@@ -59,7 +63,33 @@ public:
     std::function<QString(const QString& key)> getLastSaveValue;
     std::function<void(const QString& key, const QString& value)> setLastSaveValue;
     std::function<bool()> moduleEditing;  // default: the engine's module-editing flag
-    QString presetsPath, resultsPath, userSettingsPath, lutDatabasePath;
+    QString presetsPath, resultsPath, userSettingsPath;
+    // The LUT database folder; empty: the folder stored in "lutdatabasepath.ini" in
+    // userSettingsPath, read afresh at every use.
+    QString lutDatabasePath;
+    // The image-open dialog; default: a file dialog with the image types.
+    std::function<QString()> selectImageFile;
+    // An image file at exactly width x height as RGB48 with the file's own size; 0 on success.
+    // Default: decoded through the engine's image-file reader.
+    std::function<int(const QString& file, int width, int height, u16* destination, int* fileWidth,
+                      int* fileHeight)>
+        loadImageToRGB48;
+    // An image file as RGB48 at its own size (the Hald import); false when it cannot be read.
+    std::function<bool(const QString& file, std::vector<u16>* pixels, int* width, int* height)> loadImage;
+    // The central image writer (depth and format by the extension); true when written.
+    std::function<bool(const QString& file, const u16* pixels, int width, int height)> writeImage;
+    // The main window's style tokens and button styles; absent: left as they are.
+    std::function<QString(const QString& styleSheet)> resolveStyleTokens;
+    std::function<void(QPushButton* button)> greenButtonStyle, redButtonStyle;
+    // The name of a new database entry: null when cancelled. Default: the program's input dialog.
+    std::function<QString(const QString& title, const QString& label, const QString& text)> getText;
+    std::function<QString(const QString& caption, const QString& dir)> getExistingDirectory;
+    // Shows browser thumbnails with their names and the current one; the chosen entry, -1 without
+    // a choice, -2 when cancelled from outside. Absent: nothing is chosen.
+    std::function<int(const std::vector<PPLayerModeVariant>& variants, const QStringList& names, int current)>
+        chooseVariant;
+    // Resets the dock's other editing state (colour module, painters, ...), keeping the LUT.
+    std::function<void()> resetEditingState;
 
     // ---- State ---------------------------------------------------------------------------------
     void clearLUT();
@@ -74,6 +104,25 @@ public:
     int selectedLutType() const;  // 1..3 from the type buttons
     // The database entries (the first two select nothing); index 0 afterwards, no signal.
     void setDatabaseEntries(const QStringList& entries);
+
+    // ---- LUT database --------------------------------------------------------------------------
+    QString currentLutDatabasePath() const;
+    static QString defaultLutDatabasePath();
+    // Stores the folder in "lutdatabasepath.ini" ("/" separators and a trailing "/", also in
+    // the caller's string); false when it could not be written.
+    bool setLutDatabasePath(QString& folder);
+    // The file of combo index i (its real name in the folder).
+    QString lutFilePath(int index) const;
+    void rescanLUTDatabase();
+    void selectLUTDatabaseEntry(const QString& name);
+    // Entries a database browser shows at most.
+    static constexpr int kMaxBrowserEntries = 512;
+
+    // ---- LUTs from pictures --------------------------------------------------------------------
+    void createLUTFromImageFile(const QString& path, bool clearFirst);
+    void lutLoadIndexAddImage(qint32 addtoindex);
+    // The file patterns the picture navigation lists.
+    static QStringList lutPicturePatterns();
     // The LUT stage of a post-processing run: nothing when the area is switched off, a module
     // holds the engine or no LUT is held; else m_fLUTCalc from m_fLUT and the values, applied to
     // the image in place. True when the image was changed.
@@ -143,6 +192,24 @@ public slots:
     void lutResetColortoneButtonClicked();
     void lutResetProtectButtonClicked();
     void lutActiveButtonClicked();
+    // Hald images.
+    void lutSaveHaldButtonClicked();
+    void lutLoadFromHaldImageButtonClicked();
+    // The database.
+    void lutAddDatabaseButtonClicked();
+    void lutDelDatabaseButtonClicked();
+    void lutSetDatabaseFolderButtonClicked();
+    // LUTs from pictures.
+    void lutLoadFromImageButtonClicked();
+    void lutLoadFromActualImageButtonClicked();
+    void lutPrevImageButtonClicked() { lutLoadIndexAddImage(-1); }
+    void lutNextImageButtonClicked() { lutLoadIndexAddImage(1); }
+    void lutSizeButtonClicked();
+    void lutTypeButtonClicked();
+    void lutCreateFromImageDifferenceButtonClicked();
+    // Browsers.
+    void lutBrowserButtonClicked();
+    void lutLayerBrowserButtonClicked();
     // Every slider, the layer method and the colour space: stop the tiles, then the finish.
     void lutIntensitySliderChanged() { lutValueChanged(); }
     void lutBrightnessSliderChanged() { lutValueChanged(); }
@@ -175,6 +242,15 @@ private:
     void stopTiles();
     void usage(const char* code);
     bool sectionDiffers(int section) const;
+    QString buttonStyle(bool wide) const;
+    // Runs a message box through the program's runner; true when `yes` was clicked.
+    bool askQuestion(const QString& title, const QString& text);
+    void inform(const QString& title, const QString& text);
+    void exclusiveClick(GUI::CPushButton* const* group, int count);
+    void setThumbnail(const u16* picture, int width, int height, int fileWidth, int fileHeight, const QString& path);
+    // One browser thumbnail of the current image after a recomputation.
+    void addBrowserVariant(std::vector<PPLayerModeVariant>& variants);
+    QStringList m_lutDatabaseFiles;  // real file names of combo indexes 2..
 
     int m_iScreenWidth;
     QList<HDRSlider*> m_sections[4];

@@ -32,6 +32,7 @@
 #include "postprocessing/panels/pp_optimizer_panel.h"
 #include "postprocessing/panels/pp_panel_host.h"
 #include "postprocessing/panels/pp_panel_links.h"
+#include "postprocessing/pp_blend_modes.h"
 #include "postprocessing/panels/pp_structure_panel.h"
 #include "postprocessing/panels/pp_virtualdetail_panel.h"
 #include "postprocessing/pp_postprocessing.h"
@@ -73,6 +74,11 @@ public:
         *width = *height = 0;
         HDRMainWindow* w = window();
         return w ? w->getCurrentImage(*width, *height) : nullptr;
+    }
+    const u16* getHDRImage(int* width, int* height) override {
+        *width = *height = 0;
+        HDRMainWindow* w = window();
+        return w ? w->getHDRImage(*width, *height) : nullptr;
     }
     void log(const QString& line) override { m_pDock->panelLog(line); }
     void setUndo() override {
@@ -294,7 +300,26 @@ std::vector<DockPanelFactoryEntry> finishingPanelFactories() {
          [](Dock* d) -> QWidget* {
              auto* p = new HDRLutArea(screen(), d);
              p->host = d->panelHost();
-             if (const auto* w = qobject_cast<HDRMainWindow*>(d->parentWidget())) p->userSettingsPath = w->getUserSettingsPath();
+             if (auto* w = qobject_cast<HDRMainWindow*>(d->parentWidget())) {
+                 p->userSettingsPath = w->getUserSettingsPath();
+                 p->loadImageToRGB48 = [w](const QString& file, int width, int height, u16* destination, int* fw,
+                                           int* fh) { return w->loadImageToRGB48(file, width, height, destination, fw, fh, true); };
+                 p->writeImage = [w](const QString& file, const u16* pixels, int width, int height) {
+                     return w->writeResultImage(file, pixels, 100, false, nullptr, width, height, QString(), nullptr);
+                 };
+                 p->resolveStyleTokens = [w](const QString& sheet) { return w->resolveStyleTokens(sheet); };
+                 p->greenButtonStyle = [w](QPushButton* b) { w->setGreenButtonStyle(b); };
+                 p->redButtonStyle = [w](QPushButton* b) { w->setRedButtonStyle(b); };
+                 p->getLastSaveValue = [w](const QString& key) { return w->getLastSaveValue(key); };
+                 p->setLastSaveValue = [w](const QString& key, const QString& value) { w->setLastSaveValue(value, key, true); };
+                 p->reportUsage = [w](const char* code) { w->reportUsageEvent(QString::fromLatin1(code)); };
+             }
+             // The thumbnails go to the window's variant browser, looked up at each run.
+             p->chooseVariant = [d](const std::vector<PPLayerModeVariant>& variants, const QStringList& names, int current) {
+                 return d->viewHooks.chooseLayerMode ? d->viewHooks.chooseLayerMode(variants, names, current) : -1;
+             };
+             p->rescanLUTDatabase();
+             p->updateLUTArea();
              return p;
          }},
         {"InitializeStencilPainter",

@@ -65,6 +65,11 @@ public:
         *width = *height = 0;
         return nullptr;
     }
+    // The series' HDR image (before the post-processing; null with 0 x 0 when there is none).
+    virtual const u16* getHDRImage(int* width, int* height) {
+        *width = *height = 0;
+        return nullptr;
+    }
     virtual void setUndo() {}
     virtual bool hasStatistics() const { return false; }
     virtual void countStatistic(const char* /*key*/, int /*value*/) {}

@@ -354,6 +354,22 @@
         <source>Wollen Sie die reduzierte Bildsequenz erneut einladen?</source>
         <translation>Wollen Sie die reduzierte Bildsequenz erneut einladen?</translation>
     </message>
+    <message>
+        <source>LUT Databank Ordner festlegen</source>
+        <translation>LUT-Datenbank-Ordner festlegen</translation>
+    </message>
+    <message>
+        <source>Möchten Sie den LUT Datenbank Ordner neu festlegen?</source>
+        <translation>Möchten Sie den LUT Datenbank Ordner neu festlegen?</translation>
+    </message>
+    <message>
+        <source>Standardordner</source>
+        <translation>Standardordner</translation>
+    </message>
+    <message>
+        <source>Ordner festlegen</source>
+        <translation>Ordner festlegen</translation>
+    </message>
 </context>
 <context>
     <name>CGePaBottomControls</name>
@@ -4915,6 +4931,138 @@
     <message>
         <source>Sollen alle Geometrien für diesen Effekt entfernt werden?</source>
         <translation>Sollen alle Geometrien für diesen Effekt entfernt werden?</translation>
+    </message>
+    <message>
+        <source>Hald-Bild Groesse</source>
+        <translation>Hald-Bild Größe</translation>
+    </message>
+    <message>
+        <source>In welcher Groesse soll das Hald-Bild gespeichert werden?</source>
+        <translation>In welcher Größe soll das Hald-Bild gespeichert werden?</translation>
+    </message>
+    <message>
+        <source>25 Stuetzpunkte</source>
+        <translation>25 Stützpunkte</translation>
+    </message>
+    <message>
+        <source>64 Stuetzpunkte</source>
+        <translation>64 Stützpunkte</translation>
+    </message>
+    <message>
+        <source>256 Stuetzpunkte</source>
+        <translation>256 Stützpunkte</translation>
+    </message>
+    <message>
+        <source>LUT als Hald-Bild speichern</source>
+        <translation>LUT als Hald-Bild speichern</translation>
+    </message>
+    <message>
+        <source>Bild einladen</source>
+        <translation>Bild einladen</translation>
+    </message>
+    <message>
+        <source>Hald Bild zu LUT kovertieren</source>
+        <translation>Hald-Bild in LUT konvertieren</translation>
+    </message>
+    <message>
+        <source>Es wurde kein gueltiges Hald Bild gefunden.</source>
+        <translation>Es wurde kein gültiges Hald-Bild gefunden.</translation>
+    </message>
+    <message>
+        <source>LUT from Hald-25</source>
+        <translation>LUT aus Hald-25</translation>
+    </message>
+    <message>
+        <source>LUT from Hald-64</source>
+        <translation>LUT aus Hald-64</translation>
+    </message>
+    <message>
+        <source>LUT from Hald-256</source>
+        <translation>LUT aus Hald-256</translation>
+    </message>
+    <message>
+        <source>LUT nichts ausgewählt</source>
+        <translation>Keine LUT ausgewählt</translation>
+    </message>
+    <message>
+        <source>LUT Add Database Dialog</source>
+        <translation>LUT zur Datenbank hinzufügen</translation>
+    </message>
+    <message>
+        <source>LUT Enter Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Der Name darf weder Pfadtrenner (/ oder \) noch &quot;..&quot; enthalten.</source>
+        <translation>Der Name darf weder Pfadtrenner (/ oder \) noch &quot;..&quot; enthalten.</translation>
+    </message>
+    <message>
+        <source>LUT Datenbank</source>
+        <translation>LUT Datenbank</translation>
+    </message>
+    <message>
+        <source>Ein LUT Stil dieses Namens ist bereits gespeichert. Wollen Sie ihn ersetzen?</source>
+        <translation>Ein LUT Stil dieses Namens ist bereits gespeichert. Wollen Sie ihn ersetzen?</translation>
+    </message>
+    <message>
+        <source>LUT Preset löschen</source>
+        <translation>LUT-Voreinstellung löschen</translation>
+    </message>
+    <message>
+        <source>LUT Wollen Sie die aktuell ausgewählte Voreinstellung löschen?</source>
+        <translation>Wollen Sie die aktuell ausgewählte Voreinstellung löschen?</translation>
+    </message>
+    <message>
+        <source>LUT Datenbank-Pfad auswählen</source>
+        <translation>LUT Datenbank-Pfad auswählen</translation>
+    </message>
+    <message>
+        <source>Pfad gesetzt</source>
+        <translation>Pfad gesetzt</translation>
+    </message>
+    <message>
+        <source>Der LUT Datenbankpfad wurde gesetzt. Es wurden %1 LUT Dateien (.cube) importiert.</source>
+        <translation>Der LUT Datenbankpfad wurde gesetzt. Es wurden %1 LUT Dateien (.cube) importiert.</translation>
+    </message>
+    <message>
+        <source>My LUT Savename</source>
+        <translation>Meine LUT</translation>
+    </message>
+    <message>
+        <source>LUT from Image Difference Infobox Überschrift</source>
+        <translation>LUT aus der Bilddifferenz</translation>
+    </message>
+    <message>
+        <source>LUT from Image Difference Infobox Inhalt</source>
+        <translation>Alles, was die aktuelle Nachbearbeitung am Bild verändert, wird in eine LUT übertragen.</translation>
+    </message>
+    <message>
+        <source>Weiter</source>
+        <translation>Weiter</translation>
+    </message>
+    <message>
+        <source>Dateiname LUT from Difference</source>
+        <translation>LUT aus Differenz</translation>
+    </message>
+    <message>
+        <source>kein LUT vorhanden</source>
+        <translation>Keine LUT vorhanden</translation>
+    </message>
+    <message>
+        <source>Es sind keine LUT Stile gespeichert.</source>
+        <translation>Es sind keine LUT Stile gespeichert.</translation>
+    </message>
+    <message>
+        <source>LUT Browser</source>
+        <translation>LUT Browser</translation>
+    </message>
+    <message>
+        <source>LUT Browser trotz Verlust der aktuellen Einstellungen starten?</source>
+        <translation>LUT Browser trotz Verlust der aktuellen Einstellungen starten?</translation>
     </message>
 </context>
 <context>

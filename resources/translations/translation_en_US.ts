@@ -354,6 +354,22 @@
         <source>Wollen Sie die reduzierte Bildsequenz erneut einladen?</source>
         <translation>Do you want to load the reduced image sequence again?</translation>
     </message>
+    <message>
+        <source>LUT Databank Ordner festlegen</source>
+        <translation>Set LUT database folder</translation>
+    </message>
+    <message>
+        <source>Möchten Sie den LUT Datenbank Ordner neu festlegen?</source>
+        <translation>Do you want to set the LUT database folder anew?</translation>
+    </message>
+    <message>
+        <source>Standardordner</source>
+        <translation>Default folder</translation>
+    </message>
+    <message>
+        <source>Ordner festlegen</source>
+        <translation>Choose folder</translation>
+    </message>
 </context>
 <context>
     <name>CGePaBottomControls</name>
@@ -4915,6 +4931,138 @@
     <message>
         <source>Sollen alle Geometrien für diesen Effekt entfernt werden?</source>
         <translation>Remove all geometries of this effect?</translation>
+    </message>
+    <message>
+        <source>Hald-Bild Groesse</source>
+        <translation>Hald image size</translation>
+    </message>
+    <message>
+        <source>In welcher Groesse soll das Hald-Bild gespeichert werden?</source>
+        <translation>In which size should the Hald image be saved?</translation>
+    </message>
+    <message>
+        <source>25 Stuetzpunkte</source>
+        <translation>25 grid points</translation>
+    </message>
+    <message>
+        <source>64 Stuetzpunkte</source>
+        <translation>64 grid points</translation>
+    </message>
+    <message>
+        <source>256 Stuetzpunkte</source>
+        <translation>256 grid points</translation>
+    </message>
+    <message>
+        <source>LUT als Hald-Bild speichern</source>
+        <translation>Save LUT as Hald image</translation>
+    </message>
+    <message>
+        <source>Bild einladen</source>
+        <translation>Load image</translation>
+    </message>
+    <message>
+        <source>Hald Bild zu LUT kovertieren</source>
+        <translation>Convert Hald image to LUT</translation>
+    </message>
+    <message>
+        <source>Es wurde kein gueltiges Hald Bild gefunden.</source>
+        <translation>No valid Hald image was found.</translation>
+    </message>
+    <message>
+        <source>LUT from Hald-25</source>
+        <translation>LUT from Hald-25</translation>
+    </message>
+    <message>
+        <source>LUT from Hald-64</source>
+        <translation>LUT from Hald-64</translation>
+    </message>
+    <message>
+        <source>LUT from Hald-256</source>
+        <translation>LUT from Hald-256</translation>
+    </message>
+    <message>
+        <source>LUT nichts ausgewählt</source>
+        <translation>No LUT selected</translation>
+    </message>
+    <message>
+        <source>LUT Add Database Dialog</source>
+        <translation>Add LUT to the database</translation>
+    </message>
+    <message>
+        <source>LUT Enter Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Der Name darf weder Pfadtrenner (/ oder \) noch &quot;..&quot; enthalten.</source>
+        <translation>The name must contain neither path separators (/ or \) nor &quot;..&quot;.</translation>
+    </message>
+    <message>
+        <source>LUT Datenbank</source>
+        <translation>LUT database</translation>
+    </message>
+    <message>
+        <source>Ein LUT Stil dieses Namens ist bereits gespeichert. Wollen Sie ihn ersetzen?</source>
+        <translation>A LUT style of this name is already stored. Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>LUT Preset löschen</source>
+        <translation>Delete LUT preset</translation>
+    </message>
+    <message>
+        <source>LUT Wollen Sie die aktuell ausgewählte Voreinstellung löschen?</source>
+        <translation>Do you want to delete the selected preset?</translation>
+    </message>
+    <message>
+        <source>LUT Datenbank-Pfad auswählen</source>
+        <translation>Choose the LUT database folder</translation>
+    </message>
+    <message>
+        <source>Pfad gesetzt</source>
+        <translation>Path set</translation>
+    </message>
+    <message>
+        <source>Der LUT Datenbankpfad wurde gesetzt. Es wurden %1 LUT Dateien (.cube) importiert.</source>
+        <translation>The LUT database path has been set. %1 LUT files (.cube) were found.</translation>
+    </message>
+    <message>
+        <source>My LUT Savename</source>
+        <translation>My LUT</translation>
+    </message>
+    <message>
+        <source>LUT from Image Difference Infobox Überschrift</source>
+        <translation>LUT from the image difference</translation>
+    </message>
+    <message>
+        <source>LUT from Image Difference Infobox Inhalt</source>
+        <translation>Everything the current post-processing does to the picture is turned into one LUT.</translation>
+    </message>
+    <message>
+        <source>Weiter</source>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <source>Dateiname LUT from Difference</source>
+        <translation>LUT from difference</translation>
+    </message>
+    <message>
+        <source>kein LUT vorhanden</source>
+        <translation>No LUT available</translation>
+    </message>
+    <message>
+        <source>Es sind keine LUT Stile gespeichert.</source>
+        <translation>No LUT styles are stored.</translation>
+    </message>
+    <message>
+        <source>LUT Browser</source>
+        <translation>LUT browser</translation>
+    </message>
+    <message>
+        <source>LUT Browser trotz Verlust der aktuellen Einstellungen starten?</source>
+        <translation>Start the LUT browser although the current settings will be lost?</translation>
     </message>
 </context>
 <context>

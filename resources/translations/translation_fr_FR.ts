@@ -354,6 +354,22 @@
         <source>Wollen Sie die reduzierte Bildsequenz erneut einladen?</source>
         <translation>Voulez-vous recharger la séquence d&apos;images réduite ?</translation>
     </message>
+    <message>
+        <source>LUT Databank Ordner festlegen</source>
+        <translation>Définir le dossier de la base de données LUT</translation>
+    </message>
+    <message>
+        <source>Möchten Sie den LUT Datenbank Ordner neu festlegen?</source>
+        <translation>Voulez-vous redéfinir le dossier de la base de données LUT ?</translation>
+    </message>
+    <message>
+        <source>Standardordner</source>
+        <translation>Dossier par défaut</translation>
+    </message>
+    <message>
+        <source>Ordner festlegen</source>
+        <translation>Choisir le dossier</translation>
+    </message>
 </context>
 <context>
     <name>CGePaBottomControls</name>
@@ -4915,6 +4931,138 @@
     <message>
         <source>Sollen alle Geometrien für diesen Effekt entfernt werden?</source>
         <translation>Supprimer toutes les géométries de cet effet ?</translation>
+    </message>
+    <message>
+        <source>Hald-Bild Groesse</source>
+        <translation>Taille de l&apos;image Hald</translation>
+    </message>
+    <message>
+        <source>In welcher Groesse soll das Hald-Bild gespeichert werden?</source>
+        <translation>Dans quelle taille l&apos;image Hald doit-elle être enregistrée ?</translation>
+    </message>
+    <message>
+        <source>25 Stuetzpunkte</source>
+        <translation>25 points d&apos;appui</translation>
+    </message>
+    <message>
+        <source>64 Stuetzpunkte</source>
+        <translation>64 points d&apos;appui</translation>
+    </message>
+    <message>
+        <source>256 Stuetzpunkte</source>
+        <translation>256 points d&apos;appui</translation>
+    </message>
+    <message>
+        <source>LUT als Hald-Bild speichern</source>
+        <translation>Enregistrer la LUT comme image Hald</translation>
+    </message>
+    <message>
+        <source>Bild einladen</source>
+        <translation>Charger une image</translation>
+    </message>
+    <message>
+        <source>Hald Bild zu LUT kovertieren</source>
+        <translation>Convertir l&apos;image Hald en LUT</translation>
+    </message>
+    <message>
+        <source>Es wurde kein gueltiges Hald Bild gefunden.</source>
+        <translation>Aucune image Hald valide n&apos;a été trouvée.</translation>
+    </message>
+    <message>
+        <source>LUT from Hald-25</source>
+        <translation>LUT depuis Hald-25</translation>
+    </message>
+    <message>
+        <source>LUT from Hald-64</source>
+        <translation>LUT depuis Hald-64</translation>
+    </message>
+    <message>
+        <source>LUT from Hald-256</source>
+        <translation>LUT depuis Hald-256</translation>
+    </message>
+    <message>
+        <source>LUT nichts ausgewählt</source>
+        <translation>Aucune LUT sélectionnée</translation>
+    </message>
+    <message>
+        <source>LUT Add Database Dialog</source>
+        <translation>Ajouter la LUT à la base de données</translation>
+    </message>
+    <message>
+        <source>LUT Enter Name:</source>
+        <translation>Nom :</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Der Name darf weder Pfadtrenner (/ oder \) noch &quot;..&quot; enthalten.</source>
+        <translation>Le nom ne doit contenir ni séparateur de chemin (/ ou \) ni « .. ».</translation>
+    </message>
+    <message>
+        <source>LUT Datenbank</source>
+        <translation>Base de données LUT</translation>
+    </message>
+    <message>
+        <source>Ein LUT Stil dieses Namens ist bereits gespeichert. Wollen Sie ihn ersetzen?</source>
+        <translation>Un style LUT de ce nom est déjà enregistré. Voulez-vous le remplacer ?</translation>
+    </message>
+    <message>
+        <source>LUT Preset löschen</source>
+        <translation>Supprimer le préréglage LUT</translation>
+    </message>
+    <message>
+        <source>LUT Wollen Sie die aktuell ausgewählte Voreinstellung löschen?</source>
+        <translation>Voulez-vous supprimer le préréglage sélectionné ?</translation>
+    </message>
+    <message>
+        <source>LUT Datenbank-Pfad auswählen</source>
+        <translation>Choisir le dossier de la base de données LUT</translation>
+    </message>
+    <message>
+        <source>Pfad gesetzt</source>
+        <translation>Chemin défini</translation>
+    </message>
+    <message>
+        <source>Der LUT Datenbankpfad wurde gesetzt. Es wurden %1 LUT Dateien (.cube) importiert.</source>
+        <translation>Le chemin de la base de données LUT a été défini. %1 fichiers LUT (.cube) ont été trouvés.</translation>
+    </message>
+    <message>
+        <source>My LUT Savename</source>
+        <translation>Ma LUT</translation>
+    </message>
+    <message>
+        <source>LUT from Image Difference Infobox Überschrift</source>
+        <translation>LUT à partir de la différence d&apos;image</translation>
+    </message>
+    <message>
+        <source>LUT from Image Difference Infobox Inhalt</source>
+        <translation>Tout ce que le post-traitement actuel fait à l&apos;image est converti en une seule LUT.</translation>
+    </message>
+    <message>
+        <source>Weiter</source>
+        <translation>Continuer</translation>
+    </message>
+    <message>
+        <source>Dateiname LUT from Difference</source>
+        <translation>LUT de la différence</translation>
+    </message>
+    <message>
+        <source>kein LUT vorhanden</source>
+        <translation>Aucune LUT disponible</translation>
+    </message>
+    <message>
+        <source>Es sind keine LUT Stile gespeichert.</source>
+        <translation>Aucun style LUT n&apos;est enregistré.</translation>
+    </message>
+    <message>
+        <source>LUT Browser</source>
+        <translation>Navigateur LUT</translation>
+    </message>
+    <message>
+        <source>LUT Browser trotz Verlust der aktuellen Einstellungen starten?</source>
+        <translation>Lancer le navigateur LUT malgré la perte des réglages actuels ?</translation>
     </message>
 </context>
 <context>

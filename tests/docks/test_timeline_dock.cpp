@@ -3,6 +3,7 @@
 // rename or deletion fails), reading the entries back from the folders, and the note.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <iostream>
 #include <vector>
 
+#include "docks/hdr_exposure_label.h"
 #include "docks/hdr_timeline_dock.h"
 #include "gui_buttons.h"
 
