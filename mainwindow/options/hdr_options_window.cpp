@@ -2,6 +2,8 @@
 #include "hdr_options_window.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -168,14 +170,16 @@ HDROptionsWindow::HDROptionsWindow(QWidget* parent) : HDRInfoDialog(parent) {
 
     buildButtonRow(column);
 
-    m_pProgramPage->adjustSize();
-    const int width = m_pPathGroup->sizeHint().width();
+    // The program page is as wide as its widest group; "Standardpfade" spans it.
+    const QMargins margins = m_pProgramPage->layout()->contentsMargins();
+    const int width = m_pProgramPage->sizeHint().width() - margins.left() - margins.right();
     for (QGroupBox* group : {m_pLanguageGroup, m_pOpenCLGroup, m_pQualityGroup, m_pHDROptionsGroup, m_pLuminanceGroup})
         group->setFixedWidth(width);
 
     // From here on the rest of the program reads the controls.
     g_pOptionsWindow = this;
     GUI::SetSettingsProvider(this);
+    if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
     // The progress display follows the selector, unless someone else already decides it.
     if (GetProgressDisplayIndex() == ePD_NO_OPTIONS_WINDOW)
         SetProgressDisplayQuery([]() -> int {
@@ -202,6 +206,11 @@ HDROptionsWindow::~HDROptionsWindow() {
     m_pLuminanceColorPattern = nullptr;
     if (&GUI::SettingsProvider() == static_cast<const GUI::ISettingsProvider*>(this)) GUI::SetSettingsProvider(nullptr);
     if (g_pOptionsWindow == this) g_pOptionsWindow = nullptr;
+}
+
+bool HDROptionsWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ToolTip && m_pToolTipsCheckBox && !m_pToolTipsCheckBox->isChecked()) return true;
+    return HDRInfoDialog::eventFilter(watched, event);
 }
 
 QString HDROptionsWindow::optionsFilePath() { return GetUserSettingsFolder() + "options.ini"; }

@@ -110,6 +110,8 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Tool tips of the whole program are suppressed while "ToolTips Aktivieren" is off.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 public:
     // The controls are the options: other code reads them directly.

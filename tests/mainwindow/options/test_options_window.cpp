@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHelpEvent>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -28,6 +29,7 @@
 #include "../../app/virtual_display.h"
 #include "app/progress.h"
 #include "core/mp_settings.h"
+#include "gui/gui_buttons.h"
 #include "gui/gui_dialogs.h"
 #include "gui/gui_inputs.h"
 #include "gui/gui_services.h"
@@ -35,12 +37,22 @@
 #include "gui/hdrslider.h"
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/options/hdr_options_window.h"
+#include "mainwindow/resultwriterhost.h"
 #include "mainwindow_test_env.h"
 #include "series/exposure_series.h"
 
 using namespace MainWindowTest;
 
 namespace {
+
+// Counts the tool-tip events that reach it.
+struct SOptToolTipCounter : QObject {
+    int count = 0;
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::ToolTip) ++count;
+        return QObject::event(e);
+    }
+};
 
 QString OptIniPath() { return SettingsFolder() + "options.ini"; }
 
@@ -580,6 +592,43 @@ TEST_F(OptionsWindowTest, TheAccessorsAnswerFromTheControls) {
     MP_UI_GetLuminanceWeights(&r, &g, &b);
     EXPECT_NEAR(r, 0.2f, 1e-6);
     EXPECT_NEAR(b, 0.6f, 1e-6);
+}
+
+TEST_F(OptionsWindowTest, TheWriterAndTheToolTipsFollowTheirControls) {
+    EXPECT_EQ(DefaultResultWriterHost().fileFormatOptions().pngCompression, 2);
+    {
+        auto window = NewOptions();
+        window->m_pFFjpgQualitySlider->SetValue(55);
+        window->m_pFFjpgProgressiveCheckBox->setChecked(true);
+        window->m_pFFtifCompressionComboBox->setCurrentIndex(3);
+        window->m_pFFpngCompressionComboBox->setCurrentIndex(0);
+        window->m_pFFpngInterlaceCheckBox->setChecked(true);
+        const SFileFormatOptions options = DefaultResultWriterHost().fileFormatOptions();
+        EXPECT_FLOAT_EQ(float(options.jpgQualityRel), 45.0f / 90.0f);
+        EXPECT_TRUE(options.jpgProgressive);
+        EXPECT_FALSE(options.jpgOptimize);
+        EXPECT_EQ(options.tifCompression, 3);
+        EXPECT_EQ(options.pngCompression, 0);
+        EXPECT_TRUE(options.pngInterlace);
+
+        SOptToolTipCounter target;
+        QHelpEvent tip(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
+        QCoreApplication::sendEvent(&target, &tip);
+        EXPECT_EQ(target.count, 1);
+        window->m_pToolTipsCheckBox->setChecked(false);
+        QCoreApplication::sendEvent(&target, &tip);
+        EXPECT_EQ(target.count, 1);
+        window->m_pToolTipsCheckBox->setChecked(true);
+        QCoreApplication::sendEvent(&target, &tip);
+        EXPECT_EQ(target.count, 2);
+    }
+    // Without the window: the defaults, and tool tips pass.
+    EXPECT_EQ(g_pOptionsWindow, nullptr);
+    EXPECT_EQ(DefaultResultWriterHost().fileFormatOptions().tifCompression, 0);
+    SOptToolTipCounter target;
+    QHelpEvent tip(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
+    QCoreApplication::sendEvent(&target, &tip);
+    EXPECT_EQ(target.count, 1);
 }
 
 TEST_F(OptionsWindowTest, EditorRowsKeepOneCurrentEditor) {
