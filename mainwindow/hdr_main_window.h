@@ -126,6 +126,8 @@ public:
     void updateFontMenuTitle();
     void updateFontSizeMenu();
     void updateSendToMenuStyle();
+    // The twelve send-to actions take the editor names of the options window.
+    void updateSendToActionTexts();
     void setGreenButtonStyle(QPushButton* button);
     void setRedButtonStyle(QPushButton* button);
     void setColorButtonStyle(QPushButton* button, int checkedR, int checkedG, int checkedB, int hoverR, int hoverG,
@@ -367,6 +369,9 @@ public slots:
     void saveResultImageFromAction();
     // Writes the result for another program and hands it over (see hdr_main_window_save.cpp).
     bool saveResultImageAndSendTo(QString ExternalEditor, bool useOriginalPath, QString format);
+    // Sends the result to the options' current editor in the options' format and place; asks for
+    // the program first when the editor has none.
+    void sendResultImageTo();
     void exit();
     void statistic();
     void resetWindowState();

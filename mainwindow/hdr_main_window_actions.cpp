@@ -142,6 +142,7 @@ void HDRMainWindow::createActions() {
         m_pSendResultImageToMenu->addAction(action);
     }
     updateSendToMenuStyle();
+    updateSendToActionTexts();
     sendResultImageToAct->setMenu(m_pSendResultImageToMenu);
 
     static const SActionDef kSecond[] = {

@@ -288,3 +288,26 @@ void HDRMainWindow::exportToHostApplication() {
     const QString program = m_pOptionsWindow ? m_pOptionsWindow->currentExternalEditorPath() : QString();
     saveResultImageAndSendTo(program, false, ".tiff");
 }
+
+void HDRMainWindow::updateSendToActionTexts() {
+    if (!m_pOptionsWindow) return;
+    for (int i = 0; i < 12; ++i)
+        if (sendResultImageToNoAct[i]) sendResultImageToNoAct[i]->setText(m_pOptionsWindow->externalEditorName(i));
+}
+
+void HDRMainWindow::sendResultImageTo() {
+    if (m_bExampleProject) {
+        SaveNotice(this, QMessageBox::Information, tr("Export nicht möglich"),
+                   tr("Beispielprojekte können nicht exportiert werden."));
+        return;
+    }
+    if (!m_pOptionsWindow) return;
+    QString program = m_pOptionsWindow->currentExternalEditorPath();
+    if (m_sPluginType != QLatin1String("FILTER") && program.isEmpty()) {
+        m_pOptionsWindow->selectExternalClicked();
+        m_pOptionsWindow->applyClicked();
+        program = m_pOptionsWindow->currentExternalEditorPath();
+        if (program.isEmpty()) return;
+    }
+    saveResultImageAndSendTo(program, m_pOptionsWindow->useOriginalPath(), m_pOptionsWindow->exportFormat());
+}

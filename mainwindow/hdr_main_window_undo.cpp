@@ -106,6 +106,7 @@ void HDRMainWindow::getScreenThumbnailSize(int& width, int& height) const {
 
 double HDRMainWindow::undoMinimumFreeGB() const {
     if (m_fnUndoMinimumFreeGB) return m_fnUndoMinimumFreeGB();
+    if (m_pOptionsWindow) return m_pOptionsWindow->undoSafetyMemGB();
     QStorageInfo storage(m_sUserSettingsPath);
     if (!storage.isValid() || storage.bytesTotal() <= 0) return 0.0;
     return std::floor(double(storage.bytesTotal()) / (1024.0 * 1048576.0) / 10.0);

@@ -4,6 +4,25 @@
 #include "core/mp_progress.h"
 #include "resultcrop.h"
 
+#include <QCheckBox>
+
+#include "gui/gui_inputs.h"
+#include "gui/hdrslider.h"
+#include "mainwindow/options/hdr_options_window.h"
+
+SFileFormatOptions CResultWriterHost::fileFormatOptions() const {
+    SFileFormatOptions options;
+    if (const HDROptionsWindow* o = g_pOptionsWindow) {
+        options.jpgQualityRel = o->m_pFFjpgQualitySlider->GetRelValue();
+        options.jpgOptimize = o->m_pFFjpgOptimizeCheckBox->isChecked();
+        options.jpgProgressive = o->m_pFFjpgProgressiveCheckBox->isChecked();
+        options.tifCompression = o->m_pFFtifCompressionComboBox->currentIndex();
+        options.pngCompression = o->m_pFFpngCompressionComboBox->currentIndex();
+        options.pngInterlace = o->m_pFFpngInterlaceCheckBox->isChecked();
+    }
+    return options;
+}
+
 void CResultWriterHost::drawSubtitle(QPainter& painter, const SCropData& crop) const {
     DrawCropSubtitle(painter, crop);
 }

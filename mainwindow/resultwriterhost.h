@@ -39,7 +39,8 @@ class CResultWriterHost {
 public:
     virtual ~CResultWriterHost() = default;
 
-    virtual SFileFormatOptions fileFormatOptions() const { return {}; }
+    // The options window's file-format controls; the defaults while there is no options window.
+    virtual SFileFormatOptions fileFormatOptions() const;
     // Resolution in dots per inch of the current series' master exposure; 0 without a current
     // series or master exposure.
     virtual int masterExposureDpi() const { return 0; }

@@ -1,5 +1,5 @@
 // Stand-ins for the module and auxiliary windows (colour module, RAW module, selective painter,
-// image tools, batch window, options window and the small dialogs) until their subsystems
+// image tools, batch window and the small dialogs) until their subsystems
 // provide them.
 #pragma once
 
@@ -10,35 +10,13 @@
 
 #include "modules/auxiliary/hdr_algorithm_browser.h"
 #include "modules/auxiliary/preset_pickers.h"
+#include "mainwindow/options/hdr_options_window.h"
 #include "modules/auxiliary/texture_selector.h"
 #include "standin_reset_log.h"
 
 class CShortcutTable;
 class HDROperatorDockWidget;
 class HDRPresetsDockWidget;
-
-// The accessors answer with the options' defaults until the options window has its controls.
-class HDROptionsWindow : public QDialog {
-    Q_OBJECT
-public:
-    explicit HDROptionsWindow(QWidget* parent = nullptr) : QDialog(parent) {}
-    // Display name of external editor i (0..11); none is configured yet.
-    QString externalEditorName(int) const { return QString(); }
-    QString currentExternalEditorPath() const { return QString(); }
-    QString exportPrefix() const { return QString(); }
-    QString exportSuffix() const { return QString(); }
-    // The default folder of presets; the current folder while none is set.
-    QString presetsPath() const { return QDir::currentPath(); }
-    // The undo points to keep for the entry of "maximale Undo-Stufen" (default: "beliebig").
-    int maxUndoPoints() const { return UndoPointsForIndex(m_iUndoAmountIndex); }
-    // The entry of "maximale Undo-Stufen" ("compression/undoamountindex").
-    int m_iUndoAmountIndex = 5;
-    // 1, 5, 10, 20, 50 and, for "beliebig", 2^27 - 1; 1 for any other entry.
-    static int UndoPointsForIndex(int index) {
-        static const int kCounts[6] = {1, 5, 10, 20, 50, (1 << 27) - 1};
-        return index >= 0 && index < 6 ? kCounts[index] : 1;
-    }
-};
 
 class CColorModule : public QDialog {
     Q_OBJECT

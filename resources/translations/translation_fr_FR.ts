@@ -1852,6 +1852,973 @@
     </message>
 </context>
 <context>
+    <name>HDROptionsWindow</name>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Paramètres</translation>
+    </message>
+    <message>
+        <source>Programm</source>
+        <translation>Programme</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportation</translation>
+    </message>
+    <message>
+        <source>Berechnung</source>
+        <translation>Calcul</translation>
+    </message>
+    <message>
+        <source>Speicherformate</source>
+        <translation>Formats de fichier</translation>
+    </message>
+    <message>
+        <source>Automatiken</source>
+        <translation>Automatismes</translation>
+    </message>
+    <message>
+        <source>Standardpfade</source>
+        <translation>Dossiers par défaut</translation>
+    </message>
+    <message>
+        <source>Projekte</source>
+        <translation>Projets</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihen</source>
+        <translation>Séries d&apos;expositions</translation>
+    </message>
+    <message>
+        <source>Einzelbilder</source>
+        <translation>Images uniques</translation>
+    </message>
+    <message>
+        <source>Ergebnisbilder</source>
+        <translation>Images résultats</translation>
+    </message>
+    <message>
+        <source>Voreinstellungen</source>
+        <translation>Préréglages</translation>
+    </message>
+    <message>
+        <source>PATH_PROJECTS</source>
+        <translation>Dossier par défaut des projets</translation>
+    </message>
+    <message>
+        <source>PATH_SERIES</source>
+        <translation>Dossier par défaut des séries d&apos;expositions</translation>
+    </message>
+    <message>
+        <source>PATH_SINGLE</source>
+        <translation>Dossier par défaut des images uniques</translation>
+    </message>
+    <message>
+        <source>PATH_RESULTS</source>
+        <translation>Dossier par défaut des images résultats</translation>
+    </message>
+    <message>
+        <source>PATH_PRESETS</source>
+        <translation>Dossier par défaut des préréglages</translation>
+    </message>
+    <message>
+        <source>Pfad auswählen</source>
+        <translation>Choisir le dossier</translation>
+    </message>
+    <message>
+        <source>Gamma Optionen</source>
+        <translation>Options gamma</translation>
+    </message>
+    <message>
+        <source>HDR Gamma-Wert</source>
+        <translation>Valeur gamma HDR</translation>
+    </message>
+    <message>
+        <source>Tooltip HDR Gamma Wert</source>
+        <translation>Valeur gamma des images HDR</translation>
+    </message>
+    <message>
+        <source>Wird nur bei Fließkomma-Bildformaten genutzt.</source>
+        <translation>Utilisé uniquement pour les formats d&apos;image à virgule flottante.</translation>
+    </message>
+    <message>
+        <source>HDR-Gamma in der Bildanzeige</source>
+        <translation>Gamma HDR dans l&apos;affichage</translation>
+    </message>
+    <message>
+        <source>Tooltip HDR Gamma View</source>
+        <translation>Appliquer le gamma HDR à l&apos;affichage</translation>
+    </message>
+    <message>
+        <source>Sprache</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>Anzeigesprache</source>
+        <translation>Langue d&apos;affichage</translation>
+    </message>
+    <message>
+        <source>Erfordert einen Neustart des Programms.</source>
+        <translation>Nécessite un redémarrage du programme.</translation>
+    </message>
+    <message>
+        <source>Deutsch</source>
+        <translation>Deutsch</translation>
+    </message>
+    <message>
+        <source>English GB</source>
+        <translation>Anglais GB</translation>
+    </message>
+    <message>
+        <source>English US</source>
+        <translation>Anglais US</translation>
+    </message>
+    <message>
+        <source>French</source>
+        <translation>Français</translation>
+    </message>
+    <message>
+        <source>Italian</source>
+        <translation>Italien</translation>
+    </message>
+    <message>
+        <source>Espanol</source>
+        <translation>Espagnol</translation>
+    </message>
+    <message>
+        <source>Japanese</source>
+        <translation>Japonais</translation>
+    </message>
+    <message>
+        <source>Russian</source>
+        <translation>Russe</translation>
+    </message>
+    <message>
+        <source>GPU Beschleunigung</source>
+        <translation>Accélération GPU</translation>
+    </message>
+    <message>
+        <source>OpenCL verwenden</source>
+        <translation>Utiliser OpenCL</translation>
+    </message>
+    <message>
+        <source>OpenCL aktivieren/deaktivieren</source>
+        <translation>Activer ou désactiver OpenCL</translation>
+    </message>
+    <message>
+        <source>OpenCL nicht verfügbar</source>
+        <translation>OpenCL non disponible</translation>
+    </message>
+    <message>
+        <source>Groupbox ToolTips</source>
+        <translation>Infobulles</translation>
+    </message>
+    <message>
+        <source>ToolTips Aktivieren</source>
+        <translation>Activer les infobulles</translation>
+    </message>
+    <message>
+        <source>ToolTips aktivieren/deaktivieren</source>
+        <translation>Activer ou désactiver les infobulles</translation>
+    </message>
+    <message>
+        <source>Fortschrittsanzeige</source>
+        <translation>Affichage de la progression</translation>
+    </message>
+    <message>
+        <source>Fortschrittsbalken:</source>
+        <translation>Barre de progression :</translation>
+    </message>
+    <message>
+        <source>tooltip ProgressBar ComboBox</source>
+        <translation>Quand la fenêtre de progression apparaît</translation>
+    </message>
+    <message>
+        <source>ProgressBar Nie</source>
+        <translation>Jamais</translation>
+    </message>
+    <message>
+        <source>ProgressBar nach 1/2 Sekunden</source>
+        <translation>Après une demi-seconde</translation>
+    </message>
+    <message>
+        <source>ProgressBar nach 1 Sekunden</source>
+        <translation>Après une seconde</translation>
+    </message>
+    <message>
+        <source>ProgressBar Immer</source>
+        <translation>Toujours</translation>
+    </message>
+    <message>
+        <source>Kompression</source>
+        <translation>Compression</translation>
+    </message>
+    <message>
+        <source>Stufe</source>
+        <translation>Niveau</translation>
+    </message>
+    <message>
+        <source>aus</source>
+        <translation>désactivé</translation>
+    </message>
+    <message>
+        <source>hoch</source>
+        <translation>élevé</translation>
+    </message>
+    <message>
+        <source>Tooltip Projektkompression</source>
+        <translation>Niveau de compression des données de projet</translation>
+    </message>
+    <message>
+        <source>alle Prozessorkerne nutzen</source>
+        <translation>utiliser tous les cœurs</translation>
+    </message>
+    <message>
+        <source>Tooltip MultithreadCompressionCheckBox</source>
+        <translation>Compresser les données de projet sur tous les cœurs</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Annulation</translation>
+    </message>
+    <message>
+        <source>Undo-Speicherung</source>
+        <translation>Stockage des annulations</translation>
+    </message>
+    <message>
+        <source>Undo Stufen in Projekten speichern</source>
+        <translation>Enregistrer les niveaux d&apos;annulation dans les projets</translation>
+    </message>
+    <message>
+        <source>Tooltip Undo in Projekten speichern</source>
+        <translation>Enregistrer les niveaux d&apos;annulation avec le projet</translation>
+    </message>
+    <message>
+        <source>maximale Undo-Stufen</source>
+        <translation>niveaux d&apos;annulation max.</translation>
+    </message>
+    <message>
+        <source>tooltip m_pUndoMaxAmount</source>
+        <translation>Nombre maximal de points d&apos;annulation</translation>
+    </message>
+    <message>
+        <source>beliebig</source>
+        <translation>illimité</translation>
+    </message>
+    <message>
+        <source>minimal freier Speicherplatz</source>
+        <translation>espace libre minimal</translation>
+    </message>
+    <message>
+        <source>Tooltip UndoSafetySpeicherplatz</source>
+        <translation>Espace disque à garder libre pour les points d&apos;annulation</translation>
+    </message>
+    <message>
+        <source> GB</source>
+        <translation> Go</translation>
+    </message>
+    <message>
+        <source>Groupbox Previewgröße</source>
+        <translation>Taille de l&apos;aperçu</translation>
+    </message>
+    <message>
+        <source>Previewgröße</source>
+        <translation>Taille de l&apos;aperçu</translation>
+    </message>
+    <message>
+        <source>1:1 Pixel</source>
+        <translation>Pixels 1:1</translation>
+    </message>
+    <message>
+        <source>schnell</source>
+        <translation>rapide</translation>
+    </message>
+    <message>
+        <source>Tooltip 1:1 Pixel</source>
+        <translation>Calculer l&apos;aperçu en pleine résolution</translation>
+    </message>
+    <message>
+        <source>Tooltip Schnell</source>
+        <translation>Aperçu rapide et réduit</translation>
+    </message>
+    <message>
+        <source>Tooltip HDR Preview Size</source>
+        <translation>Taille des aperçus en mégapixels</translation>
+    </message>
+    <message>
+        <source>Megapixel</source>
+        <translation>mégapixels</translation>
+    </message>
+    <message>
+        <source>Externe Programme</source>
+        <translation>Programmes externes</translation>
+    </message>
+    <message>
+        <source>Exportformat:</source>
+        <translation>Format d&apos;exportation :</translation>
+    </message>
+    <message>
+        <source>tooltip Exportformat</source>
+        <translation>Format du fichier transmis à un programme externe</translation>
+    </message>
+    <message>
+        <source>TIF 8-Bit (*.tif)</source>
+        <translation>TIF 8 bits (*.tif)</translation>
+    </message>
+    <message>
+        <source>Jpeg 8-Bit (*.jpg)</source>
+        <translation>JPEG 8 bits (*.jpg)</translation>
+    </message>
+    <message>
+        <source>TIFF 16-Bit (*.tiff)</source>
+        <translation>TIFF 16 bits (*.tiff)</translation>
+    </message>
+    <message>
+        <source>Exportdateien im Originalpfad speichern</source>
+        <translation>Enregistrer les fichiers exportés dans le dossier d&apos;origine</translation>
+    </message>
+    <message>
+        <source>Tooltip im Originalpfad speichern</source>
+        <translation>Enregistrer les fichiers exportés dans le dossier de l&apos;image source</translation>
+    </message>
+    <message>
+        <source>Datei-Prefix:</source>
+        <translation>Préfixe :</translation>
+    </message>
+    <message>
+        <source>Prefix eingeben</source>
+        <translation>Saisir un préfixe</translation>
+    </message>
+    <message>
+        <source>Datei-Suffix:</source>
+        <translation>Suffixe :</translation>
+    </message>
+    <message>
+        <source>Suffix eingeben</source>
+        <translation>Saisir un suffixe</translation>
+    </message>
+    <message>
+        <source>Suffix Extend on FileExist</source>
+        <translation>Exemple de nom de fichier ; si le fichier existe, la date et l&apos;heure sont ajoutées</translation>
+    </message>
+    <message>
+        <source>tooltip Externe Anwendung kann nicht umbenannt werden</source>
+        <translation>Cette entrée ne peut pas être renommée</translation>
+    </message>
+    <message>
+        <source>tooltip Externe Anwendung umbenennen</source>
+        <translation>Renommer l&apos;entrée</translation>
+    </message>
+    <message>
+        <source>EXTERNAL_EDITOR</source>
+        <translation>Programme qui reçoit l&apos;image résultat</translation>
+    </message>
+    <message>
+        <source>Programm auswählen</source>
+        <translation>Choisir le programme</translation>
+    </message>
+    <message>
+        <source>Qualität</source>
+        <translation>Qualité</translation>
+    </message>
+    <message>
+        <source>Warnung CalcOptions</source>
+        <translation>Une qualité plus élevée allonge le calcul.</translation>
+    </message>
+    <message>
+        <source>Berechnungsqualität</source>
+        <translation>Qualité du calcul</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>m_pQualitySlider</source>
+        <translation>Qualité du calcul</translation>
+    </message>
+    <message>
+        <source>Superquadrik</source>
+        <translation>Superquadrique</translation>
+    </message>
+    <message>
+        <source>m_pSuperquadricSlider</source>
+        <translation>Forme du noyau de calcul</translation>
+    </message>
+    <message>
+        <source>m_pQualityLabel</source>
+        <translation>Aperçu du noyau de calcul</translation>
+    </message>
+    <message>
+        <source>Abtastrate</source>
+        <translation>Taux d&apos;échantillonnage</translation>
+    </message>
+    <message>
+        <source>niedrig</source>
+        <translation>faible</translation>
+    </message>
+    <message>
+        <source>normal</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <source>ultra</source>
+        <translation>ultra</translation>
+    </message>
+    <message>
+        <source>extrem</source>
+        <translation>extrême</translation>
+    </message>
+    <message>
+        <source>ultimativ</source>
+        <translation>ultime</translation>
+    </message>
+    <message>
+        <source>Tooltip Abtastrate low</source>
+        <translation>Taux d&apos;échantillonnage du calcul : les niveaux élevés sont plus précis et plus lents</translation>
+    </message>
+    <message>
+        <source>HDR Optionen</source>
+        <translation>Options HDR</translation>
+    </message>
+    <message>
+        <source>Glättungsmodus</source>
+        <translation>Mode de lissage</translation>
+    </message>
+    <message>
+        <source>m_pBlurModeComboBox</source>
+        <translation>Mode de lissage du calcul</translation>
+    </message>
+    <message>
+        <source>Linear</source>
+        <translation>Linéaire</translation>
+    </message>
+    <message>
+        <source>Bilinear</source>
+        <translation>Bilinéaire</translation>
+    </message>
+    <message>
+        <source>Trilinear</source>
+        <translation>Trilinéaire</translation>
+    </message>
+    <message>
+        <source>Quadlinear</source>
+        <translation>Quadrilinéaire</translation>
+    </message>
+    <message>
+        <source>Belichtungskurve</source>
+        <translation>Courbe d&apos;exposition</translation>
+    </message>
+    <message>
+        <source>m_pOptimizeSlider</source>
+        <translation>Forme de la courbe d&apos;exposition</translation>
+    </message>
+    <message>
+        <source>m_pOptimizeLabel</source>
+        <translation>Aperçu de la courbe d&apos;exposition</translation>
+    </message>
+    <message>
+        <source>Tonemapping Optionen</source>
+        <translation>Options de tone mapping</translation>
+    </message>
+    <message>
+        <source>Iterationen</source>
+        <translation>Itérations</translation>
+    </message>
+    <message>
+        <source>keine</source>
+        <translation>aucune</translation>
+    </message>
+    <message>
+        <source>maximal</source>
+        <translation>maximum</translation>
+    </message>
+    <message>
+        <source>Tooltip Options m_pTM3dRSlider</source>
+        <translation>Nombre d&apos;itérations du tone mapping</translation>
+    </message>
+    <message>
+        <source>Luminanzkonvertierung</source>
+        <translation>Conversion de luminance</translation>
+    </message>
+    <message>
+        <source>SCA (Smart Colorspace Adaption) verwenden</source>
+        <translation>Utiliser SCA (adaptation intelligente de l&apos;espace colorimétrique)</translation>
+    </message>
+    <message>
+        <source>Tooltip SCA (Smart Colorspace Adaption) verwenden</source>
+        <translation>Adapter automatiquement les poids de luminance à l&apos;espace colorimétrique</translation>
+    </message>
+    <message>
+        <source>Supersampling (erhöhte Berechnungszeit)</source>
+        <translation>Suréchantillonnage (calcul plus long)</translation>
+    </message>
+    <message>
+        <source>Tooltip Supersampling</source>
+        <translation>Calculer la luminance avec suréchantillonnage</translation>
+    </message>
+    <message>
+        <source>m_pLuminancePresetsComboBox</source>
+        <translation>Préréglages des poids de luminance</translation>
+    </message>
+    <message>
+        <source>Benutzer</source>
+        <translation>Utilisateur</translation>
+    </message>
+    <message>
+        <source>SDTV</source>
+        <translation>SDTV</translation>
+    </message>
+    <message>
+        <source>HDTV</source>
+        <translation>HDTV</translation>
+    </message>
+    <message>
+        <source>Rot</source>
+        <translation>Rouge</translation>
+    </message>
+    <message>
+        <source>m_pLuminanceRSlider</source>
+        <translation>Poids du rouge</translation>
+    </message>
+    <message>
+        <source>Grün</source>
+        <translation>Vert</translation>
+    </message>
+    <message>
+        <source>m_pLuminanceGSlider</source>
+        <translation>Poids du vert</translation>
+    </message>
+    <message>
+        <source>Blau</source>
+        <translation>Bleu</translation>
+    </message>
+    <message>
+        <source>m_pLuminanceBSlider</source>
+        <translation>Poids du bleu</translation>
+    </message>
+    <message>
+        <source>m_pLuminanceColorLabel</source>
+        <translation>Cercle chromatique</translation>
+    </message>
+    <message>
+        <source>m_pLuminanceGrayLabel</source>
+        <translation>Cercle chromatique en gris avec les poids actuels</translation>
+    </message>
+    <message>
+        <source>Bereichsschutz und Masken</source>
+        <translation>Protection de zones et masques</translation>
+    </message>
+    <message>
+        <source>Modus:</source>
+        <translation>Mode :</translation>
+    </message>
+    <message>
+        <source>Tooltip m_pVRMaskComboBox</source>
+        <translation>Mode des masques</translation>
+    </message>
+    <message>
+        <source>MaskMode: Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>MaskMode: VR</source>
+        <translation>VR</translation>
+    </message>
+    <message>
+        <source>Jpeg</source>
+        <translation>JPEG</translation>
+    </message>
+    <message>
+        <source>kleine Datei</source>
+        <translation>petit fichier</translation>
+    </message>
+    <message>
+        <source>Tooltip jpg qualität</source>
+        <translation>Qualité de la compression JPEG</translation>
+    </message>
+    <message>
+        <source>Optimiertes Jpeg</source>
+        <translation>JPEG optimisé</translation>
+    </message>
+    <message>
+        <source>Tooltip Jpeg optimize</source>
+        <translation>Écrire des tables de Huffman optimisées (fichiers plus petits)</translation>
+    </message>
+    <message>
+        <source>Progressive Jpeg speichern</source>
+        <translation>Enregistrer en JPEG progressif</translation>
+    </message>
+    <message>
+        <source>Tooltip Jpeg progressive</source>
+        <translation>Enregistrer les fichiers JPEG en mode progressif</translation>
+    </message>
+    <message>
+        <source>Tiff</source>
+        <translation>TIFF</translation>
+    </message>
+    <message>
+        <source>Tooltip Fileformat Tif Compression Type</source>
+        <translation>Compression utilisée pour les fichiers TIFF</translation>
+    </message>
+    <message>
+        <source>nicht komprimiert</source>
+        <translation>non compressé</translation>
+    </message>
+    <message>
+        <source>Packbits</source>
+        <translation>PackBits</translation>
+    </message>
+    <message>
+        <source>Deflate</source>
+        <translation>Deflate</translation>
+    </message>
+    <message>
+        <source>LZW</source>
+        <translation>LZW</translation>
+    </message>
+    <message>
+        <source>Png</source>
+        <translation>PNG</translation>
+    </message>
+    <message>
+        <source>Tooltip Fileformat Png Compression Type</source>
+        <translation>Compression utilisée pour les fichiers PNG</translation>
+    </message>
+    <message>
+        <source>png compress schnell</source>
+        <translation>rapide</translation>
+    </message>
+    <message>
+        <source>png compress normal</source>
+        <translation>normale</translation>
+    </message>
+    <message>
+        <source>png compress maximal</source>
+        <translation>maximale</translation>
+    </message>
+    <message>
+        <source>Interlaced</source>
+        <translation>Entrelacé</translation>
+    </message>
+    <message>
+        <source>Tooltip png interlace</source>
+        <translation>Enregistrer des fichiers PNG entrelacés</translation>
+    </message>
+    <message>
+        <source>Primäre Anzeige</source>
+        <translation>Affichage principal</translation>
+    </message>
+    <message>
+        <source>Erste Bildanzeige:</source>
+        <translation>Première image affichée :</translation>
+    </message>
+    <message>
+        <source>Tooltip AutoFirstImage ComboBox</source>
+        <translation>Image affichée en premier après la fusion</translation>
+    </message>
+    <message>
+        <source>HDR-Bild</source>
+        <translation>Image HDR</translation>
+    </message>
+    <message>
+        <source>Tonemapping/Post-Processing</source>
+        <translation>Tone mapping/post-traitement</translation>
+    </message>
+    <message>
+        <source>Post-Processing Automatik Groupbox</source>
+        <translation>Post-traitement</translation>
+    </message>
+    <message>
+        <source>Optimierungs-Assistent aktivieren bei Programmstart</source>
+        <translation>Activer l&apos;assistant d&apos;optimisation au démarrage</translation>
+    </message>
+    <message>
+        <source>tooltip Optimierungs-Assistent aktivieren bei Programmstart</source>
+        <translation>Activer l&apos;assistant d&apos;optimisation au démarrage du programme</translation>
+    </message>
+    <message>
+        <source>Körnungs-Engine auf Standardwerte zurücksetzen</source>
+        <translation>Réinitialiser le moteur de grain</translation>
+    </message>
+    <message>
+        <source>tooltip Körnungs-Engine zurücksetzen</source>
+        <translation>Réinitialiser le moteur de grain avec un nouveau projet</translation>
+    </message>
+    <message>
+        <source>VirtualDetail auf Standardwerte zurücksetzen</source>
+        <translation>Réinitialiser VirtualDetail</translation>
+    </message>
+    <message>
+        <source>tooltip VirtualDetail zurücksetzen</source>
+        <translation>Réinitialiser VirtualDetail avec un nouveau projet</translation>
+    </message>
+    <message>
+        <source>Sicherheitsabfragen</source>
+        <translation>Demandes de confirmation</translation>
+    </message>
+    <message>
+        <source>Sicherheitsabfragen immer anzeigen</source>
+        <translation>Toujours afficher les demandes de confirmation</translation>
+    </message>
+    <message>
+        <source>Tooltip Sicherheitsabfragen CheckBox</source>
+        <translation>Demander avant les actions importantes</translation>
+    </message>
+    <message>
+        <source>Informationsdialoge immer anzeigen</source>
+        <translation>Toujours afficher les boîtes d&apos;information</translation>
+    </message>
+    <message>
+        <source>Tooltip Informationsdialoge CheckBox</source>
+        <translation>Afficher les boîtes d&apos;information</translation>
+    </message>
+    <message>
+        <source>automatische Undo-Punkte</source>
+        <translation>Points d&apos;annulation automatiques</translation>
+    </message>
+    <message>
+        <source>automatischen Undo-Punkt vor der RAW-Entwicklung</source>
+        <translation>point d&apos;annulation automatique avant le développement RAW</translation>
+    </message>
+    <message>
+        <source>Tooltip AutoUndoRAW CheckBox</source>
+        <translation>Créer un point d&apos;annulation avant le développement RAW</translation>
+    </message>
+    <message>
+        <source>automatischen Undo-Punkt vor dem HDR-Painter</source>
+        <translation>point d&apos;annulation automatique avant le peintre HDR</translation>
+    </message>
+    <message>
+        <source>Tooltip AutoUndoHDRpaint CheckBox</source>
+        <translation>Créer un point d&apos;annulation avant le peintre HDR</translation>
+    </message>
+    <message>
+        <source>automatischen Undo-Punkt vor der Sensorfehlerkorrektur</source>
+        <translation>point d&apos;annulation automatique avant la correction du capteur</translation>
+    </message>
+    <message>
+        <source>Tooltip AutoUndoStencil CheckBox</source>
+        <translation>Créer un point d&apos;annulation avant la correction des défauts du capteur</translation>
+    </message>
+    <message>
+        <source>automatischen Undo-Punkt vor dem selektiven Zeichnen</source>
+        <translation>point d&apos;annulation automatique avant la peinture sélective</translation>
+    </message>
+    <message>
+        <source>Tooltip AutoUndoSelectivePaint CheckBox</source>
+        <translation>Créer un point d&apos;annulation avant la peinture sélective</translation>
+    </message>
+    <message>
+        <source>automatischen Undo-Punkt vor dem Farbmodul</source>
+        <translation>point d&apos;annulation automatique avant le module couleur</translation>
+    </message>
+    <message>
+        <source>Tooltip AutoUndoColorModule CheckBox</source>
+        <translation>Créer un point d&apos;annulation avant le module couleur</translation>
+    </message>
+    <message>
+        <source>Bildvorbereitung</source>
+        <translation>Préparation des images</translation>
+    </message>
+    <message>
+        <source>Bildvorbereitung bei Import anzeigen</source>
+        <translation>Afficher la préparation des images à l&apos;importation</translation>
+    </message>
+    <message>
+        <source>Tooltip BildvorbereitungImport CheckBox</source>
+        <translation>Afficher la préparation des images lors de l&apos;importation</translation>
+    </message>
+    <message>
+        <source>Bildspeicherung</source>
+        <translation>Enregistrement des images</translation>
+    </message>
+    <message>
+        <source>Beim Speichern PreviewMode Frage stellen</source>
+        <translation>Demander le mode aperçu à l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Tooltip AutoSaveImagePreviewModeCheckBox CheckBox</source>
+        <translation>Demander le mode aperçu avant l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Beim Speichern CropWindow anzeigen</source>
+        <translation>Afficher la fenêtre de recadrage à l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Tooltip AutoSaveImageCropWindowCheckBox CheckBox</source>
+        <translation>Ouvrir la fenêtre de recadrage avant l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Bilddatenbrowser / Stapelverarbeitung</source>
+        <translation>Navigateur d&apos;images / traitement par lots</translation>
+    </message>
+    <message>
+        <source>den Bilddatenbrowser automatisch mit dem zuletzt genutzten Verzeichnis starten</source>
+        <translation>ouvrir le navigateur d&apos;images dans le dernier dossier utilisé</translation>
+    </message>
+    <message>
+        <source>Tooltip BatchAutoLoad CheckBox</source>
+        <translation>Le navigateur d&apos;images ouvre le dernier dossier utilisé</translation>
+    </message>
+    <message>
+        <source>im Bilddatenbrowser / Stapelverarbeitung &apos;Unterordner einbeziehen&apos;&apos; aktivieren</source>
+        <translation>activer « inclure les sous-dossiers » dans le navigateur / traitement par lots</translation>
+    </message>
+    <message>
+        <source>Tooltip BatchRecursive CheckBox</source>
+        <translation>Inclure les sous-dossiers dans le navigateur et le traitement par lots</translation>
+    </message>
+    <message>
+        <source>automatisch die Datenextension hinzufügen</source>
+        <translation>ajouter automatiquement l&apos;extension</translation>
+    </message>
+    <message>
+        <source>Tooltip AutoAddExtension CheckBox</source>
+        <translation>Ajouter automatiquement l&apos;extension à l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Video Einstellungen</source>
+        <translation>Réglages vidéo</translation>
+    </message>
+    <message>
+        <source>Video-Einstellungen mit neuem Video zurücksetzen</source>
+        <translation>Réinitialiser les réglages vidéo avec une nouvelle vidéo</translation>
+    </message>
+    <message>
+        <source>Tooltip VideoSettingsReset CheckBox</source>
+        <translation>Réinitialiser les réglages vidéo avec une nouvelle vidéo</translation>
+    </message>
+    <message>
+        <source>Video Timline reduced</source>
+        <translation>Ligne de temps vidéo réduite</translation>
+    </message>
+    <message>
+        <source>Tooltip TimelineReduced CheckBox</source>
+        <translation>Ligne de temps vidéo réduite</translation>
+    </message>
+    <message>
+        <source>Einstellungen auf Standardwerte zurücksetzen</source>
+        <translation>Rétablir les valeurs par défaut de cette page</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Einstellungen Bestätigen</source>
+        <translation>Appliquer les paramètres et fermer</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Einstellungen Abbrechen</source>
+        <translation>Abandonner les modifications et fermer</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Appliquer</translation>
+    </message>
+    <message>
+        <source>Einstellungen Übernehmen</source>
+        <translation>Appliquer et enregistrer les paramètres</translation>
+    </message>
+    <message>
+        <source>Bildbearbeiter</source>
+        <translation>Éditeur d&apos;images</translation>
+    </message>
+    <message>
+        <source>Bildbearbeiter CS6</source>
+        <translation>Éditeur d&apos;images CS6</translation>
+    </message>
+    <message>
+        <source>Bildbearbeiter LR4</source>
+        <translation>Éditeur d&apos;images LR4</translation>
+    </message>
+    <message>
+        <source>Bildbearbeiter ELE11</source>
+        <translation>Éditeur d&apos;images ELE11</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Messagebox Erfordert einen Neustart des Programms.</source>
+        <translation>La nouvelle langue sera utilisée après le redémarrage du programme.</translation>
+    </message>
+    <message>
+        <source>Das Abschalten der Sicherheitsabfragen ist gefährlich.</source>
+        <translation>Désactiver les demandes de confirmation est dangereux.</translation>
+    </message>
+    <message>
+        <source>Dateiname</source>
+        <translation>Nom de fichier</translation>
+    </message>
+    <message>
+        <source>Unzulässiger Export exe Pfad gefunden</source>
+        <translation>Ce programme ne peut pas être choisi comme programme externe.</translation>
+    </message>
+    <message>
+        <source>HDROptionsWindow Programm lumora</source>
+        <translation>&lt;b&gt;Programme&lt;/b&gt;&lt;p&gt;Dossiers par défaut, langue, accélération GPU et programmes externes.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>HDROptionsWindow ToolTips</source>
+        <translation>&lt;p&gt;&lt;b&gt;Infobulles&lt;/b&gt; : activer ou désactiver les infobulles des commandes.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>HDROptionsWindow Compression</source>
+        <translation>&lt;p&gt;&lt;b&gt;Projets&lt;/b&gt; : compression des données de projet.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>HDROptionsWindow Undo</source>
+        <translation>&lt;p&gt;&lt;b&gt;Annulation&lt;/b&gt; : nombre de niveaux d&apos;annulation et espace disque libre pour les points d&apos;annulation.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>HDROptionsWindow Previewsize</source>
+        <translation>&lt;p&gt;&lt;b&gt;Taille de l&apos;aperçu&lt;/b&gt; : taille des aperçus en mégapixels, 1:1 ou rapide.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>HDROptionsWindow Berechnung lumora</source>
+        <translation>&lt;b&gt;Calcul&lt;/b&gt;&lt;p&gt;Qualité, taux d&apos;échantillonnage et poids de luminance du calcul. Des valeurs plus élevées améliorent le résultat mais prennent plus de temps.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>HDROptionsWindow Fileformat</source>
+        <translation>&lt;b&gt;Formats de fichier&lt;/b&gt;&lt;p&gt;Réglages pour l&apos;enregistrement des fichiers JPEG, TIFF et PNG.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>HDROptionsWindow Automatics</source>
+        <translation>&lt;b&gt;Automatismes&lt;/b&gt;&lt;p&gt;Choisissez les questions, informations, points d&apos;annulation et réinitialisations que le programme effectue de lui-même.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Achtung: Abtastdichte Stufe 5</source>
+        <translation>Attention : la densité d&apos;échantillonnage de niveau 5 ralentit fortement le calcul.</translation>
+    </message>
+    <message>
+        <source>Achtung: Abtastdichte Stufe 6</source>
+        <translation>Attention : la densité d&apos;échantillonnage de niveau 6 ralentit très fortement le calcul et demande beaucoup de mémoire.</translation>
+    </message>
+    <message>
+        <source>Exportfeld umbenennen</source>
+        <translation>Renommer l&apos;entrée d&apos;exportation</translation>
+    </message>
+    <message>
+        <source>Vergeben Sie einen Namen:</source>
+        <translation>Saisissez un nom :</translation>
+    </message>
+</context>
+<context>
     <name>HDRPositionPicker</name>
     <message>
         <source>Pipette</source>

@@ -45,6 +45,8 @@
 #include "postprocessing/panels/pp_grain_panel.h"
 #include "postprocessing/pp_postprocessing.h"
 #include "series/exposure_series.h"
+#include "gui/gui_spinbox.h"
+#include "mainwindow/options/hdr_options_window.h"
 
 using namespace MainWindowTest;
 
@@ -193,13 +195,15 @@ const char* const kFinishViewXTest = "FinishView.OnAVirtualXServer";
 void RunFinishViewOnX() {
     ClearSettingsFolder();
     const float previewSize = MP_UI_GetPreviewSize();
-    MP_UI_SetPreviewSize(2.0f);  // the options' 2 MP preview
     QTemporaryDir folder;
     const QString path = folder.filePath("evening lake.png");
     ASSERT_TRUE(FinishViewPhotograph(3000, 2000).save(path));
     HDRPostProcessingDockWidget::filmTypeFile() = QStringLiteral(LUMORA_TEST_OUTPUT_DIR "/../settings/filmtypes_lumora.xml");
     auto window = NewMainWindow();
     HDRPostProcessingDockWidget::filmTypeFile().clear();
+    // The options' 2 MP preview.
+    window->m_pOptionsWindow->m_pPreviewSizeSpinBox->setValue(2.0);
+    window->m_pOptionsWindow->applyClicked();
     window->resize(1920, 1800);
     window->move(0, 0);
     window->show();

@@ -19,7 +19,9 @@
 #include "app/progress.h"
 #include "core/mp_settings.h"
 #include "gui/gui_dialogs.h"
+#include "gui/gui_inputs.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/options/hdr_options_window.h"
 #include "mainwindow_test_env.h"
 #include "series/exposure_series.h"
 
@@ -227,6 +229,8 @@ TEST_F(SaveResult, AnEditorReceivesExactlyTheWrittenFile) {
     EXPECT_FALSE(QFileInfo::exists(folder + "older.jpg"));
 
     // Beside the master image an existing file is never overwritten: the name gets a stamp.
+    // (No suffix here: the options' prefix and suffix have their own test.)
+    m_pWindow->m_pOptionsWindow->m_pExportSuffixLineEdit->clear();
     const QByteArray photoBefore = SaveFileBytes(m_sPhoto);
     QFile::remove(record);
     ASSERT_TRUE(m_pWindow->saveResultImageAndSendTo(editor, true, ".tiff"));

@@ -33,6 +33,7 @@
 #include "docks/hdr_timeline_dock.h"
 #include "gui_buttons.h"
 #include "gui_dialogs.h"
+#include "gui_inputs.h"
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/placeholders/module_placeholders.h"
 #include "mainwindow_test_env.h"
@@ -219,7 +220,7 @@ TEST_F(UndoPoints, GetUndoWithoutPointsChangesNothing) {
 
 TEST_F(UndoPoints, TheOldestPointsGoAtTheMaximum) {
     OpenSeries();
-    m_pWindow->m_pOptionsWindow->m_iUndoAmountIndex = 1;  // 5 points
+    m_pWindow->m_pOptionsWindow->m_pUndoMaxAmount->setCurrentIndex(1);  // 5 points
     ASSERT_EQ(m_pWindow->m_pOptionsWindow->maxUndoPoints(), 5);
     for (int i = 0; i < 6; ++i) {
         UndoMarkState(series(), u16(100 + i));
@@ -238,7 +239,7 @@ TEST_F(UndoPoints, TheOldestPointsGoAtTheMaximum) {
     EXPECT_EQ(ReadFile(folder(4) + "/mark"), QByteArray::number(5));
 
     // A single point is never removed, however little space is free.
-    m_pWindow->m_pOptionsWindow->m_iUndoAmountIndex = 0;  // 1 point
+    m_pWindow->m_pOptionsWindow->m_pUndoMaxAmount->setCurrentIndex(0);  // 1 point
     m_pWindow->m_fnUndoMinimumFreeGB = [] { return 1.0e9; };
     timeline()->m_fnFreeSpaceGB = [] { return 0.5; };
     m_pWindow->checkUndoSpace(false);
