@@ -538,7 +538,11 @@ void CCropWindow::SetCropSizeSource(CropSizeSource source) { CropSizeSourceHook(
 const quint16* CCropWindow::CurrentImage(int& width, int& height) {
     width = height = 0;
     if (CropImageSource()) return CropImageSource()(width, height);
-    return g_pMainWindow ? g_pMainWindow->getCurrentImage(width, height) : nullptr;
+    if (!g_pMainWindow) return nullptr;
+    // The image shown now; while the post-processing result is not computed yet, the series'
+    // image of the same size.
+    const quint16* image = g_pMainWindow->getCurrentImage(width, height);
+    return image ? image : g_pMainWindow->getHDRImage(width, height);
 }
 
 CCropSelection* CCropWindow::Model() const { return m_pView->Model(); }

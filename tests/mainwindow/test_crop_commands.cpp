@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <vector>
@@ -140,6 +141,9 @@ TEST_F(CropCommands, TheCropCommandKeepsTheChosenPixelsOfEveryExposure) {
     CCropWindow* window = m_pWindow->m_pCropWindow;
     ASSERT_NE(window, nullptr);
     QTimer::singleShot(0, window, [&] {
+        const auto close = qScopeGuard([&] {
+            if (window->isVisible()) window->OnReject();
+        });
         CCropSelection* model = window->Model();
         window->TopControls()->AspectList()->setCurrentIndex(window->TopControls()->ItemOfValue(0));
         ASSERT_TRUE(model->HasDisplayRect());
@@ -271,6 +275,9 @@ TEST_F(CropCommands, SavingThroughTheCropWindowWritesTheCropOrNothingWhenCancell
     EXPECT_FALSE(QFileInfo::exists(path));
     // A crop of the left half.
     QTimer::singleShot(0, window, [&] {
+        const auto close = qScopeGuard([&] {
+            if (window->isVisible()) window->OnReject();
+        });
         window->TopControls()->AspectList()->setCurrentIndex(window->TopControls()->ItemOfValue(0));
         Helper::CBoundedRectF r;
         r.SetValue(0.0f, 0.0f, 0.5f, 1.0f);

@@ -86,7 +86,8 @@ TEST(CropSelection, DisplayRectIsInclusiveAndTheInitialSelectionIsTheLargestOfTh
         CCropSelection model(&data, 3);
         model.SetDisplayRect(CropTestRect(c.display.left(), c.display.top(), c.display.right(), c.display.bottom()));
         EXPECT_EQ(CropTestValues(model.Selection()), c.selection) << c.name;
-        EXPECT_FALSE(model.IsCropped()) << c.name;
+        // A fixed ratio other than the image's own counts the smaller initial selection as a crop.
+        EXPECT_EQ(model.IsCropped(), !CCropSelection::SameValues(model.Selection(), model.DisplayRect())) << c.name;
     }
     // A second display rectangle does not replace the first: the selection survives updates.
     CropModelFixture f;
