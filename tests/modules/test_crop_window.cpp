@@ -779,3 +779,38 @@ TEST(CropWindowOnX, PhotographAndRedrawTime) {
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test"))) << output.toStdString();
 }
+
+TEST(CropAspect, PresetTermsClampingAndTheEffectiveRatio) {
+    const struct {
+        int kind;
+        float a, b;
+        float effective;
+    } cases[] = {{CAspectRatio::eFREE, 1, 1, -1}, {CAspectRatio::eUSER, 1, 1, 1}, {3, 10, 7, 10.0f / 7.0f},
+                 {29, 24, 24, 1}, {38, 29.7f, 21, 29.7f / 21.0f}, {71, 16, 25, 16.0f / 25.0f}};
+    for (const auto& c : cases) {
+        CAspectRatio r;
+        r.Set(CAspectRatio::ERatios(c.kind));
+        EXPECT_FLOAT_EQ(r.fA, c.a) << c.kind;
+        EXPECT_FLOAT_EQ(r.fB, c.b) << c.kind;
+        EXPECT_FLOAT_EQ(r.Effective(), c.effective) << c.kind;
+        EXPECT_FALSE(CAspectRatio::PresetLabel(c.kind).isEmpty()) << c.kind;
+    }
+    // The image's own ratio, and terms outside 1 .. 999.99.
+    CAspectRatio image;
+    image.fImageA = 1.0f;
+    image.fImageB = 1.5f;
+    image.Set(CAspectRatio::eIMAGE);
+    EXPECT_FLOAT_EQ(image.Effective(), 1.0f / 1.5f);
+    image.Set(0.2f, 5000.0f, CAspectRatio::eUSER);
+    EXPECT_FLOAT_EQ(image.fA, 1.0f);
+    EXPECT_FLOAT_EQ(image.fB, 999.99f);
+    EXPECT_TRUE(CAspectRatio::PresetLabel(72).isEmpty());
+    // A data reset keeps the image's ratio and returns to the free kind.
+    SCropData d;
+    d.aspect = image;
+    d.strText = "x";
+    d.Reset();
+    EXPECT_FLOAT_EQ(d.aspect.fImageB, 1.5f);
+    EXPECT_EQ(d.aspect.eRatio, CAspectRatio::eFREE);
+    EXPECT_TRUE(d.strText.isEmpty());
+}
