@@ -291,3 +291,16 @@ TEST_F(CropCommands, SavingThroughTheCropWindowWritesTheCropOrNothingWhenCancell
     EXPECT_EQ(int(FreeImage_GetHeight(saved)), Series()->WorkingHeight());
     FreeImage_Unload(saved);
 }
+
+TEST_F(CropCommands, AGeometryCommandStartsTheCropWindowAfresh) {
+    CCropWindow* window = m_pWindow->m_pCropWindow;
+    window->WorkingData().strText = "Titel";
+    window->WorkingData().bCenterCrop = true;
+    m_pWindow->Mirror();
+    EXPECT_TRUE(window->WorkingData().strText.isEmpty());
+    EXPECT_FALSE(window->WorkingData().bCenterCrop);
+    window->WorkingData().iHelperLines = 2;
+    m_pWindow->RotateLeft();
+    EXPECT_EQ(window->WorkingData().iHelperLines, 0);
+    EXPECT_EQ(Series()->m_iWidth, kH);
+}
