@@ -310,6 +310,15 @@ public:
     bool writeResultImage(const QString& file, const quint16* pixels, int quality, bool fromSeries,
                           const float* prepared32, int width, int height, const QString& metaSourceFile,
                           const SCropData* crop);
+    // The crop rectangle of a record for an image of width x height (see resultcrop.h) and the
+    // crop size of a record for the current series' full size (0 x 0 without a series).
+    int calcCropRect(const SCropData* crop, int width, int height, int* x0, int* x1, int* y0, int* y1,
+                     int* cropWidth, int* cropHeight) const;
+    void getCropSize(SCropData* crop, int* cropWidth, int* cropHeight);
+    // Whether a save from the dialog first runs the crop window (the options' automatic switch
+    // "m_pAutoSaveImageCropWindowCheckBox"; a test seam answers in its place when set).
+    bool cropWindowBeforeSave() const;
+    std::function<bool()> m_fnCropWindowBeforeSave;
     // Sends the result back to the host of the hand-over (see hdr_main_window_save.cpp).
     Q_INVOKABLE void exportToHostApplication();
     // Test seams: the answer of the save dialog (a path, empty for cancel) and the close of the
@@ -428,6 +437,12 @@ public slots:
     void RotateLeft();
     void RotateRight();
     void OnImageCrop();
+    // The series crop rectangle of a record (left, right, top, bottom; right and bottom
+    // exclusive), widened to 500 pixels: 0, -9 when widened, -2 without record or series.
+    qint32 CalcCropRectCoordsFromCropData(SCropData* CropData, qint32* x1, qint32* x2, qint32* y1, qint32* y2);
+    // Crops every exposure of the series to that rectangle; false (with a message, the series
+    // unchanged) when the memory for the crop cannot be had, or without record or series.
+    bool CropExposureSeriesFromCropData(SCropData* CropData);
     void presetCombineClicked();
     void reportUsageEvent(QString code);
 

@@ -18,6 +18,7 @@
 #include "docks/compare_dock.h"
 #include "placeholders/image_dock_placeholders.h"
 #include "placeholders/module_placeholders.h"
+#include "modules/tools/crop_window.h"
 #include "modules/tools/geometry_painter.h"
 #include "placeholders/postprocessing_placeholders.h"
 #include "placeholders/series_placeholders.h"

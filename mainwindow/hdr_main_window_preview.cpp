@@ -14,6 +14,7 @@
 #include "hdr_main_window.h"
 #include "hdr_statistic.h"
 #include "placeholders/module_placeholders.h"
+#include "modules/tools/crop_window.h"
 #include "placeholders/postprocessing_placeholders.h"
 #include "postprocessing/pp_postprocessing.h"
 #include "postprocessing/pp_result_cache.h"
@@ -89,6 +90,8 @@ void TransformAndRecompute(HDRMainWindow* window, const char* counter, int (CExp
     if (!series || series->Count() == 0) return;
     if (window->m_pHDRStatistic) window->m_pHDRStatistic->Count(QString::fromLatin1(counter), 1);
     if ((series->*transform)() != 0) return;
+    // The crop window's selection belongs to the old geometry.
+    if (window->m_pCropWindow) window->m_pCropWindow->Reset(true, false);
     window->recomputeCurrentImage(true);
     if (window->m_pImagePreview) window->m_pImagePreview->setRefitFlag(true);
 }
@@ -100,14 +103,6 @@ void HDRMainWindow::Flip() { TransformAndRecompute(this, "m_iVMirrorClicked", &C
 void HDRMainWindow::RotateLeft() { TransformAndRecompute(this, "m_iRotateLeftClicked", &CExposureSeries::RotateLeft); }
 void HDRMainWindow::RotateRight() {
     TransformAndRecompute(this, "m_iRotateRightClicked", &CExposureSeries::RotateRight);
-}
-
-void HDRMainWindow::OnImageCrop() {
-    // The crop window is a stand-in until the crop module exists: it is shown for the series,
-    // and there is no result to apply yet.
-    if (!m_pExposureSeries || m_pExposureSeries->Count() == 0 || !m_pCropWindow) return;
-    countUsage(QStringLiteral("m_iOriginalImageCropOpened"), 1);
-    m_pCropWindow->show();
 }
 
 void HDRMainWindow::presetCombineClicked() {

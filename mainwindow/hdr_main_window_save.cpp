@@ -20,11 +20,13 @@
 #include "app/progress.h"
 #include "core/mp_settings.h"
 #include "docks/hdr_exposure_dock.h"
+#include "docks/hdr_postprocessing_dock.h"
 #include "docks/hdr_presets_dock.h"
 #include "gui_dialogs.h"
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/hdr_statistic.h"
 #include "mainwindow/placeholders/module_placeholders.h"
+#include "modules/tools/crop_window.h"
 #include "mainwindow/resultwriter.h"
 #include "mp_engine.h"
 #include "postprocessing/pp_result_cache.h"
@@ -107,7 +109,17 @@ bool HDRMainWindow::saveResultImage(QString FilePath, bool bSendTo) {
         if (store.contains("lastSavedFormat")) format = store.value("lastSavedFormat").toUInt();
     }
 
+    // The crop window's record for the writer (mode 0, before the save dialog).
+    SCropResult crop;
     if (FilePath.isEmpty()) {
+        if (m_pCropWindow && m_pPostProcessingDockWidget && !m_pPostProcessingDockWidget->isHidden() &&
+            cropWindowBeforeSave()) {
+            crop = m_pCropWindow->Show(0);
+            if (crop.bCancelled) {
+                restartPreviews();
+                return false;
+            }
+        }
         QString selected = format < uint(kFormatCount) ? QString(kSaveFormats[format].filter) : QString();
         const QString folder = getLastSaveValue("lastDialogPath");
         const QString initial = folder + "/" + resultFileName();
@@ -148,8 +160,9 @@ bool HDRMainWindow::saveResultImage(QString FilePath, bool bSendTo) {
         BeginProgressStep(4, false);
         PostProgressMessage(4, tr("Speichern wird vorbereitet."), 0);
         SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Bild speichern"));
+        const bool useCrop = !crop.bCancelled && (crop.data.bCrop || crop.data.bScale || !crop.data.strText.isEmpty());
         written = writeResultImage(FilePath, pixels, 100, fromSeries, nullptr, width, height,
-                                   master ? master->GetFilePath() : QString(), nullptr);
+                                   master ? master->GetFilePath() : QString(), useCrop ? &crop.data : nullptr);
         FinishProgress();
     }
     std::cout << "saveResultImage: " << FilePath.toStdString() << (written ? " written" : " not written") << std::endl;

@@ -1,6 +1,7 @@
 #include "resultcrop.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
@@ -108,8 +109,14 @@ int CalcSeriesCropRect(const SCropData* crop, bool hasSeries, int W, int H, qint
 
 void DrawCropSubtitle(QPainter& painter, const SCropData& crop) {
     QPaintDevice* device = painter.device();
+    if (!device) return;
+    PaintCropSubtitle(painter, QRect(0, 0, device->width(), device->height()), crop, false);
+}
+
+void PaintCropSubtitle(QPainter& painter, const QRect& r, const SCropData& crop, bool background) {
+    QPaintDevice* device = painter.device();
     if (!device || crop.strText.isEmpty()) return;
-    const int w = device->width(), h = device->height();
+    const int w = r.width(), h = r.height();
     if (w <= 0 || h <= 0) return;
     float divisor;
     switch (crop.iTextSize) {
@@ -120,7 +127,7 @@ void DrawCropSubtitle(QPainter& painter, const SCropData& crop) {
     }
     const float size = std::max((float)std::min(w, h) / divisor, 0.01f);
     const int margin = std::max(h / 20, 1);
-    const QRect textRect(0, margin, w, h - 2 * margin);
+    const QRect textRect(r.left(), r.top() + margin, std::min(w, device->width()), std::min(h - 2 * margin, device->height()));
     const int alignment = crop.bTextBottom ? (Qt::AlignHCenter | Qt::AlignBottom) : (Qt::AlignHCenter | Qt::AlignTop);
     QFont font(crop.strFont);
     font.setPointSizeF(size);
@@ -129,6 +136,14 @@ void DrawCropSubtitle(QPainter& painter, const SCropData& crop) {
     painter.setFont(font);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
+    if (background && crop.bTextBackground) {
+        QRect box = QFontMetrics(font, device).boundingRect(textRect, alignment, crop.strText);
+        box.adjust(-Helper::RoundToInt(size * 0.35f), -Helper::RoundToInt(size * 0.2f), Helper::RoundToInt(size * 0.25f),
+                   Helper::RoundToInt(size * 0.15f));
+        box = box.intersected(r);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.fillRect(box, QColor(64, 64, 64, 128));
+    }
     painter.setPen(QColor(255, 255, 255, 255));
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawText(textRect, alignment, crop.strText);

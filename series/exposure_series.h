@@ -94,7 +94,12 @@ public:
     QString LastProjectError() const { return m_strLastProjectError; }
 
     // --- Geometry ----------------------------------------------------------------------------
+    // Crops every exposure and the series' images to x0..x1 - 1 by y0..y1 - 1. A rectangle inside
+    // the image is all or nothing: every buffer the crop needs is allocated first, and when one
+    // cannot be had the series stays as it was and -1 (MP_OUTOFMEMORY) is returned; else 0.
     int Resize(int x0, int y0, int x1, int y1, bool bRebuildPreview);
+    // Test seam: the allocation of Resize with this number (1, 2, ...) fails; 0 none.
+    static int& ResizeAllocationFailure();
     int Mirror();
     int Flip();
     int RotateLeft();

@@ -1,5 +1,5 @@
 // Stand-ins for the module and auxiliary windows (colour module, RAW module, selective painter,
-// image tools, batch window and the small dialogs) until their subsystems
+// stencil painter and sequence player, batch window and the small dialogs) until their subsystems
 // provide them.
 #pragma once
 
@@ -40,6 +40,8 @@ public:
     explicit CSelectivePainter(QWidget* parent = nullptr) : QDialog(parent) {}
     void SetUpShortcuts(CShortcutTable*) {}
     void Clear() { RecordStandInReset("CSelectivePainter::Clear"); }
+    // The masks follow a crop of the series (x1, y1, x2, y2 in full-size pixels).
+    void Crop(int, int, int, int) { RecordStandInReset("CSelectivePainter::Crop"); }
 };
 
 // One stencil correction: source and destination point and radius relative to the image size,
@@ -81,18 +83,6 @@ class CSequencePlayer : public QDialog {
 public:
     explicit CSequencePlayer(QWidget* parent = nullptr) : QDialog(parent) {}
     void Reset() { RecordStandInReset("CSequencePlayer::Reset"); }
-};
-
-class CCropWindow : public QDialog {
-    Q_OBJECT
-public:
-    explicit CCropWindow(QWidget* parent = nullptr) : QDialog(parent) {}
-    void SetUpShortcuts(CShortcutTable*) {}
-    // Closes the crop window with its scale-and-save window.
-    void CloseAll() { close(); }
-    void Reset(bool resetData, bool creation) {
-        if (resetData && !creation) RecordStandInReset("CCropWindow::Reset");
-    }
 };
 
 class HDRBatchWindow : public QDialog {

@@ -445,6 +445,97 @@ void Region(QPainter& p, QRectF r, const QColor& fill = QColor(0x4a, 0x90, 0xd0,
     p.drawEllipse(r);
 }
 
+// A picture frame of the crop window's buttons (48 x 48 design grid).
+void CropFrame(QPainter& p, QRectF r = QRectF(6, 9, 36, 30)) {
+    p.setPen(Pen(kInkDim, 2));
+    p.setBrush(QColor(0x4a, 0x6a, 0x90));
+    p.drawRect(r);
+}
+
+// The crop window's buttons: ratio reset, centre crop, helper lines, centre marking, spiral
+// mirrors and the subtitle's background, sizes and positions.
+void AddCropIcons(std::map<QString, Draw>& icons) {
+    icons["CropFormatReset"] = [](QPainter& p) {
+        CropFrame(p);
+        p.setPen(QPen(kInk, 2, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(14, 15, 20, 18));
+        Arrow(p, QPointF(38, 40), QPointF(26, 28), kGreen, 3.5);
+    };
+    icons["CropMode_Center"] = [](QPainter& p) {
+        CropFrame(p);
+        p.setPen(Pen(kInk, 2));
+        p.drawLine(QPointF(10, 13), QPointF(20, 21));
+        p.drawLine(QPointF(38, 13), QPointF(28, 21));
+        p.drawLine(QPointF(10, 35), QPointF(20, 27));
+        p.drawLine(QPointF(38, 35), QPointF(28, 27));
+    };
+    icons["CropHelplines_None"] = [](QPainter& p) { CropFrame(p); };
+    const auto lines = [](QPainter& p, float t) {
+        CropFrame(p);
+        p.setPen(Pen(kInk, 2));
+        for (float f : {t, 1.0f - t}) {
+            p.drawLine(QPointF(6 + 36 * f, 9), QPointF(6 + 36 * f, 39));
+            p.drawLine(QPointF(6, 9 + 30 * f), QPointF(42, 9 + 30 * f));
+        }
+    };
+    icons["CropHelplines_GoldenerSchnitt"] = [lines](QPainter& p) { lines(p, 0.382f); };
+    icons["CropHelplines_Drittel"] = [lines](QPainter& p) { lines(p, 1.0f / 3.0f); };
+    const auto spiral = [](QPainter& p, bool fx, bool fy) {
+        CropFrame(p);
+        p.save();
+        p.translate(24, 24);
+        p.scale(fx ? -1 : 1, fy ? -1 : 1);
+        p.translate(-24, -24);
+        p.setPen(Pen(kInk, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(6, 9, 44, 60), 90 * 16, 90 * 16);
+        p.drawArc(QRectF(6, 9, 44, 44), 0, 90 * 16);
+        p.drawArc(QRectF(20, 14, 22, 25), 270 * 16, 90 * 16);
+        p.restore();
+    };
+    icons["CropHelplines_GoldenSpiral"] = [spiral](QPainter& p) { spiral(p, false, false); };
+    icons["CropHelplines_flipX"] = [spiral](QPainter& p) {
+        spiral(p, true, false);
+        Arrow(p, QPointF(14, 44), QPointF(34, 44), kGreen, 3);
+    };
+    icons["CropHelplines_flipY"] = [spiral](QPainter& p) {
+        spiral(p, false, true);
+        Arrow(p, QPointF(44, 14), QPointF(44, 34), kGreen, 3);
+    };
+    icons["CropHelpLines_Center"] = [](QPainter& p) {
+        CropFrame(p);
+        p.setPen(Pen(kDark, 5));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(24, 24), 7, 7);
+        p.setPen(Pen(Qt::white, 3));
+        p.drawEllipse(QPointF(24, 24), 7, 7);
+    };
+    const auto text = [](QPainter& p, float size, bool bottom, bool box) {
+        CropFrame(p);
+        QFont font;
+        font.setPixelSize(int(size));
+        font.setBold(true);
+        p.setFont(font);
+        const QRectF band(6, bottom ? 39 - size - 3 : 11, 36, size + 2);
+        if (box) p.fillRect(band.adjusted(4, 0, -4, 0), QColor(0x20, 0x20, 0x20, 200));
+        p.setPen(Qt::white);
+        p.drawText(band, Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("Abc"));
+    };
+    icons["CropTextBackground"] = [text](QPainter& p) { text(p, 14, true, true); };
+    icons["CropTextSmall"] = [text](QPainter& p) { text(p, 10, true, false); };
+    icons["CropTextMedium"] = [text](QPainter& p) { text(p, 14, true, false); };
+    icons["CropTextLarge"] = [text](QPainter& p) { text(p, 19, true, false); };
+    icons["CropTextBottom"] = [text](QPainter& p) {
+        text(p, 12, true, false);
+        Arrow(p, QPointF(24, 14), QPointF(24, 24), kGreen, 3);
+    };
+    icons["CropTextTop"] = [text](QPainter& p) {
+        text(p, 12, false, false);
+        Arrow(p, QPointF(24, 36), QPointF(24, 26), kGreen, 3);
+    };
+}
+
 // The geometry painter's buttons and the undo timeline's entry buttons.
 void AddToolIcons(std::map<QString, Draw>& icons) {
     icons["GeometryAddPositive"] = [](QPainter& p) {
@@ -1549,6 +1640,7 @@ std::map<QString, Draw> Icons() {
     AddFinishPanelIcons(icons);
     AddLutAreaIcons(icons);
     AddToolIcons(icons);
+    AddCropIcons(icons);
     return icons;
 }
 

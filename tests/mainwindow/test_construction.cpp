@@ -19,6 +19,7 @@
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/placeholders/image_dock_placeholders.h"
 #include "mainwindow/placeholders/module_placeholders.h"
+#include "modules/tools/crop_window.h"
 #include "modules/tools/geometry_painter.h"
 #include "mainwindow/placeholders/postprocessing_placeholders.h"
 #include "mainwindow/placeholders/series_placeholders.h"

@@ -32,6 +32,7 @@
 #include "mainwindow/project_folders.h"
 #include "mainwindow_test_env.h"
 #include "modules/auxiliary/hdr_algorithm_browser.h"
+#include "modules/tools/crop_window.h"
 #include "series/exposure_series.h"
 
 using namespace MainWindowTest;
@@ -486,6 +487,9 @@ TEST_F(ProjectFiles, ResetRunsItsStepsInTheirFixedOrder) {
     m_pWindow->m_sExportPath = "/tmp/export";
     m_pWindow->m_iUndoLevel = 3;
     m_pWindow->enableAction(m_pWindow->saveProjectAct, false);
+    // The crop window holds settings of the old project.
+    m_pWindow->m_pCropWindow->WorkingData().strText = "Titel";
+    m_pWindow->m_pCropWindow->WorkingData().iHelperLines = 2;
     MP_UI_SetDebugOutput(1);
     StandInResetLog().clear();
     std::string log;
@@ -511,11 +515,13 @@ TEST_F(ProjectFiles, ResetRunsItsStepsInTheirFixedOrder) {
     }
     EXPECT_EQ(StandInResetLog(),
               QStringList({
-                           "HDRExifDockwidget::resetSections", "HDRPanoramaView::reset", "CCropWindow::Reset",
+                           "HDRExifDockwidget::resetSections", "HDRPanoramaView::reset",
                            "CStencilPainter::Reset", "CSequencePlayer::Reset",
                            "CSelectivePainter::Clear", "CColorModule::Clear", "CRawModule::Clear",
                            "CSRCompareWindow::Reset"}));
     EXPECT_EQ(m_pWindow->m_pExposureSeries, nullptr);
+    EXPECT_TRUE(m_pWindow->m_pCropWindow->WorkingData().strText.isEmpty());
+    EXPECT_EQ(m_pWindow->m_pCropWindow->WorkingData().iHelperLines, 0);
     EXPECT_TRUE(m_pWindow->m_sProjectPath.isEmpty());
     EXPECT_FALSE(m_pWindow->m_bExampleProject);
     EXPECT_TRUE(m_pWindow->m_sPluginType.isEmpty());
