@@ -17,6 +17,8 @@
 #include "docks/compare_dock.h"
 #include "mainwindow/hdr_statistic_window.h"
 #include "mainwindow/hdr_main_window.h"
+#include "docks/compare_window.h"
+#include "docks/panorama_view.h"
 #include "mainwindow/placeholders/image_dock_placeholders.h"
 #include "mainwindow/placeholders/module_placeholders.h"
 #include "modules/tools/geometry_painter.h"
