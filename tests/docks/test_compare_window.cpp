@@ -16,6 +16,7 @@
 #include <iostream>
 #include <vector>
 
+#include "core/mp_compare_views.h"
 #include "docks/compare_window.h"
 #include "gui_buttons.h"
 #include "gui_inputs.h"
@@ -463,6 +464,84 @@ TEST_F(CompareWindow, ViewportRenderIsTimed) {
             }
             std::cout << "[ timing ] compare window viewport 1600 x 900 of 24 MP, mode " << mode << ", " << threads
                       << " threads: " << double(timer.nsecsElapsed()) / 1e6 / runs << " ms" << std::endl;
+        }
+    }
+    MP_Release();
+    MP_Init("", 4, 1920, 1080);
+}
+
+namespace {
+
+// The compare window's renderer written out per pixel: each output pixel maps linearly onto the
+// source rectangle; nearest pixels, B held at its near edges; side by side the second part
+// starts again at the left edge and is transparent black outside the image.
+std::vector<quint32> CwReferenceView(const MP_CompareRecord& r) {
+    std::vector<quint32> out(size_t(r.viewWidth) * r.viewHeight);
+    const int vw = int(r.viewWidth), split = int(r.split);
+    const bool side = r.mode == 2 || r.mode == 3, aFirst = r.mode == 1 || r.mode == 3;
+    auto top = [](quint32 a, quint32 b, quint32 c) { return 0xFF000000u | ((a >> 8) << 16) | ((b >> 8) << 8) | (c >> 8); };
+    for (int y = 0; y < int(r.viewHeight); ++y) {
+        const float v = r.top + float(y) * (r.bottom - r.top) / float(r.viewHeight);
+        for (int x = 0; x < vw; ++x) {
+            const bool first = x < split;
+            const int px = (side && !first) ? x - split : x;
+            const float u = r.left + float(px) * (r.right - r.left) / float(vw);
+            quint32& o = out[size_t(y) * vw + x];
+            if ((side && !(u >= 0.0f && u <= 1.0f)) || !std::isfinite(u) || !std::isfinite(v)) {
+                o = 0;
+                continue;
+            }
+            if (first == aFirst) {
+                const int W = int(r.widthA), H = int(r.heightA);
+                const int sx = std::clamp(int(std::trunc(float(W) * u)), 0, W - 1);
+                const int sy = std::clamp(int(std::trunc(float(H) * v)), 0, H - 1);
+                const quint16* p = r.imageA + (size_t(sy) * W + sx) * 3;
+                o = top(p[0], p[1], p[2]);
+            } else {
+                const int W = int(r.widthB), H = int(r.heightB);
+                const int sx = std::min(int(std::floor(std::max(float(W) * u, 0.0f))), W - 1);
+                const int sy = std::min(int(std::floor(std::max(float(H) * v, 0.0f))), H - 1);
+                const quint16* p = r.imageB + (size_t(sy) * W + sx) * 3;
+                o = top(p[0], p[1], p[2]);
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// The engine's view render equals the per-pixel definition bit for bit over a table of regions,
+// modes and sizes, at one and at four threads.
+TEST(CompareWindowRender, MatchesThePerPixelDefinition) {
+    const std::vector<quint16> a = CwCoordinates(333, 211, 0x1200), b = CwCoordinates(517, 389, 0xAB00);
+    const struct {
+        int vw, vh, split, mode;
+        float left, top, right, bottom;
+    } cases[] = {
+        {160, 90, 80, 0, 0.3f, 0.35f, 0.7f, 0.65f},   {160, 90, 80, 1, 0.3f, 0.35f, 0.7f, 0.65f},
+        {161, 91, 37, 2, 0.4f, 0.1f, 0.8f, 0.9f},     {161, 91, 80, 3, 0.0f, 0.0f, 2.0f, 1.0f},
+        {517, 389, 258, 1, 0.0f, 0.0f, 1.0f, 1.0f},   {300, 200, 150, 3, -0.2f, -0.1f, 1.4f, 1.2f},
+        {97, 1, 0, 1, 0.999f, 0.5f, 1.001f, 0.5f},    {1, 97, 1, 0, 0.5f, 0.0f, 0.5f, 1.0f},
+        {240, 200, 500, 2, 0.25f, 0.25f, 0.75f, 0.75f}, {64, 48, 32, 7, 0.1f, 0.1f, 0.9f, 0.9f},
+    };
+    for (int threads : TestThreadCounts({1, 4})) {
+        MP_Release();
+        MP_Init("", threads, 1920, 1080);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "case " << c.vw << "x" << c.vh << " mode " << c.mode << ", " << threads
+                                            << " threads");
+            std::vector<quint32> out(size_t(c.vw) * c.vh, 0x12345678u);
+            MP_CompareRecord r{};
+            r.imageA = a.data(), r.widthA = 333, r.heightA = 211;
+            r.imageB = b.data(), r.widthB = 517, r.heightB = 389;
+            r.dst = out.data(), r.viewWidth = u32(c.vw), r.viewHeight = u32(c.vh);
+            r.split = u32(c.split), r.mode = u32(c.mode);
+            r.left = c.left, r.top = c.top, r.right = c.right, r.bottom = c.bottom;
+            ASSERT_EQ(MP_UI_RenderSuReView(&r), 0);
+            // Modes outside 0..3 draw as the engine's default: compare with mode 0 of the definition.
+            if (r.mode > 3) r.mode = 0;
+            EXPECT_EQ(out, CwReferenceView(r));
         }
     }
     MP_Release();
