@@ -28,6 +28,9 @@
 #include "framework/mp_opencl.h"
 #include "core/mp_settings.h"
 #include "docks/compare_dock.h"
+#include "docks/compare_window.h"
+#include "docks/panorama_view.h"
+#include "postprocessing/panels/pp_magnifier_panel.h"
 #include "placeholders/image_dock_placeholders.h"
 #include "placeholders/module_placeholders.h"
 #include "modules/tools/crop_window.h"
@@ -294,6 +297,28 @@ void HDRMainWindow::createDocksAndWindows() {
     named(m_pColorModule = new CColorModule(this), "color_adjust_window");
     logStep(timer, " ms - createColorModule");
     named(m_pSRCompareWindow = new CSRCompareWindow(this), "super_resolution_compare_window");
+    // The magnifier's compare button opens the compare window over the HDR image and the result.
+    if (auto* magnifier = m_pPostProcessingDockWidget
+                              ? qobject_cast<PPMagnifierPanel*>(m_pPostProcessingDockWidget->radarSection())
+                              : nullptr) {
+        magnifier->hdrImage = [this](int& w, int& h) -> const u16* { return getHDRImage(w, h); };
+        magnifier->postProcessedImage = [this](int& w, int& h) -> const u16* { return getPostProcessedImage(w, h); };
+        magnifier->showCompareWindow = [this](const PPCompareRequest& r) {
+            const std::u16string title = QString::fromStdWString(r.title).toStdU16String();
+            SSRCompareRequest request;
+            request.pTitle = title.c_str();
+            request.pOriginal = r.first;
+            request.iOriginalWidth = r.firstWidth;
+            request.iOriginalHeight = r.firstHeight;
+            request.pProcessed = r.second;
+            request.iProcessedWidth = r.secondWidth;
+            request.iProcessedHeight = r.secondHeight;
+            request.fInitialCentreX = r.viewX;
+            request.fInitialCentreY = r.viewY;
+            if (m_pHDRStatistic) m_pHDRStatistic->Count("m_iCompareWindowViewed", 1);
+            m_pSRCompareWindow->Show(request);
+        };
+    }
     timer = MP_TimerNow();
     named(m_pTextureSelector = new CTextureSelector(this), "texture_selector_window");
     logStep(timer, " ms - createTextureSelector");
@@ -548,6 +573,12 @@ void HDRMainWindow::OnCompareWindowAct() {
     if (!m_pCompareDock) return;
     m_pCompareDock->setVisible(compareWindowAct->isChecked());
     if (m_pCompareDock->isVisible() && m_pHDRStatistic) m_pHDRStatistic->Count("m_iCompareWindowViewed", 1);
+}
+
+void HDRMainWindow::panoramaView() {
+    if (!m_pPanoramaView) return;
+    if (m_pHDRStatistic) m_pHDRStatistic->Count("m_iPanoramaViewerOpened", 1);
+    m_pPanoramaView->exec();
 }
 
 void HDRMainWindow::OnCompareWindowClosed() {

@@ -394,6 +394,8 @@ public slots:
     void histogramDockClosed();
     void OnCompareWindowAct();
     void OnCompareWindowClosed();
+    // Opens the panorama viewer over the current image (modal).
+    void panoramaView();
     void OnTimelineWindowAct();
     void OnTimelineWindowClosed();
     // Undo points: save one and check the space; restore and drop the newest; delete all

@@ -16,6 +16,7 @@
 #include "hdr_main_window.h"
 #include "core/mp_settings.h"
 #include "docks/compare_dock.h"
+#include "docks/compare_window.h"
 #include "placeholders/image_dock_placeholders.h"
 #include "placeholders/module_placeholders.h"
 #include "modules/tools/crop_window.h"
@@ -159,7 +160,7 @@ void HDRMainWindow::createActions() {
         {&HDRMainWindow::sequencePlayerAct, "sequencePlayerAct", "SequencePlayer",
          QT_TRANSLATE_NOOP("HDRMainWindow", "Bildsequenz Player"), eDISABLED, nullptr},
         {&HDRMainWindow::panoramaViewAct, "panoramaViewAct", "panorama",
-         QT_TRANSLATE_NOOP("HDRMainWindow", "Panorama Viewer"), 0, nullptr},
+         QT_TRANSLATE_NOOP("HDRMainWindow", "Panorama Viewer"), 0, &HDRMainWindow::panoramaView},
         {&HDRMainWindow::compareWindowAct, "compareWindowAct", "CompareWindow",
          QT_TRANSLATE_NOOP("HDRMainWindow", "Compare Window"), eCHECKABLE,
          &HDRMainWindow::OnCompareWindowAct},
@@ -522,6 +523,7 @@ void HDRMainWindow::createShortCuts() {
     m_pAlgorithmBrowser->setUpShortcuts(m_pShortcutTable);
     m_pCropWindow->SetUpShortcuts(m_pShortcutTable);
     m_pCompareDock->SetUpShortcuts(m_pShortcutTable);
+    if (m_pSRCompareWindow) m_pSRCompareWindow->SetUpShortcuts(m_pShortcutTable);
     if (m_pShortcutWindow) m_pShortcutWindow->createShortcutList(m_pShortcutTable);
 
     delete m_pShortcutTable;

@@ -28,6 +28,8 @@
 #include "core/mp_presmooth.h"
 #include "core/mp_settings.h"
 #include "docks/compare_dock.h"
+#include "docks/compare_window.h"
+#include "docks/panorama_view.h"
 #include "gui_dialogs.h"
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/hdr_statistic.h"
@@ -641,7 +643,7 @@ bool HDRMainWindow::resetProject() {
     if (m_pExposureSeriesDock) m_pExposureSeriesDock->ResetPresetToIndex(1);
 
     if (m_pExifDock) m_pExifDock->resetSections();
-    if (m_pPanoramaView) m_pPanoramaView->reset();
+    if (m_pPanoramaView) m_pPanoramaView->resetClicked();
     if (m_pCropWindow) m_pCropWindow->Reset(true, false);
     if (m_pCompareDock) m_pCompareDock->Reset();
     if (m_pTimelineDock) m_pTimelineDock->clear();

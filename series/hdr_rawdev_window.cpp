@@ -952,3 +952,13 @@ void HDRRAWDevelopmentWindow::resetToDefaults() {
     saveSettings("rawdev");
     if (g_pHDROperatorDock) g_pHDROperatorDock->SetDeGhostValuesFromRAWDevelopment();
 }
+
+int FindComboBoxIndexByData(QComboBox* comboBox, int value) {
+    if (!comboBox) return -1;
+    for (int i = 0; i < comboBox->count(); ++i) {
+        bool ok = false;
+        const int data = comboBox->itemData(i).toInt(&ok);
+        if (ok && data == value) return i;
+    }
+    return -1;
+}

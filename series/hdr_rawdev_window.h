@@ -181,3 +181,8 @@ private:
 };
 
 extern HDRRAWDevelopmentWindow* g_pRAWDevelopmentWindow;
+
+class QComboBox;
+// The index of the first item whose data converts to an int equal to value; -1 when there is
+// none (or no box).
+int FindComboBoxIndexByData(QComboBox* comboBox, int value);

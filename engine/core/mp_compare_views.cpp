@@ -134,15 +134,52 @@ u32 sampleCompareB(const MP_CompareRecord& r, float u, float v) {
     return topBytes(s[0], s[1], s[2]);
 }
 
+inline u32 pixelAt(const u16* row, int k) {
+    const u16* p = row + (size_t)k * 3;
+    return topBytes(p[0], p[1], p[2]);
+}
+
+// Nearest sampling: every output column reads the same source column in each row and every
+// row the same source row, so both are worked out once per call.
+struct CompareWindowJob {
+    const MP_CompareRecord* record;
+    const int* column;  // per output column: sample offset (pixels) into its image's row, -1 none
+};
+
 void compareWindowBand(TaskFuncParams job) {
     const MP_DisplayJobContext& c = *static_cast<const MP_DisplayJobContext*>(job.context);
-    const MP_CompareRecord& r = *static_cast<const MP_CompareRecord*>(c.extra);
+    const CompareWindowJob& w = *static_cast<const CompareWindowJob*>(c.extra);
+    const MP_CompareRecord& r = *w.record;
     const int vw = (int)r.viewWidth, split = (int)std::min<u32>(r.split, 0x40000000u);
     const bool sideBySide = r.mode == 2 || r.mode == 3;
     const bool aFirst = r.mode == 1 || r.mode == 3;
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const float v = r.top + (float)y * (r.bottom - r.top) / (float)r.viewHeight;
         u32* out = r.dst + (size_t)y * vw;
+        if (w.column) {
+            if (!std::isfinite(v)) {
+                std::fill(out, out + vw, 0u);
+                continue;
+            }
+            const int HA = (int)r.heightA, HB = (int)r.heightB;
+            const int ya = std::clamp(MP_SafeTrunc((float)HA * v), 0, HA - 1);
+            int yb, y1, f;
+            mp_sampler_detail::clampHighPair(std::max((float)HB * v, 0.0f), HB, &yb, &y1, &f);
+            const u16* rowA = r.imageA + (size_t)ya * r.widthA * 3;
+            const u16* rowB = r.imageB + (size_t)yb * r.widthB * 3;
+            const u16* firstRow = aFirst ? rowA : rowB;
+            const u16* secondRow = aFirst ? rowB : rowA;
+            const int end = std::min(std::max(split, 0), vw);
+            for (int x = 0; x < end; ++x) {
+                const int k = w.column[x];
+                out[x] = k < 0 ? 0u : pixelAt(firstRow, k);
+            }
+            for (int x = end; x < vw; ++x) {
+                const int k = w.column[x];
+                out[x] = k < 0 ? 0u : pixelAt(secondRow, k);
+            }
+            continue;
+        }
         for (int x = 0; x < vw; ++x) {
             const bool first = x < split;
             const int px = (sideBySide && !first) ? x - split : x;
@@ -152,6 +189,28 @@ void compareWindowBand(TaskFuncParams job) {
                 continue;
             }
             out[x] = (first == aFirst) ? sampleCompareA(r, u, v) : sampleCompareB(r, u, v);
+        }
+    }
+}
+
+// The source column of each output column for nearest sampling (-1: transparent black).
+void compareWindowColumns(const MP_CompareRecord& r, int* column) {
+    const int vw = (int)r.viewWidth, split = (int)std::min<u32>(r.split, 0x40000000u);
+    const bool sideBySide = r.mode == 2 || r.mode == 3;
+    const bool aFirst = r.mode == 1 || r.mode == 3;
+    const int WA = (int)r.widthA, WB = (int)r.widthB;
+    for (int x = 0; x < vw; ++x) {
+        const bool first = x < split;
+        const int px = (sideBySide && !first) ? x - split : x;
+        const float u = r.left + (float)px * (r.right - r.left) / (float)vw;
+        if ((sideBySide && !(u >= 0.0f && u <= 1.0f)) || !std::isfinite(u)) {
+            column[x] = -1;
+        } else if (first == aFirst) {
+            column[x] = std::clamp(MP_SafeTrunc((float)WA * u), 0, WA - 1);
+        } else {
+            int x0, x1, f;
+            mp_sampler_detail::clampHighPair(std::max((float)WB * u, 0.0f), WB, &x0, &x1, &f);
+            column[x] = x0;
         }
     }
 }
@@ -268,8 +327,16 @@ int MP_UI_RenderSuReView(const MP_CompareRecord* record) {
     const MP_CompareRecord& r = *record;
     if (r.viewWidth < 1 || r.viewHeight < 1 || r.viewWidth > 0x40000000u || r.viewHeight > 0x40000000u) return 0;
     if (r.widthA < 1 || r.heightA < 1 || r.widthB < 1 || r.heightB < 1) return 0;
+    CompareWindowJob w{&r, nullptr};
+    std::unique_ptr<int[]> column;
+    if (r.bilinear != 1) {
+        column.reset(new (std::nothrow) int[r.viewWidth]);
+        if (!column) return MP_OUTOFMEMORY;
+        compareWindowColumns(r, column.get());
+        w.column = column.get();
+    }
     MP_DisplayJobContext c{};
-    c.extra = &r;
+    c.extra = &w;
     MP_RunDisplayBands(compareWindowBand, 0, (int)r.viewHeight, 0, &c);
     return 0;
 }

@@ -45,7 +45,7 @@ struct MP_CompareRecord {
 // Compare window: modes 0 (B | A) and 1 (A | B) show the same place of both images divided at the
 // split column; modes 2 (B | A) and 3 (A | B) show the region twice side by side, transparent
 // black where the position leaves the image horizontally. Returns 0; -2 for a null record,
-// destination or image.
+// destination or image; -1 (destination untouched) when its column table cannot be allocated.
 int MP_UI_RenderSuReView(const MP_CompareRecord* record);
 
 // Empty radar: background colour with the middle column blended half-way to the grid colour

@@ -1,7 +1,5 @@
-// Stand-ins for the image docks and views (EXIF, histogram, information, panorama
-// viewer) until the image-dock subsystem provides them. The
-// information dock shows its HTML text so that the start page
-// can be seen.
+// Stand-ins for the image docks (EXIF, histogram, information) until the image-dock subsystem
+// provides them. The information dock shows its HTML text so that the start page can be seen.
 #pragma once
 
 #include <QDialog>
@@ -82,20 +80,5 @@ private:
     QString m_sHtml;
     bool m_bCentered = false;
     bool m_bConstrained = false;
-};
-
-class HDRPanoramaView : public QDialog {
-    Q_OBJECT
-public:
-    explicit HDRPanoramaView(QWidget* parent = nullptr) : QDialog(parent) {}
-    void reset() { RecordStandInReset("HDRPanoramaView::reset"); }
-};
-
-class CSRCompareWindow : public QDialog {
-    Q_OBJECT
-public:
-    explicit CSRCompareWindow(QWidget* parent = nullptr) : QDialog(parent) {}
-    void Reset() { RecordStandInReset("CSRCompareWindow::Reset"); }
-    void SetUpShortcuts(CShortcutTable*) {}
 };
 

@@ -1641,6 +1641,65 @@ std::map<QString, Draw> Icons() {
     AddLutAreaIcons(icons);
     AddToolIcons(icons);
     AddCropIcons(icons);
+    // The compare window's bar: split and side-by-side arrangements (a grey original, a coloured
+    // result), the radar, the loupe and where the loupe sits; the panorama viewer's inversions.
+    // The original's part of a picture drawn in grey.
+    auto half = [](QPainter& p, QRectF r, bool) {
+        p.save();
+        p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        p.fillRect(r, QColor(0x9a, 0x9a, 0x9a, 200));
+        p.restore();
+    };
+    for (int mode = 0; mode < 4; ++mode) {
+        icons[QString("SRCompare_DisplayType_%1").arg(mode)] = [mode, half](QPainter& p) {
+            const bool resultLeft = mode == 0 || mode == 2;
+            if (mode < 2) {
+                const QRectF whole(4, 10, 40, 28);
+                Photo(p, whole);
+                half(p, QRectF(resultLeft ? 24 : 4, 10, 20, 28), false);
+                p.setPen(Pen(kYellow, 2.5));
+                p.drawLine(QPointF(24, 6), QPointF(24, 42));
+            } else {
+                Photo(p, QRectF(2, 13, 21, 22));
+                Photo(p, QRectF(25, 13, 21, 22));
+                half(p, QRectF(resultLeft ? 25 : 2, 13, 21, 22), false);
+            }
+        };
+    }
+    icons["SRCompare_Radar"] = [](QPainter& p) {
+        Photo(p, QRectF(4, 8, 40, 32));
+        p.setPen(Pen(Qt::white, 2.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(17, 16, 14, 11));
+    };
+    icons["SRCompare_Zoom"] = [magnifier](QPainter& p) {
+        magnifier(p);
+        Text(p, QRectF(8, 8, 24, 24), "x", 16, kInk);
+    };
+    icons["SRCompare_ZoomMode1"] = [](QPainter& p) {
+        p.setPen(Pen(kInk, 3));
+        p.setBrush(QColor(0xc8, 0xe4, 0xf8, 120));
+        p.drawEllipse(QPointF(24, 24), 17, 17);
+        p.setPen(Pen(kOrange, 3));
+        p.drawLine(QPointF(24, 17), QPointF(24, 31));
+        p.drawLine(QPointF(17, 24), QPointF(31, 24));
+    };
+    icons["SRCompare_ZoomMode2"] = [](QPainter& p) {
+        p.setPen(Pen(kInk, 3));
+        p.setBrush(QColor(0xc8, 0xe4, 0xf8, 120));
+        p.drawEllipse(QPointF(30, 30), 14, 14);
+        p.setPen(Pen(kOrange, 3));
+        p.drawLine(QPointF(6, 12), QPointF(18, 12));
+        p.drawLine(QPointF(12, 6), QPointF(12, 18));
+    };
+    icons["MouseInvertVertikal"] = [](QPainter& p) {
+        Arrow(p, QPointF(24, 24), QPointF(24, 6), kInk, 4);
+        Arrow(p, QPointF(24, 24), QPointF(24, 42), kOrange, 4);
+    };
+    icons["MouseInvertHorizontal"] = [](QPainter& p) {
+        Arrow(p, QPointF(24, 24), QPointF(6, 24), kInk, 4);
+        Arrow(p, QPointF(24, 24), QPointF(42, 24), kOrange, 4);
+    };
     return icons;
 }
 

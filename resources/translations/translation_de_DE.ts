@@ -11389,4 +11389,148 @@
         <translation>x</translation>
     </message>
 </context>
+<context>
+    <name>CSuRe_InfoAera</name>
+    <message>
+        <source>Compare Window Original Image FAMILY_LUMORA</source>
+        <translation>Originalbild</translation>
+    </message>
+    <message>
+        <source>Compare Window Processed Image FAMILY_LUMORA</source>
+        <translation>Bearbeitetes Bild</translation>
+    </message>
+</context>
+<context>
+    <name>CSuRe_PageControls</name>
+    <message>
+        <source>Compare Window Discard</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>tooltip Compare Window Discard</source>
+        <translation>Verwirft das Ergebnis.</translation>
+    </message>
+    <message>
+        <source>Compare Window Accept</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>tooltip Compare Window Accept</source>
+        <translation>Schließt das Vergleichsfenster.</translation>
+    </message>
+</context>
+<context>
+    <name>CSuRe_TopControls</name>
+    <message>
+        <source>Zoom Strength 0</source>
+        <translation>2-fach</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 1</source>
+        <translation>3-fach</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 2</source>
+        <translation>4-fach</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 3</source>
+        <translation>5-fach</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 4</source>
+        <translation>6-fach</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 5</source>
+        <translation>7-fach</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 6</source>
+        <translation>8-fach</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 7</source>
+        <translation>9-fach</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 8</source>
+        <translation>10-fach</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Display Mode1</source>
+        <translation>Geteilte Ansicht: links Original, rechts bearbeitet.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Display Mode0</source>
+        <translation>Geteilte Ansicht: links bearbeitet, rechts Original.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Display Mode3</source>
+        <translation>Nebeneinander: links Original, rechts bearbeitet.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Display Mode2</source>
+        <translation>Nebeneinander: links bearbeitet, rechts Original.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Radar</source>
+        <translation>Zeigt die Übersicht des ganzen Bildes mit dem sichtbaren Ausschnitt.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Zoom</source>
+        <translation>Lupe unter dem Mauszeiger ein- oder ausschalten.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Zoom Strength</source>
+        <translation>Vergrößerung der Lupe.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Zoom Mode0</source>
+        <translation>Lupe auf dem Mauszeiger.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Zoom Mode1</source>
+        <translation>Lupe neben dem Mauszeiger.</translation>
+    </message>
+</context>
+<context>
+    <name>HDRPanoramaView</name>
+    <message>
+        <source>Panorama Viewer</source>
+        <translation>Panorama-Betrachter</translation>
+    </message>
+    <message>
+        <source>Panorama Reset</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>tooltip Panoramaview reset</source>
+        <translation>Stellt die Anfangsansicht wieder her: langsame Drehung und Zoom auf 1.</translation>
+    </message>
+    <message>
+        <source>tooltip Panoramaview MouseVertikalInvert</source>
+        <translation>Kehrt die vertikale Mausrichtung um.</translation>
+    </message>
+    <message>
+        <source>tooltip Panoramaview MouseHorizontalInvert</source>
+        <translation>Kehrt die horizontale Mausrichtung um.</translation>
+    </message>
+    <message>
+        <source>Panorama Automatic</source>
+        <translation>Automatik</translation>
+    </message>
+    <message>
+        <source>tooltip Panoramaview automatic</source>
+        <translation>Automatischer Rundflug durch das Panorama.</translation>
+    </message>
+    <message>
+        <source>Panorama Exit</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>tooltip Panoramaview verlassen</source>
+        <translation>Schließt den Panorama-Betrachter.</translation>
+    </message>
+</context>
 </TS>

@@ -11389,4 +11389,148 @@
         <translation>x</translation>
     </message>
 </context>
+<context>
+    <name>CSuRe_InfoAera</name>
+    <message>
+        <source>Compare Window Original Image FAMILY_LUMORA</source>
+        <translation>Original image</translation>
+    </message>
+    <message>
+        <source>Compare Window Processed Image FAMILY_LUMORA</source>
+        <translation>Processed image</translation>
+    </message>
+</context>
+<context>
+    <name>CSuRe_PageControls</name>
+    <message>
+        <source>Compare Window Discard</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>tooltip Compare Window Discard</source>
+        <translation>Discards the result.</translation>
+    </message>
+    <message>
+        <source>Compare Window Accept</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>tooltip Compare Window Accept</source>
+        <translation>Closes the compare window.</translation>
+    </message>
+</context>
+<context>
+    <name>CSuRe_TopControls</name>
+    <message>
+        <source>Zoom Strength 0</source>
+        <translation>2x</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 1</source>
+        <translation>3x</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 2</source>
+        <translation>4x</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 3</source>
+        <translation>5x</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 4</source>
+        <translation>6x</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 5</source>
+        <translation>7x</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 6</source>
+        <translation>8x</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 7</source>
+        <translation>9x</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 8</source>
+        <translation>10x</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Display Mode1</source>
+        <translation>Split view: original left, processed right.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Display Mode0</source>
+        <translation>Split view: processed left, original right.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Display Mode3</source>
+        <translation>Side by side: original left, processed right.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Display Mode2</source>
+        <translation>Side by side: processed left, original right.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Radar</source>
+        <translation>Shows an overview of the whole image with the visible part.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Zoom</source>
+        <translation>Switches the loupe under the pointer on or off.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Zoom Strength</source>
+        <translation>Magnification of the loupe.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Zoom Mode0</source>
+        <translation>Loupe centered on the pointer.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Zoom Mode1</source>
+        <translation>Loupe beside the pointer.</translation>
+    </message>
+</context>
+<context>
+    <name>HDRPanoramaView</name>
+    <message>
+        <source>Panorama Viewer</source>
+        <translation>Panorama Viewer</translation>
+    </message>
+    <message>
+        <source>Panorama Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>tooltip Panoramaview reset</source>
+        <translation>Restores the starting view: a slow turn and zoom 1.</translation>
+    </message>
+    <message>
+        <source>tooltip Panoramaview MouseVertikalInvert</source>
+        <translation>Inverts the vertical mouse direction.</translation>
+    </message>
+    <message>
+        <source>tooltip Panoramaview MouseHorizontalInvert</source>
+        <translation>Inverts the horizontal mouse direction.</translation>
+    </message>
+    <message>
+        <source>Panorama Automatic</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>tooltip Panoramaview automatic</source>
+        <translation>Automatic flight around the panorama.</translation>
+    </message>
+    <message>
+        <source>Panorama Exit</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>tooltip Panoramaview verlassen</source>
+        <translation>Closes the panorama viewer.</translation>
+    </message>
+</context>
 </TS>

@@ -11389,4 +11389,148 @@
         <translation>x</translation>
     </message>
 </context>
+<context>
+    <name>CSuRe_InfoAera</name>
+    <message>
+        <source>Compare Window Original Image FAMILY_LUMORA</source>
+        <translation>Image originale</translation>
+    </message>
+    <message>
+        <source>Compare Window Processed Image FAMILY_LUMORA</source>
+        <translation>Image traitée</translation>
+    </message>
+</context>
+<context>
+    <name>CSuRe_PageControls</name>
+    <message>
+        <source>Compare Window Discard</source>
+        <translation>Rejeter</translation>
+    </message>
+    <message>
+        <source>tooltip Compare Window Discard</source>
+        <translation>Rejette le résultat.</translation>
+    </message>
+    <message>
+        <source>Compare Window Accept</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>tooltip Compare Window Accept</source>
+        <translation>Ferme la fenêtre de comparaison.</translation>
+    </message>
+</context>
+<context>
+    <name>CSuRe_TopControls</name>
+    <message>
+        <source>Zoom Strength 0</source>
+        <translation>x2</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 1</source>
+        <translation>x3</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 2</source>
+        <translation>x4</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 3</source>
+        <translation>x5</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 4</source>
+        <translation>x6</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 5</source>
+        <translation>x7</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 6</source>
+        <translation>x8</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 7</source>
+        <translation>x9</translation>
+    </message>
+    <message>
+        <source>Zoom Strength 8</source>
+        <translation>x10</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Display Mode1</source>
+        <translation>Vue partagée : originale à gauche, traitée à droite.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Display Mode0</source>
+        <translation>Vue partagée : traitée à gauche, originale à droite.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Display Mode3</source>
+        <translation>Côte à côte : originale à gauche, traitée à droite.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Display Mode2</source>
+        <translation>Côte à côte : traitée à gauche, originale à droite.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Radar</source>
+        <translation>Affiche un aperçu de l&apos;image entière avec la partie visible.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Zoom</source>
+        <translation>Active ou désactive la loupe sous le pointeur.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Zoom Strength</source>
+        <translation>Grossissement de la loupe.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Zoom Mode0</source>
+        <translation>Loupe centrée sur le pointeur.</translation>
+    </message>
+    <message>
+        <source>tooltip Super Resolution Compare Window Zoom Mode1</source>
+        <translation>Loupe à côté du pointeur.</translation>
+    </message>
+</context>
+<context>
+    <name>HDRPanoramaView</name>
+    <message>
+        <source>Panorama Viewer</source>
+        <translation>Visionneuse panoramique</translation>
+    </message>
+    <message>
+        <source>Panorama Reset</source>
+        <translation>Réinitialiser</translation>
+    </message>
+    <message>
+        <source>tooltip Panoramaview reset</source>
+        <translation>Rétablit la vue de départ : rotation lente et zoom 1.</translation>
+    </message>
+    <message>
+        <source>tooltip Panoramaview MouseVertikalInvert</source>
+        <translation>Inverse la direction verticale de la souris.</translation>
+    </message>
+    <message>
+        <source>tooltip Panoramaview MouseHorizontalInvert</source>
+        <translation>Inverse la direction horizontale de la souris.</translation>
+    </message>
+    <message>
+        <source>Panorama Automatic</source>
+        <translation>Automatique</translation>
+    </message>
+    <message>
+        <source>tooltip Panoramaview automatic</source>
+        <translation>Survol automatique du panorama.</translation>
+    </message>
+    <message>
+        <source>Panorama Exit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>tooltip Panoramaview verlassen</source>
+        <translation>Ferme la visionneuse panoramique.</translation>
+    </message>
+</context>
 </TS>

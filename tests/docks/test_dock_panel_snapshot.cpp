@@ -15,6 +15,7 @@
 
 #include "core/mp_settings.h"
 #include "docks/hdr_postprocessing_dock.h"
+#include "gui_buttons.h"
 #include "gui_inputs.h"
 #include "gui_services.h"
 #include "hdrslider.h"

@@ -18,6 +18,7 @@
 #include "docks/hdr_lut_area.h"
 #include "docks/hdr_postprocessing_dock.h"
 #include "docks/hdr_postprocessing_dock_state.h"
+#include "gui_buttons.h"
 #include "gui_inputs.h"
 #include "gui_services.h"
 #include "hdrcollapsible.h"

@@ -10,13 +10,19 @@
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QPushButton>
+#include <QTimer>
 #include <QWidgetAction>
 
 #include "gui_buttons.h"
 #include "gui_inputs.h"
 #include "docks/compare_dock.h"
+#include "mainwindow/hdr_statistic.h"
 #include "mainwindow/hdr_statistic_window.h"
 #include "mainwindow/hdr_main_window.h"
+#include "docks/compare_window.h"
+#include "docks/panorama_view.h"
+#include "postprocessing/panels/pp_magnifier_panel.h"
 #include "mainwindow/placeholders/image_dock_placeholders.h"
 #include "mainwindow/placeholders/module_placeholders.h"
 #include "modules/tools/crop_window.h"
@@ -386,4 +392,36 @@ TEST_F(ConstructionTest, PostProcessingRunGetsTheSeriesProtectionMasks) {
             EXPECT_EQ(MP_GetMaskCacheRGB48(), nullptr);
         }
     }
+}
+
+// The panorama command opens the viewer modally (and counts it); the magnifier's compare button
+// reaches the compare window, which stays closed without both images.
+TEST_F(ConstructionTest, PanoramaAndCompareWindowCommands) {
+    ASSERT_TRUE(m_pWindow->panoramaViewAct->isEnabled());
+    bool opened = false;
+    QTimer::singleShot(0, m_pWindow->m_pPanoramaView, [&] {
+        opened = m_pWindow->m_pPanoramaView->isVisible();
+        m_pWindow->m_pPanoramaView->exitButton()->click();
+    });
+    const int before = m_pWindow->m_pHDRStatistic ? m_pWindow->m_pHDRStatistic->Value("m_iPanoramaViewerOpened") : 0;
+    m_pWindow->panoramaViewAct->trigger();
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(m_pWindow->m_pPanoramaView->isVisible());
+    EXPECT_EQ(m_pWindow->m_pPanoramaView->timer(), nullptr);
+    if (m_pWindow->m_pHDRStatistic)
+        EXPECT_EQ(m_pWindow->m_pHDRStatistic->Value("m_iPanoramaViewerOpened"), before + 1);
+
+    auto* magnifier = m_pWindow->m_pPostProcessingDockWidget->findChild<PPMagnifierPanel*>();
+    ASSERT_NE(magnifier, nullptr);
+    ASSERT_TRUE(magnifier->showCompareWindow);
+    ASSERT_TRUE(magnifier->hdrImage);
+    // Without a series there is no image: the window does not open.
+    bool shown = false;
+    QTimer::singleShot(0, m_pWindow->m_pSRCompareWindow, [&] {
+        shown = m_pWindow->m_pSRCompareWindow->isVisible();
+        m_pWindow->m_pSRCompareWindow->close();
+    });
+    magnifier->compareButton()->click();
+    EXPECT_FALSE(shown);
+    QCoreApplication::processEvents();
 }

@@ -22,7 +22,9 @@
 #include "app/project.h"
 #include "core/mp_settings.h"
 #include "hdr/mp_exposure_coding.h"
+#include "docks/compare_window.h"
 #include "docks/hdr_preset_groupbox.h"
+#include "docks/panorama_view.h"
 #include "docks/hdr_presets_dock.h"
 #include "gui_buttons.h"
 #include "mainwindow/hdr_main_window.h"
@@ -492,6 +494,10 @@ TEST_F(ProjectFiles, ResetRunsItsStepsInTheirFixedOrder) {
     m_pWindow->m_pCropWindow->WorkingData().iHelperLines = 2;
     MP_UI_SetDebugOutput(1);
     StandInResetLog().clear();
+    // The panorama viewer and the compare window, moved away from their start state, are reset.
+    m_pWindow->m_pPanoramaView->setViewState(0.7f, 0.4f, 3.0f, 0.0f, 0.0f, 3.0f);
+    m_pWindow->m_pSRCompareWindow->TopControls()->OnDisplayModeChanged(3);
+    m_pWindow->m_pSRCompareWindow->TopControls()->OnRadarEnabled(false);
     std::string log;
     {
         CCoutCapture capture;
@@ -515,10 +521,9 @@ TEST_F(ProjectFiles, ResetRunsItsStepsInTheirFixedOrder) {
     }
     EXPECT_EQ(StandInResetLog(),
               QStringList({
-                           "HDRExifDockwidget::resetSections", "HDRPanoramaView::reset",
+                           "HDRExifDockwidget::resetSections",
                            "CStencilPainter::Reset", "CSequencePlayer::Reset",
-                           "CSelectivePainter::Clear", "CColorModule::Clear", "CRawModule::Clear",
-                           "CSRCompareWindow::Reset"}));
+                           "CSelectivePainter::Clear", "CColorModule::Clear", "CRawModule::Clear"}));
     EXPECT_EQ(m_pWindow->m_pExposureSeries, nullptr);
     EXPECT_TRUE(m_pWindow->m_pCropWindow->WorkingData().strText.isEmpty());
     EXPECT_EQ(m_pWindow->m_pCropWindow->WorkingData().iHelperLines, 0);
@@ -531,6 +536,10 @@ TEST_F(ProjectFiles, ResetRunsItsStepsInTheirFixedOrder) {
     // The timeline (no stand-in any more) is emptied by the reset.
     EXPECT_EQ(m_pWindow->m_pTimelineDock->entryCount(), 0);
     EXPECT_EQ(m_pWindow->m_pTimelineDock->m_iLastIndex, -1);
+    EXPECT_FLOAT_EQ(m_pWindow->m_pPanoramaView->yaw(), -1.57f);
+    EXPECT_FLOAT_EQ(m_pWindow->m_pPanoramaView->zoom(), 1.3f);
+    EXPECT_EQ(m_pWindow->m_pSRCompareWindow->TopControls()->DisplayMode(), 1);
+    EXPECT_TRUE(m_pWindow->m_pSRCompareWindow->TopControls()->RadarEnabled());
     EXPECT_FALSE(m_pWindow->saveProjectAsAct->isEnabled());
     EXPECT_FALSE(m_pWindow->getUndoAct->isEnabled());
     EXPECT_FALSE(m_pWindow->m_pInfoDockWidgetStart->isHidden());
