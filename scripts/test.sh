@@ -145,10 +145,12 @@ phase "sanitizer tests" gtest_shards build-sanitize engine_tests series_tests
 # The OpenCL device tests (every test with OpenCL in its name) are left out here: their device
 # work runs inside the OpenCL runtime, which is built without the sanitizer, so it shows no race,
 # while the CPU drivers they compare with run here in their own tests. They run in the two phases
-# above.
+# above. So are the series cases on one engine thread with one job at a time (*/T1Serial): the
+# same work as their parallel twin on a single thread, which shows the race checker nothing, at
+# some three minutes each under it (the parallel cases run here, both in the phases above).
 tsan_tests() {
   export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp"
-  export GTEST_FILTER='-*OpenCL*'
+  export GTEST_FILTER='-*OpenCL*:*/T1Serial'
   gtest_shards build-tsan engine_tests series_tests
 }
 phase "tsan build" configure_and_build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \

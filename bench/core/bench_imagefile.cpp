@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "core/mp_imagefile.h"
+#include "lumora_build_paths.h"
 
 namespace {
 

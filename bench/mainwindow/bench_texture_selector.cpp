@@ -24,6 +24,7 @@
 #include "mainwindow/texture_library.h"
 #include "modules/auxiliary/texture_selector.h"
 #include "mp_engine.h"
+#include "lumora_build_paths.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ struct SelectorEnvironment {
         MP_Init("", threads, 1920, 1080);
         window = std::make_unique<HDRMainWindow>(true, QString(), QStringLiteral("bench"));
         MP_UI_SetDebugOutput(0);
-        QDir::setCurrent(QFileInfo(QStringLiteral(LUMORA_TEXTURE_DIR)).absolutePath());
+        QDir::setCurrent(QFileInfo(QString(LUMORA_TEXTURE_DIR)).absolutePath());
         TagTextureSliderSlots();
         window->loadSystemTextures();
         selector = window->findChild<CTextureSelector*>(QStringLiteral("texture_selector_window"));

@@ -15,6 +15,7 @@
 #include "mainwindow/system_texture_list.h"
 #include "mainwindow/texture_library.h"
 #include "mp_engine.h"
+#include "lumora_build_paths.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ struct Environment {
         MP_Init("", 8, 1920, 1080);
         window = std::make_unique<HDRMainWindow>(true, QString(), QStringLiteral("bench"));
         MP_UI_SetDebugOutput(0);
-        QDir::setCurrent(QFileInfo(QStringLiteral(LUMORA_TEXTURE_DIR)).absolutePath());
+        QDir::setCurrent(QFileInfo(QString(LUMORA_TEXTURE_DIR)).absolutePath());
         TagTextureSliderSlots();
     }
     QTemporaryDir home;
@@ -52,7 +53,7 @@ BENCHMARK(BM_LoadSystemTextures)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Baseline: decoding every always-loaded file once, nothing else.
 void BM_DecodeAlwaysFilesWithFreeImage(benchmark::State& state) {
     Env();
-    const QString folder = QStringLiteral(LUMORA_TEXTURE_DIR) + "/";
+    const QString folder = QString(LUMORA_TEXTURE_DIR) + "/";
     for (auto _ : state) {
         for (const SystemTextures::SRow& row : SystemTextures::kRows) {
             if (row.flag != SystemTextures::eAlways) continue;

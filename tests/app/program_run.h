@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <memory>
+#include "lumora_build_paths.h"
 
 class Installation {
 public:

@@ -10,6 +10,7 @@
 
 #include "app/app_state.h"
 #include "app_test_env.h"
+#include "lumora_build_paths.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "app/image_loader.h"
 #include "core/mp_imagefile.h"
 #include "hostile_corpus.h"
+#include "lumora_build_paths.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "app/hdr_application.h"
 #include "app/instance_arguments.h"
 #include "program_run.h"
+#include "lumora_build_paths.h"
 
 namespace {
 

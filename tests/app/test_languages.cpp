@@ -12,6 +12,7 @@
 #include "virtual_display.h"
 #include "app_test_env.h"
 #include "program_run.h"
+#include "lumora_build_paths.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 
 #include "app_test_env.h"
 #include "program_run.h"
+#include "lumora_build_paths.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include "lumora_build_paths.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "lumora_build_paths.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 // Allocation failures come back as null so that out-of-memory paths can be tested.
 extern "C" const char* __asan_default_options() { return "detect_leaks=1:allocator_may_return_null=1"; }

@@ -16,6 +16,7 @@
 
 #include "docks/compare_dock.h"
 #include "gui_buttons.h"
+#include "lumora_build_paths.h"
 
 namespace {
 

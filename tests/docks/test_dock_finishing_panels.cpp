@@ -33,6 +33,7 @@
 #include "postprocessing/panels/pp_structure_panel.h"
 #include "postprocessing/panels/pp_virtualdetail_panel.h"
 #include "postprocessing/pp_postprocessing.h"
+#include "lumora_build_paths.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ struct PlugFixture {
         GUI::SetSettingsProvider(&settings);
         // The shipped film types, as the program finds them in its settings folder.
         HDRPostProcessingDockWidget::filmTypeFile() =
-            QStringLiteral(LUMORA_TEST_OUTPUT_DIR "/../settings/filmtypes_lumora.xml");
+            QString(LUMORA_TEST_OUTPUT_DIR) + "/../settings/filmtypes_lumora.xml";
         HDRPostProcessingDockWidget::plugFinishingPanels();
         HDRPostProcessingDockWidget::logSink() = [this](const QString& line) { log.append(line); };
         dock = std::make_unique<HDRPostProcessingDockWidget>(QStringLiteral("Expertenmodus"));

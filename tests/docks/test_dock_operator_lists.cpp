@@ -36,6 +36,7 @@
 #include "postprocessing/panels/pp_stack_commands.h"
 #include "postprocessing/pp_blend_modes.h"
 #include "postprocessing/pp_postprocessing.h"
+#include "lumora_build_paths.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ struct ListsFixture {
         GUI::SetSettingsProvider(&settings);
         if (plugged) {
             HDRPostProcessingDockWidget::filmTypeFile() =
-                QStringLiteral(LUMORA_TEST_OUTPUT_DIR "/../settings/filmtypes_lumora.xml");
+                QString(LUMORA_TEST_OUTPUT_DIR) + "/../settings/filmtypes_lumora.xml";
             HDRPostProcessingDockWidget::plugFinishingPanels();
         }
         HDRPostProcessingDockWidget::logSink() = [this](const QString& line) { log.append(line); };

@@ -32,6 +32,7 @@
 #include "postprocessing/pp_postprocessing.h"
 #include "postprocessing/pp_result_cache.h"
 #include "series/series_options.h"
+#include "lumora_build_paths.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ struct SnapDock {
     SnapDock(const QString& trendFile, bool plugged) {
         if (plugged) {
             HDRPostProcessingDockWidget::filmTypeFile() =
-                QStringLiteral(LUMORA_TEST_OUTPUT_DIR "/../settings/filmtypes_lumora.xml");
+                QString(LUMORA_TEST_OUTPUT_DIR) + "/../settings/filmtypes_lumora.xml";
             HDRPostProcessingDockWidget::plugFinishingPanels();
             HDRPostProcessingDockWidget::setPanelFactory(
                 QStringLiteral("InitializeOptimizerArea"),

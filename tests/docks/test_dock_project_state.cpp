@@ -40,6 +40,7 @@
 #include "postprocessing/pp_hooks.h"
 #include "postprocessing/pp_postprocessing.h"
 #include "services/mp_lut.h"
+#include "lumora_build_paths.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ struct StateDock {
 
     explicit StateDock(const QString& trendFile) {
         HDRPostProcessingDockWidget::filmTypeFile() =
-            QStringLiteral(LUMORA_TEST_OUTPUT_DIR "/../settings/filmtypes_lumora.xml");
+            QString(LUMORA_TEST_OUTPUT_DIR) + "/../settings/filmtypes_lumora.xml";
         HDRPostProcessingDockWidget::plugFinishingPanels();
         HDRPostProcessingDockWidget::setPanelFactory(
             QStringLiteral("InitializeOptimizerArea"),

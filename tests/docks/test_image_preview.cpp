@@ -20,6 +20,7 @@
 #include "docks/picker_globals.h"
 #include "gui_buttons.h"
 #include "hdrslider.h"
+#include "lumora_build_paths.h"
 
 namespace {
 

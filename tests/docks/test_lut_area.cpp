@@ -22,6 +22,7 @@
 #include "postprocessing/panels/pp_panel_host.h"
 #include "postprocessing/pp_postprocessing.h"
 #include "services/mp_lut.h"
+#include "lumora_build_paths.h"
 
 namespace {
 

@@ -34,6 +34,7 @@
 #include "postprocessing/pp_postprocessing.h"
 #include "series/exposure.h"
 #include "mp_engine.h"
+#include "lumora_build_paths.h"
 
 namespace {
 
@@ -676,7 +677,7 @@ TEST_F(PresetsDockTest, PendingScrollPositionsTakeEffectOnceAtTheNextInvalidate)
 
 TEST_F(PresetsDockTest, ScreenshotWithRenderedTiles) {
     // The shipped system presets over a landscape, rendered by the engine's own kernels.
-    m_Sources.systemFolder = QStringLiteral(LUMORA_PROGRAM_FILES "/settings/");
+    m_Sources.systemFolder = QString(LUMORA_PROGRAM_FILES) + "/settings/";
     WritePresetFile(m_User + "lumorapp_vu_000001.ini", PresetText("user", "Mein Look", "hell"));
     Build();
     ASSERT_GE(m_pDock->presetGroupBoxCount(), 10);

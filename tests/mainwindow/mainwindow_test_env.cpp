@@ -14,6 +14,7 @@
 #include "docks/hdr_presets_dock.h"
 #include "mainwindow/hdr_main_window.h"
 #include "mp_engine.h"
+#include "lumora_build_paths.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ QByteArray ReadFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QString ProgramFolder() { return QStringLiteral(LUMORA_PROGRAM_FILES); }
+QString ProgramFolder() { return QString(LUMORA_PROGRAM_FILES); }
 
 CCoutCapture::CCoutCapture() : m_pSaved(std::cout.rdbuf(m_Stream.rdbuf())) {}
 

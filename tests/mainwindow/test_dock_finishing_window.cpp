@@ -18,12 +18,13 @@
 #include "postprocessing/panels/pp_filmtype_panel.h"
 #include "postprocessing/panels/pp_grain_panel.h"
 #include "postprocessing/pp_postprocessing.h"
+#include "lumora_build_paths.h"
 
 using namespace MainWindowTest;
 
 TEST(DockFinishingWindow, FinishModeWithFilmTypeGrainAndColourTones) {
     ClearSettingsFolder();
-    HDRPostProcessingDockWidget::filmTypeFile() = QStringLiteral(LUMORA_TEST_OUTPUT_DIR "/../settings/filmtypes_lumora.xml");
+    HDRPostProcessingDockWidget::filmTypeFile() = QString(LUMORA_TEST_OUTPUT_DIR) + "/../settings/filmtypes_lumora.xml";
     CPostProcessing pp;
     auto window = NewMainWindow();
     HDRPostProcessingDockWidget::filmTypeFile().clear();
@@ -56,7 +57,7 @@ TEST(DockFinishingWindow, FinishModeWithFilmTypeGrainAndColourTones) {
     EXPECT_TRUE(tones->hueSlider()->isVisible());
     if (auto* scroll = dock->findChild<QScrollArea*>()) scroll->ensureWidgetVisible(film, 0, 0);
     QTest::qWait(100);
-    const QString out = qEnvironmentVariable("LUMORA_TEST_OUTPUT", QStringLiteral(LUMORA_TEST_OUTPUT_DIR));
+    const QString out = qEnvironmentVariable("LUMORA_TEST_OUTPUT", QString(LUMORA_TEST_OUTPUT_DIR));
     QDir().mkpath(out);
     const QImage shot = window->grab().toImage();
     ASSERT_FALSE(shot.isNull());

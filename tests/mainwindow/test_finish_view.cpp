@@ -47,6 +47,7 @@
 #include "series/exposure_series.h"
 #include "gui/gui_spinbox.h"
 #include "mainwindow/options/hdr_options_window.h"
+#include "lumora_build_paths.h"
 
 using namespace MainWindowTest;
 
@@ -198,7 +199,7 @@ void RunFinishViewOnX() {
     QTemporaryDir folder;
     const QString path = folder.filePath("evening lake.png");
     ASSERT_TRUE(FinishViewPhotograph(3000, 2000).save(path));
-    HDRPostProcessingDockWidget::filmTypeFile() = QStringLiteral(LUMORA_TEST_OUTPUT_DIR "/../settings/filmtypes_lumora.xml");
+    HDRPostProcessingDockWidget::filmTypeFile() = QString(LUMORA_TEST_OUTPUT_DIR) + "/../settings/filmtypes_lumora.xml";
     auto window = NewMainWindow();
     HDRPostProcessingDockWidget::filmTypeFile().clear();
     // The options' 2 MP preview.
@@ -307,7 +308,7 @@ void RunFinishViewOnX() {
     ASSERT_NE(screen, nullptr);
     const QImage shot = screen->grabWindow(0).toImage();
     ASSERT_FALSE(shot.isNull());
-    const QString out = qEnvironmentVariable("LUMORA_TEST_OUTPUT", QStringLiteral(LUMORA_TEST_OUTPUT_DIR));
+    const QString out = qEnvironmentVariable("LUMORA_TEST_OUTPUT", QString(LUMORA_TEST_OUTPUT_DIR));
     QDir().mkpath(out);
     EXPECT_TRUE(shot.save(out + "/finish_view_xcb.png"));
     QFile timing(out + "/finish_view_xcb_timing.log");
@@ -338,7 +339,7 @@ TEST(FinishView, OnAVirtualXServer) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("LUMORA_TEST_OUTPUT"),
-                       qEnvironmentVariable("LUMORA_TEST_OUTPUT", QStringLiteral(LUMORA_TEST_OUTPUT_DIR)));
+                       qEnvironmentVariable("LUMORA_TEST_OUTPUT", QString(LUMORA_TEST_OUTPUT_DIR)));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1920x1800x24 -nolisten tcp"),
@@ -362,7 +363,7 @@ TEST(FinishView, OnAVirtualXServer) {
 
 TEST(FinishView, EveryIconButtonOfTheDockShowsAnIcon) {
     ClearSettingsFolder();
-    HDRPostProcessingDockWidget::filmTypeFile() = QStringLiteral(LUMORA_TEST_OUTPUT_DIR "/../settings/filmtypes_lumora.xml");
+    HDRPostProcessingDockWidget::filmTypeFile() = QString(LUMORA_TEST_OUTPUT_DIR) + "/../settings/filmtypes_lumora.xml";
     auto window = NewMainWindow();
     HDRPostProcessingDockWidget::filmTypeFile().clear();
     int iconOnly = 0;

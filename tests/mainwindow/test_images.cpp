@@ -28,6 +28,7 @@
 #include "core/mp_imagefile.h"
 #include "hostile_corpus.h"
 #include "mp_engine.h"
+#include "lumora_build_paths.h"
 
 using namespace MainWindowTest;
 

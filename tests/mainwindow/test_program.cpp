@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "mainwindow_test_env.h"
+#include "lumora_build_paths.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "mainwindow_test_env.h"
 #include "modules/auxiliary/texture_selector.h"
 #include "mp_engine.h"
+#include "lumora_build_paths.h"
 
 using namespace MainWindowTest;
 
@@ -129,7 +130,7 @@ TEST_F(TextureSelectorWindowTest, MissingDamagedAndShortFilesAreOfferedEmptySlot
 
 TEST_F(TextureSelectorWindowTest, OpeningWithTheWholeSystemLibraryIsTimed) {
     {
-        SelWindowFolder here(QFileInfo(QStringLiteral(LUMORA_TEXTURE_DIR)).absolutePath());
+        SelWindowFolder here(QFileInfo(QString(LUMORA_TEXTURE_DIR)).absolutePath());
         TagTextureSliderSlots();
         m_pWindow->loadSystemTextures();
     }

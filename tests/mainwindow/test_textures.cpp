@@ -25,6 +25,7 @@
 #include "mainwindow/texture_library.h"
 #include "mainwindow_test_env.h"
 #include "mp_engine.h"
+#include "lumora_build_paths.h"
 
 using namespace MainWindowTest;
 namespace ST = SystemTextures;
@@ -343,7 +344,7 @@ class SystemTexturesTest : public TexturesTest {
 protected:
     // Loads the list with the drawn texture set as the program's textures.
     void LoadLibrary(CLogCapture* log = nullptr) {
-        CCurrentFolder here(QFileInfo(QStringLiteral(LUMORA_TEXTURE_DIR)).absolutePath());
+        CCurrentFolder here(QFileInfo(QString(LUMORA_TEXTURE_DIR)).absolutePath());
         TagTextureSliderSlots();
         (void)log;
         m_pWindow->loadSystemTextures();
@@ -366,7 +367,7 @@ protected:
     // The sum of the green samples of a file of the drawn set, and of an 8-bit slot: equal
     // when the slot holds that file.
     static qint64 FileGreenSum(const QString& base) {
-        QString path = QStringLiteral(LUMORA_TEXTURE_DIR) + "/" + base + ".tif";
+        QString path = QString(LUMORA_TEXTURE_DIR) + "/" + base + ".tif";
         if (!QFileInfo::exists(path)) path.replace(".tif", ".jpg");
         FIBITMAP* b = FreeImage_Load(FreeImage_GetFileType(path.toUtf8().constData()), path.toUtf8().constData());
         EXPECT_NE(b, nullptr) << path.toStdString();
@@ -456,7 +457,7 @@ TEST_F(SystemTexturesTest, AddonRowsFollowTheAcceptedAddonsFlags) {
 TEST_F(SystemTexturesTest, TheLibraryLoadsOnceAfterTheFirstImageIsShown) {
     EXPECT_FALSE(m_pWindow->m_bSystemTexturesLoaded);
     {
-        CCurrentFolder here(QFileInfo(QStringLiteral(LUMORA_TEXTURE_DIR)).absolutePath());
+        CCurrentFolder here(QFileInfo(QString(LUMORA_TEXTURE_DIR)).absolutePath());
         TagTextureSliderSlots();
         m_pWindow->showWorkspaceAfterLoad(false, false);
     }
@@ -540,7 +541,7 @@ TEST(DrawnTextures, TheGeneratorGivesTheSameBytesOnEveryRun) {
                                   "lum_Staub05", "li_lierr07"};
     for (QTemporaryDir* dir : {&a, &b}) {
         QProcess generator;
-        generator.start(QStringLiteral(LUMORA_TEXTURE_GENERATOR), QStringList{dir->path()} + prefixes);
+        generator.start(QString(LUMORA_TEXTURE_GENERATOR), QStringList{dir->path()} + prefixes);
         ASSERT_TRUE(generator.waitForFinished(120000));
         ASSERT_EQ(generator.exitCode(), 0) << generator.readAllStandardError().toStdString();
     }
@@ -552,13 +553,13 @@ TEST(DrawnTextures, TheGeneratorGivesTheSameBytesOnEveryRun) {
         EXPECT_FALSE(first.isEmpty()) << name.toStdString();
         EXPECT_EQ(first, ReadFile(b.filePath(name))) << name.toStdString();
         // The build's own set was drawn by the same program from the same sources.
-        EXPECT_EQ(first, ReadFile(QStringLiteral(LUMORA_TEXTURE_DIR) + "/" + name)) << name.toStdString();
+        EXPECT_EQ(first, ReadFile(QString(LUMORA_TEXTURE_DIR) + "/" + name)) << name.toStdString();
     }
 }
 
 // Each family looks like what its filters read from it.
 TEST(DrawnTextures, EachFamilyHoldsWhatItsFiltersExpect) {
-    const QString dir = QStringLiteral(LUMORA_TEXTURE_DIR);
+    const QString dir = QString(LUMORA_TEXTURE_DIR);
     for (const ST::SRow& row : ST::kRows) {
         const std::string family = ST::Family(row);
         for (int i = 0; i < row.count; ++i) {
@@ -616,7 +617,7 @@ TEST(DrawnTextures, EachFamilyHoldsWhatItsFiltersExpect) {
 
 // One picture per family, side by side with its name, for the eye.
 TEST(DrawnTextures, ContactSheetOfOnePicturePerFamily) {
-    const QString dir = QStringLiteral(LUMORA_TEXTURE_DIR);
+    const QString dir = QString(LUMORA_TEXTURE_DIR);
     std::vector<std::pair<std::string, QString>> families;
     std::set<std::string> seen;
     for (const ST::SRow& row : ST::kRows) {
@@ -640,7 +641,7 @@ TEST(DrawnTextures, ContactSheetOfOnePicturePerFamily) {
     }
     painter.end();
     EXPECT_GE(families.size(), 40u);
-    EXPECT_TRUE(sheet.save(QStringLiteral(LUMORA_TEST_OUTPUT_DIR) + "/texture_families.png"));
+    EXPECT_TRUE(sheet.save(QString(LUMORA_TEST_OUTPUT_DIR) + "/texture_families.png"));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "mainwindow/hdr_statistic.h"
 #include "mainwindow/hdr_statistic_window.h"
 #include "mainwindow_test_env.h"
+#include "lumora_build_paths.h"
 
 using namespace MainWindowTest;
 

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tonemap_fixture.h"
 
@@ -29,13 +31,38 @@ Params sceneParams(const char* kernel) {
     return p;
 }
 
-Image run(const MP_ToneMappingKernel& k, const Image& src, int threads) {
+struct SceneRun {
+    Image out;
+    int result;
+};
+
+SceneRun runKernel(const MP_ToneMappingKernel& k, const Image& src, int threads) {
     MP_Init("", threads, 1920, 1080);
     MP_UI_SetDebugOutput(0);
     Params p = sceneParams(k.name);
     Image dst(src.size(), 0);
-    EXPECT_EQ(k.driver(kW, kH, const_cast<u16*>(src.data()), dst.data(), 6, 6, &p), MP_SUCCESS);
-    return dst;
+    const int result = k.driver(kW, kH, const_cast<u16*>(src.data()), dst.data(), 6, 6, &p);
+    return {std::move(dst), result};
+}
+
+Image run(const MP_ToneMappingKernel& k, const Image& src, int threads) {
+    SceneRun r = runKernel(k, src, threads);
+    EXPECT_EQ(r.result, MP_SUCCESS);
+    return std::move(r.out);
+}
+
+// Every kernel's eight-thread output of the scene, computed once for the tests below, which each
+// needed it (under the thread sanitizer the runs are most of their cost); each test checks the
+// result code again.
+const Image& eightThreads(int kernel) {
+    static const std::vector<SceneRun> runs = [] {
+        const Image src = makeWindowScene(kW, kH);
+        std::vector<SceneRun> r;
+        for (int i = 0; i < MP_ToneMappingKernelCount; ++i) r.push_back(runKernel(MP_ToneMappingKernels[i], src, 8));
+        return r;
+    }();
+    EXPECT_EQ(runs[kernel].result, MP_SUCCESS);
+    return runs[kernel].out;
 }
 
 TEST(ToneMappingScene, EveryKernelCompressesTheWindowScene) {
@@ -48,7 +75,7 @@ TEST(ToneMappingScene, EveryKernelCompressesTheWindowScene) {
     for (int i = 0; i < MP_ToneMappingKernelCount; ++i) {
         const MP_ToneMappingKernel& k = MP_ToneMappingKernels[i];
         SCOPED_TRACE(k.name);
-        const Image out = run(k, src, 8);
+        const Image& out = eightThreads(i);
         const double room = meanLum(out, kW, a.rx0, a.ry0, a.rx1, a.ry1);
         const double sky = meanLum(out, kW, a.wx0, a.wy0, a.wx1, a.wy1);
         EXPECT_GT(room, roomIn * 1.3) << "the room is lifted";
@@ -65,7 +92,7 @@ TEST(ToneMappingScene, OneThreadEqualsEightThreads) {
         const MP_ToneMappingKernel& k = MP_ToneMappingKernels[i];
         SCOPED_TRACE(k.name);
         const Image one = run(k, src, 1);
-        const Image eight = run(k, src, 8);
+        const Image& eight = eightThreads(i);
         const Image three = run(k, src, 3);
         EXPECT_TRUE(one == eight);
         EXPECT_TRUE(one == three);
@@ -78,7 +105,9 @@ TEST(ToneMappingScene, InPlaceEqualsTwoImages) {
     for (int i = 0; i < MP_ToneMappingKernelCount; ++i) {
         const MP_ToneMappingKernel& k = MP_ToneMappingKernels[i];
         SCOPED_TRACE(k.name);
-        const Image two = run(k, src, 8);
+        const Image& two = eightThreads(i);
+        MP_Init("", 8, 1920, 1080);
+        MP_UI_SetDebugOutput(0);
         Image img = src;
         Params p = sceneParams(k.name);
         ASSERT_EQ(k.driver(kW, kH, img.data(), img.data(), 6, 6, &p), MP_SUCCESS);

@@ -13,6 +13,7 @@
 #include "app/shortcut_table.h"
 #include "browser_test_script.h"
 #include "modules/auxiliary/hdr_algorithm_browser.h"
+#include "lumora_build_paths.h"
 
 namespace {
 
@@ -489,6 +490,6 @@ TEST(AlgorithmBrowser, PictureOfTheWindowWithItsVariants) {
     const QImage shot = b.grab().toImage();
     b.exitClicked();
     EXPECT_GE(shot.width(), b.viewSize().width());
-    const QString path = QStringLiteral(LUMORA_TEST_OUTPUT_DIR "/algorithm_browser.png");
+    const QString path = QString(LUMORA_TEST_OUTPUT_DIR) + "/algorithm_browser.png";
     EXPECT_TRUE(shot.save(path));
 }

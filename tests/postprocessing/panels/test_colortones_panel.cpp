@@ -10,6 +10,7 @@
 #include "gui_inputs.h"
 #include "hdrslider.h"
 #include "postprocessing/panels/pp_colortones_panel.h"
+#include "lumora_build_paths.h"
 
 namespace {
 
@@ -208,6 +209,6 @@ TEST_F(ColorTonesPanelTest, Picture) {
     QTest::qWait(30);
     const QImage shot = panel->grab().toImage();
     ASSERT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(QStringLiteral(LUMORA_TEST_OUTPUT_DIR) + "/colortones_panel.png"));
+    EXPECT_TRUE(shot.save(QString(LUMORA_TEST_OUTPUT_DIR) + "/colortones_panel.png"));
     EXPECT_EQ(shot.width(), 314);
 }

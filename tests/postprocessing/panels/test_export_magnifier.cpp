@@ -19,6 +19,7 @@
 #include "mp_engine.h"
 #include "postprocessing/panels/pp_export_area.h"
 #include "postprocessing/panels/pp_magnifier_panel.h"
+#include "lumora_build_paths.h"
 
 namespace {
 
@@ -405,12 +406,12 @@ TEST(MagnifierPicture, PhotographConstructionAndRenderTime) {
     QTest::qWait(20);
     QImage shot = panel.grab().toImage();
     ASSERT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(QStringLiteral(LUMORA_TEST_OUTPUT_DIR "/magnifier_panel_mode0.png")));
+    EXPECT_TRUE(shot.save(QString(LUMORA_TEST_OUTPUT_DIR) + "/magnifier_panel_mode0.png"));
     EXPECT_EQ(shot.width(), 314);
     QTest::mouseClick(panel.radarLabel(), Qt::LeftButton);
     QTest::qWait(20);
     shot = panel.grab().toImage();
-    EXPECT_TRUE(shot.save(QStringLiteral(LUMORA_TEST_OUTPUT_DIR "/magnifier_panel_mode1.png")));
+    EXPECT_TRUE(shot.save(QString(LUMORA_TEST_OUTPUT_DIR) + "/magnifier_panel_mode1.png"));
     // The label shows the photograph: many distinct colours, not the empty radar.
     const QImage label = radarPicture(panel);
     std::vector<bool> seen(1 << 12);
@@ -427,5 +428,5 @@ TEST(MagnifierPicture, PhotographConstructionAndRenderTime) {
     area.setExportButtons("Lightroom", "FILTER");
     area.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
-    EXPECT_TRUE(area.grab().toImage().save(QStringLiteral(LUMORA_TEST_OUTPUT_DIR "/export_area.png")));
+    EXPECT_TRUE(area.grab().toImage().save(QString(LUMORA_TEST_OUTPUT_DIR) + "/export_area.png"));
 }

@@ -14,6 +14,7 @@
 #include "hdrslider.h"
 #include "mp_engine.h"
 #include "postprocessing/panels/pp_filmtype_panel.h"
+#include "lumora_build_paths.h"
 
 namespace {
 
@@ -169,7 +170,7 @@ TEST(FilmTypeList, ShippedListBesideTheProgram) {
     // Read from the program's settings folder, not the working folder; the build puts the shipped
     // list into the settings folder beside its programs.
     EXPECT_EQ(PPFilmTypeFilePath(), QCoreApplication::applicationDirPath() + "/settings/filmtypes_lumora.xml");
-    const QString shipped = QStringLiteral(LUMORA_TEST_OUTPUT_DIR "/../settings/filmtypes_lumora.xml");
+    const QString shipped = QString(LUMORA_TEST_OUTPUT_DIR) + "/../settings/filmtypes_lumora.xml";
     const PPFilmTypeList list = PPReadFilmTypes(shipped);
     ASSERT_TRUE(list.ok) << qPrintable(list.log.join('\n'));
     ASSERT_GE(list.records.size(), 20u);
@@ -374,6 +375,6 @@ TEST_F(FilmTypePanelTest, Picture) {
     QTest::qWait(30);
     const QImage shot = panel->grab().toImage();
     ASSERT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(QStringLiteral(LUMORA_TEST_OUTPUT_DIR) + "/filmtype_panel.png"));
+    EXPECT_TRUE(shot.save(QString(LUMORA_TEST_OUTPUT_DIR) + "/filmtype_panel.png"));
     EXPECT_EQ(shot.width(), 314);
 }

@@ -23,6 +23,7 @@
 #include "postprocessing/panels/pp_stack_commands.h"
 #include "postprocessing/pp_catalogue.h"
 #include "postprocessing/pp_hooks.h"
+#include "lumora_build_paths.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ bool savePanelPicture(QWidget* widget, const char* name) {
     if (!QTest::qWaitForWindowExposed(widget)) return false;
     QTest::qWait(30);
     const QImage shot = widget->grab().toImage();
-    return !shot.isNull() && shot.save(QStringLiteral(LUMORA_TEST_OUTPUT_DIR "/") + name);
+    return !shot.isNull() && shot.save(QString(LUMORA_TEST_OUTPUT_DIR) + "/" + name);
 }
 
 }  // namespace

@@ -14,11 +14,12 @@
 #include "postprocessing/panels/pp_filmtype_panel.h"
 #include "postprocessing/panels/pp_grain_panel.h"
 #include "postprocessing/panels/pp_virtualdetail_panel.h"
+#include "lumora_build_paths.h"
 
 namespace {
 
 QString shippedFilmTypesForProject() {
-    return QStringLiteral(LUMORA_TEST_OUTPUT_DIR "/../settings/filmtypes_lumora.xml");
+    return QString(LUMORA_TEST_OUTPUT_DIR) + "/../settings/filmtypes_lumora.xml";
 }
 
 }  // namespace

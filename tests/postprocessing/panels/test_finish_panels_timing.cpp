@@ -16,9 +16,10 @@
 #include "postprocessing/panels/pp_filmtype_panel.h"
 #include "postprocessing/panels/pp_grain_panel.h"
 #include "postprocessing/panels/pp_virtualdetail_panel.h"
+#include "lumora_build_paths.h"
 
 TEST(FinishPanels, ConstructionStepsAreTimedAndPictured) {
-    const QString filmTypes = QStringLiteral(LUMORA_TEST_OUTPUT_DIR "/../settings/filmtypes_lumora.xml");
+    const QString filmTypes = QString(LUMORA_TEST_OUTPUT_DIR) + "/../settings/filmtypes_lumora.xml";
     QWidget column;
     auto* layout = new QVBoxLayout(&column);
     PPFilmTypePanel* filmType = nullptr;
@@ -61,7 +62,7 @@ TEST(FinishPanels, ConstructionStepsAreTimedAndPictured) {
     detail = column.findChild<PPVirtualDetailPanel*>();
     ASSERT_TRUE(filmType && colorTones && grain && detail);
     std::printf("%s", log.toLocal8Bit().constData());
-    QFile file(QStringLiteral(LUMORA_TEST_OUTPUT_DIR) + "/finish_panels_timing.log");
+    QFile file(QString(LUMORA_TEST_OUTPUT_DIR) + "/finish_panels_timing.log");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(log.toUtf8());
     file.close();
@@ -75,11 +76,11 @@ TEST(FinishPanels, ConstructionStepsAreTimedAndPictured) {
     QTest::qWait(30);
     const QImage shot = column.grab().toImage();
     ASSERT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(QStringLiteral(LUMORA_TEST_OUTPUT_DIR) + "/finish_panels.png"));
+    EXPECT_TRUE(shot.save(QString(LUMORA_TEST_OUTPUT_DIR) + "/finish_panels.png"));
 }
 
 TEST(FinishPanels, EverySliderTakesHeldKeysAtMostEvery400Ms) {
-    const QString filmTypes = QStringLiteral(LUMORA_TEST_OUTPUT_DIR "/../settings/filmtypes_lumora.xml");
+    const QString filmTypes = QString(LUMORA_TEST_OUTPUT_DIR) + "/../settings/filmtypes_lumora.xml";
     PPFilmTypePanel film(filmTypes, 1920);
     PPColorTonesPanel tones(1920);
     PPGrainPanel grain(1920);

@@ -11,6 +11,7 @@
 #include "hdrslider.h"
 #include "mp_engine.h"
 #include "postprocessing/panels/pp_grain_panel.h"
+#include "lumora_build_paths.h"
 
 namespace {
 
@@ -239,6 +240,6 @@ TEST_F(GrainPanelTest, Picture) {
     QTest::qWait(30);
     const QImage shot = panel->grab().toImage();
     ASSERT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(QStringLiteral(LUMORA_TEST_OUTPUT_DIR) + "/grain_panel.png"));
+    EXPECT_TRUE(shot.save(QString(LUMORA_TEST_OUTPUT_DIR) + "/grain_panel.png"));
     EXPECT_EQ(shot.width(), 314);
 }

@@ -18,6 +18,7 @@
 #include "postprocessing/panels/pp_light_effect_panel.h"
 #include "postprocessing/panels/pp_structure_panel.h"
 #include "postprocessing/pp_postprocessing.h"
+#include "lumora_build_paths.h"
 
 namespace {
 
@@ -545,7 +546,7 @@ TEST(FinishingPanels, ConstructionTimesAndPictures) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(s.panel));
         const QImage shot = s.panel->grab().toImage();
         ASSERT_FALSE(shot.isNull());
-        EXPECT_TRUE(shot.save(QStringLiteral(LUMORA_TEST_OUTPUT_DIR "/") + s.file));
+        EXPECT_TRUE(shot.save(QString(LUMORA_TEST_OUTPUT_DIR) + "/" + s.file));
         EXPECT_EQ(shot.width(), 314) << s.file;
     }
 }

@@ -14,6 +14,7 @@
 #include "hdrslider.h"
 #include "mp_engine.h"
 #include "postprocessing/panels/pp_optimizer_panel.h"
+#include "lumora_build_paths.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ TEST_F(OptimizerPanel, Picture) {
     QTest::qWait(50);
     const QImage shot = panel->grab().toImage();
     ASSERT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(QStringLiteral(LUMORA_TEST_OUTPUT_DIR) + "/optimizer_panel.png"));
+    EXPECT_TRUE(shot.save(QString(LUMORA_TEST_OUTPUT_DIR) + "/optimizer_panel.png"));
     EXPECT_EQ(shot.width(), 314);
     EXPECT_GT(shot.height(), 300);
 }
