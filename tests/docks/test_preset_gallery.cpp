@@ -193,7 +193,9 @@ TEST_F(PresetGalleryTest, GalleryOfFivePresetsWritesSixImagesAndOpensThePage) {
     EXPECT_TRUE(files.contains("images/Alle/003_user _i_Fett__i_ & co.jpg"));
     for (const QString& f : files) {
         EXPECT_FALSE(f.contains("..")) << f.toStdString();
-        if (f.endsWith(".jpg")) EXPECT_FALSE(QImage(gallery + "/" + f).isNull()) << f.toStdString();
+        if (f.endsWith(".jpg")) {
+            EXPECT_FALSE(QImage(gallery + "/" + f).isNull()) << f.toStdString();
+        }
     }
     // Nothing outside the gallery folder.
     EXPECT_EQ(FilesBelow(m_Out).size(), 7);

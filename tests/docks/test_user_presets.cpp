@@ -41,10 +41,6 @@ QByteArray UserPresetsRead(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QStringList UserPresetsFolderNames(const QString& folder) {
-    return QDir(folder).entryList(QDir::Files, QDir::Name);
-}
-
 class UserPresetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -207,7 +203,9 @@ TEST_F(UserPresetsTest, FailedCopyLeavesNothingAndIsReported) {
         EXPECT_TRUE(UserFiles().isEmpty()) << c.name;
         EXPECT_EQ(m_pDock->presetGroupBoxCount(), tiles) << c.name;
         EXPECT_EQ(m_Messages.size(), 1) << c.name;
-        if (!c.blockScratch) EXPECT_FALSE(QFileInfo::exists(m_User + "temp.ini")) << c.name;
+        if (!c.blockScratch) {
+            EXPECT_FALSE(QFileInfo::exists(m_User + "temp.ini")) << c.name;
+        }
         QDir(m_User + "temp.ini").removeRecursively();
         PPUserPresets::SetFileOps({});
     }
