@@ -148,9 +148,12 @@ QString CImportReport::html() const {
     const QString green = QStringLiteral("<font color=\"#5fbf5f\">");
     const QString red = QStringLiteral("<font color=\"#bf5f5f\">");
     const QString heads[eSectionCount] = {
-        green + Tr("Importierte Presets:"),         red + Tr("Bereits vorhandene Presets:"),
-        red + Tr("Inkompatible Presets:"),          red + Tr("Fehlerhafte Presets:"),
-        red + Tr("Zu Addons gehörende Presets:"),   red + Tr("Nicht kopierte Presets:"),
+        green + Tr(QT_TRANSLATE_NOOP("HDRPresetsDockWidget", "Importierte Presets:")),
+        red + Tr(QT_TRANSLATE_NOOP("HDRPresetsDockWidget", "Bereits vorhandene Presets:")),
+        red + Tr(QT_TRANSLATE_NOOP("HDRPresetsDockWidget", "Inkompatible Presets:")),
+        red + Tr(QT_TRANSLATE_NOOP("HDRPresetsDockWidget", "Fehlerhafte Presets:")),
+        red + Tr(QT_TRANSLATE_NOOP("HDRPresetsDockWidget", "Zu Addons gehörende Presets:")),
+        red + Tr(QT_TRANSLATE_NOOP("HDRPresetsDockWidget", "Nicht kopierte Presets:")),
     };
     QString text;
     bool first = true;
