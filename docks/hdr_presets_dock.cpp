@@ -655,21 +655,18 @@ void HDRPresetsDockWidget::shopButtonClicked() {
 
 void HDRPresetsDockWidget::favouritePresetClicked(HDRPresetGroupBox*) {
     // The favourites button's state and count follow the favourites file; with the favourites
-    // filter on, the tile list follows it too.
+    // filter on, the tile list follows it too, and without any favourite left "Alle" shows.
     EnableFilterButtons();
-    if (isButtonChecked(m_iFavouritesIndex)) setAllVisibleStates();
+    if (m_iFavouritesIndex < 0) return;
+    _QPushButton* favourites = m_apFilterButtons[m_iFavouritesIndex];
+    if (!favourites->isEnabled() && favourites->isChecked()) {
+        m_apFilterButtons[0]->click();
+    } else if (favourites->isEnabled() && favourites->isChecked()) {
+        favourites->setChecked(false);
+        favourites->click();
+    }
 }
 
-// The gallery, the browser, import and export, and the user preset file operations are built
-// with their own windows and file handling; until then these slots do nothing.
-void HDRPresetsDockWidget::galleryButtonClicked() {}
-void HDRPresetsDockWidget::presetBrowserButtonClicked() {}
-void HDRPresetsDockWidget::importButtonClicked() {}
-void HDRPresetsDockWidget::exportButtonClicked() {}
-void HDRPresetsDockWidget::copyPresetClicked(HDRPresetGroupBox*, QString) {}
-void HDRPresetsDockWidget::deletePresetClicked(HDRPresetGroupBox*) {}
-void HDRPresetsDockWidget::movePresetUpClicked(HDRPresetGroupBox*) {}
-void HDRPresetsDockWidget::movePresetDownClicked(HDRPresetGroupBox*) {}
 
 // ---- Project state -------------------------------------------------------------------------
 
@@ -684,18 +681,22 @@ void HDRPresetsDockWidget::SaveProject(QSettings& settings, const QString& proje
         settings.setValue(QStringLiteral("Filter/Button%1").arg(i), m_apFilterButtons[i]->isChecked());
 
     // The copies of the changed presets replace the previous ones; the presets' own files in
-    // the settings folders are never written here.
-    const QDir folder(projectFolder);
-    for (const QString& name : folder.entryList({QStringLiteral("lumorapp_*.ini")}, QDir::Files))
-        QFile::remove(projectFolder + QLatin1Char('/') + name);
+    // the settings folders are never written here. Each copy is written whole (temporary file
+    // and rename) before the stale copies go, so a failed write keeps the copy it would replace.
+    QStringList kept;
     for (HDRPresetGroupBox* tile : m_vPresetGroupBoxes) {
         CPostProcessing* pp = tile->postProcessing();
         if (!pp || !tile->m_pResetButton || !tile->m_pResetButton->isEnabled()) continue;
         const QString own = pp->filePath();
-        pp->setFilePath(projectFolder + own.mid(own.lastIndexOf(QLatin1Char('/'))));
+        const QString name = own.mid(own.lastIndexOf(QLatin1Char('/')) + 1);
+        pp->setFilePath(projectFolder + QLatin1Char('/') + name);
         if (!pp->save(false)) std::cout << "PresetsDock: the changed preset " << own.toStdString() << " was not stored with the project" << std::endl;
         pp->setFilePath(own);
+        kept << name;
     }
+    const QDir folder(projectFolder);
+    for (const QString& name : folder.entryList({QStringLiteral("lumorapp_*.ini")}, QDir::Files))
+        if (!kept.contains(name)) QFile::remove(projectFolder + QLatin1Char('/') + name);
 }
 
 void HDRPresetsDockWidget::LoadProject(QSettings& settings, const QString& projectFolder) {

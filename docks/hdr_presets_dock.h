@@ -50,6 +50,27 @@ struct SPresetFile {
     bool editable = false;
 };
 
+class HDRAlgorithmBrowser;
+
+// What the preset tools (import, export, browser, gallery) ask of the rest of the program: file
+// dialogs, the current and unprocessed images, the image writer, the thumbnail browser and the
+// preview's mode and view. The main window's by default; tests install their own. An empty
+// member keeps the default.
+struct SPresetToolHooks {
+    std::function<QStringList(const QString& caption, const QString& folder, const QString& filter)> getOpenFileNames;
+    std::function<QString(const QString& caption, const QString& proposed, const QString& filter)> getSaveFileName;
+    std::function<QString(const QString& caption, const QString& folder)> getExistingDirectory;
+    std::function<QString()> dialogFolder;
+    std::function<quint16*(int& width, int& height)> currentImage;
+    std::function<quint16*(int& width, int& height)> masterImage;
+    std::function<bool(const QString& file, const quint16* pixels, int width, int height)> writeImage;
+    std::function<HDRAlgorithmBrowser*()> browser;
+    std::function<bool()> previewMode;
+    std::function<void()> togglePreviewMode;
+    std::function<void()> saveViewState;
+    std::function<void()> restoreViewState;
+};
+
 class HDRPresetsDockWidget : public HDRDockWidget, public IProject {
     Q_OBJECT
 public:
@@ -68,6 +89,9 @@ public:
     // Called when no system preset is found: by default the critical message and the end of the
     // process with exit code -1. Tests install their own.
     static void setMissingPresetsHandler(std::function<void()> handler);
+    // The preset tools' services; a default-constructed set restores the main window's.
+    static void setToolHooks(const SPresetToolHooks& hooks);
+    static const SPresetToolHooks& toolHooks();
 
     HDRPresetGroupBox* addPresetGroupBox(const QString& path, bool editable);
     void EnableFilterButtons();
@@ -93,6 +117,11 @@ public:
     void clearPreviews();
     // Every tile's preset read again from its file; the tiles' reset buttons disabled.
     void reloadAllPresets();
+
+    // Import class 0..6 of a preset file (the user preset files' code).
+    int checkPresetFile(const QString& path) const;
+    // Shows a failed file operation of the user presets (title, text) in a message box.
+    void reportPresetFileFailure(const QString& text);
 
     void SaveProject(QSettings& settings, const QString& projectFolder) override;
     void LoadProject(QSettings& settings, const QString& projectFolder) override;
@@ -145,6 +174,9 @@ public slots:
     void deletePresetClicked(HDRPresetGroupBox* pPresetGroupBox);
     void movePresetUpClicked(HDRPresetGroupBox* pPresetGroupBox);
     void movePresetDownClicked(HDRPresetGroupBox* pPresetGroupBox);
+    // User preset files (hdr_presets_dock_user.cpp).
+    QString createNewPresetFilePath();
+    void createNewPresetFromFilePath(QString FilePath);
 
 private slots:
     void createOnePreview();
@@ -159,6 +191,10 @@ private:
     bool isButtonChecked(int index) const;
     // Whether a tile that is not faulty matches filter button `index`.
     bool tileMatchesButton(const HDRPresetGroupBox* tile, int index) const;
+    // The common end of a copy, an added file and an import: the tile, the filter, the apply.
+    void showNewUserPreset(const QString& path);
+    // Exchanges the tile at `index` with the user preset tile at `other`, files included.
+    void exchangeUserPresets(int index, int other);
     // setAllVisibleStates places the tiles from its second call on.
     bool m_bFirstFilterDone = false;
 };

@@ -7633,6 +7633,142 @@
         <source>HDRPresetsDockWidget PresetImportExport</source>
         <translation>Import und Export tauschen Voreinstellungen als Dateien aus.</translation>
     </message>
+    <message>
+        <source>Voreinstellungen</source>
+        <translation>Voreinstellungen</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <source>Die Voreinstellung &quot;%1&quot; existiert nicht.</source>
+        <translation>Die Voreinstellung &quot;%1&quot; existiert nicht.</translation>
+    </message>
+    <message>
+        <source>Die Kopie der Voreinstellung konnte nicht als &quot;%1&quot; gespeichert werden.</source>
+        <translation>Die Kopie der Voreinstellung konnte nicht als &quot;%1&quot; gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Die Voreinstellung &quot;%1&quot; konnte nicht gelöscht werden.</source>
+        <translation>Die Voreinstellung &quot;%1&quot; konnte nicht gelöscht werden.</translation>
+    </message>
+    <message>
+        <source>Die Reihenfolge der Voreinstellungen konnte nicht gespeichert werden.</source>
+        <translation>Die Reihenfolge der Voreinstellungen konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>MyPreset</source>
+        <translation>MeinPreset</translation>
+    </message>
+    <message>
+        <source>Preset exportieren</source>
+        <translation>Preset exportieren</translation>
+    </message>
+    <message>
+        <source>Die Voreinstellung konnte nicht als &quot;%1&quot; exportiert werden.</source>
+        <translation>Die Voreinstellung konnte nicht als &quot;%1&quot; exportiert werden.</translation>
+    </message>
+    <message>
+        <source>Presets importieren</source>
+        <translation>Presets importieren</translation>
+    </message>
+    <message>
+        <source>Preset Import Messagetitle</source>
+        <translation>Preset-Import</translation>
+    </message>
+    <message>
+        <source>Importierte Presets:</source>
+        <translation>Importierte Presets:</translation>
+    </message>
+    <message>
+        <source>Bereits vorhandene Presets:</source>
+        <translation>Bereits vorhandene Presets:</translation>
+    </message>
+    <message>
+        <source>Inkompatible Presets:</source>
+        <translation>Inkompatible Presets:</translation>
+    </message>
+    <message>
+        <source>Fehlerhafte Presets:</source>
+        <translation>Fehlerhafte Presets:</translation>
+    </message>
+    <message>
+        <source>Zu Addons gehörende Presets:</source>
+        <translation>Zu Addons gehörende Presets:</translation>
+    </message>
+    <message>
+        <source>Nicht kopierte Presets:</source>
+        <translation>Nicht kopierte Presets:</translation>
+    </message>
+    <message>
+        <source>Leere Auswahl</source>
+        <translation>Leere Auswahl</translation>
+    </message>
+    <message>
+        <source>Aktuell sind keine Voreinstellungen ausgewählt</source>
+        <translation>Aktuell sind keine Voreinstellungen ausgewählt</translation>
+    </message>
+    <message>
+        <source>Viele Bilder zur Berechnung</source>
+        <translation>Viele Bilder zur Berechnung</translation>
+    </message>
+    <message>
+        <source>Aktuell sind sehr viele Voreinstellungen für den Browser aktiv. Wollen Sie diese wirklich berechnen lassen?</source>
+        <translation>Aktuell sind sehr viele Voreinstellungen für den Browser aktiv. Wollen Sie diese wirklich berechnen lassen?</translation>
+    </message>
+    <message>
+        <source>Vorschaumodus?</source>
+        <translation>Vorschaumodus?</translation>
+    </message>
+    <message>
+        <source>Soll die Gallerie in der Vorschaugröße erzeugt werden?</source>
+        <translation>Soll die Gallerie in der Vorschaugröße erzeugt werden?</translation>
+    </message>
+    <message>
+        <source>Speicherpfad auswählen</source>
+        <translation>Speicherpfad auswählen</translation>
+    </message>
+    <message>
+        <source>Originalbild</source>
+        <translation>Originalbild</translation>
+    </message>
+    <message>
+        <source>Berechnung abbrechen?</source>
+        <translation>Berechnung abbrechen?</translation>
+    </message>
+    <message>
+        <source>Soll die Berechnung der Galerie wirklich abgebrochen werden?</source>
+        <translation>Soll die Berechnung der Galerie wirklich abgebrochen werden?</translation>
+    </message>
+    <message>
+        <source>Der Ordner &quot;%1&quot; konnte nicht angelegt werden.</source>
+        <translation>Der Ordner &quot;%1&quot; konnte nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>Die Galerie &quot;%1&quot; konnte nicht geschrieben werden.</source>
+        <translation>Die Galerie &quot;%1&quot; konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Gallery</source>
+        <translation>Galerie</translation>
+    </message>
+    <message>
+        <source>Kamera</source>
+        <translation>Kamera</translation>
+    </message>
+    <message>
+        <source>ISO</source>
+        <translation>ISO</translation>
+    </message>
 </context>
 <context>
     <name>PPPreset</name>
@@ -11531,6 +11667,73 @@
     <message>
         <source>tooltip Panoramaview verlassen</source>
         <translation>Schließt den Panorama-Betrachter.</translation>
+    </message>
+</context>
+<context>
+    <name>HDRPresetCombineWindow</name>
+    <message>
+        <source>Voreinstellungen kombinieren</source>
+        <translation>Voreinstellungen kombinieren</translation>
+    </message>
+    <message>
+        <source>PostProcessing Preset A</source>
+        <translation>Voreinstellung A</translation>
+    </message>
+    <message>
+        <source>PostProcessing Preset B</source>
+        <translation>Voreinstellung B</translation>
+    </message>
+    <message>
+        <source>tooltip Preset Groupbox A</source>
+        <translation>Die erste Voreinstellung der Kombination</translation>
+    </message>
+    <message>
+        <source>tooltip Preset Groupbox B</source>
+        <translation>Die zweite Voreinstellung der Kombination</translation>
+    </message>
+    <message>
+        <source>tooltip Preset Groupbox Result</source>
+        <translation>Das Ergebnis der Kombination</translation>
+    </message>
+    <message>
+        <source>Addieren</source>
+        <translation>Addieren</translation>
+    </message>
+    <message>
+        <source>Kombinieren</source>
+        <translation>Kombinieren</translation>
+    </message>
+    <message>
+        <source>Kombinieren ausführen</source>
+        <translation>Kombinieren ausführen</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Kombinieren abbrechen</source>
+        <translation>Kombinieren abbrechen</translation>
+    </message>
+    <message>
+        <source>HDRPresetCombineWindow Addition</source>
+        <translation>&lt;b&gt;Voreinstellungen kombinieren&lt;/b&gt;&lt;br/&gt;Die neue Voreinstellung enthält alle Effekte der Voreinstellung A, gefolgt von allen Effekten der Voreinstellung B. Mit &quot;Kombinieren&quot; wird sie unter einem Namen Ihrer Wahl als Benutzer-Voreinstellung gespeichert.</translation>
+    </message>
+    <message>
+        <source>Vergeben sie einen Namen:</source>
+        <translation>Vergeben sie einen Namen:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Die Voreinstellung konnte nicht gespeichert werden.</source>
+        <translation>Die Voreinstellung konnte nicht gespeichert werden.</translation>
     </message>
 </context>
 </TS>

@@ -7633,6 +7633,142 @@
         <source>HDRPresetsDockWidget PresetImportExport</source>
         <translation>L'import et l'export échangent des préréglages sous forme de fichiers.</translation>
     </message>
+    <message>
+        <source>Voreinstellungen</source>
+        <translation>Préréglages</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Ja</source>
+        <translation>Oui</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>Non</translation>
+    </message>
+    <message>
+        <source>Die Voreinstellung &quot;%1&quot; existiert nicht.</source>
+        <translation>Le préréglage « %1 » n&apos;existe pas.</translation>
+    </message>
+    <message>
+        <source>Die Kopie der Voreinstellung konnte nicht als &quot;%1&quot; gespeichert werden.</source>
+        <translation>La copie du préréglage n&apos;a pas pu être enregistrée sous « %1 ».</translation>
+    </message>
+    <message>
+        <source>Die Voreinstellung &quot;%1&quot; konnte nicht gelöscht werden.</source>
+        <translation>Le préréglage « %1 » n&apos;a pas pu être supprimé.</translation>
+    </message>
+    <message>
+        <source>Die Reihenfolge der Voreinstellungen konnte nicht gespeichert werden.</source>
+        <translation>L&apos;ordre des préréglages n&apos;a pas pu être enregistré.</translation>
+    </message>
+    <message>
+        <source>MyPreset</source>
+        <translation>MonPréréglage</translation>
+    </message>
+    <message>
+        <source>Preset exportieren</source>
+        <translation>Exporter le préréglage</translation>
+    </message>
+    <message>
+        <source>Die Voreinstellung konnte nicht als &quot;%1&quot; exportiert werden.</source>
+        <translation>Le préréglage n&apos;a pas pu être exporté sous « %1 ».</translation>
+    </message>
+    <message>
+        <source>Presets importieren</source>
+        <translation>Importer des préréglages</translation>
+    </message>
+    <message>
+        <source>Preset Import Messagetitle</source>
+        <translation>Importation de préréglages</translation>
+    </message>
+    <message>
+        <source>Importierte Presets:</source>
+        <translation>Préréglages importés :</translation>
+    </message>
+    <message>
+        <source>Bereits vorhandene Presets:</source>
+        <translation>Préréglages déjà présents :</translation>
+    </message>
+    <message>
+        <source>Inkompatible Presets:</source>
+        <translation>Préréglages incompatibles :</translation>
+    </message>
+    <message>
+        <source>Fehlerhafte Presets:</source>
+        <translation>Préréglages défectueux :</translation>
+    </message>
+    <message>
+        <source>Zu Addons gehörende Presets:</source>
+        <translation>Préréglages appartenant à des extensions :</translation>
+    </message>
+    <message>
+        <source>Nicht kopierte Presets:</source>
+        <translation>Préréglages non copiés :</translation>
+    </message>
+    <message>
+        <source>Leere Auswahl</source>
+        <translation>Sélection vide</translation>
+    </message>
+    <message>
+        <source>Aktuell sind keine Voreinstellungen ausgewählt</source>
+        <translation>Aucun préréglage n&apos;est sélectionné actuellement</translation>
+    </message>
+    <message>
+        <source>Viele Bilder zur Berechnung</source>
+        <translation>Beaucoup d&apos;images à calculer</translation>
+    </message>
+    <message>
+        <source>Aktuell sind sehr viele Voreinstellungen für den Browser aktiv. Wollen Sie diese wirklich berechnen lassen?</source>
+        <translation>De très nombreux préréglages sont actifs pour le navigateur. Voulez-vous vraiment les calculer ?</translation>
+    </message>
+    <message>
+        <source>Vorschaumodus?</source>
+        <translation>Mode aperçu ?</translation>
+    </message>
+    <message>
+        <source>Soll die Gallerie in der Vorschaugröße erzeugt werden?</source>
+        <translation>La galerie doit-elle être créée à la taille de l&apos;aperçu ?</translation>
+    </message>
+    <message>
+        <source>Speicherpfad auswählen</source>
+        <translation>Choisir un dossier</translation>
+    </message>
+    <message>
+        <source>Originalbild</source>
+        <translation>Image originale</translation>
+    </message>
+    <message>
+        <source>Berechnung abbrechen?</source>
+        <translation>Interrompre le calcul ?</translation>
+    </message>
+    <message>
+        <source>Soll die Berechnung der Galerie wirklich abgebrochen werden?</source>
+        <translation>Voulez-vous vraiment interrompre la création de la galerie ?</translation>
+    </message>
+    <message>
+        <source>Der Ordner &quot;%1&quot; konnte nicht angelegt werden.</source>
+        <translation>Le dossier « %1 » n&apos;a pas pu être créé.</translation>
+    </message>
+    <message>
+        <source>Die Galerie &quot;%1&quot; konnte nicht geschrieben werden.</source>
+        <translation>La galerie « %1 » n&apos;a pas pu être écrite.</translation>
+    </message>
+    <message>
+        <source>Gallery</source>
+        <translation>Galerie</translation>
+    </message>
+    <message>
+        <source>Kamera</source>
+        <translation>Appareil photo</translation>
+    </message>
+    <message>
+        <source>ISO</source>
+        <translation>ISO</translation>
+    </message>
 </context>
 <context>
     <name>PPPreset</name>
@@ -11531,6 +11667,73 @@
     <message>
         <source>tooltip Panoramaview verlassen</source>
         <translation>Ferme la visionneuse panoramique.</translation>
+    </message>
+</context>
+<context>
+    <name>HDRPresetCombineWindow</name>
+    <message>
+        <source>Voreinstellungen kombinieren</source>
+        <translation>Combiner des préréglages</translation>
+    </message>
+    <message>
+        <source>PostProcessing Preset A</source>
+        <translation>Préréglage A</translation>
+    </message>
+    <message>
+        <source>PostProcessing Preset B</source>
+        <translation>Préréglage B</translation>
+    </message>
+    <message>
+        <source>tooltip Preset Groupbox A</source>
+        <translation>Le premier préréglage de la combinaison</translation>
+    </message>
+    <message>
+        <source>tooltip Preset Groupbox B</source>
+        <translation>Le second préréglage de la combinaison</translation>
+    </message>
+    <message>
+        <source>tooltip Preset Groupbox Result</source>
+        <translation>Le résultat de la combinaison</translation>
+    </message>
+    <message>
+        <source>Addieren</source>
+        <translation>Additionner</translation>
+    </message>
+    <message>
+        <source>Kombinieren</source>
+        <translation>Combiner</translation>
+    </message>
+    <message>
+        <source>Kombinieren ausführen</source>
+        <translation>Combiner les préréglages</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Kombinieren abbrechen</source>
+        <translation>Annuler la combinaison</translation>
+    </message>
+    <message>
+        <source>HDRPresetCombineWindow Addition</source>
+        <translation>&lt;b&gt;Combiner des préréglages&lt;/b&gt;&lt;br/&gt;Le nouveau préréglage contient tous les effets du préréglage A suivis de tous les effets du préréglage B. « Combiner » l&apos;enregistre comme préréglage utilisateur sous le nom de votre choix.</translation>
+    </message>
+    <message>
+        <source>Vergeben sie einen Namen:</source>
+        <translation>Saisissez un nom :</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Die Voreinstellung konnte nicht gespeichert werden.</source>
+        <translation>Le préréglage n&apos;a pas pu être enregistré.</translation>
     </message>
 </context>
 </TS>

@@ -460,11 +460,18 @@ TEST_F(PresetsDockTest, FavouriteButtonWritesTheFileAndFeedsTheFavouritesFilter)
     Build();
     EXPECT_TRUE(Tile("lumorapp_v3_a_lomo.ini")->m_pFavouriteButton->isChecked());
     EXPECT_FALSE(Tile("lumorapp_v3_b_vintage.ini")->m_pFavouriteButton->isChecked());
-    // Un-favouriting through the filter empties it.
+    // Un-favouriting one of two through the filter takes its tile out of the view at once.
+    Tile("lumorapp_v3_b_vintage.ini")->m_pFavouriteButton->click();
     m_pDock->m_apFilterButtons[14]->click();
+    EXPECT_EQ(ShownNames(), QStringList({"lumorapp_v3_a_lomo.ini", "lumorapp_v3_b_vintage.ini"}));
+    Tile("lumorapp_v3_b_vintage.ini")->m_pFavouriteButton->click();
+    EXPECT_EQ(ShownNames(), QStringList({"lumorapp_v3_a_lomo.ini"}));
+    EXPECT_TRUE(m_pDock->m_apFilterButtons[14]->isChecked());
+    // Un-favouriting the last one leaves the favourites empty: "Alle" shows.
     Tile("lumorapp_v3_a_lomo.ini")->m_pFavouriteButton->click();
-    EXPECT_TRUE(ShownNames().isEmpty());
     EXPECT_FALSE(m_pDock->m_apFilterButtons[14]->isEnabled());
+    EXPECT_EQ(CheckedCaptions(), QStringList({"Alle"}));
+    EXPECT_EQ(ShownNames().size(), 6);
 }
 
 TEST_F(PresetsDockTest, FavouritesFileThatCannotBeWrittenFailsLoudly) {
