@@ -23,6 +23,7 @@
 #include "docks/compare_window.h"
 #include "docks/panorama_view.h"
 #include "gui_buttons.h"
+#include "lumora_build_paths.h"
 
 namespace {
 

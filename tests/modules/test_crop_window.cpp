@@ -32,6 +32,7 @@
 #include "gui/gui_spinbox.h"
 #include "mainwindow/resultcrop.h"
 #include "modules/tools/crop_window.h"
+#include "lumora_build_paths.h"
 
 namespace {
 
@@ -713,7 +714,7 @@ void RunCropWindowOnX() {
             QScreen* screen = window.screen();
             const QImage shot = screen ? screen->grabWindow(0).toImage() : QImage();
             EXPECT_FALSE(shot.isNull());
-            const QString out = qEnvironmentVariable("LUMORA_TEST_OUTPUT", QStringLiteral(LUMORA_TEST_OUTPUT_DIR));
+            const QString out = qEnvironmentVariable("LUMORA_TEST_OUTPUT", QString(LUMORA_TEST_OUTPUT_DIR));
             QDir().mkpath(out);
             EXPECT_TRUE(shot.save(out + "/crop_window_xcb.png"));
             window.OnReject();
@@ -740,7 +741,7 @@ void RunCropWindowOnX() {
         EXPECT_GT(median, 0.0);
     }
     for (const QString& line : log) std::cout << line.toStdString() << std::endl;
-    const QString out = qEnvironmentVariable("LUMORA_TEST_OUTPUT", QStringLiteral(LUMORA_TEST_OUTPUT_DIR));
+    const QString out = qEnvironmentVariable("LUMORA_TEST_OUTPUT", QString(LUMORA_TEST_OUTPUT_DIR));
     QFile timing(out + "/crop_window_redraw_timing.log");
     if (timing.open(QIODevice::WriteOnly | QIODevice::Truncate)) timing.write((log.join('\n') + '\n').toUtf8());
     CCropWindow::SetImageSource(nullptr);
@@ -762,7 +763,7 @@ TEST(CropWindowOnX, PhotographAndRedrawTime) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("LUMORA_TEST_OUTPUT"),
-                       qEnvironmentVariable("LUMORA_TEST_OUTPUT", QStringLiteral(LUMORA_TEST_OUTPUT_DIR)));
+                       qEnvironmentVariable("LUMORA_TEST_OUTPUT", QString(LUMORA_TEST_OUTPUT_DIR)));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1920x1200x24 -nolisten tcp"),
