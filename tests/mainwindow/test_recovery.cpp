@@ -94,6 +94,9 @@ protected:
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(kRecoveryChildHome, QDir::homePath());
+        // The child runs its one test whatever shard of the suite this run is.
+        for (const char* name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT"})
+            environment.remove(name);
         child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(),
                     {"--gtest_filter=RecoveryChild.TwoUndoPointsThenWaitsToBeKilled"});
