@@ -152,8 +152,11 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QStringList& commandLine, 
     std::cout << int(MP_TimerElapsedMs(constructionStart)) << " ms - MainWindow Init" << std::endl;
     m_dMainWindowInitTime = MP_TimerNow();
 
-    // Projects (and with them the automatically saved recovery project) cannot be opened yet,
-    // so the recovery project is neither offered nor removed.
+    // Without a command line the work a previous run left behind is offered first.
+    if (commandLine.isEmpty() && offerRecovery()) {
+        updateWindowTitle();
+        return;
+    }
     // Files named on the command line open once the event loop runs: a file that cannot be read
     // then says so in a box without holding up the start.
     if (commandLine.isEmpty()) {

@@ -244,6 +244,13 @@ public:
     int askSaveProject();
     // Writes the project to path when there is one to save; true then (also when it failed).
     bool saveRecoveryProject(const QString& path);
+    // The start-up offer of the work a previous run left behind (hdr_main_window_recovery.cpp):
+    // the recovery project written at a fatal error, else the newest complete undo point of a run
+    // that was ended without closing. Empty when there is nothing to offer.
+    QString recoveryCandidate() const;
+    // Asks whether the left work is to be loaded and loads it on yes; then removes what was left
+    // (the recovery project and the undo folders of the earlier run). True when it was loaded.
+    bool offerRecovery();
     // Test seams: a check called at the stages of writeProject ("participants", "undo",
     // "swap-data", "swap-file") that fails the save by returning false, and the answer of the
     // save question in place of the box.
@@ -328,6 +335,14 @@ public:
     // The save-format index of a path's ending (-1 for none) and the default result name.
     static int saveFormatIndex(const QString& path);
     QString resultFileName() const;
+    // Switches the preview mode for a save through the central preview's button (directly
+    // without the preview); the image is computed again at the new size.
+    void setPreviewModeForSave(bool bEnabled);
+    // A check box of the options ("automatics/..."), read from the options file in the settings
+    // folder; defaultValue when the file does not hold the key.
+    bool optionChecked(const QString& key, bool defaultValue) const;
+    // Test seam: runs the RAW development module in place of its modal window.
+    std::function<void()> m_fnRunRawModule;
     // The temporary export folder (with "/"), private to the user; empty when it cannot be used.
     QString exportFolder() const;
     // The host application of the hand-over ("Lightroom", "Photoshop", "Photoshop Elements",
@@ -405,6 +420,8 @@ public slots:
     void clearUndo();
     // The series load options dialog and the supported RAW cameras window, run modally.
     void rawDevelopment();
+    // Opens the RAW development module, after an automatic undo point when the options ask for one.
+    void rawModule();
     void rawformat();
     // The exposure dock's series checks.
     void analyseExposureSeries();

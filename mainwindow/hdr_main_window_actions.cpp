@@ -167,7 +167,7 @@ void HDRMainWindow::createActions() {
         {&HDRMainWindow::exitAct, "exitAct", "ProgramQuit", QT_TRANSLATE_NOOP("HDRMainWindow", "Beenden"), 0,
          &HDRMainWindow::exit},
         {&HDRMainWindow::rawModuleAct, "rawModuleAct", "RAWadjust",
-         QT_TRANSLATE_NOOP("HDRMainWindow", "Raw Adjust Window"), eDISABLED, nullptr},
+         QT_TRANSLATE_NOOP("HDRMainWindow", "Raw Adjust Window"), eDISABLED, &HDRMainWindow::rawModule},
         {&HDRMainWindow::postProcessingAct, "postProcessingAct", "postProcessing",
          QT_TRANSLATE_NOOP("HDRMainWindow", "Tonemapping/Post-Processing"), eCHECKABLE | eDISABLED, nullptr},
         {&HDRMainWindow::rawDevelopmentAct, "rawDevelopmentAct", "rawdevelopment",

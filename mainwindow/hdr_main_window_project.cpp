@@ -313,6 +313,10 @@ QString HDRMainWindow::projectOpenProblem(const QString& path) const {
     if (!settings.contains("ExposureSeries/Size") &&
         (settings.childGroups().contains("Exposure0000") || QFileInfo::exists(names.dataFolder + "/CMap0000.dat")))
         return MainText(QT_TRANSLATE_NOOP("HDRMainWindow", "Projektdatei ist beschädigt."));
+    // The data files are checked here, before the open work is discarded for them: their sizes
+    // and every stored byte against its check block.
+    const QString data = CExposureSeries::ProjectDataProblem(settings, names.dataFolder, true);
+    if (!data.isEmpty()) return MainText(QT_TRANSLATE_NOOP("HDRMainWindow", "Projektdatei ist beschädigt.")) + "\n" + data;
     return QString();
 }
 
@@ -470,7 +474,11 @@ void HDRMainWindow::saveProject() {
 void HDRMainWindow::saveProjectAs() {
     QString folder = getLastSaveValue("lastDialogPath");
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
-    QString name = m_bVideoIsLoaded ? QFileInfo(m_sVideoFilePath).completeBaseName() : QString();
+    QString name;
+    if (m_bVideoIsLoaded)
+        name = QFileInfo(m_sVideoFilePath).completeBaseName();
+    else if (m_pExposureSeries)
+        name = m_pExposureSeries->BuildResultFileName(30, false);
     if (name.isEmpty()) name = tr("MyProject");
     QString path = QFileDialog::getSaveFileName(this, tr("Projekt speichern"), folder + "/" + name,
                                                 m_sProjectFileFilter);

@@ -17,11 +17,14 @@
 #include <iostream>
 #include <unistd.h>
 
+#include "app/app_state.h"
+#include "docks/hdr_image_preview.h"
 #include "app/progress.h"
 #include "core/mp_settings.h"
 #include "docks/hdr_exposure_dock.h"
 #include "docks/hdr_postprocessing_dock.h"
 #include "docks/hdr_presets_dock.h"
+#include "gui_buttons.h"
 #include "gui_dialogs.h"
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/hdr_statistic.h"
@@ -80,8 +83,7 @@ int HDRMainWindow::saveFormatIndex(const QString& path) {
 }
 
 QString HDRMainWindow::resultFileName() const {
-    const CExposure* master = m_pExposureSeries ? m_pExposureSeries->m_pMasterExposure : nullptr;
-    QString name = master ? QFileInfo(master->GetFilePath()).completeBaseName().left(30) : QString();
+    QString name = m_pExposureSeries ? m_pExposureSeries->BuildResultFileName(30) : QString();
     if (name.isEmpty()) name = tr("MyImage");
     return name;
 }
@@ -94,6 +96,15 @@ bool HDRMainWindow::writeResultImage(const QString& file, const quint16* pixels,
 }
 
 void HDRMainWindow::saveResultImageFromAction() { saveResultImage(); }
+
+void HDRMainWindow::setPreviewModeForSave(bool bEnabled) {
+    // Through the central preview's button, so that the button, the preview and the image agree.
+    GUI::CPushButton* button = m_pImagePreview ? m_pImagePreview->m_pPreviewModeButton : nullptr;
+    if (button && button->isChecked() != bEnabled)
+        button->setChecked(bEnabled);
+    else if (!button && AppStateSingleton()->m_bPreviewMode != bEnabled)
+        previewModeToggled(bEnabled);
+}
 
 bool HDRMainWindow::saveResultImage(QString FilePath, bool bSendTo) {
     const bool presets = postProcessingAct && postProcessingAct->isChecked() && m_pPresetsDockWidget;
@@ -137,6 +148,37 @@ bool HDRMainWindow::saveResultImage(QString FilePath, bool bSendTo) {
         if (index >= 0) setLastSaveValue(QString::number(index), "lastSavedFormat", false);
     }
 
+    if (!m_pExposureSeries || !m_pExposureSeries->WorkingImage()) {
+        restartPreviews();
+        return false;
+    }
+
+    // A display computed at preview size is computed again at full size for the file: at once
+    // with the options' check box on (its default), else when the user says so. The preview
+    // mode comes back after the save.
+    bool fullSizeForSave = false;
+    if (AppStateSingleton()->m_bPreviewMode && MP_UI_GetPreviewScalingFactor() < 1.0f &&
+        optionChecked("automatics/m_pAutoSaveImagePreviewModeCheckBox", true)) {
+        fullSizeForSave = true;
+        setPreviewModeForSave(false);
+    } else if (AppStateSingleton()->m_bPreviewMode && MP_UI_GetPreviewScalingFactor() < 1.0f) {
+        HDRMessageBox box(this, QMessageBox::Question, tr("Warnung"),
+                          bSendTo ? tr("Preview-Modus! Neu berechnen für SendTo?") : tr("Preview-Modus! Neu berechnen?"),
+                          tr("Ja"), tr("Nein"));
+        box.setDefaultYes();
+        box.setStyleSheet(MP_UI_GetScreenWidth() < 3840 ? "QPushButton{min-width:80px; min-height: 20px}"
+                                                         : "QPushButton{min-width:110px; min-height: 30px}");
+        GUI::ExecMessageBox(box);
+        fullSizeForSave = box.isYesClicked();
+        if (fullSizeForSave) setPreviewModeForSave(false);
+    }
+    struct SPreviewModeBack {
+        HDRMainWindow* window;
+        bool active;
+        ~SPreviewModeBack() {
+            if (active) window->setPreviewModeForSave(true);
+        }
+    } previewModeBack{this, fullSizeForSave};
     if (!m_pExposureSeries || !m_pExposureSeries->WorkingImage()) {
         restartPreviews();
         return false;

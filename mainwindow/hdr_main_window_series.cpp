@@ -1,13 +1,22 @@
 // The main window's side of the HDR operator dock, the series load options dialog and the
 // supported RAW cameras window.
+#include <QFileInfo>
+#include <QSettings>
 #include <iostream>
 
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/placeholders/series_placeholders.h"
+#include "core/mp_buffers.h"
+#include "docks/hdr_image_preview.h"
+#include "docks/hdr_presets_dock.h"
+#include "mainwindow/hdr_statistic.h"
+#include "mainwindow/placeholders/module_placeholders.h"
 #include "mp_engine.h"
+#include "series/exposure_series.h"
 
 void HDRMainWindow::setImportApplication(const QString& application, const QString& mode) {
     m_sImportApplication = application;
+    CExposureSeries::SetSourceApplication(application);
     if (m_pHDROperatorDock) m_pHDROperatorDock->setExportButtons(m_sImportApplication, mode);
     std::cout << "Set ImportApplication: " << m_sImportApplication.toLatin1().constData() << std::endl;
 }
@@ -17,6 +26,30 @@ void HDRMainWindow::rawDevelopment() {
     m_pRAWDevelopmentWindow->exec();
     if (MP_UI_GetDebugOutput())
         std::cout << "rawDevelopment: " << m_pRAWDevelopmentWindow->m_bConfirmed << std::endl;
+}
+
+bool HDRMainWindow::optionChecked(const QString& key, bool defaultValue) const {
+    const QString path = m_sUserSettingsPath + "options.ini";
+    if (!QFileInfo(path).isFile()) return defaultValue;
+    return QSettings(path, QSettings::IniFormat).value(key, defaultValue).toBool();
+}
+
+void HDRMainWindow::rawModule() {
+    if (optionChecked("automatics/m_pAutoUndoRAWCheckBox", false)) {
+        saveUndoPoint();
+        checkUndoSpace(true);
+    }
+    if (m_pHDRStatistic) m_pHDRStatistic->Count("m_iRawWindowOpened", 1);
+    MP_UI_ReleaseScratchBuffer();
+    if (m_pImagePreview) m_pImagePreview->saveViewState();
+    const bool presets = isPostProcessingMode() && m_pPresetsDockWidget;
+    if (presets) m_pPresetsDockWidget->stopPreviewGeneration();
+    if (m_fnRunRawModule)
+        m_fnRunRawModule();
+    else if (m_pRawModule)
+        m_pRawModule->exec();
+    if (m_pImagePreview) m_pImagePreview->restoreViewState();
+    if (presets) m_pPresetsDockWidget->invalidatePreviews();
 }
 
 void HDRMainWindow::rawformat() {

@@ -8,6 +8,7 @@
 
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include "app/project.h"
@@ -74,6 +75,18 @@ public:
     u16* GetExposureMap(int i) const;
     i16* GetExposureMWMap(int i) const;
     QString GetExposureFileName(int i) const;
+
+    // --- Names (series_naming.cpp) --------------------------------------------------------------
+    // The default result name: the base names of the real exposures, sorted, the shared
+    // beginning removed from all but the first, joined with "_"; longer than maxLength it keeps
+    // the first, the second and the last name. Empty without a real exposure. The second
+    // argument has no effect.
+    QString BuildResultFileName(int maxLength, bool bUnused = false) const;
+    // The same over a list of base names; descending sorts them in reverse order.
+    static QString ResultFileNameFrom(QStringList names, int maxLength, bool descending);
+    // The host that handed the images over ("Lightroom" sorts the names descending).
+    static void SetSourceApplication(const QString& application);
+    static QString SourceApplication();
     void ClearMWMaps();
 
     // --- HDR inputs ----------------------------------------------------------------------------
@@ -90,6 +103,11 @@ public:
     // --- Project data ------------------------------------------------------------------------
     void SaveProject(QSettings& settings, const QString& projectFolder) override;
     void LoadProject(QSettings& settings, const QString& projectFolder) override;
+    // Why the project's series keys or data files cannot be loaded, empty when they can: the
+    // values, the sizes the data files announce and, with verifyContents, every stored byte
+    // against the files' check blocks (a whole read of the files, no decoding). Reads no series
+    // state, so it can run before the open work is discarded.
+    static QString ProjectDataProblem(const QSettings& settings, const QString& projectFolder, bool verifyContents);
     // Why the last LoadProject failed (empty after a success); SaveProject's failures likewise.
     QString LastProjectError() const { return m_strLastProjectError; }
 

@@ -100,6 +100,68 @@ void CExposureSeries::SaveProject(QSettings& settings, const QString& projectFol
     if (MP_UI_GetDebugOutput()) printf("%11.4f ms Save Project time\r\n", MP_TimerElapsedMs(start));
 }
 
+QString CExposureSeries::ProjectDataProblem(const QSettings& settings, const QString& projectFolder,
+                                            bool verifyContents) {
+    const int size = settings.value("ExposureSeries/Size", 0).toInt();
+    const int width = settings.value("ExposureSeries/Width", 0).toInt();
+    const int height = settings.value("ExposureSeries/Height", 0).toInt();
+    const int previewWidth = settings.value("ExposureSeries/WidthPrev", 0).toInt();
+    const int previewHeight = settings.value("ExposureSeries/HeightPrev", 0).toInt();
+    bool scalingRead = false;
+    const float scaling = settings.value("ExposureSeries/ScalingFactor", 0.0).toFloat(&scalingRead);
+    // Every value is checked before it reaches the series or an engine setting, and the sizes
+    // against the data files before anything is allocated.
+    const bool hasSize = settings.contains("ExposureSeries/Size");
+    const bool hasImageSize = settings.contains("ExposureSeries/Width") || settings.contains("ExposureSeries/Height");
+    if (!hasSize && hasImageSize) {
+        return QString("ExposureSeries: the number of exposures is missing");
+    }
+    const int count = std::max(0, std::min(size, SERIES_MAX_IMAGES));
+    if (count > 0 || width != 0 || height != 0 || previewWidth != 0 || previewHeight != 0) {
+        const bool sane = width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide &&
+                          qint64(width) * height <= kMaxPixels && previewWidth >= 1 && previewHeight >= 1 &&
+                          previewWidth <= width && previewHeight <= height;
+        if (!sane) {
+            return QString("ExposureSeries: invalid image size %1 x %2 (preview %3 x %4)")
+                .arg(width).arg(height).arg(previewWidth).arg(previewHeight);
+        }
+    }
+    if (settings.contains("ExposureSeries/ScalingFactor") && (!scalingRead || !std::isfinite(scaling) ||
+                                                              scaling < 0.0f || scaling > 1.0f)) {
+        return QString("ExposureSeries: invalid scaling factor %1")
+            .arg(settings.value("ExposureSeries/ScalingFactor").toString());
+    }
+    for (int i = 0; i < count; ++i) {
+        const float values[] = {settings.value(ExposureKey(i, "GlobalWeight"), 0.0).toFloat(),
+                                settings.value(ExposureKey(i, "ExposureValue"), 0.0).toFloat(),
+                                settings.value(ExposureKey(i, "AvgLuminance"), 0.0).toFloat()};
+        for (float v : values)
+            if (!std::isfinite(v)) {
+                return QString("Exposure%1: a value is not a number").arg(i, 4, 10, QChar('0'));
+            }
+        // The data files must hold what the sizes announce (read from their first bytes only).
+        const quint64 pixels = quint64(width) * quint64(height);
+        struct {
+            const char* pattern;
+            quint64 bytes;
+            bool needed;
+        } files[] = {{"CMap%04i.dat", pixels * 6, !settings.value(ExposureKey(i, "Synthetic"), false).toBool()},
+                     {"MWMap%04i.dat", pixels * 2, true}};
+        for (const auto& f : files) {
+            if (!f.needed) continue;
+            const QString path = DataPath(projectFolder, f.pattern, i);
+            u64 stored = 0;
+            if (MP_DataFileLength(path, f.bytes, &stored) != MP_SUCCESS || stored != f.bytes)
+                return QFileInfo(path).fileName() +
+                       QString(": holds %1 bytes, the project announces %2").arg(stored).arg(f.bytes);
+            QString damage;
+            if (verifyContents && MP_VerifyDataFile(path, f.bytes, &damage) != MP_SUCCESS) return damage;
+        }
+    }
+
+    return QString();
+}
+
 void CExposureSeries::LoadProject(QSettings& settings, const QString& projectFolder) {
     m_strLastProjectError.clear();
     PostProgressMessage(10, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Lade Projektdatei.")), 0);
@@ -121,57 +183,12 @@ void CExposureSeries::LoadProject(QSettings& settings, const QString& projectFol
 
     // Every value is checked before it reaches the series or an engine setting, and the sizes
     // against the data files before anything is allocated.
-    const bool hasSize = settings.contains("ExposureSeries/Size");
-    const bool hasImageSize = settings.contains("ExposureSeries/Width") || settings.contains("ExposureSeries/Height");
-    if (!hasSize && hasImageSize) {
-        fail(QString("ExposureSeries: the number of exposures is missing"));
+    const QString problem = ProjectDataProblem(settings, projectFolder, false);
+    if (!problem.isEmpty()) {
+        fail(problem);
         return;
     }
     const int count = std::max(0, std::min(size, SERIES_MAX_IMAGES));
-    if (count > 0 || width != 0 || height != 0 || previewWidth != 0 || previewHeight != 0) {
-        const bool sane = width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide &&
-                          qint64(width) * height <= kMaxPixels && previewWidth >= 1 && previewHeight >= 1 &&
-                          previewWidth <= width && previewHeight <= height;
-        if (!sane) {
-            fail(QString("ExposureSeries: invalid image size %1 x %2 (preview %3 x %4)")
-                     .arg(width).arg(height).arg(previewWidth).arg(previewHeight));
-            return;
-        }
-    }
-    if (settings.contains("ExposureSeries/ScalingFactor") && (!scalingRead || !std::isfinite(scaling) ||
-                                                              scaling < 0.0f || scaling > 1.0f)) {
-        fail(QString("ExposureSeries: invalid scaling factor %1")
-                 .arg(settings.value("ExposureSeries/ScalingFactor").toString()));
-        return;
-    }
-    for (int i = 0; i < count; ++i) {
-        const float values[] = {settings.value(ExposureKey(i, "GlobalWeight"), 0.0).toFloat(),
-                                settings.value(ExposureKey(i, "ExposureValue"), 0.0).toFloat(),
-                                settings.value(ExposureKey(i, "AvgLuminance"), 0.0).toFloat()};
-        for (float v : values)
-            if (!std::isfinite(v)) {
-                fail(QString("Exposure%1: a value is not a number").arg(i, 4, 10, QChar('0')));
-                return;
-            }
-        // The data files must hold what the sizes announce (read from their first bytes only).
-        const quint64 pixels = quint64(width) * quint64(height);
-        struct {
-            const char* pattern;
-            quint64 bytes;
-            bool needed;
-        } files[] = {{"CMap%04i.dat", pixels * 6, !settings.value(ExposureKey(i, "Synthetic"), false).toBool()},
-                     {"MWMap%04i.dat", pixels * 2, true}};
-        for (const auto& f : files) {
-            if (!f.needed) continue;
-            const QString path = DataPath(projectFolder, f.pattern, i);
-            u64 stored = 0;
-            if (MP_DataFileLength(path, f.bytes, &stored) != MP_SUCCESS || stored != f.bytes) {
-                fail(QFileInfo(path).fileName() + QString(": holds %1 bytes, the project announces %2")
-                                                      .arg(stored).arg(f.bytes));
-                return;
-            }
-        }
-    }
 
     const double start = MP_TimerNow();
     if (MP_UI_GetDebugOutput()) {

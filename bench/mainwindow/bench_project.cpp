@@ -2,7 +2,8 @@
 // compression on and off, beside a plain write and read of the same bytes (the exposure's
 // RGB48 image and its 16-bit map) in the same run. The save includes the staging folder, the
 // participants, the flush and the swap; the load includes the reset before it, the series'
-// decoding and previews and the merge that the reader runs.
+// decoding and previews and the merge that the reader runs. Also the load's peak memory over
+// the memory the loaded project holds, and one undo point of the same project.
 #include <benchmark/benchmark.h>
 
 #include <FreeImage.h>
@@ -12,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdlib>
+#include <fstream>
+#include <malloc.h>
+#include <string>
 #include <memory>
 
 #include "app/progress.h"
@@ -111,6 +115,76 @@ void BM_ProjectLoadMergeOnly(benchmark::State& state) {
     }
 }
 
+// A value of /proc/self/status in kB ("VmRSS", "VmHWM"), -1 when it cannot be read.
+long ProjectStatusKB(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, key.size() + 1, key + ":") == 0) return std::strtol(line.c_str() + key.size() + 1, nullptr, 10);
+    return -1;
+}
+
+// Sets the resident peak back to the current size (Linux: 5 into clear_refs).
+bool ProjectResetPeak() {
+    std::ofstream refs("/proc/self/clear_refs");
+    refs << "5";
+    refs.flush();
+    return bool(refs);
+}
+
+// The resident peak during a load (the reset before it excluded) beside the memory the loaded
+// project then holds: peak_over_held is the goal figure (at most 2).
+void BM_ProjectLoadPeakMemory(benchmark::State& state) {
+    ProjectBenchEnvironment& env = ProjectEnv();
+    const int compression = int(state.range(0));
+    MP_UI_SetProjectCompression(compression);
+    if (!QFile::exists(ProjectPath(compression))) {
+        env.window->resetProject();
+        env.OpenSeries();
+        env.window->m_sProjectPath = ProjectPath(compression);
+        env.window->writeProject();
+    }
+    double held = 0.0, peak = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        env.window->resetProject();
+        malloc_trim(0);
+        const long before = ProjectStatusKB("VmRSS");
+        if (before < 0 || !ProjectResetPeak()) {
+            state.SkipWithError("the resident peak cannot be measured here");
+            break;
+        }
+        state.ResumeTiming();
+        env.window->m_sProjectPath = ProjectPath(compression);
+        if (!env.window->readProject()) state.SkipWithError("the project could not be read");
+        state.PauseTiming();
+        held = double(ProjectStatusKB("VmRSS") - before) / 1024.0;
+        peak = double(ProjectStatusKB("VmHWM") - before) / 1024.0;
+        state.ResumeTiming();
+    }
+    state.counters["held_MB"] = held;
+    state.counters["peak_MB"] = peak;
+    state.counters["peak_over_held"] = held > 0.0 ? peak / held : 0.0;
+}
+
+// One undo point of the project (written compressed, with its picture and thumbnail); the
+// points are removed between the iterations.
+void BM_ProjectUndoPoint(benchmark::State& state) {
+    ProjectBenchEnvironment& env = ProjectEnv();
+    env.window->resetProject();
+    env.OpenSeries();
+    env.window->m_pExposureSeries->CalcHDRImage(true);
+    env.window->m_fnUndoMinimumFreeGB = [] { return 0.0; };
+    for (auto _ : state) {
+        if (!env.window->saveUndoPoint()) state.SkipWithError("the undo point could not be written");
+        state.PauseTiming();
+        env.window->clearUndo();
+        env.window->m_iUndoLevel = -1;
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * kProjW * kProjH * 8);
+}
+
 // The same bytes written to one file and flushed to the disk, then read back.
 std::vector<char>& PlainBytes() {
     static std::vector<char> bytes(size_t(kProjW) * kProjH * 8, 7);
@@ -152,6 +226,8 @@ BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteratio
 BENCHMARK(BM_ProjectSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ProjectLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ProjectLoadPeakMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_ProjectUndoPoint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ProjectLoadMergeOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include <zlib.h>
 
@@ -218,5 +219,89 @@ int MP_DataFileLength(const QString& name, u64 limit, u64* length) {
             total += (u64)std::max<qint64>(0, size);
     }
     if (length) *length = total;
+    return MP_SUCCESS;
+}
+
+namespace {
+
+// Inflates the stored qCompress part of `stored` bytes in `file` piece by piece into a small
+// window; true when the stream ends exactly at the end of the part with `announced` bytes.
+bool inflatesWhole(QFile& file, qint64 stored, u64 announced, std::vector<char>& piece) {
+    if (!file.seek(4) || stored <= 4) return false;
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK) return false;
+    std::vector<char> window(size_t(1) << 18);
+    int rc = Z_OK;
+    for (qint64 left = stored - 4; left > 0 && rc == Z_OK;) {
+        const qint64 n = file.read(piece.data(), std::min<qint64>(left, (qint64)piece.size()));
+        if (n <= 0) break;
+        left -= n;
+        zs.next_in = reinterpret_cast<Bytef*>(piece.data());
+        zs.avail_in = (uInt)n;
+        while (zs.avail_in > 0 && rc == Z_OK) {
+            zs.next_out = reinterpret_cast<Bytef*>(window.data());
+            zs.avail_out = (uInt)window.size();
+            rc = inflate(&zs, Z_NO_FLUSH);
+        }
+        if (rc == Z_STREAM_END && (zs.avail_in > 0 || left > 0)) rc = Z_DATA_ERROR;  // bytes after the stream
+    }
+    const bool whole = rc == Z_STREAM_END && zs.total_out == announced;
+    inflateEnd(&zs);
+    return whole;
+}
+
+}  // namespace
+
+int MP_VerifyDataFile(const QString& name, u64 bytes, QString* error) {
+    auto fail = [&](const QString& part, const char* reason) {
+        if (error) *error = QFileInfo(part).fileName() + ": " + QString::fromLatin1(reason);
+        return MP_FILEERROR;
+    };
+    if (name.isEmpty()) return MP_NOPATH;
+    u64 received = 0;
+    std::vector<char> piece(size_t(1) << 20);
+    for (int part = 0; received < bytes; ++part) {
+        const QString partName = MP_DataFilePartName(name, part);
+        QFile file(partName);
+        if (!file.open(QIODevice::ReadOnly)) return fail(partName, "missing or unreadable");
+        const u64 remaining = bytes - received;
+        const qint64 size = file.size();
+        if ((u64)size > partSizeLimit(remaining)) return fail(partName, "holds more data than expected");
+        const QByteArray head = file.read(6);
+        QByteArray tail;
+        if (size >= kCheckBytes && file.seek(size - kCheckBytes)) tail = file.read(kCheckBytes);
+        u32 crc = 0;
+        const bool checked = hasCheckBlock(tail, size, &crc);
+        const qint64 stored = checked ? size - kCheckBytes : size;
+        if (stored <= 0) return fail(partName, "empty part");
+        if (checked) {
+            if (!file.seek(0)) return fail(partName, "read error");
+            uLong sum = crc32(0L, Z_NULL, 0);
+            for (qint64 left = stored; left > 0;) {
+                const qint64 n = file.read(piece.data(), std::min<qint64>(left, (qint64)piece.size()));
+                if (n <= 0) return fail(partName, "read error");
+                sum = crc32(sum, reinterpret_cast<const Bytef*>(piece.data()), (uInt)n);
+                left -= n;
+            }
+            if ((u32)sum != crc) return fail(partName, "damaged (checksum mismatch)");
+        }
+        QByteArray storedHead = head.left((qsizetype)std::min<qint64>(stored, 6));
+        if (looksCompressed(storedHead, remaining)) {
+            const u64 announced = bigEndian32(reinterpret_cast<const unsigned char*>(storedHead.constData()));
+            // Without a check block only the stream itself tells whether the part is whole: it
+            // is inflated into a small window and thrown away.
+            if (!checked && !inflatesWhole(file, stored, announced, piece)) {
+                // The reader takes such a part as raw data.
+                if ((u64)stored > remaining) return fail(partName, "damaged or truncated");
+                received += (u64)stored;
+                continue;
+            }
+            received += announced;
+        } else if ((u64)stored > remaining)
+            return fail(partName, "holds more data than expected");
+        else
+            received += (u64)stored;
+    }
+    if (error) error->clear();
     return MP_SUCCESS;
 }

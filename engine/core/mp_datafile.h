@@ -41,3 +41,9 @@ QString MP_DataFilePartName(const QString& name, int part);
 // elsewhere before it allocates anything. MP_SUCCESS or MP_FILEERROR (no part 0). Parts are
 // counted until the first missing one or until more than `limit` bytes are announced.
 [[nodiscard]] int MP_DataFileLength(const QString& name, u64 limit, u64* length);
+
+// Verifies the stored parts of `name` that together announce `bytes` bytes without decoding
+// them: each part's bytes against its check block, read in small pieces (no buffer of the
+// file's size). Parts from before the check block pass when their length fits. MP_SUCCESS, or
+// MP_FILEERROR with `error` naming the part and the fault (missing, short, damaged).
+[[nodiscard]] int MP_VerifyDataFile(const QString& name, u64 bytes, QString* error = nullptr);

@@ -700,3 +700,69 @@ TEST(ProjectFolderFunctions, RemovalsOfMissingFoldersSucceedAndFilesOnlyKeepsSub
               QStringList("temp0"));
     EXPECT_EQ(ReadFile(dir.path() + "/d/temp0/undo.dat"), QByteArray("u"));
 }
+
+TEST_F(ProjectFiles, DamagedDataFilesAreFoundBeforeTheOpenWorkIsDiscarded) {
+    // Each damage of a data file that still announces the right size: the open is refused with
+    // the message while the work that was open stays as it was, unsaved and under its path.
+    struct Case {
+        const char* name;
+        bool compressed;
+        std::function<void(const QString& data)> damage;
+    } cases[] = {
+        {"flipped byte in a raw image file", false,
+         [](const QString& data) {
+             QByteArray bytes = ReadFile(data + "/CMap0000.dat");
+             bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x10);
+             WriteFile(data + "/CMap0000.dat", bytes);
+         }},
+        {"compressed image file cut short", true,
+         [](const QString& data) {
+             const QByteArray bytes = ReadFile(data + "/CMap0000.dat");
+             WriteFile(data + "/CMap0000.dat", bytes.left(bytes.size() - 100));
+         }},
+        {"flipped byte in a compressed map", true,
+         [](const QString& data) {
+             QByteArray bytes = ReadFile(data + "/MWMap0000.dat");
+             bytes[bytes.size() / 3] = char(bytes[bytes.size() / 3] ^ 0x01);
+             WriteFile(data + "/MWMap0000.dat", bytes);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pWindow->enableAction(m_pWindow->saveProjectAct, false);
+        m_pWindow->resetProject();
+        MP_UI_SetProjectCompression(c.compressed ? 1 : 0);
+        OpenSeries();
+        ASSERT_TRUE(Save());
+        c.damage(m_sData);
+
+        // Other work is open, changed and under its own path.
+        m_pWindow->enableAction(m_pWindow->saveProjectAct, false);
+        m_pWindow->resetProject();
+        OpenSeries();
+        CExposureSeries* work = m_pWindow->m_pExposureSeries;
+        const u16 first = work->m_vecExposures[0]->m_pImage[0];
+        m_pWindow->m_sProjectPath = m_Dir.path() + "/other work.lumoraProject";
+        m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
+        ProjBoxAnswerer answerer;
+        m_pWindow->openProject(m_sPath);
+        ASSERT_EQ(answerer.m_Texts.size(), 1);
+        EXPECT_TRUE(answerer.m_Texts[0].startsWith(QString::fromUtf8("Projektdatei ist beschädigt.")))
+            << answerer.m_Texts[0].toStdString();
+        EXPECT_EQ(m_pWindow->m_pExposureSeries, work);
+        EXPECT_EQ(work->Count(), kProjCount);
+        EXPECT_EQ(work->m_vecExposures[0]->m_pImage[0], first);
+        EXPECT_EQ(m_pWindow->m_sProjectPath, m_Dir.path() + "/other work.lumoraProject");
+        EXPECT_TRUE(m_pWindow->saveProjectAct->isEnabled());
+    }
+    // The undamaged project still opens through the same path.
+    m_pWindow->enableAction(m_pWindow->saveProjectAct, false);
+    m_pWindow->resetProject();
+    MP_UI_SetProjectCompression(0);
+    OpenSeries();
+    ASSERT_TRUE(Save());
+    m_pWindow->enableAction(m_pWindow->saveProjectAct, false);
+    m_pWindow->openProject(m_sPath);
+    ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
+    EXPECT_EQ(m_pWindow->m_pExposureSeries->Count(), kProjCount);
+}

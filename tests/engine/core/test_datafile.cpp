@@ -155,3 +155,48 @@ TEST(DataFile, ADamagedPartNamesTheChecksum) {
     EXPECT_TRUE(error.contains("checksum")) << error.toStdString();
     EXPECT_EQ(back, std::vector<u16>(data.size(), 3));
 }
+
+TEST(DataFile, TheVerifierFindsWhatTheReaderRefusesWithoutDecoding) {
+    // Over the spoilt files of the reader's table, in the current and in the old form (raw or
+    // compressed, without check block): the verifier passes exactly the files the reader loads.
+    QTemporaryDir dir;
+    const std::vector<u16> data = NoiseImage<u16>(2400, 8, 9100);
+    const u64 bytes = data.size() * 2;
+    const QByteArray raw(reinterpret_cast<const char*>(data.data()), (qsizetype)bytes);
+    for (int form = 0; form < 4; ++form) {
+        const bool compress = form & 1, old = form & 2;
+        const QString name = dir.filePath(QString("v%1.dat").arg(form));
+        if (old)
+            WriteBytes(name, compress ? qCompress(raw, 1) : raw);
+        else
+            ASSERT_EQ(MP_WriteDataFile(name, data.data(), bytes, 0, compress, 1), MP_SUCCESS);
+        const QByteArray good = ReadBytes(name);
+        QByteArray flipped = good;
+        for (int i = good.size() / 3; i < good.size(); i += 11) flipped[i] = char(flipped[i] ^ 0x21);
+        QByteArray one = good;
+        one[one.size() / 2] = char(one[one.size() / 2] ^ 0x01);
+        const struct {
+            const char* what;
+            QByteArray content;
+            bool remove;
+        } cases[] = {{"good", good, false},          {"missing", {}, true},
+                     {"empty", QByteArray(), false}, {"short", good.left(good.size() - 1), false},
+                     {"half", good.left(good.size() / 2), false},
+                     {"three bytes", good.left(3), false},
+                     {"oversized", good + QByteArray(4000, 'x'), false},
+                     {"flipped", flipped, false},    {"one bit", one, false}};
+        for (const auto& c : cases) {
+            if (c.remove)
+                QFile::remove(name);
+            else
+                WriteBytes(name, c.content);
+            std::vector<u16> buffer(data.size(), 77);
+            const bool loads = MP_ReadDataFile(name, buffer.data(), bytes) == MP_SUCCESS;
+            QString error;
+            const int rc = MP_VerifyDataFile(name, bytes, &error);
+            EXPECT_EQ(rc == MP_SUCCESS, loads) << c.what << " form " << form << " " << error.toStdString();
+            if (rc != MP_SUCCESS) EXPECT_TRUE(error.startsWith(QString("v%1.dat").arg(form))) << error.toStdString();
+        }
+        WriteBytes(name, good);
+    }
+}

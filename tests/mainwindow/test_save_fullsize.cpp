@@ -1,0 +1,191 @@
+// A save while the display is computed at preview size: the result is computed again at full
+// size for the file (the same pixels as a save with the preview mode off), at once or when the
+// user says yes, and the preview mode comes back; declined, the preview-size image is written.
+// The RAW development command saves an undo point first when the options ask for it.
+#include <gtest/gtest.h>
+
+#include <FreeImage.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <iostream>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/progress.h"
+#include "core/mp_settings.h"
+#include "docks/hdr_image_preview.h"
+#include "gui_buttons.h"
+#include "gui_dialogs.h"
+#include "mainwindow/hdr_main_window.h"
+#include "mainwindow_test_env.h"
+#include "postprocessing/pp_result_cache.h"
+#include "series/exposure_series.h"
+
+using namespace MainWindowTest;
+
+namespace {
+
+struct SFullSizePicture {
+    int width = 0;
+    int height = 0;
+    std::vector<u16> pixels;
+};
+
+SFullSizePicture FullSizeReadBack(const QString& path) {
+    SFullSizePicture result;
+    FIBITMAP* bitmap = FreeImage_Load(FIF_TIFF, QFile::encodeName(path).constData(), 0);
+    if (!bitmap) return result;
+    result.width = int(FreeImage_GetWidth(bitmap));
+    result.height = int(FreeImage_GetHeight(bitmap));
+    for (int y = 0; y < result.height; ++y) {
+        const auto* row = reinterpret_cast<const u16*>(FreeImage_GetScanLine(bitmap, y));
+        result.pixels.insert(result.pixels.end(), row, row + size_t(result.width) * 3);
+    }
+    FreeImage_Unload(bitmap);
+    return result;
+}
+
+int FullSizeDisplayNever() { return 0; }
+QStringList* s_fullSizeMessages = nullptr;
+bool s_fullSizeYes = true;
+
+class SaveFullSize : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearSettingsFolder();
+        ASSERT_TRUE(m_Dir.isValid());
+        SetProgressDisplayQuery(&FullSizeDisplayNever);
+        s_fullSizeMessages = &m_Messages;
+        s_fullSizeYes = true;
+        GUI::SetMessageBoxRunner([](QMessageBox& box) {
+            s_fullSizeMessages->append(box.text());
+            auto* h = dynamic_cast<HDRMessageBox*>(&box);
+            if (h && h->yesButton() && s_fullSizeYes) h->yesButton()->click();
+            else if (h && h->noButton()) h->noButton()->click();
+        });
+        m_pWindow = NewMainWindow();
+        m_pWindow->m_bSystemTexturesLoaded = true;
+        // A picture large enough for a preview smaller than the image.
+        const QString photo = m_Dir.filePath("large photo.tif");
+        FIBITMAP* bitmap = FreeImage_AllocateT(FIT_RGB16, 3000, 2000);
+        for (int y = 0; y < 2000; ++y) {
+            auto* row = reinterpret_cast<FIRGB16*>(FreeImage_GetScanLine(bitmap, y));
+            for (int x = 0; x < 3000; ++x) row[x] = FIRGB16{u16(x * 21), u16(y * 31), u16((x ^ y) * 7)};
+        }
+        ASSERT_TRUE(FreeImage_Save(FIF_TIFF, bitmap, QFile::encodeName(photo).constData(), 0));
+        FreeImage_Unload(bitmap);
+        m_pWindow->loadImage(photo);
+        ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
+        ASSERT_EQ(m_pWindow->m_pExposureSeries->m_iWidth, 3000);
+    }
+    void TearDown() override {
+        m_pWindow.reset();
+        GUI::SetMessageBoxRunner(nullptr);
+        s_fullSizeMessages = nullptr;
+        SetProgressDisplayQuery(nullptr);
+    }
+    bool previewMode() const { return AppStateSingleton()->m_bPreviewMode; }
+
+    QTemporaryDir m_Dir;
+    QStringList m_Messages;
+    std::unique_ptr<HDRMainWindow> m_pWindow;
+};
+
+}  // namespace
+
+TEST_F(SaveFullSize, APreviewModeSaveIsComputedAgainAtFullSize) {
+    CExposureSeries* series = m_pWindow->m_pExposureSeries;
+    // The reference: saved with the preview mode off, after a first save has brought the
+    // post-processing result up (the saves below find it there as well).
+    ASSERT_TRUE(m_pWindow->saveResultImage(m_Dir.filePath("first.tiff")));
+    m_pWindow->setPreviewModeForSave(false);
+    ASSERT_FALSE(previewMode());
+    const QString reference = m_Dir.filePath("reference.tiff");
+    ASSERT_TRUE(m_pWindow->saveResultImage(reference));
+    EXPECT_TRUE(m_Messages.isEmpty());
+    ASSERT_EQ(FullSizeReadBack(reference).width, 3000);
+
+    m_pWindow->setPreviewModeForSave(true);
+    ASSERT_TRUE(previewMode());
+    ASSERT_LT(MP_UI_GetPreviewScalingFactor(), 1.0f);
+    const int previewWidth = series->m_iPreviewWidth, previewHeight = series->m_iPreviewHeight;
+    ASSERT_LT(previewWidth, 3000);
+
+    // With the options' check box on (its default) the save switches without asking; off, it asks.
+    const struct {
+        const char* option;  // the check box in "options.ini"; null: no file
+        bool yes;
+        bool sendTo;
+        const char* question;  // null: no question
+    } cases[] = {{nullptr, true, false, nullptr},
+                 {"true", true, true, nullptr},
+                 {"false", true, false, "Preview-Modus! Neu berechnen?"},
+                 {"false", true, true, "Preview-Modus! Neu berechnen für SendTo?"},
+                 {"false", false, false, "Preview-Modus! Neu berechnen?"}};
+    int n = 0;
+    for (const auto& c : cases) {
+        m_Messages.clear();
+        s_fullSizeYes = c.yes;
+        QFile::remove(SettingsFolder() + "options.ini");
+        if (c.option)
+            WriteFile(SettingsFolder() + "options.ini",
+                      QByteArray("[automatics]\nm_pAutoSaveImagePreviewModeCheckBox=") + c.option + "\n");
+        const QString file = m_Dir.filePath(QString("saved %1.tiff").arg(n++));
+        ASSERT_TRUE(m_pWindow->saveResultImage(file, c.sendTo));
+        EXPECT_EQ(m_Messages, c.question ? QStringList{QString::fromUtf8(c.question)} : QStringList()) << n;
+        const SFullSizePicture saved = FullSizeReadBack(file);
+        if (c.yes) {
+            const SFullSizePicture full = FullSizeReadBack(reference);
+            EXPECT_EQ(saved.width, 3000);
+            EXPECT_EQ(saved.height, 2000);
+            size_t differing = 0;
+            int largest = 0;
+            for (size_t i = 0; i < std::min(saved.pixels.size(), full.pixels.size()); ++i)
+                if (saved.pixels[i] != full.pixels[i]) {
+                    ++differing;
+                    largest = std::max(largest, std::abs(int(saved.pixels[i]) - int(full.pixels[i])));
+                }
+            EXPECT_TRUE(saved.pixels == full.pixels) << "the full-size save differs from the reference in "
+                                                     << differing << " samples, by up to " << largest
+                                                     << " pp=" << m_pWindow->isPostProcessingMode();
+        } else {
+            EXPECT_EQ(saved.width, previewWidth);
+            EXPECT_EQ(saved.height, previewHeight);
+        }
+        // The preview mode is back on, with the button and the preview-size image.
+        EXPECT_TRUE(previewMode());
+        if (m_pWindow->m_pImagePreview && m_pWindow->m_pImagePreview->m_pPreviewModeButton)
+            EXPECT_TRUE(m_pWindow->m_pImagePreview->m_pPreviewModeButton->isChecked());
+        EXPECT_EQ(series->WorkingWidth(), previewWidth);
+    }
+}
+
+TEST_F(SaveFullSize, TheRawModuleSavesAnUndoPointFirstWhenTheOptionsSaySo) {
+    m_pWindow->m_fnUndoMinimumFreeGB = [] { return 0.0; };
+    int runs = 0;
+    int levelWhenRun = -2;
+    m_pWindow->m_fnRunRawModule = [&] {
+        ++runs;
+        levelWhenRun = m_pWindow->m_iUndoLevel;
+    };
+    // Off by default: the module opens without a point.
+    m_pWindow->rawModule();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(levelWhenRun, -1);
+    EXPECT_FALSE(QFileInfo::exists(SettingsFolder() + "temp0"));
+
+    WriteFile(SettingsFolder() + "options.ini", "[automatics]\nm_pAutoUndoRAWCheckBox=true\n");
+    m_pWindow->rawModuleAct->setEnabled(true);
+    m_pWindow->rawModuleAct->trigger();
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(levelWhenRun, 0);  // the point was there before the module opened
+    EXPECT_TRUE(QFileInfo(SettingsFolder() + "temp0/undo.lumoraProject").isFile());
+    EXPECT_TRUE(m_pWindow->getUndoAct->isEnabled());
+    EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join("\n").toStdString();
+}
