@@ -9,9 +9,11 @@
 #include <stdexcept>
 
 #include "app/app_state.h"
+#include "docks/hdr_exposure_dock.h"
 #include "docks/hdr_image_preview.h"
 #include "gui_buttons.h"
 #include "docks/hdr_preset_groupbox.h"
+#include "docks/hdr_postprocessing_dock.h"
 #include "docks/hdr_presets_dock.h"
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/placeholders/image_dock_placeholders.h"

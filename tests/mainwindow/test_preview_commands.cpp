@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_state.h"
+#include "docks/hdr_exposure_dock.h"
 #include "docks/hdr_image_preview.h"
 #include "docks/hdr_postprocessing_dock.h"
 #include "docks/hdr_preset_groupbox.h"
