@@ -33,6 +33,7 @@
 #include "mainwindow/resultcrop.h"
 #include "modules/tools/crop_window.h"
 #include "lumora_build_paths.h"
+#include "virtual_x_rerun.h"
 
 namespace {
 
@@ -757,27 +758,13 @@ TEST(CropWindowOnX, PhotographAndRedrawTime) {
         RunCropWindowOnX();
         return;
     }
-    const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    if (xvfbRun.isEmpty()) GTEST_SKIP() << "no virtual X server (xvfb-run) installed";
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("LUMORA_TEST_OUTPUT"),
-                       qEnvironmentVariable("LUMORA_TEST_OUTPUT", QString(LUMORA_TEST_OUTPUT_DIR)));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1920x1200x24 -nolisten tcp"),
-                          QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + QLatin1String(kCropXTest)});
-    ASSERT_TRUE(child.waitForStarted(10000));
-    const bool finished = child.waitForFinished(180000);
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    if (!finished) child.kill();
-    ASSERT_TRUE(finished) << output.toStdString();
-    if (!output.contains(QLatin1String("[ RUN      ] ")) && child.exitCode() != 0)
-        GTEST_SKIP() << "the virtual X server did not start: " << output.toStdString();
+    const VirtualXRun run = RerunOnVirtualX(kCropXTest, "1920x1200x24");
+    if (!run.skip.empty()) GTEST_SKIP() << run.skip;
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    const QString& output = run.output;
     for (const QString& line : output.split('\n'))
         if (line.contains(QLatin1String(" ms - crop view redraw"))) std::cout << line.toStdString() << std::endl;
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << output.toStdString();
     EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test"))) << output.toStdString();
 }
 
