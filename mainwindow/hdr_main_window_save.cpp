@@ -23,6 +23,7 @@
 #include "core/mp_settings.h"
 #include "docks/hdr_exposure_dock.h"
 #include "docks/hdr_postprocessing_dock.h"
+#include "docks/hdr_preset_groupbox.h"
 #include "docks/hdr_presets_dock.h"
 #include "gui_buttons.h"
 #include "gui_dialogs.h"
@@ -188,6 +189,25 @@ bool HDRMainWindow::saveResultImage(QString FilePath, bool bSendTo) {
     const quint16* pixels = m_pExposureSeries->WorkingImage();
     bool fromSeries = true;
     if (m_pExposureSeriesDock && !m_pExposureSeriesDock->isVisible()) {
+        // In post-processing mode the file holds the post-processed picture. Right after a load
+        // no preset has been applied and no run has filled the result yet (or it is of another
+        // size): the selected preset (else the first shown one) is applied now, so that the
+        // first save writes what the view then shows and what later saves write.
+        if (isPostProcessingMode()) {
+            const auto [w, h] = postProcessingBufferSize();
+            const bool stale = !postProcessingResultBuffer() || w != width || h != height;
+            if (!m_pPostProcessing && m_pPresetsDockWidget) {
+                HDRPresetGroupBox* tile = m_pPresetsDockWidget->selectedPresetGroupBox();
+                for (HDRPresetGroupBox* shown : m_pPresetsDockWidget->m_vPresetGroupBoxes)
+                    if (!tile && shown && shown->m_bShown) tile = shown;
+                if (tile && tile->postProcessing()) {
+                    tile->postProcessing()->m_bForceUpdate = true;
+                    updatePostProcessing(tile->postProcessing(), tile, false);
+                }
+            } else if (m_pPostProcessing && stale) {
+                recomputeCurrentImage(false);
+            }
+        }
         const auto [w, h] = postProcessingBufferSize();
         if (postProcessingResultBuffer() && w == width && h == height) {
             pixels = postProcessingResultBuffer();

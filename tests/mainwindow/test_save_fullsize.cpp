@@ -13,7 +13,9 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <iostream>
+#include <utility>
 #include <vector>
 
 #include "app/app_state.h"
@@ -101,9 +103,7 @@ protected:
 
 TEST_F(SaveFullSize, APreviewModeSaveIsComputedAgainAtFullSize) {
     CExposureSeries* series = m_pWindow->m_pExposureSeries;
-    // The reference: saved with the preview mode off, after a first save has brought the
-    // post-processing result up (the saves below find it there as well).
-    ASSERT_TRUE(m_pWindow->saveResultImage(m_Dir.filePath("first.tiff")));
+    // The reference: saved with the preview mode off.
     m_pWindow->setPreviewModeForSave(false);
     ASSERT_FALSE(previewMode());
     const QString reference = m_Dir.filePath("reference.tiff");
@@ -188,4 +188,64 @@ TEST_F(SaveFullSize, TheRawModuleSavesAnUndoPointFirstWhenTheOptionsSaySo) {
     EXPECT_TRUE(QFileInfo(SettingsFolder() + "temp0/undo.lumoraProject").isFile());
     EXPECT_TRUE(m_pWindow->getUndoAct->isEnabled());
     EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join("\n").toStdString();
+}
+
+// A save straight after a load, before anything has computed the post-processing result, writes
+// the result the window shows (the post-processed picture), the same as any later save.
+TEST(SaveAfterLoad, TheFirstSaveWritesTheDisplayedResult) {
+    ClearSettingsFolder();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    SetProgressDisplayQuery(&FullSizeDisplayNever);
+    QStringList messages;
+    s_fullSizeMessages = &messages;
+    GUI::SetMessageBoxRunner([](QMessageBox& box) { s_fullSizeMessages->append(box.text()); });
+    {
+        auto window = NewMainWindow();
+        window->m_bSystemTexturesLoaded = true;
+        int width = 61, height = 37;  // odd sizes: no even-size shortcut hides a fault
+        const QString photo = dir.filePath("small photo.tif");
+        FIBITMAP* bitmap = FreeImage_AllocateT(FIT_RGB16, width, height);
+        ASSERT_NE(bitmap, nullptr);
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<FIRGB16*>(FreeImage_GetScanLine(bitmap, y));
+            for (int x = 0; x < width; ++x)
+                row[x] = FIRGB16{u16(x * 1000 + y), u16(y * 1700), u16(((x * 7) ^ (y * 13)) * 150)};
+        }
+        ASSERT_TRUE(FreeImage_Save(FIF_TIFF, bitmap, QFile::encodeName(photo).constData(), 0));
+        FreeImage_Unload(bitmap);
+        window->loadImage(photo);
+        ASSERT_NE(window->m_pExposureSeries, nullptr);
+        ASSERT_TRUE(window->isPostProcessingMode());
+
+        const QString first = dir.filePath("first.tiff");
+        ASSERT_TRUE(window->saveResultImage(first));
+        const SFullSizePicture saved = FullSizeReadBack(first);
+        // A picture this small is enlarged to the series' minimum working size on loading.
+        width = window->m_pExposureSeries->WorkingWidth();
+        height = window->m_pExposureSeries->WorkingHeight();
+        ASSERT_EQ(saved.width, width);
+        ASSERT_EQ(saved.height, height);
+
+        // The displayed result: the post-processing result the view shows, top row first.
+        const u16* shown = postProcessingResultBuffer();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_EQ(postProcessingBufferSize(), std::make_pair(width, height));
+        std::vector<u16> displayed;
+        for (int y = height - 1; y >= 0; --y)
+            displayed.insert(displayed.end(), shown + size_t(y) * width * 3, shown + size_t(y + 1) * width * 3);
+        EXPECT_TRUE(saved.pixels == displayed) << "the first save differs from the displayed result";
+
+        // The post-processing changes the picture, so the merged image was not written instead.
+        const u16* merged = window->m_pExposureSeries->WorkingImage();
+        EXPECT_FALSE(std::equal(shown, shown + size_t(width) * height * 3, merged));
+
+        const QString second = dir.filePath("second.tiff");
+        ASSERT_TRUE(window->saveResultImage(second));
+        EXPECT_TRUE(FullSizeReadBack(second).pixels == saved.pixels) << "a later save differs from the first";
+        EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    }
+    GUI::SetMessageBoxRunner(nullptr);
+    s_fullSizeMessages = nullptr;
+    SetProgressDisplayQuery(nullptr);
 }
