@@ -61,6 +61,19 @@ struct SResizeBuffers {
 int CExposureSeries::Resize(int x0, int y0, int x1, int y1, bool bRebuildPreview) {
     const double start = MP_TimerNow();
     const int W = x1 - x0, H = y1 - y0;
+    // Every exposure cuts its own buffers (and previews) to the rectangle, one job each.
+    const auto CropExposures = [&] {
+        CAlignmentThreadPool pool;
+        for (CExposure* e : m_vecExposures) {
+            CAlignmentThread* job = pool.AddJob(bRebuildPreview ? eJOB_CROP_WITH_PREVIEW : eJOB_CROP);
+            job->m_pExposure = e;
+            job->m_iValidX0 = x0;
+            job->m_iValidY0 = y0;
+            job->m_iValidX1 = x1;
+            job->m_iValidY1 = y1;
+        }
+        pool.RunAll();
+    };
     const bool inside = x0 >= 0 && y0 >= 0 && W >= 1 && H >= 1 && x1 <= m_iWidth && y1 <= m_iHeight;
     int previewW = 0, previewH = 0;
     if (inside) {
@@ -101,18 +114,7 @@ int CExposureSeries::Resize(int x0, int y0, int x1, int y1, bool bRebuildPreview
         }
         fresh.previews.clear();
         SeriesReleaseScratch();
-        {
-            CAlignmentThreadPool pool;
-            for (CExposure* e : m_vecExposures) {
-                CAlignmentThread* job = pool.AddJob(bRebuildPreview ? eJOB_CROP_WITH_PREVIEW : eJOB_CROP);
-                job->m_pExposure = e;
-                job->m_iValidX0 = x0;
-                job->m_iValidY0 = y0;
-                job->m_iValidX1 = x1;
-                job->m_iValidY1 = y1;
-            }
-            pool.RunAll();
-        }
+        CropExposures();
         m_iWidth = W;
         m_iHeight = H;
         if (m_pImage) {
@@ -132,18 +134,7 @@ int CExposureSeries::Resize(int x0, int y0, int x1, int y1, bool bRebuildPreview
     }
 
     SeriesReleaseScratch();
-    {
-        CAlignmentThreadPool pool;
-        for (CExposure* e : m_vecExposures) {
-            CAlignmentThread* job = pool.AddJob(bRebuildPreview ? eJOB_CROP_WITH_PREVIEW : eJOB_CROP);
-            job->m_pExposure = e;
-            job->m_iValidX0 = x0;
-            job->m_iValidY0 = y0;
-            job->m_iValidX1 = x1;
-            job->m_iValidY1 = y1;
-        }
-        pool.RunAll();
-    }
+    CropExposures();
     m_iWidth = x1 - x0;
     m_iHeight = y1 - y0;
     if (m_pImage) {

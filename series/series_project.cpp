@@ -34,6 +34,24 @@ QString DataPath(const QString& folder, const char* pattern, int index) {
 constexpr int kMaxSide = 1 << 20;
 constexpr qint64 kMaxPixels = qint64(1) << 31;
 
+// The series' sizes and scaling as the project file gives them (0 where a key is missing);
+// `scalingRead` tells whether the scaling was a number.
+struct SeriesProjectSizes {
+    int size, width, height, previewWidth, previewHeight;
+    float scaling;
+    bool scalingRead;
+    explicit SeriesProjectSizes(const QSettings& settings)
+        : size(settings.value("ExposureSeries/Size", 0).toInt()),
+          width(settings.value("ExposureSeries/Width", 0).toInt()),
+          height(settings.value("ExposureSeries/Height", 0).toInt()),
+          previewWidth(settings.value("ExposureSeries/WidthPrev", 0).toInt()),
+          previewHeight(settings.value("ExposureSeries/HeightPrev", 0).toInt()),
+          scaling(0.0f),
+          scalingRead(false) {
+        scaling = settings.value("ExposureSeries/ScalingFactor", 0.0).toFloat(&scalingRead);
+    }
+};
+
 }  // namespace
 
 void CExposureSeries::SaveProject(QSettings& settings, const QString& projectFolder) {
@@ -102,13 +120,7 @@ void CExposureSeries::SaveProject(QSettings& settings, const QString& projectFol
 
 QString CExposureSeries::ProjectDataProblem(const QSettings& settings, const QString& projectFolder,
                                             bool verifyContents) {
-    const int size = settings.value("ExposureSeries/Size", 0).toInt();
-    const int width = settings.value("ExposureSeries/Width", 0).toInt();
-    const int height = settings.value("ExposureSeries/Height", 0).toInt();
-    const int previewWidth = settings.value("ExposureSeries/WidthPrev", 0).toInt();
-    const int previewHeight = settings.value("ExposureSeries/HeightPrev", 0).toInt();
-    bool scalingRead = false;
-    const float scaling = settings.value("ExposureSeries/ScalingFactor", 0.0).toFloat(&scalingRead);
+    const auto [size, width, height, previewWidth, previewHeight, scaling, scalingRead] = SeriesProjectSizes(settings);
     // Every value is checked before it reaches the series or an engine setting, and the sizes
     // against the data files before anything is allocated.
     const bool hasSize = settings.contains("ExposureSeries/Size");
@@ -165,13 +177,7 @@ QString CExposureSeries::ProjectDataProblem(const QSettings& settings, const QSt
 void CExposureSeries::LoadProject(QSettings& settings, const QString& projectFolder) {
     m_strLastProjectError.clear();
     PostProgressMessage(10, SeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Lade Projektdatei.")), 0);
-    const int size = settings.value("ExposureSeries/Size", 0).toInt();
-    const int width = settings.value("ExposureSeries/Width", 0).toInt();
-    const int height = settings.value("ExposureSeries/Height", 0).toInt();
-    const int previewWidth = settings.value("ExposureSeries/WidthPrev", 0).toInt();
-    const int previewHeight = settings.value("ExposureSeries/HeightPrev", 0).toInt();
-    bool scalingRead = false;
-    const float scaling = settings.value("ExposureSeries/ScalingFactor", 0.0).toFloat(&scalingRead);
+    const auto [size, width, height, previewWidth, previewHeight, scaling, scalingRead] = SeriesProjectSizes(settings);
 
     auto fail = [&](const QString& detail) {
         if (!detail.isEmpty())
