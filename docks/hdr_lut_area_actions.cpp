@@ -561,18 +561,9 @@ void HDRLutArea::lutCreateFromImageDifferenceButtonClicked() {
 
 void HDRLutArea::addBrowserVariant(std::vector<PPLayerModeVariant>& variants) {
     PPPanel::recompute(host);
-    PPLayerModeVariant variant;
     int width = 0, height = 0;
     const u16* pixels = host ? host->getCurrentImage(&width, &height) : nullptr;
-    if (pixels && width > 0 && height > 0) {
-        variant.rgb.reset(new (std::nothrow) u8[size_t(width) * size_t(height) * 3]);
-        if (variant.rgb) {
-            MP_MT_ConvertRGB48ToRGB24(width, height, width, width * 3, pixels, variant.rgb.get());
-            variant.width = width;
-            variant.height = height;
-        }
-    }
-    variants.push_back(std::move(variant));
+    variants.push_back(PPVariantFromImage(pixels, width, height));
 }
 
 void HDRLutArea::lutBrowserButtonClicked() {

@@ -178,6 +178,26 @@ void PPSetLayerIcon(QListWidgetItem* item, unsigned code, const PPOperatorCatalo
                      QStringLiteral("</p></H4><p></p>"));
 }
 
+
+PPLayerModeVariant PPVariantFromImage(const u16* pixels, int width, int height) {
+    PPLayerModeVariant variant;
+    if (!pixels || width <= 0 || height <= 0) return variant;
+    variant.rgb.reset(new (std::nothrow) u8[(size_t)width * (size_t)height * 3]);
+    if (!variant.rgb) return variant;
+    // The high byte of every sample, on the engine's pool.
+    MP_MT_ConvertRGB48ToRGB24(width, height, width, width * 3, pixels, variant.rgb.get());
+    variant.width = width;
+    variant.height = height;
+    return variant;
+}
+
+PPLayerModeVariant PPVariantOfCurrentImage(const std::function<bool(const u16**, int*, int*)>& currentImage) {
+    const u16* pixels = nullptr;
+    int width = 0, height = 0;
+    if (!currentImage || !currentImage(&pixels, &width, &height)) return {};
+    return PPVariantFromImage(pixels, width, height);
+}
+
 int PPRunLayerModeBrowser(QComboBox* combo, const PPLayerModeBrowserHooks& hooks) {
     if (!combo) return -1;
     const auto call = [](const std::function<void()>& f) {
@@ -206,19 +226,7 @@ int PPRunLayerModeBrowser(QComboBox* combo, const PPLayerModeBrowserHooks& hooks
         if (text.isEmpty()) continue;  // separator
         combo->setCurrentIndex(i);     // the change signal recomputes the result
         MP_UI_SetBrowserSubProgress((float)timer.elapsed());
-        PPLayerModeVariant variant;
-        const u16* pixels = nullptr;
-        int width = 0, height = 0;
-        if (hooks.currentImage && hooks.currentImage(&pixels, &width, &height) && pixels && width > 0 && height > 0) {
-            const size_t count = (size_t)width * (size_t)height * 3;
-            variant.rgb.reset(new (std::nothrow) u8[count]);
-            if (variant.rgb) {
-                // The high byte of every sample, on the engine's pool.
-                MP_MT_ConvertRGB48ToRGB24(width, height, width, width * 3, pixels, variant.rgb.get());
-                variant.width = width;
-                variant.height = height;
-            }
-        }
+        PPLayerModeVariant variant = PPVariantOfCurrentImage(hooks.currentImage);
         if (i == current) currentVariant = (int)variants.size();
         variants.push_back(std::move(variant));
         itemOfVariant.push_back(i);

@@ -49,6 +49,12 @@ struct PPLayerModeVariant {
     int height = 0;
 };
 
+// A browser variant of an RGB48 picture: the high byte of every sample. Empty without a picture
+// or without memory for it.
+PPLayerModeVariant PPVariantFromImage(const u16* pixels, int width, int height);
+// The same of the picture `currentImage` gives (a browser hook); empty when it gives none.
+PPLayerModeVariant PPVariantOfCurrentImage(const std::function<bool(const u16**, int*, int*)>& currentImage);
+
 // What the layer-mode browser needs of the main window. Absent view-state and preview hooks are
 // skipped; without currentImage every variant is empty.
 struct PPLayerModeBrowserHooks {

@@ -280,17 +280,7 @@ void PPFilmTypePanel::filmTypeTypBrowserButtonClicked() {
         handleFilmTypIndexChanged();
         emit changed();
         MP_UI_SetBrowserSubProgress((float)timer.elapsed());
-        PPLayerModeVariant variant;
-        const u16* pixels = nullptr;
-        int width = 0, height = 0;
-        if (hooks.currentImage && hooks.currentImage(&pixels, &width, &height) && pixels && width > 0 && height > 0) {
-            variant.rgb.reset(new (std::nothrow) u8[(size_t)width * (size_t)height * 3]);
-            if (variant.rgb) {  // the high byte of every sample
-                MP_MT_ConvertRGB48ToRGB24(width, height, width, width * 3, pixels, variant.rgb.get());
-                variant.width = width;
-                variant.height = height;
-            }
-        }
+        PPLayerModeVariant variant = PPVariantOfCurrentImage(hooks.currentImage);
         if (i == current) reference = (int)variants.size();
         variants.push_back(std::move(variant));
         indexOfVariant.push_back(i);

@@ -346,18 +346,7 @@ int PPOptimizerPanel::optimizeTypBrowserButtonClicked() {
         m_pTypeComboBox->blockSignals(blocked);
         emit changed();
         MP_UI_SetBrowserSubProgress((float)timer.elapsed());
-        PPLayerModeVariant variant;
-        const u16* pixels = nullptr;
-        int width = 0, height = 0;
-        if (hooks.currentImage && hooks.currentImage(&pixels, &width, &height) && pixels && width > 0 && height > 0) {
-            // The high byte of every sample; without memory the entry stays empty.
-            variant.rgb.reset(new (std::nothrow) u8[(size_t)width * (size_t)height * 3]);
-            if (variant.rgb) {
-                MP_MT_ConvertRGB48ToRGB24(width, height, width, width * 3, pixels, variant.rgb.get());
-                variant.width = width;
-                variant.height = height;
-            }
-        }
+        PPLayerModeVariant variant = PPVariantOfCurrentImage(hooks.currentImage);
         if (i == current) reference = i;
         variants.push_back(std::move(variant));
         names.append(m_pTypeComboBox->itemText(i));
