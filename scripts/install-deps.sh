@@ -8,6 +8,7 @@ PKGS=(
   ocl-icd-opencl-dev opencl-headers ocl-icd-libopencl1 pocl-opencl-icd
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  ffmpeg poppler-utils
 )
 missing=()
 for p in "${PKGS[@]}"; do
