@@ -2,11 +2,13 @@
 // current settings (MP_calcLUTtoLUTCalcWith), then applied to the RGB48 image in place
 // (MP_calcLUTtoImage, normal layer), at 24 MP and 2 MP with one and with all threads, beside a
 // copy of the same image (MP_MT_CopyRGB48) as the baseline. Arguments: image (0 = 24 MP,
-// 1 = 2 MP), threads (1 or 0 = all).
+// 1 = 2 MP), threads (1 or 0 = all). Every iteration starts from the same noise image (restored
+// outside the timing), so each does the same work.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QThread>
+#include <algorithm>
 #include <vector>
 
 #include "mp_engine.h"
@@ -72,9 +74,15 @@ void BM_LutStage(benchmark::State& state) {
     s.m_fLightRed = s.m_fLightGreen = s.m_fLightBlue = s.m_fLightHue = 0.5f;
     s.m_fBalanceColorTemp = s.m_fShadowColorTemp = s.m_fLightColorTemp = 0.35385185f;
     for (float& t : s.m_fTone) t = 0.5f;
+    const int part = (int)state.range(2);
+    MP_calcLUTtoLUTCalcWith(n, lut.data(), calc.data(), s);
+    const std::vector<u16>& source = LutBenchImage(int(state.range(0)));
     for (auto _ : state) {
-        MP_calcLUTtoLUTCalcWith(n, lut.data(), calc.data(), s);
-        MP_calcLUTtoImage(w, h, n, calc.data(), 0, image.data());
+        state.PauseTiming();
+        std::copy(source.begin(), source.end(), image.begin());
+        state.ResumeTiming();
+        if (part != 2) MP_calcLUTtoLUTCalcWith(n, lut.data(), calc.data(), s);
+        if (part != 1) MP_calcLUTtoImage(w, h, n, calc.data(), 0, image.data());
     }
 }
 
@@ -84,10 +92,19 @@ void LutBenchArgs(benchmark::internal::Benchmark* b) {
     b->ArgNames({"image", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
+// The stage's runs with a third argument, part: 0 = both steps, 1 = the table only, 2 = the
+// application only.
+void LutBenchStageArgs(benchmark::internal::Benchmark* b) {
+    for (int image : {0, 1})
+        for (int threads : {1, 0})
+            for (int part : {0, 1, 2}) b->Args({image, threads, part});
+    b->ArgNames({"image", "threads", "part"})->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 }  // namespace
 
 BENCHMARK(BM_LutStageCopy)->Apply(LutBenchArgs);
-BENCHMARK(BM_LutStage)->Apply(LutBenchArgs);
+BENCHMARK(BM_LutStage)->Apply(LutBenchStageArgs);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);

@@ -1,6 +1,8 @@
 // Colour look-up tables: application to an image and computation from the LUT settings.
 #include "services/mp_lut.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,6 +10,8 @@
 #include "core/mp_helpers.h"
 #include "core/mp_settings.h"
 #include "core/mp_tasks.h"
+#include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 
 namespace {
 
@@ -25,43 +29,138 @@ struct ApplyJob {
 };
 ApplyJob g_apply;
 
+// The three floats of a node in lanes 0..2 (lane 3 zero), read without touching the float after
+// them (the last node ends the table).
+inline __m128 loadNode(const float* p) {
+    const __m128 rg = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+    return _mm_movelh_ps(rg, _mm_load_ss(p + 2));
+}
+
+template <int K>
+inline __m128 broadcast(__m128 v) {
+    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(K, K, K, K));
+}
+
+// Trilinear interpolation with the three channels in the lanes of one vector: per channel the
+// same products and sums in the same order as the plain form
+//   c(g, b) = (1 - fr) x node(lo_r, g, b) + fr x node(hi_r, g, b)
+//   b0 = (1 - fg) x c(lo_g, lo_b) + fg x c(hi_g, lo_b), b1 likewise at hi_b
+//   out = (1 - fb) x b0 + fb x b1
+// so the results are the same bits. The cube index and the eight node addresses are found once
+// per pixel.
+template <bool Blend>
+inline void applyPixels(const ApplyJob& a, u16* px, size_t count) {
+    const int N = a.n;
+    const float* L = a.lut;
+    const size_t strideG = (size_t)N * 3, strideB = (size_t)N * N * 3;
+    const __m128 scale = _mm_set1_ps(kScale), top = _mm_set1_ps((float)(N - 1));
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), full = _mm_set1_ps(65535.0f);
+    for (size_t x = 0; x < count; ++x, px += 3) {
+        const __m128 v = _mm_mul_ps(_mm_cvtepi32_ps(_mm_setr_epi32(px[0], px[1], px[2], 0)), scale);
+        const __m128 u = _mm_mul_ps(v, top);
+        const __m128i ti = _mm_cvttps_epi32(u);
+        const __m128 f = _mm_sub_ps(u, _mm_cvtepi32_ps(ti));
+        alignas(16) int t[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(t), ti);
+        int lo[3], step[3];
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = t[k] < N - 1 ? t[k] : N - 1;
+            step[k] = lo[k] + 1 < N - 1 ? 1 : N - 1 - lo[k];
+        }
+        const float* p = L + (((size_t)lo[2] * N + (size_t)lo[1]) * N + (size_t)lo[0]) * 3;
+        const size_t dr = (size_t)step[0] * 3, dg = (size_t)step[1] * strideG, db = (size_t)step[2] * strideB;
+        const __m128 fr = broadcast<0>(f), fg = broadcast<1>(f), fb = broadcast<2>(f);
+        const __m128 wr = _mm_sub_ps(one, fr), wg = _mm_sub_ps(one, fg), wb = _mm_sub_ps(one, fb);
+        auto red = [&](const float* q) {
+            return _mm_add_ps(_mm_mul_ps(wr, loadNode(q)), _mm_mul_ps(fr, loadNode(q + dr)));
+        };
+        const __m128 c00 = red(p), c10 = red(p + dg), c01 = red(p + db), c11 = red(p + dg + db);
+        const __m128 b0 = _mm_add_ps(_mm_mul_ps(wg, c00), _mm_mul_ps(fg, c10));
+        const __m128 b1 = _mm_add_ps(_mm_mul_ps(wg, c01), _mm_mul_ps(fg, c11));
+        __m128 out = _mm_add_ps(_mm_mul_ps(wb, b0), _mm_mul_ps(fb, b1));
+        if (Blend) {
+            alignas(16) float o[4], in[4];
+            _mm_store_ps(o, out);
+            _mm_store_ps(in, v);
+            MP_BlendPixelByMode(o, in, o, a.blendMode);
+            out = _mm_load_ps(o);
+        }
+        // clamp01 (a value that is not a number becomes 0), then the truncation to 16 bits.
+        const __m128 below = _mm_cmplt_ps(out, one);
+        __m128 c = _mm_or_ps(_mm_and_ps(below, out), _mm_andnot_ps(below, one));
+        c = _mm_and_ps(_mm_cmpgt_ps(out, zero), c);
+        alignas(16) int s[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(s), _mm_cvttps_epi32(_mm_mul_ps(c, full)));
+        px[0] = (u16)s[0];
+        px[1] = (u16)s[1];
+        px[2] = (u16)s[2];
+    }
+}
+
+// Eight pixels at a time, one pixel in each lane: the same cube index, weights and per-channel
+// products and sums in the same order as applyPixels, the nodes read by gathers.
+__attribute__((target("avx2"))) void applyRowsAvx2(const ApplyJob& a, u32 y0, u32 y1) {
+    const int N = a.n;
+    const float* L = a.lut;
+    const size_t W = (size_t)a.width, n8 = W / 8;
+    const __m256 scale = _mm256_set1_ps(kScale), top = _mm256_set1_ps((float)(N - 1));
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256i last = _mm256_set1_epi32(N - 1), i1 = _mm256_set1_epi32(1), i3 = _mm256_set1_epi32(3);
+    const __m256i strideG = _mm256_set1_epi32(N * 3), strideB = _mm256_set1_epi32(N * N * 3);
+    for (u32 y = y0; y < y1; ++y) {
+        u16* px = a.image + (size_t)y * W * 3;
+        for (size_t i = 0; i < n8; ++i, px += 24) {
+            __m256i in[3];
+            MP_Avx2LoadRGB48(px, &in[0], &in[1], &in[2]);
+            __m256 f[3], w[3];
+            __m256i lo[3], step[3];
+            for (int k = 0; k < 3; ++k) {
+                const __m256 u = _mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(in[k]), scale), top);
+                const __m256i t = _mm256_cvttps_epi32(u);
+                f[k] = _mm256_sub_ps(u, _mm256_cvtepi32_ps(t));
+                w[k] = _mm256_sub_ps(one, f[k]);
+                lo[k] = _mm256_min_epi32(t, last);
+                step[k] = _mm256_sub_epi32(_mm256_min_epi32(_mm256_add_epi32(lo[k], i1), last), lo[k]);
+            }
+            // Float index of node (lo_r, lo_g, lo_b) and the offsets to the upper nodes.
+            const __m256i base = _mm256_mullo_epi32(
+                _mm256_add_epi32(_mm256_mullo_epi32(
+                                     _mm256_add_epi32(_mm256_mullo_epi32(lo[2], _mm256_set1_epi32(N)), lo[1]),
+                                     _mm256_set1_epi32(N)),
+                                 lo[0]),
+                i3);
+            const __m256i dr = _mm256_mullo_epi32(step[0], i3);
+            const __m256i dg = _mm256_mullo_epi32(step[1], strideG), db = _mm256_mullo_epi32(step[2], strideB);
+            const __m256i q[4] = {base, _mm256_add_epi32(base, dg), _mm256_add_epi32(base, db),
+                                  _mm256_add_epi32(_mm256_add_epi32(base, dg), db)};
+            __m256i out[3];
+            for (int ch = 0; ch < 3; ++ch) {
+                const float* Lc = L + ch;
+                __m256 c[4];  // (lo_g, lo_b), (hi_g, lo_b), (lo_g, hi_b), (hi_g, hi_b) after the red step
+                for (int j = 0; j < 4; ++j)
+                    c[j] = _mm256_add_ps(_mm256_mul_ps(w[0], _mm256_i32gather_ps(Lc, q[j], 4)),
+                                         _mm256_mul_ps(f[0], _mm256_i32gather_ps(Lc, _mm256_add_epi32(q[j], dr), 4)));
+                const __m256 b0 = _mm256_add_ps(_mm256_mul_ps(w[1], c[0]), _mm256_mul_ps(f[1], c[1]));
+                const __m256 b1 = _mm256_add_ps(_mm256_mul_ps(w[1], c[2]), _mm256_mul_ps(f[1], c[3]));
+                out[ch] = MP_Avx2Sample(_mm256_add_ps(_mm256_mul_ps(w[2], b0), _mm256_mul_ps(f[2], b1)));
+            }
+            MP_Avx2StoreRGB48(px, out[0], out[1], out[2]);
+        }
+    }
+}
+
 template <bool Blend>
 void applyWorker(TaskFuncParams job) {
     const ApplyJob& a = *static_cast<const ApplyJob*>(job.context);
-    const int N = a.n;
-    const float top = (float)(N - 1);
-    const float* L = a.lut;
     const size_t W = (size_t)a.width;
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        u16* px = a.image + (size_t)y * W * 3;
-        for (size_t x = 0; x < W; ++x, px += 3) {
-            const float v[3] = {px[0] * kScale, px[1] * kScale, px[2] * kScale};
-            int lo[3], hi[3];
-            float f[3];
-            for (int k = 0; k < 3; ++k) {
-                const float u = v[k] * top;
-                const int t = (int)u;
-                lo[k] = t < N - 1 ? t : N - 1;
-                hi[k] = lo[k] + 1 < N - 1 ? lo[k] + 1 : N - 1;
-                f[k] = u - (float)t;
-            }
-            auto node = [&](int ir, int ig, int ib) { return L + (((size_t)ib * N + ig) * N + ir) * 3; };
-            float out[3];
-            for (int ch = 0; ch < 3; ++ch) {
-                float c[2][2];  // [green lo/hi][blue lo/hi] after the red step
-                for (int gi = 0; gi < 2; ++gi)
-                    for (int bi = 0; bi < 2; ++bi) {
-                        const int g = gi ? hi[1] : lo[1], b = bi ? hi[2] : lo[2];
-                        c[gi][bi] = (1.0f - f[0]) * node(lo[0], g, b)[ch] + f[0] * node(hi[0], g, b)[ch];
-                    }
-                const float b0 = (1.0f - f[1]) * c[0][0] + f[1] * c[1][0];
-                const float b1 = (1.0f - f[1]) * c[0][1] + f[1] * c[1][1];
-                out[ch] = (1.0f - f[2]) * b0 + f[2] * b1;
-            }
-            if (Blend) MP_BlendPixelByMode(out, v, out, a.blendMode);
-            for (int k = 0; k < 3; ++k) px[k] = (u16)(clamp01(out[k]) * 65535.0f);
-        }
+    if (!Blend && MP_FrameUseAVX2()) {
+        applyRowsAvx2(a, job.ystart, job.yend);
+        const size_t rest = W % 8;
+        if (rest)
+            for (u32 y = job.ystart; y < job.yend; ++y) applyPixels<false>(a, a.image + ((size_t)y * W + W - rest) * 3, rest);
+        return;
     }
+    for (u32 y = job.ystart; y < job.yend; ++y) applyPixels<Blend>(a, a.image + (size_t)y * W * 3, W);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -194,7 +293,10 @@ void MP_calcLUTtoImage(int width, int height, int n, const float* lut, int blend
     g_apply.image = image;
     TaskFuncParams templ{};
     templ.context = &g_apply;
-    (void)MP_RunBands(blendMode > 0 ? applyWorker<true> : applyWorker<false>, templ, height, 1, 0, false);
+    // Up to four bands per thread: the pool hands them out as threads come free, so a thread that
+    // starts late or shares its core holds up a quarter band instead of a whole one.
+    (void)MP_RunBands(blendMode > 0 ? applyWorker<true> : applyWorker<false>, templ, height, 1, 0, false,
+                      MP_FramePointBands(height));
     MP_DebugPrintf("%11.4f ms MP_calcLUTtoImage \r\n", MP_TimerElapsedMs(start));
 }
 
