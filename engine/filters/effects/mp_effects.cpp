@@ -67,8 +67,8 @@ MP_AVX2 __m256 posterizeCap(__m256 v, __m256 limit) {
     return _mm256_blendv_ps(v, limit, _mm256_cmp_ps(limit, v, _CMP_LT_OQ));
 }
 
-// Eight pixels at a time: the same integer luminance, the same table entry and the
-// same product and limit as posterizePixel, so both give the same samples.
+// Eight pixels at a time: the same integer luminance, the same table entry (read by a gather)
+// and the same product and limit as posterizePixel, so both give the same samples.
 __attribute__((target("avx2"))) void posterizeRowsAvx2(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     const size_t w = c.width, n8 = w / 8;
     const __m256i wr = _mm256_set1_epi32(c.i[0]), wg = _mm256_set1_epi32(c.i[1]), wb = _mm256_set1_epi32(c.i[2]);
@@ -83,12 +83,7 @@ __attribute__((target("avx2"))) void posterizeRowsAvx2(const MP_FilterJobContext
             __m256i l = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(wr, r), _mm256_mullo_epi32(wg, g)),
                                          _mm256_mullo_epi32(wb, b));
             l = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(l, 14), zero), top);
-            // Table reads by scalar loads: cheaper than a gather here.
-            alignas(32) int index[8];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(index), l);
-            const float* T = MP_FloatTable;
-            const __m256 f = _mm256_setr_ps(T[index[0]], T[index[1]], T[index[2]], T[index[3]], T[index[4]],
-                                            T[index[5]], T[index[6]], T[index[7]]);
+            const __m256 f = _mm256_i32gather_ps(MP_FloatTable, l, 4);
             MP_Avx2StoreRGB48(out, _mm256_cvttps_epi32(posterizeCap(_mm256_mul_ps(_mm256_cvtepi32_ps(r), f), limit)),
                               _mm256_cvttps_epi32(posterizeCap(_mm256_mul_ps(_mm256_cvtepi32_ps(g), f), limit)),
                               _mm256_cvttps_epi32(posterizeCap(_mm256_mul_ps(_mm256_cvtepi32_ps(b), f), limit)));
