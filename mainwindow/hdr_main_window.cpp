@@ -80,6 +80,7 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QStringList& commandLine, 
     const double constructionStart = MP_TimerNow();
     g_pMainWindow = this;
     installSeriesStages();
+    installSeriesHost();
 
     m_sHomePath = QDir::homePath();
     m_sUserSettingsPath = m_sHomePath + "/" + "Lumora" + " 4 Pro" + "/";
@@ -136,6 +137,8 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QStringList& commandLine, 
     createDocksAndWindows();
 
     buildFileFilters();
+    // Tool tips, wheels over plain combo boxes and Escape in full screen pass the window first.
+    qApp->installEventFilter(this);
 
     updateWindowTitle();
     setAcceptDrops(true);
@@ -342,6 +345,8 @@ void HDRMainWindow::createDocksAndWindows() {
     m_pToolBarImage->hide();
     connect(frameColorAct, &QAction::toggled, m_pImagePreview, &HDRImagePreview::updateFrameColor);
     connect(m_pImagePreview, &HDRImagePreview::showLimitsClicked, this, &HDRMainWindow::showLimitsClicked);
+    connect(m_pImagePreview, &HDRImagePreview::showHeatmapClicked, this, &HDRMainWindow::showHeatmapClicked);
+    connect(m_pImagePreview, &HDRImagePreview::geometryClicked, this, &HDRMainWindow::geometryClicked);
     logStep(timer, " ms - createImagePreview");
 
     createShortCuts();
@@ -423,6 +428,7 @@ HDRMainWindow::~HDRMainWindow() {
     for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
     delete m_pExposureSeries;
     m_pExposureSeries = nullptr;
+    removeSeriesHost();
     if (GUI::MainWindowServices() == this) GUI::SetMainWindowServices(nullptr);
     if (g_pMainWindow == this) SetRecoverySaver({});
     if (&GUI::StyleResolver() == this) GUI::SetStyleResolver(nullptr);

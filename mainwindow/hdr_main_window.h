@@ -21,6 +21,7 @@
 #include <functional>
 
 #include "addon_information.h"
+#include "app/progress.h"
 #include "gui_services.h"
 #include "gui_style.h"
 
@@ -83,6 +84,9 @@ class HDRPresetGroupBox;
 class CPostProcessing;
 class CExposure;
 class IExposure;
+class ISeriesHost;
+class QDialog;
+struct SRawDevelopmentBlock;
 
 class HDRMainWindow : public QMainWindow, public GUI::IStyleResolver, public GUI::IMainWindowServices {
     Q_OBJECT
@@ -179,6 +183,12 @@ public:
     QPixmap getSourceImagePixmap();
     QPixmap getResultImagePixmap();
     int getProgressDelay() const;
+    // Records that the cached post-processing result was just computed for pPostProcessing from
+    // the current series; the accessors hand it out only while that still holds.
+    void notePostProcessingResult(const CPostProcessing* pPostProcessing);
+    bool isPostProcessingResultCurrent() const;
+    // Merges of the current series so far (the series' host counts them).
+    quint64 m_uMergeCount = 0;
     // Loads an image file and shows it in the central image view; false when it cannot be read.
     bool showImageFile(const QString& path, QString* error = nullptr);
 
@@ -218,6 +228,28 @@ public:
     // destination, -7 for a size below 1, -8 without a file name, -1 when it cannot be loaded.
     int loadImageToRGB48(const QString& file, int width, int height, quint16* destination, int* widthOut,
                          int* heightOut, bool showProgress);
+
+    // ---- Image file helpers (hdr_main_window_imagefiles.cpp) --------------------------------
+    // FreeImage's wide-character calls with a Qt file name.
+    static FIBITMAP* freeImageLoad(FREE_IMAGE_FORMAT format, const QString& fileName, int flags);
+    static bool freeImageSave(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const QString& fileName, int flags);
+    static FREE_IMAGE_FORMAT freeImageGetFileType(const QString& fileName, int size);
+    static FREE_IMAGE_FORMAT freeImageGetFIFFromFilename(const QString& fileName);
+    // Turns a bitmap upright by its EXIF orientation when the load options ask for it (the
+    // bitmap given is freed when a turned copy is returned); the tag then reads "upright".
+    FIBITMAP* applyExifOrientation(FIBITMAP* bitmap);
+    static void setTextTag(FREE_IMAGE_MDMODEL model, FIBITMAP* bitmap, const char* key, const char* value);
+    // "OriginatingProgram" and "ProgramVersion" in the bitmap's IPTC metadata.
+    static void setProgramMetadataTags(FIBITMAP* bitmap);
+    // The source's colour profile (data, size, flags) into the target, when the source has one.
+    static void cloneIccProfile(FIBITMAP* source, FIBITMAP* target);
+    static void setDotsPerInch(FIBITMAP* bitmap, int dotsPerInch);
+    // An image file rescaled to width x height as 16-bit grey ((R + G + B) / 3): 0, or -2, -7,
+    // -8 as loadImageToRGB48, -1 when it cannot be loaded (the target is then untouched).
+    int loadImageToMono16(const QString& file, int width, int height, quint16* destination);
+    // Gradient preset 1..56 at width x height into a 16-bit map: mode 0 replaces, 1 keeps the
+    // larger, 2 the smaller value.
+    void createGradientFromPreset(int preset, quint16* destination, int width, int height, int mode);
 
     // ---- Series checks (hdr_main_window_analysis.cpp) ---------------------------------------
     // Sharpness of an image inside [x0, x1) x [y0, y1), weighted by its detail map.
@@ -299,6 +331,33 @@ public:
     // Test seam of the preview's combiner command: the run of the modal preset combiner
     // (default: exec of the combiner window).
     std::function<void()> m_fnRunPresetCombiner;
+    // ---- Series commands (hdr_main_window_commands.cpp) --------------------------------------
+    // A calculation of the window: while any runs the presets dock's tile timer is stopped; the
+    // outermost one starts it again after 20 ms, on every way out.
+    class BusyBracket {
+    public:
+        explicit BusyBracket(HDRMainWindow* window);
+        ~BusyBracket();
+        BusyBracket(const BusyBracket&) = delete;
+        BusyBracket& operator=(const BusyBracket&) = delete;
+
+    private:
+        HDRPresetsDockWidget* m_pPresets;
+    };
+    // The filter of the whole application: tool tips while the options switch them off, wheels
+    // over plain combo boxes, Escape in the full-screen view.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The exposure dock is not hidden (series mode).
+    bool isSeriesDockShown() const;
+    // Copies the operator dock's operator name and parameters into the series.
+    void prepareExposureSeries();
+    // Test seam of the modal windows the commands open (load options, options): runs the dialog
+    // in place of its exec.
+    std::function<int(QDialog*)> m_fnExecDialog;
+    // The window as the series' host (hdr_main_window_host.cpp).
+    void installSeriesHost();
+    void removeSeriesHost();
+
     // Whether the window is in post-processing mode (the post-processing action checked).
     bool isPostProcessingMode() const;
     // The image shown now recomputed for the current mode: the post-processing result of the
@@ -464,6 +523,36 @@ public slots:
     bool CropExposureSeriesFromCropData(SCropData* CropData);
     void presetCombineClicked();
     void reportUsageEvent(QString code);
+    // The image loader of every module: the bitmap of a file (JPEGs upright by their EXIF
+    // orientation, RAW files developed) or null; RAWPrvLum, when given, receives the mean
+    // luminance of a RAW file's embedded preview (-1 when none was measured).
+    FIBITMAP* LoadImageToFiBitmap(QString FilePath, float* RAWPrvLum);
+    // Series commands (hdr_main_window_commands.cpp).
+    void recalculateHDR(bool bShow, bool bFlag);
+    void activateExposure(CExposure* pExposure, bool bActive);
+    void syntheticExposure(CExposure* pExposure);
+    void deleteExposure(CExposure* pExposure);
+    void globalWeightChanged(CExposure* pExposure, f32 fGlobalWeight);
+    void synExposureValueChanged(CExposure* pExposure, f32 fExposureValue);
+    void operatorUpdated();
+    void operatorUpdatedForced();
+    void showHeatmapClicked();
+    void geometryClicked();
+    void editExposureLatitude();
+    void editWeightMaps(bool bToolBarPaintVisible);
+    void editWeightMaps();
+    void postProcessing();
+    void rawDevelopmentActionClicked();
+    void properties();
+    void resetGfxCalcSettings();
+    void updatePostProcessing(CPostProcessing* pPostProcessing, HDRPresetGroupBox* pPresetGroupBox);
+    void reverseExposureOrder();
+    void activateEveryNthExposure(int n);
+    void activateAllExposures();
+    void recalculateDeGhosting(bool bUpdate);
+    void clearWeightMaps(bool bUpdate);
+    void forceOperatorUpdate();
+    void applyRAWDevelopment(const SRawDevelopmentBlock& data);
 
 protected:
     void recalcSeriesAfterCheck();
@@ -701,6 +790,25 @@ private:
     void reportUsage(const QString& event);
     QString openDialogFolder(const QString& optionsFolder);
     // Serialises the pixmap requests of worker threads.
+    // Shared sequences of the series commands.
+    bool recalculateUnderProgress(bool bForce, bool bFlag);
+    void forcedRerender();
+    void enableRefresh(bool bEnabled);
+    void stopPresetPreviewsInPostProcessing();
+    void invalidatePresetPreviewsInPostProcessing();
+    int execDialog(QDialog* dialog);
+    void changeExposureInput(const std::function<void()>& change);
+    void operatorUpdate(bool bForced);
+    void afterExposureListChange();
+    void transformSeries(int kind);
+    ISeriesHost* m_pSeriesHost = nullptr;
+    struct SResultStamp {
+        const CPostProcessing* postProcessing = nullptr;
+        const CExposureSeries* series = nullptr;
+        quint64 mergeCount = 0;
+        int width = 0, height = 0;
+        bool valid = false;
+    } m_ResultStamp;
 };
 
 // The program-wide main window; null until its constructor has run.

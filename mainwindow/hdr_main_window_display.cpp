@@ -101,6 +101,19 @@ void EnableTileButtons(HDRPresetGroupBox* tile) {
 
 }  // namespace
 
+HDRMainWindow::BusyBracket::BusyBracket(HDRMainWindow* window) : m_pPresets(window->m_pPresetsDockWidget) {
+    if (g_iDisplayBusyCount == 0 && m_pPresets) m_pPresets->m_PreviewTimer.stop();
+    ++g_iDisplayBusyCount;
+}
+
+HDRMainWindow::BusyBracket::~BusyBracket() {
+    if (g_iDisplayBusyCount > 0) --g_iDisplayBusyCount;
+    if (g_iDisplayBusyCount == 0 && m_pPresets) {
+        m_pPresets->m_PreviewTimer.start(kTileTimerInterval);
+        ++g_iDisplayTimerRestarts;
+    }
+}
+
 int HDRMainWindow::busyCount() { return g_iDisplayBusyCount; }
 int HDRMainWindow::busyTimerRestarts() { return g_iDisplayTimerRestarts; }
 
@@ -152,6 +165,7 @@ void HDRMainWindow::updateCurrentPostProcessing() {
             runMs = MP_TimerElapsedMs(start);
         }
         if (shown) {
+            notePostProcessingResult(pp);
             const QPixmap pixmap = postProcessingPixmap(true, false);
             if (!pixmap.isNull()) m_pImagePreview->setPixmap(pixmap);
             pixmapMs = MP_TimerElapsedMs(start) - runMs;
@@ -198,6 +212,7 @@ void HDRMainWindow::updatePostProcessing(CPostProcessing* pPostProcessing, HDRPr
                 pPostProcessing->setSourceImage(series);
                 if (pPostProcessing->allocateBuffers(buffer, width, height, width, height, bPreview) &&
                     pPostProcessing->Process(DisplayFullWidth(series), DisplayFullHeight(series), bPreview)) {
+                    if (!bPreview) notePostProcessingResult(pPostProcessing);
                     const QPixmap pixmap = postProcessingPixmap(true, bPreview);
                     if (!pixmap.isNull()) m_pImagePreview->setPixmap(pixmap);
                     const QSize label = m_pHistogramDock ? m_pHistogramDock->labelSize() : QSize();

@@ -23,6 +23,7 @@
 #include "thread_safe_pixmap.h"
 #include "series/exposure_series.h"
 #include "postprocessing/pp_result_cache.h"
+#include "core/mp_settings.h"
 #include <QAction>
 #include <tuple>
 #include "gui_pixmap.h"
@@ -45,11 +46,31 @@ void HDRMainWindow::createPixmapFromRGB48(QPixmap& target, const quint16* pRGB48
     target = pixmap.m_Pixmap;
 }
 
-// The images of the current exposure series; without a series there is none.
+// ---- The images the user is looking at -----------------------------------------------------
+
+void HDRMainWindow::notePostProcessingResult(const CPostProcessing* pPostProcessing) {
+    const auto [width, height] = postProcessingBufferSize();
+    m_ResultStamp = {pPostProcessing, m_pExposureSeries, m_uMergeCount, width, height, true};
+}
+
+// The cached result belongs to the applied post-processing, the current series and its latest
+// merge, at the size it was computed: anything else is a picture the user no longer sees.
+bool HDRMainWindow::isPostProcessingResultCurrent() const {
+    const SResultStamp& s = m_ResultStamp;
+    if (!s.valid || !m_pPostProcessing || s.postProcessing != m_pPostProcessing || s.series != m_pExposureSeries ||
+        s.mergeCount != m_uMergeCount || !postProcessingResultBuffer())
+        return false;
+    const auto [width, height] = postProcessingBufferSize();
+    return width == s.width && height == s.height && width > 0 && height > 0;
+}
+
+// The series' image: the post-processing result in post-processing mode, else the merged image.
 quint16* HDRMainWindow::getCurrentImage(int& width, int& height) {
     width = height = 0;
     if (!m_pExposureSeries) return nullptr;
-    return isPostProcessingMode() ? getPostProcessedImage(width, height) : getHDRImage(width, height);
+    if (!isSeriesDockShown())
+        if (quint16* result = getPostProcessedImage(width, height)) return result;
+    return getHDRImage(width, height);
 }
 
 // The series' result image and its master exposure, at the working size.
@@ -72,10 +93,9 @@ quint16* HDRMainWindow::getMasterImage(int& width, int& height) {
 
 quint16* HDRMainWindow::getPostProcessedImage(int& width, int& height) {
     width = height = 0;
-    u16* result = isPostProcessingMode() && m_pPostProcessing ? postProcessingResultBuffer() : nullptr;
-    if (!result) return nullptr;
+    if (!m_pExposureSeries || isSeriesDockShown() || !isPostProcessingResultCurrent()) return nullptr;
     std::tie(width, height) = postProcessingBufferSize();
-    return result;
+    return postProcessingResultBuffer();
 }
 
 // The "before" picture: the merged image in post-processing mode, else the master exposure.
@@ -91,14 +111,21 @@ QPixmap HDRMainWindow::getSourceImagePixmap() {
 QPixmap HDRMainWindow::getResultImagePixmap() {
     CExposureSeries* series = m_pExposureSeries;
     if (!series || series->Count() == 0) return QPixmap();
-    if (isPostProcessingMode()) return m_pPostProcessing ? postProcessingPixmap(true, false) : QPixmap();
+    if (isPostProcessingMode())
+        return !isSeriesDockShown() && isPostProcessingResultCurrent() ? postProcessingPixmap(true, false) : QPixmap();
     if (m_pDisplayedExposure)
         return m_bDisplayedExposureColour ? m_pDisplayedExposure->CreatePixmap(-1, -1)
                                           : m_pDisplayedExposure->CreateMapPixmap(-1, -1);
     return series->CreatePixmap(-1, -1);
 }
 
-int HDRMainWindow::getProgressDelay() const { return 0; }
+// Large pictures show their progress window at once, small ones after half a second.
+int HDRMainWindow::getProgressDelay() const {
+    const CExposureSeries* series = m_pExposureSeries;
+    if (!series) return 0;
+    const double megapixels = double(series->WorkingWidth()) * double(series->WorkingHeight()) / 1000000.0;
+    return megapixels > double(MP_UI_GetPreviewSize()) ? 0 : 500;
+}
 
 // ---- A single image in the central view -----------------------------------------------------
 

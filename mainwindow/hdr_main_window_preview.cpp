@@ -82,29 +82,6 @@ void HDRMainWindow::showLimitsClicked() {
     }
 }
 
-namespace {
-
-// One geometry command on the series: counted, applied to every exposure, merged again.
-void TransformAndRecompute(HDRMainWindow* window, const char* counter, int (CExposureSeries::*transform)()) {
-    CExposureSeries* series = window->m_pExposureSeries;
-    if (!series || series->Count() == 0) return;
-    if (window->m_pHDRStatistic) window->m_pHDRStatistic->Count(QString::fromLatin1(counter), 1);
-    if ((series->*transform)() != 0) return;
-    // The crop window's selection belongs to the old geometry.
-    if (window->m_pCropWindow) window->m_pCropWindow->Reset(true, false);
-    window->recomputeCurrentImage(true);
-    if (window->m_pImagePreview) window->m_pImagePreview->setRefitFlag(true);
-}
-
-}  // namespace
-
-void HDRMainWindow::Mirror() { TransformAndRecompute(this, "m_iHMirrorClicked", &CExposureSeries::Mirror); }
-void HDRMainWindow::Flip() { TransformAndRecompute(this, "m_iVMirrorClicked", &CExposureSeries::Flip); }
-void HDRMainWindow::RotateLeft() { TransformAndRecompute(this, "m_iRotateLeftClicked", &CExposureSeries::RotateLeft); }
-void HDRMainWindow::RotateRight() {
-    TransformAndRecompute(this, "m_iRotateRightClicked", &CExposureSeries::RotateRight);
-}
-
 void HDRMainWindow::presetCombineClicked() {
     HDRPresetsDockWidget* dock = m_pPresetsDockWidget;
     if (g_iCombinerPauses == 0 && busyCount() == 0 && dock) dock->m_PreviewTimer.stop();

@@ -72,6 +72,9 @@ public:
     void countLargestImageLoaded(qint64 pixels) override { m_pInner->countLargestImageLoaded(pixels); }
     int projectSaveMode() override { return m_iMode; }
     bool isFilterMode() override { return m_pInner->isFilterMode(); }
+    FIBITMAP* loadImageToFiBitmap(const QString& path, float* luminance) override {
+        return m_pInner->loadImageToFiBitmap(path, luminance);
+    }
     void applyLuminanceWeights() override { m_pInner->applyLuminanceWeights(); }
     bool createLuminanceRGBFromMaster(const u16* image, int width, int height, int multithreaded) override {
         return m_pInner->createLuminanceRGBFromMaster(image, width, height, multithreaded);

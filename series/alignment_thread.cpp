@@ -1,4 +1,5 @@
 #include "alignment_thread.h"
+#include "series_options.h"
 
 #include <atomic>
 #include <new>
@@ -199,7 +200,8 @@ void CAlignmentThread::Execute() {
         m_iResult = ReadChunkedFile(m_pData, quint64(m_iWidth) * quint64(m_iHeight) * quint64(m_iBytesPerPixel),
                                     m_strPath, &m_strError);
         break;
-    default: break;  // job 29 (image stacking's loader) and unknown numbers do nothing here
+    case eJOB_LOAD_IMAGE: m_pBitmap = SeriesHost()->loadImageToFiBitmap(m_strPath, m_pLuminance); break;
+    default: break;  // unknown numbers do nothing
     }
 }
 

@@ -5,6 +5,8 @@
 // default, so the series works without a main window (tests, batch).
 #pragma once
 
+#include <FreeImage.h>
+
 #include <QSize>
 #include <QString>
 
@@ -102,6 +104,12 @@ public:
     virtual int projectSaveMode();
     // Plug-in filter mode of the hand-over file (scaling of loaded bitmaps is off then).
     virtual bool isFilterMode() { return false; }
+    // The image loader of the main window (worker job 29): the bitmap of a file or null; the
+    // luminance of a RAW file's embedded preview, -1 when none was measured.
+    virtual FIBITMAP* loadImageToFiBitmap(const QString& /*path*/, float* luminance) {
+        if (luminance) *luminance = -1.0f;
+        return nullptr;
+    }
 
     // --- Options window -----------------------------------------------------------------------
     // Hands the options window's three luminance weight sliders to the engine.

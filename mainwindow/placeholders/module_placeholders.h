@@ -42,6 +42,11 @@ public:
     void Clear() { RecordStandInReset("CSelectivePainter::Clear"); }
     // The masks follow a crop of the series (x1, y1, x2, y2 in full-size pixels).
     void Crop(int, int, int, int) { RecordStandInReset("CSelectivePainter::Crop"); }
+    // The masks follow the geometry commands of the series.
+    void Mirror() { RecordStandInReset("CSelectivePainter::Mirror"); }
+    void Flip() { RecordStandInReset("CSelectivePainter::Flip"); }
+    void RotateLeft() { RecordStandInReset("CSelectivePainter::RotateLeft"); }
+    void RotateRight() { RecordStandInReset("CSelectivePainter::RotateRight"); }
 };
 
 // One stencil correction: source and destination point and radius relative to the image size,

@@ -211,7 +211,7 @@ TEST_F(ConstructionTest, ActionsCarryTheirTextsIconsAndStates) {
         {"postProcessingAct", "Tonemapping/Post-Processing", C},
         {"rawDevelopmentAct", "RAW-Entwicklung lumora...", E},
         {"restoreDefaultWindowStateAct", "Fenster zurücksetzen", E},
-        {"propertiesAct", "Einstellungen...", 0},
+        {"propertiesAct", "Einstellungen...", E},
         {"resetInterfaceSettingsAct", "Interface", E},
         {"statisticAct", "Statistik", E},
         {"aboutAct", "Über dieses Programm...", 0},
