@@ -350,6 +350,23 @@ public:
     void setImportApplication(const QString& application, const QString& mode);
     QString importApplication() const { return m_sImportApplication; }
 
+    // ---- History (hdr_main_window_history.cpp, files in history_store.h) -------------------
+    QString getHistoryPath() const;
+    int getHistoryIndex();
+    void setHistoryIndex(int n);
+    bool isHistoryEntryProject(int n);
+    bool isHistoryEntryValid(int n);
+    void removeDuplicateHistoryEntries(int n);
+    QStringList getHistoryEntryImagePaths(const QString& entryFile);
+    // Records the open work: a project entry after a save, an image entry after a series was
+    // built from image files. Nothing in batch mode or while the recording is switched off.
+    void writeHistoryEntry(bool isProject);
+    void CleanupHistoryEntries();
+    // Appends the usable entry files, oldest first, by kind (see CHistoryStore::createLists).
+    void CreateHistoryLists(QStringList* projects, QStringList* images, bool wantProjectEntries,
+                            bool wantImageEntries, bool withProgress);
+    void clearHistory();
+
     // ---- GUI::IStyleResolver and GUI::IMainWindowServices ----------------------------------
     QString ResolveStyleTokens(const QString& styleSheet) const override;
     void SetGreenButtonStyle(QPushButton* button) const override;

@@ -1368,6 +1368,10 @@
         <source>Veränderungen an der Bildgröße können im Filter-Plugin-Modus nicht ausgeführt werden.</source>
         <translation>The image size cannot be changed in filter plug-in mode.</translation>
     </message>
+    <message>
+        <source>Automatic exposure</source>
+        <translation>Automatic exposure</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -7033,6 +7037,10 @@
     <message>
         <source>Undo-Daten bereinigen</source>
         <translation>Cleaning up undo data</translation>
+    </message>
+    <message>
+        <source>Verlauf aktualisieren</source>
+        <translation>Updating history</translation>
     </message>
 </context>
 <context>

@@ -1368,6 +1368,10 @@
         <source>Veränderungen an der Bildgröße können im Filter-Plugin-Modus nicht ausgeführt werden.</source>
         <translation>La taille de l&apos;image ne peut pas être modifiée en mode module de filtre.</translation>
     </message>
+    <message>
+        <source>Automatic exposure</source>
+        <translation>Exposition automatique</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -7033,6 +7037,10 @@
     <message>
         <source>Undo-Daten bereinigen</source>
         <translation>Nettoyage des données d&apos;annulation</translation>
+    </message>
+    <message>
+        <source>Verlauf aktualisieren</source>
+        <translation>Mise à jour de l&apos;historique</translation>
     </message>
 </context>
 <context>
