@@ -367,6 +367,19 @@ public:
                             bool wantImageEntries, bool withProgress);
     void clearHistory();
 
+    // ---- Grey savers (hdr_main_window_masks.cpp) -------------------------------------------
+    // Each asks for a file (8-bit TIFF/JPEG, 16-bit TIFF/PNG) and writes a grey picture: the
+    // green samples of the series' depth map (nothing without one), an RGB48 focus-peaking mask
+    // as it is, a Mono16 mask in all three channels. The caller's buffer is only read.
+    void saveDepthMap();
+    void saveFocusPeakingMask(int width, int height, const quint16* pixels);
+    void saveMask(int width, int height, const quint16* mask);
+    // The save dialog of the savers and exports; a test seam answers in its place when set
+    // (caption, default path, filter list, preselected filter in and chosen filter out).
+    QString askSaveFileName(const QString& caption, const QString& path, const QString& filter,
+                            QString* selectedFilter);
+    std::function<QString(const QString&, const QString&, const QString&, QString*)> m_fnAskSaveFileName;
+
     // ---- GUI::IStyleResolver and GUI::IMainWindowServices ----------------------------------
     QString ResolveStyleTokens(const QString& styleSheet) const override;
     void SetGreenButtonStyle(QPushButton* button) const override;
@@ -715,6 +728,11 @@ private:
     QString m_sLastUsageEvent;
     QString m_sLastOpenError;
     void countUsage(const QString& counter, int amount);
+    QString askGreySaveFileName(const QString& caption, const QString& defaultName, const QString& preselected,
+                                bool fromSourcePath);
+    QString greySaveBaseName() const;
+    void writeGreyImage(const QString& file, int width, int height, const quint16* source, int stride, int offset,
+                        const QString& message, const QString& title);
     void reportUsage(const QString& event);
     QString openDialogFolder(const QString& optionsFolder);
     // Serialises the pixmap requests of worker threads.

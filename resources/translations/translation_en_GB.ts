@@ -1372,6 +1372,34 @@
         <source>Automatic exposure</source>
         <translation>Automatic exposure</translation>
     </message>
+    <message>
+        <source>Tiefenkarte speichern</source>
+        <translation>Save depth map</translation>
+    </message>
+    <message>
+        <source>Focus-Peaking Maske speichern</source>
+        <translation>Save focus peaking mask</translation>
+    </message>
+    <message>
+        <source>Focus Peaking Maske</source>
+        <translation>Focus peaking mask</translation>
+    </message>
+    <message>
+        <source>Maske speichern</source>
+        <translation>Save mask</translation>
+    </message>
+    <message>
+        <source>Nicht genug RAM zum Speichern verfügbar.</source>
+        <translation>Not enough memory available for saving.</translation>
+    </message>
+    <message>
+        <source>Tiefenkarte wird gespeichert</source>
+        <translation>Saving depth map</translation>
+    </message>
+    <message>
+        <source>Maske wird gespeichert</source>
+        <translation>Saving mask</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -7041,6 +7069,14 @@
     <message>
         <source>Verlauf aktualisieren</source>
         <translation>Updating history</translation>
+    </message>
+    <message>
+        <source>Tiefenkarte speichern</source>
+        <translation>Save depth map</translation>
+    </message>
+    <message>
+        <source>Maske speichern</source>
+        <translation>Save mask</translation>
     </message>
 </context>
 <context>
