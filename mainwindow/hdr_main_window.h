@@ -28,6 +28,7 @@ class QAction;
 class QImage;
 class QMenu;
 class QPixmap;
+class QPrinter;
 class QPushButton;
 class QShortcut;
 class QToolBar;
@@ -379,6 +380,16 @@ public:
     QString askSaveFileName(const QString& caption, const QString& path, const QString& filter,
                             QString* selectedFilter);
     std::function<QString(const QString&, const QString&, const QString&, QString*)> m_fnAskSaveFileName;
+
+    // ---- Printing (hdr_main_window_print.cpp) -----------------------------------------------
+    // Prints the image shown now, at full size, on one page.
+    void printResultImage();
+    // Where the picture (width x height) lands in a painter viewport: fitted with its aspect,
+    // centred, 90 % of the fitted size.
+    static QRect printPlacement(const QRect& viewport, int width, int height);
+    // The print dialog on the printer; a test seam answers in its place when set.
+    bool runPrintDialog(QPrinter& printer);
+    std::function<bool(QPrinter&)> m_fnRunPrintDialog;
 
     // ---- GUI::IStyleResolver and GUI::IMainWindowServices ----------------------------------
     QString ResolveStyleTokens(const QString& styleSheet) const override;

@@ -1400,6 +1400,14 @@
         <source>Maske wird gespeichert</source>
         <translation>Maske wird gespeichert</translation>
     </message>
+    <message>
+        <source>Nicht genug Arbeitsspeicher vorhanden.</source>
+        <translation>Nicht genug Arbeitsspeicher vorhanden.</translation>
+    </message>
+    <message>
+        <source>Der Drucker konnte nicht geöffnet werden.</source>
+        <translation>Der Drucker konnte nicht geöffnet werden.</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -7077,6 +7085,10 @@
     <message>
         <source>Maske speichern</source>
         <translation>Maske speichern</translation>
+    </message>
+    <message>
+        <source>Druck wird vorbereitet</source>
+        <translation>Druck wird vorbereitet</translation>
     </message>
 </context>
 <context>

@@ -1400,6 +1400,14 @@
         <source>Maske wird gespeichert</source>
         <translation>Saving mask</translation>
     </message>
+    <message>
+        <source>Nicht genug Arbeitsspeicher vorhanden.</source>
+        <translation>Not enough memory available.</translation>
+    </message>
+    <message>
+        <source>Der Drucker konnte nicht geöffnet werden.</source>
+        <translation>The printer could not be opened.</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -7077,6 +7085,10 @@
     <message>
         <source>Maske speichern</source>
         <translation>Save mask</translation>
+    </message>
+    <message>
+        <source>Druck wird vorbereitet</source>
+        <translation>Preparing print</translation>
     </message>
 </context>
 <context>

@@ -1400,6 +1400,14 @@
         <source>Maske wird gespeichert</source>
         <translation>Enregistrement du masque</translation>
     </message>
+    <message>
+        <source>Nicht genug Arbeitsspeicher vorhanden.</source>
+        <translation>Mémoire insuffisante.</translation>
+    </message>
+    <message>
+        <source>Der Drucker konnte nicht geöffnet werden.</source>
+        <translation>L&apos;imprimante n&apos;a pas pu être ouverte.</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -7077,6 +7085,10 @@
     <message>
         <source>Maske speichern</source>
         <translation>Enregistrer le masque</translation>
+    </message>
+    <message>
+        <source>Druck wird vorbereitet</source>
+        <translation>Préparation de l&apos;impression</translation>
     </message>
 </context>
 <context>
