@@ -391,6 +391,14 @@ public:
     bool runPrintDialog(QPrinter& printer);
     std::function<bool(QPrinter&)> m_fnRunPrintDialog;
 
+    // ---- Animation video (hdr_main_window_video.cpp) ---------------------------------------
+    // Writes the before-and-after wipe of the current picture as a QuickTime movie of 14
+    // captioned frames of 800 x 600 (JPEG quality 1..100) and opens it; nothing without a series.
+    void createAnimationVideo(int quality, const QString& author, const QString& title);
+    // Opens a written movie in the desktop's default application; a test seam takes it when set.
+    void openMovieFile(const QString& path);
+    std::function<void(const QString&)> m_fnOpenMovieFile;
+
     // ---- GUI::IStyleResolver and GUI::IMainWindowServices ----------------------------------
     QString ResolveStyleTokens(const QString& styleSheet) const override;
     void SetGreenButtonStyle(QPushButton* button) const override;

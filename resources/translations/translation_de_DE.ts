@@ -1408,6 +1408,10 @@
         <source>Der Drucker konnte nicht geöffnet werden.</source>
         <translation>Der Drucker konnte nicht geöffnet werden.</translation>
     </message>
+    <message>
+        <source>Video speichern</source>
+        <translation>Video speichern</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -7089,6 +7093,10 @@
     <message>
         <source>Druck wird vorbereitet</source>
         <translation>Druck wird vorbereitet</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
     </message>
 </context>
 <context>

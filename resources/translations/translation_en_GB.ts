@@ -1408,6 +1408,10 @@
         <source>Der Drucker konnte nicht geöffnet werden.</source>
         <translation>The printer could not be opened.</translation>
     </message>
+    <message>
+        <source>Video speichern</source>
+        <translation>Save video</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -7089,6 +7093,10 @@
     <message>
         <source>Druck wird vorbereitet</source>
         <translation>Preparing print</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
     </message>
 </context>
 <context>

@@ -1408,6 +1408,10 @@
         <source>Der Drucker konnte nicht geöffnet werden.</source>
         <translation>L&apos;imprimante n&apos;a pas pu être ouverte.</translation>
     </message>
+    <message>
+        <source>Video speichern</source>
+        <translation>Enregistrer la vidéo</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -7089,6 +7093,10 @@
     <message>
         <source>Druck wird vorbereitet</source>
         <translation>Préparation de l&apos;impression</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Vidéo</translation>
     </message>
 </context>
 <context>
