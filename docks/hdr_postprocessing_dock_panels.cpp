@@ -70,6 +70,9 @@ public:
         HDRMainWindow* w = window();
         return w ? w->getPostProcessedImage(*width, *height) : nullptr;
     }
+    void saveFocusPeakingMask(int width, int height, const u16* mask) override {
+        if (HDRMainWindow* w = window()) w->saveFocusPeakingMask(width, height, mask);
+    }
     const u16* getCurrentImage(int* width, int* height) override {
         *width = *height = 0;
         HDRMainWindow* w = window();

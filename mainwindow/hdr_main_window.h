@@ -29,6 +29,7 @@ class QAction;
 class QImage;
 class QMenu;
 class QPixmap;
+class QPrinter;
 class QPushButton;
 class QShortcut;
 class QToolBar;
@@ -409,6 +410,54 @@ public:
     void setImportApplication(const QString& application, const QString& mode);
     QString importApplication() const { return m_sImportApplication; }
 
+    // ---- History (hdr_main_window_history.cpp, files in history_store.h) -------------------
+    QString getHistoryPath() const;
+    int getHistoryIndex();
+    void setHistoryIndex(int n);
+    bool isHistoryEntryProject(int n);
+    bool isHistoryEntryValid(int n);
+    void removeDuplicateHistoryEntries(int n);
+    QStringList getHistoryEntryImagePaths(const QString& entryFile);
+    // Records the open work: a project entry after a save, an image entry after a series was
+    // built from image files. Nothing in batch mode or while the recording is switched off.
+    void writeHistoryEntry(bool isProject);
+    void CleanupHistoryEntries();
+    // Appends the usable entry files, oldest first, by kind (see CHistoryStore::createLists).
+    void CreateHistoryLists(QStringList* projects, QStringList* images, bool wantProjectEntries,
+                            bool wantImageEntries, bool withProgress);
+    void clearHistory();
+
+    // ---- Grey savers (hdr_main_window_masks.cpp) -------------------------------------------
+    // Each asks for a file (8-bit TIFF/JPEG, 16-bit TIFF/PNG) and writes a grey picture: the
+    // green samples of the series' depth map (nothing without one), an RGB48 focus-peaking mask
+    // as it is, a Mono16 mask in all three channels. The caller's buffer is only read.
+    void saveDepthMap();
+    void saveFocusPeakingMask(int width, int height, const quint16* pixels);
+    void saveMask(int width, int height, const quint16* mask);
+    // The save dialog of the savers and exports; a test seam answers in its place when set
+    // (caption, default path, filter list, preselected filter in and chosen filter out).
+    QString askSaveFileName(const QString& caption, const QString& path, const QString& filter,
+                            QString* selectedFilter);
+    std::function<QString(const QString&, const QString&, const QString&, QString*)> m_fnAskSaveFileName;
+
+    // ---- Printing (hdr_main_window_print.cpp) -----------------------------------------------
+    // Prints the image shown now, at full size, on one page.
+    void printResultImage();
+    // Where the picture (width x height) lands in a painter viewport: fitted with its aspect,
+    // centred, 90 % of the fitted size.
+    static QRect printPlacement(const QRect& viewport, int width, int height);
+    // The print dialog on the printer; a test seam answers in its place when set.
+    bool runPrintDialog(QPrinter& printer);
+    std::function<bool(QPrinter&)> m_fnRunPrintDialog;
+
+    // ---- Animation video (hdr_main_window_video.cpp) ---------------------------------------
+    // Writes the before-and-after wipe of the current picture as a QuickTime movie of 14
+    // captioned frames of 800 x 600 (JPEG quality 1..100) and opens it; nothing without a series.
+    void createAnimationVideo(int quality, const QString& author, const QString& title);
+    // Opens a written movie in the desktop's default application; a test seam takes it when set.
+    void openMovieFile(const QString& path);
+    std::function<void(const QString&)> m_fnOpenMovieFile;
+
     // ---- GUI::IStyleResolver and GUI::IMainWindowServices ----------------------------------
     QString ResolveStyleTokens(const QString& styleSheet) const override;
     void SetGreenButtonStyle(QPushButton* button) const override;
@@ -787,6 +836,11 @@ private:
     QString m_sLastUsageEvent;
     QString m_sLastOpenError;
     void countUsage(const QString& counter, int amount);
+    QString askGreySaveFileName(const QString& caption, const QString& defaultName, const QString& preselected,
+                                bool fromSourcePath);
+    QString greySaveBaseName() const;
+    void writeGreyImage(const QString& file, int width, int height, const quint16* source, int stride, int offset,
+                        const QString& message, const QString& title);
     void reportUsage(const QString& event);
     QString openDialogFolder(const QString& optionsFolder);
     // Serialises the pixmap requests of worker threads.

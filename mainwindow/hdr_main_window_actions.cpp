@@ -100,7 +100,8 @@ void HDRMainWindow::createActions() {
          QT_TRANSLATE_NOOP("HDRMainWindow", "Ergebnisbild speichern..."), eDISABLED,
          &HDRMainWindow::saveResultImageFromAction},
         {&HDRMainWindow::printResultImageAct, "printResultImageAct", "ErgebnisbildDrucken",
-         QT_TRANSLATE_NOOP("HDRMainWindow", "Ergebnisbild drucken..."), eDISABLED, nullptr},
+         QT_TRANSLATE_NOOP("HDRMainWindow", "Ergebnisbild drucken..."), eDISABLED,
+         &HDRMainWindow::printResultImage},
         {&HDRMainWindow::clipboardResultImageAct, "clipboardResultImageAct", "Clipboard",
          QT_TRANSLATE_NOOP("HDRMainWindow", "Ergebnisbild in die Zwischenablage..."), eDISABLED, nullptr},
     };

@@ -246,6 +246,7 @@ void HDRMainWindow::loadExposureLatitudeVecSExp(VecSExp& vSExp, bool bForceNewPr
     showWorkspaceAfterLoad(false, false);
     showSeriesInPreview();
     updateWindowTitle();
+    writeHistoryEntry(false);
 }
 
 void HDRMainWindow::showSeriesInPreview() {

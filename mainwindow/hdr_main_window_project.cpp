@@ -471,7 +471,7 @@ void HDRMainWindow::saveProject() {
         return;
     }
     if (m_bExampleProject) return;
-    writeProject();
+    if (writeProject()) writeHistoryEntry(true);
 }
 
 void HDRMainWindow::saveProjectAs() {
@@ -490,7 +490,7 @@ void HDRMainWindow::saveProjectAs() {
     if (!path.endsWith(".lumoraProject")) path += ".lumoraProject";
     m_sProjectPath = path;
     if (m_pHDRStatistic) m_pHDRStatistic->Count("m_iProjectsSaved", 1);
-    writeProject();
+    if (writeProject()) writeHistoryEntry(true);
 }
 
 int HDRMainWindow::askSaveProject() {

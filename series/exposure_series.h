@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <vector>
 
 #include "app/project.h"
 #include "exposure.h"
@@ -172,6 +173,10 @@ public:
 
     QVector<CExposure*> m_vecExposures;
     CExposure* m_pMasterExposure = nullptr;
+    // The depth map: RGB48 of m_iDepthMapWidth x m_iDepthMapHeight, empty until something fills it.
+    int m_iDepthMapWidth = 0;
+    int m_iDepthMapHeight = 0;
+    std::vector<u16> m_vDepthMap;
     QString m_strOperatorName;
     float m_fOperatorParameters[11][256];
     void* m_pMemoryReserve = nullptr;

@@ -131,6 +131,10 @@ class HDRHistoryView : public QDialog {
 public:
     explicit HDRHistoryView(QWidget* parent = nullptr) : QDialog(parent) {}
     void setUpShortcuts(CShortcutTable*) {}
+    // Marks the project list (true) or the image list for rebuilding when next shown.
+    void resetListState(bool projectList) { (projectList ? m_fProjectListState : m_fImageListState) = -1.0f; }
+    float m_fProjectListState = 0.0f;
+    float m_fImageListState = 0.0f;
 };
 
 class HDRBenchmarkWindow : public QDialog {
