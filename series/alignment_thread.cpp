@@ -22,7 +22,14 @@ std::atomic<unsigned> g_jobHandOver{0};
 void HandOver() { g_jobHandOver.fetch_add(1, std::memory_order_release); }
 void TakeOver() { g_jobHandOver.load(std::memory_order_acquire); }
 
+LoadImageJobFunction& LoadImageJob() {
+    static LoadImageJobFunction loader;
+    return loader;
+}
+
 }  // namespace
+
+void SetLoadImageJobFunction(LoadImageJobFunction loader) { LoadImageJob() = std::move(loader); }
 
 CAlignmentThread::~CAlignmentThread() {
     wait();
@@ -199,7 +206,11 @@ void CAlignmentThread::Execute() {
         m_iResult = ReadChunkedFile(m_pData, quint64(m_iWidth) * quint64(m_iHeight) * quint64(m_iBytesPerPixel),
                                     m_strPath, &m_strError);
         break;
-    default: break;  // job 29 (image stacking's loader) and unknown numbers do nothing here
+    case eJOB_LOAD_IMAGE:
+        m_fPreviewLuminance = -1.0f;
+        m_pBitmap = LoadImageJob() ? LoadImageJob()(m_strFile, &m_fPreviewLuminance) : nullptr;
+        break;
+    default: break;  // unknown numbers do nothing
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QThread>
+#include <functional>
 
 #include "core/mp_params.h"
 #include "core/mp_types.h"
@@ -97,6 +98,8 @@ public:
     int m_iSaveMode = 0;
     // Text of the first read error of jobs 17 and 33; empty when all was read.
     QString m_strError;
+    // Job 29: the preview luminance the loader measured (-1 when none).
+    float m_fPreviewLuminance = -1.0f;
 
 protected:
     void run() override;
@@ -105,6 +108,11 @@ private:
     void SaveExposure();
     void LoadExposure();
 };
+
+// The loader that job 29 (load an image file into m_pBitmap) calls with m_strFile; without one
+// the job loads nothing.
+using LoadImageJobFunction = std::function<FIBITMAP*(const QString& file, float* previewLuminance)>;
+void SetLoadImageJobFunction(LoadImageJobFunction loader);
 
 class CAlignmentThreadPool {
 public:
