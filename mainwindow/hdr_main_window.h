@@ -207,6 +207,16 @@ public:
     // The current series' result in the central view, fitted.
     void showSeriesInPreview();
 
+    // ---- Image stacking (hdr_main_window_stacking.cpp) --------------------------------------
+    // Asks for the frame kind and the frames, stacks them and saves the result; the path of the
+    // last written file, empty when nothing was saved. Test seams stand for the file dialogs.
+    QString stackImageSequence();
+    std::function<QStringList(const QString& caption, const QString& folder, const QString& filter)>
+        m_fnStackingOpenDialog;
+    std::function<QString(const QString& caption, const QString& start, const QString& filters,
+                          const QString& selectedFilter)>
+        m_fnStackingSaveDialog;
+
     // ---- Work modes, layout, title, workspace -----------------------------------------------
     void setDockMode(int mode);
     void hideWorkspaceDocks();

@@ -23,7 +23,14 @@ std::atomic<unsigned> g_jobHandOver{0};
 void HandOver() { g_jobHandOver.fetch_add(1, std::memory_order_release); }
 void TakeOver() { g_jobHandOver.load(std::memory_order_acquire); }
 
+LoadImageJobFunction& LoadImageJob() {
+    static LoadImageJobFunction loader;
+    return loader;
+}
+
 }  // namespace
+
+void SetLoadImageJobFunction(LoadImageJobFunction loader) { LoadImageJob() = std::move(loader); }
 
 CAlignmentThread::~CAlignmentThread() {
     wait();
@@ -200,7 +207,11 @@ void CAlignmentThread::Execute() {
         m_iResult = ReadChunkedFile(m_pData, quint64(m_iWidth) * quint64(m_iHeight) * quint64(m_iBytesPerPixel),
                                     m_strPath, &m_strError);
         break;
-    case eJOB_LOAD_IMAGE: m_pBitmap = SeriesHost()->loadImageToFiBitmap(m_strPath, m_pLuminance); break;
+    case eJOB_LOAD_IMAGE:
+        // A loader installed for a run (image stacking) comes first; otherwise the main window's.
+        m_pBitmap = LoadImageJob() ? LoadImageJob()(m_strPath, m_pLuminance)
+                                   : SeriesHost()->loadImageToFiBitmap(m_strPath, m_pLuminance);
+        break;
     default: break;  // unknown numbers do nothing
     }
 }

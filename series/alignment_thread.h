@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QThread>
+#include <functional>
 
 #include "core/mp_params.h"
 #include "core/mp_types.h"
@@ -105,6 +106,11 @@ private:
     void SaveExposure();
     void LoadExposure();
 };
+
+// The loader that job 29 (load an image file into m_pBitmap) calls with m_strPath and m_pLuminance; without one
+// the job loads nothing.
+using LoadImageJobFunction = std::function<FIBITMAP*(const QString& file, float* previewLuminance)>;
+void SetLoadImageJobFunction(LoadImageJobFunction loader);
 
 class CAlignmentThreadPool {
 public:

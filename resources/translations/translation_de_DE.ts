@@ -370,6 +370,90 @@
         <source>Ordner festlegen</source>
         <translation>Ordner festlegen</translation>
     </message>
+    <message>
+        <source>Letzte Einstellungen verwenden</source>
+        <translation>Letzte Einstellungen verwenden</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die letzten Einstellungen des Stacking-Moduls erneut verwenden?</source>
+        <translation>Möchten Sie die letzten Einstellungen des Stacking-Moduls erneut verwenden?</translation>
+    </message>
+    <message>
+        <source>Letzte Einstellungen</source>
+        <translation>Letzte Einstellungen</translation>
+    </message>
+    <message>
+        <source>Neue Einstellungen</source>
+        <translation>Neue Einstellungen</translation>
+    </message>
+    <message>
+        <source>Bildsequenz stapeln</source>
+        <translation>Bildsequenz stapeln</translation>
+    </message>
+    <message>
+        <source>Welche Art von Bildern wollen Sie stapeln?</source>
+        <translation>Welche Art von Bildern wollen Sie stapeln?</translation>
+    </message>
+    <message>
+        <source>Biasframes</source>
+        <translation>Biasframes</translation>
+    </message>
+    <message>
+        <source>Darkframes</source>
+        <translation>Darkframes</translation>
+    </message>
+    <message>
+        <source>Flatframes</source>
+        <translation>Flatframes</translation>
+    </message>
+    <message>
+        <source>Lightframes</source>
+        <translation>Lightframes</translation>
+    </message>
+    <message>
+        <source>Schärfe-Prüfung berechnen?</source>
+        <translation>Schärfe-Prüfung berechnen?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie eine Schärfeprüfung berechnen lassen?</source>
+        <translation>Möchten Sie eine Schärfeprüfung berechnen lassen?</translation>
+    </message>
+    <message>
+        <source>Schärfe prüfen</source>
+        <translation>Schärfe prüfen</translation>
+    </message>
+    <message>
+        <source>keine Prüfung</source>
+        <translation>keine Prüfung</translation>
+    </message>
+    <message>
+        <source>Welche Schärfegrenze möchten Sie festlegen?</source>
+        <translation>Welche Schärfegrenze möchten Sie festlegen?</translation>
+    </message>
+    <message>
+        <source>Schärfegrenze festlegen</source>
+        <translation>Schärfegrenze festlegen</translation>
+    </message>
+    <message>
+        <source>Sigma</source>
+        <translation>Sigma</translation>
+    </message>
+    <message>
+        <source>90%</source>
+        <translation>90%</translation>
+    </message>
+    <message>
+        <source>50%</source>
+        <translation>50%</translation>
+    </message>
+    <message>
+        <source>10%</source>
+        <translation>10%</translation>
+    </message>
+    <message>
+        <source>nicht entfernen</source>
+        <translation>nicht entfernen</translation>
+    </message>
 </context>
 <context>
     <name>CGePaBottomControls</name>
@@ -1427,6 +1511,62 @@
     <message>
         <source>Video speichern</source>
         <translation>Video speichern</translation>
+    </message>
+    <message>
+        <source>BIASframes auswählen</source>
+        <translation>BIASframes auswählen</translation>
+    </message>
+    <message>
+        <source>DARKframes auswählen</source>
+        <translation>DARKframes auswählen</translation>
+    </message>
+    <message>
+        <source>FLATframes auswählen</source>
+        <translation>FLATframes auswählen</translation>
+    </message>
+    <message>
+        <source>LIGHTframes auswählen</source>
+        <translation>LIGHTframes auswählen</translation>
+    </message>
+    <message>
+        <source>Nicht genug Speicher für das Stacking-Ergebnisbild</source>
+        <translation>Nicht genug Speicher für das Stacking-Ergebnisbild</translation>
+    </message>
+    <message>
+        <source>Nicht genug Speicher für die Bildverrechnung</source>
+        <translation>Nicht genug Speicher für die Bildverrechnung</translation>
+    </message>
+    <message>
+        <source>Kein Bild konnte gestapelt werden: es entsteht kein Ergebnisbild.</source>
+        <translation>Kein Bild konnte gestapelt werden: es entsteht kein Ergebnisbild.</translation>
+    </message>
+    <message>
+        <source>Masterbias</source>
+        <translation>Masterbias</translation>
+    </message>
+    <message>
+        <source>Masterdark</source>
+        <translation>Masterdark</translation>
+    </message>
+    <message>
+        <source>Masterflat</source>
+        <translation>Masterflat</translation>
+    </message>
+    <message>
+        <source>Masterlight</source>
+        <translation>Masterlight</translation>
+    </message>
+    <message>
+        <source>gestapeltes Bild speichern</source>
+        <translation>gestapeltes Bild speichern</translation>
+    </message>
+    <message>
+        <source>Erneut speichern?</source>
+        <translation>Erneut speichern?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie das Stacking Ergebnis in einem weiteren Format speichern?</source>
+        <translation>Möchten Sie das Stacking Ergebnis in einem weiteren Format speichern?</translation>
     </message>
 </context>
 <context>
@@ -7117,6 +7257,18 @@
     <message>
         <source>Video</source>
         <translation>Video</translation>
+    </message>
+    <message>
+        <source>Schärfeprüfung der Bildsequenz</source>
+        <translation>Schärfeprüfung der Bildsequenz</translation>
+    </message>
+    <message>
+        <source>Bildsequenz Stapeln</source>
+        <translation>Bildsequenz Stapeln</translation>
+    </message>
+    <message>
+        <source>Gestapeltes Bild wird gespeichert...</source>
+        <translation>Gestapeltes Bild wird gespeichert...</translation>
     </message>
 </context>
 <context>

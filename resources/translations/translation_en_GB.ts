@@ -370,6 +370,90 @@
         <source>Ordner festlegen</source>
         <translation>Choose folder</translation>
     </message>
+    <message>
+        <source>Letzte Einstellungen verwenden</source>
+        <translation>Use last settings</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die letzten Einstellungen des Stacking-Moduls erneut verwenden?</source>
+        <translation>Do you want to use the last settings of the stacking module again?</translation>
+    </message>
+    <message>
+        <source>Letzte Einstellungen</source>
+        <translation>Last settings</translation>
+    </message>
+    <message>
+        <source>Neue Einstellungen</source>
+        <translation>New settings</translation>
+    </message>
+    <message>
+        <source>Bildsequenz stapeln</source>
+        <translation>Stack image sequence</translation>
+    </message>
+    <message>
+        <source>Welche Art von Bildern wollen Sie stapeln?</source>
+        <translation>Which kind of images do you want to stack?</translation>
+    </message>
+    <message>
+        <source>Biasframes</source>
+        <translation>Bias frames</translation>
+    </message>
+    <message>
+        <source>Darkframes</source>
+        <translation>Dark frames</translation>
+    </message>
+    <message>
+        <source>Flatframes</source>
+        <translation>Flat frames</translation>
+    </message>
+    <message>
+        <source>Lightframes</source>
+        <translation>Light frames</translation>
+    </message>
+    <message>
+        <source>Schärfe-Prüfung berechnen?</source>
+        <translation>Calculate sharpness check?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie eine Schärfeprüfung berechnen lassen?</source>
+        <translation>Do you want a sharpness check to be calculated?</translation>
+    </message>
+    <message>
+        <source>Schärfe prüfen</source>
+        <translation>Check sharpness</translation>
+    </message>
+    <message>
+        <source>keine Prüfung</source>
+        <translation>no check</translation>
+    </message>
+    <message>
+        <source>Welche Schärfegrenze möchten Sie festlegen?</source>
+        <translation>Which sharpness limit do you want to set?</translation>
+    </message>
+    <message>
+        <source>Schärfegrenze festlegen</source>
+        <translation>Set sharpness limit</translation>
+    </message>
+    <message>
+        <source>Sigma</source>
+        <translation>Sigma</translation>
+    </message>
+    <message>
+        <source>90%</source>
+        <translation>90%</translation>
+    </message>
+    <message>
+        <source>50%</source>
+        <translation>50%</translation>
+    </message>
+    <message>
+        <source>10%</source>
+        <translation>10%</translation>
+    </message>
+    <message>
+        <source>nicht entfernen</source>
+        <translation>do not remove</translation>
+    </message>
 </context>
 <context>
     <name>CGePaBottomControls</name>
@@ -1427,6 +1511,62 @@
     <message>
         <source>Video speichern</source>
         <translation>Save video</translation>
+    </message>
+    <message>
+        <source>BIASframes auswählen</source>
+        <translation>Select BIAS frames</translation>
+    </message>
+    <message>
+        <source>DARKframes auswählen</source>
+        <translation>Select DARK frames</translation>
+    </message>
+    <message>
+        <source>FLATframes auswählen</source>
+        <translation>Select FLAT frames</translation>
+    </message>
+    <message>
+        <source>LIGHTframes auswählen</source>
+        <translation>Select LIGHT frames</translation>
+    </message>
+    <message>
+        <source>Nicht genug Speicher für das Stacking-Ergebnisbild</source>
+        <translation>Not enough memory for the stacking result image</translation>
+    </message>
+    <message>
+        <source>Nicht genug Speicher für die Bildverrechnung</source>
+        <translation>Not enough memory for the image calculation</translation>
+    </message>
+    <message>
+        <source>Kein Bild konnte gestapelt werden: es entsteht kein Ergebnisbild.</source>
+        <translation>No image could be stacked: there is no result image.</translation>
+    </message>
+    <message>
+        <source>Masterbias</source>
+        <translation>Masterbias</translation>
+    </message>
+    <message>
+        <source>Masterdark</source>
+        <translation>Masterdark</translation>
+    </message>
+    <message>
+        <source>Masterflat</source>
+        <translation>Masterflat</translation>
+    </message>
+    <message>
+        <source>Masterlight</source>
+        <translation>Masterlight</translation>
+    </message>
+    <message>
+        <source>gestapeltes Bild speichern</source>
+        <translation>Save stacked image</translation>
+    </message>
+    <message>
+        <source>Erneut speichern?</source>
+        <translation>Save again?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie das Stacking Ergebnis in einem weiteren Format speichern?</source>
+        <translation>Do you want to save the stacking result in another format?</translation>
     </message>
 </context>
 <context>
@@ -7117,6 +7257,18 @@
     <message>
         <source>Video</source>
         <translation>Video</translation>
+    </message>
+    <message>
+        <source>Schärfeprüfung der Bildsequenz</source>
+        <translation>Sharpness check of the image sequence</translation>
+    </message>
+    <message>
+        <source>Bildsequenz Stapeln</source>
+        <translation>Stacking image sequence</translation>
+    </message>
+    <message>
+        <source>Gestapeltes Bild wird gespeichert...</source>
+        <translation>Saving stacked image...</translation>
     </message>
 </context>
 <context>

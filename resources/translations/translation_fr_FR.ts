@@ -370,6 +370,90 @@
         <source>Ordner festlegen</source>
         <translation>Choisir le dossier</translation>
     </message>
+    <message>
+        <source>Letzte Einstellungen verwenden</source>
+        <translation>Utiliser les derniers réglages</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die letzten Einstellungen des Stacking-Moduls erneut verwenden?</source>
+        <translation>Voulez-vous réutiliser les derniers réglages du module d'empilement ?</translation>
+    </message>
+    <message>
+        <source>Letzte Einstellungen</source>
+        <translation>Derniers réglages</translation>
+    </message>
+    <message>
+        <source>Neue Einstellungen</source>
+        <translation>Nouveaux réglages</translation>
+    </message>
+    <message>
+        <source>Bildsequenz stapeln</source>
+        <translation>Empiler une séquence d'images</translation>
+    </message>
+    <message>
+        <source>Welche Art von Bildern wollen Sie stapeln?</source>
+        <translation>Quel type d'images voulez-vous empiler ?</translation>
+    </message>
+    <message>
+        <source>Biasframes</source>
+        <translation>Images d'offset</translation>
+    </message>
+    <message>
+        <source>Darkframes</source>
+        <translation>Images de noir</translation>
+    </message>
+    <message>
+        <source>Flatframes</source>
+        <translation>Images de plage uniforme</translation>
+    </message>
+    <message>
+        <source>Lightframes</source>
+        <translation>Images brutes</translation>
+    </message>
+    <message>
+        <source>Schärfe-Prüfung berechnen?</source>
+        <translation>Calculer le contrôle de netteté ?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie eine Schärfeprüfung berechnen lassen?</source>
+        <translation>Voulez-vous faire calculer un contrôle de netteté ?</translation>
+    </message>
+    <message>
+        <source>Schärfe prüfen</source>
+        <translation>Contrôler la netteté</translation>
+    </message>
+    <message>
+        <source>keine Prüfung</source>
+        <translation>aucun contrôle</translation>
+    </message>
+    <message>
+        <source>Welche Schärfegrenze möchten Sie festlegen?</source>
+        <translation>Quelle limite de netteté voulez-vous fixer ?</translation>
+    </message>
+    <message>
+        <source>Schärfegrenze festlegen</source>
+        <translation>Fixer la limite de netteté</translation>
+    </message>
+    <message>
+        <source>Sigma</source>
+        <translation>Sigma</translation>
+    </message>
+    <message>
+        <source>90%</source>
+        <translation>90 %</translation>
+    </message>
+    <message>
+        <source>50%</source>
+        <translation>50 %</translation>
+    </message>
+    <message>
+        <source>10%</source>
+        <translation>10 %</translation>
+    </message>
+    <message>
+        <source>nicht entfernen</source>
+        <translation>ne pas retirer</translation>
+    </message>
 </context>
 <context>
     <name>CGePaBottomControls</name>
@@ -1427,6 +1511,62 @@
     <message>
         <source>Video speichern</source>
         <translation>Enregistrer la vidéo</translation>
+    </message>
+    <message>
+        <source>BIASframes auswählen</source>
+        <translation>Sélectionner les images d'offset</translation>
+    </message>
+    <message>
+        <source>DARKframes auswählen</source>
+        <translation>Sélectionner les images de noir</translation>
+    </message>
+    <message>
+        <source>FLATframes auswählen</source>
+        <translation>Sélectionner les images de plage uniforme</translation>
+    </message>
+    <message>
+        <source>LIGHTframes auswählen</source>
+        <translation>Sélectionner les images brutes</translation>
+    </message>
+    <message>
+        <source>Nicht genug Speicher für das Stacking-Ergebnisbild</source>
+        <translation>Mémoire insuffisante pour l'image résultat de l'empilement</translation>
+    </message>
+    <message>
+        <source>Nicht genug Speicher für die Bildverrechnung</source>
+        <translation>Mémoire insuffisante pour le calcul de l'image</translation>
+    </message>
+    <message>
+        <source>Kein Bild konnte gestapelt werden: es entsteht kein Ergebnisbild.</source>
+        <translation>Aucune image n'a pu être empilée : il n'y a pas d'image résultat.</translation>
+    </message>
+    <message>
+        <source>Masterbias</source>
+        <translation>Masterbias</translation>
+    </message>
+    <message>
+        <source>Masterdark</source>
+        <translation>Masterdark</translation>
+    </message>
+    <message>
+        <source>Masterflat</source>
+        <translation>Masterflat</translation>
+    </message>
+    <message>
+        <source>Masterlight</source>
+        <translation>Masterlight</translation>
+    </message>
+    <message>
+        <source>gestapeltes Bild speichern</source>
+        <translation>Enregistrer l'image empilée</translation>
+    </message>
+    <message>
+        <source>Erneut speichern?</source>
+        <translation>Enregistrer à nouveau ?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie das Stacking Ergebnis in einem weiteren Format speichern?</source>
+        <translation>Voulez-vous enregistrer le résultat de l'empilement dans un autre format ?</translation>
     </message>
 </context>
 <context>
@@ -7117,6 +7257,18 @@
     <message>
         <source>Video</source>
         <translation>Vidéo</translation>
+    </message>
+    <message>
+        <source>Schärfeprüfung der Bildsequenz</source>
+        <translation>Contrôle de netteté de la séquence d'images</translation>
+    </message>
+    <message>
+        <source>Bildsequenz Stapeln</source>
+        <translation>Empilement de la séquence d'images</translation>
+    </message>
+    <message>
+        <source>Gestapeltes Bild wird gespeichert...</source>
+        <translation>Enregistrement de l'image empilée...</translation>
     </message>
 </context>
 <context>
