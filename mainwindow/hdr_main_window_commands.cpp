@@ -77,7 +77,7 @@ void CommandBeginPostProcessingSteps(const SPostProcessingSteps& s) {
     if (s.tone) BeginProgressStep(13, false);
     if (s.virtualDetail) BeginProgressStep(44, false);
     PostProgressMessage(5, QCoreApplication::translate("HDRMainWindow", "Berechne Post Processing"), 0);
-    SetProgressTitle(CommandProgressTitle("Tonemapping"));
+    SetProgressTitle(CommandProgressTitle(QT_TRANSLATE_NOOP("ProgressWindowTitle", "Tonemapping")));
 }
 
 }  // namespace
@@ -550,7 +550,7 @@ void HDRMainWindow::applyRAWDevelopment(const SRawDevelopmentBlock& data) {
     {
         HDRProgressThread progress(1, 0);
         BeginProgressStep(22, false);
-        SetProgressTitle(CommandProgressTitle("RAW-Entwicklung"));
+        SetProgressTitle(CommandProgressTitle(QT_TRANSLATE_NOOP("ProgressWindowTitle", "RAW-Entwicklung")));
         SetStepProgress(22, 0.0f);
         const SRawDevelopmentBlock copy = data;
         const int rc = series->CalcRAWDevelopment(&copy);

@@ -28,7 +28,8 @@ public:
     }
     void mergeStarted() override {
         ++m_pWindow->m_uMergeCount;
-        if (m_pWindow->saveProjectAct) m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
+        // "Projekt speichern" is left to the document flow: enabled here, the merge of every
+        // load would mark the fresh picture as an unsaved change and the next open would ask.
         if (++m_pWindow->m_iCalcsSinceUndo > 2 && m_pWindow->m_pTimelineDock)
             m_pWindow->m_pTimelineDock->resetHighlights();
         m_pWindow->updateWindowTitle();

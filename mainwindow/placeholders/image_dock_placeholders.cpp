@@ -1,5 +1,7 @@
 #include "image_dock_placeholders.h"
 
+#include <QLabel>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
@@ -44,7 +46,16 @@ void HDRExifDockwidget::closeEvent(QCloseEvent* event) {
 
 HDRHistogramDockWidget::HDRHistogramDockWidget(const QString& title, QWidget* parent, Qt::WindowFlags flags)
     : QDockWidget(title, parent, flags) {
-    setWidget(new QWidget(this));
+    // The stand-in shows the histogram picture it is given.
+    m_pLabel = new QLabel(this);
+    m_pLabel->setMinimumSize(labelSize());
+    m_pLabel->setAlignment(Qt::AlignCenter);
+    setWidget(m_pLabel);
+}
+
+void HDRHistogramDockWidget::setPixmap(const QPixmap& pixmap) {
+    m_Pixmap = pixmap;
+    if (m_pLabel) m_pLabel->setPixmap(pixmap);
 }
 
 void HDRHistogramDockWidget::closeEvent(QCloseEvent* event) {

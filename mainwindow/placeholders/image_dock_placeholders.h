@@ -37,7 +37,7 @@ public:
     // The histogram picture of the dock's label, the label's size and the five channel switches
     // ("Luminanz", red, green, blue, "kumulativ"; the stand-in has no check boxes: all but
     // "kumulativ" on).
-    void setPixmap(const QPixmap& pixmap) { m_Pixmap = pixmap; }
+    void setPixmap(const QPixmap& pixmap);
     QPixmap pixmap() const { return m_Pixmap; }
     QSize labelSize() const { return QSize(256, 128); }
     bool channelChecked(int index) const { return index >= 0 && index < 4; }
@@ -51,6 +51,7 @@ protected:
 
 private:
     QPixmap m_Pixmap;
+    class QLabel* m_pLabel = nullptr;
 };
 
 class HDRInfoDockWidget : public QDockWidget {

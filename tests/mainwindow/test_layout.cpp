@@ -189,7 +189,7 @@ TEST_F(LayoutTest, FullScreenHidesTheInterfaceAndBringsItBack) {
     EXPECT_TRUE(window->m_pPresetsDockWidget->isVisible());
     EXPECT_TRUE(window->restoreDefaultWindowStateAct->isEnabled());
     EXPECT_TRUE(window->showInfoAct->isEnabled());
-    EXPECT_FALSE(window->postProcessingAct->isEnabled());  // its command does not exist yet
+    EXPECT_TRUE(window->postProcessingAct->isEnabled());
     EXPECT_FALSE(window->m_pImagePreview->isFitToScreen());  // leaving always shows 1:1
 }
 

@@ -184,6 +184,7 @@ TEST_F(PreviewCommands, GeometryButtonsTransformTheSeries) {
          [](int x, int y, int, int h) { return QPoint(h - 1 - y, x); }},
     };
     preview->m_pAdditionalButton->setChecked(true);  // the geometry buttons are shown
+    window->setDockMode(1);  // series mode: the merged image is shown again after each command
     for (const Case& c : cases) {
         CExposure* master = series->m_pMasterExposure;
         const int w = master->m_iWidth, h = master->m_iHeight;
