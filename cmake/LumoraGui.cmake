@@ -105,6 +105,16 @@ foreach(program_file ${LUMORA_PROGRAM_FILES})
   configure_file(${CMAKE_SOURCE_DIR}/resources/program/${program_file} ${CMAKE_BINARY_DIR}/${program_file} COPYONLY)
 endforeach()
 
+# The video frame extractor is looked for as "ffmpeg/ffmpeg" in the program folder: a link to the
+# installed program (scripts/install-deps.sh installs it).
+find_program(LUMORA_FFMPEG ffmpeg)
+if(LUMORA_FFMPEG)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/ffmpeg)
+  file(CREATE_LINK ${LUMORA_FFMPEG} ${CMAKE_BINARY_DIR}/ffmpeg/ffmpeg SYMBOLIC)
+else()
+  message(STATUS "ffmpeg not found: videos cannot be opened as image sequences")
+endif()
+
 # The translation files and their pipeline.
 include(${CMAKE_SOURCE_DIR}/cmake/LumoraTranslations.cmake)
 include(${CMAKE_SOURCE_DIR}/cmake/LumoraTextures.cmake)

@@ -26,6 +26,9 @@
 #include "gui_style.h"
 
 class QAction;
+class QDateTime;
+class QDragEnterEvent;
+class QDropEvent;
 class QImage;
 class QMenu;
 class QPixmap;
@@ -467,6 +470,61 @@ public:
     // Opens a written movie in the desktop's default application; a test seam takes it when set.
     void openMovieFile(const QString& path);
     std::function<void(const QString&)> m_fnOpenMovieFile;
+    // ---- Drops, history entries, derived exports, video frames ------------------------------
+    // Opens a history entry ("hist_%09d.ini"): its project, or its images as a series. No new
+    // history entry is written meanwhile.
+    void loadFromHistory(const QString& entryPath);
+    // Hands a document over to an opening operation ("openProject", "loadImage",
+    // "loadExposureLatitude", "interpretCommandLine", "importAddon", "browseFolder").
+    void openDocument(const QString& operation, const QStringList& arguments);
+    // The drag-enter handler accepts every drag that carries URLs; the drop opens one of them.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    // Test seams: receives the hand-overs of openDocument in place of the operations, and runs
+    // the image-stacking dialog in place of stackImageSequence (the stacked image's path, empty
+    // when nothing was stacked).
+    std::function<void(const QString&, const QStringList&)> m_fnOpenDocument;
+    std::function<QString()> m_fnRunImageStacking;
+    QString browserSourceFolder() const { return m_sBrowserSourceFolder; }
+    // The graded values of a series of count files: kernel exposure values 0.5 + EV / 20 with EV
+    // from -range to +range, or gammas from gammaFirst to gammaLast with square-root weighting.
+    static void ExposureSeriesValues(int count, int range, float gammaFirst, float gammaLast, bool gammaMethod,
+                                     QVector<float>* values);
+    // The 16-bit level table of one gamma: trunc((x / 65535)^gamma x 65535), single precision.
+    static void ExposureSeriesGammaTable(float gamma, qint32* table);
+    // One layer file: RGB48 pixels with alpha from map + paintedMap (opaque for index 0), with
+    // the master file's metadata; ".tif" 8-bit, ".tiff" 16-bit, nothing for other endings.
+    bool writeExposureLayerTiff(const QString& file, const quint16* pixels, const quint16* map,
+                                const qint16* paintedMap, int width, int height, int index, const QString& masterFile);
+    // The files of the last derived export and why it stopped (empty when it did not).
+    QStringList lastExportedFiles() const { return m_lLastExportedFiles; }
+    QString lastExportError() const { return m_sLastExportError; }
+    // The web animation of the result and the image before post-processing
+    // (hdr_main_window_webanim.cpp).
+    void createWebAnimation(int quality, QString author, QString title);
+    // The frame size for an image of width x height (at most 1280 wide, 1024 high for portrait
+    // images), the split column of frame k and which image lies left of it, and the page's lines.
+    static void WebAnimationSize(int width, int height, int* outWidth, int* outHeight);
+    static int WebAnimationSplit(int frame, int width, bool* resultLeft);
+    static QStringList WebAnimationPage(const QString& title, const QString& author, const QString& homepage,
+                                        const QDateTime& now);
+    // Test seams: the folder chosen for the web animation (empty for cancel) and the crop window
+    // (false for cancel; fills the crop record).
+    std::function<QString()> m_fnWebAnimationFolder;
+    std::function<bool(SCropData*)> m_fnWebAnimationCrop;
+    QString lastWebAnimationPage() const { return m_sLastWebAnimationPage; }
+    // The frame extractor ("<program folder>/ffmpeg/ffmpeg") and its time-out; test seams for
+    // the video file and the program folder.
+    QString videoFrameExtractor() const;
+    // The frame folder of a video ("/" separators) for a format ("JPG", "BMP", "PNG"), with a
+    // final "/"; the frames of a step from a folder's sorted frame names, last frame first.
+    static QString VideoFrameFolder(const QString& videoPath, const QString& format);
+    static QStringList VideoFramesToLoad(const QString& frameFolder, const QStringList& frames, int step);
+    QString lastVideoError() const { return m_sLastVideoError; }
+    int m_iVideoExtractorTimeoutMs = 30 * 60 * 1000;
+    std::function<QString()> m_fnVideoFileDialog;
+    QString m_sVideoExtractorFolder;
+    bool m_bVideoWarningPending = true;
 
     // ---- GUI::IStyleResolver and GUI::IMainWindowServices ----------------------------------
     QString ResolveStyleTokens(const QString& styleSheet) const override;
@@ -612,6 +670,17 @@ public slots:
     void clearWeightMaps(bool bUpdate);
     void forceOperatorUpdate();
     void applyRAWDevelopment(const SRawDevelopmentBlock& data);
+    // Runs the image-stacking dialog and offers to open its result (hdr_main_window_drop.cpp).
+    void loadAndStackImages();
+    // A bracketed series of graded copies of the current image, and the layer files of the
+    // series' exposures (hdr_main_window_exposure_export.cpp). An empty path asks for one.
+    void createExposureSeries(QString FilePath = QString());
+    void exportExposureSeries(QString FilePath = QString());
+    void createExposureSeriesFromAction();
+    void exportExposureSeriesFromAction();
+    // Converts a chosen video into a folder of frames and opens frames of it as a series
+    // (hdr_main_window_video.cpp).
+    void loadVideoExposureLatitudeFromAction(bool bForceNewProject = true);
 
 protected:
     void recalcSeriesAfterCheck();
@@ -716,6 +785,7 @@ public:
     QMenu* m_pSendResultImageToMenu = nullptr;
     QAction* sendResultImageToNoAct[12] = {};
     QAction* createExposureSeriesAct = nullptr;
+    QAction* exportExposureSeriesAct = nullptr;
     QAction* setUndoAct = nullptr;
     QAction* getUndoAct = nullptr;
     QAction* timelineWindowAct = nullptr;
@@ -845,6 +915,13 @@ private:
     QString m_sLastProjectError;
     QString m_sLastUsageEvent;
     QString m_sLastOpenError;
+    QString m_sBrowserSourceFolder;
+    QStringList m_lLastExportedFiles;
+    QString m_sLastExportError;
+    QString m_sLastWebAnimationPage;
+    QString m_sLastVideoError;
+    QString exposureSeriesPath(const QString& caption, const QString& filters);
+    void openExposureFilesInEditor(const QStringList& files);
     void countUsage(const QString& counter, int amount);
     QString askGreySaveFileName(const QString& caption, const QString& defaultName, const QString& preselected,
                                 bool fromSourcePath);

@@ -150,7 +150,11 @@ void HDRMainWindow::createActions() {
 
     static const SActionDef kSecond[] = {
         {&HDRMainWindow::createExposureSeriesAct, "createExposureSeriesAct", "BelichtungsreiheErzeugen",
-         QT_TRANSLATE_NOOP("HDRMainWindow", "Belichtungsreihe erzeugen..."), eDISABLED, nullptr},
+         QT_TRANSLATE_NOOP("HDRMainWindow", "Belichtungsreihe erzeugen..."), eDISABLED,
+         &HDRMainWindow::createExposureSeriesFromAction},
+        {&HDRMainWindow::exportExposureSeriesAct, "exportExposureSeriesAct", "exportExposureSeries",
+         QT_TRANSLATE_NOOP("HDRMainWindow", "Belichtungsreihe exportieren..."), eDISABLED,
+         &HDRMainWindow::exportExposureSeriesFromAction},
         {&HDRMainWindow::setUndoAct, "setUndoAct", "UndoSpeichern",
          QT_TRANSLATE_NOOP("HDRMainWindow", "Undopunkt setzen"), eDISABLED, &HDRMainWindow::setUndo},
         {&HDRMainWindow::getUndoAct, "getUndoAct", "UndoLaden", QT_TRANSLATE_NOOP("HDRMainWindow", "Undopunkt holen"),
@@ -238,6 +242,8 @@ void HDRMainWindow::createActions() {
          eCHECKABLE, &HDRMainWindow::styleSheetActClicked},
     };
     for (const SActionDef& d : kSecond) make(d);
+    if (exportExposureSeriesAct->icon().isNull())
+        exportExposureSeriesAct->setIcon(QIcon::fromTheme("BelichtungsreiheErzeugen"));
 
     // Its toggled signal carries the state to the window and to the image view.
     frameColorAct = new QAction(QIcon::fromTheme("FrameColor"), QString(), this);
@@ -281,6 +287,7 @@ void HDRMainWindow::createMenus() {
     m_pFileMenu->addAction(saveResultImageAct);
     m_pFileMenu->addAction(sendResultImageToAct);
     m_pFileMenu->addAction(createExposureSeriesAct);
+    m_pFileMenu->addAction(exportExposureSeriesAct);
     m_pFileMenu->addSeparator();
     m_pFileMenu->addAction(printResultImageAct);
     m_pFileMenu->addSeparator();

@@ -239,7 +239,7 @@ void HDRMainWindow::updateExposureDisplay(bool bKeepSelected, bool bRepaint, boo
     const double start = MP_TimerNow();
     QAction* const results[] = {rawModuleAct,      saveResultImageAct,      sendResultImageToAct,
                                 createExposureSeriesAct, sendResultImageToQuorvaneAct, printResultImageAct,
-                                clipboardResultImageAct, postProcessingAct,      showExifAct,
+                                clipboardResultImageAct, postProcessingAct,      showExifAct, exportExposureSeriesAct,
                                 showHistogramAct,  showHistogramMenuAct,    showFullscreenAct};
     CExposureSeries* series = m_pExposureSeries;
     const QSize label = m_pHistogramDock ? m_pHistogramDock->labelSize() : QSize();

@@ -14,6 +14,7 @@
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/project_folders.h"
 #include "mp_engine.h"
+#include "series/exposure_series.h"
 
 namespace {
 

@@ -253,7 +253,8 @@ TEST_F(ConstructionTest, MenusInTheirOrder) {
     EXPECT_EQ(Entries(m_pWindow->m_pFileMenu),
               QStringList({"Startseite", "|", "lumora quorvane Einzelbild laden...", "Bilddaten-Browser...",
                            "History anzeigen...", "|", "Ergebnisbild speichern...", "[Ergebnisbild extern öffnen]",
-                           "Belichtungsreihe erzeugen...", "|", "Ergebnisbild drucken...", "|",
+                           "Belichtungsreihe erzeugen...", "Belichtungsreihe exportieren...", "|",
+                           "Ergebnisbild drucken...", "|",
                            "Ergebnisbild in die Zwischenablage...", "|", "[Projekte...]", "|", "Beenden"}));
     EXPECT_EQ(Entries(m_pWindow->m_pProjectMenu),
               QStringList({"Projekt öffnen...", "Projekt speichern", "Projekt speichern unter..."}));

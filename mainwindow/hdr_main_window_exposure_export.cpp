@@ -1,0 +1,343 @@
+// Files derived from the loaded series: a bracketed series of graded copies of the current image
+// (exposure value through the engine's exposure kernel, or a gamma curve), and the layer files
+// of the series' exposures with their blending weights as alpha. Neither changes the series,
+// the project or the current result; the images exist only as files.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <new>
+
+#include "app/app_state.h"
+#include "app/progress.h"
+#include "core/mp_params.h"
+#include "core/mp_progress.h"
+#include "core/mp_settings.h"
+#include "docks/hdr_exposure_dock.h"
+#include "docks/hdr_image_preview.h"
+#include "mp_engine.h"
+#include "gui_buttons.h"
+#include "gui_dialogs.h"
+#include "mainwindow/hdr_main_window.h"
+#include "mainwindow/options/hdr_options_window.h"
+#include "mainwindow/resultwriter.h"
+#include "postprocessing/pp_result_cache.h"
+#include "series/exposure.h"
+#include "series/exposure_series.h"
+
+namespace {
+
+// One 16-bit level table of the gamma method (only one run can be active at a time).
+qint32 g_ExposureSeriesGammaTable[65536];
+
+const char kExportQuestionBoxStyle[] =
+    "QLabel { color: #STYLE_TEXTCOLOR; } QMessageBox { background-color: #STYLE_BACKGROUND; } QPushButton { "
+    "min-width:%1px; min-height: 30px;  background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 "
+    "#STYLE_BACKGROUND+3, stop: 1 #STYLE_BACKGROUND+2); border: 1px solid qlineargradient(x1: 0, y1: 0, x2: 0, y2: "
+    "1, stop: 0 #STYLE_BORDERCOLOR+1, stop: 1 #STYLE_BORDERCOLOR+3); border-radius: STYLE_BORDERRADIUS-1; color: "
+    "#STYLE_TEXTCOLOR+1; } QPushButton:hover { background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 "
+    "#STYLE_MAINCOLOR-2, stop: 1 #STYLE_MAINCOLOR-2); border-radius: STYLE_BORDERRADIUS-1; border: 1px solid "
+    "#STYLE_MAINCOLOR+3; }";
+
+struct SExportRangeChoice {
+    const char* text;
+    int range;
+    float gammaFirst;
+    float gammaLast;
+};
+const SExportRangeChoice kExportRangeChoices[] = {
+    {"(-1 .. 0 EV .. +1)", 1, 2.0f, 0.5f},
+    {"(-2 .. 0 EV .. +2)", 2, 3.0f, 0.35f},
+    {"(-4 .. 0 EV .. +4)", 4, 4.0f, 0.25f},
+    {"(-6 .. 0 EV .. +6)", 6, 6.0f, 0.12f},
+};
+
+QString ExportSeriesText(const char* text) { return QCoreApplication::translate("CExposureSeries", text); }
+
+// Runs one of the three question boxes: index of the clicked choice, -1 for "Abbrechen" or a
+// box closed otherwise.
+int AskExportChoice(HDRMainWindow* window, const QString& informative, const QStringList& choices, int minWidth,
+              int offsetX) {
+    QMessageBox box;
+    box.setIcon(QMessageBox::Question);
+    box.setText(ExportSeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Belichtungsreihe erzeugen")));
+    box.setInformativeText(informative);
+    QList<QAbstractButton*> buttons;
+    for (const QString& choice : choices) buttons << box.addButton(choice, QMessageBox::ActionRole);
+    QPushButton* cancel =
+        box.addButton(ExportSeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Abbrechen")), QMessageBox::RejectRole);
+    window->setRedButtonStyle(cancel);
+    box.setStyleSheet(window->resolveStyleTokens(QString::fromLatin1(kExportQuestionBoxStyle).arg(minWidth)));
+    const QRect g = window->geometry();
+    box.move(g.left() + g.width() / 2 - offsetX, g.top() + g.height() / 2 - 50);
+    GUI::ExecMessageBox(box);
+    return int(buttons.indexOf(box.clickedButton()));
+}
+
+// Splits a path pattern into base and extension; a name without "." takes defaultEnding.
+void SplitExportPattern(const QString& path, const QString& defaultEnding, QString* base, QString* ending) {
+    const int slash = path.lastIndexOf('/');
+    const int dot = path.lastIndexOf('.');
+    if (dot > slash) {
+        *base = path.left(dot);
+        *ending = path.mid(dot + 1);
+    } else {
+        *base = path;
+        *ending = defaultEnding;
+    }
+}
+
+QString NumberedExportName(const QString& base, int index, const QString& ending) {
+    return QString("%1_%2.%3").arg(base).arg(index + 1, 2, 10, QChar('0')).arg(ending);
+}
+
+}  // namespace
+
+void HDRMainWindow::ExposureSeriesGammaTable(float gamma, qint32* table) {
+    for (int x = 0; x < 65536; ++x) table[x] = qint32(std::pow(float(x) * (1.0f / 65535.0f), gamma) * 65535.0f);
+}
+
+void HDRMainWindow::ExposureSeriesValues(int count, int range, float gammaFirst, float gammaLast, bool gammaMethod,
+                                         QVector<float>* values) {
+    values->clear();
+    for (int i = 0; i < count; ++i) {
+        const float f = count > 1 ? float(i) / float(count - 1) : 0.0f;
+        if (gammaMethod) {
+            const float t = std::pow(f, 0.5f);
+            values->append((1.0f - t) * gammaFirst + t * gammaLast);
+        } else {
+            const float ev = float(-range) + 2.0f * float(range) * f;
+            values->append(0.5f + ev / 20.0f);
+        }
+    }
+}
+
+QString HDRMainWindow::exposureSeriesPath(const QString& caption, const QString& filters) {
+    const QString results = m_pOptionsWindow ? m_pOptionsWindow->resultsPath() : QString();
+    const QString folder = results.isEmpty() ? getLastSaveValue("lastDialogPath") : results;
+    QString selected = "TIFF 16-Bit (*.tiff)";
+    const QString path = m_fnSaveDialog ? m_fnSaveDialog()
+                                        : QFileDialog::getSaveFileName(this, caption, folder + "/" + resultFileName(),
+                                                                       filters, &selected);
+    if (!path.isEmpty() && results.isEmpty()) setLastSaveValue(path, "lastDialogPath", true);
+    return path;
+}
+
+void HDRMainWindow::openExposureFilesInEditor(const QStringList& files) {
+    if (!m_pOptionsWindow) return;
+    QString program = m_pOptionsWindow->currentExternalEditorPath();
+    if (program.isEmpty()) {
+        m_pOptionsWindow->selectExternalClicked();
+        m_pOptionsWindow->applyClicked();
+        program = m_pOptionsWindow->currentExternalEditorPath();
+        if (program.isEmpty()) return;
+    }
+    countUsage("m_iExposureSeriesExported", 1);
+    startExternalProgram(QDir::toNativeSeparators(program), files);
+}
+
+void HDRMainWindow::createExposureSeries(QString FilePath) {
+    m_sLastExportError.clear();
+    static const int kCounts[] = {3, 5, 7, 9, 11};
+    const int countIndex =
+        AskExportChoice(this,
+                  ExportSeriesText(QT_TRANSLATE_NOOP("CExposureSeries",
+                                               "Wie viele Belichtungen soll die Belichtungsreihe beinhalten?")),
+                  {ExportSeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Drei")),
+                   ExportSeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Fünf")),
+                   ExportSeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Sieben")),
+                   ExportSeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Neun")),
+                   ExportSeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Elf"))},
+                  120, 360);
+    if (countIndex < 0) return;
+    QStringList ranges;
+    for (const SExportRangeChoice& r : kExportRangeChoices) ranges << ExportSeriesText(r.text);
+    const int rangeIndex = AskExportChoice(
+        this,
+        ExportSeriesText(QT_TRANSLATE_NOOP("CExposureSeries",
+                                     "Welchen Belichtungsumfang soll die erzeugte Belichtungsreihe haben?")),
+        ranges, 160, 425);
+    if (rangeIndex < 0) return;
+    const int method =
+        AskExportChoice(this, ExportSeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Welches Verfahren soll verwendet werden?")),
+                  {ExportSeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Belichtung (EV)")),
+                   ExportSeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Gamma Korrektur"))},
+                  160, 255);
+    if (method < 0) return;
+    const int n = kCounts[countIndex];
+    const SExportRangeChoice& range = kExportRangeChoices[rangeIndex];
+    const bool gammaMethod = method == 1;
+
+    if (FilePath.isEmpty())
+        FilePath = exposureSeriesPath(tr("Belichtungsreihe exportieren"),
+                                      "Jpeg 8-Bit (*.jpg);;TIF 8-Bit (*.tif);;TIFF 16-Bit (*.tiff)");
+    if (FilePath.isEmpty()) return;
+    QString base, ending;
+    SplitExportPattern(FilePath, "tiff", &base, &ending);
+    if (!m_pExposureSeries || !m_pExposureSeries->WorkingImage()) return;
+
+    if (m_pImagePreview) m_pImagePreview->saveViewState();
+    const bool toggled = AppStateSingleton()->m_bPreviewMode && MP_UI_GetPreviewScalingFactor() < 1.0f;
+    if (toggled) setPreviewModeForSave(false);
+
+    const int width = m_pExposureSeries->WorkingWidth();
+    const int height = m_pExposureSeries->WorkingHeight();
+    const u16* source = m_pExposureSeries->WorkingImage();
+    if (m_pExposureSeriesDock && !m_pExposureSeriesDock->isVisible()) {
+        const auto [w, h] = postProcessingBufferSize();
+        if (postProcessingResultBuffer() && w == width && h == height) source = postProcessingResultBuffer();
+    }
+    const int fullSize = std::max(1, std::max(m_pExposureSeries->m_iWidth, m_pExposureSeries->m_iHeight));
+
+    QVector<float> values;
+    ExposureSeriesValues(n, range.range, range.gammaFirst, range.gammaLast, gammaMethod, &values);
+    QStringList written;
+    {
+        HDRProgressThread progress(1, 0);
+        BeginProgressStep(18, true);
+        SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Belichtungsreihe erzeugen"));
+        SendProgressMessage(18, tr("Belichtungsreihe wird erzeugt."), 0, 0.0f);
+        std::unique_ptr<u16[]> output(source ? new (std::nothrow) u16[size_t(width) * size_t(height) * 3] : nullptr);
+        if (!output) {
+            // No copies of the source under graded names.
+            m_sLastExportError = tr("Nicht genug Arbeitsspeicher zum Erzeugen der Belichtungsreihe.");
+            PostProgressMessage(18, m_sLastExportError, 2);
+        }
+        for (int i = 0; output && i < n; ++i) {
+            const QString name = NumberedExportName(base, i, ending);
+            if (gammaMethod) {
+                std::cout << QString::asprintf("Creating Gamma: %f \r\n", double(values[i])).toStdString();
+                ExposureSeriesGammaTable(values[i], g_ExposureSeriesGammaTable);
+                const size_t samples = size_t(width) * size_t(height) * 3;
+                for (size_t s = 0; s < samples; ++s) output[s] = u16(g_ExposureSeriesGammaTable[source[s]]);
+            } else {
+                const float p = values[i];
+                std::cout << QString::asprintf("Creating EV: %f -> param: %f \r\n", double((p - 0.5f) * 2.0f * 10.0f),
+                                               double(p))
+                                 .toStdString();
+                auto params = std::make_unique<Params>();
+                std::memset(params.get(), 0, sizeof(Params));
+                params->loopstep = MP_UI_GetLoopStep();
+                MP_UI_GetLuminanceWeights(&params->lumr, &params->lumg, &params->lumb);
+                params->kernel_exponent = MP_UI_GetKernelExponent();
+                params->previewscalingfactor = float(std::max(width, height)) / float(fullSize);
+                params->p[0][0] = p;
+                params->p[1][0] = 0.5f;
+                params->p[2][0] = 0.0f;
+                params->p[2][1] = 100.0f;
+                const int rc = OpenCLManager::instance()->executeKernel("MP_calcPixelExposureValue", unsigned(width),
+                                                                        unsigned(height), source, output.get(), 6, 6,
+                                                                        params.get(), -1, 0.0f, 0.0f, 1, 1);
+                if (rc != 0) {
+                    // The output holds no valid image: the series stops here.
+                    m_sLastExportError = tr("Die Belichtungsreihe konnte nicht berechnet werden.") +
+                                         QString(" (MP_calcPixelExposureValue: %1)").arg(rc);
+                    std::cout << m_sLastExportError.toStdString() << std::endl;
+                    PostProgressMessage(18, m_sLastExportError, 2);
+                    break;
+                }
+            }
+            writeResultImage(name, output.get(), 100, false, nullptr, width, height, QString(), nullptr);
+            std::cout << "Exportiere " << name.toStdString() << std::endl;
+            SetStepProgress(18, float(i + 1) / float(n));
+            written << QDir::toNativeSeparators(name);
+        }
+        SetStepProgress(18, 1.0f);
+        FinishProgress();
+    }
+    if (toggled) setPreviewModeForSave(true);
+    if (m_pImagePreview) m_pImagePreview->restoreViewState();
+    m_lLastExportedFiles = written;
+    if (!m_sLastExportError.isEmpty()) return;
+
+    HDRMessageBox box(this, QMessageBox::Question, tr("Automatisch öffnen"),
+                      tr("Soll die erzeugte Belichtungsreihe in Ihrem externen Editor geöffnet werden?"), tr("Ja"),
+                      tr("Nein"));
+    box.setStyleSheet(MP_UI_GetScreenWidth() >= 3840 ? "QPushButton{min-width:110px; min-height: 30px}"
+                                                      : "QPushButton{min-width:80px; min-height: 20px}");
+    GUI::ExecMessageBox(box);
+    if (!box.isYesClicked()) return;
+    openExposureFilesInEditor(written);
+}
+
+bool HDRMainWindow::writeExposureLayerTiff(const QString& file, const quint16* pixels, const quint16* map,
+                                           const qint16* paintedMap, int width, int height, int index,
+                                           const QString& masterFile) {
+    return CResultWriter().saveTiffWithAlpha(file, pixels, map, paintedMap, unsigned(std::max(0, width)),
+                                             unsigned(std::max(0, height)), index != 0, masterFile);
+}
+
+void HDRMainWindow::createExposureSeriesFromAction() { createExposureSeries(); }
+void HDRMainWindow::exportExposureSeriesFromAction() { exportExposureSeries(); }
+
+void HDRMainWindow::exportExposureSeries(QString FilePath) {
+    m_sLastExportError.clear();
+    if (m_sStartMode == QLatin1String("FILTER")) {
+        HDRMessageBox box(this, QMessageBox::Information, tr("Info"),
+                          tr("Während des Filter-Plugin-Modus können Bilddaten nur exklusiv an das Filter-Plugin "
+                             "versandt werden."),
+                          QString(), tr("Ok"));
+        GUI::ExecMessageBox(box);
+        return;
+    }
+    if (FilePath.isEmpty())
+        FilePath = exposureSeriesPath(tr("Belichtungsreihe exportieren"), "TIF 8-Bit (*.tif);;TIFF 16-Bit (*.tiff)");
+    if (FilePath.isEmpty()) return;
+    QString base, ending;
+    SplitExportPattern(FilePath, "tiff", &base, &ending);
+    // Layer files are TIFF only: any other ending is refused before anything is written.
+    if (ending.toLower() != QLatin1String("tif") && ending.toLower() != QLatin1String("tiff")) {
+        m_sLastExportError = tr("Ebenen können nur als TIF (8 Bit) oder TIFF (16 Bit) exportiert werden.");
+        HDRMessageBox box(this, QMessageBox::Warning, tr("Warnung"),
+                          m_sLastExportError + "\n" + QDir::toNativeSeparators(FilePath), QString(), tr("Ok"));
+        box.setStyleSheet(MP_UI_GetScreenWidth() < 3840 ? "QPushButton{min-width:50px; min-height: 20px}"
+                                                         : "QPushButton{min-width:80px; min-height: 30px}");
+        GUI::ExecMessageBox(box);
+        return;
+    }
+    if (!m_pExposureSeries || m_pExposureSeries->Count() < 1) return;
+
+    if (m_pImagePreview) m_pImagePreview->saveViewState();
+    const bool toggled = AppStateSingleton()->m_bPreviewMode && MP_UI_GetPreviewScalingFactor() < 1.0f;
+    if (toggled) setPreviewModeForSave(false);
+
+    QStringList written;
+    {
+        HDRProgressThread progress(1, 0);
+        BeginProgressStep(4, false);
+        PostProgressMessage(4, tr("Belichtungsreihe wird exportiert."), 0);
+        SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Belichtungsreihe exportieren"));
+        SetStepProgress(4, 0.0f);
+        const int count = m_pExposureSeries->Count();
+        const bool full = MP_UI_GetPreviewScalingFactor() < 1.0f;
+        const CExposure* master = m_pExposureSeries->m_pMasterExposure;
+        for (int i = 0; i < count; ++i) {
+            const CExposure* e = m_pExposureSeries->m_vecExposures[i];
+            const QString name = NumberedExportName(base, i, ending);
+            const QString masterPath = master ? master->GetFilePath() : QString();
+            if (full)
+                writeExposureLayerTiff(name, e->m_pImage, e->m_pWeightMap, e->m_pMWMap, m_pExposureSeries->m_iWidth,
+                                       m_pExposureSeries->m_iHeight, i, masterPath);
+            else
+                writeExposureLayerTiff(name, e->m_pPreviewImage, e->m_pPreviewWeightMap, e->m_pPreviewMWMap,
+                                       m_pExposureSeries->m_iPreviewWidth, m_pExposureSeries->m_iPreviewHeight, i,
+                                       masterPath);
+            std::cout << "Exportiere " << name.toStdString() << std::endl;
+            SetStepProgress(4, float(i + 1) / float(count));
+            written << QDir::toNativeSeparators(name);
+        }
+        SetStepProgress(4, 1.0f);
+        FinishProgress();
+    }
+    if (toggled) setPreviewModeForSave(true);
+    if (m_pImagePreview) m_pImagePreview->restoreViewState();
+    m_lLastExportedFiles = written;
+    openExposureFilesInEditor(written);
+}

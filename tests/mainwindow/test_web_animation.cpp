@@ -1,0 +1,260 @@
+// The web animation of a loaded photograph: frame sizes and split columns, the 14 frames with
+// their wipe, the page's lines with an escaped heading, the page handed to the desktop's URL
+// handler, nothing without a series, and the page as a browser shows it (headless Chromium,
+// where installed; the screenshot is left in the artefact folder).
+#include <gtest/gtest.h>
+
+#include <FreeImage.h>
+
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "app/progress.h"
+#include "mainwindow/cropdata.h"
+#include "mainwindow/hdr_main_window.h"
+#include "mainwindow_test_env.h"
+#include "series/exposure_series.h"
+
+using namespace MainWindowTest;
+
+namespace {
+
+int WebAnimDisplayNever() { return 0; }
+
+// Receives the URLs the export hands to the desktop.
+class WebAnimUrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    WebAnimUrlCatcher() { QDesktopServices::setUrlHandler("file", this, "open"); }
+    ~WebAnimUrlCatcher() override { QDesktopServices::unsetUrlHandler("file"); }
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+struct SWebFrame {
+    int width = 0, height = 0;
+    std::vector<int> rgb;
+};
+
+SWebFrame WebAnimRead(const QString& path) {
+    SWebFrame out;
+    const QByteArray name = QFile::encodeName(path);
+    FIBITMAP* bitmap = FreeImage_Load(FIF_JPEG, name.constData(), 0);
+    if (!bitmap) return out;
+    out.width = int(FreeImage_GetWidth(bitmap));
+    out.height = int(FreeImage_GetHeight(bitmap));
+    for (int y = out.height - 1; y >= 0; --y) {
+        const BYTE* line = FreeImage_GetScanLine(bitmap, y);
+        for (int x = 0; x < out.width; ++x)
+            for (int c : {FI_RGBA_RED, FI_RGBA_GREEN, FI_RGBA_BLUE}) out.rgb.push_back(line[x * 3 + c]);
+    }
+    FreeImage_Unload(bitmap);
+    return out;
+}
+
+// Mean red of the columns [x0, x1) of a frame.
+double WebAnimRed(const SWebFrame& f, int x0, int x1) {
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < f.height; ++y)
+        for (int x = x0; x < x1; ++x) sum += f.rgb[(size_t(y) * f.width + x) * 3], ++n;
+    return n ? sum / n : 0.0;
+}
+
+class WebAnimation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearSettingsFolder();
+        ASSERT_TRUE(m_Dir.isValid());
+        SetProgressDisplayQuery(&WebAnimDisplayNever);
+        m_pWindow = NewMainWindow();
+        m_pWindow->m_bSystemTexturesLoaded = true;
+        m_pWindow->m_fnWebAnimationFolder = [this] { return m_Dir.filePath("web"); };
+        m_pWindow->m_fnWebAnimationCrop = [](SCropData*) { return true; };
+        QDir().mkpath(m_Dir.filePath("web"));
+    }
+    void TearDown() override {
+        m_pWindow.reset();
+        SetProgressDisplayQuery(nullptr);
+    }
+    // A photograph of 300 x 200: dark red on the left half, bright on the right.
+    void LoadPhoto() {
+        const QString path = m_Dir.filePath("Strand.jpg");
+        FIBITMAP* bitmap = FreeImage_Allocate(300, 200, 24);
+        for (int y = 0; y < 200; ++y) {
+            BYTE* row = FreeImage_GetScanLine(bitmap, y);
+            for (int x = 0; x < 300; ++x) {
+                row[x * 3 + FI_RGBA_RED] = BYTE(40 + (x * 200) / 300);
+                row[x * 3 + FI_RGBA_GREEN] = BYTE(80 + y / 4);
+                row[x * 3 + FI_RGBA_BLUE] = 120;
+            }
+        }
+        ASSERT_TRUE(FreeImage_Save(FIF_JPEG, bitmap, QFile::encodeName(path).constData(), JPEG_QUALITYSUPERB));
+        FreeImage_Unload(bitmap);
+        m_pWindow->loadImage(path);
+        ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
+    }
+
+    QTemporaryDir m_Dir;
+    std::unique_ptr<HDRMainWindow> m_pWindow;
+};
+
+TEST_F(WebAnimation, FrameSizesAndSplits) {
+    const struct {
+        int w, h, outW, outH;
+    } sizes[] = {{4000, 3000, 1280, 960}, {3000, 4000, 768, 1024}, {1000, 800, 1000, 800},
+                 {2000, 2000, 1280, 1280}, {1000, 1100, 930, 1024}, {900, 1000, 900, 1000},
+                 {6000, 1001, 1280, 213}};
+    for (const auto& s : sizes) {
+        int w = 0, h = 0;
+        HDRMainWindow::WebAnimationSize(s.w, s.h, &w, &h);
+        EXPECT_EQ(w, s.outW) << s.w << "x" << s.h;
+        EXPECT_EQ(h, s.outH) << s.w << "x" << s.h;
+    }
+    // Width 7: the result wipes in over 1, 2, 4, 5 columns, and the image before over the same.
+    const int splits[14] = {0, 1, 2, 4, 5, 0, 0, 0, 0, 0, 1, 2, 4, 5};
+    for (int k = 0; k < 14; ++k) {
+        bool resultLeft = false;
+        EXPECT_EQ(HDRMainWindow::WebAnimationSplit(k, 7, &resultLeft), splits[k]) << k;
+        EXPECT_EQ(resultLeft, k < 5) << k;
+    }
+}
+
+TEST_F(WebAnimation, PageLines) {
+    const QDateTime now(QDate(2026, 3, 7), QTime(9, 5, 2));
+    const QStringList lines =
+        HDRMainWindow::WebAnimationPage("Sommer <am> \"See\" & Wald", "Jörg", "www.example.org", now);
+    const QString t = "Lumora Pro - V4.33.03822";
+    EXPECT_EQ(lines[0],
+              "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+              "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">");
+    EXPECT_EQ(lines[3], " <title>" + t + "</title>");
+    EXPECT_EQ(lines[4], "<SCRIPT language=\"JavaScript\">;");
+    EXPECT_EQ(lines[5], "var DelayMs = 1000;");
+    EXPECT_EQ(lines[8], "    AnimationArr[0][1] = 14;");
+    EXPECT_TRUE(lines.contains(" <font size=\"6\" color=\"#cfcfcf\"> Sommer &lt;am&gt; &quot;See&quot; &amp; Wald - "
+                               "J&#246;rg</br>"));
+    QString all = "<div id=\"LoadAllImages\">";
+    for (int k = 0; k < 14; ++k) all += QString::asprintf(" <img src=\"ImageSequence/%04d.jpg\" id=\"FP%d\"/>", k, k);
+    EXPECT_TRUE(lines.contains(all + "</div>"));
+    EXPECT_TRUE(lines.contains(" <font size=\"4\" color=\"#cfcfcf\">" + now.date().toString() + ", 09:05:02" +
+                               "</font></br></br>"));
+    EXPECT_TRUE(lines.contains(" <font size=\"5\" color=\"#cfcfcf\">Erstellt mit <a href=\"http://www.example.org\">" +
+                               t + "</a></font></br>"));
+    EXPECT_TRUE(lines.contains("    window.onload = function() \t{"));
+    EXPECT_EQ(lines.last(), "</html>");
+
+    // The heading: none, the title alone, the author alone.
+    const auto heading = [](const QStringList& page) {
+        for (const QString& line : page)
+            if (line.startsWith(" <font size=\"6\"")) return line;
+        return QString();
+    };
+    EXPECT_EQ(heading(HDRMainWindow::WebAnimationPage("", "", "h", now)), "");
+    EXPECT_EQ(heading(HDRMainWindow::WebAnimationPage("Titel", "", "h", now)),
+              " <font size=\"6\" color=\"#cfcfcf\"> Titel</br>");
+    EXPECT_EQ(heading(HDRMainWindow::WebAnimationPage("", "Autor", "h", now)),
+              " <font size=\"6\" color=\"#cfcfcf\"> Autor</br>");
+}
+
+TEST_F(WebAnimation, NothingWithoutASeries) {
+    WebAnimUrlCatcher catcher;
+    bool asked = false;
+    m_pWindow->m_fnWebAnimationFolder = [&] {
+        asked = true;
+        return m_Dir.filePath("web");
+    };
+    m_pWindow->createWebAnimation(80, "a", "t");
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(QDir(m_Dir.filePath("web")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(catcher.urls.isEmpty());
+}
+
+TEST_F(WebAnimation, FramesAndPageOfAPhoto) {
+    LoadPhoto();
+    WebAnimUrlCatcher catcher;
+    m_pWindow->createWebAnimation(90, "Anna & Ben", "Strand <2026>");
+    const QString page = m_pWindow->lastWebAnimationPage();
+    ASSERT_FALSE(page.isEmpty());
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_EQ(catcher.urls[0], QUrl::fromLocalFile(page));
+    const QDir animation = QFileInfo(page).dir();
+    EXPECT_TRUE(animation.dirName().startsWith("Lumora_html_")) << animation.dirName().toStdString();
+    EXPECT_EQ(animation.dirName().size(), QString("Lumora_html_20260307_090502").size());
+
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(file.readAll());
+    EXPECT_TRUE(text.contains(" <font size=\"6\" color=\"#cfcfcf\"> Strand &lt;2026&gt; - Anna &amp; Ben</br>\n"));
+    EXPECT_FALSE(text.contains("\r"));
+
+    const QStringList frames = QDir(animation.filePath("ImageSequence")).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(frames.size(), 14);
+    EXPECT_EQ(frames.first(), "0000.jpg");
+    EXPECT_EQ(frames.last(), "0013.jpg");
+    // In the series stage the result is the image itself: all frames alike, at the image's size.
+    const SWebFrame first = WebAnimRead(animation.filePath("ImageSequence/0000.jpg"));
+    EXPECT_EQ(first.width, m_pWindow->m_pExposureSeries->WorkingWidth());
+    EXPECT_EQ(first.height, m_pWindow->m_pExposureSeries->WorkingHeight());
+    for (const QString& name : frames) {
+        const SWebFrame f = WebAnimRead(animation.filePath("ImageSequence/" + name));
+        EXPECT_EQ(f.rgb, first.rgb) << name.toStdString();
+    }
+    EXPECT_LT(WebAnimRed(first, 0, first.width / 3), WebAnimRed(first, 2 * first.width / 3, first.width));
+}
+
+TEST_F(WebAnimation, ThePageInAHeadlessBrowser) {
+    const QString chromium = "/usr/bin/chromium";
+    if (!QFileInfo(chromium).isExecutable()) GTEST_SKIP() << "no browser at " << chromium.toStdString();
+    LoadPhoto();
+    WebAnimUrlCatcher catcher;
+    m_pWindow->createWebAnimation(90, "Anna", "Strand");
+    const QString page = m_pWindow->lastWebAnimationPage();
+    ASSERT_FALSE(page.isEmpty());
+    const QString profile = m_Dir.filePath("browser-profile");
+    QDir().mkpath(profile);
+    const QString shot = ArtefactFolder() + "/web_animation_page.png";
+    QFile::remove(shot);
+    QProcess browser;
+    browser.setStandardInputFile(QProcess::nullDevice());
+    browser.start(chromium, {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                             "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                             "--user-data-dir=" + profile, "--window-size=1000,800", "--screenshot=" + shot,
+                             QUrl::fromLocalFile(page).toString()});
+    ASSERT_TRUE(browser.waitForStarted(10000));
+    if (!browser.waitForFinished(90000)) {
+        browser.kill();
+        browser.waitForFinished();
+        FAIL() << "the browser did not finish";
+    }
+    FIBITMAP* bitmap = FreeImage_Load(FIF_PNG, QFile::encodeName(shot).constData(), 0);
+    ASSERT_NE(bitmap, nullptr) << browser.readAllStandardError().toStdString();
+    FIBITMAP* rgb = FreeImage_ConvertTo24Bits(bitmap);
+    FreeImage_Unload(bitmap);
+    // The page's dark background with the picture on it: the picture's bright pixels and the
+    // background's colour are both there.
+    const int w = int(FreeImage_GetWidth(rgb)), h = int(FreeImage_GetHeight(rgb));
+    int background = 0, picture = 0;
+    for (int y = 0; y < h; ++y) {
+        const BYTE* line = FreeImage_GetScanLine(rgb, y);
+        for (int x = 0; x < w; ++x) {
+            const BYTE* p = line + x * 3;
+            if (p[FI_RGBA_RED] == 0x27 && p[FI_RGBA_GREEN] == 0x27 && p[FI_RGBA_BLUE] == 0x27) ++background;
+            if (p[FI_RGBA_BLUE] > 100 && p[FI_RGBA_GREEN] > 70 && p[FI_RGBA_BLUE] < 140) ++picture;
+        }
+    }
+    FreeImage_Unload(rgb);
+    EXPECT_GT(background, w * h / 10);
+    EXPECT_GT(picture, 200 * 150) << "the frame is shown";
+}
+
+}  // namespace
+
+#include "test_web_animation.moc"
