@@ -11,6 +11,7 @@
 #include "docks/hdr_image_preview.h"
 #include "docks/hdr_preset_groupbox.h"
 #include "docks/hdr_presets_dock.h"
+#include "gui_buttons.h"
 #include "gui_dialogs.h"
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/hdr_statistic.h"
