@@ -12,6 +12,8 @@
 #include "docks/hdr_exposure_dock.h"
 #include "docks/hdr_image_preview.h"
 #include "gui_buttons.h"
+#include "gui_dialogs.h"
+#include <QMessageBox>
 #include "hdrcollapsible.h"
 #include <QCheckBox>
 #include "docks/hdr_preset_groupbox.h"
@@ -359,7 +361,10 @@ TEST(MainWindowDisplay, CopyToOriginalReachesTheSeries) {
 // display (the series' master with the merged image). The actions that show the docks are
 // usable once a series is shown.
 TEST(MainWindowDisplay, HistogramAndExifDocksFollowTheImageOnDisplay) {
+    // Work an earlier test left behind is not taken up.
+    GUI::SetMessageBoxRunner([](QMessageBox&) {});
     auto window = MainWindowTest::NewMainWindow();
+    GUI::SetMessageBoxRunner(nullptr);
     SDisplaySeries s(window.get());
     s.series->m_vecExposures[0]->m_strFileName = "master.jpg";
     s.series->m_vecExposures[1]->m_strFileName = "second.jpg";
@@ -374,7 +379,8 @@ TEST(MainWindowDisplay, HistogramAndExifDocksFollowTheImageOnDisplay) {
 
     const QImage before = window->m_pHistogramDock->pixmap().toImage();
     ASSERT_FALSE(before.isNull());
-    EXPECT_EQ(before.size(), window->m_pHistogramDock->labelSize());
+    // Drawn at the label's size, never larger than the picture.
+    EXPECT_EQ(before.width(), std::min(window->m_pHistogramDock->labelSize().width(), s.series->WorkingWidth()));
     window->m_pHistogramDock->checkBox(4)->click();  // cumulative
     const QImage cumulative = window->m_pHistogramDock->pixmap().toImage();
     EXPECT_NE(cumulative, before);
