@@ -15,6 +15,7 @@
 #include "docks/picker_globals.h"
 #include "docks/position_picker_drawing.h"
 #include "gui_buttons.h"
+#include "gui_inputs.h"
 #include "gui_spinbox.h"
 #include "gui_widgets.h"
 #include "mainwindow/hdr_main_window.h"
@@ -162,7 +163,7 @@ HDRPositionPicker::HDRPositionPicker(int mode, const QString& caption, QWidget* 
             page->addWidget(m_pSpinBoxes[i]);
         }
     }
-    // Mode 3's curve presets and curve buttons are added by the curve preset code.
+    if (mode == 3) buildCurveControls(nullptr);
     if (mode != 5) {
         const int side = pictureSide();
         m_pPicture = new HDRPositionPickerLabel(this);
@@ -174,6 +175,7 @@ HDRPositionPicker::HDRPositionPicker(int mode, const QString& caption, QWidget* 
         connect(m_pPicture, &HDRPositionPickerLabel::mouseDrag, this, &HDRPositionPicker::mouseDrag);
         connect(m_pPicture, &HDRPositionPickerLabel::mouseMove, this, &HDRPositionPicker::mouseMove);
     }
+    if (mode == 3) addCurveButtonRow(vertical);
     setMode(mode);
     m_bShown = false;
 }
@@ -205,8 +207,11 @@ void HDRPositionPicker::setMode(int mode) {
             break;
         case 1:
         case 5:
-        case 3:  // the curve preset page belongs to the curve preset code; until then nothing shows
             m_pStack->hide();
+            break;
+        case 3:
+            if (QWidget* combo = presetComboBox(m_iPresetKind)) m_pStack->setCurrentWidget(combo);
+            else m_pStack->hide();
             break;
         case 4: {
             m_pStack->setCurrentWidget(m_pFirstPage);
@@ -366,10 +371,14 @@ void HDRPositionPicker::setPositions(bool redraw) {
         case 1:
             for (int i = 0; i < 2; ++i) setPosition(m_afDefaultPoints[2 * i], m_afDefaultPoints[2 * i + 1], i);
             break;
-        case 3:
-            // Until the curve presets exist the curve returns to its default points.
-            for (int i = 0; i < 6; ++i) setPosition(m_afDefaultPoints[2 * i], m_afDefaultPoints[2 * i + 1], i);
+        case 3: {
+            // A reset returns to the preset's curve also when its entry is still the current
+            // one (then the combo box reports no change).
+            const QComboBox* combo = presetComboBox(m_iPresetKind);
+            if (combo && m_iPresetIndex >= 1 && combo->currentIndex() == m_iPresetIndex) applyPreset(m_iPresetKind, m_iPresetIndex);
+            setPreset(m_iPresetKind, m_iPresetIndex);
             return;
+        }
         case 4:
             // The default colour: channels as stored, the wheel position that goes with them.
             for (int k = 0; k < 5; ++k) m_afPoints[k] = m_afDefaultPoints[k];
@@ -461,7 +470,10 @@ void HDRPositionPicker::mousePress(f32 fx, f32 fy) {
 void HDRPositionPicker::mouseDrag(f32 fx, f32 fy) {
     if (m_iGrabbedPoint < 0) return;
     const f32 y = m_iMode == 3 ? 1.0f - fy : fy;
-    movePoint(fx, y, m_iGrabbedPoint);
+    const int i = m_iGrabbedPoint;
+    const f32 beforeX = m_afPoints[2 * i], beforeY = m_afPoints[2 * i + 1];
+    movePoint(fx, y, i);
+    if (m_iMode == 3 && (fx != beforeX || y != beforeY)) setCurveCombosToCustom();
 }
 
 void HDRPositionPicker::mouseRelease(f32, f32) {

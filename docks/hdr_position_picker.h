@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QWidget>
+#include <functional>
 
 #include "app/hdr_application.h"
 #include "core/mp_types.h"
@@ -12,7 +13,9 @@
 typedef float f32;
 
 class QStackedWidget;
+class QVBoxLayout;
 namespace GUI {
+class CComboBox;
 class CPushButton;
 class CSpinBox;
 }  // namespace GUI
@@ -69,6 +72,33 @@ public:
     void emitValueUpdated() { emit valueUpdated(); }
     void updateView();
 
+    // Tone curves (mode 3). The preset of `kind` (0 gradation, 1 effect) at combo-box `index`
+    // (0 custom, 1..11 a built-in curve): the combo box of the kind goes there and a changed
+    // index applies the curve; in every mode the kind and index are stored and the current points
+    // become the defaults.
+    void setPreset(int kind, int index);
+    // Sets the combo box of the picker's kind, without signals, to the first preset within 0.05
+    // of the points in every coordinate, or to the custom entry.
+    void detectPreset();
+    int presetKind() const { return m_iPresetKind; }
+    int presetIndex() const { return m_iPresetIndex; }
+    // Curve files: INI files with the keys "x1", "y1" ... "x6", "y6" (points 0 to 5).
+    enum ECurveFileRead { eCURVE_READ = 0, eCURVE_MISSING, eCURVE_NO_KEYS, eCURVE_DAMAGED };
+    // Sets each point whose two keys are present; a missing file, one without keys or one that
+    // is no readable INI file or holds a value that is no finite number changes no point. Both
+    // combo boxes go to the custom entry. Neither redraws nor emits.
+    ECurveFileRead readCurveFile(const QString& path);
+    // Writes the six points (through a temporary file that replaces the file when complete);
+    // false when it could not be written.
+    bool writeCurveFile(const QString& path);
+    // The curve clipboard shared by all curve pickers: "spline.ini" in the per-user settings
+    // folder.
+    static QString curveClipboardPath();
+    // The file dialogs of the save and load buttons (save true: the save dialog); empty: the user
+    // cancelled. Tests replace them; null restores the main window's dialogs.
+    using CurveFileChooser = std::function<QString(bool save)>;
+    static void SetCurveFileChooser(CurveFileChooser chooser);
+
     // The point under the cursor at the last hover or press, -1 for none.
     int grabbedPoint() const { return m_iGrabbedPoint; }
     // The picture's side for the screen width that start-up handed to the engine.
@@ -79,6 +109,10 @@ public:
     GUI::CSpinBox* spinBox(int i) const { return (i >= 0 && i < 3) ? m_pSpinBoxes[i] : nullptr; }
     GUI::CPushButton* pipetteButton() const { return m_pPipetteButton; }
     GUI::CPushButton* positionButton() const { return m_pPositionButton; }
+    GUI::CComboBox* gradationComboBox() const { return m_pGradationComboBox; }
+    GUI::CComboBox* effectComboBox() const { return m_pEffectComboBox; }
+    // 0 to clipboard, 1 from clipboard, 2 mirror left-right, 3 mirror top-bottom, 4 save, 5 load.
+    GUI::CPushButton* curveButton(int i) const { return i >= 0 && i < 6 ? m_pCurveButtons[i] : nullptr; }
 
     // The application-wide pick (a click into the central preview).
     void BeginGlobalState() override;
@@ -96,6 +130,13 @@ public slots:
     void spinboxEditingFinished();
     void pipetteButtonClicked();
     void OnPositionButtonClicked();
+    void comboBoxIndexChanged(int index);
+    void toClipboardButtonClicked();
+    void fromClipboardButtonClicked();
+    void horMirrorButtonClicked();
+    void verMirrorButtonClicked();
+    void saveButtonClicked();
+    void loadButtonClicked();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -104,6 +145,11 @@ private:
     void constrainPoint(f32& x, f32& y, int i) const;
     void hoverTest(f32 fx, f32 fy);
     void setSpinBox(int i, int value);
+    void buildCurveControls(QVBoxLayout* vertical);
+    void addCurveButtonRow(QVBoxLayout* vertical);
+    void setCurveCombosToCustom();
+    GUI::CComboBox* presetComboBox(int kind) const;
+    void applyPreset(int kind, int index);
 
     int m_iMode = -1;
     f32 m_afPoints[kFloatCount] = {};
@@ -127,4 +173,7 @@ private:
     QLabel* m_pLabels[3] = {};
     GUI::CSpinBox* m_pSpinBoxes[3] = {};
     HDRPositionPickerLabel* m_pPicture = nullptr;
+    GUI::CComboBox* m_pGradationComboBox = nullptr;
+    GUI::CComboBox* m_pEffectComboBox = nullptr;
+    GUI::CPushButton* m_pCurveButtons[6] = {};
 };

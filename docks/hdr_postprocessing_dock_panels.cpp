@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include "postprocessing/panels/pp_stack_commands.h"
 #include "core/mp_helpers.h"
 #include "app/app_state.h"
 #include "core/mp_settings.h"
@@ -320,6 +321,11 @@ std::vector<DockPanelFactoryEntry> finishingPanelFactories() {
              // The thumbnails go to the window's variant browser, looked up at each run.
              p->chooseVariant = [d](const std::vector<PPLayerModeVariant>& variants, const QStringList& names, int current) {
                  return d->viewHooks.chooseLayerMode ? d->viewHooks.chooseLayerMode(variants, names, current) : -1;
+             };
+             // After a LUT from the image difference the dock's other editing state is reset; the
+             // new LUT stays.
+             p->resetEditingState = [d] {
+                 if (PPStackCommands* commands = d->stackCommands()) commands->resetEditingState(false);
              };
              p->rescanLUTDatabase();
              p->updateLUTArea();

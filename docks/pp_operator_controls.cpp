@@ -206,9 +206,8 @@ HDRPositionPicker* ctlPicker(int mode, const PPCatalogueElement& el, QWidget* pa
             break;
         case 3:
             picker->setCurveDisplayParam((int)el.curveColor);
-            // The neutral curve through the six fixed x positions stands for the preset curve
-            // until the picker has its curve presets.
-            for (int i = 0; i < 6; ++i) picker->setDefaultPosition((float)i * 0.2f, (float)i * 0.2f, i);
+            // The catalogue's default preset (1 to 11) becomes the curve and its reset value.
+            picker->setPreset((int)el.category, el.presetIndex >= 1 && el.presetIndex <= 11 ? (int)el.presetIndex : 1);
             break;
         case 4: picker->setDefaultColor(el.values[0], el.values[1], el.values[2]); break;
         default: break;
@@ -461,6 +460,7 @@ void PPShowSlots(PPOperatorControls& c, const PPOperator& op) {
                     const bool blocked = picker->blockSignals(true);
                     for (int p = 0; p < points; ++p) picker->setPosition(v[2 * p], v[2 * p + 1], p);
                     picker->updateView();
+                    if (kind == eSPLINE) picker->detectPreset();
                     picker->blockSignals(blocked);
                 }
                 break;

@@ -192,12 +192,17 @@ void HDRMainWindow::createDocksAndWindows() {
     m_pExifDock->setObjectName("m_pExifDock");
     m_pExifDock->hide();
     connect(m_pExifDock, &HDRExifDockwidget::closeClicked, this, &HDRMainWindow::exifDockClosed);
+    m_pExifDock->m_fnMasterGps = [this] {
+        return ExposureGpsPosition(m_pExposureSeries ? m_pExposureSeries->m_pMasterExposure : nullptr);
+    };
     logStep(timer, " ms - createExifDock");
 
     m_pHistogramDock = new HDRHistogramDockWidget(tr("HDR-Histogramm"), this);
     m_pHistogramDock->setObjectName("m_pHistogramDock");
     m_pHistogramDock->hide();
     connect(m_pHistogramDock, &HDRHistogramDockWidget::closeClicked, this, &HDRMainWindow::histogramDockClosed);
+    connect(m_pHistogramDock, &HDRHistogramDockWidget::updateHistogram, this, &HDRMainWindow::updateHistogram);
+    connect(m_pHistogramDock, &HDRHistogramDockWidget::showHistogram, this, &HDRMainWindow::showHistogram);
     logStep(timer, " ms - createHistogramDock");
 
     HDRPostProcessingDockWidget::plugFinishingPanels();

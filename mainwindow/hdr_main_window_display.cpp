@@ -288,6 +288,7 @@ void HDRMainWindow::displayExposureColour(CExposure* pExposure) {
         if (m_pImagePreview) m_pImagePreview->setPixmap(pExposure->CreatePixmap(-1, -1));
         const QSize label = m_pHistogramDock ? m_pHistogramDock->labelSize() : QSize();
         renderHistogram(pExposure, false, label.width(), label.height(), true);
+        if (m_pExifDock) m_pExifDock->showExif(pExposure);
         m_pDisplayedExposure = pExposure;
         m_bDisplayedExposureColour = true;
     }
@@ -304,6 +305,7 @@ void HDRMainWindow::displayExposureWeightmap(CExposure* pExposure) {
         if (m_pImagePreview) m_pImagePreview->setPixmap(pExposure->CreateMapPixmap(-1, -1));
         const QSize label = m_pHistogramDock ? m_pHistogramDock->labelSize() : QSize();
         renderHistogram(pExposure, false, label.width(), label.height(), true);
+        if (m_pExifDock) m_pExifDock->showExif(pExposure);
         m_pDisplayedExposure = pExposure;
         m_bDisplayedExposureColour = false;
     }
@@ -317,6 +319,7 @@ void HDRMainWindow::showResultImage() {
         if (m_pImagePreview) m_pImagePreview->setPixmap(m_pExposureSeries->CreatePixmap(-1, -1));
         const QSize label = m_pHistogramDock ? m_pHistogramDock->labelSize() : QSize();
         renderHistogram(m_pExposureSeries, false, label.width(), label.height(), true);
+        if (m_pExifDock && m_pExposureSeries->m_pMasterExposure) m_pExifDock->showExif(m_pExposureSeries->m_pMasterExposure);
         m_pDisplayedExposure = nullptr;
     }
     if (m_pExposureSeriesDock) m_pExposureSeriesDock->resetLabelHighlights();

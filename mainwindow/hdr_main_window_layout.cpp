@@ -329,6 +329,8 @@ void HDRMainWindow::showWorkspaceAfterLoad(bool fromProject, bool projectInPostP
     MP_UI_SetEditMode(0);
     m_pExposureSeriesDock->setVisible(seriesMode);
     m_pHDROperatorDock->setVisible(seriesMode);
+    if (m_pExposureSeries && m_pExposureSeries->m_pMasterExposure)
+        m_pExifDock->showExif(m_pExposureSeries->m_pMasterExposure);
     m_pExifDock->setVisible(showExifAct->isChecked());
     m_pHistogramDock->setVisible(showHistogramAct->isChecked());
     m_pPresetsDockWidget->setVisible(!seriesMode);

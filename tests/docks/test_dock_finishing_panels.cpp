@@ -14,7 +14,9 @@
 #include <string>
 
 #include "dock_construction_steps.h"
+#include "docks/hdr_lut_area.h"
 #include "docks/hdr_postprocessing_dock.h"
+#include <QListWidget>
 #include "gui_inputs.h"
 #include "gui_services.h"
 #include "hdrslider.h"
@@ -361,4 +363,30 @@ TEST(DockFinishingPanels, FilmTypeBrowserRunsInTheWindowsVariantBrowser) {
     EXPECT_GT(shown, 1);
     ASSERT_EQ(names.size(), shown);
     EXPECT_EQ(film->comboBox()->currentText(), names[1]);
+}
+
+// After a LUT from the image difference the LUT area resets the dock's other editing state: the
+// operators are switched off, the LUT itself stays.
+TEST(DockFinishingPanels, LutAreaResetsTheOtherEditingStateButKeepsItsLut) {
+    PlugFixture f;
+    HDRPostProcessingDockWidget& d = *f.dock;
+    d.setPostProcessing(&f.pp);
+    PPOperatorCatalogue& c = d.catalogue();
+    for (int i = 0; i < c.size(); ++i)
+        if (c.templateOperator(i).Kernel == QLatin1String("MP_calcPixelSharpen")) {
+            d.addNewOperator(c.item(i));
+            d.addNewOperator(c.item(i));
+        }
+    ASSERT_EQ(d.stackList()->count(), 2);
+    auto* area = qobject_cast<HDRLutArea*>(d.panel("InitializeLUTArea"));
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(bool(area->resetEditingState));
+    area->m_iLUTSize = 17;
+    area->m_sLUTTitle = "Difference";
+    area->resetEditingState();
+    for (int i = 0; i < d.stackList()->count(); ++i)
+        EXPECT_EQ(d.stackList()->item(i)->checkState(), Qt::Unchecked) << i;
+    for (const PPOperator& op : f.pp.m_vOperators) EXPECT_FALSE(op.bActive);
+    EXPECT_EQ(area->m_iLUTSize, 17);
+    EXPECT_EQ(area->m_sLUTTitle, QString("Difference"));
 }

@@ -19,6 +19,7 @@
 
 #include "browser_test_script.h"
 #include "core/mp_imagefile.h"
+#include "core/mp_settings.h"
 #include "docks/hdr_lut_area.h"
 #include "gui_buttons.h"
 #include "gui_dialogs.h"

@@ -251,7 +251,8 @@ TEST(OperatorControls, PickerOperatorWithHiddenBlendRowAndRegions) {
     const Row rows[] = {
         {c.apLinePicker[0], 1, {0.1f, 0.2f, 0.9f, 0.8f}},
         {c.apPositionPicker[0], 0, {0.25f, 0.75f}},
-        {c.apSplinePicker[0], 3, {0.0f, 0.0f, 0.2f, 0.2f, 0.4f, 0.4f, 0.6f, 0.6f, 0.8f, 0.8f, 1.0f, 1.0f}},
+        // The catalogue's default: effect curve 2 ("lights").
+        {c.apSplinePicker[0], 3, {0.0f, 0.0f, 0.2f, 0.02f, 0.4f, 0.04f, 0.6f, 0.2f, 0.8f, 0.8f, 1.0f, 1.0f}},
         // Channels in steps of 1/255: 0.5 is stored as 127/255.
         {c.apColorPicker[0], 4, {}},
     };

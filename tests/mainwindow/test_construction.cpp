@@ -351,6 +351,13 @@ TEST_F(ConstructionTest, KeyboardShortcutsComeFromTheShippedFile) {
     EXPECT_EQ(m_pWindow->m_pAlgorithmBrowser->findChildren<QShortcut*>().size(), 12);
     // The dock's layer-mode browser shows its variants there.
     EXPECT_TRUE(bool(m_pWindow->m_pPostProcessingDockWidget->viewHooks.chooseLayerMode));
+    // The compare window's zoom key: one shortcut on its top controls that clicks the zoom button.
+    const QList<QShortcut*> compareKeys = m_pWindow->m_pSRCompareWindow->TopControls()->findChildren<QShortcut*>();
+    ASSERT_EQ(compareKeys.size(), 1);
+    EXPECT_EQ(compareKeys[0]->key(), QKeySequence(Qt::Key_Z));
+    const bool zoomed = m_pWindow->m_pSRCompareWindow->TopControls()->ZoomButton()->isChecked();
+    emit compareKeys[0]->activated();
+    EXPECT_NE(m_pWindow->m_pSRCompareWindow->TopControls()->ZoomButton()->isChecked(), zoomed);
 
     // Without the file nothing gets a shortcut.
     m_pWindow.reset();

@@ -12,6 +12,10 @@
 #include "docks/hdr_exposure_dock.h"
 #include "docks/hdr_image_preview.h"
 #include "gui_buttons.h"
+#include "gui_dialogs.h"
+#include <QMessageBox>
+#include "hdrcollapsible.h"
+#include <QCheckBox>
 #include "docks/hdr_preset_groupbox.h"
 #include "docks/hdr_postprocessing_dock.h"
 #include "docks/hdr_presets_dock.h"
@@ -350,4 +354,50 @@ TEST(MainWindowDisplay, CopyToOriginalReachesTheSeries) {
     EXPECT_FALSE(AppStateSingleton()->m_bPreviewMode);
     EXPECT_EQ(window->m_pImagePreview->m_pRealTimeModeButton->isChecked(), realTime);
     s.Release();
+}
+
+// The histogram dock's switches redraw its picture through the main window, a click on the
+// picture shows the histogram large in the preview, and the EXIF dock follows the exposure on
+// display (the series' master with the merged image). The actions that show the docks are
+// usable once a series is shown.
+TEST(MainWindowDisplay, HistogramAndExifDocksFollowTheImageOnDisplay) {
+    // Work an earlier test left behind is not taken up.
+    GUI::SetMessageBoxRunner([](QMessageBox&) {});
+    auto window = MainWindowTest::NewMainWindow();
+    GUI::SetMessageBoxRunner(nullptr);
+    SDisplaySeries s(window.get());
+    s.series->m_vecExposures[0]->m_strFileName = "master.jpg";
+    s.series->m_vecExposures[1]->m_strFileName = "second.jpg";
+    for (CExposure* e : s.series->m_vecExposures) e->m_bExifLoaded = true;
+    s.series->m_vecExposures[1]->m_mapExifTitles = {{1, "Exif - main info"}};
+    s.series->m_vecExposures[1]->m_mapExifTables = {{1, "<table><TR><TD>Make</TD><TD>X</TD></TR></table>"}};
+    window->updateExposureDisplay(false, true, true);
+    EXPECT_TRUE(window->showHistogramAct->isEnabled());
+    EXPECT_TRUE(window->showExifAct->isEnabled());
+    window->show();
+    window->m_pExposureSeriesDock->show();
+
+    const QImage before = window->m_pHistogramDock->pixmap().toImage();
+    ASSERT_FALSE(before.isNull());
+    // Drawn at the label's size, never larger than the picture.
+    EXPECT_EQ(before.width(), std::min(window->m_pHistogramDock->labelSize().width(), s.series->WorkingWidth()));
+    window->m_pHistogramDock->checkBox(4)->click();  // cumulative
+    const QImage cumulative = window->m_pHistogramDock->pixmap().toImage();
+    EXPECT_NE(cumulative, before);
+    window->m_pHistogramDock->checkBox(4)->click();
+    EXPECT_EQ(window->m_pHistogramDock->pixmap().toImage(), before);
+
+    emit window->m_pHistogramDock->showHistogram();
+    EXPECT_EQ(DisplayPreviewImage(window.get()).size(), QSize(s.series->WorkingWidth(), s.series->WorkingHeight()));
+    EXPECT_TRUE(window->m_pImagePreview->refitFlag());
+
+    CExposure* second = s.series->m_vecExposures[1];
+    window->displayExposureColour(second);
+    EXPECT_EQ(window->m_pExifDock->windowTitle(), QString("Exif-Informationen: second.jpg"));
+    EXPECT_FALSE(window->m_pExifDock->section(1)->isHidden());
+    window->showResultImage();
+    EXPECT_EQ(window->m_pExifDock->windowTitle(), QString("Exif-Informationen: master.jpg"));
+    EXPECT_TRUE(window->m_pExifDock->section(1)->isHidden());
+    // The master has no position: the dock's map button stays hidden.
+    EXPECT_FALSE(window->m_pExifDock->m_fnMasterGps().present());
 }

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <vector>
 
+#include "hdrcollapsible.h"
 #include "app/progress.h"
 #include "app/project.h"
 #include "core/mp_settings.h"
@@ -494,6 +495,8 @@ TEST_F(ProjectFiles, ResetRunsItsStepsInTheirFixedOrder) {
     m_pWindow->m_pCropWindow->WorkingData().iHelperLines = 2;
     MP_UI_SetDebugOutput(1);
     StandInResetLog().clear();
+    m_pWindow->m_pExifDock->section(1)->setExpanded(false);
+    m_pWindow->m_pExifDock->section(5)->setExpanded(true);
     // The panorama viewer and the compare window, moved away from their start state, are reset.
     m_pWindow->m_pPanoramaView->setViewState(0.7f, 0.4f, 3.0f, 0.0f, 0.0f, 3.0f);
     m_pWindow->m_pSRCompareWindow->TopControls()->OnDisplayModeChanged(3);
@@ -520,9 +523,7 @@ TEST_F(ProjectFiles, ResetRunsItsStepsInTheirFixedOrder) {
         if (found != std::string::npos) at = found;
     }
     EXPECT_EQ(StandInResetLog(),
-              QStringList({
-                           "HDRExifDockwidget::resetSections",
-                           "CStencilPainter::Reset", "CSequencePlayer::Reset",
+              QStringList({"CStencilPainter::Reset", "CSequencePlayer::Reset",
                            "CSelectivePainter::Clear", "CColorModule::Clear", "CRawModule::Clear"}));
     EXPECT_EQ(m_pWindow->m_pExposureSeries, nullptr);
     EXPECT_TRUE(m_pWindow->m_pCropWindow->WorkingData().strText.isEmpty());
@@ -533,6 +534,9 @@ TEST_F(ProjectFiles, ResetRunsItsStepsInTheirFixedOrder) {
     EXPECT_TRUE(m_pWindow->m_sExportPath.isEmpty());
     EXPECT_EQ(m_pWindow->importApplication(), QString("none"));
     EXPECT_EQ(m_pWindow->m_iUndoLevel, -1);
+    // The EXIF dock's sections are back to their first expansion.
+    for (int k = 1; k <= HDRExifDockwidget::kSections; ++k)
+        EXPECT_EQ(m_pWindow->m_pExifDock->section(k)->isExpanded(), k <= 2) << k;
     // The timeline (no stand-in any more) is emptied by the reset.
     EXPECT_EQ(m_pWindow->m_pTimelineDock->entryCount(), 0);
     EXPECT_EQ(m_pWindow->m_pTimelineDock->m_iLastIndex, -1);
