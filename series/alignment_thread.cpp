@@ -42,10 +42,12 @@ void CAlignmentThread::SaveExposure() {
         return;
     }
     const quint64 pixels = quint64(e->m_iWidth) * quint64(e->m_iHeight);
+    // The image file and the map file are written side by side.
+    QVector<SChunkedFile> files;
+    std::vector<u16> copy;
     if (!e->m_bSynthetic) {
         // The coding is lossy: a copy is coded and written, the exposure keeps its pixels.
         if (MP_UI_GetProjectCompression() != 0) {
-            std::vector<u16> copy;
             int rc = 0;
             try {
                 copy.assign(e->m_pImage, e->m_pImage + pixels * 3);
@@ -58,12 +60,13 @@ void CAlignmentThread::SaveExposure() {
             }
             // An image that could not be coded is not written: the reader would decode it.
             if (rc != 0) m_iResult |= 1;
-            else m_iResult |= WriteChunkedFile(copy.data(), pixels * 6, m_strFile);
+            else files.append({copy.data(), pixels * 6, m_strFile});
         } else {
-            m_iResult |= WriteChunkedFile(e->m_pImage, pixels * 6, m_strFile);
+            files.append({e->m_pImage, pixels * 6, m_strFile});
         }
     }
-    m_iResult |= WriteChunkedFile(e->m_pMWMap, pixels * 2, m_strMapFile);
+    files.append({e->m_pMWMap, pixels * 2, m_strMapFile});
+    m_iResult |= WriteChunkedFiles(files);
 }
 
 void CAlignmentThread::LoadExposure() {
@@ -74,9 +77,10 @@ void CAlignmentThread::LoadExposure() {
     }
     const quint64 pixels = quint64(e->m_iWidth) * quint64(e->m_iHeight);
     if (!e->m_bSynthetic) {
+        // The exposure is new and discarded on an error: the files are read straight into it.
         // Whether the image was coded follows from how it was stored, not from today's setting.
         bool coded = false;
-        if (ReadChunkedFile(e->m_pImage, pixels * 6, m_strFile, &m_strError, &coded) != 0) {
+        if (ReadChunkedFileInPlace(e->m_pImage, pixels * 6, m_strFile, &m_strError, &coded) != 0) {
             m_iResult = 1;
             return;
         }
@@ -89,7 +93,7 @@ void CAlignmentThread::LoadExposure() {
             }
         }
     }
-    if (ReadChunkedFile(e->m_pMWMap, pixels * 2, m_strMapFile, &m_strError) != 0) m_iResult = 1;
+    if (ReadChunkedFileInPlace(e->m_pMWMap, pixels * 2, m_strMapFile, &m_strError) != 0) m_iResult = 1;
 }
 
 void CAlignmentThread::Execute() {
