@@ -1,6 +1,8 @@
 #include "alignment_thread.h"
 
 #include <atomic>
+#include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "exposure.h"
 #include "hdr/mp_align.h"
 #include "core/mp_blur.h"
+#include "core/mp_large_pages.h"
 #include "hdr/mp_deghost.h"
 #include "hdr/mp_exposure_coding.h"
 #include "core/mp_settings.h"
@@ -44,23 +47,22 @@ void CAlignmentThread::SaveExposure() {
     const quint64 pixels = quint64(e->m_iWidth) * quint64(e->m_iHeight);
     // The image file and the map file are written side by side.
     QVector<SChunkedFile> files;
-    std::vector<u16> copy;
+    std::unique_ptr<u16[]> copy;
     if (!e->m_bSynthetic) {
         // The coding is lossy: a copy is coded and written, the exposure keeps its pixels.
         if (MP_UI_GetProjectCompression() != 0) {
             int rc = 0;
-            try {
-                copy.assign(e->m_pImage, e->m_pImage + pixels * 3);
-            } catch (const std::bad_alloc&) {
-                rc = MP_OUTOFMEMORY;
-            }
+            copy.reset(new (std::nothrow) u16[pixels * 3]);
+            if (!copy) rc = MP_OUTOFMEMORY;
             if (rc == 0) {
+                MP_AdviseLargePages(copy.get(), pixels * 6);
+                std::memcpy(copy.get(), e->m_pImage, pixels * 6);
                 SEngineLock lock;
-                rc = MP_EncodeExposureData(copy.data(), e->m_iWidth, e->m_iHeight, m_iSaveMode);
+                rc = MP_EncodeExposureData(copy.get(), e->m_iWidth, e->m_iHeight, m_iSaveMode);
             }
             // An image that could not be coded is not written: the reader would decode it.
             if (rc != 0) m_iResult |= 1;
-            else files.append({copy.data(), pixels * 6, m_strFile});
+            else files.append({copy.get(), pixels * 6, m_strFile});
         } else {
             files.append({e->m_pImage, pixels * 6, m_strFile});
         }

@@ -1,6 +1,7 @@
 #include "hdr/mp_exposure_coding.h"
 #include "core/mp_tasks.h"
 #include "core/mp_bands.h"
+#include "core/mp_large_pages.h"
 #include "core/mp_datafile.h"
 
 #include <QByteArray>
@@ -339,6 +340,7 @@ int MP_EncodeExposureData(u16* data, int width, int height, int saveMode) {
     if (saveMode & (1 | 4 | 8)) {
         tmp = static_cast<u16*>(std::malloc(n * 6));
         if (!tmp) return MP_OUTOFMEMORY;
+        MP_AdviseLargePages(tmp, n * 6);
     }
     if (saveMode & 2) diffEncode(data, width, height);
     if (saveMode & 1) bytePlanesEncode(data, reinterpret_cast<u8*>(tmp), width, height);
@@ -357,6 +359,7 @@ int MP_DecodeExposureData(u16* data, int width, int height, int saveMode) {
     if (saveMode & (1 | 4 | 8)) {
         tmp = static_cast<u16*>(std::malloc(n * 6));
         if (!tmp) return MP_OUTOFMEMORY;
+        MP_AdviseLargePages(tmp, n * 6);
     }
     if (saveMode & 8) regroupedDecode(data, tmp, width, height);
     if (saveMode & 4) dctDecode(data, tmp, width, height);
