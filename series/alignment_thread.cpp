@@ -2,6 +2,8 @@
 #include "series_options.h"
 
 #include <atomic>
+#include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "exposure.h"
 #include "hdr/mp_align.h"
 #include "core/mp_blur.h"
+#include "core/mp_large_pages.h"
 #include "hdr/mp_deghost.h"
 #include "hdr/mp_exposure_coding.h"
 #include "core/mp_settings.h"
@@ -50,28 +53,30 @@ void CAlignmentThread::SaveExposure() {
         return;
     }
     const quint64 pixels = quint64(e->m_iWidth) * quint64(e->m_iHeight);
+    // The image file and the map file are written side by side.
+    QVector<SChunkedFile> files;
+    std::unique_ptr<u16[]> copy;
     if (!e->m_bSynthetic) {
         // The coding is lossy: a copy is coded and written, the exposure keeps its pixels.
         if (MP_UI_GetProjectCompression() != 0) {
-            std::vector<u16> copy;
             int rc = 0;
-            try {
-                copy.assign(e->m_pImage, e->m_pImage + pixels * 3);
-            } catch (const std::bad_alloc&) {
-                rc = MP_OUTOFMEMORY;
-            }
+            copy.reset(new (std::nothrow) u16[pixels * 3]);
+            if (!copy) rc = MP_OUTOFMEMORY;
             if (rc == 0) {
+                MP_AdviseLargePages(copy.get(), pixels * 6);
+                std::memcpy(copy.get(), e->m_pImage, pixels * 6);
                 SEngineLock lock;
-                rc = MP_EncodeExposureData(copy.data(), e->m_iWidth, e->m_iHeight, m_iSaveMode);
+                rc = MP_EncodeExposureData(copy.get(), e->m_iWidth, e->m_iHeight, m_iSaveMode);
             }
             // An image that could not be coded is not written: the reader would decode it.
             if (rc != 0) m_iResult |= 1;
-            else m_iResult |= WriteChunkedFile(copy.data(), pixels * 6, m_strFile);
+            else files.append({copy.get(), pixels * 6, m_strFile});
         } else {
-            m_iResult |= WriteChunkedFile(e->m_pImage, pixels * 6, m_strFile);
+            files.append({e->m_pImage, pixels * 6, m_strFile});
         }
     }
-    m_iResult |= WriteChunkedFile(e->m_pMWMap, pixels * 2, m_strMapFile);
+    files.append({e->m_pMWMap, pixels * 2, m_strMapFile});
+    m_iResult |= WriteChunkedFiles(files);
 }
 
 void CAlignmentThread::LoadExposure() {
@@ -82,9 +87,10 @@ void CAlignmentThread::LoadExposure() {
     }
     const quint64 pixels = quint64(e->m_iWidth) * quint64(e->m_iHeight);
     if (!e->m_bSynthetic) {
+        // The exposure is new and discarded on an error: the files are read straight into it.
         // Whether the image was coded follows from how it was stored, not from today's setting.
         bool coded = false;
-        if (ReadChunkedFile(e->m_pImage, pixels * 6, m_strFile, &m_strError, &coded) != 0) {
+        if (ReadChunkedFileInPlace(e->m_pImage, pixels * 6, m_strFile, &m_strError, &coded) != 0) {
             m_iResult = 1;
             return;
         }
@@ -97,7 +103,7 @@ void CAlignmentThread::LoadExposure() {
             }
         }
     }
-    if (ReadChunkedFile(e->m_pMWMap, pixels * 2, m_strMapFile, &m_strError) != 0) m_iResult = 1;
+    if (ReadChunkedFileInPlace(e->m_pMWMap, pixels * 2, m_strMapFile, &m_strError) != 0) m_iResult = 1;
 }
 
 void CAlignmentThread::Execute() {

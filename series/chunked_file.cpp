@@ -53,11 +53,49 @@ int WriteChunkedFile(const void* buffer, quint64 length, const QString& name) {
     return 0;
 }
 
-int ReadChunkedFile(void* buffer, quint64 length, const QString& name, QString* error, bool* compressed) {
+int WriteChunkedFiles(const QVector<SChunkedFile>& files) {
+    int result = 0;
+    if (!SeriesProgramOptions().m_bMultithreadCompression) {
+        for (const SChunkedFile& f : files) result |= WriteChunkedFile(f.buffer, f.length, f.name);
+        return result;
+    }
+    CAlignmentThreadPool pool;
+    for (const SChunkedFile& f : files) {
+        const quint64 partSize = ChunkPartSize(f.length);
+        int part = 0;
+        for (quint64 offset = 0; offset < f.length; offset += partSize, ++part) {
+            CAlignmentThread* job = pool.AddJob(eJOB_WRITE_PART);
+            job->m_pData = const_cast<void*>(f.buffer);
+            job->m_iPartOffset = qint64(offset);
+            job->m_iPartLength = qint64(std::min(partSize, f.length - offset));
+            job->m_strPath = ChunkPartName(f.name, part);
+        }
+    }
+    pool.RunAll();
+    for (int i = 0; i < pool.Count(); ++i)
+        if (pool.Job(i)->m_iResult != 0) result = 1;
+    return result;
+}
+
+namespace {
+
+int ReadChunks(void* buffer, quint64 length, const QString& name, QString* error, bool* compressed, bool inPlace) {
     if (length == 0) return 0;
     if (!buffer) {
         if (error) *error = QFileInfo(name).fileName() + ": no buffer";
         return 1;
     }
-    return MP_ReadDataFile(name, buffer, length, error, compressed) == MP_SUCCESS ? 0 : 1;
+    const int rc = inPlace ? MP_ReadDataFileInPlace(name, buffer, length, error, compressed)
+                           : MP_ReadDataFile(name, buffer, length, error, compressed);
+    return rc == MP_SUCCESS ? 0 : 1;
+}
+
+}  // namespace
+
+int ReadChunkedFile(void* buffer, quint64 length, const QString& name, QString* error, bool* compressed) {
+    return ReadChunks(buffer, length, name, error, compressed, false);
+}
+
+int ReadChunkedFileInPlace(void* buffer, quint64 length, const QString& name, QString* error, bool* compressed) {
+    return ReadChunks(buffer, length, name, error, compressed, true);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QVector>
 
 #include "core/mp_datafile.h"
 
@@ -21,6 +22,15 @@ quint64 ChunkPartSize(quint64 length);
 // 0 on success, non-zero when a part could not be written. An empty buffer writes nothing
 // (sequential mode reports it as a failure).
 int WriteChunkedFile(const void* buffer, quint64 length, const QString& name);
+// Several buffers, each as WriteChunkedFile writes it (the same files, byte for byte); with
+// "alle Prozessorkerne nutzen" the parts of all of them are written side by side. 0, or 1 when
+// any of them failed.
+struct SChunkedFile {
+    const void* buffer;
+    quint64 length;
+    QString name;
+};
+int WriteChunkedFiles(const QVector<SChunkedFile>& files);
 // One part: `length` bytes from `offset`. 0, or 1 when the file cannot be written.
 int WriteChunkFile(const void* buffer, quint64 offset, quint64 length, const QString& name);
 // Reads the parts into the buffer until `length` bytes have arrived. 0 on success; 1 when a
@@ -29,3 +39,7 @@ int WriteChunkFile(const void* buffer, quint64 offset, quint64 length, const QSt
 // stored compressed.
 int ReadChunkedFile(void* buffer, quint64 length, const QString& name, QString* error = nullptr,
                     bool* compressed = nullptr);
+// The same, straight into a buffer that the caller discards on an error (it may then hold part
+// of the file): no copy of the file is made and the parts are read in parallel.
+int ReadChunkedFileInPlace(void* buffer, quint64 length, const QString& name, QString* error = nullptr,
+                           bool* compressed = nullptr);

@@ -8,6 +8,7 @@
 
 #include "app/app_state.h"
 #include "app/progress.h"
+#include "core/mp_large_pages.h"
 #include "hdr/mp_deghost.h"
 #include "core/mp_helpers.h"
 #include "core/mp_image.h"
@@ -25,7 +26,9 @@ template <typename T>
 T* AllocSamples(int width, int height, int channels) {
     if (width < 1 || height < 1) return nullptr;
     const size_t count = size_t(width) * size_t(height) * size_t(channels);
-    return new (std::nothrow) T[count];
+    T* samples = new (std::nothrow) T[count];
+    MP_AdviseLargePages(samples, count * sizeof(T));
+    return samples;
 }
 
 bool PreviewMode() { return AppStateSingleton()->m_bPreviewMode; }

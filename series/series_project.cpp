@@ -227,12 +227,14 @@ void CExposureSeries::LoadProject(QSettings& settings, const QString& projectFol
         e->m_iHeight = height;
         e->m_iPreviewWidth = previewWidth;
         e->m_iPreviewHeight = previewHeight;
+        // The full map is not zeroed first: it is read from the project.
+        e->m_bMapsCleared = true;
         if (!e->Allocate()) {
             discard();
             fail(QString());
             return;
         }
-        e->Clear();
+        std::memset(e->m_pPreviewMWMap, 0, size_t(previewWidth) * size_t(previewHeight) * sizeof(i16));
         if (e->m_bSynthetic) std::memset(e->m_pImage, 0, size_t(width) * size_t(height) * 6);
         if (e->m_bMaster) master = e;
     }

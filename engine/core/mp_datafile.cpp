@@ -6,8 +6,12 @@
 #include <QList>
 #include <QSaveFile>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <vector>
+
+#include "core/mp_settings.h"
 
 #include <zlib.h>
 
@@ -196,6 +200,171 @@ int MP_ReadDataFile(const QString& name, void* data, u64 bytes, QString* error, 
     }
     if (error) error->clear();
     if (compressed) *compressed = anyCompressed;
+    return MP_SUCCESS;
+}
+
+namespace {
+
+// One part of a file set as the direct reader plans it from the part's first and last bytes.
+struct SPlannedPart {
+    QString path;
+    u64 offset;      // where its payload starts in the buffer
+    u64 payload;     // payload bytes (raw: stored bytes; compressed: the announced length)
+    qint64 stored;   // stored bytes before the check block
+    bool compressed;
+    bool checked;
+    u32 crc;
+};
+
+// A piece of work: raw parts are read in ranges, each compressed part is one piece.
+struct SReadPiece {
+    int part;
+    qint64 begin, end;  // stored bytes of the part
+    u32 crc;            // of the range read (raw pieces)
+    bool ok;
+};
+
+constexpr qint64 kRawPiece = qint64(16) << 20;
+constexpr qint64 kReadWindow = qint64(4) << 20;
+
+// Plans the parts the reader would accept: false when any of them would make it fail or decide
+// on its contents (a part it cannot open, an oversized or empty one).
+bool planParts(const QString& name, u64 bytes, std::vector<SPlannedPart>* parts) {
+    u64 received = 0;
+    for (int part = 0; received < bytes; ++part) {
+        SPlannedPart p{MP_DataFilePartName(name, part), received, 0, 0, false, false, 0};
+        QFile file(p.path);
+        if (!file.open(QIODevice::ReadOnly)) return false;
+        const u64 remaining = bytes - received;
+        const qint64 size = file.size();
+        if ((u64)size > partSizeLimit(remaining)) return false;
+        const QByteArray head = file.read(6);
+        QByteArray tail;
+        if (size >= kCheckBytes && file.seek(size - kCheckBytes)) tail = file.read(kCheckBytes);
+        p.checked = hasCheckBlock(tail, size, &p.crc);
+        p.stored = p.checked ? size - kCheckBytes : size;
+        if (p.stored <= 0) return false;
+        const QByteArray storedHead = head.left((qsizetype)std::min<qint64>(p.stored, 6));
+        if (looksCompressed(storedHead, remaining)) {
+            p.compressed = true;
+            p.payload = bigEndian32(reinterpret_cast<const unsigned char*>(storedHead.constData()));
+        } else {
+            if ((u64)p.stored > remaining) return false;
+            p.payload = (u64)p.stored;
+        }
+        received += p.payload;
+        parts->push_back(p);
+    }
+    return true;
+}
+
+// Reads a raw range straight into its place, its checksum taken while the bytes are fresh.
+bool readRawPiece(const SPlannedPart& p, SReadPiece& piece, char* out) {
+    QFile file(p.path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !file.seek(piece.begin)) return false;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    char* at = out + p.offset + (u64)piece.begin;
+    for (qint64 left = piece.end - piece.begin; left > 0;) {
+        const qint64 n = file.read(at, std::min(left, kReadWindow));
+        if (n <= 0) return false;
+        if (p.checked) crc = crc32(crc, reinterpret_cast<const Bytef*>(at), (uInt)n);
+        at += n;
+        left -= n;
+    }
+    piece.crc = (u32)crc;
+    return true;
+}
+
+// Inflates a compressed part straight into its place, reading it in windows; true when the
+// stream ends exactly at the end of the part with the announced length and the check block,
+// when there is one, matches the stored bytes.
+bool inflatePiece(const SPlannedPart& p, char* out) {
+    QFile file(p.path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
+    std::vector<char> window((size_t)std::min(p.stored, kReadWindow));
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK) return false;
+    zs.next_out = reinterpret_cast<Bytef*>(out + p.offset);
+    zs.avail_out = (uInt)p.payload;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    int rc = Z_OK;
+    bool first = true;
+    qint64 left = p.stored;
+    while (left > 0) {
+        const qint64 n = file.read(window.data(), std::min(left, (qint64)window.size()));
+        if (n <= 0) break;
+        left -= n;
+        if (p.checked) crc = crc32(crc, reinterpret_cast<const Bytef*>(window.data()), (uInt)n);
+        const qint64 skip = first ? std::min<qint64>(4, n) : 0;  // the length header
+        first = false;
+        if (rc != Z_OK) continue;  // the rest is only checked
+        zs.next_in = reinterpret_cast<Bytef*>(window.data() + skip);
+        zs.avail_in = (uInt)(n - skip);
+        rc = inflate(&zs, Z_NO_FLUSH);
+        if (rc == Z_BUF_ERROR && zs.avail_out > 0) rc = Z_OK;  // needs more input
+        if (rc == Z_STREAM_END && (zs.avail_in > 0 || left > 0)) rc = Z_DATA_ERROR;  // bytes after the stream
+    }
+    const bool whole = left == 0 && rc == Z_STREAM_END && zs.total_out == p.payload;
+    inflateEnd(&zs);
+    return whole && (!p.checked || (u32)crc == p.crc);
+}
+
+}  // namespace
+
+int MP_ReadDataFileInPlace(const QString& name, void* data, u64 bytes, QString* error, bool* compressed) {
+    if (name.isEmpty()) return MP_NOPATH;
+    if (bytes == 0) return MP_SUCCESS;
+    if (!data) return MP_ZEROPOINTER;
+    std::vector<SPlannedPart> parts;
+    std::vector<SReadPiece> pieces;
+    bool planned = planParts(name, bytes, &parts);
+    if (planned) {
+        for (int i = 0; i < (int)parts.size(); ++i) {
+            const SPlannedPart& p = parts[(size_t)i];
+            if (p.compressed) {
+                pieces.push_back({i, 0, p.stored, 0, false});
+                continue;
+            }
+            for (qint64 b = 0; b < p.stored; b += kRawPiece)
+                pieces.push_back({i, b, std::min(p.stored, b + kRawPiece), 0, false});
+        }
+        // Compressed parts first: each is one long piece.
+        std::stable_sort(pieces.begin(), pieces.end(), [&](const SReadPiece& a, const SReadPiece& b) {
+            return parts[(size_t)a.part].compressed && !parts[(size_t)b.part].compressed;
+        });
+        char* out = static_cast<char*>(data);
+        std::atomic<size_t> next{0};
+        auto work = [&] {
+            for (size_t k; (k = next.fetch_add(1)) < pieces.size();) {
+                SReadPiece& piece = pieces[k];
+                const SPlannedPart& p = parts[(size_t)piece.part];
+                piece.ok = p.compressed ? inflatePiece(p, out) : readRawPiece(p, piece, out);
+            }
+        };
+        const int threads = (int)std::min<size_t>(pieces.size(), (size_t)std::clamp(MP_UI_GetThreadCount(), 1, 64));
+        std::vector<std::thread> helpers;
+        for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
+        work();
+        for (std::thread& t : helpers) t.join();
+        for (const SReadPiece& piece : pieces) planned = planned && piece.ok;
+        // The checksum of a raw part from the checksums of its ranges, in order.
+        for (int i = 0; planned && i < (int)parts.size(); ++i) {
+            const SPlannedPart& p = parts[(size_t)i];
+            if (p.compressed || !p.checked) continue;
+            uLong crc = crc32(0L, Z_NULL, 0);
+            for (const SReadPiece& piece : pieces)
+                if (piece.part == i) crc = crc32_combine(crc, piece.crc, (z_off_t)(piece.end - piece.begin));
+            planned = (u32)crc == p.crc;
+        }
+    }
+    if (!planned) {
+        // Whatever did not go straight through is read once more the careful way: the same
+        // decisions and messages as the copying reader.
+        return MP_ReadDataFile(name, data, bytes, error, compressed);
+    }
+    if (error) error->clear();
+    if (compressed)
+        *compressed = std::any_of(parts.begin(), parts.end(), [](const SPlannedPart& p) { return p.compressed; });
     return MP_SUCCESS;
 }
 

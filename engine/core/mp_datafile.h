@@ -36,6 +36,14 @@ QString MP_DataFilePartName(const QString& name, int part);
 [[nodiscard]] int MP_ReadDataFile(const QString& name, void* data, u64 bytes, QString* error = nullptr,
                                   bool* compressed = nullptr);
 
+// Reads like MP_ReadDataFile, but straight into `data` with no copy of the file: the parts and
+// ranges of raw parts in parallel, each checksum taken as the bytes arrive, compressed parts
+// inflated into place. For a buffer that the caller throws away on an error: `data` may then
+// hold part of the file. The same results, errors and messages as MP_ReadDataFile (a file set
+// that does not go straight through is read once more by it).
+[[nodiscard]] int MP_ReadDataFileInPlace(const QString& name, void* data, u64 bytes, QString* error = nullptr,
+                                         bool* compressed = nullptr);
+
 // The payload length the parts of `name` announce (raw: their sizes; compressed: their length
 // headers), read from the first bytes of each part only: lets a reader check a size taken from
 // elsewhere before it allocates anything. MP_SUCCESS or MP_FILEERROR (no part 0). Parts are

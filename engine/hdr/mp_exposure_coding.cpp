@@ -1,5 +1,7 @@
 #include "hdr/mp_exposure_coding.h"
 #include "core/mp_tasks.h"
+#include "core/mp_bands.h"
+#include "core/mp_large_pages.h"
 #include "core/mp_datafile.h"
 
 #include <QByteArray>
@@ -7,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -42,25 +45,28 @@ const DCTTables& tables() {
     return t;
 }
 
-// Zig-zag order of the 64 positions of an 8 x 8 block (row, column).
-constexpr unsigned char kZigZag[64][2] = {
-    {0, 0}, {0, 1}, {1, 0}, {2, 0}, {1, 1}, {0, 2}, {0, 3}, {1, 2}, {2, 1}, {3, 0}, {4, 0},
-    {3, 1}, {2, 2}, {1, 3}, {0, 4}, {0, 5}, {1, 4}, {2, 3}, {3, 2}, {4, 1}, {5, 0}, {6, 0},
-    {5, 1}, {4, 2}, {3, 3}, {2, 4}, {1, 5}, {0, 6}, {0, 7}, {1, 6}, {2, 5}, {3, 4}, {4, 3},
-    {5, 2}, {6, 1}, {7, 0}, {7, 1}, {6, 2}, {5, 3}, {4, 4}, {3, 5}, {2, 6}, {1, 7}, {2, 7},
-    {3, 6}, {4, 5}, {5, 4}, {6, 3}, {7, 2}, {7, 3}, {6, 4}, {5, 5}, {4, 6}, {3, 7}, {4, 7},
-    {5, 6}, {6, 5}, {7, 4}, {7, 5}, {6, 6}, {5, 7}, {6, 7}, {7, 6}, {7, 7}};
+// Runs f(first, last) over the rows 0..rows-1 split into bands on the pool. Every band runs,
+// even when the abort flag is raised: the coding works in place and must not stop half-way.
+template <class F>
+void inBands(int rows, const F& f) {
+    if (rows <= 0) return;
+    TaskFuncParams t{};
+    t.context = const_cast<void*>(static_cast<const void*>(&f));
+    MP_RunBandsComplete([](TaskFuncParams job) { (*static_cast<const F*>(job.context))(int(job.ystart), int(job.yend)); },
+                        t, rows);
+}
 
-void toPlanar(const u16* interleaved, u16* planar, size_t n) {
-    for (size_t i = 0; i < n; ++i) {
+// Rows y0..y1-1 of the interleaved image into the three planes (and back).
+void toPlanarRows(const u16* interleaved, u16* planar, size_t n, int w, int y0, int y1) {
+    for (size_t i = size_t(y0) * w, end = size_t(y1) * w; i < end; ++i) {
         planar[i] = interleaved[i * 3];
         planar[n + i] = interleaved[i * 3 + 1];
         planar[2 * n + i] = interleaved[i * 3 + 2];
     }
 }
 
-void fromPlanar(const u16* planar, u16* interleaved, size_t n) {
-    for (size_t i = 0; i < n; ++i) {
+void fromPlanarRows(const u16* planar, u16* interleaved, size_t n, int w, int y0, int y1) {
+    for (size_t i = size_t(y0) * w, end = size_t(y1) * w; i < end; ++i) {
         interleaved[i * 3] = planar[i];
         interleaved[i * 3 + 1] = planar[n + i];
         interleaved[i * 3 + 2] = planar[2 * n + i];
@@ -68,116 +74,62 @@ void fromPlanar(const u16* planar, u16* interleaved, size_t n) {
 }
 
 void diffEncode(u16* data, int w, int h) {
-    for (int y = 0; y < h; ++y) {
-        u16* row = data + (size_t)y * w * 3;
-        for (int c = 0; c < 3; ++c)
-            for (int x = w - 1; x >= 1; --x)
-                row[x * 3 + c] = (u16)(32768u + (row[x * 3 + c] >> 1) - (row[(x - 1) * 3 + c] >> 1));
-    }
+    inBands(h, [=](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            u16* row = data + (size_t)y * w * 3;
+            for (int c = 0; c < 3; ++c)
+                for (int x = w - 1; x >= 1; --x)
+                    row[x * 3 + c] = (u16)(32768u + (row[x * 3 + c] >> 1) - (row[(x - 1) * 3 + c] >> 1));
+        }
+    });
 }
 
 void diffDecode(u16* data, int w, int h) {
-    for (int y = 0; y < h; ++y) {
-        u16* row = data + (size_t)y * w * 3;
-        for (int c = 0; c < 3; ++c)
-            for (int x = 1; x < w; ++x)
-                row[x * 3 + c] = (u16)((u32)row[(x - 1) * 3 + c] + 2u * row[x * 3 + c] - 65536u);
-    }
-}
-
-void bytePlanesEncode(u16* data, u8* tmp, size_t n) {
-    for (size_t i = 0; i < n; ++i)
-        for (int c = 0; c < 3; ++c) {
-            const u16 v = data[i * 3 + c];
-            tmp[c * n + i] = (u8)(v & 0xFF);
-            tmp[(3 + c) * n + i] = (u8)(v >> 8);
+    inBands(h, [=](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            u16* row = data + (size_t)y * w * 3;
+            for (int c = 0; c < 3; ++c)
+                for (int x = 1; x < w; ++x)
+                    row[x * 3 + c] = (u16)((u32)row[(x - 1) * 3 + c] + 2u * row[x * 3 + c] - 65536u);
         }
-    std::memcpy(data, tmp, n * 6);
+    });
 }
 
-void bytePlanesDecode(u16* data, u8* tmp, size_t n) {
-    std::memcpy(tmp, data, n * 6);
-    for (size_t i = 0; i < n; ++i)
-        for (int c = 0; c < 3; ++c)
-            data[i * 3 + c] = (u16)(tmp[c * n + i] | (tmp[(3 + c) * n + i] << 8));
+void copyRows(void* dst, const void* src, size_t rowBytes, int h) {
+    inBands(h, [=](int y0, int y1) {
+        std::memcpy(static_cast<char*>(dst) + size_t(y0) * rowBytes,
+                    static_cast<const char*>(src) + size_t(y0) * rowBytes, size_t(y1 - y0) * rowBytes);
+    });
 }
 
-void dctEncode(u16* data, u16* tmp, int w, int h) {
+void bytePlanesEncode(u16* data, u8* tmp, int w, int h) {
     const size_t n = (size_t)w * h;
-    toPlanar(data, tmp, n);
-    std::memcpy(data, tmp, n * 6);
-    for (int c = 0; c < 3; ++c) MP_ForwardDCT8x8Plane(tmp + c * n, data + c * n, w, h);
-}
-
-void dctDecode(u16* data, u16* tmp, int w, int h) {
-    const size_t n = (size_t)w * h;
-    std::memcpy(tmp, data, n * 6);
-    for (int c = 0; c < 3; ++c) MP_InverseDCT8x8Plane(data + c * n, tmp + c * n, w, h);
-    fromPlanar(tmp, data, n);
-}
-
-// Regrouped layout of one plane: coefficients by zig-zag position over all blocks, then the
-// right strip row by row, then the bottom strip.
-template <bool kGather>
-void regroupPlane(u16* grouped, u16* plane, int w, int h) {
-    const int W8 = w & ~7, H8 = h & ~7;
-    size_t k = 0;
-    for (int z = 0; z < 64; ++z) {
-        const int zr = kZigZag[z][0], zc = kZigZag[z][1];
-        for (int by = 0; by < H8 / 8; ++by)
-            for (int bx = 0; bx < W8 / 8; ++bx) {
-                u16& p = plane[(size_t)(by * 8 + zr) * w + bx * 8 + zc];
-                if (kGather) grouped[k++] = p; else p = grouped[k++];
+    inBands(h, [=](int y0, int y1) {
+        for (size_t i = size_t(y0) * w, end = size_t(y1) * w; i < end; ++i)
+            for (int c = 0; c < 3; ++c) {
+                const u16 v = data[i * 3 + c];
+                tmp[c * n + i] = (u8)(v & 0xFF);
+                tmp[(3 + c) * n + i] = (u8)(v >> 8);
             }
-    }
-    for (int y = 0; y < H8; ++y)
-        for (int x = W8; x < w; ++x) {
-            u16& p = plane[(size_t)y * w + x];
-            if (kGather) grouped[k++] = p; else p = grouped[k++];
-        }
-    for (int y = H8; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            u16& p = plane[(size_t)y * w + x];
-            if (kGather) grouped[k++] = p; else p = grouped[k++];
-        }
+    });
+    copyRows(data, tmp, size_t(w) * 6, h);
 }
 
-void regroupedEncode(u16* data, u16* tmp, int w, int h) {
+void bytePlanesDecode(u16* data, u8* tmp, int w, int h) {
     const size_t n = (size_t)w * h;
-    toPlanar(data, tmp, n);
-    std::memcpy(data, tmp, n * 6);
-    for (int c = 0; c < 3; ++c) MP_ForwardDCT8x8Plane(tmp + c * n, data + c * n, w, h);
-    std::memcpy(tmp, data, n * 6);
-    for (int c = 0; c < 3; ++c) regroupPlane<true>(data + c * n, tmp + c * n, w, h);
+    copyRows(tmp, data, size_t(w) * 6, h);
+    inBands(h, [=](int y0, int y1) {
+        for (size_t i = size_t(y0) * w, end = size_t(y1) * w; i < end; ++i)
+            for (int c = 0; c < 3; ++c) data[i * 3 + c] = (u16)(tmp[c * n + i] | (tmp[(3 + c) * n + i] << 8));
+    });
 }
 
-void regroupedDecode(u16* data, u16* tmp, int w, int h) {
-    const size_t n = (size_t)w * h;
-    for (int c = 0; c < 3; ++c) regroupPlane<false>(data + c * n, tmp + c * n, w, h);
-    std::memcpy(data, tmp, n * 6);
-    for (int c = 0; c < 3; ++c) MP_InverseDCT8x8Plane(data + c * n, tmp + c * n, w, h);
-    fromPlanar(tmp, data, n);
-}
-
-bool validArguments(const u16* data, int width, int height, int* code) {
-    if (!data) {
-        *code = MP_ZEROPOINTER;
-        return false;
-    }
-    if (width < 1 || height < 1) {
-        *code = MP_NORESOLUTION;
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
-
-void MP_ForwardDCT8x8Plane(const u16* src, u16* dst, int width, int height) {
-    if (!src || !dst || width < 8 || height < 8) return;
+// The 8 x 8 transforms of the full blocks in block rows b0..b1-1 of a plane. Each block is read
+// completely before it is written, so src and dst may be the same plane.
+void forwardBlockRows(const u16* src, u16* dst, int width, int b0, int b1) {
     const DCTTables& t = tables();
-    const int W8 = width & ~7, H8 = height & ~7;
-    for (int by = 0; by < H8; by += 8)
+    const int W8 = width & ~7;
+    for (int by = b0 * 8; by < b1 * 8; by += 8)
         for (int bx = 0; bx < W8; bx += 8) {
             int R[8][8];
             for (int y = 0; y < 8; ++y) {
@@ -202,11 +154,10 @@ void MP_ForwardDCT8x8Plane(const u16* src, u16* dst, int width, int height) {
         }
 }
 
-void MP_InverseDCT8x8Plane(const u16* src, u16* dst, int width, int height) {
-    if (!src || !dst || width < 8 || height < 8) return;
+void inverseBlockRows(const u16* src, u16* dst, int width, int b0, int b1) {
     const DCTTables& t = tables();
-    const int W8 = width & ~7, H8 = height & ~7;
-    for (int by = 0; by < H8; by += 8)
+    const int W8 = width & ~7;
+    for (int by = b0 * 8; by < b1 * 8; by += 8)
         for (int bx = 0; bx < W8; bx += 8) {
             float S[8][8];
             for (int v = 0; v < 8; ++v) {
@@ -230,6 +181,156 @@ void MP_InverseDCT8x8Plane(const u16* src, u16* dst, int width, int height) {
         }
 }
 
+// The planar work is cut into items of one plane's group of eight rows (the last group may be
+// shorter): item k is plane k / groups, rows 8 * (k % groups) onwards.
+struct PlaneGroups {
+    int w, h, groups, blockRows;
+    size_t n;
+    PlaneGroups(int width, int height)
+        : w(width), h(height), groups((height + 7) / 8), blockRows((width >= 8 && height >= 8) ? height / 8 : 0),
+          n((size_t)width * height) {}
+    int items() const { return 3 * groups; }
+};
+
+// Plane samples outside the full blocks (the right strip beside them, the rows below them) of
+// group g copied from src to dst.
+void copyStrips(const PlaneGroups& p, const u16* src, u16* dst, int g) {
+    const int W8 = p.blockRows > 0 ? p.w & ~7 : 0;
+    for (int y = g * 8; y < std::min(p.h, g * 8 + 8); ++y) {
+        const int x0 = g < p.blockRows ? W8 : 0;
+        std::memcpy(dst + (size_t)y * p.w + x0, src + (size_t)y * p.w + x0, size_t(p.w - x0) * 2);
+    }
+}
+
+// Planar transform of every plane, strips copied along: src and dst planar, may be the same.
+template <bool kForward>
+void transformPlanes(const PlaneGroups& p, const u16* src, u16* dst) {
+    inBands(p.items(), [&p, src, dst](int k0, int k1) {
+        for (int k = k0; k < k1; ++k) {
+            const int c = k / p.groups, g = k % p.groups;
+            const u16* s = src + c * p.n;
+            u16* d = dst + c * p.n;
+            if (g < p.blockRows) {
+                if (kForward) forwardBlockRows(s, d, p.w, g, g + 1);
+                else inverseBlockRows(s, d, p.w, g, g + 1);
+            }
+            if (s != d) copyStrips(p, s, d, g);
+        }
+    });
+}
+
+// Zig-zag order of the 64 positions of an 8 x 8 block (row, column).
+constexpr unsigned char kZigZagPos[64][2] = {
+    {0, 0}, {0, 1}, {1, 0}, {2, 0}, {1, 1}, {0, 2}, {0, 3}, {1, 2}, {2, 1}, {3, 0}, {4, 0},
+    {3, 1}, {2, 2}, {1, 3}, {0, 4}, {0, 5}, {1, 4}, {2, 3}, {3, 2}, {4, 1}, {5, 0}, {6, 0},
+    {5, 1}, {4, 2}, {3, 3}, {2, 4}, {1, 5}, {0, 6}, {0, 7}, {1, 6}, {2, 5}, {3, 4}, {4, 3},
+    {5, 2}, {6, 1}, {7, 0}, {7, 1}, {6, 2}, {5, 3}, {4, 4}, {3, 5}, {2, 6}, {1, 7}, {2, 7},
+    {3, 6}, {4, 5}, {5, 4}, {6, 3}, {7, 2}, {7, 3}, {6, 4}, {5, 5}, {4, 6}, {3, 7}, {4, 7},
+    {5, 6}, {6, 5}, {7, 4}, {7, 5}, {6, 6}, {5, 7}, {6, 7}, {7, 6}, {7, 7}};
+
+// Regrouped layout of one plane: coefficients by zig-zag position over all blocks, then the
+// right strip row by row, then the bottom strip. kGather: plane -> grouped, else back. Each
+// group of eight rows moves its own samples, so the groups run in bands.
+template <bool kGather>
+void regroupPlanes(const PlaneGroups& p, u16* grouped, u16* planes) {
+    const int W8 = p.blockRows > 0 ? p.w & ~7 : 0, H8 = p.blockRows * 8;
+    const size_t blocksPerRow = size_t(W8 / 8), blocks = blocksPerRow * size_t(p.blockRows);
+    const size_t stripWidth = size_t(p.w - W8);
+    inBands(p.items(), [&, grouped, planes](int k0, int k1) {
+        for (int k = k0; k < k1; ++k) {
+            const int c = k / p.groups, g = k % p.groups;
+            u16* gp = grouped + c * p.n;
+            u16* plane = planes + c * p.n;
+            if (g < p.blockRows) {
+                for (int z = 0; z < 64; ++z) {
+                    const int zr = kZigZagPos[z][0], zc = kZigZagPos[z][1];
+                    u16* line = plane + (size_t)(g * 8 + zr) * p.w + zc;
+                    u16* out = gp + size_t(z) * blocks + size_t(g) * blocksPerRow;
+                    for (size_t bx = 0; bx < blocksPerRow; ++bx) {
+                        if (kGather) out[bx] = line[bx * 8];
+                        else line[bx * 8] = out[bx];
+                    }
+                }
+                for (int y = g * 8; y < g * 8 + 8; ++y) {
+                    u16* strip = plane + (size_t)y * p.w + W8;
+                    u16* out = gp + 64 * blocks + size_t(y) * stripWidth;
+                    if (kGather) std::memcpy(out, strip, stripWidth * 2);
+                    else std::memcpy(strip, out, stripWidth * 2);
+                }
+            } else {
+                for (int y = g * 8; y < std::min(p.h, g * 8 + 8); ++y) {
+                    u16* row = plane + (size_t)y * p.w;
+                    u16* out = gp + 64 * blocks + size_t(H8) * stripWidth + size_t(y - H8) * p.w;
+                    if (kGather) std::memcpy(out, row, size_t(p.w) * 2);
+                    else std::memcpy(row, out, size_t(p.w) * 2);
+                }
+            }
+        }
+    });
+}
+
+void toPlanar(const u16* interleaved, u16* planar, int w, int h) {
+    const size_t n = (size_t)w * h;
+    inBands(h, [=](int y0, int y1) { toPlanarRows(interleaved, planar, n, w, y0, y1); });
+}
+
+void fromPlanar(const u16* planar, u16* interleaved, int w, int h) {
+    const size_t n = (size_t)w * h;
+    inBands(h, [=](int y0, int y1) { fromPlanarRows(planar, interleaved, n, w, y0, y1); });
+}
+
+// Mode 4: planar, blocks transformed, strips kept.
+void dctEncode(u16* data, u16* tmp, int w, int h) {
+    const PlaneGroups p(w, h);
+    toPlanar(data, tmp, w, h);
+    transformPlanes<true>(p, tmp, data);
+}
+
+void dctDecode(u16* data, u16* tmp, int w, int h) {
+    const PlaneGroups p(w, h);
+    transformPlanes<false>(p, data, tmp);
+    fromPlanar(tmp, data, w, h);
+}
+
+// Mode 8: as mode 4, then regrouped.
+void regroupedEncode(u16* data, u16* tmp, int w, int h) {
+    const PlaneGroups p(w, h);
+    toPlanar(data, tmp, w, h);
+    transformPlanes<true>(p, tmp, tmp);
+    regroupPlanes<true>(p, data, tmp);
+}
+
+void regroupedDecode(u16* data, u16* tmp, int w, int h) {
+    const PlaneGroups p(w, h);
+    regroupPlanes<false>(p, data, tmp);
+    transformPlanes<false>(p, tmp, tmp);
+    fromPlanar(tmp, data, w, h);
+}
+
+bool validArguments(const u16* data, int width, int height, int* code) {
+    if (!data) {
+        *code = MP_ZEROPOINTER;
+        return false;
+    }
+    if (width < 1 || height < 1) {
+        *code = MP_NORESOLUTION;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void MP_ForwardDCT8x8Plane(const u16* src, u16* dst, int width, int height) {
+    if (!src || !dst || width < 8 || height < 8) return;
+    forwardBlockRows(src, dst, width, 0, height / 8);
+}
+
+void MP_InverseDCT8x8Plane(const u16* src, u16* dst, int width, int height) {
+    if (!src || !dst || width < 8 || height < 8) return;
+    inverseBlockRows(src, dst, width, 0, height / 8);
+}
+
 int MP_EncodeExposureData(u16* data, int width, int height, int saveMode) {
     MP_EngineGuard guard;
     int code = 0;
@@ -239,9 +340,10 @@ int MP_EncodeExposureData(u16* data, int width, int height, int saveMode) {
     if (saveMode & (1 | 4 | 8)) {
         tmp = static_cast<u16*>(std::malloc(n * 6));
         if (!tmp) return MP_OUTOFMEMORY;
+        MP_AdviseLargePages(tmp, n * 6);
     }
     if (saveMode & 2) diffEncode(data, width, height);
-    if (saveMode & 1) bytePlanesEncode(data, reinterpret_cast<u8*>(tmp), n);
+    if (saveMode & 1) bytePlanesEncode(data, reinterpret_cast<u8*>(tmp), width, height);
     if (saveMode & 4) dctEncode(data, tmp, width, height);
     if (saveMode & 8) regroupedEncode(data, tmp, width, height);
     std::free(tmp);
@@ -257,10 +359,11 @@ int MP_DecodeExposureData(u16* data, int width, int height, int saveMode) {
     if (saveMode & (1 | 4 | 8)) {
         tmp = static_cast<u16*>(std::malloc(n * 6));
         if (!tmp) return MP_OUTOFMEMORY;
+        MP_AdviseLargePages(tmp, n * 6);
     }
     if (saveMode & 8) regroupedDecode(data, tmp, width, height);
     if (saveMode & 4) dctDecode(data, tmp, width, height);
-    if (saveMode & 1) bytePlanesDecode(data, reinterpret_cast<u8*>(tmp), n);
+    if (saveMode & 1) bytePlanesDecode(data, reinterpret_cast<u8*>(tmp), width, height);
     if (saveMode & 2) diffDecode(data, width, height);
     std::free(tmp);
     return MP_SUCCESS;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/app_state.h"
+#include "core/mp_datafile.h"
 #include "hdr/mp_exposure_coding.h"
 #include "core/mp_settings.h"
 #include "series/chunked_file.h"
@@ -156,6 +157,68 @@ TEST_P(SeriesProject, TruncatedDataFileIsReportedAndTheSeriesStaysIntact) {
     EXPECT_EQ(current->m_pMasterExposure, kept);
     EXPECT_EQ(kept->m_strFileName, QString("current.tif"));
     EXPECT_EQ(CountDifferences(kept->m_pImage, keptImage.data(), keptImage.size()), 0u);
+}
+
+namespace {
+
+QByteArray ProjectFileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// The stored bytes do not depend on how the save is spread over threads: every part of both data
+// files equals what the plain writer makes of the image coded on one thread; and a project in
+// the plain single-file form (as older saves without parts wrote it) loads to the pixels the
+// one-thread decoder gives.
+TEST_P(SeriesProject, DataFilesEqualThePlainWritersAndPlainFilesLoad) {
+    const ProjectCase c = GetParam();
+    auto original = MakeSeries();
+    const CExposure* a = original->m_vecExposures[0];
+    const size_t pixels = size_t(kProjectWidth) * kProjectHeight;
+    const std::vector<u16> image(a->m_pImage, a->m_pImage + pixels * 3);
+    const std::vector<i16> map(a->m_pMWMap, a->m_pMWMap + pixels);
+    Save(*original);
+    ASSERT_TRUE(original->LastProjectError().isEmpty());
+
+    const quint64 imagePart = ChunkPartSize(pixels * 6), mapPart = ChunkPartSize(pixels * 2);
+    MP_SetFixedSettings(1, 1920, 1080);
+    std::vector<u16> coded = image;
+    if (c.compression) ASSERT_EQ(MP_EncodeExposureData(coded.data(), kProjectWidth, kProjectHeight, MP_SAVEMODE_WRITTEN), 0);
+    QTemporaryDir plain;
+    const QString plainImage = plain.path() + "/CMap0000.dat", plainMap = plain.path() + "/MWMap0000.dat";
+    ASSERT_EQ(MP_WriteDataFile(plainImage, coded.data(), pixels * 6, imagePart, c.compression, MP_UI_GetCompressionLevel()), 0);
+    ASSERT_EQ(MP_WriteDataFile(plainMap, map.data(), pixels * 2, mapPart, c.compression, MP_UI_GetCompressionLevel()), 0);
+    for (const QString& name : {QString("CMap0000.dat"), QString("MWMap0000.dat")}) {
+        int parts = 0;
+        for (; QFile::exists(ChunkPartName(plain.path() + "/" + name, parts)); ++parts) {
+            const QByteArray want = ProjectFileBytes(ChunkPartName(plain.path() + "/" + name, parts));
+            EXPECT_TRUE(ProjectFileBytes(ChunkPartName(m_dir.path() + "/" + name, parts)) == want) << name.toStdString() << parts;
+        }
+        EXPECT_FALSE(QFile::exists(ChunkPartName(m_dir.path() + "/" + name, parts))) << name.toStdString();
+    }
+    std::vector<u16> seen = coded;
+    if (c.compression) ASSERT_EQ(MP_DecodeExposureData(seen.data(), kProjectWidth, kProjectHeight, MP_SAVEMODE_WRITTEN), 0);
+    SetThreads(c.threads, c.parallelJobs);
+
+    // The single-file form, without the check block: raw or one qCompress stream.
+    for (const QString& name : {QString("CMap0000.dat"), QString("MWMap0000.dat")})
+        for (int part = 0; part < 16; ++part) QFile::remove(ChunkPartName(m_dir.path() + "/" + name, part));
+    auto writeOld = [&](const QString& path, const void* data, qsizetype bytes) {
+        const QByteArray raw(static_cast<const char*>(data), bytes);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.compression ? qCompress(raw, 1) : raw);
+    };
+    writeOld(m_dir.path() + "/CMap0000.dat", coded.data(), qsizetype(pixels * 6));
+    writeOld(m_dir.path() + "/MWMap0000.dat", map.data(), qsizetype(pixels * 2));
+    CExposureSeries loaded;
+    LoadInto(loaded);
+    ASSERT_TRUE(loaded.LastProjectError().isEmpty()) << loaded.LastProjectError().toStdString();
+    ASSERT_EQ(loaded.Count(), 1);
+    EXPECT_EQ(CountDifferences(loaded.m_vecExposures[0]->m_pImage, seen.data(), pixels * 3), 0u);
+    EXPECT_EQ(CountDifferences(loaded.m_vecExposures[0]->m_pMWMap, map.data(), pixels), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SeriesProject,

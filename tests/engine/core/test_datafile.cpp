@@ -200,3 +200,79 @@ TEST(DataFile, TheVerifierFindsWhatTheReaderRefusesWithoutDecoding) {
         WriteBytes(name, good);
     }
 }
+
+// The direct reader gives the copying reader's results over a table of file sets (raw and
+// compressed, one or several parts, with and without check blocks, parts larger than one read
+// range) at one and several threads, and the same error and message for every spoilt set.
+TEST(DataFile, TheDirectReaderAgreesWithTheCopyingReader) {
+    QTemporaryDir dir;
+    // 40 MB of noise-like samples: a raw part of it spans several read ranges.
+    std::vector<u16> data((size_t(20) << 20) + 4321);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = u16((i * 2654435761u) >> 13);
+    const u64 bytes = data.size() * 2;
+    const QByteArray raw(reinterpret_cast<const char*>(data.data()), (qsizetype)bytes);
+    struct Set {
+        const char* what;
+        std::function<void(const QString&)> write;
+        bool compressed;
+    };
+    const Set sets[] = {
+        {"raw, one part", [&](const QString& n) { ASSERT_EQ(MP_WriteDataFile(n, data.data(), bytes, 0, false, 1), 0); }, false},
+        {"raw, three parts", [&](const QString& n) { ASSERT_EQ(MP_WriteDataFile(n, data.data(), bytes, bytes / 3 + 1, false, 1), 0); }, false},
+        {"compressed, one part", [&](const QString& n) { ASSERT_EQ(MP_WriteDataFile(n, data.data(), bytes, 0, true, 1), 0); }, true},
+        {"compressed, five parts", [&](const QString& n) { ASSERT_EQ(MP_WriteDataFile(n, data.data(), bytes, bytes / 5 + 7, true, 1), 0); }, true},
+        {"old raw", [&](const QString& n) { WriteBytes(n, raw.left(12345)); WriteBytes(n + "1", raw.mid(12345)); }, false},
+        {"old compressed", [&](const QString& n) { WriteBytes(n, qCompress(raw, 1)); }, true},
+        {"old compressed, then raw", [&](const QString& n) { WriteBytes(n, qCompress(raw.left(999), 1)); WriteBytes(n + "1", raw.mid(999)); }, true},
+    };
+    int index = 0;
+    for (const Set& set : sets) {
+        const QString name = dir.filePath(QString("direct%1.dat").arg(index++));
+        set.write(name);
+        for (int threads : {1, 4}) {
+            MP_SetFixedSettings(threads, 1920, 1080);
+            std::vector<u16> back(data.size(), 9);
+            bool wasCompressed = !set.compressed;
+            QString error = "x";
+            ASSERT_EQ(MP_ReadDataFileInPlace(name, back.data(), bytes, &error, &wasCompressed), MP_SUCCESS)
+                << set.what << " " << error.toStdString();
+            EXPECT_TRUE(back == data) << set.what << " " << threads;
+            EXPECT_EQ(wasCompressed, set.compressed) << set.what;
+            EXPECT_TRUE(error.isEmpty()) << set.what;
+        }
+        QFile::remove(name);
+        for (int part = 1; part < 8; ++part) QFile::remove(MP_DataFilePartName(name, part));
+    }
+    MP_SetFixedSettings(1, 1920, 1080);
+
+    // Spoilt sets: the same code and message as the copying reader.
+    const std::vector<u16> small(5000, 1234);
+    const u64 smallBytes = small.size() * 2;
+    for (bool compress : {false, true}) {
+        const QString name = dir.filePath(QString("spoilt%1.dat").arg(compress));
+        ASSERT_EQ(MP_WriteDataFile(name, small.data(), smallBytes, 3000, compress, 1), MP_SUCCESS);
+        const QByteArray second = ReadBytes(name + "1");
+        const std::function<void()> spoils[] = {
+            [&] { QFile::remove(name + "1"); },
+            [&] { WriteBytes(name + "1", second.left(second.size() - 1)); },
+            [&] { QByteArray b = second; b[b.size() / 2] = char(b[b.size() / 2] ^ 0x10); WriteBytes(name + "1", b); },
+            [&] { WriteBytes(name + "1", second + QByteArray(9000, 'x')); },
+            [&] { WriteBytes(name + "1", second.left(second.size() - 16)); },  // no check block: still fine
+            [&] { WriteBytes(name + "1", qCompress(QByteArray(3000, 'a'), 1).left(40)); },  // a cut stream
+        };
+        for (size_t s = 0; s < std::size(spoils); ++s) {
+            spoils[s]();
+            std::vector<u16> copying(small.size(), 5), direct(small.size(), 5);
+            QString copyingError, directError;
+            const int want = MP_ReadDataFile(name, copying.data(), smallBytes, &copyingError);
+            EXPECT_EQ(MP_ReadDataFileInPlace(name, direct.data(), smallBytes, &directError), want) << compress << s;
+            EXPECT_EQ(directError, copyingError) << compress << " " << s;
+            if (want == MP_SUCCESS) {
+                EXPECT_EQ(direct, copying) << compress << " " << s;
+            }
+            WriteBytes(name + "1", second);
+        }
+    }
+    EXPECT_EQ(MP_ReadDataFileInPlace(dir.filePath("none.dat"), nullptr, 4), MP_ZEROPOINTER);
+    EXPECT_EQ(MP_ReadDataFileInPlace(QString(), nullptr, 4), MP_NOPATH);
+}

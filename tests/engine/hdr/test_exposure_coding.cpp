@@ -273,3 +273,122 @@ TEST_F(CodingTest, ProjectsLoadWhateverTheCompressionSettingIsNow) {
         }
     }
 }
+
+namespace {
+
+// The coding written out plainly, one whole plane at a time, from the public plane transforms:
+// the definition that the banded coder must match bit for bit.
+void codingRefToPlanar(const u16* in, u16* out, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        for (int c = 0; c < 3; ++c) out[c * n + i] = in[i * 3 + c];
+}
+void codingRefFromPlanar(const u16* in, u16* out, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        for (int c = 0; c < 3; ++c) out[i * 3 + c] = in[c * n + i];
+}
+// Positions of one plane in regrouped order: zig-zag position by position over all blocks, then
+// the right strip row by row, then the bottom strip.
+std::vector<size_t> codingRefRegroupOrder(int w, int h) {
+    static const int zz[64] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
+                               12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
+                               35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
+                               58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+    const int W8 = w & ~7, H8 = h & ~7;
+    std::vector<size_t> order;
+    for (int z = 0; z < 64; ++z)
+        for (int by = 0; by < H8; by += 8)
+            for (int bx = 0; bx < W8; bx += 8) order.push_back(size_t(by + zz[z] / 8) * w + bx + zz[z] % 8);
+    for (int y = 0; y < H8; ++y)
+        for (int x = W8; x < w; ++x) order.push_back(size_t(y) * w + x);
+    for (int y = H8; y < h; ++y)
+        for (int x = 0; x < w; ++x) order.push_back(size_t(y) * w + x);
+    return order;
+}
+std::vector<u16> codingRefEncode(std::vector<u16> d, int w, int h, int mode) {
+    const size_t n = size_t(w) * h;
+    std::vector<u16> t(n * 3);
+    if (mode & 2)
+        for (int y = 0; y < h; ++y)
+            for (int c = 0; c < 3; ++c)
+                for (int x = w - 1; x >= 1; --x) {
+                    u16* row = d.data() + size_t(y) * w * 3;
+                    row[x * 3 + c] = u16(32768u + (row[x * 3 + c] >> 1) - (row[(x - 1) * 3 + c] >> 1));
+                }
+    if (mode & 1) {
+        std::vector<u8> b(n * 6);
+        for (size_t i = 0; i < n; ++i)
+            for (int c = 0; c < 3; ++c) {
+                b[c * n + i] = u8(d[i * 3 + c] & 0xFF);
+                b[(3 + c) * n + i] = u8(d[i * 3 + c] >> 8);
+            }
+        std::memcpy(d.data(), b.data(), n * 6);
+    }
+    for (int step : {4, 8}) {
+        if (!(mode & step)) continue;
+        codingRefToPlanar(d.data(), t.data(), n);
+        d = t;  // the strips outside the blocks keep their samples
+        for (int c = 0; c < 3; ++c) MP_ForwardDCT8x8Plane(t.data() + c * n, d.data() + c * n, w, h);
+        if (step == 4) continue;
+        const std::vector<size_t> order = codingRefRegroupOrder(w, h);
+        for (int c = 0; c < 3; ++c)
+            for (size_t k = 0; k < n; ++k) t[c * n + k] = d[c * n + order[k]];
+        d = t;
+    }
+    return d;
+}
+std::vector<u16> codingRefDecode(std::vector<u16> d, int w, int h, int mode) {
+    const size_t n = size_t(w) * h;
+    std::vector<u16> t(n * 3);
+    for (int step : {8, 4}) {
+        if (!(mode & step)) continue;
+        if (step == 8) {
+            const std::vector<size_t> order = codingRefRegroupOrder(w, h);
+            for (int c = 0; c < 3; ++c)
+                for (size_t k = 0; k < n; ++k) t[c * n + order[k]] = d[c * n + k];
+            d = t;
+        }
+        t = d;
+        for (int c = 0; c < 3; ++c) MP_InverseDCT8x8Plane(d.data() + c * n, t.data() + c * n, w, h);
+        codingRefFromPlanar(t.data(), d.data(), n);
+    }
+    if (mode & 1) {
+        std::vector<u8> b(n * 6);
+        std::memcpy(b.data(), d.data(), n * 6);
+        for (size_t i = 0; i < n; ++i)
+            for (int c = 0; c < 3; ++c) d[i * 3 + c] = u16(b[c * n + i] | (b[(3 + c) * n + i] << 8));
+    }
+    if (mode & 2)
+        for (int y = 0; y < h; ++y)
+            for (int c = 0; c < 3; ++c)
+                for (int x = 1; x < w; ++x) {
+                    u16* row = d.data() + size_t(y) * w * 3;
+                    row[x * 3 + c] = u16(u32(row[(x - 1) * 3 + c]) + 2u * row[x * 3 + c] - 65536u);
+                }
+    return d;
+}
+
+}  // namespace
+
+// The coder and decoder give the same bits as the plain whole-plane definition for every mode,
+// sizes with and without strips, and one or several threads.
+TEST_F(CodingTest, CodingMatchesThePlainDefinitionAtAnyThreadCount) {
+    for (int threads : {1, 3, 8}) {
+        MP_SetFixedSettings(threads, 1920, 1080);
+        for (int mode : {1, 2, 3, 4, 8, MP_SAVEMODE_DEFAULT, MP_SAVEMODE_WRITTEN, 8 | 2, 15}) {
+            for (auto [w, h] : {std::pair{160, 120}, std::pair{203, 77}, std::pair{13, 10}, std::pair{8, 8},
+                                std::pair{5, 3}, std::pair{1, 1}, std::pair{7, 300}}) {
+                std::vector<u16> image = photo(w, h, unsigned(w + h));
+                for (size_t i = 0; i < image.size(); i += 97) image[i] = u16(65535 - (i & 7));  // extremes
+                const std::vector<u16> wantCoded = codingRefEncode(image, w, h, mode);
+                std::vector<u16> coded = image;
+                ASSERT_EQ(MP_EncodeExposureData(coded.data(), w, h, mode), MP_SUCCESS);
+                EXPECT_EQ(coded, wantCoded) << threads << " " << mode << " " << w << "x" << h;
+                std::vector<u16> decoded = wantCoded;
+                ASSERT_EQ(MP_DecodeExposureData(decoded.data(), w, h, mode), MP_SUCCESS);
+                EXPECT_EQ(decoded, codingRefDecode(wantCoded, w, h, mode))
+                    << threads << " " << mode << " " << w << "x" << h;
+            }
+        }
+    }
+    MP_SetFixedSettings(1, 1920, 1080);
+}
