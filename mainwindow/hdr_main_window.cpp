@@ -154,6 +154,7 @@ HDRMainWindow::HDRMainWindow(bool openCLFailed, const QStringList& commandLine, 
     if (m_pInfoDockWidgetStart) m_pInfoDockWidgetStart->setInfoText(m_sStartText);
     std::cout << int(MP_TimerElapsedMs(constructionStart)) << " ms - MainWindow Init" << std::endl;
     m_dMainWindowInitTime = MP_TimerNow();
+    startDownloads(versionServerFolder());
 
     // Without a command line the work a previous run left behind is offered first.
     if (commandLine.isEmpty() && offerRecovery()) {

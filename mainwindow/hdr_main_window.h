@@ -69,6 +69,7 @@ class HDRGradientWindow;
 class HDRStyleSelectWindow;
 class HDRPanoramaView;
 class HDRHistoryView;
+class FileDownloader;
 class HDRAlgorithmBrowser;
 class CGeometryPainter;
 class CStencilPainter;
@@ -104,6 +105,49 @@ public:
     ~HDRMainWindow() override;
 
     QString getUserSettingsPath() const { return m_sUserSettingsPath; }
+
+    // The history folder ("History/" of the settings folder), its index and entries.
+    QString getHistoryPath() const;
+    int getHistoryIndex() const;
+    void setHistoryIndex(int index) const;
+    bool isHistoryEntryProject(int n) const;
+    bool isHistoryEntryValid(int n) const;
+    bool isHistoryFileValid(const QString& entryFile) const;
+    QString getHistoryEntryDateTime(const QString& entryFile) const;
+    int getHistoryEntryImageCount(const QString& entryFile) const;
+    int getHistoryEntryNumberOfDay(const QString& entryFile) const;
+    QString getHistoryEntryCameraData(const QString& entryFile) const;
+    int getHistoryEntryWidth(const QString& entryFile) const;
+    int getHistoryEntryHeight(const QString& entryFile) const;
+    QString getHistoryEntryProjectPath(const QString& entryFile) const;
+    void removeDuplicateHistoryEntries(int n) const;
+
+    // Downloads of the version list and the statistics text from the server folder of the
+    // setting "versionserver" (settings/link_lumora.ini); empty (the default): nothing is fetched.
+    QString versionServerFolder() const;
+    void startDownloads(const QString& serverFolder);
+    // The key prefix of this program in the version list, and a version as one number.
+    static QString versionKeyPrefix();
+    static qint64 versionNumber(qint64 major, qint64 minor, qint64 build);
+    static constexpr qint64 kRunningVersion = 403303822;  // 4.33.3822
+    int m_iDownloadTimeoutMs = 10000;
+    FileDownloader* m_pVersionDownloader = nullptr;
+    FileDownloader* m_pStatTextDownloader = nullptr;
+    FileDownloader* m_pWelcomeTextDownloader = nullptr;  // no download feeds it
+    QString m_sVersionText;
+    QString m_sUpdateText;
+
+    // The user's textures (slots 800..863, files "textures/lum_sp_%03d.dat") and the texture
+    // database file that bundles them.
+    static constexpr int kTextureDatabaseError = -1;  // the database file could not be written
+    QString userTextureFile(int slot) const;
+    bool userTextureExists(int slot) const;
+    // 0 after deleting the slot's file (also when there was none); -10 for another slot.
+    int removeUserTexture(int slot) const;
+    void removeAllUserTextures() const;
+    // 0 when written, -8 for an empty path, kTextureDatabaseError when the file cannot be
+    // written (an existing file then stays as it was).
+    int writeTextureDatabase(const QString& path) const;
     QString getHomepageURL() const { return m_sHomepageURL; }
     QString operatingSystemName() const { return m_sOperatingSystem; }
     QString openCLVersionText() const { return m_sOpenCLVersion; }
@@ -136,6 +180,8 @@ public:
     void updateSendToMenuStyle();
     // The twelve send-to actions take the editor names of the options window.
     void updateSendToActionTexts();
+    // Selects external editor `index` (0..11) in the options and sends the result to it.
+    void sendResultImageToEditor(int index);
     void setGreenButtonStyle(QPushButton* button);
     void setRedButtonStyle(QPushButton* button);
     void setColorButtonStyle(QPushButton* button, int checkedR, int checkedG, int checkedB, int hoverR, int hoverG,
@@ -424,12 +470,6 @@ public:
     QString importApplication() const { return m_sImportApplication; }
 
     // ---- History (hdr_main_window_history.cpp, files in history_store.h) -------------------
-    QString getHistoryPath() const;
-    int getHistoryIndex();
-    void setHistoryIndex(int n);
-    bool isHistoryEntryProject(int n);
-    bool isHistoryEntryValid(int n);
-    void removeDuplicateHistoryEntries(int n);
     QStringList getHistoryEntryImagePaths(const QString& entryFile);
     // Records the open work: a project entry after a save, an image entry after a series was
     // built from image files. Nothing in batch mode or while the recording is switched off.
@@ -572,6 +612,33 @@ public slots:
     // Sends the result to the options' current editor in the options' format and place; asks for
     // the program first when the editor has none.
     void sendResultImageTo();
+    // The send-to menu's entries: select external editor 1..12 in the options and send to it.
+    // The manual (PDF in help/ of the current folder), the home page and the logo button: opened
+    // through the desktop's default programs.
+    void help();
+    void homepage();
+    void OpenHomepage();
+    void mervaleLogo();
+    // The path of the manual for the current language.
+    QString helpFilePath() const;
+    void getDownloadedVersionText();
+    void getDownloadedStatText();
+    void getDownloadedWelcomeText();
+    void getDownloadedText();
+    void showUpdateInformation(bool bShowAlways);
+    void updateCheckOnMenu();
+    void sendResultImageToNo1Action();
+    void sendResultImageToNo2Action();
+    void sendResultImageToNo3Action();
+    void sendResultImageToNo4Action();
+    void sendResultImageToNo5Action();
+    void sendResultImageToNo6Action();
+    void sendResultImageToNo7Action();
+    void sendResultImageToNo8Action();
+    void sendResultImageToNo9Action();
+    void sendResultImageToNo10Action();
+    void sendResultImageToNo11Action();
+    void sendResultImageToNo12Action();
     void exit();
     void statistic();
     void resetWindowState();
@@ -690,6 +757,7 @@ public:
     // ---- Members other parts of the program rely on ----------------------------------------
     bool m_bOpenCLFailed = false;
     QString m_sUserSettingsPath;
+    QString m_sNewsText;  // the downloaded news text; empty when there is none
     QString m_sHomePath;
     QString m_sOperatingSystem;
     QString m_sOpenCLVersion;

@@ -71,6 +71,7 @@ void HDRMainWindow::createActions() {
     m_pLogoButton = new GUI::CPushButton(QIcon::fromTheme("NeutralLogo"), QString(), this, false);
     m_pLogoButton->setObjectName("m_pLogoButton");
     m_pLogoButton->setCheckable(false);
+    connect(m_pLogoButton, &QPushButton::clicked, this, &HDRMainWindow::mervaleLogo);
     applyLogoButtonSize();
     m_pLogoButton->hide();
 
@@ -139,9 +140,14 @@ void HDRMainWindow::createActions() {
         QAction* action = new QAction(QIcon::fromTheme("sendResultImageTo_menu"), name, this);
         sendResultImageToNoAct[i] = action;
         m_ActionsByName.insert(QString("sendResultImageToNo%1Act").arg(i + 1), action);
-        // Sending results to external editors belongs to the result writer.
-        m_UnavailableActions.insert(action);
-        action->setEnabled(false);
+        static void (HDRMainWindow::*const kSendToSlots[12])() = {
+            &HDRMainWindow::sendResultImageToNo1Action,  &HDRMainWindow::sendResultImageToNo2Action,
+            &HDRMainWindow::sendResultImageToNo3Action,  &HDRMainWindow::sendResultImageToNo4Action,
+            &HDRMainWindow::sendResultImageToNo5Action,  &HDRMainWindow::sendResultImageToNo6Action,
+            &HDRMainWindow::sendResultImageToNo7Action,  &HDRMainWindow::sendResultImageToNo8Action,
+            &HDRMainWindow::sendResultImageToNo9Action,  &HDRMainWindow::sendResultImageToNo10Action,
+            &HDRMainWindow::sendResultImageToNo11Action, &HDRMainWindow::sendResultImageToNo12Action};
+        connect(action, &QAction::triggered, this, kSendToSlots[i]);
         m_pSendResultImageToMenu->addAction(action);
     }
     updateSendToMenuStyle();
@@ -188,13 +194,13 @@ void HDRMainWindow::createActions() {
         {&HDRMainWindow::batchProcessingAct, "batchProcessingAct", "batch",
          QT_TRANSLATE_NOOP("HDRMainWindow", "Stapelverarbeitung..."), 0, nullptr},
         {&HDRMainWindow::homepageAct, "homepageAct", "Web", QT_TRANSLATE_NOOP("HDRMainWindow", "Neutral Homepage"), 0,
-         nullptr},
+         &HDRMainWindow::homepage},
         {&HDRMainWindow::statisticAct, "statisticAct", "Statistic", QT_TRANSLATE_NOOP("HDRMainWindow", "Statistik"), 0,
          &HDRMainWindow::statistic},
         {&HDRMainWindow::benchmarkAct, "benchmarkAct", "Benchmark", QT_TRANSLATE_NOOP("HDRMainWindow", "Benchmark"), 0,
          nullptr},
         {&HDRMainWindow::updateCheckAct, "updateCheckAct", "UpdateCheck",
-         QT_TRANSLATE_NOOP("HDRMainWindow", "Updateprüfung"), 0, nullptr},
+         QT_TRANSLATE_NOOP("HDRMainWindow", "Updateprüfung"), 0, &HDRMainWindow::updateCheckOnMenu},
         {&HDRMainWindow::aboutAct, "aboutAct", "About", QT_TRANSLATE_NOOP("HDRMainWindow", "Über dieses Programm..."),
          0, nullptr},
         {&HDRMainWindow::shortcutWindowAct, "shortcutWindowAct", "ShortCutWindow",

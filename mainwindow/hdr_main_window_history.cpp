@@ -41,11 +41,32 @@ static CHistoryStore historyStoreOf(HDRMainWindow* window) {
     });
 }
 
-int HDRMainWindow::getHistoryIndex() { return historyStoreOf(this).index(); }
-void HDRMainWindow::setHistoryIndex(int n) { historyStoreOf(this).setIndex(n); }
-bool HDRMainWindow::isHistoryEntryProject(int n) { return historyStoreOf(this).isEntryProject(n); }
-bool HDRMainWindow::isHistoryEntryValid(int n) { return historyStoreOf(this).isEntryValid(n); }
-void HDRMainWindow::removeDuplicateHistoryEntries(int n) { historyStoreOf(this).removeDuplicates(n); }
+// The index and entry files; reading them needs no thumbnail writer.
+int HDRMainWindow::getHistoryIndex() const { return CHistoryStore(getHistoryPath()).index(); }
+void HDRMainWindow::setHistoryIndex(int index) const { CHistoryStore(getHistoryPath()).setIndex(index); }
+bool HDRMainWindow::isHistoryEntryProject(int n) const { return CHistoryStore(getHistoryPath()).isEntryProject(n); }
+bool HDRMainWindow::isHistoryEntryValid(int n) const { return CHistoryStore(getHistoryPath()).isEntryValid(n); }
+bool HDRMainWindow::isHistoryFileValid(const QString& entryFile) const { return CHistoryStore::isFileValid(entryFile); }
+QString HDRMainWindow::getHistoryEntryDateTime(const QString& entryFile) const {
+    return CHistoryStore::entryDateTime(entryFile);
+}
+int HDRMainWindow::getHistoryEntryImageCount(const QString& entryFile) const {
+    return CHistoryStore::entryImageCount(entryFile);
+}
+int HDRMainWindow::getHistoryEntryNumberOfDay(const QString& entryFile) const {
+    return CHistoryStore::entryNumberOfDay(entryFile);
+}
+QString HDRMainWindow::getHistoryEntryCameraData(const QString& entryFile) const {
+    return CHistoryStore::entryCameraData(entryFile);
+}
+int HDRMainWindow::getHistoryEntryWidth(const QString& entryFile) const { return CHistoryStore::entryWidth(entryFile); }
+int HDRMainWindow::getHistoryEntryHeight(const QString& entryFile) const {
+    return CHistoryStore::entryHeight(entryFile);
+}
+QString HDRMainWindow::getHistoryEntryProjectPath(const QString& entryFile) const {
+    return CHistoryStore::entryProjectPath(entryFile);
+}
+void HDRMainWindow::removeDuplicateHistoryEntries(int n) const { CHistoryStore(getHistoryPath()).removeDuplicates(n); }
 QStringList HDRMainWindow::getHistoryEntryImagePaths(const QString& entryFile) {
     return CHistoryStore::entryImagePaths(entryFile);
 }

@@ -370,6 +370,25 @@ void HDRMainWindow::updateSendToActionTexts() {
         if (sendResultImageToNoAct[i]) sendResultImageToNoAct[i]->setText(m_pOptionsWindow->externalEditorName(i));
 }
 
+void HDRMainWindow::sendResultImageToEditor(int index) {
+    if (!m_pOptionsWindow || index < 0 || index >= 12) return;
+    m_pOptionsWindow->setCurrentExternalEditor(index);
+    sendResultImageTo();
+}
+
+void HDRMainWindow::sendResultImageToNo1Action() { sendResultImageToEditor(0); }
+void HDRMainWindow::sendResultImageToNo2Action() { sendResultImageToEditor(1); }
+void HDRMainWindow::sendResultImageToNo3Action() { sendResultImageToEditor(2); }
+void HDRMainWindow::sendResultImageToNo4Action() { sendResultImageToEditor(3); }
+void HDRMainWindow::sendResultImageToNo5Action() { sendResultImageToEditor(4); }
+void HDRMainWindow::sendResultImageToNo6Action() { sendResultImageToEditor(5); }
+void HDRMainWindow::sendResultImageToNo7Action() { sendResultImageToEditor(6); }
+void HDRMainWindow::sendResultImageToNo8Action() { sendResultImageToEditor(7); }
+void HDRMainWindow::sendResultImageToNo9Action() { sendResultImageToEditor(8); }
+void HDRMainWindow::sendResultImageToNo10Action() { sendResultImageToEditor(9); }
+void HDRMainWindow::sendResultImageToNo11Action() { sendResultImageToEditor(10); }
+void HDRMainWindow::sendResultImageToNo12Action() { sendResultImageToEditor(11); }
+
 void HDRMainWindow::sendResultImageTo() {
     if (m_bExampleProject) {
         SaveNotice(this, QMessageBox::Information, tr("Export nicht möglich"),

@@ -79,9 +79,10 @@ bool CHistoryStore::isEntryProject(int n) const {
 
 // -1 for an entry that is not usable, 1 for a usable project entry, 0 for a usable image entry:
 // one reading of the entry file.
-int CHistoryStore::entryKind(int n) const {
-    const QString file = entryFile(n);
-    if (!QFileInfo::exists(file)) return -1;
+int CHistoryStore::entryKind(int n) const { return fileKind(entryFile(n)); }
+
+int CHistoryStore::fileKind(const QString& file) {
+    if (file.isEmpty() || !QFileInfo::exists(file)) return -1;
     QSettings ini(file, QSettings::IniFormat);
     if (!ini.contains("IsProject")) return -1;
     if (!ini.contains("ProductFamily") || ini.value("ProductFamily").toInt() != kProductFamily) return -1;
@@ -102,6 +103,33 @@ int CHistoryStore::entryKind(int n) const {
 }
 
 bool CHistoryStore::isEntryValid(int n) const { return entryKind(n) >= 0; }
+
+bool CHistoryStore::isFileValid(const QString& entryFile) { return fileKind(entryFile) >= 0; }
+
+namespace {
+
+QVariant historyValue(const QString& file, const char* key, const QVariant& absent) {
+    if (file.isEmpty() || !QFileInfo::exists(file)) return absent;
+    return QSettings(file, QSettings::IniFormat).value(key, absent);
+}
+
+}  // namespace
+
+QString CHistoryStore::entryDateTime(const QString& file) {
+    return historyValue(file, "Date", QString()).toString() + ", " + historyValue(file, "Time", QString()).toString();
+}
+int CHistoryStore::entryImageCount(const QString& file) { return historyValue(file, "Images", 1).toInt(); }
+int CHistoryStore::entryNumberOfDay(const QString& file) {
+    return historyValue(file, "NumberOfDay", (1 << 27) - 1).toInt();
+}
+QString CHistoryStore::entryCameraData(const QString& file) {
+    return historyValue(file, "CameraData", QString()).toString();
+}
+int CHistoryStore::entryWidth(const QString& file) { return historyValue(file, "Width", -1).toInt(); }
+int CHistoryStore::entryHeight(const QString& file) { return historyValue(file, "Height", -1).toInt(); }
+QString CHistoryStore::entryProjectPath(const QString& file) {
+    return historyValue(file, "ProjectPath", QString()).toString();
+}
 
 void CHistoryStore::removeDuplicates(int n) const {
     const QString own = entryFile(n);

@@ -58,6 +58,18 @@ public:
     void setIndex(int n) const;
     bool isEntryProject(int n) const;
     bool isEntryValid(int n) const;
+    // The validity test on an entry file: this product family's entry that says what it is and
+    // whose project file, or every listed image, exists.
+    static bool isFileValid(const QString& entryFile);
+
+    // The labels of an entry file for the history viewer; missing keys read as the defaults.
+    static QString entryDateTime(const QString& entryFile);    // "Date" + ", " + "Time"
+    static int entryImageCount(const QString& entryFile);      // "Images", 1 when absent
+    static int entryNumberOfDay(const QString& entryFile);     // 2^27 - 1 when absent
+    static QString entryCameraData(const QString& entryFile);  // empty when absent
+    static int entryWidth(const QString& entryFile);           // -1 when absent
+    static int entryHeight(const QString& entryFile);          // -1 when absent
+    static QString entryProjectPath(const QString& entryFile);  // empty when absent
     // Deletes the entry file of every other entry up to Index that records the same kind, project
     // and images as entry n (thumbnails stay).
     void removeDuplicates(int n) const;
@@ -88,6 +100,7 @@ public:
 
 private:
     int entryKind(int n) const;
+    static int fileKind(const QString& entryFile);
 
     QString m_sFolder;
     ThumbnailWriter m_Writer;

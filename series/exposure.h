@@ -126,6 +126,26 @@ public:
     QString GetCameraMake() const { return m_strMake; }
     QString GetCameraModel() const { return m_strModel; }
 
+    // The file's metadata, read once on demand (lazy): section titles and HTML tables keyed by
+    // FreeImage's metadata model number. Values are HTML-escaped in the tables.
+    void LoadExif();
+    const QMap<int, QString>& GetExifData();
+    void ReadMetadata(FIBITMAP* bitmap);
+    void ReadMetadataSection(FIBITMAP* bitmap, const char* title, int model);
+    // Seconds since 1980-01-01 00:00:00 from the main EXIF "DateTime"; -1 when missing or the
+    // year is outside 1980..2054.
+    void SetCaptureTimeFromExif(FIBITMAP* bitmap);
+    static i64 CaptureTimeFromText(const QString& dateTime);
+    // Decimal degrees ("%.8f") of the stored position text; empty without one. The hemisphere is
+    // not applied.
+    QString GetGpsLatitude() const;
+    QString GetGpsLongitude() const;
+    void SetGpsValues(const QString& latitudeRef, const QString& longitudeRef, const QString& latitude,
+                      const QString& longitude);
+    // The shown text of an EXIF exposure time ("1/250 sec", snapped to common shutter values) and
+    // its value in seconds.
+    static QString ExposureTimeText(const QString& value, float* seconds);
+
     // The working-size maps.
     u16* WorkingWeightMap() const;
     i16* WorkingMWMap() const;
@@ -139,7 +159,7 @@ public:
     bool m_bExifLoaded = false;
     float m_fAvgLuminance = 0.0f;
     float m_fGlobalWeight = 0.5f;
-    int m_iCaptureTime = -1;
+    i64 m_iCaptureTime = -1;  // seconds since 1980-01-01; 64 bits so dates past 2038 fit
     int m_iISO = -1;
     int m_iDpiX = 0;
     int m_iDpiY = 0;

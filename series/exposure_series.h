@@ -83,6 +83,13 @@ public:
     // the first, the second and the last name. Empty without a real exposure. The second
     // argument has no effect.
     QString BuildResultFileName(int maxLength, bool bUnused = false) const;
+    // A readable camera text from the master exposure's EXIF make, model and ISO (may be empty),
+    // and the camera name ("Unknown" without data; bSafe: only letters, digits, "-+()_ ").
+    QString GetCameraDescription(bool bWithISO) const;
+    QString GetCameraName(bool bSafe) const;
+    // How well a loaded picture fits this series, 0..1: size, extension, capture time and the
+    // equality of its alignment bitmap with the series' preview images.
+    float CalcSeriesMatch(CExposure* candidate) const;
     // The same over a list of base names; descending sorts them in reverse order.
     static QString ResultFileNameFrom(QStringList names, int maxLength, bool descending);
     // The host that handed the images over ("Lightroom" sorts the names descending).

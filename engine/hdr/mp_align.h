@@ -117,6 +117,12 @@ float MP_CompareMTBFull(const u8* a, const u8* b, int w, int h);
 float MP_CalcSmoothedMTBMatch(int group, const u8* reference, u8* tmp, u8* bitmap, const u16* image,
                               int w, int h);
 
+// The series layer's names of the two routines above: smoothing of a bitmap in place with radius
+// `r`, and the equality 0..1 of a reference bitmap with the smoothed bitmap of an image.
+void MP_SmoothMTBByMode(int group, int r, int w, int h, u8* bitmap, u8* tmp);
+float MP_CompareMTBByMode(int group, const u8* reference, u8* tmp, u8* bitmap, const u16* image, int w,
+                          int h);
+
 // Copies w x h RGB48 pixels in `bands` bands of the group (one block copy for a negative group).
 void MP_MT_CopyRGB48Group(int bands, int group, int w, int h, const u16* src, u16* dst);
 void MP_CopyRGB48BandWorker(TaskFuncParams job);

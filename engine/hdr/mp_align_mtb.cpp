@@ -331,6 +331,12 @@ float MP_CalcSmoothedMTBMatch(int group, const u8* reference, u8* tmp, u8* bitma
     return MP_CompareMTBFull(reference, bitmap, w, h);
 }
 
+void MP_SmoothMTBByMode(int group, int r, int w, int h, u8* bitmap, u8* tmp) { MP_SmoothMTB(group, r, w, h, bitmap, tmp); }
+
+float MP_CompareMTBByMode(int group, const u8* reference, u8* tmp, u8* bitmap, const u16* image, int w, int h) {
+    return MP_CalcSmoothedMTBMatch(group, reference, tmp, bitmap, image, w, h);
+}
+
 void MP_CopyRGB48BandWorker(TaskFuncParams job) {
     auto* c = static_cast<MP_AlignJobContext*>(job.context);
     const size_t row = (size_t)c->width * 3;

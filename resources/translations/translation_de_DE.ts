@@ -899,6 +899,30 @@
 <context>
     <name>HDRMainWindow</name>
     <message>
+        <source>Update-Information</source>
+        <translation>Update-Information</translation>
+    </message>
+    <message>
+        <source>Sie benutze die aktuelle Version</source>
+        <translation>Sie benutze die aktuelle Version</translation>
+    </message>
+    <message>
+        <source>Zum Download bitte den Link anklicken</source>
+        <translation>Zum Download bitte den Link anklicken</translation>
+    </message>
+    <message>
+        <source>Eine neue Version ist verfügbar</source>
+        <translation>Eine neue Version ist verfügbar</translation>
+    </message>
+    <message>
+        <source>Homepage URL</source>
+        <translation>CODE_HOMEPAGEURL</translation>
+    </message>
+    <message>
+        <source>Neuigkeiten</source>
+        <translation>Neuigkeiten</translation>
+    </message>
+    <message>
         <source>Belichtungsreihe</source>
         <translation>Belichtungsreihe</translation>
     </message>
@@ -7368,6 +7392,10 @@
 </context>
 <context>
     <name>ProgressWindowTitle</name>
+    <message>
+        <source>Texturdatenbank speichern</source>
+        <translation>Texturdatenbank speichern</translation>
+    </message>
     <message>
         <source>RAW-Entwicklung</source>
         <translation>RAW-Entwicklung</translation>

@@ -899,6 +899,30 @@
 <context>
     <name>HDRMainWindow</name>
     <message>
+        <source>Update-Information</source>
+        <translation>Update information</translation>
+    </message>
+    <message>
+        <source>Sie benutze die aktuelle Version</source>
+        <translation>You are using the current version</translation>
+    </message>
+    <message>
+        <source>Zum Download bitte den Link anklicken</source>
+        <translation>Please click the link to download</translation>
+    </message>
+    <message>
+        <source>Eine neue Version ist verfügbar</source>
+        <translation>A new version is available</translation>
+    </message>
+    <message>
+        <source>Homepage URL</source>
+        <translation>CODE_HOMEPAGEURL</translation>
+    </message>
+    <message>
+        <source>Neuigkeiten</source>
+        <translation>News</translation>
+    </message>
+    <message>
         <source>Belichtungsreihe</source>
         <translation>Exposure Bracket</translation>
     </message>
@@ -7368,6 +7392,10 @@
 </context>
 <context>
     <name>ProgressWindowTitle</name>
+    <message>
+        <source>Texturdatenbank speichern</source>
+        <translation>Saving texture database</translation>
+    </message>
     <message>
         <source>RAW-Entwicklung</source>
         <translation>RAW development</translation>

@@ -899,6 +899,30 @@
 <context>
     <name>HDRMainWindow</name>
     <message>
+        <source>Update-Information</source>
+        <translation>Informations de mise à jour</translation>
+    </message>
+    <message>
+        <source>Sie benutze die aktuelle Version</source>
+        <translation>Vous utilisez la version actuelle</translation>
+    </message>
+    <message>
+        <source>Zum Download bitte den Link anklicken</source>
+        <translation>Cliquez sur le lien pour télécharger</translation>
+    </message>
+    <message>
+        <source>Eine neue Version ist verfügbar</source>
+        <translation>Une nouvelle version est disponible</translation>
+    </message>
+    <message>
+        <source>Homepage URL</source>
+        <translation>CODE_HOMEPAGEURL</translation>
+    </message>
+    <message>
+        <source>Neuigkeiten</source>
+        <translation>Actualités</translation>
+    </message>
+    <message>
         <source>Belichtungsreihe</source>
         <translation>Série d&apos;expositions</translation>
     </message>
@@ -7368,6 +7392,10 @@
 </context>
 <context>
     <name>ProgressWindowTitle</name>
+    <message>
+        <source>Texturdatenbank speichern</source>
+        <translation>Enregistrement de la base de textures</translation>
+    </message>
     <message>
         <source>RAW-Entwicklung</source>
         <translation>Développement RAW</translation>

@@ -293,3 +293,92 @@ TEST_F(HistoryStoreTest, ClearingStartsNumberingAgain) {
 }
 
 }  // namespace
+
+TEST_F(HistoryStoreTest, EntryLabelsAndDefaultsForMissingKeys) {
+    QDir().mkpath(m_sFolder);
+    const CHistoryStore store = Store();
+    const QString a = DataFile("a.tif"), project = DataFile("p.lum");
+    {
+        QSettings ini(store.entryFile(7), QSettings::IniFormat);
+        ini.setValue("IsProject", true);
+        ini.setValue("ProjectPath", project);
+        ini.setValue("ProductFamily", 6);
+        ini.setValue("Date", "Montag, 14. Dezember 2026");
+        ini.setValue("Time", "21:00:00 UTC");
+        ini.setValue("NumberOfDay", 2461389);
+        ini.setValue("Images", 2);
+        ini.setValue("CameraData", "Nikon D800 - ISO 400");
+        ini.setValue("Width", 6000u);
+        ini.setValue("Height", 4000u);
+    }
+    PutEntry(8, false, "", {a});
+    PutEntry(9, true, project, {}, 5);
+    EXPECT_EQ(store.entryFile(7), m_sFolder + "hist_000000007.ini");
+    struct Case {
+        int n;
+        bool valid;
+        const char* dateTime;
+        int images, day;
+        const char* camera;
+        int width, height;
+        QString projectPath;
+    };
+    const Case cases[] = {
+        {7, true, "Montag, 14. Dezember 2026, 21:00:00 UTC", 2, 2461389, "Nikon D800 - ISO 400", 6000, 4000, project},
+        {8, true, ", ", 1, (1 << 27) - 1, "", -1, -1, QString()},
+        {9, false, ", ", 0, (1 << 27) - 1, "", -1, -1, project},  // another product family
+        {10, false, ", ", 1, (1 << 27) - 1, "", -1, -1, QString()},  // no file: every key absent
+    };
+    for (const Case& c : cases) {
+        const QString file = store.entryFile(c.n);
+        EXPECT_EQ(CHistoryStore::isFileValid(file), c.valid) << c.n;
+        EXPECT_EQ(CHistoryStore::isFileValid(file), store.isEntryValid(c.n)) << c.n;
+        EXPECT_EQ(CHistoryStore::entryDateTime(file), QString::fromUtf8(c.dateTime)) << c.n;
+        EXPECT_EQ(CHistoryStore::entryNumberOfDay(file), c.day) << c.n;
+        EXPECT_EQ(CHistoryStore::entryCameraData(file), QString::fromUtf8(c.camera)) << c.n;
+        EXPECT_EQ(CHistoryStore::entryWidth(file), c.width) << c.n;
+        EXPECT_EQ(CHistoryStore::entryHeight(file), c.height) << c.n;
+        EXPECT_EQ(CHistoryStore::entryProjectPath(file), c.projectPath) << c.n;
+        if (c.n != 9) EXPECT_EQ(CHistoryStore::entryImageCount(file), c.images) << c.n;
+    }
+    // Entry 9 states "Images" 0; a written value wins over the default of 1.
+    EXPECT_EQ(CHistoryStore::entryImageCount(store.entryFile(9)), 0);
+    EXPECT_FALSE(CHistoryStore::isFileValid(QString()));
+}
+
+#include "mainwindow/hdr_main_window.h"
+#include "mainwindow_test_env.h"
+
+TEST(MainWindowHistory, IndexAndEntriesLiveInTheSettingsFolder) {
+    MainWindowTest::ClearSettingsFolder();
+    std::unique_ptr<HDRMainWindow> window = MainWindowTest::NewMainWindow();
+    ASSERT_TRUE(window);
+    const QString folder = MainWindowTest::SettingsFolder() + "History/";
+    EXPECT_EQ(window->getHistoryPath(), folder);
+    EXPECT_EQ(window->getHistoryIndex(), 0);  // no index file: the first entry gets number 1
+    QDir().mkpath(folder);
+    window->setHistoryIndex(3);
+    EXPECT_EQ(window->getHistoryIndex(), 3);
+    EXPECT_EQ(QSettings(folder + "index.ini", QSettings::IniFormat).value("Index").toInt(), 3);
+    const QString data = MainWindowTest::SettingsFolder() + "history_source.tif";
+    MainWindowTest::WriteFile(data, "x");
+    for (int n : {1, 3}) {
+        QSettings ini(folder + QString::asprintf("hist_%09d.ini", n), QSettings::IniFormat);
+        ini.setValue("IsProject", false);
+        ini.setValue("ProductFamily", 6);
+        ini.setValue("Images", 1);
+        ini.setValue("ImagePath_00000", data);
+    }
+    EXPECT_TRUE(window->isHistoryEntryValid(1));
+    EXPECT_FALSE(window->isHistoryEntryProject(1));
+    EXPECT_TRUE(window->isHistoryFileValid(folder + "hist_000000003.ini"));
+    EXPECT_EQ(window->getHistoryEntryImageCount(folder + "hist_000000003.ini"), 1);
+    window->removeDuplicateHistoryEntries(3);  // the older copy goes, the index stays
+    EXPECT_FALSE(QFileInfo::exists(folder + "hist_000000001.ini"));
+    EXPECT_TRUE(QFileInfo::exists(folder + "hist_000000003.ini"));
+    EXPECT_EQ(window->getHistoryIndex(), 3);
+    QFile::remove(data);
+    EXPECT_FALSE(window->isHistoryEntryValid(3));
+    MainWindowTest::CloseAndDestroy(window);
+    MainWindowTest::ClearSettingsFolder();
+}

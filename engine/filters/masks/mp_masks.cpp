@@ -56,13 +56,20 @@ inline size_t rowBegin(const TaskFuncParams& t) { return (size_t)t.ystart * (siz
 inline size_t rowEnd(const TaskFuncParams& t) { return (size_t)t.yend * (size_t)g_mask.width; }
 
 void blendWorker(TaskFuncParams t) {
-    const MaskJob& j = g_mask;
-    for (size_t i = rowBegin(t); i < rowEnd(t); ++i) {
-        const u32 m = j.source[i] >> 2;
-        for (int k = 0; k < 3; ++k) {
-            u16& a = j.image2[i * 3 + k];
-            a = (u16)(((u32)a * m + (u32)j.image[i * 3 + k] * (16384u - m)) >> 14);
-        }
+    // The three buffers never overlap: local unaliased pointers let the compiler keep the loop
+    // in vector registers (integer arithmetic, so the bits are those of the plain loop).
+    const u16* __restrict before = g_mask.image;
+    u16* __restrict after = g_mask.image2;
+    const u16* __restrict mask = g_mask.source;
+    const size_t end = rowEnd(t);
+    for (size_t i = rowBegin(t); i < end; ++i) {
+        const u32 m = mask[i] >> 2;
+        const u32 n = 16384u - m;
+        u16* a = after + i * 3;
+        const u16* b = before + i * 3;
+        a[0] = (u16)(((u32)a[0] * m + (u32)b[0] * n) >> 14);
+        a[1] = (u16)(((u32)a[1] * m + (u32)b[1] * n) >> 14);
+        a[2] = (u16)(((u32)a[2] * m + (u32)b[2] * n) >> 14);
     }
 }
 
@@ -94,17 +101,22 @@ void showWorker(TaskFuncParams t) {
 }
 
 void minMaxWorker(TaskFuncParams t) {
-    int lo = 65535, hi = 0;
-    for (size_t i = rowBegin(t); i < rowEnd(t); ++i) {
-        lo = std::min<int>(lo, g_mask.mask[i]);
-        hi = std::max<int>(hi, g_mask.mask[i]);
+    const u16* __restrict mask = g_mask.mask;
+    const size_t end = rowEnd(t);
+    u16 lo = 65535, hi = 0;
+    for (size_t i = rowBegin(t); i < end; ++i) {
+        lo = std::min(lo, mask[i]);
+        hi = std::max(hi, mask[i]);
     }
     g_mask.bandMin[t.jobindex] = lo;
     g_mask.bandMax[t.jobindex] = hi;
 }
 
 void normalizeWorker(TaskFuncParams t) {
-    for (size_t i = rowBegin(t); i < rowEnd(t); ++i) g_mask.mask[i] = (u16)g_normTable[g_mask.mask[i]];
+    u16* __restrict mask = g_mask.mask;
+    const u32* __restrict table = g_normTable;
+    const size_t end = rowEnd(t);
+    for (size_t i = rowBegin(t); i < end; ++i) mask[i] = (u16)table[mask[i]];
 }
 
 // Luminance term by luminance sample for the current amount; filled before the bands start.

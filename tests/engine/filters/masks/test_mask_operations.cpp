@@ -3,6 +3,7 @@
 // argument contract.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -302,3 +303,31 @@ TEST_F(MaskOperations, MissingBuffersAreReportedAndChangeNothing) {
 }
 
 }  // namespace
+
+// Blend and normalisation on a size whose rows do not fill whole vector registers, at 1 and 8
+// threads, against the plain formulas.
+TEST_F(MaskOperations, BlendAndNormaliseMatchThePlainLoopsAtOneAndEightThreads) {
+    const int w = 37, h = 29;
+    const std::vector<u16> before = MopEdgyMask((size_t)w * h * 3, 41), after0 = MopNoise((size_t)w * h * 3, 42);
+    const std::vector<u16> mask = MopEdgyMask((size_t)w * h, 43);
+    std::vector<u16> expected = after0;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const u32 m = mask[i / 3] >> 2;
+        expected[i] = (u16)(((u32)after0[i] * m + (u32)before[i] * (16384 - m)) >> 14);
+    }
+    std::vector<u16> narrow = mask;
+    for (u16& v : narrow) v = (u16)(1000 + v % 20000);  // range 1000..20999
+    int mn = 65535, mx = 0;
+    for (u16 v : narrow) mn = std::min<int>(mn, v), mx = std::max<int>(mx, v);
+    std::vector<u16> normalised = narrow;
+    for (u16& v : normalised) v = (u16)std::clamp((v - mn) * 16383 / (mx - mn) * 4, 0, 65535);
+    for (int threads : {1, 8}) {
+        StartEngine(threads);
+        std::vector<u16> after = after0;
+        ASSERT_EQ(MP_MT_BlendImagesByMask(w, h, before.data(), after.data(), mask.data()), MP_SUCCESS);
+        EXPECT_EQ(after, expected) << threads;
+        std::vector<u16> m = narrow;
+        ASSERT_EQ(MP_MT_NormalizeMask(m.data(), w, h, nullptr), MP_SUCCESS);
+        EXPECT_EQ(m, normalised) << threads;
+    }
+}
