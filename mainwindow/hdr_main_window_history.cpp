@@ -15,23 +15,6 @@
 #include "series/exposure.h"
 #include "series/exposure_series.h"
 
-namespace {
-
-// The series' camera text for an entry: maker, model and the ISO of the master exposure,
-// "Unknown" when none of them is known.
-QString historyCameraText(const CExposure* master) {
-    QStringList parts;
-    const QString make = master->GetCameraMake().trimmed();
-    const QString model = master->GetCameraModel().trimmed();
-    if (!make.isEmpty()) parts << make;
-    if (!model.isEmpty() && !model.startsWith(make + " ")) parts << model;
-    QString text = parts.join(' ');
-    if (master->m_iISO > 0) text += (text.isEmpty() ? QString() : QString(" ")) + "- ISO " + QString::number(master->m_iISO);
-    return text.isEmpty() ? QStringLiteral("Unknown") : text;
-}
-
-}  // namespace
-
 QString HDRMainWindow::getHistoryPath() const { return m_sUserSettingsPath + "History/"; }
 
 // The store of this window's history; its thumbnails go through the central result writer.
@@ -84,7 +67,7 @@ void HDRMainWindow::writeHistoryEntry(bool isProject) {
         content.imagePaths = CHistoryStore::listedImagePaths(exposures, tr("Automatic exposure"));
         if (const CExposure* master = series->m_pMasterExposure) {
             content.hasMaster = true;
-            content.cameraData = historyCameraText(master);
+            content.cameraData = series->GetCameraName(false);
             content.width = unsigned(std::max(master->m_iWidth, 0));
             content.height = unsigned(std::max(master->m_iHeight, 0));
         }
