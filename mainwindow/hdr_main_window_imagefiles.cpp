@@ -17,6 +17,7 @@
 
 #include "app/progress.h"
 #include "core/mp_blur.h"
+#include "core/mp_progress.h"
 #include "core/mp_imagefile.h"
 #include "core/mp_resample.h"
 #include "core/mp_settings.h"

@@ -21,6 +21,7 @@
 #include "placeholders/postprocessing_placeholders.h"
 #include "placeholders/series_placeholders.h"
 #include "translated_keys.h"
+#include "series/exposure_series.h"
 
 // ---- Work modes -----------------------------------------------------------------------------
 

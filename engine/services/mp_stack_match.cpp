@@ -118,8 +118,3 @@ void MP_MT_CalcCongruence180(const u8* a, const u8* b, int width, int height, fl
     MP_CompareMTBRotated180(a, b, width, height, same, turned);
 }
 
-void MP_SmoothMTBByMode(int slot, int mode, int width, int height, u8* bitmap, u8* tmp) {
-    MP_EngineGuard guard;
-    if (!bitmap || !tmp || width < 1 || height < 1) return;
-    MP_SmoothMTB(slot, mode, width, height, bitmap, tmp);
-}

@@ -20,7 +20,3 @@ float MP_MT_CalcMedianLuminance(float width, float height, const u16* image);
 // by 180 degrees. A null output is skipped; nothing is written for a null bitmap.
 void MP_MT_CalcCongruence180(const u8* a, const u8* b, int width, int height, float* same, float* turned);
 
-// Smooths a one-byte bitmap in place (tmp: scratch of the same size) in task group `slot`:
-// the box smoothing of radius 2 for mode 2 on bitmaps of at least 5 x 5, the general pass of
-// radius `mode` otherwise.
-void MP_SmoothMTBByMode(int slot, int mode, int width, int height, u8* bitmap, u8* tmp);
