@@ -454,6 +454,118 @@
         <source>nicht entfernen</source>
         <translation>nicht entfernen</translation>
     </message>
+    <message>
+        <source>Belichtungsreihe erzeugen</source>
+        <translation>Belichtungsreihe erzeugen</translation>
+    </message>
+    <message>
+        <source>Wie viele Belichtungen soll die Belichtungsreihe beinhalten?</source>
+        <translation>Wie viele Belichtungen soll die Belichtungsreihe beinhalten?</translation>
+    </message>
+    <message>
+        <source>Drei</source>
+        <translation>Drei</translation>
+    </message>
+    <message>
+        <source>Fünf</source>
+        <translation>Fünf</translation>
+    </message>
+    <message>
+        <source>Sieben</source>
+        <translation>Sieben</translation>
+    </message>
+    <message>
+        <source>Neun</source>
+        <translation>Neun</translation>
+    </message>
+    <message>
+        <source>Elf</source>
+        <translation>Elf</translation>
+    </message>
+    <message>
+        <source>Welchen Belichtungsumfang soll die erzeugte Belichtungsreihe haben?</source>
+        <translation>Welchen Belichtungsumfang soll die erzeugte Belichtungsreihe haben?</translation>
+    </message>
+    <message>
+        <source>Welches Verfahren soll verwendet werden?</source>
+        <translation>Welches Verfahren soll verwendet werden?</translation>
+    </message>
+    <message>
+        <source>Belichtung (EV)</source>
+        <translation>Belichtung (EV)</translation>
+    </message>
+    <message>
+        <source>Gamma Korrektur</source>
+        <translation>Gamma Korrektur</translation>
+    </message>
+    <message>
+        <source>Video in Bildsequenz umwandeln</source>
+        <translation>Video in Bildsequenz umwandeln</translation>
+    </message>
+    <message>
+        <source>Video als Sequenz einladen Warnungen</source>
+        <translation>Die Umwandlung schreibt jedes Bild des Videos als eigene Bilddatei in einen neuen Ordner neben dem Video. Lange Videos brauchen viel Speicherplatz und Zeit.</translation>
+    </message>
+    <message>
+        <source>Akzeptieren</source>
+        <translation>Akzeptieren</translation>
+    </message>
+    <message>
+        <source>Bildvorbereitung anzeigen</source>
+        <translation>Bildvorbereitung anzeigen</translation>
+    </message>
+    <message>
+        <source>Wollen Sie die Bildvorbeitung öffnen?</source>
+        <translation>Wollen Sie die Bildvorbereitung öffnen?</translation>
+    </message>
+    <message>
+        <source>ohne Bildvorbereitung</source>
+        <translation>ohne Bildvorbereitung</translation>
+    </message>
+    <message>
+        <source>mit Bildvorbereitung</source>
+        <translation>mit Bildvorbereitung</translation>
+    </message>
+    <message>
+        <source>Bildformat wählen</source>
+        <translation>Bildformat wählen</translation>
+    </message>
+    <message>
+        <source>In welchem Bildformat möchten Sie die Bildsequenz erzeugen?</source>
+        <translation>In welchem Bildformat möchten Sie die Bildsequenz erzeugen?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die aus dem Video erzeugte Bildsequenz direkt einladen?</source>
+        <translation>Möchten Sie die aus dem Video erzeugte Bildsequenz direkt einladen?</translation>
+    </message>
+    <message>
+        <source>Bildsequenz aus Video direkt einladen?</source>
+        <translation>Bildsequenz aus Video direkt einladen?</translation>
+    </message>
+    <message>
+        <source>Jedes Bild</source>
+        <translation>Jedes Bild</translation>
+    </message>
+    <message>
+        <source>Jedes 2-te Bild</source>
+        <translation>Jedes 2-te Bild</translation>
+    </message>
+    <message>
+        <source>Jedes 5-te Bild</source>
+        <translation>Jedes 5-te Bild</translation>
+    </message>
+    <message>
+        <source>Jedes 10-te Bild</source>
+        <translation>Jedes 10-te Bild</translation>
+    </message>
+    <message>
+        <source>Jedes 30-te Bild</source>
+        <translation>Jedes 30-te Bild</translation>
+    </message>
+    <message>
+        <source>Jedes 50-te Bild</source>
+        <translation>Jedes 50-te Bild</translation>
+    </message>
 </context>
 <context>
     <name>CGePaBottomControls</name>
@@ -1645,6 +1757,86 @@
     <message>
         <source>Möchten Sie das Stacking Ergebnis in einem weiteren Format speichern?</source>
         <translation>Möchten Sie das Stacking Ergebnis in einem weiteren Format speichern?</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihe exportieren...</source>
+        <translation>Belichtungsreihe exportieren...</translation>
+    </message>
+    <message>
+        <source>Bitte nur eine Datei einladen.</source>
+        <translation>Bitte nur eine Datei einladen.</translation>
+    </message>
+    <message>
+        <source>Gestapeltes Bild einladen</source>
+        <translation>Gestapeltes Bild einladen</translation>
+    </message>
+    <message>
+        <source>Wollen Sie das gestapelte Ergebnisbild einladen?</source>
+        <translation>Wollen Sie das gestapelte Ergebnisbild einladen?</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihe exportieren</source>
+        <translation>Belichtungsreihe exportieren</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihe wird erzeugt.</source>
+        <translation>Belichtungsreihe wird erzeugt.</translation>
+    </message>
+    <message>
+        <source>Nicht genug Arbeitsspeicher zum Erzeugen der Belichtungsreihe.</source>
+        <translation>Nicht genug Arbeitsspeicher zum Erzeugen der Belichtungsreihe.</translation>
+    </message>
+    <message>
+        <source>Die Belichtungsreihe konnte nicht berechnet werden.</source>
+        <translation>Die Belichtungsreihe konnte nicht berechnet werden.</translation>
+    </message>
+    <message>
+        <source>Automatisch öffnen</source>
+        <translation>Automatisch öffnen</translation>
+    </message>
+    <message>
+        <source>Soll die erzeugte Belichtungsreihe in Ihrem externen Editor geöffnet werden?</source>
+        <translation>Soll die erzeugte Belichtungsreihe in Ihrem externen Editor geöffnet werden?</translation>
+    </message>
+    <message>
+        <source>Während des Filter-Plugin-Modus können Bilddaten nur exklusiv an das Filter-Plugin versandt werden.</source>
+        <translation>Während des Filter-Plugin-Modus können Bilddaten nur exklusiv an das Filter-Plugin versandt werden.</translation>
+    </message>
+    <message>
+        <source>Ebenen können nur als TIF (8 Bit) oder TIFF (16 Bit) exportiert werden.</source>
+        <translation>Ebenen können nur als TIF (8 Bit) oder TIFF (16 Bit) exportiert werden.</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihe wird exportiert.</source>
+        <translation>Belichtungsreihe wird exportiert.</translation>
+    </message>
+    <message>
+        <source>Video in Bildsequenz umwandeln</source>
+        <translation>Video in Bildsequenz umwandeln</translation>
+    </message>
+    <message>
+        <source>Das Programm zur Umwandlung von Videos wurde nicht gefunden:</source>
+        <translation>Das Programm zur Umwandlung von Videos wurde nicht gefunden:</translation>
+    </message>
+    <message>
+        <source>abgebrochen</source>
+        <translation>abgebrochen</translation>
+    </message>
+    <message>
+        <source>Zeitüberschreitung</source>
+        <translation>Zeitüberschreitung</translation>
+    </message>
+    <message>
+        <source>Das Programm zur Umwandlung von Videos ist fehlgeschlagen:</source>
+        <translation>Das Programm zur Umwandlung von Videos ist fehlgeschlagen:</translation>
+    </message>
+    <message>
+        <source>Erstellt mit</source>
+        <translation>Erstellt mit</translation>
+    </message>
+    <message>
+        <source>Speicherpfad auswählen</source>
+        <translation>Speicherpfad auswählen</translation>
     </message>
 </context>
 <context>
@@ -7499,6 +7691,22 @@
     <message>
         <source>Gestapeltes Bild wird gespeichert...</source>
         <translation>Gestapeltes Bild wird gespeichert...</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihe erzeugen</source>
+        <translation>Belichtungsreihe erzeugen</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihe exportieren</source>
+        <translation>Belichtungsreihe exportieren</translation>
+    </message>
+    <message>
+        <source>Video in Bildsequenz umwandeln</source>
+        <translation>Video in Bildsequenz umwandeln</translation>
+    </message>
+    <message>
+        <source>Web-Animation</source>
+        <translation>Web-Animation</translation>
     </message>
 </context>
 <context>

@@ -454,6 +454,118 @@
         <source>nicht entfernen</source>
         <translation>do not remove</translation>
     </message>
+    <message>
+        <source>Belichtungsreihe erzeugen</source>
+        <translation>Create exposure series</translation>
+    </message>
+    <message>
+        <source>Wie viele Belichtungen soll die Belichtungsreihe beinhalten?</source>
+        <translation>How many exposures should the series contain?</translation>
+    </message>
+    <message>
+        <source>Drei</source>
+        <translation>Three</translation>
+    </message>
+    <message>
+        <source>Fünf</source>
+        <translation>Five</translation>
+    </message>
+    <message>
+        <source>Sieben</source>
+        <translation>Seven</translation>
+    </message>
+    <message>
+        <source>Neun</source>
+        <translation>Nine</translation>
+    </message>
+    <message>
+        <source>Elf</source>
+        <translation>Eleven</translation>
+    </message>
+    <message>
+        <source>Welchen Belichtungsumfang soll die erzeugte Belichtungsreihe haben?</source>
+        <translation>Which exposure range should the created series span?</translation>
+    </message>
+    <message>
+        <source>Welches Verfahren soll verwendet werden?</source>
+        <translation>Which method should be used?</translation>
+    </message>
+    <message>
+        <source>Belichtung (EV)</source>
+        <translation>Exposure (EV)</translation>
+    </message>
+    <message>
+        <source>Gamma Korrektur</source>
+        <translation>Gamma correction</translation>
+    </message>
+    <message>
+        <source>Video in Bildsequenz umwandeln</source>
+        <translation>Convert video to image sequence</translation>
+    </message>
+    <message>
+        <source>Video als Sequenz einladen Warnungen</source>
+        <translation>The conversion writes every frame of the video as an image file of its own into a new folder next to the video. Long videos need a lot of disk space and time.</translation>
+    </message>
+    <message>
+        <source>Akzeptieren</source>
+        <translation>Accept</translation>
+    </message>
+    <message>
+        <source>Bildvorbereitung anzeigen</source>
+        <translation>Show image preparation</translation>
+    </message>
+    <message>
+        <source>Wollen Sie die Bildvorbeitung öffnen?</source>
+        <translation>Do you want to open the image preparation?</translation>
+    </message>
+    <message>
+        <source>ohne Bildvorbereitung</source>
+        <translation>without image preparation</translation>
+    </message>
+    <message>
+        <source>mit Bildvorbereitung</source>
+        <translation>with image preparation</translation>
+    </message>
+    <message>
+        <source>Bildformat wählen</source>
+        <translation>Choose image format</translation>
+    </message>
+    <message>
+        <source>In welchem Bildformat möchten Sie die Bildsequenz erzeugen?</source>
+        <translation>In which image format do you want to create the image sequence?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die aus dem Video erzeugte Bildsequenz direkt einladen?</source>
+        <translation>Do you want to load the image sequence created from the video directly?</translation>
+    </message>
+    <message>
+        <source>Bildsequenz aus Video direkt einladen?</source>
+        <translation>Load the image sequence from the video directly?</translation>
+    </message>
+    <message>
+        <source>Jedes Bild</source>
+        <translation>Every frame</translation>
+    </message>
+    <message>
+        <source>Jedes 2-te Bild</source>
+        <translation>Every 2nd frame</translation>
+    </message>
+    <message>
+        <source>Jedes 5-te Bild</source>
+        <translation>Every 5th frame</translation>
+    </message>
+    <message>
+        <source>Jedes 10-te Bild</source>
+        <translation>Every 10th frame</translation>
+    </message>
+    <message>
+        <source>Jedes 30-te Bild</source>
+        <translation>Every 30th frame</translation>
+    </message>
+    <message>
+        <source>Jedes 50-te Bild</source>
+        <translation>Every 50th frame</translation>
+    </message>
 </context>
 <context>
     <name>CGePaBottomControls</name>
@@ -1645,6 +1757,86 @@
     <message>
         <source>Möchten Sie das Stacking Ergebnis in einem weiteren Format speichern?</source>
         <translation>Do you want to save the stacking result in another format?</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihe exportieren...</source>
+        <translation>Export exposure series...</translation>
+    </message>
+    <message>
+        <source>Bitte nur eine Datei einladen.</source>
+        <translation>Please load only one file.</translation>
+    </message>
+    <message>
+        <source>Gestapeltes Bild einladen</source>
+        <translation>Load stacked image</translation>
+    </message>
+    <message>
+        <source>Wollen Sie das gestapelte Ergebnisbild einladen?</source>
+        <translation>Do you want to load the stacked result image?</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihe exportieren</source>
+        <translation>Export exposure series</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihe wird erzeugt.</source>
+        <translation>Creating exposure series.</translation>
+    </message>
+    <message>
+        <source>Nicht genug Arbeitsspeicher zum Erzeugen der Belichtungsreihe.</source>
+        <translation>Not enough memory to create the exposure series.</translation>
+    </message>
+    <message>
+        <source>Die Belichtungsreihe konnte nicht berechnet werden.</source>
+        <translation>The exposure series could not be computed.</translation>
+    </message>
+    <message>
+        <source>Automatisch öffnen</source>
+        <translation>Open automatically</translation>
+    </message>
+    <message>
+        <source>Soll die erzeugte Belichtungsreihe in Ihrem externen Editor geöffnet werden?</source>
+        <translation>Open the created exposure series in your external editor?</translation>
+    </message>
+    <message>
+        <source>Während des Filter-Plugin-Modus können Bilddaten nur exklusiv an das Filter-Plugin versandt werden.</source>
+        <translation>In filter plug-in mode, image data can only be sent to the filter plug-in.</translation>
+    </message>
+    <message>
+        <source>Ebenen können nur als TIF (8 Bit) oder TIFF (16 Bit) exportiert werden.</source>
+        <translation>Layers can only be exported as TIF (8 bit) or TIFF (16 bit).</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihe wird exportiert.</source>
+        <translation>Exporting exposure series.</translation>
+    </message>
+    <message>
+        <source>Video in Bildsequenz umwandeln</source>
+        <translation>Convert video to image sequence</translation>
+    </message>
+    <message>
+        <source>Das Programm zur Umwandlung von Videos wurde nicht gefunden:</source>
+        <translation>The video conversion program was not found:</translation>
+    </message>
+    <message>
+        <source>abgebrochen</source>
+        <translation>cancelled</translation>
+    </message>
+    <message>
+        <source>Zeitüberschreitung</source>
+        <translation>time-out</translation>
+    </message>
+    <message>
+        <source>Das Programm zur Umwandlung von Videos ist fehlgeschlagen:</source>
+        <translation>The video conversion program failed:</translation>
+    </message>
+    <message>
+        <source>Erstellt mit</source>
+        <translation>Created with</translation>
+    </message>
+    <message>
+        <source>Speicherpfad auswählen</source>
+        <translation>Choose save folder</translation>
     </message>
 </context>
 <context>
@@ -7499,6 +7691,22 @@
     <message>
         <source>Gestapeltes Bild wird gespeichert...</source>
         <translation>Saving stacked image...</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihe erzeugen</source>
+        <translation>Create exposure series</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihe exportieren</source>
+        <translation>Export exposure series</translation>
+    </message>
+    <message>
+        <source>Video in Bildsequenz umwandeln</source>
+        <translation>Convert video to image sequence</translation>
+    </message>
+    <message>
+        <source>Web-Animation</source>
+        <translation>Web animation</translation>
     </message>
 </context>
 <context>

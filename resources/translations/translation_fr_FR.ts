@@ -454,6 +454,118 @@
         <source>nicht entfernen</source>
         <translation>ne pas retirer</translation>
     </message>
+    <message>
+        <source>Belichtungsreihe erzeugen</source>
+        <translation>Créer une série d&apos;expositions</translation>
+    </message>
+    <message>
+        <source>Wie viele Belichtungen soll die Belichtungsreihe beinhalten?</source>
+        <translation>Combien d&apos;expositions la série doit-elle contenir ?</translation>
+    </message>
+    <message>
+        <source>Drei</source>
+        <translation>Trois</translation>
+    </message>
+    <message>
+        <source>Fünf</source>
+        <translation>Cinq</translation>
+    </message>
+    <message>
+        <source>Sieben</source>
+        <translation>Sept</translation>
+    </message>
+    <message>
+        <source>Neun</source>
+        <translation>Neuf</translation>
+    </message>
+    <message>
+        <source>Elf</source>
+        <translation>Onze</translation>
+    </message>
+    <message>
+        <source>Welchen Belichtungsumfang soll die erzeugte Belichtungsreihe haben?</source>
+        <translation>Quelle plage d&apos;exposition la série créée doit-elle couvrir ?</translation>
+    </message>
+    <message>
+        <source>Welches Verfahren soll verwendet werden?</source>
+        <translation>Quelle méthode faut-il utiliser ?</translation>
+    </message>
+    <message>
+        <source>Belichtung (EV)</source>
+        <translation>Exposition (EV)</translation>
+    </message>
+    <message>
+        <source>Gamma Korrektur</source>
+        <translation>Correction gamma</translation>
+    </message>
+    <message>
+        <source>Video in Bildsequenz umwandeln</source>
+        <translation>Convertir la vidéo en séquence d&apos;images</translation>
+    </message>
+    <message>
+        <source>Video als Sequenz einladen Warnungen</source>
+        <translation>La conversion écrit chaque image de la vidéo dans un fichier image distinct, dans un nouveau dossier à côté de la vidéo. Les vidéos longues demandent beaucoup d&apos;espace disque et de temps.</translation>
+    </message>
+    <message>
+        <source>Akzeptieren</source>
+        <translation>Accepter</translation>
+    </message>
+    <message>
+        <source>Bildvorbereitung anzeigen</source>
+        <translation>Afficher la préparation des images</translation>
+    </message>
+    <message>
+        <source>Wollen Sie die Bildvorbeitung öffnen?</source>
+        <translation>Voulez-vous ouvrir la préparation des images ?</translation>
+    </message>
+    <message>
+        <source>ohne Bildvorbereitung</source>
+        <translation>sans préparation des images</translation>
+    </message>
+    <message>
+        <source>mit Bildvorbereitung</source>
+        <translation>avec préparation des images</translation>
+    </message>
+    <message>
+        <source>Bildformat wählen</source>
+        <translation>Choisir le format d&apos;image</translation>
+    </message>
+    <message>
+        <source>In welchem Bildformat möchten Sie die Bildsequenz erzeugen?</source>
+        <translation>Dans quel format d&apos;image voulez-vous créer la séquence d&apos;images ?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die aus dem Video erzeugte Bildsequenz direkt einladen?</source>
+        <translation>Voulez-vous charger directement la séquence d&apos;images créée à partir de la vidéo ?</translation>
+    </message>
+    <message>
+        <source>Bildsequenz aus Video direkt einladen?</source>
+        <translation>Charger directement la séquence d&apos;images de la vidéo ?</translation>
+    </message>
+    <message>
+        <source>Jedes Bild</source>
+        <translation>Chaque image</translation>
+    </message>
+    <message>
+        <source>Jedes 2-te Bild</source>
+        <translation>Une image sur 2</translation>
+    </message>
+    <message>
+        <source>Jedes 5-te Bild</source>
+        <translation>Une image sur 5</translation>
+    </message>
+    <message>
+        <source>Jedes 10-te Bild</source>
+        <translation>Une image sur 10</translation>
+    </message>
+    <message>
+        <source>Jedes 30-te Bild</source>
+        <translation>Une image sur 30</translation>
+    </message>
+    <message>
+        <source>Jedes 50-te Bild</source>
+        <translation>Une image sur 50</translation>
+    </message>
 </context>
 <context>
     <name>CGePaBottomControls</name>
@@ -1645,6 +1757,86 @@
     <message>
         <source>Möchten Sie das Stacking Ergebnis in einem weiteren Format speichern?</source>
         <translation>Voulez-vous enregistrer le résultat de l'empilement dans un autre format ?</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihe exportieren...</source>
+        <translation>Exporter la série d&apos;expositions...</translation>
+    </message>
+    <message>
+        <source>Bitte nur eine Datei einladen.</source>
+        <translation>Veuillez ne charger qu&apos;un seul fichier.</translation>
+    </message>
+    <message>
+        <source>Gestapeltes Bild einladen</source>
+        <translation>Charger l&apos;image empilée</translation>
+    </message>
+    <message>
+        <source>Wollen Sie das gestapelte Ergebnisbild einladen?</source>
+        <translation>Voulez-vous charger l&apos;image empilée résultante ?</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihe exportieren</source>
+        <translation>Exporter la série d&apos;expositions</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihe wird erzeugt.</source>
+        <translation>Création de la série d&apos;expositions.</translation>
+    </message>
+    <message>
+        <source>Nicht genug Arbeitsspeicher zum Erzeugen der Belichtungsreihe.</source>
+        <translation>Mémoire insuffisante pour créer la série d&apos;expositions.</translation>
+    </message>
+    <message>
+        <source>Die Belichtungsreihe konnte nicht berechnet werden.</source>
+        <translation>La série d&apos;expositions n&apos;a pas pu être calculée.</translation>
+    </message>
+    <message>
+        <source>Automatisch öffnen</source>
+        <translation>Ouvrir automatiquement</translation>
+    </message>
+    <message>
+        <source>Soll die erzeugte Belichtungsreihe in Ihrem externen Editor geöffnet werden?</source>
+        <translation>Ouvrir la série d&apos;expositions créée dans votre éditeur externe ?</translation>
+    </message>
+    <message>
+        <source>Während des Filter-Plugin-Modus können Bilddaten nur exklusiv an das Filter-Plugin versandt werden.</source>
+        <translation>En mode plug-in de filtre, les données d&apos;image ne peuvent être envoyées qu&apos;au plug-in de filtre.</translation>
+    </message>
+    <message>
+        <source>Ebenen können nur als TIF (8 Bit) oder TIFF (16 Bit) exportiert werden.</source>
+        <translation>Les calques ne peuvent être exportés qu&apos;en TIF (8 bits) ou TIFF (16 bits).</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihe wird exportiert.</source>
+        <translation>Exportation de la série d&apos;expositions.</translation>
+    </message>
+    <message>
+        <source>Video in Bildsequenz umwandeln</source>
+        <translation>Convertir la vidéo en séquence d&apos;images</translation>
+    </message>
+    <message>
+        <source>Das Programm zur Umwandlung von Videos wurde nicht gefunden:</source>
+        <translation>Le programme de conversion vidéo est introuvable :</translation>
+    </message>
+    <message>
+        <source>abgebrochen</source>
+        <translation>annulé</translation>
+    </message>
+    <message>
+        <source>Zeitüberschreitung</source>
+        <translation>délai dépassé</translation>
+    </message>
+    <message>
+        <source>Das Programm zur Umwandlung von Videos ist fehlgeschlagen:</source>
+        <translation>Le programme de conversion vidéo a échoué :</translation>
+    </message>
+    <message>
+        <source>Erstellt mit</source>
+        <translation>Créé avec</translation>
+    </message>
+    <message>
+        <source>Speicherpfad auswählen</source>
+        <translation>Choisir le dossier d&apos;enregistrement</translation>
     </message>
 </context>
 <context>
@@ -7499,6 +7691,22 @@
     <message>
         <source>Gestapeltes Bild wird gespeichert...</source>
         <translation>Enregistrement de l'image empilée...</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihe erzeugen</source>
+        <translation>Créer une série d&apos;expositions</translation>
+    </message>
+    <message>
+        <source>Belichtungsreihe exportieren</source>
+        <translation>Exporter la série d&apos;expositions</translation>
+    </message>
+    <message>
+        <source>Video in Bildsequenz umwandeln</source>
+        <translation>Convertir la vidéo en séquence d&apos;images</translation>
+    </message>
+    <message>
+        <source>Web-Animation</source>
+        <translation>Animation web</translation>
     </message>
 </context>
 <context>
