@@ -15,6 +15,7 @@
 #include <memory>
 #include <new>
 
+#include "mainwindow/question_box_style.h"
 #include "app/app_state.h"
 #include "app/progress.h"
 #include "core/mp_params.h"
@@ -36,15 +37,6 @@ namespace {
 
 // One 16-bit level table of the gamma method (only one run can be active at a time).
 qint32 g_ExposureSeriesGammaTable[65536];
-
-const char kExportQuestionBoxStyle[] =
-    "QLabel { color: #STYLE_TEXTCOLOR; } QMessageBox { background-color: #STYLE_BACKGROUND; } QPushButton { "
-    "min-width:%1px; min-height: 30px;  background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 "
-    "#STYLE_BACKGROUND+3, stop: 1 #STYLE_BACKGROUND+2); border: 1px solid qlineargradient(x1: 0, y1: 0, x2: 0, y2: "
-    "1, stop: 0 #STYLE_BORDERCOLOR+1, stop: 1 #STYLE_BORDERCOLOR+3); border-radius: STYLE_BORDERRADIUS-1; color: "
-    "#STYLE_TEXTCOLOR+1; } QPushButton:hover { background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 "
-    "#STYLE_MAINCOLOR-2, stop: 1 #STYLE_MAINCOLOR-2); border-radius: STYLE_BORDERRADIUS-1; border: 1px solid "
-    "#STYLE_MAINCOLOR+3; }";
 
 struct SExportRangeChoice {
     const char* text;
@@ -74,7 +66,7 @@ int AskExportChoice(HDRMainWindow* window, const QString& informative, const QSt
     QPushButton* cancel =
         box.addButton(ExportSeriesText(QT_TRANSLATE_NOOP("CExposureSeries", "Abbrechen")), QMessageBox::RejectRole);
     window->setRedButtonStyle(cancel);
-    box.setStyleSheet(window->resolveStyleTokens(QString::fromLatin1(kExportQuestionBoxStyle).arg(minWidth)));
+    box.setStyleSheet(window->resolveStyleTokens(QString::fromLatin1(kQuestionBoxStyle).arg(minWidth)));
     const QRect g = window->geometry();
     box.move(g.left() + g.width() / 2 - offsetX, g.top() + g.height() / 2 - 50);
     GUI::ExecMessageBox(box);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "mainwindow/question_box_style.h"
 #include "app/progress.h"
 #include "core/mp_progress.h"
 #include "core/mp_settings.h"
@@ -25,15 +26,6 @@
 namespace {
 
 QString VideoText(const char* text) { return QCoreApplication::translate("CExposureSeries", text); }
-
-const char kVideoBoxStyle[] =
-    "QLabel { color: #STYLE_TEXTCOLOR; } QMessageBox { background-color: #STYLE_BACKGROUND; } QPushButton { "
-    "min-width:%1px; min-height: 30px;  background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 "
-    "#STYLE_BACKGROUND+3, stop: 1 #STYLE_BACKGROUND+2); border: 1px solid qlineargradient(x1: 0, y1: 0, x2: 0, y2: "
-    "1, stop: 0 #STYLE_BORDERCOLOR+1, stop: 1 #STYLE_BORDERCOLOR+3); border-radius: STYLE_BORDERRADIUS-1; color: "
-    "#STYLE_TEXTCOLOR+1; } QPushButton:hover { background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 "
-    "#STYLE_MAINCOLOR-2, stop: 1 #STYLE_MAINCOLOR-2); border-radius: STYLE_BORDERRADIUS-1; border: 1px solid "
-    "#STYLE_MAINCOLOR+3; }";
 
 // A question box of this command: the index of the clicked choice, -1 for "Abbrechen" or a box
 // closed otherwise. With acceptRejectRole the choices are in the reject role as well.
@@ -54,7 +46,7 @@ int AskVideoQuestion(HDRMainWindow* window, QMessageBox::Icon icon, const QStrin
                                         QMessageBox::RejectRole);
     window->setRedButtonStyle(cancel);
     if (!choicesRejectRole) box.setEscapeButton(cancel);
-    box.setStyleSheet(window->resolveStyleTokens(QString::fromLatin1(kVideoBoxStyle).arg(minWidth)));
+    box.setStyleSheet(window->resolveStyleTokens(QString::fromLatin1(kQuestionBoxStyle).arg(minWidth)));
     GUI::ExecMessageBox(box);
     return int(buttons.indexOf(box.clickedButton()));
 }

@@ -1,4 +1,5 @@
 #include "image_stacking.h"
+#include "mainwindow/question_box_style.h"
 
 #include <unistd.h>
 
@@ -41,15 +42,6 @@ namespace {
 QString SeriesTr(const char* text) { return QCoreApplication::translate("CExposureSeries", text); }
 QString MainTr(const char* text) { return QCoreApplication::translate("HDRMainWindow", text); }
 QString TitleTr(const char* text) { return QCoreApplication::translate("ProgressWindowTitle", text); }
-
-const char* const kQuestionStyle =
-    "QLabel { color: #STYLE_TEXTCOLOR; } QMessageBox { background-color: #STYLE_BACKGROUND; } QPushButton { "
-    "min-width:%1px; min-height: 30px;  background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 "
-    "#STYLE_BACKGROUND+3, stop: 1 #STYLE_BACKGROUND+2); border: 1px solid qlineargradient(x1: 0, y1: 0, x2: 0, y2: "
-    "1, stop: 0 #STYLE_BORDERCOLOR+1, stop: 1 #STYLE_BORDERCOLOR+3); border-radius: STYLE_BORDERRADIUS-1; color: "
-    "#STYLE_TEXTCOLOR+1; } QPushButton:hover { background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: "
-    "0 #STYLE_MAINCOLOR-2, stop: 1 #STYLE_MAINCOLOR-2); border-radius: STYLE_BORDERRADIUS-1; border: 1px solid "
-    "#STYLE_MAINCOLOR+3; }";
 
 // Button looks of the questions.
 enum { eLOOK_PLAIN = 0, eLOOK_GREEN = 1, eLOOK_WIDE120 = 2, eLOOK_WIDE150 = 3 };
@@ -169,7 +161,7 @@ int CImageStacker::Ask(const char* mainText, const char* informativeText, int wi
     box.setIcon(QMessageBox::Question);
     box.setText(SeriesTr(mainText));
     box.setInformativeText(informativeOverride.isNull() ? SeriesTr(informativeText) : informativeOverride);
-    const QString sheet = QString::fromLatin1(kQuestionStyle).arg(width);
+    const QString sheet = QString::fromLatin1(kQuestionBoxStyle).arg(width);
     box.setStyleSheet(m_Host.resolveStyle ? m_Host.resolveStyle(sheet) : sheet);
     std::vector<QPushButton*> added;
     for (const auto& [text, look] : buttons) {
