@@ -36,6 +36,7 @@
 #include "postprocessing/panels/pp_optimizer_panel.h"
 #include "postprocessing/panels/pp_virtualdetail_panel.h"
 #include "postprocessing/pp_postprocessing.h"
+#include "docks/hdr_exif_dock.h"
 #include "series/exposure_series.h"
 #include "series/raw_development.h"
 #include "series/series_options.h"
@@ -358,6 +359,8 @@ void HDRMainWindow::postProcessing() {
         CommandBeginPostProcessingSteps(steps);
         if (m_pPresetsDockWidget) m_pPresetsDockWidget->invalidatePreviews();
         enableRefresh(false);
+        if (m_pExifDock && m_pExposureSeries && m_pExposureSeries->m_pMasterExposure)
+            m_pExifDock->showExif(m_pExposureSeries->m_pMasterExposure);
         setDockMode(3);
         refreshCompareDock();
         if (m_pPostProcessingDockWidget) m_pPostProcessingDockWidget->updateRadar(-1, -1);
