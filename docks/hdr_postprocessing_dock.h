@@ -105,6 +105,11 @@ public:
     std::function<void(const QString& title, const QString& text)> inform;
     // Usage event codes ("0702_AddNewEffect"): the default hands them to the main window.
     std::function<void(const char* code)> reportUsage;
+    // The two animation exports with the web-animation panel's quality and texts (quality,
+    // author, title); the defaults call the main window's createWebAnimation and
+    // createAnimationVideo.
+    std::function<void(int, const QString&, const QString&)> createWebAnimation;
+    std::function<void(int, const QString&, const QString&)> createAnimationVideo;
     // What real-time playback and the layer-mode browser need of the image preview and the main
     // window. An empty hook takes the default: the application's preview flag, the preview's
     // "PreviewMode" button, its hint text and refresh state, QCoreApplication::processEvents;
@@ -294,6 +299,10 @@ public slots:
     void sliderButtonPressed();
     // The layer-mode browser over the current row's first blend-mode combo.
     void layermodeTypBrowserButtonClicked();
+    // The exports of the web-animation panel: the web page and the video, with the panel's JPEG
+    // quality, author and title. Nothing without the panel; no control is connected to them.
+    void webAnimSaveButtonClicked();
+    void webAnimVideoSaveButtonClicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -36,6 +36,7 @@
 #include "postprocessing/pp_blend_modes.h"
 #include "postprocessing/panels/pp_structure_panel.h"
 #include "postprocessing/panels/pp_virtualdetail_panel.h"
+#include "postprocessing/panels/pp_web_anim_panel.h"
 #include "postprocessing/pp_postprocessing.h"
 #include "series/exposure.h"
 #include "series/exposure_series.h"
@@ -317,6 +318,7 @@ std::vector<DockPanelFactoryEntry> finishingPanelFactories() {
                  p->getLastSaveValue = [w](const QString& key) { return w->getLastSaveValue(key); };
                  p->setLastSaveValue = [w](const QString& key, const QString& value) { w->setLastSaveValue(value, key, true); };
                  p->reportUsage = [w](const char* code) { w->reportUsageEvent(QString::fromLatin1(code)); };
+                 p->selectImageFile = [w] { return w->selectImageFileToOpen(); };
              }
              // The thumbnails go to the window's variant browser, looked up at each run.
              p->chooseVariant = [d](const std::vector<PPLayerModeVariant>& variants, const QStringList& names, int current) {
@@ -341,6 +343,14 @@ std::vector<DockPanelFactoryEntry> finishingPanelFactories() {
          [](Dock* d) -> QWidget* {
              auto* p = new PPFocusPeakingPanel(d->panelHost(), screen(), d);
              nameFocusPeaking(p);
+             return p;
+         }},
+        {"InitializeWebAnimArea",
+         [](Dock* d) -> QWidget* {
+             auto* p = named(new PPWebAnimPanel(screen(), d), dockKey("WebAnim"));
+             named(p->m_pWebAnimQualitySlider, QStringLiteral("m_pWebAnimQualitySlider"));
+             named(p->m_pWebAnimAuthorLineEdit, QStringLiteral("m_pWebAnimAuthorLineEdit"));
+             named(p->m_pWebAnimTitleLineEdit, QStringLiteral("m_pWebAnimTitleLineEdit"));
              return p;
          }},
     };
@@ -391,6 +401,24 @@ void HDRPostProcessingDockWidget::panelChanged() {
 void HDRPostProcessingDockWidget::panelRecompute() { requestRecompute(); }
 
 void HDRPostProcessingDockWidget::panelLog(const QString& line) const { log(line); }
+
+void HDRPostProcessingDockWidget::webAnimSaveButtonClicked() {
+    const auto* p = qobject_cast<PPWebAnimPanel*>(panel(QStringLiteral("InitializeWebAnimArea")));
+    if (!p) return;
+    if (createWebAnimation)
+        createWebAnimation(p->quality(), p->author(), p->title());
+    else if (auto* w = qobject_cast<HDRMainWindow*>(m_pMainWindow))
+        w->createWebAnimation(p->quality(), p->author(), p->title());
+}
+
+void HDRPostProcessingDockWidget::webAnimVideoSaveButtonClicked() {
+    const auto* p = qobject_cast<PPWebAnimPanel*>(panel(QStringLiteral("InitializeWebAnimArea")));
+    if (!p) return;
+    if (createAnimationVideo)
+        createAnimationVideo(p->quality(), p->author(), p->title());
+    else if (auto* w = qobject_cast<HDRMainWindow*>(m_pMainWindow))
+        w->createAnimationVideo(p->quality(), p->author(), p->title());
+}
 
 void HDRPostProcessingDockWidget::connectPluggedPanels() {
     auto* assistant = qobject_cast<PPInfoAssistantPanel*>(m_pInfoArea);

@@ -3,7 +3,6 @@
 // curve files the user saves and loads.
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -38,26 +37,11 @@ QString CurveSettingsFolder() {
     return QDir::homePath() + "/";
 }
 
-// The main window's curve-file dialogs once it has them; until then plain file dialogs that
-// start in the per-user settings folder.
-template <typename W>
-QString CurveFileDialog(W* window, bool save) {
-    if constexpr (requires { window->selectCurveFileToOpen(); window->selectCurveFileToSave(); }) {
-        if (window) return save ? window->selectCurveFileToSave() : window->selectCurveFileToOpen();
-    }
-    const QString folder = CurveSettingsFolder();
-    const QString filter = CurveTr(QT_TRANSLATE_NOOP("HDRPositionPicker", "Kuvendatei")) + " (*.ini)";
-    if (save)
-        return QFileDialog::getSaveFileName(window, CurveTr(QT_TRANSLATE_NOOP("HDRPositionPicker", "Kurvendatei speichern")),
-                                            folder + "/" + CurveTr(QT_TRANSLATE_NOOP("HDRPositionPicker", "My Curve")),
-                                            filter);
-    return QFileDialog::getOpenFileName(window, CurveTr(QT_TRANSLATE_NOOP("HDRPositionPicker", "Kurvendatei einladen")),
-                                        folder, filter);
-}
-
+// The main window's curve-file dialogs; without a main window there is nothing to ask.
 QString ChooseCurveFile(bool save) {
     if (CurveChooserHook()) return CurveChooserHook()(save);
-    return CurveFileDialog(g_pMainWindow, save);
+    if (!g_pMainWindow) return QString();
+    return save ? g_pMainWindow->selectCurveFileToSave() : g_pMainWindow->selectCurveFileToOpen();
 }
 
 void CurveFileMessage(QWidget* parent, const char* title, const QString& text) {

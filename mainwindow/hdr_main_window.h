@@ -148,6 +148,20 @@ public:
     // 0 when written, -8 for an empty path, kTextureDatabaseError when the file cannot be
     // written (an existing file then stays as it was).
     int writeTextureDatabase(const QString& path) const;
+
+    // ---- File dialogs of the texture library, the image and curve choosers -----------------
+    // (hdr_main_window_dialogs.cpp) Each returns the chosen file, empty when cancelled. They
+    // start in the last dialog folder, or in the options' folder for their kind of file when one
+    // is set; only without that folder does a choice become the next last dialog folder.
+    QString selectTextureDatabaseSaveFile();
+    QString selectTextureDatabaseOpenFile();
+    QString selectImageFileToOpen();
+    QString selectCurveFileToOpen();
+    QString selectCurveFileToSave();
+    // The open dialog of these choices; a test seam answers in its place when set (caption,
+    // start folder, filter).
+    QString askOpenFileName(const QString& caption, const QString& folder, const QString& filter);
+    std::function<QString(const QString&, const QString&, const QString&)> m_fnAskOpenFileName;
     QString getHomepageURL() const { return m_sHomepageURL; }
     QString operatingSystemName() const { return m_sOperatingSystem; }
     QString openCLVersionText() const { return m_sOpenCLVersion; }
@@ -250,7 +264,10 @@ public:
     // The last usage event reported and why the last open failed (the files, one a line).
     QString lastUsageEvent() const { return m_sLastUsageEvent; }
     QString lastOpenError() const { return m_sLastOpenError; }
-    // The options window's single-image and series folders until that window has them.
+    // The options window's single-image and series folders (empty when not set); test seams
+    // answer in their place when set.
+    QString optionsSingleImagePath() const;
+    QString optionsSeriesPath() const;
     std::function<QString()> m_fnOptionsSingleImagePath;
     std::function<QString()> m_fnOptionsSeriesPath;
     // The current series' result in the central view, fitted.
@@ -484,7 +501,7 @@ public:
     // Each asks for a file (8-bit TIFF/JPEG, 16-bit TIFF/PNG) and writes a grey picture: the
     // green samples of the series' depth map (nothing without one), an RGB48 focus-peaking mask
     // as it is, a Mono16 mask in all three channels. The caller's buffer is only read.
-    void saveDepthMap();
+    Q_INVOKABLE void saveDepthMap();
     void saveFocusPeakingMask(int width, int height, const quint16* pixels);
     void saveMask(int width, int height, const quint16* mask);
     // The save dialog of the savers and exports; a test seam answers in its place when set
@@ -778,6 +795,9 @@ public:
     QString m_sImportPath;
     QString m_sExportPath;
     QString m_sExportImage;
+    // The folder of the images a host handed over; the image dialog starts there. Emptied by
+    // the project reset.
+    QString m_sImageFolder;
     // A document arrived through the command line, a message or a hand-over.
     bool m_bWelcomeHandled = false;
     bool m_bVideoIsLoaded = false;

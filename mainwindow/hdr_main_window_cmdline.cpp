@@ -203,6 +203,7 @@ void HDRMainWindow::handOverFile(const QString& path, bool bStartup) {
     m_sExportImage = handOver.exportImage;
     m_sImportPath = handOver.importPath;
     m_sExportPath = handOver.exportPath;
+    m_sImageFolder = handOver.importPath;
     setImportApplication(handOver.sourceApplication, handOver.pluginType);
     updateWindowTitle();
 }

@@ -118,7 +118,7 @@ void HDRMainWindow::loadImage(QString FilePath, bool bForceNewProject) {
     }
     if (FilePath.isEmpty()) {
         // The dialog first: the open project is discarded only when a readable file was chosen.
-        const QString optionsFolder = m_fnOptionsSingleImagePath ? m_fnOptionsSingleImagePath() : QString();
+        const QString optionsFolder = optionsSingleImagePath();
         QString filter = getLastFileFilter();
         FilePath = QFileDialog::getOpenFileName(this, tr("lumora quorvane Einzelbild laden"),
                                                 openDialogFolder(optionsFolder), m_sImageFileFilter, &filter);
@@ -133,7 +133,7 @@ void HDRMainWindow::loadImage(QString FilePath, bool bForceNewProject) {
 
 void HDRMainWindow::loadExposureLatitude(QStringList FilePaths, bool bForceNewProject) {
     if (FilePaths.isEmpty()) {
-        const QString optionsFolder = m_fnOptionsSeriesPath ? m_fnOptionsSeriesPath() : QString();
+        const QString optionsFolder = optionsSeriesPath();
         QString filter = getLastFileFilter();
         FilePaths = QFileDialog::getOpenFileNames(this, tr("Bildsequenz laden"), openDialogFolder(optionsFolder),
                                                   m_sImageFileFilter, &filter);

@@ -608,6 +608,7 @@ bool HDRMainWindow::resetProject() {
     m_sPluginType.clear();
     m_sImportPath.clear();
     m_sExportPath.clear();
+    m_sImageFolder.clear();
     setImportApplication("none", QString());
 
     if (m_pPostProcessingDockWidget) {

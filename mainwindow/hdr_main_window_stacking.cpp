@@ -17,8 +17,8 @@ QString HDRMainWindow::stackImageSequence() {
     host.setLastSaveValue = [this](const QString& value, const QString& key, bool folderOnly) {
         setLastSaveValue(value, key, folderOnly);
     };
-    host.singleImagePath = [this] { return m_fnOptionsSingleImagePath ? m_fnOptionsSingleImagePath() : QString(); };
-    host.seriesPath = [this] { return m_fnOptionsSeriesPath ? m_fnOptionsSeriesPath() : QString(); };
+    host.singleImagePath = [this] { return optionsSingleImagePath(); };
+    host.seriesPath = [this] { return optionsSeriesPath(); };
     host.resultsPath = [] { return g_pOptionsWindow ? g_pOptionsWindow->resultsPath() : QString(); };
     host.picturesLocation = [] { return Helper::GetPicturesLocation(); };
     host.imageFileFilter = m_sImageFileFilter;

@@ -258,7 +258,7 @@ bool HDRMainWindow::loadUndoPoint(int index) {
     const int timelineLevel = m_pTimelineDock ? m_pTimelineDock->m_iLastIndex : -1;
     const QString importApplication = m_sImportApplication, sourcePath = m_sSourcePath,
                   exportImage = m_sExportImage, pluginType = m_sPluginType, importPath = m_sImportPath,
-                  exportPath = m_sExportPath;
+                  exportPath = m_sExportPath, imageFolder = m_sImageFolder;
 
     if (m_pCompareDock) m_pCompareDock->SetUpdateLocked(true, false);
     resetProject();
@@ -270,6 +270,7 @@ bool HDRMainWindow::loadUndoPoint(int index) {
     m_sPluginType = pluginType;
     m_sImportPath = importPath;
     m_sExportPath = exportPath;
+    m_sImageFolder = imageFolder;
     setImportApplication(m_sImportApplication, m_sPluginType);
 
     m_sProjectPath = path;

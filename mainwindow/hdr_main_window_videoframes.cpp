@@ -86,7 +86,7 @@ void HDRMainWindow::loadVideoExposureLatitudeFromAction(bool bForceNewProject) {
 
     // The video file.
     QString folder = getLastSaveValue("lastDialogPath");
-    const QString single = m_fnOptionsSingleImagePath ? m_fnOptionsSingleImagePath() : QString();
+    const QString single = optionsSingleImagePath();
     if (!single.isEmpty()) folder = single;
     if (folder.isEmpty()) folder = Helper::GetMoviesLocation();
     QString video;

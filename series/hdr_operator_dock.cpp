@@ -646,6 +646,12 @@ void HDROperatorDockWidget::exportLRButtonClicked() { exportToHost(); }
 void HDROperatorDockWidget::exportPSButtonClicked() { exportToHost(); }
 void HDROperatorDockWidget::exportPSEButtonClicked() { exportToHost(); }
 
+void HDROperatorDockWidget::depthmapSaveButtonClicked() {
+    QObject* target = parent();
+    if (target && target->metaObject()->indexOfMethod("saveDepthMap()") >= 0)
+        QMetaObject::invokeMethod(target, "saveDepthMap");
+}
+
 // Ends the program without the question about saving the project.
 void HDROperatorDockWidget::exportCancelButtonClicked() {
     MP_UI_SetSaveQuery(0);

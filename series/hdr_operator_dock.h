@@ -127,6 +127,9 @@ public slots:
     void exportPSButtonClicked();
     void exportPSEButtonClicked();
     void exportCancelButtonClicked();
+    // Saves the current series' depth map through the main window. No control of the dock is
+    // connected to it: the depth-map group stays hidden.
+    void depthmapSaveButtonClicked();
 
 private:
     void fillOperatorList(const QDomDocument& doc);

@@ -53,6 +53,8 @@ public:
     // Folder of path field 0..4 when it exists (an empty field: empty), else the current folder.
     QString defaultPath(int index) const;
     QString projectFolderPath() const { return defaultPath(0); }
+    QString seriesPath() const { return defaultPath(1); }
+    QString singleImagePath() const { return defaultPath(2); }
     QString resultsPath() const { return defaultPath(3); }
     QString presetsPath() const { return defaultPath(4); }
     // Program of editor 0..11 when the field names an executable program file, else empty.

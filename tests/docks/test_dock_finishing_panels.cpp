@@ -34,6 +34,7 @@
 #include "postprocessing/panels/pp_module_panels.h"
 #include "postprocessing/panels/pp_structure_panel.h"
 #include "postprocessing/panels/pp_virtualdetail_panel.h"
+#include "postprocessing/panels/pp_web_anim_panel.h"
 #include "postprocessing/pp_postprocessing.h"
 #include "lumora_build_paths.h"
 
@@ -105,15 +106,15 @@ TEST(DockFinishingPanels, ConstructionLogsThe32StepsWithTheRealPanels) {
         {"InitializeColorModule", [](QWidget* w) { return qobject_cast<PPColorModulePanel*>(w) != nullptr; }},
         {"InitializeStencilPainter", [](QWidget* w) { return qobject_cast<PPStencilPanel*>(w) != nullptr; }},
         {"InitializeFocusPeakingArea", [](QWidget* w) { return qobject_cast<PPFocusPeakingPanel*>(w) != nullptr; }},
+        {"InitializeWebAnimArea", [](QWidget* w) { return qobject_cast<PPWebAnimPanel*>(w) != nullptr; }},
     };
     for (const auto& [step, isPanel] : expected) {
         QWidget* w = f.dock->panel(QLatin1String(step));
         ASSERT_NE(w, nullptr) << step;
         EXPECT_TRUE(isPanel(w)) << step << " holds " << w->metaObject()->className();
     }
-    // The LUT area is plugged too; the web-animation area is still a stand-in.
+    // The LUT area is plugged too.
     EXPECT_EQ(f.dock->panel("InitializeLUTArea")->objectName(), "m_pLUTGroupBox");
-    EXPECT_EQ(f.dock->panel("InitializeWebAnimArea")->objectName(), "PPPanel/InitializeWebAnimArea");
     // Building the panels asked for no recomputation.
     EXPECT_EQ(f.updates, 0);
     std::printf("dock construction with the finishing panels: %d ms over the 32 steps\n", total);

@@ -396,6 +396,7 @@ TEST_F(CommandLineWindow, AHandOverAtStartEntersFilterModeAndRefusesLaterRequest
     EXPECT_EQ(m_pWindow->m_sPluginType, "FILTER");
     EXPECT_TRUE(m_pWindow->isFilterMode());
     EXPECT_EQ(m_pWindow->m_sImportPath, exchange);
+    EXPECT_EQ(m_pWindow->m_sImageFolder, exchange);  // where the image dialog starts
     EXPECT_EQ(m_pWindow->m_sExportPath, exchange);
     EXPECT_EQ(m_pWindow->m_sExportImage, "Holiday 1_Processed.ppm");
     EXPECT_EQ(m_pWindow->importApplication(), "Photoshop");

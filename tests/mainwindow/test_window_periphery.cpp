@@ -23,6 +23,7 @@
 #include "core/mp_buffers.h"
 #include "core/mp_helpers.h"
 #include "gui/gui_dialogs.h"
+#include "gui/gui_inputs.h"
 #include "mainwindow/file_downloader.h"
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/options/hdr_options_window.h"

@@ -1,0 +1,98 @@
+// The file dialogs that the texture library, the image choosers and the curve pickers open
+// through the main window: texture databases (".tdb"), single images and curve files (".ini").
+// Each starts in the last dialog folder unless the options name a folder for its kind of file;
+// a choice is remembered as the last dialog folder only while the options name none.
+#include <QFileDialog>
+
+#include "hdr_main_window.h"
+#include "helper_files.h"
+#include "options/hdr_options_window.h"
+
+namespace {
+
+// What sets one dialog apart from the others.
+struct SFileDialogKind {
+    bool save;
+    QString conditionFolder;    // set: start in the replacement folder and remember nothing
+    QString replacementFolder;
+    QString fallbackFolder;     // the start folder when all else is empty
+    QString caption;
+    QString filter;
+    QString defaultName;        // save dialogs: the name proposed in the start folder
+};
+
+QString InFolder(const QString& folder, const QString& name) {
+    return folder.endsWith('/') ? folder + name : folder + "/" + name;
+}
+
+QString RunFileDialog(HDRMainWindow* window, const SFileDialogKind& kind, const QString& lastFolder,
+                      const QString& handOverFolder) {
+    QString folder = kind.conditionFolder.isEmpty() ? lastFolder : kind.replacementFolder;
+    if (folder.isEmpty()) folder = kind.fallbackFolder;
+    if (!handOverFolder.isEmpty()) folder = handOverFolder;
+    const QString file = kind.save
+                             ? window->askSaveFileName(kind.caption, InFolder(folder, kind.defaultName), kind.filter, nullptr)
+                             : window->askOpenFileName(kind.caption, folder, kind.filter);
+    if (!file.isEmpty() && kind.conditionFolder.isEmpty()) window->setLastSaveValue(file, "lastDialogPath", true);
+    return file;
+}
+
+}  // namespace
+
+QString HDRMainWindow::optionsSingleImagePath() const {
+    if (m_fnOptionsSingleImagePath) return m_fnOptionsSingleImagePath();
+    return m_pOptionsWindow ? m_pOptionsWindow->singleImagePath() : QString();
+}
+
+QString HDRMainWindow::optionsSeriesPath() const {
+    if (m_fnOptionsSeriesPath) return m_fnOptionsSeriesPath();
+    return m_pOptionsWindow ? m_pOptionsWindow->seriesPath() : QString();
+}
+
+QString HDRMainWindow::askOpenFileName(const QString& caption, const QString& folder, const QString& filter) {
+    if (m_fnAskOpenFileName) return m_fnAskOpenFileName(caption, folder, filter);
+    return QFileDialog::getOpenFileName(this, caption, folder, filter);
+}
+
+QString HDRMainWindow::selectTextureDatabaseSaveFile() {
+    const SFileDialogKind kind{true,
+                               optionsSingleImagePath(),
+                               m_pOptionsWindow ? m_pOptionsWindow->presetsPath() : QString(),
+                               QString(),
+                               tr("Texturdatenbank speichern"),
+                               tr("Texture Database (*.tdb)"),
+                               tr("My Texturdatabase")};
+    return RunFileDialog(this, kind, getLastSaveValue("lastDialogPath"), QString());
+}
+
+QString HDRMainWindow::selectTextureDatabaseOpenFile() {
+    const SFileDialogKind kind{false,
+                               optionsSingleImagePath(),
+                               m_pOptionsWindow ? m_pOptionsWindow->presetsPath() : QString(),
+                               QString(),
+                               tr("Texturdatenbank einladen"),
+                               tr("Texture Database (*.tdb)"),
+                               QString()};
+    return RunFileDialog(this, kind, getLastSaveValue("lastDialogPath"), QString());
+}
+
+QString HDRMainWindow::selectImageFileToOpen() {
+    const QString single = optionsSingleImagePath();
+    const SFileDialogKind kind{false, single, single, Helper::GetPicturesLocation(), tr("Bild einladen"),
+                               m_sImageFileFilter, QString()};
+    return RunFileDialog(this, kind, getLastSaveValue("lastDialogPath"), m_sImageFolder);
+}
+
+QString HDRMainWindow::selectCurveFileToOpen() {
+    const QString presets = m_pOptionsWindow ? m_pOptionsWindow->presetsPath() : QString();
+    const SFileDialogKind kind{false, presets, presets, m_sUserSettingsPath, tr("Kurvendatei einladen"),
+                               tr("Kuvendatei") + " (*.ini)", QString()};
+    return RunFileDialog(this, kind, getLastSaveValue("lastDialogPath"), QString());
+}
+
+QString HDRMainWindow::selectCurveFileToSave() {
+    const QString presets = m_pOptionsWindow ? m_pOptionsWindow->presetsPath() : QString();
+    const SFileDialogKind kind{true, presets, presets, m_sUserSettingsPath, tr("Kurvendatei speichern"),
+                               tr("Kuvendatei") + " (*.ini)", tr("My Curve")};
+    return RunFileDialog(this, kind, getLastSaveValue("lastDialogPath"), QString());
+}
