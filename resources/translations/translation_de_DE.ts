@@ -1838,6 +1838,42 @@
         <source>Speicherpfad auswählen</source>
         <translation>Speicherpfad auswählen</translation>
     </message>
+    <message>
+        <source>Texturdatenbank speichern</source>
+        <translation>Texturdatenbank speichern</translation>
+    </message>
+    <message>
+        <source>Texture Database (*.tdb)</source>
+        <translation>Texturdatenbank (*.tdb)</translation>
+    </message>
+    <message>
+        <source>My Texturdatabase</source>
+        <translation>Meine Texturdatenbank</translation>
+    </message>
+    <message>
+        <source>Texturdatenbank einladen</source>
+        <translation>Texturdatenbank einladen</translation>
+    </message>
+    <message>
+        <source>Bild einladen</source>
+        <translation>Bild einladen</translation>
+    </message>
+    <message>
+        <source>Kurvendatei einladen</source>
+        <translation>Kurvendatei einladen</translation>
+    </message>
+    <message>
+        <source>Kuvendatei</source>
+        <translation>Kurvendatei</translation>
+    </message>
+    <message>
+        <source>Kurvendatei speichern</source>
+        <translation>Kurvendatei speichern</translation>
+    </message>
+    <message>
+        <source>My Curve</source>
+        <translation>Meine Kurve</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -3451,20 +3487,12 @@
         <translation>Kurve aus einer Datei laden</translation>
     </message>
     <message>
-        <source>Kuvendatei</source>
-        <translation>Kurvendatei</translation>
-    </message>
-    <message>
         <source>Kurvendatei speichern</source>
         <translation>Kurvendatei speichern</translation>
     </message>
     <message>
         <source>Kurvendatei einladen</source>
         <translation>Kurvendatei einladen</translation>
-    </message>
-    <message>
-        <source>My Curve</source>
-        <translation>Meine Kurve</translation>
     </message>
     <message>
         <source>OK</source>
@@ -6680,6 +6708,14 @@
     <message>
         <source>LUT Browser trotz Verlust der aktuellen Einstellungen starten?</source>
         <translation>LUT Browser trotz Verlust der aktuellen Einstellungen starten?</translation>
+    </message>
+    <message>
+        <source>Autor:</source>
+        <translation>Autor:</translation>
+    </message>
+    <message>
+        <source>Titel:</source>
+        <translation>Titel:</translation>
     </message>
 </context>
 <context>

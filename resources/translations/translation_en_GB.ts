@@ -1838,6 +1838,42 @@
         <source>Speicherpfad auswählen</source>
         <translation>Choose save folder</translation>
     </message>
+    <message>
+        <source>Texturdatenbank speichern</source>
+        <translation>Save texture database</translation>
+    </message>
+    <message>
+        <source>Texture Database (*.tdb)</source>
+        <translation>Texture database (*.tdb)</translation>
+    </message>
+    <message>
+        <source>My Texturdatabase</source>
+        <translation>My texture database</translation>
+    </message>
+    <message>
+        <source>Texturdatenbank einladen</source>
+        <translation>Load texture database</translation>
+    </message>
+    <message>
+        <source>Bild einladen</source>
+        <translation>Load image</translation>
+    </message>
+    <message>
+        <source>Kurvendatei einladen</source>
+        <translation>Load curve file</translation>
+    </message>
+    <message>
+        <source>Kuvendatei</source>
+        <translation>Curve file</translation>
+    </message>
+    <message>
+        <source>Kurvendatei speichern</source>
+        <translation>Save curve file</translation>
+    </message>
+    <message>
+        <source>My Curve</source>
+        <translation>My Curve</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -3451,20 +3487,12 @@
         <translation>Load a curve from a file</translation>
     </message>
     <message>
-        <source>Kuvendatei</source>
-        <translation>Curve file</translation>
-    </message>
-    <message>
         <source>Kurvendatei speichern</source>
         <translation>Save curve file</translation>
     </message>
     <message>
         <source>Kurvendatei einladen</source>
         <translation>Load curve file</translation>
-    </message>
-    <message>
-        <source>My Curve</source>
-        <translation>My Curve</translation>
     </message>
     <message>
         <source>OK</source>
@@ -6680,6 +6708,14 @@
     <message>
         <source>LUT Browser trotz Verlust der aktuellen Einstellungen starten?</source>
         <translation>Start the LUT browser although the current settings will be lost?</translation>
+    </message>
+    <message>
+        <source>Autor:</source>
+        <translation>Author:</translation>
+    </message>
+    <message>
+        <source>Titel:</source>
+        <translation>Title:</translation>
     </message>
 </context>
 <context>

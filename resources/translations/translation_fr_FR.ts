@@ -1838,6 +1838,42 @@
         <source>Speicherpfad auswählen</source>
         <translation>Choisir le dossier d&apos;enregistrement</translation>
     </message>
+    <message>
+        <source>Texturdatenbank speichern</source>
+        <translation>Enregistrer la base de textures</translation>
+    </message>
+    <message>
+        <source>Texture Database (*.tdb)</source>
+        <translation>Base de textures (*.tdb)</translation>
+    </message>
+    <message>
+        <source>My Texturdatabase</source>
+        <translation>Ma base de textures</translation>
+    </message>
+    <message>
+        <source>Texturdatenbank einladen</source>
+        <translation>Charger une base de textures</translation>
+    </message>
+    <message>
+        <source>Bild einladen</source>
+        <translation>Charger une image</translation>
+    </message>
+    <message>
+        <source>Kurvendatei einladen</source>
+        <translation>Charger un fichier de courbe</translation>
+    </message>
+    <message>
+        <source>Kuvendatei</source>
+        <translation>Fichier de courbe</translation>
+    </message>
+    <message>
+        <source>Kurvendatei speichern</source>
+        <translation>Enregistrer le fichier de courbe</translation>
+    </message>
+    <message>
+        <source>My Curve</source>
+        <translation>Ma courbe</translation>
+    </message>
 </context>
 <context>
     <name>HDROperatorDockWidget</name>
@@ -3451,20 +3487,12 @@
         <translation>Charger une courbe depuis un fichier</translation>
     </message>
     <message>
-        <source>Kuvendatei</source>
-        <translation>Fichier de courbe</translation>
-    </message>
-    <message>
         <source>Kurvendatei speichern</source>
         <translation>Enregistrer le fichier de courbe</translation>
     </message>
     <message>
         <source>Kurvendatei einladen</source>
         <translation>Charger un fichier de courbe</translation>
-    </message>
-    <message>
-        <source>My Curve</source>
-        <translation>Ma courbe</translation>
     </message>
     <message>
         <source>OK</source>
@@ -6680,6 +6708,14 @@
     <message>
         <source>LUT Browser trotz Verlust der aktuellen Einstellungen starten?</source>
         <translation>Lancer le navigateur LUT malgré la perte des réglages actuels ?</translation>
+    </message>
+    <message>
+        <source>Autor:</source>
+        <translation>Auteur :</translation>
+    </message>
+    <message>
+        <source>Titel:</source>
+        <translation>Titre :</translation>
     </message>
 </context>
 <context>
