@@ -330,6 +330,8 @@ private:
     void connectInfoAssistantRows();
     void updateCatalogueListTitles();
     void playSlider(int slider);
+    // The web-animation panel's quality and texts to the video (video) or the web-page export.
+    void webAnimExport(bool video);
     bool viewPreviewMode() const;
     void viewTogglePreviewMode();
     void viewProcessEvents();

@@ -402,22 +402,25 @@ void HDRPostProcessingDockWidget::panelRecompute() { requestRecompute(); }
 
 void HDRPostProcessingDockWidget::panelLog(const QString& line) const { log(line); }
 
-void HDRPostProcessingDockWidget::webAnimSaveButtonClicked() {
-    const auto* p = qobject_cast<PPWebAnimPanel*>(panel(QStringLiteral("InitializeWebAnimArea")));
-    if (!p) return;
-    if (createWebAnimation)
-        createWebAnimation(p->quality(), p->author(), p->title());
-    else if (auto* w = qobject_cast<HDRMainWindow*>(m_pMainWindow))
-        w->createWebAnimation(p->quality(), p->author(), p->title());
-}
+void HDRPostProcessingDockWidget::webAnimSaveButtonClicked() { webAnimExport(false); }
 
-void HDRPostProcessingDockWidget::webAnimVideoSaveButtonClicked() {
+void HDRPostProcessingDockWidget::webAnimVideoSaveButtonClicked() { webAnimExport(true); }
+
+void HDRPostProcessingDockWidget::webAnimExport(bool video) {
     const auto* p = qobject_cast<PPWebAnimPanel*>(panel(QStringLiteral("InitializeWebAnimArea")));
     if (!p) return;
-    if (createAnimationVideo)
-        createAnimationVideo(p->quality(), p->author(), p->title());
-    else if (auto* w = qobject_cast<HDRMainWindow*>(m_pMainWindow))
-        w->createAnimationVideo(p->quality(), p->author(), p->title());
+    const int quality = p->quality();
+    const QString author = p->author(), title = p->title();
+    if (const auto& hook = video ? createAnimationVideo : createWebAnimation) {
+        hook(quality, author, title);
+        return;
+    }
+    auto* w = qobject_cast<HDRMainWindow*>(m_pMainWindow);
+    if (!w) return;
+    if (video)
+        w->createAnimationVideo(quality, author, title);
+    else
+        w->createWebAnimation(quality, author, title);
 }
 
 void HDRPostProcessingDockWidget::connectPluggedPanels() {

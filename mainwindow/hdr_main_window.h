@@ -1018,6 +1018,7 @@ private:
                         const QString& message, const QString& title);
     void reportUsage(const QString& event);
     QString openDialogFolder(const QString& optionsFolder);
+    QString selectTextureDatabaseFile(bool save);
     // Serialises the pixmap requests of worker threads.
     // Shared sequences of the series commands.
     bool recalculateUnderProgress(bool bForce, bool bFlag);

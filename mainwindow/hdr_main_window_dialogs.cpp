@@ -54,27 +54,21 @@ QString HDRMainWindow::askOpenFileName(const QString& caption, const QString& fo
     return QFileDialog::getOpenFileName(this, caption, folder, filter);
 }
 
-QString HDRMainWindow::selectTextureDatabaseSaveFile() {
-    const SFileDialogKind kind{true,
+// The texture-database dialogs start in the presets folder while a single-images folder is set.
+QString HDRMainWindow::selectTextureDatabaseFile(bool save) {
+    const SFileDialogKind kind{save,
                                optionsSingleImagePath(),
                                m_pOptionsWindow ? m_pOptionsWindow->presetsPath() : QString(),
                                QString(),
-                               tr("Texturdatenbank speichern"),
+                               save ? tr("Texturdatenbank speichern") : tr("Texturdatenbank einladen"),
                                tr("Texture Database (*.tdb)"),
-                               tr("My Texturdatabase")};
+                               save ? tr("My Texturdatabase") : QString()};
     return RunFileDialog(this, kind, getLastSaveValue("lastDialogPath"), QString());
 }
 
-QString HDRMainWindow::selectTextureDatabaseOpenFile() {
-    const SFileDialogKind kind{false,
-                               optionsSingleImagePath(),
-                               m_pOptionsWindow ? m_pOptionsWindow->presetsPath() : QString(),
-                               QString(),
-                               tr("Texturdatenbank einladen"),
-                               tr("Texture Database (*.tdb)"),
-                               QString()};
-    return RunFileDialog(this, kind, getLastSaveValue("lastDialogPath"), QString());
-}
+QString HDRMainWindow::selectTextureDatabaseSaveFile() { return selectTextureDatabaseFile(true); }
+
+QString HDRMainWindow::selectTextureDatabaseOpenFile() { return selectTextureDatabaseFile(false); }
 
 QString HDRMainWindow::selectImageFileToOpen() {
     const QString single = optionsSingleImagePath();
