@@ -30,9 +30,9 @@ QString RunFileDialog(HDRMainWindow* window, const SFileDialogKind& kind, const 
     QString folder = kind.conditionFolder.isEmpty() ? lastFolder : kind.replacementFolder;
     if (folder.isEmpty()) folder = kind.fallbackFolder;
     if (!handOverFolder.isEmpty()) folder = handOverFolder;
-    const QString file = kind.save
-                             ? window->askSaveFileName(kind.caption, InFolder(folder, kind.defaultName), kind.filter, nullptr)
-                             : window->askOpenFileName(kind.caption, folder, kind.filter);
+    const QString file =
+        kind.save ? window->askSaveFileName(kind.caption, InFolder(folder, kind.defaultName), kind.filter, nullptr)
+                  : window->askOpenFileName(kind.caption, folder, kind.filter);
     if (!file.isEmpty() && kind.conditionFolder.isEmpty()) window->setLastSaveValue(file, "lastDialogPath", true);
     return file;
 }

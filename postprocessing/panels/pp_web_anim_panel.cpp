@@ -10,8 +10,9 @@
 PPWebAnimPanel::PPWebAnimPanel(int screenWidth, QWidget* parent) : QGroupBox(parent) {
     PPPanel::setPanelWidth(this, screenWidth);
     auto* layout = new QVBoxLayout(this);
-    m_pWebAnimQualitySlider = new HDRSlider(this, PPPanel::text(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Qualität")),
-                                            "-", "+", QStringLiteral("%"), 0, 100, 10, 1, false, QString(), false, 1);
+    const QString caption = PPPanel::text(QT_TRANSLATE_NOOP("HDRPostProcessingDockWidget", "Qualität"));
+    m_pWebAnimQualitySlider =
+        new HDRSlider(this, caption, "-", "+", QStringLiteral("%"), 0, 100, 10, 1, false, QString(), false, 1);
     m_pWebAnimQualitySlider->SetDefault(90);
     m_pWebAnimQualitySlider->ResetToDefault();
     layout->addWidget(m_pWebAnimQualitySlider);
