@@ -474,3 +474,22 @@ TEST_F(MaskOperations, PointOperationsMatchTheirFormulasAtAnyWidthThreadCountAnd
             }
     }
 }
+
+// Every value of ranges of several widths, so that the quotient meets every remainder: the
+// vector loops' division and the plain loop's table agree with the integer formula.
+TEST_F(MaskOperations, NormaliseMapsEveryValueOfItsRange) {
+    StartEngine(1);
+    for (int d : {1, 2, 3, 255, 16382, 16383, 16384, 40000, 65535})
+        for (bool vectors : {true, false}) {
+            const int mn = (d * 7919) % (65536 - d), n = d + 1;
+            std::vector<u16> m((size_t)n);
+            for (int j = 0; j < n; ++j) m[(size_t)j] = (u16)(mn + (int)(((i64)j * 65537) % n));
+            std::vector<u16> expected = m;
+            for (u16& v : expected) v = (u16)((v - mn) * 16383 / d * 4);
+            MP_FrameSetVectorPaths(vectors);
+            const int rc = MP_MT_NormalizeMask(m.data(), n, 1, nullptr);
+            MP_FrameSetVectorPaths(true);
+            ASSERT_EQ(rc, MP_SUCCESS);
+            EXPECT_EQ(m, expected) << "range " << d << " vectors " << vectors;
+        }
+}
