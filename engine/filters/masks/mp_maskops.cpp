@@ -47,24 +47,25 @@ inline float fHighlights(float l) { return std::max(0.0f, 2.0f * l - 1.0f); }
 inline float fMidtones(float l) { return 1.0f - 2.0f * fabsf(0.5f - l); }
 inline float fShadows(float l) { return std::max(0.0f, 2.0f * (1.0f - l) - 1.0f); }
 
+// The operators that only read L keep their whole per-pixel result in the table: the mask
+// value by luminance plus the luminance term, limited to 65535.
+inline u16 lutEntry(int value, int L) { return (u16)std::min(value + MP_MaskLuminanceTerm(g_op.amount, L), 65535); }
+
 template <float (*F)(float)>
 void lutShapedWorker(TaskFuncParams t) {
-    for (u32 i = t.ystart; i < t.yend; ++i) g_op.lut[i] = (u16)shape(F((float)i * MP_SAMPLE_SCALE));
+    for (u32 i = t.ystart; i < t.yend; ++i) g_op.lut[i] = lutEntry((u16)shape(F((float)i * MP_SAMPLE_SCALE)), (int)i);
 }
 void lutWindowWorker(TaskFuncParams t) {
     for (u32 i = t.ystart; i < t.yend; ++i) {
         const float l = (float)i * MP_SAMPLE_SCALE;
-        g_op.lut[i] = (g_op.low <= l && l <= g_op.high) ? 65535 : 0;
+        g_op.lut[i] = lutEntry((g_op.low <= l && l <= g_op.high) ? 65535 : 0, (int)i);
     }
 }
 void lutCurveWorker(TaskFuncParams t) {
-    for (u32 i = t.ystart; i < t.yend; ++i) g_op.lut[i] = (u16)(int)(MP_CurveLUT[i] * 65535.0f);
+    for (u32 i = t.ystart; i < t.yend; ++i) g_op.lut[i] = lutEntry((u16)(int)(MP_CurveLUT[i] * 65535.0f), (int)i);
 }
 
 // Per-pixel mask values of the colour operators.
-struct LutValue {
-    static int value(const u16*, int L) { return g_op.lut[L]; }
-};
 struct SaturationValue {
     static int value(const u16* p, int) {
         const float mx = (float)std::max({p[0], p[1], p[2]}) * MP_SAMPLE_SCALE;
@@ -94,6 +95,15 @@ struct ShareValue {
     }
 };
 
+// The work mask of an operator that only reads L: one table entry per pixel.
+void lutMaskWorker(TaskFuncParams t) {
+    const size_t w = (size_t)g_op.width;
+    const u16* __restrict lut = g_op.lut;
+    const u16* __restrict L = g_op.plane;
+    u16* __restrict out = g_op.work;
+    for (size_t i = t.ystart * w, end = t.yend * w; i < end; ++i) out[i] = lut[L[i]];
+}
+
 template <class V>
 void maskWorker(TaskFuncParams t) {
     const size_t w = (size_t)g_op.width;
@@ -118,12 +128,19 @@ struct MaskOperator {
     int colour;  // slot of the target colour, -1 for none
 };
 
+// The luminance plane (2 bytes a pixel) and, with supersampling, the per-pixel weights (6 more)
+// in the engine's scratch block: kept between calls, so that an operator on a large picture
+// does not map and fault in fresh pages every time. Without room for the weights the plane is
+// made from the record's weights, as before.
 struct Buffers {
     u16* plane = nullptr;
     u16* weights = nullptr;
-    ~Buffers() {
-        std::free(plane);
-        std::free(weights);
+    explicit Buffers(size_t pixels) {
+        if (MP_UI_GetSupersampling() > 0) {
+            plane = static_cast<u16*>(MP_GetScratchBuffer((u64)pixels * 8));
+            if (plane) weights = plane + pixels;
+        }
+        if (!plane) plane = static_cast<u16*>(MP_GetScratchBuffer((u64)pixels * 2));
     }
 };
 
@@ -152,9 +169,7 @@ int runMaskOperator(const MaskOperator& op, int width, int height, u16* src, u16
     if (!current || !work || (size_t)MP_GetMaskCacheWidth() * (size_t)MP_GetMaskCacheHeight() < pixels)
         return MP_ZEROPOINTER;
 
-    Buffers b;
-    if (MP_UI_GetSupersampling() > 0) b.weights = static_cast<u16*>(std::malloc(pixels * 6));
-    b.plane = static_cast<u16*>(std::malloc(pixels * 2));
+    Buffers b(pixels);
     if (!b.plane) return MP_OUTOFMEMORY;
 
     if (op.curve >= 0 && (rc = MP_FrameFillCurve(params, op.curve)) != MP_SUCCESS) return rc;
@@ -201,17 +216,17 @@ int runMaskOperator(const MaskOperator& op, int width, int height, u16* src, u16
     return MP_SUCCESS;
 }
 
-constexpr MaskOperator kLuminance{lutShapedWorker<fLuminance>, maskWorker<LutValue>, 0, 1, 2, 3, 4, -1, -1, -1};
-constexpr MaskOperator kHighlights{lutShapedWorker<fHighlights>, maskWorker<LutValue>, 0, 1, 2, 3, 4, -1, -1, -1};
-constexpr MaskOperator kMidtones{lutShapedWorker<fMidtones>, maskWorker<LutValue>, 0, 1, 2, 3, 4, -1, -1, -1};
-constexpr MaskOperator kShadows{lutShapedWorker<fShadows>, maskWorker<LutValue>, 0, 1, 2, 3, 4, -1, -1, -1};
+constexpr MaskOperator kLuminance{lutShapedWorker<fLuminance>, lutMaskWorker, 0, 1, 2, 3, 4, -1, -1, -1};
+constexpr MaskOperator kHighlights{lutShapedWorker<fHighlights>, lutMaskWorker, 0, 1, 2, 3, 4, -1, -1, -1};
+constexpr MaskOperator kMidtones{lutShapedWorker<fMidtones>, lutMaskWorker, 0, 1, 2, 3, 4, -1, -1, -1};
+constexpr MaskOperator kShadows{lutShapedWorker<fShadows>, lutMaskWorker, 0, 1, 2, 3, 4, -1, -1, -1};
 constexpr MaskOperator kSaturation{nullptr, maskWorker<SaturationValue>, 0, 1, 2, 3, 4, -1, -1, -1};
 constexpr MaskOperator kColour{nullptr, maskWorker<ColourValue>, 0, 1, 2, 3, 4, -1, -1, 5};
 constexpr MaskOperator kShareR{nullptr, maskWorker<ShareValue<0>>, 0, 1, 2, 3, 4, -1, -1, -1};
 constexpr MaskOperator kShareG{nullptr, maskWorker<ShareValue<1>>, 0, 1, 2, 3, 4, -1, -1, -1};
 constexpr MaskOperator kShareB{nullptr, maskWorker<ShareValue<2>>, 0, 1, 2, 3, 4, -1, -1, -1};
-constexpr MaskOperator kMinMax{lutWindowWorker, maskWorker<LutValue>, -1, 2, 3, 4, 5, 0, -1, -1};
-constexpr MaskOperator kGradation{lutCurveWorker, maskWorker<LutValue>, -1, 0, 1, 2, 3, -1, 4, -1};
+constexpr MaskOperator kMinMax{lutWindowWorker, lutMaskWorker, -1, 2, 3, 4, 5, 0, -1, -1};
+constexpr MaskOperator kGradation{lutCurveWorker, lutMaskWorker, -1, 0, 1, 2, 3, -1, 4, -1};
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "core/mp_settings.h"
 #include "core/mp_tasks.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_avx2.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ struct MaskJob {
     float level, amount, sign;
     int weight;
     int mn, mx;
+    bool vectors;          // the AVX2 loops run the bulk of each band
+    float factor, offset;  // mask strength: v f + (1 - f) 65535
     int bandMin[64];
     int bandMax[64];
 };
@@ -55,6 +58,222 @@ inline bool aborted() { return MP_UI_GetAbort() != 0; }
 inline size_t rowBegin(const TaskFuncParams& t) { return (size_t)t.ystart * (size_t)g_mask.width; }
 inline size_t rowEnd(const TaskFuncParams& t) { return (size_t)t.yend * (size_t)g_mask.width; }
 
+// ---- Vector loops --------------------------------------------------------------------------
+// Each works on a run of whole pixels [i0, i1) of buffers whose rows lie back to back, leaves
+// the rest of the run to the plain loop and gives the plain loop's samples bit for bit (the same
+// integer formulas; the float ones with the same operations in the same order).
+
+// The mask values of pixels 0..15 spread over their 48 samples (three vectors of 16): each
+// 128-bit half takes the four values from an even pixel on (a pair of 32-bit lanes) and spreads
+// them by its byte shuffle. Samples 0..7 take pixels 0 0 0 1 1 1 2 2 (from pixel 0), 8..15
+// pixels 2 3 3 3 4 4 4 5 (from 2), 16..23 pixels 5 5 6 6 6 7 7 7 (from 4), 24..31 and 32..39 as
+// 0..7 and 8..15 from 8 and 10, 40..47 pixels 13 13 14 14 14 15 15 15 (from 12).
+MP_AVX2 void spreadMask16(__m256i m, __m256i out[3]) {
+    const __m256i a = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 4, 5, 4, 5,  //
+                                       0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 4, 5, 4, 5);
+    const __m256i b = _mm256_setr_epi8(0, 1, 2, 3, 2, 3, 2, 3, 4, 5, 4, 5, 4, 5, 6, 7,  //
+                                       0, 1, 2, 3, 2, 3, 2, 3, 4, 5, 4, 5, 4, 5, 6, 7);
+    const __m256i c = _mm256_setr_epi8(2, 3, 2, 3, 4, 5, 4, 5, 4, 5, 6, 7, 6, 7, 6, 7,  //
+                                       2, 3, 2, 3, 4, 5, 4, 5, 4, 5, 6, 7, 6, 7, 6, 7);
+    out[0] = _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(m, _mm256_setr_epi32(0, 1, 0, 0, 1, 2, 0, 0)),
+                                 _mm256_blend_epi32(a, b, 0xF0));
+    out[1] = _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(m, _mm256_setr_epi32(2, 3, 0, 0, 4, 5, 0, 0)),
+                                 _mm256_blend_epi32(c, a, 0xF0));
+    out[2] = _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(m, _mm256_setr_epi32(5, 6, 0, 0, 6, 7, 0, 0)),
+                                 _mm256_blend_epi32(b, c, 0xF0));
+}
+
+// (a wa + b wb) >> 14 - 32768 per sample as 32-bit lanes (samples 0..3 and 8..11 in *lo, 4..7
+// and 12..15 in *hi) for samples a, b and weights with wa + wb = 16384: the samples are
+// shifted into the signed range for the multiply-add, which moves the sum by 32768 x 16384.
+MP_AVX2 void mixSamples(__m256i a, __m256i b, __m256i wa, __m256i wb, __m256i* lo, __m256i* hi) {
+    const __m256i bias = _mm256_set1_epi16((short)0x8000);
+    a = _mm256_xor_si256(a, bias);
+    b = _mm256_xor_si256(b, bias);
+    *lo = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), _mm256_unpacklo_epi16(wa, wb)), 14);
+    *hi = _mm256_srai_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), _mm256_unpackhi_epi16(wa, wb)), 14);
+}
+
+MP_AVX2 __m256i loadSamples(const u16* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+MP_AVX2 void storeSamples(u16* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+
+// Sixteen 32-bit results 0..65535 (samples 0..7 in lo, 8..15 in hi) stored as 16 samples.
+MP_AVX2 void storePacked(u16* p, __m256i lo, __m256i hi) {
+    storeSamples(p, _mm256_permute4x64_epi64(_mm256_packus_epi32(lo, hi), 0xD8));
+}
+
+__attribute__((target("avx2"))) size_t blendRunAvx2(const u16* before, u16* after, const u16* mask, size_t i0,
+                                                    size_t i1) {
+    const __m256i full = _mm256_set1_epi16(16384), bias = _mm256_set1_epi16((short)0x8000);
+    size_t i = i0;
+    for (; i + 16 <= i1; i += 16) {
+        __m256i m[3];
+        spreadMask16(_mm256_srli_epi16(loadSamples(mask + i), 2), m);
+        for (int k = 0; k < 3; ++k) {
+            __m256i lo, hi;
+            mixSamples(loadSamples(after + i * 3 + 16 * k), loadSamples(before + i * 3 + 16 * k), m[k],
+                       _mm256_sub_epi16(full, m[k]), &lo, &hi);
+            storeSamples(after + i * 3 + 16 * k, _mm256_xor_si256(_mm256_packs_epi32(lo, hi), bias));
+        }
+    }
+    return i;
+}
+
+// t = (v (16384 - k) + mask k) >> 14, then trunc((t x 1/65535) x 65535) in single precision.
+__attribute__((target("avx2"))) size_t showRunAvx2(u16* image, const u16* mask, int k, size_t i0, size_t i1) {
+    const __m256i wImage = _mm256_set1_epi16((short)(16384 - k)), wMask = _mm256_set1_epi16((short)k);
+    const __m256i offset = _mm256_set1_epi32(32768);
+    const __m256 scale = _mm256_set1_ps(MP_SAMPLE_SCALE), top = _mm256_set1_ps(65535.0f);
+    size_t i = i0;
+    for (; i + 16 <= i1; i += 16) {
+        __m256i m[3];
+        spreadMask16(loadSamples(mask + i), m);
+        for (int c = 0; c < 3; ++c) {
+            u16* p = image + i * 3 + 16 * c;
+            __m256i lo, hi;
+            mixSamples(loadSamples(p), m[c], wImage, wMask, &lo, &hi);
+            lo = _mm256_cvttps_epi32(
+                _mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(lo, offset)), scale), top));
+            hi = _mm256_cvttps_epi32(
+                _mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(hi, offset)), scale), top));
+            // lo and hi hold samples 0..3, 8..11 and 4..7, 12..15: the in-lane pack restores the order.
+            storeSamples(p, _mm256_packus_epi32(lo, hi));
+        }
+    }
+    return i;
+}
+
+// (R kR + G kG + B kB) >> 14 clamped to 65535, for weights 0..32767 whose sum K is at most 65535
+// (the sum then fits 32 bits). Each 128-bit half takes two pixels as R G B 0 R G B 0; a load
+// reads two samples past its pixels, so a run stops one pixel before its end.
+struct LumLanes {
+    __m256i spread, weights, offset;
+};
+MP_AVX2 __m256i lumPairs(const LumLanes& l, const u16* p, int lo, int hi) {
+    const __m256i v = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + 3 * hi),
+                                          reinterpret_cast<const __m128i*>(p + 3 * lo));
+    const __m256i s = _mm256_xor_si256(_mm256_shuffle_epi8(v, l.spread), _mm256_set1_epi16((short)0x8000));
+    return _mm256_madd_epi16(s, l.weights);
+}
+// Pixels 0..7 at p: pairs 0 1 | 4 5 and 2 3 | 6 7, whose pairwise sums come out as 0..3 | 4..7;
+// the samples' shift into the signed range moved the sum by 32768 K.
+MP_AVX2 __m256i lumEight(const LumLanes& l, const u16* p) {
+    const __m256i sum = _mm256_add_epi32(_mm256_hadd_epi32(lumPairs(l, p, 0, 4), lumPairs(l, p, 2, 6)), l.offset);
+    return _mm256_srli_epi32(sum, 14);
+}
+__attribute__((target("avx2"))) size_t luminanceRunAvx2(const u16* image, u16* plane, int kr, int kg, int kb,
+                                                        size_t i0, size_t i1) {
+    const char z = -128;
+    LumLanes l;
+    l.spread = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, z, z, 6, 7, 8, 9, 10, 11, z, z,  //
+                                0, 1, 2, 3, 4, 5, z, z, 6, 7, 8, 9, 10, 11, z, z);
+    const short r = (short)kr, g = (short)kg, b = (short)kb;
+    l.weights = _mm256_setr_epi16(r, g, b, 0, r, g, b, 0, r, g, b, 0, r, g, b, 0);
+    l.offset = _mm256_set1_epi32((int)(32768u * (u32)(kr + kg + kb)));
+    size_t i = i0;
+    for (; i + 17 <= i1; i += 16) storePacked(plane + i, lumEight(l, image + i * 3), lumEight(l, image + i * 3 + 24));
+    return i;
+}
+
+// Smallest and largest sample of the run, folded into *lo and *hi.
+__attribute__((target("avx2"))) size_t minMaxRunAvx2(const u16* m, size_t i0, size_t i1, u16* lo, u16* hi) {
+    __m256i mn = _mm256_set1_epi16(-1), mx = _mm256_setzero_si256();
+    size_t i = i0;
+    for (; i + 16 <= i1; i += 16) {
+        const __m256i v = loadSamples(m + i);
+        mn = _mm256_min_epu16(mn, v);
+        mx = _mm256_max_epu16(mx, v);
+    }
+    // The smallest of the sixteen lanes; the largest as the smallest of the complements.
+    const __m128i a = _mm_minpos_epu16(_mm_min_epu16(_mm256_castsi256_si128(mn), _mm256_extracti128_si256(mn, 1)));
+    const __m128i b = _mm_minpos_epu16(
+        _mm_xor_si128(_mm_max_epu16(_mm256_castsi256_si128(mx), _mm256_extracti128_si256(mx, 1)), _mm_set1_epi16(-1)));
+    *lo = std::min(*lo, (u16)_mm_extract_epi16(a, 0));
+    *hi = std::max(*hi, (u16)(65535 - _mm_extract_epi16(b, 0)));
+    return i;
+}
+
+// Sixteen samples through a map of eight 32-bit lanes (F::operator()), stored in place.
+template <class F>
+__attribute__((target("avx2"))) size_t mapRunAvx2(u16* m, size_t i0, size_t i1, const F& f) {
+    size_t i = i0;
+    for (; i + 16 <= i1; i += 16) {
+        const __m256i v = loadSamples(m + i);
+        storePacked(m + i, f(_mm256_cvtepu16_epi32(_mm256_castsi256_si128(v))),
+                    f(_mm256_cvtepu16_epi32(_mm256_extracti128_si256(v, 1))));
+    }
+    return i;
+}
+
+// trunc((v - mn) 16383 / d) x 4 for mn <= v <= mn + d: the single-precision quotient is within
+// 0.003 of the true one (below 16384), so one step of the integer remainder either way makes
+// it exact.
+struct NormaliseLanes {
+    __m256i mn, d, dLess1;
+    __m256 reciprocal;
+    MP_AVX2 __m256i operator()(__m256i x) const {
+        const __m256i v = _mm256_sub_epi32(x, mn);
+        const __m256i n = _mm256_sub_epi32(_mm256_slli_epi32(v, 14), v);
+        __m256i q = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(n), reciprocal));
+        const __m256i r = _mm256_sub_epi32(n, _mm256_mullo_epi32(q, d));
+        q = _mm256_sub_epi32(q, _mm256_cmpgt_epi32(r, dLess1));
+        q = _mm256_add_epi32(q, _mm256_cmpgt_epi32(_mm256_setzero_si256(), r));
+        return _mm256_slli_epi32(q, 2);
+    }
+};
+
+__attribute__((target("avx2"))) size_t normaliseRunAvx2(u16* m, size_t i0, size_t i1, int mn, int d) {
+    const NormaliseLanes lanes{_mm256_set1_epi32(mn), _mm256_set1_epi32(d), _mm256_set1_epi32(d - 1),
+                               _mm256_set1_ps(1.0f / (float)d)};
+    return mapRunAvx2(m, i0, i1, lanes);
+}
+
+// trunc(v f + add) in single precision (the product rounded before the sum).
+struct StrengthLanes {
+    __m256 f, add;
+    MP_AVX2 __m256i operator()(__m256i x) const {
+        return _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(x), f), add));
+    }
+};
+__attribute__((target("avx2"))) size_t strengthRunAvx2(u16* m, size_t i0, size_t i1, float f, float add) {
+    return mapRunAvx2(m, i0, i1, StrengthLanes{_mm256_set1_ps(f), _mm256_set1_ps(add)});
+}
+
+// One row of the block-grid mask: the eight values of the row's period plus the luminance term
+// of the plane, limited to 65535 and inverted for a negative sign.
+struct DotLanes {
+    __m256i values;
+    __m256 amount;  // 2a for a > 0, a for a < 0
+    int mode;       // sign of a
+    bool invert;
+    MP_AVX2 __m256i operator()(__m256i L) const {
+        __m256i term = _mm256_setzero_si256();
+        if (mode > 0) {
+            const __m256i x = _mm256_max_epi32(_mm256_sub_epi32(L, _mm256_set1_epi32(32768)), term);
+            term = _mm256_cvttps_epi32(_mm256_mul_ps(amount, _mm256_cvtepi32_ps(x)));
+        } else if (mode < 0) {
+            const __m256i x = _mm256_sub_epi32(_mm256_slli_epi32(_mm256_min_epi32(L, _mm256_set1_epi32(32767)), 1),
+                                               _mm256_set1_epi32(65534));
+            term = _mm256_cvttps_epi32(_mm256_mul_ps(amount, _mm256_cvtepi32_ps(x)));
+        }
+        const __m256i top = _mm256_set1_epi32(65535);
+        const __m256i r = _mm256_min_epi32(_mm256_add_epi32(values, term), top);
+        return invert ? _mm256_sub_epi32(top, r) : r;
+    }
+};
+__attribute__((target("avx2"))) int dotRowAvx2(const int* values, float a, bool invert, const u16* plane, u16* out,
+                                                int width) {
+    const DotLanes lanes{_mm256_loadu_si256(reinterpret_cast<const __m256i*>(values)),
+                         _mm256_set1_ps(a > 0.0f ? a * 2.0f : a), a > 0.0f ? 1 : (a < 0.0f ? -1 : 0), invert};
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const __m256i L = loadSamples(plane + x);
+        storePacked(out + x, lanes(_mm256_cvtepu16_epi32(_mm256_castsi256_si128(L))),
+                    lanes(_mm256_cvtepu16_epi32(_mm256_extracti128_si256(L, 1))));
+    }
+    return x;
+}
+
 void blendWorker(TaskFuncParams t) {
     // The three buffers never overlap: local unaliased pointers let the compiler keep the loop
     // in vector registers (integer arithmetic, so the bits are those of the plain loop).
@@ -62,7 +281,9 @@ void blendWorker(TaskFuncParams t) {
     u16* __restrict after = g_mask.image2;
     const u16* __restrict mask = g_mask.source;
     const size_t end = rowEnd(t);
-    for (size_t i = rowBegin(t); i < end; ++i) {
+    size_t i = rowBegin(t);
+    if (g_mask.vectors) i = blendRunAvx2(before, after, mask, i, end);
+    for (; i < end; ++i) {
         const u32 m = mask[i] >> 2;
         const u32 n = 16384u - m;
         u16* a = after + i * 3;
@@ -71,6 +292,27 @@ void blendWorker(TaskFuncParams t) {
         a[1] = (u16)(((u32)a[1] * m + (u32)b[1] * n) >> 14);
         a[2] = (u16)(((u32)a[2] * m + (u32)b[2] * n) >> 14);
     }
+}
+
+// The engine's luminance plane worker, with the vector loop for the record's weights where
+// they suit it (0..32767 each, at most 65535 together).
+void luminanceWorker(TaskFuncParams t) {
+    const MP_BandWorkerContext& c = *static_cast<const MP_BandWorkerContext*>(t.context);
+    if (g_mask.vectors && t.params && !(c.weights && MP_UI_GetSupersampling() > 0)) {
+        const int kr = (int)(t.params->lumr * 16384.0f), kg = (int)(t.params->lumg * 16384.0f),
+                  kb = (int)(t.params->lumb * 16384.0f);
+        if (std::min({kr, kg, kb}) >= 0 && std::max({kr, kg, kb}) <= 32767 && kr + kg + kb <= 65535) {
+            const size_t w = (size_t)c.width, end = t.yend * w;
+            size_t i = luminanceRunAvx2(c.source, c.luminance, kr, kg, kb, t.ystart * w, end);
+            for (; i < end; ++i) {
+                const u16* px = c.source + i * 3;
+                const i64 L = ((i64)px[0] * kr + (i64)px[1] * kg + (i64)px[2] * kb) >> 14;
+                c.luminance[i] = (u16)std::min<i64>(L, 65535);
+            }
+            return;
+        }
+    }
+    MP_LuminancePlaneWorker(t);
 }
 
 void invertWorker(TaskFuncParams t) {
@@ -82,7 +324,13 @@ void invertWorker(TaskFuncParams t) {
 u16 g_valueTable[65536];
 
 void strengthWorker(TaskFuncParams t) {
-    for (size_t i = rowBegin(t); i < rowEnd(t); ++i) g_mask.mask[i] = g_valueTable[g_mask.mask[i]];
+    size_t i = rowBegin(t);
+    if (g_mask.vectors) {
+        i = strengthRunAvx2(g_mask.mask, i, rowEnd(t), g_mask.factor, g_mask.offset);
+        for (; i < rowEnd(t); ++i) g_mask.mask[i] = (u16)((float)g_mask.mask[i] * g_mask.factor + g_mask.offset);
+        return;
+    }
+    for (; i < rowEnd(t); ++i) g_mask.mask[i] = g_valueTable[g_mask.mask[i]];
 }
 
 void intersectWorker(TaskFuncParams t) {
@@ -91,7 +339,18 @@ void intersectWorker(TaskFuncParams t) {
 
 void showWorker(TaskFuncParams t) {
     const u32 k = (u32)g_mask.weight;
-    for (size_t i = rowBegin(t); i < rowEnd(t); ++i) {
+    size_t i = rowBegin(t);
+    if (g_mask.vectors) {
+        i = showRunAvx2(g_mask.image2, g_mask.source, (int)k, i, rowEnd(t));
+        // The rest without the table, which the vector loops leave unfilled.
+        for (; i < rowEnd(t); ++i)
+            for (int c = 0; c < 3; ++c) {
+                u16& v = g_mask.image2[i * 3 + c];
+                v = (u16)((float)(((u32)v * (16384u - k) + g_mask.source[i] * k) >> 14) * MP_SAMPLE_SCALE * 65535.0f);
+            }
+        return;
+    }
+    for (; i < rowEnd(t); ++i) {
         const u32 m = g_mask.source[i] * k;
         for (int c = 0; c < 3; ++c) {
             u16& v = g_mask.image2[i * 3 + c];
@@ -104,7 +363,9 @@ void minMaxWorker(TaskFuncParams t) {
     const u16* __restrict mask = g_mask.mask;
     const size_t end = rowEnd(t);
     u16 lo = 65535, hi = 0;
-    for (size_t i = rowBegin(t); i < end; ++i) {
+    size_t i = rowBegin(t);
+    if (g_mask.vectors) i = minMaxRunAvx2(mask, i, end, &lo, &hi);
+    for (; i < end; ++i) {
         lo = std::min(lo, mask[i]);
         hi = std::max(hi, mask[i]);
     }
@@ -116,7 +377,14 @@ void normalizeWorker(TaskFuncParams t) {
     u16* __restrict mask = g_mask.mask;
     const u32* __restrict table = g_normTable;
     const size_t end = rowEnd(t);
-    for (size_t i = rowBegin(t); i < end; ++i) mask[i] = (u16)table[mask[i]];
+    size_t i = rowBegin(t);
+    if (g_mask.vectors) {
+        // The rest by the formula: the vector loops leave the table unfilled.
+        const int mn = g_mask.mn, d = g_mask.mx - g_mask.mn;
+        for (i = normaliseRunAvx2(mask, i, end, mn, d); i < end; ++i) mask[i] = (u16)((mask[i] - mn) * 16383 / d * 4);
+        return;
+    }
+    for (; i < end; ++i) mask[i] = (u16)table[mask[i]];
 }
 
 // Luminance term by luminance sample for the current amount; filled before the bands start.
@@ -126,8 +394,9 @@ void fillTermTable(float amount) {
     for (int L = 0; L < 65536; ++L) g_termTable[L] = MP_MaskLuminanceTerm(amount, L);
 }
 
-inline void finishValue(u16* out, int value, int L) {
-    const int r = std::min(value + g_termTable[L], 65535);
+// A mask value plus its luminance term, limited and inverted for a negative sign.
+inline void finishValue(u16* out, int value, int term) {
+    const int r = std::min(value + term, 65535);
     *out = (u16)(g_mask.sign < 0.0f ? 65535 - r : r);
 }
 
@@ -186,7 +455,7 @@ void shapeWorker(TaskFuncParams t) {
                 V = acc / (float)wsum;
             }
             const float value = powf(V * norm * (1.0f - q) + q, g) * 65535.0f;
-            finishValue(j.mask + (size_t)y * W + x, (int)value, rows[1][x]);
+            finishValue(j.mask + (size_t)y * W + x, (int)value, g_termTable[rows[1][x]]);
         }
     }
 }
@@ -204,7 +473,15 @@ void dotScreenWorker(TaskFuncParams t) {
     for (u32 y = t.ystart; y < t.yend; ++y) {
         const int* row = values + (y & 7) * 8;
         const size_t o = (size_t)y * j.width;
-        for (int x = 0; x < j.width; ++x) finishValue(j.mask + o + x, row[x & 7], j.source[o + x]);
+        int x = 0;
+        if (j.vectors) {
+            // Without the term table, which the vector loops leave unfilled.
+            x = dotRowAvx2(row, j.amount, j.sign < 0.0f, j.source + o, j.mask + o, j.width);
+            for (; x < j.width; ++x)
+                finishValue(j.mask + o + x, row[x & 7], MP_MaskLuminanceTerm(j.amount, j.source[o + x]));
+            continue;
+        }
+        for (; x < j.width; ++x) finishValue(j.mask + o + x, row[x & 7], g_termTable[j.source[o + x]]);
     }
 }
 
@@ -219,6 +496,7 @@ int checkArgs(int width, int height, std::initializer_list<const void*> buffers)
 void setSize(int width, int height) {
     g_mask.width = width;
     g_mask.height = height;
+    g_mask.vectors = MP_FrameUseAVX2();
 }
 
 int defaultBands(int width, int height) { return cappedBands(MP_UI_GetThreadCount(), width, height); }
@@ -254,7 +532,8 @@ int MP_MT_CalcLuminancePlane(const u16* image, const u16* weights, u16* plane, i
     TaskFuncParams t{};
     t.context = &c;
     t.params = const_cast<Params*>(params);
-    MP_RunBandsComplete(MP_LuminancePlaneWorker, t, height, 1, defaultBands(width, height));
+    g_mask.vectors = MP_FrameUseAVX2();
+    MP_RunBandsComplete(luminanceWorker, t, height, 1, defaultBands(width, height));
     return MP_SUCCESS;
 }
 
@@ -307,7 +586,10 @@ int MP_MT_SetMaskStrength(u16* mask, int width, int height, float strength, cons
     g_mask.mask = mask;
     // A negative strength would push values past 65535; it selects everything like 0.
     const float f = std::max(strength, 0.0f), add = (1.0f - f) * 65535.0f;
-    for (int v = 0; v < 65536; ++v) g_valueTable[v] = (u16)((float)v * f + add);
+    g_mask.factor = f;
+    g_mask.offset = add;
+    if (!g_mask.vectors)
+        for (int v = 0; v < 65536; ++v) g_valueTable[v] = (u16)((float)v * f + add);
     runBands(strengthWorker, height, defaultBands(width, height), params);
     return MP_SUCCESS;
 }
@@ -322,7 +604,8 @@ int MP_MT_ShowMask(u16* image, const u16* mask, int width, int height, int weigh
     g_mask.source = mask;
     g_mask.weight = std::min(weight, 16384);
     // The blend lands in 0..65535; the float round trip lowers some of those values by one.
-    for (int v = 0; v < 65536; ++v) g_valueTable[v] = (u16)((float)v * MP_SAMPLE_SCALE * 65535.0f);
+    if (!g_mask.vectors)
+        for (int v = 0; v < 65536; ++v) g_valueTable[v] = (u16)((float)v * MP_SAMPLE_SCALE * 65535.0f);
     runBands(showWorker, height, defaultBands(width, height), params);
     return MP_SUCCESS;
 }
@@ -357,13 +640,21 @@ int MP_MT_NormalizeMask(u16* mask, int width, int height, const Params* params) 
     }
     g_mask.mn = mn;
     g_mask.mx = mx;
-    if (mx <= mn) {
-        std::fill(g_normTable, g_normTable + 65536, 65535u);
-        return MP_SUCCESS;
-    }
-    for (int v = 0; v < 65536; ++v) {
-        const int t = (v - mn) * 16383 / (mx - mn) * 4;
-        g_normTable[v] = (u32)std::clamp(t, 0, 65535);
+    if (mx <= mn) return MP_SUCCESS;
+    // The plain loop's table (the vector loops divide themselves): T[v] = clamp(trunc((v - mn)
+    // 16383 / d) x 4, 0, 65535), 0 up to mn (a negative difference gives a quotient of 0 or
+    // below), then the quotient steps by 16383 / d with the remainder carried: no division per
+    // entry, and no overflow of the product far above mx.
+    if (!g_mask.vectors) {
+        const int d = mx - mn, step = 16383 / d, carry = 16383 % d;
+        std::fill(g_normTable, g_normTable + mn, 0u);
+        for (int v = mn, q = 0, r = 0; v < 65536; ++v) {
+            g_normTable[v] = (u32)std::min(std::min(q, 16384) * 4, 65535);
+            r += carry;
+            const int over = r >= d;
+            r -= over * d;
+            q += step + over;
+        }
     }
     runBands(normalizeWorker, height, N, params);
     return MP_SUCCESS;
@@ -397,7 +688,7 @@ int MP_MT_DotScreenMask(float level, float amount, float sign, int threads, int 
     g_mask.level = level;
     g_mask.amount = amount;
     g_mask.sign = sign;
-    fillTermTable(amount);
+    if (!g_mask.vectors) fillTermTable(amount);
     runBands(dotScreenWorker, height, cappedBands(threads > 0 ? threads : MP_UI_GetThreadCount(), width, height),
              params);
     return MP_SUCCESS;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../filter_test_util.h"
+#include "filters/frame/mp_frame.h"
 #include "filters/masks/mp_masks.h"
 
 namespace {
@@ -330,4 +331,165 @@ TEST_F(MaskOperations, BlendAndNormaliseMatchThePlainLoopsAtOneAndEightThreads) 
         ASSERT_EQ(MP_MT_NormalizeMask(m.data(), w, h, nullptr), MP_SUCCESS);
         EXPECT_EQ(m, normalised) << threads;
     }
+}
+
+namespace {
+
+// Plain per-sample references of the point operations, written from their formulas.
+struct MopPointCase {
+    const char* name;
+    int samplesPerPixel;  // of the buffer the operation changes
+    std::function<int(int w, int h, std::vector<u16>& out)> run;
+    std::function<void(int w, int h, std::vector<u16>& out)> reference;
+};
+
+// Values 1000..20999, so that the normalisation divides by a range that is not a power of two.
+void MopSqueeze(std::vector<u16>& o) {
+    for (u16& v : o) v = (u16)(1000 + v % 20000);
+}
+
+u16 MopClampLum(i64 v) { return (u16)std::clamp<i64>(v, 0, 65535); }
+
+std::vector<MopPointCase> MopPointCases(const std::vector<u16>& img, const std::vector<u16>& other) {
+    auto lumCase = [&](const char* name, float r, float g, float b) {
+        return MopPointCase{
+            name, 1,
+            [&img, r, g, b](int w, int h, std::vector<u16>& o) {
+                Params p;
+                MP_ClearParams(&p);
+                p.lumr = r, p.lumg = g, p.lumb = b;
+                return MP_MT_CalcLuminancePlane(img.data(), nullptr, o.data(), w, h, &p);
+            },
+            [&img, r, g, b](int, int, std::vector<u16>& o) {
+                const i64 kr = (int)(r * 16384.0f), kg = (int)(g * 16384.0f), kb = (int)(b * 16384.0f);
+                for (size_t i = 0; i < o.size(); ++i)
+                    o[i] = MopClampLum((img[i * 3] * kr + img[i * 3 + 1] * kg + img[i * 3 + 2] * kb) >> 14);
+            }};
+    };
+    auto dotsCase = [&](const char* name, float level, float a, float sign) {
+        return MopPointCase{
+            name, 1,
+            [&other, level, a, sign](int w, int h, std::vector<u16>& o) {
+                return MP_MT_DotScreenMask(level, a, sign, 0, w, h, other.data(), o.data(), nullptr);
+            },
+            [&other, level, a, sign](int w, int, std::vector<u16>& o) {
+                const float e = (1.0f - level) * 7.0f + 1.0f;
+                for (size_t i = 0; i < o.size(); ++i) {
+                    const int x = (int)(i % (size_t)w), y = (int)(i / (size_t)w);
+                    const float dx = (float)(x % 8) - 3.5f, dy = (float)(y % 8) - 3.5f;
+                    const float d = sqrtf(dx * dx + dy * dy) / (sqrtf(2.0f) * 3.5f);
+                    const int r = std::min((int)(powf(d, e) * 65535.0f) + MP_MaskLuminanceTerm(a, other[i]), 65535);
+                    o[i] = (u16)(sign < 0.0f ? 65535 - r : r);
+                }
+            }};
+    };
+    std::vector<MopPointCase> cases = {
+        {"blend", 3,
+         [&](int w, int h, std::vector<u16>& o) { return MP_MT_BlendImagesByMask(w, h, img.data(), o.data(), other.data()); },
+         [&](int, int, std::vector<u16>& o) {
+             for (size_t i = 0; i < o.size(); ++i) {
+                 const u32 m = other[i / 3] >> 2;
+                 o[i] = (u16)(((u32)o[i] * m + (u32)img[i] * (16384 - m)) >> 14);
+             }
+         }},
+        {"blend onto itself", 3,
+         [&](int w, int h, std::vector<u16>& o) { return MP_MT_BlendImagesByMask(w, h, o.data(), o.data(), other.data()); },
+         [](int, int, std::vector<u16>&) {}},
+        lumCase("luminance", 0.2126f, 0.7152f, 0.0722f),
+        lumCase("luminance above full scale", 0.9f, 0.95f, 1.3f),
+        lumCase("luminance with large weights", 2.5f, 1.5f, 0.5f),
+        lumCase("luminance with a negative weight", -0.1f, 1.0f, 0.1f),
+        {"normalize", 1, [](int w, int h, std::vector<u16>& o) { return MP_MT_NormalizeMask(o.data(), w, h, nullptr); },
+         [](int, int, std::vector<u16>& o) {
+             const int mn = *std::min_element(o.begin(), o.end()), mx = *std::max_element(o.begin(), o.end());
+             if (mx <= mn) return;
+             for (u16& v : o) v = (u16)std::clamp((v - mn) * 16383 / (mx - mn) * 4, 0, 65535);
+         }},
+        {"normalize a narrow range", 1,
+         [](int w, int h, std::vector<u16>& o) {
+             MopSqueeze(o);
+             return MP_MT_NormalizeMask(o.data(), w, h, nullptr);
+         },
+         [](int, int, std::vector<u16>& o) {
+             MopSqueeze(o);
+             const int mn = *std::min_element(o.begin(), o.end()), mx = *std::max_element(o.begin(), o.end());
+             for (u16& v : o) v = (u16)std::clamp((v - mn) * 16383 / (mx - mn) * 4, 0, 65535);
+         }},
+        {"invert", 1, [](int w, int h, std::vector<u16>& o) { return MP_MT_InvertMask(o.data(), w, h, 1, nullptr); },
+         [](int, int, std::vector<u16>& o) {
+             for (u16& v : o) v = (u16)(65535 - v);
+         }},
+        {"intersect", 1,
+         [&](int w, int h, std::vector<u16>& o) { return MP_MT_IntersectMask(o.data(), other.data(), w, h, nullptr); },
+         [&](int, int, std::vector<u16>& o) {
+             for (size_t i = 0; i < o.size(); ++i) o[i] = std::min(o[i], other[i]);
+         }},
+        dotsCase("dots", 0.5f, 0.0f, 1.0f),
+        dotsCase("dots with highlights, inverted", 0.2f, 0.7f, -1.0f),
+        dotsCase("dots with shadows", 1.0f, -0.4f, 1.0f),
+    };
+    for (float f : {0.0f, 0.3f, 0.999f})
+        cases.push_back({"strength", 1, [f](int w, int h, std::vector<u16>& o) { return MP_MT_SetMaskStrength(o.data(), w, h, f, nullptr); },
+                         [f](int, int, std::vector<u16>& o) {
+                             for (u16& v : o) v = (u16)(int)((float)v * f + (1.0f - f) * 65535.0f);
+                         }});
+    for (int k : {3, 5000, 16384})
+        cases.push_back({"show", 3, [&, k](int w, int h, std::vector<u16>& o) { return MP_MT_ShowMask(o.data(), other.data(), w, h, k, nullptr); },
+                         [&, k](int, int, std::vector<u16>& o) {
+                             for (size_t i = 0; i < o.size(); ++i) {
+                                 const u32 t = ((u32)o[i] * (u32)(16384 - k) + (u32)other[i / 3] * (u32)k) >> 14;
+                                 o[i] = (u16)(int)(((float)t * (1.0f / 65535.0f)) * 65535.0f);
+                             }
+                         }});
+    return cases;
+}
+
+}  // namespace
+
+// Every point operation against its plain formula on widths that are no multiple of a vector's
+// width (so every row and band has a remainder), in the vector loops and the plain ones, at 1
+// and 8 threads.
+TEST_F(MaskOperations, PointOperationsMatchTheirFormulasAtAnyWidthThreadCountAndLoop) {
+    const int H = 13;
+    for (int threads : {1, 8}) {
+        StartEngine(threads);
+        for (bool vectors : {true, false})
+            for (int w : {1, 7, 15, 17, 45, 131}) {
+                const size_t n = (size_t)w * H;
+                const std::vector<u16> img = MopEdgyMask(n * 3, 71), other = MopEdgyMask(n, 72);
+                const std::vector<u16> pic = MopNoise(n * 3, 73), mask = MopEdgyMask(n, 74);
+                for (const MopPointCase& c : MopPointCases(img, other)) {
+                    const std::vector<u16>& initial = c.samplesPerPixel == 3 ? pic : mask;
+                    std::vector<u16> expected = initial, out = initial;
+                    c.reference(w, H, expected);
+                    MP_FrameSetVectorPaths(vectors);
+                    const int rc = c.run(w, H, out);
+                    MP_FrameSetVectorPaths(true);
+                    ASSERT_EQ(rc, MP_SUCCESS) << c.name;
+                    size_t bad = 0;
+                    while (bad < out.size() && out[bad] == expected[bad]) ++bad;
+                    EXPECT_EQ(bad, out.size()) << c.name << " width " << w << " threads " << threads << " vectors "
+                                               << vectors << ": first difference at sample " << bad;
+                }
+            }
+    }
+}
+
+// Every value of ranges of several widths, so that the quotient meets every remainder: the
+// vector loops' division and the plain loop's table agree with the integer formula.
+TEST_F(MaskOperations, NormaliseMapsEveryValueOfItsRange) {
+    StartEngine(1);
+    for (int d : {1, 2, 3, 255, 16382, 16383, 16384, 40000, 65535})
+        for (bool vectors : {true, false}) {
+            const int mn = (d * 7919) % (65536 - d), n = d + 1;
+            std::vector<u16> m((size_t)n);
+            for (int j = 0; j < n; ++j) m[(size_t)j] = (u16)(mn + (int)(((i64)j * 65537) % n));
+            std::vector<u16> expected = m;
+            for (u16& v : expected) v = (u16)((v - mn) * 16383 / d * 4);
+            MP_FrameSetVectorPaths(vectors);
+            const int rc = MP_MT_NormalizeMask(m.data(), n, 1, nullptr);
+            MP_FrameSetVectorPaths(true);
+            ASSERT_EQ(rc, MP_SUCCESS);
+            EXPECT_EQ(m, expected) << "range " << d << " vectors " << vectors;
+        }
 }

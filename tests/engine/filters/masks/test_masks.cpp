@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "../filter_test_util.h"
 #include "core/mp_blur.h"
 #include "core/mp_buffers.h"
+#include "core/mp_presmooth.h"
 #include "filters/masks/mp_masks.h"
 #include "framework/mp_drivers.h"
 
@@ -266,6 +268,38 @@ TEST_F(Masks, InvertFromSixTenths) {
         const int plain = Linear(L * 1.5259022e-5f);
         EXPECT_NEAR(MP_GetMaskCacheGrey16A()[5], c.inverted ? 65535 - plain : plain, 1) << c.value;
     }
+}
+
+// The operator's luminance plane (and with supersampling its weights) lives in the engine's
+// scratch block: the mask follows the plane of the picture whatever the block held before.
+TEST_F(Masks, OperatorPlaneFollowsThePictureWhateverTheScratchBlockHeld) {
+    const int w = 23, h = 17;
+    const std::vector<u16> img = NoiseImage<u16>((size_t)w * h * 3, 41);
+    const Params p = OperatorDefaults(MP_calcPixelMaskLuminance);
+    for (int super : {0, 1}) {
+        MP_UI_SetSupersampling(super);
+        std::vector<u16> weights((size_t)w * h * 3), plane((size_t)w * h);
+        if (super) MP_PreSmoothImage(0.25f, img.data(), weights.data(), w, h, 6, 6);
+        Params q = p;
+        ASSERT_EQ(MP_MT_CalcLuminancePlane(img.data(), super ? weights.data() : nullptr, plane.data(), w, h, &q),
+                  MP_SUCCESS);
+        // Level 0.5 is linear in L; no blur at this radius, the intersection with the full mask
+        // changes nothing, and the normalisation runs before and after it.
+        std::vector<u16> expected(plane.size());
+        for (size_t i = 0; i < plane.size(); ++i) expected[i] = (u16)Linear((float)plane[i] * 1.5259022e-5f);
+        MP_MT_NormalizeMask(expected.data(), w, h, nullptr);
+        MP_MT_NormalizeMask(expected.data(), w, h, nullptr);
+        for (int garbage : {0x00, 0xA5}) {
+            std::memset(MP_GetScratchBuffer((u64)w * h * 16), garbage, (size_t)w * h * 16);
+            MP_AllocMaskCache(w, h, 1);
+            int rc = 1;
+            RunDriver(MP_calcPixelMaskLuminance, w, h, img, p, &rc);
+            ASSERT_EQ(rc, MP_SUCCESS);
+            EXPECT_EQ(std::vector<u16>(MP_GetMaskCacheGrey16A(), MP_GetMaskCacheGrey16A() + w * h), expected)
+                << "supersampling " << super << " scratch filled with " << garbage;
+        }
+    }
+    MP_UI_SetSupersampling(0);
 }
 
 TEST_F(Masks, CrossedMinMaxPointsGiveANarrowWindow) {
