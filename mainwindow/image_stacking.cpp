@@ -529,7 +529,9 @@ void CImageStacker::MatchLightFrame(u16* frame, const QString& path, float previ
         const float m = MP_CalcMeanLuminance(float(w), float(h), frame);
         ReExposeKernel(w, h, frame, 0.5f, 1.0f - m);
         ReleaseFrameBlocks();
-        u8* smooth = static_cast<u8*>(Allocate(bitmapBytes));
+        // A working buffer of a frame's size serves as the smoothing buffer: a smaller block freed
+        // here would make the allocator keep the blocks of that size that later frames free.
+        u8* smooth = static_cast<u8*>(Allocate(Stacking::ImageBytes(w, h, 6)));
         if (m_pRefBitmap && smooth) {
             MakeBitmap(frame, m_pRefBitmap, smooth, w, h);
             m_bRefBitmapMade = true;
