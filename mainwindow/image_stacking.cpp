@@ -138,8 +138,8 @@ CImageStacker::CImageStacker(SStackingHost host) : m_Host(std::move(host)) {}
 CImageStacker::~CImageStacker() {
     RestoreEngineState();
     FreeMatchBuffers();
-    std::free(m_pResult);
-    std::free(m_pResultFloat);
+    Release(m_pResult);
+    Release(m_pResultFloat);
 }
 
 void CImageStacker::Print(const QString& text) {
@@ -153,6 +153,14 @@ void* CImageStacker::Allocate(u64 bytes) {
     if (bytes == 0) return nullptr;
     if (m_fnAllocate) return m_fnAllocate(bytes);
     return std::malloc(size_t(bytes));
+}
+
+void CImageStacker::Release(void* buffer) {
+    if (!buffer) return;
+    if (m_fnRelease)
+        m_fnRelease(buffer);
+    else
+        std::free(buffer);
 }
 
 int CImageStacker::Ask(const char* mainText, const char* informativeText, int width,
@@ -341,7 +349,7 @@ bool CImageStacker::CheckSharpness() {
                     // A measure that failed (an error code) counts as not measured.
                     measured[j] = sharpness[j] >= 0.0f && brightness[j] >= 0.0f;
                 }
-                std::free(buffer);
+                Release(buffer);
                 if (bitmap) FreeImage_Unload(bitmap);
                 bitmap = nullptr;
                 done += 0.5f / float(n);
@@ -427,6 +435,11 @@ void ReExposeKernel(int w, int h, u16* frame, float from, float to) {
     (void)SeriesReExpose(w, h, frame, frame, from, to);
 }
 
+// A filter run over the whole frame keeps its frame-sized output block for the next run; the
+// stacking gives it back at once, so that a frame's matching holds no second frame for the rest
+// of the block.
+void ReleaseFrameBlocks() { SeriesReleaseScratch(); }
+
 void MakeBitmap(const u16* frame, u8* bitmap, u8* smooth, int w, int h) {
     SEngineLock lock;
     float lo = 0.0f, median = 0.0f, hi = 0.0f;
@@ -437,13 +450,9 @@ void MakeBitmap(const u16* frame, u8* bitmap, u8* smooth, int w, int h) {
 }  // namespace
 
 void CImageStacker::FreeMatchBuffers() {
-    std::free(m_pLumScratch);
-    std::free(m_pRefBitmap);
-    std::free(m_pPlainRefBitmap);
-    std::free(m_pFrameBitmap);
-    std::free(m_pSmoothBuffer);
-    m_pLumScratch = nullptr;
-    m_pRefBitmap = m_pPlainRefBitmap = m_pFrameBitmap = m_pSmoothBuffer = nullptr;
+    Release(m_pRefBitmap);
+    Release(m_pPlainRefBitmap);
+    m_pRefBitmap = m_pPlainRefBitmap = nullptr;
     m_bRefBitmapMade = m_bPlainRefMade = false;
 }
 
@@ -458,6 +467,7 @@ void CImageStacker::MatchLightFrame(u16* frame, const QString& path, float previ
         const float sign = d > 0.0f ? 1.0f : (d < 0.0f ? -1.0f : 0.0f);
         const float f = std::clamp(0.5f + 0.5f * sign * std::pow(std::fabs(d), 0.175f), 0.01f, 1.0f);
         ReExposeKernel(w, h, frame, 0.5f, f);
+        ReleaseFrameBlocks();
         m_dPrvLum += MP_TimerElapsedMs(t);
     }
     // 2. Luminance matching against the reference's median.
@@ -470,8 +480,9 @@ void CImageStacker::MatchLightFrame(u16* frame, const QString& path, float previ
             Print(path + " - ");
             const int sw = std::max(32, w / 4), sh = std::max(32, h / 4);
             // The trial exposures only ever fill the reduced size: the scratch buffer has that size.
-            if (!m_pLumScratch) m_pLumScratch = static_cast<u16*>(Allocate(Stacking::ImageBytes(sw, sh, 6)));
-            u16* reduced = m_pLumScratch ? static_cast<u16*>(Allocate(Stacking::ImageBytes(sw, sh, 6))) : nullptr;
+            // Both live only while the frame is matched.
+            u16* trial = static_cast<u16*>(Allocate(Stacking::ImageBytes(sw, sh, 6)));
+            u16* reduced = trial ? static_cast<u16*>(Allocate(Stacking::ImageBytes(sw, sh, 6))) : nullptr;
             if (reduced) {
                 {
                     SEngineLock lock;
@@ -480,8 +491,8 @@ void CImageStacker::MatchLightFrame(u16* frame, const QString& path, float previ
                 }
                 float e = 0.5f, step = 0.25f, m = 0.0f;
                 for (int k = 0; k < 10; ++k) {
-                    ReExposeCPU(sw, sh, reduced, m_pLumScratch, 0.5f, e);
-                    m = MP_MT_CalcMedianLuminance(float(sw), float(sh), m_pLumScratch);
+                    ReExposeCPU(sw, sh, reduced, trial, 0.5f, e);
+                    m = MP_MT_CalcMedianLuminance(float(sw), float(sh), trial);
                     Print(QString::asprintf(" %f ", double(m)));
                     if (std::fabs(m - m_fReferenceMedian) < 0.001f) break;
                     if (m > m_fReferenceMedian)
@@ -490,10 +501,16 @@ void CImageStacker::MatchLightFrame(u16* frame, const QString& path, float previ
                         e += step;
                     step *= 0.5f;
                 }
+                // The reduced copies go before the full frame's re-exposure takes its output block.
+                Release(reduced);
+                Release(trial);
+                reduced = trial = nullptr;
                 ReExposeCPU(w, h, frame, frame, 0.5f, e);
+                ReleaseFrameBlocks();
                 Print(QString::asprintf("-> %f (changed)", double(m)));
-                std::free(reduced);
             }
+            Release(reduced);
+            Release(trial);
         }
         Print(QString::asprintf(" -> %f ms \r\n", MP_TimerElapsedMs(t)));
         m_dLum += MP_TimerElapsedMs(t);
@@ -501,30 +518,41 @@ void CImageStacker::MatchLightFrame(u16* frame, const QString& path, float previ
     const u64 bitmapBytes = Stacking::ImageBytes(w, h, 1);
     if (m_iStackedCount == 0) {
         // 3. The reference bitmaps: plain, and from the frame re-exposed to the opposite brightness.
+        // The reference bitmap's memory, not filled yet, smooths the plain one; the re-exposures
+        // run while no smoothing buffer is held.
         m_pRefBitmap = static_cast<u8*>(Allocate(bitmapBytes));
         m_pPlainRefBitmap = static_cast<u8*>(Allocate(bitmapBytes));
-        m_pFrameBitmap = static_cast<u8*>(Allocate(bitmapBytes));
-        m_pSmoothBuffer = static_cast<u8*>(Allocate(bitmapBytes));
-        if (m_pPlainRefBitmap && m_pSmoothBuffer) {
-            MakeBitmap(frame, m_pPlainRefBitmap, m_pSmoothBuffer, w, h);
+        if (m_pPlainRefBitmap && m_pRefBitmap) {
+            MakeBitmap(frame, m_pPlainRefBitmap, m_pRefBitmap, w, h);
             m_bPlainRefMade = true;
         }
         const float m = MP_CalcMeanLuminance(float(w), float(h), frame);
         ReExposeKernel(w, h, frame, 0.5f, 1.0f - m);
-        if (m_pRefBitmap && m_pSmoothBuffer) {
-            MakeBitmap(frame, m_pRefBitmap, m_pSmoothBuffer, w, h);
+        ReleaseFrameBlocks();
+        // A working buffer of a frame's size serves as the smoothing buffer: a smaller block freed
+        // here would make the allocator keep the blocks of that size that later frames free.
+        u8* smooth = static_cast<u8*>(Allocate(Stacking::ImageBytes(w, h, 6)));
+        if (m_pRefBitmap && smooth) {
+            MakeBitmap(frame, m_pRefBitmap, smooth, w, h);
             m_bRefBitmapMade = true;
         }
+        Release(smooth);
         ReExposeKernel(w, h, frame, 1.0f - m, 0.5f);
+        ReleaseFrameBlocks();
         return;
     }
     if (!m_bRefBitmapMade) return;
+    // The frame bitmap and the smoothing buffer are the first two bitmaps of the frame's working
+    // buffer; the alignment job takes the whole buffer afterwards.
+    u8* work = static_cast<u8*>(Allocate(Stacking::ImageBytes(w, h, 6)));
+    u8* frameBitmap = work;
+    u8* smooth = work ? work + bitmapBytes : nullptr;
     // 4. Turned by 180 degrees when it matches the reference better that way.
     const double t = MP_TimerNow();
-    if (m_pFrameBitmap && m_pSmoothBuffer) {
-        MakeBitmap(frame, m_pFrameBitmap, m_pSmoothBuffer, w, h);
+    if (frameBitmap) {
+        MakeBitmap(frame, frameBitmap, smooth, w, h);
         float same = 0.0f, turned = 0.0f;
-        if (m_bPlainRefMade) MP_MT_CalcCongruence180(m_pPlainRefBitmap, m_pFrameBitmap, w, h, &same, &turned);
+        if (m_bPlainRefMade) MP_MT_CalcCongruence180(m_pPlainRefBitmap, frameBitmap, w, h, &same, &turned);
         const bool flip = turned > same;
         if (flip) {
             SEngineLock lock;
@@ -553,7 +581,8 @@ void CImageStacker::MatchLightFrame(u16* frame, const QString& path, float previ
     job->m_iInterpolation = m_iInterpolation;
     job->m_iPass = 1;
     job->m_fLimit = 0.9f;
-    job->m_pData = nullptr;
+    // The slot's working buffer (the steps allocate their own without it); freed after the block.
+    job->m_pData = work;
     if (++m_iAlignSlot >= m_iBlockSize) m_iAlignSlot = 0;
 }
 
@@ -676,9 +705,14 @@ bool CImageStacker::StackFrames() {
                             t = MP_TimerNow();
                             const bool converted = ConvertBitmapToRGB48(bitmap, buffer, true);
                             m_dConvert += MP_TimerElapsedMs(t);
+                            // The bitmap is done with: its memory goes before the matching takes any.
+                            t = MP_TimerNow();
+                            FreeImage_Unload(bitmap);
+                            bitmap = nullptr;
+                            m_dMemory += MP_TimerElapsedMs(t);
                             if (!converted) {
                                 // A pixel type that cannot be converted is left out like a frame that did not load.
-                                std::free(buffer);
+                                Release(buffer);
                             } else {
                                 buffers[size_t(j)] = buffer;
                                 if (Stacking::IsLightFrameKind(m_iFrameKind))
@@ -695,6 +729,12 @@ bool CImageStacker::StackFrames() {
                 t = MP_TimerNow();
                 alignPool.RunAll();
                 m_dAlign += MP_TimerElapsedMs(t);
+                t = MP_TimerNow();
+                for (int k = 0; k < alignPool.Count(); ++k) {
+                    Release(alignPool.Job(k)->m_pData);
+                    alignPool.Job(k)->m_pData = nullptr;
+                }
+                m_dMemory += MP_TimerElapsedMs(t);
                 if (m_pAccumulator) {
                     for (int j = i; j < end; ++j) {
                         if (buffers[size_t(j)]) {
@@ -711,7 +751,7 @@ bool CImageStacker::StackFrames() {
                 }
                 if (!m_sWorkFolder.isEmpty() && !QFileInfo::exists(m_sWorkFolder)) m_sWorkFolder = StackingWorkFolder();
                 for (int j = i; j < end; ++j) {
-                    std::free(buffers[size_t(j)]);
+                    Release(buffers[size_t(j)]);
                     buffers[size_t(j)] = nullptr;
                 }
             }
@@ -720,7 +760,7 @@ bool CImageStacker::StackFrames() {
         const double t = MP_TimerNow();
         for (int j = 0; j < n; ++j) {
             if (bitmaps[size_t(j)]) FreeImage_Unload(bitmaps[size_t(j)]);
-            std::free(buffers[size_t(j)]);
+            Release(buffers[size_t(j)]);
         }
         m_dMemory += MP_TimerElapsedMs(t);
     }
@@ -761,21 +801,19 @@ bool CImageStacker::StackFrames() {
         Print(m_sEndReason + "\n");
         return false;
     }
+    // The float result takes the sum's place (both have four bytes a sample): only the 16-bit result
+    // is allocated.
     const u64 samples = u64(m_iWidth) * u64(m_iHeight) * 3;
     m_pResult = static_cast<u16*>(Allocate(samples * 2));
-    m_pResultFloat = static_cast<float*>(Allocate(samples * 4));
-    if (!m_pResult || !m_pResultFloat) {
-        std::free(m_pResult);
-        std::free(m_pResultFloat);
-        m_pResult = nullptr;
-        m_pResultFloat = nullptr;
-        return false;
-    }
-    return Stacking::DivideStack(m_pAccumulator, samples, m_iStackedCount, m_pResult, m_pResultFloat);
+    if (!m_pResult) return false;
+    m_pResultFloat = reinterpret_cast<float*>(m_pAccumulator);
+    m_pAccumulator = nullptr;
+    return Stacking::DivideStack(reinterpret_cast<const u32*>(m_pResultFloat), samples, m_iStackedCount, m_pResult,
+                                 m_pResultFloat);
 }
 
 void CImageStacker::RestoreEngineState() {
-    std::free(m_pAccumulator);
+    Release(m_pAccumulator);
     m_pAccumulator = nullptr;
     if (!m_bEngineChanged) return;
     m_bEngineChanged = false;
@@ -847,8 +885,8 @@ QString CImageStacker::SaveResult() {
         GUI::ExecMessageBox(box);
         if (!box.isYesClicked()) break;
     }
-    std::free(m_pResult);
-    std::free(m_pResultFloat);
+    Release(m_pResult);
+    Release(m_pResultFloat);
     m_pResult = nullptr;
     m_pResultFloat = nullptr;
     return lastSaved;

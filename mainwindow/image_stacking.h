@@ -126,8 +126,9 @@ public:
 
     // Everything printed to standard output by the procedure.
     QString m_sOutput;
-    // Memory allocation of the run's buffers (tests make it fail).
+    // Memory allocation of the run's buffers (tests make it fail or count it) and its release.
     std::function<void*(u64 bytes)> m_fnAllocate;
+    std::function<void(void*)> m_fnRelease;
     // Called with each frame (index in the sorted list) right before it is added to the sum.
     std::function<void(int index, const u16* frame)> m_fnFrameStacked;
 
@@ -138,6 +139,7 @@ private:
     int StoredInt(const char* key) const;
     void Store(const char* key, int value);
     void* Allocate(u64 bytes);
+    void Release(void* buffer);
     // The light-frame steps for one frame of the block.
     void MatchLightFrame(u16* frame, const QString& path, float previewLuminance, class CAlignmentThreadPool* pool);
     void FreeMatchBuffers();
@@ -149,13 +151,11 @@ private:
     int m_iAlignSlot = 0;
     float m_fSearchRadius = 0.5f, m_fAccuracy = 0.5f;
     int m_iInterpolation = 0;
-    // Light-frame matching buffers.
+    // Light-frame matching buffers: the two reference bitmaps. A frame's bitmap and the smoothing
+    // buffer are taken from the frame's working buffer.
     float m_fReferenceMedian = 0.0f;
-    u16* m_pLumScratch = nullptr;
     u8* m_pRefBitmap = nullptr;
     u8* m_pPlainRefBitmap = nullptr;
-    u8* m_pFrameBitmap = nullptr;
-    u8* m_pSmoothBuffer = nullptr;
     bool m_bRefBitmapMade = false, m_bPlainRefMade = false;
     // Timing totals (ms).
     double m_dLoad = 0, m_dExif = 0, m_dConvert = 0, m_dPrvLum = 0, m_dLum = 0, m_dRot180 = 0, m_dAlign = 0,

@@ -2,6 +2,7 @@
 
 #include <QSaveFile>
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 namespace Stacking {
@@ -175,9 +176,15 @@ bool DivideStack(const u32* sum, u64 samples, int count, u16* rgb, float* f) {
     if (count < 1 || !sum || !rgb || !f) return false;
     const u32 c = u32(count);
     const float fc = float(count);
+    // Sample k is read before it is written, through bytes: f may be the sum's own memory.
+    const unsigned char* from = reinterpret_cast<const unsigned char*>(sum);
+    unsigned char* to = reinterpret_cast<unsigned char*>(f);
     for (u64 k = 0; k < samples; ++k) {
-        rgb[k] = u16(std::min<u32>(sum[k] / c, 65535u));
-        f[k] = float(sum[k]) / 65535.0f / fc;
+        u32 v = 0;
+        std::memcpy(&v, from + k * 4, 4);
+        rgb[k] = u16(std::min<u32>(v / c, 65535u));
+        const float value = float(v) / 65535.0f / fc;
+        std::memcpy(to + k * 4, &value, 4);
     }
     return true;
 }

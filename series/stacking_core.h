@@ -65,7 +65,8 @@ bool WriteLinesCrLf(const QString& path, const QStringList& lines);
 void RemoveBelowLimit(QStringList& names, const SSharpnessStats& stats, float limit);
 
 // The stacked image: rgb[k] = sum[k] / count (remainder dropped), f[k] = sum[k] / 65535 / count.
-// False, and nothing written, for a count below 1.
+// False, and nothing written, for a count below 1. f may be the sum's own memory: the float
+// result then takes the sum's place.
 bool DivideStack(const u32* sum, u64 samples, int count, u16* rgb, float* f);
 // Bytes of width x height x bytesPerPixel, in 64 bits; 0 for a size below 1.
 u64 ImageBytes(int width, int height, int bytesPerPixel);

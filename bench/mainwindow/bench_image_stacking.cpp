@@ -1,7 +1,8 @@
 // Image stacking of light frames with the sharpness check on (load, check, match, turn, align,
 // sum), beside loading and converting the same frames alone in the same run, at 24 MP and 2 MP,
 // on one thread and on all. The frames are 16-bit TIFFs written once into a temporary folder:
-// LUMORA_STACK_FRAMES_24MP (default 6) and LUMORA_STACK_FRAMES_2MP (default 20) of them.
+// LUMORA_STACK_FRAMES_24MP (default 6) and LUMORA_STACK_FRAMES_2MP (default 20) of them, kept for
+// later runs in LUMORA_STACK_FRAME_DIR when that is set.
 // The counter PeakMB is the highest resident memory above the start of the run; LimitMB is the
 // sum plus two frames per block slot plus 10 %.
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QAbstractButton>
 #include <QTemporaryDir>
@@ -46,41 +48,60 @@ void SizeOf(int mp, int* w, int* h) {
     *h = mp == 24 ? 4000 : 1155;
 }
 
-// Frames of a textured picture, each moved by a few pixels and with its own noise.
+// Frames of a textured picture, each moved by a few pixels and with its own noise. With
+// LUMORA_STACK_FRAME_DIR set they are kept in "<mp>mp/" below that folder and reused by later runs
+// (so that a timed run does not spend its time writing them).
+void WriteFrame(const QString& name, int w, int h, int i) {
+    FIBITMAP* bmp = FreeImage_AllocateT(FIT_RGB16, w, h);
+    const int dx = (i * 3) % 7 - 3, dy = (i * 5) % 7 - 3;
+    u32 s = 777u + u32(i);
+    for (int y = 0; y < h; ++y) {
+        FIRGB16* row = reinterpret_cast<FIRGB16*>(FreeImage_GetScanLine(bmp, h - 1 - y));
+        for (int x = 0; x < w; ++x) {
+            s = s * 1664525u + 1013904223u;
+            const int X = x - dx, Y = y - dy;
+            const int pattern = ((X / 37 + Y / 29) & 1) * 16000 + ((X * 7 + Y * 3) & 1023) * 8;
+            const u16 v = u16(20000 + pattern + int(s >> 28) * 64);
+            row[x].red = v;
+            row[x].green = u16(v * 0.9f);
+            row[x].blue = u16(v * 0.8f);
+        }
+    }
+    const QString part = name + ".part";
+    FreeImage_Save(FIF_TIFF, bmp, QFile::encodeName(part).constData(), TIFF_NONE);
+    FreeImage_Unload(bmp);
+    QFile::rename(part, name);
+}
+
 struct StackFrames {
     QTemporaryDir dir;
+    QString folder;
     QStringList names;
-    explicit StackFrames(int mp) {
-        int w = 0, h = 0;
-        SizeOf(mp, &w, &h);
-        const int n = FrameCount(mp);
+    StackFrames(int w, int h, int n, const QString& keptIn = QString()) {
+        folder = keptIn.isEmpty() ? dir.path() : keptIn;
+        QDir().mkpath(folder);
         for (int i = 0; i < n; ++i) {
-            FIBITMAP* bmp = FreeImage_AllocateT(FIT_RGB16, w, h);
-            const int dx = (i * 3) % 7 - 3, dy = (i * 5) % 7 - 3;
-            u32 s = 777u + u32(i);
-            for (int y = 0; y < h; ++y) {
-                FIRGB16* row = reinterpret_cast<FIRGB16*>(FreeImage_GetScanLine(bmp, h - 1 - y));
-                for (int x = 0; x < w; ++x) {
-                    s = s * 1664525u + 1013904223u;
-                    const int X = x - dx, Y = y - dy;
-                    const int pattern = ((X / 37 + Y / 29) & 1) * 16000 + ((X * 7 + Y * 3) & 1023) * 8;
-                    const u16 v = u16(20000 + pattern + int(s >> 28) * 64);
-                    row[x].red = v;
-                    row[x].green = u16(v * 0.9f);
-                    row[x].blue = u16(v * 0.8f);
-                }
-            }
-            const QString name = dir.filePath(QString("frame_%1.tif").arg(i, 3, 10, QChar('0')));
-            FreeImage_Save(FIF_TIFF, bmp, QFile::encodeName(name).constData(), TIFF_NONE);
-            FreeImage_Unload(bmp);
+            const QString name = folder + QString("/frame_%1.tif").arg(i, 3, 10, QChar('0'));
+            if (keptIn.isEmpty() || !QFileInfo::exists(name)) WriteFrame(name, w, h, i);
             names << name;
         }
     }
 };
 
 StackFrames& Frames(int mp) {
-    static StackFrames f24(24), f2(2);
-    return mp == 24 ? f24 : f2;
+    auto make = [](int size) {
+        int w = 0, h = 0;
+        SizeOf(size, &w, &h);
+        const char* kept = std::getenv("LUMORA_STACK_FRAME_DIR");
+        return new StackFrames(w, h, FrameCount(size),
+                               kept ? QString::fromLocal8Bit(kept) + QString("/%1mp").arg(size) : QString());
+    };
+    if (mp == 24) {
+        static StackFrames* f24 = make(24);
+        return *f24;
+    }
+    static StackFrames* f2 = make(2);
+    return *f2;
 }
 
 long ResidentKB() {
@@ -136,6 +157,25 @@ void BenchRunner(QMessageBox& box) {
         }
 }
 
+// One stacking run of the frames with the sharpness check on; the peak resident memory above its
+// start (MB) when asked.
+int StackOnce(const QStringList& names, double* peak) {
+    QTemporaryDir settings;
+    QStringList answers{"Lightframes", "Schärfe prüfen", "nicht entfernen"};
+    g_benchAnswers = &answers;
+    SStackingHost host = DefaultStackingHost(settings.path() + "/");
+    host.openFileNames = [&names](const QString&, const QString&, const QString&) { return names; };
+    CImageStacker stacker(host);
+    {
+        PeakSampler sampler;
+        stacker.Run();
+        const double p = sampler.Stop();
+        if (peak) *peak = std::max(*peak, p);
+    }
+    g_benchAnswers = nullptr;
+    return stacker.m_iBlockSize;
+}
+
 void BM_StackLightFramesWithCheck(benchmark::State& state) {
     StackApp();
     const int mp = int(state.range(0));
@@ -143,22 +183,15 @@ void BM_StackLightFramesWithCheck(benchmark::State& state) {
     StartThreads(int(state.range(1)));
     SetProgressDisplayQuery([]() { return 0; });
     GUI::SetMessageBoxRunner(BenchRunner);
-    QTemporaryDir settings;
+    {
+        // What the first run of the process sets up once (message boxes, fonts, the workers) is not
+        // the stacking's memory: two small frames are stacked before the measured runs.
+        static StackFrames warmUp(64, 48, 2);
+        StackOnce(warmUp.names, nullptr);
+    }
     double peak = 0.0;
     int block = 1;
-    for (auto _ : state) {
-        QFile::remove(settings.filePath("laststackingoptions.ini"));
-        QStringList answers{"Lightframes", "Schärfe prüfen", "nicht entfernen"};
-        g_benchAnswers = &answers;
-        SStackingHost host = DefaultStackingHost(settings.path() + "/");
-        host.openFileNames = [&frames](const QString&, const QString&, const QString&) { return frames.names; };
-        CImageStacker stacker(host);
-        PeakSampler sampler;
-        stacker.Run();
-        peak = std::max(peak, sampler.Stop());
-        block = stacker.m_iBlockSize;
-        g_benchAnswers = nullptr;
-    }
+    for (auto _ : state) block = StackOnce(frames.names, &peak);
     GUI::SetMessageBoxRunner(nullptr);
     int w = 0, h = 0;
     SizeOf(mp, &w, &h);
@@ -180,7 +213,7 @@ void BM_LoadFramesAlone(benchmark::State& state) {
         for (int i = 0; i < frames.names.size(); i += T) {
             CAlignmentThreadPool pool;
             for (int j = i; j < std::min<int>(i + T, frames.names.size()); ++j)
-                pool.AddJob(eJOB_LOAD_IMAGE)->m_strFile = frames.names[j];
+                pool.AddJob(eJOB_LOAD_IMAGE)->m_strPath = frames.names[j];
             pool.RunAll();
             for (int k = 0; k < pool.Count(); ++k) {
                 FIBITMAP* b = pool.Job(k)->m_pBitmap;

@@ -117,6 +117,11 @@ float MP_CompareMTBFull(const u8* a, const u8* b, int w, int h);
 float MP_CalcSmoothedMTBMatch(int group, const u8* reference, u8* tmp, u8* bitmap, const u16* image,
                               int w, int h);
 
+// The share that MP_CompareMTBRows gives for the reference and the image's bitmap after
+// MP_CalcMTBByMode and MP_SmoothMTB with radius 2, formed without an image-sized bitmap: only the
+// compared grid points are smoothed, from the pixels around them. Same result, bit for bit.
+float MP_CompareSmoothedMTBRows(int group, const u8* reference, const u16* image, int w, int h);
+
 // The series layer's names of the two routines above: smoothing of a bitmap in place with radius
 // `r`, and the equality 0..1 of a reference bitmap with the smoothed bitmap of an image.
 void MP_SmoothMTBByMode(int group, int r, int w, int h, u8* bitmap, u8* tmp);
@@ -134,6 +139,9 @@ void MP_CopyRGB48BandWorker(TaskFuncParams job);
 void MP_ShiftRGB48Rows(const u16* image, u16* work, int w, int h, int dx, int dy, int y0, int y1);
 void MP_ShiftRGB48BandWorker(TaskFuncParams job);
 
+// The shift, rotation and zoom steps take a caller's scratch of 6 x w x h bytes (null: they
+// allocate their own): their two search bitmaps in its first 2 x w x h bytes, then the work image
+// over the whole of it.
 [[nodiscard]] int AlignScroll(int group, u8* scratch, const u16* reference, u16* image, int w, int h,
                 float quality, float radiusFactor, float* before, float* after, int* x0, int* y0,
                 int* x1, int* y1, const u8* referenceBitmap);

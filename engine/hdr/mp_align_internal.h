@@ -10,19 +10,26 @@ namespace mp_align {
 
 // Bitmap A, smoothing scratch B and RGB48 work image of one step: taken from the caller's
 // scratch of 8 x w x h bytes, or allocated (and freed by the destructor).
+//
+// The shift, rotation and zoom steps need the bitmaps only while they search and the work image
+// only afterwards: they take the bitmaps with acquireBitmaps (the first 2 x w x h bytes of a
+// caller's scratch of 6 x w x h bytes) and then the work image with acquireWork, which uses the
+// whole scratch, or frees the step's own bitmaps before it allocates, so that a step never holds
+// more than one image-sized buffer besides the image.
 struct StepBuffers {
     u8* bitmap = nullptr;
     u8* tmp = nullptr;
     u16* work = nullptr;
+    u8* scratch = nullptr;
     bool owned = false;
 
     // False when an allocation fails.
-    bool acquire(u8* scratch, int w, int h) {
+    bool acquire(u8* from, int w, int h) {
         const size_t n = (size_t)w * (size_t)h;
-        if (scratch) {
-            bitmap = scratch;
-            tmp = scratch + n;
-            work = reinterpret_cast<u16*>(scratch + 2 * n);
+        if (from) {
+            bitmap = from;
+            tmp = from + n;
+            work = reinterpret_cast<u16*>(from + 2 * n);
             return true;
         }
         owned = true;
@@ -30,6 +37,34 @@ struct StepBuffers {
         tmp = static_cast<u8*>(std::malloc(n));
         work = static_cast<u16*>(std::malloc(n * 6));
         return bitmap && tmp && work;
+    }
+    bool acquireBitmaps(u8* from, int w, int h) {
+        const size_t n = (size_t)w * (size_t)h;
+        scratch = from;
+        if (from) {
+            bitmap = from;
+            tmp = from + n;
+            return true;
+        }
+        owned = true;
+        bitmap = static_cast<u8*>(std::malloc(n));
+        tmp = static_cast<u8*>(std::malloc(n));
+        return bitmap && tmp;
+    }
+    // Ends the bitmaps' use: their contents are gone afterwards.
+    bool acquireWork(int w, int h) {
+        if (work) return true;
+        if (scratch) {
+            bitmap = tmp = nullptr;
+            work = reinterpret_cast<u16*>(scratch);
+            return true;
+        }
+        owned = true;
+        std::free(bitmap);
+        std::free(tmp);
+        bitmap = tmp = nullptr;
+        work = static_cast<u16*>(std::malloc((size_t)w * (size_t)h * 6));
+        return work != nullptr;
     }
     ~StepBuffers() {
         if (!owned) return;

@@ -45,19 +45,39 @@ void quantileBins(const u32* hist, u64 n, const int* percents, int count, int* b
     }
 }
 
-// Common part of the three builders.
-void buildMTB(int group, const u16* image, u8* bitmap, int w, int h, bool sampleEveryPixel,
-              const int* percents, const u8* levels, int count, int loIdx, int medIdx, int hiIdx,
-              float* lo, float* median, float* hi) {
-    if (!image || !bitmap || w < 1 || h < 1) return;
-    int wr, wg, wb;
-    lumWeights(&wr, &wg, &wb);
+// The level table of a bitmap: thresholds at the quantiles of the image's luminance histogram.
+struct MTBKind {
+    bool sampleEveryPixel;
+    const int* percents;
+    const u8* levels;
+    int count, loIdx, medIdx, hiIdx;
+};
 
+const int kPercents2[3] = {17, 50, 95};
+const u8 kLevels2[4] = {0, 0, 0, 1};
+const int kPercents4[3] = {17, 50, 83};
+const u8 kLevels4[4] = {0, 1, 2, 3};
+const int kPercents6[5] = {17, 33, 50, 66, 83};
+const u8 kLevels6[6] = {0, 1, 2, 3, 4, 5};
+const MTBKind kMTB2{true, kPercents2, kLevels2, 3, 0, 1, 2};
+const MTBKind kMTB4{false, kPercents4, kLevels4, 3, 0, 1, 2};
+const MTBKind kMTB6{false, kPercents6, kLevels6, 5, 0, 2, 4};
+
+const MTBKind& MTBKindOfMode() {
+    switch (MP_UI_GetAlignMTBSize()) {
+    case 2: return kMTB2;
+    case 6: return kMTB6;
+    default: return kMTB4;
+    }
+}
+
+void buildMTBTable(const MTBKind& kind, const u16* image, int w, int h, int wr, int wg, int wb, u8* table,
+                   float* lo, float* median, float* hi) {
     static thread_local u32 hist[16384];
     std::memset(hist, 0, sizeof(hist));
     u64 n = 0;
     int sx = 1, sy = 1;
-    if (!sampleEveryPixel) {
+    if (!kind.sampleEveryPixel) {
         sx = MP_MaxI(w / 400, 1);
         sy = MP_MaxI(h / 400, 1);
     }
@@ -70,27 +90,80 @@ void buildMTB(int group, const u16* image, u8* bitmap, int w, int h, bool sample
     }
 
     int bins[5];
-    quantileBins(hist, n, percents, count, bins);
+    quantileBins(hist, n, kind.percents, kind.count, bins);
     const float inv = 1.0f / 16383.0f;
     float fractions[5];
     int bounds[5];
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < kind.count; ++i) {
         fractions[i] = (float)bins[i] * inv;
         bounds[i] = (int)(fractions[i] * 16383.0f);
     }
 
-    u8 table[16384];
     int start = 0;
-    for (int i = 0; i <= count; ++i) {
-        const int end = i < count ? bounds[i] : 16384;
-        for (int k = start; k < end; ++k) table[k] = levels[i];
+    for (int i = 0; i <= kind.count; ++i) {
+        const int end = i < kind.count ? bounds[i] : 16384;
+        for (int k = start; k < end; ++k) table[k] = kind.levels[i];
         if (end > start) start = end;
     }
-    MP_ApplyLumTable(group, image, bitmap, w, h, wr, wg, wb, table);
+    if (lo) *lo = fractions[kind.loIdx];
+    if (median) *median = fractions[kind.medIdx];
+    if (hi) *hi = fractions[kind.hiIdx];
+}
 
-    if (lo) *lo = fractions[loIdx];
-    if (median) *median = fractions[medIdx];
-    if (hi) *hi = fractions[hiIdx];
+// Common part of the three builders.
+void buildMTB(int group, const u16* image, u8* bitmap, int w, int h, const MTBKind& kind, float* lo, float* median,
+              float* hi) {
+    if (!image || !bitmap || w < 1 || h < 1) return;
+    int wr, wg, wb;
+    lumWeights(&wr, &wg, &wb);
+    u8 table[16384];
+    buildMTBTable(kind, image, w, h, wr, wg, wb, table, lo, median, hi);
+    MP_ApplyLumTable(group, image, bitmap, w, h, wr, wg, wb, table);
+}
+
+// The comparison of a smoothed image bitmap on the grid of every 4th row and column, without the
+// bitmap: each grid point's value is formed from the 4 x 4 pixels that the radius-2 box smoothing
+// (rows, then columns, each (a + b + c + d) >> 2 over offsets -1..+2, clamped) reads.
+struct GridCompareJob {
+    const u8* reference;
+    const u16* image;
+    const u8* table;
+    int w, h, wr, wg, wb;
+    int matches[256];
+};
+
+inline u8 levelAt(const GridCompareJob& j, int x, int y) {
+    return j.table[lum14(j.image + ((size_t)y * j.w + x) * 3, j.wr, j.wg, j.wb) & 16383];
+}
+
+// Row-smoothed value of bitmap row y at column x.
+inline int rowSmoothedAt(const GridCompareJob& j, int x, int y) {
+    const int last = j.w - 1;
+    return (levelAt(j, clampIndex(x - 1, last), y) + levelAt(j, x, y) + levelAt(j, clampIndex(x + 1, last), y) +
+            levelAt(j, clampIndex(x + 2, last), y)) >>
+           2;
+}
+
+void gridCompareRows(const GridCompareJob& j, int y0, int y1, int* matches) {
+    int m = 0;
+    const int last = j.h - 1;
+    for (int y = (y0 + 3) & ~3; y < y1; y += 4) {
+        const int r0 = clampIndex(y - 1, last), r2 = clampIndex(y + 1, last), r3 = clampIndex(y + 2, last);
+        const u8* ref = j.reference + (size_t)y * j.w;
+        for (int x = 0; x < j.w; x += 4) {
+            const int v = (rowSmoothedAt(j, x, r0) + rowSmoothedAt(j, x, y) + rowSmoothedAt(j, x, r2) +
+                           rowSmoothedAt(j, x, r3)) >>
+                          2;
+            m += ref[x] == (u8)v;
+        }
+    }
+    *matches = m;
+}
+
+void gridCompareBandWorker(TaskFuncParams job) {
+    auto* c = static_cast<MP_AlignJobContext*>(job.context);
+    auto* j = static_cast<GridCompareJob*>(const_cast<void*>(c->job));
+    gridCompareRows(*j, (int)job.ystart, (int)job.yend, &j->matches[job.jobindex]);
 }
 
 void boxSmoothR2RowsH(const u8* src, u8* dst, int w, int y0, int y1) {
@@ -214,23 +287,17 @@ void MP_ApplyLumTable(int group, const u16* image, u8* out, int w, int h, int Wr
 
 void MP_CalcMTB2(int group, const u16* image, u8* bitmap, int w, int h, float* lo, float* median,
                  float* hi) {
-    static const int percents[3] = {17, 50, 95};
-    static const u8 levels[4] = {0, 0, 0, 1};
-    buildMTB(group, image, bitmap, w, h, true, percents, levels, 3, 0, 1, 2, lo, median, hi);
+    buildMTB(group, image, bitmap, w, h, kMTB2, lo, median, hi);
 }
 
 void MP_CalcMTB4(int group, const u16* image, u8* bitmap, int w, int h, float* lo, float* median,
                  float* hi) {
-    static const int percents[3] = {17, 50, 83};
-    static const u8 levels[4] = {0, 1, 2, 3};
-    buildMTB(group, image, bitmap, w, h, false, percents, levels, 3, 0, 1, 2, lo, median, hi);
+    buildMTB(group, image, bitmap, w, h, kMTB4, lo, median, hi);
 }
 
 void MP_CalcMTB6(int group, const u16* image, u8* bitmap, int w, int h, float* lo, float* median,
                  float* hi) {
-    static const int percents[5] = {17, 33, 50, 66, 83};
-    static const u8 levels[6] = {0, 1, 2, 3, 4, 5};
-    buildMTB(group, image, bitmap, w, h, false, percents, levels, 5, 0, 2, 4, lo, median, hi);
+    buildMTB(group, image, bitmap, w, h, kMTB6, lo, median, hi);
 }
 
 void MP_CalcMTBByMode(int group, const u16* image, u8* bitmap, int w, int h, float* lo,
@@ -322,6 +389,47 @@ float MP_CompareMTBFull(const u8* a, const u8* b, int w, int h) {
     size_t matches = 0;
     for (size_t i = 0; i < n; ++i) matches += a[i] == b[i];
     return (float)matches / (float)n;
+}
+
+float MP_CompareSmoothedMTBRows(int group, const u8* reference, const u16* image, int w, int h) {
+    if (!reference || !image || w < 1 || h < 1) return 0.0f;
+    if (w < 5 || h < 5) {
+        // Small images take the general smoothing, on bitmaps of their own.
+        const size_t n = (size_t)w * (size_t)h;
+        u8* bitmap = static_cast<u8*>(std::malloc(n));
+        u8* tmp = static_cast<u8*>(std::malloc(n));
+        float ratio = 0.0f;
+        if (bitmap && tmp) {
+            MP_CalcMTBByMode(group, image, bitmap, w, h, nullptr, nullptr, nullptr);
+            MP_SmoothMTB(group, 2, w, h, bitmap, tmp);
+            ratio = MP_CompareMTBRows(reference, bitmap, w, h);
+        }
+        std::free(bitmap);
+        std::free(tmp);
+        return ratio;
+    }
+    GridCompareJob job{};
+    job.reference = reference;
+    job.image = image;
+    job.w = w;
+    job.h = h;
+    lumWeights(&job.wr, &job.wg, &job.wb);
+    u8 table[16384];
+    buildMTBTable(MTBKindOfMode(), image, w, h, job.wr, job.wg, job.wb, table, nullptr, nullptr, nullptr);
+    job.table = table;
+    int matches = 0;
+    MP_AlignJobContext* ctx = MP_GetAlignJobContext(group);
+    if (!ctx) {
+        gridCompareRows(job, 0, h, &matches);
+    } else {
+        const int bands = MP_MaxI(1, MP_MinI(MP_UI_GetThreadCount(), 256));
+        ctx->job = &job;
+        MP_RunAlignBands(gridCompareBandWorker, group, h, bands);
+        ctx->job = nullptr;
+        for (int i = 0; i < bands; ++i) matches += job.matches[i];
+    }
+    const int samples = ((w + 3) / 4) * ((h + 3) / 4);
+    return (float)matches / (float)samples;
 }
 
 float MP_CalcSmoothedMTBMatch(int group, const u8* reference, u8* tmp, u8* bitmap, const u16* image,

@@ -265,7 +265,7 @@ int alignWarpStep(bool rotation, int pass, int group, u8* scratch, const u16* re
         int*& p;
         ~MapGuard() { std::free(p); }
     } mapGuard{columnMap};
-    if (!referenceBitmap || !buf.acquire(scratch, w, h)) return -1;
+    if (!referenceBitmap || !buf.acquireBitmaps(scratch, w, h)) return -1;
     if (!rotation) {
         columnMap = static_cast<int*>(std::malloc(sizeof(int) * (size_t)MP_MinI(w, 30000)));
         if (!columnMap) return -1;
@@ -370,7 +370,8 @@ int alignWarpStep(bool rotation, int pass, int group, u8* scratch, const u16* re
         if (MP_Fabs(bestValue - 1.0f) <= 0.0001f) return -5;
     }
 
-    // Warp into the work image.
+    // Warp into the work image; the search bitmaps are done with.
+    if (!buf.acquireWork(w, h)) return -1;
     float quad[8];
     ZoomRect z{};
     if (rotation) {
@@ -414,11 +415,7 @@ int alignWarpStep(bool rotation, int pass, int group, u8* scratch, const u16* re
     std::free(columns);
 
     float ratioAfter = best;
-    if (MP_align_use_self_congruence != 1) {
-        MP_CalcMTBByMode(group, buf.work, buf.bitmap, w, h, nullptr, nullptr, nullptr);
-        MP_SmoothMTB(group, 2, w, h, buf.bitmap, buf.tmp);
-        ratioAfter = MP_CompareMTBRows(referenceBitmap, buf.bitmap, w, h);
-    }
+    if (MP_align_use_self_congruence != 1) ratioAfter = MP_CompareSmoothedMTBRows(group, referenceBitmap, buf.work, w, h);
     if (after) *after = ratioAfter;
     if (!(ratioAfter > ratioBefore + MP_align_minimum_improvement && ratioAfter >= MP_def_pic_min_equality))
         return -5;

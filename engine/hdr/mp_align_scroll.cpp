@@ -115,7 +115,7 @@ int AlignScroll(int group, u8* scratch, const u16* reference, u16* image, int w,
 
     int result = 0;
     StepBuffers buf;
-    if (!referenceBitmap || !buf.acquire(scratch, w, h)) {
+    if (!referenceBitmap || !buf.acquireBitmaps(scratch, w, h)) {
         result = -1;
     } else {
         float lo = 0, median = 0, hi = 0;
@@ -156,6 +156,8 @@ int AlignScroll(int group, u8* scratch, const u16* reference, u16* image, int w,
 
                 if (s.bestDx == 0 && s.bestDy == 0) {
                     result = -5;
+                } else if (!buf.acquireWork(w, h)) {
+                    result = -1;
                 } else {
                     MP_AlignJobContext local{};
                     MP_AlignJobContext* ctx = MP_GetAlignJobContext(group);
@@ -171,9 +173,7 @@ int AlignScroll(int group, u8* scratch, const u16* reference, u16* image, int w,
                     else
                         MP_ShiftRGB48Rows(image, buf.work, w, h, s.bestDx, s.bestDy, 0, h);
 
-                    MP_CalcMTBByMode(group, buf.work, buf.bitmap, w, h, nullptr, nullptr, nullptr);
-                    MP_SmoothMTB(group, 2, w, h, buf.bitmap, buf.tmp);
-                    const float ratioAfter = MP_CompareMTBRows(referenceBitmap, buf.bitmap, w, h);
+                    const float ratioAfter = MP_CompareSmoothedMTBRows(group, referenceBitmap, buf.work, w, h);
                     if (after) *after = ratioAfter;
                     if (ratioAfter > ratioBefore + MP_align_minimum_improvement &&
                         ratioAfter >= MP_def_pic_min_equality) {

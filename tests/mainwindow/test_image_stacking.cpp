@@ -15,11 +15,13 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <cmath>
+#include <map>
 #include <random>
 #include <vector>
 
 #include "app/progress.h"
 #include "core/mp_settings.h"
+#include "filters/frame/mp_frame.h"
 #include "gui_dialogs.h"
 #include "mainwindow/image_stacking.h"
 #include "services/mp_stack_match.h"
@@ -490,6 +492,67 @@ TEST_F(ImageStackingTest, LightFramesEndRegisteredAndBrightnessMatched) {
     EXPECT_TRUE(stacker.m_sOutput.contains(frames[3] + ": 180 Congruence: "));
     EXPECT_TRUE(stacker.m_sOutput.contains(" - not flipped"));
     EXPECT_TRUE(m_SaveStarts.value(0).endsWith("/a_ref_plus_4_Masterlight"));
+}
+
+TEST_F(ImageStackingTest, RunHoldsTheSumAndTwoFramesPerBlockSlot) {
+    // The run's buffers and the engine's filter blocks never hold more than the sum plus two frames
+    // per block slot plus 10 %, on one thread and on four; all are given back, and the float
+    // result takes the sum's place.
+    const int w = 240, h = 180;
+    const StackImage base = TexturedStackImage(w, h, 11);
+    QStringList frames;
+    frames << Frame("a_ref.tif", base, w, h);
+    frames << Frame("b_shift.tif", MovedStackImage(base, w, h, 3.0f, -2.0f, 0.0f, 1.0f), w, h);
+    frames << Frame("c_rotate.tif", MovedStackImage(base, w, h, 0.0f, 0.0f, 2.0f, 1.0f), w, h);
+    frames << Frame("d_turned.tif", TurnedStackImage(base, w, h), w, h);
+    frames << Frame("e_dark.tif", MovedStackImage(base, w, h, -2.0f, 3.0f, 0.0f, 0.7f), w, h);
+    for (int threads : {1, 4}) {
+        MP_Init("", threads, 1920, 1080);
+        QFile::remove(Options());
+        m_Script = {{"Lightframes", "keine Prüfung", "Nein"}, {}};
+        m_SaveNames = {m_Dir.path() + "/light.tiff"};
+        SStackingHost host = Host(frames);
+        host.memoryStatus = [](float* total, float* available) {
+            *total = 3000.0f;
+            *available = 2000.0f;
+        };
+        CImageStacker stacker(host);
+        std::map<void*, u64> live;
+        u64 now = 0, peak = 0;
+        auto measure = [&] { peak = std::max<u64>(peak, now + MP_FrameBufferBytes()); };
+        stacker.m_fnAllocate = [&](u64 bytes) {
+            void* p = std::malloc(bytes);
+            if (p) {
+                live[p] = bytes;
+                now += bytes;
+            }
+            measure();
+            return p;
+        };
+        stacker.m_fnRelease = [&](void* p) {
+            measure();
+            const auto it = live.find(p);
+            ASSERT_NE(it, live.end());
+            now -= it->second;
+            live.erase(it);
+            std::free(p);
+        };
+        stacker.m_fnFrameStacked = [&](int, const u16*) { measure(); };
+        EXPECT_FALSE(stacker.Run().isEmpty()) << threads;
+        EXPECT_EQ(stacker.m_iStackedCount, 5);
+        EXPECT_EQ(stacker.m_iBlockSize, threads);
+        const double pixels = double(w) * h;
+        EXPECT_LE(double(peak), (12.0 * pixels + 2.0 * threads * 6.0 * pixels) * 1.1) << threads;
+        EXPECT_EQ(now, 0u) << threads;
+        // The stacked image is the frames' mean, as without the accounting.
+        ASSERT_EQ(m_Rgb.size(), size_t(w) * h * 3);
+        for (size_t k = 0; k < m_Rgb.size(); k += 997) {
+            // The float result keeps the remainder that the 16-bit one drops.
+            EXPECT_GE(m_Float[k] * 65535.0f, float(m_Rgb[k]) - 0.01f) << k;
+            EXPECT_LT(m_Float[k] * 65535.0f, float(m_Rgb[k]) + 1.0f) << k;
+        }
+    }
+    MP_Init("", 4, 1920, 1080);
 }
 
 TEST_F(ImageStackingTest, SharpnessCheckWritesTheLogAndDropsTheBlurredFrame) {

@@ -175,6 +175,77 @@ TEST_F(AlignTest, SparseComparisonUsesEveryFourthRowAndColumn) {
     EXPECT_EQ(MP_CompareMTBFull(a.data(), nullptr, 5, 5), 0.0f);
 }
 
+TEST_F(AlignTest, GridComparisonWithoutBitmapsEqualsTheSmoothedBitmapPath) {
+    // The comparison the steps make after a move, formed from the image alone, gives exactly what
+    // building, smoothing and comparing the whole bitmap gives: every size class, the edges of
+    // the clamped smoothing, every bitmap size, on the calling thread and in bands.
+    unsigned seed = 11;
+    for (auto [w, h] : {std::pair{W, H}, std::pair{5, 5}, std::pair{4, 9}, std::pair{37, 23}, std::pair{6, 301},
+                        std::pair{203, 7}}) {
+        std::vector<u16> img((size_t)w * h * 3), other((size_t)w * h * 3);
+        if (w == W && h == H) {
+            img = scene.shifted(3, -2);
+            other = scene.master();
+        } else {
+            for (u16& v : img) v = (u16)((seed = seed * 1103515245u + 12345u) >> 8);
+            for (u16& v : other) v = (u16)((seed = seed * 1103515245u + 12345u) >> 8);
+        }
+        for (int size : {2, 4, 6}) {
+            MP_UI_SetAlignMTBSize(size);
+            const std::vector<u8> ref = referenceBitmap(other, w, h);
+            std::vector<u8> bmp((size_t)w * h), tmp((size_t)w * h);
+            MP_CalcMTBByMode(-1, img.data(), bmp.data(), w, h, nullptr, nullptr, nullptr);
+            MP_SmoothMTB(-1, 2, w, h, bmp.data(), tmp.data());
+            const float expected = MP_CompareMTBRows(ref.data(), bmp.data(), w, h);
+            for (int group : {-1, 5}) {
+                const float got = MP_CompareSmoothedMTBRows(group, ref.data(), img.data(), w, h);
+                EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0)
+                    << w << "x" << h << " size " << size << " group " << group << ": " << got << " vs " << expected;
+            }
+            // Against its own smoothed bitmap the image matches everywhere.
+            std::vector<u8> own = referenceBitmap(img, w, h);
+            EXPECT_EQ(MP_CompareSmoothedMTBRows(5, own.data(), img.data(), w, h), 1.0f) << w << "x" << h;
+        }
+    }
+    EXPECT_EQ(MP_CompareSmoothedMTBRows(-1, nullptr, scene.master().data(), W, H), 0.0f);
+}
+
+TEST_F(AlignTest, StepsGiveTheSameImageWithAScratchOfSixBytesAPixel) {
+    // The shift, rotation and zoom steps take their bitmaps and later their work image from one
+    // scratch of 6 x w x h bytes, with the same result as with buffers of their own.
+    const std::vector<u16> master = scene.master();
+    const std::vector<u8> ref = referenceBitmap(master);
+    const struct {
+        const char* name;
+        std::vector<u16> image;
+        int step;  // 0 shift, 1 rotation, 2 zoom
+    } cases[] = {{"shift", scene.shifted(-6, 3), 0},
+                 {"rotation", scene.rotated(1.25f, W / 2.0f, H / 2.0f), 1},
+                 {"zoom", scene.zoomed(1.03f, W / 2.0f, H / 2.0f), 2},
+                 {"nothing to do", master, 1}};
+    for (const auto& c : cases) {
+        std::vector<u16> own = c.image, shared = c.image;
+        std::vector<u8> scratch((size_t)6 * W * H, 0xAB);
+        auto run = [&](std::vector<u16>& img, u8* buffer, float* before, float* after) {
+            int x0 = 0, y0 = 0, x1 = W, y1 = H;
+            if (c.step == 0)
+                return AlignScroll(2, buffer, master.data(), img.data(), W, H, 1, 1, before, after, &x0, &y0, &x1,
+                                   &y1, ref.data());
+            auto step = c.step == 1 ? AlignRotate : AlignZoom;
+            return step(1, 2, buffer, master.data(), img.data(), W, H, 1, 1, 0.1f, 0.9f, before, after, &x0, &y0, &x1,
+                        &y1, ref.data());
+        };
+        float b1 = -1, a1 = -1, b2 = -1, a2 = -1;
+        const int rc1 = run(own, nullptr, &b1, &a1);
+        const int rc2 = run(shared, scratch.data(), &b2, &a2);
+        EXPECT_EQ(rc1, rc2) << c.name;
+        EXPECT_EQ(b1, b2) << c.name;
+        EXPECT_EQ(a1, a2) << c.name;
+        EXPECT_TRUE(own == shared) << c.name;
+        if (c.step != 0 && c.image != master) EXPECT_FALSE(own == c.image) << c.name << ": the image was moved";
+    }
+}
+
 TEST_F(AlignTest, SmoothedMatchOfTheMasterIsOne) {
     const std::vector<u16> img = scene.master();
     const std::vector<u8> ref = referenceBitmap(img);
