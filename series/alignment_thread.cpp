@@ -64,9 +64,8 @@ void CAlignmentThread::SaveExposure() {
             if (!copy) rc = MP_OUTOFMEMORY;
             if (rc == 0) {
                 MP_AdviseLargePages(copy.get(), pixels * 6);
-                std::memcpy(copy.get(), e->m_pImage, pixels * 6);
                 SEngineLock lock;
-                rc = MP_EncodeExposureData(copy.get(), e->m_iWidth, e->m_iHeight, m_iSaveMode);
+                rc = MP_EncodeExposureCopy(e->m_pImage, copy.get(), e->m_iWidth, e->m_iHeight, m_iSaveMode);
             }
             // An image that could not be coded is not written: the reader would decode it.
             if (rc != 0) m_iResult |= 1;
@@ -87,20 +86,32 @@ void CAlignmentThread::LoadExposure() {
     }
     const quint64 pixels = quint64(e->m_iWidth) * quint64(e->m_iHeight);
     if (!e->m_bSynthetic) {
-        // The exposure is new and discarded on an error: the files are read straight into it.
-        // Whether the image was coded follows from how it was stored, not from today's setting.
+        // The exposure is new and discarded on an error: a raw image is read straight into it, a
+        // coded one into a buffer of its own and decoded from there into the exposure in one
+        // pass. Whether the image was coded follows from how it was stored, not from today's
+        // setting.
+        std::unique_ptr<u16[]> stored;
+        if (MP_DataFileLooksCompressed(m_strFile, pixels * 6)) {
+            stored.reset(new (std::nothrow) u16[pixels * 3]);
+            if (stored) MP_AdviseLargePages(stored.get(), pixels * 6);
+        }
         bool coded = false;
-        if (ReadChunkedFileInPlace(e->m_pImage, pixels * 6, m_strFile, &m_strError, &coded) != 0) {
+        if (ReadChunkedFileInPlace(stored ? stored.get() : e->m_pImage, pixels * 6, m_strFile, &m_strError, &coded) !=
+            0) {
             m_iResult = 1;
             return;
         }
         if (coded) {
             SEngineLock lock;
-            if (MP_DecodeExposureData(e->m_pImage, e->m_iWidth, e->m_iHeight, m_iSaveMode) != 0) {
+            const int rc = stored ? MP_DecodeExposureCopy(stored.get(), e->m_pImage, e->m_iWidth, e->m_iHeight, m_iSaveMode)
+                                  : MP_DecodeExposureData(e->m_pImage, e->m_iWidth, e->m_iHeight, m_iSaveMode);
+            if (rc != 0) {
                 m_strError = "image data could not be decoded";
                 m_iResult = 1;
                 return;
             }
+        } else if (stored) {
+            std::memcpy(e->m_pImage, stored.get(), pixels * 6);
         }
     }
     if (ReadChunkedFileInPlace(e->m_pMWMap, pixels * 2, m_strMapFile, &m_strError) != 0) m_iResult = 1;

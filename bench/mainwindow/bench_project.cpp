@@ -1,15 +1,23 @@
 // Saving and loading a project of one 6000 x 4000 exposure through the main window, project
-// compression on and off, beside a plain write and read of the same bytes (the exposure's
-// RGB48 image and its 16-bit map) in the same run. The save includes the staging folder, the
-// participants, the flush and the swap; the load includes the reset before it, the series'
-// decoding and previews and the merge that the reader runs. Also the load's peak memory over
-// the memory the loaded project holds, and one undo point of the same project.
+// compression on and off, beside a plain write and read of the same bytes in the same run: the
+// bytes the project's data folder holds with that setting (raw: the exposure's RGB48 image and
+// its 16-bit map; compressed: the compressed files), written to or read from one file. The save
+// includes the staging folder, the participants, the flush and the swap; the load includes the
+// reset before it, the series' decoding and previews and the merge that the reader runs. Also
+// the load's peak memory over the memory the loaded project holds, and one undo point of the
+// same project.
+//
+// Every timed write and read, the project's and the plain one alike, starts after the dirty
+// pages of the earlier ones were written out (sync outside the timing): otherwise a repetition
+// pays for flushing what the one before it wrote.
 #include <benchmark/benchmark.h>
 
 #include <FreeImage.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdlib>
@@ -17,6 +25,8 @@
 #include <malloc.h>
 #include <string>
 #include <memory>
+#include <unistd.h>
+#include <vector>
 
 #include "app/progress.h"
 #include "core/mp_settings.h"
@@ -73,6 +83,23 @@ QString ProjectPath(int compression) {
     return ProjectEnv().projects.filePath(QString("bench%1.lumoraProject").arg(compression));
 }
 
+// Writes the project with the current compression setting unless it is there.
+void EnsureProject(int compression) {
+    ProjectBenchEnvironment& env = ProjectEnv();
+    if (QFile::exists(ProjectPath(compression))) return;
+    env.window->resetProject();
+    env.OpenSeries();
+    env.window->m_sProjectPath = ProjectPath(compression);
+    env.window->writeProject();
+}
+
+// Dirty pages of earlier writes go to the disk outside the timing.
+void FlushOutsideTiming(benchmark::State& state) {
+    state.PauseTiming();
+    ::sync();
+    state.ResumeTiming();
+}
+
 void BM_ProjectSave(benchmark::State& state) {
     ProjectBenchEnvironment& env = ProjectEnv();
     const int compression = int(state.range(0));
@@ -80,6 +107,7 @@ void BM_ProjectSave(benchmark::State& state) {
     env.window->resetProject();
     env.OpenSeries();
     for (auto _ : state) {
+        FlushOutsideTiming(state);
         env.window->m_sProjectPath = ProjectPath(compression);
         if (!env.window->writeProject()) state.SkipWithError("the project could not be written");
     }
@@ -90,13 +118,9 @@ void BM_ProjectLoad(benchmark::State& state) {
     ProjectBenchEnvironment& env = ProjectEnv();
     const int compression = int(state.range(0));
     MP_UI_SetProjectCompression(compression);
-    if (!QFile::exists(ProjectPath(compression))) {
-        env.window->resetProject();
-        env.OpenSeries();
-        env.window->m_sProjectPath = ProjectPath(compression);
-        env.window->writeProject();
-    }
+    EnsureProject(compression);
     for (auto _ : state) {
+        FlushOutsideTiming(state);
         env.window->resetProject();
         env.window->m_sProjectPath = ProjectPath(compression);
         if (!env.window->readProject()) state.SkipWithError("the project could not be read");
@@ -138,12 +162,7 @@ void BM_ProjectLoadPeakMemory(benchmark::State& state) {
     ProjectBenchEnvironment& env = ProjectEnv();
     const int compression = int(state.range(0));
     MP_UI_SetProjectCompression(compression);
-    if (!QFile::exists(ProjectPath(compression))) {
-        env.window->resetProject();
-        env.OpenSeries();
-        env.window->m_sProjectPath = ProjectPath(compression);
-        env.window->writeProject();
-    }
+    EnsureProject(compression);
     double held = 0.0, peak = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -176,6 +195,7 @@ void BM_ProjectUndoPoint(benchmark::State& state) {
     env.window->m_pExposureSeries->CalcHDRImage(true);
     env.window->m_fnUndoMinimumFreeGB = [] { return 0.0; };
     for (auto _ : state) {
+        FlushOutsideTiming(state);
         if (!env.window->saveUndoPoint()) state.SkipWithError("the undo point could not be written");
         state.PauseTiming();
         env.window->clearUndo();
@@ -185,46 +205,68 @@ void BM_ProjectUndoPoint(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * kProjW * kProjH * 8);
 }
 
-// The same bytes written to one file and flushed to the disk, then read back.
-std::vector<char>& PlainBytes() {
-    static std::vector<char> bytes(size_t(kProjW) * kProjH * 8, 7);
-    return bytes;
+// The bytes of the project's data files with that compression setting, one after the other.
+std::vector<char>& PlainBytes(int compression) {
+    static std::vector<char> bytes[2];
+    std::vector<char>& b = bytes[compression ? 1 : 0];
+    if (!b.empty()) return b;
+    ProjectEnv();  // the window sets the options it starts with
+    MP_UI_SetProjectCompression(compression);
+    EnsureProject(compression);
+    const QString base = QFileInfo(ProjectPath(compression)).completeBaseName();
+    const QDir data(ProjectEnv().projects.filePath(base + ".lumoradata"));
+    for (const QFileInfo& entry : data.entryInfoList(QDir::Files, QDir::Name)) {
+        QFile file(entry.filePath());
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QByteArray all = file.readAll();
+        b.insert(b.end(), all.constData(), all.constData() + all.size());
+    }
+    return b;
 }
 
+QString PlainPath(int compression) { return ProjectEnv().projects.filePath(QString("plain%1.dat").arg(compression)); }
+
+// The project's data bytes written to one file (the file replaced as the project's are).
 void BM_PlainWrite(benchmark::State& state) {
-    const QString path = ProjectEnv().projects.filePath("plain.dat");
+    const int compression = int(state.range(0));
+    const std::vector<char>& bytes = PlainBytes(compression);
     for (auto _ : state) {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(PlainBytes().data(), qint64(PlainBytes().size())) !=
-                                                    qint64(PlainBytes().size()))
+        FlushOutsideTiming(state);
+        QFile file(PlainPath(compression));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
             state.SkipWithError("write failed");
         file.flush();
         file.close();
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(PlainBytes().size()));
+    state.counters["MB"] = double(bytes.size()) / 1048576.0;
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 
+// And read back into a buffer that is there already.
 void BM_PlainRead(benchmark::State& state) {
-    const QString path = ProjectEnv().projects.filePath("plain.dat");
-    if (!QFile::exists(path)) {
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly)) file.write(PlainBytes().data(), qint64(PlainBytes().size()));
+    const int compression = int(state.range(0));
+    const std::vector<char>& bytes = PlainBytes(compression);
+    if (!QFile::exists(PlainPath(compression))) {
+        QFile file(PlainPath(compression));
+        if (file.open(QIODevice::WriteOnly)) file.write(bytes.data(), qint64(bytes.size()));
     }
-    std::vector<char> target(PlainBytes().size());
+    std::vector<char> target(bytes.size());
     for (auto _ : state) {
-        QFile file(path);
+        FlushOutsideTiming(state);
+        QFile file(PlainPath(compression));
         if (!file.open(QIODevice::ReadOnly) || file.read(target.data(), qint64(target.size())) != qint64(target.size()))
             state.SkipWithError("read failed");
         benchmark::DoNotOptimize(target.data());
     }
+    state.counters["MB"] = double(bytes.size()) / 1048576.0;
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(target.size()));
 }
 
 }  // namespace
 
-BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PlainWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ProjectSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PlainRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ProjectLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ProjectLoadPeakMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_ProjectUndoPoint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -13,7 +13,77 @@
 
 #include "core/mp_settings.h"
 
+#include <immintrin.h>
 #include <zlib.h>
+
+namespace {
+
+// CRC-32 by folding 16-byte blocks with carry-less multiplication (reflected polynomial
+// 0xEDB88320; the constants are x^k mod P for the folding distances, then a Barrett reduction):
+// the same value as the table-driven form, several times as fast. `state` is the inverted CRC;
+// `bytes` is a multiple of 16 and at least 64.
+#define MP_CRC_FOLD __attribute__((target("pclmul,sse4.1")))
+
+MP_CRC_FOLD inline __m128i crcLoad(const unsigned char* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+MP_CRC_FOLD inline __m128i crcFold(__m128i x, __m128i k) {
+    return _mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11));
+}
+
+MP_CRC_FOLD u32 foldCrc32(u32 state, const unsigned char* p, u64 bytes) {
+    __m128i x1 = _mm_xor_si128(crcLoad(p), _mm_cvtsi32_si128(int(state)));
+    __m128i x2 = crcLoad(p + 16), x3 = crcLoad(p + 32), x4 = crcLoad(p + 48);
+    p += 64;
+    bytes -= 64;
+    const __m128i k1k2 = _mm_set_epi64x(0x1c6e41596, 0x154442bd4);
+    for (; bytes >= 64; bytes -= 64, p += 64) {
+        x1 = _mm_xor_si128(crcFold(x1, k1k2), crcLoad(p));
+        x2 = _mm_xor_si128(crcFold(x2, k1k2), crcLoad(p + 16));
+        x3 = _mm_xor_si128(crcFold(x3, k1k2), crcLoad(p + 32));
+        x4 = _mm_xor_si128(crcFold(x4, k1k2), crcLoad(p + 48));
+    }
+    const __m128i k3k4 = _mm_set_epi64x(0x0ccaa009e, 0x1751997d0);
+    x1 = _mm_xor_si128(crcFold(x1, k3k4), x2);
+    x1 = _mm_xor_si128(crcFold(x1, k3k4), x3);
+    x1 = _mm_xor_si128(crcFold(x1, k3k4), x4);
+    for (; bytes >= 16; bytes -= 16, p += 16) x1 = _mm_xor_si128(crcFold(x1, k3k4), crcLoad(p));
+    // 128 -> 64 bits (with 32 zero bits appended), 64 -> 32, then Barrett.
+    x1 = _mm_xor_si128(_mm_clmulepi64_si128(k3k4, x1, 0x01), _mm_srli_si128(x1, 8));
+    const __m128i mask32 = _mm_set_epi32(0, 0, 0, -1);
+    const __m128i k5 = _mm_set_epi64x(0, 0x163cd6124);
+    x1 = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x1, mask32), k5, 0x00), _mm_srli_si128(x1, 4));
+    const __m128i poly = _mm_set_epi64x(0x1F7011641, 0x1DB710641);
+    __m128i t = _mm_clmulepi64_si128(_mm_and_si128(x1, mask32), poly, 0x10);
+    t = _mm_clmulepi64_si128(_mm_and_si128(t, mask32), poly, 0x00);
+    return u32(_mm_extract_epi32(_mm_xor_si128(t, x1), 1));
+}
+
+bool useFoldedCrc() {
+    static const bool has = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+    return has;
+}
+
+}  // namespace
+
+u32 MP_Crc32(u32 crc, const void* data, u64 bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    if (bytes >= 64 && useFoldedCrc()) {
+        const u64 folded = bytes & ~u64(15);
+        crc = ~foldCrc32(~crc, p, folded);
+        p += folded;
+        bytes -= folded;
+    }
+    uLong sum = crc;
+    while (bytes > 0) {
+        const uInt chunk = (uInt)std::min<u64>(bytes, 1u << 30);
+        sum = crc32(sum, p, chunk);
+        p += chunk;
+        bytes -= chunk;
+    }
+    return (u32)sum;
+}
 
 namespace {
 
@@ -39,24 +109,7 @@ bool looksCompressed(const QByteArray& data, u64 remaining) {
 constexpr char kCheckTag[8] = {'L', 'M', 'R', 'D', 'C', 'R', 'C', '1'};
 constexpr qsizetype kCheckBytes = 16;
 
-u32 crcOf(const char* data, u64 bytes) {
-    uLong crc = crc32(0L, Z_NULL, 0);
-    while (bytes > 0) {
-        const uInt chunk = (uInt)std::min<u64>(bytes, 1u << 30);
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(data), chunk);
-        data += chunk;
-        bytes -= chunk;
-    }
-    return (u32)crc;
-}
-
-QByteArray checkBlock(const char* data, u64 bytes) {
-    QByteArray block(kCheckTag, sizeof kCheckTag);
-    const u32 words[2] = {(u32)bytes, crcOf(data, bytes)};
-    for (u32 w : words)
-        for (int shift = 24; shift >= 0; shift -= 8) block.append(char((w >> shift) & 0xFF));
-    return block;
-}
+u32 crcOf(const char* data, u64 bytes) { return MP_Crc32(0, data, bytes); }
 
 enum class Check { None, Good, Bad };
 
@@ -112,21 +165,85 @@ QString MP_DataFilePartName(const QString& name, int part) {
     return part == 0 ? name : name + QString::number(part);
 }
 
+namespace {
+
+// The stored bytes of a part on their way into the file, in windows: each window's checksum is
+// taken while it is fresh in the cache, then it is written.
+class CPartSink {
+public:
+    explicit CPartSink(QSaveFile& file) : m_File(file) {}
+    bool Put(const char* data, u64 bytes) {
+        m_iLength += bytes;
+        while (bytes > 0) {
+            const qint64 n = (qint64)std::min<u64>(bytes, kWriteWindow);
+            m_iCrc = MP_Crc32(m_iCrc, data, (u64)n);
+            if (m_File.write(data, n) != n) return false;
+            data += n;
+            bytes -= (u64)n;
+        }
+        return true;
+    }
+    // The check block after the stored bytes.
+    bool Finish() {
+        QByteArray block(kCheckTag, sizeof kCheckTag);
+        const u32 words[2] = {(u32)m_iLength, (u32)m_iCrc};
+        for (u32 w : words)
+            for (int shift = 24; shift >= 0; shift -= 8) block.append(char((w >> shift) & 0xFF));
+        return m_File.write(block) == block.size();
+    }
+    static constexpr u64 kWriteWindow = u64(1) << 20;
+
+private:
+    QSaveFile& m_File;
+    u32 m_iCrc = 0;
+    u64 m_iLength = 0;
+};
+
+// The qCompress form of `bytes` bytes (4-byte big-endian length, then the zlib stream of
+// deflateInit at `level`), deflated window by window into the sink: the same bytes as qCompress
+// makes, without a copy of the whole stream.
+bool deflateInto(CPartSink& sink, const char* data, u64 bytes, int level) {
+    if (level == 0) {
+        // Stored blocks are cut where the output space ends, which qCompress grows as it goes:
+        // they are made by qCompress itself, so that they stay the same.
+        const QByteArray packed = qCompress(reinterpret_cast<const uchar*>(data), (qsizetype)bytes, 0);
+        return !packed.isEmpty() && sink.Put(packed.constData(), (u64)packed.size());
+    }
+    const unsigned char header[4] = {(unsigned char)(bytes >> 24), (unsigned char)(bytes >> 16),
+                                     (unsigned char)(bytes >> 8), (unsigned char)bytes};
+    if (!sink.Put(reinterpret_cast<const char*>(header), 4)) return false;
+    z_stream zs{};
+    if (deflateInit(&zs, level) != Z_OK) return false;
+    std::vector<char> window((size_t)CPartSink::kWriteWindow);
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+    zs.avail_in = (uInt)bytes;
+    int rc = Z_OK;
+    bool ok = true;
+    while (ok && rc == Z_OK) {
+        zs.next_out = reinterpret_cast<Bytef*>(window.data());
+        zs.avail_out = (uInt)window.size();
+        rc = deflate(&zs, Z_FINISH);
+        if (rc != Z_OK && rc != Z_STREAM_END) break;
+        ok = sink.Put(window.data(), window.size() - zs.avail_out);
+    }
+    deflateEnd(&zs);
+    return ok && rc == Z_STREAM_END;
+}
+
+}  // namespace
+
 int MP_WriteDataPart(const QString& path, const void* data, u64 bytes, bool compress, int level) {
     if (path.isEmpty()) return MP_NOPATH;
     if (!data && bytes > 0) return MP_ZEROPOINTER;
     if (bytes > MP_DATAFILE_MAX_PART) return MP_FILEERROR;
     const char* raw = static_cast<const char*>(data);
-    QByteArray packed;
-    if (compress) {
-        packed = qCompress(reinterpret_cast<const uchar*>(raw), (qsizetype)bytes, std::clamp(level, -1, 9));
-        if (packed.isEmpty()) return MP_FILEERROR;
-    }
-    const QByteArray check = compress ? checkBlock(packed.constData(), (u64)packed.size()) : checkBlock(raw, bytes);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return MP_FILEERROR;
-    const bool ok = (compress ? file.write(packed) == packed.size() : file.write(raw, (qint64)bytes) == (qint64)bytes) &&
-                    file.write(check) == check.size();
+    CPartSink sink(file);
+    // An empty buffer is stored as qCompress stores it: a zero length and no stream.
+    const bool ok = (compress ? (bytes == 0 ? sink.Put("\0\0\0\0", 4) : deflateInto(sink, raw, bytes, std::clamp(level, -1, 9)))
+                              : sink.Put(raw, bytes)) &&
+                    sink.Finish();
     if (!ok) {
         file.cancelWriting();
         return MP_FILEERROR;
@@ -267,7 +384,7 @@ bool readRawPiece(const SPlannedPart& p, SReadPiece& piece, char* out) {
     for (qint64 left = piece.end - piece.begin; left > 0;) {
         const qint64 n = file.read(at, std::min(left, kReadWindow));
         if (n <= 0) return false;
-        if (p.checked) crc = crc32(crc, reinterpret_cast<const Bytef*>(at), (uInt)n);
+        if (p.checked) crc = MP_Crc32((u32)crc, at, (u64)n);
         at += n;
         left -= n;
     }
@@ -294,7 +411,7 @@ bool inflatePiece(const SPlannedPart& p, char* out) {
         const qint64 n = file.read(window.data(), std::min(left, (qint64)window.size()));
         if (n <= 0) break;
         left -= n;
-        if (p.checked) crc = crc32(crc, reinterpret_cast<const Bytef*>(window.data()), (uInt)n);
+        if (p.checked) crc = MP_Crc32((u32)crc, window.data(), (u64)n);
         const qint64 skip = first ? std::min<qint64>(4, n) : 0;  // the length header
         first = false;
         if (rc != Z_OK) continue;  // the rest is only checked
@@ -366,6 +483,11 @@ int MP_ReadDataFileInPlace(const QString& name, void* data, u64 bytes, QString* 
     if (compressed)
         *compressed = std::any_of(parts.begin(), parts.end(), [](const SPlannedPart& p) { return p.compressed; });
     return MP_SUCCESS;
+}
+
+bool MP_DataFileLooksCompressed(const QString& name, u64 bytes) {
+    QFile file(MP_DataFilePartName(name, 0));
+    return file.open(QIODevice::ReadOnly) && looksCompressed(file.read(6), bytes);
 }
 
 int MP_DataFileLength(const QString& name, u64 limit, u64* length) {
@@ -449,7 +571,7 @@ int MP_VerifyDataFile(const QString& name, u64 bytes, QString* error) {
             for (qint64 left = stored; left > 0;) {
                 const qint64 n = file.read(piece.data(), std::min<qint64>(left, (qint64)piece.size()));
                 if (n <= 0) return fail(partName, "read error");
-                sum = crc32(sum, reinterpret_cast<const Bytef*>(piece.data()), (uInt)n);
+                sum = MP_Crc32((u32)sum, piece.data(), (u64)n);
                 left -= n;
             }
             if ((u32)sum != crc) return fail(partName, "damaged (checksum mismatch)");

@@ -13,6 +13,10 @@
 
 #include "core/mp_types.h"
 
+// CRC-32 of `bytes` bytes continuing `crc` (0 to start): the value of zlib's crc32, the check
+// of every stored part.
+u32 MP_Crc32(u32 crc, const void* data, u64 bytes);
+
 // Largest payload of one part.
 constexpr u64 MP_DATAFILE_MAX_PART = 0x6FFFFFFFull;
 
@@ -49,6 +53,11 @@ QString MP_DataFilePartName(const QString& name, int part);
 // elsewhere before it allocates anything. MP_SUCCESS or MP_FILEERROR (no part 0). Parts are
 // counted until the first missing one or until more than `limit` bytes are announced.
 [[nodiscard]] int MP_DataFileLength(const QString& name, u64 limit, u64* length);
+
+// Whether the first part of `name` holds its payload in compressed form, from its first bytes
+// only (false when it cannot be read). A hint of where to read to; what the reader finds is what
+// counts.
+bool MP_DataFileLooksCompressed(const QString& name, u64 bytes);
 
 // Verifies the stored parts of `name` that together announce `bytes` bytes without decoding
 // them: each part's bytes against its check block, read in small pieces (no buffer of the

@@ -3,12 +3,14 @@
 #include "core/mp_bands.h"
 #include "core/mp_large_pages.h"
 #include "core/mp_datafile.h"
+#include "filters/frame/mp_frame.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <immintrin.h>
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -29,6 +31,17 @@ struct DCTTables {
     int I[106];
     float F[106];
     float G[106];
+    // The integer row passes in 16-bit pairs for the vector blocks. Forward: lane u holds
+    // I[(2x+1)u] of the columns x = 2k and 2k+1, and fwdOffset[u] = 32768 * sum over x of
+    // I[(2x+1)u] makes up for the samples being taken as s - 32768. Inverse: lane x holds the
+    // weights of the coefficients u = 2k and 2k+1 (u = 0 weighs 0: the DC term is added apart),
+    // and invOffset[x] = sum over u = 1..7 of I[(2x+1)u] makes up for s - 32768 in place of
+    // s - 32767. The sums are exact integers either way.
+    alignas(32) i16 fwdPairs[4][16];
+    alignas(32) i32 fwdOffset[8];
+    alignas(32) i16 invPairs[4][16];
+    alignas(32) i32 invOffset[8];
+    alignas(32) float columnC[8];
     DCTTables() {
         for (int m = 0; m < 106; ++m) {
             const double c = std::cos((double)m * M_PI / 16.0);
@@ -37,6 +50,21 @@ struct DCTTables {
             G[m] = (float)c * (1.0f / 2048.0f) * 0.25f * 64.0f;
         }
         G[0] *= kC0;
+        for (int k = 0; k < 4; ++k)
+            for (int lane = 0; lane < 8; ++lane) {
+                fwdPairs[k][2 * lane] = (i16)I[(4 * k + 1) * lane];
+                fwdPairs[k][2 * lane + 1] = (i16)I[(4 * k + 3) * lane];
+                invPairs[k][2 * lane] = k == 0 ? 0 : (i16)I[(2 * lane + 1) * 2 * k];
+                invPairs[k][2 * lane + 1] = (i16)I[(2 * lane + 1) * (2 * k + 1)];
+            }
+        for (int lane = 0; lane < 8; ++lane) {
+            int forward = 0, inverse = 0;
+            for (int x = 0; x < 8; ++x) forward += I[(2 * x + 1) * lane];
+            for (int u = 1; u < 8; ++u) inverse += I[(2 * lane + 1) * u];
+            fwdOffset[lane] = 32768 * forward;
+            invOffset[lane] = inverse;
+            columnC[lane] = lane == 0 ? kC0 : 1.0f;
+        }
     }
 };
 
@@ -124,61 +152,141 @@ void bytePlanesDecode(u16* data, u8* tmp, int w, int h) {
     });
 }
 
-// The 8 x 8 transforms of the full blocks in block rows b0..b1-1 of a plane. Each block is read
-// completely before it is written, so src and dst may be the same plane.
-void forwardBlockRows(const u16* src, u16* dst, int width, int b0, int b1) {
+// One 8 x 8 block, rows `stride` samples apart. Each block is read completely before it is
+// written, so src and dst may be the same.
+void forwardBlock(const DCTTables& t, const u16* src, u16* dst, size_t stride) {
+    int R[8][8];
+    for (int y = 0; y < 8; ++y) {
+        const u16* s = src + size_t(y) * stride;
+        for (int u = 0; u < 8; ++u) {
+            int sum = 0;
+            for (int x = 0; x < 8; ++x) sum += (int)s[x] * t.I[(2 * x + 1) * u];
+            R[y][u] = sum;
+        }
+    }
+    for (int v = 0; v < 8; ++v) {
+        u16* d = dst + size_t(v) * stride;
+        for (int u = 0; u < 8; ++u) {
+            float sum = 0.0f;
+            for (int y = 0; y < 8; ++y) sum += (float)R[y][u] * t.F[(2 * y + 1) * v];
+            float c = sum * (v == 0 ? kC0 : 1.0f) * (u == 0 ? kC0 : 1.0f);
+            if (c < -32767.0f) c = -32767.0f;
+            if (c > 32767.0f) c = 32767.0f;
+            d[u] = (u16)(int)(c + 32767.5f);
+        }
+    }
+}
+
+void inverseBlock(const DCTTables& t, const u16* src, u16* dst, size_t stride) {
+    float S[8][8];
+    for (int v = 0; v < 8; ++v) {
+        const u16* s = src + size_t(v) * stride;
+        for (int x = 0; x < 8; ++x) {
+            int sum = 0;
+            for (int u = 1; u < 8; ++u) sum += ((int)s[u] - 32767) * t.I[(2 * x + 1) * u];
+            S[v][x] = (float)sum + (float)(((int)s[0] - 32767) * t.I[0]) * kC0;
+        }
+    }
+    for (int y = 0; y < 8; ++y) {
+        u16* d = dst + size_t(y) * stride;
+        for (int x = 0; x < 8; ++x) {
+            float value = 0.0f;
+            for (int v = 0; v < 8; ++v) value += S[v][x] * t.G[(2 * y + 1) * v];
+            if (value < 0.0f) value = 0.0f;
+            if (value > 65535.0f) value = 65535.0f;
+            d[x] = (u16)(int)value;
+        }
+    }
+}
+
+// The same blocks with AVX2, eight lanes of a block row at a time. The integer row pass sums
+// exact products, so their order does not matter; the float column pass adds the same products
+// in the same order as the plain block in every lane, and clamps and truncates alike.
+#define MP_CODING_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+// Samples 2k and 2k+1 of a row as signed pairs (s - 32768) in every 32-bit lane.
+MP_CODING_AVX2 __m256i pairOfRow(const u16* row, int k) {
+    u32 pair;
+    std::memcpy(&pair, row + 2 * k, sizeof pair);
+    return _mm256_set1_epi32(int(pair ^ 0x80008000u));
+}
+
+MP_CODING_AVX2 void storeSamples(u16* out, __m256i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)));
+}
+
+__attribute__((target("avx2"))) void forwardBlockAvx2(const DCTTables& t, const u16* src, u16* dst, size_t stride) {
+    __m256 R[8];
+    const __m256i offset = _mm256_load_si256(reinterpret_cast<const __m256i*>(t.fwdOffset));
+    for (int y = 0; y < 8; ++y) {
+        const u16* s = src + size_t(y) * stride;
+        __m256i sum = offset;
+        for (int k = 0; k < 4; ++k)
+            sum = _mm256_add_epi32(
+                sum, _mm256_madd_epi16(pairOfRow(s, k), _mm256_load_si256(reinterpret_cast<const __m256i*>(t.fwdPairs[k]))));
+        R[y] = _mm256_cvtepi32_ps(sum);
+    }
+    const __m256 cu = _mm256_load_ps(t.columnC);
+    const __m256 low = _mm256_set1_ps(-32767.0f), high = _mm256_set1_ps(32767.0f), half = _mm256_set1_ps(32767.5f);
+    for (int v = 0; v < 8; ++v) {
+        __m256 sum = _mm256_setzero_ps();
+        for (int y = 0; y < 8; ++y) sum = _mm256_add_ps(sum, _mm256_mul_ps(R[y], _mm256_set1_ps(t.F[(2 * y + 1) * v])));
+        __m256 c = _mm256_mul_ps(_mm256_mul_ps(sum, _mm256_set1_ps(v == 0 ? kC0 : 1.0f)), cu);
+        c = _mm256_min_ps(_mm256_max_ps(c, low), high);
+        storeSamples(dst + size_t(v) * stride, _mm256_cvttps_epi32(_mm256_add_ps(c, half)));
+    }
+}
+
+__attribute__((target("avx2"))) void inverseBlockAvx2(const DCTTables& t, const u16* src, u16* dst, size_t stride) {
+    __m256 S[8];
+    const __m256i offset = _mm256_load_si256(reinterpret_cast<const __m256i*>(t.invOffset));
+    for (int v = 0; v < 8; ++v) {
+        const u16* s = src + size_t(v) * stride;
+        __m256i sum = offset;
+        for (int k = 0; k < 4; ++k)
+            sum = _mm256_add_epi32(
+                sum, _mm256_madd_epi16(pairOfRow(s, k), _mm256_load_si256(reinterpret_cast<const __m256i*>(t.invPairs[k]))));
+        const float dc = (float)(((int)s[0] - 32767) * t.I[0]) * kC0;
+        S[v] = _mm256_add_ps(_mm256_cvtepi32_ps(sum), _mm256_set1_ps(dc));
+    }
+    const __m256 low = _mm256_setzero_ps(), high = _mm256_set1_ps(65535.0f);
+    for (int y = 0; y < 8; ++y) {
+        __m256 value = _mm256_setzero_ps();
+        for (int v = 0; v < 8; ++v)
+            value = _mm256_add_ps(value, _mm256_mul_ps(S[v], _mm256_set1_ps(t.G[(2 * y + 1) * v])));
+        value = _mm256_min_ps(_mm256_max_ps(value, low), high);
+        storeSamples(dst + size_t(y) * stride, _mm256_cvttps_epi32(value));
+    }
+}
+
+// The full blocks of block rows b0..b1-1 of a plane (row length `width`, rows `stride` apart).
+template <bool kForward>
+void transformBlockRows(const u16* src, u16* dst, int width, size_t stride, int b0, int b1) {
     const DCTTables& t = tables();
     const int W8 = width & ~7;
-    for (int by = b0 * 8; by < b1 * 8; by += 8)
+    const bool vector = MP_FrameUseAVX2();
+    for (int by = b0 * 8; by < b1 * 8; by += 8) {
+        const u16* s = src + size_t(by) * stride;
+        u16* d = dst + size_t(by) * stride;
         for (int bx = 0; bx < W8; bx += 8) {
-            int R[8][8];
-            for (int y = 0; y < 8; ++y) {
-                const u16* s = src + (size_t)(by + y) * width + bx;
-                for (int u = 0; u < 8; ++u) {
-                    int sum = 0;
-                    for (int x = 0; x < 8; ++x) sum += (int)s[x] * t.I[(2 * x + 1) * u];
-                    R[y][u] = sum;
-                }
-            }
-            for (int v = 0; v < 8; ++v) {
-                u16* d = dst + (size_t)(by + v) * width + bx;
-                for (int u = 0; u < 8; ++u) {
-                    float sum = 0.0f;
-                    for (int y = 0; y < 8; ++y) sum += (float)R[y][u] * t.F[(2 * y + 1) * v];
-                    float c = sum * (v == 0 ? kC0 : 1.0f) * (u == 0 ? kC0 : 1.0f);
-                    if (c < -32767.0f) c = -32767.0f;
-                    if (c > 32767.0f) c = 32767.0f;
-                    d[u] = (u16)(int)(c + 32767.5f);
-                }
+            if (kForward) {
+                if (vector) forwardBlockAvx2(t, s + bx, d + bx, stride);
+                else forwardBlock(t, s + bx, d + bx, stride);
+            } else {
+                if (vector) inverseBlockAvx2(t, s + bx, d + bx, stride);
+                else inverseBlock(t, s + bx, d + bx, stride);
             }
         }
+    }
+}
+
+void forwardBlockRows(const u16* src, u16* dst, int width, int b0, int b1) {
+    transformBlockRows<true>(src, dst, width, size_t(width), b0, b1);
 }
 
 void inverseBlockRows(const u16* src, u16* dst, int width, int b0, int b1) {
-    const DCTTables& t = tables();
-    const int W8 = width & ~7;
-    for (int by = b0 * 8; by < b1 * 8; by += 8)
-        for (int bx = 0; bx < W8; bx += 8) {
-            float S[8][8];
-            for (int v = 0; v < 8; ++v) {
-                const u16* s = src + (size_t)(by + v) * width + bx;
-                for (int x = 0; x < 8; ++x) {
-                    int sum = 0;
-                    for (int u = 1; u < 8; ++u) sum += ((int)s[u] - 32767) * t.I[(2 * x + 1) * u];
-                    S[v][x] = (float)sum + (float)(((int)s[0] - 32767) * t.I[0]) * kC0;
-                }
-            }
-            for (int y = 0; y < 8; ++y) {
-                u16* d = dst + (size_t)(by + y) * width + bx;
-                for (int x = 0; x < 8; ++x) {
-                    float value = 0.0f;
-                    for (int v = 0; v < 8; ++v) value += S[v][x] * t.G[(2 * y + 1) * v];
-                    if (value < 0.0f) value = 0.0f;
-                    if (value > 65535.0f) value = 65535.0f;
-                    d[x] = (u16)(int)value;
-                }
-            }
-        }
+    transformBlockRows<false>(src, dst, width, size_t(width), b0, b1);
 }
 
 // The planar work is cut into items of one plane's group of eight rows (the last group may be
@@ -229,44 +337,84 @@ constexpr unsigned char kZigZagPos[64][2] = {
     {5, 6}, {6, 5}, {7, 4}, {7, 5}, {6, 6}, {5, 7}, {6, 7}, {7, 6}, {7, 7}};
 
 // Regrouped layout of one plane: coefficients by zig-zag position over all blocks, then the
-// right strip row by row, then the bottom strip. kGather: plane -> grouped, else back. Each
-// group of eight rows moves its own samples, so the groups run in bands.
+// right strip row by row, then the bottom strip. Moves the samples of group g between the
+// grouped plane `gp` and the group's rows `rows` (row length p.w, its first row is row 8g);
+// kGather: rows -> grouped, else back. Each group moves its own samples, so the groups can run
+// in bands.
 template <bool kGather>
-void regroupPlanes(const PlaneGroups& p, u16* grouped, u16* planes) {
+void regroupGroup(const PlaneGroups& p, u16* gp, u16* rows, int g) {
     const int W8 = p.blockRows > 0 ? p.w & ~7 : 0, H8 = p.blockRows * 8;
     const size_t blocksPerRow = size_t(W8 / 8), blocks = blocksPerRow * size_t(p.blockRows);
     const size_t stripWidth = size_t(p.w - W8);
-    inBands(p.items(), [&, grouped, planes](int k0, int k1) {
-        for (int k = k0; k < k1; ++k) {
-            const int c = k / p.groups, g = k % p.groups;
-            u16* gp = grouped + c * p.n;
-            u16* plane = planes + c * p.n;
-            if (g < p.blockRows) {
-                for (int z = 0; z < 64; ++z) {
-                    const int zr = kZigZagPos[z][0], zc = kZigZagPos[z][1];
-                    u16* line = plane + (size_t)(g * 8 + zr) * p.w + zc;
-                    u16* out = gp + size_t(z) * blocks + size_t(g) * blocksPerRow;
-                    for (size_t bx = 0; bx < blocksPerRow; ++bx) {
-                        if (kGather) out[bx] = line[bx * 8];
-                        else line[bx * 8] = out[bx];
-                    }
-                }
-                for (int y = g * 8; y < g * 8 + 8; ++y) {
-                    u16* strip = plane + (size_t)y * p.w + W8;
-                    u16* out = gp + 64 * blocks + size_t(y) * stripWidth;
-                    if (kGather) std::memcpy(out, strip, stripWidth * 2);
-                    else std::memcpy(strip, out, stripWidth * 2);
-                }
-            } else {
-                for (int y = g * 8; y < std::min(p.h, g * 8 + 8); ++y) {
-                    u16* row = plane + (size_t)y * p.w;
-                    u16* out = gp + 64 * blocks + size_t(H8) * stripWidth + size_t(y - H8) * p.w;
-                    if (kGather) std::memcpy(out, row, size_t(p.w) * 2);
-                    else std::memcpy(row, out, size_t(p.w) * 2);
-                }
+    if (g < p.blockRows) {
+        for (int z = 0; z < 64; ++z) {
+            const int zr = kZigZagPos[z][0], zc = kZigZagPos[z][1];
+            u16* line = rows + (size_t)zr * p.w + zc;
+            u16* out = gp + size_t(z) * blocks + size_t(g) * blocksPerRow;
+            for (size_t bx = 0; bx < blocksPerRow; ++bx) {
+                if (kGather) out[bx] = line[bx * 8];
+                else line[bx * 8] = out[bx];
             }
         }
-    });
+        for (int y = 0; y < 8; ++y) {
+            u16* strip = rows + (size_t)y * p.w + W8;
+            u16* out = gp + 64 * blocks + size_t(g * 8 + y) * stripWidth;
+            if (kGather) std::memcpy(out, strip, stripWidth * 2);
+            else std::memcpy(strip, out, stripWidth * 2);
+        }
+    } else {
+        for (int y = g * 8; y < std::min(p.h, g * 8 + 8); ++y) {
+            u16* row = rows + (size_t)(y - g * 8) * p.w;
+            u16* out = gp + 64 * blocks + size_t(H8) * stripWidth + size_t(y - H8) * p.w;
+            if (kGather) std::memcpy(out, row, size_t(p.w) * 2);
+            else std::memcpy(row, out, size_t(p.w) * 2);
+        }
+    }
+}
+
+// Mode 8 between the interleaved image and the coded buffer in one pass: each group of eight
+// rows goes through a strip of three planes of its own (small enough to stay in the cache),
+// where it is made planar, transformed and regrouped (kEncode), or gathered, transformed back
+// and interleaved. The same samples as the planar form, the transform and the regrouping one
+// after the other. src and dst must not overlap.
+struct GroupStrips {
+    int bands = 0;
+    u16* data = nullptr;
+    GroupStrips(int w, int h, bool needed) : bands(std::clamp(MP_BandJobs(), 1, (h + 7) / 8)) {
+        if (needed) data = static_cast<u16*>(std::malloc(size_t(bands) * 3 * size_t(w) * 8 * sizeof(u16)));
+    }
+    ~GroupStrips() { std::free(data); }
+    GroupStrips(const GroupStrips&) = delete;
+    GroupStrips& operator=(const GroupStrips&) = delete;
+};
+
+template <bool kEncode>
+void regroupedDirect(const u16* src, u16* dst, int w, int h, const GroupStrips& strips) {
+    const PlaneGroups p(w, h);
+    const size_t stripSamples = size_t(w) * 8;
+    auto work = [&](int g0, int g1, int band) {
+        u16* strip = strips.data + size_t(band) * 3 * stripSamples;
+        for (int g = g0; g < g1; ++g) {
+            const int rows = std::min(8, h - g * 8);
+            const size_t first = size_t(g) * 8 * w * 3;
+            if (kEncode) toPlanarRows(src + first, strip, stripSamples, w, 0, rows);
+            for (int c = 0; c < 3; ++c) {
+                u16* plane = strip + c * stripSamples;
+                u16* grouped = (kEncode ? dst : const_cast<u16*>(src)) + c * p.n;
+                if (!kEncode) regroupGroup<false>(p, grouped, plane, g);
+                if (g < p.blockRows) transformBlockRows<kEncode>(plane, plane, w, size_t(w), 0, 1);
+                if (kEncode) regroupGroup<true>(p, grouped, plane, g);
+            }
+            if (!kEncode) fromPlanarRows(strip, dst + first, stripSamples, w, 0, rows);
+        }
+    };
+    TaskFuncParams t{};
+    t.context = &work;
+    MP_RunBandsComplete(
+        [](TaskFuncParams job) {
+            (*static_cast<decltype(work)*>(job.context))(int(job.ystart), int(job.yend), int(job.jobindex));
+        },
+        t, p.groups, 1, strips.bands);
 }
 
 void toPlanar(const u16* interleaved, u16* planar, int w, int h) {
@@ -292,19 +440,15 @@ void dctDecode(u16* data, u16* tmp, int w, int h) {
     fromPlanar(tmp, data, w, h);
 }
 
-// Mode 8: as mode 4, then regrouped.
-void regroupedEncode(u16* data, u16* tmp, int w, int h) {
-    const PlaneGroups p(w, h);
-    toPlanar(data, tmp, w, h);
-    transformPlanes<true>(p, tmp, tmp);
-    regroupPlanes<true>(p, data, tmp);
+// Mode 8 in place: as mode 4, then regrouped, from a copy of the buffer.
+void regroupedEncode(u16* data, u16* tmp, int w, int h, const GroupStrips& strips) {
+    copyRows(tmp, data, size_t(w) * 6, h);
+    regroupedDirect<true>(tmp, data, w, h, strips);
 }
 
-void regroupedDecode(u16* data, u16* tmp, int w, int h) {
-    const PlaneGroups p(w, h);
-    regroupPlanes<false>(p, data, tmp);
-    transformPlanes<false>(p, tmp, tmp);
-    fromPlanar(tmp, data, w, h);
+void regroupedDecode(u16* data, u16* tmp, int w, int h, const GroupStrips& strips) {
+    copyRows(tmp, data, size_t(w) * 6, h);
+    regroupedDirect<false>(tmp, data, w, h, strips);
 }
 
 bool validArguments(const u16* data, int width, int height, int* code) {
@@ -331,42 +475,89 @@ void MP_InverseDCT8x8Plane(const u16* src, u16* dst, int width, int height) {
     inverseBlockRows(src, dst, width, 0, height / 8);
 }
 
-int MP_EncodeExposureData(u16* data, int width, int height, int saveMode) {
-    MP_EngineGuard guard;
+namespace {
+
+// The scratch buffers of the coding steps of a mode, had before the first step changes anything.
+struct CodingScratch {
+    u16* tmp = nullptr;
+    bool ok = false;
+    GroupStrips strips;
+    CodingScratch(int width, int height, int saveMode) : strips(width, height, (saveMode & 8) != 0) {
+        const size_t bytes = (size_t)width * height * 6;
+        if (saveMode & (1 | 4 | 8)) {
+            tmp = static_cast<u16*>(std::malloc(bytes));
+            if (tmp) MP_AdviseLargePages(tmp, bytes);
+        }
+        ok = (!(saveMode & (1 | 4 | 8)) || tmp) && (!(saveMode & 8) || strips.data);
+    }
+    ~CodingScratch() { std::free(tmp); }
+    CodingScratch(const CodingScratch&) = delete;
+    CodingScratch& operator=(const CodingScratch&) = delete;
+};
+
+void codeInPlace(u16* data, int width, int height, int saveMode, bool encode, const CodingScratch& s) {
+    if (encode) {
+        if (saveMode & 2) diffEncode(data, width, height);
+        if (saveMode & 1) bytePlanesEncode(data, reinterpret_cast<u8*>(s.tmp), width, height);
+        if (saveMode & 4) dctEncode(data, s.tmp, width, height);
+        if (saveMode & 8) regroupedEncode(data, s.tmp, width, height, s.strips);
+    } else {
+        if (saveMode & 8) regroupedDecode(data, s.tmp, width, height, s.strips);
+        if (saveMode & 4) dctDecode(data, s.tmp, width, height);
+        if (saveMode & 1) bytePlanesDecode(data, reinterpret_cast<u8*>(s.tmp), width, height);
+        if (saveMode & 2) diffDecode(data, width, height);
+    }
+}
+
+int codeData(u16* data, int width, int height, int saveMode, bool encode) {
     int code = 0;
     if (!validArguments(data, width, height, &code)) return code;
-    const size_t n = (size_t)width * height;
-    u16* tmp = nullptr;
-    if (saveMode & (1 | 4 | 8)) {
-        tmp = static_cast<u16*>(std::malloc(n * 6));
-        if (!tmp) return MP_OUTOFMEMORY;
-        MP_AdviseLargePages(tmp, n * 6);
-    }
-    if (saveMode & 2) diffEncode(data, width, height);
-    if (saveMode & 1) bytePlanesEncode(data, reinterpret_cast<u8*>(tmp), width, height);
-    if (saveMode & 4) dctEncode(data, tmp, width, height);
-    if (saveMode & 8) regroupedEncode(data, tmp, width, height);
-    std::free(tmp);
+    const CodingScratch scratch(width, height, saveMode);
+    if (!scratch.ok) return MP_OUTOFMEMORY;
+    codeInPlace(data, width, height, saveMode, encode, scratch);
     return MP_SUCCESS;
+}
+
+// src coded or decoded into dst: mode 8 alone in one pass from the source, any other mode as a
+// copy coded in place.
+int codeCopy(const u16* src, u16* dst, int width, int height, int saveMode, bool encode) {
+    int code = 0;
+    if (!validArguments(src, width, height, &code) || !validArguments(dst, width, height, &code)) return code;
+    const bool direct = saveMode == 8 && src != dst;
+    const CodingScratch scratch(width, height, direct ? 0 : saveMode);
+    const GroupStrips strips(width, height, direct);
+    if (!scratch.ok || (direct && !strips.data)) return MP_OUTOFMEMORY;
+    if (!direct) {
+        if (src != dst) copyRows(dst, src, size_t(width) * 6, height);
+        codeInPlace(dst, width, height, saveMode, encode, scratch);
+    } else if (encode) {
+        regroupedDirect<true>(src, dst, width, height, strips);
+    } else {
+        regroupedDirect<false>(src, dst, width, height, strips);
+    }
+    return MP_SUCCESS;
+}
+
+}  // namespace
+
+int MP_EncodeExposureData(u16* data, int width, int height, int saveMode) {
+    MP_EngineGuard guard;
+    return codeData(data, width, height, saveMode, true);
 }
 
 int MP_DecodeExposureData(u16* data, int width, int height, int saveMode) {
     MP_EngineGuard guard;
-    int code = 0;
-    if (!validArguments(data, width, height, &code)) return code;
-    const size_t n = (size_t)width * height;
-    u16* tmp = nullptr;
-    if (saveMode & (1 | 4 | 8)) {
-        tmp = static_cast<u16*>(std::malloc(n * 6));
-        if (!tmp) return MP_OUTOFMEMORY;
-        MP_AdviseLargePages(tmp, n * 6);
-    }
-    if (saveMode & 8) regroupedDecode(data, tmp, width, height);
-    if (saveMode & 4) dctDecode(data, tmp, width, height);
-    if (saveMode & 1) bytePlanesDecode(data, reinterpret_cast<u8*>(tmp), width, height);
-    if (saveMode & 2) diffDecode(data, width, height);
-    std::free(tmp);
-    return MP_SUCCESS;
+    return codeData(data, width, height, saveMode, false);
+}
+
+int MP_EncodeExposureCopy(const u16* image, u16* coded, int width, int height, int saveMode) {
+    MP_EngineGuard guard;
+    return codeCopy(image, coded, width, height, saveMode, true);
+}
+
+int MP_DecodeExposureCopy(const u16* coded, u16* image, int width, int height, int saveMode) {
+    MP_EngineGuard guard;
+    return codeCopy(coded, image, width, height, saveMode, false);
 }
 
 void MP_ExposureImageFileName(int index, char* out, int size) {
@@ -416,8 +607,8 @@ int MP_SaveExposureData(const char* folder, int index, const u16* image, const i
         if (coded) {
             copy = static_cast<u16*>(std::malloc((size_t)pixels * 6));
             if (!copy) return MP_OUTOFMEMORY;
-            std::memcpy(copy, image, (size_t)pixels * 6);
-            const int rc = MP_EncodeExposureData(copy, width, height, saveMode);
+            MP_AdviseLargePages(copy, (size_t)pixels * 6);
+            const int rc = codeCopy(image, copy, width, height, saveMode, true);
             if (rc != MP_SUCCESS) {
                 std::free(copy);
                 return rc;

@@ -20,6 +20,12 @@ constexpr int MP_SAVEMODE_DEFAULT = 3;
 [[nodiscard]] int MP_EncodeExposureData(u16* data, int width, int height, int saveMode);
 // The exact inverse order; the same results.
 [[nodiscard]] int MP_DecodeExposureData(u16* data, int width, int height, int saveMode);
+// The same codings from one buffer into another: `coded` receives what MP_EncodeExposureData
+// makes of a copy of `image`, `image` what MP_DecodeExposureData makes of a copy of `coded`; the
+// source stays as it is. Mode 8 (every project written) then takes one pass and no buffer of
+// the image's size. The same results; on an error the destination is unchanged.
+[[nodiscard]] int MP_EncodeExposureCopy(const u16* image, u16* coded, int width, int height, int saveMode);
+[[nodiscard]] int MP_DecodeExposureCopy(const u16* coded, u16* image, int width, int height, int saveMode);
 
 // 8 x 8 DCT of every full block of a 16-bit plane (row length `width`); nothing else is written.
 void MP_ForwardDCT8x8Plane(const u16* src, u16* dst, int width, int height);

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -106,6 +107,67 @@ TEST(DataFile, MissingShortDamagedOrOversizedFilesFailAndLeaveTheBuffer) {
     EXPECT_EQ(length, 0u);
     EXPECT_EQ(MP_WriteDataFile(dir.filePath("e.dat"), data.data(), 0, 0, false, 1), MP_NORESOLUTION);
     EXPECT_EQ(MP_WriteDataFile(dir.filePath("missing/e.dat"), data.data(), bytes, 0, false, 1), MP_FILEERROR);
+}
+
+namespace {
+
+// CRC-32 (the polynomial of zlib and PNG) one byte at a time.
+u32 PlainCrc32(const QByteArray& bytes) {
+    u32 table[256];
+    for (u32 n = 0; n < 256; ++n) {
+        u32 c = n;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[n] = c;
+    }
+    u32 crc = 0xFFFFFFFFu;
+    for (char b : bytes) crc = table[(crc ^ u8(b)) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+QByteArray BigEndian32(u32 v) {
+    QByteArray out;
+    for (int shift = 24; shift >= 0; shift -= 8) out.append(char((v >> shift) & 0xFF));
+    return out;
+}
+
+}  // namespace
+
+// The check sums are CRC-32 whatever way they are taken: every length and start around the
+// folded blocks, and in pieces continued one after the other.
+TEST(DataFile, ChecksumIsCrc32) {
+    std::vector<u16> noise = NoiseImage<u16>(size_t(1) << 19, 31);
+    const QByteArray all(reinterpret_cast<const char*>(noise.data()), qsizetype(noise.size() * 2));
+    for (int start = 0; start < 17; ++start)
+        for (int length = 0; length < 300; length += (length < 140 ? 1 : 7)) {
+            const QByteArray piece = all.mid(start, length);
+            ASSERT_EQ(MP_Crc32(0, piece.constData(), u64(piece.size())), PlainCrc32(piece)) << start << " " << length;
+        }
+    EXPECT_EQ(MP_Crc32(0, all.constData(), u64(all.size())), PlainCrc32(all));
+    u32 pieces = 0;
+    for (qsizetype at = 0, step = 1; at < all.size(); at += step, step = step * 3 + 1)
+        pieces = MP_Crc32(pieces, all.constData() + at, u64(std::min(step, all.size() - at)));
+    EXPECT_EQ(pieces, PlainCrc32(all));
+    EXPECT_EQ(MP_Crc32(0, "123456789", 9), 0xCBF43926u);
+}
+
+// A stored part is the payload (the buffer, or qCompress's form of it at the level) followed by
+// "LMRDCRC1", the payload's length and its CRC-32, byte for byte, also when the payload spans
+// several of the writer's windows.
+TEST(DataFile, StoredPartsAreTheFormatsBytes) {
+    QTemporaryDir dir;
+    std::vector<u16> data = NoiseImage<u16>(size_t(3) << 20, 700, 6000);  // 6 MB: noise and ramps
+    for (size_t i = 0; i < data.size(); i += 3) data[i] = u16(i / 4096);
+    const QByteArray raw(reinterpret_cast<const char*>(data.data()), qsizetype(data.size() * 2));
+    for (int level : {-1, 0, 1, 5, 9}) {
+        for (bool compress : {false, true}) {
+            const QString name = dir.filePath(QString("p%1_%2.dat").arg(level).arg(compress));
+            ASSERT_EQ(MP_WriteDataPart(name, raw.constData(), u64(raw.size()), compress, level), MP_SUCCESS);
+            const QByteArray payload = compress ? qCompress(raw, level) : raw;
+            const QByteArray want = payload + QByteArray("LMRDCRC1") + BigEndian32(u32(payload.size())) +
+                                    BigEndian32(PlainCrc32(payload));
+            EXPECT_TRUE(ReadBytes(name) == want) << level << " " << compress;
+        }
+    }
 }
 
 TEST(DataFile, PartsWithoutTheCheckBlockStillLoad) {

@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "align_scene.h"
@@ -367,28 +370,140 @@ std::vector<u16> codingRefDecode(std::vector<u16> d, int w, int h, int mode) {
     return d;
 }
 
+// The block transforms written out from their formulas, one block at a time in plain scalar
+// code with tables of their own: the definition that the vector blocks must match bit for bit.
+struct CodingRefTables {
+    int I[106];
+    float F[106], G[106];
+    CodingRefTables() {
+        for (int m = 0; m < 106; ++m) {
+            const double c = std::cos(double(m) * M_PI / 16.0);
+            I[m] = int(2048.0 * c);
+            F[m] = float(c) * 0.25f * (1.0f / 64.0f) * (1.0f / 2048.0f);
+            G[m] = float(c) * (1.0f / 2048.0f) * 0.25f * 64.0f;
+        }
+        G[0] *= 0.70710677f;
+    }
+};
+void codingRefForwardBlock(const u16* s, u16* d, int w) {
+    static const CodingRefTables t;
+    int R[8][8];
+    for (int y = 0; y < 8; ++y)
+        for (int u = 0; u < 8; ++u) {
+            int sum = 0;
+            for (int x = 0; x < 8; ++x) sum += int(s[y * w + x]) * t.I[(2 * x + 1) * u];
+            R[y][u] = sum;
+        }
+    for (int v = 0; v < 8; ++v)
+        for (int u = 0; u < 8; ++u) {
+            float sum = 0.0f;
+            for (int y = 0; y < 8; ++y) sum += float(R[y][u]) * t.F[(2 * y + 1) * v];
+            float c = sum * (v == 0 ? 0.70710677f : 1.0f) * (u == 0 ? 0.70710677f : 1.0f);
+            c = std::min(std::max(c, -32767.0f), 32767.0f);
+            d[v * w + u] = u16(int(c + 32767.5f));
+        }
+}
+void codingRefInverseBlock(const u16* s, u16* d, int w) {
+    static const CodingRefTables t;
+    float S[8][8];
+    for (int v = 0; v < 8; ++v)
+        for (int x = 0; x < 8; ++x) {
+            int sum = 0;
+            for (int u = 1; u < 8; ++u) sum += (int(s[v * w + u]) - 32767) * t.I[(2 * x + 1) * u];
+            S[v][x] = float(sum) + float((int(s[v * w]) - 32767) * t.I[0]) * 0.70710677f;
+        }
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            float value = 0.0f;
+            for (int v = 0; v < 8; ++v) value += S[v][x] * t.G[(2 * y + 1) * v];
+            value = std::min(std::max(value, 0.0f), 65535.0f);
+            d[y * w + x] = u16(int(value));
+        }
+}
+
 }  // namespace
 
+// The plane transforms (plain and vector blocks) give the bits of the formulas for every kind of
+// block: flat, extreme, noise, steps and the coefficients of real pictures.
+TEST_F(CodingTest, BlockTransformsMatchTheirFormulasBitForBit) {
+    const int w = 8 * 24 + 5, h = 8 * 4 + 3;
+    std::vector<u16> plane(size_t(w) * h);
+    unsigned state = 12345u;
+    auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int block = (y / 8) * (w / 8) + x / 8;
+            u16 v = 0;
+            switch (block % 6) {
+            case 0: v = u16(next() >> 16); break;                        // noise over the whole range
+            case 1: v = (next() >> 31) ? 65535 : 0; break;               // extremes
+            case 2: v = u16(block * 997); break;                         // flat
+            case 3: v = u16(x % 8 < 4 ? 65535 : 1); break;               // a hard step
+            case 4: v = u16(32767 + int(next() >> 24) - 128); break;     // around the middle
+            default: v = u16(((x * 4099 + y * 257) & 0xFFFF)); break;   // ramps
+            }
+            plane[size_t(y) * w + x] = v;
+        }
+    // Coefficient planes to run backwards: real ones, and the same four kinds of raw values.
+    std::vector<u16> coefficients(plane.size());
+    for (int by = 0; by + 8 <= h; by += 8)
+        for (int bx = 0; bx + 8 <= w; bx += 8)
+            codingRefForwardBlock(plane.data() + size_t(by) * w + bx, coefficients.data() + size_t(by) * w + bx, w);
+    for (bool vectors : {false, true}) {
+        MP_FrameSetVectorPaths(vectors);
+        for (const std::vector<u16>* source : {&plane, &coefficients}) {
+            std::vector<u16> forward(plane.size(), 7), inverse(plane.size(), 7);
+            std::vector<u16> wantForward(plane.size(), 7), wantInverse(plane.size(), 7);
+            for (int by = 0; by + 8 <= h; by += 8)
+                for (int bx = 0; bx + 8 <= w; bx += 8) {
+                    const size_t at = size_t(by) * w + bx;
+                    codingRefForwardBlock(source->data() + at, wantForward.data() + at, w);
+                    codingRefInverseBlock(source->data() + at, wantInverse.data() + at, w);
+                }
+            MP_ForwardDCT8x8Plane(source->data(), forward.data(), w, h);
+            MP_InverseDCT8x8Plane(source->data(), inverse.data(), w, h);
+            EXPECT_EQ(forward, wantForward) << "vectors " << vectors;
+            EXPECT_EQ(inverse, wantInverse) << "vectors " << vectors;
+        }
+    }
+    MP_FrameSetVectorPaths(true);
+}
+
 // The coder and decoder give the same bits as the plain whole-plane definition for every mode,
-// sizes with and without strips, and one or several threads.
+// sizes with and without strips, one or several threads, with the plain or the vector blocks;
+// coding from one buffer into another gives the same bits as coding in place.
 TEST_F(CodingTest, CodingMatchesThePlainDefinitionAtAnyThreadCount) {
-    for (int threads : {1, 3, 8}) {
-        MP_SetFixedSettings(threads, 1920, 1080);
-        for (int mode : {1, 2, 3, 4, 8, MP_SAVEMODE_DEFAULT, MP_SAVEMODE_WRITTEN, 8 | 2, 15}) {
-            for (auto [w, h] : {std::pair{160, 120}, std::pair{203, 77}, std::pair{13, 10}, std::pair{8, 8},
-                                std::pair{5, 3}, std::pair{1, 1}, std::pair{7, 300}}) {
-                std::vector<u16> image = photo(w, h, unsigned(w + h));
-                for (size_t i = 0; i < image.size(); i += 97) image[i] = u16(65535 - (i & 7));  // extremes
-                const std::vector<u16> wantCoded = codingRefEncode(image, w, h, mode);
-                std::vector<u16> coded = image;
-                ASSERT_EQ(MP_EncodeExposureData(coded.data(), w, h, mode), MP_SUCCESS);
-                EXPECT_EQ(coded, wantCoded) << threads << " " << mode << " " << w << "x" << h;
-                std::vector<u16> decoded = wantCoded;
-                ASSERT_EQ(MP_DecodeExposureData(decoded.data(), w, h, mode), MP_SUCCESS);
-                EXPECT_EQ(decoded, codingRefDecode(wantCoded, w, h, mode))
-                    << threads << " " << mode << " " << w << "x" << h;
+    for (bool vectors : {false, true}) {
+        MP_FrameSetVectorPaths(vectors);
+        for (int threads : {1, 3, 8}) {
+            MP_SetFixedSettings(threads, 1920, 1080);
+            for (int mode : {1, 2, 3, 4, 8, MP_SAVEMODE_DEFAULT, MP_SAVEMODE_WRITTEN, 8 | 2, 15}) {
+                for (auto [w, h] : {std::pair{160, 120}, std::pair{203, 77}, std::pair{13, 10}, std::pair{8, 8},
+                                    std::pair{5, 3}, std::pair{1, 1}, std::pair{7, 300}}) {
+                    const std::string what = std::to_string(vectors) + " " + std::to_string(threads) + " " +
+                                             std::to_string(mode) + " " + std::to_string(w) + "x" + std::to_string(h);
+                    std::vector<u16> image = photo(w, h, unsigned(w + h));
+                    for (size_t i = 0; i < image.size(); i += 97) image[i] = u16(65535 - (i & 7));  // extremes
+                    const std::vector<u16> wantCoded = codingRefEncode(image, w, h, mode);
+                    const std::vector<u16> wantDecoded = codingRefDecode(wantCoded, w, h, mode);
+                    std::vector<u16> coded = image;
+                    ASSERT_EQ(MP_EncodeExposureData(coded.data(), w, h, mode), MP_SUCCESS);
+                    EXPECT_EQ(coded, wantCoded) << what;
+                    std::vector<u16> decoded = wantCoded;
+                    ASSERT_EQ(MP_DecodeExposureData(decoded.data(), w, h, mode), MP_SUCCESS);
+                    EXPECT_EQ(decoded, wantDecoded) << what;
+                    const std::vector<u16> imageBefore = image, codedBefore = wantCoded;
+                    std::vector<u16> codedCopy(image.size(), 3), decodedCopy(image.size(), 3);
+                    ASSERT_EQ(MP_EncodeExposureCopy(image.data(), codedCopy.data(), w, h, mode), MP_SUCCESS);
+                    ASSERT_EQ(MP_DecodeExposureCopy(wantCoded.data(), decodedCopy.data(), w, h, mode), MP_SUCCESS);
+                    EXPECT_EQ(codedCopy, wantCoded) << what;
+                    EXPECT_EQ(decodedCopy, wantDecoded) << what;
+                    EXPECT_EQ(image, imageBefore) << what;
+                    EXPECT_EQ(wantCoded, codedBefore) << what;
+                }
             }
         }
     }
+    MP_FrameSetVectorPaths(true);
     MP_SetFixedSettings(1, 1920, 1080);
 }
