@@ -26,13 +26,14 @@
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/options/hdr_options_window.h"
 #include "mainwindow/translated_keys.h"
+#include "mainwindow/web_animation_frames.h"
 #include "modules/tools/crop_window.h"
 #include "postprocessing/pp_result_cache.h"
 #include "series/exposure_series.h"
 
 namespace {
 
-constexpr int kWebFrames = 14;
+constexpr int kWebFrames = CWebAnimationFrames::kFrames;
 
 // A heading text as the page holds it: markup characters escaped, and every character outside
 // 7-bit ASCII as a numeric reference, so that the page reads the same in any 8-bit encoding.
@@ -47,16 +48,6 @@ QString WebPageText(const QString& text) {
             out += QString("&#%1;").arg(int(c.unicode()));
     }
     return out;
-}
-
-// Copies columns [from, to) of every row of src into dst (w x h RGB48).
-void CopyWebFrameColumns(u16* dst, const u16* src, int w, int h, int from, int to) {
-    if (to <= from) return;
-    const size_t bytes = size_t(to - from) * 6;
-    for (int y = 0; y < h; ++y) {
-        const size_t offset = (size_t(y) * size_t(w) + size_t(from)) * 3;
-        std::memcpy(dst + offset, src + offset, bytes);
-    }
 }
 
 }  // namespace
@@ -162,9 +153,8 @@ void HDRMainWindow::createWebAnimation(int quality, QString author, QString titl
     }
     int outW = 0, outH = 0;
     WebAnimationSize(w, h, &outW, &outH);
-    std::unique_ptr<u16[]> composite(new (std::nothrow) u16[size_t(w) * size_t(h) * 3]);
-    std::unique_ptr<u16[]> output(new (std::nothrow) u16[size_t(outW) * size_t(outH) * 3]);
-    if (!composite || !output) return;
+    CWebAnimationFrames animationFrames;
+    if (!animationFrames.Allocate(w, h, outW, outH)) return;
 
     const QString results = m_pOptionsWindow ? m_pOptionsWindow->resultsPath() : QString();
     const QString start = results.isEmpty() ? getLastSaveValue("lastDialogPath") : results;
@@ -197,33 +187,11 @@ void HDRMainWindow::createWebAnimation(int quality, QString author, QString titl
     const QString frames = animation + "/ImageSequence";
     QDir().mkpath(frames);
 
-    // The composite changes only between the split columns of neighbouring frames; the frames
-    // that show one image whole are resampled from it directly, and the five equal result
-    // frames are resampled once.
-    int lastSplit = -1;
-    bool lastResultLeft = false;
+    // Both images are resampled once; each frame then resamples only the columns across its split.
+    animationFrames.Prepare(result, before);
     for (int k = 0; k < kWebFrames; ++k) {
-        bool resultLeft = false;
-        const int s = WebAnimationSplit(k, w, &resultLeft);
-        const u16* left = resultLeft ? result : before;
-        const u16* right = resultLeft ? before : result;
-        const u16* frame = composite.get();
-        if (s == 0) {
-            frame = right;
-        } else {
-            if (lastSplit < 0 || lastResultLeft != resultLeft) {
-                std::memcpy(composite.get(), right, size_t(w) * size_t(h) * 6);
-                lastSplit = 0;
-                lastResultLeft = resultLeft;
-            }
-            CopyWebFrameColumns(composite.get(), left, w, h, lastSplit, s);
-            lastSplit = s;
-        }
-        if (!(k >= 6 && k <= 9))
-            MP_MT_ResampleRGB48(float(outW), float(outH), float(outW), float(w), float(h), 0.0f, 0.0f, float(w),
-                                float(h), frame, output.get());
-        writeResultImage(frames + QString::asprintf("/%04d.jpg", k), output.get(), quality, false, nullptr, outW, outH,
-                         QString(), useCrop ? &crop.data : nullptr);
+        writeResultImage(frames + QString::asprintf("/%04d.jpg", k), animationFrames.Frame(k), quality, false, nullptr,
+                         outW, outH, QString(), useCrop ? &crop.data : nullptr);
         SetStepProgress(14, float(k + 1) / float(kWebFrames) * 0.995f);
     }
 

@@ -17,6 +17,7 @@ namespace {
 
 struct Region {
     int dW, dH, stride, sW, sH;
+    int c0, c1;  // destination columns written: [c0, c1), all of them unless narrowed
     float x0, y0, sxs, sys;
     const u16* src;
     u16* dst;
@@ -43,6 +44,8 @@ bool makeRegion(float dstW, float dstH, float dstStride, float srcW, float srcH,
     r->sW = MP_SafeTrunc(srcW);
     r->sH = MP_SafeTrunc(srcH);
     if (r->dW < 1 || r->dH < 1 || r->stride < r->dW || r->sW < 1 || r->sH < 1) return false;
+    r->c0 = 0;
+    r->c1 = r->dW;
     r->x0 = x0;
     r->y0 = y0;
     r->sxs = (x1 - x0) / dstW;
@@ -68,16 +71,37 @@ inline void bilinearIndex(float s, int size, int* i0, int* i1, int* f) {
     *f = fr;
 }
 
+inline void bilinearColumnIndex(const Region& r, int x, int* a, int* b, int* f) {
+    bilinearIndex((float)x * r.sxs + r.x0, r.sW, a, b, f);
+}
+
 BilinearColumn* buildColumns(const Region& r, int channels) {
     BilinearColumn* cols = new (std::nothrow) BilinearColumn[r.dW];
     if (!cols) return nullptr;
     for (int x = 0; x < r.dW; ++x) {
-        const float sx = (float)x * r.sxs + r.x0;
         int a, b, f;
-        bilinearIndex(sx, r.sW, &a, &b, &f);
+        bilinearColumnIndex(r, x, &a, &b, &f);
         cols[x] = {a * channels, b * channels, f, 16384 - f};
     }
     return cols;
+}
+
+// Source columns xs..xe of the area-average box of destination column col, with its edges.
+inline void boxColumn(const Region& r, int col, float* fx0, float* fx1, int* xs, int* xe) {
+    *fx0 = (float)col * r.sxs + r.x0;
+    *fx1 = (float)(col + 1) * r.sxs + r.x0;
+    *xs = MP_MaxI(MP_SafeTrunc(*fx0), 0);
+    *xe = MP_MinI(r.sW - 1, MP_SafeTrunc(*fx1));
+}
+
+// Source column of destination column col in the row copy, and whether every row lies inside.
+inline bool copyInside(const Region& r, int* sx, int* sy) {
+    *sx = MP_SafeTrunc(r.x0);
+    *sy = MP_SafeTrunc(r.y0);
+    return *sx >= 0 && *sy >= 0 && (long long)*sx + r.dW <= r.sW && (long long)*sy + r.dH <= r.sH;
+}
+inline int copyColumn(const Region& r, int sx, bool inside, int col) {
+    return inside ? sx + col : MP_ClampI((int)MP_MinI(sx, r.sW) + col, 0, r.sW - 1);
 }
 
 void bilinearRows(const Region& r, const BilinearColumn* cols, u32 ya, u32 yb) {
@@ -88,8 +112,8 @@ void bilinearRows(const Region& r, const BilinearColumn* cols, u32 ya, u32 yb) {
         const int fyInv = 16384 - fy;
         const u16* r0 = r.src + (size_t)y0 * r.sW * 3;
         const u16* r1 = r.src + (size_t)y1 * r.sW * 3;
-        u16* out = r.dst + (size_t)y * r.stride * 3;
-        for (int x = 0; x < r.dW; ++x, out += 3) {
+        u16* out = r.dst + ((size_t)y * r.stride + r.c0) * 3;
+        for (int x = r.c0; x < r.c1; ++x, out += 3) {
             const BilinearColumn& c = cols[x];
             for (int ch = 0; ch < 3; ++ch) {
                 const int left = (r0[c.off0 + ch] * fyInv + r1[c.off0 + ch] * fy) >> 14;
@@ -119,14 +143,15 @@ void grey16Rows(const Region& r, const BilinearColumn* cols, u32 ya, u32 yb) {
 }
 
 void boxRows(const Region& r, u32 ya, u32 yb) {
-    const int maxX = r.sW - 1, maxY = r.sH - 1;
+    const int maxY = r.sH - 1;
     for (u32 row = ya; row < yb; ++row) {
         const float fy0 = (float)row * r.sys + r.y0, fy1 = (float)(row + 1) * r.sys + r.y0;
         const int ys = MP_MaxI(MP_SafeTrunc(fy0), 0), ye = MP_MinI(maxY, MP_SafeTrunc(fy1));
-        u16* out = r.dst + (size_t)row * r.stride * 3;
-        for (int col = 0; col < r.dW; ++col, out += 3) {
-            const float fx0 = (float)col * r.sxs + r.x0, fx1 = (float)(col + 1) * r.sxs + r.x0;
-            const int xs = MP_MaxI(MP_SafeTrunc(fx0), 0), xe = MP_MinI(maxX, MP_SafeTrunc(fx1));
+        u16* out = r.dst + ((size_t)row * r.stride + r.c0) * 3;
+        for (int col = r.c0; col < r.c1; ++col, out += 3) {
+            float fx0, fx1;
+            int xs, xe;
+            boxColumn(r, col, &fx0, &fx1, &xs, &xe);
             float W = 0.0f, s0 = 0.0f, s1 = 0.0f, s2 = 0.0f;
             for (int y = ys; y <= ye; ++y) {
                 const float wy = y == ys ? (float)(ys + 1) - fy0 : (y == ye ? fy1 - (float)y : 1.0f);
@@ -223,26 +248,71 @@ void warpWorker(TaskFuncParams job) {
     }
 }
 
+void copyRows(const Region& r) {
+    int sx, sy;
+    const bool inside = copyInside(r, &sx, &sy);
+    for (int row = 0; row < r.dH; ++row) {
+        u16* out = r.dst + ((size_t)row * r.stride + r.c0) * 3;
+        if (inside) {
+            std::memcpy(out, r.src + ((size_t)(sy + row) * r.sW + sx + r.c0) * 3,
+                        (size_t)(r.c1 - r.c0) * 3 * sizeof(u16));
+            continue;
+        }
+        const int y = MP_ClampI((int)MP_MinI(sy, r.sH) + row, 0, r.sH - 1);
+        for (int col = r.c0; col < r.c1; ++col, out += 3)
+            std::memcpy(out, r.src + ((size_t)y * r.sW + copyColumn(r, sx, false, col)) * 3, 3 * sizeof(u16));
+    }
+}
+
+void boxMT(const Region& r) {
+    ResampleJob j{};
+    j.r = r;
+    TaskFuncParams t{};
+    t.context = &j;
+    MP_RunBandsComplete(boxWorker, t, j.r.dH);
+}
+
+void bilinearMT(const Region& r) {
+    ResampleJob j{};
+    j.r = r;
+    // One column table serves every band: it depends on the columns only.
+    BilinearColumn* cols = buildColumns(j.r, 3);
+    if (!cols) return;
+    j.columns = cols;
+    TaskFuncParams t{};
+    t.context = &j;
+    MP_RunBandsComplete(bilinearWorker, t, j.r.dH);
+    delete[] cols;
+}
+
+// MP_MT_ResampleRGB48 over the destination columns [colFrom, colTo) only.
+void resampleColumnsMT(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0, float y0,
+                       float x1, float y1, const u16* src, u16* dst, int colFrom, int colTo) {
+    Region r;
+    if (!makeRegion(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst, &r)) return;
+    r.c0 = MP_MaxI(colFrom, 0);
+    r.c1 = MP_MinI(colTo, r.dW);
+    if (r.c0 >= r.c1) return;
+    switch (chooseMethod(dstW, dstH, x0, y0, x1, y1)) {
+        case Method::Copy:
+            copyRows(r);
+            break;
+        case Method::Box:
+            boxMT(r);
+            break;
+        case Method::Bilinear:
+            bilinearMT(r);
+            break;
+    }
+}
+
 }  // namespace
 
 void MP_ResampleRGB48Copy(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
                           float y0, float x1, float y1, const u16* src, u16* dst) {
     Region r;
     if (!makeRegion(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst, &r)) return;
-    const int sx = MP_SafeTrunc(x0), sy = MP_SafeTrunc(y0);
-    const bool inside = sx >= 0 && sy >= 0 && (long long)sx + r.dW <= r.sW && (long long)sy + r.dH <= r.sH;
-    for (int row = 0; row < r.dH; ++row) {
-        u16* out = dst + (size_t)row * r.stride * 3;
-        if (inside) {
-            std::memcpy(out, src + ((size_t)(sy + row) * r.sW + sx) * 3, (size_t)r.dW * 3 * sizeof(u16));
-            continue;
-        }
-        const int y = MP_ClampI((int)MP_MinI(sy, r.sH) + row, 0, r.sH - 1);
-        for (int col = 0; col < r.dW; ++col) {
-            const int x = MP_ClampI((int)MP_MinI(sx, r.sW) + col, 0, r.sW - 1);
-            std::memcpy(out + col * 3, src + ((size_t)y * r.sW + x) * 3, 3 * sizeof(u16));
-        }
-    }
+    copyRows(r);
 }
 
 void MP_ResampleRGB48Box(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
@@ -254,11 +324,9 @@ void MP_ResampleRGB48Box(float dstW, float dstH, float dstStride, float srcW, fl
 
 void MP_MT_ResampleRGB48Box(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
                             float y0, float x1, float y1, const u16* src, u16* dst) {
-    ResampleJob j{};
-    if (!makeRegion(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst, &j.r)) return;
-    TaskFuncParams t{};
-    t.context = &j;
-    MP_RunBandsComplete(boxWorker, t, j.r.dH);
+    Region r;
+    if (!makeRegion(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst, &r)) return;
+    boxMT(r);
 }
 
 void MP_ResampleRGB48Bilinear(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
@@ -273,16 +341,9 @@ void MP_ResampleRGB48Bilinear(float dstW, float dstH, float dstStride, float src
 
 void MP_MT_ResampleRGB48Bilinear(float dstW, float dstH, float dstStride, float srcW, float srcH,
                                  float x0, float y0, float x1, float y1, const u16* src, u16* dst) {
-    ResampleJob j{};
-    if (!makeRegion(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst, &j.r)) return;
-    // One column table serves every band: it depends on the columns only.
-    BilinearColumn* cols = buildColumns(j.r, 3);
-    if (!cols) return;
-    j.columns = cols;
-    TaskFuncParams t{};
-    t.context = &j;
-    MP_RunBandsComplete(bilinearWorker, t, j.r.dH);
-    delete[] cols;
+    Region r;
+    if (!makeRegion(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst, &r)) return;
+    bilinearMT(r);
 }
 
 void MP_MT_ResampleGrey16(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
@@ -317,17 +378,42 @@ void MP_ResampleRGB48(float dstW, float dstH, float dstStride, float srcW, float
 void MP_MT_ResampleRGB48(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
                          float y0, float x1, float y1, const u16* src, u16* dst) {
     MP_EngineGuard guard;
+    resampleColumnsMT(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst, 0, MP_SafeTrunc(dstW));
+}
+
+void MP_MT_ResampleRGB48Columns(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
+                                float y0, float x1, float y1, const u16* src, u16* dst, int colFrom, int colTo) {
+    MP_EngineGuard guard;
+    resampleColumnsMT(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst, colFrom, colTo);
+}
+
+bool MP_ResampleRGB48SourceColumns(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
+                                   float y0, float x1, float y1, int col, int* first, int* last) {
+    // Any non-null pointers: only the sizes take part.
+    static const u16 probe = 0;
+    Region r;
+    if (!makeRegion(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, &probe, const_cast<u16*>(&probe), &r) ||
+        col < 0 || col >= r.dW || !first || !last)
+        return false;
     switch (chooseMethod(dstW, dstH, x0, y0, x1, y1)) {
-        case Method::Copy:
-            MP_ResampleRGB48Copy(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst);
+        case Method::Copy: {
+            int sx, sy;
+            const bool inside = copyInside(r, &sx, &sy);
+            *first = *last = copyColumn(r, sx, inside, col);
             break;
-        case Method::Box:
-            MP_MT_ResampleRGB48Box(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst);
+        }
+        case Method::Box: {
+            float fx0, fx1;
+            boxColumn(r, col, &fx0, &fx1, first, last);
             break;
-        case Method::Bilinear:
-            MP_MT_ResampleRGB48Bilinear(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst);
+        }
+        case Method::Bilinear: {
+            int f;
+            bilinearColumnIndex(r, col, first, last, &f);
             break;
+        }
     }
+    return true;
 }
 
 int MP_MT_RotateTwirlZoomRGB48(int width, int height, const u16* src, u16* dst, float rotation,

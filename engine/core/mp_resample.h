@@ -31,6 +31,16 @@ void MP_ResampleRGB48(float dstW, float dstH, float dstStride, float srcW, float
                       float y0, float x1, float y1, const u16* src, u16* dst);
 void MP_MT_ResampleRGB48(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
                          float y0, float x1, float y1, const u16* src, u16* dst);
+// MP_MT_ResampleRGB48 writing only the destination columns [colFrom, colTo): each of them gets
+// the pixels the whole call gives it, the other columns are left as they are.
+void MP_MT_ResampleRGB48Columns(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
+                                float y0, float x1, float y1, const u16* src, u16* dst, int colFrom, int colTo);
+// The source columns *first..*last that destination column col of MP_ResampleRGB48 and
+// MP_MT_ResampleRGB48 reads with the same arguments (none when *first > *last): a pixel of that
+// column depends on no other source column. False, and nothing set, when those calls write
+// nothing or col lies outside the destination.
+bool MP_ResampleRGB48SourceColumns(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
+                                   float y0, float x1, float y1, int col, int* first, int* last);
 
 // Rotates, twirls and zooms an RGB48 image about (centreX, centreY) (fractions of the size).
 // wrap = 0 leaves black where the source position falls outside, otherwise the source wraps.

@@ -15,10 +15,15 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "app/app_state.h"
 #include "app/progress.h"
 #include "mainwindow/cropdata.h"
+#include "core/mp_resample.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/web_animation_frames.h"
 #include "mainwindow_test_env.h"
+#include "mp_engine.h"
+#include "postprocessing/pp_result_cache.h"
 #include "series/exposure_series.h"
 
 using namespace MainWindowTest;
@@ -59,6 +64,41 @@ SWebFrame WebAnimRead(const QString& path) {
     return out;
 }
 
+// Frame k as the split table defines it: the composite of result and before, resampled over the
+// whole frame.
+std::vector<u16> WebAnimReference(int k, const u16* result, const u16* before, int w, int h, int outW, int outH) {
+    bool resultLeft = false;
+    const int s = HDRMainWindow::WebAnimationSplit(k, w, &resultLeft);
+    const u16* left = resultLeft ? result : before;
+    const u16* right = resultLeft ? before : result;
+    std::vector<u16> composite(size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const size_t i = (size_t(y) * w + x) * 3 + c;
+                composite[i] = x < s ? left[i] : right[i];
+            }
+    std::vector<u16> out(size_t(outW) * outH * 3);
+    MP_MT_ResampleRGB48(float(outW), float(outH), float(outW), float(w), float(h), 0.0f, 0.0f, float(w), float(h),
+                        composite.data(), out.data());
+    return out;
+}
+
+std::vector<u16> WebAnimNoise(size_t samples, unsigned seed) {
+    std::vector<u16> v(samples);
+    unsigned s = seed * 2654435761u + 12345u;
+    for (u16& x : v) {
+        s = s * 1664525u + 1013904223u;
+        x = u16(s >> 12);
+    }
+    return v;
+}
+
+QByteArray WebAnimFileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Mean red of the columns [x0, x1) of a frame.
 double WebAnimRed(const SWebFrame& f, int x0, int x1) {
     double sum = 0;
@@ -84,15 +124,15 @@ protected:
         m_pWindow.reset();
         SetProgressDisplayQuery(nullptr);
     }
-    // A photograph of 300 x 200: dark red on the left half, bright on the right.
-    void LoadPhoto() {
+    // A photograph (300 x 200 unless told): dark red on the left, bright on the right.
+    void LoadPhoto(int width = 300, int height = 200) {
         const QString path = m_Dir.filePath("Strand.jpg");
-        FIBITMAP* bitmap = FreeImage_Allocate(300, 200, 24);
-        for (int y = 0; y < 200; ++y) {
+        FIBITMAP* bitmap = FreeImage_Allocate(width, height, 24);
+        for (int y = 0; y < height; ++y) {
             BYTE* row = FreeImage_GetScanLine(bitmap, y);
-            for (int x = 0; x < 300; ++x) {
-                row[x * 3 + FI_RGBA_RED] = BYTE(40 + (x * 200) / 300);
-                row[x * 3 + FI_RGBA_GREEN] = BYTE(80 + y / 4);
+            for (int x = 0; x < width; ++x) {
+                row[x * 3 + FI_RGBA_RED] = BYTE(40 + (x * 200) / width);
+                row[x * 3 + FI_RGBA_GREEN] = BYTE(80 + (y * 50) / height);
                 row[x * 3 + FI_RGBA_BLUE] = 120;
             }
         }
@@ -125,6 +165,41 @@ TEST_F(WebAnimation, FrameSizesAndSplits) {
         EXPECT_EQ(HDRMainWindow::WebAnimationSplit(k, 7, &resultLeft), splits[k]) << k;
         EXPECT_EQ(resultLeft, k < 5) << k;
     }
+}
+
+// Each frame is the composite of its split resampled over the whole frame, bit for bit: for a
+// copy, area averages and bilinear steps, with one and four threads, and for one image twice.
+TEST_F(WebAnimation, FramesAreTheCompositesResampled) {
+    const struct {
+        int w, h, outW, outH;
+    } sizes[] = {{37, 23, 37, 23}, {61, 40, 13, 9}, {50, 31, 25, 15}, {53, 31, 20, 15}, {37, 23, 20, 15},
+                 {7, 5, 3, 2},     {7, 5, 7, 5},    {20, 10, 45, 23}, {640, 12, 128, 3}};
+    for (const int threads : {1, 4}) {
+        MP_Init("", threads, 1920, 1080);
+        for (const auto& z : sizes) {
+            const size_t samples = size_t(z.w) * z.h * 3;
+            const std::vector<u16> result = WebAnimNoise(samples, unsigned(z.w * 7 + z.h));
+            const std::vector<u16> before = WebAnimNoise(samples, unsigned(z.w * 11 + z.h + 1));
+            CWebAnimationFrames frames;
+            ASSERT_TRUE(frames.Allocate(z.w, z.h, z.outW, z.outH));
+            for (const bool same : {false, true}) {
+                const u16* b = same ? result.data() : before.data();
+                frames.Prepare(result.data(), b);
+                for (int k = 0; k < CWebAnimationFrames::kFrames; ++k) {
+                    const std::vector<u16> expected = WebAnimReference(k, result.data(), b, z.w, z.h, z.outW, z.outH);
+                    const u16* frame = frames.Frame(k);
+                    ASSERT_NE(frame, nullptr);
+                    EXPECT_EQ(std::vector<u16>(frame, frame + expected.size()), expected)
+                        << z.w << "x" << z.h << " to " << z.outW << "x" << z.outH << ", frame " << k << ", "
+                        << threads << " threads" << (same ? ", one image" : "");
+                }
+            }
+        }
+    }
+    MP_Init("", 4, 1920, 1080);
+    CWebAnimationFrames none;
+    EXPECT_FALSE(none.Allocate(0, 10, 5, 5));
+    EXPECT_EQ(none.Frame(0), nullptr);
 }
 
 TEST_F(WebAnimation, PageLines) {
@@ -208,6 +283,46 @@ TEST_F(WebAnimation, FramesAndPageOfAPhoto) {
         EXPECT_EQ(f.rgb, first.rgb) << name.toStdString();
     }
     EXPECT_LT(WebAnimRed(first, 0, first.width / 3), WebAnimRed(first, 2 * first.width / 3, first.width));
+}
+
+// With a post-processing result the frames wipe between it and the image before; each file is
+// the one the writer makes of the frame's composite resampled.
+TEST_F(WebAnimation, TheResultWipesInAndOut) {
+    // At full size, so that the frames are area averages.
+    const bool preview = AppStateSingleton()->m_bPreviewMode;
+    m_pWindow->setPreviewModeForSave(false);
+    LoadPhoto(2600, 560);
+    AppStateSingleton()->m_bPreviewMode = false;
+    const CExposureSeries* series = m_pWindow->m_pExposureSeries;
+    const int w = series->WorkingWidth(), h = series->WorkingHeight();
+    const u16* before = series->WorkingImage();
+    ASSERT_NE(before, nullptr);
+    std::vector<u16> result(before, before + size_t(w) * h * 3);
+    for (u16& v : result) v = u16(65535 - v);
+    ASSERT_TRUE(PPAllocateBuffer(false, result.data(), w, h, w, h));
+    WebAnimUrlCatcher catcher;
+    m_pWindow->createWebAnimation(90, "", "");
+    freePostProcessingBuffers();
+    AppStateSingleton()->m_bPreviewMode = preview;
+    const QString page = m_pWindow->lastWebAnimationPage();
+    ASSERT_FALSE(page.isEmpty());
+    const QDir frames(QFileInfo(page).dir().filePath("ImageSequence"));
+    int outW = 0, outH = 0;
+    HDRMainWindow::WebAnimationSize(w, h, &outW, &outH);
+    EXPECT_LT(outW, w / 2) << "the frames are area averages of the image: " << w << "x" << h;
+    std::vector<QByteArray> written;
+    for (int k = 0; k < CWebAnimationFrames::kFrames; ++k) {
+        const std::vector<u16> expected = WebAnimReference(k, result.data(), before, w, h, outW, outH);
+        const QString reference = m_Dir.filePath(QString::asprintf("reference_%02d.jpg", k));
+        ASSERT_TRUE(m_pWindow->writeResultImage(reference, expected.data(), 90, false, nullptr, outW, outH,
+                                                QString(), nullptr));
+        written.push_back(WebAnimFileBytes(frames.filePath(QString::asprintf("%04d.jpg", k))));
+        EXPECT_FALSE(written.back().isEmpty()) << k;
+        EXPECT_EQ(written.back(), WebAnimFileBytes(reference)) << "frame " << k << " of " << w << "x" << h;
+    }
+    EXPECT_NE(written[0], written[5]) << "the result differs from the image before";
+    EXPECT_EQ(written[5], written[9]);
+    EXPECT_NE(written[2], written[12]);
 }
 
 TEST_F(WebAnimation, ThePageInAHeadlessBrowser) {

@@ -256,3 +256,79 @@ TEST(Resample, EverySmallSizeStaysInsideItsBuffers) {
             EXPECT_EQ(MP_MT_RotateTwirlZoomRGB48(sw, sh, src.data(), out.data(), 0.6f, 0.3f, 0.2f, 0.5f, 0.5f, 1), 0);
         }
 }
+
+// A column range gives each of its columns the pixels of the whole call and leaves the others;
+// a column's pixels depend on the source columns it names and on no other.
+TEST(Resample, ColumnRangesAndTheSourceColumnsTheyRead) {
+    const int sw = 41, sh = 29;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)sw * sh * 3, 31);
+    const std::vector<u16> other = NoiseImage<u16>(src.size(), 32);
+    const struct Case {
+        const char* name;
+        float dw, dh, stride, x0, y0, x1, y1;
+    } cases[] = {{"copy", 41, 29, 41, 0, 0, 41, 29},          {"copy, beyond the source", 20, 10, 23, -3, 2, 17, 12},
+                 {"box", 13, 9, 13, 0, 0, 41, 29},            {"box, fractional", 10, 7, 12, 1.5f, 0.75f, 40.2f, 28.9f},
+                 {"bilinear", 30, 20, 30, 0, 0, 41, 29},      {"bilinear, magnified", 60, 45, 61, -2, -1, 43, 30}};
+    for (const Case& c : cases) {
+        const size_t size = (size_t)c.stride * (size_t)c.dh * 3;
+        const auto whole = [&](const std::vector<u16>& from) {
+            std::vector<u16> dst(size, 7);
+            MP_MT_ResampleRGB48(c.dw, c.dh, c.stride, sw, sh, c.x0, c.y0, c.x1, c.y1, from.data(), dst.data());
+            return dst;
+        };
+        auto [one, eight] = WithOneAndEightThreads<u16>([&] {
+            const std::vector<u16> reference = whole(src);
+            std::vector<u16> out;
+            for (int col = 0; col < (int)c.dw; ++col) {
+                std::vector<u16> dst(size, 7);
+                MP_MT_ResampleRGB48Columns(c.dw, c.dh, c.stride, sw, sh, c.x0, c.y0, c.x1, c.y1, src.data(),
+                                           dst.data(), col, col + 1);
+                size_t wrong = 0;
+                for (size_t i = 0; i < size; ++i)
+                    wrong += dst[i] != ((int)(i / 3 % (size_t)c.stride) == col ? reference[i] : 7);
+                EXPECT_EQ(wrong, 0u) << c.name << ", column " << col;
+
+                // Every other source column replaced: the column keeps its pixels.
+                int first = -1, last = -1;
+                const bool named = MP_ResampleRGB48SourceColumns(c.dw, c.dh, c.stride, sw, sh, c.x0, c.y0, c.x1,
+                                                                 c.y1, col, &first, &last);
+                EXPECT_TRUE(named && first <= last && first >= 0 && last < sw)
+                    << c.name << ", column " << col << ": " << first << ".." << last;
+                if (!named || first < 0 || last >= sw) continue;
+                std::vector<u16> changed = other;
+                for (int y = 0; y < sh; ++y)
+                    for (int x = first; x <= last; ++x)
+                        for (int ch = 0; ch < 3; ++ch)
+                            changed[((size_t)y * sw + x) * 3 + ch] = src[((size_t)y * sw + x) * 3 + ch];
+                const std::vector<u16> moved = whole(changed);
+                size_t differing = 0;
+                for (int y = 0; y < (int)c.dh; ++y)
+                    for (int ch = 0; ch < 3; ++ch) {
+                        const size_t i = ((size_t)y * (size_t)c.stride + (size_t)col) * 3 + ch;
+                        differing += moved[i] != reference[i];
+                    }
+                EXPECT_EQ(differing, 0u) << c.name << ", column " << col;
+            }
+            // A range past both ends is the whole call; an empty range writes nothing.
+            std::vector<u16> dst(size, 7);
+            MP_MT_ResampleRGB48Columns(c.dw, c.dh, c.stride, sw, sh, c.x0, c.y0, c.x1, c.y1, src.data(), dst.data(),
+                                       -4, 1000);
+            EXPECT_EQ(dst, reference) << c.name;
+            std::fill(dst.begin(), dst.end(), 7);
+            MP_MT_ResampleRGB48Columns(c.dw, c.dh, c.stride, sw, sh, c.x0, c.y0, c.x1, c.y1, src.data(), dst.data(),
+                                       5, 5);
+            EXPECT_EQ(dst, std::vector<u16>(size, 7)) << c.name;
+            out.insert(out.end(), reference.begin(), reference.end());
+            return out;
+        });
+        EXPECT_EQ(one, eight) << c.name;
+    }
+    // Columns outside the destination and arguments that write nothing name no source columns.
+    int first = 5, last = 6;
+    EXPECT_FALSE(MP_ResampleRGB48SourceColumns(10, 10, 10, sw, sh, 0, 0, sw, sh, 10, &first, &last));
+    EXPECT_FALSE(MP_ResampleRGB48SourceColumns(10, 10, 10, sw, sh, 0, 0, sw, sh, -1, &first, &last));
+    EXPECT_FALSE(MP_ResampleRGB48SourceColumns(0, 10, 10, sw, sh, 0, 0, sw, sh, 0, &first, &last));
+    EXPECT_FALSE(MP_ResampleRGB48SourceColumns(10, 10, 10, 0, sh, 0, 0, sw, sh, 0, &first, &last));
+    EXPECT_EQ(first, 5);
+    EXPECT_EQ(last, 6);
+}
