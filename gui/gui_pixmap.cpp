@@ -4,18 +4,33 @@
 #include <QImage>
 #include <QThread>
 #include <QtDebug>
+#include <utility>
 
 #include "core/mp_tasks.h"
 
-QPixmap PixmapFromImage(const QImage& image) {
+namespace {
+
+// The pixmap on the GUI thread, or on this one when it holds the engine guard; `make` builds it.
+template <class Make>
+QPixmap pixmapOnGuiThread(Make make) {
     QGuiApplication* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (!app) return QPixmap();
-    if (QThread::currentThread() == app->thread()) return QPixmap::fromImage(image);
+    if (QThread::currentThread() == app->thread()) return make();
     if (MP_EngineGuardHeldByThisThread()) {
         qWarning("PixmapFromImage: called with the engine guard held; the pixmap is made without the GUI thread");
-        return QPixmap::fromImage(image);
+        return make();
     }
     QPixmap pixmap;
-    QMetaObject::invokeMethod(app, [&] { pixmap = QPixmap::fromImage(image); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(app, [&] { pixmap = make(); }, Qt::BlockingQueuedConnection);
     return pixmap;
+}
+
+}  // namespace
+
+QPixmap PixmapFromImage(const QImage& image) {
+    return pixmapOnGuiThread([&] { return QPixmap::fromImage(image); });
+}
+
+QPixmap PixmapFromImage(QImage&& image) {
+    return pixmapOnGuiThread([&] { return QPixmap::fromImage(std::move(image)); });
 }

@@ -10,3 +10,6 @@ class QImage;
 
 // A pixmap of the image; null without a GUI application.
 QPixmap PixmapFromImage(const QImage& image);
+// The same from an image the caller gives up: the pixmap may take its pixels over (an opaque
+// 32-bit picture is relabelled in place instead of copied).
+QPixmap PixmapFromImage(QImage&& image);

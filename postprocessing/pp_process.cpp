@@ -413,7 +413,8 @@ bool CPostProcessing::Process(int fullWidth, int fullHeight, bool secondary) {
     if (run.width < 500 || run.height < 500) MP_UI_SetPanoramaMode(0);
 
     // The copies, made only when a stage needs them.
-    const bool needStackCopy = std::fabs(panels.stackIntensity - 0.5f) > 0.001f;
+    // The intensity blend runs in main runs only.
+    const bool needStackCopy = main && std::fabs(panels.stackIntensity - 0.5f) > 0.001f;
     bool needSource = panels.hslAmount > 0.0f;
     for (const PPOperator& op : m_vOperators)
         if (op.bActive && MP_IsOriginalBlendKernel(op.Kernel.toLatin1().constData()) == 1) needSource = true;
@@ -433,7 +434,8 @@ bool CPostProcessing::Process(int fullWidth, int fullHeight, bool secondary) {
         if (run.hooks.filmType)
             run.hooks.filmType(this, run.fullWidth, run.fullHeight, secondary, run.image, run.width, run.height);
     }
-    u16* stackInput = needStackCopy ? copyOf(run.image, run.width, run.height) : nullptr;
+    u16* stackInput = needStackCopy ? PPStackInputBuffer(run.width, run.height) : nullptr;
+    if (stackInput) MP_MT_CopyRGB48(run.image, stackInput, run.width, run.height);
 
     if (main && run.debug && !run.playback) logBanner(run, "Post-Processing");
     int activeCount = 0;
@@ -454,7 +456,6 @@ bool CPostProcessing::Process(int fullWidth, int fullHeight, bool secondary) {
             MP_MT_BlendRGB48(stackInput, run.image, run.width, run.height, 2.0f * panels.stackIntensity);
             if (!run.playback) logTiming(run, blendStart, "PP-Intensity Blending");
         }
-        std::free(stackInput);
     }
     if (main) SetStepProgress(5, 1.0f);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 #include <vector>
 
@@ -15,6 +16,7 @@
 namespace {
 
 PPResultBuffer g_buffers[2];
+PPResultBuffer g_stackInput;
 
 // The buffer with the focus-peaking overlay on a copy when the panels ask for it; the copy is
 // kept in `scratch`.
@@ -58,10 +60,23 @@ bool PPAllocateBuffer(bool secondary, const u16* source, int sourceWidth, int so
     return true;
 }
 
+u16* PPStackInputBuffer(int width, int height) {
+    if (width < 1 || height < 1) return nullptr;
+    PPResultBuffer& b = g_stackInput;
+    if (b.pixels && b.width == width && b.height == height) return b.pixels;
+    std::free(b.pixels);
+    b = PPResultBuffer{};
+    const size_t pixelCount = (size_t)width * (size_t)height;
+    if (pixelCount > SIZE_MAX / 6) return nullptr;
+    b.pixels = static_cast<u16*>(std::malloc(pixelCount * 6));
+    if (b.pixels) b.width = width, b.height = height;
+    return b.pixels;
+}
+
 void freePostProcessingBuffers() {
-    for (PPResultBuffer& buffer : g_buffers) {
-        std::free(buffer.pixels);
-        buffer.pixels = nullptr;
+    for (PPResultBuffer* buffer : {&g_buffers[0], &g_buffers[1], &g_stackInput}) {
+        std::free(buffer->pixels);
+        buffer->pixels = nullptr;
     }
 }
 

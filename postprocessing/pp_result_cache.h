@@ -21,6 +21,12 @@ PPResultBuffer& PPWorkingBuffer(bool secondary);
 // held. False (buffer unchanged) for a missing source, an empty size or a failed allocation.
 bool PPAllocateBuffer(bool secondary, const u16* source, int sourceWidth, int sourceHeight, int width, int height);
 
+// The copy of the picture before the operator stack that the intensity blend of a main run
+// needs, width x height RGB48; kept between runs (a fresh block would pay its first-touch cost
+// on every run) and reallocated only when the size changes. Null when allocation fails.
+u16* PPStackInputBuffer(int width, int height);
+
+// Frees both buffers and the stack-input copy.
 void freePostProcessingBuffers();
 u16* postProcessingResultBuffer();
 std::pair<int, int> postProcessingBufferSize();

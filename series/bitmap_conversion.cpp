@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <utility>
 
 #include "exposure.h"
 #include "core/mp_display.h"
@@ -246,7 +247,7 @@ bool AdjustSizeToAspect(int* width, int* height, int referenceWidth, int referen
 QPixmap CreatePixmapFromRGB48(const u16* source, int sourceWidth, int sourceHeight, int width, int height) {
     QImage image;
     if (!RenderPreview(source, sourceWidth, sourceHeight, &width, &height, &image)) return QPixmap();
-    return PixmapFromImage(image);
+    return PixmapFromImage(std::move(image));
 }
 
 QPixmap CreateHistogramPixmapFromRGB48(const u16* source, int sourceWidth, int sourceHeight, int width, int height,

@@ -8,9 +8,10 @@
 // masking curve and, in the region worker, blend mode, opacity and local application regions.
 //
 // Speed: every per-neighbour and per-pixel function is a table lookup. The sums of the general
-// and region workers run eight pixels at a time where the whole neighbourhood lies inside the
-// image (AVX2 when the processor has it); every lane accumulates its own pixel's neighbours in
-// the same order as the per-pixel path, so both paths give the same floats.
+// and region workers run eight pixels at a time (AVX2 when the processor has it): where the
+// whole neighbourhood lies inside the image directly, near the left and right borders with the
+// neighbours outside the image masked off per lane. Every lane accumulates its own pixel's
+// neighbours in the same order as the per-pixel path, so both paths give the same floats.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -315,7 +316,8 @@ inline void pixelChain(const MP_TMJobContext& c, const u16* srcPx, float L, int 
 }
 
 // ---------------------------------------------------------------------------------------------
-// Neighbourhood sums, one pixel at a time (borders, panorama wrap, and the portable path).
+// Neighbourhood sums, one pixel at a time (the columns after the last group of eight of a row,
+// panorama wrap, and the portable path).
 
 template <int ST>
 inline void accumulate(Sums& s, float k, int Lc, int ln, const MP_TMJobContext& c, size_t npix) {
@@ -383,22 +385,25 @@ void neighbourhoodScalar(const MP_TMJobContext& c, const i16* lx, int x, int y, 
     }
 }
 
-// The neighbours of a pixel whose whole neighbourhood lies inside the image, in summation order
-// (rows dy ascending, then columns dx ascending): offsets in the luminance plane and spatial
-// weights. Built per band for each row range.
+// The neighbours of a pixel in summation order (rows dy ascending, then columns dx ascending):
+// offsets in the luminance plane, column offsets and spatial weights. Built per band for each
+// row range.
 struct NeighbourList {
     std::vector<std::ptrdiff_t> offset;
+    std::vector<int> column;
     std::vector<float> weight;
     int y1 = 1, y2 = 0;  // row range of the list (none yet)
 
     void build(const MP_TMJobContext& c, const i16* lx, RowRange rr) {
         offset.clear();
+        column.clear();
         weight.clear();
         for (int dy = rr.y1; dy <= rr.y2; dy += c.loopstep) {
             const int hw = hwOf(lx, dy);
             const float* K = g_KernelWeightTable + (500 + dy) * 1001 + 500;
             for (int dx = -hw; dx <= hw; dx += c.loopstep) {
                 offset.push_back((std::ptrdiff_t)dy * c.width + dx);
+                column.push_back(dx);
                 weight.push_back(K[dx]);
             }
         }
@@ -408,77 +413,150 @@ struct NeighbourList {
 };
 
 #if MP_TM_HAVE_X86
-// G groups of eight pixels (x0 .. x0 + 8G - 1 of one row), each lane summing its own pixel's
-// neighbours in list order: the same floats as the per-pixel path. Two groups side by side keep
-// two independent chains of additions in flight.
+// Eight lanes of neighbourhood sums.
+struct LaneSums {
+    __m256 w, l, a, d, q, r, g, b;
+};
+
+// sum + term in the lanes of `valid` (all lanes unless Masked).
+template <bool Masked>
+__attribute__((target("avx2"), always_inline)) inline void addLanes(__m256& sum, __m256 term, __m256 valid) {
+    const __m256 t = _mm256_add_ps(sum, term);
+    sum = Masked ? _mm256_blendv_ps(sum, t, valid) : t;
+}
+
+// One neighbour of eight pixels added to their sums: the same operations as the per-pixel
+// path. Masked: only the lanes of `valid` take the neighbour, the others keep their sums as
+// they were (the per-pixel path does not visit a neighbour outside the image).
+template <int ST, bool Masked>
+__attribute__((target("avx2"), always_inline)) inline void addNeighbour(LaneSums& s, __m256 k, __m256i vLc,
+                                                                         __m256i ln, const __m256i* colour,
+                                                                         __m256 valid) {
+    const __m256i d = _mm256_sub_epi32(vLc, ln);
+    const __m256i ad = _mm256_abs_epi32(d);
+    const __m256i idx = _mm256_min_epi32(ad, _mm256_set1_epi32(65535));
+    // R[i] = 1 / (i / 65535 + 0.001) with the table's own operations: the same floats, faster
+    // than gathering them from the table.
+    const __m256 x = _mm256_div_ps(_mm256_cvtepi32_ps(idx), _mm256_set1_ps(65535.0f));
+    const __m256 w = _mm256_mul_ps(k, _mm256_div_ps(_mm256_set1_ps(1.0f), _mm256_add_ps(x, _mm256_set1_ps(0.001f))));
+    addLanes<Masked>(s.w, w, valid);
+    if constexpr ((ST & ST_LN) != 0) addLanes<Masked>(s.l, _mm256_mul_ps(w, _mm256_cvtepi32_ps(ln)), valid);
+    if constexpr ((ST & ST_ABS) != 0) addLanes<Masked>(s.a, _mm256_mul_ps(w, _mm256_cvtepi32_ps(ad)), valid);
+    if constexpr ((ST & ST_SIGNED) != 0) addLanes<Masked>(s.d, _mm256_mul_ps(w, _mm256_cvtepi32_ps(d)), valid);
+    if constexpr ((ST & ST_SQRT) != 0) {
+        const __m256 q = _mm256_sqrt_ps(x);  // the square-root table: sqrt(i / 65535)
+        const __m256 neg = _mm256_castsi256_ps(_mm256_cmpgt_epi32(_mm256_setzero_si256(), d));
+        const __m256 qs = _mm256_blendv_ps(q, _mm256_sub_ps(_mm256_setzero_ps(), q), neg);
+        addLanes<Masked>(s.q, _mm256_mul_ps(w, qs), valid);
+    }
+    if constexpr ((ST & ST_COLOUR) != 0) {
+        addLanes<Masked>(s.r, _mm256_mul_ps(w, _mm256_cvtepi32_ps(colour[0])), valid);
+        addLanes<Masked>(s.g, _mm256_mul_ps(w, _mm256_cvtepi32_ps(colour[1])), valid);
+        addLanes<Masked>(s.b, _mm256_mul_ps(w, _mm256_cvtepi32_ps(colour[2])), valid);
+    }
+}
+
+__attribute__((target("avx2"))) inline __m256i load8(const u16* p) {
+    return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
+template <int ST>
+__attribute__((target("avx2"))) void initLanes(LaneSums& s, float colourStart) {
+    s.w = s.l = s.a = s.d = s.q = _mm256_setzero_ps();
+    s.r = s.g = s.b = _mm256_set1_ps(colourStart);
+}
+
+__attribute__((target("avx2"))) void storeLanes(const LaneSums& s, Sums* out) {
+    alignas(32) float a[8][8];
+    _mm256_store_ps(a[0], s.w);
+    _mm256_store_ps(a[1], s.l);
+    _mm256_store_ps(a[2], s.a);
+    _mm256_store_ps(a[3], s.d);
+    _mm256_store_ps(a[4], s.q);
+    _mm256_store_ps(a[5], s.r);
+    _mm256_store_ps(a[6], s.g);
+    _mm256_store_ps(a[7], s.b);
+    for (int i = 0; i < 8; ++i) out[i] = Sums{a[0][i], a[1][i], a[2][i], a[3][i], a[4][i], a[5][i], a[6][i], a[7][i]};
+}
+
+// G groups of eight pixels (x0 .. x0 + 8G - 1 of one row) whose whole neighbourhoods lie inside
+// the image, each lane summing its own pixel's neighbours in list order: the same floats as the
+// per-pixel path. Two groups side by side keep two independent chains of additions in flight.
 template <int ST, int G>
 __attribute__((target("avx2"))) void neighbourhoodBatch(const MP_TMJobContext& c, const NeighbourList& list,
                                                        size_t centre, const int* Lc, float colourStart,
                                                        Sums* out) {
     const size_t plane = (size_t)c.width * (size_t)c.height;
-    const __m256i vMax = _mm256_set1_epi32(65535);
     __m256i vLc[G];
-    __m256 sw[G], sl[G], sa[G], sd[G], sq[G], sr[G], sg[G], sb[G];
+    LaneSums s[G];
     for (int g = 0; g < G; ++g) {
         vLc[g] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Lc + 8 * g));
-        sw[g] = sl[g] = sa[g] = sd[g] = sq[g] = _mm256_setzero_ps();
-        sr[g] = sg[g] = sb[g] = _mm256_set1_ps(colourStart);
+        initLanes<ST>(s[g], colourStart);
     }
-    const __m256 k65535 = _mm256_set1_ps(65535.0f), k0001 = _mm256_set1_ps(0.001f), one = _mm256_set1_ps(1.0f);
     const u16* base = c.plane + centre;
     const std::ptrdiff_t* off = list.offset.data();
     const float* kw = list.weight.data();
     const int n = (int)list.offset.size();
+    const __m256 all = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
     for (int i = 0; i < n; ++i) {
         const __m256 k = _mm256_set1_ps(kw[i]);
         const u16* row = base + off[i];
         for (int g = 0; g < G; ++g) {
-            const __m256i ln =
-                _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 8 * g)));
-            const __m256i d = _mm256_sub_epi32(vLc[g], ln);
-            const __m256i ad = _mm256_abs_epi32(d);
-            const __m256i idx = _mm256_min_epi32(ad, vMax);
-            // R[i] = 1 / (i / 65535 + 0.001) with the table's own operations: the same floats,
-            // faster than gathering them from the table.
-            const __m256 x = _mm256_div_ps(_mm256_cvtepi32_ps(idx), k65535);
-            const __m256 w = _mm256_mul_ps(k, _mm256_div_ps(one, _mm256_add_ps(x, k0001)));
-            sw[g] = _mm256_add_ps(sw[g], w);
-            if constexpr ((ST & ST_LN) != 0) sl[g] = _mm256_add_ps(sl[g], _mm256_mul_ps(w, _mm256_cvtepi32_ps(ln)));
-            if constexpr ((ST & ST_ABS) != 0) sa[g] = _mm256_add_ps(sa[g], _mm256_mul_ps(w, _mm256_cvtepi32_ps(ad)));
-            if constexpr ((ST & ST_SIGNED) != 0) sd[g] = _mm256_add_ps(sd[g], _mm256_mul_ps(w, _mm256_cvtepi32_ps(d)));
-            if constexpr ((ST & ST_SQRT) != 0) {
-                const __m256 q = _mm256_sqrt_ps(x);  // the square-root table: sqrt(i / 65535)
-                const __m256 neg = _mm256_castsi256_ps(_mm256_cmpgt_epi32(_mm256_setzero_si256(), d));
-                const __m256 qs = _mm256_blendv_ps(q, _mm256_sub_ps(_mm256_setzero_ps(), q), neg);
-                sq[g] = _mm256_add_ps(sq[g], _mm256_mul_ps(w, qs));
-            }
+            __m256i colour[3];
             if constexpr ((ST & ST_COLOUR) != 0) {
                 const u16* pr = c.colourPlanes + centre + off[i] + 8 * g;
-                const __m256 cr = _mm256_cvtepi32_ps(
-                    _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pr))));
-                const __m256 cg = _mm256_cvtepi32_ps(
-                    _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pr + plane))));
-                const __m256 cb = _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(pr + 2 * plane))));
-                sr[g] = _mm256_add_ps(sr[g], _mm256_mul_ps(w, cr));
-                sg[g] = _mm256_add_ps(sg[g], _mm256_mul_ps(w, cg));
-                sb[g] = _mm256_add_ps(sb[g], _mm256_mul_ps(w, cb));
+                colour[0] = load8(pr);
+                colour[1] = load8(pr + plane);
+                colour[2] = load8(pr + 2 * plane);
             }
+            addNeighbour<ST, false>(s[g], k, vLc[g], load8(row + 8 * g), colour, all);
         }
     }
-    for (int g = 0; g < G; ++g) {
-        alignas(32) float a[8][8];
-        _mm256_store_ps(a[0], sw[g]);
-        _mm256_store_ps(a[1], sl[g]);
-        _mm256_store_ps(a[2], sa[g]);
-        _mm256_store_ps(a[3], sd[g]);
-        _mm256_store_ps(a[4], sq[g]);
-        _mm256_store_ps(a[5], sr[g]);
-        _mm256_store_ps(a[6], sg[g]);
-        _mm256_store_ps(a[7], sb[g]);
-        for (int i = 0; i < 8; ++i)
-            out[8 * g + i] = Sums{a[0][i], a[1][i], a[2][i], a[3][i], a[4][i], a[5][i], a[6][i], a[7][i]};
+    for (int g = 0; g < G; ++g) storeLanes(s[g], out + 8 * g);
+}
+
+// Eight pixels x0 .. x0 + 7 of row y near the left or right border (not in panorama mode; the
+// row is at least eight pixels wide): every neighbour of the list whose column lies inside the
+// image, in list order, as the per-pixel path sums them. The eight samples of a neighbour are
+// read from a window inside the row and moved into their lanes.
+template <int ST>
+__attribute__((target("avx2"))) void neighbourhoodBatchEdge(const MP_TMJobContext& c, const NeighbourList& list,
+                                                           int x0, size_t rowPix, const int* Lc,
+                                                           float colourStart, Sums* out) {
+    const int W = c.width;
+    const size_t plane = (size_t)W * (size_t)c.height;
+    const __m256i vLc = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Lc));
+    LaneSums s;
+    initLanes<ST>(s, colourStart);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i first = _mm256_set1_epi32(-1), last = _mm256_set1_epi32(W);
+    const __m256i seven = _mm256_set1_epi32(7);
+    const std::ptrdiff_t* off = list.offset.data();
+    const int* dxs = list.column.data();
+    const float* kw = list.weight.data();
+    const int n = (int)list.offset.size();
+    for (int i = 0; i < n; ++i) {
+        const int col = x0 + dxs[i];  // column of lane 0
+        if (col + 7 < 0 || col > W - 1) continue;  // no lane inside the image
+        const __m256i cols = _mm256_add_epi32(_mm256_set1_epi32(col), lanes);
+        const __m256 valid = _mm256_castsi256_ps(
+            _mm256_and_si256(_mm256_cmpgt_epi32(cols, first), _mm256_cmpgt_epi32(last, cols)));
+        const int start = std::clamp(col, 0, W - 8);
+        const __m256i move = _mm256_min_epi32(
+            _mm256_max_epi32(_mm256_sub_epi32(cols, _mm256_set1_epi32(start)), _mm256_setzero_si256()), seven);
+        // The window start in the plane: row of the neighbour, column `start`.
+        const std::ptrdiff_t at = (std::ptrdiff_t)rowPix + off[i] - dxs[i] + start;
+        const __m256i ln = _mm256_permutevar8x32_epi32(load8(c.plane + at), move);
+        __m256i colour[3];
+        if constexpr ((ST & ST_COLOUR) != 0) {
+            const u16* pr = c.colourPlanes + at;
+            colour[0] = _mm256_permutevar8x32_epi32(load8(pr), move);
+            colour[1] = _mm256_permutevar8x32_epi32(load8(pr + plane), move);
+            colour[2] = _mm256_permutevar8x32_epi32(load8(pr + 2 * plane), move);
+        }
+        addNeighbour<ST, true>(s, _mm256_set1_ps(kw[i]), vLc, ln, colour, valid);
     }
+    storeLanes(s, out);
 }
 
 bool cpuHasAvx2() {
@@ -537,8 +615,12 @@ void neighbourhoodRowWorker(TaskFuncParams job) {
         int x = 0;
         while (x < W) {
 #if MP_TM_HAVE_X86
-            const int span = (x + 15 + hwMax <= W - 1) ? 16 : 8;
-            if (vector && x >= hwMax && x + span - 1 + hwMax <= W - 1) {
+            int span = (x + 15 + hwMax <= W - 1) ? 16 : 8;
+            const bool inside = x >= hwMax && x + span - 1 + hwMax <= W - 1;
+            // Near the left and right borders eight pixels at a time with masked neighbours.
+            const bool edge = !inside && !c.panorama && W >= 8 && x + 8 <= W;
+            if (!inside) span = 8;
+            if (vector && (inside || edge)) {
                 if (list.y1 != rr.y1 || list.y2 != rr.y2) list.build(c, lx, rr);
                 int Lc[16];
                 float L[16], g[16];
@@ -550,7 +632,8 @@ void neighbourhoodRowWorker(TaskFuncParams job) {
                 }
                 Sums S[16];
                 if (any) {
-                    if (span == 16) neighbourhoodBatch<ST, 2>(c, list, rowPix + x, Lc, colourStart, S);
+                    if (!inside) neighbourhoodBatchEdge<ST>(c, list, x, rowPix, Lc, colourStart, S);
+                    else if (span == 16) neighbourhoodBatch<ST, 2>(c, list, rowPix + x, Lc, colourStart, S);
                     else neighbourhoodBatch<ST, 1>(c, list, rowPix + x, Lc, colourStart, S);
                 }
                 for (int i = 0; i < span; ++i) {

@@ -41,6 +41,7 @@ inline float wrapHue(float h) {
 
 struct Posterize : MP_PointFilterDefaults {
     static constexpr int comboSlot = 1, geometrySlot = 2;
+    static constexpr bool inPlaceDirect = true;
     static constexpr int progressEvery = 4;
     static void fastWorker(TaskFuncParams job);
     static constexpr MP_TaskFunc simpleWorker = fastWorker;
@@ -110,6 +111,7 @@ void Posterize::fastWorker(TaskFuncParams job) {
 
 struct Solarize : MP_PointFilterDefaults {
     static constexpr int comboSlot = 1, geometrySlot = 2;
+    static constexpr bool inPlaceDirect = true;
     static void fastWorker(TaskFuncParams job);
     static constexpr MP_TaskFunc simpleWorker = fastWorker;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
@@ -194,6 +196,7 @@ void Solarize::fastWorker(TaskFuncParams job) {
 
 struct Psycho : MP_PointFilterDefaults {
     static constexpr int comboSlot = 4, geometrySlot = 5, curveSlot = 3;
+    static constexpr bool inPlaceDirect = true;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         c.f[0] = p->p[0][0] - 0.5f;        // hue turn in turns
         c.f[1] = p->p[1][0] * 2.0f - 1.0f; // saturation shift

@@ -318,7 +318,9 @@ void MP_LuminanceBandWorker(TaskFuncParams job);
 // writes, so with two buffers it writes straight into the destination: up to the first band
 // an abort or failure returns with the destination untouched, after it the run completes (a
 // late abort is left for the caller's next step). In place, the private output block keeps the
-// source intact until every pass ran.
+// source intact until every pass ran, unless the filter sets `inPlaceDirect`: then it runs in
+// place as on two buffers (one complete pass, no output block and no copy-back), which its
+// workers allow by reading each pixel before writing it.
 template <class Filter>
 int MP_RunPointFilter(int width, int height, u16* src, u16* dst, Params* params) {
     int rc = MP_FrameCheck(width, height, src, dst, params);
@@ -332,7 +334,7 @@ int MP_RunPointFilter(int width, int height, u16* src, u16* dst, Params* params)
     c.blendMode = 0;
     c.opacity = 1.0f;
     if (Filter::comboSlot >= 0) MP_FrameReadCombo(params, Filter::comboSlot, &c.blendMode, &c.opacity);
-    const bool direct = src != dst;
+    const bool direct = src != dst || Filter::inPlaceDirect;
     MP_FrameScope scope;
     u16* out = dst;
     void* extra = nullptr;
@@ -374,6 +376,7 @@ struct MP_PointFilterDefaults {
     static constexpr int progressEvery = 8;
     static constexpr bool reportAtEnd = false;
     static constexpr bool onePass = false;              // one pass of T bands, no progress
+    static constexpr bool inPlaceDirect = false;        // in place without the output block
     static constexpr MP_TaskFunc simpleWorker = nullptr;  // own worker without the final mix
     // Sample mapping of the source pixel: s x (1/65535).
     static void source(const u16* in, float s[3]) {

@@ -364,18 +364,27 @@ TEST_F(LocalOperators, EveryPixelFollowsTheDefinition) {
     }
 }
 
-// The vector batches and the per-pixel path give the same floats.
+// The vector batches (inside and, masked, near the borders) and the per-pixel path give the
+// same floats: wide rows, rows narrower than a neighbourhood, rows of one group of eight or
+// less, and a loop step of 2.
 TEST_F(LocalOperators, PortablePathGivesTheSameResult) {
-    const Image scene = makeWindowScene(160, 48);
-    for (const OpInfo& op : kOps) {
-        SCOPED_TRACE(op.name);
-        Params a = caseParams(kCases[0]), b = a;
-        Image d1(scene.size()), d2(scene.size());
-        ASSERT_EQ(op.driver(160, 48, const_cast<u16*>(scene.data()), d1.data(), 6, 6, &a), MP_SUCCESS);
-        g_TMPortableOnly = 1;
-        ASSERT_EQ(op.driver(160, 48, const_cast<u16*>(scene.data()), d2.data(), 6, 6, &b), MP_SUCCESS);
-        g_TMPortableOnly = 0;
-        EXPECT_TRUE(d1 == d2);
+    struct Size {
+        int w, h, loopstep;
+    };
+    for (const Size sz : {Size{160, 48, 1}, Size{23, 30, 1}, Size{8, 20, 1}, Size{7, 12, 1}, Size{45, 21, 2}}) {
+        const Image scene = makeWindowScene(sz.w, sz.h);
+        Case c = kCases[0];
+        c.loopstep = sz.loopstep;
+        for (const OpInfo& op : kOps) {
+            SCOPED_TRACE(std::string(op.name) + " " + std::to_string(sz.w) + " x " + std::to_string(sz.h));
+            Params a = caseParams(c), b = a;
+            Image d1(scene.size()), d2(scene.size());
+            ASSERT_EQ(op.driver(sz.w, sz.h, const_cast<u16*>(scene.data()), d1.data(), 6, 6, &a), MP_SUCCESS);
+            g_TMPortableOnly = 1;
+            ASSERT_EQ(op.driver(sz.w, sz.h, const_cast<u16*>(scene.data()), d2.data(), 6, 6, &b), MP_SUCCESS);
+            g_TMPortableOnly = 0;
+            EXPECT_TRUE(d1 == d2);
+        }
     }
 }
 
