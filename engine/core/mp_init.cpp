@@ -19,6 +19,10 @@ std::string g_texturePath;
 // writes them, so a later start (a new thread count, as tests do hundreds of times) finds them
 // as the first one left them.
 bool g_constantTablesReady = false;
+// The Mandelbrot picture likewise: the driver paints it from fixed sliders on settings the start
+// has just reset, so every later rendering gives the same bits. Only a rendering that failed (an
+// abort raised, no memory) is tried again at the next start.
+bool g_mandelbrotReady = false;
 }
 
 const char* MP_GetTexturePath() { return g_texturePath.c_str(); }
@@ -47,7 +51,7 @@ void MP_Init(const char* texturePath, int threads, int screenWidth, int screenHe
     MP_UI_CalcZoomTable(1);
     if (!g_constantTablesReady) MP_RenderColorWheelImage();
     g_constantTablesReady = true;
-    MP_RenderMandelbrotImage();
+    if (!g_mandelbrotReady) g_mandelbrotReady = MP_RenderMandelbrotImage() == MP_SUCCESS;
 }
 
 void MP_Release() {

@@ -46,9 +46,9 @@ void MP_RenderColorWheelImage() {
         }
 }
 
-void MP_RenderMandelbrotImage() {
+int MP_RenderMandelbrotImage() {
     // The picture starts black; the Mandelbrot operator's driver paints it with the operator's
-    // default sliders (it stays black only if the driver fails). Its result code is not used.
+    // default sliders (it stays black only if the driver fails).
     std::memset(MP_MandelbrotImage, 0, sizeof(MP_MandelbrotImage));
     static Params params;
     MP_ClearParams(&params);
@@ -71,9 +71,10 @@ void MP_RenderMandelbrotImage() {
     MP_KernelProgressId = -1;
     MP_KernelProgressOffset = 0.0f;
     MP_KernelProgressScale = 0.0f;
-    (void)MP_calcPixelMandelbrot(MP_MANDELBROT_SIZE, MP_MANDELBROT_SIZE, MP_MandelbrotImage, MP_MandelbrotImage, 6, 6,
-                                 &params);
+    const int rc = MP_calcPixelMandelbrot(MP_MANDELBROT_SIZE, MP_MANDELBROT_SIZE, MP_MandelbrotImage,
+                                          MP_MandelbrotImage, 6, 6, &params);
     MP_KernelProgressId = id;
     MP_KernelProgressOffset = offset;
     MP_KernelProgressScale = scale;
+    return rc;
 }

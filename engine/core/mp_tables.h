@@ -24,5 +24,6 @@ extern int MP_ShakeSampleDivisor;
 void MP_CalcLookupTables();
 // Renders the colour wheel picture from MP_CalcColorWheel.
 void MP_RenderColorWheelImage();
-// Renders the Mandelbrot picture with the Mandelbrot operator's default sliders.
-void MP_RenderMandelbrotImage();
+// Renders the Mandelbrot picture with the Mandelbrot operator's default sliders; the driver's
+// result (the picture stays black when it fails, e.g. on an abort raised before the start).
+int MP_RenderMandelbrotImage();

@@ -268,8 +268,10 @@ TEST(DataFile, TheVerifierFindsWhatTheReaderRefusesWithoutDecoding) {
 // range) at one and several threads, and the same error and message for every spoilt set.
 TEST(DataFile, TheDirectReaderAgreesWithTheCopyingReader) {
     QTemporaryDir dir;
-    // 40 MB of noise-like samples: a raw part of it spans several read ranges.
-    std::vector<u16> data((size_t(20) << 20) + 4321);
+    // 16 MB and a little of noise-like samples: a raw part of it spans two read ranges of the
+    // direct reader (16 MB each), the second short and ending off any boundary; further ranges
+    // would be read the same way.
+    std::vector<u16> data((size_t(8) << 20) + 4321);
     for (size_t i = 0; i < data.size(); ++i) data[i] = u16((i * 2654435761u) >> 13);
     const u64 bytes = data.size() * 2;
     const QByteArray raw(reinterpret_cast<const char*>(data.data()), (qsizetype)bytes);

@@ -125,8 +125,9 @@ TEST(EngineInit, ReleaseFreesWhatWasAllocatedAndPrintsOnlyAtTimingOne) {
     }
 }
 
-// A later start (another thread count, other screen) keeps the constant tables of the first one:
-// they equal a fresh computation bit for bit, also after a filter run in between.
+// A later start (another thread count, other screen) keeps the constant tables and the Mandelbrot
+// picture of the first one: they equal a fresh computation bit for bit, also after a filter run
+// in between.
 TEST(EngineInit, RestartKeepsTheConstantTablesExact) {
     MP_Init("", 8, 1920, 1080);
     std::vector<u16> img(64 * 48 * 3, 20000);
@@ -140,15 +141,18 @@ TEST(EngineInit, RestartKeepsTheConstantTablesExact) {
     const auto hsv = copyOf(MP_HSVTable);
     const auto normals = copyOf(MP_NormalTable);
     const auto wheel = copyOf(MP_ColorWheelImage);
+    const auto mandelbrot = copyOf(MP_MandelbrotImage);
     const auto ex = copyOf(MP_ExpTable), sq = copyOf(MP_SqrtTable), r4 = copyOf(MP_FourthRootTable);
     const auto lg = copyOf(MP_Log2Table), cs = copyOf(MP_CosTable);
     MP_CalcHSVTable();
     MP_CalcNormalTable();
     MP_RenderColorWheelImage();
     MP_CalcLookupTables();
+    EXPECT_EQ(MP_RenderMandelbrotImage(), MP_SUCCESS);
     EXPECT_TRUE(hsv == copyOf(MP_HSVTable));
     EXPECT_TRUE(normals == copyOf(MP_NormalTable));
     EXPECT_TRUE(wheel == copyOf(MP_ColorWheelImage));
+    EXPECT_TRUE(mandelbrot == copyOf(MP_MandelbrotImage));
     // Compared as bits: the tables hold no NaN, but equal bits is what is promised.
     const auto sameBits = [](const std::vector<float>& a, const float* b) {
         return std::memcmp(a.data(), b, a.size() * sizeof(float)) == 0;

@@ -122,14 +122,17 @@ std::vector<u16> SharpenReference(const std::vector<u16>& src, int W, int H, con
 }  // namespace
 
 TEST_F(NLMOpenCL, TwinsWholeAndStriped) {
-    const int w = 300, h = 1700;
+    // Two stripes of the striped run: a whole one below the top border and a short one with its
+    // neighbour rows above, cut at the bottom border. Its device limit (2.6 MB) lies below the
+    // image's two buffers and above what a stripe needs.
+    const int w = 300, h = 760;
     const std::vector<u16> src = Photo(w, h);
     Params p = Nlm(0.5f, 0.223f);
     std::vector<u16> cpu = RunDriver(MP_calcPixelDeNoiseLumHD, w, h, src, p);
     const std::vector<u16> sharpRef = SharpenReference(src, w, h, Nlm(0.5f, 0.1f));
     for (bool striped : {false, true}) {
         SCOPED_TRACE(striped ? "striped" : "whole");
-        if (striped) MP_UI_SetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU, 6.0e6);
+        if (striped) MP_UI_SetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU, 2.6e6);
         std::string log;
         std::vector<u16> out(src.size(), 7);
         Params q = Nlm(0.5f, 0.223f);

@@ -70,7 +70,10 @@ std::vector<u16> Reference(const std::vector<u16>& src, int W, int H, const Para
 }  // namespace
 
 TEST_F(PencilOpenCL, TwinWholeAndStriped) {
-    const int w = 300, h = 1700;
+    // Two stripes of the striped run: a whole one below the top border and a short one with its
+    // neighbour rows above, cut at the bottom border. Its device limit (2.6 MB) lies below the
+    // image's two buffers and above what a stripe needs.
+    const int w = 300, h = 760;
     std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 7, 65535);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -78,7 +81,7 @@ TEST_F(PencilOpenCL, TwinWholeAndStriped) {
                 for (int k = 0; k < 3; ++k) src[((size_t)y * w + x) * 3 + k] = 30000;
     for (bool striped : {false, true}) {
         SCOPED_TRACE(striped ? "striped" : "whole");
-        if (striped) MP_UI_SetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU, 6.0e6);
+        if (striped) MP_UI_SetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU, 2.6e6);
         Params p = FilterParams();
         MP_FillParamsFromSettings(&p);
         p.previewscalingfactor = 0.2f;

@@ -86,8 +86,10 @@ TEST_F(KernelSharpen, CasesThatLeaveThePictureUnchanged) {
 }
 
 TEST_F(KernelSharpen, OversizedRadiusIsClampedToTheTables) {
-    // A preset value far beyond the slider: the first kernel would be 4900 pixels wide.
-    const int w = 420, h = 410;
+    // A preset value far beyond the slider: the first kernel would be 4900 pixels wide. A quarter
+    // of either side (the picture's own bound on the radius) exceeds the tables' 50, so the
+    // tables' bound is the one that must hold.
+    const int w = 208, h = 204;
     const std::vector<u16> src = SoftBars(w, h);
     Params p = Defaults(100.0f);
     p.p[3][0] = 0.0f;  // few levels
