@@ -6,7 +6,7 @@
 # input (",ushort"), as the other tools do.
 # Usage: bench/filters/peers.sh [work folder]   (default: a temporary folder)
 # SIZES, ONLY, RUNS and LIMIT pick the pictures, the lines, the runs and the time limit of one
-# run (peers_common.sh), e.g. SIZES=big ONLY='nlmeans|paint' RUNS=1 LIMIT=120 peers.sh /tmp/p
+# run (peers_common.sh), e.g. SIZES=big ONLY='^gmic (\(read|nlmeans)' RUNS=1 LIMIT=120 peers.sh /tmp/p
 set -euo pipefail
 source "$(dirname "$0")/peers_common.sh"
 peers_setup "${1:-$(mktemp -d)}" vips:libvips-tools gmic:gmic

@@ -3,9 +3,10 @@
 # samples as filter_bench.h, written by peers_image.py) and times commands.
 #
 # Settings from the environment, so that long sets can be split into short timed runs:
-#   SIZES  the pictures to time, in order (default "big small": 24 MP, then 2 MP)
-#   ONLY   an extended regular expression: peer() times only the lines whose label matches (the
-#          tools' read + write lines always run)
+#   SIZES  the pictures to time, in order (default "big small": 24 MP, then 2 MP; empty: none,
+#          only the set-up)
+#   ONLY   an extended regular expression: peer() times only the lines whose label matches; labels
+#          begin with the tool, e.g. ONLY='^gmic' for G'MIC's read + write line and all its peers
 #   RUNS   runs of each command (default 3): peer() prints the best and the median
 #   LIMIT  seconds one run may take (default 300); a slower command is stopped and not repeated
 
@@ -14,7 +15,7 @@
 im=""
 
 peers_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-sizes=${SIZES:-big small}
+sizes=${SIZES-big small}
 only=${ONLY:-}
 runs=${RUNS:-3}
 limit=${LIMIT:-300}
@@ -69,12 +70,12 @@ best_ms() {
 peer() {
   local label=$1
   shift
-  if [[ -n $only && ! $label =~ $only && $label != *"(read + write)"* ]]; then return 0; fi
+  if [[ -n $only && ! $label =~ $only ]]; then return 0; fi
   local ms=() rc t0 t1 i
   for ((i = 0; i < runs; ++i)); do
     rc=0
     t0=$(date +%s%N)
-    timeout "$limit" "$@" >/dev/null 2>&1 || rc=$?
+    timeout --foreground "$limit" "$@" >/dev/null 2>&1 || rc=$?
     t1=$(date +%s%N)
     if ((rc == 124)); then
       printf '%-52s %9s %9s\n' "$label" ">${limit} s" "stopped"
