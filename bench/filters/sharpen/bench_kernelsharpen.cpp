@@ -1,5 +1,5 @@
-// Shake reduction at its catalogue defaults beside the copy of the same buffer. Peer in the same
-// run: bench/filters/peers.sh (gmic deblur_richardsonlucy 2,10).
+// Shake reduction at its catalogue defaults beside the copy of the same buffer, at 24 MP and 2 MP on
+// one and all threads. Peer in the same run: bench/filters/peers.sh (gmic deblur_richardsonlucy 2,10).
 #include "../filter_bench.h"
 
 namespace {
@@ -13,8 +13,8 @@ void BM_KernelSharpen(benchmark::State& state) {
     run(state, MP_calcPixelKernelSharpen, p);
 }
 
-BENCHMARK(BM_CopyRGB48)->Args({1, 1})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_KernelSharpen)->Args({1, 1})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyRGB48)->FILTER_BENCH_ARGS;
+BENCHMARK(BM_KernelSharpen)->FILTER_BENCH_ARGS;
 
 }  // namespace
 
