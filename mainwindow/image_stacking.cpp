@@ -307,6 +307,8 @@ bool CImageStacker::CheckSharpness() {
         const QString title = TitleTr(QT_TRANSLATE_NOOP("ProgressWindowTitle", "Schärfeprüfung der Bildsequenz"));
         CStackingProgress progress(m_Host.progressDelay, title);
         float done = 0.0f;
+        u16* buffer = nullptr;
+        u64 bufferBytes = 0;
         for (int i = 0; i < n; ++i) {
             SetProgressTitle(title + QString::asprintf(" - %d/%d", i, n));
             if (i % T != 0) continue;
@@ -335,7 +337,13 @@ bool CImageStacker::CheckSharpness() {
                 if (bitmap && m_Host.applyExifOrientation) bitmap = m_Host.applyExifOrientation(bitmap);
                 const int w = bitmap ? int(FreeImage_GetWidth(bitmap)) : 0;
                 const int h = bitmap ? int(FreeImage_GetHeight(bitmap)) : 0;
-                u16* buffer = w > 0 && h > 0 ? static_cast<u16*>(Allocate(Stacking::ImageBytes(w, h, 6))) : nullptr;
+                // One buffer serves every frame of its size.
+                const u64 bytes = w > 0 && h > 0 ? Stacking::ImageBytes(w, h, 6) : 0;
+                if (bytes != bufferBytes) {
+                    Release(buffer);
+                    buffer = static_cast<u16*>(Allocate(bytes));
+                    bufferBytes = buffer ? bytes : 0;
+                }
                 if (buffer && ConvertBitmapToRGB48(bitmap, buffer, true)) {
                     SEngineLock lock;
                     const int debug = MP_UI_GetDebugOutput();
@@ -349,13 +357,13 @@ bool CImageStacker::CheckSharpness() {
                     // A measure that failed (an error code) counts as not measured.
                     measured[j] = sharpness[j] >= 0.0f && brightness[j] >= 0.0f;
                 }
-                Release(buffer);
                 if (bitmap) FreeImage_Unload(bitmap);
                 bitmap = nullptr;
                 done += 0.5f / float(n);
                 SetStepProgress(1, done);
             }
         }
+        Release(buffer);
         SetProgressTitle(title);
         SetStepProgress(1, 1.0f);
     }
@@ -426,8 +434,18 @@ void ReExposeCPU(int w, int h, const u16* src, u16* dst, float from, float to) {
     params.p[0][0] = from;
     params.p[1][0] = to;
     SEngineLock lock;
-    if (MP_calcPixelReExposePicture(w, h, const_cast<u16*>(src), dst, 6, 6, &params) != MP_SUCCESS && src != dst)
-        std::memcpy(dst, src, size_t(Stacking::ImageBytes(w, h, 6)));
+    if (src != dst) {
+        if (MP_calcPixelReExposePicture(w, h, const_cast<u16*>(src), dst, 6, 6, &params) != MP_SUCCESS)
+            std::memcpy(dst, src, size_t(Stacking::ImageBytes(w, h, 6)));
+        return;
+    }
+    // In place, strip by strip: the mapping is the same for every pixel, and the driver's output
+    // block then has a strip's size instead of a second frame's.
+    const int rows = std::clamp(int((2u << 20) / (u64(w) * 6u)), 1, h);
+    for (int y = 0; y < h; y += rows) {
+        u16* strip = dst + size_t(y) * size_t(w) * 3;
+        if (MP_calcPixelReExposePicture(w, std::min(rows, h - y), strip, strip, 6, 6, &params) != MP_SUCCESS) return;
+    }
 }
 
 void ReExposeKernel(int w, int h, u16* frame, float from, float to) {
@@ -640,6 +658,7 @@ bool CImageStacker::StackFrames() {
     std::vector<FIBITMAP*> bitmaps(size_t(n), nullptr);
     std::vector<float> previewLum(size_t(n), -1.0f);
     std::vector<u16*> buffers(size_t(n), nullptr);
+    std::vector<u16*> spare;  // frame buffers of an earlier block (all of the reference size)
     {
         CLoaderScope loader(m_Host.loadImage);
         const QString title = TitleTr(QT_TRANSLATE_NOOP("ProgressWindowTitle", "Bildsequenz Stapeln"));
@@ -694,7 +713,13 @@ bool CImageStacker::StackFrames() {
                     }
                     if (m_pAccumulator && w == m_iWidth && h == m_iHeight) {
                         t = MP_TimerNow();
-                        u16* buffer = static_cast<u16*>(Allocate(Stacking::ImageBytes(w, h, 6)));
+                        u16* buffer = nullptr;
+                        if (!spare.empty()) {
+                            buffer = spare.back();
+                            spare.pop_back();
+                        } else {
+                            buffer = static_cast<u16*>(Allocate(Stacking::ImageBytes(w, h, 6)));
+                        }
                         m_dMemory += MP_TimerElapsedMs(t);
                         if (!buffer) {
                             PostProgressMessage(
@@ -712,7 +737,7 @@ bool CImageStacker::StackFrames() {
                             m_dMemory += MP_TimerElapsedMs(t);
                             if (!converted) {
                                 // A pixel type that cannot be converted is left out like a frame that did not load.
-                                Release(buffer);
+                                spare.push_back(buffer);
                             } else {
                                 buffers[size_t(j)] = buffer;
                                 if (Stacking::IsLightFrameKind(m_iFrameKind))
@@ -750,8 +775,10 @@ bool CImageStacker::StackFrames() {
                     }
                 }
                 if (!m_sWorkFolder.isEmpty() && !QFileInfo::exists(m_sWorkFolder)) m_sWorkFolder = StackingWorkFolder();
+                // The block's buffers serve the next block: the plan counts them beside its
+                // bitmaps, and the next frames need not fault in fresh pages.
                 for (int j = i; j < end; ++j) {
-                    Release(buffers[size_t(j)]);
+                    if (buffers[size_t(j)]) spare.push_back(buffers[size_t(j)]);
                     buffers[size_t(j)] = nullptr;
                 }
             }
@@ -762,6 +789,7 @@ bool CImageStacker::StackFrames() {
             if (bitmaps[size_t(j)]) FreeImage_Unload(bitmaps[size_t(j)]);
             Release(buffers[size_t(j)]);
         }
+        for (u16* buffer : spare) Release(buffer);
         m_dMemory += MP_TimerElapsedMs(t);
     }
     {

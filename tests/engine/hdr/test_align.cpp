@@ -242,7 +242,9 @@ TEST_F(AlignTest, StepsGiveTheSameImageWithAScratchOfSixBytesAPixel) {
         EXPECT_EQ(b1, b2) << c.name;
         EXPECT_EQ(a1, a2) << c.name;
         EXPECT_TRUE(own == shared) << c.name;
-        if (c.step != 0 && c.image != master) EXPECT_FALSE(own == c.image) << c.name << ": the image was moved";
+        if (c.step != 0 && c.image != master) {
+            EXPECT_FALSE(own == c.image) << c.name << ": the image was moved";
+        }
     }
 }
 
