@@ -211,6 +211,15 @@ MP_CODING_AVX2 __m256i pairOfRow(const u16* row, int k) {
     return _mm256_set1_epi32(int(pair ^ 0x80008000u));
 }
 
+// The integer row pass of one block row: offset + the pairs' products summed over the row.
+MP_CODING_AVX2 __m256i rowPass(const u16* row, const i16 (&pairs)[4][16], const i32 (&offset)[8]) {
+    __m256i sum = _mm256_load_si256(reinterpret_cast<const __m256i*>(offset));
+    for (int k = 0; k < 4; ++k)
+        sum = _mm256_add_epi32(
+            sum, _mm256_madd_epi16(pairOfRow(row, k), _mm256_load_si256(reinterpret_cast<const __m256i*>(pairs[k]))));
+    return sum;
+}
+
 MP_CODING_AVX2 void storeSamples(u16* out, __m256i v) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
                      _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)));
@@ -218,15 +227,7 @@ MP_CODING_AVX2 void storeSamples(u16* out, __m256i v) {
 
 __attribute__((target("avx2"))) void forwardBlockAvx2(const DCTTables& t, const u16* src, u16* dst, size_t stride) {
     __m256 R[8];
-    const __m256i offset = _mm256_load_si256(reinterpret_cast<const __m256i*>(t.fwdOffset));
-    for (int y = 0; y < 8; ++y) {
-        const u16* s = src + size_t(y) * stride;
-        __m256i sum = offset;
-        for (int k = 0; k < 4; ++k)
-            sum = _mm256_add_epi32(
-                sum, _mm256_madd_epi16(pairOfRow(s, k), _mm256_load_si256(reinterpret_cast<const __m256i*>(t.fwdPairs[k]))));
-        R[y] = _mm256_cvtepi32_ps(sum);
-    }
+    for (int y = 0; y < 8; ++y) R[y] = _mm256_cvtepi32_ps(rowPass(src + size_t(y) * stride, t.fwdPairs, t.fwdOffset));
     const __m256 cu = _mm256_load_ps(t.columnC);
     const __m256 low = _mm256_set1_ps(-32767.0f), high = _mm256_set1_ps(32767.0f), half = _mm256_set1_ps(32767.5f);
     for (int v = 0; v < 8; ++v) {
@@ -240,15 +241,10 @@ __attribute__((target("avx2"))) void forwardBlockAvx2(const DCTTables& t, const 
 
 __attribute__((target("avx2"))) void inverseBlockAvx2(const DCTTables& t, const u16* src, u16* dst, size_t stride) {
     __m256 S[8];
-    const __m256i offset = _mm256_load_si256(reinterpret_cast<const __m256i*>(t.invOffset));
     for (int v = 0; v < 8; ++v) {
         const u16* s = src + size_t(v) * stride;
-        __m256i sum = offset;
-        for (int k = 0; k < 4; ++k)
-            sum = _mm256_add_epi32(
-                sum, _mm256_madd_epi16(pairOfRow(s, k), _mm256_load_si256(reinterpret_cast<const __m256i*>(t.invPairs[k]))));
         const float dc = (float)(((int)s[0] - 32767) * t.I[0]) * kC0;
-        S[v] = _mm256_add_ps(_mm256_cvtepi32_ps(sum), _mm256_set1_ps(dc));
+        S[v] = _mm256_add_ps(_mm256_cvtepi32_ps(rowPass(s, t.invPairs, t.invOffset)), _mm256_set1_ps(dc));
     }
     const __m256 low = _mm256_setzero_ps(), high = _mm256_set1_ps(65535.0f);
     for (int y = 0; y < 8; ++y) {
