@@ -268,7 +268,9 @@ TEST_F(ExposureExports, LayerFilesCarryTheWeightsAsAlpha) {
         if (map) std::copy(weightMap.begin(), weightMap.end(), map);
         if (painted) std::copy(paintedMap.begin(), paintedMap.end(), painted);
     }
-    // A layer other than the first carries its weights as alpha.
+    // A layer other than the first carries its weights as alpha. A series holds one loaded
+    // photograph (opening two keeps the first), so the export further down writes the first,
+    // opaque layer only; a later layer is checked here, through the layer writer itself.
     const CExposure* first = series->m_vecExposures[0];
     const u16* firstPixels = full ? first->m_pImage : first->m_pPreviewImage;
     for (const char* ending : {".tiff", ".TIF"}) {

@@ -140,6 +140,25 @@ TEST_F(OpenTest, ASecondOpenReplacesTheFirst) {
     EXPECT_EQ(g_pCurrentSource, static_cast<IExposure*>(m_pWindow->m_pExposureSeries));
 }
 
+// A series holds one loaded photograph. Of two opened together, whether exposed differently or
+// alike, the first in the list makes the series; the second is left out (its note goes to the
+// progress log only).
+TEST_F(OpenTest, TwoPhotosOpenedTogetherMakeASeriesOfTheFirst) {
+    const QString dark = Make("dark.jpg", FIF_JPEG, 640, 520, 40);
+    const QString bright = Make("bright.tif", FIF_TIFF, 640, 520, 200);
+    const QString twin = Make("dark twin.jpg", FIF_JPEG, 640, 520, 40);
+    const struct {
+        QString first, second;
+    } cases[] = {{dark, bright}, {bright, dark}, {twin, dark}};
+    for (const auto& c : cases) {
+        m_Messages.clear();
+        m_pWindow->loadExposureLatitude({c.first, c.second});
+        ExpectShown(c.first, 640, 520);
+        EXPECT_EQ(m_pWindow->m_pExposureSeries->Count(), 1) << c.first.toStdString();
+        EXPECT_TRUE(m_Messages.isEmpty()) << m_Messages.join('|').toStdString();
+    }
+}
+
 TEST_F(OpenTest, NamesThatAreNoImagesAreDroppedSilently) {
     const QString photo = Make("a.jpg", FIF_JPEG);
     QFile::copy(photo, m_Folder.filePath("b.xmp"));
