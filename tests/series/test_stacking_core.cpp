@@ -2,6 +2,8 @@
 // the sharpness statistics, limits and report, the division of the sum and the saving names.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
@@ -169,6 +171,19 @@ TEST(StackingDivision, IntegerAndFloatMeans) {
     u16 keep[3] = {9, 9, 9};
     EXPECT_FALSE(DivideStack(sum, 3, 0, keep, f));
     EXPECT_EQ(keep[0], 9);
+}
+
+TEST(StackingDivision, FloatResultInTheSumsOwnMemory) {
+    // The float result may take the sum's place: the same values as into a buffer of its own.
+    const u32 values[4] = {7, 0, 131070, 4294967295u};
+    u32 shared[4];
+    std::memcpy(shared, values, sizeof shared);
+    u16 rgb[4], rgbOwn[4];
+    float own[4];
+    ASSERT_TRUE(DivideStack(values, 4, 3, rgbOwn, own));
+    ASSERT_TRUE(DivideStack(shared, 4, 3, rgb, reinterpret_cast<float*>(shared)));
+    EXPECT_EQ(std::memcmp(shared, own, sizeof own), 0);
+    EXPECT_EQ(std::memcmp(rgb, rgbOwn, sizeof rgb), 0);
 }
 
 TEST(StackingSaveNames, ProposedNamesTable) {
