@@ -153,12 +153,12 @@ void BM_WebAnimationWriterAlone(benchmark::State& state) {
         return;
     }
     frames.Prepare(postProcessingResultBuffer(), env.window->m_pExposureSeries->WorkingImage());
-    freePostProcessingBuffers();
     std::vector<std::vector<u16>> ready;
     for (int k = 0; k < CWebAnimationFrames::kFrames; ++k) {
         const u16* frame = frames.Frame(k);
         ready.emplace_back(frame, frame + size_t(w) * h * 3);
     }
+    freePostProcessingBuffers();
     QDir().mkpath(env.files.filePath("plainweb"));
     for (auto _ : state)
         for (int k = 0; k < CWebAnimationFrames::kFrames; ++k)
