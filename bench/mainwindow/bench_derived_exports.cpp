@@ -1,7 +1,9 @@
-// The exports derived from a 24 MP image (6000 x 4000) on the main window: a series of three
-// graded 16-bit TIFFs (exposure value and gamma) and the web animation's 14 frames with its page,
-// each beside the result writer alone writing the same files from a ready buffer in the same
-// run. The series is computed at full size (the preview mode is off).
+// The exports derived from a 24 MP (6000 x 4000) and a 2 MP (1728 x 1152) image on the main
+// window: a series of three graded 16-bit TIFFs (exposure value and gamma) and the web
+// animation's 14 frames with its page, each beside the result writer alone writing the same files
+// from ready buffers in the same run. The series is computed at full size (the preview mode is
+// off); the web animation wipes between a post-processing result (the image inverted) and the
+// image. The engine runs on LUMORA_BENCH_THREADS threads (all by default).
 #include <benchmark/benchmark.h>
 
 #include <FreeImage.h>
@@ -21,12 +23,18 @@
 #include "gui_bench_env.h"
 #include "gui_dialogs.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/web_animation_frames.h"
 #include "mp_engine.h"
+#include "postprocessing/pp_result_cache.h"
 #include "series/exposure_series.h"
 
 namespace {
 
-constexpr int kDerivedW = 6000, kDerivedH = 4000;
+// The image sizes by megapixels (the benchmarks' argument).
+void DerivedSize(int megapixels, int* width, int* height) {
+    *width = megapixels >= 24 ? 6000 : 1728;
+    *height = megapixels >= 24 ? 4000 : 1152;
+}
 
 int DerivedBenchNoProgress() { return 0; }
 
@@ -47,11 +55,17 @@ struct DerivedBenchEnvironment {
         window->m_fnWebAnimationCrop = [](SCropData*) { return true; };
         QDir().mkpath(files.filePath("web"));
         MP_UI_SetDebugOutput(0);
-        const QString path = files.filePath("photo.tif");
-        FIBITMAP* bitmap = FreeImage_AllocateT(FIT_RGB16, kDerivedW, kDerivedH);
-        for (int y = 0; y < kDerivedH; ++y) {
+    }
+    // Opens the image of that many megapixels unless it is open; false when it did not open at
+    // full size.
+    bool use(int megapixels) {
+        DerivedSize(megapixels, &width, &height);
+        if (ready()) return true;
+        const QString path = files.filePath(QString("photo_%1.tif").arg(megapixels));
+        FIBITMAP* bitmap = FreeImage_AllocateT(FIT_RGB16, width, height);
+        for (int y = 0; y < height; ++y) {
             auto* line = reinterpret_cast<FIRGB16*>(FreeImage_GetScanLine(bitmap, y));
-            for (int x = 0; x < kDerivedW; ++x)
+            for (int x = 0; x < width; ++x)
                 line[x] = FIRGB16{u16(x * 10 + (y & 255)), u16(y * 16 + (x & 127)), u16((x + y) * 5)};
         }
         FreeImage_Save(FIF_TIFF, bitmap, QFile::encodeName(path).constData(), TIFF_NONE);
@@ -59,11 +73,20 @@ struct DerivedBenchEnvironment {
         window->setPreviewModeForSave(false);
         window->loadImage(path);
         AppStateSingleton()->m_bPreviewMode = false;
+        return ready();
     }
     bool ready() const {
         CExposureSeries* s = window->m_pExposureSeries;
-        return s && s->WorkingImage() && s->WorkingWidth() == kDerivedW && s->WorkingHeight() == kDerivedH;
+        return s && s->WorkingImage() && s->WorkingWidth() == width && s->WorkingHeight() == height;
     }
+    // A post-processing result for the web animation: the image inverted.
+    bool installResult() {
+        const u16* image = window->m_pExposureSeries->WorkingImage();
+        std::vector<u16> inverted(image, image + size_t(width) * height * 3);
+        for (u16& v : inverted) v = u16(65535 - v);
+        return PPAllocateBuffer(false, inverted.data(), width, height, width, height);
+    }
+    int width = 0, height = 0;
     GuiBench::SApplication app{"bench_derived_exports"};
     QTemporaryDir files;
     std::unique_ptr<HDRMainWindow> window;
@@ -76,7 +99,7 @@ DerivedBenchEnvironment& DerivedEnv() {
 
 void BM_ExposureSeriesExport(benchmark::State& state) {
     DerivedBenchEnvironment& env = DerivedEnv();
-    if (!env.ready()) {
+    if (!env.use(int(state.range(1)))) {
         state.SkipWithError("the image did not open at full size");
         return;
     }
@@ -91,7 +114,7 @@ void BM_ExposureSeriesExport(benchmark::State& state) {
 // The writer alone: the same three files from the ready image.
 void BM_ExposureSeriesWriterAlone(benchmark::State& state) {
     DerivedBenchEnvironment& env = DerivedEnv();
-    if (!env.ready()) {
+    if (!env.use(int(state.range(0)))) {
         state.SkipWithError("the image did not open at full size");
         return;
     }
@@ -99,12 +122,12 @@ void BM_ExposureSeriesWriterAlone(benchmark::State& state) {
     for (auto _ : state)
         for (int i = 1; i <= 3; ++i)
             env.window->writeResultImage(env.files.filePath(QString("plain_%1.tiff").arg(i)), image, 100, false,
-                                         nullptr, kDerivedW, kDerivedH, QString(), nullptr);
+                                         nullptr, env.width, env.height, QString(), nullptr);
 }
 
 void BM_WebAnimationExport(benchmark::State& state) {
     DerivedBenchEnvironment& env = DerivedEnv();
-    if (!env.ready()) {
+    if (!env.use(int(state.range(0))) || !env.installResult()) {
         state.SkipWithError("the image did not open at full size");
         return;
     }
@@ -112,27 +135,47 @@ void BM_WebAnimationExport(benchmark::State& state) {
         env.window->createWebAnimation(90, "Bench", "Web");
         if (env.window->lastWebAnimationPage().isEmpty()) state.SkipWithError("the page was not written");
     }
+    freePostProcessingBuffers();
 }
 
-// The writer alone: 14 frames of the animation's size from a ready buffer.
+// The writer alone: the animation's 14 frames, made beforehand.
 void BM_WebAnimationWriterAlone(benchmark::State& state) {
     DerivedBenchEnvironment& env = DerivedEnv();
+    if (!env.use(int(state.range(0))) || !env.installResult()) {
+        state.SkipWithError("the image did not open at full size");
+        return;
+    }
     int w = 0, h = 0;
-    HDRMainWindow::WebAnimationSize(kDerivedW, kDerivedH, &w, &h);
-    std::vector<u16> frame(size_t(w) * h * 3);
-    for (size_t i = 0; i < frame.size(); ++i) frame[i] = u16((i * 37) & 0xFFFF);
+    HDRMainWindow::WebAnimationSize(env.width, env.height, &w, &h);
+    CWebAnimationFrames frames;
+    if (!frames.Allocate(env.width, env.height, w, h)) {
+        state.SkipWithError("no memory for the frames");
+        return;
+    }
+    frames.Prepare(postProcessingResultBuffer(), env.window->m_pExposureSeries->WorkingImage());
+    std::vector<std::vector<u16>> ready;
+    for (int k = 0; k < CWebAnimationFrames::kFrames; ++k) {
+        const u16* frame = frames.Frame(k);
+        ready.emplace_back(frame, frame + size_t(w) * h * 3);
+    }
+    freePostProcessingBuffers();
     QDir().mkpath(env.files.filePath("plainweb"));
     for (auto _ : state)
-        for (int k = 0; k < 14; ++k)
-            env.window->writeResultImage(env.files.filePath(QString::asprintf("plainweb/%04d.jpg", k)), frame.data(),
-                                         90, false, nullptr, w, h, QString(), nullptr);
+        for (int k = 0; k < CWebAnimationFrames::kFrames; ++k)
+            env.window->writeResultImage(env.files.filePath(QString::asprintf("plainweb/%04d.jpg", k)),
+                                         ready[size_t(k)].data(), 90, false, nullptr, w, h, QString(), nullptr);
 }
 
 }  // namespace
 
-BENCHMARK(BM_ExposureSeriesWriterAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_ExposureSeriesExport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_WebAnimationWriterAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_WebAnimationExport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// All of the 24 MP image first, then the 2 MP image: each is opened once.
+BENCHMARK(BM_ExposureSeriesWriterAlone)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ExposureSeriesExport)->Args({0, 24})->Args({1, 24})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_WebAnimationWriterAlone)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_WebAnimationExport)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ExposureSeriesWriterAlone)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ExposureSeriesExport)->Args({0, 2})->Args({1, 2})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_WebAnimationWriterAlone)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_WebAnimationExport)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -272,16 +272,17 @@ void boxMT(const Region& r) {
     MP_RunBandsComplete(boxWorker, t, j.r.dH);
 }
 
-void bilinearMT(const Region& r) {
+// The bilinear rows of an RGB48 (channels 3) or Grey16 (channels 1) region on the pool.
+void bilinearMT(const Region& r, int channels, MP_TaskFunc worker) {
     ResampleJob j{};
     j.r = r;
     // One column table serves every band: it depends on the columns only.
-    BilinearColumn* cols = buildColumns(j.r, 3);
+    BilinearColumn* cols = buildColumns(j.r, channels);
     if (!cols) return;
     j.columns = cols;
     TaskFuncParams t{};
     t.context = &j;
-    MP_RunBandsComplete(bilinearWorker, t, j.r.dH);
+    MP_RunBandsComplete(worker, t, j.r.dH);
     delete[] cols;
 }
 
@@ -301,7 +302,7 @@ void resampleColumnsMT(float dstW, float dstH, float dstStride, float srcW, floa
             boxMT(r);
             break;
         case Method::Bilinear:
-            bilinearMT(r);
+            bilinearMT(r, 3, bilinearWorker);
             break;
     }
 }
@@ -343,20 +344,14 @@ void MP_MT_ResampleRGB48Bilinear(float dstW, float dstH, float dstStride, float 
                                  float x0, float y0, float x1, float y1, const u16* src, u16* dst) {
     Region r;
     if (!makeRegion(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst, &r)) return;
-    bilinearMT(r);
+    bilinearMT(r, 3, bilinearWorker);
 }
 
 void MP_MT_ResampleGrey16(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
                           float y0, float x1, float y1, const u16* src, u16* dst) {
-    ResampleJob j{};
-    if (!makeRegion(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst, &j.r)) return;
-    BilinearColumn* cols = buildColumns(j.r, 1);
-    if (!cols) return;
-    j.columns = cols;
-    TaskFuncParams t{};
-    t.context = &j;
-    MP_RunBandsComplete(grey16Worker, t, j.r.dH);
-    delete[] cols;
+    Region r;
+    if (!makeRegion(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst, &r)) return;
+    bilinearMT(r, 1, grey16Worker);
 }
 
 void MP_ResampleRGB48(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0, float y0,
