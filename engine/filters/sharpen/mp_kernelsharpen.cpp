@@ -32,6 +32,7 @@ int g_rowLast[MP_KernelSide];
 i64 g_cellOffset[MP_KernelSide * MP_KernelSide];
 u32 g_cellWeight[MP_KernelSide * MP_KernelSide];
 int g_cellCount = 0;
+int g_cellWeightMax = 0;
 constexpr int R0 = MP_KernelMaxRadius;
 }  // namespace
 
@@ -269,16 +270,49 @@ __attribute__((target("avx2"))) void deconvolvePixels8(const MP_KernelSharpenCon
     for (int l = 0; l < 8; ++l) finishPixel(c, o + l, (u32)u.total, (float)C[l]);
 }
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+// Thirty-two pixels o .. o + 31 as deconvolvePixels8, for weights of at most 32767: the samples
+// biased by -32768 to signed 16 bits, two cells a step by multiply-add of 16-bit pairs; the sum
+// of w (L - 32768) stays within 32 bits for a total weight of at most 65535, and adding
+// 32768 x total back gives the same integer sums.
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void deconvolvePixels32(
+    const MP_KernelSharpenContext& c, const UsedRows& u, size_t o) {
+    const u16* L = c.lumplane + o;
+    const __m512i bias = _mm512_set1_epi16((short)0x8000);
+    __m512i A0 = _mm512_setzero_si512(), A1 = _mm512_setzero_si512();
+    for (int k = 0; k < g_cellCount; k += 2) {
+        const int k1 = k + 1 < g_cellCount ? k + 1 : k;
+        const u32 w1 = k + 1 < g_cellCount ? g_cellWeight[k + 1] : 0u;
+        const __m512i a = _mm512_xor_si512(_mm512_loadu_si512(L + g_cellOffset[k]), bias);
+        const __m512i b = _mm512_xor_si512(_mm512_loadu_si512(L + g_cellOffset[k1]), bias);
+        const __m512i w = _mm512_set1_epi32((int)(g_cellWeight[k] | (w1 << 16)));
+        A0 = _mm512_add_epi32(A0, _mm512_madd_epi16(_mm512_unpacklo_epi16(a, b), w));
+        A1 = _mm512_add_epi32(A1, _mm512_madd_epi16(_mm512_unpackhi_epi16(a, b), w));
+    }
+    const __m512i back = _mm512_set1_epi32((int)(32768u * (u32)u.total));
+    alignas(64) u32 C[2][16];
+    _mm512_store_si512(C[0], _mm512_add_epi32(A0, back));
+    _mm512_store_si512(C[1], _mm512_add_epi32(A1, back));
+    // Lane i of the low half holds pixel 8 (i / 4) + i % 4, of the high half four columns on.
+    for (int h = 0; h < 2; ++h)
+        for (int i = 0; i < 16; ++i) finishPixel(c, o + 8 * (i / 4) + 4 * h + i % 4, (u32)u.total, (float)C[h][i]);
+}
+#pragma GCC diagnostic pop
+
 // The positive cells of the current kernel as plane offsets.
 void listCells(const MP_KernelSharpenContext& c) {
     const int r = c.radius;
     g_cellCount = 0;
+    g_cellWeightMax = 0;
     for (int ky = -r; ky <= r; ++ky)
         for (int kx = -r; kx <= r; ++kx) {
             const int w = c.weights[ky + R0][kx + R0];
             if (w <= 0) continue;
             g_cellOffset[g_cellCount] = (i64)ky * c.width + kx;
             g_cellWeight[g_cellCount] = (u32)w;
+            g_cellWeightMax = std::max(g_cellWeightMax, w);
             ++g_cellCount;
         }
 }
@@ -290,16 +324,28 @@ void MP_DeconvolveWorker(TaskFuncParams job) {
     const UsedRows u = usedRows(c);
     const int B = std::max(1, (int)job.jobcount);
     const int r = c.radius;
-    const bool vector = u.total <= 65535 && MP_SimdLevelInUse() >= MP_SimdLevel::AVX2;
-    for (u32 y = job.ystart; y < job.yend; ++y)
-        for (int x0 = 8 * (int)job.jobindex; x0 < c.width; x0 += 8 * B) {
-            const int x1 = std::min(x0 + 8, c.width);
-            if (vector && x0 >= r && x0 + 8 <= c.width - r && (int)y >= r && (int)y < c.height - r) {
-                deconvolvePixels8(c, u, (size_t)y * c.width + x0);
+    const MP_SimdLevel level = u.total <= 65535 ? MP_SimdLevelInUse() : MP_SimdLevel::Scalar;
+    const bool wide = level == MP_SimdLevel::AVX512 && g_cellWeightMax <= 32767;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const bool rowInside = (int)y >= r && (int)y < c.height - r;
+        for (int x0 = 32 * (int)job.jobindex; x0 < c.width; x0 += 32 * B) {
+            const int x1 = std::min(x0 + 32, c.width);
+            const size_t o = (size_t)y * c.width;
+            if (wide && rowInside && x0 >= r && x1 == x0 + 32 && x1 <= c.width - r) {
+                deconvolvePixels32(c, u, o + x0);
                 continue;
             }
-            for (int x = x0; x < x1; ++x) deconvolvePixel(c, u, x, (int)y);
+            for (int x = x0; x < x1;) {
+                if (level >= MP_SimdLevel::AVX2 && rowInside && x >= r && x + 8 <= std::min(x1, c.width - r)) {
+                    deconvolvePixels8(c, u, o + x);
+                    x += 8;
+                    continue;
+                }
+                deconvolvePixel(c, u, x, (int)y);
+                ++x;
+            }
         }
+    }
 }
 
 void MP_DeconvolveRegionWorker(TaskFuncParams job) {
