@@ -60,11 +60,11 @@ alignas(64) const u16 kComicChannelIndex[3][32] = {
 };
 
 // Pixels x .. x + 15 of row y whose whole window lies inside the row and has fewer than 65536
-// samples: the window sums of comicWorker sixteen pixels at a time, each lane adding its
-// differences in the scalar order; the colour sums are exact in 32 bits.
+// samples (n of them, at least one), into out: comicWorker sixteen pixels at a time, each lane
+// adding its differences in the scalar order; the colour sums are exact in 32 bits.
 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void comicWindow16(const MP_FilterJobContext& c,
                                                                                int x, int y, int dy0, int dy1,
-                                                                               float S[16], u32 sum[3][16]) {
+                                                                               int n, u16* out) {
     const int W = (int)c.width;
     const i16* lx = c.params->lx;
     const u16* P = c.plane;
@@ -89,10 +89,45 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void comicWindow16
             sb = _mm512_add_epi32(sb, _mm512_cvtepu16_epi32(_mm512_castsi512_si256(_mm512_permutex2var_epi16(v0, ib, v1))));
         }
     }
-    _mm512_storeu_ps(S, s);
-    _mm512_storeu_si512(sum[0], sr);
-    _mm512_storeu_si512(sum[1], sg);
-    _mm512_storeu_si512(sum[2], sb);
+    // comicColour lane by lane.
+    const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f), scale = _mm512_set1_ps(MP_SAMPLE_SCALE);
+    const __m512 S = _mm512_div_ps(s, _mm512_set1_ps((float)n));
+    const __m512 q = _mm512_set1_ps((1.0f / (float)n) * MP_SAMPLE_SCALE);
+    __m512 m[3] = {_mm512_mul_ps(_mm512_cvtepu32_ps(sr), q), _mm512_mul_ps(_mm512_cvtepu32_ps(sg), q),
+                   _mm512_mul_ps(_mm512_cvtepu32_ps(sb), q)};
+    const __m512 cf = _mm512_mul_ps(_mm512_cvtepi32_ps(cv), scale);
+    const __m512 l = _mm512_i32gather_ps(cv, MP_ShapeTable, 4);
+    const __mmask16 bright = _mm512_cmp_ps_mask(l, zero, _CMP_GT_OQ) & _mm512_cmp_ps_mask(cf, zero, _CMP_GT_OQ);
+    if (bright) {
+        const __m512 len = _mm512_sqrt_ps(
+            _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(m[0], m[0]), _mm512_mul_ps(m[1], m[1])), _mm512_mul_ps(m[2], m[2])));
+        const __mmask16 some = _mm512_cmp_ps_mask(len, zero, _CMP_GT_OQ);
+        __m512 v[3];
+        for (int k = 0; k < 3; ++k) v[k] = _mm512_mask_div_ps(_mm512_set1_ps(0.57734996f), some, m[k], len);
+        const __m512 mx = _mm512_max_ps(v[0], _mm512_max_ps(v[1], v[2]));
+        const __m512 f = _mm512_mul_ps(_mm512_div_ps(one, mx), l);
+        for (int k = 0; k < 3; ++k) m[k] = _mm512_mask_mul_ps(m[k], bright, v[k], f);
+    }
+    const __m512 lambda = _mm512_mul_ps(_mm512_sub_ps(S, _mm512_set1_ps(0.5f)), _mm512_set1_ps(2.0f));
+    const __m512 Q = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(lambda, zero, _CMP_LT_OQ),
+                                          _mm512_sqrt_ps(_mm512_sqrt_ps(lambda)), zero);
+    const __m512 w = _mm512_mul_ps(_mm512_sub_ps(one, Q), _mm512_sub_ps(one, Q)), w1 = _mm512_sub_ps(one, w);
+    const __m512 pst = _mm512_i32gather_ps(cv, g_ComicPosterTable, 4);
+    const __m512i top = _mm512_set1_epi32(65535);
+    alignas(64) i32 res[3][16];
+    for (int k = 0; k < 3; ++k) {
+        const __m512i li = _mm512_min_epi32(
+            _mm512_max_epi32(_mm512_cvttps_epi32(_mm512_mul_ps(m[k], _mm512_set1_ps(65535.0f))), _mm512_setzero_si512()),
+            top);
+        const __m512 lg = _mm512_i32gather_ps(li, MP_CurveLUT, 4);
+        __m512 e = _mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(w, lg), _mm512_mul_ps(w1, _mm512_set1_ps(c.f[3 + k]))), pst);
+        // MP_FrameClamp01: above 0 and below 1 stays, above 0 otherwise 1, anything else 0.
+        e = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(e, one, _CMP_LT_OQ), one, e);
+        e = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(e, zero, _CMP_GT_OQ), zero, e);
+        _mm512_store_si512(res[k], _mm512_cvttps_epi32(_mm512_mul_ps(e, _mm512_set1_ps(65535.0f))));
+    }
+    for (int i = 0; i < 16; ++i)
+        for (int k = 0; k < 3; ++k) out[3 * i + k] = (u16)res[k][i];
 }
 #pragma GCC diagnostic pop
 
@@ -115,27 +150,16 @@ void comicWorker(TaskFuncParams job) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
         const int dy0 = std::max(-r, -y), dy1 = std::min(r, H - 1 - y);
-        int vx0 = W, vx1 = 0;
+        int vx0 = W, vx1 = 0, samples = 0;
         if (vector) {
-            int reach = 0, samples = 0;
+            int reach = 0;
             for (int dy = dy0; dy <= dy1; dy += 2)
                 reach = std::max(reach, (int)lx[500 + dy]), samples += std::max(0, lx[500 + dy] + 1);
-            if (samples < 65536) vx0 = reach, vx1 = W - reach;
+            if (samples > 0 && samples < 65536) vx0 = reach, vx1 = W - reach;
         }
         for (int x = 0; x < W; ++x, in += 3, out += 3) {
             if (x == vx0 && x + 16 <= vx1) {
-                float S[16];
-                u32 sums[3][16];
-                comicWindow16(c, x, y, dy0, dy1, S, sums);
-                int n = 0;
-                for (int dy = dy0; dy <= dy1; dy += 2) n += std::max(0, lx[500 + dy] + 1);
-                for (int l = 0; l < 16; ++l) {
-                    const int cv = P[(size_t)y * W + x + l];
-                    const u64 sum[3] = {sums[0][l], sums[1][l], sums[2][l]};
-                    float e[3];
-                    comicColour(S[l], n, sum, cv, cv * MP_SAMPLE_SCALE, line, e);
-                    for (int k = 0; k < 3; ++k) out[3 * l + k] = (u16)(MP_FrameClamp01(e[k]) * 65535.0f);
-                }
+                comicWindow16(c, x, y, dy0, dy1, samples, out);
                 x += 15, in += 45, out += 45, vx0 += 16;
                 continue;
             }
