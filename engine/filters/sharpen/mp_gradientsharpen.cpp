@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <immintrin.h>
 
 #include "core/mp_blend.h"
 #include "core/mp_blur.h"
 #include "core/mp_regions.h"
 #include "core/mp_sampler.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "core/mp_tasks.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/sharpen/mp_kernelsharpen.h"
@@ -108,12 +110,194 @@ inline void gradientPixel(const MP_KernelSharpenContext& c, int x, int y, const 
     for (int j = 0; j < 3; ++j) F[j] = std::clamp((1.0f - cc) * Z[j] + t * u[j], 0.0f, 1.0f);
 }
 
+// The AVX-512 intrinsics start some vectors from undefined values.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#define MP_GRADIENT_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq")))
+
+// Sum of the bilinear samples at (cx, cy) added to s[0..2] in the lanes of `active`: the
+// arithmetic of MP_SampleBilinearRGB16ToU32Clamp, lane by lane. Red and green are read as one
+// 32-bit word at the pixel, green and blue as one at the next sample, both inside the image.
+MP_GRADIENT_AVX512 inline void gradientSample16(__m512 cx, __m512 cy, int W, int H, const u16* img,
+                                                __mmask16 active, __m512i s[3]) {
+    const __m512 fx = _mm512_roundscale_ps(cx, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    const __m512 fy = _mm512_roundscale_ps(cy, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    const __m512i ix = _mm512_cvttps_epi32(fx), iy = _mm512_cvttps_epi32(fy);
+    const __m512i zero = _mm512_setzero_si512(), one = _mm512_set1_epi32(1);
+    const __m512i wmax = _mm512_set1_epi32(W - 1), hmax = _mm512_set1_epi32(H - 1);
+    const __m512i x0 = _mm512_min_epi32(_mm512_max_epi32(ix, zero), wmax);
+    const __m512i x1 = _mm512_min_epi32(_mm512_max_epi32(_mm512_add_epi32(ix, one), zero), wmax);
+    const __m512i y0 = _mm512_min_epi32(_mm512_max_epi32(iy, zero), hmax);
+    const __m512i y1 = _mm512_min_epi32(_mm512_max_epi32(_mm512_add_epi32(iy, one), zero), hmax);
+    const __m512 q = _mm512_set1_ps(16384.0f);
+    const __m512i wx = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(cx, fx), q));
+    const __m512i wy = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(cy, fy), q));
+    const __m512i full = _mm512_set1_epi32(16384);
+    const __m512i vx = _mm512_sub_epi32(full, wx), vy = _mm512_sub_epi32(full, wy);
+    const __m512i three = _mm512_set1_epi32(3), wv = _mm512_set1_epi32(W);
+    const __m512i r0 = _mm512_mullo_epi32(y0, wv), r1 = _mm512_mullo_epi32(y1, wv);
+    const __m512i i00 = _mm512_mullo_epi32(_mm512_add_epi32(r0, x0), three);
+    const __m512i i01 = _mm512_mullo_epi32(_mm512_add_epi32(r1, x0), three);
+    const __m512i i10 = _mm512_mullo_epi32(_mm512_add_epi32(r0, x1), three);
+    const __m512i i11 = _mm512_mullo_epi32(_mm512_add_epi32(r1, x1), three);
+    const __m512i lo = _mm512_set1_epi32(0xFFFF);
+    __m512i p[4][3];
+    const __m512i idx[4] = {i00, i01, i10, i11};
+    for (int k = 0; k < 4; ++k) {
+        const __m512i rg = _mm512_i32gather_epi32(idx[k], img, 2);
+        const __m512i gb = _mm512_i32gather_epi32(_mm512_add_epi32(idx[k], one), img, 2);
+        p[k][0] = _mm512_and_si512(rg, lo);
+        p[k][1] = _mm512_srli_epi32(rg, 16);
+        p[k][2] = _mm512_srli_epi32(gb, 16);
+    }
+    for (int j = 0; j < 3; ++j) {
+        const __m512i a = _mm512_srai_epi32(
+            _mm512_add_epi32(_mm512_mullo_epi32(p[0][j], vy), _mm512_mullo_epi32(p[1][j], wy)), 14);
+        const __m512i b = _mm512_srai_epi32(
+            _mm512_add_epi32(_mm512_mullo_epi32(p[2][j], vy), _mm512_mullo_epi32(p[3][j], wy)), 14);
+        const __m512i v =
+            _mm512_srai_epi32(_mm512_add_epi32(_mm512_mullo_epi32(a, vx), _mm512_mullo_epi32(b, wx)), 14);
+        s[j] = _mm512_mask_add_epi32(s[j], active, s[j], v);
+    }
+}
+
+MP_GRADIENT_AVX512 inline __m512 gradientLum16(const Params* p, const __m512 v[3]) {
+    return _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(_mm512_set1_ps(p->lumr), v[0]),
+                                       _mm512_mul_ps(_mm512_set1_ps(p->lumg), v[1])),
+                         _mm512_mul_ps(_mm512_set1_ps(p->lumb), v[2]));
+}
+
+// Sixteen pixels x .. x + 15 of row y whose gradient window (radius max(R / 2, 1)) and 5 x 5
+// noise window lie inside the row: gradientPixel lane by lane, in its order of operations.
+MP_GRADIENT_AVX512 void gradientPixels16(const MP_KernelSharpenContext& c, int x, int y, const u16* in, u16* out) {
+    const int W = c.width, H = c.height, Rc = c.radius;
+    const float s = c.strength;
+    const int hr = std::max(Rc / 2, 1);
+    const int y0 = std::max(-hr, -y), y1 = std::min(hr, H - 1 - y);
+    const int nAll = 2 * hr + 1;
+    const size_t o = (size_t)y * W + x;
+    const __m512i c0 = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.detailplane + o)));
+    const __m512i c0h = _mm512_mullo_epi32(c0, _mm512_set1_epi32(hr));
+    const __m512i c0a = _mm512_mullo_epi32(c0, _mm512_set1_epi32(nAll));
+    __m512 gx = _mm512_setzero_ps(), gy = _mm512_setzero_ps();
+    for (int dy = y0; dy <= y1; ++dy) {
+        const u32* p = g_gradPrefix + (size_t)(y + dy) * (W + 1) + x;
+        const __m512i pl = _mm512_loadu_si512(p - hr), p0 = _mm512_loadu_si512(p);
+        const __m512i p1 = _mm512_loadu_si512(p + 1), pr = _mm512_loadu_si512(p + hr + 1);
+        const __m512i left = _mm512_sub_epi32(_mm512_sub_epi32(p0, pl), c0h);
+        const __m512i right = _mm512_sub_epi32(_mm512_sub_epi32(pr, p1), c0h);
+        gx = _mm512_add_ps(gx, _mm512_cvtepi32_ps(_mm512_sub_epi32(right, left)));
+        if (dy != 0) {
+            const __m512 all = _mm512_cvtepi32_ps(_mm512_sub_epi32(_mm512_sub_epi32(pr, pl), c0a));
+            gy = dy > 0 ? _mm512_add_ps(gy, all) : _mm512_sub_ps(gy, all);
+        }
+    }
+    const float cells = (float)((y1 - y0 + 1) * nAll);
+    const float kk = 0.0030518044f / cells * (float)Rc * s;
+    const __m512 k = _mm512_set1_ps(kk), two = _mm512_set1_ps(2.0f);
+    const __m512 dx = _mm512_mul_ps(k, gx), dyv = _mm512_mul_ps(k, gy);
+    const __m512 tx = _mm512_mul_ps(two, dx), ty = _mm512_mul_ps(two, dyv);
+    const __m512 len = _mm512_sqrt_ps(_mm512_sqrt_ps(_mm512_add_ps(_mm512_mul_ps(tx, tx), _mm512_mul_ps(ty, ty))));
+    const __m512i m = _mm512_max_epi32(_mm512_set1_epi32(1), _mm512_cvttps_epi32(len));
+    const __m512 mf = _mm512_cvtepi32_ps(m);
+    const __m512 sx = _mm512_div_ps(tx, mf), sy = _mm512_div_ps(ty, mf);
+    const __m512 xf = _mm512_add_ps(_mm512_set1_ps((float)x),
+                                    _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+    const __m512 yf = _mm512_set1_ps((float)y);
+    const __m512 ax = _mm512_sub_ps(xf, dx), ay = _mm512_sub_ps(yf, dyv);
+    const __m512 bx = _mm512_sub_ps(xf, dyv), by = _mm512_add_ps(yf, dx);
+    __m512i sum[3] = {_mm512_setzero_si512(), _mm512_setzero_si512(), _mm512_setzero_si512()};
+    const int mmax = _mm512_reduce_max_epi32(m);
+    for (int i = 0; i <= mmax; ++i) {
+        const __mmask16 active = _mm512_cmple_epi32_mask(_mm512_set1_epi32(i), m);
+        const __m512 fi = _mm512_set1_ps((float)i);
+        const __m512 ux = _mm512_mul_ps(sx, fi), uy = _mm512_mul_ps(sy, fi);
+        gradientSample16(_mm512_add_ps(ax, ux), _mm512_add_ps(ay, uy), W, H, c.src, active, sum);
+        gradientSample16(_mm512_add_ps(bx, uy), _mm512_sub_ps(by, ux), W, H, c.src, active, sum);
+    }
+    const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE), onev = _mm512_set1_ps(1.0f);
+    const __m512 div = _mm512_cvtepi32_ps(_mm512_add_epi32(_mm512_add_epi32(m, m), _mm512_set1_epi32(2)));
+    // The source colours, de-interleaved.
+    const __m512i pix = _mm512_mullo_epi32(_mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                                           _mm512_set1_epi32(3));
+    const __m512i rg = _mm512_i32gather_epi32(pix, in, 2);
+    const __m512i gb = _mm512_i32gather_epi32(_mm512_add_epi32(pix, _mm512_set1_epi32(1)), in, 2);
+    const __m512i xi[3] = {_mm512_and_si512(rg, _mm512_set1_epi32(0xFFFF)), _mm512_srli_epi32(rg, 16),
+                           _mm512_srli_epi32(gb, 16)};
+    __m512 X[3], S[3];
+    const __m512 sv = _mm512_set1_ps(s);
+    for (int j = 0; j < 3; ++j) {
+        X[j] = _mm512_mul_ps(_mm512_cvtepi32_ps(xi[j]), scale);
+        const __m512 M = _mm512_div_ps(_mm512_mul_ps(_mm512_cvtepu32_ps(sum[j]), scale), div);
+        S[j] = _mm512_sub_ps(X[j], _mm512_mul_ps(_mm512_sub_ps(M, X[j]), sv));
+    }
+    // Noise weight of the 5 x 5 window.
+    const __m512i L0 = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.lumplane + o)));
+    const int ya = std::max(y - 2, 0), yb = std::min(y + 2, H - 1);
+    __m512i dsum = _mm512_setzero_si512();
+    for (int yy = ya; yy <= yb; ++yy) {
+        const u16* row = c.lumplane + (size_t)yy * W + x;
+        for (int d = -2; d <= 2; ++d) {
+            const __m512i v = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + d)));
+            dsum = _mm512_add_epi32(dsum, _mm512_abs_epi32(_mm512_sub_epi32(L0, v)));
+        }
+    }
+    const __m512 dmean = _mm512_div_ps(_mm512_cvtepi32_ps(dsum), _mm512_set1_ps((float)((yb - ya + 1) * 5)));
+    const __m512 wn = _mm512_add_ps(
+        _mm512_mul_ps(_mm512_sub_ps(_mm512_sqrt_ps(_mm512_mul_ps(dmean, scale)), onev), _mm512_set1_ps(c.noise)),
+        onev);
+    const __m512 wn1 = _mm512_sub_ps(onev, wn);
+    __m512 Y[3], Z[3];
+    for (int j = 0; j < 3; ++j) Y[j] = _mm512_add_ps(_mm512_mul_ps(wn1, X[j]), _mm512_mul_ps(wn, S[j]));
+    const __m512 signless = _mm512_castsi512_ps(_mm512_set1_epi32(0x7FFFFFFF));
+    const __m512 L0f = _mm512_mul_ps(_mm512_cvtepi32_ps(L0), scale);
+    __m512 a = _mm512_sub_ps(onev, _mm512_and_ps(_mm512_sub_ps(gradientLum16(c.params, Y), L0f), signless));
+    a = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(_mm512_mul_ps(a, a), a), _mm512_set1_ps(c.artefacts)),
+                      _mm512_set1_ps(1.0f - c.artefacts));
+    const __m512 a1 = _mm512_sub_ps(onev, a);
+    for (int j = 0; j < 3; ++j) Z[j] = _mm512_add_ps(_mm512_mul_ps(a1, X[j]), _mm512_mul_ps(a, Y[j]));
+    // Colour correction.
+    const __m512 n2 =
+        _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(X[0], X[0]), _mm512_mul_ps(X[1], X[1])), _mm512_mul_ps(X[2], X[2]));
+    const __mmask16 pos = _mm512_cmp_ps_mask(n2, _mm512_setzero_ps(), _CMP_GT_OQ);
+    const __m512 n = _mm512_sqrt_ps(n2);
+    __m512 u[3];
+    for (int j = 0; j < 3; ++j)
+        u[j] = _mm512_mask_div_ps(_mm512_set1_ps(0.57734996f), pos, X[j], n);
+    __m512 lu = gradientLum16(c.params, u);
+    lu = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(lu, _mm512_setzero_ps(), _CMP_GT_OQ), _mm512_set1_ps(0.001f), lu);
+    const float cc = c.colorcorrection;
+    const __m512 ccv = _mm512_set1_ps(cc), cc1 = _mm512_set1_ps(1.0f - cc);
+    const __m512 t = _mm512_mul_ps(_mm512_div_ps(gradientLum16(c.params, Z), lu), ccv);
+    alignas(64) i32 res[3][16];
+    for (int j = 0; j < 3; ++j) {
+        __m512 F = _mm512_add_ps(_mm512_mul_ps(cc1, Z[j]), _mm512_mul_ps(t, u[j]));
+        // std::clamp(F, 0, 1): below 0 gives 0, above 1 gives 1, anything else (also NaN) stays.
+        F = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(onev, F, _CMP_LT_OQ), F, onev);
+        F = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(F, _mm512_setzero_ps(), _CMP_LT_OQ), F, _mm512_setzero_ps());
+        _mm512_store_si512(res[j], _mm512_cvttps_epi32(_mm512_mul_ps(F, _mm512_set1_ps(65535.0f))));
+    }
+    for (int l = 0; l < 16; ++l)
+        for (int j = 0; j < 3; ++j) out[3 * l + j] = (u16)res[j][l];
+}
+#pragma GCC diagnostic pop
+
 template <bool Blend>
 void gradientWorker(TaskFuncParams t) {
     const MP_KernelSharpenContext& c = MP_KernelSharpenJob;
+    // 32-bit sample indices.
+    const bool vector = !Blend && MP_SimdLevelInUse() == MP_SimdLevel::AVX512 &&
+                        (size_t)c.width * (size_t)c.height * 3 < ((size_t)1 << 31) - 4;
     for (u32 y = t.ystart; y < t.yend; ++y) {
         const u16* in = c.src + (size_t)y * c.width * 3;
         u16* out = c.dst + (size_t)y * c.width * 3;
+        // Columns [vx0, vx1) whose windows lie inside the row go sixteen at a time.
+        int vx0 = c.width, vx1 = 0;
+        if (vector) {
+            const int margin = std::max(std::max(c.radius / 2, 1), 2);
+            vx0 = margin, vx1 = c.width - margin;
+        }
         for (int x = 0; x < c.width; ++x, in += 3, out += 3) {
             const float X[3] = {(float)in[0] * MP_SAMPLE_SCALE, (float)in[1] * MP_SAMPLE_SCALE,
                                 (float)in[2] * MP_SAMPLE_SCALE};
@@ -130,6 +314,11 @@ void gradientWorker(TaskFuncParams t) {
                 MP_BlendPixelWithOpacity(F, X, F, c.blendmode, c.opacity);
                 if (w < 1.0f) MP_MixRGB(X, F, w);
             } else {
+                if (x == vx0 && x + 16 <= vx1) {
+                    gradientPixels16(c, x, (int)y, in, out);
+                    x += 15, in += 45, out += 45, vx0 += 16;
+                    continue;
+                }
                 gradientPixel(c, x, (int)y, X, F);
             }
             for (int j = 0; j < 3; ++j) out[j] = (u16)(F[j] * 65535.0f);

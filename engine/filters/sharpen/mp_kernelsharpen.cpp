@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <immintrin.h>
 #include <memory>
 #include <new>
 
@@ -13,6 +14,7 @@
 #include "core/mp_progress.h"
 #include "core/mp_regions.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/masks/mp_masks.h"
 #include "framework/mp_drivers.h"
@@ -30,6 +32,7 @@ int g_rowLast[MP_KernelSide];
 i64 g_cellOffset[MP_KernelSide * MP_KernelSide];
 u32 g_cellWeight[MP_KernelSide * MP_KernelSide];
 int g_cellCount = 0;
+int g_cellWeightMax = 0;
 constexpr int R0 = MP_KernelMaxRadius;
 }  // namespace
 
@@ -51,6 +54,66 @@ void MP_DeconvolveLumaWorker(TaskFuncParams job) {
     MP_LuminancePlaneWorker(job);
 }
 
+namespace {
+
+#define MP_KERNEL_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq")))
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+// Sixteen samples of row `p` from column kx0 on (lanes at or past `lanes` read nothing), widened.
+MP_KERNEL_AVX512 inline __m512i estimateLoad16(const u16* p, __mmask16 lanes) {
+    return _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, p));
+}
+
+// Kernel row ky, columns kx0 .. kx0 + 15 (those of `lanes`): MP_KernelEstimateWorker's sums with
+// one offset per lane, each lane adding its terms in the scalar order.
+MP_KERNEL_AVX512 void estimateCells16(const MP_KernelSharpenContext& c, int ky, int kx0, __mmask16 lanes, int Rx,
+                                      int Ry, int step, float wN) {
+    const int W = c.width, cx = c.width / 2, cy = c.height / 2;
+    const float t = c.type;
+    const u16* L = c.lumplane;
+    const u16* D = c.detailplane;
+    const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE);
+    __m512 S = _mm512_setzero_ps();
+    __m512i Slo = _mm512_setzero_si512(), Shi = _mm512_setzero_si512();
+    const __m512 wl = _mm512_set1_ps(1.0f - t), wd = _mm512_set1_ps(t);
+    for (int j = -Ry; j <= Ry; j += step) {
+        const size_t q0 = (size_t)(cy + j) * W + cx;
+        const size_t q1 = (size_t)(cy + j + ky) * W + cx + kx0;
+        for (int i = -Rx; i <= Rx; i += step) {
+            if (t < 0.001f) {
+                const __m512i dl = _mm512_sub_epi32(estimateLoad16(L + q1 + i, lanes), _mm512_set1_epi32(L[q0 + i]));
+                const __m512 d = _mm512_mul_ps(_mm512_cvtepi32_ps(dl), scale);
+                S = _mm512_add_ps(S, _mm512_mul_ps(d, d));
+            } else if (t > 0.999f) {
+                const __m512i dd = _mm512_sub_epi32(estimateLoad16(D + q1 + i, lanes), _mm512_set1_epi32(D[q0 + i]));
+                // d * d < 2^32 fits the low half; the sums need 64 bits.
+                const __m512i sq = _mm512_mullo_epi32(dd, dd);
+                Slo = _mm512_add_epi64(Slo, _mm512_cvtepu32_epi64(_mm512_castsi512_si256(sq)));
+                Shi = _mm512_add_epi64(Shi, _mm512_cvtepu32_epi64(_mm512_extracti64x4_epi64(sq, 1)));
+            } else {
+                const __m512i dl = _mm512_sub_epi32(estimateLoad16(L + q1 + i, lanes), _mm512_set1_epi32(L[q0 + i]));
+                const __m512i dd = _mm512_sub_epi32(estimateLoad16(D + q1 + i, lanes), _mm512_set1_epi32(D[q0 + i]));
+                const __m512 d = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(dl), wl), scale),
+                                               _mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(dd), wd), scale));
+                S = _mm512_add_ps(S, _mm512_mul_ps(d, d));
+            }
+        }
+    }
+    if (t > 0.999f) {
+        // (float)Si * scale * scale, lane by lane.
+        const __m256 lo = _mm512_cvtepi64_ps(Slo), hi = _mm512_cvtepi64_ps(Shi);
+        S = _mm512_insertf32x8(_mm512_castps256_ps512(lo), hi, 1);
+        S = _mm512_mul_ps(_mm512_mul_ps(S, scale), scale);
+    }
+    const __m512 K = _mm512_sub_ps(_mm512_set1_ps(1.0f), _mm512_sqrt_ps(_mm512_mul_ps(S, _mm512_set1_ps(wN))));
+    _mm512_mask_storeu_ps(&c.kernel[ky + R0][kx0 + R0], lanes, K);
+}
+#pragma GCC diagnostic pop
+
+}  // namespace
+
 void MP_KernelEstimateWorker(TaskFuncParams job) {
     const MP_KernelSharpenContext& c = MP_KernelSharpenJob;
     const int W = c.width, r = c.radius, step = std::max(1, c.step);
@@ -63,7 +126,13 @@ void MP_KernelEstimateWorker(TaskFuncParams job) {
     const float wN = 1.0f / std::max(0.001f, (float)ns);
     const u16* L = c.lumplane;
     const u16* D = c.detailplane;
+    const bool vector = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     for (int ky = (int)job.ystart - r; ky < (int)job.yend - r; ++ky) {
+        if (vector) {
+            for (int kx0 = -r; kx0 <= r; kx0 += 16)
+                estimateCells16(c, ky, kx0, (__mmask16)((1u << std::min(16, r - kx0 + 1)) - 1u), Rx, Ry, step, wN);
+            continue;
+        }
         for (int kx = -r; kx <= r; ++kx) {
             float S = 0.0f;
             i64 Si = 0;
@@ -178,16 +247,72 @@ inline void deconvolvePixel(const MP_KernelSharpenContext& c, const UsedRows& u,
     finishPixel(c, o, Wsum, wide ? Cflt : (float)Cint);
 }
 
+// Eight pixels o .. o + 7 of one row whose whole kernel lies inside the picture, with a total
+// weight of at most 65535: the integer sums of the cell list eight lanes at a time.
+__attribute__((target("avx2"))) void deconvolvePixels8(const MP_KernelSharpenContext& c, const UsedRows& u,
+                                                       size_t o) {
+    const u16* L = c.lumplane + o;
+    __m256i C0 = _mm256_setzero_si256(), C1 = _mm256_setzero_si256();
+    int k = 0;
+    for (; k + 1 < g_cellCount; k += 2) {
+        const __m256i a = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(L + g_cellOffset[k])));
+        const __m256i b =
+            _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(L + g_cellOffset[k + 1])));
+        C0 = _mm256_add_epi32(C0, _mm256_mullo_epi32(a, _mm256_set1_epi32((int)g_cellWeight[k])));
+        C1 = _mm256_add_epi32(C1, _mm256_mullo_epi32(b, _mm256_set1_epi32((int)g_cellWeight[k + 1])));
+    }
+    if (k < g_cellCount) {
+        const __m256i a = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(L + g_cellOffset[k])));
+        C0 = _mm256_add_epi32(C0, _mm256_mullo_epi32(a, _mm256_set1_epi32((int)g_cellWeight[k])));
+    }
+    alignas(32) u32 C[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(C), _mm256_add_epi32(C0, C1));
+    for (int l = 0; l < 8; ++l) finishPixel(c, o + l, (u32)u.total, (float)C[l]);
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+// Thirty-two pixels o .. o + 31 as deconvolvePixels8, for weights of at most 32767: the samples
+// biased by -32768 to signed 16 bits, two cells a step by multiply-add of 16-bit pairs; the sum
+// of w (L - 32768) stays within 32 bits for a total weight of at most 65535, and adding
+// 32768 x total back gives the same integer sums.
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void deconvolvePixels32(
+    const MP_KernelSharpenContext& c, const UsedRows& u, size_t o) {
+    const u16* L = c.lumplane + o;
+    const __m512i bias = _mm512_set1_epi16((short)0x8000);
+    __m512i A0 = _mm512_setzero_si512(), A1 = _mm512_setzero_si512();
+    for (int k = 0; k < g_cellCount; k += 2) {
+        const int k1 = k + 1 < g_cellCount ? k + 1 : k;
+        const u32 w1 = k + 1 < g_cellCount ? g_cellWeight[k + 1] : 0u;
+        const __m512i a = _mm512_xor_si512(_mm512_loadu_si512(L + g_cellOffset[k]), bias);
+        const __m512i b = _mm512_xor_si512(_mm512_loadu_si512(L + g_cellOffset[k1]), bias);
+        const __m512i w = _mm512_set1_epi32((int)(g_cellWeight[k] | (w1 << 16)));
+        A0 = _mm512_add_epi32(A0, _mm512_madd_epi16(_mm512_unpacklo_epi16(a, b), w));
+        A1 = _mm512_add_epi32(A1, _mm512_madd_epi16(_mm512_unpackhi_epi16(a, b), w));
+    }
+    const __m512i back = _mm512_set1_epi32((int)(32768u * (u32)u.total));
+    alignas(64) u32 C[2][16];
+    _mm512_store_si512(C[0], _mm512_add_epi32(A0, back));
+    _mm512_store_si512(C[1], _mm512_add_epi32(A1, back));
+    // Lane i of the low half holds pixel 8 (i / 4) + i % 4, of the high half four columns on.
+    for (int h = 0; h < 2; ++h)
+        for (int i = 0; i < 16; ++i) finishPixel(c, o + 8 * (i / 4) + 4 * h + i % 4, (u32)u.total, (float)C[h][i]);
+}
+#pragma GCC diagnostic pop
+
 // The positive cells of the current kernel as plane offsets.
 void listCells(const MP_KernelSharpenContext& c) {
     const int r = c.radius;
     g_cellCount = 0;
+    g_cellWeightMax = 0;
     for (int ky = -r; ky <= r; ++ky)
         for (int kx = -r; kx <= r; ++kx) {
             const int w = c.weights[ky + R0][kx + R0];
             if (w <= 0) continue;
             g_cellOffset[g_cellCount] = (i64)ky * c.width + kx;
             g_cellWeight[g_cellCount] = (u32)w;
+            g_cellWeightMax = std::max(g_cellWeightMax, w);
             ++g_cellCount;
         }
 }
@@ -198,11 +323,29 @@ void MP_DeconvolveWorker(TaskFuncParams job) {
     const MP_KernelSharpenContext& c = MP_KernelSharpenJob;
     const UsedRows u = usedRows(c);
     const int B = std::max(1, (int)job.jobcount);
-    for (u32 y = job.ystart; y < job.yend; ++y)
-        for (int x0 = 8 * (int)job.jobindex; x0 < c.width; x0 += 8 * B) {
-            const int x1 = std::min(x0 + 8, c.width);
-            for (int x = x0; x < x1; ++x) deconvolvePixel(c, u, x, (int)y);
+    const int r = c.radius;
+    const MP_SimdLevel level = u.total <= 65535 ? MP_SimdLevelInUse() : MP_SimdLevel::Scalar;
+    const bool wide = level == MP_SimdLevel::AVX512 && g_cellWeightMax <= 32767;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const bool rowInside = (int)y >= r && (int)y < c.height - r;
+        for (int x0 = 32 * (int)job.jobindex; x0 < c.width; x0 += 32 * B) {
+            const int x1 = std::min(x0 + 32, c.width);
+            const size_t o = (size_t)y * c.width;
+            if (wide && rowInside && x0 >= r && x1 == x0 + 32 && x1 <= c.width - r) {
+                deconvolvePixels32(c, u, o + x0);
+                continue;
+            }
+            for (int x = x0; x < x1;) {
+                if (level >= MP_SimdLevel::AVX2 && rowInside && x >= r && x + 8 <= std::min(x1, c.width - r)) {
+                    deconvolvePixels8(c, u, o + x);
+                    x += 8;
+                    continue;
+                }
+                deconvolvePixel(c, u, x, (int)y);
+                ++x;
+            }
         }
+    }
 }
 
 void MP_DeconvolveRegionWorker(TaskFuncParams job) {
@@ -422,8 +565,12 @@ int runKernelSharpen(bool rgb, int width, int height, u16* src, u16* dst, int sb
     const int B = !rgb ? T : (P2 < 2000000.0 ? T : (P2 < 5000000.0 ? 2 * T : 4 * T));
     const float z0 = z;
 
+    // The luminance plane and the detail map depend only on the picture they are made from: they
+    // are made again after a step changed that picture (in place, or the channel of the colour form).
+    bool planesValid = false;
     for (int ch = rgb ? 0 : -1; ch < (rgb ? 3 : 0); ++ch) {
         c.channel = ch;
+        planesValid = false;
         z = z0;
         int prev = -1, d = 0;
         for (int level = 0; level < N; ++level) {
@@ -435,16 +582,19 @@ int runKernelSharpen(bool rgb, int width, int height, u16* src, u16* dst, int sb
             // The tables hold radii up to 50.
             const int r = std::min({std::max(s, 1), width / 4, height / 4, MP_KernelMaxRadius});
             if (r < 1) continue;  // too small a picture for a kernel
-            if (presmoothed) MP_PreSmoothImage(p0[0], levelSource, presmoothed, width, height, sb, db);
-            // The colour form's plane is the channel as the level before left it.
-            c.src = rgb ? out : levelSource;
-            c.lumplane = lum;
-            c.presmoothed = presmoothed;
-            if ((rc = runRows(rgb ? MP_DeconvolveChannelPlaneWorker : MP_DeconvolveLumaWorker, height, T, params)) !=
-                MP_SUCCESS)
-                return rc;
+            if (!planesValid) {
+                if (presmoothed) MP_PreSmoothImage(p0[0], levelSource, presmoothed, width, height, sb, db);
+                // The colour form's plane is the channel as the level before left it.
+                c.src = rgb ? out : levelSource;
+                c.lumplane = lum;
+                c.presmoothed = presmoothed;
+                if ((rc = runRows(rgb ? MP_DeconvolveChannelPlaneWorker : MP_DeconvolveLumaWorker, height, T,
+                                  params)) != MP_SUCCESS)
+                    return rc;
+                MP_MT_ShapeMask(0.5f, 0.0f, 1.0f, T, width, height, lum, detail, params);
+                planesValid = true;
+            }
             c.src = levelSource;
-            MP_MT_ShapeMask(0.5f, 0.0f, 1.0f, T, width, height, lum, detail, params);
             std::memset(g_kernel, 0, sizeof g_kernel);
             c.radius = r;
             c.step = std::max(1, std::min(width, height) / MP_KernelSampleDivisor);
@@ -456,6 +606,7 @@ int runKernelSharpen(bool rgb, int width, int height, u16* src, u16* dst, int sb
             // step of strength 0 changes nothing either.
             if (kept < 2 || !(stepStrength > 0.0f)) continue;
             listCells(c);
+            if (rgb || inPlace) planesValid = false;
             c.strength = stepStrength;
             c.artefacts = A;
             c.dst = out;

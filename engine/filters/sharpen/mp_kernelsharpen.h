@@ -52,7 +52,7 @@ void MP_DeconvolveLumaWorker(TaskFuncParams job);
 // luminance, the detail map or a mix of both by `type`, on a sparse grid of `step`.
 void MP_KernelEstimateWorker(TaskFuncParams job);
 // One deconvolution step of rows [ystart, yend) from `src` into `dst`; the bands of a pass share
-// the rows and split the columns (band jobindex of jobcount): blocks of 8 columns, or single
+// the rows and split the columns (band jobindex of jobcount): blocks of 32 columns, or single
 // interleaved columns for the region worker, which leaves pixels of region weight below 0.001
 // at their source value. A pixel without any kernel weight inside the image stays unchanged.
 void MP_DeconvolveWorker(TaskFuncParams job);
