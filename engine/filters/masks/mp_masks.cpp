@@ -451,12 +451,12 @@ inline void finishValue(u16* out, int value, int term) {
 // Written once in the compiler's generic vectors and built for AVX-512 and for AVX2. The
 // variance takes the plain loop's float operations in the same order (the sum of the nine
 // samples is an integer below 2^24, so the integer sum is the float one). The power is
-// exp2(g log2 x) in double precision, good to about 2^-45, rounded to float. The C library's
-// powf is within 0.82 units in the last place of the true power and ours within 0.5, so powf
+// exp2(g log2 x) in double precision, good to about 2^-34, rounded to float. The C library's
+// powf is within 0.82 units in the last place of the true power and ours within 0.51, so powf
 // gives our float or one of its two neighbours; where all three give the same 16-bit value,
 // that value is the plain loop's. The rest (up to about one pixel in 130, those near a step of
-// the 16-bit scale) and any power outside the range the approximation is made for take powf
-// itself.
+// the 16-bit scale) take powf itself; detail values outside 0..1, for which the approximation
+// is not made, take the plain loop.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"  // the helpers are always inlined; no call crosses an ABI
 typedef float ShapeF __attribute__((vector_size(64)));
@@ -480,7 +480,14 @@ MP_SHAPE_INLINE void shapeLoad(const u16* p, ShapeI* out) {
     *out = __builtin_convertvector(v, ShapeI);
 }
 
-// x^g for 0 < x < 4 and 0 <= g <= 1.
+// The polynomial with coefficients c[0] (highest power) .. c[n - 1] at v, by Horner's rule.
+MP_SHAPE_INLINE void shapeSeries(const ShapeD& v, const double* c, int n, ShapeD* out) {
+    ShapeD p = v * c[0] + c[1];
+    for (int i = 2; i < n; ++i) p = p * v + c[i];
+    *out = p;
+}
+
+// x^g for a positive normal x (here q <= x <= 1 + q) and 0 <= g <= 1.
 MP_SHAPE_INLINE void shapePow(const ShapeD& x, double g, ShapeD* out) {
     const double magic = 6755399441055744.0;  // 1.5 x 2^52: integers in the low bits
     const ShapeL magicBits = (ShapeL)(x * 0.0 + magic);
@@ -489,34 +496,25 @@ MP_SHAPE_INLINE void shapePow(const ShapeD& x, double g, ShapeD* out) {
     const ShapeL bits = (ShapeL)x;
     ShapeL e = (ShapeL)((ShapeUL)bits >> 52) - 1023;
     ShapeD m = (ShapeD)((bits & 0xFFFFFFFFFFFFFLL) | 0x3FF0000000000000LL);
-    const ShapeL big = m > 1.4142135623730951;
-    m = big ? m * 0.5 : m;
-    e -= big;
+    // (Comparisons only as selections: as values the compiler makes them lane by lane.)
+    e = m > 1.4142135623730951 ? e + 1 : e;
+    m = m > 1.4142135623730951 ? m * 0.5 : m;
     const ShapeD ed = (ShapeD)(e + magicBits) - magic;
-    // ln m = 2 atanh(s), s = (m - 1) / (m + 1), |s| < 0.172: the series to s^15.
+    // ln m = 2 atanh(s), s = (m - 1) / (m + 1), |s| < 0.172: the series to s^11 (the rest below
+    // 2^-35 of ln m).
     const ShapeD s = (m - 1.0) / (m + 1.0), s2 = s * s;
-    ShapeD p = s2 * (1.0 / 15.0) + 1.0 / 13.0;
-    p = p * s2 + 1.0 / 11.0;
-    p = p * s2 + 1.0 / 9.0;
-    p = p * s2 + 1.0 / 7.0;
-    p = p * s2 + 1.0 / 5.0;
-    p = p * s2 + 1.0 / 3.0;
-    p = p * s2 + 1.0;
+    static constexpr double kAtanh[] = {1.0 / 11, 1.0 / 9, 1.0 / 7, 1.0 / 5, 1.0 / 3, 1.0};
+    ShapeD p;
+    shapeSeries(s2, kAtanh, sizeof kAtanh / sizeof *kAtanh, &p);
     const ShapeD y = (ed + (s * p) * 2.8853900817779268) * g;  // 2 / ln 2
-    // 2^y = 2^n e^(f ln 2), n the nearest integer, |f ln 2| <= 0.347: the series to the 11th power.
+    // 2^y = 2^n e^(f ln 2), n the nearest integer, |f ln 2| <= 0.347: the series to the 9th power
+    // (the rest below 2^-37).
     const ShapeD t = y + magic, n = t - magic;
     const ShapeD z = (y - n) * 0.6931471805599453;
-    ShapeD q = z * (1.0 / 39916800.0) + 1.0 / 3628800.0;
-    q = q * z + 1.0 / 362880.0;
-    q = q * z + 1.0 / 40320.0;
-    q = q * z + 1.0 / 5040.0;
-    q = q * z + 1.0 / 720.0;
-    q = q * z + 1.0 / 120.0;
-    q = q * z + 1.0 / 24.0;
-    q = q * z + 1.0 / 6.0;
-    q = q * z + 0.5;
-    q = q * z + 1.0;
-    q = q * z + 1.0;
+    static constexpr double kExp[] = {1.0 / 362880, 1.0 / 40320, 1.0 / 5040, 1.0 / 720, 1.0 / 120,
+                                      1.0 / 24,     1.0 / 6,     0.5,        1.0,       1.0};
+    ShapeD q;
+    shapeSeries(z, kExp, sizeof kExp / sizeof *kExp, &q);
     *out = q * (ShapeD)((((ShapeL)t - magicBits) + 1023) << 52);
 }
 
@@ -558,10 +556,12 @@ MP_SHAPE_INLINE int shapeRowVectors(const u16* r0, const u16* r1, const u16* r2,
         const ShapeI pb = (ShapeI)pf;
         const ShapeI below = __builtin_convertvector((ShapeF)(pb - 1) * 65535.0f, ShapeI);
         ShapeI value = __builtin_convertvector((ShapeF)(pb + 1) * 65535.0f, ShapeI);
-        const ShapeI sure = (below == value) & (xin > 1e-30f) & (xin < 4.0f);
-        if (shapeAnyLane(~sure))
+        // Lanes whose neighbours give another value (as an exclusive or: comparisons taken as
+        // values are made lane by lane by the compiler).
+        const ShapeI unsure = below ^ value;
+        if (shapeAnyLane(unsure))
             for (int i = 0; i < 16; ++i)
-                if (!sure[i]) value[i] = (int)(powf(xin[i], k.g) * 65535.0f);
+                if (unsure[i]) value[i] = (int)(powf(xin[i], k.g) * 65535.0f);
         const ShapeI& L = a[4];
         ShapeI term = value * 0;
         if (k.mode > 0)
