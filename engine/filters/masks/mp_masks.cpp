@@ -480,10 +480,15 @@ MP_SHAPE_INLINE void shapeLoad(const u16* p, ShapeI* out) {
     *out = __builtin_convertvector(v, ShapeI);
 }
 
-// The polynomial with coefficients c[0] (highest power) .. c[n - 1] at v, by Horner's rule.
-MP_SHAPE_INLINE void shapeSeries(const ShapeD& v, const double* c, int n, ShapeD* out) {
+// The polynomial with the coefficients c[0] (highest power) .. c[N - 1] at v, for an even N: the
+// pairs c[2j] v + c[2j + 1] are independent, and Horner's rule in v^2 over them takes half the
+// dependent steps of the plain rule.
+template <size_t N>
+MP_SHAPE_INLINE void shapeSeries(const ShapeD& v, const double (&c)[N], ShapeD* out) {
+    static_assert(N % 2 == 0, "pairs of coefficients");
+    const ShapeD v2 = v * v;
     ShapeD p = v * c[0] + c[1];
-    for (int i = 2; i < n; ++i) p = p * v + c[i];
+    for (size_t i = 2; i < N; i += 2) p = p * v2 + (v * c[i] + c[i + 1]);
     *out = p;
 }
 
@@ -505,7 +510,7 @@ MP_SHAPE_INLINE void shapePow(const ShapeD& x, double g, ShapeD* out) {
     const ShapeD s = (m - 1.0) / (m + 1.0), s2 = s * s;
     static constexpr double kAtanh[] = {1.0 / 11, 1.0 / 9, 1.0 / 7, 1.0 / 5, 1.0 / 3, 1.0};
     ShapeD p;
-    shapeSeries(s2, kAtanh, sizeof kAtanh / sizeof *kAtanh, &p);
+    shapeSeries(s2, kAtanh, &p);
     const ShapeD y = (ed + (s * p) * 2.8853900817779268) * g;  // 2 / ln 2
     // 2^y = 2^n e^(f ln 2), n the nearest integer, |f ln 2| <= 0.347: the series to the 9th power
     // (the rest below 2^-37).
@@ -514,7 +519,7 @@ MP_SHAPE_INLINE void shapePow(const ShapeD& x, double g, ShapeD* out) {
     static constexpr double kExp[] = {1.0 / 362880, 1.0 / 40320, 1.0 / 5040, 1.0 / 720, 1.0 / 120,
                                       1.0 / 24,     1.0 / 6,     0.5,        1.0,       1.0};
     ShapeD q;
-    shapeSeries(z, kExp, sizeof kExp / sizeof *kExp, &q);
+    shapeSeries(z, kExp, &q);
     *out = q * (ShapeD)((((ShapeL)t - magicBits) + 1023) << 52);
 }
 
