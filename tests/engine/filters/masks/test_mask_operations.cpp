@@ -533,8 +533,8 @@ TEST_F(MaskOperations, ShowMaskRoundTripHoldsForEveryValueInEveryLoop) {
 // per-pixel reference, which calls powf: exact 16-bit equality at every pixel, over a random
 // plane and a photo-like one (smooth ramps with fine noise, flat patches and a hard edge, so the
 // power meets tiny, middling and large variances), at several sizes whose rows end in every
-// remainder of the sixteen-pixel step, for detail values 0..1 with luminance terms of both signs
-// and both inversions, in each loop, at 1 and 8 threads.
+// remainder of the sixteen-pixel step, for detail values 0..1 (and just above) with luminance
+// terms of both signs and both inversions, in each loop, at 1 and 8 threads.
 TEST_F(MaskOperations, DetailMaskVectorRowsEqualThePowfReference) {
     struct Size {
         int w, h;
@@ -542,7 +542,8 @@ TEST_F(MaskOperations, DetailMaskVectorRowsEqualThePowfReference) {
     struct Setting {
         float s, a, sign;
     } settings[] = {{0.0f, 0.0f, 1.0f}, {0.25f, 0.4f, 1.0f}, {0.5f, 0.0f, -1.0f},
-                    {0.8f, -0.6f, 1.0f}, {1.0f, 1.0f, -1.0f}, {0.6f, -1.0f, -1.0f}};
+                    {0.8f, -0.6f, 1.0f}, {1.0f, 1.0f, -1.0f}, {0.6f, -1.0f, -1.0f},
+                    {1.002f, 0.0f, 1.0f}};  // just past full detail: a tiny exponent, still positive
     for (const Size& z : sizes) {
         const size_t n = (size_t)z.w * z.h;
         std::vector<u16> photo(n);
@@ -578,5 +579,37 @@ TEST_F(MaskOperations, DetailMaskVectorRowsEqualThePowfReference) {
                     }
                 }
             }
+    }
+}
+
+// Neighbourhoods at full detail whose 16-bit value the C library's powf makes one higher than
+// the correctly rounded power would (65187 for 65186, 64636 for 64635, ...; the flat plane's
+// 64636 is one of them): the vector rows must keep powf's value, not the nearest one.
+TEST_F(MaskOperations, DetailMaskKeepsPowfsValueWhereItIsNotTheNearest) {
+    static const int kHoods[][9] = {
+        {36607, 32168, 26490, 24289, 35066, 23942, 32750, 31943, 26471},
+        {29999, 30004, 30002, 29998, 29996, 30001, 29998, 30004, 30004},
+        {29975, 30009, 30025, 29968, 29988, 30002, 30010, 29977, 29971},
+        {29993, 29996, 29996, 29993, 29995, 29998, 30007, 29995, 29997},
+        {32965, 32534, 26223, 28776, 26879, 32238, 28401, 27298, 32319},
+        {30008, 30005, 30005, 29999, 29999, 30000, 30003, 30001, 29995},
+    };
+    const int n = (int)(sizeof kHoods / sizeof *kHoods), W = 3 * n + 16, H = 3;
+    // Each neighbourhood in three columns of its own, centred on row 1; flat columns after them.
+    std::vector<u16> plane((size_t)W * H, 30000);
+    for (int j = 0; j < n; ++j)
+        for (int k = 0; k < 9; ++k) plane[(size_t)(k / 3) * W + 3 * j + k % 3] = (u16)kHoods[j][k];
+    std::vector<u16> expected((size_t)W * H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) expected[(size_t)y * W + x] = MopShapeRef(plane, W, H, x, y, 1.0f, 0.0f, 1.0f, false);
+    EXPECT_EQ(expected[(size_t)W + 1], 65187);
+    EXPECT_EQ(expected[(size_t)W + 4], 64636);
+    for (MopLoops loops : kMopLoops) {
+        std::vector<u16> out((size_t)W * H);
+        MopSelectLoops(loops);
+        const int rc = MP_MT_ShapeMask(1.0f, 0.0f, 1.0f, 1, W, H, plane.data(), out.data(), nullptr);
+        MopSelectLoops(MopLoops::Wide);
+        ASSERT_EQ(rc, MP_SUCCESS);
+        EXPECT_EQ(out, expected) << "loops " << (int)loops;
     }
 }
