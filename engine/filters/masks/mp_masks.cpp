@@ -497,13 +497,13 @@ MP_SHAPE_INLINE void shapePow(const ShapeD& x, double g, ShapeD* out) {
     const double magic = 6755399441055744.0;  // 1.5 x 2^52: integers in the low bits
     const ShapeL magicBits = (ShapeL)(x * 0.0 + magic);
     typedef unsigned long long ShapeUL __attribute__((vector_size(64)));
-    // x = 2^e m with m in [sqrt(1/2), sqrt(2)).
-    const ShapeL bits = (ShapeL)x;
-    ShapeL e = (ShapeL)((ShapeUL)bits >> 52) - 1023;
-    ShapeD m = (ShapeD)((bits & 0xFFFFFFFFFFFFFLL) | 0x3FF0000000000000LL);
-    // (Comparisons only as selections: as values the compiler makes them lane by lane.)
-    e = m > 1.4142135623730951 ? e + 1 : e;
-    m = m > 1.4142135623730951 ? m * 0.5 : m;
+    // x = 2^e m with m in [sqrt(1/2), sqrt(2)), in integer steps on the bits: e is the exponent of
+    // x / sqrt(1/2), m takes what remains. (No comparisons: the compiler would make them lane by
+    // lane on AVX2.)
+    const ShapeUL bits = (ShapeUL)x;
+    const unsigned long long half = 0x3FE6A09E667F3BCDULL;  // sqrt(1/2)
+    const ShapeL e = (ShapeL)((bits - half + (1024ULL << 52)) >> 52) - 1024;
+    const ShapeD m = (ShapeD)(bits - ((ShapeUL)e << 52));
     const ShapeD ed = (ShapeD)(e + magicBits) - magic;
     // ln m = 2 atanh(s), s = (m - 1) / (m + 1), |s| < 0.172: the series to s^11 (the rest below
     // 2^-35 of ln m).
@@ -567,15 +567,19 @@ MP_SHAPE_INLINE int shapeRowVectors(const u16* r0, const u16* r1, const u16* r2,
         if (shapeAnyLane(unsure))
             for (int i = 0; i < 16; ++i)
                 if (unsure[i]) value[i] = (int)(powf(xin[i], k.g) * 65535.0f);
+        // The luminance term and the limit with integer minima and maxima (d & (d >> 31) is
+        // min(d, 0)).
         const ShapeI& L = a[4];
         ShapeI term = value * 0;
-        if (k.mode > 0)
-            term = __builtin_convertvector(k.amount * __builtin_convertvector(L > 32768 ? L - 32768 : 0, ShapeF), ShapeI);
-        else if (k.mode < 0)
-            term = __builtin_convertvector(k.amount * __builtin_convertvector(2 * (L < 32767 ? L : 32767) - 65534, ShapeF),
-                                           ShapeI);
-        ShapeI r = value + term;
-        r = r < 65535 ? r : 65535;
+        if (k.mode > 0) {
+            const ShapeI d = L - 32768;
+            term = __builtin_convertvector(k.amount * __builtin_convertvector(d - (d & (d >> 31)), ShapeF), ShapeI);
+        } else if (k.mode < 0) {
+            const ShapeI d = L - 32767;
+            term = __builtin_convertvector(k.amount * __builtin_convertvector(2 * (d & (d >> 31)), ShapeF), ShapeI);
+        }
+        const ShapeI over = value + term - 65535;
+        ShapeI r = 65535 + (over & (over >> 31));
         if (k.invert) r = 65535 - r;
         const ShapeU16 o = __builtin_convertvector(r, ShapeU16);
         __builtin_memcpy(out + x, &o, sizeof o);
