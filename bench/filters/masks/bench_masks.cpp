@@ -1,4 +1,5 @@
-// Mask operations and mask operators beside the copy of the same buffer; the blur of a mask at
+// Mask operations and mask operators beside the copy of the same buffer (the mask display and
+// the detail mask also on their AVX2 loops); the blur of a mask at
 // radius 2, 50 and 200 at both sizes and thread counts (its cost must not depend on the
 // radius); a masked section of the post-processing chain at 24 MP: a mask operator, then three
 // operators each followed by the blend by the mask.
@@ -129,6 +130,18 @@ void BM_BlurMaskRadius(benchmark::State& state) {
             MP_BlurMaskWithBuffer(mask(s).data(), kSizes[s].w, kSizes[s].h, (float)state.range(2), work.data()));
 }
 
+// The mask display and the detail mask on their AVX2 loops, as on a processor without AVX-512.
+void BM_ShowMaskAvx2(benchmark::State& state) {
+    MP_MaskAllowAVX512 = false;
+    BM_ShowMask(state);
+    MP_MaskAllowAVX512 = true;
+}
+void BM_ShapeMaskAvx2(benchmark::State& state) {
+    MP_MaskAllowAVX512 = false;
+    BM_ShapeMask(state);
+    MP_MaskAllowAVX512 = true;
+}
+
 Params maskDefaults() {
     Params p = base();
     p.p[0][0] = 0.5f;
@@ -177,10 +190,12 @@ BENCHMARK(BM_CopyRGB48)->FILTER_BENCH_ARGS;
 BENCHMARK(BM_NormalizeMask)->FILTER_BENCH_ARGS;
 BENCHMARK(BM_BlendImagesByMask)->FILTER_BENCH_ARGS;
 BENCHMARK(BM_ShapeMask)->FILTER_BENCH_ARGS;
+BENCHMARK(BM_ShapeMaskAvx2)->FILTER_BENCH_ARGS;
 BENCHMARK(BM_CalcLuminancePlane)->FILTER_BENCH_ARGS;
 BENCHMARK(BM_InvertMask)->FILTER_BENCH_ARGS;
 BENCHMARK(BM_SetMaskStrength)->FILTER_BENCH_ARGS;
 BENCHMARK(BM_ShowMask)->FILTER_BENCH_ARGS;
+BENCHMARK(BM_ShowMaskAvx2)->FILTER_BENCH_ARGS;
 BENCHMARK(BM_IntersectMask)->FILTER_BENCH_ARGS;
 BENCHMARK(BM_DotScreenMask)->FILTER_BENCH_ARGS;
 BENCHMARK(BM_BlurMaskRadius)->ArgsProduct({{0, 1}, {1, 0}, {2, 50, 200}})->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -12,6 +12,8 @@
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_avx2.h"
 
+bool MP_MaskAllowAVX512 = true;
+
 namespace {
 
 // The mask module's job context: one instance, filled before the bands of an operation start.
@@ -26,6 +28,7 @@ struct MaskJob {
     int weight;
     int mn, mx;
     bool vectors;          // the AVX2 loops run the bulk of each band
+    bool wide;             // the AVX-512 loops run it instead, where they exist
     float factor, offset;  // mask strength: v f + (1 - f) 65535
     int bandMin[64];
     int bandMax[64];
@@ -142,6 +145,49 @@ __attribute__((target("avx2"))) size_t showRunAvx2(u16* image, const u16* mask, 
     }
     return i;
 }
+
+#define MP_MASK_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq")))
+
+// The same mask display in 16-bit lanes, 32 pixels a step. The blend as in the AVX2 loop (the
+// sum moved into the signed range and back); the float round trip trunc((t x 1/65535) x 65535)
+// as an integer step: it lowers t by one exactly when t = 2^j q with j = 0..7 and q one of
+// 257, 261, ..., 509 (q = 1 mod 4), that is when the bit eight places above t's lowest set bit
+// is its highest one and the bit just above the lowest is clear (512 values, checked against the
+// float formula for every t by the tests).
+// (GCC 12 takes the intrinsics' undefined pass-through vectors for uninitialised values.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+MP_MASK_AVX512 size_t showRunAvx512(u16* image, const u16* mask, int k, size_t i0, size_t i1) {
+    const __m512i bias = _mm512_set1_epi16((short)0x8000), one = _mm512_set1_epi16(1);
+    // Image weight in the low, mask weight in the high half of each 32-bit lane.
+    const __m512i weights = _mm512_set1_epi32((int)(((u32)k << 16) | (u32)(16384 - k)));
+    // Sample s of a step (0..95) takes the mask value of pixel s / 3.
+    __m512i spread[3];
+    for (int c = 0; c < 3; ++c) {
+        alignas(64) short index[32];
+        for (int j = 0; j < 32; ++j) index[j] = (short)((32 * c + j) / 3);
+        spread[c] = _mm512_load_si512(index);
+    }
+    size_t i = i0;
+    for (; i + 32 <= i1; i += 32) {
+        const __m512i m = _mm512_xor_si512(_mm512_loadu_si512(mask + i), bias);
+        for (int c = 0; c < 3; ++c) {
+            u16* p = image + i * 3 + 32 * c;
+            const __m512i v = _mm512_xor_si512(_mm512_loadu_si512(p), bias);
+            const __m512i mc = _mm512_permutexvar_epi16(spread[c], m);
+            const __m512i lo = _mm512_srai_epi32(_mm512_madd_epi16(_mm512_unpacklo_epi16(v, mc), weights), 14);
+            const __m512i hi = _mm512_srai_epi32(_mm512_madd_epi16(_mm512_unpackhi_epi16(v, mc), weights), 14);
+            const __m512i t = _mm512_xor_si512(_mm512_packs_epi32(lo, hi), bias);
+            const __m512i lowest = _mm512_and_si512(t, _mm512_sub_epi16(_mm512_setzero_si512(), t));
+            const __mmask32 top =
+                _mm512_cmplt_epu16_mask(_mm512_xor_si512(_mm512_srli_epi16(t, 8), lowest), lowest);
+            const __mmask32 lowered = _mm512_mask_testn_epi16_mask(top, t, _mm512_add_epi16(lowest, lowest));
+            _mm512_storeu_si512(p, _mm512_mask_sub_epi16(t, lowered, t, one));
+        }
+    }
+    return i;
+}
+#pragma GCC diagnostic pop
 
 // (R kR + G kG + B kB) >> 14 clamped to 65535, for weights 0..32767 whose sum K is at most 65535
 // (the sum then fits 32 bits). Each 128-bit half takes two pixels as R G B 0 R G B 0; a load
@@ -341,6 +387,7 @@ void showWorker(TaskFuncParams t) {
     const u32 k = (u32)g_mask.weight;
     size_t i = rowBegin(t);
     if (g_mask.vectors) {
+        if (g_mask.wide) i = showRunAvx512(g_mask.image2, g_mask.source, (int)k, i, rowEnd(t));
         i = showRunAvx2(g_mask.image2, g_mask.source, (int)k, i, rowEnd(t));
         // The rest without the table, which the vector loops leave unfilled.
         for (; i < rowEnd(t); ++i)
@@ -400,6 +447,156 @@ inline void finishValue(u16* out, int value, int term) {
     *out = (u16)(g_mask.sign < 0.0f ? 65535 - r : r);
 }
 
+// ---- Detail mask, sixteen pixels a step ----------------------------------------------------
+// Written once in the compiler's generic vectors and built for AVX-512 and for AVX2. The
+// variance takes the plain loop's float operations in the same order (the sum of the nine
+// samples is an integer below 2^24, so the integer sum is the float one). The power is
+// exp2(g log2 x) in double precision, good to about 2^-34, rounded to float. The C library's
+// powf is within 0.82 units in the last place of the true power and ours within 0.51, so powf
+// gives our float or one of its two neighbours; where all three give the same 16-bit value,
+// that value is the plain loop's. The rest (up to about one pixel in 130, those near a step of
+// the 16-bit scale) take powf itself; detail values outside 0..1, for which the approximation
+// is not made, take the plain loop.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"  // the helpers are always inlined; no call crosses an ABI
+typedef float ShapeF __attribute__((vector_size(64)));
+typedef int ShapeI __attribute__((vector_size(64)));
+typedef double ShapeD __attribute__((vector_size(64)));
+typedef long long ShapeL __attribute__((vector_size(64)));
+typedef float ShapeF8 __attribute__((vector_size(32)));
+typedef unsigned short ShapeU16 __attribute__((vector_size(32)));
+#define MP_SHAPE_INLINE __attribute__((always_inline)) inline
+
+struct ShapeConstants {
+    float norm, keep, q, g;  // x = V norm keep + q, value = x^g 65535
+    float amount;            // 2a for a > 0, a for a < 0
+    int mode;                // sign of a
+    bool invert;
+};
+
+MP_SHAPE_INLINE void shapeLoad(const u16* p, ShapeI* out) {
+    ShapeU16 v;
+    __builtin_memcpy(&v, p, sizeof v);
+    *out = __builtin_convertvector(v, ShapeI);
+}
+
+// The polynomial with the coefficients c[0] (highest power) .. c[N - 1] at v, for an even N: the
+// pairs c[2j] v + c[2j + 1] are independent, and Horner's rule in v^2 over them takes half the
+// dependent steps of the plain rule.
+template <size_t N>
+MP_SHAPE_INLINE void shapeSeries(const ShapeD& v, const double (&c)[N], ShapeD* out) {
+    static_assert(N % 2 == 0, "pairs of coefficients");
+    const ShapeD v2 = v * v;
+    ShapeD p = v * c[0] + c[1];
+    for (size_t i = 2; i < N; i += 2) p = p * v2 + (v * c[i] + c[i + 1]);
+    *out = p;
+}
+
+// x^g for a positive normal x (here q <= x <= 1 + q) and 0 <= g <= 1.
+MP_SHAPE_INLINE void shapePow(const ShapeD& x, double g, ShapeD* out) {
+    const double magic = 6755399441055744.0;  // 1.5 x 2^52: integers in the low bits
+    const ShapeL magicBits = (ShapeL)(x * 0.0 + magic);
+    typedef unsigned long long ShapeUL __attribute__((vector_size(64)));
+    // x = 2^e m with m in [sqrt(1/2), sqrt(2)), in integer steps on the bits: e is the exponent of
+    // x / sqrt(1/2), m takes what remains. (No comparisons: the compiler would make them lane by
+    // lane on AVX2.)
+    const ShapeUL bits = (ShapeUL)x;
+    const unsigned long long half = 0x3FE6A09E667F3BCDULL;  // sqrt(1/2)
+    const ShapeL e = (ShapeL)((bits - half + (1024ULL << 52)) >> 52) - 1024;
+    const ShapeD m = (ShapeD)(bits - ((ShapeUL)e << 52));
+    const ShapeD ed = (ShapeD)(e + magicBits) - magic;
+    // ln m = 2 atanh(s), s = (m - 1) / (m + 1), |s| < 0.172: the series to s^11 (the rest below
+    // 2^-35 of ln m).
+    const ShapeD s = (m - 1.0) / (m + 1.0), s2 = s * s;
+    static constexpr double kAtanh[] = {1.0 / 11, 1.0 / 9, 1.0 / 7, 1.0 / 5, 1.0 / 3, 1.0};
+    ShapeD p;
+    shapeSeries(s2, kAtanh, &p);
+    const ShapeD y = (ed + (s * p) * 2.8853900817779268) * g;  // 2 / ln 2
+    // 2^y = 2^n e^(f ln 2), n the nearest integer, |f ln 2| <= 0.347: the series to the 9th power
+    // (the rest below 2^-37).
+    const ShapeD t = y + magic, n = t - magic;
+    const ShapeD z = (y - n) * 0.6931471805599453;
+    static constexpr double kExp[] = {1.0 / 362880, 1.0 / 40320, 1.0 / 5040, 1.0 / 720, 1.0 / 120,
+                                      1.0 / 24,     1.0 / 6,     0.5,        1.0,       1.0};
+    ShapeD q;
+    shapeSeries(z, kExp, &q);
+    *out = q * (ShapeD)((((ShapeL)t - magicBits) + 1023) << 52);
+}
+
+MP_SHAPE_INLINE bool shapeAnyLane(const ShapeI& v) {
+    ShapeI a = v;
+    long long w[8];
+    __builtin_memcpy(w, &a, sizeof w);
+    return ((w[0] | w[1]) | (w[2] | w[3]) | (w[4] | w[5]) | (w[6] | w[7])) != 0;
+}
+
+// Pixels 1.. of a row whose 3 x 3 neighbourhood lies inside the row (rows r0, r1, r2 above, at
+// and below); returns the first pixel not done.
+MP_SHAPE_INLINE int shapeRowVectors(const u16* r0, const u16* r1, const u16* r2, u16* out, int width,
+                                    const ShapeConstants& k) {
+    static const float weight[9] = {1, 2, 1, 2, 4, 2, 1, 2, 1};
+    const u16* rows[3] = {r0, r1, r2};
+    int x = 1;
+    for (; x + 17 <= width; x += 16) {
+        ShapeI a[9];
+        for (int r = 0; r < 3; ++r)
+            for (int d = 0; d < 3; ++d) shapeLoad(rows[r] + x - 1 + d, &a[r * 3 + d]);
+        ShapeI sum = a[0];
+        for (int i = 1; i < 9; ++i) sum += a[i];
+        const ShapeF mean = __builtin_convertvector(sum, ShapeF) * 0.11111111f;
+        ShapeF acc;
+        for (int i = 0; i < 9; ++i) {
+            const ShapeF d = mean - __builtin_convertvector(a[i], ShapeF);
+            const ShapeF term = weight[i] * d * d;
+            acc = i == 0 ? term : acc + term;
+        }
+        const ShapeF V = 0.0625f * acc;
+        const ShapeF xin = V * k.norm * k.keep + k.q;
+        ShapeD lo, hi;
+        shapePow(__builtin_convertvector(__builtin_shufflevector(xin, xin, 0, 1, 2, 3, 4, 5, 6, 7), ShapeD), k.g, &lo);
+        shapePow(__builtin_convertvector(__builtin_shufflevector(xin, xin, 8, 9, 10, 11, 12, 13, 14, 15), ShapeD),
+                 k.g, &hi);
+        const ShapeF8 plo = __builtin_convertvector(lo, ShapeF8), phi = __builtin_convertvector(hi, ShapeF8);
+        const ShapeF pf = __builtin_shufflevector(plo, phi, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        const ShapeI pb = (ShapeI)pf;
+        const ShapeI below = __builtin_convertvector((ShapeF)(pb - 1) * 65535.0f, ShapeI);
+        ShapeI value = __builtin_convertvector((ShapeF)(pb + 1) * 65535.0f, ShapeI);
+        // Lanes whose neighbours give another value (as an exclusive or: comparisons taken as
+        // values are made lane by lane by the compiler).
+        const ShapeI unsure = below ^ value;
+        if (shapeAnyLane(unsure))
+            for (int i = 0; i < 16; ++i)
+                if (unsure[i]) value[i] = (int)(powf(xin[i], k.g) * 65535.0f);
+        // The luminance term and the limit with integer minima and maxima (d & (d >> 31) is
+        // min(d, 0)).
+        const ShapeI& L = a[4];
+        ShapeI term = value * 0;
+        if (k.mode > 0) {
+            const ShapeI d = L - 32768;
+            term = __builtin_convertvector(k.amount * __builtin_convertvector(d - (d & (d >> 31)), ShapeF), ShapeI);
+        } else if (k.mode < 0) {
+            const ShapeI d = L - 32767;
+            term = __builtin_convertvector(k.amount * __builtin_convertvector(2 * (d & (d >> 31)), ShapeF), ShapeI);
+        }
+        const ShapeI over = value + term - 65535;
+        ShapeI r = 65535 + (over & (over >> 31));
+        if (k.invert) r = 65535 - r;
+        const ShapeU16 o = __builtin_convertvector(r, ShapeU16);
+        __builtin_memcpy(out + x, &o, sizeof o);
+    }
+    return x;
+}
+
+MP_MASK_AVX512 int shapeRowAvx512(const u16* r0, const u16* r1, const u16* r2, u16* out, int width,
+                                  const ShapeConstants& k) {
+    return shapeRowVectors(r0, r1, r2, out, width, k);
+}
+__attribute__((target("avx2"))) int shapeRowAvx2(const u16* r0, const u16* r1, const u16* r2, u16* out, int width,
+                                                 const ShapeConstants& k) {
+    return shapeRowVectors(r0, r1, r2, out, width, k);
+}
+#pragma GCC diagnostic pop
+
 void shapeWorker(TaskFuncParams t) {
     const MaskJob& j = g_mask;
     const int W = j.width, H = j.height;
@@ -408,10 +605,14 @@ void shapeWorker(TaskFuncParams t) {
     const float g = 0.8f - 0.799f * sqrtf(j.level);
     const float norm = MP_SAMPLE_SCALE * MP_SAMPLE_SCALE;
     static const int kWeight[3][3] = {{1, 2, 1}, {2, 4, 2}, {1, 2, 1}};
+    // The vector rows for the powers they are made for (detail values 0..1).
+    const bool vectors = j.vectors && q > 0.0f && g >= 0.0f && g <= 1.0f;
+    const ShapeConstants k{norm, 1.0f - q, q, g, j.amount > 0.0f ? j.amount * 2.0f : j.amount,
+                           j.amount > 0.0f ? 1 : (j.amount < 0.0f ? -1 : 0), j.sign < 0.0f};
     for (int y = (int)t.ystart; y < (int)t.yend; ++y) {
         const u16* rows[3] = {j.source + (size_t)std::max(y - 1, 0) * W, j.source + (size_t)y * W,
                               j.source + (size_t)std::min(y + 1, H - 1) * W};
-        for (int x = 0; x < W; ++x) {
+        auto pixel = [&](int x) {
             float V;
             if (x >= 1 && x <= W - 2) {
                 float sum = 0.0f;
@@ -456,7 +657,15 @@ void shapeWorker(TaskFuncParams t) {
             }
             const float value = powf(V * norm * (1.0f - q) + q, g) * 65535.0f;
             finishValue(j.mask + (size_t)y * W + x, (int)value, g_termTable[rows[1][x]]);
+        };
+        int x = 0;
+        if (vectors) {
+            pixel(0);
+            u16* out = j.mask + (size_t)y * W;
+            x = j.wide ? shapeRowAvx512(rows[0], rows[1], rows[2], out, W, k)
+                       : shapeRowAvx2(rows[0], rows[1], rows[2], out, W, k);
         }
+        for (; x < W; ++x) pixel(x);
     }
 }
 
@@ -493,10 +702,17 @@ int checkArgs(int width, int height, std::initializer_list<const void*> buffers)
     return MP_SUCCESS;
 }
 
+bool hasAvx512() {
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq");
+    return has;
+}
+
 void setSize(int width, int height) {
     g_mask.width = width;
     g_mask.height = height;
     g_mask.vectors = MP_FrameUseAVX2();
+    g_mask.wide = g_mask.vectors && MP_MaskAllowAVX512 && hasAvx512();
 }
 
 int defaultBands(int width, int height) { return cappedBands(MP_UI_GetThreadCount(), width, height); }

@@ -49,6 +49,11 @@ int MP_MT_ShapeMask(float a, float e, float s, int threads, int width, int heigh
 int MP_MT_DotScreenMask(float level, float e, float s, int threads, int width, int height,
                         const u16* input, u16* output, const Params* params);
 
+// Whether the mask display and the detail mask may run their AVX-512 loops where the processor
+// has them (tests switch it off to compare the AVX2 loops; the plain loops follow the engine's
+// vector switch). Every loop gives the same samples.
+extern bool MP_MaskAllowAVX512;
+
 // The luminance term added to a mask value: for a > 0 trunc(a 2 max(0, L - 32768)), for a < 0
 // trunc(a (2 min(32767, L) - 65534)), nothing for a = 0. Never negative.
 inline int MP_MaskLuminanceTerm(float a, int L) {

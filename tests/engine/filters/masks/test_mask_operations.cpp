@@ -21,6 +21,8 @@ protected:
         MP_UI_SetAbort(0);
         MP_UI_SetPanoramaMode(0);
         MP_UI_SetSupersampling(0);
+        MP_FrameSetVectorPaths(true);
+        MP_MaskAllowAVX512 = true;
         StartEngine(8);
     }
 };
@@ -446,15 +448,24 @@ std::vector<MopPointCase> MopPointCases(const std::vector<u16>& img, const std::
 
 }  // namespace
 
+// The loops a test runs: AVX-512 where the processor has it, AVX2, plain.
+enum class MopLoops { Wide, Avx2, Plain };
+constexpr MopLoops kMopLoops[] = {MopLoops::Wide, MopLoops::Avx2, MopLoops::Plain};
+
+void MopSelectLoops(MopLoops loops) {
+    MP_FrameSetVectorPaths(loops != MopLoops::Plain);
+    MP_MaskAllowAVX512 = loops == MopLoops::Wide;
+}
+
 // Every point operation against its plain formula on widths that are no multiple of a vector's
-// width (so every row and band has a remainder), in the vector loops and the plain ones, at 1
-// and 8 threads.
+// width (so every row and band has a remainder), in the AVX-512, AVX2 and plain loops, at 1 and
+// 8 threads.
 TEST_F(MaskOperations, PointOperationsMatchTheirFormulasAtAnyWidthThreadCountAndLoop) {
     const int H = 13;
     for (int threads : {1, 8}) {
         StartEngine(threads);
-        for (bool vectors : {true, false})
-            for (int w : {1, 7, 15, 17, 45, 131}) {
+        for (MopLoops vectors : kMopLoops)
+            for (int w : {1, 7, 15, 17, 45, 97, 131}) {
                 const size_t n = (size_t)w * H;
                 const std::vector<u16> img = MopEdgyMask(n * 3, 71), other = MopEdgyMask(n, 72);
                 const std::vector<u16> pic = MopNoise(n * 3, 73), mask = MopEdgyMask(n, 74);
@@ -462,14 +473,14 @@ TEST_F(MaskOperations, PointOperationsMatchTheirFormulasAtAnyWidthThreadCountAnd
                     const std::vector<u16>& initial = c.samplesPerPixel == 3 ? pic : mask;
                     std::vector<u16> expected = initial, out = initial;
                     c.reference(w, H, expected);
-                    MP_FrameSetVectorPaths(vectors);
+                    MopSelectLoops(vectors);
                     const int rc = c.run(w, H, out);
-                    MP_FrameSetVectorPaths(true);
+                    MopSelectLoops(MopLoops::Wide);
                     ASSERT_EQ(rc, MP_SUCCESS) << c.name;
                     size_t bad = 0;
                     while (bad < out.size() && out[bad] == expected[bad]) ++bad;
-                    EXPECT_EQ(bad, out.size()) << c.name << " width " << w << " threads " << threads << " vectors "
-                                               << vectors << ": first difference at sample " << bad;
+                    EXPECT_EQ(bad, out.size()) << c.name << " width " << w << " threads " << threads << " loops "
+                                               << (int)vectors << ": first difference at sample " << bad;
                 }
             }
     }
@@ -492,4 +503,113 @@ TEST_F(MaskOperations, NormaliseMapsEveryValueOfItsRange) {
             ASSERT_EQ(rc, MP_SUCCESS);
             EXPECT_EQ(m, expected) << "range " << d << " vectors " << vectors;
         }
+}
+
+// The mask display's integer form of the float round trip, for every blend result: at full
+// weight the blend result is the mask value itself, so a mask holding all 65536 values meets
+// every case, in each loop and at 1 and 8 threads.
+TEST_F(MaskOperations, ShowMaskRoundTripHoldsForEveryValueInEveryLoop) {
+    const int W = 256, H = 256;
+    std::vector<u16> mask((size_t)W * H);
+    for (size_t i = 0; i < mask.size(); ++i) mask[i] = (u16)(i * 40503u);  // odd factor: every value once
+    const std::vector<u16> img = MopNoise(mask.size() * 3, 81);
+    std::vector<u16> expected(img.size());
+    for (size_t i = 0; i < img.size(); ++i)
+        expected[i] = (u16)(int)(((float)mask[i / 3] * (1.0f / 65535.0f)) * 65535.0f);
+    for (int threads : {1, 8}) {
+        StartEngine(threads);
+        for (MopLoops loops : kMopLoops) {
+            std::vector<u16> out = img;
+            MopSelectLoops(loops);
+            const int rc = MP_MT_ShowMask(out.data(), mask.data(), W, H, 16384, nullptr);
+            MopSelectLoops(MopLoops::Wide);
+            ASSERT_EQ(rc, MP_SUCCESS);
+            EXPECT_EQ(out, expected) << "threads " << threads << " loops " << (int)loops;
+        }
+    }
+}
+
+// The detail mask's vector rows (a double-precision power in place of powf) against the plain
+// per-pixel reference, which calls powf: exact 16-bit equality at every pixel, over a random
+// plane and a photo-like one (smooth ramps with fine noise, flat patches and a hard edge, so the
+// power meets tiny, middling and large variances), at several sizes whose rows end in every
+// remainder of the sixteen-pixel step, for detail values 0..1 (and just above) with luminance
+// terms of both signs and both inversions, in each loop, at 1 and 8 threads.
+TEST_F(MaskOperations, DetailMaskVectorRowsEqualThePowfReference) {
+    struct Size {
+        int w, h;
+    } sizes[] = {{18, 5}, {37, 23}, {130, 61}, {301, 47}};
+    struct Setting {
+        float s, a, sign;
+    } settings[] = {{0.0f, 0.0f, 1.0f}, {0.25f, 0.4f, 1.0f}, {0.5f, 0.0f, -1.0f},
+                    {0.8f, -0.6f, 1.0f}, {1.0f, 1.0f, -1.0f}, {0.6f, -1.0f, -1.0f},
+                    {1.002f, 0.0f, 1.0f}};  // just past full detail: a tiny exponent, still positive
+    for (const Size& z : sizes) {
+        const size_t n = (size_t)z.w * z.h;
+        std::vector<u16> photo(n);
+        uint32_t r = 977;
+        for (int y = 0; y < z.h; ++y)
+            for (int x = 0; x < z.w; ++x) {
+                r = r * 1664525u + 1013904223u;
+                const int noise = (int)(r >> 28) - 8;  // +-8: the small variances of a photo's flat areas
+                int v = x * 40000 / z.w + y * 20000 / z.h + noise;
+                if (x > z.w / 2 && y < z.h / 3) v = 30000;     // flat patch
+                if (x == z.w * 3 / 4) v = 65535;                // hard edge
+                photo[(size_t)y * z.w + x] = (u16)std::clamp(v, 0, 65535);
+            }
+        const std::vector<u16> planes[2] = {MopNoise(n, 91 + (uint32_t)z.w), photo};
+        for (const std::vector<u16>& plane : planes)
+            for (const Setting& c : settings) {
+                std::vector<u16> expected(n);
+                for (int y = 0; y < z.h; ++y)
+                    for (int x = 0; x < z.w; ++x)
+                        expected[(size_t)y * z.w + x] = MopShapeRef(plane, z.w, z.h, x, y, c.s, c.a, c.sign, false);
+                for (int threads : {1, 8}) {
+                    StartEngine(threads);
+                    for (MopLoops loops : kMopLoops) {
+                        std::vector<u16> out(n, 7);
+                        MopSelectLoops(loops);
+                        const int rc = MP_MT_ShapeMask(c.s, c.a, c.sign, 0, z.w, z.h, plane.data(), out.data(), nullptr);
+                        MopSelectLoops(MopLoops::Wide);
+                        ASSERT_EQ(rc, MP_SUCCESS);
+                        size_t bad = 0;
+                        for (size_t i = 0; i < n; ++i) bad += out[i] != expected[i];
+                        EXPECT_EQ(bad, 0u) << z.w << "x" << z.h << " plane " << (&plane == &planes[1] ? "photo" : "random")
+                                           << " s " << c.s << " threads " << threads << " loops " << (int)loops;
+                    }
+                }
+            }
+    }
+}
+
+// Neighbourhoods at full detail whose 16-bit value the C library's powf makes one higher than
+// the correctly rounded power would (65187 for 65186, 64636 for 64635, ...; the flat plane's
+// 64636 is one of them): the vector rows must keep powf's value, not the nearest one.
+TEST_F(MaskOperations, DetailMaskKeepsPowfsValueWhereItIsNotTheNearest) {
+    static const int kHoods[][9] = {
+        {36607, 32168, 26490, 24289, 35066, 23942, 32750, 31943, 26471},
+        {29999, 30004, 30002, 29998, 29996, 30001, 29998, 30004, 30004},
+        {29975, 30009, 30025, 29968, 29988, 30002, 30010, 29977, 29971},
+        {29993, 29996, 29996, 29993, 29995, 29998, 30007, 29995, 29997},
+        {32965, 32534, 26223, 28776, 26879, 32238, 28401, 27298, 32319},
+        {30008, 30005, 30005, 29999, 29999, 30000, 30003, 30001, 29995},
+    };
+    const int n = (int)(sizeof kHoods / sizeof *kHoods), W = 3 * n + 16, H = 3;
+    // Each neighbourhood in three columns of its own, centred on row 1; flat columns after them.
+    std::vector<u16> plane((size_t)W * H, 30000);
+    for (int j = 0; j < n; ++j)
+        for (int k = 0; k < 9; ++k) plane[(size_t)(k / 3) * W + 3 * j + k % 3] = (u16)kHoods[j][k];
+    std::vector<u16> expected((size_t)W * H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) expected[(size_t)y * W + x] = MopShapeRef(plane, W, H, x, y, 1.0f, 0.0f, 1.0f, false);
+    EXPECT_EQ(expected[(size_t)W + 1], 65187);
+    EXPECT_EQ(expected[(size_t)W + 4], 64636);
+    for (MopLoops loops : kMopLoops) {
+        std::vector<u16> out((size_t)W * H);
+        MopSelectLoops(loops);
+        const int rc = MP_MT_ShapeMask(1.0f, 0.0f, 1.0f, 1, W, H, plane.data(), out.data(), nullptr);
+        MopSelectLoops(MopLoops::Wide);
+        ASSERT_EQ(rc, MP_SUCCESS);
+        EXPECT_EQ(out, expected) << "loops " << (int)loops;
+    }
 }
