@@ -33,6 +33,11 @@ void MP_HDLumTablesWorker(TaskFuncParams job);
 // Rows of MP_JobContext.source into the float plane (R, G, B, luminance per pixel, 0..1).
 void MP_HDLumFloatPlaneWorker(TaskFuncParams job);
 
+// The rows of the passes run 16 pixels at a time with AVX-512 where the processor has it (and this
+// switch allows it), else 8 with AVX2, else one by one; MP_FrameSetVectorPaths(false) leaves
+// only the plain loop. Every path gives the same samples. For tests and benchmarks.
+extern bool MP_NLMAllowAVX512;
+
 // What the non-local-means passes compute: the per-channel colour mean, the luminance-weighted
 // mean, the pixel pushed away from that mean (sharpen), or the pixel pushed away from its
 // per-channel colour mean (colour sharpen: 2s - f per channel, clamped).

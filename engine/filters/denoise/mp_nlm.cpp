@@ -12,6 +12,8 @@
 #include "filters/denoise/mp_denoise.h"
 #include "filters/frame/mp_frame.h"
 
+bool MP_NLMAllowAVX512 = true;
+
 MP_HDLevel MP_GetHDLevel(MP_HDVariant variant, float p1) {
     static const int kPatch[10] = {1, 1, 2, 2, 2, 2, 2, 2, 2, 2};
     p1 = MP_FrameClamp01(p1);
