@@ -47,7 +47,7 @@ void MP_HDLumTablesWorker(TaskFuncParams job) {
 
 void MP_HDLumFloatPlaneWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const Params* p = job.params;
+    const float lr = job.params->lumr, lg = job.params->lumg, lb = job.params->lumb;
     const size_t w = c.width, n = w * c.height;
     float* R = const_cast<float*>(c.ftable);
     float* G = R + n;
@@ -61,7 +61,7 @@ void MP_HDLumFloatPlaneWorker(TaskFuncParams job) {
             R[row + x] = r;
             G[row + x] = g;
             B[row + x] = b;
-            Lum[row + x] = p->lumr * r + p->lumg * g + p->lumb * b;
+            Lum[row + x] = lr * r + lg * g + lb * b;
         }
     }
 }
@@ -188,6 +188,7 @@ struct NLMGroup {
 #include <immintrin.h>
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 namespace {
 #pragma GCC push_options
 #pragma GCC target("avx2")
@@ -256,6 +257,12 @@ void vectorColumns(const MP_FilterJobContext& c, NLMGroup& grp, int xa, int xb, 
         grp.x = std::min(x, xb - Lanes + 1);
         if constexpr (Lanes == 16) nlm_lanes16::group(colour, grp, A, B);
         else nlm_lanes8::group(colour, grp, A, B);
+        if constexpr (!Full) {
+            const float lum[3] = {c.params->lumr, c.params->lumg, c.params->lumb};
+            if constexpr (Lanes == 16) nlm_lanes16::finish(KindV, grp, lum, A, B, x - grp.x, outRow + (size_t)grp.x * 3);
+            else nlm_lanes8::finish(KindV, grp, lum, A, B, x - grp.x, outRow + (size_t)grp.x * 3);
+            continue;
+        }
         for (int l = x - grp.x; l < Lanes; ++l) {
             const int px = grp.x + l;
             const ptrdiff_t si = (ptrdiff_t)grp.y * grp.W + px;
