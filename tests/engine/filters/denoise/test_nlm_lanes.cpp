@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../filter_test_util.h"
+#include "../pin_test_util.h"
 #include "filters/denoise/mp_denoise.h"
 #include "filters/frame/mp_frame.h"
 
@@ -20,15 +21,6 @@ protected:
         MP_NLMAllowAVX512 = true;
     }
 };
-
-uint64_t LanesHash(const std::vector<u16>& v) {
-    uint64_t h = 1469598103934665603ull;
-    for (u16 s : v) {
-        h = (h ^ (s & 0xFF)) * 1099511628211ull;
-        h = (h ^ (s >> 8)) * 1099511628211ull;
-    }
-    return h;
-}
 
 // A soft gradient with a vertical edge and a bright square, plus noise of +-2500: weights of
 // every size between 0 and 1.
@@ -123,7 +115,7 @@ TEST_F(NLMLanes, EveryPathGivesThePinnedSamples) {
             int rc = 1;
             const std::vector<u16> out = RunDriver(k.driver, w, h, src, p, &rc);
             ASSERT_EQ(rc, MP_SUCCESS);
-            EXPECT_EQ(LanesHash(out), k.hash) << std::hex << "0x" << LanesHash(out) << "ull";
+            EXPECT_EQ(PinSampleHash(out), k.hash) << std::hex << "0x" << PinSampleHash(out) << "ull";
             EXPECT_EQ(RunDriverInPlace(k.driver, w, h, src, p), out);
             SetThreads(1);
             EXPECT_EQ(RunDriver(k.driver, w, h, src, p), out);
