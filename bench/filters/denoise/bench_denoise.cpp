@@ -2,6 +2,8 @@
 // The cost grows with the search diamond (2L^2 + 2L + 1 candidates) times the patch (5 or 13
 // pixels): the counter "cand" gives the candidates per pixel of each run.
 #include "../filter_bench.h"
+#include "filters/denoise/mp_denoise.h"
+#include "filters/frame/mp_frame.h"
 
 namespace {
 
@@ -58,6 +60,20 @@ void BM_DeNoiseLumHDLevels(benchmark::State& state) {
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DeNoiseLumHDLevels)->ArgsProduct({{1}, {0}, {0, 2, 5, 9}})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The row paths in one run on the 2 MP image: 0 the plain loop, 1 AVX2 (8 pixels at a time),
+// 2 AVX-512 (16); the luminance de-noise and the colour sharpen (argument 3: 0 and 1), 1 and
+// all threads.
+void BM_NLMRowPaths(benchmark::State& state) {
+    const int path = (int)state.range(2);
+    MP_FrameSetVectorPaths(path > 0);
+    MP_NLMAllowAVX512 = path > 1;
+    if (state.range(3) == 0) run(state, MP_calcPixelDeNoiseLumHD, nlm(0.3f, 0.223f));
+    else run(state, MP_calcPixelHDSharpen, nlm(0.5f, 0.223f));
+    MP_FrameSetVectorPaths(true);
+    MP_NLMAllowAVX512 = true;
+}
+BENCHMARK(BM_NLMRowPaths)->ArgsProduct({{1}, {1, 0}, {0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

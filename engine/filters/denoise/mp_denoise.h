@@ -30,16 +30,22 @@ float MP_HDRangeSigma(float p0, float psf, float factor);
 // Table worker: the similarity weights W[i] = exp(-(i/65535)^2 / h^2) into MP_ValueTable and
 // the masking curve of the context's curve slot into MP_CurveLUT (h in MP_JobContext.f[0]).
 void MP_HDLumTablesWorker(TaskFuncParams job);
-// Rows of MP_JobContext.source into the float plane (R, G, B, luminance per pixel, 0..1).
+// Rows of MP_JobContext.source into the float planes at .ftable (R, G, B and luminance, 0..1,
+// one plane of width x height floats after the other).
 void MP_HDLumFloatPlaneWorker(TaskFuncParams job);
+
+// The rows of the passes run 16 pixels at a time with AVX-512 where the processor has it (and this
+// switch allows it), else 8 with AVX2, else one by one; MP_FrameSetVectorPaths(false) leaves
+// only the plain loop. Every path gives the same samples. For tests and benchmarks.
+extern bool MP_NLMAllowAVX512;
 
 // What the non-local-means passes compute: the per-channel colour mean, the luminance-weighted
 // mean, the pixel pushed away from that mean (sharpen), or the pixel pushed away from its
 // per-channel colour mean (colour sharpen: 2s - f per channel, clamped).
 enum MP_NLMKind { MP_NLM_COLOUR = 0, MP_NLM_LUMINANCE = 1, MP_NLM_SHARPEN = 2, MP_NLM_COLOUR_SHARPEN = 3 };
 
-// Bytes of the float plane of the passes: R, G, B, luminance per pixel, then the luminance alone.
-inline size_t MP_HDNLMPlaneBytes(int width, int height) { return (size_t)width * (size_t)height * 5 * sizeof(float); }
+// Bytes of the float planes of the passes: R, G, B and luminance, one plane after the other.
+inline size_t MP_HDNLMPlaneBytes(int width, int height) { return (size_t)width * (size_t)height * 4 * sizeof(float); }
 
 // The passes of the family into `out` (width x height RGB48, not the source): regions of
 // `geometrySlot`, weight table and masking curve of `curveSlot`, the float plane

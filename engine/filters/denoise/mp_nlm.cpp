@@ -12,6 +12,8 @@
 #include "filters/denoise/mp_denoise.h"
 #include "filters/frame/mp_frame.h"
 
+bool MP_NLMAllowAVX512 = true;
+
 MP_HDLevel MP_GetHDLevel(MP_HDVariant variant, float p1) {
     static const int kPatch[10] = {1, 1, 2, 2, 2, 2, 2, 2, 2, 2};
     p1 = MP_FrameClamp01(p1);
@@ -30,8 +32,7 @@ float MP_HDRangeSigma(float p0, float psf, float factor) {
     return (1.0f - powf(1.0f - psf, 0.5f)) * noise * factor + 0.000001f;
 }
 
-// Context of the family: ftable the float plane (4 floats per pixel, then the luminance alone,
-// one float per pixel), f[0] the range sigma h,
+// Context of the family: ftable the float planes (R, G, B, luminance), f[0] the range sigma h,
 // i[0] K, i[1] L, curveSlot the masking curve's slot.
 void MP_HDLumTablesWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -46,20 +47,21 @@ void MP_HDLumTablesWorker(TaskFuncParams job) {
 
 void MP_HDLumFloatPlaneWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const Params* p = job.params;
-    float* plane = const_cast<float*>(c.ftable);
-    const size_t w = c.width;
-    float* lum = plane + w * c.height * 4;
+    const float lr = job.params->lumr, lg = job.params->lumg, lb = job.params->lumb;
+    const size_t w = c.width, n = w * c.height;
+    float* R = const_cast<float*>(c.ftable);
+    float* G = R + n;
+    float* B = G + n;
+    float* Lum = B + n;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
-        float* o = plane + (size_t)y * w * 4;
-        float* l = lum + (size_t)y * w;
-        for (size_t x = 0; x < w; ++x, in += 3, o += 4) {
-            o[0] = in[0] * MP_SAMPLE_SCALE;
-            o[1] = in[1] * MP_SAMPLE_SCALE;
-            o[2] = in[2] * MP_SAMPLE_SCALE;
-            o[3] = p->lumr * o[0] + p->lumg * o[1] + p->lumb * o[2];
-            l[x] = o[3];
+        const size_t row = (size_t)y * w;
+        for (size_t x = 0; x < w; ++x, in += 3) {
+            const float r = in[0] * MP_SAMPLE_SCALE, g = in[1] * MP_SAMPLE_SCALE, b = in[2] * MP_SAMPLE_SCALE;
+            R[row + x] = r;
+            G[row + x] = g;
+            B[row + x] = b;
+            Lum[row + x] = lr * r + lg * g + lb * b;
         }
     }
 }
@@ -71,12 +73,17 @@ enum Kind { kColour, kLuminance, kSharpen, kColourSharpen };
 constexpr int kMaxPatch = 5;  // K is at most 2 in every level table; the patch list holds K <= 5
 constexpr int kMaxPatchPoints = (2 * kMaxPatch + 1) * (2 * kMaxPatch + 1);
 
+struct NLMPlanes {
+    const float *r, *g, *b, *l;
+};
+
 inline int distanceIndex(float d) { return (int)std::min(d, 65535.0f); }
 
-// Sums the candidates of the search diamond (rows y0..y1) of the pixel at s4 into A (weighted
-// colours) and B (one weight sum per channel): the colour kind. N: the patch size when fixed.
+// Sums the candidates of the search diamond (rows y0..y1) of the pixel at plane index si into A
+// (weighted colours) and B (one weight sum per channel): the colour kind. N: the patch size
+// when fixed; off: the patch points as plane index offsets.
 template <int N>
-inline void accumulate(const float* P, int W, const float* s4, int x, int y, int L, int kx0, int kx1, int y0,
+inline void accumulate(const NLMPlanes& P, int W, ptrdiff_t si, int x, int y, int L, int kx0, int kx1, int y0,
                        int y1, const ptrdiff_t* off, const float* wn, int n, float A[3], float B[3]) {
     const float* Wt = MP_ValueTable;
     const int count = N > 0 ? N : n;
@@ -84,45 +91,38 @@ inline void accumulate(const float* P, int W, const float* s4, int x, int y, int
         const int ll = L - std::abs(Y - y);
         if (ll < 0) continue;
         const int x0 = std::max(0, x - ll + kx0) - kx0, x1 = std::min(W - 1, x + ll + kx1) - kx1;
-        const float* cand = P + ((size_t)Y * W + x0) * 4;
-        for (int X = x0; X <= x1; ++X, cand += 4) {
-            {
-                float d0 = 0.0f, d1 = 0.0f, d2 = 0.0f;
-                for (int i = 0; i < count; ++i) {
-                    const float* a = cand + off[i];
-                    const float* b = s4 + off[i];
-                    const float e0 = a[0] - b[0], e1 = a[1] - b[1], e2 = a[2] - b[2];
-                    d0 += wn[i] * (e0 * e0);
-                    d1 += wn[i] * (e1 * e1);
-                    d2 += wn[i] * (e2 * e2);
-                }
-                const float w0 = Wt[distanceIndex(d0)], w1 = Wt[distanceIndex(d1)], w2 = Wt[distanceIndex(d2)];
-                A[0] += w0 * cand[0];
-                A[1] += w1 * cand[1];
-                A[2] += w2 * cand[2];
-                B[0] += w0;
-                B[1] += w1;
-                B[2] += w2;
+        for (int X = x0; X <= x1; ++X) {
+            const ptrdiff_t ci = (ptrdiff_t)Y * W + X;
+            float d0 = 0.0f, d1 = 0.0f, d2 = 0.0f;
+            for (int i = 0; i < count; ++i) {
+                const ptrdiff_t a = ci + off[i], b = si + off[i];
+                const float e0 = P.r[a] - P.r[b], e1 = P.g[a] - P.g[b], e2 = P.b[a] - P.b[b];
+                d0 += wn[i] * (e0 * e0);
+                d1 += wn[i] * (e1 * e1);
+                d2 += wn[i] * (e2 * e2);
             }
+            const float w0 = Wt[distanceIndex(d0)], w1 = Wt[distanceIndex(d1)], w2 = Wt[distanceIndex(d2)];
+            A[0] += w0 * P.r[ci];
+            A[1] += w1 * P.g[ci];
+            A[2] += w2 * P.b[ci];
+            B[0] += w0;
+            B[1] += w1;
+            B[2] += w2;
         }
     }
 }
 
 // The luminance kinds: the distances of a candidate row are summed patch point by patch point
-// over the contiguous luminance plane (the same order of terms per candidate as above), which
-// the compiler can run across the candidates.
+// over the luminance plane (the same order of terms per candidate as above), which the compiler
+// can run across the candidates.
 template <int N>
-inline void accumulateLuminance(const float* P, const float* Lp, int W, const float* s4, int x, int y, int L,
-                                int kx0, int kx1, int y0, int y1, const ptrdiff_t* off, const float* wn, int n,
-                                float A[3], float B[3]) {
+inline void accumulateLuminance(const NLMPlanes& P, int W, ptrdiff_t si, int x, int y, int L, int kx0, int kx1,
+                                int y0, int y1, const ptrdiff_t* off, const float* wn, int n, float A[3],
+                                float B[3]) {
     const float* Wt = MP_ValueTable;
     const int count = N > 0 ? N : n;
     float centre[kMaxPatchPoints];
-    ptrdiff_t offL[kMaxPatchPoints];
-    for (int i = 0; i < count; ++i) {
-        offL[i] = off[i] / 4;
-        centre[i] = s4[off[i] + 3];
-    }
+    for (int i = 0; i < count; ++i) centre[i] = P.l[si + off[i]];
     float dist[2 * 100 + 1];
     for (int Y = y0; Y <= y1; ++Y) {
         const int ll = L - std::abs(Y - y);
@@ -130,23 +130,147 @@ inline void accumulateLuminance(const float* P, const float* Lp, int W, const fl
         const int x0 = std::max(0, x - ll + kx0) - kx0, x1 = std::min(W - 1, x + ll + kx1) - kx1;
         const int m = x1 - x0 + 1;
         if (m <= 0) continue;
-        const float* row = Lp + (size_t)Y * W + x0;
+        const ptrdiff_t first = (ptrdiff_t)Y * W + x0;
+        const float* row = P.l + first;
         for (int j = 0; j < m; ++j) dist[j] = 0.0f;
         for (int i = 0; i < count; ++i) {
-            const float* lc = row + offL[i];
+            const float* lc = row + off[i];
             const float ls = centre[i], w = wn[i];
             for (int j = 0; j < m; ++j) {
                 const float e = lc[j] - ls;
                 dist[j] += w * (e * e);
             }
         }
-        const float* cand = P + ((size_t)Y * W + x0) * 4;
-        for (int j = 0; j < m; ++j, cand += 4) {
+        for (int j = 0; j < m; ++j) {
             const float w = Wt[distanceIndex(dist[j])];
-            A[0] += w * cand[0];
-            A[1] += w * cand[1];
-            A[2] += w * cand[2];
+            A[0] += w * P.r[first + j];
+            A[1] += w * P.g[first + j];
+            A[2] += w * P.b[first + j];
             B[0] += w;
+        }
+    }
+}
+
+// The clipped diamond patch of a pixel whose patch spans columns kx0..kx1 and rows ky0..ky1
+// around it: plane index offsets and weights premultiplied by 65535 / (sum of the weights used),
+// so that a distance index is the plain weighted sum. Returns the number of points.
+int patchList(int K, int W, int kx0, int kx1, int ky0, int ky1, const float patch[2 * kMaxPatch + 1][2 * kMaxPatch + 1],
+              ptrdiff_t* off, float* wn) {
+    int n = 0;
+    float sd = 0.0f;
+    for (int dy = ky0; dy <= ky1; ++dy) {
+        const int kl = K - std::abs(dy);
+        for (int dx = std::max(kx0, -kl); dx <= std::min(kx1, kl); ++dx) {
+            off[n] = (ptrdiff_t)dy * W + dx;
+            wn[n] = patch[dy + kMaxPatch][dx + kMaxPatch];
+            sd += wn[n++];
+        }
+    }
+    const float norm = 65535.0f / sd;
+    for (int i = 0; i < n; ++i) wn[i] *= norm;
+    return n;
+}
+
+// A group of neighbouring pixels x .. x + lanes - 1 of row y for the vector rows: every one has
+// the whole search diamond and patch inside the picture's columns, so they share the patch list
+// and the candidate rows y0..y1.
+struct NLMGroup {
+    NLMPlanes planes;
+    int W, x, y, L, y0, y1, n;
+    const ptrdiff_t* off;
+    const float* wn;
+};
+
+}  // namespace
+
+// The vector rows, one copy per instruction set. (GCC 12 takes the undefined vectors inside the
+// AVX-512 gather and conversion intrinsics for uninitialised variables.)
+#include <immintrin.h>
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+namespace {
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#define NLM_LANES 8
+#include "filters/denoise/mp_nlm_lanes.inc"
+#undef NLM_LANES
+#pragma GCC pop_options
+#pragma GCC push_options
+#pragma GCC target("avx2,avx512f")
+#define NLM_LANES 16
+#include "filters/denoise/mp_nlm_lanes.inc"
+#undef NLM_LANES
+#pragma GCC pop_options
+#pragma GCC diagnostic pop
+
+// Lanes of the vector rows: 16 (AVX-512), 8 (AVX2) or 0 (the plain loop only).
+int vectorLanes() {
+    static const bool avx512 = __builtin_cpu_supports("avx512f") != 0;
+    if (!MP_FrameUseAVX2()) return 0;
+    return avx512 && MP_NLMAllowAVX512 ? 16 : 8;
+}
+
+// The per-pixel end of the workers: the estimate from the sums A and B, masking curve, sharpen,
+// the full worker's blend and region weight, written to out. s: the source pixel; g: its region
+// weight (not above 0: the pixel keeps its source value, whatever the sums).
+template <int KindV, bool Full>
+inline void finishPixel(const MP_FilterJobContext& c, const float s[3], float g, const float A[3], const float B[3],
+                        u16* out) {
+    const Params* p = c.params;
+    float o[3] = {s[0], s[1], s[2]};
+    if (g > 0.0f) {
+        const float lum0 = p->lumr * s[0] + p->lumg * s[1] + p->lumb * s[2];
+        const float v = MP_CurveLUT[(int)(lum0 * 65535.0f) & 0xFFFF];
+        if (KindV == kColour) {
+            for (int k = 0; k < 3; ++k) o[k] = (1.0f - v) * s[k] + v * (A[k] / B[k]);
+        } else if (KindV == kColourSharpen) {
+            // Pushed away from the channel's own estimate; may leave [0, 1] (clamped on
+            // writing, and by the blend of the full worker).
+            for (int k = 0; k < 3; ++k) {
+                const float t = s[k] + s[k] - A[k] / B[k];
+                o[k] = (1.0f - v) * s[k] + v * t;
+            }
+        } else if (KindV == kLuminance) {
+            const float r = v / B[0];
+            for (int k = 0; k < 3; ++k) o[k] = r * A[k] + (1.0f - v) * s[k];
+        } else {
+            for (int k = 0; k < 3; ++k) {
+                const float t = s[k] + s[k] - A[k] / B[0];
+                const float f = t + (t - s[k]) * 0.2f;
+                o[k] = f * v + (1.0f - v) * s[k];
+            }
+        }
+        if (Full) MP_FrameFinalMix(s, o, 1.0f, g, c);
+    }
+    for (int k = 0; k < 3; ++k) out[k] = (u16)(MP_FrameClamp01(o[k]) * 65535.0f);
+}
+
+// The columns [xa, xb] of row y (xb - xa + 1 >= Lanes) in groups of Lanes pixels; the last
+// group ends at xb and may overlap the one before (its pixels are computed again, alike).
+template <int KindV, bool Full, int Lanes>
+void vectorColumns(const MP_FilterJobContext& c, NLMGroup& grp, int xa, int xb, u16* outRow) {
+    constexpr bool colour = KindV == kColour || KindV == kColourSharpen;
+    alignas(64) float A[3][Lanes], B[3][Lanes];
+    const NLMPlanes& P = grp.planes;
+    for (int x = xa; x <= xb; x += Lanes) {
+        grp.x = std::min(x, xb - Lanes + 1);
+        if constexpr (Lanes == 16) nlm_lanes16::group(colour, grp, A, B);
+        else nlm_lanes8::group(colour, grp, A, B);
+        if constexpr (!Full) {
+            const float lum[3] = {c.params->lumr, c.params->lumg, c.params->lumb};
+            if constexpr (Lanes == 16) nlm_lanes16::finish(KindV, grp, lum, A, B, x - grp.x, outRow + (size_t)grp.x * 3);
+            else nlm_lanes8::finish(KindV, grp, lum, A, B, x - grp.x, outRow + (size_t)grp.x * 3);
+            continue;
+        }
+        for (int l = x - grp.x; l < Lanes; ++l) {
+            const int px = grp.x + l;
+            const ptrdiff_t si = (ptrdiff_t)grp.y * grp.W + px;
+            const float s[3] = {P.r[si], P.g[si], P.b[si]};
+            const float g = Full ? MP_FrameRegionWeight(px, grp.y, c) : 1.0f;
+            const float a[3] = {A[0][l], A[1][l], A[2][l]};
+            const float b[3] = {B[0][l], B[1][l], B[2][l]};
+            finishPixel<KindV, Full>(c, s, g, a, b, outRow + (size_t)px * 3);
         }
     }
 }
@@ -156,76 +280,53 @@ void nlmWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int W = (int)c.width, H = (int)c.height;
     const int K = std::clamp(c.i[0], 0, kMaxPatch), L = std::clamp(c.i[1], 0, 100);
-    const float* P = c.ftable;
-    const Params* p = c.params;
-    // The clipped patch of the current pixel: plane offsets and weights premultiplied by
-    // 65535 / (sum of the weights used), so that a distance index is the plain weighted sum.
-    ptrdiff_t off[kMaxPatchPoints];
-    float wn[kMaxPatchPoints];
+    const size_t planeSize = (size_t)W * H;
+    const NLMPlanes P{c.ftable, c.ftable + planeSize, c.ftable + 2 * planeSize, c.ftable + 3 * planeSize};
+    constexpr bool colour = KindV == kColour || KindV == kColourSharpen;
+    ptrdiff_t off[kMaxPatchPoints], rowOff[kMaxPatchPoints];
+    float wn[kMaxPatchPoints], rowWn[kMaxPatchPoints];
     float patch[2 * kMaxPatch + 1][2 * kMaxPatch + 1];
     for (int dy = -kMaxPatch; dy <= kMaxPatch; ++dy)
         for (int dx = -kMaxPatch; dx <= kMaxPatch; ++dx)
             patch[dy + kMaxPatch][dx + kMaxPatch] = expf(-(float)(dx * dx + dy * dy));
+    // Columns whose search diamond (with its patches) lies inside the picture's columns: there
+    // the vector rows take whole groups of neighbouring pixels.
+    const int lanes = vectorLanes();
+    const int xa = K + L, xb = W - 1 - K - L;
+    const bool vectors = lanes > 0 && xb - xa + 1 >= lanes;
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
-        u16* out = c.destination + (size_t)y * W * 3;
-        for (int x = 0; x < W; ++x, out += 3) {
-            const float* s4 = P + ((size_t)y * W + x) * 4;
-            const float s[3] = {s4[0], s4[1], s4[2]};
-            float o[3] = {s[0], s[1], s[2]};
+        u16* outRow = c.destination + (size_t)y * W * 3;
+        const int ky0 = std::max(0, y - K) - y, ky1 = std::min(H - 1, y + K) - y;
+        const int y0 = std::max(0, y + ky0 - L) - ky0, y1 = std::min(H - 1, y + ky1 + L) - ky1;
+        if (vectors) {
+            NLMGroup grp{P, W, 0, y, L, y0, y1, 0, rowOff, rowWn};
+            grp.n = patchList(K, W, -K, K, ky0, ky1, patch, rowOff, rowWn);
+            if (lanes == 16) vectorColumns<KindV, Full, 16>(c, grp, xa, xb, outRow);
+            else vectorColumns<KindV, Full, 8>(c, grp, xa, xb, outRow);
+        }
+        for (int x = 0; x < W; ++x) {
+            if (vectors && x == xa) x = xb + 1;
+            if (x >= W) break;
+            const ptrdiff_t si = (ptrdiff_t)y * W + x;
+            const float s[3] = {P.r[si], P.g[si], P.b[si]};
             const float g = Full ? MP_FrameRegionWeight(x, y, c) : 1.0f;
+            float A[3] = {0.0f, 0.0f, 0.0f}, B[3] = {0.0f, 0.0f, 0.0f};
             if (g > 0.0f) {
                 const int kx0 = std::max(0, x - K) - x, kx1 = std::min(W - 1, x + K) - x;
-                const int ky0 = std::max(0, y - K) - y, ky1 = std::min(H - 1, y + K) - y;
-                int n = 0;
-                float sd = 0.0f;
-                for (int dy = ky0; dy <= ky1; ++dy) {
-                    const int kl = K - std::abs(dy);
-                    for (int dx = std::max(kx0, -kl); dx <= std::min(kx1, kl); ++dx) {
-                        off[n] = ((ptrdiff_t)dy * W + dx) * 4;
-                        wn[n] = patch[dy + kMaxPatch][dx + kMaxPatch];
-                        sd += wn[n++];
-                    }
-                }
-                const float norm = 65535.0f / sd;
-                for (int i = 0; i < n; ++i) wn[i] *= norm;
-                float A[3] = {0.0f, 0.0f, 0.0f}, B[3] = {0.0f, 0.0f, 0.0f};
-                const int y0 = std::max(0, y + ky0 - L) - ky0, y1 = std::min(H - 1, y + ky1 + L) - ky1;
+                const int n = patchList(K, W, kx0, kx1, ky0, ky1, patch, off, wn);
                 // Inside the image the patch is the full diamond: a fixed-size loop the compiler
                 // unrolls, with the same points, weights and order as the clipped one.
-                if (KindV == kColour || KindV == kColourSharpen) {
-                    if (n == 5) accumulate<5>(P, W, s4, x, y, L, kx0, kx1, y0, y1, off, wn, n, A, B);
-                    else if (n == 13) accumulate<13>(P, W, s4, x, y, L, kx0, kx1, y0, y1, off, wn, n, A, B);
-                    else accumulate<0>(P, W, s4, x, y, L, kx0, kx1, y0, y1, off, wn, n, A, B);
+                if (colour) {
+                    if (n == 5) accumulate<5>(P, W, si, x, y, L, kx0, kx1, y0, y1, off, wn, n, A, B);
+                    else if (n == 13) accumulate<13>(P, W, si, x, y, L, kx0, kx1, y0, y1, off, wn, n, A, B);
+                    else accumulate<0>(P, W, si, x, y, L, kx0, kx1, y0, y1, off, wn, n, A, B);
                 } else {
-                    const float* Lp = P + (size_t)W * H * 4;
-                    if (n == 5) accumulateLuminance<5>(P, Lp, W, s4, x, y, L, kx0, kx1, y0, y1, off, wn, n, A, B);
-                    else if (n == 13) accumulateLuminance<13>(P, Lp, W, s4, x, y, L, kx0, kx1, y0, y1, off, wn, n, A, B);
-                    else accumulateLuminance<0>(P, Lp, W, s4, x, y, L, kx0, kx1, y0, y1, off, wn, n, A, B);
+                    if (n == 5) accumulateLuminance<5>(P, W, si, x, y, L, kx0, kx1, y0, y1, off, wn, n, A, B);
+                    else if (n == 13) accumulateLuminance<13>(P, W, si, x, y, L, kx0, kx1, y0, y1, off, wn, n, A, B);
+                    else accumulateLuminance<0>(P, W, si, x, y, L, kx0, kx1, y0, y1, off, wn, n, A, B);
                 }
-                const float lum0 = p->lumr * s[0] + p->lumg * s[1] + p->lumb * s[2];
-                const float v = MP_CurveLUT[(int)(lum0 * 65535.0f) & 0xFFFF];
-                if (KindV == kColour) {
-                    for (int k = 0; k < 3; ++k) o[k] = (1.0f - v) * s[k] + v * (A[k] / B[k]);
-                } else if (KindV == kColourSharpen) {
-                    // Pushed away from the channel's own estimate; may leave [0, 1] (clamped on
-                    // writing, and by the blend of the full worker).
-                    for (int k = 0; k < 3; ++k) {
-                        const float t = s[k] + s[k] - A[k] / B[k];
-                        o[k] = (1.0f - v) * s[k] + v * t;
-                    }
-                } else if (KindV == kLuminance) {
-                    const float r = v / B[0];
-                    for (int k = 0; k < 3; ++k) o[k] = r * A[k] + (1.0f - v) * s[k];
-                } else {
-                    for (int k = 0; k < 3; ++k) {
-                        const float t = s[k] + s[k] - A[k] / B[0];
-                        const float f = t + (t - s[k]) * 0.2f;
-                        o[k] = f * v + (1.0f - v) * s[k];
-                    }
-                }
-                if (Full) MP_FrameFinalMix(s, o, 1.0f, g, c);
             }
-            for (int k = 0; k < 3; ++k) out[k] = (u16)(MP_FrameClamp01(o[k]) * 65535.0f);
+            finishPixel<KindV, Full>(c, s, g, A, B, outRow + (size_t)x * 3);
         }
     }
 }
