@@ -54,6 +54,7 @@ SFullSizePicture FullSizeReadBack(const QString& path) {
 }
 
 int FullSizeDisplayNever() { return 0; }
+constexpr int kFullSizeWidth = 1500, kFullSizeHeight = 1000;
 QStringList* s_fullSizeMessages = nullptr;
 bool s_fullSizeYes = true;
 
@@ -73,18 +74,19 @@ protected:
         });
         m_pWindow = NewMainWindow();
         m_pWindow->m_bSystemTexturesLoaded = true;
-        // A picture large enough for a preview smaller than the image.
+        // A picture large enough for a preview smaller than the image: 1.5 megapixels over the
+        // default preview size of 1 (the tests below assert that the preview is smaller).
         const QString photo = m_Dir.filePath("large photo.tif");
-        FIBITMAP* bitmap = FreeImage_AllocateT(FIT_RGB16, 3000, 2000);
-        for (int y = 0; y < 2000; ++y) {
+        FIBITMAP* bitmap = FreeImage_AllocateT(FIT_RGB16, kFullSizeWidth, kFullSizeHeight);
+        for (int y = 0; y < kFullSizeHeight; ++y) {
             auto* row = reinterpret_cast<FIRGB16*>(FreeImage_GetScanLine(bitmap, y));
-            for (int x = 0; x < 3000; ++x) row[x] = FIRGB16{u16(x * 21), u16(y * 31), u16((x ^ y) * 7)};
+            for (int x = 0; x < kFullSizeWidth; ++x) row[x] = FIRGB16{u16(x * 21), u16(y * 31), u16((x ^ y) * 7)};
         }
         ASSERT_TRUE(FreeImage_Save(FIF_TIFF, bitmap, QFile::encodeName(photo).constData(), 0));
         FreeImage_Unload(bitmap);
         m_pWindow->loadImage(photo);
         ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
-        ASSERT_EQ(m_pWindow->m_pExposureSeries->m_iWidth, 3000);
+        ASSERT_EQ(m_pWindow->m_pExposureSeries->m_iWidth, kFullSizeWidth);
     }
     void TearDown() override {
         m_pWindow.reset();
@@ -109,13 +111,13 @@ TEST_F(SaveFullSize, APreviewModeSaveIsComputedAgainAtFullSize) {
     const QString reference = m_Dir.filePath("reference.tiff");
     ASSERT_TRUE(m_pWindow->saveResultImage(reference));
     EXPECT_TRUE(m_Messages.isEmpty());
-    ASSERT_EQ(FullSizeReadBack(reference).width, 3000);
+    ASSERT_EQ(FullSizeReadBack(reference).width, kFullSizeWidth);
 
     m_pWindow->setPreviewModeForSave(true);
     ASSERT_TRUE(previewMode());
     ASSERT_LT(MP_UI_GetPreviewScalingFactor(), 1.0f);
     const int previewWidth = series->m_iPreviewWidth, previewHeight = series->m_iPreviewHeight;
-    ASSERT_LT(previewWidth, 3000);
+    ASSERT_LT(previewWidth, kFullSizeWidth);
 
     // With the options' check box on (its default) the save switches without asking; off, it asks.
     const struct {
@@ -142,8 +144,8 @@ TEST_F(SaveFullSize, APreviewModeSaveIsComputedAgainAtFullSize) {
         const SFullSizePicture saved = FullSizeReadBack(file);
         if (c.yes) {
             const SFullSizePicture full = FullSizeReadBack(reference);
-            EXPECT_EQ(saved.width, 3000);
-            EXPECT_EQ(saved.height, 2000);
+            EXPECT_EQ(saved.width, kFullSizeWidth);
+            EXPECT_EQ(saved.height, kFullSizeHeight);
             size_t differing = 0;
             int largest = 0;
             for (size_t i = 0; i < std::min(saved.pixels.size(), full.pixels.size()); ++i)

@@ -155,7 +155,9 @@ TEST(DataFile, ChecksumIsCrc32) {
 // several of the writer's windows.
 TEST(DataFile, StoredPartsAreTheFormatsBytes) {
     QTemporaryDir dir;
-    std::vector<u16> data = NoiseImage<u16>(size_t(3) << 20, 700, 6000);  // 6 MB: noise and ramps
+    // 3 MB of noise and ramps: every payload, compressed at any level or not, spans at least two
+    // of the writer's 1 MB windows and ends in a cut one.
+    std::vector<u16> data = NoiseImage<u16>((size_t(3) << 19) + 777, 700, 6000);
     for (size_t i = 0; i < data.size(); i += 3) data[i] = u16(i / 4096);
     const QByteArray raw(reinterpret_cast<const char*>(data.data()), qsizetype(data.size() * 2));
     for (int level : {-1, 0, 1, 5, 9}) {
@@ -163,6 +165,8 @@ TEST(DataFile, StoredPartsAreTheFormatsBytes) {
             const QString name = dir.filePath(QString("p%1_%2.dat").arg(level).arg(compress));
             ASSERT_EQ(MP_WriteDataPart(name, raw.constData(), u64(raw.size()), compress, level), MP_SUCCESS);
             const QByteArray payload = compress ? qCompress(raw, level) : raw;
+            EXPECT_GT(payload.size(), 1 << 20) << level << " " << compress;
+            EXPECT_NE(payload.size() % (1 << 20), 0) << level << " " << compress;
             const QByteArray want = payload + QByteArray("LMRDCRC1") + BigEndian32(u32(payload.size())) +
                                     BigEndian32(PlainCrc32(payload));
             EXPECT_TRUE(ReadBytes(name) == want) << level << " " << compress;

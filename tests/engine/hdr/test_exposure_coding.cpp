@@ -473,34 +473,47 @@ TEST_F(CodingTest, BlockTransformsMatchTheirFormulasBitForBit) {
 // sizes with and without strips, one or several threads, with the plain or the vector blocks;
 // coding from one buffer into another gives the same bits as coding in place.
 TEST_F(CodingTest, CodingMatchesThePlainDefinitionAtAnyThreadCount) {
+    // The plain definition's results do not depend on the thread count or the block kind: they
+    // are computed once per mode and size, and every run below is held against them.
+    struct Case {
+        int mode, w, h;
+        std::vector<u16> image, wantCoded, wantDecoded;
+    };
+    std::vector<Case> cases;
+    for (int mode : {1, 2, 3, 4, 8, MP_SAVEMODE_DEFAULT, MP_SAVEMODE_WRITTEN, 8 | 2, 15})
+        for (auto [w, h] : {std::pair{160, 120}, std::pair{203, 77}, std::pair{13, 10}, std::pair{8, 8}, std::pair{5, 3},
+                            std::pair{1, 1}, std::pair{7, 300}}) {
+            Case c{mode, w, h, photo(w, h, unsigned(w + h)), {}, {}};
+            for (size_t i = 0; i < c.image.size(); i += 97) c.image[i] = u16(65535 - (i & 7));  // extremes
+            c.wantCoded = codingRefEncode(c.image, w, h, mode);
+            c.wantDecoded = codingRefDecode(c.wantCoded, w, h, mode);
+            cases.push_back(std::move(c));
+        }
     for (bool vectors : {false, true}) {
         MP_FrameSetVectorPaths(vectors);
         for (int threads : {1, 3, 8}) {
             MP_SetFixedSettings(threads, 1920, 1080);
-            for (int mode : {1, 2, 3, 4, 8, MP_SAVEMODE_DEFAULT, MP_SAVEMODE_WRITTEN, 8 | 2, 15}) {
-                for (auto [w, h] : {std::pair{160, 120}, std::pair{203, 77}, std::pair{13, 10}, std::pair{8, 8},
-                                    std::pair{5, 3}, std::pair{1, 1}, std::pair{7, 300}}) {
-                    const std::string what = std::to_string(vectors) + " " + std::to_string(threads) + " " +
-                                             std::to_string(mode) + " " + std::to_string(w) + "x" + std::to_string(h);
-                    std::vector<u16> image = photo(w, h, unsigned(w + h));
-                    for (size_t i = 0; i < image.size(); i += 97) image[i] = u16(65535 - (i & 7));  // extremes
-                    const std::vector<u16> wantCoded = codingRefEncode(image, w, h, mode);
-                    const std::vector<u16> wantDecoded = codingRefDecode(wantCoded, w, h, mode);
-                    std::vector<u16> coded = image;
-                    ASSERT_EQ(MP_EncodeExposureData(coded.data(), w, h, mode), MP_SUCCESS);
-                    EXPECT_EQ(coded, wantCoded) << what;
-                    std::vector<u16> decoded = wantCoded;
-                    ASSERT_EQ(MP_DecodeExposureData(decoded.data(), w, h, mode), MP_SUCCESS);
-                    EXPECT_EQ(decoded, wantDecoded) << what;
-                    const std::vector<u16> imageBefore = image, codedBefore = wantCoded;
-                    std::vector<u16> codedCopy(image.size(), 3), decodedCopy(image.size(), 3);
-                    ASSERT_EQ(MP_EncodeExposureCopy(image.data(), codedCopy.data(), w, h, mode), MP_SUCCESS);
-                    ASSERT_EQ(MP_DecodeExposureCopy(wantCoded.data(), decodedCopy.data(), w, h, mode), MP_SUCCESS);
-                    EXPECT_EQ(codedCopy, wantCoded) << what;
-                    EXPECT_EQ(decodedCopy, wantDecoded) << what;
-                    EXPECT_EQ(image, imageBefore) << what;
-                    EXPECT_EQ(wantCoded, codedBefore) << what;
-                }
+            for (const Case& c : cases) {
+                const int mode = c.mode, w = c.w, h = c.h;
+                const std::string what = std::to_string(vectors) + " " + std::to_string(threads) + " " +
+                                         std::to_string(mode) + " " + std::to_string(w) + "x" + std::to_string(h);
+                std::vector<u16> image = c.image;
+                const std::vector<u16>& wantCoded = c.wantCoded;
+                const std::vector<u16>& wantDecoded = c.wantDecoded;
+                std::vector<u16> coded = image;
+                ASSERT_EQ(MP_EncodeExposureData(coded.data(), w, h, mode), MP_SUCCESS);
+                EXPECT_EQ(coded, wantCoded) << what;
+                std::vector<u16> decoded = wantCoded;
+                ASSERT_EQ(MP_DecodeExposureData(decoded.data(), w, h, mode), MP_SUCCESS);
+                EXPECT_EQ(decoded, wantDecoded) << what;
+                const std::vector<u16> imageBefore = image, codedBefore = wantCoded;
+                std::vector<u16> codedCopy(image.size(), 3), decodedCopy(image.size(), 3);
+                ASSERT_EQ(MP_EncodeExposureCopy(image.data(), codedCopy.data(), w, h, mode), MP_SUCCESS);
+                ASSERT_EQ(MP_DecodeExposureCopy(wantCoded.data(), decodedCopy.data(), w, h, mode), MP_SUCCESS);
+                EXPECT_EQ(codedCopy, wantCoded) << what;
+                EXPECT_EQ(decodedCopy, wantDecoded) << what;
+                EXPECT_EQ(image, imageBefore) << what;
+                EXPECT_EQ(wantCoded, codedBefore) << what;
             }
         }
     }
