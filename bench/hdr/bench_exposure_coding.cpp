@@ -5,13 +5,13 @@
 // the timing: the first touch of fresh memory is the save's, not the coding's.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <thread>
 #include <vector>
 
 #include "core/mp_datafile.h"
 #include "filters/frame/mp_frame.h"
 #include "hdr/mp_exposure_coding.h"
+#include "hdr_bench_exposure.h"
 #include "mp_engine.h"
 
 namespace {
@@ -20,23 +20,7 @@ constexpr int kCodingW = 6000;
 constexpr int kCodingH = 4000;
 
 const std::vector<u16>& CodingImage() {
-    static const std::vector<u16> img = [] {
-        std::vector<u16> px((size_t)kCodingW * kCodingH * 3);
-        u32 s = 4321;
-        for (int y = 0; y < kCodingH; ++y)
-            for (int x = 0; x < kCodingW; ++x) {
-                s = s * 1664525u + 1013904223u;
-                const int n = (int)((s >> 16) & 0x7FF) - 1024;
-                const double a = 0.5 + 0.3 * std::sin(x * 0.013 + y * 0.007);
-                const double b = 0.5 + 0.25 * std::cos(x * 0.005 - y * 0.011);
-                u16* p = &px[((size_t)y * kCodingW + x) * 3];
-                auto c16 = [](double v) { return (u16)std::max(0.0, std::min(65535.0, v)); };
-                p[0] = c16(a * 65535 + n);
-                p[1] = c16(b * 65535 + n / 2);
-                p[2] = c16((a + b) * 0.5 * 65535 - n);
-            }
-        return px;
-    }();
+    static const std::vector<u16> img = MakeHdrBenchExposure(kCodingW, kCodingH);
     return img;
 }
 

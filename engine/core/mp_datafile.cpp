@@ -103,42 +103,38 @@ __attribute__((target("avx2"))) u32 blockAdler32(u32 adler, const unsigned char*
     return u32((s2 << 16) | s1);
 }
 
+// A check sum over `bytes` bytes: the vector form over the whole blocks of `block` bytes when
+// `vector` (and there are at least 64 bytes), zlib's plain form over the rest, in 1 GB pieces.
+template <class Blocks>
+u32 blocksThenPlain(u32 sum, const unsigned char* p, u64 bytes, bool vector, u64 block, const Blocks& blocks,
+                    uLong (*plain)(uLong, const Bytef*, uInt)) {
+    if (bytes >= 64 && vector) {
+        const u64 whole = bytes - bytes % block;
+        sum = blocks(sum, p, whole);
+        p += whole;
+        bytes -= whole;
+    }
+    uLong rest = sum;
+    while (bytes > 0) {
+        const uInt chunk = (uInt)std::min<u64>(bytes, 1u << 30);
+        rest = plain(rest, p, chunk);
+        p += chunk;
+        bytes -= chunk;
+    }
+    return (u32)rest;
+}
+
 }  // namespace
 
 u32 MP_Adler32(u32 adler, const void* data, u64 bytes) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    if (bytes >= 64 && MP_FrameUseAVX2()) {
-        const u64 blocks = bytes & ~u64(31);
-        adler = blockAdler32(adler, p, blocks);
-        p += blocks;
-        bytes -= blocks;
-    }
-    uLong sum = adler;
-    while (bytes > 0) {
-        const uInt chunk = (uInt)std::min<u64>(bytes, 1u << 30);
-        sum = adler32(sum, p, chunk);
-        p += chunk;
-        bytes -= chunk;
-    }
-    return (u32)sum;
+    return blocksThenPlain(adler, static_cast<const unsigned char*>(data), bytes, MP_FrameUseAVX2(), 32, blockAdler32,
+                           adler32);
 }
 
 u32 MP_Crc32(u32 crc, const void* data, u64 bytes) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    if (bytes >= 64 && useFoldedCrc()) {
-        const u64 folded = bytes & ~u64(15);
-        crc = ~foldCrc32(~crc, p, folded);
-        p += folded;
-        bytes -= folded;
-    }
-    uLong sum = crc;
-    while (bytes > 0) {
-        const uInt chunk = (uInt)std::min<u64>(bytes, 1u << 30);
-        sum = crc32(sum, p, chunk);
-        p += chunk;
-        bytes -= chunk;
-    }
-    return (u32)sum;
+    return blocksThenPlain(
+        crc, static_cast<const unsigned char*>(data), bytes, useFoldedCrc(), 16,
+        [](u32 c, const unsigned char* p, u64 n) { return ~foldCrc32(~c, p, n); }, crc32);
 }
 
 namespace {
