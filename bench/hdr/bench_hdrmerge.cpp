@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "hdr_bench_exposure.h"
 #include "mp_engine.h"
 
 namespace {
@@ -18,23 +19,7 @@ constexpr int kW = 6000;
 constexpr int kH = 4000;
 
 std::vector<u16>& Exposure() {
-    static std::vector<u16> img = [] {
-        std::vector<u16> px((size_t)kW * kH * 3);
-        u32 s = 12345;
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) {
-                s = s * 1664525u + 1013904223u;
-                const int n = (int)((s >> 16) & 0x1FFF) - 4096;
-                const double a = 0.5 + 0.3 * std::sin(x * 0.013 + y * 0.007);
-                const double b = 0.5 + 0.25 * std::cos(x * 0.005 - y * 0.011);
-                u16* p = &px[((size_t)y * kW + x) * 3];
-                auto c16 = [](double v) { return (u16)std::max(0.0, std::min(65535.0, v)); };
-                p[0] = c16(a * 65535 + n);
-                p[1] = c16(b * 65535 + n / 2);
-                p[2] = c16((a + b) * 0.5 * 65535 - n);
-            }
-        return px;
-    }();
+    static std::vector<u16> img = MakeHdrBenchExposure(kW, kH);
     return img;
 }
 

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdlib>
@@ -226,7 +227,7 @@ std::vector<char>& PlainBytes(int compression) {
 
 QString PlainPath(int compression) { return ProjectEnv().projects.filePath(QString("plain%1.dat").arg(compression)); }
 
-// The project's data bytes written to one file (the file replaced as the project's are).
+// The project's data bytes written to one file (over the file of the run before, left in the page cache).
 void BM_PlainWrite(benchmark::State& state) {
     const int compression = int(state.range(0));
     const std::vector<char>& bytes = PlainBytes(compression);
@@ -237,6 +238,23 @@ void BM_PlainWrite(benchmark::State& state) {
             state.SkipWithError("write failed");
         file.flush();
         file.close();
+    }
+    state.counters["MB"] = double(bytes.size()) / 1048576.0;
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+
+// The same bytes written the way each part of the project is: into a temporary file in the same
+// folder, synced to the disk and renamed over the target (QSaveFile). The project's save also
+// syncs each part before it counts; the plain write above leaves its bytes in the page cache.
+void BM_PlainSavedWrite(benchmark::State& state) {
+    const int compression = int(state.range(0));
+    const std::vector<char>& bytes = PlainBytes(compression);
+    for (auto _ : state) {
+        FlushOutsideTiming(state);
+        QSaveFile file(PlainPath(compression));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
+            !file.commit())
+            state.SkipWithError("write failed");
     }
     state.counters["MB"] = double(bytes.size()) / 1048576.0;
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
@@ -265,6 +283,7 @@ void BM_PlainRead(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_PlainWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PlainSavedWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ProjectSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_PlainRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ProjectLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

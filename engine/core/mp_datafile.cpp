@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/mp_settings.h"
+#include "filters/frame/mp_frame.h"
 
 #include <immintrin.h>
 #include <zlib.h>
@@ -65,24 +66,75 @@ bool useFoldedCrc() {
     return has;
 }
 
-}  // namespace
+// Adler-32 over 32-byte blocks: per block, s1 grows by the byte sum and s2 by 32 times s1 before
+// the block plus the bytes weighted 32 .. 1. A run of kAdlerRun bytes keeps every 32-bit lane
+// below overflow; the sums are reduced modulo 65521 after each run, as the scalar form does
+// after its runs. `bytes` is a multiple of 32.
+constexpr u32 kAdlerBase = 65521;
+constexpr u64 kAdlerRun = 32768;
 
-u32 MP_Crc32(u32 crc, const void* data, u64 bytes) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    if (bytes >= 64 && useFoldedCrc()) {
-        const u64 folded = bytes & ~u64(15);
-        crc = ~foldCrc32(~crc, p, folded);
-        p += folded;
-        bytes -= folded;
+__attribute__((target("avx2"))) inline u64 laneSum(__m256i v) {
+    const __m128i s = _mm_add_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+    alignas(16) u32 lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), s);
+    return u64(lanes[0]) + lanes[1] + lanes[2] + lanes[3];
+}
+
+__attribute__((target("avx2"))) u32 blockAdler32(u32 adler, const unsigned char* p, u64 bytes) {
+    u64 s1 = adler & 0xFFFF, s2 = adler >> 16;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i weights = _mm256_setr_epi8(32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15,
+                                             14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
+    const __m256i ones = _mm256_set1_epi16(1);
+    while (bytes > 0) {
+        const u64 n = std::min(bytes, kAdlerRun);
+        __m256i sums = zero, prefixes = zero, weighted = zero;
+        for (u64 i = 0; i < n; i += 32) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+            prefixes = _mm256_add_epi32(prefixes, sums);
+            sums = _mm256_add_epi32(sums, _mm256_sad_epu8(v, zero));
+            weighted = _mm256_add_epi32(weighted, _mm256_madd_epi16(_mm256_maddubs_epi16(v, weights), ones));
+        }
+        s2 = (s2 + s1 * n + 32 * laneSum(prefixes) + laneSum(weighted)) % kAdlerBase;
+        s1 = (s1 + laneSum(sums)) % kAdlerBase;
+        p += n;
+        bytes -= n;
     }
-    uLong sum = crc;
+    return u32((s2 << 16) | s1);
+}
+
+// A check sum over `bytes` bytes: the vector form over the whole blocks of `block` bytes when
+// `vector` (and there are at least 64 bytes), zlib's plain form over the rest, in 1 GB pieces.
+template <class Blocks>
+u32 blocksThenPlain(u32 sum, const unsigned char* p, u64 bytes, bool vector, u64 block, const Blocks& blocks,
+                    uLong (*plain)(uLong, const Bytef*, uInt)) {
+    if (bytes >= 64 && vector) {
+        const u64 whole = bytes - bytes % block;
+        sum = blocks(sum, p, whole);
+        p += whole;
+        bytes -= whole;
+    }
+    uLong rest = sum;
     while (bytes > 0) {
         const uInt chunk = (uInt)std::min<u64>(bytes, 1u << 30);
-        sum = crc32(sum, p, chunk);
+        rest = plain(rest, p, chunk);
         p += chunk;
         bytes -= chunk;
     }
-    return (u32)sum;
+    return (u32)rest;
+}
+
+}  // namespace
+
+u32 MP_Adler32(u32 adler, const void* data, u64 bytes) {
+    return blocksThenPlain(adler, static_cast<const unsigned char*>(data), bytes, MP_FrameUseAVX2(), 32, blockAdler32,
+                           adler32);
+}
+
+u32 MP_Crc32(u32 crc, const void* data, u64 bytes) {
+    return blocksThenPlain(
+        crc, static_cast<const unsigned char*>(data), bytes, useFoldedCrc(), 16,
+        [](u32 c, const unsigned char* p, u64 n) { return ~foldCrc32(~c, p, n); }, crc32);
 }
 
 namespace {
@@ -201,7 +253,10 @@ private:
 
 // The qCompress form of `bytes` bytes (4-byte big-endian length, then the zlib stream of
 // deflateInit at `level`), deflated window by window into the sink: the same bytes as qCompress
-// makes, without a copy of the whole stream.
+// makes, without a copy of the whole stream. The stream is made as a raw deflate stream between
+// the zlib header and the Adler-32 trailer written here (the same bytes zlib would wrap around
+// it), so that the trailer's sum is taken by MP_Adler32 over each input window just before it is
+// deflated. The deflated bytes do not depend on how the input is handed over.
 bool deflateInto(CPartSink& sink, const char* data, u64 bytes, int level) {
     if (level == 0) {
         // Stored blocks are cut where the output space ends, which qCompress grows as it goes:
@@ -209,25 +264,48 @@ bool deflateInto(CPartSink& sink, const char* data, u64 bytes, int level) {
         const QByteArray packed = qCompress(reinterpret_cast<const uchar*>(data), (qsizetype)bytes, 0);
         return !packed.isEmpty() && sink.Put(packed.constData(), (u64)packed.size());
     }
-    const unsigned char header[4] = {(unsigned char)(bytes >> 24), (unsigned char)(bytes >> 16),
-                                     (unsigned char)(bytes >> 8), (unsigned char)bytes};
-    if (!sink.Put(reinterpret_cast<const char*>(header), 4)) return false;
+    // zlib's header for a 32 KB window at this level: the level class in FLEVEL, then FCHECK.
+    const int effective = level < 0 ? 6 : level;
+    const unsigned flevel = effective < 2 ? 0 : (effective < 6 ? 1 : (effective == 6 ? 2 : 3));
+    unsigned header = (0x78u << 8) | (flevel << 6);
+    header += 31 - header % 31;
+    const unsigned char head[6] = {(unsigned char)(bytes >> 24), (unsigned char)(bytes >> 16),
+                                   (unsigned char)(bytes >> 8),  (unsigned char)bytes,
+                                   (unsigned char)(header >> 8), (unsigned char)header};
+    if (!sink.Put(reinterpret_cast<const char*>(head), sizeof head)) return false;
     z_stream zs{};
-    if (deflateInit(&zs, level) != Z_OK) return false;
+    if (deflateInit2(&zs, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
     std::vector<char> window((size_t)CPartSink::kWriteWindow);
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-    zs.avail_in = (uInt)bytes;
-    int rc = Z_OK;
+    zs.next_out = reinterpret_cast<Bytef*>(window.data());
+    zs.avail_out = (uInt)window.size();
+    u32 adler = 1;
+    u64 fed = 0;
     bool ok = true;
-    while (ok && rc == Z_OK) {
-        zs.next_out = reinterpret_cast<Bytef*>(window.data());
-        zs.avail_out = (uInt)window.size();
-        rc = deflate(&zs, Z_FINISH);
-        if (rc != Z_OK && rc != Z_STREAM_END) break;
-        ok = sink.Put(window.data(), window.size() - zs.avail_out);
+    for (;;) {
+        if (zs.avail_in == 0 && fed < bytes) {
+            const u64 n = std::min<u64>(bytes - fed, CPartSink::kWriteWindow);
+            adler = MP_Adler32(adler, data + fed, n);
+            zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data + fed));
+            zs.avail_in = (uInt)n;
+            fed += n;
+        }
+        const int rc = deflate(&zs, fed == bytes ? Z_FINISH : Z_NO_FLUSH);
+        if (rc == Z_STREAM_END) break;
+        if ((rc != Z_OK && !(rc == Z_BUF_ERROR && zs.avail_out == 0)) || (zs.avail_out > 0 && zs.avail_in > 0)) {
+            ok = false;  // an error, or no progress with output space left
+            break;
+        }
+        if (zs.avail_out == 0) {
+            if (!(ok = sink.Put(window.data(), window.size()))) break;
+            zs.next_out = reinterpret_cast<Bytef*>(window.data());
+            zs.avail_out = (uInt)window.size();
+        }
     }
     deflateEnd(&zs);
-    return ok && rc == Z_STREAM_END;
+    const unsigned char trailer[4] = {(unsigned char)(adler >> 24), (unsigned char)(adler >> 16),
+                                      (unsigned char)(adler >> 8), (unsigned char)adler};
+    return ok && sink.Put(window.data(), window.size() - zs.avail_out) &&
+           sink.Put(reinterpret_cast<const char*>(trailer), sizeof trailer);
 }
 
 }  // namespace

@@ -17,6 +17,11 @@
 // of every stored part.
 u32 MP_Crc32(u32 crc, const void* data, u64 bytes);
 
+// Adler-32 of `bytes` bytes continuing `adler` (1 to start): the value of zlib's adler32, the
+// check that ends every compressed part's zlib stream. With AVX2 where the processor has it and
+// the vector paths are on (the same value either way).
+u32 MP_Adler32(u32 adler, const void* data, u64 bytes);
+
 // Largest payload of one part.
 constexpr u64 MP_DATAFILE_MAX_PART = 0x6FFFFFFFull;
 

@@ -332,6 +332,63 @@ constexpr unsigned char kZigZagPos[64][2] = {
     {3, 6}, {4, 5}, {5, 4}, {6, 3}, {7, 2}, {7, 3}, {6, 4}, {5, 5}, {4, 6}, {3, 7}, {4, 7},
     {5, 6}, {6, 5}, {7, 4}, {7, 5}, {6, 6}, {5, 7}, {6, 7}, {7, 6}, {7, 7}};
 
+// Zig-zag position of each (row, column) of a block.
+struct ZigZagIndex {
+    unsigned char z[8][8];
+    constexpr ZigZagIndex() : z() {
+        for (int i = 0; i < 64; ++i) z[kZigZagPos[i][0]][kZigZagPos[i][1]] = (unsigned char)i;
+    }
+};
+constexpr ZigZagIndex kZigZagIndex;
+
+// 8 x 8 transpose of 16-bit samples: lane j of row i becomes lane i of row j.
+inline void transpose8x8(__m128i r[8]) {
+    const __m128i a0 = _mm_unpacklo_epi16(r[0], r[1]), a1 = _mm_unpackhi_epi16(r[0], r[1]);
+    const __m128i a2 = _mm_unpacklo_epi16(r[2], r[3]), a3 = _mm_unpackhi_epi16(r[2], r[3]);
+    const __m128i a4 = _mm_unpacklo_epi16(r[4], r[5]), a5 = _mm_unpackhi_epi16(r[4], r[5]);
+    const __m128i a6 = _mm_unpacklo_epi16(r[6], r[7]), a7 = _mm_unpackhi_epi16(r[6], r[7]);
+    const __m128i b0 = _mm_unpacklo_epi32(a0, a2), b1 = _mm_unpackhi_epi32(a0, a2);
+    const __m128i b2 = _mm_unpacklo_epi32(a1, a3), b3 = _mm_unpackhi_epi32(a1, a3);
+    const __m128i b4 = _mm_unpacklo_epi32(a4, a6), b5 = _mm_unpackhi_epi32(a4, a6);
+    const __m128i b6 = _mm_unpacklo_epi32(a5, a7), b7 = _mm_unpackhi_epi32(a5, a7);
+    r[0] = _mm_unpacklo_epi64(b0, b4);
+    r[1] = _mm_unpackhi_epi64(b0, b4);
+    r[2] = _mm_unpacklo_epi64(b1, b5);
+    r[3] = _mm_unpackhi_epi64(b1, b5);
+    r[4] = _mm_unpacklo_epi64(b2, b6);
+    r[5] = _mm_unpackhi_epi64(b2, b6);
+    r[6] = _mm_unpacklo_epi64(b3, b7);
+    r[7] = _mm_unpackhi_epi64(b3, b7);
+}
+
+// The coefficients of one block row of a group between the rows and the grouped plane, eight
+// blocks at a time through a transpose (the sample at row r, column c of block bx is the
+// grouped plane's entry bx at zig-zag position (r, c)); the blocks left over one by one. `outs`
+// are the grouped plane's runs of the group, one per column of row r.
+template <bool kGather>
+void regroupRow(u16* line, u16* const (&outs)[8], size_t blocksPerRow, bool vector) {
+    size_t bx = 0;
+    if (vector) {
+        for (; bx + 8 <= blocksPerRow; bx += 8) {
+            __m128i v[8];
+            if (kGather) {
+                for (int i = 0; i < 8; ++i) v[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + (bx + i) * 8));
+                transpose8x8(v);
+                for (int c = 0; c < 8; ++c) _mm_storeu_si128(reinterpret_cast<__m128i*>(outs[c] + bx), v[c]);
+            } else {
+                for (int c = 0; c < 8; ++c) v[c] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(outs[c] + bx));
+                transpose8x8(v);
+                for (int i = 0; i < 8; ++i) _mm_storeu_si128(reinterpret_cast<__m128i*>(line + (bx + i) * 8), v[i]);
+            }
+        }
+    }
+    for (; bx < blocksPerRow; ++bx)
+        for (int c = 0; c < 8; ++c) {
+            if (kGather) outs[c][bx] = line[bx * 8 + c];
+            else line[bx * 8 + c] = outs[c][bx];
+        }
+}
+
 // Regrouped layout of one plane: coefficients by zig-zag position over all blocks, then the
 // right strip row by row, then the bottom strip. Moves the samples of group g between the
 // grouped plane `gp` and the group's rows `rows` (row length p.w, its first row is row 8g);
@@ -343,14 +400,11 @@ void regroupGroup(const PlaneGroups& p, u16* gp, u16* rows, int g) {
     const size_t blocksPerRow = size_t(W8 / 8), blocks = blocksPerRow * size_t(p.blockRows);
     const size_t stripWidth = size_t(p.w - W8);
     if (g < p.blockRows) {
-        for (int z = 0; z < 64; ++z) {
-            const int zr = kZigZagPos[z][0], zc = kZigZagPos[z][1];
-            u16* line = rows + (size_t)zr * p.w + zc;
-            u16* out = gp + size_t(z) * blocks + size_t(g) * blocksPerRow;
-            for (size_t bx = 0; bx < blocksPerRow; ++bx) {
-                if (kGather) out[bx] = line[bx * 8];
-                else line[bx * 8] = out[bx];
-            }
+        const bool vector = MP_FrameVectorPathsEnabled();
+        for (int r = 0; r < 8; ++r) {
+            u16* outs[8];
+            for (int c = 0; c < 8; ++c) outs[c] = gp + size_t(kZigZagIndex.z[r][c]) * blocks + size_t(g) * blocksPerRow;
+            regroupRow<kGather>(rows + (size_t)r * p.w, outs, blocksPerRow, vector);
         }
         for (int y = 0; y < 8; ++y) {
             u16* strip = rows + (size_t)y * p.w + W8;

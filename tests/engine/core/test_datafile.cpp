@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "filters/frame/mp_frame.h"
 #include "image_test_util.h"
 
 namespace {
@@ -150,6 +151,53 @@ TEST(DataFile, ChecksumIsCrc32) {
     EXPECT_EQ(MP_Crc32(0, "123456789", 9), 0xCBF43926u);
 }
 
+namespace {
+
+// Adler-32 one byte at a time, continuing `adler`.
+u32 PlainAdler32(u32 adler, const unsigned char* data, size_t bytes) {
+    u32 s1 = adler & 0xFFFF, s2 = adler >> 16;
+    for (size_t i = 0; i < bytes; ++i) {
+        s1 = (s1 + data[i]) % 65521;
+        s2 = (s2 + s1) % 65521;
+    }
+    return (s2 << 16) | s1;
+}
+
+}  // namespace
+
+// The Adler-32 of the compressed parts' trailers, vector blocks on and off: every length and
+// start around the 32-byte blocks and the runs between reductions, sums near the modulus to
+// start from, bytes of 255 throughout (the largest lane sums), and pieces one after the other.
+TEST(DataFile, Adler32IsZlibsSum) {
+    std::vector<unsigned char> noise(size_t(1) << 21);
+    u32 state = 12345;
+    for (unsigned char& b : noise) b = (unsigned char)((state = state * 1103515245u + 12345u) >> 23);
+    const std::vector<unsigned char> full(size_t(3) << 17, 255);
+    for (bool vector : {false, true}) {
+        MP_FrameSetVectorPaths(vector);
+        for (u32 start : {1u, 0xFFF0FFF0u, 0x12345678u % 65521u})
+            for (size_t offset = 0; offset < 17; ++offset)
+                for (size_t length = 0; length < 300; length += (length < 140 ? 1 : 7))
+                    ASSERT_EQ(MP_Adler32(start, noise.data() + offset, length),
+                              PlainAdler32(start, noise.data() + offset, length))
+                        << vector << " " << start << " " << offset << " " << length;
+        for (size_t length : {size_t(32767), size_t(32768), size_t(32769), size_t(32800), size_t(65536 + 31),
+                              size_t(100003), (size_t(1) << 21) - 5}) {
+            const size_t offset = length % 7;
+            const size_t n = std::min(length, noise.size() - offset);
+            EXPECT_EQ(MP_Adler32(0xFFF0FFF0u, noise.data() + offset, n), PlainAdler32(0xFFF0FFF0u, noise.data() + offset, n))
+                << vector << " " << length;
+        }
+        EXPECT_EQ(MP_Adler32(0xFFF0FFF0u, full.data(), full.size()), PlainAdler32(0xFFF0FFF0u, full.data(), full.size()));
+        u32 pieces = 1;
+        for (size_t at = 0, step = 1; at < noise.size(); at += step, step = step * 3 + 1)
+            pieces = MP_Adler32(pieces, noise.data() + at, std::min(step, noise.size() - at));
+        EXPECT_EQ(pieces, PlainAdler32(1, noise.data(), noise.size())) << vector;
+        EXPECT_EQ(MP_Adler32(1, "Wikipedia", 9), 0x11E60398u);
+    }
+    MP_FrameSetVectorPaths(true);
+}
+
 // A stored part is the payload (the buffer, or qCompress's form of it at the level) followed by
 // "LMRDCRC1", the payload's length and its CRC-32, byte for byte, also when the payload spans
 // several of the writer's windows.
@@ -172,6 +220,31 @@ TEST(DataFile, StoredPartsAreTheFormatsBytes) {
             EXPECT_TRUE(ReadBytes(name) == want) << level << " " << compress;
         }
     }
+}
+
+// The compressed payload is qCompress's at a level of each class of zlib's header and at
+// lengths around the writer's 1 MB input windows, the trailer's sum from the vector blocks and
+// from the plain loop.
+TEST(DataFile, CompressedPayloadIsQCompressAtEveryLevelClassAndLength) {
+    QTemporaryDir dir;
+    const qsizetype window = qsizetype(1) << 20;
+    const std::vector<u16> data = NoiseImage<u16>(size_t(window) + 8, 300, 1800);  // 2 MB
+    const QByteArray all(reinterpret_cast<const char*>(data.data()), qsizetype(data.size() * 2));
+    const struct {
+        int level;
+        bool vector;
+    } cases[] = {{1, false}, {1, true}, {4, true}, {6, true}, {8, true}};
+    for (const auto& c : cases) {
+        MP_FrameSetVectorPaths(c.vector);
+        for (qsizetype length : {qsizetype(1), qsizetype(33), window - 1, window + 1, all.size()}) {
+            const QByteArray raw = all.left(length);
+            const QString name = dir.filePath(QString("q%1_%2.dat").arg(c.level).arg(length));
+            ASSERT_EQ(MP_WriteDataPart(name, raw.constData(), u64(raw.size()), true, c.level), MP_SUCCESS);
+            const QByteArray payload = qCompress(raw, c.level);
+            EXPECT_TRUE(ReadBytes(name).left(payload.size()) == payload) << c.vector << " " << c.level << " " << length;
+        }
+    }
+    MP_FrameSetVectorPaths(true);
 }
 
 TEST(DataFile, PartsWithoutTheCheckBlockStillLoad) {
