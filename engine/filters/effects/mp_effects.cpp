@@ -112,17 +112,33 @@ bool fxUseAvx512() {
 
 // --- Posterise -------------------------------------------------------------------------------
 
+// The posterise table of MP_JobContext.f[0]. Sixteen entries at a time it takes less than a
+// hand-over to the pool and back, so it is made on the calling thread; else on all threads.
+int posterizeTable(Params* p) {
+    if (!fxUseAvx512()) return MP_FrameTablePass(MP_PosterizeTableWorker, p, MP_FrameAllThreadJobs());
+    if (MP_UI_GetAbort()) return MP_ABORTED;
+    TaskFuncParams job{};
+    job.params = p;
+    job.context = &MP_JobContext;
+    job.ystart = 0;
+    job.yend = 65536;
+    job.jobcount = 1;
+    MP_PosterizeTableWorker(job);
+    return MP_SUCCESS;
+}
+
 struct Posterize : MP_PointFilterDefaults {
     static constexpr int comboSlot = 1, geometrySlot = 2;
     static constexpr bool inPlaceDirect = true;
     static constexpr int progressEvery = 4;
+    static constexpr int bandsPerThread = 1;
     static void fastWorker(TaskFuncParams job);
     static constexpr MP_TaskFunc simpleWorker = fastWorker;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         c.f[0] = (0.3f - 0.3f * p->p[0][0]) * 0.99f + 0.005f;
         setFixedWeights(c, p);
         MP_JobContext = c;
-        return MP_FrameTablePass(MP_PosterizeTableWorker, p, MP_FrameAllThreadJobs());
+        return posterizeTable(p);
     }
     static void effect(const MP_FilterJobContext& c, const float s[3], const u16* in, float f[3]) {
         const float g = MP_FloatTable[fixedLuminance(in, c.i)];
@@ -216,6 +232,7 @@ void Posterize::fastWorker(TaskFuncParams job) {
 struct Solarize : MP_PointFilterDefaults {
     static constexpr int comboSlot = 1, geometrySlot = 2;
     static constexpr bool inPlaceDirect = true;
+    static constexpr int bandsPerThread = 1;
     static void fastWorker(TaskFuncParams job);
     static constexpr MP_TaskFunc simpleWorker = fastWorker;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
@@ -576,7 +593,7 @@ int MP_calcPixelPopart(int width, int height, u16* src, u16* dst, int, int, Para
     MP_FilterJobContext table = c;
     table.f[0] = c.f[3];
     MP_JobContext = table;
-    rc = MP_FrameTablePass(MP_PosterizeTableWorker, params, MP_FrameAllThreadJobs());
+    rc = posterizeTable(params);
     if (rc != MP_SUCCESS) return rc;
     c.source = src;
     c.destination = out;
