@@ -95,8 +95,6 @@ MP_FX512 void fxStore16(u16* out, __m512i r, __m512i g, __m512i b) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32), _mm512_castsi512_si256(tail));
 }
 
-// a >= b ? a : b (MP_Avx2MaxF).
-MP_FX512 __m512 fxMax(__m512 a, __m512 b) { return _mm512_mask_blend_ps(_mm512_cmp_ps_mask(a, b, _CMP_GE_OQ), b, a); }
 // MP_FrameClamp01(v) x 65535 truncated: max(v, 0) gives its second operand (0) for a NaN, and
 // min(x, 1) is x < 1 ? x : 1.
 MP_FX512 __m512i fxSample(__m512 v) {
@@ -189,7 +187,6 @@ __attribute__((target("avx512f,avx512bw,avx512dq"))) void posterizeRowsAvx512(co
     const size_t w = c.width, n16 = w / 16;
     const __m512i wr = _mm512_set1_epi32(c.i[0]), wg = _mm512_set1_epi32(c.i[1]), wb = _mm512_set1_epi32(c.i[2]);
     const __m512i zero = _mm512_setzero_si512(), top = _mm512_set1_epi32(65535);
-    const __m512 limit = _mm512_set1_ps(65535.0f);
     for (u32 y = y0; y < y1; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
@@ -200,10 +197,11 @@ __attribute__((target("avx512f,avx512bw,avx512dq"))) void posterizeRowsAvx512(co
                                          _mm512_mullo_epi32(wb, b));
             l = _mm512_min_epi32(_mm512_max_epi32(_mm512_srai_epi32(l, 14), zero), top);
             const __m512 f = _mm512_i32gather_ps(l, MP_FloatTable, 4);
-            // min(limit, v) is limit < v ? limit : v, as posterizeCap.
-            fxStore16(out, _mm512_cvttps_epi32(_mm512_min_ps(limit, _mm512_mul_ps(_mm512_cvtepi32_ps(r), f))),
-                      _mm512_cvttps_epi32(_mm512_min_ps(limit, _mm512_mul_ps(_mm512_cvtepi32_ps(g), f))),
-                      _mm512_cvttps_epi32(_mm512_min_ps(limit, _mm512_mul_ps(_mm512_cvtepi32_ps(b), f))));
+            // No limit at 65535: every factor is a NaN or below 1 (x - r <= x with r >= 0, so
+            // (x - r) / x <= 1 and the factor <= 0.99 + 0.005), so the limit never applies.
+            fxStore16(out, _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_cvtepi32_ps(r), f)),
+                      _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_cvtepi32_ps(g), f)),
+                      _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_cvtepi32_ps(b), f)));
         }
         for (size_t x = n16 * 16; x < w; ++x, in += 3, out += 3) posterizePixel(c, in, out);
     }
@@ -338,7 +336,8 @@ __attribute__((target("avx512f,avx512bw,avx512dq"))) void solarizeRowsAvx512(con
                 _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(s0, s0), _mm512_mul_ps(s1, s1)), _mm512_mul_ps(s2, s2)), bias);
             const __m512 u = _mm512_div_ps(one, _mm512_sqrt_ps(sq));
             const __m512 r = _mm512_mul_ps(u, s0), g = _mm512_mul_ps(u, s1), b = _mm512_mul_ps(u, s2);
-            const __m512 t2 = _mm512_div_ps(t, fxMax(r, fxMax(g, b)));
+            // r, g and b are neither NaN nor -0, so max is std::max.
+            const __m512 t2 = _mm512_div_ps(t, _mm512_max_ps(r, _mm512_max_ps(g, b)));
             fxStore16(out, fxSample(_mm512_mask_mul_ps(s0, scaled, t2, r)), fxSample(_mm512_mask_mul_ps(s1, scaled, t2, g)),
                       fxSample(_mm512_mask_mul_ps(s2, scaled, t2, b)));
         }

@@ -396,15 +396,18 @@ TEST_F(Effects, PosterizeTableEqualsItsDefinitionEverywhere) {
                 MP_JobContext.f[0] = s;
                 ASSERT_EQ(MP_FrameTablePass(MP_PosterizeTableWorker, &p, MP_FrameAllThreadJobs()), MP_SUCCESS);
                 EXPECT_EQ(MP_FloatTable[0], 0.0f);
-                int wrong = 0, first = -1;
+                int wrong = 0, first = -1, large = 0;
                 for (int i = 1; i < 65536; ++i) {
                     const float x = (float)i / 65535.0f;
                     const float expected = (x - fmodf(x, s)) / x * 0.99f + 0.005f;
                     const bool same = std::isnan(expected) ? std::isnan(MP_FloatTable[i])
                                                            : std::memcmp(&expected, &MP_FloatTable[i], sizeof(float)) == 0;
                     if (!same && wrong++ == 0) first = i;
+                    if (MP_FloatTable[i] >= 1.0f) ++large;
                 }
                 EXPECT_EQ(wrong, 0) << "step " << s << ", first at entry " << first << (wide ? " wide" : "");
+                // The sixteen-lane loop leaves out the limit at 65535: no factor reaches 1.
+                EXPECT_EQ(large, 0) << "step " << s;
             }
         }
     }
