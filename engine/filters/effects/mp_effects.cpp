@@ -44,8 +44,9 @@ inline float wrapHue(float h) {
 }
 
 // --- Sixteen-pixel loops ---------------------------------------------------------------------
-// Posterise and solarise run sixteen pixels a lane set where the processor has AVX-512 (F and
-// BW): the same operations in the same order as their eight-lane loops, so the same samples.
+// Posterise and solarise run sixteen pixels a lane set where the processor has AVX-512 (F, BW
+// and DQ): the operations of their eight-lane loops in the same order, less the steps shown
+// below to change nothing, so the same samples.
 
 #define MP_FX512 __attribute__((target("avx512f,avx512bw,avx512dq"), always_inline)) inline
 
@@ -601,3 +602,5 @@ int MP_calcPixelPopart(int width, int height, u16* src, u16* dst, int, int, Para
     rc = MP_FrameRowPasses(layer ? popartWorker<true> : popartWorker<false>, params, height, 8);
     return MP_FrameFinish(rc, out, dst, width, height);
 }
+
+#undef MP_FX512
