@@ -1,6 +1,10 @@
 // Colour effect drivers on the filter frame: each builds its effect into the frame's output
 // block, so the destination is written only when the whole effect is done and source and
 // destination may be one buffer.
+// GCC 12 reports its own 512-bit widening intrinsics (an undefined upper half by design) as
+// maybe uninitialised where they are inlined here.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include "filters/effects/mp_effects.h"
 
 #include <algorithm>
@@ -13,6 +17,8 @@
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_avx2.h"
 #include "framework/mp_drivers.h"
+
+bool MP_EffectsAVX512 = true;
 
 namespace {
 
@@ -37,19 +43,101 @@ inline float wrapHue(float h) {
     return h;
 }
 
+// --- Sixteen-pixel loops ---------------------------------------------------------------------
+// Posterise and solarise run sixteen pixels a lane set where the processor has AVX-512 (F, BW
+// and DQ): the operations of their eight-lane loops in the same order, less the steps shown
+// below to change nothing, so the same samples.
+
+#define MP_FX512 __attribute__((target("avx512f,avx512bw,avx512dq"), always_inline)) inline
+
+struct FxIndex {
+    alignas(64) u16 v[32];
+};
+// Word k of pixel j (of 16) into the low half of 32-bit lane j, the high half from a zero word
+// (words 48..63 of the two loaded registers are the zeroed top of the second).
+constexpr FxIndex fxLoadIndex(int k) {
+    FxIndex t{};
+    for (int j = 0; j < 16; ++j) t.v[2 * j] = (u16)(3 * j + k), t.v[2 * j + 1] = 63;
+    return t;
+}
+// The low words of red (lanes 0..15) and green (lanes 16..31) side by side.
+constexpr FxIndex fxPairIndex() {
+    FxIndex t{};
+    for (int j = 0; j < 16; ++j) t.v[j] = (u16)(2 * j), t.v[16 + j] = (u16)(32 + 2 * j);
+    return t;
+}
+// Interleaved samples `first` .. first + 31 from the red-green pair (words 0..31) and the low
+// words of blue (words 32 + 2 j).
+constexpr FxIndex fxStoreIndex(int first) {
+    FxIndex t{};
+    for (int m = 0; m < 32; ++m) {
+        const int n = first + m, j = (n / 3) % 16, k = n % 3;
+        t.v[m] = (u16)(k == 0 ? j : (k == 1 ? 16 + j : 32 + 2 * j));
+    }
+    return t;
+}
+constexpr FxIndex kFxLoad[3] = {fxLoadIndex(0), fxLoadIndex(1), fxLoadIndex(2)};
+constexpr FxIndex kFxPair = fxPairIndex();
+constexpr FxIndex kFxStore[2] = {fxStoreIndex(0), fxStoreIndex(32)};
+
+// Samples of pixels 0..15 (48 u16 at in) as three vectors of sixteen 32-bit integers.
+MP_FX512 void fxLoad16(const u16* in, __m512i* r, __m512i* g, __m512i* b) {
+    const __m512i lo = _mm512_loadu_si512(in);
+    const __m512i hi = _mm512_zextsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32)));
+    *r = _mm512_permutex2var_epi16(lo, _mm512_load_si512(kFxLoad[0].v), hi);
+    *g = _mm512_permutex2var_epi16(lo, _mm512_load_si512(kFxLoad[1].v), hi);
+    *b = _mm512_permutex2var_epi16(lo, _mm512_load_si512(kFxLoad[2].v), hi);
+}
+// The low 16 bits of each lane (as a (u16) cast) back to 48 interleaved samples at out.
+MP_FX512 void fxStore16(u16* out, __m512i r, __m512i g, __m512i b) {
+    const __m512i rg = _mm512_permutex2var_epi16(r, _mm512_load_si512(kFxPair.v), g);
+    _mm512_storeu_si512(out, _mm512_permutex2var_epi16(rg, _mm512_load_si512(kFxStore[0].v), b));
+    const __m512i tail = _mm512_permutex2var_epi16(rg, _mm512_load_si512(kFxStore[1].v), b);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32), _mm512_castsi512_si256(tail));
+}
+
+// MP_FrameClamp01(v) x 65535 truncated: max(v, 0) gives its second operand (0) for a NaN, and
+// min(x, 1) is x < 1 ? x : 1.
+MP_FX512 __m512i fxSample(__m512 v) {
+    const __m512 c = _mm512_min_ps(_mm512_max_ps(v, _mm512_setzero_ps()), _mm512_set1_ps(1.0f));
+    return _mm512_cvttps_epi32(_mm512_mul_ps(c, _mm512_set1_ps(65535.0f)));
+}
+
+bool fxUseAvx512() {
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("avx512dq");
+    return has && MP_EffectsAVX512 && MP_FrameUseAVX2();
+}
+
 // --- Posterise -------------------------------------------------------------------------------
+
+// The posterise table of MP_JobContext.f[0]. Sixteen entries at a time it takes less than a
+// hand-over to the pool and back, so it is made on the calling thread; else on all threads.
+int posterizeTable(Params* p) {
+    if (!fxUseAvx512()) return MP_FrameTablePass(MP_PosterizeTableWorker, p, MP_FrameAllThreadJobs());
+    if (MP_UI_GetAbort()) return MP_ABORTED;
+    TaskFuncParams job{};
+    job.params = p;
+    job.context = &MP_JobContext;
+    job.ystart = 0;
+    job.yend = 65536;
+    job.jobcount = 1;
+    MP_PosterizeTableWorker(job);
+    return MP_SUCCESS;
+}
 
 struct Posterize : MP_PointFilterDefaults {
     static constexpr int comboSlot = 1, geometrySlot = 2;
     static constexpr bool inPlaceDirect = true;
     static constexpr int progressEvery = 4;
+    static constexpr int bandsPerThread = 1;
     static void fastWorker(TaskFuncParams job);
     static constexpr MP_TaskFunc simpleWorker = fastWorker;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         c.f[0] = (0.3f - 0.3f * p->p[0][0]) * 0.99f + 0.005f;
         setFixedWeights(c, p);
         MP_JobContext = c;
-        return MP_FrameTablePass(MP_PosterizeTableWorker, p, MP_FrameAllThreadJobs());
+        return posterizeTable(p);
     }
     static void effect(const MP_FilterJobContext& c, const float s[3], const u16* in, float f[3]) {
         const float g = MP_FloatTable[fixedLuminance(in, c.i)];
@@ -93,8 +181,39 @@ __attribute__((target("avx2"))) void posterizeRowsAvx2(const MP_FilterJobContext
     }
 }
 
+// Sixteen pixels at a time, as posterizeRowsAvx2: a (u16) cast of a NaN product gives 0 there
+// (a saturating pack) and here (its low 16 bits), the other products lie in 0..65535.
+__attribute__((target("avx512f,avx512bw,avx512dq"))) void posterizeRowsAvx512(const MP_FilterJobContext& c, u32 y0,
+                                                                               u32 y1) {
+    const size_t w = c.width, n16 = w / 16;
+    const __m512i wr = _mm512_set1_epi32(c.i[0]), wg = _mm512_set1_epi32(c.i[1]), wb = _mm512_set1_epi32(c.i[2]);
+    const __m512i zero = _mm512_setzero_si512(), top = _mm512_set1_epi32(65535);
+    for (u32 y = y0; y < y1; ++y) {
+        const u16* in = c.source + (size_t)y * w * 3;
+        u16* out = c.destination + (size_t)y * w * 3;
+        for (size_t i = 0; i < n16; ++i, in += 48, out += 48) {
+            __m512i r, g, b;
+            fxLoad16(in, &r, &g, &b);
+            __m512i l = _mm512_add_epi32(_mm512_add_epi32(_mm512_mullo_epi32(wr, r), _mm512_mullo_epi32(wg, g)),
+                                         _mm512_mullo_epi32(wb, b));
+            l = _mm512_min_epi32(_mm512_max_epi32(_mm512_srai_epi32(l, 14), zero), top);
+            const __m512 f = _mm512_i32gather_ps(l, MP_FloatTable, 4);
+            // No limit at 65535: every factor is a NaN or below 1 (x - r <= x with r >= 0, so
+            // (x - r) / x <= 1 and the factor <= 0.99 + 0.005), so the limit never applies.
+            fxStore16(out, _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_cvtepi32_ps(r), f)),
+                      _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_cvtepi32_ps(g), f)),
+                      _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_cvtepi32_ps(b), f)));
+        }
+        for (size_t x = n16 * 16; x < w; ++x, in += 3, out += 3) posterizePixel(c, in, out);
+    }
+}
+
 void Posterize::fastWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (fxUseAvx512()) {
+        posterizeRowsAvx512(c, job.ystart, job.yend);
+        return;
+    }
     if (MP_FrameUseAVX2()) {
         posterizeRowsAvx2(c, job.ystart, job.yend);
         return;
@@ -112,6 +231,7 @@ void Posterize::fastWorker(TaskFuncParams job) {
 struct Solarize : MP_PointFilterDefaults {
     static constexpr int comboSlot = 1, geometrySlot = 2;
     static constexpr bool inPlaceDirect = true;
+    static constexpr int bandsPerThread = 1;
     static void fastWorker(TaskFuncParams job);
     static constexpr MP_TaskFunc simpleWorker = fastWorker;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
@@ -135,6 +255,16 @@ struct Solarize : MP_PointFilterDefaults {
         }
     }
 };
+
+// One pixel as the simple worker writes it.
+inline void solarizePixel(const MP_FilterJobContext& c, const u16* in, u16* out) {
+    float sp[3], f[3];
+    Solarize::source(in, sp);
+    Solarize::effect(c, sp, in, f);
+    out[0] = (u16)(MP_FrameClamp01(f[0]) * 65535.0f);
+    out[1] = (u16)(MP_FrameClamp01(f[1]) * 65535.0f);
+    out[2] = (u16)(MP_FrameClamp01(f[2]) * 65535.0f);
+}
 
 // Eight pixels at a time: the float operations of Solarize::effect in the same order, the
 // branches as selects of values computed both ways (the fold, the scaling where t > 0 and
@@ -173,18 +303,54 @@ __attribute__((target("avx2"))) void solarizeRowsAvx2(const MP_FilterJobContext&
             const __m256 f2 = _mm256_blendv_ps(s2, _mm256_mul_ps(t2, b), scaled);
             MP_Avx2StoreRGB48(out, MP_Avx2Sample(f0), MP_Avx2Sample(f1), MP_Avx2Sample(f2));
         }
-        for (size_t x = n8 * 8; x < w; ++x, in += 3, out += 3) {
-            float sp[3], f[3];
-            Solarize::source(in, sp);
-            Solarize::effect(c, sp, in, f);
-            out[0] = (u16)(MP_FrameClamp01(f[0]) * 65535.0f);
-            out[1] = (u16)(MP_FrameClamp01(f[1]) * 65535.0f);
-            out[2] = (u16)(MP_FrameClamp01(f[2]) * 65535.0f);
+        for (size_t x = n8 * 8; x < w; ++x, in += 3, out += 3) solarizePixel(c, in, out);
+    }
+}
+
+// Sixteen pixels at a time: the operations of solarizeRowsAvx2, the selects as masked
+// operations.
+__attribute__((target("avx512f,avx512bw,avx512dq"))) void solarizeRowsAvx512(const MP_FilterJobContext& c, u32 y0,
+                                                                              u32 y1) {
+    const Params* p = c.params;
+    const size_t w = c.width, n16 = w / 16;
+    const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE), k = _mm512_set1_ps(c.f[0]);
+    const __m512 lr = _mm512_set1_ps(p->lumr), lg = _mm512_set1_ps(p->lumg), lb = _mm512_set1_ps(p->lumb);
+    const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f), two = _mm512_set1_ps(2.0f);
+    const __m512 bias = _mm512_set1_ps(0.001f);
+    for (u32 y = y0; y < y1; ++y) {
+        const u16* in = c.source + (size_t)y * w * 3;
+        u16* out = c.destination + (size_t)y * w * 3;
+        for (size_t i = 0; i < n16; ++i, in += 48, out += 48) {
+            __m512i ir, ig, ib;
+            fxLoad16(in, &ir, &ig, &ib);
+            const __m512 s0 = _mm512_mul_ps(_mm512_cvtepi32_ps(ir), scale);
+            const __m512 s1 = _mm512_mul_ps(_mm512_cvtepi32_ps(ig), scale);
+            const __m512 s2 = _mm512_mul_ps(_mm512_cvtepi32_ps(ib), scale);
+            const __m512 L = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(lr, s0), _mm512_mul_ps(lg, s1)),
+                                           _mm512_mul_ps(lb, s2));
+            __m512 t = _mm512_mul_ps(L, k);
+            t = _mm512_mask_sub_ps(t, _mm512_cmp_ps_mask(t, two, _CMP_GE_OQ), t, two);
+            t = _mm512_mask_sub_ps(t, _mm512_cmp_ps_mask(t, two, _CMP_GE_OQ), t, two);
+            const __mmask16 scaled = _mm512_cmp_ps_mask(t, zero, _CMP_GT_OQ) & _mm512_cmp_ps_mask(L, zero, _CMP_GT_OQ);
+            t = _mm512_mask_sub_ps(t, _mm512_cmp_ps_mask(t, one, _CMP_GT_OQ), two, t);
+            const __m512 sq = _mm512_add_ps(
+                _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(s0, s0), _mm512_mul_ps(s1, s1)), _mm512_mul_ps(s2, s2)), bias);
+            const __m512 u = _mm512_div_ps(one, _mm512_sqrt_ps(sq));
+            const __m512 r = _mm512_mul_ps(u, s0), g = _mm512_mul_ps(u, s1), b = _mm512_mul_ps(u, s2);
+            // r, g and b are neither NaN nor -0, so max is std::max.
+            const __m512 t2 = _mm512_div_ps(t, _mm512_max_ps(r, _mm512_max_ps(g, b)));
+            fxStore16(out, fxSample(_mm512_mask_mul_ps(s0, scaled, t2, r)), fxSample(_mm512_mask_mul_ps(s1, scaled, t2, g)),
+                      fxSample(_mm512_mask_mul_ps(s2, scaled, t2, b)));
         }
+        for (size_t x = n16 * 16; x < w; ++x, in += 3, out += 3) solarizePixel(c, in, out);
     }
 }
 
 void Solarize::fastWorker(TaskFuncParams job) {
+    if (fxUseAvx512()) {
+        solarizeRowsAvx512(*static_cast<const MP_FilterJobContext*>(job.context), job.ystart, job.yend);
+        return;
+    }
     if (!MP_FrameUseAVX2()) {
         MP_PointSimpleWorker<Solarize>(job);
         return;
@@ -331,6 +497,40 @@ void MP_EffectLayerBlendWorker(TaskFuncParams job) {
     }
 }
 
+namespace {
+
+// x - n ds for eight x in (0, 1] with n = trunc(x / ds), made not negative, rounded to float.
+MP_FX512 __m256 fxRemainder(__m256 x8, __m512d ds) {
+    const __m512d x = _mm512_cvtps_pd(x8);
+    const __m512d n = _mm512_roundscale_pd(_mm512_div_pd(x, ds), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    __m512d rd = _mm512_sub_pd(x, _mm512_mul_pd(n, ds));
+    rd = _mm512_mask_add_pd(rd, _mm512_cmp_pd_mask(rd, _mm512_setzero_pd(), _CMP_LT_OQ), rd, ds);
+    return _mm512_cvtpd_ps(rd);
+}
+
+// Entries [i0, i1) (i0 >= 1) of the posterise table for a step s of the exact form, sixteen at a
+// time: the operations of MP_PosterizeTableWorker in vector form (the truncation of the
+// quotient, below 2^26 and not negative, is a rounding toward zero). Returns the first entry
+// not written.
+__attribute__((target("avx512f,avx512bw,avx512dq"))) u32 posterizeTableAvx512(float s, u32 i0, u32 i1) {
+    const __m512 k65535 = _mm512_set1_ps(65535.0f), k099 = _mm512_set1_ps(0.99f), k0005 = _mm512_set1_ps(0.005f);
+    const __m512d ds = _mm512_set1_pd((double)s);
+    __m512i idx = _mm512_add_epi32(_mm512_set1_epi32((int)i0),
+                                   _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+    const __m512i step = _mm512_set1_epi32(16);
+    u32 i = i0;
+    for (; i + 16 <= i1; i += 16, idx = _mm512_add_epi32(idx, step)) {
+        const __m512 x = _mm512_div_ps(_mm512_cvtepi32_ps(idx), k65535);
+        const __m512 r = _mm512_insertf32x8(_mm512_castps256_ps512(fxRemainder(_mm512_castps512_ps256(x), ds)),
+                                            fxRemainder(_mm512_extractf32x8_ps(x, 1), ds), 1);
+        const __m512 f = _mm512_add_ps(_mm512_mul_ps(_mm512_div_ps(_mm512_sub_ps(x, r), x), k099), k0005);
+        _mm512_storeu_ps(MP_FloatTable + i, f);
+    }
+    return i;
+}
+
+}  // namespace
+
 void MP_PosterizeTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const float s = c.f[0];
@@ -341,11 +541,11 @@ void MP_PosterizeTableWorker(TaskFuncParams job) {
     // negative, tiny, not finite) go through fmodf.
     const bool exact = s >= 0x1p-26f && s <= 1e30f;
     const double ds = s;
-    for (u32 i = job.ystart; i < job.yend && i < 65536; ++i) {
-        if (i == 0) {
-            MP_FloatTable[0] = 0.0f;
-            continue;
-        }
+    u32 i0 = job.ystart;
+    const u32 i1 = std::min<u32>(job.yend, 65536);
+    if (i0 == 0 && i1 > 0) MP_FloatTable[i0++] = 0.0f;
+    if (exact && fxUseAvx512()) i0 = posterizeTableAvx512(s, i0, i1);
+    for (u32 i = i0; i < i1; ++i) {
         const float x = (float)i / 65535.0f;
         float r;
         if (exact) {
@@ -393,7 +593,7 @@ int MP_calcPixelPopart(int width, int height, u16* src, u16* dst, int, int, Para
     MP_FilterJobContext table = c;
     table.f[0] = c.f[3];
     MP_JobContext = table;
-    rc = MP_FrameTablePass(MP_PosterizeTableWorker, params, MP_FrameAllThreadJobs());
+    rc = posterizeTable(params);
     if (rc != MP_SUCCESS) return rc;
     c.source = src;
     c.destination = out;
@@ -402,3 +602,5 @@ int MP_calcPixelPopart(int width, int height, u16* src, u16* dst, int, int, Para
     rc = MP_FrameRowPasses(layer ? popartWorker<true> : popartWorker<false>, params, height, 8);
     return MP_FrameFinish(rc, out, dst, width, height);
 }
+
+#undef MP_FX512

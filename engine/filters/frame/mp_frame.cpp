@@ -127,13 +127,14 @@ int MP_FrameRowPasses(MP_TaskFunc worker, Params* params, int height, int progre
     });
 }
 
-int MP_FramePointBands(int height) {
+int MP_FramePointBands(int height, int bandsPerThread) {
     const int T = std::max(1, MP_UI_GetThreadCount());
-    return std::clamp(height / 16, std::min(T, std::max(height, 1)), 4 * T);
+    const int lo = std::min(T, std::max(height, 1));
+    return std::clamp(height / 16, lo, std::max(1, bandsPerThread) * T);
 }
 
 int MP_FrameCompletePasses(MP_TaskFunc worker, Params* params, int height, bool onePass,
-                           int progressEvery) {
+                           int progressEvery, int bandsPerThread) {
     if (MP_UI_GetAbort()) return MP_ABORTED;
     TaskFuncParams templ{};
     templ.params = params;
@@ -142,8 +143,9 @@ int MP_FrameCompletePasses(MP_TaskFunc worker, Params* params, int height, bool 
     // between row passes (each costs the slowest band of its pass), and its progress is
     // reported once at the end anyway. Four bands per thread (of at least 16 rows): the pool
     // hands them out as threads come free, so a core busy with other work holds up a quarter
-    // band instead of a whole one.
-    MP_RunBandsComplete(worker, templ, height, 1, MP_FramePointBands(height));
+    // band instead of a whole one. A filter bound by memory speed takes one band per thread:
+    // each further band costs a hand-over through the pool, as long as a few of its rows.
+    MP_RunBandsComplete(worker, templ, height, 1, MP_FramePointBands(height, bandsPerThread));
     if (!onePass && progressEvery > 0) MP_ReportKernelProgress(1.0f);
     return MP_SUCCESS;
 }

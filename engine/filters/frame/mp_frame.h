@@ -145,16 +145,17 @@ template <class OnPass>
 // k mod progressEvery = 0 (progressEvery 0: no reports).
 [[nodiscard]] int MP_FrameRowPasses(MP_TaskFunc worker, Params* params, int height, int progressEvery = 8);
 
-// Bands of a run that finishes once started: 4 T, fewer for images under 64 T rows (bands of
-// at least 16 rows), but at least min(T, height).
-int MP_FramePointBands(int height);
+// Bands of a run that finishes once started: bandsPerThread x T (4 T unless a filter says
+// otherwise), fewer for images under 16 x bandsPerThread x T rows (bands of at least 16 rows),
+// but at least min(T, height).
+int MP_FramePointBands(int height, int bandsPerThread = 4);
 // Rows that finish once started: one pass of MP_FramePointBands bands (whatever onePass says),
 // and a band the pool did not start because the abort flag was raised runs on
 // the calling thread, so the rows are all written. For a driver writing straight into its
 // destination. Progress 1 is reported at the end when !onePass and progressEvery > 0.
 // MP_ABORTED (nothing run) when the abort flag is set before the first band, else MP_SUCCESS.
 [[nodiscard]] int MP_FrameCompletePasses(MP_TaskFunc worker, Params* params, int height, bool onePass,
-                            int progressEvery);
+                            int progressEvery, int bandsPerThread = 4);
 
 // Vector row loops: a filter may run its rows with AVX2 where the processor has it; the plain
 // loop gives the same samples. Tests switch the vector loops off to compare both.
@@ -359,7 +360,8 @@ int MP_RunPointFilter(int width, int height, u16* src, u16* dst, Params* params)
     MP_TaskFunc worker = full ? MP_PointFullWorker<Filter> : MP_PointSimpleWorker<Filter>;
     if (!full && Filter::simpleWorker) worker = Filter::simpleWorker;
     if (direct) {
-        rc = MP_FrameCompletePasses(worker, params, height, Filter::onePass, Filter::progressEvery);
+        rc = MP_FrameCompletePasses(worker, params, height, Filter::onePass, Filter::progressEvery,
+                                    Filter::bandsPerThread);
     } else {
         rc = Filter::onePass ? MP_FrameOnePass(worker, params, height)
                              : MP_FrameRowPasses(worker, params, height, Filter::progressEvery);
@@ -378,6 +380,7 @@ struct MP_PointFilterDefaults {
     static constexpr bool onePass = false;              // one pass of T bands, no progress
     static constexpr bool inPlaceDirect = false;        // in place without the output block
     static constexpr MP_TaskFunc simpleWorker = nullptr;  // own worker without the final mix
+    static constexpr int bandsPerThread = 4;              // bands of a run written straight out
     // Sample mapping of the source pixel: s x (1/65535).
     static void source(const u16* in, float s[3]) {
         s[0] = in[0] * MP_SAMPLE_SCALE;

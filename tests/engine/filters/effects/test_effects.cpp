@@ -325,14 +325,15 @@ std::vector<u16> EffectsPinImage(int w, int h) {
 
 // Posterise and solarise on their fast path equal the plain per-pixel definitions bit for bit,
 // whatever the slider (preset values outside 0..1 included), the luminance weights, the
-// image width (rows that do not fill a vector), the thread count and the vector loops.
+// image width (rows that do not fill a vector of 8 or 16 pixels), the thread count and the
+// vector loops (none, eight lanes, sixteen lanes where the processor has them).
 TEST_F(Effects, PosterizeAndSolarizeFastPathsEqualTheDefinitionsBitForBit) {
     struct Weights {
         float r, g, b;
     };
     const Weights weights[] = {{0.2125f, 0.7154f, 0.0721f}, {0.299f, 0.587f, 0.114f}, {0.6f, 0.6f, 0.6f}};
     const float sliders[] = {0.0f, 0.2f, 0.48f, 0.9999f, 1.0f, 1.3f, -0.4f};
-    const int sizes[][2] = {{67, 45}, {8, 3}, {5, 2}, {1, 1}};
+    const int sizes[][2] = {{67, 45}, {16, 3}, {40, 2}, {8, 3}, {5, 2}, {1, 1}};
     struct Case {
         int w, h;
         Params p;
@@ -359,9 +360,10 @@ TEST_F(Effects, PosterizeAndSolarizeFastPathsEqualTheDefinitionsBitForBit) {
             }
     for (const int threads : TestThreadCounts({1, 8})) {
         SetThreads(threads);
-        for (const bool vectors : {true, false}) {
-            MP_FrameSetVectorPaths(vectors);
-            const std::string where = " threads " + std::to_string(threads) + (vectors ? " vector" : " plain");
+        for (const int lanes : {16, 8, 1}) {
+            MP_FrameSetVectorPaths(lanes > 1);
+            MP_EffectsAVX512 = lanes == 16;
+            const std::string where = " threads " + std::to_string(threads) + " lanes " + std::to_string(lanes);
             for (const Case& c : cases) {
                 EXPECT_EQ(RunDriver(MP_calcPixelPosterize, c.w, c.h, c.src, c.p), c.posterized) << c.name << where;
                 EXPECT_EQ(RunDriverInPlace(MP_calcPixelPosterize, c.w, c.h, c.src, c.p), c.posterized) << c.name << where;
@@ -371,34 +373,43 @@ TEST_F(Effects, PosterizeAndSolarizeFastPathsEqualTheDefinitionsBitForBit) {
             }
         }
         MP_FrameSetVectorPaths(true);
+        MP_EffectsAVX512 = true;
     }
     SetThreads(8);
 }
 
 // The posterise table equals its definition with fmodf at every entry, for the steps of the
-// slider's range, steps outside it (preset values) and steps at which the table degenerates.
+// slider's range, steps outside it (preset values) and steps at which the table degenerates,
+// with the sixteen-lane loop and without it.
 TEST_F(Effects, PosterizeTableEqualsItsDefinitionEverywhere) {
     std::vector<float> steps;
     for (int k = 0; k <= 100; ++k) steps.push_back((0.3f - 0.3f * ((float)k / 100.0f)) * 0.99f + 0.005f);
     for (float s : {0.48f, 0.12345f, 1.0f / 3.0f, 0.5f, 1.0f, 2.5f, 1e-4f, 3e-9f, -0.0841f, -0.3f, 0.0f})
         steps.push_back(s);
     for (int threads : TestThreadCounts({1, 8})) {
-        StartEngine(threads);
-        for (const float s : steps) {
-            Params p = FilterParams();
-            MP_JobContext = MP_FilterJobContext{};
-            MP_JobContext.f[0] = s;
-            ASSERT_EQ(MP_FrameTablePass(MP_PosterizeTableWorker, &p, MP_FrameAllThreadJobs()), MP_SUCCESS);
-            EXPECT_EQ(MP_FloatTable[0], 0.0f);
-            int wrong = 0, first = -1;
-            for (int i = 1; i < 65536; ++i) {
-                const float x = (float)i / 65535.0f;
-                const float expected = (x - fmodf(x, s)) / x * 0.99f + 0.005f;
-                const bool same = std::isnan(expected) ? std::isnan(MP_FloatTable[i])
-                                                       : std::memcmp(&expected, &MP_FloatTable[i], sizeof(float)) == 0;
-                if (!same && wrong++ == 0) first = i;
+        for (const bool wide : {true, false}) {
+            MP_EffectsAVX512 = wide;
+            StartEngine(threads);
+            for (const float s : steps) {
+                Params p = FilterParams();
+                MP_JobContext = MP_FilterJobContext{};
+                MP_JobContext.f[0] = s;
+                ASSERT_EQ(MP_FrameTablePass(MP_PosterizeTableWorker, &p, MP_FrameAllThreadJobs()), MP_SUCCESS);
+                EXPECT_EQ(MP_FloatTable[0], 0.0f);
+                int wrong = 0, first = -1, large = 0;
+                for (int i = 1; i < 65536; ++i) {
+                    const float x = (float)i / 65535.0f;
+                    const float expected = (x - fmodf(x, s)) / x * 0.99f + 0.005f;
+                    const bool same = std::isnan(expected) ? std::isnan(MP_FloatTable[i])
+                                                           : std::memcmp(&expected, &MP_FloatTable[i], sizeof(float)) == 0;
+                    if (!same && wrong++ == 0) first = i;
+                    if (MP_FloatTable[i] >= 1.0f) ++large;
+                }
+                EXPECT_EQ(wrong, 0) << "step " << s << ", first at entry " << first << (wide ? " wide" : "");
+                // The sixteen-lane loop leaves out the limit at 65535: no factor reaches 1.
+                EXPECT_EQ(large, 0) << "step " << s;
             }
-            EXPECT_EQ(wrong, 0) << "step " << s << ", first at entry " << first;
         }
     }
+    MP_EffectsAVX512 = true;
 }

@@ -1,6 +1,8 @@
 // The shared tables, the float luminance plane, the weight buffer and the sample clamp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -95,4 +97,39 @@ TEST_F(FrameTables, WeightBufferOnlyWithSupersampling) {
         MP_UI_SetAbort(0);
     }
     MP_UI_SetSupersampling(0);
+}
+
+namespace {
+
+std::vector<int> g_frameBandRows;
+std::atomic<int> g_frameBands{0};
+
+void frameBandRecorder(TaskFuncParams job) {
+    for (u32 y = job.ystart; y < job.yend; ++y) ++g_frameBandRows[y];
+    g_frameBands.fetch_add(1);
+}
+
+}  // namespace
+
+// Bands of a run written straight out: bandsPerThread x T, fewer for short images (bands of at
+// least 16 rows), never fewer than min(T, height); every row runs once.
+TEST_F(FrameTables, PointBandsPerThread) {
+    struct Case {
+        int threads, height, perThread, bands;
+    };
+    const Case cases[] = {{2, 1155, 4, 8}, {2, 1155, 1, 2}, {1, 4000, 1, 1}, {8, 4000, 1, 8},
+                          {8, 40, 1, 8},   {8, 5, 1, 5},    {3, 100, 4, 6},  {2, 1, 1, 1}};
+    for (const Case& c : cases) {
+        SetThreads(c.threads);
+        EXPECT_EQ(MP_FramePointBands(c.height, c.perThread), c.bands) << c.threads << " " << c.height;
+        g_frameBandRows.assign((size_t)c.height, 0);
+        g_frameBands = 0;
+        Params p = FilterParams();
+        ASSERT_EQ(MP_FrameCompletePasses(frameBandRecorder, &p, c.height, true, 0, c.perThread), MP_SUCCESS);
+        EXPECT_EQ(g_frameBands.load(), c.bands);
+        EXPECT_EQ(std::count(g_frameBandRows.begin(), g_frameBandRows.end(), 1), c.height);
+    }
+    SetThreads(8);  // the default: four per thread
+    EXPECT_EQ(MP_FramePointBands(1155), 32);
+    EXPECT_EQ(MP_FramePointBands(200), 12);
 }
