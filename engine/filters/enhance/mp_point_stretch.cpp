@@ -12,14 +12,14 @@ namespace {
 
 // Lane j of the q-th group of sixteen samples of a row holds channel (16 q + j) mod 3: three
 // patterns, repeating every 48 samples.
-#define MP_LOOKUP_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq")))
+#define MP_STRETCH_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq")))
 
-MP_LOOKUP_AVX512 inline __mmask16 tailMask(size_t left) {
+MP_STRETCH_AVX512 inline __mmask16 tailMask(size_t left) {
     return left >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << left) - 1u);
 }
 
 // Sixteen samples (those of mask m) stretched with the lanes' black points and scales.
-MP_LOOKUP_AVX512 inline void stretchGroup(__m512 lo, __m512 scale, bool half, const u16* in, u16* out, __mmask16 m) {
+MP_STRETCH_AVX512 inline void stretchGroup(__m512 lo, __m512 scale, bool half, const u16* in, u16* out, __mmask16 m) {
     const __m512i s = _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(m, in));
     const __m512 v =
         _mm512_mul_ps(_mm512_sub_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(s), _mm512_set1_ps(MP_SAMPLE_SCALE)), lo), scale);
@@ -30,7 +30,7 @@ MP_LOOKUP_AVX512 inline void stretchGroup(__m512 lo, __m512 scale, bool half, co
     _mm256_mask_storeu_epi16(out, m, _mm512_cvtepi32_epi16(t));
 }
 
-MP_LOOKUP_AVX512 void stretchRowAVX512(const float lo[3], const float scale[3], bool half, const u16* in, u16* out,
+MP_STRETCH_AVX512 void stretchRowAVX512(const float lo[3], const float scale[3], bool half, const u16* in, u16* out,
                                        size_t n) {
     __m512 vlo[3], vk[3];
     for (int q = 0; q < 3; ++q) {
