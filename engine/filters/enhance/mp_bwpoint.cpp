@@ -4,8 +4,10 @@
 #include <emmintrin.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "filters/enhance/mp_enhance.h"
+#include "filters/enhance/mp_point_raw.h"
 #include "core/mp_settings.h"
 #include "filters/frame/mp_frame.h"
 
@@ -81,18 +83,16 @@ void MP_ManualRGBPointTableWorker(TaskFuncParams job) {
     fillStretch(contextTable(), job.ystart, job.yend, job.params->lummin, job.params->lummax, false);
 }
 
-void MP_BWPointFastWorker(TaskFuncParams job) {
-    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const u16* t = c.table;
-    const size_t n = (size_t)c.width * 3;
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * n;
-        u16* out = c.destination + (size_t)y * n;
-        lookupRow(t, in, out, n);
-    }
-}
+namespace {
 
-void MP_HalfBWPointFastWorker(TaskFuncParams job) {
+// Rows through the table (the plain build).
+void lookupRows(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const size_t n = (size_t)c.width * 3;
+    for (u32 y = job.ystart; y < job.yend; ++y)
+        lookupRow(c.table, c.source + (size_t)y * n, c.destination + (size_t)y * n, n);
+}
+void halfLookupRows(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const u16* t = c.table;
     const size_t n = (size_t)c.width * 3;
@@ -102,6 +102,44 @@ void MP_HalfBWPointFastWorker(TaskFuncParams job) {
         for (size_t i = 0; i < n; ++i) out[i] = (u16)(((u32)t[in[i]] + in[i]) >> 1);
     }
 }
+
+// Black point and scale of the stretch lo..hi for channel k in the context (f[k], f[3 + k]), as
+// the table is filled; i[0] is set when an empty range leaves the samples as they are.
+void setStretch(MP_FilterJobContext& c, int k, float lo, float hi, bool identityWhenEmpty) {
+    const float span = hi - lo;
+    c.f[k] = lo;
+    c.f[3 + k] = span > 0.0f ? 1.0f / span : 1.0f;
+    if (!(span > 0.0f) && identityWhenEmpty) c.i[0] = 1;
+}
+void setStretch(MP_FilterJobContext& c, float lo, float hi) {
+    for (int k = 0; k < 3; ++k) setStretch(c, k, lo, hi, true);
+}
+
+// Rows of the stretch. With AVX-512 the samples are computed from the context's black points
+// and scales (the table's own expression: a computed sample costs less than a look-up); else
+// they are looked up in c.table (three tables with PerChannel).
+template <bool Half, bool PerChannel>
+void stretchRows(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (!MP_PointUseAVX512()) {
+        if (PerChannel) MP_ManualRGBPointFastWorker(job);
+        else if (Half) halfLookupRows(job);
+        else lookupRows(job);
+        return;
+    }
+    const size_t n = (size_t)c.width * 3;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * n;
+        u16* out = c.destination + (size_t)y * n;
+        if (!c.i[0]) MP_PointStretchRow(c.f, c.f + 3, Half, in, out, n);
+        else if (out != in) std::memcpy(out, in, n * sizeof(u16));
+    }
+}
+
+}  // namespace
+
+void MP_BWPointFastWorker(TaskFuncParams job) { stretchRows<false, false>(job); }
+void MP_HalfBWPointFastWorker(TaskFuncParams job) { stretchRows<true, false>(job); }
 
 void MP_ManualRGBPointFastWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -140,6 +178,7 @@ struct ManualBW : MP_PointFilterDefaults, TableEffect {
     static int prepare(MP_FilterJobContext& c, Params* p, void* extra) {
         p->lummin = p->p[0][0] * 0.499f;
         p->lummax = p->p[1][0] * 0.499f + 0.501f;
+        setStretch(c, p->lummin, p->lummax);
         c.table = static_cast<u16*>(extra);
         MP_JobContext = c;
         return fillInline(MP_BWPointTableWorker, p);
@@ -152,6 +191,7 @@ struct AutoBW : MP_PointFilterDefaults, TableEffect {
     static constexpr bool onePass = true;
     static constexpr MP_TaskFunc simpleWorker = MP_BWPointFastWorker;
     static int prepare(MP_FilterJobContext& c, Params* p, void* extra) {
+        setStretch(c, p->lummin, p->lummax);
         c.table = static_cast<u16*>(extra);
         MP_JobContext = c;
         return fillInline(MP_BWPointTableWorker, p);
@@ -162,12 +202,13 @@ struct ManualRGB : MP_PointFilterDefaults {
     static constexpr int comboSlot = 6, geometrySlot = 7;
     static constexpr size_t extraBytes = 3 * 65536 * 2;
     static constexpr bool onePass = true;
-    static constexpr MP_TaskFunc simpleWorker = MP_ManualRGBPointFastWorker;
+    static constexpr MP_TaskFunc simpleWorker = stretchRows<false, true>;
     static int prepare(MP_FilterJobContext& c, Params* p, void* extra) {
         u16* tables = static_cast<u16*>(extra);
         for (int ch = 0; ch < 3; ++ch) {
             p->lummin = p->p[2 * ch][0] * 0.499f;
             p->lummax = p->p[2 * ch + 1][0] * 0.499f + 0.501f;
+            setStretch(c, ch, p->lummin, p->lummax, false);
             c.table = tables + ch * 65536;
             MP_JobContext = c;
             const int rc = fillInline(MP_ManualRGBPointTableWorker, p);
@@ -200,6 +241,7 @@ int runStretch(int width, int height, u16* src, u16* dst, Params* params, u16* t
     c.curveSlot = -1;
     c.opacity = 1.0f;
     c.table = table;
+    setStretch(c, params->lummin, params->lummax);
     MP_JobContext = c;
     int rc = fillInline(MP_BWPointTableWorker, params);
     if (rc != MP_SUCCESS) return rc;

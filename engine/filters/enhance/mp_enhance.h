@@ -14,7 +14,10 @@
 int MP_HalfBWPoint(int width, int height, u16* src, u16* dst, int srcBytesPerPixel,
                    int dstBytesPerPixel, Params* params);
 
-// Table and row workers of the stretch (table in MP_JobContext.table).
+// Table and row workers of the stretch (table in MP_JobContext.table). The black/white point
+// row workers compute the samples where the processor has AVX-512, from the black points f[0..2],
+// the scales f[3..5] and the identity flag i[0] that the drivers set beside the table; the RGB
+// point worker only looks up its three tables.
 void MP_BWPointTableWorker(TaskFuncParams job);
 void MP_ManualRGBPointTableWorker(TaskFuncParams job);
 void MP_BWPointFastWorker(TaskFuncParams job);

@@ -3,7 +3,11 @@
 // ratios between the channels stay as they were. The logarithmic forms square the curve points
 // first; they do so on a private copy, so that a re-render of the same record gives the same
 // image.
-#include <emmintrin.h>
+// GCC 12 reports its own 512-bit widening intrinsics (an undefined upper half by design) as
+// maybe uninitialised where they are inlined here.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -108,6 +112,50 @@ inline void gradationEight(const float* T, const __m128 w[3], const u16* in, u16
     }
 }
 
+// Sixteen pixels at a time of the one-curve simple path on lumr, lumg, lumb with AVX-512: the
+// channels are picked out of the interleaved samples, the luminance index, one gather of the
+// gains, the products, and the samples put back in their order. The same operations in the same
+// order as gradationPixel, so the same bits. Returns the pixels done (a multiple of 16); the
+// caller finishes the row. (Per-channel curves keep the SSE2 loop: three gathers cost as much as
+// its look-ups.)
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) size_t gradationRowAVX512(
+    const float* T, float lr, float lg, float lb, const u16* in, u16* out, size_t width) {
+    alignas(64) u16 pick[3][32] = {}, put[2][32] = {};
+    for (int p = 0; p < 16; ++p)
+        for (int k = 0; k < 3; ++k) pick[k][p] = (u16)(3 * p + k);
+    // Output sample 3p + k comes from word p of channel k: red and green in the first vector
+    // (words 0..31), blue in the second (index 32 + p).
+    for (int x = 0; x < 48; ++x) put[x / 32][x % 32] = (u16)((x % 3) * 16 + x / 3);
+    __m512i pickV[3], putV[2];
+    for (int k = 0; k < 3; ++k) pickV[k] = _mm512_load_si512(pick[k]);
+    for (int h = 0; h < 2; ++h) putV[h] = _mm512_load_si512(put[h]);
+    const __m512 wr = _mm512_set1_ps(lr), wg = _mm512_set1_ps(lg), wb = _mm512_set1_ps(lb);
+    const __m512 top = _mm512_set1_ps(65535.0f);
+    const __m512i low = _mm512_set1_epi32(0xFFFF);
+    size_t x = 0;
+    for (; x + 16 <= width; x += 16, in += 48, out += 48) {
+        const __m512i a = _mm512_loadu_si512(in);
+        const __m512i b = _mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32)));
+        __m512 s[3];
+        for (int k = 0; k < 3; ++k)
+            s[k] = _mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(_mm512_castsi512_si256(_mm512_permutex2var_epi16(a, pickV[k], b))));
+        const __m512 L = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(wr, s[0]), _mm512_mul_ps(wg, s[1])), _mm512_mul_ps(wb, s[2]));
+        const __m512i j = _mm512_and_si512(_mm512_cvttps_epi32(L), low);
+        __m256i o[3];
+        const __m512 g = _mm512_i32gather_ps(j, T, 4);
+        for (int k = 0; k < 3; ++k) {
+            // min(65535, g x c) as 65535 < x ? 65535 : x; the low 16 bits of the truncated value.
+            o[k] = _mm512_cvtepi32_epi16(_mm512_cvttps_epi32(_mm512_min_ps(top, _mm512_mul_ps(g, s[k]))));
+        }
+        const __m512i rg = _mm512_inserti64x4(_mm512_castsi256_si512(o[0]), o[1], 1);
+        const __m512i bl = _mm512_castsi256_si512(o[2]);
+        _mm512_storeu_si512(out, _mm512_permutex2var_epi16(rg, putV[0], bl));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32),
+                            _mm512_castsi512_si256(_mm512_permutex2var_epi16(rg, putV[1], bl)));
+    }
+    return x;
+}
+
 // Rows of the simple path (no regions, blend mode or opacity): the gain at the pixel's
 // luminance times each sample. The weights are read only when Weighted.
 template <bool PerChannel, bool Weighted>
@@ -117,11 +165,16 @@ void gradationFastRows(const MP_FilterJobContext& c, u32 ystart, u32 yend) {
     const float lr = c.params->lumr, lg = c.params->lumg, lb = c.params->lumb;
     const float inv = 1.0f / 32767.0f;
     const __m128 w[3] = {_mm_setr_ps(lr, lg, lb, lr), _mm_setr_ps(lg, lb, lr, lg), _mm_setr_ps(lb, lr, lg, lb)};
+    const bool wide = MP_PointUseAVX512();
     for (u32 y = ystart; y < yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         const u16* wt = Weighted ? c.weights + (size_t)y * W * 3 : nullptr;
         u16* out = c.destination + (size_t)y * W * 3;
         size_t x = 0;
+        if (!Weighted && !PerChannel && wide) {
+            x = gradationRowAVX512(T, lr, lg, lb, in, out, W);
+            in += 3 * x, out += 3 * x;
+        }
         if (!Weighted)
             for (; x + 8 <= W; x += 8, in += 24, out += 24) gradationEight<PerChannel>(T, w, in, out);
         for (; x < W; ++x, in += 3, out += 3) {

@@ -11,6 +11,7 @@
 
 #include "../filter_test_util.h"
 #include "filters/enhance/mp_enhance.h"
+#include "filters/enhance/mp_point_raw.h"
 #include "test_threads.h"
 
 namespace {
@@ -117,19 +118,33 @@ std::vector<TblCase> TblCases() {
 }  // namespace
 
 TEST(PointTablesExact, EverySampleEqualsItsDefinition) {
-    const std::vector<u16>& src = TblImage();
+    const std::vector<u16>& full = TblImage();
+    // The whole image, and an odd width (251 x 261 of its pixels) for the ends of the rows.
+    const std::vector<u16> odd(full.begin(), full.begin() + 251 * 261 * 3);
+    const struct {
+        int w, h;
+        const std::vector<u16>& src;
+    } sizes[] = {{256, 256, full}, {251, 261, odd}};
     const std::vector<TblCase> cases = TblCases();
-    for (int threads : TestThreadCounts({1, 8})) {
-        StartEngine(threads);
-        for (size_t n = 0; n < cases.size(); ++n) {
-            const TblCase& c = cases[n];
-            int rc = -99;
-            const std::vector<u16> out = RunDriver(c.driver, 256, 256, src, c.p, &rc);
-            ASSERT_EQ(rc, MP_SUCCESS) << c.name << " case " << n;
-            for (size_t i = 0; i < src.size(); ++i)
-                ASSERT_EQ(out[i], c.expect((int)(i % 3), src[i]))
-                    << c.name << " case " << n << " sample " << i << " (" << src[i] << ") on " << threads;
-            EXPECT_EQ(RunDriverInPlace(c.driver, 256, 256, src, c.p), out) << c.name << " case " << n;
+    // The computed AVX-512 rows (where the processor has them) and the table look-ups.
+    for (bool wide : {true, false}) {
+        MP_PointAllowAVX512 = wide;
+        for (int threads : TestThreadCounts({1, 8})) {
+            StartEngine(threads);
+            for (const auto& sz : sizes)
+                for (size_t n = 0; n < cases.size(); ++n) {
+                    const TblCase& c = cases[n];
+                    const std::vector<u16>& src = sz.src;
+                    int rc = -99;
+                    const std::vector<u16> out = RunDriver(c.driver, sz.w, sz.h, src, c.p, &rc);
+                    ASSERT_EQ(rc, MP_SUCCESS) << c.name << " case " << n;
+                    for (size_t i = 0; i < src.size(); ++i)
+                        ASSERT_EQ(out[i], c.expect((int)(i % 3), src[i]))
+                            << c.name << " case " << n << " sample " << i << " (" << src[i] << ") on " << threads
+                            << " threads, width " << sz.w << (wide ? "" : ", table look-ups");
+                    EXPECT_EQ(RunDriverInPlace(c.driver, sz.w, sz.h, src, c.p), out) << c.name << " case " << n;
+                }
         }
     }
+    MP_PointAllowAVX512 = true;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../filter_test_util.h"
+#include "filters/enhance/mp_point_raw.h"
 #include "filters/frame/mp_frame.h"
 
 namespace {
@@ -249,4 +250,33 @@ TEST(PinnedOutputs, PointAndGrainFiltersKeepTheirSamples) {
         if (print) std::printf("    0x%016llxull,  // %s\n", (unsigned long long)one[i], cases[i].name);
         else EXPECT_EQ(one[i], kPinned[i]) << cases[i].name << " case " << i;
     }
+}
+
+TEST(PinnedOutputs, ToneRowsAgreeInPlaceAndWithoutTheWidestBuild) {
+    // The brightness/contrast/gamma and tone-curve cases: the rows run sixteen pixels at a time
+    // with AVX-512 where the processor has it; the narrower build, in place and the ends of rows
+    // of any width give the same samples.
+    const std::vector<PinCase> cases = PinCases();
+    PinThreads(8);
+    for (const int w : {173, 1, 15, 16, 33}) {
+        const int h = w == 173 ? 131 : 5;
+        const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 2026 + w);
+        for (size_t i = 0; i < cases.size(); ++i) {
+            if (cases[i].driver != MP_calcPixelBasicTools && cases[i].name[0] != 'G' && cases[i].name[0] != 'L' &&
+                cases[i].name[0] != 'C')
+                continue;
+            MP_UI_SetSupersampling(cases[i].supersampling);
+            int rc = -99;
+            const std::vector<u16> out = RunDriver(cases[i].driver, w, h, src, cases[i].params, &rc);
+            EXPECT_EQ(rc, MP_SUCCESS) << cases[i].name << " case " << i;
+            EXPECT_EQ(RunDriverInPlace(cases[i].driver, w, h, src, cases[i].params), out)
+                << cases[i].name << " case " << i << " width " << w << ": in place must equal two buffers";
+            MP_PointAllowAVX512 = false;
+            EXPECT_EQ(RunDriver(cases[i].driver, w, h, src, cases[i].params, &rc), out)
+                << cases[i].name << " case " << i << " width " << w << ": the narrower build must equal the widest";
+            MP_PointAllowAVX512 = true;
+            MP_UI_SetSupersampling(0);
+        }
+    }
+    for (int s = 900; s <= 917; ++s) MP_FreeTexture(s);
 }
