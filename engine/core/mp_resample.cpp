@@ -18,6 +18,9 @@ namespace {
 struct Region {
     int dW, dH, stride, sW, sH;
     int c0, c1;  // destination columns written: [c0, c1), all of them unless narrowed
+    // Source as held in memory: rows sStride pixels apart, starting with source column sFirst
+    // (the whole source, sW and 0, unless a window of it is given).
+    int sStride, sFirst;
     float x0, y0, sxs, sys;
     const u16* src;
     u16* dst;
@@ -46,6 +49,8 @@ bool makeRegion(float dstW, float dstH, float dstStride, float srcW, float srcH,
     if (r->dW < 1 || r->dH < 1 || r->stride < r->dW || r->sW < 1 || r->sH < 1) return false;
     r->c0 = 0;
     r->c1 = r->dW;
+    r->sStride = r->sW;
+    r->sFirst = 0;
     r->x0 = x0;
     r->y0 = y0;
     r->sxs = (x1 - x0) / dstW;
@@ -81,7 +86,7 @@ BilinearColumn* buildColumns(const Region& r, int channels) {
     for (int x = 0; x < r.dW; ++x) {
         int a, b, f;
         bilinearColumnIndex(r, x, &a, &b, &f);
-        cols[x] = {a * channels, b * channels, f, 16384 - f};
+        cols[x] = {(a - r.sFirst) * channels, (b - r.sFirst) * channels, f, 16384 - f};
     }
     return cols;
 }
@@ -110,8 +115,8 @@ void bilinearRows(const Region& r, const BilinearColumn* cols, u32 ya, u32 yb) {
         int y0, y1, fy;
         bilinearIndex(sy, r.sH, &y0, &y1, &fy);
         const int fyInv = 16384 - fy;
-        const u16* r0 = r.src + (size_t)y0 * r.sW * 3;
-        const u16* r1 = r.src + (size_t)y1 * r.sW * 3;
+        const u16* r0 = r.src + (size_t)y0 * r.sStride * 3;
+        const u16* r1 = r.src + (size_t)y1 * r.sStride * 3;
         u16* out = r.dst + ((size_t)y * r.stride + r.c0) * 3;
         for (int x = r.c0; x < r.c1; ++x, out += 3) {
             const BilinearColumn& c = cols[x];
@@ -155,7 +160,7 @@ void boxRows(const Region& r, u32 ya, u32 yb) {
             float W = 0.0f, s0 = 0.0f, s1 = 0.0f, s2 = 0.0f;
             for (int y = ys; y <= ye; ++y) {
                 const float wy = y == ys ? (float)(ys + 1) - fy0 : (y == ye ? fy1 - (float)y : 1.0f);
-                const u16* p = r.src + ((size_t)y * r.sW + xs) * 3;
+                const u16* p = r.src + ((size_t)y * r.sStride + (xs - r.sFirst)) * 3;
                 for (int x = xs; x <= xe; ++x, p += 3) {
                     const float wx = x == xs ? (float)(xs + 1) - fx0 : (x == xe ? fx1 - (float)x : 1.0f);
                     const float w = wx * wy;
@@ -254,13 +259,14 @@ void copyRows(const Region& r) {
     for (int row = 0; row < r.dH; ++row) {
         u16* out = r.dst + ((size_t)row * r.stride + r.c0) * 3;
         if (inside) {
-            std::memcpy(out, r.src + ((size_t)(sy + row) * r.sW + sx + r.c0) * 3,
+            std::memcpy(out, r.src + ((size_t)(sy + row) * r.sStride + (sx + r.c0 - r.sFirst)) * 3,
                         (size_t)(r.c1 - r.c0) * 3 * sizeof(u16));
             continue;
         }
         const int y = MP_ClampI((int)MP_MinI(sy, r.sH) + row, 0, r.sH - 1);
         for (int col = r.c0; col < r.c1; ++col, out += 3)
-            std::memcpy(out, r.src + ((size_t)y * r.sW + copyColumn(r, sx, false, col)) * 3, 3 * sizeof(u16));
+            std::memcpy(out, r.src + ((size_t)y * r.sStride + (copyColumn(r, sx, false, col) - r.sFirst)) * 3,
+                        3 * sizeof(u16));
     }
 }
 
@@ -286,15 +292,51 @@ void bilinearMT(const Region& r, int channels, MP_TaskFunc worker) {
     delete[] cols;
 }
 
-// MP_MT_ResampleRGB48 over the destination columns [colFrom, colTo) only.
+// The source columns *first..*last that destination column col reads with method m (none when
+// *first > *last).
+void sourceColumns(const Region& r, Method m, int col, int* first, int* last) {
+    switch (m) {
+        case Method::Copy: {
+            int sx, sy;
+            const bool inside = copyInside(r, &sx, &sy);
+            *first = *last = copyColumn(r, sx, inside, col);
+            break;
+        }
+        case Method::Box: {
+            float fx0, fx1;
+            boxColumn(r, col, &fx0, &fx1, first, last);
+            break;
+        }
+        case Method::Bilinear: {
+            int f;
+            bilinearColumnIndex(r, col, first, last, &f);
+            break;
+        }
+    }
+}
+
+// MP_MT_ResampleRGB48 over the destination columns [colFrom, colTo) only, the source held in
+// rows srcStride pixels apart from source column srcFirst on; nothing is written when a column
+// would read outside that window.
 void resampleColumnsMT(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0, float y0,
-                       float x1, float y1, const u16* src, u16* dst, int colFrom, int colTo) {
+                       float x1, float y1, const u16* src, int srcStride, int srcFirst, u16* dst, int colFrom,
+                       int colTo) {
     Region r;
     if (!makeRegion(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst, &r)) return;
     r.c0 = MP_MaxI(colFrom, 0);
     r.c1 = MP_MinI(colTo, r.dW);
-    if (r.c0 >= r.c1) return;
-    switch (chooseMethod(dstW, dstH, x0, y0, x1, y1)) {
+    if (r.c0 >= r.c1 || srcStride < 1) return;
+    const Method method = chooseMethod(dstW, dstH, x0, y0, x1, y1);
+    if (srcFirst != 0 || srcStride != r.sW) {
+        for (int col = r.c0; col < r.c1; ++col) {
+            int first, last;
+            sourceColumns(r, method, col, &first, &last);
+            if (first <= last && (first < srcFirst || (long long)last >= (long long)srcFirst + srcStride)) return;
+        }
+        r.sStride = srcStride;
+        r.sFirst = srcFirst;
+    }
+    switch (method) {
         case Method::Copy:
             copyRows(r);
             break;
@@ -373,13 +415,23 @@ void MP_ResampleRGB48(float dstW, float dstH, float dstStride, float srcW, float
 void MP_MT_ResampleRGB48(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
                          float y0, float x1, float y1, const u16* src, u16* dst) {
     MP_EngineGuard guard;
-    resampleColumnsMT(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst, 0, MP_SafeTrunc(dstW));
+    resampleColumnsMT(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, MP_SafeTrunc(srcW), 0, dst, 0,
+                      MP_SafeTrunc(dstW));
 }
 
 void MP_MT_ResampleRGB48Columns(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
                                 float y0, float x1, float y1, const u16* src, u16* dst, int colFrom, int colTo) {
     MP_EngineGuard guard;
-    resampleColumnsMT(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst, colFrom, colTo);
+    resampleColumnsMT(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, MP_SafeTrunc(srcW), 0, dst, colFrom,
+                      colTo);
+}
+
+void MP_MT_ResampleRGB48WindowColumns(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
+                                      float y0, float x1, float y1, const u16* window, int srcStride, int srcFirst,
+                                      u16* dst, int colFrom, int colTo) {
+    MP_EngineGuard guard;
+    resampleColumnsMT(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, window, srcStride, srcFirst, dst, colFrom,
+                      colTo);
 }
 
 bool MP_ResampleRGB48SourceColumns(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
@@ -390,24 +442,7 @@ bool MP_ResampleRGB48SourceColumns(float dstW, float dstH, float dstStride, floa
     if (!makeRegion(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, &probe, const_cast<u16*>(&probe), &r) ||
         col < 0 || col >= r.dW || !first || !last)
         return false;
-    switch (chooseMethod(dstW, dstH, x0, y0, x1, y1)) {
-        case Method::Copy: {
-            int sx, sy;
-            const bool inside = copyInside(r, &sx, &sy);
-            *first = *last = copyColumn(r, sx, inside, col);
-            break;
-        }
-        case Method::Box: {
-            float fx0, fx1;
-            boxColumn(r, col, &fx0, &fx1, first, last);
-            break;
-        }
-        case Method::Bilinear: {
-            int f;
-            bilinearColumnIndex(r, col, first, last, &f);
-            break;
-        }
-    }
+    sourceColumns(r, chooseMethod(dstW, dstH, x0, y0, x1, y1), col, first, last);
     return true;
 }
 

@@ -35,6 +35,13 @@ void MP_MT_ResampleRGB48(float dstW, float dstH, float dstStride, float srcW, fl
 // the pixels the whole call gives it, the other columns are left as they are.
 void MP_MT_ResampleRGB48Columns(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
                                 float y0, float x1, float y1, const u16* src, u16* dst, int colFrom, int colTo);
+// MP_MT_ResampleRGB48Columns reading the source from a window of it: window holds the source
+// columns srcFirst.. of each of the srcH rows, rows srcStride pixels apart (srcW stays the whole
+// source's width). Nothing is written when one of the columns [colFrom, colTo) reads a source
+// column outside [srcFirst, srcFirst + srcStride).
+void MP_MT_ResampleRGB48WindowColumns(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
+                                      float y0, float x1, float y1, const u16* window, int srcStride, int srcFirst,
+                                      u16* dst, int colFrom, int colTo);
 // The source columns *first..*last that destination column col of MP_ResampleRGB48 and
 // MP_MT_ResampleRGB48 reads with the same arguments (none when *first > *last): a pixel of that
 // column depends on no other source column. False, and nothing set, when those calls write
