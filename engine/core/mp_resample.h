@@ -7,6 +7,11 @@
 // Shared work table of 65536 floats; every routine that uses it refills it first.
 extern float MP_FloatTable[65536];
 
+// The area average takes 16 columns at a time with AVX-512 where the processor has it; false
+// keeps it to the plain loop (the same pixels).
+extern bool MP_ResampleAllowAVX512;
+bool MP_ResampleUseAVX512();
+
 // All resamplers: destination area dstW x dstH pixels with rows dstStride pixels apart; the
 // source has rows of srcW pixels and srcH rows; the region (x0, y0)..(x1, y1) in source pixels
 // is mapped onto the area. Nothing is written for null pointers, a destination size that is
