@@ -11,7 +11,25 @@ namespace {
 
 enum class EWebColumn : char { Left, Right, Across };
 
+// Output column c by the side of split s its source columns first[c]..last[c] lie on.
+EWebColumn WebColumnKind(const std::vector<int>& first, const std::vector<int>& last, int c, int s) {
+    if (first[size_t(c)] > last[size_t(c)] || last[size_t(c)] < s) return EWebColumn::Left;
+    return first[size_t(c)] >= s ? EWebColumn::Right : EWebColumn::Across;
+}
+
 }  // namespace
+
+bool CWebAnimationFrames::AcrossColumns(int s, int* from, int* to) const {
+    *from = m_iWidth;
+    *to = -1;
+    if (s <= 0 || s >= m_iWidth) return false;
+    for (int c = 0; c < m_iOutWidth; ++c)
+        if (WebColumnKind(m_vFirst, m_vLast, c, s) == EWebColumn::Across) {
+            *from = std::min(*from, m_vFirst[size_t(c)]);
+            *to = std::max(*to, m_vLast[size_t(c)]);
+        }
+    return *from <= *to;
+}
 
 bool CWebAnimationFrames::Allocate(int width, int height, int outWidth, int outHeight) {
     m_pComposite.reset();
@@ -24,7 +42,6 @@ bool CWebAnimationFrames::Allocate(int width, int height, int outWidth, int outH
     m_iOutWidth = outWidth;
     m_iOutHeight = outHeight;
     const size_t small = size_t(outWidth) * size_t(outHeight) * 3;
-    m_pComposite.reset(new (std::nothrow) u16[size_t(width) * size_t(height) * 3]);
     m_pOutput.reset(new (std::nothrow) u16[small]);
     m_pResultSmall.reset(new (std::nothrow) u16[small]);
     m_pBeforeSmall.reset(new (std::nothrow) u16[small]);
@@ -34,11 +51,24 @@ bool CWebAnimationFrames::Allocate(int width, int height, int outWidth, int outH
     } catch (const std::bad_alloc&) {
         return false;
     }
-    if (!m_pComposite || !m_pOutput || !m_pResultSmall || !m_pBeforeSmall) return false;
+    if (!m_pOutput || !m_pResultSmall || !m_pBeforeSmall) return false;
     for (int c = 0; c < outWidth; ++c)
         MP_ResampleRGB48SourceColumns(float(outWidth), float(outHeight), float(outWidth), float(width),
                                       float(height), 0.0f, 0.0f, float(width), float(height), c, &m_vFirst[c],
                                       &m_vLast[c]);
+    // The composite holds only the source columns that the straddling output columns read: as
+    // many as the widest of the frames' splits needs.
+    m_iCompositeWidth = 0;
+    for (int k = 0; k < kFrames; ++k) {
+        bool resultLeft = false;
+        int from = 0, to = 0;
+        if (AcrossColumns(HDRMainWindow::WebAnimationSplit(k, width, &resultLeft), &from, &to))
+            m_iCompositeWidth = std::max(m_iCompositeWidth, to + 1 - from);
+    }
+    if (m_iCompositeWidth > 0) {
+        m_pComposite.reset(new (std::nothrow) u16[size_t(m_iCompositeWidth) * size_t(height) * 3]);
+        if (!m_pComposite) return false;
+    }
     return true;
 }
 
@@ -67,24 +97,20 @@ const u16* CWebAnimationFrames::Frame(int k) {
     if (s <= 0) return rightSmall;
     if (s >= m_iWidth) return leftSmall;
 
-    // Each output column by the side its source pixels lie on.
-    const auto kind = [&](int c) {
-        if (m_vFirst[c] > m_vLast[c] || m_vLast[c] < s) return EWebColumn::Left;
-        return m_vFirst[c] >= s ? EWebColumn::Right : EWebColumn::Across;
-    };
-    // The composite is needed only over the source columns that the straddling columns read.
-    int from = m_iWidth, to = -1;
-    for (int c = 0; c < m_iOutWidth; ++c)
-        if (kind(c) == EWebColumn::Across) {
-            from = std::min(from, m_vFirst[c]);
-            to = std::max(to, m_vLast[c]);
-        }
-    if (from <= to) {
+    const auto kind = [&](int c) { return WebColumnKind(m_vFirst, m_vLast, c, s); };
+    // The composite of the source columns from..to that the straddling columns read, rows
+    // to + 1 - from pixels apart.
+    int from = 0, to = -1;
+    const bool across = AcrossColumns(s, &from, &to);
+    const int n = to + 1 - from;
+    if (across) {
+        if (!m_pComposite || n > m_iCompositeWidth) return nullptr;
         const size_t leftBytes = size_t(s - from) * 6, rightBytes = size_t(to + 1 - s) * 6;
-        for (int y = 0; y < m_iHeight; ++y) {
-            const size_t row = size_t(y) * size_t(m_iWidth);
-            std::memcpy(m_pComposite.get() + (row + size_t(from)) * 3, left + (row + size_t(from)) * 3, leftBytes);
-            std::memcpy(m_pComposite.get() + (row + size_t(s)) * 3, right + (row + size_t(s)) * 3, rightBytes);
+        u16* row = m_pComposite.get();
+        for (int y = 0; y < m_iHeight; ++y, row += size_t(n) * 3) {
+            const size_t image = size_t(y) * size_t(m_iWidth);
+            std::memcpy(row, left + (image + size_t(from)) * 3, leftBytes);
+            std::memcpy(row + size_t(s - from) * 3, right + (image + size_t(s)) * 3, rightBytes);
         }
     }
     // Runs of columns of one kind: copied from a resampled image, or resampled from the composite.
@@ -94,9 +120,9 @@ const u16* CWebAnimationFrames::Frame(int k) {
         int e = c + 1;
         while (e < m_iOutWidth && kind(e) == k0) ++e;
         if (k0 == EWebColumn::Across) {
-            MP_MT_ResampleRGB48Columns(float(m_iOutWidth), float(m_iOutHeight), float(m_iOutWidth), float(m_iWidth),
-                                       float(m_iHeight), 0.0f, 0.0f, float(m_iWidth), float(m_iHeight),
-                                       m_pComposite.get(), out, c, e);
+            MP_MT_ResampleRGB48WindowColumns(float(m_iOutWidth), float(m_iOutHeight), float(m_iOutWidth),
+                                             float(m_iWidth), float(m_iHeight), 0.0f, 0.0f, float(m_iWidth),
+                                             float(m_iHeight), m_pComposite.get(), n, from, out, c, e);
         } else {
             const u16* small = k0 == EWebColumn::Left ? leftSmall : rightSmall;
             const size_t bytes = size_t(e - c) * 6;

@@ -28,11 +28,15 @@ public:
 
 private:
     void ResampleWhole(const u16* src, u16* dst) const;
+    // The source columns *from..*to that the output columns straddling split s read; false when
+    // no output column straddles it.
+    bool AcrossColumns(int s, int* from, int* to) const;
 
     int m_iWidth = 0, m_iHeight = 0, m_iOutWidth = 0, m_iOutHeight = 0;
     const u16* m_pResult = nullptr;
     const u16* m_pBefore = nullptr;
-    std::unique_ptr<u16[]> m_pComposite;  // width x height; only the columns read are filled
+    std::unique_ptr<u16[]> m_pComposite;  // height rows of the straddling source columns
+    int m_iCompositeWidth = 0;            // the most columns a frame's composite holds
     std::unique_ptr<u16[]> m_pOutput;     // outWidth x outHeight
     std::unique_ptr<u16[]> m_pResultSmall, m_pBeforeSmall;
     // Source columns each output column reads (first > last: none).

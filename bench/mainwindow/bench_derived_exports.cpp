@@ -20,6 +20,7 @@
 #include "app/app_state.h"
 #include "app/progress.h"
 #include "core/mp_settings.h"
+#include "docks/hdr_presets_dock.h"
 #include "gui_bench_env.h"
 #include "gui_dialogs.h"
 #include "mainwindow/hdr_main_window.h"
@@ -43,6 +44,8 @@ QStringList g_DerivedAnswers;
 struct DerivedBenchEnvironment {
     DerivedBenchEnvironment() {
         SetProgressDisplayQuery(&DerivedBenchNoProgress);
+        // Started outside the build folder the presets are missing: no modal message that waits for ever.
+        HDRPresetsDockWidget::setMissingPresetsHandler([] {});
         GUI::SetMessageBoxRunner([](QMessageBox& box) {
             const QString answer = g_DerivedAnswers.isEmpty() ? QString() : g_DerivedAnswers.takeFirst();
             for (QAbstractButton* button : box.buttons())

@@ -1,6 +1,8 @@
 #include "core/mp_resample.h"
 #include "core/mp_tasks.h"
 
+#include <immintrin.h>
+
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -13,11 +15,21 @@
 
 float MP_FloatTable[65536];
 
+bool MP_ResampleAllowAVX512 = true;
+
+bool MP_ResampleUseAVX512() {
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    return has && MP_ResampleAllowAVX512;
+}
+
 namespace {
 
 struct Region {
     int dW, dH, stride, sW, sH;
     int c0, c1;  // destination columns written: [c0, c1), all of them unless narrowed
+    // Source as held in memory: rows sStride pixels apart, starting with source column sFirst
+    // (the whole source, sW and 0, unless a window of it is given).
+    int sStride, sFirst;
     float x0, y0, sxs, sys;
     const u16* src;
     u16* dst;
@@ -46,6 +58,8 @@ bool makeRegion(float dstW, float dstH, float dstStride, float srcW, float srcH,
     if (r->dW < 1 || r->dH < 1 || r->stride < r->dW || r->sW < 1 || r->sH < 1) return false;
     r->c0 = 0;
     r->c1 = r->dW;
+    r->sStride = r->sW;
+    r->sFirst = 0;
     r->x0 = x0;
     r->y0 = y0;
     r->sxs = (x1 - x0) / dstW;
@@ -81,7 +95,7 @@ BilinearColumn* buildColumns(const Region& r, int channels) {
     for (int x = 0; x < r.dW; ++x) {
         int a, b, f;
         bilinearColumnIndex(r, x, &a, &b, &f);
-        cols[x] = {a * channels, b * channels, f, 16384 - f};
+        cols[x] = {(a - r.sFirst) * channels, (b - r.sFirst) * channels, f, 16384 - f};
     }
     return cols;
 }
@@ -110,8 +124,8 @@ void bilinearRows(const Region& r, const BilinearColumn* cols, u32 ya, u32 yb) {
         int y0, y1, fy;
         bilinearIndex(sy, r.sH, &y0, &y1, &fy);
         const int fyInv = 16384 - fy;
-        const u16* r0 = r.src + (size_t)y0 * r.sW * 3;
-        const u16* r1 = r.src + (size_t)y1 * r.sW * 3;
+        const u16* r0 = r.src + (size_t)y0 * r.sStride * 3;
+        const u16* r1 = r.src + (size_t)y1 * r.sStride * 3;
         u16* out = r.dst + ((size_t)y * r.stride + r.c0) * 3;
         for (int x = r.c0; x < r.c1; ++x, out += 3) {
             const BilinearColumn& c = cols[x];
@@ -155,7 +169,7 @@ void boxRows(const Region& r, u32 ya, u32 yb) {
             float W = 0.0f, s0 = 0.0f, s1 = 0.0f, s2 = 0.0f;
             for (int y = ys; y <= ye; ++y) {
                 const float wy = y == ys ? (float)(ys + 1) - fy0 : (y == ye ? fy1 - (float)y : 1.0f);
-                const u16* p = r.src + ((size_t)y * r.sW + xs) * 3;
+                const u16* p = r.src + ((size_t)y * r.sStride + (xs - r.sFirst)) * 3;
                 for (int x = xs; x <= xe; ++x, p += 3) {
                     const float wx = x == xs ? (float)(xs + 1) - fx0 : (x == xe ? fx1 - (float)x : 1.0f);
                     const float w = wx * wy;
@@ -178,9 +192,122 @@ void boxRows(const Region& r, u32 ya, u32 yb) {
     }
 }
 
+// The area average sixteen destination columns at a time: each lane walks its own box in the
+// order of boxRows, and lanes with fewer source columns than the widest box of their group add
+// taps of weight 0, which leave their sums as they are. Groups of the columns [c0, c1): for
+// each tap i (0..taps-1) the sixteen lanes' source offsets (samples from the row start of the
+// held source) and column weights.
+struct BoxLanes {
+    int groups = 0, taps = 0;
+    int* offsets = nullptr;  // [groups][taps][16]
+    float* weights = nullptr;
+    ~BoxLanes() {
+        delete[] offsets;
+        delete[] weights;
+    }
+};
+
+bool buildBoxLanes(const Region& r, BoxLanes* lanes) {
+    int taps = 0;
+    for (int col = r.c0; col < r.c1; ++col) {
+        float fx0, fx1;
+        int xs, xe;
+        boxColumn(r, col, &fx0, &fx1, &xs, &xe);
+        taps = MP_MaxI(taps, xe - xs + 1);
+    }
+    lanes->taps = MP_MaxI(taps, 1);
+    lanes->groups = (r.c1 - r.c0 + 15) / 16;
+    const size_t n = (size_t)lanes->groups * (size_t)lanes->taps * 16;
+    lanes->offsets = new (std::nothrow) int[n];
+    lanes->weights = new (std::nothrow) float[n];
+    if (!lanes->offsets || !lanes->weights) return false;
+    for (int g = 0; g < lanes->groups; ++g)
+        for (int lane = 0; lane < 16; ++lane) {
+            const int col = r.c0 + g * 16 + lane;
+            float fx0 = 0.0f, fx1 = 0.0f;
+            int xs = 0, xe = -1;
+            if (col < r.c1) boxColumn(r, col, &fx0, &fx1, &xs, &xe);
+            for (int i = 0; i < lanes->taps; ++i) {
+                const size_t at = ((size_t)g * lanes->taps + i) * 16 + lane;
+                const int x = xs + i;
+                if (x <= xe) {
+                    lanes->weights[at] = x == xs ? (float)(xs + 1) - fx0 : (x == xe ? fx1 - (float)x : 1.0f);
+                    lanes->offsets[at] = (x - r.sFirst) * 3;
+                } else {
+                    // Weight 0 on a pixel the lane reads anyway (or the row's first one).
+                    lanes->weights[at] = 0.0f;
+                    lanes->offsets[at] = xe >= xs ? (xe - r.sFirst) * 3 : 0;
+                }
+            }
+        }
+    return true;
+}
+
+// The average sum / W held to 0..65535 and truncated; 0 in the lanes without weight.
+__attribute__((target("avx512f,avx512bw"))) inline void boxStoreAVX512(__m512 sum, __m512 inv, __mmask16 some,
+                                                                       int* to) {
+    const __m512 v = _mm512_min_ps(_mm512_max_ps(_mm512_mul_ps(sum, inv), _mm512_setzero_ps()),
+                                   _mm512_set1_ps(65535.0f));
+    _mm512_store_si512(to, _mm512_maskz_cvttps_epi32(some, v));
+}
+
+__attribute__((target("avx512f,avx512bw"))) void boxRowsAVX512(const Region& r, const BoxLanes& lanes, u32 ya,
+                                                              u32 yb) {
+    const int maxY = r.sH - 1;
+    const __m512i low = _mm512_set1_epi32(0xFFFF), one = _mm512_set1_epi32(1);
+    const __m512 zero = _mm512_setzero_ps();
+    alignas(64) int v0[16], v1[16], v2[16];
+    for (u32 row = ya; row < yb; ++row) {
+        const float fy0 = (float)row * r.sys + r.y0, fy1 = (float)(row + 1) * r.sys + r.y0;
+        const int ys = MP_MaxI(MP_SafeTrunc(fy0), 0), ye = MP_MinI(maxY, MP_SafeTrunc(fy1));
+        u16* out = r.dst + ((size_t)row * r.stride + r.c0) * 3;
+        for (int g = 0; g < lanes.groups; ++g) {
+            const int* offsets = lanes.offsets + (size_t)g * lanes.taps * 16;
+            const float* weights = lanes.weights + (size_t)g * lanes.taps * 16;
+            __m512 W = zero, s0 = zero, s1 = zero, s2 = zero;
+            for (int y = ys; y <= ye; ++y) {
+                const float wy = y == ys ? (float)(ys + 1) - fy0 : (y == ye ? fy1 - (float)y : 1.0f);
+                const __m512 wyv = _mm512_set1_ps(wy);
+                const u16* base = r.src + (size_t)y * r.sStride * 3;
+                for (int i = 0; i < lanes.taps; ++i) {
+                    const __m512i off = _mm512_loadu_si512(offsets + i * 16);
+                    const __m512 w = _mm512_mul_ps(_mm512_loadu_ps(weights + i * 16), wyv);
+                    // Red and green of each lane's pixel, then green and blue: never past its six bytes.
+                    const __m512i rg = _mm512_i32gather_epi32(off, base, 2);
+                    const __m512i gb = _mm512_i32gather_epi32(_mm512_add_epi32(off, one), base, 2);
+                    W = _mm512_add_ps(W, w);
+                    s0 = _mm512_add_ps(s0, _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_and_si512(rg, low)), w));
+                    s1 = _mm512_add_ps(s1, _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_srli_epi32(rg, 16)), w));
+                    s2 = _mm512_add_ps(s2, _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_srli_epi32(gb, 16)), w));
+                }
+            }
+            // A box without weight gives black.
+            const __mmask16 some = _mm512_cmp_ps_mask(W, zero, _CMP_GT_OQ);
+            const __m512 inv = _mm512_div_ps(_mm512_set1_ps(1.0f), W);
+            boxStoreAVX512(s0, inv, some, v0);
+            boxStoreAVX512(s1, inv, some, v1);
+            boxStoreAVX512(s2, inv, some, v2);
+            const int count = MP_MinI(16, r.c1 - r.c0 - g * 16);
+            for (int lane = 0; lane < count; ++lane, out += 3) {
+                out[0] = (u16)v0[lane];
+                out[1] = (u16)v1[lane];
+                out[2] = (u16)v2[lane];
+            }
+        }
+    }
+}
+
+struct BoxJob {
+    Region r;
+    const BoxLanes* lanes;
+};
+
 void boxWorker(TaskFuncParams job) {
-    const ResampleJob* j = static_cast<const ResampleJob*>(job.context);
-    boxRows(j->r, job.ystart, job.yend);
+    const BoxJob* j = static_cast<const BoxJob*>(job.context);
+    if (j->lanes)
+        boxRowsAVX512(j->r, *j->lanes, job.ystart, job.yend);
+    else
+        boxRows(j->r, job.ystart, job.yend);
 }
 void bilinearWorker(TaskFuncParams job) {
     const ResampleJob* j = static_cast<const ResampleJob*>(job.context);
@@ -254,19 +381,23 @@ void copyRows(const Region& r) {
     for (int row = 0; row < r.dH; ++row) {
         u16* out = r.dst + ((size_t)row * r.stride + r.c0) * 3;
         if (inside) {
-            std::memcpy(out, r.src + ((size_t)(sy + row) * r.sW + sx + r.c0) * 3,
+            std::memcpy(out, r.src + ((size_t)(sy + row) * r.sStride + (sx + r.c0 - r.sFirst)) * 3,
                         (size_t)(r.c1 - r.c0) * 3 * sizeof(u16));
             continue;
         }
         const int y = MP_ClampI((int)MP_MinI(sy, r.sH) + row, 0, r.sH - 1);
         for (int col = r.c0; col < r.c1; ++col, out += 3)
-            std::memcpy(out, r.src + ((size_t)y * r.sW + copyColumn(r, sx, false, col)) * 3, 3 * sizeof(u16));
+            std::memcpy(out, r.src + ((size_t)y * r.sStride + (copyColumn(r, sx, false, col) - r.sFirst)) * 3,
+                        3 * sizeof(u16));
     }
 }
 
 void boxMT(const Region& r) {
-    ResampleJob j{};
+    BoxJob j{};
     j.r = r;
+    // Without memory for the lane tables the plain rows give the same pixels.
+    BoxLanes lanes;
+    if (MP_ResampleUseAVX512() && buildBoxLanes(r, &lanes)) j.lanes = &lanes;
     TaskFuncParams t{};
     t.context = &j;
     MP_RunBandsComplete(boxWorker, t, j.r.dH);
@@ -286,15 +417,51 @@ void bilinearMT(const Region& r, int channels, MP_TaskFunc worker) {
     delete[] cols;
 }
 
-// MP_MT_ResampleRGB48 over the destination columns [colFrom, colTo) only.
+// The source columns *first..*last that destination column col reads with method m (none when
+// *first > *last).
+void sourceColumns(const Region& r, Method m, int col, int* first, int* last) {
+    switch (m) {
+        case Method::Copy: {
+            int sx, sy;
+            const bool inside = copyInside(r, &sx, &sy);
+            *first = *last = copyColumn(r, sx, inside, col);
+            break;
+        }
+        case Method::Box: {
+            float fx0, fx1;
+            boxColumn(r, col, &fx0, &fx1, first, last);
+            break;
+        }
+        case Method::Bilinear: {
+            int f;
+            bilinearColumnIndex(r, col, first, last, &f);
+            break;
+        }
+    }
+}
+
+// MP_MT_ResampleRGB48 over the destination columns [colFrom, colTo) only, the source held in
+// rows srcStride pixels apart from source column srcFirst on; nothing is written when a column
+// would read outside that window.
 void resampleColumnsMT(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0, float y0,
-                       float x1, float y1, const u16* src, u16* dst, int colFrom, int colTo) {
+                       float x1, float y1, const u16* src, int srcStride, int srcFirst, u16* dst, int colFrom,
+                       int colTo) {
     Region r;
     if (!makeRegion(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst, &r)) return;
     r.c0 = MP_MaxI(colFrom, 0);
     r.c1 = MP_MinI(colTo, r.dW);
-    if (r.c0 >= r.c1) return;
-    switch (chooseMethod(dstW, dstH, x0, y0, x1, y1)) {
+    if (r.c0 >= r.c1 || srcStride < 1) return;
+    const Method method = chooseMethod(dstW, dstH, x0, y0, x1, y1);
+    if (srcFirst != 0 || srcStride != r.sW) {
+        for (int col = r.c0; col < r.c1; ++col) {
+            int first, last;
+            sourceColumns(r, method, col, &first, &last);
+            if (first <= last && (first < srcFirst || (long long)last >= (long long)srcFirst + srcStride)) return;
+        }
+        r.sStride = srcStride;
+        r.sFirst = srcFirst;
+    }
+    switch (method) {
         case Method::Copy:
             copyRows(r);
             break;
@@ -373,13 +540,23 @@ void MP_ResampleRGB48(float dstW, float dstH, float dstStride, float srcW, float
 void MP_MT_ResampleRGB48(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
                          float y0, float x1, float y1, const u16* src, u16* dst) {
     MP_EngineGuard guard;
-    resampleColumnsMT(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst, 0, MP_SafeTrunc(dstW));
+    resampleColumnsMT(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, MP_SafeTrunc(srcW), 0, dst, 0,
+                      MP_SafeTrunc(dstW));
 }
 
 void MP_MT_ResampleRGB48Columns(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
                                 float y0, float x1, float y1, const u16* src, u16* dst, int colFrom, int colTo) {
     MP_EngineGuard guard;
-    resampleColumnsMT(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst, colFrom, colTo);
+    resampleColumnsMT(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, MP_SafeTrunc(srcW), 0, dst, colFrom,
+                      colTo);
+}
+
+void MP_MT_ResampleRGB48WindowColumns(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
+                                      float y0, float x1, float y1, const u16* window, int srcStride, int srcFirst,
+                                      u16* dst, int colFrom, int colTo) {
+    MP_EngineGuard guard;
+    resampleColumnsMT(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, window, srcStride, srcFirst, dst, colFrom,
+                      colTo);
 }
 
 bool MP_ResampleRGB48SourceColumns(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
@@ -390,24 +567,7 @@ bool MP_ResampleRGB48SourceColumns(float dstW, float dstH, float dstStride, floa
     if (!makeRegion(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, &probe, const_cast<u16*>(&probe), &r) ||
         col < 0 || col >= r.dW || !first || !last)
         return false;
-    switch (chooseMethod(dstW, dstH, x0, y0, x1, y1)) {
-        case Method::Copy: {
-            int sx, sy;
-            const bool inside = copyInside(r, &sx, &sy);
-            *first = *last = copyColumn(r, sx, inside, col);
-            break;
-        }
-        case Method::Box: {
-            float fx0, fx1;
-            boxColumn(r, col, &fx0, &fx1, first, last);
-            break;
-        }
-        case Method::Bilinear: {
-            int f;
-            bilinearColumnIndex(r, col, first, last, &f);
-            break;
-        }
-    }
+    sourceColumns(r, chooseMethod(dstW, dstH, x0, y0, x1, y1), col, first, last);
     return true;
 }
 

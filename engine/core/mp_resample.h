@@ -7,6 +7,11 @@
 // Shared work table of 65536 floats; every routine that uses it refills it first.
 extern float MP_FloatTable[65536];
 
+// The area average takes 16 columns at a time with AVX-512 where the processor has it; false
+// keeps it to the plain loop (the same pixels).
+extern bool MP_ResampleAllowAVX512;
+bool MP_ResampleUseAVX512();
+
 // All resamplers: destination area dstW x dstH pixels with rows dstStride pixels apart; the
 // source has rows of srcW pixels and srcH rows; the region (x0, y0)..(x1, y1) in source pixels
 // is mapped onto the area. Nothing is written for null pointers, a destination size that is
@@ -35,6 +40,13 @@ void MP_MT_ResampleRGB48(float dstW, float dstH, float dstStride, float srcW, fl
 // the pixels the whole call gives it, the other columns are left as they are.
 void MP_MT_ResampleRGB48Columns(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
                                 float y0, float x1, float y1, const u16* src, u16* dst, int colFrom, int colTo);
+// MP_MT_ResampleRGB48Columns reading the source from a window of it: window holds the source
+// columns srcFirst.. of each of the srcH rows, rows srcStride pixels apart (srcW stays the whole
+// source's width). Nothing is written when one of the columns [colFrom, colTo) reads a source
+// column outside [srcFirst, srcFirst + srcStride).
+void MP_MT_ResampleRGB48WindowColumns(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
+                                      float y0, float x1, float y1, const u16* window, int srcStride, int srcFirst,
+                                      u16* dst, int colFrom, int colTo);
 // The source columns *first..*last that destination column col of MP_ResampleRGB48 and
 // MP_MT_ResampleRGB48 reads with the same arguments (none when *first > *last): a pixel of that
 // column depends on no other source column. False, and nothing set, when those calls write

@@ -202,6 +202,37 @@ TEST_F(WebAnimation, FramesAreTheCompositesResampled) {
     EXPECT_EQ(none.Frame(0), nullptr);
 }
 
+// The narrow composite at its edges: width 5 puts a split on the last column (4) and on the
+// first's neighbour (1); halving widths put splits on box edges. Area averages in lanes and in
+// the plain loop.
+TEST_F(WebAnimation, NarrowCompositeAtTheEdges) {
+    const struct {
+        int w, h, outW, outH;
+    } sizes[] = {{5, 4, 2, 2}, {5, 4, 5, 4}, {5, 4, 3, 3}, {10, 6, 5, 3}, {40, 8, 20, 4}, {5, 3, 9, 5}};
+    MP_Init("", 4, 1920, 1080);
+    for (const bool lanes : {true, false}) {
+        MP_ResampleAllowAVX512 = lanes;
+        for (const auto& z : sizes) {
+            const size_t samples = size_t(z.w) * z.h * 3;
+            const std::vector<u16> result = WebAnimNoise(samples, unsigned(z.w * 3 + z.h));
+            const std::vector<u16> before = WebAnimNoise(samples, unsigned(z.w * 5 + z.h + 2));
+            CWebAnimationFrames frames;
+            ASSERT_TRUE(frames.Allocate(z.w, z.h, z.outW, z.outH));
+            frames.Prepare(result.data(), before.data());
+            for (int k = 0; k < CWebAnimationFrames::kFrames; ++k) {
+                const std::vector<u16> expected =
+                    WebAnimReference(k, result.data(), before.data(), z.w, z.h, z.outW, z.outH);
+                const u16* frame = frames.Frame(k);
+                ASSERT_NE(frame, nullptr);
+                EXPECT_EQ(std::vector<u16>(frame, frame + expected.size()), expected)
+                    << z.w << "x" << z.h << " to " << z.outW << "x" << z.outH << ", frame " << k
+                    << (lanes ? ", lanes" : "");
+            }
+        }
+    }
+    MP_ResampleAllowAVX512 = true;
+}
+
 TEST_F(WebAnimation, PageLines) {
     const QDateTime now(QDate(2026, 3, 7), QTime(9, 5, 2));
     const QStringList lines =

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "image_test_util.h"
 
@@ -331,4 +333,101 @@ TEST(Resample, ColumnRangesAndTheSourceColumnsTheyRead) {
     EXPECT_FALSE(MP_ResampleRGB48SourceColumns(10, 10, 10, 0, sh, 0, 0, sw, sh, 0, &first, &last));
     EXPECT_EQ(first, 5);
     EXPECT_EQ(last, 6);
+}
+
+// The area average sixteen columns at a time gives the plain loop's pixels: sizes around the
+// lane count, fractional and shifted regions, boxes beyond the source, heavy reductions, rows
+// wider than the area, at one and eight threads; the single-threaded call is the plain loop.
+TEST(Resample, AreaAverageLanesEqualThePlainLoop) {
+    if (!MP_ResampleUseAVX512()) GTEST_SKIP() << "no AVX-512 on this processor";
+    const struct Case {
+        int sw, sh;
+        float dw, dh, stride, x0, y0, x1, y1;
+    } cases[] = {{64, 40, 32, 20, 32, 0, 0, 64, 40},         {95, 37, 17, 7, 17, 0, 0, 95, 37},
+                 {200, 9, 15, 4, 16, 0, 0, 200, 9},          {301, 50, 64, 10, 70, 0.5f, 0.25f, 300.7f, 49.9f},
+                 {120, 30, 33, 12, 33, -7.5f, -3, 130, 33},  {500, 20, 3, 2, 3, 0, 0, 500, 20},
+                 {40, 40, 16, 16, 16, 0, 0, 40, 40},         {6000 / 8, 4000 / 80, 1280 / 8, 853 / 80, 160, 0, 0,
+                                                              6000 / 8, 4000 / 80}};
+    for (const Case& c : cases) {
+        const std::vector<u16> src = NoiseImage<u16>((size_t)c.sw * c.sh * 3, (uint32_t)(c.sw + c.sh));
+        const size_t size = (size_t)c.stride * (size_t)c.dh * 3;
+        std::vector<u16> plain(size, 7);
+        MP_ResampleRGB48Box(c.dw, c.dh, c.stride, c.sw, c.sh, c.x0, c.y0, c.x1, c.y1, src.data(), plain.data());
+        for (const bool lanes : {true, false}) {
+            MP_ResampleAllowAVX512 = lanes;
+            auto [one, eight] = WithOneAndEightThreads<u16>([&] {
+                std::vector<u16> dst(size, 7);
+                MP_MT_ResampleRGB48Box(c.dw, c.dh, c.stride, c.sw, c.sh, c.x0, c.y0, c.x1, c.y1, src.data(),
+                                       dst.data());
+                return dst;
+            });
+            EXPECT_EQ(one, plain) << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh << (lanes ? ", lanes" : "");
+            EXPECT_EQ(eight, plain) << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh << (lanes ? ", lanes" : "");
+        }
+        MP_ResampleAllowAVX512 = true;
+    }
+}
+
+// A window holding only the source columns that the written columns read gives the whole
+// call's pixels; a window that misses one of them writes nothing.
+TEST(Resample, ColumnsFromASourceWindow) {
+    const int sw = 53, sh = 19;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)sw * sh * 3, 77);
+    const struct Case {
+        const char* name;
+        float dw, dh, x0, y0, x1, y1;
+    } cases[] = {{"copy", 53, 19, 0, 0, 53, 19},
+                 {"copy, beyond the source", 30, 10, -3, 2, 27, 12},
+                 {"box", 20, 7, 0, 0, 53, 19},
+                 {"box, fractional", 11, 6, 1.5f, 0.75f, 52.2f, 18.9f},
+                 {"bilinear", 40, 15, 0, 0, 53, 19},
+                 {"bilinear, magnified", 90, 30, -2, -1, 55, 20}};
+    for (const bool lanes : {true, false}) {
+        MP_ResampleAllowAVX512 = lanes;
+        for (const Case& c : cases) {
+            const int dw = (int)c.dw;
+            const size_t size = (size_t)dw * (size_t)c.dh * 3;
+            std::vector<u16> whole(size, 7);
+            MP_MT_ResampleRGB48(c.dw, c.dh, c.dw, sw, sh, c.x0, c.y0, c.x1, c.y1, src.data(), whole.data());
+            // Column runs at the left edge, in the middle and at the right edge.
+            for (const auto& [from, to] : {std::pair{0, 2}, std::pair{dw / 2 - 1, dw / 2 + 2}, std::pair{dw - 3, dw}}) {
+                int first = sw, last = -1;
+                for (int col = from; col < to; ++col) {
+                    int a = 0, b = -1;
+                    ASSERT_TRUE(MP_ResampleRGB48SourceColumns(c.dw, c.dh, c.dw, sw, sh, c.x0, c.y0, c.x1, c.y1, col,
+                                                              &a, &b));
+                    first = std::min(first, a);
+                    last = std::max(last, b);
+                }
+                ASSERT_LE(first, last) << c.name;
+                const int n = last + 1 - first;
+                std::vector<u16> window((size_t)n * sh * 3);
+                for (int y = 0; y < sh; ++y)
+                    std::copy_n(src.begin() + ((ptrdiff_t)y * sw + first) * 3, (size_t)n * 3,
+                                window.begin() + (ptrdiff_t)y * n * 3);
+                auto [one, eight] = WithOneAndEightThreads<u16>([&] {
+                    std::vector<u16> dst(size, 7);
+                    MP_MT_ResampleRGB48WindowColumns(c.dw, c.dh, c.dw, sw, sh, c.x0, c.y0, c.x1, c.y1, window.data(),
+                                                     n, first, dst.data(), from, to);
+                    return dst;
+                });
+                size_t wrong = 0;
+                for (size_t i = 0; i < size; ++i) {
+                    const int col = (int)(i / 3 % (size_t)dw);
+                    wrong += one[i] != (col >= from && col < to ? whole[i] : 7);
+                }
+                EXPECT_EQ(wrong, 0u) << c.name << ", columns " << from << ".." << to;
+                EXPECT_EQ(one, eight) << c.name;
+                // One column short on either side: nothing is written.
+                for (const auto& [stride, start] : {std::pair{n - 1, first + 1}, std::pair{n - 1, first}}) {
+                    if (stride < 1) continue;
+                    std::vector<u16> dst(size, 7);
+                    MP_MT_ResampleRGB48WindowColumns(c.dw, c.dh, c.dw, sw, sh, c.x0, c.y0, c.x1, c.y1,
+                                                     window.data(), stride, start, dst.data(), from, to);
+                    EXPECT_EQ(dst, std::vector<u16>(size, 7)) << c.name << ", window " << start << "+" << stride;
+                }
+            }
+        }
+    }
+    MP_ResampleAllowAVX512 = true;
 }
