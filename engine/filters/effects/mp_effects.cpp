@@ -115,15 +115,7 @@ bool fxUseAvx512() {
 // hand-over to the pool and back, so it is made on the calling thread; else on all threads.
 int posterizeTable(Params* p) {
     if (!fxUseAvx512()) return MP_FrameTablePass(MP_PosterizeTableWorker, p, MP_FrameAllThreadJobs());
-    if (MP_UI_GetAbort()) return MP_ABORTED;
-    TaskFuncParams job{};
-    job.params = p;
-    job.context = &MP_JobContext;
-    job.ystart = 0;
-    job.yend = 65536;
-    job.jobcount = 1;
-    MP_PosterizeTableWorker(job);
-    return MP_SUCCESS;
+    return MP_FrameTableInline(MP_PosterizeTableWorker, p);
 }
 
 struct Posterize : MP_PointFilterDefaults {

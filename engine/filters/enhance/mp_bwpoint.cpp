@@ -44,20 +44,6 @@ inline void fillStretch(u16* table, u32 first, u32 end, float lo, float hi, bool
 
 u16* contextTable() { return const_cast<u16*>(MP_JobContext.table); }
 
-// The stretch table costs a few microseconds: it is filled on the calling thread, which saves
-// the pool a round trip (the same entries as a table pass in any split).
-int fillInline(MP_TaskFunc worker, Params* p) {
-    if (MP_UI_GetAbort()) return MP_ABORTED;
-    TaskFuncParams job{};
-    job.params = p;
-    job.context = &MP_JobContext;
-    job.jobcount = 1;
-    job.ystart = 0;
-    job.yend = 65536;
-    worker(job);
-    return MP_SUCCESS;
-}
-
 }  // namespace
 
 namespace {
@@ -181,7 +167,7 @@ struct ManualBW : MP_PointFilterDefaults, TableEffect {
         setStretch(c, p->lummin, p->lummax);
         c.table = static_cast<u16*>(extra);
         MP_JobContext = c;
-        return fillInline(MP_BWPointTableWorker, p);
+        return MP_FrameTableInline(MP_BWPointTableWorker, p);
     }
 };
 
@@ -194,7 +180,7 @@ struct AutoBW : MP_PointFilterDefaults, TableEffect {
         setStretch(c, p->lummin, p->lummax);
         c.table = static_cast<u16*>(extra);
         MP_JobContext = c;
-        return fillInline(MP_BWPointTableWorker, p);
+        return MP_FrameTableInline(MP_BWPointTableWorker, p);
     }
 };
 
@@ -211,7 +197,7 @@ struct ManualRGB : MP_PointFilterDefaults {
             setStretch(c, ch, p->lummin, p->lummax, false);
             c.table = tables + ch * 65536;
             MP_JobContext = c;
-            const int rc = fillInline(MP_ManualRGBPointTableWorker, p);
+            const int rc = MP_FrameTableInline(MP_ManualRGBPointTableWorker, p);
             if (rc != MP_SUCCESS) return rc;
         }
         c.table = tables;
@@ -243,7 +229,7 @@ int runStretch(int width, int height, u16* src, u16* dst, Params* params, u16* t
     c.table = table;
     setStretch(c, params->lummin, params->lummax);
     MP_JobContext = c;
-    int rc = fillInline(MP_BWPointTableWorker, params);
+    int rc = MP_FrameTableInline(MP_BWPointTableWorker, params);
     if (rc != MP_SUCCESS) return rc;
     MP_JobContext.source = src;
     MP_JobContext.destination = out;

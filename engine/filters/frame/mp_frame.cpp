@@ -92,6 +92,18 @@ int MP_FrameFinish(int rc, const u16* out, u16* dst, int width, int height) {
 int MP_FrameTableJobs() { return std::min(16, MP_UI_GetThreadCount()); }
 int MP_FrameAllThreadJobs() { return std::max(1, MP_UI_GetThreadCount()); }
 
+int MP_FrameTableInline(MP_TaskFunc worker, Params* params, int entries) {
+    if (MP_UI_GetAbort()) return MP_ABORTED;
+    TaskFuncParams job{};
+    job.params = params;
+    job.context = &MP_JobContext;
+    job.jobcount = 1;
+    job.ystart = 0;
+    job.yend = entries;
+    worker(job);
+    return MP_UI_GetAbort() ? MP_ABORTED : MP_SUCCESS;
+}
+
 int MP_FrameTablePass(MP_TaskFunc worker, Params* params, int jobs, int entries) {
     if (MP_UI_GetAbort()) return MP_ABORTED;
     const int C = std::max(1, jobs);
@@ -182,17 +194,10 @@ struct CurveWorkers {
 
 int MP_FrameFillCurve(Params* params, int slot) {
     if (slot < 0 || slot >= MP_MAX_PARAMETER) return MP_SUCCESS;
-    if (MP_UI_GetAbort()) return MP_ABORTED;
     // On the calling thread: the vector fill of the 65536 entries costs less than a round trip
     // of the pool, which a point filter on a small image would otherwise pay once more.
-    TaskFuncParams job{};
-    job.params = params;
-    job.context = &MP_JobContext;
-    job.jobcount = 1;
-    job.ystart = 0;
-    job.yend = MP_CURVELUT_SIZE;
-    CurveWorkers<0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10>::table[slot](job);
-    return MP_UI_GetAbort() ? MP_ABORTED : MP_SUCCESS;
+    return MP_FrameTableInline(CurveWorkers<0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10>::table[slot], params,
+                               MP_CURVELUT_SIZE);
 }
 
 void MP_LuminanceBandWorker(TaskFuncParams job) {

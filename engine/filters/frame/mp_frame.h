@@ -107,6 +107,9 @@ size_t MP_FrameBufferBytes();
 // Table pass over 65536 entries in `jobs` jobs (the frame's split; min(16, T) unless the
 // filter says T). The jobs see the band in ystart/yend, the record and MP_JobContext.
 [[nodiscard]] int MP_FrameTablePass(MP_TaskFunc worker, Params* params, int jobs, int entries = 65536);
+// The same table filled on the calling thread in one job: for tables whose fill costs less than
+// a round trip of the pool. MP_ABORTED when the abort flag is set before or after the fill.
+[[nodiscard]] int MP_FrameTableInline(MP_TaskFunc worker, Params* params, int entries = 65536);
 // Table jobs: min(16, T) and T.
 int MP_FrameTableJobs();
 int MP_FrameAllThreadJobs();
