@@ -1,4 +1,5 @@
 #include "core/mp_resample.h"
+#include "core/mp_simd_level.h"
 #include "core/mp_tasks.h"
 
 #include <immintrin.h>
@@ -18,8 +19,7 @@ float MP_FloatTable[65536];
 bool MP_ResampleAllowAVX512 = true;
 
 bool MP_ResampleUseAVX512() {
-    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-    return has && MP_ResampleAllowAVX512;
+    return MP_CpuHasAVX512() && MP_ResampleAllowAVX512;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/mp_simd_level.h"
 #include "filters/denoise/mp_denoise.h"
 #include "filters/frame/mp_frame.h"
 
@@ -206,9 +207,8 @@ namespace {
 
 // Lanes of the vector rows: 16 (AVX-512), 8 (AVX2) or 0 (the plain loop only).
 int vectorLanes() {
-    static const bool avx512 = __builtin_cpu_supports("avx512f") != 0;
     if (!MP_FrameUseAVX2()) return 0;
-    return avx512 && MP_NLMAllowAVX512 ? 16 : 8;
+    return MP_CpuHasAVX512() && MP_NLMAllowAVX512 ? 16 : 8;
 }
 
 // The per-pixel end of the workers: the estimate from the sums A and B, masking curve, sharpen,

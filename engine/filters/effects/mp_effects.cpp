@@ -5,6 +5,7 @@
 // maybe uninitialised where they are inlined here.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
+#include "core/mp_simd_level.h"
 #include "filters/effects/mp_effects.h"
 
 #include <algorithm>
@@ -104,9 +105,7 @@ MP_FX512 __m512i fxSample(__m512 v) {
 }
 
 bool fxUseAvx512() {
-    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                            __builtin_cpu_supports("avx512dq");
-    return has && MP_EffectsAVX512 && MP_FrameUseAVX2();
+    return MP_CpuHasAVX512() && MP_EffectsAVX512 && MP_FrameUseAVX2();
 }
 
 // --- Posterise -------------------------------------------------------------------------------

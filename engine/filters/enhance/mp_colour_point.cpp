@@ -3,6 +3,7 @@
 // pixel depends only on the same source pixel; the frame does the rest.
 #include <cmath>
 
+#include "core/mp_simd_level.h"
 #include "filters/enhance/mp_enhance.h"
 #include "filters/enhance/mp_point_raw.h"
 #include "filters/frame/mp_frame.h"
@@ -514,9 +515,7 @@ bool MP_PointUseAVX2() {
 bool MP_PointAllowAVX512 = true;
 
 bool MP_PointUseAVX512() {
-    static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                               __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq");
-    return avx512 && MP_PointAllowAVX512 && MP_PointUseAVX2();
+    return MP_CpuHasAVX512() && MP_PointAllowAVX512 && MP_PointUseAVX2();
 }
 
 void MP_ColorTemperatureExponents(float p, float* r, float* g, float* b) {

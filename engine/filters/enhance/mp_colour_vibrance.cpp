@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "core/mp_simd_level.h"
 #include "filters/enhance/mp_enhance.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_avx2.h"
@@ -344,8 +345,7 @@ __attribute__((target("avx512f,avx512bw"))) void boostRowsAvx512(const MP_Filter
 }
 
 bool useAvx512() {
-    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-    return has && MP_ColourBoostAVX512 && MP_FrameVectorPathsEnabled();
+    return MP_CpuHasAVX512() && MP_ColourBoostAVX512 && MP_FrameVectorPathsEnabled();
 }
 
 template <class Filter, int Kind>

@@ -1,4 +1,5 @@
 #include "filters/masks/mp_masks.h"
+#include "core/mp_simd_level.h"
 
 #include <algorithm>
 #include <cmath>
@@ -702,17 +703,11 @@ int checkArgs(int width, int height, std::initializer_list<const void*> buffers)
     return MP_SUCCESS;
 }
 
-bool hasAvx512() {
-    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                            __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq");
-    return has;
-}
-
 void setSize(int width, int height) {
     g_mask.width = width;
     g_mask.height = height;
     g_mask.vectors = MP_FrameUseAVX2();
-    g_mask.wide = g_mask.vectors && MP_MaskAllowAVX512 && hasAvx512();
+    g_mask.wide = g_mask.vectors && MP_MaskAllowAVX512 && MP_CpuHasAVX512();
 }
 
 int defaultBands(int width, int height) { return cappedBands(MP_UI_GetThreadCount(), width, height); }
