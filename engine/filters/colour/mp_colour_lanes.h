@@ -1,7 +1,8 @@
 // Lane code of the hue/saturation, hue correction, palette, bleach bypass and highlight
-// protection rows, written once for a vector of LN_W floats and included twice by the colour
-// point filters: with the baseline instructions (LN_W = 4) and in an AVX2 build (LN_W = 8). Every lane performs the operations of
-// the one-pixel form in their order (no fused multiply-add), so both builds give the same bits.
+// protection rows, written once for a vector of LN_W floats and included three times by the
+// colour point filters: with the baseline instructions (LN_W = 4), in an AVX2 build (LN_W = 8) and
+// in an AVX-512 build (LN_W = 16). Every lane performs the operations of the one-pixel form in
+// their order (no fused multiply-add), so all builds give the same bits.
 // No include guard; the one include is the shared lane helpers. The including file defines the
 // LN_ macros and the names the rows call before each inclusion.
 

@@ -11,6 +11,7 @@
 
 #include "core/mp_helpers.h"
 #include "core/mp_sampler.h"
+#include "core/mp_simd_level.h"
 #include "filters/colour/mp_colour.h"
 #include "filters/enhance/mp_enhance.h"
 #include "filters/enhance/mp_point_raw.h"
@@ -626,7 +627,7 @@ struct ChromaticZoom : MP_PointFilterDefaults {
     }
 };
 
-// The lane code twice: baseline and AVX2.
+// The lane code three times: baseline, AVX2 and AVX-512.
 namespace colour_lanes_sse {
 #include "filters/frame/mp_lanes_sse.h"
 #include "filters/colour/mp_colour_lanes.h"
@@ -642,31 +643,39 @@ namespace colour_lanes_avx2 {
 }  // namespace colour_lanes_avx2
 #pragma GCC pop_options
 
-void hslRows(TaskFuncParams job) {
-    if (MP_FrameUseAVX2()) colour_lanes_avx2::lnHslRows(job);
-    else colour_lanes_sse::lnHslRows(job);
-}
+// GCC 12 reports its own 512-bit intrinsics (an undefined pass-through operand by design) as
+// maybe uninitialised where they are inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq")
+namespace colour_lanes_avx512 {
+#include "filters/frame/mp_lanes_avx512.h"
+#include "filters/colour/mp_colour_lanes.h"
+#include "filters/frame/mp_lanes_undef.h"
+}  // namespace colour_lanes_avx512
+#pragma GCC pop_options
+#pragma GCC diagnostic pop
 
-void adjustHslRows(TaskFuncParams job) {
-    if (MP_FrameUseAVX2()) colour_lanes_avx2::lnAdjustHslRows(job);
-    else colour_lanes_sse::lnAdjustHslRows(job);
-}
+// The widest lane build the processor and the limits allow: 16 lanes, 8 lanes or the baseline 4.
+#define COLOUR_LANES_CALL(fn, job)                                                                 \
+    do {                                                                                           \
+        const MP_SimdLevel level = MP_FrameUseAVX2() ? MP_SimdLevelInUse() : MP_SimdLevel::Scalar; \
+        if (level == MP_SimdLevel::AVX512) colour_lanes_avx512::fn(job);                           \
+        else if (level == MP_SimdLevel::AVX2) colour_lanes_avx2::fn(job);                          \
+        else colour_lanes_sse::fn(job);                                                            \
+    } while (0)
 
-void bleachBypassRows(TaskFuncParams job) {
-    if (MP_FrameUseAVX2()) colour_lanes_avx2::lnBleachBypassRows(job);
-    else colour_lanes_sse::lnBleachBypassRows(job);
-}
-
-void highlightProtectRows(TaskFuncParams job) {
-    if (MP_FrameUseAVX2()) colour_lanes_avx2::lnHighlightProtectRows(job);
-    else colour_lanes_sse::lnHighlightProtectRows(job);
-}
+void hslRows(TaskFuncParams job) { COLOUR_LANES_CALL(lnHslRows, job); }
+void adjustHslRows(TaskFuncParams job) { COLOUR_LANES_CALL(lnAdjustHslRows, job); }
+void bleachBypassRows(TaskFuncParams job) { COLOUR_LANES_CALL(lnBleachBypassRows, job); }
+void highlightProtectRows(TaskFuncParams job) { COLOUR_LANES_CALL(lnHighlightProtectRows, job); }
 
 template <bool Palette>
 void paletteRows(TaskFuncParams job) {
-    if (MP_FrameUseAVX2()) colour_lanes_avx2::lnPaletteRows<Palette>(job);
-    else colour_lanes_sse::lnPaletteRows<Palette>(job);
+    COLOUR_LANES_CALL(lnPaletteRows<Palette>, job);
 }
+#undef COLOUR_LANES_CALL
 
 }  // namespace
 

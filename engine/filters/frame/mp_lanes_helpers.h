@@ -1,10 +1,14 @@
-// Helpers of the lane code written with the LN_ macros (mp_lanes_sse.h / mp_lanes_avx2.h), one
+// Helpers of the lane code written with the LN_ macros (mp_lanes_sse.h, _avx2.h, _avx512.h), one
 // vector of LN_W floats: selects, the clamp to 0..1, the RGB48 load and the clamped store, each
 // lane with the operations of the one-pixel form in their order. No include guard: included by
 // each lane header once per lane build, after the LN_ macros.
 
 // mask ? a : b lane by lane (mask a compare result).
+#ifdef LN_BLEND
+inline LN_F lnSelect(LN_F mask, LN_F a, LN_F b) { return LN_BLEND(mask, a, b); }
+#else
 inline LN_F lnSelect(LN_F mask, LN_F a, LN_F b) { return LN_OR(LN_AND(mask, a), LN_ANDNOT(mask, b)); }
+#endif
 
 // v clamped to 0..1 (NaN gives 0).
 inline LN_F lnClamp01(LN_F v) {

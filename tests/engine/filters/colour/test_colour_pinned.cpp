@@ -9,6 +9,7 @@
 
 #include "../filter_byname.h"
 #include "../filter_test_util.h"
+#include "core/mp_simd_level.h"
 #include "filters/colour/mp_colour.h"
 #include "filters/enhance/mp_point_raw.h"
 
@@ -397,9 +398,9 @@ TEST_F(ColourPinned, ChannelFiltersEqualTheirDefinition) {
     ExpectDriverContract(MP_calcPixelWhitebalance, wb, 37, 150, 10);
 }
 
-TEST_F(ColourPinned, LaneRowsEqualOnBothVectorBuilds) {
-    // The AVX2 build (where the processor has it) against the baseline build, whose lanes the
-    // tests above pin to the definitions.
+TEST_F(ColourPinned, LaneRowsEqualOnEveryVectorBuild) {
+    // The AVX2 and AVX-512 builds (where the processor has them) against the baseline build,
+    // whose lanes the tests above pin to the definitions.
     const int w = 67, h = 13;
     Params hsl = FilterParams();
     hsl.p[0][0] = 0.3f, hsl.p[1][0] = 0.7f, hsl.p[2][0] = 0.6f, hsl.p[4][1] = 100.0f;
@@ -429,7 +430,16 @@ TEST_F(ColourPinned, LaneRowsEqualOnBothVectorBuilds) {
             MP_FrameSetVectorPaths(false);
             const std::vector<u16> baseline = RunDriver(c.d, w, h, src, c.p);
             MP_FrameSetVectorPaths(true);
-            EXPECT_EQ(RunDriver(c.d, w, h, src, c.p), baseline) << c.what;
+            for (MP_SimdLevel level : {MP_SimdLevel::AVX2, MP_SimdLevel::AVX512})
+                for (int threads : {1, 8}) {
+                    MP_SimdLevelLimit = level;
+                    SetThreads(threads);
+                    EXPECT_EQ(RunDriver(c.d, w, h, src, c.p), baseline)
+                        << c.what << " at level " << (int)level << " on " << threads << " threads";
+                    EXPECT_EQ(RunDriverInPlace(c.d, w, h, src, c.p), baseline) << c.what << " in place";
+                }
+            MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+            SetThreads(8);
         }
 }
 
