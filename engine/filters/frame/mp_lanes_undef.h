@@ -39,3 +39,5 @@
 #undef LN_CASTFI
 #undef LN_MASKV
 #undef LN_BLEND
+#undef LN_RGB48_LOAD
+#undef LN_RGB48_STORE

@@ -54,16 +54,22 @@ void lnVignetteRows(TaskFuncParams job) {
                     E[ch] = LN_ADD(LN_AND(LN_CMPNEQ(v[ch], zero), LN_MUL(kf, v[ch])),
                                        LN_MUL(rest, v[ch]));
             }
-            alignas(32) i32 o[3][LN_W];
+            LN_I o[3];
             for (int ch = 0; ch < 3; ++ch) {
                 const LN_I t = LN_CVTT(E[ch]);
                 const LN_F low = LN_CMPLE(E[ch], zero), high = LN_CMPGE(E[ch], full);
                 const LN_I hi = LN_ANDI(LN_CASTFI(high), LN_SET1I(65535));
                 const LN_I mid = LN_ANDNOTI(LN_CASTFI(LN_OR(low, high)), t);
-                LN_STOREI(o[ch], LN_ORI(hi, mid));
+                o[ch] = LN_ORI(hi, mid);
             }
+#ifdef LN_RGB48_STORE
+            LN_RGB48_STORE(o, out);
+#else
+            alignas(32) i32 oo[3][LN_W];
+            for (int ch = 0; ch < 3; ++ch) LN_STOREI(oo[ch], o[ch]);
             for (int lane = 0; lane < LN_W; ++lane)
-                for (int ch = 0; ch < 3; ++ch) out[3 * lane + ch] = (u16)o[ch][lane];
+                for (int ch = 0; ch < 3; ++ch) out[3 * lane + ch] = (u16)oo[ch][lane];
+#endif
         }
         for (; x < w; ++x, in += 3, out += 3) Vignette::fast(c, (float)x, (float)y, in, out);
     }
