@@ -365,11 +365,13 @@ std::vector<u16> PinnedChannelTablesImage(const std::vector<u16>& src, bool clam
 TEST_F(ColourPinned, ChannelFiltersEqualTheirDefinition) {
     const float settings[][3] = {{0.2f, 0.2f, 0.2f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.5f}, {0.7f, 0.35f, 0.9f}};
     const int w = 67, h = 13;
-    // The AVX2 build of the row loops (where the processor has it) and the baseline build.
-    for (bool baseline : {false, true})
+    // The AVX-512 and AVX2 builds of the row loops (where the processor has them) and the
+    // baseline build.
+    for (int build : {2, 1, 0})
     for (const std::vector<u16>& src : PinnedImages(w, h))
         for (const auto& s : settings) {
-            MP_PointBaselineOnly = baseline;
+            MP_PointBaselineOnly = build == 0;
+            MP_PointAllowAVX512 = build == 2;
             Params p = FilterParams();
             p.p[0][0] = s[0], p.p[1][0] = s[1], p.p[2][0] = s[2];
             p.p[3][1] = 100.0f;
@@ -388,6 +390,7 @@ TEST_F(ColourPinned, ChannelFiltersEqualTheirDefinition) {
             const std::vector<u16> sigmoid = RunDriver(MP_calcPixelSigmoidColor, w, h, src, sg);
             EXPECT_EQ(sigmoid, PinnedChannelTablesImage(src, true)) << "sigmoid " << s[0];
             MP_PointBaselineOnly = false;
+            MP_PointAllowAVX512 = true;
         }
     Params p = FilterParams();
     p.p[0][0] = 0.3f, p.p[1][0] = 0.6f, p.p[2][0] = 0.8f, p.p[3][1] = 100.0f;
