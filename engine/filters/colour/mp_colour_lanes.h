@@ -82,10 +82,8 @@ void lnHslRows(TaskFuncParams job) {
             LN_F E[3] = {r, g, b};
             lnShiftedToRGB(LN_ADD(H, dh), Sat, V, E);
             // Masking curve over the source luminance.
-            alignas(32) float L[LN_W], M[LN_W];
-            LN_STORE(L, lnClamp01(LN_ADD(LN_ADD(LN_MUL(lr, r), LN_MUL(lg, g)), LN_MUL(lb, b))));
-            for (int lane = 0; lane < LN_W; ++lane) M[lane] = MP_CurveLUT[(int)(L[lane] * 65535.0f)];
-            const LN_F m = LN_LOAD(M), keep = LN_SUB(one, m);
+            const LN_F L = lnClamp01(LN_ADD(LN_ADD(LN_MUL(lr, r), LN_MUL(lg, g)), LN_MUL(lb, b)));
+            const LN_F m = lnGather(MP_CurveLUT, LN_CVTT(LN_MUL(L, LN_SET1(65535.0f)))), keep = LN_SUB(one, m);
             const LN_F src[3] = {r, g, b};
             LN_F mixed[3];
             for (int ch = 0; ch < 3; ++ch) mixed[ch] = LN_ADD(LN_MUL(keep, src[ch]), LN_MUL(m, E[ch]));
@@ -268,11 +266,7 @@ void lnPaletteRows(TaskFuncParams job) {
 
 // Table entries at the indices trunc(v x 65535) & 0xFFFF of the lanes.
 inline LN_F lnLookup(const float* table, LN_F v) {
-    alignas(32) i32 i[LN_W];
-    alignas(32) float t[LN_W];
-    LN_STOREI(i, LN_CVTT(LN_MUL(v, LN_SET1(65535.0f))));
-    for (int lane = 0; lane < LN_W; ++lane) t[lane] = table[(u32)i[lane] & 0xFFFFu];
-    return LN_LOAD(t);
+    return lnGather(table, LN_ANDI(LN_CVTT(LN_MUL(v, LN_SET1(65535.0f))), LN_SET1I(0xFFFF)));
 }
 
 // Unmixed rows of the bleach bypass, LN_W pixels at a time with the operations of the effect and
@@ -297,11 +291,7 @@ void lnBleachBypassRows(TaskFuncParams job) {
             for (int k = 0; k < 3; ++k) b[k] = LN_MIN(LN_MUL(g, s[k]), one);
             const LN_F Yb =
                 LN_MUL(LN_ADD(LN_ADD(LN_MUL(lr, b[0]), LN_MUL(lg, b[1])), LN_MUL(lb, b[2])), lose);
-            alignas(32) float L[LN_W];
-            LN_STORE(L, lnClamp01(Y));
-            alignas(32) float M[LN_W];
-            for (int lane = 0; lane < LN_W; ++lane) M[lane] = MP_CurveLUT[(int)(L[lane] * 65535.0f)];
-            const LN_F m = LN_LOAD(M);
+            const LN_F m = lnGather(MP_CurveLUT, LN_CVTT(LN_MUL(lnClamp01(Y), LN_SET1(65535.0f))));
             const LN_F rest = LN_SUB(one, m);
             LN_F f[3];
             for (int k = 0; k < 3; ++k)

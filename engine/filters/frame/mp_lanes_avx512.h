@@ -45,6 +45,7 @@
 #define LN_ANDNOTI _mm512_andnot_si512
 #define LN_ORI _mm512_or_si512
 #define LN_CASTFI _mm512_castps_si512
+#define LN_GATHER(table, i) _mm512_i32gather_ps(i, table, 4)
 
 // Sixteen RGB48 pixels (48 words) into three lanes of samples times `scale`, and three lanes of
 // 32-bit values back into 48 interleaved words (their low halves, as the narrower builds store

@@ -10,6 +10,19 @@ inline LN_F lnSelect(LN_F mask, LN_F a, LN_F b) { return LN_BLEND(mask, a, b); }
 inline LN_F lnSelect(LN_F mask, LN_F a, LN_F b) { return LN_OR(LN_AND(mask, a), LN_ANDNOT(mask, b)); }
 #endif
 
+// table[i] for the 32-bit index of each lane (every index inside the table).
+inline LN_F lnGather(const float* table, LN_I i) {
+#ifdef LN_GATHER
+    return LN_GATHER(table, i);
+#else
+    alignas(32) i32 k[LN_W];
+    alignas(32) float t[LN_W];
+    LN_STOREI(k, i);
+    for (int lane = 0; lane < LN_W; ++lane) t[lane] = table[k[lane]];
+    return LN_LOAD(t);
+#endif
+}
+
 // v clamped to 0..1 (NaN gives 0).
 inline LN_F lnClamp01(LN_F v) {
     const LN_F one = LN_SET1(1.0f);

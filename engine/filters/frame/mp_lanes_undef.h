@@ -41,3 +41,4 @@
 #undef LN_BLEND
 #undef LN_RGB48_LOAD
 #undef LN_RGB48_STORE
+#undef LN_GATHER

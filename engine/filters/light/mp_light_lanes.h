@@ -30,11 +30,7 @@ void lnVignetteRows(TaskFuncParams job) {
             const LN_F xs = LN_ADD(LN_SET1((float)x), LN_IOTA());
             const LN_F dx = LN_MUL(LN_SUB(LN_MUL(xs, f10), cx), sx);
             const LN_F r = LN_SQRT(LN_ADD(LN_ADD(LN_MUL(dx, dx), dy2), h2));
-            alignas(32) i32 idx[LN_W];
-            LN_STOREI(idx, LN_CVTT(LN_MUL(LN_DIV(hh, r), full)));
-            alignas(32) float F0[LN_W];
-            for (int lane = 0; lane < LN_W; ++lane) F0[lane] = MP_LevelTable[(u32)idx[lane] & 0xFFFFu];
-            const LN_F f0 = LN_LOAD(F0);
+            const LN_F f0 = lnGather(MP_LevelTable, LN_ANDI(LN_CVTT(LN_MUL(LN_DIV(hh, r), full)), LN_SET1I(0xFFFF)));
             const LN_F kf = LN_MUL(k, brightens ? LN_DIV(one, f0) : f0);
             LN_F v[3], E[3];
             lnLoad(in, 1.0f, v);
