@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/mp_helpers.h"
 #include "core/mp_simd_level.h"
@@ -79,10 +80,13 @@ alignas(64) const u16 kFocusChannelIndex[3][32] = {
     {2, 5, 8, 11, 14, 17, 20, 23, 26, 29, 32, 35, 38, 41, 44, 47},
 };
 
-// The sums of the sixteen pixels x .. x+15 of a group of the inner column zone, one pixel a lane:
-// the samples of MP_FrameVisitDisc4 in its order, each lane with the operations of
+// The sums of the sixteen pixels x .. x+15 (all inside the row), one pixel a lane: each lane
+// visits the samples of MP_FrameVisitDisc (no panorama) in its order, with the operations of
 // focusAccumulate (difference weight times kernel weight, then the four sums), so every lane
-// gives the bits of the one-pixel form. Sums into g[16] and rgb[3][16].
+// gives the bits of the one-pixel form. The rows and the kernel columns are those of every lane;
+// a column outside the image for some lanes leaves their sums as they are (masked additions,
+// the samples copied through a zero-padded buffer so that no read leaves the image). Sums into
+// g[16] and rgb[3][16].
 void focusAccumulate16(const MP_FilterJobContext& c, int x, int y, float* g, float (*rgb)[16]) {
     const int W = (int)c.width, H = (int)c.height, k = c.i[0], step = c.i[1];
     const Params* p = c.params;
@@ -93,30 +97,45 @@ void focusAccumulate16(const MP_FilterJobContext& c, int x, int y, float* g, flo
     __m512i channel[3];
     for (int ch = 0; ch < 3; ++ch) channel[ch] = _mm512_load_si512(kFocusChannelIndex[ch]);
     __m512 sg = _mm512_setzero_ps(), s0 = sg, s1 = sg, s2 = sg;
+    alignas(64) u16 lumEdge[16], pxEdge[48];
     int y1 = -k;
     while (y + y1 < 0) y1 += step;
     const int y2 = y + k >= H - 1 ? H - 1 - y : k;
     for (int ky = y1; ky <= y2; ky += step) {
         const int hw = std::min<int>(p->lx[500 + ky], 501);
-        const size_t row = (size_t)(y + ky) * (size_t)W + (size_t)x;
+        const size_t row = (size_t)(y + ky) * (size_t)W;
         const float* K = g_KernelWeightTable + (500 + ky) * 1001 + 500;
         for (int kx = -hw; kx <= hw; kx += step) {
+            // Lanes a .. b read columns inside the image.
+            const int first = x + kx, a = std::max(0, -first), b = std::min(15, W - 1 - first);
+            if (a > b) continue;
             const float kw = kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, scale);
-            const size_t i = row + (size_t)(ptrdiff_t)kx;
-            const __m512i lum = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.plane + i)));
+            const u16* lumAt = c.plane + row + first;
+            const u16* px = c.source + (row + first) * 3;
+            __mmask16 m = 0xFFFF;
+            if (a != 0 || b != 15) {
+                std::memset(lumEdge, 0, sizeof lumEdge);
+                std::memset(pxEdge, 0, sizeof pxEdge);
+                const size_t n = (size_t)(b - a + 1);
+                std::memcpy(lumEdge + a, c.plane + row + (size_t)(first + a), n * sizeof(u16));
+                std::memcpy(pxEdge + 3 * a, c.source + (row + (size_t)(first + a)) * 3, 3 * n * sizeof(u16));
+                lumAt = lumEdge;
+                px = pxEdge;
+                m = (__mmask16)(((1u << (b + 1)) - 1u) & ~((1u << a) - 1u));
+            }
+            const __m512i lum = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(lumAt)));
             const __m512 d = _mm512_i32gather_ps(_mm512_add_epi32(lum, centre), MP_ValueTable, 4);
             const __m512 w = _mm512_mul_ps(d, _mm512_set1_ps(kw));
-            const u16* px = c.source + i * 3;
             const __m512i lo = _mm512_loadu_si512(px);
             const __m512i hi = _mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(px + 32)));
             __m512 v[3];
             for (int ch = 0; ch < 3; ++ch)
                 v[ch] = _mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(
                     _mm512_castsi512_si256(_mm512_permutex2var_epi16(lo, channel[ch], hi))));
-            sg = _mm512_add_ps(sg, w);
-            s0 = _mm512_add_ps(s0, _mm512_mul_ps(w, v[0]));
-            s1 = _mm512_add_ps(s1, _mm512_mul_ps(w, v[1]));
-            s2 = _mm512_add_ps(s2, _mm512_mul_ps(w, v[2]));
+            sg = _mm512_mask_add_ps(sg, m, sg, w);
+            s0 = _mm512_mask_add_ps(s0, m, s0, _mm512_mul_ps(w, v[0]));
+            s1 = _mm512_mask_add_ps(s1, m, s1, _mm512_mul_ps(w, v[1]));
+            s2 = _mm512_mask_add_ps(s2, m, s2, _mm512_mul_ps(w, v[2]));
         }
     }
     _mm512_storeu_ps(g, sg);
@@ -142,8 +161,9 @@ void focusRows(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t W = c.width;
     const MP_FrameDiscZone zone = MP_FrameDiscZoneOf(c, c.i[0], Full);
-    // With AVX-512 the zone runs in groups of sixteen from its start; the rest of it in fours.
-    const bool wide = !Full && zone.on && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    // With AVX-512 the row runs in groups of sixteen from its start (edges included); the last
+    // pixels as before (the inner zone in fours, the edge one by one).
+    const bool wide = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
@@ -167,8 +187,7 @@ void focusRows(TaskFuncParams job) {
                 }
                 for (int k = 0; k < 3; ++k) out[k] = (u16)(f[k] * 65535.0f);
             } else {
-                const long long xx = (long long)x;
-                if (wide && xx >= zone.x0 && xx + 15 <= zone.x1 && (xx - zone.x0) % 16 == 0) {
+                if (wide && x % 16 == 0 && x + 16 <= W) {
                     focusAccumulate16(c, (int)x, (int)y, wideG, wideRGB);
                     wideStart = x;
                 }
