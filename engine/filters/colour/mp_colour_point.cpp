@@ -155,7 +155,7 @@ void sepiaCurveWorker(TaskFuncParams job) {
 
 struct Sepia : MP_PointFilterDefaults {
     static constexpr int comboSlot = 2, geometrySlot = 3;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<Sepia>;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorkerWide<Sepia>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         const float r = p->p[1][2], g = p->p[1][3], b = p->p[1][4];
         const float m = (r + g + b) / 3.0f;

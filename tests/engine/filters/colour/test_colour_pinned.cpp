@@ -475,10 +475,12 @@ TEST_F(ColourPinned, SepiaEqualsItsDefinition) {
     const float settings[][4] = {{0.9f, 0.8f, 0.6f, 0.5f}, {1.0f, 0.0f, 0.0f, 1.0f}, {0.2f, 0.5f, 1.0f, -1.0f},
                                  {0.5f, 0.5f, 0.5f, 0.0f}, {4.0f, 0.0f, 0.0f, 0.7f}, {0.9f, 0.8f, 0.6f, -2.0f}};
     const int w = 67, h = 13;
-    for (bool baseline : {false, true})
+    // The AVX-512, AVX2 and baseline builds of the chunk loop.
+    for (int build : {2, 1, 0})
         for (const std::vector<u16>& src : PinnedImages(w, h))
             for (const auto& s : settings) {
-                MP_PointBaselineOnly = baseline;
+                MP_PointBaselineOnly = build == 0;
+                MP_PointAllowAVX512 = build == 2;
                 Params p = FilterParams();
                 p.p[1][2] = s[0], p.p[1][3] = s[1], p.p[1][4] = s[2];
                 p.p[2][1] = 100.0f;
@@ -492,8 +494,9 @@ TEST_F(ColourPinned, SepiaEqualsItsDefinition) {
                 }
                 const std::vector<u16> toned = RunDriver(MP_calcPixelSepia, w, h, src, p);  // fills the table first
                 EXPECT_EQ(toned, PinnedSepiaImage(src, p))
-                    << s[0] << " " << s[3] << " " << baseline;
+                    << s[0] << " " << s[3] << " " << build;
                 MP_PointBaselineOnly = false;
+                MP_PointAllowAVX512 = true;
             }
     Params p = FilterParams();
     p.p[1][2] = 0.9f, p.p[1][3] = 0.8f, p.p[1][4] = 0.6f, p.p[2][1] = 100.0f;
