@@ -11,11 +11,11 @@
 
 #include "core/mp_helpers.h"
 #include "core/mp_sampler.h"
-#include "core/mp_simd_level.h"
 #include "filters/colour/mp_colour.h"
 #include "filters/enhance/mp_enhance.h"
 #include "filters/enhance/mp_point_raw.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_lanes_call.h"
 #include "framework/mp_drivers.h"
 
 i32 MP_IntLevelTables[3 * 65536];
@@ -665,25 +665,16 @@ namespace colour_lanes_avx512 {
 #pragma GCC pop_options
 #pragma GCC diagnostic pop
 
-// The widest lane build the processor and the limits allow: 16 lanes, 8 lanes or the baseline 4.
-#define COLOUR_LANES_CALL(fn, job)                                                                 \
-    do {                                                                                           \
-        const MP_SimdLevel level = MP_FrameUseAVX2() ? MP_SimdLevelInUse() : MP_SimdLevel::Scalar; \
-        if (level == MP_SimdLevel::AVX512) colour_lanes_avx512::fn(job);                           \
-        else if (level == MP_SimdLevel::AVX2) colour_lanes_avx2::fn(job);                          \
-        else colour_lanes_sse::fn(job);                                                            \
-    } while (0)
 
-void hslRows(TaskFuncParams job) { COLOUR_LANES_CALL(lnHslRows, job); }
-void adjustHslRows(TaskFuncParams job) { COLOUR_LANES_CALL(lnAdjustHslRows, job); }
-void bleachBypassRows(TaskFuncParams job) { COLOUR_LANES_CALL(lnBleachBypassRows, job); }
-void highlightProtectRows(TaskFuncParams job) { COLOUR_LANES_CALL(lnHighlightProtectRows, job); }
+void hslRows(TaskFuncParams job) { MP_LANES_CALL(colour_lanes, lnHslRows, job); }
+void adjustHslRows(TaskFuncParams job) { MP_LANES_CALL(colour_lanes, lnAdjustHslRows, job); }
+void bleachBypassRows(TaskFuncParams job) { MP_LANES_CALL(colour_lanes, lnBleachBypassRows, job); }
+void highlightProtectRows(TaskFuncParams job) { MP_LANES_CALL(colour_lanes, lnHighlightProtectRows, job); }
 
 template <bool Palette>
 void paletteRows(TaskFuncParams job) {
-    COLOUR_LANES_CALL(lnPaletteRows<Palette>, job);
+    MP_LANES_CALL(colour_lanes, lnPaletteRows<Palette>, job);
 }
-#undef COLOUR_LANES_CALL
 
 }  // namespace
 

@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "core/mp_simd_level.h"
 #include "filters/colour/mp_colour.h"
 #include "filters/enhance/mp_enhance.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_lanes_call.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -300,19 +300,10 @@ namespace light_lanes_avx512 {
 #pragma GCC pop_options
 #pragma GCC diagnostic pop
 
-// The widest lane build the processor and the limits allow: 16 lanes, 8 lanes or the baseline 4.
-#define LIGHT_LANES_CALL(fn, job)                                                                  \
-    do {                                                                                           \
-        const MP_SimdLevel level = MP_FrameUseAVX2() ? MP_SimdLevelInUse() : MP_SimdLevel::Scalar; \
-        if (level == MP_SimdLevel::AVX512) light_lanes_avx512::fn(job);                            \
-        else if (level == MP_SimdLevel::AVX2) light_lanes_avx2::fn(job);                           \
-        else light_lanes_sse::fn(job);                                                             \
-    } while (0)
 
-void vignetteRows(TaskFuncParams job) { LIGHT_LANES_CALL(lnVignetteRows, job); }
-void tiltColorRows(TaskFuncParams job) { LIGHT_LANES_CALL(lnTiltColorRows, job); }
-void tiltGammaRows(TaskFuncParams job) { LIGHT_LANES_CALL(lnTiltGammaRows, job); }
-#undef LIGHT_LANES_CALL
+void vignetteRows(TaskFuncParams job) { MP_LANES_CALL(light_lanes, lnVignetteRows, job); }
+void tiltColorRows(TaskFuncParams job) { MP_LANES_CALL(light_lanes, lnTiltColorRows, job); }
+void tiltGammaRows(TaskFuncParams job) { MP_LANES_CALL(light_lanes, lnTiltGammaRows, job); }
 
 }  // namespace
 
