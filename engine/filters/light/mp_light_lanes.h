@@ -129,6 +129,27 @@ void lnTiltColorRows(TaskFuncParams job) {
     }
 }
 
+#if LN_W == 16
+// Sixteen pixels of the brightness gradient's blend, the 48 samples in their interleaved order:
+// (T[s] x t + s x (16384 - t)) >> 14 in 32 bits with t the share of the sample's pixel, the low
+// half stored, as the one-pixel loop below computes it.
+alignas(64) inline const i32 kLnTiltPixelOfSample[3][16] = {
+    {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5},
+    {5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10},
+    {10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15}};
+inline void lnTiltGammaBlend16(const i32* tf, const u16* in, u16* out) {
+    const __m512i t16 = _mm512_loadu_si512(tf), full = _mm512_set1_epi32(16384);
+    for (int part = 0; part < 3; ++part) {
+        const __m512i s = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 16 * part)));
+        const __m512i t = _mm512_permutexvar_epi32(_mm512_load_si512(kLnTiltPixelOfSample[part]), t16);
+        const __m512i T = _mm512_i32gather_epi32(s, MP_IntLevelTables, 4);
+        const __m512i v = _mm512_srai_epi32(
+            _mm512_add_epi32(_mm512_mullo_epi32(T, t), _mm512_mullo_epi32(s, _mm512_sub_epi32(full, t))), 14);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16 * part), _mm512_cvtepi32_epi16(v));
+    }
+}
+#endif
+
 // Unmixed rows of the brightness gradient. The share of a pixel is min(powf(d2, e), 1) with
 // two shortcuts that give the same value: powf(d2, 1) is d2 for every d2 >= 0, and for e > 0 a
 // distance d2 >= 1 gives powf >= 1, so the share 1. Shares of a block of pixels first, then the
@@ -159,7 +180,11 @@ void lnTiltGammaRows(TaskFuncParams job) {
                     tf[j] = (i32)(MP_MinF(t, 1.0f) * 16384.0f);
                 }
             }
-            for (size_t j = 0; j < n; ++j, in += 3, out += 3) {
+            size_t j = 0;
+#if LN_W == 16
+            for (; j + 16 <= n; j += 16, in += 48, out += 48) lnTiltGammaBlend16(tf + j, in, out);
+#endif
+            for (; j < n; ++j, in += 3, out += 3) {
                 const i32 t = tf[j], u = 16384 - t;
                 out[0] = (u16)((MP_IntLevelTables[in[0]] * t + (i32)in[0] * u) >> 14);
                 out[1] = (u16)((MP_IntLevelTables[in[1]] * t + (i32)in[1] * u) >> 14);
