@@ -5,10 +5,14 @@
 // Context: i[0] radius r, i[1] step; f[1] kernel weight scale, f[2] centre x, f[3] centre y,
 // f[4] z (the sharp zone's size), f[5] width / m, f[6] height / m (m the smaller side); plane the
 // luminance plane; MP_ValueTable the difference weights (65536 + difference).
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/mp_helpers.h"
+#include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_disc.h"
 #include "framework/mp_drivers.h"
@@ -61,6 +65,88 @@ inline void focusAccumulate4(const MP_FilterJobContext& c, int x, int y, FocusSu
     });
 }
 
+// GCC 12 reports its own 512-bit intrinsics (an undefined upper half by design) as maybe
+// uninitialised where they are inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq")
+
+// Word indices that gather one channel of sixteen RGB48 pixels from 32 + 16 words.
+alignas(64) const u16 kFocusChannelIndex[3][32] = {
+    {0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 36, 39, 42, 45},
+    {1, 4, 7, 10, 13, 16, 19, 22, 25, 28, 31, 34, 37, 40, 43, 46},
+    {2, 5, 8, 11, 14, 17, 20, 23, 26, 29, 32, 35, 38, 41, 44, 47},
+};
+
+// The sums of the sixteen pixels x .. x+15 (all inside the row), one pixel a lane: each lane
+// visits the samples of MP_FrameVisitDisc (no panorama) in its order, with the operations of
+// focusAccumulate (difference weight times kernel weight, then the four sums), so every lane
+// gives the bits of the one-pixel form. The rows and the kernel columns are those of every lane;
+// a column outside the image for some lanes leaves their sums as they are (masked additions,
+// the samples copied through a zero-padded buffer so that no read leaves the image). Sums into
+// g[16] and rgb[3][16].
+void focusAccumulate16(const MP_FilterJobContext& c, int x, int y, float* g, float (*rgb)[16]) {
+    const int W = (int)c.width, H = (int)c.height, k = c.i[0], step = c.i[1];
+    const Params* p = c.params;
+    const float scale = c.f[1];
+    const __m512i centre = _mm512_sub_epi32(
+        _mm512_set1_epi32(65536),
+        _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.plane + (size_t)y * W + x))));
+    __m512i channel[3];
+    for (int ch = 0; ch < 3; ++ch) channel[ch] = _mm512_load_si512(kFocusChannelIndex[ch]);
+    __m512 sg = _mm512_setzero_ps(), s0 = sg, s1 = sg, s2 = sg;
+    alignas(64) u16 lumEdge[16], pxEdge[48];
+    int y1 = -k;
+    while (y + y1 < 0) y1 += step;
+    const int y2 = y + k >= H - 1 ? H - 1 - y : k;
+    for (int ky = y1; ky <= y2; ky += step) {
+        const int hw = std::min<int>(p->lx[500 + ky], 501);
+        const size_t row = (size_t)(y + ky) * (size_t)W;
+        const float* K = g_KernelWeightTable + (500 + ky) * 1001 + 500;
+        for (int kx = -hw; kx <= hw; kx += step) {
+            // Lanes a .. b read columns inside the image.
+            const int first = x + kx, a = std::max(0, -first), b = std::min(15, W - 1 - first);
+            if (a > b) continue;
+            const float kw = kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, scale);
+            const u16* lumAt = c.plane + row + first;
+            const u16* px = c.source + (row + first) * 3;
+            __mmask16 m = 0xFFFF;
+            if (a != 0 || b != 15) {
+                std::memset(lumEdge, 0, sizeof lumEdge);
+                std::memset(pxEdge, 0, sizeof pxEdge);
+                const size_t n = (size_t)(b - a + 1);
+                std::memcpy(lumEdge + a, c.plane + row + (size_t)(first + a), n * sizeof(u16));
+                std::memcpy(pxEdge + 3 * a, c.source + (row + (size_t)(first + a)) * 3, 3 * n * sizeof(u16));
+                lumAt = lumEdge;
+                px = pxEdge;
+                m = (__mmask16)(((1u << (b + 1)) - 1u) & ~((1u << a) - 1u));
+            }
+            const __m512i lum = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(lumAt)));
+            const __m512 d = _mm512_i32gather_ps(_mm512_add_epi32(lum, centre), MP_ValueTable, 4);
+            const __m512 w = _mm512_mul_ps(d, _mm512_set1_ps(kw));
+            const __m512i lo = _mm512_loadu_si512(px);
+            const __m512i hi = _mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(px + 32)));
+            __m512 v[3];
+            for (int ch = 0; ch < 3; ++ch)
+                v[ch] = _mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(
+                    _mm512_castsi512_si256(_mm512_permutex2var_epi16(lo, channel[ch], hi))));
+            sg = _mm512_mask_add_ps(sg, m, sg, w);
+            s0 = _mm512_mask_add_ps(s0, m, s0, _mm512_mul_ps(w, v[0]));
+            s1 = _mm512_mask_add_ps(s1, m, s1, _mm512_mul_ps(w, v[1]));
+            s2 = _mm512_mask_add_ps(s2, m, s2, _mm512_mul_ps(w, v[2]));
+        }
+    }
+    _mm512_storeu_ps(g, sg);
+    _mm512_storeu_ps(rgb[0], s0);
+    _mm512_storeu_ps(rgb[1], s1);
+    _mm512_storeu_ps(rgb[2], s2);
+}
+
+#pragma GCC pop_options
+#pragma GCC diagnostic pop
+
 // Share of the source at (x, y): z^4 / (dx^2 + dy^2 + z^2)^2, exactly 1 at the centre.
 inline float focusAlpha(const MP_FilterJobContext& c, int x, int y) {
     const float dx = ((float)x / (float)c.width - c.f[2]) * c.f[5];
@@ -75,11 +161,16 @@ void focusRows(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t W = c.width;
     const MP_FrameDiscZone zone = MP_FrameDiscZoneOf(c, c.i[0], Full);
+    // With AVX-512 the row runs in groups of sixteen from its start (edges included); the last
+    // pixels as before (the inner zone in fours, the edge one by one).
+    const bool wide = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
         FocusSums group[4];
         size_t groupStart = W;  // first pixel of `group`, W for none
+        alignas(64) float wideG[16], wideRGB[3][16];
+        size_t wideStart = W;  // first pixel of the sixteen-pixel group, W for none
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
             if (Full) {
                 const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
@@ -96,12 +187,23 @@ void focusRows(TaskFuncParams job) {
                 }
                 for (int k = 0; k < 3; ++k) out[k] = (u16)(f[k] * 65535.0f);
             } else {
-                if (zone.startsGroup(x)) {
+                if (wide && x % 16 == 0 && x + 16 <= W) {
+                    focusAccumulate16(c, (int)x, (int)y, wideG, wideRGB);
+                    wideStart = x;
+                }
+                const bool wideGrouped = x >= wideStart && x < wideStart + 16;
+                if (!wideGrouped && zone.startsGroup(x)) {
                     focusAccumulate4(c, (int)x, (int)y, group);
                     groupStart = x;
                 }
                 const bool grouped = x >= groupStart && x < groupStart + 4;
-                const FocusSums m = grouped ? group[x - groupStart] : focusAccumulate(c, (int)x, (int)y);
+                FocusSums m;
+                if (wideGrouped) {
+                    const size_t l = x - wideStart;
+                    m = FocusSums{wideG[l], {wideRGB[0][l], wideRGB[1][l], wideRGB[2][l]}};
+                } else {
+                    m = grouped ? group[x - groupStart] : focusAccumulate(c, (int)x, (int)y);
+                }
                 if (!(m.g > 0.0f)) {
                     out[0] = in[0], out[1] = in[1], out[2] = in[2];
                     continue;

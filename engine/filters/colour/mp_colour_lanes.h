@@ -1,7 +1,8 @@
 // Lane code of the hue/saturation, hue correction, palette, bleach bypass and highlight
-// protection rows, written once for a vector of LN_W floats and included twice by the colour
-// point filters: with the baseline instructions (LN_W = 4) and in an AVX2 build (LN_W = 8). Every lane performs the operations of
-// the one-pixel form in their order (no fused multiply-add), so both builds give the same bits.
+// protection rows, written once for a vector of LN_W floats and included three times by the
+// colour point filters: with the baseline instructions (LN_W = 4), in an AVX2 build (LN_W = 8) and
+// in an AVX-512 build (LN_W = 16). Every lane performs the operations of the one-pixel form in
+// their order (no fused multiply-add), so all builds give the same bits.
 // No include guard; the one include is the shared lane helpers. The including file defines the
 // LN_ macros and the names the rows call before each inclusion.
 
@@ -81,10 +82,8 @@ void lnHslRows(TaskFuncParams job) {
             LN_F E[3] = {r, g, b};
             lnShiftedToRGB(LN_ADD(H, dh), Sat, V, E);
             // Masking curve over the source luminance.
-            alignas(32) float L[LN_W], M[LN_W];
-            LN_STORE(L, lnClamp01(LN_ADD(LN_ADD(LN_MUL(lr, r), LN_MUL(lg, g)), LN_MUL(lb, b))));
-            for (int lane = 0; lane < LN_W; ++lane) M[lane] = MP_CurveLUT[(int)(L[lane] * 65535.0f)];
-            const LN_F m = LN_LOAD(M), keep = LN_SUB(one, m);
+            const LN_F L = lnClamp01(LN_ADD(LN_ADD(LN_MUL(lr, r), LN_MUL(lg, g)), LN_MUL(lb, b)));
+            const LN_F m = lnGather(MP_CurveLUT, LN_CVTT(LN_MUL(L, LN_SET1(65535.0f)))), keep = LN_SUB(one, m);
             const LN_F src[3] = {r, g, b};
             LN_F mixed[3];
             for (int ch = 0; ch < 3; ++ch) mixed[ch] = LN_ADD(LN_MUL(keep, src[ch]), LN_MUL(m, E[ch]));
@@ -267,11 +266,7 @@ void lnPaletteRows(TaskFuncParams job) {
 
 // Table entries at the indices trunc(v x 65535) & 0xFFFF of the lanes.
 inline LN_F lnLookup(const float* table, LN_F v) {
-    alignas(32) i32 i[LN_W];
-    alignas(32) float t[LN_W];
-    LN_STOREI(i, LN_CVTT(LN_MUL(v, LN_SET1(65535.0f))));
-    for (int lane = 0; lane < LN_W; ++lane) t[lane] = table[(u32)i[lane] & 0xFFFFu];
-    return LN_LOAD(t);
+    return lnGather(table, LN_ANDI(LN_CVTT(LN_MUL(v, LN_SET1(65535.0f))), LN_SET1I(0xFFFF)));
 }
 
 // Unmixed rows of the bleach bypass, LN_W pixels at a time with the operations of the effect and
@@ -296,11 +291,7 @@ void lnBleachBypassRows(TaskFuncParams job) {
             for (int k = 0; k < 3; ++k) b[k] = LN_MIN(LN_MUL(g, s[k]), one);
             const LN_F Yb =
                 LN_MUL(LN_ADD(LN_ADD(LN_MUL(lr, b[0]), LN_MUL(lg, b[1])), LN_MUL(lb, b[2])), lose);
-            alignas(32) float L[LN_W];
-            LN_STORE(L, lnClamp01(Y));
-            alignas(32) float M[LN_W];
-            for (int lane = 0; lane < LN_W; ++lane) M[lane] = MP_CurveLUT[(int)(L[lane] * 65535.0f)];
-            const LN_F m = LN_LOAD(M);
+            const LN_F m = lnGather(MP_CurveLUT, LN_CVTT(LN_MUL(lnClamp01(Y), LN_SET1(65535.0f))));
             const LN_F rest = LN_SUB(one, m);
             LN_F f[3];
             for (int k = 0; k < 3; ++k)

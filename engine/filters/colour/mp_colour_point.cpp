@@ -15,6 +15,7 @@
 #include "filters/enhance/mp_enhance.h"
 #include "filters/enhance/mp_point_raw.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_lanes_call.h"
 #include "framework/mp_drivers.h"
 
 i32 MP_IntLevelTables[3 * 65536];
@@ -154,7 +155,7 @@ void sepiaCurveWorker(TaskFuncParams job) {
 
 struct Sepia : MP_PointFilterDefaults {
     static constexpr int comboSlot = 2, geometrySlot = 3;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<Sepia>;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorkerWide<Sepia>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         const float r = p->p[1][2], g = p->p[1][3], b = p->p[1][4];
         const float m = (r + g + b) / 3.0f;
@@ -333,7 +334,7 @@ struct ColorBalance : MP_PointFilterDefaults {
 
 struct ColorExchange : MP_PointFilterDefaults {
     static constexpr int comboSlot = 3, geometrySlot = 4;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<ColorExchange>;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorkerWide<ColorExchange>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         c.f[0] = p->p[0][0];
         c.f[1] = p->p[1][0];
@@ -374,7 +375,7 @@ struct ColorExchange : MP_PointFilterDefaults {
 
 struct Whitebalance : MP_PointFilterDefaults {
     static constexpr int comboSlot = 1, geometrySlot = 2;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<Whitebalance>;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorkerWide<Whitebalance>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         const float cr = p->p[0][2], cg = p->p[0][3], cb = p->p[0][4];
         const float m = (cr + cg + cb) / 3.0f + 1.0f, mf = (cr + cg + cb) * 0.33333f + 1.0f;
@@ -388,9 +389,17 @@ struct Whitebalance : MP_PointFilterDefaults {
     static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {
         for (int k = 0; k < 3; ++k) f[k] = s[k] * c.f[k];
     }
+    // Sixteen pixels at a time as one run of 48 samples against a repeating gain pattern (a loop
+    // the compiler turns into vector code), the rest pixel by pixel; the same expression.
     static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
         const float g0 = c.f[3], g1 = c.f[4], g2 = c.f[5];
-        for (int i = 0; i < n; ++i) {
+        float gain[48];
+        for (int j = 0; j < 48; j += 3) gain[j] = g0, gain[j + 1] = g1, gain[j + 2] = g2;
+        int i = 0;
+        for (; i + 16 <= n; i += 16)
+            for (int j = 0; j < 48; ++j)
+                out[3 * i + j] = (u16)(i32)(MP_PointClamp01(in[3 * i + j] * MP_SAMPLE_SCALE * gain[j]) * 65535.0f);
+        for (; i < n; ++i) {
             out[3 * i] = (u16)(MP_PointClamp01(in[3 * i] * MP_SAMPLE_SCALE * g0) * 65535.0f);
             out[3 * i + 1] = (u16)(MP_PointClamp01(in[3 * i + 1] * MP_SAMPLE_SCALE * g1) * 65535.0f);
             out[3 * i + 2] = (u16)(MP_PointClamp01(in[3 * i + 2] * MP_SAMPLE_SCALE * g2) * 65535.0f);
@@ -626,7 +635,7 @@ struct ChromaticZoom : MP_PointFilterDefaults {
     }
 };
 
-// The lane code twice: baseline and AVX2.
+// The lane code three times: baseline, AVX2 and AVX-512.
 namespace colour_lanes_sse {
 #include "filters/frame/mp_lanes_sse.h"
 #include "filters/colour/mp_colour_lanes.h"
@@ -642,30 +651,29 @@ namespace colour_lanes_avx2 {
 }  // namespace colour_lanes_avx2
 #pragma GCC pop_options
 
-void hslRows(TaskFuncParams job) {
-    if (MP_FrameUseAVX2()) colour_lanes_avx2::lnHslRows(job);
-    else colour_lanes_sse::lnHslRows(job);
-}
+// GCC 12 reports its own 512-bit intrinsics (an undefined pass-through operand by design) as
+// maybe uninitialised where they are inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq")
+namespace colour_lanes_avx512 {
+#include "filters/frame/mp_lanes_avx512.h"
+#include "filters/colour/mp_colour_lanes.h"
+#include "filters/frame/mp_lanes_undef.h"
+}  // namespace colour_lanes_avx512
+#pragma GCC pop_options
+#pragma GCC diagnostic pop
 
-void adjustHslRows(TaskFuncParams job) {
-    if (MP_FrameUseAVX2()) colour_lanes_avx2::lnAdjustHslRows(job);
-    else colour_lanes_sse::lnAdjustHslRows(job);
-}
 
-void bleachBypassRows(TaskFuncParams job) {
-    if (MP_FrameUseAVX2()) colour_lanes_avx2::lnBleachBypassRows(job);
-    else colour_lanes_sse::lnBleachBypassRows(job);
-}
-
-void highlightProtectRows(TaskFuncParams job) {
-    if (MP_FrameUseAVX2()) colour_lanes_avx2::lnHighlightProtectRows(job);
-    else colour_lanes_sse::lnHighlightProtectRows(job);
-}
+void hslRows(TaskFuncParams job) { MP_LANES_CALL(colour_lanes, lnHslRows, job); }
+void adjustHslRows(TaskFuncParams job) { MP_LANES_CALL(colour_lanes, lnAdjustHslRows, job); }
+void bleachBypassRows(TaskFuncParams job) { MP_LANES_CALL(colour_lanes, lnBleachBypassRows, job); }
+void highlightProtectRows(TaskFuncParams job) { MP_LANES_CALL(colour_lanes, lnHighlightProtectRows, job); }
 
 template <bool Palette>
 void paletteRows(TaskFuncParams job) {
-    if (MP_FrameUseAVX2()) colour_lanes_avx2::lnPaletteRows<Palette>(job);
-    else colour_lanes_sse::lnPaletteRows<Palette>(job);
+    MP_LANES_CALL(colour_lanes, lnPaletteRows<Palette>, job);
 }
 
 }  // namespace

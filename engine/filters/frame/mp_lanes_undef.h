@@ -1,4 +1,5 @@
-// Ends an inclusion of a lane header: drops the LN_ macros of mp_lanes_sse.h / mp_lanes_avx2.h.
+// Ends an inclusion of a lane header: drops the LN_ macros of mp_lanes_sse.h, mp_lanes_avx2.h and
+// mp_lanes_avx512.h.
 #undef LN_F
 #undef LN_I
 #undef LN_W
@@ -36,3 +37,8 @@
 #undef LN_ANDNOTI
 #undef LN_ORI
 #undef LN_CASTFI
+#undef LN_MASKV
+#undef LN_BLEND
+#undef LN_RGB48_LOAD
+#undef LN_RGB48_STORE
+#undef LN_GATHER

@@ -8,6 +8,7 @@
 #include "filters/colour/mp_colour.h"
 #include "filters/enhance/mp_enhance.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_lanes_call.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -269,7 +270,7 @@ struct TiltGamma : MP_PointFilterDefaults {
 };
 
 
-// The lane code twice: baseline and AVX2.
+// The lane code three times: baseline, AVX2 and AVX-512.
 namespace light_lanes_sse {
 #include "filters/frame/mp_lanes_sse.h"
 #include "filters/light/mp_light_lanes.h"
@@ -285,20 +286,24 @@ namespace light_lanes_avx2 {
 }  // namespace light_lanes_avx2
 #pragma GCC pop_options
 
-void vignetteRows(TaskFuncParams job) {
-    if (MP_FrameUseAVX2()) light_lanes_avx2::lnVignetteRows(job);
-    else light_lanes_sse::lnVignetteRows(job);
-}
+// GCC 12 reports its own 512-bit intrinsics (an undefined pass-through operand by design) as
+// maybe uninitialised where they are inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq")
+namespace light_lanes_avx512 {
+#include "filters/frame/mp_lanes_avx512.h"
+#include "filters/light/mp_light_lanes.h"
+#include "filters/frame/mp_lanes_undef.h"
+}  // namespace light_lanes_avx512
+#pragma GCC pop_options
+#pragma GCC diagnostic pop
 
-void tiltColorRows(TaskFuncParams job) {
-    if (MP_FrameUseAVX2()) light_lanes_avx2::lnTiltColorRows(job);
-    else light_lanes_sse::lnTiltColorRows(job);
-}
 
-void tiltGammaRows(TaskFuncParams job) {
-    if (MP_FrameUseAVX2()) light_lanes_avx2::lnTiltGammaRows(job);
-    else light_lanes_sse::lnTiltGammaRows(job);
-}
+void vignetteRows(TaskFuncParams job) { MP_LANES_CALL(light_lanes, lnVignetteRows, job); }
+void tiltColorRows(TaskFuncParams job) { MP_LANES_CALL(light_lanes, lnTiltColorRows, job); }
+void tiltGammaRows(TaskFuncParams job) { MP_LANES_CALL(light_lanes, lnTiltGammaRows, job); }
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // Lane code of the vignetting and the two gradients, written once for a vector of LN_W floats
-// and included twice by the light filters: with the baseline instructions (LN_W = 4) and in an
-// AVX2 build (LN_W = 8). Every lane performs the operations of the one-pixel form in their order
-// (no fused multiply-add), so both builds give the same bits. No include guard; the one include
+// and included three times by the light filters: with the baseline instructions (LN_W = 4), in an
+// AVX2 build (LN_W = 8) and in an AVX-512 build (LN_W = 16). Every lane performs the operations of
+// the one-pixel form in their order (no fused multiply-add), so all builds give the same bits. No include guard; the one include
 // is the shared lane helpers. The including file defines the LN_ macros
 // (filters/frame/mp_lanes_*.h) and the names the rows call before each inclusion.
 
@@ -30,11 +30,7 @@ void lnVignetteRows(TaskFuncParams job) {
             const LN_F xs = LN_ADD(LN_SET1((float)x), LN_IOTA());
             const LN_F dx = LN_MUL(LN_SUB(LN_MUL(xs, f10), cx), sx);
             const LN_F r = LN_SQRT(LN_ADD(LN_ADD(LN_MUL(dx, dx), dy2), h2));
-            alignas(32) i32 idx[LN_W];
-            LN_STOREI(idx, LN_CVTT(LN_MUL(LN_DIV(hh, r), full)));
-            alignas(32) float F0[LN_W];
-            for (int lane = 0; lane < LN_W; ++lane) F0[lane] = MP_LevelTable[(u32)idx[lane] & 0xFFFFu];
-            const LN_F f0 = LN_LOAD(F0);
+            const LN_F f0 = lnGather(MP_LevelTable, LN_ANDI(LN_CVTT(LN_MUL(LN_DIV(hh, r), full)), LN_SET1I(0xFFFF)));
             const LN_F kf = LN_MUL(k, brightens ? LN_DIV(one, f0) : f0);
             LN_F v[3], E[3];
             lnLoad(in, 1.0f, v);
@@ -54,16 +50,22 @@ void lnVignetteRows(TaskFuncParams job) {
                     E[ch] = LN_ADD(LN_AND(LN_CMPNEQ(v[ch], zero), LN_MUL(kf, v[ch])),
                                        LN_MUL(rest, v[ch]));
             }
-            alignas(32) i32 o[3][LN_W];
+            LN_I o[3];
             for (int ch = 0; ch < 3; ++ch) {
                 const LN_I t = LN_CVTT(E[ch]);
                 const LN_F low = LN_CMPLE(E[ch], zero), high = LN_CMPGE(E[ch], full);
                 const LN_I hi = LN_ANDI(LN_CASTFI(high), LN_SET1I(65535));
                 const LN_I mid = LN_ANDNOTI(LN_CASTFI(LN_OR(low, high)), t);
-                LN_STOREI(o[ch], LN_ORI(hi, mid));
+                o[ch] = LN_ORI(hi, mid);
             }
+#ifdef LN_RGB48_STORE
+            LN_RGB48_STORE(o, out);
+#else
+            alignas(32) i32 oo[3][LN_W];
+            for (int ch = 0; ch < 3; ++ch) LN_STOREI(oo[ch], o[ch]);
             for (int lane = 0; lane < LN_W; ++lane)
-                for (int ch = 0; ch < 3; ++ch) out[3 * lane + ch] = (u16)o[ch][lane];
+                for (int ch = 0; ch < 3; ++ch) out[3 * lane + ch] = (u16)oo[ch][lane];
+#endif
         }
         for (; x < w; ++x, in += 3, out += 3) Vignette::fast(c, (float)x, (float)y, in, out);
     }
@@ -127,6 +129,27 @@ void lnTiltColorRows(TaskFuncParams job) {
     }
 }
 
+#if LN_W == 16
+// Sixteen pixels of the brightness gradient's blend, the 48 samples in their interleaved order:
+// (T[s] x t + s x (16384 - t)) >> 14 in 32 bits with t the share of the sample's pixel, the low
+// half stored, as the one-pixel loop below computes it.
+alignas(64) inline const i32 kLnTiltPixelOfSample[3][16] = {
+    {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5},
+    {5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10},
+    {10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15}};
+inline void lnTiltGammaBlend16(const i32* tf, const u16* in, u16* out) {
+    const __m512i t16 = _mm512_loadu_si512(tf), full = _mm512_set1_epi32(16384);
+    for (int part = 0; part < 3; ++part) {
+        const __m512i s = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 16 * part)));
+        const __m512i t = _mm512_permutexvar_epi32(_mm512_load_si512(kLnTiltPixelOfSample[part]), t16);
+        const __m512i T = _mm512_i32gather_epi32(s, MP_IntLevelTables, 4);
+        const __m512i v = _mm512_srai_epi32(
+            _mm512_add_epi32(_mm512_mullo_epi32(T, t), _mm512_mullo_epi32(s, _mm512_sub_epi32(full, t))), 14);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16 * part), _mm512_cvtepi32_epi16(v));
+    }
+}
+#endif
+
 // Unmixed rows of the brightness gradient. The share of a pixel is min(powf(d2, e), 1) with
 // two shortcuts that give the same value: powf(d2, 1) is d2 for every d2 >= 0, and for e > 0 a
 // distance d2 >= 1 gives powf >= 1, so the share 1. Shares of a block of pixels first, then the
@@ -157,7 +180,11 @@ void lnTiltGammaRows(TaskFuncParams job) {
                     tf[j] = (i32)(MP_MinF(t, 1.0f) * 16384.0f);
                 }
             }
-            for (size_t j = 0; j < n; ++j, in += 3, out += 3) {
+            size_t j = 0;
+#if LN_W == 16
+            for (; j + 16 <= n; j += 16, in += 48, out += 48) lnTiltGammaBlend16(tf + j, in, out);
+#endif
+            for (; j < n; ++j, in += 3, out += 3) {
                 const i32 t = tf[j], u = 16384 - t;
                 out[0] = (u16)((MP_IntLevelTables[in[0]] * t + (i32)in[0] * u) >> 14);
                 out[1] = (u16)((MP_IntLevelTables[in[1]] * t + (i32)in[1] * u) >> 14);

@@ -9,6 +9,7 @@
 
 #include "../filter_byname.h"
 #include "../filter_test_util.h"
+#include "core/mp_simd_level.h"
 #include "filters/colour/mp_colour.h"
 #include "filters/enhance/mp_point_raw.h"
 
@@ -364,11 +365,13 @@ std::vector<u16> PinnedChannelTablesImage(const std::vector<u16>& src, bool clam
 TEST_F(ColourPinned, ChannelFiltersEqualTheirDefinition) {
     const float settings[][3] = {{0.2f, 0.2f, 0.2f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.5f}, {0.7f, 0.35f, 0.9f}};
     const int w = 67, h = 13;
-    // The AVX2 build of the row loops (where the processor has it) and the baseline build.
-    for (bool baseline : {false, true})
+    // The AVX-512 and AVX2 builds of the row loops (where the processor has them) and the
+    // baseline build.
+    for (int build : {2, 1, 0})
     for (const std::vector<u16>& src : PinnedImages(w, h))
         for (const auto& s : settings) {
-            MP_PointBaselineOnly = baseline;
+            MP_PointBaselineOnly = build == 0;
+            MP_PointAllowAVX512 = build == 2;
             Params p = FilterParams();
             p.p[0][0] = s[0], p.p[1][0] = s[1], p.p[2][0] = s[2];
             p.p[3][1] = 100.0f;
@@ -387,6 +390,7 @@ TEST_F(ColourPinned, ChannelFiltersEqualTheirDefinition) {
             const std::vector<u16> sigmoid = RunDriver(MP_calcPixelSigmoidColor, w, h, src, sg);
             EXPECT_EQ(sigmoid, PinnedChannelTablesImage(src, true)) << "sigmoid " << s[0];
             MP_PointBaselineOnly = false;
+            MP_PointAllowAVX512 = true;
         }
     Params p = FilterParams();
     p.p[0][0] = 0.3f, p.p[1][0] = 0.6f, p.p[2][0] = 0.8f, p.p[3][1] = 100.0f;
@@ -397,9 +401,9 @@ TEST_F(ColourPinned, ChannelFiltersEqualTheirDefinition) {
     ExpectDriverContract(MP_calcPixelWhitebalance, wb, 37, 150, 10);
 }
 
-TEST_F(ColourPinned, LaneRowsEqualOnBothVectorBuilds) {
-    // The AVX2 build (where the processor has it) against the baseline build, whose lanes the
-    // tests above pin to the definitions.
+TEST_F(ColourPinned, LaneRowsEqualOnEveryVectorBuild) {
+    // The AVX2 and AVX-512 builds (where the processor has them) against the baseline build,
+    // whose lanes the tests above pin to the definitions.
     const int w = 67, h = 13;
     Params hsl = FilterParams();
     hsl.p[0][0] = 0.3f, hsl.p[1][0] = 0.7f, hsl.p[2][0] = 0.6f, hsl.p[4][1] = 100.0f;
@@ -429,7 +433,16 @@ TEST_F(ColourPinned, LaneRowsEqualOnBothVectorBuilds) {
             MP_FrameSetVectorPaths(false);
             const std::vector<u16> baseline = RunDriver(c.d, w, h, src, c.p);
             MP_FrameSetVectorPaths(true);
-            EXPECT_EQ(RunDriver(c.d, w, h, src, c.p), baseline) << c.what;
+            for (MP_SimdLevel level : {MP_SimdLevel::AVX2, MP_SimdLevel::AVX512})
+                for (int threads : {1, 8}) {
+                    MP_SimdLevelLimit = level;
+                    SetThreads(threads);
+                    EXPECT_EQ(RunDriver(c.d, w, h, src, c.p), baseline)
+                        << c.what << " at level " << (int)level << " on " << threads << " threads";
+                    EXPECT_EQ(RunDriverInPlace(c.d, w, h, src, c.p), baseline) << c.what << " in place";
+                }
+            MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+            SetThreads(8);
         }
 }
 
@@ -462,10 +475,12 @@ TEST_F(ColourPinned, SepiaEqualsItsDefinition) {
     const float settings[][4] = {{0.9f, 0.8f, 0.6f, 0.5f}, {1.0f, 0.0f, 0.0f, 1.0f}, {0.2f, 0.5f, 1.0f, -1.0f},
                                  {0.5f, 0.5f, 0.5f, 0.0f}, {4.0f, 0.0f, 0.0f, 0.7f}, {0.9f, 0.8f, 0.6f, -2.0f}};
     const int w = 67, h = 13;
-    for (bool baseline : {false, true})
+    // The AVX-512, AVX2 and baseline builds of the chunk loop.
+    for (int build : {2, 1, 0})
         for (const std::vector<u16>& src : PinnedImages(w, h))
             for (const auto& s : settings) {
-                MP_PointBaselineOnly = baseline;
+                MP_PointBaselineOnly = build == 0;
+                MP_PointAllowAVX512 = build == 2;
                 Params p = FilterParams();
                 p.p[1][2] = s[0], p.p[1][3] = s[1], p.p[1][4] = s[2];
                 p.p[2][1] = 100.0f;
@@ -479,8 +494,9 @@ TEST_F(ColourPinned, SepiaEqualsItsDefinition) {
                 }
                 const std::vector<u16> toned = RunDriver(MP_calcPixelSepia, w, h, src, p);  // fills the table first
                 EXPECT_EQ(toned, PinnedSepiaImage(src, p))
-                    << s[0] << " " << s[3] << " " << baseline;
+                    << s[0] << " " << s[3] << " " << build;
                 MP_PointBaselineOnly = false;
+                MP_PointAllowAVX512 = true;
             }
     Params p = FilterParams();
     p.p[1][2] = 0.9f, p.p[1][3] = 0.8f, p.p[1][4] = 0.6f, p.p[2][1] = 100.0f;

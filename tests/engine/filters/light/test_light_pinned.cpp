@@ -9,6 +9,7 @@
 
 #include "../filter_byname.h"
 #include "../filter_test_util.h"
+#include "core/mp_simd_level.h"
 
 namespace {
 
@@ -125,6 +126,12 @@ Params LightPinnedLine(float a, float b, float x1, float y1, float x2, float y2,
     return p;
 }
 
+// The lane build of the row loops: 0 the baseline, 1 at most AVX2, 2 the widest the processor has.
+void LightPinnedLaneBuild(int build) {
+    MP_FrameSetVectorPaths(build > 0);
+    MP_SimdLevelLimit = build == 1 ? MP_SimdLevel::AVX2 : MP_SimdLevel::AVX512;
+}
+
 }  // namespace
 
 TEST_F(LightPinned, GradientsEqualTheirDefinition) {
@@ -134,11 +141,11 @@ TEST_F(LightPinned, GradientsEqualTheirDefinition) {
                                  {0.0f, 1.0f, 0.5f, 0.5f, 0.5f, 0.5f},  {1.0f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f},
                                  {0.6f, 0.0f, 0.0f, 0.2f, 0.0f, 0.9f},  {0.5f, 0.7f, 0.3f, 0.1f, 0.35f, 0.8f}};
     const int w = 67, h = 13;
-    // Both vector builds: AVX2 (where the processor has it) and the baseline.
-    for (bool vector : {true, false})
+    // Every lane build: AVX-512 and AVX2 (where the processor has them) and the baseline.
+    for (int build : {2, 1, 0})
     for (const std::vector<u16>& src : LightPinnedImages(w, h))
         for (const auto& s : settings) {
-            MP_FrameSetVectorPaths(vector);
+            LightPinnedLaneBuild(build);
             const Params g = LightPinnedLine(s[0], s[1], s[2], s[3], s[4], s[5], 3);
             EXPECT_EQ(RunDriver(MP_calcPixelTiltGamma, w, h, src, g), LightPinnedTiltGamma(src, w, h, g))
                 << s[0] << " " << s[1] << " " << s[2];
@@ -146,7 +153,7 @@ TEST_F(LightPinned, GradientsEqualTheirDefinition) {
             c.p[3][2] = 0.9f, c.p[3][3] = 0.8f, c.p[3][4] = 0.45f;
             EXPECT_EQ(RunDriver(MP_calcPixelTiltColor, w, h, src, c), LightPinnedTiltColor(src, w, h, c))
                 << s[0] << " " << s[1] << " " << s[2];
-            MP_FrameSetVectorPaths(true);
+            LightPinnedLaneBuild(2);
         }
     ExpectDriverContract(MP_calcPixelTiltGamma, LightPinnedLine(0.3f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 3), 37, 150, 8);
     ExpectDriverContract(MP_calcPixelTiltGamma, LightPinnedLine(0.7f, 0.3f, 0.1f, 0.9f, 0.8f, 0.2f, 3), 37, 150, 8);
@@ -163,16 +170,16 @@ TEST_F(LightPinned, VignetteEqualsItsDefinition) {
                                  {0.75f, 0.6f, 0.3f, 0.6f, 0.4f, 0.2f, 0.4f, 1.0f},
                                  {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 1.0f, 0.0f, 0.0f}};
     const int w = 67, h = 13;
-    for (bool vector : {true, false})
+    for (int build : {2, 1, 0})
     for (const std::vector<u16>& src : LightPinnedImages(w, h))
         for (const auto& s : settings) {
-            MP_FrameSetVectorPaths(vector);
+            LightPinnedLaneBuild(build);
             Params p = FilterParams();
             p.p[0][0] = s[0], p.p[1][0] = s[1], p.p[2][0] = s[2], p.p[3][0] = s[3], p.p[3][1] = s[4];
             p.p[4][2] = s[5], p.p[4][3] = s[6], p.p[4][4] = s[7];
             p.p[5][1] = 100.0f;
             EXPECT_EQ(RunDriver(MP_calcPixelVignette, w, h, src, p), LightPinnedVignette(src, w, h, p))
-                << s[0] << " " << s[1] << " " << s[5] << " " << vector;
-            MP_FrameSetVectorPaths(true);
+                << s[0] << " " << s[1] << " " << s[5] << " " << build;
+            LightPinnedLaneBuild(2);
         }
 }

@@ -1,0 +1,88 @@
+// Focus pinned bit for bit: the sums of the inner column zone run in groups of pixels side by
+// side (4 in the plain form, 16 with AVX-512); every grouping, thread count and in-place run must
+// give the recorded samples.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "../filter_byname.h"
+#include "../filter_test_util.h"
+#include "../pin_test_util.h"
+#include "core/mp_simd_level.h"
+
+namespace {
+
+struct FocusPinCase {
+    const char* name;
+    int w, h;
+    float blur, zone, cx, cy, opacity;
+};
+
+// Odd widths wide enough for several 16-pixel groups beside the edge zones; radius 3 step 1,
+// radius 10 step 2 and radius 18 step 3; the last case mixes at 60 % (the blending rows).
+const FocusPinCase kFocusPinCases[] = {
+    {"r3", 157, 23, 0.012f, 0.5f, 0.5f, 0.5f, 100.0f},  {"r10", 203, 31, 0.04f, 0.3f, 0.3f, 0.6f, 100.0f},
+    {"r18", 121, 37, 0.08f, 0.2f, 0.7f, 0.2f, 100.0f},  {"r18 narrow", 45, 29, 0.08f, 0.5f, 0.5f, 0.5f, 100.0f},
+    {"r10 mixed", 99, 21, 0.04f, 0.5f, 0.5f, 0.5f, 60.0f},
+};
+
+const uint64_t kFocusPinHashes[] = {
+    0x29bdd2410152071aull,  // r3
+    0xa3c8005a1d50a92full,  // r10
+    0xc40d5c28e70a75a2ull,  // r18
+    0xeba84c22a86e7e98ull,  // r18 narrow
+    0x663109567f0ccf98ull,  // r10 mixed
+};
+
+Params FocusPinParams(const FocusPinCase& pc) {
+    Params p = FilterParams();
+    p.p[0][0] = pc.blur;
+    MP_CalcCircularKernelRows((int)(pc.blur * 500.0f * p.previewscalingfactor * p.unit_kernel_multiplier), &p);
+    p.p[1][0] = pc.zone;
+    p.p[2][0] = pc.cx;
+    p.p[2][1] = pc.cy;
+    p.p[3][1] = pc.opacity;
+    return p;
+}
+
+class FocusPinned : public ::testing::Test {
+protected:
+    void SetUp() override { StartEngine(8); }
+    void TearDown() override {
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+        SetThreads(8);
+    }
+};
+
+}  // namespace
+
+TEST_F(FocusPinned, OutputsEqualTheRecordedOnesOnEveryPath) {
+    const size_t count = sizeof(kFocusPinCases) / sizeof(kFocusPinCases[0]);
+    const bool recorded = sizeof(kFocusPinHashes) / sizeof(uint64_t) == count;
+    std::string table;
+    for (size_t k = 0; k < count; ++k) {
+        const FocusPinCase& pc = kFocusPinCases[k];
+        const std::vector<u16> src = NoiseImage<u16>((size_t)pc.w * pc.h * 3, 17 + (int)k);
+        const Params p = FocusPinParams(pc);
+        std::vector<u16> first;
+        for (MP_SimdLevel level : {MP_SimdLevel::Scalar, MP_SimdLevel::AVX2, MP_SimdLevel::AVX512})
+            for (int threads : {1, 8}) {
+                MP_SimdLevelLimit = level;
+                SetThreads(threads);
+                int rc = 1;
+                const std::vector<u16> out = RunDriver(MP_calcPixelFocus, pc.w, pc.h, src, p, &rc);
+                ASSERT_EQ(rc, MP_SUCCESS) << pc.name;
+                if (first.empty()) first = out;
+                EXPECT_EQ(out, first) << pc.name << " at level " << (int)level << " on " << threads << " threads";
+                EXPECT_EQ(RunDriverInPlace(MP_calcPixelFocus, pc.w, pc.h, src, p), first) << pc.name << " in place";
+            }
+        const uint64_t hash = PinSampleHash(first);
+        char line[64];
+        std::snprintf(line, sizeof line, "    0x%016llxull,  // %s\n", (unsigned long long)hash, pc.name);
+        table += line;
+        if (recorded) EXPECT_EQ(hash, kFocusPinHashes[k]) << pc.name;
+    }
+    if (!recorded) ADD_FAILURE() << "record these hashes in kFocusPinHashes:\n" << table;
+}
