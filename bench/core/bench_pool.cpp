@@ -1,0 +1,107 @@
+// What one hand-over to the worker pool costs, and what it weighs in the small point filters: an
+// empty band run (every band posted, picked up and waited for, no work in it), the 2 MP copy
+// (MP_MT_CopyRGB48, which runs on the same pool) and the 2 MP point filters whose budget is
+// twice that copy (posterise, solarise, tone curve, brightness/contrast/gamma).
+//
+// Arguments of each run: threads (1 or 0 = all); the empty runs also take their band count
+// (0 = one band per thread). Run under `taskset -c 0,1` the pool has two threads.
+#include <benchmark/benchmark.h>
+
+#include <QThread>
+#include <vector>
+
+#include "../filters/filter_bench.h"
+#include "core/mp_bands.h"
+#include "mp_engine.h"
+
+namespace {
+
+using namespace filterbench;
+
+constexpr int kSmall = 1;  // the 2 MP image of the filter benchmarks
+
+int threadsOfArg(const benchmark::State& state) {
+    return state.range(0) == 1 ? 1 : QThread::idealThreadCount();
+}
+
+void emptyBand(TaskFuncParams job) { benchmark::DoNotOptimize(job.ystart); }
+
+// One band per row, so that every band of the count is posted.
+void BM_EmptyRunBands(benchmark::State& state) {
+    start(threadsOfArg(state));
+    const int bands = state.range(1) > 0 ? (int)state.range(1) : MP_BandJobs();
+    TaskFuncParams templ{};
+    for (auto _ : state)
+        if (MP_RunBands(emptyBand, templ, bands, 1, 0, false, bands) != MP_SUCCESS) {
+            state.SkipWithError("aborted");
+            break;
+        }
+}
+void BM_EmptyRunBandsComplete(benchmark::State& state) {
+    start(threadsOfArg(state));
+    const int bands = state.range(1) > 0 ? (int)state.range(1) : MP_BandJobs();
+    TaskFuncParams templ{};
+    for (auto _ : state) MP_RunBandsComplete(emptyBand, templ, bands, 1, bands);
+}
+
+void BM_Copy2MP(benchmark::State& state) {
+    start(threadsOfArg(state));
+    auto& src = image(kSmall);
+    auto& dst = output(kSmall);
+    for (auto _ : state) {
+        MP_MT_CopyRGB48(src.data(), dst.data(), kSizes[kSmall].w, kSizes[kSmall].h);
+        benchmark::ClobberMemory();
+    }
+}
+
+// One driver run per iteration on the 2 MP image.
+void runSmall(benchmark::State& state, MP_FilterDriver driver, const Params& params) {
+    start(threadsOfArg(state));
+    auto& src = image(kSmall);
+    auto& dst = output(kSmall);
+    for (auto _ : state) {
+        Params p = params;
+        if (driver(kSizes[kSmall].w, kSizes[kSmall].h, src.data(), dst.data(), 6, 6, &p) != MP_SUCCESS) {
+            state.SkipWithError("driver failed");
+            break;
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
+// The settings of the filter family benchmarks (effects, gradation, tone).
+void BM_Posterize2MP(benchmark::State& state) {
+    Params p = base();
+    p.p[0][0] = 0.48f, p.p[1][1] = 100.0f;
+    runSmall(state, MP_calcPixelPosterize, p);
+}
+void BM_Solarize2MP(benchmark::State& state) {
+    Params p = base();
+    p.p[0][0] = 0.2f, p.p[1][1] = 100.0f;
+    runSmall(state, MP_calcPixelColorSolarize, p);
+}
+void BM_ToneCurve2MP(benchmark::State& state) {
+    Params p = base();
+    for (int k = 0; k < 6; ++k) p.p[0][2 * k] = 0.2f * (float)k, p.p[0][2 * k + 1] = 0.2f * (float)k;
+    p.p[0][5] = 0.5f;
+    combo(&p, 1);
+    runSmall(state, MP_calcPixelGradationLagrange, p);
+}
+void BM_BasicTools2MP(benchmark::State& state) {
+    Params p = base();
+    p.p[0][0] = 0.6f, p.p[1][0] = 0.6f, p.p[2][0] = 0.4f;
+    flatCurve(&p, 3);
+    combo(&p, 4);
+    runSmall(state, MP_calcPixelBasicTools, p);
+}
+
+}  // namespace
+
+BENCHMARK(BM_EmptyRunBands)->ArgsProduct({{1, 0}, {0, 8}})->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_EmptyRunBandsComplete)->ArgsProduct({{1, 0}, {0, 8}})->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Copy2MP)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Posterize2MP)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Solarize2MP)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ToneCurve2MP)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_BasicTools2MP)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_MAIN();
