@@ -3,11 +3,16 @@
 // (MP_MT_CopyRGB48, which runs on the same pool) and the 2 MP point filters whose budget is
 // twice that copy (posterise, solarise, tone curve, brightness/contrast/gamma).
 //
+// The same after the pool has been idle for 2 ms (its threads asleep, as when a slider moves
+// after a pause): only the run itself is timed.
+//
 // Arguments of each run: threads (1 or 0 = all); the empty runs also take their band count
 // (0 = one band per thread). Run under `taskset -c 0,1` the pool has two threads.
 #include <benchmark/benchmark.h>
 
 #include <QThread>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "../filters/filter_bench.h"
@@ -95,8 +100,47 @@ void BM_BasicTools2MP(benchmark::State& state) {
     runSmall(state, MP_calcPixelBasicTools, p);
 }
 
+// Times `run` once per iteration after 2 ms of sleep.
+template <class Run>
+void afterIdle(benchmark::State& state, Run run) {
+    start(threadsOfArg(state));
+    for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const auto t0 = std::chrono::steady_clock::now();
+        run();
+        const auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+}
+void BM_EmptyAfterIdle(benchmark::State& state) {
+    TaskFuncParams templ{};
+    afterIdle(state, [&] {
+        const int bands = MP_BandJobs();
+        MP_RunBandsComplete(emptyBand, templ, bands, 1, bands);
+    });
+}
+void BM_Copy2MPAfterIdle(benchmark::State& state) {
+    auto& src = image(kSmall);
+    auto& dst = output(kSmall);
+    afterIdle(state, [&] { MP_MT_CopyRGB48(src.data(), dst.data(), kSizes[kSmall].w, kSizes[kSmall].h); });
+}
+void BM_Posterize2MPAfterIdle(benchmark::State& state) {
+    Params params = base();
+    params.p[0][0] = 0.48f, params.p[1][1] = 100.0f;
+    auto& src = image(kSmall);
+    auto& dst = output(kSmall);
+    afterIdle(state, [&] {
+        Params p = params;
+        if (MP_calcPixelPosterize(kSizes[kSmall].w, kSizes[kSmall].h, src.data(), dst.data(), 6, 6, &p) != MP_SUCCESS)
+            state.SkipWithError("driver failed");
+    });
+}
+
 }  // namespace
 
+BENCHMARK(BM_EmptyAfterIdle)->Arg(1)->Arg(0)->Iterations(300)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_Copy2MPAfterIdle)->Arg(1)->Arg(0)->Iterations(300)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_Posterize2MPAfterIdle)->Arg(1)->Arg(0)->Iterations(300)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(BM_EmptyRunBands)->ArgsProduct({{1, 0}, {0, 8}})->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_EmptyRunBandsComplete)->ArgsProduct({{1, 0}, {0, 8}})->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Copy2MP)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
