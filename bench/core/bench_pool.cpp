@@ -6,8 +6,9 @@
 // The same after the pool has been idle for 2 ms (its threads asleep, as when a slider moves
 // after a pause): only the run itself is timed.
 //
-// Arguments of each run: threads (1 or 0 = all); the empty runs also take their band count
-// (0 = one band per thread). Run under `taskset -c 0,1` the pool has two threads.
+// Arguments of each run: threads (1 or 0 = all), the empty runs then their band count (0 = one
+// band per thread); the copy and the filters take the image first (1 = 2 MP), as in the filter
+// benchmarks. Run under `taskset -c 0,1` the pool has two threads.
 #include <benchmark/benchmark.h>
 
 #include <QThread>
@@ -49,55 +50,31 @@ void BM_EmptyRunBandsComplete(benchmark::State& state) {
     for (auto _ : state) MP_RunBandsComplete(emptyBand, templ, bands, 1, bands);
 }
 
-void BM_Copy2MP(benchmark::State& state) {
-    start(threadsOfArg(state));
-    auto& src = image(kSmall);
-    auto& dst = output(kSmall);
-    for (auto _ : state) {
-        MP_MT_CopyRGB48(src.data(), dst.data(), kSizes[kSmall].w, kSizes[kSmall].h);
-        benchmark::ClobberMemory();
-    }
-}
-
-// One driver run per iteration on the 2 MP image.
-void runSmall(benchmark::State& state, MP_FilterDriver driver, const Params& params) {
-    start(threadsOfArg(state));
-    auto& src = image(kSmall);
-    auto& dst = output(kSmall);
-    for (auto _ : state) {
-        Params p = params;
-        if (driver(kSizes[kSmall].w, kSizes[kSmall].h, src.data(), dst.data(), 6, 6, &p) != MP_SUCCESS) {
-            state.SkipWithError("driver failed");
-            break;
-        }
-        benchmark::ClobberMemory();
-    }
-}
-
 // The settings of the filter family benchmarks (effects, gradation, tone).
-void BM_Posterize2MP(benchmark::State& state) {
+Params posterizeParams() {
     Params p = base();
     p.p[0][0] = 0.48f, p.p[1][1] = 100.0f;
-    runSmall(state, MP_calcPixelPosterize, p);
+    return p;
 }
+void BM_Posterize2MP(benchmark::State& state) { filterbench::run(state, MP_calcPixelPosterize, posterizeParams()); }
 void BM_Solarize2MP(benchmark::State& state) {
     Params p = base();
     p.p[0][0] = 0.2f, p.p[1][1] = 100.0f;
-    runSmall(state, MP_calcPixelColorSolarize, p);
+    filterbench::run(state, MP_calcPixelColorSolarize, p);
 }
 void BM_ToneCurve2MP(benchmark::State& state) {
     Params p = base();
     for (int k = 0; k < 6; ++k) p.p[0][2 * k] = 0.2f * (float)k, p.p[0][2 * k + 1] = 0.2f * (float)k;
     p.p[0][5] = 0.5f;
     combo(&p, 1);
-    runSmall(state, MP_calcPixelGradationLagrange, p);
+    filterbench::run(state, MP_calcPixelGradationLagrange, p);
 }
 void BM_BasicTools2MP(benchmark::State& state) {
     Params p = base();
     p.p[0][0] = 0.6f, p.p[1][0] = 0.6f, p.p[2][0] = 0.4f;
     flatCurve(&p, 3);
     combo(&p, 4);
-    runSmall(state, MP_calcPixelBasicTools, p);
+    filterbench::run(state, MP_calcPixelBasicTools, p);
 }
 
 // Times `run` once per iteration after 2 ms of sleep.
@@ -125,8 +102,7 @@ void BM_Copy2MPAfterIdle(benchmark::State& state) {
     afterIdle(state, [&] { MP_MT_CopyRGB48(src.data(), dst.data(), kSizes[kSmall].w, kSizes[kSmall].h); });
 }
 void BM_Posterize2MPAfterIdle(benchmark::State& state) {
-    Params params = base();
-    params.p[0][0] = 0.48f, params.p[1][1] = 100.0f;
+    const Params params = posterizeParams();
     auto& src = image(kSmall);
     auto& dst = output(kSmall);
     afterIdle(state, [&] {
@@ -143,9 +119,9 @@ BENCHMARK(BM_Copy2MPAfterIdle)->Arg(1)->Arg(0)->Iterations(300)->Unit(benchmark:
 BENCHMARK(BM_Posterize2MPAfterIdle)->Arg(1)->Arg(0)->Iterations(300)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(BM_EmptyRunBands)->ArgsProduct({{1, 0}, {0, 8}})->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_EmptyRunBandsComplete)->ArgsProduct({{1, 0}, {0, 8}})->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_Copy2MP)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_Posterize2MP)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_Solarize2MP)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_ToneCurve2MP)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_BasicTools2MP)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(filterbench::BM_CopyRGB48)->Args({kSmall, 1})->Args({kSmall, 0})->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Posterize2MP)->Args({kSmall, 1})->Args({kSmall, 0})->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Solarize2MP)->Args({kSmall, 1})->Args({kSmall, 0})->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ToneCurve2MP)->Args({kSmall, 1})->Args({kSmall, 0})->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_BasicTools2MP)->Args({kSmall, 1})->Args({kSmall, 0})->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK_MAIN();
