@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "core/mp_bandpool.h"
 #include "core/mp_progress.h"
 #include "core/mp_settings.h"
 
@@ -93,25 +94,19 @@ int MP_GetTaskGroupCapacity(int group) {
 
 int MP_PassesOf64Rows(int H) { return std::max(1, H / (64 * MP_UI_GetThreadCount())); }
 
-int MP_RunBands(MP_TaskFunc worker, const TaskFuncParams& templ, int H, int passes, int group,
+int MP_RunBands(MP_TaskFunc worker, const TaskFuncParams& templ, int H, int passes, int /*group*/,
                 bool reportProgress, int jobsPerPass) {
     const int N = jobsPerPass > 0 ? jobsPerPass : MP_JobsPerThread * MP_UI_GetThreadCount();
     const int P = std::max(1, passes);
+    MP_BandList bands(N);
     TaskFuncParams job = templ;
-    job.ystart = 0;
     job.jobcount = (u32)N;
+    u32 ystart = 0;
     for (int p = 0; p < P; ++p) {
         if (MP_UI_GetAbort()) return MP_ABORTED;
-        for (int j = 1; j <= N; ++j) {
-            job.yend = MP_BandEnd(j, N, p, P, H);
-            job.jobindex = (u32)(j - 1);
-            if (job.yend > job.ystart) {
-                MP_StartGroupTask(worker, job, group);
-                job.ystart = job.yend;
-            }
-        }
-        MP_WaitForGroupTasks(group);
-        if (reportProgress && H > 0) MP_ReportKernelProgress((float)job.ystart / (float)H);
+        const int count = bands.fill(N, p, P, H, ystart);
+        MP_RunBandList(worker, job, bands.data(), count, true);
+        if (reportProgress && H > 0) MP_ReportKernelProgress((float)ystart / (float)H);
     }
     return MP_UI_GetAbort() ? MP_ABORTED : MP_SUCCESS;
 }
@@ -138,24 +133,10 @@ bool MP_EngineGuardHeldByThisThread() { return t_guardDepth > 0; }
 void MP_RunOwnBands(MP_TaskFunc worker, const TaskFuncParams& templ, int H, int jobs) {
     if (!worker || H <= 0) return;
     const int N = std::clamp(jobs > 0 ? jobs : MP_JobsPerThread * MP_UI_GetThreadCount(), 1, 256);
-    std::vector<QFuture<void>> futures;
-    futures.reserve((size_t)N);
-    std::atomic<unsigned> handOver{0};
+    MP_BandList bands(N);
     TaskFuncParams job = templ;
-    job.ystart = 0;
     job.jobcount = (u32)N;
-    for (int j = 1; j <= N; ++j) {
-        job.yend = MP_BandEnd(j, N, 0, 1, H);
-        job.jobindex = (u32)(j - 1);
-        if (job.yend <= job.ystart) continue;
-        if (j == N)
-            worker(job);  // the last band on the calling thread
-        else {
-            handOver.fetch_add(1, std::memory_order_release);
-            futures.push_back(QtConcurrent::run(runHandedOver, worker, job, &handOver));
-        }
-        job.ystart = job.yend;
-    }
-    for (QFuture<void>& f : futures) f.waitForFinished();
-    handOver.load(std::memory_order_acquire);
+    u32 ystart = 0;
+    const int count = bands.fill(N, 0, 1, H, ystart);
+    MP_RunBandList(worker, job, bands.data(), count, false);
 }

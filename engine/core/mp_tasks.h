@@ -1,5 +1,7 @@
 // Engine task queue: every multi-threaded routine cuts its image into bands and runs one job
-// per band on Qt's global thread pool, in one of 64 task groups.
+// per band. The band runners (MP_RunBands, MP_RunBandsComplete, MP_RunOwnBands) run them on the
+// engine's band pool together with the calling thread (core/mp_bandpool.h); single jobs started
+// with MP_StartTask run on Qt's global thread pool, in one of 64 task groups.
 #pragma once
 
 #include "core/mp_params.h"
@@ -52,7 +54,9 @@ int MP_PassesOf64Rows(int H);
 // Runs `worker` over H rows in `passes` passes of MP_JobsPerThread * thread-count jobs, each job
 // a copy of `templ` with its band in ystart/yend (jobindex/jobcount set too). Waits after every
 // pass and reports the kernel progress window when `reportProgress` is set. Empty bands are not
-// submitted. Returns MP_SUCCESS, or MP_ABORTED when the abort flag stopped it.
+// submitted; a band not started yet while the abort flag is set is left out. Returns MP_SUCCESS,
+// or MP_ABORTED when the abort flag stopped it. The run waits for its own bands only: `group`
+// no longer matters (tasks started in a group are waited for with MP_WaitForGroupTasks).
 [[nodiscard]] int MP_RunBands(MP_TaskFunc worker, const TaskFuncParams& templ, int H, int passes = 1,
                 int group = 0, bool reportProgress = true, int jobsPerPass = 0);
 
@@ -77,8 +81,7 @@ public:
 // not wait for the GUI thread.
 bool MP_EngineGuardHeldByThisThread();
 
-// Runs `worker` over rows [0, H) in `jobs` bands on the pool with futures of the call's own
-// (not the shared task groups), waits for all of them and never skips a band. For routines
-// that run without the engine guard (display conversions) and may run on several threads at
-// once. jobs <= 0 means the thread count.
+// Runs `worker` over rows [0, H) in `jobs` bands on the band pool, waits for all of them and
+// never skips a band. For routines that run without the engine guard (display conversions) and
+// may run on several threads at once. jobs <= 0 means the thread count.
 void MP_RunOwnBands(MP_TaskFunc worker, const TaskFuncParams& templ, int H, int jobs = 0);

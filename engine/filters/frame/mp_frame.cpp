@@ -105,25 +105,10 @@ int MP_FrameTableInline(MP_TaskFunc worker, Params* params, int entries) {
 }
 
 int MP_FrameTablePass(MP_TaskFunc worker, Params* params, int jobs, int entries) {
-    if (MP_UI_GetAbort()) return MP_ABORTED;
-    const int C = std::max(1, jobs);
     TaskFuncParams job{};
     job.params = params;
     job.context = &MP_JobContext;
-    job.jobcount = (u32)C;
-    u32 begin = 0;
-    for (int i = 1; i <= C; ++i) {
-        u32 end = (u32)std::min((int)((float)i * (float)entries / (float)C), entries);
-        if (i == C) end = (u32)entries;
-        if (end <= begin) continue;
-        job.ystart = begin;
-        job.yend = end;
-        job.jobindex = (u32)(i - 1);
-        MP_StartTask(worker, job);
-        begin = end;
-    }
-    MP_WaitForAllTasks();
-    return MP_UI_GetAbort() ? MP_ABORTED : MP_SUCCESS;
+    return MP_RunBands(worker, job, entries, 1, 0, false, std::max(1, jobs));
 }
 
 int MP_FrameOnePass(MP_TaskFunc worker, Params* params, int height) {
