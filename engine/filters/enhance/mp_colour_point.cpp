@@ -1,11 +1,16 @@
 // Colour and tone point filters: colour mix, colour temperature, colour filter, greyscale
 // conversion, original blend, grey ink bleaching and highlight/shadow colouring. Each output
 // pixel depends only on the same source pixel; the frame does the rest.
+// GCC 12 reports its own 512-bit widening intrinsics (an undefined upper half by design) as
+// maybe uninitialised where they are inlined here.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include <cmath>
 
 #include "core/mp_simd_level.h"
 #include "filters/enhance/mp_enhance.h"
 #include "filters/enhance/mp_point_raw.h"
+#include "filters/enhance/mp_point_wide.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/smooth/mp_smooth.h"
 
@@ -23,7 +28,7 @@ inline int index16(float v) {
 
 struct ColorMix : MP_PointFilterDefaults {
     static constexpr int comboSlot = 2, geometrySlot = 3;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<ColorMix>;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointWideWorker<ColorMix>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         float cr = p->p[1][2], cg = p->p[1][3], cb = p->p[1][4];
         if (!(cr * cr + cg * cg + cb * cb > 0.0f)) cr = cg = cb = 0.57734996f;
@@ -51,6 +56,15 @@ struct ColorMix : MP_PointFilterDefaults {
             out[3 * i + 1] = MP_PointStore01(na * s1 + LK * c1);
             out[3 * i + 2] = MP_PointStore01(na * s2 + LK * c2);
         }
+    }
+    static MP_WIDE_INLINE void wide(const MP_FilterJobContext& c, MP_WideI r, MP_WideI g, MP_WideI b, MP_WideI o[3]) {
+        const float na = 1.0f - c.f[0];
+        const MP_WideF s0 = MP_WideFloat(r) * MP_SAMPLE_SCALE, s1 = MP_WideFloat(g) * MP_SAMPLE_SCALE,
+                       s2 = MP_WideFloat(b) * MP_SAMPLE_SCALE;
+        const MP_WideF LK = (c.params->lumr * s0 + c.params->lumg * s1 + c.params->lumb * s2) * c.f[4];
+        o[0] = MP_PointStore01(na * s0 + LK * c.f[1]);
+        o[1] = MP_PointStore01(na * s1 + LK * c.f[2]);
+        o[2] = MP_PointStore01(na * s2 + LK * c.f[3]);
     }
 };
 
@@ -139,7 +153,7 @@ struct ColorTemperature : MP_PointFilterDefaults {
 
 struct ColorFilter : MP_PointFilterDefaults {
     static constexpr int comboSlot = 3, geometrySlot = 4;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<ColorFilter>;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointWideWorker<ColorFilter>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         static const float sector[6][3] = {{1.0f, 0.1f, 0.1f}, {1.0f, 1.0f, 0.1f}, {0.1f, 1.0f, 0.1f},
                                            {0.1f, 1.0f, 1.0f}, {0.1f, 0.1f, 1.0f}, {1.0f, 0.1f, 1.0f}};
@@ -194,6 +208,18 @@ struct ColorFilter : MP_PointFilterDefaults {
             out[3 * i + 2] = (u16)MP_PointClamp16(v2);
         }
     }
+    static MP_WIDE_INLINE void wide(const MP_FilterJobContext& c, MP_WideI r, MP_WideI g, MP_WideI b, MP_WideI o[3]) {
+        const float I = c.f[3], nI = 1.0f - I;
+        const MP_WideF R = MP_WideFloat(r), G = MP_WideFloat(g), B = MP_WideFloat(b);
+        MP_WideF F = (c.f[0] * R + c.f[1] * G + c.f[2] * B) * c.f[4];
+        F = F > 65535.0f ? 65535.0f : F;
+        MP_WideF A = (R + G + B) * 0.33333f;
+        A = A < 0.001f ? 0.001f : A;
+        const MP_WideF gain = (F / A) * I, off = nI * F;
+        o[0] = MP_PointStore16(gain * R + off);
+        o[1] = MP_PointStore16(gain * G + off);
+        o[2] = MP_PointStore16(gain * B + off);
+    }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -225,7 +251,7 @@ inline float greyValue(const float w[6], float R, float G, float B) {
 struct Greyscale : MP_PointFilterDefaults {
     static constexpr int comboSlot = 6, geometrySlot = 7;
     static constexpr int progressEvery = 4;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<Greyscale>;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointWideWorker<Greyscale>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         for (int k = 0; k < 6; ++k) c.f[k] = 2.0f * p->p[k][0];
         return MP_SUCCESS;
@@ -239,44 +265,50 @@ struct Greyscale : MP_PointFilterDefaults {
         g = g < 0.0f ? 0.0f : (g > 65535.0f ? 65535.0f : g);
         out[0] = out[1] = out[2] = (u16)g;
     }
-    // greyValue without branches: every candidate computed, the one the definition takes selected.
-    static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
+    // greyValue without branches: every candidate computed, the one the definition takes
+    // selected; F is float (the chunk) or MP_WideF (sixteen pixels).
+    template <class F>
+    static MP_POINT_INLINE F grey(const MP_FilterJobContext& c, F R, F G, F B) {
         const float w0 = c.f[0], w1 = c.f[1], w2 = c.f[2], w3 = c.f[3], w4 = c.f[4], w5 = c.f[5];
+        const F gb = G >= B ? G : B, lb = G <= B ? G : B;
+        const F mx = R >= gb ? R : gb, mn = R <= lb ? R : lb;
+        F d = mx - mn;
+        d = d <= 0.0f ? 0.001f : d;
+        // One division: numerator and sector offset selected first ((G - B) / d + 0 is
+        // (G - B) / d, the difference of two integers never being -0).
+        const auto isR = R == mx, isG = G == mx;
+        const F numGB = isG ? B - R : R - G, offGB = isG ? MP_PointSplat<F>(2.0f) : MP_PointSplat<F>(4.0f);
+        const F num = isR ? G - B : numGB, off = isR ? MP_PointSplat<F>(0.0f) : offGB;
+        F h = (num / d + off) * 60.0f;
+        h = h < 0.0f ? h + 360.0f : h;
+        const auto lit = mx > 0.0f;
+        h = lit ? h : 0.0f;
+        const F sd = d / mx;
+        const F s = lit ? sd : 0.0f;
+        const F H0 = (60.0f - h) * w0 + h * w1;
+        const F H1 = (120.0f - h) * w1 + (h - 60.0f) * w2;
+        const F H2 = (180.0f - h) * w2 + (h - 120.0f) * w3;
+        const F H3 = (240.0f - h) * w3 + (h - 180.0f) * w4;
+        const F H4 = (300.0f - h) * w4 + (h - 240.0f) * w5;
+        const F H5 = (360.0f - h) * w5 + (h - 300.0f) * w0;
+        // The first sector whose bound h is below, selected from the last one down.
+        F H = h < 300.0f ? H4 : H5;
+        H = h < 240.0f ? H3 : H;
+        H = h < 180.0f ? H2 : H;
+        H = h < 120.0f ? H1 : H;
+        H = h < 60.0f ? H0 : H;
+        return (H * s * 0.016666668f + (1.0f - s)) * (R + G + B) * 0.3333f;
+    }
+    static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
         for (int i = 0; i < n; ++i) {
-            const float R = in[3 * i], G = in[3 * i + 1], B = in[3 * i + 2];
-            const float gb = G >= B ? G : B, lb = G <= B ? G : B;
-            const float mx = R >= gb ? R : gb, mn = R <= lb ? R : lb;
-            float d = mx - mn;
-            d = d <= 0.0f ? 0.001f : d;
-            // One division: numerator and sector offset selected first ((G - B) / d + 0 is
-            // (G - B) / d, the difference of two integers never being -0).
-            const bool isR = R == mx, isG = G == mx;
-            const float numGB = isG ? B - R : R - G, offGB = isG ? 2.0f : 4.0f;
-            const float num = isR ? G - B : numGB, off = isR ? 0.0f : offGB;
-            float h = (num / d + off) * 60.0f;
-            h = h < 0.0f ? h + 360.0f : h;
-            const bool lit = mx > 0.0f;
-            h = lit ? h : 0.0f;
-            const float sd = d / mx;
-            const float s = lit ? sd : 0.0f;
-            const float H0 = (60.0f - h) * w0 + h * w1;
-            const float H1 = (120.0f - h) * w1 + (h - 60.0f) * w2;
-            const float H2 = (180.0f - h) * w2 + (h - 120.0f) * w3;
-            const float H3 = (240.0f - h) * w3 + (h - 180.0f) * w4;
-            const float H4 = (300.0f - h) * w4 + (h - 240.0f) * w5;
-            const float H5 = (360.0f - h) * w5 + (h - 300.0f) * w0;
-            // The first sector whose bound h is below, selected from the last one down.
-            float H = h < 300.0f ? H4 : H5;
-            H = h < 240.0f ? H3 : H;
-            H = h < 180.0f ? H2 : H;
-            H = h < 120.0f ? H1 : H;
-            H = h < 60.0f ? H0 : H;
-            const float g = (H * s * 0.016666668f + (1.0f - s)) * (R + G + B) * 0.3333f;
-            const u16 v = (u16)MP_PointClamp16(g);
+            const u16 v = MP_PointStore16(grey<float>(c, in[3 * i], in[3 * i + 1], in[3 * i + 2]));
             out[3 * i] = v;
             out[3 * i + 1] = v;
             out[3 * i + 2] = v;
         }
+    }
+    static MP_WIDE_INLINE void wide(const MP_FilterJobContext& c, MP_WideI r, MP_WideI g, MP_WideI b, MP_WideI o[3]) {
+        o[0] = o[1] = o[2] = MP_PointStore16(grey(c, MP_WideFloat(r), MP_WideFloat(g), MP_WideFloat(b)));
     }
 };
 
@@ -444,7 +476,7 @@ void colorLightShadowTableWorker(TaskFuncParams job) {
 
 struct ColorLightShadow : MP_PointFilterDefaults {
     static constexpr int comboSlot = 2, geometrySlot = 3;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<ColorLightShadow>;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointWideWorker<ColorLightShadow>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         c.f[0] = lightShadowExponent(p->p[0][0]);
         c.f[1] = lightShadowExponent(p->p[1][0]);
@@ -500,6 +532,28 @@ struct ColorLightShadow : MP_PointFilterDefaults {
             out[3 * i + 1] = MP_PointStore01(nT * s1 + tk * a1);
             out[3 * i + 2] = MP_PointStore01(nT * s2 + tk * a2);
         }
+    }
+    // The chunk on sixteen pixels: each sample looked up in the shadow curve where the pixel is
+    // below middle grey, in the highlight curve elsewhere.
+    static MP_WIDE_INLINE void wide(const MP_FilterJobContext& c, MP_WideI r, MP_WideI g, MP_WideI b, MP_WideI o[3]) {
+        const MP_WideI Y = (r * c.i[0] + g * c.i[1] + b * c.i[2]) >> 14;
+        const MP_WideF y = MP_WideFloat(Y) * MP_SAMPLE_SCALE;
+        const MP_WideF tl = (0.5f - y) * 2.0f, th = (y - 0.5f) * 2.0f;
+        const MP_WideI lo = Y < 32767;
+        const MP_WideF T = lo ? tl : th;
+        const __mmask16 low = _mm512_movepi32_mask((__m512i)lo);
+        const MP_WideI in[3] = {r, g, b};
+        MP_WideF a[3], s[3];
+        for (int k = 0; k < 3; ++k) {
+            const __m512 hiT = _mm512_mask_i32gather_ps(_mm512_setzero_ps(), (__mmask16)~low, (__m512i)in[k], MP_ValueTable, 4);
+            a[k] = (MP_WideF)_mm512_mask_i32gather_ps(hiT, low, (__m512i)in[k], MP_CurveLUT, 4);
+            s[k] = MP_WideFloat(in[k]) * MP_SAMPLE_SCALE;
+        }
+        const MP_WideF N = a[0] + a[1] + a[2];
+        const MP_WideF q = (s[0] + s[1] + s[2]) / N;
+        const MP_WideF k = N > 0.0f ? q : 1.0f;
+        const MP_WideF nT = 1.0f - T, tk = T * k;
+        for (int j = 0; j < 3; ++j) o[j] = MP_PointStore01(nT * s[j] + tk * a[j]);
     }
 };
 
