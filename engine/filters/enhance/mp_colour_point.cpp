@@ -462,6 +462,10 @@ float lightShadowExponent(float p) {
     return a * 10.0f;
 }
 
+// The shadow curve (0) and the highlight curve (1) of the colouring, one after the other so that
+// a pixel's half is an offset of its index.
+float g_lightShadowCurves[2][65536];
+
 void colorLightShadowTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const float ln2 = (float)std::log(2.0);
@@ -469,8 +473,8 @@ void colorLightShadowTableWorker(TaskFuncParams job) {
     const float nH = 1.0f / powf(ln2, aH), nS = 1.0f / powf(ln2, aS);
     for (u32 i = job.ystart; i < job.yend; ++i) {
         const float l = logf((float)i * MP_SAMPLE_SCALE + 1.0f);
-        MP_ValueTable[i] = powf(l, aH) * nH;
-        MP_CurveLUT[i] = powf(l, aS) * nS;
+        g_lightShadowCurves[1][i] = powf(l, aH) * nH;
+        g_lightShadowCurves[0][i] = powf(l, aS) * nS;
     }
 }
 
@@ -491,10 +495,10 @@ struct ColorLightShadow : MP_PointFilterDefaults {
         const float* T;
         float t;
         if (Y < 32767) {
-            T = MP_CurveLUT;
+            T = g_lightShadowCurves[0];
             t = (0.5f - (float)Y * MP_SAMPLE_SCALE) * 2.0f;
         } else {
-            T = MP_ValueTable;
+            T = g_lightShadowCurves[1];
             t = ((float)Y * MP_SAMPLE_SCALE - 0.5f) * 2.0f;
         }
         const float tc[3] = {T[in[0]], T[in[1]], T[in[2]]};
@@ -515,7 +519,7 @@ struct ColorLightShadow : MP_PointFilterDefaults {
             t[i] = lo ? tl : th;
         }
         for (int i = 0; i < n; ++i) {
-            const float* T = low[i] ? MP_CurveLUT : MP_ValueTable;
+            const float* T = g_lightShadowCurves[low[i] ? 0 : 1];
             tc[3 * i] = T[in[3 * i]];
             tc[3 * i + 1] = T[in[3 * i + 1]];
             tc[3 * i + 2] = T[in[3 * i + 2]];
@@ -533,20 +537,19 @@ struct ColorLightShadow : MP_PointFilterDefaults {
             out[3 * i + 2] = MP_PointStore01(nT * s2 + tk * a2);
         }
     }
-    // The chunk on sixteen pixels: each sample looked up in the shadow curve where the pixel is
-    // below middle grey, in the highlight curve elsewhere.
+    // The chunk on sixteen pixels: one gather a channel from the shadow half of the table pair
+    // or the highlight half.
     static MP_WIDE_INLINE void wide(const MP_FilterJobContext& c, MP_WideI r, MP_WideI g, MP_WideI b, MP_WideI o[3]) {
         const MP_WideI Y = (r * c.i[0] + g * c.i[1] + b * c.i[2]) >> 14;
         const MP_WideF y = MP_WideFloat(Y) * MP_SAMPLE_SCALE;
         const MP_WideF tl = (0.5f - y) * 2.0f, th = (y - 0.5f) * 2.0f;
         const MP_WideI lo = Y < 32767;
         const MP_WideF T = lo ? tl : th;
-        const __mmask16 low = _mm512_movepi32_mask((__m512i)lo);
+        const MP_WideI half = lo ? 0 : 65536;
         const MP_WideI in[3] = {r, g, b};
         MP_WideF a[3], s[3];
         for (int k = 0; k < 3; ++k) {
-            const __m512 hiT = _mm512_mask_i32gather_ps(_mm512_setzero_ps(), (__mmask16)~low, (__m512i)in[k], MP_ValueTable, 4);
-            a[k] = (MP_WideF)_mm512_mask_i32gather_ps(hiT, low, (__m512i)in[k], MP_CurveLUT, 4);
+            a[k] = MP_WideLookup(g_lightShadowCurves[0], in[k] + half);
             s[k] = MP_WideFloat(in[k]) * MP_SAMPLE_SCALE;
         }
         const MP_WideF N = a[0] + a[1] + a[2];
