@@ -266,10 +266,10 @@ struct Greyscale : MP_PointFilterDefaults {
         out[0] = out[1] = out[2] = (u16)g;
     }
     // greyValue without branches: every candidate computed, the one the definition takes
-    // selected; F is float (the chunk) or MP_WideF (sixteen pixels).
+    // selected; F is float (the chunk) or MP_WideF (sixteen pixels). The hue h in degrees and the
+    // saturation s first, then the hue weight H (sectorWeight), then the grey value.
     template <class F>
-    static MP_POINT_INLINE F grey(const MP_FilterJobContext& c, F R, F G, F B) {
-        const float w0 = c.f[0], w1 = c.f[1], w2 = c.f[2], w3 = c.f[3], w4 = c.f[4], w5 = c.f[5];
+    static MP_POINT_INLINE void hueSaturation(F R, F G, F B, F* hue, F* sat) {
         const F gb = G >= B ? G : B, lb = G <= B ? G : B;
         const F mx = R >= gb ? R : gb, mn = R <= lb ? R : lb;
         F d = mx - mn;
@@ -282,33 +282,60 @@ struct Greyscale : MP_PointFilterDefaults {
         F h = (num / d + off) * 60.0f;
         h = h < 0.0f ? h + 360.0f : h;
         const auto lit = mx > 0.0f;
-        h = lit ? h : 0.0f;
+        *hue = lit ? h : 0.0f;
         const F sd = d / mx;
-        const F s = lit ? sd : 0.0f;
-        const F H0 = (60.0f - h) * w0 + h * w1;
-        const F H1 = (120.0f - h) * w1 + (h - 60.0f) * w2;
-        const F H2 = (180.0f - h) * w2 + (h - 120.0f) * w3;
-        const F H3 = (240.0f - h) * w3 + (h - 180.0f) * w4;
-        const F H4 = (300.0f - h) * w4 + (h - 240.0f) * w5;
-        const F H5 = (360.0f - h) * w5 + (h - 300.0f) * w0;
+        *sat = lit ? sd : 0.0f;
+    }
+    template <class F>
+    static MP_POINT_INLINE F grey(F R, F G, F B, F H, F s) {
+        return (H * s * 0.016666668f + (1.0f - s)) * (R + G + B) * 0.3333f;
+    }
+    static MP_POINT_INLINE float sectorWeight(const MP_FilterJobContext& c, float h) {
+        const float w0 = c.f[0], w1 = c.f[1], w2 = c.f[2], w3 = c.f[3], w4 = c.f[4], w5 = c.f[5];
+        const float H0 = (60.0f - h) * w0 + h * w1;
+        const float H1 = (120.0f - h) * w1 + (h - 60.0f) * w2;
+        const float H2 = (180.0f - h) * w2 + (h - 120.0f) * w3;
+        const float H3 = (240.0f - h) * w3 + (h - 180.0f) * w4;
+        const float H4 = (300.0f - h) * w4 + (h - 240.0f) * w5;
+        const float H5 = (360.0f - h) * w5 + (h - 300.0f) * w0;
         // The first sector whose bound h is below, selected from the last one down.
-        F H = h < 300.0f ? H4 : H5;
+        float H = h < 300.0f ? H4 : H5;
         H = h < 240.0f ? H3 : H;
         H = h < 180.0f ? H2 : H;
         H = h < 120.0f ? H1 : H;
         H = h < 60.0f ? H0 : H;
-        return (H * s * 0.016666668f + (1.0f - s)) * (R + G + B) * 0.3333f;
+        return H;
+    }
+    // The same weight on sixteen lanes, only the selected sector computed: its bounds and
+    // weights picked by the sector number ((h - 0) x w1 is h x w1 in sector 0).
+    static MP_WIDE_INLINE MP_WideF sectorWeight(const MP_FilterJobContext& c, MP_WideF h) {
+        const MP_WideI k = 5 + (h < 300.0f) + (h < 240.0f) + (h < 180.0f) + (h < 120.0f) + (h < 60.0f);
+        const float* w = c.f;
+        const __m512 wLo = _mm512_setr_ps(w[0], w[1], w[2], w[3], w[4], w[5], 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        const __m512 wHi = _mm512_setr_ps(w[1], w[2], w[3], w[4], w[5], w[0], 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        const __m512 bHi = _mm512_setr_ps(60, 120, 180, 240, 300, 360, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        const __m512 bLo = _mm512_setr_ps(0, 60, 120, 180, 240, 300, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        const __m512i ki = (__m512i)k;
+        const MP_WideF lo = (MP_WideF)_mm512_permutexvar_ps(ki, wLo), hi = (MP_WideF)_mm512_permutexvar_ps(ki, wHi);
+        const MP_WideF top = (MP_WideF)_mm512_permutexvar_ps(ki, bHi), bottom = (MP_WideF)_mm512_permutexvar_ps(ki, bLo);
+        return (top - h) * lo + (h - bottom) * hi;
     }
     static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
         for (int i = 0; i < n; ++i) {
-            const u16 v = MP_PointStore16(grey<float>(c, in[3 * i], in[3 * i + 1], in[3 * i + 2]));
+            const float R = in[3 * i], G = in[3 * i + 1], B = in[3 * i + 2];
+            float h, sat;
+            hueSaturation(R, G, B, &h, &sat);
+            const u16 v = MP_PointStore16(grey(R, G, B, sectorWeight(c, h), sat));
             out[3 * i] = v;
             out[3 * i + 1] = v;
             out[3 * i + 2] = v;
         }
     }
     static MP_WIDE_INLINE void wide(const MP_FilterJobContext& c, MP_WideI r, MP_WideI g, MP_WideI b, MP_WideI o[3]) {
-        o[0] = o[1] = o[2] = MP_PointStore16(grey(c, MP_WideFloat(r), MP_WideFloat(g), MP_WideFloat(b)));
+        const MP_WideF R = MP_WideFloat(r), G = MP_WideFloat(g), B = MP_WideFloat(b);
+        MP_WideF h, sat;
+        hueSaturation(R, G, B, &h, &sat);
+        o[0] = o[1] = o[2] = MP_PointStore16(grey(R, G, B, sectorWeight(c, h), sat));
     }
 };
 
