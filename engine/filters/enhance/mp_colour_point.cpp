@@ -349,6 +349,9 @@ inline const u16* originalOf(const MP_FilterJobContext& c, const u16* in) { retu
 
 struct OriginalBlend : MP_PointFilterDefaults {
     static constexpr int comboSlot = 2, geometrySlot = 3;
+    // The run is always in place (on the current image); every worker reads a pixel before it
+    // writes it, so it runs without the output block and its copy-back.
+    static constexpr bool inPlaceDirect = true;
     static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<OriginalBlend>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         c.f[0] = 2.0f * p->p[0][0] - 1.0f;
