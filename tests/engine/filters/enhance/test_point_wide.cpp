@@ -1,7 +1,8 @@
-// The sixteen-pixel forms of the colour point filters against their chunk loops: widths that
-// leave every remainder of sixteen (the last pixels of a band go through the chunk), heights
-// that split into several bands, 1 and 8 threads, two buffers and in place, the widest vector
-// level against the AVX2 build and the baseline build.
+// The sixteen-pixel forms of the colour point filters against their chunk loops (and the
+// computed stretches against their tables): widths that leave every remainder of sixteen (the
+// last pixels of a band go through the chunk), heights that split into several bands, 1 and 8
+// threads, two buffers and in place, the widest vector level against the AVX2 build and the
+// baseline build.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,6 +48,20 @@ std::vector<WideCase> WideCases() {
         Params p = FilterParams();
         p.p[0][0] = v;
         cs.push_back({"synthetic exposure " + std::to_string(v), MP_calcPixelSyntheticExposePicture, p});
+    }
+    // The stretches computed on AVX-512 instead of looked up.
+    {
+        Params p = FilterParams();
+        p.p[0][0] = 0.5f, p.p[1][0] = 0.7f, p.p[2][1] = 100.0f;
+        cs.push_back({"normalise", MP_calcPixelBalanceShadowLight, p});
+        Params r = FilterParams();
+        const float w[6] = {0.1f, 0.9f, 0.5f, 0.2f, 1.0f, 0.4f};
+        for (int k = 0; k < 6; ++k) r.p[k][0] = w[k];
+        r.p[6][1] = 100.0f;
+        cs.push_back({"normalise rgb", MP_calcPixelBalanceRGBShadowLight, r});
+        Params q = FilterParams();
+        q.p[0][0] = 1.0f, q.p[1][0] = 0.3f, q.p[2][0] = 0.6f, q.p[3][1] = 100.0f;
+        cs.push_back({"weighed rgb", MP_calcPixelWeighedRGB, q});
     }
     return cs;
 }
