@@ -1,11 +1,16 @@
 // Colour and tone point filters: colour mix, colour temperature, colour filter, greyscale
 // conversion, original blend, grey ink bleaching and highlight/shadow colouring. Each output
 // pixel depends only on the same source pixel; the frame does the rest.
+// GCC 12 reports its own 512-bit widening intrinsics (an undefined upper half by design) as
+// maybe uninitialised where they are inlined here.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include <cmath>
 
 #include "core/mp_simd_level.h"
 #include "filters/enhance/mp_enhance.h"
 #include "filters/enhance/mp_point_raw.h"
+#include "filters/enhance/mp_point_wide.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/smooth/mp_smooth.h"
 
@@ -23,7 +28,7 @@ inline int index16(float v) {
 
 struct ColorMix : MP_PointFilterDefaults {
     static constexpr int comboSlot = 2, geometrySlot = 3;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<ColorMix>;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointWideWorker<ColorMix>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         float cr = p->p[1][2], cg = p->p[1][3], cb = p->p[1][4];
         if (!(cr * cr + cg * cg + cb * cb > 0.0f)) cr = cg = cb = 0.57734996f;
@@ -51,6 +56,15 @@ struct ColorMix : MP_PointFilterDefaults {
             out[3 * i + 1] = MP_PointStore01(na * s1 + LK * c1);
             out[3 * i + 2] = MP_PointStore01(na * s2 + LK * c2);
         }
+    }
+    static MP_WIDE_INLINE void wide(const MP_FilterJobContext& c, MP_WideI r, MP_WideI g, MP_WideI b, MP_WideI o[3]) {
+        const float na = 1.0f - c.f[0];
+        const MP_WideF s0 = MP_WideFloat(r) * MP_SAMPLE_SCALE, s1 = MP_WideFloat(g) * MP_SAMPLE_SCALE,
+                       s2 = MP_WideFloat(b) * MP_SAMPLE_SCALE;
+        const MP_WideF LK = (c.params->lumr * s0 + c.params->lumg * s1 + c.params->lumb * s2) * c.f[4];
+        o[0] = MP_PointStore01(na * s0 + LK * c.f[1]);
+        o[1] = MP_PointStore01(na * s1 + LK * c.f[2]);
+        o[2] = MP_PointStore01(na * s2 + LK * c.f[3]);
     }
 };
 
@@ -139,7 +153,7 @@ struct ColorTemperature : MP_PointFilterDefaults {
 
 struct ColorFilter : MP_PointFilterDefaults {
     static constexpr int comboSlot = 3, geometrySlot = 4;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<ColorFilter>;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointWideWorker<ColorFilter>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         static const float sector[6][3] = {{1.0f, 0.1f, 0.1f}, {1.0f, 1.0f, 0.1f}, {0.1f, 1.0f, 0.1f},
                                            {0.1f, 1.0f, 1.0f}, {0.1f, 0.1f, 1.0f}, {1.0f, 0.1f, 1.0f}};
@@ -194,6 +208,18 @@ struct ColorFilter : MP_PointFilterDefaults {
             out[3 * i + 2] = (u16)MP_PointClamp16(v2);
         }
     }
+    static MP_WIDE_INLINE void wide(const MP_FilterJobContext& c, MP_WideI r, MP_WideI g, MP_WideI b, MP_WideI o[3]) {
+        const float I = c.f[3], nI = 1.0f - I;
+        const MP_WideF R = MP_WideFloat(r), G = MP_WideFloat(g), B = MP_WideFloat(b);
+        MP_WideF F = (c.f[0] * R + c.f[1] * G + c.f[2] * B) * c.f[4];
+        F = F > 65535.0f ? 65535.0f : F;
+        MP_WideF A = (R + G + B) * 0.33333f;
+        A = A < 0.001f ? 0.001f : A;
+        const MP_WideF gain = (F / A) * I, off = nI * F;
+        o[0] = MP_PointStore16(gain * R + off);
+        o[1] = MP_PointStore16(gain * G + off);
+        o[2] = MP_PointStore16(gain * B + off);
+    }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -225,7 +251,7 @@ inline float greyValue(const float w[6], float R, float G, float B) {
 struct Greyscale : MP_PointFilterDefaults {
     static constexpr int comboSlot = 6, geometrySlot = 7;
     static constexpr int progressEvery = 4;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<Greyscale>;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointWideWorker<Greyscale>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         for (int k = 0; k < 6; ++k) c.f[k] = 2.0f * p->p[k][0];
         return MP_SUCCESS;
@@ -239,44 +265,77 @@ struct Greyscale : MP_PointFilterDefaults {
         g = g < 0.0f ? 0.0f : (g > 65535.0f ? 65535.0f : g);
         out[0] = out[1] = out[2] = (u16)g;
     }
-    // greyValue without branches: every candidate computed, the one the definition takes selected.
-    static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
+    // greyValue without branches: every candidate computed, the one the definition takes
+    // selected; F is float (the chunk) or MP_WideF (sixteen pixels). The hue h in degrees and the
+    // saturation s first, then the hue weight H (sectorWeight), then the grey value.
+    template <class F>
+    static MP_POINT_INLINE void hueSaturation(F R, F G, F B, F* hue, F* sat) {
+        const F gb = G >= B ? G : B, lb = G <= B ? G : B;
+        const F mx = R >= gb ? R : gb, mn = R <= lb ? R : lb;
+        F d = mx - mn;
+        d = d <= 0.0f ? 0.001f : d;
+        // One division: numerator and sector offset selected first ((G - B) / d + 0 is
+        // (G - B) / d, the difference of two integers never being -0).
+        const auto isR = R == mx, isG = G == mx;
+        const F numGB = isG ? B - R : R - G, offGB = isG ? MP_PointSplat<F>(2.0f) : MP_PointSplat<F>(4.0f);
+        const F num = isR ? G - B : numGB, off = isR ? MP_PointSplat<F>(0.0f) : offGB;
+        F h = (num / d + off) * 60.0f;
+        h = h < 0.0f ? h + 360.0f : h;
+        const auto lit = mx > 0.0f;
+        *hue = lit ? h : 0.0f;
+        const F sd = d / mx;
+        *sat = lit ? sd : 0.0f;
+    }
+    template <class F>
+    static MP_POINT_INLINE F grey(F R, F G, F B, F H, F s) {
+        return (H * s * 0.016666668f + (1.0f - s)) * (R + G + B) * 0.3333f;
+    }
+    static MP_POINT_INLINE float sectorWeight(const MP_FilterJobContext& c, float h) {
         const float w0 = c.f[0], w1 = c.f[1], w2 = c.f[2], w3 = c.f[3], w4 = c.f[4], w5 = c.f[5];
+        const float H0 = (60.0f - h) * w0 + h * w1;
+        const float H1 = (120.0f - h) * w1 + (h - 60.0f) * w2;
+        const float H2 = (180.0f - h) * w2 + (h - 120.0f) * w3;
+        const float H3 = (240.0f - h) * w3 + (h - 180.0f) * w4;
+        const float H4 = (300.0f - h) * w4 + (h - 240.0f) * w5;
+        const float H5 = (360.0f - h) * w5 + (h - 300.0f) * w0;
+        // The first sector whose bound h is below, selected from the last one down.
+        float H = h < 300.0f ? H4 : H5;
+        H = h < 240.0f ? H3 : H;
+        H = h < 180.0f ? H2 : H;
+        H = h < 120.0f ? H1 : H;
+        H = h < 60.0f ? H0 : H;
+        return H;
+    }
+    // The same weight on sixteen lanes, only the selected sector computed: its bounds and
+    // weights picked by the sector number ((h - 0) x w1 is h x w1 in sector 0).
+    static MP_WIDE_INLINE MP_WideF sectorWeight(const MP_FilterJobContext& c, MP_WideF h) {
+        const MP_WideI k = 5 + (h < 300.0f) + (h < 240.0f) + (h < 180.0f) + (h < 120.0f) + (h < 60.0f);
+        const float* w = c.f;
+        const __m512 wLo = _mm512_setr_ps(w[0], w[1], w[2], w[3], w[4], w[5], 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        const __m512 wHi = _mm512_setr_ps(w[1], w[2], w[3], w[4], w[5], w[0], 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        const __m512 bHi = _mm512_setr_ps(60, 120, 180, 240, 300, 360, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        const __m512 bLo = _mm512_setr_ps(0, 60, 120, 180, 240, 300, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        const __m512i ki = (__m512i)k;
+        const MP_WideF lo = (MP_WideF)_mm512_permutexvar_ps(ki, wLo), hi = (MP_WideF)_mm512_permutexvar_ps(ki, wHi);
+        const MP_WideF top = (MP_WideF)_mm512_permutexvar_ps(ki, bHi), bottom = (MP_WideF)_mm512_permutexvar_ps(ki, bLo);
+        return (top - h) * lo + (h - bottom) * hi;
+    }
+    static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* __restrict in, u16* __restrict out, int n) {
         for (int i = 0; i < n; ++i) {
             const float R = in[3 * i], G = in[3 * i + 1], B = in[3 * i + 2];
-            const float gb = G >= B ? G : B, lb = G <= B ? G : B;
-            const float mx = R >= gb ? R : gb, mn = R <= lb ? R : lb;
-            float d = mx - mn;
-            d = d <= 0.0f ? 0.001f : d;
-            // One division: numerator and sector offset selected first ((G - B) / d + 0 is
-            // (G - B) / d, the difference of two integers never being -0).
-            const bool isR = R == mx, isG = G == mx;
-            const float numGB = isG ? B - R : R - G, offGB = isG ? 2.0f : 4.0f;
-            const float num = isR ? G - B : numGB, off = isR ? 0.0f : offGB;
-            float h = (num / d + off) * 60.0f;
-            h = h < 0.0f ? h + 360.0f : h;
-            const bool lit = mx > 0.0f;
-            h = lit ? h : 0.0f;
-            const float sd = d / mx;
-            const float s = lit ? sd : 0.0f;
-            const float H0 = (60.0f - h) * w0 + h * w1;
-            const float H1 = (120.0f - h) * w1 + (h - 60.0f) * w2;
-            const float H2 = (180.0f - h) * w2 + (h - 120.0f) * w3;
-            const float H3 = (240.0f - h) * w3 + (h - 180.0f) * w4;
-            const float H4 = (300.0f - h) * w4 + (h - 240.0f) * w5;
-            const float H5 = (360.0f - h) * w5 + (h - 300.0f) * w0;
-            // The first sector whose bound h is below, selected from the last one down.
-            float H = h < 300.0f ? H4 : H5;
-            H = h < 240.0f ? H3 : H;
-            H = h < 180.0f ? H2 : H;
-            H = h < 120.0f ? H1 : H;
-            H = h < 60.0f ? H0 : H;
-            const float g = (H * s * 0.016666668f + (1.0f - s)) * (R + G + B) * 0.3333f;
-            const u16 v = (u16)MP_PointClamp16(g);
+            float h, sat;
+            hueSaturation(R, G, B, &h, &sat);
+            const u16 v = MP_PointStore16(grey(R, G, B, sectorWeight(c, h), sat));
             out[3 * i] = v;
             out[3 * i + 1] = v;
             out[3 * i + 2] = v;
         }
+    }
+    static MP_WIDE_INLINE void wide(const MP_FilterJobContext& c, MP_WideI r, MP_WideI g, MP_WideI b, MP_WideI o[3]) {
+        const MP_WideF R = MP_WideFloat(r), G = MP_WideFloat(g), B = MP_WideFloat(b);
+        MP_WideF h, sat;
+        hueSaturation(R, G, B, &h, &sat);
+        o[0] = o[1] = o[2] = MP_PointStore16(grey(R, G, B, sectorWeight(c, h), sat));
     }
 };
 
@@ -290,6 +349,9 @@ inline const u16* originalOf(const MP_FilterJobContext& c, const u16* in) { retu
 
 struct OriginalBlend : MP_PointFilterDefaults {
     static constexpr int comboSlot = 2, geometrySlot = 3;
+    // The run is always in place (on the current image); every worker reads a pixel before it
+    // writes it, so it runs without the output block and its copy-back.
+    static constexpr bool inPlaceDirect = true;
     static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<OriginalBlend>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         c.f[0] = 2.0f * p->p[0][0] - 1.0f;
@@ -430,6 +492,10 @@ float lightShadowExponent(float p) {
     return a * 10.0f;
 }
 
+// The shadow curve (0) and the highlight curve (1) of the colouring, one after the other so that
+// a pixel's half is an offset of its index.
+float g_lightShadowCurves[2][65536];
+
 void colorLightShadowTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const float ln2 = (float)std::log(2.0);
@@ -437,14 +503,14 @@ void colorLightShadowTableWorker(TaskFuncParams job) {
     const float nH = 1.0f / powf(ln2, aH), nS = 1.0f / powf(ln2, aS);
     for (u32 i = job.ystart; i < job.yend; ++i) {
         const float l = logf((float)i * MP_SAMPLE_SCALE + 1.0f);
-        MP_ValueTable[i] = powf(l, aH) * nH;
-        MP_CurveLUT[i] = powf(l, aS) * nS;
+        g_lightShadowCurves[1][i] = powf(l, aH) * nH;
+        g_lightShadowCurves[0][i] = powf(l, aS) * nS;
     }
 }
 
 struct ColorLightShadow : MP_PointFilterDefaults {
     static constexpr int comboSlot = 2, geometrySlot = 3;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<ColorLightShadow>;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointWideWorker<ColorLightShadow>;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         c.f[0] = lightShadowExponent(p->p[0][0]);
         c.f[1] = lightShadowExponent(p->p[1][0]);
@@ -459,10 +525,10 @@ struct ColorLightShadow : MP_PointFilterDefaults {
         const float* T;
         float t;
         if (Y < 32767) {
-            T = MP_CurveLUT;
+            T = g_lightShadowCurves[0];
             t = (0.5f - (float)Y * MP_SAMPLE_SCALE) * 2.0f;
         } else {
-            T = MP_ValueTable;
+            T = g_lightShadowCurves[1];
             t = ((float)Y * MP_SAMPLE_SCALE - 0.5f) * 2.0f;
         }
         const float tc[3] = {T[in[0]], T[in[1]], T[in[2]]};
@@ -483,7 +549,7 @@ struct ColorLightShadow : MP_PointFilterDefaults {
             t[i] = lo ? tl : th;
         }
         for (int i = 0; i < n; ++i) {
-            const float* T = low[i] ? MP_CurveLUT : MP_ValueTable;
+            const float* T = g_lightShadowCurves[low[i] ? 0 : 1];
             tc[3 * i] = T[in[3 * i]];
             tc[3 * i + 1] = T[in[3 * i + 1]];
             tc[3 * i + 2] = T[in[3 * i + 2]];
@@ -500,6 +566,27 @@ struct ColorLightShadow : MP_PointFilterDefaults {
             out[3 * i + 1] = MP_PointStore01(nT * s1 + tk * a1);
             out[3 * i + 2] = MP_PointStore01(nT * s2 + tk * a2);
         }
+    }
+    // The chunk on sixteen pixels: one gather a channel from the shadow half of the table pair
+    // or the highlight half.
+    static MP_WIDE_INLINE void wide(const MP_FilterJobContext& c, MP_WideI r, MP_WideI g, MP_WideI b, MP_WideI o[3]) {
+        const MP_WideI Y = (r * c.i[0] + g * c.i[1] + b * c.i[2]) >> 14;
+        const MP_WideF y = MP_WideFloat(Y) * MP_SAMPLE_SCALE;
+        const MP_WideF tl = (0.5f - y) * 2.0f, th = (y - 0.5f) * 2.0f;
+        const MP_WideI lo = Y < 32767;
+        const MP_WideF T = lo ? tl : th;
+        const MP_WideI half = lo ? 0 : 65536;
+        const MP_WideI in[3] = {r, g, b};
+        MP_WideF a[3], s[3];
+        for (int k = 0; k < 3; ++k) {
+            a[k] = MP_WideLookup(g_lightShadowCurves[0], in[k] + half);
+            s[k] = MP_WideFloat(in[k]) * MP_SAMPLE_SCALE;
+        }
+        const MP_WideF N = a[0] + a[1] + a[2];
+        const MP_WideF q = (s[0] + s[1] + s[2]) / N;
+        const MP_WideF k = N > 0.0f ? q : 1.0f;
+        const MP_WideF nT = 1.0f - T, tk = T * k;
+        for (int j = 0; j < 3; ++j) o[j] = MP_PointStore01(nT * s[j] + tk * a[j]);
     }
 };
 

@@ -6,11 +6,16 @@
 // or progress reports. The result goes through the frame's output block, so an abort or a
 // failed allocation leaves the destination as it was and source and destination may be one
 // buffer.
+// GCC 12 reports its own 512-bit widening intrinsics (an undefined upper half by design) as
+// maybe uninitialised where they are inlined here.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include <cmath>
 #include <cstdlib>
 
 #include "filters/enhance/mp_enhance.h"
 #include "filters/enhance/mp_point_raw.h"
+#include "filters/enhance/mp_point_wide.h"
 #include "filters/frame/mp_frame.h"
 
 void MP_SyntheticExposeTableWorker(TaskFuncParams job) {
@@ -57,12 +62,33 @@ struct SyntheticRows {
     static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* in, u16* out, int n) {
         syntheticChunk<Brighten>(c, in, out, n);
     }
+    // The chunk on sixteen pixels, the gains gathered from the table.
+    static MP_WIDE_INLINE void wide(const MP_FilterJobContext& c, MP_WideI r, MP_WideI g, MP_WideI b, MP_WideI o[3]) {
+        const float lr = c.params->lumr, lg = c.params->lumg, lb = c.params->lumb;
+        const MP_WideF s[3] = {MP_WideFloat(r) * MP_SAMPLE_SCALE, MP_WideFloat(g) * MP_SAMPLE_SCALE,
+                               MP_WideFloat(b) * MP_SAMPLE_SCALE};
+        MP_WideI L = MP_WideTrunc((((s[1] * lg + s[0] * lr) + s[2] * lb) + 0.001f) * 65535.0f);
+        L = L > 65535 ? 65535 : L;
+        L = L < 0 ? 0 : L;
+        const MP_WideF f = MP_WideLookup(MP_ValueTable, L);
+        for (int k = 0; k < 3; ++k) {
+            MP_WideF v;
+            if (Brighten) {
+                v = f * s[k] + 0.5f * c.f[0];
+                v = v > 1.0f ? 1.0f : v;
+            } else {
+                v = f * s[k] - 0.125f * c.f[0];
+                v = v < 0.0f ? 0.0f : v;
+            }
+            o[k] = MP_WideTrunc(v * 65535.0f);
+        }
+    }
 };
 
 }  // namespace
 
-void MP_SyntheticExposeBrightenWorker(TaskFuncParams job) { MP_PointChunkWorker<SyntheticRows<true>>(job); }
-void MP_SyntheticExposeDarkenWorker(TaskFuncParams job) { MP_PointChunkWorker<SyntheticRows<false>>(job); }
+void MP_SyntheticExposeBrightenWorker(TaskFuncParams job) { MP_PointWideWorker<SyntheticRows<true>>(job); }
+void MP_SyntheticExposeDarkenWorker(TaskFuncParams job) { MP_PointWideWorker<SyntheticRows<false>>(job); }
 
 void MP_ReExposeTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);

@@ -209,8 +209,18 @@ template <bool Rgb>
 struct Balance : MP_PointFilterDefaults {
     static constexpr int comboSlot = Rgb ? 6 : 2, geometrySlot = Rgb ? 7 : 3;
     static constexpr size_t extraBytes = 3 * 65536 * sizeof(u16);
-    static constexpr MP_TaskFunc simpleWorker = MP_PointRawWorker<Balance>;
     static const u16* s_source;
+    // i[0]: the rows compute the stretch with AVX-512 (the expression the tables are filled
+    // with) on each band as one run of samples; else they look it up.
+    static void rowsWorker(TaskFuncParams job) {
+        const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+        if (!c.i[0]) return MP_PointRawWorker<Balance>(job);
+        const size_t n = (size_t)c.width * 3;
+        const float lo[3] = {c.f[0], c.f[2], c.f[4]}, scale[3] = {c.f[1], c.f[3], c.f[5]};
+        MP_PointStretchRow(lo, scale, false, c.source + (size_t)job.ystart * n, c.destination + (size_t)job.ystart * n,
+                           (size_t)(job.yend - job.ystart) * n);
+    }
+    static constexpr MP_TaskFunc simpleWorker = rowsWorker;
     static int prepare(MP_FilterJobContext& c, Params* p, void* extra) {
         float sh[3], hl[3];
         for (int k = 0; k < 3; ++k) {
@@ -222,6 +232,8 @@ struct Balance : MP_PointFilterDefaults {
         if (rc != MP_SUCCESS) return rc;
         effective(c, L, sh, hl);
         c.table = static_cast<const u16*>(extra);
+        c.i[0] = MP_PointUseAVX512();
+        if (c.i[0]) return MP_UI_GetAbort() ? MP_ABORTED : MP_SUCCESS;
         MP_JobContext = c;
         return MP_FrameTablePass(balanceTableWorker, p, MP_FrameTableJobs());
     }

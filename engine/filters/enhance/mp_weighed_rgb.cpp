@@ -88,6 +88,13 @@ void weighedStretchRowsWorker(TaskFuncParams job) {
     const u16* t = c.table;
     u16* pre = const_cast<u16*>(c.prepared);
     const size_t n = (size_t)c.width * 3;
+    if (c.i[2]) {
+        // The table's expression computed on the band as one run of samples.
+        const float lo[3] = {c.f[0], c.f[2], c.f[4]}, scale[3] = {c.f[1], c.f[3], c.f[5]};
+        MP_PointStretchRow(lo, scale, false, c.source + (size_t)job.ystart * n, pre + (size_t)job.ystart * n,
+                           (size_t)(job.yend - job.ystart) * n);
+        return;
+    }
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * n;
         u16* out = pre + (size_t)y * n;
@@ -158,8 +165,10 @@ int MP_calcPixelWeighedRGB(int width, int height, u16* src, u16* dst, int, int, 
         c.f[2 * ch] = lo;
         c.f[2 * ch + 1] = 1.0f - lo > 0.0f ? 1.0f / (1.0f - lo) : 1.0f;
     }
+    // With AVX-512 the rows compute the stretch (the expression the tables are filled with).
+    c.i[2] = MP_PointUseAVX512();
     MP_JobContext = c;
-    if ((rc = MP_FrameTablePass(weighedStretchTableWorker, params, jobs)) != MP_SUCCESS) return rc;
+    if (!c.i[2] && (rc = MP_FrameTablePass(weighedStretchTableWorker, params, jobs)) != MP_SUCCESS) return rc;
     if (direct) {
         rc = MP_FrameCompletePasses(weighedStretchRowsWorker, params, height, true, 0);
         if (rc == MP_SUCCESS) MP_FrameReportDone();

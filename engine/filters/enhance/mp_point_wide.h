@@ -1,0 +1,110 @@
+// Sixteen pixels at a time for chunk point filters on processors with AVX-512
+// (MP_PointUseAVX512). A filter writes its per-pixel arithmetic once as a template over the
+// number type: `float` for its chunk (the baseline and AVX2 builds) and MP_WideF, sixteen float
+// lanes, for MP_PointWideWorker. GCC vector types take the same operators as float (+, -, *, /,
+// compares, `?:` selects, a scalar operand broadcast), so both forms run the same operations in
+// the same order (no fused multiply-add in this build) and give the same bits.
+//
+// MP_PointWideWorker<Filter> runs a band as one run of pixels (the rows of an image follow each
+// other without gaps): Filter::wide(c, r, g, b, o) converts sixteen pixels (the samples as
+// integer lanes, o receiving the output samples 0..65535), Filter::chunk the last n < 16 pixels.
+// Each group of sixteen pixels is read before it is written, so a filter whose chunk does the
+// same may run in place without an output block.
+// A file using this header compiles with -Wno-psabi and ignores -Wmaybe-uninitialized (GCC 12
+// reports its own 512-bit widening intrinsics, an undefined upper half by design, where they are
+// inlined).
+#pragma once
+
+#include <immintrin.h>
+
+#include "filters/enhance/mp_point_raw.h"
+
+typedef float MP_WideF __attribute__((vector_size(64)));
+typedef int MP_WideI __attribute__((vector_size(64)));
+
+#define MP_WIDE_TARGET __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq")))
+#define MP_WIDE_INLINE MP_WIDE_TARGET __attribute__((always_inline)) inline
+
+// Positions of red, green and blue of pixels 0..15 among 48 interleaved samples, and the
+// interleaved order of red (0..15), green (16..31) and blue (32..47) for the stores.
+alignas(64) inline constexpr u16 MP_WideDeinterleave[3][32] = {
+    {0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 36, 39, 42, 45},
+    {1, 4, 7, 10, 13, 16, 19, 22, 25, 28, 31, 34, 37, 40, 43, 46},
+    {2, 5, 8, 11, 14, 17, 20, 23, 26, 29, 32, 35, 38, 41, 44, 47}};
+alignas(64) inline constexpr u16 MP_WideInterleave[2][32] = {
+    {0, 16, 32, 1, 17, 33, 2, 18, 34, 3, 19, 35, 4, 20, 36, 5, 21, 37, 6, 22, 38, 7, 23, 39, 8, 24, 40, 9, 25, 41,
+     10, 26},
+    {42, 11, 27, 43, 12, 28, 44, 13, 29, 45, 14, 30, 46, 15, 31, 47}};
+
+// The samples of sixteen interleaved pixels as integer lanes per channel.
+MP_WIDE_INLINE void MP_WideLoad(const u16* in, MP_WideI* r, MP_WideI* g, MP_WideI* b) {
+    const __m512i lo = _mm512_loadu_si512(in);
+    const __m512i hi = _mm512_zextsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32)));
+    MP_WideI* outs[3] = {r, g, b};
+    for (int k = 0; k < 3; ++k) {
+        const __m512i picked = _mm512_permutex2var_epi16(lo, _mm512_load_si512(MP_WideDeinterleave[k]), hi);
+        *outs[k] = (MP_WideI)_mm512_cvtepu16_epi32(_mm512_castsi512_si256(picked));
+    }
+}
+// Output lanes 0..65535 (the low 16 bits taken) back to sixteen interleaved pixels.
+MP_WIDE_INLINE void MP_WideStore(u16* out, const MP_WideI o[3]) {
+    const __m512i rg = _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi32_epi16((__m512i)o[0])),
+                                          _mm512_cvtepi32_epi16((__m512i)o[1]), 1);
+    const __m512i bb = _mm512_zextsi256_si512(_mm512_cvtepi32_epi16((__m512i)o[2]));
+    _mm512_storeu_si512(out, _mm512_permutex2var_epi16(rg, _mm512_load_si512(MP_WideInterleave[0]), bb));
+    const __m512i tail = _mm512_permutex2var_epi16(rg, _mm512_load_si512(MP_WideInterleave[1]), bb);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32), _mm512_castsi512_si256(tail));
+}
+
+MP_WIDE_INLINE MP_WideF MP_WideFloat(MP_WideI v) { return __builtin_convertvector(v, MP_WideF); }
+// (int)v, truncating.
+MP_WIDE_INLINE MP_WideI MP_WideTrunc(MP_WideF v) { return __builtin_convertvector(v, MP_WideI); }
+// t[i] lane by lane (every index within the table).
+MP_WIDE_INLINE MP_WideF MP_WideLookup(const float* t, MP_WideI i) {
+    return (MP_WideF)_mm512_i32gather_ps((__m512i)i, t, 4);
+}
+MP_WIDE_INLINE MP_WideI MP_WideLookup(const i32* t, MP_WideI i) {
+    return (MP_WideI)_mm512_i32gather_epi32((__m512i)i, t, 4);
+}
+
+// x in every lane of F (float or MP_WideF).
+template <class F>
+MP_POINT_INLINE F MP_PointSplat(float x) {
+    return F{} + x;
+}
+
+// The sixteen-lane forms of the stores of mp_point_raw.h: the output sample as an integer lane.
+MP_WIDE_INLINE MP_WideF MP_PointClamp16(MP_WideF v) {
+    const MP_WideF hi = v > 65535.0f ? 65535.0f : v;
+    return v < 0.0f ? 0.0f : hi;
+}
+MP_WIDE_INLINE MP_WideI MP_PointStore01(MP_WideF v) {
+    const MP_WideF g = v * 65535.0f;
+    const MP_WideF hi = g < 65535.0f ? g : 65535.0f;
+    return MP_WideTrunc(g > 0.0f ? hi : 0.0f);
+}
+// (u16)MP_PointClamp16(v) in either form.
+MP_POINT_INLINE u16 MP_PointStore16(float v) { return (u16)MP_PointClamp16(v); }
+MP_WIDE_INLINE MP_WideI MP_PointStore16(MP_WideF v) { return MP_WideTrunc(MP_PointClamp16(v)); }
+
+template <class Filter>
+MP_WIDE_TARGET void MP_PointWideRows(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const size_t n = (size_t)c.width * (y1 - y0);
+    const u16* in = c.source + (size_t)y0 * c.width * 3;
+    u16* out = c.destination + (size_t)y0 * c.width * 3;
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        MP_WideI r, g, b, o[3];
+        MP_WideLoad(in + 3 * i, &r, &g, &b);
+        Filter::wide(c, r, g, b, o);
+        MP_WideStore(out + 3 * i, o);
+    }
+    if (i < n) Filter::chunk(c, in + 3 * i, out + 3 * i, (int)(n - i));
+}
+
+template <class Filter>
+void MP_PointWideWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (MP_PointUseAVX512()) MP_PointWideRows<Filter>(c, job.ystart, job.yend);
+    else MP_PointChunkWorker<Filter>(job);
+}

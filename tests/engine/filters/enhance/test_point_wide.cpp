@@ -1,0 +1,106 @@
+// The sixteen-pixel forms of the colour point filters against their chunk loops (and the
+// computed stretches against their tables): widths that leave every remainder of sixteen (the
+// last pixels of a band go through the chunk), heights that split into several bands, 1 and 8
+// threads, two buffers and in place, the widest vector level against the AVX2 build and the
+// baseline build.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../filter_test_util.h"
+#include "filters/enhance/mp_enhance.h"
+#include "filters/enhance/mp_point_raw.h"
+
+namespace {
+
+struct WideCase {
+    std::string name;
+    FilterDriver driver;
+    Params p;
+};
+
+std::vector<WideCase> WideCases() {
+    std::vector<WideCase> cs;
+    {
+        Params p = FilterParams();
+        const float w[6] = {1.0f, 0.2f, 0.7f, 0.0f, 0.4f, 0.9f};
+        for (int k = 0; k < 6; ++k) p.p[k][0] = w[k];
+        p.p[6][1] = 100.0f;
+        cs.push_back({"greyscale", MP_calcPixelGreyscale, p});
+    }
+    {
+        Params p = FilterParams();
+        p.p[0][0] = 0.5f, p.p[1][2] = 0.9f, p.p[1][3] = 0.7f, p.p[1][4] = 0.3f, p.p[2][1] = 100.0f;
+        cs.push_back({"colour mix", MP_calcPixelColorMix, p});
+    }
+    {
+        Params p = FilterParams();
+        p.p[0][0] = 0.4f, p.p[1][0] = 0.8f, p.p[2][0] = 0.5f, p.p[3][1] = 100.0f;
+        cs.push_back({"colour filter", MP_calcPixelColorFilter, p});
+    }
+    {
+        Params p = FilterParams();
+        p.p[0][0] = 0.2f, p.p[1][0] = 0.9f, p.p[2][1] = 100.0f;
+        cs.push_back({"light/shadow", MP_calcPixelColorLightShadow, p});
+    }
+    for (float v : {0.2f, 0.8f}) {
+        Params p = FilterParams();
+        p.p[0][0] = v;
+        cs.push_back({"synthetic exposure " + std::to_string(v), MP_calcPixelSyntheticExposePicture, p});
+    }
+    // The stretches computed on AVX-512 instead of looked up.
+    {
+        Params p = FilterParams();
+        p.p[0][0] = 0.5f, p.p[1][0] = 0.7f, p.p[2][1] = 100.0f;
+        cs.push_back({"normalise", MP_calcPixelBalanceShadowLight, p});
+        Params r = FilterParams();
+        const float w[6] = {0.1f, 0.9f, 0.5f, 0.2f, 1.0f, 0.4f};
+        for (int k = 0; k < 6; ++k) r.p[k][0] = w[k];
+        r.p[6][1] = 100.0f;
+        cs.push_back({"normalise rgb", MP_calcPixelBalanceRGBShadowLight, r});
+        Params q = FilterParams();
+        q.p[0][0] = 1.0f, q.p[1][0] = 0.3f, q.p[2][0] = 0.6f, q.p[3][1] = 100.0f;
+        cs.push_back({"weighed rgb", MP_calcPixelWeighedRGB, q});
+    }
+    return cs;
+}
+
+class PointWide : public ::testing::Test {
+protected:
+    void TearDown() override {
+        MP_PointBaselineOnly = false;
+        MP_PointAllowAVX512 = true;
+        StartEngine(8);
+    }
+};
+
+}  // namespace
+
+TEST_F(PointWide, SixteenLanesEqualTheChunkLoopsAtEveryRemainder) {
+    struct Size {
+        int w, h;
+    };
+    const Size sizes[] = {{1, 70}, {7, 9}, {15, 33}, {16, 5}, {17, 70}, {37, 41}, {250, 3}};
+    for (const WideCase& c : WideCases()) {
+        for (const Size sz : sizes) {
+            const std::string at = c.name + " " + std::to_string(sz.w) + "x" + std::to_string(sz.h);
+            std::vector<u16> src = NoiseImage<u16>((size_t)sz.w * sz.h * 3, (uint32_t)(sz.w * 31 + sz.h));
+            // Greys, black and white among the noise (the tied-channel and zero branches).
+            for (size_t i = 0; i + 2 < src.size(); i += 3 * 5) src[i + 1] = src[i + 2] = src[i];
+            for (size_t i = 3; i + 2 < src.size(); i += 3 * 11) src[i] = src[i + 1] = src[i + 2] = 0;
+            for (size_t i = 6; i + 2 < src.size(); i += 3 * 13) src[i] = src[i + 1] = src[i + 2] = 65535;
+            StartEngine(8);
+            MP_PointBaselineOnly = true;
+            const std::vector<u16> base = RunDriver(c.driver, sz.w, sz.h, src, c.p);
+            MP_PointBaselineOnly = false;
+            MP_PointAllowAVX512 = false;
+            EXPECT_EQ(RunDriver(c.driver, sz.w, sz.h, src, c.p), base) << at << ": AVX2 build";
+            MP_PointAllowAVX512 = true;
+            EXPECT_EQ(RunDriver(c.driver, sz.w, sz.h, src, c.p), base) << at << ": widest build";
+            EXPECT_EQ(RunDriverInPlace(c.driver, sz.w, sz.h, src, c.p), base) << at << ": in place";
+            StartEngine(1);
+            EXPECT_EQ(RunDriver(c.driver, sz.w, sz.h, src, c.p), base) << at << ": one thread";
+        }
+    }
+}
