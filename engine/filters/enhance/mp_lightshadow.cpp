@@ -1,28 +1,55 @@
 // Highlight and shadow adjustment: clip the highlights down to a level and the shadows to black,
 // then reshape every channel through a highlight curve (share Y^2) and a shadow curve (share
 // (1 - Y) / 2). The tone mapping runs the same adjustment without clipping on its own buffers.
+// Every output pixel depends only on the same source pixel (and its pre-smoothing weights), so
+// both entries write straight into the destination, also in place.
 #include <cmath>
 #include <cstdlib>
 
 #include "core/mp_presmooth.h"
 #include "core/mp_settings.h"
 #include "filters/enhance/mp_enhance.h"
+#include "filters/enhance/mp_point_raw.h"
 #include "filters/frame/mp_frame.h"
 
 namespace {
 
-// Context: f[0] Lh, f[1] Ls, f[2] eH, f[3] eS; aux the pre-smoothing weights (or null).
+// The highlight table H (entries 0..65535) and the shadow table S (65536..131071) of the entries,
+// kept for the next run with the same exponents and scaling (only this file writes them; the
+// engine guard keeps runs apart).
+float g_shadowTables[131072];
+struct ShadowTableKey {
+    bool valid = false;
+    float eH = 0.0f, eS = 0.0f;
+    bool scaled = false;
+} g_shadowKey;
+
+// Context: f[0] Lh, f[1] Ls, f[2] eH, f[3] eS; aux the pre-smoothing weights (or null); ftable
+// the tables H and S one after the other (null: MP_ValueTable and MP_CurveLUT).
 template <bool Scaled>
-void tableWorker(TaskFuncParams job) {
+void fillTables(TaskFuncParams job, float* H, float* S) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const float eH2 = c.f[2] * c.f[2], eS = c.f[3];
     const float scale = Scaled ? 65535.0f : 1.0f;
     for (u32 i = job.ystart; i < job.yend; ++i) {
         const float x = (float)i * MP_SAMPLE_SCALE;
-        MP_ValueTable[i] = MP_FrameClamp01(powf(x, eH2)) * scale;
-        MP_CurveLUT[i] = MP_FrameClamp01(powf(x * 0.999f + 0.001f, eS)) * scale;
+        H[i] = MP_FrameClamp01(powf(x, eH2)) * scale;
+        S[i] = MP_FrameClamp01(powf(x * 0.999f + 0.001f, eS)) * scale;
     }
 }
+
+template <bool Scaled>
+void tableWorker(TaskFuncParams job) {
+    fillTables<Scaled>(job, MP_ValueTable, MP_CurveLUT);
+}
+
+template <bool Scaled>
+void privateTableWorker(TaskFuncParams job) {
+    fillTables<Scaled>(job, g_shadowTables, g_shadowTables + 65536);
+}
+
+inline const float* highlightTable(const MP_FilterJobContext& c) { return c.ftable ? c.ftable : MP_ValueTable; }
+inline const float* shadowTable(const MP_FilterJobContext& c) { return c.ftable ? c.ftable + 65536 : MP_CurveLUT; }
 
 inline float luminance(const MP_FilterJobContext& c, const float v[3], size_t pixel) {
     if (c.aux) {
@@ -34,39 +61,68 @@ inline float luminance(const MP_FilterJobContext& c, const float v[3], size_t pi
     return p->lumr * v[0] + p->lumg * v[1] + p->lumb * v[2];
 }
 
+// The simple path of one pixel in 16-bit units (the tables scaled by 65535).
+template <bool Clip>
+inline void fastPixel(const MP_FilterJobContext& c, const float* H, const float* S, const u16* in, u16* out,
+                      size_t pixel) {
+    const float Lh = c.f[0], Ls = c.f[1];
+    float v[3] = {(float)in[0], (float)in[1], (float)in[2]};
+    const float Y = luminance(c, v, pixel) * MP_SAMPLE_SCALE;
+    if (Clip) {
+        if (Y > Lh) {
+            const float k = Lh / Y;
+            for (float& t : v) t *= k;
+        }
+        if (Ls > Y) v[0] = v[1] = v[2] = 0.0f;
+    }
+    const float q = Y * Y, m = (1.0f - Y) * 0.5f;
+    for (int k = 0; k < 3; ++k) {
+        const float c1 = q * H[(u32)(int)v[k] & 0xFFFF] + (1.0f - q) * v[k];
+        const float c2 = m * S[(u32)(int)c1 & 0xFFFF] + (1.0f - m) * c1;
+        out[k] = (u16)(c2 < 65535.0f ? (c2 > 0.0f ? c2 : 0.0f) : 65535.0f);
+    }
+}
+
 template <bool Clip>
 void fastWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const float Lh = c.f[0], Ls = c.f[1];
+    const float* H = highlightTable(c);
+    const float* S = shadowTable(c);
     const size_t w = c.width;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const size_t row = (size_t)y * w;
         const u16* in = c.source + row * 3;
         u16* out = c.destination + row * 3;
-        for (size_t x = 0; x < w; ++x, in += 3, out += 3) {
-            float v[3] = {(float)in[0], (float)in[1], (float)in[2]};
-            const float Y = luminance(c, v, row + x) * MP_SAMPLE_SCALE;
-            if (Clip) {
-                if (Y > Lh) {
-                    const float k = Lh / Y;
-                    for (float& t : v) t *= k;
-                }
-                if (Ls > Y) v[0] = v[1] = v[2] = 0.0f;
-            }
-            const float q = Y * Y, m = (1.0f - Y) * 0.5f;
-            for (int k = 0; k < 3; ++k) {
-                const float c1 = q * MP_ValueTable[(u32)(int)v[k] & 0xFFFF] + (1.0f - q) * v[k];
-                const float c2 = m * MP_CurveLUT[(u32)(int)c1 & 0xFFFF] + (1.0f - m) * c1;
-                out[k] = (u16)(c2 < 65535.0f ? (c2 > 0.0f ? c2 : 0.0f) : 65535.0f);
-            }
+        for (size_t x = 0; x < w; ++x, in += 3, out += 3) fastPixel<Clip>(c, H, S, in, out, row + x);
+    }
+}
+
+// The full path's effect on one pixel s (0..1) into f: clipping and both curves.
+template <bool Clip>
+inline void effectPixel(const MP_FilterJobContext& c, const float* H, const float* S, const float s[3], float f[3],
+                        size_t pixel) {
+    const float Lh = c.f[0], Ls = c.f[1];
+    f[0] = s[0], f[1] = s[1], f[2] = s[2];
+    const float Y = luminance(c, s, pixel);
+    if (Clip) {
+        if (Y > Lh) {
+            const float k = Lh / Y;
+            for (int j = 0; j < 3; ++j) f[j] *= k;
         }
+        if (Ls > Y) f[0] = f[1] = f[2] = 0.0f;
+    }
+    const float q = Y * Y, m = (1.0f - Y) * 0.5f;
+    for (int k = 0; k < 3; ++k) {
+        const float c1 = q * H[(u32)(int)(f[k] * 65535.0f) & 0xFFFF] + (1.0f - q) * f[k];
+        f[k] = m * S[(u32)(int)(c1 * 65535.0f) & 0xFFFF] + (1.0f - m) * c1;
     }
 }
 
 template <bool Clip>
 void blendWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const float Lh = c.f[0], Ls = c.f[1];
+    const float* H = highlightTable(c);
+    const float* S = shadowTable(c);
     const size_t w = c.width;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const size_t row = (size_t)y * w;
@@ -77,19 +133,7 @@ void blendWorker(TaskFuncParams job) {
             const float wgt = MP_FrameRegionWeight((int)x, (int)y, c);
             float f[3] = {s[0], s[1], s[2]};
             if (wgt > 0.0f) {
-                const float Y = luminance(c, s, row + x);
-                if (Clip) {
-                    if (Y > Lh) {
-                        const float k = Lh / Y;
-                        for (float& t : f) t *= k;
-                    }
-                    if (Ls > Y) f[0] = f[1] = f[2] = 0.0f;
-                }
-                const float q = Y * Y, m = (1.0f - Y) * 0.5f;
-                for (int k = 0; k < 3; ++k) {
-                    const float c1 = q * MP_ValueTable[(u32)(int)(f[k] * 65535.0f) & 0xFFFF] + (1.0f - q) * f[k];
-                    f[k] = m * MP_CurveLUT[(u32)(int)(c1 * 65535.0f) & 0xFFFF] + (1.0f - m) * c1;
-                }
+                effectPixel<Clip>(c, H, S, s, f, row + x);
                 MP_FrameFinalMix(s, f, 1.0f, wgt, c);
             }
             out[0] = (u16)(f[0] * 65535.0f);
@@ -99,39 +143,111 @@ void blendWorker(TaskFuncParams job) {
     }
 }
 
-// Shared part of both entries: maps the sliders, prepares regions and tables and runs the rows
-// into `out`. clip selects the driver's workers; onePass the single pass of the buffered entry.
-int runLightShadow(int width, int height, u16* src, u16* out, Params* params, const u16* weights,
-                   bool clip, bool onePass) {
-    MP_FilterJobContext c{};
-    c.width = (u32)width;
-    c.height = (u32)height;
-    c.params = params;
-    c.geometrySlot = 5;
-    c.curveSlot = -1;
-    c.f[0] = params->p[0][0] * 0.5f + 0.5f;
-    c.f[1] = params->p[1][0] * 0.5f;
-    c.f[2] = (1.0f - params->p[2][0]) * 1.9f + 0.05f;
-    c.f[3] = (1.0f - params->p[3][0]) * 1.9f + 0.05f;
-    MP_FrameReadCombo(params, 4, &c.blendMode, &c.opacity);
-    c.aux = weights;
-    int rc = MP_PrepareGeometrySets(width, height, 5, params);
-    if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
-    const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
-    MP_JobContext = c;
-    rc = MP_FrameTablePass(full ? tableWorker<false> : tableWorker<true>, params, MP_FrameTableJobs());
-    if (rc != MP_SUCCESS) return rc;
-    c.source = src;
-    c.destination = out;
-    MP_JobContext = c;
-    MP_TaskFunc worker = full ? (clip ? blendWorker<true> : blendWorker<false>)
-                              : (clip ? fastWorker<true> : fastWorker<false>);
-    if (onePass) {
-        rc = MP_FrameOnePass(worker, params, height);
-        if (rc == MP_SUCCESS) MP_FrameReportDone();
+// The pre-smoothing weights of the running entry (null for none), read by prepare.
+const u16* g_shadowWeights = nullptr;
+
+// The driver (Clip) and the tone mapping's entry (one pass, no clipping) as point filters. The
+// simple path runs the rows in chunks: the clipped samples, their luminance terms and the
+// highlight indices in one loop, each table's look-ups in a loop of their own, the arithmetic
+// in between; the operations and their order are those of fastPixel, so the same samples.
+template <bool Clip>
+struct LightShadow : MP_PointFilterDefaults {
+    static constexpr int comboSlot = 4, geometrySlot = 5;
+    static constexpr bool onePass = !Clip;
+    static constexpr bool reportAtEnd = !Clip;
+    static constexpr bool inPlaceDirect = true;
+    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorkerWide<LightShadow>;
+
+    static int prepare(MP_FilterJobContext& c, Params* params, void*) {
+        c.f[0] = params->p[0][0] * 0.5f + 0.5f;
+        c.f[1] = params->p[1][0] * 0.5f;
+        c.f[2] = (1.0f - params->p[2][0]) * 1.9f + 0.05f;
+        c.f[3] = (1.0f - params->p[3][0]) * 1.9f + 0.05f;
+        c.aux = g_shadowWeights;
+        c.ftable = g_shadowTables;
+        const bool scaled = !MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
+        const ShadowTableKey key{true, c.f[2], c.f[3], scaled};
+        if (g_shadowKey.valid && g_shadowKey.eH == key.eH && g_shadowKey.eS == key.eS && g_shadowKey.scaled == scaled)
+            return MP_SUCCESS;
+        g_shadowKey.valid = false;
+        MP_JobContext = c;
+        const int rc = MP_FrameTablePass(scaled ? privateTableWorker<true> : privateTableWorker<false>, params,
+                                         MP_FrameTableJobs());
+        if (rc == MP_SUCCESS) g_shadowKey = key;
         return rc;
     }
-    return MP_FrameRowPasses(worker, params, height);
+    static void effect(const MP_FilterJobContext& c, const float s[3], const u16* in, float f[3]) {
+        effectPixel<Clip>(c, highlightTable(c), shadowTable(c), s, f, (size_t)(in - c.source) / 3);
+    }
+
+    template <bool Weighted>
+    static MP_POINT_INLINE void rows(const MP_FilterJobContext& c, const u16* in, u16* out, int n) {
+        const float* H = c.ftable;
+        const float* S = c.ftable + 65536;
+        const u16* wt = Weighted ? c.aux + (in - c.source) : nullptr;
+        const float lr = c.params->lumr, lg = c.params->lumg, lb = c.params->lumb;
+        const float Lh = c.f[0], Ls = c.f[1];
+        alignas(64) int idx[3 * MP_POINT_CHUNK];
+        alignas(64) float v[3 * MP_POINT_CHUNK], t[3 * MP_POINT_CHUNK], q[MP_POINT_CHUNK], m[MP_POINT_CHUNK];
+        for (int i = 0; i < n; ++i) {
+            float a = (float)in[3 * i], b = (float)in[3 * i + 1], d = (float)in[3 * i + 2];
+            float L;
+            if (Weighted)
+                L = (wt[3 * i] * 3.051851e-5f) * a + (wt[3 * i + 1] * 3.051851e-5f) * b +
+                    (wt[3 * i + 2] * 3.051851e-5f) * d;
+            else
+                L = lr * a + lg * b + lb * d;
+            const float Y = L * MP_SAMPLE_SCALE;
+            if (Clip) {
+                const float k = Lh / Y;
+                const bool high = Y > Lh, low = Ls > Y;
+                a = high ? a * k : a;
+                b = high ? b * k : b;
+                d = high ? d * k : d;
+                a = low ? 0.0f : a;
+                b = low ? 0.0f : b;
+                d = low ? 0.0f : d;
+            }
+            q[i] = Y * Y;
+            m[i] = (1.0f - Y) * 0.5f;
+            v[3 * i] = a, v[3 * i + 1] = b, v[3 * i + 2] = d;
+            idx[3 * i] = (int)a & 0xFFFF;
+            idx[3 * i + 1] = (int)b & 0xFFFF;
+            idx[3 * i + 2] = (int)d & 0xFFFF;
+        }
+        for (int i = 0; i < 3 * n; ++i) t[i] = H[idx[i]];
+        for (int i = 0; i < n; ++i) {
+            const float Q = q[i], nQ = 1.0f - Q;
+            for (int k = 0; k < 3; ++k) {
+                const float c1 = Q * t[3 * i + k] + nQ * v[3 * i + k];
+                v[3 * i + k] = c1;
+                idx[3 * i + k] = (int)c1 & 0xFFFF;
+            }
+        }
+        for (int i = 0; i < 3 * n; ++i) t[i] = S[idx[i]];
+        for (int i = 0; i < n; ++i) {
+            const float M = m[i], nM = 1.0f - M;
+            for (int k = 0; k < 3; ++k) {
+                const float c2 = M * t[3 * i + k] + nM * v[3 * i + k];
+                const float lo = c2 > 0.0f ? c2 : 0.0f;
+                out[3 * i + k] = (u16)(c2 < 65535.0f ? lo : 65535.0f);
+            }
+        }
+    }
+    // Reads the chunk's samples before it writes any: in and out may be the same pixels.
+    static MP_POINT_INLINE void chunk(const MP_FilterJobContext& c, const u16* in, u16* out, int n) {
+        if (c.aux) rows<true>(c, in, out, n);
+        else rows<false>(c, in, out, n);
+    }
+};
+
+// Runs one entry with the weights `weights` (or none).
+template <bool Clip>
+int runLightShadow(int width, int height, u16* src, u16* dst, Params* params, const u16* weights) {
+    g_shadowWeights = weights;
+    const int rc = MP_RunPointFilter<LightShadow<Clip>>(width, height, src, dst, params);
+    g_shadowWeights = nullptr;
+    return rc;
 }
 
 }  // namespace
@@ -147,18 +263,15 @@ int MP_calcPixelLightShadow(int width, int height, u16* src, u16* dst, int srcBy
                             int dstBytesPerPixel, Params* params) {
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
-    MP_FrameScope scope;
-    u16* out = scope.output(width, height);
-    if (!out) return MP_OUTOFMEMORY;
     u16* weights = nullptr;
     if (MP_UI_GetSupersampling() > 0) {
         weights = static_cast<u16*>(std::malloc((size_t)width * (size_t)height * 6));
         if (!weights) return MP_OUTOFMEMORY;
         MP_PreSmoothImage(0.25f, src, weights, width, height, srcBytesPerPixel, dstBytesPerPixel);
     }
-    rc = runLightShadow(width, height, src, out, params, weights, true, false);
+    rc = runLightShadow<true>(width, height, src, dst, params, weights);
     std::free(weights);
-    return MP_FrameFinish(rc, out, dst, width, height);
+    return rc;
 }
 
 int MP_LightShadowWithBuffers(int width, int height, u16* src, u16* dst, int srcBytesPerPixel,
@@ -166,14 +279,10 @@ int MP_LightShadowWithBuffers(int width, int height, u16* src, u16* dst, int src
     if (!aux || !presmooth) return MP_OUTOFMEMORY;
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
-    MP_FrameScope scope;
-    u16* out = scope.output(width, height);
-    if (!out) return MP_OUTOFMEMORY;
     const u16* weights = nullptr;
     if (MP_UI_GetSupersampling() > 0) {
         MP_PreSmoothImage(0.25f, src, presmooth, width, height, srcBytesPerPixel, dstBytesPerPixel);
         weights = presmooth;
     }
-    rc = runLightShadow(width, height, src, out, params, weights, false, true);
-    return MP_FrameFinish(rc, out, dst, width, height);
+    return runLightShadow<false>(width, height, src, dst, params, weights);
 }

@@ -11,17 +11,32 @@
 
 namespace {
 
+// The sample table of a flat masking curve, kept for the next run with the same exponent,
+// brightness, contrast and curve points (only this file writes it; the engine guard keeps runs
+// apart). The points decide the curve, so a kept key also says that the curve is flat.
+u16 g_basicSamples[65536];
+struct SampleKey {
+    bool valid = false;
+    float g = 0.0f, brightness = 0.0f, contrast = 0.0f;
+    float curve[12] = {};
+    bool operator==(const SampleKey& o) const {
+        if (valid != o.valid || g != o.g || brightness != o.brightness || contrast != o.contrast) return false;
+        for (int k = 0; k < 12; ++k)
+            if (curve[k] != o.curve[k]) return false;
+        return true;
+    }
+} g_basicKey;
+
 // Context: f[0] gamma exponent (read by the gamma table worker and the sample table), f[1] brightness, f[2] contrast;
 // table the sample table of a flat masking curve (null otherwise).
 struct BasicTools : MP_PointFilterDefaults {
     static constexpr int comboSlot = 4;
     static constexpr int geometrySlot = 5;
-    static constexpr size_t extraBytes = 65536 * sizeof(u16);
     static void tableWorker(TaskFuncParams job);
     static void fastWorker(TaskFuncParams job);
     static constexpr MP_TaskFunc simpleWorker = fastWorker;
 
-    static int prepare(MP_FilterJobContext& c, Params* p, void* extra) {
+    static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         float g = (1.0f - p->p[2][0]) * 1.99f + 0.005f;
         if (g >= 1.0f) g = g * g;
         c.f[0] = g;
@@ -29,20 +44,30 @@ struct BasicTools : MP_PointFilterDefaults {
         c.f[2] = p->p[1][0] * 2.0f;
         c.table = nullptr;
         MP_JobContext = c;
-        // The masking curve (slot 3) on this thread: it costs less than a round trip of the pool.
         if (MP_UI_GetAbort()) return MP_ABORTED;
         const float* q = p->p[3];
+        const bool simple = !MP_FrameNeedsFullMix(p, c.blendMode, c.opacity);
+        SampleKey key{true, c.f[0], c.f[1], c.f[2], {}};
+        for (int k = 0; k < 12; ++k) key.curve[k] = q[k];
+        if (simple && g_basicKey == key) {
+            c.table = g_basicSamples;
+            return MP_SUCCESS;
+        }
+        // The masking curve (slot 3) on this thread: it costs less than a round trip of the pool.
         MP_FillSplineLUT(0, 65536, MP_CurveLUT, q[0], q[2], q[4], q[6], q[8], q[10], q[1], q[3], q[5], q[7],
                          q[9], q[11]);
         // The sample table serves the simple worker only; the full worker reads the gamma table.
-        bool flat = extra != nullptr && !MP_FrameNeedsFullMix(p, c.blendMode, c.opacity);
+        bool flat = simple;
         for (int i = 0; flat && i < 65536; ++i) flat = MP_CurveLUT[i] == 1.0f;
         if (!flat) return MP_FrameTablePass(MP_GammaTableWorker, p, MP_FrameTableJobs());
         // A flat curve: one pass fills the sample table, each entry taking its gamma value
         // straight from powf (the gamma table's own formula) instead of a pass of its own.
-        c.table = static_cast<const u16*>(extra);
+        g_basicKey.valid = false;
+        c.table = g_basicSamples;
         MP_JobContext = c;
-        return MP_FrameTablePass(tableWorker, p, MP_FrameTableJobs());
+        const int rc = MP_FrameTablePass(tableWorker, p, MP_FrameTableJobs());
+        if (rc == MP_SUCCESS) g_basicKey = key;
+        return rc;
     }
 
     // One channel of sample value v under the curve weight cv.

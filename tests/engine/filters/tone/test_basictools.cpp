@@ -110,3 +110,25 @@ TEST_F(BasicTools, SampleTableEqualsFloatPathForEverySample) {
         }
     }
 }
+
+TEST_F(BasicTools, KeptSampleTableFollowsEverySetting) {
+    // The sample table of a flat curve is kept between runs: each change of a slider or of the
+    // curve must give the samples of a run that starts afresh (the first run of each setting).
+    const int w = 17, h = 5;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 31);
+    const Params settings[] = {Tools(0.6f, 0.7f, 0.4f), Tools(0.7f, 0.7f, 0.4f), Tools(0.6f, 0.8f, 0.4f),
+                               Tools(0.6f, 0.7f, 0.3f), Tools(0.6f, 0.7f, 0.4f, 0.5f)};
+    std::vector<std::vector<u16>> first;
+    for (const Params& p : settings) first.push_back(RunDriver(MP_calcPixelBasicTools, w, h, src, p));
+    for (size_t i = 1; i < first.size(); ++i) EXPECT_NE(first[i], first[0]) << "setting " << i;
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < first.size(); ++i)
+            EXPECT_EQ(RunDriver(MP_calcPixelBasicTools, w, h, src, settings[i]), first[i]) << "setting " << i;
+    // An aborted run leaves the kept table as it was.
+    MP_UI_SetAbort(1);
+    int rc = 0;
+    RunDriver(MP_calcPixelBasicTools, w, h, src, Tools(0.2f, 0.3f, 0.6f), &rc);
+    MP_UI_SetAbort(0);
+    EXPECT_EQ(rc, MP_ABORTED);
+    EXPECT_EQ(RunDriver(MP_calcPixelBasicTools, w, h, src, settings[0]), first[0]);
+}
