@@ -124,6 +124,7 @@ const ScenePinCase kScenePinCases[] = {
     {"Dissolve", MP_calcPixelDissolve, [](Params* p) { scenePinDissolve(p, 0.505f, 0.5f, 0.25f); }, 61, 47},
     {"DissolveSharp", MP_calcPixelDissolve, [](Params* p) { scenePinDissolve(p, 0.2f, 0.3f, 0.0f); }, 83, 29},
     {"DissolveFrame", MP_calcPixelDissolve, [](Params* p) { scenePinDissolve(p, 0.1f, 0.7f, 0.5f); }, 61, 47, 2},
+    {"DissolveEven", MP_calcPixelDissolve, [](Params* p) { scenePinDissolve(p, 0.15f, 0.4f, 0.3f); }, 64, 40},
     {"DissolveBlend", MP_calcPixelDissolve,
      [](Params* p) { scenePinDissolve(p, 0.1f, 0.5f, 0.1f), scenePinBlend(p, 3); }, 61, 47},
     {"Snow", MP_calcPixelSnow, [](Params* p) { scenePinSnow(p, 0.1f, 0.495f, 0.75f); }, 97, 75},
@@ -195,6 +196,7 @@ const uint64_t kScenePinHashes[][2] = {
     {0x283db0d13c1e1caeull, 0x283db0d13c1e1caeull},  // Dissolve
     {0x3054dbc4f8f05bf6ull, 0x3054dbc4f8f05bf6ull},  // DissolveSharp
     {0xe53af840cd9cb312ull, 0xe53af840cd9cb312ull},  // DissolveFrame
+    {0xb6b418ee227be14dull, 0xb6b418ee227be14dull},  // DissolveEven
     {0x4ff2f4e737715bb4ull, 0x4ff2f4e737715bb4ull},  // DissolveBlend
     {0x899f8b6e42fe33f1ull, 0x899f8b6e42fe33f1ull},  // Snow
     {0x9b3a760bed668a3bull, 0x9b3a760bed668a3bull},  // SnowLarge
