@@ -70,6 +70,24 @@ MP_DISTORT_AVX512 inline void MP_DistortSample16(__m512 cx, __m512 cy, int W, in
     }
 }
 
+// Index pair and 14-bit weight of the wrap rule (mp_sampler_detail::wrapPair) lane by lane: the
+// coordinate is raised by the size until it is not negative, the floor lowered by the size until
+// it is inside.
+MP_DISTORT_AVX512 inline void MP_DistortWrapPair16(__m512 c, int size, __m512i* i0, __m512i* i1, __m512i* frac) {
+    const __m512 sf = _mm512_set1_ps((float)size);
+    for (__mmask16 neg; (neg = _mm512_cmp_ps_mask(c, _mm512_setzero_ps(), _CMP_LT_OQ)) != 0;)
+        c = _mm512_mask_add_ps(c, neg, c, sf);
+    const __m512 f = _mm512_roundscale_ps(c, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    const __m512i s = _mm512_set1_epi32(size);
+    __m512i i = _mm512_cvttps_epi32(f);
+    for (__mmask16 big; (big = _mm512_cmpge_epi32_mask(i, s)) != 0;) i = _mm512_mask_sub_epi32(i, big, i, s);
+    __m512i j = _mm512_add_epi32(i, _mm512_set1_epi32(1));
+    j = _mm512_mask_sub_epi32(j, _mm512_cmpeq_epi32_mask(j, s), j, s);
+    *i0 = i;
+    *i1 = j;
+    *frac = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(c, f), _mm512_set1_ps(16384.0f)));
+}
+
 // Sixteen pixels from three channel vectors (the low 16 bits of each lane) into RGB48.
 MP_DISTORT_AVX512 inline void MP_DistortStore16(u16* out, __m512i r, __m512i g, __m512i b) {
     alignas(64) static const u16 kOut[64] = {

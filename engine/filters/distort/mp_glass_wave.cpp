@@ -6,6 +6,7 @@
 #include "core/mp_buffers.h"
 #include "core/mp_helpers.h"
 #include "filters/distort/mp_distort.h"
+#include "filters/distort/mp_distort_lanes.h"
 #include "filters/distort/mp_distort_rows.h"
 #include "framework/mp_drivers.h"
 
@@ -61,6 +62,89 @@ struct GlassMap : MP_DistortDefaults {
         for (int k = 0; k < 3; ++k) out[k] = (u16)(MP_FrameClamp01(col[k] * g) * 65535.0f);
     }
 };
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+// GlassMap::pixel for sixteen pixels x .. x + 15 of row y, lane by lane in its float order.
+MP_DISTORT_AVX512 void glassPixels16(const MP_FilterJobContext& c, int x, int y, u16* out) {
+    const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), MP_LaneIndexPs()), fy = _mm512_set1_ps((float)y);
+    const __m512 tx = _mm512_sub_ps(_mm512_mul_ps(fx, _mm512_set1_ps(c.f[GL_AX])), _mm512_set1_ps(c.f[GL_OX]));
+    const __m512 ty = _mm512_sub_ps(_mm512_mul_ps(fy, _mm512_set1_ps(c.f[GL_AY])), _mm512_set1_ps(c.f[GL_OY]));
+    // Red and green of the structure, wrapped bilinear.
+    __m512i x0, x1, wx, y0, y1, wy;
+    const int TW = c.i[GL_TW];
+    MP_DistortWrapPair16(tx, TW, &x0, &x1, &wx);
+    MP_DistortWrapPair16(ty, c.i[GL_TH], &y0, &y1, &wy);
+    const __m512i full = _mm512_set1_epi32(16384), tw = _mm512_set1_epi32(TW), three = _mm512_set1_epi32(3);
+    const __m512i vx = _mm512_sub_epi32(full, wx), vy = _mm512_sub_epi32(full, wy);
+    const __m512i r0 = _mm512_mullo_epi32(y0, tw), r1 = _mm512_mullo_epi32(y1, tw);
+    const __m512i idx[4] = {_mm512_mullo_epi32(_mm512_add_epi32(r0, x0), three),
+                            _mm512_mullo_epi32(_mm512_add_epi32(r1, x0), three),
+                            _mm512_mullo_epi32(_mm512_add_epi32(r0, x1), three),
+                            _mm512_mullo_epi32(_mm512_add_epi32(r1, x1), three)};
+    const __m512i lo = _mm512_set1_epi32(0xFFFF);
+    __m512i p[4][2];
+    for (int k = 0; k < 4; ++k) {
+        const __m512i rg = _mm512_i32gather_epi32(idx[k], c.aux, 2);
+        p[k][0] = _mm512_and_si512(rg, lo);
+        p[k][1] = _mm512_srli_epi32(rg, 16);
+    }
+    const __m512 inv = _mm512_set1_ps(MP_U16_TO_F);
+    __m512 t[2];
+    for (int j = 0; j < 2; ++j) {
+        const __m512i a = _mm512_srai_epi32(
+            _mm512_add_epi32(_mm512_mullo_epi32(p[0][j], vy), _mm512_mullo_epi32(p[1][j], wy)), 14);
+        const __m512i b = _mm512_srai_epi32(
+            _mm512_add_epi32(_mm512_mullo_epi32(p[2][j], vy), _mm512_mullo_epi32(p[3][j], wy)), 14);
+        const __m512i v =
+            _mm512_srai_epi32(_mm512_add_epi32(_mm512_mullo_epi32(a, vx), _mm512_mullo_epi32(b, wx)), 14);
+        t[j] = _mm512_mul_ps(_mm512_cvtepi32_ps(v), inv);
+    }
+    const __m512 one = _mm512_set1_ps(1.0f), half = _mm512_set1_ps(0.5f), sign = _mm512_set1_ps(-0.0f);
+    const __m512 four = _mm512_set1_ps(4.0f), two = _mm512_set1_ps(2.0f);
+    const __m512 nx = _mm512_xor_ps(_mm512_sub_ps(_mm512_mul_ps(t[0], four), two), sign);
+    const __m512 ny = _mm512_xor_ps(_mm512_sub_ps(_mm512_mul_ps(t[1], four), two), sign);
+    const __m512 s = _mm512_add_ps(
+        _mm512_add_ps(_mm512_mul_ps(ny, _mm512_set1_ps(c.f[GL_LY])), _mm512_mul_ps(nx, _mm512_set1_ps(c.f[GL_LX]))),
+        one);
+    const __m512 len = _mm512_sqrt_ps(_mm512_mul_ps(
+        _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(ny, ny), _mm512_mul_ps(nx, nx)), one), _mm512_set1_ps(c.f[GL_L])));
+    const __m512 shade =
+        _mm512_maskz_div_ps(_mm512_cmp_ps_mask(s, _mm512_setzero_ps(), _CMP_GT_OQ), s, len);
+    const __m512 sx = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(t[0], half), _mm512_set1_ps(c.f[GL_GX])), fx);
+    const __m512 sy = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(t[1], half), _mm512_set1_ps(c.f[GL_GY])), fy);
+    __m512i col[3];
+    MP_DistortSample16(sx, sy, (int)c.width, (int)c.height, c.source, col);
+    const __m512 g = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(shade, half), _mm512_set1_ps(c.f[GL_Q])), one);
+    const __m512 k65535 = _mm512_set1_ps(65535.0f), zero = _mm512_setzero_ps();
+    __m512i o[3];
+    for (int k = 0; k < 3; ++k) {
+        const __m512 v = _mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(col[k]), inv), g);
+        // MP_FrameClamp01: v > 0 ? min(v, 1) : 0 (0 for NaN).
+        const __m512 cl = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, one, _CMP_LT_OQ), one, v);
+        const __m512 r = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, zero, _CMP_GT_OQ), zero, cl);
+        o[k] = _mm512_cvttps_epi32(_mm512_mul_ps(r, k65535));
+    }
+    MP_DistortStore16(out, o[0], o[1], o[2]);
+}
+#pragma GCC diagnostic pop
+
+void glassPlainWorker(TaskFuncParams job) {
+    if (MP_SimdLevelInUse() != MP_SimdLevel::AVX512) {
+        MP_DistortPlainWorker<GlassMap>(job);
+        return;
+    }
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const int W = (int)c.width;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        u16* out = c.destination + (size_t)y * W * 3;
+        int x = 0;
+        for (; x + 16 <= W; x += 16) glassPixels16(c, x, (int)y, out + (size_t)x * 3);
+        for (; x < W; ++x) GlassMap::pixel(c, x, (int)y, out + (size_t)x * 3);
+    }
+}
 
 // ---------------------------------------------------------------------------------------------
 // Wave distortion. SIN in MP_ValueTable[0..65535], COS in MP_ValueTable[65536..], the curve in
@@ -152,7 +236,7 @@ void waveRegionWorker(TaskFuncParams job) {
 
 int MP_calcPixelGlasStruct(int width, int height, u16* src, u16* dst, int, int, Params* params) {
     MP_EngineGuard guard;
-    return MP_RunRowDistortion<GlassMap>(width, height, src, dst, params, MP_DistortPlainWorker<GlassMap>);
+    return MP_RunRowDistortion<GlassMap>(width, height, src, dst, params, glassPlainWorker);
 }
 
 int MP_calcPixelWaveDistort(int width, int height, u16* src, u16* dst, int, int, Params* params) {
