@@ -152,6 +152,8 @@ const ScenePinCase kScenePinCases[] = {
      75},
     {"WaveZoom", MP_calcPixelWaveDistort, [](Params* p) { scenePinWave(p, 0.7f, 0.2f, 0.6f, 0.4f, 0.3f, 7.0f); }, 83,
      61},
+    {"WaveLate", MP_calcPixelWaveDistort, [](Params* p) { scenePinWave(p, 0.9f, 0.8f, 0.3f, 0.3f, 0.0f, 3.0e7f); },
+     64, 40},
     {"WaveRegion", MP_calcPixelWaveDistort,
      [](Params* p) { scenePinWave(p, 0.5f, 0.5f, 0.2f, 0.2f, 0.1f, 3.0f), CentreRegion(p, 7); }, 61, 47},
     {"Daytime", MP_calcPixelDaytime, [](Params* p) { scenePinDaytime(p, 0.65f); }, 97, 75},
@@ -212,6 +214,7 @@ const uint64_t kScenePinHashes[][2] = {
     {0x86b3ef00c1d19857ull, 0x86b3ef00c1d19857ull},  // GlassBlend
     {0xea46272c9f910685ull, 0xea46272c9f910685ull},  // Wave
     {0x7c7707b91e2b7d5cull, 0x7c7707b91e2b7d5cull},  // WaveZoom
+    {0x7ee763e7f0fdbab6ull, 0x7ee763e7f0fdbab6ull},  // WaveLate
     {0xca864087826c4b02ull, 0xca864087826c4b02ull},  // WaveRegion
     {0x6548841fb2d296bdull, 0x6548841fb2d296bdull},  // Daytime
     {0xc27460beb23b54d8ull, 0xc27460beb23b54d8ull},  // DaytimeNight
