@@ -74,35 +74,13 @@ MP_DISTORT_AVX512 void glassPixels16(const MP_FilterJobContext& c, int x, int y,
     const __m512 tx = _mm512_sub_ps(_mm512_mul_ps(fx, _mm512_set1_ps(c.f[GL_AX])), _mm512_set1_ps(c.f[GL_OX]));
     const __m512 ty = _mm512_sub_ps(_mm512_mul_ps(fy, _mm512_set1_ps(c.f[GL_AY])), _mm512_set1_ps(c.f[GL_OY]));
     // Red and green of the structure, wrapped bilinear.
-    __m512i x0, x1, wx, y0, y1, wy;
-    const int TW = c.i[GL_TW];
-    MP_DistortWrapPair16(tx, TW, &x0, &x1, &wx);
-    MP_DistortWrapPair16(ty, c.i[GL_TH], &y0, &y1, &wy);
-    const __m512i full = _mm512_set1_epi32(16384), tw = _mm512_set1_epi32(TW), three = _mm512_set1_epi32(3);
-    const __m512i vx = _mm512_sub_epi32(full, wx), vy = _mm512_sub_epi32(full, wy);
-    const __m512i r0 = _mm512_mullo_epi32(y0, tw), r1 = _mm512_mullo_epi32(y1, tw);
-    const __m512i idx[4] = {_mm512_mullo_epi32(_mm512_add_epi32(r0, x0), three),
-                            _mm512_mullo_epi32(_mm512_add_epi32(r1, x0), three),
-                            _mm512_mullo_epi32(_mm512_add_epi32(r0, x1), three),
-                            _mm512_mullo_epi32(_mm512_add_epi32(r1, x1), three)};
-    const __m512i lo = _mm512_set1_epi32(0xFFFF);
-    __m512i p[4][2];
-    for (int k = 0; k < 4; ++k) {
-        const __m512i rg = _mm512_i32gather_epi32(idx[k], c.aux, 2);
-        p[k][0] = _mm512_and_si512(rg, lo);
-        p[k][1] = _mm512_srli_epi32(rg, 16);
-    }
+    __m512i x0, x1, wx, y0, y1, wy, idx[4], rg[2];
+    MP_WrapPair16(tx, c.i[GL_TW], &x0, &x1, &wx);
+    MP_WrapPair16(ty, c.i[GL_TH], &y0, &y1, &wy);
+    MP_BilinearCorners16(x0, x1, y0, y1, c.i[GL_TW], idx);
+    MP_BilinearRead16<2>(c.aux, idx, wx, wy, rg);
     const __m512 inv = _mm512_set1_ps(MP_U16_TO_F);
-    __m512 t[2];
-    for (int j = 0; j < 2; ++j) {
-        const __m512i a = _mm512_srai_epi32(
-            _mm512_add_epi32(_mm512_mullo_epi32(p[0][j], vy), _mm512_mullo_epi32(p[1][j], wy)), 14);
-        const __m512i b = _mm512_srai_epi32(
-            _mm512_add_epi32(_mm512_mullo_epi32(p[2][j], vy), _mm512_mullo_epi32(p[3][j], wy)), 14);
-        const __m512i v =
-            _mm512_srai_epi32(_mm512_add_epi32(_mm512_mullo_epi32(a, vx), _mm512_mullo_epi32(b, wx)), 14);
-        t[j] = _mm512_mul_ps(_mm512_cvtepi32_ps(v), inv);
-    }
+    const __m512 t[2] = {_mm512_mul_ps(_mm512_cvtepi32_ps(rg[0]), inv), _mm512_mul_ps(_mm512_cvtepi32_ps(rg[1]), inv)};
     const __m512 one = _mm512_set1_ps(1.0f), half = _mm512_set1_ps(0.5f), sign = _mm512_set1_ps(-0.0f);
     const __m512 four = _mm512_set1_ps(4.0f), two = _mm512_set1_ps(2.0f);
     const __m512 nx = _mm512_xor_ps(_mm512_sub_ps(_mm512_mul_ps(t[0], four), two), sign);
@@ -117,7 +95,7 @@ MP_DISTORT_AVX512 void glassPixels16(const MP_FilterJobContext& c, int x, int y,
     const __m512 sx = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(t[0], half), _mm512_set1_ps(c.f[GL_GX])), fx);
     const __m512 sy = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(t[1], half), _mm512_set1_ps(c.f[GL_GY])), fy);
     __m512i col[3];
-    MP_DistortSample16(sx, sy, (int)c.width, (int)c.height, c.source, col);
+    MP_SampleBilinearRGB16Clamp16(sx, sy, (int)c.width, (int)c.height, c.source, col);
     const __m512 g = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(shade, half), _mm512_set1_ps(c.f[GL_Q])), one);
     const __m512 k65535 = _mm512_set1_ps(65535.0f), zero = _mm512_setzero_ps();
     __m512i o[3];
@@ -240,7 +218,7 @@ MP_DISTORT_AVX512 bool wavePixels16(const MP_FilterJobContext& c, int x, int y, 
     const __m512 sx = wavePlace16(iz, X, iw, Wv), sy = wavePlace16(iz, Y, ih, Hv);
     const __mmask16 inside = MP_DistortInside16(sx, sy, (int)c.width, (int)c.height);
     __m512i v[3];
-    MP_DistortSample16(sx, sy, (int)c.width, (int)c.height, c.source, v);
+    MP_SampleBilinearRGB16Clamp16(sx, sy, (int)c.width, (int)c.height, c.source, v);
     const __m512 inv = _mm512_set1_ps(MP_U16_TO_F);
     __m512 col[3];
     for (int k = 0; k < 3; ++k) col[k] = _mm512_mul_ps(_mm512_cvtepi32_ps(v[k]), inv);
