@@ -91,4 +91,27 @@ MP_SAMPLER_AVX512 inline void MP_WrapPair16(__m512 c, int size, __m512i* i0, __m
     *i1 = j;
     *frac = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(c, f), _mm512_set1_ps(16384.0f)));
 }
+// Sixteen RGB48 pixels from three channel vectors (the low 16 bits of each lane).
+MP_SAMPLER_AVX512 inline void MP_StoreRGB48x16(u16* out, __m512i r, __m512i g, __m512i b) {
+    alignas(64) static const u16 kOut[64] = {
+        0,  1,  32, 2,  3,  34, 4,  5,  36, 6,  7,  38, 8,  9,  40, 10, 11, 42, 12, 13, 44, 14,
+        15, 46, 16, 17, 48, 18, 19, 50, 20, 21, 52, 22, 23, 54, 24, 25, 56, 26, 27, 58, 28, 29,
+        60, 30, 31, 62, 0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0};
+    const __m512i rg = _mm512_mask_blend_epi16(0xAAAAAAAAu, r, _mm512_slli_epi32(g, 16));
+    _mm512_storeu_si512(out, _mm512_permutex2var_epi16(rg, _mm512_load_si512(kOut), b));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32),
+                        _mm512_castsi512_si256(_mm512_permutex2var_epi16(rg, _mm512_load_si512(kOut + 32), b)));
+}
+
+// Sixteen RGB48 pixels as three channel vectors (0..65535 in 32-bit lanes).
+MP_SAMPLER_AVX512 inline void MP_LoadRGB48x16(const u16* in, __m512i v[3]) {
+    alignas(64) static const u16 kIn[32] = {
+        0,  0, 3,  0, 6,  0, 9,  0, 12, 0, 15, 0, 18, 0, 21, 0, 24, 0, 27, 0, 30, 0,
+        33, 0, 36, 0, 39, 0, 42, 0, 45, 0};
+    const __m512i lo = _mm512_loadu_si512(in);
+    const __m512i hi = _mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32)));
+    const __m512i idx = _mm512_load_si512(kIn);
+    for (int c = 0; c < 3; ++c)
+        v[c] = _mm512_maskz_permutex2var_epi16(0x55555555u, lo, _mm512_add_epi16(idx, _mm512_set1_epi16((short)c)), hi);
+}
 #pragma GCC diagnostic pop

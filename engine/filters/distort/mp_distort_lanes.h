@@ -27,18 +27,6 @@ MP_DISTORT_AVX512 inline __mmask16 MP_DistortInside16(__m512 sx, __m512 sy, int 
            _mm512_cmp_ps_mask(sy, zero, _CMP_GE_OQ) & _mm512_cmp_ps_mask(sy, _mm512_set1_ps((float)H), _CMP_LT_OQ);
 }
 
-// Sixteen pixels from three channel vectors (the low 16 bits of each lane) into RGB48.
-MP_DISTORT_AVX512 inline void MP_DistortStore16(u16* out, __m512i r, __m512i g, __m512i b) {
-    alignas(64) static const u16 kOut[64] = {
-        0,  1,  32, 2,  3,  34, 4,  5,  36, 6,  7,  38, 8,  9,  40, 10, 11, 42, 12, 13, 44, 14,
-        15, 46, 16, 17, 48, 18, 19, 50, 20, 21, 52, 22, 23, 54, 24, 25, 56, 26, 27, 58, 28, 29,
-        60, 30, 31, 62, 0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0};
-    const __m512i rg = _mm512_mask_blend_epi16(0xAAAAAAAAu, r, _mm512_slli_epi32(g, 16));
-    _mm512_storeu_si512(out, _mm512_permutex2var_epi16(rg, _mm512_load_si512(kOut), b));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32),
-                        _mm512_castsi512_si256(_mm512_permutex2var_epi16(rg, _mm512_load_si512(kOut + 32), b)));
-}
-
 // Rows [y0, y1) of a Map with static bool map16(c, x, y, &sx, &sy) (false: the block goes the
 // scalar way); black outside the picture, as MP_DistortPixel. The last W mod 16 pixels of a row
 // go the scalar way.
@@ -60,7 +48,7 @@ MP_DISTORT_AVX512 void MP_DistortRows16(const MP_FilterJobContext& c, u32 y0, u3
             __m512i v[3];
             MP_SampleBilinearRGB16Clamp16(sx, sy, W, H, c.source, v);
             for (int k = 0; k < 3; ++k) v[k] = _mm512_maskz_mov_epi32(inside, v[k]);
-            MP_DistortStore16(out + (size_t)x * 3, v[0], v[1], v[2]);
+            MP_StoreRGB48x16(out + (size_t)x * 3, v[0], v[1], v[2]);
         }
         for (; x < W; ++x) MP_DistortPixel<Map>(c, x, (int)y, out + (size_t)x * 3);
     }

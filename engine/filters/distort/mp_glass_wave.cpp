@@ -106,7 +106,7 @@ MP_DISTORT_AVX512 void glassPixels16(const MP_FilterJobContext& c, int x, int y,
         const __m512 r = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, zero, _CMP_GT_OQ), zero, cl);
         o[k] = _mm512_cvttps_epi32(_mm512_mul_ps(r, k65535));
     }
-    MP_DistortStore16(out, o[0], o[1], o[2]);
+    MP_StoreRGB48x16(out, o[0], o[1], o[2]);
 }
 #pragma GCC diagnostic pop
 
@@ -257,7 +257,7 @@ MP_DISTORT_AVX512 bool wavePixels16(const MP_FilterJobContext& c, int x, int y, 
         const __m512 m = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(one, r, _CMP_LT_OQ), r, one);
         o[k] = _mm512_maskz_mov_epi32(inside, _mm512_cvttps_epi32(_mm512_mul_ps(m, k65535)));
     }
-    MP_DistortStore16(out, o[0], o[1], o[2]);
+    MP_StoreRGB48x16(out, o[0], o[1], o[2]);
     return true;
 }
 #pragma GCC diagnostic pop
