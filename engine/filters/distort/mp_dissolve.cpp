@@ -9,6 +9,7 @@
 
 #include "core/mp_helpers.h"
 #include "core/mp_progress.h"
+#include "core/mp_sampler_lanes.h"
 #include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
 #include "filters/distort/mp_distort.h"
@@ -123,7 +124,7 @@ u32 dissolveRowsPlain(const MP_FilterJobContext& c, u32 y0, u32 y1, u32 s, int a
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
-#define MP_DISSOLVE_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq")))
+#define MP_DISSOLVE_AVX512 MP_SAMPLER_AVX512
 
 MP_DISSOLVE_AVX512 inline __m512i dissolveMix16(__m512i moved, __m512i own, __m512i wa, __m512i wb) {
     return _mm512_srai_epi32(_mm512_add_epi32(_mm512_mullo_epi32(moved, wa), _mm512_mullo_epi32(own, wb)), 8);
@@ -131,7 +132,7 @@ MP_DISSOLVE_AVX512 inline __m512i dissolveMix16(__m512i moved, __m512i own, __m5
 
 // Rows [y0, y1) sixteen pixels at a time: lane j takes the draws 2j + 1 and 2j + 2 after the
 // block's state, the moved position is clamped in the lanes and its samples gathered; the
-// integer mix is the plain one. The last W mod 16 pixels of a row go the plain way.
+// integer mix is the plain one (the low 16 bits of each lane stored, as the plain cast). The last W mod 16 pixels of a row go the plain way.
 template <bool Smooth>
 MP_DISSOLVE_AVX512 u32 dissolveRows16(const MP_FilterJobContext& c, u32 y0, u32 y1, u32 s, int a) {
     const int W = (int)c.width, H = (int)c.height;
@@ -148,17 +149,6 @@ MP_DISSOLVE_AVX512 u32 dissolveRows16(const MP_FilterJobContext& c, u32 y0, u32 
     const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     const __m512i zero = _mm512_setzero_si512(), wmax = _mm512_set1_epi32(W - 1);
     const __m512i wa = _mm512_set1_epi32(256 - a), wb = _mm512_set1_epi32(a);
-    // Words of 16 interleaved pixels: red and green of pixel j at 2j and 2j + 1 (from 3j, 3j + 1),
-    // blue at 2j (from 3j + 2); back: word m of the output from pixel m / 3, channel m mod 3.
-    alignas(64) u16 rgIdx[32], bIdx[32], outIdx[64];
-    for (int j = 0; j < 16; ++j) {
-        rgIdx[2 * j] = (u16)(3 * j), rgIdx[2 * j + 1] = (u16)(3 * j + 1);
-        bIdx[2 * j] = (u16)(3 * j + 2), bIdx[2 * j + 1] = 0;
-    }
-    for (int m = 0; m < 48; ++m) outIdx[m] = (u16)(m % 3 == 2 ? 32 + 2 * (m / 3) : 2 * (m / 3) + m % 3);
-    for (int m = 48; m < 64; ++m) outIdx[m] = 0;
-    const __m512i rgI = _mm512_load_si512(rgIdx), bI = _mm512_load_si512(bIdx);
-    const __m512i o0 = _mm512_load_si512(outIdx), o1 = _mm512_load_si512(outIdx + 32);
     const __m512i low = _mm512_set1_epi32(0xFFFF);
     for (u32 y = y0; y < y1; ++y) {
         alignas(64) i32 rows[16] = {};
@@ -180,25 +170,13 @@ MP_DISSOLVE_AVX512 u32 dissolveRows16(const MP_FilterJobContext& c, u32 y0, u32 
                 _mm512_add_epi32(_mm512_permutexvar_epi32(ry, rowTab), _mm512_add_epi32(X, _mm512_add_epi32(X, X)));
             const __m512i rg = _mm512_i32gather_epi32(idx, c.source, 2);
             const __m512i gb = _mm512_i32gather_epi32(_mm512_add_epi32(idx, one), c.source, 2);
-            __m512i RG, B;
+            __m512i v[3] = {_mm512_and_si512(rg, low), _mm512_srli_epi32(rg, 16), _mm512_srli_epi32(gb, 16)};
             if constexpr (Smooth) {
-                const u16* p = own + (size_t)x * 3;
-                const __m512i lo = _mm512_loadu_si512(p);
-                const __m512i hi = _mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32)));
-                const __m512i ownRG = _mm512_permutex2var_epi16(lo, rgI, hi);
-                const __m512i ownB = _mm512_maskz_permutex2var_epi16(0x55555555u, lo, bI, hi);
-                const __m512i R = dissolveMix16(_mm512_and_si512(rg, low), _mm512_and_si512(ownRG, low), wa, wb);
-                const __m512i G = dissolveMix16(_mm512_srli_epi32(rg, 16), _mm512_srli_epi32(ownRG, 16), wa, wb);
-                B = dissolveMix16(_mm512_srli_epi32(gb, 16), ownB, wa, wb);
-                RG = _mm512_mask_blend_epi16(0xAAAAAAAAu, R, _mm512_slli_epi32(G, 16));
-            } else {
-                RG = rg;
-                B = _mm512_srli_epi32(gb, 16);
+                __m512i o[3];
+                MP_LoadRGB48x16(own + (size_t)x * 3, o);
+                for (int k = 0; k < 3; ++k) v[k] = dissolveMix16(v[k], o[k], wa, wb);
             }
-            u16* q = out + (size_t)x * 3;
-            _mm512_storeu_si512(q, _mm512_permutex2var_epi16(RG, o0, B));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(q + 32),
-                                _mm512_castsi512_si256(_mm512_permutex2var_epi16(RG, o1, B)));
+            MP_StoreRGB48x16(out + (size_t)x * 3, v[0], v[1], v[2]);
         }
         if (x < W) s = dissolveClamped<Smooth>(c, (int)y, x, W - x, s, a);
     }
