@@ -8,6 +8,7 @@
 
 #include "core/mp_helpers.h"
 #include "filters/distort/mp_distort.h"
+#include "filters/distort/mp_distort_lanes.h"
 #include "filters/distort/mp_distort_rows.h"
 #include "framework/mp_drivers.h"
 
@@ -51,6 +52,37 @@ struct MagnetMap : MP_DistortDefaults {
         *sx = (X - cx) * c.f[MG_IZOOM] + cx;
         *sy = (Y - cy) * c.f[MG_IZOOM] + cy;
     }
+    // map for sixteen positions, lane by lane in the same float order.
+    MP_DISTORT_AVX512 static bool map16(const MP_FilterJobContext& c, __m512 x, __m512 y, __m512* sx, __m512* sy) {
+        const float R = c.f[MG_R];
+        const __m512 cx = _mm512_set1_ps(c.f[MG_CX]), cy = _mm512_set1_ps(c.f[MG_CY]);
+        __m512 ux = _mm512_sub_ps(cx, x), uy = _mm512_sub_ps(cy, y);
+        const __m512 q = _mm512_add_ps(_mm512_mul_ps(ux, ux), _mm512_mul_ps(uy, uy));
+        const __mmask16 moved = _mm512_cmp_ps_mask(q, _mm512_set1_ps(R * R), _CMP_LE_OQ) &
+                                _mm512_cmp_ps_mask(q, _mm512_setzero_ps(), _CMP_GT_OQ);
+        __m512 X = x, Y = y;
+        if (moved) {
+            const __m512 one = _mm512_set1_ps(1.0f);
+            const __m512 d = _mm512_sqrt_ps(q);
+            const __m512 inv = _mm512_div_ps(one, d);
+            ux = _mm512_mul_ps(ux, inv);
+            uy = _mm512_mul_ps(uy, inv);
+            const __m512 u = _mm512_mul_ps(
+                _mm512_sub_ps(_mm512_mul_ps(d, _mm512_set1_ps(c.f[MG_INVR])), _mm512_set1_ps(0.5f)),
+                _mm512_set1_ps(2.0f));
+            const __m512 t = _mm512_abs_ps(u);
+            __m512 t8 = _mm512_mul_ps(t, t);
+            t8 = _mm512_mul_ps(t8, t8);
+            t8 = _mm512_mul_ps(t8, t8);
+            const __m512 m = _mm512_mul_ps(_mm512_sub_ps(one, t8), _mm512_set1_ps(R * c.f[MG_STRENGTH]));
+            X = _mm512_mask_add_ps(x, moved, _mm512_mul_ps(m, ux), x);
+            Y = _mm512_mask_add_ps(y, moved, _mm512_mul_ps(m, uy), y);
+        }
+        const __m512 iz = _mm512_set1_ps(c.f[MG_IZOOM]);
+        *sx = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(X, cx), iz), cx);
+        *sy = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(Y, cy), iz), cy);
+        return true;
+    }
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -83,6 +115,22 @@ struct AirbagMap : MP_DistortDefaults {
         const float f = MP_ValueTable[(u64)(i64)(r * 32767.0f) & 0xFFFFu] / (r + 0.0001f);
         *sx = f * nx * (float)c.width + cx;
         *sy = f * ny * (float)c.height + cy;
+    }
+    // map for sixteen positions; false when a table index does not fit 32 bits (the scalar
+    // conversion goes through 64 bits).
+    MP_DISTORT_AVX512 static bool map16(const MP_FilterJobContext& c, __m512 x, __m512 y, __m512* sx, __m512* sy) {
+        const __m512 cx = _mm512_set1_ps(c.f[AB_CX]), cy = _mm512_set1_ps(c.f[AB_CY]);
+        const __m512 nx = _mm512_mul_ps(_mm512_sub_ps(x, cx), _mm512_set1_ps(c.f[AB_INVW]));
+        const __m512 ny = _mm512_mul_ps(_mm512_sub_ps(y, cy), _mm512_set1_ps(c.f[AB_INVH]));
+        const __m512 r = _mm512_sqrt_ps(_mm512_add_ps(_mm512_mul_ps(nx, nx), _mm512_mul_ps(ny, ny)));
+        const __m512 ri = _mm512_mul_ps(r, _mm512_set1_ps(32767.0f));
+        if (_mm512_cmp_ps_mask(ri, _mm512_set1_ps(2147483648.0f), _CMP_NLT_UQ)) return false;
+        const __m512i idx = _mm512_and_si512(_mm512_cvttps_epi32(ri), _mm512_set1_epi32(0xFFFF));
+        const __m512 T = _mm512_i32gather_ps(idx, MP_ValueTable, 4);
+        const __m512 f = _mm512_div_ps(T, _mm512_add_ps(r, _mm512_set1_ps(0.0001f)));
+        *sx = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(f, nx), _mm512_set1_ps((float)c.width)), cx);
+        *sy = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(f, ny), _mm512_set1_ps((float)c.height)), cy);
+        return true;
     }
 };
 
@@ -281,7 +329,7 @@ int offsetPrepareTables(MP_FilterJobContext& c, void* extra) {
 #define MP_BULGE_DRIVER(name, Map)                                                               \
     int name(int width, int height, u16* src, u16* dst, int, int, Params* params) {              \
         MP_EngineGuard guard;                                                                    \
-        return MP_RunRowDistortion<Map>(width, height, src, dst, params, MP_DistortPlainWorker<Map>); \
+        return MP_RunRowDistortion<Map>(width, height, src, dst, params, MP_DistortPlainWorkerWide<Map>); \
     }
 
 MP_BULGE_DRIVER(MP_calcPixelMagnet, MagnetMap)

@@ -2,11 +2,16 @@
 // buffers, in 16 fixed bands that each continue their own seeded generator. The pattern depends
 // only on the controls and the video frame.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+
+#include <immintrin.h>
 
 #include "core/mp_helpers.h"
 #include "core/mp_progress.h"
+#include "core/mp_sampler_lanes.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "filters/distort/mp_distort.h"
 #include "filters/styles/mp_styles.h"
 #include "framework/mp_drivers.h"
@@ -27,31 +32,169 @@ u32 dissolveSeedFromGlobal() {
     return (hi << 16) + lo;
 }
 
+// Jumps of the band generator: k steps from s give a[k] x s + c[k] (mod 2^32), so that the
+// states of several pixels come from one state at once instead of one after the other.
+struct DissolveJumps {
+    u32 a[33], c[33];
+};
+constexpr DissolveJumps dissolveJumps() {
+    DissolveJumps j{};
+    j.a[0] = 1u;
+    j.c[0] = 0u;
+    for (int k = 0; k < 32; ++k) {
+        j.a[k + 1] = j.a[k] * 214013u;
+        j.c[k + 1] = j.c[k] * 214013u + 2531011u;
+    }
+    return j;
+}
+constexpr DissolveJumps kDissolveJumps = dissolveJumps();
+
+// Pixels 0 .. n-1 of a run, each given its two 3-bit draws (x offset, y offset) in generator
+// order; returns the state after the run.
+template <class F>
+inline u32 dissolveDraws(u32 s, int n, F&& pixel) {
+    const DissolveJumps& J = kDissolveJumps;
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        u32 t[8];
+        for (int k = 0; k < 8; ++k) t[k] = J.a[k + 1] * s + J.c[k + 1];
+        for (int j = 0; j < 4; ++j) pixel(i + j, (t[2 * j] >> 16) & 7, (t[2 * j + 1] >> 16) & 7);
+        s = t[7];
+    }
+    for (; i < n; ++i) {
+        const u32 s1 = dissolveNext(s);
+        s = dissolveNext(s1);
+        pixel(i, (s1 >> 16) & 7, (s >> 16) & 7);
+    }
+    return s;
+}
+
+// out = the moved pixel, or (moved x (256 - a) + own x a) >> 8.
+template <bool Smooth>
+inline void dissolveMix(const u16* s, const u16* own, u16* out, int a) {
+    if constexpr (Smooth) {
+        for (int k = 0; k < 3; ++k) out[k] = (u16)(((int)s[k] * (256 - a) + (int)own[k] * a) >> 8);
+    } else {
+        out[0] = s[0];
+        out[1] = s[1];
+        out[2] = s[2];
+    }
+}
+
+// Columns [x0, x0 + n) of row y with the moved position clamped to the picture.
+template <bool Smooth>
+u32 dissolveClamped(const MP_FilterJobContext& c, int y, int x0, int n, u32 s, int a) {
+    const int W = (int)c.width, H = (int)c.height;
+    const u16* own = c.source + ((size_t)y * W + x0) * 3;
+    u16* out = c.destination + ((size_t)y * W + x0) * 3;
+    return dissolveDraws(s, n, [&](int i, u32 rx, u32 ry) {
+        const int X = std::clamp(x0 + i + kDissolveOff[rx], 0, W - 1);
+        const int Y = std::clamp(y + kDissolveOff[ry], 0, H - 1);
+        dissolveMix<Smooth>(c.source + ((size_t)Y * W + X) * 3, own + (size_t)i * 3, out + (size_t)i * 3, a);
+    });
+}
+
+// Rows [y0, y1) one pixel after the other. Inside the picture's 3-pixel margin the moved pixel
+// is an offset from a table of the 64 draw pairs; at the edges its position is clamped.
+template <bool Smooth>
+u32 dissolveRowsPlain(const MP_FilterJobContext& c, u32 y0, u32 y1, u32 s, int a) {
+    const int W = (int)c.width, H = (int)c.height;
+    ptrdiff_t off[64];
+    for (int ry = 0; ry < 8; ++ry)
+        for (int rx = 0; rx < 8; ++rx) off[rx * 8 + ry] = ((ptrdiff_t)kDissolveOff[ry] * W + kDissolveOff[rx]) * 3;
+    for (u32 y = y0; y < y1; ++y) {
+        const int Y = (int)y;
+        if (Y < 3 || Y + 3 >= H || W <= 6) {
+            s = dissolveClamped<Smooth>(c, Y, 0, W, s, a);
+            continue;
+        }
+        s = dissolveClamped<Smooth>(c, Y, 0, 3, s, a);
+        const u16* own = c.source + ((size_t)Y * W + 3) * 3;
+        u16* out = c.destination + ((size_t)Y * W + 3) * 3;
+        s = dissolveDraws(s, W - 6, [&](int i, u32 rx, u32 ry) {
+            const u16* p = own + (size_t)i * 3;
+            dissolveMix<Smooth>(p + off[rx * 8 + ry], p, out + (size_t)i * 3, a);
+        });
+        s = dissolveClamped<Smooth>(c, Y, W - 3, 3, s, a);
+    }
+    return s;
+}
+
+// The AVX-512 intrinsics start some vectors from undefined values.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#define MP_DISSOLVE_AVX512 MP_SAMPLER_AVX512
+
+MP_DISSOLVE_AVX512 inline __m512i dissolveMix16(__m512i moved, __m512i own, __m512i wa, __m512i wb) {
+    return _mm512_srai_epi32(_mm512_add_epi32(_mm512_mullo_epi32(moved, wa), _mm512_mullo_epi32(own, wb)), 8);
+}
+
+// Rows [y0, y1) sixteen pixels at a time: lane j takes the draws 2j + 1 and 2j + 2 after the
+// block's state, the moved position is clamped in the lanes and its samples gathered; the
+// integer mix is the plain one (the low 16 bits of each lane stored, as the plain cast). The last W mod 16 pixels of a row go the plain way.
+template <bool Smooth>
+MP_DISSOLVE_AVX512 u32 dissolveRows16(const MP_FilterJobContext& c, u32 y0, u32 y1, u32 s, int a) {
+    const int W = (int)c.width, H = (int)c.height;
+    const DissolveJumps& J = kDissolveJumps;
+    alignas(64) u32 a1[16], c1[16], a2[16], c2[16];
+    for (int j = 0; j < 16; ++j) {
+        a1[j] = J.a[2 * j + 1], c1[j] = J.c[2 * j + 1];
+        a2[j] = J.a[2 * j + 2], c2[j] = J.c[2 * j + 2];
+    }
+    const __m512i A1 = _mm512_load_si512(a1), C1 = _mm512_load_si512(c1);
+    const __m512i A2 = _mm512_load_si512(a2), C2 = _mm512_load_si512(c2);
+    const __m512i seven = _mm512_set1_epi32(7), one = _mm512_set1_epi32(1);
+    const __m512i dxTab = _mm512_setr_epi32(-3, -2, -1, 0, 0, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m512i zero = _mm512_setzero_si512(), wmax = _mm512_set1_epi32(W - 1);
+    const __m512i wa = _mm512_set1_epi32(256 - a), wb = _mm512_set1_epi32(a);
+    const __m512i low = _mm512_set1_epi32(0xFFFF);
+    for (u32 y = y0; y < y1; ++y) {
+        alignas(64) i32 rows[16] = {};
+        for (int k = 0; k < 8; ++k) rows[k] = std::clamp((int)y + kDissolveOff[k], 0, H - 1) * W * 3;
+        const __m512i rowTab = _mm512_load_si512(rows);
+        const u16* own = c.source + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        int x = 0;
+        for (; x + 16 <= W; x += 16) {
+            const __m512i S = _mm512_set1_epi32((int)s);
+            const __m512i s1 = _mm512_add_epi32(_mm512_mullo_epi32(A1, S), C1);
+            const __m512i s2 = _mm512_add_epi32(_mm512_mullo_epi32(A2, S), C2);
+            s = J.a[32] * s + J.c[32];
+            const __m512i rx = _mm512_and_si512(_mm512_srli_epi32(s1, 16), seven);
+            const __m512i ry = _mm512_and_si512(_mm512_srli_epi32(s2, 16), seven);
+            __m512i X = _mm512_add_epi32(_mm512_add_epi32(_mm512_set1_epi32(x), lane), _mm512_permutexvar_epi32(rx, dxTab));
+            X = _mm512_min_epi32(_mm512_max_epi32(X, zero), wmax);
+            const __m512i idx =
+                _mm512_add_epi32(_mm512_permutexvar_epi32(ry, rowTab), _mm512_add_epi32(X, _mm512_add_epi32(X, X)));
+            const __m512i rg = _mm512_i32gather_epi32(idx, c.source, 2);
+            const __m512i gb = _mm512_i32gather_epi32(_mm512_add_epi32(idx, one), c.source, 2);
+            __m512i v[3] = {_mm512_and_si512(rg, low), _mm512_srli_epi32(rg, 16), _mm512_srli_epi32(gb, 16)};
+            if constexpr (Smooth) {
+                __m512i o[3];
+                MP_LoadRGB48x16(own + (size_t)x * 3, o);
+                for (int k = 0; k < 3; ++k) v[k] = dissolveMix16(v[k], o[k], wa, wb);
+            }
+            MP_StoreRGB48x16(out + (size_t)x * 3, v[0], v[1], v[2]);
+        }
+        if (x < W) s = dissolveClamped<Smooth>(c, (int)y, x, W - x, s, a);
+    }
+    return s;
+}
+#pragma GCC diagnostic pop
+
 void dissolveWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const int W = (int)c.width, H = (int)c.height;
     const int a = (int)(c.f[0] * 256.0f);
-    u32 state = g_dissolveStates[job.jobindex];
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        u16* out = c.destination + (size_t)y * W * 3;
-        const u16* own = c.source + (size_t)y * W * 3;
-        for (int x = 0; x < W; ++x, out += 3, own += 3) {
-            state = dissolveNext(state);
-            const int dx = kDissolveOff[(state >> 16) & 7];
-            state = dissolveNext(state);
-            const int dy = kDissolveOff[(state >> 16) & 7];
-            const int X = std::clamp(x + dx, 0, W - 1);
-            const int Y = std::clamp((int)y + dy, 0, H - 1);
-            const u16* s = c.source + ((size_t)Y * W + X) * 3;
-            if (a == 0) {
-                out[0] = s[0];
-                out[1] = s[1];
-                out[2] = s[2];
-            } else {
-                for (int k = 0; k < 3; ++k) out[k] = (u16)(((int)s[k] * (256 - a) + (int)own[k] * a) >> 8);
-            }
-        }
-    }
+    const u32 state = g_dissolveStates[job.jobindex];
+    const bool wide = c.i[0] != 0;
+    if (a == 0)
+        (void)(wide ? dissolveRows16<false>(c, job.ystart, job.yend, state, a)
+                    : dissolveRowsPlain<false>(c, job.ystart, job.yend, state, a));
+    else
+        (void)(wide ? dissolveRows16<true>(c, job.ystart, job.yend, state, a)
+                    : dissolveRowsPlain<true>(c, job.ystart, job.yend, state, a));
 }
 
 // 16 bands over the rows, the band number in jobindex; waits for all.
@@ -106,6 +249,7 @@ int MP_calcPixelDissolve(int width, int height, u16* src, u16* dst, int, int, Pa
     c.blendMode = blendMode;
     c.opacity = opacity;
     c.f[0] = smoothing;
+    c.i[0] = MP_SimdLevelInUse() == MP_SimdLevel::AVX512 ? 1 : 0;
     for (int i = 0; i < N; ++i) {
         for (int b = 0; b < kDissolveBands; ++b) {
             u32 state = dissolveSeedFromGlobal();

@@ -6,7 +6,9 @@
 #include "core/mp_buffers.h"
 #include "core/mp_helpers.h"
 #include "filters/distort/mp_distort.h"
+#include "filters/distort/mp_distort_lanes.h"
 #include "filters/distort/mp_distort_rows.h"
+#include "framework/mp_spline.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -62,6 +64,67 @@ struct GlassMap : MP_DistortDefaults {
     }
 };
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+// GlassMap::pixel for sixteen pixels x .. x + 15 of row y, lane by lane in its float order.
+MP_DISTORT_AVX512 void glassPixels16(const MP_FilterJobContext& c, int x, int y, u16* out) {
+    const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), MP_LaneIndexPs()), fy = _mm512_set1_ps((float)y);
+    const __m512 tx = _mm512_sub_ps(_mm512_mul_ps(fx, _mm512_set1_ps(c.f[GL_AX])), _mm512_set1_ps(c.f[GL_OX]));
+    const __m512 ty = _mm512_sub_ps(_mm512_mul_ps(fy, _mm512_set1_ps(c.f[GL_AY])), _mm512_set1_ps(c.f[GL_OY]));
+    // Red and green of the structure, wrapped bilinear.
+    __m512i x0, x1, wx, y0, y1, wy, idx[4], rg[2];
+    MP_WrapPair16(tx, c.i[GL_TW], &x0, &x1, &wx);
+    MP_WrapPair16(ty, c.i[GL_TH], &y0, &y1, &wy);
+    MP_BilinearCorners16(x0, x1, y0, y1, c.i[GL_TW], idx);
+    MP_BilinearRead16<2>(c.aux, idx, wx, wy, rg);
+    const __m512 inv = _mm512_set1_ps(MP_U16_TO_F);
+    const __m512 t[2] = {_mm512_mul_ps(_mm512_cvtepi32_ps(rg[0]), inv), _mm512_mul_ps(_mm512_cvtepi32_ps(rg[1]), inv)};
+    const __m512 one = _mm512_set1_ps(1.0f), half = _mm512_set1_ps(0.5f), sign = _mm512_set1_ps(-0.0f);
+    const __m512 four = _mm512_set1_ps(4.0f), two = _mm512_set1_ps(2.0f);
+    const __m512 nx = _mm512_xor_ps(_mm512_sub_ps(_mm512_mul_ps(t[0], four), two), sign);
+    const __m512 ny = _mm512_xor_ps(_mm512_sub_ps(_mm512_mul_ps(t[1], four), two), sign);
+    const __m512 s = _mm512_add_ps(
+        _mm512_add_ps(_mm512_mul_ps(ny, _mm512_set1_ps(c.f[GL_LY])), _mm512_mul_ps(nx, _mm512_set1_ps(c.f[GL_LX]))),
+        one);
+    const __m512 len = _mm512_sqrt_ps(_mm512_mul_ps(
+        _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(ny, ny), _mm512_mul_ps(nx, nx)), one), _mm512_set1_ps(c.f[GL_L])));
+    const __m512 shade =
+        _mm512_maskz_div_ps(_mm512_cmp_ps_mask(s, _mm512_setzero_ps(), _CMP_GT_OQ), s, len);
+    const __m512 sx = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(t[0], half), _mm512_set1_ps(c.f[GL_GX])), fx);
+    const __m512 sy = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(t[1], half), _mm512_set1_ps(c.f[GL_GY])), fy);
+    __m512i col[3];
+    MP_SampleBilinearRGB16Clamp16(sx, sy, (int)c.width, (int)c.height, c.source, col);
+    const __m512 g = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(shade, half), _mm512_set1_ps(c.f[GL_Q])), one);
+    const __m512 k65535 = _mm512_set1_ps(65535.0f), zero = _mm512_setzero_ps();
+    __m512i o[3];
+    for (int k = 0; k < 3; ++k) {
+        const __m512 v = _mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(col[k]), inv), g);
+        // MP_FrameClamp01: v > 0 ? min(v, 1) : 0 (0 for NaN).
+        const __m512 cl = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, one, _CMP_LT_OQ), one, v);
+        const __m512 r = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, zero, _CMP_GT_OQ), zero, cl);
+        o[k] = _mm512_cvttps_epi32(_mm512_mul_ps(r, k65535));
+    }
+    MP_StoreRGB48x16(out, o[0], o[1], o[2]);
+}
+#pragma GCC diagnostic pop
+
+void glassPlainWorker(TaskFuncParams job) {
+    if (MP_SimdLevelInUse() != MP_SimdLevel::AVX512) {
+        MP_DistortPlainWorker<GlassMap>(job);
+        return;
+    }
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const int W = (int)c.width;
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        u16* out = c.destination + (size_t)y * W * 3;
+        int x = 0;
+        for (; x + 16 <= W; x += 16) glassPixels16(c, x, (int)y, out + (size_t)x * 3);
+        for (; x < W; ++x) GlassMap::pixel(c, x, (int)y, out + (size_t)x * 3);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Wave distortion. SIN in MP_ValueTable[0..65535], COS in MP_ValueTable[65536..], the curve in
 // MP_CurveLUT; time from anim_count.
@@ -111,19 +174,117 @@ inline bool wavePixel(const MP_FilterJobContext& c, int x, int y, float col[3]) 
     return true;
 }
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+// Table entry of waveSin / waveCos (offset 0 or 65536) for sixteen arguments; *bad collects the
+// lanes whose argument does not fit 32 bits (the scalar conversion goes through 64 bits).
+MP_DISTORT_AVX512 inline __m512 waveLookup16(__m512 v, int offset, __mmask16* bad) {
+    *bad |= _mm512_cmp_ps_mask(_mm512_abs_ps(v), _mm512_set1_ps(2147483648.0f), _CMP_NLT_UQ);
+    const __m512i i = _mm512_and_si512(_mm512_cvttps_epi32(v), _mm512_set1_epi32(0xFFFF));
+    return _mm512_i32gather_ps(i, MP_ValueTable + offset, 4);
+}
+
+// ((v x inv - 0.5) x iz + 0.5) x size: a wave position scaled about the middle.
+MP_DISTORT_AVX512 inline __m512 wavePlace16(__m512 iz, __m512 v, __m512 inv, __m512 size) {
+    const __m512 half = _mm512_set1_ps(0.5f);
+    return _mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(_mm512_mul_ps(v, inv), half), iz), half), size);
+}
+
+// wavePixel<0> and the plain worker's store for sixteen pixels x .. x + 15 of row y, lane by
+// lane in the scalar float order; false (nothing written) when a table argument is out of range.
+MP_DISTORT_AVX512 bool wavePixels16(const MP_FilterJobContext& c, int x, int y, u16* out) {
+    const float* T = kWaveT[0];
+    const float W = (float)c.width, H = (float)c.height, t = c.f[WV_T];
+    const __m512 Wv = _mm512_set1_ps(W), Hv = _mm512_set1_ps(H), iz = _mm512_set1_ps(c.f[WV_IZ]);
+    const __m512 iw = _mm512_set1_ps(c.f[WV_IW]), ih = _mm512_set1_ps(c.f[WV_IH]);
+    const __m512 ax = _mm512_set1_ps(c.f[WV_AX]), ay = _mm512_set1_ps(c.f[WV_AY]);
+    const __m512 half = _mm512_set1_ps(0.5f), one = _mm512_set1_ps(1.0f);
+    const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), MP_LaneIndexPs()), fy = _mm512_set1_ps((float)y);
+    __mmask16 bad = 0;
+    const __m512 ts[6] = {_mm512_set1_ps(t * T[0]), _mm512_set1_ps(t * T[1]), _mm512_set1_ps(t * T[2]),
+                          _mm512_set1_ps(t * T[3]), _mm512_set1_ps(t * T[4]), _mm512_set1_ps(t * T[5])};
+    const __m512 X = _mm512_add_ps(
+        _mm512_mul_ps(ax, waveLookup16(_mm512_mul_ps(_mm512_add_ps(_mm512_add_ps(fx, fy), ts[0]),
+                                                     _mm512_set1_ps(c.f[WV_KX1])),
+                                       0, &bad)),
+        fx);
+    const __m512 Y = _mm512_add_ps(
+        _mm512_mul_ps(ay, waveLookup16(_mm512_mul_ps(_mm512_sub_ps(_mm512_sub_ps(fy, fx), ts[1]),
+                                                     _mm512_set1_ps(c.f[WV_KY1])),
+                                       65536, &bad)),
+        fy);
+    const __m512 sx = wavePlace16(iz, X, iw, Wv), sy = wavePlace16(iz, Y, ih, Hv);
+    const __mmask16 inside = MP_DistortInside16(sx, sy, (int)c.width, (int)c.height);
+    __m512i v[3];
+    MP_SampleBilinearRGB16Clamp16(sx, sy, (int)c.width, (int)c.height, c.source, v);
+    const __m512 inv = _mm512_set1_ps(MP_U16_TO_F);
+    __m512 col[3];
+    for (int k = 0; k < 3; ++k) col[k] = _mm512_mul_ps(_mm512_cvtepi32_ps(v[k]), inv);
+    const Params* p = c.params;
+    const __m512 L = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(col[1], _mm512_set1_ps(p->lumg)),
+                                                 _mm512_mul_ps(col[0], _mm512_set1_ps(p->lumr))),
+                                   _mm512_mul_ps(col[2], _mm512_set1_ps(p->lumb)));
+    const __m512 tenth = _mm512_set1_ps(0.1f);
+    const __m512 Yl = _mm512_sub_ps(fy, _mm512_mul_ps(_mm512_mul_ps(L, Hv), tenth));
+    const __m512 Xl = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(L, Wv), tenth), fx);
+    const __m512 k15 = _mm512_set1_ps(1.5f);
+    const __m512 sX = waveLookup16(
+        _mm512_mul_ps(_mm512_add_ps(_mm512_add_ps(Yl, Xl), ts[2]), _mm512_set1_ps(c.f[WV_KX3])), 0, &bad);
+    const __m512 X2 = wavePlace16(iz, _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(ax, sX), k15), Xl), iw, Wv);
+    const __m512 cY = waveLookup16(
+        _mm512_mul_ps(_mm512_sub_ps(_mm512_sub_ps(Yl, Xl), ts[3]), _mm512_set1_ps(c.f[WV_KY3])), 65536, &bad);
+    const __m512 Y2 = wavePlace16(iz, _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(ay, cY), k15), Yl), ih, Hv);
+    const __m512 w = _mm512_add_ps(
+        waveLookup16(_mm512_mul_ps(_mm512_add_ps(_mm512_sub_ps(Y2, X2), ts[4]), _mm512_set1_ps(c.f[WV_KY21])), 65536,
+                     &bad),
+        waveLookup16(_mm512_mul_ps(_mm512_sub_ps(_mm512_add_ps(Y2, X2), ts[5]), _mm512_set1_ps(c.f[WV_KX17])), 0,
+                     &bad));
+    if (bad & inside) return false;
+    const __m512 q = _mm512_sub_ps(one, _mm512_mul_ps(_mm512_abs_ps(w), half));
+    const __m512 q2 = _mm512_mul_ps(q, q);
+    const __m512 gain = _mm512_add_ps(
+        _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(q2, q2), half), _mm512_set1_ps(0.001f)), one);
+    __m512i li = _mm512_cvttps_epi32(_mm512_mul_ps(L, _mm512_set1_ps(65535.0f)));
+    li = _mm512_min_epi32(_mm512_max_epi32(li, _mm512_setzero_si512()), _mm512_set1_epi32(65535));
+    const __m512 s = _mm512_i32gather_ps(li, MP_CurveLUT, 4);
+    const __m512 s1 = _mm512_sub_ps(one, s), k65535 = _mm512_set1_ps(65535.0f);
+    __m512i o[3];
+    for (int k = 0; k < 3; ++k) {
+        const __m512 r = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(gain, col[k]), s), _mm512_mul_ps(s1, col[k]));
+        // std::min(r, 1): 1 only where 1 < r.
+        const __m512 m = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(one, r, _CMP_LT_OQ), r, one);
+        o[k] = _mm512_maskz_mov_epi32(inside, _mm512_cvttps_epi32(_mm512_mul_ps(m, k65535)));
+    }
+    MP_StoreRGB48x16(out, o[0], o[1], o[2]);
+    return true;
+}
+#pragma GCC diagnostic pop
+
+void wavePixelsPlain(const MP_FilterJobContext& c, int x0, int x1, int y, u16* out) {
+    for (int x = x0; x < x1; ++x) {
+        u16* o = out + (size_t)x * 3;
+        float col[3];
+        if (!wavePixel<0>(c, x, y, col)) {
+            o[0] = o[1] = o[2] = 0;
+            continue;
+        }
+        for (int k = 0; k < 3; ++k) o[k] = (u16)(std::min(col[k], 1.0f) * 65535.0f);
+    }
+}
+
 void wavePlainWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int W = (int)c.width;
+    const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         u16* out = c.destination + (size_t)y * W * 3;
-        for (int x = 0; x < W; ++x, out += 3) {
-            float col[3];
-            if (!wavePixel<0>(c, x, (int)y, col)) {
-                out[0] = out[1] = out[2] = 0;
-                continue;
-            }
-            for (int k = 0; k < 3; ++k) out[k] = (u16)(std::min(col[k], 1.0f) * 65535.0f);
-        }
+        int x = 0;
+        if (wide)
+            for (; x + 16 <= W; x += 16)
+                if (!wavePixels16(c, x, (int)y, out + (size_t)x * 3)) wavePixelsPlain(c, x, x + 16, (int)y, out);
+        wavePixelsPlain(c, x, W, (int)y, out);
     }
 }
 
@@ -152,7 +313,7 @@ void waveRegionWorker(TaskFuncParams job) {
 
 int MP_calcPixelGlasStruct(int width, int height, u16* src, u16* dst, int, int, Params* params) {
     MP_EngineGuard guard;
-    return MP_RunRowDistortion<GlassMap>(width, height, src, dst, params, MP_DistortPlainWorker<GlassMap>);
+    return MP_RunRowDistortion<GlassMap>(width, height, src, dst, params, glassPlainWorker);
 }
 
 int MP_calcPixelWaveDistort(int width, int height, u16* src, u16* dst, int, int, Params* params) {

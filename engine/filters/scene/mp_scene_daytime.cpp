@@ -8,6 +8,8 @@
 
 #include "core/mp_helpers.h"
 #include "core/mp_image.h"
+#include "core/mp_sampler_lanes.h"
+#include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
 #include "framework/mp_drivers.h"
 #include "framework/mp_spline.h"
@@ -24,10 +26,10 @@ constexpr float kDaytimeColour[25] = {0.25f, 0.25f, 0.26f, 0.28f,   0.32f,   0.3
 
 // Weight (15 bits, clamped to 0..32767), tone and level tables of the running operation. The
 // pixels use only the truncated level, so all three hold 16-bit integers (a smaller cache
-// footprint for the look-ups).
-u16 g_DaytimeWeight[65536];
-u16 g_DaytimeTone[65536];
-u16 g_DaytimeLevel[65536];
+// footprint for the look-ups). Two entries more: the wide worker reads 32 bits at an entry.
+u16 g_DaytimeWeight[65536 + 2];
+u16 g_DaytimeTone[65536 + 2];
+u16 g_DaytimeLevel[65536 + 2];
 
 // Context fields: f[0] gamma, f[1] level; i[0..2] fr, fg, fb, i[3] fm, i[4..6] lr, lg, lb (all
 // 14-bit factors).
@@ -62,13 +64,60 @@ inline void daytimePixel(const MP_FilterJobContext& c, const u16* in, int out[3]
     out[2] = daytimeClamp16((int)(((i64)g_DaytimeTone[b1] * w + (32767 - w) * d) >> 15));
 }
 
+// Whether daytimePixel's products fit 32 bits: colour factors fm - f + 16384 in 0..32768 and
+// luminance weights not negative with a sum of at most 16384 (then every clamp below 0 is idle).
+bool daytimeFitsLanes(const MP_FilterJobContext& c) {
+    for (int k = 0; k < 3; ++k) {
+        const i64 f = (i64)c.i[3] - c.i[k] + 16384;
+        if (f < 0 || f > 32768 || c.i[4 + k] < 0) return false;
+    }
+    return (i64)c.i[4] + c.i[5] + c.i[6] <= 16384;
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+// 16-bit table entries at sixteen indexes.
+MP_SAMPLER_AVX512 inline __m512i daytimeTable16(const u16* table, __m512i i) {
+    return _mm512_and_si512(_mm512_i32gather_epi32(i, table, 2), _mm512_set1_epi32(0xFFFF));
+}
+
+// daytimePixel for sixteen pixels, lane by lane in 32-bit integers (daytimeFitsLanes holds).
+MP_SAMPLER_AVX512 void daytimePixels16(const MP_FilterJobContext& c, const u16* in, u16* out) {
+    __m512i v[3], lv[3], o[3];
+    MP_LoadRGB48x16(in, v);
+    const __m512i top = _mm512_set1_epi32(65535);
+    __m512i li = _mm512_setzero_si512();
+    for (int k = 2; k >= 0; --k) {
+        lv[k] = daytimeTable16(g_DaytimeLevel, v[k]);
+        li = _mm512_add_epi32(li, _mm512_mullo_epi32(lv[k], _mm512_set1_epi32(c.i[4 + k])));
+    }
+    li = _mm512_min_epi32(_mm512_srai_epi32(li, 14), top);
+    const __m512i w = daytimeTable16(g_DaytimeWeight, li);
+    const __m512i w1 = _mm512_sub_epi32(_mm512_set1_epi32(32767), w);
+    for (int k = 0; k < 3; ++k) {
+        const __m512i f = _mm512_set1_epi32(c.i[3] - c.i[k] + 16384);
+        const __m512i t = _mm512_min_epi32(_mm512_srai_epi32(_mm512_mullo_epi32(f, lv[k]), 14), top);
+        const __m512i tone = daytimeTable16(g_DaytimeTone, t);
+        o[k] = _mm512_min_epi32(
+            _mm512_srai_epi32(_mm512_add_epi32(_mm512_mullo_epi32(tone, w), _mm512_mullo_epi32(w1, lv[k])), 15), top);
+    }
+    MP_StoreRGB48x16(out, o[0], o[1], o[2]);
+}
+#pragma GCC diagnostic pop
+
 void daytimeRows(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t w = c.width;
+    const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && daytimeFitsLanes(c);
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
-        for (size_t x = 0; x < w; ++x, in += 3, out += 3) {
+        size_t x = 0;
+        if (wide)
+            for (; x + 16 <= w; x += 16, in += 48, out += 48) daytimePixels16(c, in, out);
+        for (; x < w; ++x, in += 3, out += 3) {
             int v[3];
             daytimePixel(c, in, v);
             out[0] = (u16)v[0];

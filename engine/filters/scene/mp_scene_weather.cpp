@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <emmintrin.h>
+
 #include "core/mp_buffers.h"
 #include "core/mp_helpers.h"
 #include "core/mp_image.h"
@@ -132,10 +134,16 @@ struct SnowFlake {
     i32 s, a[3], b[3], w[3], x, y;
 };
 
+// A flake as the bands draw it: the drawn flakes lie in the order of their top rows, so that a
+// band reads the records it needs one after the other.
+struct SnowDrawn {
+    u8 s, a[3], b[3], pad;
+    i32 w[3], x, y;
+};
+
 // Context: aux the flake sheet, i[0] sheet width, i[1] flakes in all, `extra` the records.
-const SnowFlake* g_SnowFlakes = nullptr;
-// The flakes by their top row: g_SnowOrder[g_SnowRowStart[y] .. g_SnowRowStart[y + 1]).
-const i32* g_SnowOrder = nullptr;
+// The flakes of top row y: g_SnowDrawn[g_SnowRowStart[y] .. g_SnowRowStart[y + 1]).
+const SnowDrawn* g_SnowDrawn = nullptr;
 const i32* g_SnowRowStart = nullptr;
 
 // Columns [lo, hi) of each tile row where the sheet's green samples are not 0 (lo = hi when the
@@ -176,6 +184,56 @@ void snowFindSpans(const u16* sheet, int tw) {
         }
 }
 
+// px[i] = min(px[i] + v[i], 65535) for n samples; v holds values of at most 65535, so the
+// saturating 16-bit add is the same.
+inline void snowAddSaturated(u16* px, const u16* v, int n) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(px + i), _mm_adds_epu16(a, b));
+    }
+    for (; i < n; ++i) px[i] = (u16)std::min((int)px[i] + (int)v[i], 65535);
+}
+
+// Tile row k of a flake added to picture row Y: the three shape-mask products of the columns
+// where any of them can be non-zero, then added to the pixels (wrapping once at the right edge).
+void snowFlakeRow(const SnowDrawn& fl, int k, int o, u16* line, int W) {
+    const SnowSpans& sp = g_SnowSpans;
+    int lo = 64, hi = 0;
+    for (int m = 0; m < 3; ++m) {
+        const int l = std::max(sp.shapeLo[fl.s][fl.a[m]][k], sp.maskLo[fl.b[m]][k]);
+        const int r = std::min(sp.shapeHi[fl.s][fl.a[m]][k], sp.maskHi[fl.b[m]][k]);
+        if (l < r && fl.w[m] != 0) {
+            lo = std::min(lo, l);
+            hi = std::max(hi, r);
+        }
+    }
+    lo = std::max(lo, o);
+    hi = std::min(hi, 64 - o);
+    if (lo >= hi) return;
+    int v[64];
+    for (int j = lo; j < hi; ++j) v[j] = 0;
+    for (int m = 0; m < 3; ++m) {
+        const int wm = fl.w[m];
+        if (wm == 0) continue;
+        const u16* A = g_SnowGreen + (size_t)(fl.s * 64 + k) * kSnowSheetW + fl.a[m] * 64;
+        const u16* B = g_SnowGreen + (size_t)(fl.b[m] * 64 + k) * kSnowSheetW + 512;
+        for (int j = lo; j < hi; ++j) v[j] += ((((int)A[j] * (int)B[j]) >> 14) * wm) >> 14;
+    }
+    // The row's values once per channel, as the pixels hold them.
+    u16 v3[64 * 3];
+    for (int j = lo; j < hi; ++j) {
+        const u16 q = (u16)std::min(v[j], 65535);
+        v3[3 * j] = v3[3 * j + 1] = v3[3 * j + 2] = q;
+    }
+    // Columns up to the right edge, then those wrapped once to the left.
+    const int split = std::clamp(W - fl.x, lo, hi);
+    if (split > lo) snowAddSaturated(line + (size_t)(fl.x + lo) * 3, v3 + 3 * lo, (split - lo) * 3);
+    const int end = std::min(hi, 2 * W - fl.x);  // wrapped columns stay left of W
+    if (end > split) snowAddSaturated(line + (size_t)(fl.x + split - W) * 3, v3 + 3 * split, (end - split) * 3);
+}
+
 void snowFlakeWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int W = (int)c.width, H = (int)c.height;
@@ -183,59 +241,19 @@ void snowFlakeWorker(TaskFuncParams job) {
     u16* img = c.destination;
     // Flakes whose square starts up to 63 rows above the band, and those at the bottom that
     // wrap into the top rows. Adding non-negative values with saturation gives the same sum in
-    // any order, so the flakes may be visited by their rows.
+    // any order, so the flakes may be visited by their rows and their rows in any order.
     const int ranges[2][2] = {{std::max(0, first - 63), end}, {std::max(H - 63, end), first < 64 ? H : 0}};
-    for (const auto& range : ranges)
-    for (int r = g_SnowRowStart[range[0]]; range[0] < range[1] && r < g_SnowRowStart[range[1]]; ++r) {
-        const SnowFlake& fl = g_SnowFlakes[g_SnowOrder[r]];
-        const int o = std::clamp(3 * fl.s, 0, 31);
-        int y0 = fl.y + o, y1 = fl.y - o + 64;
-        if (y0 < 0) y0 += H; else if (y0 >= H) y0 -= H;
-        if (y1 < 0) y1 += H; else if (y1 >= H) y1 -= H;
-        // Without a wrap the rows are [y0, y1); a wrapped square may reach any band.
-        if (y0 < y1 && (y1 <= first || y0 >= end)) continue;
-        for (int k = o; k < 64 - o; ++k) {
-            int Y = fl.y + k;
-            if (Y >= H) Y -= H;
-            if (Y < first || Y >= end) continue;
-            int lo = 64, hi = 0;
-            for (int m = 0; m < 3; ++m) {
-                const SnowSpans& sp = g_SnowSpans;
-                const int l = std::max(sp.shapeLo[fl.s][fl.a[m]][k], sp.maskLo[fl.b[m]][k]);
-                const int r = std::min(sp.shapeHi[fl.s][fl.a[m]][k], sp.maskHi[fl.b[m]][k]);
-                if (l < r && fl.w[m] != 0) {
-                    lo = std::min(lo, l);
-                    hi = std::max(hi, r);
-                }
-            }
-            lo = std::max(lo, o);
-            hi = std::min(hi, 64 - o);
-            if (lo >= hi) continue;
-            // The flake's row: the three shape-mask products, then added to the pixels.
-            int v[64];
-            for (int j = lo; j < hi; ++j) v[j] = 0;
-            for (int m = 0; m < 3; ++m) {
-                const int wm = fl.w[m];
-                if (wm == 0) continue;
-                const u16* A = g_SnowGreen + (size_t)(fl.s * 64 + k) * kSnowSheetW + fl.a[m] * 64;
-                const u16* B = g_SnowGreen + (size_t)(fl.b[m] * 64 + k) * kSnowSheetW + 512;
-                for (int j = lo; j < hi; ++j) v[j] += ((((int)A[j] * (int)B[j]) >> 14) * wm) >> 14;
-            }
-            u16* line = img + (size_t)Y * W * 3;
-            // Columns up to the right edge, then those wrapped once to the left.
-            const int split = std::clamp(W - fl.x, lo, hi);
-            for (int j = lo; j < split; ++j) {
-                if (v[j] == 0) continue;
-                u16* px = line + (size_t)(fl.x + j) * 3;
-                for (int ch = 0; ch < 3; ++ch) px[ch] = (u16)std::min((int)px[ch] + v[j], 65535);
-            }
-            for (int j = split; j < hi; ++j) {
-                const int X = fl.x + j - W;
-                if (X >= W) break;
-                if (v[j] == 0) continue;
-                u16* px = line + (size_t)X * 3;
-                for (int ch = 0; ch < 3; ++ch) px[ch] = (u16)std::min((int)px[ch] + v[j], 65535);
-            }
+    for (const auto& range : ranges) {
+        if (range[0] >= range[1]) continue;
+        for (int r = g_SnowRowStart[range[0]]; r < g_SnowRowStart[range[1]]; ++r) {
+            const SnowDrawn& fl = g_SnowDrawn[r];
+            const int o = std::clamp(3 * (int)fl.s, 0, 31);
+            // Tile rows k land on picture row fl.y + k, or fl.y + k - H once past the bottom.
+            const int k0 = std::max(o, first - fl.y), k1 = std::min(64 - o, std::min(end, H) - fl.y);
+            for (int k = k0; k < k1; ++k) snowFlakeRow(fl, k, o, img + (size_t)(fl.y + k) * W * 3, W);
+            const int k2 = std::max(o, H + first - fl.y), k3 = std::min(64 - o, H + end - fl.y);
+            for (int k = k2; k < k3; ++k)
+                snowFlakeRow(fl, k, o, img + (size_t)(fl.y + k - H) * W * 3, W);
         }
     }
 }
@@ -333,8 +351,8 @@ int MP_calcPixelSnow(int width, int height, u16* src, u16* dst, int, int, Params
     const int count = sheet ? kSnowLayers * n : 0;
 
     MP_FrameScope scope;
-    const size_t orderOffset = (size_t)count * sizeof(SnowFlake);
-    const size_t rowsOffset = orderOffset + (size_t)count * sizeof(i32);
+    const size_t drawnOffset = (size_t)count * sizeof(SnowFlake);
+    const size_t rowsOffset = drawnOffset + (size_t)count * sizeof(SnowDrawn);
     u16* out = scope.output(width, height, count > 0 ? rowsOffset + ((size_t)height + 1) * sizeof(i32) : 0);
     if (!out) return MP_OUTOFMEMORY;
     rc = MP_PrepareGeometrySets(width, height, 4, params);
@@ -357,17 +375,28 @@ int MP_calcPixelSnow(int width, int height, u16* src, u16* dst, int, int, Params
             f.y = (int)((float)MP_Random() * (float)height / 32768.0f);
         }
     }
-    g_SnowFlakes = flakes;
     if (count > 0) {
-        i32* order = reinterpret_cast<i32*>(static_cast<u8*>(scope.extra()) + orderOffset);
+        SnowDrawn* drawn = reinterpret_cast<SnowDrawn*>(static_cast<u8*>(scope.extra()) + drawnOffset);
         i32* rowStart = reinterpret_cast<i32*>(static_cast<u8*>(scope.extra()) + rowsOffset);
         std::fill(rowStart, rowStart + height + 1, 0);
         for (int f = 0; f < count; ++f) ++rowStart[flakes[f].y + 1];
         for (int y = 0; y < height; ++y) rowStart[y + 1] += rowStart[y];
-        for (int f = 0; f < count; ++f) order[rowStart[flakes[f].y]++] = f;
+        for (int f = 0; f < count; ++f) {
+            const SnowFlake& from = flakes[f];
+            SnowDrawn& to = drawn[rowStart[from.y]++];
+            to.s = (u8)from.s;
+            for (int m = 0; m < 3; ++m) {
+                to.a[m] = (u8)from.a[m];
+                to.b[m] = (u8)from.b[m];
+                to.w[m] = from.w[m];
+            }
+            to.pad = 0;
+            to.x = from.x;
+            to.y = from.y;
+        }
         for (int y = height; y > 0; --y) rowStart[y] = rowStart[y - 1];
         rowStart[0] = 0;
-        g_SnowOrder = order;
+        g_SnowDrawn = drawn;
         g_SnowRowStart = rowStart;
     }
     if (count > 0) snowFindSpans(sheet, tw);

@@ -11,6 +11,7 @@
 #include "core/mp_blur.h"
 #include "core/mp_regions.h"
 #include "core/mp_sampler.h"
+#include "core/mp_sampler_lanes.h"
 #include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
 #include "core/mp_tasks.h"
@@ -117,49 +118,12 @@ inline void gradientPixel(const MP_KernelSharpenContext& c, int x, int y, const 
 #define MP_GRADIENT_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq")))
 
 // Sum of the bilinear samples at (cx, cy) added to s[0..2] in the lanes of `active`: the
-// arithmetic of MP_SampleBilinearRGB16ToU32Clamp, lane by lane. Red and green are read as one
-// 32-bit word at the pixel, green and blue as one at the next sample, both inside the image.
+// arithmetic of MP_SampleBilinearRGB16ToU32Clamp, lane by lane.
 MP_GRADIENT_AVX512 inline void gradientSample16(__m512 cx, __m512 cy, int W, int H, const u16* img,
                                                 __mmask16 active, __m512i s[3]) {
-    const __m512 fx = _mm512_roundscale_ps(cx, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-    const __m512 fy = _mm512_roundscale_ps(cy, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-    const __m512i ix = _mm512_cvttps_epi32(fx), iy = _mm512_cvttps_epi32(fy);
-    const __m512i zero = _mm512_setzero_si512(), one = _mm512_set1_epi32(1);
-    const __m512i wmax = _mm512_set1_epi32(W - 1), hmax = _mm512_set1_epi32(H - 1);
-    const __m512i x0 = _mm512_min_epi32(_mm512_max_epi32(ix, zero), wmax);
-    const __m512i x1 = _mm512_min_epi32(_mm512_max_epi32(_mm512_add_epi32(ix, one), zero), wmax);
-    const __m512i y0 = _mm512_min_epi32(_mm512_max_epi32(iy, zero), hmax);
-    const __m512i y1 = _mm512_min_epi32(_mm512_max_epi32(_mm512_add_epi32(iy, one), zero), hmax);
-    const __m512 q = _mm512_set1_ps(16384.0f);
-    const __m512i wx = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(cx, fx), q));
-    const __m512i wy = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(cy, fy), q));
-    const __m512i full = _mm512_set1_epi32(16384);
-    const __m512i vx = _mm512_sub_epi32(full, wx), vy = _mm512_sub_epi32(full, wy);
-    const __m512i three = _mm512_set1_epi32(3), wv = _mm512_set1_epi32(W);
-    const __m512i r0 = _mm512_mullo_epi32(y0, wv), r1 = _mm512_mullo_epi32(y1, wv);
-    const __m512i i00 = _mm512_mullo_epi32(_mm512_add_epi32(r0, x0), three);
-    const __m512i i01 = _mm512_mullo_epi32(_mm512_add_epi32(r1, x0), three);
-    const __m512i i10 = _mm512_mullo_epi32(_mm512_add_epi32(r0, x1), three);
-    const __m512i i11 = _mm512_mullo_epi32(_mm512_add_epi32(r1, x1), three);
-    const __m512i lo = _mm512_set1_epi32(0xFFFF);
-    __m512i p[4][3];
-    const __m512i idx[4] = {i00, i01, i10, i11};
-    for (int k = 0; k < 4; ++k) {
-        const __m512i rg = _mm512_i32gather_epi32(idx[k], img, 2);
-        const __m512i gb = _mm512_i32gather_epi32(_mm512_add_epi32(idx[k], one), img, 2);
-        p[k][0] = _mm512_and_si512(rg, lo);
-        p[k][1] = _mm512_srli_epi32(rg, 16);
-        p[k][2] = _mm512_srli_epi32(gb, 16);
-    }
-    for (int j = 0; j < 3; ++j) {
-        const __m512i a = _mm512_srai_epi32(
-            _mm512_add_epi32(_mm512_mullo_epi32(p[0][j], vy), _mm512_mullo_epi32(p[1][j], wy)), 14);
-        const __m512i b = _mm512_srai_epi32(
-            _mm512_add_epi32(_mm512_mullo_epi32(p[2][j], vy), _mm512_mullo_epi32(p[3][j], wy)), 14);
-        const __m512i v =
-            _mm512_srai_epi32(_mm512_add_epi32(_mm512_mullo_epi32(a, vx), _mm512_mullo_epi32(b, wx)), 14);
-        s[j] = _mm512_mask_add_epi32(s[j], active, s[j], v);
-    }
+    __m512i v[3];
+    MP_SampleBilinearRGB16Clamp16(cx, cy, W, H, img, v);
+    for (int j = 0; j < 3; ++j) s[j] = _mm512_mask_add_epi32(s[j], active, s[j], v[j]);
 }
 
 MP_GRADIENT_AVX512 inline __m512 gradientLum16(const Params* p, const __m512 v[3]) {

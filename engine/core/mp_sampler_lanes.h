@@ -1,0 +1,117 @@
+// The bilinear reads of mp_sampler.h for sixteen positions at a time with AVX-512: the same
+// index rules and 14-bit integer blend lane by lane, so each lane gives the scalar sampler's
+// value. Samples are gathered: red and green as one 32-bit word at the pixel, green and blue as
+// one at the next sample, both inside the image. Callers choose these at run time through
+// MP_SimdLevelInUse().
+#pragma once
+
+#include <immintrin.h>
+
+#include "core/mp_types.h"
+
+// The AVX-512 intrinsics start some vectors from undefined values.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#define MP_SAMPLER_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq")))
+
+// Index pairs of the four corners of a 3-sample image of width W: (x0, y0), (x0, y1), (x1, y0),
+// (x1, y1) as sample indexes.
+MP_SAMPLER_AVX512 inline void MP_BilinearCorners16(__m512i x0, __m512i x1, __m512i y0, __m512i y1, int W,
+                                                   __m512i idx[4]) {
+    const __m512i wv = _mm512_set1_epi32(W), three = _mm512_set1_epi32(3);
+    const __m512i r0 = _mm512_mullo_epi32(y0, wv), r1 = _mm512_mullo_epi32(y1, wv);
+    idx[0] = _mm512_mullo_epi32(_mm512_add_epi32(r0, x0), three);
+    idx[1] = _mm512_mullo_epi32(_mm512_add_epi32(r1, x0), three);
+    idx[2] = _mm512_mullo_epi32(_mm512_add_epi32(r0, x1), three);
+    idx[3] = _mm512_mullo_epi32(_mm512_add_epi32(r1, x1), three);
+}
+
+// blend16 of one channel: the corners p (in MP_BilinearCorners16 order) between the rows by wy,
+// then between the columns by wx.
+MP_SAMPLER_AVX512 inline __m512i MP_BilinearBlend16(const __m512i p[4], __m512i wx, __m512i wy) {
+    const __m512i full = _mm512_set1_epi32(16384);
+    const __m512i vx = _mm512_sub_epi32(full, wx), vy = _mm512_sub_epi32(full, wy);
+    const __m512i a =
+        _mm512_srai_epi32(_mm512_add_epi32(_mm512_mullo_epi32(p[0], vy), _mm512_mullo_epi32(p[1], wy)), 14);
+    const __m512i b =
+        _mm512_srai_epi32(_mm512_add_epi32(_mm512_mullo_epi32(p[2], vy), _mm512_mullo_epi32(p[3], wy)), 14);
+    return _mm512_srai_epi32(_mm512_add_epi32(_mm512_mullo_epi32(a, vx), _mm512_mullo_epi32(b, wx)), 14);
+}
+
+// Channels 0 .. n-1 of the four corners, gathered, then blended: v[c] = 0..65535.
+template <int n>
+MP_SAMPLER_AVX512 inline void MP_BilinearRead16(const u16* img, const __m512i idx[4], __m512i wx, __m512i wy,
+                                                __m512i v[n]) {
+    const __m512i lo = _mm512_set1_epi32(0xFFFF), one = _mm512_set1_epi32(1);
+    __m512i p[3][4];
+    for (int k = 0; k < 4; ++k) {
+        const __m512i rg = _mm512_i32gather_epi32(idx[k], img, 2);
+        p[0][k] = _mm512_and_si512(rg, lo);
+        p[1][k] = _mm512_srli_epi32(rg, 16);
+        if constexpr (n > 2) p[2][k] = _mm512_srli_epi32(_mm512_i32gather_epi32(_mm512_add_epi32(idx[k], one), img, 2), 16);
+    }
+    for (int c = 0; c < n; ++c) v[c] = MP_BilinearBlend16(p[c], wx, wy);
+}
+
+// MP_SampleBilinearRGB16ToU32Clamp lane by lane: indexes floor and floor + 1 clamped to the
+// image, weights trunc((c - floor) x 16384).
+MP_SAMPLER_AVX512 inline void MP_SampleBilinearRGB16Clamp16(__m512 cx, __m512 cy, int W, int H, const u16* img,
+                                                            __m512i v[3]) {
+    const __m512 fx = _mm512_roundscale_ps(cx, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    const __m512 fy = _mm512_roundscale_ps(cy, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    const __m512i ix = _mm512_cvttps_epi32(fx), iy = _mm512_cvttps_epi32(fy);
+    const __m512i zero = _mm512_setzero_si512(), one = _mm512_set1_epi32(1);
+    const __m512i wmax = _mm512_set1_epi32(W - 1), hmax = _mm512_set1_epi32(H - 1);
+    const __m512i x0 = _mm512_min_epi32(_mm512_max_epi32(ix, zero), wmax);
+    const __m512i x1 = _mm512_min_epi32(_mm512_max_epi32(_mm512_add_epi32(ix, one), zero), wmax);
+    const __m512i y0 = _mm512_min_epi32(_mm512_max_epi32(iy, zero), hmax);
+    const __m512i y1 = _mm512_min_epi32(_mm512_max_epi32(_mm512_add_epi32(iy, one), zero), hmax);
+    const __m512 q = _mm512_set1_ps(16384.0f);
+    const __m512i wx = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(cx, fx), q));
+    const __m512i wy = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(cy, fy), q));
+    __m512i idx[4];
+    MP_BilinearCorners16(x0, x1, y0, y1, W, idx);
+    MP_BilinearRead16<3>(img, idx, wx, wy, v);
+}
+
+// mp_sampler_detail::wrapPair lane by lane: the coordinate is raised by the size until it is not
+// negative, the floor lowered by the size until it is inside.
+MP_SAMPLER_AVX512 inline void MP_WrapPair16(__m512 c, int size, __m512i* i0, __m512i* i1, __m512i* frac) {
+    const __m512 sf = _mm512_set1_ps((float)size);
+    for (__mmask16 neg; (neg = _mm512_cmp_ps_mask(c, _mm512_setzero_ps(), _CMP_LT_OQ)) != 0;)
+        c = _mm512_mask_add_ps(c, neg, c, sf);
+    const __m512 f = _mm512_roundscale_ps(c, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    const __m512i s = _mm512_set1_epi32(size);
+    __m512i i = _mm512_cvttps_epi32(f);
+    for (__mmask16 big; (big = _mm512_cmpge_epi32_mask(i, s)) != 0;) i = _mm512_mask_sub_epi32(i, big, i, s);
+    __m512i j = _mm512_add_epi32(i, _mm512_set1_epi32(1));
+    j = _mm512_mask_sub_epi32(j, _mm512_cmpeq_epi32_mask(j, s), j, s);
+    *i0 = i;
+    *i1 = j;
+    *frac = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(c, f), _mm512_set1_ps(16384.0f)));
+}
+// Sixteen RGB48 pixels from three channel vectors (the low 16 bits of each lane).
+MP_SAMPLER_AVX512 inline void MP_StoreRGB48x16(u16* out, __m512i r, __m512i g, __m512i b) {
+    alignas(64) static const u16 kOut[64] = {
+        0,  1,  32, 2,  3,  34, 4,  5,  36, 6,  7,  38, 8,  9,  40, 10, 11, 42, 12, 13, 44, 14,
+        15, 46, 16, 17, 48, 18, 19, 50, 20, 21, 52, 22, 23, 54, 24, 25, 56, 26, 27, 58, 28, 29,
+        60, 30, 31, 62, 0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0};
+    const __m512i rg = _mm512_mask_blend_epi16(0xAAAAAAAAu, r, _mm512_slli_epi32(g, 16));
+    _mm512_storeu_si512(out, _mm512_permutex2var_epi16(rg, _mm512_load_si512(kOut), b));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32),
+                        _mm512_castsi512_si256(_mm512_permutex2var_epi16(rg, _mm512_load_si512(kOut + 32), b)));
+}
+
+// Sixteen RGB48 pixels as three channel vectors (0..65535 in 32-bit lanes).
+MP_SAMPLER_AVX512 inline void MP_LoadRGB48x16(const u16* in, __m512i v[3]) {
+    alignas(64) static const u16 kIn[32] = {
+        0,  0, 3,  0, 6,  0, 9,  0, 12, 0, 15, 0, 18, 0, 21, 0, 24, 0, 27, 0, 30, 0,
+        33, 0, 36, 0, 39, 0, 42, 0, 45, 0};
+    const __m512i lo = _mm512_loadu_si512(in);
+    const __m512i hi = _mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32)));
+    const __m512i idx = _mm512_load_si512(kIn);
+    for (int c = 0; c < 3; ++c)
+        v[c] = _mm512_maskz_permutex2var_epi16(0x55555555u, lo, _mm512_add_epi16(idx, _mm512_set1_epi16((short)c)), hi);
+}
+#pragma GCC diagnostic pop

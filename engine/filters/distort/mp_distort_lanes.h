@@ -1,0 +1,68 @@
+// Sixteen pixels at a time with AVX-512 for the distortions: the store of three channel vectors
+// as interleaved RGB48 and the plain row worker of a Map that maps sixteen positions at
+// once. Every lane computes what the scalar code computes, in its order of float operations, so
+// the samples are the same bits; the worker is chosen at run time by MP_SimdLevelInUse().
+#pragma once
+
+#include <immintrin.h>
+
+#include "core/mp_sampler_lanes.h"
+#include "core/mp_simd_level.h"
+#include "filters/distort/mp_distort.h"
+
+// The AVX-512 intrinsics start some vectors from undefined values.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#define MP_DISTORT_AVX512 MP_SAMPLER_AVX512
+
+MP_DISTORT_AVX512 inline __m512 MP_LaneIndexPs() {
+    return _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+}
+
+// Lanes with 0 <= sx < W and 0 <= sy < H (false for NaN), as MP_DistortInside.
+MP_DISTORT_AVX512 inline __mmask16 MP_DistortInside16(__m512 sx, __m512 sy, int W, int H) {
+    const __m512 zero = _mm512_setzero_ps();
+    return _mm512_cmp_ps_mask(sx, zero, _CMP_GE_OQ) & _mm512_cmp_ps_mask(sx, _mm512_set1_ps((float)W), _CMP_LT_OQ) &
+           _mm512_cmp_ps_mask(sy, zero, _CMP_GE_OQ) & _mm512_cmp_ps_mask(sy, _mm512_set1_ps((float)H), _CMP_LT_OQ);
+}
+
+// Rows [y0, y1) of a Map with static bool map16(c, x, y, &sx, &sy) (false: the block goes the
+// scalar way); black outside the picture, as MP_DistortPixel. The last W mod 16 pixels of a row
+// go the scalar way.
+template <class Map>
+MP_DISTORT_AVX512 void MP_DistortRows16(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const int W = (int)c.width, H = (int)c.height;
+    const __m512 lanes = MP_LaneIndexPs();
+    for (u32 y = y0; y < y1; ++y) {
+        u16* out = c.destination + (size_t)y * W * 3;
+        const __m512 fy = _mm512_set1_ps((float)y);
+        int x = 0;
+        for (; x + 16 <= W; x += 16) {
+            __m512 sx, sy;
+            if (!Map::map16(c, _mm512_add_ps(_mm512_set1_ps((float)x), lanes), fy, &sx, &sy)) {
+                for (int k = x; k < x + 16; ++k) MP_DistortPixel<Map>(c, k, (int)y, out + (size_t)k * 3);
+                continue;
+            }
+            const __mmask16 inside = MP_DistortInside16(sx, sy, W, H);
+            __m512i v[3];
+            MP_SampleBilinearRGB16Clamp16(sx, sy, W, H, c.source, v);
+            for (int k = 0; k < 3; ++k) v[k] = _mm512_maskz_mov_epi32(inside, v[k]);
+            MP_StoreRGB48x16(out + (size_t)x * 3, v[0], v[1], v[2]);
+        }
+        for (; x < W; ++x) MP_DistortPixel<Map>(c, x, (int)y, out + (size_t)x * 3);
+    }
+}
+#pragma GCC diagnostic pop
+
+// The plain worker of a Map with map16: sixteen pixels at a time when the processor (and the
+// level limit) allow AVX-512, else MP_DistortPlainWorker.
+template <class Map>
+void MP_DistortPlainWorkerWide(TaskFuncParams job) {
+    if (MP_SimdLevelInUse() != MP_SimdLevel::AVX512) {
+        MP_DistortPlainWorker<Map>(job);
+        return;
+    }
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    MP_DistortRows16<Map>(c, job.ystart, job.yend);
+}

@@ -1,0 +1,278 @@
+// Lightning, dissolve, snow, the bulges, glass pane, waves, time of day and rainbow pinned bit
+// for bit: each case on an odd-sized photo-like picture gives the recorded output hash on 1
+// thread and on 8 threads, in place and with two buffers, with the wide vector paths on and off.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "../filter_test_util.h"
+#include "../pin_test_util.h"
+#include "core/mp_simd_level.h"
+#include "framework/mp_drivers.h"
+
+namespace {
+
+struct ScenePinCase {
+    const char* name;
+    FilterDriver driver;
+    void (*setup)(Params*);
+    int w, h;
+    int frame = 0;  // video frame of the run
+};
+
+// Glass structure (slot 2, RGB48): smooth ripples with some noise.
+void scenePinGlassTexture() {
+    const int w = 45, h = 37;
+    MP_LoadTexture(2, w, h, 6, 0);
+    u16* t = static_cast<u16*>(MP_GetTexturePixels(2));
+    uint32_t r = 99;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            r = r * 1664525u + 1013904223u;
+            const int n = (int)(r >> 24) - 128;
+            u16* p = t + ((size_t)y * w + x) * 3;
+            p[0] = (u16)std::clamp(32768 + (int)(20000.0f * std::sin((float)x * 0.4f + (float)y * 0.1f)) + n * 20, 0,
+                                   65535);
+            p[1] = (u16)std::clamp(32768 + (int)(20000.0f * std::cos((float)y * 0.3f - (float)x * 0.2f)) + n * 20, 0,
+                                   65535);
+            p[2] = (u16)(r >> 16);
+        }
+}
+
+// Flake sheet (slot 32): discs growing with the size class in the shape tiles, soft discs in the
+// mask column, 0 around them.
+void scenePinFlakeSheet() {
+    MP_LoadTexture(32, 576, 640, 6, 0);
+    u16* p = static_cast<u16*>(MP_GetTexturePixels(32));
+    for (int y = 0; y < 640; ++y)
+        for (int x = 0; x < 576; ++x) {
+            const float lx = (float)(x % 64) + 0.5f - 32.0f, ly = (float)(y % 64) + 0.5f - 32.0f;
+            const float d = std::sqrt(lx * lx + ly * ly);
+            const float rad = x < 512 ? 4.0f + 2.7f * (float)(y / 64) : 30.0f;
+            const float v = d < rad ? 1.0f - d / rad : 0.0f;
+            u16* px = p + ((size_t)y * 576 + x) * 3;
+            px[0] = px[2] = (u16)(v * 60000.0f);
+            px[1] = (u16)(v * 65535.0f);
+        }
+}
+
+void scenePinTextures() {
+    scenePinGlassTexture();
+    scenePinFlakeSheet();
+}
+
+void scenePinFlash(Params* p) {
+    const float s[] = {0.25f, 0.75f, 0.2f, 0.5f, 0.5f, 0.0f};
+    for (int k = 0; k < 6; ++k) p->p[k][0] = s[k];
+    p->p[6][0] = 0.5f, p->p[6][1] = 0.1f, p->p[6][2] = 0.5f, p->p[6][3] = 0.8f;
+    p->p[7][2] = 0.31f, p->p[7][3] = 0.31f, p->p[7][4] = 0.35f;
+    p->p[8][1] = 100.0f;
+}
+
+void scenePinDissolve(Params* p, float radius, float randomness, float smoothing) {
+    p->p[0][0] = radius;
+    p->p[1][0] = randomness;
+    p->p[2][0] = smoothing;
+    p->p[3][1] = 100.0f;
+}
+
+void scenePinSnow(Params* p, float density, float size, float intensity) {
+    p->p[0][0] = density;
+    p->p[1][0] = size;
+    p->p[2][0] = intensity;
+    p->p[3][1] = 100.0f;
+}
+
+// Leading sliders, a position slot (-1: none) and the layer effect's slot.
+void scenePinSliders(Params* p, std::initializer_list<float> v, int position, float px, float py, int combo) {
+    int k = 0;
+    for (float x : v) p->p[k++][0] = x;
+    if (position >= 0) p->p[position][0] = px, p->p[position][1] = py;
+    p->p[combo][1] = 100.0f;
+}
+
+void scenePinWave(Params* p, float fx, float fy, float ax, float ay, float zoom, float anim) {
+    scenePinSliders(p, {fx, fy, ax, ay, zoom}, -1, 0, 0, 6);
+    for (int k = 0; k < 6; ++k) p->p[5][2 * k] = 0.2f * (float)k, p->p[5][2 * k + 1] = k < 3 ? 1.0f : 0.4f;
+    p->anim_count = anim;
+}
+
+void scenePinDaytime(Params* p, float hour) {
+    p->p[0][0] = hour;
+    for (int k = 0; k < 6; ++k) p->p[1][2 * k] = 0.2f * (float)k, p->p[1][2 * k + 1] = 0.2f * (float)k;
+    p->p[2][1] = 100.0f;
+}
+
+void scenePinRainbow(Params* p, float intensity, float radius, float cy) {
+    const float s[] = {intensity, radius, 0.4f, 0.1f, 0.9f};
+    for (int k = 0; k < 5; ++k) p->p[k][0] = s[k];
+    p->p[5][0] = 0.45f, p->p[5][1] = cy;
+    p->p[6][1] = 100.0f;
+}
+
+void scenePinBlend(Params* p, int slot) { p->p[slot][0] = 3.0f, p->p[slot][1] = 60.0f; }
+
+const ScenePinCase kScenePinCases[] = {
+    {"Flash", MP_calcPixelFlash, [](Params* p) { scenePinFlash(p); }, 97, 75},
+    {"FlashWide", MP_calcPixelFlash, [](Params* p) { scenePinFlash(p), p->p[3][0] = 1.0f, p->p[5][0] = 0.3f; }, 83,
+     61},
+    {"FlashBlend", MP_calcPixelFlash, [](Params* p) { scenePinFlash(p), scenePinBlend(p, 8); }, 61, 47},
+    {"Dissolve", MP_calcPixelDissolve, [](Params* p) { scenePinDissolve(p, 0.505f, 0.5f, 0.25f); }, 61, 47},
+    {"DissolveSharp", MP_calcPixelDissolve, [](Params* p) { scenePinDissolve(p, 0.2f, 0.3f, 0.0f); }, 83, 29},
+    {"DissolveFrame", MP_calcPixelDissolve, [](Params* p) { scenePinDissolve(p, 0.1f, 0.7f, 0.5f); }, 61, 47, 2},
+    {"DissolveEven", MP_calcPixelDissolve, [](Params* p) { scenePinDissolve(p, 0.15f, 0.4f, 0.3f); }, 64, 40},
+    {"DissolveBlend", MP_calcPixelDissolve,
+     [](Params* p) { scenePinDissolve(p, 0.1f, 0.5f, 0.1f), scenePinBlend(p, 3); }, 61, 47},
+    {"Snow", MP_calcPixelSnow, [](Params* p) { scenePinSnow(p, 0.1f, 0.495f, 0.75f); }, 97, 75},
+    {"SnowLarge", MP_calcPixelSnow,
+     [](Params* p) { scenePinSnow(p, 0.05f, 0.9f, 1.0f), p->previewscalingfactor = 1.7f; }, 150, 170},
+    {"SnowBlend", MP_calcPixelSnow, [](Params* p) { scenePinSnow(p, 0.03f, 0.5f, 0.5f), scenePinBlend(p, 3); }, 61,
+     47},
+    {"Magnet", MP_calcPixelMagnet, [](Params* p) { scenePinSliders(p, {0.25f, 0.5f, 0.0f}, 3, 0.5f, 0.5f, 4); }, 97,
+     75},
+    {"MagnetZoom", MP_calcPixelMagnet, [](Params* p) { scenePinSliders(p, {0.9f, 0.8f, 0.4f}, 3, 0.3f, 0.6f, 4); },
+     83, 61},
+    {"MagnetBlend", MP_calcPixelMagnet,
+     [](Params* p) { scenePinSliders(p, {0.1f, 0.6f, 0.2f}, 3, 0.5f, 0.5f, 4), scenePinBlend(p, 4); }, 61, 47},
+    {"Airbag", MP_calcPixelAirbag, [](Params* p) { scenePinSliders(p, {0.25f, 0.0f}, 2, 0.5f, 0.5f, 3); }, 97, 75},
+    {"AirbagZoom", MP_calcPixelAirbag, [](Params* p) { scenePinSliders(p, {0.8f, 0.5f}, 2, 0.2f, 0.7f, 3); }, 83,
+     61},
+    {"AirbagRegion", MP_calcPixelAirbag,
+     [](Params* p) { scenePinSliders(p, {0.5f, 0.1f}, 2, 0.5f, 0.5f, 3), CentreRegion(p, 4); }, 61, 47},
+    {"Glass", MP_calcPixelGlasStruct, [](Params* p) { scenePinSliders(p, {0.2f, 0.5f}, 2, 0.9f, 0.1f, 3); }, 97, 75},
+    {"GlassStrong", MP_calcPixelGlasStruct, [](Params* p) { scenePinSliders(p, {0.7f, 1.0f}, 2, 0.2f, 0.6f, 3); },
+     83, 61},
+    {"GlassBlend", MP_calcPixelGlasStruct,
+     [](Params* p) { scenePinSliders(p, {0.4f, 0.8f}, 2, 0.5f, 0.5f, 3), scenePinBlend(p, 3); }, 61, 47},
+    {"Wave", MP_calcPixelWaveDistort, [](Params* p) { scenePinWave(p, 0.3f, 0.3f, 0.3f, 0.3f, 0.0f, 0.0f); }, 97,
+     75},
+    {"WaveZoom", MP_calcPixelWaveDistort, [](Params* p) { scenePinWave(p, 0.7f, 0.2f, 0.6f, 0.4f, 0.3f, 7.0f); }, 83,
+     61},
+    {"WaveLate", MP_calcPixelWaveDistort, [](Params* p) { scenePinWave(p, 0.9f, 0.8f, 0.3f, 0.3f, 0.0f, 3.0e7f); },
+     64, 40},
+    {"WaveRegion", MP_calcPixelWaveDistort,
+     [](Params* p) { scenePinWave(p, 0.5f, 0.5f, 0.2f, 0.2f, 0.1f, 3.0f), CentreRegion(p, 7); }, 61, 47},
+    {"Daytime", MP_calcPixelDaytime, [](Params* p) { scenePinDaytime(p, 0.65f); }, 97, 75},
+    {"DaytimeNight", MP_calcPixelDaytime, [](Params* p) { scenePinDaytime(p, 0.9f); }, 83, 61},
+    {"DaytimeBlend", MP_calcPixelDaytime, [](Params* p) { scenePinDaytime(p, 0.3f), scenePinBlend(p, 2); }, 61, 47},
+    {"Rainbow", MP_calcPixelRegenbogen, [](Params* p) { scenePinRainbow(p, 0.5f, 0.5f, 0.5f); }, 97, 75},
+    {"RainbowWide", MP_calcPixelRegenbogen, [](Params* p) { scenePinRainbow(p, 1.0f, 0.9f, 0.7f); }, 83, 61},
+    {"RainbowBlend", MP_calcPixelRegenbogen,
+     [](Params* p) { scenePinRainbow(p, 0.7f, 0.4f, 0.4f), scenePinBlend(p, 6); }, 61, 47},
+};
+constexpr size_t kScenePinCount = sizeof(kScenePinCases) / sizeof(kScenePinCases[0]);
+
+// Smooth gradients, a slanted edge, soft bars, noise and a black and a white corner block.
+std::vector<u16> scenePinPicture(int w, int h) {
+    std::vector<u16> v((size_t)w * h * 3);
+    uint32_t r = 2024;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            r = r * 1664525u + 1013904223u;
+            const int n = (int)(r >> 22) - 512;
+            const size_t i = ((size_t)y * w + x) * 3;
+            const int edge = x > w / 3 + y / 2 ? 20000 : 0;
+            const int bars = ((2 * x + y) / 7) % 2 ? 7000 : 0;
+            v[i] = (u16)std::clamp(x * 30000 / w + 5000 + edge + bars + n * 7, 0, 65535);
+            v[i + 1] = (u16)std::clamp(y * 30000 / h + 8000 + edge + n * 5, 0, 65535);
+            v[i + 2] = (u16)std::clamp(21000 + edge / 2 + bars + n * 11, 0, 65535);
+        }
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            std::fill_n(&v[((size_t)y * w + x) * 3], 3, (u16)0);
+            std::fill_n(&v[((size_t)(h - 1 - y) * w + (w - 1 - x)) * 3], 3, (u16)65535);
+        }
+    return v;
+}
+
+// Recorded hashes (two buffers, in place), in table order, taken from the plain per-pixel
+// implementation.
+const uint64_t kScenePinHashes[][2] = {
+    {0x0e07e6afdba1676bull, 0x0e07e6afdba1676bull},  // Flash
+    {0xa790b882a2a561bbull, 0xa790b882a2a561bbull},  // FlashWide
+    {0x5136a493d06258d8ull, 0x5136a493d06258d8ull},  // FlashBlend
+    {0x283db0d13c1e1caeull, 0x283db0d13c1e1caeull},  // Dissolve
+    {0x3054dbc4f8f05bf6ull, 0x3054dbc4f8f05bf6ull},  // DissolveSharp
+    {0xe53af840cd9cb312ull, 0xe53af840cd9cb312ull},  // DissolveFrame
+    {0xb6b418ee227be14dull, 0xb6b418ee227be14dull},  // DissolveEven
+    {0x4ff2f4e737715bb4ull, 0x4ff2f4e737715bb4ull},  // DissolveBlend
+    {0x899f8b6e42fe33f1ull, 0x899f8b6e42fe33f1ull},  // Snow
+    {0x9b3a760bed668a3bull, 0x9b3a760bed668a3bull},  // SnowLarge
+    {0xaeaa48d2a5126dbcull, 0xaeaa48d2a5126dbcull},  // SnowBlend
+    {0x65f34702ebed6431ull, 0x65f34702ebed6431ull},  // Magnet
+    {0xab126f0dfd30d0eaull, 0xab126f0dfd30d0eaull},  // MagnetZoom
+    {0xfa040881a089667cull, 0xfa040881a089667cull},  // MagnetBlend
+    {0x6afbdfb9a113f381ull, 0x6afbdfb9a113f381ull},  // Airbag
+    {0x88d28e1140ad932bull, 0x88d28e1140ad932bull},  // AirbagZoom
+    {0x3e79e28742b932c2ull, 0x3e79e28742b932c2ull},  // AirbagRegion
+    {0x96bbc1b5770506ceull, 0x96bbc1b5770506ceull},  // Glass
+    {0xd3a63cd16d577fadull, 0xd3a63cd16d577fadull},  // GlassStrong
+    {0x86b3ef00c1d19857ull, 0x86b3ef00c1d19857ull},  // GlassBlend
+    {0xea46272c9f910685ull, 0xea46272c9f910685ull},  // Wave
+    {0x7c7707b91e2b7d5cull, 0x7c7707b91e2b7d5cull},  // WaveZoom
+    {0x7ee763e7f0fdbab6ull, 0x7ee763e7f0fdbab6ull},  // WaveLate
+    {0xca864087826c4b02ull, 0xca864087826c4b02ull},  // WaveRegion
+    {0x6548841fb2d296bdull, 0x6548841fb2d296bdull},  // Daytime
+    {0xc27460beb23b54d8ull, 0xc27460beb23b54d8ull},  // DaytimeNight
+    {0xed0123b401781d7cull, 0xed0123b401781d7cull},  // DaytimeBlend
+    {0xf0a32d94c59b8598ull, 0xf0a32d94c59b8598ull},  // Rainbow
+    {0xb9296847b9e78a8dull, 0xb9296847b9e78a8dull},  // RainbowWide
+    {0xc27466288a80bd90ull, 0xc27466288a80bd90ull},  // RainbowBlend
+};
+
+class ScenePinned : public ::testing::Test {
+protected:
+    void SetUp() override { StartEngine(8); }
+    void TearDown() override {
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+        MP_UI_SetVideoFrame(0);
+        SetThreads(8);
+        MP_FreeTexture(2);
+        MP_FreeTexture(32);
+    }
+};
+
+}  // namespace
+
+TEST_F(ScenePinned, OutputsEqualTheRecordedOnesOnEveryPath) {
+    const bool recorded = sizeof(kScenePinHashes) / sizeof(kScenePinHashes[0]) == kScenePinCount;
+    std::string table;
+    for (size_t k = 0; k < kScenePinCount; ++k) {
+        const ScenePinCase& pc = kScenePinCases[k];
+        const std::vector<u16> src = scenePinPicture(pc.w, pc.h);
+        Params p = FilterParams();
+        pc.setup(&p);
+        MP_UI_SetVideoFrame(pc.frame);
+        std::vector<u16> first, firstInPlace;
+        for (MP_SimdLevel level : {MP_SimdLevel::Scalar, MP_SimdLevel::AVX2, MP_SimdLevel::AVX512})
+            for (int threads : {1, 8}) {
+                MP_SimdLevelLimit = level;
+                SetThreads(threads);
+                scenePinTextures();
+                int rc = 1;
+                const std::vector<u16> out = RunDriver(pc.driver, pc.w, pc.h, src, p, &rc);
+                ASSERT_EQ(rc, MP_SUCCESS) << pc.name;
+                const std::vector<u16> inPlace = RunDriverInPlace(pc.driver, pc.w, pc.h, src, p);
+                if (first.empty()) first = out, firstInPlace = inPlace;
+                EXPECT_EQ(out, first) << pc.name << " at level " << (int)level << " on " << threads << " threads";
+                EXPECT_EQ(inPlace, firstInPlace)
+                    << pc.name << " in place at level " << (int)level << " on " << threads << " threads";
+            }
+        EXPECT_NE(first, src) << pc.name << " must change the picture";
+        const uint64_t hash = PinSampleHash(first), hashInPlace = PinSampleHash(firstInPlace);
+        if (recorded) {
+            EXPECT_EQ(hash, kScenePinHashes[k][0]) << pc.name;
+            EXPECT_EQ(hashInPlace, kScenePinHashes[k][1]) << pc.name << " in place";
+        }
+        char line[128];
+        std::snprintf(line, sizeof line, "    {0x%016llxull, 0x%016llxull},  // %s\n", (unsigned long long)hash,
+                      (unsigned long long)hashInPlace, pc.name);
+        table += line;
+    }
+    MP_UI_SetVideoFrame(0);
+    if (!recorded) ADD_FAILURE() << "no recorded hashes; the current ones:\n" << table;
+}
