@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <new>
 
 #include "core/mp_blur.h"
 #include "core/mp_buffers.h"
@@ -14,21 +16,65 @@
 #include "filters/frame/mp_frame.h"
 #include "filters/structure/mp_texture_hsv.h"
 
-int MP_LightPrepareTexture(int slot, float turn, u16** buffer, int* tw, int* th) {
+namespace {
+
+// The last turned textures: the key (slot, size, turn) and a copy of the 8-bit samples they
+// were turned from, so that a slot loaded again or written in place is never served stale.
+struct TurnedLight {
+    int slot = -1, w = 0, h = 0;
+    float turn = 0.0f;
+    std::unique_ptr<u8[]> from;
+    MP_LightTexture turned;
+    u64 used = 0;
+};
+constexpr int kTurnedLights = 2;
+std::mutex g_turnedLock;
+TurnedLight g_turned[kTurnedLights];
+u64 g_turnedClock = 0;
+
+}  // namespace
+
+int MP_LightPrepareTexture(int slot, float turn, MP_LightTexture* texture, int* tw, int* th) {
     const u8* pixels = static_cast<const u8*>(MP_GetTexturePixels(slot));
     const int w = MP_GetTextureWidth(slot), h = MP_GetTextureHeight(slot);
     if (!pixels || w < 1 || h < 1 || MP_GetTextureBytesPerPixel(slot) != 3) return MP_OUTOFMEMORY;
     const size_t n = (size_t)w * (size_t)h * 3;
+    {
+        std::lock_guard<std::mutex> lock(g_turnedLock);
+        for (TurnedLight& e : g_turned)
+            if (e.turned && e.slot == slot && e.w == w && e.h == h && std::memcmp(&e.turn, &turn, sizeof turn) == 0 &&
+                std::memcmp(e.from.get(), pixels, n) == 0) {
+                e.used = ++g_turnedClock;
+                *texture = e.turned;
+                *tw = w;
+                *th = h;
+                return MP_SUCCESS;
+            }
+    }
     u16* b = static_cast<u16*>(std::malloc(n * sizeof(u16)));
     if (!b) return MP_OUTOFMEMORY;
+    MP_LightTexture turned(b, [](const u16* q) { std::free(const_cast<u16*>(q)); });
     for (size_t i = 0; i < n; ++i) b[i] = (u16)(pixels[i] << 8);
     // A failed turn would leave the texture unturned: give up instead.
     const int rc = MP_MT_RotateRGB48(w, h, b, b, turn, 0.5f, 0.0f, 0.5f, 0.5f, 0);
-    if (rc != MP_SUCCESS) {
-        std::free(b);
-        return rc == MP_ABORTED ? rc : MP_OUTOFMEMORY;
+    if (rc != MP_SUCCESS) return rc == MP_ABORTED ? rc : MP_OUTOFMEMORY;
+    // Kept for the next run when the copy of the samples can be had (else just not kept).
+    std::unique_ptr<u8[]> from(new (std::nothrow) u8[n]);
+    if (from) {
+        std::memcpy(from.get(), pixels, n);
+        std::lock_guard<std::mutex> lock(g_turnedLock);
+        TurnedLight* oldest = &g_turned[0];
+        for (TurnedLight& e : g_turned)
+            if (e.used < oldest->used) oldest = &e;
+        oldest->slot = slot;
+        oldest->w = w;
+        oldest->h = h;
+        oldest->turn = turn;
+        oldest->from = std::move(from);
+        oldest->turned = turned;
+        oldest->used = ++g_turnedClock;
     }
-    *buffer = b;
+    *texture = std::move(turned);
     *tw = w;
     *th = h;
     return MP_SUCCESS;

@@ -4,17 +4,22 @@
 #pragma once
 
 #include <algorithm>
+#include <memory>
 
 #include "core/mp_params.h"
 #include "core/mp_tasks.h"
 #include "core/mp_types.h"
 #include "filters/frame/mp_frame.h"
 
-// Widens the 8-bit RGB texture of `slot` (3 bytes per pixel) into a new RGB48 buffer and turns it
-// by `turn` (MP_MT_RotateRGB48 about its centre, no twist, no zoom). MP_SUCCESS with *buffer
-// (free with std::free), *tw, *th; MP_OUTOFMEMORY for an empty slot, another pixel format or a
-// failed allocation or turn (nothing to free then).
-int MP_LightPrepareTexture(int slot, float turn, u16** buffer, int* tw, int* th);
+// A turned light texture (RGB48), shared between a run and the cache of the last turns.
+using MP_LightTexture = std::shared_ptr<const u16>;
+
+// The 8-bit RGB texture of `slot` (3 bytes per pixel) widened to 16 bits and turned by `turn`
+// (MP_MT_RotateRGB48 about its centre, no twist, no zoom). The last few turns are kept: a run with
+// the same slot, turn and texture contents (compared sample for sample) shares the kept result
+// instead of turning again. MP_SUCCESS with *texture, *tw, *th; MP_OUTOFMEMORY for an empty
+// slot, another pixel format or a failed allocation or turn; MP_ABORTED.
+int MP_LightPrepareTexture(int slot, float turn, MP_LightTexture* texture, int* tw, int* th);
 
 // What a light overlay driver gives the glow run.
 struct MP_LightRun {

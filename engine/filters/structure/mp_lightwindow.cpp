@@ -62,14 +62,10 @@ int MP_calcPixelLightWindow(int width, int height, u16* src, u16* dst, int, int,
     if (rc != MP_SUCCESS) return rc;
     // "Typ" outside 0..1 (a preset value) stays on the operator's own slots.
     const int slot = MP_FrameTypSlot(params, 790, 9.0f);
-    u16* texture = nullptr;
+    MP_LightTexture texture;
     int tw = 0, th = 0;
     rc = MP_LightPrepareTexture(slot, 1.0f - (params->p[2][0] + 0.5f), &texture, &tw, &th);
     if (rc != MP_SUCCESS) return rc;
-    struct FreeTexture {
-        u16* p;
-        ~FreeTexture() { std::free(p); }
-    } owner{texture};
     float regions[MP_MAX_PARAMETERSETS];
     std::memcpy(regions, params->p[7], sizeof(regions));
     const size_t image = (size_t)width * (size_t)height * 6;
@@ -97,7 +93,7 @@ int MP_calcPixelLightWindow(int width, int height, u16* src, u16* dst, int, int,
     c.curveSlot = 5;
     MP_FrameReadCombo(params, 6, &c.blendMode, &c.opacity);
     c.aux = plane;
-    c.prepared = texture;
+    c.prepared = texture.get();
     c.f[2] = I;
     c.f[3] = 1.2f * I + 1.0f;
     c.f[4] = 0.8f * I + 1.0f;
