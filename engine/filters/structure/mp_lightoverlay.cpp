@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <immintrin.h>
 #include <mutex>
 #include <new>
 
@@ -13,6 +14,7 @@
 #include "core/mp_rotate.h"
 #include "core/mp_sampler.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/structure/mp_texture_hsv.h"
 
@@ -170,9 +172,145 @@ inline void lit(const MP_FilterJobContext& c, const float s[3], const float o[3]
     }
 }
 
+// Channel k of 16 interleaved RGB48 pixels (a: samples 0..31, b: samples 32..47) as floats.
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) inline __m512 lightChannel16(__m512i a, __m512i b,
+                                                                                           int k) {
+    alignas(64) u16 idx[32];
+    for (int i = 0; i < 32; ++i) idx[i] = (u16)(i < 16 ? 3 * i + k : 0);
+    const __m512i v = _mm512_permutex2var_epi16(a, _mm512_load_si512(idx), b);
+    return _mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(_mm512_castsi512_si256(v)));
+}
+
+// The plain light pass in the swap form (MP_LightOverlayWorker), 16 pixels a step: the same
+// operations in the same order as lit<false>, lane by lane; the row's last W % 16 pixels go
+// through the scalar code.
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void lightSwapRowsAVX512(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const Params* p = c.params;
+    const size_t W = c.width, W16 = W & ~(size_t)15;
+    const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE), zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f);
+    const __m512 k65535 = _mm512_set1_ps(65535.0f), tiny = _mm512_set1_ps(1e-20f);
+    const __m512 hueShift = _mm512_set1_ps(c.f[0] * 360.0f), satShift = _mm512_set1_ps(c.f[1]);
+    const __m512 intensity = _mm512_set1_ps(c.f[2]), k360 = _mm512_set1_ps(360.0f), k60 = _mm512_set1_ps(60.0f);
+    const __m512 lumr = _mm512_set1_ps(p->lumr), lumg = _mm512_set1_ps(p->lumg), lumb = _mm512_set1_ps(p->lumb);
+    const bool blendBack = c.f[1] > 0.0f;
+    // Output sample j of 16 pixels from the channel vectors (r, g | b): pixel j / 3, channel j % 3.
+    alignas(64) u16 outLo[32], outHi[32];
+    for (int j = 0; j < 48; ++j) {
+        const int px = j / 3, ch = j % 3;
+        const u16 from = (u16)(ch == 0 ? px : (ch == 1 ? 16 + px : 32 + px));
+        (j < 32 ? outLo[j] : outHi[j - 32]) = from;
+    }
+    for (int j = 16; j < 32; ++j) outHi[j] = 0;
+    const __m512i iLo = _mm512_load_si512(outLo), iHi = _mm512_load_si512(outHi);
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        const u16* ov = c.aux + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        for (size_t x = 0; x < W16; x += 16, in += 48, ov += 48, out += 48) {
+            const __m512i ia = _mm512_loadu_si512(in), ib = _mm512_maskz_loadu_epi16(0xFFFF, in + 32);
+            const __m512i oa = _mm512_loadu_si512(ov), ob = _mm512_maskz_loadu_epi16(0xFFFF, ov + 32);
+            __m512 sv[3], o[3], t[3];
+            for (int k = 0; k < 3; ++k) {
+                sv[k] = _mm512_mul_ps(lightChannel16(ia, ib, k), scale);
+                o[k] = _mm512_mul_ps(lightChannel16(oa, ob, k), scale);
+                t[k] = zero;
+            }
+            const __mmask16 lit = _mm512_cmp_ps_mask(o[0], zero, _CMP_GT_OQ) |
+                                  _mm512_cmp_ps_mask(o[1], zero, _CMP_GT_OQ) |
+                                  _mm512_cmp_ps_mask(o[2], zero, _CMP_GT_OQ);
+            if (lit) {
+                // hsvSwap
+                __m512 R = o[0], G = o[1], B = o[2], K = zero;
+                const __mmask16 m1 = _mm512_cmp_ps_mask(B, G, _CMP_GT_OQ);
+                const __m512 G1 = _mm512_mask_blend_ps(m1, G, B), B1 = _mm512_mask_blend_ps(m1, B, G);
+                K = _mm512_mask_blend_ps(m1, K, _mm512_set1_ps(-1.0f));
+                const __mmask16 m2 = _mm512_cmp_ps_mask(G1, R, _CMP_GT_OQ);
+                const __m512 R2 = _mm512_mask_blend_ps(m2, R, G1), G2 = _mm512_mask_blend_ps(m2, G1, R);
+                K = _mm512_mask_blend_ps(m2, K, _mm512_sub_ps(_mm512_set1_ps(-1.0f / 3.0f), K));
+                R = R2, G = G2, B = B1;
+                // std::min(G, B): B where B < G, else G.
+                const __m512 mn = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(B, G, _CMP_LT_OQ), G, B);
+                const __m512 d = _mm512_sub_ps(R, mn);
+                const __m512 q = _mm512_div_ps(_mm512_sub_ps(G, B), _mm512_add_ps(_mm512_mul_ps(_mm512_set1_ps(6.0f), d), tiny));
+                __m512 h = _mm512_mul_ps(k360, _mm512_abs_ps(_mm512_add_ps(K, q)));
+                __m512 sat = _mm512_div_ps(d, _mm512_add_ps(R, tiny));
+                const __m512 v = R;
+                sat = _mm512_add_ps(sat, satShift);
+                sat = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(sat, one, _CMP_GT_OQ),
+                                           _mm512_mask_blend_ps(_mm512_cmp_ps_mask(sat, _mm512_set1_ps(0.001f), _CMP_LT_OQ),
+                                                                sat, _mm512_set1_ps(0.001f)),
+                                           one);
+                h = _mm512_add_ps(h, hueShift);
+                h = _mm512_mask_add_ps(h, _mm512_cmp_ps_mask(h, zero, _CMP_LT_OQ), h, k360);
+                h = _mm512_mask_sub_ps(h, _mm512_cmp_ps_mask(h, k360, _CMP_GE_OQ), h, k360);
+                // MP_TextureFromHSV
+                const __m512 h60 = _mm512_div_ps(h, k60);
+                const __m512 sector = _mm512_roundscale_ps(h60, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+                const __m512 f = _mm512_sub_ps(h60, sector);
+                const __m512 pp = _mm512_mul_ps(v, _mm512_sub_ps(one, sat));
+                const __m512 qq = _mm512_mul_ps(v, _mm512_sub_ps(one, _mm512_mul_ps(sat, f)));
+                const __m512 tt = _mm512_mul_ps(v, _mm512_sub_ps(one, _mm512_mul_ps(sat, _mm512_sub_ps(one, f))));
+                const __m512i si = _mm512_cvttps_epi32(sector);
+                const __mmask16 s0 = _mm512_cmpeq_epi32_mask(si, _mm512_set1_epi32(0));
+                const __mmask16 s1 = _mm512_cmpeq_epi32_mask(si, _mm512_set1_epi32(1));
+                const __mmask16 s2 = _mm512_cmpeq_epi32_mask(si, _mm512_set1_epi32(2));
+                const __mmask16 s3 = _mm512_cmpeq_epi32_mask(si, _mm512_set1_epi32(3));
+                const __mmask16 s4 = _mm512_cmpeq_epi32_mask(si, _mm512_set1_epi32(4));
+                // Default (sector 5 and any other): v, p, q.
+                __m512 r0 = v, r1 = pp, r2 = qq;
+                r0 = _mm512_mask_mov_ps(r0, s0, v), r1 = _mm512_mask_mov_ps(r1, s0, tt), r2 = _mm512_mask_mov_ps(r2, s0, pp);
+                r0 = _mm512_mask_mov_ps(r0, s1, qq), r1 = _mm512_mask_mov_ps(r1, s1, v), r2 = _mm512_mask_mov_ps(r2, s1, pp);
+                r0 = _mm512_mask_mov_ps(r0, s2, pp), r1 = _mm512_mask_mov_ps(r1, s2, v), r2 = _mm512_mask_mov_ps(r2, s2, tt);
+                r0 = _mm512_mask_mov_ps(r0, s3, pp), r1 = _mm512_mask_mov_ps(r1, s3, qq), r2 = _mm512_mask_mov_ps(r2, s3, v);
+                r0 = _mm512_mask_mov_ps(r0, s4, tt), r1 = _mm512_mask_mov_ps(r1, s4, pp), r2 = _mm512_mask_mov_ps(r2, s4, v);
+                __m512 rgb[3] = {r0, r1, r2};
+                if (blendBack) {
+                    const __m512 m3 =
+                        _mm512_mul_ps(_mm512_add_ps(_mm512_add_ps(o[0], o[1]), o[2]), _mm512_set1_ps(0.33333f));
+                    for (int k = 0; k < 3; ++k)
+                        rgb[k] = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(one, m3), rgb[k]), _mm512_mul_ps(m3, o[k]));
+                }
+                for (int k = 0; k < 3; ++k) t[k] = _mm512_maskz_mov_ps(lit, rgb[k]);
+            }
+            const __m512 L0 = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(lumr, sv[0]), _mm512_mul_ps(lumg, sv[1])),
+                                            _mm512_mul_ps(lumb, sv[2]));
+            const __m512i wi = _mm512_and_si512(_mm512_cvttps_epi32(_mm512_mul_ps(L0, k65535)), _mm512_set1_epi32(0xFFFF));
+            const __m512 w = _mm512_i32gather_ps(wi, MP_CurveLUT, 4);
+            const __m512 w1 = _mm512_sub_ps(one, w);
+            __m256i res[3];
+            for (int k = 0; k < 3; ++k) {
+                const __m512 L = _mm512_mul_ps(t[k], intensity);
+                const __m512 vt = _mm512_i32gather_ps(_mm512_cvttps_epi32(_mm512_mul_ps(sv[k], k65535)), MP_ValueTable, 4);
+                const __m512 e = _mm512_add_ps(
+                    _mm512_add_ps(_mm512_mul_ps(L, vt), _mm512_mul_ps(_mm512_sub_ps(one, L), sv[k])), L);
+                const __m512 f = _mm512_min_ps(_mm512_add_ps(_mm512_mul_ps(w1, sv[k]), _mm512_mul_ps(w, e)), one);
+                res[k] = _mm512_cvtepi32_epi16(_mm512_cvttps_epi32(_mm512_mul_ps(f, k65535)));
+            }
+            const __m512i rg = _mm512_inserti64x4(_mm512_castsi256_si512(res[0]), res[1], 1);
+            const __m512i bb = _mm512_castsi256_si512(res[2]);
+            _mm512_storeu_si512(out, _mm512_permutex2var_epi16(rg, iLo, bb));
+            _mm512_mask_storeu_epi16(out + 32, 0xFFFF, _mm512_permutex2var_epi16(rg, iHi, bb));
+        }
+        for (size_t x = W16; x < W; ++x, in += 3, ov += 3, out += 3) {
+            const float sp[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+            const float op[3] = {ov[0] * MP_SAMPLE_SCALE, ov[1] * MP_SAMPLE_SCALE, ov[2] * MP_SAMPLE_SCALE};
+            float f[3];
+            lit<false>(c, sp, op, f);
+            for (int k = 0; k < 3; ++k) out[k] = (u16)(f[k] * 65535.0f);
+        }
+    }
+}
+
 template <bool MaxMin, bool Full>
 void lightWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if constexpr (!MaxMin && !Full) {
+        if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
+            lightSwapRowsAVX512(job);
+            return;
+        }
+    }
     MP_LightRows<Full>(job, [&c](const float s[3], const float o[3], float f[3]) { lit<MaxMin>(c, s, o, f); });
 }
 
