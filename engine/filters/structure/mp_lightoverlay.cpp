@@ -181,19 +181,21 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) inline __m512 ligh
     return _mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(_mm512_castsi512_si256(v)));
 }
 
-// The plain light pass in the swap form (MP_LightOverlayWorker), 16 pixels a step: the same
-// operations in the same order as lit<false>, lane by lane; the row's last W % 16 pixels go
-// through the scalar code.
-__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void lightSwapRowsAVX512(TaskFuncParams job) {
+// The plain light passes, 16 pixels a step: the same operations in the same order as the scalar
+// code (lit<false>, lit<true>, the light window's), lane by lane, up to the row's last multiple
+// of 16 pixels.
+template <int Form>
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void lightRowsAVX512(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const Params* p = c.params;
     const size_t W = c.width, W16 = W & ~(size_t)15;
+    if (W16 == 0) return;
     const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE), zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f);
     const __m512 k65535 = _mm512_set1_ps(65535.0f), tiny = _mm512_set1_ps(1e-20f);
     const __m512 hueShift = _mm512_set1_ps(c.f[0] * 360.0f), satShift = _mm512_set1_ps(c.f[1]);
     const __m512 intensity = _mm512_set1_ps(c.f[2]), k360 = _mm512_set1_ps(360.0f), k60 = _mm512_set1_ps(60.0f);
     const __m512 lumr = _mm512_set1_ps(p->lumr), lumg = _mm512_set1_ps(p->lumg), lumb = _mm512_set1_ps(p->lumb);
-    const bool blendBack = c.f[1] > 0.0f;
+    const bool blendBack = Form != MP_LightFormWindow && c.f[1] > 0.0f;
     // Output sample j of 16 pixels from the channel vectors (r, g | b): pixel j / 3, channel j % 3.
     alignas(64) u16 outLo[32], outHi[32];
     for (int j = 0; j < 48; ++j) {
@@ -220,29 +222,55 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void lightSwapRows
                                   _mm512_cmp_ps_mask(o[1], zero, _CMP_GT_OQ) |
                                   _mm512_cmp_ps_mask(o[2], zero, _CMP_GT_OQ);
             if (lit) {
-                // hsvSwap
-                __m512 R = o[0], G = o[1], B = o[2], K = zero;
-                const __mmask16 m1 = _mm512_cmp_ps_mask(B, G, _CMP_GT_OQ);
-                const __m512 G1 = _mm512_mask_blend_ps(m1, G, B), B1 = _mm512_mask_blend_ps(m1, B, G);
-                K = _mm512_mask_blend_ps(m1, K, _mm512_set1_ps(-1.0f));
-                const __mmask16 m2 = _mm512_cmp_ps_mask(G1, R, _CMP_GT_OQ);
-                const __m512 R2 = _mm512_mask_blend_ps(m2, R, G1), G2 = _mm512_mask_blend_ps(m2, G1, R);
-                K = _mm512_mask_blend_ps(m2, K, _mm512_sub_ps(_mm512_set1_ps(-1.0f / 3.0f), K));
-                R = R2, G = G2, B = B1;
-                // std::min(G, B): B where B < G, else G.
-                const __m512 mn = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(B, G, _CMP_LT_OQ), G, B);
-                const __m512 d = _mm512_sub_ps(R, mn);
-                const __m512 q = _mm512_div_ps(_mm512_sub_ps(G, B), _mm512_add_ps(_mm512_mul_ps(_mm512_set1_ps(6.0f), d), tiny));
-                __m512 h = _mm512_mul_ps(k360, _mm512_abs_ps(_mm512_add_ps(K, q)));
-                __m512 sat = _mm512_div_ps(d, _mm512_add_ps(R, tiny));
-                const __m512 v = R;
-                sat = _mm512_add_ps(sat, satShift);
+                __m512 h, sat, v;
+                if (Form == MP_LightFormSwap) {
+                    __m512 R = o[0], G = o[1], B = o[2], K = zero;
+                    const __mmask16 m1 = _mm512_cmp_ps_mask(B, G, _CMP_GT_OQ);
+                    const __m512 G1 = _mm512_mask_blend_ps(m1, G, B), B1 = _mm512_mask_blend_ps(m1, B, G);
+                    K = _mm512_mask_blend_ps(m1, K, _mm512_set1_ps(-1.0f));
+                    const __mmask16 m2 = _mm512_cmp_ps_mask(G1, R, _CMP_GT_OQ);
+                    const __m512 R2 = _mm512_mask_blend_ps(m2, R, G1), G2 = _mm512_mask_blend_ps(m2, G1, R);
+                    K = _mm512_mask_blend_ps(m2, K, _mm512_sub_ps(_mm512_set1_ps(-1.0f / 3.0f), K));
+                    R = R2, G = G2, B = B1;
+                    // std::min(G, B): B where B < G, else G.
+                    const __m512 mn = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(B, G, _CMP_LT_OQ), G, B);
+                    const __m512 d = _mm512_sub_ps(R, mn);
+                    const __m512 q =
+                        _mm512_div_ps(_mm512_sub_ps(G, B), _mm512_add_ps(_mm512_mul_ps(_mm512_set1_ps(6.0f), d), tiny));
+                    h = _mm512_mul_ps(k360, _mm512_abs_ps(_mm512_add_ps(K, q)));
+                    sat = _mm512_div_ps(d, _mm512_add_ps(R, tiny));
+                    v = R;
+                } else {
+                    // MP_TextureToHSV, then the value clamped to 0..1.
+                    const __m512 r = o[0], g = o[1], b = o[2];
+                    const __m512 mx = _mm512_max_ps(r, _mm512_max_ps(g, b)), mn = _mm512_min_ps(r, _mm512_min_ps(g, b));
+                    __m512 cr = _mm512_sub_ps(mx, mn);
+                    cr = _mm512_mask_mov_ps(cr, _mm512_cmp_ps_mask(cr, zero, _CMP_LE_OQ), _mm512_set1_ps(0.001f));
+                    const __mmask16 black = _mm512_cmp_ps_mask(mx, zero, _CMP_EQ_OQ);
+                    sat = _mm512_div_ps(cr, mx);
+                    const __mmask16 isR = _mm512_cmp_ps_mask(r, mx, _CMP_EQ_OQ);
+                    const __mmask16 isG = _mm512_cmp_ps_mask(g, mx, _CMP_EQ_OQ) & ~isR;
+                    const __mmask16 isB = ~(isR | isG);
+                    __m512 hr = _mm512_div_ps(_mm512_sub_ps(g, b), cr);
+                    hr = _mm512_mask_add_ps(hr, isG, _mm512_div_ps(_mm512_sub_ps(b, r), cr), _mm512_set1_ps(2.0f));
+                    hr = _mm512_mask_add_ps(hr, isB, _mm512_div_ps(_mm512_sub_ps(r, g), cr), _mm512_set1_ps(4.0f));
+                    h = _mm512_mul_ps(k60, hr);
+                    h = _mm512_mask_add_ps(h, _mm512_cmp_ps_mask(h, zero, _CMP_LT_OQ), h, k360);
+                    v = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(mx, zero, _CMP_GT_OQ), zero,
+                                             _mm512_mask_blend_ps(_mm512_cmp_ps_mask(mx, one, _CMP_LT_OQ), one, mx));
+                    h = _mm512_maskz_mov_ps(~black, h);
+                    sat = _mm512_maskz_mov_ps(~black, sat);
+                    v = _mm512_maskz_mov_ps(~black, v);
+                }
+                if (Form != MP_LightFormWindow) sat = _mm512_add_ps(sat, satShift);
                 sat = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(sat, one, _CMP_GT_OQ),
                                            _mm512_mask_blend_ps(_mm512_cmp_ps_mask(sat, _mm512_set1_ps(0.001f), _CMP_LT_OQ),
                                                                 sat, _mm512_set1_ps(0.001f)),
                                            one);
-                h = _mm512_add_ps(h, hueShift);
-                h = _mm512_mask_add_ps(h, _mm512_cmp_ps_mask(h, zero, _CMP_LT_OQ), h, k360);
+                if (Form != MP_LightFormWindow) {
+                    h = _mm512_add_ps(h, hueShift);
+                    h = _mm512_mask_add_ps(h, _mm512_cmp_ps_mask(h, zero, _CMP_LT_OQ), h, k360);
+                }
                 h = _mm512_mask_sub_ps(h, _mm512_cmp_ps_mask(h, k360, _CMP_GE_OQ), h, k360);
                 // MP_TextureFromHSV
                 const __m512 h60 = _mm512_div_ps(h, k60);
@@ -282,8 +310,11 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void lightSwapRows
             for (int k = 0; k < 3; ++k) {
                 const __m512 L = _mm512_mul_ps(t[k], intensity);
                 const __m512 vt = _mm512_i32gather_ps(_mm512_cvttps_epi32(_mm512_mul_ps(sv[k], k65535)), MP_ValueTable, 4);
+                __m512 rest = sv[k];  // the light window darkens the unlit part through MP_ShapeTable
+                if (Form == MP_LightFormWindow)
+                    rest = _mm512_i32gather_ps(_mm512_cvttps_epi32(_mm512_mul_ps(sv[k], k65535)), MP_ShapeTable, 4);
                 const __m512 e = _mm512_add_ps(
-                    _mm512_add_ps(_mm512_mul_ps(L, vt), _mm512_mul_ps(_mm512_sub_ps(one, L), sv[k])), L);
+                    _mm512_add_ps(_mm512_mul_ps(L, vt), _mm512_mul_ps(_mm512_sub_ps(one, L), rest)), L);
                 const __m512 f = _mm512_min_ps(_mm512_add_ps(_mm512_mul_ps(w1, sv[k]), _mm512_mul_ps(w, e)), one);
                 res[k] = _mm512_cvtepi32_epi16(_mm512_cvttps_epi32(_mm512_mul_ps(f, k65535)));
             }
@@ -292,26 +323,30 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void lightSwapRows
             _mm512_storeu_si512(out, _mm512_permutex2var_epi16(rg, iLo, bb));
             _mm512_mask_storeu_epi16(out + 32, 0xFFFF, _mm512_permutex2var_epi16(rg, iHi, bb));
         }
-        for (size_t x = W16; x < W; ++x, in += 3, ov += 3, out += 3) {
-            const float sp[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
-            const float op[3] = {ov[0] * MP_SAMPLE_SCALE, ov[1] * MP_SAMPLE_SCALE, ov[2] * MP_SAMPLE_SCALE};
-            float f[3];
-            lit<false>(c, sp, op, f);
-            for (int k = 0; k < 3; ++k) out[k] = (u16)(f[k] * 65535.0f);
-        }
     }
 }
+
+}  // namespace
+
+void MP_LightRowsAVX512(TaskFuncParams job, int form) {
+    switch (form) {
+        case MP_LightFormSwap: lightRowsAVX512<MP_LightFormSwap>(job); break;
+        case MP_LightFormMaxMin: lightRowsAVX512<MP_LightFormMaxMin>(job); break;
+        default: lightRowsAVX512<MP_LightFormWindow>(job); break;
+    }
+}
+
+namespace {
 
 template <bool MaxMin, bool Full>
 void lightWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    if constexpr (!MaxMin && !Full) {
-        if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
-            lightSwapRowsAVX512(job);
-            return;
-        }
+    size_t from = 0;
+    if (!Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
+        MP_LightRowsAVX512(job, MaxMin ? MP_LightFormMaxMin : MP_LightFormSwap);
+        from = c.width & ~(size_t)15;
     }
-    MP_LightRows<Full>(job, [&c](const float s[3], const float o[3], float f[3]) { lit<MaxMin>(c, s, o, f); });
+    MP_LightRows<Full>(job, [&c](const float s[3], const float o[3], float f[3]) { lit<MaxMin>(c, s, o, f); }, from);
 }
 
 }  // namespace

@@ -77,18 +77,25 @@ void MP_LightOverlayRegionWorker(TaskFuncParams job);
 void MP_StructureLaserWorker(TaskFuncParams job);
 void MP_StructureLaserRegionWorker(TaskFuncParams job);
 
-// Rows of a light pass over the overlay plane aux: light(s, o, f) turns the source and overlay
+// The plain light passes with AVX-512 (the caller checks MP_SimdLevelInUse()), columns 0 up to
+// the last multiple of 16: the swap form (MP_LightOverlayWorker), the max/min form
+// (MP_StructureLaserWorker) and the light window's (tint without shifts, MP_ShapeTable for the
+// unlit part; MP_ValueTable and MP_CurveLUT as the others).
+enum { MP_LightFormSwap = 0, MP_LightFormMaxMin = 1, MP_LightFormWindow = 2 };
+void MP_LightRowsAVX512(TaskFuncParams job, int form);
+
+// Rows of a light pass over the overlay plane aux (columns from `fromColumn` on): light(s, o, f) turns the source and overlay
 // colours (0..1) into the lit colour f; Full applies the final mix with the region weight, and
 // pixels outside the regions keep their samples.
 template <bool Full, class Light>
-inline void MP_LightRows(TaskFuncParams job, Light&& light) {
+inline void MP_LightRows(TaskFuncParams job, Light&& light, size_t fromColumn = 0) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t W = c.width;
     for (u32 y = job.ystart; y < job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * W * 3;
-        const u16* ov = c.aux + (size_t)y * W * 3;
-        u16* out = c.destination + (size_t)y * W * 3;
-        for (size_t x = 0; x < W; ++x, in += 3, ov += 3, out += 3) {
+        const u16* in = c.source + ((size_t)y * W + fromColumn) * 3;
+        const u16* ov = c.aux + ((size_t)y * W + fromColumn) * 3;
+        u16* out = c.destination + ((size_t)y * W + fromColumn) * 3;
+        for (size_t x = fromColumn; x < W; ++x, in += 3, ov += 3, out += 3) {
             const float g = Full ? MP_FrameRegionWeight((int)x, (int)y, c) : 1.0f;
             if (g <= 0.0f) {
                 out[0] = in[0], out[1] = in[1], out[2] = in[2];

@@ -9,6 +9,7 @@
 #include "core/mp_blur.h"
 #include "core/mp_progress.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/structure/mp_lightoverlay.h"
 #include "filters/structure/mp_texture_hsv.h"
@@ -43,6 +44,11 @@ template <bool Full>
 void windowWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const Params* p = c.params;
+    size_t from = 0;
+    if (!Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
+        MP_LightRowsAVX512(job, MP_LightFormWindow);
+        from = c.width & ~(size_t)15;
+    }
     MP_LightRows<Full>(job, [&c, p](const float s[3], const float o[3], float f[3]) {
         float t[3];
         windowTint(o, t);
@@ -52,7 +58,7 @@ void windowWorker(TaskFuncParams job) {
             const int j = (int)(s[k] * 65535.0f);
             f[k] = std::min((1.0f - w) * s[k] + w * (L * MP_ValueTable[j] + (1.0f - L) * MP_ShapeTable[j] + L), 1.0f);
         }
-    });
+    }, from);
 }
 
 }  // namespace

@@ -311,3 +311,53 @@ TEST_F(LightPins, KeptTurnFollowsTheTexture) {
     fill(2);
     EXPECT_EQ(RunDriver(MP_calcPixelLightBorder, kLightPinW, kLightPinH, src, p), second);
 }
+
+// The 16-lane light passes against the scalar ones on textures of greys, pure and tied colours,
+// black and white next to noise, at several hue and saturation shifts and picture widths.
+TEST_F(LightPins, VectorLightPassesEqualTheScalarOnes) {
+    if (!MP_CpuHasAVX512()) GTEST_SKIP() << "no AVX-512";
+    SetThreads(8);
+    auto structured = [](int slot, int w, int h) {
+        MP_LoadTexture(slot, w, h, 3, 0);
+        u8* px = static_cast<u8*>(MP_GetTexturePixels(slot));
+        u32 r = 17;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                u8* q = px + ((size_t)y * w + x) * 3;
+                r = r * 1664525u + 1013904223u;
+                const u8 a = (u8)(x * 255 / (w - 1)), b = (u8)(r >> 24);
+                switch (y % 8) {
+                    case 0: q[0] = q[1] = q[2] = a; break;
+                    case 1: q[0] = a, q[1] = 0, q[2] = 0; break;
+                    case 2: q[0] = 0, q[1] = a, q[2] = b; break;
+                    case 3: q[0] = a, q[1] = a, q[2] = b; break;
+                    case 4: q[0] = b, q[1] = a, q[2] = a; break;
+                    case 5: q[0] = 255, q[1] = (u8)(x & 1 ? 255 : 0), q[2] = 0; break;
+                    default: q[0] = b, q[1] = (u8)(r >> 16), q[2] = (u8)(r >> 8); break;
+                }
+            }
+    };
+    for (int w : {16, 61, 130}) {
+        const int h = 40;
+        const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, (uint32_t)w);
+        for (float hue : {0.0f, 0.17f, 0.5f, 0.93f, 1.0f})
+            for (float sat : {0.0f, 0.3f, 0.5f, 0.8f, 1.0f}) {
+                SCOPED_TRACE(std::to_string(w) + " " + std::to_string(hue) + " " + std::to_string(sat));
+                for (const LightPinCase& k : kLightPinCases) {
+                    const std::string name = k.name;
+                    if (name != "LightBorder" && name != "LightWindow" && name != "StructureFirework") continue;
+                    Params p = LightPinParams(k, false);
+                    if (name == "LightBorder") p.p[5][0] = hue, p.p[6][0] = sat, p.p[1][0] = 0.0f;
+                    if (name == "StructureFirework") p.p[4][0] = hue, p.p[5][0] = sat, p.p[1][0] = 1.0f;
+                    if (name == "LightWindow") p.p[3][0] = sat, p.p[1][0] = hue;
+                    structured(630, 48, 40);
+                    structured(720, 32, 32);
+                    structured(790, 44, 44);
+                    MP_SimdLevelLimit = MP_SimdLevel::Scalar;
+                    const std::vector<u16> plain = RunDriver(k.d, w, h, src, p);
+                    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+                    EXPECT_EQ(RunDriver(k.d, w, h, src, p), plain) << name;
+                }
+            }
+    }
+}
