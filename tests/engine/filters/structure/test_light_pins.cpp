@@ -361,3 +361,24 @@ TEST_F(LightPins, VectorLightPassesEqualTheScalarOnes) {
             }
     }
 }
+
+// Hatching on a taller picture, where the strokes that cross band borders fall into several
+// groups drawn side by side: the samples of the serial drawing, at 1 and 8 threads.
+TEST_F(LightPins, HatchingGroupsKeepTheSerialOrder) {
+    const int w = 150, h = 400;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 31);
+    const uint64_t expected[2] = {0xfd99caa4fb23ada2ull, 0xdc7cc588fe8cfb77ull};
+    int i = 0;
+    for (void (*setup)(Params*) : {PinHatching, PinHatchingSteep}) {
+        Params p = FilterParams();
+        setup(&p);
+        p.p[4][1] = 100.0f;
+        for (int threads : TestThreadCounts({1, 8})) {
+            SetThreads(threads);
+            const uint64_t got = PinSampleHash(RunDriver(MP_calcPixelHatching, w, h, src, p));
+            if (expected[i] == 0) std::printf("hatching %d: 0x%016" PRIx64 "ull\n", i, got);
+            EXPECT_EQ(got, expected[i]) << threads << " threads";
+        }
+        ++i;
+    }
+}
