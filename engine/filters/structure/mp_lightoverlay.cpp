@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <immintrin.h>
 #include <mutex>
 #include <new>
@@ -20,65 +21,77 @@
 
 namespace {
 
-// The last turned textures: the key (slot, size, turn) and a copy of the 8-bit samples they
-// were turned from, so that a slot loaded again or written in place is never served stale.
-struct TurnedLight {
-    int slot = -1, w = 0, h = 0;
-    float turn = 0.0f;
+// The last prepared textures: the key (kind, slot, size, two settings) and a copy of the 8-bit
+// samples they were made from, so that a slot loaded again or written in place is never served
+// stale.
+struct KeptTexture {
+    int kind = -1, slot = -1, w = 0, h = 0;
+    float a = 0.0f, b = 0.0f;
     std::unique_ptr<u8[]> from;
-    MP_LightTexture turned;
+    MP_LightTexture made;
     u64 used = 0;
 };
-constexpr int kTurnedLights = 2;
-std::mutex g_turnedLock;
-TurnedLight g_turned[kTurnedLights];
-u64 g_turnedClock = 0;
+constexpr int kKeptTextures = 3;
+std::mutex g_keptLock;
+KeptTexture g_kept[kKeptTextures];
+u64 g_keptClock = 0;
+
+bool sameBits(float x, float y) { return std::memcmp(&x, &y, sizeof x) == 0; }
 
 }  // namespace
 
-int MP_LightPrepareTexture(int slot, float turn, MP_LightTexture* texture, int* tw, int* th) {
+int MP_KeptTexturePrepare(int kind, int slot, float a, float b, MP_LightTexture* texture,
+                          const std::function<int(const u8*, int, int, u16**)>& make) {
     const u8* pixels = static_cast<const u8*>(MP_GetTexturePixels(slot));
     const int w = MP_GetTextureWidth(slot), h = MP_GetTextureHeight(slot);
     if (!pixels || w < 1 || h < 1 || MP_GetTextureBytesPerPixel(slot) != 3) return MP_OUTOFMEMORY;
     const size_t n = (size_t)w * (size_t)h * 3;
     {
-        std::lock_guard<std::mutex> lock(g_turnedLock);
-        for (TurnedLight& e : g_turned)
-            if (e.turned && e.slot == slot && e.w == w && e.h == h && std::memcmp(&e.turn, &turn, sizeof turn) == 0 &&
-                std::memcmp(e.from.get(), pixels, n) == 0) {
-                e.used = ++g_turnedClock;
-                *texture = e.turned;
-                *tw = w;
-                *th = h;
+        std::lock_guard<std::mutex> lock(g_keptLock);
+        for (KeptTexture& e : g_kept)
+            if (e.made && e.kind == kind && e.slot == slot && e.w == w && e.h == h && sameBits(e.a, a) &&
+                sameBits(e.b, b) && std::memcmp(e.from.get(), pixels, n) == 0) {
+                e.used = ++g_keptClock;
+                *texture = e.made;
                 return MP_SUCCESS;
             }
     }
-    u16* b = static_cast<u16*>(std::malloc(n * sizeof(u16)));
-    if (!b) return MP_OUTOFMEMORY;
-    MP_LightTexture turned(b, [](const u16* q) { std::free(const_cast<u16*>(q)); });
-    for (size_t i = 0; i < n; ++i) b[i] = (u16)(pixels[i] << 8);
-    // A failed turn would leave the texture unturned: give up instead.
-    const int rc = MP_MT_RotateRGB48(w, h, b, b, turn, 0.5f, 0.0f, 0.5f, 0.5f, 0);
-    if (rc != MP_SUCCESS) return rc == MP_ABORTED ? rc : MP_OUTOFMEMORY;
+    u16* buffer = nullptr;
+    const int rc = make(pixels, w, h, &buffer);
+    if (rc != MP_SUCCESS) return rc;
+    MP_LightTexture made(buffer, [](const u16* q) { std::free(const_cast<u16*>(q)); });
     // Kept for the next run when the copy of the samples can be had (else just not kept).
     std::unique_ptr<u8[]> from(new (std::nothrow) u8[n]);
     if (from) {
         std::memcpy(from.get(), pixels, n);
-        std::lock_guard<std::mutex> lock(g_turnedLock);
-        TurnedLight* oldest = &g_turned[0];
-        for (TurnedLight& e : g_turned)
+        std::lock_guard<std::mutex> lock(g_keptLock);
+        KeptTexture* oldest = &g_kept[0];
+        for (KeptTexture& e : g_kept)
             if (e.used < oldest->used) oldest = &e;
-        oldest->slot = slot;
-        oldest->w = w;
-        oldest->h = h;
-        oldest->turn = turn;
-        oldest->from = std::move(from);
-        oldest->turned = turned;
-        oldest->used = ++g_turnedClock;
+        *oldest = KeptTexture{kind, slot, w, h, a, b, std::move(from), made, ++g_keptClock};
     }
-    *texture = std::move(turned);
-    *tw = w;
-    *th = h;
+    *texture = std::move(made);
+    return MP_SUCCESS;
+}
+
+int MP_LightPrepareTexture(int slot, float turn, MP_LightTexture* texture, int* tw, int* th) {
+    const int rc = MP_KeptTexturePrepare(0, slot, turn, 0.0f, texture, [turn](const u8* pixels, int w, int h, u16** out) {
+        const size_t n = (size_t)w * (size_t)h * 3;
+        u16* b = static_cast<u16*>(std::malloc(n * sizeof(u16)));
+        if (!b) return (int)MP_OUTOFMEMORY;
+        for (size_t i = 0; i < n; ++i) b[i] = (u16)(pixels[i] << 8);
+        // A failed turn would leave the texture unturned: give up instead.
+        const int r = MP_MT_RotateRGB48(w, h, b, b, turn, 0.5f, 0.0f, 0.5f, 0.5f, 0);
+        if (r != MP_SUCCESS) {
+            std::free(b);
+            return r == MP_ABORTED ? r : (int)MP_OUTOFMEMORY;
+        }
+        *out = b;
+        return (int)MP_SUCCESS;
+    });
+    if (rc != MP_SUCCESS) return rc;
+    *tw = MP_GetTextureWidth(slot);
+    *th = MP_GetTextureHeight(slot);
     return MP_SUCCESS;
 }
 

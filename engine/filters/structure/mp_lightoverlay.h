@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "core/mp_params.h"
@@ -20,6 +21,14 @@ using MP_LightTexture = std::shared_ptr<const u16>;
 // instead of turning again. MP_SUCCESS with *texture, *tw, *th; MP_OUTOFMEMORY for an empty
 // slot, another pixel format or a failed allocation or turn; MP_ABORTED.
 int MP_LightPrepareTexture(int slot, float turn, MP_LightTexture* texture, int* tw, int* th);
+
+// Something made from the 8-bit RGB texture of `slot` (3 bytes per pixel) and two settings a, b:
+// `make(pixels, w, h, &buffer)` fills a std::malloc'ed buffer. The last few results are kept; a
+// call with the same kind, slot, settings and texture contents (compared sample for sample)
+// shares the kept one. MP_OUTOFMEMORY for an empty slot or another pixel format, else what make
+// returns.
+int MP_KeptTexturePrepare(int kind, int slot, float a, float b, MP_LightTexture* texture,
+                          const std::function<int(const u8*, int, int, u16**)>& make);
 
 // What a light overlay driver gives the glow run.
 struct MP_LightRun {

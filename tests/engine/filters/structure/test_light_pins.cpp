@@ -283,33 +283,44 @@ TEST_F(LightPins, EveryKernelKeepsItsSamples) {
     EXPECT_FALSE(missing) << "pins missing";
 }
 
-// The turned light textures kept between runs: a texture written again in place (same slot,
-// size and buffer) or another turn gives the result of a fresh turn, never the kept one.
+// The turned light textures and spot squares kept between runs: a texture written again in place
+// (same slot, size and buffer) or another turn gives the result of a fresh turn, never the kept
+// one.
 TEST_F(LightPins, KeptTurnFollowsTheTexture) {
     const std::vector<u16>& src = LightPinImage();
     SetThreads(8);
-    Params p = FilterParams();
-    PinBorder(&p);
-    p.p[8][1] = 100.0f;
-    auto fill = [](u8 salt) {
-        u8* px = static_cast<u8*>(MP_GetTexturePixels(630));
-        for (int i = 0; i < 48 * 40 * 3; ++i) px[i] = (u8)(i * 7 + salt);
+    struct Kept {
+        FilterDriver d;
+        int slot, combo, turnSlot, w, h;
+        void (*setup)(Params*);
     };
-    MP_LoadTexture(630, 48, 40, 3, 0);
-    fill(1);
-    const std::vector<u16> first = RunDriver(MP_calcPixelLightBorder, kLightPinW, kLightPinH, src, p);
-    MP_LoadTexture(630, 48, 40, 3, 0);
-    fill(2);
-    const std::vector<u16> second = RunDriver(MP_calcPixelLightBorder, kLightPinW, kLightPinH, src, p);
-    ASSERT_NE(first, second);
-    fill(1);  // in place, the buffer of the second texture
-    EXPECT_EQ(RunDriver(MP_calcPixelLightBorder, kLightPinW, kLightPinH, src, p), first);
-    Params turned = p;
-    turned.p[2][0] = 0.4f;
-    const std::vector<u16> other = RunDriver(MP_calcPixelLightBorder, kLightPinW, kLightPinH, src, turned);
-    EXPECT_NE(other, first);
-    fill(2);
-    EXPECT_EQ(RunDriver(MP_calcPixelLightBorder, kLightPinW, kLightPinH, src, p), second);
+    // The spot's texture fills most of its square, so that the picture sees it.
+    for (const Kept& k : {Kept{MP_calcPixelLightBorder, 630, 8, 2, 48, 40, PinBorder},
+                          Kept{MP_calcPixelStructureSpot, 740, 7, 2, 1000, 1000, PinSpot}}) {
+        SCOPED_TRACE(k.slot);
+        Params p = FilterParams();
+        k.setup(&p);
+        p.p[k.combo][1] = 100.0f;
+        auto fill = [&k](u8 salt) {
+            u8* px = static_cast<u8*>(MP_GetTexturePixels(k.slot));
+            for (int i = 0; i < k.w * k.h * 3; ++i) px[i] = (u8)(i * 7 + salt);
+        };
+        auto run = [&](const Params& q) { return RunDriver(k.d, kLightPinW, kLightPinH, src, q); };
+        MP_LoadTexture(k.slot, k.w, k.h, 3, 0);
+        fill(1);
+        const std::vector<u16> first = run(p);
+        MP_LoadTexture(k.slot, k.w, k.h, 3, 0);
+        fill(2);
+        const std::vector<u16> second = run(p);
+        ASSERT_NE(first, second);
+        fill(1);  // in place, the buffer of the second texture
+        EXPECT_EQ(run(p), first);
+        Params turned = p;
+        turned.p[k.turnSlot][0] = 0.4f;
+        EXPECT_NE(run(turned), first);
+        fill(2);
+        EXPECT_EQ(run(p), second);
+    }
 }
 
 // The 16-lane light passes against the scalar ones on textures of greys, pure and tied colours,
