@@ -305,29 +305,42 @@ void stoneWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const float sx = c.f[0], sy = c.f[1], E = c.f[2], D = c.f[3];
+    float taps[kReliefChunk][2];  // texture value t and displacement d of the chunk's pixels
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * W * 3;
-        u16* out = c.destination + (size_t)y * W * 3;
         const float v = (float)y * sy - c.f[5];
-        for (int x = 0; x < W; ++x, in += 3, out += 3) {
-            const float w = Full ? MP_FrameRegionWeight(x, y, c) : 1.0f;
-            if (Full && w <= 0.0f) {
-                for (int j = 0; j < 3; ++j) out[j] = (u16)(in[j] * MP_SAMPLE_SCALE * 65535.0f);
-                continue;
+        for (int x0 = 0; x0 < W; x0 += kReliefChunk) {
+            const int n = std::min(kReliefChunk, W - x0);
+            for (int i = 0; i < n; ++i) {
+                const int x = x0 + i;
+                if (Full && MP_FrameRegionWeight(x, y, c) <= 0.0f) continue;
+                const float t = MP_SampleBilinearGreen16Wrap((float)x * sx - c.f[4], v, tw, th, c.prepared);
+                const float d = (2.0f * t - 1.0f) * D;
+                taps[i][0] = t;
+                taps[i][1] = d;
+                reliefPrefetch(c.source, W, H, (float)x - d, (float)y + d);
             }
-            const float t = MP_SampleBilinearGreen16Wrap((float)x * sx - c.f[4], v, tw, th, c.prepared);
-            const float d = (2.0f * t - 1.0f) * D;
-            float rgb[3];
-            MP_SampleBilinearRGB16(rgb, (float)x - d, (float)y + d, W, H, c.source);
-            const float g = t * 2.5f * E + (1.0f - E);
-            if (!Full) {
-                for (int j = 0; j < 3; ++j) out[j] = (u16)MP_ClampF(rgb[j] * (g * 65535.0f), 0.0f, 65535.0f);
-                continue;
+            const u16* in = c.source + ((size_t)y * W + x0) * 3;
+            u16* out = c.destination + ((size_t)y * W + x0) * 3;
+            for (int i = 0; i < n; ++i, in += 3, out += 3) {
+                const int x = x0 + i;
+                const float w = Full ? MP_FrameRegionWeight(x, y, c) : 1.0f;
+                if (Full && w <= 0.0f) {
+                    for (int j = 0; j < 3; ++j) out[j] = (u16)(in[j] * MP_SAMPLE_SCALE * 65535.0f);
+                    continue;
+                }
+                const float t = taps[i][0], d = taps[i][1];
+                float rgb[3];
+                MP_SampleBilinearRGB16(rgb, (float)x - d, (float)y + d, W, H, c.source);
+                const float g = t * 2.5f * E + (1.0f - E);
+                if (!Full) {
+                    for (int j = 0; j < 3; ++j) out[j] = (u16)MP_ClampF(rgb[j] * (g * 65535.0f), 0.0f, 65535.0f);
+                    continue;
+                }
+                const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+                float f[3] = {rgb[0] * g, rgb[1] * g, rgb[2] * g};
+                MP_FrameFinalMix(s, f, 1.0f, w, c);
+                for (int j = 0; j < 3; ++j) out[j] = (u16)(f[j] * 65535.0f);
             }
-            const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
-            float f[3] = {rgb[0] * g, rgb[1] * g, rgb[2] * g};
-            MP_FrameFinalMix(s, f, 1.0f, w, c);
-            for (int j = 0; j < 3; ++j) out[j] = (u16)(f[j] * 65535.0f);
         }
     }
 }
