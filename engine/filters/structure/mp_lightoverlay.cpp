@@ -116,6 +116,8 @@ void placeTexture(TaskFuncParams job) {
     const int xa = std::min(std::max(x0, 0), W), xb = std::min(std::max(x1, 0), W);
     const int tw = c.i[6], th = c.i[7];
     u16* plane = const_cast<u16*>(c.aux);
+    // The band's rows start black.
+    std::memset(plane + (size_t)job.ystart * W * 3, 0, (size_t)(job.yend - job.ystart) * W * 6);
     const int ya = std::max((int)job.ystart, c.i[4]), yb = std::min((int)job.yend, c.i[5]);
     for (int y = ya; y < yb; ++y) {
         const float v = (float)(y - y0) / (float)(y1 - y0) * (float)th;
@@ -386,7 +388,6 @@ int MP_RunLightGlow(int width, int height, u16* src, u16* dst, Params* params, c
     if (!out) return MP_OUTOFMEMORY;
     u16* plane = static_cast<u16*>(scope.extra());
     u16* work = plane + ((image + 15) & ~(size_t)15) / sizeof(u16);
-    std::memset(plane, 0, image);
 
     MP_FilterJobContext c{};
     c.width = (u32)width;
@@ -408,7 +409,7 @@ int MP_RunLightGlow(int width, int height, u16* src, u16* dst, Params* params, c
     c.i[7] = run.th;
     MP_JobContext = c;
     int rc = MP_FrameTablePass(MP_SplineGammaLUTSlot7Worker, params, MP_FrameTableJobs());
-    if (rc == MP_SUCCESS && c.i[5] > c.i[4])
+    if (rc == MP_SUCCESS)
         rc = MP_FrameOnePass(run.placeWorker ? run.placeWorker : MP_PlaceTextureWorker, params, height);
     if (rc != MP_SUCCESS) return rc;
     MP_ReportKernelProgress(0.25f);

@@ -78,6 +78,8 @@ int MP_RunLightGlow(int width, int height, u16* src, u16* dst, Params* params, c
 
 // Band workers (MP_JobContext: aux the overlay plane, prepared the turned texture).
 void MP_SplineGammaLUTSlot7Worker(TaskFuncParams job);
+// Clears the band's rows of the plane, then stretches the texture over the placement rectangle
+// (run over every row, also when the rectangle misses the picture).
 void MP_PlaceTextureWorker(TaskFuncParams job);
 // As MP_PlaceTextureWorker, without the column test (the sampler clamps to the texture's edge).
 void MP_PlaceStretchedTextureWorker(TaskFuncParams job);

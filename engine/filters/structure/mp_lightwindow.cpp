@@ -82,7 +82,6 @@ int MP_calcPixelLightWindow(int width, int height, u16* src, u16* dst, int, int,
     if (!out) return MP_OUTOFMEMORY;
     u16* plane = static_cast<u16*>(scope.extra());
     u16* work = plane + aligned / sizeof(u16);
-    std::memset(plane, 0, image);
 
     const float W = (float)width, H = (float)height;
     const float size = params->p[1][0] + 1.0f, I = params->p[3][0], A = params->p[4][0] * 0.25f;
@@ -110,7 +109,7 @@ int MP_calcPixelLightWindow(int width, int height, u16* src, u16* dst, int, int,
     c.i[7] = th;
     MP_JobContext = c;
     rc = MP_FrameTablePass(windowTablesWorker, params, MP_FrameAllThreadJobs());
-    if (rc == MP_SUCCESS && c.i[5] > c.i[4]) rc = MP_FrameOnePass(MP_PlaceTextureWorker, params, height);
+    if (rc == MP_SUCCESS) rc = MP_FrameOnePass(MP_PlaceTextureWorker, params, height);
     if (rc != MP_SUCCESS) return rc;
     MP_ReportKernelProgress(0.25f);
 

@@ -97,7 +97,6 @@ int MP_calcPixelStructureSpot(int width, int height, u16* src, u16* dst, int, in
     });
     if (rc != MP_SUCCESS) return rc;
 
-    std::memset(plane, 0, image);
     MP_FilterJobContext c = MP_FrameContext(width, height, params, 8, 7);
     c.aux = plane;
     c.prepared = square.get();
@@ -116,7 +115,7 @@ int MP_calcPixelStructureSpot(int width, int height, u16* src, u16* dst, int, in
     c.i[5] = std::min(std::max(c.i[3], 0), height);
     c.i[6] = c.i[7] = kSpotSquare;
     MP_JobContext = c;
-    if (c.i[5] > c.i[4] && (rc = MP_FrameOnePass(MP_PlaceTextureWorker, params, height)) != MP_SUCCESS) return rc;
+    if ((rc = MP_FrameOnePass(MP_PlaceTextureWorker, params, height)) != MP_SUCCESS) return rc;
     MP_ReportKernelProgress(0.4f);
     std::memcpy(params->p[8], regions, sizeof(regions));
     rc = MP_PrepareGeometrySets(width, height, 8, params);
