@@ -33,6 +33,45 @@ inline void reliefPrefetch(const u16* src, int W, int H, float sx, float sy) {
     if (iy + 1 < H) __builtin_prefetch(p + (size_t)W * 3);
 }
 
+// Rows of a displacing relief by chunks: tap(x, y, i) samples the texture of pixel x into the
+// chunk's entry i and returns its displaced source position (prefetched); plain(x, y, i, out)
+// writes the pixel without regions; with Full, effect(x, y, i, f) gives the effect colour, mixed
+// by the region weight, and pixels outside the regions keep their samples.
+template <bool Full, class Tap, class Plain, class Effect>
+void reliefRows(TaskFuncParams job, Tap&& tap, Plain&& plain, Effect&& effect) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const int W = (int)c.width, H = (int)c.height;
+    for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
+        for (int x0 = 0; x0 < W; x0 += kReliefChunk) {
+            const int n = std::min(kReliefChunk, W - x0);
+            for (int i = 0; i < n; ++i) {
+                if (Full && MP_FrameRegionWeight(x0 + i, y, c) <= 0.0f) continue;
+                float sx, sy;
+                tap(x0 + i, y, i, &sx, &sy);
+                reliefPrefetch(c.source, W, H, sx, sy);
+            }
+            const u16* in = c.source + ((size_t)y * W + x0) * 3;
+            u16* out = c.destination + ((size_t)y * W + x0) * 3;
+            for (int i = 0; i < n; ++i, in += 3, out += 3) {
+                const float w = Full ? MP_FrameRegionWeight(x0 + i, y, c) : 1.0f;
+                if (Full && w <= 0.0f) {
+                    for (int j = 0; j < 3; ++j) out[j] = (u16)(in[j] * MP_SAMPLE_SCALE * 65535.0f);
+                    continue;
+                }
+                if (!Full) {
+                    plain(x0 + i, y, i, out);
+                    continue;
+                }
+                float f[3];
+                effect(x0 + i, y, i, f);
+                const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+                MP_FrameFinalMix(s, f, 1.0f, w, c);
+                for (int j = 0; j < 3; ++j) out[j] = (u16)(f[j] * 65535.0f);
+            }
+        }
+    }
+}
+
 // The texture sample of pixel (x, y) at (u, v) and its displaced source position.
 struct SlopeTap {
     float t[3];
@@ -87,40 +126,22 @@ void slopeWorker(TaskFuncParams job) {
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const float k = c.f[0];
     SlopeTap taps[kReliefChunk];
-    for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
-        const float v = Member == kWave ? (float)y * (float)th / (float)H
-                                        : (float)y * (float)th * k - (float)H * 0.5f * (float)th * k;
-        for (int x0 = 0; x0 < W; x0 += kReliefChunk) {
-            const int n = std::min(kReliefChunk, W - x0);
-            for (int i = 0; i < n; ++i) {
-                const int x = x0 + i;
-                if (Full && MP_FrameRegionWeight(x, y, c) <= 0.0f) continue;
-                const float u = Member == kWave ? (float)x * (float)tw / (float)W
-                                                : (float)x * (float)tw * k - (float)W * 0.5f * (float)tw * k;
-                slopeTap<Member>(c, x, y, u, v, &taps[i]);
-                reliefPrefetch(c.source, W, H, taps[i].sx, taps[i].sy);
-            }
-            const u16* in = c.source + ((size_t)y * W + x0) * 3;
-            u16* out = c.destination + ((size_t)y * W + x0) * 3;
-            for (int i = 0; i < n; ++i, in += 3, out += 3) {
-                const int x = x0 + i;
-                const float w = Full ? MP_FrameRegionWeight(x, y, c) : 1.0f;
-                if (Full && w <= 0.0f) {
-                    for (int j = 0; j < 3; ++j) out[j] = (u16)(in[j] * MP_SAMPLE_SCALE * 65535.0f);
-                    continue;
-                }
-                float f[3];
-                slopeEffect<Member>(c, taps[i], f);
-                if (!Full) {
-                    for (int j = 0; j < 3; ++j) out[j] = MP_FrameToSample(f[j]);
-                    continue;
-                }
-                const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
-                MP_FrameFinalMix(s, f, 1.0f, w, c);
-                for (int j = 0; j < 3; ++j) out[j] = (u16)(f[j] * 65535.0f);
-            }
-        }
-    }
+    reliefRows<Full>(
+        job,
+        [&](int x, int y, int i, float* sx, float* sy) {
+            const float v = Member == kWave ? (float)y * (float)th / (float)H
+                                            : (float)y * (float)th * k - (float)H * 0.5f * (float)th * k;
+            const float u = Member == kWave ? (float)x * (float)tw / (float)W
+                                            : (float)x * (float)tw * k - (float)W * 0.5f * (float)tw * k;
+            slopeTap<Member>(c, x, y, u, v, &taps[i]);
+            *sx = taps[i].sx, *sy = taps[i].sy;
+        },
+        [&](int, int, int i, u16* out) {
+            float f[3];
+            slopeEffect<Member>(c, taps[i], f);
+            for (int j = 0; j < 3; ++j) out[j] = MP_FrameToSample(f[j]);
+        },
+        [&](int, int, int i, float f[3]) { slopeEffect<Member>(c, taps[i], f); });
 }
 
 // The wave's plain worker: clamp(((1 - a) c + a) x (gain x 65535), 0, 65535), truncated.
@@ -306,43 +327,32 @@ void stoneWorker(TaskFuncParams job) {
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const float sx = c.f[0], sy = c.f[1], E = c.f[2], D = c.f[3];
     float taps[kReliefChunk][2];  // texture value t and displacement d of the chunk's pixels
-    for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
-        const float v = (float)y * sy - c.f[5];
-        for (int x0 = 0; x0 < W; x0 += kReliefChunk) {
-            const int n = std::min(kReliefChunk, W - x0);
-            for (int i = 0; i < n; ++i) {
-                const int x = x0 + i;
-                if (Full && MP_FrameRegionWeight(x, y, c) <= 0.0f) continue;
-                const float t = MP_SampleBilinearGreen16Wrap((float)x * sx - c.f[4], v, tw, th, c.prepared);
-                const float d = (2.0f * t - 1.0f) * D;
-                taps[i][0] = t;
-                taps[i][1] = d;
-                reliefPrefetch(c.source, W, H, (float)x - d, (float)y + d);
-            }
-            const u16* in = c.source + ((size_t)y * W + x0) * 3;
-            u16* out = c.destination + ((size_t)y * W + x0) * 3;
-            for (int i = 0; i < n; ++i, in += 3, out += 3) {
-                const int x = x0 + i;
-                const float w = Full ? MP_FrameRegionWeight(x, y, c) : 1.0f;
-                if (Full && w <= 0.0f) {
-                    for (int j = 0; j < 3; ++j) out[j] = (u16)(in[j] * MP_SAMPLE_SCALE * 65535.0f);
-                    continue;
-                }
-                const float t = taps[i][0], d = taps[i][1];
-                float rgb[3];
-                MP_SampleBilinearRGB16(rgb, (float)x - d, (float)y + d, W, H, c.source);
-                const float g = t * 2.5f * E + (1.0f - E);
-                if (!Full) {
-                    for (int j = 0; j < 3; ++j) out[j] = (u16)MP_ClampF(rgb[j] * (g * 65535.0f), 0.0f, 65535.0f);
-                    continue;
-                }
-                const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
-                float f[3] = {rgb[0] * g, rgb[1] * g, rgb[2] * g};
-                MP_FrameFinalMix(s, f, 1.0f, w, c);
-                for (int j = 0; j < 3; ++j) out[j] = (u16)(f[j] * 65535.0f);
-            }
-        }
-    }
+    // The displaced source colour of a tapped pixel and its gain.
+    auto shade = [&](int x, int y, int i, float rgb[3]) {
+        const float t = taps[i][0], d = taps[i][1];
+        MP_SampleBilinearRGB16(rgb, (float)x - d, (float)y + d, W, H, c.source);
+        return t * 2.5f * E + (1.0f - E);
+    };
+    reliefRows<Full>(
+        job,
+        [&](int x, int y, int i, float* px, float* py) {
+            const float v = (float)y * sy - c.f[5];
+            const float t = MP_SampleBilinearGreen16Wrap((float)x * sx - c.f[4], v, tw, th, c.prepared);
+            const float d = (2.0f * t - 1.0f) * D;
+            taps[i][0] = t;
+            taps[i][1] = d;
+            *px = (float)x - d, *py = (float)y + d;
+        },
+        [&](int x, int y, int i, u16* out) {
+            float rgb[3];
+            const float g = shade(x, y, i, rgb);
+            for (int j = 0; j < 3; ++j) out[j] = (u16)MP_ClampF(rgb[j] * (g * 65535.0f), 0.0f, 65535.0f);
+        },
+        [&](int x, int y, int i, float f[3]) {
+            float rgb[3];
+            const float g = shade(x, y, i, rgb);
+            for (int j = 0; j < 3; ++j) f[j] = rgb[j] * g;
+        });
 }
 
 struct FreeOnExit {
