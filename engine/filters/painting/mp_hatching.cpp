@@ -103,7 +103,8 @@ void hatchGroupWorker(TaskFuncParams job) {
     const HatchContext& c = *static_cast<const HatchContext*>(job.context);
     for (int k = 0; k < c.count; ++k) {
         HatchStroke& s = c.strokes[k];
-        if (s.state != 65535 || s.group % c.groupTasks != (int)job.jobindex) continue;
+        // The group first: a pending stroke's state is read and written by its own task only.
+        if (s.group % c.groupTasks != (int)job.jobindex || s.state != 65535) continue;
         s.state = 0;
         hatchDraw(c, s, hatchRows(c, s));
     }
