@@ -24,6 +24,7 @@ constexpr int kHatchBands = 4;
 struct HatchStroke {
     float y, x, a, l;
     u16 state;  // 65535 pending, 0 done
+    u16 group;  // crossing pass: the group of strokes whose rows it shares
 };
 
 struct HatchContext {
@@ -31,6 +32,7 @@ struct HatchContext {
     float slope;
     u16* image;
     HatchStroke* strokes;
+    int groupTasks;  // crossing pass: task j draws the groups g with g % groupTasks == j
 };
 
 inline void hatchMix(u16* px, int alpha, const u16 colour[3]) {
@@ -38,42 +40,122 @@ inline void hatchMix(u16* px, int alpha, const u16 colour[3]) {
     for (int k = 0; k < 3; ++k) px[k] = (u16)(((u32)px[k] * (u32)(16383 - alpha) + (u32)alpha * colour[k]) >> 14);
 }
 
+// The rows a stroke draws into, [y0, yEnd) less those above the picture, and the row cy of its
+// colour.
+struct HatchRows {
+    int y0, Li, yEnd, cy;
+    float Lf;
+};
+inline HatchRows hatchRows(const HatchContext& c, const HatchStroke& s) {
+    HatchRows r;
+    r.y0 = (int)s.y;
+    r.Lf = s.l * 2.0f;
+    r.Li = (int)r.Lf;
+    r.cy = std::min(std::max((int)(r.Lf * 0.5f + s.y), 0), c.height - 1);
+    r.yEnd = std::min(r.y0 + r.Li, c.height - 1);
+    return r;
+}
+
+// Draws one stroke that lies at least partly in the picture (its state already set to done).
+inline void hatchDraw(const HatchContext& c, const HatchStroke& s, const HatchRows& r) {
+    const int W = c.width;
+    const int cx = std::min(std::max((int)(r.Lf * c.slope * 0.5f + s.x), 0), W - 1);
+    const u16* from = c.image + ((size_t)r.cy * W + cx) * 3;
+    const u16 colour[3] = {from[0], from[1], from[2]};
+    float x = s.x;
+    const float inv = 1.0f / r.Lf;
+    for (int y = r.y0; y < r.yEnd; ++y) {
+        const int xi = (int)x;
+        if (xi < 0 || xi > W - 1 || y < 0) continue;
+        const float p = (float)(y - r.y0) * inv;
+        const float f = p < 0.8f ? p * 1.25f : 1.0f - (p - 0.8f) * 5.0f;
+        const float w1 = (1.0f - (x - (float)xi)) * s.a * f;
+        u16* px = c.image + ((size_t)y * W + xi) * 3;
+        hatchMix(px, (int)(w1 * 16383.0f), colour);
+        if (xi + 1 < W) hatchMix(px + 3, (int)((1.0f - w1) * s.a * f * 16383.0f), colour);
+        x += c.slope;
+    }
+}
+
 // Draws the pending strokes of the block that lie wholly in the rows [ystart, yend) (signed,
 // in the job's spare words).
 void hatchStrokeWorker(TaskFuncParams job) {
     const HatchContext& c = *static_cast<const HatchContext*>(job.context);
     const int rowStart = (int)(i64)job.spare1, rowEnd = (int)(i64)job.spare2;
-    const int W = c.width, H = c.height;
+    const int H = c.height;
     for (int k = 0; k < c.count; ++k) {
         HatchStroke& s = c.strokes[k];
-        const int y0 = (int)s.y;
-        const float Lf = s.l * 2.0f;
-        const int Li = (int)Lf;
+        const HatchRows r = hatchRows(c, s);
         // Only the band that holds the whole stroke looks at its state: the bands run side by
         // side and each stroke belongs to one of them.
-        if (y0 < rowStart || y0 + Li >= rowEnd) continue;
+        if (r.y0 < rowStart || r.y0 + r.Li >= rowEnd) continue;
         if (s.state != 65535) continue;
         s.state = 0;
-        if (y0 >= H || y0 + Li < 0) continue;
-        const int cx = std::min(std::max((int)(Lf * c.slope * 0.5f + s.x), 0), W - 1);
-        const int cy = std::min(std::max((int)(Lf * 0.5f + s.y), 0), H - 1);
-        const u16* from = c.image + ((size_t)cy * W + cx) * 3;
-        const u16 colour[3] = {from[0], from[1], from[2]};
-        float x = s.x;
-        const int yEnd = std::min(y0 + Li, H - 1);
-        const float inv = 1.0f / Lf;
-        for (int y = y0; y < yEnd; ++y) {
-            const int xi = (int)x;
-            if (xi < 0 || xi > W - 1 || y < 0) continue;
-            const float p = (float)(y - y0) * inv;
-            const float f = p < 0.8f ? p * 1.25f : 1.0f - (p - 0.8f) * 5.0f;
-            const float w1 = (1.0f - (x - (float)xi)) * s.a * f;
-            u16* px = c.image + ((size_t)y * W + xi) * 3;
-            hatchMix(px, (int)(w1 * 16383.0f), colour);
-            if (xi + 1 < W) hatchMix(px + 3, (int)((1.0f - w1) * s.a * f * 16383.0f), colour);
-            x += c.slope;
-        }
+        if (r.y0 >= H || r.y0 + r.Li < 0) continue;
+        hatchDraw(c, s, r);
     }
+}
+
+// The strokes that cross band borders, in their order, one task for some groups: strokes of
+// different groups share no row (drawn or read for the colour), so each pixel still sees its
+// strokes in the order of the block.
+void hatchGroupWorker(TaskFuncParams job) {
+    const HatchContext& c = *static_cast<const HatchContext*>(job.context);
+    for (int k = 0; k < c.count; ++k) {
+        HatchStroke& s = c.strokes[k];
+        // The group first: a pending stroke's state is read and written by its own task only.
+        if (s.group % c.groupTasks != (int)job.jobindex || s.state != 65535) continue;
+        s.state = 0;
+        hatchDraw(c, s, hatchRows(c, s));
+    }
+}
+
+// Groups the pending strokes by the rows they touch (runs of rows covered by any of them, over
+// the work rows `cover`, height + 1 entries); strokes that miss the picture are marked done.
+// Returns the number of groups.
+int hatchGroups(const HatchContext& c, int* cover) {
+    const int H = c.height;
+    std::memset(cover, 0, (size_t)(H + 1) * sizeof(int));
+    auto span = [&c](const HatchStroke& s, int* lo, int* hi) {
+        const HatchRows r = hatchRows(c, s);
+        if (r.y0 >= c.height || r.y0 + r.Li < 0) return false;
+        *lo = std::min(std::max(r.y0, 0), r.cy);
+        *hi = std::max(r.yEnd - 1, r.cy);
+        return true;
+    };
+    for (int k = 0; k < c.count; ++k) {
+        HatchStroke& s = c.strokes[k];
+        if (s.state != 65535) continue;
+        // Rows -H .. 2H only (a stroke longer than that on a picture of a row or two stays
+        // undrawn, as it always did).
+        const HatchRows r = hatchRows(c, s);
+        if (r.y0 < -H || r.y0 + r.Li >= 2 * H) {
+            s.state = 1;
+            continue;
+        }
+        int lo, hi;
+        if (!span(s, &lo, &hi)) {
+            s.state = 0;
+            continue;
+        }
+        ++cover[lo];
+        --cover[hi + 1];
+    }
+    // Running count, then each covered row takes the number of its run.
+    int groups = 0, open = 0;
+    bool inRun = false;
+    for (int y = 0; y < H; ++y) {
+        open += cover[y];
+        if (open > 0 && !inRun) ++groups;
+        inRun = open > 0;
+        cover[y] = groups - 1;
+    }
+    for (int k = 0; k < c.count; ++k) {
+        HatchStroke& s = c.strokes[k];
+        int lo, hi;
+        if (s.state == 65535 && span(s, &lo, &hi)) s.group = (u16)(cover[lo] & 0xFFFF);
+    }
+    return groups;
 }
 
 }  // namespace
@@ -92,10 +174,11 @@ int MP_calcPixelHatching(int width, int height, u16* src, u16* dst, int, int, Pa
     hc.slope = (params->p[2][0] - 0.5f) * 4.0f;
     // The strokes are drawn into the output block (a copy of the source); the source is only read.
     MP_FrameScope scope;
-    u16* out = scope.output(width, height, (size_t)kHatchBlock * sizeof(HatchStroke));
+    u16* out = scope.output(width, height, (size_t)kHatchBlock * sizeof(HatchStroke) + ((size_t)height + 1) * sizeof(int));
     if (!out) return MP_OUTOFMEMORY;
     hc.image = out;
     hc.strokes = static_cast<HatchStroke*>(scope.extra());
+    int* cover = reinterpret_cast<int*>(hc.strokes + kHatchBlock);
     std::memcpy(out, src, (size_t)width * height * 6);
 
     MP_SetRandomSeed(305419896u);
@@ -124,10 +207,13 @@ int MP_calcPixelHatching(int width, int height, u16* src, u16* dst, int, int, Pa
             MP_StartTask(hatchStrokeWorker, job);
         }
         MP_WaitForAllTasks();
-        // The strokes that cross band borders, alone.
-        job.spare1 = (u64)(i64)(-height);
-        job.spare2 = (u64)(i64)(2 * height);
-        MP_StartTask(hatchStrokeWorker, job);
+        // The strokes that cross band borders, by groups that share no row.
+        const int groups = hatchGroups(hc, cover);
+        hc.groupTasks = std::min(groups, 16);
+        for (int g = 0; g < hc.groupTasks; ++g) {
+            job.jobindex = (u32)g;
+            MP_StartTask(hatchGroupWorker, job);
+        }
         MP_WaitForAllTasks();
         if (MP_UI_GetAbort()) return MP_ABORTED;
         MP_ReportKernelProgress((float)s / (float)n);

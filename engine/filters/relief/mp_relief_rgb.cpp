@@ -21,28 +21,97 @@ namespace {
 // f[3], f[4] light offsets lx, ly (metal, wave).
 enum ReliefMember { kPaper = 0, kMetal = 1, kWave = 2 };
 
-// Effect colour of pixel (x, y) before the clamp (0..1 scale; the wave's plain worker clamps on
-// the 16-bit scale instead, see wavePlainWorker).
-template <int Member>
-inline void slopeEffect(const MP_FilterJobContext& c, int x, int y, float u, float v, float out[3]) {
-    const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
-    const u8* tex = reinterpret_cast<const u8*>(c.prepared);
+// The displaced reads jump around the source: a row goes in chunks, first the texture samples and
+// displaced positions of the chunk (prefetching the source rows they read), then the colours.
+constexpr int kReliefChunk = 32;
+
+inline void reliefPrefetch(const u16* src, int W, int H, float sx, float sy) {
+    const int ix = (int)std::min(std::max(sx, 0.0f), (float)(W - 1));
+    const int iy = (int)std::min(std::max(sy, 0.0f), (float)(H - 1));
+    const u16* p = src + ((size_t)iy * W + ix) * 3;
+    __builtin_prefetch(p);
+    if (iy + 1 < H) __builtin_prefetch(p + (size_t)W * 3);
+}
+
+// Rows of a displacing relief by chunks: tap(x, y, i) samples the texture of pixel x into the
+// chunk's entry i and returns its displaced source position (prefetched); plain(x, y, i, out)
+// writes the pixel without regions; with Full, effect(x, y, i, f) gives the effect colour, mixed
+// by the region weight, and pixels outside the regions keep their samples.
+template <bool Full, class Tap, class Plain, class Effect>
+void reliefRows(TaskFuncParams job, Tap&& tap, Plain&& plain, Effect&& effect) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const int W = (int)c.width, H = (int)c.height;
+    for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
+        for (int x0 = 0; x0 < W; x0 += kReliefChunk) {
+            const int n = std::min(kReliefChunk, W - x0);
+            for (int i = 0; i < n; ++i) {
+                if (Full && MP_FrameRegionWeight(x0 + i, y, c) <= 0.0f) continue;
+                float sx, sy;
+                tap(x0 + i, y, i, &sx, &sy);
+                reliefPrefetch(c.source, W, H, sx, sy);
+            }
+            const u16* in = c.source + ((size_t)y * W + x0) * 3;
+            u16* out = c.destination + ((size_t)y * W + x0) * 3;
+            for (int i = 0; i < n; ++i, in += 3, out += 3) {
+                const float w = Full ? MP_FrameRegionWeight(x0 + i, y, c) : 1.0f;
+                if (Full && w <= 0.0f) {
+                    for (int j = 0; j < 3; ++j) out[j] = (u16)(in[j] * MP_SAMPLE_SCALE * 65535.0f);
+                    continue;
+                }
+                if (!Full) {
+                    plain(x0 + i, y, i, out);
+                    continue;
+                }
+                float f[3];
+                effect(x0 + i, y, i, f);
+                const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+                MP_FrameFinalMix(s, f, 1.0f, w, c);
+                for (int j = 0; j < 3; ++j) out[j] = (u16)(f[j] * 65535.0f);
+            }
+        }
+    }
+}
+
+// The texture sample of pixel (x, y) at (u, v) and its displaced source position.
+struct SlopeTap {
     float t[3];
-    MP_SampleBilinearRGB8Wrap(t, u, v, tw, th, tex);
+    float nx, ny;  // metal and wave
+    float sx, sy;
+};
+
+template <int Member>
+inline void slopeTap(const MP_FilterJobContext& c, int x, int y, float u, float v, SlopeTap* d) {
+    const int tw = c.i[0], th = c.i[1];
+    MP_SampleBilinearRGB8Wrap(d->t, u, v, tw, th, reinterpret_cast<const u8*>(c.prepared));
     const float D = c.f[2];
     if (Member == kPaper) {
+        d->sx = (float)x + (2.0f * d->t[0] - 1.0f) * D;
+        d->sy = (float)y - (2.0f * d->t[2] - 1.0f) * D;
+        return;
+    }
+    const float e = c.f[1];
+    d->nx = 8.0f - 16.0f * d->t[0];
+    d->ny = 8.0f - 16.0f * d->t[2];
+    d->sx = (float)x - d->nx * D * e;
+    d->sy = (float)y + d->ny * D * e;
+}
+
+// Effect colour of a tapped pixel before the clamp (0..1 scale; the wave's plain worker clamps on
+// the 16-bit scale instead, see wavePlainWorker).
+template <int Member>
+inline void slopeEffect(const MP_FilterJobContext& c, const SlopeTap& d, float out[3]) {
+    const int W = (int)c.width, H = (int)c.height;
+    const float* t = d.t;
+    float rgb[3];
+    MP_SampleBilinearRGB16(rgb, d.sx, d.sy, W, H, c.source);
+    if (Member == kPaper) {
         const float E = c.f[1];
-        float rgb[3];
-        MP_SampleBilinearRGB16(rgb, (float)x + (2.0f * t[0] - 1.0f) * D, (float)y - (2.0f * t[2] - 1.0f) * D, W, H,
-                               c.source);
         for (int k = 0; k < 3; ++k) out[k] = (t[1] * c.f[3 + k] + (1.0f - E)) * rgb[k];
         return;
     }
     const float e = c.f[1], lx = c.f[3], ly = c.f[4];
     const float L2 = lx * lx + ly * ly + 1.0f, q1 = std::sqrt(e / 0.4f), q2 = std::sqrt(e);
-    const float nx = 8.0f - 16.0f * t[0], ny = 8.0f - 16.0f * t[2];
-    float rgb[3];
-    MP_SampleBilinearRGB16(rgb, (float)x - nx * D * e, (float)y + ny * D * e, W, H, c.source);
+    const float nx = d.nx, ny = d.ny;
     const float nl = nx * lx + ny * ly + 1.0f;
     const float cs = nl > 0.0f ? nl / std::sqrt((nx * nx + ny * ny + 1.0f) * L2) : 0.0f;
     const float h = Member == kMetal ? 2.0f * t[1] - 1.0f : (rgb[1] + rgb[0] + rgb[2]) * 0.33333f * 2.0f - 1.0f;
@@ -56,56 +125,55 @@ void slopeWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const float k = c.f[0];
-    for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * W * 3;
-        u16* out = c.destination + (size_t)y * W * 3;
-        const float v = Member == kWave ? (float)y * (float)th / (float)H
-                                        : (float)y * (float)th * k - (float)H * 0.5f * (float)th * k;
-        for (int x = 0; x < W; ++x, in += 3, out += 3) {
+    SlopeTap taps[kReliefChunk];
+    reliefRows<Full>(
+        job,
+        [&](int x, int y, int i, float* sx, float* sy) {
+            const float v = Member == kWave ? (float)y * (float)th / (float)H
+                                            : (float)y * (float)th * k - (float)H * 0.5f * (float)th * k;
             const float u = Member == kWave ? (float)x * (float)tw / (float)W
                                             : (float)x * (float)tw * k - (float)W * 0.5f * (float)tw * k;
-            const float w = Full ? MP_FrameRegionWeight(x, y, c) : 1.0f;
-            if (Full && w <= 0.0f) {
-                for (int j = 0; j < 3; ++j) out[j] = (u16)(in[j] * MP_SAMPLE_SCALE * 65535.0f);
-                continue;
-            }
+            slopeTap<Member>(c, x, y, u, v, &taps[i]);
+            *sx = taps[i].sx, *sy = taps[i].sy;
+        },
+        [&](int, int, int i, u16* out) {
             float f[3];
-            slopeEffect<Member>(c, x, y, u, v, f);
-            if (!Full) {
-                for (int j = 0; j < 3; ++j) out[j] = MP_FrameToSample(f[j]);
-                continue;
-            }
-            const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
-            MP_FrameFinalMix(s, f, 1.0f, w, c);
-            for (int j = 0; j < 3; ++j) out[j] = (u16)(f[j] * 65535.0f);
-        }
-    }
+            slopeEffect<Member>(c, taps[i], f);
+            for (int j = 0; j < 3; ++j) out[j] = MP_FrameToSample(f[j]);
+        },
+        [&](int, int, int i, float f[3]) { slopeEffect<Member>(c, taps[i], f); });
 }
 
 // The wave's plain worker: clamp(((1 - a) c + a) x (gain x 65535), 0, 65535), truncated.
 void wavePlainWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
-    const u8* tex = reinterpret_cast<const u8*>(c.prepared);
-    const float e = c.f[1], D = c.f[2], lx = c.f[3], ly = c.f[4];
+    const float e = c.f[1], lx = c.f[3], ly = c.f[4];
     const float L2 = lx * lx + ly * ly + 1.0f, q1 = std::sqrt(e / 0.4f), q2 = std::sqrt(e);
+    SlopeTap taps[kReliefChunk];
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
-        u16* out = c.destination + (size_t)y * W * 3;
         const float v = (float)y * (float)th / (float)H;
-        for (int x = 0; x < W; ++x, out += 3) {
-            const float u = (float)x * (float)tw / (float)W;
-            float t[3];
-            MP_SampleBilinearRGB8Wrap(t, u, v, tw, th, tex);
-            const float nx = 8.0f - 16.0f * t[0], ny = 8.0f - 16.0f * t[2];
-            float rgb[3];
-            MP_SampleBilinearRGB16(rgb, (float)x - nx * D * e, (float)y + ny * D * e, W, H, c.source);
-            const float nl = nx * lx + ny * ly + 1.0f;
-            const float cs = nl > 0.0f ? nl / std::sqrt((nx * nx + ny * ny + 1.0f) * L2) : 0.0f;
-            const float h = (rgb[1] + rgb[0] + rgb[2]) * 0.33333f * 2.0f - 1.0f;
-            const float a = h * q2;
-            const float gain = h * e + (1.0f - e) + cs * cs * q1;
-            for (int j = 0; j < 3; ++j)
-                out[j] = (u16)MP_ClampF(((1.0f - a) * rgb[j] + a) * (gain * 65535.0f), 0.0f, 65535.0f);
+        for (int x0 = 0; x0 < W; x0 += kReliefChunk) {
+            const int n = std::min(kReliefChunk, W - x0);
+            for (int i = 0; i < n; ++i) {
+                const int x = x0 + i;
+                slopeTap<kWave>(c, x, y, (float)x * (float)tw / (float)W, v, &taps[i]);
+                reliefPrefetch(c.source, W, H, taps[i].sx, taps[i].sy);
+            }
+            u16* out = c.destination + ((size_t)y * W + x0) * 3;
+            for (int i = 0; i < n; ++i, out += 3) {
+                const SlopeTap& d = taps[i];
+                const float nx = d.nx, ny = d.ny;
+                float rgb[3];
+                MP_SampleBilinearRGB16(rgb, d.sx, d.sy, W, H, c.source);
+                const float nl = nx * lx + ny * ly + 1.0f;
+                const float cs = nl > 0.0f ? nl / std::sqrt((nx * nx + ny * ny + 1.0f) * L2) : 0.0f;
+                const float h = (rgb[1] + rgb[0] + rgb[2]) * 0.33333f * 2.0f - 1.0f;
+                const float a = h * q2;
+                const float gain = h * e + (1.0f - e) + cs * cs * q1;
+                for (int j = 0; j < 3; ++j)
+                    out[j] = (u16)MP_ClampF(((1.0f - a) * rgb[j] + a) * (gain * 65535.0f), 0.0f, 65535.0f);
+            }
         }
     }
 }
@@ -258,31 +326,33 @@ void stoneWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const float sx = c.f[0], sy = c.f[1], E = c.f[2], D = c.f[3];
-    for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * W * 3;
-        u16* out = c.destination + (size_t)y * W * 3;
-        const float v = (float)y * sy - c.f[5];
-        for (int x = 0; x < W; ++x, in += 3, out += 3) {
-            const float w = Full ? MP_FrameRegionWeight(x, y, c) : 1.0f;
-            if (Full && w <= 0.0f) {
-                for (int j = 0; j < 3; ++j) out[j] = (u16)(in[j] * MP_SAMPLE_SCALE * 65535.0f);
-                continue;
-            }
+    float taps[kReliefChunk][2];  // texture value t and displacement d of the chunk's pixels
+    // The displaced source colour of a tapped pixel and its gain.
+    auto shade = [&](int x, int y, int i, float rgb[3]) {
+        const float t = taps[i][0], d = taps[i][1];
+        MP_SampleBilinearRGB16(rgb, (float)x - d, (float)y + d, W, H, c.source);
+        return t * 2.5f * E + (1.0f - E);
+    };
+    reliefRows<Full>(
+        job,
+        [&](int x, int y, int i, float* px, float* py) {
+            const float v = (float)y * sy - c.f[5];
             const float t = MP_SampleBilinearGreen16Wrap((float)x * sx - c.f[4], v, tw, th, c.prepared);
             const float d = (2.0f * t - 1.0f) * D;
+            taps[i][0] = t;
+            taps[i][1] = d;
+            *px = (float)x - d, *py = (float)y + d;
+        },
+        [&](int x, int y, int i, u16* out) {
             float rgb[3];
-            MP_SampleBilinearRGB16(rgb, (float)x - d, (float)y + d, W, H, c.source);
-            const float g = t * 2.5f * E + (1.0f - E);
-            if (!Full) {
-                for (int j = 0; j < 3; ++j) out[j] = (u16)MP_ClampF(rgb[j] * (g * 65535.0f), 0.0f, 65535.0f);
-                continue;
-            }
-            const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
-            float f[3] = {rgb[0] * g, rgb[1] * g, rgb[2] * g};
-            MP_FrameFinalMix(s, f, 1.0f, w, c);
-            for (int j = 0; j < 3; ++j) out[j] = (u16)(f[j] * 65535.0f);
-        }
-    }
+            const float g = shade(x, y, i, rgb);
+            for (int j = 0; j < 3; ++j) out[j] = (u16)MP_ClampF(rgb[j] * (g * 65535.0f), 0.0f, 65535.0f);
+        },
+        [&](int x, int y, int i, float f[3]) {
+            float rgb[3];
+            const float g = shade(x, y, i, rgb);
+            for (int j = 0; j < 3; ++j) f[j] = rgb[j] * g;
+        });
 }
 
 struct FreeOnExit {

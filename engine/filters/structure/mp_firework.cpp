@@ -60,10 +60,9 @@ void fireworkPlaceWorker(TaskFuncParams job) {
 }
 
 struct FireworkBuffers {
-    u16* texture = nullptr;
+    MP_LightTexture texture;
     u16* jitter = nullptr;
     ~FireworkBuffers() {
-        std::free(texture);
         std::free(jitter);
     }
 };
@@ -120,7 +119,7 @@ int MP_calcPixelStructureFirework(int width, int height, u16* src, u16* dst, int
     run.hy = (float)th * 0.5f * k;
     MP_FilterJobContext c = MP_FrameContext(width, height, params, 9, 8);
     c.aux = plane;
-    c.prepared = own.texture;
+    c.prepared = own.texture.get();
     c.table = own.jitter;
     c.f[0] = params->p[4][0] - 0.5f;
     c.f[1] = params->p[5][0] * 2.0f - 1.0f;

@@ -1,7 +1,6 @@
 // Light frame and exposure fault: a light texture stretched over the whole picture (magnified
 // about the centre by the size), laid on sharp and then blurred as an aura.
 #include <algorithm>
-#include <cstdlib>
 
 #include "filters/frame/mp_frame.h"
 #include "filters/structure/mp_lightoverlay.h"
@@ -15,12 +14,12 @@ int runLightBorder(int width, int height, u16* src, u16* dst, Params* params, bo
     // "Typ" outside 0..1 (a preset value) stays on the operator's own slots.
     const float typ = MP_FrameClamp01(params->p[0][0]);
     const int slot = fault ? 680 + (int)(typ * 9.0f + 0.05f) : 630 + (int)(typ * 23.0f + 0.05f);
-    u16* texture = nullptr;
+    MP_LightTexture texture;
     int tw = 0, th = 0;
     rc = MP_LightPrepareTexture(slot, 1.0f - (params->p[2][0] + 0.5f), &texture, &tw, &th);
     if (rc != MP_SUCCESS) return rc;
     MP_LightRun run{};
-    run.texture = texture;
+    run.texture = texture.get();
     run.tw = tw;
     run.th = th;
     run.comboSlot = 8;
@@ -36,9 +35,7 @@ int runLightBorder(int width, int height, u16* src, u16* dst, Params* params, bo
     run.maxMinPlain = false;
     run.swapRegion = true;
     run.placeWorker = fault ? MP_PlaceStretchedTextureWorker : nullptr;
-    rc = MP_RunLightGlow(width, height, src, dst, params, run);
-    std::free(texture);
-    return rc;
+    return MP_RunLightGlow(width, height, src, dst, params, run);
 }
 
 }  // namespace

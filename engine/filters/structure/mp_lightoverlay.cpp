@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <immintrin.h>
+#include <mutex>
+#include <new>
 
 #include "core/mp_blur.h"
 #include "core/mp_buffers.h"
@@ -11,26 +15,83 @@
 #include "core/mp_rotate.h"
 #include "core/mp_sampler.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/structure/mp_texture_hsv.h"
 
-int MP_LightPrepareTexture(int slot, float turn, u16** buffer, int* tw, int* th) {
+namespace {
+
+// The last prepared textures: the key (kind, slot, size, two settings) and a copy of the 8-bit
+// samples they were made from, so that a slot loaded again or written in place is never served
+// stale.
+struct KeptTexture {
+    int kind = -1, slot = -1, w = 0, h = 0;
+    float a = 0.0f, b = 0.0f;
+    std::unique_ptr<u8[]> from;
+    MP_LightTexture made;
+    u64 used = 0;
+};
+constexpr int kKeptTextures = 3;
+std::mutex g_keptLock;
+KeptTexture g_kept[kKeptTextures];
+u64 g_keptClock = 0;
+
+bool sameBits(float x, float y) { return std::memcmp(&x, &y, sizeof x) == 0; }
+
+}  // namespace
+
+int MP_KeptTexturePrepare(int kind, int slot, float a, float b, MP_LightTexture* texture,
+                          const std::function<int(const u8*, int, int, u16**)>& make) {
     const u8* pixels = static_cast<const u8*>(MP_GetTexturePixels(slot));
     const int w = MP_GetTextureWidth(slot), h = MP_GetTextureHeight(slot);
     if (!pixels || w < 1 || h < 1 || MP_GetTextureBytesPerPixel(slot) != 3) return MP_OUTOFMEMORY;
     const size_t n = (size_t)w * (size_t)h * 3;
-    u16* b = static_cast<u16*>(std::malloc(n * sizeof(u16)));
-    if (!b) return MP_OUTOFMEMORY;
-    for (size_t i = 0; i < n; ++i) b[i] = (u16)(pixels[i] << 8);
-    // A failed turn would leave the texture unturned: give up instead.
-    const int rc = MP_MT_RotateRGB48(w, h, b, b, turn, 0.5f, 0.0f, 0.5f, 0.5f, 0);
-    if (rc != MP_SUCCESS) {
-        std::free(b);
-        return rc == MP_ABORTED ? rc : MP_OUTOFMEMORY;
+    {
+        std::lock_guard<std::mutex> lock(g_keptLock);
+        for (KeptTexture& e : g_kept)
+            if (e.made && e.kind == kind && e.slot == slot && e.w == w && e.h == h && sameBits(e.a, a) &&
+                sameBits(e.b, b) && std::memcmp(e.from.get(), pixels, n) == 0) {
+                e.used = ++g_keptClock;
+                *texture = e.made;
+                return MP_SUCCESS;
+            }
     }
-    *buffer = b;
-    *tw = w;
-    *th = h;
+    u16* buffer = nullptr;
+    const int rc = make(pixels, w, h, &buffer);
+    if (rc != MP_SUCCESS) return rc;
+    MP_LightTexture made(buffer, [](const u16* q) { std::free(const_cast<u16*>(q)); });
+    // Kept for the next run when the copy of the samples can be had (else just not kept).
+    std::unique_ptr<u8[]> from(new (std::nothrow) u8[n]);
+    if (from) {
+        std::memcpy(from.get(), pixels, n);
+        std::lock_guard<std::mutex> lock(g_keptLock);
+        KeptTexture* oldest = &g_kept[0];
+        for (KeptTexture& e : g_kept)
+            if (e.used < oldest->used) oldest = &e;
+        *oldest = KeptTexture{kind, slot, w, h, a, b, std::move(from), made, ++g_keptClock};
+    }
+    *texture = std::move(made);
+    return MP_SUCCESS;
+}
+
+int MP_LightPrepareTexture(int slot, float turn, MP_LightTexture* texture, int* tw, int* th) {
+    const int rc = MP_KeptTexturePrepare(0, slot, turn, 0.0f, texture, [turn](const u8* pixels, int w, int h, u16** out) {
+        const size_t n = (size_t)w * (size_t)h * 3;
+        u16* b = static_cast<u16*>(std::malloc(n * sizeof(u16)));
+        if (!b) return (int)MP_OUTOFMEMORY;
+        for (size_t i = 0; i < n; ++i) b[i] = (u16)(pixels[i] << 8);
+        // A failed turn would leave the texture unturned: give up instead.
+        const int r = MP_MT_RotateRGB48(w, h, b, b, turn, 0.5f, 0.0f, 0.5f, 0.5f, 0);
+        if (r != MP_SUCCESS) {
+            std::free(b);
+            return r == MP_ABORTED ? r : (int)MP_OUTOFMEMORY;
+        }
+        *out = b;
+        return (int)MP_SUCCESS;
+    });
+    if (rc != MP_SUCCESS) return rc;
+    *tw = MP_GetTextureWidth(slot);
+    *th = MP_GetTextureHeight(slot);
     return MP_SUCCESS;
 }
 
@@ -55,6 +116,8 @@ void placeTexture(TaskFuncParams job) {
     const int xa = std::min(std::max(x0, 0), W), xb = std::min(std::max(x1, 0), W);
     const int tw = c.i[6], th = c.i[7];
     u16* plane = const_cast<u16*>(c.aux);
+    // The band's rows start black.
+    std::memset(plane + (size_t)job.ystart * W * 3, 0, (size_t)(job.yend - job.ystart) * W * 6);
     const int ya = std::max((int)job.ystart, c.i[4]), yb = std::min((int)job.yend, c.i[5]);
     for (int y = ya; y < yb; ++y) {
         const float v = (float)(y - y0) / (float)(y1 - y0) * (float)th;
@@ -124,10 +187,181 @@ inline void lit(const MP_FilterJobContext& c, const float s[3], const float o[3]
     }
 }
 
+// Channel k of 16 interleaved RGB48 pixels (a: samples 0..31, b: samples 32..47) as floats.
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) inline __m512 lightChannel16(__m512i a, __m512i b,
+                                                                                           int k) {
+    alignas(64) u16 idx[32];
+    for (int i = 0; i < 32; ++i) idx[i] = (u16)(i < 16 ? 3 * i + k : 0);
+    const __m512i v = _mm512_permutex2var_epi16(a, _mm512_load_si512(idx), b);
+    return _mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(_mm512_castsi512_si256(v)));
+}
+
+// The plain light passes, 16 pixels a step: the same operations in the same order as the scalar
+// code (lit<false>, lit<true>, the light window's), lane by lane, up to the row's last multiple
+// of 16 pixels.
+template <int Form>
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void lightRowsAVX512(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const Params* p = c.params;
+    const size_t W = c.width, W16 = W & ~(size_t)15;
+    if (W16 == 0) return;
+    const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE), zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f);
+    const __m512 k65535 = _mm512_set1_ps(65535.0f), tiny = _mm512_set1_ps(1e-20f);
+    const __m512 hueShift = _mm512_set1_ps(c.f[0] * 360.0f), satShift = _mm512_set1_ps(c.f[1]);
+    const __m512 intensity = _mm512_set1_ps(c.f[2]), k360 = _mm512_set1_ps(360.0f), k60 = _mm512_set1_ps(60.0f);
+    const __m512 lumr = _mm512_set1_ps(p->lumr), lumg = _mm512_set1_ps(p->lumg), lumb = _mm512_set1_ps(p->lumb);
+    const bool blendBack = Form != MP_LightFormWindow && c.f[1] > 0.0f;
+    // Output sample j of 16 pixels from the channel vectors (r, g | b): pixel j / 3, channel j % 3.
+    alignas(64) u16 outLo[32], outHi[32];
+    for (int j = 0; j < 48; ++j) {
+        const int px = j / 3, ch = j % 3;
+        const u16 from = (u16)(ch == 0 ? px : (ch == 1 ? 16 + px : 32 + px));
+        (j < 32 ? outLo[j] : outHi[j - 32]) = from;
+    }
+    for (int j = 16; j < 32; ++j) outHi[j] = 0;
+    const __m512i iLo = _mm512_load_si512(outLo), iHi = _mm512_load_si512(outHi);
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        const u16* ov = c.aux + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        for (size_t x = 0; x < W16; x += 16, in += 48, ov += 48, out += 48) {
+            const __m512i ia = _mm512_loadu_si512(in), ib = _mm512_maskz_loadu_epi16(0xFFFF, in + 32);
+            const __m512i oa = _mm512_loadu_si512(ov), ob = _mm512_maskz_loadu_epi16(0xFFFF, ov + 32);
+            __m512 sv[3], o[3], t[3];
+            for (int k = 0; k < 3; ++k) {
+                sv[k] = _mm512_mul_ps(lightChannel16(ia, ib, k), scale);
+                o[k] = _mm512_mul_ps(lightChannel16(oa, ob, k), scale);
+                t[k] = zero;
+            }
+            const __mmask16 lit = _mm512_cmp_ps_mask(o[0], zero, _CMP_GT_OQ) |
+                                  _mm512_cmp_ps_mask(o[1], zero, _CMP_GT_OQ) |
+                                  _mm512_cmp_ps_mask(o[2], zero, _CMP_GT_OQ);
+            if (lit) {
+                __m512 h, sat, v;
+                if (Form == MP_LightFormSwap) {
+                    __m512 R = o[0], G = o[1], B = o[2], K = zero;
+                    const __mmask16 m1 = _mm512_cmp_ps_mask(B, G, _CMP_GT_OQ);
+                    const __m512 G1 = _mm512_mask_blend_ps(m1, G, B), B1 = _mm512_mask_blend_ps(m1, B, G);
+                    K = _mm512_mask_blend_ps(m1, K, _mm512_set1_ps(-1.0f));
+                    const __mmask16 m2 = _mm512_cmp_ps_mask(G1, R, _CMP_GT_OQ);
+                    const __m512 R2 = _mm512_mask_blend_ps(m2, R, G1), G2 = _mm512_mask_blend_ps(m2, G1, R);
+                    K = _mm512_mask_blend_ps(m2, K, _mm512_sub_ps(_mm512_set1_ps(-1.0f / 3.0f), K));
+                    R = R2, G = G2, B = B1;
+                    // std::min(G, B): B where B < G, else G.
+                    const __m512 mn = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(B, G, _CMP_LT_OQ), G, B);
+                    const __m512 d = _mm512_sub_ps(R, mn);
+                    const __m512 q =
+                        _mm512_div_ps(_mm512_sub_ps(G, B), _mm512_add_ps(_mm512_mul_ps(_mm512_set1_ps(6.0f), d), tiny));
+                    h = _mm512_mul_ps(k360, _mm512_abs_ps(_mm512_add_ps(K, q)));
+                    sat = _mm512_div_ps(d, _mm512_add_ps(R, tiny));
+                    v = R;
+                } else {
+                    // MP_TextureToHSV, then the value clamped to 0..1.
+                    const __m512 r = o[0], g = o[1], b = o[2];
+                    const __m512 mx = _mm512_max_ps(r, _mm512_max_ps(g, b)), mn = _mm512_min_ps(r, _mm512_min_ps(g, b));
+                    __m512 cr = _mm512_sub_ps(mx, mn);
+                    cr = _mm512_mask_mov_ps(cr, _mm512_cmp_ps_mask(cr, zero, _CMP_LE_OQ), _mm512_set1_ps(0.001f));
+                    const __mmask16 black = _mm512_cmp_ps_mask(mx, zero, _CMP_EQ_OQ);
+                    sat = _mm512_div_ps(cr, mx);
+                    const __mmask16 isR = _mm512_cmp_ps_mask(r, mx, _CMP_EQ_OQ);
+                    const __mmask16 isG = _mm512_cmp_ps_mask(g, mx, _CMP_EQ_OQ) & ~isR;
+                    const __mmask16 isB = ~(isR | isG);
+                    __m512 hr = _mm512_div_ps(_mm512_sub_ps(g, b), cr);
+                    hr = _mm512_mask_add_ps(hr, isG, _mm512_div_ps(_mm512_sub_ps(b, r), cr), _mm512_set1_ps(2.0f));
+                    hr = _mm512_mask_add_ps(hr, isB, _mm512_div_ps(_mm512_sub_ps(r, g), cr), _mm512_set1_ps(4.0f));
+                    h = _mm512_mul_ps(k60, hr);
+                    h = _mm512_mask_add_ps(h, _mm512_cmp_ps_mask(h, zero, _CMP_LT_OQ), h, k360);
+                    v = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(mx, zero, _CMP_GT_OQ), zero,
+                                             _mm512_mask_blend_ps(_mm512_cmp_ps_mask(mx, one, _CMP_LT_OQ), one, mx));
+                    h = _mm512_maskz_mov_ps(~black, h);
+                    sat = _mm512_maskz_mov_ps(~black, sat);
+                    v = _mm512_maskz_mov_ps(~black, v);
+                }
+                if (Form != MP_LightFormWindow) sat = _mm512_add_ps(sat, satShift);
+                sat = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(sat, one, _CMP_GT_OQ),
+                                           _mm512_mask_blend_ps(_mm512_cmp_ps_mask(sat, _mm512_set1_ps(0.001f), _CMP_LT_OQ),
+                                                                sat, _mm512_set1_ps(0.001f)),
+                                           one);
+                if (Form != MP_LightFormWindow) {
+                    h = _mm512_add_ps(h, hueShift);
+                    h = _mm512_mask_add_ps(h, _mm512_cmp_ps_mask(h, zero, _CMP_LT_OQ), h, k360);
+                }
+                h = _mm512_mask_sub_ps(h, _mm512_cmp_ps_mask(h, k360, _CMP_GE_OQ), h, k360);
+                // MP_TextureFromHSV
+                const __m512 h60 = _mm512_div_ps(h, k60);
+                const __m512 sector = _mm512_roundscale_ps(h60, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+                const __m512 f = _mm512_sub_ps(h60, sector);
+                const __m512 pp = _mm512_mul_ps(v, _mm512_sub_ps(one, sat));
+                const __m512 qq = _mm512_mul_ps(v, _mm512_sub_ps(one, _mm512_mul_ps(sat, f)));
+                const __m512 tt = _mm512_mul_ps(v, _mm512_sub_ps(one, _mm512_mul_ps(sat, _mm512_sub_ps(one, f))));
+                const __m512i si = _mm512_cvttps_epi32(sector);
+                const __mmask16 s0 = _mm512_cmpeq_epi32_mask(si, _mm512_set1_epi32(0));
+                const __mmask16 s1 = _mm512_cmpeq_epi32_mask(si, _mm512_set1_epi32(1));
+                const __mmask16 s2 = _mm512_cmpeq_epi32_mask(si, _mm512_set1_epi32(2));
+                const __mmask16 s3 = _mm512_cmpeq_epi32_mask(si, _mm512_set1_epi32(3));
+                const __mmask16 s4 = _mm512_cmpeq_epi32_mask(si, _mm512_set1_epi32(4));
+                // Default (sector 5 and any other): v, p, q.
+                __m512 r0 = v, r1 = pp, r2 = qq;
+                r0 = _mm512_mask_mov_ps(r0, s0, v), r1 = _mm512_mask_mov_ps(r1, s0, tt), r2 = _mm512_mask_mov_ps(r2, s0, pp);
+                r0 = _mm512_mask_mov_ps(r0, s1, qq), r1 = _mm512_mask_mov_ps(r1, s1, v), r2 = _mm512_mask_mov_ps(r2, s1, pp);
+                r0 = _mm512_mask_mov_ps(r0, s2, pp), r1 = _mm512_mask_mov_ps(r1, s2, v), r2 = _mm512_mask_mov_ps(r2, s2, tt);
+                r0 = _mm512_mask_mov_ps(r0, s3, pp), r1 = _mm512_mask_mov_ps(r1, s3, qq), r2 = _mm512_mask_mov_ps(r2, s3, v);
+                r0 = _mm512_mask_mov_ps(r0, s4, tt), r1 = _mm512_mask_mov_ps(r1, s4, pp), r2 = _mm512_mask_mov_ps(r2, s4, v);
+                __m512 rgb[3] = {r0, r1, r2};
+                if (blendBack) {
+                    const __m512 m3 =
+                        _mm512_mul_ps(_mm512_add_ps(_mm512_add_ps(o[0], o[1]), o[2]), _mm512_set1_ps(0.33333f));
+                    for (int k = 0; k < 3; ++k)
+                        rgb[k] = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(one, m3), rgb[k]), _mm512_mul_ps(m3, o[k]));
+                }
+                for (int k = 0; k < 3; ++k) t[k] = _mm512_maskz_mov_ps(lit, rgb[k]);
+            }
+            const __m512 L0 = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(lumr, sv[0]), _mm512_mul_ps(lumg, sv[1])),
+                                            _mm512_mul_ps(lumb, sv[2]));
+            const __m512i wi = _mm512_and_si512(_mm512_cvttps_epi32(_mm512_mul_ps(L0, k65535)), _mm512_set1_epi32(0xFFFF));
+            const __m512 w = _mm512_i32gather_ps(wi, MP_CurveLUT, 4);
+            const __m512 w1 = _mm512_sub_ps(one, w);
+            __m256i res[3];
+            for (int k = 0; k < 3; ++k) {
+                const __m512 L = _mm512_mul_ps(t[k], intensity);
+                const __m512 vt = _mm512_i32gather_ps(_mm512_cvttps_epi32(_mm512_mul_ps(sv[k], k65535)), MP_ValueTable, 4);
+                __m512 rest = sv[k];  // the light window darkens the unlit part through MP_ShapeTable
+                if (Form == MP_LightFormWindow)
+                    rest = _mm512_i32gather_ps(_mm512_cvttps_epi32(_mm512_mul_ps(sv[k], k65535)), MP_ShapeTable, 4);
+                const __m512 e = _mm512_add_ps(
+                    _mm512_add_ps(_mm512_mul_ps(L, vt), _mm512_mul_ps(_mm512_sub_ps(one, L), rest)), L);
+                const __m512 f = _mm512_min_ps(_mm512_add_ps(_mm512_mul_ps(w1, sv[k]), _mm512_mul_ps(w, e)), one);
+                res[k] = _mm512_cvtepi32_epi16(_mm512_cvttps_epi32(_mm512_mul_ps(f, k65535)));
+            }
+            const __m512i rg = _mm512_inserti64x4(_mm512_castsi256_si512(res[0]), res[1], 1);
+            const __m512i bb = _mm512_castsi256_si512(res[2]);
+            _mm512_storeu_si512(out, _mm512_permutex2var_epi16(rg, iLo, bb));
+            _mm512_mask_storeu_epi16(out + 32, 0xFFFF, _mm512_permutex2var_epi16(rg, iHi, bb));
+        }
+    }
+}
+
+}  // namespace
+
+void MP_LightRowsAVX512(TaskFuncParams job, int form) {
+    switch (form) {
+        case MP_LightFormSwap: lightRowsAVX512<MP_LightFormSwap>(job); break;
+        case MP_LightFormMaxMin: lightRowsAVX512<MP_LightFormMaxMin>(job); break;
+        default: lightRowsAVX512<MP_LightFormWindow>(job); break;
+    }
+}
+
+namespace {
+
 template <bool MaxMin, bool Full>
 void lightWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    MP_LightRows<Full>(job, [&c](const float s[3], const float o[3], float f[3]) { lit<MaxMin>(c, s, o, f); });
+    size_t from = 0;
+    if (!Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
+        MP_LightRowsAVX512(job, MaxMin ? MP_LightFormMaxMin : MP_LightFormSwap);
+        from = c.width & ~(size_t)15;
+    }
+    MP_LightRows<Full>(job, [&c](const float s[3], const float o[3], float f[3]) { lit<MaxMin>(c, s, o, f); }, from);
 }
 
 }  // namespace
@@ -154,7 +388,6 @@ int MP_RunLightGlow(int width, int height, u16* src, u16* dst, Params* params, c
     if (!out) return MP_OUTOFMEMORY;
     u16* plane = static_cast<u16*>(scope.extra());
     u16* work = plane + ((image + 15) & ~(size_t)15) / sizeof(u16);
-    std::memset(plane, 0, image);
 
     MP_FilterJobContext c{};
     c.width = (u32)width;
@@ -176,7 +409,7 @@ int MP_RunLightGlow(int width, int height, u16* src, u16* dst, Params* params, c
     c.i[7] = run.th;
     MP_JobContext = c;
     int rc = MP_FrameTablePass(MP_SplineGammaLUTSlot7Worker, params, MP_FrameTableJobs());
-    if (rc == MP_SUCCESS && c.i[5] > c.i[4])
+    if (rc == MP_SUCCESS)
         rc = MP_FrameOnePass(run.placeWorker ? run.placeWorker : MP_PlaceTextureWorker, params, height);
     if (rc != MP_SUCCESS) return rc;
     MP_ReportKernelProgress(0.25f);

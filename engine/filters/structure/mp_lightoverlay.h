@@ -4,17 +4,31 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "core/mp_params.h"
 #include "core/mp_tasks.h"
 #include "core/mp_types.h"
 #include "filters/frame/mp_frame.h"
 
-// Widens the 8-bit RGB texture of `slot` (3 bytes per pixel) into a new RGB48 buffer and turns it
-// by `turn` (MP_MT_RotateRGB48 about its centre, no twist, no zoom). MP_SUCCESS with *buffer
-// (free with std::free), *tw, *th; MP_OUTOFMEMORY for an empty slot, another pixel format or a
-// failed allocation or turn (nothing to free then).
-int MP_LightPrepareTexture(int slot, float turn, u16** buffer, int* tw, int* th);
+// A turned light texture (RGB48), shared between a run and the cache of the last turns.
+using MP_LightTexture = std::shared_ptr<const u16>;
+
+// The 8-bit RGB texture of `slot` (3 bytes per pixel) widened to 16 bits and turned by `turn`
+// (MP_MT_RotateRGB48 about its centre, no twist, no zoom). The last few turns are kept: a run with
+// the same slot, turn and texture contents (compared sample for sample) shares the kept result
+// instead of turning again. MP_SUCCESS with *texture, *tw, *th; MP_OUTOFMEMORY for an empty
+// slot, another pixel format or a failed allocation or turn; MP_ABORTED.
+int MP_LightPrepareTexture(int slot, float turn, MP_LightTexture* texture, int* tw, int* th);
+
+// Something made from the 8-bit RGB texture of `slot` (3 bytes per pixel) and two settings a, b:
+// `make(pixels, w, h, &buffer)` fills a std::malloc'ed buffer. The last few results are kept; a
+// call with the same kind, slot, settings and texture contents (compared sample for sample)
+// shares the kept one. MP_OUTOFMEMORY for an empty slot or another pixel format, else what make
+// returns.
+int MP_KeptTexturePrepare(int kind, int slot, float a, float b, MP_LightTexture* texture,
+                          const std::function<int(const u8*, int, int, u16**)>& make);
 
 // What a light overlay driver gives the glow run.
 struct MP_LightRun {
@@ -64,6 +78,8 @@ int MP_RunLightGlow(int width, int height, u16* src, u16* dst, Params* params, c
 
 // Band workers (MP_JobContext: aux the overlay plane, prepared the turned texture).
 void MP_SplineGammaLUTSlot7Worker(TaskFuncParams job);
+// Clears the band's rows of the plane, then stretches the texture over the placement rectangle
+// (run over every row, also when the rectangle misses the picture).
 void MP_PlaceTextureWorker(TaskFuncParams job);
 // As MP_PlaceTextureWorker, without the column test (the sampler clamps to the texture's edge).
 void MP_PlaceStretchedTextureWorker(TaskFuncParams job);
@@ -72,18 +88,25 @@ void MP_LightOverlayRegionWorker(TaskFuncParams job);
 void MP_StructureLaserWorker(TaskFuncParams job);
 void MP_StructureLaserRegionWorker(TaskFuncParams job);
 
-// Rows of a light pass over the overlay plane aux: light(s, o, f) turns the source and overlay
+// The plain light passes with AVX-512 (the caller checks MP_SimdLevelInUse()), columns 0 up to
+// the last multiple of 16: the swap form (MP_LightOverlayWorker), the max/min form
+// (MP_StructureLaserWorker) and the light window's (tint without shifts, MP_ShapeTable for the
+// unlit part; MP_ValueTable and MP_CurveLUT as the others).
+enum { MP_LightFormSwap = 0, MP_LightFormMaxMin = 1, MP_LightFormWindow = 2 };
+void MP_LightRowsAVX512(TaskFuncParams job, int form);
+
+// Rows of a light pass over the overlay plane aux (columns from `fromColumn` on): light(s, o, f) turns the source and overlay
 // colours (0..1) into the lit colour f; Full applies the final mix with the region weight, and
 // pixels outside the regions keep their samples.
 template <bool Full, class Light>
-inline void MP_LightRows(TaskFuncParams job, Light&& light) {
+inline void MP_LightRows(TaskFuncParams job, Light&& light, size_t fromColumn = 0) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t W = c.width;
     for (u32 y = job.ystart; y < job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * W * 3;
-        const u16* ov = c.aux + (size_t)y * W * 3;
-        u16* out = c.destination + (size_t)y * W * 3;
-        for (size_t x = 0; x < W; ++x, in += 3, ov += 3, out += 3) {
+        const u16* in = c.source + ((size_t)y * W + fromColumn) * 3;
+        const u16* ov = c.aux + ((size_t)y * W + fromColumn) * 3;
+        u16* out = c.destination + ((size_t)y * W + fromColumn) * 3;
+        for (size_t x = fromColumn; x < W; ++x, in += 3, ov += 3, out += 3) {
             const float g = Full ? MP_FrameRegionWeight((int)x, (int)y, c) : 1.0f;
             if (g <= 0.0f) {
                 out[0] = in[0], out[1] = in[1], out[2] = in[2];

@@ -9,6 +9,7 @@
 #include "core/mp_blur.h"
 #include "core/mp_progress.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/structure/mp_lightoverlay.h"
 #include "filters/structure/mp_texture_hsv.h"
@@ -43,6 +44,11 @@ template <bool Full>
 void windowWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const Params* p = c.params;
+    size_t from = 0;
+    if (!Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
+        MP_LightRowsAVX512(job, MP_LightFormWindow);
+        from = c.width & ~(size_t)15;
+    }
     MP_LightRows<Full>(job, [&c, p](const float s[3], const float o[3], float f[3]) {
         float t[3];
         windowTint(o, t);
@@ -52,7 +58,7 @@ void windowWorker(TaskFuncParams job) {
             const int j = (int)(s[k] * 65535.0f);
             f[k] = std::min((1.0f - w) * s[k] + w * (L * MP_ValueTable[j] + (1.0f - L) * MP_ShapeTable[j] + L), 1.0f);
         }
-    });
+    }, from);
 }
 
 }  // namespace
@@ -62,14 +68,10 @@ int MP_calcPixelLightWindow(int width, int height, u16* src, u16* dst, int, int,
     if (rc != MP_SUCCESS) return rc;
     // "Typ" outside 0..1 (a preset value) stays on the operator's own slots.
     const int slot = MP_FrameTypSlot(params, 790, 9.0f);
-    u16* texture = nullptr;
+    MP_LightTexture texture;
     int tw = 0, th = 0;
     rc = MP_LightPrepareTexture(slot, 1.0f - (params->p[2][0] + 0.5f), &texture, &tw, &th);
     if (rc != MP_SUCCESS) return rc;
-    struct FreeTexture {
-        u16* p;
-        ~FreeTexture() { std::free(p); }
-    } owner{texture};
     float regions[MP_MAX_PARAMETERSETS];
     std::memcpy(regions, params->p[7], sizeof(regions));
     const size_t image = (size_t)width * (size_t)height * 6;
@@ -80,7 +82,6 @@ int MP_calcPixelLightWindow(int width, int height, u16* src, u16* dst, int, int,
     if (!out) return MP_OUTOFMEMORY;
     u16* plane = static_cast<u16*>(scope.extra());
     u16* work = plane + aligned / sizeof(u16);
-    std::memset(plane, 0, image);
 
     const float W = (float)width, H = (float)height;
     const float size = params->p[1][0] + 1.0f, I = params->p[3][0], A = params->p[4][0] * 0.25f;
@@ -97,7 +98,7 @@ int MP_calcPixelLightWindow(int width, int height, u16* src, u16* dst, int, int,
     c.curveSlot = 5;
     MP_FrameReadCombo(params, 6, &c.blendMode, &c.opacity);
     c.aux = plane;
-    c.prepared = texture;
+    c.prepared = texture.get();
     c.f[2] = I;
     c.f[3] = 1.2f * I + 1.0f;
     c.f[4] = 0.8f * I + 1.0f;
@@ -108,7 +109,7 @@ int MP_calcPixelLightWindow(int width, int height, u16* src, u16* dst, int, int,
     c.i[7] = th;
     MP_JobContext = c;
     rc = MP_FrameTablePass(windowTablesWorker, params, MP_FrameAllThreadJobs());
-    if (rc == MP_SUCCESS && c.i[5] > c.i[4]) rc = MP_FrameOnePass(MP_PlaceTextureWorker, params, height);
+    if (rc == MP_SUCCESS) rc = MP_FrameOnePass(MP_PlaceTextureWorker, params, height);
     if (rc != MP_SUCCESS) return rc;
     MP_ReportKernelProgress(0.25f);
 

@@ -51,11 +51,6 @@ void spotWorker(TaskFuncParams job) {
     }
 }
 
-struct SpotBuffers {
-    u16* square = nullptr;
-    ~SpotBuffers() { std::free(square); }
-};
-
 }  // namespace
 
 int MP_calcPixelStructureSpot(int width, int height, u16* src, u16* dst, int, int, Params* params) {
@@ -75,29 +70,36 @@ int MP_calcPixelStructureSpot(int width, int height, u16* src, u16* dst, int, in
     u16* out = scope.output(width, height, image);
     if (!out) return MP_OUTOFMEMORY;
     u16* plane = static_cast<u16*>(scope.extra());
-    SpotBuffers own;
-    const size_t squareSamples = (size_t)kSpotSquare * kSpotSquare * 3;
-    own.square = static_cast<u16*>(std::calloc(squareSamples, sizeof(u16)));
-    if (!own.square) return MP_OUTOFMEMORY;
-
-    // Sharpness curve of the 256 widened texture values.
+    // The square: the texture through the sharpness curve, set off-centre and turned about the
+    // centre (kept for the next run with the same texture, sharpness and turn).
     const float e = powf(params->p[4][0], 0.75f) * 3.0f + 1.0f;
-    u16 sharp[256];
-    for (int v = 0; v < 256; ++v) sharp[v] = (u16)(i32)(powf((float)(v << 8) * (1.0f / 65535.0f), e) * 65535.0f);
-    for (int y = 0; y < th; ++y) {
-        const u8* row = tex + (size_t)y * tw * 3;
-        u16* to = own.square + ((size_t)(kSpotLast - th + y) * kSpotSquare + (kSpotLast - tw)) * 3;
-        for (int i = 0; i < tw * 3; ++i) to[i] = sharp[row[i]];
-    }
-    // The turn of the square about its centre; a failed turn ends the run.
-    rc = MP_MT_RotateRGB48(kSpotSquare, kSpotSquare, own.square, own.square, 1.0f - ((1.0f - params->p[2][0]) + 0.125f),
-                           0.5f, 0.0f, 0.5f, 0.5f, 0);
-    if (rc != MP_SUCCESS) return rc == MP_ABORTED ? rc : MP_OUTOFMEMORY;
+    const float turn = 1.0f - ((1.0f - params->p[2][0]) + 0.125f);
+    MP_LightTexture square;
+    rc = MP_KeptTexturePrepare(1, slot, turn, e, &square, [e, turn](const u8* texture, int w, int h, u16** made) {
+        u16* sq = static_cast<u16*>(std::calloc((size_t)kSpotSquare * kSpotSquare * 3, sizeof(u16)));
+        if (!sq) return (int)MP_OUTOFMEMORY;
+        // Sharpness curve of the 256 widened texture values.
+        u16 sharp[256];
+        for (int v = 0; v < 256; ++v) sharp[v] = (u16)(i32)(powf((float)(v << 8) * (1.0f / 65535.0f), e) * 65535.0f);
+        for (int y = 0; y < h; ++y) {
+            const u8* row = texture + (size_t)y * w * 3;
+            u16* to = sq + ((size_t)(kSpotLast - h + y) * kSpotSquare + (kSpotLast - w)) * 3;
+            for (int i = 0; i < w * 3; ++i) to[i] = sharp[row[i]];
+        }
+        // A failed turn ends the run.
+        const int r = MP_MT_RotateRGB48(kSpotSquare, kSpotSquare, sq, sq, turn, 0.5f, 0.0f, 0.5f, 0.5f, 0);
+        if (r != MP_SUCCESS) {
+            std::free(sq);
+            return r == MP_ABORTED ? r : (int)MP_OUTOFMEMORY;
+        }
+        *made = sq;
+        return (int)MP_SUCCESS;
+    });
+    if (rc != MP_SUCCESS) return rc;
 
-    std::memset(plane, 0, image);
     MP_FilterJobContext c = MP_FrameContext(width, height, params, 8, 7);
     c.aux = plane;
-    c.prepared = own.square;
+    c.prepared = square.get();
     c.f[0] = params->p[6][2];
     c.f[1] = params->p[6][3];
     c.f[2] = params->p[6][4];
@@ -113,7 +115,7 @@ int MP_calcPixelStructureSpot(int width, int height, u16* src, u16* dst, int, in
     c.i[5] = std::min(std::max(c.i[3], 0), height);
     c.i[6] = c.i[7] = kSpotSquare;
     MP_JobContext = c;
-    if (c.i[5] > c.i[4] && (rc = MP_FrameOnePass(MP_PlaceTextureWorker, params, height)) != MP_SUCCESS) return rc;
+    if ((rc = MP_FrameOnePass(MP_PlaceTextureWorker, params, height)) != MP_SUCCESS) return rc;
     MP_ReportKernelProgress(0.4f);
     std::memcpy(params->p[8], regions, sizeof(regions));
     rc = MP_PrepareGeometrySets(width, height, 8, params);

@@ -20,15 +20,13 @@ int runGlow(int width, int height, u16* src, u16* dst, Params* params, bool lase
     if (rc != MP_SUCCESS) return rc;
     const int slot = laser ? textureSlot(params, 930, 12) : textureSlot(params, 600, 24);
     const float turn = laser ? 1.0f - (params->p[2][0] + 0.5f) : 1.0f - params->p[2][0];
-    u16* texture = nullptr;
+    MP_LightTexture texture;
     int tw = 0, th = 0;
     rc = MP_LightPrepareTexture(slot, turn, &texture, &tw, &th);
     if (rc != MP_SUCCESS) return rc;
     MP_LightRun run = MP_StructureGlowRun(params, laser, width, height, tw, th);
-    run.texture = texture;
-    rc = MP_RunLightGlow(width, height, src, dst, params, run);
-    std::free(texture);
-    return rc;
+    run.texture = texture.get();
+    return MP_RunLightGlow(width, height, src, dst, params, run);
 }
 
 }  // namespace
