@@ -335,25 +335,28 @@ bool buildBoxPlanes(const BoxLanes& lanes, BoxPlanes* planes) {
     planes->windows = new (std::nothrow) int[(size_t)lanes.groups * 2];
     planes->indexes = new (std::nothrow) u16[taps * 2]();
     if (!planes->windows || !planes->indexes) return false;
-    for (int g = 0; g < lanes.groups; ++g)
-        for (int half = 0; half < 2; ++half) {
-            int start = hi, end = lo;
+    for (int g = 0; g < lanes.groups; ++g) {
+        int start[2] = {hi, hi}, end[2] = {lo, lo};
+        for (int half = 0; half < 2; ++half)
             for (int i = 0; i < lanes.taps; ++i)
                 for (int lane = half * 8; lane < half * 8 + 8; ++lane) {
                     const size_t at = ((size_t)g * lanes.taps + i) * 16 + lane;
                     if (lanes.weights[at] == 0.0f) continue;
-                    start = MP_MinI(start, lanes.offsets[at] / 3);
-                    end = MP_MaxI(end, lanes.offsets[at] / 3);
+                    start[half] = MP_MinI(start[half], lanes.offsets[at] / 3);
+                    end[half] = MP_MaxI(end[half], lanes.offsets[at] / 3);
                 }
-            if (end < start) start = end = lo;
-            if (end - start >= 64) return false;
-            planes->windows[g * 2 + half] = start - lo;
+        for (int half = 0; half < 2; ++half) {
+            // A half without columns shares the other's window (or the first one).
+            if (end[half] < start[half]) start[half] = end[half] = end[1 - half] < start[1 - half] ? lo : start[1 - half];
+            if (end[half] - start[half] >= 64) return false;
+            planes->windows[g * 2 + half] = start[half] - lo;
             for (int i = 0; i < lanes.taps; ++i)
                 for (int lane = half * 8; lane < half * 8 + 8; ++lane) {
                     const size_t at = ((size_t)g * lanes.taps + i) * 16 + lane;
-                    if (lanes.weights[at] != 0.0f) planes->indexes[at * 2] = (u16)(lanes.offsets[at] / 3 - start);
+                    if (lanes.weights[at] != 0.0f) planes->indexes[at * 2] = (u16)(lanes.offsets[at] / 3 - start[half]);
                 }
         }
+    }
     return true;
 }
 
@@ -413,11 +416,23 @@ __attribute__((target("avx512f,avx512bw"))) void boxRowsPlanarAVX512(const Regio
                            red + 2 * plane);
             slotRow[slot] = y;
         }
+        // The rows the next destination row adds are fetched while this one is summed: the
+        // splitting would otherwise wait for memory.
+        int fetchFrom = ye + 1, fetchTo = ye;
+        if (row + 1 < yb) fetchTo = MP_MinI(maxY, MP_SafeTrunc((float)(row + 2) * r.sys + r.y0));
+        fetchFrom = MP_MaxI(fetchFrom, MP_MaxI(MP_SafeTrunc(fy1), 0));
         u16* out = r.dst + ((size_t)row * r.stride + r.c0) * 3;
         for (int g = 0; g < lanes.groups; ++g) {
             const u16* indexes = planes.indexes + (size_t)g * lanes.taps * 32;
             const float* weights = lanes.weights + (size_t)g * lanes.taps * 16;
             const int wa = planes.windows[g * 2], wb = planes.windows[g * 2 + 1];
+            // The group's columns: from its first window to the end of the later one.
+            const int fetchStart = MP_MinI(wa, wb), fetchBytes = (MP_MaxI(wa, wb) + 64 - fetchStart) * 6;
+            for (int y = fetchFrom; y <= fetchTo; ++y) {
+                const char* p =
+                    reinterpret_cast<const char*>(r.src + ((size_t)y * r.sStride + planes.first + fetchStart) * 3);
+                for (int b = 0; b < fetchBytes; b += 64) _mm_prefetch(p + b, _MM_HINT_T0);
+            }
             __m512 W = zero, s[3] = {zero, zero, zero};
             for (int y = ys; y <= ye; ++y) {
                 const float wy = y == ys ? (float)(ys + 1) - fy0 : (y == ye ? fy1 - (float)y : 1.0f);
