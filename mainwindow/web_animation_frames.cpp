@@ -48,6 +48,7 @@ bool CWebAnimationFrames::Allocate(int width, int height, int outWidth, int outH
     try {
         m_vFirst.assign(size_t(outWidth), 0);
         m_vLast.assign(size_t(outWidth), -1);
+        m_vHeld.assign(size_t(outWidth), nullptr);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -80,6 +81,7 @@ void CWebAnimationFrames::ResampleWhole(const u16* src, u16* dst) const {
 void CWebAnimationFrames::Prepare(const u16* result, const u16* before) {
     m_pResult = result;
     m_pBefore = before;
+    std::fill(m_vHeld.begin(), m_vHeld.end(), nullptr);
     if (!m_pResultSmall || !result || !before) return;
     ResampleWhole(result, m_pResultSmall.get());
     if (before != result) ResampleWhole(before, m_pBeforeSmall.get());
@@ -124,13 +126,25 @@ const u16* CWebAnimationFrames::Frame(int k) {
                                              float(m_iWidth), float(m_iHeight), 0.0f, 0.0f, float(m_iWidth),
                                              float(m_iHeight), m_pComposite.get(), n, from, out, c, e);
         } else {
+            // Only the columns that do not hold that image's pixels from an earlier frame.
             const u16* small = k0 == EWebColumn::Left ? leftSmall : rightSmall;
-            const size_t bytes = size_t(e - c) * 6;
-            for (int y = 0; y < m_iOutHeight; ++y) {
-                const size_t offset = (size_t(y) * size_t(m_iOutWidth) + size_t(c)) * 3;
-                std::memcpy(out + offset, small + offset, bytes);
+            for (int a = c; a < e;) {
+                if (m_vHeld[size_t(a)] == small) {
+                    ++a;
+                    continue;
+                }
+                int b = a + 1;
+                while (b < e && m_vHeld[size_t(b)] != small) ++b;
+                const size_t bytes = size_t(b - a) * 6;
+                for (int y = 0; y < m_iOutHeight; ++y) {
+                    const size_t offset = (size_t(y) * size_t(m_iOutWidth) + size_t(a)) * 3;
+                    std::memcpy(out + offset, small + offset, bytes);
+                }
+                std::fill(m_vHeld.begin() + a, m_vHeld.begin() + b, small);
+                a = b;
             }
         }
+        if (k0 == EWebColumn::Across) std::fill(m_vHeld.begin() + c, m_vHeld.begin() + e, nullptr);
         c = e;
     }
     return out;

@@ -23,7 +23,8 @@ public:
     // MP_MT_ResampleRGB48, bit for bit. Output columns whose source pixels all lie on one side
     // of the split are taken from that image's resampled copy; only the columns whose source
     // pixels straddle the split are resampled from the composite. The buffer returned stays
-    // valid until the next call.
+    // valid until the next call; frames of the same side share most columns, which are copied
+    // once.
     const u16* Frame(int k);
 
 private:
@@ -41,4 +42,7 @@ private:
     std::unique_ptr<u16[]> m_pResultSmall, m_pBeforeSmall;
     // Source columns each output column reads (first > last: none).
     std::vector<int> m_vFirst, m_vLast;
+    // The resampled image whose pixels each column of the output buffer holds from an earlier
+    // frame (null: none, or a straddling column): such columns are not copied again.
+    std::vector<const u16*> m_vHeld;
 };

@@ -102,6 +102,20 @@ void BM_AreaAverageDownscaleBy2(benchmark::State& state) {
     }
 }
 
+// The web animation's reduction (6000 x 4000 to 1280 x 853, by 4.69): argument 0 the plain
+// loop, 1 the lanes with gathered loads, 2 the lanes on split rows.
+void BM_AreaAverageWebFrame(benchmark::State& state) {
+    Images& im = images();
+    MP_ResampleAllowAVX512 = state.range(0) > 0;
+    MP_ResampleAllowSplitRows = state.range(0) > 1;
+    for (auto _ : state) {
+        MP_MT_ResampleRGB48Box(1280, 853, 1280, kW, kH, 0, 0, kW, kH, im.src.data(), im.dst.data());
+        benchmark::ClobberMemory();
+    }
+    MP_ResampleAllowAVX512 = true;
+    MP_ResampleAllowSplitRows = true;
+}
+
 void BM_ConvertRGB48ToARGB32(benchmark::State& state) {
     Images& im = images();
     for (auto _ : state) {
@@ -119,6 +133,7 @@ BENCHMARK(BM_BoxBlurRGB48FirstPass)->Arg(2)->Arg(64)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_BoxBlurRGB48SecondPass)->Arg(2)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BilinearDownscaleBy2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AreaAverageDownscaleBy2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AreaAverageWebFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ConvertRGB48ToARGB32)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

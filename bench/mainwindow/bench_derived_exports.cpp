@@ -19,6 +19,7 @@
 
 #include "app/app_state.h"
 #include "app/progress.h"
+#include "core/mp_resample.h"
 #include "core/mp_settings.h"
 #include "docks/hdr_presets_dock.h"
 #include "gui_bench_env.h"
@@ -128,16 +129,19 @@ void BM_ExposureSeriesWriterAlone(benchmark::State& state) {
                                          nullptr, env.width, env.height, QString(), nullptr);
 }
 
+// Second argument 0: the area averages of the frames read gathered samples instead of split rows.
 void BM_WebAnimationExport(benchmark::State& state) {
     DerivedBenchEnvironment& env = DerivedEnv();
     if (!env.use(int(state.range(0))) || !env.installResult()) {
         state.SkipWithError("the image did not open at full size");
         return;
     }
+    MP_ResampleAllowSplitRows = state.range(1) != 0;
     for (auto _ : state) {
         env.window->createWebAnimation(90, "Bench", "Web");
         if (env.window->lastWebAnimationPage().isEmpty()) state.SkipWithError("the page was not written");
     }
+    MP_ResampleAllowSplitRows = true;
     freePostProcessingBuffers();
 }
 
@@ -175,10 +179,10 @@ void BM_WebAnimationWriterAlone(benchmark::State& state) {
 BENCHMARK(BM_ExposureSeriesWriterAlone)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ExposureSeriesExport)->Args({0, 24})->Args({1, 24})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_WebAnimationWriterAlone)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_WebAnimationExport)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_WebAnimationExport)->Args({24, 1})->Args({24, 0})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ExposureSeriesWriterAlone)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ExposureSeriesExport)->Args({0, 2})->Args({1, 2})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_WebAnimationWriterAlone)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_WebAnimationExport)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_WebAnimationExport)->Args({2, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 BENCHMARK_MAIN();

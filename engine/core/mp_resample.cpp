@@ -1,11 +1,17 @@
+// GCC 12 reports its own 512-bit intrinsics (an undefined pass-through operand by design) as
+// maybe uninitialised where they are inlined here.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include "core/mp_resample.h"
 #include "core/mp_simd_level.h"
 #include "core/mp_tasks.h"
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "core/mp_bands.h"
@@ -17,6 +23,7 @@
 float MP_FloatTable[65536];
 
 bool MP_ResampleAllowAVX512 = true;
+bool MP_ResampleAllowSplitRows = true;
 
 bool MP_ResampleUseAVX512() {
     return MP_CpuHasAVX512() && MP_ResampleAllowAVX512;
@@ -297,13 +304,196 @@ __attribute__((target("avx512f,avx512bw"))) void boxRowsAVX512(const Region& r, 
     }
 }
 
+// The same lanes from contiguous loads: each source row the band needs is split once into a red,
+// a green and a blue row of samples, and each half of a group (eight lanes) picks its taps by a
+// word permutation from a window of 64 columns of those rows. Usable where every half-group's
+// columns fit one window; the lanes add the same products in the same order as with gathers.
+struct BoxPlanes {
+    int first = 0, count = 0;  // held source columns first..first + count - 1 are split per row
+    int* windows = nullptr;    // [groups][2]: first column of each half's window, from `first`
+    u16* indexes = nullptr;    // [groups][taps][32]: word 2 * lane holds the lane's window column
+    ~BoxPlanes() {
+        delete[] windows;
+        delete[] indexes;
+    }
+};
+
+bool buildBoxPlanes(const BoxLanes& lanes, BoxPlanes* planes) {
+    // Taps of weight 0 add nothing whatever they read: they take the window's first column, and
+    // only the others decide where the windows lie.
+    const size_t taps = (size_t)lanes.groups * lanes.taps * 16;
+    int lo = 0, hi = -1;
+    for (size_t k = 0; k < taps; ++k) {
+        if (lanes.weights[k] == 0.0f) continue;
+        const int col = lanes.offsets[k] / 3;
+        lo = hi < lo ? col : MP_MinI(lo, col);
+        hi = MP_MaxI(hi, col);
+    }
+    if (hi < lo) return false;
+    planes->first = lo;
+    planes->count = hi + 1 - lo;
+    planes->windows = new (std::nothrow) int[(size_t)lanes.groups * 2];
+    planes->indexes = new (std::nothrow) u16[taps * 2]();
+    if (!planes->windows || !planes->indexes) return false;
+    for (int g = 0; g < lanes.groups; ++g) {
+        int start[2] = {hi, hi}, end[2] = {lo, lo};
+        for (int half = 0; half < 2; ++half)
+            for (int i = 0; i < lanes.taps; ++i)
+                for (int lane = half * 8; lane < half * 8 + 8; ++lane) {
+                    const size_t at = ((size_t)g * lanes.taps + i) * 16 + lane;
+                    if (lanes.weights[at] == 0.0f) continue;
+                    start[half] = MP_MinI(start[half], lanes.offsets[at] / 3);
+                    end[half] = MP_MaxI(end[half], lanes.offsets[at] / 3);
+                }
+        for (int half = 0; half < 2; ++half) {
+            // A half without columns shares the other's window (or the first one).
+            if (end[half] < start[half]) start[half] = end[half] = end[1 - half] < start[1 - half] ? lo : start[1 - half];
+            if (end[half] - start[half] >= 64) return false;
+            planes->windows[g * 2 + half] = start[half] - lo;
+            for (int i = 0; i < lanes.taps; ++i)
+                for (int lane = half * 8; lane < half * 8 + 8; ++lane) {
+                    const size_t at = ((size_t)g * lanes.taps + i) * 16 + lane;
+                    if (lanes.weights[at] != 0.0f) planes->indexes[at * 2] = (u16)(lanes.offsets[at] / 3 - start[half]);
+                }
+        }
+    }
+    return true;
+}
+
+// Splits count RGB48 pixels into a red, a green and a blue row.
+__attribute__((target("avx512f,avx512bw"))) void splitRowAVX512(const u16* src, int count, u16* red, u16* green,
+                                                                u16* blue) {
+    u16* const out[3] = {red, green, blue};
+    // Word 3k + c of three registers: from the first two below position 64, else from the last two.
+    __m512i low[3], high[3];
+    __mmask32 upper[3];
+    for (int c = 0; c < 3; ++c) {
+        alignas(64) u16 a[32], b[32];
+        u32 mask = 0;
+        for (int k = 0; k < 32; ++k) {
+            const int pos = 3 * k + c;
+            a[k] = (u16)(pos & 63);
+            b[k] = (u16)((pos - 32) & 63);
+            if (pos >= 64) mask |= 1u << k;
+        }
+        low[c] = _mm512_load_si512(a);
+        high[c] = _mm512_load_si512(b);
+        upper[c] = (__mmask32)mask;
+    }
+    int x = 0;
+    for (; x + 32 <= count; x += 32) {
+        const u16* p = src + (size_t)x * 3;
+        const __m512i v0 = _mm512_loadu_si512(p), v1 = _mm512_loadu_si512(p + 32), v2 = _mm512_loadu_si512(p + 64);
+        for (int c = 0; c < 3; ++c)
+            _mm512_storeu_si512(out[c] + x,
+                                _mm512_mask_blend_epi16(upper[c], _mm512_permutex2var_epi16(v0, low[c], v1),
+                                                        _mm512_permutex2var_epi16(v1, high[c], v2)));
+    }
+    for (; x < count; ++x) {
+        red[x] = src[(size_t)x * 3];
+        green[x] = src[(size_t)x * 3 + 1];
+        blue[x] = src[(size_t)x * 3 + 2];
+    }
+}
+
+__attribute__((target("avx512f,avx512bw"))) void boxRowsPlanarAVX512(const Region& r, const BoxLanes& lanes,
+                                                                    const BoxPlanes& planes, u16* rows,
+                                                                    int slots, int* slotRow, u32 ya, u32 yb) {
+    const int maxY = r.sH - 1;
+    const size_t plane = (size_t)planes.count + 64, slotSize = plane * 3;
+    const __mmask32 lowHalf = 0x00005555u, highHalf = 0x55550000u;
+    const __m512 zero = _mm512_setzero_ps();
+    alignas(64) int v0[16], v1[16], v2[16];
+    for (u32 row = ya; row < yb; ++row) {
+        const float fy0 = (float)row * r.sys + r.y0, fy1 = (float)(row + 1) * r.sys + r.y0;
+        const int ys = MP_MaxI(MP_SafeTrunc(fy0), 0), ye = MP_MinI(maxY, MP_SafeTrunc(fy1));
+        // The rows of this box, each split once while it stays in its slot.
+        for (int y = ys; y <= ye; ++y) {
+            const int slot = y % slots;
+            if (slotRow[slot] == y) continue;
+            u16* red = rows + (size_t)slot * slotSize;
+            splitRowAVX512(r.src + ((size_t)y * r.sStride + planes.first) * 3, planes.count, red, red + plane,
+                           red + 2 * plane);
+            slotRow[slot] = y;
+        }
+        // The rows the next destination row adds are fetched while this one is summed: the
+        // splitting would otherwise wait for memory.
+        int fetchFrom = ye + 1, fetchTo = ye;
+        if (row + 1 < yb) fetchTo = MP_MinI(maxY, MP_SafeTrunc((float)(row + 2) * r.sys + r.y0));
+        fetchFrom = MP_MaxI(fetchFrom, MP_MaxI(MP_SafeTrunc(fy1), 0));
+        u16* out = r.dst + ((size_t)row * r.stride + r.c0) * 3;
+        for (int g = 0; g < lanes.groups; ++g) {
+            const u16* indexes = planes.indexes + (size_t)g * lanes.taps * 32;
+            const float* weights = lanes.weights + (size_t)g * lanes.taps * 16;
+            const int wa = planes.windows[g * 2], wb = planes.windows[g * 2 + 1];
+            // The group's columns: from its first window to the end of the later one.
+            const int fetchStart = MP_MinI(wa, wb), fetchBytes = (MP_MaxI(wa, wb) + 64 - fetchStart) * 6;
+            for (int y = fetchFrom; y <= fetchTo; ++y) {
+                const char* p =
+                    reinterpret_cast<const char*>(r.src + ((size_t)y * r.sStride + planes.first + fetchStart) * 3);
+                for (int b = 0; b < fetchBytes; b += 64) _mm_prefetch(p + b, _MM_HINT_T0);
+            }
+            __m512 W = zero, s[3] = {zero, zero, zero};
+            for (int y = ys; y <= ye; ++y) {
+                const float wy = y == ys ? (float)(ys + 1) - fy0 : (y == ye ? fy1 - (float)y : 1.0f);
+                const __m512 wyv = _mm512_set1_ps(wy);
+                const u16* red = rows + (size_t)(y % slots) * slotSize;
+                __m512i a0[3], a1[3], b0[3], b1[3];
+                for (int c = 0; c < 3; ++c) {
+                    const u16* p = red + c * plane;
+                    a0[c] = _mm512_loadu_si512(p + wa);
+                    a1[c] = _mm512_loadu_si512(p + wa + 32);
+                    b0[c] = _mm512_loadu_si512(p + wb);
+                    b1[c] = _mm512_loadu_si512(p + wb + 32);
+                }
+                for (int i = 0; i < lanes.taps; ++i) {
+                    const __m512i index = _mm512_loadu_si512(indexes + i * 32);
+                    const __m512 w = _mm512_mul_ps(_mm512_loadu_ps(weights + i * 16), wyv);
+                    W = _mm512_add_ps(W, w);
+                    for (int c = 0; c < 3; ++c) {
+                        // Each lane's sample in the low word of its 32 bits, the high word zero.
+                        const __m512i v = _mm512_or_si512(_mm512_maskz_permutex2var_epi16(lowHalf, a0[c], index, a1[c]),
+                                                          _mm512_maskz_permutex2var_epi16(highHalf, b0[c], index, b1[c]));
+                        s[c] = _mm512_add_ps(s[c], _mm512_mul_ps(_mm512_cvtepi32_ps(v), w));
+                    }
+                }
+            }
+            const __mmask16 some = _mm512_cmp_ps_mask(W, zero, _CMP_GT_OQ);
+            const __m512 inv = _mm512_div_ps(_mm512_set1_ps(1.0f), W);
+            boxStoreAVX512(s[0], inv, some, v0);
+            boxStoreAVX512(s[1], inv, some, v1);
+            boxStoreAVX512(s[2], inv, some, v2);
+            const int count = MP_MinI(16, r.c1 - r.c0 - g * 16);
+            for (int lane = 0; lane < count; ++lane, out += 3) {
+                out[0] = (u16)v0[lane];
+                out[1] = (u16)v1[lane];
+                out[2] = (u16)v2[lane];
+            }
+        }
+    }
+}
+
 struct BoxJob {
     Region r;
     const BoxLanes* lanes;
+    const BoxPlanes* planes;
+    int slots;  // source rows a band keeps split: the most rows of a box
 };
 
 void boxWorker(TaskFuncParams job) {
     const BoxJob* j = static_cast<const BoxJob*>(job.context);
+    if (j->planes) {
+        // The band's split rows; without memory for them the gathers give the same pixels.
+        const size_t slotSize = ((size_t)j->planes->count + 64) * 3;
+        std::unique_ptr<u16[]> rows(new (std::nothrow) u16[slotSize * (size_t)j->slots]());
+        std::unique_ptr<int[]> slotRow(new (std::nothrow) int[(size_t)j->slots]);
+        if (rows && slotRow) {
+            std::fill_n(slotRow.get(), j->slots, -1);
+            boxRowsPlanarAVX512(j->r, *j->lanes, *j->planes, rows.get(), j->slots, slotRow.get(), job.ystart,
+                                job.yend);
+            return;
+        }
+    }
     if (j->lanes)
         boxRowsAVX512(j->r, *j->lanes, job.ystart, job.yend);
     else
@@ -397,7 +587,20 @@ void boxMT(const Region& r) {
     j.r = r;
     // Without memory for the lane tables the plain rows give the same pixels.
     BoxLanes lanes;
-    if (MP_ResampleUseAVX512() && buildBoxLanes(r, &lanes)) j.lanes = &lanes;
+    BoxPlanes planes;
+    if (MP_ResampleUseAVX512() && buildBoxLanes(r, &lanes)) {
+        j.lanes = &lanes;
+        if (MP_ResampleAllowSplitRows && buildBoxPlanes(lanes, &planes)) {
+            j.planes = &planes;
+            // The most source rows one destination row reads.
+            const int maxY = r.sH - 1;
+            j.slots = 1;
+            for (int row = 0; row < r.dH; ++row) {
+                const float fy0 = (float)row * r.sys + r.y0, fy1 = (float)(row + 1) * r.sys + r.y0;
+                j.slots = MP_MaxI(j.slots, MP_MinI(maxY, MP_SafeTrunc(fy1)) - MP_MaxI(MP_SafeTrunc(fy0), 0) + 1);
+            }
+        }
+    }
     TaskFuncParams t{};
     t.context = &j;
     MP_RunBandsComplete(boxWorker, t, j.r.dH);

@@ -11,6 +11,10 @@ extern float MP_FloatTable[65536];
 // keeps it to the plain loop (the same pixels).
 extern bool MP_ResampleAllowAVX512;
 bool MP_ResampleUseAVX512();
+// With AVX-512, the lanes read source rows split into their colours once, where each eight
+// columns' boxes lie within 64 source columns; false keeps them to gathered loads (the same
+// pixels).
+extern bool MP_ResampleAllowSplitRows;
 
 // All resamplers: destination area dstW x dstH pixels with rows dstStride pixels apart; the
 // source has rows of srcW pixels and srcH rows; the region (x0, y0)..(x1, y1) in source pixels

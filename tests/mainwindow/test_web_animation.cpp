@@ -168,7 +168,8 @@ TEST_F(WebAnimation, FrameSizesAndSplits) {
 }
 
 // Each frame is the composite of its split resampled over the whole frame, bit for bit: for a
-// copy, area averages and bilinear steps, with one and four threads, and for one image twice.
+// copy, area averages and bilinear steps, with one and four threads, for one image twice and for
+// the two images swapped; in order, then out of order (the frames share the columns they hold).
 TEST_F(WebAnimation, FramesAreTheCompositesResampled) {
     const struct {
         int w, h, outW, outH;
@@ -182,16 +183,18 @@ TEST_F(WebAnimation, FramesAreTheCompositesResampled) {
             const std::vector<u16> before = WebAnimNoise(samples, unsigned(z.w * 11 + z.h + 1));
             CWebAnimationFrames frames;
             ASSERT_TRUE(frames.Allocate(z.w, z.h, z.outW, z.outH));
-            for (const bool same : {false, true}) {
-                const u16* b = same ? result.data() : before.data();
-                frames.Prepare(result.data(), b);
-                for (int k = 0; k < CWebAnimationFrames::kFrames; ++k) {
-                    const std::vector<u16> expected = WebAnimReference(k, result.data(), b, z.w, z.h, z.outW, z.outH);
+            // The two images, one image, then the two images the other way round.
+            for (const int pass : {0, 1, 2}) {
+                const u16* a = pass == 2 ? before.data() : result.data();
+                const u16* b = pass == 0 ? before.data() : result.data();
+                frames.Prepare(a, b);
+                for (const int k : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 12, 3, 11, 1, 4, 13, 2, 10, 0, 5, 3}) {
+                    const std::vector<u16> expected = WebAnimReference(k, a, b, z.w, z.h, z.outW, z.outH);
                     const u16* frame = frames.Frame(k);
                     ASSERT_NE(frame, nullptr);
                     EXPECT_EQ(std::vector<u16>(frame, frame + expected.size()), expected)
                         << z.w << "x" << z.h << " to " << z.outW << "x" << z.outH << ", frame " << k << ", "
-                        << threads << " threads" << (same ? ", one image" : "");
+                        << threads << " threads, pass " << pass;
                 }
             }
         }

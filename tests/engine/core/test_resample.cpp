@@ -335,9 +335,11 @@ TEST(Resample, ColumnRangesAndTheSourceColumnsTheyRead) {
     EXPECT_EQ(last, 6);
 }
 
-// The area average sixteen columns at a time gives the plain loop's pixels: sizes around the
-// lane count, fractional and shifted regions, boxes beyond the source, heavy reductions, rows
-// wider than the area, at one and eight threads; the single-threaded call is the plain loop.
+// The area average sixteen columns at a time, from gathered loads and from split rows, gives the
+// plain loop's pixels: sizes around the lane count, fractional and shifted regions, boxes beyond
+// the source, heavy reductions (too wide for split rows), rows wider than the area, a last group
+// of fewer than eight columns, at one and eight threads; the single-threaded call is the plain
+// loop.
 TEST(Resample, AreaAverageLanesEqualThePlainLoop) {
     if (!MP_ResampleUseAVX512()) GTEST_SKIP() << "no AVX-512 on this processor";
     const struct Case {
@@ -347,24 +349,27 @@ TEST(Resample, AreaAverageLanesEqualThePlainLoop) {
                  {200, 9, 15, 4, 16, 0, 0, 200, 9},          {301, 50, 64, 10, 70, 0.5f, 0.25f, 300.7f, 49.9f},
                  {120, 30, 33, 12, 33, -7.5f, -3, 130, 33},  {500, 20, 3, 2, 3, 0, 0, 500, 20},
                  {40, 40, 16, 16, 16, 0, 0, 40, 40},         {6000 / 8, 4000 / 80, 1280 / 8, 853 / 80, 160, 0, 0,
-                                                              6000 / 8, 4000 / 80}};
+                                                              6000 / 8, 4000 / 80},
+                 {333, 41, 70, 9, 70, 0, 0, 333, 41},        {1100, 24, 150, 3, 150, 0, 0, 1100, 24}};
     for (const Case& c : cases) {
         const std::vector<u16> src = NoiseImage<u16>((size_t)c.sw * c.sh * 3, (uint32_t)(c.sw + c.sh));
         const size_t size = (size_t)c.stride * (size_t)c.dh * 3;
         std::vector<u16> plain(size, 7);
         MP_ResampleRGB48Box(c.dw, c.dh, c.stride, c.sw, c.sh, c.x0, c.y0, c.x1, c.y1, src.data(), plain.data());
-        for (const bool lanes : {true, false}) {
-            MP_ResampleAllowAVX512 = lanes;
+        for (const char* mode : {"split rows", "gathers", "plain"}) {
+            MP_ResampleAllowAVX512 = mode[0] != 'p';
+            MP_ResampleAllowSplitRows = mode[0] == 's';
             auto [one, eight] = WithOneAndEightThreads<u16>([&] {
                 std::vector<u16> dst(size, 7);
                 MP_MT_ResampleRGB48Box(c.dw, c.dh, c.stride, c.sw, c.sh, c.x0, c.y0, c.x1, c.y1, src.data(),
                                        dst.data());
                 return dst;
             });
-            EXPECT_EQ(one, plain) << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh << (lanes ? ", lanes" : "");
-            EXPECT_EQ(eight, plain) << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh << (lanes ? ", lanes" : "");
+            EXPECT_EQ(one, plain) << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh << ", " << mode;
+            EXPECT_EQ(eight, plain) << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh << ", " << mode;
         }
         MP_ResampleAllowAVX512 = true;
+        MP_ResampleAllowSplitRows = true;
     }
 }
 
