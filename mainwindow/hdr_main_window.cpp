@@ -37,6 +37,7 @@
 #include "modules/tools/geometry_painter.h"
 #include "placeholders/postprocessing_placeholders.h"
 #include "placeholders/series_placeholders.h"
+#include "project_folders.h"
 #include "postprocessing/pp_hooks.h"
 #include "series/exposure_series.h"
 #include "translated_keys.h"
@@ -430,6 +431,8 @@ void HDRMainWindow::installSeriesStages() {
 }
 
 HDRMainWindow::~HDRMainWindow() {
+    // Data folders that saves replaced are removed completely before the program ends.
+    ProjectFolders::WaitForAllRemovals();
     // The docks and windows are destroyed after this object; nothing of theirs may reach it then.
     for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
     delete m_pExposureSeries;

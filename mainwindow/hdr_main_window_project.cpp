@@ -4,8 +4,10 @@
 // A save never touches the previous project until the new one is complete: the project file and
 // the data folder are built under hidden names beside them, then the data folder is swapped in
 // (the previous one kept under a backup name until the project file has been renamed over the
-// old one) and the backup removed. A failure at any point removes what was built and leaves the
-// previous project loading as before.
+// old one) and the backup renamed once more and removed in the background (the next save of the
+// project and the end of the program wait for that). A failure at any point removes what was
+// built and leaves the previous project loading as before. The reader only ever opens the data
+// folder of the project's own name: what a save cut off leaves beside it is never read.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -144,6 +146,7 @@ bool HDRMainWindow::writeProject() {
     const QString stageFile = names.folder + "/." + names.fileName + ".saving";
     const QString stageData = names.folder + "/." + names.base + ".lumoradata.saving";
     const QString backupData = names.folder + "/." + names.base + ".lumoradata.previous";
+    const QString discardedData = names.folder + "/." + names.base + ".lumoradata.removing";
 
     HDRProgressThread progress(1, getProgressDelay());
     BeginProgressStep(9, false);
@@ -167,6 +170,10 @@ bool HDRMainWindow::writeProject() {
     if (!QFileInfo::exists(names.dataFolder) && QFileInfo(backupData).isDir())
         QDir().rename(backupData, names.dataFolder);
     ProjectFolders::RemoveDir(backupData);
+    // The data the last save replaced is gone before this save may replace data again; what a
+    // removal cut off left behind goes now.
+    ProjectFolders::WaitForRemoval(discardedData);
+    ProjectFolders::RemoveDir(discardedData);
     discardStage();
 
     bool ok = true;
@@ -279,6 +286,9 @@ bool HDRMainWindow::writeProject() {
             if (hadData) QDir().rename(backupData, names.dataFolder);
             fileError(m_sProjectPath);
             ok = false;
+        } else if (hadData && QDir().rename(backupData, discardedData)) {
+            // The new project is complete and in place: the previous data goes off the caller's path.
+            ProjectFolders::RemoveDirLater(discardedData);
         } else {
             ProjectFolders::RemoveDir(backupData);
         }

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <iostream>
+#include <map>
+#include <mutex>
+#include <thread>
 
 namespace ProjectFolders {
 
@@ -81,5 +84,74 @@ bool RemoveAllFilesInDir(const QString& dirName) {
     }
     return true;
 }
+
+namespace {
+
+// The background removals by folder; the program waits for all of them before it ends.
+class CRemovals {
+public:
+    ~CRemovals() { WaitAll(); }
+    void Start(const QString& dirName) {
+        Wait(dirName);
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        // Started again meanwhile from another thread: that removal does the work.
+        if (m_Threads.count(dirName)) return;
+        std::function<void(const QString&)> hook = m_Hook;
+        m_Threads[dirName] = std::thread([dirName, hook] {
+            if (hook) hook(dirName);
+            if (!RemoveDir(dirName))
+                std::cout << "removeDir: could not remove " << dirName.toStdString() << std::endl;
+        });
+    }
+    void Wait(const QString& dirName) {
+        std::thread thread;
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            const auto it = m_Threads.find(dirName);
+            if (it == m_Threads.end()) return;
+            thread = std::move(it->second);
+            m_Threads.erase(it);
+        }
+        thread.join();
+    }
+    void WaitAll() {
+        std::map<QString, std::thread> threads;
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            threads.swap(m_Threads);
+        }
+        for (auto& entry : threads) entry.second.join();
+    }
+    int Pending() {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return int(m_Threads.size());
+    }
+    void SetHook(std::function<void(const QString&)> hook) {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Hook = std::move(hook);
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::map<QString, std::thread> m_Threads;
+    std::function<void(const QString&)> m_Hook;
+};
+
+CRemovals& Removals() {
+    static CRemovals removals;
+    return removals;
+}
+
+}  // namespace
+
+void RemoveDirLater(const QString& dirName) { Removals().Start(dirName); }
+
+void WaitForRemoval(const QString& dirName) { Removals().Wait(dirName); }
+
+void WaitForAllRemovals() { Removals().WaitAll(); }
+
+int PendingRemovals() { return Removals().Pending(); }
+
+void SetRemovalHook(std::function<void(const QString&)> hook) { Removals().SetHook(std::move(hook)); }
 
 }  // namespace ProjectFolders

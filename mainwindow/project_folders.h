@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace ProjectFolders {
 
@@ -26,5 +27,17 @@ bool RemoveDir(const QString& dirName);
 // Deletes the files directly inside the folder; subfolders and their contents stay. True when
 // the folder does not exist or every file went; false at the first failed delete.
 bool RemoveAllFilesInDir(const QString& dirName);
+
+// Removes the folder as RemoveDir does, on a thread of its own: the caller goes on at once. A
+// removal of the same folder that is still running is waited for first.
+void RemoveDirLater(const QString& dirName);
+// Waits until the background removal of the folder has finished (at once when there is none).
+void WaitForRemoval(const QString& dirName);
+// Waits for every background removal (before the program ends).
+void WaitForAllRemovals();
+// How many background removals have not been waited for yet.
+int PendingRemovals();
+// Test seam: called on the removal's thread with the folder before it is removed (empty: none).
+void SetRemovalHook(std::function<void(const QString&)> hook);
 
 }  // namespace ProjectFolders

@@ -2,8 +2,10 @@
 #include "series_options.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -26,6 +28,76 @@ std::atomic<unsigned> g_jobHandOver{0};
 void HandOver() { g_jobHandOver.fetch_add(1, std::memory_order_release); }
 void TakeOver() { g_jobHandOver.load(std::memory_order_acquire); }
 
+// The kept coding buffer: 2 MB aligned, so that large pages back all of it.
+class CKeptCodingBuffer {
+public:
+    ~CKeptCodingBuffer() { std::free(m_pData); }
+    // The kept buffer, grown to `bytes` when needed, or nullptr when it is taken or cannot be had.
+    u16* Take(quint64 bytes) {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (m_bTaken) return nullptr;
+        if (m_iBytes < bytes) {
+            std::free(m_pData);
+            m_iBytes = 0;
+            const quint64 rounded = (bytes + kAlignment - 1) / kAlignment * kAlignment;
+            m_pData = static_cast<u16*>(std::aligned_alloc(kAlignment, size_t(rounded)));
+            if (!m_pData) return nullptr;
+            m_iBytes = rounded;
+            MP_AdviseLargePages(m_pData, size_t(rounded));
+        }
+        m_bTaken = true;
+        return m_pData;
+    }
+    void Give(const u16* data) {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (data == m_pData) m_bTaken = false;
+    }
+    void Release() {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        if (m_bTaken) return;
+        std::free(m_pData);
+        m_pData = nullptr;
+        m_iBytes = 0;
+    }
+    quint64 Bytes() {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_iBytes;
+    }
+
+private:
+    static constexpr quint64 kAlignment = quint64(2) << 20;
+    std::mutex m_Mutex;
+    u16* m_pData = nullptr;
+    quint64 m_iBytes = 0;
+    bool m_bTaken = false;
+};
+
+CKeptCodingBuffer& KeptCodingBuffer() {
+    static CKeptCodingBuffer buffer;
+    return buffer;
+}
+
+// The coded copy of one save: the kept buffer when it is free, else one of its own.
+class CCodingCopy {
+public:
+    explicit CCodingCopy(quint64 samples) : m_pData(KeptCodingBuffer().Take(samples * sizeof(u16))) {
+        if (m_pData) return;
+        m_pOwn.reset(new (std::nothrow) u16[samples]);
+        if (m_pOwn) MP_AdviseLargePages(m_pOwn.get(), samples * sizeof(u16));
+        m_pData = m_pOwn.get();
+    }
+    ~CCodingCopy() {
+        if (m_pData && !m_pOwn) KeptCodingBuffer().Give(m_pData);
+    }
+    CCodingCopy(const CCodingCopy&) = delete;
+    CCodingCopy& operator=(const CCodingCopy&) = delete;
+    u16* Data() const { return m_pData; }
+
+private:
+    u16* m_pData;
+    std::unique_ptr<u16[]> m_pOwn;
+};
+
 LoadImageJobFunction& LoadImageJob() {
     static LoadImageJobFunction loader;
     return loader;
@@ -34,6 +106,10 @@ LoadImageJobFunction& LoadImageJob() {
 }  // namespace
 
 void SetLoadImageJobFunction(LoadImageJobFunction loader) { LoadImageJob() = std::move(loader); }
+
+void ReleaseKeptCodingBuffer() { KeptCodingBuffer().Release(); }
+
+quint64 KeptCodingBufferBytes() { return KeptCodingBuffer().Bytes(); }
 
 CAlignmentThread::~CAlignmentThread() {
     wait();
@@ -55,21 +131,20 @@ void CAlignmentThread::SaveExposure() {
     const quint64 pixels = quint64(e->m_iWidth) * quint64(e->m_iHeight);
     // The image file and the map file are written side by side.
     QVector<SChunkedFile> files;
-    std::unique_ptr<u16[]> copy;
+    std::unique_ptr<CCodingCopy> copy;
     if (!e->m_bSynthetic) {
         // The coding is lossy: a copy is coded and written, the exposure keeps its pixels.
         if (MP_UI_GetProjectCompression() != 0) {
             int rc = 0;
-            copy.reset(new (std::nothrow) u16[pixels * 3]);
-            if (!copy) rc = MP_OUTOFMEMORY;
+            copy = std::make_unique<CCodingCopy>(pixels * 3);
+            if (!copy->Data()) rc = MP_OUTOFMEMORY;
             if (rc == 0) {
-                MP_AdviseLargePages(copy.get(), pixels * 6);
                 SEngineLock lock;
-                rc = MP_EncodeExposureCopy(e->m_pImage, copy.get(), e->m_iWidth, e->m_iHeight, m_iSaveMode);
+                rc = MP_EncodeExposureCopy(e->m_pImage, copy->Data(), e->m_iWidth, e->m_iHeight, m_iSaveMode);
             }
             // An image that could not be coded is not written: the reader would decode it.
             if (rc != 0) m_iResult |= 1;
-            else files.append({copy.get(), pixels * 6, m_strFile});
+            else files.append({copy->Data(), pixels * 6, m_strFile});
         } else {
             files.append({e->m_pImage, pixels * 6, m_strFile});
         }

@@ -112,6 +112,14 @@ private:
 using LoadImageJobFunction = std::function<FIBITMAP*(const QString& file, float* previewLuminance)>;
 void SetLoadImageJobFunction(LoadImageJobFunction loader);
 
+// The buffer that a compressed save codes an exposure into is kept for the next save (and undo
+// point) of the same size: a fresh buffer of that size costs a page fault per page on first touch,
+// which took a quarter of a compressed save. One buffer is kept; a save that finds it taken codes
+// into one of its own. The series gives it back when it is deleted.
+void ReleaseKeptCodingBuffer();
+// Its size in bytes (0 when none is kept).
+quint64 KeptCodingBufferBytes();
+
 class CAlignmentThreadPool {
 public:
     CAlignmentThreadPool();

@@ -10,6 +10,7 @@
 
 #include "app/app_state.h"
 #include "app/image_loader.h"
+#include "alignment_thread.h"
 #include "app/progress.h"
 #include "bitmap_conversion.h"
 #include "series_engine.h"
@@ -64,6 +65,8 @@ CExposureSeries::~CExposureSeries() {
     m_pMasterExposure = nullptr;
     std::free(m_pMemoryReserve);
     m_pMemoryReserve = nullptr;
+    // The buffer kept for the saves of this series' images goes with it.
+    ReleaseKeptCodingBuffer();
     if (g_pCurrentSource == this) g_pCurrentSource = nullptr;
 }
 

@@ -9,7 +9,9 @@
 //
 // Every timed write and read, the project's and the plain one alike, starts after the dirty
 // pages of the earlier ones were written out (sync outside the timing): otherwise a repetition
-// pays for flushing what the one before it wrote.
+// pays for flushing what the one before it wrote. Likewise the data folder that the save before
+// replaced is gone before the next timed save starts: the save removes it in the background, and
+// saves one right after the other would otherwise wait for that removal.
 #include <benchmark/benchmark.h>
 
 #include <FreeImage.h>
@@ -31,7 +33,9 @@
 
 #include "app/progress.h"
 #include "core/mp_settings.h"
+#include "docks/hdr_presets_dock.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/project_folders.h"
 #include "gui_bench_env.h"
 #include "mp_engine.h"
 #include "series/exposure_series.h"
@@ -45,6 +49,8 @@ int NeverShowProgress() { return 0; }
 struct ProjectBenchEnvironment {
     ProjectBenchEnvironment() {
         SetProgressDisplayQuery(&NeverShowProgress);
+        // Started outside the build folder the presets are missing: no modal message that waits for ever.
+        HDRPresetsDockWidget::setMissingPresetsHandler([] {});
         window = std::make_unique<HDRMainWindow>(true, QString(), QString("bench"));
         window->m_bSystemTexturesLoaded = true;
         window->m_fnSaveQuestion = [] { return 0; };
@@ -97,6 +103,7 @@ void EnsureProject(int compression) {
 // Dirty pages of earlier writes go to the disk outside the timing.
 void FlushOutsideTiming(benchmark::State& state) {
     state.PauseTiming();
+    ProjectFolders::WaitForAllRemovals();
     ::sync();
     state.ResumeTiming();
 }

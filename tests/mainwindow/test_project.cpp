@@ -16,6 +16,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "hdrcollapsible.h"
@@ -36,6 +39,7 @@
 #include "mainwindow_test_env.h"
 #include "modules/auxiliary/hdr_algorithm_browser.h"
 #include "modules/tools/crop_window.h"
+#include "series/alignment_thread.h"
 #include "series/exposure_series.h"
 
 using namespace MainWindowTest;
@@ -450,6 +454,102 @@ TEST_F(ProjectFiles, UndoCopiesTravelWithTheProjectUpToTheFoldersPresent) {
     EXPECT_FALSE(QFileInfo::exists(m_sData + "/temp1"));
 }
 
+TEST_F(ProjectFiles, CompressedSavesReuseTheirCodingBufferAndWriteTheSameBytes) {
+    MP_UI_SetProjectCompression(1);
+    OpenSeries();
+    ASSERT_TRUE(Save());
+    const auto first = FolderContent(m_sData);
+    EXPECT_GE(KeptCodingBufferBytes(), quint64(kProjWidth) * kProjHeight * 6);
+    // The exposures are coded side by side, one of them into the buffer kept from the save before
+    // (which holds another exposure's coding): every byte is written anew.
+    m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(FolderContent(m_sData), first);
+    // The series takes the buffer with it.
+    EXPECT_TRUE(m_pWindow->resetProject());
+    EXPECT_EQ(KeptCodingBufferBytes(), 0u);
+}
+
+TEST_F(ProjectFiles, ReplacedDataIsRemovedInTheBackgroundBeforeTheNextSaveAndAtExit) {
+    const QString discarded = m_Dir.path() + "/.my project.lumoradata.removing";
+    std::atomic<bool> open{false};
+    std::atomic<int> removals{0};
+    ProjectFolders::SetRemovalHook([&](const QString& folder) {
+        EXPECT_EQ(folder, discarded);
+        for (int i = 0; i < 1000 && !open; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // A slow disk: a save that did not wait would find the removal still running.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ++removals;
+    });
+    OpenSeries();
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(ProjectFolders::PendingRemovals(), 0);  // nothing was replaced
+    m_pWindow->m_pExposureSeries->m_vecExposures[0]->m_pImage[7] ^= 0x1234;
+    const SSeriesCopy saved = CopyOf(*m_pWindow->m_pExposureSeries);
+
+    // The save returns while the previous data is still being removed.
+    m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(ProjectFolders::PendingRemovals(), 1);
+    EXPECT_TRUE(QFileInfo(discarded).isDir());
+    EXPECT_TRUE(QFileInfo(m_sData + "/CMap0000.dat").isFile());
+
+    // The next save of the project waits for it before it writes anything.
+    open = true;
+    bool checked = false;
+    m_pWindow->m_fnProjectWriteCheck = [&](const QString& stage) {
+        if (stage == "participants") {
+            checked = true;
+            EXPECT_EQ(removals, 1);
+            EXPECT_EQ(ProjectFolders::PendingRemovals(), 0);
+            EXPECT_FALSE(QFileInfo::exists(discarded));
+        }
+        return true;
+    };
+    m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
+    ASSERT_TRUE(Save());
+    EXPECT_TRUE(checked);
+    m_pWindow->m_fnProjectWriteCheck = nullptr;
+
+    // The project reads back from its own data folder.
+    ASSERT_TRUE(Reopen());
+    const SSeriesCopy after = CopyOf(*m_pWindow->m_pExposureSeries);
+    ASSERT_EQ(after.images.size(), size_t(kProjCount));
+    for (int i = 0; i < kProjCount; ++i) EXPECT_TRUE(after.images[i] == saved.images[i]) << "exposure " << i;
+
+    // The program does not end before the removal has finished.
+    m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
+    ASSERT_TRUE(Save());
+    m_pWindow.reset();
+    EXPECT_EQ(removals, 3);
+    EXPECT_EQ(ProjectFolders::PendingRemovals(), 0);
+    EXPECT_EQ(QDir(m_Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
+    ProjectFolders::SetRemovalHook(nullptr);
+}
+
+TEST_F(ProjectFiles, LeftoversOfACutOffSaveAreNeverReadAndTheNextSaveClearsThem) {
+    OpenSeries();
+    ASSERT_TRUE(Save());
+    const SSeriesCopy saved = CopyOf(*m_pWindow->m_pExposureSeries);
+    // A removal cut off by a crash: part of an older data folder with other pixels, an undo copy.
+    const QString discarded = m_Dir.path() + "/.my project.lumoradata.removing";
+    ASSERT_TRUE(ProjectFolders::CopyDir(m_sData, discarded, true));
+    WriteFile(discarded + "/CMap0000.dat", QByteArray(1000, 'x'));
+    WriteFile(discarded + "/temp0/undo.dat", "u");
+    WriteFile(discarded + "/timeline.ini", "[General]\nundolevel=0\n");
+
+    ASSERT_TRUE(Reopen());
+    const SSeriesCopy after = CopyOf(*m_pWindow->m_pExposureSeries);
+    ASSERT_EQ(after.images.size(), size_t(kProjCount));
+    for (int i = 0; i < kProjCount; ++i) EXPECT_TRUE(after.images[i] == saved.images[i]) << "exposure " << i;
+    EXPECT_EQ(m_pWindow->m_iUndoLevel, -1);
+
+    m_pWindow->enableAction(m_pWindow->saveProjectAct, true);
+    ASSERT_TRUE(Save());
+    ProjectFolders::WaitForAllRemovals();
+    EXPECT_EQ(QDir(m_Dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
+}
+
 TEST_F(ProjectFiles, SaveKeepsParticipantSubfoldersAndDropsOldFiles) {
     OpenSeries();
     ASSERT_TRUE(Save());
@@ -690,6 +790,26 @@ TEST(ProjectFolderFunctions, LinksInsideAFolderAreNeverFollowed) {
     EXPECT_TRUE(ProjectFolders::RemoveDir(dir.path() + "/alias"));
     EXPECT_EQ(ReadFile(outside + "/sub/precious2.dat"), QByteArray("keep me too"));
     EXPECT_FALSE(ProjectFolders::CopyDir(dir.path() + "/alias", dir.path() + "/copy2", true));
+}
+
+TEST(ProjectFolderFunctions, BackgroundRemovalsAreWaitedForByFolder) {
+    QTemporaryDir dir;
+    const QString a = dir.path() + "/a", b = dir.path() + "/b";
+    WriteFile(a + "/x.dat", "x");
+    WriteFile(a + "/sub/y.dat", "y");
+    WriteFile(b + "/z.dat", "z");
+    ProjectFolders::RemoveDirLater(a);
+    ProjectFolders::RemoveDirLater(b);
+    ProjectFolders::WaitForRemoval(a);
+    EXPECT_FALSE(QFileInfo::exists(a));
+    ProjectFolders::WaitForAllRemovals();
+    EXPECT_FALSE(QFileInfo::exists(b));
+    EXPECT_EQ(ProjectFolders::PendingRemovals(), 0);
+    // Nothing to wait for, and a folder that is not there.
+    ProjectFolders::WaitForRemoval(a);
+    ProjectFolders::RemoveDirLater(dir.path() + "/none");
+    ProjectFolders::WaitForAllRemovals();
+    EXPECT_EQ(ProjectFolders::PendingRemovals(), 0);
 }
 
 TEST(ProjectFolderFunctions, RemovalsOfMissingFoldersSucceedAndFilesOnlyKeepsSubfolders) {

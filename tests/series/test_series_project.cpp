@@ -221,6 +221,29 @@ TEST_P(SeriesProject, DataFilesEqualThePlainWritersAndPlainFilesLoad) {
     EXPECT_EQ(CountDifferences(loaded.m_vecExposures[0]->m_pMWMap, map.data(), pixels), 0u);
 }
 
+// The coded copy of a compressed save comes from a buffer kept from the save before, which then
+// holds another image's coding: every byte is written anew.
+TEST_P(SeriesProject, SavesOneAfterTheOtherWriteTheSameBytesWhateverWasSavedBefore) {
+    auto first = MakeSeries();
+    auto second = MakeSeries("other.tif");
+    const size_t samples = size_t(kProjectWidth) * kProjectHeight * 3;
+    for (size_t i = 0; i < samples; i += 7) second->m_vecExposures[0]->m_pImage[i] ^= 0x0F0F;
+    auto files = [&] {
+        QList<QByteArray> bytes;
+        for (const QString& name : QDir(m_dir.path()).entryList({"*.dat*"}, QDir::Files, QDir::Name))
+            bytes << ProjectFileBytes(m_dir.path() + "/" + name);
+        return bytes;
+    };
+    Save(*first);
+    const QList<QByteArray> once = files();
+    ASSERT_FALSE(once.isEmpty());
+    Save(*second);
+    EXPECT_NE(files(), once);
+    Save(*first);
+    EXPECT_EQ(files(), once);
+    ASSERT_TRUE(first->LastProjectError().isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, SeriesProject,
                          ::testing::Values(ProjectCase{true, true, 6, true}, ProjectCase{false, false, 1, false},
                                            ProjectCase{true, false, 1, false}, ProjectCase{false, true, 3, true}),
