@@ -301,7 +301,7 @@ int runLocalContrast(int width, int height, u16* src, u16* out, int sb, int db, 
     dn.p[2][1] = 100.0f;
     std::memset(dn.p[3], 0, sizeof(dn.p[3]));
     if (ownProgress) MP_KernelProgressScale /= 10.0f;
-    int rc = MP_calcPixelDeNoiseMinMax(width, height, src, denoised, sb, db, &dn);
+    int rc = MP_DeNoiseMinMaxInto(width, height, src, denoised, &dn);
     if (ownProgress) MP_KernelProgressScale *= 10.0f;
     if (rc != MP_SUCCESS) return rc == MP_ABORTED ? rc : MP_OUTOFMEMORY;
 
