@@ -79,16 +79,13 @@ void minMaxWorker(TaskFuncParams job) {
 void MP_DeNoiseMinMaxWorker(TaskFuncParams job) { minMaxWorker<true>(job); }
 void MP_DeNoiseMinMaxFastWorker(TaskFuncParams job) { minMaxWorker<false>(job); }
 
-int MP_calcPixelDeNoiseMinMax(int width, int height, u16* src, u16* dst, int, int, Params* params) {
-    int rc = MP_FrameCheck(width, height, src, dst, params);
-    if (rc != MP_SUCCESS) return rc;
-    MP_FrameScope scope;
-    u16* out = scope.output(width, height);
+namespace {
+
+// The run into `out` (not the source).
+int minMaxRun(int width, int height, u16* src, u16* out, Params* params) {
     u16* plane = static_cast<u16*>(std::malloc((size_t)width * (size_t)height * 2));
-    if (!out || !plane) {
-        std::free(plane);
-        return MP_OUTOFMEMORY;
-    }
+    if (!plane) return MP_OUTOFMEMORY;
+    int rc = MP_SUCCESS;
     MP_FilterJobContext c{};
     c.width = (u32)width;
     c.height = (u32)height;
@@ -113,5 +110,23 @@ int MP_calcPixelDeNoiseMinMax(int width, int height, u16* src, u16* dst, int, in
         }
     }
     std::free(plane);
-    return MP_FrameFinish(rc, out, dst, width, height);
+    return rc;
+}
+
+}  // namespace
+
+int MP_calcPixelDeNoiseMinMax(int width, int height, u16* src, u16* dst, int, int, Params* params) {
+    const int rc = MP_FrameCheck(width, height, src, dst, params);
+    if (rc != MP_SUCCESS) return rc;
+    MP_FrameScope scope;
+    u16* out = scope.output(width, height);
+    if (!out) return MP_OUTOFMEMORY;
+    return MP_FrameFinish(minMaxRun(width, height, src, out, params), out, dst, width, height);
+}
+
+int MP_DeNoiseMinMaxInto(int width, int height, u16* src, u16* out, Params* params) {
+    if (src == out) return MP_calcPixelDeNoiseMinMax(width, height, src, out, 6, 6, params);
+    int rc = MP_FrameCheck(width, height, src, out, params);
+    if (rc == MP_SUCCESS) rc = minMaxRun(width, height, src, out, params);
+    return rc == MP_SUCCESS && MP_UI_GetAbort() ? MP_ABORTED : rc;
 }

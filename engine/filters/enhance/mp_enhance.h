@@ -65,6 +65,10 @@ void MP_CombinedPrePassWorker(TaskFuncParams job);
 void MP_DeNoiseMinMaxTableWorker(TaskFuncParams job);
 void MP_DeNoiseMinMaxWorker(TaskFuncParams job);
 void MP_DeNoiseMinMaxFastWorker(TaskFuncParams job);
+// The min-max de-noise written straight into `out`, a scratch image of the caller (no output
+// block, no copy-back): after an error or an abort `out` holds no defined picture. With out equal
+// to src it runs as the driver does.
+int MP_DeNoiseMinMaxInto(int width, int height, u16* src, u16* out, Params* params);
 
 // Averaging de-noise workers (power table and masking curve of slot 1; full and fast rows).
 void MP_DeNoiseAverageTableWorker(TaskFuncParams job);

@@ -17,6 +17,8 @@ namespace {
 
 // Context: i[0] r, i[1] step, i[2] panorama; f[0] S, f[1] kernel weight scale; plane: luminance.
 
+// MP_DiscLanes16WhitebalanceSums computes the range weights as this table holds them: keep the two
+// expressions alike.
 void whitebalanceTableWorker(TaskFuncParams job) {
     for (u32 i = job.ystart; i < job.yend; ++i) {
         const float x = (float)i * MP_SAMPLE_SCALE;
@@ -38,17 +40,24 @@ void whitebalanceWorker(TaskFuncParams job) {
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
-        float gU[4], gA[4][3];
-        size_t groupStart = W;  // first pixel of the group, W for none
+        float gU[16], gA[16][3];
+        size_t groupStart = W, groupLen = 4;  // the group's first pixel (W for none) and its pixels
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
-            if (groups.starts(x)) {
-                const float* T[4];
-                for (int l = 0; l < 4; ++l)
-                    T[l] = MP_DifferenceTable + 65536 - c.plane[(size_t)y * W + std::min<size_t>(x + l, W - 1)];
-                MP_DiscLanesColourSums(c, (int)x, (int)y, c.i[0], c.i[1], pano, groups.inner(x), c.f[1], T, gU, gA);
+            if (groups.starts(x) && !(x >= groupStart && x < groupStart + groupLen)) {
+                if (groups.starts16(x)) {
+                    MP_DiscLanes16WhitebalanceSums(c, (int)x, (int)y, c.i[0], c.i[1], c.f[1], gU, gA);
+                    groupLen = 16;
+                } else {
+                    const float* T[4];
+                    for (int l = 0; l < 4; ++l)
+                        T[l] = MP_DifferenceTable + 65536 - c.plane[(size_t)y * W + std::min<size_t>(x + l, W - 1)];
+                    MP_DiscLanesColourSums(c, (int)x, (int)y, c.i[0], c.i[1], pano, groups.inner(x), c.f[1], T, gU,
+                                           gA);
+                    groupLen = 4;
+                }
                 groupStart = x;
             }
-            const bool grouped = x >= groupStart && x < groupStart + 4;
+            const bool grouped = x >= groupStart && x < groupStart + groupLen;
             const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
             float wgt = 1.0f;
             if (Full) {

@@ -1,6 +1,8 @@
 // Red-eye correction: the red channel of strongly red pixels is pulled towards the mean of green
 // and blue. A pixel counts as red when red exceeds that mean by more than the threshold ratio
 // t = (1 - strength) x 5; the further beyond it, the stronger the pull, up to a full replacement.
+#include <immintrin.h>
+
 #include "filters/enhance/mp_enhance.h"
 #include "filters/enhance/mp_point_lanes.h"
 #include "filters/enhance/mp_point_raw.h"
@@ -20,9 +22,11 @@ MP_POINT_INLINE float correctRed(float r, float g, float b, float t) {
     return ratio > t ? corrected : r;
 }
 
+void redEyesWorker(TaskFuncParams job);
+
 struct RedEyes : MP_PointFilterDefaults {
     static constexpr int comboSlot = 1, geometrySlot = 2;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<RedEyes>;
+    static constexpr MP_TaskFunc simpleWorker = redEyesWorker;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         c.f[0] = (1.0f - p->p[0][0]) * 5.0f;
         return MP_SUCCESS;
@@ -64,6 +68,71 @@ struct RedEyes : MP_PointFilterDefaults {
         }
     }
 };
+
+#define MP_REDEYES_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq")))
+
+// The fast path sixteen pixels at a time in AVX-512 registers: the 48 samples of a group are
+// split into red, green and blue lanes by word permutes, correctRed runs on the sixteen lanes in
+// the operation order of the chunk above, and trunc(red) (converted to int and cut to 16 bits, as
+// the chunk's store) is permuted back into the red positions; green and blue are written as read.
+// The last width % 16 pixels of a row take the scalar rule.
+// The sixteen words of one channel (indices ix into the 64 words a, b) as floats.
+MP_REDEYES_AVX512 inline __m512 channelLanes(__m512i a, __m512i b, __m512i ix) {
+    const __m256i v = _mm512_castsi512_si256(_mm512_permutex2var_epi16(a, ix, b));
+    return _mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(v));
+}
+
+MP_REDEYES_AVX512 void redEyesRowsAVX512(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const size_t w = c.width;
+    const float t = c.f[0];
+    alignas(64) short idx[3][32], back0[32], back1[32];
+    for (int j = 0; j < 32; ++j) {
+        for (int k = 0; k < 3; ++k) idx[k][j] = (short)(j < 16 ? 3 * j + k : 0);
+        back0[j] = (short)(j / 3);         // words 0..31: red of pixel j / 3 at j % 3 == 0
+        back1[j] = (short)((j + 32) / 3);  // words 32..63
+    }
+    const __m512i ir = _mm512_load_si512(idx[0]), ig = _mm512_load_si512(idx[1]), ib = _mm512_load_si512(idx[2]);
+    const __m512i b0 = _mm512_load_si512(back0), b1 = _mm512_load_si512(back1);
+    // Red word positions in the first 32 words and in the next 16.
+    const __mmask32 red0 = 0x49249249u;  // words 0, 3, .., 30
+    const __mmask32 red1 = 0x2492u;      // words 33, 36, .., 45 less 32
+    const __m512 vt = _mm512_set1_ps(t), half = _mm512_set1_ps(0.5f), eps = _mm512_set1_ps(0.001f),
+                 k75 = _mm512_set1_ps(0.75f), one = _mm512_set1_ps(1.0f), zero = _mm512_setzero_ps();
+    for (u32 y = y0; y < y1; ++y) {
+        const u16* in = c.source + (size_t)y * w * 3;
+        u16* out = c.destination + (size_t)y * w * 3;
+        size_t x = 0;
+        for (; x + 16 <= w; x += 16, in += 48, out += 48) {
+            const __m512i a = _mm512_loadu_si512(in);
+            const __m512i b = _mm512_maskz_loadu_epi16(0xFFFFu, in + 32);
+            const __m512 r = channelLanes(a, b, ir), g = channelLanes(a, b, ig), bl = channelLanes(a, b, ib);
+            const __m512 gb = _mm512_add_ps(bl, g);
+            const __m512 m0 = _mm512_mul_ps(gb, half);
+            const __m512 mean = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(m0, zero, _CMP_GT_OQ), eps, m0);
+            const __m512 ratio = _mm512_div_ps(r, mean);
+            const __m512 a0 = _mm512_mul_ps(_mm512_sub_ps(ratio, vt), k75);
+            const __m512 am = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(a0, one, _CMP_LT_OQ), one, a0);
+            const __m512 corrected =
+                _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(one, am), r), _mm512_mul_ps(_mm512_mul_ps(gb, am), half));
+            const __m512 red = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(ratio, vt, _CMP_GT_OQ), r, corrected);
+            const __m512i r16 = _mm512_castsi256_si512(_mm512_cvtepi32_epi16(_mm512_cvttps_epi32(red)));
+            _mm512_storeu_si512(out, _mm512_mask_permutexvar_epi16(a, red0, b0, r16));
+            _mm512_mask_storeu_epi16(out + 32, 0xFFFFu, _mm512_mask_permutexvar_epi16(b, red1, b1, r16));
+        }
+        for (; x < w; ++x, in += 3, out += 3) {
+            const u16 g = in[1], bl = in[2];
+            out[0] = (u16)correctRed((float)in[0], (float)g, (float)bl, t);
+            out[1] = g;
+            out[2] = bl;
+        }
+    }
+}
+
+void redEyesWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (MP_PointUseAVX512()) redEyesRowsAVX512(c, job.ystart, job.yend);
+    else MP_PointChunkWorker<RedEyes>(job);
+}
 
 }  // namespace
 

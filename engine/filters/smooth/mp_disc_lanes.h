@@ -10,11 +10,13 @@
 #pragma once
 
 #include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 
+#include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_disc.h"
 #include "tonemap/mp_tonemap.h"
@@ -119,10 +121,14 @@ struct MP_LanesGroups {
     MP_LanesGroups(const MP_FilterJobContext& c, int k, bool pano, bool enabled)
         : zone(MP_FrameDiscZoneOf(c, k, pano)), on(enabled) {}
     bool starts(size_t x) const { return on && x % 4 == 0; }
-    bool inner(size_t x) const {
+    bool inner(size_t x) const { return innerRun(x, 4); }
+    // Sixteen pixels x .. x+15 start a group of AVX-512 lanes (MP_DiscLanes16WhitebalanceSums).
+    bool starts16(size_t x) const { return wide && x % 16 == 0 && innerRun(x, 16); }
+    bool innerRun(size_t x, int n) const {
         const long long xx = (long long)x;
-        return zone.on && xx >= zone.x0 && xx + 3 <= zone.x1;
+        return zone.on && xx >= zone.x0 && xx + n - 1 <= zone.x1;
     }
+    bool wide = on && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
 };
 
 // Range-weighted colour sums of the group x .. x+3: lane l weighs its sample at plane index i
@@ -148,6 +154,57 @@ inline void MP_DiscLanesColourSums(const MP_FilterJobContext& c, int x, int y, i
     _mm_store_ps(v[2], s1);
     _mm_store_ps(v[3], s2);
     for (int l = 0; l < 4; ++l) {
+        g[l] = v[0][l];
+        for (int j = 0; j < 3; ++j) a[l][j] = v[j + 1][l];
+    }
+}
+
+#define MP_DISC_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq")))
+
+// Sixteen 16-bit samples at p as 32-bit integer lanes.
+MP_DISC_AVX512 inline __m512i MP_Lanes16U16(const u16* p) {
+    return _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+}
+
+// MP_DiscLanesColourSums for the sixteen pixels x .. x+15 of the inner column zone (no panorama)
+// in AVX-512 lanes, for the range table 1 / (|d| x (1/65535) + 0.001) of the local white balance:
+// lane l weighs the sample at plane index i by kw x D[plane[i] - plane[x + l]], the weight D
+// computed as the table holds it (exact operations, the same bits; faster than a gather), in the
+// order of MP_VisitDiscLanes' inner rows, so each lane's sums equal the per-pixel ones.
+MP_DISC_AVX512 inline void MP_DiscLanes16WhitebalanceSums(const MP_FilterJobContext& c, int x, int y, int k,
+                                                          int step, float scale, float g[16], float a[16][3]) {
+    const int W = (int)c.width, H = (int)c.height;
+    const size_t n = (size_t)W * (size_t)H;
+    const u16* R = c.aux;
+    const u16* G = c.aux + n;
+    const u16* B = c.aux + 2 * n;
+    const __m512i cv = MP_Lanes16U16(c.plane + (size_t)y * (size_t)W + (size_t)x);
+    const __m512 one = _mm512_set1_ps(1.0f), sc = _mm512_set1_ps(MP_SAMPLE_SCALE), bias = _mm512_set1_ps(0.001f);
+    __m512 sg = _mm512_setzero_ps(), s0 = sg, s1 = sg, s2 = sg;
+    int y1 = -k;
+    while (y + y1 < 0) y1 += step;
+    const int y2 = y + k >= H - 1 ? H - 1 - y : k;
+    for (int ky = y1; ky <= y2; ky += step) {
+        const int hw = std::min<int>(c.params->lx[500 + ky], 501);
+        const size_t base = (size_t)(y + ky) * (size_t)W + (size_t)x;
+        const float* K = g_KernelWeightTable + (500 + ky) * 1001 + 500;
+        for (int kx = -hw; kx <= hw; kx += step) {
+            const __m512 kw = _mm512_set1_ps(kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, scale));
+            const size_t i = base + (size_t)(ptrdiff_t)kx;
+            const __m512 dv = _mm512_cvtepi32_ps(_mm512_abs_epi32(_mm512_sub_epi32(MP_Lanes16U16(c.plane + i), cv)));
+            const __m512 w = _mm512_mul_ps(kw, _mm512_div_ps(one, _mm512_add_ps(_mm512_mul_ps(dv, sc), bias)));
+            sg = _mm512_add_ps(sg, w);
+            s0 = _mm512_add_ps(s0, _mm512_mul_ps(w, _mm512_cvtepi32_ps(MP_Lanes16U16(R + i))));
+            s1 = _mm512_add_ps(s1, _mm512_mul_ps(w, _mm512_cvtepi32_ps(MP_Lanes16U16(G + i))));
+            s2 = _mm512_add_ps(s2, _mm512_mul_ps(w, _mm512_cvtepi32_ps(MP_Lanes16U16(B + i))));
+        }
+    }
+    alignas(64) float v[4][16];
+    _mm512_store_ps(v[0], sg);
+    _mm512_store_ps(v[1], s0);
+    _mm512_store_ps(v[2], s1);
+    _mm512_store_ps(v[3], s2);
+    for (int l = 0; l < 16; ++l) {
         g[l] = v[0][l];
         for (int j = 0; j < 3; ++j) a[l][j] = v[j + 1][l];
     }

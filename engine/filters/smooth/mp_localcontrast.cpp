@@ -15,6 +15,7 @@
 #include "filters/enhance/mp_enhance.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/masks/mp_masks.h"
+#include "filters/smooth/mp_disc_lanes.h"
 #include "filters/smooth/mp_smooth.h"
 #include "tonemap/mp_tonemap.h"
 
@@ -22,6 +23,7 @@ float MP_DifferenceTable[131072];
 bool MP_LocalContrastGroupedDiscs = true;
 
 namespace {
+// bilateral16 computes the range weights as this table holds them: keep the two expressions alike.
 template <int CurveSlot>
 void localContrastTables(TaskFuncParams job) {
     const float* q = job.params->p[CurveSlot];
@@ -121,6 +123,38 @@ inline void bilateral4(const MP_FilterJobContext& c, int x, int y, const int cv[
     for (int k = 0; k < 4; ++k) d[k] = {G[k], V[k]};
 }
 
+// bilateral4 for the sixteen pixels x .. x+15 in AVX-512 lanes: lane k weighs its sample v by
+// kw x MP_DifferenceTable[65536 - cv[k] + v], the sums in the per-pixel order. The range weight is
+// computed as the table holds it, 1 / (|v - cv| x (1/65535) + 0.01) (exact operations, so the
+// same bits), which is faster than a gather from the table.
+MP_DISC_AVX512 void bilateral16(const MP_FilterJobContext& c, int x, int y, Disc d[16]) {
+    const int W = (int)c.width, H = (int)c.height;
+    const int r = c.i[0], t = c.i[1];
+    const Params* p = c.params;
+    const int dy1 = std::min(r, H - 1 - y);
+    const int dy0 = y - r < 0 ? -r + ((r - y + t - 1) / t) * t : -r;
+    const __m512i cv = MP_Lanes16U16(c.plane + (size_t)y * (size_t)W + (size_t)x);
+    const __m512 one = _mm512_set1_ps(1.0f), scale = _mm512_set1_ps(MP_SAMPLE_SCALE), bias = _mm512_set1_ps(0.01f);
+    __m512 G = _mm512_setzero_ps(), V = G;
+    for (int dy = dy0; dy <= dy1; dy += t) {
+        const int h = std::min<int>(p->lx[500 + dy], 501);
+        const u16* row = c.plane + (size_t)(y + dy) * W + x;
+        const float* K = g_KernelWeightTable + (500 + dy) * 1001 + 500;
+        for (int dx = -h; dx <= h; dx += t) {
+            const __m512 kw = _mm512_set1_ps(dx <= 500 ? K[dx] : MP_FrameKernelWeight(dy, dx, c.f[1]));
+            const __m512i v = MP_Lanes16U16(row + dx);
+            const __m512 dv = _mm512_cvtepi32_ps(_mm512_abs_epi32(_mm512_sub_epi32(v, cv)));
+            const __m512 g = _mm512_mul_ps(_mm512_div_ps(one, _mm512_add_ps(_mm512_mul_ps(dv, scale), bias)), kw);
+            G = _mm512_add_ps(G, g);
+            V = _mm512_add_ps(V, _mm512_mul_ps(g, _mm512_cvtepi32_ps(v)));
+        }
+    }
+    alignas(64) float g[16], v[16];
+    _mm512_store_ps(g, G);
+    _mm512_store_ps(v, V);
+    for (int k = 0; k < 16; ++k) d[k] = {g[k], v[k]};
+}
+
 template <bool Full>
 void contrastWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -129,29 +163,38 @@ void contrastWorker(TaskFuncParams job) {
     // Inner column zone: pixels whose discs need no column checks are computed four at a time.
     const int reach = discReach(c);
     const bool zone = c.i[2] == 0 && MP_LocalContrastGroupedDiscs;
+    const bool wide = zone && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     const size_t zx0 = (size_t)reach;
     const size_t zx1 = (size_t)std::max<long long>((long long)W - 1 - reach, -1);  // last x, inclusive
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
-        Disc group[4];
-        size_t groupStart = W;  // first pixel of `group`, W for none
+        Disc group[16];
+        size_t groupStart = W, groupLen = 4;  // first pixel of `group` (W for none) and its pixels
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
             const size_t i = (size_t)y * W + x;
             const int M = c.aux[i];
             const int cv = c.plane[i];
-            if (zone && x >= zx0 && x + 3 <= zx1 && (x - zx0) % 4 == 0) {
+            if (zone && x >= zx0 && x + 3 <= zx1 && (x - zx0) % 4 == 0 &&
+                !(x >= groupStart && x < groupStart + groupLen)) {
                 groupStart = W;
+                // Sixteen pixels in AVX-512 lanes where they all lie in the zone, else four.
+                const size_t len = wide && x + 15 <= zx1 && (x - zx0) % 16 == 0 ? 16 : 4;
                 bool any = false;
-                for (int k = 0; k < 4; ++k) any = any || c.aux[i + k] > 255;
+                for (size_t k = 0; k < len; ++k) any = any || c.aux[i + k] > 255;
                 if (any) {
-                    int cvs[4];
-                    for (int k = 0; k < 4; ++k) cvs[k] = c.plane[i + k];
-                    bilateral4(c, (int)x, (int)y, cvs, group);
+                    if (len == 16) {
+                        bilateral16(c, (int)x, (int)y, group);
+                    } else {
+                        int cvs[4];
+                        for (int k = 0; k < 4; ++k) cvs[k] = c.plane[i + k];
+                        bilateral4(c, (int)x, (int)y, cvs, group);
+                    }
                     groupStart = x;
+                    groupLen = len;
                 }
             }
-            const bool grouped = x >= groupStart && x < groupStart + 4;
+            const bool grouped = x >= groupStart && x < groupStart + groupLen;
             auto disc = [&]() { return grouped ? group[x - groupStart] : bilateral(c, (int)x, (int)y, cv); };
             if (Full) {
                 const float sp[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
@@ -258,7 +301,7 @@ int runLocalContrast(int width, int height, u16* src, u16* out, int sb, int db, 
     dn.p[2][1] = 100.0f;
     std::memset(dn.p[3], 0, sizeof(dn.p[3]));
     if (ownProgress) MP_KernelProgressScale /= 10.0f;
-    int rc = MP_calcPixelDeNoiseMinMax(width, height, src, denoised, sb, db, &dn);
+    int rc = MP_DeNoiseMinMaxInto(width, height, src, denoised, &dn);
     if (ownProgress) MP_KernelProgressScale *= 10.0f;
     if (rc != MP_SUCCESS) return rc == MP_ABORTED ? rc : MP_OUTOFMEMORY;
 

@@ -61,7 +61,8 @@ TEST_F(RedEyesExposure, RedEyesAtFullStrength) {
 }
 
 TEST_F(RedEyesExposure, RedEyesPinnedToTheRule) {
-    // The fast path (four pixels at a time, baseline and AVX2 builds) against the rule on raw values.
+    // The fast path (baseline, AVX2 and, where the processor has it, AVX-512 builds) against the
+    // rule on raw values, also in place.
     const int w = 53, h = 21;
     std::vector<u16> img = NoiseImage<u16>((size_t)w * h * 3, 31);
     for (size_t i = 0; i < 30; i += 3) img[i + 1] = img[i + 2] = 0;  // green = blue = 0
@@ -77,14 +78,19 @@ TEST_F(RedEyesExposure, RedEyesPinnedToTheRule) {
                 ref[i] = (u16)((1.0f - a) * r + gb * a * 0.5f);
             }
         }
-        for (bool baseline : {true, false}) {
-            MP_PointBaselineOnly = baseline;
+        for (int build : {0, 1, 2}) {  // baseline, AVX2, widest
+            MP_PointBaselineOnly = build == 0;
+            MP_PointAllowAVX512 = build == 2;
             for (int threads : TestThreadCounts({1, 8})) {
                 SetThreads(threads);
-                EXPECT_EQ(RunDriver(MP_calcPixelRedEyes, w, h, img, RedEyesParams(strength)), ref) << strength;
+                EXPECT_EQ(RunDriver(MP_calcPixelRedEyes, w, h, img, RedEyesParams(strength)), ref)
+                    << strength << " build " << build;
             }
+            EXPECT_EQ(RunDriverInPlace(MP_calcPixelRedEyes, w, h, img, RedEyesParams(strength)), ref)
+                << strength << " build " << build << " in place";
         }
         MP_PointBaselineOnly = false;
+        MP_PointAllowAVX512 = true;
     }
 }
 
