@@ -636,34 +636,9 @@ struct ChromaticZoom : MP_PointFilterDefaults {
 };
 
 // The lane code three times: baseline, AVX2 and AVX-512.
-namespace colour_lanes_sse {
-#include "filters/frame/mp_lanes_sse.h"
-#include "filters/colour/mp_colour_lanes.h"
-#include "filters/frame/mp_lanes_undef.h"
-}  // namespace colour_lanes_sse
-
-#pragma GCC push_options
-#pragma GCC target("avx2")
-namespace colour_lanes_avx2 {
-#include "filters/frame/mp_lanes_avx2.h"
-#include "filters/colour/mp_colour_lanes.h"
-#include "filters/frame/mp_lanes_undef.h"
-}  // namespace colour_lanes_avx2
-#pragma GCC pop_options
-
-// GCC 12 reports its own 512-bit intrinsics (an undefined pass-through operand by design) as
-// maybe uninitialised where they are inlined.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq")
-namespace colour_lanes_avx512 {
-#include "filters/frame/mp_lanes_avx512.h"
-#include "filters/colour/mp_colour_lanes.h"
-#include "filters/frame/mp_lanes_undef.h"
-}  // namespace colour_lanes_avx512
-#pragma GCC pop_options
-#pragma GCC diagnostic pop
+#define MP_LANES_PREFIX colour_lanes
+#define MP_LANES_BODY "filters/colour/mp_colour_lanes.h"
+#include "filters/frame/mp_lanes_builds.h"
 
 
 void hslRows(TaskFuncParams job) { MP_LANES_CALL(colour_lanes, lnHslRows, job); }

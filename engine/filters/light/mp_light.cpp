@@ -271,34 +271,9 @@ struct TiltGamma : MP_PointFilterDefaults {
 
 
 // The lane code three times: baseline, AVX2 and AVX-512.
-namespace light_lanes_sse {
-#include "filters/frame/mp_lanes_sse.h"
-#include "filters/light/mp_light_lanes.h"
-#include "filters/frame/mp_lanes_undef.h"
-}  // namespace light_lanes_sse
-
-#pragma GCC push_options
-#pragma GCC target("avx2")
-namespace light_lanes_avx2 {
-#include "filters/frame/mp_lanes_avx2.h"
-#include "filters/light/mp_light_lanes.h"
-#include "filters/frame/mp_lanes_undef.h"
-}  // namespace light_lanes_avx2
-#pragma GCC pop_options
-
-// GCC 12 reports its own 512-bit intrinsics (an undefined pass-through operand by design) as
-// maybe uninitialised where they are inlined.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq")
-namespace light_lanes_avx512 {
-#include "filters/frame/mp_lanes_avx512.h"
-#include "filters/light/mp_light_lanes.h"
-#include "filters/frame/mp_lanes_undef.h"
-}  // namespace light_lanes_avx512
-#pragma GCC pop_options
-#pragma GCC diagnostic pop
+#define MP_LANES_PREFIX light_lanes
+#define MP_LANES_BODY "filters/light/mp_light_lanes.h"
+#include "filters/frame/mp_lanes_builds.h"
 
 
 void vignetteRows(TaskFuncParams job) { MP_LANES_CALL(light_lanes, lnVignetteRows, job); }
