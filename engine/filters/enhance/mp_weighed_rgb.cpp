@@ -123,6 +123,9 @@ int MP_calcPixelWeighedRGB(int width, int height, u16* src, u16* dst, int, int, 
     const bool direct = !full && src != dst;
     const int jobs = MP_FrameTableJobs();
     const size_t image = (size_t)width * (size_t)height * 3;
+    // The prepared image's bytes rounded up to 16, so the 32-bit histograms after it stay aligned
+    // (an odd pixel count leaves the image 2 bytes short of a multiple of 4).
+    const size_t imageBytes = (image * sizeof(u16) + 15) & ~(size_t)15;
     const size_t scratch = (size_t)jobs * 3 * 65536 * sizeof(u32) + 3 * 65536 * sizeof(u16);
     MP_FrameScope scope;
     u16* out = nullptr;
@@ -131,9 +134,9 @@ int MP_calcPixelWeighedRGB(int width, int height, u16* src, u16* dst, int, int, 
     if (direct) {
         extra = static_cast<u8*>(scope.reserve(scratch));
     } else {
-        out = scope.output(width, height, image * sizeof(u16) + scratch);
+        out = scope.output(width, height, imageBytes + scratch);
         extra = out ? static_cast<u8*>(scope.extra()) : nullptr;
-        if (extra) prepared = reinterpret_cast<u16*>(extra), extra += image * sizeof(u16);
+        if (extra) prepared = reinterpret_cast<u16*>(extra), extra += imageBytes;
     }
     if (!extra) return MP_OUTOFMEMORY;
     MP_FilterJobContext c{};
