@@ -31,7 +31,6 @@ void TakeOver() { g_jobHandOver.load(std::memory_order_acquire); }
 // The kept coding buffer: 2 MB aligned, so that large pages back all of it.
 class CKeptCodingBuffer {
 public:
-    ~CKeptCodingBuffer() { std::free(m_pData); }
     // The kept buffer, grown to `bytes` when needed, or nullptr when it is taken or cannot be had.
     u16* Take(quint64 bytes) {
         std::lock_guard<std::mutex> lock(m_Mutex);
@@ -72,9 +71,11 @@ private:
     bool m_bTaken = false;
 };
 
+// Never destroyed: a series that ends after the exit handlers began (one held by a static
+// object) still releases the buffer through it.
 CKeptCodingBuffer& KeptCodingBuffer() {
-    static CKeptCodingBuffer buffer;
-    return buffer;
+    static CKeptCodingBuffer* buffer = new CKeptCodingBuffer;
+    return *buffer;
 }
 
 // The coded copy of one save: the kept buffer when it is free, else one of its own.
