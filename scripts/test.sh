@@ -148,6 +148,8 @@ phase "sanitizer tests" gtest_shards build-sanitize engine_tests series_tests
 # above. So are the series cases on one engine thread with one job at a time (*/T1Serial): the
 # same work as their parallel twin on a single thread, which shows the race checker nothing, at
 # some three minutes each under it (the parallel cases run here, both in the phases above).
+# Its test programs are built with LUMORA_TEST_TSAN: the tests that loop over every vector level
+# run the plain and the widest one there (tests/common/test_simd_levels.h).
 tsan_tests() {
   export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp"
   export GTEST_FILTER='-*OpenCL*:*/T1Serial'

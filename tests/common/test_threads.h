@@ -16,3 +16,7 @@ inline std::vector<int> TestThreadCounts(std::initializer_list<int> counts) {
     if (mode && std::strcmp(mode, "many") == 0) return {std::max(counts)};
     return std::vector<int>(counts);
 }
+
+// Whether tests that compare a run on one thread with one on several run the one-thread run: not
+// with LUMORA_TEST_THREADS=many, for the reason above.
+inline bool TestOneThreadRuns() { return TestThreadCounts({1, 2}).size() > 1; }

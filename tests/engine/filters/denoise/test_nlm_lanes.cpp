@@ -10,6 +10,8 @@
 #include "../pin_test_util.h"
 #include "filters/denoise/mp_denoise.h"
 #include "filters/frame/mp_frame.h"
+#include "test_simd_levels.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -108,6 +110,7 @@ TEST_F(NLMLanes, EveryPathGivesThePinnedSamples) {
         SCOPED_TRACE(k.name);
         const Params p = LanesParams(k);
         for (const Path& path : paths) {
+            if (!kTestEveryVectorLevel && path.vectors && !path.avx512) continue;  // plain and widest
             SCOPED_TRACE(path.name);
             MP_FrameSetVectorPaths(path.vectors);
             MP_NLMAllowAVX512 = path.avx512;
@@ -117,8 +120,10 @@ TEST_F(NLMLanes, EveryPathGivesThePinnedSamples) {
             ASSERT_EQ(rc, MP_SUCCESS);
             EXPECT_EQ(PinSampleHash(out), k.hash) << std::hex << "0x" << PinSampleHash(out) << "ull";
             EXPECT_EQ(RunDriverInPlace(k.driver, w, h, src, p), out);
-            SetThreads(1);
-            EXPECT_EQ(RunDriver(k.driver, w, h, src, p), out);
+            if (TestOneThreadRuns()) {
+                SetThreads(1);
+                EXPECT_EQ(RunDriver(k.driver, w, h, src, p), out);
+            }
         }
     }
     SetThreads(8);

@@ -222,11 +222,13 @@ TEST_F(Kaleidoscope, OrnamentMirroredAndRepeatable) {
         SCOPED_TRACE(testing::Message() << t.w << "x" << t.h);
         const std::vector<u16> black((size_t)t.w * t.h * 3, 0);
         const Params p = OrnamentParams(0.6f, 0.6f);
-        SetThreads(1);
-        const std::vector<u16> one = RunDriver(MP_calcPixelOrnament, t.w, t.h, black, p);
         SetThreads(8);
         const std::vector<u16> eight = RunDriver(MP_calcPixelOrnament, t.w, t.h, black, p);
-        EXPECT_EQ(one, eight);
+        if (TestOneThreadRuns()) {
+            SetThreads(1);
+            EXPECT_EQ(RunDriver(MP_calcPixelOrnament, t.w, t.h, black, p), eight);
+            SetThreads(8);
+        }
         for (int k = 0; k < 3; ++k) EXPECT_EQ(RunDriver(MP_calcPixelOrnament, t.w, t.h, black, p), eight);
         int covered = 0;
         for (int y = 0; y < t.h; ++y)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../filter_test_util.h"
+#include "test_threads.h"
 
 using SceneTextures = std::function<void()>;
 
@@ -34,14 +35,17 @@ inline void SceneTexture(int slot, int w, int h, int bytes, const std::function<
 inline std::vector<u16> SceneContract(FilterDriver d, const Params& p, int w, int h, const SceneTextures& textures,
                                       uint32_t seed = 5) {
     const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, seed);
-    SceneSetThreads(1, textures);
     int rc = 0;
-    const std::vector<u16> one = RunDriver(d, w, h, src, p, &rc, 7);
-    EXPECT_EQ(rc, MP_SUCCESS);
     SceneSetThreads(8, textures);
     const std::vector<u16> eight = RunDriver(d, w, h, src, p, &rc, 9);
     EXPECT_EQ(rc, MP_SUCCESS);
-    EXPECT_EQ(one, eight) << "1 thread must equal 8 threads (and the old destination must not matter)";
+    if (TestOneThreadRuns()) {
+        SceneSetThreads(1, textures);
+        const std::vector<u16> one = RunDriver(d, w, h, src, p, &rc, 7);
+        EXPECT_EQ(rc, MP_SUCCESS);
+        EXPECT_EQ(one, eight) << "1 thread must equal 8 threads (and the old destination must not matter)";
+        SceneSetThreads(8, textures);
+    }
     EXPECT_EQ(RunDriverInPlace(d, w, h, src, p), eight) << "in place must equal two buffers";
 
     MP_UI_SetAbort(1);

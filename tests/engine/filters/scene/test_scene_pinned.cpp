@@ -1,6 +1,7 @@
 // Lightning, dissolve, snow, the bulges, glass pane, waves, time of day and rainbow pinned bit
 // for bit: each case on an odd-sized photo-like picture gives the recorded output hash on 1
-// thread and on 8 threads, in place and with two buffers, with the wide vector paths on and off.
+// thread and on 8 threads, in place and with two buffers, with the wide vector paths on and off
+// (the sanitizer builds run fewer of these; see TestThreadCounts and TestSimdLevels).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include "../pin_test_util.h"
 #include "core/mp_simd_level.h"
 #include "framework/mp_drivers.h"
+#include "test_simd_levels.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -248,8 +251,8 @@ TEST_F(ScenePinned, OutputsEqualTheRecordedOnesOnEveryPath) {
         pc.setup(&p);
         MP_UI_SetVideoFrame(pc.frame);
         std::vector<u16> first, firstInPlace;
-        for (MP_SimdLevel level : {MP_SimdLevel::Scalar, MP_SimdLevel::AVX2, MP_SimdLevel::AVX512})
-            for (int threads : {1, 8}) {
+        for (MP_SimdLevel level : TestSimdLevels())
+            for (int threads : TestThreadCounts({1, 8})) {
                 MP_SimdLevelLimit = level;
                 SetThreads(threads);
                 scenePinTextures();

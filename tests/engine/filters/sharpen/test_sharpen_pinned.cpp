@@ -13,6 +13,8 @@
 #include "../pin_test_util.h"
 #include "core/mp_simd_level.h"
 #include "framework/mp_drivers.h"
+#include "test_simd_levels.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -154,8 +156,8 @@ TEST_F(SharpenPinned, OutputsEqualTheRecordedOnesOnEveryPath) {
         pc.setup(&p);
         MP_UI_SetPanoramaMode(pc.pano ? 1 : 0);
         std::vector<u16> first, firstInPlace;
-        for (MP_SimdLevel level : {MP_SimdLevel::Scalar, MP_SimdLevel::AVX2, MP_SimdLevel::AVX512})
-            for (int threads : {1, 8}) {
+        for (MP_SimdLevel level : TestSimdLevels())
+            for (int threads : TestThreadCounts({1, 8})) {
                 MP_SimdLevelLimit = level;
                 SetThreads(threads);
                 int rc = 1;

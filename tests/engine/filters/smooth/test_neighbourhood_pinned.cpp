@@ -12,6 +12,7 @@
 
 #include "../filter_test_util.h"
 #include "filters/smooth/mp_smooth.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -145,14 +146,17 @@ TEST_F(NeighbourhoodPinned, OutputsEqualTheRecordedOnesOnOneAndEightThreads) {
             const PinnedCase& pc = kPinnedCases[ci];
             const Params p = pinnedParams(kPinnedKernels[k], pc);
             MP_UI_SetPanoramaMode(pc.pano ? 1 : 0);
-            SetThreads(1);
             int rc = 0;
-            const std::vector<u16> one = RunDriver(kPinnedKernels[k].driver, w, h, src, p, &rc);
-            ASSERT_EQ(rc, MP_SUCCESS) << kPinnedKernels[k].name << " case " << ci;
             SetThreads(8);
             const std::vector<u16> eight = RunDriver(kPinnedKernels[k].driver, w, h, src, p, &rc);
             ASSERT_EQ(rc, MP_SUCCESS) << kPinnedKernels[k].name << " case " << ci;
-            EXPECT_EQ(one, eight) << kPinnedKernels[k].name << " case " << ci << ": 1 thread must equal 8 threads";
+            if (TestOneThreadRuns()) {
+                SetThreads(1);
+                const std::vector<u16> one = RunDriver(kPinnedKernels[k].driver, w, h, src, p, &rc);
+                ASSERT_EQ(rc, MP_SUCCESS) << kPinnedKernels[k].name << " case " << ci;
+                EXPECT_EQ(one, eight) << kPinnedKernels[k].name << " case " << ci << ": 1 thread must equal 8 threads";
+                SetThreads(8);
+            }
             MP_NeighbourhoodGroupedSums = false;
             const std::vector<u16> single = RunDriver(kPinnedKernels[k].driver, w, h, src, p, &rc);
             MP_NeighbourhoodGroupedSums = true;

@@ -10,6 +10,8 @@
 #include "../filter_byname.h"
 #include "../pin_test_util.h"
 #include "filters/enhance/mp_point_raw.h"
+#include "test_simd_levels.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -109,9 +111,10 @@ TEST_F(ReduceVignette, PinnedSamples) {
         if (h != c.hash) std::printf("    {%g, %g, %g, 0x%016" PRIx64 "ull},\n", c.strength, c.iterations, c.opacity, h);
         EXPECT_EQ(h, c.hash) << c.strength << " " << c.iterations;
         for (int build : {0, 1, 2}) {  // baseline, AVX2, widest
+            if (build == 1 && !kTestEveryVectorLevel) continue;
             MP_PointBaselineOnly = build == 0;
             MP_PointAllowAVX512 = build == 2;
-            for (int threads : {1, 8}) {
+            for (int threads : TestThreadCounts({1, 8})) {
                 SetThreads(threads);
                 EXPECT_EQ(RunDriver(MP_calcPixelReduceVignette, kVignettePinW, kVignettePinH, img, p), eight)
                     << c.strength << " build " << build << " threads " << threads;
