@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/mp_bandpool.h"
 #include "core/mp_helpers.h"
 #include "core/mp_progress.h"
 #include "core/mp_settings.h"
@@ -20,6 +21,8 @@ constexpr int kHatchBlock = 65536;
 // Row bands of the stroke pass. A fixed count (not the thread count) keeps the drawing order,
 // and so the strokes, the same for every thread count.
 constexpr int kHatchBands = 4;
+// Tasks of the pass over the strokes that cross band borders.
+constexpr int kHatchGroupTasks = 16;
 
 struct HatchStroke {
     float y, x, a, l;
@@ -56,7 +59,15 @@ inline HatchRows hatchRows(const HatchContext& c, const HatchStroke& s) {
     return r;
 }
 
+// Rows of a stroke whose weights are worked out together, side by side, before they are blended.
+constexpr int kHatchChunk = 64;
+
 // Draws one stroke that lies at least partly in the picture (its state already set to done).
+// The rows above the picture are skipped without a step to the side, and once the stroke leaves
+// the picture at a side it stays outside (its position no longer moves), so the drawing starts at
+// row 0 and ends at the first row outside. Per chunk of rows: the positions (a running sum, in
+// order), then the two weights of every row (independent rows, so the compiler computes them
+// several at a time with the same operations), then the blends.
 inline void hatchDraw(const HatchContext& c, const HatchStroke& s, const HatchRows& r) {
     const int W = c.width;
     const int cx = std::min(std::max((int)(r.Lf * c.slope * 0.5f + s.x), 0), W - 1);
@@ -64,24 +75,42 @@ inline void hatchDraw(const HatchContext& c, const HatchStroke& s, const HatchRo
     const u16 colour[3] = {from[0], from[1], from[2]};
     float x = s.x;
     const float inv = 1.0f / r.Lf;
-    for (int y = r.y0; y < r.yEnd; ++y) {
-        const int xi = (int)x;
-        if (xi < 0 || xi > W - 1 || y < 0) continue;
-        const float p = (float)(y - r.y0) * inv;
-        const float f = p < 0.8f ? p * 1.25f : 1.0f - (p - 0.8f) * 5.0f;
-        const float w1 = (1.0f - (x - (float)xi)) * s.a * f;
-        u16* px = c.image + ((size_t)y * W + xi) * 3;
-        hatchMix(px, (int)(w1 * 16383.0f), colour);
-        if (xi + 1 < W) hatchMix(px + 3, (int)((1.0f - w1) * s.a * f * 16383.0f), colour);
-        x += c.slope;
+    const float slope = c.slope, a = s.a;
+    float xs[kHatchChunk];
+    int alpha1[kHatchChunk], alpha2[kHatchChunk];
+    for (int y = std::max(r.y0, 0); y < r.yEnd;) {
+        const int m = std::min(kHatchChunk, r.yEnd - y);
+        int n = 0;
+        for (; n < m; ++n) {
+            const int xi = (int)x;
+            if (xi < 0 || xi > W - 1) break;
+            xs[n] = x;
+            x += slope;
+        }
+        const int p0 = y - r.y0;
+        for (int i = 0; i < n; ++i) {
+            const float xv = xs[i];
+            const float p = (float)(p0 + i) * inv;
+            const float f = p < 0.8f ? p * 1.25f : 1.0f - (p - 0.8f) * 5.0f;
+            const float w1 = (1.0f - (xv - (float)(int)xv)) * a * f;
+            alpha1[i] = (int)(w1 * 16383.0f);
+            alpha2[i] = (int)((1.0f - w1) * a * f * 16383.0f);
+        }
+        for (int i = 0; i < n; ++i) {
+            const int xi = (int)xs[i];
+            u16* px = c.image + ((size_t)(y + i) * W + xi) * 3;
+            hatchMix(px, alpha1[i], colour);
+            if (xi + 1 < W) hatchMix(px + 3, alpha2[i], colour);
+        }
+        if (n < m) break;
+        y += m;
     }
 }
 
-// Draws the pending strokes of the block that lie wholly in the rows [ystart, yend) (signed,
-// in the job's spare words).
+// Draws the pending strokes of the block that lie wholly in the rows [ystart, yend).
 void hatchStrokeWorker(TaskFuncParams job) {
     const HatchContext& c = *static_cast<const HatchContext*>(job.context);
-    const int rowStart = (int)(i64)job.spare1, rowEnd = (int)(i64)job.spare2;
+    const int rowStart = (int)job.ystart, rowEnd = (int)job.yend;
     const int H = c.height;
     for (int k = 0; k < c.count; ++k) {
         HatchStroke& s = c.strokes[k];
@@ -185,6 +214,15 @@ int MP_calcPixelHatching(int width, int height, u16* src, u16* dst, int, int, Pa
     TaskFuncParams job{};
     job.params = params;
     job.context = &hc;
+    // The stroke bands, then the tasks of the crossing pass (task g draws the groups g, g + 16,
+    // ...), on the engine's band pool with the calling thread.
+    MP_Band bands[kHatchBands], groupTasks[kHatchGroupTasks];
+    for (int b = 0; b < kHatchBands; ++b) {
+        bands[b].ystart = (u32)std::max((int)((float)b * H / (float)kHatchBands), 0);
+        bands[b].yend = (u32)std::min((int)((float)(b + 1) * H / (float)kHatchBands), height);
+        bands[b].jobindex = (u32)b;
+    }
+    for (int g = 0; g < kHatchGroupTasks; ++g) groupTasks[g] = MP_Band{0, (u32)height, (u32)g};
     for (int s = 0; s < n; s += kHatchBlock) {
         const int e = s + kHatchBlock >= n ? n - 1 : s + kHatchBlock;
         const int count = e - s;
@@ -200,21 +238,11 @@ int MP_calcPixelHatching(int width, int height, u16* src, u16* dst, int, int, Pa
             st.l = std::max(((float)r3 * (1.0f / 32768.0f) * 0.5f + 0.5f) * lambda, 1.0f);
             st.state = 65535;
         }
-        for (int b = 0; b < kHatchBands; ++b) {
-            job.spare1 = (u64)(i64)std::max((int)((float)b * H / (float)kHatchBands), 0);
-            job.spare2 = (u64)(i64)std::min((int)((float)(b + 1) * H / (float)kHatchBands), height);
-            job.jobindex = (u32)b;
-            MP_StartTask(hatchStrokeWorker, job);
-        }
-        MP_WaitForAllTasks();
+        MP_RunBandList(hatchStrokeWorker, job, bands, kHatchBands, true);
         // The strokes that cross band borders, by groups that share no row.
         const int groups = hatchGroups(hc, cover);
-        hc.groupTasks = std::min(groups, 16);
-        for (int g = 0; g < hc.groupTasks; ++g) {
-            job.jobindex = (u32)g;
-            MP_StartTask(hatchGroupWorker, job);
-        }
-        MP_WaitForAllTasks();
+        hc.groupTasks = std::min(groups, kHatchGroupTasks);
+        MP_RunBandList(hatchGroupWorker, job, groupTasks, hc.groupTasks, true);
         if (MP_UI_GetAbort()) return MP_ABORTED;
         MP_ReportKernelProgress((float)s / (float)n);
     }
