@@ -85,13 +85,17 @@ inline void hatchDraw(const HatchContext& c, const HatchStroke& s, const HatchRo
             const int xi = (int)x;
             if (xi < 0 || xi > W - 1) break;
             xs[n] = x;
+            // The rows are a picture row apart: ask for every row's pixels before the blends.
+            __builtin_prefetch(c.image + ((size_t)(y + n) * W + xi) * 3, 1);
             x += slope;
         }
         const int p0 = y - r.y0;
         for (int i = 0; i < n; ++i) {
             const float xv = xs[i];
             const float p = (float)(p0 + i) * inv;
-            const float f = p < 0.8f ? p * 1.25f : 1.0f - (p - 0.8f) * 5.0f;
+            // Both ramps, then the pick: no branch in the loop.
+            const float rise = p * 1.25f, fall = 1.0f - (p - 0.8f) * 5.0f;
+            const float f = p < 0.8f ? rise : fall;
             const float w1 = (1.0f - (xv - (float)(int)xv)) * a * f;
             alpha1[i] = (int)(w1 * 16383.0f);
             alpha2[i] = (int)((1.0f - w1) * a * f * 16383.0f);
