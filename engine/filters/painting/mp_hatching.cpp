@@ -2,6 +2,8 @@
 // drawn in row bands and blended over the unchanged picture. Positions, lengths and strengths
 // come from the engine's generator seeded by the driver, so the strokes depend only on the
 // picture size and the sliders.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -62,6 +64,39 @@ inline HatchRows hatchRows(const HatchContext& c, const HatchStroke& s) {
 // Rows of a stroke whose weights are worked out together, side by side, before they are blended.
 constexpr int kHatchChunk = 64;
 
+// The two weights (unclamped) of the rows i = 0 .. n-1 of a chunk at x = xs[i], whose place in the
+// stroke is p0 + i: four rows at a time, then the rest one by one with the same operations.
+inline void hatchWeight(float xv, int place, float inv, float a, int* alpha1, int* alpha2) {
+    const float p = (float)place * inv;
+    const float f = p < 0.8f ? p * 1.25f : 1.0f - (p - 0.8f) * 5.0f;
+    const float w1 = (1.0f - (xv - (float)(int)xv)) * a * f;
+    *alpha1 = (int)(w1 * 16383.0f);
+    *alpha2 = (int)((1.0f - w1) * a * f * 16383.0f);
+}
+inline void hatchWeights(const float* xs, int n, int p0, float inv, float a, int* alpha1, int* alpha2) {
+    const __m128 vInv = _mm_set1_ps(inv), vA = _mm_set1_ps(a), one = _mm_set1_ps(1.0f);
+    const __m128 turn = _mm_set1_ps(0.8f), up = _mm_set1_ps(1.25f), down = _mm_set1_ps(5.0f);
+    const __m128 scale = _mm_set1_ps(16383.0f);
+    __m128i place = _mm_add_epi32(_mm_set1_epi32(p0), _mm_setr_epi32(0, 1, 2, 3));
+    const __m128i four = _mm_set1_epi32(4);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128 xv = _mm_loadu_ps(xs + i);
+        const __m128 p = _mm_mul_ps(_mm_cvtepi32_ps(place), vInv);
+        const __m128 rise = _mm_mul_ps(p, up);
+        const __m128 fall = _mm_sub_ps(one, _mm_mul_ps(_mm_sub_ps(p, turn), down));
+        const __m128 early = _mm_cmplt_ps(p, turn);
+        const __m128 f = _mm_or_ps(_mm_and_ps(early, rise), _mm_andnot_ps(early, fall));
+        const __m128 frac = _mm_sub_ps(xv, _mm_cvtepi32_ps(_mm_cvttps_epi32(xv)));
+        const __m128 w1 = _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(one, frac), vA), f);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(alpha1 + i), _mm_cvttps_epi32(_mm_mul_ps(w1, scale)));
+        const __m128 w2 = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_sub_ps(one, w1), vA), f), scale);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(alpha2 + i), _mm_cvttps_epi32(w2));
+        place = _mm_add_epi32(place, four);
+    }
+    for (; i < n; ++i) hatchWeight(xs[i], p0 + i, inv, a, alpha1 + i, alpha2 + i);
+}
+
 // Draws one stroke that lies at least partly in the picture (its state already set to done).
 // The rows above the picture are skipped without a step to the side, and once the stroke leaves
 // the picture at a side it stays outside (its position no longer moves), so the drawing starts at
@@ -89,17 +124,7 @@ inline void hatchDraw(const HatchContext& c, const HatchStroke& s, const HatchRo
             __builtin_prefetch(c.image + ((size_t)(y + n) * W + xi) * 3, 1);
             x += slope;
         }
-        const int p0 = y - r.y0;
-        for (int i = 0; i < n; ++i) {
-            const float xv = xs[i];
-            const float p = (float)(p0 + i) * inv;
-            // Both ramps, then the pick: no branch in the loop.
-            const float rise = p * 1.25f, fall = 1.0f - (p - 0.8f) * 5.0f;
-            const float f = p < 0.8f ? rise : fall;
-            const float w1 = (1.0f - (xv - (float)(int)xv)) * a * f;
-            alpha1[i] = (int)(w1 * 16383.0f);
-            alpha2[i] = (int)((1.0f - w1) * a * f * 16383.0f);
-        }
+        hatchWeights(xs, n, y - r.y0, inv, a, alpha1, alpha2);
         for (int i = 0; i < n; ++i) {
             const int xi = (int)xs[i];
             u16* px = c.image + ((size_t)(y + i) * W + xi) * 3;
