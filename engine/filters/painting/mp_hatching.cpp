@@ -45,6 +45,32 @@ inline void hatchMix(u16* px, int alpha, const u16 colour[3]) {
     for (int k = 0; k < 3; ++k) px[k] = (u16)(((u32)px[k] * (u32)(16383 - alpha) + (u32)alpha * colour[k]) >> 14);
 }
 
+// hatchMix of the pixel px with alpha1 and of its right neighbour with alpha2 (both already
+// clamped), the six samples side by side: 32-bit products from the 16-bit halves, the sum shifted
+// down as in hatchMix. Reads and writes exactly the two pixels.
+inline void hatchMixPair(u16* px, int alpha1, int alpha2, __m128i colour) {
+    u32 tail;
+    std::memcpy(&tail, px + 4, sizeof tail);
+    const __m128i v = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(px)),
+                                         _mm_cvtsi32_si128((int)tail));
+    const __m128i both = _mm_cvtsi32_si128(alpha1 | (alpha2 << 16));
+    const __m128i al = _mm_unpacklo_epi64(_mm_shufflelo_epi16(both, _MM_SHUFFLE(1, 0, 0, 0)),
+                                          _mm_shufflelo_epi16(both, _MM_SHUFFLE(3, 3, 1, 1)));
+    const __m128i keep = _mm_sub_epi16(_mm_setr_epi16(16383, 16383, 16383, 16383, 16383, 16383, 0, 0), al);
+    const __m128i kLo = _mm_mullo_epi16(v, keep), kHi = _mm_mulhi_epu16(v, keep);
+    const __m128i cLo = _mm_mullo_epi16(colour, al), cHi = _mm_mulhi_epu16(colour, al);
+    const __m128i bias = _mm_set1_epi32(32768);
+    const __m128i s0 = _mm_sub_epi32(
+        _mm_srli_epi32(_mm_add_epi32(_mm_unpacklo_epi16(kLo, kHi), _mm_unpacklo_epi16(cLo, cHi)), 14), bias);
+    const __m128i s1 = _mm_sub_epi32(
+        _mm_srli_epi32(_mm_add_epi32(_mm_unpackhi_epi16(kLo, kHi), _mm_unpackhi_epi16(cLo, cHi)), 14), bias);
+    // Signed packing of the samples less 32768, then the 32768 back.
+    const __m128i out = _mm_xor_si128(_mm_packs_epi32(s0, s1), _mm_set1_epi16((short)0x8000));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(px), out);
+    tail = (u32)_mm_cvtsi128_si32(_mm_srli_si128(out, 8));
+    std::memcpy(px + 4, &tail, sizeof tail);
+}
+
 // The rows a stroke draws into, [y0, yEnd) less those above the picture, and the row cy of its
 // colour.
 struct HatchRows {
@@ -64,14 +90,21 @@ inline HatchRows hatchRows(const HatchContext& c, const HatchStroke& s) {
 // Rows of a stroke whose weights are worked out together, side by side, before they are blended.
 constexpr int kHatchChunk = 64;
 
-// The two weights (unclamped) of the rows i = 0 .. n-1 of a chunk at x = xs[i], whose place in the
+// The two weights (clamped to 0 .. 16383) of the rows i = 0 .. n-1 of a chunk at x = xs[i], whose place in the
 // stroke is p0 + i: four rows at a time, then the rest one by one with the same operations.
 inline void hatchWeight(float xv, int place, float inv, float a, int* alpha1, int* alpha2) {
     const float p = (float)place * inv;
     const float f = p < 0.8f ? p * 1.25f : 1.0f - (p - 0.8f) * 5.0f;
     const float w1 = (1.0f - (xv - (float)(int)xv)) * a * f;
-    *alpha1 = (int)(w1 * 16383.0f);
-    *alpha2 = (int)((1.0f - w1) * a * f * 16383.0f);
+    *alpha1 = std::clamp((int)(w1 * 16383.0f), 0, 16383);
+    *alpha2 = std::clamp((int)((1.0f - w1) * a * f * 16383.0f), 0, 16383);
+}
+// v clamped to 0 .. 16383 per lane.
+inline __m128i hatchClamp(__m128i v) {
+    const __m128i top = _mm_set1_epi32(16383);
+    v = _mm_and_si128(v, _mm_cmpgt_epi32(v, _mm_setzero_si128()));
+    const __m128i over = _mm_cmpgt_epi32(v, top);
+    return _mm_or_si128(_mm_andnot_si128(over, v), _mm_and_si128(over, top));
 }
 inline void hatchWeights(const float* xs, int n, int p0, float inv, float a, int* alpha1, int* alpha2) {
     const __m128 vInv = _mm_set1_ps(inv), vA = _mm_set1_ps(a), one = _mm_set1_ps(1.0f);
@@ -89,9 +122,9 @@ inline void hatchWeights(const float* xs, int n, int p0, float inv, float a, int
         const __m128 f = _mm_or_ps(_mm_and_ps(early, rise), _mm_andnot_ps(early, fall));
         const __m128 frac = _mm_sub_ps(xv, _mm_cvtepi32_ps(_mm_cvttps_epi32(xv)));
         const __m128 w1 = _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(one, frac), vA), f);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(alpha1 + i), _mm_cvttps_epi32(_mm_mul_ps(w1, scale)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(alpha1 + i), hatchClamp(_mm_cvttps_epi32(_mm_mul_ps(w1, scale))));
         const __m128 w2 = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(_mm_sub_ps(one, w1), vA), f), scale);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(alpha2 + i), _mm_cvttps_epi32(w2));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(alpha2 + i), hatchClamp(_mm_cvttps_epi32(w2)));
         place = _mm_add_epi32(place, four);
     }
     for (; i < n; ++i) hatchWeight(xs[i], p0 + i, inv, a, alpha1 + i, alpha2 + i);
@@ -112,7 +145,9 @@ inline void hatchDraw(const HatchContext& c, const HatchStroke& s, const HatchRo
     const float inv = 1.0f / r.Lf;
     const float slope = c.slope, a = s.a;
     float xs[kHatchChunk];
-    int alpha1[kHatchChunk], alpha2[kHatchChunk];
+    int alpha1[kHatchChunk], alpha2[kHatchChunk], xis[kHatchChunk];
+    const __m128i colourPair = _mm_setr_epi16((short)colour[0], (short)colour[1], (short)colour[2], (short)colour[0],
+                                              (short)colour[1], (short)colour[2], 0, 0);
     for (int y = std::max(r.y0, 0); y < r.yEnd;) {
         const int m = std::min(kHatchChunk, r.yEnd - y);
         int n = 0;
@@ -120,16 +155,19 @@ inline void hatchDraw(const HatchContext& c, const HatchStroke& s, const HatchRo
             const int xi = (int)x;
             if (xi < 0 || xi > W - 1) break;
             xs[n] = x;
+            xis[n] = xi;
             // The rows are a picture row apart: ask for every row's pixels before the blends.
             __builtin_prefetch(c.image + ((size_t)(y + n) * W + xi) * 3, 1);
             x += slope;
         }
         hatchWeights(xs, n, y - r.y0, inv, a, alpha1, alpha2);
         for (int i = 0; i < n; ++i) {
-            const int xi = (int)xs[i];
-            u16* px = c.image + ((size_t)(y + i) * W + xi) * 3;
-            hatchMix(px, alpha1[i], colour);
-            if (xi + 1 < W) hatchMix(px + 3, alpha2[i], colour);
+            u16* px = c.image + ((size_t)(y + i) * W + xis[i]) * 3;
+            if (xis[i] + 1 < W) {
+                hatchMixPair(px, alpha1[i], alpha2[i], colourPair);
+            } else {
+                hatchMix(px, alpha1[i], colour);
+            }
         }
         if (n < m) break;
         y += m;
