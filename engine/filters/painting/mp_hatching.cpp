@@ -134,8 +134,8 @@ inline void hatchWeights(const float* xs, int n, int p0, float inv, float a, int
 // The rows above the picture are skipped without a step to the side, and once the stroke leaves
 // the picture at a side it stays outside (its position no longer moves), so the drawing starts at
 // row 0 and ends at the first row outside. Per chunk of rows: the positions (a running sum, in
-// order), then the two weights of every row (independent rows, so the compiler computes them
-// several at a time with the same operations), then the blends.
+// order) with a request for each row's pixels, then the two weights of every row (independent
+// rows, four at a time), then the blends.
 inline void hatchDraw(const HatchContext& c, const HatchStroke& s, const HatchRows& r) {
     const int W = c.width;
     const int cx = std::min(std::max((int)(r.Lf * c.slope * 0.5f + s.x), 0), W - 1);
