@@ -227,6 +227,19 @@ void MP_StepRandom() {
 void MP_SetRandomSeedSlot(int slot, u32 seed) {
     if (slot >= 0 && slot < MP_RANDOM_SLOTS) g_randomSlots[slot] = seed;
 }
+u32 MP_RandomAdvance(u32 state, u64 steps) {
+    // The step is s -> m s + a (mod 2^32); squaring the map doubles the steps it makes.
+    u32 m = 214013u, add = 2531011u, resultM = 1u, resultAdd = 0u;
+    for (; steps; steps >>= 1) {
+        if (steps & 1) {
+            resultM *= m;
+            resultAdd = resultAdd * m + add;
+        }
+        add = add * m + add;
+        m *= m;
+    }
+    return state * resultM + resultAdd;
+}
 int MP_RandomSlot(int slot) {
     if (slot < 0 || slot >= MP_RANDOM_SLOTS) return 0;
     g_randomSlots[slot] = nextState(g_randomSlots[slot]);

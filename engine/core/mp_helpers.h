@@ -51,6 +51,14 @@ int MP_Random();
 void MP_StepRandom();
 void MP_SetRandomSeedSlot(int slot, u32 seed);
 int MP_RandomSlot(int slot);
+// The same generator on a state of one's own: the next draw, advancing `state` as MP_Random does.
+inline int MP_RandomFrom(u32& state) {
+    state = state * 214013u + 2531011u;
+    return (int)((state >> 16) & 0x7FFF);
+}
+// The state `steps` draws after `state`, in about log2(steps) steps: lets bands draw their own
+// parts of one sequence side by side.
+u32 MP_RandomAdvance(u32 state, u64 steps);
 
 // Interpolation weight curve of the bilinear samplers (256 entries 0..16384).
 extern int MP_ZoomTable[256];

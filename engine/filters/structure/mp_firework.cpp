@@ -59,6 +59,27 @@ void fireworkPlaceWorker(TaskFuncParams job) {
     }
 }
 
+// The jitter map's texture rows [ystart, yend): two signed offsets of size N / 1000 per texel.
+struct FireworkJitter {
+    u16* map;
+    int tw;
+    u32 seed;  // the state before the first texel's draws
+    int N;
+};
+void fireworkJitterWorker(TaskFuncParams job) {
+    const FireworkJitter& j = *static_cast<const FireworkJitter*>(job.context);
+    const size_t first = (size_t)job.ystart * (size_t)j.tw, end = (size_t)job.yend * (size_t)j.tw;
+    u32 state = MP_RandomAdvance(j.seed, (u64)first * 4u);
+    for (size_t t = first; t < end; ++t) {
+        for (int k = 0; k < 2; ++k) {
+            int d = (MP_RandomFrom(state) & 16383) * j.N / 1000;
+            if (MP_RandomFrom(state) & 1) d = -d;
+            j.map[t * 3 + k] = (u16)(16384 + d);
+        }
+        j.map[t * 3 + 2] = 0;
+    }
+}
+
 struct FireworkBuffers {
     MP_LightTexture texture;
     u16* jitter = nullptr;
@@ -94,19 +115,20 @@ int MP_calcPixelStructureFirework(int width, int height, u16* src, u16* dst, int
 
     // The jitter map: the randomness selects the sequence as well as the jitter's size.
     const int N = (int)(params->p[6][0] * 1000.0f);
-    MP_SetRandomSeed(305419896u);
+    u32 seed = 305419896u;
     for (int i = 0; i < N; ++i) {
-        const int q1 = MP_Random(), q2 = MP_Random();
-        MP_SetRandomSeed((u32)q1 * 32768u + (u32)q2);
+        const int q1 = MP_RandomFrom(seed), q2 = MP_RandomFrom(seed);
+        seed = (u32)q1 * 32768u + (u32)q2;
     }
-    for (size_t t = 0; t < texels; ++t) {
-        for (int k = 0; k < 2; ++k) {
-            int d = (MP_Random() & 16383) * N / 1000;
-            if (MP_Random() & 1) d = -d;
-            own.jitter[t * 3 + k] = (u16)(16384 + d);
-        }
-        own.jitter[t * 3 + 2] = 0;
-    }
+    // Four draws per texel, texture rows in bands, each from its own place in the sequence; the
+    // engine's generator is left where the drawing in one go leaves it.
+    FireworkJitter jitter{own.jitter, tw, seed, N};
+    TaskFuncParams jitterJob{};
+    jitterJob.params = params;
+    jitterJob.context = &jitter;
+    rc = MP_RunBands(fireworkJitterWorker, jitterJob, th, 1, 0, false);
+    MP_SetRandomSeed(MP_RandomAdvance(seed, (u64)texels * 4u));
+    if (rc != MP_SUCCESS) return rc;
 
     std::memset(plane, 0, image);
     const float I = params->p[3][0] * 1.9f;

@@ -117,6 +117,22 @@ TEST(Random, SequencesAreReproducible) {
     EXPECT_EQ(MP_Random(), (int)((s >> 16) & 0x7FFF));
 }
 
+// Jumping ahead lands where drawing one by one does, across long runs and the wrap of the state.
+TEST(Random, AdvanceMatchesDrawingOneByOne) {
+    for (u32 seed : {0u, 1u, 305419896u, 0xFFFFFFFFu}) {
+        u32 own = seed;
+        MP_SetRandomSeed(seed);
+        for (u64 steps = 0; steps <= 5000; ++steps) {
+            if (steps % 997 == 0 || steps < 70) {
+                EXPECT_EQ(MP_RandomAdvance(seed, steps), own) << seed << " " << steps;
+            }
+            EXPECT_EQ(MP_RandomFrom(own), MP_Random());
+        }
+    }
+    // A jump of 2^32 draws is the full period of the state.
+    EXPECT_EQ(MP_RandomAdvance(12345u, (u64)1 << 32), 12345u);
+}
+
 TEST(ZoomTable, Modes) {
     MP_UI_CalcZoomTable(1);
     EXPECT_EQ(MP_ZoomTable[0], 0);

@@ -114,6 +114,16 @@ TEST_F(SpotFirework, FireworkRepeatable) {
     MP_SetRandomSeed(99);
     for (int i = 0; i < 1234; ++i) MP_Random();
     EXPECT_EQ(RunDriver(MP_calcPixelStructureFirework, w, h, src, p), one);
+    // The generator is left where the jitter map's draws end (four per texel of the 64 x 64 slot,
+    // after the 1000 reseeds), at 8 threads as in one go.
+    const int next = MP_Random();
+    u32 state = 305419896u;
+    for (int i = 0; i < 1000; ++i) {
+        const int q1 = MP_RandomFrom(state), q2 = MP_RandomFrom(state);
+        state = (u32)q1 * 32768u + (u32)q2;
+    }
+    for (int i = 0; i < 64 * 64 * 4; ++i) MP_RandomFrom(state);
+    EXPECT_EQ(next, MP_RandomFrom(state));
     EXPECT_EQ(RunDriver(MP_calcPixelStructureFirework, w, h, src, p), one);
     // The randomness moves the sparks.
     Params calm = p;
