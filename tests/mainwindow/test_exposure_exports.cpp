@@ -206,6 +206,22 @@ TEST_F(ExposureExports, ExposureValueSeriesOfAPhoto) {
     EXPECT_TRUE(m_Boxes.last().startsWith("Soll die erzeugte Belichtungsreihe"));
 }
 
+// The exposure-value files bit for bit: each file's samples hashed (FNV-1a), as written before the
+// export's buffers were changed.
+TEST_F(ExposureExports, ExposureValueSeriesKeepsItsSamples) {
+    m_Answers = {"Drei", "(-2 .. 0 EV .. +2)", "Belichtung (EV)", "Nein"};
+    m_pWindow->createExposureSeries(m_Dir.filePath("Pin.tiff"));
+    ASSERT_EQ(m_pWindow->lastExportedFiles().size(), 3);
+    const quint64 expected[3] = {0x402cb9c76e43cc82ull, 0x9e2b7f3b5bcf57deull, 0xaee4623f6f4d1320ull};
+    for (int i = 0; i < 3; ++i) {
+        const SExportImage image = ExportRead(m_pWindow->lastExportedFiles()[i]);
+        ASSERT_EQ(image.type, FIT_RGB16) << i;
+        quint64 hash = 1469598103934665603ull;
+        for (const int v : image.samples) hash = (hash ^ quint64(v)) * 1099511628211ull;
+        EXPECT_EQ(hash, expected[i]) << "file " << i;
+    }
+}
+
 TEST_F(ExposureExports, GammaSeriesFollowsTheLevelTable) {
     m_Answers = {"Drei", "(-2 .. 0 EV .. +2)", "Gamma Korrektur", "Nein"};
     // A name without an ending gets the default one.
