@@ -18,9 +18,11 @@
 #include "mainwindow/question_box_style.h"
 #include "app/app_state.h"
 #include "app/progress.h"
+#include "core/mp_large_pages.h"
 #include "core/mp_params.h"
 #include "core/mp_progress.h"
 #include "core/mp_settings.h"
+#include "core/mp_tasks.h"
 #include "docks/hdr_exposure_dock.h"
 #include "docks/hdr_image_preview.h"
 #include "mp_engine.h"
@@ -37,6 +39,19 @@ namespace {
 
 // One 16-bit level table of the gamma method (only one run can be active at a time).
 qint32 g_ExposureSeriesGammaTable[65536];
+
+// The gamma method's rows: every sample through the level table, a band of rows per job.
+struct SGammaSeriesRows {
+    const u16* source;
+    u16* output;
+    size_t rowSamples;
+};
+
+void GammaSeriesBand(TaskFuncParams job) {
+    const auto* rows = static_cast<const SGammaSeriesRows*>(job.context);
+    const size_t begin = size_t(job.ystart) * rows->rowSamples, end = size_t(job.yend) * rows->rowSamples;
+    for (size_t s = begin; s < end; ++s) rows->output[s] = u16(g_ExposureSeriesGammaTable[rows->source[s]]);
+}
 
 struct SExportRangeChoice {
     const char* text;
@@ -196,7 +211,10 @@ void HDRMainWindow::createExposureSeries(QString FilePath) {
         BeginProgressStep(18, true);
         SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Belichtungsreihe erzeugen"));
         SendProgressMessage(18, tr("Belichtungsreihe wird erzeugt."), 0, 0.0f);
-        std::unique_ptr<u16[]> output(source ? new (std::nothrow) u16[size_t(width) * size_t(height) * 3] : nullptr);
+        const size_t samples = size_t(width) * size_t(height) * 3;
+        std::unique_ptr<u16[]> output(source ? new (std::nothrow) u16[samples] : nullptr);
+        // Filled whole by the first image: large pages spare most of the first touch's page faults.
+        if (output) MP_AdviseLargePages(output.get(), samples * sizeof(u16));
         if (!output) {
             // No copies of the source under graded names.
             m_sLastExportError = tr("Nicht genug Arbeitsspeicher zum Erzeugen der Belichtungsreihe.");
@@ -207,8 +225,10 @@ void HDRMainWindow::createExposureSeries(QString FilePath) {
             if (gammaMethod) {
                 std::cout << QString::asprintf("Creating Gamma: %f \r\n", double(values[i])).toStdString();
                 ExposureSeriesGammaTable(values[i], g_ExposureSeriesGammaTable);
-                const size_t samples = size_t(width) * size_t(height) * 3;
-                for (size_t s = 0; s < samples; ++s) output[s] = u16(g_ExposureSeriesGammaTable[source[s]]);
+                SGammaSeriesRows rows{source, output.get(), size_t(width) * 3};
+                TaskFuncParams job{};
+                job.context = &rows;
+                MP_RunOwnBands(&GammaSeriesBand, job, height);
             } else {
                 const float p = values[i];
                 std::cout << QString::asprintf("Creating EV: %f -> param: %f \r\n", double((p - 0.5f) * 2.0f * 10.0f),
