@@ -8,6 +8,8 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -39,6 +41,36 @@ namespace {
 
 // One 16-bit level table of the gamma method (only one run can be active at a time).
 qint32 g_ExposureSeriesGammaTable[65536];
+
+// The graded image of a series, in its own mapping on large pages: the first image touches it
+// with one page fault per 2 MB, and the memory goes back whole at the end, leaving the heap the
+// writer takes its bitmaps from as it was.
+class CSeriesOutputMapping {
+public:
+    explicit CSeriesOutputMapping(size_t samples) {
+        constexpr size_t kLarge = size_t(2) << 20;
+        if (samples == 0) return;
+        m_Bytes = samples * sizeof(u16) + kLarge;
+        void* map = ::mmap(nullptr, m_Bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (map == MAP_FAILED) return;
+        m_pMap = map;
+        const uintptr_t aligned = (reinterpret_cast<uintptr_t>(map) + kLarge - 1) & ~uintptr_t(kLarge - 1);
+        m_pSamples = reinterpret_cast<u16*>(aligned);
+        MP_AdviseLargePages(m_pSamples, samples * sizeof(u16));
+    }
+    ~CSeriesOutputMapping() {
+        if (m_pMap) ::munmap(m_pMap, m_Bytes);
+    }
+    CSeriesOutputMapping(const CSeriesOutputMapping&) = delete;
+    CSeriesOutputMapping& operator=(const CSeriesOutputMapping&) = delete;
+    u16* get() const { return m_pSamples; }
+    explicit operator bool() const { return m_pSamples != nullptr; }
+
+private:
+    void* m_pMap = nullptr;
+    size_t m_Bytes = 0;
+    u16* m_pSamples = nullptr;
+};
 
 // The gamma method's rows: every sample through the level table, a band of rows per job.
 struct SGammaSeriesRows {
@@ -212,9 +244,7 @@ void HDRMainWindow::createExposureSeries(QString FilePath) {
         SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Belichtungsreihe erzeugen"));
         SendProgressMessage(18, tr("Belichtungsreihe wird erzeugt."), 0, 0.0f);
         const size_t samples = size_t(width) * size_t(height) * 3;
-        std::unique_ptr<u16[]> output(source ? new (std::nothrow) u16[samples] : nullptr);
-        // Filled whole by the first image: large pages spare most of the first touch's page faults.
-        if (output) MP_AdviseLargePages(output.get(), samples * sizeof(u16));
+        CSeriesOutputMapping output(source ? samples : 0);
         if (!output) {
             // No copies of the source under graded names.
             m_sLastExportError = tr("Nicht genug Arbeitsspeicher zum Erzeugen der Belichtungsreihe.");
