@@ -8,8 +8,11 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -18,9 +21,11 @@
 #include "mainwindow/question_box_style.h"
 #include "app/app_state.h"
 #include "app/progress.h"
+#include "core/mp_large_pages.h"
 #include "core/mp_params.h"
 #include "core/mp_progress.h"
 #include "core/mp_settings.h"
+#include "core/mp_tasks.h"
 #include "docks/hdr_exposure_dock.h"
 #include "docks/hdr_image_preview.h"
 #include "mp_engine.h"
@@ -37,6 +42,49 @@ namespace {
 
 // One 16-bit level table of the gamma method (only one run can be active at a time).
 qint32 g_ExposureSeriesGammaTable[65536];
+
+// The graded image of a series, in its own mapping on large pages: the first image touches it
+// with one page fault per 2 MB, and the memory goes back whole at the end, leaving the heap the
+// writer takes its bitmaps from as it was.
+class CSeriesOutputMapping {
+public:
+    explicit CSeriesOutputMapping(size_t samples) {
+        constexpr size_t kLarge = size_t(2) << 20;
+        if (samples == 0) return;
+        m_Bytes = samples * sizeof(u16) + kLarge;
+        void* map = ::mmap(nullptr, m_Bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (map == MAP_FAILED) return;
+        m_pMap = map;
+        const uintptr_t aligned = (reinterpret_cast<uintptr_t>(map) + kLarge - 1) & ~uintptr_t(kLarge - 1);
+        m_pSamples = reinterpret_cast<u16*>(aligned);
+        MP_AdviseLargePages(m_pSamples, samples * sizeof(u16));
+    }
+    ~CSeriesOutputMapping() {
+        if (m_pMap) ::munmap(m_pMap, m_Bytes);
+    }
+    CSeriesOutputMapping(const CSeriesOutputMapping&) = delete;
+    CSeriesOutputMapping& operator=(const CSeriesOutputMapping&) = delete;
+    u16* get() const { return m_pSamples; }
+    explicit operator bool() const { return m_pSamples != nullptr; }
+
+private:
+    void* m_pMap = nullptr;
+    size_t m_Bytes = 0;
+    u16* m_pSamples = nullptr;
+};
+
+// The gamma method's rows: every sample through the level table, a band of rows per job.
+struct SGammaSeriesRows {
+    const u16* source;
+    u16* output;
+    size_t rowSamples;
+};
+
+void GammaSeriesBand(TaskFuncParams job) {
+    const auto* rows = static_cast<const SGammaSeriesRows*>(job.context);
+    const size_t begin = size_t(job.ystart) * rows->rowSamples, end = size_t(job.yend) * rows->rowSamples;
+    for (size_t s = begin; s < end; ++s) rows->output[s] = u16(g_ExposureSeriesGammaTable[rows->source[s]]);
+}
 
 struct SExportRangeChoice {
     const char* text;
@@ -196,7 +244,8 @@ void HDRMainWindow::createExposureSeries(QString FilePath) {
         BeginProgressStep(18, true);
         SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Belichtungsreihe erzeugen"));
         SendProgressMessage(18, tr("Belichtungsreihe wird erzeugt."), 0, 0.0f);
-        std::unique_ptr<u16[]> output(source ? new (std::nothrow) u16[size_t(width) * size_t(height) * 3] : nullptr);
+        const size_t samples = size_t(width) * size_t(height) * 3;
+        CSeriesOutputMapping output(source ? samples : 0);
         if (!output) {
             // No copies of the source under graded names.
             m_sLastExportError = tr("Nicht genug Arbeitsspeicher zum Erzeugen der Belichtungsreihe.");
@@ -207,8 +256,10 @@ void HDRMainWindow::createExposureSeries(QString FilePath) {
             if (gammaMethod) {
                 std::cout << QString::asprintf("Creating Gamma: %f \r\n", double(values[i])).toStdString();
                 ExposureSeriesGammaTable(values[i], g_ExposureSeriesGammaTable);
-                const size_t samples = size_t(width) * size_t(height) * 3;
-                for (size_t s = 0; s < samples; ++s) output[s] = u16(g_ExposureSeriesGammaTable[source[s]]);
+                SGammaSeriesRows rows{source, output.get(), size_t(width) * 3};
+                TaskFuncParams job{};
+                job.context = &rows;
+                MP_RunOwnBands(&GammaSeriesBand, job, height);
             } else {
                 const float p = values[i];
                 std::cout << QString::asprintf("Creating EV: %f -> param: %f \r\n", double((p - 0.5f) * 2.0f * 10.0f),

@@ -20,6 +20,7 @@
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/options/hdr_options_window.h"
 #include "mainwindow_test_env.h"
+#include "test_threads.h"
 #include "postprocessing/pp_result_cache.h"
 #include "series/exposure.h"
 #include "series/exposure_series.h"
@@ -204,6 +205,34 @@ TEST_F(ExposureExports, ExposureValueSeriesOfAPhoto) {
     }
     EXPECT_EQ(m_Boxes.size(), 4);
     EXPECT_TRUE(m_Boxes.last().startsWith("Soll die erzeugte Belichtungsreihe"));
+}
+
+// Both methods' files bit for bit on one and on several threads: each file's samples hashed
+// (FNV-1a), as written before the export's buffers and bands were changed.
+TEST_F(ExposureExports, SeriesFilesKeepTheirSamples) {
+    const struct {
+        const char* method;
+        quint64 hashes[3];
+    } cases[] = {
+        {"Belichtung (EV)", {0x402cb9c76e43cc82ull, 0x9e2b7f3b5bcf57deull, 0xaee4623f6f4d1320ull}},
+        {"Gamma Korrektur", {0x9fb6c96f07f808a6ull, 0x1ca89c526a38dc88ull, 0x2de86efad1e88329ull}},
+    };
+    for (const int threads : TestThreadCounts({1, 4})) {
+        MP_SetFixedSettings(threads, 1920, 1080);
+        for (const auto& c : cases) {
+            m_Answers = {"Drei", "(-2 .. 0 EV .. +2)", c.method, "Nein"};
+            m_pWindow->createExposureSeries(m_Dir.filePath("Pin.tiff"));
+            ASSERT_EQ(m_pWindow->lastExportedFiles().size(), 3) << c.method;
+            for (int i = 0; i < 3; ++i) {
+                const SExportImage image = ExportRead(m_pWindow->lastExportedFiles()[i]);
+                ASSERT_EQ(image.type, FIT_RGB16) << i;
+                quint64 hash = 1469598103934665603ull;
+                for (const int v : image.samples) hash = (hash ^ quint64(v)) * 1099511628211ull;
+                EXPECT_EQ(hash, c.hashes[i]) << c.method << " file " << i << " on " << threads << " threads";
+            }
+        }
+    }
+    MP_SetFixedSettings(4, 1920, 1080);
 }
 
 TEST_F(ExposureExports, GammaSeriesFollowsTheLevelTable) {
