@@ -141,7 +141,8 @@ int MP_FrameCompletePasses(MP_TaskFunc worker, Params* params, int height, bool 
     // reported once at the end anyway. Four bands per thread (of at least 16 rows): the pool
     // hands them out as threads come free, so a core busy with other work holds up a quarter
     // band instead of a whole one. A filter bound by memory speed takes one band per thread:
-    // each further band costs a hand-over through the pool, as long as a few of its rows.
+    // handing out a band is cheap, but four bands per thread measured slower for such a filter
+    // on small pictures.
     MP_RunBandsComplete(worker, templ, height, 1, MP_FramePointBands(height, bandsPerThread));
     if (!onePass && progressEvery > 0) MP_ReportKernelProgress(1.0f);
     return MP_SUCCESS;
