@@ -592,18 +592,9 @@ struct ColorLightShadow : MP_PointFilterDefaults {
 
 }  // namespace
 
-bool MP_PointBaselineOnly = false;
+bool MP_PointUseAVX2() { return MP_SimdLevelInUse() >= MP_SimdLevel::AVX2; }
 
-bool MP_PointUseAVX2() {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2 && !MP_PointBaselineOnly;
-}
-
-bool MP_PointAllowAVX512 = true;
-
-bool MP_PointUseAVX512() {
-    return MP_CpuHasAVX512() && MP_PointAllowAVX512 && MP_PointUseAVX2();
-}
+bool MP_PointUseAVX512() { return MP_SimdLevelInUse() == MP_SimdLevel::AVX512; }
 
 void MP_ColorTemperatureExponents(float p, float* r, float* g, float* b) {
     const float N = 0.35385185f, M = 0.64614815f;

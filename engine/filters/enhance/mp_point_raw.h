@@ -25,8 +25,8 @@ constexpr int MP_POINT_CHUNK = 256;
 
 // The chunk workers run an AVX2 build of the same loops where the processor has AVX2 (only
 // the instruction set differs: no fused multiply-add, the same operations in the same order, so
-// the same bits). MP_PointBaselineOnly (for tests) keeps the baseline build.
-extern bool MP_PointBaselineOnly;
+// the same bits). Both follow MP_SimdLevelInUse(), so a test that lowers MP_SimdLevelLimit to
+// Scalar gets the baseline build.
 bool MP_PointUseAVX2();
 
 template <class Filter>
@@ -62,8 +62,7 @@ void MP_PointChunkWorker(TaskFuncParams job) {
 // Chunk filters whose loops are bound by divisions and square roots (sixteen lanes halve their
 // cost) can take MP_PointChunkWorkerWide: an AVX-512 build of the same loops where the
 // processor has it, else as MP_PointChunkWorker. The lanes are wider, the operations and their
-// order the same, so the same bits. MP_PointAllowAVX512 (for tests) false keeps the AVX2 build.
-extern bool MP_PointAllowAVX512;
+// order the same, so the same bits. MP_SimdLevelLimit at AVX2 keeps the AVX2 build.
 bool MP_PointUseAVX512();
 
 template <class Filter>

@@ -370,8 +370,7 @@ TEST_F(ColourPinned, ChannelFiltersEqualTheirDefinition) {
     for (int build : {2, 1, 0})
     for (const std::vector<u16>& src : PinnedImages(w, h))
         for (const auto& s : settings) {
-            MP_PointBaselineOnly = build == 0;
-            MP_PointAllowAVX512 = build == 2;
+            MP_SimdLevelLimit = (MP_SimdLevel)build;
             Params p = FilterParams();
             p.p[0][0] = s[0], p.p[1][0] = s[1], p.p[2][0] = s[2];
             p.p[3][1] = 100.0f;
@@ -389,8 +388,7 @@ TEST_F(ColourPinned, ChannelFiltersEqualTheirDefinition) {
             sg.p[6][1] = 100.0f;
             const std::vector<u16> sigmoid = RunDriver(MP_calcPixelSigmoidColor, w, h, src, sg);
             EXPECT_EQ(sigmoid, PinnedChannelTablesImage(src, true)) << "sigmoid " << s[0];
-            MP_PointBaselineOnly = false;
-            MP_PointAllowAVX512 = true;
+            MP_SimdLevelLimit = MP_SimdLevel::AVX512;
         }
     Params p = FilterParams();
     p.p[0][0] = 0.3f, p.p[1][0] = 0.6f, p.p[2][0] = 0.8f, p.p[3][1] = 100.0f;
@@ -479,8 +477,7 @@ TEST_F(ColourPinned, SepiaEqualsItsDefinition) {
     for (int build : {2, 1, 0})
         for (const std::vector<u16>& src : PinnedImages(w, h))
             for (const auto& s : settings) {
-                MP_PointBaselineOnly = build == 0;
-                MP_PointAllowAVX512 = build == 2;
+                MP_SimdLevelLimit = (MP_SimdLevel)build;
                 Params p = FilterParams();
                 p.p[1][2] = s[0], p.p[1][3] = s[1], p.p[1][4] = s[2];
                 p.p[2][1] = 100.0f;
@@ -495,8 +492,7 @@ TEST_F(ColourPinned, SepiaEqualsItsDefinition) {
                 const std::vector<u16> toned = RunDriver(MP_calcPixelSepia, w, h, src, p);  // fills the table first
                 EXPECT_EQ(toned, PinnedSepiaImage(src, p))
                     << s[0] << " " << s[3] << " " << build;
-                MP_PointBaselineOnly = false;
-                MP_PointAllowAVX512 = true;
+                MP_SimdLevelLimit = MP_SimdLevel::AVX512;
             }
     Params p = FilterParams();
     p.p[1][2] = 0.9f, p.p[1][3] = 0.8f, p.p[1][4] = 0.6f, p.p[2][1] = 100.0f;

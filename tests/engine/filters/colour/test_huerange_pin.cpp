@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/mp_simd_level.h"
 #include "../filter_test_util.h"
 #include "../pin_test_util.h"
 #include "filters/enhance/mp_point_raw.h"
@@ -137,7 +138,7 @@ std::vector<u16> HuePinRun(const HuePinCase& c, bool inPlace = false) {
 class HueRangePin : public ::testing::Test {
 protected:
     void TearDown() override {
-        MP_PointBaselineOnly = false;
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
         MP_FrameSetVectorPaths(true);
         StartEngine(8);
     }
@@ -155,10 +156,10 @@ TEST_F(HueRangePin, DriversGiveThePinnedSamplesOnOneAndEightThreads) {
         const HuePinCase& c = cases[i];
         const std::vector<u16> eight = HuePinRun(c);
         EXPECT_EQ(eight, one[i]) << c.name << ": 1 thread must equal 8 threads";
-        MP_PointBaselineOnly = true;
+        MP_SimdLevelLimit = MP_SimdLevel::Scalar;
         MP_FrameSetVectorPaths(false);
         EXPECT_EQ(HuePinRun(c), eight) << c.name << ": plain loops";
-        MP_PointBaselineOnly = false;
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
         MP_FrameSetVectorPaths(true);
         EXPECT_EQ(HuePinRun(c, true), eight) << c.name << ": in place";
         const uint64_t h = PinSampleHash(eight);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/mp_simd_level.h"
 #include "../filter_test_util.h"
 #include "../pin_test_util.h"
 #include "filters/enhance/mp_enhance.h"
@@ -77,8 +78,7 @@ Params ShadowParams(const ShadowCase& c) {
 class LightShadowPin : public ::testing::Test {
 protected:
     void TearDown() override {
-        MP_PointBaselineOnly = false;
-        MP_PointAllowAVX512 = true;
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
         MP_UI_SetSupersampling(0);
         StartEngine(8);
     }
@@ -98,14 +98,13 @@ TEST_F(LightShadowPin, GivesThePinnedSamplesOnEveryPathAndThreadCount) {
         EXPECT_EQ(one, eight) << c.name << ": 1 thread must equal 8 threads";
         EXPECT_EQ(RunDriverInPlace(c.driver, kShadowW, kShadowH, src, p), eight)
             << c.name << ": in place must equal two buffers";
-        MP_PointBaselineOnly = true;
+        MP_SimdLevelLimit = MP_SimdLevel::Scalar;
         EXPECT_EQ(RunDriver(c.driver, kShadowW, kShadowH, src, p), eight)
             << c.name << ": the baseline build must equal the widest build";
-        MP_PointBaselineOnly = false;
-        MP_PointAllowAVX512 = false;
+        MP_SimdLevelLimit = MP_SimdLevel::AVX2;
         EXPECT_EQ(RunDriver(c.driver, kShadowW, kShadowH, src, p), eight)
             << c.name << ": the AVX2 build must equal the widest build";
-        MP_PointAllowAVX512 = true;
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
         MP_UI_SetSupersampling(0);
         const uint64_t h = PinSampleHash(eight);
         if (h != c.hash) std::printf("    %s: 0x%016" PRIx64 "ull\n", c.name, h);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/mp_simd_level.h"
 #include "../filter_test_util.h"
 #include "../pin_test_util.h"
 #include "filters/enhance/mp_enhance.h"
@@ -326,8 +327,7 @@ std::vector<u16> RunPinCase(const PinCase& c) {
 class PointPin : public ::testing::Test {
 protected:
     void TearDown() override {
-        MP_PointBaselineOnly = false;
-        MP_PointAllowAVX512 = true;
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
         StartEngine(8);
     }
 };
@@ -354,12 +354,11 @@ TEST_F(PointPin, KernelsGiveThePinnedSamplesOnOneAndEightThreads) {
     for (size_t i = 0; i < cases.size(); ++i) {
         const std::vector<u16> eight = RunPinCase(cases[i]);
         EXPECT_EQ(eight, one[i]) << cases[i].name << ": 1 thread must equal 8 threads";
-        MP_PointBaselineOnly = true;
+        MP_SimdLevelLimit = MP_SimdLevel::Scalar;
         EXPECT_EQ(RunPinCase(cases[i]), eight) << cases[i].name << ": the baseline build must equal the AVX2 build";
-        MP_PointBaselineOnly = false;
-        MP_PointAllowAVX512 = false;
+        MP_SimdLevelLimit = MP_SimdLevel::AVX2;
         EXPECT_EQ(RunPinCase(cases[i]), eight) << cases[i].name << ": the AVX2 build must equal the widest build";
-        MP_PointAllowAVX512 = true;
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
         const uint64_t h = PinSampleHash(eight);
         if (h != PinnedHash(cases[i].name)) std::printf("    {\"%s\", 0x%016" PRIx64 "ull},\n", cases[i].name.c_str(), h);
         EXPECT_EQ(h, PinnedHash(cases[i].name)) << cases[i].name;
@@ -388,9 +387,9 @@ TEST_F(PointPin, PastelWorkerGivesThePinnedSamples) {
             std::vector<u16> base(src.size(), 7);
             c.destination = base.data();
             MP_JobContext = c;
-            MP_PointBaselineOnly = true;
+            MP_SimdLevelLimit = MP_SimdLevel::Scalar;
             ASSERT_EQ(MP_FrameRowPasses(MP_PastellHSVWorker, &p, kPinH), MP_SUCCESS);
-            MP_PointBaselineOnly = false;
+            MP_SimdLevelLimit = MP_SimdLevel::AVX512;
             EXPECT_EQ(base, out) << "pastel " << strengths[k] << ": the baseline build must equal the AVX2 build";
             const uint64_t h = PinSampleHash(out);
             const std::string name = "pastel " + std::to_string(strengths[k]);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/mp_simd_level.h"
 #include "../filter_test_util.h"
 #include "filters/enhance/mp_enhance.h"
 #include "filters/enhance/mp_point_raw.h"
@@ -128,7 +129,7 @@ TEST(PointTablesExact, EverySampleEqualsItsDefinition) {
     const std::vector<TblCase> cases = TblCases();
     // The computed AVX-512 rows (where the processor has them) and the table look-ups.
     for (bool wide : {true, false}) {
-        MP_PointAllowAVX512 = wide;
+        MP_SimdLevelLimit = wide ? MP_SimdLevel::AVX512 : MP_SimdLevel::AVX2;
         for (int threads : TestThreadCounts({1, 8})) {
             StartEngine(threads);
             for (const auto& sz : sizes)
@@ -146,5 +147,5 @@ TEST(PointTablesExact, EverySampleEqualsItsDefinition) {
                 }
         }
     }
-    MP_PointAllowAVX512 = true;
+    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
 }

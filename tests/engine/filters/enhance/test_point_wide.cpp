@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/mp_simd_level.h"
 #include "../filter_test_util.h"
 #include "filters/enhance/mp_enhance.h"
 #include "filters/enhance/mp_point_raw.h"
@@ -69,8 +70,7 @@ std::vector<WideCase> WideCases() {
 class PointWide : public ::testing::Test {
 protected:
     void TearDown() override {
-        MP_PointBaselineOnly = false;
-        MP_PointAllowAVX512 = true;
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
         StartEngine(8);
     }
 };
@@ -91,12 +91,11 @@ TEST_F(PointWide, SixteenLanesEqualTheChunkLoopsAtEveryRemainder) {
             for (size_t i = 3; i + 2 < src.size(); i += 3 * 11) src[i] = src[i + 1] = src[i + 2] = 0;
             for (size_t i = 6; i + 2 < src.size(); i += 3 * 13) src[i] = src[i + 1] = src[i + 2] = 65535;
             StartEngine(8);
-            MP_PointBaselineOnly = true;
+            MP_SimdLevelLimit = MP_SimdLevel::Scalar;
             const std::vector<u16> base = RunDriver(c.driver, sz.w, sz.h, src, c.p);
-            MP_PointBaselineOnly = false;
-            MP_PointAllowAVX512 = false;
+            MP_SimdLevelLimit = MP_SimdLevel::AVX2;
             EXPECT_EQ(RunDriver(c.driver, sz.w, sz.h, src, c.p), base) << at << ": AVX2 build";
-            MP_PointAllowAVX512 = true;
+            MP_SimdLevelLimit = MP_SimdLevel::AVX512;
             EXPECT_EQ(RunDriver(c.driver, sz.w, sz.h, src, c.p), base) << at << ": widest build";
             EXPECT_EQ(RunDriverInPlace(c.driver, sz.w, sz.h, src, c.p), base) << at << ": in place";
             StartEngine(1);

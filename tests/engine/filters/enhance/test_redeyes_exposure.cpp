@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/mp_simd_level.h"
 #include "../filter_byname.h"
 #include "filters/enhance/mp_point_raw.h"
 #include "test_threads.h"
@@ -79,8 +80,7 @@ TEST_F(RedEyesExposure, RedEyesPinnedToTheRule) {
             }
         }
         for (int build : {0, 1, 2}) {  // baseline, AVX2, widest
-            MP_PointBaselineOnly = build == 0;
-            MP_PointAllowAVX512 = build == 2;
+            MP_SimdLevelLimit = (MP_SimdLevel)build;
             for (int threads : TestThreadCounts({1, 8})) {
                 SetThreads(threads);
                 EXPECT_EQ(RunDriver(MP_calcPixelRedEyes, w, h, img, RedEyesParams(strength)), ref)
@@ -89,8 +89,7 @@ TEST_F(RedEyesExposure, RedEyesPinnedToTheRule) {
             EXPECT_EQ(RunDriverInPlace(MP_calcPixelRedEyes, w, h, img, RedEyesParams(strength)), ref)
                 << strength << " build " << build << " in place";
         }
-        MP_PointBaselineOnly = false;
-        MP_PointAllowAVX512 = true;
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/mp_simd_level.h"
 #include "../filter_byname.h"
 #include "filters/enhance/mp_point_raw.h"
 #include "filters/smooth/mp_smooth.h"
@@ -18,8 +19,7 @@ protected:
     void SetUp() override { StartEngine(8); }
     void TearDown() override {
         MP_UI_SetPanoramaMode(0);
-        MP_PointBaselineOnly = false;
-        MP_PointAllowAVX512 = true;
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
     }
 };
 
@@ -103,15 +103,13 @@ TEST_F(ContourChroma, ChromaBalancePinnedToTheRule) {
             std::vector<u16> ref(img->size());
             for (size_t i = 0; i < img->size(); i += 3) ChromaReference(p, &(*img)[i], &ref[i]);
             for (int build : {0, 1, 2}) {  // baseline, AVX2, widest
-                MP_PointBaselineOnly = build == 0;
-                MP_PointAllowAVX512 = build == 2;
+                MP_SimdLevelLimit = (MP_SimdLevel)build;
                 for (int threads : TestThreadCounts({1, 8})) {
                     SetThreads(threads);
                     EXPECT_EQ(RunDriver(MP_calcPixelBalanceChroma, w, h, *img, p), ref) << build << " " << threads;
                 }
             }
-            MP_PointBaselineOnly = false;
-            MP_PointAllowAVX512 = true;
+            MP_SimdLevelLimit = MP_SimdLevel::AVX512;
         }
     }
 }

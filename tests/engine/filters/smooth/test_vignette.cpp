@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/mp_simd_level.h"
 #include "../filter_byname.h"
 #include "../pin_test_util.h"
 #include "filters/enhance/mp_point_raw.h"
@@ -19,8 +20,7 @@ class ReduceVignette : public ::testing::Test {
 protected:
     void SetUp() override { StartEngine(8); }
     void TearDown() override {
-        MP_PointBaselineOnly = false;
-        MP_PointAllowAVX512 = true;
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
     }
 };
 
@@ -112,16 +112,14 @@ TEST_F(ReduceVignette, PinnedSamples) {
         EXPECT_EQ(h, c.hash) << c.strength << " " << c.iterations;
         for (int build : {0, 1, 2}) {  // baseline, AVX2, widest
             if (build == 1 && !kTestEveryVectorLevel) continue;
-            MP_PointBaselineOnly = build == 0;
-            MP_PointAllowAVX512 = build == 2;
+            MP_SimdLevelLimit = (MP_SimdLevel)build;
             for (int threads : TestThreadCounts({1, 8})) {
                 SetThreads(threads);
                 EXPECT_EQ(RunDriver(MP_calcPixelReduceVignette, kVignettePinW, kVignettePinH, img, p), eight)
                     << c.strength << " build " << build << " threads " << threads;
             }
         }
-        MP_PointBaselineOnly = false;
-        MP_PointAllowAVX512 = true;
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
     }
 }
 

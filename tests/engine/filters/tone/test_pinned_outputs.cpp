@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/mp_simd_level.h"
 #include "../filter_test_util.h"
 #include "filters/enhance/mp_point_raw.h"
 #include "filters/frame/mp_frame.h"
@@ -271,10 +272,10 @@ TEST(PinnedOutputs, ToneRowsAgreeInPlaceAndWithoutTheWidestBuild) {
             EXPECT_EQ(rc, MP_SUCCESS) << cases[i].name << " case " << i;
             EXPECT_EQ(RunDriverInPlace(cases[i].driver, w, h, src, cases[i].params), out)
                 << cases[i].name << " case " << i << " width " << w << ": in place must equal two buffers";
-            MP_PointAllowAVX512 = false;
+            MP_SimdLevelLimit = MP_SimdLevel::AVX2;
             EXPECT_EQ(RunDriver(cases[i].driver, w, h, src, cases[i].params, &rc), out)
                 << cases[i].name << " case " << i << " width " << w << ": the narrower build must equal the widest";
-            MP_PointAllowAVX512 = true;
+            MP_SimdLevelLimit = MP_SimdLevel::AVX512;
             MP_UI_SetSupersampling(0);
         }
     }
