@@ -191,6 +191,8 @@ const ScenePinCase kScenePinCases[] = {
     {"OffsetWide", MP_calcPixelOffset, [](Params* p) { scenePinSliders(p, {0.93f, 0.41f}, -1, 0, 0, 2); }, 150, 37},
     {"OffsetRows", MP_calcPixelOffset, [](Params* p) { scenePinSliders(p, {0.3f, 0.5f}, -1, 0, 0, 2); }, 97, 75},
     {"OffsetColumns", MP_calcPixelOffset, [](Params* p) { scenePinSliders(p, {0.5f, 0.27f}, -1, 0, 0, 2); }, 97, 75},
+    // Wide enough for the columns' float positions to round onto whole columns part of the way.
+    {"OffsetLong", MP_calcPixelOffset, [](Params* p) { scenePinSliders(p, {0.3f, 0.8f}, -1, 0, 0, 2); }, 6000, 5},
     {"OffsetBlend", MP_calcPixelOffset,
      [](Params* p) { scenePinSliders(p, {0.2f, 0.7f}, -1, 0, 0, 2), scenePinBlend(p, 2); }, 61, 47},
     {"HorMirror", MP_calcPixelHorMirror, [](Params* p) { scenePinSliders(p, {0.0f}, 1, 0.45f, 0.5f, 2); }, 97, 75},
@@ -272,6 +274,7 @@ const uint64_t kScenePinHashes[][2] = {
     {0xce8d81208cd8c338ull, 0xce8d81208cd8c338ull},  // OffsetWide
     {0x9e0d3a7e4084ef11ull, 0x9e0d3a7e4084ef11ull},  // OffsetRows
     {0x2a7f948554e0a177ull, 0x2a7f948554e0a177ull},  // OffsetColumns
+    {0xff0f18f49cf25468ull, 0xff0f18f49cf25468ull},  // OffsetLong
     {0xb33c47fea601f0a8ull, 0xb33c47fea601f0a8ull},  // OffsetBlend
     {0x706ba4d0a848bcf0ull, 0x706ba4d0a848bcf0ull},  // HorMirror
     {0x2ff5117d5fa31790ull, 0x2ff5117d5fa31790ull},  // HorMirrorRight
