@@ -209,9 +209,13 @@ struct OffsetMap : MP_DistortDefaults {
 // rule above, which the region-weighted worker keeps using).
 
 // Samples through float and back, trunc(v x c x 65535): the mirrors' stored value of an unmixed
-// pixel. Four at a time with SSE2 (the conversions and products are exact, so the bits are
-// those of the scalar rule).
+// pixel. Sixteen at a time with AVX-512, else four at a time with SSE2 (the conversions and
+// products are exact, so the bits are those of the scalar rule).
 void roundTripSamples(const u16* in, u16* out, int n) {
+    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
+        MP_RoundTripSamples16(in, out, (size_t)std::max(n, 0));
+        return;
+    }
     int i = 0;
     const __m128 c = _mm_set1_ps(MP_SAMPLE_SCALE), k = _mm_set1_ps(65535.0f);
     const __m128i zero = _mm_setzero_si128(), bias = _mm_set1_epi32(32768), flip = _mm_set1_epi16((short)0x8000);
@@ -224,6 +228,20 @@ void roundTripSamples(const u16* in, u16* out, int n) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_xor_si128(packed, flip));
     }
     for (; i < n; ++i) out[i] = (u16)(((float)in[i] * MP_SAMPLE_SCALE) * 65535.0f);
+}
+
+// Pixels [a, b) of a row take the pixels of columns 2m - x: ten pixels (30 samples) at a time
+// with AVX-512, reversed by a lane permute, the rest one by one.
+MP_DISTORT_AVX512 int mirrorColumns10(const u16* row, u16* out, int a, int b, int m) {
+    const __m512i reverse = _mm512_set_epi16(0, 0, 2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 17, 16, 15, 20,
+                                             19, 18, 23, 22, 21, 26, 25, 24, 29, 28, 27);
+    const __mmask32 m30 = 0x3FFFFFFFu;
+    int x = a;
+    for (; x + 10 <= b; x += 10) {
+        const __m512i v = _mm512_maskz_loadu_epi16(m30, row + (size_t)(2 * m - x - 9) * 3);
+        _mm512_mask_storeu_epi16(out + (size_t)x * 3, m30, _mm512_permutexvar_epi16(reverse, v));
+    }
+    return x;
 }
 
 void horMirrorRowWorker(TaskFuncParams job) {
@@ -243,7 +261,8 @@ void horMirrorRowWorker(TaskFuncParams job) {
             for (int x = 0; x < W; ++x) HorMirrorMap::pixel(c, x, (int)y, out + (size_t)x * 3);
             continue;
         }
-        for (int x = a; x < b; ++x) {
+        const int x0 = MP_SimdLevelInUse() == MP_SimdLevel::AVX512 ? mirrorColumns10(row, out, a, b, m) : a;
+        for (int x = x0; x < b; ++x) {
             const u16* from = row + (size_t)(2 * m - x) * 3;
             out[x * 3] = from[0];
             out[x * 3 + 1] = from[1];
