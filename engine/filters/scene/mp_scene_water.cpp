@@ -16,6 +16,8 @@
 #include "core/mp_regions.h"
 #include "core/mp_sampler.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
+#include "filters/distort/mp_distort_lanes.h"
 #include "filters/frame/mp_frame.h"
 #include "framework/mp_drivers.h"
 
@@ -61,19 +63,55 @@ inline float reflectionSample(const ReflectionRows& r, size_t i) {
     return (float)((r.r0[i] * (16384 - r.fy) + r.r1[i] * r.fy) >> 14) * mp_sampler_detail::kInv65535;
 }
 
+// The AVX-512 intrinsics start some vectors from undefined values.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+// A mirrored row's n samples, sixteen at a time with AVX-512 in the scalar loop's order of
+// operations (the integer blend of the two rows exact in 32-bit lanes).
+MP_DISTORT_AVX512 void reflectionSamples16(const u16* in, const ReflectionRows& r, float I, float fade, u16* out,
+                                           size_t n) {
+    const __m512 keep = _mm512_set1_ps(1.0f - I), fd = _mm512_set1_ps(fade);
+    const __m512 c = _mm512_set1_ps(MP_SAMPLE_SCALE), inv = _mm512_set1_ps(mp_sampler_detail::kInv65535),
+                 k = _mm512_set1_ps(65535.0f);
+    const __m512i w0 = _mm512_set1_epi32(16384 - r.fy), w1 = _mm512_set1_epi32(r.fy);
+    for (size_t i = 0; i < n; i += 16) {
+        const __mmask16 m = n - i >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << (n - i)) - 1);
+        const auto load = [&](const u16* p) MP_DISTORT_AVX512 {
+            return _mm512_cvtepu16_epi32(m == 0xFFFF ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i))
+                                                     : _mm256_maskz_loadu_epi16(m, p + i));
+        };
+        const __m512i b = _mm512_srai_epi32(
+            _mm512_add_epi32(_mm512_mullo_epi32(load(r.r0), w0), _mm512_mullo_epi32(load(r.r1), w1)), 14);
+        const __m512 own = _mm512_mul_ps(keep, _mm512_mul_ps(_mm512_cvtepi32_ps(load(in)), c));
+        const __m512 e = _mm512_add_ps(own, _mm512_mul_ps(fd, _mm512_mul_ps(_mm512_cvtepi32_ps(b), inv)));
+        const __m256i v = _mm512_cvtepi32_epi16(_mm512_cvttps_epi32(_mm512_mul_ps(e, k)));
+        if (m == 0xFFFF) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), v);
+        else _mm256_mask_storeu_epi16(out + i, m, v);
+    }
+}
+#pragma GCC diagnostic pop
+
 void reflectionRowsWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t w = c.width;
     const float I = c.f[0];
+    const bool lanes = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
         if ((float)y < c.f[3]) {
-            for (size_t i = 0; i < w * 3; ++i) out[i] = (u16)((float)in[i] * MP_SAMPLE_SCALE * 65535.0f);
+            if (lanes) MP_RoundTripSamples16(in, out, w * 3);
+            else
+                for (size_t i = 0; i < w * 3; ++i) out[i] = (u16)((float)in[i] * MP_SAMPLE_SCALE * 65535.0f);
             continue;
         }
         float fade;
         const ReflectionRows r = reflectionSampleRows(c, reflectionRow(c, (float)y, false, &fade));
+        if (lanes) {
+            reflectionSamples16(in, r, I, fade, out, w * 3);
+            continue;
+        }
         // I in [0, 1] and 0 <= fade <= I keep e within [0, 1] (up to a rounding step above 1,
         // which still truncates to 65535): no clamp, so the loop runs on vectors.
         for (size_t i = 0; i < w * 3; ++i) {
