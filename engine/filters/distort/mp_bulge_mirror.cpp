@@ -86,14 +86,20 @@ struct MagnetMap : MP_DistortDefaults {
 };
 
 // ---------------------------------------------------------------------------------------------
-// Airbag: swells the middle by a power law looked up in MP_ValueTable.
+// Airbag: swells the middle by a power law looked up in a table of its own, kept for the next
+// run with the same exponent and zoom.
 enum { AB_EXPONENT, AB_IZOOM, AB_CX, AB_CY, AB_INVW, AB_INVH };
+
+float g_airbagTable[65536];
+struct AirbagTableKey {
+    bool valid;
+    float e, iz;
+} g_airbagTableKey;
 
 void airbagTableWorkerBulge(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const float e = c.f[AB_EXPONENT], iz = c.f[AB_IZOOM];
-    for (u32 i = job.ystart; i < job.yend; ++i)
-        MP_ValueTable[i] = powf(((float)i * 2.0f) * MP_SAMPLE_SCALE, e) * iz;
+    for (u32 i = job.ystart; i < job.yend; ++i) g_airbagTable[i] = powf(((float)i * 2.0f) * MP_SAMPLE_SCALE, e) * iz;
 }
 
 struct AirbagMap : MP_DistortDefaults {
@@ -105,14 +111,19 @@ struct AirbagMap : MP_DistortDefaults {
         c.f[AB_CY] = (float)c.height * p->p[2][1];
         c.f[AB_INVW] = 1.0f / (float)c.width;
         c.f[AB_INVH] = 1.0f / (float)c.height;
+        AirbagTableKey& key = g_airbagTableKey;
+        if (key.valid && key.e == c.f[AB_EXPONENT] && key.iz == c.f[AB_IZOOM]) return MP_SUCCESS;
+        key.valid = false;
         MP_JobContext = c;
-        return MP_FrameTablePass(airbagTableWorkerBulge, p, MP_FrameAllThreadJobs());
+        const int rc = MP_FrameTablePass(airbagTableWorkerBulge, p, MP_FrameAllThreadJobs());
+        if (rc == MP_SUCCESS) key = AirbagTableKey{true, c.f[AB_EXPONENT], c.f[AB_IZOOM]};
+        return rc;
     }
     static void map(const MP_FilterJobContext& c, float x, float y, float* sx, float* sy) {
         const float cx = c.f[AB_CX], cy = c.f[AB_CY];
         const float nx = (x - cx) * c.f[AB_INVW], ny = (y - cy) * c.f[AB_INVH];
         const float r = sqrtf(nx * nx + ny * ny);
-        const float f = MP_ValueTable[(u64)(i64)(r * 32767.0f) & 0xFFFFu] / (r + 0.0001f);
+        const float f = g_airbagTable[(u64)(i64)(r * 32767.0f) & 0xFFFFu] / (r + 0.0001f);
         *sx = f * nx * (float)c.width + cx;
         *sy = f * ny * (float)c.height + cy;
     }
@@ -126,7 +137,7 @@ struct AirbagMap : MP_DistortDefaults {
         const __m512 ri = _mm512_mul_ps(r, _mm512_set1_ps(32767.0f));
         if (_mm512_cmp_ps_mask(ri, _mm512_set1_ps(2147483648.0f), _CMP_NLT_UQ)) return false;
         const __m512i idx = _mm512_and_si512(_mm512_cvttps_epi32(ri), _mm512_set1_epi32(0xFFFF));
-        const __m512 T = _mm512_i32gather_ps(idx, MP_ValueTable, 4);
+        const __m512 T = _mm512_i32gather_ps(idx, g_airbagTable, 4);
         const __m512 f = _mm512_div_ps(T, _mm512_add_ps(r, _mm512_set1_ps(0.0001f)));
         *sx = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(f, nx), _mm512_set1_ps((float)c.width)), cx);
         *sy = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(f, ny), _mm512_set1_ps((float)c.height)), cy);

@@ -343,3 +343,43 @@ TEST_F(ScenePinned, OutputsEqualTheRecordedOnesOnEveryPath) {
     MP_UI_SetVideoFrame(0);
     if (!recorded) ADD_FAILURE() << "no recorded hashes; the current ones:\n" << table;
 }
+
+// Tables kept between runs (airbag, waves, time of day): a run with other settings, and another
+// filter refilling the engine's shared value table, in between give the first picture again.
+TEST_F(ScenePinned, KeptTablesGiveTheSamePictureAfterOtherRuns) {
+    const int w = 61, h = 47;
+    const std::vector<u16> src = scenePinPicture(w, h);
+    const auto run = [&](FilterDriver driver, void (*setup)(Params*)) {
+        Params p = FilterParams();
+        setup(&p);
+        return RunDriver(driver, w, h, src, p);
+    };
+    const auto rotate = [](Params* p) { p->p[0][0] = 0.4f, p->p[3][0] = p->p[3][1] = 0.5f, p->p[4][1] = 100.0f; };
+    struct Kept {
+        FilterDriver driver;
+        void (*first)(Params*);
+        void (*other)(Params*);
+    };
+    const Kept kept[] = {
+        {MP_calcPixelAirbag, [](Params* p) { scenePinSliders(p, {0.25f, 0.0f}, 2, 0.5f, 0.5f, 3); },
+         [](Params* p) { scenePinSliders(p, {0.8f, 0.5f}, 2, 0.5f, 0.5f, 3); }},
+        {MP_calcPixelWaveDistort, [](Params* p) { scenePinWave(p, 0.3f, 0.3f, 0.3f, 0.3f, 0.0f, 0.0f); },
+         [](Params* p) { scenePinWave(p, 0.7f, 0.2f, 0.6f, 0.4f, 0.3f, 7.0f); }},
+        {MP_calcPixelDaytime, [](Params* p) { scenePinDaytime(p, 0.65f); },
+         [](Params* p) { scenePinDaytime(p, 0.2f); }},
+    };
+    for (const Kept& k : kept) {
+        const std::vector<u16> first = run(k.driver, k.first);
+        EXPECT_NE(run(k.driver, k.other), first);
+        EXPECT_EQ(run(k.driver, k.first), first);
+        run(MP_calcPixelRotate, rotate);
+        EXPECT_EQ(run(k.driver, k.first), first);
+        // The same settings on another picture.
+        std::vector<u16> dark = src;
+        for (u16& v : dark) v = (u16)(v / 3);
+        Params p = FilterParams();
+        k.first(&p);
+        EXPECT_NE(RunDriver(k.driver, w, h, dark, p), RunDriver(k.driver, w, h, src, p));
+        EXPECT_EQ(run(k.driver, k.first), first);
+    }
+}
