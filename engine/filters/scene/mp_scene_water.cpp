@@ -197,20 +197,26 @@ constexpr int kFogLaneTexels = 4096;
 #pragma GCC diagnostic ignored "-Wuninitialized"
 // Row y of the plain path, sixteen pixels at a time with AVX-512 in the scalar order of float
 // operations; returns the pixels done (the rest go one by one). The texture's two rows of the
-// row are blended once per texel column into `blend` (the 14-bit sampler's first step, exact),
-// so each pixel gathers two of those. A block whose texture position falls outside the texture
-// (not on the plain path's positions, which stay below the last column) goes one by one.
+// row are blended once per texel column into `blend` (the 14-bit sampler's first step, exact;
+// not on rows without fog), so each pixel gathers two of those. A block whose texture position
+// falls outside the texture (not on the plain path's positions, which stay below the last
+// column) goes one by one.
 MP_SAMPLER_AVX512 size_t fogRow16(const MP_FilterJobContext& c, u32 y, const float col[3], const u16* in, u16* out,
                                   int* blend) {
     const size_t w = c.width;
     const int tw = c.i[0];
     const u8* tex = reinterpret_cast<const u8*>(c.aux);
     const float fy = (float)y;
-    int y0, y1, wy;
-    mp_sampler_detail::wrapPair(fy * c.f[14], c.i[1], &y0, &y1, &wy);
-    const u8* t0 = tex + (size_t)y0 * tw * 3 + 1;
-    const u8* t1 = tex + (size_t)y1 * tw * 3 + 1;
-    for (int i = 0; i < tw; ++i) blend[i] = ((int)t0[i * 3] * (16384 - wy) + (int)t1[i * 3] * wy) >> 6;
+    // The texel row blend, made when the first block of the row needs it.
+    bool blended = false;
+    const auto blendTexels = [&] {
+        int y0, y1, wy;
+        mp_sampler_detail::wrapPair(fy * c.f[14], c.i[1], &y0, &y1, &wy);
+        const u8* t0 = tex + (size_t)y0 * tw * 3 + 1;
+        const u8* t1 = tex + (size_t)y1 * tw * 3 + 1;
+        for (int i = 0; i < tw; ++i) blend[i] = ((int)t0[i * 3] * (16384 - wy) + (int)t1[i * 3] * wy) >> 6;
+        blended = true;
+    };
 
     const Params* p = c.params;
     const float ny = fy / (float)c.height;
@@ -244,6 +250,7 @@ MP_SAMPLER_AVX512 size_t fogRow16(const MP_FilterJobContext& c, u32 y, const flo
             for (int k = 0; k < 16; ++k) fogPixel(c, (float)(x + k), fy, col, in + k * 3, out + k * 3);
             continue;
         }
+        if (!blended) blendTexels();
         const __m512i i1p = _mm512_add_epi32(i0, _mm512_set1_epi32(1));
         const __m512i i1 = _mm512_mask_mov_epi32(i1p, _mm512_cmpeq_epi32_mask(i1p, twv), zero);
         const __m512i wx = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(tx, fl), _mm512_set1_ps(16384.0f)));
