@@ -86,14 +86,20 @@ struct MagnetMap : MP_DistortDefaults {
 };
 
 // ---------------------------------------------------------------------------------------------
-// Airbag: swells the middle by a power law looked up in MP_ValueTable.
+// Airbag: swells the middle by a power law looked up in a table of its own, kept for the next
+// run with the same exponent and zoom.
 enum { AB_EXPONENT, AB_IZOOM, AB_CX, AB_CY, AB_INVW, AB_INVH };
+
+float g_airbagTable[65536];
+struct AirbagTableKey {
+    bool valid;
+    float e, iz;
+} g_airbagTableKey;
 
 void airbagTableWorkerBulge(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const float e = c.f[AB_EXPONENT], iz = c.f[AB_IZOOM];
-    for (u32 i = job.ystart; i < job.yend; ++i)
-        MP_ValueTable[i] = powf(((float)i * 2.0f) * MP_SAMPLE_SCALE, e) * iz;
+    for (u32 i = job.ystart; i < job.yend; ++i) g_airbagTable[i] = powf(((float)i * 2.0f) * MP_SAMPLE_SCALE, e) * iz;
 }
 
 struct AirbagMap : MP_DistortDefaults {
@@ -105,14 +111,19 @@ struct AirbagMap : MP_DistortDefaults {
         c.f[AB_CY] = (float)c.height * p->p[2][1];
         c.f[AB_INVW] = 1.0f / (float)c.width;
         c.f[AB_INVH] = 1.0f / (float)c.height;
+        AirbagTableKey& key = g_airbagTableKey;
+        if (key.valid && key.e == c.f[AB_EXPONENT] && key.iz == c.f[AB_IZOOM]) return MP_SUCCESS;
+        key.valid = false;
         MP_JobContext = c;
-        return MP_FrameTablePass(airbagTableWorkerBulge, p, MP_FrameAllThreadJobs());
+        const int rc = MP_FrameTablePass(airbagTableWorkerBulge, p, MP_FrameAllThreadJobs());
+        if (rc == MP_SUCCESS) key = AirbagTableKey{true, c.f[AB_EXPONENT], c.f[AB_IZOOM]};
+        return rc;
     }
     static void map(const MP_FilterJobContext& c, float x, float y, float* sx, float* sy) {
         const float cx = c.f[AB_CX], cy = c.f[AB_CY];
         const float nx = (x - cx) * c.f[AB_INVW], ny = (y - cy) * c.f[AB_INVH];
         const float r = sqrtf(nx * nx + ny * ny);
-        const float f = MP_ValueTable[(u64)(i64)(r * 32767.0f) & 0xFFFFu] / (r + 0.0001f);
+        const float f = g_airbagTable[(u64)(i64)(r * 32767.0f) & 0xFFFFu] / (r + 0.0001f);
         *sx = f * nx * (float)c.width + cx;
         *sy = f * ny * (float)c.height + cy;
     }
@@ -126,7 +137,7 @@ struct AirbagMap : MP_DistortDefaults {
         const __m512 ri = _mm512_mul_ps(r, _mm512_set1_ps(32767.0f));
         if (_mm512_cmp_ps_mask(ri, _mm512_set1_ps(2147483648.0f), _CMP_NLT_UQ)) return false;
         const __m512i idx = _mm512_and_si512(_mm512_cvttps_epi32(ri), _mm512_set1_epi32(0xFFFF));
-        const __m512 T = _mm512_i32gather_ps(idx, MP_ValueTable, 4);
+        const __m512 T = _mm512_i32gather_ps(idx, g_airbagTable, 4);
         const __m512 f = _mm512_div_ps(T, _mm512_add_ps(r, _mm512_set1_ps(0.0001f)));
         *sx = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(f, nx), _mm512_set1_ps((float)c.width)), cx);
         *sy = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(f, ny), _mm512_set1_ps((float)c.height)), cy);
@@ -209,9 +220,13 @@ struct OffsetMap : MP_DistortDefaults {
 // rule above, which the region-weighted worker keeps using).
 
 // Samples through float and back, trunc(v x c x 65535): the mirrors' stored value of an unmixed
-// pixel. Four at a time with SSE2 (the conversions and products are exact, so the bits are
-// those of the scalar rule).
+// pixel. Sixteen at a time with AVX-512, else four at a time with SSE2 (the conversions and
+// products are exact, so the bits are those of the scalar rule).
 void roundTripSamples(const u16* in, u16* out, int n) {
+    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
+        MP_RoundTripSamples16(in, out, (size_t)std::max(n, 0));
+        return;
+    }
     int i = 0;
     const __m128 c = _mm_set1_ps(MP_SAMPLE_SCALE), k = _mm_set1_ps(65535.0f);
     const __m128i zero = _mm_setzero_si128(), bias = _mm_set1_epi32(32768), flip = _mm_set1_epi16((short)0x8000);
@@ -224,6 +239,20 @@ void roundTripSamples(const u16* in, u16* out, int n) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_xor_si128(packed, flip));
     }
     for (; i < n; ++i) out[i] = (u16)(((float)in[i] * MP_SAMPLE_SCALE) * 65535.0f);
+}
+
+// Pixels [a, b) of a row take the pixels of columns 2m - x: ten pixels (30 samples) at a time
+// with AVX-512, reversed by a lane permute, the rest one by one.
+MP_DISTORT_AVX512 int mirrorColumns10(const u16* row, u16* out, int a, int b, int m) {
+    const __m512i reverse = _mm512_set_epi16(0, 0, 2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 17, 16, 15, 20,
+                                             19, 18, 23, 22, 21, 26, 25, 24, 29, 28, 27);
+    const __mmask32 m30 = 0x3FFFFFFFu;
+    int x = a;
+    for (; x + 10 <= b; x += 10) {
+        const __m512i v = _mm512_maskz_loadu_epi16(m30, row + (size_t)(2 * m - x - 9) * 3);
+        _mm512_mask_storeu_epi16(out + (size_t)x * 3, m30, _mm512_permutexvar_epi16(reverse, v));
+    }
+    return x;
 }
 
 void horMirrorRowWorker(TaskFuncParams job) {
@@ -243,7 +272,8 @@ void horMirrorRowWorker(TaskFuncParams job) {
             for (int x = 0; x < W; ++x) HorMirrorMap::pixel(c, x, (int)y, out + (size_t)x * 3);
             continue;
         }
-        for (int x = a; x < b; ++x) {
+        const int x0 = MP_SimdLevelInUse() == MP_SimdLevel::AVX512 ? mirrorColumns10(row, out, a, b, m) : a;
+        for (int x = x0; x < b; ++x) {
             const u16* from = row + (size_t)(2 * m - x) * 3;
             out[x * 3] = from[0];
             out[x * 3 + 1] = from[1];
@@ -274,13 +304,77 @@ void verMirrorRowWorker(TaskFuncParams job) {
 }
 
 // Column and row tables of the offset: the wrapped pair and weight of each column (the same
-// for every row) and of each row.
+// for every row) and of each row. For the lanes the column weights once more per sample
+// (fx3[3x + k] = fx[x]) and the row split into runs of columns reading consecutive source
+// columns without a wrap: run r covers columns [start[r], start[r + 1]) and reads from source
+// column from[r], or is the single column reading the last and the first (from[r] = -1).
 struct OffsetTables {
     int* x0;
     int* x1;
     int* fx;
+    u16* fx3;
+    int* start;
+    int* from;
+    int runs;
 };
 OffsetTables g_offsetTables;
+
+// The AVX-512 intrinsics start some vectors from undefined values.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+// The blend between the rows of the 32 samples p0[0..31] and p1[0..31], less 32768, as signed 16
+// bits: the samples less 32768 paired lane by lane and multiplied with the row weights as one
+// pair product (vpmaddwd), which gives the blend's 14-bit sum less 2^29 exactly.
+MP_DISTORT_AVX512 inline __m512i offsetRows32(__m512i p0, __m512i p1, __m512i wy) {
+    const __m512i flip = _mm512_set1_epi16((short)0x8000);
+    const __m512i a = _mm512_xor_si512(p0, flip), b = _mm512_xor_si512(p1, flip);
+    return _mm512_packs_epi32(_mm512_srai_epi32(_mm512_madd_epi16(_mm512_unpacklo_epi16(a, b), wy), 14),
+                              _mm512_srai_epi32(_mm512_madd_epi16(_mm512_unpackhi_epi16(a, b), wy), 14));
+}
+
+// Samples [0, n) of an offset row whose columns read the source columns from s on without a
+// wrap: out[i] = blend16 of the samples 3s + i and 3s + 3 + i of rows r0 and r1, by fx3[i] and
+// fy. Thirty-two samples at a time with AVX-512, in the exact integer form above: the rows'
+// blend of the samples from 3s, that of the next 32 samples, the pairs three samples apart
+// from both, and their blend by the column weights the same way. Masked loads and stores only
+// at the end of the span.
+MP_DISTORT_AVX512 void offsetSpan32(const u16* r0, const u16* r1, int s, const u16* fx3, int n, int fy,
+                                    u16* out) {
+    const __m512i flip = _mm512_set1_epi16((short)0x8000), full = _mm512_set1_epi16(16384);
+    const __m512i wy = _mm512_set1_epi32((int)(((u32)fy << 16) | (u32)(16384 - fy)));
+    const __m512i next3 = _mm512_set_epi16(34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17,
+                                           16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3);
+    r0 += (size_t)s * 3;
+    r1 += (size_t)s * 3;
+    // The rows' blend of samples [i, i + 32) of the n + 3 the span reads (0 past them).
+    const auto rows = [&](int i) MP_DISTORT_AVX512 {
+        const int left = n + 3 - i;
+        if (left >= 32) return offsetRows32(_mm512_loadu_si512(r0 + i), _mm512_loadu_si512(r1 + i), wy);
+        if (left <= 0) return _mm512_setzero_si512();
+        const __mmask32 m = ((__mmask32)1 << left) - 1;
+        return offsetRows32(_mm512_maskz_loadu_epi16(m, r0 + i), _mm512_maskz_loadu_epi16(m, r1 + i), wy);
+    };
+    __m512i v = rows(0);
+    for (int i = 0; i < n; i += 32) {
+        const __m512i after = rows(i + 32);
+        const __m512i shifted = _mm512_permutex2var_epi16(v, next3, after);
+        const bool whole = n - i >= 32;
+        const __mmask32 m = whole ? ~(__mmask32)0 : ((__mmask32)1 << (n - i)) - 1;
+        const __m512i fx = whole ? _mm512_loadu_si512(fx3 + i) : _mm512_maskz_loadu_epi16(m, fx3 + i);
+        const __m512i gx = _mm512_sub_epi16(full, fx);
+        const __m512i lo = _mm512_srai_epi32(
+            _mm512_madd_epi16(_mm512_unpacklo_epi16(v, shifted), _mm512_unpacklo_epi16(gx, fx)), 14);
+        const __m512i hi = _mm512_srai_epi32(
+            _mm512_madd_epi16(_mm512_unpackhi_epi16(v, shifted), _mm512_unpackhi_epi16(gx, fx)), 14);
+        const __m512i r = _mm512_xor_si512(_mm512_packs_epi32(lo, hi), flip);
+        if (whole) _mm512_storeu_si512(out + i, r);
+        else _mm512_mask_storeu_epi16(out + i, m, r);
+        v = after;
+    }
+}
+#pragma GCC diagnostic pop
 
 void offsetRowWorker(TaskFuncParams job) {
     using namespace mp_sampler_detail;
@@ -288,6 +382,7 @@ void offsetRowWorker(TaskFuncParams job) {
     const int W = (int)c.width, H = (int)c.height;
     const OffsetTables& t = g_offsetTables;
     const bool wholeColumns = c.i[0] >= 0;  // every fx 0 and the columns a rotation by i[0]
+    const bool lanes = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         int y0, y1, fy;
         wrapPair(c.f[OF_DY] + (float)y, H, &y0, &y1, &fy);
@@ -301,10 +396,19 @@ void offsetRowWorker(TaskFuncParams job) {
             std::memcpy(out + (size_t)(W - k) * 3, r0, (size_t)k * 6);
             continue;
         }
-        for (int x = 0; x < W; ++x) {
+        const auto column = [&](int x) {
             const int a = t.x0[x] * 3, b = t.x1[x] * 3, fx = t.fx[x];
-            for (int k = 0; k < 3; ++k) out[x * 3 + k] = (u16)blend16(r0[a + k], r1[a + k], r0[b + k], r1[b + k], fx, fy);
+            for (int q = 0; q < 3; ++q) out[x * 3 + q] = (u16)blend16(r0[a + q], r1[a + q], r0[b + q], r1[b + q], fx, fy);
+        };
+        if (lanes) {
+            for (int r = 0; r < t.runs; ++r) {
+                const int a = t.start[r], n = t.start[r + 1] - a;
+                if (t.from[r] < 0) column(a);
+                else offsetSpan32(r0, r1, t.from[r], t.fx3 + (size_t)a * 3, n * 3, fy, out + (size_t)a * 3);
+            }
+            continue;
         }
+        for (int x = 0; x < W; ++x) column(x);
     }
 }
 
@@ -315,11 +419,22 @@ int offsetPrepareTables(MP_FilterJobContext& c, void* extra) {
     t.x0 = static_cast<int*>(extra);
     t.x1 = t.x0 + W;
     t.fx = t.x1 + W;
+    t.start = t.fx + W;
+    t.from = t.start + W + 1;
+    t.fx3 = reinterpret_cast<u16*>(t.from + W);
     bool rotation = true;
+    t.runs = 0;
     for (int x = 0; x < W; ++x) {
         wrapPair(c.f[OF_DX] + (float)x, W, &t.x0[x], &t.x1[x], &t.fx[x]);
         rotation = rotation && t.fx[x] == 0 && t.x0[x] == (t.x0[0] + x) % W;
+        t.fx3[x * 3] = t.fx3[x * 3 + 1] = t.fx3[x * 3 + 2] = (u16)t.fx[x];
+        const bool wraps = t.x1[x] != t.x0[x] + 1;
+        if (x == 0 || wraps || t.from[t.runs - 1] < 0 || t.x0[x] != t.x0[x - 1] + 1) {
+            t.start[t.runs] = x;
+            t.from[t.runs++] = wraps ? -1 : t.x0[x];
+        }
     }
+    t.start[t.runs] = W;
     c.i[0] = rotation ? t.x0[0] : -1;
     return MP_SUCCESS;
 }
@@ -348,5 +463,6 @@ int MP_calcPixelVerMirror(int width, int height, u16* src, u16* dst, int, int, P
 int MP_calcPixelOffset(int width, int height, u16* src, u16* dst, int, int, Params* params) {
     MP_EngineGuard guard;
     return MP_RunRowDistortion<OffsetMap>(width, height, src, dst, params, offsetRowWorker,
-                                       (size_t)width * 3 * sizeof(int), offsetPrepareTables);
+                                       (size_t)width * 5 * sizeof(int) + sizeof(int) + (size_t)width * 3 * sizeof(u16),
+                                       offsetPrepareTables);
 }

@@ -53,6 +53,25 @@ MP_DISTORT_AVX512 void MP_DistortRows16(const MP_FilterJobContext& c, u32 y0, u3
         for (; x < W; ++x) MP_DistortPixel<Map>(c, x, (int)y, out + (size_t)x * 3);
     }
 }
+
+// Samples [0, n) through float and back, trunc(v x MP_SAMPLE_SCALE x 65535) (the stored value of
+// an unmixed pixel), sixteen at a time: the conversions and products are exact, so the bits are
+// those of the scalar rule. Masked loads and stores for the last samples only.
+MP_DISTORT_AVX512 inline void MP_RoundTripSamples16(const u16* in, u16* out, size_t n) {
+    const __m512 c = _mm512_set1_ps(MP_SAMPLE_SCALE), k = _mm512_set1_ps(65535.0f);
+    const auto trip = [&](__m256i v) MP_DISTORT_AVX512 {
+        const __m512 f = _mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(v));
+        return _mm512_cvtepi32_epi16(_mm512_cvttps_epi32(_mm512_mul_ps(_mm512_mul_ps(f, c), k)));
+    };
+    size_t i = 0;
+    for (; i + 16 <= n; i += 16)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            trip(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i))));
+    if (i < n) {
+        const __mmask16 m = (__mmask16)((1u << (n - i)) - 1);
+        _mm256_mask_storeu_epi16(out + i, m, trip(_mm256_maskz_loadu_epi16(m, in + i)));
+    }
+}
 #pragma GCC diagnostic pop
 
 // The plain worker of a Map with map16: sixteen pixels at a time when the processor (and the

@@ -126,21 +126,24 @@ void glassPlainWorker(TaskFuncParams job) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Wave distortion. SIN in MP_ValueTable[0..65535], COS in MP_ValueTable[65536..], the curve in
-// MP_CurveLUT; time from anim_count.
+// Wave distortion. SIN in g_waveTable[0..65535], COS in g_waveTable[65536..] (filled by the first
+// run and kept: the table has no settings), the curve in MP_CurveLUT; time from anim_count.
 enum { WV_AX, WV_AY, WV_IZ, WV_KX1, WV_KY1, WV_KX3, WV_KY3, WV_KY21, WV_KX17, WV_T, WV_IW, WV_IH };
+
+float g_waveTable[2 * 65536];
+bool g_waveTableFilled = false;
 
 void waveTableWorker(TaskFuncParams job) {
     constexpr float c = 1.5259022e-5f, pi = 3.1415927f;
     for (u32 i = job.ystart; i < job.yend; ++i) {
         const float a = (((float)i * c) * pi) * 2.0f;
-        MP_ValueTable[i] = sinf(a);
-        MP_ValueTable[65536 + i] = cosf(a);
+        g_waveTable[i] = sinf(a);
+        g_waveTable[65536 + i] = cosf(a);
     }
 }
 
-inline float waveSin(float v) { return MP_ValueTable[(u64)(i64)v & 0xFFFFu]; }
-inline float waveCos(float v) { return MP_ValueTable[65536 + ((u64)(i64)v & 0xFFFFu)]; }
+inline float waveSin(float v) { return g_waveTable[(u64)(i64)v & 0xFFFFu]; }
+inline float waveCos(float v) { return g_waveTable[65536 + ((u64)(i64)v & 0xFFFFu)]; }
 
 // Time factors of the plain (0) and the region-weighted (1) worker.
 constexpr float kWaveT[2][6] = {{5.03f, 6.72f, 2.13f, 2.57f, 1.9f, 1.3f}, {5.0f, 6.7f, 2.1f, 2.5f, 1.9f, 1.3f}};
@@ -183,7 +186,7 @@ inline bool wavePixel(const MP_FilterJobContext& c, int x, int y, float col[3]) 
 MP_DISTORT_AVX512 inline __m512 waveLookup16(__m512 v, int offset, __mmask16* bad) {
     *bad |= _mm512_cmp_ps_mask(_mm512_abs_ps(v), _mm512_set1_ps(2147483648.0f), _CMP_NLT_UQ);
     const __m512i i = _mm512_and_si512(_mm512_cvttps_epi32(v), _mm512_set1_epi32(0xFFFF));
-    return _mm512_i32gather_ps(i, MP_ValueTable + offset, 4);
+    return _mm512_i32gather_ps(i, g_waveTable + offset, 4);
 }
 
 // ((v x inv - 0.5) x iz + 0.5) x size: a wave position scaled about the middle.
@@ -350,7 +353,10 @@ int MP_calcPixelWaveDistort(int width, int height, u16* src, u16* dst, int, int,
     c.f[WV_IH] = 1.0f / H;
     MP_JobContext = c;
     if ((rc = MP_FrameFillCurve(params, 5)) != MP_SUCCESS) return rc;
-    if ((rc = MP_FrameTablePass(waveTableWorker, params, MP_FrameAllThreadJobs())) != MP_SUCCESS) return rc;
+    if (!g_waveTableFilled) {
+        if ((rc = MP_FrameTablePass(waveTableWorker, params, MP_FrameAllThreadJobs())) != MP_SUCCESS) return rc;
+        g_waveTableFilled = true;
+    }
     c.source = src;
     c.destination = out;
     MP_JobContext = c;

@@ -134,15 +134,54 @@ struct DaytimeMeanContext {
     i64 lr, lg, lb;
     std::atomic<u64> sum;
 };
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+// The sum of the first n - n mod 16 pixels' luminances of a row, sixteen pixels at a time in
+// 32-bit lanes (weights not negative with a sum of at most 16384: no product or sum overflows).
+MP_SAMPLER_AVX512 u64 daytimeRowSum16(const u16* in, size_t n, const DaytimeMeanContext& m) {
+    const __m512i lr = _mm512_set1_epi32((int)m.lr), lg = _mm512_set1_epi32((int)m.lg), lb = _mm512_set1_epi32((int)m.lb);
+    __m512i acc = _mm512_setzero_si512();
+    for (size_t x = 0; x + 16 <= n; x += 16, in += 48) {
+        __m512i v[3];
+        MP_LoadRGB48x16(in, v);
+        const __m512i l = _mm512_add_epi32(_mm512_add_epi32(_mm512_mullo_epi32(v[0], lr), _mm512_mullo_epi32(v[1], lg)),
+                                           _mm512_mullo_epi32(v[2], lb));
+        acc = _mm512_add_epi32(acc, _mm512_srli_epi32(l, 14));
+    }
+    // Each lane holds at most n / 16 luminances below 65536: below 2^32 for rows under a million
+    // pixels; the lanes are added in 64 bits.
+    return (u64)_mm512_reduce_add_epi64(_mm512_add_epi64(_mm512_cvtepu32_epi64(_mm512_castsi512_si256(acc)),
+                                                         _mm512_cvtepu32_epi64(_mm512_extracti64x4_epi64(acc, 1))));
+}
+#pragma GCC diagnostic pop
+
 void daytimeMeanWorker(TaskFuncParams job) {
     DaytimeMeanContext& m = *static_cast<DaytimeMeanContext*>(job.context);
+    const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && m.lr >= 0 && m.lg >= 0 && m.lb >= 0 &&
+                      m.lr + m.lg + m.lb <= 16384 && m.width < (1u << 20);
     u64 s = 0;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = m.src + (size_t)y * m.width * 3;
-        for (size_t x = 0; x < m.width; ++x, in += 3) s += (u64)((in[0] * m.lr + in[1] * m.lg + in[2] * m.lb) >> 14);
+        size_t x = 0;
+        if (wide) {
+            s += daytimeRowSum16(in, m.width, m);
+            x = m.width - m.width % 16;
+            in += x * 3;
+        }
+        for (; x < m.width; ++x, in += 3) s += (u64)((in[0] * m.lr + in[1] * m.lg + in[2] * m.lb) >> 14);
     }
     m.sum.fetch_add(s, std::memory_order_relaxed);
 }
+
+// The tables of the last run and what they were made from, kept for the next run with the same
+// tone, level and masking curve.
+struct DaytimeTableKey {
+    bool valid;
+    float gamma, level;
+    float curve[12];
+} g_DaytimeTableKey;
 
 const u16* g_DaytimeSource = nullptr;
 
@@ -184,8 +223,17 @@ struct Daytime : MP_PointFilterDefaults {
         c.i[4] = (int)(p->lumr * 16384.0f);
         c.i[5] = (int)(p->lumg * 16384.0f);
         c.i[6] = (int)(p->lumb * 16384.0f);
+        DaytimeTableKey key{true, gamma, level, {}};
+        std::copy(p->p[1], p->p[1] + 12, key.curve);
+        DaytimeTableKey& kept = g_DaytimeTableKey;
+        if (kept.valid && kept.gamma == key.gamma && kept.level == key.level &&
+            std::equal(key.curve, key.curve + 12, kept.curve))
+            return MP_SUCCESS;
+        kept.valid = false;
         MP_JobContext = c;
-        return MP_FrameTablePass(daytimeTableWorker, p, MP_FrameAllThreadJobs());
+        rc = MP_FrameTablePass(daytimeTableWorker, p, MP_FrameAllThreadJobs());
+        if (rc == MP_SUCCESS) kept = key;
+        return rc;
     }
     static void effect(const MP_FilterJobContext& c, const float*, const u16* in, float f[3]) {
         int v[3];

@@ -15,7 +15,10 @@
 #include "core/mp_image.h"
 #include "core/mp_regions.h"
 #include "core/mp_sampler.h"
+#include "core/mp_sampler_lanes.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
+#include "filters/distort/mp_distort_lanes.h"
 #include "filters/frame/mp_frame.h"
 #include "framework/mp_drivers.h"
 
@@ -61,19 +64,55 @@ inline float reflectionSample(const ReflectionRows& r, size_t i) {
     return (float)((r.r0[i] * (16384 - r.fy) + r.r1[i] * r.fy) >> 14) * mp_sampler_detail::kInv65535;
 }
 
+// The AVX-512 intrinsics start some vectors from undefined values.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+// A mirrored row's n samples, sixteen at a time with AVX-512 in the scalar loop's order of
+// operations (the integer blend of the two rows exact in 32-bit lanes).
+MP_DISTORT_AVX512 void reflectionSamples16(const u16* in, const ReflectionRows& r, float I, float fade, u16* out,
+                                           size_t n) {
+    const __m512 keep = _mm512_set1_ps(1.0f - I), fd = _mm512_set1_ps(fade);
+    const __m512 c = _mm512_set1_ps(MP_SAMPLE_SCALE), inv = _mm512_set1_ps(mp_sampler_detail::kInv65535),
+                 k = _mm512_set1_ps(65535.0f);
+    const __m512i w0 = _mm512_set1_epi32(16384 - r.fy), w1 = _mm512_set1_epi32(r.fy);
+    for (size_t i = 0; i < n; i += 16) {
+        const __mmask16 m = n - i >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << (n - i)) - 1);
+        const auto load = [&](const u16* p) MP_DISTORT_AVX512 {
+            return _mm512_cvtepu16_epi32(m == 0xFFFF ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i))
+                                                     : _mm256_maskz_loadu_epi16(m, p + i));
+        };
+        const __m512i b = _mm512_srai_epi32(
+            _mm512_add_epi32(_mm512_mullo_epi32(load(r.r0), w0), _mm512_mullo_epi32(load(r.r1), w1)), 14);
+        const __m512 own = _mm512_mul_ps(keep, _mm512_mul_ps(_mm512_cvtepi32_ps(load(in)), c));
+        const __m512 e = _mm512_add_ps(own, _mm512_mul_ps(fd, _mm512_mul_ps(_mm512_cvtepi32_ps(b), inv)));
+        const __m256i v = _mm512_cvtepi32_epi16(_mm512_cvttps_epi32(_mm512_mul_ps(e, k)));
+        if (m == 0xFFFF) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), v);
+        else _mm256_mask_storeu_epi16(out + i, m, v);
+    }
+}
+#pragma GCC diagnostic pop
+
 void reflectionRowsWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t w = c.width;
     const float I = c.f[0];
+    const bool lanes = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
         if ((float)y < c.f[3]) {
-            for (size_t i = 0; i < w * 3; ++i) out[i] = (u16)((float)in[i] * MP_SAMPLE_SCALE * 65535.0f);
+            if (lanes) MP_RoundTripSamples16(in, out, w * 3);
+            else
+                for (size_t i = 0; i < w * 3; ++i) out[i] = (u16)((float)in[i] * MP_SAMPLE_SCALE * 65535.0f);
             continue;
         }
         float fade;
         const ReflectionRows r = reflectionSampleRows(c, reflectionRow(c, (float)y, false, &fade));
+        if (lanes) {
+            reflectionSamples16(in, r, I, fade, out, w * 3);
+            continue;
+        }
         // I in [0, 1] and 0 <= fade <= I keep e within [0, 1] (up to a rounding step above 1,
         // which still truncates to 65535): no clamp, so the loop runs on vectors.
         for (size_t i = 0; i < w * 3; ++i) {
@@ -131,29 +170,133 @@ inline float fogAmount(const MP_FilterJobContext& c, float x, float y, float d, 
     return t * (1.0f - lum * c.f[9]) * (1.0f - d * d) * c.f[8];
 }
 
+// One pixel of the plain path: the pixel as it was outside the band, else mixed with the colour
+// col (x 65535) by the fog amount, clamped.
+inline void fogPixel(const MP_FilterJobContext& c, float x, float y, const float col[3], const u16* in, u16* out) {
+    const float d = fogDistance(c, x, y);
+    if (d >= 1.0f) {
+        if (out != in) {
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+        }
+        return;
+    }
+    const float fog = fogAmount(c, x, y, d, in);
+    for (int k = 0; k < 3; ++k) {
+        const float e = (1.0f - fog) * (float)in[k] + fog * col[k];
+        out[k] = e <= 0.0f ? 0 : (e >= 65535.0f ? 65535 : (u16)e);
+    }
+}
+
+// Texture widths the lanes take (their row of blended texels lives on the stack).
+constexpr int kFogLaneTexels = 4096;
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+// Row y of the plain path, sixteen pixels at a time with AVX-512 in the scalar order of float
+// operations; returns the pixels done (the rest go one by one). The texture's two rows of the
+// row are blended once per texel column into `blend` (the 14-bit sampler's first step, exact;
+// not on rows without fog), so each pixel gathers two of those. A block whose texture position
+// falls outside the texture (not on the plain path's positions, which stay below the last
+// column) goes one by one.
+MP_SAMPLER_AVX512 size_t fogRow16(const MP_FilterJobContext& c, u32 y, const float col[3], const u16* in, u16* out,
+                                  int* blend) {
+    const size_t w = c.width;
+    const int tw = c.i[0];
+    const u8* tex = reinterpret_cast<const u8*>(c.aux);
+    const float fy = (float)y;
+    // The texel row blend, made when the first block of the row needs it.
+    bool blended = false;
+    const auto blendTexels = [&] {
+        int y0, y1, wy;
+        mp_sampler_detail::wrapPair(fy * c.f[14], c.i[1], &y0, &y1, &wy);
+        const u8* t0 = tex + (size_t)y0 * tw * 3 + 1;
+        const u8* t1 = tex + (size_t)y1 * tw * 3 + 1;
+        for (int i = 0; i < tw; ++i) blend[i] = ((int)t0[i * 3] * (16384 - wy) + (int)t1[i * 3] * wy) >> 6;
+        blended = true;
+    };
+
+    const Params* p = c.params;
+    const float ny = fy / (float)c.height;
+    const float DX = c.f[4], DY = c.f[5];
+    const __m512 vx1 = _mm512_set1_ps(c.f[0]), vdx = _mm512_set1_ps(DX), vdy = _mm512_set1_ps(DY);
+    const __m512 rowTerm = _mm512_set1_ps((ny - c.f[1]) * DY), vny = _mm512_set1_ps(ny);
+    const __m512 vy1 = _mm512_set1_ps(c.f[1]), inv = _mm512_set1_ps(c.f[6]), band = _mm512_set1_ps(c.f[7]);
+    const __m512 one = _mm512_set1_ps(1.0f), width = _mm512_set1_ps((float)w), texScale = _mm512_set1_ps(c.f[13]);
+    const __m512i twv = _mm512_set1_epi32(tw), zero = _mm512_setzero_si512(), full = _mm512_set1_epi32(16384);
+    const __m512 lanes = _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    size_t x = 0;
+    for (; x + 16 <= w; x += 16, in += 48, out += 48) {
+        const __m512 xs = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
+        const __m512 nx = _mm512_div_ps(xs, width);
+        const __m512 pr = _mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(nx, vx1), vdx), rowTerm), inv);
+        const __m512 ex = _mm512_sub_ps(_mm512_add_ps(vx1, _mm512_mul_ps(pr, vdx)), nx);
+        const __m512 ey = _mm512_sub_ps(_mm512_add_ps(vy1, _mm512_mul_ps(pr, vdy)), vny);
+        const __m512 d = _mm512_mul_ps(_mm512_sqrt_ps(_mm512_add_ps(_mm512_mul_ps(ex, ex), _mm512_mul_ps(ey, ey))), band);
+        const __mmask16 outside = _mm512_cmp_ps_mask(d, one, _CMP_GE_OQ);
+        __m512i v[3];
+        MP_LoadRGB48x16(in, v);
+        if (outside == 0xFFFF) {
+            if (out != in) MP_StoreRGB48x16(out, v[0], v[1], v[2]);
+            continue;
+        }
+        const __m512 tx = _mm512_mul_ps(xs, texScale);
+        const __m512 fl = _mm512_roundscale_ps(tx, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+        const __m512i i0 = _mm512_cvttps_epi32(fl);
+        if (_mm512_cmp_ps_mask(tx, _mm512_setzero_ps(), _CMP_NGE_UQ) | _mm512_cmpge_epi32_mask(i0, twv) |
+            _mm512_cmplt_epi32_mask(i0, zero)) {
+            for (int k = 0; k < 16; ++k) fogPixel(c, (float)(x + k), fy, col, in + k * 3, out + k * 3);
+            continue;
+        }
+        if (!blended) blendTexels();
+        const __m512i i1p = _mm512_add_epi32(i0, _mm512_set1_epi32(1));
+        const __m512i i1 = _mm512_mask_mov_epi32(i1p, _mm512_cmpeq_epi32_mask(i1p, twv), zero);
+        const __m512i wx = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(tx, fl), _mm512_set1_ps(16384.0f)));
+        const __m512i a = _mm512_i32gather_epi32(i0, blend, 4), b = _mm512_i32gather_epi32(i1, blend, 4);
+        const __m512i t = _mm512_srai_epi32(
+            _mm512_add_epi32(_mm512_mullo_epi32(a, _mm512_sub_epi32(full, wx)), _mm512_mullo_epi32(b, wx)), 14);
+        const __m512 tf = _mm512_mul_ps(_mm512_cvtepi32_ps(t), _mm512_set1_ps(mp_sampler_detail::kInv65535));
+        __m512 s[3];
+        for (int k = 0; k < 3; ++k) s[k] = _mm512_cvtepi32_ps(v[k]);
+        const __m512 lum = _mm512_mul_ps(
+            _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(s[0], _mm512_set1_ps(p->lumr)),
+                                        _mm512_mul_ps(s[1], _mm512_set1_ps(p->lumg))),
+                          _mm512_mul_ps(s[2], _mm512_set1_ps(p->lumb))),
+            _mm512_set1_ps(MP_SAMPLE_SCALE));
+        const __m512 fog = _mm512_mul_ps(
+            _mm512_mul_ps(_mm512_mul_ps(tf, _mm512_sub_ps(one, _mm512_mul_ps(lum, _mm512_set1_ps(c.f[9])))),
+                          _mm512_sub_ps(one, _mm512_mul_ps(d, d))),
+            _mm512_set1_ps(c.f[8]));
+        const __m512 keep = _mm512_sub_ps(one, fog);
+        __m512i o[3];
+        for (int k = 0; k < 3; ++k) {
+            const __m512 e = _mm512_add_ps(_mm512_mul_ps(keep, s[k]), _mm512_mul_ps(fog, _mm512_set1_ps(col[k])));
+            __m512i q = _mm512_cvttps_epi32(e);
+            q = _mm512_mask_mov_epi32(q, _mm512_cmp_ps_mask(e, _mm512_setzero_ps(), _CMP_LE_OQ), zero);
+            q = _mm512_mask_mov_epi32(q, _mm512_cmp_ps_mask(e, _mm512_set1_ps(65535.0f), _CMP_GE_OQ),
+                                      _mm512_set1_epi32(65535));
+            // What the scalar conversion keeps of an out-of-range value: the low 16 bits.
+            o[k] = _mm512_mask_mov_epi32(_mm512_and_si512(q, _mm512_set1_epi32(0xFFFF)), outside, v[k]);
+        }
+        MP_StoreRGB48x16(out, o[0], o[1], o[2]);
+    }
+    return x;
+}
+#pragma GCC diagnostic pop
+
 void fogRows(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t w = c.width;
     const float col[3] = {c.f[10] * 65535.0f, c.f[11] * 65535.0f, c.f[12] * 65535.0f};
+    const bool lanes = MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && c.i[0] <= kFogLaneTexels;
+    alignas(64) int blend[kFogLaneTexels];
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
-        for (size_t x = 0; x < w; ++x, in += 3, out += 3) {
-            const float d = fogDistance(c, (float)x, (float)y);
-            if (d >= 1.0f) {
-                if (out != in) {
-                    out[0] = in[0];
-                    out[1] = in[1];
-                    out[2] = in[2];
-                }
-                continue;
-            }
-            const float fog = fogAmount(c, (float)x, (float)y, d, in);
-            for (int k = 0; k < 3; ++k) {
-                const float e = (1.0f - fog) * (float)in[k] + fog * col[k];
-                out[k] = e <= 0.0f ? 0 : (e >= 65535.0f ? 65535 : (u16)e);
-            }
-        }
+        const size_t x0 = lanes ? fogRow16(c, y, col, in, out, blend) : 0;
+        for (size_t x = x0; x < w; ++x) fogPixel(c, (float)x, (float)y, col, in + x * 3, out + x * 3);
     }
 }
 

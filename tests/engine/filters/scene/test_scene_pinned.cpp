@@ -1,7 +1,8 @@
-// Lightning, dissolve, snow, the bulges, glass pane, waves, time of day and rainbow pinned bit
-// for bit: each case on an odd-sized photo-like picture gives the recorded output hash on 1
-// thread and on 8 threads, in place and with two buffers, with the wide vector paths on and off
-// (the sanitizer builds run fewer of these; see TestThreadCounts and TestSimdLevels).
+// Lightning, dissolve, snow, the bulges, glass pane, waves, time of day, rainbow, offset, mirrors,
+// reflection and fog pinned bit for bit: each case on an odd-sized photo-like picture gives the
+// recorded output hash on 1 thread and on 8 threads, in place and with two buffers, with the wide
+// vector paths on and off (the sanitizer builds run fewer of these; see TestThreadCounts and
+// TestSimdLevels).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,9 +64,18 @@ void scenePinFlakeSheet() {
         }
 }
 
+// Fog texture (slot 520, 8-bit RGB) of an odd size: hashed bytes.
+void scenePinFogTexture() {
+    const int w = 53, h = 41;
+    MP_LoadTexture(520, w, h, 3, 0);
+    u8* t = static_cast<u8*>(MP_GetTexturePixels(520));
+    for (size_t i = 0; i < (size_t)w * h * 3; ++i) t[i] = (u8)(30 + ((i * 2654435761u) >> 9) % 226);
+}
+
 void scenePinTextures() {
     scenePinGlassTexture();
     scenePinFlakeSheet();
+    scenePinFogTexture();
 }
 
 void scenePinFlash(Params* p) {
@@ -117,6 +127,16 @@ void scenePinRainbow(Params* p, float intensity, float radius, float cy) {
     p->p[6][1] = 100.0f;
 }
 
+void scenePinReflection(Params* p, float intensity, float refraction, float horizon) {
+    scenePinSliders(p, {intensity, 0.25f, refraction}, 3, 0.5f, horizon, 4);
+}
+
+void scenePinFog(Params* p, float width, float brightness) {
+    scenePinSliders(p, {0.0f, width, 0.8f, brightness}, -1, 0, 0, 6);
+    p->p[4][0] = 0.1f, p->p[4][1] = 0.85f, p->p[4][2] = 0.9f, p->p[4][3] = 0.35f;
+    p->p[5][2] = 0.9f, p->p[5][3] = 0.8f, p->p[5][4] = 0.7f;
+}
+
 void scenePinBlend(Params* p, int slot) { p->p[slot][0] = 3.0f, p->p[slot][1] = 60.0f; }
 
 const ScenePinCase kScenePinCases[] = {
@@ -166,6 +186,30 @@ const ScenePinCase kScenePinCases[] = {
     {"RainbowWide", MP_calcPixelRegenbogen, [](Params* p) { scenePinRainbow(p, 1.0f, 0.9f, 0.7f); }, 83, 61},
     {"RainbowBlend", MP_calcPixelRegenbogen,
      [](Params* p) { scenePinRainbow(p, 0.7f, 0.4f, 0.4f), scenePinBlend(p, 6); }, 61, 47},
+    {"Offset", MP_calcPixelOffset, [](Params* p) { scenePinSliders(p, {0.3f, 0.8f}, -1, 0, 0, 2); }, 97, 75},
+    {"OffsetOdd", MP_calcPixelOffset, [](Params* p) { scenePinSliders(p, {0.37f, 0.11f}, -1, 0, 0, 2); }, 83, 61},
+    {"OffsetWide", MP_calcPixelOffset, [](Params* p) { scenePinSliders(p, {0.93f, 0.41f}, -1, 0, 0, 2); }, 150, 37},
+    {"OffsetRows", MP_calcPixelOffset, [](Params* p) { scenePinSliders(p, {0.3f, 0.5f}, -1, 0, 0, 2); }, 97, 75},
+    {"OffsetColumns", MP_calcPixelOffset, [](Params* p) { scenePinSliders(p, {0.5f, 0.27f}, -1, 0, 0, 2); }, 97, 75},
+    // Wide enough for the columns' float positions to round onto whole columns part of the way.
+    {"OffsetLong", MP_calcPixelOffset, [](Params* p) { scenePinSliders(p, {0.3f, 0.8f}, -1, 0, 0, 2); }, 6000, 5},
+    {"OffsetBlend", MP_calcPixelOffset,
+     [](Params* p) { scenePinSliders(p, {0.2f, 0.7f}, -1, 0, 0, 2), scenePinBlend(p, 2); }, 61, 47},
+    {"HorMirror", MP_calcPixelHorMirror, [](Params* p) { scenePinSliders(p, {0.0f}, 1, 0.45f, 0.5f, 2); }, 97, 75},
+    {"HorMirrorRight", MP_calcPixelHorMirror, [](Params* p) { scenePinSliders(p, {1.0f}, 1, 0.3f, 0.5f, 2); }, 150,
+     37},
+    {"HorMirrorHalf", MP_calcPixelHorMirror, [](Params* p) { scenePinSliders(p, {0.8f}, 1, 0.6f, 0.5f, 2); }, 83, 61},
+    {"HorMirrorBlend", MP_calcPixelHorMirror,
+     [](Params* p) { scenePinSliders(p, {0.1f}, 1, 0.5f, 0.5f, 2), scenePinBlend(p, 2); }, 61, 47},
+    {"VerMirror", MP_calcPixelVerMirror, [](Params* p) { scenePinSliders(p, {1.0f}, 1, 0.5f, 0.55f, 2); }, 97, 75},
+    {"VerMirrorHalf", MP_calcPixelVerMirror, [](Params* p) { scenePinSliders(p, {0.3f}, 1, 0.5f, 0.4f, 2); }, 83, 61},
+    {"Reflection", MP_calcPixelReflection, [](Params* p) { scenePinReflection(p, 0.5f, 0.25f, 0.5f); }, 97, 75},
+    {"ReflectionHigh", MP_calcPixelReflection, [](Params* p) { scenePinReflection(p, 0.9f, 0.7f, 0.2f); }, 150, 37},
+    {"ReflectionBlend", MP_calcPixelReflection,
+     [](Params* p) { scenePinReflection(p, 0.6f, 0.4f, 0.4f), scenePinBlend(p, 4); }, 61, 47},
+    {"Fog", MP_calcPixelTiltFog, [](Params* p) { scenePinFog(p, 0.5f, 0.5f); }, 97, 75},
+    {"FogWide", MP_calcPixelTiltFog, [](Params* p) { scenePinFog(p, 0.9f, 0.2f); }, 150, 37},
+    {"FogBlend", MP_calcPixelTiltFog, [](Params* p) { scenePinFog(p, 0.6f, 0.4f), scenePinBlend(p, 6); }, 61, 47},
 };
 constexpr size_t kScenePinCount = sizeof(kScenePinCases) / sizeof(kScenePinCases[0]);
 
@@ -225,6 +269,25 @@ const uint64_t kScenePinHashes[][2] = {
     {0xf0a32d94c59b8598ull, 0xf0a32d94c59b8598ull},  // Rainbow
     {0xb9296847b9e78a8dull, 0xb9296847b9e78a8dull},  // RainbowWide
     {0xc27466288a80bd90ull, 0xc27466288a80bd90ull},  // RainbowBlend
+    {0x28dc56a5f40f3cc9ull, 0x28dc56a5f40f3cc9ull},  // Offset
+    {0x8dbb6d9b93b3901bull, 0x8dbb6d9b93b3901bull},  // OffsetOdd
+    {0xce8d81208cd8c338ull, 0xce8d81208cd8c338ull},  // OffsetWide
+    {0x9e0d3a7e4084ef11ull, 0x9e0d3a7e4084ef11ull},  // OffsetRows
+    {0x2a7f948554e0a177ull, 0x2a7f948554e0a177ull},  // OffsetColumns
+    {0xff0f18f49cf25468ull, 0xff0f18f49cf25468ull},  // OffsetLong
+    {0xb33c47fea601f0a8ull, 0xb33c47fea601f0a8ull},  // OffsetBlend
+    {0x706ba4d0a848bcf0ull, 0x706ba4d0a848bcf0ull},  // HorMirror
+    {0x2ff5117d5fa31790ull, 0x2ff5117d5fa31790ull},  // HorMirrorRight
+    {0x19684b465e759bd3ull, 0x19684b465e759bd3ull},  // HorMirrorHalf
+    {0xb7f4ab2afac59d49ull, 0xb7f4ab2afac59d49ull},  // HorMirrorBlend
+    {0x01dcca83a237ffb7ull, 0x01dcca83a237ffb7ull},  // VerMirror
+    {0x2d64f88b6f2d784aull, 0x2d64f88b6f2d784aull},  // VerMirrorHalf
+    {0x6875b203d3aad09full, 0x6875b203d3aad09full},  // Reflection
+    {0xd336000722ef388bull, 0xd336000722ef388bull},  // ReflectionHigh
+    {0x49988c7367efed8full, 0x49988c7367efed8full},  // ReflectionBlend
+    {0x34a84dfe1783323full, 0x34a84dfe1783323full},  // Fog
+    {0x5873e39a06cd8d32ull, 0x5873e39a06cd8d32ull},  // FogWide
+    {0x92a324a220f62179ull, 0x92a324a220f62179ull},  // FogBlend
 };
 
 class ScenePinned : public ::testing::Test {
@@ -236,6 +299,7 @@ protected:
         SetThreads(8);
         MP_FreeTexture(2);
         MP_FreeTexture(32);
+        MP_FreeTexture(520);
     }
 };
 
@@ -278,4 +342,44 @@ TEST_F(ScenePinned, OutputsEqualTheRecordedOnesOnEveryPath) {
     }
     MP_UI_SetVideoFrame(0);
     if (!recorded) ADD_FAILURE() << "no recorded hashes; the current ones:\n" << table;
+}
+
+// Tables kept between runs (airbag, waves, time of day): a run with other settings, and another
+// filter refilling the engine's shared value table, in between give the first picture again.
+TEST_F(ScenePinned, KeptTablesGiveTheSamePictureAfterOtherRuns) {
+    const int w = 61, h = 47;
+    const std::vector<u16> src = scenePinPicture(w, h);
+    const auto run = [&](FilterDriver driver, void (*setup)(Params*)) {
+        Params p = FilterParams();
+        setup(&p);
+        return RunDriver(driver, w, h, src, p);
+    };
+    const auto rotate = [](Params* p) { p->p[0][0] = 0.4f, p->p[3][0] = p->p[3][1] = 0.5f, p->p[4][1] = 100.0f; };
+    struct Kept {
+        FilterDriver driver;
+        void (*first)(Params*);
+        void (*other)(Params*);
+    };
+    const Kept kept[] = {
+        {MP_calcPixelAirbag, [](Params* p) { scenePinSliders(p, {0.25f, 0.0f}, 2, 0.5f, 0.5f, 3); },
+         [](Params* p) { scenePinSliders(p, {0.8f, 0.5f}, 2, 0.5f, 0.5f, 3); }},
+        {MP_calcPixelWaveDistort, [](Params* p) { scenePinWave(p, 0.3f, 0.3f, 0.3f, 0.3f, 0.0f, 0.0f); },
+         [](Params* p) { scenePinWave(p, 0.7f, 0.2f, 0.6f, 0.4f, 0.3f, 7.0f); }},
+        {MP_calcPixelDaytime, [](Params* p) { scenePinDaytime(p, 0.65f); },
+         [](Params* p) { scenePinDaytime(p, 0.2f); }},
+    };
+    for (const Kept& k : kept) {
+        const std::vector<u16> first = run(k.driver, k.first);
+        EXPECT_NE(run(k.driver, k.other), first);
+        EXPECT_EQ(run(k.driver, k.first), first);
+        run(MP_calcPixelRotate, rotate);
+        EXPECT_EQ(run(k.driver, k.first), first);
+        // The same settings on another picture.
+        std::vector<u16> dark = src;
+        for (u16& v : dark) v = (u16)(v / 3);
+        Params p = FilterParams();
+        k.first(&p);
+        EXPECT_NE(RunDriver(k.driver, w, h, dark, p), RunDriver(k.driver, w, h, src, p));
+        EXPECT_EQ(run(k.driver, k.first), first);
+    }
 }
