@@ -108,7 +108,7 @@ MP_REDEYES_AVX512 void redEyesRowsAVX512(const MP_FilterJobContext& c, u32 y0, u
         size_t x = 0;
         for (; x + 16 <= w; x += 16, in += 48, out += 48) {
             const __m512i a = _mm512_loadu_si512(in);
-            const __m512i b = _mm512_maskz_loadu_epi16(0xFFFFu, in + 32);
+            const __m512i b = _mm512_zextsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32)));
             const __m512 r = channelLanes(a, b, ir), g = channelLanes(a, b, ig), bl = channelLanes(a, b, ib);
             const __m512 gb = _mm512_add_ps(bl, g);
             const __m512 m0 = _mm512_mul_ps(gb, half);
@@ -122,7 +122,8 @@ MP_REDEYES_AVX512 void redEyesRowsAVX512(const MP_FilterJobContext& c, u32 y0, u
             // The low 16 bits of each 32-bit lane, as the chunk's (u16) store.
             const __m512i r16 = _mm512_cvttps_epi32(red);
             _mm512_storeu_si512(out, _mm512_mask_permutexvar_epi16(a, red0, b0, r16));
-            _mm512_mask_storeu_epi16(out + 32, 0xFFFFu, _mm512_mask_permutexvar_epi16(b, red1, b1, r16));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32),
+                                _mm512_castsi512_si256(_mm512_mask_permutexvar_epi16(b, red1, b1, r16)));
         }
         for (; x < w; ++x, in += 3, out += 3) {
             const u16 g = in[1], bl = in[2];
