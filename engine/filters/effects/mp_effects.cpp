@@ -337,9 +337,8 @@ __attribute__((target("avx512f,avx512bw,avx512dq"), always_inline)) inline void 
     }
 #pragma GCC unroll 4
     for (int j = 0; j < G; ++j) {
-        const __m512 sq = _mm512_add_ps(_mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(s0[j], s0[j]), _mm512_mul_ps(s1[j], s1[j])),
-                                                      _mm512_mul_ps(s2[j], s2[j])),
-                                        bias);
+        const __m512 s01 = _mm512_add_ps(_mm512_mul_ps(s0[j], s0[j]), _mm512_mul_ps(s1[j], s1[j]));
+        const __m512 sq = _mm512_add_ps(_mm512_add_ps(s01, _mm512_mul_ps(s2[j], s2[j])), bias);
         u[j] = _mm512_sqrt_ps(sq);
     }
 #pragma GCC unroll 4

@@ -364,7 +364,8 @@ TEST_F(Effects, PosterizeAndSolarizeFastPathsEqualTheDefinitionsBitForBit) {
         SetThreads(threads);
         for (const MP_SimdLevel level : TestSimdLevels()) {
             MP_SimdLevelLimit = level;
-            const std::string where = " threads " + std::to_string(threads) + " level " + std::to_string((int)level);
+            const std::string where =
+                " threads " + std::to_string(threads) + " level " + std::to_string((int)level);
             for (const Case& c : cases) {
                 EXPECT_EQ(RunDriver(MP_calcPixelPosterize, c.w, c.h, c.src, c.p), c.posterized) << c.name << where;
                 EXPECT_EQ(RunDriverInPlace(MP_calcPixelPosterize, c.w, c.h, c.src, c.p), c.posterized) << c.name << where;
