@@ -19,8 +19,6 @@
 #include "filters/frame/mp_frame_avx2.h"
 #include "framework/mp_drivers.h"
 
-bool MP_EffectsAVX512 = true;
-
 namespace {
 
 // Luminance of 16-bit samples in 14-bit fixed point, at most 65535.
@@ -104,9 +102,10 @@ MP_FX512 __m512i fxSample(__m512 v) {
     return _mm512_cvttps_epi32(_mm512_mul_ps(c, _mm512_set1_ps(65535.0f)));
 }
 
-bool fxUseAvx512() {
-    return MP_CpuHasAVX512() && MP_EffectsAVX512 && MP_FrameUseAVX2();
-}
+// The lane width of posterise and solarise follows the engine's vector level (tests lower
+// MP_SimdLevelLimit to compare the widths with the plain loops).
+bool fxUseAvx512() { return MP_FrameUseAVX2() && MP_SimdLevelInUse() == MP_SimdLevel::AVX512; }
+bool fxUseAvx2() { return MP_FrameUseAVX2() && MP_SimdLevelInUse() != MP_SimdLevel::Scalar; }
 
 // --- Posterise -------------------------------------------------------------------------------
 
@@ -172,30 +171,47 @@ __attribute__((target("avx2"))) void posterizeRowsAvx2(const MP_FilterJobContext
     }
 }
 
-// Sixteen pixels at a time, as posterizeRowsAvx2: a (u16) cast of a NaN product gives 0 there
-// (a saturating pack) and here (its low 16 bits), the other products lie in 0..65535.
+// Sixteen pixels a lane set, as posterizeRowsAvx2: a (u16) cast of a NaN product gives 0 there
+// (a saturating pack) and here (its low 16 bits), the other products lie in 0..65535. G lane
+// sets are worked side by side, so that their table reads overlap.
+template <int G>
+__attribute__((target("avx512f,avx512bw,avx512dq"), always_inline)) inline void posterizeGroups(
+    const u16* in, u16* out, __m512i wr, __m512i wg, __m512i wb) {
+    const __m512i zero = _mm512_setzero_si512(), top = _mm512_set1_epi32(65535);
+    __m512i r[G], g[G], b[G];
+    __m512 f[G];
+#pragma GCC unroll 4
+    for (int j = 0; j < G; ++j) {
+        fxLoad16(in + 48 * j, &r[j], &g[j], &b[j]);
+        __m512i l = _mm512_add_epi32(_mm512_add_epi32(_mm512_mullo_epi32(wr, r[j]), _mm512_mullo_epi32(wg, g[j])),
+                                     _mm512_mullo_epi32(wb, b[j]));
+        l = _mm512_min_epi32(_mm512_max_epi32(_mm512_srai_epi32(l, 14), zero), top);
+        f[j] = _mm512_i32gather_ps(l, MP_FloatTable, 4);
+    }
+    // No limit at 65535: every factor is a NaN or below 1 (x - r <= x with r >= 0, so
+    // (x - r) / x <= 1 and the factor <= 0.99 + 0.005), so the limit never applies.
+#pragma GCC unroll 4
+    for (int j = 0; j < G; ++j)
+        fxStore16(out + 48 * j, _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_cvtepi32_ps(r[j]), f[j])),
+                  _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_cvtepi32_ps(g[j]), f[j])),
+                  _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_cvtepi32_ps(b[j]), f[j])));
+}
+
+constexpr int kPosterizeGroups = 2;
+
 __attribute__((target("avx512f,avx512bw,avx512dq"))) void posterizeRowsAvx512(const MP_FilterJobContext& c, u32 y0,
                                                                                u32 y1) {
-    const size_t w = c.width, n16 = w / 16;
+    const size_t w = c.width;
     const __m512i wr = _mm512_set1_epi32(c.i[0]), wg = _mm512_set1_epi32(c.i[1]), wb = _mm512_set1_epi32(c.i[2]);
-    const __m512i zero = _mm512_setzero_si512(), top = _mm512_set1_epi32(65535);
     for (u32 y = y0; y < y1; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
-        for (size_t i = 0; i < n16; ++i, in += 48, out += 48) {
-            __m512i r, g, b;
-            fxLoad16(in, &r, &g, &b);
-            __m512i l = _mm512_add_epi32(_mm512_add_epi32(_mm512_mullo_epi32(wr, r), _mm512_mullo_epi32(wg, g)),
-                                         _mm512_mullo_epi32(wb, b));
-            l = _mm512_min_epi32(_mm512_max_epi32(_mm512_srai_epi32(l, 14), zero), top);
-            const __m512 f = _mm512_i32gather_ps(l, MP_FloatTable, 4);
-            // No limit at 65535: every factor is a NaN or below 1 (x - r <= x with r >= 0, so
-            // (x - r) / x <= 1 and the factor <= 0.99 + 0.005), so the limit never applies.
-            fxStore16(out, _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_cvtepi32_ps(r), f)),
-                      _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_cvtepi32_ps(g), f)),
-                      _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_cvtepi32_ps(b), f)));
-        }
-        for (size_t x = n16 * 16; x < w; ++x, in += 3, out += 3) posterizePixel(c, in, out);
+        size_t x = 0;
+        for (; x + 16 * kPosterizeGroups <= w; x += 16 * kPosterizeGroups, in += 48 * kPosterizeGroups,
+                                               out += 48 * kPosterizeGroups)
+            posterizeGroups<kPosterizeGroups>(in, out, wr, wg, wb);
+        for (; x + 16 <= w; x += 16, in += 48, out += 48) posterizeGroups<1>(in, out, wr, wg, wb);
+        for (; x < w; ++x, in += 3, out += 3) posterizePixel(c, in, out);
     }
 }
 
@@ -205,7 +221,7 @@ void Posterize::fastWorker(TaskFuncParams job) {
         posterizeRowsAvx512(c, job.ystart, job.yend);
         return;
     }
-    if (MP_FrameUseAVX2()) {
+    if (fxUseAvx2()) {
         posterizeRowsAvx2(c, job.ystart, job.yend);
         return;
     }
@@ -298,42 +314,74 @@ __attribute__((target("avx2"))) void solarizeRowsAvx2(const MP_FilterJobContext&
     }
 }
 
-// Sixteen pixels at a time: the operations of solarizeRowsAvx2, the selects as masked
-// operations.
+// Sixteen pixels a lane set: the operations of solarizeRowsAvx2, the selects as masked
+// operations. Each lane set waits on a square root and two divisions in a row, so kGroups lane
+// sets are worked side by side, step by step: their chains overlap instead of queueing.
+constexpr int kSolarizeGroups = 4;
+
+template <int G>
+__attribute__((target("avx512f,avx512bw,avx512dq"), always_inline)) inline void solarizeGroups(
+    const u16* in, u16* out, __m512 k, __m512 lr, __m512 lg, __m512 lb) {
+    const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE);
+    const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f), two = _mm512_set1_ps(2.0f);
+    const __m512 bias = _mm512_set1_ps(0.001f);
+    __m512 s0[G], s1[G], s2[G], t[G], u[G];
+    __mmask16 scaled[G];
+#pragma GCC unroll 4
+    for (int j = 0; j < G; ++j) {
+        __m512i ir, ig, ib;
+        fxLoad16(in + 48 * j, &ir, &ig, &ib);
+        s0[j] = _mm512_mul_ps(_mm512_cvtepi32_ps(ir), scale);
+        s1[j] = _mm512_mul_ps(_mm512_cvtepi32_ps(ig), scale);
+        s2[j] = _mm512_mul_ps(_mm512_cvtepi32_ps(ib), scale);
+    }
+#pragma GCC unroll 4
+    for (int j = 0; j < G; ++j) {
+        const __m512 s01 = _mm512_add_ps(_mm512_mul_ps(s0[j], s0[j]), _mm512_mul_ps(s1[j], s1[j]));
+        const __m512 sq = _mm512_add_ps(_mm512_add_ps(s01, _mm512_mul_ps(s2[j], s2[j])), bias);
+        u[j] = _mm512_sqrt_ps(sq);
+    }
+#pragma GCC unroll 4
+    for (int j = 0; j < G; ++j) {
+        const __m512 L = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(lr, s0[j]), _mm512_mul_ps(lg, s1[j])),
+                                       _mm512_mul_ps(lb, s2[j]));
+        __m512 tj = _mm512_mul_ps(L, k);
+        tj = _mm512_mask_sub_ps(tj, _mm512_cmp_ps_mask(tj, two, _CMP_GE_OQ), tj, two);
+        tj = _mm512_mask_sub_ps(tj, _mm512_cmp_ps_mask(tj, two, _CMP_GE_OQ), tj, two);
+        scaled[j] = _mm512_cmp_ps_mask(tj, zero, _CMP_GT_OQ) & _mm512_cmp_ps_mask(L, zero, _CMP_GT_OQ);
+        t[j] = _mm512_mask_sub_ps(tj, _mm512_cmp_ps_mask(tj, one, _CMP_GT_OQ), two, tj);
+    }
+#pragma GCC unroll 4
+    for (int j = 0; j < G; ++j) u[j] = _mm512_div_ps(one, u[j]);
+    __m512 r[G], g[G], b[G];
+#pragma GCC unroll 4
+    for (int j = 0; j < G; ++j) {
+        r[j] = _mm512_mul_ps(u[j], s0[j]), g[j] = _mm512_mul_ps(u[j], s1[j]), b[j] = _mm512_mul_ps(u[j], s2[j]);
+        // r, g and b are neither NaN nor -0, so max is std::max.
+        t[j] = _mm512_div_ps(t[j], _mm512_max_ps(r[j], _mm512_max_ps(g[j], b[j])));
+    }
+#pragma GCC unroll 4
+    for (int j = 0; j < G; ++j)
+        fxStore16(out + 48 * j, fxSample(_mm512_mask_mul_ps(s0[j], scaled[j], t[j], r[j])),
+                  fxSample(_mm512_mask_mul_ps(s1[j], scaled[j], t[j], g[j])),
+                  fxSample(_mm512_mask_mul_ps(s2[j], scaled[j], t[j], b[j])));
+}
+
 __attribute__((target("avx512f,avx512bw,avx512dq"))) void solarizeRowsAvx512(const MP_FilterJobContext& c, u32 y0,
                                                                               u32 y1) {
     const Params* p = c.params;
-    const size_t w = c.width, n16 = w / 16;
-    const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE), k = _mm512_set1_ps(c.f[0]);
+    const size_t w = c.width;
+    const __m512 k = _mm512_set1_ps(c.f[0]);
     const __m512 lr = _mm512_set1_ps(p->lumr), lg = _mm512_set1_ps(p->lumg), lb = _mm512_set1_ps(p->lumb);
-    const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f), two = _mm512_set1_ps(2.0f);
-    const __m512 bias = _mm512_set1_ps(0.001f);
     for (u32 y = y0; y < y1; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
-        for (size_t i = 0; i < n16; ++i, in += 48, out += 48) {
-            __m512i ir, ig, ib;
-            fxLoad16(in, &ir, &ig, &ib);
-            const __m512 s0 = _mm512_mul_ps(_mm512_cvtepi32_ps(ir), scale);
-            const __m512 s1 = _mm512_mul_ps(_mm512_cvtepi32_ps(ig), scale);
-            const __m512 s2 = _mm512_mul_ps(_mm512_cvtepi32_ps(ib), scale);
-            const __m512 L = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(lr, s0), _mm512_mul_ps(lg, s1)),
-                                           _mm512_mul_ps(lb, s2));
-            __m512 t = _mm512_mul_ps(L, k);
-            t = _mm512_mask_sub_ps(t, _mm512_cmp_ps_mask(t, two, _CMP_GE_OQ), t, two);
-            t = _mm512_mask_sub_ps(t, _mm512_cmp_ps_mask(t, two, _CMP_GE_OQ), t, two);
-            const __mmask16 scaled = _mm512_cmp_ps_mask(t, zero, _CMP_GT_OQ) & _mm512_cmp_ps_mask(L, zero, _CMP_GT_OQ);
-            t = _mm512_mask_sub_ps(t, _mm512_cmp_ps_mask(t, one, _CMP_GT_OQ), two, t);
-            const __m512 sq = _mm512_add_ps(
-                _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(s0, s0), _mm512_mul_ps(s1, s1)), _mm512_mul_ps(s2, s2)), bias);
-            const __m512 u = _mm512_div_ps(one, _mm512_sqrt_ps(sq));
-            const __m512 r = _mm512_mul_ps(u, s0), g = _mm512_mul_ps(u, s1), b = _mm512_mul_ps(u, s2);
-            // r, g and b are neither NaN nor -0, so max is std::max.
-            const __m512 t2 = _mm512_div_ps(t, _mm512_max_ps(r, _mm512_max_ps(g, b)));
-            fxStore16(out, fxSample(_mm512_mask_mul_ps(s0, scaled, t2, r)), fxSample(_mm512_mask_mul_ps(s1, scaled, t2, g)),
-                      fxSample(_mm512_mask_mul_ps(s2, scaled, t2, b)));
-        }
-        for (size_t x = n16 * 16; x < w; ++x, in += 3, out += 3) solarizePixel(c, in, out);
+        size_t x = 0;
+        for (; x + 16 * kSolarizeGroups <= w; x += 16 * kSolarizeGroups, in += 48 * kSolarizeGroups,
+                                              out += 48 * kSolarizeGroups)
+            solarizeGroups<kSolarizeGroups>(in, out, k, lr, lg, lb);
+        for (; x + 16 <= w; x += 16, in += 48, out += 48) solarizeGroups<1>(in, out, k, lr, lg, lb);
+        for (; x < w; ++x, in += 3, out += 3) solarizePixel(c, in, out);
     }
 }
 
@@ -342,7 +390,7 @@ void Solarize::fastWorker(TaskFuncParams job) {
         solarizeRowsAvx512(*static_cast<const MP_FilterJobContext*>(job.context), job.ystart, job.yend);
         return;
     }
-    if (!MP_FrameUseAVX2()) {
+    if (!fxUseAvx2()) {
         MP_PointSimpleWorker<Solarize>(job);
         return;
     }

@@ -13,10 +13,6 @@ void MP_EffectLayerBlendWorker(TaskFuncParams job);
 // MP_JobContext.f[0] (entry 0 is 0). Shared by posterise and pop-art.
 void MP_PosterizeTableWorker(TaskFuncParams job);
 
-// Posterise and solarise take their sixteen-lane loops where the processor has AVX-512; false
-// (for tests) keeps the eight-lane loops.
-extern bool MP_EffectsAVX512;
-
 // Hue turn (degrees) and saturation shift of an RGB pixel (0..1) in HSV, in place.
 void MP_EffectHSVShift(float rgb[3], float hueOffset, float saturationShift);
 

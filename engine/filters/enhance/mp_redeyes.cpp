@@ -73,13 +73,15 @@ struct RedEyes : MP_PointFilterDefaults {
 
 // The fast path sixteen pixels at a time in AVX-512 registers: the 48 samples of a group are
 // split into red, green and blue lanes by word permutes, correctRed runs on the sixteen lanes in
-// the operation order of the chunk above, and trunc(red) (converted to int and cut to 16 bits, as
-// the chunk's store) is permuted back into the red positions; green and blue are written as read.
+// the operation order of the chunk above, and trunc(red) (converted to int; the permute back into
+// the red positions takes the low word of each lane, the chunk's 16-bit store) replaces red;
+// green and blue are written as read.
 // The last width % 16 pixels of a row take the scalar rule.
-// The sixteen words of one channel (indices ix into the 64 words a, b) as floats.
+// The sixteen samples of one channel as floats: index ix puts word k of pixel j into the low
+// half of 32-bit lane j and a zero word (word 63: the second register holds 16 words, the rest
+// zeroed) into the high half, so one permute gives the lanes as 32-bit integers.
 MP_REDEYES_AVX512 inline __m512 channelLanes(__m512i a, __m512i b, __m512i ix) {
-    const __m256i v = _mm512_castsi512_si256(_mm512_permutex2var_epi16(a, ix, b));
-    return _mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(v));
+    return _mm512_cvtepi32_ps(_mm512_permutex2var_epi16(a, ix, b));
 }
 
 MP_REDEYES_AVX512 void redEyesRowsAVX512(const MP_FilterJobContext& c, u32 y0, u32 y1) {
@@ -87,9 +89,11 @@ MP_REDEYES_AVX512 void redEyesRowsAVX512(const MP_FilterJobContext& c, u32 y0, u
     const float t = c.f[0];
     alignas(64) short idx[3][32], back0[32], back1[32];
     for (int j = 0; j < 32; ++j) {
-        for (int k = 0; k < 3; ++k) idx[k][j] = (short)(j < 16 ? 3 * j + k : 0);
-        back0[j] = (short)(j / 3);         // words 0..31: red of pixel j / 3 at j % 3 == 0
-        back1[j] = (short)((j + 32) / 3);  // words 32..63
+        for (int k = 0; k < 3; ++k) idx[k][j] = (short)(j % 2 == 0 ? 3 * (j / 2) + k : 63);
+        // The low word of 32-bit lane j / 3 (red of pixel j / 3) at words j % 3 == 0 of 0..31,
+        // and likewise for words 32..63.
+        back0[j] = (short)(2 * (j / 3));
+        back1[j] = (short)(2 * ((j + 32) / 3));
     }
     const __m512i ir = _mm512_load_si512(idx[0]), ig = _mm512_load_si512(idx[1]), ib = _mm512_load_si512(idx[2]);
     const __m512i b0 = _mm512_load_si512(back0), b1 = _mm512_load_si512(back1);
@@ -104,7 +108,7 @@ MP_REDEYES_AVX512 void redEyesRowsAVX512(const MP_FilterJobContext& c, u32 y0, u
         size_t x = 0;
         for (; x + 16 <= w; x += 16, in += 48, out += 48) {
             const __m512i a = _mm512_loadu_si512(in);
-            const __m512i b = _mm512_maskz_loadu_epi16(0xFFFFu, in + 32);
+            const __m512i b = _mm512_zextsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32)));
             const __m512 r = channelLanes(a, b, ir), g = channelLanes(a, b, ig), bl = channelLanes(a, b, ib);
             const __m512 gb = _mm512_add_ps(bl, g);
             const __m512 m0 = _mm512_mul_ps(gb, half);
@@ -115,9 +119,11 @@ MP_REDEYES_AVX512 void redEyesRowsAVX512(const MP_FilterJobContext& c, u32 y0, u
             const __m512 corrected =
                 _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(one, am), r), _mm512_mul_ps(_mm512_mul_ps(gb, am), half));
             const __m512 red = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(ratio, vt, _CMP_GT_OQ), r, corrected);
-            const __m512i r16 = _mm512_castsi256_si512(_mm512_cvtepi32_epi16(_mm512_cvttps_epi32(red)));
+            // The low 16 bits of each 32-bit lane, as the chunk's (u16) store.
+            const __m512i r16 = _mm512_cvttps_epi32(red);
             _mm512_storeu_si512(out, _mm512_mask_permutexvar_epi16(a, red0, b0, r16));
-            _mm512_mask_storeu_epi16(out + 32, 0xFFFFu, _mm512_mask_permutexvar_epi16(b, red1, b1, r16));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32),
+                                _mm512_castsi512_si256(_mm512_mask_permutexvar_epi16(b, red1, b1, r16)));
         }
         for (; x < w; ++x, in += 3, out += 3) {
             const u16 g = in[1], bl = in[2];

@@ -97,22 +97,38 @@ struct BalanceChroma : MP_PointFilterDefaults {
         }
         // The iterations over all pixels of the chunk side by side: the operations of
         // chromaPixel in the same order (min and max as its selects, sqrt and division exact),
-        // written as a plain loop that the compiler vectorises (4 lanes in the baseline build,
-        // 8 in the AVX2 build, 16 in the AVX-512 build), so the same bits.
+        // written as plain loops that the compiler vectorises (4 lanes in the baseline build,
+        // 8 in the AVX2 build, 16 in the AVX-512 build), so the same bits. Each iteration is
+        // cut into three loops with one division or square root each: in one loop the chain
+        // of a lane group (division, root, division) is so long that the processor's queue
+        // fills with its waiting operations before the next group starts, while short loops
+        // keep many divisions in flight.
+        alignas(32) float L[MP_POINT_CHUNK], Q[MP_POINT_CHUNK], LV[MP_POINT_CHUNK], L1[MP_POINT_CHUNK];
+        alignas(32) float R1[MP_POINT_CHUNK], G1[MP_POINT_CHUNK], B1[MP_POINT_CHUNK];
         for (int it = 0; it < c.i[0]; ++it) {
             for (int i = 0; i < n; ++i) {
-                const float r = R[i], g = G[i], b = B[i], v = V[i];
+                const float r = R[i], g = G[i], b = B[i];
                 const float l = g * lg + r * lr + b * lb;
                 const float r2 = r * r + 0.001f, g2 = g * g + 0.001f, b2 = b * b + 0.001f;
-                const float F = sqrtf((1.0f - l) / (g2 * g2 + r2 * r2 + b2 * b2)) * s;
+                L[i] = l;
+                Q[i] = (1.0f - l) / (g2 * g2 + r2 * r2 + b2 * b2);
+            }
+            for (int i = 0; i < n; ++i) {
+                const float r = R[i], g = G[i], b = B[i];
+                const float r2 = r * r + 0.001f, g2 = g * g + 0.001f, b2 = b * b + 0.001f;
+                const float F = sqrtf(Q[i]) * s;
                 const float r1 = maxF(r - F * r2, 0.001f), g1 = maxF(g - F * g2, 0.001f),
                             b1 = maxF(b - F * b2, 0.001f);
-                const float l1 = g1 * lg + r1 * lr + b1 * lb;
-                const float q = l * v / l1;
-                const float nv = 1.0f - v;
-                R[i] = minF(r1 * q + nv * r, 1.0f);
-                G[i] = minF(g1 * q + nv * g, 1.0f);
-                B[i] = minF(b1 * q + nv * b, 1.0f);
+                R1[i] = r1, G1[i] = g1, B1[i] = b1;
+                L1[i] = g1 * lg + r1 * lr + b1 * lb;
+                LV[i] = L[i] * V[i];
+            }
+            for (int i = 0; i < n; ++i) {
+                const float q = LV[i] / L1[i];
+                const float nv = 1.0f - V[i];
+                R[i] = minF(R1[i] * q + nv * R[i], 1.0f);
+                G[i] = minF(G1[i] * q + nv * G[i], 1.0f);
+                B[i] = minF(B1[i] * q + nv * B[i], 1.0f);
             }
         }
         for (int i = 0; i < n; ++i) {

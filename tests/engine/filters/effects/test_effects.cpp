@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "../filter_test_util.h"
+#include "core/mp_simd_level.h"
+#include "test_simd_levels.h"
 #include "filters/effects/mp_effects.h"
 #include "filters/frame/mp_frame.h"
 #include "test_threads.h"
@@ -333,7 +335,7 @@ TEST_F(Effects, PosterizeAndSolarizeFastPathsEqualTheDefinitionsBitForBit) {
     };
     const Weights weights[] = {{0.2125f, 0.7154f, 0.0721f}, {0.299f, 0.587f, 0.114f}, {0.6f, 0.6f, 0.6f}};
     const float sliders[] = {0.0f, 0.2f, 0.48f, 0.9999f, 1.0f, 1.3f, -0.4f};
-    const int sizes[][2] = {{67, 45}, {16, 3}, {40, 2}, {8, 3}, {5, 2}, {1, 1}};
+    const int sizes[][2] = {{67, 45}, {83, 5}, {16, 3}, {40, 2}, {8, 3}, {5, 2}, {1, 1}};
     struct Case {
         int w, h;
         Params p;
@@ -360,10 +362,10 @@ TEST_F(Effects, PosterizeAndSolarizeFastPathsEqualTheDefinitionsBitForBit) {
             }
     for (const int threads : TestThreadCounts({1, 8})) {
         SetThreads(threads);
-        for (const int lanes : {16, 8, 1}) {
-            MP_FrameSetVectorPaths(lanes > 1);
-            MP_EffectsAVX512 = lanes == 16;
-            const std::string where = " threads " + std::to_string(threads) + " lanes " + std::to_string(lanes);
+        for (const MP_SimdLevel level : TestSimdLevels()) {
+            MP_SimdLevelLimit = level;
+            const std::string where =
+                " threads " + std::to_string(threads) + " level " + std::to_string((int)level);
             for (const Case& c : cases) {
                 EXPECT_EQ(RunDriver(MP_calcPixelPosterize, c.w, c.h, c.src, c.p), c.posterized) << c.name << where;
                 EXPECT_EQ(RunDriverInPlace(MP_calcPixelPosterize, c.w, c.h, c.src, c.p), c.posterized) << c.name << where;
@@ -372,8 +374,7 @@ TEST_F(Effects, PosterizeAndSolarizeFastPathsEqualTheDefinitionsBitForBit) {
                     << c.name << where;
             }
         }
-        MP_FrameSetVectorPaths(true);
-        MP_EffectsAVX512 = true;
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
     }
     SetThreads(8);
 }
@@ -388,7 +389,7 @@ TEST_F(Effects, PosterizeTableEqualsItsDefinitionEverywhere) {
         steps.push_back(s);
     for (int threads : TestThreadCounts({1, 8})) {
         for (const bool wide : {true, false}) {
-            MP_EffectsAVX512 = wide;
+            MP_SimdLevelLimit = wide ? MP_SimdLevel::AVX512 : MP_SimdLevel::AVX2;
             StartEngine(threads);
             for (const float s : steps) {
                 Params p = FilterParams();
@@ -411,5 +412,5 @@ TEST_F(Effects, PosterizeTableEqualsItsDefinitionEverywhere) {
             }
         }
     }
-    MP_EffectsAVX512 = true;
+    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
 }

@@ -88,28 +88,32 @@ void ChromaReference(const Params& p, const u16 in[3], u16 out[3]) {
 
 TEST_F(ContourChroma, ChromaBalancePinnedToTheRule) {
     // The fast path (pixels side by side: baseline, AVX2 and, where the processor has it,
-    // AVX-512 builds) gives the rule's samples. Rows of 67 pixels leave partial vectors; the
-    // images hold noise, dark pixels (v < 1), greys, black, white and pure or clipped colours.
-    const int w = 67, h = 19;
-    std::vector<u16> noise = NoiseImage<u16>((size_t)w * h * 3, 23);
-    for (size_t i = 0; i < 60; ++i) noise[i] = (u16)(i * 30);
-    std::vector<u16> extremes((size_t)w * h * 3);
-    const u16 levels[6] = {0, 1, 255, 32768, 65534, 65535};
-    for (size_t i = 0; i < extremes.size(); ++i) extremes[i] = levels[(i * 7 + i / 5) % 6];
-    const std::vector<u16> flat = Uniform(w, h, 52000, 9000, 30000);
-    const std::vector<u16>* images[] = {&noise, &extremes, &flat};
-    for (const std::vector<u16>* img : images) {
-        for (const Params& p : {ChromaParams(0.5f, 0.49f), ChromaParams(1.0f, 1.0f), ChromaParams(0.2f, 0.0f)}) {
-            std::vector<u16> ref(img->size());
-            for (size_t i = 0; i < img->size(); i += 3) ChromaReference(p, &(*img)[i], &ref[i]);
-            for (int build : {0, 1, 2}) {  // baseline, AVX2, widest
-                MP_SimdLevelLimit = (MP_SimdLevel)build;
-                for (int threads : TestThreadCounts({1, 8})) {
-                    SetThreads(threads);
-                    EXPECT_EQ(RunDriver(MP_calcPixelBalanceChroma, w, h, *img, p), ref) << build << " " << threads;
+    // AVX-512 builds) gives the rule's samples. Rows of 67 pixels leave partial vectors, rows of
+    // 301 a second chunk of the row; the images hold noise, dark pixels (v < 1), greys, black,
+    // white and pure or clipped colours.
+    for (const int w : {67, 301}) {
+        const int h = 19;
+        std::vector<u16> noise = NoiseImage<u16>((size_t)w * h * 3, 23);
+        for (size_t i = 0; i < 60; ++i) noise[i] = (u16)(i * 30);
+        std::vector<u16> extremes((size_t)w * h * 3);
+        const u16 levels[6] = {0, 1, 255, 32768, 65534, 65535};
+        for (size_t i = 0; i < extremes.size(); ++i) extremes[i] = levels[(i * 7 + i / 5) % 6];
+        const std::vector<u16> flat = Uniform(w, h, 52000, 9000, 30000);
+        const std::vector<u16>* images[] = {&noise, &extremes, &flat};
+        for (const std::vector<u16>* img : images) {
+            for (const Params& p : {ChromaParams(0.5f, 0.49f), ChromaParams(1.0f, 1.0f), ChromaParams(0.2f, 0.0f)}) {
+                std::vector<u16> ref(img->size());
+                for (size_t i = 0; i < img->size(); i += 3) ChromaReference(p, &(*img)[i], &ref[i]);
+                for (int build : {0, 1, 2}) {  // baseline, AVX2, widest
+                    MP_SimdLevelLimit = (MP_SimdLevel)build;
+                    for (int threads : TestThreadCounts({1, 8})) {
+                        SetThreads(threads);
+                        EXPECT_EQ(RunDriver(MP_calcPixelBalanceChroma, w, h, *img, p), ref)
+                            << w << " " << build << " " << threads;
+                    }
                 }
+                MP_SimdLevelLimit = MP_SimdLevel::AVX512;
             }
-            MP_SimdLevelLimit = MP_SimdLevel::AVX512;
         }
     }
 }
