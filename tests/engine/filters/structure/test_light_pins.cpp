@@ -14,6 +14,7 @@
 #include "../filter_test_util.h"
 #include "../pin_test_util.h"
 #include "core/mp_simd_level.h"
+#include "test_simd_levels.h"
 #include "test_threads.h"
 
 namespace {
@@ -54,6 +55,7 @@ void LightPinTexture(int slot, int w, int h) {
 void LightPinTextures() {
     LightPinTexture(240, 40, 30);
     LightPinTexture(300, 50, 40);
+    LightPinTexture(280, 30, 34);
     LightPinTexture(281, 36, 36);
     LightPinTexture(340, 45, 45);
     LightPinTexture(630, 48, 40);
@@ -158,7 +160,13 @@ void PinVignette(Params* p) {
     p->p[2][0] = 0.4f;
     p->p[3][0] = 0.4f, p->p[3][1] = 0.6f;
 }
+void PinVignetteDark(Params* p) {
+    PinVignette(p);
+    p->p[1][0] = 0.2f;
+    p->p[2][0] = 0.9f;
+}
 void PinFilm(Params* p) { p->p[1][0] = 0.7f; }
+void PinFilmOver(Params* p) { p->p[1][0] = 1.3f; }
 void PinDouble(Params* p) {
     p->p[0][0] = 1.0f / 11.0f;
     p->p[1][0] = 0.5f;
@@ -167,10 +175,21 @@ void PinDouble(Params* p) {
     p->p[4][0] = 0.4f, p->p[4][1] = 0.6f;
     FlatCurve(p, 5, 0.8f);
 }
+void PinDoubleSelf(Params* p) {
+    PinDouble(p);
+    p->p[0][0] = 0.0f;
+    p->p[2][0] = 0.3f;
+    p->p[3][0] = 0.2f;
+}
 void PinProjection(Params* p) {
     p->p[1][0] = 0.6f;
     p->p[2][0] = 0.7f;
     p->p[3][0] = 1.0f;
+}
+void PinProjectionUnmirrored(Params* p) {
+    p->p[1][0] = 0.3f;
+    p->p[2][0] = 0.2f;
+    p->p[3][0] = 0.0f;
 }
 
 const LightPinCase kLightPinCases[] = {
@@ -191,6 +210,10 @@ const LightPinCase kLightPinCases[] = {
     {"StructureFilmframe", MP_calcPixelStructureFilmframe, 2, 3, PinFilm},
     {"StructureDouble", MP_calcPixelStructureDouble, 6, 7, PinDouble},
     {"StructureProjection", MP_calcPixelStructureProjection, 4, 5, PinProjection},
+    {"StructureVignetteDark", MP_calcPixelStructureVignette, 4, 5, PinVignetteDark},
+    {"StructureFilmframeOver", MP_calcPixelStructureFilmframe, 2, 3, PinFilmOver},
+    {"StructureDoubleSelf", MP_calcPixelStructureDouble, 6, 7, PinDoubleSelf},
+    {"StructureProjectionUnmirrored", MP_calcPixelStructureProjection, 4, 5, PinProjectionUnmirrored},
 };
 
 // Hashes of the outputs: plain path, then mixing path.
@@ -216,6 +239,10 @@ const LightPinHash kLightPinHashes[] = {
     {"StructureFilmframe", 0xf8936ec501cb504cull, 0x0da5c9ba17438e17ull},
     {"StructureDouble", 0x78b5cc5ed7d4e87cull, 0x4a4d743da20f78bbull},
     {"StructureProjection", 0x07e770d4f815de78ull, 0xe9ed665d390cb136ull},
+    {"StructureVignetteDark", 0x31ca88a33a9e5db5ull, 0xa265bc123c7e4668ull},
+    {"StructureFilmframeOver", 0x4b8d64450c261f9aull, 0x9ddf74846f9db947ull},
+    {"StructureDoubleSelf", 0xd4297d1e372909a0ull, 0x9aca8c989ac4f28dull},
+    {"StructureProjectionUnmirrored", 0x49b6e7c74b73eaddull, 0x6e38a863e18833beull},
 };
 
 const LightPinHash* LightPinExpected(const std::string& name) {
@@ -253,13 +280,14 @@ TEST_F(LightPins, EveryKernelKeepsItsSamples) {
             const LightPinHash* want = LightPinExpected(k.name);
             uint64_t first = 0;
             bool have = false;
-            // One thread, eight, and eight in the scalar build.
-            for (int run = 0; run < 3; ++run) {
+            // One thread, then eight at each vector level.
+            const std::vector<MP_SimdLevel> levels = TestSimdLevels();
+            for (int run = 0; run <= (int)levels.size(); ++run) {
                 const int threads = run == 0 ? 1 : 8;
                 if (TestThreadCounts({1, 8}).size() == 1 && threads == 1) continue;
                 SetThreads(threads);
                 LightPinTextures();
-                MP_SimdLevelLimit = run == 2 ? MP_SimdLevel::Scalar : MP_SimdLevel::AVX512;
+                MP_SimdLevelLimit = run == 0 ? MP_SimdLevel::AVX512 : levels[run - 1];
                 for (int round = 0; round < 2; ++round) {
                     int rc = -1;
                     const std::vector<u16> out = RunDriver(k.d, kLightPinW, kLightPinH, src, p, &rc);
