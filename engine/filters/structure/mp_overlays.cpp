@@ -5,11 +5,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "core/mp_buffers.h"
 #include "core/mp_resample.h"
 #include "core/mp_sampler.h"
+#include "core/mp_sampler_lanes.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/structure/mp_texture_hsv.h"
 #include "framework/mp_drivers.h"
@@ -53,21 +57,182 @@ inline void overlayStoreMixed(const u16* in, float f[3], float w, const MP_Filte
     for (int j = 0; j < 3; ++j) out[j] = (u16)(f[j] * 65535.0f);
 }
 
-// ---- Vignette --------------------------------------------------------------------------------
-// Context: prepared the texture (i[0] x i[1]); f[0] strength V, f[1] exponent (MP_ValueTable
-// holds powf(i / 65535, exponent)), f[2], f[3] position.
+// ---- Scaled texture reads ----------------------------------------------------------------------
+// The vignette and the film frame read their texture at a column position that depends on x
+// only and a row position that depends on y only. The bilinear read blends the two texture rows
+// first (14-bit weight, down to the x256 scale), then the two columns: a row's blend of its two
+// texture rows is made once over the texel columns it reads (the line), and each pixel blends
+// two line entries by its column's weight. Column pairs and weights come from a table made once
+// a run; the integers are those of the sampler, so the samples stay the same.
 
-void vignettePowTableWorker(TaskFuncParams job) {
-    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    for (u32 i = job.ystart; i < job.yend; ++i) MP_ValueTable[i] = powf((float)i * (1.0f / 65535.0f), c.f[1]);
+// Column table of a run: line indexes (texel minus lo, times the line's samples per texel) of
+// the two columns and the 14-bit weight of the second, per picture column; lo .. hi the texel
+// columns any pixel reads. window[k]: the first line index that the 16 columns from 16 k read
+// when all their entries lie within the 64 from there, else -1.
+struct OverlayColumns {
+    const i32* i0 = nullptr;
+    const i32* i1 = nullptr;
+    const i32* f = nullptr;
+    const i32* window = nullptr;
+    int lo = 0, hi = 0;
+};
+OverlayColumns g_overlayColumns;
+
+// Texel columns a row's line holds on the stack (samples per texel times this many entries);
+// wider reads blend the texture rows pixel by pixel instead.
+constexpr int kOverlayLineTexels = 2048;
+// Entries after a line's end that a 64-entry window may cover.
+constexpr int kOverlayLinePad = 64;
+
+// Entries of the column table's storage for `width` columns.
+inline size_t overlayColumnEntries(int width) { return 3 * (size_t)width + (size_t)(width + 15) / 16; }
+
+// The table of `width` columns at texture positions pos(x) of a texture `tw` wide, with `per`
+// line samples per texel, in `buffer` (overlayColumnEntries entries).
+template <class Pos>
+OverlayColumns overlayColumnTable(int width, int tw, int per, i32* buffer, Pos pos) {
+    OverlayColumns t;
+    i32* i0 = buffer;
+    i32* i1 = buffer + width;
+    i32* f = buffer + 2 * (size_t)width;
+    i32* window = buffer + 3 * (size_t)width;
+    t.lo = tw - 1, t.hi = 0;
+    for (int x = 0; x < width; ++x) {
+        mp_sampler_detail::clampPair(pos(x), tw, &i0[x], &i1[x], &f[x]);
+        t.lo = std::min(t.lo, i0[x]);
+        t.hi = std::max(t.hi, i1[x]);
+    }
+    for (int x = 0; x < width; ++x) i0[x] = (i0[x] - t.lo) * per, i1[x] = (i1[x] - t.lo) * per;
+    for (int k = 0; k < (width + 15) / 16; ++k) {
+        int a = i0[16 * k], b = i1[16 * k];
+        for (int x = 16 * k; x < std::min(width, 16 * k + 16); ++x) a = std::min(a, i0[x]), b = std::max(b, i1[x]);
+        window[k] = b + per - 1 - a < 64 ? a : -1;
+    }
+    t.i0 = i0, t.i1 = i1, t.f = f, t.window = window;
+    return t;
+}
+
+// Line of one texture row pair: samples `first` .. `first + per` of each texel of texel columns
+// lo .. hi, rows r0 and r1 blended by fy (the sampler's first step, 0..65280).
+inline void overlayLine(const u8* r0, const u8* r1, int fy, const OverlayColumns& t, int per, int first, u16* line) {
+    const int gy = 16384 - fy;
+    if (per == 3) {
+        const int a = t.lo * 3, n = (t.hi - t.lo + 1) * 3;
+        for (int k = 0; k < n; ++k) line[k] = (u16)((r0[a + k] * gy + r1[a + k] * fy) >> 6);
+    } else {
+        for (int x = t.lo, k = 0; x <= t.hi; ++x)
+            for (int j = 0; j < per; ++j, ++k) line[k] = (u16)((r0[x * 3 + first + j] * gy + r1[x * 3 + first + j] * fy) >> 6);
+    }
+    std::memset(line + (size_t)(t.hi - t.lo + 1) * per, 0, kOverlayLinePad * sizeof(u16));
+}
+// Channel j of pixel x from the line (the sampler's second step).
+inline int overlayBlendColumns(const u16* line, const OverlayColumns& t, int x, int j) {
+    return (line[t.i0[x] + j] * (16384 - t.f[x]) + line[t.i1[x] + j] * t.f[x]) >> 14;
+}
+// The same read without a line: both texture rows at the pixel's columns.
+inline int overlayBlendDirect(const u8* r0, const u8* r1, int fy, const OverlayColumns& t, int per, int first, int x,
+                              int j) {
+    const int a0 = t.i0[x] / per + t.lo, a1 = t.i1[x] / per + t.lo;
+    const int a = (r0[a0 * 3 + first + j] * (16384 - fy) + r1[a0 * 3 + first + j] * fy) >> 6;
+    const int b = (r0[a1 * 3 + first + j] * (16384 - fy) + r1[a1 * 3 + first + j] * fy) >> 6;
+    return (a * (16384 - t.f[x]) + b * t.f[x]) >> 14;
+}
+
+// Row y's texture rows and weight.
+struct OverlayRow {
+    const u8* r0;
+    const u8* r1;
+    int fy;
+    bool line;  // the line fits on the stack
+};
+inline OverlayRow overlayRow(const u8* tex, int tw, int th, float v, const OverlayColumns& t) {
+    int y0, y1, fy;
+    mp_sampler_detail::clampPair(v, th, &y0, &y1, &fy);
+    return {tex + (size_t)y0 * tw * 3, tex + (size_t)y1 * tw * 3, fy, t.hi - t.lo + 1 <= kOverlayLineTexels};
+}
+
+// The AVX-512 intrinsics start some vectors from undefined values.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+// Sixteen pixels from x of the line: the sampler's column step for `n` channels, as integers
+// 0..65280. The entries come from a 64-entry window of the line where the table has one, else
+// they are gathered.
+template <int n>
+MP_SAMPLER_AVX512 inline void overlayColumns16(const u16* line, const OverlayColumns& t, int x, __m512i v[n]) {
+    const __m512i i0 = _mm512_loadu_si512(t.i0 + x), i1 = _mm512_loadu_si512(t.i1 + x);
+    const __m512i f = _mm512_loadu_si512(t.f + x), g = _mm512_sub_epi32(_mm512_set1_epi32(16384), f);
+    const int base = t.window[x >> 4];
+    __m512i a[n], b[n];
+    if (base >= 0) {
+        // Line entries are below 65536: an index in the low half of each 32-bit lane picks the
+        // entry, the high half stays zero.
+        const __m512i lo = _mm512_loadu_si512(line + base), hi = _mm512_loadu_si512(line + base + 32);
+        const __m512i k0 = _mm512_sub_epi32(i0, _mm512_set1_epi32(base)), k1 = _mm512_sub_epi32(i1, _mm512_set1_epi32(base));
+        for (int j = 0; j < n; ++j) {
+            const __m512i dj = _mm512_set1_epi32(j);
+            a[j] = _mm512_maskz_permutex2var_epi16(0x55555555u, lo, _mm512_add_epi32(k0, dj), hi);
+            b[j] = _mm512_maskz_permutex2var_epi16(0x55555555u, lo, _mm512_add_epi32(k1, dj), hi);
+        }
+    } else {
+        const __m512i low = _mm512_set1_epi32(0xFFFF);
+        for (int j = 0; j < n; ++j) {
+            const __m512i dj = _mm512_set1_epi32(j);
+            a[j] = _mm512_and_si512(_mm512_i32gather_epi32(_mm512_add_epi32(i0, dj), line, 2), low);
+            b[j] = _mm512_and_si512(_mm512_i32gather_epi32(_mm512_add_epi32(i1, dj), line, 2), low);
+        }
+    }
+    for (int j = 0; j < n; ++j)
+        v[j] = _mm512_srai_epi32(_mm512_add_epi32(_mm512_mullo_epi32(a[j], g), _mm512_mullo_epi32(b[j], f)), 14);
+}
+
+// ---- Vignette --------------------------------------------------------------------------------
+// Context: prepared the texture (i[0] x i[1]); f[0] strength V, f[1] exponent, f[2], f[3]
+// position. The column table reads green (one line entry a texel).
+
+// The factor of a texture green g (0..65280).
+inline float vignetteFactor(int gi, float V) {
+    const float g = (float)gi * (1.0f / 65535.0f);
+    return V >= 0.0f ? g * V + 1.0f - V : (2.0f - g) * -V + 1.0f + V;
+}
+inline u16 vignetteSample(u16 in, float f, float V) {
+    const float o = (float)in * f;
+    return (u16)(V >= 0.0f ? std::max(o, 0.0f) : MP_ClampF(o, 0.0f, 65535.0f));
+}
+
+MP_SAMPLER_AVX512 int vignetteRowAVX512(const u16* line, const OverlayColumns& t, const u16* in, u16* out, int W,
+                                        float V) {
+    const int W16 = W & ~15;
+    const __m512 Vv = _mm512_set1_ps(V), one = _mm512_set1_ps(1.0f), zero = _mm512_setzero_ps();
+    const __m512 scale = _mm512_set1_ps(1.0f / 65535.0f), top = _mm512_set1_ps(65535.0f);
+    for (int x = 0; x < W16; x += 16, in += 48, out += 48) {
+        __m512i gi[1];
+        overlayColumns16<1>(line, t, x, gi);
+        const __m512 g = _mm512_mul_ps(_mm512_cvtepi32_ps(gi[0]), scale);
+        __m512 f;
+        if (V >= 0.0f) f = _mm512_sub_ps(_mm512_add_ps(_mm512_mul_ps(g, Vv), one), Vv);
+        else f = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(_mm512_set1_ps(2.0f), g), _mm512_set1_ps(-V)), one), Vv);
+        __m512i s[3], o[3];
+        MP_LoadRGB48x16(in, s);
+        for (int j = 0; j < 3; ++j) {
+            __m512 v = _mm512_max_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(s[j]), f), zero);
+            if (V < 0.0f) v = _mm512_min_ps(v, top);
+            o[j] = _mm512_cvttps_epi32(v);
+        }
+        MP_StoreRGB48x16(out, o[0], o[1], o[2]);
+    }
+    return W16;
 }
 
 template <bool Full>
 void vignetteWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const OverlayColumns& t = g_overlayColumns;
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const u8* tex = reinterpret_cast<const u8*>(c.prepared);
     const float V = c.f[0];
+    const bool wide = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    u16 line[kOverlayLineTexels + kOverlayLinePad];
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
@@ -75,23 +240,23 @@ void vignetteWorker(TaskFuncParams job) {
         float qy = powf(std::fabs(by), c.f[1]);
         if (by < 0.0f) qy = -qy;
         const float ty = ((qy * 0.5f + 0.5f) * 0.75f + (1.0f - c.f[3]) * 0.25f) * (float)th;
-        for (int x = 0; x < W; ++x, in += 3, out += 3) {
+        const OverlayRow r = overlayRow(tex, tw, th, ty, t);
+        if (r.line) overlayLine(r.r0, r.r1, r.fy, t, 1, 1, line);
+        int x = 0;
+        if (wide && r.line) {
+            x = vignetteRowAVX512(line, t, in, out, W, V);
+            in += 3 * (size_t)x, out += 3 * (size_t)x;
+        }
+        for (; x < W; ++x, in += 3, out += 3) {
             const float w = Full ? MP_FrameRegionWeight(x, y, c) : 1.0f;
             if (Full && w <= 0.0f) {
                 overlayCopyBack(in, out);
                 continue;
             }
-            const float bx = ((float)x / (float)W - 0.5f) * 2.0f;
-            float qx = MP_ValueTable[(int)(std::fabs(bx) * 65535.0f) & 0xFFFF];
-            if (bx < 0.0f) qx = -qx;
-            const float tx = ((qx * 0.5f + 0.5f) * 0.75f + (1.0f - c.f[2]) * 0.25f) * (float)tw;
-            const float g = (float)MP_SampleBilinearGreen8ToInt(tx, ty, tw, th, tex) * (1.0f / 65535.0f);
-            const float f = V >= 0.0f ? g * V + 1.0f - V : (2.0f - g) * -V + 1.0f + V;
+            const int gi = r.line ? overlayBlendColumns(line, t, x, 0) : overlayBlendDirect(r.r0, r.r1, r.fy, t, 1, 1, x, 0);
+            const float f = vignetteFactor(gi, V);
             if (!Full) {
-                for (int j = 0; j < 3; ++j) {
-                    const float o = (float)in[j] * f;
-                    out[j] = (u16)(V >= 0.0f ? std::max(o, 0.0f) : MP_ClampF(o, 0.0f, 65535.0f));
-                }
+                for (int j = 0; j < 3; ++j) out[j] = vignetteSample(in[j], f, V);
                 continue;
             }
             float e[3];
@@ -105,30 +270,68 @@ void vignetteWorker(TaskFuncParams job) {
 }
 
 // ---- Film frame ------------------------------------------------------------------------------
-// Context: prepared the texture (i[0] x i[1]); f[0] intensity I.
+// Context: prepared the texture (i[0] x i[1]); f[0] intensity I. The column table reads the
+// three channels (three line entries a texel).
+
+inline float filmframeMix(int fi, u16 in, float I) {
+    const float s = in * MP_SAMPLE_SCALE;
+    return (float)fi * MP_U16_TO_F * s * I + (1.0f - I) * s;
+}
+
+MP_SAMPLER_AVX512 int filmframeRowAVX512(const u16* line, const OverlayColumns& t, const u16* in, u16* out, int W,
+                                         float I) {
+    const int W16 = W & ~15;
+    const __m512 Iv = _mm512_set1_ps(I), rest = _mm512_set1_ps(1.0f - I), one = _mm512_set1_ps(1.0f);
+    const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE), unit = _mm512_set1_ps(MP_U16_TO_F);
+    const __m512 top = _mm512_set1_ps(65535.0f);
+    for (int x = 0; x < W16; x += 16, in += 48, out += 48) {
+        __m512i fi[3], s[3], o[3];
+        overlayColumns16<3>(line, t, x, fi);
+        MP_LoadRGB48x16(in, s);
+        for (int j = 0; j < 3; ++j) {
+            const __m512 sv = _mm512_mul_ps(_mm512_cvtepi32_ps(s[j]), scale);
+            const __m512 fr = _mm512_mul_ps(_mm512_cvtepi32_ps(fi[j]), unit);
+            const __m512 e = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(fr, sv), Iv), _mm512_mul_ps(rest, sv));
+            // MP_FrameToSample: clamped to 0..1 (not a number gives 0), times 65535.
+            const __m512 v = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(e, _mm512_setzero_ps(), _CMP_GT_OQ),
+                                                 _mm512_min_ps(e, one));
+            o[j] = _mm512_cvttps_epi32(_mm512_mul_ps(v, top));
+        }
+        MP_StoreRGB48x16(out, o[0], o[1], o[2]);
+    }
+    return W16;
+}
 
 template <bool Full>
 void filmframeWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const OverlayColumns& t = g_overlayColumns;
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const u8* tex = reinterpret_cast<const u8*>(c.prepared);
     const float I = Full ? c.f[0] : MP_ClampF(c.f[0], 0.0f, 1.0f);
+    const bool wide = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    u16 line[3 * kOverlayLineTexels + kOverlayLinePad];
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
-        const float v = (float)y / (float)H * (float)th;
-        for (int x = 0; x < W; ++x, in += 3, out += 3) {
+        const OverlayRow r = overlayRow(tex, tw, th, (float)y / (float)H * (float)th, t);
+        if (r.line) overlayLine(r.r0, r.r1, r.fy, t, 3, 0, line);
+        int x = 0;
+        if (wide && r.line) {
+            x = filmframeRowAVX512(line, t, in, out, W, I);
+            in += 3 * (size_t)x, out += 3 * (size_t)x;
+        }
+        for (; x < W; ++x, in += 3, out += 3) {
             const float w = Full ? MP_FrameRegionWeight(x, y, c) : 1.0f;
             if (Full && w <= 0.0f) {
                 overlayCopyBack(in, out);
                 continue;
             }
-            float fr[3];
-            MP_SampleBilinearRGB8(fr, (float)x * ((float)tw / (float)W), v, tw, th, tex);
             float e[3];
             for (int j = 0; j < 3; ++j) {
-                const float s = in[j] * MP_SAMPLE_SCALE;
-                e[j] = fr[j] * s * I + (1.0f - I) * s;
+                const int fi =
+                    r.line ? overlayBlendColumns(line, t, x, j) : overlayBlendDirect(r.r0, r.r1, r.fy, t, 3, 0, x, j);
+                e[j] = filmframeMix(fi, in[j], I);
             }
             if (!Full) {
                 for (int j = 0; j < 3; ++j) out[j] = MP_FrameToSample(e[j]);
@@ -138,6 +341,8 @@ void filmframeWorker(TaskFuncParams job) {
         }
     }
 }
+
+#pragma GCC diagnostic pop
 
 // ---- Double exposure -------------------------------------------------------------------------
 // Context: prepared the 8-bit texture (i[0] x i[1]); f[0] intensity I, f[1] contrast K, f[2]
@@ -248,8 +453,17 @@ int MP_calcPixelStructureVignette(int width, int height, u16* src, u16* dst, int
     c.f[1] = 1.0f + params->p[2][0];
     c.f[2] = params->p[3][0];
     c.f[3] = params->p[3][1];
+    std::unique_ptr<i32[]> columns(new (std::nothrow) i32[overlayColumnEntries(width)]);
+    if (!columns) return MP_OUTOFMEMORY;
+    // The column's position: |bx| to the exponent (through its 16-bit step), signed like bx.
+    g_overlayColumns = overlayColumnTable(width, tw, 1, columns.get(), [&c, width, tw](int x) {
+        const float bx = ((float)x / (float)width - 0.5f) * 2.0f;
+        float qx = powf((float)((int)(std::fabs(bx) * 65535.0f) & 0xFFFF) * (1.0f / 65535.0f), c.f[1]);
+        if (bx < 0.0f) qx = -qx;
+        return ((qx * 0.5f + 0.5f) * 0.75f + (1.0f - c.f[2]) * 0.25f) * (float)tw;
+    });
     return overlayPasses(c, width, height, src, dst, params, vignetteWorker<false>, vignetteWorker<true>, true,
-                         [params] { return MP_FrameTablePass(vignettePowTableWorker, params, MP_FrameAllThreadJobs()); });
+                         overlayNoTables);
 }
 
 int MP_calcPixelStructureFilmframe(int width, int height, u16* src, u16* dst, int, int, Params* params) {
@@ -263,6 +477,10 @@ int MP_calcPixelStructureFilmframe(int width, int height, u16* src, u16* dst, in
     c.i[0] = tw;
     c.i[1] = th;
     c.f[0] = params->p[1][0];
+    std::unique_ptr<i32[]> columns(new (std::nothrow) i32[overlayColumnEntries(width)]);
+    if (!columns) return MP_OUTOFMEMORY;
+    g_overlayColumns = overlayColumnTable(width, tw, 3, columns.get(),
+                                          [width, tw](int x) { return (float)x * ((float)tw / (float)width); });
     return overlayPasses(c, width, height, src, dst, params, filmframeWorker<false>, filmframeWorker<true>, true,
                          overlayNoTables);
 }

@@ -401,6 +401,38 @@ TEST_F(LightPins, VectorLightPassesEqualTheScalarOnes) {
     }
 }
 
+// The texture overlays at every vector level against the plain loop: picture widths around the
+// 16-pixel steps, textures narrower than the picture (the rows read from a window of the line)
+// and far wider (the reads gathered), the plain and the mixing path.
+TEST_F(LightPins, VectorOverlaysEqualTheScalarOnes) {
+    SetThreads(8);
+    for (int w : {5, 16, 61, 130}) {
+        const int h = 23;
+        const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, (uint32_t)w + 7);
+        for (int tw : {40, 700}) {
+            for (const LightPinCase& k : kLightPinCases) {
+                const std::string name = k.name;
+                if (name.rfind("StructureVignette", 0) != 0 && name.rfind("StructureFilmframe", 0) != 0 &&
+                    name.rfind("StructureDouble", 0) != 0 && name.rfind("StructureProjection", 0) != 0 &&
+                    name != "StructurePuzzle")
+                    continue;
+                for (bool mixed : {false, true}) {
+                    SCOPED_TRACE(name + " " + std::to_string(w) + " " + std::to_string(tw) + (mixed ? " mixed" : ""));
+                    const Params p = LightPinParams(k, mixed);
+                    auto run = [&](MP_SimdLevel level) {
+                        LightPinTextures();
+                        for (int slot : {240, 300, 280, 281, 340, 33}) LightPinTexture(slot, tw, 30);
+                        MP_SimdLevelLimit = level;
+                        return RunDriver(k.d, w, h, src, p);
+                    };
+                    const std::vector<u16> plain = run(MP_SimdLevel::Scalar);
+                    for (MP_SimdLevel level : TestSimdLevels()) EXPECT_EQ(run(level), plain) << (int)level;
+                }
+            }
+        }
+    }
+}
+
 // Hatching on a taller picture, where the strokes that cross band borders fall into several
 // groups drawn side by side: the samples of the serial drawing, at 1 and 8 threads.
 TEST_F(LightPins, HatchingGroupsKeepTheSerialOrder) {
