@@ -342,24 +342,84 @@ void filmframeWorker(TaskFuncParams job) {
     }
 }
 
-#pragma GCC diagnostic pop
-
 // ---- Double exposure -------------------------------------------------------------------------
 // Context: prepared the 8-bit texture (i[0] x i[1]); f[0] intensity I, f[1] contrast K, f[2]
 // saturation shift, f[3], f[4] position; MP_CurveLUT the masking curve of slot 5.
 
+// The texture colour of one pixel (line entries 0..65280) with its saturation shifted.
+inline void doubleTexture(const int ti[3], float shift, float t[3]) {
+    for (int j = 0; j < 3; ++j) t[j] = (float)ti[j] * MP_U16_TO_F;
+    float hue, sat, val;
+    MP_TextureToHSV(t[0], t[1], t[2], &hue, &sat, &val);
+    MP_TextureFromHSV(hue, MP_ClampF(sat + shift, 0.001f, 1.0f), val, t);
+}
+
+MP_SAMPLER_AVX512 int doubleRowAVX512(const u16* line, const OverlayColumns& t, const MP_FilterJobContext& c,
+                                      const u16* in, u16* out, int W) {
+    const Params* p = c.params;
+    const int W16 = W & ~15;
+    const __m512 one = _mm512_set1_ps(1.0f), zero = _mm512_setzero_ps(), half = _mm512_set1_ps(0.5f);
+    const __m512 I = _mm512_set1_ps(c.f[0]), rest = _mm512_set1_ps(1.0f - c.f[0]), K = _mm512_set1_ps(c.f[1]);
+    const __m512 shift = _mm512_set1_ps(c.f[2]), least = _mm512_set1_ps(0.001f);
+    const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE), unit = _mm512_set1_ps(MP_U16_TO_F);
+    const __m512 top = _mm512_set1_ps(65535.0f);
+    const __m512 lumr = _mm512_set1_ps(p->lumr), lumg = _mm512_set1_ps(p->lumg), lumb = _mm512_set1_ps(p->lumb);
+    for (int x = 0; x < W16; x += 16, in += 48, out += 48) {
+        __m512i ti[3], si[3], o[3];
+        overlayColumns16<3>(line, t, x, ti);
+        MP_LoadRGB48x16(in, si);
+        __m512 sv[3], tv[3];
+        for (int j = 0; j < 3; ++j) {
+            sv[j] = _mm512_mul_ps(_mm512_cvtepi32_ps(si[j]), scale);
+            tv[j] = _mm512_mul_ps(_mm512_cvtepi32_ps(ti[j]), unit);
+        }
+        const __m512 L = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(lumr, sv[0]), _mm512_mul_ps(lumg, sv[1])),
+                                       _mm512_mul_ps(lumb, sv[2]));
+        const __m512i li = _mm512_and_si512(_mm512_cvttps_epi32(_mm512_mul_ps(L, top)), _mm512_set1_epi32(0xFFFF));
+        const __m512 m = _mm512_i32gather_ps(li, MP_CurveLUT, 4), m1 = _mm512_sub_ps(one, m);
+        __m512 h, sat, val;
+        MP_TextureToHSV16(tv[0], tv[1], tv[2], &h, &sat, &val);
+        // MP_ClampF(sat + shift, 0.001, 1)
+        sat = _mm512_add_ps(sat, shift);
+        sat = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(least, sat, _CMP_GT_OQ),
+                                   _mm512_mask_blend_ps(_mm512_cmp_ps_mask(sat, one, _CMP_GT_OQ), sat, one), least);
+        MP_TextureFromHSV16(h, sat, val, tv);
+        for (int j = 0; j < 3; ++j) {
+            const __m512 ct = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(tv[j], half), K), half);
+            __m512 mix = _mm512_add_ps(_mm512_mul_ps(rest, sv[j]), _mm512_mul_ps(I, ct));
+            // MP_ClampF(mix, 0, 1)
+            mix = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(zero, mix, _CMP_GT_OQ),
+                                       _mm512_mask_blend_ps(_mm512_cmp_ps_mask(mix, one, _CMP_GT_OQ), mix, one), zero);
+            const __m512 e = _mm512_add_ps(_mm512_mul_ps(m1, sv[j]), _mm512_mul_ps(m, mix));
+            o[j] = _mm512_cvttps_epi32(_mm512_mul_ps(e, top));
+        }
+        MP_StoreRGB48x16(out, o[0], o[1], o[2]);
+    }
+    return W16;
+}
+
 template <bool Full>
 void doubleWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const OverlayColumns& t = g_overlayColumns;
     const Params* p = c.params;
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const u8* tex = reinterpret_cast<const u8*>(c.prepared);
     const float I = c.f[0], K = c.f[1];
+    const bool wide = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    u16 line[3 * kOverlayLineTexels + kOverlayLinePad];
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
         const float v = ((float)y / (float)H * 0.5f + (1.0f - c.f[4]) * 0.5f) * (float)th;
-        for (int x = 0; x < W; ++x, in += 3, out += 3) {
+        const OverlayRow r = overlayRow(tex, tw, th, v, t);
+        if (r.line) overlayLine(r.r0, r.r1, r.fy, t, 3, 0, line);
+        int x = 0;
+        if (wide && r.line) {
+            x = doubleRowAVX512(line, t, c, in, out, W);
+            in += 3 * (size_t)x, out += 3 * (size_t)x;
+        }
+        for (; x < W; ++x, in += 3, out += 3) {
             const float w = Full ? MP_FrameRegionWeight(x, y, c) : 1.0f;
             if (Full && w <= 0.0f) {
                 overlayCopyBack(in, out);
@@ -368,15 +428,14 @@ void doubleWorker(TaskFuncParams job) {
             const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
             const float L = p->lumr * s[0] + p->lumg * s[1] + p->lumb * s[2];
             const float m = MP_CurveLUT[(int)(L * 65535.0f) & 0xFFFF];
-            const float u = ((float)x * (0.5f / (float)W) + (1.0f - c.f[3]) * 0.5f) * (float)tw;
-            float t[3];
-            MP_SampleBilinearRGB8(t, u, v, tw, th, tex);
-            float hue, sat, val;
-            MP_TextureToHSV(t[0], t[1], t[2], &hue, &sat, &val);
-            MP_TextureFromHSV(hue, MP_ClampF(sat + c.f[2], 0.001f, 1.0f), val, t);
+            int ti[3];
+            for (int j = 0; j < 3; ++j)
+                ti[j] = r.line ? overlayBlendColumns(line, t, x, j) : overlayBlendDirect(r.r0, r.r1, r.fy, t, 3, 0, x, j);
+            float tc[3];
+            doubleTexture(ti, c.f[2], tc);
             float e[3];
             for (int j = 0; j < 3; ++j) {
-                const float ct = (t[j] - 0.5f) * K + 0.5f;
+                const float ct = (tc[j] - 0.5f) * K + 0.5f;
                 float mix = (1.0f - I) * s[j] + I * ct;
                 if (!Full) mix = MP_ClampF(mix, 0.0f, 1.0f);
                 e[j] = (1.0f - m) * s[j] + m * mix;
@@ -391,6 +450,8 @@ void doubleWorker(TaskFuncParams job) {
         }
     }
 }
+
+#pragma GCC diagnostic pop
 
 // ---- Projection ------------------------------------------------------------------------------
 // Context: prepared the surface (i[0] x i[1]); f[0] exposure e, f[1] perspective P, i[2] mirror.
@@ -523,6 +584,11 @@ int MP_calcPixelStructureDouble(int width, int height, u16* src, u16* dst, int, 
     c.f[2] = 2.0f * params->p[3][0] - 1.0f;
     c.f[3] = params->p[4][0];
     c.f[4] = params->p[4][1];
+    std::unique_ptr<i32[]> columns(new (std::nothrow) i32[overlayColumnEntries(width)]);
+    if (!columns) return MP_OUTOFMEMORY;
+    g_overlayColumns = overlayColumnTable(width, tw, 3, columns.get(), [&c, width, tw](int x) {
+        return ((float)x * (0.5f / (float)width) + (1.0f - c.f[3]) * 0.5f) * (float)tw;
+    });
     rc = overlayPasses(c, width, height, src, dst, params, doubleWorker<false>, doubleWorker<true>, true,
                        [params] { return MP_FrameFillCurve(params, 5); });
     if (rc == MP_SUCCESS && own.bytes) std::memcpy(tex, own.bytes, n);
