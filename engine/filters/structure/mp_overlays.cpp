@@ -25,14 +25,15 @@ MP_FilterJobContext overlayContext(int width, int height, Params* params, int co
     return c;
 }
 
-// Runs the rows of an overlay whose context `c` is filled but for the images. A pointwise overlay
-// (each output pixel reads only its own source pixel) writes a separate destination directly; any
-// other run writes the output block, copied to dst only when every pass ran. `tables` runs after
-// MP_JobContext is set (the table passes), `done` after a successful run before the copy.
+// Runs the rows of an overlay whose context `c` is filled but for the images. The rows read only
+// the source (the projection also away from the pixel): a separate destination is written
+// directly, in one pass that finishes once started; in place the rows go to the output block,
+// copied to dst only when every pass ran. `tables` runs after MP_JobContext is set (the table
+// passes).
 template <class Tables>
 int overlayPasses(MP_FilterJobContext c, int width, int height, u16* src, u16* dst, Params* params,
-                  MP_TaskFunc plain, MP_TaskFunc full, bool pointwise, Tables tables) {
-    const bool direct = pointwise && src != dst;
+                  MP_TaskFunc plain, MP_TaskFunc full, Tables tables) {
+    const bool direct = src != dst;
     MP_FrameScope scope;
     u16* out = dst;
     if (!direct && !(out = scope.output(width, height))) return MP_OUTOFMEMORY;
@@ -451,44 +452,102 @@ void doubleWorker(TaskFuncParams job) {
     }
 }
 
-#pragma GCC diagnostic pop
-
 // ---- Projection ------------------------------------------------------------------------------
 // Context: prepared the surface (i[0] x i[1]); f[0] exposure e, f[1] perspective P, i[2] mirror.
+
+// The surface is read at (x / W x tw, y / H x th): red and green through the column table
+// and the row lines.
+
+// The projected colour of one pixel from its surface red and green (line entries 0..65280).
+inline void projectionColour(const MP_FilterJobContext& c, float fx, float fy, const int ti[2], float f[3]) {
+    const int W = (int)c.width, H = (int)c.height;
+    const float e = c.f[0], P = c.f[1];
+    const float t[2] = {(float)ti[0] * MP_U16_TO_F, (float)ti[1] * MP_U16_TO_F};
+    const float z = 1.0f / (1.0f + P + t[1]);
+    float sx = (fx - 0.5f) * z + 0.5f, sy = (fy - 0.5f) * z + 0.5f;
+    if (c.i[2]) {
+        sx = 1.0f - sx;
+        sy = 1.0f - sy;
+    }
+    float col[3] = {0.0f, 0.0f, 0.0f};
+    // The far edge counts as inside: the mirrored first row and column (position 1) read
+    // the last ones instead of turning black.
+    if (sx >= 0.0f && sx <= 1.0f && sy >= 0.0f && sy <= 1.0f)
+        MP_SampleBilinearRGB16(col, sx * (float)W, sy * (float)H, W, H, c.source);
+    const float shade = (1.0f - t[1]) * 0.5f + 0.5f;
+    for (int j = 0; j < 3; ++j) f[j] = (col[j] * e + (1.0f - e) * t[0]) * shade;
+}
+
+MP_SAMPLER_AVX512 int projectionRowAVX512(const u16* line, const OverlayColumns& t, const MP_FilterJobContext& c,
+                                          float fy, u16* out) {
+    const int W = (int)c.width, H = (int)c.height, W16 = W & ~15;
+    const __m512 one = _mm512_set1_ps(1.0f), zero = _mm512_setzero_ps(), half = _mm512_set1_ps(0.5f);
+    const __m512 e = _mm512_set1_ps(c.f[0]), rest = _mm512_set1_ps(1.0f - c.f[0]), P1 = _mm512_set1_ps(1.0f + c.f[1]);
+    const __m512 unit = _mm512_set1_ps(MP_U16_TO_F), top = _mm512_set1_ps(65535.0f);
+    const __m512 Wf = _mm512_set1_ps((float)W), Hf = _mm512_set1_ps((float)H), fyv = _mm512_set1_ps(fy - 0.5f);
+    const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    for (int x = 0; x < W16; x += 16, out += 48) {
+        __m512i ti[2], col[3], o[3];
+        overlayColumns16<2>(line, t, x, ti);
+        const __m512 t0 = _mm512_mul_ps(_mm512_cvtepi32_ps(ti[0]), unit);
+        const __m512 t1 = _mm512_mul_ps(_mm512_cvtepi32_ps(ti[1]), unit);
+        const __m512 fx = _mm512_div_ps(_mm512_cvtepi32_ps(_mm512_add_epi32(_mm512_set1_epi32(x), lanes)), Wf);
+        const __m512 z = _mm512_div_ps(one, _mm512_add_ps(P1, t1));
+        __m512 sx = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(fx, half), z), half);
+        __m512 sy = _mm512_add_ps(_mm512_mul_ps(fyv, z), half);
+        if (c.i[2]) {
+            sx = _mm512_sub_ps(one, sx);
+            sy = _mm512_sub_ps(one, sy);
+        }
+        const __mmask16 inside = _mm512_cmp_ps_mask(sx, zero, _CMP_GE_OQ) & _mm512_cmp_ps_mask(sx, one, _CMP_LE_OQ) &
+                                 _mm512_cmp_ps_mask(sy, zero, _CMP_GE_OQ) & _mm512_cmp_ps_mask(sy, one, _CMP_LE_OQ);
+        // Outside lanes read a clamped position too (inside the picture) and count as black.
+        MP_SampleBilinearRGB16Clamp16(_mm512_maskz_mov_ps(inside, _mm512_mul_ps(sx, Wf)),
+                                      _mm512_maskz_mov_ps(inside, _mm512_mul_ps(sy, Hf)), W, H, c.source, col);
+        const __m512 shade = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(one, t1), half), half);
+        const __m512 back = _mm512_mul_ps(rest, t0);
+        for (int j = 0; j < 3; ++j) {
+            const __m512 cj = _mm512_maskz_mov_ps(inside, _mm512_mul_ps(_mm512_cvtepi32_ps(col[j]), unit));
+            const __m512 f = _mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(cj, e), back), shade);
+            // MP_FrameToSample
+            const __m512 v = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(f, zero, _CMP_GT_OQ), _mm512_min_ps(f, one));
+            o[j] = _mm512_cvttps_epi32(_mm512_mul_ps(v, top));
+        }
+        MP_StoreRGB48x16(out, o[0], o[1], o[2]);
+    }
+    return W16;
+}
 
 template <bool Full>
 void projectionWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const OverlayColumns& t = g_overlayColumns;
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const u8* tex = reinterpret_cast<const u8*>(c.prepared);
-    const float e = c.f[0], P = c.f[1];
+    const bool wide = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    u16 line[3 * kOverlayLineTexels + kOverlayLinePad];
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
         const float fy = (float)y / (float)H;
-        for (int x = 0; x < W; ++x, in += 3, out += 3) {
+        const OverlayRow r = overlayRow(tex, tw, th, fy * (float)th, t);
+        if (r.line) overlayLine(r.r0, r.r1, r.fy, t, 3, 0, line);
+        int x = 0;
+        if (wide && r.line) {
+            x = projectionRowAVX512(line, t, c, fy, out);
+            in += 3 * (size_t)x, out += 3 * (size_t)x;
+        }
+        for (; x < W; ++x, in += 3, out += 3) {
             const float w = Full ? MP_FrameRegionWeight(x, y, c) : 1.0f;
             if (Full && w <= 0.0f) {
                 overlayCopyBack(in, out);
                 continue;
             }
-            const float fx = (float)x / (float)W;
-            float t[2];
-            MP_SampleBilinearRG8(t, fx * (float)tw, fy * (float)th, tw, th, tex);
-            const float z = 1.0f / (1.0f + P + t[1]);
-            float sx = (fx - 0.5f) * z + 0.5f, sy = (fy - 0.5f) * z + 0.5f;
-            if (c.i[2]) {
-                sx = 1.0f - sx;
-                sy = 1.0f - sy;
-            }
-            float col[3] = {0.0f, 0.0f, 0.0f};
-            // The far edge counts as inside: the mirrored first row and column (position 1) read
-            // the last ones instead of turning black.
-            if (sx >= 0.0f && sx <= 1.0f && sy >= 0.0f && sy <= 1.0f)
-                MP_SampleBilinearRGB16(col, sx * (float)W, sy * (float)H, W, H, c.source);
-            const float shade = (1.0f - t[1]) * 0.5f + 0.5f;
+            int ti[2];
+            for (int j = 0; j < 2; ++j)
+                ti[j] = r.line ? overlayBlendColumns(line, t, x, j) : overlayBlendDirect(r.r0, r.r1, r.fy, t, 3, 0, x, j);
             float f[3];
-            for (int j = 0; j < 3; ++j) f[j] = (col[j] * e + (1.0f - e) * t[0]) * shade;
+            projectionColour(c, (float)x / (float)W, fy, ti, f);
             if (!Full) {
                 for (int j = 0; j < 3; ++j) out[j] = MP_FrameToSample(f[j]);
                 continue;
@@ -497,6 +556,7 @@ void projectionWorker(TaskFuncParams job) {
         }
     }
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 
@@ -523,7 +583,7 @@ int MP_calcPixelStructureVignette(int width, int height, u16* src, u16* dst, int
         if (bx < 0.0f) qx = -qx;
         return ((qx * 0.5f + 0.5f) * 0.75f + (1.0f - c.f[2]) * 0.25f) * (float)tw;
     });
-    return overlayPasses(c, width, height, src, dst, params, vignetteWorker<false>, vignetteWorker<true>, true,
+    return overlayPasses(c, width, height, src, dst, params, vignetteWorker<false>, vignetteWorker<true>,
                          overlayNoTables);
 }
 
@@ -542,7 +602,7 @@ int MP_calcPixelStructureFilmframe(int width, int height, u16* src, u16* dst, in
     if (!columns) return MP_OUTOFMEMORY;
     g_overlayColumns = overlayColumnTable(width, tw, 3, columns.get(),
                                           [width, tw](int x) { return (float)x * ((float)tw / (float)width); });
-    return overlayPasses(c, width, height, src, dst, params, filmframeWorker<false>, filmframeWorker<true>, true,
+    return overlayPasses(c, width, height, src, dst, params, filmframeWorker<false>, filmframeWorker<true>,
                          overlayNoTables);
 }
 
@@ -589,7 +649,7 @@ int MP_calcPixelStructureDouble(int width, int height, u16* src, u16* dst, int, 
     g_overlayColumns = overlayColumnTable(width, tw, 3, columns.get(), [&c, width, tw](int x) {
         return ((float)x * (0.5f / (float)width) + (1.0f - c.f[3]) * 0.5f) * (float)tw;
     });
-    rc = overlayPasses(c, width, height, src, dst, params, doubleWorker<false>, doubleWorker<true>, true,
+    rc = overlayPasses(c, width, height, src, dst, params, doubleWorker<false>, doubleWorker<true>,
                        [params] { return MP_FrameFillCurve(params, 5); });
     if (rc == MP_SUCCESS && own.bytes) std::memcpy(tex, own.bytes, n);
     return rc;
@@ -608,6 +668,10 @@ int MP_calcPixelStructureProjection(int width, int height, u16* src, u16* dst, i
     c.f[0] = 0.8f * params->p[1][0] + 0.1f;
     c.f[1] = 1.0f - std::sqrt(0.9f * params->p[2][0] + 0.1f);
     c.i[2] = params->p[3][0] > 0.5f ? 1 : 0;
-    return overlayPasses(c, width, height, src, dst, params, projectionWorker<false>, projectionWorker<true>, false,
+    std::unique_ptr<i32[]> columns(new (std::nothrow) i32[overlayColumnEntries(width)]);
+    if (!columns) return MP_OUTOFMEMORY;
+    g_overlayColumns = overlayColumnTable(width, tw, 3, columns.get(),
+                                          [width, tw](int x) { return (float)x / (float)width * (float)tw; });
+    return overlayPasses(c, width, height, src, dst, params, projectionWorker<false>, projectionWorker<true>,
                          overlayNoTables);
 }
