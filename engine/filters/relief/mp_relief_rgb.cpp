@@ -7,11 +7,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <new>
 
 #include "core/mp_buffers.h"
 #include "core/mp_rotate.h"
 #include "core/mp_sampler.h"
+#include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/structure/mp_texture_lines.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -253,28 +257,82 @@ void puzzlePowTableWorker(TaskFuncParams job) {
     for (u32 i = job.ystart; i < job.yend; ++i) MP_ValueTable[i] = powf((float)i * (1.0f / 65535.0f), c.f[0]) * 1.2f;
 }
 
+// The puzzle's texture is read wrapped at (x F / W tw, y F / H th): red and blue through the
+// column table and the row lines.
+
+// Light factor of a texel's red and blue (line entries 0..65280); `none` where the relief faces
+// away from the light.
+inline float puzzleLight(const MP_FilterJobContext& c, int ri, int bi, float none) {
+    const float lx = c.f[3], ly = c.f[4], L2 = lx * lx + ly * ly + 1.0f;
+    const float nx = (float)ri * MP_U16_TO_F - 0.5f, ny = (float)bi * MP_U16_TO_F - 0.5f;
+    const float nl = ny * ly + nx * lx + 2.0f;
+    if (!(nl > 0.0f)) return none;
+    return MP_ValueTable[(int)(nl / std::sqrt((nx * nx + ny * ny + 4.0f) * L2) * 65535.0f) & 0xFFFF];
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+MP_SAMPLER_AVX512 int puzzleRowAVX512(const u16* line, const MP_TextureColumns& t, const MP_FilterJobContext& c,
+                                      const u16* in, u16* out) {
+    const int W16 = (int)c.width & ~15;
+    const float lxs = c.f[3], lys = c.f[4];
+    const __m512 lx = _mm512_set1_ps(lxs), ly = _mm512_set1_ps(lys), L2 = _mm512_set1_ps(lxs * lxs + lys * lys + 1.0f);
+    const __m512 unit = _mm512_set1_ps(MP_U16_TO_F), half = _mm512_set1_ps(0.5f), two = _mm512_set1_ps(2.0f);
+    const __m512 four = _mm512_set1_ps(4.0f), top = _mm512_set1_ps(65535.0f), zero = _mm512_setzero_ps();
+    for (int x = 0; x < W16; x += 16, in += 48, out += 48) {
+        __m512i ti[3], s[3], o[3];
+        MP_TextureColumns16<3>(line, t, x, ti);
+        const __m512 nx = _mm512_sub_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(ti[0]), unit), half);
+        const __m512 ny = _mm512_sub_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(ti[2]), unit), half);
+        const __m512 nl = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(ny, ly), _mm512_mul_ps(nx, lx)), two);
+        const __mmask16 lit = _mm512_cmp_ps_mask(nl, zero, _CMP_GT_OQ);
+        const __m512 len = _mm512_sqrt_ps(
+            _mm512_mul_ps(_mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(nx, nx), _mm512_mul_ps(ny, ny)), four), L2));
+        const __m512i idx = _mm512_and_si512(_mm512_cvttps_epi32(_mm512_mul_ps(_mm512_div_ps(nl, len), top)),
+                                             _mm512_set1_epi32(0xFFFF));
+        const __m512 k = _mm512_mask_i32gather_ps(zero, lit, idx, MP_ValueTable, 4);
+        MP_LoadRGB48x16(in, s);
+        // std::min(k x in, 65535)
+        for (int j = 0; j < 3; ++j) {
+            const __m512 v = _mm512_mul_ps(k, _mm512_cvtepi32_ps(s[j]));
+            o[j] = _mm512_cvttps_epi32(_mm512_mask_mov_ps(v, _mm512_cmp_ps_mask(top, v, _CMP_LT_OQ), top));
+        }
+        MP_StoreRGB48x16(out, o[0], o[1], o[2]);
+    }
+    return W16;
+}
+#pragma GCC diagnostic pop
+
 template <bool Full>
 void puzzleWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const MP_TextureColumns& t = MP_TextureColumnsOfRun;
     const int W = (int)c.width, tw = c.i[0], th = c.i[1];
     const u8* tex = reinterpret_cast<const u8*>(c.prepared);
-    const float lx = c.f[3], ly = c.f[4], L2 = lx * lx + ly * ly + 1.0f;
+    const bool wide = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    u16 line[3 * MP_TextureLineTexels + MP_TextureLinePad];
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
-        const float v = (float)y * c.f[2] * (float)th;
-        for (int x = 0; x < W; ++x, in += 3, out += 3) {
+        const MP_TextureRow r = MP_TextureRowAt<true>(tex, tw, th, (float)y * c.f[2] * (float)th, t);
+        if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
+        int x = 0;
+        if (wide && r.line) {
+            x = puzzleRowAVX512(line, t, c, in, out);
+            in += 3 * (size_t)x, out += 3 * (size_t)x;
+        }
+        for (; x < W; ++x, in += 3, out += 3) {
             const float w = Full ? MP_FrameRegionWeight(x, y, c) : 1.0f;
             if (Full && w <= 0.0f) {
                 for (int j = 0; j < 3; ++j) out[j] = (u16)(in[j] * MP_SAMPLE_SCALE * 65535.0f);
                 continue;
             }
-            float t[3];
-            MP_SampleBilinearRGB8Wrap(t, (float)x * c.f[1] * (float)tw, v, tw, th, tex);
-            const float nx = t[0] - 0.5f, ny = t[2] - 0.5f;
-            const float nl = ny * ly + nx * lx + 2.0f;
-            float k = Full ? MP_ValueTable[0] : 0.0f;
-            if (nl > 0.0f) k = MP_ValueTable[(int)(nl / std::sqrt((nx * nx + ny * ny + 4.0f) * L2) * 65535.0f) & 0xFFFF];
+            int ti[2];
+            for (int j = 0; j < 2; ++j)
+                ti[j] = r.line ? MP_TextureBlendColumns(line, t, x, 2 * j)
+                               : MP_TextureBlendDirect(r.r0, r.r1, r.fy, t, 3, 0, x, 2 * j);
+            const float k = puzzleLight(c, ti[0], ti[1], Full ? MP_ValueTable[0] : 0.0f);
             if (!Full) {
                 for (int j = 0; j < 3; ++j) out[j] = (u16)std::min(k * (float)in[j], 65535.0f);
                 continue;
@@ -303,9 +361,16 @@ int runPuzzle(int width, int height, u16* src, u16* dst, Params* params) {
     c.f[2] = F / (float)height;
     c.f[3] = params->p[3][0] - 0.5f;
     c.f[4] = params->p[3][1] - 0.5f;
+    std::unique_ptr<i32[]> columns(new (std::nothrow) i32[MP_TextureColumnEntries(width)]);
+    if (!columns) return MP_OUTOFMEMORY;
+    MP_TextureColumnsOfRun = MP_TextureColumnTable<true>(width, tw, 3, columns.get(),
+                                                         [&c, tw](int x) { return (float)x * c.f[1] * (float)tw; });
+    // Each pixel reads only its own source pixel: a separate destination is written directly, in
+    // one pass that finishes once started; in place the rows go to the output block first.
+    const bool direct = src != dst;
     MP_FrameScope scope;
-    u16* out = scope.output(width, height);
-    if (!out) return MP_OUTOFMEMORY;
+    u16* out = dst;
+    if (!direct && !(out = scope.output(width, height))) return MP_OUTOFMEMORY;
     rc = MP_PrepareGeometrySets(width, height, 5, params);
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
     c.source = src;
@@ -314,7 +379,9 @@ int runPuzzle(int width, int height, u16* src, u16* dst, Params* params) {
     rc = MP_FrameTablePass(puzzlePowTableWorker, params, MP_FrameAllThreadJobs());
     if (rc != MP_SUCCESS) return rc;
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
-    return MP_FrameRowPassesFinish(full ? puzzleWorker<true> : puzzleWorker<false>, params, out, dst, width, height, 4);
+    const MP_TaskFunc worker = full ? puzzleWorker<true> : puzzleWorker<false>;
+    if (direct) return MP_FrameCompletePasses(worker, params, height, false, 4);
+    return MP_FrameRowPassesFinish(worker, params, out, dst, width, height, 4);
 }
 
 // ---- Stone ---------------------------------------------------------------------------------

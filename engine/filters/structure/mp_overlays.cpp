@@ -16,6 +16,7 @@
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/structure/mp_texture_hsv.h"
+#include "filters/structure/mp_texture_lines.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -58,134 +59,10 @@ inline void overlayStoreMixed(const u16* in, float f[3], float w, const MP_Filte
     for (int j = 0; j < 3; ++j) out[j] = (u16)(f[j] * 65535.0f);
 }
 
-// ---- Scaled texture reads ----------------------------------------------------------------------
-// The vignette and the film frame read their texture at a column position that depends on x
-// only and a row position that depends on y only. The bilinear read blends the two texture rows
-// first (14-bit weight, down to the x256 scale), then the two columns: a row's blend of its two
-// texture rows is made once over the texel columns it reads (the line), and each pixel blends
-// two line entries by its column's weight. Column pairs and weights come from a table made once
-// a run; the integers are those of the sampler, so the samples stay the same.
-
-// Column table of a run: line indexes (texel minus lo, times the line's samples per texel) of
-// the two columns and the 14-bit weight of the second, per picture column; lo .. hi the texel
-// columns any pixel reads. window[k]: the first line index that the 16 columns from 16 k read
-// when all their entries lie within the 64 from there, else -1.
-struct OverlayColumns {
-    const i32* i0 = nullptr;
-    const i32* i1 = nullptr;
-    const i32* f = nullptr;
-    const i32* window = nullptr;
-    int lo = 0, hi = 0;
-};
-OverlayColumns g_overlayColumns;
-
-// Texel columns a row's line holds on the stack (samples per texel times this many entries);
-// wider reads blend the texture rows pixel by pixel instead.
-constexpr int kOverlayLineTexels = 2048;
-// Entries after a line's end that a 64-entry window may cover.
-constexpr int kOverlayLinePad = 64;
-
-// Entries of the column table's storage for `width` columns.
-inline size_t overlayColumnEntries(int width) { return 3 * (size_t)width + (size_t)(width + 15) / 16; }
-
-// The table of `width` columns at texture positions pos(x) of a texture `tw` wide, with `per`
-// line samples per texel, in `buffer` (overlayColumnEntries entries).
-template <class Pos>
-OverlayColumns overlayColumnTable(int width, int tw, int per, i32* buffer, Pos pos) {
-    OverlayColumns t;
-    i32* i0 = buffer;
-    i32* i1 = buffer + width;
-    i32* f = buffer + 2 * (size_t)width;
-    i32* window = buffer + 3 * (size_t)width;
-    t.lo = tw - 1, t.hi = 0;
-    for (int x = 0; x < width; ++x) {
-        mp_sampler_detail::clampPair(pos(x), tw, &i0[x], &i1[x], &f[x]);
-        t.lo = std::min(t.lo, i0[x]);
-        t.hi = std::max(t.hi, i1[x]);
-    }
-    for (int x = 0; x < width; ++x) i0[x] = (i0[x] - t.lo) * per, i1[x] = (i1[x] - t.lo) * per;
-    for (int k = 0; k < (width + 15) / 16; ++k) {
-        int a = i0[16 * k], b = i1[16 * k];
-        for (int x = 16 * k; x < std::min(width, 16 * k + 16); ++x) a = std::min(a, i0[x]), b = std::max(b, i1[x]);
-        window[k] = b + per - 1 - a < 64 ? a : -1;
-    }
-    t.i0 = i0, t.i1 = i1, t.f = f, t.window = window;
-    return t;
-}
-
-// Line of one texture row pair: samples `first` .. `first + per` of each texel of texel columns
-// lo .. hi, rows r0 and r1 blended by fy (the sampler's first step, 0..65280).
-inline void overlayLine(const u8* r0, const u8* r1, int fy, const OverlayColumns& t, int per, int first, u16* line) {
-    const int gy = 16384 - fy;
-    if (per == 3) {
-        const int a = t.lo * 3, n = (t.hi - t.lo + 1) * 3;
-        for (int k = 0; k < n; ++k) line[k] = (u16)((r0[a + k] * gy + r1[a + k] * fy) >> 6);
-    } else {
-        for (int x = t.lo, k = 0; x <= t.hi; ++x)
-            for (int j = 0; j < per; ++j, ++k) line[k] = (u16)((r0[x * 3 + first + j] * gy + r1[x * 3 + first + j] * fy) >> 6);
-    }
-    std::memset(line + (size_t)(t.hi - t.lo + 1) * per, 0, kOverlayLinePad * sizeof(u16));
-}
-// Channel j of pixel x from the line (the sampler's second step).
-inline int overlayBlendColumns(const u16* line, const OverlayColumns& t, int x, int j) {
-    return (line[t.i0[x] + j] * (16384 - t.f[x]) + line[t.i1[x] + j] * t.f[x]) >> 14;
-}
-// The same read without a line: both texture rows at the pixel's columns.
-inline int overlayBlendDirect(const u8* r0, const u8* r1, int fy, const OverlayColumns& t, int per, int first, int x,
-                              int j) {
-    const int a0 = t.i0[x] / per + t.lo, a1 = t.i1[x] / per + t.lo;
-    const int a = (r0[a0 * 3 + first + j] * (16384 - fy) + r1[a0 * 3 + first + j] * fy) >> 6;
-    const int b = (r0[a1 * 3 + first + j] * (16384 - fy) + r1[a1 * 3 + first + j] * fy) >> 6;
-    return (a * (16384 - t.f[x]) + b * t.f[x]) >> 14;
-}
-
-// Row y's texture rows and weight.
-struct OverlayRow {
-    const u8* r0;
-    const u8* r1;
-    int fy;
-    bool line;  // the line fits on the stack
-};
-inline OverlayRow overlayRow(const u8* tex, int tw, int th, float v, const OverlayColumns& t) {
-    int y0, y1, fy;
-    mp_sampler_detail::clampPair(v, th, &y0, &y1, &fy);
-    return {tex + (size_t)y0 * tw * 3, tex + (size_t)y1 * tw * 3, fy, t.hi - t.lo + 1 <= kOverlayLineTexels};
-}
-
 // The AVX-512 intrinsics start some vectors from undefined values.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
-// Sixteen pixels from x of the line: the sampler's column step for `n` channels, as integers
-// 0..65280. The entries come from a 64-entry window of the line where the table has one, else
-// they are gathered.
-template <int n>
-MP_SAMPLER_AVX512 inline void overlayColumns16(const u16* line, const OverlayColumns& t, int x, __m512i v[n]) {
-    const __m512i i0 = _mm512_loadu_si512(t.i0 + x), i1 = _mm512_loadu_si512(t.i1 + x);
-    const __m512i f = _mm512_loadu_si512(t.f + x), g = _mm512_sub_epi32(_mm512_set1_epi32(16384), f);
-    const int base = t.window[x >> 4];
-    __m512i a[n], b[n];
-    if (base >= 0) {
-        // Line entries are below 65536: an index in the low half of each 32-bit lane picks the
-        // entry, the high half stays zero.
-        const __m512i lo = _mm512_loadu_si512(line + base), hi = _mm512_loadu_si512(line + base + 32);
-        const __m512i k0 = _mm512_sub_epi32(i0, _mm512_set1_epi32(base)), k1 = _mm512_sub_epi32(i1, _mm512_set1_epi32(base));
-        for (int j = 0; j < n; ++j) {
-            const __m512i dj = _mm512_set1_epi32(j);
-            a[j] = _mm512_maskz_permutex2var_epi16(0x55555555u, lo, _mm512_add_epi32(k0, dj), hi);
-            b[j] = _mm512_maskz_permutex2var_epi16(0x55555555u, lo, _mm512_add_epi32(k1, dj), hi);
-        }
-    } else {
-        const __m512i low = _mm512_set1_epi32(0xFFFF);
-        for (int j = 0; j < n; ++j) {
-            const __m512i dj = _mm512_set1_epi32(j);
-            a[j] = _mm512_and_si512(_mm512_i32gather_epi32(_mm512_add_epi32(i0, dj), line, 2), low);
-            b[j] = _mm512_and_si512(_mm512_i32gather_epi32(_mm512_add_epi32(i1, dj), line, 2), low);
-        }
-    }
-    for (int j = 0; j < n; ++j)
-        v[j] = _mm512_srai_epi32(_mm512_add_epi32(_mm512_mullo_epi32(a[j], g), _mm512_mullo_epi32(b[j], f)), 14);
-}
 
 // ---- Vignette --------------------------------------------------------------------------------
 // Context: prepared the texture (i[0] x i[1]); f[0] strength V, f[1] exponent, f[2], f[3]
@@ -201,14 +78,14 @@ inline u16 vignetteSample(u16 in, float f, float V) {
     return (u16)(V >= 0.0f ? std::max(o, 0.0f) : MP_ClampF(o, 0.0f, 65535.0f));
 }
 
-MP_SAMPLER_AVX512 int vignetteRowAVX512(const u16* line, const OverlayColumns& t, const u16* in, u16* out, int W,
+MP_SAMPLER_AVX512 int vignetteRowAVX512(const u16* line, const MP_TextureColumns& t, const u16* in, u16* out, int W,
                                         float V) {
     const int W16 = W & ~15;
     const __m512 Vv = _mm512_set1_ps(V), one = _mm512_set1_ps(1.0f), zero = _mm512_setzero_ps();
     const __m512 scale = _mm512_set1_ps(1.0f / 65535.0f), top = _mm512_set1_ps(65535.0f);
     for (int x = 0; x < W16; x += 16, in += 48, out += 48) {
         __m512i gi[1];
-        overlayColumns16<1>(line, t, x, gi);
+        MP_TextureColumns16<1>(line, t, x, gi);
         const __m512 g = _mm512_mul_ps(_mm512_cvtepi32_ps(gi[0]), scale);
         __m512 f;
         if (V >= 0.0f) f = _mm512_sub_ps(_mm512_add_ps(_mm512_mul_ps(g, Vv), one), Vv);
@@ -228,12 +105,12 @@ MP_SAMPLER_AVX512 int vignetteRowAVX512(const u16* line, const OverlayColumns& t
 template <bool Full>
 void vignetteWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const OverlayColumns& t = g_overlayColumns;
+    const MP_TextureColumns& t = MP_TextureColumnsOfRun;
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const u8* tex = reinterpret_cast<const u8*>(c.prepared);
     const float V = c.f[0];
     const bool wide = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
-    u16 line[kOverlayLineTexels + kOverlayLinePad];
+    u16 line[MP_TextureLineTexels + MP_TextureLinePad];
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
@@ -241,8 +118,8 @@ void vignetteWorker(TaskFuncParams job) {
         float qy = powf(std::fabs(by), c.f[1]);
         if (by < 0.0f) qy = -qy;
         const float ty = ((qy * 0.5f + 0.5f) * 0.75f + (1.0f - c.f[3]) * 0.25f) * (float)th;
-        const OverlayRow r = overlayRow(tex, tw, th, ty, t);
-        if (r.line) overlayLine(r.r0, r.r1, r.fy, t, 1, 1, line);
+        const MP_TextureRow r = MP_TextureRowAt(tex, tw, th, ty, t);
+        if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 1, 1, line, wide);
         int x = 0;
         if (wide && r.line) {
             x = vignetteRowAVX512(line, t, in, out, W, V);
@@ -254,7 +131,7 @@ void vignetteWorker(TaskFuncParams job) {
                 overlayCopyBack(in, out);
                 continue;
             }
-            const int gi = r.line ? overlayBlendColumns(line, t, x, 0) : overlayBlendDirect(r.r0, r.r1, r.fy, t, 1, 1, x, 0);
+            const int gi = r.line ? MP_TextureBlendColumns(line, t, x, 0) : MP_TextureBlendDirect(r.r0, r.r1, r.fy, t, 1, 1, x, 0);
             const float f = vignetteFactor(gi, V);
             if (!Full) {
                 for (int j = 0; j < 3; ++j) out[j] = vignetteSample(in[j], f, V);
@@ -279,7 +156,7 @@ inline float filmframeMix(int fi, u16 in, float I) {
     return (float)fi * MP_U16_TO_F * s * I + (1.0f - I) * s;
 }
 
-MP_SAMPLER_AVX512 int filmframeRowAVX512(const u16* line, const OverlayColumns& t, const u16* in, u16* out, int W,
+MP_SAMPLER_AVX512 int filmframeRowAVX512(const u16* line, const MP_TextureColumns& t, const u16* in, u16* out, int W,
                                          float I) {
     const int W16 = W & ~15;
     const __m512 Iv = _mm512_set1_ps(I), rest = _mm512_set1_ps(1.0f - I), one = _mm512_set1_ps(1.0f);
@@ -287,7 +164,7 @@ MP_SAMPLER_AVX512 int filmframeRowAVX512(const u16* line, const OverlayColumns& 
     const __m512 top = _mm512_set1_ps(65535.0f);
     for (int x = 0; x < W16; x += 16, in += 48, out += 48) {
         __m512i fi[3], s[3], o[3];
-        overlayColumns16<3>(line, t, x, fi);
+        MP_TextureColumns16<3>(line, t, x, fi);
         MP_LoadRGB48x16(in, s);
         for (int j = 0; j < 3; ++j) {
             const __m512 sv = _mm512_mul_ps(_mm512_cvtepi32_ps(s[j]), scale);
@@ -306,17 +183,17 @@ MP_SAMPLER_AVX512 int filmframeRowAVX512(const u16* line, const OverlayColumns& 
 template <bool Full>
 void filmframeWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const OverlayColumns& t = g_overlayColumns;
+    const MP_TextureColumns& t = MP_TextureColumnsOfRun;
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const u8* tex = reinterpret_cast<const u8*>(c.prepared);
     const float I = Full ? c.f[0] : MP_ClampF(c.f[0], 0.0f, 1.0f);
     const bool wide = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
-    u16 line[3 * kOverlayLineTexels + kOverlayLinePad];
+    u16 line[3 * MP_TextureLineTexels + MP_TextureLinePad];
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
-        const OverlayRow r = overlayRow(tex, tw, th, (float)y / (float)H * (float)th, t);
-        if (r.line) overlayLine(r.r0, r.r1, r.fy, t, 3, 0, line);
+        const MP_TextureRow r = MP_TextureRowAt(tex, tw, th, (float)y / (float)H * (float)th, t);
+        if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
         int x = 0;
         if (wide && r.line) {
             x = filmframeRowAVX512(line, t, in, out, W, I);
@@ -331,7 +208,7 @@ void filmframeWorker(TaskFuncParams job) {
             float e[3];
             for (int j = 0; j < 3; ++j) {
                 const int fi =
-                    r.line ? overlayBlendColumns(line, t, x, j) : overlayBlendDirect(r.r0, r.r1, r.fy, t, 3, 0, x, j);
+                    r.line ? MP_TextureBlendColumns(line, t, x, j) : MP_TextureBlendDirect(r.r0, r.r1, r.fy, t, 3, 0, x, j);
                 e[j] = filmframeMix(fi, in[j], I);
             }
             if (!Full) {
@@ -355,7 +232,7 @@ inline void doubleTexture(const int ti[3], float shift, float t[3]) {
     MP_TextureFromHSV(hue, MP_ClampF(sat + shift, 0.001f, 1.0f), val, t);
 }
 
-MP_SAMPLER_AVX512 int doubleRowAVX512(const u16* line, const OverlayColumns& t, const MP_FilterJobContext& c,
+MP_SAMPLER_AVX512 int doubleRowAVX512(const u16* line, const MP_TextureColumns& t, const MP_FilterJobContext& c,
                                       const u16* in, u16* out, int W) {
     const Params* p = c.params;
     const int W16 = W & ~15;
@@ -367,7 +244,7 @@ MP_SAMPLER_AVX512 int doubleRowAVX512(const u16* line, const OverlayColumns& t, 
     const __m512 lumr = _mm512_set1_ps(p->lumr), lumg = _mm512_set1_ps(p->lumg), lumb = _mm512_set1_ps(p->lumb);
     for (int x = 0; x < W16; x += 16, in += 48, out += 48) {
         __m512i ti[3], si[3], o[3];
-        overlayColumns16<3>(line, t, x, ti);
+        MP_TextureColumns16<3>(line, t, x, ti);
         MP_LoadRGB48x16(in, si);
         __m512 sv[3], tv[3];
         for (int j = 0; j < 3; ++j) {
@@ -402,19 +279,19 @@ MP_SAMPLER_AVX512 int doubleRowAVX512(const u16* line, const OverlayColumns& t, 
 template <bool Full>
 void doubleWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const OverlayColumns& t = g_overlayColumns;
+    const MP_TextureColumns& t = MP_TextureColumnsOfRun;
     const Params* p = c.params;
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const u8* tex = reinterpret_cast<const u8*>(c.prepared);
     const float I = c.f[0], K = c.f[1];
     const bool wide = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
-    u16 line[3 * kOverlayLineTexels + kOverlayLinePad];
+    u16 line[3 * MP_TextureLineTexels + MP_TextureLinePad];
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
         const float v = ((float)y / (float)H * 0.5f + (1.0f - c.f[4]) * 0.5f) * (float)th;
-        const OverlayRow r = overlayRow(tex, tw, th, v, t);
-        if (r.line) overlayLine(r.r0, r.r1, r.fy, t, 3, 0, line);
+        const MP_TextureRow r = MP_TextureRowAt(tex, tw, th, v, t);
+        if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
         int x = 0;
         if (wide && r.line) {
             x = doubleRowAVX512(line, t, c, in, out, W);
@@ -431,7 +308,7 @@ void doubleWorker(TaskFuncParams job) {
             const float m = MP_CurveLUT[(int)(L * 65535.0f) & 0xFFFF];
             int ti[3];
             for (int j = 0; j < 3; ++j)
-                ti[j] = r.line ? overlayBlendColumns(line, t, x, j) : overlayBlendDirect(r.r0, r.r1, r.fy, t, 3, 0, x, j);
+                ti[j] = r.line ? MP_TextureBlendColumns(line, t, x, j) : MP_TextureBlendDirect(r.r0, r.r1, r.fy, t, 3, 0, x, j);
             float tc[3];
             doubleTexture(ti, c.f[2], tc);
             float e[3];
@@ -478,7 +355,7 @@ inline void projectionColour(const MP_FilterJobContext& c, float fx, float fy, c
     for (int j = 0; j < 3; ++j) f[j] = (col[j] * e + (1.0f - e) * t[0]) * shade;
 }
 
-MP_SAMPLER_AVX512 int projectionRowAVX512(const u16* line, const OverlayColumns& t, const MP_FilterJobContext& c,
+MP_SAMPLER_AVX512 int projectionRowAVX512(const u16* line, const MP_TextureColumns& t, const MP_FilterJobContext& c,
                                           float fy, u16* out) {
     const int W = (int)c.width, H = (int)c.height, W16 = W & ~15;
     const __m512 one = _mm512_set1_ps(1.0f), zero = _mm512_setzero_ps(), half = _mm512_set1_ps(0.5f);
@@ -488,7 +365,7 @@ MP_SAMPLER_AVX512 int projectionRowAVX512(const u16* line, const OverlayColumns&
     const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     for (int x = 0; x < W16; x += 16, out += 48) {
         __m512i ti[2], col[3], o[3];
-        overlayColumns16<2>(line, t, x, ti);
+        MP_TextureColumns16<2>(line, t, x, ti);
         const __m512 t0 = _mm512_mul_ps(_mm512_cvtepi32_ps(ti[0]), unit);
         const __m512 t1 = _mm512_mul_ps(_mm512_cvtepi32_ps(ti[1]), unit);
         const __m512 fx = _mm512_div_ps(_mm512_cvtepi32_ps(_mm512_add_epi32(_mm512_set1_epi32(x), lanes)), Wf);
@@ -521,17 +398,17 @@ MP_SAMPLER_AVX512 int projectionRowAVX512(const u16* line, const OverlayColumns&
 template <bool Full>
 void projectionWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const OverlayColumns& t = g_overlayColumns;
+    const MP_TextureColumns& t = MP_TextureColumnsOfRun;
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const u8* tex = reinterpret_cast<const u8*>(c.prepared);
     const bool wide = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
-    u16 line[3 * kOverlayLineTexels + kOverlayLinePad];
+    u16 line[3 * MP_TextureLineTexels + MP_TextureLinePad];
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
         const float fy = (float)y / (float)H;
-        const OverlayRow r = overlayRow(tex, tw, th, fy * (float)th, t);
-        if (r.line) overlayLine(r.r0, r.r1, r.fy, t, 3, 0, line);
+        const MP_TextureRow r = MP_TextureRowAt(tex, tw, th, fy * (float)th, t);
+        if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
         int x = 0;
         if (wide && r.line) {
             x = projectionRowAVX512(line, t, c, fy, out);
@@ -545,7 +422,7 @@ void projectionWorker(TaskFuncParams job) {
             }
             int ti[2];
             for (int j = 0; j < 2; ++j)
-                ti[j] = r.line ? overlayBlendColumns(line, t, x, j) : overlayBlendDirect(r.r0, r.r1, r.fy, t, 3, 0, x, j);
+                ti[j] = r.line ? MP_TextureBlendColumns(line, t, x, j) : MP_TextureBlendDirect(r.r0, r.r1, r.fy, t, 3, 0, x, j);
             float f[3];
             projectionColour(c, (float)x / (float)W, fy, ti, f);
             if (!Full) {
@@ -574,10 +451,10 @@ int MP_calcPixelStructureVignette(int width, int height, u16* src, u16* dst, int
     c.f[1] = 1.0f + params->p[2][0];
     c.f[2] = params->p[3][0];
     c.f[3] = params->p[3][1];
-    std::unique_ptr<i32[]> columns(new (std::nothrow) i32[overlayColumnEntries(width)]);
+    std::unique_ptr<i32[]> columns(new (std::nothrow) i32[MP_TextureColumnEntries(width)]);
     if (!columns) return MP_OUTOFMEMORY;
     // The column's position: |bx| to the exponent (through its 16-bit step), signed like bx.
-    g_overlayColumns = overlayColumnTable(width, tw, 1, columns.get(), [&c, width, tw](int x) {
+    MP_TextureColumnsOfRun = MP_TextureColumnTable(width, tw, 1, columns.get(), [&c, width, tw](int x) {
         const float bx = ((float)x / (float)width - 0.5f) * 2.0f;
         float qx = powf((float)((int)(std::fabs(bx) * 65535.0f) & 0xFFFF) * (1.0f / 65535.0f), c.f[1]);
         if (bx < 0.0f) qx = -qx;
@@ -598,9 +475,9 @@ int MP_calcPixelStructureFilmframe(int width, int height, u16* src, u16* dst, in
     c.i[0] = tw;
     c.i[1] = th;
     c.f[0] = params->p[1][0];
-    std::unique_ptr<i32[]> columns(new (std::nothrow) i32[overlayColumnEntries(width)]);
+    std::unique_ptr<i32[]> columns(new (std::nothrow) i32[MP_TextureColumnEntries(width)]);
     if (!columns) return MP_OUTOFMEMORY;
-    g_overlayColumns = overlayColumnTable(width, tw, 3, columns.get(),
+    MP_TextureColumnsOfRun = MP_TextureColumnTable(width, tw, 3, columns.get(),
                                           [width, tw](int x) { return (float)x * ((float)tw / (float)width); });
     return overlayPasses(c, width, height, src, dst, params, filmframeWorker<false>, filmframeWorker<true>,
                          overlayNoTables);
@@ -644,9 +521,9 @@ int MP_calcPixelStructureDouble(int width, int height, u16* src, u16* dst, int, 
     c.f[2] = 2.0f * params->p[3][0] - 1.0f;
     c.f[3] = params->p[4][0];
     c.f[4] = params->p[4][1];
-    std::unique_ptr<i32[]> columns(new (std::nothrow) i32[overlayColumnEntries(width)]);
+    std::unique_ptr<i32[]> columns(new (std::nothrow) i32[MP_TextureColumnEntries(width)]);
     if (!columns) return MP_OUTOFMEMORY;
-    g_overlayColumns = overlayColumnTable(width, tw, 3, columns.get(), [&c, width, tw](int x) {
+    MP_TextureColumnsOfRun = MP_TextureColumnTable(width, tw, 3, columns.get(), [&c, width, tw](int x) {
         return ((float)x * (0.5f / (float)width) + (1.0f - c.f[3]) * 0.5f) * (float)tw;
     });
     rc = overlayPasses(c, width, height, src, dst, params, doubleWorker<false>, doubleWorker<true>,
@@ -668,9 +545,9 @@ int MP_calcPixelStructureProjection(int width, int height, u16* src, u16* dst, i
     c.f[0] = 0.8f * params->p[1][0] + 0.1f;
     c.f[1] = 1.0f - std::sqrt(0.9f * params->p[2][0] + 0.1f);
     c.i[2] = params->p[3][0] > 0.5f ? 1 : 0;
-    std::unique_ptr<i32[]> columns(new (std::nothrow) i32[overlayColumnEntries(width)]);
+    std::unique_ptr<i32[]> columns(new (std::nothrow) i32[MP_TextureColumnEntries(width)]);
     if (!columns) return MP_OUTOFMEMORY;
-    g_overlayColumns = overlayColumnTable(width, tw, 3, columns.get(),
+    MP_TextureColumnsOfRun = MP_TextureColumnTable(width, tw, 3, columns.get(),
                                           [width, tw](int x) { return (float)x / (float)width * (float)tw; });
     return overlayPasses(c, width, height, src, dst, params, projectionWorker<false>, projectionWorker<true>,
                          overlayNoTables);
