@@ -41,12 +41,13 @@ inline void reliefPrefetch(const u16* src, int W, int H, float sx, float sy) {
 // chunk's entry i and returns its displaced source position (prefetched); plain(x, y, i, out)
 // writes the pixel without regions; with Full, effect(x, y, i, f) gives the effect colour, mixed
 // by the region weight, and pixels outside the regions keep their samples.
-template <bool Full, class Tap, class Plain, class Effect>
-void reliefRows(TaskFuncParams job, Tap&& tap, Plain&& plain, Effect&& effect) {
+// prefix(y) writes the row's first pixels some other way and returns how many.
+template <bool Full, class Tap, class Plain, class Effect, class Prefix>
+void reliefRows(TaskFuncParams job, Tap&& tap, Plain&& plain, Effect&& effect, Prefix&& prefix) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int W = (int)c.width, H = (int)c.height;
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
-        for (int x0 = 0; x0 < W; x0 += kReliefChunk) {
+        for (int x0 = prefix(y); x0 < W; x0 += kReliefChunk) {
             const int n = std::min(kReliefChunk, W - x0);
             for (int i = 0; i < n; ++i) {
                 if (Full && MP_FrameRegionWeight(x0 + i, y, c) <= 0.0f) continue;
@@ -124,12 +125,117 @@ inline void slopeEffect(const MP_FilterJobContext& c, const SlopeTap& d, float o
     for (int k = 0; k < 3; ++k) out[k] = ((1.0f - a) * rgb[k] + a) * gain;
 }
 
+// The row of a slope relief's texture (wrapped).
+inline float slopeRowPosition(const MP_FilterJobContext& c, int member, int y) {
+    const int H = (int)c.height, th = c.i[1];
+    const float k = c.f[0];
+    return member == kWave ? (float)y * (float)th / (float)H : (float)y * (float)th * k - (float)H * 0.5f * (float)th * k;
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+// The plain rows of a slope relief, 16 pixels a step with AVX-512 up to the row's last multiple
+// of 16: the operations of slopeTap and slopeEffect (wavePlainWorker for the wave) lane by lane.
+template <int Member>
+MP_SAMPLER_AVX512 int slopeRowAVX512(const u16* line, const MP_TextureColumns& t, const MP_FilterJobContext& c, int y,
+                                     u16* out) {
+    const int W = (int)c.width, H = (int)c.height, W16 = W & ~15;
+    const __m512 one = _mm512_set1_ps(1.0f), zero = _mm512_setzero_ps(), two = _mm512_set1_ps(2.0f);
+    const __m512 unit = _mm512_set1_ps(MP_U16_TO_F), top = _mm512_set1_ps(65535.0f);
+    const __m512 D = _mm512_set1_ps(c.f[2]), yv = _mm512_set1_ps((float)y);
+    const float es = c.f[1], lxs = c.f[3], lys = c.f[4];
+    const __m512 e = _mm512_set1_ps(es), lx = _mm512_set1_ps(lxs), ly = _mm512_set1_ps(lys);
+    const __m512 L2 = _mm512_set1_ps(lxs * lxs + lys * lys + 1.0f), q1 = _mm512_set1_ps(std::sqrt(es / 0.4f));
+    const __m512 q2 = _mm512_set1_ps(std::sqrt(es)), e1 = _mm512_set1_ps(1.0f - es);
+    const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    for (int x = 0; x < W16; x += 16, out += 48) {
+        __m512i ti[3], col[3], o[3];
+        MP_TextureColumns16<3>(line, t, x, ti);
+        __m512 tv[3], rgb[3];
+        for (int j = 0; j < 3; ++j) tv[j] = _mm512_mul_ps(_mm512_cvtepi32_ps(ti[j]), unit);
+        const __m512 xv = _mm512_cvtepi32_ps(_mm512_add_epi32(_mm512_set1_epi32(x), lanes));
+        __m512 sx, sy, nx, ny;
+        if (Member == kPaper) {
+            sx = _mm512_add_ps(xv, _mm512_mul_ps(_mm512_sub_ps(_mm512_mul_ps(two, tv[0]), one), D));
+            sy = _mm512_sub_ps(yv, _mm512_mul_ps(_mm512_sub_ps(_mm512_mul_ps(two, tv[2]), one), D));
+        } else {
+            const __m512 k8 = _mm512_set1_ps(8.0f), k16 = _mm512_set1_ps(16.0f);
+            nx = _mm512_sub_ps(k8, _mm512_mul_ps(k16, tv[0]));
+            ny = _mm512_sub_ps(k8, _mm512_mul_ps(k16, tv[2]));
+            sx = _mm512_sub_ps(xv, _mm512_mul_ps(_mm512_mul_ps(nx, D), e));
+            sy = _mm512_add_ps(yv, _mm512_mul_ps(_mm512_mul_ps(ny, D), e));
+        }
+        MP_SampleBilinearRGB16Clamp16(sx, sy, W, H, c.source, col);
+        for (int j = 0; j < 3; ++j) rgb[j] = _mm512_mul_ps(_mm512_cvtepi32_ps(col[j]), unit);
+        if (Member == kPaper) {
+            for (int j = 0; j < 3; ++j) {
+                const __m512 f = _mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(tv[1], _mm512_set1_ps(c.f[3 + j])), e1), rgb[j]);
+                // MP_FrameToSample
+                const __m512 v = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(f, zero, _CMP_GT_OQ), _mm512_min_ps(f, one));
+                o[j] = _mm512_cvttps_epi32(_mm512_mul_ps(v, top));
+            }
+        } else {
+            const __m512 nl = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(nx, lx), _mm512_mul_ps(ny, ly)), one);
+            const __m512 len = _mm512_sqrt_ps(
+                _mm512_mul_ps(_mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(nx, nx), _mm512_mul_ps(ny, ny)), one), L2));
+            const __m512 cs = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(nl, zero, _CMP_GT_OQ), _mm512_div_ps(nl, len));
+            const __m512 h =
+                Member == kMetal
+                    ? _mm512_sub_ps(_mm512_mul_ps(two, tv[1]), one)
+                    : _mm512_sub_ps(_mm512_mul_ps(_mm512_mul_ps(_mm512_add_ps(_mm512_add_ps(rgb[1], rgb[0]), rgb[2]),
+                                                                 _mm512_set1_ps(0.33333f)),
+                                                  two),
+                                    one);
+            const __m512 a = _mm512_mul_ps(h, q2), a1 = _mm512_sub_ps(one, a);
+            const __m512 gain = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(h, e), e1), _mm512_mul_ps(_mm512_mul_ps(cs, cs), q1));
+            for (int j = 0; j < 3; ++j) {
+                const __m512 lit = _mm512_add_ps(_mm512_mul_ps(a1, rgb[j]), a);
+                __m512 v;
+                if (Member == kWave) {
+                    // MP_ClampF(lit x (gain x 65535), 0, 65535)
+                    v = _mm512_mul_ps(lit, _mm512_mul_ps(gain, top));
+                    v = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(zero, v, _CMP_GT_OQ),
+                                             _mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, top, _CMP_GT_OQ), v, top), zero);
+                } else {
+                    const __m512 f = _mm512_mul_ps(lit, gain);
+                    v = _mm512_mul_ps(
+                        _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(f, zero, _CMP_GT_OQ), _mm512_min_ps(f, one)), top);
+                }
+                o[j] = _mm512_cvttps_epi32(v);
+            }
+        }
+        MP_StoreRGB48x16(out, o[0], o[1], o[2]);
+    }
+    return W16;
+}
+#pragma GCC diagnostic pop
+
+// The vector prefix of a plain slope row: the texture line, then slopeRowAVX512; 0 when the
+// plain loop does the whole row.
+template <int Member>
+struct SlopeVectorRows {
+    const MP_FilterJobContext& c;
+    bool wide;
+    u16 line[3 * MP_TextureLineTexels + MP_TextureLinePad];
+    int operator()(int y) {
+        const MP_TextureColumns& t = MP_TextureColumnsOfRun;
+        if (!wide) return 0;
+        const MP_TextureRow r = MP_TextureRowAt<true>(reinterpret_cast<const u8*>(c.prepared), c.i[0], c.i[1],
+                                                      slopeRowPosition(c, Member, y), t);
+        if (!r.line) return 0;
+        MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, true);
+        return slopeRowAVX512<Member>(line, t, c, y, c.destination + (size_t)y * c.width * 3);
+    }
+};
+
 template <int Member, bool Full>
 void slopeWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const float k = c.f[0];
     SlopeTap taps[kReliefChunk];
+    SlopeVectorRows<Member> vectorRows{c, !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512, {}};
     reliefRows<Full>(
         job,
         [&](int x, int y, int i, float* sx, float* sy) {
@@ -145,7 +251,7 @@ void slopeWorker(TaskFuncParams job) {
             slopeEffect<Member>(c, taps[i], f);
             for (int j = 0; j < 3; ++j) out[j] = MP_FrameToSample(f[j]);
         },
-        [&](int, int, int i, float f[3]) { slopeEffect<Member>(c, taps[i], f); });
+        [&](int, int, int i, float f[3]) { slopeEffect<Member>(c, taps[i], f); }, vectorRows);
 }
 
 // The wave's plain worker: clamp(((1 - a) c + a) x (gain x 65535), 0, 65535), truncated.
@@ -155,9 +261,10 @@ void wavePlainWorker(TaskFuncParams job) {
     const float e = c.f[1], lx = c.f[3], ly = c.f[4];
     const float L2 = lx * lx + ly * ly + 1.0f, q1 = std::sqrt(e / 0.4f), q2 = std::sqrt(e);
     SlopeTap taps[kReliefChunk];
+    SlopeVectorRows<kWave> vectorRows{c, MP_SimdLevelInUse() == MP_SimdLevel::AVX512, {}};
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const float v = (float)y * (float)th / (float)H;
-        for (int x0 = 0; x0 < W; x0 += kReliefChunk) {
+        for (int x0 = vectorRows(y); x0 < W; x0 += kReliefChunk) {
             const int n = std::min(kReliefChunk, W - x0);
             for (int i = 0; i < n; ++i) {
                 const int x = x0 + i;
@@ -229,6 +336,13 @@ int runSlope(int member, int width, int height, u16* src, u16* dst, Params* para
         c.f[3] = params->p[3][0] - 0.5f;
         c.f[4] = params->p[3][1] - 0.5f;
     }
+    std::unique_ptr<i32[]> columns(new (std::nothrow) i32[MP_TextureColumnEntries(width)]);
+    if (!columns) return MP_OUTOFMEMORY;
+    MP_TextureColumnsOfRun = MP_TextureColumnTable<true>(width, tw, 3, columns.get(), [&c, member, width, tw](int x) {
+        const float k = c.f[0];
+        return member == kWave ? (float)x * (float)tw / (float)width
+                               : (float)x * (float)tw * k - (float)width * 0.5f * (float)tw * k;
+    });
     MP_FrameScope scope;
     u16* out = scope.output(width, height);
     if (!out) return MP_OUTOFMEMORY;
@@ -419,7 +533,8 @@ void stoneWorker(TaskFuncParams job) {
             float rgb[3];
             const float g = shade(x, y, i, rgb);
             for (int j = 0; j < 3; ++j) f[j] = rgb[j] * g;
-        });
+        },
+        [](int) { return 0; });
 }
 
 struct FreeOnExit {

@@ -54,8 +54,9 @@ MP_TextureColumns MP_TextureColumnTable(int width, int tw, int per, i32* buffer,
     for (int x = 0; x < width; ++x) {
         if (Wrap) mp_sampler_detail::wrapPair(pos(x), tw, &i0[x], &i1[x], &f[x]);
         else mp_sampler_detail::clampPair(pos(x), tw, &i0[x], &i1[x], &f[x]);
-        t.lo = std::min(t.lo, i0[x]);
-        t.hi = std::max(t.hi, i1[x]);
+        // Wrapped, the second column can be the texture's first.
+        t.lo = std::min(t.lo, std::min(i0[x], i1[x]));
+        t.hi = std::max(t.hi, std::max(i0[x], i1[x]));
     }
     for (int x = 0; x < width; ++x) i0[x] = (i0[x] - t.lo) * per, i1[x] = (i1[x] - t.lo) * per;
     for (int k = 0; k < (width + 15) / 16; ++k) {

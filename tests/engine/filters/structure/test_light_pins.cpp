@@ -401,8 +401,8 @@ TEST_F(LightPins, VectorLightPassesEqualTheScalarOnes) {
     }
 }
 
-// The texture overlays at every vector level against the plain loop: picture widths around the
-// 16-pixel steps, textures narrower than the picture (the rows read from a window of the line)
+// The texture overlays and the slope reliefs at every vector level against the plain loop:
+// picture widths around the 16-pixel steps, textures narrower than the picture (the rows read from a window of the line)
 // and far wider (the reads gathered), the plain and the mixing path.
 TEST_F(LightPins, VectorOverlaysEqualTheScalarOnes) {
     SetThreads(8);
@@ -414,14 +414,15 @@ TEST_F(LightPins, VectorOverlaysEqualTheScalarOnes) {
                 const std::string name = k.name;
                 if (name.rfind("StructureVignette", 0) != 0 && name.rfind("StructureFilmframe", 0) != 0 &&
                     name.rfind("StructureDouble", 0) != 0 && name.rfind("StructureProjection", 0) != 0 &&
-                    name != "StructurePuzzle")
+                    name != "StructurePuzzle" && name != "StructurePaper" && name != "StructureMetal" &&
+                    name != "StructureWave")
                     continue;
                 for (bool mixed : {false, true}) {
                     SCOPED_TRACE(name + " " + std::to_string(w) + " " + std::to_string(tw) + (mixed ? " mixed" : ""));
                     const Params p = LightPinParams(k, mixed);
                     auto run = [&](MP_SimdLevel level) {
                         LightPinTextures();
-                        for (int slot : {240, 300, 280, 281, 340, 33}) LightPinTexture(slot, tw, 30);
+                        for (int slot : {240, 300, 280, 281, 340, 33, 18, 25, 400}) LightPinTexture(slot, tw, 30);
                         MP_SimdLevelLimit = level;
                         return RunDriver(k.d, w, h, src, p);
                     };
@@ -430,6 +431,37 @@ TEST_F(LightPins, VectorOverlaysEqualTheScalarOnes) {
                 }
             }
         }
+    }
+}
+
+// Textures read coarser than one texel a pixel, wrapped: the texels that the columns skip and the
+// first texel as the second column of the last. Hashes taken from the per-pixel sampler.
+TEST_F(LightPins, CoarseWrappedTexturesKeepTheirSamples) {
+    const std::vector<u16>& src = LightPinImage();
+    const struct {
+        const char* name;
+        int slot;
+        uint64_t hash;
+    } cases[] = {{"StructurePuzzle", 33, 0x27421b787296c72bull},
+                 {"StructurePaper", 18, 0x139693385d5b75a0ull},
+                 {"StructureMetal", 25, 0x4cdfeab2ef72d38bull},
+                 {"StructureWave", 400, 0x415f13f7ffa312caull}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const LightPinCase* pin = nullptr;
+        for (const LightPinCase& c : kLightPinCases)
+            if (std::string(c.name) == k.name) pin = &c;
+        ASSERT_NE(pin, nullptr);
+        const Params p = LightPinParams(*pin, false);
+        for (int threads : TestThreadCounts({1, 8}))
+            for (MP_SimdLevel level : TestSimdLevels()) {
+                SetThreads(threads);
+                LightPinTexture(k.slot, 701, 29);
+                MP_SimdLevelLimit = level;
+                const uint64_t got = PinSampleHash(RunDriver(pin->d, kLightPinW, kLightPinH, src, p));
+                if (k.hash == 0) std::printf("%s: 0x%016" PRIx64 "ull\n", k.name, got);
+                EXPECT_EQ(got, k.hash) << threads << " threads, level " << (int)level;
+            }
     }
 }
 
