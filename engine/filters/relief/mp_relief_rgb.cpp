@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -502,12 +503,68 @@ int runPuzzle(int width, int height, u16* src, u16* dst, Params* params) {
 // Context: prepared the turned RGB48 texture (i[0] x i[1]); f[0] sx, f[1] sy, f[2] embossing E,
 // f[3] displacement D, f[4], f[5] the texture offsets (W 0.5 sx + tw ox, H 0.5 sy + th oy).
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+// The plain stone rows, 16 pixels a step with AVX-512 up to the row's last multiple of 16: the
+// texture green from the line, the displaced source read with the 16-lane sampler and the gain,
+// lane by lane as the plain loop.
+MP_SAMPLER_AVX512 int stoneRowAVX512(const u16* line, const MP_TextureColumns& t, const MP_FilterJobContext& c, int y,
+                                     u16* out) {
+    const int W = (int)c.width, H = (int)c.height, W16 = W & ~15;
+    const __m512 one = _mm512_set1_ps(1.0f), zero = _mm512_setzero_ps(), two = _mm512_set1_ps(2.0f);
+    const __m512 unit = _mm512_set1_ps(MP_U16_TO_F), top = _mm512_set1_ps(65535.0f);
+    const __m512 E = _mm512_set1_ps(c.f[2]), E1 = _mm512_set1_ps(1.0f - c.f[2]), D = _mm512_set1_ps(c.f[3]);
+    const __m512 yv = _mm512_set1_ps((float)y), k25 = _mm512_set1_ps(2.5f);
+    const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    for (int x = 0; x < W16; x += 16, out += 48) {
+        __m512i gi[1], col[3], o[3];
+        MP_TextureColumns16<1>(line, t, x, gi);
+        const __m512 tv = _mm512_mul_ps(_mm512_cvtepi32_ps(gi[0]), unit);
+        const __m512 d = _mm512_mul_ps(_mm512_sub_ps(_mm512_mul_ps(two, tv), one), D);
+        const __m512 xv = _mm512_cvtepi32_ps(_mm512_add_epi32(_mm512_set1_epi32(x), lanes));
+        MP_SampleBilinearRGB16Clamp16(_mm512_sub_ps(xv, d), _mm512_add_ps(yv, d), W, H, c.source, col);
+        const __m512 g = _mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(tv, k25), E), E1), top);
+        for (int j = 0; j < 3; ++j) {
+            // MP_ClampF(rgb x (g x 65535), 0, 65535)
+            __m512 v = _mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(col[j]), unit), g);
+            v = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(zero, v, _CMP_GT_OQ),
+                                     _mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, top, _CMP_GT_OQ), v, top), zero);
+            o[j] = _mm512_cvttps_epi32(v);
+        }
+        MP_StoreRGB48x16(out, o[0], o[1], o[2]);
+    }
+    return W16;
+}
+#pragma GCC diagnostic pop
+
+// The vector prefix of a plain stone row: the line of the turned 16-bit texture's green (the
+// sampler's row step), then stoneRowAVX512; 0 when the plain loop does the whole row.
+struct StoneVectorRows {
+    const MP_FilterJobContext& c;
+    bool wide;
+    u16 line[MP_TextureLineTexels + MP_TextureLinePad];
+    int operator()(int y) {
+        const MP_TextureColumns& t = MP_TextureColumnsOfRun;
+        if (!wide || t.hi - t.lo + 1 > MP_TextureLineTexels) return 0;
+        const int tw = c.i[0], th = c.i[1];
+        int y0, y1, fy;
+        mp_sampler_detail::wrapPair((float)y * c.f[1] - c.f[5], th, &y0, &y1, &fy);
+        const u16* r0 = c.prepared + (size_t)y0 * tw * 3 + 1;
+        const u16* r1 = c.prepared + (size_t)y1 * tw * 3 + 1;
+        for (int x = t.lo, k = 0; x <= t.hi; ++x, ++k) line[k] = (u16)((r0[3 * x] * (16384 - fy) + r1[3 * x] * fy) >> 14);
+        std::memset(line + (t.hi - t.lo + 1), 0, MP_TextureLinePad * sizeof(u16));
+        return stoneRowAVX512(line, t, c, y, c.destination + (size_t)y * c.width * 3);
+    }
+};
+
 template <bool Full>
 void stoneWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const float sx = c.f[0], sy = c.f[1], E = c.f[2], D = c.f[3];
     float taps[kReliefChunk][2];  // texture value t and displacement d of the chunk's pixels
+    StoneVectorRows vectorRows{c, !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512, {}};
     // The displaced source colour of a tapped pixel and its gain.
     auto shade = [&](int x, int y, int i, float rgb[3]) {
         const float t = taps[i][0], d = taps[i][1];
@@ -534,7 +591,7 @@ void stoneWorker(TaskFuncParams job) {
             const float g = shade(x, y, i, rgb);
             for (int j = 0; j < 3; ++j) f[j] = rgb[j] * g;
         },
-        [](int) { return 0; });
+        vectorRows);
 }
 
 struct FreeOnExit {
@@ -584,6 +641,10 @@ int runStone(int width, int height, u16* src, u16* dst, Params* params) {
     c.f[5] = (float)height * 0.5f * sy + (float)th * oy;
     c.source = src;
     c.destination = out;
+    std::unique_ptr<i32[]> columns(new (std::nothrow) i32[MP_TextureColumnEntries(width)]);
+    if (!columns) return MP_OUTOFMEMORY;
+    MP_TextureColumnsOfRun = MP_TextureColumnTable<true>(width, tw, 1, columns.get(),
+                                                         [&c](int x) { return (float)x * c.f[0] - c.f[4]; });
     MP_JobContext = c;
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
     return MP_FrameRowPassesFinish(full ? stoneWorker<true> : stoneWorker<false>, params, out, dst, width, height, 4);

@@ -415,14 +415,14 @@ TEST_F(LightPins, VectorOverlaysEqualTheScalarOnes) {
                 if (name.rfind("StructureVignette", 0) != 0 && name.rfind("StructureFilmframe", 0) != 0 &&
                     name.rfind("StructureDouble", 0) != 0 && name.rfind("StructureProjection", 0) != 0 &&
                     name != "StructurePuzzle" && name != "StructurePaper" && name != "StructureMetal" &&
-                    name != "StructureWave")
+                    name != "StructureWave" && name != "StructureStone")
                     continue;
                 for (bool mixed : {false, true}) {
                     SCOPED_TRACE(name + " " + std::to_string(w) + " " + std::to_string(tw) + (mixed ? " mixed" : ""));
                     const Params p = LightPinParams(k, mixed);
                     auto run = [&](MP_SimdLevel level) {
                         LightPinTextures();
-                        for (int slot : {240, 300, 280, 281, 340, 33, 18, 25, 400}) LightPinTexture(slot, tw, 30);
+                        for (int slot : {240, 300, 280, 281, 340, 33, 18, 25, 400, 200}) LightPinTexture(slot, tw, 30);
                         MP_SimdLevelLimit = level;
                         return RunDriver(k.d, w, h, src, p);
                     };
