@@ -344,9 +344,12 @@ int runSlope(int member, int width, int height, u16* src, u16* dst, Params* para
         return member == kWave ? (float)x * (float)tw / (float)width
                                : (float)x * (float)tw * k - (float)width * 0.5f * (float)tw * k;
     });
+    // The displaced reads cross band borders: in place the rows go to the output block first; a
+    // separate destination is written directly, in one pass that finishes once started.
+    const bool direct = src != dst;
     MP_FrameScope scope;
-    u16* out = scope.output(width, height);
-    if (!out) return MP_OUTOFMEMORY;
+    u16* out = dst;
+    if (!direct && !(out = scope.output(width, height))) return MP_OUTOFMEMORY;
     rc = MP_PrepareGeometrySets(width, height, s.geometry, params);
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
     c.source = src;
@@ -359,6 +362,7 @@ int runSlope(int member, int width, int height, u16* src, u16* dst, Params* para
         case kMetal: worker = full ? slopeWorker<kMetal, true> : slopeWorker<kMetal, false>; break;
         default: worker = full ? slopeWorker<kWave, true> : wavePlainWorker; break;
     }
+    if (direct) return MP_FrameCompletePasses(worker, params, height, false, 4);
     return MP_FrameRowPassesFinish(worker, params, out, dst, width, height, 4);
 }
 
