@@ -7,11 +7,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
 
 #include "core/mp_buffers.h"
 #include "core/mp_rotate.h"
 #include "core/mp_sampler.h"
+#include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/structure/mp_texture_lines.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -37,12 +42,13 @@ inline void reliefPrefetch(const u16* src, int W, int H, float sx, float sy) {
 // chunk's entry i and returns its displaced source position (prefetched); plain(x, y, i, out)
 // writes the pixel without regions; with Full, effect(x, y, i, f) gives the effect colour, mixed
 // by the region weight, and pixels outside the regions keep their samples.
-template <bool Full, class Tap, class Plain, class Effect>
-void reliefRows(TaskFuncParams job, Tap&& tap, Plain&& plain, Effect&& effect) {
+// prefix(y) writes the row's first pixels some other way and returns how many.
+template <bool Full, class Tap, class Plain, class Effect, class Prefix>
+void reliefRows(TaskFuncParams job, Tap&& tap, Plain&& plain, Effect&& effect, Prefix&& prefix) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int W = (int)c.width, H = (int)c.height;
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
-        for (int x0 = 0; x0 < W; x0 += kReliefChunk) {
+        for (int x0 = prefix(y); x0 < W; x0 += kReliefChunk) {
             const int n = std::min(kReliefChunk, W - x0);
             for (int i = 0; i < n; ++i) {
                 if (Full && MP_FrameRegionWeight(x0 + i, y, c) <= 0.0f) continue;
@@ -120,12 +126,117 @@ inline void slopeEffect(const MP_FilterJobContext& c, const SlopeTap& d, float o
     for (int k = 0; k < 3; ++k) out[k] = ((1.0f - a) * rgb[k] + a) * gain;
 }
 
+// The row of a slope relief's texture (wrapped).
+inline float slopeRowPosition(const MP_FilterJobContext& c, int member, int y) {
+    const int H = (int)c.height, th = c.i[1];
+    const float k = c.f[0];
+    return member == kWave ? (float)y * (float)th / (float)H : (float)y * (float)th * k - (float)H * 0.5f * (float)th * k;
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+// The plain rows of a slope relief, 16 pixels a step with AVX-512 up to the row's last multiple
+// of 16: the operations of slopeTap and slopeEffect (wavePlainWorker for the wave) lane by lane.
+template <int Member>
+MP_SAMPLER_AVX512 int slopeRowAVX512(const u16* line, const MP_TextureColumns& t, const MP_FilterJobContext& c, int y,
+                                     u16* out) {
+    const int W = (int)c.width, H = (int)c.height, W16 = W & ~15;
+    const __m512 one = _mm512_set1_ps(1.0f), zero = _mm512_setzero_ps(), two = _mm512_set1_ps(2.0f);
+    const __m512 unit = _mm512_set1_ps(MP_U16_TO_F), top = _mm512_set1_ps(65535.0f);
+    const __m512 D = _mm512_set1_ps(c.f[2]), yv = _mm512_set1_ps((float)y);
+    const float es = c.f[1], lxs = c.f[3], lys = c.f[4];
+    const __m512 e = _mm512_set1_ps(es), lx = _mm512_set1_ps(lxs), ly = _mm512_set1_ps(lys);
+    const __m512 L2 = _mm512_set1_ps(lxs * lxs + lys * lys + 1.0f), q1 = _mm512_set1_ps(std::sqrt(es / 0.4f));
+    const __m512 q2 = _mm512_set1_ps(std::sqrt(es)), e1 = _mm512_set1_ps(1.0f - es);
+    const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    for (int x = 0; x < W16; x += 16, out += 48) {
+        __m512i ti[3], col[3], o[3];
+        MP_TextureColumns16<3>(line, t, x, ti);
+        __m512 tv[3], rgb[3];
+        for (int j = 0; j < 3; ++j) tv[j] = _mm512_mul_ps(_mm512_cvtepi32_ps(ti[j]), unit);
+        const __m512 xv = _mm512_cvtepi32_ps(_mm512_add_epi32(_mm512_set1_epi32(x), lanes));
+        __m512 sx, sy, nx, ny;
+        if (Member == kPaper) {
+            sx = _mm512_add_ps(xv, _mm512_mul_ps(_mm512_sub_ps(_mm512_mul_ps(two, tv[0]), one), D));
+            sy = _mm512_sub_ps(yv, _mm512_mul_ps(_mm512_sub_ps(_mm512_mul_ps(two, tv[2]), one), D));
+        } else {
+            const __m512 k8 = _mm512_set1_ps(8.0f), k16 = _mm512_set1_ps(16.0f);
+            nx = _mm512_sub_ps(k8, _mm512_mul_ps(k16, tv[0]));
+            ny = _mm512_sub_ps(k8, _mm512_mul_ps(k16, tv[2]));
+            sx = _mm512_sub_ps(xv, _mm512_mul_ps(_mm512_mul_ps(nx, D), e));
+            sy = _mm512_add_ps(yv, _mm512_mul_ps(_mm512_mul_ps(ny, D), e));
+        }
+        MP_SampleBilinearRGB16Clamp16(sx, sy, W, H, c.source, col);
+        for (int j = 0; j < 3; ++j) rgb[j] = _mm512_mul_ps(_mm512_cvtepi32_ps(col[j]), unit);
+        if (Member == kPaper) {
+            for (int j = 0; j < 3; ++j) {
+                const __m512 f = _mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(tv[1], _mm512_set1_ps(c.f[3 + j])), e1), rgb[j]);
+                // MP_FrameToSample
+                const __m512 v = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(f, zero, _CMP_GT_OQ), _mm512_min_ps(f, one));
+                o[j] = _mm512_cvttps_epi32(_mm512_mul_ps(v, top));
+            }
+        } else {
+            const __m512 nl = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(nx, lx), _mm512_mul_ps(ny, ly)), one);
+            const __m512 len = _mm512_sqrt_ps(
+                _mm512_mul_ps(_mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(nx, nx), _mm512_mul_ps(ny, ny)), one), L2));
+            const __m512 cs = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(nl, zero, _CMP_GT_OQ), _mm512_div_ps(nl, len));
+            const __m512 h =
+                Member == kMetal
+                    ? _mm512_sub_ps(_mm512_mul_ps(two, tv[1]), one)
+                    : _mm512_sub_ps(_mm512_mul_ps(_mm512_mul_ps(_mm512_add_ps(_mm512_add_ps(rgb[1], rgb[0]), rgb[2]),
+                                                                 _mm512_set1_ps(0.33333f)),
+                                                  two),
+                                    one);
+            const __m512 a = _mm512_mul_ps(h, q2), a1 = _mm512_sub_ps(one, a);
+            const __m512 gain = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(h, e), e1), _mm512_mul_ps(_mm512_mul_ps(cs, cs), q1));
+            for (int j = 0; j < 3; ++j) {
+                const __m512 lit = _mm512_add_ps(_mm512_mul_ps(a1, rgb[j]), a);
+                __m512 v;
+                if (Member == kWave) {
+                    // MP_ClampF(lit x (gain x 65535), 0, 65535)
+                    v = _mm512_mul_ps(lit, _mm512_mul_ps(gain, top));
+                    v = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(zero, v, _CMP_GT_OQ),
+                                             _mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, top, _CMP_GT_OQ), v, top), zero);
+                } else {
+                    const __m512 f = _mm512_mul_ps(lit, gain);
+                    v = _mm512_mul_ps(
+                        _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(f, zero, _CMP_GT_OQ), _mm512_min_ps(f, one)), top);
+                }
+                o[j] = _mm512_cvttps_epi32(v);
+            }
+        }
+        MP_StoreRGB48x16(out, o[0], o[1], o[2]);
+    }
+    return W16;
+}
+#pragma GCC diagnostic pop
+
+// The vector prefix of a plain slope row: the texture line, then slopeRowAVX512; 0 when the
+// plain loop does the whole row.
+template <int Member>
+struct SlopeVectorRows {
+    const MP_FilterJobContext& c;
+    bool wide;
+    u16 line[3 * MP_TextureLineTexels + MP_TextureLinePad];
+    int operator()(int y) {
+        const MP_TextureColumns& t = MP_TextureColumnsOfRun;
+        if (!wide) return 0;
+        const MP_TextureRow r = MP_TextureRowAt<true>(reinterpret_cast<const u8*>(c.prepared), c.i[0], c.i[1],
+                                                      slopeRowPosition(c, Member, y), t);
+        if (!r.line) return 0;
+        MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, true);
+        return slopeRowAVX512<Member>(line, t, c, y, c.destination + (size_t)y * c.width * 3);
+    }
+};
+
 template <int Member, bool Full>
 void slopeWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const float k = c.f[0];
     SlopeTap taps[kReliefChunk];
+    SlopeVectorRows<Member> vectorRows{c, !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512, {}};
     reliefRows<Full>(
         job,
         [&](int x, int y, int i, float* sx, float* sy) {
@@ -141,7 +252,7 @@ void slopeWorker(TaskFuncParams job) {
             slopeEffect<Member>(c, taps[i], f);
             for (int j = 0; j < 3; ++j) out[j] = MP_FrameToSample(f[j]);
         },
-        [&](int, int, int i, float f[3]) { slopeEffect<Member>(c, taps[i], f); });
+        [&](int, int, int i, float f[3]) { slopeEffect<Member>(c, taps[i], f); }, vectorRows);
 }
 
 // The wave's plain worker: clamp(((1 - a) c + a) x (gain x 65535), 0, 65535), truncated.
@@ -151,9 +262,10 @@ void wavePlainWorker(TaskFuncParams job) {
     const float e = c.f[1], lx = c.f[3], ly = c.f[4];
     const float L2 = lx * lx + ly * ly + 1.0f, q1 = std::sqrt(e / 0.4f), q2 = std::sqrt(e);
     SlopeTap taps[kReliefChunk];
+    SlopeVectorRows<kWave> vectorRows{c, MP_SimdLevelInUse() == MP_SimdLevel::AVX512, {}};
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const float v = (float)y * (float)th / (float)H;
-        for (int x0 = 0; x0 < W; x0 += kReliefChunk) {
+        for (int x0 = vectorRows(y); x0 < W; x0 += kReliefChunk) {
             const int n = std::min(kReliefChunk, W - x0);
             for (int i = 0; i < n; ++i) {
                 const int x = x0 + i;
@@ -225,9 +337,19 @@ int runSlope(int member, int width, int height, u16* src, u16* dst, Params* para
         c.f[3] = params->p[3][0] - 0.5f;
         c.f[4] = params->p[3][1] - 0.5f;
     }
+    std::unique_ptr<i32[]> columns(new (std::nothrow) i32[MP_TextureColumnEntries(width)]);
+    if (!columns) return MP_OUTOFMEMORY;
+    MP_TextureColumnsOfRun = MP_TextureColumnTable<true>(width, tw, 3, columns.get(), [&c, member, width, tw](int x) {
+        const float k = c.f[0];
+        return member == kWave ? (float)x * (float)tw / (float)width
+                               : (float)x * (float)tw * k - (float)width * 0.5f * (float)tw * k;
+    });
+    // The displaced reads cross band borders: in place the rows go to the output block first; a
+    // separate destination is written directly, in one pass that finishes once started.
+    const bool direct = src != dst;
     MP_FrameScope scope;
-    u16* out = scope.output(width, height);
-    if (!out) return MP_OUTOFMEMORY;
+    u16* out = dst;
+    if (!direct && !(out = scope.output(width, height))) return MP_OUTOFMEMORY;
     rc = MP_PrepareGeometrySets(width, height, s.geometry, params);
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
     c.source = src;
@@ -240,6 +362,7 @@ int runSlope(int member, int width, int height, u16* src, u16* dst, Params* para
         case kMetal: worker = full ? slopeWorker<kMetal, true> : slopeWorker<kMetal, false>; break;
         default: worker = full ? slopeWorker<kWave, true> : wavePlainWorker; break;
     }
+    if (direct) return MP_FrameCompletePasses(worker, params, height, false, 4);
     return MP_FrameRowPassesFinish(worker, params, out, dst, width, height, 4);
 }
 
@@ -253,28 +376,82 @@ void puzzlePowTableWorker(TaskFuncParams job) {
     for (u32 i = job.ystart; i < job.yend; ++i) MP_ValueTable[i] = powf((float)i * (1.0f / 65535.0f), c.f[0]) * 1.2f;
 }
 
+// The puzzle's texture is read wrapped at (x F / W tw, y F / H th): red and blue through the
+// column table and the row lines.
+
+// Light factor of a texel's red and blue (line entries 0..65280); `none` where the relief faces
+// away from the light.
+inline float puzzleLight(const MP_FilterJobContext& c, int ri, int bi, float none) {
+    const float lx = c.f[3], ly = c.f[4], L2 = lx * lx + ly * ly + 1.0f;
+    const float nx = (float)ri * MP_U16_TO_F - 0.5f, ny = (float)bi * MP_U16_TO_F - 0.5f;
+    const float nl = ny * ly + nx * lx + 2.0f;
+    if (!(nl > 0.0f)) return none;
+    return MP_ValueTable[(int)(nl / std::sqrt((nx * nx + ny * ny + 4.0f) * L2) * 65535.0f) & 0xFFFF];
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+MP_SAMPLER_AVX512 int puzzleRowAVX512(const u16* line, const MP_TextureColumns& t, const MP_FilterJobContext& c,
+                                      const u16* in, u16* out) {
+    const int W16 = (int)c.width & ~15;
+    const float lxs = c.f[3], lys = c.f[4];
+    const __m512 lx = _mm512_set1_ps(lxs), ly = _mm512_set1_ps(lys), L2 = _mm512_set1_ps(lxs * lxs + lys * lys + 1.0f);
+    const __m512 unit = _mm512_set1_ps(MP_U16_TO_F), half = _mm512_set1_ps(0.5f), two = _mm512_set1_ps(2.0f);
+    const __m512 four = _mm512_set1_ps(4.0f), top = _mm512_set1_ps(65535.0f), zero = _mm512_setzero_ps();
+    for (int x = 0; x < W16; x += 16, in += 48, out += 48) {
+        __m512i ti[3], s[3], o[3];
+        MP_TextureColumns16<3>(line, t, x, ti);
+        const __m512 nx = _mm512_sub_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(ti[0]), unit), half);
+        const __m512 ny = _mm512_sub_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(ti[2]), unit), half);
+        const __m512 nl = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(ny, ly), _mm512_mul_ps(nx, lx)), two);
+        const __mmask16 lit = _mm512_cmp_ps_mask(nl, zero, _CMP_GT_OQ);
+        const __m512 len = _mm512_sqrt_ps(
+            _mm512_mul_ps(_mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(nx, nx), _mm512_mul_ps(ny, ny)), four), L2));
+        const __m512i idx = _mm512_and_si512(_mm512_cvttps_epi32(_mm512_mul_ps(_mm512_div_ps(nl, len), top)),
+                                             _mm512_set1_epi32(0xFFFF));
+        const __m512 k = _mm512_mask_i32gather_ps(zero, lit, idx, MP_ValueTable, 4);
+        MP_LoadRGB48x16(in, s);
+        // std::min(k x in, 65535)
+        for (int j = 0; j < 3; ++j) {
+            const __m512 v = _mm512_mul_ps(k, _mm512_cvtepi32_ps(s[j]));
+            o[j] = _mm512_cvttps_epi32(_mm512_mask_mov_ps(v, _mm512_cmp_ps_mask(top, v, _CMP_LT_OQ), top));
+        }
+        MP_StoreRGB48x16(out, o[0], o[1], o[2]);
+    }
+    return W16;
+}
+#pragma GCC diagnostic pop
+
 template <bool Full>
 void puzzleWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const MP_TextureColumns& t = MP_TextureColumnsOfRun;
     const int W = (int)c.width, tw = c.i[0], th = c.i[1];
     const u8* tex = reinterpret_cast<const u8*>(c.prepared);
-    const float lx = c.f[3], ly = c.f[4], L2 = lx * lx + ly * ly + 1.0f;
+    const bool wide = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    u16 line[3 * MP_TextureLineTexels + MP_TextureLinePad];
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
-        const float v = (float)y * c.f[2] * (float)th;
-        for (int x = 0; x < W; ++x, in += 3, out += 3) {
+        const MP_TextureRow r = MP_TextureRowAt<true>(tex, tw, th, (float)y * c.f[2] * (float)th, t);
+        if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
+        int x = 0;
+        if (wide && r.line) {
+            x = puzzleRowAVX512(line, t, c, in, out);
+            in += 3 * (size_t)x, out += 3 * (size_t)x;
+        }
+        for (; x < W; ++x, in += 3, out += 3) {
             const float w = Full ? MP_FrameRegionWeight(x, y, c) : 1.0f;
             if (Full && w <= 0.0f) {
                 for (int j = 0; j < 3; ++j) out[j] = (u16)(in[j] * MP_SAMPLE_SCALE * 65535.0f);
                 continue;
             }
-            float t[3];
-            MP_SampleBilinearRGB8Wrap(t, (float)x * c.f[1] * (float)tw, v, tw, th, tex);
-            const float nx = t[0] - 0.5f, ny = t[2] - 0.5f;
-            const float nl = ny * ly + nx * lx + 2.0f;
-            float k = Full ? MP_ValueTable[0] : 0.0f;
-            if (nl > 0.0f) k = MP_ValueTable[(int)(nl / std::sqrt((nx * nx + ny * ny + 4.0f) * L2) * 65535.0f) & 0xFFFF];
+            int ti[2];
+            for (int j = 0; j < 2; ++j)
+                ti[j] = r.line ? MP_TextureBlendColumns(line, t, x, 2 * j)
+                               : MP_TextureBlendDirect(r.r0, r.r1, r.fy, t, 3, 0, x, 2 * j);
+            const float k = puzzleLight(c, ti[0], ti[1], Full ? MP_ValueTable[0] : 0.0f);
             if (!Full) {
                 for (int j = 0; j < 3; ++j) out[j] = (u16)std::min(k * (float)in[j], 65535.0f);
                 continue;
@@ -303,9 +480,16 @@ int runPuzzle(int width, int height, u16* src, u16* dst, Params* params) {
     c.f[2] = F / (float)height;
     c.f[3] = params->p[3][0] - 0.5f;
     c.f[4] = params->p[3][1] - 0.5f;
+    std::unique_ptr<i32[]> columns(new (std::nothrow) i32[MP_TextureColumnEntries(width)]);
+    if (!columns) return MP_OUTOFMEMORY;
+    MP_TextureColumnsOfRun = MP_TextureColumnTable<true>(width, tw, 3, columns.get(),
+                                                         [&c, tw](int x) { return (float)x * c.f[1] * (float)tw; });
+    // Each pixel reads only its own source pixel: a separate destination is written directly, in
+    // one pass that finishes once started; in place the rows go to the output block first.
+    const bool direct = src != dst;
     MP_FrameScope scope;
-    u16* out = scope.output(width, height);
-    if (!out) return MP_OUTOFMEMORY;
+    u16* out = dst;
+    if (!direct && !(out = scope.output(width, height))) return MP_OUTOFMEMORY;
     rc = MP_PrepareGeometrySets(width, height, 5, params);
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
     c.source = src;
@@ -314,12 +498,69 @@ int runPuzzle(int width, int height, u16* src, u16* dst, Params* params) {
     rc = MP_FrameTablePass(puzzlePowTableWorker, params, MP_FrameAllThreadJobs());
     if (rc != MP_SUCCESS) return rc;
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
-    return MP_FrameRowPassesFinish(full ? puzzleWorker<true> : puzzleWorker<false>, params, out, dst, width, height, 4);
+    const MP_TaskFunc worker = full ? puzzleWorker<true> : puzzleWorker<false>;
+    if (direct) return MP_FrameCompletePasses(worker, params, height, false, 4);
+    return MP_FrameRowPassesFinish(worker, params, out, dst, width, height, 4);
 }
 
 // ---- Stone ---------------------------------------------------------------------------------
 // Context: prepared the turned RGB48 texture (i[0] x i[1]); f[0] sx, f[1] sy, f[2] embossing E,
 // f[3] displacement D, f[4], f[5] the texture offsets (W 0.5 sx + tw ox, H 0.5 sy + th oy).
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+// The plain stone rows, 16 pixels a step with AVX-512 up to the row's last multiple of 16: the
+// texture green from the line, the displaced source read with the 16-lane sampler and the gain,
+// lane by lane as the plain loop.
+MP_SAMPLER_AVX512 int stoneRowAVX512(const u16* line, const MP_TextureColumns& t, const MP_FilterJobContext& c, int y,
+                                     u16* out) {
+    const int W = (int)c.width, H = (int)c.height, W16 = W & ~15;
+    const __m512 one = _mm512_set1_ps(1.0f), zero = _mm512_setzero_ps(), two = _mm512_set1_ps(2.0f);
+    const __m512 unit = _mm512_set1_ps(MP_U16_TO_F), top = _mm512_set1_ps(65535.0f);
+    const __m512 E = _mm512_set1_ps(c.f[2]), E1 = _mm512_set1_ps(1.0f - c.f[2]), D = _mm512_set1_ps(c.f[3]);
+    const __m512 yv = _mm512_set1_ps((float)y), k25 = _mm512_set1_ps(2.5f);
+    const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    for (int x = 0; x < W16; x += 16, out += 48) {
+        __m512i gi[1], col[3], o[3];
+        MP_TextureColumns16<1>(line, t, x, gi);
+        const __m512 tv = _mm512_mul_ps(_mm512_cvtepi32_ps(gi[0]), unit);
+        const __m512 d = _mm512_mul_ps(_mm512_sub_ps(_mm512_mul_ps(two, tv), one), D);
+        const __m512 xv = _mm512_cvtepi32_ps(_mm512_add_epi32(_mm512_set1_epi32(x), lanes));
+        MP_SampleBilinearRGB16Clamp16(_mm512_sub_ps(xv, d), _mm512_add_ps(yv, d), W, H, c.source, col);
+        const __m512 g = _mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(tv, k25), E), E1), top);
+        for (int j = 0; j < 3; ++j) {
+            // MP_ClampF(rgb x (g x 65535), 0, 65535)
+            __m512 v = _mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(col[j]), unit), g);
+            v = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(zero, v, _CMP_GT_OQ),
+                                     _mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, top, _CMP_GT_OQ), v, top), zero);
+            o[j] = _mm512_cvttps_epi32(v);
+        }
+        MP_StoreRGB48x16(out, o[0], o[1], o[2]);
+    }
+    return W16;
+}
+#pragma GCC diagnostic pop
+
+// The vector prefix of a plain stone row: the line of the turned 16-bit texture's green (the
+// sampler's row step), then stoneRowAVX512; 0 when the plain loop does the whole row.
+struct StoneVectorRows {
+    const MP_FilterJobContext& c;
+    bool wide;
+    u16 line[MP_TextureLineTexels + MP_TextureLinePad];
+    int operator()(int y) {
+        const MP_TextureColumns& t = MP_TextureColumnsOfRun;
+        if (!wide || t.hi - t.lo + 1 > MP_TextureLineTexels) return 0;
+        const int tw = c.i[0], th = c.i[1];
+        int y0, y1, fy;
+        mp_sampler_detail::wrapPair((float)y * c.f[1] - c.f[5], th, &y0, &y1, &fy);
+        const u16* r0 = c.prepared + (size_t)y0 * tw * 3 + 1;
+        const u16* r1 = c.prepared + (size_t)y1 * tw * 3 + 1;
+        for (int x = t.lo, k = 0; x <= t.hi; ++x, ++k) line[k] = (u16)((r0[3 * x] * (16384 - fy) + r1[3 * x] * fy) >> 14);
+        std::memset(line + (t.hi - t.lo + 1), 0, MP_TextureLinePad * sizeof(u16));
+        return stoneRowAVX512(line, t, c, y, c.destination + (size_t)y * c.width * 3);
+    }
+};
 
 template <bool Full>
 void stoneWorker(TaskFuncParams job) {
@@ -327,6 +568,7 @@ void stoneWorker(TaskFuncParams job) {
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const float sx = c.f[0], sy = c.f[1], E = c.f[2], D = c.f[3];
     float taps[kReliefChunk][2];  // texture value t and displacement d of the chunk's pixels
+    StoneVectorRows vectorRows{c, !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512, {}};
     // The displaced source colour of a tapped pixel and its gain.
     auto shade = [&](int x, int y, int i, float rgb[3]) {
         const float t = taps[i][0], d = taps[i][1];
@@ -352,7 +594,8 @@ void stoneWorker(TaskFuncParams job) {
             float rgb[3];
             const float g = shade(x, y, i, rgb);
             for (int j = 0; j < 3; ++j) f[j] = rgb[j] * g;
-        });
+        },
+        vectorRows);
 }
 
 struct FreeOnExit {
@@ -402,6 +645,10 @@ int runStone(int width, int height, u16* src, u16* dst, Params* params) {
     c.f[5] = (float)height * 0.5f * sy + (float)th * oy;
     c.source = src;
     c.destination = out;
+    std::unique_ptr<i32[]> columns(new (std::nothrow) i32[MP_TextureColumnEntries(width)]);
+    if (!columns) return MP_OUTOFMEMORY;
+    MP_TextureColumnsOfRun = MP_TextureColumnTable<true>(width, tw, 1, columns.get(),
+                                                         [&c](int x) { return (float)x * c.f[0] - c.f[4]; });
     MP_JobContext = c;
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
     return MP_FrameRowPassesFinish(full ? stoneWorker<true> : stoneWorker<false>, params, out, dst, width, height, 4);

@@ -208,7 +208,7 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void lightRowsAVX5
     const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE), zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f);
     const __m512 k65535 = _mm512_set1_ps(65535.0f), tiny = _mm512_set1_ps(1e-20f);
     const __m512 hueShift = _mm512_set1_ps(c.f[0] * 360.0f), satShift = _mm512_set1_ps(c.f[1]);
-    const __m512 intensity = _mm512_set1_ps(c.f[2]), k360 = _mm512_set1_ps(360.0f), k60 = _mm512_set1_ps(60.0f);
+    const __m512 intensity = _mm512_set1_ps(c.f[2]), k360 = _mm512_set1_ps(360.0f);
     const __m512 lumr = _mm512_set1_ps(p->lumr), lumg = _mm512_set1_ps(p->lumg), lumb = _mm512_set1_ps(p->lumb);
     const bool blendBack = Form != MP_LightFormWindow && c.f[1] > 0.0f;
     // Output sample j of 16 pixels from the channel vectors (r, g | b): pixel j / 3, channel j % 3.
@@ -257,25 +257,8 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void lightRowsAVX5
                     v = R;
                 } else {
                     // MP_TextureToHSV, then the value clamped to 0..1.
-                    const __m512 r = o[0], g = o[1], b = o[2];
-                    const __m512 mx = _mm512_max_ps(r, _mm512_max_ps(g, b)), mn = _mm512_min_ps(r, _mm512_min_ps(g, b));
-                    __m512 cr = _mm512_sub_ps(mx, mn);
-                    cr = _mm512_mask_mov_ps(cr, _mm512_cmp_ps_mask(cr, zero, _CMP_LE_OQ), _mm512_set1_ps(0.001f));
-                    const __mmask16 black = _mm512_cmp_ps_mask(mx, zero, _CMP_EQ_OQ);
-                    sat = _mm512_div_ps(cr, mx);
-                    const __mmask16 isR = _mm512_cmp_ps_mask(r, mx, _CMP_EQ_OQ);
-                    const __mmask16 isG = _mm512_cmp_ps_mask(g, mx, _CMP_EQ_OQ) & ~isR;
-                    const __mmask16 isB = ~(isR | isG);
-                    __m512 hr = _mm512_div_ps(_mm512_sub_ps(g, b), cr);
-                    hr = _mm512_mask_add_ps(hr, isG, _mm512_div_ps(_mm512_sub_ps(b, r), cr), _mm512_set1_ps(2.0f));
-                    hr = _mm512_mask_add_ps(hr, isB, _mm512_div_ps(_mm512_sub_ps(r, g), cr), _mm512_set1_ps(4.0f));
-                    h = _mm512_mul_ps(k60, hr);
-                    h = _mm512_mask_add_ps(h, _mm512_cmp_ps_mask(h, zero, _CMP_LT_OQ), h, k360);
-                    v = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(mx, zero, _CMP_GT_OQ), zero,
-                                             _mm512_mask_blend_ps(_mm512_cmp_ps_mask(mx, one, _CMP_LT_OQ), one, mx));
-                    h = _mm512_maskz_mov_ps(~black, h);
-                    sat = _mm512_maskz_mov_ps(~black, sat);
-                    v = _mm512_maskz_mov_ps(~black, v);
+                    MP_TextureToHSV16(o[0], o[1], o[2], &h, &sat, &v);
+                    v = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(v, zero, _CMP_GT_OQ), _mm512_min_ps(v, one));
                 }
                 if (Form != MP_LightFormWindow) sat = _mm512_add_ps(sat, satShift);
                 sat = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(sat, one, _CMP_GT_OQ),
@@ -287,27 +270,8 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void lightRowsAVX5
                     h = _mm512_mask_add_ps(h, _mm512_cmp_ps_mask(h, zero, _CMP_LT_OQ), h, k360);
                 }
                 h = _mm512_mask_sub_ps(h, _mm512_cmp_ps_mask(h, k360, _CMP_GE_OQ), h, k360);
-                // MP_TextureFromHSV
-                const __m512 h60 = _mm512_div_ps(h, k60);
-                const __m512 sector = _mm512_roundscale_ps(h60, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-                const __m512 f = _mm512_sub_ps(h60, sector);
-                const __m512 pp = _mm512_mul_ps(v, _mm512_sub_ps(one, sat));
-                const __m512 qq = _mm512_mul_ps(v, _mm512_sub_ps(one, _mm512_mul_ps(sat, f)));
-                const __m512 tt = _mm512_mul_ps(v, _mm512_sub_ps(one, _mm512_mul_ps(sat, _mm512_sub_ps(one, f))));
-                const __m512i si = _mm512_cvttps_epi32(sector);
-                const __mmask16 s0 = _mm512_cmpeq_epi32_mask(si, _mm512_set1_epi32(0));
-                const __mmask16 s1 = _mm512_cmpeq_epi32_mask(si, _mm512_set1_epi32(1));
-                const __mmask16 s2 = _mm512_cmpeq_epi32_mask(si, _mm512_set1_epi32(2));
-                const __mmask16 s3 = _mm512_cmpeq_epi32_mask(si, _mm512_set1_epi32(3));
-                const __mmask16 s4 = _mm512_cmpeq_epi32_mask(si, _mm512_set1_epi32(4));
-                // Default (sector 5 and any other): v, p, q.
-                __m512 r0 = v, r1 = pp, r2 = qq;
-                r0 = _mm512_mask_mov_ps(r0, s0, v), r1 = _mm512_mask_mov_ps(r1, s0, tt), r2 = _mm512_mask_mov_ps(r2, s0, pp);
-                r0 = _mm512_mask_mov_ps(r0, s1, qq), r1 = _mm512_mask_mov_ps(r1, s1, v), r2 = _mm512_mask_mov_ps(r2, s1, pp);
-                r0 = _mm512_mask_mov_ps(r0, s2, pp), r1 = _mm512_mask_mov_ps(r1, s2, v), r2 = _mm512_mask_mov_ps(r2, s2, tt);
-                r0 = _mm512_mask_mov_ps(r0, s3, pp), r1 = _mm512_mask_mov_ps(r1, s3, qq), r2 = _mm512_mask_mov_ps(r2, s3, v);
-                r0 = _mm512_mask_mov_ps(r0, s4, tt), r1 = _mm512_mask_mov_ps(r1, s4, pp), r2 = _mm512_mask_mov_ps(r2, s4, v);
-                __m512 rgb[3] = {r0, r1, r2};
+                __m512 rgb[3];
+                MP_TextureFromHSV16(h, sat, v, rgb);
                 if (blendBack) {
                     const __m512 m3 =
                         _mm512_mul_ps(_mm512_add_ps(_mm512_add_ps(o[0], o[1]), o[2]), _mm512_set1_ps(0.33333f));

@@ -5,13 +5,18 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "core/mp_buffers.h"
 #include "core/mp_resample.h"
 #include "core/mp_sampler.h"
+#include "core/mp_sampler_lanes.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/structure/mp_texture_hsv.h"
+#include "filters/structure/mp_texture_lines.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -21,14 +26,15 @@ MP_FilterJobContext overlayContext(int width, int height, Params* params, int co
     return c;
 }
 
-// Runs the rows of an overlay whose context `c` is filled but for the images. A pointwise overlay
-// (each output pixel reads only its own source pixel) writes a separate destination directly; any
-// other run writes the output block, copied to dst only when every pass ran. `tables` runs after
-// MP_JobContext is set (the table passes), `done` after a successful run before the copy.
+// Runs the rows of an overlay whose context `c` is filled but for the images. The rows read only
+// the source (the projection also away from the pixel): a separate destination is written
+// directly, in one pass that finishes once started; in place the rows go to the output block,
+// copied to dst only when every pass ran. `tables` runs after MP_JobContext is set (the table
+// passes).
 template <class Tables>
 int overlayPasses(MP_FilterJobContext c, int width, int height, u16* src, u16* dst, Params* params,
-                  MP_TaskFunc plain, MP_TaskFunc full, bool pointwise, Tables tables) {
-    const bool direct = pointwise && src != dst;
+                  MP_TaskFunc plain, MP_TaskFunc full, Tables tables) {
+    const bool direct = src != dst;
     MP_FrameScope scope;
     u16* out = dst;
     if (!direct && !(out = scope.output(width, height))) return MP_OUTOFMEMORY;
@@ -53,21 +59,58 @@ inline void overlayStoreMixed(const u16* in, float f[3], float w, const MP_Filte
     for (int j = 0; j < 3; ++j) out[j] = (u16)(f[j] * 65535.0f);
 }
 
-// ---- Vignette --------------------------------------------------------------------------------
-// Context: prepared the texture (i[0] x i[1]); f[0] strength V, f[1] exponent (MP_ValueTable
-// holds powf(i / 65535, exponent)), f[2], f[3] position.
+// The AVX-512 intrinsics start some vectors from undefined values.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 
-void vignettePowTableWorker(TaskFuncParams job) {
-    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    for (u32 i = job.ystart; i < job.yend; ++i) MP_ValueTable[i] = powf((float)i * (1.0f / 65535.0f), c.f[1]);
+// ---- Vignette --------------------------------------------------------------------------------
+// Context: prepared the texture (i[0] x i[1]); f[0] strength V, f[1] exponent, f[2], f[3]
+// position. The column table reads green (one line entry a texel).
+
+// The factor of a texture green g (0..65280).
+inline float vignetteFactor(int gi, float V) {
+    const float g = (float)gi * (1.0f / 65535.0f);
+    return V >= 0.0f ? g * V + 1.0f - V : (2.0f - g) * -V + 1.0f + V;
+}
+inline u16 vignetteSample(u16 in, float f, float V) {
+    const float o = (float)in * f;
+    return (u16)(V >= 0.0f ? std::max(o, 0.0f) : MP_ClampF(o, 0.0f, 65535.0f));
+}
+
+MP_SAMPLER_AVX512 int vignetteRowAVX512(const u16* line, const MP_TextureColumns& t, const u16* in, u16* out, int W,
+                                        float V) {
+    const int W16 = W & ~15;
+    const __m512 Vv = _mm512_set1_ps(V), one = _mm512_set1_ps(1.0f), zero = _mm512_setzero_ps();
+    const __m512 scale = _mm512_set1_ps(1.0f / 65535.0f), top = _mm512_set1_ps(65535.0f);
+    for (int x = 0; x < W16; x += 16, in += 48, out += 48) {
+        __m512i gi[1];
+        MP_TextureColumns16<1>(line, t, x, gi);
+        const __m512 g = _mm512_mul_ps(_mm512_cvtepi32_ps(gi[0]), scale);
+        __m512 f;
+        if (V >= 0.0f) f = _mm512_sub_ps(_mm512_add_ps(_mm512_mul_ps(g, Vv), one), Vv);
+        else f = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(_mm512_set1_ps(2.0f), g), _mm512_set1_ps(-V)), one), Vv);
+        __m512i s[3], o[3];
+        MP_LoadRGB48x16(in, s);
+        for (int j = 0; j < 3; ++j) {
+            __m512 v = _mm512_max_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(s[j]), f), zero);
+            if (V < 0.0f) v = _mm512_min_ps(v, top);
+            o[j] = _mm512_cvttps_epi32(v);
+        }
+        MP_StoreRGB48x16(out, o[0], o[1], o[2]);
+    }
+    return W16;
 }
 
 template <bool Full>
 void vignetteWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const MP_TextureColumns& t = MP_TextureColumnsOfRun;
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const u8* tex = reinterpret_cast<const u8*>(c.prepared);
     const float V = c.f[0];
+    const bool wide = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    u16 line[MP_TextureLineTexels + MP_TextureLinePad];
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
@@ -75,23 +118,23 @@ void vignetteWorker(TaskFuncParams job) {
         float qy = powf(std::fabs(by), c.f[1]);
         if (by < 0.0f) qy = -qy;
         const float ty = ((qy * 0.5f + 0.5f) * 0.75f + (1.0f - c.f[3]) * 0.25f) * (float)th;
-        for (int x = 0; x < W; ++x, in += 3, out += 3) {
+        const MP_TextureRow r = MP_TextureRowAt(tex, tw, th, ty, t);
+        if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 1, 1, line, wide);
+        int x = 0;
+        if (wide && r.line) {
+            x = vignetteRowAVX512(line, t, in, out, W, V);
+            in += 3 * (size_t)x, out += 3 * (size_t)x;
+        }
+        for (; x < W; ++x, in += 3, out += 3) {
             const float w = Full ? MP_FrameRegionWeight(x, y, c) : 1.0f;
             if (Full && w <= 0.0f) {
                 overlayCopyBack(in, out);
                 continue;
             }
-            const float bx = ((float)x / (float)W - 0.5f) * 2.0f;
-            float qx = MP_ValueTable[(int)(std::fabs(bx) * 65535.0f) & 0xFFFF];
-            if (bx < 0.0f) qx = -qx;
-            const float tx = ((qx * 0.5f + 0.5f) * 0.75f + (1.0f - c.f[2]) * 0.25f) * (float)tw;
-            const float g = (float)MP_SampleBilinearGreen8ToInt(tx, ty, tw, th, tex) * (1.0f / 65535.0f);
-            const float f = V >= 0.0f ? g * V + 1.0f - V : (2.0f - g) * -V + 1.0f + V;
+            const int gi = r.line ? MP_TextureBlendColumns(line, t, x, 0) : MP_TextureBlendDirect(r.r0, r.r1, r.fy, t, 1, 1, x, 0);
+            const float f = vignetteFactor(gi, V);
             if (!Full) {
-                for (int j = 0; j < 3; ++j) {
-                    const float o = (float)in[j] * f;
-                    out[j] = (u16)(V >= 0.0f ? std::max(o, 0.0f) : MP_ClampF(o, 0.0f, 65535.0f));
-                }
+                for (int j = 0; j < 3; ++j) out[j] = vignetteSample(in[j], f, V);
                 continue;
             }
             float e[3];
@@ -105,30 +148,68 @@ void vignetteWorker(TaskFuncParams job) {
 }
 
 // ---- Film frame ------------------------------------------------------------------------------
-// Context: prepared the texture (i[0] x i[1]); f[0] intensity I.
+// Context: prepared the texture (i[0] x i[1]); f[0] intensity I. The column table reads the
+// three channels (three line entries a texel).
+
+inline float filmframeMix(int fi, u16 in, float I) {
+    const float s = in * MP_SAMPLE_SCALE;
+    return (float)fi * MP_U16_TO_F * s * I + (1.0f - I) * s;
+}
+
+MP_SAMPLER_AVX512 int filmframeRowAVX512(const u16* line, const MP_TextureColumns& t, const u16* in, u16* out, int W,
+                                         float I) {
+    const int W16 = W & ~15;
+    const __m512 Iv = _mm512_set1_ps(I), rest = _mm512_set1_ps(1.0f - I), one = _mm512_set1_ps(1.0f);
+    const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE), unit = _mm512_set1_ps(MP_U16_TO_F);
+    const __m512 top = _mm512_set1_ps(65535.0f);
+    for (int x = 0; x < W16; x += 16, in += 48, out += 48) {
+        __m512i fi[3], s[3], o[3];
+        MP_TextureColumns16<3>(line, t, x, fi);
+        MP_LoadRGB48x16(in, s);
+        for (int j = 0; j < 3; ++j) {
+            const __m512 sv = _mm512_mul_ps(_mm512_cvtepi32_ps(s[j]), scale);
+            const __m512 fr = _mm512_mul_ps(_mm512_cvtepi32_ps(fi[j]), unit);
+            const __m512 e = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(fr, sv), Iv), _mm512_mul_ps(rest, sv));
+            // MP_FrameToSample: clamped to 0..1 (not a number gives 0), times 65535.
+            const __m512 v = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(e, _mm512_setzero_ps(), _CMP_GT_OQ),
+                                                 _mm512_min_ps(e, one));
+            o[j] = _mm512_cvttps_epi32(_mm512_mul_ps(v, top));
+        }
+        MP_StoreRGB48x16(out, o[0], o[1], o[2]);
+    }
+    return W16;
+}
 
 template <bool Full>
 void filmframeWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const MP_TextureColumns& t = MP_TextureColumnsOfRun;
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const u8* tex = reinterpret_cast<const u8*>(c.prepared);
     const float I = Full ? c.f[0] : MP_ClampF(c.f[0], 0.0f, 1.0f);
+    const bool wide = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    u16 line[3 * MP_TextureLineTexels + MP_TextureLinePad];
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
-        const float v = (float)y / (float)H * (float)th;
-        for (int x = 0; x < W; ++x, in += 3, out += 3) {
+        const MP_TextureRow r = MP_TextureRowAt(tex, tw, th, (float)y / (float)H * (float)th, t);
+        if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
+        int x = 0;
+        if (wide && r.line) {
+            x = filmframeRowAVX512(line, t, in, out, W, I);
+            in += 3 * (size_t)x, out += 3 * (size_t)x;
+        }
+        for (; x < W; ++x, in += 3, out += 3) {
             const float w = Full ? MP_FrameRegionWeight(x, y, c) : 1.0f;
             if (Full && w <= 0.0f) {
                 overlayCopyBack(in, out);
                 continue;
             }
-            float fr[3];
-            MP_SampleBilinearRGB8(fr, (float)x * ((float)tw / (float)W), v, tw, th, tex);
             float e[3];
             for (int j = 0; j < 3; ++j) {
-                const float s = in[j] * MP_SAMPLE_SCALE;
-                e[j] = fr[j] * s * I + (1.0f - I) * s;
+                const int fi =
+                    r.line ? MP_TextureBlendColumns(line, t, x, j) : MP_TextureBlendDirect(r.r0, r.r1, r.fy, t, 3, 0, x, j);
+                e[j] = filmframeMix(fi, in[j], I);
             }
             if (!Full) {
                 for (int j = 0; j < 3; ++j) out[j] = MP_FrameToSample(e[j]);
@@ -143,18 +224,80 @@ void filmframeWorker(TaskFuncParams job) {
 // Context: prepared the 8-bit texture (i[0] x i[1]); f[0] intensity I, f[1] contrast K, f[2]
 // saturation shift, f[3], f[4] position; MP_CurveLUT the masking curve of slot 5.
 
+// The texture colour of one pixel (line entries 0..65280) with its saturation shifted.
+inline void doubleTexture(const int ti[3], float shift, float t[3]) {
+    for (int j = 0; j < 3; ++j) t[j] = (float)ti[j] * MP_U16_TO_F;
+    float hue, sat, val;
+    MP_TextureToHSV(t[0], t[1], t[2], &hue, &sat, &val);
+    MP_TextureFromHSV(hue, MP_ClampF(sat + shift, 0.001f, 1.0f), val, t);
+}
+
+MP_SAMPLER_AVX512 int doubleRowAVX512(const u16* line, const MP_TextureColumns& t, const MP_FilterJobContext& c,
+                                      const u16* in, u16* out, int W) {
+    const Params* p = c.params;
+    const int W16 = W & ~15;
+    const __m512 one = _mm512_set1_ps(1.0f), zero = _mm512_setzero_ps(), half = _mm512_set1_ps(0.5f);
+    const __m512 I = _mm512_set1_ps(c.f[0]), rest = _mm512_set1_ps(1.0f - c.f[0]), K = _mm512_set1_ps(c.f[1]);
+    const __m512 shift = _mm512_set1_ps(c.f[2]), least = _mm512_set1_ps(0.001f);
+    const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE), unit = _mm512_set1_ps(MP_U16_TO_F);
+    const __m512 top = _mm512_set1_ps(65535.0f);
+    const __m512 lumr = _mm512_set1_ps(p->lumr), lumg = _mm512_set1_ps(p->lumg), lumb = _mm512_set1_ps(p->lumb);
+    for (int x = 0; x < W16; x += 16, in += 48, out += 48) {
+        __m512i ti[3], si[3], o[3];
+        MP_TextureColumns16<3>(line, t, x, ti);
+        MP_LoadRGB48x16(in, si);
+        __m512 sv[3], tv[3];
+        for (int j = 0; j < 3; ++j) {
+            sv[j] = _mm512_mul_ps(_mm512_cvtepi32_ps(si[j]), scale);
+            tv[j] = _mm512_mul_ps(_mm512_cvtepi32_ps(ti[j]), unit);
+        }
+        const __m512 L = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(lumr, sv[0]), _mm512_mul_ps(lumg, sv[1])),
+                                       _mm512_mul_ps(lumb, sv[2]));
+        const __m512i li = _mm512_and_si512(_mm512_cvttps_epi32(_mm512_mul_ps(L, top)), _mm512_set1_epi32(0xFFFF));
+        const __m512 m = _mm512_i32gather_ps(li, MP_CurveLUT, 4), m1 = _mm512_sub_ps(one, m);
+        __m512 h, sat, val;
+        MP_TextureToHSV16(tv[0], tv[1], tv[2], &h, &sat, &val);
+        // MP_ClampF(sat + shift, 0.001, 1)
+        sat = _mm512_add_ps(sat, shift);
+        sat = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(least, sat, _CMP_GT_OQ),
+                                   _mm512_mask_blend_ps(_mm512_cmp_ps_mask(sat, one, _CMP_GT_OQ), sat, one), least);
+        MP_TextureFromHSV16(h, sat, val, tv);
+        for (int j = 0; j < 3; ++j) {
+            const __m512 ct = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(tv[j], half), K), half);
+            __m512 mix = _mm512_add_ps(_mm512_mul_ps(rest, sv[j]), _mm512_mul_ps(I, ct));
+            // MP_ClampF(mix, 0, 1)
+            mix = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(zero, mix, _CMP_GT_OQ),
+                                       _mm512_mask_blend_ps(_mm512_cmp_ps_mask(mix, one, _CMP_GT_OQ), mix, one), zero);
+            const __m512 e = _mm512_add_ps(_mm512_mul_ps(m1, sv[j]), _mm512_mul_ps(m, mix));
+            o[j] = _mm512_cvttps_epi32(_mm512_mul_ps(e, top));
+        }
+        MP_StoreRGB48x16(out, o[0], o[1], o[2]);
+    }
+    return W16;
+}
+
 template <bool Full>
 void doubleWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const MP_TextureColumns& t = MP_TextureColumnsOfRun;
     const Params* p = c.params;
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const u8* tex = reinterpret_cast<const u8*>(c.prepared);
     const float I = c.f[0], K = c.f[1];
+    const bool wide = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    u16 line[3 * MP_TextureLineTexels + MP_TextureLinePad];
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
         const float v = ((float)y / (float)H * 0.5f + (1.0f - c.f[4]) * 0.5f) * (float)th;
-        for (int x = 0; x < W; ++x, in += 3, out += 3) {
+        const MP_TextureRow r = MP_TextureRowAt(tex, tw, th, v, t);
+        if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
+        int x = 0;
+        if (wide && r.line) {
+            x = doubleRowAVX512(line, t, c, in, out, W);
+            in += 3 * (size_t)x, out += 3 * (size_t)x;
+        }
+        for (; x < W; ++x, in += 3, out += 3) {
             const float w = Full ? MP_FrameRegionWeight(x, y, c) : 1.0f;
             if (Full && w <= 0.0f) {
                 overlayCopyBack(in, out);
@@ -163,15 +306,14 @@ void doubleWorker(TaskFuncParams job) {
             const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
             const float L = p->lumr * s[0] + p->lumg * s[1] + p->lumb * s[2];
             const float m = MP_CurveLUT[(int)(L * 65535.0f) & 0xFFFF];
-            const float u = ((float)x * (0.5f / (float)W) + (1.0f - c.f[3]) * 0.5f) * (float)tw;
-            float t[3];
-            MP_SampleBilinearRGB8(t, u, v, tw, th, tex);
-            float hue, sat, val;
-            MP_TextureToHSV(t[0], t[1], t[2], &hue, &sat, &val);
-            MP_TextureFromHSV(hue, MP_ClampF(sat + c.f[2], 0.001f, 1.0f), val, t);
+            int ti[3];
+            for (int j = 0; j < 3; ++j)
+                ti[j] = r.line ? MP_TextureBlendColumns(line, t, x, j) : MP_TextureBlendDirect(r.r0, r.r1, r.fy, t, 3, 0, x, j);
+            float tc[3];
+            doubleTexture(ti, c.f[2], tc);
             float e[3];
             for (int j = 0; j < 3; ++j) {
-                const float ct = (t[j] - 0.5f) * K + 0.5f;
+                const float ct = (tc[j] - 0.5f) * K + 0.5f;
                 float mix = (1.0f - I) * s[j] + I * ct;
                 if (!Full) mix = MP_ClampF(mix, 0.0f, 1.0f);
                 e[j] = (1.0f - m) * s[j] + m * mix;
@@ -190,39 +332,99 @@ void doubleWorker(TaskFuncParams job) {
 // ---- Projection ------------------------------------------------------------------------------
 // Context: prepared the surface (i[0] x i[1]); f[0] exposure e, f[1] perspective P, i[2] mirror.
 
+// The surface is read at (x / W x tw, y / H x th): red and green through the column table
+// and the row lines.
+
+// The projected colour of one pixel from its surface red and green (line entries 0..65280).
+inline void projectionColour(const MP_FilterJobContext& c, float fx, float fy, const int ti[2], float f[3]) {
+    const int W = (int)c.width, H = (int)c.height;
+    const float e = c.f[0], P = c.f[1];
+    const float t[2] = {(float)ti[0] * MP_U16_TO_F, (float)ti[1] * MP_U16_TO_F};
+    const float z = 1.0f / (1.0f + P + t[1]);
+    float sx = (fx - 0.5f) * z + 0.5f, sy = (fy - 0.5f) * z + 0.5f;
+    if (c.i[2]) {
+        sx = 1.0f - sx;
+        sy = 1.0f - sy;
+    }
+    float col[3] = {0.0f, 0.0f, 0.0f};
+    // The far edge counts as inside: the mirrored first row and column (position 1) read
+    // the last ones instead of turning black.
+    if (sx >= 0.0f && sx <= 1.0f && sy >= 0.0f && sy <= 1.0f)
+        MP_SampleBilinearRGB16(col, sx * (float)W, sy * (float)H, W, H, c.source);
+    const float shade = (1.0f - t[1]) * 0.5f + 0.5f;
+    for (int j = 0; j < 3; ++j) f[j] = (col[j] * e + (1.0f - e) * t[0]) * shade;
+}
+
+MP_SAMPLER_AVX512 int projectionRowAVX512(const u16* line, const MP_TextureColumns& t, const MP_FilterJobContext& c,
+                                          float fy, u16* out) {
+    const int W = (int)c.width, H = (int)c.height, W16 = W & ~15;
+    const __m512 one = _mm512_set1_ps(1.0f), zero = _mm512_setzero_ps(), half = _mm512_set1_ps(0.5f);
+    const __m512 e = _mm512_set1_ps(c.f[0]), rest = _mm512_set1_ps(1.0f - c.f[0]), P1 = _mm512_set1_ps(1.0f + c.f[1]);
+    const __m512 unit = _mm512_set1_ps(MP_U16_TO_F), top = _mm512_set1_ps(65535.0f);
+    const __m512 Wf = _mm512_set1_ps((float)W), Hf = _mm512_set1_ps((float)H), fyv = _mm512_set1_ps(fy - 0.5f);
+    const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    for (int x = 0; x < W16; x += 16, out += 48) {
+        __m512i ti[2], col[3], o[3];
+        MP_TextureColumns16<2>(line, t, x, ti);
+        const __m512 t0 = _mm512_mul_ps(_mm512_cvtepi32_ps(ti[0]), unit);
+        const __m512 t1 = _mm512_mul_ps(_mm512_cvtepi32_ps(ti[1]), unit);
+        const __m512 fx = _mm512_div_ps(_mm512_cvtepi32_ps(_mm512_add_epi32(_mm512_set1_epi32(x), lanes)), Wf);
+        const __m512 z = _mm512_div_ps(one, _mm512_add_ps(P1, t1));
+        __m512 sx = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(fx, half), z), half);
+        __m512 sy = _mm512_add_ps(_mm512_mul_ps(fyv, z), half);
+        if (c.i[2]) {
+            sx = _mm512_sub_ps(one, sx);
+            sy = _mm512_sub_ps(one, sy);
+        }
+        const __mmask16 inside = _mm512_cmp_ps_mask(sx, zero, _CMP_GE_OQ) & _mm512_cmp_ps_mask(sx, one, _CMP_LE_OQ) &
+                                 _mm512_cmp_ps_mask(sy, zero, _CMP_GE_OQ) & _mm512_cmp_ps_mask(sy, one, _CMP_LE_OQ);
+        // Outside lanes read a clamped position too (inside the picture) and count as black.
+        MP_SampleBilinearRGB16Clamp16(_mm512_maskz_mov_ps(inside, _mm512_mul_ps(sx, Wf)),
+                                      _mm512_maskz_mov_ps(inside, _mm512_mul_ps(sy, Hf)), W, H, c.source, col);
+        const __m512 shade = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(one, t1), half), half);
+        const __m512 back = _mm512_mul_ps(rest, t0);
+        for (int j = 0; j < 3; ++j) {
+            const __m512 cj = _mm512_maskz_mov_ps(inside, _mm512_mul_ps(_mm512_cvtepi32_ps(col[j]), unit));
+            const __m512 f = _mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(cj, e), back), shade);
+            // MP_FrameToSample
+            const __m512 v = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(f, zero, _CMP_GT_OQ), _mm512_min_ps(f, one));
+            o[j] = _mm512_cvttps_epi32(_mm512_mul_ps(v, top));
+        }
+        MP_StoreRGB48x16(out, o[0], o[1], o[2]);
+    }
+    return W16;
+}
+
 template <bool Full>
 void projectionWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const MP_TextureColumns& t = MP_TextureColumnsOfRun;
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const u8* tex = reinterpret_cast<const u8*>(c.prepared);
-    const float e = c.f[0], P = c.f[1];
+    const bool wide = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    u16 line[3 * MP_TextureLineTexels + MP_TextureLinePad];
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
         const float fy = (float)y / (float)H;
-        for (int x = 0; x < W; ++x, in += 3, out += 3) {
+        const MP_TextureRow r = MP_TextureRowAt(tex, tw, th, fy * (float)th, t);
+        if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
+        int x = 0;
+        if (wide && r.line) {
+            x = projectionRowAVX512(line, t, c, fy, out);
+            in += 3 * (size_t)x, out += 3 * (size_t)x;
+        }
+        for (; x < W; ++x, in += 3, out += 3) {
             const float w = Full ? MP_FrameRegionWeight(x, y, c) : 1.0f;
             if (Full && w <= 0.0f) {
                 overlayCopyBack(in, out);
                 continue;
             }
-            const float fx = (float)x / (float)W;
-            float t[2];
-            MP_SampleBilinearRG8(t, fx * (float)tw, fy * (float)th, tw, th, tex);
-            const float z = 1.0f / (1.0f + P + t[1]);
-            float sx = (fx - 0.5f) * z + 0.5f, sy = (fy - 0.5f) * z + 0.5f;
-            if (c.i[2]) {
-                sx = 1.0f - sx;
-                sy = 1.0f - sy;
-            }
-            float col[3] = {0.0f, 0.0f, 0.0f};
-            // The far edge counts as inside: the mirrored first row and column (position 1) read
-            // the last ones instead of turning black.
-            if (sx >= 0.0f && sx <= 1.0f && sy >= 0.0f && sy <= 1.0f)
-                MP_SampleBilinearRGB16(col, sx * (float)W, sy * (float)H, W, H, c.source);
-            const float shade = (1.0f - t[1]) * 0.5f + 0.5f;
+            int ti[2];
+            for (int j = 0; j < 2; ++j)
+                ti[j] = r.line ? MP_TextureBlendColumns(line, t, x, j) : MP_TextureBlendDirect(r.r0, r.r1, r.fy, t, 3, 0, x, j);
             float f[3];
-            for (int j = 0; j < 3; ++j) f[j] = (col[j] * e + (1.0f - e) * t[0]) * shade;
+            projectionColour(c, (float)x / (float)W, fy, ti, f);
             if (!Full) {
                 for (int j = 0; j < 3; ++j) out[j] = MP_FrameToSample(f[j]);
                 continue;
@@ -231,6 +433,7 @@ void projectionWorker(TaskFuncParams job) {
         }
     }
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 
@@ -248,8 +451,17 @@ int MP_calcPixelStructureVignette(int width, int height, u16* src, u16* dst, int
     c.f[1] = 1.0f + params->p[2][0];
     c.f[2] = params->p[3][0];
     c.f[3] = params->p[3][1];
-    return overlayPasses(c, width, height, src, dst, params, vignetteWorker<false>, vignetteWorker<true>, true,
-                         [params] { return MP_FrameTablePass(vignettePowTableWorker, params, MP_FrameAllThreadJobs()); });
+    std::unique_ptr<i32[]> columns(new (std::nothrow) i32[MP_TextureColumnEntries(width)]);
+    if (!columns) return MP_OUTOFMEMORY;
+    // The column's position: |bx| to the exponent (through its 16-bit step), signed like bx.
+    MP_TextureColumnsOfRun = MP_TextureColumnTable(width, tw, 1, columns.get(), [&c, width, tw](int x) {
+        const float bx = ((float)x / (float)width - 0.5f) * 2.0f;
+        float qx = powf((float)((int)(std::fabs(bx) * 65535.0f) & 0xFFFF) * (1.0f / 65535.0f), c.f[1]);
+        if (bx < 0.0f) qx = -qx;
+        return ((qx * 0.5f + 0.5f) * 0.75f + (1.0f - c.f[2]) * 0.25f) * (float)tw;
+    });
+    return overlayPasses(c, width, height, src, dst, params, vignetteWorker<false>, vignetteWorker<true>,
+                         overlayNoTables);
 }
 
 int MP_calcPixelStructureFilmframe(int width, int height, u16* src, u16* dst, int, int, Params* params) {
@@ -263,7 +475,11 @@ int MP_calcPixelStructureFilmframe(int width, int height, u16* src, u16* dst, in
     c.i[0] = tw;
     c.i[1] = th;
     c.f[0] = params->p[1][0];
-    return overlayPasses(c, width, height, src, dst, params, filmframeWorker<false>, filmframeWorker<true>, true,
+    std::unique_ptr<i32[]> columns(new (std::nothrow) i32[MP_TextureColumnEntries(width)]);
+    if (!columns) return MP_OUTOFMEMORY;
+    MP_TextureColumnsOfRun = MP_TextureColumnTable(width, tw, 3, columns.get(),
+                                          [width, tw](int x) { return (float)x * ((float)tw / (float)width); });
+    return overlayPasses(c, width, height, src, dst, params, filmframeWorker<false>, filmframeWorker<true>,
                          overlayNoTables);
 }
 
@@ -305,7 +521,12 @@ int MP_calcPixelStructureDouble(int width, int height, u16* src, u16* dst, int, 
     c.f[2] = 2.0f * params->p[3][0] - 1.0f;
     c.f[3] = params->p[4][0];
     c.f[4] = params->p[4][1];
-    rc = overlayPasses(c, width, height, src, dst, params, doubleWorker<false>, doubleWorker<true>, true,
+    std::unique_ptr<i32[]> columns(new (std::nothrow) i32[MP_TextureColumnEntries(width)]);
+    if (!columns) return MP_OUTOFMEMORY;
+    MP_TextureColumnsOfRun = MP_TextureColumnTable(width, tw, 3, columns.get(), [&c, width, tw](int x) {
+        return ((float)x * (0.5f / (float)width) + (1.0f - c.f[3]) * 0.5f) * (float)tw;
+    });
+    rc = overlayPasses(c, width, height, src, dst, params, doubleWorker<false>, doubleWorker<true>,
                        [params] { return MP_FrameFillCurve(params, 5); });
     if (rc == MP_SUCCESS && own.bytes) std::memcpy(tex, own.bytes, n);
     return rc;
@@ -324,6 +545,10 @@ int MP_calcPixelStructureProjection(int width, int height, u16* src, u16* dst, i
     c.f[0] = 0.8f * params->p[1][0] + 0.1f;
     c.f[1] = 1.0f - std::sqrt(0.9f * params->p[2][0] + 0.1f);
     c.i[2] = params->p[3][0] > 0.5f ? 1 : 0;
-    return overlayPasses(c, width, height, src, dst, params, projectionWorker<false>, projectionWorker<true>, false,
+    std::unique_ptr<i32[]> columns(new (std::nothrow) i32[MP_TextureColumnEntries(width)]);
+    if (!columns) return MP_OUTOFMEMORY;
+    MP_TextureColumnsOfRun = MP_TextureColumnTable(width, tw, 3, columns.get(),
+                                          [width, tw](int x) { return (float)x / (float)width * (float)tw; });
+    return overlayPasses(c, width, height, src, dst, params, projectionWorker<false>, projectionWorker<true>,
                          overlayNoTables);
 }

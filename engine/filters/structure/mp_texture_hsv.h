@@ -36,3 +36,58 @@ inline void MP_TextureFromHSV(float h, float s, float v, float out[3]) {
     default: out[0] = v, out[1] = p, out[2] = q; break;
     }
 }
+
+#include <immintrin.h>
+
+// The same two conversions for sixteen colours at a time with AVX-512 (the caller checks
+// MP_SimdLevelInUse()): the same operations lane by lane, so each lane gives the scalar result.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) inline void MP_TextureToHSV16(__m512 r, __m512 g, __m512 b,
+                                                                                          __m512* h, __m512* s,
+                                                                                          __m512* v) {
+    const __m512 zero = _mm512_setzero_ps();
+    const __m512 mx = _mm512_max_ps(r, _mm512_max_ps(g, b)), mn = _mm512_min_ps(r, _mm512_min_ps(g, b));
+    __m512 c = _mm512_sub_ps(mx, mn);
+    c = _mm512_mask_mov_ps(c, _mm512_cmp_ps_mask(c, zero, _CMP_LE_OQ), _mm512_set1_ps(0.001f));
+    const __mmask16 lit = _mm512_cmp_ps_mask(mx, zero, _CMP_NEQ_UQ);
+    const __mmask16 isR = _mm512_cmp_ps_mask(r, mx, _CMP_EQ_OQ);
+    const __mmask16 isG = _mm512_cmp_ps_mask(g, mx, _CMP_EQ_OQ) & ~isR;
+    const __mmask16 isB = ~(isR | isG);
+    // One division: the difference of the lane's case over the chroma, then its offset.
+    __m512 d = _mm512_sub_ps(g, b);
+    d = _mm512_mask_sub_ps(d, isG, b, r);
+    d = _mm512_mask_sub_ps(d, isB, r, g);
+    __m512 q = _mm512_div_ps(d, c);
+    q = _mm512_mask_add_ps(q, isG, q, _mm512_set1_ps(2.0f));
+    q = _mm512_mask_add_ps(q, isB, q, _mm512_set1_ps(4.0f));
+    __m512 hue = _mm512_mul_ps(_mm512_set1_ps(60.0f), q);
+    hue = _mm512_mask_add_ps(hue, _mm512_cmp_ps_mask(hue, zero, _CMP_LT_OQ), hue, _mm512_set1_ps(360.0f));
+    *h = _mm512_maskz_mov_ps(lit, hue);
+    *s = _mm512_maskz_mov_ps(lit, _mm512_div_ps(c, mx));
+    *v = _mm512_maskz_mov_ps(lit, mx);
+}
+
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) inline void MP_TextureFromHSV16(__m512 h, __m512 s, __m512 v,
+                                                                                            __m512 out[3]) {
+    const __m512 one = _mm512_set1_ps(1.0f);
+    const __m512 h60 = _mm512_div_ps(h, _mm512_set1_ps(60.0f));
+    const __m512 sector = _mm512_roundscale_ps(h60, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    const __m512 f = _mm512_sub_ps(h60, sector);
+    const __m512 p = _mm512_mul_ps(v, _mm512_sub_ps(one, s));
+    const __m512 q = _mm512_mul_ps(v, _mm512_sub_ps(one, _mm512_mul_ps(s, f)));
+    const __m512 t = _mm512_mul_ps(v, _mm512_sub_ps(one, _mm512_mul_ps(s, _mm512_sub_ps(one, f))));
+    const __m512i k = _mm512_cvttps_epi32(sector);
+    __mmask16 is[5];
+    for (int n = 0; n < 5; ++n) is[n] = _mm512_cmpeq_epi32_mask(k, _mm512_set1_epi32(n));
+    // Sector 5 and any other: v, p, q.
+    __m512 r0 = v, r1 = p, r2 = q;
+    r0 = _mm512_mask_mov_ps(r0, is[0], v), r1 = _mm512_mask_mov_ps(r1, is[0], t), r2 = _mm512_mask_mov_ps(r2, is[0], p);
+    r0 = _mm512_mask_mov_ps(r0, is[1], q), r1 = _mm512_mask_mov_ps(r1, is[1], v), r2 = _mm512_mask_mov_ps(r2, is[1], p);
+    r0 = _mm512_mask_mov_ps(r0, is[2], p), r1 = _mm512_mask_mov_ps(r1, is[2], v), r2 = _mm512_mask_mov_ps(r2, is[2], t);
+    r0 = _mm512_mask_mov_ps(r0, is[3], p), r1 = _mm512_mask_mov_ps(r1, is[3], q), r2 = _mm512_mask_mov_ps(r2, is[3], v);
+    r0 = _mm512_mask_mov_ps(r0, is[4], t), r1 = _mm512_mask_mov_ps(r1, is[4], p), r2 = _mm512_mask_mov_ps(r2, is[4], v);
+    out[0] = r0, out[1] = r1, out[2] = r2;
+}
+#pragma GCC diagnostic pop

@@ -14,6 +14,7 @@
 #include "../filter_test_util.h"
 #include "../pin_test_util.h"
 #include "core/mp_simd_level.h"
+#include "test_simd_levels.h"
 #include "test_threads.h"
 
 namespace {
@@ -54,6 +55,7 @@ void LightPinTexture(int slot, int w, int h) {
 void LightPinTextures() {
     LightPinTexture(240, 40, 30);
     LightPinTexture(300, 50, 40);
+    LightPinTexture(280, 30, 34);
     LightPinTexture(281, 36, 36);
     LightPinTexture(340, 45, 45);
     LightPinTexture(630, 48, 40);
@@ -158,7 +160,13 @@ void PinVignette(Params* p) {
     p->p[2][0] = 0.4f;
     p->p[3][0] = 0.4f, p->p[3][1] = 0.6f;
 }
+void PinVignetteDark(Params* p) {
+    PinVignette(p);
+    p->p[1][0] = 0.2f;
+    p->p[2][0] = 0.9f;
+}
 void PinFilm(Params* p) { p->p[1][0] = 0.7f; }
+void PinFilmOver(Params* p) { p->p[1][0] = 1.3f; }
 void PinDouble(Params* p) {
     p->p[0][0] = 1.0f / 11.0f;
     p->p[1][0] = 0.5f;
@@ -167,10 +175,21 @@ void PinDouble(Params* p) {
     p->p[4][0] = 0.4f, p->p[4][1] = 0.6f;
     FlatCurve(p, 5, 0.8f);
 }
+void PinDoubleSelf(Params* p) {
+    PinDouble(p);
+    p->p[0][0] = 0.0f;
+    p->p[2][0] = 0.3f;
+    p->p[3][0] = 0.2f;
+}
 void PinProjection(Params* p) {
     p->p[1][0] = 0.6f;
     p->p[2][0] = 0.7f;
     p->p[3][0] = 1.0f;
+}
+void PinProjectionUnmirrored(Params* p) {
+    p->p[1][0] = 0.3f;
+    p->p[2][0] = 0.2f;
+    p->p[3][0] = 0.0f;
 }
 
 const LightPinCase kLightPinCases[] = {
@@ -191,6 +210,10 @@ const LightPinCase kLightPinCases[] = {
     {"StructureFilmframe", MP_calcPixelStructureFilmframe, 2, 3, PinFilm},
     {"StructureDouble", MP_calcPixelStructureDouble, 6, 7, PinDouble},
     {"StructureProjection", MP_calcPixelStructureProjection, 4, 5, PinProjection},
+    {"StructureVignetteDark", MP_calcPixelStructureVignette, 4, 5, PinVignetteDark},
+    {"StructureFilmframeOver", MP_calcPixelStructureFilmframe, 2, 3, PinFilmOver},
+    {"StructureDoubleSelf", MP_calcPixelStructureDouble, 6, 7, PinDoubleSelf},
+    {"StructureProjectionUnmirrored", MP_calcPixelStructureProjection, 4, 5, PinProjectionUnmirrored},
 };
 
 // Hashes of the outputs: plain path, then mixing path.
@@ -216,6 +239,10 @@ const LightPinHash kLightPinHashes[] = {
     {"StructureFilmframe", 0xf8936ec501cb504cull, 0x0da5c9ba17438e17ull},
     {"StructureDouble", 0x78b5cc5ed7d4e87cull, 0x4a4d743da20f78bbull},
     {"StructureProjection", 0x07e770d4f815de78ull, 0xe9ed665d390cb136ull},
+    {"StructureVignetteDark", 0x31ca88a33a9e5db5ull, 0xa265bc123c7e4668ull},
+    {"StructureFilmframeOver", 0x4b8d64450c261f9aull, 0x9ddf74846f9db947ull},
+    {"StructureDoubleSelf", 0xd4297d1e372909a0ull, 0x9aca8c989ac4f28dull},
+    {"StructureProjectionUnmirrored", 0x49b6e7c74b73eaddull, 0x6e38a863e18833beull},
 };
 
 const LightPinHash* LightPinExpected(const std::string& name) {
@@ -253,13 +280,14 @@ TEST_F(LightPins, EveryKernelKeepsItsSamples) {
             const LightPinHash* want = LightPinExpected(k.name);
             uint64_t first = 0;
             bool have = false;
-            // One thread, eight, and eight in the scalar build.
-            for (int run = 0; run < 3; ++run) {
+            // One thread, then eight at each vector level.
+            const std::vector<MP_SimdLevel> levels = TestSimdLevels();
+            for (int run = 0; run <= (int)levels.size(); ++run) {
                 const int threads = run == 0 ? 1 : 8;
                 if (TestThreadCounts({1, 8}).size() == 1 && threads == 1) continue;
                 SetThreads(threads);
                 LightPinTextures();
-                MP_SimdLevelLimit = run == 2 ? MP_SimdLevel::Scalar : MP_SimdLevel::AVX512;
+                MP_SimdLevelLimit = run == 0 ? MP_SimdLevel::AVX512 : levels[run - 1];
                 for (int round = 0; round < 2; ++round) {
                     int rc = -1;
                     const std::vector<u16> out = RunDriver(k.d, kLightPinW, kLightPinH, src, p, &rc);
@@ -369,6 +397,70 @@ TEST_F(LightPins, VectorLightPassesEqualTheScalarOnes) {
                     MP_SimdLevelLimit = MP_SimdLevel::AVX512;
                     EXPECT_EQ(RunDriver(k.d, w, h, src, p), plain) << name;
                 }
+            }
+    }
+}
+
+// The texture overlays and the slope reliefs at every vector level against the plain loop:
+// picture widths around the 16-pixel steps, textures narrower than the picture (the rows read from a window of the line)
+// and far wider (the reads gathered), the plain and the mixing path.
+TEST_F(LightPins, VectorOverlaysEqualTheScalarOnes) {
+    SetThreads(8);
+    for (int w : {5, 16, 61, 130}) {
+        const int h = 23;
+        const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, (uint32_t)w + 7);
+        for (int tw : {40, 700}) {
+            for (const LightPinCase& k : kLightPinCases) {
+                const std::string name = k.name;
+                if (name.rfind("StructureVignette", 0) != 0 && name.rfind("StructureFilmframe", 0) != 0 &&
+                    name.rfind("StructureDouble", 0) != 0 && name.rfind("StructureProjection", 0) != 0 &&
+                    name != "StructurePuzzle" && name != "StructurePaper" && name != "StructureMetal" &&
+                    name != "StructureWave" && name != "StructureStone")
+                    continue;
+                for (bool mixed : {false, true}) {
+                    SCOPED_TRACE(name + " " + std::to_string(w) + " " + std::to_string(tw) + (mixed ? " mixed" : ""));
+                    const Params p = LightPinParams(k, mixed);
+                    auto run = [&](MP_SimdLevel level) {
+                        LightPinTextures();
+                        for (int slot : {240, 300, 280, 281, 340, 33, 18, 25, 400, 200}) LightPinTexture(slot, tw, 30);
+                        MP_SimdLevelLimit = level;
+                        return RunDriver(k.d, w, h, src, p);
+                    };
+                    const std::vector<u16> plain = run(MP_SimdLevel::Scalar);
+                    for (MP_SimdLevel level : TestSimdLevels()) EXPECT_EQ(run(level), plain) << (int)level;
+                }
+            }
+        }
+    }
+}
+
+// Textures read coarser than one texel a pixel, wrapped: the texels that the columns skip and the
+// first texel as the second column of the last. Hashes taken from the per-pixel sampler.
+TEST_F(LightPins, CoarseWrappedTexturesKeepTheirSamples) {
+    const std::vector<u16>& src = LightPinImage();
+    const struct {
+        const char* name;
+        int slot;
+        uint64_t hash;
+    } cases[] = {{"StructurePuzzle", 33, 0x27421b787296c72bull},
+                 {"StructurePaper", 18, 0x139693385d5b75a0ull},
+                 {"StructureMetal", 25, 0x4cdfeab2ef72d38bull},
+                 {"StructureWave", 400, 0x415f13f7ffa312caull}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const LightPinCase* pin = nullptr;
+        for (const LightPinCase& c : kLightPinCases)
+            if (std::string(c.name) == k.name) pin = &c;
+        ASSERT_NE(pin, nullptr);
+        const Params p = LightPinParams(*pin, false);
+        for (int threads : TestThreadCounts({1, 8}))
+            for (MP_SimdLevel level : TestSimdLevels()) {
+                SetThreads(threads);
+                LightPinTexture(k.slot, 701, 29);
+                MP_SimdLevelLimit = level;
+                const uint64_t got = PinSampleHash(RunDriver(pin->d, kLightPinW, kLightPinH, src, p));
+                if (k.hash == 0) std::printf("%s: 0x%016" PRIx64 "ull\n", k.name, got);
+                EXPECT_EQ(got, k.hash) << threads << " threads, level " << (int)level;
             }
     }
 }

@@ -1,0 +1,162 @@
+// Scaled texture reads of the overlays and reliefs that read an 8-bit RGB texture at a column
+// position depending on x only and a row position depending on y only (vignette, film frame,
+// double exposure, projection, puzzle).
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <immintrin.h>
+
+#include "core/mp_sampler.h"
+#include "core/mp_sampler_lanes.h"
+#include "core/mp_types.h"
+
+// The bilinear read blends the two texture rows
+// first (14-bit weight, down to the x256 scale), then the two columns: a row's blend of its two
+// texture rows is made once over the texel columns it reads (the line), and each pixel blends
+// two line entries by its column's weight. Column pairs and weights come from a table made once
+// a run; the integers are those of the sampler, so the samples stay the same.
+
+// Column table of a run: line indexes (texel minus lo, times the line's samples per texel) of
+// the two columns and the 14-bit weight of the second, per picture column; lo .. hi the texel
+// columns any pixel reads. window[k]: the first line index that the 16 columns from 16 k read
+// when all their entries lie within the 64 from there, else -1.
+struct MP_TextureColumns {
+    const i32* i0 = nullptr;
+    const i32* i1 = nullptr;
+    const i32* f = nullptr;
+    const i32* window = nullptr;
+    int lo = 0, hi = 0;
+};
+// The table of the running overlay (engine runs hold the engine guard).
+inline MP_TextureColumns MP_TextureColumnsOfRun;
+
+// Texel columns a row's line holds on the stack (samples per texel times this many entries);
+// wider reads blend the texture rows pixel by pixel instead.
+inline constexpr int MP_TextureLineTexels = 2048;
+// Entries after a line's end that a 64-entry window may cover.
+inline constexpr int MP_TextureLinePad = 64;
+
+// Entries of the column table's storage for `width` columns.
+inline size_t MP_TextureColumnEntries(int width) { return 3 * (size_t)width + (size_t)(width + 15) / 16; }
+
+// The table of `width` columns at texture positions pos(x) of a texture `tw` wide, with `per`
+// line samples per texel, in `buffer` (MP_TextureColumnEntries entries); Wrap reads the texture
+// wrapped at its edges instead of clamped.
+template <bool Wrap = false, class Pos>
+MP_TextureColumns MP_TextureColumnTable(int width, int tw, int per, i32* buffer, Pos pos) {
+    MP_TextureColumns t;
+    i32* i0 = buffer;
+    i32* i1 = buffer + width;
+    i32* f = buffer + 2 * (size_t)width;
+    i32* window = buffer + 3 * (size_t)width;
+    t.lo = tw - 1, t.hi = 0;
+    for (int x = 0; x < width; ++x) {
+        if (Wrap) mp_sampler_detail::wrapPair(pos(x), tw, &i0[x], &i1[x], &f[x]);
+        else mp_sampler_detail::clampPair(pos(x), tw, &i0[x], &i1[x], &f[x]);
+        // Wrapped, the second column can be the texture's first.
+        t.lo = std::min(t.lo, std::min(i0[x], i1[x]));
+        t.hi = std::max(t.hi, std::max(i0[x], i1[x]));
+    }
+    for (int x = 0; x < width; ++x) i0[x] = (i0[x] - t.lo) * per, i1[x] = (i1[x] - t.lo) * per;
+    for (int k = 0; k < (width + 15) / 16; ++k) {
+        int a = i0[16 * k], b = i0[16 * k];
+        for (int x = 16 * k; x < std::min(width, 16 * k + 16); ++x)
+            a = std::min(a, std::min(i0[x], i1[x])), b = std::max(b, std::max(i0[x], i1[x]));
+        window[k] = b + per - 1 - a < 64 ? a : -1;
+    }
+    t.i0 = i0, t.i1 = i1, t.f = f, t.window = window;
+    return t;
+}
+
+// The line entries k .. n of all three samples: 16 at a time with AVX-512, from k on.
+MP_SAMPLER_AVX512 inline int MP_TextureLineAVX512(const u8* r0, const u8* r1, int fy, int n, u16* line) {
+    const __m512i gy = _mm512_set1_epi32(16384 - fy), wy = _mm512_set1_epi32(fy);
+    int k = 0;
+    for (; k + 16 <= n; k += 16) {
+        const __m512i a = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + k)));
+        const __m512i b = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + k)));
+        const __m512i v = _mm512_srai_epi32(_mm512_add_epi32(_mm512_mullo_epi32(a, gy), _mm512_mullo_epi32(b, wy)), 6);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + k), _mm512_cvtepi32_epi16(v));
+    }
+    return k;
+}
+
+// Line of one texture row pair: samples `first` .. `first + per` of each texel of texel columns
+// lo .. hi, rows r0 and r1 blended by fy (the sampler's first step, 0..65280). `wide`: AVX-512
+// may be used (MP_SimdLevelInUse()).
+inline void MP_TextureLine(const u8* r0, const u8* r1, int fy, const MP_TextureColumns& t, int per, int first,
+                           u16* line, bool wide) {
+    const int gy = 16384 - fy;
+    if (per == 3) {
+        const int a = t.lo * 3, n = (t.hi - t.lo + 1) * 3;
+        int k = wide ? MP_TextureLineAVX512(r0 + a, r1 + a, fy, n, line) : 0;
+        for (; k < n; ++k) line[k] = (u16)((r0[a + k] * gy + r1[a + k] * fy) >> 6);
+    } else {
+        for (int x = t.lo, k = 0; x <= t.hi; ++x)
+            for (int j = 0; j < per; ++j, ++k) line[k] = (u16)((r0[x * 3 + first + j] * gy + r1[x * 3 + first + j] * fy) >> 6);
+    }
+    std::memset(line + (size_t)(t.hi - t.lo + 1) * per, 0, MP_TextureLinePad * sizeof(u16));
+}
+// Channel j of pixel x from the line (the sampler's second step).
+inline int MP_TextureBlendColumns(const u16* line, const MP_TextureColumns& t, int x, int j) {
+    return (line[t.i0[x] + j] * (16384 - t.f[x]) + line[t.i1[x] + j] * t.f[x]) >> 14;
+}
+// The same read without a line: both texture rows at the pixel's columns.
+inline int MP_TextureBlendDirect(const u8* r0, const u8* r1, int fy, const MP_TextureColumns& t, int per, int first, int x,
+                              int j) {
+    const int a0 = t.i0[x] / per + t.lo, a1 = t.i1[x] / per + t.lo;
+    const int a = (r0[a0 * 3 + first + j] * (16384 - fy) + r1[a0 * 3 + first + j] * fy) >> 6;
+    const int b = (r0[a1 * 3 + first + j] * (16384 - fy) + r1[a1 * 3 + first + j] * fy) >> 6;
+    return (a * (16384 - t.f[x]) + b * t.f[x]) >> 14;
+}
+
+// Row y's texture rows and weight.
+struct MP_TextureRow {
+    const u8* r0;
+    const u8* r1;
+    int fy;
+    bool line;  // the line fits on the stack
+};
+template <bool Wrap = false>
+inline MP_TextureRow MP_TextureRowAt(const u8* tex, int tw, int th, float v, const MP_TextureColumns& t) {
+    int y0, y1, fy;
+    if (Wrap) mp_sampler_detail::wrapPair(v, th, &y0, &y1, &fy);
+    else mp_sampler_detail::clampPair(v, th, &y0, &y1, &fy);
+    return {tex + (size_t)y0 * tw * 3, tex + (size_t)y1 * tw * 3, fy, t.hi - t.lo + 1 <= MP_TextureLineTexels};
+}
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+// Sixteen pixels from x of the line: the sampler's column step for `n` channels, as integers
+// 0..65280. The entries come from a 64-entry window of the line where the table has one, else
+// they are gathered.
+template <int n>
+MP_SAMPLER_AVX512 inline void MP_TextureColumns16(const u16* line, const MP_TextureColumns& t, int x, __m512i v[n]) {
+    const __m512i i0 = _mm512_loadu_si512(t.i0 + x), i1 = _mm512_loadu_si512(t.i1 + x);
+    const __m512i f = _mm512_loadu_si512(t.f + x), g = _mm512_sub_epi32(_mm512_set1_epi32(16384), f);
+    const int base = t.window[x >> 4];
+    __m512i a[n], b[n];
+    if (base >= 0) {
+        // Line entries are below 65536: an index in the low half of each 32-bit lane picks the
+        // entry, the high half stays zero.
+        const __m512i lo = _mm512_loadu_si512(line + base), hi = _mm512_loadu_si512(line + base + 32);
+        const __m512i k0 = _mm512_sub_epi32(i0, _mm512_set1_epi32(base)), k1 = _mm512_sub_epi32(i1, _mm512_set1_epi32(base));
+        for (int j = 0; j < n; ++j) {
+            const __m512i dj = _mm512_set1_epi32(j);
+            a[j] = _mm512_maskz_permutex2var_epi16(0x55555555u, lo, _mm512_add_epi32(k0, dj), hi);
+            b[j] = _mm512_maskz_permutex2var_epi16(0x55555555u, lo, _mm512_add_epi32(k1, dj), hi);
+        }
+    } else {
+        const __m512i low = _mm512_set1_epi32(0xFFFF);
+        for (int j = 0; j < n; ++j) {
+            const __m512i dj = _mm512_set1_epi32(j);
+            a[j] = _mm512_and_si512(_mm512_i32gather_epi32(_mm512_add_epi32(i0, dj), line, 2), low);
+            b[j] = _mm512_and_si512(_mm512_i32gather_epi32(_mm512_add_epi32(i1, dj), line, 2), low);
+        }
+    }
+    for (int j = 0; j < n; ++j)
+        v[j] = _mm512_srai_epi32(_mm512_add_epi32(_mm512_mullo_epi32(a[j], g), _mm512_mullo_epi32(b[j], f)), 14);
+}
+#pragma GCC diagnostic pop
