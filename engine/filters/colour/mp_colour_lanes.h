@@ -15,10 +15,12 @@ inline void lnHSVForm(LN_F r, LN_F g, LN_F b, LN_F* H, LN_F* S, LN_F* V) {
     LN_F d = LN_SUB(mx, mn);
     d = lnSelect(LN_CMPLE(d, zero), LN_SET1(0.001f), d);
     const LN_F black = LN_CMPEQ(mx, zero);
-    const LN_F hr = LN_DIV(LN_SUB(g, b), d);
-    const LN_F hg = LN_ADD(LN_DIV(LN_SUB(b, r), d), LN_SET1(2.0f));
-    const LN_F hb = LN_ADD(LN_DIV(LN_SUB(r, g), d), LN_SET1(4.0f));
-    LN_F h = lnSelect(LN_CMPEQ(r, mx), hr, lnSelect(LN_CMPEQ(g, mx), hg, hb));
+    // One division for the hue: numerator and sector offset selected first. The red sector adds
+    // +0, which changes no quotient (a difference of two samples is never -0).
+    const LN_F isR = LN_CMPEQ(r, mx), isG = LN_CMPEQ(g, mx);
+    const LN_F num = lnSelect(isR, LN_SUB(g, b), lnSelect(isG, LN_SUB(b, r), LN_SUB(r, g)));
+    const LN_F off = lnSelect(isR, zero, lnSelect(isG, LN_SET1(2.0f), LN_SET1(4.0f)));
+    LN_F h = LN_ADD(LN_DIV(num, d), off);
     h = LN_MUL(h, LN_SET1(60.0f));
     h = lnSelect(LN_CMPLT(h, zero), LN_ADD(h, LN_SET1(360.0f)), h);
     *H = LN_ANDNOT(black, h);
@@ -198,15 +200,17 @@ inline void lnSpectrumApply(LN_F r, LN_F g, LN_F b, LN_F sigma, LN_F E[3]) {
     const LN_F zero = LN_ZERO(), one = LN_SET1(1.0f), two = LN_SET1(2.0f);
     const LN_F half = LN_SET1(0.5f);
     const LN_F mn = LN_MIN(r, LN_MIN(g, b)), mx = LN_MAX(r, LN_MAX(g, b));
-    const LN_F L = LN_DIV(LN_ADD(mx, mn), two);
+    // Halving is exact, so the product by 0.5 is the quotient by 2. The saturation's and the
+    // hue's quotients each take one division, the denominator or numerator and offset selected
+    // first (adding +0 changes no quotient).
+    const LN_F L = LN_MUL(LN_ADD(mx, mn), half);
     const LN_F d = LN_SUB(mx, mn);
     const LN_F grey = LN_CMPEQ(mx, mn);
-    LN_F S = lnSelect(LN_CMPGT(L, half), LN_DIV(d, LN_SUB(LN_SUB(two, mx), mn)),
-                            LN_DIV(d, LN_ADD(mx, mn)));
-    const LN_F hr = LN_ADD(LN_DIV(LN_SUB(g, b), d), LN_AND(LN_CMPLT(g, b), LN_SET1(6.0f)));
-    const LN_F hb = LN_ADD(LN_DIV(LN_SUB(r, g), d), LN_SET1(4.0f));
-    const LN_F hg = LN_ADD(LN_DIV(LN_SUB(b, r), d), two);
-    LN_F H = lnSelect(LN_CMPEQ(r, mx), hr, lnSelect(LN_CMPNEQ(g, mx), hb, hg));
+    LN_F S = LN_DIV(d, lnSelect(LN_CMPGT(L, half), LN_SUB(LN_SUB(two, mx), mn), LN_ADD(mx, mn)));
+    const LN_F isR = LN_CMPEQ(r, mx), notG = LN_CMPNEQ(g, mx);
+    const LN_F num = lnSelect(isR, LN_SUB(g, b), lnSelect(notG, LN_SUB(r, g), LN_SUB(b, r)));
+    const LN_F off = lnSelect(isR, LN_AND(LN_CMPLT(g, b), LN_SET1(6.0f)), lnSelect(notG, LN_SET1(4.0f), two));
+    LN_F H = LN_ADD(LN_DIV(num, d), off);
     H = LN_ANDNOT(grey, LN_DIV(H, LN_SET1(6.0f)));
     S = LN_ANDNOT(grey, S);
     S = lnLimit(LN_ADD(S, LN_MUL(LN_SQRT(S), sigma)));

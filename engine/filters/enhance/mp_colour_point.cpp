@@ -72,8 +72,23 @@ struct ColorMix : MP_PointFilterDefaults {
 // Colour temperature: one gamma curve per channel, weighted per pixel by the masking curve.
 
 // Output samples of the three channel curves for a pixel whose masking weight is 1 (the
-// chunk's formula with M = 1): with a flat masking curve at 1 the filter is three lookups.
+// chunk's formula with M = 1): with a flat masking curve at 1 the filter is three lookups. They
+// are kept for the next run with the same exponents and curve points (only this file writes
+// them; the engine guard keeps runs apart). The points decide the curve, so a kept key also
+// says whether it is flat.
 u16 g_temperatureOut[3][65536];
+struct TemperatureKey {
+    bool valid = false, flat = false;
+    float e[3] = {};
+    float curve[12] = {};
+    bool same(const TemperatureKey& o) const {
+        for (int k = 0; k < 3; ++k)
+            if (e[k] != o.e[k]) return false;
+        for (int k = 0; k < 12; ++k)
+            if (curve[k] != o.curve[k]) return false;
+        return valid && o.valid;
+    }
+} g_temperatureKey;
 
 // The masking curve and the three gamma curves in one pass, with the samples of the curves.
 void colorTemperatureTableWorker(TaskFuncParams job) {
@@ -99,13 +114,24 @@ bool curveIsOne(const float* t) {
 struct ColorTemperature : MP_PointFilterDefaults {
     static constexpr int comboSlot = 2, geometrySlot = 3;
     static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorker<ColorTemperature>;
-    // i[0]: the masking curve is 1 everywhere (the chunk reads g_temperatureOut).
+    // i[0]: the masking curve is 1 everywhere (the chunk reads g_temperatureOut). Only that case
+    // on the simple worker reads nothing but the kept samples; every other one refills the
+    // shared tables.
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         MP_ColorTemperatureExponents(p->p[0][0], &c.f[0], &c.f[1], &c.f[2]);
+        TemperatureKey key{true, false, {c.f[0], c.f[1], c.f[2]}, {}};
+        for (int k = 0; k < 12; ++k) key.curve[k] = p->p[1][k];
+        if (!MP_FrameNeedsFullMix(p, c.blendMode, c.opacity) && g_temperatureKey.flat && key.same(g_temperatureKey)) {
+            c.i[0] = 1;
+            return MP_SUCCESS;
+        }
+        g_temperatureKey.valid = false;
         MP_JobContext = c;
         const int rc = MP_FrameTablePass(colorTemperatureTableWorker, p, MP_FrameTableJobs());
         if (rc != MP_SUCCESS) return rc;
         c.i[0] = curveIsOne(MP_DifferenceTable);
+        key.flat = c.i[0] != 0;
+        g_temperatureKey = key;
         return MP_SUCCESS;
     }
     static void effect(const MP_FilterJobContext& c, const float s[3], const u16* in, float f[3]) {
@@ -493,8 +519,13 @@ float lightShadowExponent(float p) {
 }
 
 // The shadow curve (0) and the highlight curve (1) of the colouring, one after the other so that
-// a pixel's half is an offset of its index.
+// a pixel's half is an offset of its index; kept for the next run with the same two exponents
+// (only this file writes them; the engine guard keeps runs apart).
 float g_lightShadowCurves[2][65536];
+struct CurvePairKey {
+    bool valid = false;
+    float aH = 0.0f, aS = 0.0f;
+} g_lightShadowKey;
 
 void colorLightShadowTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -517,8 +548,13 @@ struct ColorLightShadow : MP_PointFilterDefaults {
         c.i[0] = (i32)(p->lumr * 16384.0f);
         c.i[1] = (i32)(p->lumg * 16384.0f);
         c.i[2] = (i32)(p->lumb * 16384.0f);
+        if (g_lightShadowKey.valid && g_lightShadowKey.aH == c.f[0] && g_lightShadowKey.aS == c.f[1])
+            return MP_SUCCESS;
+        g_lightShadowKey.valid = false;
         MP_JobContext = c;
-        return MP_FrameTablePass(colorLightShadowTableWorker, p, MP_FrameTableJobs());
+        const int rc = MP_FrameTablePass(colorLightShadowTableWorker, p, MP_FrameTableJobs());
+        if (rc == MP_SUCCESS) g_lightShadowKey = CurvePairKey{true, c.f[0], c.f[1]};
+        return rc;
     }
     static void effect(const MP_FilterJobContext& c, const float s[3], const u16* in, float f[3]) {
         const i32 Y = ((i32)in[0] * c.i[0] + (i32)in[1] * c.i[1] + (i32)in[2] * c.i[2]) >> 14;

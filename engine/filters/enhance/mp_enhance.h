@@ -91,8 +91,9 @@ void MP_ArtworkEnhanceFastWorker(TaskFuncParams job);
 // 16-bit luminance plane rows of MP_JobContext.source into MP_JobContext.plane.
 void MP_PlaneFromRGB48Worker(TaskFuncParams job);
 
-// Synthetic exposure (gain table in MP_ValueTable from MP_JobContext.f[1], offset d in f[0]) and
-// re-exposure (16-bit curve in MP_JobContext.table from 1/oldbase^1.3 in f[0], newbase^1.3 in f[1]).
+// Synthetic exposure (gain table from MP_JobContext.f[1], offset d in f[0]) and re-exposure
+// (16-bit curve from 1/oldbase^1.3 in f[0], newbase^1.3 in f[1]); the two tables are the
+// exposure file's own, kept between runs with the same exponent.
 void MP_SyntheticExposeTableWorker(TaskFuncParams job);
 void MP_SyntheticExposeBrightenWorker(TaskFuncParams job);
 void MP_SyntheticExposeDarkenWorker(TaskFuncParams job);

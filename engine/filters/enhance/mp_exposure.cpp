@@ -5,7 +5,9 @@
 // table pass over all threads and one pass of bands over all rows, without regions, blend mode
 // or progress reports. The result goes through the frame's output block, so an abort or a
 // failed allocation leaves the destination as it was and source and destination may be one
-// buffer.
+// buffer. Both tables depend on one exponent only and are kept for the next run with the same
+// one (only this file writes them; the engine guard keeps runs apart), so a repeated render
+// costs the rows alone.
 // GCC 12 reports its own 512-bit widening intrinsics (an undefined upper half by design) as
 // maybe uninitialised where they are inlined here.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -18,10 +20,35 @@
 #include "filters/enhance/mp_point_wide.h"
 #include "filters/frame/mp_frame.h"
 
+namespace {
+
+// The gain table of the synthetic exposure and the curve table of the re-exposure, each with the
+// exponent it was filled for.
+float g_syntheticGains[65536];
+u16 g_reExposeCurve[65536];
+struct ExponentKey {
+    bool valid = false;
+    float e = 0.0f;
+    bool holds(float x) const { return valid && e == x; }
+};
+ExponentKey g_syntheticKey, g_reExposeKey;
+
+// Fills the table of `key` for exponent e with `worker` unless it holds that one already. The
+// key is dropped first, so an aborted pass leaves no key behind.
+int keptTablePass(ExponentKey& key, float e, MP_TaskFunc worker, Params* params) {
+    if (key.holds(e)) return MP_SUCCESS;
+    key.valid = false;
+    const int rc = MP_FrameTablePass(worker, params, MP_FrameAllThreadJobs());
+    if (rc == MP_SUCCESS) key = ExponentKey{true, e};
+    return rc;
+}
+
+}  // namespace
+
 void MP_SyntheticExposeTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const float e = c.f[1] - 1.0f;
-    for (u32 i = job.ystart; i < job.yend; ++i) MP_ValueTable[i] = powf((float)i * MP_SAMPLE_SCALE, e);
+    for (u32 i = job.ystart; i < job.yend; ++i) g_syntheticGains[i] = powf((float)i * MP_SAMPLE_SCALE, e);
 }
 
 namespace {
@@ -42,7 +69,7 @@ MP_POINT_INLINE void syntheticChunk(const MP_FilterJobContext& c, const u16* __r
         L = L > 65535 ? 65535 : L;
         idx[i] = L < 0 ? 0 : L;
     }
-    for (int i = 0; i < n; ++i) f[3 * i] = f[3 * i + 1] = f[3 * i + 2] = MP_ValueTable[idx[i]];
+    for (int i = 0; i < n; ++i) f[3 * i] = f[3 * i + 1] = f[3 * i + 2] = g_syntheticGains[idx[i]];
     for (int i = 0; i < 3 * n; ++i) {
         const float ch = in[i] * MP_SAMPLE_SCALE;
         float v;
@@ -70,7 +97,7 @@ struct SyntheticRows {
         MP_WideI L = MP_WideTrunc((((s[1] * lg + s[0] * lr) + s[2] * lb) + 0.001f) * 65535.0f);
         L = L > 65535 ? 65535 : L;
         L = L < 0 ? 0 : L;
-        const MP_WideF f = MP_WideLookup(MP_ValueTable, L);
+        const MP_WideF f = MP_WideLookup(g_syntheticGains, L);
         for (int k = 0; k < 3; ++k) {
             MP_WideF v;
             if (Brighten) {
@@ -93,13 +120,12 @@ void MP_SyntheticExposeDarkenWorker(TaskFuncParams job) { MP_PointWideWorker<Syn
 void MP_ReExposeTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const float e = c.f[1] * c.f[0];
-    u16* table = const_cast<u16*>(c.table);
-    for (u32 i = job.ystart; i < job.yend; ++i) table[i] = (u16)(powf((float)i * MP_SAMPLE_SCALE, e) * 65535.0f);
+    for (u32 i = job.ystart; i < job.yend; ++i) g_reExposeCurve[i] = (u16)(powf((float)i * MP_SAMPLE_SCALE, e) * 65535.0f);
 }
 
 void MP_ReExposeMapWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const u16* t = c.table;
+    const u16* t = g_reExposeCurve;
     const size_t n = (size_t)c.width * 3;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * n;
@@ -146,7 +172,7 @@ int MP_calcPixelSyntheticExposePicture(int width, int height, u16* src, u16* dst
     c.f[0] = d;
     c.f[1] = x;
     MP_JobContext = c;
-    rc = MP_FrameTablePass(MP_SyntheticExposeTableWorker, params, MP_FrameAllThreadJobs());
+    rc = keptTablePass(g_syntheticKey, x - 1.0f, MP_SyntheticExposeTableWorker, params);
     if (rc != MP_SUCCESS) return rc;
     c.source = src;
     c.destination = out;
@@ -159,11 +185,8 @@ int MP_calcPixelReExposePicture(int width, int height, u16* src, u16* dst, int, 
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     MP_FrameScope scope;
-    const bool direct = src != dst;
-    u16* out = direct ? dst : scope.output(width, height, 65536 * sizeof(u16));
+    u16* out = src != dst ? dst : scope.output(width, height);
     if (!out) return MP_OUTOFMEMORY;
-    void* table = direct ? scope.reserve(65536 * sizeof(u16)) : scope.extra();
-    if (!table) return MP_OUTOFMEMORY;
     MP_FilterJobContext c{};
     c.width = (u32)width;
     c.height = (u32)height;
@@ -174,9 +197,8 @@ int MP_calcPixelReExposePicture(int width, int height, u16* src, u16* dst, int, 
     const float newbase = (1.0f - params->p[1][0]) + 0.5f;
     c.f[0] = 1.0f / powf(oldbase, 1.3f);
     c.f[1] = powf(newbase, 1.3f);
-    c.table = static_cast<const u16*>(table);
     MP_JobContext = c;
-    rc = MP_FrameTablePass(MP_ReExposeTableWorker, params, MP_FrameAllThreadJobs());
+    rc = keptTablePass(g_reExposeKey, c.f[1] * c.f[0], MP_ReExposeTableWorker, params);
     if (rc != MP_SUCCESS) return rc;
     c.source = src;
     c.destination = out;

@@ -1,9 +1,11 @@
 // LN_ macros of the lane code for the AVX-512 build (sixteen lanes); included before a lane
 // header inside #pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq"), ended by
 // mp_lanes_undef.h. No include guard. Compare results are kept as vectors of all-one / all-zero
-// lanes, as in the narrower builds, so the lane headers use them unchanged; lnSelect turns them
-// back into a mask register (LN_BLEND) and the compiler folds the round trip. Loads and stores
-// of the lane arrays are unaligned (the headers align them to 32 bytes).
+// lanes, as in the narrower builds, so the lane headers use them unchanged; lnSelect is one
+// bitwise select of those lanes (LN_BLEND, the narrower builds' and/or form in one instruction:
+// a blend through a mask register measured a quarter slower, the compiler leaving most of the
+// conversions back to a mask in place). Loads and stores of the lane arrays are unaligned (the
+// headers align them to 32 bytes).
 #define LN_F __m512
 #define LN_I __m512i
 #define LN_W 16
@@ -26,7 +28,9 @@
 #define LN_CMPGE(a, b) LN_MASKV(_mm512_cmp_ps_mask(a, b, _CMP_GE_OQ))
 #define LN_CMPEQ(a, b) LN_MASKV(_mm512_cmp_ps_mask(a, b, _CMP_EQ_OQ))
 #define LN_CMPNEQ(a, b) LN_MASKV(_mm512_cmp_ps_mask(a, b, _CMP_NEQ_UQ))
-#define LN_BLEND(m, a, b) _mm512_mask_blend_ps(_mm512_movepi32_mask(_mm512_castps_si512(m)), b, a)
+#define LN_BLEND(m, a, b)                                                                       \
+    _mm512_castsi512_ps(                                                                        \
+        _mm512_ternarylogic_epi32(_mm512_castps_si512(m), _mm512_castps_si512(a), _mm512_castps_si512(b), 0xCA))
 #define LN_LOAD _mm512_loadu_ps
 #define LN_STORE _mm512_storeu_ps
 #define LN_CVTT _mm512_cvttps_epi32
