@@ -10,6 +10,7 @@
 
 #include "filters/frame/mp_frame.h"
 #include "image_test_util.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -370,7 +371,7 @@ TEST(DataFile, TheDirectReaderAgreesWithTheCopyingReader) {
     for (const Set& set : sets) {
         const QString name = dir.filePath(QString("direct%1.dat").arg(index++));
         set.write(name);
-        for (int threads : {1, 4}) {
+        for (int threads : TestThreadCounts({1, 4})) {
             MP_SetFixedSettings(threads, 1920, 1080);
             std::vector<u16> back(data.size(), 9);
             bool wasCompressed = !set.compressed;

@@ -11,6 +11,7 @@
 
 #include "align_scene.h"
 #include "mp_engine.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -491,7 +492,7 @@ TEST_F(CodingTest, CodingMatchesThePlainDefinitionAtAnyThreadCount) {
         }
     for (bool vectors : {false, true}) {
         MP_FrameSetVectorPaths(vectors);
-        for (int threads : {1, 3, 8}) {
+        for (int threads : TestThreadCounts({1, 3, 8})) {
             MP_SetFixedSettings(threads, 1920, 1080);
             for (const Case& c : cases) {
                 const int mode = c.mode, w = c.w, h = c.h;

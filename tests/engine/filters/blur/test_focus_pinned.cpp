@@ -11,6 +11,8 @@
 #include "../filter_test_util.h"
 #include "../pin_test_util.h"
 #include "core/mp_simd_level.h"
+#include "test_simd_levels.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -67,8 +69,8 @@ TEST_F(FocusPinned, OutputsEqualTheRecordedOnesOnEveryPath) {
         const std::vector<u16> src = NoiseImage<u16>((size_t)pc.w * pc.h * 3, 17 + (int)k);
         const Params p = FocusPinParams(pc);
         std::vector<u16> first;
-        for (MP_SimdLevel level : {MP_SimdLevel::Scalar, MP_SimdLevel::AVX2, MP_SimdLevel::AVX512})
-            for (int threads : {1, 8}) {
+        for (MP_SimdLevel level : TestSimdLevels())
+            for (int threads : TestThreadCounts({1, 8})) {
                 MP_SimdLevelLimit = level;
                 SetThreads(threads);
                 int rc = 1;

@@ -12,6 +12,8 @@
 #include "core/mp_simd_level.h"
 #include "filters/colour/mp_colour.h"
 #include "filters/enhance/mp_point_raw.h"
+#include "test_simd_levels.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -367,10 +369,10 @@ TEST_F(ColourPinned, ChannelFiltersEqualTheirDefinition) {
     const int w = 67, h = 13;
     // The AVX-512 and AVX2 builds of the row loops (where the processor has them) and the
     // baseline build.
-    for (int build : {2, 1, 0})
+    for (MP_SimdLevel level : TestSimdLevels())
     for (const std::vector<u16>& src : PinnedImages(w, h))
         for (const auto& s : settings) {
-            MP_SimdLevelLimit = (MP_SimdLevel)build;
+            MP_SimdLevelLimit = level;
             Params p = FilterParams();
             p.p[0][0] = s[0], p.p[1][0] = s[1], p.p[2][0] = s[2];
             p.p[3][1] = 100.0f;
@@ -432,7 +434,7 @@ TEST_F(ColourPinned, LaneRowsEqualOnEveryVectorBuild) {
             const std::vector<u16> baseline = RunDriver(c.d, w, h, src, c.p);
             MP_FrameSetVectorPaths(true);
             for (MP_SimdLevel level : {MP_SimdLevel::AVX2, MP_SimdLevel::AVX512})
-                for (int threads : {1, 8}) {
+                for (int threads : TestThreadCounts({1, 8})) {
                     MP_SimdLevelLimit = level;
                     SetThreads(threads);
                     EXPECT_EQ(RunDriver(c.d, w, h, src, c.p), baseline)
@@ -474,10 +476,10 @@ TEST_F(ColourPinned, SepiaEqualsItsDefinition) {
                                  {0.5f, 0.5f, 0.5f, 0.0f}, {4.0f, 0.0f, 0.0f, 0.7f}, {0.9f, 0.8f, 0.6f, -2.0f}};
     const int w = 67, h = 13;
     // The AVX-512, AVX2 and baseline builds of the chunk loop.
-    for (int build : {2, 1, 0})
+    for (MP_SimdLevel level : TestSimdLevels())
         for (const std::vector<u16>& src : PinnedImages(w, h))
             for (const auto& s : settings) {
-                MP_SimdLevelLimit = (MP_SimdLevel)build;
+                MP_SimdLevelLimit = level;
                 Params p = FilterParams();
                 p.p[1][2] = s[0], p.p[1][3] = s[1], p.p[1][4] = s[2];
                 p.p[2][1] = 100.0f;
@@ -491,7 +493,7 @@ TEST_F(ColourPinned, SepiaEqualsItsDefinition) {
                 }
                 const std::vector<u16> toned = RunDriver(MP_calcPixelSepia, w, h, src, p);  // fills the table first
                 EXPECT_EQ(toned, PinnedSepiaImage(src, p))
-                    << s[0] << " " << s[3] << " " << build;
+                    << s[0] << " " << s[3] << " " << (int)level;
                 MP_SimdLevelLimit = MP_SimdLevel::AVX512;
             }
     Params p = FilterParams();

@@ -16,6 +16,8 @@
 #include "../pin_test_util.h"
 #include "filters/enhance/mp_enhance.h"
 #include "filters/enhance/mp_point_raw.h"
+#include "test_simd_levels.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -91,19 +93,23 @@ TEST_F(LightShadowPin, GivesThePinnedSamplesOnEveryPathAndThreadCount) {
     for (const ShadowCase& c : kShadowCases) {
         const Params p = ShadowParams(c);
         MP_UI_SetSupersampling(c.supersampling);
-        SetThreads(1);
-        const std::vector<u16> one = RunDriver(c.driver, kShadowW, kShadowH, src, p);
         SetThreads(8);
         const std::vector<u16> eight = RunDriver(c.driver, kShadowW, kShadowH, src, p);
-        EXPECT_EQ(one, eight) << c.name << ": 1 thread must equal 8 threads";
+        if (TestOneThreadRuns()) {
+            SetThreads(1);
+            EXPECT_EQ(RunDriver(c.driver, kShadowW, kShadowH, src, p), eight) << c.name << ": 1 thread must equal 8 threads";
+            SetThreads(8);
+        }
         EXPECT_EQ(RunDriverInPlace(c.driver, kShadowW, kShadowH, src, p), eight)
             << c.name << ": in place must equal two buffers";
         MP_SimdLevelLimit = MP_SimdLevel::Scalar;
         EXPECT_EQ(RunDriver(c.driver, kShadowW, kShadowH, src, p), eight)
             << c.name << ": the baseline build must equal the widest build";
-        MP_SimdLevelLimit = MP_SimdLevel::AVX2;
-        EXPECT_EQ(RunDriver(c.driver, kShadowW, kShadowH, src, p), eight)
-            << c.name << ": the AVX2 build must equal the widest build";
+        if (kTestEveryVectorLevel) {
+            MP_SimdLevelLimit = MP_SimdLevel::AVX2;
+            EXPECT_EQ(RunDriver(c.driver, kShadowW, kShadowH, src, p), eight)
+                << c.name << ": the AVX2 build must equal the widest build";
+        }
         MP_SimdLevelLimit = MP_SimdLevel::AVX512;
         MP_UI_SetSupersampling(0);
         const uint64_t h = PinSampleHash(eight);

@@ -20,6 +20,7 @@
 #include "filters/frame/mp_frame.h"
 #include "filters/smooth/mp_smooth.h"
 #include "test_threads.h"
+#include "test_simd_levels.h"
 
 namespace {
 
@@ -348,16 +349,22 @@ TEST_F(PointPin, KernelsGiveThePinnedSamplesOnOneAndEightThreads) {
         cases.push_back({"original blend 70 %", MP_calcPixelOriginalBlend, p});
     }
     std::vector<std::vector<u16>> one;
-    StartEngine(1);
-    for (const PinCase& c : cases) one.push_back(RunPinCase(c));
+    if (TestOneThreadRuns()) {
+        StartEngine(1);
+        for (const PinCase& c : cases) one.push_back(RunPinCase(c));
+    }
     StartEngine(8);
     for (size_t i = 0; i < cases.size(); ++i) {
         const std::vector<u16> eight = RunPinCase(cases[i]);
-        EXPECT_EQ(eight, one[i]) << cases[i].name << ": 1 thread must equal 8 threads";
+        if (!one.empty()) {
+            EXPECT_EQ(eight, one[i]) << cases[i].name << ": 1 thread must equal 8 threads";
+        }
         MP_SimdLevelLimit = MP_SimdLevel::Scalar;
-        EXPECT_EQ(RunPinCase(cases[i]), eight) << cases[i].name << ": the baseline build must equal the AVX2 build";
-        MP_SimdLevelLimit = MP_SimdLevel::AVX2;
-        EXPECT_EQ(RunPinCase(cases[i]), eight) << cases[i].name << ": the AVX2 build must equal the widest build";
+        EXPECT_EQ(RunPinCase(cases[i]), eight) << cases[i].name << ": the baseline build must equal the widest build";
+        if (kTestEveryVectorLevel) {
+            MP_SimdLevelLimit = MP_SimdLevel::AVX2;
+            EXPECT_EQ(RunPinCase(cases[i]), eight) << cases[i].name << ": the AVX2 build must equal the widest build";
+        }
         MP_SimdLevelLimit = MP_SimdLevel::AVX512;
         const uint64_t h = PinSampleHash(eight);
         if (h != PinnedHash(cases[i].name)) std::printf("    {\"%s\", 0x%016" PRIx64 "ull},\n", cases[i].name.c_str(), h);

@@ -12,6 +12,8 @@
 #include "../filter_test_util.h"
 #include "filters/enhance/mp_enhance.h"
 #include "filters/enhance/mp_point_raw.h"
+#include "test_simd_levels.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -93,13 +95,17 @@ TEST_F(PointWide, SixteenLanesEqualTheChunkLoopsAtEveryRemainder) {
             StartEngine(8);
             MP_SimdLevelLimit = MP_SimdLevel::Scalar;
             const std::vector<u16> base = RunDriver(c.driver, sz.w, sz.h, src, c.p);
-            MP_SimdLevelLimit = MP_SimdLevel::AVX2;
-            EXPECT_EQ(RunDriver(c.driver, sz.w, sz.h, src, c.p), base) << at << ": AVX2 build";
+            if (kTestEveryVectorLevel) {
+                MP_SimdLevelLimit = MP_SimdLevel::AVX2;
+                EXPECT_EQ(RunDriver(c.driver, sz.w, sz.h, src, c.p), base) << at << ": AVX2 build";
+            }
             MP_SimdLevelLimit = MP_SimdLevel::AVX512;
             EXPECT_EQ(RunDriver(c.driver, sz.w, sz.h, src, c.p), base) << at << ": widest build";
             EXPECT_EQ(RunDriverInPlace(c.driver, sz.w, sz.h, src, c.p), base) << at << ": in place";
-            StartEngine(1);
-            EXPECT_EQ(RunDriver(c.driver, sz.w, sz.h, src, c.p), base) << at << ": one thread";
+            if (TestOneThreadRuns()) {
+                StartEngine(1);
+                EXPECT_EQ(RunDriver(c.driver, sz.w, sz.h, src, c.p), base) << at << ": one thread";
+            }
         }
     }
 }

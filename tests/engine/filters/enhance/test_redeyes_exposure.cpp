@@ -10,6 +10,7 @@
 #include "../filter_byname.h"
 #include "filters/enhance/mp_point_raw.h"
 #include "test_threads.h"
+#include "test_simd_levels.h"
 
 namespace {
 
@@ -79,15 +80,15 @@ TEST_F(RedEyesExposure, RedEyesPinnedToTheRule) {
                 ref[i] = (u16)((1.0f - a) * r + gb * a * 0.5f);
             }
         }
-        for (int build : {0, 1, 2}) {  // baseline, AVX2, widest
-            MP_SimdLevelLimit = (MP_SimdLevel)build;
+        for (MP_SimdLevel level : TestSimdLevels()) {  // baseline, AVX2, widest
+            MP_SimdLevelLimit = level;
             for (int threads : TestThreadCounts({1, 8})) {
                 SetThreads(threads);
                 EXPECT_EQ(RunDriver(MP_calcPixelRedEyes, w, h, img, RedEyesParams(strength)), ref)
-                    << strength << " build " << build;
+                    << strength << " build " << (int)level;
             }
             EXPECT_EQ(RunDriverInPlace(MP_calcPixelRedEyes, w, h, img, RedEyesParams(strength)), ref)
-                << strength << " build " << build << " in place";
+                << strength << " build " << (int)level << " in place";
         }
         MP_SimdLevelLimit = MP_SimdLevel::AVX512;
     }

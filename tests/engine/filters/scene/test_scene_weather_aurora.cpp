@@ -152,7 +152,10 @@ TEST_F(SceneWeatherAurora, SnowAddsNeutralWhiteTheSameOnEveryRun) {
     SceneFlakeSheet();
     const int w = 80, h = 60;
     const std::vector<u16> src = Uniform(w, h, 5000, 9000, 13000);
-    const std::vector<u16> first = RunDriver(MP_calcPixelSnow, w, h, src, SnowParams(1.0f));
+    // Some 44,000 flakes (density 0.1) cover the picture many times over, as the default
+    // density's 200,000 do.
+    const Params snow = SnowParams(1.0f, 0.1f);
+    const std::vector<u16> first = RunDriver(MP_calcPixelSnow, w, h, src, snow);
     int changed = 0;
     for (size_t i = 0; i < first.size(); i += 3) {
         const int d = first[i] - 5000;
@@ -164,7 +167,7 @@ TEST_F(SceneWeatherAurora, SnowAddsNeutralWhiteTheSameOnEveryRun) {
         changed += d > 0;
     }
     EXPECT_GT(changed, 100);
-    for (unsigned seed : {1u, 77u}) EXPECT_EQ(SceneAfterOtherRandomUse(MP_calcPixelSnow, w, h, src, SnowParams(1.0f), seed), first);
+    for (unsigned seed : {1u, 77u}) EXPECT_EQ(SceneAfterOtherRandomUse(MP_calcPixelSnow, w, h, src, snow, seed), first);
 }
 
 TEST_F(SceneWeatherAurora, SnowContractAndNames) {
@@ -179,7 +182,9 @@ TEST_F(SceneWeatherAurora, SnowContractAndNames) {
     regions.geometry_needed = 1;
     SceneContract(MP_calcPixelSnow, regions, 37, 150, SceneFlakeSheet);
     SceneFlakeSheet();
-    ExpectRunsByName("MP_calcPixelSnow", MP_calcPixelSnow, SnowParams(1.0f));
+    // At the contracts' density: the look-up and the three ways of running compare one drawing,
+    // which any number of flakes shows (the default density draws some 200,000).
+    ExpectRunsByName("MP_calcPixelSnow", MP_calcPixelSnow, SnowParams(1.0f, 0.1f));
 }
 
 // ---- aurora -----------------------------------------------------------------------------------

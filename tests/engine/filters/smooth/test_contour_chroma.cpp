@@ -11,6 +11,7 @@
 #include "filters/enhance/mp_point_raw.h"
 #include "filters/smooth/mp_smooth.h"
 #include "test_threads.h"
+#include "test_simd_levels.h"
 
 namespace {
 
@@ -104,12 +105,12 @@ TEST_F(ContourChroma, ChromaBalancePinnedToTheRule) {
             for (const Params& p : {ChromaParams(0.5f, 0.49f), ChromaParams(1.0f, 1.0f), ChromaParams(0.2f, 0.0f)}) {
                 std::vector<u16> ref(img->size());
                 for (size_t i = 0; i < img->size(); i += 3) ChromaReference(p, &(*img)[i], &ref[i]);
-                for (int build : {0, 1, 2}) {  // baseline, AVX2, widest
-                    MP_SimdLevelLimit = (MP_SimdLevel)build;
+                for (MP_SimdLevel level : TestSimdLevels()) {  // baseline, AVX2, widest
+                    MP_SimdLevelLimit = level;
                     for (int threads : TestThreadCounts({1, 8})) {
                         SetThreads(threads);
                         EXPECT_EQ(RunDriver(MP_calcPixelBalanceChroma, w, h, *img, p), ref)
-                            << w << " " << build << " " << threads;
+                            << w << " " << (int)level << " " << threads;
                     }
                 }
                 MP_SimdLevelLimit = MP_SimdLevel::AVX512;

@@ -11,6 +11,8 @@
 #include "../pin_test_util.h"
 #include "core/mp_simd_level.h"
 #include "filters/smooth/mp_smooth.h"
+#include "test_simd_levels.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -89,9 +91,9 @@ void ExpectPinned(const DiscCase& c, bool* grouped) {
     const uint64_t h = PinSampleHash(ref);
     if (h != c.hash) std::printf("    %s: 0x%016" PRIx64 "ull\n", c.name, h);
     EXPECT_EQ(h, c.hash) << c.name;
-    for (MP_SimdLevel level : {MP_SimdLevel::Scalar, MP_SimdLevel::AVX2, MP_SimdLevel::AVX512}) {
+    for (MP_SimdLevel level : TestSimdLevels()) {
         MP_SimdLevelLimit = level;
-        for (int threads : {1, 8}) {
+        for (int threads : TestThreadCounts({1, 8})) {
             SetThreads(threads);
             EXPECT_EQ(RunDriver(c.driver, kDiscPinW, kDiscPinH, img, c.params), ref)
                 << c.name << " level " << (int)level << " threads " << threads;

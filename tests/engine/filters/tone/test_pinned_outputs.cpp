@@ -13,6 +13,7 @@
 #include "../filter_test_util.h"
 #include "filters/enhance/mp_point_raw.h"
 #include "filters/frame/mp_frame.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -233,8 +234,10 @@ TEST(PinnedOutputs, PointAndGrainFiltersKeepTheirSamples) {
     const bool print = std::getenv("LUMORA_PRINT_PINS") != nullptr;
     const size_t pinned = sizeof(kPinned) / sizeof(kPinned[0]);
     if (!print) ASSERT_EQ(pinned, cases.size());
-    std::vector<uint64_t> one(cases.size()), eight(cases.size());
-    for (int threads : {1, 8}) {
+    // The hashes of the first thread count; every other count must give the same.
+    std::vector<uint64_t> first(cases.size());
+    bool firstRun = true;
+    for (int threads : TestThreadCounts({1, 8})) {
         PinThreads(threads);
         for (size_t i = 0; i < cases.size(); ++i) {
             MP_UI_SetSupersampling(cases[i].supersampling);
@@ -242,14 +245,17 @@ TEST(PinnedOutputs, PointAndGrainFiltersKeepTheirSamples) {
             const std::vector<u16> out = RunDriver(cases[i].driver, w, h, src, cases[i].params, &rc);
             MP_UI_SetSupersampling(0);
             EXPECT_EQ(rc, MP_SUCCESS) << cases[i].name << " case " << i;
-            (threads == 1 ? one : eight)[i] = PinHash(out);
+            if (firstRun)
+                first[i] = PinHash(out);
+            else
+                EXPECT_EQ(PinHash(out), first[i]) << cases[i].name << " case " << i << ": 1 thread must equal 8 threads";
         }
+        firstRun = false;
     }
     for (int s = 900; s <= 917; ++s) MP_FreeTexture(s);
     for (size_t i = 0; i < cases.size(); ++i) {
-        EXPECT_EQ(one[i], eight[i]) << cases[i].name << " case " << i << ": 1 thread must equal 8 threads";
-        if (print) std::printf("    0x%016llxull,  // %s\n", (unsigned long long)one[i], cases[i].name);
-        else EXPECT_EQ(one[i], kPinned[i]) << cases[i].name << " case " << i;
+        if (print) std::printf("    0x%016llxull,  // %s\n", (unsigned long long)first[i], cases[i].name);
+        else EXPECT_EQ(first[i], kPinned[i]) << cases[i].name << " case " << i;
     }
 }
 
