@@ -54,10 +54,10 @@ MP_SAMPLER_AVX512 inline void MP_BilinearRead16(const u16* img, const __m512i id
     for (int c = 0; c < n; ++c) v[c] = MP_BilinearBlend16(p[c], wx, wy);
 }
 
-// MP_SampleBilinearRGB16ToU32Clamp lane by lane: indexes floor and floor + 1 clamped to the
-// image, weights trunc((c - floor) x 16384).
-MP_SAMPLER_AVX512 inline void MP_SampleBilinearRGB16Clamp16(__m512 cx, __m512 cy, int W, int H, const u16* img,
-                                                            __m512i v[3]) {
+// The corners (MP_BilinearCorners16 order) and weights of MP_SampleBilinearRGB16ToU32Clamp lane
+// by lane: indexes floor and floor + 1 clamped to the image, weights trunc((c - floor) x 16384).
+MP_SAMPLER_AVX512 inline void MP_BilinearClampCorners16(__m512 cx, __m512 cy, int W, int H, __m512i idx[4],
+                                                        __m512i* wx, __m512i* wy) {
     const __m512 fx = _mm512_roundscale_ps(cx, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
     const __m512 fy = _mm512_roundscale_ps(cy, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
     const __m512i ix = _mm512_cvttps_epi32(fx), iy = _mm512_cvttps_epi32(fy);
@@ -68,11 +68,30 @@ MP_SAMPLER_AVX512 inline void MP_SampleBilinearRGB16Clamp16(__m512 cx, __m512 cy
     const __m512i y0 = _mm512_min_epi32(_mm512_max_epi32(iy, zero), hmax);
     const __m512i y1 = _mm512_min_epi32(_mm512_max_epi32(_mm512_add_epi32(iy, one), zero), hmax);
     const __m512 q = _mm512_set1_ps(16384.0f);
-    const __m512i wx = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(cx, fx), q));
-    const __m512i wy = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(cy, fy), q));
-    __m512i idx[4];
+    *wx = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(cx, fx), q));
+    *wy = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(cy, fy), q));
     MP_BilinearCorners16(x0, x1, y0, y1, W, idx);
+}
+
+// MP_SampleBilinearRGB16ToU32Clamp lane by lane.
+MP_SAMPLER_AVX512 inline void MP_SampleBilinearRGB16Clamp16(__m512 cx, __m512 cy, int W, int H, const u16* img,
+                                                            __m512i v[3]) {
+    __m512i idx[4], wx, wy;
+    MP_BilinearClampCorners16(cx, cy, W, H, idx, &wx, &wy);
     MP_BilinearRead16<3>(img, idx, wx, wy, v);
+}
+
+// Channel ch (0..2) alone of MP_SampleBilinearRGB16Clamp16, gathered as in MP_BilinearRead16.
+MP_SAMPLER_AVX512 inline __m512i MP_SampleBilinearChannelClamp16(__m512 cx, __m512 cy, int W, int H, const u16* img,
+                                                                 int ch) {
+    __m512i idx[4], wx, wy, p[4];
+    MP_BilinearClampCorners16(cx, cy, W, H, idx, &wx, &wy);
+    const __m512i step = _mm512_set1_epi32(ch == 2 ? 1 : 0);
+    for (int k = 0; k < 4; ++k) {
+        const __m512i w = _mm512_i32gather_epi32(_mm512_add_epi32(idx[k], step), img, 2);
+        p[k] = ch == 0 ? _mm512_and_si512(w, _mm512_set1_epi32(0xFFFF)) : _mm512_srli_epi32(w, 16);
+    }
+    return MP_BilinearBlend16(p, wx, wy);
 }
 
 // mp_sampler_detail::wrapPair lane by lane: the coordinate is raised by the size until it is not

@@ -187,3 +187,32 @@ TEST_F(DistortPinned, OutputsEqualTheRecordedOnesOnEveryPath) {
     }
     if (!recorded) ADD_FAILURE() << "no recorded hashes; the current ones:\n" << table;
 }
+
+// A region reaches the distortions that write their rows straight into the destination also when
+// the driver is called directly (a chain does), not only through the kernel table, which marks the
+// record's regions before the call.
+TEST_F(DistortPinned, RegionsApplyWhenTheDriverIsCalledDirectly) {
+    const int w = 61, h = 47;
+    const std::vector<u16> src = distortPinPicture(w, h);
+    const struct {
+        const char* name;
+        FilterDriver driver;
+        int slot;
+    } drivers[] = {{"MP_calcPixelAirbag", MP_calcPixelAirbag, 4},
+                   {"MP_calcPixelRotate", MP_calcPixelRotate, 5},
+                   {"MP_calcPixelLensCorrection", MP_calcPixelLensCorrection, 3}};
+    for (const auto& d : drivers) {
+        Params p = FilterParams();
+        p.p[0][0] = 0.3f;
+        p.p[d.slot - 1][1] = 100.0f;
+        CentreRegion(&p, d.slot);
+        const std::vector<u16> direct = RunDriver(d.driver, w, h, src, p);
+        std::vector<u16> byName(src.size(), 1);
+        Params q = p;
+        ASSERT_EQ(MP_ExecuteKernelCPU(d.name, w, h, src.data(), byName.data(), 6, 6, &q, -1, 0.0f, 1.0f), MP_SUCCESS);
+        EXPECT_EQ(direct, byName) << d.name;
+        Params whole = p;
+        std::fill_n(whole.p[d.slot], 8, 0.0f);
+        EXPECT_NE(direct, RunDriver(d.driver, w, h, src, whole)) << d.name << " without the region";
+    }
+}
