@@ -1,4 +1,4 @@
-// The texture reliefs (cloth, linen, cracks) pinned bit for bit: each case on an odd-sized
+// The texture reliefs (cloth, linen, cracks) and the micro-structure pinned bit for bit: each case on an odd-sized
 // photo-like picture with a noise texture gives the recorded output hash on 1 thread and on 8
 // threads, in place and with two buffers, with the wide vector paths on and off (the sanitizer
 // builds run fewer of these; see TestThreadCounts and TestSimdLevels).
@@ -48,6 +48,7 @@ void reliefPinTextures() {
     reliefPinTexture(5, 16, 16);
     reliefPinTexture(11, 41, 23);
     reliefPinTexture(46, 32, 45);
+    for (int k = 0; k < 7; ++k) reliefPinTexture(1000 + k, 33, 27);
 }
 
 // Scale, embossing, displacement, the layer effect; "Typ" in slot 0.
@@ -57,6 +58,13 @@ void reliefPinSliders(Params* p, float typ, float scale, float emboss, float shi
     p->p[2][0] = emboss;
     p->p[3][0] = shift;
     p->p[4][1] = 100.0f;
+}
+
+// Micro-structure: overall strength, the seven layer strengths, the layer effect in slot 9.
+void reliefPinMicro(Params* p, float strength, float layers) {
+    p->p[1][0] = strength;
+    for (int k = 2; k <= 8; ++k) p->p[k][0] = layers;
+    p->p[9][1] = 100.0f;
 }
 
 const ReliefPinCase kReliefPinCases[] = {
@@ -70,6 +78,11 @@ const ReliefPinCase kReliefPinCases[] = {
     {"Linen", MP_calcPixelStructureLinen, [](Params* p) { reliefPinSliders(p, 0.0f, 0.6f, 0.9f, 0.4f); }, 97, 75},
     {"Crack", MP_calcPixelStructureCrack,
      [](Params* p) { reliefPinSliders(p, 0.0f, 0.2f, 0.4f, 0.8f), p->previewscalingfactor = 0.6f; }, 64, 40},
+    {"Micro", MP_calcPixelAddMicroStructure, [](Params* p) { reliefPinMicro(p, 0.5f, 0.5f); }, 97, 75},
+    {"MicroStrong", MP_calcPixelAddMicroStructure,
+     [](Params* p) { reliefPinMicro(p, 1.0f, 0.9f), p->p[3][0] = 0.0f, p->p[6][0] = 0.0f; }, 83, 61},
+    {"MicroRegion", MP_calcPixelAddMicroStructure,
+     [](Params* p) { reliefPinMicro(p, 0.7f, 0.6f), CentreRegion(p, 10); }, 61, 47},
 };
 constexpr size_t kReliefPinCount = sizeof(kReliefPinCases) / sizeof(kReliefPinCases[0]);
 
@@ -105,6 +118,9 @@ const uint64_t kReliefPinHashes[][2] = {
     {0x2f122cddc9ea6859ull, 0x2f122cddc9ea6859ull},  // ClothBlend
     {0x51bceb33124510d9ull, 0x51bceb33124510d9ull},  // Linen
     {0xb6d1fec35e68899dull, 0xb6d1fec35e68899dull},  // Crack
+    {0x2c5490881a1e1323ull, 0x2c5490881a1e1323ull},  // Micro
+    {0xc60e2fc978d06791ull, 0xc60e2fc978d06791ull},  // MicroStrong
+    {0x37b29d1f4253ca89ull, 0x37b29d1f4253ca89ull},  // MicroRegion
 };
 
 class ReliefPinned : public ::testing::Test {
