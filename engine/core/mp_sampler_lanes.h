@@ -110,6 +110,31 @@ MP_SAMPLER_AVX512 inline void MP_WrapPair16(__m512 c, int size, __m512i* i0, __m
     *i1 = j;
     *frac = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(c, f), _mm512_set1_ps(16384.0f)));
 }
+// MP_SampleBilinearGreen8WrapToInt of an 8-bit RGB image (width W) at sixteen columns u of one
+// row whose wrapped pair (row indexes y0, y1, weight fy) the caller resolved once.
+MP_SAMPLER_AVX512 inline __m512i MP_SampleGreen8WrapRow16(const u8* img, int W, __m512 u, int y0, int y1, int fy) {
+    __m512i x0, x1, fx;
+    MP_WrapPair16(u, W, &x0, &x1, &fx);
+    const __m512i r0 = _mm512_set1_epi32(y0 * W), r1 = _mm512_set1_epi32(y1 * W);
+    const __m512i corner[4] = {_mm512_add_epi32(r0, x0), _mm512_add_epi32(r1, x0), _mm512_add_epi32(r0, x1),
+                               _mm512_add_epi32(r1, x1)};
+    // Green of each texel from the word two bytes before it (from the image's start for the
+    // first texel), shifted to the green byte: no read past the texel's blue.
+    __m512i p[4];
+    for (int k = 0; k < 4; ++k) {
+        const __m512i green = _mm512_add_epi32(_mm512_mullo_epi32(corner[k], _mm512_set1_epi32(3)), _mm512_set1_epi32(1));
+        const __m512i at = _mm512_max_epi32(_mm512_sub_epi32(green, _mm512_set1_epi32(2)), _mm512_setzero_si512());
+        const __m512i shift = _mm512_slli_epi32(_mm512_sub_epi32(green, at), 3);
+        p[k] = _mm512_and_si512(_mm512_srlv_epi32(_mm512_i32gather_epi32(at, img, 1), shift), _mm512_set1_epi32(0xFF));
+    }
+    // blend8: rows first (shift 6 onto the x256 scale), then columns.
+    const __m512i q = _mm512_set1_epi32(16384), vfy = _mm512_set1_epi32(fy), gy = _mm512_sub_epi32(q, vfy);
+    const __m512i a = _mm512_srai_epi32(_mm512_add_epi32(_mm512_mullo_epi32(p[0], gy), _mm512_mullo_epi32(p[1], vfy)), 6);
+    const __m512i b = _mm512_srai_epi32(_mm512_add_epi32(_mm512_mullo_epi32(p[2], gy), _mm512_mullo_epi32(p[3], vfy)), 6);
+    return _mm512_srai_epi32(_mm512_add_epi32(_mm512_mullo_epi32(a, _mm512_sub_epi32(q, fx)), _mm512_mullo_epi32(b, fx)),
+                             14);
+}
+
 // Sixteen RGB48 pixels from three channel vectors (the low 16 bits of each lane).
 MP_SAMPLER_AVX512 inline void MP_StoreRGB48x16(u16* out, __m512i r, __m512i g, __m512i b) {
     alignas(64) static const u16 kOut[64] = {

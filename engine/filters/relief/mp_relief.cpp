@@ -73,37 +73,17 @@ MP_SAMPLER_AVX512 void reliefRows16(const MP_FilterJobContext& c, int y0, int y1
     const __m512 two = _mm512_set1_ps(2.0f), one = _mm512_set1_ps(1.0f), vD = _mm512_set1_ps(D);
     const __m512 k18 = _mm512_set1_ps(1.8f), vE = _mm512_set1_ps(E), oneMinusE = _mm512_set1_ps(1.0f - E);
     const __m512 inv = _mm512_set1_ps(kInv65535), full = _mm512_set1_ps(65535.0f), zero = _mm512_setzero_ps();
-    const __m512i q = _mm512_set1_epi32(16384), three = _mm512_set1_epi32(3), byte = _mm512_set1_epi32(0xFF);
     for (int y = y0; y < y1; ++y) {
         u16* out = c.destination + (size_t)y * W * 3;
         const float v = (float)y * sy - (float)H * 0.5f * sy;
         int ty0, ty1, tfy;
         wrapPair(v, th, &ty0, &ty1, &tfy);
-        const __m512i r0 = _mm512_set1_epi32(ty0 * tw), r1 = _mm512_set1_epi32(ty1 * tw);
-        const __m512i fy = _mm512_set1_epi32(tfy), gy = _mm512_sub_epi32(q, fy);
         const __m512 fyv = _mm512_set1_ps((float)y);
         int x = 0;
         for (; x + 16 <= W; x += 16) {
             const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
-            __m512i tx0, tx1, tfx;
-            MP_WrapPair16(_mm512_sub_ps(_mm512_mul_ps(fx, vsx), u0), tw, &tx0, &tx1, &tfx);
-            // Green of the four texels: the word two bytes before it (from the texture's start
-            // for the first texel), shifted to the green byte.
-            __m512i p[4];
-            const __m512i corner[4] = {_mm512_add_epi32(r0, tx0), _mm512_add_epi32(r1, tx0), _mm512_add_epi32(r0, tx1),
-                                       _mm512_add_epi32(r1, tx1)};
-            for (int k = 0; k < 4; ++k) {
-                const __m512i green = _mm512_add_epi32(_mm512_mullo_epi32(corner[k], three), _mm512_set1_epi32(1));
-                const __m512i at = _mm512_max_epi32(_mm512_sub_epi32(green, _mm512_set1_epi32(2)), _mm512_setzero_si512());
-                const __m512i shift = _mm512_slli_epi32(_mm512_sub_epi32(green, at), 3);
-                p[k] = _mm512_and_si512(_mm512_srlv_epi32(_mm512_i32gather_epi32(at, tex, 1), shift), byte);
-            }
-            const __m512i a = _mm512_srai_epi32(
-                _mm512_add_epi32(_mm512_mullo_epi32(p[0], gy), _mm512_mullo_epi32(p[1], fy)), 6);
-            const __m512i b = _mm512_srai_epi32(
-                _mm512_add_epi32(_mm512_mullo_epi32(p[2], gy), _mm512_mullo_epi32(p[3], fy)), 6);
-            const __m512i blended = _mm512_srai_epi32(
-                _mm512_add_epi32(_mm512_mullo_epi32(a, _mm512_sub_epi32(q, tfx)), _mm512_mullo_epi32(b, tfx)), 14);
+            const __m512i blended =
+                MP_SampleGreen8WrapRow16(tex, tw, _mm512_sub_ps(_mm512_mul_ps(fx, vsx), u0), ty0, ty1, tfy);
             const __m512 t = _mm512_mul_ps(_mm512_cvtepi32_ps(blended), inv);
             const __m512 d = _mm512_mul_ps(_mm512_sub_ps(_mm512_mul_ps(two, t), one), vD);
             __m512i rgb[3];
