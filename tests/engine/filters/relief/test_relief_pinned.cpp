@@ -1,4 +1,5 @@
-// The texture reliefs (cloth, linen, cracks) and the micro-structure pinned bit for bit: each case on an odd-sized
+// The texture reliefs (cloth, linen, cracks), the micro-structure and structure light pinned bit
+// for bit: each case on an odd-sized
 // photo-like picture with a noise texture gives the recorded output hash on 1 thread and on 8
 // threads, in place and with two buffers, with the wide vector paths on and off (the sanitizer
 // builds run fewer of these; see TestThreadCounts and TestSimdLevels).
@@ -43,7 +44,23 @@ void reliefPinTexture(int slot, int w, int h) {
         }
 }
 
+// An RGB48 light texture of w x h in `slot`: colour gradients with noise.
+void reliefPinLightTexture(int slot, int w, int h) {
+    MP_LoadTexture(slot, w, h, 6, 0);
+    u16* t = static_cast<u16*>(MP_GetTexturePixels(slot));
+    uint32_t r = 77;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            r = r * 1664525u + 1013904223u;
+            u16* p = t + ((size_t)y * w + x) * 3;
+            p[0] = (u16)std::clamp(x * 1400 + (int)(r >> 22), 0, 65535);
+            p[1] = (u16)std::clamp(y * 1500 + (int)(r >> 23), 0, 65535);
+            p[2] = (u16)((x * y * 37 + (int)(r >> 26)) & 0xFFFF);
+        }
+}
+
 void reliefPinTextures() {
+    reliefPinLightTexture(110, 45, 37);
     reliefPinTexture(4, 37, 29);
     reliefPinTexture(5, 16, 16);
     reliefPinTexture(11, 41, 23);
@@ -67,6 +84,17 @@ void reliefPinMicro(Params* p, float strength, float layers) {
     p->p[9][1] = 100.0f;
 }
 
+// Structure light: intensity, hue shift, saturation shift, position; a rising curve over the
+// luminance in slot 5, the layer effect in slot 6.
+void reliefPinLight(Params* p, float intensity, float hue, float saturation, float px, float py) {
+    p->p[1][0] = intensity;
+    p->p[2][0] = hue;
+    p->p[3][0] = saturation;
+    p->p[4][0] = px, p->p[4][1] = py;
+    for (int k = 0; k < 6; ++k) p->p[5][2 * k] = 0.2f * (float)k, p->p[5][2 * k + 1] = 0.3f + 0.1f * (float)k;
+    p->p[6][1] = 100.0f;
+}
+
 const ReliefPinCase kReliefPinCases[] = {
     {"Cloth", MP_calcPixelStructureCloth, [](Params* p) { reliefPinSliders(p, 0.0f, 0.1f, 0.5f, 0.25f); }, 97, 75},
     {"ClothSecond", MP_calcPixelStructureCloth, [](Params* p) { reliefPinSliders(p, 1.0f / 6.0f, 0.9f, 1.0f, 1.0f); },
@@ -83,6 +111,13 @@ const ReliefPinCase kReliefPinCases[] = {
      [](Params* p) { reliefPinMicro(p, 1.0f, 0.9f), p->p[3][0] = 0.0f, p->p[6][0] = 0.0f; }, 83, 61},
     {"MicroRegion", MP_calcPixelAddMicroStructure,
      [](Params* p) { reliefPinMicro(p, 0.7f, 0.6f), CentreRegion(p, 10); }, 61, 47},
+    {"Light", MP_calcPixelStructureLight, [](Params* p) { reliefPinLight(p, 0.7f, 0.5f, 0.5f, 0.5f, 0.5f); }, 97, 75},
+    {"LightShifted", MP_calcPixelStructureLight,
+     [](Params* p) { reliefPinLight(p, 1.0f, 0.8f, 0.8f, 0.3f, 0.6f); }, 83, 61},
+    {"LightDesaturated", MP_calcPixelStructureLight,
+     [](Params* p) { reliefPinLight(p, 0.4f, 0.1f, 0.2f, 0.7f, 0.2f); }, 64, 40},
+    {"LightRegion", MP_calcPixelStructureLight,
+     [](Params* p) { reliefPinLight(p, 0.6f, 0.3f, 0.6f, 0.5f, 0.5f), CentreRegion(p, 7); }, 61, 47},
 };
 constexpr size_t kReliefPinCount = sizeof(kReliefPinCases) / sizeof(kReliefPinCases[0]);
 
@@ -121,6 +156,10 @@ const uint64_t kReliefPinHashes[][2] = {
     {0x2c5490881a1e1323ull, 0x2c5490881a1e1323ull},  // Micro
     {0xc60e2fc978d06791ull, 0xc60e2fc978d06791ull},  // MicroStrong
     {0x37b29d1f4253ca89ull, 0x37b29d1f4253ca89ull},  // MicroRegion
+    {0x8a6fd1dfcfd477f3ull, 0x8a6fd1dfcfd477f3ull},  // Light
+    {0xbdbeeadc2b185aa6ull, 0xbdbeeadc2b185aa6ull},  // LightShifted
+    {0x188d4a6fae956695ull, 0x188d4a6fae956695ull},  // LightDesaturated
+    {0x905ea55c99d442d2ull, 0x905ea55c99d442d2ull},  // LightRegion
 };
 
 class ReliefPinned : public ::testing::Test {
