@@ -1,5 +1,5 @@
-// The texture reliefs (cloth, linen, cracks), the micro-structure and structure light pinned bit
-// for bit: each case on an odd-sized
+// The texture reliefs (cloth, linen, cracks), the micro-structure, structure light and structure
+// toning pinned bit for bit: each case on an odd-sized
 // photo-like picture with a noise texture gives the recorded output hash on 1 thread and on 8
 // threads, in place and with two buffers, with the wide vector paths on and off (the sanitizer
 // builds run fewer of these; see TestThreadCounts and TestSimdLevels).
@@ -61,6 +61,7 @@ void reliefPinLightTexture(int slot, int w, int h) {
 
 void reliefPinTextures() {
     reliefPinLightTexture(110, 45, 37);
+    reliefPinLightTexture(140, 33, 29);
     reliefPinTexture(4, 37, 29);
     reliefPinTexture(5, 16, 16);
     reliefPinTexture(11, 41, 23);
@@ -95,6 +96,20 @@ void reliefPinLight(Params* p, float intensity, float hue, float saturation, flo
     p->p[6][1] = 100.0f;
 }
 
+// Structure toning: intensity, turn, hue and saturation shifts, shadow and highlight pulls; a
+// masking curve in slot 7 that is 0 in the deep shadows, the layer effect in slot 8.
+void reliefPinTone(Params* p, float intensity, float turn, float hue, float saturation) {
+    p->p[1][0] = intensity;
+    p->p[2][0] = turn;
+    p->p[3][0] = hue;
+    p->p[4][0] = saturation;
+    p->p[5][0] = 0.3f;
+    p->p[6][0] = 0.2f;
+    const float curve[6] = {0.0f, 0.0f, 0.3f, 0.6f, 0.8f, 1.0f};
+    for (int k = 0; k < 6; ++k) p->p[7][2 * k] = 0.2f * (float)k, p->p[7][2 * k + 1] = curve[k];
+    p->p[8][1] = 100.0f;
+}
+
 const ReliefPinCase kReliefPinCases[] = {
     {"Cloth", MP_calcPixelStructureCloth, [](Params* p) { reliefPinSliders(p, 0.0f, 0.1f, 0.5f, 0.25f); }, 97, 75},
     {"ClothSecond", MP_calcPixelStructureCloth, [](Params* p) { reliefPinSliders(p, 1.0f / 6.0f, 0.9f, 1.0f, 1.0f); },
@@ -118,6 +133,13 @@ const ReliefPinCase kReliefPinCases[] = {
      [](Params* p) { reliefPinLight(p, 0.4f, 0.1f, 0.2f, 0.7f, 0.2f); }, 64, 40},
     {"LightRegion", MP_calcPixelStructureLight,
      [](Params* p) { reliefPinLight(p, 0.6f, 0.3f, 0.6f, 0.5f, 0.5f), CentreRegion(p, 7); }, 61, 47},
+    {"Tone", MP_calcPixelStructureTone, [](Params* p) { reliefPinTone(p, 0.5f, 0.4f, 0.5f, 0.5f); }, 97, 75},
+    {"ToneShifted", MP_calcPixelStructureTone, [](Params* p) { reliefPinTone(p, 0.9f, 0.1f, 0.85f, 0.8f); }, 83,
+     61},
+    {"ToneDesaturated", MP_calcPixelStructureTone, [](Params* p) { reliefPinTone(p, 0.3f, 0.7f, 0.1f, 0.2f); }, 64,
+     40},
+    {"ToneRegion", MP_calcPixelStructureTone,
+     [](Params* p) { reliefPinTone(p, 0.6f, 0.5f, 0.3f, 0.6f), CentreRegion(p, 9); }, 61, 47},
 };
 constexpr size_t kReliefPinCount = sizeof(kReliefPinCases) / sizeof(kReliefPinCases[0]);
 
@@ -160,6 +182,10 @@ const uint64_t kReliefPinHashes[][2] = {
     {0xbdbeeadc2b185aa6ull, 0xbdbeeadc2b185aa6ull},  // LightShifted
     {0x188d4a6fae956695ull, 0x188d4a6fae956695ull},  // LightDesaturated
     {0x905ea55c99d442d2ull, 0x905ea55c99d442d2ull},  // LightRegion
+    {0xca57ed6be3b038a4ull, 0xca57ed6be3b038a4ull},  // Tone
+    {0x2e6b5ce44b55f0ccull, 0x2e6b5ce44b55f0ccull},  // ToneShifted
+    {0xdf5d2dc29ddf2d51ull, 0xdf5d2dc29ddf2d51ull},  // ToneDesaturated
+    {0x17d2f48081c39891ull, 0x17d2f48081c39891ull},  // ToneRegion
 };
 
 class ReliefPinned : public ::testing::Test {
