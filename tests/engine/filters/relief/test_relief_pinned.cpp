@@ -1,5 +1,5 @@
-// The texture reliefs (cloth, linen, cracks), the micro-structure, structure light and structure
-// toning pinned bit for bit: each case on an odd-sized
+// The texture reliefs (cloth, linen, cracks), the micro-structure, structure light, structure
+// toning, glow and laser pinned bit for bit: each case on an odd-sized
 // photo-like picture with a noise texture gives the recorded output hash on 1 thread and on 8
 // threads, in place and with two buffers, with the wide vector paths on and off (the sanitizer
 // builds run fewer of these; see TestThreadCounts and TestSimdLevels).
@@ -62,6 +62,8 @@ void reliefPinLightTexture(int slot, int w, int h) {
 void reliefPinTextures() {
     reliefPinLightTexture(110, 45, 37);
     reliefPinLightTexture(140, 33, 29);
+    reliefPinTexture(600, 40, 30);
+    reliefPinTexture(930, 36, 44);
     reliefPinTexture(4, 37, 29);
     reliefPinTexture(5, 16, 16);
     reliefPinTexture(11, 41, 23);
@@ -110,6 +112,19 @@ void reliefPinTone(Params* p, float intensity, float turn, float hue, float satu
     p->p[8][1] = 100.0f;
 }
 
+// Glow and laser: size, turn, intensity, aura or hue, saturation, position; the curve in slot 7,
+// the layer effect in slot 8.
+void reliefPinGlow(Params* p, bool laser, float size, float turn, float px, float py) {
+    p->p[1][0] = size;
+    p->p[2][0] = turn;
+    p->p[3][0] = 0.6f;
+    p->p[4][0] = laser ? 0.15f : 0.7f;
+    p->p[5][0] = 0.7f;
+    p->p[6][0] = px, p->p[6][1] = py;
+    for (int k = 0; k < 6; ++k) p->p[7][2 * k] = 0.2f * (float)k, p->p[7][2 * k + 1] = 1.0f;
+    p->p[8][1] = 100.0f;
+}
+
 const ReliefPinCase kReliefPinCases[] = {
     {"Cloth", MP_calcPixelStructureCloth, [](Params* p) { reliefPinSliders(p, 0.0f, 0.1f, 0.5f, 0.25f); }, 97, 75},
     {"ClothSecond", MP_calcPixelStructureCloth, [](Params* p) { reliefPinSliders(p, 1.0f / 6.0f, 0.9f, 1.0f, 1.0f); },
@@ -140,6 +155,12 @@ const ReliefPinCase kReliefPinCases[] = {
      40},
     {"ToneRegion", MP_calcPixelStructureTone,
      [](Params* p) { reliefPinTone(p, 0.6f, 0.5f, 0.3f, 0.6f), CentreRegion(p, 9); }, 61, 47},
+    {"Glow", MP_calcPixelStructureGlow, [](Params* p) { reliefPinGlow(p, false, 0.25f, 0.5f, 0.5f, 0.5f); }, 97, 75},
+    {"GlowOffCentre", MP_calcPixelStructureGlow,
+     [](Params* p) { reliefPinGlow(p, false, 0.1f, 0.3f, 0.8f, 0.3f); }, 83, 61},
+    {"Laser", MP_calcPixelStructureLaser, [](Params* p) { reliefPinGlow(p, true, 0.0f, 0.0f, 0.5f, 0.5f); }, 97, 75},
+    {"LaserTurned", MP_calcPixelStructureLaser,
+     [](Params* p) { reliefPinGlow(p, true, 0.6f, 0.2f, 0.5f, 0.5f); }, 83, 61},
 };
 constexpr size_t kReliefPinCount = sizeof(kReliefPinCases) / sizeof(kReliefPinCases[0]);
 
@@ -186,6 +207,10 @@ const uint64_t kReliefPinHashes[][2] = {
     {0x2e6b5ce44b55f0ccull, 0x2e6b5ce44b55f0ccull},  // ToneShifted
     {0xdf5d2dc29ddf2d51ull, 0xdf5d2dc29ddf2d51ull},  // ToneDesaturated
     {0x17d2f48081c39891ull, 0x17d2f48081c39891ull},  // ToneRegion
+    {0x08241775f1f0f4ceull, 0x08241775f1f0f4ceull},  // Glow
+    {0x6fccb9cb9f9108eeull, 0x6fccb9cb9f9108eeull},  // GlowOffCentre
+    {0xdf8c96ff22ea03f3ull, 0xdf8c96ff22ea03f3ull},  // Laser
+    {0x2c7125f1d50e6d1bull, 0x2c7125f1d50e6d1bull},  // LaserTurned
 };
 
 class ReliefPinned : public ::testing::Test {
