@@ -14,6 +14,7 @@
 #include "core/mp_sampler_lanes.h"
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_wide.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -204,15 +205,6 @@ MP_SAMPLER_AVX512 void microRows16(const MP_FilterJobContext& c, int y0, int y1)
 }
 #pragma GCC diagnostic pop
 
-// The plain rows: the texture reads sixteen pixels at a time with AVX-512 (and the level
-// limit's leave).
-void microPlainWorker(TaskFuncParams job) {
-    if (MP_SimdLevelInUse() != MP_SimdLevel::AVX512) {
-        microWorker<false>(job);
-        return;
-    }
-    microRows16(*static_cast<const MP_FilterJobContext*>(job.context), (int)job.ystart, (int)job.yend);
-}
 
 }  // namespace
 
@@ -252,5 +244,6 @@ int MP_calcPixelAddMicroStructure(int width, int height, u16* src, u16* dst, int
     c.destination = out;
     MP_JobContext = c;
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
-    return MP_FrameRowPassesFinish(full ? microWorker<true> : microPlainWorker, params, out, dst, width, height, 4);
+    const MP_TaskFunc worker = full ? microWorker<true> : MP_FrameWideRowWorker<microWorker<false>, microRows16>;
+    return MP_FrameRowPassesFinish(worker, params, out, dst, width, height, 4);
 }

@@ -10,6 +10,7 @@
 #include "core/mp_sampler_lanes.h"
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_wide.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -102,14 +103,6 @@ MP_SAMPLER_AVX512 void reliefRows16(const MP_FilterJobContext& c, int y0, int y1
 }
 #pragma GCC diagnostic pop
 
-// The plain rows: sixteen pixels at a time with AVX-512 (and the level limit's leave).
-void reliefPlainWorker(TaskFuncParams job) {
-    if (MP_SimdLevelInUse() != MP_SimdLevel::AVX512) {
-        reliefWorker<false>(job);
-        return;
-    }
-    reliefRows16(*static_cast<const MP_FilterJobContext*>(job.context), (int)job.ystart, (int)job.yend);
-}
 
 int runRelief(int width, int height, u16* src, u16* dst, Params* params, int base) {
     int rc = MP_FrameCheck(width, height, src, dst, params);
@@ -135,7 +128,8 @@ int runRelief(int width, int height, u16* src, u16* dst, Params* params, int bas
     c.destination = out;
     MP_JobContext = c;
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
-    return MP_FrameRowPassesFinish(full ? reliefWorker<true> : reliefPlainWorker, params, out, dst, width, height, 4);
+    const MP_TaskFunc worker = full ? reliefWorker<true> : MP_FrameWideRowWorker<reliefWorker<false>, reliefRows16>;
+    return MP_FrameRowPassesFinish(worker, params, out, dst, width, height, 4);
 }
 
 }  // namespace

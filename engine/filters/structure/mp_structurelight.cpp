@@ -18,6 +18,7 @@
 #include "core/mp_sampler_lanes.h"
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_wide.h"
 #include "filters/structure/mp_structurelight.h"
 #include "framework/mp_drivers.h"
 
@@ -207,14 +208,6 @@ MP_SAMPLER_AVX512 void lightRows16(const MP_FilterJobContext& c, int y0, int y1)
 }
 #pragma GCC diagnostic pop
 
-// The plain rows: sixteen pixels at a time with AVX-512 (and the level limit's leave).
-void lightPlainWorker(TaskFuncParams job) {
-    if (MP_SimdLevelInUse() != MP_SimdLevel::AVX512) {
-        lightWorker<false>(job);
-        return;
-    }
-    lightRows16(*static_cast<const MP_FilterJobContext*>(job.context), (int)job.ystart, (int)job.yend);
-}
 
 }  // namespace
 
@@ -258,7 +251,8 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
         c.f[4] = params->p[4][1];
         MP_JobContext = c;
         const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
-        rc = MP_FrameRowPasses(full ? lightWorker<true> : lightPlainWorker, params, height, 4);
+        const MP_TaskFunc worker = full ? lightWorker<true> : MP_FrameWideRowWorker<lightWorker<false>, lightRows16>;
+        rc = MP_FrameRowPasses(worker, params, height, 4);
     }
     if (rc == MP_SUCCESS) {
         // Automatic black and white point over the result: blend mode and opacity in its slot 0,

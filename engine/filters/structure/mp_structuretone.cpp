@@ -13,6 +13,7 @@
 #include "core/mp_sampler_lanes.h"
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_wide.h"
 #include "filters/structure/mp_texture_hsv.h"
 #include "framework/mp_drivers.h"
 
@@ -194,14 +195,6 @@ MP_SAMPLER_AVX512 void toneRows16(const MP_FilterJobContext& c, int y0, int y1) 
 }
 #pragma GCC diagnostic pop
 
-// The plain rows: sixteen pixels at a time with AVX-512 (and the level limit's leave).
-void tonePlainWorker(TaskFuncParams job) {
-    if (MP_SimdLevelInUse() != MP_SimdLevel::AVX512) {
-        toneWorker<false>(job);
-        return;
-    }
-    toneRows16(*static_cast<const MP_FilterJobContext*>(job.context), (int)job.ystart, (int)job.yend);
-}
 
 }  // namespace
 
@@ -246,7 +239,8 @@ int MP_calcPixelStructureTone(int width, int height, u16* src, u16* dst, int, in
         c.f[5] = 0.95f - 0.85f * (0.5f - std::fabs(0.5f - 4.0f * fmodf(std::fabs(0.5f - params->p[2][0]), 0.25f)));
         MP_JobContext = c;
         const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
-        rc = MP_FrameRowPasses(full ? toneWorker<true> : tonePlainWorker, params, height, 4);
+        const MP_TaskFunc worker = full ? toneWorker<true> : MP_FrameWideRowWorker<toneWorker<false>, toneRows16>;
+        rc = MP_FrameRowPasses(worker, params, height, 4);
         rc = MP_FrameFinish(rc, out, dst, width, height);
         if (rc == MP_SUCCESS) MP_FrameReportDone();
     }
