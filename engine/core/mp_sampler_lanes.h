@@ -54,10 +54,10 @@ MP_SAMPLER_AVX512 inline void MP_BilinearRead16(const u16* img, const __m512i id
     for (int c = 0; c < n; ++c) v[c] = MP_BilinearBlend16(p[c], wx, wy);
 }
 
-// MP_SampleBilinearRGB16ToU32Clamp lane by lane: indexes floor and floor + 1 clamped to the
-// image, weights trunc((c - floor) x 16384).
-MP_SAMPLER_AVX512 inline void MP_SampleBilinearRGB16Clamp16(__m512 cx, __m512 cy, int W, int H, const u16* img,
-                                                            __m512i v[3]) {
+// The corners (MP_BilinearCorners16 order) and weights of MP_SampleBilinearRGB16ToU32Clamp lane
+// by lane: indexes floor and floor + 1 clamped to the image, weights trunc((c - floor) x 16384).
+MP_SAMPLER_AVX512 inline void MP_BilinearClampCorners16(__m512 cx, __m512 cy, int W, int H, __m512i idx[4],
+                                                        __m512i* wx, __m512i* wy) {
     const __m512 fx = _mm512_roundscale_ps(cx, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
     const __m512 fy = _mm512_roundscale_ps(cy, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
     const __m512i ix = _mm512_cvttps_epi32(fx), iy = _mm512_cvttps_epi32(fy);
@@ -68,11 +68,30 @@ MP_SAMPLER_AVX512 inline void MP_SampleBilinearRGB16Clamp16(__m512 cx, __m512 cy
     const __m512i y0 = _mm512_min_epi32(_mm512_max_epi32(iy, zero), hmax);
     const __m512i y1 = _mm512_min_epi32(_mm512_max_epi32(_mm512_add_epi32(iy, one), zero), hmax);
     const __m512 q = _mm512_set1_ps(16384.0f);
-    const __m512i wx = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(cx, fx), q));
-    const __m512i wy = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(cy, fy), q));
-    __m512i idx[4];
+    *wx = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(cx, fx), q));
+    *wy = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(cy, fy), q));
     MP_BilinearCorners16(x0, x1, y0, y1, W, idx);
+}
+
+// MP_SampleBilinearRGB16ToU32Clamp lane by lane.
+MP_SAMPLER_AVX512 inline void MP_SampleBilinearRGB16Clamp16(__m512 cx, __m512 cy, int W, int H, const u16* img,
+                                                            __m512i v[3]) {
+    __m512i idx[4], wx, wy;
+    MP_BilinearClampCorners16(cx, cy, W, H, idx, &wx, &wy);
     MP_BilinearRead16<3>(img, idx, wx, wy, v);
+}
+
+// Channel ch (0..2) alone of MP_SampleBilinearRGB16Clamp16, gathered as in MP_BilinearRead16.
+MP_SAMPLER_AVX512 inline __m512i MP_SampleBilinearChannelClamp16(__m512 cx, __m512 cy, int W, int H, const u16* img,
+                                                                 int ch) {
+    __m512i idx[4], wx, wy, p[4];
+    MP_BilinearClampCorners16(cx, cy, W, H, idx, &wx, &wy);
+    const __m512i step = _mm512_set1_epi32(ch == 2 ? 1 : 0);
+    for (int k = 0; k < 4; ++k) {
+        const __m512i w = _mm512_i32gather_epi32(_mm512_add_epi32(idx[k], step), img, 2);
+        p[k] = ch == 0 ? _mm512_and_si512(w, _mm512_set1_epi32(0xFFFF)) : _mm512_srli_epi32(w, 16);
+    }
+    return MP_BilinearBlend16(p, wx, wy);
 }
 
 // mp_sampler_detail::wrapPair lane by lane: the coordinate is raised by the size until it is not
@@ -91,6 +110,31 @@ MP_SAMPLER_AVX512 inline void MP_WrapPair16(__m512 c, int size, __m512i* i0, __m
     *i1 = j;
     *frac = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(c, f), _mm512_set1_ps(16384.0f)));
 }
+// MP_SampleBilinearGreen8WrapToInt of an 8-bit RGB image (width W) at sixteen columns u of one
+// row whose wrapped pair (row indexes y0, y1, weight fy) the caller resolved once.
+MP_SAMPLER_AVX512 inline __m512i MP_SampleGreen8WrapRow16(const u8* img, int W, __m512 u, int y0, int y1, int fy) {
+    __m512i x0, x1, fx;
+    MP_WrapPair16(u, W, &x0, &x1, &fx);
+    const __m512i r0 = _mm512_set1_epi32(y0 * W), r1 = _mm512_set1_epi32(y1 * W);
+    const __m512i corner[4] = {_mm512_add_epi32(r0, x0), _mm512_add_epi32(r1, x0), _mm512_add_epi32(r0, x1),
+                               _mm512_add_epi32(r1, x1)};
+    // Green of each texel from the word two bytes before it (from the image's start for the
+    // first texel), shifted to the green byte: no read past the texel's blue.
+    __m512i p[4];
+    for (int k = 0; k < 4; ++k) {
+        const __m512i green = _mm512_add_epi32(_mm512_mullo_epi32(corner[k], _mm512_set1_epi32(3)), _mm512_set1_epi32(1));
+        const __m512i at = _mm512_max_epi32(_mm512_sub_epi32(green, _mm512_set1_epi32(2)), _mm512_setzero_si512());
+        const __m512i shift = _mm512_slli_epi32(_mm512_sub_epi32(green, at), 3);
+        p[k] = _mm512_and_si512(_mm512_srlv_epi32(_mm512_i32gather_epi32(at, img, 1), shift), _mm512_set1_epi32(0xFF));
+    }
+    // blend8: rows first (shift 6 onto the x256 scale), then columns.
+    const __m512i q = _mm512_set1_epi32(16384), vfy = _mm512_set1_epi32(fy), gy = _mm512_sub_epi32(q, vfy);
+    const __m512i a = _mm512_srai_epi32(_mm512_add_epi32(_mm512_mullo_epi32(p[0], gy), _mm512_mullo_epi32(p[1], vfy)), 6);
+    const __m512i b = _mm512_srai_epi32(_mm512_add_epi32(_mm512_mullo_epi32(p[2], gy), _mm512_mullo_epi32(p[3], vfy)), 6);
+    return _mm512_srai_epi32(_mm512_add_epi32(_mm512_mullo_epi32(a, _mm512_sub_epi32(q, fx)), _mm512_mullo_epi32(b, fx)),
+                             14);
+}
+
 // Sixteen RGB48 pixels from three channel vectors (the low 16 bits of each lane).
 MP_SAMPLER_AVX512 inline void MP_StoreRGB48x16(u16* out, __m512i r, __m512i g, __m512i b) {
     alignas(64) static const u16 kOut[64] = {

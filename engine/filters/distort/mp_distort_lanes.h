@@ -27,6 +27,34 @@ MP_DISTORT_AVX512 inline __mmask16 MP_DistortInside16(__m512 sx, __m512 sy, int 
            _mm512_cmp_ps_mask(sy, zero, _CMP_GE_OQ) & _mm512_cmp_ps_mask(sy, _mm512_set1_ps((float)H), _CMP_LT_OQ);
 }
 
+// A scalar library function (atan2f, logf) lane by lane: the same call on the same floats as
+// the scalar code, so its bits.
+MP_DISTORT_AVX512 inline __m512 MP_ScalarLanes16(float (*f)(float), __m512 a) {
+    alignas(64) float va[16];
+    _mm512_store_ps(va, a);
+    for (float& v : va) v = f(v);
+    return _mm512_load_ps(va);
+}
+MP_DISTORT_AVX512 inline __m512 MP_ScalarLanes16(float (*f)(float, float), __m512 a, __m512 b) {
+    alignas(64) float va[16], vb[16];
+    _mm512_store_ps(va, a);
+    _mm512_store_ps(vb, b);
+    for (int k = 0; k < 16; ++k) va[k] = f(va[k], vb[k]);
+    return _mm512_load_ps(va);
+}
+
+// MP_SinLookup and MP_CosLookup of sixteen angles; false when an index does not fit 32 bits
+// (the scalar conversion goes through 64 bits, whose low 16 bits the 32-bit one keeps).
+MP_DISTORT_AVX512 inline bool MP_SinCosLookup16(__m512 a, __m512* sinA, __m512* cosA) {
+    const __m512 v = _mm512_mul_ps(a, _mm512_set1_ps(10430.378f));
+    if (_mm512_cmp_ps_mask(_mm512_abs_ps(v), _mm512_set1_ps(2147483648.0f), _CMP_NLT_UQ)) return false;
+    const __m512i i = _mm512_cvttps_epi32(v), low = _mm512_set1_epi32(0xFFFF);
+    *sinA = _mm512_i32gather_ps(_mm512_and_si512(i, low), MP_ValueTable, 4);
+    *cosA = _mm512_i32gather_ps(_mm512_and_si512(_mm512_add_epi32(i, _mm512_set1_epi32(16384)), low),
+                                MP_ValueTable, 4);
+    return true;
+}
+
 // Rows [y0, y1) of a Map with static bool map16(c, x, y, &sx, &sy) (false: the block goes the
 // scalar way); black outside the picture, as MP_DistortPixel. The last W mod 16 pixels of a row
 // go the scalar way.

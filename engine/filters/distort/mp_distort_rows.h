@@ -22,6 +22,10 @@ inline int MP_RunRowDistortion(int width, int height, u16* src, u16* dst, Params
     c.geometrySlot = Map::regionSlot;
     c.curveSlot = -1;
     MP_FrameReadCombo(params, Map::comboSlot, &c.blendMode, &c.opacity);
+    // The regions first: their preparation says whether the record has any (a driver called
+    // directly, not through the kernel table, comes without that flag).
+    rc = MP_PrepareGeometrySets(width, height, Map::regionSlot, params);
+    if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
     const bool direct = src != dst && !full;
     MP_FrameScope scope;
@@ -33,8 +37,6 @@ inline int MP_RunRowDistortion(int width, int height, u16* src, u16* dst, Params
         if (!(out = scope.output(width, height, extraBytes))) return MP_OUTOFMEMORY;
         extra = scope.extra();
     }
-    rc = MP_PrepareGeometrySets(width, height, Map::regionSlot, params);
-    if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
     if ((rc = Map::prepare(c, params)) != MP_SUCCESS) return rc;
     if (prepareExtra && (rc = prepareExtra(c, extra)) != MP_SUCCESS) return rc;
     c.source = src;

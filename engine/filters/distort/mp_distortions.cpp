@@ -4,14 +4,40 @@
 
 #include "core/mp_settings.h"
 #include "filters/distort/mp_distort.h"
+#include "filters/distort/mp_distort_lanes.h"
+#include "filters/distort/mp_distort_rows.h"
 #include "framework/mp_drivers.h"
 
 namespace {
 
 constexpr float kPi = 3.1415927f;
 
+// Float operations of the sixteen-lane mappings, in the scalar code's order.
+#define MP_V(v) _mm512_set1_ps(v)
+MP_DISTORT_AVX512 inline __m512 vAdd(__m512 a, __m512 b) { return _mm512_add_ps(a, b); }
+MP_DISTORT_AVX512 inline __m512 vSub(__m512 a, __m512 b) { return _mm512_sub_ps(a, b); }
+MP_DISTORT_AVX512 inline __m512 vMul(__m512 a, __m512 b) { return _mm512_mul_ps(a, b); }
+MP_DISTORT_AVX512 inline __m512 vDiv(__m512 a, __m512 b) { return _mm512_div_ps(a, b); }
+
 // Context scalars of the polar mappings.
 enum { ANGLE, TWIST, SIZE, IZOOM, CX, CY };
+
+// Offsets from the centre and their length sqrtf(dx * dx + dy * dy), sixteen at a time.
+MP_DISTORT_AVX512 inline __m512 polarOffsets16(const MP_FilterJobContext& c, __m512 x, __m512 y, __m512* dx,
+                                                __m512* dy) {
+    *dx = vSub(x, MP_V(c.f[CX]));
+    *dy = vSub(y, MP_V(c.f[CY]));
+    return _mm512_sqrt_ps(vAdd(vMul(*dx, *dx), vMul(*dy, *dy)));
+}
+
+// The turned position (c - len sin a, len cos a + c) of the rotations, sixteen at a time.
+MP_DISTORT_AVX512 inline bool turned16(const MP_FilterJobContext& c, __m512 len, __m512 a, __m512* sx, __m512* sy) {
+    __m512 sinA, cosA;
+    if (!MP_SinCosLookup16(a, &sinA, &cosA)) return false;
+    *sx = vSub(MP_V(c.f[CX]), vMul(len, sinA));
+    *sy = vAdd(vMul(len, cosA), MP_V(c.f[CY]));
+    return true;
+}
 
 void readCentre(MP_FilterJobContext& c, const Params* p, int slot) {
     c.f[CX] = (float)c.width * p->p[slot][0];
@@ -35,6 +61,12 @@ struct Rotate : MP_DistortDefaults {
         *sx = c.f[CX] - len * MP_SinLookup(a);
         *sy = len * MP_CosLookup(a) + c.f[CY];
     }
+    MP_DISTORT_AVX512 static bool map16(const MP_FilterJobContext& c, __m512 x, __m512 y, __m512* sx, __m512* sy) {
+        __m512 dx, dy;
+        const __m512 len = vMul(vMul(polarOffsets16(c, x, y, &dx, &dy), MP_V(c.f[IZOOM])), MP_V(0.9995f));
+        const __m512 a = vAdd(vAdd(MP_ScalarLanes16(atan2f, dy, dx), MP_V(c.f[ANGLE])), vMul(len, MP_V(c.f[TWIST])));
+        return turned16(c, len, a, sx, sy);
+    }
 };
 
 // Horizon levelling: a turn of at most ten degrees.
@@ -53,6 +85,11 @@ struct Horizon : MP_DistortDefaults {
         const float a = atan2f(dy, dx) + c.f[ANGLE];
         *sx = c.f[CX] - len * MP_SinLookup(a);
         *sy = len * MP_CosLookup(a) + c.f[CY];
+    }
+    MP_DISTORT_AVX512 static bool map16(const MP_FilterJobContext& c, __m512 x, __m512 y, __m512* sx, __m512* sy) {
+        __m512 dx, dy;
+        const __m512 len = vMul(vMul(polarOffsets16(c, x, y, &dx, &dy), MP_V(c.f[IZOOM])), MP_V(0.9995f));
+        return turned16(c, len, vAdd(MP_ScalarLanes16(atan2f, dy, dx), MP_V(c.f[ANGLE])), sx, sy);
     }
 };
 
@@ -80,6 +117,23 @@ struct Twirl : MP_DistortDefaults {
         *sy = d * MP_CosLookup(a) * f + c.f[CY];
         *sx = -(d * MP_SinLookup(a)) * f + c.f[CX];
     }
+    MP_DISTORT_AVX512 static bool map16(const MP_FilterJobContext& c, __m512 x, __m512 y, __m512* sx, __m512* sy) {
+        __m512 dx, dy;
+        const __m512 d = polarOffsets16(c, x, y, &dx, &dy);
+        const float R = c.f[6];
+        __m512 a = vSub(MP_ScalarLanes16(atan2f, dy, dx), MP_V(1.5707964f));
+        const __mmask16 inner = _mm512_cmp_ps_mask(d, MP_V(R), _CMP_LT_OQ);
+        if (inner) {
+            const __m512 t = vSub(MP_V(1.0f), vDiv(d, MP_V(R)));
+            a = _mm512_mask_add_ps(a, inner, a, vMul(vMul(d, MP_V(c.f[TWIST])), vMul(t, t)));
+        }
+        __m512 sinA, cosA;
+        if (!MP_SinCosLookup16(a, &sinA, &cosA)) return false;
+        const __m512 f = MP_V(c.f[IZOOM] * 0.9995f);
+        *sy = vAdd(vMul(vMul(d, cosA), f), MP_V(c.f[CY]));
+        *sx = vAdd(vMul(vSub(_mm512_setzero_ps(), vMul(d, sinA)), f), MP_V(c.f[CX]));
+        return true;
+    }
 };
 
 // Planar scalars.
@@ -106,6 +160,12 @@ struct Scissor : MP_DistortDefaults {
         *sx = (dx + dy * c.f[5] * c.f[KH]) * c.f[IZ] + c.f[PCX];
         *sy = (dx * c.f[6] * c.f[KV] + dy) * c.f[IZ] + c.f[PCY];
     }
+    MP_DISTORT_AVX512 static bool map16(const MP_FilterJobContext& c, __m512 x, __m512 y, __m512* sx, __m512* sy) {
+        const __m512 dx = vSub(x, MP_V(c.f[PCX])), dy = vSub(y, MP_V(c.f[PCY])), iz = MP_V(c.f[IZ]);
+        *sx = vAdd(vMul(vAdd(dx, vMul(vMul(dy, MP_V(c.f[5])), MP_V(c.f[KH]))), iz), MP_V(c.f[PCX]));
+        *sy = vAdd(vMul(vAdd(vMul(vMul(dx, MP_V(c.f[6])), MP_V(c.f[KV])), dy), iz), MP_V(c.f[PCY]));
+        return true;
+    }
 };
 
 struct Stretch : MP_DistortDefaults {
@@ -118,6 +178,12 @@ struct Stretch : MP_DistortDefaults {
         const float dx = x - c.f[PCX], dy = y - c.f[PCY];
         *sx = (dx * c.f[KH] + dx) * c.f[IZ] + c.f[PCX];
         *sy = (dy * c.f[KV] + dy) * c.f[IZ] + c.f[PCY];
+    }
+    MP_DISTORT_AVX512 static bool map16(const MP_FilterJobContext& c, __m512 x, __m512 y, __m512* sx, __m512* sy) {
+        const __m512 dx = vSub(x, MP_V(c.f[PCX])), dy = vSub(y, MP_V(c.f[PCY])), iz = MP_V(c.f[IZ]);
+        *sx = vAdd(vMul(vAdd(vMul(dx, MP_V(c.f[KH])), dx), iz), MP_V(c.f[PCX]));
+        *sy = vAdd(vMul(vAdd(vMul(dy, MP_V(c.f[KV])), dy), iz), MP_V(c.f[PCY]));
+        return true;
     }
 };
 
@@ -134,6 +200,11 @@ struct AddFrame : MP_DistortDefaults {
     static void map(const MP_FilterJobContext& c, float x, float y, float* sx, float* sy) {
         *sx = (x - c.f[PCX]) * c.f[IZ] + c.f[PCX];
         *sy = (y - c.f[PCY]) * c.f[IZ] + c.f[PCY];
+    }
+    MP_DISTORT_AVX512 static bool map16(const MP_FilterJobContext& c, __m512 x, __m512 y, __m512* sx, __m512* sy) {
+        *sx = vAdd(vMul(vSub(x, MP_V(c.f[PCX])), MP_V(c.f[IZ])), MP_V(c.f[PCX]));
+        *sy = vAdd(vMul(vSub(y, MP_V(c.f[PCY])), MP_V(c.f[IZ])), MP_V(c.f[PCY]));
+        return true;
     }
 };
 
@@ -155,6 +226,22 @@ struct Perspective : MP_DistortDefaults {
         *sx = x1 - (x1 - cx) * b;
         const float y1 = yz - ey * a;
         *sy = y1 - (y1 - cy) * b;
+    }
+    // The row's terms (one y) once, the column's logarithm lane by lane.
+    MP_DISTORT_AVX512 static bool map16(const MP_FilterJobContext& c, __m512 x, __m512 y, __m512* sx, __m512* sy) {
+        const float cx = c.f[PCX], cy = c.f[PCY];
+        const float yz = (_mm512_cvtss_f32(y) - cy) * c.f[IZ] + cy;
+        const float ey = yz - cy;
+        const float a = logf(ey * (c.f[5] * c.f[KV]) + 1.0f);
+        const __m512 vcx = MP_V(cx);
+        const __m512 xz = vAdd(vMul(vSub(x, vcx), MP_V(c.f[IZ])), vcx);
+        const __m512 x1 = vSub(xz, vMul(vSub(xz, vcx), MP_V(a)));
+        const __m512 b = MP_ScalarLanes16(
+            logf, vAdd(vDiv(vMul(vSub(x1, vcx), MP_V(c.f[KH])), MP_V((float)c.width)), MP_V(1.0f)));
+        *sx = vSub(x1, vMul(vSub(x1, vcx), b));
+        const float y1 = yz - ey * a;
+        *sy = vSub(MP_V(y1), vMul(MP_V(y1 - cy), b));
+        return true;
     }
 };
 
@@ -198,14 +285,50 @@ struct Trapez : MP_DistortDefaults {
         *sx = X;
         *sy = Y;
     }
+    // One keystone step along the coordinate A (size S, reciprocal iS) that moves B (size T,
+    // reciprocal iT) by the slider k, sixteen at a time.
+    MP_DISTORT_AVX512 static void keystone16(float k, float S, float iS, float T, float iT, __m512* A, __m512* B) {
+        const __m512 one = MP_V(1.0f), two = MP_V(2.0f);
+        __m512 t;
+        if (k < 0.0f) {
+            const float s = -k;
+            *A = vAdd(vMul(vMul(vSub(vDiv(two, vSub(two, vMul(*A, MP_V(iS)))), one), MP_V(s)), MP_V(S)),
+                      vMul(MP_V(1.0f - s), *A));
+            t = vMul(vMul(vMul(vSub(one, vMul(*A, MP_V(iS))), MP_V(T)), MP_V(0.25f)), MP_V(s));
+        } else if (k > 0.0f) {
+            *A = vAdd(vMul(vMul(vSub(one, vSub(vDiv(two, vAdd(vMul(*A, MP_V(iS)), one)), one)), MP_V(k)), MP_V(S)),
+                      vMul(MP_V(1.0f - k), *A));
+            t = vMul(vMul(MP_V(T * 0.25f * k), *A), MP_V(iS));
+        } else {
+            return;
+        }
+        *B = vAdd(vMul(vMul(vSub(vSub(MP_V(T), t), t), *B), MP_V(iT)), t);
+    }
+    MP_DISTORT_AVX512 static bool map16(const MP_FilterJobContext& c, __m512 x, __m512 y, __m512* sx, __m512* sy) {
+        const float W = (float)c.width, H = (float)c.height, iW = c.f[4], iH = c.f[5];
+        const float k2 = c.f[K2], k3 = c.f[K3];
+        __m512 X = x, Y = y;
+        keystone16(c.f[K0], H, iH, W, iW, &Y, &X);
+        keystone16(c.f[K1], W, iW, H, iH, &X, &Y);
+        if (k2 < 0.0f) Y = vSub(MP_V(H), vMul(MP_V(1.0f - (-k2) * 0.5f), vSub(MP_V(H), Y)));
+        else if (k2 > 0.0f) Y = vMul(Y, MP_V(1.0f - k2 * 0.5f));
+        if (k3 < 0.0f) X = vSub(MP_V(W), vMul(MP_V(1.0f - (-k3) * 0.5f), vSub(MP_V(W), X)));
+        else if (k3 > 0.0f) X = vMul(X, MP_V(1.0f - k3 * 0.5f));
+        *sx = X;
+        *sy = Y;
+        return true;
+    }
 };
 
 }  // namespace
 
+#undef MP_V
+
+// Each mapping on its sixteen-lane row worker (the plain per-pixel one without AVX-512).
 #define MP_DISTORTION_DRIVER(name, Map)                                                          \
     int name(int width, int height, u16* src, u16* dst, int, int, Params* params) {              \
         MP_EngineGuard guard;                                                                    \
-        return MP_RunDistortion<Map>(width, height, src, dst, params);                           \
+        return MP_RunRowDistortion<Map>(width, height, src, dst, params, MP_DistortPlainWorkerWide<Map>); \
     }
 
 MP_DISTORTION_DRIVER(MP_calcPixelRotate, Rotate)

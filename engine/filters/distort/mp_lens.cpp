@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "filters/distort/mp_distort.h"
+#include "filters/distort/mp_distort_lanes.h"
+#include "filters/distort/mp_distort_rows.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -73,6 +75,31 @@ struct LensCorrection : MP_DistortDefaults {
             out[0] = out[1] = out[2] = 0;
         }
     }
+    // The positions of sixteen pixels, lane by lane in pixel's float order; a position past the
+    // last row or column moves to -1, which the frame's rows leave black. Inside, the clamped
+    // bilinear read gives sampleChannel's values (its right and lower neighbours exist).
+    MP_DISTORT_AVX512 static bool map16(const MP_FilterJobContext& c, __m512 x, __m512 y, __m512* sx, __m512* sy) {
+        const float W = (float)c.width, H = (float)c.height, r0 = c.f[CURV];
+        const __m512 dx = _mm512_mul_ps(_mm512_sub_ps(_mm512_mul_ps(x, _mm512_set1_ps(c.f[10])), _mm512_set1_ps(c.f[CX])),
+                                        _mm512_set1_ps(c.f[UX]));
+        const __m512 dy = _mm512_mul_ps(_mm512_sub_ps(_mm512_mul_ps(y, _mm512_set1_ps(c.f[11])), _mm512_set1_ps(c.f[CY])),
+                                        _mm512_set1_ps(c.f[UY]));
+        const __m512 D = _mm512_sqrt_ps(_mm512_add_ps(
+            _mm512_mul_ps(dx, dx), _mm512_add_ps(_mm512_mul_ps(dy, dy), _mm512_set1_ps(r0 * r0))));
+        const __m512 vr0 = _mm512_set1_ps(r0);
+        __m512 f = c.f[STRENGTH] > 0.0f   ? _mm512_div_ps(vr0, D)
+                   : c.f[STRENGTH] < 0.0f ? _mm512_div_ps(D, vr0)
+                                          : _mm512_set1_ps(1.0f);
+        f = _mm512_mul_ps(f, _mm512_set1_ps(c.f[KLENS]));
+        const __m512 hw = _mm512_set1_ps(W * 0.5f), hh = _mm512_set1_ps(H * 0.5f);
+        __m512 px = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(x, hw), f), hw);
+        const __m512 py = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(y, hh), f), hh);
+        const __mmask16 inside = MP_DistortInside16(px, py, (int)c.width - 1, (int)c.height - 1);
+        px = _mm512_mask_blend_ps(inside, _mm512_set1_ps(-1.0f), px);
+        *sx = px;
+        *sy = py;
+        return true;
+    }
 };
 
 struct ChromaticMove : MP_DistortDefaults {
@@ -101,16 +128,62 @@ struct ChromaticMove : MP_DistortDefaults {
             out[ch] = (sx >= 0.0f && sy >= 0.0f && x0 < Wi && y0 < Hi) ? sampleChannel(c, sx, sy, ch) : 0;
         }
     }
+    // Rows [y0, y1) sixteen pixels at a time, each channel at its own positions, lane by lane in
+    // pixel's float order; for 0 <= sx the bound x0 < W is sx < W, and the clamped read gives
+    // sampleChannel's value. The last W mod 16 pixels of a row go through pixel.
+    MP_DISTORT_AVX512 static void rows16(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+        const int Wi = (int)c.width, Hi = (int)c.height;
+        const float W = (float)Wi, H = (float)Hi;
+        const __m512 lanes = MP_LaneIndexPs(), hw = _mm512_set1_ps(W * 0.5f), hh = _mm512_set1_ps(H * 0.5f);
+        for (u32 y = y0; y < y1; ++y) {
+            u16* out = c.destination + (size_t)y * Wi * 3;
+            float ignored, dyScalar;
+            lensOffsets(c, 0, (int)y, &ignored, &dyScalar);
+            const __m512 dy = _mm512_set1_ps(dyScalar);
+            const __m512 offY = _mm512_set1_ps((float)y - H * 0.5f);
+            int x = 0;
+            for (; x + 16 <= Wi; x += 16) {
+                const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
+                const __m512 dx = _mm512_mul_ps(
+                    _mm512_sub_ps(_mm512_mul_ps(fx, _mm512_set1_ps(c.f[10])), _mm512_set1_ps(c.f[CX])),
+                    _mm512_set1_ps(c.f[UX]));
+                const __m512 d2 = _mm512_add_ps(_mm512_mul_ps(dx, dx), _mm512_mul_ps(dy, dy));
+                const __m512 offX = _mm512_sub_ps(fx, hw);
+                __m512i v[3];
+                for (int ch = 0; ch < 3; ++ch) {
+                    const float r = c.f[KR + ch];
+                    const __m512 f = _mm512_div_ps(_mm512_set1_ps(r), _mm512_sqrt_ps(_mm512_add_ps(_mm512_set1_ps(r * r), d2)));
+                    const __m512 sx = _mm512_add_ps(_mm512_mul_ps(offX, f), hw);
+                    const __m512 sy = _mm512_add_ps(_mm512_mul_ps(offY, f), hh);
+                    v[ch] = _mm512_maskz_mov_epi32(MP_DistortInside16(sx, sy, Wi, Hi),
+                                                   MP_SampleBilinearChannelClamp16(sx, sy, Wi, Hi, c.source, ch));
+                }
+                MP_StoreRGB48x16(out + (size_t)x * 3, v[0], v[1], v[2]);
+            }
+            for (; x < Wi; ++x) pixel(c, x, (int)y, out + (size_t)x * 3);
+        }
+    }
 };
+
+// The chromatic move's plain rows: sixteen pixels at a time with AVX-512 (and the level limit's
+// leave), else pixel by pixel.
+void chromaticPlainWorker(TaskFuncParams job) {
+    if (MP_SimdLevelInUse() != MP_SimdLevel::AVX512) {
+        MP_DistortPlainWorker<ChromaticMove>(job);
+        return;
+    }
+    ChromaticMove::rows16(*static_cast<const MP_FilterJobContext*>(job.context), job.ystart, job.yend);
+}
 
 }  // namespace
 
 int MP_calcPixelLensCorrection(int width, int height, u16* src, u16* dst, int, int, Params* params) {
     MP_EngineGuard guard;
-    return MP_RunDistortion<LensCorrection>(width, height, src, dst, params);
+    return MP_RunRowDistortion<LensCorrection>(width, height, src, dst, params,
+                                               MP_DistortPlainWorkerWide<LensCorrection>);
 }
 
 int MP_calcPixelChromaticMove(int width, int height, u16* src, u16* dst, int, int, Params* params) {
     MP_EngineGuard guard;
-    return MP_RunDistortion<ChromaticMove>(width, height, src, dst, params);
+    return MP_RunRowDistortion<ChromaticMove>(width, height, src, dst, params, chromaticPlainWorker);
 }

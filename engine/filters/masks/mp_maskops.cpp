@@ -128,22 +128,6 @@ struct MaskOperator {
     int colour;  // slot of the target colour, -1 for none
 };
 
-// The luminance plane (2 bytes a pixel) and, with supersampling, the per-pixel weights (6 more)
-// in the engine's scratch block: kept between calls, so that an operator on a large picture
-// does not map and fault in fresh pages every time. Without room for the weights the plane is
-// made from the record's weights, as before.
-struct Buffers {
-    u16* plane = nullptr;
-    u16* weights = nullptr;
-    explicit Buffers(size_t pixels) {
-        if (MP_UI_GetSupersampling() > 0) {
-            plane = static_cast<u16*>(MP_GetScratchBuffer((u64)pixels * 8));
-            if (plane) weights = plane + pixels;
-        }
-        if (!plane) plane = static_cast<u16*>(MP_GetScratchBuffer((u64)pixels * 2));
-    }
-};
-
 int runStage(MP_TaskFunc worker, int rows, Params* params) {
     TaskFuncParams t{};
     t.params = params;
@@ -169,7 +153,7 @@ int runMaskOperator(const MaskOperator& op, int width, int height, u16* src, u16
     if (!current || !work || (size_t)MP_GetMaskCacheWidth() * (size_t)MP_GetMaskCacheHeight() < pixels)
         return MP_ZEROPOINTER;
 
-    Buffers b(pixels);
+    MP_MaskPlanes b(pixels);
     if (!b.plane) return MP_OUTOFMEMORY;
 
     if (op.curve >= 0 && (rc = MP_FrameFillCurve(params, op.curve)) != MP_SUCCESS) return rc;

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "core/mp_bands.h"
+#include "core/mp_buffers.h"
 #include "core/mp_bandworkers.h"
 #include "core/mp_blur.h"
 #include "core/mp_settings.h"
@@ -771,6 +772,14 @@ int blurMask(u16* mask, int width, int height, float radius, u16* work, bool wit
 
 int MP_BlurMask(u16* mask, int width, int height, float radius) {
     return blurMask(mask, width, height, radius, nullptr, false);
+}
+
+MP_MaskPlanes::MP_MaskPlanes(size_t pixels) {
+    if (MP_UI_GetSupersampling() > 0) {
+        plane = static_cast<u16*>(MP_GetScratchBuffer((u64)pixels * 8));
+        if (plane) weights = plane + pixels;
+    }
+    if (!plane) plane = static_cast<u16*>(MP_GetScratchBuffer((u64)pixels * 2));
 }
 
 int MP_BlurMaskWithBuffer(u16* mask, int width, int height, float radius, u16* work) {

@@ -49,6 +49,17 @@ int MP_MT_ShapeMask(float a, float e, float s, int threads, int width, int heigh
 int MP_MT_DotScreenMask(float level, float e, float s, int threads, int width, int height,
                         const u16* input, u16* output, const Params* params);
 
+// The luminance plane of a mask operator (2 bytes a pixel) and, with supersampling, the per-pixel
+// weights (6 more) in the engine's scratch block: kept between calls, so that an operator on a
+// large picture does not map and fault in fresh pages every time. Without room for the weights
+// the plane is made from the record's weights. plane is null when the block cannot be had. A
+// later user of the scratch block of at most this size (the grey mask passes) reuses it.
+struct MP_MaskPlanes {
+    u16* plane = nullptr;
+    u16* weights = nullptr;
+    explicit MP_MaskPlanes(size_t pixels);
+};
+
 // Whether the mask display and the detail mask may run their AVX-512 loops where the processor
 // has them (tests switch it off to compare the AVX2 loops; the plain loops follow the engine's
 // vector switch). Every loop gives the same samples.

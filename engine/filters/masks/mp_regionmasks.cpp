@@ -139,15 +139,6 @@ inline int showWeight(float v) { return (int)(v * 16384.0f); }
 
 enum class Texture { Detail, NonDetail, DetailStrength, Artifacts };
 
-struct Planes {
-    u16* plane = nullptr;
-    u16* weights = nullptr;
-    ~Planes() {
-        std::free(plane);
-        std::free(weights);
-    }
-};
-
 int runTexture(Texture kind, int width, int height, u16* src, u16* dst, int sb, int db, Params* params) {
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
@@ -162,9 +153,7 @@ int runTexture(Texture kind, int width, int height, u16* src, u16* dst, int sb, 
     u16 *current, *work;
     if (!fetchMasks(width, height, &current, &work)) return MP_ZEROPOINTER;
     const size_t pixels = (size_t)width * (size_t)height;
-    Planes b;
-    if (MP_UI_GetSupersampling() > 0) b.weights = static_cast<u16*>(std::malloc(pixels * 6));
-    b.plane = static_cast<u16*>(std::malloc(pixels * 2));
+    const MP_MaskPlanes b(pixels);
     if (!b.plane) return MP_OUTOFMEMORY;
     if (b.weights) MP_PreSmoothImage(0.25f, src, b.weights, width, height, sb, db);
     MP_MT_CalcLuminancePlane(src, b.weights, b.plane, width, height, params);

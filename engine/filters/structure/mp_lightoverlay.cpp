@@ -14,6 +14,7 @@
 #include "core/mp_progress.h"
 #include "core/mp_rotate.h"
 #include "core/mp_sampler.h"
+#include "core/mp_sampler_lanes.h"
 #include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
@@ -106,10 +107,42 @@ void MP_SplineGammaLUTSlot7Worker(TaskFuncParams job) {
 
 namespace {
 
+// The AVX-512 intrinsics start some vectors from undefined values.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+// Columns xa .. of one placed row sixteen at a time, lane by lane as placeTexture's loop (the
+// clamped read, black where Clip leaves the column: the row starts black); returns the first
+// column left for the scalar loop.
+template <bool Clip>
+MP_SAMPLER_AVX512 int placeRow16(const u16* tex, int tw, int th, float v, float step, int x0, int xa, int xb,
+                                 u16* row) {
+    const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m512 vv = _mm512_set1_ps(v), vstep = _mm512_set1_ps(step), last = _mm512_set1_ps((float)(tw - 1));
+    int x = xa;
+    for (; x + 16 <= xb; x += 16) {
+        const __m512 u =
+            _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_add_epi32(_mm512_set1_epi32(x - x0), lane)), vstep);
+        __m512i t[3];
+        MP_SampleBilinearRGB16Clamp16(u, vv, tw, th, tex, t);
+        if (Clip) {
+            const __mmask16 inside = _mm512_cmp_ps_mask(u, _mm512_setzero_ps(), _CMP_GT_OQ) &
+                                     _mm512_cmp_ps_mask(u, last, _CMP_LT_OQ);
+            for (__m512i& e : t) e = _mm512_maskz_mov_epi32(inside, e);
+        }
+        MP_StoreRGB48x16(row + (size_t)x * 3, t[0], t[1], t[2]);
+    }
+    return x;
+}
+#pragma GCC diagnostic pop
+
 // Stretches the texture over the placement rectangle c.i[0..3] (rows c.i[4]..c.i[5]) into aux;
-// Clip leaves the columns whose texture coordinate falls outside the open texture width.
+// Clip leaves the columns whose texture coordinate falls outside the open texture width. Sixteen
+// columns at a time with AVX-512 (and the level limit's leave).
 template <bool Clip>
 void placeTexture(TaskFuncParams job) {
+    const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int W = (int)c.width;
     const int x0 = c.i[0], x1 = c.i[1], y0 = c.i[2], y1 = c.i[3];
@@ -124,7 +157,9 @@ void placeTexture(TaskFuncParams job) {
         if (!(v >= 0.0f && v < (float)(th - 1))) continue;
         u16* row = plane + (size_t)y * W * 3;
         const float step = (1.0f / (float)(x1 - x0)) * (float)tw;
-        for (int x = xa; x < xb; ++x) {
+        int x = xa;
+        if (wide) x = placeRow16<Clip>(c.prepared, tw, th, v, step, x0, xa, xb, row);
+        for (; x < xb; ++x) {
             const float u = (float)(x - x0) * step;
             if (!Clip || (u > 0.0f && u < (float)(tw - 1)))
                 MP_SampleBilinearRGB16ToU16(u, v, tw, th, c.prepared, row + (size_t)x * 3);

@@ -3,10 +3,10 @@
 // brighten it (white dust) where the stamp is not white. The particles come from the engine's
 // generator with a fixed seed, so the same sliders give the same dust on every run.
 #include <algorithm>
-#include <cstring>
 
 #include "core/mp_buffers.h"
 #include "core/mp_helpers.h"
+#include "core/mp_image.h"
 #include "core/mp_sampler.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/styles/mp_styles.h"
@@ -93,8 +93,8 @@ int MP_calcPixelStructureDust(int width, int height, u16* src, u16* dst, int, in
     rc = MP_PrepareGeometrySets(width, height, 7, params);
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
     // The particles are stamped into a copy of the source, so the result never depends on what
-    // the destination held.
-    std::memcpy(out, src, (size_t)width * height * 6);
+    // the destination held (copied in bands on all threads).
+    MP_MT_CopyRGB48(src, out, width, height);
 
     MP_SetRandomSeed(305419896u);
     for (int i = 0; i < z; ++i) {

@@ -3,6 +3,8 @@
 // intensity and masked by a curve over the source luminance. The automatic black and white point
 // then spreads the brightened result back over the full tonal range, with the same blend mode,
 // opacity and regions.
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -13,7 +15,10 @@
 #include "core/mp_helpers.h"
 #include "core/mp_image.h"
 #include "core/mp_sampler.h"
+#include "core/mp_sampler_lanes.h"
+#include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_wide.h"
 #include "filters/structure/mp_structurelight.h"
 #include "framework/mp_drivers.h"
 
@@ -21,73 +26,188 @@ namespace {
 
 // Context: table the texture (i[0] x i[1], RGB48), f[0] intensity I, f[1] hue shift in degrees,
 // f[2] saturation shift, f[3] posX, f[4] posY.
+// Pixels x0 .. W-1 of row y.
 template <bool Full>
-void lightWorker(TaskFuncParams job) {
-    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+void lightRow(const MP_FilterJobContext& c, int y, int x0) {
     const int W = (int)c.width, H = (int)c.height;
     const int tw = c.i[0], th = c.i[1];
     const float I = c.f[0], shift = c.f[1], sigma = c.f[2];
     const float u0 = (1.0f - c.f[3]) * 0.5f, v0 = (1.0f - c.f[4]) * 0.5f;
     const Params* p = c.params;
-    for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * W * 3;
-        u16* out = c.destination + (size_t)y * W * 3;
-        const float v = ((float)y / (float)H * 0.5f + v0) * (float)th;
-        for (int x = 0; x < W; ++x, in += 3, out += 3) {
-            const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
-            const float g = Full ? MP_FrameRegionWeight(x, y, c) : 1.0f;
-            if (Full && g <= 0.0f) {
-                for (int k = 0; k < 3; ++k) out[k] = (u16)(s[k] * 65535.0f);
-                continue;
-            }
-            const float L = p->lumr * s[0] + p->lumg * s[1] + p->lumb * s[2];
-            const float wCurve = MP_CurveLUT[(int)(L * 65535.0f) & 0xFFFF];
-            float smp[3];
-            MP_SampleBilinearRGB16(smp, ((float)x * (0.5f / (float)W) + u0) * (float)tw, v, tw, th, c.table);
-            float hue, sat, val;
-            if (!Full) {
-                // Branch-free hue, saturation and value.
-                float r = smp[0], gg = smp[1], b = smp[2], K = 0.0f;
-                if (b > gg) std::swap(gg, b), K = -1.0f;
-                if (gg > r) std::swap(r, gg), K = -1.0f / 3.0f - K;
-                const float chroma = r - std::min(gg, b);
-                hue = std::fabs(K + (gg - b) / (6.0f * chroma + 1e-20f)) * 360.0f;
-                sat = chroma / (r + 1e-20f);
-                val = r;
-            } else {
-                const float mx = std::max(smp[0], std::max(smp[1], smp[2]));
-                const float mn = std::min(smp[0], std::min(smp[1], smp[2]));
-                float chroma = mx - mn;
-                if (chroma <= 0.0f) chroma = 0.001f;
-                if (mx == 0.0f) {
-                    hue = sat = val = 0.0f;
-                } else {
-                    sat = chroma / mx;
-                    if (smp[0] == mx) hue = 60.0f * ((smp[1] - smp[2]) / chroma);
-                    else if (smp[1] == mx) hue = 60.0f * ((smp[2] - smp[0]) / chroma + 2.0f);
-                    else hue = 60.0f * ((smp[0] - smp[1]) / chroma + 4.0f);
-                    if (hue < 0.0f) hue += 360.0f;
-                    val = MP_FrameClamp01(mx);
-                }
-            }
-            sat = std::clamp(sat + sigma, 0.001f, 1.0f);
-            hue += shift;
-            if (hue < 0.0f) hue += 360.0f;
-            else if (hue >= 360.0f) hue -= 360.0f;
-            float t[3];
-            MP_HSVToRGB(hue / 360.0f, sat, val, &t[0], &t[1], &t[2]);
-            if (sigma > 0.0f) {
-                // Bright parts of the texture keep their own colour.
-                const float m = (smp[0] + smp[1] + smp[2]) * 0.33333f;
-                for (int k = 0; k < 3; ++k) t[k] = (1.0f - m) * t[k] + m * smp[k];
-            }
-            float o[3];
-            for (int k = 0; k < 3; ++k) o[k] = std::min((1.0f - wCurve) * s[k] + wCurve * (I * t[k] + s[k]), 1.0f);
-            if (Full) MP_FrameFinalMix(s, o, 1.0f, g, c);
-            for (int k = 0; k < 3; ++k) out[k] = (u16)(MP_FrameClamp01(o[k]) * 65535.0f);
+    const u16* in = c.source + ((size_t)y * W + x0) * 3;
+    u16* out = c.destination + ((size_t)y * W + x0) * 3;
+    const float v = ((float)y / (float)H * 0.5f + v0) * (float)th;
+    for (int x = x0; x < W; ++x, in += 3, out += 3) {
+        const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+        const float g = Full ? MP_FrameRegionWeight(x, y, c) : 1.0f;
+        if (Full && g <= 0.0f) {
+            for (int k = 0; k < 3; ++k) out[k] = (u16)(s[k] * 65535.0f);
+            continue;
         }
+        const float L = p->lumr * s[0] + p->lumg * s[1] + p->lumb * s[2];
+        const float wCurve = MP_CurveLUT[(int)(L * 65535.0f) & 0xFFFF];
+        float smp[3];
+        MP_SampleBilinearRGB16(smp, ((float)x * (0.5f / (float)W) + u0) * (float)tw, v, tw, th, c.table);
+        float hue, sat, val;
+        if (!Full) {
+            // Branch-free hue, saturation and value.
+            float r = smp[0], gg = smp[1], b = smp[2], K = 0.0f;
+            if (b > gg) std::swap(gg, b), K = -1.0f;
+            if (gg > r) std::swap(r, gg), K = -1.0f / 3.0f - K;
+            const float chroma = r - std::min(gg, b);
+            hue = std::fabs(K + (gg - b) / (6.0f * chroma + 1e-20f)) * 360.0f;
+            sat = chroma / (r + 1e-20f);
+            val = r;
+        } else {
+            const float mx = std::max(smp[0], std::max(smp[1], smp[2]));
+            const float mn = std::min(smp[0], std::min(smp[1], smp[2]));
+            float chroma = mx - mn;
+            if (chroma <= 0.0f) chroma = 0.001f;
+            if (mx == 0.0f) {
+                hue = sat = val = 0.0f;
+            } else {
+                sat = chroma / mx;
+                if (smp[0] == mx) hue = 60.0f * ((smp[1] - smp[2]) / chroma);
+                else if (smp[1] == mx) hue = 60.0f * ((smp[2] - smp[0]) / chroma + 2.0f);
+                else hue = 60.0f * ((smp[0] - smp[1]) / chroma + 4.0f);
+                if (hue < 0.0f) hue += 360.0f;
+                val = MP_FrameClamp01(mx);
+            }
+        }
+        sat = std::clamp(sat + sigma, 0.001f, 1.0f);
+        hue += shift;
+        if (hue < 0.0f) hue += 360.0f;
+        else if (hue >= 360.0f) hue -= 360.0f;
+        float t[3];
+        MP_HSVToRGB(hue / 360.0f, sat, val, &t[0], &t[1], &t[2]);
+        if (sigma > 0.0f) {
+            // Bright parts of the texture keep their own colour.
+            const float m = (smp[0] + smp[1] + smp[2]) * 0.33333f;
+            for (int k = 0; k < 3; ++k) t[k] = (1.0f - m) * t[k] + m * smp[k];
+        }
+        float o[3];
+        for (int k = 0; k < 3; ++k) o[k] = std::min((1.0f - wCurve) * s[k] + wCurve * (I * t[k] + s[k]), 1.0f);
+        if (Full) MP_FrameFinalMix(s, o, 1.0f, g, c);
+        for (int k = 0; k < 3; ++k) out[k] = (u16)(MP_FrameClamp01(o[k]) * 65535.0f);
     }
 }
+
+template <bool Full>
+void lightWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    for (int y = (int)job.ystart; y < (int)job.yend; ++y) lightRow<Full>(c, y, 0);
+}
+
+// The AVX-512 intrinsics start some vectors from undefined values.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+// The plain rows sixteen pixels at a time, lane by lane in lightRow's float order (the clamped
+// texture read, the branch-free hue, saturation and value, the sector's colour); a block whose
+// hue falls outside 0..1 goes the scalar way, as do the last W mod 16 pixels of a row.
+MP_SAMPLER_AVX512 void lightRows16(const MP_FilterJobContext& c, int y0, int y1) {
+    const int W = (int)c.width, H = (int)c.height;
+    const int tw = c.i[0], th = c.i[1];
+    const float I = c.f[0], shift = c.f[1], sigma = c.f[2];
+    const float u0 = (1.0f - c.f[3]) * 0.5f, v0 = (1.0f - c.f[4]) * 0.5f;
+    const Params* p = c.params;
+    const __m512 lanes = _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f), scale = _mm512_set1_ps(MP_SAMPLE_SCALE);
+    const __m512 inv = _mm512_set1_ps(mp_sampler_detail::kInv65535), full = _mm512_set1_ps(65535.0f);
+    const __m512 deg = _mm512_set1_ps(360.0f), tiny = _mm512_set1_ps(1e-20f);
+    const __m512i six = _mm512_set1_epi32(6);
+    for (int y = y0; y < y1; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        const __m512 v = _mm512_set1_ps(((float)y / (float)H * 0.5f + v0) * (float)th);
+        int x = 0;
+        for (; x + 16 <= W; x += 16) {
+            __m512i px[3], tx[3];
+            MP_LoadRGB48x16(in + (size_t)x * 3, px);
+            __m512 s[3], smp[3];
+            for (int k = 0; k < 3; ++k) s[k] = _mm512_mul_ps(_mm512_cvtepi32_ps(px[k]), scale);
+            const __m512 L = _mm512_add_ps(
+                _mm512_add_ps(_mm512_mul_ps(_mm512_set1_ps(p->lumr), s[0]), _mm512_mul_ps(_mm512_set1_ps(p->lumg), s[1])),
+                _mm512_mul_ps(_mm512_set1_ps(p->lumb), s[2]));
+            const __m512i li = _mm512_and_si512(_mm512_cvttps_epi32(_mm512_mul_ps(L, full)), _mm512_set1_epi32(0xFFFF));
+            const __m512 wCurve = _mm512_i32gather_ps(li, MP_CurveLUT, 4);
+            const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
+            const __m512 u = _mm512_mul_ps(
+                _mm512_add_ps(_mm512_mul_ps(fx, _mm512_set1_ps(0.5f / (float)W)), _mm512_set1_ps(u0)),
+                _mm512_set1_ps((float)tw));
+            MP_SampleBilinearRGB16Clamp16(u, v, tw, th, c.table, tx);
+            for (int k = 0; k < 3; ++k) smp[k] = _mm512_mul_ps(_mm512_cvtepi32_ps(tx[k]), inv);
+            // Branch-free hue, saturation and value.
+            __m512 r = smp[0], gg = smp[1], b = smp[2], K = zero;
+            const __mmask16 swap1 = _mm512_cmp_ps_mask(b, gg, _CMP_GT_OQ);
+            const __m512 g1 = _mm512_mask_blend_ps(swap1, gg, b), b1 = _mm512_mask_blend_ps(swap1, b, gg);
+            gg = g1, b = b1;
+            K = _mm512_mask_blend_ps(swap1, K, _mm512_set1_ps(-1.0f));
+            const __mmask16 swap2 = _mm512_cmp_ps_mask(gg, r, _CMP_GT_OQ);
+            const __m512 r2 = _mm512_mask_blend_ps(swap2, r, gg), g2 = _mm512_mask_blend_ps(swap2, gg, r);
+            r = r2, gg = g2;
+            K = _mm512_mask_blend_ps(swap2, K, _mm512_sub_ps(_mm512_set1_ps(-1.0f / 3.0f), K));
+            const __m512 chroma = _mm512_sub_ps(r, _mm512_min_ps(b, gg));
+            __m512 hue = _mm512_mul_ps(
+                _mm512_abs_ps(_mm512_add_ps(
+                    K, _mm512_div_ps(_mm512_sub_ps(gg, b), _mm512_add_ps(_mm512_mul_ps(_mm512_set1_ps(6.0f), chroma), tiny)))),
+                deg);
+            __m512 sat = _mm512_div_ps(chroma, _mm512_add_ps(r, tiny));
+            const __m512 val = r;
+            sat = _mm512_add_ps(sat, _mm512_set1_ps(sigma));
+            sat = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(sat, _mm512_set1_ps(0.001f), _CMP_LT_OQ), sat,
+                                       _mm512_set1_ps(0.001f));
+            sat = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(one, sat, _CMP_LT_OQ), sat, one);
+            hue = _mm512_add_ps(hue, _mm512_set1_ps(shift));
+            const __mmask16 neg = _mm512_cmp_ps_mask(hue, zero, _CMP_LT_OQ);
+            const __mmask16 over = ~neg & _mm512_cmp_ps_mask(hue, deg, _CMP_GE_OQ);
+            hue = _mm512_mask_add_ps(hue, neg, hue, deg);
+            hue = _mm512_mask_sub_ps(hue, over, hue, deg);
+            // MP_HSVToRGB with a saturation of at least 0.001.
+            const __m512 sixH = _mm512_mul_ps(_mm512_set1_ps(6.0f), _mm512_div_ps(hue, deg));
+            const __m512 fl = _mm512_roundscale_ps(sixH, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+            __m512i sector = _mm512_cvttps_epi32(fl);
+            if (_mm512_cmplt_epi32_mask(sector, _mm512_setzero_si512()) | _mm512_cmpgt_epi32_mask(sector, six)) {
+                lightRow<false>(c, y, x);
+                x = W;
+                break;
+            }
+            sector = _mm512_mask_sub_epi32(sector, _mm512_cmpeq_epi32_mask(sector, six), sector, six);
+            const __m512 f = _mm512_sub_ps(sixH, _mm512_cvtepi32_ps(_mm512_cvttps_epi32(fl)));
+            const __m512 pp = _mm512_mul_ps(val, _mm512_sub_ps(one, sat));
+            const __m512 qq = _mm512_mul_ps(val, _mm512_sub_ps(one, _mm512_mul_ps(sat, f)));
+            const __m512 tt = _mm512_mul_ps(val, _mm512_sub_ps(one, _mm512_mul_ps(sat, _mm512_sub_ps(one, f))));
+            __mmask16 is[5];
+            for (int k = 0; k < 5; ++k) is[k] = _mm512_cmpeq_epi32_mask(sector, _mm512_set1_epi32(k));
+            const __mmask16 s0 = is[0], s1 = is[1], s2 = is[2], s3 = is[3], s4 = is[4];
+            __m512 t[3];
+            t[0] = _mm512_mask_blend_ps(s1, _mm512_mask_blend_ps(s2 | s3, _mm512_mask_blend_ps(s4, val, tt), pp), qq);
+            t[1] = _mm512_mask_blend_ps(s0, _mm512_mask_blend_ps(s1 | s2, _mm512_mask_blend_ps(s3, pp, qq), val), tt);
+            t[2] = _mm512_mask_blend_ps(s0 | s1, _mm512_mask_blend_ps(s2, _mm512_mask_blend_ps(s3 | s4, qq, val), tt), pp);
+            if (sigma > 0.0f) {
+                // Bright parts of the texture keep their own colour.
+                const __m512 m = _mm512_mul_ps(_mm512_add_ps(_mm512_add_ps(smp[0], smp[1]), smp[2]), _mm512_set1_ps(0.33333f));
+                const __m512 rest = _mm512_sub_ps(one, m);
+                for (int k = 0; k < 3; ++k) t[k] = _mm512_add_ps(_mm512_mul_ps(rest, t[k]), _mm512_mul_ps(m, smp[k]));
+            }
+            const __m512 keep = _mm512_sub_ps(one, wCurve), vI = _mm512_set1_ps(I);
+            __m512i o[3];
+            for (int k = 0; k < 3; ++k) {
+                __m512 ok = _mm512_min_ps(
+                    one, _mm512_add_ps(_mm512_mul_ps(keep, s[k]),
+                                       _mm512_mul_ps(wCurve, _mm512_add_ps(_mm512_mul_ps(vI, t[k]), s[k]))));
+                ok = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(ok, zero, _CMP_GT_OQ),
+                                         _mm512_mask_blend_ps(_mm512_cmp_ps_mask(ok, one, _CMP_LT_OQ), one, ok));
+                o[k] = _mm512_cvttps_epi32(_mm512_mul_ps(ok, full));
+            }
+            MP_StoreRGB48x16(out + (size_t)x * 3, o[0], o[1], o[2]);
+        }
+        if (x < W) lightRow<false>(c, y, x);
+    }
+}
+#pragma GCC diagnostic pop
+
 
 }  // namespace
 
@@ -131,7 +251,8 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
         c.f[4] = params->p[4][1];
         MP_JobContext = c;
         const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
-        rc = MP_FrameRowPasses(full ? lightWorker<true> : lightWorker<false>, params, height, 4);
+        const MP_TaskFunc worker = full ? lightWorker<true> : MP_FrameWideRowWorker<lightWorker<false>, lightRows16>;
+        rc = MP_FrameRowPasses(worker, params, height, 4);
     }
     if (rc == MP_SUCCESS) {
         // Automatic black and white point over the result: blend mode and opacity in its slot 0,

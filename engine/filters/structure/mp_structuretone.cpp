@@ -1,6 +1,8 @@
 // Structure toning: a small colour texture, turned and stretched over the picture, shifted in hue
 // and saturation and rescaled to each pixel's luminance, tints the photograph; shadows and
 // highlights are pulled towards mid-grey and a masking curve over the source luminance limits it.
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -8,7 +10,10 @@
 #include "core/mp_buffers.h"
 #include "core/mp_rotate.h"
 #include "core/mp_sampler.h"
+#include "core/mp_sampler_lanes.h"
+#include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_wide.h"
 #include "filters/structure/mp_texture_hsv.h"
 #include "framework/mp_drivers.h"
 
@@ -16,55 +21,180 @@ namespace {
 
 // Context: aux the turned texture (i[0] x i[1]), f[0] intensity, f[1] hue shift in degrees,
 // f[2] saturation shift, f[3] shadow pull, f[4] highlight pull, f[5] crop factor.
+// Pixels x0 .. W-1 of row y.
 template <bool Full>
-void toneWorker(TaskFuncParams job) {
-    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+void toneRow(const MP_FilterJobContext& c, int y, int x0) {
     const Params* p = c.params;
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const float I = c.f[0], k = c.f[5];
-    for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * W * 3;
-        u16* out = c.destination + (size_t)y * W * 3;
-        const float v = ((float)y / (float)H * k + 0.5f * (1.0f - k)) * (float)th;
-        for (int x = 0; x < W; ++x, in += 3, out += 3) {
-            const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
-            const float g = Full ? MP_FrameRegionWeight(x, y, c) : 1.0f;
-            const float L = p->lumr * s[0] + p->lumg * s[1] + p->lumb * s[2];
-            const float w = MP_CurveLUT[(int)(L * 65535.0f) & 0xFFFF];
-            // Outside the regions or under a zero curve the pixel stays exactly as it was.
-            if (g <= 0.0f || (!Full && w <= 0.0f)) {
-                out[0] = in[0], out[1] = in[1], out[2] = in[2];
-                continue;
-            }
-            const float u = ((float)x / (float)W * k + 0.5f * (1.0f - k)) * (float)tw;
-            float t[3];
-            MP_SampleBilinearRGB16(t, u, v, tw, th, c.aux);
-            float hue, sat, val;
-            MP_TextureToHSV(t[0], t[1], t[2], &hue, &sat, &val);
-            val = MP_FrameClamp01(val);
-            sat = MP_ClampF(sat + c.f[2], 0.001f, 1.0f);
-            hue += c.f[1];
-            if (hue < 0.0f) hue += 360.0f;
-            else if (hue >= 360.0f) hue -= 360.0f;
-            MP_TextureFromHSV(hue, sat, val, t);
-            for (float& e : t) e *= L;
-            const float Lt = p->lumr * t[0] + p->lumg * t[1] + p->lumb * t[2];
-            const float q = Lt <= 0.0f ? I : I * L / Lt;
-            float m[3];
-            for (int i = 0; i < 3; ++i) m[i] = (1.0f - I) * s[i] + q * t[i];
-            const float L2 = p->lumr * m[0] + p->lumg * m[1] + p->lumb * m[2] + 0.001f;
-            const float a = L2 < 0.5f ? c.f[3] : c.f[4];
-            const float f = ((1.0f - a) * L2 + 0.5f * a) * 0.999f / L2;
-            float o[3];
-            for (int i = 0; i < 3; ++i) {
-                o[i] = w * ((m[i] + 0.001f) * f) + (1.0f - w) * s[i];
-                o[i] = Full ? std::min(o[i], 1.0f) : MP_FrameClamp01(o[i]);
-            }
-            if (Full) MP_FrameFinalMix(s, o, 1.0f, g, c);
-            for (int i = 0; i < 3; ++i) out[i] = (u16)(o[i] * 65535.0f);
+    const u16* in = c.source + ((size_t)y * W + x0) * 3;
+    u16* out = c.destination + ((size_t)y * W + x0) * 3;
+    const float v = ((float)y / (float)H * k + 0.5f * (1.0f - k)) * (float)th;
+    for (int x = x0; x < W; ++x, in += 3, out += 3) {
+        const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
+        const float g = Full ? MP_FrameRegionWeight(x, y, c) : 1.0f;
+        const float L = p->lumr * s[0] + p->lumg * s[1] + p->lumb * s[2];
+        const float w = MP_CurveLUT[(int)(L * 65535.0f) & 0xFFFF];
+        // Outside the regions or under a zero curve the pixel stays exactly as it was.
+        if (g <= 0.0f || (!Full && w <= 0.0f)) {
+            out[0] = in[0], out[1] = in[1], out[2] = in[2];
+            continue;
         }
+        const float u = ((float)x / (float)W * k + 0.5f * (1.0f - k)) * (float)tw;
+        float t[3];
+        MP_SampleBilinearRGB16(t, u, v, tw, th, c.aux);
+        float hue, sat, val;
+        MP_TextureToHSV(t[0], t[1], t[2], &hue, &sat, &val);
+        val = MP_FrameClamp01(val);
+        sat = MP_ClampF(sat + c.f[2], 0.001f, 1.0f);
+        hue += c.f[1];
+        if (hue < 0.0f) hue += 360.0f;
+        else if (hue >= 360.0f) hue -= 360.0f;
+        MP_TextureFromHSV(hue, sat, val, t);
+        for (float& e : t) e *= L;
+        const float Lt = p->lumr * t[0] + p->lumg * t[1] + p->lumb * t[2];
+        const float q = Lt <= 0.0f ? I : I * L / Lt;
+        float m[3];
+        for (int i = 0; i < 3; ++i) m[i] = (1.0f - I) * s[i] + q * t[i];
+        const float L2 = p->lumr * m[0] + p->lumg * m[1] + p->lumb * m[2] + 0.001f;
+        const float a = L2 < 0.5f ? c.f[3] : c.f[4];
+        const float f = ((1.0f - a) * L2 + 0.5f * a) * 0.999f / L2;
+        float o[3];
+        for (int i = 0; i < 3; ++i) {
+            o[i] = w * ((m[i] + 0.001f) * f) + (1.0f - w) * s[i];
+            o[i] = Full ? std::min(o[i], 1.0f) : MP_FrameClamp01(o[i]);
+        }
+        if (Full) MP_FrameFinalMix(s, o, 1.0f, g, c);
+        for (int i = 0; i < 3; ++i) out[i] = (u16)(o[i] * 65535.0f);
     }
 }
+
+template <bool Full>
+void toneWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    for (int y = (int)job.ystart; y < (int)job.yend; ++y) toneRow<Full>(c, y, 0);
+}
+
+// The AVX-512 intrinsics start some vectors from undefined values.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+// Luminance weights dotted with three channel vectors, in the scalar order.
+MP_SAMPLER_AVX512 inline __m512 toneLuminance16(const Params* p, const __m512 v[3]) {
+    return _mm512_add_ps(
+        _mm512_add_ps(_mm512_mul_ps(_mm512_set1_ps(p->lumr), v[0]), _mm512_mul_ps(_mm512_set1_ps(p->lumg), v[1])),
+        _mm512_mul_ps(_mm512_set1_ps(p->lumb), v[2]));
+}
+
+// The plain rows sixteen pixels at a time, lane by lane in toneRow's float order (the clamped
+// texture read, MP_TextureToHSV, the shifts, MP_TextureFromHSV, the rescaling and the pulls);
+// a pixel under a zero curve keeps its samples. The last W mod 16 pixels of a row go the scalar
+// way.
+MP_SAMPLER_AVX512 void toneRows16(const MP_FilterJobContext& c, int y0, int y1) {
+    const Params* p = c.params;
+    const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
+    const float I = c.f[0], k = c.f[5];
+    const __m512 lanes = _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f), scale = _mm512_set1_ps(MP_SAMPLE_SCALE);
+    const __m512 inv = _mm512_set1_ps(mp_sampler_detail::kInv65535), full = _mm512_set1_ps(65535.0f);
+    const __m512 sixty = _mm512_set1_ps(60.0f), deg = _mm512_set1_ps(360.0f), milli = _mm512_set1_ps(0.001f);
+    const __m512 vI = _mm512_set1_ps(I), keepI = _mm512_set1_ps(1.0f - I);
+    for (int y = y0; y < y1; ++y) {
+        const u16* in = c.source + (size_t)y * W * 3;
+        u16* out = c.destination + (size_t)y * W * 3;
+        const __m512 v = _mm512_set1_ps(((float)y / (float)H * k + 0.5f * (1.0f - k)) * (float)th);
+        int x = 0;
+        for (; x + 16 <= W; x += 16) {
+            __m512i px[3], tx[3];
+            MP_LoadRGB48x16(in + (size_t)x * 3, px);
+            __m512 s[3], t[3];
+            for (int i = 0; i < 3; ++i) s[i] = _mm512_mul_ps(_mm512_cvtepi32_ps(px[i]), scale);
+            const __m512 L = toneLuminance16(p, s);
+            const __m512i li = _mm512_and_si512(_mm512_cvttps_epi32(_mm512_mul_ps(L, full)), _mm512_set1_epi32(0xFFFF));
+            const __m512 w = _mm512_i32gather_ps(li, MP_CurveLUT, 4);
+            const __mmask16 toned = _mm512_cmp_ps_mask(w, zero, _CMP_GT_OQ);
+            if (!toned) {
+                MP_StoreRGB48x16(out + (size_t)x * 3, px[0], px[1], px[2]);
+                continue;
+            }
+            const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
+            const __m512 u = _mm512_mul_ps(
+                _mm512_add_ps(_mm512_mul_ps(_mm512_div_ps(fx, _mm512_set1_ps((float)W)), _mm512_set1_ps(k)),
+                              _mm512_set1_ps(0.5f * (1.0f - k))),
+                _mm512_set1_ps((float)tw));
+            MP_SampleBilinearRGB16Clamp16(u, v, tw, th, c.aux, tx);
+            for (int i = 0; i < 3; ++i) t[i] = _mm512_mul_ps(_mm512_cvtepi32_ps(tx[i]), inv);
+            // MP_TextureToHSV.
+            const __m512 mx = _mm512_max_ps(t[0], _mm512_max_ps(t[1], t[2]));
+            const __m512 mn = _mm512_min_ps(t[0], _mm512_min_ps(t[1], t[2]));
+            __m512 ch = _mm512_sub_ps(mx, mn);
+            ch = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(ch, zero, _CMP_LE_OQ), ch, milli);
+            const __mmask16 black = _mm512_cmp_ps_mask(mx, zero, _CMP_EQ_OQ);
+            const __mmask16 redMax = _mm512_cmp_ps_mask(t[0], mx, _CMP_EQ_OQ);
+            const __mmask16 greenMax = ~redMax & _mm512_cmp_ps_mask(t[1], mx, _CMP_EQ_OQ);
+            const __mmask16 blueMax = ~(redMax | greenMax);
+            __m512 h = _mm512_div_ps(_mm512_sub_ps(t[1], t[2]), ch);
+            h = _mm512_mask_add_ps(h, greenMax, _mm512_div_ps(_mm512_sub_ps(t[2], t[0]), ch), _mm512_set1_ps(2.0f));
+            h = _mm512_mask_add_ps(h, blueMax, _mm512_div_ps(_mm512_sub_ps(t[0], t[1]), ch), _mm512_set1_ps(4.0f));
+            h = _mm512_mul_ps(sixty, h);
+            h = _mm512_mask_add_ps(h, _mm512_cmp_ps_mask(h, zero, _CMP_LT_OQ), h, deg);
+            __m512 sat = _mm512_maskz_mov_ps(~black, _mm512_div_ps(ch, mx));
+            h = _mm512_maskz_mov_ps(~black, h);
+            __m512 val = _mm512_maskz_mov_ps(~black, mx);
+            // The clamps and shifts.
+            val = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(val, zero, _CMP_GT_OQ),
+                                      _mm512_mask_blend_ps(_mm512_cmp_ps_mask(val, one, _CMP_LT_OQ), one, val));
+            sat = _mm512_add_ps(sat, _mm512_set1_ps(c.f[2]));
+            sat = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(milli, sat, _CMP_GT_OQ),
+                                       _mm512_mask_blend_ps(_mm512_cmp_ps_mask(sat, one, _CMP_GT_OQ), sat, one), milli);
+            h = _mm512_add_ps(h, _mm512_set1_ps(c.f[1]));
+            const __mmask16 neg = _mm512_cmp_ps_mask(h, zero, _CMP_LT_OQ);
+            const __mmask16 over = ~neg & _mm512_cmp_ps_mask(h, deg, _CMP_GE_OQ);
+            h = _mm512_mask_add_ps(h, neg, h, deg);
+            h = _mm512_mask_sub_ps(h, over, h, deg);
+            // MP_TextureFromHSV: sectors 0 to 4, every other sector as 5.
+            const __m512 h60 = _mm512_div_ps(h, sixty);
+            const __m512 sector = _mm512_roundscale_ps(h60, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+            const __m512 f = _mm512_sub_ps(h60, sector);
+            const __m512i si = _mm512_cvttps_epi32(sector);
+            const __m512 pp = _mm512_mul_ps(val, _mm512_sub_ps(one, sat));
+            const __m512 qq = _mm512_mul_ps(val, _mm512_sub_ps(one, _mm512_mul_ps(sat, f)));
+            const __m512 tt = _mm512_mul_ps(val, _mm512_sub_ps(one, _mm512_mul_ps(sat, _mm512_sub_ps(one, f))));
+            __mmask16 is[5];
+            for (int j = 0; j < 5; ++j) is[j] = _mm512_cmpeq_epi32_mask(si, _mm512_set1_epi32(j));
+            t[0] = _mm512_mask_blend_ps(is[1], _mm512_mask_blend_ps(is[2] | is[3], _mm512_mask_blend_ps(is[4], val, tt), pp), qq);
+            t[1] = _mm512_mask_blend_ps(is[0], _mm512_mask_blend_ps(is[1] | is[2], _mm512_mask_blend_ps(is[3], pp, qq), val), tt);
+            t[2] = _mm512_mask_blend_ps(is[0] | is[1], _mm512_mask_blend_ps(is[2], _mm512_mask_blend_ps(is[3] | is[4], qq, val), tt), pp);
+            for (__m512& e : t) e = _mm512_mul_ps(e, L);
+            const __m512 Lt = toneLuminance16(p, t);
+            const __m512 q = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(Lt, zero, _CMP_LE_OQ),
+                                                  _mm512_div_ps(_mm512_mul_ps(vI, L), Lt), vI);
+            __m512 m[3];
+            for (int i = 0; i < 3; ++i) m[i] = _mm512_add_ps(_mm512_mul_ps(keepI, s[i]), _mm512_mul_ps(q, t[i]));
+            const __m512 L2 = _mm512_add_ps(toneLuminance16(p, m), milli);
+            const __m512 a = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(L2, _mm512_set1_ps(0.5f), _CMP_LT_OQ),
+                                                  _mm512_set1_ps(c.f[4]), _mm512_set1_ps(c.f[3]));
+            const __m512 fs = _mm512_div_ps(
+                _mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(one, a), L2), _mm512_mul_ps(_mm512_set1_ps(0.5f), a)),
+                              _mm512_set1_ps(0.999f)),
+                L2);
+            const __m512 keepW = _mm512_sub_ps(one, w);
+            __m512i o[3];
+            for (int i = 0; i < 3; ++i) {
+                __m512 oi = _mm512_add_ps(_mm512_mul_ps(w, _mm512_mul_ps(_mm512_add_ps(m[i], milli), fs)),
+                                          _mm512_mul_ps(keepW, s[i]));
+                oi = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(oi, zero, _CMP_GT_OQ),
+                                         _mm512_mask_blend_ps(_mm512_cmp_ps_mask(oi, one, _CMP_LT_OQ), one, oi));
+                o[i] = _mm512_mask_blend_epi32(toned, px[i], _mm512_cvttps_epi32(_mm512_mul_ps(oi, full)));
+            }
+            MP_StoreRGB48x16(out + (size_t)x * 3, o[0], o[1], o[2]);
+        }
+        if (x < W) toneRow<false>(c, y, x);
+    }
+}
+#pragma GCC diagnostic pop
+
 
 }  // namespace
 
@@ -109,7 +239,8 @@ int MP_calcPixelStructureTone(int width, int height, u16* src, u16* dst, int, in
         c.f[5] = 0.95f - 0.85f * (0.5f - std::fabs(0.5f - 4.0f * fmodf(std::fabs(0.5f - params->p[2][0]), 0.25f)));
         MP_JobContext = c;
         const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
-        rc = MP_FrameRowPasses(full ? toneWorker<true> : toneWorker<false>, params, height, 4);
+        const MP_TaskFunc worker = full ? toneWorker<true> : MP_FrameWideRowWorker<toneWorker<false>, toneRows16>;
+        rc = MP_FrameRowPasses(worker, params, height, 4);
         rc = MP_FrameFinish(rc, out, dst, width, height);
         if (rc == MP_SUCCESS) MP_FrameReportDone();
     }

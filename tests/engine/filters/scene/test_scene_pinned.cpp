@@ -255,7 +255,7 @@ const uint64_t kScenePinHashes[][2] = {
     {0xfa040881a089667cull, 0xfa040881a089667cull},  // MagnetBlend
     {0x6afbdfb9a113f381ull, 0x6afbdfb9a113f381ull},  // Airbag
     {0x88d28e1140ad932bull, 0x88d28e1140ad932bull},  // AirbagZoom
-    {0x3e79e28742b932c2ull, 0x3e79e28742b932c2ull},  // AirbagRegion
+    {0x480f964bc075b596ull, 0x480f964bc075b596ull},  // AirbagRegion
     {0x96bbc1b5770506ceull, 0x96bbc1b5770506ceull},  // Glass
     {0xd3a63cd16d577fadull, 0xd3a63cd16d577fadull},  // GlassStrong
     {0x86b3ef00c1d19857ull, 0x86b3ef00c1d19857ull},  // GlassBlend

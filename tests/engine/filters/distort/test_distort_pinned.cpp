@@ -1,0 +1,218 @@
+// Rotation, horizon, twirl, the planar distortions and the lens models pinned bit for bit: each
+// case on an odd-sized photo-like picture gives the recorded output hash on 1 thread and on 8
+// threads, in place and with two buffers, with the wide vector paths on and off (the sanitizer
+// builds run fewer of these; see TestThreadCounts and TestSimdLevels).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "../filter_test_util.h"
+#include "../pin_test_util.h"
+#include "core/mp_simd_level.h"
+#include "framework/mp_drivers.h"
+#include "test_simd_levels.h"
+#include "test_threads.h"
+
+namespace {
+
+struct DistortPinCase {
+    const char* name;
+    FilterDriver driver;
+    void (*setup)(Params*);
+    int w, h;
+};
+
+// Leading sliders, a position slot (-1: none) and the layer effect's slot.
+void distortPinSliders(Params* p, std::initializer_list<float> v, int position, float px, float py, int combo) {
+    int k = 0;
+    for (float x : v) p->p[k++][0] = x;
+    if (position >= 0) p->p[position][0] = px, p->p[position][1] = py;
+    p->p[combo][1] = 100.0f;
+}
+
+void distortPinBlend(Params* p, int slot) { p->p[slot][0] = 3.0f, p->p[slot][1] = 60.0f; }
+
+const DistortPinCase kDistortPinCases[] = {
+    {"Rotate", MP_calcPixelRotate,
+     [](Params* p) { distortPinSliders(p, {0.5f - 30.0f / 360.0f, 0.5f, 0.0f}, 3, 0.5f, 0.5f, 4); }, 97, 75},
+    {"RotateTwist", MP_calcPixelRotate,
+     [](Params* p) { distortPinSliders(p, {0.3f, 0.8f, 0.3f}, 3, 0.3f, 0.6f, 4); }, 83, 61},
+    {"RotateRegion", MP_calcPixelRotate,
+     [](Params* p) { distortPinSliders(p, {0.6f, 0.4f, 0.1f}, 3, 0.5f, 0.5f, 4), CentreRegion(p, 5); }, 61, 47},
+    {"Horizon", MP_calcPixelHorizon, [](Params* p) { distortPinSliders(p, {0.8f, 0.0f}, 2, 0.5f, 0.5f, 3); }, 97,
+     75},
+    {"HorizonBlend", MP_calcPixelHorizon,
+     [](Params* p) { distortPinSliders(p, {0.2f, 0.3f}, 2, 0.4f, 0.7f, 3), distortPinBlend(p, 3); }, 61, 47},
+    {"Twirl", MP_calcPixelTwirl, [](Params* p) { distortPinSliders(p, {0.5f, 1.0f, 0.0f}, 3, 0.5f, 0.5f, 4); }, 97,
+     75},
+    {"TwirlSmall", MP_calcPixelTwirl,
+     [](Params* p) { distortPinSliders(p, {0.2f, 0.1f, 0.4f}, 3, 0.7f, 0.3f, 4); }, 83, 61},
+    {"Scissor", MP_calcPixelScissor, [](Params* p) { distortPinSliders(p, {0.6f, 0.4f, 0.0f}, 3, 0.5f, 0.5f, 4); },
+     97, 75},
+    {"ScissorZoom", MP_calcPixelScissor,
+     [](Params* p) { distortPinSliders(p, {0.1f, 0.9f, 0.5f}, 3, 0.2f, 0.8f, 4); }, 83, 61},
+    {"Stretch", MP_calcPixelStretch, [](Params* p) { distortPinSliders(p, {0.6f, 0.4f, 0.0f}, 3, 0.5f, 0.5f, 4); },
+     97, 75},
+    {"StretchBlend", MP_calcPixelStretch,
+     [](Params* p) { distortPinSliders(p, {0.9f, 0.2f, 0.2f}, 3, 0.4f, 0.4f, 4), distortPinBlend(p, 4); }, 61, 47},
+    {"AddFrame", MP_calcPixelAddFrame, [](Params* p) { distortPinSliders(p, {0.9f}, 1, 0.5f, 0.5f, 2); }, 97, 75},
+    {"AddFrameOff", MP_calcPixelAddFrame, [](Params* p) { distortPinSliders(p, {0.3f}, 1, 0.3f, 0.7f, 2); }, 83,
+     61},
+    {"Perspective", MP_calcPixelPerspective,
+     [](Params* p) { distortPinSliders(p, {0.6f, 0.4f, 0.0f}, 3, 0.5f, 0.5f, 4); }, 97, 75},
+    {"PerspectiveZoom", MP_calcPixelPerspective,
+     [](Params* p) { distortPinSliders(p, {0.1f, 0.8f, 0.3f}, 3, 0.6f, 0.3f, 4); }, 83, 61},
+    {"Trapez", MP_calcPixelTrapez, [](Params* p) { distortPinSliders(p, {0.3f, 0.6f, 0.5f, 0.5f}, -1, 0, 0, 4); }, 97,
+     75},
+    {"TrapezOther", MP_calcPixelTrapez,
+     [](Params* p) { distortPinSliders(p, {0.8f, 0.2f, 0.3f, 0.7f}, -1, 0, 0, 4); }, 83, 61},
+    {"TrapezRegion", MP_calcPixelTrapez,
+     [](Params* p) { distortPinSliders(p, {0.4f, 0.5f, 0.6f, 0.4f}, -1, 0, 0, 4), CentreRegion(p, 5); }, 61, 47},
+    {"LensCorrection", MP_calcPixelLensCorrection,
+     [](Params* p) { distortPinSliders(p, {0.3f}, 1, 0.5f, 0.5f, 2); }, 97, 75},
+    {"LensCorrectionPincushion", MP_calcPixelLensCorrection,
+     [](Params* p) { distortPinSliders(p, {0.85f}, 1, 0.3f, 0.6f, 2); }, 83, 61},
+    {"LensCorrectionNeutral", MP_calcPixelLensCorrection,
+     [](Params* p) { distortPinSliders(p, {0.5f}, 1, 0.5f, 0.5f, 2); }, 64, 40},
+    {"LensCorrectionBlend", MP_calcPixelLensCorrection,
+     [](Params* p) { distortPinSliders(p, {0.2f}, 1, 0.5f, 0.5f, 2), distortPinBlend(p, 2); }, 61, 47},
+    {"ChromaticMove", MP_calcPixelChromaticMove,
+     [](Params* p) { distortPinSliders(p, {0.3f, 1.0f, 0.0f, 0.0f}, 4, 0.5f, 0.5f, 5); }, 97, 75},
+    {"ChromaticMoveOff", MP_calcPixelChromaticMove,
+     [](Params* p) { distortPinSliders(p, {0.8f, 0.2f, 0.6f, 0.9f}, 4, 0.2f, 0.7f, 5); }, 83, 61},
+};
+constexpr size_t kDistortPinCount = sizeof(kDistortPinCases) / sizeof(kDistortPinCases[0]);
+
+// Smooth gradients, a slanted edge, soft bars, noise and a black and a white corner block.
+std::vector<u16> distortPinPicture(int w, int h) {
+    std::vector<u16> v((size_t)w * h * 3);
+    uint32_t r = 4711;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            r = r * 1664525u + 1013904223u;
+            const int n = (int)(r >> 22) - 512;
+            const size_t i = ((size_t)y * w + x) * 3;
+            const int edge = x > w / 3 + y / 2 ? 20000 : 0;
+            const int bars = ((2 * x + y) / 7) % 2 ? 7000 : 0;
+            v[i] = (u16)std::clamp(x * 30000 / w + 5000 + edge + bars + n * 7, 0, 65535);
+            v[i + 1] = (u16)std::clamp(y * 30000 / h + 8000 + edge + n * 5, 0, 65535);
+            v[i + 2] = (u16)std::clamp(21000 + edge / 2 + bars + n * 11, 0, 65535);
+        }
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            std::fill_n(&v[((size_t)y * w + x) * 3], 3, (u16)0);
+            std::fill_n(&v[((size_t)(h - 1 - y) * w + (w - 1 - x)) * 3], 3, (u16)65535);
+        }
+    return v;
+}
+
+// Recorded hashes (two buffers, in place), in table order, taken from the plain per-pixel
+// implementation.
+const uint64_t kDistortPinHashes[][2] = {
+    {0x1a5ecae3808a49b3ull, 0x1a5ecae3808a49b3ull},  // Rotate
+    {0xfa8ab4e4e69ce110ull, 0xfa8ab4e4e69ce110ull},  // RotateTwist
+    {0xebb5528c9740c5cbull, 0xebb5528c9740c5cbull},  // RotateRegion
+    {0x396148fba4d2d49eull, 0x396148fba4d2d49eull},  // Horizon
+    {0x538ffa642560b722ull, 0x538ffa642560b722ull},  // HorizonBlend
+    {0x9fdebee33a4ad183ull, 0x9fdebee33a4ad183ull},  // Twirl
+    {0x77a857800071f5d6ull, 0x77a857800071f5d6ull},  // TwirlSmall
+    {0x105af4f7436a5bd0ull, 0x105af4f7436a5bd0ull},  // Scissor
+    {0xc120609cc0e8de8full, 0xc120609cc0e8de8full},  // ScissorZoom
+    {0xa1c2de5f1d3d52baull, 0xa1c2de5f1d3d52baull},  // Stretch
+    {0xd0c186438205495dull, 0xd0c186438205495dull},  // StretchBlend
+    {0xdea2af43f90de5a0ull, 0xdea2af43f90de5a0ull},  // AddFrame
+    {0xc9ad6ad54bc89234ull, 0xc9ad6ad54bc89234ull},  // AddFrameOff
+    {0xff8e973ac01be4ceull, 0xff8e973ac01be4ceull},  // Perspective
+    {0x9423c17c560fe575ull, 0x9423c17c560fe575ull},  // PerspectiveZoom
+    {0x228a96f546ad7a6cull, 0x228a96f546ad7a6cull},  // Trapez
+    {0xc947d4aaa364a65eull, 0xc947d4aaa364a65eull},  // TrapezOther
+    {0xe6a9b89ba43fe5b7ull, 0xe6a9b89ba43fe5b7ull},  // TrapezRegion
+    {0xe478fc679966ea69ull, 0xe478fc679966ea69ull},  // LensCorrection
+    {0x7fa1ce4f7221fc22ull, 0x7fa1ce4f7221fc22ull},  // LensCorrectionPincushion
+    {0xa2d14efd307b88ecull, 0xa2d14efd307b88ecull},  // LensCorrectionNeutral
+    {0x12202be72fe38b58ull, 0x12202be72fe38b58ull},  // LensCorrectionBlend
+    {0x3dd524e2c6936957ull, 0x3dd524e2c6936957ull},  // ChromaticMove
+    {0x8330d739713e859bull, 0x8330d739713e859bull},  // ChromaticMoveOff
+};
+
+class DistortPinned : public ::testing::Test {
+protected:
+    void SetUp() override { StartEngine(8); }
+    void TearDown() override {
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+        SetThreads(8);
+    }
+};
+
+}  // namespace
+
+TEST_F(DistortPinned, OutputsEqualTheRecordedOnesOnEveryPath) {
+    const bool recorded = sizeof(kDistortPinHashes) / sizeof(kDistortPinHashes[0]) == kDistortPinCount;
+    std::string table;
+    for (size_t k = 0; k < kDistortPinCount; ++k) {
+        const DistortPinCase& pc = kDistortPinCases[k];
+        const std::vector<u16> src = distortPinPicture(pc.w, pc.h);
+        Params p = FilterParams();
+        pc.setup(&p);
+        std::vector<u16> first, firstInPlace;
+        for (MP_SimdLevel level : TestSimdLevels())
+            for (int threads : TestThreadCounts({1, 8})) {
+                MP_SimdLevelLimit = level;
+                SetThreads(threads);
+                int rc = 1;
+                const std::vector<u16> out = RunDriver(pc.driver, pc.w, pc.h, src, p, &rc);
+                ASSERT_EQ(rc, MP_SUCCESS) << pc.name;
+                const std::vector<u16> inPlace = RunDriverInPlace(pc.driver, pc.w, pc.h, src, p);
+                if (first.empty()) first = out, firstInPlace = inPlace;
+                EXPECT_EQ(out, first) << pc.name << " at level " << (int)level << " on " << threads << " threads";
+                EXPECT_EQ(inPlace, firstInPlace)
+                    << pc.name << " in place at level " << (int)level << " on " << threads << " threads";
+            }
+        if (std::string(pc.name) != "LensCorrectionNeutral") {
+            EXPECT_NE(first, src) << pc.name << " must change the picture";
+        }
+        const uint64_t hash = PinSampleHash(first), hashInPlace = PinSampleHash(firstInPlace);
+        if (recorded) {
+            EXPECT_EQ(hash, kDistortPinHashes[k][0]) << pc.name;
+            EXPECT_EQ(hashInPlace, kDistortPinHashes[k][1]) << pc.name << " in place";
+        }
+        char line[128];
+        std::snprintf(line, sizeof line, "    {0x%016llxull, 0x%016llxull},  // %s\n", (unsigned long long)hash,
+                      (unsigned long long)hashInPlace, pc.name);
+        table += line;
+    }
+    if (!recorded) ADD_FAILURE() << "no recorded hashes; the current ones:\n" << table;
+}
+
+// A region reaches the distortions that write their rows straight into the destination also when
+// the driver is called directly (a chain does), not only through the kernel table, which marks the
+// record's regions before the call.
+TEST_F(DistortPinned, RegionsApplyWhenTheDriverIsCalledDirectly) {
+    const int w = 61, h = 47;
+    const std::vector<u16> src = distortPinPicture(w, h);
+    const struct {
+        const char* name;
+        FilterDriver driver;
+        int slot;
+    } drivers[] = {{"MP_calcPixelAirbag", MP_calcPixelAirbag, 4},
+                   {"MP_calcPixelRotate", MP_calcPixelRotate, 5},
+                   {"MP_calcPixelLensCorrection", MP_calcPixelLensCorrection, 3}};
+    for (const auto& d : drivers) {
+        Params p = FilterParams();
+        p.p[0][0] = 0.3f;
+        p.p[d.slot - 1][1] = 100.0f;
+        CentreRegion(&p, d.slot);
+        const std::vector<u16> direct = RunDriver(d.driver, w, h, src, p);
+        std::vector<u16> byName(src.size(), 1);
+        Params q = p;
+        ASSERT_EQ(MP_ExecuteKernelCPU(d.name, w, h, src.data(), byName.data(), 6, 6, &q, -1, 0.0f, 1.0f), MP_SUCCESS);
+        EXPECT_EQ(direct, byName) << d.name;
+        Params whole = p;
+        std::fill_n(whole.p[d.slot], 8, 0.0f);
+        EXPECT_NE(direct, RunDriver(d.driver, w, h, src, whole)) << d.name << " without the region";
+    }
+}
