@@ -263,7 +263,7 @@ void gammaSamplesWorker(TaskFuncParams job) {
 
 struct GammaColor : MP_PointFilterDefaults {
     static constexpr int comboSlot = 3, geometrySlot = 4;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointTables16Worker;
+    static constexpr MP_TaskFunc simpleWorker = MP_ManualRGBPointFastWorker;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         for (int k = 0; k < 3; ++k) c.f[k] = (1.0f - p->p[k][0]) * 1.99f + 0.005f;
         if (!MP_FrameNeedsFullMix(p, c.blendMode, c.opacity))
@@ -310,7 +310,7 @@ void sigmoidSamplesWorker(TaskFuncParams job) {
 
 struct SigmoidColor : MP_PointFilterDefaults {
     static constexpr int comboSlot = 6, geometrySlot = 7;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointTables16Worker;
+    static constexpr MP_TaskFunc simpleWorker = MP_ManualRGBPointFastWorker;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         for (int k = 0; k < 3; ++k) {
             c.f[k] = 1.0f - p->p[2 * k][0] + 0.5f;
@@ -347,7 +347,7 @@ void balanceSamplesWorker(TaskFuncParams job) {
 
 struct ColorBalance : MP_PointFilterDefaults {
     static constexpr int comboSlot = 3, geometrySlot = 4;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointTables16Worker;
+    static constexpr MP_TaskFunc simpleWorker = MP_ManualRGBPointFastWorker;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         float g0[3];
         for (int k = 0; k < 3; ++k) g0[k] = (1.0f - p->p[k][0]) * 1.99f + 0.005f;

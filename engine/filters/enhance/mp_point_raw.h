@@ -20,26 +20,6 @@ void MP_PointRawWorker(TaskFuncParams job) {
     }
 }
 
-// Simple rows of a filter that is three 16-bit tables, one per channel: c.table holds red, green
-// and blue one after the other (65536 entries each).
-inline void MP_PointTables16Worker(TaskFuncParams job) {
-    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const u16* __restrict t0 = c.table;
-    const u16* __restrict t1 = c.table + 65536;
-    const u16* __restrict t2 = c.table + 2 * 65536;
-    const size_t n = (size_t)c.width * 3;
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        const u16* in = c.source + (size_t)y * n;
-        u16* out = c.destination + (size_t)y * n;
-        for (size_t i = 0; i < n; i += 3) {
-            const u16 r = t0[in[i]], g = t1[in[i + 1]], b = t2[in[i + 2]];
-            out[i] = r;
-            out[i + 1] = g;
-            out[i + 2] = b;
-        }
-    }
-}
-
 constexpr int MP_POINT_CHUNK = 256;
 #define MP_POINT_INLINE __attribute__((always_inline)) inline
 
