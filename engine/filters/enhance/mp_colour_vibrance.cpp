@@ -45,10 +45,7 @@ inline int index16(float v) {
 // exponent and scale, so it is kept for the next run with the same ones (only this file writes
 // it; the engine guard keeps runs apart).
 float g_lifted[65536];
-struct LiftedKey {
-    bool valid = false;
-    float e = 0.0f, n = 0.0f;
-} g_liftedKey;
+MP_KeptTableKey g_liftedKey;  // exponent and scale of the transfer table
 
 void liftedTableWorker(TaskFuncParams job) {
     for (u32 v = job.ystart; v < job.yend; ++v) {
@@ -71,13 +68,13 @@ int fillTables(MP_FilterJobContext& c, Params* p) {
     const bool keptFlat = g_flatCurveKey.matches(p->p[1], 12);
     int rc = keptFlat ? (MP_UI_GetAbort() ? MP_ABORTED : MP_SUCCESS) : MP_FrameFillCurve(p, 1);
     if (rc != MP_SUCCESS) return rc;
-    if (!g_liftedKey.valid || g_liftedKey.e != c.f[0] || g_liftedKey.n != c.f[1]) {
-        g_liftedKey.valid = false;
+    if (!g_liftedKey.matches(c.f, 2)) {
+        g_liftedKey.clear();
         rc = MP_FrameTablePass(transferTableWorker, p, MP_FrameTableJobs());
         if (rc != MP_SUCCESS) return rc;
         rc = MP_FrameTablePass(liftedTableWorker, p, MP_FrameTableJobs());
         if (rc != MP_SUCCESS) return rc;
-        g_liftedKey = LiftedKey{true, c.f[0], c.f[1]};
+        g_liftedKey.keep(c.f, 2);
     }
     c.i[0] = 1;
     if (keptFlat) return MP_SUCCESS;
