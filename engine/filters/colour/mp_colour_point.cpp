@@ -227,11 +227,47 @@ struct Sepia : MP_PointFilterDefaults {
 // ---------------------------------------------------------------------------------------------
 // Channel gamma: one gamma per channel through the float gamma tables.
 
+// Output samples of the unmixed path, red, green and blue tables one after the other, kept for
+// the next run with the same settings (a re-render of an unchanged operator only looks up).
+struct KeptChannelSamples {
+    u16 samples[3 * 65536];
+    MP_KeptTableKey key;
+};
+KeptChannelSamples g_gammaSamples, g_sigmoidSamples, g_balanceSamples;
+
+// Points c.table at the kept samples and fills them with `fill` unless they were filled from the
+// same settings (the first n fields of c.f).
+int keptChannelSamples(KeptChannelSamples& kept, MP_FilterJobContext& c, Params* p, MP_TaskFunc fill, int n,
+                       int jobs) {
+    c.table = kept.samples;
+    if (kept.key.matches(c.f, n)) return MP_SUCCESS;
+    kept.key.clear();
+    MP_JobContext = c;
+    const int rc = MP_FrameTablePass(fill, p, jobs);
+    if (rc == MP_SUCCESS) kept.key.keep(c.f, n);
+    return rc;
+}
+
+u16* keptSamplesOf(const MP_FilterJobContext& c) { return const_cast<u16*>(c.table); }
+
+// trunc(x^g x 65535) per channel: the float gamma table entry (MP_RGBGammaTableWorker) scaled
+// as the unmixed path stores it.
+void gammaSamplesWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    u16* t = keptSamplesOf(c);
+    for (u32 i = job.ystart; i < job.yend; ++i) {
+        const float x = (float)i * MP_SAMPLE_SCALE;
+        for (int k = 0; k < 3; ++k) t[k * 65536 + i] = (u16)(powf(x, c.f[k]) * 65535.0f);
+    }
+}
+
 struct GammaColor : MP_PointFilterDefaults {
     static constexpr int comboSlot = 3, geometrySlot = 4;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointRawWorker<GammaColor>;
+    static constexpr MP_TaskFunc simpleWorker = MP_ManualRGBPointFastWorker;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         for (int k = 0; k < 3; ++k) c.f[k] = (1.0f - p->p[k][0]) * 1.99f + 0.005f;
+        if (!MP_FrameNeedsFullMix(p, c.blendMode, c.opacity))
+            return keptChannelSamples(g_gammaSamples, c, p, gammaSamplesWorker, 3, MP_FrameAllThreadJobs());
         MP_JobContext = c;
         return MP_FrameTablePass(MP_RGBGammaTableWorker, p, MP_FrameAllThreadJobs());
     }
@@ -240,34 +276,41 @@ struct GammaColor : MP_PointFilterDefaults {
         f[1] = MP_CurveLUT[in[1]];
         f[2] = MP_ThirdLevelTable[in[2]];
     }
-    static void fast(const MP_FilterJobContext&, const u16* in, u16* out) {
-        out[0] = (u16)(MP_LevelTable[in[0]] * 65535.0f);
-        out[1] = (u16)(MP_CurveLUT[in[1]] * 65535.0f);
-        out[2] = (u16)(MP_ThirdLevelTable[in[2]] * 65535.0f);
-    }
 };
 
 // ---------------------------------------------------------------------------------------------
 // Sigmoid: per channel a gamma, then a logistic curve normalised to map 0 to 0 and 1 to 1. Each
 // channel's curve depends on its sample alone, so it is tabulated once per call over the 65536
-// levels (the same single-precision formula) into the three per-channel float tables.
+// levels (the same single-precision formula) into the three per-channel float tables, or for
+// the unmixed path straight into the kept output samples.
+
+inline float sigmoidCurve(const MP_FilterJobContext& c, int k, float s) {
+    const float u = powf(s, c.f[k]);
+    const float y = 1.0f / (expf(-(2.0f * u - 1.0f) * c.f[3 + k]) + 1.0f);
+    return (y - c.f[6 + k]) / c.f[9 + k];
+}
 
 void sigmoidTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     float* const tables[3] = {MP_LevelTable, MP_CurveLUT, MP_ThirdLevelTable};
     for (u32 i = job.ystart; i < job.yend; ++i) {
         const float s = (float)i * MP_SAMPLE_SCALE;
-        for (int k = 0; k < 3; ++k) {
-            const float u = powf(s, c.f[k]);
-            const float y = 1.0f / (expf(-(2.0f * u - 1.0f) * c.f[3 + k]) + 1.0f);
-            tables[k][i] = (y - c.f[6 + k]) / c.f[9 + k];
-        }
+        for (int k = 0; k < 3; ++k) tables[k][i] = sigmoidCurve(c, k, s);
+    }
+}
+
+void sigmoidSamplesWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    u16* t = keptSamplesOf(c);
+    for (u32 i = job.ystart; i < job.yend; ++i) {
+        const float s = (float)i * MP_SAMPLE_SCALE;
+        for (int k = 0; k < 3; ++k) t[k * 65536 + i] = (u16)(MP_FrameClamp01(sigmoidCurve(c, k, s)) * 65535.0f);
     }
 }
 
 struct SigmoidColor : MP_PointFilterDefaults {
     static constexpr int comboSlot = 6, geometrySlot = 7;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointRawWorker<SigmoidColor>;
+    static constexpr MP_TaskFunc simpleWorker = MP_ManualRGBPointFastWorker;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         for (int k = 0; k < 3; ++k) {
             c.f[k] = 1.0f - p->p[2 * k][0] + 0.5f;
@@ -277,6 +320,8 @@ struct SigmoidColor : MP_PointFilterDefaults {
             c.f[6 + k] = lo;
             c.f[9 + k] = hi - lo;
         }
+        if (!MP_FrameNeedsFullMix(p, c.blendMode, c.opacity))
+            return keptChannelSamples(g_sigmoidSamples, c, p, sigmoidSamplesWorker, 12, MP_FrameAllThreadJobs());
         MP_JobContext = c;
         return MP_FrameTablePass(sigmoidTableWorker, p, MP_FrameAllThreadJobs());
     }
@@ -285,27 +330,24 @@ struct SigmoidColor : MP_PointFilterDefaults {
         f[1] = MP_CurveLUT[in[1]];
         f[2] = MP_ThirdLevelTable[in[2]];
     }
-    static void fast(const MP_FilterJobContext&, const u16* in, u16* out) {
-        out[0] = (u16)(MP_FrameClamp01(MP_LevelTable[in[0]]) * 65535.0f);
-        out[1] = (u16)(MP_FrameClamp01(MP_CurveLUT[in[1]]) * 65535.0f);
-        out[2] = (u16)(MP_FrameClamp01(MP_ThirdLevelTable[in[2]]) * 65535.0f);
-    }
 };
 
 // ---------------------------------------------------------------------------------------------
 // Colour balance: per-channel gammas, each corrected by the other two axes' distance from 1.
 
-void rgbGammaIntTableWorker(TaskFuncParams job) {
+// trunc(x^g x 65535) per channel through a 32-bit integer, as the unmixed path stores it.
+void balanceSamplesWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    u16* t = keptSamplesOf(c);
     for (u32 i = job.ystart; i < job.yend; ++i) {
         const float x = (float)i * MP_SAMPLE_SCALE;
-        for (int k = 0; k < 3; ++k) MP_IntLevelTables[k * 65536 + i] = (i32)(powf(x, c.f[k]) * 65535.0f);
+        for (int k = 0; k < 3; ++k) t[k * 65536 + i] = (u16)(i32)(powf(x, c.f[k]) * 65535.0f);
     }
 }
 
 struct ColorBalance : MP_PointFilterDefaults {
     static constexpr int comboSlot = 3, geometrySlot = 4;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointRawWorker<ColorBalance>;
+    static constexpr MP_TaskFunc simpleWorker = MP_ManualRGBPointFastWorker;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         float g0[3];
         for (int k = 0; k < 3; ++k) g0[k] = (1.0f - p->p[k][0]) * 1.99f + 0.005f;
@@ -313,19 +355,15 @@ struct ColorBalance : MP_PointFilterDefaults {
             const float g = g0[k] - (fabsf(1.0f - g0[(k + 1) % 3]) + fabsf(1.0f - g0[(k + 2) % 3])) * 0.5f;
             c.f[k] = g < 0.0f ? 0.0f : (g > 4.0f ? 4.0f : g);
         }
+        if (!MP_FrameNeedsFullMix(p, c.blendMode, c.opacity))
+            return keptChannelSamples(g_balanceSamples, c, p, balanceSamplesWorker, 3, MP_FrameTableJobs());
         MP_JobContext = c;
-        const bool full = MP_FrameNeedsFullMix(p, c.blendMode, c.opacity);
-        return MP_FrameTablePass(full ? MP_RGBGammaTableWorker : rgbGammaIntTableWorker, p, MP_FrameTableJobs());
+        return MP_FrameTablePass(MP_RGBGammaTableWorker, p, MP_FrameTableJobs());
     }
     static void effect(const MP_FilterJobContext&, const float[3], const u16* in, float f[3]) {
         f[0] = MP_LevelTable[in[0]];
         f[1] = MP_CurveLUT[in[1]];
         f[2] = MP_ThirdLevelTable[in[2]];
-    }
-    static void fast(const MP_FilterJobContext&, const u16* in, u16* out) {
-        out[0] = (u16)MP_IntLevelTables[in[0]];
-        out[1] = (u16)MP_IntLevelTables[65536 + in[1]];
-        out[2] = (u16)MP_IntLevelTables[2 * 65536 + in[2]];
     }
 };
 

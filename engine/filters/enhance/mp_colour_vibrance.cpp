@@ -45,10 +45,7 @@ inline int index16(float v) {
 // exponent and scale, so it is kept for the next run with the same ones (only this file writes
 // it; the engine guard keeps runs apart).
 float g_lifted[65536];
-struct LiftedKey {
-    bool valid = false;
-    float e = 0.0f, n = 0.0f;
-} g_liftedKey;
+MP_KeptTableKey g_liftedKey;  // exponent and scale of the transfer table
 
 void liftedTableWorker(TaskFuncParams job) {
     for (u32 v = job.ystart; v < job.yend; ++v) {
@@ -62,24 +59,32 @@ void liftedTableWorker(TaskFuncParams job) {
 // The masking curve of slot 1, and the lifted transfer table unless the last run left the one
 // of this exponent and scale. c.i[0] becomes 1 when the masking curve is 1 everywhere (the mask
 // then keeps the boost as it is: (1 - 1) x s + 1 x b = b for every finite s).
+// Curve points of slot 1 last found to give a curve that is 1 everywhere: a run with the same
+// points skips the curve fill and its scan, and no worker reads MP_CurveLUT then.
+MP_KeptTableKey g_flatCurveKey;
+
 int fillTables(MP_FilterJobContext& c, Params* p) {
     MP_JobContext = c;
-    int rc = MP_FrameFillCurve(p, 1);
+    const bool keptFlat = g_flatCurveKey.matches(p->p[1], 12);
+    int rc = keptFlat ? (MP_UI_GetAbort() ? MP_ABORTED : MP_SUCCESS) : MP_FrameFillCurve(p, 1);
     if (rc != MP_SUCCESS) return rc;
-    if (!g_liftedKey.valid || g_liftedKey.e != c.f[0] || g_liftedKey.n != c.f[1]) {
-        g_liftedKey.valid = false;
+    if (!g_liftedKey.matches(c.f, 2)) {
+        g_liftedKey.clear();
         rc = MP_FrameTablePass(transferTableWorker, p, MP_FrameTableJobs());
         if (rc != MP_SUCCESS) return rc;
         rc = MP_FrameTablePass(liftedTableWorker, p, MP_FrameTableJobs());
         if (rc != MP_SUCCESS) return rc;
-        g_liftedKey = LiftedKey{true, c.f[0], c.f[1]};
+        g_liftedKey.keep(c.f, 2);
     }
     c.i[0] = 1;
+    if (keptFlat) return MP_SUCCESS;
     for (int i = 0; i < 65536; ++i)
         if (MP_CurveLUT[i] != 1.0f) {
             c.i[0] = 0;
             break;
         }
+    if (c.i[0]) g_flatCurveKey.keep(p->p[1], 12);
+    else g_flatCurveKey.clear();
     return MP_SUCCESS;
 }
 
@@ -87,7 +92,7 @@ int fillTables(MP_FilterJobContext& c, Params* p) {
 inline void boost(const MP_FilterJobContext& c, const float s[3], const u16* in, float M[3]) {
     const Params* p = c.params;
     const float L = p->lumr * s[0] + p->lumg * s[1] + p->lumb * s[2];
-    const float m = MP_CurveLUT[index16(L)];
+    const float m = c.i[0] ? 1.0f : MP_CurveLUT[index16(L)];  // the curve's entries when it is 1
     const float t0 = g_lifted[in[0]];
     const float t1 = g_lifted[in[1]];
     const float t2 = g_lifted[in[2]];

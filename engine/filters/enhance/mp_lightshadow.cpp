@@ -18,11 +18,7 @@ namespace {
 // kept for the next run with the same exponents and scaling (only this file writes them; the
 // engine guard keeps runs apart).
 float g_shadowTables[131072];
-struct ShadowTableKey {
-    bool valid = false;
-    float eH = 0.0f, eS = 0.0f;
-    bool scaled = false;
-} g_shadowKey;
+MP_KeptTableKey g_shadowKey;  // eH, eS, scaled (1) or not (0)
 
 // Context: f[0] Lh, f[1] Ls, f[2] eH, f[3] eS; aux the pre-smoothing weights (or null); ftable
 // the tables H and S one after the other (null: MP_ValueTable and MP_CurveLUT).
@@ -166,14 +162,13 @@ struct LightShadow : MP_PointFilterDefaults {
         c.aux = g_shadowWeights;
         c.ftable = g_shadowTables;
         const bool scaled = !MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
-        const ShadowTableKey key{true, c.f[2], c.f[3], scaled};
-        if (g_shadowKey.valid && g_shadowKey.eH == key.eH && g_shadowKey.eS == key.eS && g_shadowKey.scaled == scaled)
-            return MP_SUCCESS;
-        g_shadowKey.valid = false;
+        const float key[3] = {c.f[2], c.f[3], scaled ? 1.0f : 0.0f};
+        if (g_shadowKey.matches(key, 3)) return MP_SUCCESS;
+        g_shadowKey.clear();
         MP_JobContext = c;
         const int rc = MP_FrameTablePass(scaled ? privateTableWorker<true> : privateTableWorker<false>, params,
                                          MP_FrameTableJobs());
-        if (rc == MP_SUCCESS) g_shadowKey = key;
+        if (rc == MP_SUCCESS) g_shadowKey.keep(key, 3);
         return rc;
     }
     static void effect(const MP_FilterJobContext& c, const float s[3], const u16* in, float f[3]) {

@@ -32,12 +32,15 @@ void tableWorker(TaskFuncParams job) {
     }
 }
 
+// The tables, kept for the next run with the same points and exponents.
+u16 g_rgbTables[3 * 65536];
+MP_KeptTableKey g_rgbKey;
+
 struct RGBTransform : MP_PointFilterDefaults {
     static constexpr int comboSlot = 9, geometrySlot = 10;
-    static constexpr size_t extraBytes = 3 * 65536 * 2;
     static constexpr bool reportAtEnd = true;
     static constexpr MP_TaskFunc simpleWorker = MP_RGBTransformWorker;
-    static int prepare(MP_FilterJobContext& c, Params* params, void* extra) {
+    static int prepare(MP_FilterJobContext& c, Params* params, void*) {
         for (int k = 0; k < 3; ++k) {
             float black = params->p[3 * k][0] * 0.999f;
             const float white = params->p[3 * k + 2][0] * 0.999f + 0.001f;
@@ -50,16 +53,18 @@ struct RGBTransform : MP_PointFilterDefaults {
         }
         const bool same = std::memcmp(c.f, c.f + 3, 3 * sizeof(float)) == 0 &&
                           std::memcmp(c.f, c.f + 6, 3 * sizeof(float)) == 0;
-        u16* tables = static_cast<u16*>(extra);
-        c.table = tables;
+        c.table = g_rgbTables;
         c.i[0] = same ? 1 : 3;
+        if (g_rgbKey.matches(c.f, 9)) return MP_SUCCESS;
+        g_rgbKey.clear();
         MP_JobContext = c;
         const int rc = MP_FrameTablePass(tableWorker, params, MP_FrameTableJobs());
         if (rc != MP_SUCCESS) return rc;
         if (same) {
-            std::memcpy(tables + 65536, tables, 65536 * 2);
-            std::memcpy(tables + 2 * 65536, tables, 65536 * 2);
+            std::memcpy(g_rgbTables + 65536, g_rgbTables, 65536 * 2);
+            std::memcpy(g_rgbTables + 2 * 65536, g_rgbTables, 65536 * 2);
         }
+        g_rgbKey.keep(c.f, 9);
         return MP_SUCCESS;
     }
     static void effect(const MP_FilterJobContext& c, const float*, const u16* in, float f[3]) {

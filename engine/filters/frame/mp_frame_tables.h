@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 #include "core/mp_tasks.h"
 #include "core/mp_types.h"
@@ -27,6 +28,30 @@ void MP_PowTableWorker(TaskFuncParams job);
 // Sine table of one turn in 65535 steps: MP_ValueTable[i] = sinf(((float)i x c) x 2 x pi) over
 // the job's entries, c = 1/65535 in single precision, pi = 3.1415927. Reads no job context.
 void MP_SineTableWorker(TaskFuncParams job);
+
+// Settings that a table kept between runs was filled from, so that a re-render with unchanged
+// settings skips the fill. A driver asks matches() with its run's settings; on a miss it calls
+// clear() before it fills the table (a failed or aborted fill then leaves no valid key) and
+// keep() after the fill completed. Settings are compared bit for bit (a NaN setting matches
+// itself). Only the driver that owns the table reads or writes key and table; runs are kept
+// apart by the engine guard, as for every shared table of the drivers.
+class MP_KeptTableKey {
+public:
+    static constexpr int kMaxSettings = 40;
+    bool matches(const float* v, int n) const {
+        return n == m_n && std::memcmp(v, m_v, (size_t)n * sizeof(float)) == 0;
+    }
+    void clear() { m_n = -1; }
+    void keep(const float* v, int n) {
+        if (n < 0 || n > kMaxSettings) return clear();
+        std::memcpy(m_v, v, (size_t)n * sizeof(float));
+        m_n = n;
+    }
+
+private:
+    int m_n = -1;
+    float m_v[kMaxSettings] = {};
+};
 
 // Sample of a float effect value: trunc(v x 65535) after clamping to [0, 1]; a value that is not
 // greater than or equal to 0 (negative or not a number) gives 0.

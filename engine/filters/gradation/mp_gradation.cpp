@@ -19,9 +19,11 @@
 
 namespace {
 
-// Gain tables of the running driver: one table (tone curve) or red, green and blue one after
-// the other (per-channel curves). Set by the driver thread between passes only.
-float* g_gain = nullptr;
+// Gain tables: one table (tone curve, tonal range adjustment) or red, green and blue one after
+// the other (per-channel curves), kept for the next run with the same curves (a re-render of an
+// unchanged operator only applies them). Written by the driver thread between passes only.
+float g_gain[3 * 65536];
+MP_KeptTableKey g_gainKey;
 
 inline void fillCurve(int a, int b, float* table, const float* q) {
     MP_FillSplineLUT(a, b, table, q[0], q[2], q[4], q[6], q[8], q[10], q[1], q[3], q[5], q[7], q[9], q[11]);
@@ -354,20 +356,12 @@ int runGradation(Kind kind, int width, int height, u16* src, u16* dst, int sb, i
         params = &own;
     }
     const bool adjust = kind == kAdjust;
-    const size_t tableBytes = kind == kTone ? 0 : (perChannel ? 3 : 1) * 65536 * sizeof(float);
     // With two buffers the rows go straight into the destination (a point filter reads only
     // the pixel it writes); in place the output block keeps the source until every row ran.
     const bool direct = src != dst;
     MP_FrameScope scope;
     u16* out = dst;
-    float* table = MP_ValueTable;
-    if (direct) {
-        if (tableBytes && !(table = static_cast<float*>(scope.reserve(tableBytes)))) return MP_OUTOFMEMORY;
-    } else {
-        out = scope.output(width, height, tableBytes);
-        if (!out) return MP_OUTOFMEMORY;
-        if (tableBytes) table = static_cast<float*>(scope.extra());
-    }
+    if (!direct && !(out = scope.output(width, height))) return MP_OUTOFMEMORY;
 
     MP_FrameWeightBuffer weights;
     if (!perChannel) {
@@ -386,17 +380,30 @@ int runGradation(Kind kind, int width, int height, u16* src, u16* dst, int sb, i
     rc = MP_PrepareGeometrySets(width, height, c.geometrySlot, params);
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
 
-    g_gain = table;
-    MP_JobContext = c;
-    if (adjust) {
-        adjustLuminanceTable(params, table);
-    } else {
-        rc = MP_FrameTablePass(perChannel ? colorGainTableWorker : gainTableWorker, params, MP_FrameTableJobs());
-        if (rc != MP_SUCCESS) return rc;
+    // The settings the gain tables are made of: the kind of table and its curve points (squared
+    // for the logarithmic forms) or the adjustment's sliders.
+    float key[1 + 3 * 12];
+    int keyed = 0;
+    key[keyed++] = adjust ? 2.0f : (perChannel ? 1.0f : 0.0f);
+    if (adjust)
+        for (int j = 0; j < 8; ++j) key[keyed++] = params->p[j][0];
+    else
+        for (int s = 0; s < (perChannel ? 3 : 1); ++s)
+            for (int j = 0; j < 12; ++j) key[keyed++] = params->p[s][j];
+    if (!g_gainKey.matches(key, keyed)) {
+        g_gainKey.clear();
+        MP_JobContext = c;
+        if (adjust) {
+            adjustLuminanceTable(params, g_gain);
+        } else {
+            rc = MP_FrameTablePass(perChannel ? colorGainTableWorker : gainTableWorker, params, MP_FrameTableJobs());
+            if (rc != MP_SUCCESS) return rc;
+        }
+        g_gainKey.keep(key, keyed);
     }
     c.source = src;
     c.destination = out;
-    c.ftable = table;
+    c.ftable = g_gain;
     c.weights = weights.data();
     MP_JobContext = c;
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);

@@ -15,17 +15,7 @@ namespace {
 // brightness, contrast and curve points (only this file writes it; the engine guard keeps runs
 // apart). The points decide the curve, so a kept key also says that the curve is flat.
 u16 g_basicSamples[65536];
-struct SampleKey {
-    bool valid = false;
-    float g = 0.0f, brightness = 0.0f, contrast = 0.0f;
-    float curve[12] = {};
-    bool operator==(const SampleKey& o) const {
-        if (valid != o.valid || g != o.g || brightness != o.brightness || contrast != o.contrast) return false;
-        for (int k = 0; k < 12; ++k)
-            if (curve[k] != o.curve[k]) return false;
-        return true;
-    }
-} g_basicKey;
+MP_KeptTableKey g_basicKey;  // gamma exponent, brightness, contrast, the 12 curve entries
 
 // Context: f[0] gamma exponent (read by the gamma table worker and the sample table), f[1] brightness, f[2] contrast;
 // table the sample table of a flat masking curve (null otherwise).
@@ -47,9 +37,9 @@ struct BasicTools : MP_PointFilterDefaults {
         if (MP_UI_GetAbort()) return MP_ABORTED;
         const float* q = p->p[3];
         const bool simple = !MP_FrameNeedsFullMix(p, c.blendMode, c.opacity);
-        SampleKey key{true, c.f[0], c.f[1], c.f[2], {}};
-        for (int k = 0; k < 12; ++k) key.curve[k] = q[k];
-        if (simple && g_basicKey == key) {
+        float key[15] = {c.f[0], c.f[1], c.f[2]};
+        for (int k = 0; k < 12; ++k) key[3 + k] = q[k];
+        if (simple && g_basicKey.matches(key, 15)) {
             c.table = g_basicSamples;
             return MP_SUCCESS;
         }
@@ -62,11 +52,11 @@ struct BasicTools : MP_PointFilterDefaults {
         if (!flat) return MP_FrameTablePass(MP_GammaTableWorker, p, MP_FrameTableJobs());
         // A flat curve: one pass fills the sample table, each entry taking its gamma value
         // straight from powf (the gamma table's own formula) instead of a pass of its own.
-        g_basicKey.valid = false;
+        g_basicKey.clear();
         c.table = g_basicSamples;
         MP_JobContext = c;
         const int rc = MP_FrameTablePass(tableWorker, p, MP_FrameTableJobs());
-        if (rc == MP_SUCCESS) g_basicKey = key;
+        if (rc == MP_SUCCESS) g_basicKey.keep(key, 15);
         return rc;
     }
 

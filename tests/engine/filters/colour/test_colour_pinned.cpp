@@ -350,14 +350,22 @@ std::vector<u16> PinnedWhitebalanceImage(const std::vector<u16>& src, const floa
     return out;
 }
 
-// Per-channel table look-ups (the tables as the driver's run left them); `clamp` for the sigmoid.
-std::vector<u16> PinnedChannelTablesImage(const std::vector<u16>& src, bool clamp) {
-    const float* tables[3] = {MP_LevelTable, MP_CurveLUT, MP_ThirdLevelTable};
+// Channel gamma (sliders g) or, with `sigmoid`, the sigmoid (gamma and steepness g per
+// channel) of the unmixed path, per sample.
+std::vector<u16> PinnedChannelTablesImage(const std::vector<u16>& src, bool sigmoid, const float g[3]) {
     std::vector<u16> out(src.size());
     for (size_t i = 0; i < src.size(); i += 3)
         for (int k = 0; k < 3; ++k) {
-            const float v = tables[k][src[i + k]];
-            out[i + k] = clamp ? PinnedSample(v) : (u16)(v * 65535.0f);
+            const float x = src[i + k] * MP_SAMPLE_SCALE;
+            if (!sigmoid) {
+                out[i + k] = (u16)(powf(x, (1.0f - g[k]) * 1.99f + 0.005f) * 65535.0f);
+                continue;
+            }
+            // Slider 2k is the gamma, 2k + 1 the steepness of channel k (both g[k % 3]).
+            const float e = 1.0f - g[(2 * k) % 3] + 0.5f, sigma = g[(2 * k + 1) % 3] * 3.0f + 1.0f;
+            const float lo = 1.0f / (expf(sigma) + 1.0f), hi = 1.0f / (expf(-sigma) + 1.0f);
+            const float y = 1.0f / (expf(-(2.0f * powf(x, e) - 1.0f) * sigma) + 1.0f);
+            out[i + k] = PinnedSample((y - lo) / (hi - lo));
         }
     return out;
 }
@@ -379,7 +387,7 @@ TEST_F(ColourPinned, ChannelFiltersEqualTheirDefinition) {
             EXPECT_EQ(RunDriver(MP_calcPixelColorExchange, w, h, src, p), PinnedExchangeImage(src, s[0], s[1], s[2]))
                 << "mixing " << s[0] << " " << s[1] << " " << s[2];
             const std::vector<u16> gamma = RunDriver(MP_calcPixelGammaColor, w, h, src, p);
-            EXPECT_EQ(gamma, PinnedChannelTablesImage(src, false)) << "gamma " << s[0];
+            EXPECT_EQ(gamma, PinnedChannelTablesImage(src, false, s)) << "gamma " << s[0];
             Params wb = FilterParams();
             wb.p[0][2] = s[0], wb.p[0][3] = s[1], wb.p[0][4] = s[2];
             wb.p[1][1] = 100.0f;
@@ -389,7 +397,7 @@ TEST_F(ColourPinned, ChannelFiltersEqualTheirDefinition) {
             for (int k = 0; k < 6; ++k) sg.p[k][0] = s[k % 3];
             sg.p[6][1] = 100.0f;
             const std::vector<u16> sigmoid = RunDriver(MP_calcPixelSigmoidColor, w, h, src, sg);
-            EXPECT_EQ(sigmoid, PinnedChannelTablesImage(src, true)) << "sigmoid " << s[0];
+            EXPECT_EQ(sigmoid, PinnedChannelTablesImage(src, true, s)) << "sigmoid " << s[0];
             MP_SimdLevelLimit = MP_SimdLevel::AVX512;
         }
     Params p = FilterParams();

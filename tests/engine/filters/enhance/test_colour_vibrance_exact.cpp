@@ -182,3 +182,30 @@ TEST_F(ColourVibranceExact, NarrowImagesEqualThePlainDefinition) {
             << "width " << w;
     }
 }
+
+TEST_F(ColourVibranceExact, KeptFlatCurveFollowsEveryCurvePoint) {
+    // A curve found to be 1 everywhere is remembered by its points: a run with the same points
+    // skips the curve, and moving any point (or back) must give that setting's samples, also on
+    // the plain rows, which read the curve pixel by pixel.
+    const int w = 23, h = 9;
+    const std::vector<u16> src = VibImage(w, h);
+    Params flat = FilterParams();
+    flat.p[0][0] = 0.7f;
+    for (int k = 0; k < 6; ++k) flat.p[1][2 * k] = 0.2f * (float)k, flat.p[1][2 * k + 1] = 1.0f;
+    flat.p[2][1] = 100.0f;
+    for (bool vector : {true, false}) {
+        MP_FrameSetVectorPaths(vector);
+        for (FilterDriver d : {MP_calcPixelColorIntensity, MP_calcPixelColorVibrance}) {
+            const VibKind kind = d == MP_calcPixelColorIntensity ? VibKind::Intensity : VibKind::Vibrance;
+            const std::vector<u16> flatOut = VibReference(kind, flat).run(src, flat);
+            for (int j = 0; j < 12; ++j) {
+                Params moved = flat;
+                moved.p[1][j] += j % 2 ? -0.3f : 0.1f;
+                EXPECT_EQ(RunDriver(d, w, h, src, flat), flatOut) << "entry " << j << " vector " << vector;
+                EXPECT_EQ(RunDriver(d, w, h, src, flat), flatOut) << "entry " << j << " vector " << vector;
+                EXPECT_EQ(RunDriver(d, w, h, src, moved), VibReference(kind, moved).run(src, moved))
+                    << "entry " << j << " vector " << vector;
+            }
+        }
+    }
+}

@@ -149,3 +149,32 @@ TEST(PointTablesExact, EverySampleEqualsItsDefinition) {
     }
     MP_SimdLevelLimit = MP_SimdLevel::AVX512;
 }
+
+TEST(PointTablesExact, RgbTransformTablesFollowEverySlider) {
+    // The transformation's tables are kept between runs with the same settings: moving any one
+    // slider (and back) must give that setting's samples.
+    StartEngine(4);
+    const int w = 41, h = 11;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 71);
+    const float base[9] = {0.1f, 0.3f, 0.9f, 0.1f, 0.3f, 0.9f, 0.1f, 0.3f, 0.9f};
+    auto check = [&](const float t[9], const char* what, int k) {
+        Params p = FilterParams();
+        for (int j = 0; j < 9; ++j) p.p[j][0] = t[j];
+        p.p[9][1] = 100.0f;
+        const std::vector<u16> out = RunDriver(MP_calcPixelRGBTransform, w, h, src, p);
+        for (size_t i = 0; i < src.size(); ++i) {
+            const int ch = (int)(i % 3);
+            ASSERT_EQ(out[i], TblTransform(src[i], t[3 * ch], t[3 * ch + 1], t[3 * ch + 2]))
+                << what << " slider " << k << " sample " << i;
+        }
+    };
+    for (int k = 0; k < 9; ++k) {
+        float moved[9];
+        std::copy(base, base + 9, moved);
+        moved[k] += 0.05f;
+        check(base, "base", k);
+        check(moved, "moved", k);
+        check(moved, "moved again", k);
+    }
+    check(base, "base", 9);
+}

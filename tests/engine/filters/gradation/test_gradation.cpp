@@ -161,3 +161,42 @@ TEST_F(Gradation, DirectRowsEqualTheReferenceRows) {
     }
     MP_UI_SetSupersampling(super);
 }
+
+TEST_F(Gradation, KeptGainTablesFollowEveryCurvePoint) {
+    // The gain tables are kept between runs with the same curves. A run of another kind first
+    // forces a fresh fill; after that, moving any point (or another channel's curve) must give
+    // the fresh run's samples, and so must going back.
+    const int w = 19, h = 7;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 61);
+    Params adjust = FilterParams();
+    for (int j = 0; j < 8; ++j) adjust.p[j][0] = 0.1f * (float)(j + 1);
+    adjust.p[8][1] = 100.0f;
+    auto fresh = [&](FilterDriver d, const Params& p) {
+        RunDriver(MP_calcPixelAdjustLuminance, w, h, src, adjust);
+        return RunDriver(d, w, h, src, p);
+    };
+    for (const auto& k : kKernels) {
+        const Params base = Tone(k.perChannel);
+        const std::vector<u16> baseOut = fresh(k.driver, base);
+        for (int s = 0; s < (k.perChannel ? 3 : 1); ++s)
+            for (int j = 0; j < 12; ++j) {
+                Params moved = base;
+                moved.p[s][j] += j == 10 ? -0.02f : 0.02f;  // keep the last x inside 0..1
+                const std::vector<u16> expected = fresh(k.driver, moved);
+                RunDriver(k.driver, w, h, src, base);
+                EXPECT_EQ(RunDriver(k.driver, w, h, src, moved), expected) << k.name << " curve " << s << " entry " << j;
+                EXPECT_EQ(RunDriver(k.driver, w, h, src, base), baseOut) << k.name << " curve " << s << " entry " << j;
+            }
+    }
+    // The tonal range adjustment keys on its eight sliders.
+    const std::vector<u16> adjustOut = RunDriver(MP_calcPixelAdjustLuminance, w, h, src, adjust);
+    for (int j = 0; j < 8; ++j) {
+        Params moved = adjust;
+        moved.p[j][0] -= 0.05f;
+        RunDriver(MP_calcPixelGradationLagrange, w, h, src, Tone(false));
+        const std::vector<u16> expected = RunDriver(MP_calcPixelAdjustLuminance, w, h, src, moved);
+        EXPECT_NE(expected, adjustOut) << "slider " << j;
+        RunDriver(MP_calcPixelAdjustLuminance, w, h, src, adjust);
+        EXPECT_EQ(RunDriver(MP_calcPixelAdjustLuminance, w, h, src, moved), expected) << "slider " << j;
+    }
+}
