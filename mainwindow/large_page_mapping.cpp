@@ -6,10 +6,6 @@
 
 #include "core/mp_large_pages.h"
 
-namespace {
-constexpr std::size_t kLargePage = std::size_t(2) << 20;
-}
-
 std::size_t CLargePageMapping::RoundUp(std::size_t bytes) { return (bytes + kLargePage - 1) & ~(kLargePage - 1); }
 
 CLargePageMapping::CLargePageMapping(std::size_t bytes) {

@@ -16,6 +16,8 @@ public:
 
     // The first byte, on a 2 MB boundary; null without a mapping.
     void* data() const { return m_pData; }
+    // The bytes asked for (0 without a mapping).
+    std::size_t size() const { return m_pData ? m_Bytes - kLargePage : 0; }
     explicit operator bool() const { return m_pData != nullptr; }
 
     // A byte count rounded up to whole large pages, so that buffers laid out one after the
@@ -23,6 +25,7 @@ public:
     static std::size_t RoundUp(std::size_t bytes);
 
 private:
+    static constexpr std::size_t kLargePage = std::size_t(2) << 20;
     void* m_pMap = nullptr;
     std::size_t m_Bytes = 0;
     void* m_pData = nullptr;

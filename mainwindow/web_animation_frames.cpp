@@ -20,11 +20,57 @@ EWebColumn WebColumnKind(const std::vector<int>& first, const std::vector<int>& 
     return first[size_t(c)] >= s ? EWebColumn::Right : EWebColumn::Across;
 }
 
+// The working memory of the last export, kept for the next one: on first touch fresh memory
+// costs a page fault per 2 MB (per 4 KB where large pages are refused), and on this kind of
+// system the host may have to back it again, which can take longer than making the frames.
+class CWebAnimationKeptMemory {
+public:
+    // The kept mapping when it holds `bytes`, else a new one (possibly without memory).
+    std::unique_ptr<CLargePageMapping> Take(size_t bytes) {
+        {
+            std::lock_guard<std::mutex> hold(m_Mutex);
+            if (m_pKept && m_pKept->size() >= bytes) return std::move(m_pKept);
+            m_pKept.reset();
+        }
+        return std::make_unique<CLargePageMapping>(bytes);
+    }
+    // Keeps the mapping unless one is kept already.
+    void Give(std::unique_ptr<CLargePageMapping> mapping) {
+        std::lock_guard<std::mutex> hold(m_Mutex);
+        if (!m_pKept && mapping && *mapping) m_pKept = std::move(mapping);
+    }
+    void Release() {
+        std::lock_guard<std::mutex> hold(m_Mutex);
+        m_pKept.reset();
+    }
+    size_t Bytes() {
+        std::lock_guard<std::mutex> hold(m_Mutex);
+        return m_pKept ? m_pKept->size() : 0;
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::unique_ptr<CLargePageMapping> m_pKept;
+};
+
+// Never destroyed: a window that ends after the exit handlers began still gives its memory back.
+CWebAnimationKeptMemory& WebAnimationKeptMemory() {
+    static CWebAnimationKeptMemory* kept = new CWebAnimationKeptMemory;
+    return *kept;
+}
+
 }  // namespace
 
 CWebAnimationFrames::CWebAnimationFrames() = default;
 
-CWebAnimationFrames::~CWebAnimationFrames() { Stop(); }
+CWebAnimationFrames::~CWebAnimationFrames() {
+    Stop();
+    WebAnimationKeptMemory().Give(std::move(m_pMapping));
+}
+
+void CWebAnimationFrames::ReleaseKeptMemory() { WebAnimationKeptMemory().Release(); }
+
+size_t CWebAnimationFrames::KeptMemoryBytes() { return WebAnimationKeptMemory().Bytes(); }
 
 bool CWebAnimationFrames::AcrossColumns(int s, int* from, int* to) const {
     *from = m_iWidth;
@@ -41,7 +87,7 @@ bool CWebAnimationFrames::AcrossColumns(int s, int* from, int* to) const {
 bool CWebAnimationFrames::Allocate(int width, int height, int outWidth, int outHeight) {
     Stop();
     m_pComposite.reset();
-    m_pMapping.reset();
+    WebAnimationKeptMemory().Give(std::move(m_pMapping));
     m_pOutput[0] = m_pOutput[1] = m_pResultSmall = m_pBeforeSmall = nullptr;
     m_pResult = m_pBefore = nullptr;
     if (width < 1 || height < 1 || outWidth < 1 || outHeight < 1) return false;
@@ -49,17 +95,18 @@ bool CWebAnimationFrames::Allocate(int width, int height, int outWidth, int outH
     m_iHeight = height;
     m_iOutWidth = outWidth;
     m_iOutHeight = outHeight;
-    // Each buffer on large pages of its own: the resampled images, then the two output buffers.
+    // Each buffer on large pages of its own: the resampled images, then the two output buffers;
+    // the memory of the last export when it is large enough.
     const size_t small = CLargePageMapping::RoundUp(size_t(outWidth) * size_t(outHeight) * 3 * sizeof(u16));
     try {
         m_vFirst.assign(size_t(outWidth), 0);
         m_vLast.assign(size_t(outWidth), -1);
         for (std::vector<const u16*>& held : m_vHeld) held.assign(size_t(outWidth), nullptr);
-        m_pMapping = std::make_unique<CLargePageMapping>(small * 4);
+        m_pMapping = WebAnimationKeptMemory().Take(small * 4);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    if (!*m_pMapping) return false;
+    if (!m_pMapping || !*m_pMapping) return false;
     u16* const buffers = static_cast<u16*>(m_pMapping->data());
     const size_t stride = small / sizeof(u16);
     m_pResultSmall = buffers;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -17,7 +18,8 @@ public:
     static constexpr int kFrames = 14;
 
     CWebAnimationFrames();
-    // Stops a running producer first.
+    // Stops a running producer first. The working memory is kept for the next frames (one set
+    // at a time) until ReleaseKeptMemory.
     ~CWebAnimationFrames();
     CWebAnimationFrames(const CWebAnimationFrames&) = delete;
     CWebAnimationFrames& operator=(const CWebAnimationFrames&) = delete;
@@ -54,6 +56,11 @@ public:
     void Release(int k);
     // Ends the producer (between two frames) and waits for it.
     void Stop();
+
+    // Frees the working memory kept from the last frames (with the project it was made for).
+    static void ReleaseKeptMemory();
+    // The bytes kept (0: none).
+    static size_t KeptMemoryBytes();
 
 private:
     // Resamples the columns [from, to) of src into dst on `bands` bands (0: one a thread).

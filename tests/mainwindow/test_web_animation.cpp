@@ -501,6 +501,26 @@ TEST_F(WebAnimation, AFailedFrameOrAnAbortEndsTheExport) {
     AppStateSingleton()->m_bPreviewMode = preview;
 }
 
+// The working memory of an export is kept for the next one (the same memory, not more) and goes
+// with the project.
+TEST_F(WebAnimation, WorkingMemoryKeptUntilTheProjectIsReset) {
+    LoadPhoto();
+    CWebAnimationFrames::ReleaseKeptMemory();
+    ASSERT_EQ(CWebAnimationFrames::KeptMemoryBytes(), 0u);
+    WebAnimUrlCatcher catcher;
+    m_pWindow->createWebAnimation(90, "", "");
+    ASSERT_FALSE(m_pWindow->lastWebAnimationPage().isEmpty());
+    const size_t kept = CWebAnimationFrames::KeptMemoryBytes();
+    EXPECT_GT(kept, 0u);
+    QDir(m_Dir.filePath("web")).removeRecursively();
+    QDir().mkpath(m_Dir.filePath("web"));
+    m_pWindow->createWebAnimation(90, "", "");
+    EXPECT_FALSE(m_pWindow->lastWebAnimationPage().isEmpty());
+    EXPECT_EQ(CWebAnimationFrames::KeptMemoryBytes(), kept);
+    m_pWindow->resetProject();
+    EXPECT_EQ(CWebAnimationFrames::KeptMemoryBytes(), 0u);
+}
+
 TEST_F(WebAnimation, ThePageInAHeadlessBrowser) {
     const QString chromium = "/usr/bin/chromium";
     if (!QFileInfo(chromium).isExecutable()) GTEST_SKIP() << "no browser at " << chromium.toStdString();
