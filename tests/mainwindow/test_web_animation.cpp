@@ -150,6 +150,10 @@ protected:
         QDir().mkpath(m_Dir.filePath("web"));
     }
     void TearDown() override {
+        if (m_bWithResult) {
+            freePostProcessingBuffers();
+            AppStateSingleton()->m_bPreviewMode = m_bPreviewBefore;
+        }
         m_pWindow.reset();
         SetProgressDisplayQuery(nullptr);
     }
@@ -171,8 +175,27 @@ protected:
         ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
     }
 
+    // The photograph at full size (so that the frames are area averages) with a post-processing
+    // result, the photograph inverted: the result's samples (none when it could not be set up).
+    std::vector<u16> LoadPhotoWithResult(int width, int height) {
+        m_bPreviewBefore = AppStateSingleton()->m_bPreviewMode;
+        m_bWithResult = true;
+        m_pWindow->setPreviewModeForSave(false);
+        LoadPhoto(width, height);
+        AppStateSingleton()->m_bPreviewMode = false;
+        const CExposureSeries* series = m_pWindow->m_pExposureSeries;
+        const u16* before = series ? series->WorkingImage() : nullptr;
+        if (!before) return {};
+        const int w = series->WorkingWidth(), h = series->WorkingHeight();
+        std::vector<u16> result(before, before + size_t(w) * h * 3);
+        for (u16& v : result) v = u16(65535 - v);
+        if (!PPAllocateBuffer(false, result.data(), w, h, w, h)) return {};
+        return result;
+    }
+
     QTemporaryDir m_Dir;
     std::unique_ptr<HDRMainWindow> m_pWindow;
+    bool m_bWithResult = false, m_bPreviewBefore = false;
 };
 
 TEST_F(WebAnimation, FrameSizesAndSplits) {
@@ -351,22 +374,13 @@ TEST_F(WebAnimation, FramesAndPageOfAPhoto) {
 // With a post-processing result the frames wipe between it and the image before; each file is
 // the one the writer makes of the frame's composite resampled.
 TEST_F(WebAnimation, TheResultWipesInAndOut) {
-    // At full size, so that the frames are area averages.
-    const bool preview = AppStateSingleton()->m_bPreviewMode;
-    m_pWindow->setPreviewModeForSave(false);
-    LoadPhoto(2600, 560);
-    AppStateSingleton()->m_bPreviewMode = false;
+    const std::vector<u16> result = LoadPhotoWithResult(2600, 560);
+    ASSERT_FALSE(result.empty());
     const CExposureSeries* series = m_pWindow->m_pExposureSeries;
     const int w = series->WorkingWidth(), h = series->WorkingHeight();
     const u16* before = series->WorkingImage();
-    ASSERT_NE(before, nullptr);
-    std::vector<u16> result(before, before + size_t(w) * h * 3);
-    for (u16& v : result) v = u16(65535 - v);
-    ASSERT_TRUE(PPAllocateBuffer(false, result.data(), w, h, w, h));
     WebAnimUrlCatcher catcher;
     m_pWindow->createWebAnimation(90, "", "");
-    freePostProcessingBuffers();
-    AppStateSingleton()->m_bPreviewMode = preview;
     const QString page = m_pWindow->lastWebAnimationPage();
     ASSERT_FALSE(page.isEmpty());
     const QDir frames(QFileInfo(page).dir().filePath("ImageSequence"));
@@ -449,19 +463,10 @@ TEST_F(WebAnimation, FramesMadeBesideTheWriter) {
 // page and nothing is opened; at one thread (the writer's thread makes the frames) and at two
 // (made beside it).
 TEST_F(WebAnimation, AFailedFrameOrAnAbortEndsTheExport) {
-    const bool preview = AppStateSingleton()->m_bPreviewMode;
-    m_pWindow->setPreviewModeForSave(false);
-    LoadPhoto(2600, 560);
-    AppStateSingleton()->m_bPreviewMode = false;
-    const CExposureSeries* series = m_pWindow->m_pExposureSeries;
-    const int w = series->WorkingWidth(), h = series->WorkingHeight();
-    const u16* before = series->WorkingImage();
-    ASSERT_NE(before, nullptr);
-    std::vector<u16> result(before, before + size_t(w) * h * 3);
-    for (u16& v : result) v = u16(65535 - v);
-    ASSERT_TRUE(PPAllocateBuffer(false, result.data(), w, h, w, h));
+    ASSERT_FALSE(LoadPhotoWithResult(2600, 560).empty());
     int outW = 0, outH = 0;
-    HDRMainWindow::WebAnimationSize(w, h, &outW, &outH);
+    HDRMainWindow::WebAnimationSize(m_pWindow->m_pExposureSeries->WorkingWidth(),
+                                    m_pWindow->m_pExposureSeries->WorkingHeight(), &outW, &outH);
     const QString web = m_Dir.filePath("web");
     for (const int threads : {1, 2}) {
         MP_Init("", threads, 1920, 1080);
@@ -497,8 +502,6 @@ TEST_F(WebAnimation, AFailedFrameOrAnAbortEndsTheExport) {
         }
     }
     MP_Init("", 4, 1920, 1080);
-    freePostProcessingBuffers();
-    AppStateSingleton()->m_bPreviewMode = preview;
 }
 
 // The working memory of an export is kept for the next one (the same memory, not more) and goes
