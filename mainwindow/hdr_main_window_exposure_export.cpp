@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +20,6 @@
 #include "mainwindow/question_box_style.h"
 #include "app/app_state.h"
 #include "app/progress.h"
-#include "core/mp_large_pages.h"
 #include "core/mp_params.h"
 #include "core/mp_progress.h"
 #include "core/mp_settings.h"
@@ -32,6 +30,7 @@
 #include "gui_buttons.h"
 #include "gui_dialogs.h"
 #include "mainwindow/hdr_main_window.h"
+#include "mainwindow/large_page_mapping.h"
 #include "mainwindow/options/hdr_options_window.h"
 #include "mainwindow/resultwriter.h"
 #include "postprocessing/pp_result_cache.h"
@@ -42,36 +41,6 @@ namespace {
 
 // One 16-bit level table of the gamma method (only one run can be active at a time).
 qint32 g_ExposureSeriesGammaTable[65536];
-
-// The graded image of a series, in its own mapping on large pages: the first image touches it
-// with one page fault per 2 MB, and the memory goes back whole at the end, leaving the heap the
-// writer takes its bitmaps from as it was.
-class CSeriesOutputMapping {
-public:
-    explicit CSeriesOutputMapping(size_t samples) {
-        constexpr size_t kLarge = size_t(2) << 20;
-        if (samples == 0) return;
-        m_Bytes = samples * sizeof(u16) + kLarge;
-        void* map = ::mmap(nullptr, m_Bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (map == MAP_FAILED) return;
-        m_pMap = map;
-        const uintptr_t aligned = (reinterpret_cast<uintptr_t>(map) + kLarge - 1) & ~uintptr_t(kLarge - 1);
-        m_pSamples = reinterpret_cast<u16*>(aligned);
-        MP_AdviseLargePages(m_pSamples, samples * sizeof(u16));
-    }
-    ~CSeriesOutputMapping() {
-        if (m_pMap) ::munmap(m_pMap, m_Bytes);
-    }
-    CSeriesOutputMapping(const CSeriesOutputMapping&) = delete;
-    CSeriesOutputMapping& operator=(const CSeriesOutputMapping&) = delete;
-    u16* get() const { return m_pSamples; }
-    explicit operator bool() const { return m_pSamples != nullptr; }
-
-private:
-    void* m_pMap = nullptr;
-    size_t m_Bytes = 0;
-    u16* m_pSamples = nullptr;
-};
 
 // The gamma method's rows: every sample through the level table, a band of rows per job.
 struct SGammaSeriesRows {
@@ -245,18 +214,21 @@ void HDRMainWindow::createExposureSeries(QString FilePath) {
         SetProgressTitle(QCoreApplication::translate("ProgressWindowTitle", "Belichtungsreihe erzeugen"));
         SendProgressMessage(18, tr("Belichtungsreihe wird erzeugt."), 0, 0.0f);
         const size_t samples = size_t(width) * size_t(height) * 3;
-        CSeriesOutputMapping output(source ? samples : 0);
-        if (!output) {
+        // The graded image in a mapping of its own: the first image touches it with one page
+        // fault per 2 MB, and the writer's heap stays as it was.
+        CLargePageMapping mapping(source ? samples * sizeof(u16) : 0);
+        u16* const graded = static_cast<u16*>(mapping.data());
+        if (!graded) {
             // No copies of the source under graded names.
             m_sLastExportError = tr("Nicht genug Arbeitsspeicher zum Erzeugen der Belichtungsreihe.");
             PostProgressMessage(18, m_sLastExportError, 2);
         }
-        for (int i = 0; output && i < n; ++i) {
+        for (int i = 0; graded && i < n; ++i) {
             const QString name = NumberedExportName(base, i, ending);
             if (gammaMethod) {
                 std::cout << QString::asprintf("Creating Gamma: %f \r\n", double(values[i])).toStdString();
                 ExposureSeriesGammaTable(values[i], g_ExposureSeriesGammaTable);
-                SGammaSeriesRows rows{source, output.get(), size_t(width) * 3};
+                SGammaSeriesRows rows{source, graded, size_t(width) * 3};
                 TaskFuncParams job{};
                 job.context = &rows;
                 MP_RunOwnBands(&GammaSeriesBand, job, height);
@@ -276,7 +248,7 @@ void HDRMainWindow::createExposureSeries(QString FilePath) {
                 params->p[2][0] = 0.0f;
                 params->p[2][1] = 100.0f;
                 const int rc = OpenCLManager::instance()->executeKernel("MP_calcPixelExposureValue", unsigned(width),
-                                                                        unsigned(height), source, output.get(), 6, 6,
+                                                                        unsigned(height), source, graded, 6, 6,
                                                                         params.get(), -1, 0.0f, 0.0f, 1, 1);
                 if (rc != 0) {
                     // The output holds no valid image: the series stops here.
@@ -287,7 +259,7 @@ void HDRMainWindow::createExposureSeries(QString FilePath) {
                     break;
                 }
             }
-            writeResultImage(name, output.get(), 100, false, nullptr, width, height, QString(), nullptr);
+            writeResultImage(name, graded, 100, false, nullptr, width, height, QString(), nullptr);
             std::cout << "Exportiere " << name.toStdString() << std::endl;
             SetStepProgress(18, float(i + 1) / float(n));
             written << QDir::toNativeSeparators(name);

@@ -42,6 +42,7 @@
 #include "mainwindow/placeholders/postprocessing_placeholders.h"
 #include "mainwindow/placeholders/series_placeholders.h"
 #include "mainwindow/project_folders.h"
+#include "mainwindow/web_animation_frames.h"
 #include "series/exposure_series.h"
 #include "series/series_options.h"
 #include "services/mp_module_services.h"
@@ -643,6 +644,7 @@ bool HDRMainWindow::resetProject() {
     hideWorkspaceDocks();
     step("hideAllSubWindows()");
     MP_UI_ReleaseScratchBuffer();
+    CWebAnimationFrames::ReleaseKeptMemory();
     step("MP_ClearBuffer()");
     MP_FreeAutoAdaptBuffers();
     step("MP_ClearAutoAdaptBuffer()");

@@ -22,6 +22,7 @@
 #include "core/mp_buffers.h"
 #include "core/mp_progress.h"
 #include "core/mp_resample.h"
+#include "core/mp_settings.h"
 #include "docks/hdr_exposure_dock.h"
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/options/hdr_options_window.h"
@@ -173,6 +174,8 @@ void HDRMainWindow::createWebAnimation(int quality, QString author, QString titl
     }
     const bool useCrop = crop.data.bCrop || !crop.data.strText.isEmpty();
 
+    // The frames are made on a thread of their own while the writer codes earlier ones.
+    animationFrames.Start(result, before);
     countUsage("m_iWebAnimCreated", 1);
     HDRProgressThread progress(1, 0);
     BeginProgressStep(14, false);
@@ -187,12 +190,30 @@ void HDRMainWindow::createWebAnimation(int quality, QString author, QString titl
     const QString frames = animation + "/ImageSequence";
     QDir().mkpath(frames);
 
-    // Both images are resampled once; each frame then resamples only the columns across its split.
-    animationFrames.Prepare(result, before);
+    // A frame that cannot be written (the writer reports it) or the engine's abort flag ends
+    // the export: the files written so far stay, no page is written and nothing is opened.
+    bool complete = true;
     for (int k = 0; k < kWebFrames; ++k) {
-        writeResultImage(frames + QString::asprintf("/%04d.jpg", k), animationFrames.Frame(k), quality, false, nullptr,
-                         outW, outH, QString(), useCrop ? &crop.data : nullptr);
+        const u16* frame = animationFrames.Wait(k);
+        if (MP_UI_GetAbort()) {
+            complete = false;
+            break;
+        }
+        const QString file = frames + QString::asprintf("/%04d.jpg", k);
+        const bool written = writeResultImage(file, frame, quality, false, nullptr, outW, outH, QString(),
+                                              useCrop ? &crop.data : nullptr);
+        animationFrames.Release(k);
+        if (!written) {
+            std::cout << "createWebAnimation: frame not written: " << file.toStdString() << std::endl;
+            complete = false;
+            break;
+        }
         SetStepProgress(14, float(k + 1) / float(kWebFrames) * 0.995f);
+    }
+    animationFrames.Stop();
+    if (!complete) {
+        FinishProgress();
+        return;
     }
 
     const QString page = animation + "/Web.html";

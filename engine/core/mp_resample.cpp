@@ -582,7 +582,8 @@ void copyRows(const Region& r) {
     }
 }
 
-void boxMT(const Region& r) {
+// The area average of the region on `bands` bands (0: one a thread).
+void boxMT(const Region& r, int bands = 0) {
     BoxJob j{};
     j.r = r;
     // Without memory for the lane tables the plain rows give the same pixels.
@@ -603,11 +604,12 @@ void boxMT(const Region& r) {
     }
     TaskFuncParams t{};
     t.context = &j;
-    MP_RunBandsComplete(boxWorker, t, j.r.dH);
+    MP_RunBandsComplete(boxWorker, t, j.r.dH, 1, bands);
 }
 
-// The bilinear rows of an RGB48 (channels 3) or Grey16 (channels 1) region on the pool.
-void bilinearMT(const Region& r, int channels, MP_TaskFunc worker) {
+// The bilinear rows of an RGB48 (channels 3) or Grey16 (channels 1) region on the pool, in
+// `bands` bands (0: one a thread).
+void bilinearMT(const Region& r, int channels, MP_TaskFunc worker, int bands = 0) {
     ResampleJob j{};
     j.r = r;
     // One column table serves every band: it depends on the columns only.
@@ -616,7 +618,7 @@ void bilinearMT(const Region& r, int channels, MP_TaskFunc worker) {
     j.columns = cols;
     TaskFuncParams t{};
     t.context = &j;
-    MP_RunBandsComplete(worker, t, j.r.dH);
+    MP_RunBandsComplete(worker, t, j.r.dH, 1, bands);
     delete[] cols;
 }
 
@@ -645,10 +647,11 @@ void sourceColumns(const Region& r, Method m, int col, int* first, int* last) {
 
 // MP_MT_ResampleRGB48 over the destination columns [colFrom, colTo) only, the source held in
 // rows srcStride pixels apart from source column srcFirst on; nothing is written when a column
-// would read outside that window.
+// would read outside that window. `bands` bands (0: one a thread); every destination row is
+// computed alone, so the band count does not change a pixel.
 void resampleColumnsMT(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0, float y0,
                        float x1, float y1, const u16* src, int srcStride, int srcFirst, u16* dst, int colFrom,
-                       int colTo) {
+                       int colTo, int bands = 0) {
     Region r;
     if (!makeRegion(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, src, dst, &r)) return;
     r.c0 = MP_MaxI(colFrom, 0);
@@ -669,10 +672,10 @@ void resampleColumnsMT(float dstW, float dstH, float dstStride, float srcW, floa
             copyRows(r);
             break;
         case Method::Box:
-            boxMT(r);
+            boxMT(r, bands);
             break;
         case Method::Bilinear:
-            bilinearMT(r, 3, bilinearWorker);
+            bilinearMT(r, 3, bilinearWorker, bands);
             break;
     }
 }
@@ -760,6 +763,14 @@ void MP_MT_ResampleRGB48WindowColumns(float dstW, float dstH, float dstStride, f
     MP_EngineGuard guard;
     resampleColumnsMT(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, window, srcStride, srcFirst, dst, colFrom,
                       colTo);
+}
+
+void MP_ResampleRGB48WindowColumnsInBands(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
+                                          float y0, float x1, float y1, const u16* window, int srcStride,
+                                          int srcFirst, u16* dst, int colFrom, int colTo, int bands) {
+    // No engine guard: the call works on its own tables and the caller's buffers only.
+    resampleColumnsMT(dstW, dstH, dstStride, srcW, srcH, x0, y0, x1, y1, window, srcStride, srcFirst, dst, colFrom,
+                      colTo, bands > 0 ? bands : 0);
 }
 
 bool MP_ResampleRGB48SourceColumns(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,

@@ -51,6 +51,13 @@ void MP_MT_ResampleRGB48Columns(float dstW, float dstH, float dstStride, float s
 void MP_MT_ResampleRGB48WindowColumns(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
                                       float y0, float x1, float y1, const u16* window, int srcStride, int srcFirst,
                                       u16* dst, int colFrom, int colTo);
+// MP_MT_ResampleRGB48WindowColumns in `bands` bands on the band pool (0 or less: one a thread),
+// without the engine guard: it keeps no state outside the call, so it may run on one thread
+// while another holds the guard (an export's frames made beside the file writer). The pixels do
+// not depend on the band count.
+void MP_ResampleRGB48WindowColumnsInBands(float dstW, float dstH, float dstStride, float srcW, float srcH, float x0,
+                                          float y0, float x1, float y1, const u16* window, int srcStride,
+                                          int srcFirst, u16* dst, int colFrom, int colTo, int bands);
 // The source columns *first..*last that destination column col of MP_ResampleRGB48 and
 // MP_MT_ResampleRGB48 reads with the same arguments (none when *first > *last): a pixel of that
 // column depends on no other source column. False, and nothing set, when those calls write

@@ -14,11 +14,15 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <chrono>
+#include <thread>
 
 #include "app/app_state.h"
 #include "app/progress.h"
 #include "mainwindow/cropdata.h"
+#include "core/mp_progress.h"
 #include "core/mp_resample.h"
+#include "core/mp_settings.h"
 #include "mainwindow/hdr_main_window.h"
 #include "mainwindow/web_animation_frames.h"
 #include "mainwindow_test_env.h"
@@ -108,6 +112,31 @@ double WebAnimRed(const SWebFrame& f, int x0, int x1) {
     return n ? sum / n : 0.0;
 }
 
+// The progress sink of the interrupted exports: once frame `afterFrame` is written, either the
+// engine's abort flag goes up or a folder takes the name of frame afterFrame + 2, so that the
+// writer cannot write it.
+struct SWebAnimInterrupt {
+    QString webFolder;
+    int afterFrame = -1;
+    bool abort = false;
+    bool done = false;
+};
+SWebAnimInterrupt g_WebAnimInterrupt;
+
+void WebAnimInterruptSink(int stepId, float value) {
+    SWebAnimInterrupt& i = g_WebAnimInterrupt;
+    if (stepId != 14 || i.done || value < float(i.afterFrame + 1) / float(CWebAnimationFrames::kFrames) * 0.995f)
+        return;
+    i.done = true;
+    if (i.abort) {
+        MP_UI_SetAbort(1);
+        return;
+    }
+    const QStringList made = QDir(i.webFolder).entryList({"Lumora_html_*"}, QDir::Dirs);
+    if (!made.isEmpty())
+        QDir().mkpath(i.webFolder + "/" + made.first() + QString::asprintf("/ImageSequence/%04d.jpg", i.afterFrame + 2));
+}
+
 class WebAnimation : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -121,6 +150,10 @@ protected:
         QDir().mkpath(m_Dir.filePath("web"));
     }
     void TearDown() override {
+        if (m_bWithResult) {
+            freePostProcessingBuffers();
+            AppStateSingleton()->m_bPreviewMode = m_bPreviewBefore;
+        }
         m_pWindow.reset();
         SetProgressDisplayQuery(nullptr);
     }
@@ -142,8 +175,27 @@ protected:
         ASSERT_NE(m_pWindow->m_pExposureSeries, nullptr);
     }
 
+    // The photograph at full size (so that the frames are area averages) with a post-processing
+    // result, the photograph inverted: the result's samples (none when it could not be set up).
+    std::vector<u16> LoadPhotoWithResult(int width, int height) {
+        m_bPreviewBefore = AppStateSingleton()->m_bPreviewMode;
+        m_bWithResult = true;
+        m_pWindow->setPreviewModeForSave(false);
+        LoadPhoto(width, height);
+        AppStateSingleton()->m_bPreviewMode = false;
+        const CExposureSeries* series = m_pWindow->m_pExposureSeries;
+        const u16* before = series ? series->WorkingImage() : nullptr;
+        if (!before) return {};
+        const int w = series->WorkingWidth(), h = series->WorkingHeight();
+        std::vector<u16> result(before, before + size_t(w) * h * 3);
+        for (u16& v : result) v = u16(65535 - v);
+        if (!PPAllocateBuffer(false, result.data(), w, h, w, h)) return {};
+        return result;
+    }
+
     QTemporaryDir m_Dir;
     std::unique_ptr<HDRMainWindow> m_pWindow;
+    bool m_bWithResult = false, m_bPreviewBefore = false;
 };
 
 TEST_F(WebAnimation, FrameSizesAndSplits) {
@@ -322,22 +374,13 @@ TEST_F(WebAnimation, FramesAndPageOfAPhoto) {
 // With a post-processing result the frames wipe between it and the image before; each file is
 // the one the writer makes of the frame's composite resampled.
 TEST_F(WebAnimation, TheResultWipesInAndOut) {
-    // At full size, so that the frames are area averages.
-    const bool preview = AppStateSingleton()->m_bPreviewMode;
-    m_pWindow->setPreviewModeForSave(false);
-    LoadPhoto(2600, 560);
-    AppStateSingleton()->m_bPreviewMode = false;
+    const std::vector<u16> result = LoadPhotoWithResult(2600, 560);
+    ASSERT_FALSE(result.empty());
     const CExposureSeries* series = m_pWindow->m_pExposureSeries;
     const int w = series->WorkingWidth(), h = series->WorkingHeight();
     const u16* before = series->WorkingImage();
-    ASSERT_NE(before, nullptr);
-    std::vector<u16> result(before, before + size_t(w) * h * 3);
-    for (u16& v : result) v = u16(65535 - v);
-    ASSERT_TRUE(PPAllocateBuffer(false, result.data(), w, h, w, h));
     WebAnimUrlCatcher catcher;
     m_pWindow->createWebAnimation(90, "", "");
-    freePostProcessingBuffers();
-    AppStateSingleton()->m_bPreviewMode = preview;
     const QString page = m_pWindow->lastWebAnimationPage();
     ASSERT_FALSE(page.isEmpty());
     const QDir frames(QFileInfo(page).dir().filePath("ImageSequence"));
@@ -357,6 +400,128 @@ TEST_F(WebAnimation, TheResultWipesInAndOut) {
     EXPECT_NE(written[0], written[5]) << "the result differs from the image before";
     EXPECT_EQ(written[5], written[9]);
     EXPECT_NE(written[2], written[12]);
+}
+
+// The frames an export makes beside its writer: in order, each the composite resampled, while
+// the caller still holds the one before; at one thread (the caller makes them) and at two and
+// four; for two images and for one. Stop ends a producer that waits for a buffer the caller
+// holds; the abort flag ends it before the first frame.
+TEST_F(WebAnimation, FramesMadeBesideTheWriter) {
+    const struct {
+        int w, h, outW, outH;
+    } sizes[] = {{61, 40, 13, 9}, {53, 31, 20, 15}, {7, 5, 7, 5}, {20, 10, 45, 23}, {640, 12, 128, 3}};
+    for (const int threads : {1, 2, 4}) {
+        MP_Init("", threads, 1920, 1080);
+        for (const auto& z : sizes) {
+            const size_t samples = size_t(z.w) * z.h * 3;
+            const std::vector<u16> result = WebAnimNoise(samples, unsigned(z.w * 13 + z.h));
+            const std::vector<u16> before = WebAnimNoise(samples, unsigned(z.w * 17 + z.h + 3));
+            CWebAnimationFrames frames;
+            ASSERT_TRUE(frames.Allocate(z.w, z.h, z.outW, z.outH));
+            for (const u16* b : {before.data(), result.data()}) {
+                frames.Start(result.data(), b);
+                std::vector<u16> previous;
+                const u16* previousFrame = nullptr;
+                for (int k = 0; k < CWebAnimationFrames::kFrames; ++k) {
+                    const std::vector<u16> expected = WebAnimReference(k, result.data(), b, z.w, z.h, z.outW, z.outH);
+                    const u16* frame = frames.Wait(k);
+                    ASSERT_NE(frame, nullptr) << k;
+                    const std::string what = std::to_string(z.w) + "x" + std::to_string(z.h) + " to " +
+                                             std::to_string(z.outW) + "x" + std::to_string(z.outH) + ", frame " +
+                                             std::to_string(k) + ", " + std::to_string(threads) + " threads" +
+                                             (b == result.data() ? ", one image" : "");
+                    EXPECT_EQ(std::vector<u16>(frame, frame + expected.size()), expected) << what;
+                    // The frame before is still whole while the next ones are made; it is given
+                    // back only now.
+                    if (k > 0) {
+                        std::this_thread::sleep_for(std::chrono::microseconds(200));
+                        EXPECT_EQ(std::vector<u16>(previousFrame, previousFrame + previous.size()), previous)
+                            << what << ", the frame before";
+                        frames.Release(k - 1);
+                    }
+                    previous = expected;
+                    previousFrame = frame;
+                }
+                frames.Stop();
+            }
+            frames.Start(result.data(), before.data());
+            for (int k = 0; k < 3; ++k) ASSERT_NE(frames.Wait(k), nullptr);
+            frames.Stop();
+            if (threads > 1) EXPECT_EQ(frames.Wait(5), nullptr) << "after Stop";
+            MP_UI_SetAbort(1);
+            frames.Start(result.data(), before.data());
+            EXPECT_EQ(frames.Wait(0), nullptr) << "with the abort flag up";
+            frames.Stop();
+            MP_UI_SetAbort(0);
+        }
+    }
+    MP_Init("", 4, 1920, 1080);
+}
+
+// A frame that cannot be written, and the abort flag raised, in the middle of an export end it:
+// the frames before stay whole, nothing after them is written or left half-written, there is no
+// page and nothing is opened; at one thread (the writer's thread makes the frames) and at two
+// (made beside it).
+TEST_F(WebAnimation, AFailedFrameOrAnAbortEndsTheExport) {
+    ASSERT_FALSE(LoadPhotoWithResult(2600, 560).empty());
+    int outW = 0, outH = 0;
+    HDRMainWindow::WebAnimationSize(m_pWindow->m_pExposureSeries->WorkingWidth(),
+                                    m_pWindow->m_pExposureSeries->WorkingHeight(), &outW, &outH);
+    const QString web = m_Dir.filePath("web");
+    for (const int threads : {1, 2}) {
+        MP_Init("", threads, 1920, 1080);
+        for (const bool abort : {false, true}) {
+            QDir(web).removeRecursively();
+            QDir().mkpath(web);
+            g_WebAnimInterrupt = SWebAnimInterrupt{web, 3, abort, false};
+            MP_SetProgressSink(&WebAnimInterruptSink);
+            WebAnimUrlCatcher catcher;
+            m_pWindow->createWebAnimation(90, "", "");
+            MP_SetProgressSink(nullptr);
+            const bool aborted = MP_UI_GetAbort() != 0;
+            MP_UI_SetAbort(0);
+            const std::string what = std::to_string(threads) + (abort ? " threads, abort" : " threads, failed frame");
+            EXPECT_TRUE(g_WebAnimInterrupt.done) << what;
+            EXPECT_EQ(aborted, abort) << what;
+            EXPECT_TRUE(m_pWindow->lastWebAnimationPage().isEmpty()) << what;
+            EXPECT_TRUE(catcher.urls.isEmpty()) << what;
+            const QStringList made = QDir(web).entryList({"Lumora_html_*"}, QDir::Dirs);
+            ASSERT_EQ(made.size(), 1) << what;
+            const QDir animation(QDir(web).filePath(made.first()));
+            EXPECT_FALSE(animation.exists("Web.html")) << what;
+            const QDir sequence(animation.filePath("ImageSequence"));
+            QStringList expected = {"0000.jpg", "0001.jpg", "0002.jpg", "0003.jpg"};
+            if (!abort) expected << "0004.jpg" << "0005.jpg";  // the last one the folder in its way
+            EXPECT_EQ(sequence.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), expected)
+                << what;
+            for (int k = 0; k < 4; ++k) {
+                const SWebFrame f = WebAnimRead(sequence.filePath(QString::asprintf("%04d.jpg", k)));
+                EXPECT_EQ(f.width, outW) << what << ", frame " << k;
+                EXPECT_EQ(f.height, outH) << what << ", frame " << k;
+            }
+        }
+    }
+    MP_Init("", 4, 1920, 1080);
+}
+
+// The working memory of an export is kept for the next one (the same memory, not more) and goes
+// with the project.
+TEST_F(WebAnimation, WorkingMemoryKeptUntilTheProjectIsReset) {
+    LoadPhoto();
+    CWebAnimationFrames::ReleaseKeptMemory();
+    ASSERT_EQ(CWebAnimationFrames::KeptMemoryBytes(), 0u);
+    WebAnimUrlCatcher catcher;
+    m_pWindow->createWebAnimation(90, "", "");
+    ASSERT_FALSE(m_pWindow->lastWebAnimationPage().isEmpty());
+    const size_t kept = CWebAnimationFrames::KeptMemoryBytes();
+    EXPECT_GT(kept, 0u);
+    QDir(m_Dir.filePath("web")).removeRecursively();
+    QDir().mkpath(m_Dir.filePath("web"));
+    m_pWindow->createWebAnimation(90, "", "");
+    EXPECT_FALSE(m_pWindow->lastWebAnimationPage().isEmpty());
+    EXPECT_EQ(CWebAnimationFrames::KeptMemoryBytes(), kept);
+    m_pWindow->resetProject();
+    EXPECT_EQ(CWebAnimationFrames::KeptMemoryBytes(), 0u);
 }
 
 TEST_F(WebAnimation, ThePageInAHeadlessBrowser) {

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <utility>
 
+#include "core/mp_tasks.h"
 #include "image_test_util.h"
 
 namespace {
@@ -435,4 +440,72 @@ TEST(Resample, ColumnsFromASourceWindow) {
         }
     }
     MP_ResampleAllowAVX512 = true;
+}
+
+// The window columns on any number of bands give the pixels of the guarded call (area averages
+// from split rows, gathers and the plain loop, bilinear steps, row copies), and the call does not
+// wait for the engine guard that another thread holds.
+TEST(Resample, WindowColumnsInBandsWithoutTheGuard) {
+    const int sw = 211, sh = 37;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)sw * sh * 3, 91);
+    const struct Case {
+        const char* name;
+        float dw, dh, x0, y0, x1, y1;
+    } cases[] = {{"box", 40, 9, 0, 0, 211, 37},
+                 {"box, fractional", 23, 7, 0.5f, 0.25f, 210.5f, 36.8f},
+                 {"bilinear", 150, 30, 0, 0, 211, 37},
+                 {"copy", 211, 37, 0, 0, 211, 37}};
+    StartEngine(4);
+    for (const char* mode : {"split rows", "gathers", "plain"}) {
+        MP_ResampleAllowAVX512 = mode[0] != 'p';
+        MP_ResampleAllowSplitRows = mode[0] == 's';
+        for (const Case& c : cases) {
+            const int dw = (int)c.dw;
+            const size_t size = (size_t)dw * (size_t)c.dh * 3;
+            std::vector<u16> whole(size, 7);
+            MP_MT_ResampleRGB48(c.dw, c.dh, c.dw, sw, sh, c.x0, c.y0, c.x1, c.y1, src.data(), whole.data());
+            for (const int bands : {0, 1, 3, 7}) {
+                // All columns, then the columns of a third, then the rest, into one buffer.
+                std::vector<u16> all(size, 7), parts(size, 7);
+                MP_ResampleRGB48WindowColumnsInBands(c.dw, c.dh, c.dw, sw, sh, c.x0, c.y0, c.x1, c.y1, src.data(), sw,
+                                                     0, all.data(), 0, dw, bands);
+                MP_ResampleRGB48WindowColumnsInBands(c.dw, c.dh, c.dw, sw, sh, c.x0, c.y0, c.x1, c.y1, src.data(), sw,
+                                                     0, parts.data(), dw / 3, dw, bands);
+                MP_ResampleRGB48WindowColumnsInBands(c.dw, c.dh, c.dw, sw, sh, c.x0, c.y0, c.x1, c.y1, src.data(), sw,
+                                                     0, parts.data(), 0, dw / 3, bands);
+                EXPECT_EQ(all, whole) << c.name << ", " << mode << ", " << bands << " bands";
+                EXPECT_EQ(parts, whole) << c.name << ", " << mode << ", " << bands << " bands, in parts";
+            }
+        }
+    }
+    MP_ResampleAllowAVX512 = true;
+    MP_ResampleAllowSplitRows = true;
+
+    // Another thread holds the guard until the call has returned (or for 20 seconds at most).
+    std::mutex lock;
+    std::condition_variable changed;
+    bool held = false, returned = false, timedOut = false;
+    std::thread holder([&] {
+        MP_EngineGuard guard;
+        std::unique_lock<std::mutex> hold(lock);
+        held = true;
+        changed.notify_all();
+        timedOut = !changed.wait_for(hold, std::chrono::seconds(20), [&] { return returned; });
+    });
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        changed.wait(hold, [&] { return held; });
+    }
+    std::vector<u16> dst((size_t)40 * 9 * 3, 7);
+    MP_ResampleRGB48WindowColumnsInBands(40, 9, 40, sw, sh, 0, 0, sw, sh, src.data(), sw, 0, dst.data(), 0, 40, 0);
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        returned = true;
+        changed.notify_all();
+    }
+    holder.join();
+    EXPECT_FALSE(timedOut) << "the call waited for the guard";
+    std::vector<u16> expected((size_t)40 * 9 * 3, 7);
+    MP_MT_ResampleRGB48(40, 9, 40, sw, sh, 0, 0, sw, sh, src.data(), expected.data());
+    EXPECT_EQ(dst, expected);
 }
