@@ -80,6 +80,8 @@ struct SDisplaySeries {
         window->m_pExposureSeries = saved;
         delete series;
         series = nullptr;
+        // Tests may leave preview mode off; the next test's window starts in the default mode.
+        AppStateSingleton()->m_bPreviewMode = true;
         AppStateSingleton()->m_bRealTimeMode = true;
     }
     static constexpr int kWidth = 64, kHeight = 48;

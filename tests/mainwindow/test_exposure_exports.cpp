@@ -13,6 +13,7 @@
 #include <QThread>
 #include <cmath>
 
+#include "app/app_state.h"
 #include "app/progress.h"
 #include "core/mp_settings.h"
 #include "gui/gui_dialogs.h"
@@ -86,6 +87,8 @@ protected:
     void SetUp() override {
         ClearSettingsFolder();
         ASSERT_TRUE(m_Dir.isValid());
+        // The pinned files are made from the preview-mode image, whatever an earlier test left.
+        AppStateSingleton()->m_bPreviewMode = true;
         SetProgressDisplayQuery(&ExportDisplayNever);
         static ExposureExports* s_test = nullptr;
         s_test = this;
