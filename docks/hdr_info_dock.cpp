@@ -37,6 +37,12 @@ HDRInfoDockWidget::HDRInfoDockWidget(const QString& title, QWidget* parent, Qt::
     // Pages name their pictures relative to the program folder.
     m_pTextBrowser->setSearchPaths({QDir::currentPath()});
     m_pContentLayout->addWidget(m_pTextBrowser);
+    // The text is laid out and the browser sized after a centring call returns: a centred view
+    // follows every later change of the scroll range, so it stays in the text's middle.
+    for (QScrollBar* bar : {m_pTextBrowser->horizontalScrollBar(), m_pTextBrowser->verticalScrollBar()})
+        connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+            if (m_bCenteredView) bar->setValue(int(maximum * 0.5));
+        });
 }
 
 void HDRInfoDockWidget::setInfoText(const QString& html) {

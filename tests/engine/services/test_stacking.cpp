@@ -252,26 +252,30 @@ TEST_F(StackingTest, AbortDuringThePassLeavesTheAccumulatorWholeOrUntouched) {
     const std::vector<u32> start = StackAccumulator(n, 22);
     std::vector<u32> expected(n);
     for (size_t i = 0; i < n; ++i) expected[i] = (u32)(start[i] + img[i]);
+    // On a busy machine the raising thread may not run before a pass ends: the delays are tried
+    // again (at most ten rounds) until one abort has been caught.
     int aborted = 0;
-    for (int delayUs : {0, 50, 200, 500, 1000, 2000, 4000}) {
-        StartEngine(QThread::idealThreadCount() > 1 ? 8 : 2);
-        std::vector<u32> acc = start;
-        std::atomic<bool> go{false};
-        std::thread raiser([&] {
-            while (!go.load()) std::this_thread::yield();
-            std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
-            MP_UI_SetAbort(1);
-        });
-        go.store(true);
-        const int rc = MP_MT_CalcStackingPass(W, H, acc.data(), img.data());
-        raiser.join();
-        MP_UI_SetAbort(0);
-        if (rc == MP_ABORTED) {
-            ++aborted;
-            EXPECT_TRUE(acc == start) << "delay " << delayUs;
-        } else {
-            EXPECT_EQ(rc, MP_SUCCESS);
-            EXPECT_TRUE(acc == expected) << "delay " << delayUs;
+    for (int round = 0; round < 10 && aborted == 0; ++round) {
+        for (int delayUs : {0, 50, 200, 500, 1000, 2000, 4000}) {
+            StartEngine(QThread::idealThreadCount() > 1 ? 8 : 2);
+            std::vector<u32> acc = start;
+            std::atomic<bool> go{false};
+            std::thread raiser([&] {
+                while (!go.load()) std::this_thread::yield();
+                std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+                MP_UI_SetAbort(1);
+            });
+            go.store(true);
+            const int rc = MP_MT_CalcStackingPass(W, H, acc.data(), img.data());
+            raiser.join();
+            MP_UI_SetAbort(0);
+            if (rc == MP_ABORTED) {
+                ++aborted;
+                EXPECT_TRUE(acc == start) << "delay " << delayUs;
+            } else {
+                EXPECT_EQ(rc, MP_SUCCESS);
+                EXPECT_TRUE(acc == expected) << "delay " << delayUs;
+            }
         }
     }
     EXPECT_GT(aborted, 0);

@@ -87,28 +87,7 @@ const DistortPinCase kDistortPinCases[] = {
 };
 constexpr size_t kDistortPinCount = sizeof(kDistortPinCases) / sizeof(kDistortPinCases[0]);
 
-// Smooth gradients, a slanted edge, soft bars, noise and a black and a white corner block.
-std::vector<u16> distortPinPicture(int w, int h) {
-    std::vector<u16> v((size_t)w * h * 3);
-    uint32_t r = 4711;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            r = r * 1664525u + 1013904223u;
-            const int n = (int)(r >> 22) - 512;
-            const size_t i = ((size_t)y * w + x) * 3;
-            const int edge = x > w / 3 + y / 2 ? 20000 : 0;
-            const int bars = ((2 * x + y) / 7) % 2 ? 7000 : 0;
-            v[i] = (u16)std::clamp(x * 30000 / w + 5000 + edge + bars + n * 7, 0, 65535);
-            v[i + 1] = (u16)std::clamp(y * 30000 / h + 8000 + edge + n * 5, 0, 65535);
-            v[i + 2] = (u16)std::clamp(21000 + edge / 2 + bars + n * 11, 0, 65535);
-        }
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) {
-            std::fill_n(&v[((size_t)y * w + x) * 3], 3, (u16)0);
-            std::fill_n(&v[((size_t)(h - 1 - y) * w + (w - 1 - x)) * 3], 3, (u16)65535);
-        }
-    return v;
-}
+std::vector<u16> distortPinPicture(int w, int h) { return PinGradientPicture(w, h, 4711u); }
 
 // Recorded hashes (two buffers, in place), in table order, taken from the plain per-pixel
 // implementation.
