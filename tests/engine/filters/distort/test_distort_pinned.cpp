@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../filter_test_util.h"
+#include "../pin_runner.h"
 #include "../pin_test_util.h"
 #include "core/mp_simd_level.h"
 #include "framework/mp_drivers.h"
@@ -130,41 +131,19 @@ protected:
 }  // namespace
 
 TEST_F(DistortPinned, OutputsEqualTheRecordedOnesOnEveryPath) {
-    const bool recorded = sizeof(kDistortPinHashes) / sizeof(kDistortPinHashes[0]) == kDistortPinCount;
-    std::string table;
+    PinHashTable hashes(kDistortPinHashes, sizeof(kDistortPinHashes) / sizeof(kDistortPinHashes[0]), kDistortPinCount);
     for (size_t k = 0; k < kDistortPinCount; ++k) {
-        const DistortPinCase& pc = kDistortPinCases[k];
+        const auto& pc = kDistortPinCases[k];
         const std::vector<u16> src = distortPinPicture(pc.w, pc.h);
         Params p = FilterParams();
         pc.setup(&p);
         std::vector<u16> first, firstInPlace;
-        for (MP_SimdLevel level : TestSimdLevels())
-            for (int threads : TestThreadCounts({1, 8})) {
-                MP_SimdLevelLimit = level;
-                SetThreads(threads);
-                int rc = 1;
-                const std::vector<u16> out = RunDriver(pc.driver, pc.w, pc.h, src, p, &rc);
-                ASSERT_EQ(rc, MP_SUCCESS) << pc.name;
-                const std::vector<u16> inPlace = RunDriverInPlace(pc.driver, pc.w, pc.h, src, p);
-                if (first.empty()) first = out, firstInPlace = inPlace;
-                EXPECT_EQ(out, first) << pc.name << " at level " << (int)level << " on " << threads << " threads";
-                EXPECT_EQ(inPlace, firstInPlace)
-                    << pc.name << " in place at level " << (int)level << " on " << threads << " threads";
-            }
+        ASSERT_TRUE(PinRunEveryPath(pc.name, pc.driver, pc.w, pc.h, src, p, nullptr, &first, &firstInPlace));
         if (std::string(pc.name) != "LensCorrectionNeutral") {
             EXPECT_NE(first, src) << pc.name << " must change the picture";
         }
-        const uint64_t hash = PinSampleHash(first), hashInPlace = PinSampleHash(firstInPlace);
-        if (recorded) {
-            EXPECT_EQ(hash, kDistortPinHashes[k][0]) << pc.name;
-            EXPECT_EQ(hashInPlace, kDistortPinHashes[k][1]) << pc.name << " in place";
-        }
-        char line[128];
-        std::snprintf(line, sizeof line, "    {0x%016llxull, 0x%016llxull},  // %s\n", (unsigned long long)hash,
-                      (unsigned long long)hashInPlace, pc.name);
-        table += line;
+        hashes.Check(k, pc.name, first, firstInPlace);
     }
-    if (!recorded) ADD_FAILURE() << "no recorded hashes; the current ones:\n" << table;
 }
 
 // A region reaches the distortions that write their rows straight into the destination also when

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../filter_test_util.h"
+#include "../pin_runner.h"
 #include "../pin_test_util.h"
 #include "core/mp_simd_level.h"
 #include "framework/mp_drivers.h"
@@ -285,42 +286,19 @@ protected:
 }  // namespace
 
 TEST_F(ScenePinned, OutputsEqualTheRecordedOnesOnEveryPath) {
-    const bool recorded = sizeof(kScenePinHashes) / sizeof(kScenePinHashes[0]) == kScenePinCount;
-    std::string table;
+    PinHashTable hashes(kScenePinHashes, sizeof(kScenePinHashes) / sizeof(kScenePinHashes[0]), kScenePinCount);
     for (size_t k = 0; k < kScenePinCount; ++k) {
-        const ScenePinCase& pc = kScenePinCases[k];
+        const auto& pc = kScenePinCases[k];
         const std::vector<u16> src = scenePinPicture(pc.w, pc.h);
         Params p = FilterParams();
         pc.setup(&p);
         MP_UI_SetVideoFrame(pc.frame);
         std::vector<u16> first, firstInPlace;
-        for (MP_SimdLevel level : TestSimdLevels())
-            for (int threads : TestThreadCounts({1, 8})) {
-                MP_SimdLevelLimit = level;
-                SetThreads(threads);
-                scenePinTextures();
-                int rc = 1;
-                const std::vector<u16> out = RunDriver(pc.driver, pc.w, pc.h, src, p, &rc);
-                ASSERT_EQ(rc, MP_SUCCESS) << pc.name;
-                const std::vector<u16> inPlace = RunDriverInPlace(pc.driver, pc.w, pc.h, src, p);
-                if (first.empty()) first = out, firstInPlace = inPlace;
-                EXPECT_EQ(out, first) << pc.name << " at level " << (int)level << " on " << threads << " threads";
-                EXPECT_EQ(inPlace, firstInPlace)
-                    << pc.name << " in place at level " << (int)level << " on " << threads << " threads";
-            }
+        ASSERT_TRUE(PinRunEveryPath(pc.name, pc.driver, pc.w, pc.h, src, p, scenePinTextures, &first, &firstInPlace));
         EXPECT_NE(first, src) << pc.name << " must change the picture";
-        const uint64_t hash = PinSampleHash(first), hashInPlace = PinSampleHash(firstInPlace);
-        if (recorded) {
-            EXPECT_EQ(hash, kScenePinHashes[k][0]) << pc.name;
-            EXPECT_EQ(hashInPlace, kScenePinHashes[k][1]) << pc.name << " in place";
-        }
-        char line[128];
-        std::snprintf(line, sizeof line, "    {0x%016llxull, 0x%016llxull},  // %s\n", (unsigned long long)hash,
-                      (unsigned long long)hashInPlace, pc.name);
-        table += line;
+        hashes.Check(k, pc.name, first, firstInPlace);
     }
     MP_UI_SetVideoFrame(0);
-    if (!recorded) ADD_FAILURE() << "no recorded hashes; the current ones:\n" << table;
 }
 
 // Tables kept between runs (airbag, waves, time of day): a run with other settings, and another

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../filter_test_util.h"
+#include "../pin_runner.h"
 #include "../pin_test_util.h"
 #include "core/mp_simd_level.h"
 #include "framework/mp_drivers.h"
@@ -147,37 +148,15 @@ protected:
 TEST_F(SharpenPinned, OutputsEqualTheRecordedOnesOnEveryPath) {
     // Shake reduction in place refines level by level, with two buffers it starts each level from
     // the source: both forms are pinned.
-    const bool recorded = sizeof(kSharpenPinHashes) / sizeof(kSharpenPinHashes[0]) == kSharpenPinCount;
-    std::string table;
+    PinHashTable hashes(kSharpenPinHashes, sizeof(kSharpenPinHashes) / sizeof(kSharpenPinHashes[0]), kSharpenPinCount);
     for (size_t k = 0; k < kSharpenPinCount; ++k) {
-        const SharpenPinCase& pc = kSharpenPinCases[k];
+        const auto& pc = kSharpenPinCases[k];
         const std::vector<u16> src = sharpenPinPicture(pc.w, pc.h);
         Params p = FilterParams();
         pc.setup(&p);
         MP_UI_SetPanoramaMode(pc.pano ? 1 : 0);
         std::vector<u16> first, firstInPlace;
-        for (MP_SimdLevel level : TestSimdLevels())
-            for (int threads : TestThreadCounts({1, 8})) {
-                MP_SimdLevelLimit = level;
-                SetThreads(threads);
-                int rc = 1;
-                const std::vector<u16> out = RunDriver(pc.driver, pc.w, pc.h, src, p, &rc);
-                ASSERT_EQ(rc, MP_SUCCESS) << pc.name;
-                const std::vector<u16> inPlace = RunDriverInPlace(pc.driver, pc.w, pc.h, src, p);
-                if (first.empty()) first = out, firstInPlace = inPlace;
-                EXPECT_EQ(out, first) << pc.name << " at level " << (int)level << " on " << threads << " threads";
-                EXPECT_EQ(inPlace, firstInPlace)
-                    << pc.name << " in place at level " << (int)level << " on " << threads << " threads";
-            }
-        const uint64_t hash = PinSampleHash(first), hashInPlace = PinSampleHash(firstInPlace);
-        if (recorded) {
-            EXPECT_EQ(hash, kSharpenPinHashes[k][0]) << pc.name;
-            EXPECT_EQ(hashInPlace, kSharpenPinHashes[k][1]) << pc.name << " in place";
-        }
-        char line[128];
-        std::snprintf(line, sizeof line, "    {0x%016llxull, 0x%016llxull},  // %s\n", (unsigned long long)hash,
-                      (unsigned long long)hashInPlace, pc.name);
-        table += line;
+        ASSERT_TRUE(PinRunEveryPath(pc.name, pc.driver, pc.w, pc.h, src, p, nullptr, &first, &firstInPlace));
+        hashes.Check(k, pc.name, first, firstInPlace);
     }
-    if (!recorded) ADD_FAILURE() << "no recorded hashes; the current ones:\n" << table;
 }

@@ -1,0 +1,71 @@
+// The run every table of pinned driver cases shares: each case on every vector level and thread
+// count, with two buffers and in place, each run equal to the first, and the first outputs'
+// hashes equal to the recorded ones (or, while the table has no hashes yet, the lines to record).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "filter_test_util.h"
+#include "pin_test_util.h"
+#include "test_simd_levels.h"
+#include "test_threads.h"
+
+// Runs `driver` on src with p at every level and thread count (`beforeRun` first, each time),
+// with two buffers and in place; every run must give the first run's pictures, which land in
+// *first and *firstInPlace. False when a run failed.
+inline bool PinRunEveryPath(const char* name, FilterDriver driver, int w, int h, const std::vector<u16>& src,
+                            const Params& p, const std::function<void()>& beforeRun, std::vector<u16>* first,
+                            std::vector<u16>* firstInPlace) {
+    first->clear();
+    firstInPlace->clear();
+    for (MP_SimdLevel level : TestSimdLevels())
+        for (int threads : TestThreadCounts({1, 8})) {
+            MP_SimdLevelLimit = level;
+            SetThreads(threads);
+            if (beforeRun) beforeRun();
+            int rc = 1;
+            const std::vector<u16> out = RunDriver(driver, w, h, src, p, &rc);
+            EXPECT_EQ(rc, MP_SUCCESS) << name;
+            if (rc != MP_SUCCESS) return false;
+            const std::vector<u16> inPlace = RunDriverInPlace(driver, w, h, src, p);
+            if (first->empty()) *first = out, *firstInPlace = inPlace;
+            EXPECT_EQ(out, *first) << name << " at level " << (int)level << " on " << threads << " threads";
+            EXPECT_EQ(inPlace, *firstInPlace)
+                << name << " in place at level " << (int)level << " on " << threads << " threads";
+        }
+    return true;
+}
+
+// The recorded hashes of a case table (two buffers, in place, in table order).
+class PinHashTable {
+public:
+    // `hashes` holds `recordedCount` lines; the table is recorded when that is the case count.
+    PinHashTable(const uint64_t (*hashes)[2], size_t recordedCount, size_t caseCount)
+        : m_pHashes(hashes), m_bRecorded(recordedCount == caseCount) {}
+    // Case k's outputs against its recorded line.
+    void Check(size_t k, const char* name, const std::vector<u16>& first, const std::vector<u16>& firstInPlace) {
+        const uint64_t hash = PinSampleHash(first), hashInPlace = PinSampleHash(firstInPlace);
+        if (m_bRecorded) {
+            EXPECT_EQ(hash, m_pHashes[k][0]) << name;
+            EXPECT_EQ(hashInPlace, m_pHashes[k][1]) << name << " in place";
+        }
+        char line[128];
+        std::snprintf(line, sizeof line, "    {0x%016llxull, 0x%016llxull},  // %s\n", (unsigned long long)hash,
+                      (unsigned long long)hashInPlace, name);
+        m_strTable += line;
+    }
+    // Without recorded hashes the test fails and prints the current ones.
+    ~PinHashTable() {
+        if (!m_bRecorded) ADD_FAILURE() << "no recorded hashes; the current ones:\n" << m_strTable;
+    }
+
+private:
+    const uint64_t (*m_pHashes)[2];
+    bool m_bRecorded;
+    std::string m_strTable;
+};
