@@ -77,18 +77,10 @@ struct ColorMix : MP_PointFilterDefaults {
 // them; the engine guard keeps runs apart). The points decide the curve, so a kept key also
 // says whether it is flat.
 u16 g_temperatureOut[3][65536];
-struct TemperatureKey {
-    bool valid = false, flat = false;
-    float e[3] = {};
-    float curve[12] = {};
-    bool same(const TemperatureKey& o) const {
-        for (int k = 0; k < 3; ++k)
-            if (e[k] != o.e[k]) return false;
-        for (int k = 0; k < 12; ++k)
-            if (curve[k] != o.curve[k]) return false;
-        return valid && o.valid;
-    }
-} g_temperatureKey;
+// The key holds the three exponents and the 12 curve points; g_temperatureFlat says whether
+// the masking curve of the kept samples is 1 everywhere.
+MP_KeptTableKey g_temperatureKey;
+bool g_temperatureFlat = false;
 
 // The masking curve and the three gamma curves in one pass, with the samples of the curves.
 void colorTemperatureTableWorker(TaskFuncParams job) {
@@ -119,19 +111,19 @@ struct ColorTemperature : MP_PointFilterDefaults {
     // shared tables.
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         MP_ColorTemperatureExponents(p->p[0][0], &c.f[0], &c.f[1], &c.f[2]);
-        TemperatureKey key{true, false, {c.f[0], c.f[1], c.f[2]}, {}};
-        for (int k = 0; k < 12; ++k) key.curve[k] = p->p[1][k];
-        if (!MP_FrameNeedsFullMix(p, c.blendMode, c.opacity) && g_temperatureKey.flat && key.same(g_temperatureKey)) {
+        float key[15] = {c.f[0], c.f[1], c.f[2]};
+        for (int k = 0; k < 12; ++k) key[3 + k] = p->p[1][k];
+        if (!MP_FrameNeedsFullMix(p, c.blendMode, c.opacity) && g_temperatureFlat && g_temperatureKey.matches(key, 15)) {
             c.i[0] = 1;
             return MP_SUCCESS;
         }
-        g_temperatureKey.valid = false;
+        g_temperatureKey.clear();
         MP_JobContext = c;
         const int rc = MP_FrameTablePass(colorTemperatureTableWorker, p, MP_FrameTableJobs());
         if (rc != MP_SUCCESS) return rc;
         c.i[0] = curveIsOne(MP_DifferenceTable);
-        key.flat = c.i[0] != 0;
-        g_temperatureKey = key;
+        g_temperatureFlat = c.i[0] != 0;
+        g_temperatureKey.keep(key, 15);
         return MP_SUCCESS;
     }
     static void effect(const MP_FilterJobContext& c, const float s[3], const u16* in, float f[3]) {
@@ -522,10 +514,7 @@ float lightShadowExponent(float p) {
 // a pixel's half is an offset of its index; kept for the next run with the same two exponents
 // (only this file writes them; the engine guard keeps runs apart).
 float g_lightShadowCurves[2][65536];
-struct CurvePairKey {
-    bool valid = false;
-    float aH = 0.0f, aS = 0.0f;
-} g_lightShadowKey;
+MP_KeptTableKey g_lightShadowKey;  // the two exponents
 
 void colorLightShadowTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -548,12 +537,11 @@ struct ColorLightShadow : MP_PointFilterDefaults {
         c.i[0] = (i32)(p->lumr * 16384.0f);
         c.i[1] = (i32)(p->lumg * 16384.0f);
         c.i[2] = (i32)(p->lumb * 16384.0f);
-        if (g_lightShadowKey.valid && g_lightShadowKey.aH == c.f[0] && g_lightShadowKey.aS == c.f[1])
-            return MP_SUCCESS;
-        g_lightShadowKey.valid = false;
+        if (g_lightShadowKey.matches(c.f, 2)) return MP_SUCCESS;
+        g_lightShadowKey.clear();
         MP_JobContext = c;
         const int rc = MP_FrameTablePass(colorLightShadowTableWorker, p, MP_FrameTableJobs());
-        if (rc == MP_SUCCESS) g_lightShadowKey = CurvePairKey{true, c.f[0], c.f[1]};
+        if (rc == MP_SUCCESS) g_lightShadowKey.keep(c.f, 2);
         return rc;
     }
     static void effect(const MP_FilterJobContext& c, const float s[3], const u16* in, float f[3]) {

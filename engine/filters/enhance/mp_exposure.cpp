@@ -26,20 +26,15 @@ namespace {
 // exponent it was filled for.
 float g_syntheticGains[65536];
 u16 g_reExposeCurve[65536];
-struct ExponentKey {
-    bool valid = false;
-    float e = 0.0f;
-    bool holds(float x) const { return valid && e == x; }
-};
-ExponentKey g_syntheticKey, g_reExposeKey;
+MP_KeptTableKey g_syntheticKey, g_reExposeKey;
 
 // Fills the table of `key` for exponent e with `worker` unless it holds that one already. The
 // key is dropped first, so an aborted pass leaves no key behind.
-int keptTablePass(ExponentKey& key, float e, MP_TaskFunc worker, Params* params) {
-    if (key.holds(e)) return MP_SUCCESS;
-    key.valid = false;
+int keptTablePass(MP_KeptTableKey& key, float e, MP_TaskFunc worker, Params* params) {
+    if (key.matches(&e, 1)) return MP_SUCCESS;
+    key.clear();
     const int rc = MP_FrameTablePass(worker, params, MP_FrameAllThreadJobs());
-    if (rc == MP_SUCCESS) key = ExponentKey{true, e};
+    if (rc == MP_SUCCESS) key.keep(&e, 1);
     return rc;
 }
 
