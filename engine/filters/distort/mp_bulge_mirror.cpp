@@ -91,10 +91,7 @@ struct MagnetMap : MP_DistortDefaults {
 enum { AB_EXPONENT, AB_IZOOM, AB_CX, AB_CY, AB_INVW, AB_INVH };
 
 float g_airbagTable[65536];
-struct AirbagTableKey {
-    bool valid;
-    float e, iz;
-} g_airbagTableKey;
+MP_KeptTableKey g_airbagTableKey;  // exponent and zoom (c.f[AB_EXPONENT], c.f[AB_IZOOM])
 
 void airbagTableWorkerBulge(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -111,12 +108,12 @@ struct AirbagMap : MP_DistortDefaults {
         c.f[AB_CY] = (float)c.height * p->p[2][1];
         c.f[AB_INVW] = 1.0f / (float)c.width;
         c.f[AB_INVH] = 1.0f / (float)c.height;
-        AirbagTableKey& key = g_airbagTableKey;
-        if (key.valid && key.e == c.f[AB_EXPONENT] && key.iz == c.f[AB_IZOOM]) return MP_SUCCESS;
-        key.valid = false;
+        static_assert(AB_EXPONENT == 0 && AB_IZOOM == 1, "the key is the first two scalars");
+        if (g_airbagTableKey.matches(c.f, 2)) return MP_SUCCESS;
+        g_airbagTableKey.clear();
         MP_JobContext = c;
         const int rc = MP_FrameTablePass(airbagTableWorkerBulge, p, MP_FrameAllThreadJobs());
-        if (rc == MP_SUCCESS) key = AirbagTableKey{true, c.f[AB_EXPONENT], c.f[AB_IZOOM]};
+        if (rc == MP_SUCCESS) g_airbagTableKey.keep(c.f, 2);
         return rc;
     }
     static void map(const MP_FilterJobContext& c, float x, float y, float* sx, float* sy) {

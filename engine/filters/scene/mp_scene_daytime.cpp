@@ -177,11 +177,7 @@ void daytimeMeanWorker(TaskFuncParams job) {
 
 // The tables of the last run and what they were made from, kept for the next run with the same
 // tone, level and masking curve.
-struct DaytimeTableKey {
-    bool valid;
-    float gamma, level;
-    float curve[12];
-} g_DaytimeTableKey;
+MP_KeptTableKey g_DaytimeTableKey;  // gamma, level and the 12 curve entries
 
 const u16* g_DaytimeSource = nullptr;
 
@@ -223,16 +219,13 @@ struct Daytime : MP_PointFilterDefaults {
         c.i[4] = (int)(p->lumr * 16384.0f);
         c.i[5] = (int)(p->lumg * 16384.0f);
         c.i[6] = (int)(p->lumb * 16384.0f);
-        DaytimeTableKey key{true, gamma, level, {}};
-        std::copy(p->p[1], p->p[1] + 12, key.curve);
-        DaytimeTableKey& kept = g_DaytimeTableKey;
-        if (kept.valid && kept.gamma == key.gamma && kept.level == key.level &&
-            std::equal(key.curve, key.curve + 12, kept.curve))
-            return MP_SUCCESS;
-        kept.valid = false;
+        float key[14] = {gamma, level};
+        std::copy(p->p[1], p->p[1] + 12, key + 2);
+        if (g_DaytimeTableKey.matches(key, 14)) return MP_SUCCESS;
+        g_DaytimeTableKey.clear();
         MP_JobContext = c;
         rc = MP_FrameTablePass(daytimeTableWorker, p, MP_FrameAllThreadJobs());
-        if (rc == MP_SUCCESS) kept = key;
+        if (rc == MP_SUCCESS) g_DaytimeTableKey.keep(key, 14);
         return rc;
     }
     static void effect(const MP_FilterJobContext& c, const float*, const u16* in, float f[3]) {
