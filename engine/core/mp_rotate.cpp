@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <immintrin.h>
 
+#include "core/mp_bands.h"
 #include "core/mp_image.h"
 #include "core/mp_sampler.h"
 #include "core/mp_sampler_lanes.h"
@@ -207,20 +209,28 @@ int MP_MT_RotateRGB48(int width, int height, const u16* src, u16* dst, float tur
     MP_EngineGuard guard;
     if (!src || !dst) return MP_ZEROPOINTER;
     if (width < 1 || height < 1) return MP_NORESOLUTION;
-    u16* tmp = static_cast<u16*>(std::malloc((size_t)width * (size_t)height * 6));
-    if (!tmp) return MP_OUTOFMEMORY;
     if (!g_sineReady) {
         for (int i = 0; i < 65536; ++i) g_sine[i] = sinf((float)i * (1.0f / 65535.0f) * 2.0f * 3.1415927f);
         g_sineReady = true;
     }
-    RotateJob c{width, height, src, tmp, turn, twist, zoom, centreX * (float)width, centreY * (float)height, wrap};
+    RotateJob c{width, height, src, dst, turn, twist, zoom, centreX * (float)width, centreY * (float)height, wrap};
     TaskFuncParams t{};
     t.context = &c;
+    // A destination apart from the source is written directly, in one pass that finishes once
+    // started (a working image would cost more than the turn: fresh pages and a copy).
+    const size_t n = (size_t)width * (size_t)height * 3;
+    const auto at = [](const u16* p) { return reinterpret_cast<std::uintptr_t>(p); };
+    if (at(dst) + n * sizeof(u16) <= at(src) || at(src) + n * sizeof(u16) <= at(dst)) {
+        if (MP_UI_GetAbort()) return MP_ABORTED;
+        MP_RunBandsComplete(rotateWorker, t, height, MP_PassesOf64Rows(height));
+        return MP_SUCCESS;
+    }
+    u16* tmp = static_cast<u16*>(std::malloc((size_t)width * (size_t)height * 6));
+    if (!tmp) return MP_OUTOFMEMORY;
+    c.out = tmp;
     int rc = MP_RunBands(rotateWorker, t, height, MP_PassesOf64Rows(height), 0, false);
     if (rc == MP_SUCCESS && MP_UI_GetAbort()) rc = MP_ABORTED;
-    if (rc == MP_SUCCESS) {
-        if (tmp != dst) MP_MT_CopyRGB48(tmp, dst, width, height);
-    }
+    if (rc == MP_SUCCESS) MP_MT_CopyRGB48(tmp, dst, width, height);
     std::free(tmp);
     return rc;
 }
