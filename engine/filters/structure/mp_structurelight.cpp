@@ -305,9 +305,12 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
         bw->p[0][1] = c.opacity * 100.0f;
         std::memcpy(bw->p[1], geometry, sizeof(geometry));
         MP_MT_CalcLuminanceMinMax((float)width, (float)height, out, &bw->lummin, &bw->lummax);
-        rc = MP_calcPixelautomaticbwpoint(width, height, out, out, 6, 6, bw.get());
+        // Straight into the destination (the point filter writes a destination apart from its
+        // source in one pass that finishes once started, and leaves it untouched when aborted
+        // before).
+        rc = MP_calcPixelautomaticbwpoint(width, height, out, dst, 6, 6, bw.get());
+        if (rc == MP_SUCCESS) MP_FrameReportDone();
+        return rc;
     }
-    rc = MP_FrameFinish(rc, out, dst, width, height);
-    if (rc == MP_SUCCESS) MP_FrameReportDone();
     return rc;
 }
