@@ -6,6 +6,10 @@
 #include "../image_test_util.h"
 #include "core/mp_rotate.h"
 #include "mp_engine.h"
+#include "../filters/pin_test_util.h"
+#include "core/mp_simd_level.h"
+#include "test_simd_levels.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -65,15 +69,9 @@ TEST(RotateRGB48, Cases) {
     EXPECT_EQ(dst, std::vector<u16>(src.size(), 7));
 }
 
-
 // The turn pinned bit for bit on odd sizes: clamped and wrapping reads, twist, zoom, a centre
 // off the middle and one on a pixel (the angle of the centre row and column), each giving the
 // recorded hash at every vector level, on 1 and 8 threads, in place and with two buffers.
-#include "../filters/pin_test_util.h"
-#include "core/mp_simd_level.h"
-#include "test_simd_levels.h"
-#include "test_threads.h"
-
 namespace {
 
 struct RotatePinCase {

@@ -5,6 +5,10 @@
 
 #include "../filter_byname.h"
 #include "core/mp_helpers.h"
+#include "../pin_test_util.h"
+#include "core/mp_simd_level.h"
+#include "test_simd_levels.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -155,11 +159,6 @@ TEST_F(StructureDust, ContractAndRunByName) {
 // between dust and white), black and white dust, particles across the picture's edges, a region
 // with opacity; each case gives the recorded hash at every vector level, on 1 and 8 threads, in
 // place and with two buffers.
-#include "../pin_test_util.h"
-#include "core/mp_simd_level.h"
-#include "test_simd_levels.h"
-#include "test_threads.h"
-
 namespace {
 
 void DustPinTexture() {

@@ -7,6 +7,8 @@
 
 #include "../filter_byname.h"
 #include "filters/structure/mp_structurelight.h"
+#include "core/mp_simd_level.h"
+#include "test_simd_levels.h"
 
 namespace {
 
@@ -146,9 +148,6 @@ TEST_F(StructureLight, ContractAndRunByName) {
 // The wide rows against the plain ones: picture widths around the 16-pixel steps, textures whose
 // read columns sit close together (one window of the blended texture row per 16 pixels) and far
 // apart (gathered), with and without the saturation shift.
-#include "core/mp_simd_level.h"
-#include "test_simd_levels.h"
-
 TEST_F(StructureLight, WideRowsEqualThePlainOnes) {
     for (int w : {5, 16, 37, 130}) {
         const int h = 19;
