@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <immintrin.h>
 #include <new>
 #include <type_traits>
 
 #include "core/mp_bands.h"
 #include "core/mp_image.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 
 namespace {
 
@@ -109,12 +111,30 @@ struct KindFloatRGB {
 
 // ---- Row and column passes -----------------------------------------------------------------
 
+// KindRGB48::V of the first n sums, sixteen at a time with AVX-512: the same double product,
+// truncation and clamp; returns the first sum left for the plain loop.
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) int normaliseRGB48x16(const int* sums, u16* out, int n,
+                                                                                    double wt) {
+    const __m512d k = _mm512_set1_pd(wt);
+    const __m512i top = _mm512_set1_epi32(65535);
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m512i s = _mm512_loadu_si512(sums + i);
+        const __m256i lo = _mm512_cvttpd_epi32(_mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_castsi512_si256(s)), k));
+        const __m256i hi = _mm512_cvttpd_epi32(_mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(s, 1)), k));
+        const __m512i v = _mm512_min_epi32(_mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1), top);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm512_cvtepi32_epi16(v));
+    }
+    return i;
+}
+
 // out[x] = H(sum of the 2r + 1 samples centred on x, edge samples repeated); 1 <= r <= w - 1.
 // With `sums` (room for one row) and every sample blurred, the running sums go there first and
-// are normalised in a second, vectorisable loop; the results are the same.
+// are normalised in a second, vectorisable loop (RGB48 with AVX-512 when `wide`); the results
+// are the same.
 template <class K>
 void rowClamp(const typename K::E* v, typename K::E* out, int w, int r, const Norm& nm,
-              typename K::S* sums = nullptr) {
+              typename K::S* sums = nullptr, bool wide = false) {
     using S = typename K::S;
     constexpr int st = K::stride, n = K::nch;
     constexpr bool split = st == n;
@@ -140,8 +160,12 @@ void rowClamp(const typename K::E* v, typename K::E* out, int w, int r, const No
     for (; x < xa; ++x) step(x, std::min(x + r, w - 1), 0);
     for (; x < xb; ++x) step(x, x + r, x - r);
     for (; x < w; ++x) step(x, std::min(x + r, w - 1), std::max(x - r, 0));
-    if (split && sums)
-        for (int i = 0; i < w * st; ++i) out[i] = K::Hvec(sums[i], nm);
+    if (split && sums) {
+        int i = 0;
+        if constexpr (std::is_same_v<K, KindRGB48>)
+            if (wide) i = normaliseRGB48x16(sums, out, w * st, nm.wt24d);
+        for (; i < w * st; ++i) out[i] = K::Hvec(sums[i], nm);
+    }
 }
 
 // The same with indexes taken modulo the row length.
@@ -288,9 +312,10 @@ void rowWorker(TaskFuncParams job) {
     const Norm nm(b->r);
     const size_t rowLen = (size_t)b->w * K::stride;
     typename K::S* rs = b->rowSums ? b->rowSums + job.jobindex * rowLen : nullptr;
+    const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     for (u32 j = job.ystart; j < job.yend; ++j) {
         const size_t y = (size_t)b->rowBase + j;
-        rowClamp<K>(b->in + y * rowLen, b->out + y % b->ringRows * rowLen, b->w, b->r, nm, rs);
+        rowClamp<K>(b->in + y * rowLen, b->out + y % b->ringRows * rowLen, b->w, b->r, nm, rs, wide);
     }
 }
 

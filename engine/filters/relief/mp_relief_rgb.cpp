@@ -368,12 +368,17 @@ int runSlope(int member, int width, int height, u16* src, u16* dst, Params* para
 
 
 // ---- Puzzle --------------------------------------------------------------------------------
-// Context: prepared the 8-bit texture (i[0] x i[1]); f[0] the exponent 4 E of the light table
-// (MP_ValueTable), f[1] F / width, f[2] F / height, f[3], f[4] light offsets lx, ly.
+// Context: prepared the 8-bit texture (i[0] x i[1]); f[0] the exponent 4 E of the light table,
+// f[1] F / width, f[2] F / height, f[3], f[4] light offsets lx, ly.
+
+// The light table: a table of the puzzle's own, kept for the next run with the same exponent
+// (65536 powf calls cost a third of a 2 MP run).
+float g_puzzleLight[65536];
+MP_KeptTableKey g_puzzleLightKey;  // the exponent c.f[0]
 
 void puzzlePowTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    for (u32 i = job.ystart; i < job.yend; ++i) MP_ValueTable[i] = powf((float)i * (1.0f / 65535.0f), c.f[0]) * 1.2f;
+    for (u32 i = job.ystart; i < job.yend; ++i) g_puzzleLight[i] = powf((float)i * (1.0f / 65535.0f), c.f[0]) * 1.2f;
 }
 
 // The puzzle's texture is read wrapped at (x F / W tw, y F / H th): red and blue through the
@@ -386,7 +391,7 @@ inline float puzzleLight(const MP_FilterJobContext& c, int ri, int bi, float non
     const float nx = (float)ri * MP_U16_TO_F - 0.5f, ny = (float)bi * MP_U16_TO_F - 0.5f;
     const float nl = ny * ly + nx * lx + 2.0f;
     if (!(nl > 0.0f)) return none;
-    return MP_ValueTable[(int)(nl / std::sqrt((nx * nx + ny * ny + 4.0f) * L2) * 65535.0f) & 0xFFFF];
+    return g_puzzleLight[(int)(nl / std::sqrt((nx * nx + ny * ny + 4.0f) * L2) * 65535.0f) & 0xFFFF];
 }
 
 #pragma GCC diagnostic push
@@ -410,7 +415,7 @@ MP_SAMPLER_AVX512 int puzzleRowAVX512(const u16* line, const MP_TextureColumns& 
             _mm512_mul_ps(_mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(nx, nx), _mm512_mul_ps(ny, ny)), four), L2));
         const __m512i idx = _mm512_and_si512(_mm512_cvttps_epi32(_mm512_mul_ps(_mm512_div_ps(nl, len), top)),
                                              _mm512_set1_epi32(0xFFFF));
-        const __m512 k = _mm512_mask_i32gather_ps(zero, lit, idx, MP_ValueTable, 4);
+        const __m512 k = _mm512_mask_i32gather_ps(zero, lit, idx, g_puzzleLight, 4);
         MP_LoadRGB48x16(in, s);
         // std::min(k x in, 65535)
         for (int j = 0; j < 3; ++j) {
@@ -451,7 +456,7 @@ void puzzleWorker(TaskFuncParams job) {
             for (int j = 0; j < 2; ++j)
                 ti[j] = r.line ? MP_TextureBlendColumns(line, t, x, 2 * j)
                                : MP_TextureBlendDirect(r.r0, r.r1, r.fy, t, 3, 0, x, 2 * j);
-            const float k = puzzleLight(c, ti[0], ti[1], Full ? MP_ValueTable[0] : 0.0f);
+            const float k = puzzleLight(c, ti[0], ti[1], Full ? g_puzzleLight[0] : 0.0f);
             if (!Full) {
                 for (int j = 0; j < 3; ++j) out[j] = (u16)std::min(k * (float)in[j], 65535.0f);
                 continue;
@@ -495,8 +500,13 @@ int runPuzzle(int width, int height, u16* src, u16* dst, Params* params) {
     c.source = src;
     c.destination = out;
     MP_JobContext = c;
-    rc = MP_FrameTablePass(puzzlePowTableWorker, params, MP_FrameAllThreadJobs());
-    if (rc != MP_SUCCESS) return rc;
+    // The key is dropped first, so an aborted fill leaves no key behind.
+    if (!g_puzzleLightKey.matches(c.f, 1)) {
+        g_puzzleLightKey.clear();
+        rc = MP_FrameTablePass(puzzlePowTableWorker, params, MP_FrameAllThreadJobs());
+        if (rc != MP_SUCCESS) return rc;
+        g_puzzleLightKey.keep(c.f, 1);
+    }
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
     const MP_TaskFunc worker = full ? puzzleWorker<true> : puzzleWorker<false>;
     if (direct) return MP_FrameCompletePasses(worker, params, height, false, 4);

@@ -113,8 +113,8 @@ namespace {
 #pragma GCC diagnostic ignored "-Wuninitialized"
 
 // Columns xa .. of one placed row sixteen at a time, lane by lane as placeTexture's loop (the
-// clamped read, black where Clip leaves the column: the row starts black); returns the first
-// column left for the scalar loop.
+// clamped read, black where Clip leaves the column); returns the first column left for the
+// scalar loop.
 template <bool Clip>
 MP_SAMPLER_AVX512 int placeRow16(const u16* tex, int tw, int th, float v, float step, int x0, int xa, int xb,
                                  u16* row) {
@@ -149,13 +149,19 @@ void placeTexture(TaskFuncParams job) {
     const int xa = std::min(std::max(x0, 0), W), xb = std::min(std::max(x1, 0), W);
     const int tw = c.i[6], th = c.i[7];
     u16* plane = const_cast<u16*>(c.aux);
-    // The band's rows start black.
-    std::memset(plane + (size_t)job.ystart * W * 3, 0, (size_t)(job.yend - job.ystart) * W * 6);
+    // Every pixel the texture does not cover is black: the rows outside it whole, the columns
+    // beside it, and with Clip the columns past the open texture width.
     const int ya = std::max((int)job.ystart, c.i[4]), yb = std::min((int)job.yend, c.i[5]);
-    for (int y = ya; y < yb; ++y) {
-        const float v = (float)(y - y0) / (float)(y1 - y0) * (float)th;
-        if (!(v >= 0.0f && v < (float)(th - 1))) continue;
+    for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         u16* row = plane + (size_t)y * W * 3;
+        const bool inside = y >= ya && y < yb;
+        const float v = inside ? (float)(y - y0) / (float)(y1 - y0) * (float)th : 0.0f;
+        if (!inside || !(v >= 0.0f && v < (float)(th - 1))) {
+            std::memset(row, 0, (size_t)W * 6);
+            continue;
+        }
+        std::memset(row, 0, (size_t)xa * 6);
+        std::memset(row + (size_t)xb * 3, 0, (size_t)(W - xb) * 6);
         const float step = (1.0f / (float)(x1 - x0)) * (float)tw;
         int x = xa;
         if (wide) x = placeRow16<Clip>(c.prepared, tw, th, v, step, x0, xa, xb, row);
@@ -163,6 +169,8 @@ void placeTexture(TaskFuncParams job) {
             const float u = (float)(x - x0) * step;
             if (!Clip || (u > 0.0f && u < (float)(tw - 1)))
                 MP_SampleBilinearRGB16ToU16(u, v, tw, th, c.prepared, row + (size_t)x * 3);
+            else
+                row[(size_t)x * 3] = row[(size_t)x * 3 + 1] = row[(size_t)x * 3 + 2] = 0;
         }
     }
 }

@@ -20,6 +20,7 @@
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_wide.h"
 #include "filters/structure/mp_structurelight.h"
+#include "filters/structure/mp_texture_lines.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -103,10 +104,32 @@ void lightWorker(TaskFuncParams job) {
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 
+// The texel columns lo .. hi of texture rows r0 and r1 (RGB48) blended by fy: the bilinear read's
+// first step (rows, 14-bit weight), so that a pixel's sample is its two columns' entries blended
+// by its column weight (MP_TextureColumns16) with the sampler's integers.
+MP_SAMPLER_AVX512 void lightLine16(const u16* r0, const u16* r1, int fy, const MP_TextureColumns& t, u16* line) {
+    const int a = t.lo * 3, n = (t.hi - t.lo + 1) * 3;
+    const __m512i gy = _mm512_set1_epi32(16384 - fy), wy = _mm512_set1_epi32(fy);
+    int k = 0;
+    for (; k + 16 <= n; k += 16) {
+        const __m512i p = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0 + a + k)));
+        const __m512i q = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1 + a + k)));
+        const __m512i v = _mm512_srai_epi32(_mm512_add_epi32(_mm512_mullo_epi32(p, gy), _mm512_mullo_epi32(q, wy)), 14);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + k), _mm512_cvtepi32_epi16(v));
+    }
+    for (; k < n; ++k) line[k] = (u16)((r0[a + k] * (16384 - fy) + r1[a + k] * fy) >> 14);
+    std::memset(line + n, 0, MP_TextureLinePad * sizeof(u16));
+}
+
 // The plain rows sixteen pixels at a time, lane by lane in lightRow's float order (the clamped
 // texture read, the branch-free hue, saturation and value, the sector's colour); a block whose
-// hue falls outside 0..1 goes the scalar way, as do the last W mod 16 pixels of a row.
+// hue falls outside 0..1 goes the scalar way, as do the last W mod 16 pixels of a row. The
+// texture is read through the row's blended line and the run's column table where the line fits
+// (MP_TextureLineTexels), else with the 16-lane sampler.
 MP_SAMPLER_AVX512 void lightRows16(const MP_FilterJobContext& c, int y0, int y1) {
+    const MP_TextureColumns& columns = MP_TextureColumnsOfRun;
+    const bool lines = columns.i0 && columns.hi - columns.lo + 1 <= MP_TextureLineTexels;
+    alignas(64) u16 line[MP_TextureLineTexels * 3 + MP_TextureLinePad];
     const int W = (int)c.width, H = (int)c.height;
     const int tw = c.i[0], th = c.i[1];
     const float I = c.f[0], shift = c.f[1], sigma = c.f[2];
@@ -120,7 +143,13 @@ MP_SAMPLER_AVX512 void lightRows16(const MP_FilterJobContext& c, int y0, int y1)
     for (int y = y0; y < y1; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
-        const __m512 v = _mm512_set1_ps(((float)y / (float)H * 0.5f + v0) * (float)th);
+        const float vs = ((float)y / (float)H * 0.5f + v0) * (float)th;
+        const __m512 v = _mm512_set1_ps(vs);
+        if (lines) {
+            int ty0, ty1, fy;
+            mp_sampler_detail::clampPair(vs, th, &ty0, &ty1, &fy);
+            lightLine16(c.table + (size_t)ty0 * tw * 3, c.table + (size_t)ty1 * tw * 3, fy, columns, line);
+        }
         int x = 0;
         for (; x + 16 <= W; x += 16) {
             __m512i px[3], tx[3];
@@ -136,7 +165,8 @@ MP_SAMPLER_AVX512 void lightRows16(const MP_FilterJobContext& c, int y0, int y1)
             const __m512 u = _mm512_mul_ps(
                 _mm512_add_ps(_mm512_mul_ps(fx, _mm512_set1_ps(0.5f / (float)W)), _mm512_set1_ps(u0)),
                 _mm512_set1_ps((float)tw));
-            MP_SampleBilinearRGB16Clamp16(u, v, tw, th, c.table, tx);
+            if (lines) MP_TextureColumns16<3>(line, columns, x, tx);
+            else MP_SampleBilinearRGB16Clamp16(u, v, tw, th, c.table, tx);
             for (int k = 0; k < 3; ++k) smp[k] = _mm512_mul_ps(_mm512_cvtepi32_ps(tx[k]), inv);
             // Branch-free hue, saturation and value.
             __m512 r = smp[0], gg = smp[1], b = smp[2], K = zero;
@@ -252,7 +282,20 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
         MP_JobContext = c;
         const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
         const MP_TaskFunc worker = full ? lightWorker<true> : MP_FrameWideRowWorker<lightWorker<false>, lightRows16>;
+        // The texture columns of the picture columns, for the wide rows (the positions of
+        // lightRow's read; without the table they read through the sampler).
+        std::unique_ptr<i32[]> table;
+        MP_TextureColumnsOfRun = MP_TextureColumns{};
+        if (!full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512)
+            table.reset(new (std::nothrow) i32[MP_TextureColumnEntries(width)]);
+        if (table) {
+            const float u0 = (1.0f - c.f[3]) * 0.5f;
+            MP_TextureColumnsOfRun = MP_TextureColumnTable(width, tw, 3, table.get(), [width, u0, tw](int x) {
+                return ((float)x * (0.5f / (float)width) + u0) * (float)tw;
+            });
+        }
         rc = MP_FrameRowPasses(worker, params, height, 4);
+        MP_TextureColumnsOfRun = MP_TextureColumns{};
     }
     if (rc == MP_SUCCESS) {
         // Automatic black and white point over the result: blend mode and opacity in its slot 0,
@@ -262,9 +305,12 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
         bw->p[0][1] = c.opacity * 100.0f;
         std::memcpy(bw->p[1], geometry, sizeof(geometry));
         MP_MT_CalcLuminanceMinMax((float)width, (float)height, out, &bw->lummin, &bw->lummax);
-        rc = MP_calcPixelautomaticbwpoint(width, height, out, out, 6, 6, bw.get());
+        // Straight into the destination (the point filter writes a destination apart from its
+        // source in one pass that finishes once started, and leaves it untouched when aborted
+        // before).
+        rc = MP_calcPixelautomaticbwpoint(width, height, out, dst, 6, 6, bw.get());
+        if (rc == MP_SUCCESS) MP_FrameReportDone();
+        return rc;
     }
-    rc = MP_FrameFinish(rc, out, dst, width, height);
-    if (rc == MP_SUCCESS) MP_FrameReportDone();
     return rc;
 }

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "../filters/pin_test_util.h"
+#include "core/mp_simd_level.h"
 #include "image_test_util.h"
+#include "test_simd_levels.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -408,4 +412,37 @@ TEST(BoxBlur, FailedAllocationsReturnOutOfMemoryAndTouchNothing) {
     EXPECT_EQ(MP_MT_RotateTwirlZoomRGB48(w, h, u.data(), u.data(), 0.5f, 0.5f, 0.0f, 0.5f, 0.5f, 0), MP_OUTOFMEMORY);
     EXPECT_EQ(u, std::vector<u16>(12, 7));
     EXPECT_EQ(f, std::vector<float>(12, 7.0f));
+}
+
+// The RGB48 box blur pinned bit for bit (the row sums' normalisation runs sixteen samples at a
+// time with AVX-512): odd sizes, small and large radii, one and three passes, through a working
+// image and the ring of rows, at every vector level, on 1 and 8 threads.
+TEST(BoxBlur, RGB48PinnedAtEveryLevel) {
+    const struct {
+        int w, h, R, n;
+        bool temp;
+        uint64_t hash;
+    } cases[] = {
+        {97, 75, 5, 1, false, 0xcef1de3b871887c1ull},   {131, 33, 40, 3, true, 0x20e9fbcca5b15a5full}, {17, 301, 9, 3, false, 0x0b9893cce529419cull},
+        {300, 200, 600, 3, true, 0x17f5b131d1c46e55ull}, {5, 7, 2, 1, true, 0x0ae3fed823e7f60eull},
+    };
+    for (const auto& k : cases) {
+        std::vector<u16> src((size_t)k.w * k.h * 3);
+        uint32_t r = (uint32_t)(k.w * 31 + k.h);
+        for (u16& v : src) v = (u16)((r = r * 1664525u + 1013904223u) >> 16);
+        for (size_t i = 0; i < src.size(); i += 97) src[i] = 65535;
+        std::vector<u16> temp(src.size());
+        for (MP_SimdLevel level : TestSimdLevels()) {
+            MP_SimdLevelLimit = level;
+            for (int threads : TestThreadCounts({1, 8})) {
+                StartEngine(threads);
+                std::vector<u16> out(src.size(), 7);
+                const int rc = k.temp ? MP_MT_BoxBlurRGB48Ex(k.R, k.n, k.w, k.h, src.data(), out.data(), 6, 6, temp.data())
+                                      : MP_MT_BoxBlurRGB48(k.R, k.n, k.w, k.h, src.data(), out.data(), 6, 6);
+                ASSERT_EQ(rc, MP_SUCCESS);
+                EXPECT_EQ(PinSampleHash(out), k.hash) << k.w << "x" << k.h << " level " << (int)level << ", " << threads;
+            }
+        }
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+    }
 }

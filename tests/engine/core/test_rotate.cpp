@@ -6,6 +6,10 @@
 #include "../image_test_util.h"
 #include "core/mp_rotate.h"
 #include "mp_engine.h"
+#include "../filters/pin_test_util.h"
+#include "core/mp_simd_level.h"
+#include "test_simd_levels.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -65,3 +69,49 @@ TEST(RotateRGB48, Cases) {
     EXPECT_EQ(dst, std::vector<u16>(src.size(), 7));
 }
 
+// The turn pinned bit for bit on odd sizes: clamped and wrapping reads, twist, zoom, a centre
+// off the middle and one on a pixel (the angle of the centre row and column), each giving the
+// recorded hash at every vector level, on 1 and 8 threads, in place and with two buffers.
+namespace {
+
+struct RotatePinCase {
+    int w, h;
+    float turn, twist, zoom, cx, cy;
+    int wrap;
+    uint64_t hash;
+};
+
+const RotatePinCase kRotatePins[] = {
+    {97, 75, 0.3f, 0.5f, 0.0f, 0.5f, 0.5f, 0, 0x448fea792e105762ull},
+    {83, 61, 0.7f, 0.2f, 0.4f, 0.4f, 0.6f, 0, 0x5bf8746c34c400e6ull},
+    {61, 47, 0.15f, 0.8f, 0.1f, 0.3f, 0.7f, 1, 0xbefc29b62ab4d202ull},
+    {131, 33, 0.55f, 0.5f, 0.0f, 0.51f, 0.49f, 1, 0x904c12c6fb1e4789ull},
+    {33, 130, 0.0f, 0.45f, 0.2f, 0.5f, 0.5f, 0, 0x7bb219695d911656ull},
+    {64, 40, 0.9f, 0.5f, 0.0f, 0.5f, 0.5f, 0, 0x3cc78657e86da3faull},
+    {64, 40, 0.62f, 0.35f, 0.0f, 0.5f, 0.5f, 1, 0xe80afc3d033127a0ull},
+    {17, 5, 0.4f, 0.5f, 1.5f, 1.7f, -0.4f, 0, 0x967c91b584766acbull},
+};
+
+}  // namespace
+
+TEST(RotateRGB48, PinnedAtEveryLevel) {
+    for (const RotatePinCase& k : kRotatePins) {
+        const std::vector<u16> src = PinGradientPicture(k.w, k.h, 2025u + (uint32_t)k.w);
+        for (MP_SimdLevel level : TestSimdLevels()) {
+            MP_SimdLevelLimit = level;
+            for (int threads : TestThreadCounts({1, 8})) {
+                StartEngine(threads);
+                std::vector<u16> out(src.size(), 7), img = src;
+                ASSERT_EQ(MP_MT_RotateRGB48(k.w, k.h, src.data(), out.data(), k.turn, k.twist, k.zoom, k.cx, k.cy,
+                                            k.wrap),
+                          MP_SUCCESS);
+                ASSERT_EQ(MP_MT_RotateRGB48(k.w, k.h, img.data(), img.data(), k.turn, k.twist, k.zoom, k.cx, k.cy,
+                                            k.wrap),
+                          MP_SUCCESS);
+                EXPECT_EQ(PinSampleHash(out), k.hash) << k.w << "x" << k.h << " level " << (int)level << ", " << threads;
+                EXPECT_EQ(img, out) << k.w << "x" << k.h << " in place";
+            }
+        }
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+    }
+}

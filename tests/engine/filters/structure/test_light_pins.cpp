@@ -485,3 +485,28 @@ TEST_F(LightPins, HatchingGroupsKeepTheSerialOrder) {
         ++i;
     }
 }
+
+// The puzzle keeps its light table for the next run with the same embossing: a run after another
+// embossing, and after a filter that fills the shared value table, equals the first run.
+TEST_F(LightPins, PuzzleLightTableKeptPerEmbossing) {
+    const std::vector<u16>& src = LightPinImage();
+    auto pinOf = [](const char* name) {
+        for (const LightPinCase& c : kLightPinCases)
+            if (std::string(c.name) == name) return &c;
+        return (const LightPinCase*)nullptr;
+    };
+    const LightPinCase* puzzle = pinOf("StructurePuzzle");
+    const LightPinCase* border = pinOf("LightBorder");  // fills the shared value table
+    ASSERT_TRUE(puzzle && border);
+    Params p = LightPinParams(*puzzle, false), other = p;
+    other.p[2][0] = 0.8f;
+    LightPinTextures();
+    const std::vector<u16> first = RunDriver(puzzle->d, kLightPinW, kLightPinH, src, p);
+    const std::vector<u16> second = RunDriver(puzzle->d, kLightPinW, kLightPinH, src, other);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(RunDriver(puzzle->d, kLightPinW, kLightPinH, src, p), first);
+    int rc = -1;
+    (void)RunDriver(border->d, kLightPinW, kLightPinH, src, LightPinParams(*border, false), &rc);
+    EXPECT_EQ(rc, MP_SUCCESS);
+    EXPECT_EQ(RunDriver(puzzle->d, kLightPinW, kLightPinH, src, p), first);
+}

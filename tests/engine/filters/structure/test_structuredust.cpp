@@ -5,6 +5,10 @@
 
 #include "../filter_byname.h"
 #include "core/mp_helpers.h"
+#include "../pin_test_util.h"
+#include "core/mp_simd_level.h"
+#include "test_simd_levels.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -149,4 +153,69 @@ TEST_F(StructureDust, ContractAndRunByName) {
         EXPECT_EQ(rc, MP_ABORTED);
     }
     ExpectRunsByName("MP_calcPixelStructureDust", MP_calcPixelStructureDust, p);
+}
+
+// Dust pinned bit for bit: a texture whose green varies inside the stamps (the bilinear read
+// between dust and white), black and white dust, particles across the picture's edges, a region
+// with opacity; each case gives the recorded hash at every vector level, on 1 and 8 threads, in
+// place and with two buffers.
+namespace {
+
+void DustPinTexture() {
+    MP_LoadTexture(61, 512, 512, 6, 0);
+    u16* t = static_cast<u16*>(MP_GetTexturePixels(61));
+    uint32_t r = 99;
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x) {
+            r = r * 1664525u + 1013904223u;
+            const int dx = x % 128 - 64, dy = y % 128 - 60;
+            const int d2 = dx * dx + 2 * dy * dy;
+            const int g = std::min(65535, d2 * 40 + (int)(r >> 26) * 300);
+            u16* p = t + ((size_t)y * 512 + x) * 3;
+            p[0] = (u16)(r >> 16), p[1] = (u16)g, p[2] = (u16)(65535 - g / 2);
+        }
+}
+
+struct DustPinCase {
+    int w, h;
+    float density, size, intensity;
+    bool region;
+    uint64_t hash;
+};
+
+const DustPinCase kDustPins[] = {
+    {203, 157, 0.6f, 0.5f, 0.9f, false, 0x42759192357d2146ull},
+    {203, 157, 0.6f, 0.5f, 0.1f, false, 0x2c5d0bf65972d8d3ull},
+    {61, 300, 1.0f, 0.9f, 0.75f, false, 0x3b9f4c620dde2e12ull},
+    {130, 33, 0.3f, 1.0f, 0.3f, false, 0x6ab75ca2fb8da05dull},
+    {97, 75, 0.8f, 0.7f, 0.8f, true, 0x953ba41b355c3b8cull},
+};
+
+}  // namespace
+
+TEST_F(StructureDust, PinnedAtEveryLevel) {
+    for (const DustPinCase& k : kDustPins) {
+        const std::vector<u16> src = PinGradientPicture(k.w, k.h, 31u + (uint32_t)k.h);
+        Params p = DustParams(k.density, k.size, k.intensity);
+        p.p[4][0] = 0.137f;
+        p.p[5][0] = 0.8f, p.p[5][1] = 0.35f;
+        if (k.region) {
+            CentreRegion(&p, 7);
+            p.p[6][1] = 70.0f;
+        }
+        DustPinTexture();
+        ASSERT_NE(PinSampleHash(src), k.hash) << "the case stamps dust";
+        for (MP_SimdLevel level : TestSimdLevels()) {
+            MP_SimdLevelLimit = level;
+            for (int threads : TestThreadCounts({1, 8})) {
+                StartEngine(threads);
+                DustPinTexture();
+                EXPECT_EQ(PinSampleHash(RunDriver(MP_calcPixelStructureDust, k.w, k.h, src, p)), k.hash)
+                    << k.w << "x" << k.h << " level " << (int)level << ", " << threads;
+                EXPECT_EQ(PinSampleHash(RunDriverInPlace(MP_calcPixelStructureDust, k.w, k.h, src, p)), k.hash)
+                    << k.w << "x" << k.h << " in place";
+            }
+        }
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+    }
 }

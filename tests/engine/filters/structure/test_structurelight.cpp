@@ -7,6 +7,8 @@
 
 #include "../filter_byname.h"
 #include "filters/structure/mp_structurelight.h"
+#include "core/mp_simd_level.h"
+#include "test_simd_levels.h"
 
 namespace {
 
@@ -141,4 +143,32 @@ TEST_F(StructureLight, ContractAndRunByName) {
         EXPECT_EQ(rc, MP_ABORTED);
     }
     ExpectRunsByName("MP_calcPixelStructureLight", MP_calcPixelStructureLight, LightParams(0.5f));
+}
+
+// The wide rows against the plain ones: picture widths around the 16-pixel steps, textures whose
+// read columns sit close together (one window of the blended texture row per 16 pixels) and far
+// apart (gathered), with and without the saturation shift.
+TEST_F(StructureLight, WideRowsEqualThePlainOnes) {
+    for (int w : {5, 16, 37, 130}) {
+        const int h = 19;
+        const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, (uint32_t)w + 3);
+        for (int tw : {64, 900}) {
+            MP_LoadTexture(110, tw, 40, 6, 0);
+            u16* t = static_cast<u16*>(MP_GetTexturePixels(110));
+            uint32_t r = (uint32_t)tw;
+            for (size_t i = 0; i < (size_t)tw * 40 * 3; ++i) t[i] = (u16)((r = r * 1664525u + 1013904223u) >> 16);
+            for (float saturation : {0.3f, 0.8f}) {
+                SCOPED_TRACE(std::to_string(w) + " " + std::to_string(tw) + " " + std::to_string(saturation));
+                Params p = LightParams(0.7f, saturation);
+                p.p[4][0] = 0.3f, p.p[4][1] = 0.6f;
+                MP_SimdLevelLimit = MP_SimdLevel::Scalar;
+                const std::vector<u16> plain = RunDriver(MP_calcPixelStructureLight, w, h, src, p);
+                for (MP_SimdLevel level : TestSimdLevels()) {
+                    MP_SimdLevelLimit = level;
+                    EXPECT_EQ(RunDriver(MP_calcPixelStructureLight, w, h, src, p), plain) << (int)level;
+                }
+                MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+            }
+        }
+    }
 }
