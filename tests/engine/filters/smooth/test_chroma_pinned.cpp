@@ -1,7 +1,8 @@
 // Chroma balance pinned bit for bit: each case on an odd-sized photo-like picture gives the
 // recorded output hash on 1 thread and on 8 threads, in place and with two buffers, at every
 // vector level (the sanitizer builds run fewer of these; see TestThreadCounts and
-// TestSimdLevels). The sizes leave every remainder of a row or band after groups of sixteen.
+// TestSimdLevels). The sizes leave every remainder of a row or band after groups of sixteen;
+// two darkened pictures hold pixels below the luminance (1/15) of the full treatment.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -18,6 +19,7 @@ struct ChromaPinCase {
     const char* name;
     void (*setup)(Params*);
     int w, h;
+    int darken = 1;  // samples divided by this: dark pictures have pixels of luminance below 1/15
 };
 
 // Strength and iterations sliders, a masking curve of six points in slot 2, the layer effect in
@@ -42,6 +44,8 @@ const ChromaPinCase kChromaPinCases[] = {
     {"Opacity70", [](Params* p) { chromaPinSliders(p, 0.7f, 0.3f, 70.0f), chromaPinRamp(p); }, 61, 47},
     {"Region", [](Params* p) { chromaPinSliders(p, 0.5f, 0.49f), CentreRegion(p, 4); }, 61, 47},
     {"NarrowRows", [](Params* p) { chromaPinSliders(p, 0.8f, 0.7f); }, 7, 131},
+    {"Shadows", [](Params* p) { chromaPinSliders(p, 0.5f, 0.49f); }, 97, 75, 5},
+    {"ShadowsRamp", [](Params* p) { chromaPinSliders(p, 0.9f, 0.6f), chromaPinRamp(p); }, 83, 61, 3},
 };
 constexpr size_t kChromaPinCount = sizeof(kChromaPinCases) / sizeof(kChromaPinCases[0]);
 
@@ -55,6 +59,8 @@ const uint64_t kChromaPinHashes[][2] = {
     {0x98dc0f06d2b6a803ull, 0x98dc0f06d2b6a803ull},  // Opacity70
     {0x45526dc2673a1f0cull, 0x45526dc2673a1f0cull},  // Region
     {0xfc15a93260364a88ull, 0xfc15a93260364a88ull},  // NarrowRows
+    {0x91e0b292aeba41f1ull, 0x91e0b292aeba41f1ull},  // Shadows
+    {0x502ce5a4e3ce2846ull, 0x502ce5a4e3ce2846ull},  // ShadowsRamp
 };
 
 class ChromaPinned : public ::testing::Test {
@@ -72,7 +78,8 @@ TEST_F(ChromaPinned, OutputsEqualTheRecordedOnesOnEveryPath) {
     PinHashTable hashes(kChromaPinHashes, sizeof(kChromaPinHashes) / sizeof(kChromaPinHashes[0]), kChromaPinCount);
     for (size_t k = 0; k < kChromaPinCount; ++k) {
         const auto& pc = kChromaPinCases[k];
-        const std::vector<u16> src = PinGradientPicture(pc.w, pc.h, 5209u);
+        std::vector<u16> src = PinGradientPicture(pc.w, pc.h, 5209u);
+        for (u16& v : src) v = (u16)(v / pc.darken);
         Params p = FilterParams();
         pc.setup(&p);
         std::vector<u16> first, firstInPlace;
