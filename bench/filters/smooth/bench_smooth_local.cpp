@@ -30,6 +30,9 @@ FILTER_BENCH(ColorContrastRadius01, MP_calcPixelColorContrast,
 FILTER_BENCH(ColorContrastRadius10, MP_calcPixelColorContrast,
              (radius(&p, 1.0f), p.p[1][0] = 0.5f, flatCurve(&p, 2), combo(&p, 3)))
 FILTER_BENCH(BalanceChroma, MP_calcPixelBalanceChroma, (p.p[0][0] = 0.5f, p.p[1][0] = 0.49f, flatCurve(&p, 2), combo(&p, 3)))
+// One iteration instead of ten: the loads, look-ups and stores around the iterations.
+FILTER_BENCH(BalanceChromaOneIteration, MP_calcPixelBalanceChroma,
+             (p.p[0][0] = 0.5f, p.p[1][0] = 0.0f, flatCurve(&p, 2), combo(&p, 3)))
 // Flatten and restore: radius slider 1 of 50 px (r0 = 25 at the usual multipliers).
 FILTER_BENCH(DeNoiseFlatten, MP_calcPixelDeNoiseFlatten,
              (p.p[0][0] = 1.0f, kernelRows(&p, 25), p.p[1][0] = 0.75f, flatCurve(&p, 2), combo(&p, 3)))

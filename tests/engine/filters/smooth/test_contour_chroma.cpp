@@ -10,6 +10,7 @@
 #include "../filter_byname.h"
 #include "filters/enhance/mp_point_raw.h"
 #include "filters/smooth/mp_smooth.h"
+#include "framework/mp_spline.h"
 #include "test_threads.h"
 #include "test_simd_levels.h"
 
@@ -56,8 +57,9 @@ std::vector<u16> GreyRamp(int w, int h) {
     return v;
 }
 
-// The chroma balance of one pixel as written down: iterations, tone curve, flat masking curve 1.
-void ChromaReference(const Params& p, const u16 in[3], u16 out[3]) {
+// The chroma balance of one pixel as written down: iterations, tone curve, and the masking curve
+// `mask` (65536 entries over the luminance; null: 1 everywhere).
+void ChromaReference(const Params& p, const u16 in[3], u16 out[3], const float* mask = nullptr) {
     const float lr = p.lumr, lg = p.lumg, lb = p.lumb;
     const float s = p.p[0][0] * 0.1f;
     const int n = (int)(p.p[1][0] * 19.0f + 0.1f) + 1;
@@ -82,7 +84,21 @@ void ChromaReference(const Params& p, const u16 in[3], u16 out[3]) {
     const float S = tg + tr + tb;
     const float k = S > 0.0f ? (g + r + b) / S : 1.0f;
     const float t[3] = {std::min(tr * k, 1.0f), std::min(tg * k, 1.0f), std::min(tb * k, 1.0f)};
-    for (int j = 0; j < 3; ++j) out[j] = (u16)(t[j] * 65535.0f);
+    if (!mask) {
+        for (int j = 0; j < 3; ++j) out[j] = (u16)(t[j] * 65535.0f);
+        return;
+    }
+    const float m = mask[std::clamp((int)(lum0 * 65535.0f), 0, 65535)];
+    const float src[3] = {R, G, B};
+    for (int j = 0; j < 3; ++j) out[j] = MP_PointStore01((1.0f - m) * src[j] + m * t[j]);
+}
+
+// The masking curve of slot 2 of p.
+std::vector<float> ChromaMask(const Params& p) {
+    std::vector<float> m(65536);
+    const float* q = p.p[2];
+    MP_FillSplineLUT(0, 65536, m.data(), q[0], q[2], q[4], q[6], q[8], q[10], q[1], q[3], q[5], q[7], q[9], q[11]);
+    return m;
 }
 
 }  // namespace
@@ -116,6 +132,54 @@ TEST_F(ContourChroma, ChromaBalancePinnedToTheRule) {
                 MP_SimdLevelLimit = MP_SimdLevel::AVX512;
             }
         }
+    }
+}
+
+TEST_F(ContourChroma, ChromaBalanceFollowsEverySettingChange) {
+    // The tone and masking curves are kept between runs with the same settings: every run of a
+    // sequence that moves each setting (strength, iterations, each of the twelve curve values)
+    // away and back gives the rule's samples of its own settings, on every level (a key short of
+    // one curve value fails here). A run aborted with new settings leaves the destination as it
+    // was, and the next run with those settings gives their samples.
+    const int w = 37, h = 11;
+    std::vector<u16> img = NoiseImage<u16>((size_t)w * h * 3, 41);
+    for (size_t i = 0; i < img.size(); i += 7) img[i] /= 9;  // some dark pixels
+    auto expectRule = [&](const Params& p, const char* what, int k) {
+        const std::vector<float> mask = ChromaMask(p);
+        std::vector<u16> ref(img.size());
+        for (size_t i = 0; i < img.size(); i += 3) ChromaReference(p, &img[i], &ref[i], mask.data());
+        EXPECT_EQ(RunDriver(MP_calcPixelBalanceChroma, w, h, img, p), ref)
+            << what << " " << k << " at level " << (int)MP_SimdLevelLimit;
+    };
+    for (MP_SimdLevel level : TestSimdLevels()) {
+        MP_SimdLevelLimit = level;
+        Params p = ChromaParams(0.5f, 0.49f);  // a masking curve of 1 everywhere
+        expectRule(p, "start", 0);
+        for (int k = 0; k < 12; ++k) {
+            const float kept = p.p[2][k];
+            p.p[2][k] = k % 2 ? kept - 0.3f : kept + 0.05f;  // a y lowered, an x moved
+            expectRule(p, "curve value moved", k);
+            p.p[2][k] = kept;
+            expectRule(p, "curve value back", k);
+        }
+        for (const float s : {0.8f, 0.5f}) {
+            p.p[0][0] = s;
+            expectRule(p, "strength", (int)(s * 10.0f));
+        }
+        for (const float n : {0.0f, 1.0f, 0.49f}) {
+            p.p[1][0] = n;
+            expectRule(p, "iterations", (int)(n * 100.0f));
+        }
+        Params other = p;
+        other.p[0][0] = 0.9f;
+        other.p[2][3] = 0.4f;
+        MP_UI_SetAbort(1);
+        std::vector<u16> out(img.size(), 7);
+        std::vector<u16> in = img;
+        EXPECT_EQ(MP_calcPixelBalanceChroma(w, h, in.data(), out.data(), 6, 6, &other), MP_ABORTED);
+        MP_UI_SetAbort(0);
+        EXPECT_EQ(out, std::vector<u16>(img.size(), 7));
+        expectRule(other, "after an aborted run", 0);
     }
 }
 
