@@ -1,6 +1,8 @@
 #include "core/mp_blur.h"
 #include "core/mp_tasks.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -9,6 +11,7 @@
 #include "core/mp_bands.h"
 #include "core/mp_image.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 
 namespace {
 
@@ -144,6 +147,74 @@ void rowClamp(const typename K::E* v, typename K::E* out, int w, int r, const No
         for (int i = 0; i < w * st; ++i) out[i] = K::Hvec(sums[i], nm);
 }
 
+// The 16-bit map row of rowClamp with AVX-512: the window sums as differences of the row's
+// prefix sums (kept in `prefix`, room for one row; exact in modulo-2^32 integers like the running
+// sum), sixteen samples at a time, and the same normalisation.
+// (GCC 12 takes the intrinsics' undefined pass-through vectors for uninitialised values.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq")
+void rowClampMapAvx512(const u16* v, u16* out, int w, int r, int wt, u32* prefix) {
+    // prefix[i] = v[0] + ... + v[i].
+    __m512i carry = _mm512_setzero_si512();
+    const __m512i zero = _mm512_setzero_si512(), last = _mm512_set1_epi32(15);
+    int i = 0;
+    for (; i + 16 <= w; i += 16) {
+        __m512i x = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + i)));
+        x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 15));
+        x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 14));
+        x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 12));
+        x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 8));
+        x = _mm512_add_epi32(x, carry);
+        _mm512_storeu_si512(prefix + i, x);
+        carry = _mm512_permutexvar_epi32(last, x);
+    }
+    u32 run = i > 0 ? prefix[i - 1] : 0u;
+    for (; i < w; ++i) prefix[i] = run += v[i];
+    // Sum of the clamped window of x: P(min(x + r, w - 1) + 1) - P(max(x - r, 0)) with P(j) =
+    // prefix[j - 1] (P(0) = 0), plus the repeated edge samples.
+    auto window = [&](int x) {
+        const int hi = std::min(x + r, w - 1), lo = std::max(x - r, 0);
+        u32 s = prefix[hi] - (lo > 0 ? prefix[lo - 1] : 0u);
+        s += (u32)std::max(r - x, 0) * v[0] + (u32)std::max(x + r - (w - 1), 0) * v[w - 1];
+        return (int)s;
+    };
+    auto norm = [wt](int s) { return (u16)(((s >> 8) * wt) >> 8); };
+    // Inner columns r + 1 .. w - 1 - r: prefix[x + r] - prefix[x - r - 1].
+    const int x0 = std::min(r + 1, w), x1 = w - r;  // [x0, x1)
+    int x = 0;
+    for (; x < x0; ++x) out[x] = norm(window(x));
+    const __m512i weight = _mm512_set1_epi32(wt);
+    for (; x + 16 <= x1; x += 16) {
+        const __m512i s = _mm512_sub_epi32(_mm512_loadu_si512(prefix + x + r), _mm512_loadu_si512(prefix + x - r - 1));
+        const __m512i n = _mm512_srai_epi32(_mm512_mullo_epi32(_mm512_srai_epi32(s, 8), weight), 8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm512_cvtepi32_epi16(n));
+    }
+    for (; x < w; ++x) out[x] = norm(window(x));
+}
+
+// One output row of columnsClamp's 16-bit map strip, sixteen columns at a time: o = the
+// normalised column sums, then the sums move down by a row (a entering, b leaving).
+void columnsMapAvx512(const u16* a, const u16* b, u16* o, int* C, int m, int wt) {
+    const __m512i weight = _mm512_set1_epi32(wt);
+    int i = 0;
+    for (; i + 16 <= m; i += 16) {
+        const __m512i c = _mm512_loadu_si512(C + i);
+        const __m512i n = _mm512_srai_epi32(_mm512_mullo_epi32(_mm512_srai_epi32(c, 8), weight), 8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + i), _mm512_cvtepi32_epi16(n));
+        const __m512i in = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i)));
+        const __m512i out = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i)));
+        _mm512_storeu_si512(C + i, _mm512_add_epi32(c, _mm512_sub_epi32(in, out)));
+    }
+    for (; i < m; ++i) {
+        o[i] = (u16)(((C[i] >> 8) * wt) >> 8);
+        C[i] += (int)a[i] - (int)b[i];
+    }
+}
+#pragma GCC pop_options
+#pragma GCC diagnostic pop
+
 // The same with indexes taken modulo the row length.
 template <class K>
 void rowWrap(const typename K::E* v, typename K::E* out, int w, int r, const Norm& nm) {
@@ -173,6 +244,7 @@ void columnsClamp(const typename K::E* t, size_t ringRows, typename K::E* out, i
     const size_t rowLen = (size_t)w * st;
     const int m = c1 - c0;
     auto rowAt = [&](int i) { return t + (size_t)i % ringRows * rowLen + (size_t)c0 * st; };
+    [[maybe_unused]] const bool wide = std::is_same_v<K, KindU16> && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     if (y0 == 0) {
         const typename K::E* first = rowAt(0);
         for (int k = 0; k < m; ++k)
@@ -194,6 +266,12 @@ void columnsClamp(const typename K::E* t, size_t ringRows, typename K::E* out, i
         const typename K::E* a = rowAt(std::min(y + r + 1, h - 1));
         const typename K::E* b = rowAt(std::max(y - r, 0));
         typename K::E* o = out + (size_t)y * rowLen + (size_t)c0 * st;
+        if constexpr (std::is_same_v<K, KindU16>) {
+            if (wide) {
+                columnsMapAvx512(a, b, o, C, m, nm.wt);
+                continue;
+            }
+        }
         if constexpr (st == n) {
             // Every sample of the strip is blurred: one flat loop the compiler can vectorise.
             for (int i = 0; i < m * st; ++i) {
@@ -288,6 +366,16 @@ void rowWorker(TaskFuncParams job) {
     const Norm nm(b->r);
     const size_t rowLen = (size_t)b->w * K::stride;
     typename K::S* rs = b->rowSums ? b->rowSums + job.jobindex * rowLen : nullptr;
+    if constexpr (std::is_same_v<K, KindU16>) {
+        if (rs && MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
+            for (u32 j = job.ystart; j < job.yend; ++j) {
+                const size_t y = (size_t)b->rowBase + j;
+                rowClampMapAvx512(b->in + y * rowLen, b->out + y % b->ringRows * rowLen, b->w, b->r, nm.wt,
+                                  reinterpret_cast<u32*>(rs));
+            }
+            return;
+        }
+    }
     for (u32 j = job.ystart; j < job.yend; ++j) {
         const size_t y = (size_t)b->rowBase + j;
         rowClamp<K>(b->in + y * rowLen, b->out + y % b->ringRows * rowLen, b->w, b->r, nm, rs);
@@ -335,7 +423,7 @@ private:
 
 // Output rows of one column stage. The horizontal pass runs ahead of the vertical one by the
 // radius, so the horizontally blurred rows live in a ring of stripe + 2r + 2 rows instead of a
-// whole temporary image (unless the caller gives one).
+// whole temporary image (in the caller's temporary when it gives one).
 constexpr int kStripeRows = 256;
 
 // Runs the passes of a schedule, each horizontal (input -> ring) then vertical (ring -> dst)
@@ -359,10 +447,10 @@ int blurPasses(const Schedule& sch, bool chain, int w, int h, const typename K::
     for (int k = firstPass; k <= lastActive; ++k) maxR = std::max(maxR, sch.at(k, w, K::integer));
 
     const size_t rowLen = (size_t)w * K::stride;
-    const size_t ringRows =
-        callerTemp ? (size_t)h : (size_t)std::min<long long>(h, kStripeRows + 2LL * maxR + 2);
+    // A caller's temporary (a whole image) holds the ring too: its first rows stay in the cache.
+    const size_t ringRows = (size_t)std::min<long long>(h, kStripeRows + 2LL * maxR + 2);
     E* ring = callerTemp ? callerTemp : new (std::nothrow) E[ringRows * rowLen];
-    const int stripe = callerTemp ? h : kStripeRows;  // a whole temporary image: one stripe
+    const int stripe = kStripeRows;
     // Column sums (w x nch) and one row of running sums per job, in one block.
     S* sums = ring ? new (std::nothrow) S[(size_t)w * K::nch + MP_BandJobs() * rowLen] : nullptr;
     auto release = [&] {
