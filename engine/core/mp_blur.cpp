@@ -1,6 +1,8 @@
 #include "core/mp_blur.h"
 #include "core/mp_tasks.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstring>
 #include <immintrin.h>
@@ -168,6 +170,78 @@ void rowClamp(const typename K::E* v, typename K::E* out, int w, int r, const No
     }
 }
 
+// The 16-bit map row of rowClamp with AVX-512, for the output columns [c0, c1): the window
+// sums as differences of prefix sums over the input columns [c0 - r, c1 + r) (kept in `prefix`,
+// room for one row; exact in modulo-2^32 integers like the running sum), sixteen samples at a
+// time, and the same normalisation.
+// (GCC 12 takes the intrinsics' undefined pass-through vectors for uninitialised values.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq")
+void rowClampMapAvx512(const u16* v, u16* out, int w, int r, int wt, int c0, int c1, u32* prefix) {
+    // prefix[i] = v[L] + ... + v[L + i].
+    const int L = std::max(c0 - r, 0), n = std::min(c1 + r, w) - L;
+    const u16* in = v + L;
+    __m512i carry = _mm512_setzero_si512();
+    const __m512i zero = _mm512_setzero_si512(), last = _mm512_set1_epi32(15);
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        __m512i x = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i)));
+        x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 15));
+        x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 14));
+        x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 12));
+        x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 8));
+        x = _mm512_add_epi32(x, carry);
+        _mm512_storeu_si512(prefix + i, x);
+        carry = _mm512_permutexvar_epi32(last, x);
+    }
+    u32 run = i > 0 ? prefix[i - 1] : 0u;
+    for (; i < n; ++i) prefix[i] = run += in[i];
+    // Sum of the clamped window of x: the prefix difference over [max(x - r, 0), min(x + r, w - 1)]
+    // plus the repeated edge samples.
+    auto window = [&](int x) {
+        const int hi = std::min(x + r, w - 1), lo = std::max(x - r, 0);
+        u32 s = prefix[hi - L] - (lo > L ? prefix[lo - L - 1] : 0u);
+        s += (u32)std::max(r - x, 0) * v[0] + (u32)std::max(x + r - (w - 1), 0) * v[w - 1];
+        return (int)s;
+    };
+    auto norm = [wt](int s) { return (u16)(((s >> 8) * wt) >> 8); };
+    // Inner columns L + r + 1 .. w - 1 - r: prefix[x + r - L] - prefix[x - r - 1 - L].
+    const int x0 = std::min(L + r + 1, c1), x1 = std::min(c1, w - r);
+    int x = c0;
+    for (; x < x0; ++x) out[x] = norm(window(x));
+    const __m512i weight = _mm512_set1_epi32(wt);
+    for (; x + 16 <= x1; x += 16) {
+        const __m512i s =
+            _mm512_sub_epi32(_mm512_loadu_si512(prefix + x + r - L), _mm512_loadu_si512(prefix + x - r - 1 - L));
+        const __m512i q = _mm512_srai_epi32(_mm512_mullo_epi32(_mm512_srai_epi32(s, 8), weight), 8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm512_cvtepi32_epi16(q));
+    }
+    for (; x < c1; ++x) out[x] = norm(window(x));
+}
+
+// One output row of columnsClamp's 16-bit map strip, sixteen columns at a time: o = the
+// normalised column sums, then the sums move down by a row (a entering, b leaving).
+void columnsMapAvx512(const u16* a, const u16* b, u16* o, int* C, int m, int wt) {
+    const __m512i weight = _mm512_set1_epi32(wt);
+    int i = 0;
+    for (; i + 16 <= m; i += 16) {
+        const __m512i c = _mm512_loadu_si512(C + i);
+        const __m512i n = _mm512_srai_epi32(_mm512_mullo_epi32(_mm512_srai_epi32(c, 8), weight), 8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + i), _mm512_cvtepi32_epi16(n));
+        const __m512i in = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i)));
+        const __m512i out = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i)));
+        _mm512_storeu_si512(C + i, _mm512_add_epi32(c, _mm512_sub_epi32(in, out)));
+    }
+    for (; i < m; ++i) {
+        o[i] = (u16)(((C[i] >> 8) * wt) >> 8);
+        C[i] += (int)a[i] - (int)b[i];
+    }
+}
+#pragma GCC pop_options
+#pragma GCC diagnostic pop
+
 // The same with indexes taken modulo the row length.
 template <class K>
 void rowWrap(const typename K::E* v, typename K::E* out, int w, int r, const Norm& nm) {
@@ -197,6 +271,7 @@ void columnsClamp(const typename K::E* t, size_t ringRows, typename K::E* out, i
     const size_t rowLen = (size_t)w * st;
     const int m = c1 - c0;
     auto rowAt = [&](int i) { return t + (size_t)i % ringRows * rowLen + (size_t)c0 * st; };
+    [[maybe_unused]] const bool wide = std::is_same_v<K, KindU16> && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     if (y0 == 0) {
         const typename K::E* first = rowAt(0);
         for (int k = 0; k < m; ++k)
@@ -218,6 +293,12 @@ void columnsClamp(const typename K::E* t, size_t ringRows, typename K::E* out, i
         const typename K::E* a = rowAt(std::min(y + r + 1, h - 1));
         const typename K::E* b = rowAt(std::max(y - r, 0));
         typename K::E* o = out + (size_t)y * rowLen + (size_t)c0 * st;
+        if constexpr (std::is_same_v<K, KindU16>) {
+            if (wide) {
+                columnsMapAvx512(a, b, o, C, m, nm.wt);
+                continue;
+            }
+        }
         if constexpr (st == n) {
             // Every sample of the strip is blurred: one flat loop the compiler can vectorise.
             for (int i = 0; i < m * st; ++i) {
@@ -303,6 +384,7 @@ struct BlurJob {
     size_t ringRows;         // rows of the horizontally blurred image kept (slot = row mod ringRows)
     int rowBase;             // first row of a row stage
     int y0, y1;              // output rows of a column stage
+    int rowCount;            // rows of a row stage in column strips
 };
 
 // Horizontal pass over rows rowBase + [ystart, yend) of `in` into their slots of `out`.
@@ -319,12 +401,34 @@ void rowWorker(TaskFuncParams job) {
     }
 }
 
+// Columns [c0, c1) of strip i of N, as the column stage splits them.
+inline void stripColumns(long long i, long long N, int w, int* c0, int* c1) {
+    *c0 = (int)(i * w / N);
+    *c1 = (int)std::min<long long>((i + 1) * w / N, w);
+}
+
+// Horizontal pass of the 16-bit map with AVX-512 over rows rowBase + [0, rowCount), in the
+// column strips of the column stage (strip = job i of N): each thread then reads back the ring
+// columns it wrote itself instead of rows another core wrote.
+void mapRowStripWorker(TaskFuncParams job) {
+    const BlurJob<KindU16>* b = static_cast<const BlurJob<KindU16>*>(job.context);
+    int c0, c1;
+    stripColumns(job.jobindex, job.jobcount, b->w, &c0, &c1);
+    if (c1 <= c0) return;
+    const int wt = Norm(b->r).wt;
+    u32* prefix = reinterpret_cast<u32*>(b->rowSums + job.jobindex * (size_t)b->w);
+    for (int j = 0; j < b->rowCount; ++j) {
+        const size_t y = (size_t)b->rowBase + j;
+        rowClampMapAvx512(b->in + y * b->w, b->out + y % b->ringRows * b->w, b->w, b->r, wt, c0, c1, prefix);
+    }
+}
+
 // Vertical pass of one column strip (job i of N) over the output rows [y0, y1).
 template <class K>
 void columnWorker(TaskFuncParams job) {
     const BlurJob<K>* b = static_cast<const BlurJob<K>*>(job.context);
-    const long long N = job.jobcount, i = job.jobindex;
-    const int c0 = (int)(i * b->w / N), c1 = (int)std::min<long long>((i + 1) * b->w / N, b->w);
+    int c0, c1;
+    stripColumns(job.jobindex, job.jobcount, b->w, &c0, &c1);
     if (c1 <= c0) return;
     columnsClamp<K>(b->in, b->ringRows, b->out, b->w, b->h, b->r, c0, c1, b->y0, b->y1,
                     b->sums + (size_t)c0 * K::nch, Norm(b->r));
@@ -341,6 +445,16 @@ public:
             return MP_SUCCESS;
         }
         const int rc = MP_RunBands(worker, t, h, 1, 0, false);
+        return rc != MP_SUCCESS ? rc : (MP_UI_GetAbort() ? MP_ABORTED : MP_SUCCESS);
+    }
+    // Row stage into a buffer that is not the destination, in the column stage's strips.
+    int strips(MP_TaskFunc worker, TaskFuncParams& t) {
+        const int N = MP_BandJobs();
+        if (committed_) {
+            MP_RunBandsComplete(worker, t, N, 1, N);
+            return MP_SUCCESS;
+        }
+        const int rc = MP_RunBands(worker, t, N, 1, 0, false, N);
         return rc != MP_SUCCESS ? rc : (MP_UI_GetAbort() ? MP_ABORTED : MP_SUCCESS);
     }
     // Stage that writes the destination: runs column strips, one job per thread.
@@ -360,7 +474,7 @@ private:
 
 // Output rows of one column stage. The horizontal pass runs ahead of the vertical one by the
 // radius, so the horizontally blurred rows live in a ring of stripe + 2r + 2 rows instead of a
-// whole temporary image (unless the caller gives one).
+// whole temporary image (in the caller's temporary when it gives one).
 constexpr int kStripeRows = 256;
 
 // Runs the passes of a schedule, each horizontal (input -> ring) then vertical (ring -> dst)
@@ -384,10 +498,10 @@ int blurPasses(const Schedule& sch, bool chain, int w, int h, const typename K::
     for (int k = firstPass; k <= lastActive; ++k) maxR = std::max(maxR, sch.at(k, w, K::integer));
 
     const size_t rowLen = (size_t)w * K::stride;
-    const size_t ringRows =
-        callerTemp ? (size_t)h : (size_t)std::min<long long>(h, kStripeRows + 2LL * maxR + 2);
+    // A caller's temporary (a whole image) holds the ring too: its first rows stay in the cache.
+    const size_t ringRows = (size_t)std::min<long long>(h, kStripeRows + 2LL * maxR + 2);
     E* ring = callerTemp ? callerTemp : new (std::nothrow) E[ringRows * rowLen];
-    const int stripe = callerTemp ? h : kStripeRows;  // a whole temporary image: one stripe
+    const int stripe = kStripeRows;
     // Column sums (w x nch) and one row of running sums per job, in one block.
     S* sums = ring ? new (std::nothrow) S[(size_t)w * K::nch + MP_BandJobs() * rowLen] : nullptr;
     auto release = [&] {
@@ -407,6 +521,7 @@ int blurPasses(const Schedule& sch, bool chain, int w, int h, const typename K::
     job.ringRows = ringRows;
     TaskFuncParams t{};
     t.context = &job;
+    const bool mapStrips = std::is_same_v<K, KindU16> && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     for (int k = firstPass; k <= lastActive; ++k) {
         const int r = sch.at(k, w, K::integer);
         if (r < 1) continue;
@@ -420,7 +535,9 @@ int blurPasses(const Schedule& sch, bool chain, int w, int h, const typename K::
                 job.in = input;
                 job.out = ring;
                 job.rowBase = done;
-                const int rc = stages.rows(rowWorker<K>, t, need - done);
+                job.rowCount = need - done;
+                const int rc =
+                    mapStrips ? stages.strips(mapRowStripWorker, t) : stages.rows(rowWorker<K>, t, need - done);
                 if (rc != MP_SUCCESS) {
                     release();
                     return rc;
@@ -572,7 +689,7 @@ int MP_MT_BoxBlurRGB48FirstPass(int r, int width, int height, const u16* src, u1
         delete[] temp;
         return MP_OUTOFMEMORY;
     }
-    BlurJob<KindRGB48> job{width, height, r, src, temp ? temp : dst, nullptr, rowSums, (size_t)height, 0, 0, 0};
+    BlurJob<KindRGB48> job{width, height, r, src, temp ? temp : dst, nullptr, rowSums, (size_t)height, 0, 0, 0, 0};
     TaskFuncParams t{};
     t.context = &job;
     Stages stages;
@@ -609,7 +726,7 @@ int MP_MT_BoxBlurRGB48SecondPass(int r, int width, int height, const u16* src, u
     if (MP_UI_GetAbort()) {
         rc = MP_ABORTED;
     } else {
-        BlurJob<KindRGB48> job{width, height, r, src, temp ? temp : dst, sums, nullptr, (size_t)height, 0, 0, height};
+        BlurJob<KindRGB48> job{width, height, r, src, temp ? temp : dst, sums, nullptr, (size_t)height, 0, 0, height, 0};
         TaskFuncParams t{};
         t.context = &job;
         Stages stages;

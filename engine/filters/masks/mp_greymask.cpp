@@ -1,10 +1,14 @@
 // Erosion and median passes over a whole 16-bit mask, ping-ponging between the mask and the
 // engine's scratch plane.
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cstring>
 
 #include "core/mp_buffers.h"
+#include "core/mp_simd_level.h"
 #include "core/mp_tasks.h"
+#include "filters/frame/mp_frame.h"
 #include "filters/masks/mp_regionmasks.h"
 
 namespace {
@@ -14,6 +18,7 @@ struct GreyPassJob {
     int height;
     const u16* in;
     u16* out;
+    bool wide;  // AVX-512 rows
 };
 GreyPassJob g_greyPass;
 
@@ -48,30 +53,64 @@ void erodeWorker(TaskFuncParams t) {
     }
 }
 
+// Columns 1.. of a median row whose neighbours lie inside the row, 32 at a time: the sorting
+// network of the plain loop in unsigned 16-bit minima and maxima (the same values); returns the
+// first column not done.
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) int medianRowAvx512(const u16* const rows[3], u16* out,
+                                                                                  int w) {
+    int x = 1;
+    for (; x + 33 <= w; x += 32) {
+        __m512i lo[3], mid[3], hi[3];
+        for (int j = 0; j < 3; ++j) {
+            const __m512i a = _mm512_loadu_si512(rows[j] + x - 1), b = _mm512_loadu_si512(rows[j] + x),
+                          c = _mm512_loadu_si512(rows[j] + x + 1);
+            const __m512i mn = _mm512_min_epu16(a, b), mx = _mm512_max_epu16(a, b);
+            lo[j] = _mm512_min_epu16(mn, c);
+            hi[j] = _mm512_max_epu16(mx, c);
+            mid[j] = _mm512_max_epu16(mn, _mm512_min_epu16(mx, c));
+        }
+        const __m512i a = _mm512_max_epu16(_mm512_max_epu16(lo[0], lo[1]), lo[2]);
+        const __m512i c = _mm512_min_epu16(_mm512_min_epu16(hi[0], hi[1]), hi[2]);
+        const __m512i m01 = _mm512_min_epu16(mid[0], mid[1]), M01 = _mm512_max_epu16(mid[0], mid[1]);
+        const __m512i b = _mm512_max_epu16(m01, _mm512_min_epu16(M01, mid[2]));
+        const __m512i mn = _mm512_min_epu16(a, b), mx = _mm512_max_epu16(a, b);
+        _mm512_storeu_si512(out + x, _mm512_max_epu16(mn, _mm512_min_epu16(mx, c)));
+    }
+    return x;
+}
+
+// Median of the 3 x 3 neighbourhood of column x (edge columns repeated).
+inline u16 medianAt(const u16* const rows[3], int x, int w) {
+    const int x0 = std::max(x - 1, 0), x2 = std::min(x + 1, w - 1);
+    int lo[3], mid[3], hi[3];
+    for (int j = 0; j < 3; ++j) {
+        int a = rows[j][x0], b = rows[j][x], c = rows[j][x2];
+        sort3(a, b, c);
+        lo[j] = a;
+        mid[j] = b;
+        hi[j] = c;
+    }
+    int a = std::max({lo[0], lo[1], lo[2]});
+    int c = std::min({hi[0], hi[1], hi[2]});
+    int b = mid[0], m1 = mid[1], m2 = mid[2];
+    sort3(b, m1, m2);
+    b = m1;
+    sort3(a, b, c);
+    return (u16)b;
+}
+
 void medianWorker(TaskFuncParams t) {
     const int w = g_greyPass.width, h = g_greyPass.height;
     for (u32 y = t.ystart; y < t.yend; ++y) {
         const u16* rows[3] = {g_greyPass.in + (size_t)std::max((int)y - 1, 0) * w, g_greyPass.in + (size_t)y * w,
                               g_greyPass.in + (size_t)std::min((int)y + 1, h - 1) * w};
         u16* out = g_greyPass.out + (size_t)y * w;
-        for (int x = 0; x < w; ++x) {
-            const int x0 = std::max(x - 1, 0), x2 = std::min(x + 1, w - 1);
-            int lo[3], mid[3], hi[3];
-            for (int j = 0; j < 3; ++j) {
-                int a = rows[j][x0], b = rows[j][x], c = rows[j][x2];
-                sort3(a, b, c);
-                lo[j] = a;
-                mid[j] = b;
-                hi[j] = c;
-            }
-            int a = std::max({lo[0], lo[1], lo[2]});
-            int c = std::min({hi[0], hi[1], hi[2]});
-            int b = mid[0], m1 = mid[1], m2 = mid[2];
-            sort3(b, m1, m2);
-            b = m1;
-            sort3(a, b, c);
-            out[x] = (u16)b;
+        int x = 0;
+        if (g_greyPass.wide) {
+            out[0] = medianAt(rows, 0, w);
+            x = medianRowAvx512(rows, out, w);
         }
+        for (; x < w; ++x) out[x] = medianAt(rows, x, w);
     }
 }
 
@@ -85,6 +124,7 @@ int runPasses(MP_TaskFunc worker, int passes, int width, int height, u16* mask) 
     if (passes < 1) return MP_SUCCESS;
     g_greyPass.width = width;
     g_greyPass.height = height;
+    g_greyPass.wide = MP_FrameUseAVX2() && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     TaskFuncParams t{};
     t.context = &g_greyPass;
     for (int k = 0; k < passes; ++k) {

@@ -13,6 +13,7 @@
 #include "core/mp_tasks.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_avx2.h"
+#include "filters/masks/mp_mask_pow.h"
 
 bool MP_MaskAllowAVX512 = true;
 
@@ -463,8 +464,7 @@ inline void finishValue(u16* out, int value, int term) {
 #pragma GCC diagnostic ignored "-Wpsabi"  // the helpers are always inlined; no call crosses an ABI
 typedef float ShapeF __attribute__((vector_size(64)));
 typedef int ShapeI __attribute__((vector_size(64)));
-typedef double ShapeD __attribute__((vector_size(64)));
-typedef long long ShapeL __attribute__((vector_size(64)));
+typedef MP_PowD ShapeD;
 typedef float ShapeF8 __attribute__((vector_size(32)));
 typedef unsigned short ShapeU16 __attribute__((vector_size(32)));
 #define MP_SHAPE_INLINE __attribute__((always_inline)) inline
@@ -480,49 +480,6 @@ MP_SHAPE_INLINE void shapeLoad(const u16* p, ShapeI* out) {
     ShapeU16 v;
     __builtin_memcpy(&v, p, sizeof v);
     *out = __builtin_convertvector(v, ShapeI);
-}
-
-// The polynomial with the coefficients c[0] (highest power) .. c[N - 1] at v, for an even N: the
-// pairs c[2j] v + c[2j + 1] are independent, and Horner's rule in v^2 over them takes half the
-// dependent steps of the plain rule.
-template <size_t N>
-MP_SHAPE_INLINE void shapeSeries(const ShapeD& v, const double (&c)[N], ShapeD* out) {
-    static_assert(N % 2 == 0, "pairs of coefficients");
-    const ShapeD v2 = v * v;
-    ShapeD p = v * c[0] + c[1];
-    for (size_t i = 2; i < N; i += 2) p = p * v2 + (v * c[i] + c[i + 1]);
-    *out = p;
-}
-
-// x^g for a positive normal x (here q <= x <= 1 + q) and 0 <= g <= 1.
-MP_SHAPE_INLINE void shapePow(const ShapeD& x, double g, ShapeD* out) {
-    const double magic = 6755399441055744.0;  // 1.5 x 2^52: integers in the low bits
-    const ShapeL magicBits = (ShapeL)(x * 0.0 + magic);
-    typedef unsigned long long ShapeUL __attribute__((vector_size(64)));
-    // x = 2^e m with m in [sqrt(1/2), sqrt(2)), in integer steps on the bits: e is the exponent of
-    // x / sqrt(1/2), m takes what remains. (No comparisons: the compiler would make them lane by
-    // lane on AVX2.)
-    const ShapeUL bits = (ShapeUL)x;
-    const unsigned long long half = 0x3FE6A09E667F3BCDULL;  // sqrt(1/2)
-    const ShapeL e = (ShapeL)((bits - half + (1024ULL << 52)) >> 52) - 1024;
-    const ShapeD m = (ShapeD)(bits - ((ShapeUL)e << 52));
-    const ShapeD ed = (ShapeD)(e + magicBits) - magic;
-    // ln m = 2 atanh(s), s = (m - 1) / (m + 1), |s| < 0.172: the series to s^11 (the rest below
-    // 2^-35 of ln m).
-    const ShapeD s = (m - 1.0) / (m + 1.0), s2 = s * s;
-    static constexpr double kAtanh[] = {1.0 / 11, 1.0 / 9, 1.0 / 7, 1.0 / 5, 1.0 / 3, 1.0};
-    ShapeD p;
-    shapeSeries(s2, kAtanh, &p);
-    const ShapeD y = (ed + (s * p) * 2.8853900817779268) * g;  // 2 / ln 2
-    // 2^y = 2^n e^(f ln 2), n the nearest integer, |f ln 2| <= 0.347: the series to the 9th power
-    // (the rest below 2^-37).
-    const ShapeD t = y + magic, n = t - magic;
-    const ShapeD z = (y - n) * 0.6931471805599453;
-    static constexpr double kExp[] = {1.0 / 362880, 1.0 / 40320, 1.0 / 5040, 1.0 / 720, 1.0 / 120,
-                                      1.0 / 24,     1.0 / 6,     0.5,        1.0,       1.0};
-    ShapeD q;
-    shapeSeries(z, kExp, &q);
-    *out = q * (ShapeD)((((ShapeL)t - magicBits) + 1023) << 52);
 }
 
 MP_SHAPE_INLINE bool shapeAnyLane(const ShapeI& v) {
@@ -555,9 +512,10 @@ MP_SHAPE_INLINE int shapeRowVectors(const u16* r0, const u16* r1, const u16* r2,
         const ShapeF V = 0.0625f * acc;
         const ShapeF xin = V * k.norm * k.keep + k.q;
         ShapeD lo, hi;
-        shapePow(__builtin_convertvector(__builtin_shufflevector(xin, xin, 0, 1, 2, 3, 4, 5, 6, 7), ShapeD), k.g, &lo);
-        shapePow(__builtin_convertvector(__builtin_shufflevector(xin, xin, 8, 9, 10, 11, 12, 13, 14, 15), ShapeD),
-                 k.g, &hi);
+        MP_PowLanes(__builtin_convertvector(__builtin_shufflevector(xin, xin, 0, 1, 2, 3, 4, 5, 6, 7), ShapeD), k.g,
+                    &lo);
+        MP_PowLanes(__builtin_convertvector(__builtin_shufflevector(xin, xin, 8, 9, 10, 11, 12, 13, 14, 15), ShapeD),
+                    k.g, &hi);
         const ShapeF8 plo = __builtin_convertvector(lo, ShapeF8), phi = __builtin_convertvector(hi, ShapeF8);
         const ShapeF pf = __builtin_shufflevector(plo, phi, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
         const ShapeI pb = (ShapeI)pf;

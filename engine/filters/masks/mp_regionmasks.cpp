@@ -5,18 +5,24 @@
 // picture changes only when "Maske anzeigen" shows the mask.
 #include "filters/masks/mp_regionmasks.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "core/mp_buffers.h"
 #include "core/mp_helpers.h"
 #include "core/mp_image.h"
 #include "core/mp_presmooth.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "core/mp_tasks.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/masks/mp_mask_pow.h"
 #include "filters/masks/mp_masks.h"
 #include "framework/mp_drivers.h"
 
@@ -33,10 +39,120 @@ struct RegionMaskJob {
     float exponent;        // exponential vignette
     float strength;        // colour membership strength
     float horizon;         // sky: relative height of the horizon
+    bool wide;             // AVX-512 rows
+    // Column tables of the run: the line band's u = x / width - x1 (summed step by step as the
+    // definition does) and u dx; the vignettes' horizontal term.
+    const float* u;
+    const float* udx;
+    const float* across;
 };
 RegionMaskJob g_region;
+std::vector<float> g_regionColumns;
 
 inline u16 maskValue(float m) { return (u16)(int)std::clamp(m, 0.0f, 65535.0f); }
+
+#define MP_REGION_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq")))
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"  // the lane helpers are always inlined
+// GCC 12 takes the intrinsics' undefined pass-through vectors for uninitialised values.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#define MP_REGION_INLINE MP_REGION_AVX512 __attribute__((always_inline)) inline
+
+// maskValue of sixteen lanes as 32-bit integers (min and max with the bound first give the
+// clamp's value for NaN too: 0).
+MP_REGION_INLINE __m512i maskValues(__m512 m) {
+    return _mm512_cvttps_epi32(_mm512_max_ps(_mm512_min_ps(_mm512_set1_ps(65535.0f), m), _mm512_setzero_ps()));
+}
+MP_REGION_INLINE void storeMaskValues(u16* out, __m512i v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm512_cvtepi32_epi16(v));
+}
+
+// x^g of sixteen floats (mp_mask_pow.h), rounded to float; lanes outside `use` take 1.
+MP_REGION_INLINE __m512 powLanes(__m512 x, __mmask16 use, double g) {
+    x = _mm512_mask_blend_ps(use, _mm512_set1_ps(1.0f), x);
+    MP_PowD lo, hi;
+    MP_PowLanes((MP_PowD)_mm512_cvtps_pd(_mm512_castps512_ps256(x)), g, &lo);
+    MP_PowLanes((MP_PowD)_mm512_cvtps_pd(_mm512_extractf32x8_ps(x, 1)), g, &hi);
+    return _mm512_insertf32x8(_mm512_castps256_ps512(_mm512_cvtpd_ps((__m512d)lo)), _mm512_cvtpd_ps((__m512d)hi), 1);
+}
+
+// The 16-bit values `value(p)` of p = x^g (value monotonic in p) for the lanes of `use` (x a
+// positive normal float), with the lanes where powf's float could give another value added to
+// *unsure (see mp_mask_pow.h).
+template <class Value>
+MP_REGION_INLINE __m512i powValues(__m512 x, __mmask16 use, double g, Value value, __mmask16* unsure) {
+    if (!use) return _mm512_setzero_si512();
+    const __m512 p = powLanes(x, use, g);
+    const __m512i bits = _mm512_castps_si512(p), one = _mm512_set1_epi32(1);
+    const __m512i below = value(_mm512_castsi512_ps(_mm512_sub_epi32(bits, one)));
+    const __m512i above = value(_mm512_castsi512_ps(_mm512_add_epi32(bits, one)));
+    *unsure |= use & _mm512_cmpneq_epi32_mask(below, above);
+    return _mm512_maskz_mov_epi32(use, value(p));
+}
+
+// Lanes holding a positive normal float up to 2 (the powers' arguments the approximation takes).
+MP_REGION_INLINE __mmask16 powArguments(__m512 x) {
+    return _mm512_cmp_ps_mask(x, _mm512_set1_ps(1.17549435e-38f), _CMP_GE_OQ) &
+           _mm512_cmp_ps_mask(x, _mm512_set1_ps(2.0f), _CMP_LE_OQ);
+}
+
+// ---- Line band -------------------------------------------------------------------------------
+
+struct LineConstants {
+    float dx, dy, L2, f, g;
+};
+
+inline float lineValue(const LineConstants& c, float q) {
+    return std::max(0.0f, 1.0f - q - c.f) / (1.0f - c.f) * 65535.0f;
+}
+inline u16 linePixel(const LineConstants& c, float u, float udx, float v) {
+    const float tt = (udx + v * c.dy) / c.L2;
+    const float ex = u - tt * c.dx, ey = v - tt * c.dy;
+    return maskValue(lineValue(c, std::min(powf(ex * ex + ey * ey, c.g), 1.0f)));
+}
+
+// lineValue of the share min(p, 1) for sixteen powers p.
+struct LineLanes {
+    __m512 one, f, keep, scale;
+    MP_REGION_INLINE __m512i operator()(__m512 p) const {
+        const __m512 t = _mm512_max_ps(_mm512_sub_ps(_mm512_sub_ps(one, _mm512_min_ps(one, p)), f), _mm512_setzero_ps());
+        return maskValues(_mm512_mul_ps(_mm512_div_ps(t, keep), scale));
+    }
+};
+
+// Columns 0.. of a row, sixteen at a time; returns the first column not done. Squared distances
+// of 1 and more give the share 1 and 0 gives 0 exactly (g > 0); the rest take the power lanes.
+MP_REGION_AVX512 int lineRowAvx512(const LineConstants& c, const float* u, const float* udx, float v, u16* out,
+                                   int width) {
+    const __m512 vv = _mm512_set1_ps(v), vdy = _mm512_set1_ps(v * c.dy), dx = _mm512_set1_ps(c.dx),
+                 dy = _mm512_set1_ps(c.dy), L2 = _mm512_set1_ps(c.L2), one = _mm512_set1_ps(1.0f);
+    const LineLanes value{one, _mm512_set1_ps(c.f), _mm512_set1_ps(1.0f - c.f), _mm512_set1_ps(65535.0f)};
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const __m512 U = _mm512_loadu_ps(u + x);
+        const __m512 tt = _mm512_div_ps(_mm512_add_ps(_mm512_loadu_ps(udx + x), vdy), L2);
+        const __m512 ex = _mm512_sub_ps(U, _mm512_mul_ps(tt, dx)), ey = _mm512_sub_ps(vv, _mm512_mul_ps(tt, dy));
+        const __m512 d = _mm512_add_ps(_mm512_mul_ps(ex, ex), _mm512_mul_ps(ey, ey));
+        const __mmask16 far = _mm512_cmp_ps_mask(d, one, _CMP_GE_OQ);
+        const __mmask16 zero = _mm512_cmp_ps_mask(d, _mm512_setzero_ps(), _CMP_EQ_OQ);
+        const __mmask16 use = powArguments(d) & ~far;
+        __mmask16 unsure = (__mmask16) ~(far | zero | use);
+        __m512i r = powValues(d, use, c.g, value, &unsure);
+        r = _mm512_mask_blend_epi32(far, r, value(one));
+        r = _mm512_mask_blend_epi32(zero, r, value(_mm512_setzero_ps()));
+        if (unsure) {
+            alignas(64) float dl[16];
+            alignas(64) i32 rl[16];
+            _mm512_store_ps(dl, d);
+            _mm512_store_si512(rl, r);
+            for (int i = 0; i < 16; ++i)
+                if (unsure >> i & 1) rl[i] = maskValue(lineValue(c, std::min(powf(dl[i], c.g), 1.0f)));
+            r = _mm512_load_si512(rl);
+        }
+        storeMaskValues(out + x, r);
+    }
+    return x;
+}
 
 void lineWorker(TaskFuncParams t) {
     const RegionMaskJob& j = g_region;
@@ -44,21 +160,31 @@ void lineWorker(TaskFuncParams t) {
     float L2 = dx * dx + dy * dy;
     if (L2 <= 0.0f) L2 = 0.001f;
     const float E = j.extent;
-    const float f = 0.99f - 0.99f * E;
-    const float g = 0.75f * E + 0.25f;
-    const float step = 1.0f / (float)j.width;
+    const LineConstants c{dx, dy, L2, 0.99f - 0.99f * E, 0.75f * E + 0.25f};
+    // The power lanes are made for exponents up to 1 (extent up to 1).
+    const bool wide = j.wide && c.g <= 1.0f;
     for (u32 y = t.ystart; y < t.yend; ++y) {
         u16* out = j.work + (size_t)y * j.width;
         const float v = (float)y / (float)j.height - j.y1;
-        float xr = 0.0f;
-        for (int x = 0; x < j.width; ++x, xr += step) {
-            const float u = xr - j.x1;
-            const float tt = (u * dx + v * dy) / L2;
-            const float ex = u - tt * dx, ey = v - tt * dy;
-            const float q = std::min(powf(ex * ex + ey * ey, g), 1.0f);
-            out[x] = maskValue(std::max(0.0f, 1.0f - q - f) / (1.0f - f) * 65535.0f);
-        }
+        int x = wide ? lineRowAvx512(c, j.u, j.udx, v, out, j.width) : 0;
+        for (; x < j.width; ++x) out[x] = linePixel(c, j.u[x], j.udx[x], v);
     }
+}
+
+// ---- Vignettes -------------------------------------------------------------------------------
+// d = across[x] + down(y): a^2 + b^2, or |a|^n + |b|^n for the exponential vignette.
+
+inline u16 vignettePixel(float d) { return maskValue((1.0f - sqrtf(std::min(d, 1.0f))) * 65535.0f); }
+
+MP_REGION_AVX512 int vignetteRowAvx512(const float* across, float down, u16* out, int width) {
+    const __m512 b = _mm512_set1_ps(down), one = _mm512_set1_ps(1.0f), scale = _mm512_set1_ps(65535.0f);
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const __m512 d = _mm512_add_ps(_mm512_loadu_ps(across + x), b);
+        const __m512 m = _mm512_mul_ps(_mm512_sub_ps(one, _mm512_sqrt_ps(_mm512_min_ps(one, d))), scale);
+        storeMaskValues(out + x, maskValues(m));
+    }
+    return x;
 }
 
 template <bool Exp>
@@ -68,43 +194,220 @@ void vignetteWorker(TaskFuncParams t) {
     for (u32 y = t.ystart; y < t.yend; ++y) {
         u16* out = j.work + (size_t)y * j.width;
         const float b = ((float)y / (float)j.height - j.y1) * k;
-        for (int x = 0; x < j.width; ++x) {
-            const float a = ((float)x / (float)j.width - j.x1) * k;
-            const float d = Exp ? powf(fabsf(a), j.exponent) + powf(fabsf(b), j.exponent) : a * a + b * b;
-            out[x] = maskValue((1.0f - sqrtf(std::min(d, 1.0f))) * 65535.0f);
-        }
+        const float down = Exp ? powf(fabsf(b), j.exponent) : b * b;
+        int x = j.wide ? vignetteRowAvx512(j.across, down, out, j.width) : 0;
+        for (; x < j.width; ++x) out[x] = vignettePixel(j.across[x] + down);
     }
 }
+
+// The column tables of a line band (kind 0) or vignette (1, 2 exponential); false when the
+// memory is missing.
+bool fillColumns(int kind) {
+    const RegionMaskJob& j = g_region;
+    const size_t w = (size_t)j.width;
+    try {
+        g_regionColumns.resize(kind == 0 ? 2 * w : w);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    float* col = g_regionColumns.data();
+    if (kind == 0) {
+        const float dx = j.x2 - j.x1, step = 1.0f / (float)j.width;
+        float xr = 0.0f;
+        for (size_t x = 0; x < w; ++x, xr += step) {
+            col[x] = xr - j.x1;
+            col[w + x] = col[x] * dx;
+        }
+        g_region.u = col;
+        g_region.udx = col + w;
+        return true;
+    }
+    const float k = 1.0f / (sqrtf(2.0f) * j.extent + 0.01f);
+    for (size_t x = 0; x < w; ++x) {
+        const float a = ((float)x / (float)j.width - j.x1) * k;
+        col[x] = kind == 2 ? powf(fabsf(a), j.exponent) : a * a;
+    }
+    g_region.across = col;
+    return true;
+}
+
+// ---- Colour regions --------------------------------------------------------------------------
 
 enum class Region { Skin, Sky, Grass };
 
 template <Region R>
+inline float membership(const u16* px, float strength) {
+    float h, s, v;
+    MP_RGBToHSV((float)px[0] / 65535.0f, (float)px[1] / 65535.0f, (float)px[2] / 65535.0f, &h, &s, &v);
+    if (R == Region::Skin) return MP_CalcSkinMembership(h, s, v, strength);
+    if (R == Region::Grass) return MP_CalcGrassMembership(h, s, v, strength);
+    return MP_CalcSkyMembership(h, s, v, strength);
+}
+
+// Sky: the weight of row y, falling to 0 at the horizon.
+inline float skyWeight(const RegionMaskJob& j, u32 y) {
+    const float r = (float)y / (float)j.height;
+    if (r >= j.horizon) return 0.0f;
+    const float q = r / j.horizon;
+    return 1.0f - q * q * q * q;
+}
+
+// The memberships' float operations in their order, sixteen pixels at a time: the power's
+// argument m and exponent e (the memberships return m^e), and the pixels inside the hue window
+// (the others give 0).
+struct ColourConstants {
+    float t, w, e, lowHue, highHue;
+};
+
+template <Region R>
+ColourConstants colourConstants(float t) {
+    ColourConstants c{t, 0, 0, 0, 0};
+    if (R == Region::Skin) {
+        c.w = (0.5f * t + 0.5f) * 0.113f;
+        c.e = 0.85f * (1.0f - t) + 0.15f;
+        c.lowHue = 0.113f - c.w;
+        c.highHue = 0.113f + c.w;
+    } else if (R == Region::Sky) {
+        c.w = (0.5f * t + 0.5f) * 0.125f;
+        c.e = 0.8f * (1.0f - t) + 0.2f;
+        c.lowHue = 0.6f - c.w;
+        c.highHue = 0.6f + c.w;
+    } else {
+        c.w = (0.5f * t + 0.5f) * 0.173f;
+        c.e = 0.8f * (1.0f - t) + 0.2f;
+        c.lowHue = 0.31f - c.w;
+        c.highHue = 0.31f + c.w;
+    }
+    return c;
+}
+
+// The RGB48 load of the lane builds (16 pixels as three lanes of samples).
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq")
+namespace regionlanes {
+#include "filters/frame/mp_lanes_avx512.h"
+#include "filters/frame/mp_lanes_undef.h"
+}  // namespace regionlanes
+#pragma GCC pop_options
+
+MP_REGION_INLINE __m512 absLanes(__m512 v) { return _mm512_abs_ps(v); }
+MP_REGION_INLINE __m512 setLanes(float v) { return _mm512_set1_ps(v); }
+
+template <Region R>
+MP_REGION_INLINE __m512 colourArgument(const u16* px, const ColourConstants& c, __mmask16* inside) {
+    // MP_RGBToHSV with the divisions of the plain loop.
+    __m512 rgb[3];
+    regionlanes::lnRgb48Load16(px, 1.0f, rgb);
+    const __m512 div = setLanes(65535.0f), one = setLanes(1.0f), zero = _mm512_setzero_ps();
+    __m512 r = _mm512_div_ps(rgb[0], div), g = _mm512_div_ps(rgb[1], div), b = _mm512_div_ps(rgb[2], div);
+    const __mmask16 gb = _mm512_cmp_ps_mask(g, b, _CMP_LT_OQ);
+    __m512 K = _mm512_mask_blend_ps(gb, zero, setLanes(-1.0f));
+    const __m512 g1 = _mm512_mask_blend_ps(gb, g, b), b1 = _mm512_mask_blend_ps(gb, b, g);
+    const __mmask16 rg = _mm512_cmp_ps_mask(r, g1, _CMP_LT_OQ);
+    K = _mm512_mask_blend_ps(rg, K, _mm512_sub_ps(setLanes(-0.33333334f), K));
+    const __m512 r2 = _mm512_mask_blend_ps(rg, r, g1), g2 = _mm512_mask_blend_ps(rg, g1, r);
+    const __m512 chroma = _mm512_sub_ps(r2, _mm512_min_ps(g2, b1));
+    const __m512 h = absLanes(
+        _mm512_add_ps(K, _mm512_div_ps(_mm512_sub_ps(g2, b1), _mm512_add_ps(_mm512_mul_ps(setLanes(6.0f), chroma),
+                                                                             setLanes(1e-20f)))));
+    const __m512 s = _mm512_div_ps(chroma, _mm512_add_ps(r2, setLanes(1e-20f)));
+    const __m512 v = r2;
+    const __m512 w = setLanes(c.w);
+    if (R == Region::Skin) {
+        __m512 hs = _mm512_add_ps(h, setLanes(0.03f));
+        hs = _mm512_mask_sub_ps(hs, _mm512_cmp_ps_mask(hs, one, _CMP_GE_OQ), hs, one);
+        *inside = ~(_mm512_cmp_ps_mask(hs, setLanes(c.lowHue), _CMP_LT_OQ) |
+                    _mm512_cmp_ps_mask(hs, setLanes(c.highHue), _CMP_GT_OQ));
+        __m512 m = _mm512_sub_ps(one, _mm512_div_ps(absLanes(_mm512_sub_ps(setLanes(0.113f), hs)), w));
+        const __m512 ds = absLanes(_mm512_sub_ps(setLanes(0.35f), s));
+        const __m512 low = _mm512_sqrt_ps(_mm512_sub_ps(one, _mm512_div_ps(ds, setLanes(0.35f))));
+        const __m512 high = _mm512_sub_ps(one, _mm512_div_ps(ds, setLanes(0.65f)));
+        m = _mm512_mul_ps(m, _mm512_mask_blend_ps(_mm512_cmp_ps_mask(s, setLanes(0.35f), _CMP_LT_OQ), high, low));
+        const __m512 dark = _mm512_sub_ps(one, _mm512_div_ps(absLanes(_mm512_sub_ps(setLanes(0.6f), v)), setLanes(0.6f)));
+        return _mm512_mask_mul_ps(m, _mm512_cmp_ps_mask(v, setLanes(0.6f), _CMP_LT_OQ), m, dark);
+    }
+    if (R == Region::Sky) {
+        *inside = ~(_mm512_cmp_ps_mask(h, setLanes(c.lowHue), _CMP_LT_OQ) |
+                    _mm512_cmp_ps_mask(h, setLanes(c.highHue), _CMP_GT_OQ));
+        __m512 m = _mm512_sub_ps(one, _mm512_div_ps(absLanes(_mm512_sub_ps(setLanes(0.6f), h)), w));
+        const __m512 a = absLanes(_mm512_sub_ps(setLanes(0.7f), s));
+        const __m512 low = _mm512_sub_ps(one, _mm512_div_ps(a, setLanes(0.7f)));
+        const __m512 high = _mm512_sqrt_ps(_mm512_sub_ps(one, _mm512_div_ps(a, setLanes(0.3f))));
+        m = _mm512_mul_ps(m, _mm512_mask_blend_ps(_mm512_cmp_ps_mask(s, setLanes(0.7f), _CMP_LT_OQ), high, low));
+        const __m512 v1 = _mm512_sub_ps(v, setLanes(0.1f));
+        const __m512 base = _mm512_div_ps(_mm512_mul_ps(v1, m), setLanes(0.9f));
+        const __m512 q = _mm512_div_ps(v1, setLanes(0.35f));
+        __m512 res = _mm512_mask_mul_ps(base, _mm512_cmp_ps_mask(v, setLanes(0.45f), _CMP_LT_OQ), base,
+                                        _mm512_mul_ps(q, q));
+        return _mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, setLanes(0.1f), _CMP_LT_OQ), res, zero);
+    }
+    *inside = ~(_mm512_cmp_ps_mask(h, setLanes(c.lowHue), _CMP_LT_OQ) |
+                _mm512_cmp_ps_mask(h, setLanes(c.highHue), _CMP_GT_OQ));
+    const __m512 hueShare = _mm512_sub_ps(one, _mm512_div_ps(absLanes(_mm512_sub_ps(setLanes(0.31f), h)), w));
+    __m512 m = _mm512_mul_ps(hueShare, _mm512_sqrt_ps(_mm512_div_ps(_mm512_sub_ps(s, setLanes(0.025f)), setLanes(0.975f))));
+    m = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(s, setLanes(0.025f), _CMP_GT_OQ), zero, m);
+    const __m512 bright =
+        _mm512_sqrt_ps(_mm512_sqrt_ps(_mm512_div_ps(_mm512_sub_ps(v, setLanes(0.03f)), setLanes(0.97f))));
+    return _mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, setLanes(0.03f), _CMP_GT_OQ), zero, _mm512_mul_ps(m, bright));
+}
+
+// maskValue of the scores of sixteen powers p: p, or for the sky the row's weight x p.
+template <Region R>
+struct ColourLanes {
+    __m512 weight, scale;
+    MP_REGION_INLINE __m512i operator()(__m512 p) const {
+        return maskValues(_mm512_mul_ps(R == Region::Sky ? _mm512_mul_ps(weight, p) : p, scale));
+    }
+};
+
+// Columns 0.. of a row, sixteen at a time (score = rowWeight x m^e); returns the first column not
+// done. Pixels outside the hue window and powers of 0 give 0; arguments the power lanes do not
+// take, and powers near a step of the 16-bit scale, take the plain pixel.
+template <Region R>
+MP_REGION_AVX512 int colourRowAvx512(const ColourConstants& c, float rowWeight, const u16* px, u16* out, int width) {
+    const ColourLanes<R> value{setLanes(rowWeight), setLanes(65535.0f)};
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        __mmask16 inside;
+        const __m512 m = colourArgument<R>(px + 3 * x, c, &inside);
+        const __mmask16 use = inside & powArguments(m);
+        const __mmask16 zero = inside & _mm512_cmp_ps_mask(m, _mm512_setzero_ps(), _CMP_EQ_OQ);
+        __mmask16 unsure = inside & (__mmask16) ~(use | zero);
+        const __m512i r = powValues(m, use, c.e, value, &unsure);
+        if (unsure) {
+            alignas(64) i32 rl[16];
+            _mm512_store_si512(rl, r);
+            for (int i = 0; i < 16; ++i)
+                if (unsure >> i & 1) rl[i] = maskValue(rowWeight * membership<R>(px + 3 * (x + i), c.t) * 65535.0f);
+            storeMaskValues(out + x, _mm512_load_si512(rl));
+        } else {
+            storeMaskValues(out + x, r);
+        }
+    }
+    return x;
+}
+
+template <Region R>
 void colourWorker(TaskFuncParams t) {
     const RegionMaskJob& j = g_region;
+    const ColourConstants c = colourConstants<R>(j.strength);
+    // The power lanes are made for exponents in (0, 1] (tolerance 0..1).
+    const bool wide = j.wide && c.e > 0.0f && c.e <= 1.0f;
     for (u32 y = t.ystart; y < t.yend; ++y) {
         const u16* px = j.source + (size_t)y * j.width * 3;
         u16* out = j.work + (size_t)y * j.width;
-        float w = 1.0f;
-        if (R == Region::Sky) {
-            const float r = (float)y / (float)j.height;
-            if (r < j.horizon) {
-                const float q = r / j.horizon;
-                w = 1.0f - q * q * q * q;
-            } else {
-                w = 0.0f;
-            }
+        const float w = R == Region::Sky ? skyWeight(j, y) : 1.0f;
+        int x = 0;
+        if (R == Region::Sky && w == 0.0f) {
+            // 0 x m^e is 0 (or NaN, which gives 0 too).
+            std::memset(out, 0, (size_t)j.width * 2);
+            continue;
         }
-        for (int x = 0; x < j.width; ++x, px += 3) {
-            float h, s, v;
-            MP_RGBToHSV((float)px[0] / 65535.0f, (float)px[1] / 65535.0f, (float)px[2] / 65535.0f, &h, &s, &v);
-            float score;
-            if (R == Region::Skin) score = MP_CalcSkinMembership(h, s, v, j.strength);
-            else if (R == Region::Grass) score = MP_CalcGrassMembership(h, s, v, j.strength);
-            else score = w * MP_CalcSkyMembership(h, s, v, j.strength);
-            out[x] = maskValue(score * 65535.0f);
-        }
+        if (wide) x = colourRowAvx512<R>(c, w, px, out, j.width);
+        for (; x < j.width; ++x) out[x] = maskValue(w * membership<R>(px + 3 * x, j.strength) * 65535.0f);
     }
 }
+#pragma GCC diagnostic pop
 
 // The current and work mask of the cache, both null when the cache is missing or made for a
 // smaller picture (the operators would run past it).
@@ -194,6 +497,7 @@ struct RegionOperator {
     int strength;      // strength slot of the protection variants, -1 for none
     bool protect;      // complement of the score before the median pass
     bool median;
+    int columns = -1;  // column tables of fillColumns, -1 for none
 };
 
 int runRegion(const RegionOperator& op, int width, int height, u16* src, u16* dst, Params* params) {
@@ -205,6 +509,8 @@ int runRegion(const RegionOperator& op, int width, int height, u16* src, u16* ds
     g_region.height = height;
     g_region.source = src;
     g_region.work = work;
+    g_region.wide = MP_FrameUseAVX2() && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    if (op.columns >= 0 && !fillColumns(op.columns)) return MP_OUTOFMEMORY;
     TaskFuncParams t{};
     t.params = params;
     t.context = &g_region;
@@ -230,18 +536,18 @@ int geometric(int kind, bool withStrength, int width, int height, u16* src, u16*
         g_region.y1 = params->p[3][1];
         g_region.x2 = params->p[3][2];
         g_region.y2 = params->p[3][3];
-        return runRegion({lineWorker, 1, 2, -1, -1, false, false}, width, height, src, dst, params);
+        return runRegion({lineWorker, 1, 2, -1, -1, false, false, 0}, width, height, src, dst, params);
     }
     if (kind == 1) {
         g_region.x1 = params->p[3][0];
         g_region.y1 = params->p[3][1];
-        return runRegion({vignetteWorker<false>, 1, 2, -1, -1, false, false}, width, height, src, dst, params);
+        return runRegion({vignetteWorker<false>, 1, 2, -1, -1, false, false, 1}, width, height, src, dst, params);
     }
     const float n = params->p[1][0] + 1.0f;
     g_region.exponent = n * n;
     g_region.x1 = params->p[4][0];
     g_region.y1 = params->p[4][1];
-    return runRegion({vignetteWorker<true>, 2, 3, -1, withStrength ? 5 : -1, false, false}, width, height, src, dst,
+    return runRegion({vignetteWorker<true>, 2, 3, -1, withStrength ? 5 : -1, false, false, 2}, width, height, src, dst,
                      params);
 }
 

@@ -446,3 +446,60 @@ TEST(BoxBlur, RGB48PinnedAtEveryLevel) {
         MP_SimdLevelLimit = MP_SimdLevel::AVX512;
     }
 }
+
+namespace {
+
+// One pass of the 16-bit map blur by its definition: the clamped window sum of 2r + 1 samples
+// across, normalised as ((s >> 8) x (65536 / (2r + 1))) >> 8, then the same down the columns.
+std::vector<u16> MapBlurReference(const std::vector<u16>& in, int w, int h, int r) {
+    const int wt = 65536 / (2 * r + 1);
+    auto norm = [wt](int s) { return (u16)(((s >> 8) * wt) >> 8); };
+    std::vector<u16> across(in.size()), out(in.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int s = 0;
+            for (int i = x - r; i <= x + r; ++i) s += in[(size_t)y * w + std::clamp(i, 0, w - 1)];
+            across[(size_t)y * w + x] = norm(s);
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int s = 0;
+            for (int i = y - r; i <= y + r; ++i) s += across[(size_t)std::clamp(i, 0, h - 1) * w + x];
+            out[(size_t)y * w + x] = norm(s);
+        }
+    return out;
+}
+
+}  // namespace
+
+// The 16-bit map blur (the mask smoothing) on every vector level and on 1 and 8 threads equals
+// its definition, with two buffers, in place and with the caller's temporary; rows shorter and
+// longer than the vector steps, radii from 1 to the row length.
+TEST(BoxBlur, MapBlurEqualsItsDefinitionOnEveryLevel) {
+    const int sizes[][2] = {{1, 5}, {2, 9}, {17, 6}, {33, 7}, {34, 11}, {97, 13}, {203, 9}};
+    for (MP_SimdLevel level : TestSimdLevels())
+        for (int threads : TestThreadCounts({1, 8})) {
+            StartEngine(threads);
+            MP_SimdLevelLimit = level;
+            for (const auto& s : sizes) {
+                const int w = s[0], h = s[1];
+                const std::vector<u16> in = NoiseImage<u16>((size_t)w * h, 70 + w);
+                for (int r : {1, 2, 5, 16, 40, w - 1}) {
+                    if (r < 1 || r > w - 1) continue;
+                    SCOPED_TRACE(testing::Message() << w << " x " << h << " radius " << r << " level " << (int)level
+                                                    << " threads " << threads);
+                    const std::vector<u16> ref = MapBlurReference(in, w, h, r);
+                    std::vector<u16> out(in.size(), 3), same = in, temp(in.size());
+                    ASSERT_EQ(MP_MT_BlurUnsignedShortBufferKernelSize(r, 1, w, h, in.data(), out.data(), 2, 2),
+                              MP_SUCCESS);
+                    EXPECT_EQ(out, ref);
+                    ASSERT_EQ(MP_MT_BlurUnsignedShortBufferKernelSizeEx(r, 1, w, h, same.data(), same.data(), 2, 2,
+                                                                        temp.data()),
+                              MP_SUCCESS);
+                    EXPECT_EQ(same, ref);
+                }
+            }
+        }
+    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+    StartEngine(8);
+}

@@ -1,0 +1,204 @@
+// The geometric and colour-region mask operators pinned bit for bit: each case on an odd-sized
+// picture of every hue gives the recorded hash of its shown picture and its new current mask on
+// 1 thread and on 8 threads, in place and with two buffers, at every vector level (the sanitizer
+// builds run fewer of these; see TestThreadCounts and TestSimdLevels).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "../filter_test_util.h"
+#include "../pin_runner.h"
+#include "../pin_test_util.h"
+#include "core/mp_helpers.h"
+#include "core/mp_simd_level.h"
+#include "filters/masks/mp_regionmasks.h"
+#include "framework/mp_drivers.h"
+#include "test_simd_levels.h"
+#include "test_threads.h"
+
+namespace {
+
+struct RegionPinCase {
+    const char* name;
+    FilterDriver driver;
+    void (*setup)(Params*);
+    int w, h;
+};
+
+// Line band: extent, the two points, "Maske glätten" (none), invert and show in slots 1 and 2.
+void regionPinLine(Params* p, float extent, float x1, float y1, float x2, float y2) {
+    p->p[0][0] = extent;
+    p->p[2][0] = 0.7f;
+    p->p[3][0] = x1, p->p[3][1] = y1, p->p[3][2] = x2, p->p[3][3] = y2;
+}
+// Vignette: radius, centre; show in slot 2.
+void regionPinVignette(Params* p, float radius, float cx, float cy) {
+    p->p[0][0] = radius;
+    p->p[2][0] = 0.7f;
+    p->p[3][0] = cx, p->p[3][1] = cy;
+}
+// Exponential vignette: radius, exponent slider, centre, strength; show in slot 3.
+void regionPinExpVignette(Params* p, float radius, float exponent, float cx, float cy) {
+    p->p[0][0] = radius;
+    p->p[1][0] = exponent;
+    p->p[3][0] = 0.7f;
+    p->p[4][0] = cx, p->p[4][1] = cy;
+    p->p[5][0] = 0.6f;
+}
+// Colour regions: tolerance, "Maske glätten", horizon; show in slot 3.
+void regionPinColour(Params* p, float tolerance, float radius, float horizon) {
+    p->p[0][0] = tolerance;
+    p->p[1][0] = radius;
+    p->p[3][0] = 0.7f;
+    p->p[4][0] = 0.5f, p->p[4][1] = horizon;
+}
+
+const RegionPinCase kRegionPinCases[] = {
+    {"Gradient", MP_calcPixelMaskGradient, [](Params* p) { regionPinLine(p, 0.5f, 0.1f, 0.5f, 0.9f, 0.5f); }, 97, 75},
+    {"GradientSlanted", MP_calcPixelMaskGradient,
+     [](Params* p) { regionPinLine(p, 0.2f, 0.2f, 0.1f, 0.7f, 0.95f), p->p[1][0] = 0.9f; }, 83, 61},
+    {"GradientWide", MP_calcPixelMaskGradient, [](Params* p) { regionPinLine(p, 1.0f, 0.0f, 0.3f, 1.0f, 0.8f); }, 13,
+     40},
+    {"GradientOnePoint", MP_calcPixelMaskGradient, [](Params* p) { regionPinLine(p, 0.4f, 0.4f, 0.6f, 0.4f, 0.6f); },
+     37, 29},
+    {"GradientBeyond", MP_calcPixelMaskGradient, [](Params* p) { regionPinLine(p, 1.4f, 0.3f, 0.0f, 0.6f, 1.0f); }, 61,
+     47},
+    {"GradientNarrow", MP_calcPixelMaskGradient, [](Params* p) { regionPinLine(p, 0.15f, 0.0f, 0.0f, 1.0f, 1.0f); },
+     150, 33},
+    {"Vignette", MP_calcPixelMaskVignette, [](Params* p) { regionPinVignette(p, 0.5f, 0.5f, 0.5f); }, 97, 75},
+    {"VignetteOffCentre", MP_calcPixelMaskVignette, [](Params* p) { regionPinVignette(p, 0.2f, 0.8f, 0.3f); }, 83, 61},
+    {"VignetteNarrow", MP_calcPixelMaskVignette,
+     [](Params* p) { regionPinVignette(p, 0.7f, 0.4f, 0.5f), p->p[1][0] = 0.9f; }, 13, 40},
+    {"ExpVignette", MP_calcPixelMaskExpVignette, [](Params* p) { regionPinExpVignette(p, 0.5f, 0.5f, 0.5f, 0.5f); },
+     97, 75},
+    {"ExpVignetteSquare", MP_calcPixelMaskExpVignette,
+     [](Params* p) { regionPinExpVignette(p, 0.3f, 1.0f, 0.3f, 0.6f); }, 83, 61},
+    {"ExpVignetteStrength", MP_CalcExpVignetteMaskWithStrength,
+     [](Params* p) { regionPinExpVignette(p, 0.6f, 0.0f, 0.5f, 0.4f); }, 61, 47},
+    {"Skin", MP_calcPixelMaskSkin, [](Params* p) { regionPinColour(p, 0.5f, 0.0f, 0.5f); }, 97, 75},
+    {"SkinTight", MP_calcPixelMaskSkin, [](Params* p) { regionPinColour(p, 0.0f, 0.0f, 0.5f); }, 83, 61},
+    {"SkinWide", MP_calcPixelMaskSkin, [](Params* p) { regionPinColour(p, 1.0f, 0.1f, 0.5f); }, 150, 33},
+    {"SkinBeyond", MP_calcPixelMaskSkin, [](Params* p) { regionPinColour(p, 1.3f, 0.0f, 0.5f); }, 61, 47},
+    {"ProtectSkin", MP_calcPixelMaskProtectSkin, [](Params* p) { regionPinColour(p, 0.6f, 0.0f, 0.5f); }, 13, 40},
+    {"Sky", MP_calcPixelMaskSky, [](Params* p) { regionPinColour(p, 0.5f, 0.0f, 0.5f); }, 97, 75},
+    {"SkyHigh", MP_calcPixelMaskSky, [](Params* p) { regionPinColour(p, 1.0f, 0.1f, 0.9f); }, 83, 61},
+    {"SkyTight", MP_calcPixelMaskSky, [](Params* p) { regionPinColour(p, 0.0f, 0.0f, 1.0f); }, 45, 40},
+    {"Grass", MP_calcPixelMaskGrass, [](Params* p) { regionPinColour(p, 0.5f, 0.0f, 0.5f); }, 97, 75},
+    {"GrassTight", MP_calcPixelMaskGrass, [](Params* p) { regionPinColour(p, 0.0f, 0.0f, 0.5f); }, 83, 61},
+    {"GrassWide", MP_calcPixelMaskGrass, [](Params* p) { regionPinColour(p, 1.0f, 0.1f, 0.5f); }, 150, 33},
+};
+constexpr size_t kRegionPinCount = sizeof(kRegionPinCases) / sizeof(kRegionPinCases[0]);
+
+// Every hue across, saturation down, brightness in diagonal bands, with noise; every fifth row
+// plain noise, a black and a white corner.
+std::vector<u16> regionPinPicture(int w, int h) {
+    std::vector<u16> v((size_t)w * h * 3);
+    uint32_t r = 4711;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            u16* p = &v[((size_t)y * w + x) * 3];
+            if (y % 5 == 4) {
+                for (int k = 0; k < 3; ++k) p[k] = (u16)((r = r * 1664525u + 1013904223u) >> 16);
+                continue;
+            }
+            float c[3];
+            const float val = 0.05f + 0.95f * (float)((x + 2 * y) % 23) / 22.0f;
+            MP_HSVToRGB((float)x / (float)w, (float)y / (float)h, val, &c[0], &c[1], &c[2]);
+            for (int k = 0; k < 3; ++k) {
+                r = r * 1664525u + 1013904223u;
+                p[k] = (u16)std::clamp((int)(c[k] * 65535.0f) + (int)(r >> 24) - 128, 0, 65535);
+            }
+        }
+    for (int k = 0; k < 3; ++k) v[k] = 0, v[v.size() - 1 - k] = 65535;
+    return v;
+}
+
+// The current mask the operator starts from.
+std::vector<u16> regionPinStart(int w, int h) {
+    std::vector<u16> m((size_t)w * h);
+    for (size_t i = 0; i < m.size(); ++i) m[i] = (u16)(65535 - (i * 2654435761u >> 20) % 9000);
+    return m;
+}
+
+// The shown picture followed by the new current mask.
+std::vector<u16> regionPinRun(const RegionPinCase& pc, const std::vector<u16>& src, const Params& p, bool inPlace) {
+    const std::vector<u16> start = regionPinStart(pc.w, pc.h);
+    MP_AllocMaskCache(pc.w, pc.h, 1);
+    std::copy(start.begin(), start.end(), MP_GetMaskCacheGrey16A());
+    std::vector<u16> out = inPlace ? RunDriverInPlace(pc.driver, pc.w, pc.h, src, p) : RunDriver(pc.driver, pc.w, pc.h, src, p);
+    const u16* mask = MP_GetMaskCacheGrey16A();
+    out.insert(out.end(), mask, mask + (size_t)pc.w * pc.h);
+    return out;
+}
+
+// Recorded hashes (two buffers, in place), in table order, taken from the plain per-pixel
+// implementation.
+const uint64_t kRegionPinHashes[][2] = {
+    {0x6826a69c10598dc6ull, 0x454805921866b088ull},  // Gradient
+    {0xb17e77532371a51eull, 0x7399e2dfd298a5ddull},  // GradientSlanted
+    {0x903f475c609767c1ull, 0x7bd74beb1411502dull},  // GradientWide
+    {0xb6ec99d503450b09ull, 0x64ac3c8eb5e7a515ull},  // GradientOnePoint
+    {0x225e6a083d0a4be5ull, 0x784e53251b6d9a48ull},  // GradientBeyond
+    {0x441836136d807288ull, 0x919e300b165d500cull},  // GradientNarrow
+    {0x1ded31d6014ad0c9ull, 0xda0be4f85b11a866ull},  // Vignette
+    {0x2c8c2f37751f0236ull, 0x5d8e8723b49d9d18ull},  // VignetteOffCentre
+    {0x9453acadb85285f9ull, 0xed917ca9efa6b668ull},  // VignetteNarrow
+    {0xe555ca4a87b73d67ull, 0x9d085eb6e4aae8a7ull},  // ExpVignette
+    {0xf8ccf2b0caf82625ull, 0x659ff2c557e43025ull},  // ExpVignetteSquare
+    {0x8108d32de7a1b7ccull, 0xb1eae74ce41257c4ull},  // ExpVignetteStrength
+    {0x55b0c2e99abcf6cbull, 0x72713012b169520full},  // Skin
+    {0x88796a4dfe6b80d9ull, 0x079a8f9964dc9a47ull},  // SkinTight
+    {0xd0996fd264960facull, 0x14f982fef9fb1fc7ull},  // SkinWide
+    {0xc1b367b2499b33f3ull, 0xfbf6088708908482ull},  // SkinBeyond
+    {0x7e29eaf3ab303fceull, 0x6eca88e99f7ec8e8ull},  // ProtectSkin
+    {0xdff9b8ad06dfaaf8ull, 0x1d132368299491bfull},  // Sky
+    {0x2d837fe99c06ec04ull, 0x3f63afbe7a02d271ull},  // SkyHigh
+    {0xdc05383f59814622ull, 0x19e789c92baf9123ull},  // SkyTight
+    {0x45aa678667dd5af7ull, 0x034dd2ae6edd67e4ull},  // Grass
+    {0xf60640d1edfffbbfull, 0xa9cf4c9b5df42947ull},  // GrassTight
+    {0xd083bfcebf536364ull, 0xb6b9102dcec7010bull},  // GrassWide
+};
+
+class RegionMasksPinned : public ::testing::Test {
+protected:
+    void SetUp() override { StartEngine(8); }
+    void TearDown() override {
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+        SetThreads(8);
+        MP_FreeMaskCache(0);
+    }
+};
+
+}  // namespace
+
+TEST_F(RegionMasksPinned, OutputsEqualTheRecordedOnesOnEveryPath) {
+    PinHashTable hashes(kRegionPinHashes, sizeof(kRegionPinHashes) / sizeof(kRegionPinHashes[0]), kRegionPinCount);
+    for (size_t k = 0; k < kRegionPinCount; ++k) {
+        const auto& pc = kRegionPinCases[k];
+        const std::vector<u16> src = regionPinPicture(pc.w, pc.h);
+        Params p = FilterParams();
+        pc.setup(&p);
+        std::vector<u16> first, firstInPlace;
+        for (MP_SimdLevel level : TestSimdLevels())
+            for (int threads : TestThreadCounts({1, 8})) {
+                MP_SimdLevelLimit = level;
+                SetThreads(threads);
+                const std::vector<u16> out = regionPinRun(pc, src, p, false);
+                const std::vector<u16> inPlace = regionPinRun(pc, src, p, true);
+                if (first.empty()) first = out, firstInPlace = inPlace;
+                EXPECT_EQ(out, first) << pc.name << " at level " << (int)level << " on " << threads << " threads";
+                EXPECT_EQ(inPlace, firstInPlace)
+                    << pc.name << " in place at level " << (int)level << " on " << threads << " threads";
+            }
+        const std::vector<u16> picture(first.begin(), first.begin() + (ptrdiff_t)src.size());
+        EXPECT_NE(picture, src) << pc.name << " must show its mask";
+        const std::vector<u16> mask(first.begin() + (ptrdiff_t)src.size(), first.end());
+        const std::vector<u16> start = regionPinStart(pc.w, pc.h);
+        EXPECT_NE(mask, start) << pc.name << " must change the mask";
+        EXPECT_GT(std::count_if(mask.begin(), mask.end(), [](u16 m) { return m > 0; }), (ptrdiff_t)(mask.size() / 20))
+            << pc.name << " must select part of the picture";
+        hashes.Check(k, pc.name, first, firstInPlace);
+    }
+}
