@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/mp_helpers.h"
+#include "core/mp_math_lanes.h"
 #include "core/mp_sampler_lanes.h"
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
@@ -64,6 +65,11 @@ inline bool rainbowAdd(const MP_FilterJobContext& c, float x, float y, float add
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 
+// Which library functions have lanes with the library's bits.
+struct RainbowExact {
+    bool atan2, sinCos;
+};
+
 // A scalar library function on the lanes of `m` alone (the others 0): the same call on the same
 // floats as the scalar code.
 MP_SAMPLER_AVX512 inline __m512 rainbowLanes(float (*f)(float), __m512 a, __mmask16 m) {
@@ -87,8 +93,10 @@ MP_SAMPLER_AVX512 inline __m512 rainbowLanes(float (*f)(float, float), __m512 a,
 }
 
 // rainbowAdd and the store of rainbowRows for sixteen pixels x .. x + 15 of a row whose centre
-// distance is dy, lane by lane in the scalar float order.
-MP_SAMPLER_AVX512 void rainbowPixels16(const MP_FilterJobContext& c, size_t x, float dy, const u16* in, u16* out) {
+// distance is dy, lane by lane in the scalar float order; the angle and its sines and cosines
+// sixteen at a time where that gives the library's bits (exact).
+MP_SAMPLER_AVX512 void rainbowPixels16(const MP_FilterJobContext& c, size_t x, float dy, const u16* in, u16* out,
+                                       RainbowExact exact) {
     const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x),
                                     _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
     const __m512 dx = _mm512_sub_ps(_mm512_set1_ps(c.f[4]), fx), vdy = _mm512_set1_ps(dy);
@@ -100,7 +108,8 @@ MP_SAMPLER_AVX512 void rainbowPixels16(const MP_FilterJobContext& c, size_t x, f
         return;
     }
     const float L = c.f[2], E = c.f[3], q = c.f[1];
-    const __m512 a = _mm512_div_ps(rainbowLanes(atan2f, vdy, dx, ring), _mm512_set1_ps(kRainbowPi));
+    const __m512 angle = exact.atan2 ? MP_Atan2Lanes16(vdy, dx) : rainbowLanes(atan2f, vdy, dx, ring);
+    const __m512 a = _mm512_div_ps(angle, _mm512_set1_ps(kRainbowPi));
     const __mmask16 on = ring & _mm512_cmp_ps_mask(a, _mm512_set1_ps(L), _CMP_NLT_UQ) &
                          _mm512_cmp_ps_mask(a, _mm512_set1_ps(1.0f - E), _CMP_NGT_UQ);
     if (!on) {
@@ -114,8 +123,10 @@ MP_SAMPLER_AVX512 void rainbowPixels16(const MP_FilterJobContext& c, size_t x, f
                       _mm512_set1_ps(q)),
         _mm512_set1_ps(c.f[9]));
     const auto wave = [&](float ks, float kc) MP_SAMPLER_AVX512 {
-        return _mm512_add_ps(rainbowLanes(sinf, _mm512_mul_ps(_mm512_set1_ps(ks * kRainbowPi), a), on),
-                             rainbowLanes(cosf, _mm512_mul_ps(_mm512_set1_ps(kc * kRainbowPi), a), on));
+        const __m512 as = _mm512_mul_ps(_mm512_set1_ps(ks * kRainbowPi), a);
+        const __m512 ac = _mm512_mul_ps(_mm512_set1_ps(kc * kRainbowPi), a);
+        if (exact.sinCos) return _mm512_add_ps(MP_SinCosLanes16(as, false), MP_SinCosLanes16(ac, true));
+        return _mm512_add_ps(rainbowLanes(sinf, as, on), rainbowLanes(cosf, ac, on));
     };
     const __m512 e = _mm512_add_ps(_mm512_mul_ps(wave(6.35f, 5.39f), _mm512_set1_ps(0.03f)), one);
     const __m512 two = _mm512_set1_ps(2.0f);
@@ -177,6 +188,7 @@ void rainbowRows(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t w = c.width;
     const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    const RainbowExact exact = {wide && MP_Atan2LanesMatchLibrary(), wide && MP_SinCosLanesMatchLibrary()};
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
@@ -188,7 +200,7 @@ void rainbowRows(TaskFuncParams job) {
         }
         size_t x = 0;
         if (wide)
-            for (; x + 16 <= w; x += 16, in += 48, out += 48) rainbowPixels16(c, x, dy, in, out);
+            for (; x + 16 <= w; x += 16, in += 48, out += 48) rainbowPixels16(c, x, dy, in, out, exact);
         for (; x < w; ++x, in += 3, out += 3) {
             float add[3];
             if (rainbowAdd(c, (float)x, (float)y, add)) {
