@@ -49,7 +49,34 @@ MP_SAMPLER_AVX512 bool sinCosLanesMatch() {
     return true;
 }
 
+MP_SAMPLER_AVX512 bool powLanesMatch() {
+    alignas(64) float xs[16], ys[16], out[16];
+    unsigned r = 777u;
+    for (int block = 0; block < 1024; ++block) {
+        // Bases over the whole float range (zeros and negatives too), exponents of both signs.
+        for (int k = 0; k < 16; ++k) {
+            r = r * 1664525u + 1013904223u;
+            const unsigned bits = (r >> 1) % 0x7f800000u | (k == 3 ? 0x80000000u : 0u);
+            std::memcpy(&xs[k], &bits, sizeof bits);
+            r = r * 1664525u + 1013904223u;
+            ys[k] = ((float)(int)(r >> 8) - 8388608.0f) / (k & 1 ? 8388608.0f : 262144.0f);
+            if (k == 5) xs[k] = 0.0f;
+        }
+        _mm512_store_ps(out, MP_PowLanes16(_mm512_load_ps(xs), _mm512_load_ps(ys)));
+        for (int k = 0; k < 16; ++k) {
+            const float want = powf(xs[k], ys[k]);
+            if (std::memcmp(&want, &out[k], sizeof want) != 0 && !(std::isnan(want) && std::isnan(out[k]))) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+bool MP_PowLanesMatchLibrary() {
+    static const bool match = MP_CpuHasAVX512() && powLanesMatch();
+    return match;
+}
 
 bool MP_SinCosLanesMatchLibrary() {
     static const bool match = MP_CpuHasAVX512() && sinCosLanesMatch();

@@ -1,8 +1,8 @@
 // Library functions of sixteen floats at a time with AVX-512 that give the bits of the C
 // library's scalar calls: atan2f as the library computes it (its float-only atanf reduction and
-// polynomial, operation by operation), sinf and cosf (its double evaluation). Whether the running
+// polynomial, operation by operation), sinf, cosf and powf (its double evaluation). Whether the running
 // library computes them that way is checked once (MP_Atan2LanesMatchLibrary,
-// MP_SinCosLanesMatchLibrary); where it does not, callers call the library lane by lane.
+// MP_SinCosLanesMatchLibrary, MP_PowLanesMatchLibrary); where it does not, callers call the library lane by lane.
 #pragma once
 
 #include <immintrin.h>
@@ -161,7 +161,92 @@ MP_SAMPLER_AVX512 inline __m512 MP_SinCosLanes16(__m512 y, bool cosine) {
     }
     return r;
 }
+
+// powf(x, y) of eight lanes with x a positive normal float and y a non-zero finite one, and
+// |y log2 x| < 126 (*regular clears the other lanes): log2 x from the 16-entry table of 1/c and
+// log2 c and a polynomial in z/c - 1, then 2^(y log2 x) from the 32-entry table of 2^(j/32) and a
+// cubic, all in double with the library's fused steps, rounded to float once.
+MP_SAMPLER_AVX512 inline __m256 MP_PowLanes8(__m256i ix, __m256 y, __mmask8* regular) {
+    alignas(64) static const unsigned long long kInvC[16] = {
+        0x3ff661ec79f8f3beull, 0x3ff571ed4aaf883dull, 0x3ff49539f0f010b0ull, 0x3ff3c995b0b80385ull,
+        0x3ff30d190c8864a5ull, 0x3ff25e227b0b8ea0ull, 0x3ff1bb4a4a1a343full, 0x3ff12358f08ae5baull,
+        0x3ff0953f419900a7ull, 0x3ff0000000000000ull, 0x3fee608cfd9a47acull, 0x3feca4b31f026aa0ull,
+        0x3feb2036576afce6ull, 0x3fe9c2d163a1aa2dull, 0x3fe886e6037841edull, 0x3fe767dcf5534862ull};
+    alignas(64) static const unsigned long long kLogC[16] = {
+        0xbfdefec65b963019ull, 0xbfdb0b6832d4fca4ull, 0xbfd7418b0a1fb77bull, 0xbfd39de91a6dcf7bull,
+        0xbfd01d9bf3f2b631ull, 0xbfc97c1d1b3b7af0ull, 0xbfc2f9e393af3c9full, 0xbfb960cbbf788d5cull,
+        0xbfaa6f9db6475fceull, 0x0000000000000000ull, 0x3fb338ca9f24f53dull, 0x3fc476a9543891baull,
+        0x3fce840b4ac4e4d2ull, 0x3fd40645f0c6651cull, 0x3fd88e9c2c1b9ff8ull, 0x3fdce0a44eb17bccull};
+    alignas(64) static const unsigned long long kExp2[32] = {
+        0x3ff0000000000000ull, 0x3fefd9b0d3158574ull, 0x3fefb5586cf9890full, 0x3fef9301d0125b51ull,
+        0x3fef72b83c7d517bull, 0x3fef54873168b9aaull, 0x3fef387a6e756238ull, 0x3fef1e9df51fdee1ull,
+        0x3fef06fe0a31b715ull, 0x3feef1a7373aa9cbull, 0x3feedea64c123422ull, 0x3feece086061892dull,
+        0x3feebfdad5362a27ull, 0x3feeb42b569d4f82ull, 0x3feeab07dd485429ull, 0x3feea47eb03a5585ull,
+        0x3feea09e667f3bcdull, 0x3fee9f75e8ec5f74ull, 0x3feea11473eb0187ull, 0x3feea589994cce13ull,
+        0x3feeace5422aa0dbull, 0x3feeb737b0cdc5e5ull, 0x3feec49182a3f090ull, 0x3feed503b23e255dull,
+        0x3feee89f995ad3adull, 0x3feeff76f2fb5e47ull, 0x3fef199bdd85529cull, 0x3fef3720dcef9069ull,
+        0x3fef5818dcfba487ull, 0x3fef7c97337b9b5full, 0x3fefa4afa2a490daull, 0x3fefd0765b6e4540ull};
+    const auto d = MP_DoubleBits8;
+    const __m256i tmp = _mm256_sub_epi32(ix, _mm256_set1_epi32(0x3f330000));
+    const __m512i i = _mm512_cvtepu32_epi64(_mm256_and_si256(_mm256_srli_epi32(tmp, 19), _mm256_set1_epi32(15)));
+    const __m256i top = _mm256_and_si256(tmp, _mm256_set1_epi32((int)0xff800000u));
+    const __m512d z = _mm512_cvtps_pd(_mm256_castsi256_ps(_mm256_sub_epi32(ix, top)));
+    const __m512d k = _mm512_cvtepi32_pd(_mm256_srai_epi32(top, 23));
+    const __m512d invc = _mm512_permutex2var_pd(_mm512_load_pd(kInvC), i, _mm512_load_pd(kInvC + 8));
+    const __m512d logc = _mm512_permutex2var_pd(_mm512_load_pd(kLogC), i, _mm512_load_pd(kLogC + 8));
+    const __m512d r = _mm512_fmadd_pd(z, invc, _mm512_set1_pd(-1.0));
+    const __m512d y0 = _mm512_add_pd(k, logc);
+    const __m512d a = _mm512_fmadd_pd(r, d(0x3fd27616c9496e0bull), d(0xbfd71969a075c67aull));
+    const __m512d b = _mm512_fmadd_pd(r, d(0x3fdec70a6ca7baddull), d(0xbfe7154748bef6c8ull));
+    const __m512d r2 = _mm512_mul_pd(r, r);
+    const __m512d q = _mm512_fmadd_pd(r2, b, _mm512_fmadd_pd(r, d(0x3ff71547652ab82bull), y0));
+    const __m512d logx = _mm512_fmadd_pd(a, _mm512_mul_pd(r2, r2), q);
+    const __m512d ylogx = _mm512_mul_pd(_mm512_cvtps_pd(y), logx);
+    const __m512i high = _mm512_and_si512(_mm512_srli_epi64(_mm512_castpd_si512(ylogx), 47), _mm512_set1_epi64(0xffff));
+    *regular &= _mm512_cmplt_epu64_mask(high, _mm512_set1_epi64(0x80bf));
+    const __m512d shift = d(0x42e8000000000000ull);
+    const __m512d kd = _mm512_add_pd(ylogx, shift);
+    const __m512i ki = _mm512_castpd_si512(kd);
+    const __m512d rr = _mm512_sub_pd(ylogx, _mm512_sub_pd(kd, shift));
+    const __m512i low = _mm512_permutex2var_epi64(_mm512_load_si512(kExp2), ki, _mm512_load_si512(kExp2 + 8));
+    const __m512i upper = _mm512_permutex2var_epi64(_mm512_load_si512(kExp2 + 16), ki, _mm512_load_si512(kExp2 + 24));
+    const __m512i t = _mm512_mask_blend_epi64(_mm512_test_epi64_mask(ki, _mm512_set1_epi64(16)), low, upper);
+    const __m512d sc = _mm512_castsi512_pd(_mm512_add_epi64(t, _mm512_slli_epi64(ki, 47)));
+    const __m512d zz = _mm512_fmadd_pd(rr, d(0x3fac6af84b912394ull), d(0x3fcebfce50fac4f3ull));
+    const __m512d yy = _mm512_fmadd_pd(rr, d(0x3fe62e42ff0c52d6ull), _mm512_set1_pd(1.0));
+    return _mm512_cvtpd_ps(_mm512_mul_pd(_mm512_fmadd_pd(zz, _mm512_mul_pd(rr, rr), yy), sc));
+}
+
+// powf of sixteen pairs: MP_PowLanes8 on both halves, the library itself on the other lanes.
+MP_SAMPLER_AVX512 inline __m512 MP_PowLanes16(__m512 x, __m512 y) {
+    const __m512i ix = _mm512_castps_si512(x), iy = _mm512_castps_si512(y);
+    __mmask16 regular =
+        _mm512_cmple_epu32_mask(_mm512_sub_epi32(ix, _mm512_set1_epi32(0x800000)), _mm512_set1_epi32(0x7effffff)) &
+        _mm512_cmple_epu32_mask(_mm512_sub_epi32(_mm512_add_epi32(iy, iy), _mm512_set1_epi32(1)),
+                                _mm512_set1_epi32((int)0xfefffffeu));
+    __mmask8 lo = (__mmask8)regular, hi = (__mmask8)(regular >> 8);
+    const __m256 rlo = MP_PowLanes8(_mm512_castsi512_si256(ix), _mm512_castps512_ps256(y), &lo);
+    const __m256 rhi = MP_PowLanes8(_mm512_extracti64x4_epi64(ix, 1), _mm512_extractf32x8_ps(y, 1), &hi);
+    __m512 r = _mm512_insertf32x8(_mm512_castps256_ps512(rlo), rhi, 1);
+    const unsigned other = (unsigned)(__mmask16)~(__mmask16)(lo | (hi << 8));
+    if (other) {
+        alignas(64) float v[16], vx[16], vy[16];
+        _mm512_store_ps(v, r);
+        _mm512_store_ps(vx, x);
+        _mm512_store_ps(vy, y);
+        for (unsigned b = other; b; b &= b - 1) {
+            const int j = __builtin_ctz(b);
+            v[j] = powf(vx[j], vy[j]);
+        }
+        r = _mm512_load_ps(v);
+    }
+    return r;
+}
 #pragma GCC diagnostic pop
+
+// Whether MP_PowLanes16 gives the running C library's powf bits, checked once as
+// MP_Atan2LanesMatchLibrary.
+bool MP_PowLanesMatchLibrary();
 
 // Whether MP_SinCosLanes16 gives the running C library's sinf and cosf bits, checked once as
 // MP_Atan2LanesMatchLibrary.

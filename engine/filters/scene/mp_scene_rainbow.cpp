@@ -67,7 +67,7 @@ inline bool rainbowAdd(const MP_FilterJobContext& c, float x, float y, float add
 
 // Which library functions have lanes with the library's bits.
 struct RainbowExact {
-    bool atan2, sinCos;
+    bool atan2, sinCos, pow;
 };
 
 // A scalar library function on the lanes of `m` alone (the others 0): the same call on the same
@@ -93,8 +93,8 @@ MP_SAMPLER_AVX512 inline __m512 rainbowLanes(float (*f)(float, float), __m512 a,
 }
 
 // rainbowAdd and the store of rainbowRows for sixteen pixels x .. x + 15 of a row whose centre
-// distance is dy, lane by lane in the scalar float order; the angle and its sines and cosines
-// sixteen at a time where that gives the library's bits (exact).
+// distance is dy, lane by lane in the scalar float order; the angle, its sines and cosines and
+// the powers sixteen at a time where that gives the library's bits (exact).
 MP_SAMPLER_AVX512 void rainbowPixels16(const MP_FilterJobContext& c, size_t x, float dy, const u16* in, u16* out,
                                        RainbowExact exact) {
     const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x),
@@ -134,7 +134,11 @@ MP_SAMPLER_AVX512 void rainbowPixels16(const MP_FilterJobContext& c, size_t x, f
     const __mmask16 upper = _mm512_cmp_ps_mask(um, zero, _CMP_GT_OQ);
     const __m512 base = _mm512_mask_blend_ps(upper, _mm512_max_ps(_mm512_mul_ps(_mm512_sub_ps(half, u), two), zero),
                                              _mm512_mul_ps(um, two));
-    const __m512 pw = _mm512_mul_ps(rainbowLanes(powf, base, e, on), half);
+    // Lanes off the ring raise 1 (no library call on their behalf).
+    const auto power = [&](__m512 x, __m512 y, __mmask16 m) MP_SAMPLER_AVX512 {
+        return exact.pow ? MP_PowLanes16(_mm512_mask_mov_ps(one, m, x), y) : rainbowLanes(powf, x, y, m);
+    };
+    const __m512 pw = _mm512_mul_ps(power(base, e, on), half);
     const __m512 u1 = _mm512_mask_blend_ps(upper, _mm512_sub_ps(half, pw), _mm512_add_ps(pw, half));
     // std::clamp(22 u1, 0, 22): 0 below 0, 22 above 22, else the value (also NaN).
     __m512 s = _mm512_mul_ps(_mm512_set1_ps(22.0f), u1);
@@ -152,13 +156,13 @@ MP_SAMPLER_AVX512 void rainbowPixels16(const MP_FilterJobContext& c, size_t x, f
     const __mmask16 near = on & _mm512_cmp_ps_mask(a, _mm512_set1_ps(L + 0.1f), _CMP_LT_OQ);
     if (near) {
         const __m512 t = _mm512_max_ps(_mm512_mul_ps(_mm512_sub_ps(a, _mm512_set1_ps(L)), k10), zero);
-        env = _mm512_mask_mul_ps(env, near, env, rainbowLanes(powf, t, k075, near));
+        env = _mm512_mask_mul_ps(env, near, env, power(t, k075, near));
     }
     const __mmask16 far = on & _mm512_cmp_ps_mask(a, _mm512_set1_ps(0.9f - E), _CMP_GT_OQ);
     if (far) {
         const __m512 t = _mm512_max_ps(
             _mm512_sub_ps(one, _mm512_mul_ps(_mm512_sub_ps(a, _mm512_set1_ps(0.9f - E)), k10)), zero);
-        env = _mm512_mask_mul_ps(env, far, env, rainbowLanes(powf, t, k075, far));
+        env = _mm512_mask_mul_ps(env, far, env, power(t, k075, far));
     }
     const __m512 h = _mm512_mul_ps(
         _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(wave(7.31f, 5.73f), half), _mm512_set1_ps(0.29f)),
@@ -188,7 +192,8 @@ void rainbowRows(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t w = c.width;
     const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
-    const RainbowExact exact = {wide && MP_Atan2LanesMatchLibrary(), wide && MP_SinCosLanesMatchLibrary()};
+    const RainbowExact exact = {wide && MP_Atan2LanesMatchLibrary(), wide && MP_SinCosLanesMatchLibrary(),
+                                wide && MP_PowLanesMatchLibrary()};
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;

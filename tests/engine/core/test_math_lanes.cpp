@@ -1,4 +1,4 @@
-// The sixteen-lane atan2f, atanf, sinf and cosf against the C library lane by lane: the same bits
+// The sixteen-lane atan2f, atanf, sinf, cosf and powf against the C library lane by lane: the same bits
 // on dense spreads of arguments (every branch of the reductions, zeros, both signs), and the
 // checks callers use to choose them report a match on this library.
 #include <gtest/gtest.h>
@@ -65,6 +65,7 @@ protected:
 TEST_F(MathLanes, ChecksFindTheLibrarysBits) {
     EXPECT_TRUE(MP_Atan2LanesMatchLibrary());
     EXPECT_TRUE(MP_SinCosLanesMatchLibrary());
+    EXPECT_TRUE(MP_PowLanesMatchLibrary());
 }
 
 TEST_F(MathLanes, AtanOfNonNegativeFloatsHasTheLibrarysBits) {
@@ -101,4 +102,37 @@ TEST_F(MathLanes, SineAndCosineHaveTheLibrarysBits) {
         EXPECT_EQ(mathLanesSweep(MathLanesFunction::Sin, from, to, 97u), 0);
         EXPECT_EQ(mathLanesSweep(MathLanesFunction::Cos, from, to, 97u), 0);
     }
+}
+
+// MP_PowLanes16 of the given bases and exponents against powf.
+MP_SAMPLER_AVX512 int mathLanesPow(const float* x16, const float* y16) {
+    alignas(64) float out[16];
+    _mm512_store_ps(out, MP_PowLanes16(_mm512_loadu_ps(x16), _mm512_loadu_ps(y16)));
+    int bad = 0;
+    for (int k = 0; k < 16; ++k) {
+        const float want = powf(x16[k], y16[k]);
+        if (!mathLanesSame(out[k], want) && !(std::isnan(want) && std::isnan(out[k])) && ++bad <= 5)
+            ADD_FAILURE() << std::hexfloat << x16[k] << " ^ " << y16[k] << ": " << out[k] << " instead of " << want;
+    }
+    return bad;
+}
+
+TEST_F(MathLanes, PowersHaveTheLibrarysBits) {
+    if (!MP_PowLanesMatchLibrary()) GTEST_SKIP() << "another library";
+    // Bases of (0, 1] and beyond, zeros, negatives and tiny ones, against exponents near 1, 0.75,
+    // large and negative ones (overflow and underflow go the library's way).
+    const float exps[] = {0.75f, 0.94f, 1.0f, 1.0625f, 2.5f, -1.5f, 40.0f, -40.0f, 0.0f};
+    float x16[16], y16[16];
+    int bad = 0;
+    for (unsigned u = 0x00000001u; u < 0x7f800000u; u += 16u * 4099u)
+        for (float e : exps) {
+            for (int k = 0; k < 16; ++k) {
+                const unsigned bits = u + (unsigned)k * 4099u;
+                std::memcpy(&x16[k], &bits, sizeof bits);
+                y16[k] = k == 7 ? -e : e;
+            }
+            if ((u >> 12) % 5 == 0) x16[3] = -x16[3], x16[9] = 0.0f;
+            bad += mathLanesPow(x16, y16);
+        }
+    EXPECT_EQ(bad, 0);
 }
