@@ -128,16 +128,16 @@ MP_SAMPLER_AVX512 void rainbowPixels16(const MP_FilterJobContext& c, size_t x, f
         if (exact.sinCos) return _mm512_add_ps(MP_SinCosLanes16(as, false), MP_SinCosLanes16(ac, true));
         return _mm512_add_ps(rainbowLanes(sinf, as, on), rainbowLanes(cosf, ac, on));
     };
+    // Lanes off the ring raise 1 (no library call on their behalf).
+    const auto power = [&](__m512 x, __m512 y, __mmask16 m) MP_SAMPLER_AVX512 {
+        return exact.pow ? MP_PowLanes16(_mm512_mask_mov_ps(one, m, x), y) : rainbowLanes(powf, x, y, m);
+    };
     const __m512 e = _mm512_add_ps(_mm512_mul_ps(wave(6.35f, 5.39f), _mm512_set1_ps(0.03f)), one);
     const __m512 two = _mm512_set1_ps(2.0f);
     const __m512 um = _mm512_sub_ps(u, half);
     const __mmask16 upper = _mm512_cmp_ps_mask(um, zero, _CMP_GT_OQ);
     const __m512 base = _mm512_mask_blend_ps(upper, _mm512_max_ps(_mm512_mul_ps(_mm512_sub_ps(half, u), two), zero),
                                              _mm512_mul_ps(um, two));
-    // Lanes off the ring raise 1 (no library call on their behalf).
-    const auto power = [&](__m512 x, __m512 y, __mmask16 m) MP_SAMPLER_AVX512 {
-        return exact.pow ? MP_PowLanes16(_mm512_mask_mov_ps(one, m, x), y) : rainbowLanes(powf, x, y, m);
-    };
     const __m512 pw = _mm512_mul_ps(power(base, e, on), half);
     const __m512 u1 = _mm512_mask_blend_ps(upper, _mm512_sub_ps(half, pw), _mm512_add_ps(pw, half));
     // std::clamp(22 u1, 0, 22): 0 below 0, 22 above 22, else the value (also NaN).
@@ -149,7 +149,12 @@ MP_SAMPLER_AVX512 void rainbowPixels16(const MP_FilterJobContext& c, size_t x, f
                                          _mm512_set1_ps(0.0909091f))),
         _mm512_set1_ps(65535.0f));
     const __m512i idx = _mm512_and_si512(_mm512_cvttps_epi32(ei), _mm512_set1_epi32(0xFFFF));
-    __m512 env = _mm512_mask_i32gather_ps(zero, on, idx, g_RainbowEnvelope, 4);
+    // The envelope's entry, computed as the table computes it where the powers are exact (no
+    // scattered table reads), else read.
+    __m512 env = exact.pow ? _mm512_maskz_mov_ps(on, power(_mm512_mul_ps(_mm512_cvtepi32_ps(idx),
+                                                                         _mm512_set1_ps(MP_SAMPLE_SCALE)),
+                                                           _mm512_set1_ps(0.85f), on))
+                           : _mm512_mask_i32gather_ps(zero, on, idx, g_RainbowEnvelope, 4);
     const __m512i i = _mm512_min_epi32(_mm512_cvttps_epi32(s), _mm512_set1_epi32(21));
     const __m512 f = _mm512_sub_ps(s, _mm512_cvtepi32_ps(i));
     const __m512 k10 = _mm512_set1_ps(10.0f), k075 = _mm512_set1_ps(0.75f);
