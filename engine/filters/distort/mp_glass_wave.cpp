@@ -95,7 +95,7 @@ MP_DISTORT_AVX512 void glassPixels16(const MP_FilterJobContext& c, int x, int y,
     const __m512 sx = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(t[0], half), _mm512_set1_ps(c.f[GL_GX])), fx);
     const __m512 sy = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(t[1], half), _mm512_set1_ps(c.f[GL_GY])), fy);
     __m512i col[3];
-    MP_SampleBilinearRGB16Clamp16(sx, sy, (int)c.width, (int)c.height, c.source, col);
+    MP_SampleBilinearRGB16ClampNear16(sx, sy, (int)c.width, (int)c.height, c.source, col);
     const __m512 g = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(shade, half), _mm512_set1_ps(c.f[GL_Q])), one);
     const __m512 k65535 = _mm512_set1_ps(65535.0f), zero = _mm512_setzero_ps();
     __m512i o[3];
@@ -221,7 +221,7 @@ MP_DISTORT_AVX512 bool wavePixels16(const MP_FilterJobContext& c, int x, int y, 
     const __m512 sx = wavePlace16(iz, X, iw, Wv), sy = wavePlace16(iz, Y, ih, Hv);
     const __mmask16 inside = MP_DistortInside16(sx, sy, (int)c.width, (int)c.height);
     __m512i v[3];
-    MP_SampleBilinearRGB16Clamp16(sx, sy, (int)c.width, (int)c.height, c.source, v);
+    MP_SampleBilinearRGB16ClampNear16(sx, sy, (int)c.width, (int)c.height, c.source, v);
     const __m512 inv = _mm512_set1_ps(MP_U16_TO_F);
     __m512 col[3];
     for (int k = 0; k < 3; ++k) col[k] = _mm512_mul_ps(_mm512_cvtepi32_ps(v[k]), inv);
