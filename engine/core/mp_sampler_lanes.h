@@ -122,16 +122,17 @@ MP_SAMPLER_AVX512 inline void MP_PickCorner16(const __m512i w[][2], int rows, in
 
 // MP_BilinearRead16<3> of the clamped corners x0 <= x1, y0 <= y1 of a W x H image without
 // gathers where neighbouring lanes read neighbouring pixels: when all sixteen lanes' columns lie
-// within 21 pixels (one window of 64 samples) and their rows within three, each row's window
+// within 21 pixels (one window of 64 samples) and their rows within five, each row's window
 // is loaded once and each corner picked from it by permutes (the same samples, so the same
 // blend). False, with nothing read, where they do not fit.
 MP_SAMPLER_AVX512 inline bool MP_BilinearReadNear16(const u16* img, int W, int H, __m512i x0, __m512i x1, __m512i y0,
                                                     __m512i y1, __m512i wx, __m512i wy, __m512i v[3]) {
+    constexpr int kRows = 5;
     const int left = _mm512_reduce_min_epi32(x0);
     if ((_mm512_reduce_max_epi32(x1) - left) * 3 + 2 > 63) return false;
     const int top = _mm512_reduce_min_epi32(y0), rows = _mm512_reduce_max_epi32(y1) - top + 1;
-    if (rows > 3) return false;
-    __m512i w[3][2];
+    if (rows > kRows) return false;
+    __m512i w[kRows][2];
     for (int r = 0; r < rows; ++r) MP_LoadWindow64(img, (size_t)W * H * 3, ((top + r) * W + left) * 3, w[r]);
     __m512i p[4][3];
     MP_PickCorner16(w, rows, top, left, x0, y0, p[0]);

@@ -1,5 +1,5 @@
 // The windowed bilinear read against the gathered one: sixteen positions close together (within
-// a row, across two and three rows, at the image's last samples and clamped beyond its edges)
+// a row, across two to five rows, at the image's last samples and clamped beyond its edges)
 // and spread too far for a window give the gathered samples.
 #include <gtest/gtest.h>
 
@@ -47,6 +47,7 @@ TEST(SamplerNear, WindowedReadsGiveTheGatheredSamples) {
         {3.3f, 5.5f, 1.0f, 0.0f, true},      // one row
         {10.2f, 7.9f, 0.9f, 0.07f, true},    // across two rows
         {2.0f, 3.1f, 1.1f, 0.12f, true},     // across three
+        {9.0f, 2.5f, 1.0f, 0.18f, true},     // across five
         {40.6f, 27.4f, 0.8f, 0.01f, true},   // the last rows and columns, clamped
         {48.0f, 28.2f, 0.5f, 0.0f, true},    // the image's last samples
         {-6.0f, -3.0f, 1.0f, 0.1f, true},    // clamped at the first column and row
