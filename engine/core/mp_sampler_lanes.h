@@ -100,11 +100,12 @@ MP_SAMPLER_AVX512 inline void MP_LoadWindow64(const u16* img, size_t samples, in
     w[1] = left > 32 ? _mm512_maskz_loadu_epi16(mask(left - 32), img + at + 32) : _mm512_setzero_si512();
 }
 
-// The three channels of the corners at columns x (0..W-1) and rows y of sixteen lanes, from the
-// windows w of rows y0, y0 + 1, ... (rows[0..rows-1]), each 64 samples from column x0: red and
-// green as one pick of two words, blue as another; the rows the lanes do not use are skipped.
+// Channels 0 .. n-1 of the corners at columns x and rows y of sixteen lanes, from the windows w
+// of rows y0, y0 + 1, ... (rows[0..rows-1]), each 64 samples from column x0: red and green as
+// one pick of two words, blue as another; the rows the lanes do not use are skipped.
+template <int n>
 MP_SAMPLER_AVX512 inline void MP_PickCorner16(const __m512i w[][2], int rows, int y0, int x0, __m512i x, __m512i y,
-                                              __m512i p[3]) {
+                                              __m512i p[n]) {
     const __m512i o = _mm512_mullo_epi32(_mm512_sub_epi32(x, _mm512_set1_epi32(x0)), _mm512_set1_epi32(3));
     const __m512i rgIdx = _mm512_add_epi32(_mm512_add_epi32(o, _mm512_slli_epi32(o, 16)), _mm512_set1_epi32(0x10000));
     const __m512i bIdx = _mm512_add_epi32(o, _mm512_set1_epi32(2));
@@ -113,33 +114,37 @@ MP_SAMPLER_AVX512 inline void MP_PickCorner16(const __m512i w[][2], int rows, in
         const __mmask16 m = _mm512_cmpeq_epi32_mask(y, _mm512_set1_epi32(y0 + r));
         if (!m) continue;
         rg = _mm512_mask_blend_epi32(m, rg, _mm512_permutex2var_epi16(w[r][0], rgIdx, w[r][1]));
-        b = _mm512_mask_blend_epi32(m, b, _mm512_maskz_permutex2var_epi16(0x55555555u, w[r][0], bIdx, w[r][1]));
+        if constexpr (n > 2)
+            b = _mm512_mask_blend_epi32(m, b, _mm512_maskz_permutex2var_epi16(0x55555555u, w[r][0], bIdx, w[r][1]));
     }
     p[0] = _mm512_and_si512(rg, _mm512_set1_epi32(0xFFFF));
     p[1] = _mm512_srli_epi32(rg, 16);
-    p[2] = b;
+    if constexpr (n > 2) p[2] = b;
 }
 
-// MP_BilinearRead16<3> of the clamped corners x0 <= x1, y0 <= y1 of a W x H image without
-// gathers where neighbouring lanes read neighbouring pixels: when all sixteen lanes' columns lie
-// within 21 pixels (one window of 64 samples) and their rows within five, each row's window
-// is loaded once and each corner picked from it by permutes (the same samples, so the same
-// blend). False, with nothing read, where they do not fit.
+// MP_BilinearRead16<n> (n = 2 or 3) of the corners at columns x0, x1 and rows y0, y1 of a W x H
+// image without gathers where neighbouring lanes read neighbouring pixels: when all sixteen
+// lanes' columns lie within 21 pixels (one window of 64 samples) and their rows within five,
+// each row's window is loaded once and each corner picked from it by permutes (the same
+// samples, so the same blend). False, with nothing read, where they do not fit (also where a
+// wrapped pair spans the image).
+template <int n>
 MP_SAMPLER_AVX512 inline bool MP_BilinearReadNear16(const u16* img, int W, int H, __m512i x0, __m512i x1, __m512i y0,
-                                                    __m512i y1, __m512i wx, __m512i wy, __m512i v[3]) {
+                                                    __m512i y1, __m512i wx, __m512i wy, __m512i v[n]) {
     constexpr int kRows = 5;
-    const int left = _mm512_reduce_min_epi32(x0);
-    if ((_mm512_reduce_max_epi32(x1) - left) * 3 + 2 > 63) return false;
-    const int top = _mm512_reduce_min_epi32(y0), rows = _mm512_reduce_max_epi32(y1) - top + 1;
+    const int left = _mm512_reduce_min_epi32(_mm512_min_epi32(x0, x1));
+    if ((_mm512_reduce_max_epi32(_mm512_max_epi32(x0, x1)) - left) * 3 + 2 > 63) return false;
+    const int top = _mm512_reduce_min_epi32(_mm512_min_epi32(y0, y1));
+    const int rows = _mm512_reduce_max_epi32(_mm512_max_epi32(y0, y1)) - top + 1;
     if (rows > kRows) return false;
     __m512i w[kRows][2];
     for (int r = 0; r < rows; ++r) MP_LoadWindow64(img, (size_t)W * H * 3, ((top + r) * W + left) * 3, w[r]);
-    __m512i p[4][3];
-    MP_PickCorner16(w, rows, top, left, x0, y0, p[0]);
-    MP_PickCorner16(w, rows, top, left, x0, y1, p[1]);
-    MP_PickCorner16(w, rows, top, left, x1, y0, p[2]);
-    MP_PickCorner16(w, rows, top, left, x1, y1, p[3]);
-    for (int c = 0; c < 3; ++c) {
+    __m512i p[4][n];
+    MP_PickCorner16<n>(w, rows, top, left, x0, y0, p[0]);
+    MP_PickCorner16<n>(w, rows, top, left, x0, y1, p[1]);
+    MP_PickCorner16<n>(w, rows, top, left, x1, y0, p[2]);
+    MP_PickCorner16<n>(w, rows, top, left, x1, y1, p[3]);
+    for (int c = 0; c < n; ++c) {
         const __m512i q[4] = {p[0][c], p[1][c], p[2][c], p[3][c]};
         v[c] = MP_BilinearBlend16(q, wx, wy);
     }
@@ -151,7 +156,7 @@ MP_SAMPLER_AVX512 inline bool MP_BilinearReadNear16(const u16* img, int W, int H
 MP_SAMPLER_AVX512 inline void MP_SampleBilinearRGB16ClampNear16(__m512 cx, __m512 cy, int W, int H, const u16* img,
                                                                 __m512i v[3]) {
     const MP_BilinearPairs16 b = MP_BilinearClampPairs16(cx, cy, W, H);
-    if (MP_BilinearReadNear16(img, W, H, b.x0, b.x1, b.y0, b.y1, b.wx, b.wy, v)) return;
+    if (MP_BilinearReadNear16<3>(img, W, H, b.x0, b.x1, b.y0, b.y1, b.wx, b.wy, v)) return;
     __m512i idx[4];
     MP_BilinearCorners16(b.x0, b.x1, b.y0, b.y1, W, idx);
     MP_BilinearRead16<3>(img, idx, b.wx, b.wy, v);

@@ -77,8 +77,11 @@ MP_DISTORT_AVX512 void glassPixels16(const MP_FilterJobContext& c, int x, int y,
     __m512i x0, x1, wx, y0, y1, wy, idx[4], rg[2];
     MP_WrapPair16(tx, c.i[GL_TW], &x0, &x1, &wx);
     MP_WrapPair16(ty, c.i[GL_TH], &y0, &y1, &wy);
-    MP_BilinearCorners16(x0, x1, y0, y1, c.i[GL_TW], idx);
-    MP_BilinearRead16<2>(c.aux, idx, wx, wy, rg);
+    const u16* tex = static_cast<const u16*>(c.aux);
+    if (!MP_BilinearReadNear16<2>(tex, c.i[GL_TW], c.i[GL_TH], x0, x1, y0, y1, wx, wy, rg)) {
+        MP_BilinearCorners16(x0, x1, y0, y1, c.i[GL_TW], idx);
+        MP_BilinearRead16<2>(tex, idx, wx, wy, rg);
+    }
     const __m512 inv = _mm512_set1_ps(MP_U16_TO_F);
     const __m512 t[2] = {_mm512_mul_ps(_mm512_cvtepi32_ps(rg[0]), inv), _mm512_mul_ps(_mm512_cvtepi32_ps(rg[1]), inv)};
     const __m512 one = _mm512_set1_ps(1.0f), half = _mm512_set1_ps(0.5f), sign = _mm512_set1_ps(-0.0f);

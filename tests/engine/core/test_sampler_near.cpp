@@ -25,7 +25,7 @@ MP_SAMPLER_AVX512 int samplerNearCompare(const std::vector<u16>& img, int W, int
     MP_SampleBilinearRGB16Clamp16(cx, cy, W, H, img.data(), far);
     const MP_BilinearPairs16 b = MP_BilinearClampPairs16(cx, cy, W, H);
     __m512i probe[3];
-    *windowed = MP_BilinearReadNear16(img.data(), W, H, b.x0, b.x1, b.y0, b.y1, b.wx, b.wy, probe);
+    *windowed = MP_BilinearReadNear16<3>(img.data(), W, H, b.x0, b.x1, b.y0, b.y1, b.wx, b.wy, probe);
     int bad = 0;
     for (int c = 0; c < 3; ++c) bad += __builtin_popcount(_mm512_cmpneq_epi32_mask(near[c], far[c]));
     return bad;
