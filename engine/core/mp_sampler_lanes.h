@@ -54,23 +54,112 @@ MP_SAMPLER_AVX512 inline void MP_BilinearRead16(const u16* img, const __m512i id
     for (int c = 0; c < n; ++c) v[c] = MP_BilinearBlend16(p[c], wx, wy);
 }
 
-// The corners (MP_BilinearCorners16 order) and weights of MP_SampleBilinearRGB16ToU32Clamp lane
-// by lane: indexes floor and floor + 1 clamped to the image, weights trunc((c - floor) x 16384).
-MP_SAMPLER_AVX512 inline void MP_BilinearClampCorners16(__m512 cx, __m512 cy, int W, int H, __m512i idx[4],
-                                                        __m512i* wx, __m512i* wy) {
+// The columns x0 <= x1, rows y0 <= y1 and weights of MP_SampleBilinearRGB16ToU32Clamp lane by
+// lane: floor and floor + 1 clamped to the image, weights trunc((c - floor) x 16384).
+struct MP_BilinearPairs16 {
+    __m512i x0, x1, y0, y1, wx, wy;
+};
+MP_SAMPLER_AVX512 inline MP_BilinearPairs16 MP_BilinearClampPairs16(__m512 cx, __m512 cy, int W, int H) {
     const __m512 fx = _mm512_roundscale_ps(cx, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
     const __m512 fy = _mm512_roundscale_ps(cy, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
     const __m512i ix = _mm512_cvttps_epi32(fx), iy = _mm512_cvttps_epi32(fy);
     const __m512i zero = _mm512_setzero_si512(), one = _mm512_set1_epi32(1);
     const __m512i wmax = _mm512_set1_epi32(W - 1), hmax = _mm512_set1_epi32(H - 1);
-    const __m512i x0 = _mm512_min_epi32(_mm512_max_epi32(ix, zero), wmax);
-    const __m512i x1 = _mm512_min_epi32(_mm512_max_epi32(_mm512_add_epi32(ix, one), zero), wmax);
-    const __m512i y0 = _mm512_min_epi32(_mm512_max_epi32(iy, zero), hmax);
-    const __m512i y1 = _mm512_min_epi32(_mm512_max_epi32(_mm512_add_epi32(iy, one), zero), hmax);
     const __m512 q = _mm512_set1_ps(16384.0f);
-    *wx = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(cx, fx), q));
-    *wy = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(cy, fy), q));
-    MP_BilinearCorners16(x0, x1, y0, y1, W, idx);
+    MP_BilinearPairs16 b;
+    b.x0 = _mm512_min_epi32(_mm512_max_epi32(ix, zero), wmax);
+    b.x1 = _mm512_min_epi32(_mm512_max_epi32(_mm512_add_epi32(ix, one), zero), wmax);
+    b.y0 = _mm512_min_epi32(_mm512_max_epi32(iy, zero), hmax);
+    b.y1 = _mm512_min_epi32(_mm512_max_epi32(_mm512_add_epi32(iy, one), zero), hmax);
+    b.wx = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(cx, fx), q));
+    b.wy = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(cy, fy), q));
+    return b;
+}
+
+// The corners (MP_BilinearCorners16 order) and weights of MP_SampleBilinearRGB16ToU32Clamp lane
+// by lane (MP_BilinearClampPairs16).
+MP_SAMPLER_AVX512 inline void MP_BilinearClampCorners16(__m512 cx, __m512 cy, int W, int H, __m512i idx[4],
+                                                        __m512i* wx, __m512i* wy) {
+    const MP_BilinearPairs16 b = MP_BilinearClampPairs16(cx, cy, W, H);
+    *wx = b.wx;
+    *wy = b.wy;
+    MP_BilinearCorners16(b.x0, b.x1, b.y0, b.y1, W, idx);
+}
+
+// Sixty-four samples from img + at, of an image of `samples` samples (those past its end as 0):
+// the two registers of a window for in-register picks.
+MP_SAMPLER_AVX512 inline void MP_LoadWindow64(const u16* img, size_t samples, int at, __m512i w[2]) {
+    const size_t left = samples - (size_t)at;
+    if (left >= 64) {
+        w[0] = _mm512_loadu_si512(img + at);
+        w[1] = _mm512_loadu_si512(img + at + 32);
+        return;
+    }
+    const auto mask = [](size_t n) { return n >= 32 ? ~(__mmask32)0 : ((__mmask32)1 << n) - 1; };
+    w[0] = _mm512_maskz_loadu_epi16(mask(left), img + at);
+    w[1] = left > 32 ? _mm512_maskz_loadu_epi16(mask(left - 32), img + at + 32) : _mm512_setzero_si512();
+}
+
+// Channels 0 .. n-1 of the corners at columns x and rows y of sixteen lanes, from the windows w
+// of rows y0, y0 + 1, ... (rows[0..rows-1]), each 64 samples from column x0: red and green as
+// one pick of two words, blue as another; the rows the lanes do not use are skipped.
+template <int n>
+MP_SAMPLER_AVX512 inline void MP_PickCorner16(const __m512i w[][2], int rows, int y0, int x0, __m512i x, __m512i y,
+                                              __m512i p[n]) {
+    const __m512i o = _mm512_mullo_epi32(_mm512_sub_epi32(x, _mm512_set1_epi32(x0)), _mm512_set1_epi32(3));
+    const __m512i rgIdx = _mm512_add_epi32(_mm512_add_epi32(o, _mm512_slli_epi32(o, 16)), _mm512_set1_epi32(0x10000));
+    const __m512i bIdx = _mm512_add_epi32(o, _mm512_set1_epi32(2));
+    __m512i rg = _mm512_setzero_si512(), b = _mm512_setzero_si512();
+    for (int r = 0; r < rows; ++r) {
+        const __mmask16 m = _mm512_cmpeq_epi32_mask(y, _mm512_set1_epi32(y0 + r));
+        if (!m) continue;
+        rg = _mm512_mask_blend_epi32(m, rg, _mm512_permutex2var_epi16(w[r][0], rgIdx, w[r][1]));
+        if constexpr (n > 2)
+            b = _mm512_mask_blend_epi32(m, b, _mm512_maskz_permutex2var_epi16(0x55555555u, w[r][0], bIdx, w[r][1]));
+    }
+    p[0] = _mm512_and_si512(rg, _mm512_set1_epi32(0xFFFF));
+    p[1] = _mm512_srli_epi32(rg, 16);
+    if constexpr (n > 2) p[2] = b;
+}
+
+// MP_BilinearRead16<n> (n = 2 or 3) of the corners at columns x0, x1 and rows y0, y1 of a W x H
+// image without gathers where neighbouring lanes read neighbouring pixels: when all sixteen
+// lanes' columns lie within 21 pixels (one window of 64 samples) and their rows within five,
+// each row's window is loaded once and each corner picked from it by permutes (the same
+// samples, so the same blend). False, with nothing read, where they do not fit (also where a
+// wrapped pair spans the image).
+template <int n>
+MP_SAMPLER_AVX512 inline bool MP_BilinearReadNear16(const u16* img, int W, int H, __m512i x0, __m512i x1, __m512i y0,
+                                                    __m512i y1, __m512i wx, __m512i wy, __m512i v[n]) {
+    constexpr int kRows = 5;
+    const int left = _mm512_reduce_min_epi32(_mm512_min_epi32(x0, x1));
+    if ((_mm512_reduce_max_epi32(_mm512_max_epi32(x0, x1)) - left) * 3 + 2 > 63) return false;
+    const int top = _mm512_reduce_min_epi32(_mm512_min_epi32(y0, y1));
+    const int rows = _mm512_reduce_max_epi32(_mm512_max_epi32(y0, y1)) - top + 1;
+    if (rows > kRows) return false;
+    __m512i w[kRows][2];
+    for (int r = 0; r < rows; ++r) MP_LoadWindow64(img, (size_t)W * H * 3, ((top + r) * W + left) * 3, w[r]);
+    __m512i p[4][n];
+    MP_PickCorner16<n>(w, rows, top, left, x0, y0, p[0]);
+    MP_PickCorner16<n>(w, rows, top, left, x0, y1, p[1]);
+    MP_PickCorner16<n>(w, rows, top, left, x1, y0, p[2]);
+    MP_PickCorner16<n>(w, rows, top, left, x1, y1, p[3]);
+    for (int c = 0; c < n; ++c) {
+        const __m512i q[4] = {p[0][c], p[1][c], p[2][c], p[3][c]};
+        v[c] = MP_BilinearBlend16(q, wx, wy);
+    }
+    return true;
+}
+
+// MP_SampleBilinearRGB16Clamp16 through MP_BilinearReadNear16 where its windows fit, else
+// gathered: for maps that move neighbouring pixels by about the same amount.
+MP_SAMPLER_AVX512 inline void MP_SampleBilinearRGB16ClampNear16(__m512 cx, __m512 cy, int W, int H, const u16* img,
+                                                                __m512i v[3]) {
+    const MP_BilinearPairs16 b = MP_BilinearClampPairs16(cx, cy, W, H);
+    if (MP_BilinearReadNear16<3>(img, W, H, b.x0, b.x1, b.y0, b.y1, b.wx, b.wy, v)) return;
+    __m512i idx[4];
+    MP_BilinearCorners16(b.x0, b.x1, b.y0, b.y1, W, idx);
+    MP_BilinearRead16<3>(img, idx, b.wx, b.wy, v);
 }
 
 // MP_SampleBilinearRGB16ToU32Clamp lane by lane.

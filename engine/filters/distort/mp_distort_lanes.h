@@ -74,7 +74,7 @@ MP_DISTORT_AVX512 void MP_DistortRows16(const MP_FilterJobContext& c, u32 y0, u3
             }
             const __mmask16 inside = MP_DistortInside16(sx, sy, W, H);
             __m512i v[3];
-            MP_SampleBilinearRGB16Clamp16(sx, sy, W, H, c.source, v);
+            MP_SampleBilinearRGB16ClampNear16(sx, sy, W, H, c.source, v);
             for (int k = 0; k < 3; ++k) v[k] = _mm512_maskz_mov_epi32(inside, v[k]);
             MP_StoreRGB48x16(out + (size_t)x * 3, v[0], v[1], v[2]);
         }

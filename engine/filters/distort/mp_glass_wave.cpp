@@ -77,8 +77,11 @@ MP_DISTORT_AVX512 void glassPixels16(const MP_FilterJobContext& c, int x, int y,
     __m512i x0, x1, wx, y0, y1, wy, idx[4], rg[2];
     MP_WrapPair16(tx, c.i[GL_TW], &x0, &x1, &wx);
     MP_WrapPair16(ty, c.i[GL_TH], &y0, &y1, &wy);
-    MP_BilinearCorners16(x0, x1, y0, y1, c.i[GL_TW], idx);
-    MP_BilinearRead16<2>(c.aux, idx, wx, wy, rg);
+    const u16* tex = static_cast<const u16*>(c.aux);
+    if (!MP_BilinearReadNear16<2>(tex, c.i[GL_TW], c.i[GL_TH], x0, x1, y0, y1, wx, wy, rg)) {
+        MP_BilinearCorners16(x0, x1, y0, y1, c.i[GL_TW], idx);
+        MP_BilinearRead16<2>(tex, idx, wx, wy, rg);
+    }
     const __m512 inv = _mm512_set1_ps(MP_U16_TO_F);
     const __m512 t[2] = {_mm512_mul_ps(_mm512_cvtepi32_ps(rg[0]), inv), _mm512_mul_ps(_mm512_cvtepi32_ps(rg[1]), inv)};
     const __m512 one = _mm512_set1_ps(1.0f), half = _mm512_set1_ps(0.5f), sign = _mm512_set1_ps(-0.0f);
@@ -95,7 +98,7 @@ MP_DISTORT_AVX512 void glassPixels16(const MP_FilterJobContext& c, int x, int y,
     const __m512 sx = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(t[0], half), _mm512_set1_ps(c.f[GL_GX])), fx);
     const __m512 sy = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(t[1], half), _mm512_set1_ps(c.f[GL_GY])), fy);
     __m512i col[3];
-    MP_SampleBilinearRGB16Clamp16(sx, sy, (int)c.width, (int)c.height, c.source, col);
+    MP_SampleBilinearRGB16ClampNear16(sx, sy, (int)c.width, (int)c.height, c.source, col);
     const __m512 g = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(shade, half), _mm512_set1_ps(c.f[GL_Q])), one);
     const __m512 k65535 = _mm512_set1_ps(65535.0f), zero = _mm512_setzero_ps();
     __m512i o[3];
@@ -221,7 +224,7 @@ MP_DISTORT_AVX512 bool wavePixels16(const MP_FilterJobContext& c, int x, int y, 
     const __m512 sx = wavePlace16(iz, X, iw, Wv), sy = wavePlace16(iz, Y, ih, Hv);
     const __mmask16 inside = MP_DistortInside16(sx, sy, (int)c.width, (int)c.height);
     __m512i v[3];
-    MP_SampleBilinearRGB16Clamp16(sx, sy, (int)c.width, (int)c.height, c.source, v);
+    MP_SampleBilinearRGB16ClampNear16(sx, sy, (int)c.width, (int)c.height, c.source, v);
     const __m512 inv = _mm512_set1_ps(MP_U16_TO_F);
     __m512 col[3];
     for (int k = 0; k < 3; ++k) col[k] = _mm512_mul_ps(_mm512_cvtepi32_ps(v[k]), inv);

@@ -195,10 +195,29 @@ constexpr int kFogLaneTexels = 4096;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
+// The blended texels at the columns i0 and i1 of sixteen lanes: picked by permutes from the 32
+// texels from the lanes' first column on where they all lie among them (neighbouring pixels
+// read neighbouring texels; texels past the texture's width are not read), else gathered.
+MP_SAMPLER_AVX512 inline void fogTexels16(const int* blend, int tw, __m512i i0, __m512i i1, __m512i* a, __m512i* b) {
+    const int lo = _mm512_reduce_min_epi32(_mm512_min_epi32(i0, i1));
+    if (_mm512_reduce_max_epi32(_mm512_max_epi32(i0, i1)) - lo >= 32) {
+        *a = _mm512_i32gather_epi32(i0, blend, 4);
+        *b = _mm512_i32gather_epi32(i1, blend, 4);
+        return;
+    }
+    const int n = std::min(tw - lo, 32);
+    const auto mask = [](int k) { return k >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << std::max(k, 0)) - 1); };
+    const __m512i w0 = _mm512_maskz_loadu_epi32(mask(n), blend + lo);
+    const __m512i w1 = _mm512_maskz_loadu_epi32(mask(n - 16), blend + lo + 16);
+    const __m512i base = _mm512_set1_epi32(lo);
+    *a = _mm512_permutex2var_epi32(w0, _mm512_sub_epi32(i0, base), w1);
+    *b = _mm512_permutex2var_epi32(w0, _mm512_sub_epi32(i1, base), w1);
+}
+
 // Row y of the plain path, sixteen pixels at a time with AVX-512 in the scalar order of float
 // operations; returns the pixels done (the rest go one by one). The texture's two rows of the
 // row are blended once per texel column into `blend` (the 14-bit sampler's first step, exact;
-// not on rows without fog), so each pixel gathers two of those. A block whose texture position
+// not on rows without fog), so each pixel reads two of those (fogTexels16). A block whose texture position
 // falls outside the texture (not on the plain path's positions, which stay below the last
 // column) goes one by one.
 MP_SAMPLER_AVX512 size_t fogRow16(const MP_FilterJobContext& c, u32 y, const float col[3], const u16* in, u16* out,
@@ -254,7 +273,8 @@ MP_SAMPLER_AVX512 size_t fogRow16(const MP_FilterJobContext& c, u32 y, const flo
         const __m512i i1p = _mm512_add_epi32(i0, _mm512_set1_epi32(1));
         const __m512i i1 = _mm512_mask_mov_epi32(i1p, _mm512_cmpeq_epi32_mask(i1p, twv), zero);
         const __m512i wx = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(tx, fl), _mm512_set1_ps(16384.0f)));
-        const __m512i a = _mm512_i32gather_epi32(i0, blend, 4), b = _mm512_i32gather_epi32(i1, blend, 4);
+        __m512i a, b;
+        fogTexels16(blend, tw, i0, i1, &a, &b);
         const __m512i t = _mm512_srai_epi32(
             _mm512_add_epi32(_mm512_mullo_epi32(a, _mm512_sub_epi32(full, wx)), _mm512_mullo_epi32(b, wx)), 14);
         const __m512 tf = _mm512_mul_ps(_mm512_cvtepi32_ps(t), _mm512_set1_ps(mp_sampler_detail::kInv65535));

@@ -211,6 +211,20 @@ const ScenePinCase kScenePinCases[] = {
     {"Fog", MP_calcPixelTiltFog, [](Params* p) { scenePinFog(p, 0.5f, 0.5f); }, 97, 75},
     {"FogWide", MP_calcPixelTiltFog, [](Params* p) { scenePinFog(p, 0.9f, 0.2f); }, 150, 37},
     {"FogBlend", MP_calcPixelTiltFog, [](Params* p) { scenePinFog(p, 0.6f, 0.4f), scenePinBlend(p, 6); }, 61, 47},
+    // Larger pictures: most of the rainbow's ring, its faded ends, and runs of sixteen pixels
+    // whose sources lie close together and far apart.
+    {"RainbowLarge", MP_calcPixelRegenbogen, [](Params* p) { scenePinRainbow(p, 0.8f, 0.6f, 0.5f); }, 801, 533},
+    {"RainbowEnds", MP_calcPixelRegenbogen,
+     [](Params* p) { scenePinRainbow(p, 1.0f, 0.35f, 0.7f), p->p[2][0] = 0.9f, p->p[3][0] = 0.9f, p->p[4][0] = 0.1f; },
+     517, 389},
+    {"MagnetLarge", MP_calcPixelMagnet, [](Params* p) { scenePinSliders(p, {0.95f, 0.7f, 0.3f}, 3, 0.4f, 0.55f, 4); },
+     333, 251},
+    {"AirbagLarge", MP_calcPixelAirbag, [](Params* p) { scenePinSliders(p, {0.6f, 0.2f}, 2, 0.45f, 0.5f, 3); }, 333,
+     251},
+    {"GlassLarge", MP_calcPixelGlasStruct, [](Params* p) { scenePinSliders(p, {0.3f, 0.7f}, 2, 0.7f, 0.2f, 3); }, 333,
+     251},
+    {"WaveLarge", MP_calcPixelWaveDistort, [](Params* p) { scenePinWave(p, 0.4f, 0.6f, 0.5f, 0.3f, 0.2f, 5.0f); }, 333,
+     251},
 };
 constexpr size_t kScenePinCount = sizeof(kScenePinCases) / sizeof(kScenePinCases[0]);
 
@@ -268,6 +282,12 @@ const uint64_t kScenePinHashes[][2] = {
     {0x34a84dfe1783323full, 0x34a84dfe1783323full},  // Fog
     {0x5873e39a06cd8d32ull, 0x5873e39a06cd8d32ull},  // FogWide
     {0x92a324a220f62179ull, 0x92a324a220f62179ull},  // FogBlend
+    {0x0bc57107a37e4c6bull, 0x0bc57107a37e4c6bull},  // RainbowLarge
+    {0x2063be4c7bf3c7a6ull, 0x2063be4c7bf3c7a6ull},  // RainbowEnds
+    {0x5f33dfd0afa318edull, 0x5f33dfd0afa318edull},  // MagnetLarge
+    {0x1d2966ead28e573cull, 0x1d2966ead28e573cull},  // AirbagLarge
+    {0xf719e62b16998f08ull, 0xf719e62b16998f08ull},  // GlassLarge
+    {0xabe40903aebc3abeull, 0xabe40903aebc3abeull},  // WaveLarge
 };
 
 class ScenePinned : public ::testing::Test {

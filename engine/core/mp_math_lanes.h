@@ -1,0 +1,257 @@
+// Library functions of sixteen floats at a time with AVX-512 that give the bits of the C
+// library's scalar calls: atan2f as the library computes it (its float-only atanf reduction and
+// polynomial, operation by operation), sinf, cosf and powf (its double evaluation). Whether the running
+// library computes them that way is checked once (MP_Atan2LanesMatchLibrary,
+// MP_SinCosLanesMatchLibrary, MP_PowLanesMatchLibrary); where it does not, callers call the library lane by lane.
+#pragma once
+
+#include <immintrin.h>
+
+#include <cmath>
+
+#include "core/mp_sampler_lanes.h"
+
+// The AVX-512 intrinsics start some vectors from undefined values.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+MP_SAMPLER_AVX512 inline __m512 MP_FloatBits16(unsigned bits) {
+    return _mm512_castsi512_ps(_mm512_set1_epi32((int)bits));
+}
+MP_SAMPLER_AVX512 inline __m512d MP_DoubleBits8(unsigned long long bits) {
+    return _mm512_castsi512_pd(_mm512_set1_epi64((long long)bits));
+}
+
+// atanf of sixteen floats x >= 0 (+0 included): the reduction to |x| < 7/16 about 0.5, 1, 1.5 or
+// infinity, the odd and even halves of the polynomial in x^4, and the table of the four
+// reference angles, each as two floats.
+MP_SAMPLER_AVX512 inline __m512 MP_AtanNonNegative16(__m512 x) {
+    const __m512i ix = _mm512_castps_si512(x);
+    const __m512 one = _mm512_set1_ps(1.0f), two = _mm512_set1_ps(2.0f), k15 = _mm512_set1_ps(1.5f);
+    const __mmask16 small = _mm512_cmplt_epi32_mask(ix, _mm512_set1_epi32(0x3ee00000));  // < 7/16
+    const __mmask16 below11 = _mm512_cmplt_epi32_mask(ix, _mm512_set1_epi32(0x3f300000));  // < 11/16
+    const __mmask16 below19 = _mm512_cmplt_epi32_mask(ix, _mm512_set1_epi32(0x3f980000));  // < 19/16
+    const __mmask16 below39 = _mm512_cmplt_epi32_mask(ix, _mm512_set1_epi32(0x401c0000));  // < 39/16
+    const __mmask16 huge = _mm512_cmpge_epi32_mask(ix, _mm512_set1_epi32(0x4c000000));     // >= 2^25
+    const __mmask16 tiny = _mm512_cmplt_epi32_mask(ix, _mm512_set1_epi32(0x31000000));     // < 2^-29
+    const __m512 r0 = _mm512_div_ps(_mm512_sub_ps(_mm512_mul_ps(two, x), one), _mm512_add_ps(two, x));
+    const __m512 r1 = _mm512_div_ps(_mm512_sub_ps(x, one), _mm512_add_ps(x, one));
+    const __m512 r2 = _mm512_div_ps(_mm512_sub_ps(x, k15), _mm512_add_ps(one, _mm512_mul_ps(k15, x)));
+    const __m512 r3 = _mm512_div_ps(_mm512_set1_ps(-1.0f), x);
+    __m512 r = _mm512_mask_blend_ps(below39, r3, r2);
+    r = _mm512_mask_blend_ps(below19, r, r1);
+    r = _mm512_mask_blend_ps(below11, r, r0);
+    r = _mm512_mask_blend_ps(small, r, x);
+    __m512i id = _mm512_set1_epi32(3);
+    id = _mm512_mask_mov_epi32(id, below39, _mm512_set1_epi32(2));
+    id = _mm512_mask_mov_epi32(id, below19, _mm512_set1_epi32(1));
+    id = _mm512_mask_mov_epi32(id, below11, _mm512_setzero_si512());
+    const __m512 z = _mm512_mul_ps(r, r), w = _mm512_mul_ps(z, z);
+    const auto step = [&](__m512 acc, unsigned c) MP_SAMPLER_AVX512 {
+        return _mm512_add_ps(_mm512_mul_ps(acc, w), MP_FloatBits16(c));
+    };
+    __m512 odd = step(step(step(step(step(MP_FloatBits16(0x3c8569d7), 0x3d4bda59), 0x3d886b35), 0x3dba2e6e),
+                           0x3e124925),
+                      0x3eaaaaab);
+    odd = _mm512_mul_ps(odd, z);
+    __m512 even = step(step(step(step(MP_FloatBits16(0xbd15a221), 0xbd6ef16b), 0xbd9d8795), 0xbde38e38), 0xbe4ccccd);
+    even = _mm512_mul_ps(even, w);
+    const __m512 rs = _mm512_mul_ps(_mm512_add_ps(odd, even), r);
+    const __m512 hiTable = _mm512_castsi512_ps(_mm512_setr_epi32(0x3eed6338, 0x3f490fda, 0x3f7b985e, 0x3fc90fda, 0, 0,
+                                                                 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    const __m512 loTable = _mm512_castsi512_ps(_mm512_setr_epi32(0x31ac3769, 0x33222168, 0x33140fb4, 0x33a22168, 0, 0,
+                                                                 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    const __m512 hi = _mm512_permutexvar_ps(id, hiTable), lo = _mm512_permutexvar_ps(id, loTable);
+    __m512 res = _mm512_mask_blend_ps(small, _mm512_sub_ps(hi, _mm512_sub_ps(_mm512_sub_ps(rs, lo), r)),
+                                      _mm512_sub_ps(r, rs));
+    res = _mm512_mask_blend_ps(tiny, res, x);
+    return _mm512_mask_blend_ps(huge, res, _mm512_add_ps(hi, lo));
+}
+
+// atan2f(y, x) of sixteen finite pairs: |y / x| through MP_AtanNonNegative16, then the quadrant,
+// with the library's rules for zeros, x = 1 and quotients beyond 2^60.
+MP_SAMPLER_AVX512 inline __m512 MP_Atan2Lanes16(__m512 y, __m512 x) {
+    const __m512i hx = _mm512_castps_si512(x), hy = _mm512_castps_si512(y);
+    const __m512i abs = _mm512_set1_epi32(0x7fffffff), zeroi = _mm512_setzero_si512();
+    const __m512i ix = _mm512_and_si512(hx, abs), iy = _mm512_and_si512(hy, abs);
+    const __m512 sign = _mm512_set1_ps(-0.0f);
+    const __m512 pi = MP_FloatBits16(0x40490fdb), piLo = MP_FloatBits16(0xb3bbbd2e), halfPi = MP_FloatBits16(0x3fc90fdb);
+    const __m512 tiny = _mm512_set1_ps(1.0e-30f);
+    const __mmask16 xneg = _mm512_cmplt_epi32_mask(hx, zeroi), yneg = _mm512_cmplt_epi32_mask(hy, zeroi);
+    const __m512i k = _mm512_srai_epi32(_mm512_sub_epi32(iy, ix), 23);
+    const __mmask16 steep = _mm512_cmpgt_epi32_mask(k, _mm512_set1_epi32(60));
+    __m512 z = _mm512_mask_blend_ps(steep, MP_AtanNonNegative16(_mm512_abs_ps(_mm512_div_ps(y, x))),
+                                    _mm512_add_ps(halfPi, _mm512_mul_ps(_mm512_set1_ps(0.5f), piLo)));
+    z = _mm512_mask_mov_ps(z, xneg & ~steep & _mm512_cmplt_epi32_mask(k, _mm512_set1_epi32(-60)), _mm512_setzero_ps());
+    const __m512 zl = _mm512_sub_ps(z, piLo);
+    __m512 r = _mm512_mask_blend_ps(yneg, z, _mm512_xor_ps(z, sign));
+    r = _mm512_mask_blend_ps(xneg, r, _mm512_mask_blend_ps(yneg, _mm512_sub_ps(pi, zl), _mm512_sub_ps(zl, pi)));
+    // The special cases, the last checked first: x = 0, y = 0, x = 1.
+    r = _mm512_mask_blend_ps(
+        _mm512_cmpeq_epi32_mask(ix, zeroi), r,
+        _mm512_mask_blend_ps(yneg, _mm512_add_ps(halfPi, tiny), _mm512_sub_ps(_mm512_xor_ps(halfPi, sign), tiny)));
+    r = _mm512_mask_blend_ps(
+        _mm512_cmpeq_epi32_mask(iy, zeroi), r,
+        _mm512_mask_blend_ps(xneg, y,
+                             _mm512_mask_blend_ps(yneg, _mm512_add_ps(pi, tiny), _mm512_sub_ps(_mm512_xor_ps(pi, sign), tiny))));
+    const __mmask16 xone = _mm512_cmpeq_epi32_mask(hx, _mm512_set1_epi32(0x3f800000));
+    if (xone) {
+        const __m512 ay = MP_AtanNonNegative16(_mm512_abs_ps(y));
+        r = _mm512_mask_blend_ps(xone, r, _mm512_mask_blend_ps(yneg, ay, _mm512_xor_ps(ay, sign)));
+    }
+    return r;
+}
+
+// sinf (cosine false) or cosf (true) of eight floats held as doubles, |y| < 120 and not NaN: the
+// library's double evaluation with its fused multiply-adds (the processors with AVX-512 run the
+// library's FMA build): below pi/4 the polynomial of y itself, else y less the nearest multiple of
+// pi/2 (n) by one fused step, the sine or cosine polynomial by the parity of n with the table of
+// n & 2, then the rounding to float. Below 2^-12: y for the sine, 1 for the cosine.
+MP_SAMPLER_AVX512 inline __m256 MP_SinCosLanes8(__m512d x, __mmask8 small, __mmask8 tiny, bool cosine) {
+    const auto d = MP_DoubleBits8;
+    const __m256i n0 = _mm256_srai_epi32(
+        _mm256_add_epi32(_mm512_cvttpd_epi32(_mm512_mul_pd(x, d(0x41645f306dc9c883ull))), _mm256_set1_epi32(0x800000)),
+        24);
+    const __m256i n = _mm256_maskz_mov_epi32((__mmask8)~small, n0);
+    const __m512d xr = _mm512_mask_blend_pd(small, _mm512_fnmadd_pd(_mm512_cvtepi32_pd(n), d(0x3ff921fb54442d18ull), x), x);
+    const __mmask8 odd = _mm256_test_epi32_mask(n, _mm256_set1_epi32(1));
+    const __mmask8 flip = _mm256_test_epi32_mask(n, _mm256_set1_epi32(2));
+    // The two tables differ in the sign of the cosine coefficients; the sign of the sine's
+    // argument is + for n & 3 in {0, 3}.
+    const auto coef = [&](unsigned long long bits) MP_SAMPLER_AVX512 {
+        const __m512d c = d(bits);
+        return _mm512_mask_xor_pd(c, flip, c, _mm512_set1_pd(-0.0));
+    };
+    const __m512d x2 = _mm512_mul_pd(xr, xr);
+    const __mmask8 minus = odd ^ flip;
+    const __m512d xs = _mm512_mask_xor_pd(xr, minus & ~small, xr, _mm512_set1_pd(-0.0));
+    const __m512d s3 = _mm512_fmadd_pd(x2, d(0xbf2994eb3774cf24ull), d(0x3f81107605230bc4ull));
+    const __m512d x3 = _mm512_mul_pd(x2, xs), x5 = _mm512_mul_pd(x2, x3);
+    const __m512d sine = _mm512_fmadd_pd(s3, x5, _mm512_fmadd_pd(x3, d(0xbfc555545995a603ull), xs));
+    const __m512d x4 = _mm512_mul_pd(x2, x2), x6 = _mm512_mul_pd(x2, x4);
+    const __m512d c1 = _mm512_fmadd_pd(x2, coef(0xbfdffffffd0c621cull), coef(0x3ff0000000000000ull));
+    const __m512d c2 = _mm512_fmadd_pd(x2, coef(0x3ef99343027bf8c3ull), coef(0xbf56c087e89a359dull));
+    const __m512d cos = _mm512_fmadd_pd(c2, x6, _mm512_fmadd_pd(x4, coef(0x3fa55553e1068f19ull), c1));
+    const __mmask8 useCos = cosine ? (__mmask8)~odd : odd;
+    __m256 r = _mm512_cvtpd_ps(_mm512_mask_blend_pd(useCos, sine, cos));
+    return _mm256_mask_blend_ps(tiny, r, cosine ? _mm256_set1_ps(1.0f) : _mm512_cvtpd_ps(x));
+}
+
+// sinf or cosf of sixteen floats: MP_SinCosLanes8 on both halves, the library itself on lanes of
+// 120 and beyond (and NaN).
+MP_SAMPLER_AVX512 inline __m512 MP_SinCosLanes16(__m512 y, bool cosine) {
+    const __m512i top = _mm512_and_si512(_mm512_srli_epi32(_mm512_castps_si512(y), 20), _mm512_set1_epi32(0x7ff));
+    const __mmask16 small = _mm512_cmple_epi32_mask(top, _mm512_set1_epi32(0x3f3));
+    const __mmask16 tiny = _mm512_cmple_epi32_mask(top, _mm512_set1_epi32(0x397));
+    const __mmask16 far = _mm512_cmpgt_epi32_mask(top, _mm512_set1_epi32(0x42e));
+    const __m256 lo = MP_SinCosLanes8(_mm512_cvtps_pd(_mm512_castps512_ps256(y)), (__mmask8)small, (__mmask8)tiny, cosine);
+    const __m256 hi = MP_SinCosLanes8(_mm512_cvtps_pd(_mm512_extractf32x8_ps(y, 1)), (__mmask8)(small >> 8),
+                                      (__mmask8)(tiny >> 8), cosine);
+    __m512 r = _mm512_insertf32x8(_mm512_castps256_ps512(lo), hi, 1);
+    if (far) {
+        alignas(64) float v[16], in[16];
+        _mm512_store_ps(v, r);
+        _mm512_store_ps(in, y);
+        for (unsigned b = far; b; b &= b - 1) {
+            const int k = __builtin_ctz(b);
+            v[k] = cosine ? cosf(in[k]) : sinf(in[k]);
+        }
+        r = _mm512_load_ps(v);
+    }
+    return r;
+}
+
+// powf(x, y) of eight lanes with x a positive normal float and y a non-zero finite one, and
+// |y log2 x| < 126 (*regular clears the other lanes): log2 x from the 16-entry table of 1/c and
+// log2 c and a polynomial in z/c - 1, then 2^(y log2 x) from the 32-entry table of 2^(j/32) and a
+// cubic, all in double with the library's fused steps, rounded to float once.
+MP_SAMPLER_AVX512 inline __m256 MP_PowLanes8(__m256i ix, __m256 y, __mmask8* regular) {
+    alignas(64) static const unsigned long long kInvC[16] = {
+        0x3ff661ec79f8f3beull, 0x3ff571ed4aaf883dull, 0x3ff49539f0f010b0ull, 0x3ff3c995b0b80385ull,
+        0x3ff30d190c8864a5ull, 0x3ff25e227b0b8ea0ull, 0x3ff1bb4a4a1a343full, 0x3ff12358f08ae5baull,
+        0x3ff0953f419900a7ull, 0x3ff0000000000000ull, 0x3fee608cfd9a47acull, 0x3feca4b31f026aa0ull,
+        0x3feb2036576afce6ull, 0x3fe9c2d163a1aa2dull, 0x3fe886e6037841edull, 0x3fe767dcf5534862ull};
+    alignas(64) static const unsigned long long kLogC[16] = {
+        0xbfdefec65b963019ull, 0xbfdb0b6832d4fca4ull, 0xbfd7418b0a1fb77bull, 0xbfd39de91a6dcf7bull,
+        0xbfd01d9bf3f2b631ull, 0xbfc97c1d1b3b7af0ull, 0xbfc2f9e393af3c9full, 0xbfb960cbbf788d5cull,
+        0xbfaa6f9db6475fceull, 0x0000000000000000ull, 0x3fb338ca9f24f53dull, 0x3fc476a9543891baull,
+        0x3fce840b4ac4e4d2ull, 0x3fd40645f0c6651cull, 0x3fd88e9c2c1b9ff8ull, 0x3fdce0a44eb17bccull};
+    alignas(64) static const unsigned long long kExp2[32] = {
+        0x3ff0000000000000ull, 0x3fefd9b0d3158574ull, 0x3fefb5586cf9890full, 0x3fef9301d0125b51ull,
+        0x3fef72b83c7d517bull, 0x3fef54873168b9aaull, 0x3fef387a6e756238ull, 0x3fef1e9df51fdee1ull,
+        0x3fef06fe0a31b715ull, 0x3feef1a7373aa9cbull, 0x3feedea64c123422ull, 0x3feece086061892dull,
+        0x3feebfdad5362a27ull, 0x3feeb42b569d4f82ull, 0x3feeab07dd485429ull, 0x3feea47eb03a5585ull,
+        0x3feea09e667f3bcdull, 0x3fee9f75e8ec5f74ull, 0x3feea11473eb0187ull, 0x3feea589994cce13ull,
+        0x3feeace5422aa0dbull, 0x3feeb737b0cdc5e5ull, 0x3feec49182a3f090ull, 0x3feed503b23e255dull,
+        0x3feee89f995ad3adull, 0x3feeff76f2fb5e47ull, 0x3fef199bdd85529cull, 0x3fef3720dcef9069ull,
+        0x3fef5818dcfba487ull, 0x3fef7c97337b9b5full, 0x3fefa4afa2a490daull, 0x3fefd0765b6e4540ull};
+    const auto d = MP_DoubleBits8;
+    const __m256i tmp = _mm256_sub_epi32(ix, _mm256_set1_epi32(0x3f330000));
+    const __m512i i = _mm512_cvtepu32_epi64(_mm256_and_si256(_mm256_srli_epi32(tmp, 19), _mm256_set1_epi32(15)));
+    const __m256i top = _mm256_and_si256(tmp, _mm256_set1_epi32((int)0xff800000u));
+    const __m512d z = _mm512_cvtps_pd(_mm256_castsi256_ps(_mm256_sub_epi32(ix, top)));
+    const __m512d k = _mm512_cvtepi32_pd(_mm256_srai_epi32(top, 23));
+    const __m512d invc = _mm512_permutex2var_pd(_mm512_load_pd(kInvC), i, _mm512_load_pd(kInvC + 8));
+    const __m512d logc = _mm512_permutex2var_pd(_mm512_load_pd(kLogC), i, _mm512_load_pd(kLogC + 8));
+    const __m512d r = _mm512_fmadd_pd(z, invc, _mm512_set1_pd(-1.0));
+    const __m512d y0 = _mm512_add_pd(k, logc);
+    const __m512d a = _mm512_fmadd_pd(r, d(0x3fd27616c9496e0bull), d(0xbfd71969a075c67aull));
+    const __m512d b = _mm512_fmadd_pd(r, d(0x3fdec70a6ca7baddull), d(0xbfe7154748bef6c8ull));
+    const __m512d r2 = _mm512_mul_pd(r, r);
+    const __m512d q = _mm512_fmadd_pd(r2, b, _mm512_fmadd_pd(r, d(0x3ff71547652ab82bull), y0));
+    const __m512d logx = _mm512_fmadd_pd(a, _mm512_mul_pd(r2, r2), q);
+    const __m512d ylogx = _mm512_mul_pd(_mm512_cvtps_pd(y), logx);
+    const __m512i high = _mm512_and_si512(_mm512_srli_epi64(_mm512_castpd_si512(ylogx), 47), _mm512_set1_epi64(0xffff));
+    *regular &= _mm512_cmplt_epu64_mask(high, _mm512_set1_epi64(0x80bf));
+    const __m512d shift = d(0x42e8000000000000ull);
+    const __m512d kd = _mm512_add_pd(ylogx, shift);
+    const __m512i ki = _mm512_castpd_si512(kd);
+    const __m512d rr = _mm512_sub_pd(ylogx, _mm512_sub_pd(kd, shift));
+    const __m512i low = _mm512_permutex2var_epi64(_mm512_load_si512(kExp2), ki, _mm512_load_si512(kExp2 + 8));
+    const __m512i upper = _mm512_permutex2var_epi64(_mm512_load_si512(kExp2 + 16), ki, _mm512_load_si512(kExp2 + 24));
+    const __m512i t = _mm512_mask_blend_epi64(_mm512_test_epi64_mask(ki, _mm512_set1_epi64(16)), low, upper);
+    const __m512d sc = _mm512_castsi512_pd(_mm512_add_epi64(t, _mm512_slli_epi64(ki, 47)));
+    const __m512d zz = _mm512_fmadd_pd(rr, d(0x3fac6af84b912394ull), d(0x3fcebfce50fac4f3ull));
+    const __m512d yy = _mm512_fmadd_pd(rr, d(0x3fe62e42ff0c52d6ull), _mm512_set1_pd(1.0));
+    return _mm512_cvtpd_ps(_mm512_mul_pd(_mm512_fmadd_pd(zz, _mm512_mul_pd(rr, rr), yy), sc));
+}
+
+// powf of sixteen pairs: MP_PowLanes8 on both halves, the library itself on the other lanes.
+MP_SAMPLER_AVX512 inline __m512 MP_PowLanes16(__m512 x, __m512 y) {
+    const __m512i ix = _mm512_castps_si512(x), iy = _mm512_castps_si512(y);
+    __mmask16 regular =
+        _mm512_cmple_epu32_mask(_mm512_sub_epi32(ix, _mm512_set1_epi32(0x800000)), _mm512_set1_epi32(0x7effffff)) &
+        _mm512_cmple_epu32_mask(_mm512_sub_epi32(_mm512_add_epi32(iy, iy), _mm512_set1_epi32(1)),
+                                _mm512_set1_epi32((int)0xfefffffeu));
+    __mmask8 lo = (__mmask8)regular, hi = (__mmask8)(regular >> 8);
+    const __m256 rlo = MP_PowLanes8(_mm512_castsi512_si256(ix), _mm512_castps512_ps256(y), &lo);
+    const __m256 rhi = MP_PowLanes8(_mm512_extracti64x4_epi64(ix, 1), _mm512_extractf32x8_ps(y, 1), &hi);
+    __m512 r = _mm512_insertf32x8(_mm512_castps256_ps512(rlo), rhi, 1);
+    const unsigned other = (unsigned)(__mmask16)~(__mmask16)(lo | (hi << 8));
+    if (other) {
+        alignas(64) float v[16], vx[16], vy[16];
+        _mm512_store_ps(v, r);
+        _mm512_store_ps(vx, x);
+        _mm512_store_ps(vy, y);
+        for (unsigned b = other; b; b &= b - 1) {
+            const int j = __builtin_ctz(b);
+            v[j] = powf(vx[j], vy[j]);
+        }
+        r = _mm512_load_ps(v);
+    }
+    return r;
+}
+#pragma GCC diagnostic pop
+
+// Whether MP_PowLanes16 gives the running C library's powf bits, checked once as
+// MP_Atan2LanesMatchLibrary.
+bool MP_PowLanesMatchLibrary();
+
+// Whether MP_SinCosLanes16 gives the running C library's sinf and cosf bits, checked once as
+// MP_Atan2LanesMatchLibrary.
+bool MP_SinCosLanesMatchLibrary();
+
+// Whether MP_Atan2Lanes16 gives the running C library's atan2f bits: compared once on a fixed
+// spread of pairs (all quadrants, zeros, x = 1, every branch of the reduction).
+bool MP_Atan2LanesMatchLibrary();
