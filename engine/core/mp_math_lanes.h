@@ -255,3 +255,19 @@ bool MP_SinCosLanesMatchLibrary();
 // Whether MP_Atan2Lanes16 gives the running C library's atan2f bits: compared once on a fixed
 // spread of pairs (all quadrants, zeros, x = 1, every branch of the reduction).
 bool MP_Atan2LanesMatchLibrary();
+
+// atan2f(y, x) of sixteen pairs with the library's bits whatever the pairs: MP_Atan2Lanes16 where
+// it gives them (the running library checked once) and every pair is finite, else the library
+// lane by lane.
+MP_SAMPLER_AVX512 inline __m512 MP_Atan2LanesExact16(__m512 y, __m512 x) {
+    const __m512i abs = _mm512_set1_epi32(0x7fffffff), inf = _mm512_set1_epi32(0x7f800000);
+    const __mmask16 finite =
+        _mm512_cmplt_epi32_mask(_mm512_and_si512(_mm512_castps_si512(x), abs), inf) &
+        _mm512_cmplt_epi32_mask(_mm512_and_si512(_mm512_castps_si512(y), abs), inf);
+    if (finite == 0xffff && MP_Atan2LanesMatchLibrary()) return MP_Atan2Lanes16(y, x);
+    alignas(64) float vy[16], vx[16];
+    _mm512_store_ps(vy, y);
+    _mm512_store_ps(vx, x);
+    for (int k = 0; k < 16; ++k) vy[k] = atan2f(vy[k], vx[k]);
+    return _mm512_load_ps(vy);
+}

@@ -8,6 +8,7 @@
 
 #include "core/mp_bands.h"
 #include "core/mp_image.h"
+#include "core/mp_math_lanes.h"
 #include "core/mp_sampler.h"
 #include "core/mp_sampler_lanes.h"
 #include "core/mp_settings.h"
@@ -57,72 +58,6 @@ inline void rotatePixel(const RotateJob& c, const RotateMap& m, int x, float dy,
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 
-MP_SAMPLER_AVX512 inline __m512 splat(float v) { return _mm512_set1_ps(v); }
-
-// atan2f(y, x) of the C library lane by lane for the quotients a turn meets: the library's
-// float reduction (four intervals of |y / x| around 0.5, 1, 1.5 and beyond), its polynomial and
-// its quadrant corrections in the same operations and order, so each lane is the library's value.
-// Lanes outside that (a zero, infinite or not-a-number operand, |y / x| below 2^-29 or above
-// 2^25, x = 1) are left to the library: set in *rest.
-MP_SAMPLER_AVX512 __m512 atan2Lanes(__m512 y, __m512 x, __mmask16* rest) {
-    const __m512i absMask = _mm512_set1_epi32(0x7FFFFFFF);
-    const __m512i hx = _mm512_castps_si512(x), hy = _mm512_castps_si512(y);
-    const __m512i ix = _mm512_and_si512(hx, absMask), iy = _mm512_and_si512(hy, absMask);
-    const __m512 t = _mm512_castsi512_ps(
-        _mm512_and_si512(_mm512_castps_si512(_mm512_div_ps(y, x)), absMask));  // fabsf(y / x)
-    const __m512i it = _mm512_castps_si512(t);
-    const __m512i inf = _mm512_set1_epi32(0x7F800000), zero = _mm512_setzero_si512();
-    *rest = _mm512_cmpeq_epi32_mask(ix, zero) | _mm512_cmpeq_epi32_mask(iy, zero) |
-            _mm512_cmpge_epi32_mask(ix, inf) | _mm512_cmpge_epi32_mask(iy, inf) |
-            _mm512_cmpeq_epi32_mask(hx, _mm512_set1_epi32(0x3F800000)) |
-            _mm512_cmpgt_epi32_mask(_mm512_sub_epi32(iy, ix), _mm512_set1_epi32(0x1E7FFFFF)) |
-            _mm512_cmplt_epi32_mask(_mm512_sub_epi32(iy, ix), _mm512_set1_epi32(-0x1E7FFFFF)) |
-            _mm512_cmpge_epi32_mask(it, _mm512_set1_epi32(0x4C000000)) |
-            _mm512_cmplt_epi32_mask(it, _mm512_set1_epi32(0x31000000));
-    const __m512 one = _mm512_set1_ps(1.0f), two = _mm512_set1_ps(2.0f), oneHalf = _mm512_set1_ps(1.5f);
-    // Interval: id -1 below 0.4375, 0 below 0.6875, 1 below 1.1875, 2 below 2.4375, else 3.
-    const __mmask16 small = _mm512_cmplt_epi32_mask(it, _mm512_set1_epi32(0x3EE00000));
-    const __mmask16 m0 = _mm512_cmplt_epi32_mask(it, _mm512_set1_epi32(0x3F300000)) & ~small;
-    const __mmask16 below1875 = _mm512_cmplt_epi32_mask(it, _mm512_set1_epi32(0x3F980000));
-    const __mmask16 m1 = below1875 & ~m0 & ~small;
-    const __mmask16 below2437 = _mm512_cmplt_epi32_mask(it, _mm512_set1_epi32(0x401C0000));
-    const __mmask16 m2 = below2437 & ~below1875;
-    const __mmask16 m3 = ~below2437;
-    __m512 a = t;
-    a = _mm512_mask_div_ps(a, m0, _mm512_sub_ps(_mm512_add_ps(t, t), one), _mm512_add_ps(t, two));
-    a = _mm512_mask_div_ps(a, m1, _mm512_sub_ps(t, one), _mm512_add_ps(t, one));
-    a = _mm512_mask_div_ps(a, m2, _mm512_sub_ps(t, oneHalf), _mm512_add_ps(one, _mm512_mul_ps(oneHalf, t)));
-    a = _mm512_mask_div_ps(a, m3, _mm512_set1_ps(-1.0f), t);
-    const __m512 z = _mm512_mul_ps(a, a), w = _mm512_mul_ps(z, z);
-    __m512 s1 = _mm512_add_ps(splat(4.9768779427e-02f), _mm512_mul_ps(w, splat(1.6285819933e-02f)));
-    s1 = _mm512_add_ps(splat(6.6610731184e-02f), _mm512_mul_ps(w, s1));
-    s1 = _mm512_add_ps(splat(9.0908870101e-02f), _mm512_mul_ps(w, s1));
-    s1 = _mm512_add_ps(splat(1.4285714924e-01f), _mm512_mul_ps(w, s1));
-    s1 = _mm512_add_ps(splat(3.3333334327e-01f), _mm512_mul_ps(w, s1));
-    s1 = _mm512_mul_ps(z, s1);
-    __m512 s2 = _mm512_add_ps(splat(-5.8335702866e-02f), _mm512_mul_ps(w, splat(-3.6531571299e-02f)));
-    s2 = _mm512_add_ps(splat(-7.6918758452e-02f), _mm512_mul_ps(w, s2));
-    s2 = _mm512_add_ps(splat(-1.1111110449e-01f), _mm512_mul_ps(w, s2));
-    s2 = _mm512_add_ps(splat(-2.0000000298e-01f), _mm512_mul_ps(w, s2));
-    s2 = _mm512_mul_ps(w, s2);
-    const __m512 xs = _mm512_mul_ps(a, _mm512_add_ps(s1, s2));
-    // id -1: a - a (s1 + s2); else atanhi[id] - ((a (s1 + s2) - atanlo[id]) - a).
-    __m512 hi = splat(1.5707962513e+00f), lo = splat(7.5497894159e-08f);
-    hi = _mm512_mask_mov_ps(hi, m0, splat(4.6364760399e-01f)), lo = _mm512_mask_mov_ps(lo, m0, splat(5.0121582440e-09f));
-    hi = _mm512_mask_mov_ps(hi, m1, splat(7.8539812565e-01f)), lo = _mm512_mask_mov_ps(lo, m1, splat(3.7748947079e-08f));
-    hi = _mm512_mask_mov_ps(hi, m2, splat(9.8279368877e-01f)), lo = _mm512_mask_mov_ps(lo, m2, splat(3.4473217170e-08f));
-    __m512 r = _mm512_sub_ps(hi, _mm512_sub_ps(_mm512_sub_ps(xs, lo), a));
-    r = _mm512_mask_sub_ps(r, small, a, xs);
-    // Quadrants: y < 0 turns the sign; x < 0 gives pi - (z - pi_lo) or (z - pi_lo) - pi.
-    const __mmask16 yNeg = _mm512_cmplt_epi32_mask(hy, zero), xNeg = _mm512_cmplt_epi32_mask(hx, zero);
-    const __m512 pi = splat(3.1415927410e+00f), piLo = splat(-8.7422776573e-08f);
-    const __m512 zl = _mm512_sub_ps(r, piLo);
-    __m512 out = _mm512_mask_xor_ps(r, yNeg & ~xNeg, r, splat(-0.0f));
-    out = _mm512_mask_sub_ps(out, xNeg & ~yNeg, pi, zl);
-    out = _mm512_mask_sub_ps(out, xNeg & yNeg, zl, pi);
-    return out;
-}
-
 // Columns [x0, x1) of row y sixteen at a time; returns the first column left for the plain loop.
 MP_SAMPLER_AVX512 int rotateRow16(const RotateJob& c, const RotateMap& m, int y, int x0, int x1, u16* row) {
     const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
@@ -138,16 +73,7 @@ MP_SAMPLER_AVX512 int rotateRow16(const RotateJob& c, const RotateMap& m, int y,
     for (; x + 16 <= x1; x += 16) {
         const __m512 dx = _mm512_sub_ps(_mm512_cvtepi32_ps(_mm512_add_epi32(_mm512_set1_epi32(x), lane)), cx);
         const __m512 r = _mm512_mul_ps(_mm512_sqrt_ps(_mm512_add_ps(_mm512_mul_ps(dx, dx), dy2)), scale);
-        __mmask16 rest;
-        __m512 angle = atan2Lanes(dy, dx, &rest);
-        if (rest) {
-            alignas(64) float a[16], d[16];
-            _mm512_store_ps(a, angle);
-            _mm512_store_ps(d, dx);
-            for (int i = 0; i < 16; ++i)
-                if (rest >> i & 1) a[i] = atan2f(dyf, d[i]);
-            angle = _mm512_load_ps(a);
-        }
+        const __m512 angle = MP_Atan2LanesExact16(dy, dx);
         const __m512 theta = _mm512_add_ps(_mm512_add_ps(angle, base), _mm512_mul_ps(r, twist));
         const __m512 kf = _mm512_mul_ps(theta, steps);
         // The step index goes through 64 bits in the plain loop: beyond 32 bits it stays there.

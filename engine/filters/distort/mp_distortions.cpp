@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/mp_math_lanes.h"
 #include "core/mp_settings.h"
 #include "filters/distort/mp_distort.h"
 #include "filters/distort/mp_distort_lanes.h"
@@ -64,7 +65,7 @@ struct Rotate : MP_DistortDefaults {
     MP_DISTORT_AVX512 static bool map16(const MP_FilterJobContext& c, __m512 x, __m512 y, __m512* sx, __m512* sy) {
         __m512 dx, dy;
         const __m512 len = vMul(vMul(polarOffsets16(c, x, y, &dx, &dy), MP_V(c.f[IZOOM])), MP_V(0.9995f));
-        const __m512 a = vAdd(vAdd(MP_ScalarLanes16(atan2f, dy, dx), MP_V(c.f[ANGLE])), vMul(len, MP_V(c.f[TWIST])));
+        const __m512 a = vAdd(vAdd(MP_Atan2LanesExact16(dy, dx), MP_V(c.f[ANGLE])), vMul(len, MP_V(c.f[TWIST])));
         return turned16(c, len, a, sx, sy);
     }
 };
@@ -89,7 +90,7 @@ struct Horizon : MP_DistortDefaults {
     MP_DISTORT_AVX512 static bool map16(const MP_FilterJobContext& c, __m512 x, __m512 y, __m512* sx, __m512* sy) {
         __m512 dx, dy;
         const __m512 len = vMul(vMul(polarOffsets16(c, x, y, &dx, &dy), MP_V(c.f[IZOOM])), MP_V(0.9995f));
-        return turned16(c, len, vAdd(MP_ScalarLanes16(atan2f, dy, dx), MP_V(c.f[ANGLE])), sx, sy);
+        return turned16(c, len, vAdd(MP_Atan2LanesExact16(dy, dx), MP_V(c.f[ANGLE])), sx, sy);
     }
 };
 
@@ -121,7 +122,7 @@ struct Twirl : MP_DistortDefaults {
         __m512 dx, dy;
         const __m512 d = polarOffsets16(c, x, y, &dx, &dy);
         const float R = c.f[6];
-        __m512 a = vSub(MP_ScalarLanes16(atan2f, dy, dx), MP_V(1.5707964f));
+        __m512 a = vSub(MP_Atan2LanesExact16(dy, dx), MP_V(1.5707964f));
         const __mmask16 inner = _mm512_cmp_ps_mask(d, MP_V(R), _CMP_LT_OQ);
         if (inner) {
             const __m512 t = vSub(MP_V(1.0f), vDiv(d, MP_V(R)));
