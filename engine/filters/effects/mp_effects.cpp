@@ -195,38 +195,21 @@ __attribute__((target("avx2"))) void posterizeRowsAvx2(const MP_FilterJobContext
     }
 }
 
-// The step of the computed factors: s and a float at most 1/s, less by at most 2^-23 of it.
-struct FxStep {
-    __m512 s, inverse;
-};
-MP_FX512 FxStep fxStep(float s) {
-    float inverse = (float)(1.0 / (double)s);
-    if ((double)inverse > 1.0 / (double)s) inverse = std::nextafter(inverse, 0.0f);
-    return {_mm512_set1_ps(s), _mm512_set1_ps(inverse)};
-}
-
 // The posterise factors of sixteen luminances l (0..65535) without the table, the same floats as
 // MP_PosterizeTableWorker for a step s of 2^-20 to 1e30:
-// - x = l / 65535: the product with the rounded reciprocal, corrected once by its exact residual,
-//   is the rounded quotient for every l (the table test checks all of them);
+// - x = l / 65535 as in the table;
 // - the table subtracts r = fmodf(x, s) = x - n s (exact, n = floor(x / s)), so x - r rounds the
 //   exact n s and equals the rounded product n s;
-// - n: x times a reciprocal rounded down, truncated, is n or n - 1 (x / s is at most 2^20, the
-//   product lies below x / s by less than 1/4); n + 1 is taken where x - (n + 1) s is not
-//   negative, a sign the fused multiply-add gets exactly;
-// - then (n s) / x x 0.99 + 0.005 as in the table, and 0 for l = 0.
-MP_FX512 __m512 fxPosterizeFactor(__m512i l, const FxStep& k) {
-    const __m512 c = _mm512_set1_ps(1.0f / 65535.0f), d = _mm512_set1_ps(65535.0f), one = _mm512_set1_ps(1.0f);
-    const __m512 li = _mm512_cvtepi32_ps(l);
-    const __m512 x0 = _mm512_mul_ps(li, c);
-    const __m512 x = _mm512_fmadd_ps(_mm512_fnmadd_ps(x0, d, li), c, x0);
-    __m512 n = _mm512_roundscale_ps(_mm512_mul_round_ps(x, k.inverse, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC),
-                                    _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
-    const __m512 n1 = _mm512_add_ps(n, one);
-    n = _mm512_mask_mov_ps(n, _mm512_cmp_ps_mask(_mm512_fnmadd_ps(n1, k.s, x), _mm512_setzero_ps(), _CMP_GE_OQ), n1);
-    const __mmask16 lit = _mm512_test_epi32_mask(l, l);
-    const __m512 q = _mm512_maskz_div_ps(lit, _mm512_mul_ps(n, k.s), x);
-    return _mm512_maskz_add_ps(lit, _mm512_mul_ps(q, _mm512_set1_ps(0.99f)), _mm512_set1_ps(0.005f));
+// - n: the quotient x / s rounded down is at most x / s and at least every integer below it
+//   (integers up to 2^24 are floats; x / s is at most 2^20), so its truncation is n;
+// - then (n s) / x x 0.99 + 0.005 as in the table. For l = 0 that is 0 / 0, not a number, where
+//   the table has 0: either way the pixel's samples become 0 (see posterizeGroups).
+MP_FX512 __m512 fxPosterizeFactor(__m512i l, __m512 s) {
+    const __m512 x = _mm512_div_ps(_mm512_cvtepi32_ps(l), _mm512_set1_ps(65535.0f));
+    const __m512 n = _mm512_roundscale_ps(_mm512_div_round_ps(x, s, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC),
+                                          _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    const __m512 q = _mm512_div_ps(_mm512_mul_ps(n, s), x);
+    return _mm512_add_ps(_mm512_mul_ps(q, _mm512_set1_ps(0.99f)), _mm512_set1_ps(0.005f));
 }
 
 // Sixteen pixels a lane set, as posterizeRowsAvx2: a (u16) cast of a NaN product gives 0 there
@@ -235,7 +218,7 @@ MP_FX512 __m512 fxPosterizeFactor(__m512i l, const FxStep& k) {
 // side by side, so that their table reads or divisions overlap.
 template <int G, bool Computed>
 __attribute__((target("avx512f,avx512bw,avx512dq"), always_inline)) inline void posterizeGroups(
-    const u16* in, u16* out, __m512i wr, __m512i wg, __m512i wb, const float* table, const FxStep& step) {
+    const u16* in, u16* out, __m512i wr, __m512i wg, __m512i wb, const float* table, __m512 step) {
     const __m512i zero = _mm512_setzero_si512(), top = _mm512_set1_epi32(65535);
     __m512i r[G], g[G], b[G];
     __m512 f[G];
@@ -262,7 +245,7 @@ __attribute__((target("avx512f,avx512bw,avx512dq"))) void posterizeRowsAvx512(co
     constexpr int G = Computed ? 4 : 2;
     const size_t w = c.width;
     const __m512i wr = _mm512_set1_epi32(c.i[0]), wg = _mm512_set1_epi32(c.i[1]), wb = _mm512_set1_epi32(c.i[2]);
-    const FxStep step = fxStep(Computed ? c.f[0] : 1.0f);
+    const __m512 step = _mm512_set1_ps(c.f[0]);
     for (u32 y = y0; y < y1; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
