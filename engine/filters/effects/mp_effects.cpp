@@ -75,7 +75,19 @@ constexpr FxIndex fxStoreIndex(int first) {
     }
     return t;
 }
+// As fxStoreIndex, from the saturating packs of fxStoreSaturated16: red of pixel j at word
+// 8 (j / 4) + j % 4 of the red-green pack, green 4 words further, blue at the red position of
+// the blue pack (words 32 and up).
+constexpr FxIndex fxPackedStoreIndex(int first) {
+    FxIndex t{};
+    for (int m = 0; m < 32; ++m) {
+        const int n = first + m, j = (n / 3) % 16, k = n % 3, at = 8 * (j / 4) + j % 4;
+        t.v[m] = (u16)(k == 0 ? at : (k == 1 ? at + 4 : 32 + at));
+    }
+    return t;
+}
 constexpr FxIndex kFxLoad[3] = {fxLoadIndex(0), fxLoadIndex(1), fxLoadIndex(2)};
+constexpr FxIndex kFxPackedStore[2] = {fxPackedStoreIndex(0), fxPackedStoreIndex(32)};
 constexpr FxIndex kFxPair = fxPairIndex();
 constexpr FxIndex kFxStore[2] = {fxStoreIndex(0), fxStoreIndex(32)};
 
@@ -95,11 +107,12 @@ MP_FX512 void fxStore16(u16* out, __m512i r, __m512i g, __m512i b) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32), _mm512_castsi512_si256(tail));
 }
 
-// MP_FrameClamp01(v) x 65535 truncated: max(v, 0) gives its second operand (0) for a NaN, and
-// min(x, 1) is x < 1 ? x : 1.
-MP_FX512 __m512i fxSample(__m512 v) {
-    const __m512 c = _mm512_min_ps(_mm512_max_ps(v, _mm512_setzero_ps()), _mm512_set1_ps(1.0f));
-    return _mm512_cvttps_epi32(_mm512_mul_ps(c, _mm512_set1_ps(65535.0f)));
+// Each lane limited to 0..65535 (a signed saturation), back to 48 interleaved samples at out.
+MP_FX512 void fxStoreSaturated16(u16* out, __m512i r, __m512i g, __m512i b) {
+    const __m512i rg = _mm512_packus_epi32(r, g), bb = _mm512_packus_epi32(b, b);
+    _mm512_storeu_si512(out, _mm512_permutex2var_epi16(rg, _mm512_load_si512(kFxPackedStore[0].v), bb));
+    const __m512i tail = _mm512_permutex2var_epi16(rg, _mm512_load_si512(kFxPackedStore[1].v), bb);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32), _mm512_castsi512_si256(tail));
 }
 
 // The lane width of posterise and solarise follows the engine's vector level (tests lower
@@ -416,11 +429,18 @@ __attribute__((target("avx512f,avx512bw,avx512dq"), always_inline)) inline void 
         // r, g and b are neither NaN nor -0, so max is std::max.
         t[j] = _mm512_div_ps(t[j], _mm512_max_ps(r[j], _mm512_max_ps(g[j], b[j])));
     }
+    // The samples: v x 65535 truncated, then limited to 0..65535. That is MP_FrameClamp01(v) x
+    // 65535 truncated for every v that occurs: v of 0..1 gives the same product; v below 0 or a
+    // NaN gives 0 either way (a truncation at or below 0, or 0x80000000); v above 1 is at most
+    // 1 + 2^-21 and gives 65535 either way (a scaled lane's t is at most 1 after the fold, or
+    // below 0, and r, g, b over their maximum are at most 1; an unscaled lane keeps its sample).
+    const __m512 k65535 = _mm512_set1_ps(65535.0f);
 #pragma GCC unroll 4
     for (int j = 0; j < G; ++j)
-        fxStore16(out + 48 * j, fxSample(_mm512_mask_mul_ps(s0[j], scaled[j], t[j], r[j])),
-                  fxSample(_mm512_mask_mul_ps(s1[j], scaled[j], t[j], g[j])),
-                  fxSample(_mm512_mask_mul_ps(s2[j], scaled[j], t[j], b[j])));
+        fxStoreSaturated16(
+            out + 48 * j, _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_mask_mul_ps(s0[j], scaled[j], t[j], r[j]), k65535)),
+            _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_mask_mul_ps(s1[j], scaled[j], t[j], g[j]), k65535)),
+            _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_mask_mul_ps(s2[j], scaled[j], t[j], b[j]), k65535)));
 }
 
 __attribute__((target("avx512f,avx512bw,avx512dq"))) void solarizeRowsAvx512(const MP_FilterJobContext& c, u32 y0,
