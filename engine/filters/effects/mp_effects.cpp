@@ -75,7 +75,19 @@ constexpr FxIndex fxStoreIndex(int first) {
     }
     return t;
 }
+// As fxStoreIndex, from the saturating packs of fxStoreSaturated16: red of pixel j at word
+// 8 (j / 4) + j % 4 of the red-green pack, green 4 words further, blue at the red position of
+// the blue pack (words 32 and up).
+constexpr FxIndex fxPackedStoreIndex(int first) {
+    FxIndex t{};
+    for (int m = 0; m < 32; ++m) {
+        const int n = first + m, j = (n / 3) % 16, k = n % 3, at = 8 * (j / 4) + j % 4;
+        t.v[m] = (u16)(k == 0 ? at : (k == 1 ? at + 4 : 32 + at));
+    }
+    return t;
+}
 constexpr FxIndex kFxLoad[3] = {fxLoadIndex(0), fxLoadIndex(1), fxLoadIndex(2)};
+constexpr FxIndex kFxPackedStore[2] = {fxPackedStoreIndex(0), fxPackedStoreIndex(32)};
 constexpr FxIndex kFxPair = fxPairIndex();
 constexpr FxIndex kFxStore[2] = {fxStoreIndex(0), fxStoreIndex(32)};
 
@@ -95,11 +107,12 @@ MP_FX512 void fxStore16(u16* out, __m512i r, __m512i g, __m512i b) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32), _mm512_castsi512_si256(tail));
 }
 
-// MP_FrameClamp01(v) x 65535 truncated: max(v, 0) gives its second operand (0) for a NaN, and
-// min(x, 1) is x < 1 ? x : 1.
-MP_FX512 __m512i fxSample(__m512 v) {
-    const __m512 c = _mm512_min_ps(_mm512_max_ps(v, _mm512_setzero_ps()), _mm512_set1_ps(1.0f));
-    return _mm512_cvttps_epi32(_mm512_mul_ps(c, _mm512_set1_ps(65535.0f)));
+// Each lane limited to 0..65535 (a signed saturation), back to 48 interleaved samples at out.
+MP_FX512 void fxStoreSaturated16(u16* out, __m512i r, __m512i g, __m512i b) {
+    const __m512i rg = _mm512_packus_epi32(r, g), bb = _mm512_packus_epi32(b, b);
+    _mm512_storeu_si512(out, _mm512_permutex2var_epi16(rg, _mm512_load_si512(kFxPackedStore[0].v), bb));
+    const __m512i tail = _mm512_permutex2var_epi16(rg, _mm512_load_si512(kFxPackedStore[1].v), bb);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32), _mm512_castsi512_si256(tail));
 }
 
 // The lane width of posterise and solarise follows the engine's vector level (tests lower
@@ -109,12 +122,29 @@ bool fxUseAvx2() { return MP_FrameUseAVX2() && MP_SimdLevelInUse() != MP_SimdLev
 
 // --- Posterise -------------------------------------------------------------------------------
 
-// The posterise table of MP_JobContext.f[0]. Sixteen entries at a time it takes less than a
-// hand-over to the pool and back, so it is made on the calling thread; else on all threads.
-int posterizeTable(Params* p) {
-    if (!fxUseAvx512()) return MP_FrameTablePass(MP_PosterizeTableWorker, p, MP_FrameAllThreadJobs());
-    return MP_FrameTableInline(MP_PosterizeTableWorker, p);
+// The posterise factors, kept between runs with the step they were made for (the table of
+// MP_PosterizeTableWorker in MP_FloatTable is shared with other drivers and lasts one run only).
+float g_posterizeFactors[65536];
+MP_KeptTableKey g_posterizeKey;  // the step c.f[0]
+
+void posterizeFactors(float* table, float s, u32 i0, u32 i1);
+void posterizeKeptWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    posterizeFactors(g_posterizeFactors, c.f[0], job.ystart, job.yend);
 }
+
+// Sixteen entries at a time a table takes less than a hand-over to the pool and back, so it is
+// made on the calling thread; else on all threads.
+int posterizeTablePass(MP_TaskFunc worker, Params* p) {
+    if (!fxUseAvx512()) return MP_FrameTablePass(worker, p, MP_FrameAllThreadJobs());
+    return MP_FrameTableInline(worker, p);
+}
+// The posterise table of MP_JobContext.f[0] in MP_FloatTable (for pop-art).
+int posterizeTable(Params* p) { return posterizeTablePass(MP_PosterizeTableWorker, p); }
+
+// The sixteen-lane loop computes the factor of each pixel itself for steps from 2^-20 to 1e30
+// (see fxPosterizeFactor); other steps and the narrower loops read the table.
+bool posterizeComputed(float s) { return fxUseAvx512() && s >= 0x1p-20f && s <= 1e30f; }
 
 struct Posterize : MP_PointFilterDefaults {
     static constexpr int comboSlot = 1, geometrySlot = 2;
@@ -126,18 +156,25 @@ struct Posterize : MP_PointFilterDefaults {
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         c.f[0] = (0.3f - 0.3f * p->p[0][0]) * 0.99f + 0.005f;
         setFixedWeights(c, p);
+        c.ftable = g_posterizeFactors;
+        // The sixteen-lane loop of the simple worker needs no table.
+        const bool computed = posterizeComputed(c.f[0]) && !MP_FrameNeedsFullMix(p, c.blendMode, c.opacity);
+        if (computed || g_posterizeKey.matches(c.f, 1)) return MP_SUCCESS;
+        g_posterizeKey.clear();
         MP_JobContext = c;
-        return posterizeTable(p);
+        const int rc = posterizeTablePass(posterizeKeptWorker, p);
+        if (rc == MP_SUCCESS) g_posterizeKey.keep(c.f, 1);
+        return rc;
     }
     static void effect(const MP_FilterJobContext& c, const float s[3], const u16* in, float f[3]) {
-        const float g = MP_FloatTable[fixedLuminance(in, c.i)];
+        const float g = c.ftable[fixedLuminance(in, c.i)];
         for (int k = 0; k < 3; ++k) f[k] = std::min(s[k] * g, 1.0f);
     }
 };
 
 // One pixel of the posterise fast path: each sample scaled by the factor of its luminance.
 inline void posterizePixel(const MP_FilterJobContext& c, const u16* in, u16* out) {
-    const float g = MP_FloatTable[fixedLuminance(in, c.i)];
+    const float g = c.ftable[fixedLuminance(in, c.i)];
     for (int k = 0; k < 3; ++k) out[k] = (u16)std::min((float)in[k] * g, 65535.0f);
 }
 
@@ -162,7 +199,7 @@ __attribute__((target("avx2"))) void posterizeRowsAvx2(const MP_FilterJobContext
             __m256i l = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(wr, r), _mm256_mullo_epi32(wg, g)),
                                          _mm256_mullo_epi32(wb, b));
             l = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(l, 14), zero), top);
-            const __m256 f = _mm256_i32gather_ps(MP_FloatTable, l, 4);
+            const __m256 f = _mm256_i32gather_ps(c.ftable, l, 4);
             MP_Avx2StoreRGB48(out, _mm256_cvttps_epi32(posterizeCap(_mm256_mul_ps(_mm256_cvtepi32_ps(r), f), limit)),
                               _mm256_cvttps_epi32(posterizeCap(_mm256_mul_ps(_mm256_cvtepi32_ps(g), f), limit)),
                               _mm256_cvttps_epi32(posterizeCap(_mm256_mul_ps(_mm256_cvtepi32_ps(b), f), limit)));
@@ -171,12 +208,30 @@ __attribute__((target("avx2"))) void posterizeRowsAvx2(const MP_FilterJobContext
     }
 }
 
+// The posterise factors of sixteen luminances l (0..65535) without the table, the same floats as
+// MP_PosterizeTableWorker for a step s of 2^-20 to 1e30:
+// - x = l / 65535 as in the table;
+// - the table subtracts r = fmodf(x, s) = x - n s (exact, n = floor(x / s)), so x - r rounds the
+//   exact n s and equals the rounded product n s;
+// - n: the quotient x / s rounded down is at most x / s and at least every integer below it
+//   (integers up to 2^24 are floats; x / s is at most 2^20), so its truncation is n;
+// - then (n s) / x x 0.99 + 0.005 as in the table. For l = 0 that is 0 / 0, not a number, where
+//   the table has 0: either way the pixel's samples become 0 (see posterizeGroups).
+MP_FX512 __m512 fxPosterizeFactor(__m512i l, __m512 s) {
+    const __m512 x = _mm512_div_ps(_mm512_cvtepi32_ps(l), _mm512_set1_ps(65535.0f));
+    const __m512 n = _mm512_roundscale_ps(_mm512_div_round_ps(x, s, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC),
+                                          _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    const __m512 q = _mm512_div_ps(_mm512_mul_ps(n, s), x);
+    return _mm512_add_ps(_mm512_mul_ps(q, _mm512_set1_ps(0.99f)), _mm512_set1_ps(0.005f));
+}
+
 // Sixteen pixels a lane set, as posterizeRowsAvx2: a (u16) cast of a NaN product gives 0 there
-// (a saturating pack) and here (its low 16 bits), the other products lie in 0..65535. G lane
-// sets are worked side by side, so that their table reads overlap.
-template <int G>
+// (a saturating pack) and here (its low 16 bits), the other products lie in 0..65535. The
+// factors come from the table (Computed false) or from fxPosterizeFactor. G lane sets are worked
+// side by side, so that their table reads or divisions overlap.
+template <int G, bool Computed>
 __attribute__((target("avx512f,avx512bw,avx512dq"), always_inline)) inline void posterizeGroups(
-    const u16* in, u16* out, __m512i wr, __m512i wg, __m512i wb) {
+    const u16* in, u16* out, __m512i wr, __m512i wg, __m512i wb, const float* table, __m512 step) {
     const __m512i zero = _mm512_setzero_si512(), top = _mm512_set1_epi32(65535);
     __m512i r[G], g[G], b[G];
     __m512 f[G];
@@ -186,7 +241,7 @@ __attribute__((target("avx512f,avx512bw,avx512dq"), always_inline)) inline void 
         __m512i l = _mm512_add_epi32(_mm512_add_epi32(_mm512_mullo_epi32(wr, r[j]), _mm512_mullo_epi32(wg, g[j])),
                                      _mm512_mullo_epi32(wb, b[j]));
         l = _mm512_min_epi32(_mm512_max_epi32(_mm512_srai_epi32(l, 14), zero), top);
-        f[j] = _mm512_i32gather_ps(l, MP_FloatTable, 4);
+        f[j] = Computed ? fxPosterizeFactor(l, step) : _mm512_i32gather_ps(l, table, 4);
     }
     // No limit at 65535: every factor is a NaN or below 1 (x - r <= x with r >= 0, so
     // (x - r) / x <= 1 and the factor <= 0.99 + 0.005), so the limit never applies.
@@ -197,28 +252,42 @@ __attribute__((target("avx512f,avx512bw,avx512dq"), always_inline)) inline void 
                   _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_cvtepi32_ps(b[j]), f[j])));
 }
 
-constexpr int kPosterizeGroups = 2;
-
+template <bool Computed>
 __attribute__((target("avx512f,avx512bw,avx512dq"))) void posterizeRowsAvx512(const MP_FilterJobContext& c, u32 y0,
                                                                                u32 y1) {
+    constexpr int G = Computed ? 4 : 2;
     const size_t w = c.width;
     const __m512i wr = _mm512_set1_epi32(c.i[0]), wg = _mm512_set1_epi32(c.i[1]), wb = _mm512_set1_epi32(c.i[2]);
+    const __m512 step = _mm512_set1_ps(c.f[0]);
     for (u32 y = y0; y < y1; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
         size_t x = 0;
-        for (; x + 16 * kPosterizeGroups <= w; x += 16 * kPosterizeGroups, in += 48 * kPosterizeGroups,
-                                               out += 48 * kPosterizeGroups)
-            posterizeGroups<kPosterizeGroups>(in, out, wr, wg, wb);
-        for (; x + 16 <= w; x += 16, in += 48, out += 48) posterizeGroups<1>(in, out, wr, wg, wb);
-        for (; x < w; ++x, in += 3, out += 3) posterizePixel(c, in, out);
+        for (; x + 16 * G <= w; x += 16 * G, in += 48 * G, out += 48 * G)
+            posterizeGroups<G, Computed>(in, out, wr, wg, wb, c.ftable, step);
+        for (; x + 16 <= w; x += 16, in += 48, out += 48)
+            posterizeGroups<1, Computed>(in, out, wr, wg, wb, c.ftable, step);
+        if (x == w) continue;
+        if (!Computed) {
+            for (; x < w; ++x, in += 3, out += 3) posterizePixel(c, in, out);
+            continue;
+        }
+        // The last pixels of the row (no table to read): one lane set on a copy.
+        alignas(64) u16 rest[48] = {};
+        const size_t n = (w - x) * 3;
+        std::copy(in, in + n, rest);
+        posterizeGroups<1, true>(rest, rest, wr, wg, wb, c.ftable, step);
+        std::copy(rest, rest + n, out);
     }
 }
 
 void Posterize::fastWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     if (fxUseAvx512()) {
-        posterizeRowsAvx512(c, job.ystart, job.yend);
+        if (posterizeComputed(c.f[0]))
+            posterizeRowsAvx512<true>(c, job.ystart, job.yend);
+        else
+            posterizeRowsAvx512<false>(c, job.ystart, job.yend);
         return;
     }
     if (fxUseAvx2()) {
@@ -360,11 +429,18 @@ __attribute__((target("avx512f,avx512bw,avx512dq"), always_inline)) inline void 
         // r, g and b are neither NaN nor -0, so max is std::max.
         t[j] = _mm512_div_ps(t[j], _mm512_max_ps(r[j], _mm512_max_ps(g[j], b[j])));
     }
+    // The samples: v x 65535 truncated, then limited to 0..65535. That is MP_FrameClamp01(v) x
+    // 65535 truncated for every v that occurs: v of 0..1 gives the same product; v below 0 or a
+    // NaN gives 0 either way (a truncation at or below 0, or 0x80000000); v above 1 is at most
+    // 1 + 2^-21 and gives 65535 either way (a scaled lane's t is at most 1 after the fold, or
+    // below 0, and r, g, b over their maximum are at most 1; an unscaled lane keeps its sample).
+    const __m512 k65535 = _mm512_set1_ps(65535.0f);
 #pragma GCC unroll 4
     for (int j = 0; j < G; ++j)
-        fxStore16(out + 48 * j, fxSample(_mm512_mask_mul_ps(s0[j], scaled[j], t[j], r[j])),
-                  fxSample(_mm512_mask_mul_ps(s1[j], scaled[j], t[j], g[j])),
-                  fxSample(_mm512_mask_mul_ps(s2[j], scaled[j], t[j], b[j])));
+        fxStoreSaturated16(
+            out + 48 * j, _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_mask_mul_ps(s0[j], scaled[j], t[j], r[j]), k65535)),
+            _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_mask_mul_ps(s1[j], scaled[j], t[j], g[j]), k65535)),
+            _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_mask_mul_ps(s2[j], scaled[j], t[j], b[j]), k65535)));
 }
 
 __attribute__((target("avx512f,avx512bw,avx512dq"))) void solarizeRowsAvx512(const MP_FilterJobContext& c, u32 y0,
@@ -551,7 +627,7 @@ MP_FX512 __m256 fxRemainder(__m256 x8, __m512d ds) {
 // time: the operations of MP_PosterizeTableWorker in vector form (the truncation of the
 // quotient, below 2^26 and not negative, is a rounding toward zero). Returns the first entry
 // not written.
-__attribute__((target("avx512f,avx512bw,avx512dq"))) u32 posterizeTableAvx512(float s, u32 i0, u32 i1) {
+__attribute__((target("avx512f,avx512bw,avx512dq"))) u32 posterizeTableAvx512(float* table, float s, u32 i0, u32 i1) {
     const __m512 k65535 = _mm512_set1_ps(65535.0f), k099 = _mm512_set1_ps(0.99f), k0005 = _mm512_set1_ps(0.005f);
     const __m512d ds = _mm512_set1_pd((double)s);
     __m512i idx = _mm512_add_epi32(_mm512_set1_epi32((int)i0),
@@ -563,16 +639,17 @@ __attribute__((target("avx512f,avx512bw,avx512dq"))) u32 posterizeTableAvx512(fl
         const __m512 r = _mm512_insertf32x8(_mm512_castps256_ps512(fxRemainder(_mm512_castps512_ps256(x), ds)),
                                             fxRemainder(_mm512_extractf32x8_ps(x, 1), ds), 1);
         const __m512 f = _mm512_add_ps(_mm512_mul_ps(_mm512_div_ps(_mm512_sub_ps(x, r), x), k099), k0005);
-        _mm512_storeu_ps(MP_FloatTable + i, f);
+        _mm512_storeu_ps(table + i, f);
     }
     return i;
 }
 
 }  // namespace
 
-void MP_PosterizeTableWorker(TaskFuncParams job) {
-    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const float s = c.f[0];
+namespace {
+
+// Entries [i0, i1) of the posterise table of step s into table.
+void posterizeFactors(float* table, float s, u32 i0, u32 i1) {
     // fmodf(x, s) for x in (0, 1] without the library's remainder loop: with s at least 2^-26 the
     // quotient x / s in double precision stays below 2^26 and never rounds across an integer
     // (x and s have 24-bit mantissas), so its truncation is the exact count n; n x s then has at
@@ -580,10 +657,9 @@ void MP_PosterizeTableWorker(TaskFuncParams job) {
     // negative, tiny, not finite) go through fmodf.
     const bool exact = s >= 0x1p-26f && s <= 1e30f;
     const double ds = s;
-    u32 i0 = job.ystart;
-    const u32 i1 = std::min<u32>(job.yend, 65536);
-    if (i0 == 0 && i1 > 0) MP_FloatTable[i0++] = 0.0f;
-    if (exact && fxUseAvx512()) i0 = posterizeTableAvx512(s, i0, i1);
+    i1 = std::min<u32>(i1, 65536);
+    if (i0 == 0 && i1 > 0) table[i0++] = 0.0f;
+    if (exact && fxUseAvx512()) i0 = posterizeTableAvx512(table, s, i0, i1);
     for (u32 i = i0; i < i1; ++i) {
         const float x = (float)i / 65535.0f;
         float r;
@@ -595,8 +671,15 @@ void MP_PosterizeTableWorker(TaskFuncParams job) {
         } else {
             r = fmodf(x, s);
         }
-        MP_FloatTable[i] = (x - r) / x * 0.99f + 0.005f;
+        table[i] = (x - r) / x * 0.99f + 0.005f;
     }
+}
+
+}  // namespace
+
+void MP_PosterizeTableWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    posterizeFactors(MP_FloatTable, c.f[0], job.ystart, job.yend);
 }
 
 // --- Drivers -------------------------------------------------------------------------------------

@@ -379,6 +379,47 @@ TEST_F(Effects, PosterizeAndSolarizeFastPathsEqualTheDefinitionsBitForBit) {
     SetThreads(8);
 }
 
+// Posterise gives every luminance (0..65535, from red alone) its defined factor on every loop:
+// the sixteen-lane loop computes the factors instead of reading the table for steps from
+// 2^-20 to 1e30 (the slider's range, steps beyond it, steps where x / s lands on an integer),
+// other steps go through the table; a width of 4099 leaves three pixels after the lane sets.
+TEST_F(Effects, PosterizeGivesEveryLuminanceItsFactor) {
+    const int w = 4099, h = 16;
+    std::vector<u16> src((size_t)w * h * 3);
+    for (int i = 0; i < w * h; ++i) {
+        src[3 * i] = (u16)(i & 0xFFFF);
+        src[3 * i + 1] = 65535;
+        src[3 * i + 2] = (u16)((i * 7919) & 0xFFFF);
+    }
+    std::vector<float> sliders;
+    for (int k = 0; k <= 100; k += 5) sliders.push_back((float)k / 100.0f);
+    // Steps 1/3, 0.25 and 1/7 (x / s an integer at some entries), about 2^-20, 1e-7 (below the
+    // computed range), 2 and 1e31 (one step), and negative.
+    for (const float s : {1.0f / 3.0f, 0.25f, 1.0f / 7.0f, 0x1p-20f, 1e-7f, 2.0f, 1e31f, -0.01f})
+        sliders.push_back((0.3f - (s - 0.005f) / 0.99f) / 0.3f);
+    for (const int threads : TestThreadCounts({1, 8})) {
+        SetThreads(threads);
+        for (const MP_SimdLevel level : TestSimdLevels()) {
+            MP_SimdLevelLimit = level;
+            for (const float slider : sliders) {
+                Params p = FilterParams();
+                p.lumr = 1.0f, p.lumg = 0.0f, p.lumb = 0.0f;
+                p.p[0][0] = slider;
+                p.p[1][1] = 100.0f;
+                const std::vector<u16> out = RunDriver(MP_calcPixelPosterize, w, h, src, p);
+                int wrong = 0, first = -1;
+                for (size_t i = 0; i < src.size(); ++i)
+                    if (out[i] != PosterizeWeighted(&src[i - i % 3], (int)(i % 3), slider, p) && wrong++ == 0)
+                        first = (int)i;
+                EXPECT_EQ(wrong, 0) << "slider " << slider << " level " << (int)level << " threads " << threads
+                                    << ", first at sample " << first;
+            }
+        }
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+    }
+    SetThreads(8);
+}
+
 // The posterise table equals its definition with fmodf at every entry, for the steps of the
 // slider's range, steps outside it (preset values) and steps at which the table degenerates,
 // with the sixteen-lane loop and without it.
