@@ -113,6 +113,10 @@ struct KindFloatRGB {
 
 // ---- Row and column passes -----------------------------------------------------------------
 
+// The AVX-512 intrinsics start some vectors from undefined values.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 // KindRGB48::V of the first n sums, sixteen at a time with AVX-512: the same double product,
 // truncation and clamp; returns the first sum left for the plain loop.
 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) int normaliseRGB48x16(const int* sums, u16* out, int n,
@@ -129,6 +133,7 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) int normaliseRGB48
     }
     return i;
 }
+#pragma GCC diagnostic pop
 
 // out[x] = H(sum of the 2r + 1 samples centred on x, edge samples repeated); 1 <= r <= w - 1.
 // With `sums` (room for one row) and every sample blurred, the running sums go there first and
