@@ -10,10 +10,22 @@
 #include <string>
 #include <vector>
 
+#include "core/mp_simd_level.h"
 #include "filter_test_util.h"
 #include "pin_test_util.h"
 #include "test_simd_levels.h"
 #include "test_threads.h"
+
+// The fixture of the pin tables: the engine on 8 threads, and after each test the widest vector
+// level and 8 threads again (a table that changes more resets it in its own TearDown after this).
+class PinFixture : public ::testing::Test {
+protected:
+    void SetUp() override { StartEngine(8); }
+    void TearDown() override {
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+        SetThreads(8);
+    }
+};
 
 // Runs `driver` on src with p at every level and thread count (`beforeRun` first, each time),
 // with two buffers and in place; every run must give the first run's pictures, which land in
@@ -47,6 +59,8 @@ public:
     // `hashes` holds `recordedCount` lines; the table is recorded when that is the case count.
     PinHashTable(const uint64_t (*hashes)[2], size_t recordedCount, size_t caseCount)
         : m_pHashes(hashes), m_bRecorded(recordedCount == caseCount) {}
+    template <size_t N>
+    PinHashTable(const uint64_t (&hashes)[N][2], size_t caseCount) : PinHashTable(hashes, N, caseCount) {}
     // Case k's outputs against its recorded line.
     void Check(size_t k, const char* name, const std::vector<u16>& first, const std::vector<u16>& firstInPlace) {
         const uint64_t hash = PinSampleHash(first), hashInPlace = PinSampleHash(firstInPlace);

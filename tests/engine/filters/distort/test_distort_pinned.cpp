@@ -119,19 +119,12 @@ const uint64_t kDistortPinHashes[][2] = {
     {0x8330d739713e859bull, 0x8330d739713e859bull},  // ChromaticMoveOff
 };
 
-class DistortPinned : public ::testing::Test {
-protected:
-    void SetUp() override { StartEngine(8); }
-    void TearDown() override {
-        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
-        SetThreads(8);
-    }
-};
+class DistortPinned : public PinFixture {};
 
 }  // namespace
 
 TEST_F(DistortPinned, OutputsEqualTheRecordedOnesOnEveryPath) {
-    PinHashTable hashes(kDistortPinHashes, sizeof(kDistortPinHashes) / sizeof(kDistortPinHashes[0]), kDistortPinCount);
+    PinHashTable hashes(kDistortPinHashes, kDistortPinCount);
     for (size_t k = 0; k < kDistortPinCount; ++k) {
         const auto& pc = kDistortPinCases[k];
         const std::vector<u16> src = distortPinPicture(pc.w, pc.h);

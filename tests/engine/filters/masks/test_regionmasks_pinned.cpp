@@ -161,12 +161,10 @@ const uint64_t kRegionPinHashes[][2] = {
     {0xd083bfcebf536364ull, 0xb6b9102dcec7010bull},  // GrassWide
 };
 
-class RegionMasksPinned : public ::testing::Test {
+class RegionMasksPinned : public PinFixture {
 protected:
-    void SetUp() override { StartEngine(8); }
     void TearDown() override {
-        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
-        SetThreads(8);
+        PinFixture::TearDown();
         MP_FreeMaskCache(0);
     }
 };
@@ -174,7 +172,7 @@ protected:
 }  // namespace
 
 TEST_F(RegionMasksPinned, OutputsEqualTheRecordedOnesOnEveryPath) {
-    PinHashTable hashes(kRegionPinHashes, sizeof(kRegionPinHashes) / sizeof(kRegionPinHashes[0]), kRegionPinCount);
+    PinHashTable hashes(kRegionPinHashes, kRegionPinCount);
     for (size_t k = 0; k < kRegionPinCount; ++k) {
         const auto& pc = kRegionPinCases[k];
         const std::vector<u16> src = regionPinPicture(pc.w, pc.h);

@@ -193,12 +193,10 @@ const uint64_t kReliefPinHashes[][2] = {
     {0x2c7125f1d50e6d1bull, 0x2c7125f1d50e6d1bull},  // LaserTurned
 };
 
-class ReliefPinned : public ::testing::Test {
+class ReliefPinned : public PinFixture {
 protected:
-    void SetUp() override { StartEngine(8); }
     void TearDown() override {
-        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
-        SetThreads(8);
+        PinFixture::TearDown();
         MP_FreeAllTextures();
     }
 };
@@ -206,7 +204,7 @@ protected:
 }  // namespace
 
 TEST_F(ReliefPinned, OutputsEqualTheRecordedOnesOnEveryPath) {
-    PinHashTable hashes(kReliefPinHashes, sizeof(kReliefPinHashes) / sizeof(kReliefPinHashes[0]), kReliefPinCount);
+    PinHashTable hashes(kReliefPinHashes, kReliefPinCount);
     for (size_t k = 0; k < kReliefPinCount; ++k) {
         const auto& pc = kReliefPinCases[k];
         const std::vector<u16> src = reliefPinPicture(pc.w, pc.h);

@@ -290,13 +290,11 @@ const uint64_t kScenePinHashes[][2] = {
     {0xabe40903aebc3abeull, 0xabe40903aebc3abeull},  // WaveLarge
 };
 
-class ScenePinned : public ::testing::Test {
+class ScenePinned : public PinFixture {
 protected:
-    void SetUp() override { StartEngine(8); }
     void TearDown() override {
-        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+        PinFixture::TearDown();
         MP_UI_SetVideoFrame(0);
-        SetThreads(8);
         MP_FreeTexture(2);
         MP_FreeTexture(32);
         MP_FreeTexture(520);
@@ -306,7 +304,7 @@ protected:
 }  // namespace
 
 TEST_F(ScenePinned, OutputsEqualTheRecordedOnesOnEveryPath) {
-    PinHashTable hashes(kScenePinHashes, sizeof(kScenePinHashes) / sizeof(kScenePinHashes[0]), kScenePinCount);
+    PinHashTable hashes(kScenePinHashes, kScenePinCount);
     for (size_t k = 0; k < kScenePinCount; ++k) {
         const auto& pc = kScenePinCases[k];
         const std::vector<u16> src = scenePinPicture(pc.w, pc.h);

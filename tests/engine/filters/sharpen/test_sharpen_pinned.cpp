@@ -134,12 +134,11 @@ const uint64_t kSharpenPinHashes[][2] = {
     {0x0311a274891e7446ull, 0x0311a274891e7446ull},  // ComicRegion
 };
 
-class SharpenPinned : public ::testing::Test {
+class SharpenPinned : public PinFixture {
 protected:
     void TearDown() override {
+        PinFixture::TearDown();
         MP_UI_SetPanoramaMode(0);
-        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
-        SetThreads(8);
     }
 };
 
@@ -148,7 +147,7 @@ protected:
 TEST_F(SharpenPinned, OutputsEqualTheRecordedOnesOnEveryPath) {
     // Shake reduction in place refines level by level, with two buffers it starts each level from
     // the source: both forms are pinned.
-    PinHashTable hashes(kSharpenPinHashes, sizeof(kSharpenPinHashes) / sizeof(kSharpenPinHashes[0]), kSharpenPinCount);
+    PinHashTable hashes(kSharpenPinHashes, kSharpenPinCount);
     for (size_t k = 0; k < kSharpenPinCount; ++k) {
         const auto& pc = kSharpenPinCases[k];
         const std::vector<u16> src = sharpenPinPicture(pc.w, pc.h);

@@ -63,19 +63,12 @@ const uint64_t kChromaPinHashes[][2] = {
     {0x502ce5a4e3ce2846ull, 0x502ce5a4e3ce2846ull},  // ShadowsRamp
 };
 
-class ChromaPinned : public ::testing::Test {
-protected:
-    void SetUp() override { StartEngine(8); }
-    void TearDown() override {
-        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
-        SetThreads(8);
-    }
-};
+class ChromaPinned : public PinFixture {};
 
 }  // namespace
 
 TEST_F(ChromaPinned, OutputsEqualTheRecordedOnesOnEveryPath) {
-    PinHashTable hashes(kChromaPinHashes, sizeof(kChromaPinHashes) / sizeof(kChromaPinHashes[0]), kChromaPinCount);
+    PinHashTable hashes(kChromaPinHashes, kChromaPinCount);
     for (size_t k = 0; k < kChromaPinCount; ++k) {
         const auto& pc = kChromaPinCases[k];
         std::vector<u16> src = PinGradientPicture(pc.w, pc.h, 5209u);
