@@ -52,7 +52,8 @@ struct LumExtremes {
 };
 
 // Context: table the texture (i[0] x i[1], RGB48), f[0] intensity I, f[1] hue shift in degrees,
-// f[2] saturation shift, f[3] posX, f[4] posY; i[2..4] the luminance weights of the extremes.
+// f[2] saturation shift, f[3] posX, f[4] posY; i[2..4] the luminance weights of the extremes,
+// i[5] 1 when the masking curve is flat.
 // Pixels x0 .. W-1 of row y.
 template <bool Full>
 void lightRow(const MP_FilterJobContext& c, int y, int x0, LumExtremes& lum) {
@@ -174,6 +175,8 @@ MP_SAMPLER_AVX512 void lightRows16(const MP_FilterJobContext& c, int y0, int y1)
     // Lane extremes of l (below 2^31: the weights add up to at most 16384).
     __m512i lumLo = _mm512_set1_epi32((int)kLumStartMin), lumHi = _mm512_setzero_si512();
     LumExtremes lum;
+    // A flat masking curve (every entry the same) is read once.
+    const __m512 flatCurve = _mm512_set1_ps(MP_CurveLUT[0]);
     for (int y = y0; y < y1; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
@@ -190,11 +193,14 @@ MP_SAMPLER_AVX512 void lightRows16(const MP_FilterJobContext& c, int y0, int y1)
             MP_LoadRGB48x16(in + (size_t)x * 3, px);
             __m512 s[3], smp[3];
             for (int k = 0; k < 3; ++k) s[k] = _mm512_mul_ps(_mm512_cvtepi32_ps(px[k]), scale);
-            const __m512 L = _mm512_add_ps(
-                _mm512_add_ps(_mm512_mul_ps(_mm512_set1_ps(p->lumr), s[0]), _mm512_mul_ps(_mm512_set1_ps(p->lumg), s[1])),
-                _mm512_mul_ps(_mm512_set1_ps(p->lumb), s[2]));
-            const __m512i li = _mm512_and_si512(_mm512_cvttps_epi32(_mm512_mul_ps(L, full)), _mm512_set1_epi32(0xFFFF));
-            const __m512 wCurve = _mm512_i32gather_ps(li, MP_CurveLUT, 4);
+            __m512 wCurve = flatCurve;
+            if (!c.i[5]) {
+                const __m512 L = _mm512_add_ps(
+                    _mm512_add_ps(_mm512_mul_ps(_mm512_set1_ps(p->lumr), s[0]), _mm512_mul_ps(_mm512_set1_ps(p->lumg), s[1])),
+                    _mm512_mul_ps(_mm512_set1_ps(p->lumb), s[2]));
+                const __m512i li = _mm512_and_si512(_mm512_cvttps_epi32(_mm512_mul_ps(L, full)), _mm512_set1_epi32(0xFFFF));
+                wCurve = _mm512_i32gather_ps(li, MP_CurveLUT, 4);
+            }
             const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
             const __m512 u = _mm512_mul_ps(
                 _mm512_add_ps(_mm512_mul_ps(fx, _mm512_set1_ps(0.5f / (float)W)), _mm512_set1_ps(u0)),
@@ -325,6 +331,8 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
         c.i[2] = (int)(lr * 16384.0f);
         c.i[3] = (int)(lg * 16384.0f);
         c.i[4] = (int)(lb * 16384.0f);
+        c.i[5] = 1;
+        for (int k = 1; k < 65536 && c.i[5]; ++k) c.i[5] = std::memcmp(&MP_CurveLUT[k], &MP_CurveLUT[0], sizeof(float)) == 0;
         g_lumMin = kLumStartMin;
         g_lumMax = 0;
         MP_JobContext = c;
