@@ -30,12 +30,12 @@ namespace {
 // The luminance extremes of the lit picture, taken while its rows are written (the black and
 // white point needs them): l = r qr + g qg + b qb with the weights on the 16384 scale, as
 // MP_MT_CalcLuminanceMinMax takes them; each band folds its own extremes in at its end.
-constexpr long long kLumStartMin = 2147483647;
-constexpr float kLumScale = 65535.0f * 16384.0f;
-std::atomic<long long> g_lumMin{kLumStartMin}, g_lumMax{0};
+constexpr long long kLitLumStartMin = 2147483647;
+constexpr float kLitLumScale = 65535.0f * 16384.0f;
+std::atomic<long long> g_lumMin{kLitLumStartMin}, g_lumMax{0};
 
 struct LumExtremes {
-    long long mn = kLumStartMin, mx = 0;
+    long long mn = kLitLumStartMin, mx = 0;
     void add(const u16* px, const MP_FilterJobContext& c) {
         const long long l = (long long)px[0] * c.i[2] + (long long)px[1] * c.i[3] + (long long)px[2] * c.i[4];
         mn = std::min(mn, l);
@@ -173,7 +173,7 @@ MP_SAMPLER_AVX512 void lightRows16(const MP_FilterJobContext& c, int y0, int y1)
     const __m512i six = _mm512_set1_epi32(6);
     const __m512i qr = _mm512_set1_epi32(c.i[2]), qg = _mm512_set1_epi32(c.i[3]), qb = _mm512_set1_epi32(c.i[4]);
     // Lane extremes of l (below 2^31: the weights add up to at most 16384).
-    __m512i lumLo = _mm512_set1_epi32((int)kLumStartMin), lumHi = _mm512_setzero_si512();
+    __m512i lumLo = _mm512_set1_epi32((int)kLitLumStartMin), lumHi = _mm512_setzero_si512();
     LumExtremes lum;
     // A flat masking curve (every entry the same) is read once.
     const __m512 flatCurve = _mm512_set1_ps(MP_CurveLUT[0]);
@@ -333,7 +333,7 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
         c.i[4] = (int)(lb * 16384.0f);
         c.i[5] = 1;
         for (int k = 1; k < 65536 && c.i[5]; ++k) c.i[5] = std::memcmp(&MP_CurveLUT[k], &MP_CurveLUT[0], sizeof(float)) == 0;
-        g_lumMin = kLumStartMin;
+        g_lumMin = kLitLumStartMin;
         g_lumMax = 0;
         MP_JobContext = c;
         const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
@@ -361,8 +361,8 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
         bw->p[0][1] = c.opacity * 100.0f;
         std::memcpy(bw->p[1], geometry, sizeof(geometry));
         // The extremes the row passes took, as MP_MT_CalcLuminanceMinMax gives them.
-        bw->lummin = (float)g_lumMin.load() / kLumScale;
-        bw->lummax = (float)g_lumMax.load() / kLumScale;
+        bw->lummin = (float)g_lumMin.load() / kLitLumScale;
+        bw->lummax = (float)g_lumMax.load() / kLitLumScale;
         // Straight into the destination (the point filter writes a destination apart from its
         // source in one pass that finishes once started, and leaves it untouched when aborted
         // before).
