@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 #include <immintrin.h>
+#include <memory>
+#include <new>
 
 #include "core/mp_buffers.h"
 #include "core/mp_helpers.h"
@@ -27,6 +29,13 @@ struct DustTables {
     int X[kMaxParticles];
     int Y[kMaxParticles];
     u8 flag[16][kStamp];  // a row of the stamp (or the row after it) holds dust
+    // The stamps in use scaled to the particle size (sz rows of sz green values each), and per row
+    // the columns [span[0], span[1]) that hold dust (empty for a row the flags skip).
+    u16* stamp;
+    int* span;
+    // Per stamp column (4) and scaled column: the texture columns x0, x1 (from the stamp's first)
+    // and the weight of x1, three rows of sz.
+    int* cols;
 };
 DustTables g_Dust;
 
@@ -49,19 +58,14 @@ inline void dustPixel(u16* px, int g, int a, bool white) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
-// Columns col .. colEnd of one stamp row sixteen at a time (row: the picture row, x0 the picture
-// column of stamp column 0), lane by lane as dustPixel with the texture green of MP_SampleBilinearGreen16ToInt; returns the
-// first column left for the plain loop.
-MP_SAMPLER_AVX512 int dustRow16(const u16* tex, int tw, int th, float s, float ox, float ty, int col, int colEnd,
-                                int a, bool white, u16* row, int x0) {
-    const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    const __m512 vs = _mm512_set1_ps(s), vox = _mm512_set1_ps(ox), vty = _mm512_set1_ps(ty);
+// Columns col .. colEnd of one scaled stamp row g sixteen at a time, lane by lane as dustPixel
+// (row: the picture row, x0 the picture column of stamp column 0); returns the first column left
+// for the plain loop.
+MP_SAMPLER_AVX512 int dustRow16(const u16* g16, int col, int colEnd, int a, bool white, u16* row, int x0) {
     const __m512i va = _mm512_set1_epi32(a), rest = _mm512_set1_epi32(1024 - a), limit = _mm512_set1_epi32(kDustWhite);
     const __m512i top = _mm512_set1_epi32(65535);
     for (; col + 16 <= colEnd; col += 16) {
-        const __m512 u = _mm512_add_ps(
-            _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_add_epi32(_mm512_set1_epi32(col), lane)), vs), vox);
-        const __m512i g = MP_SampleBilinearChannelClamp16(u, vty, tw, th, tex, 1);
+        const __m512i g = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(g16 + col)));
         const __mmask16 dust = _mm512_cmplt_epi32_mask(g, limit);
         if (!dust) continue;
         u16* px = row + (size_t)(x0 + col) * 3;
@@ -86,42 +90,70 @@ MP_SAMPLER_AVX512 int dustRow16(const u16* tex, int tw, int th, float s, float o
 }
 #pragma GCC diagnostic pop
 
-// Context: ftable unused; f[0] size factor sf, f[1] intensity D; i[0] particle count,
-// i[1] texture width, i[2] texture height; table the texture pixels. The band's rows are copied
-// from the source first (when it is another buffer), then the particles stamped in order.
+// Row r of stamp k scaled to sz x sz (s = 128 / sz) into g, as MP_SampleBilinearGreen16ToInt
+// reads it: the texture rows blended once for the stamp's 129 columns, then the columns of each
+// sample (g_Dust.cols) blended. The columns [span[0], span[1]) are those below white; a row
+// whose stamp rows hold no dust is left unsampled with an empty span.
+void scaleStampRow(const MP_FilterJobContext& c, int k, int r, u16* g, int span[2]) {
+    const int sz = c.i[3], tw = c.i[1], th = c.i[2];
+    span[0] = span[1] = 0;
+    if (!g_Dust.flag[k][std::min((int)((float)r * c.f[2]), kStamp - 1)]) return;
+    const float ty = (float)r / (float)sz * (float)kStamp + (float)(kStamp * (k / 4));
+    int y0, y1, fy;
+    mp_sampler_detail::clampPair(ty, th, &y0, &y1, &fy);
+    const int ox = kStamp * (k % 4), xn = std::min(kStamp + 1, tw - ox);
+    const u16* top = c.table + ((size_t)y0 * tw + ox) * 3 + 1;
+    const u16* bottom = c.table + ((size_t)y1 * tw + ox) * 3 + 1;
+    int v[kStamp + 1];
+    for (int x = 0; x < xn; ++x) v[x] = ((int)top[x * 3] * (16384 - fy) + (int)bottom[x * 3] * fy) >> 14;
+    const int* x0 = g_Dust.cols + (size_t)(k % 4) * 3 * sz;
+    const int* x1 = x0 + sz;
+    const int* fx = x1 + sz;
+    for (int col = 0; col < sz; ++col) g[col] = (u16)((v[x0[col]] * (16384 - fx[col]) + v[x1[col]] * fx[col]) >> 14);
+    int first = 0, end = sz;
+    while (first < end && g[first] >= kDustWhite) ++first;
+    while (end > first && g[end - 1] >= kDustWhite) --end;
+    span[0] = first;
+    span[1] = end;
+}
+
+// Context: f[0] size factor sf, f[1] intensity D, f[2] stamp step 128 / sz; i[0] particle count,
+// i[1] texture width, i[2] texture height, i[3] particle size sz; table the texture pixels.
+// Rows of the scaled stamps in use (row j: stamp j / sz, row j mod sz).
+void MP_DustStampTableWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const int sz = c.i[3];
+    for (u32 j = job.ystart; j < job.yend; ++j)
+        scaleStampRow(c, (int)j / sz, (int)j % sz, g_Dust.stamp + (size_t)j * sz, g_Dust.span + (size_t)j * 2);
+}
+
+// Row by row: the row copied from the source (when it is another buffer), then every particle
+// that crosses it stamped in order, while the row is in the cache.
 void MP_StructureDustWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int W = (int)c.width;
-    const int y0 = (int)job.ystart, y1 = (int)job.yend;
-    if (c.source != c.destination)
-        std::memcpy(c.destination + (size_t)y0 * W * 3, c.source + (size_t)y0 * W * 3, (size_t)(y1 - y0) * W * 6);
-    const float sf = c.f[0], D = c.f[1];
-    const int n = c.i[0], tw = c.i[1], th = c.i[2];
-    const u16* tex = c.table;
-    const int sz = (int)(sf * (float)kStamp);
-    if (sz <= 0) return;
+    const int n = c.i[0], sz = c.i[3];
     const int half = sz >> 1;
-    const float s = (float)kStamp / (float)sz;
+    const float D = c.f[1];
     const bool white = D < 0.0f;
     const int a = white ? (int)(-D * 1024.0f) : (int)(D * 1024.0f);
     const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
-    for (int i = 0; i < n; ++i) {
-        const int k = i % 16;
-        const float ox = (float)(kStamp * (k % 4)), oy = (float)(kStamp * (k / 4));
-        const int rowFirst = std::max(0, y0 - (g_Dust.Y[i] - half)), rowEnd = std::min(sz, y1 - (g_Dust.Y[i] - half));
-        for (int r = rowFirst; r < rowEnd; ++r) {
-            const int row = g_Dust.Y[i] - half + r;
-            if (!g_Dust.flag[k][std::min((int)((float)r * s), kStamp - 1)]) continue;
-            const float ty = (float)r / (float)sz * (float)kStamp + oy;
-            u16* out = c.destination + (size_t)row * W * 3;
+    for (int row = (int)job.ystart; row < (int)job.yend; ++row) {
+        u16* out = c.destination + (size_t)row * W * 3;
+        if (c.source != c.destination) std::memcpy(out, c.source + (size_t)row * W * 3, (size_t)W * 6);
+        for (int i = 0; i < n; ++i) {
+            const int r = row - (g_Dust.Y[i] - half);
+            if (r < 0 || r >= sz) continue;
+            const size_t at = (size_t)(i % 16) * sz + r;
+            const u16* g = g_Dust.stamp + at * sz;
+            const int* span = g_Dust.span + at * 2;
             const int x0 = g_Dust.X[i] - half;  // the picture column of stamp column 0
-            const int colFirst = std::max(0, -x0), colEnd = std::min(sz, W - x0);
-            int col = colFirst;
-            if (wide) col = dustRow16(tex, tw, th, s, ox, ty, col, colEnd, a, white, out, x0);
-            for (; col < colEnd; ++col) {
-                const int g = MP_SampleBilinearGreen16ToInt((float)col * s + ox, ty, tw, th, tex);
-                if (g < kDustWhite) dustPixel(out + (size_t)(x0 + col) * 3, g, a, white);
-            }
+            const int colEnd = std::min(span[1], W - x0);
+            int col = std::max(span[0], -x0);
+            if (col >= colEnd) continue;
+            if (wide) col = dustRow16(g, col, colEnd, a, white, out, x0);
+            for (; col < colEnd; ++col)
+                if (g[col] < kDustWhite) dustPixel(out + (size_t)(x0 + col) * 3, g[col], a, white);
         }
     }
 }
@@ -182,15 +214,40 @@ int MP_calcPixelStructureDust(int width, int height, u16* src, u16* dst, int, in
         g_Dust.Y[i] = y;
     }
 
+    // The stamps in use scaled once to the particle size, for all the particles that share them.
+    const int sz = std::max((int)(sf * (float)kStamp), 0);
+    const int used = std::min(n, 16);
+    const size_t tableRows = (size_t)used * (size_t)sz;
+    std::unique_ptr<u16[]> stamp(new (std::nothrow) u16[std::max<size_t>(tableRows * sz, 1)]);
+    std::unique_ptr<int[]> span(new (std::nothrow) int[std::max<size_t>(tableRows * 2 + (size_t)12 * sz, 1)]);
+    if (!stamp || !span) return MP_OUTOFMEMORY;
+    g_Dust.stamp = stamp.get();
+    g_Dust.span = span.get();
+    g_Dust.cols = span.get() + tableRows * 2;
+    for (int q = 0; q < 4 && sz > 0; ++q) {
+        int* x0 = g_Dust.cols + (size_t)q * 3 * sz;
+        const float s = (float)kStamp / (float)sz, ox = (float)(kStamp * q);
+        for (int col = 0; col < sz; ++col) {
+            mp_sampler_detail::clampPair((float)col * s + ox, tw, &x0[col], &x0[sz + col], &x0[2 * sz + col]);
+            x0[col] -= kStamp * q;
+            x0[sz + col] -= kStamp * q;
+        }
+    }
     c.f[0] = sf;
     c.f[1] = D;
+    c.f[2] = sz > 0 ? (float)kStamp / (float)sz : 0.0f;
     c.i[0] = n;
     c.i[1] = tw;
     c.i[2] = th;
+    c.i[3] = sz;
     c.table = tex;
     c.source = src;
     c.destination = out;
     MP_JobContext = c;
+    if (tableRows > 0) {
+        rc = MP_FrameOnePass(MP_DustStampTableWorker, params, (int)tableRows);
+        if (rc != MP_SUCCESS) return rc;
+    }
     if (direct) {
         rc = MP_FrameCompletePasses(MP_StructureDustWorker, params, height, false, 0);
         if (rc == MP_SUCCESS) MP_FrameReportDone();

@@ -6,6 +6,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "core/mp_image.h"
 #include "core/mp_sampler.h"
 #include "core/mp_sampler_lanes.h"
+#include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_wide.h"
@@ -25,11 +27,36 @@
 
 namespace {
 
+// The luminance extremes of the lit picture, taken while its rows are written (the black and
+// white point needs them): l = r qr + g qg + b qb with the weights on the 16384 scale, as
+// MP_MT_CalcLuminanceMinMax takes them; each band folds its own extremes in at its end.
+constexpr long long kLitLumStartMin = 2147483647;
+constexpr float kLitLumScale = 65535.0f * 16384.0f;
+std::atomic<long long> g_lumMin{kLitLumStartMin}, g_lumMax{0};
+
+struct LumExtremes {
+    long long mn = kLitLumStartMin, mx = 0;
+    void add(const u16* px, const MP_FilterJobContext& c) {
+        const long long l = (long long)px[0] * c.i[2] + (long long)px[1] * c.i[3] + (long long)px[2] * c.i[4];
+        mn = std::min(mn, l);
+        mx = std::max(mx, l);
+    }
+    void fold() const {
+        long long v = g_lumMin.load(std::memory_order_relaxed);
+        while (mn < v && !g_lumMin.compare_exchange_weak(v, mn, std::memory_order_relaxed)) {
+        }
+        v = g_lumMax.load(std::memory_order_relaxed);
+        while (mx > v && !g_lumMax.compare_exchange_weak(v, mx, std::memory_order_relaxed)) {
+        }
+    }
+};
+
 // Context: table the texture (i[0] x i[1], RGB48), f[0] intensity I, f[1] hue shift in degrees,
-// f[2] saturation shift, f[3] posX, f[4] posY.
+// f[2] saturation shift, f[3] posX, f[4] posY; i[2..4] the luminance weights of the extremes,
+// i[5] 1 when the masking curve is flat.
 // Pixels x0 .. W-1 of row y.
 template <bool Full>
-void lightRow(const MP_FilterJobContext& c, int y, int x0) {
+void lightRow(const MP_FilterJobContext& c, int y, int x0, LumExtremes& lum) {
     const int W = (int)c.width, H = (int)c.height;
     const int tw = c.i[0], th = c.i[1];
     const float I = c.f[0], shift = c.f[1], sigma = c.f[2];
@@ -43,6 +70,7 @@ void lightRow(const MP_FilterJobContext& c, int y, int x0) {
         const float g = Full ? MP_FrameRegionWeight(x, y, c) : 1.0f;
         if (Full && g <= 0.0f) {
             for (int k = 0; k < 3; ++k) out[k] = (u16)(s[k] * 65535.0f);
+            lum.add(out, c);
             continue;
         }
         const float L = p->lumr * s[0] + p->lumg * s[1] + p->lumb * s[2];
@@ -90,13 +118,16 @@ void lightRow(const MP_FilterJobContext& c, int y, int x0) {
         for (int k = 0; k < 3; ++k) o[k] = std::min((1.0f - wCurve) * s[k] + wCurve * (I * t[k] + s[k]), 1.0f);
         if (Full) MP_FrameFinalMix(s, o, 1.0f, g, c);
         for (int k = 0; k < 3; ++k) out[k] = (u16)(MP_FrameClamp01(o[k]) * 65535.0f);
+        lum.add(out, c);
     }
 }
 
 template <bool Full>
 void lightWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    for (int y = (int)job.ystart; y < (int)job.yend; ++y) lightRow<Full>(c, y, 0);
+    LumExtremes lum;
+    for (int y = (int)job.ystart; y < (int)job.yend; ++y) lightRow<Full>(c, y, 0, lum);
+    lum.fold();
 }
 
 // The AVX-512 intrinsics start some vectors from undefined values.
@@ -140,6 +171,12 @@ MP_SAMPLER_AVX512 void lightRows16(const MP_FilterJobContext& c, int y0, int y1)
     const __m512 inv = _mm512_set1_ps(mp_sampler_detail::kInv65535), full = _mm512_set1_ps(65535.0f);
     const __m512 deg = _mm512_set1_ps(360.0f), tiny = _mm512_set1_ps(1e-20f);
     const __m512i six = _mm512_set1_epi32(6);
+    const __m512i qr = _mm512_set1_epi32(c.i[2]), qg = _mm512_set1_epi32(c.i[3]), qb = _mm512_set1_epi32(c.i[4]);
+    // Lane extremes of l (below 2^31: the weights add up to at most 16384).
+    __m512i lumLo = _mm512_set1_epi32((int)kLitLumStartMin), lumHi = _mm512_setzero_si512();
+    LumExtremes lum;
+    // A flat masking curve (every entry the same) is read once.
+    const __m512 flatCurve = _mm512_set1_ps(MP_CurveLUT[0]);
     for (int y = y0; y < y1; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
@@ -156,11 +193,14 @@ MP_SAMPLER_AVX512 void lightRows16(const MP_FilterJobContext& c, int y0, int y1)
             MP_LoadRGB48x16(in + (size_t)x * 3, px);
             __m512 s[3], smp[3];
             for (int k = 0; k < 3; ++k) s[k] = _mm512_mul_ps(_mm512_cvtepi32_ps(px[k]), scale);
-            const __m512 L = _mm512_add_ps(
-                _mm512_add_ps(_mm512_mul_ps(_mm512_set1_ps(p->lumr), s[0]), _mm512_mul_ps(_mm512_set1_ps(p->lumg), s[1])),
-                _mm512_mul_ps(_mm512_set1_ps(p->lumb), s[2]));
-            const __m512i li = _mm512_and_si512(_mm512_cvttps_epi32(_mm512_mul_ps(L, full)), _mm512_set1_epi32(0xFFFF));
-            const __m512 wCurve = _mm512_i32gather_ps(li, MP_CurveLUT, 4);
+            __m512 wCurve = flatCurve;
+            if (!c.i[5]) {
+                const __m512 L = _mm512_add_ps(
+                    _mm512_add_ps(_mm512_mul_ps(_mm512_set1_ps(p->lumr), s[0]), _mm512_mul_ps(_mm512_set1_ps(p->lumg), s[1])),
+                    _mm512_mul_ps(_mm512_set1_ps(p->lumb), s[2]));
+                const __m512i li = _mm512_and_si512(_mm512_cvttps_epi32(_mm512_mul_ps(L, full)), _mm512_set1_epi32(0xFFFF));
+                wCurve = _mm512_i32gather_ps(li, MP_CurveLUT, 4);
+            }
             const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
             const __m512 u = _mm512_mul_ps(
                 _mm512_add_ps(_mm512_mul_ps(fx, _mm512_set1_ps(0.5f / (float)W)), _mm512_set1_ps(u0)),
@@ -199,7 +239,7 @@ MP_SAMPLER_AVX512 void lightRows16(const MP_FilterJobContext& c, int y0, int y1)
             const __m512 fl = _mm512_roundscale_ps(sixH, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
             __m512i sector = _mm512_cvttps_epi32(fl);
             if (_mm512_cmplt_epi32_mask(sector, _mm512_setzero_si512()) | _mm512_cmpgt_epi32_mask(sector, six)) {
-                lightRow<false>(c, y, x);
+                lightRow<false>(c, y, x, lum);
                 x = W;
                 break;
             }
@@ -232,9 +272,16 @@ MP_SAMPLER_AVX512 void lightRows16(const MP_FilterJobContext& c, int y0, int y1)
                 o[k] = _mm512_cvttps_epi32(_mm512_mul_ps(ok, full));
             }
             MP_StoreRGB48x16(out + (size_t)x * 3, o[0], o[1], o[2]);
+            const __m512i l = _mm512_add_epi32(_mm512_add_epi32(_mm512_mullo_epi32(o[0], qr), _mm512_mullo_epi32(o[1], qg)),
+                                               _mm512_mullo_epi32(o[2], qb));
+            lumLo = _mm512_min_epi32(lumLo, l);
+            lumHi = _mm512_max_epi32(lumHi, l);
         }
-        if (x < W) lightRow<false>(c, y, x);
+        if (x < W) lightRow<false>(c, y, x, lum);
     }
+    lum.mn = std::min(lum.mn, (long long)_mm512_reduce_min_epi32(lumLo));
+    lum.mx = std::max(lum.mx, (long long)_mm512_reduce_max_epi32(lumHi));
+    lum.fold();
 }
 #pragma GCC diagnostic pop
 
@@ -279,6 +326,15 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
         c.f[2] = 2.0f * params->p[3][0] - 1.0f;
         c.f[3] = params->p[4][0];
         c.f[4] = params->p[4][1];
+        float lr, lg, lb;
+        MP_UI_GetLuminanceWeights(&lr, &lg, &lb);
+        c.i[2] = (int)(lr * 16384.0f);
+        c.i[3] = (int)(lg * 16384.0f);
+        c.i[4] = (int)(lb * 16384.0f);
+        c.i[5] = 1;
+        for (int k = 1; k < 65536 && c.i[5]; ++k) c.i[5] = std::memcmp(&MP_CurveLUT[k], &MP_CurveLUT[0], sizeof(float)) == 0;
+        g_lumMin = kLitLumStartMin;
+        g_lumMax = 0;
         MP_JobContext = c;
         const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
         const MP_TaskFunc worker = full ? lightWorker<true> : MP_FrameWideRowWorker<lightWorker<false>, lightRows16>;
@@ -304,7 +360,9 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
         bw->p[0][0] = (float)c.blendMode;
         bw->p[0][1] = c.opacity * 100.0f;
         std::memcpy(bw->p[1], geometry, sizeof(geometry));
-        MP_MT_CalcLuminanceMinMax((float)width, (float)height, out, &bw->lummin, &bw->lummax);
+        // The extremes the row passes took, as MP_MT_CalcLuminanceMinMax gives them.
+        bw->lummin = (float)g_lumMin.load() / kLitLumScale;
+        bw->lummax = (float)g_lumMax.load() / kLitLumScale;
         // Straight into the destination (the point filter writes a destination apart from its
         // source in one pass that finishes once started, and leaves it untouched when aborted
         // before).

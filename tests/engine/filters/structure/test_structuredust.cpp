@@ -189,6 +189,9 @@ const DustPinCase kDustPins[] = {
     {61, 300, 1.0f, 0.9f, 0.75f, false, 0x3b9f4c620dde2e12ull},
     {130, 33, 0.3f, 1.0f, 0.3f, false, 0x6ab75ca2fb8da05dull},
     {97, 75, 0.8f, 0.7f, 0.8f, true, 0x953ba41b355c3b8cull},
+    // Stamps enlarged past their 128 texels (a picture over 640 pixels wide), black and white.
+    {701, 45, 1.0f, 1.0f, 0.85f, false, 0x20d224bb719f06a6ull},
+    {701, 45, 0.5f, 0.8f, 0.2f, false, 0xdef9c9f0b430537aull},
 };
 
 }  // namespace
