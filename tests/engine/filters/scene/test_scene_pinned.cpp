@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -73,10 +74,28 @@ void scenePinFogTexture() {
     for (size_t i = 0; i < (size_t)w * h * 3; ++i) t[i] = (u8)(30 + ((i * 2654435761u) >> 9) % 226);
 }
 
+// The three textures, put into their slots before every run (an engine start frees them): each
+// made once by its generator and copied in from then on.
 void scenePinTextures() {
-    scenePinGlassTexture();
-    scenePinFlakeSheet();
-    scenePinFogTexture();
+    struct Made {
+        int slot;
+        void (*make)();
+        int w = 0, h = 0, bytesPerPixel = 0;
+        std::vector<u8> bytes;
+    };
+    static Made made[] = {{2, scenePinGlassTexture}, {32, scenePinFlakeSheet}, {520, scenePinFogTexture}};
+    for (Made& m : made) {
+        if (m.bytes.empty()) {
+            m.make();
+            m.w = MP_GetTextureWidth(m.slot), m.h = MP_GetTextureHeight(m.slot);
+            m.bytesPerPixel = MP_GetTextureBytesPerPixel(m.slot);
+            const u8* t = static_cast<const u8*>(MP_GetTexturePixels(m.slot));
+            m.bytes.assign(t, t + (size_t)m.w * m.h * m.bytesPerPixel);
+            continue;
+        }
+        MP_LoadTexture(m.slot, m.w, m.h, m.bytesPerPixel, 0);
+        std::memcpy(MP_GetTexturePixels(m.slot), m.bytes.data(), m.bytes.size());
+    }
 }
 
 void scenePinFlash(Params* p) {
