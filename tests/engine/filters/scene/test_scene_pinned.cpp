@@ -80,21 +80,26 @@ void scenePinTextures() {
     struct Made {
         int slot;
         void (*make)();
+    };
+    static const Made made[] = {{2, scenePinGlassTexture}, {32, scenePinFlakeSheet}, {520, scenePinFogTexture}};
+    struct Kept {
         int w = 0, h = 0, bytesPerPixel = 0;
         std::vector<u8> bytes;
     };
-    static Made made[] = {{2, scenePinGlassTexture}, {32, scenePinFlakeSheet}, {520, scenePinFogTexture}};
-    for (Made& m : made) {
-        if (m.bytes.empty()) {
-            m.make();
-            m.w = MP_GetTextureWidth(m.slot), m.h = MP_GetTextureHeight(m.slot);
-            m.bytesPerPixel = MP_GetTextureBytesPerPixel(m.slot);
-            const u8* t = static_cast<const u8*>(MP_GetTexturePixels(m.slot));
-            m.bytes.assign(t, t + (size_t)m.w * m.h * m.bytesPerPixel);
+    static Kept kept[std::size(made)];
+    for (size_t i = 0; i < std::size(made); ++i) {
+        const int slot = made[i].slot;
+        Kept& k = kept[i];
+        if (k.bytes.empty()) {
+            made[i].make();
+            k.w = MP_GetTextureWidth(slot), k.h = MP_GetTextureHeight(slot);
+            k.bytesPerPixel = MP_GetTextureBytesPerPixel(slot);
+            const u8* t = static_cast<const u8*>(MP_GetTexturePixels(slot));
+            k.bytes.assign(t, t + (size_t)k.w * k.h * k.bytesPerPixel);
             continue;
         }
-        MP_LoadTexture(m.slot, m.w, m.h, m.bytesPerPixel, 0);
-        std::memcpy(MP_GetTexturePixels(m.slot), m.bytes.data(), m.bytes.size());
+        MP_LoadTexture(slot, k.w, k.h, k.bytesPerPixel, 0);
+        std::memcpy(MP_GetTexturePixels(slot), k.bytes.data(), k.bytes.size());
     }
 }
 

@@ -152,9 +152,10 @@ TEST_F(SceneWeatherAurora, SnowAddsNeutralWhiteTheSameOnEveryRun) {
     SceneFlakeSheet();
     const int w = 80, h = 60;
     const std::vector<u16> src = Uniform(w, h, 5000, 9000, 13000);
-    // Some 44,000 flakes (density 0.1) cover the picture many times over, as the default
-    // density's 200,000 do.
-    const Params snow = SnowParams(1.0f, 0.1f);
+    // The fewest flakes (some 4,000) cover the picture many times over, as the default density's
+    // 200,000 do; at a faint intensity every pixel stays below the clamp, where full intensity
+    // would clamp every one of them and leave the neutral sum unchecked.
+    const Params snow = SnowParams(0.01f, 0.0f);
     const std::vector<u16> first = RunDriver(MP_calcPixelSnow, w, h, src, snow);
     int changed = 0;
     for (size_t i = 0; i < first.size(); i += 3) {
