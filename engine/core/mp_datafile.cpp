@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -275,7 +278,17 @@ bool deflateInto(CPartSink& sink, const char* data, u64 bytes, int level) {
     if (!sink.Put(reinterpret_cast<const char*>(head), sizeof head)) return false;
     z_stream zs{};
     if (deflateInit2(&zs, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
-    std::vector<char> window((size_t)CPartSink::kWriteWindow);
+    // The output window: 1 MB, or what the whole stream of a smaller part can take at most; not
+    // cleared, deflate writes it before the sink reads it. How the output is cut does not change
+    // its bytes.
+    const u64 firstInput = std::min<u64>(bytes, CPartSink::kWriteWindow);
+    const size_t windowSize = (size_t)std::min<u64>(CPartSink::kWriteWindow, deflateBound(&zs, (uLong)firstInput) + 16);
+    std::unique_ptr<char[]> windowBlock(new (std::nothrow) char[windowSize]);
+    if (!windowBlock) {
+        deflateEnd(&zs);
+        return false;
+    }
+    const std::span<char> window(windowBlock.get(), windowSize);
     zs.next_out = reinterpret_cast<Bytef*>(window.data());
     zs.avail_out = (uInt)window.size();
     u32 adler = 1;

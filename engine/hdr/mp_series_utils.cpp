@@ -1,5 +1,7 @@
 // Small routines of the series and of image stacking: the buffer probe, the 180-degree frame
 // test and exposure matching by a power curve.
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include "core/mp_tasks.h"
 #include <cstring>
@@ -21,9 +23,12 @@ int MP_CountAffordableBuffers(int w, int h, int c) {
     for (int k = 2; k <= 64; ++k) {
         const u64 bytes = (u64)k * one + 65536;
         if (bytes / (u64)k < one) break;  // would overflow
-        void* block = std::malloc((size_t)bytes);
-        if (!block) break;
-        std::free(block);
+        // Mapped and given back untouched, as the allocator serves a block of this size: through
+        // malloc the memory checkers' allocators would write their bookkeeping for every byte of
+        // every probed block, some gigabytes for a picture of a third of a megapixel.
+        void* block = mmap(nullptr, (size_t)bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED) break;
+        munmap(block, (size_t)bytes);
         affordable = k;
     }
     return affordable;

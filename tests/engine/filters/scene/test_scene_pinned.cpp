@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -73,10 +74,33 @@ void scenePinFogTexture() {
     for (size_t i = 0; i < (size_t)w * h * 3; ++i) t[i] = (u8)(30 + ((i * 2654435761u) >> 9) % 226);
 }
 
+// The three textures, put into their slots before every run (an engine start frees them): each
+// made once by its generator and copied in from then on.
 void scenePinTextures() {
-    scenePinGlassTexture();
-    scenePinFlakeSheet();
-    scenePinFogTexture();
+    struct Made {
+        int slot;
+        void (*make)();
+    };
+    static const Made made[] = {{2, scenePinGlassTexture}, {32, scenePinFlakeSheet}, {520, scenePinFogTexture}};
+    struct Kept {
+        int w = 0, h = 0, bytesPerPixel = 0;
+        std::vector<u8> bytes;
+    };
+    static Kept kept[std::size(made)];
+    for (size_t i = 0; i < std::size(made); ++i) {
+        const int slot = made[i].slot;
+        Kept& k = kept[i];
+        if (k.bytes.empty()) {
+            made[i].make();
+            k.w = MP_GetTextureWidth(slot), k.h = MP_GetTextureHeight(slot);
+            k.bytesPerPixel = MP_GetTextureBytesPerPixel(slot);
+            const u8* t = static_cast<const u8*>(MP_GetTexturePixels(slot));
+            k.bytes.assign(t, t + (size_t)k.w * k.h * k.bytesPerPixel);
+            continue;
+        }
+        MP_LoadTexture(slot, k.w, k.h, k.bytesPerPixel, 0);
+        std::memcpy(MP_GetTexturePixels(slot), k.bytes.data(), k.bytes.size());
+    }
 }
 
 void scenePinFlash(Params* p) {

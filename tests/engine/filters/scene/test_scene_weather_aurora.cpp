@@ -152,9 +152,10 @@ TEST_F(SceneWeatherAurora, SnowAddsNeutralWhiteTheSameOnEveryRun) {
     SceneFlakeSheet();
     const int w = 80, h = 60;
     const std::vector<u16> src = Uniform(w, h, 5000, 9000, 13000);
-    // Some 44,000 flakes (density 0.1) cover the picture many times over, as the default
-    // density's 200,000 do.
-    const Params snow = SnowParams(1.0f, 0.1f);
+    // The fewest flakes (some 4,000) cover the picture many times over, as the default density's
+    // 200,000 do; at a faint intensity every pixel stays below the clamp, where full intensity
+    // would clamp every one of them and leave the neutral sum unchecked.
+    const Params snow = SnowParams(0.01f, 0.0f);
     const std::vector<u16> first = RunDriver(MP_calcPixelSnow, w, h, src, snow);
     int changed = 0;
     for (size_t i = 0; i < first.size(); i += 3) {
@@ -171,20 +172,24 @@ TEST_F(SceneWeatherAurora, SnowAddsNeutralWhiteTheSameOnEveryRun) {
 }
 
 TEST_F(SceneWeatherAurora, SnowContractAndNames) {
+    // The fewest flakes (some 4,000) at a faint intensity: on this small picture they still
+    // cover every pixel, and a tenth of the samples reach white, where full intensity would
+    // saturate every sample even at the fewest flakes and leave the runs nothing to differ in.
+    const Params snow = SnowParams(0.003f, 0.0f);
     // Tall enough that flakes wrapping at the bottom reach the bands at the top.
-    SceneContract(MP_calcPixelSnow, SnowParams(1.0f, 0.1f), 37, 150, SceneFlakeSheet);
-    Params blend = SnowParams(1.0f, 0.1f);
+    SceneContract(MP_calcPixelSnow, snow, 37, 150, SceneFlakeSheet);
+    Params blend = snow;
     blend.p[3][0] = 3.0f;
     blend.p[3][1] = 60.0f;
     SceneContract(MP_calcPixelSnow, blend, 37, 150, SceneFlakeSheet);
-    Params regions = SnowParams(1.0f, 0.1f);
+    Params regions = snow;
     CentreRegion(&regions, 4);
     regions.geometry_needed = 1;
     SceneContract(MP_calcPixelSnow, regions, 37, 150, SceneFlakeSheet);
     SceneFlakeSheet();
-    // At the contracts' density: the look-up and the three ways of running compare one drawing,
-    // which any number of flakes shows (the default density draws some 200,000).
-    ExpectRunsByName("MP_calcPixelSnow", MP_calcPixelSnow, SnowParams(1.0f, 0.1f));
+    // The look-up and the three ways of running compare one drawing, which any number of flakes
+    // shows (the default density draws some 200,000).
+    ExpectRunsByName("MP_calcPixelSnow", MP_calcPixelSnow, snow);
 }
 
 // ---- aurora -----------------------------------------------------------------------------------
