@@ -24,19 +24,23 @@ constexpr float kDaytimeColour[25] = {0.25f, 0.25f, 0.26f, 0.28f,   0.32f,   0.3
                                       0.38f, 0.36f, 0.3538f, 0.3538f, 0.36f, 0.38f, 0.41f, 0.43f, 0.45f,
                                       0.35f, 0.31f, 0.28f, 0.26f,   0.25f,   0.25f, 0.25f};
 
-// Weight (15 bits, clamped to 0..32767), tone and level tables of the running operation. The
-// pixels use only the truncated level, so all three hold 16-bit integers (a smaller cache
-// footprint for the look-ups). Two entries more: the wide worker reads 32 bits at an entry.
+// Weight (15 bits, clamped to 0..32767) and tone tables of the running operation, and one table
+// per channel holding the level-adjusted sample (low 16 bits) and the tone of its colour-shifted
+// value (high 16 bits): the pixels use only the truncated level, and the colour shift and the tone
+// depend on that level alone, so a pixel reads one entry per channel and the weight. Two weight
+// entries more: the wide worker reads 32 bits at an entry.
 u16 g_DaytimeWeight[65536 + 2];
-u16 g_DaytimeTone[65536 + 2];
-u16 g_DaytimeLevel[65536 + 2];
+u16 g_DaytimeTone[65536];
+u32 g_DaytimeChannel[3][65536];
+
+inline int daytimeClamp16(int v) { return v < 0 ? 0 : (v > 65535 ? 65535 : v); }
 
 // Context fields: f[0] gamma, f[1] level; i[0..2] fr, fg, fb, i[3] fm, i[4..6] lr, lg, lb (all
 // 14-bit factors).
 void daytimeTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const float* q = job.params->p[1];
-    const float gamma = c.f[0], level = c.f[1];
+    const float gamma = c.f[0];
     for (u32 i = job.ystart; i < job.yend; ++i) {
         const float x = (float)i * MP_SAMPLE_SCALE;
         const i32 w = (i32)(MP_cubicSpline(x, q[0], q[2], q[4], q[6], q[8], q[10], q[1], q[3], q[5], q[7], q[9],
@@ -44,33 +48,38 @@ void daytimeTableWorker(TaskFuncParams job) {
                             32767.0f);
         g_DaytimeWeight[i] = (u16)std::clamp(w, 0, 32767);
         g_DaytimeTone[i] = (u16)std::clamp((i32)(powf(x, gamma) * 65535.0f), 0, 65535);
-        g_DaytimeLevel[i] = (u16)std::clamp((i32)(powf(x, level) * 65535.0f), 0, 65535);
     }
 }
 
-inline int daytimeClamp16(int v) { return v < 0 ? 0 : (v > 65535 ? 65535 : v); }
+// The channel tables from the tone table (filled by the pass before).
+void daytimeChannelWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const float level = c.f[1];
+    for (u32 i = job.ystart; i < job.yend; ++i) {
+        const u32 v = (u32)std::clamp((i32)(powf((float)i * MP_SAMPLE_SCALE, level) * 65535.0f), 0, 65535);
+        for (int k = 0; k < 3; ++k) {
+            const int t = daytimeClamp16((int)(((i64)(c.i[3] - c.i[k] + 16384) * v) >> 14));
+            g_DaytimeChannel[k][i] = v | (u32)g_DaytimeTone[t] << 16;
+        }
+    }
+}
 
 // The fixed-point pipeline of one pixel.
-inline void daytimePixel(const MP_FilterJobContext& c, const u16* in, int out[3]) {
-    const int a = (int)g_DaytimeLevel[in[0]], b = (int)g_DaytimeLevel[in[1]], d = (int)g_DaytimeLevel[in[2]];
-    const int fm = c.i[3];
-    const int r1 = daytimeClamp16((int)(((i64)(fm - c.i[0] + 16384) * a) >> 14));
-    const int g1 = daytimeClamp16((int)(((i64)(fm - c.i[1] + 16384) * b) >> 14));
-    const int b1 = daytimeClamp16((int)(((i64)(fm - c.i[2] + 16384) * d) >> 14));
+inline void daytimePixel(const u16* in, const MP_FilterJobContext& c, int out[3]) {
+    const u32 ea = g_DaytimeChannel[0][in[0]], eb = g_DaytimeChannel[1][in[1]], ed = g_DaytimeChannel[2][in[2]];
+    const int a = (int)(ea & 0xFFFF), b = (int)(eb & 0xFFFF), d = (int)(ed & 0xFFFF);
     const int li = daytimeClamp16((int)(((i64)d * c.i[6] + (i64)b * c.i[5] + (i64)a * c.i[4]) >> 14));
     const i64 w = g_DaytimeWeight[li];
-    out[0] = daytimeClamp16((int)(((i64)g_DaytimeTone[r1] * w + (32767 - w) * a) >> 15));
-    out[1] = daytimeClamp16((int)(((i64)g_DaytimeTone[g1] * w + (32767 - w) * b) >> 15));
-    out[2] = daytimeClamp16((int)(((i64)g_DaytimeTone[b1] * w + (32767 - w) * d) >> 15));
+    out[0] = daytimeClamp16((int)(((i64)(ea >> 16) * w + (32767 - w) * a) >> 15));
+    out[1] = daytimeClamp16((int)(((i64)(eb >> 16) * w + (32767 - w) * b) >> 15));
+    out[2] = daytimeClamp16((int)(((i64)(ed >> 16) * w + (32767 - w) * d) >> 15));
 }
 
-// Whether daytimePixel's products fit 32 bits: colour factors fm - f + 16384 in 0..32768 and
-// luminance weights not negative with a sum of at most 16384 (then every clamp below 0 is idle).
+// Whether daytimePixel's products fit 32 bits: luminance weights not negative with a sum of at
+// most 16384 (then the clamp of the luminance below 0 is idle).
 bool daytimeFitsLanes(const MP_FilterJobContext& c) {
-    for (int k = 0; k < 3; ++k) {
-        const i64 f = (i64)c.i[3] - c.i[k] + 16384;
-        if (f < 0 || f > 32768 || c.i[4 + k] < 0) return false;
-    }
+    for (int k = 0; k < 3; ++k)
+        if (c.i[4 + k] < 0) return false;
     return (i64)c.i[4] + c.i[5] + c.i[6] <= 16384;
 }
 
@@ -78,28 +87,22 @@ bool daytimeFitsLanes(const MP_FilterJobContext& c) {
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 
-// 16-bit table entries at sixteen indexes.
-MP_SAMPLER_AVX512 inline __m512i daytimeTable16(const u16* table, __m512i i) {
-    return _mm512_and_si512(_mm512_i32gather_epi32(i, table, 2), _mm512_set1_epi32(0xFFFF));
-}
-
 // daytimePixel for sixteen pixels, lane by lane in 32-bit integers (daytimeFitsLanes holds).
 MP_SAMPLER_AVX512 void daytimePixels16(const MP_FilterJobContext& c, const u16* in, u16* out) {
-    __m512i v[3], lv[3], o[3];
+    __m512i v[3], e[3], lv[3], o[3];
     MP_LoadRGB48x16(in, v);
     const __m512i top = _mm512_set1_epi32(65535);
     __m512i li = _mm512_setzero_si512();
     for (int k = 2; k >= 0; --k) {
-        lv[k] = daytimeTable16(g_DaytimeLevel, v[k]);
+        e[k] = _mm512_i32gather_epi32(v[k], g_DaytimeChannel[k], 4);
+        lv[k] = _mm512_and_si512(e[k], top);
         li = _mm512_add_epi32(li, _mm512_mullo_epi32(lv[k], _mm512_set1_epi32(c.i[4 + k])));
     }
     li = _mm512_min_epi32(_mm512_srai_epi32(li, 14), top);
-    const __m512i w = daytimeTable16(g_DaytimeWeight, li);
+    const __m512i w = _mm512_and_si512(_mm512_i32gather_epi32(li, g_DaytimeWeight, 2), top);
     const __m512i w1 = _mm512_sub_epi32(_mm512_set1_epi32(32767), w);
     for (int k = 0; k < 3; ++k) {
-        const __m512i f = _mm512_set1_epi32(c.i[3] - c.i[k] + 16384);
-        const __m512i t = _mm512_min_epi32(_mm512_srai_epi32(_mm512_mullo_epi32(f, lv[k]), 14), top);
-        const __m512i tone = daytimeTable16(g_DaytimeTone, t);
+        const __m512i tone = _mm512_srli_epi32(e[k], 16);
         o[k] = _mm512_min_epi32(
             _mm512_srai_epi32(_mm512_add_epi32(_mm512_mullo_epi32(tone, w), _mm512_mullo_epi32(w1, lv[k])), 15), top);
     }
@@ -119,7 +122,7 @@ void daytimeRows(TaskFuncParams job) {
             for (; x + 16 <= w; x += 16, in += 48, out += 48) daytimePixels16(c, in, out);
         for (; x < w; ++x, in += 3, out += 3) {
             int v[3];
-            daytimePixel(c, in, v);
+            daytimePixel(in, c, v);
             out[0] = (u16)v[0];
             out[1] = (u16)v[1];
             out[2] = (u16)v[2];
@@ -177,7 +180,7 @@ void daytimeMeanWorker(TaskFuncParams job) {
 
 // The tables of the last run and what they were made from, kept for the next run with the same
 // tone, level and masking curve.
-MP_KeptTableKey g_DaytimeTableKey;  // gamma, level and the 12 curve entries
+MP_KeptTableKey g_DaytimeTableKey;  // gamma, level, the 12 curve entries and fr, fg, fb, fm
 
 const u16* g_DaytimeSource = nullptr;
 
@@ -219,18 +222,20 @@ struct Daytime : MP_PointFilterDefaults {
         c.i[4] = (int)(p->lumr * 16384.0f);
         c.i[5] = (int)(p->lumg * 16384.0f);
         c.i[6] = (int)(p->lumb * 16384.0f);
-        float key[14] = {gamma, level};
+        float key[18] = {gamma, level};
         std::copy(p->p[1], p->p[1] + 12, key + 2);
-        if (g_DaytimeTableKey.matches(key, 14)) return MP_SUCCESS;
+        for (int k = 0; k < 4; ++k) key[14 + k] = (float)c.i[k];  // exact: |factor| < 2^24
+        if (g_DaytimeTableKey.matches(key, 18)) return MP_SUCCESS;
         g_DaytimeTableKey.clear();
         MP_JobContext = c;
         rc = MP_FrameTablePass(daytimeTableWorker, p, MP_FrameAllThreadJobs());
-        if (rc == MP_SUCCESS) g_DaytimeTableKey.keep(key, 14);
+        if (rc == MP_SUCCESS) rc = MP_FrameTablePass(daytimeChannelWorker, p, MP_FrameAllThreadJobs());
+        if (rc == MP_SUCCESS) g_DaytimeTableKey.keep(key, 18);
         return rc;
     }
     static void effect(const MP_FilterJobContext& c, const float*, const u16* in, float f[3]) {
         int v[3];
-        daytimePixel(c, in, v);
+        daytimePixel(in, c, v);
         for (int k = 0; k < 3; ++k) f[k] = (float)v[k] * MP_SAMPLE_SCALE;
     }
 };

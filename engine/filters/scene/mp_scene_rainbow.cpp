@@ -149,12 +149,8 @@ MP_SAMPLER_AVX512 void rainbowPixels16(const MP_FilterJobContext& c, size_t x, f
                                          _mm512_set1_ps(0.0909091f))),
         _mm512_set1_ps(65535.0f));
     const __m512i idx = _mm512_and_si512(_mm512_cvttps_epi32(ei), _mm512_set1_epi32(0xFFFF));
-    // The envelope's entry, computed as the table computes it where the powers are exact (no
-    // scattered table reads), else read.
-    __m512 env = exact.pow ? _mm512_maskz_mov_ps(on, power(_mm512_mul_ps(_mm512_cvtepi32_ps(idx),
-                                                                         _mm512_set1_ps(MP_SAMPLE_SCALE)),
-                                                           _mm512_set1_ps(0.85f), on))
-                           : _mm512_mask_i32gather_ps(zero, on, idx, g_RainbowEnvelope, 4);
+    // The envelope's entry: one read of sixteen table entries costs less than the power lanes.
+    __m512 env = _mm512_mask_i32gather_ps(zero, on, idx, g_RainbowEnvelope, 4);
     const __m512i i = _mm512_min_epi32(_mm512_cvttps_epi32(s), _mm512_set1_epi32(21));
     const __m512 f = _mm512_sub_ps(s, _mm512_cvtepi32_ps(i));
     const __m512 k10 = _mm512_set1_ps(10.0f), k075 = _mm512_set1_ps(0.75f);

@@ -195,12 +195,14 @@ constexpr int kFogLaneTexels = 4096;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
-// The blended texels at the columns i0 and i1 of sixteen lanes: picked by permutes from the 32
-// texels from the lanes' first column on where they all lie among them (neighbouring pixels
-// read neighbouring texels; texels past the texture's width are not read), else gathered.
+// The blended texels at the columns i0 and i1 = i0 + 1 of sixteen lanes whose i0 rise with the
+// lane (no wrap to column 0 among the i1): picked by permutes from the 32 texels from the first
+// lane's column on where they all lie among them (neighbouring pixels read neighbouring texels;
+// texels past the texture's width are not read), else gathered.
 MP_SAMPLER_AVX512 inline void fogTexels16(const int* blend, int tw, __m512i i0, __m512i i1, __m512i* a, __m512i* b) {
-    const int lo = _mm512_reduce_min_epi32(_mm512_min_epi32(i0, i1));
-    if (_mm512_reduce_max_epi32(_mm512_max_epi32(i0, i1)) - lo >= 32) {
+    const int lo = _mm_cvtsi128_si32(_mm512_castsi512_si128(i0));
+    const int hi = _mm_extract_epi32(_mm512_extracti32x4_epi32(i1, 3), 3);
+    if (hi - lo >= 32) {
         *a = _mm512_i32gather_epi32(i0, blend, 4);
         *b = _mm512_i32gather_epi32(i1, blend, 4);
         return;
@@ -221,7 +223,7 @@ MP_SAMPLER_AVX512 inline void fogTexels16(const int* blend, int tw, __m512i i0, 
 // falls outside the texture (not on the plain path's positions, which stay below the last
 // column) goes one by one.
 MP_SAMPLER_AVX512 size_t fogRow16(const MP_FilterJobContext& c, u32 y, const float col[3], const u16* in, u16* out,
-                                  int* blend) {
+                                  int* blend, size_t x, size_t end) {
     const size_t w = c.width;
     const int tw = c.i[0];
     const u8* tex = reinterpret_cast<const u8*>(c.aux);
@@ -246,8 +248,9 @@ MP_SAMPLER_AVX512 size_t fogRow16(const MP_FilterJobContext& c, u32 y, const flo
     const __m512 one = _mm512_set1_ps(1.0f), width = _mm512_set1_ps((float)w), texScale = _mm512_set1_ps(c.f[13]);
     const __m512i twv = _mm512_set1_epi32(tw), zero = _mm512_setzero_si512(), full = _mm512_set1_epi32(16384);
     const __m512 lanes = _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    size_t x = 0;
-    for (; x + 16 <= w; x += 16, in += 48, out += 48) {
+    in += x * 3;
+    out += x * 3;
+    for (; x + 16 <= end; x += 16, in += 48, out += 48) {
         const __m512 xs = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
         const __m512 nx = _mm512_div_ps(xs, width);
         const __m512 pr = _mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(nx, vx1), vdx), rowTerm), inv);
@@ -255,12 +258,12 @@ MP_SAMPLER_AVX512 size_t fogRow16(const MP_FilterJobContext& c, u32 y, const flo
         const __m512 ey = _mm512_sub_ps(_mm512_add_ps(vy1, _mm512_mul_ps(pr, vdy)), vny);
         const __m512 d = _mm512_mul_ps(_mm512_sqrt_ps(_mm512_add_ps(_mm512_mul_ps(ex, ex), _mm512_mul_ps(ey, ey))), band);
         const __mmask16 outside = _mm512_cmp_ps_mask(d, one, _CMP_GE_OQ);
-        __m512i v[3];
-        MP_LoadRGB48x16(in, v);
         if (outside == 0xFFFF) {
-            if (out != in) MP_StoreRGB48x16(out, v[0], v[1], v[2]);
+            if (out != in) std::memcpy(out, in, 96);
             continue;
         }
+        __m512i v[3];
+        MP_LoadRGB48x16(in, v);
         const __m512 tx = _mm512_mul_ps(xs, texScale);
         const __m512 fl = _mm512_roundscale_ps(tx, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
         const __m512i i0 = _mm512_cvttps_epi32(fl);
@@ -271,10 +274,18 @@ MP_SAMPLER_AVX512 size_t fogRow16(const MP_FilterJobContext& c, u32 y, const flo
         }
         if (!blended) blendTexels();
         const __m512i i1p = _mm512_add_epi32(i0, _mm512_set1_epi32(1));
-        const __m512i i1 = _mm512_mask_mov_epi32(i1p, _mm512_cmpeq_epi32_mask(i1p, twv), zero);
+        const __mmask16 wrap = _mm512_cmpeq_epi32_mask(i1p, twv);
+        const __m512i i1 = _mm512_mask_mov_epi32(i1p, wrap, zero);
         const __m512i wx = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(tx, fl), _mm512_set1_ps(16384.0f)));
         __m512i a, b;
-        fogTexels16(blend, tw, i0, i1, &a, &b);
+        // The texture columns rise with x (a product with a scale not below 0): only a wrap
+        // breaks the order.
+        if (wrap) {
+            a = _mm512_i32gather_epi32(i0, blend, 4);
+            b = _mm512_i32gather_epi32(i1, blend, 4);
+        } else {
+            fogTexels16(blend, tw, i0, i1, &a, &b);
+        }
         const __m512i t = _mm512_srai_epi32(
             _mm512_add_epi32(_mm512_mullo_epi32(a, _mm512_sub_epi32(full, wx)), _mm512_mullo_epi32(b, wx)), 14);
         const __m512 tf = _mm512_mul_ps(_mm512_cvtepi32_ps(t), _mm512_set1_ps(mp_sampler_detail::kInv65535));
@@ -293,18 +304,49 @@ MP_SAMPLER_AVX512 size_t fogRow16(const MP_FilterJobContext& c, u32 y, const flo
         __m512i o[3];
         for (int k = 0; k < 3; ++k) {
             const __m512 e = _mm512_add_ps(_mm512_mul_ps(keep, s[k]), _mm512_mul_ps(fog, _mm512_set1_ps(col[k])));
-            __m512i q = _mm512_cvttps_epi32(e);
-            q = _mm512_mask_mov_epi32(q, _mm512_cmp_ps_mask(e, _mm512_setzero_ps(), _CMP_LE_OQ), zero);
-            q = _mm512_mask_mov_epi32(q, _mm512_cmp_ps_mask(e, _mm512_set1_ps(65535.0f), _CMP_GE_OQ),
-                                      _mm512_set1_epi32(65535));
-            // What the scalar conversion keeps of an out-of-range value: the low 16 bits.
-            o[k] = _mm512_mask_mov_epi32(_mm512_and_si512(q, _mm512_set1_epi32(0xFFFF)), outside, v[k]);
+            // The scalar clamp: 0 at or below 0 and for a NaN (the maximum gives its second
+            // operand then; the scalar conversion keeps the low 16 bits of 0x80000000), 65535 at
+            // or above 65535.
+            const __m512 ec = _mm512_min_ps(_mm512_max_ps(e, _mm512_setzero_ps()), _mm512_set1_ps(65535.0f));
+            o[k] = _mm512_mask_mov_epi32(_mm512_cvttps_epi32(ec), outside, v[k]);
         }
         MP_StoreRGB48x16(out, o[0], o[1], o[2]);
     }
     return x;
 }
 #pragma GCC diagnostic pop
+
+// The columns [*lo, *hi) of row y that may lie in the band: the pixels outside are at least a
+// hundredth of the band's half width beyond its edge (in exact arithmetic the distance from a
+// line is an affine function of x along a row; the margin covers the float rounding of
+// fogDistance many times over), so they keep their value. The whole row when the line is too
+// short or too far out for that bound.
+void fogRowSpan(const MP_FilterJobContext& c, u32 y, size_t* lo, size_t* hi) {
+    const size_t w = c.width;
+    *lo = 0;
+    *hi = w;
+    const double x1 = c.f[0], y1 = c.f[1], DX = c.f[4], DY = c.f[5], band = c.f[7];
+    const double len2 = DX * DX + DY * DY;
+    if (!(band > 0.0) || !(len2 >= 1e-6) || !(std::fabs(x1) <= 4.0 && std::fabs(y1) <= 4.0 &&
+                                                std::fabs(DX) <= 8.0 && std::fabs(DY) <= 8.0))
+        return;
+    // Signed distance A + B x in picture units, and the distance beyond which a pixel is surely
+    // outside.
+    const double len = std::sqrt(len2);
+    const double B = -DY / (len * (double)w);
+    const double A = (x1 * DY + ((double)y / (double)c.height - y1) * DX) / len;
+    const double r = 1.01 / band;
+    if (std::fabs(B) * (double)w < 1e-9) {
+        if (std::fabs(A) >= r + 1e-6) *hi = 0;
+        return;
+    }
+    double a = (-r - A) / B, b = (r - A) / B;
+    if (a > b) std::swap(a, b);
+    const double first = std::floor(a) - 1.0, last = std::ceil(b) + 2.0;
+    *lo = first <= 0.0 ? 0 : (first >= (double)w ? w : (size_t)first);
+    *hi = last <= 0.0 ? 0 : (last >= (double)w ? w : (size_t)last);
+    if (*hi < *lo) *hi = *lo;
+}
 
 void fogRows(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -315,8 +357,14 @@ void fogRows(TaskFuncParams job) {
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
-        const size_t x0 = lanes ? fogRow16(c, y, col, in, out, blend) : 0;
-        for (size_t x = x0; x < w; ++x) fogPixel(c, (float)x, (float)y, col, in + x * 3, out + x * 3);
+        size_t lo, hi;
+        fogRowSpan(c, y, &lo, &hi);
+        if (out != in) {
+            std::memcpy(out, in, lo * 6);
+            std::memcpy(out + hi * 3, in + hi * 3, (w - hi) * 6);
+        }
+        const size_t x0 = lanes ? fogRow16(c, y, col, in, out, blend, lo, hi) : lo;
+        for (size_t x = x0; x < hi; ++x) fogPixel(c, (float)x, (float)y, col, in + x * 3, out + x * 3);
     }
 }
 

@@ -162,6 +162,11 @@ void scenePinFog(Params* p, float width, float brightness) {
     p->p[5][2] = 0.9f, p->p[5][3] = 0.8f, p->p[5][4] = 0.7f;
 }
 
+void scenePinFogLine(Params* p, float width, float x1, float y1, float x2, float y2) {
+    scenePinFog(p, width, 0.5f);
+    p->p[4][0] = x1, p->p[4][1] = y1, p->p[4][2] = x2, p->p[4][3] = y2;
+}
+
 void scenePinBlend(Params* p, int slot) { p->p[slot][0] = 3.0f, p->p[slot][1] = 60.0f; }
 
 const ScenePinCase kScenePinCases[] = {
@@ -249,6 +254,13 @@ const ScenePinCase kScenePinCases[] = {
      251},
     {"WaveLarge", MP_calcPixelWaveDistort, [](Params* p) { scenePinWave(p, 0.4f, 0.6f, 0.5f, 0.3f, 0.2f, 5.0f); }, 333,
      251},
+    // Fog bands across wider rows: steep (runs of columns outside on both sides of every row),
+    // level (whole rows outside) and a line of no length (the band around a point).
+    {"FogSteep", MP_calcPixelTiltFog, [](Params* p) { scenePinFogLine(p, 0.7f, 0.45f, 0.05f, 0.55f, 0.95f); }, 301,
+     67},
+    {"FogLevel", MP_calcPixelTiltFog, [](Params* p) { scenePinFogLine(p, 0.5f, 0.1f, 0.5f, 0.9f, 0.5f); }, 203, 71},
+    {"FogPoint", MP_calcPixelTiltFog, [](Params* p) { scenePinFogLine(p, 0.4f, 0.5f, 0.5f, 0.5f, 0.5f); }, 203, 71},
+    {"DaytimeDawn", MP_calcPixelDaytime, [](Params* p) { scenePinDaytime(p, 0.27f); }, 131, 29},
 };
 constexpr size_t kScenePinCount = sizeof(kScenePinCases) / sizeof(kScenePinCases[0]);
 
@@ -312,6 +324,10 @@ const uint64_t kScenePinHashes[][2] = {
     {0x1d2966ead28e573cull, 0x1d2966ead28e573cull},  // AirbagLarge
     {0xf719e62b16998f08ull, 0xf719e62b16998f08ull},  // GlassLarge
     {0xabe40903aebc3abeull, 0xabe40903aebc3abeull},  // WaveLarge
+    {0x4dc4d0a063989e46ull, 0x4dc4d0a063989e46ull},  // FogSteep
+    {0x2c9310c55d6fce39ull, 0x2c9310c55d6fce39ull},  // FogLevel
+    {0x88c05caa6c2162e8ull, 0x88c05caa6c2162e8ull},  // FogPoint
+    {0x5a5b548f589e73baull, 0x5a5b548f589e73baull},  // DaytimeDawn
 };
 
 class ScenePinned : public PinFixture {
