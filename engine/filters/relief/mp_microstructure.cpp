@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "core/mp_buffers.h"
@@ -16,6 +18,7 @@
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_wide.h"
+#include "filters/structure/mp_texture_lines.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -28,6 +31,9 @@ constexpr float kMultipliers[kLayers][3] = {{1.01f, 0.43f, 2.71f}, {0.97f, 0.59f
 
 // The textures of the running set (one engine operation at a time).
 const u8* g_layers[kLayers];
+// Column tables of each layer's three scales for the sixteen-lane rows (null: the texture reads
+// gather instead).
+MP_TextureColumns g_columns[kLayers][3];
 
 // Weight of hue layer k (1..6) at hue H in degrees; 0 outside its open window.
 inline float hueWeight(int k, float H) {
@@ -326,6 +332,12 @@ MP_SAMPLER_AVX512 void microRows16(const MP_FilterJobContext& c, int y0, int y1)
     thread_local MicroGreyRows greys;
     greys.store.resize(3 * ((size_t)W + 2));
     greys.row[0] = greys.row[1] = greys.row[2] = -1;
+    thread_local std::vector<u16> lines;
+    size_t lineEntries = 0;
+    for (int k = 0; k < kLayers; ++k)
+        for (const MP_TextureColumns& cols : g_columns[k])
+            if (cols.i0) lineEntries += (size_t)(cols.hi - cols.lo + 1) + MP_TextureLinePad;
+    lines.resize(lineEntries);
     const __m512 lanes = _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE), vu0 = _mm512_set1_ps(u0);
     const int blocks = W / 16 * 16;
@@ -336,9 +348,20 @@ MP_SAMPLER_AVX512 void microRows16(const MP_FilterJobContext& c, int y0, int y1)
         const float* g[3];
         greys.get(c, ys, g);
         int ty0[kLayers][3], ty1[kLayers][3], tfy[kLayers][3];
+        const u16* line[kLayers][3] = {};
+        size_t lineUsed = 0;
         for (int k = 0; k < kLayers; ++k)
-            for (int m = 0; m < 3; ++m)
+            for (int m = 0; m < 3; ++m) {
                 wrapPair((float)y * (float)th * t * kMultipliers[k][m] - v0, th, &ty0[k][m], &ty1[k][m], &tfy[k][m]);
+                // The row's blend of its two texture rows over the texel columns the row reads.
+                const MP_TextureColumns& cols = g_columns[k][m];
+                if (!cols.i0 || c.f[2 + k] == 0.0f || A <= 0.0f) continue;
+                u16* l = lines.data() + lineUsed;
+                MP_TextureLine(g_layers[k] + (size_t)ty0[k][m] * tw * 3, g_layers[k] + (size_t)ty1[k][m] * tw * 3,
+                               tfy[k][m], cols, 1, 1, l, false);
+                line[k][m] = l;
+                lineUsed += (size_t)(cols.hi - cols.lo + 1) + MP_TextureLinePad;
+            }
         for (int x = 0; x < blocks; x += 16) {
             __m512i px[3];
             MP_LoadRGB48x16(in + (size_t)x * 3, px);
@@ -358,7 +381,10 @@ MP_SAMPLER_AVX512 void microRows16(const MP_FilterJobContext& c, int y0, int y1)
                         _mm512_mul_ps(_mm512_mul_ps(_mm512_mul_ps(fx, _mm512_set1_ps((float)tw)), _mm512_set1_ps(t)),
                                       _mm512_set1_ps(kMultipliers[k][j])),
                         vu0);
-                    n = _mm512_add_epi32(n, MP_SampleGreen8WrapRow16(g_layers[k], tw, u, ty0[k][j], ty1[k][j], tfy[k][j]));
+                    __m512i v;
+                    if (line[k][j]) MP_TextureColumns16<1>(line[k][j], g_columns[k][j], x, &v);
+                    else v = MP_SampleGreen8WrapRow16(g_layers[k], tw, u, ty0[k][j], ty1[k][j], tfy[k][j]);
+                    n = _mm512_add_epi32(n, v);
                 }
                 const __m512 add = _mm512_mul_ps(_mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(n), m.w[k]), _mm512_set1_ps(A)),
                                                  _mm512_set1_ps(c.f[2 + k]));
@@ -410,6 +436,26 @@ int MP_calcPixelAddMicroStructure(int width, int height, u16* src, u16* dst, int
     c.destination = out;
     MP_JobContext = c;
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
+    // The sixteen-lane rows read each layer scale's texture row pair from a line through a
+    // column table (the columns depend on x only); a line wider than the rows keep reads by
+    // gathers instead.
+    std::unique_ptr<i32[]> columns;
+    for (auto& layer : g_columns)
+        for (MP_TextureColumns& cols : layer) cols = MP_TextureColumns{};
+    if (!full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
+        const size_t entries = MP_TextureColumnEntries(width);
+        columns.reset(new (std::nothrow) i32[entries * kLayers * 3]);
+        if (!columns) return MP_OUTOFMEMORY;
+        const float t = c.f[1], u0 = (float)width * 0.5f * (float)tw * t;
+        for (int k = 0; k < kLayers; ++k)
+            for (int m = 0; m < 3; ++m) {
+                const float mult = kMultipliers[k][m];
+                const MP_TextureColumns cols = MP_TextureColumnTable<true>(
+                    width, tw, 1, columns.get() + (size_t)(k * 3 + m) * entries,
+                    [&](int x) { return (float)x * (float)tw * t * mult - u0; });
+                if (cols.hi - cols.lo + 1 <= MP_TextureLineTexels) g_columns[k][m] = cols;
+            }
+    }
     const MP_TaskFunc worker = full ? microWorker<true> : MP_FrameWideRowWorker<microWorker<false>, microRows16>;
     return MP_FrameRowPassesFinish(worker, params, out, dst, width, height, 4);
 }
