@@ -2,6 +2,8 @@
 // and repeated across its shorter side, displaces where the source is read (along the diagonal)
 // and scales the brightness of what is read (the embossing).
 #include <algorithm>
+#include <memory>
+#include <new>
 
 #include <immintrin.h>
 
@@ -11,6 +13,7 @@
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_wide.h"
+#include "filters/structure/mp_texture_lines.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -74,17 +77,23 @@ MP_SAMPLER_AVX512 void reliefRows16(const MP_FilterJobContext& c, int y0, int y1
     const __m512 two = _mm512_set1_ps(2.0f), one = _mm512_set1_ps(1.0f), vD = _mm512_set1_ps(D);
     const __m512 k18 = _mm512_set1_ps(1.8f), vE = _mm512_set1_ps(E), oneMinusE = _mm512_set1_ps(1.0f - E);
     const __m512 inv = _mm512_set1_ps(kInv65535), full = _mm512_set1_ps(65535.0f), zero = _mm512_setzero_ps();
+    const MP_TextureColumns cols = MP_TextureColumnsOfRun;
+    u16 line[MP_TextureLineTexels + MP_TextureLinePad];
     for (int y = y0; y < y1; ++y) {
         u16* out = c.destination + (size_t)y * W * 3;
         const float v = (float)y * sy - (float)H * 0.5f * sy;
         int ty0, ty1, tfy;
         wrapPair(v, th, &ty0, &ty1, &tfy);
         const __m512 fyv = _mm512_set1_ps((float)y);
+        // The row's blend of its two texture rows over the texel columns the row reads, when the
+        // run has a column table.
+        if (cols.i0) MP_TextureLine(tex + (size_t)ty0 * tw * 3, tex + (size_t)ty1 * tw * 3, tfy, cols, 1, 1, line, false);
         int x = 0;
         for (; x + 16 <= W; x += 16) {
             const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
-            const __m512i blended =
-                MP_SampleGreen8WrapRow16(tex, tw, _mm512_sub_ps(_mm512_mul_ps(fx, vsx), u0), ty0, ty1, tfy);
+            __m512i blended;
+            if (cols.i0) MP_TextureColumns16<1>(line, cols, x, &blended);
+            else blended = MP_SampleGreen8WrapRow16(tex, tw, _mm512_sub_ps(_mm512_mul_ps(fx, vsx), u0), ty0, ty1, tfy);
             const __m512 t = _mm512_mul_ps(_mm512_cvtepi32_ps(blended), inv);
             const __m512 d = _mm512_mul_ps(_mm512_sub_ps(_mm512_mul_ps(two, t), one), vD);
             __m512i rgb[3];
@@ -128,6 +137,18 @@ int runRelief(int width, int height, u16* src, u16* dst, Params* params, int bas
     c.destination = out;
     MP_JobContext = c;
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
+    // The sixteen-lane rows read the texture from a line per row through a column table (the
+    // column depends on x only); a line wider than the rows keep reads by gathers instead.
+    std::unique_ptr<i32[]> columns;
+    MP_TextureColumnsOfRun = MP_TextureColumns{};
+    if (!full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
+        columns.reset(new (std::nothrow) i32[MP_TextureColumnEntries(width)]);
+        if (!columns) return MP_OUTOFMEMORY;
+        const float sx = (float)tw * c.f[0];
+        const MP_TextureColumns cols = MP_TextureColumnTable<true>(
+            width, tw, 1, columns.get(), [&](int x) { return (float)x * sx - (float)width * 0.5f * sx; });
+        if (cols.hi - cols.lo + 1 <= MP_TextureLineTexels) MP_TextureColumnsOfRun = cols;
+    }
     const MP_TaskFunc worker = full ? reliefWorker<true> : MP_FrameWideRowWorker<reliefWorker<false>, reliefRows16>;
     return MP_FrameRowPassesFinish(worker, params, out, dst, width, height, 4);
 }
