@@ -427,8 +427,12 @@ int MP_calcPixelAddMicroStructure(int width, int height, u16* src, u16* dst, int
     c.i[0] = tw;
     c.i[1] = th;
     MP_FrameReadCombo(params, 9, &c.blendMode, &c.opacity);
+    // The neighbour reads cross band borders: in place the rows go to the output block first; a
+    // separate destination is written directly (the reads are all of the source), in one pass
+    // that finishes once started.
+    const bool direct = src != dst;
     MP_FrameScope scope;
-    u16* out = scope.output(width, height);
+    u16* out = direct ? dst : scope.output(width, height);
     if (!out) return MP_OUTOFMEMORY;
     rc = MP_PrepareGeometrySets(width, height, 10, params);
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
@@ -457,5 +461,6 @@ int MP_calcPixelAddMicroStructure(int width, int height, u16* src, u16* dst, int
             }
     }
     const MP_TaskFunc worker = full ? microWorker<true> : MP_FrameWideRowWorker<microWorker<false>, microRows16>;
+    if (direct) return MP_FrameCompletePasses(worker, params, height, false, 4);
     return MP_FrameRowPassesFinish(worker, params, out, dst, width, height, 4);
 }

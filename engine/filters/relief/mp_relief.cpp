@@ -128,8 +128,12 @@ int runRelief(int width, int height, u16* src, u16* dst, Params* params, int bas
     c.f[0] = (params->p[1][0] * 5.0f + 1.0f) / (float)std::min(width, height);
     c.f[1] = params->p[2][0];
     c.f[2] = params->p[3][0] * 20.0f * params->previewscalingfactor;
+    // The displaced reads cross band borders: in place the rows go to the output block first; a
+    // separate destination is written directly (the reads are all of the source), in one pass
+    // that finishes once started.
+    const bool direct = src != dst;
     MP_FrameScope scope;
-    u16* out = scope.output(width, height);
+    u16* out = direct ? dst : scope.output(width, height);
     if (!out) return MP_OUTOFMEMORY;
     rc = MP_PrepareGeometrySets(width, height, 5, params);
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
@@ -150,6 +154,7 @@ int runRelief(int width, int height, u16* src, u16* dst, Params* params, int bas
         if (cols.hi - cols.lo + 1 <= MP_TextureLineTexels) MP_TextureColumnsOfRun = cols;
     }
     const MP_TaskFunc worker = full ? reliefWorker<true> : MP_FrameWideRowWorker<reliefWorker<false>, reliefRows16>;
+    if (direct) return MP_FrameCompletePasses(worker, params, height, false, 4);
     return MP_FrameRowPassesFinish(worker, params, out, dst, width, height, 4);
 }
 

@@ -228,8 +228,11 @@ int MP_calcPixelStructureTone(int width, int height, u16* src, u16* dst, int, in
     if (!turned) return MP_OUTOFMEMORY;
     // A failed turn would leave the buffer unwritten: give up instead.
     rc = MP_MT_RotateRGB48(tw, th, texture, turned, 1.0f - params->p[2][0], 0.5f, 0.0f, 0.5f, 0.5f, 0);
+    // Each pixel reads only its own source pixel: a separate destination is written directly, in
+    // one pass that finishes once started; in place the rows go to the output block first.
+    const bool direct = src != dst;
     MP_FrameScope scope;
-    u16* out = rc == MP_SUCCESS ? scope.output(width, height) : nullptr;
+    u16* out = rc != MP_SUCCESS ? nullptr : direct ? dst : scope.output(width, height);
     if (rc == MP_SUCCESS && !out) rc = MP_OUTOFMEMORY;
     if (rc == MP_SUCCESS) {
         rc = MP_PrepareGeometrySets(width, height, 9, params);
@@ -271,9 +274,13 @@ int MP_calcPixelStructureTone(int width, int height, u16* src, u16* dst, int, in
             if (cols.hi - cols.lo + 1 <= MP_TextureLineTexels) MP_TextureColumnsOfRun = cols;
         }
         const MP_TaskFunc worker = full ? toneWorker<true> : MP_FrameWideRowWorker<toneWorker<false>, toneRows16>;
-        rc = MP_FrameRowPasses(worker, params, height, 4);
-        rc = MP_FrameFinish(rc, out, dst, width, height);
-        if (rc == MP_SUCCESS) MP_FrameReportDone();
+        if (direct) {
+            rc = MP_FrameCompletePasses(worker, params, height, false, 4);
+        } else {
+            rc = MP_FrameRowPasses(worker, params, height, 4);
+            rc = MP_FrameFinish(rc, out, dst, width, height);
+            if (rc == MP_SUCCESS) MP_FrameReportDone();
+        }
     }
     std::free(turned);
     return rc;
