@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -265,12 +266,14 @@ MP_SAMPLER_AVX512 inline void microLanes(const MP_FilterJobContext& c, const __m
         if (k == 1) {
             const __mmask16 low = _mm512_cmp_ps_mask(H, k55, _CMP_LT_OQ);
             const __mmask16 high = ~low & _mm512_cmp_ps_mask(H, _mm512_set1_ps(305.0f), _CMP_GT_OQ);
+            if (!((low | high) & active)) continue;  // no lane in the layer's window
             w = _mm512_maskz_sub_ps(high, one, _mm512_div_ps(_mm512_sub_ps(_mm512_set1_ps(360.0f), H), k55));
             w = _mm512_mask_sub_ps(w, low, one, _mm512_div_ps(H, k55));
         } else {
             const float centre = 60.0f * (float)(k - 1);
             const __mmask16 inside = _mm512_cmp_ps_mask(H, _mm512_set1_ps(centre - 55.0f), _CMP_GT_OQ) &
                                      _mm512_cmp_ps_mask(H, _mm512_set1_ps(centre + 55.0f), _CMP_LT_OQ);
+            if (!(inside & active)) continue;
             w = _mm512_maskz_sub_ps(inside, one,
                                     _mm512_div_ps(_mm512_abs_ps(_mm512_sub_ps(_mm512_set1_ps(centre), H)), k55));
         }
@@ -319,6 +322,31 @@ MP_SAMPLER_AVX512 inline void microFinish16(const MicroLanes& m, __m512 sum, u16
     MP_StoreRGB48x16(out, o[0], o[1], o[2]);
 }
 
+// The green line of one texture row pair (MP_TextureLine of one sample per texel from the
+// second), sixteen texels at a time.
+MP_SAMPLER_AVX512 void microGreenLine(const u8* r0, const u8* r1, int fy, const MP_TextureColumns& t, u16* line) {
+    const int n = t.hi - t.lo + 1;
+    const u8* a = r0 + (size_t)t.lo * 3;
+    const u8* b = r1 + (size_t)t.lo * 3;
+    const __m512i gy = _mm512_set1_epi32(16384 - fy), wy = _mm512_set1_epi32(fy);
+    // Word 3 k + 1 of the texels' 48 bytes widened to words: the green of texel k.
+    const __m512i green = _mm512_setr_epi32(1, 4, 7, 10, 13, 16, 19, 22, 25, 28, 31, 34, 37, 40, 43, 46);
+    const auto greens = [&](const u8* p) MP_SAMPLER_AVX512 {
+        const __m512i v = _mm512_maskz_loadu_epi8(0xFFFFFFFFFFFFull, p);
+        const __m512i w0 = _mm512_cvtepu8_epi16(_mm512_castsi512_si256(v));
+        const __m512i w1 = _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(v, 1));
+        return _mm512_maskz_permutex2var_epi16(0x55555555u, w0, green, w1);
+    };
+    int k = 0;
+    for (; k + 16 <= n; k += 16) {
+        const __m512i v = _mm512_srai_epi32(
+            _mm512_add_epi32(_mm512_mullo_epi32(greens(a + 3 * k), gy), _mm512_mullo_epi32(greens(b + 3 * k), wy)), 6);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + k), _mm512_cvtepi32_epi16(v));
+    }
+    for (; k < n; ++k) line[k] = (u16)((a[3 * k + 1] * (16384 - fy) + b[3 * k + 1] * fy) >> 6);
+    std::memset(line + n, 0, MP_TextureLinePad * sizeof(u16));
+}
+
 // The plain rows sixteen pixels at a time: the greys of each row once (with the rows above and
 // below), the pixels' terms, the texture reads of the layers some lane uses (each pixel's sum
 // growing in layer order, as in microWorker) and the output pixels, all in lanes. The last
@@ -357,8 +385,8 @@ MP_SAMPLER_AVX512 void microRows16(const MP_FilterJobContext& c, int y0, int y1)
                 const MP_TextureColumns& cols = g_columns[k][m];
                 if (!cols.i0 || c.f[2 + k] == 0.0f || A <= 0.0f) continue;
                 u16* l = lines.data() + lineUsed;
-                MP_TextureLine(g_layers[k] + (size_t)ty0[k][m] * tw * 3, g_layers[k] + (size_t)ty1[k][m] * tw * 3,
-                               tfy[k][m], cols, 1, 1, l, false);
+                microGreenLine(g_layers[k] + (size_t)ty0[k][m] * tw * 3, g_layers[k] + (size_t)ty1[k][m] * tw * 3,
+                               tfy[k][m], cols, l);
                 line[k][m] = l;
                 lineUsed += (size_t)(cols.hi - cols.lo + 1) + MP_TextureLinePad;
             }
