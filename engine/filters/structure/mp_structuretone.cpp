@@ -135,13 +135,16 @@ MP_SAMPLER_AVX512 void toneRows16(const MP_FilterJobContext& c, int y0, int y1) 
                 MP_StoreRGB48x16(out + (size_t)x * 3, px[0], px[1], px[2]);
                 continue;
             }
-            const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
-            const __m512 u = _mm512_mul_ps(
-                _mm512_add_ps(_mm512_mul_ps(_mm512_div_ps(fx, _mm512_set1_ps((float)W)), _mm512_set1_ps(k)),
-                              _mm512_set1_ps(0.5f * (1.0f - k))),
-                _mm512_set1_ps((float)tw));
-            if (cols.i0) MP_TextureColumns16<3>(line, cols, x, tx);
-            else MP_SampleBilinearRGB16Clamp16(u, v, tw, th, c.aux, tx);
+            if (cols.i0) {
+                MP_TextureColumns16<3>(line, cols, x, tx);
+            } else {
+                const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
+                const __m512 u = _mm512_mul_ps(
+                    _mm512_add_ps(_mm512_mul_ps(_mm512_div_ps(fx, _mm512_set1_ps((float)W)), _mm512_set1_ps(k)),
+                                  _mm512_set1_ps(0.5f * (1.0f - k))),
+                    _mm512_set1_ps((float)tw));
+                MP_SampleBilinearRGB16Clamp16(u, v, tw, th, c.aux, tx);
+            }
             for (int i = 0; i < 3; ++i) t[i] = _mm512_mul_ps(_mm512_cvtepi32_ps(tx[i]), inv);
             // MP_TextureToHSV.
             const __m512 mx = _mm512_max_ps(t[0], _mm512_max_ps(t[1], t[2]));
