@@ -6,15 +6,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "core/mp_buffers.h"
 #include "core/mp_helpers.h"
+#include "core/mp_math_lanes.h"
 #include "core/mp_sampler.h"
 #include "core/mp_sampler_lanes.h"
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_wide.h"
+#include "filters/structure/mp_texture_lines.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -27,6 +32,9 @@ constexpr float kMultipliers[kLayers][3] = {{1.01f, 0.43f, 2.71f}, {0.97f, 0.59f
 
 // The textures of the running set (one engine operation at a time).
 const u8* g_layers[kLayers];
+// Column tables of each layer's three scales for the sixteen-lane rows (null: the texture reads
+// gather instead).
+MP_TextureColumns g_columns[kLayers][3];
 
 // Weight of hue layer k (1..6) at hue H in degrees; 0 outside its open window.
 inline float hueWeight(int k, float H) {
@@ -115,11 +123,21 @@ inline void microFinish(const MP_FilterJobContext& c, const u16* in, const Micro
     for (int k = 0; k < 3; ++k) out[k] = (u16)(MP_FrameClamp01(f[k]) * 65535.0f);
 }
 
+// One output pixel at region weight g.
+template <bool Full>
+inline void microPixelOut(const MP_FilterJobContext& c, const u16* in, int x, int y, float g, u16* out) {
+    MicroPixel m;
+    microPixel(c, in, x, y, &m);
+    float sum = 0.0f;
+    for (int k = 0; k < kLayers; ++k)
+        if (m.w[k] >= 0.0f) sum += (float)microLayerSample(c, k, x, y) * m.w[k] * c.f[0] * c.f[2 + k];
+    microFinish<Full>(c, in, m, sum, g, out);
+}
+
 template <bool Full>
 void microWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int W = (int)c.width;
-    const float A = c.f[0];
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
@@ -129,12 +147,7 @@ void microWorker(TaskFuncParams job) {
                 for (int k = 0; k < 3; ++k) out[k] = (u16)(in[k] * MP_SAMPLE_SCALE * 65535.0f);
                 continue;
             }
-            MicroPixel m;
-            microPixel(c, in, x, y, &m);
-            float sum = 0.0f;
-            for (int k = 0; k < kLayers; ++k)
-                if (m.w[k] >= 0.0f) sum += (float)microLayerSample(c, k, x, y) * m.w[k] * A * c.f[2 + k];
-            microFinish<Full>(c, in, m, sum, g, out);
+            microPixelOut<Full>(c, in, x, y, g, out);
         }
     }
 }
@@ -144,63 +157,270 @@ void microWorker(TaskFuncParams job) {
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 
-// The plain rows with the texture reads sixteen pixels at a time: per row the pixels' terms,
-// then layer by layer the reads of the pixels that use the layer (each pixel's sum grows in
-// layer order, as in microWorker), then the output pixels.
+// The greys of row y (grey()), with the row's first and last grey repeated before and after it,
+// so that the neighbours of every column are three consecutive entries: W + 2 entries.
+MP_SAMPLER_AVX512 void microGreyRow(const MP_FilterJobContext& c, int y, float* g) {
+    const int W = (int)c.width;
+    const u16* in = c.source + (size_t)y * W * 3;
+    const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE), three = _mm512_set1_ps(3.0f);
+    int x = 0;
+    for (; x + 16 <= W; x += 16) {
+        __m512i p[3];
+        MP_LoadRGB48x16(in + (size_t)x * 3, p);
+        const __m512 sum = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(p[0]), scale),
+                                                       _mm512_mul_ps(_mm512_cvtepi32_ps(p[1]), scale)),
+                                         _mm512_mul_ps(_mm512_cvtepi32_ps(p[2]), scale));
+        _mm512_storeu_ps(g + 1 + x, _mm512_div_ps(sum, three));
+    }
+    for (; x < W; ++x) g[1 + x] = grey(in + (size_t)x * 3);
+    g[0] = g[1];
+    g[W + 1] = g[W];
+}
+
+// Three grey rows of a band's rows y - 1, y, y + 1 (clamped to the picture), each made once: a
+// row no longer needed gives its place to the next.
+struct MicroGreyRows {
+    std::vector<float> store;
+    int row[3] = {-1, -1, -1};
+    // The greys of rows ys[0..2] into rows[0..2].
+    MP_SAMPLER_AVX512 void get(const MP_FilterJobContext& c, const int ys[3], const float* rows[3]) {
+        const size_t n = (size_t)c.width + 2;
+        for (int j = 0; j < 3; ++j) {
+            int at = -1;
+            for (int s = 0; s < 3; ++s)
+                if (row[s] == ys[j]) at = s;
+            if (at < 0) {
+                for (int s = 0; s < 3 && at < 0; ++s)
+                    if (row[s] != ys[0] && row[s] != ys[1] && row[s] != ys[2]) at = s;
+                microGreyRow(c, ys[j], store.data() + (size_t)at * n);
+                row[at] = ys[j];
+            }
+            rows[j] = store.data() + (size_t)at * n;
+        }
+    }
+};
+
+// powf of sixteen lanes: the library-exact lanes where they give the running library's bits,
+// else the library lane by lane.
+MP_SAMPLER_AVX512 inline __m512 microPow16(__m512 x, __m512 y, bool exact) {
+    if (exact) return MP_PowLanes16(x, y);
+    alignas(64) float vx[16], vy[16];
+    _mm512_store_ps(vx, x);
+    _mm512_store_ps(vy, y);
+    for (int k = 0; k < 16; ++k) vx[k] = powf(vx[k], vy[k]);
+    return _mm512_load_ps(vx);
+}
+
+// Sixteen pixels' terms as microPixel computes them, lane by lane in its float order; the
+// neighbour greys from the grey rows gm, g0, gp (entry 1 + x is column x).
+struct MicroLanes {
+    __m512 Hd, sat, val, kc;
+    __m512 w[kLayers];
+};
+
+MP_SAMPLER_AVX512 inline void microLanes(const MP_FilterJobContext& c, const __m512 s[3], const float* const g[3],
+                                         int x, bool exactPow, MicroLanes* m) {
+    const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f), minus = _mm512_set1_ps(-1.0f);
+    const __m512 g0 = _mm512_loadu_ps(g[1] + 1 + x);
+    __m512 sq = zero;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (i == 1 && j == 1) continue;
+            const __m512 d = _mm512_sub_ps(_mm512_loadu_ps(g[j] + x + i), g0);
+            sq = _mm512_add_ps(sq, _mm512_mul_ps(d, d));
+        }
+    const __m512 sd = _mm512_sqrt_ps(_mm512_div_ps(sq, _mm512_set1_ps(8.0f)));
+    const __m512 e = _mm512_sub_ps(
+        one, _mm512_mul_ps(_mm512_set1_ps(2.0f), _mm512_abs_ps(_mm512_sub_ps(_mm512_set1_ps(0.5f), sd))));
+    m->kc = _mm512_sqrt_ps(_mm512_maskz_mov_ps(_mm512_cmp_ps_mask(e, zero, _CMP_GT_OQ), e));
+    // MP_RGBToHSV: the two swaps with their hue offsets K, then the chroma.
+    const __mmask16 gb = _mm512_cmp_ps_mask(s[1], s[2], _CMP_LT_OQ);
+    const __m512 g1 = _mm512_mask_blend_ps(gb, s[1], s[2]), b1 = _mm512_mask_blend_ps(gb, s[2], s[1]);
+    __m512 K = _mm512_maskz_mov_ps(gb, minus);
+    const __mmask16 rg = _mm512_cmp_ps_mask(s[0], g1, _CMP_LT_OQ);
+    const __m512 r2 = _mm512_mask_blend_ps(rg, s[0], g1), g2 = _mm512_mask_blend_ps(rg, g1, s[0]);
+    K = _mm512_mask_sub_ps(K, rg, _mm512_set1_ps(-0.33333334f), K);
+    const __m512 chroma = _mm512_sub_ps(r2, _mm512_min_ps(g2, b1));
+    const __m512 tiny = _mm512_set1_ps(1e-20f);
+    const __m512 hh = _mm512_abs_ps(_mm512_add_ps(
+        K, _mm512_div_ps(_mm512_sub_ps(g2, b1), _mm512_add_ps(_mm512_mul_ps(_mm512_set1_ps(6.0f), chroma), tiny))));
+    m->sat = _mm512_div_ps(chroma, _mm512_add_ps(r2, tiny));
+    m->val = r2;
+    m->Hd = _mm512_mul_ps(_mm512_set1_ps(360.0f), hh);
+    const float A = c.f[0];
+    const __mmask16 active = A > 0.0f ? _mm512_cmp_ps_mask(m->kc, zero, _CMP_GT_OQ) &
+                                            _mm512_cmp_ps_mask(m->val, zero, _CMP_GT_OQ)
+                                      : 0;
+    for (__m512& w : m->w) w = minus;
+    if (!active) return;
+    const __m512 H = m->Hd, k55 = _mm512_set1_ps(55.0f);
+    if (c.f[2] != 0.0f) {
+        const __m512 p = microPow16(_mm512_mask_mov_ps(one, active, m->sat), _mm512_set1_ps(0.125f), exactPow);
+        m->w[0] = _mm512_mask_sub_ps(minus, active, one, p);
+    }
+    const __m512 rootSat = _mm512_sqrt_ps(m->sat), milli = _mm512_set1_ps(0.001f);
+    for (int k = 1; k < kLayers; ++k) {
+        if (c.f[2 + k] == 0.0f) continue;
+        // hueWeight(k, H)
+        __m512 w;
+        if (k == 1) {
+            const __mmask16 low = _mm512_cmp_ps_mask(H, k55, _CMP_LT_OQ);
+            const __mmask16 high = ~low & _mm512_cmp_ps_mask(H, _mm512_set1_ps(305.0f), _CMP_GT_OQ);
+            if (!((low | high) & active)) continue;  // no lane in the layer's window
+            w = _mm512_maskz_sub_ps(high, one, _mm512_div_ps(_mm512_sub_ps(_mm512_set1_ps(360.0f), H), k55));
+            w = _mm512_mask_sub_ps(w, low, one, _mm512_div_ps(H, k55));
+        } else {
+            const float centre = 60.0f * (float)(k - 1);
+            const __mmask16 inside = _mm512_cmp_ps_mask(H, _mm512_set1_ps(centre - 55.0f), _CMP_GT_OQ) &
+                                     _mm512_cmp_ps_mask(H, _mm512_set1_ps(centre + 55.0f), _CMP_LT_OQ);
+            if (!(inside & active)) continue;
+            w = _mm512_maskz_sub_ps(inside, one,
+                                    _mm512_div_ps(_mm512_abs_ps(_mm512_sub_ps(_mm512_set1_ps(centre), H)), k55));
+        }
+        const __mmask16 used = active & _mm512_cmp_ps_mask(w, milli, _CMP_GE_OQ);
+        m->w[k] = _mm512_mask_mul_ps(minus, used, w, rootSat);
+    }
+}
+
+// Sixteen output pixels as microFinish<false> gives them, lane by lane.
+MP_SAMPLER_AVX512 inline void microFinish16(const MicroLanes& m, __m512 sum, u16* out) {
+    const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f);
+    const __m512 val = m.val;
+    const __m512 delta =
+        _mm512_mul_ps(_mm512_mul_ps(_mm512_mul_ps(sum, _mm512_sqrt_ps(val)), m.kc), _mm512_set1_ps(MP_SAMPLE_SCALE));
+    const __m512 val1 = _mm512_add_ps(val, delta);
+    const __m512 q = _mm512_sqrt_ps(_mm512_abs_ps(_mm512_sub_ps(val1, val)));
+    __m512 v = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(one, q), val1), _mm512_mul_ps(q, val));
+    // MP_ClampF(v, 0, 1)
+    v = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(zero, v, _CMP_GT_OQ),
+                             _mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, one, _CMP_GT_OQ), v, one), zero);
+    // MP_HSVToRGB(Hd / 360, sat, v); a zero saturation gives p = q = t = v, as its grey branch.
+    const __m512 h6 = _mm512_mul_ps(_mm512_set1_ps(6.0f), _mm512_div_ps(m.Hd, _mm512_set1_ps(360.0f)));
+    const __m512 fl = _mm512_roundscale_ps(h6, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    const __m512 f = _mm512_sub_ps(h6, fl);
+    // The sector ((i mod 6) + 6) mod 6 of the whole number i = fl.
+    const __m512 six = _mm512_set1_ps(6.0f);
+    const __m512 sixths = _mm512_roundscale_ps(_mm512_div_ps(fl, six), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    const __m512i si = _mm512_cvttps_epi32(_mm512_sub_ps(fl, _mm512_mul_ps(six, sixths)));
+    const __m512 s = m.sat;
+    const __m512 p = _mm512_mul_ps(v, _mm512_sub_ps(one, s));
+    const __m512 qq = _mm512_mul_ps(v, _mm512_sub_ps(one, _mm512_mul_ps(s, f)));
+    const __m512 t = _mm512_mul_ps(v, _mm512_sub_ps(one, _mm512_mul_ps(s, _mm512_sub_ps(one, f))));
+    __mmask16 is[5];
+    for (int j = 0; j < 5; ++j) is[j] = _mm512_cmpeq_epi32_mask(si, _mm512_set1_epi32(j));
+    __m512 rgb[3];
+    rgb[0] = _mm512_mask_blend_ps(is[1], _mm512_mask_blend_ps(is[2] | is[3], _mm512_mask_blend_ps(is[4], v, t), p), qq);
+    rgb[1] = _mm512_mask_blend_ps(is[0], _mm512_mask_blend_ps(is[1] | is[2], _mm512_mask_blend_ps(is[3], p, qq), v), t);
+    rgb[2] = _mm512_mask_blend_ps(is[0] | is[1], _mm512_mask_blend_ps(is[2], _mm512_mask_blend_ps(is[3] | is[4], qq, v), t), p);
+    __m512i o[3];
+    for (int j = 0; j < 3; ++j) {
+        // MP_FrameClamp01 x 65535, truncated.
+        const __m512 c01 = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(rgb[j], zero, _CMP_GT_OQ),
+                                               _mm512_mask_blend_ps(_mm512_cmp_ps_mask(rgb[j], one, _CMP_LT_OQ), one, rgb[j]));
+        o[j] = _mm512_cvttps_epi32(_mm512_mul_ps(c01, _mm512_set1_ps(65535.0f)));
+    }
+    MP_StoreRGB48x16(out, o[0], o[1], o[2]);
+}
+
+// The green line of one texture row pair (MP_TextureLine of one sample per texel from the
+// second), sixteen texels at a time.
+MP_SAMPLER_AVX512 void microGreenLine(const u8* r0, const u8* r1, int fy, const MP_TextureColumns& t, u16* line) {
+    const int n = t.hi - t.lo + 1;
+    const u8* a = r0 + (size_t)t.lo * 3;
+    const u8* b = r1 + (size_t)t.lo * 3;
+    const __m512i gy = _mm512_set1_epi32(16384 - fy), wy = _mm512_set1_epi32(fy);
+    // Word 3 k + 1 of the texels' 48 bytes widened to words: the green of texel k.
+    const __m512i green = _mm512_setr_epi32(1, 4, 7, 10, 13, 16, 19, 22, 25, 28, 31, 34, 37, 40, 43, 46);
+    const auto greens = [&](const u8* p) MP_SAMPLER_AVX512 {
+        const __m512i v = _mm512_maskz_loadu_epi8(0xFFFFFFFFFFFFull, p);
+        const __m512i w0 = _mm512_cvtepu8_epi16(_mm512_castsi512_si256(v));
+        const __m512i w1 = _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(v, 1));
+        return _mm512_maskz_permutex2var_epi16(0x55555555u, w0, green, w1);
+    };
+    int k = 0;
+    for (; k + 16 <= n; k += 16) {
+        const __m512i v = _mm512_srai_epi32(
+            _mm512_add_epi32(_mm512_mullo_epi32(greens(a + 3 * k), gy), _mm512_mullo_epi32(greens(b + 3 * k), wy)), 6);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + k), _mm512_cvtepi32_epi16(v));
+    }
+    for (; k < n; ++k) line[k] = (u16)((a[3 * k + 1] * (16384 - fy) + b[3 * k + 1] * fy) >> 6);
+    std::memset(line + n, 0, MP_TextureLinePad * sizeof(u16));
+}
+
+// The plain rows sixteen pixels at a time: the greys of each row once (with the rows above and
+// below), the pixels' terms, the texture reads of the layers some lane uses (each pixel's sum
+// growing in layer order, as in microWorker) and the output pixels, all in lanes. The last
+// W mod 16 pixels of a row go the scalar way.
 MP_SAMPLER_AVX512 void microRows16(const MP_FilterJobContext& c, int y0, int y1) {
     using namespace mp_sampler_detail;
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const float A = c.f[0], t = c.f[1];
     const float u0 = (float)W * 0.5f * (float)tw * t, v0 = (float)H * 0.5f * (float)th * t;
-    thread_local std::vector<MicroPixel> terms;
-    thread_local std::vector<float> sums;
-    terms.resize((size_t)W);
-    sums.resize((size_t)W);
+    const bool exactPow = MP_PowLanesMatchLibrary();
+    thread_local MicroGreyRows greys;
+    greys.store.resize(3 * ((size_t)W + 2));
+    greys.row[0] = greys.row[1] = greys.row[2] = -1;
+    thread_local std::vector<u16> lines;
+    size_t lineEntries = 0;
+    for (int k = 0; k < kLayers; ++k)
+        for (const MP_TextureColumns& cols : g_columns[k])
+            if (cols.i0) lineEntries += (size_t)(cols.hi - cols.lo + 1) + MP_TextureLinePad;
+    lines.resize(lineEntries);
     const __m512 lanes = _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE), vu0 = _mm512_set1_ps(u0);
     const int blocks = W / 16 * 16;
     for (int y = y0; y < y1; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
-        for (int x = 0; x < W; ++x) {
-            microPixel(c, in + (size_t)x * 3, x, y, &terms[x]);
-            sums[x] = 0.0f;
-        }
-        for (int k = 0; k < kLayers; ++k) {
-            const float strength = c.f[2 + k];
-            if (strength == 0.0f || A <= 0.0f) continue;
-            int ty0[3], ty1[3], tfy[3];
+        const int ys[3] = {std::max(y - 1, 0), y, std::min(y + 1, H - 1)};
+        const float* g[3];
+        greys.get(c, ys, g);
+        int ty0[kLayers][3], ty1[kLayers][3], tfy[kLayers][3];
+        const u16* line[kLayers][3] = {};
+        size_t lineUsed = 0;
+        for (int k = 0; k < kLayers; ++k)
             for (int m = 0; m < 3; ++m) {
-                const float v = (float)y * (float)th * t * kMultipliers[k][m] - v0;
-                wrapPair(v, th, &ty0[m], &ty1[m], &tfy[m]);
+                wrapPair((float)y * (float)th * t * kMultipliers[k][m] - v0, th, &ty0[k][m], &ty1[k][m], &tfy[k][m]);
+                // The row's blend of its two texture rows over the texel columns the row reads.
+                const MP_TextureColumns& cols = g_columns[k][m];
+                if (!cols.i0 || c.f[2 + k] == 0.0f || A <= 0.0f) continue;
+                u16* l = lines.data() + lineUsed;
+                microGreenLine(g_layers[k] + (size_t)ty0[k][m] * tw * 3, g_layers[k] + (size_t)ty1[k][m] * tw * 3,
+                               tfy[k][m], cols, l);
+                line[k][m] = l;
+                lineUsed += (size_t)(cols.hi - cols.lo + 1) + MP_TextureLinePad;
             }
-            const __m512 vu0 = _mm512_set1_ps(u0);
-            // The layer's weights of sixteen pixels: stride of one MicroPixel.
-            const __m512i wIndex = _mm512_mullo_epi32(lane, _mm512_set1_epi32((int)(sizeof(MicroPixel) / 4)));
-            for (int x = 0; x < blocks; x += 16) {
-                const __m512 w = _mm512_i32gather_ps(wIndex, &terms[x].w[k], 4);
-                const __mmask16 used = _mm512_cmp_ps_mask(w, _mm512_setzero_ps(), _CMP_GE_OQ);
+        for (int x = 0; x < blocks; x += 16) {
+            __m512i px[3];
+            MP_LoadRGB48x16(in + (size_t)x * 3, px);
+            __m512 s[3];
+            for (int j = 0; j < 3; ++j) s[j] = _mm512_mul_ps(_mm512_cvtepi32_ps(px[j]), scale);
+            MicroLanes m;
+            microLanes(c, s, g, x, exactPow, &m);
+            __m512 sum = _mm512_setzero_ps();
+            const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
+            for (int k = 0; k < kLayers; ++k) {
+                const __mmask16 used = _mm512_cmp_ps_mask(m.w[k], _mm512_setzero_ps(), _CMP_GE_OQ);
                 if (!used) continue;
-                const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
                 __m512i n = _mm512_set1_epi32(-98304);
-                for (int m = 0; m < 3; ++m) {
+                for (int j = 0; j < 3; ++j) {
                     // (float)x x tw x t x multiplier - u0, in that order.
                     const __m512 u = _mm512_sub_ps(
                         _mm512_mul_ps(_mm512_mul_ps(_mm512_mul_ps(fx, _mm512_set1_ps((float)tw)), _mm512_set1_ps(t)),
-                                      _mm512_set1_ps(kMultipliers[k][m])),
+                                      _mm512_set1_ps(kMultipliers[k][j])),
                         vu0);
-                    n = _mm512_add_epi32(n, MP_SampleGreen8WrapRow16(g_layers[k], tw, u, ty0[m], ty1[m], tfy[m]));
+                    __m512i v;
+                    if (line[k][j]) MP_TextureColumns16<1>(line[k][j], g_columns[k][j], x, &v);
+                    else v = MP_SampleGreen8WrapRow16(g_layers[k], tw, u, ty0[k][j], ty1[k][j], tfy[k][j]);
+                    n = _mm512_add_epi32(n, v);
                 }
-                const __m512 add = _mm512_mul_ps(
-                    _mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(n), w), _mm512_set1_ps(A)), _mm512_set1_ps(strength));
-                const __m512 sum = _mm512_loadu_ps(&sums[x]);
-                _mm512_storeu_ps(&sums[x], _mm512_mask_add_ps(sum, used, sum, add));
+                const __m512 add = _mm512_mul_ps(_mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(n), m.w[k]), _mm512_set1_ps(A)),
+                                                 _mm512_set1_ps(c.f[2 + k]));
+                sum = _mm512_mask_add_ps(sum, used, sum, add);
             }
-            for (int x = blocks; x < W; ++x)
-                if (terms[x].w[k] >= 0.0f)
-                    sums[x] += (float)microLayerSample(c, k, x, y) * terms[x].w[k] * A * strength;
+            microFinish16(m, sum, out + (size_t)x * 3);
         }
-        for (int x = 0; x < W; ++x) microFinish<false>(c, in + (size_t)x * 3, terms[x], sums[x], 1.0f, out + (size_t)x * 3);
+        for (int x = blocks; x < W; ++x) microPixelOut<false>(c, in + (size_t)x * 3, x, y, 1.0f, out + (size_t)x * 3);
     }
 }
 #pragma GCC diagnostic pop
@@ -235,8 +455,12 @@ int MP_calcPixelAddMicroStructure(int width, int height, u16* src, u16* dst, int
     c.i[0] = tw;
     c.i[1] = th;
     MP_FrameReadCombo(params, 9, &c.blendMode, &c.opacity);
+    // The neighbour reads cross band borders: in place the rows go to the output block first; a
+    // separate destination is written directly (the reads are all of the source), in one pass
+    // that finishes once started.
+    const bool direct = src != dst;
     MP_FrameScope scope;
-    u16* out = scope.output(width, height);
+    u16* out = direct ? dst : scope.output(width, height);
     if (!out) return MP_OUTOFMEMORY;
     rc = MP_PrepareGeometrySets(width, height, 10, params);
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
@@ -244,6 +468,27 @@ int MP_calcPixelAddMicroStructure(int width, int height, u16* src, u16* dst, int
     c.destination = out;
     MP_JobContext = c;
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
+    // The sixteen-lane rows read each layer scale's texture row pair from a line through a
+    // column table (the columns depend on x only); a line wider than the rows keep reads by
+    // gathers instead.
+    std::unique_ptr<i32[]> columns;
+    for (auto& layer : g_columns)
+        for (MP_TextureColumns& cols : layer) cols = MP_TextureColumns{};
+    if (!full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
+        const size_t entries = MP_TextureColumnEntries(width);
+        columns.reset(new (std::nothrow) i32[entries * kLayers * 3]);
+        if (!columns) return MP_OUTOFMEMORY;
+        const float t = c.f[1], u0 = (float)width * 0.5f * (float)tw * t;
+        for (int k = 0; k < kLayers; ++k)
+            for (int m = 0; m < 3; ++m) {
+                const float mult = kMultipliers[k][m];
+                const MP_TextureColumns cols = MP_TextureColumnTable<true>(
+                    width, tw, 1, columns.get() + (size_t)(k * 3 + m) * entries,
+                    [&](int x) { return (float)x * (float)tw * t * mult - u0; });
+                if (cols.hi - cols.lo + 1 <= MP_TextureLineTexels) g_columns[k][m] = cols;
+            }
+    }
     const MP_TaskFunc worker = full ? microWorker<true> : MP_FrameWideRowWorker<microWorker<false>, microRows16>;
+    if (direct) return MP_FrameCompletePasses(worker, params, height, false, 4);
     return MP_FrameRowPassesFinish(worker, params, out, dst, width, height, 4);
 }

@@ -2,6 +2,8 @@
 // and repeated across its shorter side, displaces where the source is read (along the diagonal)
 // and scales the brightness of what is read (the embossing).
 #include <algorithm>
+#include <memory>
+#include <new>
 
 #include <immintrin.h>
 
@@ -11,6 +13,7 @@
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_wide.h"
+#include "filters/structure/mp_texture_lines.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -60,6 +63,41 @@ void reliefWorker(TaskFuncParams job) {
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 
+// MP_SampleBilinearRGB16Clamp16 with each row's two columns read as two 64-bit words a lane
+// (samples 0..3 and 2..5 from the left corner: its red, green, blue and the right one's) instead
+// of four 32-bit words: the same samples with half the gathered elements. Where a lane's right
+// column is not its left one's neighbour (clamped at the picture's sides) the block takes the
+// plain reads.
+MP_SAMPLER_AVX512 inline void reliefSource16(__m512 cx, __m512 cy, int W, int H, const u16* img, __m512i v[3]) {
+    const MP_BilinearPairs16 b = MP_BilinearClampPairs16(cx, cy, W, H);
+    const __m512i one = _mm512_set1_epi32(1);
+    if (_mm512_cmpneq_epi32_mask(b.x1, _mm512_add_epi32(b.x0, one))) {
+        __m512i idx[4];
+        MP_BilinearCorners16(b.x0, b.x1, b.y0, b.y1, W, idx);
+        MP_BilinearRead16<3>(img, idx, b.wx, b.wy, v);
+        return;
+    }
+    const __m512i wv = _mm512_set1_epi32(W), three = _mm512_set1_epi32(3);
+    const __m512i at[2] = {_mm512_mullo_epi32(_mm512_add_epi32(_mm512_mullo_epi32(b.y0, wv), b.x0), three),
+                           _mm512_mullo_epi32(_mm512_add_epi32(_mm512_mullo_epi32(b.y1, wv), b.x0), three)};
+    // Lane i's word 4 i + k of the two halves' eight words each, in the low half of its lane.
+    const __m512i quad = _mm512_setr_epi32(0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 48, 52, 56, 60);
+    const __m256i two = _mm256_set1_epi32(2);
+    __m512i p[3][4];  // channel, corner in MP_BilinearCorners16 order
+    for (int r = 0; r < 2; ++r) {
+        const __m256i lo = _mm512_castsi512_si256(at[r]), hi = _mm512_extracti64x4_epi64(at[r], 1);
+        const __m512i aLo = _mm512_i32gather_epi64(lo, img, 2), aHi = _mm512_i32gather_epi64(hi, img, 2);
+        const __m512i bLo = _mm512_i32gather_epi64(_mm256_add_epi32(lo, two), img, 2);
+        const __m512i bHi = _mm512_i32gather_epi64(_mm256_add_epi32(hi, two), img, 2);
+        for (int c = 0; c < 3; ++c) {
+            p[c][r] = _mm512_maskz_permutex2var_epi16(0x55555555u, aLo, _mm512_add_epi32(quad, _mm512_set1_epi32(c)), aHi);
+            p[c][2 + r] =
+                _mm512_maskz_permutex2var_epi16(0x55555555u, bLo, _mm512_add_epi32(quad, _mm512_set1_epi32(c + 1)), bHi);
+        }
+    }
+    for (int c = 0; c < 3; ++c) v[c] = MP_BilinearBlend16(p[c], b.wx, b.wy);
+}
+
 // The plain rows of reliefWorker sixteen pixels at a time, lane by lane in its float order: the
 // texture's green by the wrap rule and the 8-bit blend, the source by the clamp rule and the
 // 14-bit blend. The last W mod 16 pixels of a row go the scalar way.
@@ -74,21 +112,27 @@ MP_SAMPLER_AVX512 void reliefRows16(const MP_FilterJobContext& c, int y0, int y1
     const __m512 two = _mm512_set1_ps(2.0f), one = _mm512_set1_ps(1.0f), vD = _mm512_set1_ps(D);
     const __m512 k18 = _mm512_set1_ps(1.8f), vE = _mm512_set1_ps(E), oneMinusE = _mm512_set1_ps(1.0f - E);
     const __m512 inv = _mm512_set1_ps(kInv65535), full = _mm512_set1_ps(65535.0f), zero = _mm512_setzero_ps();
+    const MP_TextureColumns cols = MP_TextureColumnsOfRun;
+    u16 line[MP_TextureLineTexels + MP_TextureLinePad];
     for (int y = y0; y < y1; ++y) {
         u16* out = c.destination + (size_t)y * W * 3;
         const float v = (float)y * sy - (float)H * 0.5f * sy;
         int ty0, ty1, tfy;
         wrapPair(v, th, &ty0, &ty1, &tfy);
         const __m512 fyv = _mm512_set1_ps((float)y);
+        // The row's blend of its two texture rows over the texel columns the row reads, when the
+        // run has a column table.
+        if (cols.i0) MP_TextureLine(tex + (size_t)ty0 * tw * 3, tex + (size_t)ty1 * tw * 3, tfy, cols, 1, 1, line, false);
         int x = 0;
         for (; x + 16 <= W; x += 16) {
             const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
-            const __m512i blended =
-                MP_SampleGreen8WrapRow16(tex, tw, _mm512_sub_ps(_mm512_mul_ps(fx, vsx), u0), ty0, ty1, tfy);
+            __m512i blended;
+            if (cols.i0) MP_TextureColumns16<1>(line, cols, x, &blended);
+            else blended = MP_SampleGreen8WrapRow16(tex, tw, _mm512_sub_ps(_mm512_mul_ps(fx, vsx), u0), ty0, ty1, tfy);
             const __m512 t = _mm512_mul_ps(_mm512_cvtepi32_ps(blended), inv);
             const __m512 d = _mm512_mul_ps(_mm512_sub_ps(_mm512_mul_ps(two, t), one), vD);
             __m512i rgb[3];
-            MP_SampleBilinearRGB16Clamp16(_mm512_sub_ps(fx, d), _mm512_add_ps(fyv, d), W, H, c.source, rgb);
+            reliefSource16(_mm512_sub_ps(fx, d), _mm512_add_ps(fyv, d), W, H, c.source, rgb);
             const __m512 g = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(t, k18), vE), oneMinusE);
             const __m512 gs = _mm512_mul_ps(g, full);
             __m512i o[3];
@@ -119,8 +163,12 @@ int runRelief(int width, int height, u16* src, u16* dst, Params* params, int bas
     c.f[0] = (params->p[1][0] * 5.0f + 1.0f) / (float)std::min(width, height);
     c.f[1] = params->p[2][0];
     c.f[2] = params->p[3][0] * 20.0f * params->previewscalingfactor;
+    // The displaced reads cross band borders: in place the rows go to the output block first; a
+    // separate destination is written directly (the reads are all of the source), in one pass
+    // that finishes once started.
+    const bool direct = src != dst;
     MP_FrameScope scope;
-    u16* out = scope.output(width, height);
+    u16* out = direct ? dst : scope.output(width, height);
     if (!out) return MP_OUTOFMEMORY;
     rc = MP_PrepareGeometrySets(width, height, 5, params);
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
@@ -128,7 +176,20 @@ int runRelief(int width, int height, u16* src, u16* dst, Params* params, int bas
     c.destination = out;
     MP_JobContext = c;
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
+    // The sixteen-lane rows read the texture from a line per row through a column table (the
+    // column depends on x only); a line wider than the rows keep reads by gathers instead.
+    std::unique_ptr<i32[]> columns;
+    MP_TextureColumnsOfRun = MP_TextureColumns{};
+    if (!full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
+        columns.reset(new (std::nothrow) i32[MP_TextureColumnEntries(width)]);
+        if (!columns) return MP_OUTOFMEMORY;
+        const float sx = (float)tw * c.f[0];
+        const MP_TextureColumns cols = MP_TextureColumnTable<true>(
+            width, tw, 1, columns.get(), [&](int x) { return (float)x * sx - (float)width * 0.5f * sx; });
+        if (cols.hi - cols.lo + 1 <= MP_TextureLineTexels) MP_TextureColumnsOfRun = cols;
+    }
     const MP_TaskFunc worker = full ? reliefWorker<true> : MP_FrameWideRowWorker<reliefWorker<false>, reliefRows16>;
+    if (direct) return MP_FrameCompletePasses(worker, params, height, false, 4);
     return MP_FrameRowPassesFinish(worker, params, out, dst, width, height, 4);
 }
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <new>
 
 #include "core/mp_buffers.h"
 #include "core/mp_rotate.h"
@@ -15,6 +17,7 @@
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_wide.h"
 #include "filters/structure/mp_texture_hsv.h"
+#include "filters/structure/mp_texture_lines.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -100,10 +103,24 @@ MP_SAMPLER_AVX512 void toneRows16(const MP_FilterJobContext& c, int y0, int y1) 
     const __m512 inv = _mm512_set1_ps(mp_sampler_detail::kInv65535), full = _mm512_set1_ps(65535.0f);
     const __m512 sixty = _mm512_set1_ps(60.0f), deg = _mm512_set1_ps(360.0f), milli = _mm512_set1_ps(0.001f);
     const __m512 vI = _mm512_set1_ps(I), keepI = _mm512_set1_ps(1.0f - I);
+    const MP_TextureColumns cols = MP_TextureColumnsOfRun;
+    u16 line[3 * MP_TextureLineTexels + MP_TextureLinePad];
     for (int y = y0; y < y1; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
-        const __m512 v = _mm512_set1_ps(((float)y / (float)H * k + 0.5f * (1.0f - k)) * (float)th);
+        const float vs = ((float)y / (float)H * k + 0.5f * (1.0f - k)) * (float)th;
+        const __m512 v = _mm512_set1_ps(vs);
+        if (cols.i0) {
+            // The row's blend of its two texture rows (the sampler's first step) over the texel
+            // columns the row reads.
+            int ty0, ty1, tfy;
+            mp_sampler_detail::clampPair(vs, th, &ty0, &ty1, &tfy);
+            const u16* r0 = c.aux + ((size_t)ty0 * tw + cols.lo) * 3;
+            const u16* r1 = c.aux + ((size_t)ty1 * tw + cols.lo) * 3;
+            const int n = (cols.hi - cols.lo + 1) * 3;
+            for (int e = 0; e < n; ++e) line[e] = (u16)((r0[e] * (16384 - tfy) + r1[e] * tfy) >> 14);
+            std::fill_n(line + n, MP_TextureLinePad, (u16)0);
+        }
         int x = 0;
         for (; x + 16 <= W; x += 16) {
             __m512i px[3], tx[3];
@@ -118,12 +135,16 @@ MP_SAMPLER_AVX512 void toneRows16(const MP_FilterJobContext& c, int y0, int y1) 
                 MP_StoreRGB48x16(out + (size_t)x * 3, px[0], px[1], px[2]);
                 continue;
             }
-            const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
-            const __m512 u = _mm512_mul_ps(
-                _mm512_add_ps(_mm512_mul_ps(_mm512_div_ps(fx, _mm512_set1_ps((float)W)), _mm512_set1_ps(k)),
-                              _mm512_set1_ps(0.5f * (1.0f - k))),
-                _mm512_set1_ps((float)tw));
-            MP_SampleBilinearRGB16Clamp16(u, v, tw, th, c.aux, tx);
+            if (cols.i0) {
+                MP_TextureColumns16<3>(line, cols, x, tx);
+            } else {
+                const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
+                const __m512 u = _mm512_mul_ps(
+                    _mm512_add_ps(_mm512_mul_ps(_mm512_div_ps(fx, _mm512_set1_ps((float)W)), _mm512_set1_ps(k)),
+                                  _mm512_set1_ps(0.5f * (1.0f - k))),
+                    _mm512_set1_ps((float)tw));
+                MP_SampleBilinearRGB16Clamp16(u, v, tw, th, c.aux, tx);
+            }
             for (int i = 0; i < 3; ++i) t[i] = _mm512_mul_ps(_mm512_cvtepi32_ps(tx[i]), inv);
             // MP_TextureToHSV.
             const __m512 mx = _mm512_max_ps(t[0], _mm512_max_ps(t[1], t[2]));
@@ -210,8 +231,11 @@ int MP_calcPixelStructureTone(int width, int height, u16* src, u16* dst, int, in
     if (!turned) return MP_OUTOFMEMORY;
     // A failed turn would leave the buffer unwritten: give up instead.
     rc = MP_MT_RotateRGB48(tw, th, texture, turned, 1.0f - params->p[2][0], 0.5f, 0.0f, 0.5f, 0.5f, 0);
+    // Each pixel reads only its own source pixel: a separate destination is written directly, in
+    // one pass that finishes once started; in place the rows go to the output block first.
+    const bool direct = src != dst;
     MP_FrameScope scope;
-    u16* out = rc == MP_SUCCESS ? scope.output(width, height) : nullptr;
+    u16* out = rc != MP_SUCCESS ? nullptr : direct ? dst : scope.output(width, height);
     if (rc == MP_SUCCESS && !out) rc = MP_OUTOFMEMORY;
     if (rc == MP_SUCCESS) {
         rc = MP_PrepareGeometrySets(width, height, 9, params);
@@ -239,10 +263,27 @@ int MP_calcPixelStructureTone(int width, int height, u16* src, u16* dst, int, in
         c.f[5] = 0.95f - 0.85f * (0.5f - std::fabs(0.5f - 4.0f * fmodf(std::fabs(0.5f - params->p[2][0]), 0.25f)));
         MP_JobContext = c;
         const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
+        // The sixteen-lane rows read the texture from a line per row through a column table (the
+        // column depends on x only); a line wider than the rows keep reads by gathers instead.
+        std::unique_ptr<i32[]> columns;
+        MP_TextureColumnsOfRun = MP_TextureColumns{};
+        if (!full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512)
+            columns.reset(new (std::nothrow) i32[MP_TextureColumnEntries(width)]);
+        if (columns) {
+            const float k = c.f[5];
+            const MP_TextureColumns cols = MP_TextureColumnTable(width, tw, 3, columns.get(), [&](int x) {
+                return ((float)x / (float)width * k + 0.5f * (1.0f - k)) * (float)tw;
+            });
+            if (cols.hi - cols.lo + 1 <= MP_TextureLineTexels) MP_TextureColumnsOfRun = cols;
+        }
         const MP_TaskFunc worker = full ? toneWorker<true> : MP_FrameWideRowWorker<toneWorker<false>, toneRows16>;
-        rc = MP_FrameRowPasses(worker, params, height, 4);
-        rc = MP_FrameFinish(rc, out, dst, width, height);
-        if (rc == MP_SUCCESS) MP_FrameReportDone();
+        if (direct) {
+            rc = MP_FrameCompletePasses(worker, params, height, false, 4);
+        } else {
+            rc = MP_FrameRowPasses(worker, params, height, 4);
+            rc = MP_FrameFinish(rc, out, dst, width, height);
+            if (rc == MP_SUCCESS) MP_FrameReportDone();
+        }
     }
     std::free(turned);
     return rc;

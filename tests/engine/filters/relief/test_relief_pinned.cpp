@@ -162,6 +162,12 @@ const ReliefPinCase kReliefPinCases[] = {
     {"Laser", MP_calcPixelStructureLaser, [](Params* p) { reliefPinGlow(p, true, 0.0f, 0.0f, 0.5f, 0.5f); }, 97, 75},
     {"LaserTurned", MP_calcPixelStructureLaser,
      [](Params* p) { reliefPinGlow(p, true, 0.6f, 0.2f, 0.5f, 0.5f); }, 83, 61},
+    // Rows of whole sixteen-pixel blocks and rows shorter than one block.
+    {"MicroBlocks", MP_calcPixelAddMicroStructure, [](Params* p) { reliefPinMicro(p, 0.8f, 0.7f); }, 32, 21},
+    {"MicroNarrow", MP_calcPixelAddMicroStructure, [](Params* p) { reliefPinMicro(p, 0.6f, 0.8f); }, 13, 9},
+    {"ClothBlocks", MP_calcPixelStructureCloth, [](Params* p) { reliefPinSliders(p, 0.0f, 0.4f, 0.6f, 0.3f); }, 48,
+     19},
+    {"ToneBlocks", MP_calcPixelStructureTone, [](Params* p) { reliefPinTone(p, 0.7f, 0.3f, 0.6f, 0.4f); }, 32, 17},
 };
 constexpr size_t kReliefPinCount = sizeof(kReliefPinCases) / sizeof(kReliefPinCases[0]);
 
@@ -191,6 +197,10 @@ const uint64_t kReliefPinHashes[][2] = {
     {0x6fccb9cb9f9108eeull, 0x6fccb9cb9f9108eeull},  // GlowOffCentre
     {0xdf8c96ff22ea03f3ull, 0xdf8c96ff22ea03f3ull},  // Laser
     {0x2c7125f1d50e6d1bull, 0x2c7125f1d50e6d1bull},  // LaserTurned
+    {0xbac0221ec3c444baull, 0xbac0221ec3c444baull},  // MicroBlocks
+    {0x1d0a79b0542a4164ull, 0x1d0a79b0542a4164ull},  // MicroNarrow
+    {0x659845d9bd44b853ull, 0x659845d9bd44b853ull},  // ClothBlocks
+    {0x91ed35cd2442e811ull, 0x91ed35cd2442e811ull},  // ToneBlocks
 };
 
 class ReliefPinned : public PinFixture {
