@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/mp_bands.h"
 #include "core/mp_buffers.h"
 #include "core/mp_simd_level.h"
 #include "core/mp_tasks.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/masks/mp_masks.h"
 #include "filters/masks/mp_regionmasks.h"
 
 namespace {
@@ -96,12 +96,6 @@ void erodeWorker(TaskFuncParams t) {
     }
 }
 
-// Rows [ystart, yend) of the last pass's result back into the mask.
-void copyBackWorker(TaskFuncParams t) {
-    const size_t w = (size_t)g_greyPass.width;
-    std::memcpy(g_greyPass.out + t.ystart * w, g_greyPass.in + t.ystart * w, (t.yend - t.ystart) * w * 2);
-}
-
 // Columns 1.. of a median row whose neighbours lie inside the row, 32 at a time: the sorting
 // network of the plain loop in unsigned 16-bit minima and maxima (the same values); returns the
 // first column not done.
@@ -182,13 +176,8 @@ int runPasses(MP_TaskFunc worker, int passes, int width, int height, u16* mask) 
         const int rc = MP_RunBands(worker, t, height, 1, 0, false);
         if (rc != MP_SUCCESS) return rc;
     }
-    if (passes % 2) {
-        // The result is complete: its copy runs to the end.
-        g_greyPass.in = scratch;
-        g_greyPass.out = mask;
-        MP_RunBandsComplete(copyBackWorker, t, height);
-    }
-    return MP_SUCCESS;
+    // The result is complete: its copy runs to the end.
+    return passes % 2 ? MP_MT_CopyMask(scratch, mask, width, height) : MP_SUCCESS;
 }
 
 }  // namespace

@@ -196,8 +196,7 @@ int runMaskOperator(const MaskOperator& op, int width, int height, u16* src, u16
         MP_MT_ShowMask(out, work, width, height, show, params);
         if ((rc = MP_FrameFinish(MP_SUCCESS, out, dst, width, height)) != MP_SUCCESS) return rc;
     }
-    std::memcpy(current, work, pixels * 2);
-    return MP_SUCCESS;
+    return MP_MT_CopyMask(work, current, width, height);
 }
 
 constexpr MaskOperator kLuminance{lutShapedWorker<fLuminance>, lutMaskWorker, 0, 1, 2, 3, 4, -1, -1, -1};
