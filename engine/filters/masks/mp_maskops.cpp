@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "core/mp_buffers.h"
 #include "core/mp_image.h"
@@ -150,20 +151,6 @@ MP_SAMPLER_AVX512 size_t saturationRowAvx512(const u16* px, const u16* L, u16* o
 }
 #pragma GCC diagnostic pop
 
-void saturationWorker(TaskFuncParams t) {
-    const size_t w = (size_t)g_op.width;
-    for (u32 y = t.ystart; y < t.yend; ++y) {
-        const u16* px = g_op.source + (size_t)y * w * 3;
-        const u16* L = g_op.plane + (size_t)y * w;
-        u16* out = g_op.work + (size_t)y * w;
-        const size_t x0 = g_op.wide ? saturationRowAvx512(px, L, out, w) : 0;
-        for (size_t x = x0; x < w; ++x) {
-            const int m = SaturationValue::value(px + 3 * x, L[x]) + MP_MaskLuminanceTerm(g_op.amount, L[x]);
-            out[x] = (u16)std::min(m, 65535);
-        }
-    }
-}
-
 // The work mask of an operator that only reads L: one table entry per pixel.
 void lutMaskWorker(TaskFuncParams t) {
     const size_t w = (size_t)g_op.width;
@@ -180,7 +167,10 @@ void maskWorker(TaskFuncParams t) {
         const u16* px = g_op.source + (size_t)y * w * 3;
         const u16* L = g_op.plane + (size_t)y * w;
         u16* out = g_op.work + (size_t)y * w;
-        for (size_t x = 0; x < w; ++x, px += 3) {
+        size_t x = 0;
+        if constexpr (std::is_same_v<V, SaturationValue>)
+            if (g_op.wide) x = saturationRowAvx512(px, L, out, w);
+        for (px += 3 * x; x < w; ++x, px += 3) {
             const int m = V::value(px, L[x]) + MP_MaskLuminanceTerm(g_op.amount, L[x]);
             out[x] = (u16)std::min(m, 65535);
         }
@@ -273,7 +263,7 @@ constexpr MaskOperator kLuminance{lutShapedWorker<fLuminance>, lutMaskWorker, 0,
 constexpr MaskOperator kHighlights{lutShapedWorker<fHighlights>, lutMaskWorker, 0, 1, 2, 3, 4, -1, -1, -1};
 constexpr MaskOperator kMidtones{lutShapedWorker<fMidtones>, lutMaskWorker, 0, 1, 2, 3, 4, -1, -1, -1};
 constexpr MaskOperator kShadows{lutShapedWorker<fShadows>, lutMaskWorker, 0, 1, 2, 3, 4, -1, -1, -1};
-constexpr MaskOperator kSaturation{nullptr, saturationWorker, 0, 1, 2, 3, 4, -1, -1, -1};
+constexpr MaskOperator kSaturation{nullptr, maskWorker<SaturationValue>, 0, 1, 2, 3, 4, -1, -1, -1};
 constexpr MaskOperator kColour{nullptr, maskWorker<ColourValue>, 0, 1, 2, 3, 4, -1, -1, 5};
 constexpr MaskOperator kShareR{nullptr, maskWorker<ShareValue<0>>, 0, 1, 2, 3, 4, -1, -1, -1};
 constexpr MaskOperator kShareG{nullptr, maskWorker<ShareValue<1>>, 0, 1, 2, 3, 4, -1, -1, -1};
