@@ -9,6 +9,7 @@
 #include "core/mp_simd_level.h"
 #include "core/mp_tasks.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/masks/mp_masks.h"
 #include "filters/masks/mp_regionmasks.h"
 
 namespace {
@@ -28,28 +29,70 @@ inline void sort3(int& a, int& b, int& c) {
     if (a > b) std::swap(a, b);
 }
 
+// Eroded value of column x: the weighted mean of the sample (weight 1) and of its lower
+// neighbours (edge neighbours 16, corners 8; edge columns repeated).
+inline u16 erodeAt(const u16* const rows[3], int x, int w) {
+    const int xs[3] = {std::max(x - 1, 0), x, std::min(x + 1, w - 1)};
+    const int c = rows[1][x];
+    int sum = c, weight = 1;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (i == 1 && j == 1) continue;
+            const int n = rows[j][xs[i]];
+            if (n < c) {
+                const int wn = (i == 1 || j == 1) ? 16 : 8;
+                sum += wn * n;
+                weight += wn;
+            }
+        }
+    return (u16)(sum / weight);
+}
+
+// Columns 1.. of an erosion row whose neighbours lie inside the row, 16 at a time in 32-bit
+// lanes; returns the first column not done. The sum is below 97 x 65536 < 2^24 and the weight
+// at most 97, so both are exact in single precision, and the rounded quotient stays below the
+// next integer (the true one is at least 1/97 below it, more than half a unit in the last place
+// under 65536): its truncation is the integer quotient.
+// (GCC 12 takes the intrinsics' undefined pass-through vectors for uninitialised values.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) int erodeRowAvx512(const u16* const rows[3], u16* out,
+                                                                                 int w) {
+    const __m512i one = _mm512_set1_epi32(1), edge = _mm512_set1_epi32(16), corner = _mm512_set1_epi32(8);
+    int x = 1;
+    for (; x + 17 <= w; x += 16) {
+        const __m512i c = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[1] + x)));
+        __m512i sum = c, weight = one;
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                if (i == 1 && j == 1) continue;
+                const __m512i n =
+                    _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[j] + x - 1 + i)));
+                const __mmask16 lower = _mm512_cmplt_epi32_mask(n, c);
+                const bool isEdge = i == 1 || j == 1;
+                sum = _mm512_mask_add_epi32(sum, lower, sum, _mm512_slli_epi32(n, isEdge ? 4 : 3));
+                weight = _mm512_mask_add_epi32(weight, lower, weight, isEdge ? edge : corner);
+            }
+        const __m512 q = _mm512_div_ps(_mm512_cvtepi32_ps(sum), _mm512_cvtepi32_ps(weight));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm512_cvtepi32_epi16(_mm512_cvttps_epi32(q)));
+    }
+    return x;
+}
+#pragma GCC diagnostic pop
+
 void erodeWorker(TaskFuncParams t) {
     const int w = g_greyPass.width, h = g_greyPass.height;
     for (u32 y = t.ystart; y < t.yend; ++y) {
         const u16* rows[3] = {g_greyPass.in + (size_t)std::max((int)y - 1, 0) * w, g_greyPass.in + (size_t)y * w,
                               g_greyPass.in + (size_t)std::min((int)y + 1, h - 1) * w};
         u16* out = g_greyPass.out + (size_t)y * w;
-        for (int x = 0; x < w; ++x) {
-            const int xs[3] = {std::max(x - 1, 0), x, std::min(x + 1, w - 1)};
-            const int c = rows[1][x];
-            int sum = c, weight = 1;
-            for (int j = 0; j < 3; ++j)
-                for (int i = 0; i < 3; ++i) {
-                    if (i == 1 && j == 1) continue;
-                    const int n = rows[j][xs[i]];
-                    if (n < c) {
-                        const int wn = (i == 1 || j == 1) ? 16 : 8;
-                        sum += wn * n;
-                        weight += wn;
-                    }
-                }
-            out[x] = (u16)(sum / weight);
+        int x = 0;
+        if (g_greyPass.wide) {
+            out[0] = erodeAt(rows, 0, w);
+            x = erodeRowAvx512(rows, out, w);
         }
+        for (; x < w; ++x) out[x] = erodeAt(rows, x, w);
     }
 }
 
@@ -133,8 +176,8 @@ int runPasses(MP_TaskFunc worker, int passes, int width, int height, u16* mask) 
         const int rc = MP_RunBands(worker, t, height, 1, 0, false);
         if (rc != MP_SUCCESS) return rc;
     }
-    if (passes % 2) std::memcpy(mask, scratch, n * 2);
-    return MP_SUCCESS;
+    // The result is complete: its copy runs to the end.
+    return passes % 2 ? MP_MT_CopyMask(scratch, mask, width, height) : MP_SUCCESS;
 }
 
 }  // namespace

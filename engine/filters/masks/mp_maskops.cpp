@@ -2,15 +2,20 @@
 // work mask, intersects it into the current mask and renormalises; the picture changes only when
 // "Maske anzeigen" shows the mask. The current mask and the destination are written only after
 // every step ran, so an abort or a failure leaves both as they were.
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "core/mp_buffers.h"
 #include "core/mp_image.h"
+#include "core/mp_math_lanes.h"
 #include "core/mp_presmooth.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "core/mp_tasks.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/masks/mp_masks.h"
@@ -28,6 +33,7 @@ struct MaskOpJob {
     float amount;       // luminance term
     float colour[3];
     float low, high;
+    bool wide;          // the AVX-512 rows of the saturation operator run (library-exact powf lanes)
     u16 lut[65536];     // mask value by luminance for the operators that only read L
 };
 MaskOpJob g_op;
@@ -95,6 +101,56 @@ struct ShareValue {
     }
 };
 
+// Pixels [0, n) of a saturation row, sixteen at a time with AVX-512, with the plain loop's float
+// steps in the same order and powf's bits from the library-exact lanes; returns the first pixel
+// not done.
+// (GCC 12 takes the intrinsics' undefined pass-through vectors for uninitialised values.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+MP_SAMPLER_AVX512 size_t saturationRowAvx512(const u16* px, const u16* L, u16* out, size_t n) {
+    alignas(64) static const short kIdx[3][32] = {
+        {0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 36, 39, 42, 45},
+        {1, 4, 7, 10, 13, 16, 19, 22, 25, 28, 31, 34, 37, 40, 43, 46},
+        {2, 5, 8, 11, 14, 17, 20, 23, 26, 29, 32, 35, 38, 41, 44, 47}};
+    const __m512i iR = _mm512_load_si512(kIdx[0]), iG = _mm512_load_si512(kIdx[1]), iB = _mm512_load_si512(kIdx[2]);
+    const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE), zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f);
+    const __m512 small = _mm512_set1_ps(0.001f), full = _mm512_set1_ps(65535.0f);
+    const __m512 floor = _mm512_set1_ps(g_op.floor), rest = _mm512_set1_ps(1.0f - g_op.floor);
+    const __m512 exponent = _mm512_set1_ps(g_op.exponent);
+    const float a = g_op.amount;
+    const __m512 termFactor = _mm512_set1_ps(a > 0.0f ? a * 2.0f : a);
+    const __m512i top = _mm512_set1_epi32(65535);
+    size_t x = 0;
+    for (; x + 16 <= n; x += 16) {
+        const u16* p = px + 3 * x;
+        const __m512i lo = _mm512_loadu_si512(p), hi = _mm512_maskz_loadu_epi16(0xFFFF, p + 32);
+        const __m512i r = _mm512_permutex2var_epi16(lo, iR, hi), g = _mm512_permutex2var_epi16(lo, iG, hi),
+                      b = _mm512_permutex2var_epi16(lo, iB, hi);
+        const __m256i mxI = _mm512_castsi512_si256(_mm512_max_epu16(_mm512_max_epu16(r, g), b));
+        const __m256i mnI = _mm512_castsi512_si256(_mm512_min_epu16(_mm512_min_epu16(r, g), b));
+        const __m512 mx = _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(mxI)), scale);
+        const __m512 mn = _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(mnI)), scale);
+        __m512 d = _mm512_sub_ps(mx, mn);
+        d = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(d, zero, _CMP_LE_OQ), d, small);
+        const __mmask16 lit = _mm512_cmp_ps_mask(mx, zero, _CMP_NEQ_OQ);
+        const __m512 v = _mm512_maskz_mov_ps(lit, _mm512_min_ps(_mm512_max_ps(_mm512_div_ps(d, mx), zero), one));
+        const __m512 base = _mm512_add_ps(floor, _mm512_mul_ps(rest, v));
+        __m512i m = _mm512_cvttps_epi32(_mm512_mul_ps(MP_PowLanes16(base, exponent), full));
+        if (a != 0.0f) {
+            const __m512i l = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(L + x)));
+            const __m512i arg =
+                a > 0.0f ? _mm512_max_epi32(_mm512_sub_epi32(l, _mm512_set1_epi32(32768)), _mm512_setzero_si512())
+                         : _mm512_sub_epi32(_mm512_slli_epi32(_mm512_min_epi32(l, _mm512_set1_epi32(32767)), 1),
+                                            _mm512_set1_epi32(65534));
+            m = _mm512_add_epi32(m, _mm512_cvttps_epi32(_mm512_mul_ps(termFactor, _mm512_cvtepi32_ps(arg))));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm512_cvtepi32_epi16(_mm512_min_epi32(m, top)));
+    }
+    return x;
+}
+#pragma GCC diagnostic pop
+
 // The work mask of an operator that only reads L: one table entry per pixel.
 void lutMaskWorker(TaskFuncParams t) {
     const size_t w = (size_t)g_op.width;
@@ -111,7 +167,10 @@ void maskWorker(TaskFuncParams t) {
         const u16* px = g_op.source + (size_t)y * w * 3;
         const u16* L = g_op.plane + (size_t)y * w;
         u16* out = g_op.work + (size_t)y * w;
-        for (size_t x = 0; x < w; ++x, px += 3) {
+        size_t x = 0;
+        if constexpr (std::is_same_v<V, SaturationValue>)
+            if (g_op.wide) x = saturationRowAvx512(px, L, out, w);
+        for (px += 3 * x; x < w; ++x, px += 3) {
             const int m = V::value(px, L[x]) + MP_MaskLuminanceTerm(g_op.amount, L[x]);
             out[x] = (u16)std::min(m, 65535);
         }
@@ -165,6 +224,7 @@ int runMaskOperator(const MaskOperator& op, int width, int height, u16* src, u16
     g_op.plane = b.plane;
     g_op.work = work;
     g_op.amount = a;
+    g_op.wide = MP_FrameUseAVX2() && MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && MP_PowLanesMatchLibrary();
     if (op.level >= 0) setLevel(params->p[op.level][0]);
     if (op.colour >= 0)
         for (int k = 0; k < 3; ++k) g_op.colour[k] = params->p[op.colour][2 + k];
@@ -196,8 +256,7 @@ int runMaskOperator(const MaskOperator& op, int width, int height, u16* src, u16
         MP_MT_ShowMask(out, work, width, height, show, params);
         if ((rc = MP_FrameFinish(MP_SUCCESS, out, dst, width, height)) != MP_SUCCESS) return rc;
     }
-    std::memcpy(current, work, pixels * 2);
-    return MP_SUCCESS;
+    return MP_MT_CopyMask(work, current, width, height);
 }
 
 constexpr MaskOperator kLuminance{lutShapedWorker<fLuminance>, lutMaskWorker, 0, 1, 2, 3, 4, -1, -1, -1};

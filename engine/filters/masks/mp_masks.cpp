@@ -2,6 +2,7 @@
 #include "core/mp_simd_level.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <initializer_list>
 
@@ -384,6 +385,10 @@ void strengthWorker(TaskFuncParams t) {
 
 void intersectWorker(TaskFuncParams t) {
     for (size_t i = rowBegin(t); i < rowEnd(t); ++i) g_mask.mask[i] = std::min(g_mask.mask[i], g_mask.source[i]);
+}
+
+void copyWorker(TaskFuncParams t) {
+    std::memcpy(g_mask.mask + rowBegin(t), g_mask.source + rowBegin(t), (rowEnd(t) - rowBegin(t)) * 2);
 }
 
 void showWorker(TaskFuncParams t) {
@@ -785,6 +790,17 @@ int MP_MT_ShowMask(u16* image, const u16* mask, int width, int height, int weigh
     if (!g_mask.vectors)
         for (int v = 0; v < 65536; ++v) g_valueTable[v] = (u16)((float)v * MP_SAMPLE_SCALE * 65535.0f);
     runBands(showWorker, height, defaultBands(width, height), params);
+    return MP_SUCCESS;
+}
+
+int MP_MT_CopyMask(const u16* src, u16* dst, int width, int height) {
+    if (const int rc = checkArgs(width, height, {src, dst})) return rc;
+    if (src == dst) return MP_SUCCESS;
+    MP_EngineGuard guard;
+    setSize(width, height);
+    g_mask.mask = dst;
+    g_mask.source = src;
+    runBands(copyWorker, height, defaultBands(width, height), nullptr);
     return MP_SUCCESS;
 }
 

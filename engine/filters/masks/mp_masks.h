@@ -35,6 +35,9 @@ int MP_MT_InvertMask(u16* mask, int width, int height, int invert, const Params*
 int MP_MT_SetMaskStrength(u16* mask, int width, int height, float strength, const Params* params);
 // Mixes the mask as grey into the RGB48 image by weight/16384 (3..16384); nothing below 3.
 int MP_MT_ShowMask(u16* image, const u16* mask, int width, int height, int weight, const Params* params);
+// dst = src for every sample, in bands on the worker pool; runs to its end also when the abort
+// flag is raised (it commits a finished mask). Nothing for src = dst.
+int MP_MT_CopyMask(const u16* src, u16* dst, int width, int height);
 // target = min(target, other) per sample.
 int MP_MT_IntersectMask(u16* target, const u16* other, int width, int height, const Params* params);
 // Texture mask of a plane: per pixel a steep power of the weighted 3x3 variance,

@@ -430,8 +430,7 @@ int finish(u16* current, const u16* work, int show, int width, int height, u16* 
         const int rc = MP_FrameFinish(MP_SUCCESS, out, dst, width, height);
         if (rc != MP_SUCCESS) return rc;
     }
-    std::memcpy(current, work, (size_t)width * (size_t)height * 2);
-    return MP_SUCCESS;
+    return MP_MT_CopyMask(work, current, width, height);
 }
 
 inline int invertFlag(float v) { return (int)(v + 0.4f); }

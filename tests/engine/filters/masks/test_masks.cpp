@@ -117,6 +117,21 @@ TEST_F(Masks, BlurPassesFollowTheRadius) {
     EXPECT_EQ(b, src);
 }
 
+TEST_F(Masks, CopyCommitsEverySampleAlsoWhenAborted) {
+    for (const auto& [w, h] : {std::pair{1, 1}, std::pair{37, 23}}) {
+        const std::vector<u16> src = NoiseMask(w, h, 12);
+        std::vector<u16> dst(src.size(), 7);
+        MP_UI_SetAbort(1);
+        EXPECT_EQ(MP_MT_CopyMask(src.data(), dst.data(), w, h), MP_SUCCESS);
+        MP_UI_SetAbort(0);
+        EXPECT_EQ(dst, src) << w << " x " << h;
+    }
+    std::vector<u16> m(4, 1);
+    EXPECT_EQ(MP_MT_CopyMask(nullptr, m.data(), 2, 2), MP_ZEROPOINTER);
+    EXPECT_EQ(MP_MT_CopyMask(m.data(), m.data(), 0, 2), MP_NORESOLUTION);
+    EXPECT_EQ(m, std::vector<u16>(4, 1));
+}
+
 TEST_F(Masks, BlendImagesByMask) {
     const int w = 5, h = 4;
     const std::vector<u16> before = NoiseImage<u16>((size_t)w * h * 3, 1);

@@ -1,0 +1,113 @@
+// The saturation mask operator pinned bit for bit: at levels on both sides of the middle (power
+// exponents from 5 down to 0.001) and with the luminance term off, added and subtracted, on a
+// picture with every 16-bit value in red and on a gradient picture, its shown picture and new
+// current mask give the recorded hashes on 1 and 8 threads, in place and with two buffers, at
+// every vector level.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "../filter_test_util.h"
+#include "../pin_runner.h"
+#include "../pin_test_util.h"
+#include "core/mp_buffers.h"
+#include "core/mp_simd_level.h"
+#include "filters/masks/mp_masks.h"
+#include "framework/mp_drivers.h"
+#include "test_simd_levels.h"
+#include "test_threads.h"
+
+namespace {
+
+struct SaturationPinCase {
+    const char* name;
+    float level, amount;
+    bool everyValue;  // 256 x 256 pixels with every value, else the 97 x 75 gradient picture
+};
+
+const SaturationPinCase kSaturationPinCases[] = {
+    {"Middle", 0.5f, 0.5f, true},        {"Low", 0.0f, 0.5f, true},          {"LowAdd", 0.2f, 0.95f, true},
+    {"HighSubtract", 0.8f, 0.05f, true}, {"Top", 1.0f, 0.5f, true},          {"GradientLow", 0.1f, 0.7f, false},
+    {"GradientMiddle", 0.5f, 0.3f, false}, {"GradientHigh", 0.9f, 0.5f, false},
+};
+
+std::vector<u16> SaturationPinPicture(const SaturationPinCase& pc, int* w, int* h) {
+    if (!pc.everyValue) {
+        *w = 97, *h = 75;
+        return PinGradientPicture(*w, *h, 29);
+    }
+    *w = *h = 256;
+    std::vector<u16> v((size_t)65536 * 3);
+    PinEveryValuePixels(v);
+    // Greys and black among them.
+    for (int i = 0; i < 256; ++i) std::fill_n(&v[(size_t)(i * 256 + 7) * 3], 3, (u16)(i * 257));
+    return v;
+}
+
+// The shown picture followed by the new current mask.
+std::vector<u16> SaturationPinRun(const std::vector<u16>& src, int w, int h, const Params& p, bool inPlace) {
+    MP_AllocMaskCache(w, h, 1);
+    u16* current = MP_GetMaskCacheGrey16A();
+    for (size_t i = 0; i < (size_t)w * h; ++i) current[i] = (u16)(65535 - (i * 2654435761u >> 20) % 9000);
+    std::vector<u16> out = inPlace ? RunDriverInPlace(MP_calcPixelMaskSaturation, w, h, src, p)
+                                   : RunDriver(MP_calcPixelMaskSaturation, w, h, src, p);
+    const u16* mask = MP_GetMaskCacheGrey16A();
+    out.insert(out.end(), mask, mask + (size_t)w * h);
+    return out;
+}
+
+// Recorded hashes (two buffers, in place), in table order, taken from the plain per-pixel
+// implementation.
+const uint64_t kSaturationPinHashes[][2] = {
+    {0x69a55ab92603a59eull, 0xa812bc5f86aea15bull},  // Middle
+    {0x1cbc27592f2df3e6ull, 0x4801afe214768978ull},  // Low
+    {0xa8d0d2c8f1eb14f3ull, 0x3618165660ebeaf7ull},  // LowAdd
+    {0xe3b38811abf7078aull, 0x368c3d32cf9d8756ull},  // HighSubtract
+    {0x1468a123696aa0a6ull, 0xd614ee14a5e8e2e7ull},  // Top
+    {0x357a196f8c43916eull, 0x5c4260ad03f88922ull},  // GradientLow
+    {0xfe52b4bb02c2e27aull, 0x92c21926bcd3712eull},  // GradientMiddle
+    {0x4f9ce2d4defe640full, 0x430162909c0fc6d5ull},  // GradientHigh
+};
+
+class MaskOperatorsPinned : public PinFixture {
+protected:
+    void TearDown() override {
+        PinFixture::TearDown();
+        MP_FreeMaskCache(0);
+    }
+};
+
+}  // namespace
+
+TEST_F(MaskOperatorsPinned, SaturationEqualsTheRecordedOutputsOnEveryPath) {
+    const size_t count = sizeof kSaturationPinCases / sizeof kSaturationPinCases[0];
+    PinHashTable hashes(kSaturationPinHashes, count);
+    for (size_t k = 0; k < count; ++k) {
+        const auto& pc = kSaturationPinCases[k];
+        int w = 0, h = 0;
+        const std::vector<u16> src = SaturationPinPicture(pc, &w, &h);
+        Params p = FilterParams();
+        p.previewscalingfactor = 0.1f;
+        p.p[0][0] = pc.level;
+        p.p[1][0] = 0.0f;  // no smoothing
+        p.p[2][0] = pc.amount;
+        p.p[4][0] = 0.7f;  // show
+        std::vector<u16> first, firstInPlace;
+        for (MP_SimdLevel level : TestSimdLevels())
+            for (int threads : TestThreadCounts({1, 8})) {
+                MP_SimdLevelLimit = level;
+                SetThreads(threads);
+                const std::vector<u16> out = SaturationPinRun(src, w, h, p, false);
+                const std::vector<u16> inPlace = SaturationPinRun(src, w, h, p, true);
+                if (first.empty()) first = out, firstInPlace = inPlace;
+                EXPECT_EQ(out, first) << pc.name << " at level " << (int)level << " on " << threads << " threads";
+                EXPECT_EQ(inPlace, firstInPlace)
+                    << pc.name << " in place at level " << (int)level << " on " << threads << " threads";
+            }
+        const std::vector<u16> picture(first.begin(), first.begin() + (ptrdiff_t)src.size());
+        EXPECT_NE(picture, src) << pc.name << " must show its mask";
+        hashes.Check(k, pc.name, first, firstInPlace);
+    }
+}
