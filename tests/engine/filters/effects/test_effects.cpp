@@ -431,7 +431,7 @@ TEST_F(Effects, SolarizeGivesEverySampleItsResult) {
     for (int i = 0; i < w * h; ++i) {
         src[3 * i] = (u16)(i & 0xFFFF);
         src[3 * i + 1] = (u16)((i * 7919) & 0xFFFF);
-        src[3 * i + 2] = (u16)((i * 104729 + 12345) & 0xFFFF);
+        src[3 * i + 2] = (u16)(((unsigned)i * 104729u + 12345u) & 0xFFFF);
     }
     struct Weights {
         float r, g, b;
