@@ -120,6 +120,37 @@ MP_FX512 void fxStoreSaturated16(u16* out, __m512i r, __m512i g, __m512i b) {
 bool fxUseAvx512() { return MP_FrameUseAVX2() && MP_SimdLevelInUse() == MP_SimdLevel::AVX512; }
 bool fxUseAvx2() { return MP_FrameUseAVX2() && MP_SimdLevelInUse() != MP_SimdLevel::Scalar; }
 
+// Runs a sixteen-lane kernel over n pixels (48 n samples; in may be out): its front step on
+// lane set j + 2, its middle step on set j + 1 and its back step (the store) on set j in one
+// turn of the loop, so that the long waits of a set (divisions, roots) overlap with the work
+// of the other two. The last n mod 16 pixels go through the three steps on a copy.
+template <class Kernel>
+MP_FX512 void fxPipeline(const Kernel& kernel, const u16* in, u16* out, size_t n) {
+    const size_t sets = n / 16;
+    if (sets > 0) {
+        typename Kernel::Front a = kernel.front(in);
+        typename Kernel::Middle b;
+        if (sets > 1) {
+            b = kernel.middle(a);
+            a = kernel.front(in + 48);
+        }
+        for (size_t j = 2; j < sets; ++j) {
+            const typename Kernel::Front next = kernel.front(in + 48 * j);
+            const typename Kernel::Middle m = kernel.middle(a);
+            kernel.back(out + 48 * (j - 2), b);
+            a = next, b = m;
+        }
+        if (sets > 1) kernel.back(out + 48 * (sets - 2), b);
+        kernel.back(out + 48 * (sets - 1), kernel.middle(a));
+    }
+    const size_t done = 16 * sets;
+    if (done == n) return;
+    alignas(64) u16 rest[48] = {};
+    std::copy(in + 3 * done, in + 3 * n, rest);
+    kernel.back(rest, kernel.middle(kernel.front(rest)));
+    std::copy(rest, rest + 3 * (n - done), out + 3 * done);
+}
+
 // --- Posterise -------------------------------------------------------------------------------
 
 // The posterise factors, kept between runs with the step they were made for (the table of
@@ -216,78 +247,99 @@ __attribute__((target("avx2"))) void posterizeRowsAvx2(const MP_FilterJobContext
 // - n: the quotient x / s rounded down is at most x / s and at least every integer below it
 //   (integers up to 2^24 are floats; x / s is at most 2^20), so its truncation is n;
 // - then (n s) / x x 0.99 + 0.005 as in the table. For l = 0 that is 0 / 0, not a number, where
-//   the table has 0: either way the pixel's samples become 0 (see posterizeGroups).
-MP_FX512 __m512 fxPosterizeFactor(__m512i l, __m512 s) {
-    const __m512 x = _mm512_div_ps(_mm512_cvtepi32_ps(l), _mm512_set1_ps(65535.0f));
-    const __m512 n = _mm512_roundscale_ps(_mm512_div_round_ps(x, s, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC),
-                                          _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+//   the table has 0: either way the pixel's samples become 0 (see PosterizeKernel).
+// In two steps for fxPipeline: x and n, then the factor.
+MP_FX512 __m512 fxPosterizeCount(__m512i l, __m512 s, __m512* x) {
+    *x = _mm512_div_ps(_mm512_cvtepi32_ps(l), _mm512_set1_ps(65535.0f));
+    return _mm512_roundscale_ps(_mm512_div_round_ps(*x, s, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC),
+                                _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+}
+MP_FX512 __m512 fxPosterizeFactor(__m512 n, __m512 x, __m512 s) {
     const __m512 q = _mm512_div_ps(_mm512_mul_ps(n, s), x);
     return _mm512_add_ps(_mm512_mul_ps(q, _mm512_set1_ps(0.99f)), _mm512_set1_ps(0.005f));
 }
 
-// Sixteen pixels a lane set, as posterizeRowsAvx2: a (u16) cast of a NaN product gives 0 there
-// (a saturating pack) and here (its low 16 bits), the other products lie in 0..65535. The
-// factors come from the table (Computed false) or from fxPosterizeFactor. G lane sets are worked
-// side by side, so that their table reads or divisions overlap.
-template <int G, bool Computed>
+// The fixed-point luminance of sixteen pixels, limited to 0..65535.
+MP_FX512 __m512i fxLuminance16(__m512i r, __m512i g, __m512i b, __m512i wr, __m512i wg, __m512i wb) {
+    const __m512i l = _mm512_add_epi32(_mm512_add_epi32(_mm512_mullo_epi32(wr, r), _mm512_mullo_epi32(wg, g)),
+                                       _mm512_mullo_epi32(wb, b));
+    return _mm512_min_epi32(_mm512_max_epi32(_mm512_srai_epi32(l, 14), _mm512_setzero_si512()),
+                            _mm512_set1_epi32(65535));
+}
+
+// Each sample times its pixel's factor f, truncated (as posterizeRowsAvx2: a (u16) cast of a NaN
+// product gives 0 there, a saturating pack, and here, its low 16 bits; the other products lie in
+// 0..65535). No limit at 65535: every factor is a NaN or below 1 (x - r <= x with r >= 0, so
+// (x - r) / x <= 1 and the factor <= 0.99 + 0.005), so the limit never applies.
+MP_FX512 void fxPosterizeStore16(u16* out, __m512i r, __m512i g, __m512i b, __m512 f) {
+    fxStore16(out, _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_cvtepi32_ps(r), f)),
+              _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_cvtepi32_ps(g), f)),
+              _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_cvtepi32_ps(b), f)));
+}
+
+// Sixteen pixels a lane set with computed factors, in the three steps of fxPipeline: the
+// luminance, x and n; the factor; the samples.
+struct PosterizeKernel {
+    __m512i wr, wg, wb;
+    __m512 step;
+    struct Front {
+        __m512i r, g, b;
+        __m512 x, n;
+    };
+    struct Middle {
+        __m512i r, g, b;
+        __m512 f;
+    };
+    MP_FX512 Front front(const u16* in) const {
+        Front a;
+        fxLoad16(in, &a.r, &a.g, &a.b);
+        a.n = fxPosterizeCount(fxLuminance16(a.r, a.g, a.b, wr, wg, wb), step, &a.x);
+        return a;
+    }
+    MP_FX512 Middle middle(const Front& a) const { return {a.r, a.g, a.b, fxPosterizeFactor(a.n, a.x, step)}; }
+    MP_FX512 void back(u16* out, const Middle& b) const { fxPosterizeStore16(out, b.r, b.g, b.b, b.f); }
+};
+
+// Sixteen pixels a lane set with the factors of the table; G lane sets are worked side by side,
+// so that their table reads overlap.
+template <int G>
 __attribute__((target("avx512f,avx512bw,avx512dq"), always_inline)) inline void posterizeGroups(
-    const u16* in, u16* out, __m512i wr, __m512i wg, __m512i wb, const float* table, __m512 step) {
-    const __m512i zero = _mm512_setzero_si512(), top = _mm512_set1_epi32(65535);
+    const u16* in, u16* out, __m512i wr, __m512i wg, __m512i wb, const float* table) {
     __m512i r[G], g[G], b[G];
     __m512 f[G];
 #pragma GCC unroll 4
     for (int j = 0; j < G; ++j) {
         fxLoad16(in + 48 * j, &r[j], &g[j], &b[j]);
-        __m512i l = _mm512_add_epi32(_mm512_add_epi32(_mm512_mullo_epi32(wr, r[j]), _mm512_mullo_epi32(wg, g[j])),
-                                     _mm512_mullo_epi32(wb, b[j]));
-        l = _mm512_min_epi32(_mm512_max_epi32(_mm512_srai_epi32(l, 14), zero), top);
-        f[j] = Computed ? fxPosterizeFactor(l, step) : _mm512_i32gather_ps(l, table, 4);
+        f[j] = _mm512_i32gather_ps(fxLuminance16(r[j], g[j], b[j], wr, wg, wb), table, 4);
     }
-    // No limit at 65535: every factor is a NaN or below 1 (x - r <= x with r >= 0, so
-    // (x - r) / x <= 1 and the factor <= 0.99 + 0.005), so the limit never applies.
 #pragma GCC unroll 4
-    for (int j = 0; j < G; ++j)
-        fxStore16(out + 48 * j, _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_cvtepi32_ps(r[j]), f[j])),
-                  _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_cvtepi32_ps(g[j]), f[j])),
-                  _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_cvtepi32_ps(b[j]), f[j])));
+    for (int j = 0; j < G; ++j) fxPosterizeStore16(out + 48 * j, r[j], g[j], b[j], f[j]);
 }
 
-template <bool Computed>
 __attribute__((target("avx512f,avx512bw,avx512dq"))) void posterizeRowsAvx512(const MP_FilterJobContext& c, u32 y0,
                                                                                u32 y1) {
-    constexpr int G = Computed ? 4 : 2;
     const size_t w = c.width;
     const __m512i wr = _mm512_set1_epi32(c.i[0]), wg = _mm512_set1_epi32(c.i[1]), wb = _mm512_set1_epi32(c.i[2]);
-    const __m512 step = _mm512_set1_ps(c.f[0]);
+    if (posterizeComputed(c.f[0])) {
+        const PosterizeKernel kernel{wr, wg, wb, _mm512_set1_ps(c.f[0])};
+        const size_t first = (size_t)y0 * w * 3;
+        fxPipeline(kernel, c.source + first, c.destination + first, (size_t)(y1 - y0) * w);
+        return;
+    }
     for (u32 y = y0; y < y1; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
         size_t x = 0;
-        for (; x + 16 * G <= w; x += 16 * G, in += 48 * G, out += 48 * G)
-            posterizeGroups<G, Computed>(in, out, wr, wg, wb, c.ftable, step);
-        for (; x + 16 <= w; x += 16, in += 48, out += 48)
-            posterizeGroups<1, Computed>(in, out, wr, wg, wb, c.ftable, step);
-        if (x == w) continue;
-        if (!Computed) {
-            for (; x < w; ++x, in += 3, out += 3) posterizePixel(c, in, out);
-            continue;
-        }
-        // The last pixels of the row (no table to read): one lane set on a copy.
-        alignas(64) u16 rest[48] = {};
-        const size_t n = (w - x) * 3;
-        std::copy(in, in + n, rest);
-        posterizeGroups<1, true>(rest, rest, wr, wg, wb, c.ftable, step);
-        std::copy(rest, rest + n, out);
+        for (; x + 32 <= w; x += 32, in += 96, out += 96) posterizeGroups<2>(in, out, wr, wg, wb, c.ftable);
+        for (; x + 16 <= w; x += 16, in += 48, out += 48) posterizeGroups<1>(in, out, wr, wg, wb, c.ftable);
+        for (; x < w; ++x, in += 3, out += 3) posterizePixel(c, in, out);
     }
 }
 
 void Posterize::fastWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     if (fxUseAvx512()) {
-        if (posterizeComputed(c.f[0]))
-            posterizeRowsAvx512<true>(c, job.ystart, job.yend);
-        else
-            posterizeRowsAvx512<false>(c, job.ystart, job.yend);
+        posterizeRowsAvx512(c, job.ystart, job.yend);
         return;
     }
     if (fxUseAvx2()) {
@@ -383,94 +435,126 @@ __attribute__((target("avx2"))) void solarizeRowsAvx2(const MP_FilterJobContext&
     }
 }
 
-// Sixteen pixels a lane set: the operations of solarizeRowsAvx2, the selects as masked
-// operations. Each lane set waits on a square root and two divisions in a row, so kGroups lane
-// sets are worked side by side, step by step: their chains overlap instead of queueing.
-constexpr int kSolarizeGroups = 4;
+// Sixteen pixels a lane set, in three steps that the loop of fxPipeline overlaps across lane
+// sets (each set waits on a square root and two divisions in a row): the float operations of
+// solarizeRowsAvx2 in the same order. Lanes that keep their sample (t <= 0 or L <= 0) divide
+// 1 by the root and `fill` by the maximum instead (masked divisions), so their sample goes
+// through the same products as a scaled one: u = 1, t = fill.
+//
+// Where solarizeFolds holds, the two subtractions of 2 and the fold at 1 take three
+// operations: with h = L f[0] / 2 (the product halved, exactly), the folded t is
+// 2 min(h - floor(h), 1 - (h - floor(h))): t - 2 and t - 4 are exact below 6, so the
+// subtractions leave 2 (h - floor(h)); 2 - t is exact above 1, and below it 1 - fraction rounds
+// to at least 1/2. The factor 2 is left in every product down to the sample: t / m, its product
+// with r and that times 65535 are each exactly twice the halved value (every halved value of a
+// scaled lane is 0 or at least 2^-115, far from the subnormal floats), so the samples take
+// 131070 instead of 65535, and kept samples t = 1/2.
+struct SolarizeLanes {
+    __m512 scale, lr, lg, lb, k, bias, fill, toSample;
+};
+struct SolarizeFront {
+    __m512 s0, s1, s2, root, t;
+    __mmask16 scaled;
+};
+struct SolarizeBack {
+    __m512 r, g, b, t;
+};
 
-template <int G>
-__attribute__((target("avx512f,avx512bw,avx512dq"), always_inline)) inline void solarizeGroups(
-    const u16* in, u16* out, __m512 k, __m512 lr, __m512 lg, __m512 lb) {
-    const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE);
-    const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f), two = _mm512_set1_ps(2.0f);
-    const __m512 bias = _mm512_set1_ps(0.001f);
-    __m512 s0[G], s1[G], s2[G], t[G], u[G];
-    __mmask16 scaled[G];
-#pragma GCC unroll 4
-    for (int j = 0; j < G; ++j) {
+template <bool Halved>
+struct SolarizeKernel {
+    SolarizeLanes c;
+    using Front = SolarizeFront;
+    using Middle = SolarizeBack;
+
+    MP_FX512 Front front(const u16* in) const {
+        Front a;
         __m512i ir, ig, ib;
-        fxLoad16(in + 48 * j, &ir, &ig, &ib);
-        s0[j] = _mm512_mul_ps(_mm512_cvtepi32_ps(ir), scale);
-        s1[j] = _mm512_mul_ps(_mm512_cvtepi32_ps(ig), scale);
-        s2[j] = _mm512_mul_ps(_mm512_cvtepi32_ps(ib), scale);
+        fxLoad16(in, &ir, &ig, &ib);
+        a.s0 = _mm512_mul_ps(_mm512_cvtepi32_ps(ir), c.scale);
+        a.s1 = _mm512_mul_ps(_mm512_cvtepi32_ps(ig), c.scale);
+        a.s2 = _mm512_mul_ps(_mm512_cvtepi32_ps(ib), c.scale);
+        const __m512 s01 = _mm512_add_ps(_mm512_mul_ps(a.s0, a.s0), _mm512_mul_ps(a.s1, a.s1));
+        a.root = _mm512_sqrt_ps(_mm512_add_ps(_mm512_add_ps(s01, _mm512_mul_ps(a.s2, a.s2)), c.bias));
+        const __m512 L = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(c.lr, a.s0), _mm512_mul_ps(c.lg, a.s1)),
+                                       _mm512_mul_ps(c.lb, a.s2));
+        const __m512 one = _mm512_set1_ps(1.0f), zero = _mm512_setzero_ps();
+        if (Halved) {
+            const __m512 fraction = _mm512_reduce_ps(_mm512_mul_ps(L, c.k), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+            a.t = _mm512_min_ps(fraction, _mm512_sub_ps(one, fraction));
+            a.scaled = _mm512_cmp_ps_mask(fraction, zero, _CMP_GT_OQ);
+        } else {
+            const __m512 two = _mm512_set1_ps(2.0f);
+            __m512 t = _mm512_mul_ps(L, c.k);
+            t = _mm512_mask_sub_ps(t, _mm512_cmp_ps_mask(t, two, _CMP_GE_OQ), t, two);
+            t = _mm512_mask_sub_ps(t, _mm512_cmp_ps_mask(t, two, _CMP_GE_OQ), t, two);
+            a.scaled = _mm512_cmp_ps_mask(t, zero, _CMP_GT_OQ) & _mm512_cmp_ps_mask(L, zero, _CMP_GT_OQ);
+            a.t = _mm512_mask_sub_ps(t, _mm512_cmp_ps_mask(t, one, _CMP_GT_OQ), two, t);
+        }
+        return a;
     }
-#pragma GCC unroll 4
-    for (int j = 0; j < G; ++j) {
-        const __m512 s01 = _mm512_add_ps(_mm512_mul_ps(s0[j], s0[j]), _mm512_mul_ps(s1[j], s1[j]));
-        const __m512 sq = _mm512_add_ps(_mm512_add_ps(s01, _mm512_mul_ps(s2[j], s2[j])), bias);
-        u[j] = _mm512_sqrt_ps(sq);
-    }
-#pragma GCC unroll 4
-    for (int j = 0; j < G; ++j) {
-        const __m512 L = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(lr, s0[j]), _mm512_mul_ps(lg, s1[j])),
-                                       _mm512_mul_ps(lb, s2[j]));
-        __m512 tj = _mm512_mul_ps(L, k);
-        tj = _mm512_mask_sub_ps(tj, _mm512_cmp_ps_mask(tj, two, _CMP_GE_OQ), tj, two);
-        tj = _mm512_mask_sub_ps(tj, _mm512_cmp_ps_mask(tj, two, _CMP_GE_OQ), tj, two);
-        scaled[j] = _mm512_cmp_ps_mask(tj, zero, _CMP_GT_OQ) & _mm512_cmp_ps_mask(L, zero, _CMP_GT_OQ);
-        t[j] = _mm512_mask_sub_ps(tj, _mm512_cmp_ps_mask(tj, one, _CMP_GT_OQ), two, tj);
-    }
-#pragma GCC unroll 4
-    for (int j = 0; j < G; ++j) u[j] = _mm512_div_ps(one, u[j]);
-    __m512 r[G], g[G], b[G];
-#pragma GCC unroll 4
-    for (int j = 0; j < G; ++j) {
-        r[j] = _mm512_mul_ps(u[j], s0[j]), g[j] = _mm512_mul_ps(u[j], s1[j]), b[j] = _mm512_mul_ps(u[j], s2[j]);
+    MP_FX512 Middle middle(const Front& a) const {
+        const __m512 one = _mm512_set1_ps(1.0f);
+        const __m512 u = _mm512_mask_div_ps(one, a.scaled, one, a.root);
+        Middle b;
+        b.r = _mm512_mul_ps(u, a.s0), b.g = _mm512_mul_ps(u, a.s1), b.b = _mm512_mul_ps(u, a.s2);
         // r, g and b are neither NaN nor -0, so max is std::max.
-        t[j] = _mm512_div_ps(t[j], _mm512_max_ps(r[j], _mm512_max_ps(g[j], b[j])));
+        b.t = _mm512_mask_div_ps(c.fill, a.scaled, a.t, _mm512_max_ps(b.r, _mm512_max_ps(b.g, b.b)));
+        return b;
     }
     // The samples: v x 65535 truncated, then limited to 0..65535. That is MP_FrameClamp01(v) x
     // 65535 truncated for every v that occurs: v of 0..1 gives the same product; v below 0 or a
     // NaN gives 0 either way (a truncation at or below 0, or 0x80000000); v above 1 is at most
     // 1 + 2^-21 and gives 65535 either way (a scaled lane's t is at most 1 after the fold, or
-    // below 0, and r, g, b over their maximum are at most 1; an unscaled lane keeps its sample).
-    const __m512 k65535 = _mm512_set1_ps(65535.0f);
-#pragma GCC unroll 4
-    for (int j = 0; j < G; ++j)
-        fxStoreSaturated16(
-            out + 48 * j, _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_mask_mul_ps(s0[j], scaled[j], t[j], r[j]), k65535)),
-            _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_mask_mul_ps(s1[j], scaled[j], t[j], g[j]), k65535)),
-            _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_mask_mul_ps(s2[j], scaled[j], t[j], b[j]), k65535)));
+    // below 0, and r, g, b over their maximum are at most 1; a kept sample is at most 1).
+    MP_FX512 void back(u16* out, const Middle& b) const {
+        fxStoreSaturated16(out, _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_mul_ps(b.t, b.r), c.toSample)),
+                           _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_mul_ps(b.t, b.g), c.toSample)),
+                           _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_mul_ps(b.t, b.b), c.toSample)));
+    }
+};
+
+// Whether the halved fold of SolarizeKernel applies to the weights and the factor k: weights
+// 0 or at least 2^-60 (so a positive luminance is at least 2^-76), k from 2^-20 to 2^20, and
+// the luminance of white (the largest: every step rounds monotonically) times k below 6.
+bool solarizeFolds(const Params* p, float k) {
+    const float w[3] = {p->lumr, p->lumg, p->lumb};
+    for (const float v : w)
+        if (!(v == 0.0f || v >= 0x1p-60f)) return false;
+    if (!(k >= 0x1p-20f && k <= 0x1p20f)) return false;
+    const float white = 65535.0f * MP_SAMPLE_SCALE;
+    const float L = w[0] * white + w[1] * white + w[2] * white;
+    return L * k < 6.0f;
 }
 
-__attribute__((target("avx512f,avx512bw,avx512dq"))) void solarizeRowsAvx512(const MP_FilterJobContext& c, u32 y0,
-                                                                              u32 y1) {
+template <bool Halved>
+__attribute__((target("avx512f,avx512bw,avx512dq"))) void solarizeSpan(const MP_FilterJobContext& c, u32 y0,
+                                                                       u32 y1) {
     const Params* p = c.params;
-    const size_t w = c.width;
-    const __m512 k = _mm512_set1_ps(c.f[0]);
-    const __m512 lr = _mm512_set1_ps(p->lumr), lg = _mm512_set1_ps(p->lumg), lb = _mm512_set1_ps(p->lumb);
-    for (u32 y = y0; y < y1; ++y) {
-        const u16* in = c.source + (size_t)y * w * 3;
-        u16* out = c.destination + (size_t)y * w * 3;
-        size_t x = 0;
-        for (; x + 16 * kSolarizeGroups <= w; x += 16 * kSolarizeGroups, in += 48 * kSolarizeGroups,
-                                              out += 48 * kSolarizeGroups)
-            solarizeGroups<kSolarizeGroups>(in, out, k, lr, lg, lb);
-        for (; x + 16 <= w; x += 16, in += 48, out += 48) solarizeGroups<1>(in, out, k, lr, lg, lb);
-        for (; x < w; ++x, in += 3, out += 3) solarizePixel(c, in, out);
-    }
+    SolarizeKernel<Halved> kernel;
+    kernel.c.scale = _mm512_set1_ps(MP_SAMPLE_SCALE);
+    kernel.c.lr = _mm512_set1_ps(p->lumr), kernel.c.lg = _mm512_set1_ps(p->lumg), kernel.c.lb = _mm512_set1_ps(p->lumb);
+    kernel.c.k = _mm512_set1_ps(Halved ? c.f[0] * 0.5f : c.f[0]);
+    kernel.c.bias = _mm512_set1_ps(0.001f);
+    kernel.c.fill = _mm512_set1_ps(Halved ? 0.5f : 1.0f);
+    kernel.c.toSample = _mm512_set1_ps(Halved ? 131070.0f : 65535.0f);
+    const size_t first = (size_t)y0 * c.width * 3;
+    fxPipeline(kernel, c.source + first, c.destination + first, (size_t)(y1 - y0) * c.width);
 }
 
 void Solarize::fastWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     if (fxUseAvx512()) {
-        solarizeRowsAvx512(*static_cast<const MP_FilterJobContext*>(job.context), job.ystart, job.yend);
+        if (solarizeFolds(c.params, c.f[0]))
+            solarizeSpan<true>(c, job.ystart, job.yend);
+        else
+            solarizeSpan<false>(c, job.ystart, job.yend);
         return;
     }
     if (!fxUseAvx2()) {
         MP_PointSimpleWorker<Solarize>(job);
         return;
     }
-    solarizeRowsAvx2(*static_cast<const MP_FilterJobContext*>(job.context), job.ystart, job.yend);
+    solarizeRowsAvx2(c, job.ystart, job.yend);
 }
 
 // --- Psychedelic -------------------------------------------------------------------------------

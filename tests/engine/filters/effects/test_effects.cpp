@@ -420,6 +420,54 @@ TEST_F(Effects, PosterizeGivesEveryLuminanceItsFactor) {
     SetThreads(8);
 }
 
+// Solarise gives every red, green and blue sample (0..65535 each, in one image of 65,569
+// pixels) its defined result on every loop, for the slider's range and values beyond it, with
+// weights for which the sixteen-lane loop folds through the fraction of the halved product
+// (the usual ones, one channel alone, a tiny weight of 2^-60) and with weights for which it
+// cannot (white's luminance times the factor at 6 or more, a weight below 2^-60, a negative one).
+TEST_F(Effects, SolarizeGivesEverySampleItsResult) {
+    const int w = 4099, h = 16;
+    std::vector<u16> src((size_t)w * h * 3);
+    for (int i = 0; i < w * h; ++i) {
+        src[3 * i] = (u16)(i & 0xFFFF);
+        src[3 * i + 1] = (u16)((i * 7919) & 0xFFFF);
+        src[3 * i + 2] = (u16)(((unsigned)i * 104729u + 12345u) & 0xFFFF);
+    }
+    struct Weights {
+        float r, g, b;
+    };
+    const Weights weights[] = {{0.2125f, 0.7154f, 0.0721f}, {0.0f, 1.0f, 0.0f}, {0.6f, 0.6f, 0x1p-60f},
+                               {0.6f, 0.6f, 0.6f},          {0.3f, 0.6f, 1e-20f}, {0.5f, 0.6f, -0.1f}};
+    std::vector<float> sliders;
+    for (int k = 0; k <= 10; ++k) sliders.push_back((float)k / 10.0f);
+    sliders.push_back(1.3f);
+    sliders.push_back(-0.4f);
+    for (const int threads : TestThreadCounts({1, 8})) {
+        SetThreads(threads);
+        for (const Weights& wt : weights)
+            for (const float slider : sliders) {
+                Params p = FilterParams();
+                p.lumr = wt.r, p.lumg = wt.g, p.lumb = wt.b;
+                p.p[0][0] = slider;
+                p.p[1][1] = 100.0f;
+                std::vector<u16> expected(src.size());
+                for (size_t i = 0; i < src.size(); i += 3) SolarizeReference(&src[i], slider, p, &expected[i]);
+                for (const MP_SimdLevel level : TestSimdLevels()) {
+                    MP_SimdLevelLimit = level;
+                    const std::vector<u16> out = RunDriver(MP_calcPixelColorSolarize, w, h, src, p);
+                    int wrong = 0, first = -1;
+                    for (size_t i = 0; i < src.size(); ++i)
+                        if (out[i] != expected[i] && wrong++ == 0) first = (int)i;
+                    EXPECT_EQ(wrong, 0) << "slider " << slider << " weights " << wt.r << " " << wt.g << " " << wt.b
+                                        << " level " << (int)level << " threads " << threads << ", first at sample "
+                                        << first;
+                }
+                MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+            }
+    }
+    SetThreads(8);
+}
+
 // The posterise table equals its definition with fmodf at every entry, for the steps of the
 // slider's range, steps outside it (preset values) and steps at which the table degenerates,
 // with the sixteen-lane loop and without it.
