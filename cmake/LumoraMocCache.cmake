@@ -20,8 +20,10 @@ get_target_property(lumora_moc_real Qt6::moc IMPORTED_LOCATION)
 if(NOT lumora_moc_real)
   get_target_property(lumora_moc_real Qt6::moc LOCATION)
 endif()
+# The wrapper holds the folders in single quotes.
+string(FIND "${CMAKE_SOURCE_DIR}${CMAKE_BINARY_DIR}${LUMORA_MOC_CACHE_DIR}${lumora_moc_real}" "'" lumora_moc_quote)
 if(LUMORA_MOC_CACHE AND LUMORA_MOC_CACHE_DIR AND LUMORA_BASH AND LUMORA_SHA256SUM
-    AND lumora_moc_real AND EXISTS "${lumora_moc_real}")
+    AND lumora_moc_real AND EXISTS "${lumora_moc_real}" AND lumora_moc_quote EQUAL -1)
   set(LUMORA_MOC_REAL "${lumora_moc_real}")
   # moc by its bytes and Qt's version (its headers, which moc reads, come with it).
   file(SHA256 "${lumora_moc_real}" lumora_moc_sha)
