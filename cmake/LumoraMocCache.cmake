@@ -39,7 +39,8 @@ if(LUMORA_MOC_CACHE AND LUMORA_MOC_CACHE_DIR AND lumora_moc_real AND EXISTS "${l
       execute_process(COMMAND ${CMAKE_CXX_COMPILER} -std=c++17 -O2 -o ${lumora_moc_program} ${lumora_moc_source}
         RESULT_VARIABLE lumora_moc_result ERROR_VARIABLE lumora_moc_error)
       if(lumora_moc_result EQUAL 0)
-        file(MAKE_DIRECTORY ${LUMORA_MOC_CACHE_DIR})
+        execute_process(COMMAND ${CMAKE_COMMAND} -E make_directory ${LUMORA_MOC_CACHE_DIR}
+          RESULT_VARIABLE lumora_moc_copied ERROR_QUIET)
         file(COPY_FILE ${lumora_moc_program} ${lumora_moc_tool}.tmp RESULT lumora_moc_copied)
         if(lumora_moc_copied EQUAL 0)
           file(RENAME ${lumora_moc_tool}.tmp ${lumora_moc_tool} RESULT lumora_moc_copied)
