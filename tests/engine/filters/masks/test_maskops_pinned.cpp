@@ -10,14 +10,11 @@
 #include <vector>
 
 #include "../filter_test_util.h"
-#include "../pin_runner.h"
 #include "../pin_test_util.h"
+#include "mask_pin_util.h"
 #include "core/mp_buffers.h"
-#include "core/mp_simd_level.h"
 #include "filters/masks/mp_masks.h"
 #include "framework/mp_drivers.h"
-#include "test_simd_levels.h"
-#include "test_threads.h"
 
 namespace {
 
@@ -46,18 +43,6 @@ std::vector<u16> SaturationPinPicture(const SaturationPinCase& pc, int* w, int* 
     return v;
 }
 
-// The shown picture followed by the new current mask.
-std::vector<u16> SaturationPinRun(const std::vector<u16>& src, int w, int h, const Params& p, bool inPlace) {
-    MP_AllocMaskCache(w, h, 1);
-    u16* current = MP_GetMaskCacheGrey16A();
-    for (size_t i = 0; i < (size_t)w * h; ++i) current[i] = (u16)(65535 - (i * 2654435761u >> 20) % 9000);
-    std::vector<u16> out = inPlace ? RunDriverInPlace(MP_calcPixelMaskSaturation, w, h, src, p)
-                                   : RunDriver(MP_calcPixelMaskSaturation, w, h, src, p);
-    const u16* mask = MP_GetMaskCacheGrey16A();
-    out.insert(out.end(), mask, mask + (size_t)w * h);
-    return out;
-}
-
 // Recorded hashes (two buffers, in place), in table order, taken from the plain per-pixel
 // implementation.
 const uint64_t kSaturationPinHashes[][2] = {
@@ -71,13 +56,7 @@ const uint64_t kSaturationPinHashes[][2] = {
     {0x4f9ce2d4defe640full, 0x430162909c0fc6d5ull},  // GradientHigh
 };
 
-class MaskOperatorsPinned : public PinFixture {
-protected:
-    void TearDown() override {
-        PinFixture::TearDown();
-        MP_FreeMaskCache(0);
-    }
-};
+using MaskOperatorsPinned = MaskPinFixture;
 
 }  // namespace
 
@@ -95,17 +74,7 @@ TEST_F(MaskOperatorsPinned, SaturationEqualsTheRecordedOutputsOnEveryPath) {
         p.p[2][0] = pc.amount;
         p.p[4][0] = 0.7f;  // show
         std::vector<u16> first, firstInPlace;
-        for (MP_SimdLevel level : TestSimdLevels())
-            for (int threads : TestThreadCounts({1, 8})) {
-                MP_SimdLevelLimit = level;
-                SetThreads(threads);
-                const std::vector<u16> out = SaturationPinRun(src, w, h, p, false);
-                const std::vector<u16> inPlace = SaturationPinRun(src, w, h, p, true);
-                if (first.empty()) first = out, firstInPlace = inPlace;
-                EXPECT_EQ(out, first) << pc.name << " at level " << (int)level << " on " << threads << " threads";
-                EXPECT_EQ(inPlace, firstInPlace)
-                    << pc.name << " in place at level " << (int)level << " on " << threads << " threads";
-            }
+        MaskPinEveryPath(pc.name, MP_calcPixelMaskSaturation, w, h, src, p, &first, &firstInPlace);
         const std::vector<u16> picture(first.begin(), first.begin() + (ptrdiff_t)src.size());
         EXPECT_NE(picture, src) << pc.name << " must show its mask";
         hashes.Check(k, pc.name, first, firstInPlace);

@@ -9,14 +9,11 @@
 #include <vector>
 
 #include "../filter_test_util.h"
-#include "../pin_runner.h"
 #include "../pin_test_util.h"
+#include "mask_pin_util.h"
 #include "core/mp_helpers.h"
-#include "core/mp_simd_level.h"
 #include "filters/masks/mp_regionmasks.h"
 #include "framework/mp_drivers.h"
-#include "test_simd_levels.h"
-#include "test_threads.h"
 
 namespace {
 
@@ -115,24 +112,6 @@ std::vector<u16> regionPinPicture(int w, int h) {
     return v;
 }
 
-// The current mask the operator starts from.
-std::vector<u16> regionPinStart(int w, int h) {
-    std::vector<u16> m((size_t)w * h);
-    for (size_t i = 0; i < m.size(); ++i) m[i] = (u16)(65535 - (i * 2654435761u >> 20) % 9000);
-    return m;
-}
-
-// The shown picture followed by the new current mask.
-std::vector<u16> regionPinRun(const RegionPinCase& pc, const std::vector<u16>& src, const Params& p, bool inPlace) {
-    const std::vector<u16> start = regionPinStart(pc.w, pc.h);
-    MP_AllocMaskCache(pc.w, pc.h, 1);
-    std::copy(start.begin(), start.end(), MP_GetMaskCacheGrey16A());
-    std::vector<u16> out = inPlace ? RunDriverInPlace(pc.driver, pc.w, pc.h, src, p) : RunDriver(pc.driver, pc.w, pc.h, src, p);
-    const u16* mask = MP_GetMaskCacheGrey16A();
-    out.insert(out.end(), mask, mask + (size_t)pc.w * pc.h);
-    return out;
-}
-
 // Recorded hashes (two buffers, in place), in table order, taken from the plain per-pixel
 // implementation.
 const uint64_t kRegionPinHashes[][2] = {
@@ -161,13 +140,7 @@ const uint64_t kRegionPinHashes[][2] = {
     {0xd083bfcebf536364ull, 0xb6b9102dcec7010bull},  // GrassWide
 };
 
-class RegionMasksPinned : public PinFixture {
-protected:
-    void TearDown() override {
-        PinFixture::TearDown();
-        MP_FreeMaskCache(0);
-    }
-};
+using RegionMasksPinned = MaskPinFixture;
 
 }  // namespace
 
@@ -179,21 +152,11 @@ TEST_F(RegionMasksPinned, OutputsEqualTheRecordedOnesOnEveryPath) {
         Params p = FilterParams();
         pc.setup(&p);
         std::vector<u16> first, firstInPlace;
-        for (MP_SimdLevel level : TestSimdLevels())
-            for (int threads : TestThreadCounts({1, 8})) {
-                MP_SimdLevelLimit = level;
-                SetThreads(threads);
-                const std::vector<u16> out = regionPinRun(pc, src, p, false);
-                const std::vector<u16> inPlace = regionPinRun(pc, src, p, true);
-                if (first.empty()) first = out, firstInPlace = inPlace;
-                EXPECT_EQ(out, first) << pc.name << " at level " << (int)level << " on " << threads << " threads";
-                EXPECT_EQ(inPlace, firstInPlace)
-                    << pc.name << " in place at level " << (int)level << " on " << threads << " threads";
-            }
+        MaskPinEveryPath(pc.name, pc.driver, pc.w, pc.h, src, p, &first, &firstInPlace);
         const std::vector<u16> picture(first.begin(), first.begin() + (ptrdiff_t)src.size());
         EXPECT_NE(picture, src) << pc.name << " must show its mask";
         const std::vector<u16> mask(first.begin() + (ptrdiff_t)src.size(), first.end());
-        const std::vector<u16> start = regionPinStart(pc.w, pc.h);
+        const std::vector<u16> start = MaskPinStart(pc.w, pc.h);
         EXPECT_NE(mask, start) << pc.name << " must change the mask";
         EXPECT_GT(std::count_if(mask.begin(), mask.end(), [](u16 m) { return m > 0; }), (ptrdiff_t)(mask.size() / 20))
             << pc.name << " must select part of the picture";
