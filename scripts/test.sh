@@ -89,16 +89,17 @@ run_shard() {
 gtest_shards() {
   local dir=$1
   shift
-  local prog i rc failed=0 running=0
+  local prog i rc failed=0
   for prog in "$@"; do
     for ((i = 0; i < jobs; ++i)); do
       rm -f "$dir/$prog.shard$i.rc"
-      if [ "$running" -ge "$jobs" ]; then
+      # A free slot by the shards still running: `wait -n` alone also returns at once for a shard
+      # of an earlier phase whose end this shell has not yet reported, which let one more shard
+      # start than there are slots.
+      while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
         wait -n || true
-        running=$((running - 1))
-      fi
+      done
       run_shard "$dir" "$prog" "$i" &
-      running=$((running + 1))
     done
   done
   wait || true
@@ -148,11 +149,13 @@ phase "sanitizer tests" gtest_shards build-sanitize engine_tests series_tests
 # above. So are the series cases on one engine thread with one job at a time (*/T1Serial): the
 # same work as their parallel twin on a single thread, which shows the race checker nothing, at
 # some three minutes each under it (the parallel cases run here, both in the phases above).
+# So are the library-function lanes' sweeps (MathLanes.*): lane arithmetic on the calling thread
+# against the C library, with no shared state, run in both phases above.
 # Its test programs are built with LUMORA_TEST_TSAN: the tests that loop over every vector level
 # run the plain and the widest one there (tests/common/test_simd_levels.h).
 tsan_tests() {
   export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp"
-  export GTEST_FILTER='-*OpenCL*:*/T1Serial'
+  export GTEST_FILTER='-*OpenCL*:*/T1Serial:MathLanes.*'
   gtest_shards build-tsan engine_tests series_tests
 }
 phase "tsan build" configure_and_build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
