@@ -27,30 +27,45 @@ protected:
     }
 };
 
-// Runs `driver` on src with p at every level and thread count (`beforeRun` first, each time),
-// with two buffers and in place; every run must give the first run's pictures, which land in
-// *first and *firstInPlace. False when a run failed.
-inline bool PinRunEveryPath(const char* name, FilterDriver driver, int w, int h, const std::vector<u16>& src,
-                            const Params& p, const std::function<void()>& beforeRun, std::vector<u16>* first,
-                            std::vector<u16>* firstInPlace) {
+// Calls run(&out, &inPlace) at every level and thread count for a case's outputs with two buffers
+// and in place; every run must give the first run's outputs, which land in *first and
+// *firstInPlace. False when a run failed (run returned false).
+inline bool PinEveryPath(const char* name, const std::function<bool(std::vector<u16>*, std::vector<u16>*)>& run,
+                         std::vector<u16>* first, std::vector<u16>* firstInPlace) {
     first->clear();
     firstInPlace->clear();
     for (MP_SimdLevel level : TestSimdLevels())
         for (int threads : TestThreadCounts({1, 8})) {
             MP_SimdLevelLimit = level;
             SetThreads(threads);
-            if (beforeRun) beforeRun();
-            int rc = 1;
-            const std::vector<u16> out = RunDriver(driver, w, h, src, p, &rc);
-            EXPECT_EQ(rc, MP_SUCCESS) << name;
-            if (rc != MP_SUCCESS) return false;
-            const std::vector<u16> inPlace = RunDriverInPlace(driver, w, h, src, p);
+            std::vector<u16> out, inPlace;
+            if (!run(&out, &inPlace)) return false;
             if (first->empty()) *first = out, *firstInPlace = inPlace;
             EXPECT_EQ(out, *first) << name << " at level " << (int)level << " on " << threads << " threads";
             EXPECT_EQ(inPlace, *firstInPlace)
                 << name << " in place at level " << (int)level << " on " << threads << " threads";
         }
     return true;
+}
+
+// Runs `driver` on src with p at every level and thread count (`beforeRun` first, each time),
+// with two buffers and in place; every run must give the first run's pictures, which land in
+// *first and *firstInPlace. False when a run failed.
+inline bool PinRunEveryPath(const char* name, FilterDriver driver, int w, int h, const std::vector<u16>& src,
+                            const Params& p, const std::function<void()>& beforeRun, std::vector<u16>* first,
+                            std::vector<u16>* firstInPlace) {
+    return PinEveryPath(
+        name,
+        [&](std::vector<u16>* out, std::vector<u16>* inPlace) {
+            if (beforeRun) beforeRun();
+            int rc = 1;
+            *out = RunDriver(driver, w, h, src, p, &rc);
+            EXPECT_EQ(rc, MP_SUCCESS) << name;
+            if (rc != MP_SUCCESS) return false;
+            *inPlace = RunDriverInPlace(driver, w, h, src, p);
+            return true;
+        },
+        first, firstInPlace);
 }
 
 // The recorded hashes of a case table (two buffers, in place, in table order).

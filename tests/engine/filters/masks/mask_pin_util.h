@@ -9,10 +9,7 @@
 
 #include "../filter_test_util.h"
 #include "../pin_runner.h"
-#include "core/mp_simd_level.h"
 #include "filters/masks/mp_masks.h"
-#include "test_simd_levels.h"
-#include "test_threads.h"
 
 // The pin tables' fixture, with the mask cache freed after each test.
 class MaskPinFixture : public PinFixture {
@@ -46,17 +43,12 @@ inline std::vector<u16> MaskPinRun(FilterDriver driver, int w, int h, const std:
 // must give the first run's outputs, which land in *first and *firstInPlace.
 inline void MaskPinEveryPath(const char* name, FilterDriver driver, int w, int h, const std::vector<u16>& src,
                              const Params& p, std::vector<u16>* first, std::vector<u16>* firstInPlace) {
-    first->clear();
-    firstInPlace->clear();
-    for (MP_SimdLevel level : TestSimdLevels())
-        for (int threads : TestThreadCounts({1, 8})) {
-            MP_SimdLevelLimit = level;
-            SetThreads(threads);
-            const std::vector<u16> out = MaskPinRun(driver, w, h, src, p, false);
-            const std::vector<u16> inPlace = MaskPinRun(driver, w, h, src, p, true);
-            if (first->empty()) *first = out, *firstInPlace = inPlace;
-            EXPECT_EQ(out, *first) << name << " at level " << (int)level << " on " << threads << " threads";
-            EXPECT_EQ(inPlace, *firstInPlace)
-                << name << " in place at level " << (int)level << " on " << threads << " threads";
-        }
+    PinEveryPath(
+        name,
+        [&](std::vector<u16>* out, std::vector<u16>* inPlace) {
+            *out = MaskPinRun(driver, w, h, src, p, false);
+            *inPlace = MaskPinRun(driver, w, h, src, p, true);
+            return true;
+        },
+        first, firstInPlace);
 }
