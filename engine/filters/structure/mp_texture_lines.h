@@ -165,10 +165,10 @@ inline MP_TextureRow MP_TextureRowAt(const u8* tex, int tw, int th, float v, con
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
-// Sixteen pixels from x of the line: the sampler's column step for `n` channels, as integers
-// 0..65280. The entries come from a 64-entry window of the line where the table has one, else
+// Sixteen pixels from x of the line: the sampler's column step for `n` channels (line entries
+// 0, step, 2 step ... of a texel), as integers 0..65280. The entries come from a 64-entry window of the line where the table has one, else
 // they are gathered.
-template <int n>
+template <int n, int step = 1>
 MP_SAMPLER_AVX512 inline void MP_TextureColumns16(const u16* line, const MP_TextureColumns& t, int x, __m512i v[n]) {
     const __m512i i0 = _mm512_loadu_si512(t.i0 + x), i1 = _mm512_loadu_si512(t.i1 + x);
     const __m512i f = _mm512_loadu_si512(t.f + x), g = _mm512_sub_epi32(_mm512_set1_epi32(16384), f);
@@ -180,14 +180,14 @@ MP_SAMPLER_AVX512 inline void MP_TextureColumns16(const u16* line, const MP_Text
         const __m512i lo = _mm512_loadu_si512(line + base), hi = _mm512_loadu_si512(line + base + 32);
         const __m512i k0 = _mm512_sub_epi32(i0, _mm512_set1_epi32(base)), k1 = _mm512_sub_epi32(i1, _mm512_set1_epi32(base));
         for (int j = 0; j < n; ++j) {
-            const __m512i dj = _mm512_set1_epi32(j);
+            const __m512i dj = _mm512_set1_epi32(j * step);
             a[j] = _mm512_maskz_permutex2var_epi16(0x55555555u, lo, _mm512_add_epi32(k0, dj), hi);
             b[j] = _mm512_maskz_permutex2var_epi16(0x55555555u, lo, _mm512_add_epi32(k1, dj), hi);
         }
     } else {
         const __m512i low = _mm512_set1_epi32(0xFFFF);
         for (int j = 0; j < n; ++j) {
-            const __m512i dj = _mm512_set1_epi32(j);
+            const __m512i dj = _mm512_set1_epi32(j * step);
             a[j] = _mm512_and_si512(_mm512_i32gather_epi32(_mm512_add_epi32(i0, dj), line, 2), low);
             b[j] = _mm512_and_si512(_mm512_i32gather_epi32(_mm512_add_epi32(i1, dj), line, 2), low);
         }
