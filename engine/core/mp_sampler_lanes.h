@@ -236,6 +236,29 @@ MP_SAMPLER_AVX512 inline void MP_StoreRGB48x16(u16* out, __m512i r, __m512i g, _
                         _mm512_castsi512_si256(_mm512_permutex2var_epi16(rg, _mm512_load_si512(kOut + 32), b)));
 }
 
+// For the samples 16 k .. 16 k + 15 of sixteen RGB48 pixels: the pixel each belongs to (a
+// permute index that spreads a per-pixel vector over the interleaved samples).
+MP_SAMPLER_AVX512 inline __m512i MP_SampleOwners16(int k) {
+    const __m512i l = _mm512_add_epi32(_mm512_set_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0),
+                                       _mm512_set1_epi32(16 * k));
+    // l / 3 for l below 48: (l x 43) >> 7.
+    return _mm512_srli_epi32(_mm512_mullo_epi32(l, _mm512_set1_epi32(43)), 7);
+}
+
+// Sixteen RGB48 pixels from `in` to `out`, each sample times its pixel's factor f, below 0 to 0,
+// with Top above 65535 to 65535, truncated. The samples keep their places: the factors are
+// spread over them instead.
+template <bool Top>
+MP_SAMPLER_AVX512 inline void MP_ScaleRGB48x16(const u16* in, u16* out, __m512 f) {
+    const __m512 zero = _mm512_setzero_ps(), top = _mm512_set1_ps(65535.0f);
+    for (int j = 0; j < 3; ++j) {
+        const __m512i s = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 16 * j)));
+        __m512 v = _mm512_max_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(s), _mm512_permutexvar_ps(MP_SampleOwners16(j), f)), zero);
+        if (Top) v = _mm512_min_ps(v, top);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16 * j), _mm512_cvtepi32_epi16(_mm512_cvttps_epi32(v)));
+    }
+}
+
 // Sixteen RGB48 pixels as three channel vectors (0..65535 in 32-bit lanes).
 MP_SAMPLER_AVX512 inline void MP_LoadRGB48x16(const u16* in, __m512i v[3]) {
     alignas(64) static const u16 kIn[32] = {

@@ -122,7 +122,7 @@ MP_SAMPLER_AVX512 void reliefRows16(const MP_FilterJobContext& c, int y0, int y1
         const __m512 fyv = _mm512_set1_ps((float)y);
         // The row's blend of its two texture rows over the texel columns the row reads, when the
         // run has a column table.
-        if (cols.i0) MP_TextureLine(tex + (size_t)ty0 * tw * 3, tex + (size_t)ty1 * tw * 3, tfy, cols, 1, 1, line, false);
+        if (cols.i0) MP_TextureLine(tex + (size_t)ty0 * tw * 3, tex + (size_t)ty1 * tw * 3, tfy, cols, 1, 1, line, true);
         int x = 0;
         for (; x + 16 <= W; x += 16) {
             const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);

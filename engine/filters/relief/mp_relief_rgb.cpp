@@ -405,10 +405,10 @@ MP_SAMPLER_AVX512 int puzzleRowAVX512(const u16* line, const MP_TextureColumns& 
     const __m512 unit = _mm512_set1_ps(MP_U16_TO_F), half = _mm512_set1_ps(0.5f), two = _mm512_set1_ps(2.0f);
     const __m512 four = _mm512_set1_ps(4.0f), top = _mm512_set1_ps(65535.0f), zero = _mm512_setzero_ps();
     for (int x = 0; x < W16; x += 16, in += 48, out += 48) {
-        __m512i ti[3], s[3], o[3];
-        MP_TextureColumns16<3>(line, t, x, ti);
+        __m512i ti[2];  // red and blue
+        MP_TextureColumns16<2, 2>(line, t, x, ti);
         const __m512 nx = _mm512_sub_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(ti[0]), unit), half);
-        const __m512 ny = _mm512_sub_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(ti[2]), unit), half);
+        const __m512 ny = _mm512_sub_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(ti[1]), unit), half);
         const __m512 nl = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(ny, ly), _mm512_mul_ps(nx, lx)), two);
         const __mmask16 lit = _mm512_cmp_ps_mask(nl, zero, _CMP_GT_OQ);
         const __m512 len = _mm512_sqrt_ps(
@@ -416,13 +416,8 @@ MP_SAMPLER_AVX512 int puzzleRowAVX512(const u16* line, const MP_TextureColumns& 
         const __m512i idx = _mm512_and_si512(_mm512_cvttps_epi32(_mm512_mul_ps(_mm512_div_ps(nl, len), top)),
                                              _mm512_set1_epi32(0xFFFF));
         const __m512 k = _mm512_mask_i32gather_ps(zero, lit, idx, g_puzzleLight, 4);
-        MP_LoadRGB48x16(in, s);
-        // std::min(k x in, 65535)
-        for (int j = 0; j < 3; ++j) {
-            const __m512 v = _mm512_mul_ps(k, _mm512_cvtepi32_ps(s[j]));
-            o[j] = _mm512_cvttps_epi32(_mm512_mask_mov_ps(v, _mm512_cmp_ps_mask(top, v, _CMP_LT_OQ), top));
-        }
-        MP_StoreRGB48x16(out, o[0], o[1], o[2]);
+        // std::min(k x in, 65535) (k is not negative)
+        MP_ScaleRGB48x16<true>(in, out, k);
     }
     return W16;
 }

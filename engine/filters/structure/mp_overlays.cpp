@@ -81,8 +81,7 @@ inline u16 vignetteSample(u16 in, float f, float V) {
 MP_SAMPLER_AVX512 int vignetteRowAVX512(const u16* line, const MP_TextureColumns& t, const u16* in, u16* out, int W,
                                         float V) {
     const int W16 = W & ~15;
-    const __m512 Vv = _mm512_set1_ps(V), one = _mm512_set1_ps(1.0f), zero = _mm512_setzero_ps();
-    const __m512 scale = _mm512_set1_ps(1.0f / 65535.0f), top = _mm512_set1_ps(65535.0f);
+    const __m512 Vv = _mm512_set1_ps(V), one = _mm512_set1_ps(1.0f), scale = _mm512_set1_ps(1.0f / 65535.0f);
     for (int x = 0; x < W16; x += 16, in += 48, out += 48) {
         __m512i gi[1];
         MP_TextureColumns16<1>(line, t, x, gi);
@@ -90,14 +89,8 @@ MP_SAMPLER_AVX512 int vignetteRowAVX512(const u16* line, const MP_TextureColumns
         __m512 f;
         if (V >= 0.0f) f = _mm512_sub_ps(_mm512_add_ps(_mm512_mul_ps(g, Vv), one), Vv);
         else f = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(_mm512_set1_ps(2.0f), g), _mm512_set1_ps(-V)), one), Vv);
-        __m512i s[3], o[3];
-        MP_LoadRGB48x16(in, s);
-        for (int j = 0; j < 3; ++j) {
-            __m512 v = _mm512_max_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(s[j]), f), zero);
-            if (V < 0.0f) v = _mm512_min_ps(v, top);
-            o[j] = _mm512_cvttps_epi32(v);
-        }
-        MP_StoreRGB48x16(out, o[0], o[1], o[2]);
+        if (V >= 0.0f) MP_ScaleRGB48x16<false>(in, out, f);
+        else MP_ScaleRGB48x16<true>(in, out, f);
     }
     return W16;
 }

@@ -82,6 +82,38 @@ MP_SAMPLER_AVX512 inline int MP_TextureLineAVX512(const u8* r0, const u8* r1, in
     return k;
 }
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+// Channel `pick` picks of 16 texels from p (their 48 bytes spread to 16-bit lanes, every third
+// picked), as 32-bit lanes.
+MP_SAMPLER_AVX512 inline __m512i MP_TextureTexelChannel16(const u8* p, __m512i pick) {
+    const __m512i a = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+    const __m512i b =
+        _mm512_cvtepu8_epi16(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32))));
+    return _mm512_cvtepu16_epi32(_mm512_castsi512_si256(_mm512_permutex2var_epi16(a, pick, b)));
+}
+
+// One channel's line entries 0 .. n (texels from r0 and r1 on, `first` the channel): 16 at a
+// time with AVX-512; returns how many were written.
+MP_SAMPLER_AVX512 inline int MP_TextureLineChannelAVX512(const u8* r0, const u8* r1, int fy, int first, int n,
+                                                         u16* line) {
+    const __m512i gy = _mm512_set1_epi32(16384 - fy), wy = _mm512_set1_epi32(fy);
+    const __m512i pick = _mm512_add_epi16(
+        _mm512_set_epi16(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 45, 42, 39, 36, 33, 30, 27, 24, 21, 18, 15, 12, 9,
+                         6, 3, 0),
+        _mm512_set1_epi16((short)first));
+    int k = 0;
+    for (; k + 16 <= n; k += 16) {
+        const __m512i a = MP_TextureTexelChannel16(r0 + 3 * (size_t)k, pick);
+        const __m512i b = MP_TextureTexelChannel16(r1 + 3 * (size_t)k, pick);
+        const __m512i v = _mm512_srai_epi32(_mm512_add_epi32(_mm512_mullo_epi32(a, gy), _mm512_mullo_epi32(b, wy)), 6);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + k), _mm512_cvtepi32_epi16(v));
+    }
+    return k;
+}
+#pragma GCC diagnostic pop
+
 // Line of one texture row pair: samples `first` .. `first + per` of each texel of texel columns
 // lo .. hi, rows r0 and r1 blended by fy (the sampler's first step, 0..65280). `wide`: AVX-512
 // may be used (MP_SimdLevelInUse()).
@@ -92,6 +124,10 @@ inline void MP_TextureLine(const u8* r0, const u8* r1, int fy, const MP_TextureC
         const int a = t.lo * 3, n = (t.hi - t.lo + 1) * 3;
         int k = wide ? MP_TextureLineAVX512(r0 + a, r1 + a, fy, n, line) : 0;
         for (; k < n; ++k) line[k] = (u16)((r0[a + k] * gy + r1[a + k] * fy) >> 6);
+    } else if (per == 1) {
+        const int n = t.hi - t.lo + 1;
+        int k = wide ? MP_TextureLineChannelAVX512(r0 + t.lo * 3, r1 + t.lo * 3, fy, first, n, line) : 0;
+        for (; k < n; ++k) line[k] = (u16)((r0[(t.lo + k) * 3 + first] * gy + r1[(t.lo + k) * 3 + first] * fy) >> 6);
     } else {
         for (int x = t.lo, k = 0; x <= t.hi; ++x)
             for (int j = 0; j < per; ++j, ++k) line[k] = (u16)((r0[x * 3 + first + j] * gy + r1[x * 3 + first + j] * fy) >> 6);
@@ -129,10 +165,10 @@ inline MP_TextureRow MP_TextureRowAt(const u8* tex, int tw, int th, float v, con
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
-// Sixteen pixels from x of the line: the sampler's column step for `n` channels, as integers
-// 0..65280. The entries come from a 64-entry window of the line where the table has one, else
+// Sixteen pixels from x of the line: the sampler's column step for `n` channels (line entries
+// 0, step, 2 step ... of a texel), as integers 0..65280. The entries come from a 64-entry window of the line where the table has one, else
 // they are gathered.
-template <int n>
+template <int n, int step = 1>
 MP_SAMPLER_AVX512 inline void MP_TextureColumns16(const u16* line, const MP_TextureColumns& t, int x, __m512i v[n]) {
     const __m512i i0 = _mm512_loadu_si512(t.i0 + x), i1 = _mm512_loadu_si512(t.i1 + x);
     const __m512i f = _mm512_loadu_si512(t.f + x), g = _mm512_sub_epi32(_mm512_set1_epi32(16384), f);
@@ -144,14 +180,14 @@ MP_SAMPLER_AVX512 inline void MP_TextureColumns16(const u16* line, const MP_Text
         const __m512i lo = _mm512_loadu_si512(line + base), hi = _mm512_loadu_si512(line + base + 32);
         const __m512i k0 = _mm512_sub_epi32(i0, _mm512_set1_epi32(base)), k1 = _mm512_sub_epi32(i1, _mm512_set1_epi32(base));
         for (int j = 0; j < n; ++j) {
-            const __m512i dj = _mm512_set1_epi32(j);
+            const __m512i dj = _mm512_set1_epi32(j * step);
             a[j] = _mm512_maskz_permutex2var_epi16(0x55555555u, lo, _mm512_add_epi32(k0, dj), hi);
             b[j] = _mm512_maskz_permutex2var_epi16(0x55555555u, lo, _mm512_add_epi32(k1, dj), hi);
         }
     } else {
         const __m512i low = _mm512_set1_epi32(0xFFFF);
         for (int j = 0; j < n; ++j) {
-            const __m512i dj = _mm512_set1_epi32(j);
+            const __m512i dj = _mm512_set1_epi32(j * step);
             a[j] = _mm512_and_si512(_mm512_i32gather_epi32(_mm512_add_epi32(i0, dj), line, 2), low);
             b[j] = _mm512_and_si512(_mm512_i32gather_epi32(_mm512_add_epi32(i1, dj), line, 2), low);
         }
