@@ -101,6 +101,7 @@ void lnCenterLightRows(TaskFuncParams job) {
             LN_F s[3];
             lnLoad(in, MP_SAMPLE_SCALE, s);
             LN_I o[3];
+#pragma GCC unroll 3
             for (int k = 0; k < 3; ++k) {
                 const __mmask16 black = _mm512_cmp_ps_mask(s[k], zero, _CMP_EQ_OQ) & positive;
                 const __m512 base = _mm512_mask_mov_ps(s[k], black, one);
