@@ -127,6 +127,9 @@ void lnHslRows(TaskFuncParams job) {
     const LN_F one = LN_SET1(1.0f);
     const LN_F dh = LN_SET1(c.f[0]), ds = LN_SET1(c.f[1]), dv = LN_SET1(c.f[2]);
     const LN_F lr = LN_SET1(p->lumr), lg = LN_SET1(p->lumg), lb = LN_SET1(p->lumb);
+    // A flat masking curve: its one entry, read once.
+    const bool flat = c.i[0] != 0;
+    const LN_F flatCurve = LN_SET1(MP_CurveLUT[0]);
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
@@ -142,8 +145,12 @@ void lnHslRows(TaskFuncParams job) {
             LN_F E[3] = {r, g, b};
             lnShiftedToRGB(LN_ADD(H, dh), Sat, V, E);
             // Masking curve over the source luminance.
-            const LN_F L = lnUnit(LN_ADD(LN_ADD(LN_MUL(lr, r), LN_MUL(lg, g)), LN_MUL(lb, b)));
-            const LN_F m = lnGather(MP_CurveLUT, LN_CVTT(LN_MUL(L, LN_SET1(65535.0f)))), keep = LN_SUB(one, m);
+            LN_F m = flatCurve;
+            if (!flat) {
+                const LN_F L = lnUnit(LN_ADD(LN_ADD(LN_MUL(lr, r), LN_MUL(lg, g)), LN_MUL(lb, b)));
+                m = lnGather(MP_CurveLUT, LN_CVTT(LN_MUL(L, LN_SET1(65535.0f))));
+            }
+            const LN_F keep = LN_SUB(one, m);
             const LN_F src[3] = {r, g, b};
             LN_F mixed[3];
             for (int ch = 0; ch < 3; ++ch) mixed[ch] = LN_ADD(LN_MUL(keep, src[ch]), LN_MUL(m, E[ch]));

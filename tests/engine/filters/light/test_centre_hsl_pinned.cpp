@@ -51,10 +51,11 @@ void centreLight(Params* p, float centre, float edges, float aspect, float cx, f
 }
 
 // Hue, saturation and value shifts; the masking curve in slot 3, combo slot 4.
-void hueSat(Params* p, float h, float s, float v, bool diagonal) {
+// A diagonal curve, or a flat one at `flat`.
+void hueSat(Params* p, float h, float s, float v, bool diagonal, float flat = 1.0f) {
     p->p[0][0] = h, p->p[1][0] = s, p->p[2][0] = v;
     if (diagonal) DiagonalCurve(p, 3);
-    else FlatCurve(p, 3, 1.0f);
+    else FlatCurve(p, 3, flat);
     p->p[4][1] = 100.0f;
 }
 
@@ -89,6 +90,8 @@ const CentreHslCase kCentreHslCases[] = {
     {"HslNone", MP_calcPixelHSL, [](Params* p) { hueSat(p, 0.0f, 0.0f, 0.0f, true); }},
     {"HslCurve", MP_calcPixelHSL, [](Params* p) { hueSat(p, 0.25f, 0.8f, 0.3f, true); }},
     {"HslMixed", MP_calcPixelHSL, [](Params* p) { hueSat(p, 0.9f, 0.2f, 0.7f, true), p->p[4][1] = 60.0f; }},
+    {"HslHalfCurve", MP_calcPixelHSL, [](Params* p) { hueSat(p, 0.3f, 0.7f, 0.6f, false, 0.5f); }},
+    {"HslFlatMixed", MP_calcPixelHSL, [](Params* p) { hueSat(p, 0.7f, 0.4f, 0.4f, false), p->p[4][1] = 80.0f; }},
     {"HueCorrection", MP_calcPixelAdjustHSL,
      [](Params* p) { hueCorrection(p, 0.75f, 0.5f, 0.5f, 1.0f, 1.0f, 0.0f, 0.0f); }},
     {"HueCorrectionWide", MP_calcPixelAdjustHSL,
@@ -126,6 +129,8 @@ const uint64_t kCentreHslHashes[][2] = {
     {0x80a8009b45a4559full, 0x80a8009b45a4559full},  // HslNone
     {0xa88d2a73c3a952f0ull, 0xa88d2a73c3a952f0ull},  // HslCurve
     {0xdec8503143d895d8ull, 0xdec8503143d895d8ull},  // HslMixed
+    {0x9cd25e0f1137f0f7ull, 0x9cd25e0f1137f0f7ull},  // HslHalfCurve
+    {0x9c5949671d34802cull, 0x9c5949671d34802cull},  // HslFlatMixed
     {0x4e9f547dc3505429ull, 0x4e9f547dc3505429ull},  // HueCorrection
     {0xb80215d809efc805ull, 0xb80215d809efc805ull},  // HueCorrectionWide
     {0xd60bdce6508631efull, 0xd60bdce6508631efull},  // HueCorrectionGrey
