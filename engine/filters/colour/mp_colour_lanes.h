@@ -8,52 +8,110 @@
 
 #include "filters/frame/mp_lanes_helpers.h"
 
+// Lane masks of the rows below: in the AVX-512 build a mask register (compares, selects, masked
+// moves and sums without a vector of all-one lanes), in the narrower builds a compare vector with
+// and/or selects. Either way a lane gets the value of the one-pixel form's branch.
+#if LN_W == 16
+typedef __mmask16 LnMask;
+inline LnMask lnLt(LN_F a, LN_F b) { return _mm512_cmp_ps_mask(a, b, _CMP_LT_OQ); }
+inline LnMask lnLe(LN_F a, LN_F b) { return _mm512_cmp_ps_mask(a, b, _CMP_LE_OQ); }
+inline LnMask lnGt(LN_F a, LN_F b) { return _mm512_cmp_ps_mask(a, b, _CMP_GT_OQ); }
+inline LnMask lnGe(LN_F a, LN_F b) { return _mm512_cmp_ps_mask(a, b, _CMP_GE_OQ); }
+inline LnMask lnEq(LN_F a, LN_F b) { return _mm512_cmp_ps_mask(a, b, _CMP_EQ_OQ); }
+inline LnMask lnNeq(LN_F a, LN_F b) { return _mm512_cmp_ps_mask(a, b, _CMP_NEQ_UQ); }
+inline LnMask lnEqI(LN_I a, int k) { return _mm512_cmpeq_epi32_mask(a, _mm512_set1_epi32(k)); }
+inline LnMask lnOr(LnMask a, LnMask b) { return (LnMask)(a | b); }
+// m ? a : b, m ? a : 0, m ? 0 : a, m ? a + b : a, m ? a - b : a.
+inline LN_F lnPick(LnMask m, LN_F a, LN_F b) { return _mm512_mask_blend_ps(m, b, a); }
+inline LN_F lnOnly(LnMask m, LN_F a) { return _mm512_maskz_mov_ps(m, a); }
+inline LN_F lnUnless(LnMask m, LN_F a) { return _mm512_maskz_mov_ps((LnMask)~m, a); }
+inline LN_F lnAddWhere(LnMask m, LN_F a, LN_F b) { return _mm512_mask_add_ps(a, m, a, b); }
+inline LN_F lnSubWhere(LnMask m, LN_F a, LN_F b) { return _mm512_mask_sub_ps(a, m, a, b); }
+#else
+typedef LN_F LnMask;
+inline LnMask lnLt(LN_F a, LN_F b) { return LN_CMPLT(a, b); }
+inline LnMask lnLe(LN_F a, LN_F b) { return LN_CMPLE(a, b); }
+inline LnMask lnGt(LN_F a, LN_F b) { return LN_CMPGT(a, b); }
+inline LnMask lnGe(LN_F a, LN_F b) { return LN_CMPGE(a, b); }
+inline LnMask lnEq(LN_F a, LN_F b) { return LN_CMPEQ(a, b); }
+inline LnMask lnNeq(LN_F a, LN_F b) { return LN_CMPNEQ(a, b); }
+inline LnMask lnEqI(LN_I a, int k) { return LN_CASTIF(LN_CMPEQI(a, LN_SET1I(k))); }
+inline LnMask lnOr(LnMask a, LnMask b) { return LN_OR(a, b); }
+inline LN_F lnPick(LnMask m, LN_F a, LN_F b) { return lnSelect(m, a, b); }
+inline LN_F lnOnly(LnMask m, LN_F a) { return LN_AND(m, a); }
+inline LN_F lnUnless(LnMask m, LN_F a) { return LN_ANDNOT(m, a); }
+inline LN_F lnAddWhere(LnMask m, LN_F a, LN_F b) { return lnSelect(m, LN_ADD(a, b), a); }
+inline LN_F lnSubWhere(LnMask m, LN_F a, LN_F b) { return lnSelect(m, LN_SUB(a, b), a); }
+#endif
+
+// v clamped to 0..1 (NaN gives 0): above 0 the minimum with 1 (which keeps v below 1 and gives 1
+// from 1 on), else 0, as MP_FrameClamp01.
+inline LN_F lnUnit(LN_F v) { return lnOnly(lnGt(v, LN_ZERO()), LN_MIN(v, LN_SET1(1.0f))); }
+
+// trunc(clamp01(f) x 65535) of LN_W pixels, as lnStore.
+inline void lnStoreUnit(const LN_F f[3], u16* out) {
+    const LN_F scale = LN_SET1(65535.0f);
+    const LN_I w[3] = {LN_CVTT(LN_MUL(lnUnit(f[0]), scale)), LN_CVTT(LN_MUL(lnUnit(f[1]), scale)),
+                       LN_CVTT(LN_MUL(lnUnit(f[2]), scale))};
+#ifdef LN_RGB48_STORE
+    LN_RGB48_STORE(w, out);
+#else
+    alignas(32) i32 o[3][LN_W];
+    for (int k = 0; k < 3; ++k) LN_STOREI(o[k], w[k]);
+    for (int lane = 0; lane < LN_W; ++lane)
+        for (int k = 0; k < 3; ++k) out[3 * lane + k] = (u16)o[k][lane];
+#endif
+}
+
 // MP_HSVForm, lane by lane.
 inline void lnHSVForm(LN_F r, LN_F g, LN_F b, LN_F* H, LN_F* S, LN_F* V) {
     const LN_F zero = LN_ZERO();
     const LN_F mx = LN_MAX(r, LN_MAX(g, b)), mn = LN_MIN(r, LN_MIN(g, b));
     LN_F d = LN_SUB(mx, mn);
-    d = lnSelect(LN_CMPLE(d, zero), LN_SET1(0.001f), d);
-    const LN_F black = LN_CMPEQ(mx, zero);
+    d = lnPick(lnLe(d, zero), LN_SET1(0.001f), d);
+    const LnMask black = lnEq(mx, zero);
     // One division for the hue: numerator and sector offset selected first. The red sector adds
     // +0, which changes no quotient (a difference of two samples is never -0).
-    const LN_F isR = LN_CMPEQ(r, mx), isG = LN_CMPEQ(g, mx);
-    const LN_F num = lnSelect(isR, LN_SUB(g, b), lnSelect(isG, LN_SUB(b, r), LN_SUB(r, g)));
-    const LN_F off = lnSelect(isR, zero, lnSelect(isG, LN_SET1(2.0f), LN_SET1(4.0f)));
+    const LnMask isR = lnEq(r, mx), isG = lnEq(g, mx);
+    const LN_F num = lnPick(isR, LN_SUB(g, b), lnPick(isG, LN_SUB(b, r), LN_SUB(r, g)));
+    const LN_F off = lnUnless(isR, lnPick(isG, LN_SET1(2.0f), LN_SET1(4.0f)));
     LN_F h = LN_ADD(LN_DIV(num, d), off);
     h = LN_MUL(h, LN_SET1(60.0f));
-    h = lnSelect(LN_CMPLT(h, zero), LN_ADD(h, LN_SET1(360.0f)), h);
-    *H = LN_ANDNOT(black, h);
-    *S = LN_ANDNOT(black, LN_DIV(d, mx));
-    *V = LN_ANDNOT(black, mx);
+    h = lnAddWhere(lnLt(h, zero), h, LN_SET1(360.0f));
+    *H = lnUnless(black, h);
+    *S = lnUnless(black, LN_DIV(d, mx));
+    *V = lnUnless(black, mx);
 }
 
-// MP_HSVFormToRGB, lane by lane; a lane whose hue lies outside the six sectors keeps E.
+// MP_HSVFormToRGB, lane by lane; a lane whose hue lies outside the six sectors keeps E. Each
+// channel takes V, p, q or t by the sector: four values from the six sector masks.
 inline void lnHSVFormToRGB(LN_F H, LN_F S, LN_F V, LN_F E[3]) {
     const LN_F one = LN_SET1(1.0f);
     const LN_F h = LN_MUL(H, LN_SET1(0.016666666f));
     LN_F fi = LN_CVTI(LN_CVTT(h));
-    fi = LN_SUB(fi, LN_AND(LN_CMPGT(fi, h), one));
+    fi = lnSubWhere(lnGt(fi, h), fi, one);
     const LN_I i = LN_CVTT(fi);
     const LN_F f = LN_SUB(h, fi);
     const LN_F p = LN_MUL(LN_SUB(one, S), V);
     const LN_F q = LN_MUL(LN_SUB(one, LN_MUL(f, S)), V);
     const LN_F t = LN_MUL(LN_SUB(one, LN_MUL(LN_SUB(one, f), S)), V);
-    const LN_F sector[6][3] = {{V, t, p}, {q, V, p}, {p, V, t}, {p, q, V}, {t, p, V}, {V, p, q}};
-    for (int k = 0; k < 6; ++k) {
-        const LN_F m = LN_CASTIF(LN_CMPEQI(i, LN_SET1I(k)));
-        for (int ch = 0; ch < 3; ++ch) E[ch] = lnSelect(m, sector[k][ch], E[ch]);
-    }
+    LnMask m[6];
+    for (int k = 0; k < 6; ++k) m[k] = lnEqI(i, k);
+    // Sectors of V, q and t per channel (p in the rest); red V in 0 and 5, q in 1, t in 4.
+    const LnMask inside = lnOr(lnOr(lnOr(m[0], m[1]), lnOr(m[2], m[3])), lnOr(m[4], m[5]));
+    E[0] = lnPick(inside, lnPick(lnOr(m[0], m[5]), V, lnPick(m[1], q, lnPick(m[4], t, p))), E[0]);
+    E[1] = lnPick(inside, lnPick(lnOr(m[1], m[2]), V, lnPick(m[3], q, lnPick(m[0], t, p))), E[1]);
+    E[2] = lnPick(inside, lnPick(lnOr(m[3], m[4]), V, lnPick(m[5], q, lnPick(m[2], t, p))), E[2]);
 }
 
 // The way back of the hue shifts: the saturation limited to 0.001 .. 1, the shifted hue H
 // wrapped once into 0 .. 360, then lnHSVFormToRGB.
 inline void lnShiftedToRGB(LN_F H, LN_F Sat, LN_F V, LN_F E[3]) {
     const LN_F zero = LN_ZERO(), one = LN_SET1(1.0f), c360 = LN_SET1(360.0f), small = LN_SET1(0.001f);
-    Sat = lnSelect(LN_CMPGT(Sat, one), one, Sat);
-    Sat = lnSelect(LN_CMPLT(Sat, small), small, Sat);
-    H = lnSelect(LN_CMPLT(H, zero), LN_ADD(H, c360), H);
-    H = lnSelect(LN_CMPGE(H, c360), LN_SUB(H, c360), H);
+    Sat = lnPick(lnGt(Sat, one), one, Sat);
+    Sat = lnPick(lnLt(Sat, small), small, Sat);
+    H = lnAddWhere(lnLt(H, zero), H, c360);
+    H = lnSubWhere(lnGe(H, c360), H, c360);
     lnHSVFormToRGB(H, Sat, V, E);
 }
 
@@ -69,6 +127,9 @@ void lnHslRows(TaskFuncParams job) {
     const LN_F one = LN_SET1(1.0f);
     const LN_F dh = LN_SET1(c.f[0]), ds = LN_SET1(c.f[1]), dv = LN_SET1(c.f[2]);
     const LN_F lr = LN_SET1(p->lumr), lg = LN_SET1(p->lumg), lb = LN_SET1(p->lumb);
+    // A flat masking curve: its one entry, read once.
+    const bool flat = c.i[0] != 0;
+    const LN_F flatCurve = LN_SET1(MP_CurveLUT[0]);
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
@@ -79,17 +140,21 @@ void lnHslRows(TaskFuncParams job) {
             LN_F H, Sat, V;
             lnHSVForm(r, g, b, &H, &Sat, &V);
             // Shifts.
-            V = lnClamp01(LN_ADD(V, dv));
+            V = lnUnit(LN_ADD(V, dv));
             Sat = LN_ADD(Sat, ds);
             LN_F E[3] = {r, g, b};
             lnShiftedToRGB(LN_ADD(H, dh), Sat, V, E);
             // Masking curve over the source luminance.
-            const LN_F L = lnClamp01(LN_ADD(LN_ADD(LN_MUL(lr, r), LN_MUL(lg, g)), LN_MUL(lb, b)));
-            const LN_F m = lnGather(MP_CurveLUT, LN_CVTT(LN_MUL(L, LN_SET1(65535.0f)))), keep = LN_SUB(one, m);
+            LN_F m = flatCurve;
+            if (!flat) {
+                const LN_F L = lnUnit(LN_ADD(LN_ADD(LN_MUL(lr, r), LN_MUL(lg, g)), LN_MUL(lb, b)));
+                m = lnGather(MP_CurveLUT, LN_CVTT(LN_MUL(L, LN_SET1(65535.0f))));
+            }
+            const LN_F keep = LN_SUB(one, m);
             const LN_F src[3] = {r, g, b};
             LN_F mixed[3];
             for (int ch = 0; ch < 3; ++ch) mixed[ch] = LN_ADD(LN_MUL(keep, src[ch]), LN_MUL(m, E[ch]));
-            lnStore(mixed, out);
+            lnStoreUnit(mixed, out);
         }
         for (; x < w; ++x, in += 3, out += 3) {
             float s[3], f[3];
@@ -121,16 +186,16 @@ void lnAdjustHslRows(TaskFuncParams job) {
             lnHSVForm(r, g, b, &H, &Sat, &V);
             const LN_F e = LN_AND(LN_SUB(ch, H), magnitude);
             const LN_F e2 = LN_SUB(c360, e);
-            const LN_F delta = lnSelect(LN_CMPGE(e2, e), e, e2);
+            const LN_F delta = lnPick(lnGe(e2, e), e, e2);
             const LN_F u = LN_SUB(LN_SUB(one, LN_DIV(delta, c360)), tau);
-            const LN_F wh = LN_DIV(lnSelect(LN_CMPGE(zero, u), zero, u), LN_SUB(one, tau));
+            const LN_F wh = LN_DIV(lnUnless(lnGe(zero, u), u), LN_SUB(one, tau));
             const LN_F wt = LN_MUL(LN_MUL(wh, LN_SUB(one, LN_AND(LN_SUB(cs, Sat), magnitude))),
                                          LN_SUB(one, LN_AND(LN_SUB(cv, V), magnitude)));
-            V = lnClamp01(LN_ADD(V, LN_MUL(LN_MUL(wt, LN_SET1(c.f[2])), LN_SET1(0.25f))));
+            V = lnUnit(LN_ADD(V, LN_MUL(LN_MUL(wt, LN_SET1(c.f[2])), LN_SET1(0.25f))));
             Sat = LN_ADD(Sat, LN_MUL(LN_MUL(LN_MUL(wt, LN_SET1(c.f[1])), Sat), LN_SET1(2.0f)));
             LN_F E[3] = {r, g, b};
             lnShiftedToRGB(LN_ADD(H, LN_MUL(wt, LN_SET1(c.f[0]))), Sat, V, E);
-            lnStore(E, out);
+            lnStoreUnit(E, out);
         }
         for (; x < w; ++x, in += 3, out += 3) {
             float s[3], f[3];
@@ -179,19 +244,19 @@ inline LN_F lnCloseness(const MP_FilterJobContext& c, LN_F s0, LN_F s1, LN_F s2)
 inline LN_F lnHueToChannel(LN_F p, LN_F q, LN_F t) {
     const LN_F zero = LN_ZERO(), one = LN_SET1(1.0f);
     const LN_F twoThirds = LN_SET1(0.6666667f);
-    t = lnSelect(LN_CMPLT(t, zero), LN_ADD(t, one), t);
-    t = lnSelect(LN_CMPGT(t, one), LN_SUB(t, one), t);
+    t = lnAddWhere(lnLt(t, zero), t, one);
+    t = lnSubWhere(lnGt(t, one), t, one);
     const LN_F qp = LN_SUB(q, p);
     const LN_F rise = LN_ADD(p, LN_MUL(LN_MUL(qp, LN_SET1(6.0f)), t));
     const LN_F fall = LN_ADD(p, LN_MUL(LN_MUL(qp, LN_SUB(twoThirds, t)), LN_SET1(6.0f)));
-    LN_F v = lnSelect(LN_CMPLT(t, twoThirds), fall, p);
-    v = lnSelect(LN_CMPLT(t, LN_SET1(0.5f)), q, v);
-    return lnSelect(LN_CMPLT(t, LN_SET1(0.16666667f)), rise, v);
+    LN_F v = lnPick(lnLt(t, twoThirds), fall, p);
+    v = lnPick(lnLt(t, LN_SET1(0.5f)), q, v);
+    return lnPick(lnLt(t, LN_SET1(0.16666667f)), rise, v);
 }
 
 inline LN_F lnLimit(LN_F s) {
     const LN_F small = LN_SET1(0.001f), one = LN_SET1(1.0f);
-    return lnSelect(LN_CMPGT(s, one), one, lnSelect(LN_CMPLT(s, small), small, s));
+    return lnPick(lnGt(s, one), one, lnPick(lnLt(s, small), small, s));
 }
 
 // paletteApply<false>, lane by lane: MP_RGBToHSL, the saturation and lightness changes and
@@ -205,14 +270,14 @@ inline void lnSpectrumApply(LN_F r, LN_F g, LN_F b, LN_F sigma, LN_F E[3]) {
     // first (adding +0 changes no quotient).
     const LN_F L = LN_MUL(LN_ADD(mx, mn), half);
     const LN_F d = LN_SUB(mx, mn);
-    const LN_F grey = LN_CMPEQ(mx, mn);
-    LN_F S = LN_DIV(d, lnSelect(LN_CMPGT(L, half), LN_SUB(LN_SUB(two, mx), mn), LN_ADD(mx, mn)));
-    const LN_F isR = LN_CMPEQ(r, mx), notG = LN_CMPNEQ(g, mx);
-    const LN_F num = lnSelect(isR, LN_SUB(g, b), lnSelect(notG, LN_SUB(r, g), LN_SUB(b, r)));
-    const LN_F off = lnSelect(isR, LN_AND(LN_CMPLT(g, b), LN_SET1(6.0f)), lnSelect(notG, LN_SET1(4.0f), two));
+    const LnMask grey = lnEq(mx, mn);
+    LN_F S = LN_DIV(d, lnPick(lnGt(L, half), LN_SUB(LN_SUB(two, mx), mn), LN_ADD(mx, mn)));
+    const LnMask isR = lnEq(r, mx), notG = lnNeq(g, mx);
+    const LN_F num = lnPick(isR, LN_SUB(g, b), lnPick(notG, LN_SUB(r, g), LN_SUB(b, r)));
+    const LN_F off = lnPick(isR, lnOnly(lnLt(g, b), LN_SET1(6.0f)), lnPick(notG, LN_SET1(4.0f), two));
     LN_F H = LN_ADD(LN_DIV(num, d), off);
-    H = LN_ANDNOT(grey, LN_DIV(H, LN_SET1(6.0f)));
-    S = LN_ANDNOT(grey, S);
+    H = lnUnless(grey, LN_DIV(H, LN_SET1(6.0f)));
+    S = lnUnless(grey, S);
     S = lnLimit(LN_ADD(S, LN_MUL(LN_SQRT(S), sigma)));
     const LN_F magnitude = LN_CASTIF(LN_SET1I(0x7fffffff));
     LN_F q = LN_MUL(two, LN_AND(LN_SUB(L, half), magnitude));
@@ -220,14 +285,14 @@ inline void lnSpectrumApply(LN_F r, LN_F g, LN_F b, LN_F sigma, LN_F E[3]) {
     q = LN_MUL(q, q);
     const LN_F l =
         lnLimit(LN_ADD(L, LN_MUL(LN_SUB(one, q), LN_MUL(LN_SET1(-0.5f), sigma))));
-    const LN_F qq = lnSelect(LN_CMPLT(l, half), LN_MUL(l, LN_ADD(one, S)),
+    const LN_F qq = lnPick(lnLt(l, half), LN_MUL(l, LN_ADD(one, S)),
                                    LN_SUB(LN_ADD(l, S), LN_MUL(l, S)));
     const LN_F pp = LN_SUB(LN_MUL(two, l), qq);
     const LN_F third = LN_SET1(0.33333334f);
-    const LN_F flat = LN_CMPEQ(S, zero);
-    E[0] = lnSelect(flat, l, lnHueToChannel(pp, qq, LN_ADD(H, third)));
-    E[1] = lnSelect(flat, l, lnHueToChannel(pp, qq, H));
-    E[2] = lnSelect(flat, l, lnHueToChannel(pp, qq, LN_SUB(H, third)));
+    const LnMask flat = lnEq(S, zero);
+    E[0] = lnPick(flat, l, lnHueToChannel(pp, qq, LN_ADD(H, third)));
+    E[1] = lnPick(flat, l, lnHueToChannel(pp, qq, H));
+    E[2] = lnPick(flat, l, lnHueToChannel(pp, qq, LN_SUB(H, third)));
 }
 
 // Unmixed rows: the closeness LN_W pixels at a time, then each pixel's colour change.
@@ -246,7 +311,7 @@ void lnPaletteRows(TaskFuncParams job) {
             if (!Palette) {
                 LN_F E[3];
                 lnSpectrumApply(r, g, b, sg, E);
-                lnStore(E, out);
+                lnStoreUnit(E, out);
                 continue;
             }
             // paletteApply<true>: value 0 gives black, else the saturation change.
@@ -255,9 +320,9 @@ void lnPaletteRows(TaskFuncParams job) {
             Sat = lnLimit(LN_ADD(Sat, LN_MUL(LN_SQRT(Sat), sg)));
             LN_F E[3] = {r, g, b};
             lnHSVFormToRGB(H, Sat, V, E);
-            const LN_F lit = LN_CMPGT(V, LN_ZERO());
-            const LN_F shown[3] = {LN_AND(lit, E[0]), LN_AND(lit, E[1]), LN_AND(lit, E[2])};
-            lnStore(shown, out);
+            const LnMask lit = lnGt(V, LN_ZERO());
+            const LN_F shown[3] = {lnOnly(lit, E[0]), lnOnly(lit, E[1]), lnOnly(lit, E[2])};
+            lnStoreUnit(shown, out);
         }
         for (; x < w; ++x, in += 3, out += 3) {
             const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};

@@ -71,13 +71,26 @@ inline float colourWrapHue(float h) {
 // processor has it.
 void hslRows(TaskFuncParams job);
 
+// Points of the masking curve last found to give the same entry everywhere: a run with the same
+// points knows its curve is flat without filling and scanning it first.
+MP_KeptTableKey g_hslFlatCurveKey;
+
 struct HueSatExposure : MP_PointFilterDefaults {
     static constexpr int comboSlot = 4, geometrySlot = 5, curveSlot = 3;
     static constexpr MP_TaskFunc simpleWorker = hslRows;
+    // c.i[0]: the masking curve has the same entry everywhere (the rows then read entry 0 once
+    // instead of looking each pixel's up).
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         c.f[0] = (p->p[0][0] - 0.5f) * 360.0f;
         c.f[1] = 2.0f * p->p[1][0] - 1.0f;
         c.f[2] = 2.0f * p->p[2][0] - 1.0f;
+        c.i[0] = 1;
+        if (g_hslFlatCurveKey.matches(p->p[curveSlot], 12)) return MP_SUCCESS;
+        g_hslFlatCurveKey.clear();
+        const int rc = MP_FrameFillCurve(p, curveSlot);
+        if (rc != MP_SUCCESS) return rc;
+        for (int i = 1; i < 65536 && c.i[0]; ++i) c.i[0] = std::memcmp(&MP_CurveLUT[i], &MP_CurveLUT[0], sizeof(float)) == 0;
+        if (c.i[0]) g_hslFlatCurveKey.keep(p->p[curveSlot], 12);
         return MP_SUCCESS;
     }
     static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "core/mp_math_lanes.h"
+#include "core/mp_simd_level.h"
 #include "filters/colour/mp_colour.h"
 #include "filters/enhance/mp_enhance.h"
 #include "filters/frame/mp_frame.h"
@@ -121,6 +123,10 @@ struct Vignette : MP_PointFilterDefaults {
 
 
 // ---------------------------------------------------------------------------------------------
+// Unmixed rows of centre light: sixteen pixels at a time with the library-exact powf lanes where
+// the AVX-512 build runs and they give the library's bits, else pixel by pixel.
+void centerLightRows(TaskFuncParams job);
+
 // Centre light: every channel raised to a power that moves with the distance from the centre,
 // 1 on the zone's border. Fields: f[0] c, f[1] e, f[2] centre x, f[3] centre y, f[4] sx,
 // f[5] sy, f[6] 1/W, f[7] 1/H.
@@ -128,7 +134,7 @@ struct Vignette : MP_PointFilterDefaults {
 struct CenterLight : MP_PointFilterDefaults {
     static constexpr int comboSlot = 4, geometrySlot = 5;
     static constexpr int progressEvery = 4;
-    static constexpr MP_TaskFunc simpleWorker = lightFastRows<CenterLight>;
+    static constexpr MP_TaskFunc simpleWorker = centerLightRows;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
         c.f[0] = 2.0f * p->p[0][0] - 1.0f;
         c.f[1] = (1.0f - p->p[1][0]) * 2.0f - 1.0f;
@@ -279,6 +285,12 @@ struct TiltGamma : MP_PointFilterDefaults {
 void vignetteRows(TaskFuncParams job) { MP_LANES_CALL(light_lanes, lnVignetteRows, job); }
 void tiltColorRows(TaskFuncParams job) { MP_LANES_CALL(light_lanes, lnTiltColorRows, job); }
 void tiltGammaRows(TaskFuncParams job) { MP_LANES_CALL(light_lanes, lnTiltGammaRows, job); }
+void centerLightRows(TaskFuncParams job) {
+    if (MP_FrameUseAVX2() && MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && MP_PowLanesMatchLibrary())
+        light_lanes_avx512::lnCenterLightRows(job);
+    else
+        lightFastRows<CenterLight>(job);
+}
 
 }  // namespace
 

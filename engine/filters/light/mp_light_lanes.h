@@ -71,6 +71,50 @@ void lnVignetteRows(TaskFuncParams job) {
     }
 }
 
+#if LN_W == 16
+// Unmixed rows of centre light, sixteen pixels at a time: the exponents with the operations of
+// CenterLight::exponent in their order, each channel's powf from the library-exact lanes (called
+// only where MP_PowLanesMatchLibrary holds; lanes outside their range take the library). A black
+// sample under a positive exponent gives +0 as powf does and skips the lanes' library fallback;
+// the exponent is never negative, at 0 black keeps the library's 1.
+void lnCenterLightRows(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const size_t w = c.width;
+    const LN_F zero = LN_ZERO(), one = LN_SET1(1.0f), two = LN_SET1(2.0f), half = LN_SET1(0.5f);
+    const LN_F full = LN_SET1(65535.0f);
+    const LN_F f6 = LN_SET1(c.f[6]), cx = LN_SET1(c.f[2]), sx = LN_SET1(c.f[4]);
+    const LN_F centre = LN_SET1(c.f[0]), edges = LN_SET1(c.f[1]);
+    for (u32 y = job.ystart; y < job.yend; ++y) {
+        const u16* in = c.source + (size_t)y * w * 3;
+        u16* out = c.destination + (size_t)y * w * 3;
+        const float dy = ((float)y * c.f[7] - c.f[3]) * c.f[5];
+        const LN_F dy2 = LN_SET1(dy * dy);
+        size_t x = 0;
+        for (; x + 16 <= w; x += 16, in += 48, out += 48) {
+            const LN_F xs = LN_ADD(LN_SET1((float)x), LN_IOTA());
+            const LN_F dx = LN_MUL(LN_SUB(LN_MUL(xs, f6), cx), sx);
+            const LN_F d = LN_SQRT(LN_ADD(LN_MUL(dx, dx), dy2));
+            const LN_F inner = LN_SUB(one, LN_MUL(lnClamp01(LN_SUB(one, LN_MUL(two, d))), centre));
+            const LN_F g1 = LN_ADD(one, LN_MUL(lnClamp01(LN_SUB(LN_MUL(two, d), one)), edges));
+            const __m512 g = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(d, half, _CMP_LT_OQ), LN_MUL(LN_MUL(g1, g1), g1), inner);
+            const __mmask16 positive = _mm512_cmp_ps_mask(g, zero, _CMP_GT_OQ);
+            LN_F s[3];
+            lnLoad(in, MP_SAMPLE_SCALE, s);
+            LN_I o[3];
+#pragma GCC unroll 3
+            for (int k = 0; k < 3; ++k) {
+                const __mmask16 black = _mm512_cmp_ps_mask(s[k], zero, _CMP_EQ_OQ) & positive;
+                const __m512 base = _mm512_mask_mov_ps(s[k], black, one);
+                const __m512 v = _mm512_maskz_mov_ps((__mmask16)~black, MP_PowLanes16(base, g));
+                o[k] = LN_CVTT(LN_MUL(lnClamp01(v), full));
+            }
+            LN_RGB48_STORE(o, out);
+        }
+        for (; x < w; ++x, in += 3, out += 3) CenterLight::fast(c, (float)x, (float)y, in, out);
+    }
+}
+#endif
+
 // lightLineDistance2 of pixels x0 .. x0 + n - 1 of row y (n <= kLightBlock) into d2, LN_W lanes
 // at a time with the operations of the one-pixel form in their order.
 void lnLineDistance2Block(const MP_FilterJobContext& c, size_t x0, u32 y, size_t n, float* d2) {
