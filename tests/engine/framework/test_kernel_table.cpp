@@ -2,9 +2,11 @@
 // contract (name selection, null buffers, drivers that do not exist yet, abort).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "mp_engine.h"
@@ -153,6 +155,21 @@ TEST_F(KernelTable, ListsEveryKernelInOrderAndReportsMissingDrivers) {
         }
     }
     EXPECT_NE(MP_FindKernelEntry(table, MP_KERNEL_TABLE_SIZE, "MP_calcPixelColorSpaceConversion")->driver, nullptr);
+}
+
+// Threads that look names up at once (the first lookups build the index) all get the entries of
+// their names.
+TEST_F(KernelTable, IndexServesSeveralThreadsAtOnce) {
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t, &wrong] {
+            int selected[MP_KERNEL_TABLE_SIZE];
+            for (int i = t; i < MP_KERNEL_TABLE_SIZE; i += 4)
+                if (MP_SelectKernels(kKernelNames[i], selected) != 1 || selected[0] != i) ++wrong;
+        });
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 // The name index selects what a scan of the whole table selects (every entry whose name starts
