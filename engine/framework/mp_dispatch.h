@@ -20,6 +20,11 @@ struct MP_KernelEntry {
 // The fixed table of all kernels (MP_KERNEL_TABLE_SIZE entries, in dispatch order).
 const MP_KernelEntry* MP_GetKernelTable();
 
+// Writes the table indices of the entries that `kernelName` selects (equal or prefix, as
+// MP_KernelNameSelects) to `indices` (room for MP_KERNEL_TABLE_SIZE), in table order, and returns
+// their count; a null or empty name selects none. The name index is built once, on first use.
+int MP_SelectKernels(const char* kernelName, int* indices);
+
 // Stores the progress window, then runs the driver of every table entry that `kernelName` selects
 // (equal or prefix), in table order, on the same buffers; returns the last driver's result.
 // A name that selects no entry runs nothing and returns MP_SUCCESS. Errors: MP_ZEROPOINTER for a

@@ -2,9 +2,11 @@
 // contract (name selection, null buffers, drivers that do not exist yet, abort).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "mp_engine.h"
@@ -153,6 +155,54 @@ TEST_F(KernelTable, ListsEveryKernelInOrderAndReportsMissingDrivers) {
         }
     }
     EXPECT_NE(MP_FindKernelEntry(table, MP_KERNEL_TABLE_SIZE, "MP_calcPixelColorSpaceConversion")->driver, nullptr);
+}
+
+// Threads that look names up at once (the first lookups build the index) all get the entries of
+// their names.
+TEST_F(KernelTable, IndexServesSeveralThreadsAtOnce) {
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t, &wrong] {
+            int selected[MP_KERNEL_TABLE_SIZE];
+            for (int i = t; i < MP_KERNEL_TABLE_SIZE; i += 4)
+                if (MP_SelectKernels(kKernelNames[i], selected) != 1 || selected[0] != i) ++wrong;
+        });
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+// The name index selects what a scan of the whole table selects (every entry whose name starts
+// with the given one, in table order): every name, every prefix of every name, and names that
+// select nothing.
+TEST_F(KernelTable, IndexSelectsWhatTheScanSelects) {
+    const MP_KernelEntry* table = MP_GetKernelTable();
+    std::vector<std::string> names = {"MP_calcPixel3drotation", "mp_calcpixelcolorspaceconversion", "A", "zzz",
+                                      "\xff", "\x01", "MP_calcPixelColorSpaceConversionX", "MP_calcPixelbwpoint ",
+                                      "MP_calcPixelHDRlinBlurHorVes", "MP_calcPixelCombinedPrePasr", "M", "MP_"};
+    for (const char* name : kKernelNames) {
+        const std::string full = name;
+        for (size_t n = 1; n <= full.size(); ++n) names.push_back(full.substr(0, n));
+        names.push_back(full + "X");
+        names.push_back(full.substr(0, full.size() - 1) + (char)(full.back() + 1));
+        names.push_back(full.substr(0, full.size() - 1) + (char)(full.back() - 1));
+    }
+    int selected[MP_KERNEL_TABLE_SIZE];
+    for (const std::string& name : names) {
+        std::vector<int> scan;
+        for (int i = 0; i < MP_KERNEL_TABLE_SIZE; ++i)
+            if (MP_KernelNameSelects(name.c_str(), table[i].name)) scan.push_back(i);
+        const int count = MP_SelectKernels(name.c_str(), selected);
+        ASSERT_EQ(std::vector<int>(selected, selected + count), scan) << name;
+    }
+    for (int i = 0; i < MP_KERNEL_TABLE_SIZE; ++i) {
+        ASSERT_EQ(MP_SelectKernels(kKernelNames[i], selected), 1) << kKernelNames[i];
+        EXPECT_EQ(selected[0], i);
+    }
+    EXPECT_EQ(MP_SelectKernels("MP_calcPixel", selected), MP_KERNEL_TABLE_SIZE);
+    EXPECT_EQ(MP_SelectKernels("MP_calcPixelColorSp", selected), 2);
+    EXPECT_EQ(MP_SelectKernels("", selected), 0);
+    EXPECT_EQ(MP_SelectKernels(nullptr, selected), 0);
 }
 
 struct Image {
