@@ -162,6 +162,52 @@ MP_SAMPLER_AVX512 inline void MP_SampleBilinearRGB16ClampNear16(__m512 cx, __m51
     MP_BilinearRead16<3>(img, idx, b.wx, b.wy, v);
 }
 
+// Sixteen bytes from each of img + at[0 .. 3] (sample indexes), one register.
+MP_SAMPLER_AVX512 inline __m512i MP_Load4x16Bytes(const u16* img, const u32* at) {
+    const __m128i* q[4];
+    for (int k = 0; k < 4; ++k) q[k] = reinterpret_cast<const __m128i*>(img + at[k]);
+    const __m256i lo = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(q[0])), _mm_loadu_si128(q[1]), 1);
+    const __m256i hi = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(q[2])), _mm_loadu_si128(q[3]), 1);
+    return _mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1);
+}
+
+// The corners of an RGB48 image (`samples` samples) read by one 16-byte load a lane and row
+// instead of gathers, for lanes whose right column is their left one's neighbour (x1 = x0 + 1):
+// eight words from each lane's left corner, at sample indexes at0 (row y0) and at1 (row y1), hold
+// both columns' red, green and blue. p[c][k] in MP_BilinearCorners16 order, 0..65535 a lane.
+// False, with nothing read, where a load would pass the image's end (a lane at its last pixels).
+MP_SAMPLER_AVX512 inline bool MP_BilinearPairsLoaded16(const u16* img, size_t samples, __m512i at0, __m512i at1,
+                                                       __m512i p[3][4]) {
+    if (samples < 8 || _mm512_cmpgt_epu32_mask(at1, _mm512_set1_epi32((int)(samples - 8)))) return false;
+    alignas(64) u32 at[2][16];
+    _mm512_store_si512(at[0], at0);
+    _mm512_store_si512(at[1], at1);
+    // The indexes are read back from memory, not taken out of the registers lane by lane.
+    asm("" : "+m"(at));
+    // Lanes 0..7 (and 8..15) as two registers each, lane i's word k at 8 i + k: first words 0..3
+    // of the eight lanes (word k of lane i at 8 k + i), then words 4 and 5; a corner's sixteen
+    // lanes are then one pick from the two halves' registers into the low word of each lane.
+    alignas(64) static const u16 kFirst[32] = {0, 8, 16, 24, 32, 40, 48, 56, 1, 9, 17, 25, 33, 41, 49, 57,
+                                               2, 10, 18, 26, 34, 42, 50, 58, 3, 11, 19, 27, 35, 43, 51, 59};
+    alignas(64) static const u16 kSecond[32] = {4, 12, 20, 28, 36, 44, 52, 60, 5, 13, 21, 29, 37, 45, 53, 61,
+                                                0, 0,  0,  0,  0,  0,  0,  0,  0, 0,  0,  0,  0,  0,  0,  0};
+    const __m512i first = _mm512_load_si512(kFirst), second = _mm512_load_si512(kSecond);
+    const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 32, 33, 34, 35, 36, 37, 38, 39);
+    for (int r = 0; r < 2; ++r) {
+        const __m512i z0 = MP_Load4x16Bytes(img, at[r]), z1 = MP_Load4x16Bytes(img, at[r] + 4);
+        const __m512i z2 = MP_Load4x16Bytes(img, at[r] + 8), z3 = MP_Load4x16Bytes(img, at[r] + 12);
+        const __m512i a01 = _mm512_permutex2var_epi16(z0, first, z1), a23 = _mm512_permutex2var_epi16(z2, first, z3);
+        const __m512i b01 = _mm512_permutex2var_epi16(z0, second, z1), b23 = _mm512_permutex2var_epi16(z2, second, z3);
+        for (int k = 0; k < 6; ++k) {
+            const __m512i idx = _mm512_add_epi32(lanes, _mm512_set1_epi32(8 * (k & 3)));
+            const __m512i v = k < 4 ? _mm512_maskz_permutex2var_epi16(0x55555555u, a01, idx, a23)
+                                    : _mm512_maskz_permutex2var_epi16(0x55555555u, b01, idx, b23);
+            p[k % 3][2 * (k / 3) + r] = v;
+        }
+    }
+    return true;
+}
+
 // MP_SampleBilinearRGB16ToU32Clamp lane by lane.
 MP_SAMPLER_AVX512 inline void MP_SampleBilinearRGB16Clamp16(__m512 cx, __m512 cy, int W, int H, const u16* img,
                                                             __m512i v[3]) {

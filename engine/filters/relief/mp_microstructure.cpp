@@ -229,7 +229,8 @@ MP_SAMPLER_AVX512 inline void microLanes(const MP_FilterJobContext& c, const __m
             const __m512 d = _mm512_sub_ps(_mm512_loadu_ps(g[j] + x + i), g0);
             sq = _mm512_add_ps(sq, _mm512_mul_ps(d, d));
         }
-    const __m512 sd = _mm512_sqrt_ps(_mm512_div_ps(sq, _mm512_set1_ps(8.0f)));
+    // sq / 8: a power of two's reciprocal gives the same bits.
+    const __m512 sd = _mm512_sqrt_ps(_mm512_mul_ps(sq, _mm512_set1_ps(0.125f)));
     const __m512 e = _mm512_sub_ps(
         one, _mm512_mul_ps(_mm512_set1_ps(2.0f), _mm512_abs_ps(_mm512_sub_ps(_mm512_set1_ps(0.5f), sd))));
     m->kc = _mm512_sqrt_ps(_mm512_maskz_mov_ps(_mm512_cmp_ps_mask(e, zero, _CMP_GT_OQ), e));
@@ -376,18 +377,17 @@ MP_SAMPLER_AVX512 void microRows16(const MP_FilterJobContext& c, int y0, int y1)
         const float* g[3];
         greys.get(c, ys, g);
         int ty0[kLayers][3], ty1[kLayers][3], tfy[kLayers][3];
-        const u16* line[kLayers][3] = {};
+        // The row's blend of its two texture rows over the texel columns the row reads, made
+        // when a block first uses the layer (a row may use few of the hue layers).
+        u16* line[kLayers][3] = {};
+        bool lineMade[kLayers] = {};
         size_t lineUsed = 0;
         for (int k = 0; k < kLayers; ++k)
             for (int m = 0; m < 3; ++m) {
                 wrapPair((float)y * (float)th * t * kMultipliers[k][m] - v0, th, &ty0[k][m], &ty1[k][m], &tfy[k][m]);
-                // The row's blend of its two texture rows over the texel columns the row reads.
                 const MP_TextureColumns& cols = g_columns[k][m];
                 if (!cols.i0 || c.f[2 + k] == 0.0f || A <= 0.0f) continue;
-                u16* l = lines.data() + lineUsed;
-                microGreenLine(g_layers[k] + (size_t)ty0[k][m] * tw * 3, g_layers[k] + (size_t)ty1[k][m] * tw * 3,
-                               tfy[k][m], cols, l);
-                line[k][m] = l;
+                line[k][m] = lines.data() + lineUsed;
                 lineUsed += (size_t)(cols.hi - cols.lo + 1) + MP_TextureLinePad;
             }
         for (int x = 0; x < blocks; x += 16) {
@@ -402,6 +402,14 @@ MP_SAMPLER_AVX512 void microRows16(const MP_FilterJobContext& c, int y0, int y1)
             for (int k = 0; k < kLayers; ++k) {
                 const __mmask16 used = _mm512_cmp_ps_mask(m.w[k], _mm512_setzero_ps(), _CMP_GE_OQ);
                 if (!used) continue;
+                if (!lineMade[k]) {
+                    for (int j = 0; j < 3; ++j)
+                        if (line[k][j])
+                            microGreenLine(g_layers[k] + (size_t)ty0[k][j] * tw * 3,
+                                           g_layers[k] + (size_t)ty1[k][j] * tw * 3, tfy[k][j], g_columns[k][j],
+                                           line[k][j]);
+                    lineMade[k] = true;
+                }
                 __m512i n = _mm512_set1_epi32(-98304);
                 for (int j = 0; j < 3; ++j) {
                     // (float)x x tw x t x multiplier - u0, in that order.

@@ -63,39 +63,26 @@ void reliefWorker(TaskFuncParams job) {
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 
-// MP_SampleBilinearRGB16Clamp16 with each row's two columns read as two 64-bit words a lane
-// (samples 0..3 and 2..5 from the left corner: its red, green, blue and the right one's) instead
-// of four 32-bit words: the same samples with half the gathered elements. Where a lane's right
-// column is not its left one's neighbour (clamped at the picture's sides) the block takes the
-// plain reads.
+// MP_SampleBilinearRGB16Clamp16 with each row's two columns read by one 16-byte load a lane
+// (MP_BilinearPairsLoaded16): the same samples without gathers. Where a lane's right column is
+// not its left one's neighbour (clamped at the picture's sides) or a load would pass the picture's
+// end, the block takes the gathers.
 MP_SAMPLER_AVX512 inline void reliefSource16(__m512 cx, __m512 cy, int W, int H, const u16* img, __m512i v[3]) {
     const MP_BilinearPairs16 b = MP_BilinearClampPairs16(cx, cy, W, H);
     const __m512i one = _mm512_set1_epi32(1);
-    if (_mm512_cmpneq_epi32_mask(b.x1, _mm512_add_epi32(b.x0, one))) {
-        __m512i idx[4];
-        MP_BilinearCorners16(b.x0, b.x1, b.y0, b.y1, W, idx);
-        MP_BilinearRead16<3>(img, idx, b.wx, b.wy, v);
-        return;
-    }
-    const __m512i wv = _mm512_set1_epi32(W), three = _mm512_set1_epi32(3);
-    const __m512i at[2] = {_mm512_mullo_epi32(_mm512_add_epi32(_mm512_mullo_epi32(b.y0, wv), b.x0), three),
-                           _mm512_mullo_epi32(_mm512_add_epi32(_mm512_mullo_epi32(b.y1, wv), b.x0), three)};
-    // Lane i's word 4 i + k of the two halves' eight words each, in the low half of its lane.
-    const __m512i quad = _mm512_setr_epi32(0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 48, 52, 56, 60);
-    const __m256i two = _mm256_set1_epi32(2);
     __m512i p[3][4];  // channel, corner in MP_BilinearCorners16 order
-    for (int r = 0; r < 2; ++r) {
-        const __m256i lo = _mm512_castsi512_si256(at[r]), hi = _mm512_extracti64x4_epi64(at[r], 1);
-        const __m512i aLo = _mm512_i32gather_epi64(lo, img, 2), aHi = _mm512_i32gather_epi64(hi, img, 2);
-        const __m512i bLo = _mm512_i32gather_epi64(_mm256_add_epi32(lo, two), img, 2);
-        const __m512i bHi = _mm512_i32gather_epi64(_mm256_add_epi32(hi, two), img, 2);
-        for (int c = 0; c < 3; ++c) {
-            p[c][r] = _mm512_maskz_permutex2var_epi16(0x55555555u, aLo, _mm512_add_epi32(quad, _mm512_set1_epi32(c)), aHi);
-            p[c][2 + r] =
-                _mm512_maskz_permutex2var_epi16(0x55555555u, bLo, _mm512_add_epi32(quad, _mm512_set1_epi32(c + 1)), bHi);
+    if (!_mm512_cmpneq_epi32_mask(b.x1, _mm512_add_epi32(b.x0, one))) {
+        const __m512i wv = _mm512_set1_epi32(W), three = _mm512_set1_epi32(3);
+        const __m512i at0 = _mm512_mullo_epi32(_mm512_add_epi32(_mm512_mullo_epi32(b.y0, wv), b.x0), three);
+        const __m512i at1 = _mm512_mullo_epi32(_mm512_add_epi32(_mm512_mullo_epi32(b.y1, wv), b.x0), three);
+        if (MP_BilinearPairsLoaded16(img, (size_t)W * H * 3, at0, at1, p)) {
+            for (int c = 0; c < 3; ++c) v[c] = MP_BilinearBlend16(p[c], b.wx, b.wy);
+            return;
         }
     }
-    for (int c = 0; c < 3; ++c) v[c] = MP_BilinearBlend16(p[c], b.wx, b.wy);
+    __m512i idx[4];
+    MP_BilinearCorners16(b.x0, b.x1, b.y0, b.y1, W, idx);
+    MP_BilinearRead16<3>(img, idx, b.wx, b.wy, v);
 }
 
 // The plain rows of reliefWorker sixteen pixels at a time, lane by lane in its float order: the

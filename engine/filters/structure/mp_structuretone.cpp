@@ -101,9 +101,12 @@ MP_SAMPLER_AVX512 void toneRows16(const MP_FilterJobContext& c, int y0, int y1) 
     const __m512 lanes = _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f), scale = _mm512_set1_ps(MP_SAMPLE_SCALE);
     const __m512 inv = _mm512_set1_ps(mp_sampler_detail::kInv65535), full = _mm512_set1_ps(65535.0f);
-    const __m512 sixty = _mm512_set1_ps(60.0f), deg = _mm512_set1_ps(360.0f), milli = _mm512_set1_ps(0.001f);
+    const __m512 deg = _mm512_set1_ps(360.0f), milli = _mm512_set1_ps(0.001f);
     const __m512 vI = _mm512_set1_ps(I), keepI = _mm512_set1_ps(1.0f - I);
     const MP_TextureColumns cols = MP_TextureColumnsOfRun;
+    // Under a flat masking curve every pixel has the curve's one value.
+    const bool flat = c.i[2] != 0;
+    const __m512 flatW = _mm512_set1_ps(MP_CurveLUT[0]);
     u16 line[3 * MP_TextureLineTexels + MP_TextureLinePad];
     for (int y = y0; y < y1; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
@@ -128,8 +131,11 @@ MP_SAMPLER_AVX512 void toneRows16(const MP_FilterJobContext& c, int y0, int y1) 
             __m512 s[3], t[3];
             for (int i = 0; i < 3; ++i) s[i] = _mm512_mul_ps(_mm512_cvtepi32_ps(px[i]), scale);
             const __m512 L = toneLuminance16(p, s);
-            const __m512i li = _mm512_and_si512(_mm512_cvttps_epi32(_mm512_mul_ps(L, full)), _mm512_set1_epi32(0xFFFF));
-            const __m512 w = _mm512_i32gather_ps(li, MP_CurveLUT, 4);
+            __m512 w = flatW;
+            if (!flat) {
+                const __m512i li = _mm512_and_si512(_mm512_cvttps_epi32(_mm512_mul_ps(L, full)), _mm512_set1_epi32(0xFFFF));
+                w = _mm512_i32gather_ps(li, MP_CurveLUT, 4);
+            }
             const __mmask16 toned = _mm512_cmp_ps_mask(w, zero, _CMP_GT_OQ);
             if (!toned) {
                 MP_StoreRGB48x16(out + (size_t)x * 3, px[0], px[1], px[2]);
@@ -146,23 +152,8 @@ MP_SAMPLER_AVX512 void toneRows16(const MP_FilterJobContext& c, int y0, int y1) 
                 MP_SampleBilinearRGB16Clamp16(u, v, tw, th, c.aux, tx);
             }
             for (int i = 0; i < 3; ++i) t[i] = _mm512_mul_ps(_mm512_cvtepi32_ps(tx[i]), inv);
-            // MP_TextureToHSV.
-            const __m512 mx = _mm512_max_ps(t[0], _mm512_max_ps(t[1], t[2]));
-            const __m512 mn = _mm512_min_ps(t[0], _mm512_min_ps(t[1], t[2]));
-            __m512 ch = _mm512_sub_ps(mx, mn);
-            ch = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(ch, zero, _CMP_LE_OQ), ch, milli);
-            const __mmask16 black = _mm512_cmp_ps_mask(mx, zero, _CMP_EQ_OQ);
-            const __mmask16 redMax = _mm512_cmp_ps_mask(t[0], mx, _CMP_EQ_OQ);
-            const __mmask16 greenMax = ~redMax & _mm512_cmp_ps_mask(t[1], mx, _CMP_EQ_OQ);
-            const __mmask16 blueMax = ~(redMax | greenMax);
-            __m512 h = _mm512_div_ps(_mm512_sub_ps(t[1], t[2]), ch);
-            h = _mm512_mask_add_ps(h, greenMax, _mm512_div_ps(_mm512_sub_ps(t[2], t[0]), ch), _mm512_set1_ps(2.0f));
-            h = _mm512_mask_add_ps(h, blueMax, _mm512_div_ps(_mm512_sub_ps(t[0], t[1]), ch), _mm512_set1_ps(4.0f));
-            h = _mm512_mul_ps(sixty, h);
-            h = _mm512_mask_add_ps(h, _mm512_cmp_ps_mask(h, zero, _CMP_LT_OQ), h, deg);
-            __m512 sat = _mm512_maskz_mov_ps(~black, _mm512_div_ps(ch, mx));
-            h = _mm512_maskz_mov_ps(~black, h);
-            __m512 val = _mm512_maskz_mov_ps(~black, mx);
+            __m512 h, sat, val;
+            MP_TextureToHSV16(t[0], t[1], t[2], &h, &sat, &val);
             // The clamps and shifts.
             val = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(val, zero, _CMP_GT_OQ),
                                       _mm512_mask_blend_ps(_mm512_cmp_ps_mask(val, one, _CMP_LT_OQ), one, val));
@@ -174,19 +165,7 @@ MP_SAMPLER_AVX512 void toneRows16(const MP_FilterJobContext& c, int y0, int y1) 
             const __mmask16 over = ~neg & _mm512_cmp_ps_mask(h, deg, _CMP_GE_OQ);
             h = _mm512_mask_add_ps(h, neg, h, deg);
             h = _mm512_mask_sub_ps(h, over, h, deg);
-            // MP_TextureFromHSV: sectors 0 to 4, every other sector as 5.
-            const __m512 h60 = _mm512_div_ps(h, sixty);
-            const __m512 sector = _mm512_roundscale_ps(h60, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-            const __m512 f = _mm512_sub_ps(h60, sector);
-            const __m512i si = _mm512_cvttps_epi32(sector);
-            const __m512 pp = _mm512_mul_ps(val, _mm512_sub_ps(one, sat));
-            const __m512 qq = _mm512_mul_ps(val, _mm512_sub_ps(one, _mm512_mul_ps(sat, f)));
-            const __m512 tt = _mm512_mul_ps(val, _mm512_sub_ps(one, _mm512_mul_ps(sat, _mm512_sub_ps(one, f))));
-            __mmask16 is[5];
-            for (int j = 0; j < 5; ++j) is[j] = _mm512_cmpeq_epi32_mask(si, _mm512_set1_epi32(j));
-            t[0] = _mm512_mask_blend_ps(is[1], _mm512_mask_blend_ps(is[2] | is[3], _mm512_mask_blend_ps(is[4], val, tt), pp), qq);
-            t[1] = _mm512_mask_blend_ps(is[0], _mm512_mask_blend_ps(is[1] | is[2], _mm512_mask_blend_ps(is[3], pp, qq), val), tt);
-            t[2] = _mm512_mask_blend_ps(is[0] | is[1], _mm512_mask_blend_ps(is[2], _mm512_mask_blend_ps(is[3] | is[4], qq, val), tt), pp);
+            MP_TextureFromHSV16(h, sat, val, t);
             for (__m512& e : t) e = _mm512_mul_ps(e, L);
             const __m512 Lt = toneLuminance16(p, t);
             const __m512 q = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(Lt, zero, _CMP_LE_OQ),
@@ -216,6 +195,14 @@ MP_SAMPLER_AVX512 void toneRows16(const MP_FilterJobContext& c, int y0, int y1) 
 }
 #pragma GCC diagnostic pop
 
+
+// Whether the filled masking curve has one value throughout.
+bool toneCurveFlat() {
+    const float first = MP_CurveLUT[0];
+    for (int i = 1; i < MP_CURVELUT_SIZE; ++i)
+        if (MP_CurveLUT[i] != first) return false;
+    return true;
+}
 
 }  // namespace
 
@@ -260,6 +247,7 @@ int MP_calcPixelStructureTone(int width, int height, u16* src, u16* dst, int, in
         c.f[2] = 2.0f * params->p[4][0] - 1.0f;
         c.f[3] = params->p[5][0];
         c.f[4] = params->p[6][0];
+        c.i[2] = toneCurveFlat() ? 1 : 0;
         c.f[5] = 0.95f - 0.85f * (0.5f - std::fabs(0.5f - 4.0f * fmodf(std::fabs(0.5f - params->p[2][0]), 0.25f)));
         MP_JobContext = c;
         const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
