@@ -152,7 +152,7 @@ phase "sanitizer tests" gtest_shards build-sanitize engine_tests series_tests
 # So are the library-function lanes' sweeps (MathLanes.*): lane arithmetic on the calling thread
 # against the C library, with no shared state, run in both phases above.
 # Its test programs are built with LUMORA_TEST_TSAN: the tests that loop over every vector level
-# run the plain and the widest one there (tests/common/test_simd_levels.h).
+# run the widest one alone there (tests/common/test_simd_levels.h).
 tsan_tests() {
   export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp"
   export GTEST_FILTER='-*OpenCL*:*/T1Serial:MathLanes.*'

@@ -104,13 +104,16 @@ TEST_F(NLMLanes, EveryPathGivesThePinnedSamples) {
     struct Path {
         const char* name;
         bool vectors, avx512;
+        MP_SimdLevel level;
     };
-    const Path paths[] = {{"plain", false, false}, {"AVX2", true, false}, {"AVX-512", true, true}};
+    const Path paths[] = {{"plain", false, false, MP_SimdLevel::Scalar},
+                          {"AVX2", true, false, MP_SimdLevel::AVX2},
+                          {"AVX-512", true, true, MP_SimdLevel::AVX512}};
     for (const LanesCase& k : kLanesCases) {
         SCOPED_TRACE(k.name);
         const Params p = LanesParams(k);
         for (const Path& path : paths) {
-            if (!kTestEveryVectorLevel && path.vectors && !path.avx512) continue;  // plain and widest
+            if (!TestSimdLevelRuns(path.level)) continue;
             SCOPED_TRACE(path.name);
             MP_FrameSetVectorPaths(path.vectors);
             MP_NLMAllowAVX512 = path.avx512;

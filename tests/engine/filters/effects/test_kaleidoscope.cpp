@@ -213,15 +213,17 @@ TEST_F(Kaleidoscope, OrnamentCoverageZero) {
 
 // White over black shows the coverage plane: mirrored into the four quadrants and, on a square
 // image, across the diagonal; the same in every run and at any thread count. Near a disc
-// centre the coverage is nearly full.
+// centre the coverage is nearly full. Previews at half scale: the discs shrink with the picture
+// (a quarter of the pixels to draw), the paths and their bands stay.
 TEST_F(Kaleidoscope, OrnamentMirroredAndRepeatable) {
     struct Case {
         int w, h;
     };
-    for (const Case& t : {Case{120, 120}, Case{60, 140}, Case{150, 70}}) {
+    for (const Case& t : {Case{60, 60}, Case{30, 70}, Case{75, 35}}) {
         SCOPED_TRACE(testing::Message() << t.w << "x" << t.h);
         const std::vector<u16> black((size_t)t.w * t.h * 3, 0);
-        const Params p = OrnamentParams(0.6f, 0.6f);
+        Params p = OrnamentParams(0.6f, 0.6f);
+        p.previewscalingfactor = 0.5f;
         SetThreads(8);
         const std::vector<u16> eight = RunDriver(MP_calcPixelOrnament, t.w, t.h, black, p);
         if (TestOneThreadRuns()) {

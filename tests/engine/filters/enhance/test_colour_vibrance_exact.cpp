@@ -10,6 +10,8 @@
 #include "filters/enhance/mp_enhance.h"
 #include "filters/frame/mp_frame.h"
 #include "framework/mp_spline.h"
+#include "test_simd_levels.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -133,31 +135,46 @@ TEST_F(ColourVibranceExact, EqualsThePlainDefinitionSampleForSample) {
     const float sliders[] = {0.0f, 0.2f, 0.4999f, 0.5f, 0.5625f, 0.8f, 1.0f};
     const float curves[][6] = {{1, 1, 1, 1, 1, 1}, {0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f},
                                {0.1f, 0.9f, 0.3f, 1.0f, 0.6f, 0.2f}};
+    const auto caseParams = [](float slider, const float* curve) {
+        Params p = FilterParams();
+        p.p[0][0] = slider;
+        for (int k = 0; k < 6; ++k) {
+            p.p[1][2 * k] = 0.2f * (float)k;
+            p.p[1][2 * k + 1] = curve[k];
+        }
+        p.p[2][1] = 100.0f;
+        return p;
+    };
+    // The definition's samples of every case, once for all the loops below.
+    std::vector<std::vector<u16>> expected;
+    for (const auto& d : drivers)
+        for (float slider : sliders)
+            for (const auto& curve : curves) {
+                const Params p = caseParams(slider, curve);
+                expected.push_back(VibReference(d.kind, p).run(src, p));
+            }
     // Vector loops of sixteen pixels (where the processor has them), of eight, and plain.
+    const MP_SimdLevel levels[] = {MP_SimdLevel::AVX512, MP_SimdLevel::AVX2, MP_SimdLevel::Scalar};
     for (int mode : {0, 1, 2}) {
+        if (!TestSimdLevelRuns(levels[mode])) continue;
         const bool vector = mode < 2;
         MP_FrameSetVectorPaths(vector);
         MP_ColourBoostAVX512 = mode == 0;
+        size_t n = 0;
         for (const auto& d : drivers) {
             for (float slider : sliders) {
                 for (const auto& curve : curves) {
-                    Params p = FilterParams();
-                    p.p[0][0] = slider;
-                    for (int k = 0; k < 6; ++k) {
-                        p.p[1][2 * k] = 0.2f * (float)k;
-                        p.p[1][2 * k + 1] = curve[k];
-                    }
-                    p.p[2][1] = 100.0f;
-                    const std::vector<u16> expect = VibReference(d.kind, p).run(src, p);
+                    const Params p = caseParams(slider, curve);
+                    const std::vector<u16>& expect = expected[n++];
                     const std::string what = "driver " + std::to_string((int)d.kind) + " slider " +
                                              std::to_string(slider) + " curve " + std::to_string(curve[1]) +
                                              (mode == 0 ? " vector 16" : vector ? " vector 8" : " plain");
-                    SetThreads(1);
-                    int rc = 0;
-                    EXPECT_EQ(RunDriver(d.driver, w, h, src, p, &rc), expect) << what << " 1 thread";
-                    EXPECT_EQ(rc, MP_SUCCESS);
-                    SetThreads(8);
-                    EXPECT_EQ(RunDriver(d.driver, w, h, src, p, &rc), expect) << what << " 8 threads";
+                    for (int threads : TestThreadCounts({1, 8})) {
+                        SetThreads(threads);
+                        int rc = 0;
+                        EXPECT_EQ(RunDriver(d.driver, w, h, src, p, &rc), expect) << what << " " << threads << " threads";
+                        EXPECT_EQ(rc, MP_SUCCESS);
+                    }
                     EXPECT_EQ(RunDriverInPlace(d.driver, w, h, src, p), expect) << what << " in place";
                 }
             }

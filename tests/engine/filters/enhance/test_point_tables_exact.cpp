@@ -127,6 +127,13 @@ TEST(PointTablesExact, EverySampleEqualsItsDefinition) {
         const std::vector<u16>& src;
     } sizes[] = {{256, 256, full}, {251, 261, odd}};
     const std::vector<TblCase> cases = TblCases();
+    // Every case's samples by its definition, once over the whole image: the odd width's image is
+    // the first part of it.
+    std::vector<std::vector<u16>> expected;
+    for (const TblCase& c : cases) {
+        std::vector<u16>& e = expected.emplace_back(full.size());
+        for (size_t i = 0; i < full.size(); ++i) e[i] = c.expect((int)(i % 3), full[i]);
+    }
     // The computed AVX-512 rows (where the processor has them) and the table look-ups.
     for (bool wide : {true, false}) {
         MP_SimdLevelLimit = wide ? MP_SimdLevel::AVX512 : MP_SimdLevel::AVX2;
@@ -140,7 +147,7 @@ TEST(PointTablesExact, EverySampleEqualsItsDefinition) {
                     const std::vector<u16> out = RunDriver(c.driver, sz.w, sz.h, src, c.p, &rc);
                     ASSERT_EQ(rc, MP_SUCCESS) << c.name << " case " << n;
                     for (size_t i = 0; i < src.size(); ++i)
-                        ASSERT_EQ(out[i], c.expect((int)(i % 3), src[i]))
+                        ASSERT_EQ(out[i], expected[n][i])
                             << c.name << " case " << n << " sample " << i << " (" << src[i] << ") on " << threads
                             << " threads, width " << sz.w << (wide ? "" : ", table look-ups");
                     EXPECT_EQ(RunDriverInPlace(c.driver, sz.w, sz.h, src, c.p), out) << c.name << " case " << n;

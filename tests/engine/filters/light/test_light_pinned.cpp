@@ -146,7 +146,7 @@ TEST_F(LightPinned, GradientsEqualTheirDefinition) {
     for (int build : {2, 1, 0})
     for (const std::vector<u16>& src : LightPinnedImages(w, h))
         for (const auto& s : settings) {
-            if (build == 1 && !kTestEveryVectorLevel) continue;
+            if (!TestSimdLevelRuns((MP_SimdLevel)build)) continue;
             LightPinnedLaneBuild(build);
             const Params g = LightPinnedLine(s[0], s[1], s[2], s[3], s[4], s[5], 3);
             EXPECT_EQ(RunDriver(MP_calcPixelTiltGamma, w, h, src, g), LightPinnedTiltGamma(src, w, h, g))
@@ -175,7 +175,7 @@ TEST_F(LightPinned, VignetteEqualsItsDefinition) {
     for (int build : {2, 1, 0})
     for (const std::vector<u16>& src : LightPinnedImages(w, h))
         for (const auto& s : settings) {
-            if (build == 1 && !kTestEveryVectorLevel) continue;
+            if (!TestSimdLevelRuns((MP_SimdLevel)build)) continue;
             LightPinnedLaneBuild(build);
             Params p = FilterParams();
             p.p[0][0] = s[0], p.p[1][0] = s[1], p.p[2][0] = s[2], p.p[3][0] = s[3], p.p[3][1] = s[4];

@@ -111,7 +111,7 @@ TEST_F(ReduceVignette, PinnedSamples) {
         if (h != c.hash) std::printf("    {%g, %g, %g, 0x%016" PRIx64 "ull},\n", c.strength, c.iterations, c.opacity, h);
         EXPECT_EQ(h, c.hash) << c.strength << " " << c.iterations;
         for (int build : {0, 1, 2}) {  // baseline, AVX2, widest
-            if (build == 1 && !kTestEveryVectorLevel) continue;
+            if (!TestSimdLevelRuns((MP_SimdLevel)build)) continue;
             MP_SimdLevelLimit = (MP_SimdLevel)build;
             for (int threads : TestThreadCounts({1, 8})) {
                 SetThreads(threads);
