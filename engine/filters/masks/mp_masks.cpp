@@ -288,6 +288,40 @@ __attribute__((target("avx2"))) size_t normaliseRunAvx2(const u16* m, u16* out, 
     return mapRunAvx2(m, out, i0, i1, lanes);
 }
 
+// The same normalisation with AVX-512, 32 samples a step, by a multiply instead of a division:
+// n = (v - mn) 16383 is below 2^30, and with l = ceil(log2 d) and m = ceil(2^(30 + l) / d)
+// (below 2^32) trunc(n / d) = (n m) >> (30 + l) for every n below 2^30 (the product lies within
+// 2^l / d <= 1 of 2^(30 + l) n / d).
+// (GCC 12 takes the intrinsics' undefined pass-through vectors for uninitialised values.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+MP_MASK_AVX512 __attribute__((always_inline)) inline __m256i normaliseHalf(__m256i v, __m512i low, __m512i M,
+                                                                            __m128i shift) {
+    __m512i n = _mm512_sub_epi32(_mm512_cvtepu16_epi32(v), low);
+    n = _mm512_sub_epi32(_mm512_slli_epi32(n, 14), n);
+    const __m512i even = _mm512_srl_epi64(_mm512_mul_epu32(n, M), shift);
+    const __m512i odd = _mm512_srl_epi64(_mm512_mul_epu32(_mm512_srli_epi64(n, 32), M), shift);
+    const __m512i q = _mm512_mask_blend_epi32(0xAAAA, even, _mm512_slli_epi64(odd, 32));
+    return _mm512_cvtepi32_epi16(_mm512_slli_epi32(q, 2));
+}
+MP_MASK_AVX512 size_t normaliseRunAvx512(const u16* m, u16* out, size_t i0, size_t i1, int mn, int d) {
+    int l = 0;
+    while ((1 << l) < d) ++l;
+    const u64 magic = ((1ull << (30 + l)) + (u64)d - 1) / (u64)d;
+    const __m512i M = _mm512_set1_epi64((long long)magic), low = _mm512_set1_epi32(mn);
+    const __m128i shift = _mm_cvtsi32_si128(30 + l);
+    size_t i = i0;
+    for (; i + 32 <= i1; i += 32) {
+        const __m512i v = _mm512_loadu_si512(m + i);
+        const __m256i a = normaliseHalf(_mm512_castsi512_si256(v), low, M, shift),
+                      b = normaliseHalf(_mm512_extracti64x4_epi64(v, 1), low, M, shift);
+        _mm512_storeu_si512(out + i, _mm512_inserti64x4(_mm512_castsi256_si512(a), b, 1));
+    }
+    return i;
+}
+#pragma GCC diagnostic pop
+
 // 65535 - v and min(v, other) for sixteen samples at a time, in place.
 __attribute__((target("avx2"))) size_t invertRunAvx2(u16* m, size_t i0, size_t i1) {
     const __m256i top = _mm256_set1_epi16(-1);
@@ -447,6 +481,7 @@ void normaliseSpan(const u16* m, u16* out, size_t i, size_t end) {
     if (g_mask.vectors) {
         // The rest by the formula: the vector loops leave the table unfilled.
         const int mn = g_mask.mn, d = g_mask.mx - g_mask.mn;
+        if (g_mask.wide) i = normaliseRunAvx512(m, out, i, end, mn, d);
         for (i = normaliseRunAvx2(m, out, i, end, mn, d); i < end; ++i) out[i] = (u16)((m[i] - mn) * 16383 / d * 4);
         return;
     }
@@ -744,7 +779,7 @@ void setSize(int width, int height) {
     g_mask.width = width;
     g_mask.height = height;
     g_mask.vectors = MP_FrameUseAVX2();
-    g_mask.wide = g_mask.vectors && MP_MaskAllowAVX512 && MP_CpuHasAVX512();
+    g_mask.wide = g_mask.vectors && MP_MaskAllowAVX512 && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
 }
 
 int defaultBands(int width, int height) { return cappedBands(MP_UI_GetThreadCount(), width, height); }

@@ -2,7 +2,8 @@
 // (mask, normalisation, smoothing, inversion, intersection, strength, erosion, display): each
 // case on an odd-sized gradient picture gives the recorded hash of its picture and its new
 // current mask on 1 and 8 threads, in place and with two buffers, at every vector level; with
-// and without smoothing, inverted or not, shown or not, with and without supersampling.
+// and without smoothing, inverted or not, shown or not, with and without supersampling, and with
+// the vector paths off.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -10,6 +11,7 @@
 #include "../filter_test_util.h"
 #include "../pin_test_util.h"
 #include "mask_pin_util.h"
+#include "filters/frame/mp_frame.h"
 #include "filters/masks/mp_regionmasks.h"
 #include "framework/mp_drivers.h"
 
@@ -127,6 +129,7 @@ const uint64_t kChainPinHashes[][2] = {
 class MaskChainPinned : public MaskPinFixture {
 protected:
     void TearDown() override {
+        MP_FrameSetVectorPaths(true);
         MP_UI_SetSupersampling(0);
         MaskPinFixture::TearDown();
     }
@@ -149,6 +152,13 @@ TEST_F(MaskChainPinned, OperatorsEqualTheRecordedOutputsOnEveryPath) {
         const std::vector<u16> mask(first.begin() + (ptrdiff_t)src.size(), first.end());
         EXPECT_NE(mask, MaskPinStart(pc.w, pc.h)) << pc.name << " must change the mask";
         hashes.Check(k, pc.name, first, firstInPlace);
+        // The plain loops of the mask passes (the vector paths off) give the same outputs.
+        std::vector<u16> plain, plainInPlace;
+        MP_FrameSetVectorPaths(false);
+        MaskPinEveryPath(pc.name, pc.driver, pc.w, pc.h, src, ChainPinParams(pc), &plain, &plainInPlace);
+        MP_FrameSetVectorPaths(true);
+        EXPECT_EQ(plain, first) << pc.name << " with the vector paths off";
+        EXPECT_EQ(plainInPlace, firstInPlace) << pc.name << " in place with the vector paths off";
     }
     MP_UI_SetSupersampling(0);
 }
