@@ -65,6 +65,8 @@ const ChainPinCase kChainPinCases[] = {
     {"NonDetailSmoothInvert", MP_calcPixelMaskNonDetail, kTonalSlots, 0.4f, 0.5f, 0.6f, true, false, false, 45, 40},
     {"DetailStrength", MP_CalcDetailMaskWithStrength, kTonalSlots, 0.5f, 0.5f, 0.5f, false, false, false, 97, 75},
     {"DetailStrengthShow", MP_CalcDetailMaskWithStrength, kTonalSlots, 0.5f, 0.0f, 0.7f, true, true, false, 61, 47},
+    {"LuminanceWide", MP_calcPixelMaskLuminance, kTonalSlots, 0.4f, 0.5f, 0.7f, false, false, false, 1100, 7},
+    {"SaturationWide", MP_calcPixelMaskSaturation, kTonalSlots, 0.6f, 0.0f, 0.3f, true, true, false, 1033, 5},
     {"Artifacts", MP_calcPixelMaskArtifacts, kTonalSlots, 0.5f, 0.0f, 0.6f, false, true, false, 97, 75},
     {"ArtifactsInvert", MP_calcPixelMaskArtifacts, kTonalSlots, 0.2f, 0.0f, 0.3f, true, false, false, 83, 61},
 };
@@ -122,8 +124,10 @@ const uint64_t kChainPinHashes[][2] = {
     {0x2c42202233d74ad3ull, 0x6b4d6f0f7ca41685ull},  // NonDetailSmoothInvert
     {0x018e320bf8bbdaacull, 0x20c2b2796a594b4eull},  // DetailStrength
     {0xb99831a80c0d7b90ull, 0xa7417c967510eefcull},  // DetailStrengthShow
-    {0x89a3a54661af69bfull, 0x79c8e983962bb1a4ull},  // Artifacts
-    {0xd3040a06b6411a6dull, 0xc2d37b75877f9953ull},  // ArtifactsInvert
+    {0x572d8d702755f15cull, 0x35507d6dd3579758ull},  // LuminanceWide
+    {0x36f804553400bd73ull, 0x14dbc293f3bc04a8ull},  // SaturationWide
+    {0x286ac0121b9d5788ull, 0xbfb67bc3d5efda19ull},  // Artifacts
+    {0xbe8e0cae18c9471cull, 0x504ff061e0e38bc6ull},  // ArtifactsInvert
 };
 
 class MaskChainPinned : public MaskPinFixture {
