@@ -27,8 +27,7 @@ namespace {
 struct MaskOpJob {
     int width;
     const u16* source;  // RGB48
-    const u16* weights;  // per-pixel luminance weights (supersampling) or null
-    const Params* params;
+    const u16* plane;   // luminance plane
     u16* work;          // work mask (output)
     float exponent, floor;
     float amount;       // luminance term
@@ -154,28 +153,14 @@ MP_SAMPLER_AVX512 size_t saturationRowAvx512(const u16* px, const u16* L, u16* o
 }
 #pragma GCC diagnostic pop
 
-// Pieces of a row whose luminance the band workers compute for themselves (kept in the cache
-// instead of a stored plane).
-constexpr size_t kPiece = 1024;
-
-// The luminance of pixels [x, x + n) of row y, as the plane has it.
-void luminancePiece(u32 y, size_t x, size_t n, u16* L) {
-    const size_t o = (size_t)y * (size_t)g_op.width + x;
-    MP_LuminanceRow(g_op.source + 3 * o, g_op.weights ? g_op.weights + 3 * o : nullptr, L, (int)n, g_op.params);
-}
-
 // The work mask of an operator that only reads L: one table entry per pixel.
 void lutMaskWorker(TaskFuncParams t) {
     const size_t w = (size_t)g_op.width;
     const u16* __restrict lut = g_op.lut;
-    u16 L[kPiece];
     for (u32 y = t.ystart; y < t.yend; ++y) {
+        const u16* __restrict L = g_op.plane + y * w;
         u16* __restrict out = g_op.work + y * w;
-        for (size_t x0 = 0; x0 < w; x0 += kPiece) {
-            const size_t n = std::min(kPiece, w - x0);
-            luminancePiece(y, x0, n, L);
-            for (size_t x = 0; x < n; ++x) out[x0 + x] = lut[L[x]];
-        }
+        for (size_t x = 0; x < w; ++x) out[x] = lut[L[x]];
         g_op.ranges.add(t.jobindex, out, w, g_op.vectors);
     }
 }
@@ -183,20 +168,16 @@ void lutMaskWorker(TaskFuncParams t) {
 template <class V>
 void maskWorker(TaskFuncParams t) {
     const size_t w = (size_t)g_op.width;
-    u16 L[kPiece];
     for (u32 y = t.ystart; y < t.yend; ++y) {
-        for (size_t x0 = 0; x0 < w; x0 += kPiece) {
-            const size_t n = std::min(kPiece, w - x0);
-            luminancePiece(y, x0, n, L);
-            const u16* px = g_op.source + ((size_t)y * w + x0) * 3;
-            u16* out = g_op.work + (size_t)y * w + x0;
-            size_t x = 0;
-            if constexpr (std::is_same_v<V, SaturationValue>)
-                if (g_op.wide) x = saturationRowAvx512(px, L, out, n);
-            for (px += 3 * x; x < n; ++x, px += 3) {
-                const int m = V::value(px, L[x]) + MP_MaskLuminanceTerm(g_op.amount, L[x]);
-                out[x] = (u16)std::min(m, 65535);
-            }
+        const u16* px = g_op.source + (size_t)y * w * 3;
+        const u16* L = g_op.plane + (size_t)y * w;
+        u16* out = g_op.work + (size_t)y * w;
+        size_t x = 0;
+        if constexpr (std::is_same_v<V, SaturationValue>)
+            if (g_op.wide) x = saturationRowAvx512(px, L, out, w);
+        for (px += 3 * x; x < w; ++x, px += 3) {
+            const int m = V::value(px, L[x]) + MP_MaskLuminanceTerm(g_op.amount, L[x]);
+            out[x] = (u16)std::min(m, 65535);
         }
         g_op.ranges.add(t.jobindex, g_op.work + (size_t)y * w, w, g_op.vectors);
     }
@@ -242,11 +223,11 @@ int runMaskOperator(const MaskOperator& op, int width, int height, u16* src, u16
 
     if (op.curve >= 0 && (rc = MP_FrameFillCurve(params, op.curve)) != MP_SUCCESS) return rc;
     if (b.weights && MP_UI_GetSupersampling() > 0) MP_PreSmoothImage(0.25f, src, b.weights, width, height, sb, db);
-    // The plane block stays the smoothing's work buffer; the workers make the luminance as they go.
+    MP_MT_CalcLuminancePlane(src, b.weights, b.plane, width, height, params);
+
     g_op.width = width;
     g_op.source = src;
-    g_op.weights = b.weights && MP_UI_GetSupersampling() > 0 ? b.weights : nullptr;
-    g_op.params = params;
+    g_op.plane = b.plane;
     g_op.work = work;
     g_op.amount = a;
     g_op.vectors = MP_FrameUseAVX2();

@@ -403,9 +403,9 @@ void blendWorker(TaskFuncParams t) {
 
 // The engine's luminance plane worker, with the vector loop for the record's weights where
 // they suit it (0..32767 each, at most 65535 together).
-void luminanceRows(TaskFuncParams t, bool vectors) {
+void luminanceWorker(TaskFuncParams t) {
     const MP_BandWorkerContext& c = *static_cast<const MP_BandWorkerContext*>(t.context);
-    if (vectors && t.params && !(c.weights && MP_UI_GetSupersampling() > 0)) {
+    if (g_mask.vectors && t.params && !(c.weights && MP_UI_GetSupersampling() > 0)) {
         const int kr = (int)(t.params->lumr * 16384.0f), kg = (int)(t.params->lumg * 16384.0f),
                   kb = (int)(t.params->lumb * 16384.0f);
         if (std::min({kr, kg, kb}) >= 0 && std::max({kr, kg, kb}) <= 32767 && kr + kg + kb <= 65535) {
@@ -421,7 +421,6 @@ void luminanceRows(TaskFuncParams t, bool vectors) {
     }
     MP_LuminancePlaneWorker(t);
 }
-void luminanceWorker(TaskFuncParams t) { luminanceRows(t, g_mask.vectors); }
 
 void invertWorker(TaskFuncParams t) {
     for (size_t i = rowBegin(t); i < rowEnd(t); ++i) g_mask.mask[i] = (u16)(65535 - g_mask.mask[i]);
@@ -797,20 +796,6 @@ int MP_MT_BlendImagesByMask(int width, int height, const u16* before, u16* after
     g_mask.source = mask;
     runBands(blendWorker, height, std::max(1, MP_UI_GetThreadCount()), nullptr);
     return MP_SUCCESS;
-}
-
-void MP_LuminanceRow(const u16* image, const u16* weights, u16* row, int n, const Params* params) {
-    MP_BandWorkerContext c{};
-    c.width = n;
-    c.height = 1;
-    c.source = image;
-    c.luminance = row;
-    c.weights = weights;
-    TaskFuncParams t{};
-    t.context = &c;
-    t.params = const_cast<Params*>(params);
-    t.yend = 1;
-    luminanceRows(t, MP_FrameUseAVX2());
 }
 
 int MP_MT_CalcLuminancePlane(const u16* image, const u16* weights, u16* plane, int width, int height,

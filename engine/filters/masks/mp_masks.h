@@ -21,9 +21,6 @@ int MP_MT_BlendImagesByMask(int width, int height, const u16* before, u16* after
 // (W_R R + W_G G + W_B B) >> 15, otherwise (R kR + G kG + B kB) >> 14 with k = trunc(lum x 16384).
 int MP_MT_CalcLuminancePlane(const u16* image, const u16* weights, u16* plane, int width, int height,
                              const Params* params);
-// Pixels [0, n) of one row of that plane into `row`, from the row's pixels and (or null) its
-// weights: for band workers that use the plane a piece of a row at a time instead of storing it.
-void MP_LuminanceRow(const u16* image, const u16* weights, u16* row, int n, const Params* params);
 // Box blur of the mask in place, radius trunc(radius), two passes above 1 and one otherwise;
 // columns wrap in panorama mode. Nothing for a radius below 1. MP_SUCCESS or the blur's error
 // (the mask is then unchanged).
