@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/mp_bands.h"
 #include "core/mp_buffers.h"
 #include "core/mp_simd_level.h"
 #include "core/mp_tasks.h"
@@ -157,6 +158,12 @@ void medianWorker(TaskFuncParams t) {
     }
 }
 
+void startPasses(int width, int height) {
+    g_greyPass.width = width;
+    g_greyPass.height = height;
+    g_greyPass.wide = MP_FrameUseAVX2() && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+}
+
 int runPasses(MP_TaskFunc worker, int passes, int width, int height, u16* mask) {
     if (!mask) return MP_ZEROPOINTER;
     if (width < 1 || height < 1) return MP_NORESOLUTION;
@@ -165,9 +172,7 @@ int runPasses(MP_TaskFunc worker, int passes, int width, int height, u16* mask) 
     u16* scratch = static_cast<u16*>(MP_GetScratchBuffer((u64)n * 2));
     if (!scratch) return MP_OUTOFMEMORY;
     if (passes < 1) return MP_SUCCESS;
-    g_greyPass.width = width;
-    g_greyPass.height = height;
-    g_greyPass.wide = MP_FrameUseAVX2() && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    startPasses(width, height);
     TaskFuncParams t{};
     t.context = &g_greyPass;
     for (int k = 0; k < passes; ++k) {
@@ -184,6 +189,19 @@ int runPasses(MP_TaskFunc worker, int passes, int width, int height, u16* mask) 
 
 int MP_MT_CalcSPGrey16Erode(int passes, int width, int height, u16* mask) {
     return runPasses(erodeWorker, passes, width, height, mask);
+}
+
+int MP_MT_ErodeMaskInto(const u16* in, u16* out, int width, int height) {
+    if (!in || !out) return MP_ZEROPOINTER;
+    if (width < 1 || height < 1) return MP_NORESOLUTION;
+    MP_EngineGuard guard;
+    startPasses(width, height);
+    g_greyPass.in = in;
+    g_greyPass.out = out;
+    TaskFuncParams t{};
+    t.context = &g_greyPass;
+    MP_RunBandsComplete(erodeWorker, t, height);
+    return MP_SUCCESS;
 }
 
 int MP_MT_CalcGrey16MaskPass(int passes, int width, int height, u16* mask) {

@@ -34,6 +34,8 @@ struct MaskOpJob {
     float colour[3];
     float low, high;
     bool wide;          // the AVX-512 rows of the saturation operator run (library-exact powf lanes)
+    bool vectors;       // the engine's vector loops are on
+    MP_MaskBandRanges ranges;  // of the work mask, by band
     u16 lut[65536];     // mask value by luminance for the operators that only read L
 };
 MaskOpJob g_op;
@@ -155,9 +157,12 @@ MP_SAMPLER_AVX512 size_t saturationRowAvx512(const u16* px, const u16* L, u16* o
 void lutMaskWorker(TaskFuncParams t) {
     const size_t w = (size_t)g_op.width;
     const u16* __restrict lut = g_op.lut;
-    const u16* __restrict L = g_op.plane;
-    u16* __restrict out = g_op.work;
-    for (size_t i = t.ystart * w, end = t.yend * w; i < end; ++i) out[i] = lut[L[i]];
+    for (u32 y = t.ystart; y < t.yend; ++y) {
+        const u16* __restrict L = g_op.plane + y * w;
+        u16* __restrict out = g_op.work + y * w;
+        for (size_t x = 0; x < w; ++x) out[x] = lut[L[x]];
+        g_op.ranges.add(t.jobindex, out, w, g_op.vectors);
+    }
 }
 
 template <class V>
@@ -174,6 +179,7 @@ void maskWorker(TaskFuncParams t) {
             const int m = V::value(px, L[x]) + MP_MaskLuminanceTerm(g_op.amount, L[x]);
             out[x] = (u16)std::min(m, 65535);
         }
+        g_op.ranges.add(t.jobindex, g_op.work + (size_t)y * w, w, g_op.vectors);
     }
 }
 
@@ -224,7 +230,8 @@ int runMaskOperator(const MaskOperator& op, int width, int height, u16* src, u16
     g_op.plane = b.plane;
     g_op.work = work;
     g_op.amount = a;
-    g_op.wide = MP_FrameUseAVX2() && MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && MP_PowLanesMatchLibrary();
+    g_op.vectors = MP_FrameUseAVX2();
+    g_op.wide = g_op.vectors && MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && MP_PowLanesMatchLibrary();
     if (op.level >= 0) setLevel(params->p[op.level][0]);
     if (op.colour >= 0)
         for (int k = 0; k < 3; ++k) g_op.colour[k] = params->p[op.colour][2 + k];
@@ -234,29 +241,24 @@ int runMaskOperator(const MaskOperator& op, int width, int height, u16* src, u16
         if (g_op.low >= g_op.high) g_op.high = g_op.low + 0.001f;
     }
     if (op.lutWorker && (rc = runStage(op.lutWorker, 65536, params)) != MP_SUCCESS) return rc;
+    g_op.ranges.reset();
     if ((rc = runStage(op.worker, height, params)) != MP_SUCCESS) return rc;
+    int mn, mx;
+    g_op.ranges.merge(&mn, &mx);
 
-    // Finishing steps on the work mask; the intersection with the current mask is formed there
-    // too and copied into the current mask at the end.
+    // Finishing steps on the work mask (normalise, smooth, normalise, invert, intersect with the
+    // current mask, normalise): the last ones in two passes, the second of which writes the
+    // current mask directly unless the mask is shown first.
     if (r >= 1.0f) {
-        MP_MT_NormalizeMask(work, width, height, params);
+        MP_MT_NormalizeMaskInRange(work, width, height, mn, mx, params);
         if ((rc = MP_BlurMaskWithBuffer(work, width, height, r, b.plane)) != MP_SUCCESS) return rc;
+        MP_MT_MaskRange(work, width, height, &mn, &mx);
     }
-    MP_MT_NormalizeMask(work, width, height, params);
-    MP_MT_InvertMask(work, width, height, invert, params);
-    MP_MT_IntersectMask(work, current, width, height, params);
-    MP_MT_NormalizeMask(work, width, height, params);
     if (MP_UI_GetAbort()) return MP_ABORTED;
-
-    if (show >= 3) {
-        MP_FrameScope scope;
-        u16* out = scope.output(width, height);
-        if (!out) return MP_OUTOFMEMORY;
-        MP_MT_CopyRGB48(dst, out, width, height);
-        MP_MT_ShowMask(out, work, width, height, show, params);
-        if ((rc = MP_FrameFinish(MP_SUCCESS, out, dst, width, height)) != MP_SUCCESS) return rc;
-    }
-    return MP_MT_CopyMask(work, current, width, height);
+    if (show < 3) return MP_MT_FinishMask(work, current, current, width, height, mn, mx, invert, 1.0f, true, params);
+    if ((rc = MP_MT_FinishMask(work, current, work, width, height, mn, mx, invert, 1.0f, true, params)) != MP_SUCCESS)
+        return rc;
+    return MP_FinishShownMask(current, work, show, width, height, dst, params);
 }
 
 constexpr MaskOperator kLuminance{lutShapedWorker<fLuminance>, lutMaskWorker, 0, 1, 2, 3, 4, -1, -1, -1};

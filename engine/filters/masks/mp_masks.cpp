@@ -8,6 +8,7 @@
 
 #include "core/mp_bands.h"
 #include "core/mp_buffers.h"
+#include "core/mp_image.h"
 #include "core/mp_bandworkers.h"
 #include "core/mp_blur.h"
 #include "core/mp_settings.h"
@@ -34,8 +35,11 @@ struct MaskJob {
     bool vectors;          // the AVX2 loops run the bulk of each band
     bool wide;             // the AVX-512 loops run it instead, where they exist
     float factor, offset;  // mask strength: v f + (1 - f) 65535
-    int bandMin[64];
-    int bandMax[64];
+    MP_MaskBandRanges ranges;
+    bool keepRanges;  // the mask makers fold their rows into `ranges`
+    // Finishing chain: the steps of its first pass, the second pass's output.
+    bool normalise, invert, strength;
+    u16* out;
 };
 MaskJob g_mask;
 u32 g_normTable[65536];
@@ -243,16 +247,21 @@ __attribute__((target("avx2"))) size_t minMaxRunAvx2(const u16* m, size_t i0, si
     return i;
 }
 
-// Sixteen samples through a map of eight 32-bit lanes (F::operator()), stored in place.
+// Sixteen samples through a map of eight 32-bit lanes (F::operator()), stored into out (which
+// may be m).
 template <class F>
-__attribute__((target("avx2"))) size_t mapRunAvx2(u16* m, size_t i0, size_t i1, const F& f) {
+__attribute__((target("avx2"))) size_t mapRunAvx2(const u16* m, u16* out, size_t i0, size_t i1, const F& f) {
     size_t i = i0;
     for (; i + 16 <= i1; i += 16) {
         const __m256i v = loadSamples(m + i);
-        storePacked(m + i, f(_mm256_cvtepu16_epi32(_mm256_castsi256_si128(v))),
+        storePacked(out + i, f(_mm256_cvtepu16_epi32(_mm256_castsi256_si128(v))),
                     f(_mm256_cvtepu16_epi32(_mm256_extracti128_si256(v, 1))));
     }
     return i;
+}
+template <class F>
+__attribute__((target("avx2"))) size_t mapRunAvx2(u16* m, size_t i0, size_t i1, const F& f) {
+    return mapRunAvx2(m, m, i0, i1, f);
 }
 
 // trunc((v - mn) 16383 / d) x 4 for mn <= v <= mn + d: the single-precision quotient is within
@@ -272,10 +281,58 @@ struct NormaliseLanes {
     }
 };
 
-__attribute__((target("avx2"))) size_t normaliseRunAvx2(u16* m, size_t i0, size_t i1, int mn, int d) {
+__attribute__((target("avx2"))) size_t normaliseRunAvx2(const u16* m, u16* out, size_t i0, size_t i1, int mn,
+                                                        int d) {
     const NormaliseLanes lanes{_mm256_set1_epi32(mn), _mm256_set1_epi32(d), _mm256_set1_epi32(d - 1),
                                _mm256_set1_ps(1.0f / (float)d)};
-    return mapRunAvx2(m, i0, i1, lanes);
+    return mapRunAvx2(m, out, i0, i1, lanes);
+}
+
+// The same normalisation with AVX-512, 32 samples a step, by a multiply instead of a division:
+// n = (v - mn) 16383 is below 2^30, and with l = ceil(log2 d) and m = ceil(2^(30 + l) / d)
+// (below 2^32) trunc(n / d) = (n m) >> (30 + l) for every n below 2^30 (the product lies within
+// 2^l / d <= 1 of 2^(30 + l) n / d).
+// (GCC 12 takes the intrinsics' undefined pass-through vectors for uninitialised values.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+MP_MASK_AVX512 __attribute__((always_inline)) inline __m256i normaliseHalf(__m256i v, __m512i low, __m512i M,
+                                                                            __m128i shift) {
+    __m512i n = _mm512_sub_epi32(_mm512_cvtepu16_epi32(v), low);
+    n = _mm512_sub_epi32(_mm512_slli_epi32(n, 14), n);
+    const __m512i even = _mm512_srl_epi64(_mm512_mul_epu32(n, M), shift);
+    const __m512i odd = _mm512_srl_epi64(_mm512_mul_epu32(_mm512_srli_epi64(n, 32), M), shift);
+    const __m512i q = _mm512_mask_blend_epi32(0xAAAA, even, _mm512_slli_epi64(odd, 32));
+    return _mm512_cvtepi32_epi16(_mm512_slli_epi32(q, 2));
+}
+MP_MASK_AVX512 size_t normaliseRunAvx512(const u16* m, u16* out, size_t i0, size_t i1, int mn, int d) {
+    int l = 0;
+    while ((1 << l) < d) ++l;
+    const u64 magic = ((1ull << (30 + l)) + (u64)d - 1) / (u64)d;
+    const __m512i M = _mm512_set1_epi64((long long)magic), low = _mm512_set1_epi32(mn);
+    const __m128i shift = _mm_cvtsi32_si128(30 + l);
+    size_t i = i0;
+    for (; i + 32 <= i1; i += 32) {
+        const __m512i v = _mm512_loadu_si512(m + i);
+        const __m256i a = normaliseHalf(_mm512_castsi512_si256(v), low, M, shift),
+                      b = normaliseHalf(_mm512_extracti64x4_epi64(v, 1), low, M, shift);
+        _mm512_storeu_si512(out + i, _mm512_inserti64x4(_mm512_castsi256_si512(a), b, 1));
+    }
+    return i;
+}
+#pragma GCC diagnostic pop
+
+// 65535 - v and min(v, other) for sixteen samples at a time, in place.
+__attribute__((target("avx2"))) size_t invertRunAvx2(u16* m, size_t i0, size_t i1) {
+    const __m256i top = _mm256_set1_epi16(-1);
+    size_t i = i0;
+    for (; i + 16 <= i1; i += 16) storeSamples(m + i, _mm256_xor_si256(loadSamples(m + i), top));
+    return i;
+}
+__attribute__((target("avx2"))) size_t intersectRunAvx2(u16* m, const u16* other, size_t i0, size_t i1) {
+    size_t i = i0;
+    for (; i + 16 <= i1; i += 16) storeSamples(m + i, _mm256_min_epu16(loadSamples(m + i), loadSamples(other + i)));
+    return i;
 }
 
 // trunc(v f + add) in single precision (the product rounded before the sum).
@@ -415,31 +472,63 @@ void showWorker(TaskFuncParams t) {
 }
 
 void minMaxWorker(TaskFuncParams t) {
-    const u16* __restrict mask = g_mask.mask;
-    const size_t end = rowEnd(t);
-    u16 lo = 65535, hi = 0;
-    size_t i = rowBegin(t);
-    if (g_mask.vectors) i = minMaxRunAvx2(mask, i, end, &lo, &hi);
-    for (; i < end; ++i) {
-        lo = std::min(lo, mask[i]);
-        hi = std::max(hi, mask[i]);
-    }
-    g_mask.bandMin[t.jobindex] = lo;
-    g_mask.bandMax[t.jobindex] = hi;
+    g_mask.ranges.add(t.jobindex, g_mask.mask + rowBegin(t), rowEnd(t) - rowBegin(t), g_mask.vectors);
 }
 
-void normalizeWorker(TaskFuncParams t) {
-    u16* __restrict mask = g_mask.mask;
-    const u32* __restrict table = g_normTable;
-    const size_t end = rowEnd(t);
-    size_t i = rowBegin(t);
+// The normalisation of samples [i, end) of m into out (which may be m), for values in
+// g_mask.mn..g_mask.mx with mx > mn.
+void normaliseSpan(const u16* m, u16* out, size_t i, size_t end) {
     if (g_mask.vectors) {
         // The rest by the formula: the vector loops leave the table unfilled.
         const int mn = g_mask.mn, d = g_mask.mx - g_mask.mn;
-        for (i = normaliseRunAvx2(mask, i, end, mn, d); i < end; ++i) mask[i] = (u16)((mask[i] - mn) * 16383 / d * 4);
+        if (g_mask.wide) i = normaliseRunAvx512(m, out, i, end, mn, d);
+        for (i = normaliseRunAvx2(m, out, i, end, mn, d); i < end; ++i) out[i] = (u16)((m[i] - mn) * 16383 / d * 4);
         return;
     }
-    for (; i < end; ++i) mask[i] = (u16)table[mask[i]];
+    const u32* __restrict table = g_normTable;
+    for (; i < end; ++i) out[i] = (u16)table[m[i]];
+}
+
+void normalizeWorker(TaskFuncParams t) { normaliseSpan(g_mask.mask, g_mask.mask, rowBegin(t), rowEnd(t)); }
+
+// The first pass of the finishing chain, in runs that stay in the first-level cache: each step
+// of the separate operations in turn on the run, then the run's range.
+void finishFirstWorker(TaskFuncParams t) {
+    u16* m = g_mask.mask;
+    const u16* other = g_mask.source;
+    constexpr size_t kRun = 2048;
+    u16 lo = 65535, hi = 0;
+    for (size_t i0 = rowBegin(t), end = rowEnd(t); i0 < end; i0 += kRun) {
+        const size_t i1 = std::min(i0 + kRun, end);
+        if (g_mask.normalise) normaliseSpan(m, m, i0, i1);
+        if (g_mask.invert) {
+            size_t i = g_mask.vectors ? invertRunAvx2(m, i0, i1) : i0;
+            for (; i < i1; ++i) m[i] = (u16)(65535 - m[i]);
+        }
+        if (g_mask.strength) {
+            size_t i = i0;
+            if (g_mask.vectors) {
+                for (i = strengthRunAvx2(m, i, i1, g_mask.factor, g_mask.offset); i < i1; ++i)
+                    m[i] = (u16)((float)m[i] * g_mask.factor + g_mask.offset);
+            } else {
+                for (; i < i1; ++i) m[i] = g_valueTable[m[i]];
+            }
+        }
+        size_t i = g_mask.vectors ? intersectRunAvx2(m, other, i0, i1) : i0;
+        for (; i < i1; ++i) m[i] = std::min(m[i], other[i]);
+        i = g_mask.vectors ? minMaxRunAvx2(m, i0, i1, &lo, &hi) : i0;
+        for (; i < i1; ++i) lo = std::min(lo, m[i]), hi = std::max(hi, m[i]);
+    }
+    g_mask.ranges.lo[t.jobindex] = std::min(g_mask.ranges.lo[t.jobindex], lo);
+    g_mask.ranges.hi[t.jobindex] = std::max(g_mask.ranges.hi[t.jobindex], hi);
+}
+
+// The second pass: the last normalisation (or the copy when there is none) into the output.
+void finishSecondWorker(TaskFuncParams t) {
+    if (g_mask.normalise)
+        normaliseSpan(g_mask.mask, g_mask.out, rowBegin(t), rowEnd(t));
+    else
+        std::memcpy(g_mask.out + rowBegin(t), g_mask.mask + rowBegin(t), (rowEnd(t) - rowBegin(t)) * 2);
 }
 
 // Luminance term by luminance sample for the current amount; filled before the bands start.
@@ -447,6 +536,23 @@ int g_termTable[65536];
 
 void fillTermTable(float amount) {
     for (int L = 0; L < 65536; ++L) g_termTable[L] = MP_MaskLuminanceTerm(amount, L);
+}
+
+// The plain loop's table of the normalisation of g_mask.mn..g_mask.mx (the vector loops divide
+// themselves): T[v] = clamp(trunc((v - mn) 16383 / d) x 4, 0, 65535), 0 up to mn (a negative
+// difference gives a quotient of 0 or below), then the quotient steps by 16383 / d with the
+// remainder carried: no division per entry, and no overflow of the product far above mx.
+void fillNormTable() {
+    if (g_mask.vectors) return;
+    const int mn = g_mask.mn, d = g_mask.mx - mn, step = 16383 / d, carry = 16383 % d;
+    std::fill(g_normTable, g_normTable + mn, 0u);
+    for (int v = mn, q = 0, r = 0; v < 65536; ++v) {
+        g_normTable[v] = (u32)std::min(std::min(q, 16384) * 4, 65535);
+        r += carry;
+        const int over = r >= d;
+        r -= over * d;
+        q += step + over;
+    }
 }
 
 // A mask value plus its luminance term, limited and inverted for a negative sign.
@@ -631,6 +737,7 @@ void shapeWorker(TaskFuncParams t) {
                        : shapeRowAvx2(rows[0], rows[1], rows[2], out, W, k);
         }
         for (; x < W; ++x) pixel(x);
+        if (j.keepRanges) g_mask.ranges.add(t.jobindex, j.mask + (size_t)y * W, (size_t)W, j.vectors);
     }
 }
 
@@ -653,9 +760,10 @@ void dotScreenWorker(TaskFuncParams t) {
             x = dotRowAvx2(row, j.amount, j.sign < 0.0f, j.source + o, j.mask + o, j.width);
             for (; x < j.width; ++x)
                 finishValue(j.mask + o + x, row[x & 7], MP_MaskLuminanceTerm(j.amount, j.source[o + x]));
-            continue;
+        } else {
+            for (; x < j.width; ++x) finishValue(j.mask + o + x, row[x & 7], g_termTable[j.source[o + x]]);
         }
-        for (; x < j.width; ++x) finishValue(j.mask + o + x, row[x & 7], g_termTable[j.source[o + x]]);
+        if (j.keepRanges) g_mask.ranges.add(t.jobindex, j.mask + o, (size_t)j.width, j.vectors);
     }
 }
 
@@ -671,7 +779,7 @@ void setSize(int width, int height) {
     g_mask.width = width;
     g_mask.height = height;
     g_mask.vectors = MP_FrameUseAVX2();
-    g_mask.wide = g_mask.vectors && MP_MaskAllowAVX512 && MP_CpuHasAVX512();
+    g_mask.wide = g_mask.vectors && MP_MaskAllowAVX512 && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
 }
 
 int defaultBands(int width, int height) { return cappedBands(MP_UI_GetThreadCount(), width, height); }
@@ -732,6 +840,28 @@ int blurMask(u16* mask, int width, int height, float radius, u16* work, bool wit
     return MP_MT_BlurUnsignedShortBufferKernelSizeEx(r, passes, width, height, mask, mask, 2, 2, work);
 }
 }  // namespace
+
+int MP_FinishShownMask(u16* current, const u16* work, int show, int width, int height, u16* dst, Params* params) {
+    if (MP_UI_GetAbort()) return MP_ABORTED;
+    if (show >= 3) {
+        MP_FrameScope scope;
+        u16* out = scope.output(width, height);
+        if (!out) return MP_OUTOFMEMORY;
+        MP_MT_CopyRGB48(dst, out, width, height);
+        MP_MT_ShowMask(out, work, width, height, show, params);
+        const int rc = MP_FrameFinish(MP_SUCCESS, out, dst, width, height);
+        if (rc != MP_SUCCESS) return rc;
+    }
+    return MP_MT_CopyMask(work, current, width, height);
+}
+
+void MP_MaskBandRanges::add(u32 b, const u16* row, size_t n, bool vectors) {
+    u16 l = lo[b], h = hi[b];
+    size_t i = vectors ? minMaxRunAvx2(row, 0, n, &l, &h) : 0;
+    for (; i < n; ++i) l = std::min(l, row[i]), h = std::max(h, row[i]);
+    lo[b] = l;
+    hi[b] = h;
+}
 
 int MP_BlurMask(u16* mask, int width, int height, float radius) {
     return blurMask(mask, width, height, radius, nullptr, false);
@@ -815,47 +945,94 @@ int MP_MT_IntersectMask(u16* target, const u16* other, int width, int height, co
     return MP_SUCCESS;
 }
 
+namespace {
+int normaliseBands(int width, int height) {
+    return cappedBands(std::min(64, MP_UI_GetThreadCount()), width, height);
+}
+void maskRange(const u16* mask, int width, int height, const Params* params, int* mn, int* mx) {
+    setSize(width, height);
+    g_mask.mask = const_cast<u16*>(mask);
+    g_mask.ranges.reset();
+    runBands(minMaxWorker, height, normaliseBands(width, height), params);
+    g_mask.ranges.merge(mn, mx);
+}
+void normaliseInRange(u16* mask, int width, int height, int mn, int mx, const Params* params) {
+    if (mx <= mn) return;
+    setSize(width, height);
+    g_mask.mask = mask;
+    g_mask.mn = mn;
+    g_mask.mx = mx;
+    fillNormTable();
+    runBands(normalizeWorker, height, normaliseBands(width, height), params);
+}
+}  // namespace
+
+int MP_MT_MaskRange(const u16* mask, int width, int height, int* mn, int* mx) {
+    *mn = 65535, *mx = 0;
+    if (const int rc = checkArgs(width, height, {mask})) return rc;
+    MP_EngineGuard guard;
+    if (aborted()) return MP_ABORTED;
+    maskRange(mask, width, height, nullptr, mn, mx);
+    return MP_SUCCESS;
+}
+
 int MP_MT_NormalizeMask(u16* mask, int width, int height, const Params* params) {
     if (const int rc = checkArgs(width, height, {mask})) return rc;
     MP_EngineGuard guard;
     if (aborted()) return MP_ABORTED;
+    int mn, mx;
+    maskRange(mask, width, height, params, &mn, &mx);
+    normaliseInRange(mask, width, height, mn, mx, params);
+    return MP_SUCCESS;
+}
+
+int MP_MT_NormalizeMaskInRange(u16* mask, int width, int height, int mn, int mx, const Params* params) {
+    if (const int rc = checkArgs(width, height, {mask})) return rc;
+    MP_EngineGuard guard;
+    if (aborted()) return MP_ABORTED;
+    normaliseInRange(mask, width, height, mn, mx, params);
+    return MP_SUCCESS;
+}
+
+int MP_MT_FinishMask(u16* work, const u16* current, u16* out, int width, int height, int mn, int mx, int invert,
+                     float strength, bool renormalise, const Params* params) {
+    if (const int rc = checkArgs(width, height, {work, current, out})) return rc;
+    MP_EngineGuard guard;
+    if (aborted()) return MP_ABORTED;
     setSize(width, height);
-    g_mask.mask = mask;
-    const int N = cappedBands(std::min(64, MP_UI_GetThreadCount()), width, height);
-    for (int i = 0; i < 64; ++i) {
-        g_mask.bandMin[i] = 65535;
-        g_mask.bandMax[i] = 0;
-    }
-    runBands(minMaxWorker, height, N, params);
-    int mn = 65535, mx = 0;
-    for (int i = 0; i < N; ++i) {
-        mn = std::min(mn, g_mask.bandMin[i]);
-        mx = std::max(mx, g_mask.bandMax[i]);
-    }
+    const int bands = defaultBands(width, height);
+    g_mask.mask = work;
+    g_mask.source = current;
+    g_mask.out = out;
     g_mask.mn = mn;
     g_mask.mx = mx;
-    if (mx <= mn) return MP_SUCCESS;
-    // The plain loop's table (the vector loops divide themselves): T[v] = clamp(trunc((v - mn)
-    // 16383 / d) x 4, 0, 65535), 0 up to mn (a negative difference gives a quotient of 0 or
-    // below), then the quotient steps by 16383 / d with the remainder carried: no division per
-    // entry, and no overflow of the product far above mx.
-    if (!g_mask.vectors) {
-        const int d = mx - mn, step = 16383 / d, carry = 16383 % d;
-        std::fill(g_normTable, g_normTable + mn, 0u);
-        for (int v = mn, q = 0, r = 0; v < 65536; ++v) {
-            g_normTable[v] = (u32)std::min(std::min(q, 16384) * 4, 65535);
-            r += carry;
-            const int over = r >= d;
-            r -= over * d;
-            q += step + over;
-        }
+    g_mask.normalise = mx > mn;
+    g_mask.invert = invert != 0;
+    // As MP_MT_SetMaskStrength: a negative strength selects everything like 0.
+    g_mask.strength = strength < 1.0f;
+    if (g_mask.strength) {
+        const float f = std::max(strength, 0.0f), add = (1.0f - f) * 65535.0f;
+        g_mask.factor = f;
+        g_mask.offset = add;
+        if (!g_mask.vectors)
+            for (int v = 0; v < 65536; ++v) g_valueTable[v] = (u16)((float)v * f + add);
     }
-    runBands(normalizeWorker, height, N, params);
+    if (g_mask.normalise) fillNormTable();
+    g_mask.ranges.reset();
+    runBands(finishFirstWorker, height, bands, params);
+    int mn2 = 65535, mx2 = 0;
+    g_mask.ranges.merge(&mn2, &mx2);
+    g_mask.mn = mn2;
+    g_mask.mx = mx2;
+    g_mask.normalise = renormalise && mx2 > mn2;
+    if (!g_mask.normalise && out == work) return MP_SUCCESS;
+    if (g_mask.normalise) fillNormTable();
+    runBands(finishSecondWorker, height, bands, params);
     return MP_SUCCESS;
 }
 
 int MP_MT_ShapeMask(float detail, float amount, float sign, int threads, int width, int height, const u16* input,
-                    u16* output, const Params* params) {
+                    u16* output, const Params* params, int* range) {
     if (const int rc = checkArgs(width, height, {input, output})) return rc;
     MP_EngineGuard guard;
     if (aborted()) return MP_ABORTED;
@@ -866,13 +1043,16 @@ int MP_MT_ShapeMask(float detail, float amount, float sign, int threads, int wid
     g_mask.amount = amount;
     g_mask.sign = sign;
     fillTermTable(amount);
+    g_mask.keepRanges = range != nullptr;
+    g_mask.ranges.reset();
     runBands(shapeWorker, height, cappedBands(threads > 0 ? threads : MP_UI_GetThreadCount(), width, height),
              params);
+    if (range) g_mask.ranges.merge(&range[0], &range[1]);
     return MP_SUCCESS;
 }
 
 int MP_MT_DotScreenMask(float level, float amount, float sign, int threads, int width, int height,
-                        const u16* input, u16* output, const Params* params) {
+                        const u16* input, u16* output, const Params* params, int* range) {
     if (const int rc = checkArgs(width, height, {input, output})) return rc;
     MP_EngineGuard guard;
     if (aborted()) return MP_ABORTED;
@@ -883,7 +1063,10 @@ int MP_MT_DotScreenMask(float level, float amount, float sign, int threads, int 
     g_mask.amount = amount;
     g_mask.sign = sign;
     if (!g_mask.vectors) fillTermTable(amount);
+    g_mask.keepRanges = range != nullptr;
+    g_mask.ranges.reset();
     runBands(dotScreenWorker, height, cappedBands(threads > 0 ? threads : MP_UI_GetThreadCount(), width, height),
              params);
+    if (range) g_mask.ranges.merge(&range[0], &range[1]);
     return MP_SUCCESS;
 }

@@ -7,6 +7,9 @@
 // untouched. Once started an operation finishes all its rows, so no buffer is left half done.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+
 #include "core/mp_params.h"
 #include "core/mp_types.h"
 
@@ -40,17 +43,52 @@ int MP_MT_ShowMask(u16* image, const u16* mask, int width, int height, int weigh
 int MP_MT_CopyMask(const u16* src, u16* dst, int width, int height);
 // target = min(target, other) per sample.
 int MP_MT_IntersectMask(u16* target, const u16* other, int width, int height, const Params* params);
+// The smallest and largest value of a mask in *mn and *mx (65535 and 0 for an aborted start).
+int MP_MT_MaskRange(const u16* mask, int width, int height, int* mn, int* mx);
+// MP_MT_NormalizeMask for a mask whose values are known to lie in mn..mx (its range pass left out).
+int MP_MT_NormalizeMaskInRange(u16* mask, int width, int height, int mn, int mx, const Params* params);
+// The end of a mask operator's chain on its work mask, whose values lie in mn..mx, with the
+// samples of the separate operations: normalise, invert (unless `invert` is 0), set the strength
+// (below 1), intersect with `current` and, when `renormalise`, normalise again; in two passes
+// over the mask instead of about seven. The result goes to `out`, the work mask or another mask
+// (the current mask: then the work mask keeps the intersection before the last normalisation).
+// Runs to its end once started (it may commit a mask); MP_ABORTED only when the abort flag was
+// raised before it started, everything then untouched.
+int MP_MT_FinishMask(u16* work, const u16* current, u16* out, int width, int height, int mn, int mx, int invert,
+                     float strength, bool renormalise, const Params* params);
+
+// The last step of a mask operator: shows the finished work mask on the picture (weight >= 3,
+// through the filter frame into dst) and commits it as the current mask. MP_ABORTED, nothing
+// changed, when the abort flag is raised; the frame's errors likewise.
+int MP_FinishShownMask(u16* current, const u16* work, int show, int width, int height, u16* dst, Params* params);
+
+// The per-band value ranges of a mask written by band workers (band = job index, at most 256):
+// each band folds its rows in, the caller merges them after the run.
+struct MP_MaskBandRanges {
+    u16 lo[256], hi[256];
+    void reset() {
+        for (int i = 0; i < 256; ++i) lo[i] = 65535, hi[i] = 0;
+    }
+    // Folds samples [0, n) of a row into band b's range (vector loop when `vectors`).
+    void add(u32 b, const u16* row, size_t n, bool vectors);
+    void merge(int* mn, int* mx) const {
+        *mn = 65535, *mx = 0;
+        for (int i = 0; i < 256; ++i) *mn = std::min(*mn, (int)lo[i]), *mx = std::max(*mx, (int)hi[i]);
+    }
+};
+
 // Texture mask of a plane: per pixel a steep power of the weighted 3x3 variance,
 // trunc(65535 x (v (1 - q) + q)^g) with q = ((1 - a) 0.99 + 0.01) 0.0001 and
 // g = 0.8 - 0.799 sqrt(a), plus the luminance term of e; inverted for s < 0. A flat plane gives
 // about 41 for a = 0, 6407 for 0.5 and 64636 for 1. `threads` is the band count before the
 // small-image cap (0: the thread count).
+// With `range`, the smallest and largest value written land in range[0] and range[1].
 int MP_MT_ShapeMask(float a, float e, float s, int threads, int width, int height, const u16* input,
-                    u16* output, const Params* params);
+                    u16* output, const Params* params, int* range = nullptr);
 // Block-grid mask: the distance of each pixel from the centre of its 8 x 8 block, d in
 // 1/7..1, as d^((1 - level) 7 + 1) x 65535, plus the luminance term of e; inverted for s < 0.
 int MP_MT_DotScreenMask(float level, float e, float s, int threads, int width, int height,
-                        const u16* input, u16* output, const Params* params);
+                        const u16* input, u16* output, const Params* params, int* range = nullptr);
 
 // The luminance plane of a mask operator (2 bytes a pixel) and, with supersampling, the per-pixel
 // weights (6 more) in the engine's scratch block: kept between calls, so that an operator on a

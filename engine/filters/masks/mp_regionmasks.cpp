@@ -418,21 +418,6 @@ bool fetchMasks(int width, int height, u16** current, u16** work) {
            (size_t)MP_GetMaskCacheWidth() * (size_t)MP_GetMaskCacheHeight() >= (size_t)width * (size_t)height;
 }
 
-// Shows the finished mask (weight >= 3) and commits it as the current mask.
-int finish(u16* current, const u16* work, int show, int width, int height, u16* dst, Params* params) {
-    if (MP_UI_GetAbort()) return MP_ABORTED;
-    if (show >= 3) {
-        MP_FrameScope scope;
-        u16* out = scope.output(width, height);
-        if (!out) return MP_OUTOFMEMORY;
-        MP_MT_CopyRGB48(dst, out, width, height);
-        MP_MT_ShowMask(out, work, width, height, show, params);
-        const int rc = MP_FrameFinish(MP_SUCCESS, out, dst, width, height);
-        if (rc != MP_SUCCESS) return rc;
-    }
-    return MP_MT_CopyMask(work, current, width, height);
-}
-
 inline int invertFlag(float v) { return (int)(v + 0.4f); }
 inline int showWeight(float v) { return (int)(v * 16384.0f); }
 
@@ -460,29 +445,35 @@ int runTexture(Texture kind, int width, int height, u16* src, u16* dst, int sb, 
     if (b.weights) MP_PreSmoothImage(0.25f, src, b.weights, width, height, sb, db);
     MP_MT_CalcLuminancePlane(src, b.weights, b.plane, width, height, params);
 
+    // The mask, then normalise, smooth, normalise, invert, strength, intersect with the current
+    // mask, normalise: the mask makers give their range, and the steps after the smoothing run
+    // in two passes, the second of which writes the current mask directly unless the mask is
+    // shown or eroded first.
     const int T = MP_UI_GetThreadCount();
-    if (kind == Texture::Artifacts) {
-        MP_MT_DotScreenMask(s, a, 1.0f, T, width, height, b.plane, work, params);
-        MP_MT_NormalizeMask(work, width, height, params);
-        MP_MT_InvertMask(work, width, height, flag, params);
-        MP_MT_IntersectMask(work, current, width, height, params);
-        MP_MT_NormalizeMask(work, width, height, params);
-        return finish(current, work, show, width, height, dst, params);
-    }
-    MP_MT_ShapeMask(kind == Texture::NonDetail ? 1.0f - s : s, a, 1.0f, T, width, height, b.plane, work, params);
+    int range[2] = {65535, 0};
+    if (kind == Texture::Artifacts)
+        MP_MT_DotScreenMask(s, a, 1.0f, T, width, height, b.plane, work, params, range);
+    else
+        MP_MT_ShapeMask(kind == Texture::NonDetail ? 1.0f - s : s, a, 1.0f, T, width, height, b.plane, work, params,
+                        range);
     if (r >= 1.0f) {
-        MP_MT_NormalizeMask(work, width, height, params);
+        MP_MT_NormalizeMaskInRange(work, width, height, range[0], range[1], params);
         if ((rc = MP_BlurMaskWithBuffer(work, width, height, r, b.plane)) != MP_SUCCESS) return rc;
+        MP_MT_MaskRange(work, width, height, &range[0], &range[1]);
     }
-    MP_MT_NormalizeMask(work, width, height, params);
+    if (MP_UI_GetAbort()) return MP_ABORTED;
     // Flat areas are selected unless "Maske invertieren" is set.
-    MP_MT_InvertMask(work, width, height, kind == Texture::NonDetail ? !flag : flag, params);
-    if (kind == Texture::DetailStrength) MP_MT_SetMaskStrength(work, width, height, strength, params);
-    MP_MT_IntersectMask(work, current, width, height, params);
-    if (strength >= 1.0f) MP_MT_NormalizeMask(work, width, height, params);
+    const int invert = kind == Texture::NonDetail ? !flag : flag;
+    const bool erode = kind == Texture::NonDetail;
+    u16* out = show >= 3 || erode ? work : current;
+    rc = MP_MT_FinishMask(work, current, out, width, height, range[0], range[1], invert, strength, strength >= 1.0f,
+                          params);
+    if (rc != MP_SUCCESS || out == current) return rc;
+    // The erosion of the non-detail mask: straight into the current mask when it is not shown.
+    if (erode && show < 3) return MP_MT_ErodeMaskInto(work, current, width, height);
     // Without its scratch plane the erosion leaves the mask as it is.
-    if (kind == Texture::NonDetail) (void)MP_MT_CalcSPGrey16Erode(1, width, height, work);
-    return finish(current, work, show, width, height, dst, params);
+    if (erode) (void)MP_MT_CalcSPGrey16Erode(1, width, height, work);
+    return MP_FinishShownMask(current, work, show, width, height, dst, params);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -525,7 +516,7 @@ int runRegion(const RegionOperator& op, int width, int height, u16* src, u16* ds
     MP_MT_InvertMask(work, width, height, invertFlag(params->p[op.invert][0]), params);
     if (op.strength >= 0) MP_MT_SetMaskStrength(work, width, height, params->p[op.strength][0], params);
     MP_MT_IntersectMask(work, current, width, height, params);
-    return finish(current, work, showWeight(params->p[op.show][0]), width, height, dst, params);
+    return MP_FinishShownMask(current, work, showWeight(params->p[op.show][0]), width, height, dst, params);
 }
 
 int geometric(int kind, bool withStrength, int width, int height, u16* src, u16* dst, Params* params) {

@@ -11,6 +11,9 @@
 // MP_ZEROPOINTER for a null mask, MP_NORESOLUTION for a size below 1, MP_OUTOFMEMORY without the
 // scratch plane (the mask is then unchanged); nothing for passes < 1.
 int MP_MT_CalcSPGrey16Erode(int passes, int width, int height, u16* mask);
+// One erosion pass from `in` into another mask `out`, without the scratch plane; runs to its end
+// once started (it may commit a mask). The codes of MP_MT_CalcSPGrey16Erode.
+int MP_MT_ErodeMaskInto(const u16* in, u16* out, int width, int height);
 // `passes` 3 x 3 median passes in place, with the codes and clamping of the erosion.
 int MP_MT_CalcGrey16MaskPass(int passes, int width, int height, u16* mask);
 

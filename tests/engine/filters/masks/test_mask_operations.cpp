@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../filter_test_util.h"
+#include "test_simd_levels.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/masks/mp_masks.h"
 
@@ -487,21 +488,26 @@ TEST_F(MaskOperations, PointOperationsMatchTheirFormulasAtAnyWidthThreadCountAnd
 }
 
 // Every value of ranges of several widths, so that the quotient meets every remainder: the
-// vector loops' division and the plain loop's table agree with the integer formula.
+// vector loops' division (AVX2) and multiply (AVX-512) and the plain loop's table agree with the
+// integer formula.
 TEST_F(MaskOperations, NormaliseMapsEveryValueOfItsRange) {
     StartEngine(1);
-    for (int d : {1, 2, 3, 255, 16382, 16383, 16384, 40000, 65535})
-        for (bool vectors : {true, false}) {
+    for (int d : {1, 2, 3, 5, 255, 1000, 16382, 16383, 16384, 32767, 32768, 40000, 65534, 65535})
+        for (MP_SimdLevel level : TestSimdLevels()) {
+            // The plain loop with the vector paths off, the vector loops up to the level.
+            const bool vectors = level != MP_SimdLevel::Scalar;
             const int mn = (d * 7919) % (65536 - d), n = d + 1;
             std::vector<u16> m((size_t)n);
             for (int j = 0; j < n; ++j) m[(size_t)j] = (u16)(mn + (int)(((i64)j * 65537) % n));
             std::vector<u16> expected = m;
             for (u16& v : expected) v = (u16)((v - mn) * 16383 / d * 4);
+            MP_SimdLevelLimit = level;
             MP_FrameSetVectorPaths(vectors);
             const int rc = MP_MT_NormalizeMask(m.data(), n, 1, nullptr);
             MP_FrameSetVectorPaths(true);
+            MP_SimdLevelLimit = MP_SimdLevel::AVX512;
             ASSERT_EQ(rc, MP_SUCCESS);
-            EXPECT_EQ(m, expected) << "range " << d << " vectors " << vectors;
+            EXPECT_EQ(m, expected) << "range " << d << " level " << (int)level;
         }
 }
 

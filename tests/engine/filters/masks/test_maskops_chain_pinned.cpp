@@ -1,0 +1,168 @@
+// The tonal, colour and texture mask operators pinned bit for bit through their whole chain
+// (mask, normalisation, smoothing, inversion, intersection, strength, erosion, display): each
+// case on an odd-sized gradient picture gives the recorded hash of its picture and its new
+// current mask on 1 and 8 threads, in place and with two buffers, at every vector level; with
+// and without smoothing, inverted or not, shown or not, with and without supersampling, and with
+// the vector paths off.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "../filter_test_util.h"
+#include "../pin_test_util.h"
+#include "mask_pin_util.h"
+#include "filters/frame/mp_frame.h"
+#include "filters/masks/mp_regionmasks.h"
+#include "framework/mp_drivers.h"
+
+namespace {
+
+// Where an operator keeps its controls (-1: none).
+struct ChainSlots {
+    int level, radius, amount, invert, show;
+};
+constexpr ChainSlots kTonalSlots{0, 1, 2, 3, 4};
+constexpr ChainSlots kMinMaxSlots{-1, 2, 3, 4, 5};
+constexpr ChainSlots kGradationSlots{-1, 0, 1, 2, 3};
+
+struct ChainPinCase {
+    const char* name;
+    FilterDriver driver;
+    ChainSlots controls;
+    float level, radius, amount;
+    bool invert, show, supersample;
+    int w, h;
+};
+
+// "Maske glätten" 0.5 at a preview scale of 0.1 is a radius of 2.5: two passes of 2.
+const ChainPinCase kChainPinCases[] = {
+    {"Luminance", MP_calcPixelMaskLuminance, kTonalSlots, 0.5f, 0.0f, 0.5f, false, true, false, 97, 75},
+    {"LuminanceSmoothInvert", MP_calcPixelMaskLuminance, kTonalSlots, 0.3f, 0.5f, 0.8f, true, false, false, 83, 61},
+    {"LuminanceSuper", MP_calcPixelMaskLuminance, kTonalSlots, 0.7f, 0.0f, 0.2f, false, false, true, 61, 47},
+    {"Highlights", MP_calcPixelMaskHighlights, kTonalSlots, 0.6f, 0.0f, 0.5f, true, true, false, 97, 75},
+    {"HighlightsSmooth", MP_calcPixelMaskHighlights, kTonalSlots, 0.4f, 0.5f, 0.5f, false, false, false, 83, 61},
+    {"Midtones", MP_calcPixelMaskMidtones, kTonalSlots, 0.5f, 0.0f, 0.9f, false, false, false, 97, 75},
+    {"MidtonesSmoothShow", MP_calcPixelMaskMidtones, kTonalSlots, 0.9f, 0.5f, 0.5f, false, true, true, 83, 61},
+    {"Shadows", MP_calcPixelMaskShadows, kTonalSlots, 0.2f, 0.0f, 0.1f, false, true, false, 97, 75},
+    {"ShadowsSmoothInvert", MP_calcPixelMaskShadows, kTonalSlots, 0.5f, 0.5f, 0.5f, true, false, false, 83, 61},
+    {"Saturation", MP_calcPixelMaskSaturation, kTonalSlots, 0.5f, 0.0f, 0.5f, true, false, false, 97, 75},
+    {"SaturationSmooth", MP_calcPixelMaskSaturation, kTonalSlots, 0.7f, 0.5f, 0.3f, false, true, false, 83, 61},
+    {"SaturationSuper", MP_calcPixelMaskSaturation, kTonalSlots, 0.4f, 0.5f, 0.6f, true, false, true, 61, 47},
+    {"Colour", MP_calcPixelMaskColor, kTonalSlots, 0.5f, 0.0f, 0.5f, false, true, false, 97, 75},
+    {"ColourSmoothInvert", MP_calcPixelMaskColor, kTonalSlots, 0.8f, 0.5f, 0.7f, true, false, false, 83, 61},
+    {"ChannelR", MP_calcPixelMaskChannelR, kTonalSlots, 0.5f, 0.0f, 0.5f, false, false, false, 97, 75},
+    {"ChannelGSmooth", MP_calcPixelMaskChannelG, kTonalSlots, 0.3f, 0.5f, 0.5f, true, true, false, 83, 61},
+    {"ChannelB", MP_calcPixelMaskChannelB, kTonalSlots, 0.6f, 0.0f, 0.4f, false, true, false, 61, 47},
+    {"MinMax", MP_calcPixelMaskMinMax, kMinMaxSlots, 0.0f, 0.0f, 0.5f, false, true, false, 97, 75},
+    {"MinMaxSmoothInvert", MP_calcPixelMaskMinMax, kMinMaxSlots, 0.0f, 0.5f, 0.7f, true, false, false, 83, 61},
+    {"Gradation", MP_calcPixelMaskGradation, kGradationSlots, 0.0f, 0.0f, 0.5f, false, false, false, 97, 75},
+    {"GradationSmoothShow", MP_calcPixelMaskGradation, kGradationSlots, 0.0f, 0.5f, 0.2f, true, true, false, 83, 61},
+    {"Detail", MP_calcPixelMaskDetail, kTonalSlots, 0.5f, 0.0f, 0.5f, false, true, false, 97, 75},
+    {"DetailSmoothInvert", MP_calcPixelMaskDetail, kTonalSlots, 0.3f, 0.5f, 0.8f, true, false, false, 83, 61},
+    {"DetailSuper", MP_calcPixelMaskDetail, kTonalSlots, 0.7f, 0.5f, 0.4f, false, false, true, 61, 47},
+    {"NonDetail", MP_calcPixelMaskNonDetail, kTonalSlots, 0.5f, 0.0f, 0.5f, false, false, false, 97, 75},
+    {"NonDetailSmoothShow", MP_calcPixelMaskNonDetail, kTonalSlots, 0.6f, 0.5f, 0.3f, false, true, false, 83, 61},
+    {"NonDetailSmoothInvert", MP_calcPixelMaskNonDetail, kTonalSlots, 0.4f, 0.5f, 0.6f, true, false, false, 45, 40},
+    {"DetailStrength", MP_CalcDetailMaskWithStrength, kTonalSlots, 0.5f, 0.5f, 0.5f, false, false, false, 97, 75},
+    {"DetailStrengthShow", MP_CalcDetailMaskWithStrength, kTonalSlots, 0.5f, 0.0f, 0.7f, true, true, false, 61, 47},
+    {"LuminanceWide", MP_calcPixelMaskLuminance, kTonalSlots, 0.4f, 0.5f, 0.7f, false, false, false, 1100, 7},
+    {"SaturationWide", MP_calcPixelMaskSaturation, kTonalSlots, 0.6f, 0.0f, 0.3f, true, true, false, 1033, 5},
+    {"Artifacts", MP_calcPixelMaskArtifacts, kTonalSlots, 0.5f, 0.0f, 0.6f, false, true, false, 97, 75},
+    {"ArtifactsInvert", MP_calcPixelMaskArtifacts, kTonalSlots, 0.2f, 0.0f, 0.3f, true, false, false, 83, 61},
+};
+constexpr size_t kChainPinCount = sizeof(kChainPinCases) / sizeof(kChainPinCases[0]);
+
+Params ChainPinParams(const ChainPinCase& pc) {
+    Params p = FilterParams();
+    p.previewscalingfactor = 0.1f;
+    const ChainSlots& s = pc.controls;
+    if (s.level >= 0) p.p[s.level][0] = pc.level;
+    p.p[s.radius][0] = pc.radius;
+    p.p[s.amount][0] = pc.amount;
+    p.p[s.invert][0] = pc.invert ? 1.0f : 0.0f;
+    p.p[s.show][0] = pc.show ? 0.7f : 0.0f;
+    if (pc.driver == MP_calcPixelMaskColor) p.p[5][2] = 0.4f, p.p[5][3] = 0.6f, p.p[5][4] = 0.3f;
+    if (pc.driver == MP_CalcDetailMaskWithStrength) p.p[5][0] = 0.6f;
+    if (pc.driver == MP_calcPixelMaskMinMax) p.p[0][0] = 0.3f, p.p[1][0] = 0.7f;
+    if (pc.driver == MP_calcPixelMaskGradation)
+        for (int k = 0; k < 6; ++k) {
+            p.p[4][2 * k] = 0.2f * (float)k;
+            p.p[4][2 * k + 1] = k == 2 ? 0.7f : 0.2f * (float)k;
+        }
+    return p;
+}
+
+// Recorded hashes (two buffers, in place), in table order, taken from the chain of separate
+// whole-mask passes.
+const uint64_t kChainPinHashes[][2] = {
+    {0xa4f54a899a6f430aull, 0xffe664e94185b504ull},  // Luminance
+    {0xe4122ddc1156939bull, 0x7c2815ad9ea2f468ull},  // LuminanceSmoothInvert
+    {0x86acad45c77db426ull, 0x1a1a0e313b0c14feull},  // LuminanceSuper
+    {0x421f5838cfee7acbull, 0xec30383dbcb9c7c0ull},  // Highlights
+    {0xc831078301c689ccull, 0xf910bf3f579b45f4ull},  // HighlightsSmooth
+    {0x9fc238b72f182132ull, 0x8f70f448a5aa02bfull},  // Midtones
+    {0x6ca3497c2748356eull, 0x0c1e5d17c5f583a4ull},  // MidtonesSmoothShow
+    {0x3accc5f6a8de7709ull, 0xbc91cdc51d4197b8ull},  // Shadows
+    {0x78ed863b47796963ull, 0x5a391f01d5cf907aull},  // ShadowsSmoothInvert
+    {0x5c5858a5ad8ddf5aull, 0x2165dc34d55209cdull},  // Saturation
+    {0x587db4fa2880e2c0ull, 0x8c582c8610464883ull},  // SaturationSmooth
+    {0xefee68dceb743a02ull, 0x41121172c6693018ull},  // SaturationSuper
+    {0xcadc5b0a4bfd6ca5ull, 0x82011205524035dbull},  // Colour
+    {0xdd7c9ab3a4c66aa8ull, 0xc18f5eda03f49d29ull},  // ColourSmoothInvert
+    {0x64cd34334d2ff741ull, 0xb1e1ee6e69679884ull},  // ChannelR
+    {0xb4bb9ade6277da92ull, 0x6e5681fb2f60e360ull},  // ChannelGSmooth
+    {0x2cc11c7268770610ull, 0xe4403b95cfe986b7ull},  // ChannelB
+    {0x6a4894cd29774b0bull, 0xa796b8532136c1aaull},  // MinMax
+    {0x04bd446ccb49803full, 0x03c16c9a02b98a85ull},  // MinMaxSmoothInvert
+    {0x13f82d6aacabc977ull, 0x27b2a40ce1feae06ull},  // Gradation
+    {0x79ff24b647fe6ebfull, 0x6c4cd757a3d4f839ull},  // GradationSmoothShow
+    {0xdfcc516337f17e6aull, 0x7f41ccdd9f803ca7ull},  // Detail
+    {0xd57f1abdb4f1aa82ull, 0xbacc76083c4a26a2ull},  // DetailSmoothInvert
+    {0x00a5b075346e57e2ull, 0x6c0907fe4f2802b9ull},  // DetailSuper
+    {0x126bca9577aed9d9ull, 0x684d7f7b11e524f5ull},  // NonDetail
+    {0x1ac18fdae7906a27ull, 0x9a4db5d6f83ef07full},  // NonDetailSmoothShow
+    {0x2c42202233d74ad3ull, 0x6b4d6f0f7ca41685ull},  // NonDetailSmoothInvert
+    {0x018e320bf8bbdaacull, 0x20c2b2796a594b4eull},  // DetailStrength
+    {0xb99831a80c0d7b90ull, 0xa7417c967510eefcull},  // DetailStrengthShow
+    {0x572d8d702755f15cull, 0x35507d6dd3579758ull},  // LuminanceWide
+    {0x36f804553400bd73ull, 0x14dbc293f3bc04a8ull},  // SaturationWide
+    {0x286ac0121b9d5788ull, 0xbfb67bc3d5efda19ull},  // Artifacts
+    {0xbe8e0cae18c9471cull, 0x504ff061e0e38bc6ull},  // ArtifactsInvert
+};
+
+class MaskChainPinned : public MaskPinFixture {
+protected:
+    void TearDown() override {
+        MP_FrameSetVectorPaths(true);
+        MP_UI_SetSupersampling(0);
+        MaskPinFixture::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(MaskChainPinned, OperatorsEqualTheRecordedOutputsOnEveryPath) {
+    PinHashTable hashes(kChainPinHashes, sizeof kChainPinHashes / sizeof kChainPinHashes[0], kChainPinCount);
+    for (size_t k = 0; k < kChainPinCount; ++k) {
+        const auto& pc = kChainPinCases[k];
+        const std::vector<u16> src = PinGradientPicture(pc.w, pc.h, 31 + (uint32_t)k);
+        MP_UI_SetSupersampling(pc.supersample ? 1 : 0);
+        std::vector<u16> first, firstInPlace;
+        MaskPinEveryPath(pc.name, pc.driver, pc.w, pc.h, src, ChainPinParams(pc), &first, &firstInPlace);
+        const std::vector<u16> picture(first.begin(), first.begin() + (ptrdiff_t)src.size());
+        if (pc.show) {
+            EXPECT_NE(picture, src) << pc.name << " must show its mask";
+        }
+        const std::vector<u16> mask(first.begin() + (ptrdiff_t)src.size(), first.end());
+        EXPECT_NE(mask, MaskPinStart(pc.w, pc.h)) << pc.name << " must change the mask";
+        hashes.Check(k, pc.name, first, firstInPlace);
+        // The plain loops of the mask passes (the vector paths off) give the same outputs.
+        std::vector<u16> plain, plainInPlace;
+        MP_FrameSetVectorPaths(false);
+        MaskPinEveryPath(pc.name, pc.driver, pc.w, pc.h, src, ChainPinParams(pc), &plain, &plainInPlace);
+        MP_FrameSetVectorPaths(true);
+        EXPECT_EQ(plain, first) << pc.name << " with the vector paths off";
+        EXPECT_EQ(plainInPlace, firstInPlace) << pc.name << " in place with the vector paths off";
+    }
+    MP_UI_SetSupersampling(0);
+}
