@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <memory>
-#include <new>
 
 #include "core/mp_buffers.h"
 #include "core/mp_helpers.h"
@@ -198,32 +196,6 @@ inline void fogPixel(const MP_FilterJobContext& c, float x, float y, const float
 // Texture widths the lanes take (their row of blended texels lives on the stack).
 constexpr int kFogLaneTexels = 4096;
 
-// The terms of the lanes that depend on the column alone, made once per run: x / width, the
-// column's part (x / width - x1) DX of the position along the line, and the texture column
-// (-1 where the texture position falls outside the texture) with its 14-bit weight.
-struct FogColumns {
-    const float* nx;
-    const float* along;
-    const i32* texel;
-    const i32* weight;
-};
-FogColumns g_fogColumns;
-
-void fogFillColumns(const MP_FilterJobContext& c, float* f, i32* t) {
-    const size_t w = c.width;
-    const int tw = c.i[0];
-    for (size_t x = 0; x < w; ++x) {
-        const float nx = (float)x / (float)w;
-        f[x] = nx;
-        f[w + x] = (nx - c.f[0]) * c.f[4];
-        const float tx = (float)x * c.f[13];
-        const float fl = std::floor(tx);
-        const bool outside = !(tx >= 0.0f) || !(fl < (float)tw);
-        t[x] = outside ? -1 : (i32)fl;
-        t[w + x] = outside ? 0 : (i32)((tx - fl) * 16384.0f);
-    }
-}
-
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
@@ -256,6 +228,7 @@ MP_SAMPLER_AVX512 inline void fogTexels16(const int* blend, int tw, __m512i i0, 
 // column) goes one by one.
 MP_SAMPLER_AVX512 size_t fogRow16(const MP_FilterJobContext& c, u32 y, const float col[3], const u16* in, u16* out,
                                   int* blend, size_t x, size_t end) {
+    const size_t w = c.width;
     const int tw = c.i[0];
     const u8* tex = reinterpret_cast<const u8*>(c.aux);
     const float fy = (float)y;
@@ -276,14 +249,15 @@ MP_SAMPLER_AVX512 size_t fogRow16(const MP_FilterJobContext& c, u32 y, const flo
     const __m512 vx1 = _mm512_set1_ps(c.f[0]), vdx = _mm512_set1_ps(DX), vdy = _mm512_set1_ps(DY);
     const __m512 rowTerm = _mm512_set1_ps((ny - c.f[1]) * DY), vny = _mm512_set1_ps(ny);
     const __m512 vy1 = _mm512_set1_ps(c.f[1]), inv = _mm512_set1_ps(c.f[6]), band = _mm512_set1_ps(c.f[7]);
-    const __m512 one = _mm512_set1_ps(1.0f);
+    const __m512 one = _mm512_set1_ps(1.0f), width = _mm512_set1_ps((float)w), texScale = _mm512_set1_ps(c.f[13]);
     const __m512i twv = _mm512_set1_epi32(tw), zero = _mm512_setzero_si512(), full = _mm512_set1_epi32(16384);
-    const FogColumns& cols = g_fogColumns;
+    const __m512 lanes = _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     in += x * 3;
     out += x * 3;
     for (; x + 16 <= end; x += 16, in += 48, out += 48) {
-        const __m512 nx = _mm512_loadu_ps(cols.nx + x);
-        const __m512 pr = _mm512_mul_ps(_mm512_add_ps(_mm512_loadu_ps(cols.along + x), rowTerm), inv);
+        const __m512 xs = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
+        const __m512 nx = _mm512_div_ps(xs, width);
+        const __m512 pr = _mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(nx, vx1), vdx), rowTerm), inv);
         const __m512 ex = _mm512_sub_ps(_mm512_add_ps(vx1, _mm512_mul_ps(pr, vdx)), nx);
         const __m512 ey = _mm512_sub_ps(_mm512_add_ps(vy1, _mm512_mul_ps(pr, vdy)), vny);
         const __m512 d = _mm512_mul_ps(_mm512_sqrt_ps(_mm512_add_ps(_mm512_mul_ps(ex, ex), _mm512_mul_ps(ey, ey))), band);
@@ -294,8 +268,11 @@ MP_SAMPLER_AVX512 size_t fogRow16(const MP_FilterJobContext& c, u32 y, const flo
         }
         __m512i v[3];
         MP_LoadRGB48x16(in, v);
-        const __m512i i0 = _mm512_loadu_si512(cols.texel + x);
-        if (_mm512_cmplt_epi32_mask(i0, zero)) {
+        const __m512 tx = _mm512_mul_ps(xs, texScale);
+        const __m512 fl = _mm512_roundscale_ps(tx, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+        const __m512i i0 = _mm512_cvttps_epi32(fl);
+        if (_mm512_cmp_ps_mask(tx, _mm512_setzero_ps(), _CMP_NGE_UQ) | _mm512_cmpge_epi32_mask(i0, twv) |
+            _mm512_cmplt_epi32_mask(i0, zero)) {
             for (int k = 0; k < 16; ++k) fogPixel(c, (float)(x + k), fy, col, in + k * 3, out + k * 3);
             continue;
         }
@@ -303,7 +280,7 @@ MP_SAMPLER_AVX512 size_t fogRow16(const MP_FilterJobContext& c, u32 y, const flo
         const __m512i i1p = _mm512_add_epi32(i0, _mm512_set1_epi32(1));
         const __mmask16 wrap = _mm512_cmpeq_epi32_mask(i1p, twv);
         const __m512i i1 = _mm512_mask_mov_epi32(i1p, wrap, zero);
-        const __m512i wx = _mm512_loadu_si512(cols.weight + x);
+        const __m512i wx = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(tx, fl), _mm512_set1_ps(16384.0f)));
         __m512i a, b;
         // The texture columns rise with x (a product with a scale not below 0): only a wrap
         // breaks the order.
@@ -379,7 +356,7 @@ void fogRows(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t w = c.width;
     const float col[3] = {c.f[10] * 65535.0f, c.f[11] * 65535.0f, c.f[12] * 65535.0f};
-    const bool lanes = MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && c.i[0] <= kFogLaneTexels && g_fogColumns.nx;
+    const bool lanes = MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && c.i[0] <= kFogLaneTexels;
     alignas(64) int blend[kFogLaneTexels];
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
@@ -482,18 +459,5 @@ int MP_calcPixelTiltFog(int width, int height, u16* src, u16* dst, int, int, Par
     g.i[0] = tw;
     g.i[1] = th;
     g.aux = reinterpret_cast<const u16*>(tex);
-    g_fogColumns = FogColumns{};
-    std::unique_ptr<float[]> columnTerms;
-    std::unique_ptr<i32[]> columnTexels;
-    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && tw <= kFogLaneTexels) {
-        columnTerms.reset(new (std::nothrow) float[(size_t)width * 2]);
-        columnTexels.reset(new (std::nothrow) i32[(size_t)width * 2]);
-        if (!columnTerms || !columnTexels) return MP_OUTOFMEMORY;
-        g.width = (u32)width;
-        fogFillColumns(g, columnTerms.get(), columnTexels.get());
-        g_fogColumns = {columnTerms.get(), columnTerms.get() + width, columnTexels.get(), columnTexels.get() + width};
-    }
-    rc = MP_RunPointFilter<Fog>(width, height, src, dst, params);
-    g_fogColumns = FogColumns{};
-    return rc;
+    return MP_RunPointFilter<Fog>(width, height, src, dst, params);
 }
