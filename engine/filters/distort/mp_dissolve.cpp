@@ -131,6 +131,20 @@ MP_DISSOLVE_AVX512 inline __m512i dissolveMix16(__m512i moved, __m512i own, __m5
     return _mm512_srai_epi32(_mm512_add_epi32(_mm512_mullo_epi32(moved, wa), _mm512_mullo_epi32(own, wb)), 8);
 }
 
+// Jumps of lane j to the draws 2j + 1 (a1, c1) and 2j + 2 (a2, c2) after a block's state.
+struct DissolveLaneJumps {
+    __m512i a1, c1, a2, c2;
+};
+MP_DISSOLVE_AVX512 inline DissolveLaneJumps dissolveLaneJumps() {
+    const DissolveJumps& J = kDissolveJumps;
+    alignas(64) u32 a1[16], c1[16], a2[16], c2[16];
+    for (int j = 0; j < 16; ++j) {
+        a1[j] = J.a[2 * j + 1], c1[j] = J.c[2 * j + 1];
+        a2[j] = J.a[2 * j + 2], c2[j] = J.c[2 * j + 2];
+    }
+    return {_mm512_load_si512(a1), _mm512_load_si512(c1), _mm512_load_si512(a2), _mm512_load_si512(c2)};
+}
+
 // Columns [x, W) of row y sixteen pixels at a time: lane j takes the draws 2j + 1 and 2j + 2
 // after the block's state, the moved position is clamped in the lanes and its samples gathered;
 // the integer mix is the plain one (the low 16 bits of each lane stored, as the plain cast). The
@@ -139,13 +153,8 @@ template <bool Smooth>
 MP_DISSOLVE_AVX512 u32 dissolveRow16(const MP_FilterJobContext& c, int y, int x, u32 s, int a) {
     const int W = (int)c.width, H = (int)c.height;
     const DissolveJumps& J = kDissolveJumps;
-    alignas(64) u32 a1[16], c1[16], a2[16], c2[16];
-    for (int j = 0; j < 16; ++j) {
-        a1[j] = J.a[2 * j + 1], c1[j] = J.c[2 * j + 1];
-        a2[j] = J.a[2 * j + 2], c2[j] = J.c[2 * j + 2];
-    }
-    const __m512i A1 = _mm512_load_si512(a1), C1 = _mm512_load_si512(c1);
-    const __m512i A2 = _mm512_load_si512(a2), C2 = _mm512_load_si512(c2);
+    const DissolveLaneJumps L = dissolveLaneJumps();
+    const __m512i A1 = L.a1, C1 = L.c1, A2 = L.a2, C2 = L.c2;
     const __m512i seven = _mm512_set1_epi32(7), one = _mm512_set1_epi32(1);
     const __m512i dxTab = _mm512_setr_epi32(-3, -2, -1, 0, 0, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0);
     const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
@@ -202,13 +211,8 @@ template <bool Smooth>
 MP_DISSOLVE_AVX512 u32 dissolveRows32(const MP_FilterJobContext& c, u32 y0, u32 y1, u32 s, int a) {
     const int W = (int)c.width, H = (int)c.height;
     const DissolveJumps& J = kDissolveJumps;
-    alignas(64) u32 a1[16], c1[16], a2[16], c2[16];
-    for (int j = 0; j < 16; ++j) {
-        a1[j] = J.a[2 * j + 1], c1[j] = J.c[2 * j + 1];
-        a2[j] = J.a[2 * j + 2], c2[j] = J.c[2 * j + 2];
-    }
-    const __m512i A1 = _mm512_load_si512(a1), C1 = _mm512_load_si512(c1);
-    const __m512i A2 = _mm512_load_si512(a2), C2 = _mm512_load_si512(c2);
+    const DissolveLaneJumps L = dissolveLaneJumps();
+    const __m512i A1 = L.a1, C1 = L.c1, A2 = L.a2, C2 = L.c2;
     // Per pixel j: the high halves of the two 16-lane draw vectors (word 2j + 1 of the pair).
     alignas(64) u16 highWords[32], dxIndex[32], rowOf[32], pixelOf[3][32], element[32];
     for (int j = 0; j < 32; ++j) {
