@@ -355,6 +355,8 @@ MP_DISTORT_AVX512 void offsetSpan32(const u16* r0, const u16* r1, int s, const u
     };
     __m512i v = rows(0);
     for (int i = 0; i < n; i += 32) {
+        _mm_prefetch(reinterpret_cast<const char*>(r0 + i + 1024), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(r1 + i + 1024), _MM_HINT_T0);
         const __m512i after = rows(i + 32);
         const __m512i shifted = _mm512_permutex2var_epi16(v, next3, after);
         const bool whole = n - i >= 32;

@@ -7,6 +7,7 @@
 
 #include <immintrin.h>
 
+#include "core/mp_bandpool.h"
 #include "core/mp_helpers.h"
 #include "core/mp_progress.h"
 #include "core/mp_sampler_lanes.h"
@@ -130,55 +131,160 @@ MP_DISSOLVE_AVX512 inline __m512i dissolveMix16(__m512i moved, __m512i own, __m5
     return _mm512_srai_epi32(_mm512_add_epi32(_mm512_mullo_epi32(moved, wa), _mm512_mullo_epi32(own, wb)), 8);
 }
 
-// Rows [y0, y1) sixteen pixels at a time: lane j takes the draws 2j + 1 and 2j + 2 after the
-// block's state, the moved position is clamped in the lanes and its samples gathered; the
-// integer mix is the plain one (the low 16 bits of each lane stored, as the plain cast). The last W mod 16 pixels of a row go the plain way.
-template <bool Smooth>
-MP_DISSOLVE_AVX512 u32 dissolveRows16(const MP_FilterJobContext& c, u32 y0, u32 y1, u32 s, int a) {
-    const int W = (int)c.width, H = (int)c.height;
+// Jumps of lane j to the draws 2j + 1 (a1, c1) and 2j + 2 (a2, c2) after a block's state.
+struct DissolveLaneJumps {
+    __m512i a1, c1, a2, c2;
+};
+MP_DISSOLVE_AVX512 inline DissolveLaneJumps dissolveLaneJumps() {
     const DissolveJumps& J = kDissolveJumps;
     alignas(64) u32 a1[16], c1[16], a2[16], c2[16];
     for (int j = 0; j < 16; ++j) {
         a1[j] = J.a[2 * j + 1], c1[j] = J.c[2 * j + 1];
         a2[j] = J.a[2 * j + 2], c2[j] = J.c[2 * j + 2];
     }
-    const __m512i A1 = _mm512_load_si512(a1), C1 = _mm512_load_si512(c1);
-    const __m512i A2 = _mm512_load_si512(a2), C2 = _mm512_load_si512(c2);
+    return {_mm512_load_si512(a1), _mm512_load_si512(c1), _mm512_load_si512(a2), _mm512_load_si512(c2)};
+}
+
+// Columns [x, W) of row y sixteen pixels at a time: lane j takes the draws 2j + 1 and 2j + 2
+// after the block's state, the moved position is clamped in the lanes and its samples gathered;
+// the integer mix is the plain one (the low 16 bits of each lane stored, as the plain cast). The
+// last W mod 16 pixels go the plain way.
+template <bool Smooth>
+MP_DISSOLVE_AVX512 u32 dissolveRow16(const MP_FilterJobContext& c, int y, int x, u32 s, int a) {
+    const int W = (int)c.width, H = (int)c.height;
+    const DissolveJumps& J = kDissolveJumps;
+    const DissolveLaneJumps L = dissolveLaneJumps();
+    const __m512i A1 = L.a1, C1 = L.c1, A2 = L.a2, C2 = L.c2;
     const __m512i seven = _mm512_set1_epi32(7), one = _mm512_set1_epi32(1);
     const __m512i dxTab = _mm512_setr_epi32(-3, -2, -1, 0, 0, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0);
     const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     const __m512i zero = _mm512_setzero_si512(), wmax = _mm512_set1_epi32(W - 1);
     const __m512i wa = _mm512_set1_epi32(256 - a), wb = _mm512_set1_epi32(a);
     const __m512i low = _mm512_set1_epi32(0xFFFF);
-    for (u32 y = y0; y < y1; ++y) {
-        alignas(64) i32 rows[16] = {};
-        for (int k = 0; k < 8; ++k) rows[k] = std::clamp((int)y + kDissolveOff[k], 0, H - 1) * W * 3;
-        const __m512i rowTab = _mm512_load_si512(rows);
-        const u16* own = c.source + (size_t)y * W * 3;
-        u16* out = c.destination + (size_t)y * W * 3;
-        int x = 0;
-        for (; x + 16 <= W; x += 16) {
-            const __m512i S = _mm512_set1_epi32((int)s);
-            const __m512i s1 = _mm512_add_epi32(_mm512_mullo_epi32(A1, S), C1);
-            const __m512i s2 = _mm512_add_epi32(_mm512_mullo_epi32(A2, S), C2);
-            s = J.a[32] * s + J.c[32];
-            const __m512i rx = _mm512_and_si512(_mm512_srli_epi32(s1, 16), seven);
-            const __m512i ry = _mm512_and_si512(_mm512_srli_epi32(s2, 16), seven);
-            __m512i X = _mm512_add_epi32(_mm512_add_epi32(_mm512_set1_epi32(x), lane), _mm512_permutexvar_epi32(rx, dxTab));
-            X = _mm512_min_epi32(_mm512_max_epi32(X, zero), wmax);
-            const __m512i idx =
-                _mm512_add_epi32(_mm512_permutexvar_epi32(ry, rowTab), _mm512_add_epi32(X, _mm512_add_epi32(X, X)));
-            const __m512i rg = _mm512_i32gather_epi32(idx, c.source, 2);
-            const __m512i gb = _mm512_i32gather_epi32(_mm512_add_epi32(idx, one), c.source, 2);
-            __m512i v[3] = {_mm512_and_si512(rg, low), _mm512_srli_epi32(rg, 16), _mm512_srli_epi32(gb, 16)};
-            if constexpr (Smooth) {
-                __m512i o[3];
-                MP_LoadRGB48x16(own + (size_t)x * 3, o);
-                for (int k = 0; k < 3; ++k) v[k] = dissolveMix16(v[k], o[k], wa, wb);
-            }
-            MP_StoreRGB48x16(out + (size_t)x * 3, v[0], v[1], v[2]);
+    alignas(64) i32 rows[16] = {};
+    for (int k = 0; k < 8; ++k) rows[k] = std::clamp(y + kDissolveOff[k], 0, H - 1) * W * 3;
+    const __m512i rowTab = _mm512_load_si512(rows);
+    const u16* own = c.source + (size_t)y * W * 3;
+    u16* out = c.destination + (size_t)y * W * 3;
+    for (; x + 16 <= W; x += 16) {
+        const __m512i S = _mm512_set1_epi32((int)s);
+        const __m512i s1 = _mm512_add_epi32(_mm512_mullo_epi32(A1, S), C1);
+        const __m512i s2 = _mm512_add_epi32(_mm512_mullo_epi32(A2, S), C2);
+        s = J.a[32] * s + J.c[32];
+        const __m512i rx = _mm512_and_si512(_mm512_srli_epi32(s1, 16), seven);
+        const __m512i ry = _mm512_and_si512(_mm512_srli_epi32(s2, 16), seven);
+        __m512i X = _mm512_add_epi32(_mm512_add_epi32(_mm512_set1_epi32(x), lane), _mm512_permutexvar_epi32(rx, dxTab));
+        X = _mm512_min_epi32(_mm512_max_epi32(X, zero), wmax);
+        const __m512i idx =
+            _mm512_add_epi32(_mm512_permutexvar_epi32(ry, rowTab), _mm512_add_epi32(X, _mm512_add_epi32(X, X)));
+        const __m512i rg = _mm512_i32gather_epi32(idx, c.source, 2);
+        const __m512i gb = _mm512_i32gather_epi32(_mm512_add_epi32(idx, one), c.source, 2);
+        __m512i v[3] = {_mm512_and_si512(rg, low), _mm512_srli_epi32(rg, 16), _mm512_srli_epi32(gb, 16)};
+        if constexpr (Smooth) {
+            __m512i o[3];
+            MP_LoadRGB48x16(own + (size_t)x * 3, o);
+            for (int k = 0; k < 3; ++k) v[k] = dissolveMix16(v[k], o[k], wa, wb);
         }
-        if (x < W) s = dissolveClamped<Smooth>(c, (int)y, x, W - x, s, a);
+        MP_StoreRGB48x16(out + (size_t)x * 3, v[0], v[1], v[2]);
+    }
+    if (x < W) s = dissolveClamped<Smooth>(c, y, x, W - x, s, a);
+    return s;
+}
+
+template <bool Smooth>
+MP_DISSOLVE_AVX512 u32 dissolveRows16(const MP_FilterJobContext& c, u32 y0, u32 y1, u32 s, int a) {
+    for (u32 y = y0; y < y1; ++y) s = dissolveRow16<Smooth>(c, (int)y, 0, s, a);
+    return s;
+}
+
+// The moved samples of 32 pixels lie in seven rows within three pixels of the block's columns:
+// the block's 96 samples are three vectors of 32, each picked for every row from the 64 samples
+// of that row that reach it (a two-source permute) and kept where the pixel's row draw names the
+// row. The smooth mix (moved x (256 - a) + own x a) >> 8 runs on 16-bit pairs with samples moved
+// to signed range (exact for 0 <= a <= 256).
+constexpr int kDissolveBlock = 32;
+constexpr int kDissolveReach = 3;
+// Columns a block at x needs on its row: x - 3 .. x + 34, read as 128 samples from x - 3 on.
+constexpr int kDissolveBlockRead = 40;
+
+template <bool Smooth>
+MP_DISSOLVE_AVX512 u32 dissolveRows32(const MP_FilterJobContext& c, u32 y0, u32 y1, u32 s, int a) {
+    const int W = (int)c.width, H = (int)c.height;
+    const DissolveJumps& J = kDissolveJumps;
+    const DissolveLaneJumps L = dissolveLaneJumps();
+    const __m512i A1 = L.a1, C1 = L.c1, A2 = L.a2, C2 = L.c2;
+    // Per pixel j: the high halves of the two 16-lane draw vectors (word 2j + 1 of the pair).
+    alignas(64) u16 highWords[32], dxIndex[32], rowOf[32], pixelOf[3][32], element[32];
+    for (int j = 0; j < 32; ++j) {
+        highWords[j] = (u16)(2 * j + 1);
+        dxIndex[j] = (u16)(j < 8 ? 3 * (kDissolveOff[j] + kDissolveReach) : 0);
+        rowOf[j] = (u16)(j < 8 ? kDissolveOff[j] + kDissolveReach : 0);
+        for (int k = 0; k < 3; ++k) pixelOf[k][j] = (u16)((32 * k + j) / 3);
+        element[j] = (u16)j;
+    }
+    const __m512i high = _mm512_load_si512(highWords), dxTab = _mm512_load_si512(dxIndex);
+    const __m512i rowTab = _mm512_load_si512(rowOf), elem = _mm512_load_si512(element);
+    __m512i pix[3];
+    for (int k = 0; k < 3; ++k) pix[k] = _mm512_load_si512(pixelOf[k]);
+    const __m512i seven = _mm512_set1_epi16(7);
+    const __m512i flip = _mm512_set1_epi16((short)0x8000), bias = _mm512_set1_epi32(32768 * 256);
+    const __m512i weights = _mm512_set1_epi32((int)(((u32)a << 16) | (u32)(256 - a)));
+    for (u32 y = y0; y < y1; ++y) {
+        const int Y = (int)y;
+        if (W < kDissolveReach + kDissolveBlockRead) {
+            s = dissolveRow16<Smooth>(c, Y, 0, s, a);
+            continue;
+        }
+        const u16* rowAt[7];
+        for (int r = 0; r < 7; ++r)
+            rowAt[r] = c.source + (size_t)std::clamp(Y + r - kDissolveReach, 0, H - 1) * W * 3;
+        const u16* own = c.source + (size_t)Y * W * 3;
+        u16* out = c.destination + (size_t)Y * W * 3;
+        s = dissolveClamped<Smooth>(c, Y, 0, kDissolveReach, s, a);
+        int x = kDissolveReach;
+        for (; x + kDissolveBlockRead <= W; x += kDissolveBlock) {
+            const __m512i S0 = _mm512_set1_epi32((int)s);
+            s = J.a[32] * s + J.c[32];
+            const __m512i S1 = _mm512_set1_epi32((int)s);
+            s = J.a[32] * s + J.c[32];
+            const __m512i rx = _mm512_and_si512(
+                _mm512_permutex2var_epi16(_mm512_add_epi32(_mm512_mullo_epi32(A1, S0), C1), high,
+                                          _mm512_add_epi32(_mm512_mullo_epi32(A1, S1), C1)),
+                seven);
+            const __m512i ry = _mm512_and_si512(
+                _mm512_permutex2var_epi16(_mm512_add_epi32(_mm512_mullo_epi32(A2, S0), C2), high,
+                                          _mm512_add_epi32(_mm512_mullo_epi32(A2, S1), C2)),
+                seven);
+            const __m512i dx = _mm512_permutexvar_epi16(rx, dxTab);
+            const __m512i row = _mm512_permutexvar_epi16(ry, rowTab);
+            const size_t first = (size_t)(x - kDissolveReach) * 3;
+            for (int k = 0; k < 3; ++k) {
+                const __m512i idx = _mm512_add_epi16(elem, _mm512_permutexvar_epi16(pix[k], dx));
+                const __m512i rowK = _mm512_permutexvar_epi16(pix[k], row);
+                const size_t at = first + (size_t)k * 32;
+                __m512i v = _mm512_permutex2var_epi16(_mm512_loadu_si512(rowAt[0] + at), idx,
+                                                      _mm512_loadu_si512(rowAt[0] + at + 32));
+                for (int r = 1; r < 7; ++r) {
+                    const __mmask32 m = _mm512_cmpeq_epi16_mask(rowK, _mm512_set1_epi16((short)r));
+                    v = _mm512_mask_mov_epi16(
+                        v, m,
+                        _mm512_permutex2var_epi16(_mm512_loadu_si512(rowAt[r] + at), idx,
+                                                  _mm512_loadu_si512(rowAt[r] + at + 32)));
+                }
+                u16* o = out + (size_t)x * 3 + (size_t)k * 32;
+                if constexpr (Smooth) {
+                    const __m512i mine = _mm512_xor_si512(_mm512_loadu_si512(own + (size_t)x * 3 + (size_t)k * 32), flip);
+                    const __m512i moved = _mm512_xor_si512(v, flip);
+                    const __m512i lo = _mm512_srai_epi32(
+                        _mm512_add_epi32(_mm512_madd_epi16(_mm512_unpacklo_epi16(moved, mine), weights), bias), 8);
+                    const __m512i hi = _mm512_srai_epi32(
+                        _mm512_add_epi32(_mm512_madd_epi16(_mm512_unpackhi_epi16(moved, mine), weights), bias), 8);
+                    v = _mm512_packus_epi32(lo, hi);
+                }
+                _mm512_storeu_si512(o, v);
+            }
+        }
+        s = dissolveRow16<Smooth>(c, Y, x, s, a);
     }
     return s;
 }
@@ -189,31 +295,38 @@ void dissolveWorker(TaskFuncParams job) {
     const int a = (int)(c.f[0] * 256.0f);
     const u32 state = g_dissolveStates[job.jobindex];
     const bool wide = c.i[0] != 0;
+    // The 16-bit mix of the 32-pixel blocks holds for weights in [0, 256].
+    const bool blocks = wide && a >= 0 && a <= 256;
     if (a == 0)
-        (void)(wide ? dissolveRows16<false>(c, job.ystart, job.yend, state, a)
-                    : dissolveRowsPlain<false>(c, job.ystart, job.yend, state, a));
+        (void)(blocks ? dissolveRows32<false>(c, job.ystart, job.yend, state, a)
+                      : dissolveRowsPlain<false>(c, job.ystart, job.yend, state, a));
+    else if (blocks)
+        (void)dissolveRows32<true>(c, job.ystart, job.yend, state, a);
     else
         (void)(wide ? dissolveRows16<true>(c, job.ystart, job.yend, state, a)
                     : dissolveRowsPlain<true>(c, job.ystart, job.yend, state, a));
 }
 
-// 16 bands over the rows, the band number in jobindex; waits for all.
-void dissolveBands(MP_TaskFunc worker, Params* params, int H) {
-    TaskFuncParams job{};
-    job.params = params;
-    job.context = &MP_JobContext;
-    job.jobcount = kDissolveBands;
+// The 16 fixed bands over the rows (empty ones left out), the band number in jobindex.
+int dissolveBandList(int H, MP_Band* bands) {
+    int count = 0;
     u32 begin = 0;
     for (int b = 0; b < kDissolveBands; ++b) {
         const u32 end = (u32)std::min((int)((float)(b + 1) * (float)H * 0.0625f), H);
         if (end <= begin) continue;
-        job.ystart = begin;
-        job.yend = end;
-        job.jobindex = (u32)b;
-        MP_StartTask(worker, job);
+        bands[count++] = MP_Band{begin, end, (u32)b};
         begin = end;
     }
-    MP_WaitForAllTasks();
+    return count;
+}
+
+// One run of `worker` over the bands on the engine's pool; returns when all have finished.
+void dissolveBands(MP_TaskFunc worker, Params* params, const MP_Band* bands, int count) {
+    TaskFuncParams job{};
+    job.params = params;
+    job.context = &MP_JobContext;
+    job.jobcount = kDissolveBands;
+    MP_RunBandList(worker, job, bands, count, true);
 }
 
 }  // namespace
@@ -250,6 +363,8 @@ int MP_calcPixelDissolve(int width, int height, u16* src, u16* dst, int, int, Pa
     c.opacity = opacity;
     c.f[0] = smoothing;
     c.i[0] = MP_SimdLevelInUse() == MP_SimdLevel::AVX512 ? 1 : 0;
+    MP_Band bands[kDissolveBands];
+    const int bandCount = dissolveBandList(height, bands);
     for (int i = 0; i < N; ++i) {
         for (int b = 0; b < kDissolveBands; ++b) {
             u32 state = dissolveSeedFromGlobal();
@@ -264,7 +379,7 @@ int MP_calcPixelDissolve(int width, int height, u16* src, u16* dst, int, int, Pa
         c.source = i == 0 ? src : ((i & 1) ? B : A);
         c.destination = (i & 1) ? A : B;
         MP_JobContext = c;
-        dissolveBands(dissolveWorker, params, height);
+        dissolveBands(dissolveWorker, params, bands, bandCount);
         if (MP_UI_GetAbort()) return MP_ABORTED;
         if (i == 0 || i == N / 2 || i == N - 1)
             MP_ReportKernelProgress((float)(i + 1) * 0.9f / (float)N);
@@ -280,7 +395,7 @@ int MP_calcPixelDissolve(int width, int height, u16* src, u16* dst, int, int, Pa
         c.prepared = dissolved;
         c.destination = spare;
         MP_JobContext = c;
-        dissolveBands(MP_BlendBackWorker4, params, height);
+        dissolveBands(MP_BlendBackWorker4, params, bands, bandCount);
         result = spare;
     }
     rc = MP_FrameFinish(MP_UI_GetAbort() ? MP_ABORTED : MP_SUCCESS, result, dst, width, height);

@@ -77,6 +77,10 @@ MP_DISTORT_AVX512 void reflectionSamples16(const u16* in, const ReflectionRows& 
                  k = _mm512_set1_ps(65535.0f);
     const __m512i w0 = _mm512_set1_epi32(16384 - r.fy), w1 = _mm512_set1_epi32(r.fy);
     for (size_t i = 0; i < n; i += 16) {
+        if ((i & 31) == 0) {
+            _mm_prefetch(reinterpret_cast<const char*>(r.r0 + i + 1024), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(r.r1 + i + 1024), _MM_HINT_T0);
+        }
         const __mmask16 m = n - i >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << (n - i)) - 1);
         const auto load = [&](const u16* p) MP_DISTORT_AVX512 {
             return _mm512_cvtepu16_epi32(m == 0xFFFF ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i))

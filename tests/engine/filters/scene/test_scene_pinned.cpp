@@ -261,6 +261,17 @@ const ScenePinCase kScenePinCases[] = {
     {"FogLevel", MP_calcPixelTiltFog, [](Params* p) { scenePinFogLine(p, 0.5f, 0.1f, 0.5f, 0.9f, 0.5f); }, 203, 71},
     {"FogPoint", MP_calcPixelTiltFog, [](Params* p) { scenePinFogLine(p, 0.4f, 0.5f, 0.5f, 0.5f, 0.5f); }, 203, 71},
     {"DaytimeDawn", MP_calcPixelDaytime, [](Params* p) { scenePinDaytime(p, 0.27f); }, 131, 29},
+    // Rows of several blocks of 32 pixels and a rest, bands of a few rows (their edges within the
+    // reach of a move) and the picture's margins.
+    {"DissolveWide", MP_calcPixelDissolve, [](Params* p) { scenePinDissolve(p, 0.1f, 0.6f, 0.3f); }, 211, 53},
+    {"DissolveWideSharp", MP_calcPixelDissolve, [](Params* p) { scenePinDissolve(p, 0.06f, 0.2f, 0.0f); }, 167, 71},
+    {"DissolveWideFrame", MP_calcPixelDissolve, [](Params* p) { scenePinDissolve(p, 0.04f, 0.9f, 1.0f); }, 133, 37,
+     1},
+    // Fog and reflection over wider rows: the band crossing rows at a slant, whole rows in the band.
+    {"FogSlant", MP_calcPixelTiltFog, [](Params* p) { scenePinFogLine(p, 0.6f, 0.05f, 0.2f, 0.95f, 0.7f); }, 517, 43},
+    {"FogWideBand", MP_calcPixelTiltFog, [](Params* p) { scenePinFogLine(p, 0.95f, 0.3f, 0.1f, 0.6f, 0.9f); }, 333,
+     41},
+    {"ReflectionWide", MP_calcPixelReflection, [](Params* p) { scenePinReflection(p, 0.7f, 0.5f, 0.35f); }, 517, 59},
 };
 constexpr size_t kScenePinCount = sizeof(kScenePinCases) / sizeof(kScenePinCases[0]);
 
@@ -328,6 +339,12 @@ const uint64_t kScenePinHashes[][2] = {
     {0x2c9310c55d6fce39ull, 0x2c9310c55d6fce39ull},  // FogLevel
     {0x88c05caa6c2162e8ull, 0x88c05caa6c2162e8ull},  // FogPoint
     {0x5a5b548f589e73baull, 0x5a5b548f589e73baull},  // DaytimeDawn
+    {0x4ab929f26a811bceull, 0x4ab929f26a811bceull},  // DissolveWide
+    {0xfc93edd77d18e390ull, 0xfc93edd77d18e390ull},  // DissolveWideSharp
+    {0xf320a3845bbc6675ull, 0xf320a3845bbc6675ull},  // DissolveWideFrame
+    {0xc09f487a2b1ab196ull, 0xc09f487a2b1ab196ull},  // FogSlant
+    {0x90a9ac82fde7a129ull, 0x90a9ac82fde7a129ull},  // FogWideBand
+    {0x104c8c21ed2d76a0ull, 0x104c8c21ed2d76a0ull},  // ReflectionWide
 };
 
 class ScenePinned : public PinFixture {
