@@ -72,7 +72,7 @@ inline float colourWrapHue(float h) {
 void hslRows(TaskFuncParams job);
 
 // Points of the masking curve last found to give the same entry everywhere: a run with the same
-// points knows its curve is flat without filling and scanning it first.
+// points knows its curve (filled by the frame before `prepare`) is flat without scanning it.
 MP_KeptTableKey g_hslFlatCurveKey;
 
 struct HueSatExposure : MP_PointFilterDefaults {
@@ -87,8 +87,6 @@ struct HueSatExposure : MP_PointFilterDefaults {
         c.i[0] = 1;
         if (g_hslFlatCurveKey.matches(p->p[curveSlot], 12)) return MP_SUCCESS;
         g_hslFlatCurveKey.clear();
-        const int rc = MP_FrameFillCurve(p, curveSlot);
-        if (rc != MP_SUCCESS) return rc;
         for (int i = 1; i < 65536 && c.i[0]; ++i) c.i[0] = std::memcmp(&MP_CurveLUT[i], &MP_CurveLUT[0], sizeof(float)) == 0;
         if (c.i[0]) g_hslFlatCurveKey.keep(p->p[curveSlot], 12);
         return MP_SUCCESS;

@@ -352,10 +352,11 @@ int MP_RunPointFilter(int width, int height, u16* src, u16* dst, Params* params)
     rc = MP_PrepareGeometrySets(width, height, Filter::geometrySlot, params);
     if (rc == MP_OUTOFMEMORY) return rc;
     if (rc == MP_ABORTED) return rc;
-    rc = Filter::prepare(c, params, extra);
-    if (rc != MP_SUCCESS) return rc;
+    // The masking curve is filled before the filter's own preparation, which may look at it.
     if (Filter::curveSlot >= 0 && (rc = MP_FrameFillCurve(params, Filter::curveSlot)) != MP_SUCCESS)
         return rc;
+    rc = Filter::prepare(c, params, extra);
+    if (rc != MP_SUCCESS) return rc;
     c.source = src;
     c.destination = out;
     MP_JobContext = c;
