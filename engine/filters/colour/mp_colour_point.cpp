@@ -87,7 +87,7 @@ struct HueSatExposure : MP_PointFilterDefaults {
         c.i[0] = 1;
         if (g_hslFlatCurveKey.matches(p->p[curveSlot], 12)) return MP_SUCCESS;
         g_hslFlatCurveKey.clear();
-        for (int i = 1; i < 65536 && c.i[0]; ++i) c.i[0] = std::memcmp(&MP_CurveLUT[i], &MP_CurveLUT[0], sizeof(float)) == 0;
+        c.i[0] = MP_FrameCurveFlat() ? 1 : 0;
         if (c.i[0]) g_hslFlatCurveKey.keep(p->p[curveSlot], 12);
         return MP_SUCCESS;
     }

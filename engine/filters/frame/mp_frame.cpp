@@ -186,6 +186,12 @@ int MP_FrameFillCurve(Params* params, int slot) {
                                MP_CURVELUT_SIZE);
 }
 
+bool MP_FrameCurveFlat() {
+    for (int i = 1; i < MP_CURVELUT_SIZE; ++i)
+        if (std::memcmp(&MP_CurveLUT[i], &MP_CurveLUT[0], sizeof(float)) != 0) return false;
+    return true;
+}
+
 void MP_LuminanceBandWorker(TaskFuncParams job) {
     // The engine's luminance plane worker, fed from the filter job context (no per-pixel
     // weights: the filters that use them run MP_LuminancePlaneWorker themselves).

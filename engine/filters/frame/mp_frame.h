@@ -313,6 +313,9 @@ void MP_SplineLUTWorkerSlider2(TaskFuncParams job);
 void MP_SplineLUTWorkerSlider3(TaskFuncParams job);
 // Fills the masking curve of `slot` (0..10) on the calling thread; MP_ABORTED on abort.
 [[nodiscard]] int MP_FrameFillCurve(Params* params, int slot);
+// Whether the filled masking curve holds the same entry (bit for bit) everywhere, so that rows may
+// read entry 0 once instead of looking each pixel's up.
+bool MP_FrameCurveFlat();
 
 // Luminance plane rows of MP_JobContext.source into MP_JobContext.plane:
 // (R trunc(lumr 16384) + G trunc(lumg 16384) + B trunc(lumb 16384)) >> 14.

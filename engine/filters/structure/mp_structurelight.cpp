@@ -331,8 +331,7 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
         c.i[2] = (int)(lr * 16384.0f);
         c.i[3] = (int)(lg * 16384.0f);
         c.i[4] = (int)(lb * 16384.0f);
-        c.i[5] = 1;
-        for (int k = 1; k < 65536 && c.i[5]; ++k) c.i[5] = std::memcmp(&MP_CurveLUT[k], &MP_CurveLUT[0], sizeof(float)) == 0;
+        c.i[5] = MP_FrameCurveFlat() ? 1 : 0;
         g_lumMin = kLitLumStartMin;
         g_lumMax = 0;
         MP_JobContext = c;

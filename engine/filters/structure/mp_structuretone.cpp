@@ -196,14 +196,6 @@ MP_SAMPLER_AVX512 void toneRows16(const MP_FilterJobContext& c, int y0, int y1) 
 #pragma GCC diagnostic pop
 
 
-// Whether the filled masking curve has one value throughout.
-bool toneCurveFlat() {
-    const float first = MP_CurveLUT[0];
-    for (int i = 1; i < MP_CURVELUT_SIZE; ++i)
-        if (MP_CurveLUT[i] != first) return false;
-    return true;
-}
-
 }  // namespace
 
 int MP_calcPixelStructureTone(int width, int height, u16* src, u16* dst, int, int, Params* params) {
@@ -247,7 +239,7 @@ int MP_calcPixelStructureTone(int width, int height, u16* src, u16* dst, int, in
         c.f[2] = 2.0f * params->p[4][0] - 1.0f;
         c.f[3] = params->p[5][0];
         c.f[4] = params->p[6][0];
-        c.i[2] = toneCurveFlat() ? 1 : 0;
+        c.i[2] = MP_FrameCurveFlat() ? 1 : 0;
         c.f[5] = 0.95f - 0.85f * (0.5f - std::fabs(0.5f - 4.0f * fmodf(std::fabs(0.5f - params->p[2][0]), 0.25f)));
         MP_JobContext = c;
         const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
