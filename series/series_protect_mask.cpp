@@ -210,13 +210,11 @@ int defaultRunner(const char* kernel, int width, int height, u16* src, u16* dst,
     if (std::strcmp(kernel, kernelName(MaskKernel::SuperVignette)) == 0)
         return MP_CalcExpVignetteMaskWithStrength(width, height, src, dst, 6, 6, params);
     const MP_KernelEntry* table = MP_GetKernelTable();
-    bool selected = false;
-    for (int i = 0; i < MP_KERNEL_TABLE_SIZE; ++i) {
-        if (!MP_KernelNameSelects(kernel, table[i].name)) continue;
-        if (!table[i].driver) return MP_UNKNOWNKERNEL;
-        selected = true;
-    }
-    if (!selected) return MP_UNKNOWNKERNEL;
+    std::array<int, MP_KERNEL_TABLE_SIZE> selected;
+    const int count = MP_SelectKernels(kernel, selected.data());
+    if (count == 0) return MP_UNKNOWNKERNEL;
+    for (int k = 0; k < count; ++k)
+        if (!table[selected[k]].driver) return MP_UNKNOWNKERNEL;
     return OpenCLManager::instance()->executeKernel(kernel, (unsigned)width, (unsigned)height, src, dst, 6, 6, params,
                                                     -1, 0.0f, 0.0f, 1, 1);
 }
