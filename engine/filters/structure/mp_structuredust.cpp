@@ -150,16 +150,25 @@ MP_SAMPLER_AVX512 int stampColumns16(const int* v, const int* x0, const int* x1,
 // sample (g_Dust.cols) blended. The columns [span[0], span[1]) are those below white; a row
 // whose stamp rows hold no dust is left unsampled with an empty span. `wide`: AVX-512 may be
 // used.
-void scaleStampRow(const MP_FilterJobContext& c, int k, int r, u16* g, int span[2], bool wide) {
+// The texture rows (from the stamp's first column, at green) and weight of row r of stamp k.
+void stampTextureRows(const MP_FilterJobContext& c, int k, int r, const u16** top, const u16** bottom, int* fy) {
     const int sz = c.i[3], tw = c.i[1], th = c.i[2];
+    const float ty = (float)r / (float)sz * (float)kStamp + (float)(kStamp * (k / 4));
+    int y0, y1;
+    mp_sampler_detail::clampPair(ty, th, &y0, &y1, fy);
+    const int ox = kStamp * (k % 4);
+    *top = c.table + ((size_t)y0 * tw + ox) * 3 + 1;
+    *bottom = c.table + ((size_t)y1 * tw + ox) * 3 + 1;
+}
+
+void scaleStampRow(const MP_FilterJobContext& c, int k, int r, u16* g, int span[2], bool wide) {
+    const int sz = c.i[3], tw = c.i[1];
     span[0] = span[1] = 0;
     if (!g_Dust.flag[k][std::min((int)((float)r * c.f[2]), kStamp - 1)]) return;
-    const float ty = (float)r / (float)sz * (float)kStamp + (float)(kStamp * (k / 4));
-    int y0, y1, fy;
-    mp_sampler_detail::clampPair(ty, th, &y0, &y1, &fy);
-    const int ox = kStamp * (k % 4), xn = std::min(kStamp + 1, tw - ox);
-    const u16* top = c.table + ((size_t)y0 * tw + ox) * 3 + 1;
-    const u16* bottom = c.table + ((size_t)y1 * tw + ox) * 3 + 1;
+    const u16 *top, *bottom;
+    int fy;
+    stampTextureRows(c, k, r, &top, &bottom, &fy);
+    const int xn = std::min(kStamp + 1, tw - kStamp * (k % 4));
     int v[kStamp + 1 + 32];
     int x = wide ? stampLine16(top, bottom, fy, xn, v) : 0;
     for (; x < xn; ++x) v[x] = ((int)top[x * 3] * (16384 - fy) + (int)bottom[x * 3] * fy) >> 14;
@@ -186,8 +195,20 @@ void MP_DustStampTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int sz = c.i[3];
     const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
-    for (u32 j = job.ystart; j < job.yend; ++j)
+    for (u32 j = job.ystart; j < job.yend; ++j) {
+        // The texture rows of the row after next fetched ahead (the texture is mostly out of the
+        // cache by the next run).
+        if (j + 2 < job.yend) {
+            const u16 *top, *bottom;
+            int fy;
+            stampTextureRows(c, (int)(j + 2) / sz, (int)(j + 2) % sz, &top, &bottom, &fy);
+            for (int b = 0; b < (kStamp + 1) * 6; b += 64) {
+                _mm_prefetch(reinterpret_cast<const char*>(top) + b, _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(bottom) + b, _MM_HINT_T0);
+            }
+        }
         scaleStampRow(c, (int)j / sz, (int)j % sz, g_Dust.stamp + (size_t)j * sz, g_Dust.span + (size_t)j * 2, wide);
+    }
 }
 
 // Row by row: the row copied from the source (when it is another buffer), then every particle
