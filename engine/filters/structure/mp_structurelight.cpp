@@ -203,12 +203,15 @@ MP_SAMPLER_AVX512 void lightRows16(const MP_FilterJobContext& c, int y0, int y1)
                 const __m512i li = _mm512_and_si512(_mm512_cvttps_epi32(_mm512_mul_ps(L, full)), _mm512_set1_epi32(0xFFFF));
                 wCurve = _mm512_i32gather_ps(li, MP_CurveLUT, 4);
             }
-            const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
-            const __m512 u = _mm512_mul_ps(
-                _mm512_add_ps(_mm512_mul_ps(fx, _mm512_set1_ps(0.5f / (float)W)), _mm512_set1_ps(u0)),
-                _mm512_set1_ps((float)tw));
-            if (lines) MP_TextureColumns16<3>(line, columns, x, tx);
-            else MP_SampleBilinearRGB16Clamp16(u, v, tw, th, c.table, tx);
+            if (lines) {
+                MP_TextureColumns16<3>(line, columns, x, tx);
+            } else {
+                const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
+                const __m512 u = _mm512_mul_ps(
+                    _mm512_add_ps(_mm512_mul_ps(fx, _mm512_set1_ps(0.5f / (float)W)), _mm512_set1_ps(u0)),
+                    _mm512_set1_ps((float)tw));
+                MP_SampleBilinearRGB16Clamp16(u, v, tw, th, c.table, tx);
+            }
             for (int k = 0; k < 3; ++k) smp[k] = _mm512_mul_ps(_mm512_cvtepi32_ps(tx[k]), inv);
             // Branch-free hue, saturation and value.
             __m512 r = smp[0], gg = smp[1], b = smp[2], K = zero;
