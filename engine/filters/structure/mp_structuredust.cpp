@@ -59,16 +59,19 @@ inline void dustPixel(u16* px, int g, int a, bool white) {
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 // Columns col .. colEnd of one scaled stamp row g sixteen at a time, lane by lane as dustPixel
-// (row: the picture row, x0 the picture column of stamp column 0); returns the first column left
-// for the plain loop.
+// (row: the picture row, x0 the picture column of stamp column 0); the last colEnd - col mod 16
+// as lanes of the sixteen columns ending at colEnd where those lie in the stamp and the picture.
+// Returns the first column left for the plain loop.
 MP_SAMPLER_AVX512 int dustRow16(const u16* g16, int col, int colEnd, int a, bool white, u16* row, int x0) {
     const __m512i va = _mm512_set1_epi32(a), rest = _mm512_set1_epi32(1024 - a), limit = _mm512_set1_epi32(kDustWhite);
     const __m512i top = _mm512_set1_epi32(65535);
-    for (; col + 16 <= colEnd; col += 16) {
-        const __m512i g = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(g16 + col)));
-        const __mmask16 dust = _mm512_cmplt_epi32_mask(g, limit);
-        if (!dust) continue;
-        u16* px = row + (size_t)(x0 + col) * 3;
+    // Sixteen columns from `at`, of which the lanes in `lanes` are stamped (the others are
+    // stored back as they were read).
+    const auto group = [&](int at, __mmask16 lanes) MP_SAMPLER_AVX512 __attribute__((always_inline)) {
+        const __m512i g = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(g16 + at)));
+        const __mmask16 dust = _mm512_cmplt_epi32_mask(g, limit) & lanes;
+        if (!dust) return;
+        u16* px = row + (size_t)(x0 + at) * 3;
         __m512i v[3];
         MP_LoadRGB48x16(px, v);
         if (white) {
@@ -85,6 +88,12 @@ MP_SAMPLER_AVX512 int dustRow16(const u16* g16, int col, int colEnd, int a, bool
             for (__m512i& e : v) e = _mm512_mask_mov_epi32(e, dust, _mm512_srai_epi32(_mm512_mullo_epi32(e, f), 10));
         }
         MP_StoreRGB48x16(px, v[0], v[1], v[2]);
+    };
+    for (; col + 16 <= colEnd; col += 16) group(col, 0xFFFF);
+    const int at = colEnd - 16;
+    if (col < colEnd && at >= 0 && x0 + at >= 0) {
+        group(at, (__mmask16)(0xFFFFu << (16 - (colEnd - col))));
+        col = colEnd;
     }
     return col;
 }
