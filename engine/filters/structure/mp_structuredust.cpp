@@ -152,6 +152,21 @@ MP_SAMPLER_AVX512 int stampColumns16(const int* v, const int* x0, const int* x1,
     return col;
 }
 
+// Whether a stamp row (128 RGB48 texels) holds a green below white.
+bool stampRowHoldsDust(const u16* row) {
+    for (int x = 0; x < kStamp; ++x)
+        if (row[x * 3 + 1] < kDustWhite) return true;
+    return false;
+}
+// The same, 32 samples a step: the greens are every third sample from the second, so the lanes
+// to look at repeat every three steps.
+MP_SAMPLER_AVX512 bool stampRowHoldsDust16(const u16* row) {
+    constexpr __mmask32 kGreens[3] = {0x92492492u, 0x24924924u, 0x49249249u};
+    const __m512i white = _mm512_set1_epi16((short)kDustWhite);
+    for (int j = 0; j < kStamp * 3 / 32; ++j)
+        if (_mm512_mask_cmplt_epu16_mask(kGreens[j % 3], _mm512_loadu_si512(row + 32 * j), white)) return true;
+    return false;
+}
 #pragma GCC diagnostic pop
 
 // Row r of stamp k scaled to sz x sz (s = 128 / sz) into g, as MP_SampleBilinearGreen16ToInt
@@ -288,13 +303,12 @@ int MP_calcPixelStructureDust(int width, int height, u16* src, u16* dst, int, in
         const u32 r1 = (u32)MP_Random() & 0x7FFF, r2 = (u32)MP_Random() & 0x7FFF;
         MP_SetRandomSeed((r1 << 16) + r2);
     }
+    const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     for (int k = 0; k < 16; ++k) {
         bool dust[kStamp];
         for (int r = 0; r < kStamp; ++r) {
             const u16* row = tex + ((size_t)(kStamp * (k / 4) + r) * tw + kStamp * (k % 4)) * 3;
-            bool any = false;
-            for (int x = 0; x < kStamp && !any; ++x) any = row[x * 3 + 1] < kDustWhite;
-            dust[r] = any;
+            dust[r] = wide ? stampRowHoldsDust16(row) : stampRowHoldsDust(row);
         }
         for (int r = 0; r < kStamp; ++r) g_Dust.flag[k][r] = dust[r] || (r + 1 < kStamp && dust[r + 1]);
     }
