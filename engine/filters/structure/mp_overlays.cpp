@@ -15,6 +15,7 @@
 #include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/structure/mp_texture_columns_kept.h"
 #include "filters/structure/mp_texture_hsv.h"
 #include "filters/structure/mp_texture_lines.h"
 #include "framework/mp_drivers.h"
@@ -444,15 +445,17 @@ int MP_calcPixelStructureVignette(int width, int height, u16* src, u16* dst, int
     c.f[1] = 1.0f + params->p[2][0];
     c.f[2] = params->p[3][0];
     c.f[3] = params->p[3][1];
-    std::unique_ptr<i32[]> columns(new (std::nothrow) i32[MP_TextureColumnEntries(width)]);
-    if (!columns) return MP_OUTOFMEMORY;
     // The column's position: |bx| to the exponent (through its 16-bit step), signed like bx.
-    MP_TextureColumnsOfRun = MP_TextureColumnTable(width, tw, 1, columns.get(), [&c, width, tw](int x) {
-        const float bx = ((float)x / (float)width - 0.5f) * 2.0f;
-        float qx = powf((float)((int)(std::fabs(bx) * 65535.0f) & 0xFFFF) * (1.0f / 65535.0f), c.f[1]);
-        if (bx < 0.0f) qx = -qx;
-        return ((qx * 0.5f + 0.5f) * 0.75f + (1.0f - c.f[2]) * 0.25f) * (float)tw;
-    });
+    static MP_KeptTextureColumns kept;
+    if (!kept.get(width, tw, 1, &c.f[1], 2,
+                  [&c, width, tw](int x) {
+                      const float bx = ((float)x / (float)width - 0.5f) * 2.0f;
+                      float qx = powf((float)((int)(std::fabs(bx) * 65535.0f) & 0xFFFF) * (1.0f / 65535.0f), c.f[1]);
+                      if (bx < 0.0f) qx = -qx;
+                      return ((qx * 0.5f + 0.5f) * 0.75f + (1.0f - c.f[2]) * 0.25f) * (float)tw;
+                  },
+                  &MP_TextureColumnsOfRun))
+        return MP_OUTOFMEMORY;
     return overlayPasses(c, width, height, src, dst, params, vignetteWorker<false>, vignetteWorker<true>,
                          overlayNoTables);
 }
@@ -468,10 +471,10 @@ int MP_calcPixelStructureFilmframe(int width, int height, u16* src, u16* dst, in
     c.i[0] = tw;
     c.i[1] = th;
     c.f[0] = params->p[1][0];
-    std::unique_ptr<i32[]> columns(new (std::nothrow) i32[MP_TextureColumnEntries(width)]);
-    if (!columns) return MP_OUTOFMEMORY;
-    MP_TextureColumnsOfRun = MP_TextureColumnTable(width, tw, 3, columns.get(),
-                                          [width, tw](int x) { return (float)x * ((float)tw / (float)width); });
+    static MP_KeptTextureColumns kept;
+    if (!kept.get(width, tw, 3, nullptr, 0, [width, tw](int x) { return (float)x * ((float)tw / (float)width); },
+                  &MP_TextureColumnsOfRun))
+        return MP_OUTOFMEMORY;
     return overlayPasses(c, width, height, src, dst, params, filmframeWorker<false>, filmframeWorker<true>,
                          overlayNoTables);
 }

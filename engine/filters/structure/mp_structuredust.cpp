@@ -59,16 +59,19 @@ inline void dustPixel(u16* px, int g, int a, bool white) {
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 // Columns col .. colEnd of one scaled stamp row g sixteen at a time, lane by lane as dustPixel
-// (row: the picture row, x0 the picture column of stamp column 0); returns the first column left
-// for the plain loop.
+// (row: the picture row, x0 the picture column of stamp column 0); the last colEnd - col mod 16
+// as lanes of the sixteen columns ending at colEnd where those lie in the stamp and the picture.
+// Returns the first column left for the plain loop.
 MP_SAMPLER_AVX512 int dustRow16(const u16* g16, int col, int colEnd, int a, bool white, u16* row, int x0) {
     const __m512i va = _mm512_set1_epi32(a), rest = _mm512_set1_epi32(1024 - a), limit = _mm512_set1_epi32(kDustWhite);
     const __m512i top = _mm512_set1_epi32(65535);
-    for (; col + 16 <= colEnd; col += 16) {
-        const __m512i g = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(g16 + col)));
-        const __mmask16 dust = _mm512_cmplt_epi32_mask(g, limit);
-        if (!dust) continue;
-        u16* px = row + (size_t)(x0 + col) * 3;
+    // Sixteen columns from `at`, of which the lanes in `lanes` are stamped (the others are
+    // stored back as they were read).
+    const auto group = [&](int at, __mmask16 lanes) MP_SAMPLER_AVX512 __attribute__((always_inline)) {
+        const __m512i g = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(g16 + at)));
+        const __mmask16 dust = _mm512_cmplt_epi32_mask(g, limit) & lanes;
+        if (!dust) return;
+        u16* px = row + (size_t)(x0 + at) * 3;
         __m512i v[3];
         MP_LoadRGB48x16(px, v);
         if (white) {
@@ -85,36 +88,128 @@ MP_SAMPLER_AVX512 int dustRow16(const u16* g16, int col, int colEnd, int a, bool
             for (__m512i& e : v) e = _mm512_mask_mov_epi32(e, dust, _mm512_srai_epi32(_mm512_mullo_epi32(e, f), 10));
         }
         MP_StoreRGB48x16(px, v[0], v[1], v[2]);
+    };
+    for (; col + 16 <= colEnd; col += 16) group(col, 0xFFFF);
+    const int at = colEnd - 16;
+    if (col < colEnd && at >= 0 && x0 + at >= 0) {
+        group(at, (__mmask16)(0xFFFFu << (16 - (colEnd - col))));
+        col = colEnd;
     }
     return col;
+}
+
+// The stamp row's blended texture row: entries v[0 .. xn) of which the first n are written
+// here, sixteen at a time (green of 16 RGB48 texels picked from 48 samples); the rest is left to
+// the plain loop. Returns n.
+MP_SAMPLER_AVX512 int stampLine16(const u16* top, const u16* bottom, int fy, int xn, int* v) {
+    const __m512i pick = _mm512_setr_epi32(0x00030000, 0x00090006, 0x000F000C, 0x00150012, 0x001B0018, 0x0021001E,
+                                           0x00270024, 0x002D002A, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m512i gy = _mm512_set1_epi32(16384 - fy), wy = _mm512_set1_epi32(fy);
+    int x = 0;
+    for (; x + 16 <= xn; x += 16) {
+        // Samples 32 .. 45 of the second half only: the 16th texel's green ends the read.
+        const __m512i t = _mm512_cvtepu16_epi32(_mm512_castsi512_si256(_mm512_permutex2var_epi16(
+            _mm512_loadu_si512(top + 3 * x), pick, _mm512_maskz_loadu_epi16(0x3FFF, top + 3 * x + 32))));
+        const __m512i b = _mm512_cvtepu16_epi32(_mm512_castsi512_si256(_mm512_permutex2var_epi16(
+            _mm512_loadu_si512(bottom + 3 * x), pick, _mm512_maskz_loadu_epi16(0x3FFF, bottom + 3 * x + 32))));
+        _mm512_storeu_si512(v + x,
+                            _mm512_srai_epi32(_mm512_add_epi32(_mm512_mullo_epi32(t, gy), _mm512_mullo_epi32(b, wy)), 14));
+    }
+    return x;
+}
+
+// Columns 0 .. n of the scaled row g from the line v (n written, sixteen at a time): each column
+// blends its two line entries, read from a 32-entry window of v where the 16 columns' entries lie
+// within one (v holds 32 entries after its last), else gathered. first and last take the first
+// and the last column below white.
+MP_SAMPLER_AVX512 int stampColumns16(const int* v, const int* x0, const int* x1, const int* fx, int sz, u16* g,
+                                     int* first, int* last) {
+    const __m512i one = _mm512_set1_epi32(16384), white = _mm512_set1_epi32(kDustWhite);
+    int col = 0;
+    for (; col + 16 <= sz; col += 16) {
+        const __m512i i0 = _mm512_loadu_si512(x0 + col), i1 = _mm512_loadu_si512(x1 + col);
+        const __m512i f = _mm512_loadu_si512(fx + col);
+        __m512i a, b;
+        const int base = x0[col];
+        if (x1[col + 15] - base < 32) {
+            const __m512i lo = _mm512_loadu_si512(v + base), hi = _mm512_loadu_si512(v + base + 16);
+            const __m512i at = _mm512_set1_epi32(base);
+            a = _mm512_permutex2var_epi32(lo, _mm512_sub_epi32(i0, at), hi);
+            b = _mm512_permutex2var_epi32(lo, _mm512_sub_epi32(i1, at), hi);
+        } else {
+            a = _mm512_i32gather_epi32(i0, v, 4);
+            b = _mm512_i32gather_epi32(i1, v, 4);
+        }
+        const __m512i r = _mm512_srai_epi32(
+            _mm512_add_epi32(_mm512_mullo_epi32(a, _mm512_sub_epi32(one, f)), _mm512_mullo_epi32(b, f)), 14);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(g + col), _mm512_cvtepi32_epi16(r));
+        const unsigned dust = _mm512_cmplt_epi32_mask(r, white);
+        if (dust) {
+            if (*first < 0) *first = col + __builtin_ctz(dust);
+            *last = col + 31 - __builtin_clz(dust);
+        }
+    }
+    return col;
+}
+
+// Whether a stamp row (128 RGB48 texels) holds a green below white.
+bool stampRowHoldsDust(const u16* row) {
+    for (int x = 0; x < kStamp; ++x)
+        if (row[x * 3 + 1] < kDustWhite) return true;
+    return false;
+}
+// The same, 32 samples a step: the greens are every third sample from the second, so the lanes
+// to look at repeat every three steps.
+MP_SAMPLER_AVX512 bool stampRowHoldsDust16(const u16* row) {
+    constexpr __mmask32 kGreens[3] = {0x92492492u, 0x24924924u, 0x49249249u};
+    const __m512i white = _mm512_set1_epi16((short)kDustWhite);
+    for (int j = 0; j < kStamp * 3 / 32; ++j)
+        if (_mm512_mask_cmplt_epu16_mask(kGreens[j % 3], _mm512_loadu_si512(row + 32 * j), white)) return true;
+    return false;
 }
 #pragma GCC diagnostic pop
 
 // Row r of stamp k scaled to sz x sz (s = 128 / sz) into g, as MP_SampleBilinearGreen16ToInt
 // reads it: the texture rows blended once for the stamp's 129 columns, then the columns of each
 // sample (g_Dust.cols) blended. The columns [span[0], span[1]) are those below white; a row
-// whose stamp rows hold no dust is left unsampled with an empty span.
-void scaleStampRow(const MP_FilterJobContext& c, int k, int r, u16* g, int span[2]) {
+// whose stamp rows hold no dust is left unsampled with an empty span. `wide`: AVX-512 may be
+// used.
+// The texture rows (from the stamp's first column, at green) and weight of row r of stamp k.
+void stampTextureRows(const MP_FilterJobContext& c, int k, int r, const u16** top, const u16** bottom, int* fy) {
     const int sz = c.i[3], tw = c.i[1], th = c.i[2];
+    const float ty = (float)r / (float)sz * (float)kStamp + (float)(kStamp * (k / 4));
+    int y0, y1;
+    mp_sampler_detail::clampPair(ty, th, &y0, &y1, fy);
+    const int ox = kStamp * (k % 4);
+    *top = c.table + ((size_t)y0 * tw + ox) * 3 + 1;
+    *bottom = c.table + ((size_t)y1 * tw + ox) * 3 + 1;
+}
+
+void scaleStampRow(const MP_FilterJobContext& c, int k, int r, u16* g, int span[2], bool wide) {
+    const int sz = c.i[3], tw = c.i[1];
     span[0] = span[1] = 0;
     if (!g_Dust.flag[k][std::min((int)((float)r * c.f[2]), kStamp - 1)]) return;
-    const float ty = (float)r / (float)sz * (float)kStamp + (float)(kStamp * (k / 4));
-    int y0, y1, fy;
-    mp_sampler_detail::clampPair(ty, th, &y0, &y1, &fy);
-    const int ox = kStamp * (k % 4), xn = std::min(kStamp + 1, tw - ox);
-    const u16* top = c.table + ((size_t)y0 * tw + ox) * 3 + 1;
-    const u16* bottom = c.table + ((size_t)y1 * tw + ox) * 3 + 1;
-    int v[kStamp + 1];
-    for (int x = 0; x < xn; ++x) v[x] = ((int)top[x * 3] * (16384 - fy) + (int)bottom[x * 3] * fy) >> 14;
+    const u16 *top, *bottom;
+    int fy;
+    stampTextureRows(c, k, r, &top, &bottom, &fy);
+    const int xn = std::min(kStamp + 1, tw - kStamp * (k % 4));
+    int v[kStamp + 1 + 32];
+    int x = wide ? stampLine16(top, bottom, fy, xn, v) : 0;
+    for (; x < xn; ++x) v[x] = ((int)top[x * 3] * (16384 - fy) + (int)bottom[x * 3] * fy) >> 14;
+    std::memset(v + xn, 0, 32 * sizeof(int));
     const int* x0 = g_Dust.cols + (size_t)(k % 4) * 3 * sz;
     const int* x1 = x0 + sz;
     const int* fx = x1 + sz;
-    for (int col = 0; col < sz; ++col) g[col] = (u16)((v[x0[col]] * (16384 - fx[col]) + v[x1[col]] * fx[col]) >> 14);
-    int first = 0, end = sz;
-    while (first < end && g[first] >= kDustWhite) ++first;
-    while (end > first && g[end - 1] >= kDustWhite) --end;
-    span[0] = first;
-    span[1] = end;
+    int first = -1, last = -1;
+    int col = wide ? stampColumns16(v, x0, x1, fx, sz, g, &first, &last) : 0;
+    for (; col < sz; ++col) {
+        g[col] = (u16)((v[x0[col]] * (16384 - fx[col]) + v[x1[col]] * fx[col]) >> 14);
+        if (g[col] < kDustWhite) {
+            if (first < 0) first = col;
+            last = col;
+        }
+    }
+    if (first >= 0) span[0] = first, span[1] = last + 1;
 }
 
 // Context: f[0] size factor sf, f[1] intensity D, f[2] stamp step 128 / sz; i[0] particle count,
@@ -123,8 +218,21 @@ void scaleStampRow(const MP_FilterJobContext& c, int k, int r, u16* g, int span[
 void MP_DustStampTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int sz = c.i[3];
-    for (u32 j = job.ystart; j < job.yend; ++j)
-        scaleStampRow(c, (int)j / sz, (int)j % sz, g_Dust.stamp + (size_t)j * sz, g_Dust.span + (size_t)j * 2);
+    const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    for (u32 j = job.ystart; j < job.yend; ++j) {
+        // The texture rows of the row after next fetched ahead (the texture is mostly out of the
+        // cache by the next run).
+        if (j + 2 < job.yend) {
+            const u16 *top, *bottom;
+            int fy;
+            stampTextureRows(c, (int)(j + 2) / sz, (int)(j + 2) % sz, &top, &bottom, &fy);
+            for (int b = 0; b < (kStamp + 1) * 6; b += 64) {
+                _mm_prefetch(reinterpret_cast<const char*>(top) + b, _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(bottom) + b, _MM_HINT_T0);
+            }
+        }
+        scaleStampRow(c, (int)j / sz, (int)j % sz, g_Dust.stamp + (size_t)j * sz, g_Dust.span + (size_t)j * 2, wide);
+    }
 }
 
 // Row by row: the row copied from the source (when it is another buffer), then every particle
@@ -195,13 +303,12 @@ int MP_calcPixelStructureDust(int width, int height, u16* src, u16* dst, int, in
         const u32 r1 = (u32)MP_Random() & 0x7FFF, r2 = (u32)MP_Random() & 0x7FFF;
         MP_SetRandomSeed((r1 << 16) + r2);
     }
+    const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     for (int k = 0; k < 16; ++k) {
         bool dust[kStamp];
         for (int r = 0; r < kStamp; ++r) {
             const u16* row = tex + ((size_t)(kStamp * (k / 4) + r) * tw + kStamp * (k % 4)) * 3;
-            bool any = false;
-            for (int x = 0; x < kStamp && !any; ++x) any = row[x * 3 + 1] < kDustWhite;
-            dust[r] = any;
+            dust[r] = wide ? stampRowHoldsDust16(row) : stampRowHoldsDust(row);
         }
         for (int r = 0; r < kStamp; ++r) g_Dust.flag[k][r] = dust[r] || (r + 1 < kStamp && dust[r + 1]);
     }

@@ -22,6 +22,7 @@
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_wide.h"
 #include "filters/structure/mp_structurelight.h"
+#include "filters/structure/mp_texture_columns_kept.h"
 #include "filters/structure/mp_texture_lines.h"
 #include "framework/mp_drivers.h"
 
@@ -154,7 +155,7 @@ MP_SAMPLER_AVX512 void lightLine16(const u16* r0, const u16* r1, int fy, const M
 
 // The plain rows sixteen pixels at a time, lane by lane in lightRow's float order (the clamped
 // texture read, the branch-free hue, saturation and value, the sector's colour); a block whose
-// hue falls outside 0..1 goes the scalar way, as do the last W mod 16 pixels of a row. The
+// hue falls outside 0..1 goes the scalar way from there, as do rows narrower than 16 pixels. The
 // texture is read through the row's blended line and the run's column table where the line fits
 // (MP_TextureLineTexels), else with the 16-lane sampler.
 MP_SAMPLER_AVX512 void lightRows16(const MP_FilterJobContext& c, int y0, int y1) {
@@ -187,8 +188,9 @@ MP_SAMPLER_AVX512 void lightRows16(const MP_FilterJobContext& c, int y0, int y1)
             mp_sampler_detail::clampPair(vs, th, &ty0, &ty1, &fy);
             lightLine16(c.table + (size_t)ty0 * tw * 3, c.table + (size_t)ty1 * tw * 3, fy, columns, line);
         }
-        int x = 0;
-        for (; x + 16 <= W; x += 16) {
+        // Sixteen pixels from x; false when a hue falls outside 0..1 (the row's rest then went the
+        // scalar way).
+        const auto block = [&](int x) MP_SAMPLER_AVX512 __attribute__((always_inline)) {
             __m512i px[3], tx[3];
             MP_LoadRGB48x16(in + (size_t)x * 3, px);
             __m512 s[3], smp[3];
@@ -201,12 +203,15 @@ MP_SAMPLER_AVX512 void lightRows16(const MP_FilterJobContext& c, int y0, int y1)
                 const __m512i li = _mm512_and_si512(_mm512_cvttps_epi32(_mm512_mul_ps(L, full)), _mm512_set1_epi32(0xFFFF));
                 wCurve = _mm512_i32gather_ps(li, MP_CurveLUT, 4);
             }
-            const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
-            const __m512 u = _mm512_mul_ps(
-                _mm512_add_ps(_mm512_mul_ps(fx, _mm512_set1_ps(0.5f / (float)W)), _mm512_set1_ps(u0)),
-                _mm512_set1_ps((float)tw));
-            if (lines) MP_TextureColumns16<3>(line, columns, x, tx);
-            else MP_SampleBilinearRGB16Clamp16(u, v, tw, th, c.table, tx);
+            if (lines) {
+                MP_TextureColumns16<3>(line, columns, x, tx);
+            } else {
+                const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
+                const __m512 u = _mm512_mul_ps(
+                    _mm512_add_ps(_mm512_mul_ps(fx, _mm512_set1_ps(0.5f / (float)W)), _mm512_set1_ps(u0)),
+                    _mm512_set1_ps((float)tw));
+                MP_SampleBilinearRGB16Clamp16(u, v, tw, th, c.table, tx);
+            }
             for (int k = 0; k < 3; ++k) smp[k] = _mm512_mul_ps(_mm512_cvtepi32_ps(tx[k]), inv);
             // Branch-free hue, saturation and value.
             __m512 r = smp[0], gg = smp[1], b = smp[2], K = zero;
@@ -226,9 +231,8 @@ MP_SAMPLER_AVX512 void lightRows16(const MP_FilterJobContext& c, int y0, int y1)
             __m512 sat = _mm512_div_ps(chroma, _mm512_add_ps(r, tiny));
             const __m512 val = r;
             sat = _mm512_add_ps(sat, _mm512_set1_ps(sigma));
-            sat = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(sat, _mm512_set1_ps(0.001f), _CMP_LT_OQ), sat,
-                                       _mm512_set1_ps(0.001f));
-            sat = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(one, sat, _CMP_LT_OQ), sat, one);
+            // Within 0.001 .. 1 (sat is never NaN: the chroma is at most r).
+            sat = _mm512_min_ps(_mm512_max_ps(sat, _mm512_set1_ps(0.001f)), one);
             hue = _mm512_add_ps(hue, _mm512_set1_ps(shift));
             const __mmask16 neg = _mm512_cmp_ps_mask(hue, zero, _CMP_LT_OQ);
             const __mmask16 over = ~neg & _mm512_cmp_ps_mask(hue, deg, _CMP_GE_OQ);
@@ -240,11 +244,11 @@ MP_SAMPLER_AVX512 void lightRows16(const MP_FilterJobContext& c, int y0, int y1)
             __m512i sector = _mm512_cvttps_epi32(fl);
             if (_mm512_cmplt_epi32_mask(sector, _mm512_setzero_si512()) | _mm512_cmpgt_epi32_mask(sector, six)) {
                 lightRow<false>(c, y, x, lum);
-                x = W;
-                break;
+                return false;
             }
             sector = _mm512_mask_sub_epi32(sector, _mm512_cmpeq_epi32_mask(sector, six), sector, six);
-            const __m512 f = _mm512_sub_ps(sixH, _mm512_cvtepi32_ps(_mm512_cvttps_epi32(fl)));
+            // The sector is whole and within 0..6, so fl is its float.
+            const __m512 f = _mm512_sub_ps(sixH, fl);
             const __m512 pp = _mm512_mul_ps(val, _mm512_sub_ps(one, sat));
             const __m512 qq = _mm512_mul_ps(val, _mm512_sub_ps(one, _mm512_mul_ps(sat, f)));
             const __m512 tt = _mm512_mul_ps(val, _mm512_sub_ps(one, _mm512_mul_ps(sat, _mm512_sub_ps(one, f))));
@@ -264,11 +268,12 @@ MP_SAMPLER_AVX512 void lightRows16(const MP_FilterJobContext& c, int y0, int y1)
             const __m512 keep = _mm512_sub_ps(one, wCurve), vI = _mm512_set1_ps(I);
             __m512i o[3];
             for (int k = 0; k < 3; ++k) {
-                __m512 ok = _mm512_min_ps(
-                    one, _mm512_add_ps(_mm512_mul_ps(keep, s[k]),
-                                       _mm512_mul_ps(wCurve, _mm512_add_ps(_mm512_mul_ps(vI, t[k]), s[k]))));
-                ok = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(ok, zero, _CMP_GT_OQ),
-                                         _mm512_mask_blend_ps(_mm512_cmp_ps_mask(ok, one, _CMP_LT_OQ), one, ok));
+                // min(1, mix) and then 0 below or at 0 (a NaN mix gives 0: min_ps passes it on,
+                // max_ps takes zero for it).
+                const __m512 ok = _mm512_max_ps(
+                    _mm512_min_ps(one, _mm512_add_ps(_mm512_mul_ps(keep, s[k]),
+                                                     _mm512_mul_ps(wCurve, _mm512_add_ps(_mm512_mul_ps(vI, t[k]), s[k])))),
+                    zero);
                 o[k] = _mm512_cvttps_epi32(_mm512_mul_ps(ok, full));
             }
             MP_StoreRGB48x16(out + (size_t)x * 3, o[0], o[1], o[2]);
@@ -276,8 +281,16 @@ MP_SAMPLER_AVX512 void lightRows16(const MP_FilterJobContext& c, int y0, int y1)
                                                _mm512_mullo_epi32(o[2], qb));
             lumLo = _mm512_min_epi32(lumLo, l);
             lumHi = _mm512_max_epi32(lumHi, l);
-        }
-        if (x < W) lightRow<false>(c, y, x, lum);
+            return true;
+        };
+        int x = 0;
+        bool wide = true;
+        for (; x + 16 <= W && wide; x += 16) wide = block(x);
+        if (!wide || x == W) continue;
+        // The last W mod 16 pixels as the last sixteen of the row: the output is a buffer of its
+        // own, so the pixels written twice get the same samples (and the same extremes).
+        if (W >= 16) block(W - 16);
+        else lightRow<false>(c, y, x, lum);
     }
     lum.mn = std::min(lum.mn, (long long)_mm512_reduce_min_epi32(lumLo));
     lum.mx = std::max(lum.mx, (long long)_mm512_reduce_max_epi32(lumHi));
@@ -339,15 +352,14 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
         const MP_TaskFunc worker = full ? lightWorker<true> : MP_FrameWideRowWorker<lightWorker<false>, lightRows16>;
         // The texture columns of the picture columns, for the wide rows (the positions of
         // lightRow's read; without the table they read through the sampler).
-        std::unique_ptr<i32[]> table;
+        // Kept for the next run with the same widths and position.
+        static MP_KeptTextureColumns kept;
         MP_TextureColumnsOfRun = MP_TextureColumns{};
-        if (!full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512)
-            table.reset(new (std::nothrow) i32[MP_TextureColumnEntries(width)]);
-        if (table) {
+        if (!full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
             const float u0 = (1.0f - c.f[3]) * 0.5f;
-            MP_TextureColumnsOfRun = MP_TextureColumnTable(width, tw, 3, table.get(), [width, u0, tw](int x) {
-                return ((float)x * (0.5f / (float)width) + u0) * (float)tw;
-            });
+            kept.get(width, tw, 3, &u0, 1,
+                     [width, u0, tw](int x) { return ((float)x * (0.5f / (float)width) + u0) * (float)tw; },
+                     &MP_TextureColumnsOfRun);
         }
         rc = MP_FrameRowPasses(worker, params, height, 4);
         MP_TextureColumnsOfRun = MP_TextureColumns{};

@@ -72,7 +72,18 @@ MP_TextureColumns MP_TextureColumnTable(int width, int tw, int per, i32* buffer,
 // The line entries k .. n of all three samples: 16 at a time with AVX-512, from k on.
 MP_SAMPLER_AVX512 inline int MP_TextureLineAVX512(const u8* r0, const u8* r1, int fy, int n, u16* line) {
     const __m512i gy = _mm512_set1_epi32(16384 - fy), wy = _mm512_set1_epi32(fy);
+    // 32 at a time: the two rows' samples side by side in each 32-bit lane (unpacked within each
+    // 128-bit lane), both products and their sum in one multiply-add (both weights fit 16 bits
+    // signed: 16384 - fy at most 16384), packed back within the lanes, which restores the order.
+    const __m512i weights = _mm512_set1_epi32((int)(((unsigned)fy << 16) | (unsigned)(16384 - fy)));
     int k = 0;
+    for (; k + 32 <= n; k += 32) {
+        const __m512i a = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0 + k)));
+        const __m512i b = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1 + k)));
+        const __m512i lo = _mm512_srai_epi32(_mm512_madd_epi16(_mm512_unpacklo_epi16(a, b), weights), 6);
+        const __m512i hi = _mm512_srai_epi32(_mm512_madd_epi16(_mm512_unpackhi_epi16(a, b), weights), 6);
+        _mm512_storeu_si512(line + k, _mm512_packus_epi32(lo, hi));
+    }
     for (; k + 16 <= n; k += 16) {
         const __m512i a = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + k)));
         const __m512i b = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + k)));

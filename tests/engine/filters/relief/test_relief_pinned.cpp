@@ -171,6 +171,10 @@ const ReliefPinCase kReliefPinCases[] = {
     // A flat masking curve (one value for every pixel).
     {"ToneFlatCurve", MP_calcPixelStructureTone,
      [](Params* p) { reliefPinTone(p, 0.6f, 0.2f, 0.3f, 0.7f), FlatCurve(p, 7, 0.8f); }, 45, 19},
+    {"LightFlatCurve", MP_calcPixelStructureLight,
+     [](Params* p) { reliefPinLight(p, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f), FlatCurve(p, 5, 0.8f); }, 131, 37},
+    {"LightFlatCurveShifted", MP_calcPixelStructureLight,
+     [](Params* p) { reliefPinLight(p, 0.9f, 0.15f, 0.75f, 0.2f, 0.7f), FlatCurve(p, 5, 1.0f); }, 67, 23},
 };
 constexpr size_t kReliefPinCount = sizeof(kReliefPinCases) / sizeof(kReliefPinCases[0]);
 
@@ -205,6 +209,8 @@ const uint64_t kReliefPinHashes[][2] = {
     {0x659845d9bd44b853ull, 0x659845d9bd44b853ull},  // ClothBlocks
     {0x91ed35cd2442e811ull, 0x91ed35cd2442e811ull},  // ToneBlocks
     {0xd6c092d0dded9cd3ull, 0xd6c092d0dded9cd3ull},  // ToneFlatCurve
+    {0x2388f9197545d98dull, 0x2388f9197545d98dull},  // LightFlatCurve
+    {0x29b9788674aa4670ull, 0x29b9788674aa4670ull},  // LightFlatCurveShifted
 };
 
 class ReliefPinned : public PinFixture {

@@ -154,6 +154,39 @@ TEST_F(Overlays, FilmframeAndDoubleCases) {
     EXPECT_EQ(px[16 * 16 * 3 - 1], 10000 >> 8);
 }
 
+// The column tables kept between runs: a run whose picture width, texture width, exponent or
+// position differs from the run before gives what it gives after an unrelated run (a fresh
+// table), whatever ran before it.
+TEST_F(Overlays, KeptColumnTablesFollowTheSettings) {
+    struct Variant {
+        int w, tw;
+        float exponent, position;
+    };
+    const Variant variants[] = {{41, 48, 0.3f, 0.4f}, {43, 48, 0.3f, 0.4f}, {41, 50, 0.3f, 0.4f},
+                                {41, 48, 0.6f, 0.4f}, {41, 48, 0.3f, 0.7f}};
+    const int h = 9;
+    for (int kind : {0, 1}) {
+        const OverlayKind& k = kOverlayKinds[kind];
+        SCOPED_TRACE(k.name);
+        const auto run = [&](const Variant& v) {
+            OverlayFill(k.first, v.tw, 40, [](int x, int y, int c) { return (x * 29 + y * 7 + c * 80) & 255; });
+            Params p = OverlayParams(k, 0.0f);
+            if (kind == 0) p.p[2][0] = v.exponent, p.p[3][0] = v.position;
+            return RunDriver(k.d, v.w, h, NoiseImage<u16>((size_t)v.w * h * 3, 5), p);
+        };
+        std::vector<std::vector<u16>> fresh;
+        for (const Variant& v : variants) {
+            run({17, 20, 0.9f, 0.1f});
+            fresh.push_back(run(v));
+        }
+        for (size_t a = 0; a < std::size(variants); ++a)
+            for (size_t b = 0; b < std::size(variants); ++b) {
+                run(variants[a]);
+                EXPECT_EQ(run(variants[b]), fresh[b]) << a << " then " << b;
+            }
+    }
+}
+
 TEST_F(Overlays, ProjectionCases) {
     const int w = 32, h = 20;
     const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 14);

@@ -222,3 +222,30 @@ TEST_F(StructureDust, PinnedAtEveryLevel) {
         MP_SimdLevelLimit = MP_SimdLevel::AVX512;
     }
 }
+
+// Stamps whose dust is one texel in every fourth row, at a column moving along the row from
+// stamp row to stamp row, red and blue white or black: the rows that hold dust are found at
+// every vector level (a row taken for white is never sampled, and its dust would be missing).
+TEST_F(StructureDust, SingleTexelRowsAreFoundAtEveryLevel) {
+    MP_LoadTexture(61, 512, 512, 6, 0);
+    u16* t = static_cast<u16*>(MP_GetTexturePixels(61));
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x) {
+            const int r = y % 128, col = x % 128;
+            const bool dust = r % 4 == 0 && col == (r / 4 * 5 + y / 128 * 3 + x / 128) % 128;
+            u16* p = t + ((size_t)y * 512 + x) * 3;
+            p[0] = (u16)(col % 2 ? 0 : 65535), p[1] = (u16)(dust ? 0 : 65535), p[2] = (u16)(col % 3 ? 65535 : 0);
+        }
+    // Particles of 128 pixels (one texture row a stamp row).
+    const int w = 640, h = 96;
+    const std::vector<u16> src = PinGradientPicture(w, h, 7u);
+    const Params p = DustParams(1.0f, 1.0f, 0.9f);
+    MP_SimdLevelLimit = MP_SimdLevel::Scalar;
+    const std::vector<u16> plain = RunDriver(MP_calcPixelStructureDust, w, h, src, p);
+    EXPECT_NE(plain, src);
+    for (MP_SimdLevel level : TestSimdLevels()) {
+        MP_SimdLevelLimit = level;
+        EXPECT_EQ(RunDriver(MP_calcPixelStructureDust, w, h, src, p), plain) << (int)level;
+    }
+    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+}
