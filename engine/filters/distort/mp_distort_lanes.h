@@ -55,6 +55,54 @@ MP_DISTORT_AVX512 inline bool MP_SinCosLookup16(__m512 a, __m512* sinA, __m512* 
     return true;
 }
 
+// The weights (16384 - w, w) of sixteen lanes as one pair of words a lane, for MP_DistortBlendPairs16.
+MP_DISTORT_AVX512 inline __m512i MP_DistortWeightPairs16(__m512i w) {
+    return _mm512_or_si512(_mm512_sub_epi32(_mm512_set1_epi32(16384), w), _mm512_slli_epi32(w, 16));
+}
+
+// MP_BilinearBlend16 of the corners p (0..65535 a lane) with the weights as pairs
+// (MP_DistortWeightPairs16 of wx and wy), exactly: two corners less 32768 as the two signed words
+// of a lane times the weight pair (vpmaddwd) give the blend's sum less 32768 x 16384 = 2^29, so
+// its arithmetic shift by 14 is the blend less 32768 (the weights add up to 16384, the sums stay
+// below 2^30). The rows first, then the columns the same way.
+MP_DISTORT_AVX512 inline __m512i MP_DistortBlendPairs16(const __m512i p[4], __m512i wxPair, __m512i wyPair) {
+    const __m512i flip = _mm512_set1_epi32((int)0x80008000u);
+    const auto pair = [&](__m512i lo, __m512i hi) MP_DISTORT_AVX512 {
+        return _mm512_xor_si512(_mm512_or_si512(lo, _mm512_slli_epi32(hi, 16)), flip);
+    };
+    const __m512i a = _mm512_srai_epi32(_mm512_madd_epi16(pair(p[0], p[1]), wyPair), 14);
+    const __m512i b = _mm512_srai_epi32(_mm512_madd_epi16(pair(p[2], p[3]), wyPair), 14);
+    const __m512i ab = _mm512_mask_blend_epi16(0xAAAAAAAAu, a, _mm512_slli_epi32(b, 16));
+    return _mm512_add_epi32(_mm512_srai_epi32(_mm512_madd_epi16(ab, wxPair), 14), _mm512_set1_epi32(32768));
+}
+
+// MP_SampleBilinearRGB16Clamp16 of the lanes `live` (the others come out 0): where every live
+// lane's right column is its left one's neighbour, the corners by one 16-byte load a lane and
+// row (MP_BilinearPairsLoaded16), wherever the lanes read; else, and where a load would pass the
+// picture's end, through MP_SampleBilinearRGB16ClampNear16.
+MP_DISTORT_AVX512 inline void MP_DistortSample16(__m512 sx, __m512 sy, int W, int H, const u16* img, __mmask16 live,
+                                                 __m512i v[3]) {
+    if (!live) {
+        v[0] = v[1] = v[2] = _mm512_setzero_si512();
+        return;
+    }
+    const MP_BilinearPairs16 b = MP_BilinearClampPairs16(sx, sy, W, H);
+    const __mmask16 pairs = _mm512_cmpeq_epi32_mask(b.x1, _mm512_add_epi32(b.x0, _mm512_set1_epi32(1)));
+    if ((__mmask16)(live & ~pairs) == 0) {
+        const __m512i wv = _mm512_set1_epi32(W), three = _mm512_set1_epi32(3);
+        const __m512i at0 = _mm512_maskz_mullo_epi32(live, _mm512_add_epi32(_mm512_mullo_epi32(b.y0, wv), b.x0), three);
+        const __m512i at1 = _mm512_maskz_mullo_epi32(live, _mm512_add_epi32(_mm512_mullo_epi32(b.y1, wv), b.x0), three);
+        __m512i p[3][4];
+        if (MP_BilinearPairsLoaded16(img, (size_t)W * H * 3, at0, at1, p)) {
+            const __m512i wx = MP_DistortWeightPairs16(b.wx), wy = MP_DistortWeightPairs16(b.wy);
+            for (int c = 0; c < 3; ++c) v[c] = _mm512_maskz_mov_epi32(live, MP_DistortBlendPairs16(p[c], wx, wy));
+            return;
+        }
+    }
+    MP_SampleBilinearRGB16ClampNear16(sx, sy, W, H, img, v);
+    for (int c = 0; c < 3; ++c) v[c] = _mm512_maskz_mov_epi32(live, v[c]);
+}
+
 // Rows [y0, y1) of a Map with static bool map16(c, x, y, &sx, &sy) (false: the block goes the
 // scalar way); black outside the picture, as MP_DistortPixel. The last W mod 16 pixels of a row
 // go the scalar way.
@@ -72,10 +120,8 @@ MP_DISTORT_AVX512 void MP_DistortRows16(const MP_FilterJobContext& c, u32 y0, u3
                 for (int k = x; k < x + 16; ++k) MP_DistortPixel<Map>(c, k, (int)y, out + (size_t)k * 3);
                 continue;
             }
-            const __mmask16 inside = MP_DistortInside16(sx, sy, W, H);
             __m512i v[3];
-            MP_SampleBilinearRGB16ClampNear16(sx, sy, W, H, c.source, v);
-            for (int k = 0; k < 3; ++k) v[k] = _mm512_maskz_mov_epi32(inside, v[k]);
+            MP_DistortSample16(sx, sy, W, H, c.source, MP_DistortInside16(sx, sy, W, H), v);
             MP_StoreRGB48x16(out + (size_t)x * 3, v[0], v[1], v[2]);
         }
         for (; x < W; ++x) MP_DistortPixel<Map>(c, x, (int)y, out + (size_t)x * 3);

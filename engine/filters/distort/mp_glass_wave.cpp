@@ -98,7 +98,7 @@ MP_DISTORT_AVX512 void glassPixels16(const MP_FilterJobContext& c, int x, int y,
     const __m512 sx = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(t[0], half), _mm512_set1_ps(c.f[GL_GX])), fx);
     const __m512 sy = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(t[1], half), _mm512_set1_ps(c.f[GL_GY])), fy);
     __m512i col[3];
-    MP_SampleBilinearRGB16ClampNear16(sx, sy, (int)c.width, (int)c.height, c.source, col);
+    MP_DistortSample16(sx, sy, (int)c.width, (int)c.height, c.source, 0xFFFF, col);
     const __m512 g = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(shade, half), _mm512_set1_ps(c.f[GL_Q])), one);
     const __m512 k65535 = _mm512_set1_ps(65535.0f), zero = _mm512_setzero_ps();
     __m512i o[3];
@@ -150,6 +150,19 @@ inline float waveCos(float v) { return g_waveTable[65536 + ((u64)(i64)v & 0xFFFF
 
 // Time factors of the plain (0) and the region-weighted (1) worker.
 constexpr float kWaveT[2][6] = {{5.03f, 6.72f, 2.13f, 2.57f, 1.9f, 1.3f}, {5.0f, 6.7f, 2.1f, 2.5f, 1.9f, 1.3f}};
+
+// The first waves of the plain path along the diagonals of a W x H picture, for its lanes:
+// t[s] = AX x waveSin(...) of the pixels with x + y = s, t[W + H + s] = AY x waveCos(...) of
+// those with y - x = s - (W - 1); s from 0 to W + H - 2. The same float operations as
+// wavePixel<0>.
+void waveDiagonals(const MP_FilterJobContext& c, float* t) {
+    const int W = (int)c.width, H = (int)c.height, n = W + H - 1;
+    const float tx = c.f[WV_T] * kWaveT[0][0], ty = c.f[WV_T] * kWaveT[0][1];
+    for (int s = 0; s < n; ++s) {
+        t[s] = c.f[WV_AX] * waveSin(((float)s + tx) * c.f[WV_KX1]);
+        t[W + H + s] = c.f[WV_AY] * waveCos(((float)(s - (W - 1)) - ty) * c.f[WV_KY1]);
+    }
+}
 
 // The filtered triple of pixel (x, y) before the clamp; false (black) outside.
 template <int Kind>
@@ -211,20 +224,18 @@ MP_DISTORT_AVX512 bool wavePixels16(const MP_FilterJobContext& c, int x, int y, 
     __mmask16 bad = 0;
     const __m512 ts[6] = {_mm512_set1_ps(t * T[0]), _mm512_set1_ps(t * T[1]), _mm512_set1_ps(t * T[2]),
                           _mm512_set1_ps(t * T[3]), _mm512_set1_ps(t * T[4]), _mm512_set1_ps(t * T[5])};
-    const __m512 X = _mm512_add_ps(
-        _mm512_mul_ps(ax, waveLookup16(_mm512_mul_ps(_mm512_add_ps(_mm512_add_ps(fx, fy), ts[0]),
-                                                     _mm512_set1_ps(c.f[WV_KX1])),
-                                       0, &bad)),
-        fx);
+    // The first waves from the run's tables along the diagonals: x + y rises with the lane,
+    // y - x falls.
+    const float* diagonals = c.ftable;
+    const int Wi = (int)c.width, Hi = (int)c.height;
+    const __m512i reverse = _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    const __m512 X = _mm512_add_ps(_mm512_loadu_ps(diagonals + x + y), fx);
     const __m512 Y = _mm512_add_ps(
-        _mm512_mul_ps(ay, waveLookup16(_mm512_mul_ps(_mm512_sub_ps(_mm512_sub_ps(fy, fx), ts[1]),
-                                                     _mm512_set1_ps(c.f[WV_KY1])),
-                                       65536, &bad)),
-        fy);
+        _mm512_permutexvar_ps(reverse, _mm512_loadu_ps(diagonals + Wi + Hi + (y - x - 16 + Wi))), fy);
     const __m512 sx = wavePlace16(iz, X, iw, Wv), sy = wavePlace16(iz, Y, ih, Hv);
     const __mmask16 inside = MP_DistortInside16(sx, sy, (int)c.width, (int)c.height);
     __m512i v[3];
-    MP_SampleBilinearRGB16ClampNear16(sx, sy, (int)c.width, (int)c.height, c.source, v);
+    MP_DistortSample16(sx, sy, (int)c.width, (int)c.height, c.source, inside, v);
     const __m512 inv = _mm512_set1_ps(MP_U16_TO_F);
     __m512 col[3];
     for (int k = 0; k < 3; ++k) col[k] = _mm512_mul_ps(_mm512_cvtepi32_ps(v[k]), inv);
@@ -332,8 +343,10 @@ int MP_calcPixelWaveDistort(int width, int height, u16* src, u16* dst, int, int,
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
     const bool direct = src != dst && !full;
     MP_FrameScope scope;
-    u16* out = direct ? dst : scope.output(width, height);
-    if (!out) return MP_OUTOFMEMORY;
+    const size_t diagonalBytes = ((size_t)width + height) * 2 * sizeof(float);
+    u16* out = direct ? dst : scope.output(width, height, diagonalBytes);
+    float* diagonals = static_cast<float*>(direct ? scope.reserve(diagonalBytes) : scope.extra());
+    if (!out || !diagonals) return MP_OUTOFMEMORY;
     rc = MP_PrepareGeometrySets(width, height, 7, params);
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
     constexpr float pi = 3.1415927f, twoPi = 6.2831855f;
@@ -360,6 +373,8 @@ int MP_calcPixelWaveDistort(int width, int height, u16* src, u16* dst, int, int,
         if ((rc = MP_FrameTablePass(waveTableWorker, params, MP_FrameAllThreadJobs())) != MP_SUCCESS) return rc;
         g_waveTableFilled = true;
     }
+    waveDiagonals(c, diagonals);
+    c.ftable = diagonals;
     c.source = src;
     c.destination = out;
     MP_JobContext = c;
