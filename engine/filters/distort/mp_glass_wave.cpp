@@ -132,6 +132,7 @@ void glassPlainWorker(TaskFuncParams job) {
 // Wave distortion. SIN in g_waveTable[0..65535], COS in g_waveTable[65536..] (filled by the first
 // run and kept: the table has no settings), the curve in MP_CurveLUT; time from anim_count.
 enum { WV_AX, WV_AY, WV_IZ, WV_KX1, WV_KY1, WV_KX3, WV_KY3, WV_KY21, WV_KX17, WV_T, WV_IW, WV_IH };
+enum { WV_FLAT };  // the curve holds one entry everywhere: the lanes read it once
 
 float g_waveTable[2 * 65536];
 bool g_waveTableFilled = false;
@@ -263,9 +264,12 @@ MP_DISTORT_AVX512 bool wavePixels16(const MP_FilterJobContext& c, int x, int y, 
     const __m512 q2 = _mm512_mul_ps(q, q);
     const __m512 gain = _mm512_add_ps(
         _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(q2, q2), half), _mm512_set1_ps(0.001f)), one);
-    __m512i li = _mm512_cvttps_epi32(_mm512_mul_ps(L, _mm512_set1_ps(65535.0f)));
-    li = _mm512_min_epi32(_mm512_max_epi32(li, _mm512_setzero_si512()), _mm512_set1_epi32(65535));
-    const __m512 s = _mm512_i32gather_ps(li, MP_CurveLUT, 4);
+    __m512 s = _mm512_set1_ps(MP_CurveLUT[0]);
+    if (!c.i[WV_FLAT]) {
+        __m512i li = _mm512_cvttps_epi32(_mm512_mul_ps(L, _mm512_set1_ps(65535.0f)));
+        li = _mm512_min_epi32(_mm512_max_epi32(li, _mm512_setzero_si512()), _mm512_set1_epi32(65535));
+        s = _mm512_i32gather_ps(li, MP_CurveLUT, 4);
+    }
     const __m512 s1 = _mm512_sub_ps(one, s), k65535 = _mm512_set1_ps(65535.0f);
     __m512i o[3];
     for (int k = 0; k < 3; ++k) {
@@ -369,6 +373,7 @@ int MP_calcPixelWaveDistort(int width, int height, u16* src, u16* dst, int, int,
     c.f[WV_IH] = 1.0f / H;
     MP_JobContext = c;
     if ((rc = MP_FrameFillCurve(params, 5)) != MP_SUCCESS) return rc;
+    c.i[WV_FLAT] = MP_FrameCurveFlat() ? 1 : 0;
     if (!g_waveTableFilled) {
         if ((rc = MP_FrameTablePass(waveTableWorker, params, MP_FrameAllThreadJobs())) != MP_SUCCESS) return rc;
         g_waveTableFilled = true;
