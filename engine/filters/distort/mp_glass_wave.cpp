@@ -68,19 +68,64 @@ struct GlassMap : MP_DistortDefaults {
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 
-// GlassMap::pixel for sixteen pixels x .. x + 15 of row y, lane by lane in its float order.
-MP_DISTORT_AVX512 void glassPixels16(const MP_FilterJobContext& c, int x, int y, u16* out) {
+// Texture widths whose rows the lanes blend once per row (two channels of 16 bits on the stack,
+// with room for a window of 64 past the last texel).
+constexpr int kGlassRowTexels = 4096;
+
+// The structure's two rows of picture row y blended by their weight, red and green apart, each
+// texel's value less 32768 (the first step of the bilinear read, exact): rows[0] red, rows[1]
+// green, kGlassRowTexels + 64 entries each. The row of the wrapped pair is that of the lanes.
+MP_DISTORT_AVX512 void glassBlendRow(const MP_FilterJobContext& c, int y, i16 (*rows)[kGlassRowTexels + 64]) {
+    const int tw = c.i[GL_TW];
+    const __m512 ty = _mm512_sub_ps(_mm512_mul_ps(_mm512_set1_ps((float)y), _mm512_set1_ps(c.f[GL_AY])),
+                                    _mm512_set1_ps(c.f[GL_OY]));
+    __m512i y0, y1, wy;
+    MP_WrapPair16(ty, c.i[GL_TH], &y0, &y1, &wy);
+    const int r0 = _mm_cvtsi128_si32(_mm512_castsi512_si128(y0)), r1 = _mm_cvtsi128_si32(_mm512_castsi512_si128(y1));
+    const int w = _mm_cvtsi128_si32(_mm512_castsi512_si128(wy)), v = 16384 - w;
+    const u16* t0 = static_cast<const u16*>(c.aux) + (size_t)r0 * tw * 3;
+    const u16* t1 = static_cast<const u16*>(c.aux) + (size_t)r1 * tw * 3;
+    for (int i = 0; i < tw; ++i)
+        for (int k = 0; k < 2; ++k) rows[k][i] = (i16)((((int)t0[i * 3 + k] * v + (int)t1[i * 3 + k] * w) >> 14) - 32768);
+}
+
+// Red and green of the structure at the columns x0, x1 (weight wx) of sixteen lanes from the
+// blended rows, where all columns lie within 64 texels from the first lane's x0: each channel's
+// window loaded once, both columns picked as the two words of a lane and blended by one pair
+// product (as MP_DistortBlendPairs16). False, with nothing read, where they do not fit.
+MP_DISTORT_AVX512 inline bool glassRowTexels16(const i16 (*rows)[kGlassRowTexels + 64], __m512i x0, __m512i x1,
+                                               __m512i wx, __m512i rg[2]) {
+    const int left = _mm_cvtsi128_si32(_mm512_castsi512_si128(x0));
+    const __m512i l = _mm512_set1_epi32(left), reach = _mm512_set1_epi32(63);
+    const __m512i c0 = _mm512_sub_epi32(x0, l), c1 = _mm512_sub_epi32(x1, l);
+    if (_mm512_cmpgt_epu32_mask(c0, reach) | _mm512_cmpgt_epu32_mask(c1, reach)) return false;
+    const __m512i idx = _mm512_or_si512(c0, _mm512_slli_epi32(c1, 16)), pairs = MP_DistortWeightPairs16(wx);
+    for (int k = 0; k < 2; ++k) {
+        const __m512i lo = _mm512_loadu_si512(rows[k] + left), hi = _mm512_loadu_si512(rows[k] + left + 32);
+        const __m512i ab = _mm512_permutex2var_epi16(lo, idx, hi);
+        rg[k] = _mm512_add_epi32(_mm512_srai_epi32(_mm512_madd_epi16(ab, pairs), 14), _mm512_set1_epi32(32768));
+    }
+    return true;
+}
+
+// GlassMap::pixel for sixteen pixels x .. x + 15 of row y, lane by lane in its float order; the
+// structure from the row's blended texels where given.
+MP_DISTORT_AVX512 void glassPixels16(const MP_FilterJobContext& c, int x, int y, u16* out,
+                                     const i16 (*rows)[kGlassRowTexels + 64]) {
     const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), MP_LaneIndexPs()), fy = _mm512_set1_ps((float)y);
     const __m512 tx = _mm512_sub_ps(_mm512_mul_ps(fx, _mm512_set1_ps(c.f[GL_AX])), _mm512_set1_ps(c.f[GL_OX]));
-    const __m512 ty = _mm512_sub_ps(_mm512_mul_ps(fy, _mm512_set1_ps(c.f[GL_AY])), _mm512_set1_ps(c.f[GL_OY]));
     // Red and green of the structure, wrapped bilinear.
-    __m512i x0, x1, wx, y0, y1, wy, idx[4], rg[2];
+    __m512i x0, x1, wx, rg[2];
     MP_WrapPair16(tx, c.i[GL_TW], &x0, &x1, &wx);
-    MP_WrapPair16(ty, c.i[GL_TH], &y0, &y1, &wy);
-    const u16* tex = static_cast<const u16*>(c.aux);
-    if (!MP_BilinearReadNear16<2>(tex, c.i[GL_TW], c.i[GL_TH], x0, x1, y0, y1, wx, wy, rg)) {
-        MP_BilinearCorners16(x0, x1, y0, y1, c.i[GL_TW], idx);
-        MP_BilinearRead16<2>(tex, idx, wx, wy, rg);
+    if (!rows || !glassRowTexels16(rows, x0, x1, wx, rg)) {
+        const __m512 ty = _mm512_sub_ps(_mm512_mul_ps(fy, _mm512_set1_ps(c.f[GL_AY])), _mm512_set1_ps(c.f[GL_OY]));
+        __m512i y0, y1, wy, idx[4];
+        MP_WrapPair16(ty, c.i[GL_TH], &y0, &y1, &wy);
+        const u16* tex = static_cast<const u16*>(c.aux);
+        if (!MP_BilinearReadNear16<2>(tex, c.i[GL_TW], c.i[GL_TH], x0, x1, y0, y1, wx, wy, rg)) {
+            MP_BilinearCorners16(x0, x1, y0, y1, c.i[GL_TW], idx);
+            MP_BilinearRead16<2>(tex, idx, wx, wy, rg);
+        }
     }
     const __m512 inv = _mm512_set1_ps(MP_U16_TO_F);
     const __m512 t[2] = {_mm512_mul_ps(_mm512_cvtepi32_ps(rg[0]), inv), _mm512_mul_ps(_mm512_cvtepi32_ps(rg[1]), inv)};
@@ -120,10 +165,13 @@ void glassPlainWorker(TaskFuncParams job) {
     }
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const int W = (int)c.width;
+    const bool blendRows = c.i[GL_TW] <= kGlassRowTexels;
+    alignas(64) i16 rows[2][kGlassRowTexels + 64] = {};
     for (u32 y = job.ystart; y < job.yend; ++y) {
         u16* out = c.destination + (size_t)y * W * 3;
+        if (blendRows && W >= 16) glassBlendRow(c, (int)y, rows);
         int x = 0;
-        for (; x + 16 <= W; x += 16) glassPixels16(c, x, (int)y, out + (size_t)x * 3);
+        for (; x + 16 <= W; x += 16) glassPixels16(c, x, (int)y, out + (size_t)x * 3, blendRows ? rows : nullptr);
         for (; x < W; ++x) GlassMap::pixel(c, x, (int)y, out + (size_t)x * 3);
     }
 }
