@@ -160,8 +160,17 @@ MP_DISTORT_AVX512 void MP_DistortRows16(const MP_FilterJobContext& c, u32 y0, u3
         int x = 0;
         for (; x + 16 <= W; x += 16) {
             __m512 sx, sy;
-            if (!Map::map16(c, _mm512_add_ps(_mm512_set1_ps((float)x), lanes), fy, &sx, &sy)) {
+            const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
+            if (!Map::map16(c, fx, fy, &sx, &sy)) {
                 for (int k = x; k < x + 16; ++k) MP_DistortPixel<Map>(c, k, (int)y, out + (size_t)k * 3);
+                continue;
+            }
+            // Every lane on its own pixel: both weights 0, so the samples are the source's.
+            if ((_mm512_cmp_ps_mask(sx, fx, _CMP_EQ_OQ) & _mm512_cmp_ps_mask(sy, fy, _CMP_EQ_OQ)) == 0xFFFF) {
+                const u16* in = c.source + ((size_t)y * W + x) * 3;
+                _mm512_storeu_si512(out + (size_t)x * 3, _mm512_loadu_si512(in));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + (size_t)x * 3 + 32),
+                                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32)));
                 continue;
             }
             __m512i v[3];
