@@ -260,8 +260,34 @@ MP_DISTORT_AVX512 inline __m512 wavePlace16(__m512 iz, __m512 v, __m512 inv, __m
     return _mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(_mm512_mul_ps(v, inv), half), iz), half), size);
 }
 
+// The first waves' source positions of sixteen pixels x .. x + 15 of row y (wavePixel<0>'s sx,
+// sy), from the run's tables along the diagonals: x + y rises with the lane, y - x falls.
+MP_DISTORT_AVX512 inline void wavePlaces16(const MP_FilterJobContext& c, int x, int y, __m512* sx, __m512* sy) {
+    const float* diagonals = c.ftable;
+    const int W = (int)c.width, H = (int)c.height;
+    const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), MP_LaneIndexPs()), fy = _mm512_set1_ps((float)y);
+    const __m512i reverse = _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    const __m512 X = _mm512_add_ps(_mm512_loadu_ps(diagonals + x + y), fx);
+    const __m512 Y =
+        _mm512_add_ps(_mm512_permutexvar_ps(reverse, _mm512_loadu_ps(diagonals + W + H + (y - x - 16 + W))), fy);
+    const __m512 iz = _mm512_set1_ps(c.f[WV_IZ]);
+    *sx = wavePlace16(iz, X, _mm512_set1_ps(c.f[WV_IW]), _mm512_set1_ps((float)W));
+    *sy = wavePlace16(iz, Y, _mm512_set1_ps(c.f[WV_IH]), _mm512_set1_ps((float)H));
+}
+
+// The first pass over a row's blocks: the sixteen samples at the first waves' positions (black
+// outside) into out, for wavePixels16 to read back.
+MP_DISTORT_AVX512 void waveSamples16(const MP_FilterJobContext& c, int x, int y, u16* out) {
+    __m512 sx, sy;
+    wavePlaces16(c, x, y, &sx, &sy);
+    __m512i v[3];
+    MP_DistortSample16(sx, sy, (int)c.width, (int)c.height, c.source, MP_DistortInside16(sx, sy, (int)c.width, (int)c.height), v);
+    MP_StoreRGB48x16(out, v[0], v[1], v[2]);
+}
+
 // wavePixel<0> and the plain worker's store for sixteen pixels x .. x + 15 of row y, lane by
-// lane in the scalar float order; false (nothing written) when a table argument is out of range.
+// lane in the scalar float order, from the samples waveSamples16 left in out; false (nothing
+// written) when a table argument is out of range.
 MP_DISTORT_AVX512 bool wavePixels16(const MP_FilterJobContext& c, int x, int y, u16* out) {
     const float* T = kWaveT[0];
     const float W = (float)c.width, H = (float)c.height, t = c.f[WV_T];
@@ -273,18 +299,11 @@ MP_DISTORT_AVX512 bool wavePixels16(const MP_FilterJobContext& c, int x, int y, 
     __mmask16 bad = 0;
     const __m512 ts[6] = {_mm512_set1_ps(t * T[0]), _mm512_set1_ps(t * T[1]), _mm512_set1_ps(t * T[2]),
                           _mm512_set1_ps(t * T[3]), _mm512_set1_ps(t * T[4]), _mm512_set1_ps(t * T[5])};
-    // The first waves from the run's tables along the diagonals: x + y rises with the lane,
-    // y - x falls.
-    const float* diagonals = c.ftable;
-    const int Wi = (int)c.width, Hi = (int)c.height;
-    const __m512i reverse = _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
-    const __m512 X = _mm512_add_ps(_mm512_loadu_ps(diagonals + x + y), fx);
-    const __m512 Y = _mm512_add_ps(
-        _mm512_permutexvar_ps(reverse, _mm512_loadu_ps(diagonals + Wi + Hi + (y - x - 16 + Wi))), fy);
-    const __m512 sx = wavePlace16(iz, X, iw, Wv), sy = wavePlace16(iz, Y, ih, Hv);
+    __m512 sx, sy;
+    wavePlaces16(c, x, y, &sx, &sy);
     const __mmask16 inside = MP_DistortInside16(sx, sy, (int)c.width, (int)c.height);
     __m512i v[3];
-    MP_DistortSample16(sx, sy, (int)c.width, (int)c.height, c.source, inside, v);
+    MP_LoadRGB48x16(out, v);
     const __m512 inv = _mm512_set1_ps(MP_U16_TO_F);
     __m512 col[3];
     for (int k = 0; k < 3; ++k) col[k] = _mm512_mul_ps(_mm512_cvtepi32_ps(v[k]), inv);
@@ -350,9 +369,13 @@ void wavePlainWorker(TaskFuncParams job) {
     for (u32 y = job.ystart; y < job.yend; ++y) {
         u16* out = c.destination + (size_t)y * W * 3;
         int x = 0;
-        if (wide)
+        // Two passes over the row's blocks: the samples, then the waves they shift, each a
+        // shorter chain of dependent reads than both together.
+        if (wide) {
+            for (int b = 0; b + 16 <= W; b += 16) waveSamples16(c, b, (int)y, out + (size_t)b * 3);
             for (; x + 16 <= W; x += 16)
                 if (!wavePixels16(c, x, (int)y, out + (size_t)x * 3)) wavePixelsPlain(c, x, x + 16, (int)y, out);
+        }
         wavePixelsPlain(c, x, W, (int)y, out);
     }
 }
