@@ -75,7 +75,8 @@ constexpr int kGlassRowTexels = 4096;
 // The structure's two rows of picture row y blended by their weight, red and green apart, each
 // texel's value less 32768 (the first step of the bilinear read, exact): rows[0] red, rows[1]
 // green, kGlassRowTexels + 64 entries each. The row of the wrapped pair is that of the lanes.
-MP_DISTORT_AVX512 void glassBlendRow(const MP_FilterJobContext& c, int y, i16 (*rows)[kGlassRowTexels + 64]) {
+MP_DISTORT_AVX512 void glassBlendRow(const MP_FilterJobContext& c, int y, int lo, int hi,
+                                     i16 (*rows)[kGlassRowTexels + 64]) {
     const int tw = c.i[GL_TW];
     const __m512 ty = _mm512_sub_ps(_mm512_mul_ps(_mm512_set1_ps((float)y), _mm512_set1_ps(c.f[GL_AY])),
                                     _mm512_set1_ps(c.f[GL_OY]));
@@ -85,8 +86,31 @@ MP_DISTORT_AVX512 void glassBlendRow(const MP_FilterJobContext& c, int y, i16 (*
     const int w = _mm_cvtsi128_si32(_mm512_castsi512_si128(wy)), v = 16384 - w;
     const u16* t0 = static_cast<const u16*>(c.aux) + (size_t)r0 * tw * 3;
     const u16* t1 = static_cast<const u16*>(c.aux) + (size_t)r1 * tw * 3;
-    for (int i = 0; i < tw; ++i)
+    for (int i = lo; i < hi; ++i)
         for (int k = 0; k < 2; ++k) rows[k][i] = (i16)((((int)t0[i * 3 + k] * v + (int)t1[i * 3 + k] * w) >> 14) - 32768);
+}
+
+// The texel columns [*lo, *hi) that the blocks from x0 to x1 (a multiple of 16 apart) read from
+// the blended row: 64 from each block's first lane's left column on, so from the first block's
+// to 64 past the last block's while those rise; the whole row where they wrap.
+MP_DISTORT_AVX512 void glassStripTexels(const MP_FilterJobContext& c, int x0, int x1, int* lo, int* hi) {
+    const int tw = c.i[GL_TW];
+    int first = -1, previous = -1;
+    for (int x = x0; x < x1; x += 16) {
+        const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), MP_LaneIndexPs());
+        const __m512 tx = _mm512_sub_ps(_mm512_mul_ps(fx, _mm512_set1_ps(c.f[GL_AX])), _mm512_set1_ps(c.f[GL_OX]));
+        __m512i i0, i1, w;
+        MP_WrapPair16(tx, tw, &i0, &i1, &w);
+        const int left = _mm_cvtsi128_si32(_mm512_castsi512_si128(i0));
+        if (left < previous) {
+            *lo = 0, *hi = tw;
+            return;
+        }
+        if (first < 0) first = left;
+        previous = left;
+    }
+    *lo = std::max(first, 0);
+    *hi = std::min(previous + 64, tw);
 }
 
 // Red and green of the structure at the columns x0, x1 (weight wx) of sixteen lanes from the
@@ -164,15 +188,26 @@ void glassPlainWorker(TaskFuncParams job) {
         return;
     }
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const int W = (int)c.width;
+    const int W = (int)c.width, blocksEnd = W & ~15;
     const bool blendRows = c.i[GL_TW] <= kGlassRowTexels;
     alignas(64) i16 rows[2][kGlassRowTexels + 64] = {};
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        u16* out = c.destination + (size_t)y * W * 3;
-        if (blendRows && W >= 16) glassBlendRow(c, (int)y, rows);
-        int x = 0;
-        for (; x + 16 <= W; x += 16) glassPixels16(c, x, (int)y, out + (size_t)x * 3, blendRows ? rows : nullptr);
-        for (; x < W; ++x) GlassMap::pixel(c, x, (int)y, out + (size_t)x * 3);
+    // The structure displaces the reads by up to a twentieth of the picture's height: the band
+    // goes in strips of 256 columns, each strip down all of the band's rows, so that a strip's
+    // source rows stay in the cache from one row to the next (whole rows of a large picture
+    // would not).
+    constexpr int strip = 256;
+    for (int s0 = 0; s0 == 0 || s0 < blocksEnd; s0 += strip) {
+        const int s1 = std::min(s0 + strip, blocksEnd);
+        int lo = 0, hi = 0;
+        if (blendRows && s1 > s0) glassStripTexels(c, s0, s1, &lo, &hi);
+        for (u32 y = job.ystart; y < job.yend; ++y) {
+            u16* out = c.destination + (size_t)y * W * 3;
+            if (hi > lo) glassBlendRow(c, (int)y, lo, hi, rows);
+            for (int x = s0; x < s1; x += 16)
+                glassPixels16(c, x, (int)y, out + (size_t)x * 3, blendRows ? rows : nullptr);
+            if (s1 == blocksEnd)
+                for (int x = blocksEnd; x < W; ++x) GlassMap::pixel(c, x, (int)y, out + (size_t)x * 3);
+        }
     }
 }
 
