@@ -119,10 +119,11 @@ MP_DISTORT_AVX512 inline bool MP_DistortSampleRowPair16(const u16* img, int W, i
     return true;
 }
 
-// MP_SampleBilinearRGB16Clamp16 of the lanes `live` (the others come out 0): where every live
-// lane's right column is its left one's neighbour, the corners by one 16-byte load a lane and
-// row (MP_BilinearPairsLoaded16), wherever the lanes read; else, and where a load would pass the
-// picture's end, through MP_SampleBilinearRGB16ClampNear16.
+// MP_SampleBilinearRGB16Clamp16 of the lanes `live` (the others come out 0): from two row
+// windows where the lanes read the same two rows close together (MP_DistortSampleRowPair16);
+// else, where every live lane's right column is its left one's neighbour, the corners by one
+// 16-byte load a lane and row (MP_BilinearPairsLoaded16), wherever the lanes read; else, and
+// where a load would pass the picture's end, through MP_SampleBilinearRGB16ClampNear16.
 MP_DISTORT_AVX512 inline void MP_DistortSample16(__m512 sx, __m512 sy, int W, int H, const u16* img, __mmask16 live,
                                                  __m512i v[3]) {
     if (!live) {
