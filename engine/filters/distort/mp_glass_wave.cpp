@@ -399,19 +399,25 @@ void wavePixelsPlain(const MP_FilterJobContext& c, int x0, int x1, int y, u16* o
 
 void wavePlainWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const int W = (int)c.width;
-    const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        u16* out = c.destination + (size_t)y * W * 3;
-        int x = 0;
-        // Two passes over the row's blocks: the samples, then the waves they shift, each a
-        // shorter chain of dependent reads than both together.
-        if (wide) {
-            for (int b = 0; b + 16 <= W; b += 16) waveSamples16(c, b, (int)y, out + (size_t)b * 3);
-            for (; x + 16 <= W; x += 16)
+    const int W = (int)c.width, blocksEnd = W & ~15;
+    if (MP_SimdLevelInUse() != MP_SimdLevel::AVX512) {
+        for (u32 y = job.ystart; y < job.yend; ++y) wavePixelsPlain(c, 0, W, (int)y, c.destination + (size_t)y * W * 3);
+        return;
+    }
+    // The band in strips of 256 columns, each down all of the band's rows: the waves move the
+    // reads by up to a tenth of the height, and a strip's source rows stay in the cache from one
+    // row to the next. In each row of a strip two passes over its blocks: the samples, then the
+    // waves they shift, each a shorter chain of dependent reads than both together.
+    constexpr int strip = 256;
+    for (int s0 = 0; s0 == 0 || s0 < blocksEnd; s0 += strip) {
+        const int s1 = std::min(s0 + strip, blocksEnd);
+        for (u32 y = job.ystart; y < job.yend; ++y) {
+            u16* out = c.destination + (size_t)y * W * 3;
+            for (int x = s0; x < s1; x += 16) waveSamples16(c, x, (int)y, out + (size_t)x * 3);
+            for (int x = s0; x < s1; x += 16)
                 if (!wavePixels16(c, x, (int)y, out + (size_t)x * 3)) wavePixelsPlain(c, x, x + 16, (int)y, out);
+            if (s1 == blocksEnd) wavePixelsPlain(c, blocksEnd, W, (int)y, out);
         }
-        wavePixelsPlain(c, x, W, (int)y, out);
     }
 }
 
