@@ -6,6 +6,8 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
+
 #include "core/mp_sampler_lanes.h"
 #include "core/mp_simd_level.h"
 #include "filters/distort/mp_distort.h"
@@ -55,6 +57,97 @@ MP_DISTORT_AVX512 inline bool MP_SinCosLookup16(__m512 a, __m512* sinA, __m512* 
     return true;
 }
 
+// The weights (16384 - w, w) of sixteen lanes as one pair of words a lane, for MP_DistortBlendPairs16.
+MP_DISTORT_AVX512 inline __m512i MP_DistortWeightPairs16(__m512i w) {
+    return _mm512_or_si512(_mm512_sub_epi32(_mm512_set1_epi32(16384), w), _mm512_slli_epi32(w, 16));
+}
+
+// MP_BilinearBlend16 of the corners p (0..65535 a lane) with the weights as pairs
+// (MP_DistortWeightPairs16 of wx and wy), exactly: two corners less 32768 as the two signed words
+// of a lane times the weight pair (vpmaddwd) give the blend's sum less 32768 x 16384 = 2^29, so
+// its arithmetic shift by 14 is the blend less 32768 (the weights add up to 16384, the sums stay
+// below 2^30). The rows first, then the columns the same way.
+MP_DISTORT_AVX512 inline __m512i MP_DistortBlendPairs16(const __m512i p[4], __m512i wxPair, __m512i wyPair) {
+    const __m512i flip = _mm512_set1_epi32((int)0x80008000u);
+    const auto pair = [&](__m512i lo, __m512i hi) MP_DISTORT_AVX512 {
+        return _mm512_xor_si512(_mm512_or_si512(lo, _mm512_slli_epi32(hi, 16)), flip);
+    };
+    const __m512i a = _mm512_srai_epi32(_mm512_madd_epi16(pair(p[0], p[1]), wyPair), 14);
+    const __m512i b = _mm512_srai_epi32(_mm512_madd_epi16(pair(p[2], p[3]), wyPair), 14);
+    const __m512i ab = _mm512_mask_blend_epi16(0xAAAAAAAAu, a, _mm512_slli_epi32(b, 16));
+    return _mm512_add_epi32(_mm512_srai_epi32(_mm512_madd_epi16(ab, wxPair), 14), _mm512_set1_epi32(32768));
+}
+
+// The corners of the live lanes (at least one) of b where all of them read the same two rows
+// and columns within 21 pixels from two before the first live lane's: each row's window of 64
+// samples loaded once, and for each channel and column the corners of both rows picked as the
+// two words of a lane (row y0 low, y1 high) and blended as MP_DistortBlendPairs16 does. False,
+// with nothing read, where the lanes do not fit.
+MP_DISTORT_AVX512 inline bool MP_DistortSampleRowPair16(const u16* img, int W, int H, const MP_BilinearPairs16& b,
+                                                        __mmask16 live, __m512i v[3]) {
+    const __m512i first = _mm512_set1_epi32(__builtin_ctz(live));
+    const int top = _mm_cvtsi128_si32(_mm512_castsi512_si128(_mm512_permutexvar_epi32(first, b.y0)));
+    const int bottom = _mm_cvtsi128_si32(_mm512_castsi512_si128(_mm512_permutexvar_epi32(first, b.y1)));
+    if (_mm512_mask_cmpneq_epi32_mask(live, b.y0, _mm512_set1_epi32(top)) |
+        _mm512_mask_cmpneq_epi32_mask(live, b.y1, _mm512_set1_epi32(bottom)))
+        return false;
+    const int left =
+        std::max(_mm_cvtsi128_si32(_mm512_castsi512_si128(_mm512_permutexvar_epi32(first, b.x0))) - 2, 0);
+    const __m512i l = _mm512_set1_epi32(left), reach = _mm512_set1_epi32(20);
+    const __m512i c0 = _mm512_sub_epi32(b.x0, l), c1 = _mm512_sub_epi32(b.x1, l);
+    if (_mm512_mask_cmpgt_epu32_mask(live, c0, reach) | _mm512_mask_cmpgt_epu32_mask(live, c1, reach)) return false;
+    __m512i w0[2], w1[2];
+    const size_t samples = (size_t)W * H * 3;
+    MP_LoadWindow64(img, samples, (top * W + left) * 3, w0);
+    MP_LoadWindow64(img, samples, (bottom * W + left) * 3, w1);
+    // Both words of a lane: the column's first sample in the window.
+    const __m512i both = _mm512_set1_epi32(0x10001), flip = _mm512_set1_epi32((int)0x80008000u);
+    const __m512i o0 = _mm512_mullo_epi32(c0, _mm512_set1_epi32(3 * 0x10001));
+    const __m512i o1 = _mm512_mullo_epi32(c1, _mm512_set1_epi32(3 * 0x10001));
+    const __m512i wx = MP_DistortWeightPairs16(b.wx), wy = MP_DistortWeightPairs16(b.wy);
+    const auto rows = [&](__m512i idx) MP_DISTORT_AVX512 {
+        const __m512i pair = _mm512_or_si512(_mm512_maskz_permutex2var_epi16(0x55555555u, w0[0], idx, w0[1]),
+                                             _mm512_maskz_permutex2var_epi16(0xAAAAAAAAu, w1[0], idx, w1[1]));
+        return _mm512_srai_epi32(_mm512_madd_epi16(_mm512_xor_si512(pair, flip), wy), 14);
+    };
+    for (int c = 0; c < 3; ++c) {
+        const __m512i k = _mm512_mullo_epi32(both, _mm512_set1_epi32(c));
+        const __m512i a = rows(_mm512_add_epi32(o0, k)), bb = rows(_mm512_add_epi32(o1, k));
+        const __m512i ab = _mm512_mask_blend_epi16(0xAAAAAAAAu, a, _mm512_slli_epi32(bb, 16));
+        v[c] = _mm512_maskz_add_epi32(live, _mm512_srai_epi32(_mm512_madd_epi16(ab, wx), 14), _mm512_set1_epi32(32768));
+    }
+    return true;
+}
+
+// MP_SampleBilinearRGB16Clamp16 of the lanes `live` (the others come out 0): from two row
+// windows where the lanes read the same two rows close together (MP_DistortSampleRowPair16);
+// else, where every live lane's right column is its left one's neighbour, the corners by one
+// 16-byte load a lane and row (MP_BilinearPairsLoaded16), wherever the lanes read; else, and
+// where a load would pass the picture's end, through MP_SampleBilinearRGB16ClampNear16.
+MP_DISTORT_AVX512 inline void MP_DistortSample16(__m512 sx, __m512 sy, int W, int H, const u16* img, __mmask16 live,
+                                                 __m512i v[3]) {
+    if (!live) {
+        v[0] = v[1] = v[2] = _mm512_setzero_si512();
+        return;
+    }
+    const MP_BilinearPairs16 b = MP_BilinearClampPairs16(sx, sy, W, H);
+    if (MP_DistortSampleRowPair16(img, W, H, b, live, v)) return;
+    const __mmask16 pairs = _mm512_cmpeq_epi32_mask(b.x1, _mm512_add_epi32(b.x0, _mm512_set1_epi32(1)));
+    if ((__mmask16)(live & ~pairs) == 0) {
+        const __m512i wv = _mm512_set1_epi32(W), three = _mm512_set1_epi32(3);
+        const __m512i at0 = _mm512_maskz_mullo_epi32(live, _mm512_add_epi32(_mm512_mullo_epi32(b.y0, wv), b.x0), three);
+        const __m512i at1 = _mm512_maskz_mullo_epi32(live, _mm512_add_epi32(_mm512_mullo_epi32(b.y1, wv), b.x0), three);
+        __m512i p[3][4];
+        if (MP_BilinearPairsLoaded16(img, (size_t)W * H * 3, at0, at1, p)) {
+            const __m512i wx = MP_DistortWeightPairs16(b.wx), wy = MP_DistortWeightPairs16(b.wy);
+            for (int c = 0; c < 3; ++c) v[c] = _mm512_maskz_mov_epi32(live, MP_DistortBlendPairs16(p[c], wx, wy));
+            return;
+        }
+    }
+    MP_SampleBilinearRGB16ClampNear16(sx, sy, W, H, img, v);
+    for (int c = 0; c < 3; ++c) v[c] = _mm512_maskz_mov_epi32(live, v[c]);
+}
+
 // Rows [y0, y1) of a Map with static bool map16(c, x, y, &sx, &sy) (false: the block goes the
 // scalar way); black outside the picture, as MP_DistortPixel. The last W mod 16 pixels of a row
 // go the scalar way.
@@ -68,14 +161,21 @@ MP_DISTORT_AVX512 void MP_DistortRows16(const MP_FilterJobContext& c, u32 y0, u3
         int x = 0;
         for (; x + 16 <= W; x += 16) {
             __m512 sx, sy;
-            if (!Map::map16(c, _mm512_add_ps(_mm512_set1_ps((float)x), lanes), fy, &sx, &sy)) {
+            const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
+            if (!Map::map16(c, fx, fy, &sx, &sy)) {
                 for (int k = x; k < x + 16; ++k) MP_DistortPixel<Map>(c, k, (int)y, out + (size_t)k * 3);
                 continue;
             }
-            const __mmask16 inside = MP_DistortInside16(sx, sy, W, H);
+            // Every lane on its own pixel: both weights 0, so the samples are the source's.
+            if ((_mm512_cmp_ps_mask(sx, fx, _CMP_EQ_OQ) & _mm512_cmp_ps_mask(sy, fy, _CMP_EQ_OQ)) == 0xFFFF) {
+                const u16* in = c.source + ((size_t)y * W + x) * 3;
+                _mm512_storeu_si512(out + (size_t)x * 3, _mm512_loadu_si512(in));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + (size_t)x * 3 + 32),
+                                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32)));
+                continue;
+            }
             __m512i v[3];
-            MP_SampleBilinearRGB16ClampNear16(sx, sy, W, H, c.source, v);
-            for (int k = 0; k < 3; ++k) v[k] = _mm512_maskz_mov_epi32(inside, v[k]);
+            MP_DistortSample16(sx, sy, W, H, c.source, MP_DistortInside16(sx, sy, W, H), v);
             MP_StoreRGB48x16(out + (size_t)x * 3, v[0], v[1], v[2]);
         }
         for (; x < W; ++x) MP_DistortPixel<Map>(c, x, (int)y, out + (size_t)x * 3);

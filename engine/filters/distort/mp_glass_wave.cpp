@@ -68,19 +68,88 @@ struct GlassMap : MP_DistortDefaults {
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 
-// GlassMap::pixel for sixteen pixels x .. x + 15 of row y, lane by lane in its float order.
-MP_DISTORT_AVX512 void glassPixels16(const MP_FilterJobContext& c, int x, int y, u16* out) {
+// Texture widths whose rows the lanes blend once per row (two channels of 16 bits on the stack,
+// with room for a window of 64 past the last texel).
+constexpr int kGlassRowTexels = 4096;
+
+// The structure's two rows of picture row y blended by their weight, red and green apart, each
+// texel's value less 32768 (the first step of the bilinear read, exact): rows[0] red, rows[1]
+// green, kGlassRowTexels + 64 entries each. The row of the wrapped pair is that of the lanes.
+MP_DISTORT_AVX512 void glassBlendRow(const MP_FilterJobContext& c, int y, int lo, int hi,
+                                     i16 (*rows)[kGlassRowTexels + 64]) {
+    const int tw = c.i[GL_TW];
+    const __m512 ty = _mm512_sub_ps(_mm512_mul_ps(_mm512_set1_ps((float)y), _mm512_set1_ps(c.f[GL_AY])),
+                                    _mm512_set1_ps(c.f[GL_OY]));
+    __m512i y0, y1, wy;
+    MP_WrapPair16(ty, c.i[GL_TH], &y0, &y1, &wy);
+    const int r0 = _mm_cvtsi128_si32(_mm512_castsi512_si128(y0)), r1 = _mm_cvtsi128_si32(_mm512_castsi512_si128(y1));
+    const int w = _mm_cvtsi128_si32(_mm512_castsi512_si128(wy)), v = 16384 - w;
+    const u16* t0 = static_cast<const u16*>(c.aux) + (size_t)r0 * tw * 3;
+    const u16* t1 = static_cast<const u16*>(c.aux) + (size_t)r1 * tw * 3;
+    for (int i = lo; i < hi; ++i)
+        for (int k = 0; k < 2; ++k) rows[k][i] = (i16)((((int)t0[i * 3 + k] * v + (int)t1[i * 3 + k] * w) >> 14) - 32768);
+}
+
+// The texel columns [*lo, *hi) that the blocks from x0 to x1 (a multiple of 16 apart) read from
+// the blended row: 64 from each block's first lane's left column on, so from the first block's
+// to 64 past the last block's while those rise; the whole row where they wrap.
+MP_DISTORT_AVX512 void glassStripTexels(const MP_FilterJobContext& c, int x0, int x1, int* lo, int* hi) {
+    const int tw = c.i[GL_TW];
+    int first = -1, previous = -1;
+    for (int x = x0; x < x1; x += 16) {
+        const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), MP_LaneIndexPs());
+        const __m512 tx = _mm512_sub_ps(_mm512_mul_ps(fx, _mm512_set1_ps(c.f[GL_AX])), _mm512_set1_ps(c.f[GL_OX]));
+        __m512i i0, i1, w;
+        MP_WrapPair16(tx, tw, &i0, &i1, &w);
+        const int left = _mm_cvtsi128_si32(_mm512_castsi512_si128(i0));
+        if (left < previous) {
+            *lo = 0, *hi = tw;
+            return;
+        }
+        if (first < 0) first = left;
+        previous = left;
+    }
+    *lo = std::max(first, 0);
+    *hi = std::min(previous + 64, tw);
+}
+
+// Red and green of the structure at the columns x0, x1 (weight wx) of sixteen lanes from the
+// blended rows, where all columns lie within 64 texels from the first lane's x0: each channel's
+// window loaded once, both columns picked as the two words of a lane and blended by one pair
+// product (as MP_DistortBlendPairs16). False, with nothing read, where they do not fit.
+MP_DISTORT_AVX512 inline bool glassRowTexels16(const i16 (*rows)[kGlassRowTexels + 64], __m512i x0, __m512i x1,
+                                               __m512i wx, __m512i rg[2]) {
+    const int left = _mm_cvtsi128_si32(_mm512_castsi512_si128(x0));
+    const __m512i l = _mm512_set1_epi32(left), reach = _mm512_set1_epi32(63);
+    const __m512i c0 = _mm512_sub_epi32(x0, l), c1 = _mm512_sub_epi32(x1, l);
+    if (_mm512_cmpgt_epu32_mask(c0, reach) | _mm512_cmpgt_epu32_mask(c1, reach)) return false;
+    const __m512i idx = _mm512_or_si512(c0, _mm512_slli_epi32(c1, 16)), pairs = MP_DistortWeightPairs16(wx);
+    for (int k = 0; k < 2; ++k) {
+        const __m512i lo = _mm512_loadu_si512(rows[k] + left), hi = _mm512_loadu_si512(rows[k] + left + 32);
+        const __m512i ab = _mm512_permutex2var_epi16(lo, idx, hi);
+        rg[k] = _mm512_add_epi32(_mm512_srai_epi32(_mm512_madd_epi16(ab, pairs), 14), _mm512_set1_epi32(32768));
+    }
+    return true;
+}
+
+// GlassMap::pixel for sixteen pixels x .. x + 15 of row y, lane by lane in its float order; the
+// structure from the row's blended texels where given.
+MP_DISTORT_AVX512 void glassPixels16(const MP_FilterJobContext& c, int x, int y, u16* out,
+                                     const i16 (*rows)[kGlassRowTexels + 64]) {
     const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), MP_LaneIndexPs()), fy = _mm512_set1_ps((float)y);
     const __m512 tx = _mm512_sub_ps(_mm512_mul_ps(fx, _mm512_set1_ps(c.f[GL_AX])), _mm512_set1_ps(c.f[GL_OX]));
-    const __m512 ty = _mm512_sub_ps(_mm512_mul_ps(fy, _mm512_set1_ps(c.f[GL_AY])), _mm512_set1_ps(c.f[GL_OY]));
     // Red and green of the structure, wrapped bilinear.
-    __m512i x0, x1, wx, y0, y1, wy, idx[4], rg[2];
+    __m512i x0, x1, wx, rg[2];
     MP_WrapPair16(tx, c.i[GL_TW], &x0, &x1, &wx);
-    MP_WrapPair16(ty, c.i[GL_TH], &y0, &y1, &wy);
-    const u16* tex = static_cast<const u16*>(c.aux);
-    if (!MP_BilinearReadNear16<2>(tex, c.i[GL_TW], c.i[GL_TH], x0, x1, y0, y1, wx, wy, rg)) {
-        MP_BilinearCorners16(x0, x1, y0, y1, c.i[GL_TW], idx);
-        MP_BilinearRead16<2>(tex, idx, wx, wy, rg);
+    if (!rows || !glassRowTexels16(rows, x0, x1, wx, rg)) {
+        const __m512 ty = _mm512_sub_ps(_mm512_mul_ps(fy, _mm512_set1_ps(c.f[GL_AY])), _mm512_set1_ps(c.f[GL_OY]));
+        __m512i y0, y1, wy, idx[4];
+        MP_WrapPair16(ty, c.i[GL_TH], &y0, &y1, &wy);
+        const u16* tex = static_cast<const u16*>(c.aux);
+        if (!MP_BilinearReadNear16<2>(tex, c.i[GL_TW], c.i[GL_TH], x0, x1, y0, y1, wx, wy, rg)) {
+            MP_BilinearCorners16(x0, x1, y0, y1, c.i[GL_TW], idx);
+            MP_BilinearRead16<2>(tex, idx, wx, wy, rg);
+        }
     }
     const __m512 inv = _mm512_set1_ps(MP_U16_TO_F);
     const __m512 t[2] = {_mm512_mul_ps(_mm512_cvtepi32_ps(rg[0]), inv), _mm512_mul_ps(_mm512_cvtepi32_ps(rg[1]), inv)};
@@ -98,7 +167,7 @@ MP_DISTORT_AVX512 void glassPixels16(const MP_FilterJobContext& c, int x, int y,
     const __m512 sx = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(t[0], half), _mm512_set1_ps(c.f[GL_GX])), fx);
     const __m512 sy = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(t[1], half), _mm512_set1_ps(c.f[GL_GY])), fy);
     __m512i col[3];
-    MP_SampleBilinearRGB16ClampNear16(sx, sy, (int)c.width, (int)c.height, c.source, col);
+    MP_DistortSample16(sx, sy, (int)c.width, (int)c.height, c.source, 0xFFFF, col);
     const __m512 g = _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(shade, half), _mm512_set1_ps(c.f[GL_Q])), one);
     const __m512 k65535 = _mm512_set1_ps(65535.0f), zero = _mm512_setzero_ps();
     __m512i o[3];
@@ -119,12 +188,26 @@ void glassPlainWorker(TaskFuncParams job) {
         return;
     }
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const int W = (int)c.width;
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        u16* out = c.destination + (size_t)y * W * 3;
-        int x = 0;
-        for (; x + 16 <= W; x += 16) glassPixels16(c, x, (int)y, out + (size_t)x * 3);
-        for (; x < W; ++x) GlassMap::pixel(c, x, (int)y, out + (size_t)x * 3);
+    const int W = (int)c.width, blocksEnd = W & ~15;
+    const bool blendRows = c.i[GL_TW] <= kGlassRowTexels;
+    alignas(64) i16 rows[2][kGlassRowTexels + 64] = {};
+    // The structure displaces the reads by up to a twentieth of the picture's height: the band
+    // goes in strips of 256 columns, each strip down all of the band's rows, so that a strip's
+    // source rows stay in the cache from one row to the next (whole rows of a large picture
+    // would not).
+    constexpr int strip = 256;
+    for (int s0 = 0; s0 == 0 || s0 < blocksEnd; s0 += strip) {
+        const int s1 = std::min(s0 + strip, blocksEnd);
+        int lo = 0, hi = 0;
+        if (blendRows && s1 > s0) glassStripTexels(c, s0, s1, &lo, &hi);
+        for (u32 y = job.ystart; y < job.yend; ++y) {
+            u16* out = c.destination + (size_t)y * W * 3;
+            if (hi > lo) glassBlendRow(c, (int)y, lo, hi, rows);
+            for (int x = s0; x < s1; x += 16)
+                glassPixels16(c, x, (int)y, out + (size_t)x * 3, blendRows ? rows : nullptr);
+            if (s1 == blocksEnd)
+                for (int x = blocksEnd; x < W; ++x) GlassMap::pixel(c, x, (int)y, out + (size_t)x * 3);
+        }
     }
 }
 
@@ -132,6 +215,7 @@ void glassPlainWorker(TaskFuncParams job) {
 // Wave distortion. SIN in g_waveTable[0..65535], COS in g_waveTable[65536..] (filled by the first
 // run and kept: the table has no settings), the curve in MP_CurveLUT; time from anim_count.
 enum { WV_AX, WV_AY, WV_IZ, WV_KX1, WV_KY1, WV_KX3, WV_KY3, WV_KY21, WV_KX17, WV_T, WV_IW, WV_IH };
+enum { WV_FLAT };  // the curve holds one entry everywhere: the lanes read it once
 
 float g_waveTable[2 * 65536];
 bool g_waveTableFilled = false;
@@ -150,6 +234,19 @@ inline float waveCos(float v) { return g_waveTable[65536 + ((u64)(i64)v & 0xFFFF
 
 // Time factors of the plain (0) and the region-weighted (1) worker.
 constexpr float kWaveT[2][6] = {{5.03f, 6.72f, 2.13f, 2.57f, 1.9f, 1.3f}, {5.0f, 6.7f, 2.1f, 2.5f, 1.9f, 1.3f}};
+
+// The first waves of the plain path along the diagonals of a W x H picture, for its lanes:
+// t[s] = AX x waveSin(...) of the pixels with x + y = s, t[W + H + s] = AY x waveCos(...) of
+// those with y - x = s - (W - 1); s from 0 to W + H - 2. The same float operations as
+// wavePixel<0>.
+void waveDiagonals(const MP_FilterJobContext& c, float* t) {
+    const int W = (int)c.width, H = (int)c.height, n = W + H - 1;
+    const float tx = c.f[WV_T] * kWaveT[0][0], ty = c.f[WV_T] * kWaveT[0][1];
+    for (int s = 0; s < n; ++s) {
+        t[s] = c.f[WV_AX] * waveSin(((float)s + tx) * c.f[WV_KX1]);
+        t[W + H + s] = c.f[WV_AY] * waveCos(((float)(s - (W - 1)) - ty) * c.f[WV_KY1]);
+    }
+}
 
 // The filtered triple of pixel (x, y) before the clamp; false (black) outside.
 template <int Kind>
@@ -198,8 +295,34 @@ MP_DISTORT_AVX512 inline __m512 wavePlace16(__m512 iz, __m512 v, __m512 inv, __m
     return _mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(_mm512_mul_ps(v, inv), half), iz), half), size);
 }
 
+// The first waves' source positions of sixteen pixels x .. x + 15 of row y (wavePixel<0>'s sx,
+// sy), from the run's tables along the diagonals: x + y rises with the lane, y - x falls.
+MP_DISTORT_AVX512 inline void wavePlaces16(const MP_FilterJobContext& c, int x, int y, __m512* sx, __m512* sy) {
+    const float* diagonals = c.ftable;
+    const int W = (int)c.width, H = (int)c.height;
+    const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), MP_LaneIndexPs()), fy = _mm512_set1_ps((float)y);
+    const __m512i reverse = _mm512_setr_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+    const __m512 X = _mm512_add_ps(_mm512_loadu_ps(diagonals + x + y), fx);
+    const __m512 Y =
+        _mm512_add_ps(_mm512_permutexvar_ps(reverse, _mm512_loadu_ps(diagonals + W + H + (y - x - 16 + W))), fy);
+    const __m512 iz = _mm512_set1_ps(c.f[WV_IZ]);
+    *sx = wavePlace16(iz, X, _mm512_set1_ps(c.f[WV_IW]), _mm512_set1_ps((float)W));
+    *sy = wavePlace16(iz, Y, _mm512_set1_ps(c.f[WV_IH]), _mm512_set1_ps((float)H));
+}
+
+// The first pass over a row's blocks: the sixteen samples at the first waves' positions (black
+// outside) into out, for wavePixels16 to read back.
+MP_DISTORT_AVX512 void waveSamples16(const MP_FilterJobContext& c, int x, int y, u16* out) {
+    __m512 sx, sy;
+    wavePlaces16(c, x, y, &sx, &sy);
+    __m512i v[3];
+    MP_DistortSample16(sx, sy, (int)c.width, (int)c.height, c.source, MP_DistortInside16(sx, sy, (int)c.width, (int)c.height), v);
+    MP_StoreRGB48x16(out, v[0], v[1], v[2]);
+}
+
 // wavePixel<0> and the plain worker's store for sixteen pixels x .. x + 15 of row y, lane by
-// lane in the scalar float order; false (nothing written) when a table argument is out of range.
+// lane in the scalar float order, from the samples waveSamples16 left in out; false (nothing
+// written) when a table argument is out of range.
 MP_DISTORT_AVX512 bool wavePixels16(const MP_FilterJobContext& c, int x, int y, u16* out) {
     const float* T = kWaveT[0];
     const float W = (float)c.width, H = (float)c.height, t = c.f[WV_T];
@@ -211,20 +334,11 @@ MP_DISTORT_AVX512 bool wavePixels16(const MP_FilterJobContext& c, int x, int y, 
     __mmask16 bad = 0;
     const __m512 ts[6] = {_mm512_set1_ps(t * T[0]), _mm512_set1_ps(t * T[1]), _mm512_set1_ps(t * T[2]),
                           _mm512_set1_ps(t * T[3]), _mm512_set1_ps(t * T[4]), _mm512_set1_ps(t * T[5])};
-    const __m512 X = _mm512_add_ps(
-        _mm512_mul_ps(ax, waveLookup16(_mm512_mul_ps(_mm512_add_ps(_mm512_add_ps(fx, fy), ts[0]),
-                                                     _mm512_set1_ps(c.f[WV_KX1])),
-                                       0, &bad)),
-        fx);
-    const __m512 Y = _mm512_add_ps(
-        _mm512_mul_ps(ay, waveLookup16(_mm512_mul_ps(_mm512_sub_ps(_mm512_sub_ps(fy, fx), ts[1]),
-                                                     _mm512_set1_ps(c.f[WV_KY1])),
-                                       65536, &bad)),
-        fy);
-    const __m512 sx = wavePlace16(iz, X, iw, Wv), sy = wavePlace16(iz, Y, ih, Hv);
+    __m512 sx, sy;
+    wavePlaces16(c, x, y, &sx, &sy);
     const __mmask16 inside = MP_DistortInside16(sx, sy, (int)c.width, (int)c.height);
     __m512i v[3];
-    MP_SampleBilinearRGB16ClampNear16(sx, sy, (int)c.width, (int)c.height, c.source, v);
+    MP_LoadRGB48x16(out, v);
     const __m512 inv = _mm512_set1_ps(MP_U16_TO_F);
     __m512 col[3];
     for (int k = 0; k < 3; ++k) col[k] = _mm512_mul_ps(_mm512_cvtepi32_ps(v[k]), inv);
@@ -252,9 +366,12 @@ MP_DISTORT_AVX512 bool wavePixels16(const MP_FilterJobContext& c, int x, int y, 
     const __m512 q2 = _mm512_mul_ps(q, q);
     const __m512 gain = _mm512_add_ps(
         _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(q2, q2), half), _mm512_set1_ps(0.001f)), one);
-    __m512i li = _mm512_cvttps_epi32(_mm512_mul_ps(L, _mm512_set1_ps(65535.0f)));
-    li = _mm512_min_epi32(_mm512_max_epi32(li, _mm512_setzero_si512()), _mm512_set1_epi32(65535));
-    const __m512 s = _mm512_i32gather_ps(li, MP_CurveLUT, 4);
+    __m512 s = _mm512_set1_ps(MP_CurveLUT[0]);
+    if (!c.i[WV_FLAT]) {
+        __m512i li = _mm512_cvttps_epi32(_mm512_mul_ps(L, _mm512_set1_ps(65535.0f)));
+        li = _mm512_min_epi32(_mm512_max_epi32(li, _mm512_setzero_si512()), _mm512_set1_epi32(65535));
+        s = _mm512_i32gather_ps(li, MP_CurveLUT, 4);
+    }
     const __m512 s1 = _mm512_sub_ps(one, s), k65535 = _mm512_set1_ps(65535.0f);
     __m512i o[3];
     for (int k = 0; k < 3; ++k) {
@@ -282,15 +399,25 @@ void wavePixelsPlain(const MP_FilterJobContext& c, int x0, int x1, int y, u16* o
 
 void wavePlainWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const int W = (int)c.width;
-    const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
-    for (u32 y = job.ystart; y < job.yend; ++y) {
-        u16* out = c.destination + (size_t)y * W * 3;
-        int x = 0;
-        if (wide)
-            for (; x + 16 <= W; x += 16)
+    const int W = (int)c.width, blocksEnd = W & ~15;
+    if (MP_SimdLevelInUse() != MP_SimdLevel::AVX512) {
+        for (u32 y = job.ystart; y < job.yend; ++y) wavePixelsPlain(c, 0, W, (int)y, c.destination + (size_t)y * W * 3);
+        return;
+    }
+    // The band in strips of 256 columns, each down all of the band's rows: the waves move the
+    // reads by up to a tenth of the height, and a strip's source rows stay in the cache from one
+    // row to the next. In each row of a strip two passes over its blocks: the samples, then the
+    // waves they shift, each a shorter chain of dependent reads than both together.
+    constexpr int strip = 256;
+    for (int s0 = 0; s0 == 0 || s0 < blocksEnd; s0 += strip) {
+        const int s1 = std::min(s0 + strip, blocksEnd);
+        for (u32 y = job.ystart; y < job.yend; ++y) {
+            u16* out = c.destination + (size_t)y * W * 3;
+            for (int x = s0; x < s1; x += 16) waveSamples16(c, x, (int)y, out + (size_t)x * 3);
+            for (int x = s0; x < s1; x += 16)
                 if (!wavePixels16(c, x, (int)y, out + (size_t)x * 3)) wavePixelsPlain(c, x, x + 16, (int)y, out);
-        wavePixelsPlain(c, x, W, (int)y, out);
+            if (s1 == blocksEnd) wavePixelsPlain(c, blocksEnd, W, (int)y, out);
+        }
     }
 }
 
@@ -332,8 +459,10 @@ int MP_calcPixelWaveDistort(int width, int height, u16* src, u16* dst, int, int,
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
     const bool direct = src != dst && !full;
     MP_FrameScope scope;
-    u16* out = direct ? dst : scope.output(width, height);
-    if (!out) return MP_OUTOFMEMORY;
+    const size_t diagonalBytes = ((size_t)width + height) * 2 * sizeof(float);
+    u16* out = direct ? dst : scope.output(width, height, diagonalBytes);
+    float* diagonals = static_cast<float*>(direct ? scope.reserve(diagonalBytes) : scope.extra());
+    if (!out || !diagonals) return MP_OUTOFMEMORY;
     rc = MP_PrepareGeometrySets(width, height, 7, params);
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
     constexpr float pi = 3.1415927f, twoPi = 6.2831855f;
@@ -356,10 +485,13 @@ int MP_calcPixelWaveDistort(int width, int height, u16* src, u16* dst, int, int,
     c.f[WV_IH] = 1.0f / H;
     MP_JobContext = c;
     if ((rc = MP_FrameFillCurve(params, 5)) != MP_SUCCESS) return rc;
+    c.i[WV_FLAT] = MP_FrameCurveFlat() ? 1 : 0;
     if (!g_waveTableFilled) {
         if ((rc = MP_FrameTablePass(waveTableWorker, params, MP_FrameAllThreadJobs())) != MP_SUCCESS) return rc;
         g_waveTableFilled = true;
     }
+    waveDiagonals(c, diagonals);
+    c.ftable = diagonals;
     c.source = src;
     c.destination = out;
     MP_JobContext = c;

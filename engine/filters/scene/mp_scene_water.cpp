@@ -250,13 +250,17 @@ MP_SAMPLER_AVX512 size_t fogRow16(const MP_FilterJobContext& c, u32 y, const flo
     const __m512 rowTerm = _mm512_set1_ps((ny - c.f[1]) * DY), vny = _mm512_set1_ps(ny);
     const __m512 vy1 = _mm512_set1_ps(c.f[1]), inv = _mm512_set1_ps(c.f[6]), band = _mm512_set1_ps(c.f[7]);
     const __m512 one = _mm512_set1_ps(1.0f), width = _mm512_set1_ps((float)w), texScale = _mm512_set1_ps(c.f[13]);
+    const __m512 recip = _mm512_set1_ps(1.0f / (float)w);
     const __m512i twv = _mm512_set1_epi32(tw), zero = _mm512_setzero_si512(), full = _mm512_set1_epi32(16384);
     const __m512 lanes = _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     in += x * 3;
     out += x * 3;
     for (; x + 16 <= end; x += 16, in += 48, out += 48) {
         const __m512 xs = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
-        const __m512 nx = _mm512_div_ps(xs, width);
+        // xs / width, correctly rounded: the product with the rounded reciprocal and one
+        // correction by its exact remainder (an FMA) give the quotient's bits for every column.
+        const __m512 q0 = _mm512_mul_ps(xs, recip);
+        const __m512 nx = _mm512_fmadd_ps(_mm512_fnmadd_ps(q0, width, xs), recip, q0);
         const __m512 pr = _mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(nx, vx1), vdx), rowTerm), inv);
         const __m512 ex = _mm512_sub_ps(_mm512_add_ps(vx1, _mm512_mul_ps(pr, vdx)), nx);
         const __m512 ey = _mm512_sub_ps(_mm512_add_ps(vy1, _mm512_mul_ps(pr, vdy)), vny);

@@ -272,6 +272,22 @@ const ScenePinCase kScenePinCases[] = {
     {"FogWideBand", MP_calcPixelTiltFog, [](Params* p) { scenePinFogLine(p, 0.95f, 0.3f, 0.1f, 0.6f, 0.9f); }, 333,
      41},
     {"ReflectionWide", MP_calcPixelReflection, [](Params* p) { scenePinReflection(p, 0.7f, 0.5f, 0.35f); }, 517, 59},
+    // Bulges, glass and waves over wider rows, their reads reaching the picture's last pixels and
+    // wandering over many rows: strong pulls and pushes, zoomed, a disc larger than the picture.
+    {"MagnetWide", MP_calcPixelMagnet, [](Params* p) { scenePinSliders(p, {0.0f, 0.9f, 0.0f}, 3, 0.5f, 0.5f, 4); },
+     517, 301},
+    {"MagnetZoomWide", MP_calcPixelMagnet,
+     [](Params* p) { scenePinSliders(p, {1.0f, 0.6f, 0.8f}, 3, 0.3f, 0.6f, 4); }, 401, 203},
+    {"AirbagWide", MP_calcPixelAirbag, [](Params* p) { scenePinSliders(p, {1.0f, 0.0f}, 2, 0.5f, 0.5f, 3); }, 517,
+     301},
+    {"AirbagZoomWide", MP_calcPixelAirbag, [](Params* p) { scenePinSliders(p, {0.3f, 0.7f}, 2, 0.6f, 0.4f, 3); }, 401,
+     203},
+    {"GlassWide", MP_calcPixelGlasStruct, [](Params* p) { scenePinSliders(p, {0.5f, 0.9f}, 2, 0.3f, 0.8f, 3); }, 517,
+     131},
+    {"WaveWide", MP_calcPixelWaveDistort, [](Params* p) { scenePinWave(p, 0.5f, 0.4f, 0.8f, 0.6f, 0.0f, 11.0f); },
+     517, 131},
+    {"WaveCalm", MP_calcPixelWaveDistort, [](Params* p) { scenePinWave(p, 0.2f, 0.2f, 0.05f, 0.05f, 0.0f, 2.0f); },
+     401, 97},
 };
 constexpr size_t kScenePinCount = sizeof(kScenePinCases) / sizeof(kScenePinCases[0]);
 
@@ -345,6 +361,13 @@ const uint64_t kScenePinHashes[][2] = {
     {0xc09f487a2b1ab196ull, 0xc09f487a2b1ab196ull},  // FogSlant
     {0x90a9ac82fde7a129ull, 0x90a9ac82fde7a129ull},  // FogWideBand
     {0x104c8c21ed2d76a0ull, 0x104c8c21ed2d76a0ull},  // ReflectionWide
+    {0xd79f5fe9497d10ddull, 0xd79f5fe9497d10ddull},  // MagnetWide
+    {0xf6cfa085d568bd66ull, 0xf6cfa085d568bd66ull},  // MagnetZoomWide
+    {0x5ae3b5598f6071bcull, 0x5ae3b5598f6071bcull},  // AirbagWide
+    {0xe5b6f74edcceadbfull, 0xe5b6f74edcceadbfull},  // AirbagZoomWide
+    {0x858e536244ddc2b8ull, 0x858e536244ddc2b8ull},  // GlassWide
+    {0x9acc29222a3e44c3ull, 0x9acc29222a3e44c3ull},  // WaveWide
+    {0xb5a3997a591b75e6ull, 0xb5a3997a591b75e6ull},  // WaveCalm
 };
 
 class ScenePinned : public PinFixture {
