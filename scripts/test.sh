@@ -150,12 +150,15 @@ phase "sanitizer tests" gtest_shards build-sanitize engine_tests series_tests
 # same work as their parallel twin on a single thread, which shows the race checker nothing, at
 # some three minutes each under it (the parallel cases run here, both in the phases above).
 # So are the library-function lanes' sweeps (MathLanes.*): lane arithmetic on the calling thread
-# against the C library, with no shared state, run in both phases above.
+# against the C library, with no shared state, run in both phases above. So is the white point of a
+# picture above 2^24 pixels (Percentile.WhitePointOfAnImageAbove2To24Pixels): its 16.8 million
+# pixels check the histogram's counts, which the race checker does not see, and take it half a
+# minute; the same bands of that filter run here in its other tests.
 # Its test programs are built with LUMORA_TEST_TSAN: the tests that loop over every vector level
 # run the widest one alone there (tests/common/test_simd_levels.h).
 tsan_tests() {
   export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp"
-  export GTEST_FILTER='-*OpenCL*:*/T1Serial:MathLanes.*'
+  export GTEST_FILTER='-*OpenCL*:*/T1Serial:MathLanes.*:Percentile.WhitePointOfAnImageAbove2To24Pixels'
   gtest_shards build-tsan engine_tests series_tests
 }
 phase "tsan build" configure_and_build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \

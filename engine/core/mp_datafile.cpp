@@ -1,4 +1,5 @@
 #include "core/mp_datafile.h"
+#include "core/mp_datafile_range.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -323,6 +324,8 @@ bool deflateInto(CPartSink& sink, const char* data, u64 bytes, int level) {
 
 }  // namespace
 
+u64 MP_DataFileReadRange = u64(16) << 20;
+
 int MP_WriteDataPart(const QString& path, const void* data, u64 bytes, bool compress, int level) {
     if (path.isEmpty()) return MP_NOPATH;
     if (!data && bytes > 0) return MP_ZEROPOINTER;
@@ -432,8 +435,9 @@ struct SReadPiece {
     bool ok;
 };
 
-constexpr qint64 kRawPiece = qint64(16) << 20;
-constexpr qint64 kReadWindow = qint64(4) << 20;
+
+// The file is read through windows of a quarter of a range (at least 1 byte).
+qint64 readWindow() { return std::max<qint64>(1, (qint64)std::max<u64>(MP_DataFileReadRange, 1) / 4); }
 
 // Plans the parts the reader would accept: false when any of them would make it fail or decide
 // on its contents (a part it cannot open, an oversized or empty one).
@@ -473,7 +477,7 @@ bool readRawPiece(const SPlannedPart& p, SReadPiece& piece, char* out) {
     uLong crc = crc32(0L, Z_NULL, 0);
     char* at = out + p.offset + (u64)piece.begin;
     for (qint64 left = piece.end - piece.begin; left > 0;) {
-        const qint64 n = file.read(at, std::min(left, kReadWindow));
+        const qint64 n = file.read(at, std::min(left, readWindow()));
         if (n <= 0) return false;
         if (p.checked) crc = MP_Crc32((u32)crc, at, (u64)n);
         at += n;
@@ -489,7 +493,7 @@ bool readRawPiece(const SPlannedPart& p, SReadPiece& piece, char* out) {
 bool inflatePiece(const SPlannedPart& p, char* out) {
     QFile file(p.path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
-    std::vector<char> window((size_t)std::min(p.stored, kReadWindow));
+    std::vector<char> window((size_t)std::min(p.stored, readWindow()));
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK) return false;
     zs.next_out = reinterpret_cast<Bytef*>(out + p.offset);
@@ -527,14 +531,15 @@ int MP_ReadDataFileInPlace(const QString& name, void* data, u64 bytes, QString* 
     std::vector<SReadPiece> pieces;
     bool planned = planParts(name, bytes, &parts);
     if (planned) {
+        const qint64 range = (qint64)std::max<u64>(MP_DataFileReadRange, 1);
         for (int i = 0; i < (int)parts.size(); ++i) {
             const SPlannedPart& p = parts[(size_t)i];
             if (p.compressed) {
                 pieces.push_back({i, 0, p.stored, 0, false});
                 continue;
             }
-            for (qint64 b = 0; b < p.stored; b += kRawPiece)
-                pieces.push_back({i, b, std::min(p.stored, b + kRawPiece), 0, false});
+            for (qint64 b = 0; b < p.stored; b += range)
+                pieces.push_back({i, b, std::min(p.stored, b + range), 0, false});
         }
         // Compressed parts first: each is one long piece.
         std::stable_sort(pieces.begin(), pieces.end(), [&](const SReadPiece& a, const SReadPiece& b) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/mp_datafile_range.h"
 #include "filters/frame/mp_frame.h"
 #include "image_test_util.h"
 #include "test_threads.h"
@@ -346,10 +347,17 @@ TEST(DataFile, TheVerifierFindsWhatTheReaderRefusesWithoutDecoding) {
 // range) at one and several threads, and the same error and message for every spoilt set.
 TEST(DataFile, TheDirectReaderAgreesWithTheCopyingReader) {
     QTemporaryDir dir;
-    // 16 MB and a little of noise-like samples: a raw part of it spans two read ranges of the
-    // direct reader (16 MB each), the second short and ending off any boundary; further ranges
-    // would be read the same way.
-    std::vector<u16> data((size_t(8) << 20) + 4321);
+    // The reader's ranges shrunk from 16 MB to 64 KB (its windows from 4 MB to 16 KB), so that a
+    // small file goes the same ways. A range and a little of noise-like samples: a raw part of
+    // it spans two read ranges, the second short and ending off any boundary, and a compressed
+    // one several windows; further ranges would be read the same way.
+    const u64 wholeRange = MP_DataFileReadRange;
+    MP_DataFileReadRange = 64 << 10;
+    struct RestoreRange {
+        u64 range;
+        ~RestoreRange() { MP_DataFileReadRange = range; }
+    } restoreRange{wholeRange};
+    std::vector<u16> data((size_t)MP_DataFileReadRange / 2 + 4321);
     for (size_t i = 0; i < data.size(); ++i) data[i] = u16((i * 2654435761u) >> 13);
     const u64 bytes = data.size() * 2;
     const QByteArray raw(reinterpret_cast<const char*>(data.data()), (qsizetype)bytes);

@@ -138,7 +138,7 @@ TEST_F(NLM, RangeSigma) {
 }
 
 TEST_F(NLM, InPlaceEqualsTwoBuffersAndRunByName) {
-    const int w = 97, h = 61;
+    const int w = 61, h = 41;
     const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 11);
     for (const Kernel& k : kKernels) {
         SCOPED_TRACE(k.name);

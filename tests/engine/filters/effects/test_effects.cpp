@@ -397,25 +397,26 @@ TEST_F(Effects, PosterizeGivesEveryLuminanceItsFactor) {
     // computed range), 2 and 1e31 (one step), and negative.
     for (const float s : {1.0f / 3.0f, 0.25f, 1.0f / 7.0f, 0x1p-20f, 1e-7f, 2.0f, 1e31f, -0.01f})
         sliders.push_back((0.3f - (s - 0.005f) / 0.99f) / 0.3f);
-    for (const int threads : TestThreadCounts({1, 8})) {
-        SetThreads(threads);
-        for (const MP_SimdLevel level : TestSimdLevels()) {
-            MP_SimdLevelLimit = level;
-            for (const float slider : sliders) {
-                Params p = FilterParams();
-                p.lumr = 1.0f, p.lumg = 0.0f, p.lumb = 0.0f;
-                p.p[0][0] = slider;
-                p.p[1][1] = 100.0f;
+    for (const float slider : sliders) {
+        Params p = FilterParams();
+        p.lumr = 1.0f, p.lumg = 0.0f, p.lumb = 0.0f;
+        p.p[0][0] = slider;
+        p.p[1][1] = 100.0f;
+        std::vector<u16> expected(src.size());
+        for (size_t i = 0; i < src.size(); ++i) expected[i] = PosterizeWeighted(&src[i - i % 3], (int)(i % 3), slider, p);
+        for (const int threads : TestThreadCounts({1, 8})) {
+            SetThreads(threads);
+            for (const MP_SimdLevel level : TestSimdLevels()) {
+                MP_SimdLevelLimit = level;
                 const std::vector<u16> out = RunDriver(MP_calcPixelPosterize, w, h, src, p);
                 int wrong = 0, first = -1;
                 for (size_t i = 0; i < src.size(); ++i)
-                    if (out[i] != PosterizeWeighted(&src[i - i % 3], (int)(i % 3), slider, p) && wrong++ == 0)
-                        first = (int)i;
+                    if (out[i] != expected[i] && wrong++ == 0) first = (int)i;
                 EXPECT_EQ(wrong, 0) << "slider " << slider << " level " << (int)level << " threads " << threads
                                     << ", first at sample " << first;
             }
+            MP_SimdLevelLimit = MP_SimdLevel::AVX512;
         }
-        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
     }
     SetThreads(8);
 }
@@ -442,16 +443,16 @@ TEST_F(Effects, SolarizeGivesEverySampleItsResult) {
     for (int k = 0; k <= 10; ++k) sliders.push_back((float)k / 10.0f);
     sliders.push_back(1.3f);
     sliders.push_back(-0.4f);
-    for (const int threads : TestThreadCounts({1, 8})) {
-        SetThreads(threads);
-        for (const Weights& wt : weights)
-            for (const float slider : sliders) {
-                Params p = FilterParams();
-                p.lumr = wt.r, p.lumg = wt.g, p.lumb = wt.b;
-                p.p[0][0] = slider;
-                p.p[1][1] = 100.0f;
-                std::vector<u16> expected(src.size());
-                for (size_t i = 0; i < src.size(); i += 3) SolarizeReference(&src[i], slider, p, &expected[i]);
+    for (const Weights& wt : weights)
+        for (const float slider : sliders) {
+            Params p = FilterParams();
+            p.lumr = wt.r, p.lumg = wt.g, p.lumb = wt.b;
+            p.p[0][0] = slider;
+            p.p[1][1] = 100.0f;
+            std::vector<u16> expected(src.size());
+            for (size_t i = 0; i < src.size(); i += 3) SolarizeReference(&src[i], slider, p, &expected[i]);
+            for (const int threads : TestThreadCounts({1, 8})) {
+                SetThreads(threads);
                 for (const MP_SimdLevel level : TestSimdLevels()) {
                     MP_SimdLevelLimit = level;
                     const std::vector<u16> out = RunDriver(MP_calcPixelColorSolarize, w, h, src, p);
@@ -459,12 +460,12 @@ TEST_F(Effects, SolarizeGivesEverySampleItsResult) {
                     for (size_t i = 0; i < src.size(); ++i)
                         if (out[i] != expected[i] && wrong++ == 0) first = (int)i;
                     EXPECT_EQ(wrong, 0) << "slider " << slider << " weights " << wt.r << " " << wt.g << " " << wt.b
-                                        << " level " << (int)level << " threads " << threads << ", first at sample "
-                                        << first;
+                                        << " level " << (int)level << " threads " << threads
+                                        << ", first at sample " << first;
                 }
                 MP_SimdLevelLimit = MP_SimdLevel::AVX512;
             }
-    }
+        }
     SetThreads(8);
 }
 
