@@ -11,9 +11,9 @@ if(NOT LUMORA_SCOPE STREQUAL "all")
   list(FILTER RESOURCE_FILES EXCLUDE REGEX "/resources/(mainwindow|preset_pictures)\\.qrc$")
 endif()
 # The resource files in a library of their own: their generated sources are byte arrays that include
-# no header, and in the GUI library each of them loaded the precompiled Qt headers (some 10
-# CPU-seconds a file in the sanitizer builds). The objects are linked where Q_INIT_RESOURCE names
-# them.
+# no header, and in the GUI library each of them loaded the precompiled Qt headers: 5 to 13
+# CPU-seconds a file, where the byte arrays alone take 0.1 to 2. The objects are linked where
+# Q_INIT_RESOURCE names them.
 add_library(lumora_resources STATIC ${RESOURCE_FILES})
 set_target_properties(lumora_resources PROPERTIES LINKER_LANGUAGE CXX AUTOMOC OFF)
 add_library(lumora_gui STATIC ${GUI_SOURCES})
