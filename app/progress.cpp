@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMutexLocker>
+#include <QPushButton>
 #include <algorithm>
 #include <atomic>
 #include <chrono>

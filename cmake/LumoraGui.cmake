@@ -4,10 +4,31 @@ set(LUMORA_QT_PCH <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets>)
 file(GLOB_RECURSE GUI_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/gui/*.cpp ${CMAKE_SOURCE_DIR}/gui/*.h)
 file(GLOB_RECURSE RESOURCE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.qrc)
-add_library(lumora_gui STATIC ${GUI_SOURCES} ${RESOURCE_FILES})
+if(NOT LUMORA_SCOPE STREQUAL "all")
+  # The main window's pictures and the preset pictures are loaded by the main window and the
+  # modules alone, which the series scope does not build: their resource sources (about 1.1 MB of
+  # files as byte arrays, instrumented in the sanitizer builds) would be compiled, never linked.
+  list(FILTER RESOURCE_FILES EXCLUDE REGEX "/resources/(mainwindow|preset_pictures)\\.qrc$")
+endif()
+# The resource files in a library of their own: their generated sources are byte arrays that include
+# no header, and in the GUI library each of them loaded the precompiled Qt headers: 5 to 13
+# CPU-seconds a file, where the byte arrays alone take 0.1 to 2. The objects are linked where
+# Q_INIT_RESOURCE names them.
+add_library(lumora_resources STATIC ${RESOURCE_FILES})
+set_target_properties(lumora_resources PROPERTIES LINKER_LANGUAGE CXX AUTOMOC OFF)
+add_library(lumora_gui STATIC ${GUI_SOURCES})
 target_include_directories(lumora_gui PUBLIC ${CMAKE_SOURCE_DIR}/gui)
-target_link_libraries(lumora_gui PUBLIC lumora_engine Qt6::Core Qt6::Gui Qt6::Widgets)
-target_precompile_headers(lumora_gui PRIVATE ${LUMORA_QT_PCH})
+target_link_libraries(lumora_gui PUBLIC lumora_engine lumora_resources Qt6::Core Qt6::Gui Qt6::Widgets)
+# The precompiled Qt headers (all of QtCore, QtGui and QtWidgets) only where the whole application
+# is built. In the series scope (the sanitizer builds) the GUI library, the application core and
+# the series are a dozen batches: loading the instrumented header cost each batch about as much as
+# parsing the Qt headers it includes itself, on top of the header's own 35 CPU-seconds (the series'
+# empty moc batch: 10.7 CPU-seconds with the header, 0.2 without).
+set(LUMORA_QT_PCH_USED OFF)
+if(LUMORA_SCOPE STREQUAL "all")
+  set(LUMORA_QT_PCH_USED ON)
+  target_precompile_headers(lumora_gui PRIVATE ${LUMORA_QT_PCH})
+endif()
 lumora_unity(lumora_gui)
 
 # The application in layers, each linking only the ones below it (CMake refuses a cycle):
@@ -36,7 +57,9 @@ function(lumora_app_library target)
   target_link_libraries(${target} PUBLIC ${ARG_LINK})
   # The GUI library's precompiled Qt headers: the same headers and flags, built once (some 45
   # CPU-seconds per copy).
-  target_precompile_headers(${target} REUSE_FROM lumora_gui)
+  if(LUMORA_QT_PCH_USED)
+    target_precompile_headers(${target} REUSE_FROM lumora_gui)
+  endif()
   lumora_unity(${target})
 endfunction()
 
