@@ -15,6 +15,7 @@
 #include "core/mp_tasks.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_avx2.h"
+#include "core/mp_math_lanes.h"
 #include "filters/masks/mp_mask_pow.h"
 
 bool MP_MaskAllowAVX512 = true;
@@ -585,6 +586,7 @@ struct ShapeConstants {
     float amount;            // 2a for a > 0, a for a < 0
     int mode;                // sign of a
     bool invert;
+    bool exact;              // the AVX-512 rows take the library-exact power lanes
 };
 
 MP_SHAPE_INLINE void shapeLoad(const u16* p, ShapeI* out) {
@@ -600,8 +602,16 @@ MP_SHAPE_INLINE bool shapeAnyLane(const ShapeI& v) {
     return ((w[0] | w[1]) | (w[2] | w[3]) | (w[4] | w[5]) | (w[6] | w[7])) != 0;
 }
 
+// powf(x, g) of sixteen lanes with the library's own bits (MP_PowLanes16); for the AVX-512 rows
+// where those lanes match the running library.
+MP_MASK_AVX512 void shapeLibraryPower(const ShapeF& x, float g, ShapeF* out) {
+    *out = (ShapeF)MP_PowLanes16((__m512)x, _mm512_set1_ps(g));
+}
+
 // Pixels 1.. of a row whose 3 x 3 neighbourhood lies inside the row (rows r0, r1, r2 above, at
-// and below); returns the first pixel not done.
+// and below); returns the first pixel not done. With `exact` the power takes the library-exact
+// lanes instead of the double one and its check of the neighbouring floats.
+template <bool exact>
 MP_SHAPE_INLINE int shapeRowVectors(const u16* r0, const u16* r1, const u16* r2, u16* out, int width,
                                     const ShapeConstants& k) {
     static const float weight[9] = {1, 2, 1, 2, 4, 2, 1, 2, 1};
@@ -622,22 +632,29 @@ MP_SHAPE_INLINE int shapeRowVectors(const u16* r0, const u16* r1, const u16* r2,
         }
         const ShapeF V = 0.0625f * acc;
         const ShapeF xin = V * k.norm * k.keep + k.q;
-        ShapeD lo, hi;
-        MP_PowLanes(__builtin_convertvector(__builtin_shufflevector(xin, xin, 0, 1, 2, 3, 4, 5, 6, 7), ShapeD), k.g,
-                    &lo);
-        MP_PowLanes(__builtin_convertvector(__builtin_shufflevector(xin, xin, 8, 9, 10, 11, 12, 13, 14, 15), ShapeD),
-                    k.g, &hi);
-        const ShapeF8 plo = __builtin_convertvector(lo, ShapeF8), phi = __builtin_convertvector(hi, ShapeF8);
-        const ShapeF pf = __builtin_shufflevector(plo, phi, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-        const ShapeI pb = (ShapeI)pf;
-        const ShapeI below = __builtin_convertvector((ShapeF)(pb - 1) * 65535.0f, ShapeI);
-        ShapeI value = __builtin_convertvector((ShapeF)(pb + 1) * 65535.0f, ShapeI);
-        // Lanes whose neighbours give another value (as an exclusive or: comparisons taken as
-        // values are made lane by lane by the compiler).
-        const ShapeI unsure = below ^ value;
-        if (shapeAnyLane(unsure))
-            for (int i = 0; i < 16; ++i)
-                if (unsure[i]) value[i] = (int)(powf(xin[i], k.g) * 65535.0f);
+        ShapeI value;
+        if constexpr (exact) {
+            ShapeF pf;
+            shapeLibraryPower(xin, k.g, &pf);
+            value = __builtin_convertvector(pf * 65535.0f, ShapeI);
+        } else {
+            ShapeD lo, hi;
+            MP_PowLanes(__builtin_convertvector(__builtin_shufflevector(xin, xin, 0, 1, 2, 3, 4, 5, 6, 7), ShapeD), k.g,
+                        &lo);
+            MP_PowLanes(__builtin_convertvector(__builtin_shufflevector(xin, xin, 8, 9, 10, 11, 12, 13, 14, 15), ShapeD),
+                        k.g, &hi);
+            const ShapeF8 plo = __builtin_convertvector(lo, ShapeF8), phi = __builtin_convertvector(hi, ShapeF8);
+            const ShapeF pf = __builtin_shufflevector(plo, phi, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+            const ShapeI pb = (ShapeI)pf;
+            const ShapeI below = __builtin_convertvector((ShapeF)(pb - 1) * 65535.0f, ShapeI);
+            value = __builtin_convertvector((ShapeF)(pb + 1) * 65535.0f, ShapeI);
+            // Lanes whose neighbours give another value (as an exclusive or: comparisons taken as
+            // values are made lane by lane by the compiler).
+            const ShapeI unsure = below ^ value;
+            if (shapeAnyLane(unsure))
+                for (int i = 0; i < 16; ++i)
+                    if (unsure[i]) value[i] = (int)(powf(xin[i], k.g) * 65535.0f);
+        }
         // The luminance term and the limit with integer minima and maxima (d & (d >> 31) is
         // min(d, 0)).
         const ShapeI& L = a[4];
@@ -660,11 +677,11 @@ MP_SHAPE_INLINE int shapeRowVectors(const u16* r0, const u16* r1, const u16* r2,
 
 MP_MASK_AVX512 int shapeRowAvx512(const u16* r0, const u16* r1, const u16* r2, u16* out, int width,
                                   const ShapeConstants& k) {
-    return shapeRowVectors(r0, r1, r2, out, width, k);
+    return k.exact ? shapeRowVectors<true>(r0, r1, r2, out, width, k) : shapeRowVectors<false>(r0, r1, r2, out, width, k);
 }
 __attribute__((target("avx2"))) int shapeRowAvx2(const u16* r0, const u16* r1, const u16* r2, u16* out, int width,
                                                  const ShapeConstants& k) {
-    return shapeRowVectors(r0, r1, r2, out, width, k);
+    return shapeRowVectors<false>(r0, r1, r2, out, width, k);
 }
 #pragma GCC diagnostic pop
 
@@ -679,7 +696,8 @@ void shapeWorker(TaskFuncParams t) {
     // The vector rows for the powers they are made for (detail values 0..1).
     const bool vectors = j.vectors && q > 0.0f && g >= 0.0f && g <= 1.0f;
     const ShapeConstants k{norm, 1.0f - q, q, g, j.amount > 0.0f ? j.amount * 2.0f : j.amount,
-                           j.amount > 0.0f ? 1 : (j.amount < 0.0f ? -1 : 0), j.sign < 0.0f};
+                           j.amount > 0.0f ? 1 : (j.amount < 0.0f ? -1 : 0), j.sign < 0.0f,
+                           j.wide && MP_PowLanesMatchLibrary()};
     for (int y = (int)t.ystart; y < (int)t.yend; ++y) {
         const u16* rows[3] = {j.source + (size_t)std::max(y - 1, 0) * W, j.source + (size_t)y * W,
                               j.source + (size_t)std::min(y + 1, H - 1) * W};
