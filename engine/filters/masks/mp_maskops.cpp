@@ -35,6 +35,8 @@ struct MaskOpJob {
     float low, high;
     bool wide;          // the AVX-512 rows of the saturation operator run (library-exact powf lanes)
     bool vectors;       // the engine's vector loops are on
+    bool fused;         // the table's worker makes the luminance itself (no plane)
+    int lumWeights[3];  // its integer weights
     MP_MaskBandRanges ranges;  // of the work mask, by band
     u16 lut[65536];     // mask value by luminance for the operators that only read L
 };
@@ -189,14 +191,27 @@ MP_SAMPLER_AVX512 size_t saturationRowAvx512(const u16* px, const u16* L, u16* o
 }
 #pragma GCC diagnostic pop
 
-// The work mask of an operator that only reads L: one table entry per pixel.
+// The work mask of an operator that only reads L: one table entry per pixel. With the fused
+// luminance the luminance of each piece of a row is made here, in a buffer that stays in the
+// first-level cache, instead of a whole plane written and read back.
 void lutMaskWorker(TaskFuncParams t) {
+    constexpr size_t kPiece = 2048;
     const size_t w = (size_t)g_op.width;
     const u16* __restrict lut = g_op.lut;
+    alignas(64) u16 piece[kPiece];
     for (u32 y = t.ystart; y < t.yend; ++y) {
-        const u16* __restrict L = g_op.plane + y * w;
         u16* __restrict out = g_op.work + y * w;
-        for (size_t x = 0; x < w; ++x) out[x] = lut[L[x]];
+        if (g_op.fused) {
+            const u16* px = g_op.source + y * w * 3;
+            for (size_t x0 = 0; x0 < w; x0 += kPiece) {
+                const size_t n = std::min(kPiece, w - x0);
+                MP_MaskLuminanceRun(px + 3 * x0, piece, g_op.lumWeights, n);
+                for (size_t x = 0; x < n; ++x) out[x0 + x] = lut[piece[x]];
+            }
+        } else {
+            const u16* __restrict L = g_op.plane + y * w;
+            for (size_t x = 0; x < w; ++x) out[x] = lut[L[x]];
+        }
         g_op.ranges.add(t.jobindex, out, w, g_op.vectors);
     }
 }
@@ -259,7 +274,10 @@ int runMaskOperator(const MaskOperator& op, int width, int height, u16* src, u16
 
     if (op.curve >= 0 && (rc = MP_FrameFillCurve(params, op.curve)) != MP_SUCCESS) return rc;
     if (b.weights && MP_UI_GetSupersampling() > 0) MP_PreSmoothImage(0.25f, src, b.weights, width, height, sb, db);
-    MP_MT_CalcLuminancePlane(src, b.weights, b.plane, width, height, params);
+    // The operators that only read L through their table make the luminance in their own pass
+    // where the plane would take the vector loop's integer weights.
+    g_op.fused = op.lutWorker && !b.weights && MP_MaskLuminanceWeights(params, g_op.lumWeights);
+    if (!g_op.fused) MP_MT_CalcLuminancePlane(src, b.weights, b.plane, width, height, params);
 
     g_op.width = width;
     g_op.source = src;

@@ -403,22 +403,14 @@ void blendWorker(TaskFuncParams t) {
 }
 
 // The engine's luminance plane worker, with the vector loop for the record's weights where
-// they suit it (0..32767 each, at most 65535 together).
+// they suit it.
 void luminanceWorker(TaskFuncParams t) {
     const MP_BandWorkerContext& c = *static_cast<const MP_BandWorkerContext*>(t.context);
-    if (g_mask.vectors && t.params && !(c.weights && MP_UI_GetSupersampling() > 0)) {
-        const int kr = (int)(t.params->lumr * 16384.0f), kg = (int)(t.params->lumg * 16384.0f),
-                  kb = (int)(t.params->lumb * 16384.0f);
-        if (std::min({kr, kg, kb}) >= 0 && std::max({kr, kg, kb}) <= 32767 && kr + kg + kb <= 65535) {
-            const size_t w = (size_t)c.width, end = t.yend * w;
-            size_t i = luminanceRunAvx2(c.source, c.luminance, kr, kg, kb, t.ystart * w, end);
-            for (; i < end; ++i) {
-                const u16* px = c.source + i * 3;
-                const i64 L = ((i64)px[0] * kr + (i64)px[1] * kg + (i64)px[2] * kb) >> 14;
-                c.luminance[i] = (u16)std::min<i64>(L, 65535);
-            }
-            return;
-        }
+    int k[3];
+    if (!(c.weights && MP_UI_GetSupersampling() > 0) && MP_MaskLuminanceWeights(t.params, k)) {
+        const size_t w = (size_t)c.width;
+        MP_MaskLuminanceRun(c.source + t.ystart * w * 3, c.luminance + t.ystart * w, k, (t.yend - t.ystart) * w);
+        return;
     }
     MP_LuminancePlaneWorker(t);
 }
@@ -814,6 +806,23 @@ int MP_MT_BlendImagesByMask(int width, int height, const u16* before, u16* after
     g_mask.source = mask;
     runBands(blendWorker, height, std::max(1, MP_UI_GetThreadCount()), nullptr);
     return MP_SUCCESS;
+}
+
+bool MP_MaskLuminanceWeights(const Params* params, int k[3]) {
+    if (!params || !MP_FrameUseAVX2()) return false;
+    k[0] = (int)(params->lumr * 16384.0f);
+    k[1] = (int)(params->lumg * 16384.0f);
+    k[2] = (int)(params->lumb * 16384.0f);
+    return std::min({k[0], k[1], k[2]}) >= 0 && std::max({k[0], k[1], k[2]}) <= 32767 && k[0] + k[1] + k[2] <= 65535;
+}
+
+void MP_MaskLuminanceRun(const u16* image, u16* plane, const int k[3], size_t n) {
+    size_t i = luminanceRunAvx2(image, plane, k[0], k[1], k[2], 0, n);
+    for (; i < n; ++i) {
+        const u16* px = image + i * 3;
+        const i64 L = ((i64)px[0] * k[0] + (i64)px[1] * k[1] + (i64)px[2] * k[2]) >> 14;
+        plane[i] = (u16)std::min<i64>(L, 65535);
+    }
 }
 
 int MP_MT_CalcLuminancePlane(const u16* image, const u16* weights, u16* plane, int width, int height,
