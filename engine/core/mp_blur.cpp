@@ -203,27 +203,46 @@ void rowClampMapAvx512(const u16* v, u16* out, int w, int r, int wt, int c0, int
     }
     u32 run = i > 0 ? prefix[i - 1] : 0u;
     for (; i < n; ++i) prefix[i] = run += in[i];
-    // Sum of the clamped window of x: the prefix difference over [max(x - r, 0), min(x + r, w - 1)]
-    // plus the repeated edge samples.
-    auto window = [&](int x) {
-        const int hi = std::min(x + r, w - 1), lo = std::max(x - r, 0);
-        u32 s = prefix[hi - L] - (lo > L ? prefix[lo - L - 1] : 0u);
-        s += (u32)std::max(r - x, 0) * v[0] + (u32)std::max(x + r - (w - 1), 0) * v[w - 1];
-        return (int)s;
-    };
-    auto norm = [wt](int s) { return (u16)(((s >> 8) * wt) >> 8); };
-    // Inner columns L + r + 1 .. w - 1 - r: prefix[x + r - L] - prefix[x - r - 1 - L].
-    const int x0 = std::min(L + r + 1, c1), x1 = std::min(c1, w - r);
-    int x = c0;
-    for (; x < x0; ++x) out[x] = norm(window(x));
+    // Window sums of the clamped window of x = xb + k (k < m lanes): the prefix difference over
+    // [max(x - r, 0), min(x + r, w - 1)] plus the repeated edge samples, sixteen at a time with
+    // masked loads, for the vectors that touch a row end or the strip's first column.
     const __m512i weight = _mm512_set1_epi32(wt);
-    for (; x + 16 <= x1; x += 16) {
-        const __m512i s =
-            _mm512_sub_epi32(_mm512_loadu_si512(prefix + x + r - L), _mm512_loadu_si512(prefix + x - r - 1 - L));
-        const __m512i q = _mm512_srai_epi32(_mm512_mullo_epi32(_mm512_srai_epi32(s, 8), weight), 8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm512_cvtepi32_epi16(q));
+    const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m512i first = _mm512_set1_epi32(v[0]), lastSample = _mm512_set1_epi32(v[w - 1]);
+    // The last prefix sum: the sum up to the row's last sample whenever a lane reaches past it.
+    const __m512i top = _mm512_set1_epi32((int)prefix[n - 1]);
+    auto normalise = [&](__m512i s) { return _mm512_srai_epi32(_mm512_mullo_epi32(_mm512_srai_epi32(s, 8), weight), 8); };
+    auto edge = [&](int xb, int m) {
+        // Lanes whose right end lies inside the row read prefix[x + r - L], the others its last sum.
+        const int inside = std::clamp(w - r - xb, 0, m);
+        const __mmask16 lanes = (__mmask16)((1u << m) - 1u);
+        __m512i s = inside > 0 ? _mm512_mask_loadu_epi32(top, (__mmask16)((1u << inside) - 1u), prefix + xb + r - L)
+                               : top;
+        // Lanes whose left end lies past L subtract prefix[x - r - 1 - L], from the first such lane on.
+        const int from = std::max(L + r + 1 - xb, 0);
+        if (from < m) {
+            const __mmask16 past = (__mmask16)(lanes & ~((1u << from) - 1u));
+            s = _mm512_sub_epi32(s, _mm512_maskz_expandloadu_epi32(past, prefix + std::max(xb - r - 1 - L, 0)));
+        }
+        const __m512i x = _mm512_add_epi32(_mm512_set1_epi32(xb), lane);
+        const __m512i leftRepeats = _mm512_max_epi32(_mm512_sub_epi32(_mm512_set1_epi32(r), x), zero);
+        const __m512i rightRepeats = _mm512_max_epi32(_mm512_sub_epi32(x, _mm512_set1_epi32(w - 1 - r)), zero);
+        s = _mm512_add_epi32(s, _mm512_mullo_epi32(leftRepeats, first));
+        s = _mm512_add_epi32(s, _mm512_mullo_epi32(rightRepeats, lastSample));
+        _mm256_mask_storeu_epi16(out + xb, lanes, _mm512_cvtepi32_epi16(normalise(s)));
+    };
+    // Inner columns L + r + 1 .. w - 1 - r: prefix[x + r - L] - prefix[x - r - 1 - L].
+    const int x0 = L + r + 1, x1 = std::min(c1, w - r);
+    int x = c0;
+    for (; x < c1; x += 16) {
+        if (x >= x0 && x + 16 <= x1) {
+            const __m512i s =
+                _mm512_sub_epi32(_mm512_loadu_si512(prefix + x + r - L), _mm512_loadu_si512(prefix + x - r - 1 - L));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm512_cvtepi32_epi16(normalise(s)));
+        } else {
+            edge(x, std::min(16, c1 - x));
+        }
     }
-    for (; x < c1; ++x) out[x] = norm(window(x));
 }
 
 // One output row of columnsClamp's 16-bit map strip, sixteen columns at a time: o = the

@@ -35,6 +35,8 @@ struct MaskOpJob {
     float low, high;
     bool wide;          // the AVX-512 rows of the saturation operator run (library-exact powf lanes)
     bool vectors;       // the engine's vector loops are on
+    bool fused;         // the table's worker makes the luminance itself (no plane)
+    int lumWeights[3];  // its integer weights
     MP_MaskBandRanges ranges;  // of the work mask, by band
     u16 lut[65536];     // mask value by luminance for the operators that only read L
 };
@@ -59,9 +61,51 @@ inline float fShadows(float l) { return std::max(0.0f, 2.0f * (1.0f - l) - 1.0f)
 // value by luminance plus the luminance term, limited to 65535.
 inline u16 lutEntry(int value, int L) { return (u16)std::min(value + MP_MaskLuminanceTerm(g_op.amount, L), 65535); }
 
+// The luminance term of sixteen luminances, as MP_MaskLuminanceTerm.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+MP_SAMPLER_AVX512 inline __m512i luminanceTermLanes(float a, __m512i l) {
+    if (a == 0.0f) return _mm512_setzero_si512();
+    const __m512i arg = a > 0.0f ? _mm512_max_epi32(_mm512_sub_epi32(l, _mm512_set1_epi32(32768)), _mm512_setzero_si512())
+                                 : _mm512_sub_epi32(_mm512_slli_epi32(_mm512_min_epi32(l, _mm512_set1_epi32(32767)), 1),
+                                                    _mm512_set1_epi32(65534));
+    return _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_set1_ps(a > 0.0f ? a * 2.0f : a), _mm512_cvtepi32_ps(arg)));
+}
+
+// Table entries [i, end) of a shaped luminance feature, sixteen at a time with AVX-512: the
+// feature's float steps in the plain order and powf's bits from the library-exact lanes; returns
+// the first entry not done.
+template <float (*F)(float)>
+MP_SAMPLER_AVX512 u32 lutShapedAvx512(u32 i, u32 end) {
+    const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE), zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f);
+    const __m512 two = _mm512_set1_ps(2.0f), half = _mm512_set1_ps(0.5f), full = _mm512_set1_ps(65535.0f);
+    const __m512 floor = _mm512_set1_ps(g_op.floor), rest = _mm512_set1_ps(1.0f - g_op.floor);
+    const __m512 exponent = _mm512_set1_ps(g_op.exponent);
+    const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m512i top = _mm512_set1_epi32(65535);
+    for (; i + 16 <= end; i += 16) {
+        const __m512i L = _mm512_add_epi32(_mm512_set1_epi32((int)i), lane);
+        const __m512 l = _mm512_mul_ps(_mm512_cvtepi32_ps(L), scale);
+        __m512 v = l;
+        if constexpr (F == fHighlights) v = _mm512_max_ps(_mm512_sub_ps(_mm512_mul_ps(two, l), one), zero);
+        if constexpr (F == fMidtones) v = _mm512_sub_ps(one, _mm512_mul_ps(two, _mm512_abs_ps(_mm512_sub_ps(half, l))));
+        if constexpr (F == fShadows)
+            v = _mm512_max_ps(_mm512_sub_ps(_mm512_mul_ps(two, _mm512_sub_ps(one, l)), one), zero);
+        const __m512 base = _mm512_add_ps(floor, _mm512_mul_ps(rest, v));
+        __m512i m = _mm512_cvttps_epi32(_mm512_mul_ps(MP_PowLanes16(base, exponent), full));
+        m = _mm512_min_epi32(_mm512_add_epi32(m, luminanceTermLanes(g_op.amount, L)), top);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(g_op.lut + i), _mm512_cvtepi32_epi16(m));
+    }
+    return i;
+}
+#pragma GCC diagnostic pop
+
 template <float (*F)(float)>
 void lutShapedWorker(TaskFuncParams t) {
-    for (u32 i = t.ystart; i < t.yend; ++i) g_op.lut[i] = lutEntry((u16)shape(F((float)i * MP_SAMPLE_SCALE)), (int)i);
+    u32 i = t.ystart;
+    if (g_op.wide) i = lutShapedAvx512<F>(i, t.yend);
+    for (; i < t.yend; ++i) g_op.lut[i] = lutEntry((u16)shape(F((float)i * MP_SAMPLE_SCALE)), (int)i);
 }
 void lutWindowWorker(TaskFuncParams t) {
     for (u32 i = t.ystart; i < t.yend; ++i) {
@@ -121,7 +165,6 @@ MP_SAMPLER_AVX512 size_t saturationRowAvx512(const u16* px, const u16* L, u16* o
     const __m512 floor = _mm512_set1_ps(g_op.floor), rest = _mm512_set1_ps(1.0f - g_op.floor);
     const __m512 exponent = _mm512_set1_ps(g_op.exponent);
     const float a = g_op.amount;
-    const __m512 termFactor = _mm512_set1_ps(a > 0.0f ? a * 2.0f : a);
     const __m512i top = _mm512_set1_epi32(65535);
     size_t x = 0;
     for (; x + 16 <= n; x += 16) {
@@ -139,28 +182,36 @@ MP_SAMPLER_AVX512 size_t saturationRowAvx512(const u16* px, const u16* L, u16* o
         const __m512 v = _mm512_maskz_mov_ps(lit, _mm512_min_ps(_mm512_max_ps(_mm512_div_ps(d, mx), zero), one));
         const __m512 base = _mm512_add_ps(floor, _mm512_mul_ps(rest, v));
         __m512i m = _mm512_cvttps_epi32(_mm512_mul_ps(MP_PowLanes16(base, exponent), full));
-        if (a != 0.0f) {
-            const __m512i l = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(L + x)));
-            const __m512i arg =
-                a > 0.0f ? _mm512_max_epi32(_mm512_sub_epi32(l, _mm512_set1_epi32(32768)), _mm512_setzero_si512())
-                         : _mm512_sub_epi32(_mm512_slli_epi32(_mm512_min_epi32(l, _mm512_set1_epi32(32767)), 1),
-                                            _mm512_set1_epi32(65534));
-            m = _mm512_add_epi32(m, _mm512_cvttps_epi32(_mm512_mul_ps(termFactor, _mm512_cvtepi32_ps(arg))));
-        }
+        if (a != 0.0f)
+            m = _mm512_add_epi32(m, luminanceTermLanes(
+                                        a, _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(L + x)))));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm512_cvtepi32_epi16(_mm512_min_epi32(m, top)));
     }
     return x;
 }
 #pragma GCC diagnostic pop
 
-// The work mask of an operator that only reads L: one table entry per pixel.
+// The work mask of an operator that only reads L: one table entry per pixel. With the fused
+// luminance the luminance of each piece of a row is made here, in a buffer that stays in the
+// first-level cache, instead of a whole plane written and read back.
 void lutMaskWorker(TaskFuncParams t) {
+    constexpr size_t kPiece = 2048;
     const size_t w = (size_t)g_op.width;
     const u16* __restrict lut = g_op.lut;
+    alignas(64) u16 piece[kPiece];
     for (u32 y = t.ystart; y < t.yend; ++y) {
-        const u16* __restrict L = g_op.plane + y * w;
         u16* __restrict out = g_op.work + y * w;
-        for (size_t x = 0; x < w; ++x) out[x] = lut[L[x]];
+        if (g_op.fused) {
+            const u16* px = g_op.source + y * w * 3;
+            for (size_t x0 = 0; x0 < w; x0 += kPiece) {
+                const size_t n = std::min(kPiece, w - x0);
+                MP_MaskLuminanceRun(px + 3 * x0, piece, g_op.lumWeights, n);
+                for (size_t x = 0; x < n; ++x) out[x0 + x] = lut[piece[x]];
+            }
+        } else {
+            const u16* __restrict L = g_op.plane + y * w;
+            for (size_t x = 0; x < w; ++x) out[x] = lut[L[x]];
+        }
         g_op.ranges.add(t.jobindex, out, w, g_op.vectors);
     }
 }
@@ -223,7 +274,10 @@ int runMaskOperator(const MaskOperator& op, int width, int height, u16* src, u16
 
     if (op.curve >= 0 && (rc = MP_FrameFillCurve(params, op.curve)) != MP_SUCCESS) return rc;
     if (b.weights && MP_UI_GetSupersampling() > 0) MP_PreSmoothImage(0.25f, src, b.weights, width, height, sb, db);
-    MP_MT_CalcLuminancePlane(src, b.weights, b.plane, width, height, params);
+    // The operators that only read L through their table make the luminance in their own pass
+    // where the plane would take the vector loop's integer weights.
+    g_op.fused = op.lutWorker && !b.weights && MP_MaskLuminanceWeights(params, g_op.lumWeights);
+    if (!g_op.fused) MP_MT_CalcLuminancePlane(src, b.weights, b.plane, width, height, params);
 
     g_op.width = width;
     g_op.source = src;

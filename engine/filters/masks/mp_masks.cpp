@@ -15,6 +15,7 @@
 #include "core/mp_tasks.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_avx2.h"
+#include "core/mp_math_lanes.h"
 #include "filters/masks/mp_mask_pow.h"
 
 bool MP_MaskAllowAVX512 = true;
@@ -402,22 +403,14 @@ void blendWorker(TaskFuncParams t) {
 }
 
 // The engine's luminance plane worker, with the vector loop for the record's weights where
-// they suit it (0..32767 each, at most 65535 together).
+// they suit it.
 void luminanceWorker(TaskFuncParams t) {
     const MP_BandWorkerContext& c = *static_cast<const MP_BandWorkerContext*>(t.context);
-    if (g_mask.vectors && t.params && !(c.weights && MP_UI_GetSupersampling() > 0)) {
-        const int kr = (int)(t.params->lumr * 16384.0f), kg = (int)(t.params->lumg * 16384.0f),
-                  kb = (int)(t.params->lumb * 16384.0f);
-        if (std::min({kr, kg, kb}) >= 0 && std::max({kr, kg, kb}) <= 32767 && kr + kg + kb <= 65535) {
-            const size_t w = (size_t)c.width, end = t.yend * w;
-            size_t i = luminanceRunAvx2(c.source, c.luminance, kr, kg, kb, t.ystart * w, end);
-            for (; i < end; ++i) {
-                const u16* px = c.source + i * 3;
-                const i64 L = ((i64)px[0] * kr + (i64)px[1] * kg + (i64)px[2] * kb) >> 14;
-                c.luminance[i] = (u16)std::min<i64>(L, 65535);
-            }
-            return;
-        }
+    int k[3];
+    if (!(c.weights && MP_UI_GetSupersampling() > 0) && MP_MaskLuminanceWeights(t.params, k)) {
+        const size_t w = (size_t)c.width;
+        MP_MaskLuminanceRun(c.source + t.ystart * w * 3, c.luminance + t.ystart * w, k, (t.yend - t.ystart) * w);
+        return;
     }
     MP_LuminancePlaneWorker(t);
 }
@@ -585,6 +578,7 @@ struct ShapeConstants {
     float amount;            // 2a for a > 0, a for a < 0
     int mode;                // sign of a
     bool invert;
+    bool exact;              // the AVX-512 rows take the library-exact power lanes
 };
 
 MP_SHAPE_INLINE void shapeLoad(const u16* p, ShapeI* out) {
@@ -600,8 +594,16 @@ MP_SHAPE_INLINE bool shapeAnyLane(const ShapeI& v) {
     return ((w[0] | w[1]) | (w[2] | w[3]) | (w[4] | w[5]) | (w[6] | w[7])) != 0;
 }
 
+// powf(x, g) of sixteen lanes with the library's own bits (MP_PowLanes16); for the AVX-512 rows
+// where those lanes match the running library.
+MP_MASK_AVX512 void shapeLibraryPower(const ShapeF& x, float g, ShapeF* out) {
+    *out = (ShapeF)MP_PowLanes16((__m512)x, _mm512_set1_ps(g));
+}
+
 // Pixels 1.. of a row whose 3 x 3 neighbourhood lies inside the row (rows r0, r1, r2 above, at
-// and below); returns the first pixel not done.
+// and below); returns the first pixel not done. With `exact` the power takes the library-exact
+// lanes instead of the double one and its check of the neighbouring floats.
+template <bool exact>
 MP_SHAPE_INLINE int shapeRowVectors(const u16* r0, const u16* r1, const u16* r2, u16* out, int width,
                                     const ShapeConstants& k) {
     static const float weight[9] = {1, 2, 1, 2, 4, 2, 1, 2, 1};
@@ -622,22 +624,29 @@ MP_SHAPE_INLINE int shapeRowVectors(const u16* r0, const u16* r1, const u16* r2,
         }
         const ShapeF V = 0.0625f * acc;
         const ShapeF xin = V * k.norm * k.keep + k.q;
-        ShapeD lo, hi;
-        MP_PowLanes(__builtin_convertvector(__builtin_shufflevector(xin, xin, 0, 1, 2, 3, 4, 5, 6, 7), ShapeD), k.g,
-                    &lo);
-        MP_PowLanes(__builtin_convertvector(__builtin_shufflevector(xin, xin, 8, 9, 10, 11, 12, 13, 14, 15), ShapeD),
-                    k.g, &hi);
-        const ShapeF8 plo = __builtin_convertvector(lo, ShapeF8), phi = __builtin_convertvector(hi, ShapeF8);
-        const ShapeF pf = __builtin_shufflevector(plo, phi, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-        const ShapeI pb = (ShapeI)pf;
-        const ShapeI below = __builtin_convertvector((ShapeF)(pb - 1) * 65535.0f, ShapeI);
-        ShapeI value = __builtin_convertvector((ShapeF)(pb + 1) * 65535.0f, ShapeI);
-        // Lanes whose neighbours give another value (as an exclusive or: comparisons taken as
-        // values are made lane by lane by the compiler).
-        const ShapeI unsure = below ^ value;
-        if (shapeAnyLane(unsure))
-            for (int i = 0; i < 16; ++i)
-                if (unsure[i]) value[i] = (int)(powf(xin[i], k.g) * 65535.0f);
+        ShapeI value;
+        if constexpr (exact) {
+            ShapeF pf;
+            shapeLibraryPower(xin, k.g, &pf);
+            value = __builtin_convertvector(pf * 65535.0f, ShapeI);
+        } else {
+            ShapeD lo, hi;
+            MP_PowLanes(__builtin_convertvector(__builtin_shufflevector(xin, xin, 0, 1, 2, 3, 4, 5, 6, 7), ShapeD), k.g,
+                        &lo);
+            MP_PowLanes(__builtin_convertvector(__builtin_shufflevector(xin, xin, 8, 9, 10, 11, 12, 13, 14, 15), ShapeD),
+                        k.g, &hi);
+            const ShapeF8 plo = __builtin_convertvector(lo, ShapeF8), phi = __builtin_convertvector(hi, ShapeF8);
+            const ShapeF pf = __builtin_shufflevector(plo, phi, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+            const ShapeI pb = (ShapeI)pf;
+            const ShapeI below = __builtin_convertvector((ShapeF)(pb - 1) * 65535.0f, ShapeI);
+            value = __builtin_convertvector((ShapeF)(pb + 1) * 65535.0f, ShapeI);
+            // Lanes whose neighbours give another value (as an exclusive or: comparisons taken as
+            // values are made lane by lane by the compiler).
+            const ShapeI unsure = below ^ value;
+            if (shapeAnyLane(unsure))
+                for (int i = 0; i < 16; ++i)
+                    if (unsure[i]) value[i] = (int)(powf(xin[i], k.g) * 65535.0f);
+        }
         // The luminance term and the limit with integer minima and maxima (d & (d >> 31) is
         // min(d, 0)).
         const ShapeI& L = a[4];
@@ -660,11 +669,11 @@ MP_SHAPE_INLINE int shapeRowVectors(const u16* r0, const u16* r1, const u16* r2,
 
 MP_MASK_AVX512 int shapeRowAvx512(const u16* r0, const u16* r1, const u16* r2, u16* out, int width,
                                   const ShapeConstants& k) {
-    return shapeRowVectors(r0, r1, r2, out, width, k);
+    return k.exact ? shapeRowVectors<true>(r0, r1, r2, out, width, k) : shapeRowVectors<false>(r0, r1, r2, out, width, k);
 }
 __attribute__((target("avx2"))) int shapeRowAvx2(const u16* r0, const u16* r1, const u16* r2, u16* out, int width,
                                                  const ShapeConstants& k) {
-    return shapeRowVectors(r0, r1, r2, out, width, k);
+    return shapeRowVectors<false>(r0, r1, r2, out, width, k);
 }
 #pragma GCC diagnostic pop
 
@@ -679,7 +688,8 @@ void shapeWorker(TaskFuncParams t) {
     // The vector rows for the powers they are made for (detail values 0..1).
     const bool vectors = j.vectors && q > 0.0f && g >= 0.0f && g <= 1.0f;
     const ShapeConstants k{norm, 1.0f - q, q, g, j.amount > 0.0f ? j.amount * 2.0f : j.amount,
-                           j.amount > 0.0f ? 1 : (j.amount < 0.0f ? -1 : 0), j.sign < 0.0f};
+                           j.amount > 0.0f ? 1 : (j.amount < 0.0f ? -1 : 0), j.sign < 0.0f,
+                           j.wide && MP_PowLanesMatchLibrary()};
     for (int y = (int)t.ystart; y < (int)t.yend; ++y) {
         const u16* rows[3] = {j.source + (size_t)std::max(y - 1, 0) * W, j.source + (size_t)y * W,
                               j.source + (size_t)std::min(y + 1, H - 1) * W};
@@ -796,6 +806,23 @@ int MP_MT_BlendImagesByMask(int width, int height, const u16* before, u16* after
     g_mask.source = mask;
     runBands(blendWorker, height, std::max(1, MP_UI_GetThreadCount()), nullptr);
     return MP_SUCCESS;
+}
+
+bool MP_MaskLuminanceWeights(const Params* params, int k[3]) {
+    if (!params || !MP_FrameUseAVX2()) return false;
+    k[0] = (int)(params->lumr * 16384.0f);
+    k[1] = (int)(params->lumg * 16384.0f);
+    k[2] = (int)(params->lumb * 16384.0f);
+    return std::min({k[0], k[1], k[2]}) >= 0 && std::max({k[0], k[1], k[2]}) <= 32767 && k[0] + k[1] + k[2] <= 65535;
+}
+
+void MP_MaskLuminanceRun(const u16* image, u16* plane, const int k[3], size_t n) {
+    size_t i = luminanceRunAvx2(image, plane, k[0], k[1], k[2], 0, n);
+    for (; i < n; ++i) {
+        const u16* px = image + i * 3;
+        const i64 L = ((i64)px[0] * k[0] + (i64)px[1] * k[1] + (i64)px[2] * k[2]) >> 14;
+        plane[i] = (u16)std::min<i64>(L, 65535);
+    }
 }
 
 int MP_MT_CalcLuminancePlane(const u16* image, const u16* weights, u16* plane, int width, int height,

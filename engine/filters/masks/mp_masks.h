@@ -17,6 +17,11 @@
 // m = mask >> 2, after = (after m + before (16384 - m)) >> 14. A mask of 0 restores `before`
 // exactly, 65535 gives (after 16383 + before) >> 14. Nothing for a null pointer.
 int MP_MT_BlendImagesByMask(int width, int height, const u16* before, u16* after, const u16* mask);
+// The integer weights (x 16384) of the record's luminance weights where the plane's vector loop
+// takes them (vector loops on, 0..32767 each, at most 65535 together); false otherwise.
+bool MP_MaskLuminanceWeights(const Params* params, int k[3]);
+// The plane's luminance of n pixels with those weights: (r kr + g kg + b kb) >> 14, at most 65535.
+void MP_MaskLuminanceRun(const u16* image, u16* plane, const int k[3], size_t n);
 // 16-bit luminance plane of an RGB48 image: with a weight image and supersampling on
 // (W_R R + W_G G + W_B B) >> 15, otherwise (R kR + G kG + B kB) >> 14 with k = trunc(lum x 16384).
 int MP_MT_CalcLuminancePlane(const u16* image, const u16* weights, u16* plane, int width, int height,

@@ -17,6 +17,7 @@
 #include "core/mp_buffers.h"
 #include "core/mp_helpers.h"
 #include "core/mp_image.h"
+#include "core/mp_math_lanes.h"
 #include "core/mp_presmooth.h"
 #include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
@@ -40,6 +41,7 @@ struct RegionMaskJob {
     float strength;        // colour membership strength
     float horizon;         // sky: relative height of the horizon
     bool wide;             // AVX-512 rows
+    bool exactPow;         // their powers from the library-exact lanes (MP_PowLanes16)
     // Column tables of the run: the line band's u = x / width - x1 (summed step by step as the
     // definition does) and u dx; the vignettes' horizontal term.
     const float* u;
@@ -79,9 +81,15 @@ MP_REGION_INLINE __m512 powLanes(__m512 x, __mmask16 use, double g) {
 // The 16-bit values `value(p)` of p = x^g (value monotonic in p) for the lanes of `use` (x a
 // positive normal float), with the lanes where powf's float could give another value added to
 // *unsure (see mp_mask_pow.h).
+// Where the library-exact lanes match the running library, their power is powf's own and no lane
+// is unsure.
 template <class Value>
 MP_REGION_INLINE __m512i powValues(__m512 x, __mmask16 use, double g, Value value, __mmask16* unsure) {
     if (!use) return _mm512_setzero_si512();
+    if (g_region.exactPow) {
+        const __m512 p = MP_PowLanes16(_mm512_mask_blend_ps(use, _mm512_set1_ps(1.0f), x), _mm512_set1_ps((float)g));
+        return _mm512_maskz_mov_epi32(use, value(p));
+    }
     const __m512 p = powLanes(x, use, g);
     const __m512i bits = _mm512_castps_si512(p), one = _mm512_set1_epi32(1);
     const __m512i below = value(_mm512_castsi512_ps(_mm512_sub_epi32(bits, one)));
@@ -500,6 +508,7 @@ int runRegion(const RegionOperator& op, int width, int height, u16* src, u16* ds
     g_region.source = src;
     g_region.work = work;
     g_region.wide = MP_FrameUseAVX2() && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    g_region.exactPow = g_region.wide && MP_PowLanesMatchLibrary();
     if (op.columns >= 0 && !fillColumns(op.columns)) return MP_OUTOFMEMORY;
     TaskFuncParams t{};
     t.params = params;

@@ -476,7 +476,7 @@ std::vector<u16> MapBlurReference(const std::vector<u16>& in, int w, int h, int 
 // its definition, with two buffers, in place and with the caller's temporary; rows shorter and
 // longer than the vector steps, radii from 1 to the row length.
 TEST(BoxBlur, MapBlurEqualsItsDefinitionOnEveryLevel) {
-    const int sizes[][2] = {{1, 5}, {2, 9}, {17, 6}, {33, 7}, {34, 11}, {97, 13}, {203, 9}};
+    const int sizes[][2] = {{1, 5}, {2, 9}, {17, 6}, {33, 7}, {34, 11}, {97, 13}, {203, 9}, {517, 4}};
     for (MP_SimdLevel level : TestSimdLevels())
         for (int threads : TestThreadCounts({1, 8})) {
             StartEngine(threads);
@@ -484,7 +484,7 @@ TEST(BoxBlur, MapBlurEqualsItsDefinitionOnEveryLevel) {
             for (const auto& s : sizes) {
                 const int w = s[0], h = s[1];
                 const std::vector<u16> in = NoiseImage<u16>((size_t)w * h, 70 + w);
-                for (int r : {1, 2, 5, 16, 40, w - 1}) {
+                for (int r : {1, 2, 5, 16, 40, 100, w - 1}) {
                     if (r < 1 || r > w - 1) continue;
                     SCOPED_TRACE(testing::Message() << w << " x " << h << " radius " << r << " level " << (int)level
                                                     << " threads " << threads);

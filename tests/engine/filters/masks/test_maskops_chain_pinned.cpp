@@ -166,3 +166,36 @@ TEST_F(MaskChainPinned, OperatorsEqualTheRecordedOutputsOnEveryPath) {
     }
     MP_UI_SetSupersampling(0);
 }
+
+// The tonal operators' tables over every luminance: a picture whose red channel takes each
+// 16-bit value once, with the luminance read from red alone, gives the same mask at every vector
+// level as the plain loops, for levels and luminance terms of both signs.
+TEST_F(MaskChainPinned, TonalTablesEqualThePlainLoopsAtEveryLuminance) {
+    const int w = 256, h = 256;
+    std::vector<u16> src((size_t)w * h * 3);
+    for (size_t i = 0; i < (size_t)w * h; ++i) {
+        src[3 * i] = (u16)(i * 40503u);
+        src[3 * i + 1] = (u16)(i * 7u);
+        src[3 * i + 2] = (u16)~i;
+    }
+    const FilterDriver drivers[] = {MP_calcPixelMaskLuminance, MP_calcPixelMaskHighlights, MP_calcPixelMaskMidtones,
+                                    MP_calcPixelMaskShadows};
+    for (FilterDriver driver : drivers)
+        for (float level : {0.2f, 0.5f, 0.85f})
+            for (float amount : {0.1f, 0.5f, 0.95f}) {
+                const ChainPinCase pc{"Table", driver, kTonalSlots, level, 0.0f, amount, false, false, false, w, h};
+                Params p = ChainPinParams(pc);
+                p.lumr = 1.0f;
+                p.lumg = p.lumb = 0.0f;
+                MP_SimdLevelLimit = MP_SimdLevel::Scalar;
+                MP_FrameSetVectorPaths(false);
+                const std::vector<u16> plain = MaskPinRun(driver, w, h, src, p, false);
+                MP_FrameSetVectorPaths(true);
+                for (MP_SimdLevel l : TestSimdLevels()) {
+                    MP_SimdLevelLimit = l;
+                    EXPECT_EQ(MaskPinRun(driver, w, h, src, p, false), plain)
+                        << "level " << (int)l << " setting " << level << " amount " << amount;
+                }
+            }
+    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+}

@@ -163,3 +163,31 @@ TEST_F(RegionMasksPinned, OutputsEqualTheRecordedOnesOnEveryPath) {
         hashes.Check(k, pc.name, first, firstInPlace);
     }
 }
+
+// The powers of the line band and the colour regions on a larger picture of every hue, over the
+// range of their exponents, masks not shown: every vector level gives the plain loops' masks.
+TEST_F(RegionMasksPinned, PowersEqualThePlainLoopsOverTheirExponents) {
+    const int w = 331, h = 203;
+    const std::vector<u16> src = regionPinPicture(w, h);
+    struct Run {
+        FilterDriver driver;
+        void (*setup)(Params*, float);
+    } runs[] = {
+        {MP_calcPixelMaskGradient, [](Params* p, float s) { regionPinLine(p, s, 0.2f, 0.1f, 0.7f, 0.95f), p->p[2][0] = 0.0f; }},
+        {MP_calcPixelMaskSkin, [](Params* p, float s) { regionPinColour(p, s, 0.0f, 0.6f), p->p[3][0] = 0.0f; }},
+        {MP_calcPixelMaskSky, [](Params* p, float s) { regionPinColour(p, s, 0.0f, 0.6f), p->p[3][0] = 0.0f; }},
+        {MP_calcPixelMaskGrass, [](Params* p, float s) { regionPinColour(p, s, 0.0f, 0.6f), p->p[3][0] = 0.0f; }},
+    };
+    for (const Run& run : runs)
+        for (float s : {0.0f, 0.3f, 0.65f, 1.0f}) {
+            Params p = FilterParams();
+            run.setup(&p, s);
+            MP_SimdLevelLimit = MP_SimdLevel::Scalar;
+            const std::vector<u16> plain = MaskPinRun(run.driver, w, h, src, p, false);
+            for (MP_SimdLevel l : TestSimdLevels()) {
+                MP_SimdLevelLimit = l;
+                EXPECT_EQ(MaskPinRun(run.driver, w, h, src, p, false), plain) << "level " << (int)l << " setting " << s;
+            }
+        }
+    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+}
