@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "core/mp_presmooth.h"
-#include "core/mp_sampler_lanes.h"
+#include "core/mp_math_lanes.h"
 #include "core/mp_settings.h"
 #include "filters/enhance/mp_enhance.h"
 #include "filters/enhance/mp_point_raw.h"
@@ -244,7 +244,7 @@ struct LightShadow : MP_PointFilterDefaults {
 };
 
 // Sixteen pixels of LightShadow::rows at a time where the processor has AVX-512: the six table
-// reads become two rounds of three gathers (the shadow index depends on the highlight read),
+// reads become two rounds of three (the shadow index depends on the highlight read),
 // the arithmetic the same operations in the same order, so the same samples. Row ends go
 // through the chunk loop.
 template <bool Clip, bool Weighted>
@@ -294,13 +294,13 @@ MP_SAMPLER_AVX512 void rowsAvx512(const MP_FilterJobContext& c, u32 y0, u32 y1) 
             __m512 c1[3];
             for (int j = 0; j < 3; ++j) {
                 const __m512i idx = _mm512_and_si512(_mm512_cvttps_epi32(v[j]), low16);
-                c1[j] = _mm512_add_ps(_mm512_mul_ps(Q, _mm512_i32gather_ps(idx, H, 4)), _mm512_mul_ps(nQ, v[j]));
+                c1[j] = _mm512_add_ps(_mm512_mul_ps(Q, MP_TableLoads16(H, idx)), _mm512_mul_ps(nQ, v[j]));
             }
             __m512i o[3];
             for (int j = 0; j < 3; ++j) {
                 const __m512i idx = _mm512_and_si512(_mm512_cvttps_epi32(c1[j]), low16);
                 const __m512 c2 =
-                    _mm512_add_ps(_mm512_mul_ps(M, _mm512_i32gather_ps(idx, S, 4)), _mm512_mul_ps(nM, c1[j]));
+                    _mm512_add_ps(_mm512_mul_ps(M, MP_TableLoads16(S, idx)), _mm512_mul_ps(nM, c1[j]));
                 const __m512 lo = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(c2, zero, _CMP_GT_OQ), c2);
                 o[j] = _mm512_cvttps_epi32(_mm512_mask_blend_ps(_mm512_cmp_ps_mask(c2, top, _CMP_LT_OQ), top, lo));
             }
