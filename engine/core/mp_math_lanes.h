@@ -45,6 +45,16 @@ MP_SAMPLER_AVX512 inline __m512 MP_TableLoadsRGB16(const float* table, const u16
     return _mm512_insertf32x8(_mm512_castps256_ps512(lo), hi, 1);
 }
 
+// x / d with the division's bits for the constant divisors 6, 180 and 360, x of magnitude from
+// 2^-100 to 2^100 (the lane tests check every float of a binade, and both sides scale by powers
+// of two alike): the product by r, the divisor's reciprocal rounded to float, corrected once by
+// its exact remainder x - q d. Three multiply steps instead of a division.
+MP_SAMPLER_AVX512 inline __m512 MP_DivideByConstant16(__m512 x, float d, float r) {
+    const __m512 vd = _mm512_set1_ps(d), vr = _mm512_set1_ps(r);
+    const __m512 q = _mm512_mul_ps(x, vr);
+    return _mm512_fmadd_ps(_mm512_fnmadd_ps(q, vd, x), vr, q);
+}
+
 // atanf of sixteen floats x >= 0 (+0 included): the reduction to |x| < 7/16 about 0.5, 1, 1.5 or
 // infinity, the odd and even halves of the polynomial in x^4, and the table of the four
 // reference angles, each as two floats.

@@ -331,9 +331,9 @@ MP_SAMPLER_AVX512 void boostRowsAvx512(const MP_FilterJobContext& c, u32 y0, u32
             const __m512 far = _mm512_castsi512_ps(
                 _mm512_and_si512(_mm512_castps_si512(_mm512_sub_ps(_mm512_set1_ps(210.0f), h)), absMask));
             const __m512 near = _mm512_add_ps(h, _mm512_set1_ps(150.0f));
-            const __m512 x = _mm512_div_ps(
-                _mm512_mask_blend_ps(_mm512_cmp_ps_mask(h, _mm512_set1_ps(30.0f), _CMP_GE_OQ), near, far),
-                _mm512_set1_ps(180.0f));
+            const __m512 x = MP_DivideByConstant16(
+                _mm512_mask_blend_ps(_mm512_cmp_ps_mask(h, _mm512_set1_ps(30.0f), _CMP_GE_OQ), near, far), 180.0f,
+                1.0f / 180.0f);
             __m512 v;
             if (High)
                 v = _mm512_sub_ps(one, _mm512_mul_ps(_mm512_add_ps(_mm512_sqrt_ps(x), sat), _mm512_set1_ps(0.5f)));
