@@ -244,9 +244,10 @@ struct LightShadow : MP_PointFilterDefaults {
 };
 
 // Sixteen pixels of LightShadow::rows at a time where the processor has AVX-512: the six table
-// reads become two rounds of three (the shadow index depends on the highlight read),
-// the arithmetic the same operations in the same order, so the same samples. Row ends go
-// through the chunk loop.
+// reads become two rounds of three (the shadow index depends on the highlight read; where no
+// lane of the sixteen is clipped, the highlight reads take the samples where they lie), the
+// arithmetic the same operations in the same order, so the same samples. Row ends go through
+// the chunk loop.
 template <bool Clip, bool Weighted>
 MP_SAMPLER_AVX512 void rowsAvx512(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     const float* H = c.ftable;
@@ -283,18 +284,25 @@ MP_SAMPLER_AVX512 void rowsAvx512(const MP_FilterJobContext& c, u32 y0, u32 y1) 
                                   _mm512_mul_ps(lb, v[2]));
             }
             const __m512 Y = _mm512_mul_ps(L, scale);
+            // Unclipped lanes index the highlight table by their samples as they lie.
+            bool asRead = true;
             if (Clip) {
                 const __mmask16 high = _mm512_cmp_ps_mask(Y, Lh, _CMP_GT_OQ);
                 const __mmask16 keep = _mm512_cmp_ps_mask(Ls, Y, _CMP_NGT_UQ);  // not (Ls > Y)
-                const __m512 k = _mm512_div_ps(Lh, Y);
-                for (int j = 0; j < 3; ++j) v[j] = _mm512_maskz_mov_ps(keep, _mm512_mask_mul_ps(v[j], high, v[j], k));
+                asRead = high == 0 && keep == 0xFFFF;
+                if (!asRead) {
+                    const __m512 k = _mm512_div_ps(Lh, Y);
+                    for (int j = 0; j < 3; ++j)
+                        v[j] = _mm512_maskz_mov_ps(keep, _mm512_mask_mul_ps(v[j], high, v[j], k));
+                }
             }
             const __m512 Q = _mm512_mul_ps(Y, Y), nQ = _mm512_sub_ps(one, Q);
             const __m512 M = _mm512_mul_ps(_mm512_sub_ps(one, Y), half), nM = _mm512_sub_ps(one, M);
             __m512 c1[3];
             for (int j = 0; j < 3; ++j) {
-                const __m512i idx = _mm512_and_si512(_mm512_cvttps_epi32(v[j]), low16);
-                c1[j] = _mm512_add_ps(_mm512_mul_ps(Q, MP_TableLoads16(H, idx)), _mm512_mul_ps(nQ, v[j]));
+                const __m512 t = asRead ? MP_TableLoadsRGB16(H, in + j)
+                                        : MP_TableLoads16(H, _mm512_and_si512(_mm512_cvttps_epi32(v[j]), low16));
+                c1[j] = _mm512_add_ps(_mm512_mul_ps(Q, t), _mm512_mul_ps(nQ, v[j]));
             }
             __m512i o[3];
             for (int j = 0; j < 3; ++j) {
