@@ -228,7 +228,9 @@ __attribute__((target("avx2"))) void boostRowsAvx2(const MP_FilterJobContext& c,
     }
 }
 
-// The same loop on sixteen pixels at a time where the processor has AVX-512 (F and BW).
+// The same loop on sixteen pixels at a time where the processor has AVX-512: the table read by
+// scalar loads (half the cost of gathers here), the division by 180 as MP_DivideByConstant16
+// (the division's bits).
 #define MP_AVX512 __attribute__((target("avx512f,avx512bw"), always_inline)) inline
 
 // Positions of red, green and blue of pixels 0..15 among 48 interleaved samples, and the
