@@ -27,9 +27,6 @@ inline LN_F lnOnly(LnMask m, LN_F a) { return _mm512_maskz_mov_ps(m, a); }
 inline LN_F lnUnless(LnMask m, LN_F a) { return _mm512_maskz_mov_ps((LnMask)~m, a); }
 inline LN_F lnAddWhere(LnMask m, LN_F a, LN_F b) { return _mm512_mask_add_ps(a, m, a, b); }
 inline LN_F lnSubWhere(LnMask m, LN_F a, LN_F b) { return _mm512_mask_sub_ps(a, m, a, b); }
-// x / d for a constant divisor of MP_DivideByConstant16 (6, 180, 360): in this build the product
-// by the reciprocal corrected by its exact remainder, which has the division's bits.
-inline LN_F lnDivConst(LN_F x, float d) { return ::MP_DivideByConstant16(x, d, 1.0f / d); }
 #else
 typedef LN_F LnMask;
 inline LnMask lnLt(LN_F a, LN_F b) { return LN_CMPLT(a, b); }
@@ -41,7 +38,6 @@ inline LnMask lnNeq(LN_F a, LN_F b) { return LN_CMPNEQ(a, b); }
 inline LnMask lnEqI(LN_I a, int k) { return LN_CASTIF(LN_CMPEQI(a, LN_SET1I(k))); }
 inline LnMask lnOr(LnMask a, LnMask b) { return LN_OR(a, b); }
 inline LN_F lnPick(LnMask m, LN_F a, LN_F b) { return lnSelect(m, a, b); }
-inline LN_F lnDivConst(LN_F x, float d) { return LN_DIV(x, LN_SET1(d)); }
 inline LN_F lnOnly(LnMask m, LN_F a) { return LN_AND(m, a); }
 inline LN_F lnUnless(LnMask m, LN_F a) { return LN_ANDNOT(m, a); }
 inline LN_F lnAddWhere(LnMask m, LN_F a, LN_F b) { return lnSelect(m, LN_ADD(a, b), a); }
@@ -191,7 +187,7 @@ void lnAdjustHslRows(TaskFuncParams job) {
             const LN_F e = LN_AND(LN_SUB(ch, H), magnitude);
             const LN_F e2 = LN_SUB(c360, e);
             const LN_F delta = lnPick(lnGe(e2, e), e, e2);
-            const LN_F u = LN_SUB(LN_SUB(one, lnDivConst(delta, 360.0f)), tau);
+            const LN_F u = LN_SUB(LN_SUB(one, LN_DIV(delta, c360)), tau);
             const LN_F wh = LN_DIV(lnUnless(lnGe(zero, u), u), LN_SUB(one, tau));
             const LN_F wt = LN_MUL(LN_MUL(wh, LN_SUB(one, LN_AND(LN_SUB(cs, Sat), magnitude))),
                                          LN_SUB(one, LN_AND(LN_SUB(cv, V), magnitude)));
@@ -280,7 +276,7 @@ inline void lnSpectrumApply(LN_F r, LN_F g, LN_F b, LN_F sigma, LN_F E[3]) {
     const LN_F num = lnPick(isR, LN_SUB(g, b), lnPick(notG, LN_SUB(r, g), LN_SUB(b, r)));
     const LN_F off = lnPick(isR, lnOnly(lnLt(g, b), LN_SET1(6.0f)), lnPick(notG, LN_SET1(4.0f), two));
     LN_F H = LN_ADD(LN_DIV(num, d), off);
-    H = lnUnless(grey, lnDivConst(H, 6.0f));
+    H = lnUnless(grey, LN_DIV(H, LN_SET1(6.0f)));
     S = lnUnless(grey, S);
     S = lnLimit(LN_ADD(S, LN_MUL(LN_SQRT(S), sigma)));
     const LN_F magnitude = LN_CASTIF(LN_SET1I(0x7fffffff));

@@ -10,7 +10,6 @@
 #include <new>
 
 #include "core/mp_helpers.h"
-#include "core/mp_math_lanes.h"
 #include "core/mp_sampler.h"
 #include "filters/colour/mp_colour.h"
 #include "filters/enhance/mp_enhance.h"
