@@ -23,6 +23,38 @@ MP_SAMPLER_AVX512 inline __m512d MP_DoubleBits8(unsigned long long bits) {
     return _mm512_castsi512_pd(_mm512_set1_epi64((long long)bits));
 }
 
+// table[i] for the sixteen indices of idx, by sixteen scalar loads: on the processors we run on
+// that costs about half a sixteen-lane gather, cached table or not. Built as two eight-lane halves
+// (the compiler makes a slow chain of inserts of one sixteen-lane set).
+MP_SAMPLER_AVX512 inline __m512 MP_TableLoads16(const float* table, __m512i idx) {
+    alignas(64) int i[16];
+    _mm512_store_si512(i, idx);
+    const __m256 lo = _mm256_setr_ps(table[i[0]], table[i[1]], table[i[2]], table[i[3]], table[i[4]], table[i[5]],
+                                     table[i[6]], table[i[7]]);
+    const __m256 hi = _mm256_setr_ps(table[i[8]], table[i[9]], table[i[10]], table[i[11]], table[i[12]],
+                                     table[i[13]], table[i[14]], table[i[15]]);
+    return _mm512_insertf32x8(_mm512_castps256_ps512(lo), hi, 1);
+}
+// table[s[0]], table[s[3]], .., table[s[45]]: one channel of sixteen RGB48 pixels looked up by
+// the samples where they lie.
+MP_SAMPLER_AVX512 inline __m512 MP_TableLoadsRGB16(const float* table, const u16* s) {
+    const __m256 lo = _mm256_setr_ps(table[s[0]], table[s[3]], table[s[6]], table[s[9]], table[s[12]], table[s[15]],
+                                     table[s[18]], table[s[21]]);
+    const __m256 hi = _mm256_setr_ps(table[s[24]], table[s[27]], table[s[30]], table[s[33]], table[s[36]],
+                                     table[s[39]], table[s[42]], table[s[45]]);
+    return _mm512_insertf32x8(_mm512_castps256_ps512(lo), hi, 1);
+}
+
+// x / d with the division's bits for the constant divisors 6, 180 and 360, x of magnitude from
+// 2^-100 to 2^100 (the lane tests check every float of a binade, and both sides scale by powers
+// of two alike): the product by r, the divisor's reciprocal rounded to float, corrected once by
+// its exact remainder x - q d. Three multiply steps instead of a division.
+MP_SAMPLER_AVX512 inline __m512 MP_DivideByConstant16(__m512 x, float d, float r) {
+    const __m512 vd = _mm512_set1_ps(d), vr = _mm512_set1_ps(r);
+    const __m512 q = _mm512_mul_ps(x, vr);
+    return _mm512_fmadd_ps(_mm512_fnmadd_ps(q, vd, x), vr, q);
+}
+
 // atanf of sixteen floats x >= 0 (+0 included): the reduction to |x| < 7/16 about 0.5, 1, 1.5 or
 // infinity, the odd and even halves of the polynomial in x^4, and the table of the four
 // reference angles, each as two floats.

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "core/mp_math_lanes.h"
 #include "core/mp_simd_level.h"
 #include "filters/enhance/mp_enhance.h"
 #include "filters/frame/mp_frame.h"
@@ -227,7 +228,9 @@ __attribute__((target("avx2"))) void boostRowsAvx2(const MP_FilterJobContext& c,
     }
 }
 
-// The same loop on sixteen pixels at a time where the processor has AVX-512 (F and BW).
+// The same loop on sixteen pixels at a time where the processor has AVX-512: the table read by
+// scalar loads (half the cost of gathers here), the division by 180 as MP_DivideByConstant16
+// (the division's bits).
 #define MP_AVX512 __attribute__((target("avx512f,avx512bw"), always_inline)) inline
 
 // Positions of red, green and blue of pixels 0..15 among 48 interleaved samples, and the
@@ -270,7 +273,7 @@ MP_AVX512 __m512i sample16(__m512 v) {
 }
 
 template <class Filter, int Kind, bool High, bool Curve>
-__attribute__((target("avx512f,avx512bw"))) void boostRowsAvx512(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+MP_SAMPLER_AVX512 void boostRowsAvx512(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     const Params* p = c.params;
     const size_t w = c.width;
     const size_t n16 = w / 16;
@@ -289,9 +292,9 @@ __attribute__((target("avx512f,avx512bw"))) void boostRowsAvx512(const MP_Filter
             const __m512 s0 = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(ir), scale), k999), k001);
             const __m512 s1 = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(ig), scale), k999), k001);
             const __m512 s2 = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(ib), scale), k999), k001);
-            const __m512 t0 = _mm512_i32gather_ps(ir, table, 4);
-            const __m512 t1 = _mm512_i32gather_ps(ig, table, 4);
-            const __m512 t2 = _mm512_i32gather_ps(ib, table, 4);
+            const __m512 t0 = MP_TableLoadsRGB16(table, in);
+            const __m512 t1 = MP_TableLoadsRGB16(table, in + 1);
+            const __m512 t2 = MP_TableLoadsRGB16(table, in + 2);
             const __m512 sum = _mm512_add_ps(_mm512_add_ps(t0, t1), t2);
             const __m512 ssum = _mm512_add_ps(_mm512_add_ps(s0, s1), s2);
             const __m512 k = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(sum, zero, _CMP_GT_OQ), one, _mm512_div_ps(ssum, sum));
@@ -303,7 +306,7 @@ __attribute__((target("avx512f,avx512bw"))) void boostRowsAvx512(const MP_Filter
                                                _mm512_mul_ps(lb, s2));
                 __m512i li = _mm512_cvttps_epi32(_mm512_mul_ps(L, _mm512_set1_ps(65535.0f)));
                 li = _mm512_min_epi32(_mm512_max_epi32(li, _mm512_setzero_si512()), _mm512_set1_epi32(65535));
-                const __m512 m = _mm512_i32gather_ps(li, MP_CurveLUT, 4);
+                const __m512 m = MP_TableLoads16(MP_CurveLUT, li);
                 const __m512 om = _mm512_sub_ps(one, m);
                 M0 = _mm512_add_ps(_mm512_mul_ps(om, s0), _mm512_mul_ps(m, M0));
                 M1 = _mm512_add_ps(_mm512_mul_ps(om, s1), _mm512_mul_ps(m, M1));
@@ -330,9 +333,9 @@ __attribute__((target("avx512f,avx512bw"))) void boostRowsAvx512(const MP_Filter
             const __m512 far = _mm512_castsi512_ps(
                 _mm512_and_si512(_mm512_castps_si512(_mm512_sub_ps(_mm512_set1_ps(210.0f), h)), absMask));
             const __m512 near = _mm512_add_ps(h, _mm512_set1_ps(150.0f));
-            const __m512 x = _mm512_div_ps(
-                _mm512_mask_blend_ps(_mm512_cmp_ps_mask(h, _mm512_set1_ps(30.0f), _CMP_GE_OQ), near, far),
-                _mm512_set1_ps(180.0f));
+            const __m512 x = MP_DivideByConstant16(
+                _mm512_mask_blend_ps(_mm512_cmp_ps_mask(h, _mm512_set1_ps(30.0f), _CMP_GE_OQ), near, far), 180.0f,
+                1.0f / 180.0f);
             __m512 v;
             if (High)
                 v = _mm512_sub_ps(one, _mm512_mul_ps(_mm512_add_ps(_mm512_sqrt_ps(x), sat), _mm512_set1_ps(0.5f)));

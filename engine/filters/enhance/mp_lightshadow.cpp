@@ -3,10 +3,14 @@
 // (1 - Y) / 2). The tone mapping runs the same adjustment without clipping on its own buffers.
 // Every output pixel depends only on the same source pixel (and its pre-smoothing weights), so
 // both entries write straight into the destination, also in place.
+// GCC 12 reports its own 512-bit widening intrinsics (an undefined upper half by design) as
+// maybe uninitialised where they are inlined here.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <cmath>
 #include <cstdlib>
 
 #include "core/mp_presmooth.h"
+#include "core/mp_math_lanes.h"
 #include "core/mp_settings.h"
 #include "filters/enhance/mp_enhance.h"
 #include "filters/enhance/mp_point_raw.h"
@@ -142,6 +146,9 @@ void blendWorker(TaskFuncParams job) {
 // The pre-smoothing weights of the running entry (null for none), read by prepare.
 const u16* g_shadowWeights = nullptr;
 
+template <bool Clip>
+void simpleRowsWorker(TaskFuncParams job);
+
 // The driver (Clip) and the tone mapping's entry (one pass, no clipping) as point filters. The
 // simple path runs the rows in chunks: the clipped samples, their luminance terms and the
 // highlight indices in one loop, each table's look-ups in a loop of their own, the arithmetic
@@ -152,7 +159,7 @@ struct LightShadow : MP_PointFilterDefaults {
     static constexpr bool onePass = !Clip;
     static constexpr bool reportAtEnd = !Clip;
     static constexpr bool inPlaceDirect = true;
-    static constexpr MP_TaskFunc simpleWorker = MP_PointChunkWorkerWide<LightShadow>;
+    static constexpr MP_TaskFunc simpleWorker = simpleRowsWorker<Clip>;
 
     static int prepare(MP_FilterJobContext& c, Params* params, void*) {
         c.f[0] = params->p[0][0] * 0.5f + 0.5f;
@@ -235,6 +242,93 @@ struct LightShadow : MP_PointFilterDefaults {
         else rows<false>(c, in, out, n);
     }
 };
+
+// Sixteen pixels of LightShadow::rows at a time where the processor has AVX-512: the six table
+// reads become two rounds of three (the shadow index depends on the highlight read; where no
+// lane of the sixteen is clipped, the highlight reads take the samples where they lie), the
+// arithmetic the same operations in the same order, so the same samples. Row ends go through
+// the chunk loop.
+template <bool Clip, bool Weighted>
+MP_SAMPLER_AVX512 void rowsAvx512(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const float* H = c.ftable;
+    const float* S = c.ftable + 65536;
+    const size_t w = c.width, n16 = w / 16;
+    const __m512 lr = _mm512_set1_ps(c.params->lumr), lg = _mm512_set1_ps(c.params->lumg),
+                 lb = _mm512_set1_ps(c.params->lumb);
+    const __m512 Lh = _mm512_set1_ps(c.f[0]), Ls = _mm512_set1_ps(c.f[1]);
+    const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE), wscale = _mm512_set1_ps(3.051851e-5f);
+    const __m512 one = _mm512_set1_ps(1.0f), half = _mm512_set1_ps(0.5f), zero = _mm512_setzero_ps(),
+                 top = _mm512_set1_ps(65535.0f);
+    const __m512i low16 = _mm512_set1_epi32(0xFFFF);
+    for (u32 y = y0; y < y1; ++y) {
+        const size_t row = (size_t)y * w * 3;
+        const u16* in = c.source + row;
+        u16* out = c.destination + row;
+        const u16* wt = Weighted ? c.aux + row : nullptr;
+        for (size_t i = 0; i < n16; ++i, in += 48, out += 48) {
+            __m512i raw[3];
+            MP_LoadRGB48x16(in, raw);
+            __m512 v[3];
+            for (int k = 0; k < 3; ++k) v[k] = _mm512_cvtepi32_ps(raw[k]);
+            __m512 L;
+            if (Weighted) {
+                __m512i wi[3];
+                MP_LoadRGB48x16(wt, wi);
+                wt += 48;
+                L = _mm512_add_ps(
+                    _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(wi[0]), wscale), v[0]),
+                                  _mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(wi[1]), wscale), v[1])),
+                    _mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(wi[2]), wscale), v[2]));
+            } else {
+                L = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(lr, v[0]), _mm512_mul_ps(lg, v[1])),
+                                  _mm512_mul_ps(lb, v[2]));
+            }
+            const __m512 Y = _mm512_mul_ps(L, scale);
+            // Unclipped lanes index the highlight table by their samples as they lie.
+            bool asRead = true;
+            if (Clip) {
+                const __mmask16 high = _mm512_cmp_ps_mask(Y, Lh, _CMP_GT_OQ);
+                const __mmask16 keep = _mm512_cmp_ps_mask(Ls, Y, _CMP_NGT_UQ);  // not (Ls > Y)
+                asRead = high == 0 && keep == 0xFFFF;
+                if (!asRead) {
+                    const __m512 k = _mm512_div_ps(Lh, Y);
+                    for (int j = 0; j < 3; ++j)
+                        v[j] = _mm512_maskz_mov_ps(keep, _mm512_mask_mul_ps(v[j], high, v[j], k));
+                }
+            }
+            const __m512 Q = _mm512_mul_ps(Y, Y), nQ = _mm512_sub_ps(one, Q);
+            const __m512 M = _mm512_mul_ps(_mm512_sub_ps(one, Y), half), nM = _mm512_sub_ps(one, M);
+            __m512 c1[3];
+            for (int j = 0; j < 3; ++j) {
+                const __m512 t = asRead ? MP_TableLoadsRGB16(H, in + j)
+                                        : MP_TableLoads16(H, _mm512_and_si512(_mm512_cvttps_epi32(v[j]), low16));
+                c1[j] = _mm512_add_ps(_mm512_mul_ps(Q, t), _mm512_mul_ps(nQ, v[j]));
+            }
+            __m512i o[3];
+            for (int j = 0; j < 3; ++j) {
+                const __m512i idx = _mm512_and_si512(_mm512_cvttps_epi32(c1[j]), low16);
+                const __m512 c2 =
+                    _mm512_add_ps(_mm512_mul_ps(M, MP_TableLoads16(S, idx)), _mm512_mul_ps(nM, c1[j]));
+                const __m512 lo = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(c2, zero, _CMP_GT_OQ), c2);
+                o[j] = _mm512_cvttps_epi32(_mm512_mask_blend_ps(_mm512_cmp_ps_mask(c2, top, _CMP_LT_OQ), top, lo));
+            }
+            MP_StoreRGB48x16(out, o[0], o[1], o[2]);
+        }
+        const int rest = (int)(w - n16 * 16);
+        if (rest) LightShadow<Clip>::chunk(c, in, out, rest);
+    }
+}
+
+template <bool Clip>
+void simpleRowsWorker(TaskFuncParams job) {
+    if (!MP_PointUseAVX512()) {
+        MP_PointChunkWorker<LightShadow<Clip>>(job);
+        return;
+    }
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (c.aux) rowsAvx512<Clip, true>(c, job.ystart, job.yend);
+    else rowsAvx512<Clip, false>(c, job.ystart, job.yend);
+}
 
 // Runs one entry with the weights `weights` (or none).
 template <bool Clip>

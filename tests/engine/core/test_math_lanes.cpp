@@ -136,3 +136,36 @@ TEST_F(MathLanes, PowersHaveTheLibrarysBits) {
         }
     EXPECT_EQ(bad, 0);
 }
+
+namespace {
+
+// Every float of [lo, hi) (bit patterns, every `step`-th) divided by d through the lanes and by
+// the division; the number of differing quotients (the first ones reported).
+MP_SAMPLER_AVX512 long mathLanesDivideSweep(float d, unsigned lo, unsigned hi, unsigned step) {
+    const float r = 1.0f / d;
+    alignas(64) float in[16], out[16];
+    long bad = 0;
+    for (unsigned long u = lo; u < hi;) {
+        for (int k = 0; k < 16; ++k, u += step) in[k] = mathLanesFloat((unsigned)(u < hi ? u : lo));
+        _mm512_store_ps(out, MP_DivideByConstant16(_mm512_load_ps(in), d, r));
+        for (int k = 0; k < 16; ++k) {
+            const float q = in[k] / d;
+            if (!mathLanesSame(out[k], q) && ++bad <= 5)
+                ADD_FAILURE() << std::hexfloat << in[k] << " / " << d << ": " << out[k] << " instead of " << q;
+        }
+    }
+    return bad;
+}
+
+}  // namespace
+
+TEST_F(MathLanes, DivisionByTheConstantDivisorsHasTheDivisionsBits) {
+    for (float d : {6.0f, 180.0f, 360.0f}) {
+        // Every float of [1, 2), both signs: that binade decides every other one.
+        EXPECT_EQ(mathLanesDivideSweep(d, 0x3f800000u, 0x40000000u, 1), 0) << d;
+        EXPECT_EQ(mathLanesDivideSweep(d, 0xbf800000u, 0xc0000000u, 1), 0) << d;
+        // A spread over the whole range the lanes promise, zero included.
+        EXPECT_EQ(mathLanesDivideSweep(d, 0x0d800000u, 0x71800000u, 4099), 0) << d;
+        EXPECT_EQ(mathLanesDivideSweep(d, 0u, 1u, 1), 0) << d;
+    }
+}
