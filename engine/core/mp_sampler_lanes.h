@@ -208,12 +208,26 @@ MP_SAMPLER_AVX512 inline bool MP_BilinearPairsLoaded16(const u16* img, size_t sa
     return true;
 }
 
-// MP_SampleBilinearRGB16ToU32Clamp lane by lane.
+// MP_SampleBilinearRGB16ToU32Clamp lane by lane: each row's two columns read by one 16-byte load
+// a lane (MP_BilinearPairsLoaded16), the same samples without gathers. Where a lane's right
+// column is not its left one's neighbour (clamped at the image's sides) or a load would pass the
+// image's end, the sixteen lanes take the gathers.
 MP_SAMPLER_AVX512 inline void MP_SampleBilinearRGB16Clamp16(__m512 cx, __m512 cy, int W, int H, const u16* img,
                                                             __m512i v[3]) {
-    __m512i idx[4], wx, wy;
-    MP_BilinearClampCorners16(cx, cy, W, H, idx, &wx, &wy);
-    MP_BilinearRead16<3>(img, idx, wx, wy, v);
+    const MP_BilinearPairs16 b = MP_BilinearClampPairs16(cx, cy, W, H);
+    if (!_mm512_cmpneq_epi32_mask(b.x1, _mm512_add_epi32(b.x0, _mm512_set1_epi32(1)))) {
+        const __m512i wv = _mm512_set1_epi32(W), three = _mm512_set1_epi32(3);
+        const __m512i at0 = _mm512_mullo_epi32(_mm512_add_epi32(_mm512_mullo_epi32(b.y0, wv), b.x0), three);
+        const __m512i at1 = _mm512_mullo_epi32(_mm512_add_epi32(_mm512_mullo_epi32(b.y1, wv), b.x0), three);
+        __m512i p[3][4];  // channel, corner in MP_BilinearCorners16 order
+        if (MP_BilinearPairsLoaded16(img, (size_t)W * H * 3, at0, at1, p)) {
+            for (int c = 0; c < 3; ++c) v[c] = MP_BilinearBlend16(p[c], b.wx, b.wy);
+            return;
+        }
+    }
+    __m512i idx[4];
+    MP_BilinearCorners16(b.x0, b.x1, b.y0, b.y1, W, idx);
+    MP_BilinearRead16<3>(img, idx, b.wx, b.wy, v);
 }
 
 // Channel ch (0..2) alone of MP_SampleBilinearRGB16Clamp16, gathered as in MP_BilinearRead16.
