@@ -7,6 +7,9 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/mp_types.h"
 
 // The AVX-512 intrinsics start some vectors from undefined values.
@@ -228,6 +231,31 @@ MP_SAMPLER_AVX512 inline void MP_SampleBilinearRGB16Clamp16(__m512 cx, __m512 cy
     __m512i idx[4];
     MP_BilinearCorners16(b.x0, b.x1, b.y0, b.y1, W, idx);
     MP_BilinearRead16<3>(img, idx, b.wx, b.wy, v);
+}
+
+// Rows the displaced reads of row y can reach: its own and `reach` above and below, within the
+// image. An empty range (first > last) where the reach is too wide to prefetch.
+struct MP_DisplacedRows {
+    int first, last;
+};
+inline MP_DisplacedRows MP_DisplacedRowsOf(int y, int H, float displacement) {
+    constexpr float kMostRows = 16.0f;
+    const float d = std::fabs(displacement);
+    if (!(d <= kMostRows)) return {0, -1};
+    const int reach = (int)std::ceil(d) + 1;
+    return {std::max(y - reach, 0), std::min(y + reach, H - 1)};
+}
+
+// The source rows of MP_DisplacedRowsOf from three blocks of sixteen pixels after x on, two cache
+// lines a row (a block moves 96 bytes): the displaced reads jump between these rows, more of them
+// than the hardware's stream prefetch follows. Nothing near the row's end.
+MP_SAMPLER_AVX512 inline void MP_PrefetchDisplacedRows(const u16* img, int W, MP_DisplacedRows rows, int x) {
+    if (x + 64 >= W) return;
+    for (int r = rows.first; r <= rows.last; ++r) {
+        const char* q = reinterpret_cast<const char*>(img + ((size_t)r * W + x + 48) * 3);
+        _mm_prefetch(q, _MM_HINT_T0);
+        _mm_prefetch(q + 64, _MM_HINT_T0);
+    }
 }
 
 // Channel ch (0..2) alone of MP_SampleBilinearRGB16Clamp16, gathered as in MP_BilinearRead16.

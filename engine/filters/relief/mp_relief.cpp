@@ -88,8 +88,10 @@ MP_SAMPLER_AVX512 void reliefRows16(const MP_FilterJobContext& c, int y0, int y1
         // The row's blend of its two texture rows over the texel columns the row reads, when the
         // run has a column table.
         if (cols.i0) MP_TextureLine(tex + (size_t)ty0 * tw * 3, tex + (size_t)ty1 * tw * 3, tfy, cols, 1, 1, line, true);
+        const MP_DisplacedRows reach = MP_DisplacedRowsOf(y, H, D);
         int x = 0;
         for (; x + 16 <= W; x += 16) {
+            MP_PrefetchDisplacedRows(c.source, W, reach, x);
             const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
             __m512i blended;
             if (cols.i0) MP_TextureColumns16<1>(line, cols, x, &blended);

@@ -151,7 +151,10 @@ MP_SAMPLER_AVX512 int slopeRowAVX512(const u16* line, const MP_TextureColumns& t
     const __m512 L2 = _mm512_set1_ps(lxs * lxs + lys * lys + 1.0f), q1 = _mm512_set1_ps(std::sqrt(es / 0.4f));
     const __m512 q2 = _mm512_set1_ps(std::sqrt(es)), e1 = _mm512_set1_ps(1.0f - es);
     const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    // Paper moves by up to D, metal and wave by up to 8 D e.
+    const MP_DisplacedRows reach = MP_DisplacedRowsOf(y, H, Member == kPaper ? c.f[2] : 8.0f * c.f[2] * es);
     for (int x = 0; x < W16; x += 16, out += 48) {
+        MP_PrefetchDisplacedRows(c.source, W, reach, x);
         __m512i ti[3], col[3], o[3];
         MP_TextureColumns16<3>(line, t, x, ti);
         __m512 tv[3], rgb[3];
@@ -527,7 +530,9 @@ MP_SAMPLER_AVX512 int stoneRowAVX512(const u16* line, const MP_TextureColumns& t
     const __m512 E = _mm512_set1_ps(c.f[2]), E1 = _mm512_set1_ps(1.0f - c.f[2]), D = _mm512_set1_ps(c.f[3]);
     const __m512 yv = _mm512_set1_ps((float)y), k25 = _mm512_set1_ps(2.5f);
     const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const MP_DisplacedRows reach = MP_DisplacedRowsOf(y, H, c.f[3]);
     for (int x = 0; x < W16; x += 16, out += 48) {
+        MP_PrefetchDisplacedRows(c.source, W, reach, x);
         __m512i gi[1], col[3], o[3];
         MP_TextureColumns16<1>(line, t, x, gi);
         const __m512 tv = _mm512_mul_ps(_mm512_cvtepi32_ps(gi[0]), unit);
