@@ -7,6 +7,9 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/mp_types.h"
 
 // The AVX-512 intrinsics start some vectors from undefined values.
@@ -208,12 +211,51 @@ MP_SAMPLER_AVX512 inline bool MP_BilinearPairsLoaded16(const u16* img, size_t sa
     return true;
 }
 
-// MP_SampleBilinearRGB16ToU32Clamp lane by lane.
+// MP_SampleBilinearRGB16ToU32Clamp lane by lane: each row's two columns read by one 16-byte load
+// a lane (MP_BilinearPairsLoaded16), the same samples without gathers. Where a lane's right
+// column is not its left one's neighbour (clamped at the image's sides) or a load would pass the
+// image's end, the sixteen lanes take the gathers.
 MP_SAMPLER_AVX512 inline void MP_SampleBilinearRGB16Clamp16(__m512 cx, __m512 cy, int W, int H, const u16* img,
                                                             __m512i v[3]) {
-    __m512i idx[4], wx, wy;
-    MP_BilinearClampCorners16(cx, cy, W, H, idx, &wx, &wy);
-    MP_BilinearRead16<3>(img, idx, wx, wy, v);
+    const MP_BilinearPairs16 b = MP_BilinearClampPairs16(cx, cy, W, H);
+    if (!_mm512_cmpneq_epi32_mask(b.x1, _mm512_add_epi32(b.x0, _mm512_set1_epi32(1)))) {
+        const __m512i wv = _mm512_set1_epi32(W), three = _mm512_set1_epi32(3);
+        const __m512i at0 = _mm512_mullo_epi32(_mm512_add_epi32(_mm512_mullo_epi32(b.y0, wv), b.x0), three);
+        const __m512i at1 = _mm512_mullo_epi32(_mm512_add_epi32(_mm512_mullo_epi32(b.y1, wv), b.x0), three);
+        __m512i p[3][4];  // channel, corner in MP_BilinearCorners16 order
+        if (MP_BilinearPairsLoaded16(img, (size_t)W * H * 3, at0, at1, p)) {
+            for (int c = 0; c < 3; ++c) v[c] = MP_BilinearBlend16(p[c], b.wx, b.wy);
+            return;
+        }
+    }
+    __m512i idx[4];
+    MP_BilinearCorners16(b.x0, b.x1, b.y0, b.y1, W, idx);
+    MP_BilinearRead16<3>(img, idx, b.wx, b.wy, v);
+}
+
+// Rows the displaced reads of row y can reach: its own and `reach` above and below, within the
+// image. An empty range (first > last) where the reach is too wide to prefetch.
+struct MP_DisplacedRows {
+    int first, last;
+};
+inline MP_DisplacedRows MP_DisplacedRowsOf(int y, int H, float displacement) {
+    constexpr float kMostRows = 16.0f;
+    const float d = std::fabs(displacement);
+    if (!(d <= kMostRows)) return {0, -1};
+    const int reach = (int)std::ceil(d) + 1;
+    return {std::max(y - reach, 0), std::min(y + reach, H - 1)};
+}
+
+// The source rows of MP_DisplacedRowsOf from three blocks of sixteen pixels after x on, two cache
+// lines a row (a block moves 96 bytes): the displaced reads jump between these rows, more of them
+// than the hardware's stream prefetch follows. Nothing near the row's end.
+MP_SAMPLER_AVX512 inline void MP_PrefetchDisplacedRows(const u16* img, int W, MP_DisplacedRows rows, int x) {
+    if (x + 64 >= W) return;
+    for (int r = rows.first; r <= rows.last; ++r) {
+        const char* q = reinterpret_cast<const char*>(img + ((size_t)r * W + x + 48) * 3);
+        _mm_prefetch(q, _MM_HINT_T0);
+        _mm_prefetch(q + 64, _MM_HINT_T0);
+    }
 }
 
 // Channel ch (0..2) alone of MP_SampleBilinearRGB16Clamp16, gathered as in MP_BilinearRead16.

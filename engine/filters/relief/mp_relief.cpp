@@ -63,28 +63,6 @@ void reliefWorker(TaskFuncParams job) {
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 
-// MP_SampleBilinearRGB16Clamp16 with each row's two columns read by one 16-byte load a lane
-// (MP_BilinearPairsLoaded16): the same samples without gathers. Where a lane's right column is
-// not its left one's neighbour (clamped at the picture's sides) or a load would pass the picture's
-// end, the block takes the gathers.
-MP_SAMPLER_AVX512 inline void reliefSource16(__m512 cx, __m512 cy, int W, int H, const u16* img, __m512i v[3]) {
-    const MP_BilinearPairs16 b = MP_BilinearClampPairs16(cx, cy, W, H);
-    const __m512i one = _mm512_set1_epi32(1);
-    __m512i p[3][4];  // channel, corner in MP_BilinearCorners16 order
-    if (!_mm512_cmpneq_epi32_mask(b.x1, _mm512_add_epi32(b.x0, one))) {
-        const __m512i wv = _mm512_set1_epi32(W), three = _mm512_set1_epi32(3);
-        const __m512i at0 = _mm512_mullo_epi32(_mm512_add_epi32(_mm512_mullo_epi32(b.y0, wv), b.x0), three);
-        const __m512i at1 = _mm512_mullo_epi32(_mm512_add_epi32(_mm512_mullo_epi32(b.y1, wv), b.x0), three);
-        if (MP_BilinearPairsLoaded16(img, (size_t)W * H * 3, at0, at1, p)) {
-            for (int c = 0; c < 3; ++c) v[c] = MP_BilinearBlend16(p[c], b.wx, b.wy);
-            return;
-        }
-    }
-    __m512i idx[4];
-    MP_BilinearCorners16(b.x0, b.x1, b.y0, b.y1, W, idx);
-    MP_BilinearRead16<3>(img, idx, b.wx, b.wy, v);
-}
-
 // The plain rows of reliefWorker sixteen pixels at a time, lane by lane in its float order: the
 // texture's green by the wrap rule and the 8-bit blend, the source by the clamp rule and the
 // 14-bit blend. The last W mod 16 pixels of a row go the scalar way.
@@ -110,8 +88,10 @@ MP_SAMPLER_AVX512 void reliefRows16(const MP_FilterJobContext& c, int y0, int y1
         // The row's blend of its two texture rows over the texel columns the row reads, when the
         // run has a column table.
         if (cols.i0) MP_TextureLine(tex + (size_t)ty0 * tw * 3, tex + (size_t)ty1 * tw * 3, tfy, cols, 1, 1, line, true);
+        const MP_DisplacedRows reach = MP_DisplacedRowsOf(y, H, D);
         int x = 0;
         for (; x + 16 <= W; x += 16) {
+            MP_PrefetchDisplacedRows(c.source, W, reach, x);
             const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
             __m512i blended;
             if (cols.i0) MP_TextureColumns16<1>(line, cols, x, &blended);
@@ -119,7 +99,7 @@ MP_SAMPLER_AVX512 void reliefRows16(const MP_FilterJobContext& c, int y0, int y1
             const __m512 t = _mm512_mul_ps(_mm512_cvtepi32_ps(blended), inv);
             const __m512 d = _mm512_mul_ps(_mm512_sub_ps(_mm512_mul_ps(two, t), one), vD);
             __m512i rgb[3];
-            reliefSource16(_mm512_sub_ps(fx, d), _mm512_add_ps(fyv, d), W, H, c.source, rgb);
+            MP_SampleBilinearRGB16Clamp16(_mm512_sub_ps(fx, d), _mm512_add_ps(fyv, d), W, H, c.source, rgb);
             const __m512 g = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(t, k18), vE), oneMinusE);
             const __m512 gs = _mm512_mul_ps(g, full);
             __m512i o[3];

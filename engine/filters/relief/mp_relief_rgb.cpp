@@ -16,6 +16,7 @@
 #include "core/mp_sampler.h"
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/structure/mp_lightoverlay.h"
 #include "filters/structure/mp_texture_lines.h"
 #include "framework/mp_drivers.h"
 
@@ -150,7 +151,10 @@ MP_SAMPLER_AVX512 int slopeRowAVX512(const u16* line, const MP_TextureColumns& t
     const __m512 L2 = _mm512_set1_ps(lxs * lxs + lys * lys + 1.0f), q1 = _mm512_set1_ps(std::sqrt(es / 0.4f));
     const __m512 q2 = _mm512_set1_ps(std::sqrt(es)), e1 = _mm512_set1_ps(1.0f - es);
     const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    // Paper moves by up to D, metal and wave by up to 8 D e.
+    const MP_DisplacedRows reach = MP_DisplacedRowsOf(y, H, Member == kPaper ? c.f[2] : 8.0f * c.f[2] * es);
     for (int x = 0; x < W16; x += 16, out += 48) {
+        MP_PrefetchDisplacedRows(c.source, W, reach, x);
         __m512i ti[3], col[3], o[3];
         MP_TextureColumns16<3>(line, t, x, ti);
         __m512 tv[3], rgb[3];
@@ -526,7 +530,9 @@ MP_SAMPLER_AVX512 int stoneRowAVX512(const u16* line, const MP_TextureColumns& t
     const __m512 E = _mm512_set1_ps(c.f[2]), E1 = _mm512_set1_ps(1.0f - c.f[2]), D = _mm512_set1_ps(c.f[3]);
     const __m512 yv = _mm512_set1_ps((float)y), k25 = _mm512_set1_ps(2.5f);
     const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const MP_DisplacedRows reach = MP_DisplacedRowsOf(y, H, c.f[3]);
     for (int x = 0; x < W16; x += 16, out += 48) {
+        MP_PrefetchDisplacedRows(c.source, W, reach, x);
         __m512i gi[1], col[3], o[3];
         MP_TextureColumns16<1>(line, t, x, gi);
         const __m512 tv = _mm512_mul_ps(_mm512_cvtepi32_ps(gi[0]), unit);
@@ -603,39 +609,37 @@ void stoneWorker(TaskFuncParams job) {
         vectorRows);
 }
 
-struct FreeOnExit {
-    void* a = nullptr;
-    void* b = nullptr;
-    ~FreeOnExit() {
-        std::free(a);
-        std::free(b);
-    }
-};
-
 int runStone(int width, int height, u16* src, u16* dst, Params* params) {
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
     int tw = 0, th = 0;
-    const u8* tex = MP_FrameTextureRGB8(MP_FrameTypSlot(params, 200, 27.0f), &tw, &th);
-    if (!tex) return MP_OUTOFMEMORY;
-    const size_t n = (size_t)tw * (size_t)th * 3;
-    FreeOnExit bufs;
-    u16* widened = static_cast<u16*>(bufs.a = std::malloc(n * sizeof(u16)));
-    u16* turned = static_cast<u16*>(bufs.b = std::malloc(n * sizeof(u16)));
-    if (!widened || !turned) return MP_OUTOFMEMORY;
+    const int slot = MP_FrameTypSlot(params, 200, 27.0f);
+    if (!MP_FrameTextureRGB8(slot, &tw, &th)) return MP_OUTOFMEMORY;
+    // The texture widened to 16 bits and turned about its centre, wrapped; the last turns are
+    // kept (same slot, turn and texture samples). A failed turn ends the run.
+    const float turn = params->p[4][0] * 0.5f + 0.5f;
+    MP_LightTexture turned;
+    rc = MP_KeptTexturePrepare(2, slot, turn, 0.0f, &turned, [turn](const u8* tex, int w, int h, u16** made) {
+        const size_t n = (size_t)w * (size_t)h * 3;
+        std::unique_ptr<u16, decltype(&std::free)> widened(static_cast<u16*>(std::malloc(n * sizeof(u16))), std::free);
+        std::unique_ptr<u16, decltype(&std::free)> out(static_cast<u16*>(std::malloc(n * sizeof(u16))), std::free);
+        if (!widened || !out) return (int)MP_OUTOFMEMORY;
+        for (size_t i = 0; i < n; ++i) widened.get()[i] = (u16)(tex[i] << 8);
+        const int r = MP_MT_RotateRGB48(w, h, widened.get(), out.get(), turn, 0.5f, 0.0f, 0.5f, 0.5f, 1);
+        if (r != MP_SUCCESS) return r == MP_ABORTED ? r : (int)MP_OUTOFMEMORY;
+        *made = out.release();
+        return (int)MP_SUCCESS;
+    });
+    if (rc != MP_SUCCESS) return rc;
     MP_FrameScope scope;
     // The displaced reads cross band borders, so the rows always go to the output block first
     // (also when source and destination are one buffer).
     u16* out = scope.output(width, height);
     if (!out) return MP_OUTOFMEMORY;
-    for (size_t i = 0; i < n; ++i) widened[i] = (u16)(tex[i] << 8);
-    // The turn of the texture about its centre, wrapped; a failed turn ends the run.
-    rc = MP_MT_RotateRGB48(tw, th, widened, turned, params->p[4][0] * 0.5f + 0.5f, 0.5f, 0.0f, 0.5f, 0.5f, 1);
-    if (rc != MP_SUCCESS) return rc == MP_ABORTED ? rc : MP_OUTOFMEMORY;
     rc = MP_PrepareGeometrySets(width, height, 7, params);
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
     MP_FilterJobContext c = MP_FrameContext(width, height, params, 7, 6);
-    c.prepared = turned;
+    c.prepared = turned.get();
     c.i[0] = tw;
     c.i[1] = th;
     const float F = params->p[1][0] * 3.0f + 1.0f;

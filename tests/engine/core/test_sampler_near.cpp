@@ -1,10 +1,12 @@
 // The windowed bilinear read against the gathered one: sixteen positions close together (within
 // a row, across two to five rows, at the image's last samples and clamped beyond its edges)
-// and spread too far for a window give the gathered samples.
+// and spread too far for a window give the gathered samples; the reads by two-column loads give
+// the scalar sampler's.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "core/mp_sampler.h"
 #include "core/mp_sampler_lanes.h"
 #include "core/mp_simd_level.h"
 
@@ -58,5 +60,58 @@ TEST(SamplerNear, WindowedReadsGiveTheGatheredSamples) {
         bool windowed = false;
         EXPECT_EQ(samplerNearCompare(img, W, H, r.x0, r.y0, r.dx, r.dy, &windowed), 0) << r.x0 << ", " << r.y0;
         EXPECT_EQ(windowed, r.windowed) << r.x0 << ", " << r.y0;
+    }
+}
+
+namespace {
+
+// The sixteen-lane clamped read (two-column loads where they fit) at the positions xs, ys against
+// the scalar sampler: the number of samples that differ.
+MP_SAMPLER_AVX512 int samplerLoadedCompare(const std::vector<u16>& img, int W, int H, const float* xs,
+                                           const float* ys) {
+    __m512i v[3];
+    MP_SampleBilinearRGB16Clamp16(_mm512_loadu_ps(xs), _mm512_loadu_ps(ys), W, H, img.data(), v);
+    alignas(64) u32 got[3][16];
+    for (int c = 0; c < 3; ++c) _mm512_store_si512(got[c], v[c]);
+    int bad = 0;
+    for (int k = 0; k < 16; ++k) {
+        u32 want[3];
+        MP_SampleBilinearRGB16ToU32Clamp(xs[k], ys[k], W, H, img.data(), want);
+        for (int c = 0; c < 3; ++c) bad += got[c][k] != want[c];
+    }
+    return bad;
+}
+
+}  // namespace
+
+// The loaded read and its gathered fallback give the scalar sampler's samples: lanes on one row
+// and on rows of the same and of different distance (the last row clamped onto itself), at the
+// image's sides (a right column clamped onto the left one) and at its last samples (a load that
+// would pass the end).
+TEST(SamplerNear, LoadedPairsGiveTheScalarSamples) {
+    if (!MP_CpuHasAVX512()) GTEST_SKIP() << "no AVX-512";
+    const int W = 37, H = 23;
+    std::vector<u16> img((size_t)W * H * 3);
+    for (size_t i = 0; i < img.size(); ++i) img[i] = (u16)((i * 2654435761u) >> 11);
+    struct Run {
+        float x0, y0, dx, dy, jitter;
+    };
+    const Run runs[] = {
+        {3.3f, 5.5f, 1.0f, 0.0f, 0.0f},     // one row
+        {2.1f, 4.7f, 1.3f, 0.4f, 2.5f},     // rows apart by different amounts
+        {10.0f, 20.6f, 1.0f, 0.2f, 0.0f},   // into the last row, clamped onto itself
+        {-4.0f, 3.2f, 0.5f, 0.0f, 0.0f},    // clamped at the left side
+        {30.5f, 8.4f, 0.6f, 0.0f, 0.0f},    // right columns clamped onto the last one
+        {20.2f, 22.0f, 0.99f, 0.0f, 0.0f},  // the last row's samples, to the image's end
+        {19.0f, 21.3f, 1.0f, 0.0f, 0.0f},   // the last pixels' loads just inside the end
+        {0.5f, -2.0f, 2.0f, 1.7f, 3.1f},    // from above the first row, spread
+    };
+    for (const Run& r : runs) {
+        float xs[16], ys[16];
+        for (int k = 0; k < 16; ++k) {
+            xs[k] = r.x0 + r.dx * (float)k + r.jitter * (float)((k * 5) % 3) * 0.37f;
+            ys[k] = r.y0 + r.dy * (float)k - r.jitter * (float)((k * 3) % 4) * 0.21f;
+        }
+        EXPECT_EQ(samplerLoadedCompare(img, W, H, xs, ys), 0) << r.x0 << ", " << r.y0;
     }
 }

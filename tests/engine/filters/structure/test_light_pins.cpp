@@ -311,9 +311,9 @@ TEST_F(LightPins, EveryKernelKeepsItsSamples) {
     EXPECT_FALSE(missing) << "pins missing";
 }
 
-// The turned light textures and spot squares kept between runs: a texture written again in place
-// (same slot, size and buffer) or another turn gives the result of a fresh turn, never the kept
-// one.
+// The turned light textures, spot squares and stone textures kept between runs: a texture
+// written again in place (same slot, size and buffer) or another turn gives the result of a fresh
+// turn, never the kept one.
 TEST_F(LightPins, KeptTurnFollowsTheTexture) {
     const std::vector<u16>& src = LightPinImage();
     SetThreads(8);
@@ -324,7 +324,8 @@ TEST_F(LightPins, KeptTurnFollowsTheTexture) {
     };
     // The spot's texture fills most of its square, so that the picture sees it.
     for (const Kept& k : {Kept{MP_calcPixelLightBorder, 630, 8, 2, 48, 40, PinBorder},
-                          Kept{MP_calcPixelStructureSpot, 740, 7, 2, 1000, 1000, PinSpot}}) {
+                          Kept{MP_calcPixelStructureSpot, 740, 7, 2, 1000, 1000, PinSpot},
+                          Kept{MP_calcPixelStructureStone, 200, 6, 4, 48, 40, PinStone}}) {
         SCOPED_TRACE(k.slot);
         Params p = FilterParams();
         k.setup(&p);
