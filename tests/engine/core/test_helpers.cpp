@@ -189,12 +189,12 @@ TEST(KernelRows, EveryRadiusAndExponentKeepsItsDigest) {
     };
     Params params;
     MP_ClearParams(&params);
-    int fill = 7;
+    u32 fill = 7;
     for (int pass = 0; pass < 2; ++pass)
         for (float e : exponents)
             for (int i = 0; i < 15; ++i)
                 for (int again = 0; again < 2; ++again) {
-                    for (i16& v : params.lx) v = (i16)(fill = fill * 31 + 3);
+                    for (i16& v : params.lx) v = (i16)(fill = fill * 31u + 3u);
                     params.lx_max = (i16)fill;
                     params.kernel_exponent = e;
                     MP_CalcCircularKernelRows(radii[pass == 0 ? i : 14 - i], &params);
