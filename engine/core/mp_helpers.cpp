@@ -1,5 +1,6 @@
 #include "core/mp_helpers.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include "core/mp_bands.h"
 #include "core/mp_settings.h"
 #include "core/mp_tasks.h"
+#include "filters/frame/mp_frame_tables.h"
 
 int MP_ZoomTable[256];
 i16 MP_HDRResponseTable[65536];
@@ -289,14 +291,39 @@ void MP_CalcHDRResponseTable(float strength) {
     MP_RunBandsComplete(responseWorker, templ, 65536);
 }
 
+namespace {
+
+// The rows of the radius and exponent this thread worked out last. The per-kernel entry works
+// out the same rows twice per call (for itself and again for the CPU path), and a slider move
+// repeats them call after call: two powf per row are some 20 µs at the largest radius.
+struct KeptKernelRows {
+    MP_KeptTableKey key;
+    i16 lx[2 * MP_MAX_KERNEL_HEIGHT + 1];
+    i16 lxMax;
+};
+thread_local KeptKernelRows t_keptKernelRows;
+
+}  // namespace
+
 void MP_CalcCircularKernelRows(int K, Params* params) {
     if (!params) return;
-    std::memset(params->lx, 0, sizeof(params->lx));
     if (K > MP_MAX_KERNEL_HEIGHT) {
+        std::memset(params->lx, 0, sizeof(params->lx));
         params->lx_max = MP_MAX_KERNEL_HEIGHT + 1;
         return;
     }
     const float e = params->kernel_exponent;
+    // Every radius from -MP_MAX_KERNEL_HEIGHT up is exact in single precision; the rows of a
+    // radius further below are empty anyway.
+    const float settings[2] = {(float)std::max(K, -MP_MAX_KERNEL_HEIGHT - 1), e};
+    KeptKernelRows& kept = t_keptKernelRows;
+    static_assert(sizeof(kept.lx) == sizeof(params->lx));
+    if (kept.key.matches(settings, 2)) {
+        std::memcpy(params->lx, kept.lx, sizeof(params->lx));
+        params->lx_max = kept.lxMax;
+        return;
+    }
+    std::memset(params->lx, 0, sizeof(params->lx));
     const float inv = 1.0f / (float)(K > 1 ? K : 1);
     int maxN = 0;
     for (int i = 0; i <= K; ++i) {
@@ -307,6 +334,9 @@ void MP_CalcCircularKernelRows(int K, Params* params) {
         if (n > maxN) maxN = n;
     }
     params->lx_max = (i16)maxN;
+    std::memcpy(kept.lx, params->lx, sizeof(params->lx));
+    kept.lxMax = params->lx_max;
+    kept.key.keep(settings, 2);
 }
 
 int MP_ScaleRadius(int offset, int radius, const Params* params) {

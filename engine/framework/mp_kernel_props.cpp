@@ -1,7 +1,9 @@
 #include "framework/mp_kernel_props.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "framework/mp_kernel_props_tables.h"
 
@@ -27,17 +29,57 @@ const char* const MP_ForceCpuKeys[MP_FORCECPU_COUNT] = {
 
 namespace {
 
-template <size_t N>
-bool inList(const char* const (&list)[N], const char* name) {
-    bool found = false;
-    for (size_t i = 0; i < N; ++i)
-        if (MP_KernelNameSelects(name, list[i])) found = true;
-    return found;
+inline const char* entryName(const char* name) { return name; }
+template <typename Entry>
+const char* entryName(const Entry& entry) {
+    return entry.name;
 }
 
+// A name table's entries ordered by name (byte order, ties in table order). The entries a given
+// name selects (those whose names start with it) follow each other in this order from the first
+// name not below the given one, so a lookup is a binary search and a short forward read instead
+// of a comparison with every entry of the table.
+class NameIndex {
+public:
+    template <typename Entry, size_t N>
+    explicit NameIndex(const Entry (&table)[N]) {
+        m_sorted.reserve(N);
+        for (size_t i = 0; i < N; ++i) m_sorted.push_back({entryName(table[i]), (int)i});
+        std::sort(m_sorted.begin(), m_sorted.end(), [](const Item& a, const Item& b) {
+            const int c = std::strcmp(a.name, b.name);
+            return c < 0 || (c == 0 && a.index < b.index);
+        });
+    }
+    // Calls f(table index) for every entry that `name` selects (as MP_KernelNameSelects; a null
+    // or empty name selects none), in name order.
+    template <typename F>
+    void forEach(const char* name, F&& f) const {
+        if (!name || !*name) return;
+        auto it = std::lower_bound(m_sorted.begin(), m_sorted.end(), name,
+                                   [](const Item& e, const char* n) { return std::strcmp(e.name, n) < 0; });
+        const size_t length = std::strlen(name);
+        for (; it != m_sorted.end() && std::strncmp(name, it->name, length) == 0; ++it) f(it->index);
+    }
+    // The table index of the last entry (in table order) that `name` selects, or -1.
+    int last(const char* name) const {
+        int found = -1;
+        forEach(name, [&found](int i) { found = std::max(found, i); });
+        return found;
+    }
+    bool any(const char* name) const { return last(name) >= 0; }
+
+private:
+    struct Item {
+        const char* name;
+        int index;
+    };
+    std::vector<Item> m_sorted;
+};
+
 template <typename Entry, size_t N>
-const Entry* lookup(const Entry (&table)[N], const char* name) {
-    return MP_FindKernelEntry(table, name);
+const Entry* lookup(const Entry (&table)[N], const NameIndex& index, const char* name) {
+    const int i = index.last(name);
+    return i >= 0 ? &table[i] : nullptr;
 }
 
 // Truncation toward zero that saturates instead of overflowing (NaN gives 0), so a corrupt
@@ -155,36 +197,69 @@ const InactiveRow kInactiveRows[] = {
 };
 static_assert(sizeof(kInactiveRows) / sizeof(kInactiveRows[0]) == 34);
 
+// Pack borders of the multi-scale de-noise and sharpen kernels: one group per quality rule. A name
+// that selects entries of several groups takes the last group's rule.
+enum HDGroup { kHDGroup, kUHDGroup, kU2HDGroup };
+const NameInt kHDBorderGroups[] = {
+    {"MP_calcPixelDeNoiseHD", kHDGroup},           {"MP_calcPixelDeNoiseLumHD", kHDGroup},
+    {"MP_calcPixelDeNoiseLumIterHD", kHDGroup},    {"MP_calcPixelHDSharpen", kHDGroup},
+    {"MP_calcPixelHDLumSharpen", kHDGroup},        {"MP_calcPixelDeNoiseLumUHD", kUHDGroup},
+    {"MP_calcPixelDeNoiseUHD", kUHDGroup},         {"MP_calcPixelUHDLumSharpen", kUHDGroup},
+    {"MP_calcPixelDeNoiseLumU2HD", kU2HDGroup},    {"MP_calcPixelDeNoiseU2HD", kU2HDGroup},
+    {"MP_calcPixelU2HDLumSharpen", kU2HDGroup},
+};
+
+// The name index of every table, built together on first use (the entry asks several of them per
+// kernel call).
+struct PropsIndex {
+    NameIndex inactive{kInactiveRows};
+    NameIndex geometry{kGeometryKernels};
+    NameIndex spline{kSplineIndex};
+    NameIndex loopstep{kLoopstep09Kernels};
+    NameIndex mask{kMaskKernels};
+    NameIndex toneMapping{kToneMappingKernels};
+    NameIndex cpuOnly{kCpuOnlyKernels};
+    NameIndex flags{kFlagKernels};
+    NameIndex radius{kRadius};
+    NameIndex geometryIndex{kGeometryIndex};
+    NameIndex kernelClass{kKernelClass};
+    NameIndex hdBorder{kHDBorderGroups};
+};
+
+const PropsIndex& props() {
+    static const PropsIndex index;
+    return index;
+}
+
 }  // namespace
 
 int MP_IsKernelActive(const char* kernelName, const Params* params) {
     if (!params) return 1;
     int active = 1;
-    for (const InactiveRow& row : kInactiveRows)
-        if (MP_KernelNameSelects(kernelName, row.name) && row.inactive(params)) active = 0;
+    props().inactive.forEach(kernelName, [&](int i) {
+        if (kInactiveRows[i].inactive(params)) active = 0;
+    });
     return active;
 }
 
-int MP_IsGeometryKernel(const char* kernelName) { return inList(kGeometryKernels, kernelName) ? 1 : 0; }
+int MP_IsGeometryKernel(const char* kernelName) { return props().geometry.any(kernelName) ? 1 : 0; }
 
 int MP_GetKernelSplineIndex(const char* kernelName) {
-    const NameInt* e = lookup(kSplineIndex, kernelName);
+    const NameInt* e = lookup(kSplineIndex, props().spline, kernelName);
     return e ? e->value : -1;
 }
 
 float MP_GetKernelLoopstepFactor(const char* kernelName) {
-    return inList(kLoopstep09Kernels, kernelName) ? 0.9f : 1.0f;
+    return props().loopstep.any(kernelName) ? 0.9f : 1.0f;
 }
 
-int MP_IsMaskKernel(const char* kernelName) { return inList(kMaskKernels, kernelName) ? 1 : 0; }
+int MP_IsMaskKernel(const char* kernelName) { return props().mask.any(kernelName) ? 1 : 0; }
 
 int MP_IsMaskRemoveKernel(const char* kernelName) {
     return MP_KernelNameSelects(kernelName, "MP_calcPixelMaskRemove") ? 1 : 0;
 }
 
-int MP_IsToneMappingKernel(const char* kernelName) {
-    return inList(kToneMappingKernels, kernelName) ? 1 : 0;
-}
+int MP_IsToneMappingKernel(const char* kernelName) { return props().toneMapping.any(kernelName) ? 1 : 0; }
 
 int MP_IsOriginalBlendKernel(const char* kernelName) {
     return (MP_KernelNameSelects(kernelName, "MP_calcPixelOriginalBlend") ||
@@ -194,14 +269,12 @@ int MP_IsOriginalBlendKernel(const char* kernelName) {
 }
 
 int MP_IsCpuOnlyKernel(const char* kernelName) {
-    int result = 0;
-    if (inList(kCpuOnlyKernels, kernelName)) result = 1;
-    if (const NameInt* e = lookup(kFlagKernels, kernelName)) result = (int)g_forceCpuFlags[e->value];
-    return result;
+    if (const NameInt* e = lookup(kFlagKernels, props().flags, kernelName)) return (int)g_forceCpuFlags[e->value];
+    return props().cpuOnly.any(kernelName) ? 1 : 0;
 }
 
 int MP_GetKernelRadius(const char* kernelName, const Params* params) {
-    const RadiusEntry* e = lookup(kRadius, kernelName);
+    const RadiusEntry* e = lookup(kRadius, props().radius, kernelName);
     if (!e) return 500;
     const float r0 = params ? params->p[0][0] : 0.0f;
     const float s = params ? params->previewscalingfactor : 0.0f;
@@ -217,30 +290,21 @@ int MP_GetKernelRadius(const char* kernelName, const Params* params) {
 }
 
 int MP_GetKernelGeometryIndex(const char* kernelName) {
-    const NameInt* e = lookup(kGeometryIndex, kernelName);
+    const NameInt* e = lookup(kGeometryIndex, props().geometryIndex, kernelName);
     return e ? e->value : -1;
 }
 
 int MP_GetKernelClass(const char* kernelName) {
-    const NameInt* e = lookup(kKernelClass, kernelName);
+    const NameInt* e = lookup(kKernelClass, props().kernelClass, kernelName);
     return e ? e->value : 3;
 }
 
 int MP_GetHDFilterBorder(const char* kernelName, const Params* params) {
-    static const char* const kHD[] = {"MP_calcPixelDeNoiseHD", "MP_calcPixelDeNoiseLumHD",
-                                      "MP_calcPixelDeNoiseLumIterHD", "MP_calcPixelHDSharpen",
-                                      "MP_calcPixelHDLumSharpen"};
-    static const char* const kUHD[] = {"MP_calcPixelDeNoiseLumUHD", "MP_calcPixelDeNoiseUHD",
-                                       "MP_calcPixelUHDLumSharpen"};
-    static const char* const kU2HD[] = {"MP_calcPixelDeNoiseLumU2HD", "MP_calcPixelDeNoiseU2HD",
-                                        "MP_calcPixelU2HDLumSharpen"};
+    const NameInt* e = lookup(kHDBorderGroups, props().hdBorder, kernelName);
+    if (!e) return 0;
     const float quality = params ? params->p[1][0] : 0.0f;
-    int border = 0;
-    if (inList(kHD, kernelName)) {
-        const long long q = (long long)truncInt(quality * 9.0f + 0.1f) + 1;
-        border = q <= 2 ? 64 : q <= 4 ? 32 : q <= 6 ? 16 : q <= 8 ? 8 : 4;
-    }
-    if (inList(kUHD, kernelName)) border = 4;
-    if (inList(kU2HD, kernelName)) border = truncInt(quality * 49.0f + 1.001f) < 15 ? 16 : 8;
-    return border;
+    if (e->value == kUHDGroup) return 4;
+    if (e->value == kU2HDGroup) return truncInt(quality * 49.0f + 1.001f) < 15 ? 16 : 8;
+    const long long q = (long long)truncInt(quality * 9.0f + 0.1f) + 1;
+    return q <= 2 ? 64 : q <= 4 ? 32 : q <= 6 ? 16 : q <= 8 ? 8 : 4;
 }

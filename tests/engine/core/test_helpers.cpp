@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "mp_engine.h"
 
@@ -175,6 +176,32 @@ TEST(KernelRows, SuperquadricRows) {
     MP_CalcCircularKernelRows(501, &params);
     EXPECT_EQ(params.lx_max, 501);
     for (int i = 0; i < 1001; ++i) ASSERT_EQ(params.lx[i], 0);
+}
+
+// The row widths of every radius and exponent keep their digest, whatever record the call gets
+// (rows left from another radius) and whether the same radius and exponent came just before.
+TEST(KernelRows, EveryRadiusAndExponentKeepsItsDigest) {
+    const int radii[] = {-5, 0, 1, 2, 3, 7, 10, 49, 50, 100, 250, 499, 500, 501, 1000};
+    const float exponents[] = {0.0f, 0.5f, 1.0f, 2.0f, 4.0f, 7.25f, -1.0f, NAN};
+    uint64_t h = 1469598103934665603ull;
+    auto fold = [&h](int v) {
+        for (int b = 0; b < 4; ++b) h = (h ^ (uint64_t)((unsigned)v >> (8 * b) & 0xffu)) * 1099511628211ull;
+    };
+    Params params;
+    MP_ClearParams(&params);
+    u32 fill = 7;
+    for (int pass = 0; pass < 2; ++pass)
+        for (float e : exponents)
+            for (int i = 0; i < 15; ++i)
+                for (int again = 0; again < 2; ++again) {
+                    for (i16& v : params.lx) v = (i16)(fill = fill * 31u + 3u);
+                    params.lx_max = (i16)fill;
+                    params.kernel_exponent = e;
+                    MP_CalcCircularKernelRows(radii[pass == 0 ? i : 14 - i], &params);
+                    for (i16 v : params.lx) fold(v);
+                    fold(params.lx_max);
+                }
+    EXPECT_EQ(h, 0x678a504386804933ull) << std::hex << h;
 }
 
 TEST(KernelRows, ScaleRadius) {
