@@ -69,14 +69,6 @@ run_shard() {
   dir=$(cd "$1" && pwd)
   local log="$dir/$prog.shard$i.log"
   (cd "$dir/tests" && GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$i "./$prog" --gtest_brief=1) > "$log" 2>&1 || rc=$?
-  # The leak checker's own tracer now and then crashes while it stops the threads at exit
-  # (the OpenCL driver's threads): that shard runs once more. A leak report is a failure.
-  if [ "$rc" -ne 0 ] && grep -q 'LeakSanitizer has encountered a fatal error' "$log" &&
-    ! grep -qE '^\[ +FAILED +\]|ERROR: LeakSanitizer: detected' "$log"; then
-    echo "$prog shard $((i + 1))/$jobs: the leak checker failed at exit, running the shard again"
-    rc=0
-    (cd "$dir/tests" && GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$i "./$prog" --gtest_brief=1) > "$log" 2>&1 || rc=$?
-  fi
   echo "$rc" > "$dir/$prog.shard$i.rc"
 }
 
@@ -135,6 +127,14 @@ phase tests full_tests
 # on one band, so it shows the memory, undefined-behaviour and race checkers nothing new; every
 # count still runs in the full build's tests above.
 export LUMORA_TEST_THREADS=many
+
+# The address sanitizer's hook on __tls_get_addr (in the compiler's runtime up to GCC 13) takes a
+# thread-local block whose address happens to lie at a certain offset in its page for one laid
+# out by a glibc older than 2.25 and records a range read from before it; the leak checker then
+# crashes at exit scanning that range ("Tracer caught signal 11"), depending only on where the
+# blocks land, so the same shard fails every time once it does. Without the hook the leak checker
+# still scans every thread's stack, static thread-local storage and the heap.
+export ASAN_OPTIONS=intercept_tls_get_addr=0
 
 # Only the engine and the series with the layers they need, and their whole test suites.
 phase "sanitizer build" configure_and_build build-sanitize -DCMAKE_BUILD_TYPE=Debug \
