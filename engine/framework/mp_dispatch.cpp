@@ -6,44 +6,20 @@
 
 #include "core/mp_progress.h"
 #include "core/mp_settings.h"
+#include "framework/mp_name_index.h"
 
 namespace {
 
-// The table's indices ordered by name (byte order, ties in table order), built on first use. The
-// names a given name selects (those that start with it) follow each other in this order, from the
-// first name not below the given one.
-struct KernelNameIndex {
-    int order[MP_KERNEL_TABLE_SIZE];
-    int count = 0;
-    KernelNameIndex() {
-        const MP_KernelEntry* table = MP_GetKernelTable();
-        for (int i = 0; i < MP_KERNEL_TABLE_SIZE; ++i)
-            if (table[i].name) order[count++] = i;
-        std::sort(order, order + count, [table](int a, int b) {
-            const int c = std::strcmp(table[a].name, table[b].name);
-            return c < 0 || (c == 0 && a < b);
-        });
-    }
-};
-
-const KernelNameIndex& kernelNameIndex() {
-    static const KernelNameIndex index;
+const MP_NameIndex& kernelNameIndex() {
+    static const MP_NameIndex index(MP_KERNEL_TABLE_SIZE, [](size_t i) { return MP_GetKernelTable()[i].name; });
     return index;
 }
 
 }  // namespace
 
 int MP_SelectKernels(const char* kernelName, int* indices) {
-    if (!kernelName || !*kernelName) return 0;
-    const KernelNameIndex& index = kernelNameIndex();
-    const MP_KernelEntry* table = MP_GetKernelTable();
-    const int* end = index.order + index.count;
-    const int* it = std::lower_bound(index.order, end, kernelName, [table](int i, const char* name) {
-        return std::strcmp(table[i].name, name) < 0;
-    });
-    const size_t length = std::strlen(kernelName);
     int count = 0;
-    for (; it != end && std::strncmp(kernelName, table[*it].name, length) == 0; ++it) indices[count++] = *it;
+    kernelNameIndex().forEach(kernelName, [&](int i) { indices[count++] = i; });
     std::sort(indices, indices + count);
     return count;
 }

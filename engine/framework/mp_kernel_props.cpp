@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/mp_kernel_props_tables.h"
+#include "framework/mp_name_index.h"
 
 u32 g_forceCpuFlags[MP_FORCECPU_COUNT] = {};
 
@@ -35,45 +36,11 @@ const char* entryName(const Entry& entry) {
     return entry.name;
 }
 
-// A name table's entries ordered by name (byte order, ties in table order). The entries a given
-// name selects (those whose names start with it) follow each other in this order from the first
-// name not below the given one, so a lookup is a binary search and a short forward read instead
-// of a comparison with every entry of the table.
-class NameIndex {
+// The name index of one of the fixed tables below.
+class NameIndex : public MP_NameIndex {
 public:
     template <typename Entry, size_t N>
-    explicit NameIndex(const Entry (&table)[N]) {
-        m_sorted.reserve(N);
-        for (size_t i = 0; i < N; ++i) m_sorted.push_back({entryName(table[i]), (int)i});
-        std::sort(m_sorted.begin(), m_sorted.end(), [](const Item& a, const Item& b) {
-            const int c = std::strcmp(a.name, b.name);
-            return c < 0 || (c == 0 && a.index < b.index);
-        });
-    }
-    // Calls f(table index) for every entry that `name` selects (as MP_KernelNameSelects; a null
-    // or empty name selects none), in name order.
-    template <typename F>
-    void forEach(const char* name, F&& f) const {
-        if (!name || !*name) return;
-        auto it = std::lower_bound(m_sorted.begin(), m_sorted.end(), name,
-                                   [](const Item& e, const char* n) { return std::strcmp(e.name, n) < 0; });
-        const size_t length = std::strlen(name);
-        for (; it != m_sorted.end() && std::strncmp(name, it->name, length) == 0; ++it) f(it->index);
-    }
-    // The table index of the last entry (in table order) that `name` selects, or -1.
-    int last(const char* name) const {
-        int found = -1;
-        forEach(name, [&found](int i) { found = std::max(found, i); });
-        return found;
-    }
-    bool any(const char* name) const { return last(name) >= 0; }
-
-private:
-    struct Item {
-        const char* name;
-        int index;
-    };
-    std::vector<Item> m_sorted;
+    explicit NameIndex(const Entry (&table)[N]) : MP_NameIndex(N, [&table](size_t i) { return entryName(table[i]); }) {}
 };
 
 template <typename Entry, size_t N>
