@@ -64,6 +64,8 @@ const RegionPinCase kRegionPinCases[] = {
      47},
     {"GradientNarrow", MP_calcPixelMaskGradient, [](Params* p) { regionPinLine(p, 0.15f, 0.0f, 0.0f, 1.0f, 1.0f); },
      150, 33},
+    {"GradientVertical", MP_calcPixelMaskGradient, [](Params* p) { regionPinLine(p, 0.6f, 0.45f, 0.1f, 0.45f, 0.9f); },
+     101, 43},
     {"Vignette", MP_calcPixelMaskVignette, [](Params* p) { regionPinVignette(p, 0.5f, 0.5f, 0.5f); }, 97, 75},
     {"VignetteOffCentre", MP_calcPixelMaskVignette, [](Params* p) { regionPinVignette(p, 0.2f, 0.8f, 0.3f); }, 83, 61},
     {"VignetteNarrow", MP_calcPixelMaskVignette,
@@ -121,6 +123,7 @@ const uint64_t kRegionPinHashes[][2] = {
     {0xb6ec99d503450b09ull, 0x64ac3c8eb5e7a515ull},  // GradientOnePoint
     {0x225e6a083d0a4be5ull, 0x784e53251b6d9a48ull},  // GradientBeyond
     {0x441836136d807288ull, 0x919e300b165d500cull},  // GradientNarrow
+    {0xf317332533d71fcfull, 0x82263797b7bcf3f8ull},  // GradientVertical
     {0x1ded31d6014ad0c9ull, 0xda0be4f85b11a866ull},  // Vignette
     {0x2c8c2f37751f0236ull, 0x5d8e8723b49d9d18ull},  // VignetteOffCentre
     {0x9453acadb85285f9ull, 0xed917ca9efa6b668ull},  // VignetteNarrow
