@@ -59,6 +59,7 @@ inline u16 maskValue(float m) { return (u16)(int)std::clamp(m, 0.0f, 65535.0f); 
 // GCC 12 takes the intrinsics' undefined pass-through vectors for uninitialised values.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #define MP_REGION_INLINE MP_REGION_AVX512 __attribute__((always_inline)) inline
+#define MP_REGION_INLINE_LAMBDA __attribute__((always_inline, target("avx512f,avx512bw,avx512vl,avx512dq")))
 
 // maskValue of sixteen lanes as 32-bit integers (min and max with the bound first give the
 // clamp's value for NaN too: 0).
@@ -128,35 +129,62 @@ struct LineLanes {
     }
 };
 
+// Whether two float vectors hold the same bits in every lane.
+MP_REGION_INLINE bool sameLanes(__m512 a, __m512 b) {
+    return _mm512_cmpeq_epi32_mask(_mm512_castps_si512(a), _mm512_castps_si512(b)) == 0xFFFF;
+}
+
 // Columns 0.. of a row, sixteen at a time; returns the first column not done. Squared distances
 // of 1 and more give the share 1 and 0 gives 0 exactly (g > 0); the rest take the power lanes.
+// The value depends on the squared distance alone, so sixteen distances with the bits of the
+// previous sixteen (a level line: the distance is the same along the row), or with those of the
+// same columns in the row above (`above`, that row's mask at height vAbove, for an upright line)
+// take those values without the power.
 MP_REGION_AVX512 int lineRowAvx512(const LineConstants& c, const float* u, const float* udx, float v, u16* out,
-                                   int width) {
+                                   int width, const u16* above, float vAbove) {
     const __m512 vv = _mm512_set1_ps(v), vdy = _mm512_set1_ps(v * c.dy), dx = _mm512_set1_ps(c.dx),
                  dy = _mm512_set1_ps(c.dy), L2 = _mm512_set1_ps(c.L2), one = _mm512_set1_ps(1.0f);
+    const __m512 va = _mm512_set1_ps(vAbove), vady = _mm512_set1_ps(vAbove * c.dy);
     const LineLanes value{one, _mm512_set1_ps(c.f), _mm512_set1_ps(1.0f - c.f), _mm512_set1_ps(65535.0f)};
-    int x = 0;
-    for (; x + 16 <= width; x += 16) {
+    // The squared distance of columns x.. at the height v (its row's v * dy given).
+    auto distance = [&](int x, __m512 v, __m512 vdy) MP_REGION_INLINE_LAMBDA {
         const __m512 U = _mm512_loadu_ps(u + x);
         const __m512 tt = _mm512_div_ps(_mm512_add_ps(_mm512_loadu_ps(udx + x), vdy), L2);
-        const __m512 ex = _mm512_sub_ps(U, _mm512_mul_ps(tt, dx)), ey = _mm512_sub_ps(vv, _mm512_mul_ps(tt, dy));
-        const __m512 d = _mm512_add_ps(_mm512_mul_ps(ex, ex), _mm512_mul_ps(ey, ey));
-        const __mmask16 far = _mm512_cmp_ps_mask(d, one, _CMP_GE_OQ);
-        const __mmask16 zero = _mm512_cmp_ps_mask(d, _mm512_setzero_ps(), _CMP_EQ_OQ);
-        const __mmask16 use = powArguments(d) & ~far;
-        __mmask16 unsure = (__mmask16) ~(far | zero | use);
-        __m512i r = powValues(d, use, c.g, value, &unsure);
-        r = _mm512_mask_blend_epi32(far, r, value(one));
-        r = _mm512_mask_blend_epi32(zero, r, value(_mm512_setzero_ps()));
-        if (unsure) {
-            alignas(64) float dl[16];
-            alignas(64) i32 rl[16];
-            _mm512_store_ps(dl, d);
-            _mm512_store_si512(rl, r);
-            for (int i = 0; i < 16; ++i)
-                if (unsure >> i & 1) rl[i] = maskValue(lineValue(c, std::min(powf(dl[i], c.g), 1.0f)));
-            r = _mm512_load_si512(rl);
+        const __m512 ex = _mm512_sub_ps(U, _mm512_mul_ps(tt, dx)), ey = _mm512_sub_ps(v, _mm512_mul_ps(tt, dy));
+        return _mm512_add_ps(_mm512_mul_ps(ex, ex), _mm512_mul_ps(ey, ey));
+    };
+    __m512 lastD = _mm512_setzero_ps();
+    __m512i lastR = _mm512_setzero_si512();
+    bool haveLast = false;
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const __m512 d = distance(x, vv, vdy);
+        __m512i r;
+        if (haveLast && sameLanes(d, lastD)) {
+            r = lastR;
+        } else if (above && sameLanes(d, distance(x, va, vady))) {
+            r = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(above + x)));
+        } else {
+            const __mmask16 far = _mm512_cmp_ps_mask(d, one, _CMP_GE_OQ);
+            const __mmask16 zero = _mm512_cmp_ps_mask(d, _mm512_setzero_ps(), _CMP_EQ_OQ);
+            const __mmask16 use = powArguments(d) & ~far;
+            __mmask16 unsure = (__mmask16) ~(far | zero | use);
+            r = powValues(d, use, c.g, value, &unsure);
+            r = _mm512_mask_blend_epi32(far, r, value(one));
+            r = _mm512_mask_blend_epi32(zero, r, value(_mm512_setzero_ps()));
+            if (unsure) {
+                alignas(64) float dl[16];
+                alignas(64) i32 rl[16];
+                _mm512_store_ps(dl, d);
+                _mm512_store_si512(rl, r);
+                for (int i = 0; i < 16; ++i)
+                    if (unsure >> i & 1) rl[i] = maskValue(lineValue(c, std::min(powf(dl[i], c.g), 1.0f)));
+                r = _mm512_load_si512(rl);
+            }
         }
+        lastD = d;
+        lastR = r;
+        haveLast = true;
         storeMaskValues(out + x, r);
     }
     return x;
@@ -174,7 +202,10 @@ void lineWorker(TaskFuncParams t) {
     for (u32 y = t.ystart; y < t.yend; ++y) {
         u16* out = j.work + (size_t)y * j.width;
         const float v = (float)y / (float)j.height - j.y1;
-        int x = wide ? lineRowAvx512(c, j.u, j.udx, v, out, j.width) : 0;
+        // An upright line repeats the row above (this band's own) where the distances do.
+        const bool upright = c.dx == 0.0f && y > t.ystart;
+        const float vAbove = upright ? (float)(y - 1) / (float)j.height - j.y1 : 0.0f;
+        int x = wide ? lineRowAvx512(c, j.u, j.udx, v, out, j.width, upright ? out - j.width : nullptr, vAbove) : 0;
         for (; x < j.width; ++x) out[x] = linePixel(c, j.u[x], j.udx[x], v);
     }
 }
