@@ -167,6 +167,46 @@ TEST_F(RegionMasksPinned, OutputsEqualTheRecordedOnesOnEveryPath) {
     }
 }
 
+// The colour regions with the mask not shown (inverted or not): their median, inversion and
+// intersection go straight into the current mask (hashes taken from the separate passes).
+const RegionPinCase kRegionUnshownCases[] = {
+    {"Skin", MP_calcPixelMaskSkin, [](Params* p) { regionPinColour(p, 0.5f, 0.0f, 0.5f), p->p[3][0] = 0.0f; }, 97, 75},
+    {"SkinInverted", MP_calcPixelMaskSkin,
+     [](Params* p) { regionPinColour(p, 0.7f, 0.0f, 0.5f), p->p[2][0] = 1.0f, p->p[3][0] = 0.0f; }, 83, 61},
+    {"ProtectSkin", MP_calcPixelMaskProtectSkin,
+     [](Params* p) { regionPinColour(p, 0.6f, 0.0f, 0.5f), p->p[3][0] = 0.0f; }, 13, 40},
+    {"Sky", MP_calcPixelMaskSky, [](Params* p) { regionPinColour(p, 0.5f, 0.0f, 0.7f), p->p[3][0] = 0.0f; }, 150, 33},
+    {"GrassInverted", MP_calcPixelMaskGrass,
+     [](Params* p) { regionPinColour(p, 0.4f, 0.0f, 0.5f), p->p[2][0] = 1.0f, p->p[3][0] = 0.0f; }, 61, 47},
+    {"GrassSmoothed", MP_calcPixelMaskGrass,
+     [](Params* p) { regionPinColour(p, 0.4f, 0.05f, 0.5f), p->p[3][0] = 0.0f; }, 97, 75},
+};
+constexpr size_t kRegionUnshownCount = sizeof(kRegionUnshownCases) / sizeof(kRegionUnshownCases[0]);
+const uint64_t kRegionUnshownHashes[][2] = {
+    {0x59cd07f659893a6cull, 0x67b9c68ee83051c7ull},  // Skin
+    {0x5a121452e50ed91eull, 0xbbcccfae0dc9c940ull},  // SkinInverted
+    {0xaf5fb043705e6943ull, 0xd19e5b00cae94332ull},  // ProtectSkin
+    {0xe2bf392a8b330fc3ull, 0x87c58f2aaa8be0d1ull},  // Sky
+    {0x1ec5965546a1febcull, 0x85880710822a7aebull},  // GrassInverted
+    {0x8f33953dadbfb41dull, 0x637d599af513ac36ull},  // GrassSmoothed
+};
+
+TEST_F(RegionMasksPinned, UnshownMasksEqualTheRecordedOnesOnEveryPath) {
+    PinHashTable hashes(kRegionUnshownHashes, kRegionUnshownCount);
+    for (size_t k = 0; k < kRegionUnshownCount; ++k) {
+        const auto& pc = kRegionUnshownCases[k];
+        const std::vector<u16> src = regionPinPicture(pc.w, pc.h);
+        Params p = FilterParams();
+        pc.setup(&p);
+        std::vector<u16> first, firstInPlace;
+        MaskPinEveryPath(pc.name, pc.driver, pc.w, pc.h, src, p, &first, &firstInPlace);
+        EXPECT_EQ(std::vector<u16>(first.begin(), first.begin() + (ptrdiff_t)src.size()), src) << pc.name;
+        const std::vector<u16> mask(first.begin() + (ptrdiff_t)src.size(), first.end());
+        EXPECT_NE(mask, MaskPinStart(pc.w, pc.h)) << pc.name << " must change the mask";
+        hashes.Check(k, pc.name, first, firstInPlace);
+    }
+}
+
 // The powers of the line band and the colour regions on a larger picture of every hue, over the
 // range of their exponents, masks not shown: every vector level gives the plain loops' masks.
 TEST_F(RegionMasksPinned, PowersEqualThePlainLoopsOverTheirExponents) {
