@@ -546,17 +546,26 @@ int runRegion(const RegionOperator& op, int width, int height, u16* src, u16* ds
     t.context = &g_region;
     if (MP_RunBands(op.worker, t, height, MP_PassesOf64Rows(height), 0, false) != MP_SUCCESS) return MP_ABORTED;
     if (op.protect) MP_MT_InvertMask(work, width, height, 1, params);
+    const float r = op.radius >= 0 ? params->p[op.radius][0] * 50.0f * params->previewscalingfactor : 0.0f;
+    const int invert = invertFlag(params->p[op.invert][0]), show = showWeight(params->p[op.show][0]);
+    // Median, invert and intersection straight into the current mask when no smoothing, strength
+    // or shown mask comes between (one pass instead of four; the median needs no scratch plane
+    // there, but where the plane is missing the steps below leave the median out as they would).
+    if (op.median && !(r >= 1.0f) && op.strength < 0 && show < 3 &&
+        MP_GetScratchBuffer((u64)width * (u64)height * 2)) {
+        if (MP_UI_GetAbort()) return MP_ABORTED;
+        return MP_MT_MedianMaskInto(work, current, invert != 0, width, height);
+    }
     // Without its scratch plane the median pass leaves the mask as it is.
     if (op.median) (void)MP_MT_CalcGrey16MaskPass(1, width, height, work);
     if (op.radius >= 0) {
-        const float r = params->p[op.radius][0] * 50.0f * params->previewscalingfactor;
         const int brc = MP_BlurMask(work, width, height, r);
         if (brc != MP_SUCCESS) return brc;
     }
-    MP_MT_InvertMask(work, width, height, invertFlag(params->p[op.invert][0]), params);
+    MP_MT_InvertMask(work, width, height, invert, params);
     if (op.strength >= 0) MP_MT_SetMaskStrength(work, width, height, params->p[op.strength][0], params);
     MP_MT_IntersectMask(work, current, width, height, params);
-    return MP_FinishShownMask(current, work, showWeight(params->p[op.show][0]), width, height, dst, params);
+    return MP_FinishShownMask(current, work, show, width, height, dst, params);
 }
 
 int geometric(int kind, bool withStrength, int width, int height, u16* src, u16* dst, Params* params) {
