@@ -167,7 +167,7 @@ TEST_F(RegionMasksPinned, OutputsEqualTheRecordedOnesOnEveryPath) {
     }
 }
 
-// The colour regions with the mask not shown (inverted or not): their median, inversion and
+// The region operators with the mask not shown (inverted or not): their median, inversion and
 // intersection go straight into the current mask (hashes taken from the separate passes).
 const RegionPinCase kRegionUnshownCases[] = {
     {"Skin", MP_calcPixelMaskSkin, [](Params* p) { regionPinColour(p, 0.5f, 0.0f, 0.5f), p->p[3][0] = 0.0f; }, 97, 75},
@@ -180,6 +180,15 @@ const RegionPinCase kRegionUnshownCases[] = {
      [](Params* p) { regionPinColour(p, 0.4f, 0.0f, 0.5f), p->p[2][0] = 1.0f, p->p[3][0] = 0.0f; }, 61, 47},
     {"GrassSmoothed", MP_calcPixelMaskGrass,
      [](Params* p) { regionPinColour(p, 0.4f, 0.05f, 0.5f), p->p[3][0] = 0.0f; }, 97, 75},
+    {"Gradient", MP_calcPixelMaskGradient,
+     [](Params* p) { regionPinLine(p, 0.5f, 0.2f, 0.1f, 0.7f, 0.95f), p->p[2][0] = 0.0f; }, 97, 75},
+    {"GradientInverted", MP_calcPixelMaskGradient,
+     [](Params* p) { regionPinLine(p, 0.3f, 0.1f, 0.5f, 0.9f, 0.5f), p->p[1][0] = 1.0f, p->p[2][0] = 0.0f; }, 83, 61},
+    {"Vignette", MP_calcPixelMaskVignette,
+     [](Params* p) { regionPinVignette(p, 0.5f, 0.4f, 0.6f), p->p[2][0] = 0.0f; }, 61, 47},
+    {"ExpVignetteInverted", MP_calcPixelMaskExpVignette,
+     [](Params* p) { regionPinExpVignette(p, 0.4f, 0.5f, 0.5f, 0.5f), p->p[2][0] = 1.0f, p->p[3][0] = 0.0f; }, 45,
+     40},
 };
 constexpr size_t kRegionUnshownCount = sizeof(kRegionUnshownCases) / sizeof(kRegionUnshownCases[0]);
 const uint64_t kRegionUnshownHashes[][2] = {
@@ -189,6 +198,10 @@ const uint64_t kRegionUnshownHashes[][2] = {
     {0xe2bf392a8b330fc3ull, 0x87c58f2aaa8be0d1ull},  // Sky
     {0x1ec5965546a1febcull, 0x85880710822a7aebull},  // GrassInverted
     {0x8f33953dadbfb41dull, 0x637d599af513ac36ull},  // GrassSmoothed
+    {0xbc3242d28e228710ull, 0x6d600fd28bf9d5c7ull},  // Gradient
+    {0xaa86fbd16443ad09ull, 0xc16d412845175773ull},  // GradientInverted
+    {0x74d11b3a0a54f763ull, 0x4009be2326866b68ull},  // Vignette
+    {0x1870e5310b892393ull, 0x42b5b574a0c90558ull},  // ExpVignetteInverted
 };
 
 TEST_F(RegionMasksPinned, UnshownMasksEqualTheRecordedOnesOnEveryPath) {
