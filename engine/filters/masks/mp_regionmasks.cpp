@@ -14,6 +14,7 @@
 #include <new>
 #include <vector>
 
+#include "core/mp_bands.h"
 #include "core/mp_buffers.h"
 #include "core/mp_helpers.h"
 #include "core/mp_image.h"
@@ -448,6 +449,36 @@ void colourWorker(TaskFuncParams t) {
 }
 #pragma GCC diagnostic pop
 
+// The commit of a work mask into the current one: each current sample becomes the smaller of it
+// and the work sample (inverted with `invert`), in one pass.
+struct CommitJob {
+    const u16* work;
+    u16* current;
+    size_t width;
+    bool invert;
+};
+CommitJob g_commit;
+
+MP_REGION_AVX512 void commitRowsAvx512(const u16* work, u16* current, size_t n, bool invert) {
+    const __m512i flip = invert ? _mm512_set1_epi16(-1) : _mm512_setzero_si512();
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32)
+        _mm512_storeu_si512(current + i, _mm512_min_epu16(_mm512_xor_si512(_mm512_loadu_si512(work + i), flip),
+                                                          _mm512_loadu_si512(current + i)));
+    for (; i < n; ++i) current[i] = std::min<u16>(invert ? (u16)(65535 - work[i]) : work[i], current[i]);
+}
+
+void commitWorker(TaskFuncParams t) {
+    const CommitJob& j = g_commit;
+    const size_t begin = (size_t)t.ystart * j.width, n = (size_t)(t.yend - t.ystart) * j.width;
+    if (g_region.wide) {
+        commitRowsAvx512(j.work + begin, j.current + begin, n, j.invert);
+        return;
+    }
+    for (size_t i = begin; i < begin + n; ++i)
+        j.current[i] = std::min<u16>(j.invert ? (u16)(65535 - j.work[i]) : j.work[i], j.current[i]);
+}
+
 // The current and work mask of the cache, both null when the cache is missing or made for a
 // smaller picture (the operators would run past it).
 bool fetchMasks(int width, int height, u16** current, u16** work) {
@@ -555,6 +586,14 @@ int runRegion(const RegionOperator& op, int width, int height, u16* src, u16* ds
         MP_GetScratchBuffer((u64)width * (u64)height * 2)) {
         if (MP_UI_GetAbort()) return MP_ABORTED;
         return MP_MT_MedianMaskInto(work, current, invert != 0, width, height);
+    }
+    // Without median, smoothing, strength or shown mask: the inversion and the intersection are
+    // the commit itself, one pass that runs to its end.
+    if (!op.median && !(r >= 1.0f) && op.strength < 0 && show < 3) {
+        if (MP_UI_GetAbort()) return MP_ABORTED;
+        g_commit = {work, current, (size_t)width, invert != 0};
+        MP_RunBandsComplete(commitWorker, t, height);
+        return MP_SUCCESS;
     }
     // Without its scratch plane the median pass leaves the mask as it is.
     if (op.median) (void)MP_MT_CalcGrey16MaskPass(1, width, height, work);
