@@ -333,9 +333,15 @@ namespace regionlanes {
 MP_REGION_INLINE __m512 absLanes(__m512 v) { return _mm512_abs_ps(v); }
 MP_REGION_INLINE __m512 setLanes(float v) { return _mm512_set1_ps(v); }
 
+// MP_RGBToHSV of sixteen pixels with the divisions of the plain loop, and the pixels inside the
+// region's hue window (the others score 0).
+struct ColourHsv {
+    __m512 h, s, v;
+    __mmask16 inside;
+};
+
 template <Region R>
-MP_REGION_INLINE __m512 colourArgument(const u16* px, const ColourConstants& c, __mmask16* inside) {
-    // MP_RGBToHSV with the divisions of the plain loop.
+MP_REGION_INLINE ColourHsv colourHsv(const u16* px, const ColourConstants& c) {
     __m512 rgb[3];
     regionlanes::lnRgb48Load16(px, 1.0f, rgb);
     const __m512 div = setLanes(65535.0f), one = setLanes(1.0f), zero = _mm512_setzero_ps();
@@ -347,18 +353,30 @@ MP_REGION_INLINE __m512 colourArgument(const u16* px, const ColourConstants& c, 
     K = _mm512_mask_blend_ps(rg, K, _mm512_sub_ps(setLanes(-0.33333334f), K));
     const __m512 r2 = _mm512_mask_blend_ps(rg, r, g1), g2 = _mm512_mask_blend_ps(rg, g1, r);
     const __m512 chroma = _mm512_sub_ps(r2, _mm512_min_ps(g2, b1));
-    const __m512 h = absLanes(
+    ColourHsv o;
+    o.h = absLanes(
         _mm512_add_ps(K, _mm512_div_ps(_mm512_sub_ps(g2, b1), _mm512_add_ps(_mm512_mul_ps(setLanes(6.0f), chroma),
                                                                              setLanes(1e-20f)))));
-    const __m512 s = _mm512_div_ps(chroma, _mm512_add_ps(r2, setLanes(1e-20f)));
-    const __m512 v = r2;
+    o.s = _mm512_div_ps(chroma, _mm512_add_ps(r2, setLanes(1e-20f)));
+    o.v = r2;
+    if (R == Region::Skin) {
+        __m512 hs = _mm512_add_ps(o.h, setLanes(0.03f));
+        hs = _mm512_mask_sub_ps(hs, _mm512_cmp_ps_mask(hs, one, _CMP_GE_OQ), hs, one);
+        o.h = hs;
+    }
+    o.inside = ~(_mm512_cmp_ps_mask(o.h, setLanes(c.lowHue), _CMP_LT_OQ) |
+                 _mm512_cmp_ps_mask(o.h, setLanes(c.highHue), _CMP_GT_OQ));
+    return o;
+}
+
+// The power's argument of the memberships from the pixels' HSV (for the skin the shifted hue).
+template <Region R>
+MP_REGION_INLINE __m512 colourArgument(const ColourHsv& p, const ColourConstants& c) {
+    const __m512 one = setLanes(1.0f), zero = _mm512_setzero_ps();
+    const __m512 h = p.h, s = p.s, v = p.v;
     const __m512 w = setLanes(c.w);
     if (R == Region::Skin) {
-        __m512 hs = _mm512_add_ps(h, setLanes(0.03f));
-        hs = _mm512_mask_sub_ps(hs, _mm512_cmp_ps_mask(hs, one, _CMP_GE_OQ), hs, one);
-        *inside = ~(_mm512_cmp_ps_mask(hs, setLanes(c.lowHue), _CMP_LT_OQ) |
-                    _mm512_cmp_ps_mask(hs, setLanes(c.highHue), _CMP_GT_OQ));
-        __m512 m = _mm512_sub_ps(one, _mm512_div_ps(absLanes(_mm512_sub_ps(setLanes(0.113f), hs)), w));
+        __m512 m = _mm512_sub_ps(one, _mm512_div_ps(absLanes(_mm512_sub_ps(setLanes(0.113f), h)), w));
         const __m512 ds = absLanes(_mm512_sub_ps(setLanes(0.35f), s));
         const __m512 low = _mm512_sqrt_ps(_mm512_sub_ps(one, _mm512_div_ps(ds, setLanes(0.35f))));
         const __m512 high = _mm512_sub_ps(one, _mm512_div_ps(ds, setLanes(0.65f)));
@@ -367,8 +385,6 @@ MP_REGION_INLINE __m512 colourArgument(const u16* px, const ColourConstants& c, 
         return _mm512_mask_mul_ps(m, _mm512_cmp_ps_mask(v, setLanes(0.6f), _CMP_LT_OQ), m, dark);
     }
     if (R == Region::Sky) {
-        *inside = ~(_mm512_cmp_ps_mask(h, setLanes(c.lowHue), _CMP_LT_OQ) |
-                    _mm512_cmp_ps_mask(h, setLanes(c.highHue), _CMP_GT_OQ));
         __m512 m = _mm512_sub_ps(one, _mm512_div_ps(absLanes(_mm512_sub_ps(setLanes(0.6f), h)), w));
         const __m512 a = absLanes(_mm512_sub_ps(setLanes(0.7f), s));
         const __m512 low = _mm512_sub_ps(one, _mm512_div_ps(a, setLanes(0.7f)));
@@ -381,8 +397,6 @@ MP_REGION_INLINE __m512 colourArgument(const u16* px, const ColourConstants& c, 
                                         _mm512_mul_ps(q, q));
         return _mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, setLanes(0.1f), _CMP_LT_OQ), res, zero);
     }
-    *inside = ~(_mm512_cmp_ps_mask(h, setLanes(c.lowHue), _CMP_LT_OQ) |
-                _mm512_cmp_ps_mask(h, setLanes(c.highHue), _CMP_GT_OQ));
     const __m512 hueShare = _mm512_sub_ps(one, _mm512_div_ps(absLanes(_mm512_sub_ps(setLanes(0.31f), h)), w));
     __m512 m = _mm512_mul_ps(hueShare, _mm512_sqrt_ps(_mm512_div_ps(_mm512_sub_ps(s, setLanes(0.025f)), setLanes(0.975f))));
     m = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(s, setLanes(0.025f), _CMP_GT_OQ), zero, m);
@@ -408,8 +422,14 @@ MP_REGION_AVX512 int colourRowAvx512(const ColourConstants& c, float rowWeight, 
     const ColourLanes<R> value{setLanes(rowWeight), setLanes(65535.0f)};
     int x = 0;
     for (; x + 16 <= width; x += 16) {
-        __mmask16 inside;
-        const __m512 m = colourArgument<R>(px + 3 * x, c, &inside);
+        const ColourHsv hsv = colourHsv<R>(px + 3 * x, c);
+        const __mmask16 inside = hsv.inside;
+        // Sixteen pixels outside the hue window score 0 without the rest of the membership.
+        if (!inside) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_setzero_si256());
+            continue;
+        }
+        const __m512 m = colourArgument<R>(hsv, c);
         const __mmask16 use = inside & powArguments(m);
         const __mmask16 zero = inside & _mm512_cmp_ps_mask(m, _mm512_setzero_ps(), _CMP_EQ_OQ);
         __mmask16 unsure = inside & (__mmask16) ~(use | zero);
