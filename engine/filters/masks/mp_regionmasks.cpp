@@ -341,9 +341,7 @@ struct ColourHsv {
 };
 
 template <Region R>
-MP_REGION_INLINE ColourHsv colourHsv(const u16* px, const ColourConstants& c) {
-    __m512 rgb[3];
-    regionlanes::lnRgb48Load16(px, 1.0f, rgb);
+MP_REGION_INLINE ColourHsv colourHsv(const __m512 rgb[3], const ColourConstants& c) {
     const __m512 div = setLanes(65535.0f), one = setLanes(1.0f), zero = _mm512_setzero_ps();
     __m512 r = _mm512_div_ps(rgb[0], div), g = _mm512_div_ps(rgb[1], div), b = _mm512_div_ps(rgb[2], div);
     const __mmask16 gb = _mm512_cmp_ps_mask(g, b, _CMP_LT_OQ);
@@ -367,6 +365,39 @@ MP_REGION_INLINE ColourHsv colourHsv(const u16* px, const ColourConstants& c) {
     o.inside = ~(_mm512_cmp_ps_mask(o.h, setLanes(c.lowHue), _CMP_LT_OQ) |
                  _mm512_cmp_ps_mask(o.h, setLanes(c.highHue), _CMP_GT_OQ));
     return o;
+}
+
+// Whether none of sixteen pixels (their samples as floats) can lie inside the hue window, judged
+// without a division. The sectors of the hue (which sample is largest, which of the others is
+// larger) are those of MP_RGBToHSV, since dividing distinct 16-bit samples by 65535 keeps them
+// distinct and in order. In its sector the hue differs from MP_RGBToHSV's by what the roundings
+// of the quotients by 65535 make of the difference and the chroma: at most 0.005 (a chroma of one
+// step, where both are off by up to 0.8 %, and a share of at most 1/6); the reciprocal's 2^-14
+// adds 1e-5. So a hue more than 0.01 outside the window is outside for MP_RGBToHSV too. The skin's
+// shifted hue wraps at 1, so both of its turns must lie outside.
+template <Region R>
+MP_REGION_INLINE bool outsideHueWindow(const __m512 rgb[3], const ColourConstants& c) {
+    const __m512 r = rgb[0], g = rgb[1], b = rgb[2], zero = _mm512_setzero_ps();
+    const __mmask16 gb = _mm512_cmp_ps_mask(g, b, _CMP_LT_OQ);
+    __m512 K = _mm512_mask_blend_ps(gb, zero, setLanes(-1.0f));
+    const __m512 g1 = _mm512_mask_blend_ps(gb, g, b), b1 = _mm512_mask_blend_ps(gb, b, g);
+    const __mmask16 rg = _mm512_cmp_ps_mask(r, g1, _CMP_LT_OQ);
+    K = _mm512_mask_blend_ps(rg, K, _mm512_sub_ps(setLanes(-0.33333334f), K));
+    const __m512 r2 = _mm512_mask_blend_ps(rg, r, g1), g2 = _mm512_mask_blend_ps(rg, g1, r);
+    const __m512 chroma = _mm512_sub_ps(r2, _mm512_min_ps(g2, b1));
+    // Samples are integers: a chroma of 0 has a difference of 0, and 0 x 1e20 is 0.
+    const __m512 share = _mm512_mul_ps(_mm512_sub_ps(g2, b1), _mm512_rcp14_ps(_mm512_add_ps(
+                                                                   _mm512_mul_ps(setLanes(6.0f), chroma), setLanes(1e-20f))));
+    __m512 h = absLanes(_mm512_add_ps(K, share));
+    const __m512 lo = setLanes(c.lowHue - 0.01f), hi = setLanes(c.highHue + 0.01f);
+    auto outside = [&](__m512 x) MP_REGION_INLINE_LAMBDA {
+        return (__mmask16)(_mm512_cmp_ps_mask(x, lo, _CMP_LT_OQ) | _mm512_cmp_ps_mask(x, hi, _CMP_GT_OQ));
+    };
+    if (R == Region::Skin) {
+        h = _mm512_add_ps(h, setLanes(0.03f));
+        return (__mmask16)(outside(h) & outside(_mm512_sub_ps(h, setLanes(1.0f)))) == 0xFFFF;
+    }
+    return outside(h) == 0xFFFF;
 }
 
 // The power's argument of the memberships from the pixels' HSV (for the skin the shifted hue).
@@ -422,9 +453,15 @@ MP_REGION_AVX512 int colourRowAvx512(const ColourConstants& c, float rowWeight, 
     const ColourLanes<R> value{setLanes(rowWeight), setLanes(65535.0f)};
     int x = 0;
     for (; x + 16 <= width; x += 16) {
-        const ColourHsv hsv = colourHsv<R>(px + 3 * x, c);
-        const __mmask16 inside = hsv.inside;
+        __m512 rgb[3];
+        regionlanes::lnRgb48Load16(px + 3 * x, 1.0f, rgb);
         // Sixteen pixels outside the hue window score 0 without the rest of the membership.
+        if (outsideHueWindow<R>(rgb, c)) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_setzero_si256());
+            continue;
+        }
+        const ColourHsv hsv = colourHsv<R>(rgb, c);
+        const __mmask16 inside = hsv.inside;
         if (!inside) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_setzero_si256());
             continue;

@@ -246,3 +246,41 @@ TEST_F(RegionMasksPinned, PowersEqualThePlainLoopsOverTheirExponents) {
         }
     MP_SimdLevelLimit = MP_SimdLevel::AVX512;
 }
+
+// Hues of small chromas (one to a few steps between the largest and smallest sample, where the
+// hue's roundings weigh most) and fine hue steps at larger chromas, over tolerances that move the
+// hue windows' edges across them: every vector level gives the plain loops' masks.
+TEST_F(RegionMasksPinned, HueWindowEdgesEqualThePlainLoops) {
+    const int w = 256, h = 48;
+    std::vector<u16> src((size_t)w * h * 3);
+    uint32_t r = 99;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            r = r * 1664525u + 1013904223u;
+            const int top = 600 + (int)(r >> 16) % 64000;
+            // Rows 0..23: chroma 1..24 steps, every share of it; rows 24..: chroma 2000 + 97 y,
+            // shares in fine steps.
+            const int chroma = y < 24 ? y + 1 : 2000 + 97 * y;
+            const int mid = top - chroma + (x * (chroma + 1) / w);
+            const int low = top - chroma;
+            u16* px = &src[((size_t)y * w + x) * 3];
+            const int order = (x + y) % 6;  // the six orders of the samples
+            const int v[3] = {top, mid, low};
+            static const int kOrders[6][3] = {{0, 1, 2}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}, {1, 2, 0}, {0, 2, 1}};
+            for (int k = 0; k < 3; ++k) px[k] = (u16)v[kOrders[order][k]];
+        }
+    const FilterDriver drivers[] = {MP_calcPixelMaskSkin, MP_calcPixelMaskSky, MP_calcPixelMaskGrass};
+    for (FilterDriver driver : drivers)
+        for (int k = 0; k <= 20; ++k) {
+            Params p = FilterParams();
+            regionPinColour(&p, 0.05f * (float)k, 0.0f, 1.0f);
+            p.p[3][0] = 0.0f;
+            MP_SimdLevelLimit = MP_SimdLevel::Scalar;
+            const std::vector<u16> plain = MaskPinRun(driver, w, h, src, p, false);
+            for (MP_SimdLevel l : TestSimdLevels()) {
+                MP_SimdLevelLimit = l;
+                EXPECT_EQ(MaskPinRun(driver, w, h, src, p, false), plain) << "level " << (int)l << " tolerance " << k;
+            }
+        }
+    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+}
