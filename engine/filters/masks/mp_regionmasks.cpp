@@ -386,8 +386,8 @@ MP_REGION_INLINE bool outsideHueWindow(const __m512 rgb[3], const ColourConstant
     const __m512 r2 = _mm512_mask_blend_ps(rg, r, g1), g2 = _mm512_mask_blend_ps(rg, g1, r);
     const __m512 chroma = _mm512_sub_ps(r2, _mm512_min_ps(g2, b1));
     // Samples are integers: a chroma of 0 has a difference of 0, and 0 x 1e20 is 0.
-    const __m512 share = _mm512_mul_ps(_mm512_sub_ps(g2, b1), _mm512_rcp14_ps(_mm512_add_ps(
-                                                                   _mm512_mul_ps(setLanes(6.0f), chroma), setLanes(1e-20f))));
+    const __m512 den = _mm512_add_ps(_mm512_mul_ps(setLanes(6.0f), chroma), setLanes(1e-20f));
+    const __m512 share = _mm512_mul_ps(_mm512_sub_ps(g2, b1), _mm512_rcp14_ps(den));
     __m512 h = absLanes(_mm512_add_ps(K, share));
     const __m512 lo = setLanes(c.lowHue - 0.01f), hi = setLanes(c.highHue + 0.01f);
     auto outside = [&](__m512 x) MP_REGION_INLINE_LAMBDA {
