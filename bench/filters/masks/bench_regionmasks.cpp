@@ -17,6 +17,11 @@ Params regionDefaults(int kind) {
         p.p[3][1] = 0.5f;
         p.p[3][2] = 0.9f;
         p.p[3][3] = 0.5f;
+    } else if (kind == 4) {  // slanted line band: no two rows or neighbouring columns alike
+        p.p[3][0] = 0.2f;
+        p.p[3][1] = 0.1f;
+        p.p[3][2] = 0.7f;
+        p.p[3][3] = 0.95f;
     } else if (kind == 2) {  // vignette
         p.p[3][0] = p.p[3][1] = 0.5f;
     } else {  // colour regions, horizon in the middle
@@ -37,6 +42,7 @@ BENCHMARK(BM_Region<MP_calcPixelMaskDetail, 0>)->FILTER_BENCH_ARGS;
 BENCHMARK(BM_Region<MP_calcPixelMaskNonDetail, 0>)->FILTER_BENCH_ARGS;
 BENCHMARK(BM_Region<MP_calcPixelMaskArtifacts, 0>)->FILTER_BENCH_ARGS;
 BENCHMARK(BM_Region<MP_calcPixelMaskGradient, 1>)->FILTER_BENCH_ARGS;
+BENCHMARK(BM_Region<MP_calcPixelMaskGradient, 4>)->FILTER_BENCH_ARGS;
 BENCHMARK(BM_Region<MP_calcPixelMaskVignette, 2>)->FILTER_BENCH_ARGS;
 BENCHMARK(BM_Region<MP_calcPixelMaskSkin, 3>)->FILTER_BENCH_ARGS;
 BENCHMARK(BM_Region<MP_calcPixelMaskSky, 3>)->FILTER_BENCH_ARGS;

@@ -21,6 +21,9 @@ struct GreyPassJob {
     const u16* in;
     u16* out;
     bool wide;  // AVX-512 rows
+    // The median into a current mask: the median, inverted with `invert`, and that mask's sample,
+    // the smaller of the two.
+    bool invert;
 };
 GreyPassJob g_greyPass;
 
@@ -99,9 +102,12 @@ void erodeWorker(TaskFuncParams t) {
 
 // Columns 1.. of a median row whose neighbours lie inside the row, 32 at a time: the sorting
 // network of the plain loop in unsigned 16-bit minima and maxima (the same values); returns the
-// first column not done.
+// first column not done. With `Into` each median is inverted as g_greyPass.invert says and meets
+// the sample already in `out` (the smaller stays).
+template <bool Into>
 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) int medianRowAvx512(const u16* const rows[3], u16* out,
                                                                                   int w) {
+    const __m512i flip = g_greyPass.invert ? _mm512_set1_epi16(-1) : _mm512_setzero_si512();
     int x = 1;
     for (; x + 33 <= w; x += 32) {
         __m512i lo[3], mid[3], hi[3];
@@ -118,7 +124,9 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) int medianRowAvx51
         const __m512i m01 = _mm512_min_epu16(mid[0], mid[1]), M01 = _mm512_max_epu16(mid[0], mid[1]);
         const __m512i b = _mm512_max_epu16(m01, _mm512_min_epu16(M01, mid[2]));
         const __m512i mn = _mm512_min_epu16(a, b), mx = _mm512_max_epu16(a, b);
-        _mm512_storeu_si512(out + x, _mm512_max_epu16(mn, _mm512_min_epu16(mx, c)));
+        __m512i m = _mm512_max_epu16(mn, _mm512_min_epu16(mx, c));
+        if (Into) m = _mm512_min_epu16(_mm512_xor_si512(m, flip), _mm512_loadu_si512(out + x));
+        _mm512_storeu_si512(out + x, m);
     }
     return x;
 }
@@ -143,6 +151,13 @@ inline u16 medianAt(const u16* const rows[3], int x, int w) {
     return (u16)b;
 }
 
+template <bool Into>
+inline void medianStore(u16* out, const u16* const rows[3], int x, int w) {
+    const u16 m = medianAt(rows, x, w);
+    out[x] = Into ? std::min<u16>(g_greyPass.invert ? (u16)(65535 - m) : m, out[x]) : m;
+}
+
+template <bool Into>
 void medianWorker(TaskFuncParams t) {
     const int w = g_greyPass.width, h = g_greyPass.height;
     for (u32 y = t.ystart; y < t.yend; ++y) {
@@ -151,10 +166,10 @@ void medianWorker(TaskFuncParams t) {
         u16* out = g_greyPass.out + (size_t)y * w;
         int x = 0;
         if (g_greyPass.wide) {
-            out[0] = medianAt(rows, 0, w);
-            x = medianRowAvx512(rows, out, w);
+            medianStore<Into>(out, rows, 0, w);
+            x = medianRowAvx512<Into>(rows, out, w);
         }
-        for (; x < w; ++x) out[x] = medianAt(rows, x, w);
+        for (; x < w; ++x) medianStore<Into>(out, rows, x, w);
     }
 }
 
@@ -205,5 +220,20 @@ int MP_MT_ErodeMaskInto(const u16* in, u16* out, int width, int height) {
 }
 
 int MP_MT_CalcGrey16MaskPass(int passes, int width, int height, u16* mask) {
-    return runPasses(medianWorker, passes, width, height, mask);
+    g_greyPass.invert = false;
+    return runPasses(medianWorker<false>, passes, width, height, mask);
+}
+
+int MP_MT_MedianMaskInto(const u16* in, u16* current, bool invert, int width, int height) {
+    if (!in || !current) return MP_ZEROPOINTER;
+    if (width < 1 || height < 1) return MP_NORESOLUTION;
+    MP_EngineGuard guard;
+    startPasses(width, height);
+    g_greyPass.in = in;
+    g_greyPass.out = current;
+    g_greyPass.invert = invert;
+    TaskFuncParams t{};
+    t.context = &g_greyPass;
+    MP_RunBandsComplete(medianWorker<true>, t, height);
+    return MP_SUCCESS;
 }

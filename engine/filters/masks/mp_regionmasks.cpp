@@ -14,6 +14,7 @@
 #include <new>
 #include <vector>
 
+#include "core/mp_bands.h"
 #include "core/mp_buffers.h"
 #include "core/mp_helpers.h"
 #include "core/mp_image.h"
@@ -59,6 +60,7 @@ inline u16 maskValue(float m) { return (u16)(int)std::clamp(m, 0.0f, 65535.0f); 
 // GCC 12 takes the intrinsics' undefined pass-through vectors for uninitialised values.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #define MP_REGION_INLINE MP_REGION_AVX512 __attribute__((always_inline)) inline
+#define MP_REGION_INLINE_LAMBDA __attribute__((always_inline, target("avx512f,avx512bw,avx512vl,avx512dq")))
 
 // maskValue of sixteen lanes as 32-bit integers (min and max with the bound first give the
 // clamp's value for NaN too: 0).
@@ -128,35 +130,62 @@ struct LineLanes {
     }
 };
 
+// Whether two float vectors hold the same bits in every lane.
+MP_REGION_INLINE bool sameLanes(__m512 a, __m512 b) {
+    return _mm512_cmpeq_epi32_mask(_mm512_castps_si512(a), _mm512_castps_si512(b)) == 0xFFFF;
+}
+
 // Columns 0.. of a row, sixteen at a time; returns the first column not done. Squared distances
 // of 1 and more give the share 1 and 0 gives 0 exactly (g > 0); the rest take the power lanes.
+// The value depends on the squared distance alone, so sixteen distances with the bits of the
+// previous sixteen (a level line: the distance is the same along the row), or with those of the
+// same columns in the row above (`above`, that row's mask at height vAbove, for an upright line)
+// take those values without the power.
 MP_REGION_AVX512 int lineRowAvx512(const LineConstants& c, const float* u, const float* udx, float v, u16* out,
-                                   int width) {
+                                   int width, const u16* above, float vAbove) {
     const __m512 vv = _mm512_set1_ps(v), vdy = _mm512_set1_ps(v * c.dy), dx = _mm512_set1_ps(c.dx),
                  dy = _mm512_set1_ps(c.dy), L2 = _mm512_set1_ps(c.L2), one = _mm512_set1_ps(1.0f);
+    const __m512 va = _mm512_set1_ps(vAbove), vady = _mm512_set1_ps(vAbove * c.dy);
     const LineLanes value{one, _mm512_set1_ps(c.f), _mm512_set1_ps(1.0f - c.f), _mm512_set1_ps(65535.0f)};
-    int x = 0;
-    for (; x + 16 <= width; x += 16) {
+    // The squared distance of columns x.. at the height v (its row's v * dy given).
+    auto distance = [&](int x, __m512 v, __m512 vdy) MP_REGION_INLINE_LAMBDA {
         const __m512 U = _mm512_loadu_ps(u + x);
         const __m512 tt = _mm512_div_ps(_mm512_add_ps(_mm512_loadu_ps(udx + x), vdy), L2);
-        const __m512 ex = _mm512_sub_ps(U, _mm512_mul_ps(tt, dx)), ey = _mm512_sub_ps(vv, _mm512_mul_ps(tt, dy));
-        const __m512 d = _mm512_add_ps(_mm512_mul_ps(ex, ex), _mm512_mul_ps(ey, ey));
-        const __mmask16 far = _mm512_cmp_ps_mask(d, one, _CMP_GE_OQ);
-        const __mmask16 zero = _mm512_cmp_ps_mask(d, _mm512_setzero_ps(), _CMP_EQ_OQ);
-        const __mmask16 use = powArguments(d) & ~far;
-        __mmask16 unsure = (__mmask16) ~(far | zero | use);
-        __m512i r = powValues(d, use, c.g, value, &unsure);
-        r = _mm512_mask_blend_epi32(far, r, value(one));
-        r = _mm512_mask_blend_epi32(zero, r, value(_mm512_setzero_ps()));
-        if (unsure) {
-            alignas(64) float dl[16];
-            alignas(64) i32 rl[16];
-            _mm512_store_ps(dl, d);
-            _mm512_store_si512(rl, r);
-            for (int i = 0; i < 16; ++i)
-                if (unsure >> i & 1) rl[i] = maskValue(lineValue(c, std::min(powf(dl[i], c.g), 1.0f)));
-            r = _mm512_load_si512(rl);
+        const __m512 ex = _mm512_sub_ps(U, _mm512_mul_ps(tt, dx)), ey = _mm512_sub_ps(v, _mm512_mul_ps(tt, dy));
+        return _mm512_add_ps(_mm512_mul_ps(ex, ex), _mm512_mul_ps(ey, ey));
+    };
+    __m512 lastD = _mm512_setzero_ps();
+    __m512i lastR = _mm512_setzero_si512();
+    bool haveLast = false;
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const __m512 d = distance(x, vv, vdy);
+        __m512i r;
+        if (haveLast && sameLanes(d, lastD)) {
+            r = lastR;
+        } else if (above && sameLanes(d, distance(x, va, vady))) {
+            r = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(above + x)));
+        } else {
+            const __mmask16 far = _mm512_cmp_ps_mask(d, one, _CMP_GE_OQ);
+            const __mmask16 zero = _mm512_cmp_ps_mask(d, _mm512_setzero_ps(), _CMP_EQ_OQ);
+            const __mmask16 use = powArguments(d) & ~far;
+            __mmask16 unsure = (__mmask16) ~(far | zero | use);
+            r = powValues(d, use, c.g, value, &unsure);
+            r = _mm512_mask_blend_epi32(far, r, value(one));
+            r = _mm512_mask_blend_epi32(zero, r, value(_mm512_setzero_ps()));
+            if (unsure) {
+                alignas(64) float dl[16];
+                alignas(64) i32 rl[16];
+                _mm512_store_ps(dl, d);
+                _mm512_store_si512(rl, r);
+                for (int i = 0; i < 16; ++i)
+                    if (unsure >> i & 1) rl[i] = maskValue(lineValue(c, std::min(powf(dl[i], c.g), 1.0f)));
+                r = _mm512_load_si512(rl);
+            }
         }
+        lastD = d;
+        lastR = r;
+        haveLast = true;
         storeMaskValues(out + x, r);
     }
     return x;
@@ -174,7 +203,10 @@ void lineWorker(TaskFuncParams t) {
     for (u32 y = t.ystart; y < t.yend; ++y) {
         u16* out = j.work + (size_t)y * j.width;
         const float v = (float)y / (float)j.height - j.y1;
-        int x = wide ? lineRowAvx512(c, j.u, j.udx, v, out, j.width) : 0;
+        // An upright line repeats the row above (this band's own) where the distances do.
+        const bool upright = c.dx == 0.0f && y > t.ystart;
+        const float vAbove = upright ? (float)(y - 1) / (float)j.height - j.y1 : 0.0f;
+        int x = wide ? lineRowAvx512(c, j.u, j.udx, v, out, j.width, upright ? out - j.width : nullptr, vAbove) : 0;
         for (; x < j.width; ++x) out[x] = linePixel(c, j.u[x], j.udx[x], v);
     }
 }
@@ -301,11 +333,15 @@ namespace regionlanes {
 MP_REGION_INLINE __m512 absLanes(__m512 v) { return _mm512_abs_ps(v); }
 MP_REGION_INLINE __m512 setLanes(float v) { return _mm512_set1_ps(v); }
 
+// MP_RGBToHSV of sixteen pixels with the divisions of the plain loop, and the pixels inside the
+// region's hue window (the others score 0).
+struct ColourHsv {
+    __m512 h, s, v;
+    __mmask16 inside;
+};
+
 template <Region R>
-MP_REGION_INLINE __m512 colourArgument(const u16* px, const ColourConstants& c, __mmask16* inside) {
-    // MP_RGBToHSV with the divisions of the plain loop.
-    __m512 rgb[3];
-    regionlanes::lnRgb48Load16(px, 1.0f, rgb);
+MP_REGION_INLINE ColourHsv colourHsv(const __m512 rgb[3], const ColourConstants& c) {
     const __m512 div = setLanes(65535.0f), one = setLanes(1.0f), zero = _mm512_setzero_ps();
     __m512 r = _mm512_div_ps(rgb[0], div), g = _mm512_div_ps(rgb[1], div), b = _mm512_div_ps(rgb[2], div);
     const __mmask16 gb = _mm512_cmp_ps_mask(g, b, _CMP_LT_OQ);
@@ -315,18 +351,63 @@ MP_REGION_INLINE __m512 colourArgument(const u16* px, const ColourConstants& c, 
     K = _mm512_mask_blend_ps(rg, K, _mm512_sub_ps(setLanes(-0.33333334f), K));
     const __m512 r2 = _mm512_mask_blend_ps(rg, r, g1), g2 = _mm512_mask_blend_ps(rg, g1, r);
     const __m512 chroma = _mm512_sub_ps(r2, _mm512_min_ps(g2, b1));
-    const __m512 h = absLanes(
+    ColourHsv o;
+    o.h = absLanes(
         _mm512_add_ps(K, _mm512_div_ps(_mm512_sub_ps(g2, b1), _mm512_add_ps(_mm512_mul_ps(setLanes(6.0f), chroma),
                                                                              setLanes(1e-20f)))));
-    const __m512 s = _mm512_div_ps(chroma, _mm512_add_ps(r2, setLanes(1e-20f)));
-    const __m512 v = r2;
+    o.s = _mm512_div_ps(chroma, _mm512_add_ps(r2, setLanes(1e-20f)));
+    o.v = r2;
+    if (R == Region::Skin) {
+        __m512 hs = _mm512_add_ps(o.h, setLanes(0.03f));
+        hs = _mm512_mask_sub_ps(hs, _mm512_cmp_ps_mask(hs, one, _CMP_GE_OQ), hs, one);
+        o.h = hs;
+    }
+    o.inside = ~(_mm512_cmp_ps_mask(o.h, setLanes(c.lowHue), _CMP_LT_OQ) |
+                 _mm512_cmp_ps_mask(o.h, setLanes(c.highHue), _CMP_GT_OQ));
+    return o;
+}
+
+// Whether none of sixteen pixels (their samples as floats) can lie inside the hue window, judged
+// without a division. The sectors of the hue (which sample is largest, which of the others is
+// larger) are those of MP_RGBToHSV, since dividing distinct 16-bit samples by 65535 keeps them
+// distinct and in order. In its sector the hue differs from MP_RGBToHSV's by what the roundings
+// of the quotients by 65535 make of the difference and the chroma: at most 0.005 (a chroma of one
+// step, where both are off by up to 0.8 %, and a share of at most 1/6); the reciprocal's 2^-14
+// adds 1e-5. So a hue more than 0.01 outside the window is outside for MP_RGBToHSV too. The skin's
+// shifted hue wraps at 1, so both of its turns must lie outside.
+template <Region R>
+MP_REGION_INLINE bool outsideHueWindow(const __m512 rgb[3], const ColourConstants& c) {
+    const __m512 r = rgb[0], g = rgb[1], b = rgb[2], zero = _mm512_setzero_ps();
+    const __mmask16 gb = _mm512_cmp_ps_mask(g, b, _CMP_LT_OQ);
+    __m512 K = _mm512_mask_blend_ps(gb, zero, setLanes(-1.0f));
+    const __m512 g1 = _mm512_mask_blend_ps(gb, g, b), b1 = _mm512_mask_blend_ps(gb, b, g);
+    const __mmask16 rg = _mm512_cmp_ps_mask(r, g1, _CMP_LT_OQ);
+    K = _mm512_mask_blend_ps(rg, K, _mm512_sub_ps(setLanes(-0.33333334f), K));
+    const __m512 r2 = _mm512_mask_blend_ps(rg, r, g1), g2 = _mm512_mask_blend_ps(rg, g1, r);
+    const __m512 chroma = _mm512_sub_ps(r2, _mm512_min_ps(g2, b1));
+    // Samples are integers: a chroma of 0 has a difference of 0, and 0 x 1e20 is 0.
+    const __m512 den = _mm512_add_ps(_mm512_mul_ps(setLanes(6.0f), chroma), setLanes(1e-20f));
+    const __m512 share = _mm512_mul_ps(_mm512_sub_ps(g2, b1), _mm512_rcp14_ps(den));
+    __m512 h = absLanes(_mm512_add_ps(K, share));
+    const __m512 lo = setLanes(c.lowHue - 0.01f), hi = setLanes(c.highHue + 0.01f);
+    auto outside = [&](__m512 x) MP_REGION_INLINE_LAMBDA {
+        return (__mmask16)(_mm512_cmp_ps_mask(x, lo, _CMP_LT_OQ) | _mm512_cmp_ps_mask(x, hi, _CMP_GT_OQ));
+    };
+    if (R == Region::Skin) {
+        h = _mm512_add_ps(h, setLanes(0.03f));
+        return (__mmask16)(outside(h) & outside(_mm512_sub_ps(h, setLanes(1.0f)))) == 0xFFFF;
+    }
+    return outside(h) == 0xFFFF;
+}
+
+// The power's argument of the memberships from the pixels' HSV (for the skin the shifted hue).
+template <Region R>
+MP_REGION_INLINE __m512 colourArgument(const ColourHsv& p, const ColourConstants& c) {
+    const __m512 one = setLanes(1.0f), zero = _mm512_setzero_ps();
+    const __m512 h = p.h, s = p.s, v = p.v;
     const __m512 w = setLanes(c.w);
     if (R == Region::Skin) {
-        __m512 hs = _mm512_add_ps(h, setLanes(0.03f));
-        hs = _mm512_mask_sub_ps(hs, _mm512_cmp_ps_mask(hs, one, _CMP_GE_OQ), hs, one);
-        *inside = ~(_mm512_cmp_ps_mask(hs, setLanes(c.lowHue), _CMP_LT_OQ) |
-                    _mm512_cmp_ps_mask(hs, setLanes(c.highHue), _CMP_GT_OQ));
-        __m512 m = _mm512_sub_ps(one, _mm512_div_ps(absLanes(_mm512_sub_ps(setLanes(0.113f), hs)), w));
+        __m512 m = _mm512_sub_ps(one, _mm512_div_ps(absLanes(_mm512_sub_ps(setLanes(0.113f), h)), w));
         const __m512 ds = absLanes(_mm512_sub_ps(setLanes(0.35f), s));
         const __m512 low = _mm512_sqrt_ps(_mm512_sub_ps(one, _mm512_div_ps(ds, setLanes(0.35f))));
         const __m512 high = _mm512_sub_ps(one, _mm512_div_ps(ds, setLanes(0.65f)));
@@ -335,8 +416,6 @@ MP_REGION_INLINE __m512 colourArgument(const u16* px, const ColourConstants& c, 
         return _mm512_mask_mul_ps(m, _mm512_cmp_ps_mask(v, setLanes(0.6f), _CMP_LT_OQ), m, dark);
     }
     if (R == Region::Sky) {
-        *inside = ~(_mm512_cmp_ps_mask(h, setLanes(c.lowHue), _CMP_LT_OQ) |
-                    _mm512_cmp_ps_mask(h, setLanes(c.highHue), _CMP_GT_OQ));
         __m512 m = _mm512_sub_ps(one, _mm512_div_ps(absLanes(_mm512_sub_ps(setLanes(0.6f), h)), w));
         const __m512 a = absLanes(_mm512_sub_ps(setLanes(0.7f), s));
         const __m512 low = _mm512_sub_ps(one, _mm512_div_ps(a, setLanes(0.7f)));
@@ -349,8 +428,6 @@ MP_REGION_INLINE __m512 colourArgument(const u16* px, const ColourConstants& c, 
                                         _mm512_mul_ps(q, q));
         return _mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, setLanes(0.1f), _CMP_LT_OQ), res, zero);
     }
-    *inside = ~(_mm512_cmp_ps_mask(h, setLanes(c.lowHue), _CMP_LT_OQ) |
-                _mm512_cmp_ps_mask(h, setLanes(c.highHue), _CMP_GT_OQ));
     const __m512 hueShare = _mm512_sub_ps(one, _mm512_div_ps(absLanes(_mm512_sub_ps(setLanes(0.31f), h)), w));
     __m512 m = _mm512_mul_ps(hueShare, _mm512_sqrt_ps(_mm512_div_ps(_mm512_sub_ps(s, setLanes(0.025f)), setLanes(0.975f))));
     m = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(s, setLanes(0.025f), _CMP_GT_OQ), zero, m);
@@ -376,8 +453,20 @@ MP_REGION_AVX512 int colourRowAvx512(const ColourConstants& c, float rowWeight, 
     const ColourLanes<R> value{setLanes(rowWeight), setLanes(65535.0f)};
     int x = 0;
     for (; x + 16 <= width; x += 16) {
-        __mmask16 inside;
-        const __m512 m = colourArgument<R>(px + 3 * x, c, &inside);
+        __m512 rgb[3];
+        regionlanes::lnRgb48Load16(px + 3 * x, 1.0f, rgb);
+        // Sixteen pixels outside the hue window score 0 without the rest of the membership.
+        if (outsideHueWindow<R>(rgb, c)) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_setzero_si256());
+            continue;
+        }
+        const ColourHsv hsv = colourHsv<R>(rgb, c);
+        const __mmask16 inside = hsv.inside;
+        if (!inside) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_setzero_si256());
+            continue;
+        }
+        const __m512 m = colourArgument<R>(hsv, c);
         const __mmask16 use = inside & powArguments(m);
         const __mmask16 zero = inside & _mm512_cmp_ps_mask(m, _mm512_setzero_ps(), _CMP_EQ_OQ);
         __mmask16 unsure = inside & (__mmask16) ~(use | zero);
@@ -416,6 +505,36 @@ void colourWorker(TaskFuncParams t) {
     }
 }
 #pragma GCC diagnostic pop
+
+// The commit of a work mask into the current one: each current sample becomes the smaller of it
+// and the work sample (inverted with `invert`), in one pass.
+struct CommitJob {
+    const u16* work;
+    u16* current;
+    size_t width;
+    bool invert;
+};
+CommitJob g_commit;
+
+MP_REGION_AVX512 void commitRowsAvx512(const u16* work, u16* current, size_t n, bool invert) {
+    const __m512i flip = invert ? _mm512_set1_epi16(-1) : _mm512_setzero_si512();
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32)
+        _mm512_storeu_si512(current + i, _mm512_min_epu16(_mm512_xor_si512(_mm512_loadu_si512(work + i), flip),
+                                                          _mm512_loadu_si512(current + i)));
+    for (; i < n; ++i) current[i] = std::min<u16>(invert ? (u16)(65535 - work[i]) : work[i], current[i]);
+}
+
+void commitWorker(TaskFuncParams t) {
+    const CommitJob& j = g_commit;
+    const size_t begin = (size_t)t.ystart * j.width, n = (size_t)(t.yend - t.ystart) * j.width;
+    if (g_region.wide) {
+        commitRowsAvx512(j.work + begin, j.current + begin, n, j.invert);
+        return;
+    }
+    for (size_t i = begin; i < begin + n; ++i)
+        j.current[i] = std::min<u16>(j.invert ? (u16)(65535 - j.work[i]) : j.work[i], j.current[i]);
+}
 
 // The current and work mask of the cache, both null when the cache is missing or made for a
 // smaller picture (the operators would run past it).
@@ -515,17 +634,34 @@ int runRegion(const RegionOperator& op, int width, int height, u16* src, u16* ds
     t.context = &g_region;
     if (MP_RunBands(op.worker, t, height, MP_PassesOf64Rows(height), 0, false) != MP_SUCCESS) return MP_ABORTED;
     if (op.protect) MP_MT_InvertMask(work, width, height, 1, params);
+    const float r = op.radius >= 0 ? params->p[op.radius][0] * 50.0f * params->previewscalingfactor : 0.0f;
+    const int invert = invertFlag(params->p[op.invert][0]), show = showWeight(params->p[op.show][0]);
+    // Median, invert and intersection straight into the current mask when no smoothing, strength
+    // or shown mask comes between (one pass instead of four; the median needs no scratch plane
+    // there, but where the plane is missing the steps below leave the median out as they would).
+    if (op.median && !(r >= 1.0f) && op.strength < 0 && show < 3 &&
+        MP_GetScratchBuffer((u64)width * (u64)height * 2)) {
+        if (MP_UI_GetAbort()) return MP_ABORTED;
+        return MP_MT_MedianMaskInto(work, current, invert != 0, width, height);
+    }
+    // Without median, smoothing, strength or shown mask: the inversion and the intersection are
+    // the commit itself, one pass that runs to its end.
+    if (!op.median && !(r >= 1.0f) && op.strength < 0 && show < 3) {
+        if (MP_UI_GetAbort()) return MP_ABORTED;
+        g_commit = {work, current, (size_t)width, invert != 0};
+        MP_RunBandsComplete(commitWorker, t, height);
+        return MP_SUCCESS;
+    }
     // Without its scratch plane the median pass leaves the mask as it is.
     if (op.median) (void)MP_MT_CalcGrey16MaskPass(1, width, height, work);
     if (op.radius >= 0) {
-        const float r = params->p[op.radius][0] * 50.0f * params->previewscalingfactor;
         const int brc = MP_BlurMask(work, width, height, r);
         if (brc != MP_SUCCESS) return brc;
     }
-    MP_MT_InvertMask(work, width, height, invertFlag(params->p[op.invert][0]), params);
+    MP_MT_InvertMask(work, width, height, invert, params);
     if (op.strength >= 0) MP_MT_SetMaskStrength(work, width, height, params->p[op.strength][0], params);
     MP_MT_IntersectMask(work, current, width, height, params);
-    return MP_FinishShownMask(current, work, showWeight(params->p[op.show][0]), width, height, dst, params);
+    return MP_FinishShownMask(current, work, show, width, height, dst, params);
 }
 
 int geometric(int kind, bool withStrength, int width, int height, u16* src, u16* dst, Params* params) {

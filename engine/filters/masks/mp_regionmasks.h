@@ -16,6 +16,10 @@ int MP_MT_CalcSPGrey16Erode(int passes, int width, int height, u16* mask);
 int MP_MT_ErodeMaskInto(const u16* in, u16* out, int width, int height);
 // `passes` 3 x 3 median passes in place, with the codes and clamping of the erosion.
 int MP_MT_CalcGrey16MaskPass(int passes, int width, int height, u16* mask);
+// One median pass of `in` (inverted with `invert`) intersected with `current` into `current`:
+// each sample becomes the smaller of the two. Without the scratch plane; runs to its end once
+// started (it commits a mask). The codes of MP_MT_ErodeMaskInto.
+int MP_MT_MedianMaskInto(const u16* in, u16* current, bool invert, int width, int height);
 
 // The detail mask operator with a strength in slot 5: below 1 the work mask is lifted towards
 // full selection before the intersection, and the current mask is renormalised only at 1.

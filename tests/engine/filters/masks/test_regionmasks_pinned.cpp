@@ -64,6 +64,8 @@ const RegionPinCase kRegionPinCases[] = {
      47},
     {"GradientNarrow", MP_calcPixelMaskGradient, [](Params* p) { regionPinLine(p, 0.15f, 0.0f, 0.0f, 1.0f, 1.0f); },
      150, 33},
+    {"GradientVertical", MP_calcPixelMaskGradient, [](Params* p) { regionPinLine(p, 0.6f, 0.45f, 0.1f, 0.45f, 0.9f); },
+     101, 43},
     {"Vignette", MP_calcPixelMaskVignette, [](Params* p) { regionPinVignette(p, 0.5f, 0.5f, 0.5f); }, 97, 75},
     {"VignetteOffCentre", MP_calcPixelMaskVignette, [](Params* p) { regionPinVignette(p, 0.2f, 0.8f, 0.3f); }, 83, 61},
     {"VignetteNarrow", MP_calcPixelMaskVignette,
@@ -121,6 +123,7 @@ const uint64_t kRegionPinHashes[][2] = {
     {0xb6ec99d503450b09ull, 0x64ac3c8eb5e7a515ull},  // GradientOnePoint
     {0x225e6a083d0a4be5ull, 0x784e53251b6d9a48ull},  // GradientBeyond
     {0x441836136d807288ull, 0x919e300b165d500cull},  // GradientNarrow
+    {0xf317332533d71fcfull, 0x82263797b7bcf3f8ull},  // GradientVertical
     {0x1ded31d6014ad0c9ull, 0xda0be4f85b11a866ull},  // Vignette
     {0x2c8c2f37751f0236ull, 0x5d8e8723b49d9d18ull},  // VignetteOffCentre
     {0x9453acadb85285f9ull, 0xed917ca9efa6b668ull},  // VignetteNarrow
@@ -164,6 +167,58 @@ TEST_F(RegionMasksPinned, OutputsEqualTheRecordedOnesOnEveryPath) {
     }
 }
 
+// The region operators with the mask not shown (inverted or not): their median, inversion and
+// intersection go straight into the current mask (hashes taken from the separate passes).
+const RegionPinCase kRegionUnshownCases[] = {
+    {"Skin", MP_calcPixelMaskSkin, [](Params* p) { regionPinColour(p, 0.5f, 0.0f, 0.5f), p->p[3][0] = 0.0f; }, 97, 75},
+    {"SkinInverted", MP_calcPixelMaskSkin,
+     [](Params* p) { regionPinColour(p, 0.7f, 0.0f, 0.5f), p->p[2][0] = 1.0f, p->p[3][0] = 0.0f; }, 83, 61},
+    {"ProtectSkin", MP_calcPixelMaskProtectSkin,
+     [](Params* p) { regionPinColour(p, 0.6f, 0.0f, 0.5f), p->p[3][0] = 0.0f; }, 13, 40},
+    {"Sky", MP_calcPixelMaskSky, [](Params* p) { regionPinColour(p, 0.5f, 0.0f, 0.7f), p->p[3][0] = 0.0f; }, 150, 33},
+    {"GrassInverted", MP_calcPixelMaskGrass,
+     [](Params* p) { regionPinColour(p, 0.4f, 0.0f, 0.5f), p->p[2][0] = 1.0f, p->p[3][0] = 0.0f; }, 61, 47},
+    {"GrassSmoothed", MP_calcPixelMaskGrass,
+     [](Params* p) { regionPinColour(p, 0.4f, 0.05f, 0.5f), p->p[3][0] = 0.0f; }, 97, 75},
+    {"Gradient", MP_calcPixelMaskGradient,
+     [](Params* p) { regionPinLine(p, 0.5f, 0.2f, 0.1f, 0.7f, 0.95f), p->p[2][0] = 0.0f; }, 97, 75},
+    {"GradientInverted", MP_calcPixelMaskGradient,
+     [](Params* p) { regionPinLine(p, 0.3f, 0.1f, 0.5f, 0.9f, 0.5f), p->p[1][0] = 1.0f, p->p[2][0] = 0.0f; }, 83, 61},
+    {"Vignette", MP_calcPixelMaskVignette,
+     [](Params* p) { regionPinVignette(p, 0.5f, 0.4f, 0.6f), p->p[2][0] = 0.0f; }, 61, 47},
+    {"ExpVignetteInverted", MP_calcPixelMaskExpVignette,
+     [](Params* p) { regionPinExpVignette(p, 0.4f, 0.5f, 0.5f, 0.5f), p->p[2][0] = 1.0f, p->p[3][0] = 0.0f; }, 45,
+     40},
+};
+constexpr size_t kRegionUnshownCount = sizeof(kRegionUnshownCases) / sizeof(kRegionUnshownCases[0]);
+const uint64_t kRegionUnshownHashes[][2] = {
+    {0x59cd07f659893a6cull, 0x67b9c68ee83051c7ull},  // Skin
+    {0x5a121452e50ed91eull, 0xbbcccfae0dc9c940ull},  // SkinInverted
+    {0xaf5fb043705e6943ull, 0xd19e5b00cae94332ull},  // ProtectSkin
+    {0xe2bf392a8b330fc3ull, 0x87c58f2aaa8be0d1ull},  // Sky
+    {0x1ec5965546a1febcull, 0x85880710822a7aebull},  // GrassInverted
+    {0x8f33953dadbfb41dull, 0x637d599af513ac36ull},  // GrassSmoothed
+    {0xbc3242d28e228710ull, 0x6d600fd28bf9d5c7ull},  // Gradient
+    {0xaa86fbd16443ad09ull, 0xc16d412845175773ull},  // GradientInverted
+    {0x74d11b3a0a54f763ull, 0x4009be2326866b68ull},  // Vignette
+    {0x1870e5310b892393ull, 0x42b5b574a0c90558ull},  // ExpVignetteInverted
+};
+
+TEST_F(RegionMasksPinned, UnshownMasksEqualTheRecordedOnesOnEveryPath) {
+    PinHashTable hashes(kRegionUnshownHashes, kRegionUnshownCount);
+    for (size_t k = 0; k < kRegionUnshownCount; ++k) {
+        const auto& pc = kRegionUnshownCases[k];
+        const std::vector<u16> src = regionPinPicture(pc.w, pc.h);
+        Params p = FilterParams();
+        pc.setup(&p);
+        std::vector<u16> first, firstInPlace;
+        MaskPinEveryPath(pc.name, pc.driver, pc.w, pc.h, src, p, &first, &firstInPlace);
+        const std::vector<u16> mask(first.begin() + (ptrdiff_t)src.size(), first.end());
+        EXPECT_NE(mask, MaskPinStart(pc.w, pc.h)) << pc.name << " must change the mask";
+        hashes.Check(k, pc.name, first, firstInPlace);
+    }
+}
+
 // The powers of the line band and the colour regions on a larger picture of every hue, over the
 // range of their exponents, masks not shown: every vector level gives the plain loops' masks.
 TEST_F(RegionMasksPinned, PowersEqualThePlainLoopsOverTheirExponents) {
@@ -187,6 +242,44 @@ TEST_F(RegionMasksPinned, PowersEqualThePlainLoopsOverTheirExponents) {
             for (MP_SimdLevel l : TestSimdLevels()) {
                 MP_SimdLevelLimit = l;
                 EXPECT_EQ(MaskPinRun(run.driver, w, h, src, p, false), plain) << "level " << (int)l << " setting " << s;
+            }
+        }
+    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+}
+
+// Hues of small chromas (one to a few steps between the largest and smallest sample, where the
+// hue's roundings weigh most) and fine hue steps at larger chromas, over tolerances that move the
+// hue windows' edges across them: every vector level gives the plain loops' masks.
+TEST_F(RegionMasksPinned, HueWindowEdgesEqualThePlainLoops) {
+    const int w = 256, h = 48;
+    std::vector<u16> src((size_t)w * h * 3);
+    uint32_t r = 99;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            r = r * 1664525u + 1013904223u;
+            const int top = 600 + (int)(r >> 16) % 64000;
+            // Rows 0..23: chroma 1..24 steps, every share of it; rows 24..: chroma 2000 + 97 y,
+            // shares in fine steps.
+            const int chroma = y < 24 ? y + 1 : 2000 + 97 * y;
+            const int mid = top - chroma + (x * (chroma + 1) / w);
+            const int low = top - chroma;
+            u16* px = &src[((size_t)y * w + x) * 3];
+            const int order = (x + y) % 6;  // the six orders of the samples
+            const int v[3] = {top, mid, low};
+            static const int kOrders[6][3] = {{0, 1, 2}, {1, 0, 2}, {2, 0, 1}, {2, 1, 0}, {1, 2, 0}, {0, 2, 1}};
+            for (int k = 0; k < 3; ++k) px[k] = (u16)v[kOrders[order][k]];
+        }
+    const FilterDriver drivers[] = {MP_calcPixelMaskSkin, MP_calcPixelMaskSky, MP_calcPixelMaskGrass};
+    for (FilterDriver driver : drivers)
+        for (int k = 0; k <= 20; ++k) {
+            Params p = FilterParams();
+            regionPinColour(&p, 0.05f * (float)k, 0.0f, 1.0f);
+            p.p[3][0] = 0.0f;
+            MP_SimdLevelLimit = MP_SimdLevel::Scalar;
+            const std::vector<u16> plain = MaskPinRun(driver, w, h, src, p, false);
+            for (MP_SimdLevel l : TestSimdLevels()) {
+                MP_SimdLevelLimit = l;
+                EXPECT_EQ(MaskPinRun(driver, w, h, src, p, false), plain) << "level " << (int)l << " tolerance " << k;
             }
         }
     MP_SimdLevelLimit = MP_SimdLevel::AVX512;
