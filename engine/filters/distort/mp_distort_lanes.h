@@ -45,6 +45,58 @@ MP_DISTORT_AVX512 inline __m512 MP_ScalarLanes16(float (*f)(float, float), __m51
     return _mm512_load_ps(va);
 }
 
+// logf of eight positive normal floats (their bits ix) other than 1 (which the library answers
+// 0 before evaluating): x = 2^k z with z near one of sixteen centres c, log(z/c) by a cubic in
+// r = z/c - 1 added to log c + k ln 2, all in double with the library's fused steps, rounded to
+// float once.
+MP_DISTORT_AVX512 inline __m256 MP_LogLanes8(__m256i ix) {
+    alignas(64) static const double kInvC[16] = {
+        0x1.661ec79f8f3bep+0, 0x1.571ed4aaf883dp+0, 0x1.49539f0f010bp+0,  0x1.3c995b0b80385p+0,
+        0x1.30d190c8864a5p+0, 0x1.25e227b0b8eap+0,  0x1.1bb4a4a1a343fp+0, 0x1.12358f08ae5bap+0,
+        0x1.0953f419900a7p+0, 0x1p+0,               0x1.e608cfd9a47acp-1, 0x1.ca4b31f026aap-1,
+        0x1.b2036576afce6p-1, 0x1.9c2d163a1aa2dp-1, 0x1.886e6037841edp-1, 0x1.767dcf5534862p-1};
+    alignas(64) static const double kLogC[16] = {
+        -0x1.57bf7808caadep-2, -0x1.2bef0a7c06ddbp-2, -0x1.01eae7f513a67p-2, -0x1.b31d8a68224e9p-3,
+        -0x1.6574f0ac07758p-3, -0x1.1aa2bc79c81p-3,   -0x1.a4e76ce8c0e5ep-4, -0x1.1973c5a611cccp-4,
+        -0x1.252f438e10c1ep-5, 0x0p+0,                0x1.aa5aa5df25984p-5,  0x1.c5e53aa362eb4p-4,
+        0x1.526e57720db08p-3,  0x1.bc2860d22477p-3,   0x1.1058bc8a07ee1p-2,  0x1.4043057b6ee09p-2};
+    const __m256i tmp = _mm256_sub_epi32(ix, _mm256_set1_epi32(0x3f330000));
+    const __m512i i = _mm512_cvtepu32_epi64(_mm256_and_si256(_mm256_srli_epi32(tmp, 19), _mm256_set1_epi32(15)));
+    const __m256i top = _mm256_and_si256(tmp, _mm256_set1_epi32((int)0xff800000u));
+    const __m512d z = _mm512_cvtps_pd(_mm256_castsi256_ps(_mm256_sub_epi32(ix, top)));
+    const __m512d k = _mm512_cvtepi32_pd(_mm256_srai_epi32(top, 23));
+    const __m512d invc = _mm512_permutex2var_pd(_mm512_load_pd(kInvC), i, _mm512_load_pd(kInvC + 8));
+    const __m512d logc = _mm512_permutex2var_pd(_mm512_load_pd(kLogC), i, _mm512_load_pd(kLogC + 8));
+    const __m512d r = _mm512_fmadd_pd(z, invc, _mm512_set1_pd(-1.0));
+    const __m512d y0 = _mm512_fmadd_pd(k, _mm512_set1_pd(0x1.62e42fefa39efp-1), logc);
+    const __m512d r2 = _mm512_mul_pd(r, r);
+    __m512d y = _mm512_fmadd_pd(r, _mm512_set1_pd(0x1.5575b0be00b6ap-2), _mm512_set1_pd(-0x1.ffffef20a4123p-2));
+    y = _mm512_fmadd_pd(r2, _mm512_set1_pd(-0x1.00ea348b88334p-2), y);
+    return _mm512_cvtpd_ps(_mm512_fmadd_pd(r2, y, _mm512_add_pd(r, y0)));
+}
+
+// logf of sixteen floats: MP_LogLanes8 on both halves, the library itself on the lanes that are
+// not positive normal floats other than 1.
+MP_DISTORT_AVX512 inline __m512 MP_LogLanes16(__m512 x) {
+    const __m512i ix = _mm512_castps_si512(x);
+    const __mmask16 regular =
+        _mm512_cmple_epu32_mask(_mm512_sub_epi32(ix, _mm512_set1_epi32(0x800000)), _mm512_set1_epi32(0x7effffff)) &
+        _mm512_cmpneq_epi32_mask(ix, _mm512_set1_epi32(0x3f800000));
+    const __m256 lo = MP_LogLanes8(_mm512_castsi512_si256(ix)), hi = MP_LogLanes8(_mm512_extracti64x4_epi64(ix, 1));
+    const __m512 r = _mm512_insertf32x8(_mm512_castps256_ps512(lo), hi, 1);
+    return regular == 0xFFFF ? r : _mm512_mask_blend_ps(regular, MP_ScalarLanes16(logf, x), r);
+}
+
+// Whether MP_LogLanes16 gives the running C library's logf bits: compared once on a stride over
+// [1/2, 2) (both sides of every centre and of 1) and one over all floats that meets every binade.
+bool MP_LogLanesMatchLibrary();
+
+// logf of sixteen floats with the library's bits: MP_LogLanes16 where the running library
+// computes logf that way, else the library lane by lane.
+MP_DISTORT_AVX512 inline __m512 MP_LogLanesExact16(__m512 x) {
+    return MP_LogLanesMatchLibrary() ? MP_LogLanes16(x) : MP_ScalarLanes16(logf, x);
+}
+
 // MP_SinLookup and MP_CosLookup of sixteen angles; false when an index does not fit 32 bits
 // (the scalar conversion goes through 64 bits, whose low 16 bits the 32-bit one keeps).
 MP_DISTORT_AVX512 inline bool MP_SinCosLookup16(__m512 a, __m512* sinA, __m512* cosA) {

@@ -237,8 +237,8 @@ struct Perspective : MP_DistortDefaults {
         const __m512 vcx = MP_V(cx);
         const __m512 xz = vAdd(vMul(vSub(x, vcx), MP_V(c.f[IZ])), vcx);
         const __m512 x1 = vSub(xz, vMul(vSub(xz, vcx), MP_V(a)));
-        const __m512 b = MP_ScalarLanes16(
-            logf, vAdd(vDiv(vMul(vSub(x1, vcx), MP_V(c.f[KH])), MP_V((float)c.width)), MP_V(1.0f)));
+        const __m512 b = MP_LogLanesExact16(
+            vAdd(vDiv(vMul(vSub(x1, vcx), MP_V(c.f[KH])), MP_V((float)c.width)), MP_V(1.0f)));
         *sx = vSub(x1, vMul(vSub(x1, vcx), b));
         const float y1 = yz - ey * a;
         *sy = vSub(MP_V(y1), vMul(MP_V(y1 - cy), b));
