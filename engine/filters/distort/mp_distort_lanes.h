@@ -136,7 +136,7 @@ MP_DISTORT_AVX512 inline __m512i MP_DistortBlendPairs16(const __m512i p[4], __m5
 // two words of a lane (row y0 low, y1 high) and blended as MP_DistortBlendPairs16 does. False,
 // with nothing read, where the lanes do not fit.
 MP_DISTORT_AVX512 inline bool MP_DistortSampleRowPair16(const u16* img, int W, int H, const MP_BilinearPairs16& b,
-                                                        __mmask16 live, __m512i v[3]) {
+                                                        __mmask16 live, __m512i v[3], int from = 0, int to = 3) {
     const __m512i first = _mm512_set1_epi32(__builtin_ctz(live));
     const int top = _mm_cvtsi128_si32(_mm512_castsi512_si128(_mm512_permutexvar_epi32(first, b.y0)));
     const int bottom = _mm_cvtsi128_si32(_mm512_castsi512_si128(_mm512_permutexvar_epi32(first, b.y1)));
@@ -162,7 +162,7 @@ MP_DISTORT_AVX512 inline bool MP_DistortSampleRowPair16(const u16* img, int W, i
                                              _mm512_maskz_permutex2var_epi16(0xAAAAAAAAu, w1[0], idx, w1[1]));
         return _mm512_srai_epi32(_mm512_madd_epi16(_mm512_xor_si512(pair, flip), wy), 14);
     };
-    for (int c = 0; c < 3; ++c) {
+    for (int c = from; c < to; ++c) {
         const __m512i k = _mm512_mullo_epi32(both, _mm512_set1_epi32(c));
         const __m512i a = rows(_mm512_add_epi32(o0, k)), bb = rows(_mm512_add_epi32(o1, k));
         const __m512i ab = _mm512_mask_blend_epi16(0xAAAAAAAAu, a, _mm512_slli_epi32(bb, 16));
@@ -176,14 +176,15 @@ MP_DISTORT_AVX512 inline bool MP_DistortSampleRowPair16(const u16* img, int W, i
 // else, where every live lane's right column is its left one's neighbour, the corners by one
 // 16-byte load a lane and row (MP_BilinearPairsLoaded16), wherever the lanes read; else, and
 // where a load would pass the picture's end, through MP_SampleBilinearRGB16ClampNear16.
+// Only the channels [from, to) of v are written.
 MP_DISTORT_AVX512 inline void MP_DistortSample16(__m512 sx, __m512 sy, int W, int H, const u16* img, __mmask16 live,
-                                                 __m512i v[3]) {
+                                                 __m512i v[3], int from = 0, int to = 3) {
     if (!live) {
-        v[0] = v[1] = v[2] = _mm512_setzero_si512();
+        for (int c = from; c < to; ++c) v[c] = _mm512_setzero_si512();
         return;
     }
     const MP_BilinearPairs16 b = MP_BilinearClampPairs16(sx, sy, W, H);
-    if (MP_DistortSampleRowPair16(img, W, H, b, live, v)) return;
+    if (MP_DistortSampleRowPair16(img, W, H, b, live, v, from, to)) return;
     const __mmask16 pairs = _mm512_cmpeq_epi32_mask(b.x1, _mm512_add_epi32(b.x0, _mm512_set1_epi32(1)));
     if ((__mmask16)(live & ~pairs) == 0) {
         const __m512i wv = _mm512_set1_epi32(W), three = _mm512_set1_epi32(3);
@@ -192,12 +193,13 @@ MP_DISTORT_AVX512 inline void MP_DistortSample16(__m512 sx, __m512 sy, int W, in
         __m512i p[3][4];
         if (MP_BilinearPairsLoaded16(img, (size_t)W * H * 3, at0, at1, p)) {
             const __m512i wx = MP_DistortWeightPairs16(b.wx), wy = MP_DistortWeightPairs16(b.wy);
-            for (int c = 0; c < 3; ++c) v[c] = _mm512_maskz_mov_epi32(live, MP_DistortBlendPairs16(p[c], wx, wy));
+            for (int c = from; c < to; ++c) v[c] = _mm512_maskz_mov_epi32(live, MP_DistortBlendPairs16(p[c], wx, wy));
             return;
         }
     }
-    MP_SampleBilinearRGB16ClampNear16(sx, sy, W, H, img, v);
-    for (int c = 0; c < 3; ++c) v[c] = _mm512_maskz_mov_epi32(live, v[c]);
+    __m512i all[3];
+    MP_SampleBilinearRGB16ClampNear16(sx, sy, W, H, img, all);
+    for (int c = from; c < to; ++c) v[c] = _mm512_maskz_mov_epi32(live, all[c]);
 }
 
 // Rows [y0, y1) of a Map with static bool map16(c, x, y, &sx, &sy) (false: the block goes the
