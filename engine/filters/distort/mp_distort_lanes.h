@@ -237,6 +237,102 @@ MP_DISTORT_AVX512 void MP_DistortRows16(const MP_FilterJobContext& c, u32 y0, u3
     }
 }
 
+// The column side of a separable map (sx depends on x alone, sy on y alone) for one block of
+// sixteen pixels, the same in every row: worked out once per run by MP_DistortBuildColumns16.
+struct MP_DistortColumns16 {
+    u32 pick[16];  // per lane (x0 - left) x 3 in the low word, (x1 - left) x 3 in the high word
+    u32 wx[16];    // per lane the weight pair (16384 - wx, wx)
+    int left;      // the first column of the block's window of 64 samples
+    u32 live;      // lanes with 0 <= sx < W
+    int fits;      // the live lanes' columns lie within [left, left + 20]
+};
+
+// Bytes of the column blocks of a picture W pixels wide.
+inline size_t MP_DistortColumnsBytes(int W) { return (size_t)(W / 16) * sizeof(MP_DistortColumns16); }
+
+// The column blocks of a Map with `static constexpr bool separable = true` into cols
+// (MP_DistortColumnsBytes), from its map16 and the sampler's clamped pairs, as the rows read them.
+template <class Map>
+MP_DISTORT_AVX512 void MP_DistortBuildColumns16(const MP_FilterJobContext& c, MP_DistortColumns16* cols) {
+    static_assert(Map::separable);
+    const int W = (int)c.width, H = (int)c.height;
+    const __m512 lanes = MP_LaneIndexPs(), zero = _mm512_setzero_ps();
+    for (int k = 0; k < W / 16; ++k) {
+        __m512 sx, sy;
+        Map::map16(c, _mm512_add_ps(_mm512_set1_ps((float)(16 * k)), lanes), zero, &sx, &sy);
+        const MP_BilinearPairs16 b = MP_BilinearClampPairs16(sx, zero, W, H);
+        const __mmask16 live = MP_DistortInside16(sx, zero, W, H);
+        MP_DistortColumns16& col = cols[k];
+        col.live = live;
+        col.left = live ? _mm512_mask_reduce_min_epi32(live, b.x0) : 0;
+        const __m512i l = _mm512_set1_epi32(col.left);
+        const __m512i c0 = _mm512_sub_epi32(b.x0, l), c1 = _mm512_sub_epi32(b.x1, l);
+        col.fits = _mm512_mask_cmpgt_epu32_mask(live, c1, _mm512_set1_epi32(20)) == 0;
+        const __m512i three = _mm512_set1_epi32(3);
+        _mm512_storeu_si512(col.pick, _mm512_maskz_or_epi32(live, _mm512_mullo_epi32(c0, three),
+                                                            _mm512_slli_epi32(_mm512_mullo_epi32(c1, three), 16)));
+        _mm512_storeu_si512(col.wx, MP_DistortWeightPairs16(b.wx));
+    }
+}
+
+// Rows [y0, y1) of a separable Map (see MP_DistortBuildColumns16): every block of a row reads the
+// row's two source rows with its weight, so each block's windows of the two rows are blended
+// between the rows once, 64 samples at a time, and each channel's two columns picked from that as
+// the two words of a lane and blended (MP_DistortBlendPairs16's arithmetic, so its bits). Blocks
+// whose columns do not fit one window, and the last W mod 16 pixels, go as MP_DistortRows16.
+template <class Map>
+MP_DISTORT_AVX512 void MP_DistortSeparableRows16(const MP_FilterJobContext& c, const MP_DistortColumns16* cols,
+                                                 u32 y0, u32 y1) {
+    static_assert(Map::separable);
+    const int W = (int)c.width, H = (int)c.height;
+    const size_t samples = (size_t)W * H * 3;
+    const __m512 lanes = MP_LaneIndexPs();
+    const __m512i flip = _mm512_set1_epi32((int)0x80008000u), half = _mm512_set1_epi32(32768);
+    for (u32 y = y0; y < y1; ++y) {
+        u16* out = c.destination + (size_t)y * W * 3;
+        const __m512 fy = _mm512_set1_ps((float)y);
+        __m512 sx, sy;
+        Map::map16(c, lanes, fy, &sx, &sy);
+        const MP_BilinearPairs16 b = MP_BilinearClampPairs16(sx, sy, W, H);
+        const bool rowInside = MP_DistortInside16(_mm512_setzero_ps(), sy, W, H) & 1;
+        const int top = _mm_cvtsi128_si32(_mm512_castsi512_si128(b.y0));
+        const int bottom = _mm_cvtsi128_si32(_mm512_castsi512_si128(b.y1));
+        const __m512i wy = MP_DistortWeightPairs16(_mm512_permutexvar_epi32(_mm512_setzero_si512(), b.wy));
+        int x = 0;
+        for (int k = 0; x + 16 <= W; x += 16, ++k) {
+            const MP_DistortColumns16& col = cols[k];
+            __m512i v[3];
+            if (!rowInside || !col.live) {
+                v[0] = v[1] = v[2] = _mm512_setzero_si512();
+            } else if (!col.fits) {
+                const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
+                Map::map16(c, fx, fy, &sx, &sy);
+                MP_DistortSample16(sx, sy, W, H, c.source, MP_DistortInside16(sx, sy, W, H), v);
+            } else {
+                __m512i w0[2], w1[2], blended[2];
+                MP_LoadWindow64(c.source, samples, (top * W + col.left) * 3, w0);
+                MP_LoadWindow64(c.source, samples, (bottom * W + col.left) * 3, w1);
+                for (int h = 0; h < 2; ++h) {
+                    const __m512i lo = _mm512_srai_epi32(
+                        _mm512_madd_epi16(_mm512_xor_si512(_mm512_unpacklo_epi16(w0[h], w1[h]), flip), wy), 14);
+                    const __m512i hi = _mm512_srai_epi32(
+                        _mm512_madd_epi16(_mm512_xor_si512(_mm512_unpackhi_epi16(w0[h], w1[h]), flip), wy), 14);
+                    blended[h] = _mm512_packs_epi32(lo, hi);
+                }
+                const __m512i pick = _mm512_loadu_si512(col.pick), wx = _mm512_loadu_si512(col.wx);
+                for (int ch = 0; ch < 3; ++ch) {
+                    const __m512i idx = _mm512_add_epi32(pick, _mm512_set1_epi32(ch * 0x10001));
+                    const __m512i pair = _mm512_permutex2var_epi16(blended[0], idx, blended[1]);
+                    v[ch] = _mm512_maskz_add_epi32((__mmask16)col.live, _mm512_srai_epi32(_mm512_madd_epi16(pair, wx), 14),
+                                                   half);
+                }
+            }
+            MP_StoreRGB48x16(out + (size_t)x * 3, v[0], v[1], v[2]);
+        }
+        for (; x < W; ++x) MP_DistortPixel<Map>(c, x, (int)y, out + (size_t)x * 3);
+    }
+}
+
 // Samples [0, n) through float and back, trunc(v x MP_SAMPLE_SCALE x 65535) (the stored value of
 // an unmixed pixel), sixteen at a time: the conversions and products are exact, so the bits are
 // those of the scalar rule. Masked loads and stores for the last samples only.
@@ -267,4 +363,29 @@ void MP_DistortPlainWorkerWide(TaskFuncParams job) {
     }
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     MP_DistortRows16<Map>(c, job.ystart, job.yend);
+}
+
+// The column blocks of a separable Map for its rows, built into `extra` (MP_DistortColumnsBytes)
+// when the rows run with AVX-512 and the picture is at least 16 pixels wide; c.aux then points
+// to them, else it is null.
+template <class Map>
+int MP_DistortPrepareColumns(MP_FilterJobContext& c, void* extra) {
+    c.aux = nullptr;
+    if (extra && c.width >= 16 && MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
+        MP_DistortBuildColumns16<Map>(c, static_cast<MP_DistortColumns16*>(extra));
+        c.aux = static_cast<const u16*>(extra);
+    }
+    return MP_SUCCESS;
+}
+
+// The plain worker of a separable Map: MP_DistortSeparableRows16 on the column blocks that
+// MP_DistortPrepareColumns built, else MP_DistortPlainWorkerWide.
+template <class Map>
+void MP_DistortSeparableWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (!c.aux || MP_SimdLevelInUse() != MP_SimdLevel::AVX512) {
+        MP_DistortPlainWorkerWide<Map>(job);
+        return;
+    }
+    MP_DistortSeparableRows16<Map>(c, reinterpret_cast<const MP_DistortColumns16*>(c.aux), job.ystart, job.yend);
 }
