@@ -248,7 +248,7 @@ struct MP_DistortColumns16 {
 };
 
 // Bytes of the column blocks of a picture W pixels wide.
-inline size_t MP_DistortColumnsBytes(int W) { return (size_t)(W / 16) * sizeof(MP_DistortColumns16); }
+inline size_t MP_DistortColumnsBytes(int W) { return W >= 16 ? (size_t)(W / 16) * sizeof(MP_DistortColumns16) : 0; }
 
 // The column blocks of a Map with `static constexpr bool separable = true` into cols
 // (MP_DistortColumnsBytes), from its map16 and the sampler's clamped pairs, as the rows read them.
