@@ -8,7 +8,6 @@
 
 #include <algorithm>
 
-#include "core/mp_math_lanes.h"
 #include "core/mp_sampler_lanes.h"
 #include "core/mp_simd_level.h"
 #include "filters/distort/mp_distort.h"
@@ -99,14 +98,14 @@ MP_DISTORT_AVX512 inline __m512 MP_LogLanesExact16(__m512 x) {
 }
 
 // MP_SinLookup and MP_CosLookup of sixteen angles; false when an index does not fit 32 bits
-// (the scalar conversion goes through 64 bits, whose low 16 bits the 32-bit one keeps). The
-// table is read by scalar loads (MP_TableLoads16): here they cost less than two gathers.
+// (the scalar conversion goes through 64 bits, whose low 16 bits the 32-bit one keeps).
 MP_DISTORT_AVX512 inline bool MP_SinCosLookup16(__m512 a, __m512* sinA, __m512* cosA) {
     const __m512 v = _mm512_mul_ps(a, _mm512_set1_ps(10430.378f));
     if (_mm512_cmp_ps_mask(_mm512_abs_ps(v), _mm512_set1_ps(2147483648.0f), _CMP_NLT_UQ)) return false;
     const __m512i i = _mm512_cvttps_epi32(v), low = _mm512_set1_epi32(0xFFFF);
-    *sinA = MP_TableLoads16(MP_ValueTable, _mm512_and_si512(i, low));
-    *cosA = MP_TableLoads16(MP_ValueTable, _mm512_and_si512(_mm512_add_epi32(i, _mm512_set1_epi32(16384)), low));
+    *sinA = _mm512_i32gather_ps(_mm512_and_si512(i, low), MP_ValueTable, 4);
+    *cosA = _mm512_i32gather_ps(_mm512_and_si512(_mm512_add_epi32(i, _mm512_set1_epi32(16384)), low),
+                                MP_ValueTable, 4);
     return true;
 }
 
