@@ -45,6 +45,58 @@ MP_DISTORT_AVX512 inline __m512 MP_ScalarLanes16(float (*f)(float, float), __m51
     return _mm512_load_ps(va);
 }
 
+// logf of eight positive normal floats (their bits ix) other than 1 (which the library answers
+// 0 before evaluating): x = 2^k z with z near one of sixteen centres c, log(z/c) by a cubic in
+// r = z/c - 1 added to log c + k ln 2, all in double with the library's fused steps, rounded to
+// float once.
+MP_DISTORT_AVX512 inline __m256 MP_LogLanes8(__m256i ix) {
+    alignas(64) static const double kInvC[16] = {
+        0x1.661ec79f8f3bep+0, 0x1.571ed4aaf883dp+0, 0x1.49539f0f010bp+0,  0x1.3c995b0b80385p+0,
+        0x1.30d190c8864a5p+0, 0x1.25e227b0b8eap+0,  0x1.1bb4a4a1a343fp+0, 0x1.12358f08ae5bap+0,
+        0x1.0953f419900a7p+0, 0x1p+0,               0x1.e608cfd9a47acp-1, 0x1.ca4b31f026aap-1,
+        0x1.b2036576afce6p-1, 0x1.9c2d163a1aa2dp-1, 0x1.886e6037841edp-1, 0x1.767dcf5534862p-1};
+    alignas(64) static const double kLogC[16] = {
+        -0x1.57bf7808caadep-2, -0x1.2bef0a7c06ddbp-2, -0x1.01eae7f513a67p-2, -0x1.b31d8a68224e9p-3,
+        -0x1.6574f0ac07758p-3, -0x1.1aa2bc79c81p-3,   -0x1.a4e76ce8c0e5ep-4, -0x1.1973c5a611cccp-4,
+        -0x1.252f438e10c1ep-5, 0x0p+0,                0x1.aa5aa5df25984p-5,  0x1.c5e53aa362eb4p-4,
+        0x1.526e57720db08p-3,  0x1.bc2860d22477p-3,   0x1.1058bc8a07ee1p-2,  0x1.4043057b6ee09p-2};
+    const __m256i tmp = _mm256_sub_epi32(ix, _mm256_set1_epi32(0x3f330000));
+    const __m512i i = _mm512_cvtepu32_epi64(_mm256_and_si256(_mm256_srli_epi32(tmp, 19), _mm256_set1_epi32(15)));
+    const __m256i top = _mm256_and_si256(tmp, _mm256_set1_epi32((int)0xff800000u));
+    const __m512d z = _mm512_cvtps_pd(_mm256_castsi256_ps(_mm256_sub_epi32(ix, top)));
+    const __m512d k = _mm512_cvtepi32_pd(_mm256_srai_epi32(top, 23));
+    const __m512d invc = _mm512_permutex2var_pd(_mm512_load_pd(kInvC), i, _mm512_load_pd(kInvC + 8));
+    const __m512d logc = _mm512_permutex2var_pd(_mm512_load_pd(kLogC), i, _mm512_load_pd(kLogC + 8));
+    const __m512d r = _mm512_fmadd_pd(z, invc, _mm512_set1_pd(-1.0));
+    const __m512d y0 = _mm512_fmadd_pd(k, _mm512_set1_pd(0x1.62e42fefa39efp-1), logc);
+    const __m512d r2 = _mm512_mul_pd(r, r);
+    __m512d y = _mm512_fmadd_pd(r, _mm512_set1_pd(0x1.5575b0be00b6ap-2), _mm512_set1_pd(-0x1.ffffef20a4123p-2));
+    y = _mm512_fmadd_pd(r2, _mm512_set1_pd(-0x1.00ea348b88334p-2), y);
+    return _mm512_cvtpd_ps(_mm512_fmadd_pd(r2, y, _mm512_add_pd(r, y0)));
+}
+
+// logf of sixteen floats: MP_LogLanes8 on both halves, the library itself on the lanes that are
+// not positive normal floats other than 1.
+MP_DISTORT_AVX512 inline __m512 MP_LogLanes16(__m512 x) {
+    const __m512i ix = _mm512_castps_si512(x);
+    const __mmask16 regular =
+        _mm512_cmple_epu32_mask(_mm512_sub_epi32(ix, _mm512_set1_epi32(0x800000)), _mm512_set1_epi32(0x7effffff)) &
+        _mm512_cmpneq_epi32_mask(ix, _mm512_set1_epi32(0x3f800000));
+    const __m256 lo = MP_LogLanes8(_mm512_castsi512_si256(ix)), hi = MP_LogLanes8(_mm512_extracti64x4_epi64(ix, 1));
+    const __m512 r = _mm512_insertf32x8(_mm512_castps256_ps512(lo), hi, 1);
+    return regular == 0xFFFF ? r : _mm512_mask_blend_ps(regular, MP_ScalarLanes16(logf, x), r);
+}
+
+// Whether MP_LogLanes16 gives the running C library's logf bits: compared once on a stride over
+// [1/2, 2) (both sides of every centre and of 1) and one over all floats that meets every binade.
+bool MP_LogLanesMatchLibrary();
+
+// logf of sixteen floats with the library's bits: MP_LogLanes16 where the running library
+// computes logf that way, else the library lane by lane.
+MP_DISTORT_AVX512 inline __m512 MP_LogLanesExact16(__m512 x) {
+    return MP_LogLanesMatchLibrary() ? MP_LogLanes16(x) : MP_ScalarLanes16(logf, x);
+}
+
 // MP_SinLookup and MP_CosLookup of sixteen angles; false when an index does not fit 32 bits
 // (the scalar conversion goes through 64 bits, whose low 16 bits the 32-bit one keeps).
 MP_DISTORT_AVX512 inline bool MP_SinCosLookup16(__m512 a, __m512* sinA, __m512* cosA) {
@@ -84,7 +136,7 @@ MP_DISTORT_AVX512 inline __m512i MP_DistortBlendPairs16(const __m512i p[4], __m5
 // two words of a lane (row y0 low, y1 high) and blended as MP_DistortBlendPairs16 does. False,
 // with nothing read, where the lanes do not fit.
 MP_DISTORT_AVX512 inline bool MP_DistortSampleRowPair16(const u16* img, int W, int H, const MP_BilinearPairs16& b,
-                                                        __mmask16 live, __m512i v[3]) {
+                                                        __mmask16 live, __m512i v[3], int from = 0, int to = 3) {
     const __m512i first = _mm512_set1_epi32(__builtin_ctz(live));
     const int top = _mm_cvtsi128_si32(_mm512_castsi512_si128(_mm512_permutexvar_epi32(first, b.y0)));
     const int bottom = _mm_cvtsi128_si32(_mm512_castsi512_si128(_mm512_permutexvar_epi32(first, b.y1)));
@@ -110,7 +162,7 @@ MP_DISTORT_AVX512 inline bool MP_DistortSampleRowPair16(const u16* img, int W, i
                                              _mm512_maskz_permutex2var_epi16(0xAAAAAAAAu, w1[0], idx, w1[1]));
         return _mm512_srai_epi32(_mm512_madd_epi16(_mm512_xor_si512(pair, flip), wy), 14);
     };
-    for (int c = 0; c < 3; ++c) {
+    for (int c = from; c < to; ++c) {
         const __m512i k = _mm512_mullo_epi32(both, _mm512_set1_epi32(c));
         const __m512i a = rows(_mm512_add_epi32(o0, k)), bb = rows(_mm512_add_epi32(o1, k));
         const __m512i ab = _mm512_mask_blend_epi16(0xAAAAAAAAu, a, _mm512_slli_epi32(bb, 16));
@@ -124,14 +176,15 @@ MP_DISTORT_AVX512 inline bool MP_DistortSampleRowPair16(const u16* img, int W, i
 // else, where every live lane's right column is its left one's neighbour, the corners by one
 // 16-byte load a lane and row (MP_BilinearPairsLoaded16), wherever the lanes read; else, and
 // where a load would pass the picture's end, through MP_SampleBilinearRGB16ClampNear16.
+// Only the channels [from, to) of v are written.
 MP_DISTORT_AVX512 inline void MP_DistortSample16(__m512 sx, __m512 sy, int W, int H, const u16* img, __mmask16 live,
-                                                 __m512i v[3]) {
+                                                 __m512i v[3], int from = 0, int to = 3) {
     if (!live) {
-        v[0] = v[1] = v[2] = _mm512_setzero_si512();
+        for (int c = from; c < to; ++c) v[c] = _mm512_setzero_si512();
         return;
     }
     const MP_BilinearPairs16 b = MP_BilinearClampPairs16(sx, sy, W, H);
-    if (MP_DistortSampleRowPair16(img, W, H, b, live, v)) return;
+    if (MP_DistortSampleRowPair16(img, W, H, b, live, v, from, to)) return;
     const __mmask16 pairs = _mm512_cmpeq_epi32_mask(b.x1, _mm512_add_epi32(b.x0, _mm512_set1_epi32(1)));
     if ((__mmask16)(live & ~pairs) == 0) {
         const __m512i wv = _mm512_set1_epi32(W), three = _mm512_set1_epi32(3);
@@ -140,12 +193,13 @@ MP_DISTORT_AVX512 inline void MP_DistortSample16(__m512 sx, __m512 sy, int W, in
         __m512i p[3][4];
         if (MP_BilinearPairsLoaded16(img, (size_t)W * H * 3, at0, at1, p)) {
             const __m512i wx = MP_DistortWeightPairs16(b.wx), wy = MP_DistortWeightPairs16(b.wy);
-            for (int c = 0; c < 3; ++c) v[c] = _mm512_maskz_mov_epi32(live, MP_DistortBlendPairs16(p[c], wx, wy));
+            for (int c = from; c < to; ++c) v[c] = _mm512_maskz_mov_epi32(live, MP_DistortBlendPairs16(p[c], wx, wy));
             return;
         }
     }
-    MP_SampleBilinearRGB16ClampNear16(sx, sy, W, H, img, v);
-    for (int c = 0; c < 3; ++c) v[c] = _mm512_maskz_mov_epi32(live, v[c]);
+    __m512i all[3];
+    MP_SampleBilinearRGB16ClampNear16(sx, sy, W, H, img, all);
+    for (int c = from; c < to; ++c) v[c] = _mm512_maskz_mov_epi32(live, all[c]);
 }
 
 // Rows [y0, y1) of a Map with static bool map16(c, x, y, &sx, &sy) (false: the block goes the
@@ -182,6 +236,102 @@ MP_DISTORT_AVX512 void MP_DistortRows16(const MP_FilterJobContext& c, u32 y0, u3
     }
 }
 
+// The column side of a separable map (sx depends on x alone, sy on y alone) for one block of
+// sixteen pixels, the same in every row: worked out once per run by MP_DistortBuildColumns16.
+struct MP_DistortColumns16 {
+    u32 pick[16];  // per lane (x0 - left) x 3 in the low word, (x1 - left) x 3 in the high word
+    u32 wx[16];    // per lane the weight pair (16384 - wx, wx)
+    int left;      // the first column of the block's window of 64 samples
+    u32 live;      // lanes with 0 <= sx < W
+    int fits;      // the live lanes' columns lie within [left, left + 20]
+};
+
+// Bytes of the column blocks of a picture W pixels wide.
+inline size_t MP_DistortColumnsBytes(int W) { return W >= 16 ? (size_t)(W / 16) * sizeof(MP_DistortColumns16) : 0; }
+
+// The column blocks of a Map with `static constexpr bool separable = true` into cols
+// (MP_DistortColumnsBytes), from its map16 and the sampler's clamped pairs, as the rows read them.
+template <class Map>
+MP_DISTORT_AVX512 void MP_DistortBuildColumns16(const MP_FilterJobContext& c, MP_DistortColumns16* cols) {
+    static_assert(Map::separable);
+    const int W = (int)c.width, H = (int)c.height;
+    const __m512 lanes = MP_LaneIndexPs(), zero = _mm512_setzero_ps();
+    for (int k = 0; k < W / 16; ++k) {
+        __m512 sx, sy;
+        Map::map16(c, _mm512_add_ps(_mm512_set1_ps((float)(16 * k)), lanes), zero, &sx, &sy);
+        const MP_BilinearPairs16 b = MP_BilinearClampPairs16(sx, zero, W, H);
+        const __mmask16 live = MP_DistortInside16(sx, zero, W, H);
+        MP_DistortColumns16& col = cols[k];
+        col.live = live;
+        col.left = live ? _mm512_mask_reduce_min_epi32(live, b.x0) : 0;
+        const __m512i l = _mm512_set1_epi32(col.left);
+        const __m512i c0 = _mm512_sub_epi32(b.x0, l), c1 = _mm512_sub_epi32(b.x1, l);
+        col.fits = _mm512_mask_cmpgt_epu32_mask(live, c1, _mm512_set1_epi32(20)) == 0;
+        const __m512i three = _mm512_set1_epi32(3);
+        _mm512_storeu_si512(col.pick, _mm512_maskz_or_epi32(live, _mm512_mullo_epi32(c0, three),
+                                                            _mm512_slli_epi32(_mm512_mullo_epi32(c1, three), 16)));
+        _mm512_storeu_si512(col.wx, MP_DistortWeightPairs16(b.wx));
+    }
+}
+
+// Rows [y0, y1) of a separable Map (see MP_DistortBuildColumns16): every block of a row reads the
+// row's two source rows with its weight, so each block's windows of the two rows are blended
+// between the rows once, 64 samples at a time, and each channel's two columns picked from that as
+// the two words of a lane and blended (MP_DistortBlendPairs16's arithmetic, so its bits). Blocks
+// whose columns do not fit one window, and the last W mod 16 pixels, go as MP_DistortRows16.
+template <class Map>
+MP_DISTORT_AVX512 void MP_DistortSeparableRows16(const MP_FilterJobContext& c, const MP_DistortColumns16* cols,
+                                                 u32 y0, u32 y1) {
+    static_assert(Map::separable);
+    const int W = (int)c.width, H = (int)c.height;
+    const size_t samples = (size_t)W * H * 3;
+    const __m512 lanes = MP_LaneIndexPs();
+    const __m512i flip = _mm512_set1_epi32((int)0x80008000u), half = _mm512_set1_epi32(32768);
+    for (u32 y = y0; y < y1; ++y) {
+        u16* out = c.destination + (size_t)y * W * 3;
+        const __m512 fy = _mm512_set1_ps((float)y);
+        __m512 sx, sy;
+        Map::map16(c, lanes, fy, &sx, &sy);
+        const MP_BilinearPairs16 b = MP_BilinearClampPairs16(sx, sy, W, H);
+        const bool rowInside = MP_DistortInside16(_mm512_setzero_ps(), sy, W, H) & 1;
+        const int top = _mm_cvtsi128_si32(_mm512_castsi512_si128(b.y0));
+        const int bottom = _mm_cvtsi128_si32(_mm512_castsi512_si128(b.y1));
+        const __m512i wy = MP_DistortWeightPairs16(_mm512_permutexvar_epi32(_mm512_setzero_si512(), b.wy));
+        int x = 0;
+        for (int k = 0; x + 16 <= W; x += 16, ++k) {
+            const MP_DistortColumns16& col = cols[k];
+            __m512i v[3];
+            if (!rowInside || !col.live) {
+                v[0] = v[1] = v[2] = _mm512_setzero_si512();
+            } else if (!col.fits) {
+                const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
+                Map::map16(c, fx, fy, &sx, &sy);
+                MP_DistortSample16(sx, sy, W, H, c.source, MP_DistortInside16(sx, sy, W, H), v);
+            } else {
+                __m512i w0[2], w1[2], blended[2];
+                MP_LoadWindow64(c.source, samples, (top * W + col.left) * 3, w0);
+                MP_LoadWindow64(c.source, samples, (bottom * W + col.left) * 3, w1);
+                for (int h = 0; h < 2; ++h) {
+                    const __m512i lo = _mm512_srai_epi32(
+                        _mm512_madd_epi16(_mm512_xor_si512(_mm512_unpacklo_epi16(w0[h], w1[h]), flip), wy), 14);
+                    const __m512i hi = _mm512_srai_epi32(
+                        _mm512_madd_epi16(_mm512_xor_si512(_mm512_unpackhi_epi16(w0[h], w1[h]), flip), wy), 14);
+                    blended[h] = _mm512_packs_epi32(lo, hi);
+                }
+                const __m512i pick = _mm512_loadu_si512(col.pick), wx = _mm512_loadu_si512(col.wx);
+                for (int ch = 0; ch < 3; ++ch) {
+                    const __m512i idx = _mm512_add_epi32(pick, _mm512_set1_epi32(ch * 0x10001));
+                    const __m512i pair = _mm512_permutex2var_epi16(blended[0], idx, blended[1]);
+                    v[ch] = _mm512_maskz_add_epi32((__mmask16)col.live, _mm512_srai_epi32(_mm512_madd_epi16(pair, wx), 14),
+                                                   half);
+                }
+            }
+            MP_StoreRGB48x16(out + (size_t)x * 3, v[0], v[1], v[2]);
+        }
+        for (; x < W; ++x) MP_DistortPixel<Map>(c, x, (int)y, out + (size_t)x * 3);
+    }
+}
+
 // Samples [0, n) through float and back, trunc(v x MP_SAMPLE_SCALE x 65535) (the stored value of
 // an unmixed pixel), sixteen at a time: the conversions and products are exact, so the bits are
 // those of the scalar rule. Masked loads and stores for the last samples only.
@@ -212,4 +362,29 @@ void MP_DistortPlainWorkerWide(TaskFuncParams job) {
     }
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     MP_DistortRows16<Map>(c, job.ystart, job.yend);
+}
+
+// The column blocks of a separable Map for its rows, built into `extra` (MP_DistortColumnsBytes)
+// when the rows run with AVX-512 and the picture is at least 16 pixels wide; c.aux then points
+// to them, else it is null.
+template <class Map>
+int MP_DistortPrepareColumns(MP_FilterJobContext& c, void* extra) {
+    c.aux = nullptr;
+    if (extra && c.width >= 16 && MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
+        MP_DistortBuildColumns16<Map>(c, static_cast<MP_DistortColumns16*>(extra));
+        c.aux = static_cast<const u16*>(extra);
+    }
+    return MP_SUCCESS;
+}
+
+// The plain worker of a separable Map: MP_DistortSeparableRows16 on the column blocks that
+// MP_DistortPrepareColumns built, else MP_DistortPlainWorkerWide.
+template <class Map>
+void MP_DistortSeparableWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    if (!c.aux || MP_SimdLevelInUse() != MP_SimdLevel::AVX512) {
+        MP_DistortPlainWorkerWide<Map>(job);
+        return;
+    }
+    MP_DistortSeparableRows16<Map>(c, reinterpret_cast<const MP_DistortColumns16*>(c.aux), job.ystart, job.yend);
 }

@@ -169,8 +169,10 @@ struct Scissor : MP_DistortDefaults {
     }
 };
 
+// sx depends on x alone, sy on y alone.
 struct Stretch : MP_DistortDefaults {
     static constexpr int comboSlot = 4, regionSlot = 5;
+    static constexpr bool separable = true;
     static int prepare(MP_FilterJobContext& c, Params* p) {
         readPlanar(c, p, 1.0f - p->p[0][0] - 0.5f, 1.0f - p->p[1][0] - 0.5f);
         return MP_SUCCESS;
@@ -191,6 +193,7 @@ struct Stretch : MP_DistortDefaults {
 // Shrinks the subject into a black frame.
 struct AddFrame : MP_DistortDefaults {
     static constexpr int comboSlot = 2, regionSlot = 3;
+    static constexpr bool separable = true;  // sx depends on x alone, sy on y alone
     static int prepare(MP_FilterJobContext& c, Params* p) {
         const float zoom = p->p[0][0] * 0.5f + 0.5f;
         c.f[IZ] = (1.0f / zoom) * 0.9995f;
@@ -237,8 +240,8 @@ struct Perspective : MP_DistortDefaults {
         const __m512 vcx = MP_V(cx);
         const __m512 xz = vAdd(vMul(vSub(x, vcx), MP_V(c.f[IZ])), vcx);
         const __m512 x1 = vSub(xz, vMul(vSub(xz, vcx), MP_V(a)));
-        const __m512 b = MP_ScalarLanes16(
-            logf, vAdd(vDiv(vMul(vSub(x1, vcx), MP_V(c.f[KH])), MP_V((float)c.width)), MP_V(1.0f)));
+        const __m512 b = MP_LogLanesExact16(
+            vAdd(vDiv(vMul(vSub(x1, vcx), MP_V(c.f[KH])), MP_V((float)c.width)), MP_V(1.0f)));
         *sx = vSub(x1, vMul(vSub(x1, vcx), b));
         const float y1 = yz - ey * a;
         *sy = vSub(MP_V(y1), vMul(MP_V(y1 - cy), b));
@@ -336,7 +339,16 @@ MP_DISTORTION_DRIVER(MP_calcPixelRotate, Rotate)
 MP_DISTORTION_DRIVER(MP_calcPixelHorizon, Horizon)
 MP_DISTORTION_DRIVER(MP_calcPixelTwirl, Twirl)
 MP_DISTORTION_DRIVER(MP_calcPixelScissor, Scissor)
-MP_DISTORTION_DRIVER(MP_calcPixelStretch, Stretch)
-MP_DISTORTION_DRIVER(MP_calcPixelAddFrame, AddFrame)
+
+// The separable mappings with their column blocks worked out once per run.
+#define MP_SEPARABLE_DISTORTION_DRIVER(name, Map)                                                              \
+    int name(int width, int height, u16* src, u16* dst, int, int, Params* params) {                            \
+        MP_EngineGuard guard;                                                                                  \
+        return MP_RunRowDistortion<Map>(width, height, src, dst, params, MP_DistortSeparableWorker<Map>,        \
+                                        MP_DistortColumnsBytes(width), MP_DistortPrepareColumns<Map>);         \
+    }
+
+MP_SEPARABLE_DISTORTION_DRIVER(MP_calcPixelStretch, Stretch)
+MP_SEPARABLE_DISTORTION_DRIVER(MP_calcPixelAddFrame, AddFrame)
 MP_DISTORTION_DRIVER(MP_calcPixelPerspective, Perspective)
 MP_DISTORTION_DRIVER(MP_calcPixelTrapez, Trapez)

@@ -130,7 +130,8 @@ struct ChromaticMove : MP_DistortDefaults {
     }
     // Rows [y0, y1) sixteen pixels at a time, each channel at its own positions, lane by lane in
     // pixel's float order; for 0 <= sx the bound x0 < W is sx < W, and the clamped read gives
-    // sampleChannel's value. The last W mod 16 pixels of a row go through pixel.
+    // sampleChannel's value (each channel read alone by the distortions' sampler, from row windows
+    // or paired loads where its lanes allow). The last W mod 16 pixels of a row go through pixel.
     MP_DISTORT_AVX512 static void rows16(const MP_FilterJobContext& c, u32 y0, u32 y1) {
         const int Wi = (int)c.width, Hi = (int)c.height;
         const float W = (float)Wi, H = (float)Hi;
@@ -155,8 +156,7 @@ struct ChromaticMove : MP_DistortDefaults {
                     const __m512 f = _mm512_div_ps(_mm512_set1_ps(r), _mm512_sqrt_ps(_mm512_add_ps(_mm512_set1_ps(r * r), d2)));
                     const __m512 sx = _mm512_add_ps(_mm512_mul_ps(offX, f), hw);
                     const __m512 sy = _mm512_add_ps(_mm512_mul_ps(offY, f), hh);
-                    v[ch] = _mm512_maskz_mov_epi32(MP_DistortInside16(sx, sy, Wi, Hi),
-                                                   MP_SampleBilinearChannelClamp16(sx, sy, Wi, Hi, c.source, ch));
+                    MP_DistortSample16(sx, sy, Wi, Hi, c.source, MP_DistortInside16(sx, sy, Wi, Hi), v, ch, ch + 1);
                 }
                 MP_StoreRGB48x16(out + (size_t)x * 3, v[0], v[1], v[2]);
             }

@@ -85,6 +85,10 @@ const DistortPinCase kDistortPinCases[] = {
      [](Params* p) { distortPinSliders(p, {0.3f, 1.0f, 0.0f, 0.0f}, 4, 0.5f, 0.5f, 5); }, 97, 75},
     {"ChromaticMoveOff", MP_calcPixelChromaticMove,
      [](Params* p) { distortPinSliders(p, {0.8f, 0.2f, 0.6f, 0.9f}, 4, 0.2f, 0.7f, 5); }, 83, 61},
+    // Sixteen pixels spread over more than one window of source columns.
+    {"StretchWide", MP_calcPixelStretch, [](Params* p) { distortPinSliders(p, {0.0f, 1.0f, 0.0f}, 3, 0.3f, 0.6f, 4); },
+     97, 75},
+    {"AddFrameWide", MP_calcPixelAddFrame, [](Params* p) { distortPinSliders(p, {0.0f}, 1, 0.6f, 0.4f, 2); }, 83, 61},
 };
 constexpr size_t kDistortPinCount = sizeof(kDistortPinCases) / sizeof(kDistortPinCases[0]);
 
@@ -117,6 +121,8 @@ const uint64_t kDistortPinHashes[][2] = {
     {0x12202be72fe38b58ull, 0x12202be72fe38b58ull},  // LensCorrectionBlend
     {0x3dd524e2c6936957ull, 0x3dd524e2c6936957ull},  // ChromaticMove
     {0x8330d739713e859bull, 0x8330d739713e859bull},  // ChromaticMoveOff
+    {0x02f8a83fcedb447full, 0x02f8a83fcedb447full},  // StretchWide
+    {0x9536acd705a13578ull, 0x9536acd705a13578ull},  // AddFrameWide
 };
 
 class DistortPinned : public PinFixture {};

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "../filter_test_util.h"
+#include "core/mp_simd_level.h"
 #include "filters/distort/mp_distort.h"
+#include "filters/distort/mp_distort_lanes.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -254,3 +257,37 @@ TEST_F(Distort, RunByNameThroughTheDispatcherAndTheManager) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every `step`-th float from `from` to `to` (bit patterns) through MP_LogLanes16 against logf; the
+// first mismatches are reported.
+MP_DISTORT_AVX512 int distortLogSweep(unsigned from, unsigned to, unsigned step) {
+    alignas(64) unsigned in[16];
+    alignas(64) float out[16];
+    int bad = 0;
+    for (unsigned long long u = from; u < to;) {
+        for (int k = 0; k < 16; ++k, u += step) in[k] = (unsigned)(u < to ? u : from);
+        _mm512_store_ps(out, MP_LogLanes16(_mm512_castsi512_ps(_mm512_load_si512(in))));
+        for (int k = 0; k < 16; ++k) {
+            float x;
+            std::memcpy(&x, &in[k], sizeof x);
+            const float want = logf(x);
+            if (std::memcmp(&want, &out[k], sizeof want) != 0 && !(std::isnan(want) && std::isnan(out[k])) &&
+                ++bad <= 5)
+                ADD_FAILURE() << std::hexfloat << x << ": " << out[k] << " instead of " << want;
+        }
+    }
+    return bad;
+}
+
+}  // namespace
+
+// The perspective's sixteen-lane logarithm gives the library's bits: every float of [1/2, 2), where
+// its arguments lie, and a spread over all floats (zeros, subnormals, negatives, infinities, NaNs).
+TEST_F(Distort, LogLanesGiveTheLibrarysBits) {
+    if (!MP_CpuHasAVX512()) GTEST_SKIP() << "no AVX-512";
+    ASSERT_TRUE(MP_LogLanesMatchLibrary());
+    EXPECT_EQ(distortLogSweep(0x3f000000u, 0x40000000u, 1u), 0);
+    EXPECT_EQ(distortLogSweep(0u, 0xffffffffu, 4099u), 0);
+}
