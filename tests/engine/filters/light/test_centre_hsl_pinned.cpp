@@ -72,6 +72,12 @@ void zones(Params* p, float a, float b) {
     p->p[8][1] = 100.0f;
 }
 
+// Zone k at v, the other seven at 0.5 (no change); combo slot 8.
+void oneZone(Params* p, int k, float v) {
+    zones(p, 0.5f, 0.5f);
+    p->p[k][0] = v;
+}
+
 const CentreHslCase kCentreHslCases[] = {
     {"CentreDefaults", MP_calcPixelCenterLight, [](Params* p) { centreLight(p, 0.6f, 0.4f, 0.5f, 0.5f, 0.5f); }},
     {"CentreBright", MP_calcPixelCenterLight, [](Params* p) { centreLight(p, 1.0f, 0.5f, 0.0f, 0.5f, 0.5f); }},
@@ -109,6 +115,12 @@ const CentreHslCase kCentreHslCases[] = {
     {"ExtSpectrum", MP_calcPixelExtendedColorSpectrum, [](Params* p) { zones(p, 0.8f, 0.5f); }},
     {"ExtSpectrumLow", MP_calcPixelExtendedColorSpectrum, [](Params* p) { zones(p, 0.1f, 0.0f); }},
     {"ExtSpectrumHigh", MP_calcPixelExtendedColorSpectrum, [](Params* p) { zones(p, 0.9f, 1.0f); }},
+    {"PaletteNeutral", MP_calcPixelColorPalette, [](Params* p) { zones(p, 0.5f, 0.5f); }},
+    {"PaletteOneZone", MP_calcPixelColorPalette, [](Params* p) { oneZone(p, 2, 0.3f); }},
+    {"SpectrumNeutral", MP_calcPixelColorSpectrum, [](Params* p) { zones(p, 0.5f, 0.5f); }},
+    {"SpectrumOneZone", MP_calcPixelColorSpectrum, [](Params* p) { oneZone(p, 7, 0.9f); }},
+    {"ExtSpectrumNeutral", MP_calcPixelExtendedColorSpectrum, [](Params* p) { zones(p, 0.5f, 0.5f); }},
+    {"ExtSpectrumOneZone", MP_calcPixelExtendedColorSpectrum, [](Params* p) { oneZone(p, 0, 0.15f); }},
 };
 constexpr size_t kCentreHslCount = sizeof(kCentreHslCases) / sizeof(kCentreHslCases[0]);
 
@@ -144,6 +156,12 @@ const uint64_t kCentreHslHashes[][2] = {
     {0x28385cb05be96f02ull, 0x28385cb05be96f02ull},  // ExtSpectrum
     {0x5c4c20589afd64ceull, 0x5c4c20589afd64ceull},  // ExtSpectrumLow
     {0x26fbb5a81765bdedull, 0x26fbb5a81765bdedull},  // ExtSpectrumHigh
+    {0xb09bf9943e98469bull, 0xb09bf9943e98469bull},  // PaletteNeutral
+    {0xf436fc254fe006ffull, 0xf436fc254fe006ffull},  // PaletteOneZone
+    {0xe042c7ecad338bdeull, 0xe042c7ecad338bdeull},  // SpectrumNeutral
+    {0x0261613a8ee4c43dull, 0x0261613a8ee4c43dull},  // SpectrumOneZone
+    {0xe042c7ecad338bdeull, 0xe042c7ecad338bdeull},  // ExtSpectrumNeutral
+    {0xb8925f597e29d28dull, 0xb8925f597e29d28dull},  // ExtSpectrumOneZone
 };
 
 }  // namespace
