@@ -208,12 +208,17 @@ void lnAdjustHslRows(TaskFuncParams job) {
 
 // The closeness of LN_W pixels side by side (one per lane), each lane with the operations of
 // paletteCloseness in the same order; square root and division are exact in the vector unit, so
-// every lane gives the bits of the one-pixel form. The eight powers are independent chains of
-// products and advance together.
+// every lane gives the bits of the one-pixel form. With every zone moved the eight powers are
+// independent chains of products that advance together. A zone whose control is 0 (its slider
+// at the middle) adds c.f[k] x a = +0 or -0 (a is finite), which leaves the running sum as it
+// is (a sum started at +0 is never -0), so only the zones in the mask c.i[0] are computed; none
+// gives +0.
 template <bool Palette>
 inline LN_F lnCloseness(const MP_FilterJobContext& c, LN_F s0, LN_F s1, LN_F s2) {
     static constexpr int kExponent[8] = {Palette ? 4 : 7,  Palette ? 12 : 7, Palette ? 12 : 7, Palette ? 3 : 7,
                                          7,                Palette ? 2 : 7,  Palette ? 12 : 7, Palette ? 12 : 7};
+    const unsigned moved = (unsigned)c.i[0];
+    if (moved == 0) return LN_ZERO();
     const LN_F lift = LN_SET1(0.001f);
     const LN_F u0 = LN_ADD(s0, lift), u1 = LN_ADD(s1, lift), u2 = LN_ADD(s2, lift);
     const LN_F n2 = LN_ADD(LN_ADD(LN_MUL(u0, u0), LN_MUL(u1, u1)), LN_MUL(u2, u2));
@@ -221,13 +226,28 @@ inline LN_F lnCloseness(const MP_FilterJobContext& c, LN_F s0, LN_F s1, LN_F s2)
     const LN_F v0 = LN_MUL(u0, inv), v1 = LN_MUL(u1, inv), v2 = LN_MUL(u2, inv);
     const LN_F magnitude = LN_CASTIF(LN_SET1I(0x7fffffff));
     const LN_F one = LN_SET1(1.0f), third = LN_SET1(0.3333f);
-    LN_F b[8], a[8];
-    for (int k = 0; k < 8; ++k) {
+    const auto base = [&](int k) {
         const float* ck = g_paletteReference.colour[k];
         const LN_F a0 = LN_AND(LN_SUB(v0, LN_SET1(ck[0])), magnitude);
         const LN_F a1 = LN_AND(LN_SUB(v1, LN_SET1(ck[1])), magnitude);
         const LN_F a2 = LN_AND(LN_SUB(v2, LN_SET1(ck[2])), magnitude);
-        b[k] = LN_SUB(one, LN_MUL(LN_ADD(LN_ADD(a0, a1), a2), third));
+        return LN_SUB(one, LN_MUL(LN_ADD(LN_ADD(a0, a1), a2), third));
+    };
+    LN_F sum = LN_ZERO();
+    if (moved != 0xFFu) {
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; ++k) {
+            if (!(moved >> k & 1u)) continue;
+            const LN_F b = base(k);
+            LN_F a = one;
+            for (int e = 0; e < kExponent[k]; ++e) a = LN_MUL(a, b);
+            sum = LN_ADD(sum, LN_MUL(LN_SET1(c.f[k]), a));
+        }
+        return sum;
+    }
+    LN_F b[8], a[8];
+    for (int k = 0; k < 8; ++k) {
+        b[k] = base(k);
         a[k] = one;
     }
 #pragma GCC unroll 12
@@ -235,7 +255,6 @@ inline LN_F lnCloseness(const MP_FilterJobContext& c, LN_F s0, LN_F s1, LN_F s2)
 #pragma GCC unroll 8
         for (int k = 0; k < 8; ++k)
             if (e < kExponent[k]) a[k] = LN_MUL(a[k], b[k]);
-    LN_F sum = LN_ZERO();
     for (int k = 0; k < 8; ++k) sum = LN_ADD(sum, LN_MUL(LN_SET1(c.f[k]), a[k]));
     return sum;
 }

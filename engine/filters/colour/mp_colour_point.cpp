@@ -627,8 +627,13 @@ struct ColourZones : MP_PointFilterDefaults {
     static constexpr int comboSlot = 8, geometrySlot = 9;
     static constexpr int progressEvery = 4;
     static constexpr MP_TaskFunc simpleWorker = paletteRows<Palette>;
+    // c.i[0]: bit k set where zone k's control is not 0 (the rows compute only those zones).
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
-        for (int k = 0; k < 8; ++k) c.f[k] = p->p[k][0] * 2.0f - 1.0f;
+        c.i[0] = 0;
+        for (int k = 0; k < 8; ++k) {
+            c.f[k] = p->p[k][0] * 2.0f - 1.0f;
+            if (c.f[k] != 0.0f) c.i[0] |= 1 << k;
+        }
         paletteReferenceBuild(Extended, Palette);
         return MP_SUCCESS;
     }
