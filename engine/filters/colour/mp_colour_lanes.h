@@ -63,6 +63,21 @@ inline void lnStoreUnit(const LN_F f[3], u16* out) {
 #endif
 }
 
+// trunc(f x 65535) of LN_W pixels whose samples all lie in 0..1 (none NaN): lnStoreUnit without
+// the clamp, which would change none of them (-0 and +0 store 0 alike).
+inline void lnStoreInUnit(const LN_F f[3], u16* out) {
+    const LN_F scale = LN_SET1(65535.0f);
+    const LN_I w[3] = {LN_CVTT(LN_MUL(f[0], scale)), LN_CVTT(LN_MUL(f[1], scale)), LN_CVTT(LN_MUL(f[2], scale))};
+#ifdef LN_RGB48_STORE
+    LN_RGB48_STORE(w, out);
+#else
+    alignas(32) i32 o[3][LN_W];
+    for (int k = 0; k < 3; ++k) LN_STOREI(o[k], w[k]);
+    for (int lane = 0; lane < LN_W; ++lane)
+        for (int k = 0; k < 3; ++k) out[3 * lane + k] = (u16)o[k][lane];
+#endif
+}
+
 // MP_HSVForm, lane by lane.
 inline void lnHSVForm(LN_F r, LN_F g, LN_F b, LN_F* H, LN_F* S, LN_F* V) {
     const LN_F zero = LN_ZERO();
@@ -84,7 +99,9 @@ inline void lnHSVForm(LN_F r, LN_F g, LN_F b, LN_F* H, LN_F* S, LN_F* V) {
 }
 
 // MP_HSVFormToRGB, lane by lane; a lane whose hue lies outside the six sectors keeps E. Each
-// channel takes V, p, q or t by the sector: four values from the six sector masks.
+// channel takes V, p, q or t by the sector: four values from the six sector masks. With V in
+// 0..1, S in 0.001..1 and a finite hue every result lies in 0..1: f = h - floor(h) is exact, so
+// 0 <= f < 1, and each of p, q and t is V times a factor in 0..1 (lnStoreInUnit may store it).
 inline void lnHSVFormToRGB(LN_F H, LN_F S, LN_F V, LN_F E[3]) {
     const LN_F one = LN_SET1(1.0f);
     const LN_F h = LN_MUL(H, LN_SET1(0.016666666f));
@@ -130,6 +147,7 @@ void lnHslRows(TaskFuncParams job) {
     // A flat masking curve: its one entry, read once.
     const bool flat = c.i[0] != 0;
     const LN_F flatCurve = LN_SET1(MP_CurveLUT[0]);
+    const bool flatOne = flat && MP_CurveLUT[0] == 1.0f;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
@@ -144,6 +162,12 @@ void lnHslRows(TaskFuncParams job) {
             Sat = LN_ADD(Sat, ds);
             LN_F E[3] = {r, g, b};
             lnShiftedToRGB(LN_ADD(H, dh), Sat, V, E);
+            // A flat curve at 1 gives 0 x source + E = E (the source is finite, E is not -0),
+            // which lies in 0..1 (V clamped, the saturation limited).
+            if (flatOne) {
+                lnStoreInUnit(E, out);
+                continue;
+            }
             // Masking curve over the source luminance.
             LN_F m = flatCurve;
             if (!flat) {
@@ -195,7 +219,9 @@ void lnAdjustHslRows(TaskFuncParams job) {
             Sat = LN_ADD(Sat, LN_MUL(LN_MUL(LN_MUL(wt, LN_SET1(c.f[1])), Sat), LN_SET1(2.0f)));
             LN_F E[3] = {r, g, b};
             lnShiftedToRGB(LN_ADD(H, LN_MUL(wt, LN_SET1(c.f[0]))), Sat, V, E);
-            lnStoreUnit(E, out);
+            // V clamped, the saturation limited, the hue finite (a lane outside the sectors keeps
+            // its source): every sample in 0..1.
+            lnStoreInUnit(E, out);
         }
         for (; x < w; ++x, in += 3, out += 3) {
             float s[3], f[3];
@@ -341,7 +367,8 @@ void lnPaletteRows(TaskFuncParams job) {
             lnHSVFormToRGB(H, Sat, V, E);
             const LnMask lit = lnGt(V, LN_ZERO());
             const LN_F shown[3] = {lnOnly(lit, E[0]), lnOnly(lit, E[1]), lnOnly(lit, E[2])};
-            lnStoreUnit(shown, out);
+            // V = the largest sample (0..1), the saturation limited: every sample in 0..1.
+            lnStoreInUnit(shown, out);
         }
         for (; x < w; ++x, in += 3, out += 3) {
             const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
