@@ -102,12 +102,22 @@ inline void lnHSVForm(LN_F r, LN_F g, LN_F b, LN_F* H, LN_F* S, LN_F* V) {
 // channel takes V, p, q or t by the sector: four values from the six sector masks. With V in
 // 0..1, S in 0.001..1 and a finite hue every result lies in 0..1: f = h - floor(h) is exact, so
 // 0 <= f < 1, and each of p, q and t is V times a factor in 0..1 (lnStoreInUnit may store it).
+// InRange: every hue lies in -0 .. 360, so h = H x 0.016666666 lies in -0 .. 5.9999995, its floor
+// is its truncation and every lane falls in one of the six sectors (E is not read).
+template <bool InRange = false>
 inline void lnHSVFormToRGB(LN_F H, LN_F S, LN_F V, LN_F E[3]) {
     const LN_F one = LN_SET1(1.0f);
     const LN_F h = LN_MUL(H, LN_SET1(0.016666666f));
-    LN_F fi = LN_CVTI(LN_CVTT(h));
-    fi = lnSubWhere(lnGt(fi, h), fi, one);
-    const LN_I i = LN_CVTT(fi);
+    LN_I i;
+    LN_F fi;
+    if (InRange) {
+        i = LN_CVTT(h);
+        fi = LN_CVTI(i);
+    } else {
+        fi = LN_CVTI(LN_CVTT(h));
+        fi = lnSubWhere(lnGt(fi, h), fi, one);
+        i = LN_CVTT(fi);
+    }
     const LN_F f = LN_SUB(h, fi);
     const LN_F p = LN_MUL(LN_SUB(one, S), V);
     const LN_F q = LN_MUL(LN_SUB(one, LN_MUL(f, S)), V);
@@ -115,21 +125,30 @@ inline void lnHSVFormToRGB(LN_F H, LN_F S, LN_F V, LN_F E[3]) {
     LnMask m[6];
     for (int k = 0; k < 6; ++k) m[k] = lnEqI(i, k);
     // Sectors of V, q and t per channel (p in the rest); red V in 0 and 5, q in 1, t in 4.
+    const LN_F E0 = lnPick(lnOr(m[0], m[5]), V, lnPick(m[1], q, lnPick(m[4], t, p)));
+    const LN_F E1 = lnPick(lnOr(m[1], m[2]), V, lnPick(m[3], q, lnPick(m[0], t, p)));
+    const LN_F E2 = lnPick(lnOr(m[3], m[4]), V, lnPick(m[5], q, lnPick(m[2], t, p)));
+    if (InRange) {
+        E[0] = E0, E[1] = E1, E[2] = E2;
+        return;
+    }
     const LnMask inside = lnOr(lnOr(lnOr(m[0], m[1]), lnOr(m[2], m[3])), lnOr(m[4], m[5]));
-    E[0] = lnPick(inside, lnPick(lnOr(m[0], m[5]), V, lnPick(m[1], q, lnPick(m[4], t, p))), E[0]);
-    E[1] = lnPick(inside, lnPick(lnOr(m[1], m[2]), V, lnPick(m[3], q, lnPick(m[0], t, p))), E[1]);
-    E[2] = lnPick(inside, lnPick(lnOr(m[3], m[4]), V, lnPick(m[5], q, lnPick(m[2], t, p))), E[2]);
+    E[0] = lnPick(inside, E0, E[0]);
+    E[1] = lnPick(inside, E1, E[1]);
+    E[2] = lnPick(inside, E2, E[2]);
 }
 
 // The way back of the hue shifts: the saturation limited to 0.001 .. 1, the shifted hue H
-// wrapped once into 0 .. 360, then lnHSVFormToRGB.
+// wrapped once into 0 .. 360, then lnHSVFormToRGB. InRange: H lies in -180 .. 540 (a hue of
+// 0 .. 360 shifted by at most 180 either way), so the wrapped hue lies in -0 .. 360.
+template <bool InRange = false>
 inline void lnShiftedToRGB(LN_F H, LN_F Sat, LN_F V, LN_F E[3]) {
     const LN_F zero = LN_ZERO(), one = LN_SET1(1.0f), c360 = LN_SET1(360.0f), small = LN_SET1(0.001f);
     Sat = lnPick(lnGt(Sat, one), one, Sat);
     Sat = lnPick(lnLt(Sat, small), small, Sat);
     H = lnAddWhere(lnLt(H, zero), H, c360);
     H = lnSubWhere(lnGe(H, c360), H, c360);
-    lnHSVFormToRGB(H, Sat, V, E);
+    lnHSVFormToRGB<InRange>(H, Sat, V, E);
 }
 
 // Unmixed rows of the hue/saturation filter, LN_W pixels side by side: the HSV form, the shifts,
@@ -137,7 +156,9 @@ inline void lnShiftedToRGB(LN_F H, LN_F Sat, LN_F V, LN_F E[3]) {
 // operations of MP_HSVForm, the effect, MP_HSVFormToRGB and the frame's curve step in their
 // order (floor of a non-negative hue by truncation, corrected for negative values), so the
 // samples equal those of the one-pixel form.
-void lnHslRows(TaskFuncParams job) {
+// InRange: the hue shift lies in -180 .. 180 (a slider in 0..1; a preset may hold another).
+template <bool InRange>
+void lnHslRowsOf(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const Params* p = c.params;
     const size_t w = c.width;
@@ -161,7 +182,7 @@ void lnHslRows(TaskFuncParams job) {
             V = lnUnit(LN_ADD(V, dv));
             Sat = LN_ADD(Sat, ds);
             LN_F E[3] = {r, g, b};
-            lnShiftedToRGB(LN_ADD(H, dh), Sat, V, E);
+            lnShiftedToRGB<InRange>(LN_ADD(H, dh), Sat, V, E);
             // A flat curve at 1 gives 0 x source + E = E (the source is finite, E is not -0),
             // which lies in 0..1 (V clamped, the saturation limited).
             if (flatOne) {
@@ -188,6 +209,12 @@ void lnHslRows(TaskFuncParams job) {
             for (int k = 0; k < 3; ++k) out[k] = MP_FrameToSample((1.0f - m) * s[k] + m * f[k]);
         }
     }
+}
+
+void lnHslRows(TaskFuncParams job) {
+    const float dh = static_cast<const MP_FilterJobContext*>(job.context)->f[0];
+    if (dh >= -180.0f && dh <= 180.0f) lnHslRowsOf<true>(job);
+    else lnHslRowsOf<false>(job);
 }
 
 // Unmixed rows of the hue range correction, LN_W pixels side by side with the operations of
@@ -364,7 +391,7 @@ void lnPaletteRows(TaskFuncParams job) {
             lnHSVForm(r, g, b, &H, &Sat, &V);
             Sat = lnLimit(LN_ADD(Sat, LN_MUL(LN_SQRT(Sat), sg)));
             LN_F E[3] = {r, g, b};
-            lnHSVFormToRGB(H, Sat, V, E);
+            lnHSVFormToRGB<true>(H, Sat, V, E);  // the hue of MP_HSVForm lies in 0 .. 360
             const LnMask lit = lnGt(V, LN_ZERO());
             const LN_F shown[3] = {lnOnly(lit, E[0]), lnOnly(lit, E[1]), lnOnly(lit, E[2])};
             // V = the largest sample (0..1), the saturation limited: every sample in 0..1.

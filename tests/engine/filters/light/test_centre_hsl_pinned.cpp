@@ -98,6 +98,9 @@ const CentreHslCase kCentreHslCases[] = {
     {"HslMixed", MP_calcPixelHSL, [](Params* p) { hueSat(p, 0.9f, 0.2f, 0.7f, true), p->p[4][1] = 60.0f; }},
     {"HslHalfCurve", MP_calcPixelHSL, [](Params* p) { hueSat(p, 0.3f, 0.7f, 0.6f, false, 0.5f); }},
     {"HslFlatMixed", MP_calcPixelHSL, [](Params* p) { hueSat(p, 0.7f, 0.4f, 0.4f, false), p->p[4][1] = 80.0f; }},
+    // Hue sliders beyond 0..1 (a preset's): shifts beyond half a turn either way.
+    {"HslPresetShift", MP_calcPixelHSL, [](Params* p) { hueSat(p, 1.3f, 0.6f, 0.5f, false); }},
+    {"HslPresetShiftBack", MP_calcPixelHSL, [](Params* p) { hueSat(p, -0.45f, 0.5f, 0.4f, false); }},
     {"HueCorrection", MP_calcPixelAdjustHSL,
      [](Params* p) { hueCorrection(p, 0.75f, 0.5f, 0.5f, 1.0f, 1.0f, 0.0f, 0.0f); }},
     {"HueCorrectionWide", MP_calcPixelAdjustHSL,
@@ -143,6 +146,8 @@ const uint64_t kCentreHslHashes[][2] = {
     {0xdec8503143d895d8ull, 0xdec8503143d895d8ull},  // HslMixed
     {0x9cd25e0f1137f0f7ull, 0x9cd25e0f1137f0f7ull},  // HslHalfCurve
     {0x9c5949671d34802cull, 0x9c5949671d34802cull},  // HslFlatMixed
+    {0x92a75a4bacc30a16ull, 0x92a75a4bacc30a16ull},  // HslPresetShift
+    {0xf1f31ab0a836bb43ull, 0xf1f31ab0a836bb43ull},  // HslPresetShiftBack
     {0x4e9f547dc3505429ull, 0x4e9f547dc3505429ull},  // HueCorrection
     {0xb80215d809efc805ull, 0xb80215d809efc805ull},  // HueCorrectionWide
     {0xd60bdce6508631efull, 0xd60bdce6508631efull},  // HueCorrectionGrey
