@@ -143,6 +143,15 @@ void blendWorker(TaskFuncParams job) {
     }
 }
 
+// The scaled entry i of a curve of exponent 1, as fillTables makes it (powf(x, 1) is x; the
+// shadow curve lifts x to x 0.999 + 0.001 first). x is +0 or above, where MP_FrameClamp01 is
+// the minimum with 1.
+inline float unitCurveEntry(int i, bool shadow) {
+    float x = (float)i * MP_SAMPLE_SCALE;
+    if (shadow) x = x * 0.999f + 0.001f;
+    return (x < 1.0f ? x : 1.0f) * 65535.0f;
+}
+
 // The pre-smoothing weights of the running entry (null for none), read by prepare.
 const u16* g_shadowWeights = nullptr;
 
@@ -169,7 +178,7 @@ struct LightShadow : MP_PointFilterDefaults {
         c.aux = g_shadowWeights;
         c.ftable = g_shadowTables;
         // Exponent 1 (the sliders at 0.5): powf(x, 1) is x, so the scaled entries are arithmetic
-        // of their index and the sixteen-lane rows compute them instead of reading the table.
+        // of their index and the unmixed rows compute them instead of reading the table.
         c.i[0] = c.f[2] * c.f[2] == 1.0f ? 1 : 0;
         c.i[1] = c.f[3] == 1.0f ? 1 : 0;
         const bool scaled = !MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
@@ -221,7 +230,10 @@ struct LightShadow : MP_PointFilterDefaults {
             idx[3 * i + 1] = (int)b & 0xFFFF;
             idx[3 * i + 2] = (int)d & 0xFFFF;
         }
-        for (int i = 0; i < 3 * n; ++i) t[i] = H[idx[i]];
+        if (c.i[0])
+            for (int i = 0; i < 3 * n; ++i) t[i] = unitCurveEntry(idx[i], false);
+        else
+            for (int i = 0; i < 3 * n; ++i) t[i] = H[idx[i]];
         for (int i = 0; i < n; ++i) {
             const float Q = q[i], nQ = 1.0f - Q;
             for (int k = 0; k < 3; ++k) {
@@ -230,7 +242,10 @@ struct LightShadow : MP_PointFilterDefaults {
                 idx[3 * i + k] = (int)c1 & 0xFFFF;
             }
         }
-        for (int i = 0; i < 3 * n; ++i) t[i] = S[idx[i]];
+        if (c.i[1])
+            for (int i = 0; i < 3 * n; ++i) t[i] = unitCurveEntry(idx[i], true);
+        else
+            for (int i = 0; i < 3 * n; ++i) t[i] = S[idx[i]];
         for (int i = 0; i < n; ++i) {
             const float M = m[i], nM = 1.0f - M;
             for (int k = 0; k < 3; ++k) {
