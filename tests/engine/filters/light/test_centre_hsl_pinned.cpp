@@ -124,6 +124,8 @@ const CentreHslCase kCentreHslCases[] = {
     {"SpectrumOneZone", MP_calcPixelColorSpectrum, [](Params* p) { oneZone(p, 7, 0.9f); }},
     {"ExtSpectrumNeutral", MP_calcPixelExtendedColorSpectrum, [](Params* p) { zones(p, 0.5f, 0.5f); }},
     {"ExtSpectrumOneZone", MP_calcPixelExtendedColorSpectrum, [](Params* p) { oneZone(p, 0, 0.15f); }},
+    {"PaletteOneZoneMixed", MP_calcPixelColorPalette, [](Params* p) { oneZone(p, 3, 0.9f), p->p[8][1] = 70.0f; }},
+    {"SpectrumOneZoneRegion", MP_calcPixelColorSpectrum, [](Params* p) { oneZone(p, 1, 0.2f), CentreRegion(p, 9); }},
 };
 constexpr size_t kCentreHslCount = sizeof(kCentreHslCases) / sizeof(kCentreHslCases[0]);
 
@@ -167,6 +169,8 @@ const uint64_t kCentreHslHashes[][2] = {
     {0x0261613a8ee4c43dull, 0x0261613a8ee4c43dull},  // SpectrumOneZone
     {0xe042c7ecad338bdeull, 0xe042c7ecad338bdeull},  // ExtSpectrumNeutral
     {0xb8925f597e29d28dull, 0xb8925f597e29d28dull},  // ExtSpectrumOneZone
+    {0x44758c5ac38b54b9ull, 0x44758c5ac38b54b9ull},  // PaletteOneZoneMixed
+    {0x274a51e9faeee43aull, 0x274a51e9faeee43aull},  // SpectrumOneZoneRegion
 };
 
 }  // namespace
