@@ -21,6 +21,8 @@ inline LnMask lnEq(LN_F a, LN_F b) { return _mm512_cmp_ps_mask(a, b, _CMP_EQ_OQ)
 inline LnMask lnNeq(LN_F a, LN_F b) { return _mm512_cmp_ps_mask(a, b, _CMP_NEQ_UQ); }
 inline LnMask lnEqI(LN_I a, int k) { return _mm512_cmpeq_epi32_mask(a, _mm512_set1_epi32(k)); }
 inline LnMask lnOr(LnMask a, LnMask b) { return (LnMask)(a | b); }
+inline LnMask lnAnd(LnMask a, LnMask b) { return (LnMask)(a & b); }
+inline bool lnAll(LnMask m) { return m == (LnMask)0xFFFF; }
 // m ? a : b, m ? a : 0, m ? 0 : a, m ? a + b : a, m ? a - b : a.
 inline LN_F lnPick(LnMask m, LN_F a, LN_F b) { return _mm512_mask_blend_ps(m, b, a); }
 inline LN_F lnOnly(LnMask m, LN_F a) { return _mm512_maskz_mov_ps(m, a); }
@@ -37,6 +39,12 @@ inline LnMask lnEq(LN_F a, LN_F b) { return LN_CMPEQ(a, b); }
 inline LnMask lnNeq(LN_F a, LN_F b) { return LN_CMPNEQ(a, b); }
 inline LnMask lnEqI(LN_I a, int k) { return LN_CASTIF(LN_CMPEQI(a, LN_SET1I(k))); }
 inline LnMask lnOr(LnMask a, LnMask b) { return LN_OR(a, b); }
+inline LnMask lnAnd(LnMask a, LnMask b) { return LN_AND(a, b); }
+#if LN_W == 8
+inline bool lnAll(LnMask m) { return _mm256_movemask_ps(m) == 0xFF; }
+#else
+inline bool lnAll(LnMask m) { return _mm_movemask_ps(m) == 0xF; }
+#endif
 inline LN_F lnPick(LnMask m, LN_F a, LN_F b) { return lnSelect(m, a, b); }
 inline LN_F lnOnly(LnMask m, LN_F a) { return LN_AND(m, a); }
 inline LN_F lnUnless(LnMask m, LN_F a) { return LN_ANDNOT(m, a); }
@@ -245,7 +253,13 @@ void lnAdjustHslRows(TaskFuncParams job) {
             V = lnUnit(LN_ADD(V, LN_MUL(LN_MUL(wt, LN_SET1(c.f[2])), LN_SET1(0.25f))));
             Sat = LN_ADD(Sat, LN_MUL(LN_MUL(LN_MUL(wt, LN_SET1(c.f[1])), Sat), LN_SET1(2.0f)));
             LN_F E[3] = {r, g, b};
-            lnShiftedToRGB(LN_ADD(H, LN_MUL(wt, LN_SET1(c.f[0]))), Sat, V, E);
+            const LN_F Hs = LN_ADD(H, LN_MUL(wt, LN_SET1(c.f[0])));
+            // Every shifted hue within half a turn of 0 .. 360 (the weight is at most 1 unless a
+            // near-black grey's saturation exceeds 1): the wrapped hues lie in -0 .. 360.
+            if (lnAll(lnAnd(lnGe(Hs, LN_SET1(-180.0f)), lnLe(Hs, LN_SET1(540.0f)))))
+                lnShiftedToRGB<true>(Hs, Sat, V, E);
+            else
+                lnShiftedToRGB(Hs, Sat, V, E);
             // V clamped, the saturation limited, the hue finite (a lane outside the sectors keeps
             // its source): every sample in 0..1.
             lnStoreInUnit(E, out);
