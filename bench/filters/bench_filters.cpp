@@ -46,6 +46,10 @@ FILTER_BENCH(ColorIntensity, MP_calcPixelColorIntensity, (p.p[0][0] = 0.5625f, f
 FILTER_BENCH(ColorVibrance, MP_calcPixelColorVibrance, (p.p[0][0] = 0.5f, flatCurve(&p, 1), combo(&p, 2)))
 FILTER_BENCH(SmartColorVibrance, MP_calcPixelSmartColorVibrance, (p.p[0][0] = 0.5f, flatCurve(&p, 1), combo(&p, 2)))
 FILTER_BENCH(LightShadow, MP_calcPixelLightShadow, (p.p[0][0] = 1.0f, p.p[2][0] = p.p[3][0] = 0.5f, combo(&p, 4)))
+// Light/shadow with both curves moved off exponent 1 (every sample read from both tables) and
+// with only the highlight curve moved.
+FILTER_BENCH(LightShadowCurves, MP_calcPixelLightShadow, (p.p[0][0] = 1.0f, p.p[2][0] = 0.3f, p.p[3][0] = 0.7f, combo(&p, 4)))
+FILTER_BENCH(LightShadowHighlight, MP_calcPixelLightShadow, (p.p[0][0] = 1.0f, p.p[2][0] = 0.3f, p.p[3][0] = 0.5f, combo(&p, 4)))
 FILTER_BENCH(RGBTransform, MP_calcPixelRGBTransform, ({
                  for (int c = 0; c < 3; ++c) p.p[3 * c + 1][0] = 0.5f, p.p[3 * c + 2][0] = 1.0f;
                  combo(&p, 9);

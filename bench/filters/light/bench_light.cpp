@@ -9,6 +9,10 @@ FILTER_BENCH(Vignette, MP_calcPixelVignette,
               p.p[4][2] = p.p[4][3] = p.p[4][4] = 1.0f, combo(&p, 5)))
 FILTER_BENCH(CenterLight, MP_calcPixelCenterLight,
              (p.p[0][0] = 0.6f, p.p[1][0] = 0.4f, p.p[2][0] = 0.5f, p.p[3][0] = p.p[3][1] = 0.5f, combo(&p, 4)))
+// Centre light with only the centre moved (the edges' slider at the middle leaves the outer zone
+// at exponent 1).
+FILTER_BENCH(CenterLightCentreOnly, MP_calcPixelCenterLight,
+             (p.p[0][0] = 0.6f, p.p[1][0] = 0.5f, p.p[2][0] = 0.5f, p.p[3][0] = p.p[3][1] = 0.5f, combo(&p, 4)))
 FILTER_BENCH(TiltColor, MP_calcPixelTiltColor,
              (p.p[0][0] = 0.5f, p.p[1][0] = 0.5f, p.p[2][0] = 0.1f, p.p[2][1] = 0.4f, p.p[2][2] = 0.9f,
               p.p[2][3] = 0.6f, p.p[3][2] = 0.9f, p.p[3][3] = 0.8f, p.p[3][4] = 0.45f, combo(&p, 4)))

@@ -21,6 +21,8 @@ inline LnMask lnEq(LN_F a, LN_F b) { return _mm512_cmp_ps_mask(a, b, _CMP_EQ_OQ)
 inline LnMask lnNeq(LN_F a, LN_F b) { return _mm512_cmp_ps_mask(a, b, _CMP_NEQ_UQ); }
 inline LnMask lnEqI(LN_I a, int k) { return _mm512_cmpeq_epi32_mask(a, _mm512_set1_epi32(k)); }
 inline LnMask lnOr(LnMask a, LnMask b) { return (LnMask)(a | b); }
+inline LnMask lnAnd(LnMask a, LnMask b) { return (LnMask)(a & b); }
+inline bool lnAll(LnMask m) { return m == (LnMask)0xFFFF; }
 // m ? a : b, m ? a : 0, m ? 0 : a, m ? a + b : a, m ? a - b : a.
 inline LN_F lnPick(LnMask m, LN_F a, LN_F b) { return _mm512_mask_blend_ps(m, b, a); }
 inline LN_F lnOnly(LnMask m, LN_F a) { return _mm512_maskz_mov_ps(m, a); }
@@ -37,6 +39,12 @@ inline LnMask lnEq(LN_F a, LN_F b) { return LN_CMPEQ(a, b); }
 inline LnMask lnNeq(LN_F a, LN_F b) { return LN_CMPNEQ(a, b); }
 inline LnMask lnEqI(LN_I a, int k) { return LN_CASTIF(LN_CMPEQI(a, LN_SET1I(k))); }
 inline LnMask lnOr(LnMask a, LnMask b) { return LN_OR(a, b); }
+inline LnMask lnAnd(LnMask a, LnMask b) { return LN_AND(a, b); }
+#if LN_W == 8
+inline bool lnAll(LnMask m) { return _mm256_movemask_ps(m) == 0xFF; }
+#else
+inline bool lnAll(LnMask m) { return _mm_movemask_ps(m) == 0xF; }
+#endif
 inline LN_F lnPick(LnMask m, LN_F a, LN_F b) { return lnSelect(m, a, b); }
 inline LN_F lnOnly(LnMask m, LN_F a) { return LN_AND(m, a); }
 inline LN_F lnUnless(LnMask m, LN_F a) { return LN_ANDNOT(m, a); }
@@ -53,6 +61,21 @@ inline void lnStoreUnit(const LN_F f[3], u16* out) {
     const LN_F scale = LN_SET1(65535.0f);
     const LN_I w[3] = {LN_CVTT(LN_MUL(lnUnit(f[0]), scale)), LN_CVTT(LN_MUL(lnUnit(f[1]), scale)),
                        LN_CVTT(LN_MUL(lnUnit(f[2]), scale))};
+#ifdef LN_RGB48_STORE
+    LN_RGB48_STORE(w, out);
+#else
+    alignas(32) i32 o[3][LN_W];
+    for (int k = 0; k < 3; ++k) LN_STOREI(o[k], w[k]);
+    for (int lane = 0; lane < LN_W; ++lane)
+        for (int k = 0; k < 3; ++k) out[3 * lane + k] = (u16)o[k][lane];
+#endif
+}
+
+// trunc(f x 65535) of LN_W pixels whose samples all lie in 0..1 (none NaN): lnStoreUnit without
+// the clamp, which would change none of them (-0 and +0 store 0 alike).
+inline void lnStoreInUnit(const LN_F f[3], u16* out) {
+    const LN_F scale = LN_SET1(65535.0f);
+    const LN_I w[3] = {LN_CVTT(LN_MUL(f[0], scale)), LN_CVTT(LN_MUL(f[1], scale)), LN_CVTT(LN_MUL(f[2], scale))};
 #ifdef LN_RGB48_STORE
     LN_RGB48_STORE(w, out);
 #else
@@ -84,13 +107,25 @@ inline void lnHSVForm(LN_F r, LN_F g, LN_F b, LN_F* H, LN_F* S, LN_F* V) {
 }
 
 // MP_HSVFormToRGB, lane by lane; a lane whose hue lies outside the six sectors keeps E. Each
-// channel takes V, p, q or t by the sector: four values from the six sector masks.
+// channel takes V, p, q or t by the sector: four values from the six sector masks. With V in
+// 0..1, S in 0.001..1 and a finite hue every result lies in 0..1: f = h - floor(h) is exact, so
+// 0 <= f < 1, and each of p, q and t is V times a factor in 0..1 (lnStoreInUnit may store it).
+// InRange: every hue lies in -0 .. 360, so h = H x 0.016666666 lies in -0 .. 5.9999995, its floor
+// is its truncation and every lane falls in one of the six sectors (E is not read).
+template <bool InRange = false>
 inline void lnHSVFormToRGB(LN_F H, LN_F S, LN_F V, LN_F E[3]) {
     const LN_F one = LN_SET1(1.0f);
     const LN_F h = LN_MUL(H, LN_SET1(0.016666666f));
-    LN_F fi = LN_CVTI(LN_CVTT(h));
-    fi = lnSubWhere(lnGt(fi, h), fi, one);
-    const LN_I i = LN_CVTT(fi);
+    LN_I i;
+    LN_F fi;
+    if (InRange) {
+        i = LN_CVTT(h);
+        fi = LN_CVTI(i);
+    } else {
+        fi = LN_CVTI(LN_CVTT(h));
+        fi = lnSubWhere(lnGt(fi, h), fi, one);
+        i = LN_CVTT(fi);
+    }
     const LN_F f = LN_SUB(h, fi);
     const LN_F p = LN_MUL(LN_SUB(one, S), V);
     const LN_F q = LN_MUL(LN_SUB(one, LN_MUL(f, S)), V);
@@ -98,21 +133,30 @@ inline void lnHSVFormToRGB(LN_F H, LN_F S, LN_F V, LN_F E[3]) {
     LnMask m[6];
     for (int k = 0; k < 6; ++k) m[k] = lnEqI(i, k);
     // Sectors of V, q and t per channel (p in the rest); red V in 0 and 5, q in 1, t in 4.
+    const LN_F E0 = lnPick(lnOr(m[0], m[5]), V, lnPick(m[1], q, lnPick(m[4], t, p)));
+    const LN_F E1 = lnPick(lnOr(m[1], m[2]), V, lnPick(m[3], q, lnPick(m[0], t, p)));
+    const LN_F E2 = lnPick(lnOr(m[3], m[4]), V, lnPick(m[5], q, lnPick(m[2], t, p)));
+    if (InRange) {
+        E[0] = E0, E[1] = E1, E[2] = E2;
+        return;
+    }
     const LnMask inside = lnOr(lnOr(lnOr(m[0], m[1]), lnOr(m[2], m[3])), lnOr(m[4], m[5]));
-    E[0] = lnPick(inside, lnPick(lnOr(m[0], m[5]), V, lnPick(m[1], q, lnPick(m[4], t, p))), E[0]);
-    E[1] = lnPick(inside, lnPick(lnOr(m[1], m[2]), V, lnPick(m[3], q, lnPick(m[0], t, p))), E[1]);
-    E[2] = lnPick(inside, lnPick(lnOr(m[3], m[4]), V, lnPick(m[5], q, lnPick(m[2], t, p))), E[2]);
+    E[0] = lnPick(inside, E0, E[0]);
+    E[1] = lnPick(inside, E1, E[1]);
+    E[2] = lnPick(inside, E2, E[2]);
 }
 
 // The way back of the hue shifts: the saturation limited to 0.001 .. 1, the shifted hue H
-// wrapped once into 0 .. 360, then lnHSVFormToRGB.
+// wrapped once into 0 .. 360, then lnHSVFormToRGB. InRange: H lies in -180 .. 540 (a hue of
+// 0 .. 360 shifted by at most 180 either way), so the wrapped hue lies in -0 .. 360.
+template <bool InRange = false>
 inline void lnShiftedToRGB(LN_F H, LN_F Sat, LN_F V, LN_F E[3]) {
     const LN_F zero = LN_ZERO(), one = LN_SET1(1.0f), c360 = LN_SET1(360.0f), small = LN_SET1(0.001f);
     Sat = lnPick(lnGt(Sat, one), one, Sat);
     Sat = lnPick(lnLt(Sat, small), small, Sat);
     H = lnAddWhere(lnLt(H, zero), H, c360);
     H = lnSubWhere(lnGe(H, c360), H, c360);
-    lnHSVFormToRGB(H, Sat, V, E);
+    lnHSVFormToRGB<InRange>(H, Sat, V, E);
 }
 
 // Unmixed rows of the hue/saturation filter, LN_W pixels side by side: the HSV form, the shifts,
@@ -120,7 +164,9 @@ inline void lnShiftedToRGB(LN_F H, LN_F Sat, LN_F V, LN_F E[3]) {
 // operations of MP_HSVForm, the effect, MP_HSVFormToRGB and the frame's curve step in their
 // order (floor of a non-negative hue by truncation, corrected for negative values), so the
 // samples equal those of the one-pixel form.
-void lnHslRows(TaskFuncParams job) {
+// InRange: the hue shift lies in -180 .. 180 (a slider in 0..1; a preset may hold another).
+template <bool InRange>
+void lnHslRowsOf(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const Params* p = c.params;
     const size_t w = c.width;
@@ -130,6 +176,7 @@ void lnHslRows(TaskFuncParams job) {
     // A flat masking curve: its one entry, read once.
     const bool flat = c.i[0] != 0;
     const LN_F flatCurve = LN_SET1(MP_CurveLUT[0]);
+    const bool flatOne = flat && MP_CurveLUT[0] == 1.0f;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
@@ -143,7 +190,13 @@ void lnHslRows(TaskFuncParams job) {
             V = lnUnit(LN_ADD(V, dv));
             Sat = LN_ADD(Sat, ds);
             LN_F E[3] = {r, g, b};
-            lnShiftedToRGB(LN_ADD(H, dh), Sat, V, E);
+            lnShiftedToRGB<InRange>(LN_ADD(H, dh), Sat, V, E);
+            // A flat curve at 1 gives 0 x source + E = E (the source is finite, E is not -0),
+            // which lies in 0..1 (V clamped, the saturation limited).
+            if (flatOne) {
+                lnStoreInUnit(E, out);
+                continue;
+            }
             // Masking curve over the source luminance.
             LN_F m = flatCurve;
             if (!flat) {
@@ -164,6 +217,12 @@ void lnHslRows(TaskFuncParams job) {
             for (int k = 0; k < 3; ++k) out[k] = MP_FrameToSample((1.0f - m) * s[k] + m * f[k]);
         }
     }
+}
+
+void lnHslRows(TaskFuncParams job) {
+    const float dh = static_cast<const MP_FilterJobContext*>(job.context)->f[0];
+    if (dh >= -180.0f && dh <= 180.0f) lnHslRowsOf<true>(job);
+    else lnHslRowsOf<false>(job);
 }
 
 // Unmixed rows of the hue range correction, LN_W pixels side by side with the operations of
@@ -194,8 +253,16 @@ void lnAdjustHslRows(TaskFuncParams job) {
             V = lnUnit(LN_ADD(V, LN_MUL(LN_MUL(wt, LN_SET1(c.f[2])), LN_SET1(0.25f))));
             Sat = LN_ADD(Sat, LN_MUL(LN_MUL(LN_MUL(wt, LN_SET1(c.f[1])), Sat), LN_SET1(2.0f)));
             LN_F E[3] = {r, g, b};
-            lnShiftedToRGB(LN_ADD(H, LN_MUL(wt, LN_SET1(c.f[0]))), Sat, V, E);
-            lnStoreUnit(E, out);
+            const LN_F Hs = LN_ADD(H, LN_MUL(wt, LN_SET1(c.f[0])));
+            // Every shifted hue within half a turn of 0 .. 360 (the weight is at most 1 unless a
+            // near-black grey's saturation exceeds 1): the wrapped hues lie in -0 .. 360.
+            if (lnAll(lnAnd(lnGe(Hs, LN_SET1(-180.0f)), lnLe(Hs, LN_SET1(540.0f)))))
+                lnShiftedToRGB<true>(Hs, Sat, V, E);
+            else
+                lnShiftedToRGB(Hs, Sat, V, E);
+            // V clamped, the saturation limited, the hue finite (a lane outside the sectors keeps
+            // its source): every sample in 0..1.
+            lnStoreInUnit(E, out);
         }
         for (; x < w; ++x, in += 3, out += 3) {
             float s[3], f[3];
@@ -208,12 +275,17 @@ void lnAdjustHslRows(TaskFuncParams job) {
 
 // The closeness of LN_W pixels side by side (one per lane), each lane with the operations of
 // paletteCloseness in the same order; square root and division are exact in the vector unit, so
-// every lane gives the bits of the one-pixel form. The eight powers are independent chains of
-// products and advance together.
+// every lane gives the bits of the one-pixel form. With every zone moved the eight powers are
+// independent chains of products that advance together. A zone whose control is 0 (its slider
+// at the middle) adds c.f[k] x a = +0 or -0 (a is finite), which leaves the running sum as it
+// is (a sum started at +0 is never -0), so only the zones in the mask c.i[0] are computed; none
+// gives +0.
 template <bool Palette>
 inline LN_F lnCloseness(const MP_FilterJobContext& c, LN_F s0, LN_F s1, LN_F s2) {
     static constexpr int kExponent[8] = {Palette ? 4 : 7,  Palette ? 12 : 7, Palette ? 12 : 7, Palette ? 3 : 7,
                                          7,                Palette ? 2 : 7,  Palette ? 12 : 7, Palette ? 12 : 7};
+    const unsigned moved = (unsigned)c.i[0];
+    if (moved == 0) return LN_ZERO();
     const LN_F lift = LN_SET1(0.001f);
     const LN_F u0 = LN_ADD(s0, lift), u1 = LN_ADD(s1, lift), u2 = LN_ADD(s2, lift);
     const LN_F n2 = LN_ADD(LN_ADD(LN_MUL(u0, u0), LN_MUL(u1, u1)), LN_MUL(u2, u2));
@@ -221,13 +293,28 @@ inline LN_F lnCloseness(const MP_FilterJobContext& c, LN_F s0, LN_F s1, LN_F s2)
     const LN_F v0 = LN_MUL(u0, inv), v1 = LN_MUL(u1, inv), v2 = LN_MUL(u2, inv);
     const LN_F magnitude = LN_CASTIF(LN_SET1I(0x7fffffff));
     const LN_F one = LN_SET1(1.0f), third = LN_SET1(0.3333f);
-    LN_F b[8], a[8];
-    for (int k = 0; k < 8; ++k) {
+    const auto base = [&](int k) {
         const float* ck = g_paletteReference.colour[k];
         const LN_F a0 = LN_AND(LN_SUB(v0, LN_SET1(ck[0])), magnitude);
         const LN_F a1 = LN_AND(LN_SUB(v1, LN_SET1(ck[1])), magnitude);
         const LN_F a2 = LN_AND(LN_SUB(v2, LN_SET1(ck[2])), magnitude);
-        b[k] = LN_SUB(one, LN_MUL(LN_ADD(LN_ADD(a0, a1), a2), third));
+        return LN_SUB(one, LN_MUL(LN_ADD(LN_ADD(a0, a1), a2), third));
+    };
+    LN_F sum = LN_ZERO();
+    if (moved != 0xFFu) {
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; ++k) {
+            if (!(moved >> k & 1u)) continue;
+            const LN_F b = base(k);
+            LN_F a = one;
+            for (int e = 0; e < kExponent[k]; ++e) a = LN_MUL(a, b);
+            sum = LN_ADD(sum, LN_MUL(LN_SET1(c.f[k]), a));
+        }
+        return sum;
+    }
+    LN_F b[8], a[8];
+    for (int k = 0; k < 8; ++k) {
+        b[k] = base(k);
         a[k] = one;
     }
 #pragma GCC unroll 12
@@ -235,7 +322,6 @@ inline LN_F lnCloseness(const MP_FilterJobContext& c, LN_F s0, LN_F s1, LN_F s2)
 #pragma GCC unroll 8
         for (int k = 0; k < 8; ++k)
             if (e < kExponent[k]) a[k] = LN_MUL(a[k], b[k]);
-    LN_F sum = LN_ZERO();
     for (int k = 0; k < 8; ++k) sum = LN_ADD(sum, LN_MUL(LN_SET1(c.f[k]), a[k]));
     return sum;
 }
@@ -319,10 +405,11 @@ void lnPaletteRows(TaskFuncParams job) {
             lnHSVForm(r, g, b, &H, &Sat, &V);
             Sat = lnLimit(LN_ADD(Sat, LN_MUL(LN_SQRT(Sat), sg)));
             LN_F E[3] = {r, g, b};
-            lnHSVFormToRGB(H, Sat, V, E);
+            lnHSVFormToRGB<true>(H, Sat, V, E);  // the hue of MP_HSVForm lies in 0 .. 360
             const LnMask lit = lnGt(V, LN_ZERO());
             const LN_F shown[3] = {lnOnly(lit, E[0]), lnOnly(lit, E[1]), lnOnly(lit, E[2])};
-            lnStoreUnit(shown, out);
+            // V = the largest sample (0..1), the saturation limited: every sample in 0..1.
+            lnStoreInUnit(shown, out);
         }
         for (; x < w; ++x, in += 3, out += 3) {
             const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};

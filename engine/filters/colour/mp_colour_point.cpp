@@ -574,12 +574,16 @@ void paletteReferenceBuild(bool extended, bool palette) {
     }
 }
 
+// The zones whose control is 0 (c.i[0] clear) are left out: each would add c.f[k] x a = +0 or
+// -0 (a is finite), which leaves the sum as it is (a sum started at +0 is never -0).
 inline float paletteCloseness(const MP_FilterJobContext& c, const float S[3]) {
+    if (c.i[0] == 0) return 0.0f;
     const float u[3] = {S[0] + 0.001f, S[1] + 0.001f, S[2] + 0.001f};
     const float inv = 1.0f / sqrtf(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
     const float v[3] = {u[0] * inv, u[1] * inv, u[2] * inv};
     float sum = 0.0f;
     for (int k = 0; k < 8; ++k) {
+        if (!(c.i[0] >> k & 1)) continue;
         const float* ck = g_paletteReference.colour[k];
         const float d = (fabsf(v[0] - ck[0]) + fabsf(v[1] - ck[1]) + fabsf(v[2] - ck[2])) * 0.3333f;
         const float b = 1.0f - d;
@@ -627,8 +631,13 @@ struct ColourZones : MP_PointFilterDefaults {
     static constexpr int comboSlot = 8, geometrySlot = 9;
     static constexpr int progressEvery = 4;
     static constexpr MP_TaskFunc simpleWorker = paletteRows<Palette>;
+    // c.i[0]: bit k set where zone k's control is not 0 (the rows compute only those zones).
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
-        for (int k = 0; k < 8; ++k) c.f[k] = p->p[k][0] * 2.0f - 1.0f;
+        c.i[0] = 0;
+        for (int k = 0; k < 8; ++k) {
+            c.f[k] = p->p[k][0] * 2.0f - 1.0f;
+            if (c.f[k] != 0.0f) c.i[0] |= 1 << k;
+        }
         paletteReferenceBuild(Extended, Palette);
         return MP_SUCCESS;
     }

@@ -143,6 +143,15 @@ void blendWorker(TaskFuncParams job) {
     }
 }
 
+// The scaled entry i of a curve of exponent 1, as fillTables makes it (powf(x, 1) is x; the
+// shadow curve lifts x to x 0.999 + 0.001 first). x is +0 or above, where MP_FrameClamp01 is
+// the minimum with 1.
+inline float unitCurveEntry(int i, bool shadow) {
+    float x = (float)i * MP_SAMPLE_SCALE;
+    if (shadow) x = x * 0.999f + 0.001f;
+    return (x < 1.0f ? x : 1.0f) * 65535.0f;
+}
+
 // The pre-smoothing weights of the running entry (null for none), read by prepare.
 const u16* g_shadowWeights = nullptr;
 
@@ -168,6 +177,10 @@ struct LightShadow : MP_PointFilterDefaults {
         c.f[3] = (1.0f - params->p[3][0]) * 1.9f + 0.05f;
         c.aux = g_shadowWeights;
         c.ftable = g_shadowTables;
+        // Exponent 1 (the sliders at 0.5): powf(x, 1) is x, so the scaled entries are arithmetic
+        // of their index and the unmixed rows compute them instead of reading the table.
+        c.i[0] = c.f[2] * c.f[2] == 1.0f ? 1 : 0;
+        c.i[1] = c.f[3] == 1.0f ? 1 : 0;
         const bool scaled = !MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
         const float key[3] = {c.f[2], c.f[3], scaled ? 1.0f : 0.0f};
         if (g_shadowKey.matches(key, 3)) return MP_SUCCESS;
@@ -217,7 +230,10 @@ struct LightShadow : MP_PointFilterDefaults {
             idx[3 * i + 1] = (int)b & 0xFFFF;
             idx[3 * i + 2] = (int)d & 0xFFFF;
         }
-        for (int i = 0; i < 3 * n; ++i) t[i] = H[idx[i]];
+        if (c.i[0])
+            for (int i = 0; i < 3 * n; ++i) t[i] = unitCurveEntry(idx[i], false);
+        else
+            for (int i = 0; i < 3 * n; ++i) t[i] = H[idx[i]];
         for (int i = 0; i < n; ++i) {
             const float Q = q[i], nQ = 1.0f - Q;
             for (int k = 0; k < 3; ++k) {
@@ -226,7 +242,10 @@ struct LightShadow : MP_PointFilterDefaults {
                 idx[3 * i + k] = (int)c1 & 0xFFFF;
             }
         }
-        for (int i = 0; i < 3 * n; ++i) t[i] = S[idx[i]];
+        if (c.i[1])
+            for (int i = 0; i < 3 * n; ++i) t[i] = unitCurveEntry(idx[i], true);
+        else
+            for (int i = 0; i < 3 * n; ++i) t[i] = S[idx[i]];
         for (int i = 0; i < n; ++i) {
             const float M = m[i], nM = 1.0f - M;
             for (int k = 0; k < 3; ++k) {
@@ -243,15 +262,26 @@ struct LightShadow : MP_PointFilterDefaults {
     }
 };
 
+// The scaled entry of a curve of exponent 1 at the sixteen indices idx (0..65535), as fillTables
+// makes it (the shadow curve lifts x to x 0.999 + 0.001 first): MP_FrameClamp01(x) x 65535. x is
+// +0 or above here, where the clamp is the minimum with 1.
+MP_SAMPLER_AVX512 inline __m512 unitCurveEntries(__m512i idx, bool shadow) {
+    __m512 x = _mm512_mul_ps(_mm512_cvtepi32_ps(idx), _mm512_set1_ps(MP_SAMPLE_SCALE));
+    if (shadow) x = _mm512_add_ps(_mm512_mul_ps(x, _mm512_set1_ps(0.999f)), _mm512_set1_ps(0.001f));
+    return _mm512_mul_ps(_mm512_min_ps(x, _mm512_set1_ps(1.0f)), _mm512_set1_ps(65535.0f));
+}
+
 // Sixteen pixels of LightShadow::rows at a time where the processor has AVX-512: the six table
 // reads become two rounds of three (the shadow index depends on the highlight read; where no
 // lane of the sixteen is clipped, the highlight reads take the samples where they lie), the
-// arithmetic the same operations in the same order, so the same samples. Row ends go through
-// the chunk loop.
+// arithmetic the same operations in the same order, so the same samples. A curve of exponent 1
+// (c.i[0] highlight, c.i[1] shadow) is computed from the index instead of read. Row ends go
+// through the chunk loop.
 template <bool Clip, bool Weighted>
 MP_SAMPLER_AVX512 void rowsAvx512(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     const float* H = c.ftable;
     const float* S = c.ftable + 65536;
+    const bool unitH = c.i[0] != 0, unitS = c.i[1] != 0;
     const size_t w = c.width, n16 = w / 16;
     const __m512 lr = _mm512_set1_ps(c.params->lumr), lg = _mm512_set1_ps(c.params->lumg),
                  lb = _mm512_set1_ps(c.params->lumb);
@@ -300,15 +330,19 @@ MP_SAMPLER_AVX512 void rowsAvx512(const MP_FilterJobContext& c, u32 y0, u32 y1) 
             const __m512 M = _mm512_mul_ps(_mm512_sub_ps(one, Y), half), nM = _mm512_sub_ps(one, M);
             __m512 c1[3];
             for (int j = 0; j < 3; ++j) {
-                const __m512 t = asRead ? MP_TableLoadsRGB16(H, in + j)
-                                        : MP_TableLoads16(H, _mm512_and_si512(_mm512_cvttps_epi32(v[j]), low16));
+                __m512 t;
+                if (unitH)
+                    t = unitCurveEntries(asRead ? raw[j] : _mm512_and_si512(_mm512_cvttps_epi32(v[j]), low16), false);
+                else
+                    t = asRead ? MP_TableLoadsRGB16(H, in + j)
+                               : MP_TableLoads16(H, _mm512_and_si512(_mm512_cvttps_epi32(v[j]), low16));
                 c1[j] = _mm512_add_ps(_mm512_mul_ps(Q, t), _mm512_mul_ps(nQ, v[j]));
             }
             __m512i o[3];
             for (int j = 0; j < 3; ++j) {
                 const __m512i idx = _mm512_and_si512(_mm512_cvttps_epi32(c1[j]), low16);
-                const __m512 c2 =
-                    _mm512_add_ps(_mm512_mul_ps(M, MP_TableLoads16(S, idx)), _mm512_mul_ps(nM, c1[j]));
+                const __m512 t = unitS ? unitCurveEntries(idx, true) : MP_TableLoads16(S, idx);
+                const __m512 c2 = _mm512_add_ps(_mm512_mul_ps(M, t), _mm512_mul_ps(nM, c1[j]));
                 const __m512 lo = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(c2, zero, _CMP_GT_OQ), c2);
                 o[j] = _mm512_cvttps_epi32(_mm512_mask_blend_ps(_mm512_cmp_ps_mask(c2, top, _CMP_LT_OQ), top, lo));
             }

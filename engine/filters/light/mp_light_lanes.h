@@ -101,6 +101,13 @@ void lnCenterLightRows(TaskFuncParams job) {
             LN_F s[3];
             lnLoad(in, MP_SAMPLE_SCALE, s);
             LN_I o[3];
+            if (_mm512_cmp_ps_mask(g, one, _CMP_EQ_OQ) == 0xFFFF) {
+                // Exponent 1 in every lane (a zone whose slider sits at the middle): powf(x, 1)
+                // is x, and black stays black, so the samples are their own powers.
+                for (int k = 0; k < 3; ++k) o[k] = LN_CVTT(LN_MUL(lnClamp01(s[k]), full));
+                LN_RGB48_STORE(o, out);
+                continue;
+            }
 #pragma GCC unroll 3
             for (int k = 0; k < 3; ++k) {
                 const __mmask16 black = _mm512_cmp_ps_mask(s[k], zero, _CMP_EQ_OQ) & positive;

@@ -67,6 +67,16 @@ const ShadowCase kShadowCases[] = {
     {"buffers", WithBuffers, {0.2f, 0.6f, 0.3f, 0.8f}, 100.0f, false, 0, 0x7e1196fa3b5f534dull},
     {"buffers 70 %", WithBuffers, {0.2f, 0.6f, 0.9f, 0.1f}, 70.0f, false, 0, 0x8688be8097d843b4ull},
     {"buffers weights", WithBuffers, {0.2f, 0.6f, 0.3f, 0.8f}, 100.0f, false, 0x200 | 0x2000, 0xa79cb3df556d7201ull},
+    // Sliders at 0.5 give a curve of exponent 1, whose entries the rows may compute instead of
+    // reading: each curve alone, both with clipping, with the weights and on the buffered entry.
+    {"unit highlight curve", MP_calcPixelLightShadow, {0.9f, 0.1f, 0.5f, 0.8f}, 100.0f, false, 0, 0x3dbed11191f8dd36ull},
+    {"unit shadow curve", MP_calcPixelLightShadow, {0.9f, 0.1f, 0.3f, 0.5f}, 100.0f, false, 0, 0x990555371d9ae400ull},
+    {"unit curves clip", MP_calcPixelLightShadow, {0.2f, 0.6f, 0.5f, 0.5f}, 100.0f, false, 0, 0x4f056b43ba8dfb8dull},
+    {"unit curves weights", MP_calcPixelLightShadow, {0.4f, 0.5f, 0.5f, 0.5f}, 100.0f, false, 0x100 | 0x1000,
+     0x6624b111c9c24565ull},
+    {"unit curves 70 %", MP_calcPixelLightShadow, {0.2f, 0.6f, 0.5f, 0.5f}, 70.0f, false, 0, 0xe1410d54e267ecc6ull},
+    {"buffers unit curves weights", WithBuffers, {0.2f, 0.6f, 0.5f, 0.5f}, 100.0f, false, 0x200 | 0x2000,
+     0x3d58e92c90970789ull},
 };
 
 Params ShadowParams(const ShadowCase& c) {

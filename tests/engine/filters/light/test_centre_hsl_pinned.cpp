@@ -72,6 +72,12 @@ void zones(Params* p, float a, float b) {
     p->p[8][1] = 100.0f;
 }
 
+// Zone k at v, the other seven at 0.5 (no change); combo slot 8.
+void oneZone(Params* p, int k, float v) {
+    zones(p, 0.5f, 0.5f);
+    p->p[k][0] = v;
+}
+
 const CentreHslCase kCentreHslCases[] = {
     {"CentreDefaults", MP_calcPixelCenterLight, [](Params* p) { centreLight(p, 0.6f, 0.4f, 0.5f, 0.5f, 0.5f); }},
     {"CentreBright", MP_calcPixelCenterLight, [](Params* p) { centreLight(p, 1.0f, 0.5f, 0.0f, 0.5f, 0.5f); }},
@@ -92,6 +98,9 @@ const CentreHslCase kCentreHslCases[] = {
     {"HslMixed", MP_calcPixelHSL, [](Params* p) { hueSat(p, 0.9f, 0.2f, 0.7f, true), p->p[4][1] = 60.0f; }},
     {"HslHalfCurve", MP_calcPixelHSL, [](Params* p) { hueSat(p, 0.3f, 0.7f, 0.6f, false, 0.5f); }},
     {"HslFlatMixed", MP_calcPixelHSL, [](Params* p) { hueSat(p, 0.7f, 0.4f, 0.4f, false), p->p[4][1] = 80.0f; }},
+    // Hue sliders beyond 0..1 (a preset's): shifts beyond half a turn either way.
+    {"HslPresetShift", MP_calcPixelHSL, [](Params* p) { hueSat(p, 1.3f, 0.6f, 0.5f, false); }},
+    {"HslPresetShiftBack", MP_calcPixelHSL, [](Params* p) { hueSat(p, -0.45f, 0.5f, 0.4f, false); }},
     {"HueCorrection", MP_calcPixelAdjustHSL,
      [](Params* p) { hueCorrection(p, 0.75f, 0.5f, 0.5f, 1.0f, 1.0f, 0.0f, 0.0f); }},
     {"HueCorrectionWide", MP_calcPixelAdjustHSL,
@@ -109,6 +118,14 @@ const CentreHslCase kCentreHslCases[] = {
     {"ExtSpectrum", MP_calcPixelExtendedColorSpectrum, [](Params* p) { zones(p, 0.8f, 0.5f); }},
     {"ExtSpectrumLow", MP_calcPixelExtendedColorSpectrum, [](Params* p) { zones(p, 0.1f, 0.0f); }},
     {"ExtSpectrumHigh", MP_calcPixelExtendedColorSpectrum, [](Params* p) { zones(p, 0.9f, 1.0f); }},
+    {"PaletteNeutral", MP_calcPixelColorPalette, [](Params* p) { zones(p, 0.5f, 0.5f); }},
+    {"PaletteOneZone", MP_calcPixelColorPalette, [](Params* p) { oneZone(p, 2, 0.3f); }},
+    {"SpectrumNeutral", MP_calcPixelColorSpectrum, [](Params* p) { zones(p, 0.5f, 0.5f); }},
+    {"SpectrumOneZone", MP_calcPixelColorSpectrum, [](Params* p) { oneZone(p, 7, 0.9f); }},
+    {"ExtSpectrumNeutral", MP_calcPixelExtendedColorSpectrum, [](Params* p) { zones(p, 0.5f, 0.5f); }},
+    {"ExtSpectrumOneZone", MP_calcPixelExtendedColorSpectrum, [](Params* p) { oneZone(p, 0, 0.15f); }},
+    {"PaletteOneZoneMixed", MP_calcPixelColorPalette, [](Params* p) { oneZone(p, 3, 0.9f), p->p[8][1] = 70.0f; }},
+    {"SpectrumOneZoneRegion", MP_calcPixelColorSpectrum, [](Params* p) { oneZone(p, 1, 0.2f), CentreRegion(p, 9); }},
 };
 constexpr size_t kCentreHslCount = sizeof(kCentreHslCases) / sizeof(kCentreHslCases[0]);
 
@@ -131,6 +148,8 @@ const uint64_t kCentreHslHashes[][2] = {
     {0xdec8503143d895d8ull, 0xdec8503143d895d8ull},  // HslMixed
     {0x9cd25e0f1137f0f7ull, 0x9cd25e0f1137f0f7ull},  // HslHalfCurve
     {0x9c5949671d34802cull, 0x9c5949671d34802cull},  // HslFlatMixed
+    {0x92a75a4bacc30a16ull, 0x92a75a4bacc30a16ull},  // HslPresetShift
+    {0xf1f31ab0a836bb43ull, 0xf1f31ab0a836bb43ull},  // HslPresetShiftBack
     {0x4e9f547dc3505429ull, 0x4e9f547dc3505429ull},  // HueCorrection
     {0xb80215d809efc805ull, 0xb80215d809efc805ull},  // HueCorrectionWide
     {0xd60bdce6508631efull, 0xd60bdce6508631efull},  // HueCorrectionGrey
@@ -144,6 +163,14 @@ const uint64_t kCentreHslHashes[][2] = {
     {0x28385cb05be96f02ull, 0x28385cb05be96f02ull},  // ExtSpectrum
     {0x5c4c20589afd64ceull, 0x5c4c20589afd64ceull},  // ExtSpectrumLow
     {0x26fbb5a81765bdedull, 0x26fbb5a81765bdedull},  // ExtSpectrumHigh
+    {0xb09bf9943e98469bull, 0xb09bf9943e98469bull},  // PaletteNeutral
+    {0xf436fc254fe006ffull, 0xf436fc254fe006ffull},  // PaletteOneZone
+    {0xe042c7ecad338bdeull, 0xe042c7ecad338bdeull},  // SpectrumNeutral
+    {0x0261613a8ee4c43dull, 0x0261613a8ee4c43dull},  // SpectrumOneZone
+    {0xe042c7ecad338bdeull, 0xe042c7ecad338bdeull},  // ExtSpectrumNeutral
+    {0xb8925f597e29d28dull, 0xb8925f597e29d28dull},  // ExtSpectrumOneZone
+    {0x44758c5ac38b54b9ull, 0x44758c5ac38b54b9ull},  // PaletteOneZoneMixed
+    {0x274a51e9faeee43aull, 0x274a51e9faeee43aull},  // SpectrumOneZoneRegion
 };
 
 }  // namespace
