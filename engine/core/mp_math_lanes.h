@@ -67,14 +67,15 @@ MP_SAMPLER_AVX512 inline __m512 MP_AtanNonNegative16(__m512 x) {
     const __mmask16 below39 = _mm512_cmplt_epi32_mask(ix, _mm512_set1_epi32(0x401c0000));  // < 39/16
     const __mmask16 huge = _mm512_cmpge_epi32_mask(ix, _mm512_set1_epi32(0x4c000000));     // >= 2^25
     const __mmask16 tiny = _mm512_cmplt_epi32_mask(ix, _mm512_set1_epi32(0x31000000));     // < 2^-29
-    const __m512 r0 = _mm512_div_ps(_mm512_sub_ps(_mm512_mul_ps(two, x), one), _mm512_add_ps(two, x));
-    const __m512 r1 = _mm512_div_ps(_mm512_sub_ps(x, one), _mm512_add_ps(x, one));
-    const __m512 r2 = _mm512_div_ps(_mm512_sub_ps(x, k15), _mm512_add_ps(one, _mm512_mul_ps(k15, x)));
-    const __m512 r3 = _mm512_div_ps(_mm512_set1_ps(-1.0f), x);
-    __m512 r = _mm512_mask_blend_ps(below39, r3, r2);
-    r = _mm512_mask_blend_ps(below19, r, r1);
-    r = _mm512_mask_blend_ps(below11, r, r0);
-    r = _mm512_mask_blend_ps(small, r, x);
+    // Each lane's reduction is one quotient: its numerator and denominator are picked first, so
+    // one division serves all four ranges with the bits of the quotient the range asks for.
+    __m512 num = _mm512_mask_blend_ps(below39, _mm512_set1_ps(-1.0f), _mm512_sub_ps(x, k15));
+    __m512 den = _mm512_mask_blend_ps(below39, x, _mm512_add_ps(one, _mm512_mul_ps(k15, x)));
+    num = _mm512_mask_blend_ps(below19, num, _mm512_sub_ps(x, one));
+    den = _mm512_mask_blend_ps(below19, den, _mm512_add_ps(x, one));
+    num = _mm512_mask_blend_ps(below11, num, _mm512_sub_ps(_mm512_mul_ps(two, x), one));
+    den = _mm512_mask_blend_ps(below11, den, _mm512_add_ps(two, x));
+    const __m512 r = _mm512_mask_blend_ps(small, _mm512_div_ps(num, den), x);
     __m512i id = _mm512_set1_epi32(3);
     id = _mm512_mask_mov_epi32(id, below39, _mm512_set1_epi32(2));
     id = _mm512_mask_mov_epi32(id, below19, _mm512_set1_epi32(1));
