@@ -96,6 +96,100 @@ MP_SAMPLER_AVX512 int vignetteRowAVX512(const u16* line, const MP_TextureColumns
     return W16;
 }
 
+// The packed column pairs of the running vignette (engine runs hold the engine guard): per
+// picture column its two line entries as offsets from its 16-column group's window, the first
+// in the low half; null when the rows are to read the column table as it is.
+const u32* vignettePackedOfRun = nullptr;
+
+// Packs the pairs of t into `packed` (width entries; gathering groups get none); false when a
+// weight lies outside 0..16384, where the shortened column blend below would not be exact.
+bool vignettePackColumns(const MP_TextureColumns& t, int width, u32* packed) {
+    for (int x = 0; x < width; ++x) {
+        if (t.f[x] < 0 || t.f[x] > 16384) return false;
+        const int base = t.window[x >> 4];
+        packed[x] = base < 0 ? 0u : (u32)(t.i0[x] - base) | (u32)(t.i1[x] - base) << 16;
+    }
+    return true;
+}
+
+// For the samples of 32 RGB48 pixels as a 32-sample load spreads them (low and high half of
+// each 128-bit lane), the pixel each belongs to: [load][half][lane].
+struct VignetteOwners {
+    alignas(64) int idx[3][2][16];
+};
+constexpr VignetteOwners vignetteOwners() {
+    VignetteOwners o{};
+    for (int m = 0; m < 3; ++m)
+        for (int h = 0; h < 2; ++h)
+            for (int l = 0; l < 16; ++l) o.idx[m][h][l] = (32 * m + 8 * (l / 4) + 4 * h + l % 4) / 3;
+    return o;
+}
+constexpr VignetteOwners kVignetteOwners = vignetteOwners();
+
+// The factors of the 16 pixels from x. The blend (a (16384 - w) + b w) >> 14 is taken as
+// a + ((b - a) w >> 14): a x 16384 is a whole multiple of the shift, and with w in 0..16384
+// nothing overflows; both entries come from one permute of the packed pair.
+template <bool Neg>
+MP_SAMPLER_AVX512 inline __m512 vignetteFactors16(const u16* line, const MP_TextureColumns& t, const u32* packed,
+                                                  int x, __m512 V) {
+    const int base = t.window[x >> 4];
+    __m512i gi;
+    if (base >= 0) {
+        const __m512i ab = _mm512_permutex2var_epi16(_mm512_loadu_si512(line + base), _mm512_loadu_si512(packed + x),
+                                                     _mm512_loadu_si512(line + base + 32));
+        const __m512i a = _mm512_and_si512(ab, _mm512_set1_epi32(0xFFFF)), b = _mm512_srli_epi32(ab, 16);
+        const __m512i d = _mm512_mullo_epi32(_mm512_sub_epi32(b, a), _mm512_loadu_si512(t.f + x));
+        gi = _mm512_add_epi32(a, _mm512_srai_epi32(d, 14));
+    } else {
+        MP_TextureColumns16<1>(line, t, x, &gi);
+    }
+    const __m512 g = _mm512_mul_ps(_mm512_cvtepi32_ps(gi), _mm512_set1_ps(1.0f / 65535.0f));
+    const __m512 one = _mm512_set1_ps(1.0f);
+    if (!Neg) return _mm512_sub_ps(_mm512_add_ps(_mm512_mul_ps(g, V), one), V);
+    return _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(_mm512_set1_ps(2.0f), g), _mm512_sub_ps(_mm512_setzero_ps(), V)), one), V);
+}
+
+// 32 samples (the m-th load of a 32-pixel block, factors F0 for its first 16 pixels and F1
+// for the next) from in to out; Half: only the first 16 samples. The products are truncated
+// and saturated to 0..65535 by the pack, which is what clamping first gives while they stay
+// within 32-bit integers.
+template <bool Half>
+MP_SAMPLER_AVX512 inline void vignetteScale32(const u16* in, u16* out, __m512 F0, __m512 F1, int m) {
+    const __m512i v = Half ? _mm512_zextsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)))
+                           : _mm512_loadu_si512(in);
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512 lo = _mm512_cvtepi32_ps(_mm512_unpacklo_epi16(v, zero));
+    const __m512 hi = _mm512_cvtepi32_ps(_mm512_unpackhi_epi16(v, zero));
+    const __m512 flo = _mm512_permutex2var_ps(F0, _mm512_load_si512(kVignetteOwners.idx[m][0]), F1);
+    const __m512 fhi = _mm512_permutex2var_ps(F0, _mm512_load_si512(kVignetteOwners.idx[m][1]), F1);
+    const __m512i o = _mm512_packus_epi32(_mm512_cvttps_epi32(_mm512_mul_ps(lo, flo)),
+                                          _mm512_cvttps_epi32(_mm512_mul_ps(hi, fhi)));
+    if (Half) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm512_castsi512_si256(o));
+    else _mm512_storeu_si512(out, o);
+}
+
+// The row's pixels in whole groups of 16 through the packed pairs, for a strength V within
+// -2 .. 2: there the factor stays at most 1 when brightening (every float V of 0 .. 2 checked
+// at the brightest green), and at most 3 when darkening, so the products fit the pack.
+template <bool Neg>
+MP_SAMPLER_AVX512 int vignetteRowPackedAVX512(const u16* line, const MP_TextureColumns& t, const u32* packed,
+                                              const u16* in, u16* out, int W, float V) {
+    const int W16 = W & ~15;
+    const __m512 Vv = _mm512_set1_ps(V);
+    int x = 0;
+    for (; x + 32 <= W16; x += 32, in += 96, out += 96) {
+        const __m512 F0 = vignetteFactors16<Neg>(line, t, packed, x, Vv);
+        const __m512 F1 = vignetteFactors16<Neg>(line, t, packed, x + 16, Vv);
+        for (int m = 0; m < 3; ++m) vignetteScale32<false>(in + 32 * m, out + 32 * m, F0, F1, m);
+    }
+    if (x < W16) {
+        const __m512 F0 = vignetteFactors16<Neg>(line, t, packed, x, Vv);
+        vignetteScale32<false>(in, out, F0, F0, 0);
+        vignetteScale32<true>(in + 32, out + 32, F0, F0, 1);
+    }
+    return W16;
+}
+
 template <bool Full>
 void vignetteWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -104,6 +198,7 @@ void vignetteWorker(TaskFuncParams job) {
     const u8* tex = reinterpret_cast<const u8*>(c.prepared);
     const float V = c.f[0];
     const bool wide = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    const u32* packed = V >= -2.0f && V <= 2.0f ? vignettePackedOfRun : nullptr;
     u16 line[MP_TextureLineTexels + MP_TextureLinePad];
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
@@ -116,7 +211,9 @@ void vignetteWorker(TaskFuncParams job) {
         if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 1, 1, line, wide);
         int x = 0;
         if (wide && r.line) {
-            x = vignetteRowAVX512(line, t, in, out, W, V);
+            if (packed) x = V < 0.0f ? vignetteRowPackedAVX512<true>(line, t, packed, in, out, W, V)
+                                     : vignetteRowPackedAVX512<false>(line, t, packed, in, out, W, V);
+            else x = vignetteRowAVX512(line, t, in, out, W, V);
             in += 3 * (size_t)x, out += 3 * (size_t)x;
         }
         for (; x < W; ++x, in += 3, out += 3) {
@@ -456,6 +553,15 @@ int MP_calcPixelStructureVignette(int width, int height, u16* src, u16* dst, int
                   },
                   &MP_TextureColumnsOfRun))
         return MP_OUTOFMEMORY;
+    // The packed pairs: storage kept for the next run; without it the rows read the table.
+    static std::unique_ptr<u32[]> packed;
+    static int packedWidth = 0;
+    if (packedWidth < width) {
+        packed.reset(new (std::nothrow) u32[(size_t)width]);
+        packedWidth = packed ? width : 0;
+    }
+    vignettePackedOfRun =
+        packed && vignettePackColumns(MP_TextureColumnsOfRun, width, packed.get()) ? packed.get() : nullptr;
     return overlayPasses(c, width, height, src, dst, params, vignetteWorker<false>, vignetteWorker<true>,
                          overlayNoTables);
 }
