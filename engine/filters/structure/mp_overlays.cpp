@@ -3,6 +3,7 @@
 // 3 bytes a pixel; another format counts as an empty slot).
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -64,6 +65,15 @@ inline void overlayStoreMixed(const u16* in, float f[3], float w, const MP_Filte
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
+
+// The lines 2 KB ahead of a row loop's 32 samples at in and out, asked for while it works on
+// these: on their own the loads of the 2 MP and larger pictures wait on the memory. Addresses
+// past the picture are only hints, never read.
+inline void overlayReadAhead(const u16* in, const u16* out) {
+    constexpr uintptr_t ahead = 2048;
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(in) + ahead), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(out) + ahead), _MM_HINT_T0);
+}
 
 // ---- Vignette --------------------------------------------------------------------------------
 // Context: prepared the texture (i[0] x i[1]); f[0] strength V, f[1] exponent, f[2], f[3]
@@ -180,7 +190,10 @@ MP_SAMPLER_AVX512 int vignetteRowPackedAVX512(const u16* line, const MP_TextureC
     for (; x + 32 <= W16; x += 32, in += 96, out += 96) {
         const __m512 F0 = vignetteFactors16<Neg>(line, t, packed, x, Vv);
         const __m512 F1 = vignetteFactors16<Neg>(line, t, packed, x + 16, Vv);
-        for (int m = 0; m < 3; ++m) vignetteScale32<false>(in + 32 * m, out + 32 * m, F0, F1, m);
+        for (int m = 0; m < 3; ++m) {
+            overlayReadAhead(in + 32 * m, out + 32 * m);
+            vignetteScale32<false>(in + 32 * m, out + 32 * m, F0, F1, m);
+        }
     }
     if (x < W16) {
         const __m512 F0 = vignetteFactors16<Neg>(line, t, packed, x, Vv);
@@ -346,6 +359,7 @@ MP_SAMPLER_AVX512 int filmframeRowSamplesAVX512(const u16* line, const FilmSampl
         if (half && (size_t)W16 * 3 % 32 == 0) break;
         const __m512i v = half ? _mm512_zextsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32 * m)))
                                : _mm512_loadu_si512(in + 32 * m);
+        overlayReadAhead(in + 32 * m, out + 32 * m);
         const __m512 s[2] = {_mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_unpacklo_epi16(v, zero)), scale),
                              _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_unpackhi_epi16(v, zero)), scale)};
         const int b = t.base[m];
