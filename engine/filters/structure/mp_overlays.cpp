@@ -3,6 +3,7 @@
 // 3 bytes a pixel; another format counts as an empty slot).
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -65,6 +66,15 @@ inline void overlayStoreMixed(const u16* in, float f[3], float w, const MP_Filte
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 
+// The lines 2 KB ahead of a row loop's 32 samples at in and out, asked for while it works on
+// these: on their own the loads of the 2 MP and larger pictures wait on the memory. Addresses
+// past the picture are only hints, never read.
+inline void overlayReadAhead(const u16* in, const u16* out) {
+    constexpr uintptr_t ahead = 2048;
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(in) + ahead), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(out) + ahead), _MM_HINT_T0);
+}
+
 // ---- Vignette --------------------------------------------------------------------------------
 // Context: prepared the texture (i[0] x i[1]); f[0] strength V, f[1] exponent, f[2], f[3]
 // position. The column table reads green (one line entry a texel).
@@ -96,6 +106,103 @@ MP_SAMPLER_AVX512 int vignetteRowAVX512(const u16* line, const MP_TextureColumns
     return W16;
 }
 
+// The packed column pairs of the running vignette (engine runs hold the engine guard): per
+// picture column its two line entries as offsets from its 16-column group's window, the first
+// in the low half; null when the rows are to read the column table as it is.
+const u32* vignettePackedOfRun = nullptr;
+
+// Packs the pairs of t into `packed` (width entries; gathering groups get none); false when a
+// weight lies outside 0..16384, where the shortened column blend below would not be exact.
+bool vignettePackColumns(const MP_TextureColumns& t, int width, u32* packed) {
+    for (int x = 0; x < width; ++x) {
+        if (t.f[x] < 0 || t.f[x] > 16384) return false;
+        const int base = t.window[x >> 4];
+        packed[x] = base < 0 ? 0u : (u32)(t.i0[x] - base) | (u32)(t.i1[x] - base) << 16;
+    }
+    return true;
+}
+
+// For the samples of 32 RGB48 pixels as a 32-sample load spreads them (low and high half of
+// each 128-bit lane), the pixel each belongs to: [load][half][lane].
+struct VignetteOwners {
+    alignas(64) int idx[3][2][16];
+};
+constexpr VignetteOwners vignetteOwners() {
+    VignetteOwners o{};
+    for (int m = 0; m < 3; ++m)
+        for (int h = 0; h < 2; ++h)
+            for (int l = 0; l < 16; ++l) o.idx[m][h][l] = (32 * m + 8 * (l / 4) + 4 * h + l % 4) / 3;
+    return o;
+}
+constexpr VignetteOwners kVignetteOwners = vignetteOwners();
+
+// The factors of the 16 pixels from x. The blend (a (16384 - w) + b w) >> 14 is taken as
+// a + ((b - a) w >> 14): a x 16384 is a whole multiple of the shift, and with w in 0..16384
+// nothing overflows; both entries come from one permute of the packed pair.
+template <bool Neg>
+MP_SAMPLER_AVX512 inline __m512 vignetteFactors16(const u16* line, const MP_TextureColumns& t, const u32* packed,
+                                                  int x, __m512 V) {
+    const int base = t.window[x >> 4];
+    __m512i gi;
+    if (base >= 0) {
+        const __m512i ab = _mm512_permutex2var_epi16(_mm512_loadu_si512(line + base), _mm512_loadu_si512(packed + x),
+                                                     _mm512_loadu_si512(line + base + 32));
+        const __m512i a = _mm512_and_si512(ab, _mm512_set1_epi32(0xFFFF)), b = _mm512_srli_epi32(ab, 16);
+        const __m512i d = _mm512_mullo_epi32(_mm512_sub_epi32(b, a), _mm512_loadu_si512(t.f + x));
+        gi = _mm512_add_epi32(a, _mm512_srai_epi32(d, 14));
+    } else {
+        MP_TextureColumns16<1>(line, t, x, &gi);
+    }
+    const __m512 g = _mm512_mul_ps(_mm512_cvtepi32_ps(gi), _mm512_set1_ps(1.0f / 65535.0f));
+    const __m512 one = _mm512_set1_ps(1.0f);
+    if (!Neg) return _mm512_sub_ps(_mm512_add_ps(_mm512_mul_ps(g, V), one), V);
+    return _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(_mm512_set1_ps(2.0f), g), _mm512_sub_ps(_mm512_setzero_ps(), V)), one), V);
+}
+
+// 32 samples (the m-th load of a 32-pixel block, factors F0 for its first 16 pixels and F1
+// for the next) from in to out; Half: only the first 16 samples. The products are truncated
+// and saturated to 0..65535 by the pack, which is what clamping first gives while they stay
+// within 32-bit integers.
+template <bool Half>
+MP_SAMPLER_AVX512 inline void vignetteScale32(const u16* in, u16* out, __m512 F0, __m512 F1, int m) {
+    const __m512i v = Half ? _mm512_zextsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)))
+                           : _mm512_loadu_si512(in);
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512 lo = _mm512_cvtepi32_ps(_mm512_unpacklo_epi16(v, zero));
+    const __m512 hi = _mm512_cvtepi32_ps(_mm512_unpackhi_epi16(v, zero));
+    const __m512 flo = _mm512_permutex2var_ps(F0, _mm512_load_si512(kVignetteOwners.idx[m][0]), F1);
+    const __m512 fhi = _mm512_permutex2var_ps(F0, _mm512_load_si512(kVignetteOwners.idx[m][1]), F1);
+    const __m512i o = _mm512_packus_epi32(_mm512_cvttps_epi32(_mm512_mul_ps(lo, flo)),
+                                          _mm512_cvttps_epi32(_mm512_mul_ps(hi, fhi)));
+    if (Half) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm512_castsi512_si256(o));
+    else _mm512_storeu_si512(out, o);
+}
+
+// The row's pixels in whole groups of 16 through the packed pairs, for a strength V within
+// -2 .. 2: there the factor stays at most 1 when brightening (every float V of 0 .. 2 checked
+// at the brightest green), and at most 3 when darkening, so the products fit the pack.
+template <bool Neg>
+MP_SAMPLER_AVX512 int vignetteRowPackedAVX512(const u16* line, const MP_TextureColumns& t, const u32* packed,
+                                              const u16* in, u16* out, int W, float V) {
+    const int W16 = W & ~15;
+    const __m512 Vv = _mm512_set1_ps(V);
+    int x = 0;
+    for (; x + 32 <= W16; x += 32, in += 96, out += 96) {
+        const __m512 F0 = vignetteFactors16<Neg>(line, t, packed, x, Vv);
+        const __m512 F1 = vignetteFactors16<Neg>(line, t, packed, x + 16, Vv);
+        for (int m = 0; m < 3; ++m) {
+            overlayReadAhead(in + 32 * m, out + 32 * m);
+            vignetteScale32<false>(in + 32 * m, out + 32 * m, F0, F1, m);
+        }
+    }
+    if (x < W16) {
+        const __m512 F0 = vignetteFactors16<Neg>(line, t, packed, x, Vv);
+        vignetteScale32<false>(in, out, F0, F0, 0);
+        vignetteScale32<true>(in + 32, out + 32, F0, F0, 1);
+    }
+    return W16;
+}
+
 template <bool Full>
 void vignetteWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -104,6 +211,7 @@ void vignetteWorker(TaskFuncParams job) {
     const u8* tex = reinterpret_cast<const u8*>(c.prepared);
     const float V = c.f[0];
     const bool wide = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    const u32* packed = V >= -2.0f && V <= 2.0f ? vignettePackedOfRun : nullptr;
     u16 line[MP_TextureLineTexels + MP_TextureLinePad];
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
@@ -116,7 +224,9 @@ void vignetteWorker(TaskFuncParams job) {
         if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 1, 1, line, wide);
         int x = 0;
         if (wide && r.line) {
-            x = vignetteRowAVX512(line, t, in, out, W, V);
+            if (packed) x = V < 0.0f ? vignetteRowPackedAVX512<true>(line, t, packed, in, out, W, V)
+                                     : vignetteRowPackedAVX512<false>(line, t, packed, in, out, W, V);
+            else x = vignetteRowAVX512(line, t, in, out, W, V);
             in += 3 * (size_t)x, out += 3 * (size_t)x;
         }
         for (; x < W; ++x, in += 3, out += 3) {
@@ -174,6 +284,108 @@ MP_SAMPLER_AVX512 int filmframeRowAVX512(const u16* line, const MP_TextureColumn
     return W16;
 }
 
+// The film frame's column reads in the order its rows load the samples: a 32-sample load
+// spreads them over the low and high halves of each 128-bit lane, and each lane gets its own
+// line entry pair (its pixel's columns plus its channel) and weight. Per load, `base` is the
+// first line entry of a 64-entry window holding every pair of the load, the pairs then packed
+// as offsets from it (the first in the low half), or -1 with the pairs packed as line indexes
+// (gathered). Samples past the row's end read entry 0 at weight 0.
+struct FilmSampleColumns {
+    const u32* pairs = nullptr;  // 32 per load: the low half's 16 lanes, then the high half's
+    const i32* weights = nullptr;
+    const i32* base = nullptr;
+};
+// The table of the running film frame (engine runs hold the engine guard); pairs null when the
+// rows are to read the column table as it is.
+FilmSampleColumns filmSamplesOfRun;
+
+// Loads of 32 samples a row of `width` pixels has.
+inline size_t filmSampleLoads(int width) { return ((size_t)width * 3 + 31) / 32; }
+
+// Fills the table (storage for filmSampleLoads(width) loads: 32 pairs, 32 weights and one
+// base each) from t; false when a weight lies outside 0..16384, where the shortened column
+// blend would not be exact.
+bool filmPackSamples(const MP_TextureColumns& t, int width, u32* pairs, i32* weights, i32* base) {
+    const size_t loads = filmSampleLoads(width), samples = (size_t)width * 3;
+    for (size_t m = 0; m < loads; ++m) {
+        int e0[32], e1[32], w[32];
+        int lo = 1 << 30, hi = -1;
+        for (int h = 0; h < 2; ++h)
+            for (int l = 0; l < 16; ++l) {
+                const size_t s = 32 * m + 8 * (size_t)(l / 4) + 4 * (size_t)h + (size_t)(l % 4);
+                const int k = 16 * h + l;
+                if (s >= samples) {
+                    e0[k] = e1[k] = -1, w[k] = 0;
+                    continue;
+                }
+                const int x = (int)(s / 3), j = (int)(s % 3);
+                if (t.f[x] < 0 || t.f[x] > 16384) return false;
+                e0[k] = t.i0[x] + j, e1[k] = t.i1[x] + j, w[k] = t.f[x];
+                lo = std::min(lo, std::min(e0[k], e1[k])), hi = std::max(hi, std::max(e0[k], e1[k]));
+            }
+        const int b = hi >= 0 && hi - lo < 64 ? lo : -1;
+        base[m] = b;
+        for (int k = 0; k < 32; ++k) {
+            const int a0 = e0[k] < 0 ? 0 : e0[k] - (b < 0 ? 0 : b), a1 = e1[k] < 0 ? 0 : e1[k] - (b < 0 ? 0 : b);
+            pairs[32 * m + k] = (u32)a0 | (u32)a1 << 16;
+            weights[32 * m + k] = w[k];
+        }
+    }
+    return true;
+}
+
+// One 16-lane half of a load: the texture reads blended by columns (as a + ((b - a) w >> 14),
+// equal to the sampler's (a (16384 - w) + b w) >> 14 while w lies in 0..16384), mixed with
+// the samples s, times 65535 and truncated.
+MP_SAMPLER_AVX512 inline __m512i filmMix16(__m512i ab, __m512i w, __m512 s, __m512 I, __m512 rest) {
+    const __m512i a = _mm512_and_si512(ab, _mm512_set1_epi32(0xFFFF)), b = _mm512_srli_epi32(ab, 16);
+    const __m512i gi = _mm512_add_epi32(a, _mm512_srai_epi32(_mm512_mullo_epi32(_mm512_sub_epi32(b, a), w), 14));
+    const __m512 fr = _mm512_mul_ps(_mm512_cvtepi32_ps(gi), _mm512_set1_ps(MP_U16_TO_F));
+    const __m512 e = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(fr, s), I), _mm512_mul_ps(rest, s));
+    return _mm512_cvttps_epi32(_mm512_mul_ps(e, _mm512_set1_ps(65535.0f)));
+}
+
+// The row's pixels in whole groups of 16 through the sample table. The clamp to 0..1 before
+// the scaling is left to the pack's saturation: the mix stays within 0 .. 1 and a little (not
+// a number truncates to the lowest integer, which saturates to 0 as the clamp gives it).
+MP_SAMPLER_AVX512 int filmframeRowSamplesAVX512(const u16* line, const FilmSampleColumns& t, const u16* in, u16* out,
+                                                int W, float I) {
+    const int W16 = W & ~15;
+    const size_t loads = (size_t)W16 * 3 / 32;  // whole loads; a group of 16 leaves half of one
+    const __m512 Iv = _mm512_set1_ps(I), rest = _mm512_set1_ps(1.0f - I), scale = _mm512_set1_ps(MP_SAMPLE_SCALE);
+    const __m512i zero = _mm512_setzero_si512(), low = _mm512_set1_epi32(0xFFFF);
+    for (size_t m = 0; m <= loads; ++m) {
+        const bool half = m == loads;
+        if (half && (size_t)W16 * 3 % 32 == 0) break;
+        const __m512i v = half ? _mm512_zextsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32 * m)))
+                               : _mm512_loadu_si512(in + 32 * m);
+        overlayReadAhead(in + 32 * m, out + 32 * m);
+        const __m512 s[2] = {_mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_unpacklo_epi16(v, zero)), scale),
+                             _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_unpackhi_epi16(v, zero)), scale)};
+        const int b = t.base[m];
+        __m512i o[2];
+        if (b >= 0) {
+            const __m512i lo = _mm512_loadu_si512(line + b), hi = _mm512_loadu_si512(line + b + 32);
+            for (int h = 0; h < 2; ++h) {
+                const __m512i ab = _mm512_permutex2var_epi16(lo, _mm512_loadu_si512(t.pairs + 32 * m + 16 * h), hi);
+                o[h] = filmMix16(ab, _mm512_loadu_si512(t.weights + 32 * m + 16 * h), s[h], Iv, rest);
+            }
+        } else {
+            for (int h = 0; h < 2; ++h) {
+                const __m512i k = _mm512_loadu_si512(t.pairs + 32 * m + 16 * h);
+                const __m512i a = _mm512_and_si512(_mm512_i32gather_epi32(_mm512_and_si512(k, low), line, 2), low);
+                const __m512i bb = _mm512_and_si512(_mm512_i32gather_epi32(_mm512_srli_epi32(k, 16), line, 2), low);
+                o[h] = filmMix16(_mm512_or_si512(a, _mm512_slli_epi32(bb, 16)),
+                                 _mm512_loadu_si512(t.weights + 32 * m + 16 * h), s[h], Iv, rest);
+            }
+        }
+        const __m512i r = _mm512_packus_epi32(o[0], o[1]);
+        if (half) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32 * m), _mm512_castsi512_si256(r));
+        else _mm512_storeu_si512(out + 32 * m, r);
+    }
+    return W16;
+}
+
 template <bool Full>
 void filmframeWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -190,7 +402,8 @@ void filmframeWorker(TaskFuncParams job) {
         if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
         int x = 0;
         if (wide && r.line) {
-            x = filmframeRowAVX512(line, t, in, out, W, I);
+            x = filmSamplesOfRun.pairs ? filmframeRowSamplesAVX512(line, filmSamplesOfRun, in, out, W, I)
+                                       : filmframeRowAVX512(line, t, in, out, W, I);
             in += 3 * (size_t)x, out += 3 * (size_t)x;
         }
         for (; x < W; ++x, in += 3, out += 3) {
@@ -456,6 +669,15 @@ int MP_calcPixelStructureVignette(int width, int height, u16* src, u16* dst, int
                   },
                   &MP_TextureColumnsOfRun))
         return MP_OUTOFMEMORY;
+    // The packed pairs: storage kept for the next run; without it the rows read the table.
+    static std::unique_ptr<u32[]> packed;
+    static int packedWidth = 0;
+    if (packedWidth < width) {
+        packed.reset(new (std::nothrow) u32[(size_t)width]);
+        packedWidth = packed ? width : 0;
+    }
+    vignettePackedOfRun =
+        packed && vignettePackColumns(MP_TextureColumnsOfRun, width, packed.get()) ? packed.get() : nullptr;
     return overlayPasses(c, width, height, src, dst, params, vignetteWorker<false>, vignetteWorker<true>,
                          overlayNoTables);
 }
@@ -475,6 +697,31 @@ int MP_calcPixelStructureFilmframe(int width, int height, u16* src, u16* dst, in
     if (!kept.get(width, tw, 3, nullptr, 0, [width, tw](int x) { return (float)x * ((float)tw / (float)width); },
                   &MP_TextureColumnsOfRun))
         return MP_OUTOFMEMORY;
+    // The sample table, kept for the next run of the same picture and texture widths (what the
+    // column table depends on); without it the rows read the column table.
+    static std::unique_ptr<i32[]> samples;
+    static size_t sampleLoads = 0;
+    static int keptWidth = 0, keptTw = 0;
+    static FilmSampleColumns keptSamples;
+    if (width != keptWidth || tw != keptTw || !keptSamples.pairs) {
+        keptWidth = keptTw = 0;
+        keptSamples = {};
+        const size_t loads = filmSampleLoads(width);
+        if (sampleLoads < loads) {
+            samples.reset(new (std::nothrow) i32[65 * loads]);
+            sampleLoads = samples ? loads : 0;
+        }
+        if (samples) {
+            u32* pairs = reinterpret_cast<u32*>(samples.get());
+            i32* weights = samples.get() + 32 * loads;
+            i32* base = samples.get() + 64 * loads;
+            if (filmPackSamples(MP_TextureColumnsOfRun, width, pairs, weights, base)) {
+                keptSamples = {pairs, weights, base};
+                keptWidth = width, keptTw = tw;
+            }
+        }
+    }
+    filmSamplesOfRun = keptSamples;
     return overlayPasses(c, width, height, src, dst, params, filmframeWorker<false>, filmframeWorker<true>,
                          overlayNoTables);
 }

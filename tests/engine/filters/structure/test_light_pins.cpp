@@ -165,6 +165,16 @@ void PinVignetteDark(Params* p) {
     p->p[1][0] = 0.2f;
     p->p[2][0] = 0.9f;
 }
+// Strengths beyond the slider's range on either side, which the vector rows leave to the
+// general loop.
+void PinVignetteBeyond(Params* p) {
+    PinVignette(p);
+    p->p[1][0] = 1.3f;
+}
+void PinVignetteBeyondDark(Params* p) {
+    PinVignette(p);
+    p->p[1][0] = -0.4f;
+}
 void PinFilm(Params* p) { p->p[1][0] = 0.7f; }
 void PinFilmOver(Params* p) { p->p[1][0] = 1.3f; }
 void PinDouble(Params* p) {
@@ -212,6 +222,8 @@ const LightPinCase kLightPinCases[] = {
     {"StructureProjection", MP_calcPixelStructureProjection, 4, 5, PinProjection},
     {"StructureVignetteDark", MP_calcPixelStructureVignette, 4, 5, PinVignetteDark},
     {"StructureFilmframeOver", MP_calcPixelStructureFilmframe, 2, 3, PinFilmOver},
+    {"StructureVignetteBeyond", MP_calcPixelStructureVignette, 4, 5, PinVignetteBeyond},
+    {"StructureVignetteBeyondDark", MP_calcPixelStructureVignette, 4, 5, PinVignetteBeyondDark},
     {"StructureDoubleSelf", MP_calcPixelStructureDouble, 6, 7, PinDoubleSelf},
     {"StructureProjectionUnmirrored", MP_calcPixelStructureProjection, 4, 5, PinProjectionUnmirrored},
 };
@@ -241,6 +253,8 @@ const LightPinHash kLightPinHashes[] = {
     {"StructureProjection", 0x07e770d4f815de78ull, 0xe9ed665d390cb136ull},
     {"StructureVignetteDark", 0x31ca88a33a9e5db5ull, 0xa265bc123c7e4668ull},
     {"StructureFilmframeOver", 0x4b8d64450c261f9aull, 0x9ddf74846f9db947ull},
+    {"StructureVignetteBeyond", 0x23e4a5802a16bbd2ull, 0x7be77d74084d72b3ull},
+    {"StructureVignetteBeyondDark", 0x7379ef92ba6bb86cull, 0xab984ed3eb566a53ull},
     {"StructureDoubleSelf", 0xd4297d1e372909a0ull, 0x9aca8c989ac4f28dull},
     {"StructureProjectionUnmirrored", 0x49b6e7c74b73eaddull, 0x6e38a863e18833beull},
 };
