@@ -35,6 +35,41 @@ const u8* g_layers[kLayers];
 // Column tables of each layer's three scales for the sixteen-lane rows (null: the texture reads
 // gather instead).
 MP_TextureColumns g_columns[kLayers][3];
+// The same columns compact, for the blocks whose sixteen columns read texel pairs side by side
+// within the 64 line entries from the block's window start: per column the first texel's line
+// index less the window start (a byte) and the second texel's weight (16 bits); per block the
+// window start, -1 for the other blocks (which read through the full table).
+struct MicroCompactColumns {
+    const u8* k0 = nullptr;
+    const u16* f = nullptr;
+    const i32* base = nullptr;
+};
+MicroCompactColumns g_compact[kLayers][3];
+
+// Bytes of one compact table for `width` columns.
+size_t microCompactBytes(int width) {
+    const size_t w = ((size_t)width + 15) / 16 * 16;
+    return w + 2 * w + 4 * (w / 16);
+}
+
+// The compact form of table t of `width` columns in `buffer` (microCompactBytes bytes).
+MicroCompactColumns microCompact(const MP_TextureColumns& t, int width, u8* buffer) {
+    const size_t w = ((size_t)width + 15) / 16 * 16;
+    u8* k0 = buffer;
+    u16* f = reinterpret_cast<u16*>(buffer + w);
+    i32* base = reinterpret_cast<i32*>(buffer + 3 * w);
+    for (int b = 0; b < (width + 15) / 16; ++b) {
+        const int start = t.window[b];
+        bool side = start >= 0;
+        for (int x = 16 * b; x < std::min(width, 16 * b + 16) && side; ++x) side = t.i1[x] == t.i0[x] + 1;
+        base[b] = side ? start : -1;
+        for (int x = 16 * b; x < 16 * b + 16; ++x) {
+            k0[x] = x < width && side ? (u8)(t.i0[x] - start) : 0;
+            f[x] = x < width ? (u16)t.f[x] : 0;
+        }
+    }
+    return MicroCompactColumns{k0, f, base};
+}
 
 // Weight of hue layer k (1..6) at hue H in degrees; 0 outside its open window.
 inline float hueWeight(int k, float H) {
@@ -418,7 +453,24 @@ MP_SAMPLER_AVX512 void microRows16(const MP_FilterJobContext& c, int y0, int y1)
                                       _mm512_set1_ps(kMultipliers[k][j])),
                         vu0);
                     __m512i v;
-                    if (line[k][j]) MP_TextureColumns16<1>(line[k][j], g_columns[k][j], x, &v);
+                    const int base = line[k][j] ? g_compact[k][j].base[x >> 4] : -1;
+                    if (base >= 0) {
+                        // MP_TextureColumns16<1> with both texels of a column from one permute
+                        // (indexes k0 and k0 + 1 in the two halves of each lane): a (16384 - f)
+                        // + b f as a 16384 + (b - a) f, the same integer.
+                        const u16* at = line[k][j] + base;
+                        const __m512i k0 = _mm512_cvtepu8_epi32(
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(g_compact[k][j].k0 + x)));
+                        const __m512i idx =
+                            _mm512_add_epi32(_mm512_or_si512(k0, _mm512_slli_epi32(k0, 16)), _mm512_set1_epi32(0x10000));
+                        const __m512i ab =
+                            _mm512_permutex2var_epi16(_mm512_loadu_si512(at), idx, _mm512_loadu_si512(at + 32));
+                        const __m512i f = _mm512_cvtepu16_epi32(
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g_compact[k][j].f + x)));
+                        const __m512i a = _mm512_and_si512(ab, _mm512_set1_epi32(0xFFFF));
+                        const __m512i d = _mm512_sub_epi32(_mm512_srli_epi32(ab, 16), a);
+                        v = _mm512_srai_epi32(_mm512_add_epi32(_mm512_slli_epi32(a, 14), _mm512_mullo_epi32(d, f)), 14);
+                    } else if (line[k][j]) MP_TextureColumns16<1>(line[k][j], g_columns[k][j], x, &v);
                     else v = MP_SampleGreen8WrapRow16(g_layers[k], tw, u, ty0[k][j], ty1[k][j], tfy[k][j]);
                     n = _mm512_add_epi32(n, v);
                 }
@@ -480,12 +532,16 @@ int MP_calcPixelAddMicroStructure(int width, int height, u16* src, u16* dst, int
     // column table (the columns depend on x only); a line wider than the rows keep reads by
     // gathers instead.
     std::unique_ptr<i32[]> columns;
+    std::unique_ptr<u8[]> compact;
     for (auto& layer : g_columns)
         for (MP_TextureColumns& cols : layer) cols = MP_TextureColumns{};
+    for (auto& layer : g_compact)
+        for (MicroCompactColumns& cols : layer) cols = MicroCompactColumns{};
     if (!full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
-        const size_t entries = MP_TextureColumnEntries(width);
+        const size_t entries = MP_TextureColumnEntries(width), compactBytes = microCompactBytes(width);
         columns.reset(new (std::nothrow) i32[entries * kLayers * 3]);
-        if (!columns) return MP_OUTOFMEMORY;
+        compact.reset(new (std::nothrow) u8[compactBytes * kLayers * 3]);
+        if (!columns || !compact) return MP_OUTOFMEMORY;
         const float t = c.f[1], u0 = (float)width * 0.5f * (float)tw * t;
         for (int k = 0; k < kLayers; ++k)
             for (int m = 0; m < 3; ++m) {
@@ -493,7 +549,9 @@ int MP_calcPixelAddMicroStructure(int width, int height, u16* src, u16* dst, int
                 const MP_TextureColumns cols = MP_TextureColumnTable<true>(
                     width, tw, 1, columns.get() + (size_t)(k * 3 + m) * entries,
                     [&](int x) { return (float)x * (float)tw * t * mult - u0; });
-                if (cols.hi - cols.lo + 1 <= MP_TextureLineTexels) g_columns[k][m] = cols;
+                if (cols.hi - cols.lo + 1 > MP_TextureLineTexels) continue;
+                g_columns[k][m] = cols;
+                g_compact[k][m] = microCompact(cols, width, compact.get() + (size_t)(k * 3 + m) * compactBytes);
             }
     }
     const MP_TaskFunc worker = full ? microWorker<true> : MP_FrameWideRowWorker<microWorker<false>, microRows16>;

@@ -22,17 +22,18 @@
 
 namespace {
 
-// The last prepared textures: the key (kind, slot, size, two settings) and a copy of the 8-bit
-// samples they were made from, so that a slot loaded again or written in place is never served
-// stale.
+// The last prepared textures: the key (kind, slot, size, pixel format, two settings) and a copy
+// of the samples they were made from, so that a slot loaded again or written in place is never
+// served stale. One entry per kind that a film look may run together (light, spot, stone,
+// toning), so that such a look keeps all of its textures.
 struct KeptTexture {
-    int kind = -1, slot = -1, w = 0, h = 0;
+    int kind = -1, slot = -1, w = 0, h = 0, bytes = 0;
     float a = 0.0f, b = 0.0f;
     std::unique_ptr<u8[]> from;
     MP_LightTexture made;
     u64 used = 0;
 };
-constexpr int kKeptTextures = 3;
+constexpr int kKeptTextures = 4;
 std::mutex g_keptLock;
 KeptTexture g_kept[kKeptTextures];
 u64 g_keptClock = 0;
@@ -42,16 +43,18 @@ bool sameBits(float x, float y) { return std::memcmp(&x, &y, sizeof x) == 0; }
 }  // namespace
 
 int MP_KeptTexturePrepare(int kind, int slot, float a, float b, MP_LightTexture* texture,
-                          const std::function<int(const u8*, int, int, u16**)>& make) {
+                          const std::function<int(const u8*, int, int, u16**)>& make, int bytesPerPixel) {
     const u8* pixels = static_cast<const u8*>(MP_GetTexturePixels(slot));
     const int w = MP_GetTextureWidth(slot), h = MP_GetTextureHeight(slot);
-    if (!pixels || w < 1 || h < 1 || MP_GetTextureBytesPerPixel(slot) != 3) return MP_OUTOFMEMORY;
-    const size_t n = (size_t)w * (size_t)h * 3;
+    if (!pixels || w < 1 || h < 1 || (bytesPerPixel != 3 && bytesPerPixel != 6) ||
+        MP_GetTextureBytesPerPixel(slot) != bytesPerPixel)
+        return MP_OUTOFMEMORY;
+    const size_t n = (size_t)w * (size_t)h * (size_t)bytesPerPixel;
     {
         std::lock_guard<std::mutex> lock(g_keptLock);
         for (KeptTexture& e : g_kept)
-            if (e.made && e.kind == kind && e.slot == slot && e.w == w && e.h == h && sameBits(e.a, a) &&
-                sameBits(e.b, b) && std::memcmp(e.from.get(), pixels, n) == 0) {
+            if (e.made && e.kind == kind && e.slot == slot && e.w == w && e.h == h && e.bytes == bytesPerPixel &&
+                sameBits(e.a, a) && sameBits(e.b, b) && std::memcmp(e.from.get(), pixels, n) == 0) {
                 e.used = ++g_keptClock;
                 *texture = e.made;
                 return MP_SUCCESS;
@@ -69,7 +72,7 @@ int MP_KeptTexturePrepare(int kind, int slot, float a, float b, MP_LightTexture*
         KeptTexture* oldest = &g_kept[0];
         for (KeptTexture& e : g_kept)
             if (e.used < oldest->used) oldest = &e;
-        *oldest = KeptTexture{kind, slot, w, h, a, b, std::move(from), made, ++g_keptClock};
+        *oldest = KeptTexture{kind, slot, w, h, bytesPerPixel, a, b, std::move(from), made, ++g_keptClock};
     }
     *texture = std::move(made);
     return MP_SUCCESS;

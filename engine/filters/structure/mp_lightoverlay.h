@@ -22,13 +22,14 @@ using MP_LightTexture = std::shared_ptr<const u16>;
 // slot, another pixel format or a failed allocation or turn; MP_ABORTED.
 int MP_LightPrepareTexture(int slot, float turn, MP_LightTexture* texture, int* tw, int* th);
 
-// Something made from the 8-bit RGB texture of `slot` (3 bytes per pixel) and two settings a, b:
-// `make(pixels, w, h, &buffer)` fills a std::malloc'ed buffer. The last few results are kept; a
-// call with the same kind, slot, settings and texture contents (compared sample for sample)
-// shares the kept one. MP_OUTOFMEMORY for an empty slot or another pixel format, else what make
-// returns.
+// Something made from the RGB texture of `slot` and two settings a, b: `make(pixels, w, h,
+// &buffer)` fills a std::malloc'ed buffer. The texture must have `bytesPerPixel` bytes per pixel:
+// 3 (8-bit samples) or 6 (16-bit samples, which make reads as u16). The last few results are kept;
+// a call with the same kind, slot, settings, pixel format and texture contents (compared sample
+// for sample) shares the kept one. MP_OUTOFMEMORY for an empty slot or another pixel format, else
+// what make returns.
 int MP_KeptTexturePrepare(int kind, int slot, float a, float b, MP_LightTexture* texture,
-                          const std::function<int(const u8*, int, int, u16**)>& make);
+                          const std::function<int(const u8*, int, int, u16**)>& make, int bytesPerPixel = 3);
 
 // What a light overlay driver gives the glow run.
 struct MP_LightRun {

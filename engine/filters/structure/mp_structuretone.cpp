@@ -16,6 +16,7 @@
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_wide.h"
+#include "filters/structure/mp_lightoverlay.h"
 #include "filters/structure/mp_texture_hsv.h"
 #include "filters/structure/mp_texture_lines.h"
 #include "framework/mp_drivers.h"
@@ -203,13 +204,28 @@ int MP_calcPixelStructureTone(int width, int height, u16* src, u16* dst, int, in
     if (rc != MP_SUCCESS) return rc;
     // "Typ" outside 0..1 (a preset value) would reach other operators' slots.
     const int slot = MP_FrameTypSlot(params, 140, 31.0f);
-    const u16* texture = static_cast<const u16*>(MP_GetTexturePixels(slot));
+    // The turned texture; a re-render with the same texture and turn shares the last turn.
+    const float turn = 1.0f - params->p[2][0];
+    MP_LightTexture kept;
+    rc = MP_KeptTexturePrepare(
+        3, slot, turn, 0.0f, &kept,
+        [turn](const u8* pixels, int w, int h, u16** made) {
+            u16* b = static_cast<u16*>(std::malloc((size_t)w * (size_t)h * 6));
+            if (!b) return (int)MP_OUTOFMEMORY;
+            // A failed turn would leave the buffer unwritten: give up instead.
+            const int r =
+                MP_MT_RotateRGB48(w, h, reinterpret_cast<const u16*>(pixels), b, turn, 0.5f, 0.0f, 0.5f, 0.5f, 0);
+            if (r != MP_SUCCESS) {
+                std::free(b);
+                return r;
+            }
+            *made = b;
+            return (int)MP_SUCCESS;
+        },
+        6);
+    // An empty slot, another pixel format or a failed turn leaves the picture as it was.
+    const u16* turned = kept.get();
     const int tw = MP_GetTextureWidth(slot), th = MP_GetTextureHeight(slot);
-    if (!texture || tw < 1 || th < 1 || MP_GetTextureBytesPerPixel(slot) != 6) return MP_OUTOFMEMORY;
-    u16* turned = static_cast<u16*>(std::malloc((size_t)tw * (size_t)th * 6));
-    if (!turned) return MP_OUTOFMEMORY;
-    // A failed turn would leave the buffer unwritten: give up instead.
-    rc = MP_MT_RotateRGB48(tw, th, texture, turned, 1.0f - params->p[2][0], 0.5f, 0.0f, 0.5f, 0.5f, 0);
     // Each pixel reads only its own source pixel: a separate destination is written directly, in
     // one pass that finishes once started; in place the rows go to the output block first.
     const bool direct = src != dst;
@@ -265,6 +281,5 @@ int MP_calcPixelStructureTone(int width, int height, u16* src, u16* dst, int, in
             if (rc == MP_SUCCESS) MP_FrameReportDone();
         }
     }
-    std::free(turned);
     return rc;
 }

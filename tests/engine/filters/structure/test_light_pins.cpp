@@ -325,9 +325,9 @@ TEST_F(LightPins, EveryKernelKeepsItsSamples) {
     EXPECT_FALSE(missing) << "pins missing";
 }
 
-// The turned light textures, spot squares and stone textures kept between runs: a texture
-// written again in place (same slot, size and buffer) or another turn gives the result of a fresh
-// turn, never the kept one.
+// The turned light textures, spot squares, stone and toning textures kept between runs: a
+// texture written again in place (same slot, size and buffer) or another turn gives the result of
+// a fresh turn, never the kept one.
 TEST_F(LightPins, KeptTurnFollowsTheTexture) {
     const std::vector<u16>& src = LightPinImage();
     SetThreads(8);
@@ -335,24 +335,33 @@ TEST_F(LightPins, KeptTurnFollowsTheTexture) {
         FilterDriver d;
         int slot, combo, turnSlot, w, h;
         void (*setup)(Params*);
+        int bytes = 3;
+    };
+    // Toning at its intensity 0.6 under a flat curve; its texture holds 16-bit samples.
+    const auto tone = [](Params* p) {
+        p->p[1][0] = 0.6f;
+        p->p[2][0] = p->p[3][0] = p->p[4][0] = 0.5f;
+        p->p[5][0] = p->p[6][0] = 0.1f;
+        FlatCurve(p, 7, 1.0f);
     };
     // The spot's texture fills most of its square, so that the picture sees it.
     for (const Kept& k : {Kept{MP_calcPixelLightBorder, 630, 8, 2, 48, 40, PinBorder},
                           Kept{MP_calcPixelStructureSpot, 740, 7, 2, 1000, 1000, PinSpot},
-                          Kept{MP_calcPixelStructureStone, 200, 6, 4, 48, 40, PinStone}}) {
+                          Kept{MP_calcPixelStructureStone, 200, 6, 4, 48, 40, PinStone},
+                          Kept{MP_calcPixelStructureTone, 140, 8, 2, 16, 12, tone, 6}}) {
         SCOPED_TRACE(k.slot);
         Params p = FilterParams();
         k.setup(&p);
         p.p[k.combo][1] = 100.0f;
         auto fill = [&k](u8 salt) {
             u8* px = static_cast<u8*>(MP_GetTexturePixels(k.slot));
-            for (int i = 0; i < k.w * k.h * 3; ++i) px[i] = (u8)(i * 7 + salt);
+            for (int i = 0; i < k.w * k.h * k.bytes; ++i) px[i] = (u8)(i * 7 + salt);
         };
         auto run = [&](const Params& q) { return RunDriver(k.d, kLightPinW, kLightPinH, src, q); };
-        MP_LoadTexture(k.slot, k.w, k.h, 3, 0);
+        MP_LoadTexture(k.slot, k.w, k.h, k.bytes, 0);
         fill(1);
         const std::vector<u16> first = run(p);
-        MP_LoadTexture(k.slot, k.w, k.h, 3, 0);
+        MP_LoadTexture(k.slot, k.w, k.h, k.bytes, 0);
         fill(2);
         const std::vector<u16> second = run(p);
         ASSERT_NE(first, second);
