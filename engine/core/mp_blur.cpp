@@ -175,19 +175,19 @@ void rowClamp(const typename K::E* v, typename K::E* out, int w, int r, const No
     }
 }
 
-// The 16-bit map row of rowClamp with AVX-512, for the output columns [c0, c1): the window
-// sums as differences of prefix sums over the input columns [c0 - r, c1 + r) (kept in `prefix`,
-// room for one row; exact in modulo-2^32 integers like the running sum), sixteen samples at a
-// time, and the same normalisation.
+// The 16-bit map row of rowClamp with AVX-512, for the output columns [c0, c1) (out[0] is column
+// c0): the window sums as differences of prefix sums over the input columns [c0 - r, c1 + r)
+// (kept in `prefix`, room for c1 - c0 + 2r; exact in modulo-2^32 integers like the running sum),
+// sixteen samples at a time, and the same normalisation. Only the input columns
+// [max(c0 - r, 0), min(c1 + r, w)) are read, from `in`, which points at the first of them.
 // (GCC 12 takes the intrinsics' undefined pass-through vectors for uninitialised values.)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq")
-void rowClampMapAvx512(const u16* v, u16* out, int w, int r, int wt, int c0, int c1, u32* prefix) {
-    // prefix[i] = v[L] + ... + v[L + i].
+void rowClampMapAvx512(const u16* in, u16* out, int w, int r, int wt, int c0, int c1, u32* prefix) {
+    // prefix[i] = v[L] + ... + v[L + i] (v the row, in = v + L).
     const int L = std::max(c0 - r, 0), n = std::min(c1 + r, w) - L;
-    const u16* in = v + L;
     __m512i carry = _mm512_setzero_si512();
     const __m512i zero = _mm512_setzero_si512(), last = _mm512_set1_epi32(15);
     int i = 0;
@@ -208,7 +208,9 @@ void rowClampMapAvx512(const u16* v, u16* out, int w, int r, int wt, int c0, int
     // masked loads, for the vectors that touch a row end or the strip's first column.
     const __m512i weight = _mm512_set1_epi32(wt);
     const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    const __m512i first = _mm512_set1_epi32(v[0]), lastSample = _mm512_set1_epi32(v[w - 1]);
+    // The row's end samples, repeated where a window reaches past them (only then are they read).
+    const __m512i first = _mm512_set1_epi32(L == 0 ? in[0] : 0);
+    const __m512i lastSample = _mm512_set1_epi32(L + n == w ? in[n - 1] : 0);
     // The last prefix sum: the sum up to the row's last sample whenever a lane reaches past it.
     const __m512i top = _mm512_set1_epi32((int)prefix[n - 1]);
     auto normalise = [&](__m512i s) { return _mm512_srai_epi32(_mm512_mullo_epi32(_mm512_srai_epi32(s, 8), weight), 8); };
@@ -229,7 +231,7 @@ void rowClampMapAvx512(const u16* v, u16* out, int w, int r, int wt, int c0, int
         const __m512i rightRepeats = _mm512_max_epi32(_mm512_sub_epi32(x, _mm512_set1_epi32(w - 1 - r)), zero);
         s = _mm512_add_epi32(s, _mm512_mullo_epi32(leftRepeats, first));
         s = _mm512_add_epi32(s, _mm512_mullo_epi32(rightRepeats, lastSample));
-        _mm256_mask_storeu_epi16(out + xb, lanes, _mm512_cvtepi32_epi16(normalise(s)));
+        _mm256_mask_storeu_epi16(out + (xb - c0), lanes, _mm512_cvtepi32_epi16(normalise(s)));
     };
     // Inner columns L + r + 1 .. w - 1 - r: prefix[x + r - L] - prefix[x - r - 1 - L].
     const int x0 = L + r + 1, x1 = std::min(c1, w - r);
@@ -238,7 +240,7 @@ void rowClampMapAvx512(const u16* v, u16* out, int w, int r, int wt, int c0, int
         if (x >= x0 && x + 16 <= x1) {
             const __m512i s =
                 _mm512_sub_epi32(_mm512_loadu_si512(prefix + x + r - L), _mm512_loadu_si512(prefix + x - r - 1 - L));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm512_cvtepi32_epi16(normalise(s)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + (x - c0)), _mm512_cvtepi32_epi16(normalise(s)));
         } else {
             edge(x, std::min(16, c1 - x));
         }
@@ -443,8 +445,150 @@ void mapRowStripWorker(TaskFuncParams job) {
     u32* prefix = reinterpret_cast<u32*>(b->rowSums + job.jobindex * (size_t)b->w);
     for (int j = 0; j < b->rowCount; ++j) {
         const size_t y = (size_t)b->rowBase + j;
-        rowClampMapAvx512(b->in + y * b->w, b->out + y % b->ringRows * b->w, b->w, b->r, wt, c0, c1, prefix);
+        rowClampMapAvx512(b->in + y * b->w + std::max(c0 - b->r, 0), b->out + y % b->ringRows * b->w + c0, b->w, b->r, wt,
+                          c0, c1, prefix);
     }
+}
+
+// One pass of the 16-bit map with AVX-512 from `in` into another buffer `out`, in column strips
+// of whole height: each job takes a run of strips and walks each strip down the picture, blurring
+// row y + r + 1 across into its own ring of 2r + 2 rows just before output row y needs it. A pass
+// is one run on the pool instead of two per stripe of rows, and the ring stays in the core's
+// caches. The sums and their normalisation are those of the row and column passes.
+struct MapStripPass {
+    const u16* in;
+    u16* out;
+    int w, h, r;
+    int strips, stripW;  // strip count and width (a multiple of 16; the last strip may be narrower)
+    int ringRows;        // min(h, 2r + 2)
+    size_t perJob;       // 32-bit words of one job's block: column sums, prefix sums, ring
+    u32* blocks;
+};
+
+// Strip width of a pass: the widest multiple of 16 whose ring stays within about 4 MB (narrower
+// strips, whose rings would fit the second-level cache, cost more in margins and short row
+// pieces than they save), with at least as many strips as jobs when the row is wide enough.
+void mapStripLayout(int w, int h, int r, int jobs, int* strips, int* stripW, int* ringRows, size_t* perJob) {
+    *ringRows = std::min(h, 2 * r + 2);
+    const long long widest = std::max(64LL, (4194304LL / (2LL * *ringRows)) & ~15LL);
+    long long n = std::max<long long>((w + widest - 1) / widest, jobs);
+    const long long sw = std::max(16LL, ((w + n - 1) / n + 15) & ~15LL);
+    *stripW = (int)sw;
+    *strips = (int)((w + sw - 1) / sw);
+    // Column sums (stripW), prefix sums (stripW + 2r, 16 more for the vector steps), the ring.
+    const size_t words = (size_t)sw + (size_t)sw + 2 * (size_t)r + 16 + ((size_t)*ringRows * (size_t)sw + 1) / 2;
+    *perJob = (words + 15) & ~(size_t)15;
+}
+
+void mapStripWorker(TaskFuncParams job) {
+    const MapStripPass* p = static_cast<const MapStripPass*>(job.context);
+    const int w = p->w, h = p->h, r = p->r, stripW = p->stripW;
+    const int s0 = (int)((long long)job.jobindex * p->strips / job.jobcount);
+    const int s1 = (int)((long long)(job.jobindex + 1) * p->strips / job.jobcount);
+    u32* block = p->blocks + job.jobindex * p->perJob;
+    int* C = reinterpret_cast<int*>(block);
+    u32* prefix = block + stripW;
+    u16* ring = reinterpret_cast<u16*>(prefix + stripW + 2 * r + 16);
+    const int wt = Norm(r).wt;
+    const int last = std::min(r, h - 1);
+    for (int s = s0; s < s1; ++s) {
+        const int c0 = s * stripW, c1 = std::min(c0 + stripW, w), m = c1 - c0;
+        auto slot = [&](int row) { return ring + (size_t)(row % p->ringRows) * stripW; };
+        auto across = [&](int row) {
+            rowClampMapAvx512(p->in + (size_t)row * w + std::max(c0 - r, 0), slot(row), w, r, wt, c0, c1, prefix);
+        };
+        // Column sums of output row 0: r copies of row 0, rows 0..last and, when the window
+        // reaches past the last row, that row repeated (as columnsClamp).
+        for (int y = 0; y <= last; ++y) across(y);
+        const u16* first = slot(0);
+        for (int k = 0; k < m; ++k) C[k] = r * (int)first[k];
+        for (int y = 0; y <= last; ++y) {
+            const u16* row = slot(y);
+            for (int k = 0; k < m; ++k) C[k] += (int)row[k];
+        }
+        if (r > last) {
+            const u16* row = slot(h - 1);
+            for (int k = 0; k < m; ++k) C[k] += (r - last) * (int)row[k];
+        }
+        for (int y = 0; y < h; ++y) {
+            if (y + r + 1 <= h - 1) across(y + r + 1);
+            columnsMapAvx512(slot(std::min(y + r + 1, h - 1)), slot(std::max(y - r, 0)), p->out + (size_t)y * w + c0,
+                             C, m, wt);
+        }
+    }
+}
+
+struct MapCopyJob {
+    const u16* from;
+    u16* to;
+    size_t w;
+};
+void mapCopyWorker(TaskFuncParams job) {
+    const MapCopyJob* c = static_cast<const MapCopyJob*>(job.context);
+    std::memcpy(c->to + job.ystart * c->w, c->from + job.ystart * c->w, (job.yend - job.ystart) * c->w * sizeof(u16));
+}
+
+// The active passes `radii` (count n) of the 16-bit map in fused strips. Out of place (n = 1)
+// straight into dst; in place through `temp` (a whole image), the passes alternating between
+// temp and dst and an odd count copied back. Passes before the first write into dst may be
+// aborted; from it on the run completes.
+int mapStripPasses(const int* radii, int n, int w, int h, const u16* src, u16* dst, u16* temp) {
+    const int jobs = MP_BandJobs();
+    size_t perJob = 0;
+    for (int k = 0; k < n; ++k) {
+        int strips, stripW, ringRows;
+        size_t words;
+        mapStripLayout(w, h, radii[k], jobs, &strips, &stripW, &ringRows, &words);
+        perJob = std::max(perJob, words);
+    }
+    u32* blocks = new (std::nothrow) u32[perJob * jobs];
+    if (!blocks) return MP_OUTOFMEMORY;
+    const bool inPlace = src == dst;
+    MapStripPass pass{};
+    pass.w = w;
+    pass.h = h;
+    pass.blocks = blocks;
+    pass.perJob = perJob;
+    TaskFuncParams t{};
+    t.context = &pass;
+    const u16* input = src;
+    int rc = MP_SUCCESS;
+    bool committed = false;
+    for (int k = 0; k < n && rc == MP_SUCCESS; ++k) {
+        // In place the passes land in temp, dst, temp, ...
+        u16* output = !inPlace || k % 2 == 1 ? dst : temp;
+        size_t words;
+        mapStripLayout(w, h, radii[k], jobs, &pass.strips, &pass.stripW, &pass.ringRows, &words);
+        pass.in = input;
+        pass.out = output;
+        pass.r = radii[k];
+        if (output == dst && !committed) {
+            if (MP_UI_GetAbort()) {
+                rc = MP_ABORTED;
+                break;
+            }
+            committed = true;
+        }
+        if (committed) {
+            MP_RunBandsComplete(mapStripWorker, t, jobs, 1, jobs);
+        } else {
+            rc = MP_RunBands(mapStripWorker, t, jobs, 1, 0, false, jobs);
+            if (rc == MP_SUCCESS && MP_UI_GetAbort()) rc = MP_ABORTED;
+        }
+        input = output;
+    }
+    if (rc == MP_SUCCESS && input != dst) {
+        if (!committed && MP_UI_GetAbort()) {
+            rc = MP_ABORTED;
+        } else {
+            MapCopyJob c{input, dst, (size_t)w};
+            TaskFuncParams ct{};
+            ct.context = &c;
+            MP_RunBandsComplete(mapCopyWorker, ct, h);
+        }
+    }
+    delete[] blocks;
+    return rc;
 }
 
 // Vertical pass of one column strip (job i of N) over the output rows [y0, y1).
@@ -521,6 +665,23 @@ int blurPasses(const Schedule& sch, bool chain, int w, int h, const typename K::
     int maxR = 0;
     for (int k = firstPass; k <= lastActive; ++k) maxR = std::max(maxR, sch.at(k, w, K::integer));
 
+    if constexpr (std::is_same_v<K, KindU16>) {
+        if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && (onlyLast || callerTemp)) {
+            int radii[64], count = 0;
+            bool fits = true;
+            for (int k = firstPass; k <= lastActive; ++k) {
+                const int r = sch.at(k, w, K::integer);
+                if (r < 1) continue;
+                if (count == 64) fits = false;
+                if (count < 64) radii[count++] = r;
+            }
+            if (fits) {
+                const int rc = mapStripPasses(radii, count, w, h, src, dst, callerTemp);
+                if (rc == MP_SUCCESS) *ran = count;
+                return rc;
+            }
+        }
+    }
     const size_t rowLen = (size_t)w * K::stride;
     // A caller's temporary (a whole image) holds the ring too: its first rows stay in the cache.
     const size_t ringRows = (size_t)std::min<long long>(h, kStripeRows + 2LL * maxR + 2);
