@@ -518,6 +518,170 @@ void mapStripWorker(TaskFuncParams job) {
     }
 }
 
+// Two passes of the 16-bit map in place, fused per column strip: pass 1 runs over the strip
+// widened by pass 2's radius (the extra columns are computed twice, by both neighbours), and each
+// of its output rows goes straight into pass 2's row blur, so the picture is read and written
+// once instead of twice. A strip writes only its own columns, and a row only after every input
+// row it still needs was read; the columns a strip reads from its neighbours (the margins) are
+// saved before the run, since the neighbours overwrite them.
+struct FusedMapPasses {
+    u16* img;
+    int w, h, r1, r2;
+    int strips, stripW;
+    int ring1, ring2;         // rows of the two rings: min(h, 2r + 2)
+    size_t perJob;            // 32-bit words of one job's block
+    u32* blocks;
+    u16* margins;             // per strip: h rows of its left then right margin
+    const size_t* marginAt;   // per strip: offset of its margins
+    // Columns of strip s: its own [c0, c1), pass 1's [e0, e1), the input's [i0, i1).
+    void columns(int s, int* c0, int* c1, int* e0, int* e1, int* i0, int* i1) const {
+        *c0 = s * stripW;
+        *c1 = std::min(*c0 + stripW, w);
+        *e0 = std::max(*c0 - r2, 0);
+        *e1 = std::min(*c1 + r2, w);
+        *i0 = std::max(*e0 - r1, 0);
+        *i1 = std::min(*e1 + r1, w);
+    }
+};
+
+void fusedMapLayout(int w, int h, int r1, int r2, int jobs, int* strips, int* stripW, size_t* perJob) {
+    const long long rows = std::min(h, 2 * r1 + 2) + std::min(h, 2 * r2 + 2);
+    // Both rings within about 6 MB; strips of whole cache lines where the rows are.
+    const long long widest = std::max(64LL, (6291456LL / (2LL * rows)) & ~31LL);
+    const long long n = std::max<long long>((w + widest - 1) / widest, jobs);
+    const long long sw = std::max(32LL, ((w + n - 1) / n + 31) & ~31LL);
+    *stripW = (int)sw;
+    *strips = (int)((w + sw - 1) / sw);
+    const size_t e = (size_t)sw + 2 * (size_t)r2, in = e + 2 * (size_t)r1;
+    // Column sums of both passes, prefix sums, the rings, the input piece and pass 1's row.
+    const size_t halfWords = (size_t)std::min(h, 2 * r1 + 2) * e + (size_t)std::min(h, 2 * r2 + 2) * (size_t)sw +
+                             (in + 32) + (e + 32);
+    const size_t words = e + (size_t)sw + in + 16 + (halfWords + 1) / 2;
+    *perJob = (words + 15) & ~(size_t)15;
+}
+
+// Saves the margins of every strip for the rows [ystart, yend).
+void fusedMarginWorker(TaskFuncParams job) {
+    const FusedMapPasses* p = static_cast<const FusedMapPasses*>(job.context);
+    for (int s = 0; s < p->strips; ++s) {
+        int c0, c1, e0, e1, i0, i1;
+        p->columns(s, &c0, &c1, &e0, &e1, &i0, &i1);
+        const size_t lw = (size_t)(c0 - i0), rw = (size_t)(i1 - c1);
+        if (lw + rw == 0) continue;
+        for (u32 y = job.ystart; y < job.yend; ++y) {
+            const u16* row = p->img + (size_t)y * p->w;
+            u16* m = p->margins + p->marginAt[s] + (size_t)y * (lw + rw);
+            std::memcpy(m, row + i0, lw * sizeof(u16));
+            std::memcpy(m + lw, row + c1, rw * sizeof(u16));
+        }
+    }
+}
+
+void fusedMapWorker(TaskFuncParams job) {
+    const FusedMapPasses* p = static_cast<const FusedMapPasses*>(job.context);
+    const int w = p->w, h = p->h, r1 = p->r1, r2 = p->r2, stripW = p->stripW;
+    const int s0 = (int)((long long)job.jobindex * p->strips / job.jobcount);
+    const int s1 = (int)((long long)(job.jobindex + 1) * p->strips / job.jobcount);
+    const size_t eMax = (size_t)stripW + 2 * (size_t)r2, inMax = eMax + 2 * (size_t)r1;
+    u32* block = p->blocks + job.jobindex * p->perJob;
+    int* C1 = reinterpret_cast<int*>(block);
+    int* C2 = C1 + eMax;
+    u32* prefix = reinterpret_cast<u32*>(C2 + stripW);
+    u16* ring1 = reinterpret_cast<u16*>(prefix + inMax + 16);
+    u16* ring2 = ring1 + (size_t)p->ring1 * eMax;
+    u16* piece = ring2 + (size_t)p->ring2 * stripW;
+    u16* row1 = piece + inMax + 32;
+    const int wt1 = Norm(r1).wt, wt2 = Norm(r2).wt;
+    const int last1 = std::min(r1, h - 1), last2 = std::min(r2, h - 1);
+    // Column sums of output row 0 from the rows in a ring (as columnsClamp).
+    auto startSums = [h](int* C, int m, int r, int last, auto slot) {
+        const u16* first = slot(0);
+        for (int k = 0; k < m; ++k) C[k] = r * (int)first[k];
+        for (int y = 0; y <= last; ++y) {
+            const u16* row = slot(y);
+            for (int k = 0; k < m; ++k) C[k] += (int)row[k];
+        }
+        if (r > last) {
+            const u16* row = slot(h - 1);
+            for (int k = 0; k < m; ++k) C[k] += (r - last) * (int)row[k];
+        }
+    };
+    for (int s = s0; s < s1; ++s) {
+        int c0, c1, e0, e1, i0, i1;
+        p->columns(s, &c0, &c1, &e0, &e1, &i0, &i1);
+        const int m = c1 - c0, me = e1 - e0;
+        const size_t lw = (size_t)(c0 - i0), rw = (size_t)(i1 - c1);
+        const u16* margins = p->margins + p->marginAt[s];
+        auto slot1 = [&](int row) { return ring1 + (size_t)(row % p->ring1) * me; };
+        auto slot2 = [&](int row) { return ring2 + (size_t)(row % p->ring2) * m; };
+        // Pass 1 across input row y: its own columns from the picture, the rest from the margins.
+        auto across1 = [&](int y) {
+            const u16* mg = margins + (size_t)y * (lw + rw);
+            std::memcpy(piece, mg, lw * sizeof(u16));
+            std::memcpy(piece + lw, p->img + (size_t)y * w + c0, (size_t)m * sizeof(u16));
+            std::memcpy(piece + lw + m, mg + lw, rw * sizeof(u16));
+            rowClampMapAvx512(piece, slot1(y), w, r1, wt1, e0, e1, prefix);
+        };
+        // Pass 1's output rows in order, each blurred across by pass 2 into its ring.
+        int next1 = 0;
+        auto down1 = [&] {
+            const int y = next1++;
+            if (y + r1 + 1 <= h - 1) across1(y + r1 + 1);
+            columnsMapAvx512(slot1(std::min(y + r1 + 1, h - 1)), slot1(std::max(y - r1, 0)), row1, C1, me, wt1);
+            rowClampMapAvx512(row1 + (std::max(c0 - r2, 0) - e0), slot2(y), w, r2, wt2, c0, c1, prefix);
+        };
+        for (int y = 0; y <= last1; ++y) across1(y);
+        startSums(C1, me, r1, last1, slot1);
+        for (int y = 0; y <= last2; ++y) down1();
+        startSums(C2, m, r2, last2, slot2);
+        for (int y = 0; y < h; ++y) {
+            if (y + r2 + 1 <= h - 1) down1();
+            columnsMapAvx512(slot2(std::min(y + r2 + 1, h - 1)), slot2(std::max(y - r2, 0)), p->img + (size_t)y * w + c0,
+                             C2, m, wt2);
+        }
+    }
+}
+
+// Runs FusedMapPasses on `img`; MP_ABORTED (img untouched) when aborted before the fused run.
+int fusedMapPasses(int r1, int r2, int w, int h, u16* img) {
+    const int jobs = MP_BandJobs();
+    FusedMapPasses p{};
+    p.img = img;
+    p.w = w;
+    p.h = h;
+    p.r1 = r1;
+    p.r2 = r2;
+    p.ring1 = std::min(h, 2 * r1 + 2);
+    p.ring2 = std::min(h, 2 * r2 + 2);
+    fusedMapLayout(w, h, r1, r2, jobs, &p.strips, &p.stripW, &p.perJob);
+    size_t* marginAt = new (std::nothrow) size_t[p.strips];
+    if (!marginAt) return MP_OUTOFMEMORY;
+    size_t total = 0;
+    for (int s = 0; s < p.strips; ++s) {
+        int c0, c1, e0, e1, i0, i1;
+        p.columns(s, &c0, &c1, &e0, &e1, &i0, &i1);
+        marginAt[s] = total;
+        total += (size_t)(c0 - i0 + i1 - c1) * (size_t)h;
+    }
+    p.marginAt = marginAt;
+    p.blocks = new (std::nothrow) u32[p.perJob * jobs];
+    p.margins = p.blocks ? new (std::nothrow) u16[std::max<size_t>(total, 1)] : nullptr;
+    int rc = MP_SUCCESS;
+    if (!p.blocks || !p.margins) {
+        rc = MP_OUTOFMEMORY;
+    } else {
+        TaskFuncParams t{};
+        t.context = &p;
+        if (total > 0) rc = MP_RunBands(fusedMarginWorker, t, h, 1, 0, false);
+        if (rc == MP_SUCCESS && MP_UI_GetAbort()) rc = MP_ABORTED;
+        if (rc == MP_SUCCESS) MP_RunBandsComplete(fusedMapWorker, t, jobs, 1, jobs);
+    }
+    delete[] p.margins;
+    delete[] p.blocks;
+    delete[] marginAt;
+    return rc;
+}
+
 struct MapCopyJob {
     const u16* from;
     u16* to;
@@ -666,7 +830,7 @@ int blurPasses(const Schedule& sch, bool chain, int w, int h, const typename K::
     for (int k = firstPass; k <= lastActive; ++k) maxR = std::max(maxR, sch.at(k, w, K::integer));
 
     if constexpr (std::is_same_v<K, KindU16>) {
-        if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && (onlyLast || callerTemp)) {
+        if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
             int radii[64], count = 0;
             bool fits = true;
             for (int k = firstPass; k <= lastActive; ++k) {
@@ -675,7 +839,12 @@ int blurPasses(const Schedule& sch, bool chain, int w, int h, const typename K::
                 if (count == 64) fits = false;
                 if (count < 64) radii[count++] = r;
             }
-            if (fits) {
+            if (fits && count == 2 && src == dst) {
+                const int rc = fusedMapPasses(radii[0], radii[1], w, h, dst);
+                if (rc == MP_SUCCESS) *ran = count;
+                return rc;
+            }
+            if (fits && (onlyLast || callerTemp)) {
                 const int rc = mapStripPasses(radii, count, w, h, src, dst, callerTemp);
                 if (rc == MP_SUCCESS) *ran = count;
                 return rc;
