@@ -265,6 +265,26 @@ void columnsMapAvx512(const u16* a, const u16* b, u16* o, int* C, int m, int wt)
         C[i] += (int)a[i] - (int)b[i];
     }
 }
+
+// Folds samples [0, n) into *lo and *hi.
+void rangeAvx512(const u16* v, int n, u16* lo, u16* hi) {
+    __m512i mn = _mm512_set1_epi16((short)*lo), mx = _mm512_set1_epi16((short)*hi);
+    int i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m512i x = _mm512_loadu_si512(v + i);
+        mn = _mm512_min_epu16(mn, x);
+        mx = _mm512_max_epu16(mx, x);
+    }
+    if (i < n) {
+        const __mmask32 k = (__mmask32)((1ull << (n - i)) - 1ull);
+        mn = _mm512_min_epu16(mn, _mm512_mask_loadu_epi16(mn, k, v + i));
+        mx = _mm512_max_epu16(mx, _mm512_mask_loadu_epi16(mx, k, v + i));
+    }
+    alignas(64) u16 a[32], b[32];
+    _mm512_store_si512(a, mn);
+    _mm512_store_si512(b, mx);
+    for (int k = 0; k < 32; ++k) *lo = std::min(*lo, a[k]), *hi = std::max(*hi, b[k]);
+}
 #pragma GCC pop_options
 #pragma GCC diagnostic pop
 
@@ -533,6 +553,10 @@ struct FusedMapPasses {
     u32* blocks;
     u16* margins;             // per strip: h rows of its left then right margin
     const size_t* marginAt;   // per strip: offset of its margins
+    MP_MapLoad load;          // applied to every input sample first, or null
+    const void* loadContext;
+    bool ranges;              // whether the jobs keep the range of what they write
+    mutable u16 lo[256], hi[256];  // per job: the smallest and largest sample written
     // Columns of strip s: its own [c0, c1), pass 1's [e0, e1), the input's [i0, i1).
     void columns(int s, int* c0, int* c1, int* e0, int* e1, int* i0, int* i1) const {
         *c0 = s * stripW;
@@ -593,6 +617,7 @@ void fusedMapWorker(TaskFuncParams job) {
     u16* row1 = piece + inMax + 32;
     const int wt1 = Norm(r1).wt, wt2 = Norm(r2).wt;
     const int last1 = std::min(r1, h - 1), last2 = std::min(r2, h - 1);
+    u16 lo = 65535, hi = 0;
     // Column sums of output row 0 from the rows in a ring (as columnsClamp).
     auto startSums = [h](int* C, int m, int r, int last, auto slot) {
         const u16* first = slot(0);
@@ -620,6 +645,7 @@ void fusedMapWorker(TaskFuncParams job) {
             std::memcpy(piece, mg, lw * sizeof(u16));
             std::memcpy(piece + lw, p->img + (size_t)y * w + c0, (size_t)m * sizeof(u16));
             std::memcpy(piece + lw + m, mg + lw, rw * sizeof(u16));
+            if (p->load) p->load(p->loadContext, piece, piece, lw + (size_t)m + rw);
             rowClampMapAvx512(piece, slot1(y), w, r1, wt1, e0, e1, prefix);
         };
         // Pass 1's output rows in order, each blurred across by pass 2 into its ring.
@@ -636,16 +662,25 @@ void fusedMapWorker(TaskFuncParams job) {
         startSums(C2, m, r2, last2, slot2);
         for (int y = 0; y < h; ++y) {
             if (y + r2 + 1 <= h - 1) down1();
-            columnsMapAvx512(slot2(std::min(y + r2 + 1, h - 1)), slot2(std::max(y - r2, 0)), p->img + (size_t)y * w + c0,
-                             C2, m, wt2);
+            u16* out = p->img + (size_t)y * w + c0;
+            columnsMapAvx512(slot2(std::min(y + r2 + 1, h - 1)), slot2(std::max(y - r2, 0)), out, C2, m, wt2);
+            if (p->ranges) rangeAvx512(out, m, &lo, &hi);
         }
     }
+    p->lo[job.jobindex] = lo;
+    p->hi[job.jobindex] = hi;
 }
 
 // Runs FusedMapPasses on `img`; MP_ABORTED (img untouched) when aborted before the fused run.
-int fusedMapPasses(int r1, int r2, int w, int h, u16* img) {
+// With `range`, the smallest and largest sample of the result land in range[0] and range[1].
+int fusedMapPasses(int r1, int r2, int w, int h, u16* img, MP_MapLoad load = nullptr, const void* loadContext = nullptr,
+                   int* range = nullptr) {
     const int jobs = MP_BandJobs();
     FusedMapPasses p{};
+    p.load = load;
+    p.loadContext = loadContext;
+    p.ranges = range != nullptr;
+    for (int i = 0; i < 256; ++i) p.lo[i] = 65535, p.hi[i] = 0;
     p.img = img;
     p.w = w;
     p.h = h;
@@ -675,6 +710,10 @@ int fusedMapPasses(int r1, int r2, int w, int h, u16* img) {
         if (total > 0) rc = MP_RunBands(fusedMarginWorker, t, h, 1, 0, false);
         if (rc == MP_SUCCESS && MP_UI_GetAbort()) rc = MP_ABORTED;
         if (rc == MP_SUCCESS) MP_RunBandsComplete(fusedMapWorker, t, jobs, 1, jobs);
+        if (rc == MP_SUCCESS && range) {
+            range[0] = 65535, range[1] = 0;
+            for (int i = 0; i < jobs; ++i) range[0] = std::min<int>(range[0], p.lo[i]), range[1] = std::max<int>(range[1], p.hi[i]);
+        }
     }
     delete[] p.margins;
     delete[] p.blocks;
@@ -1120,4 +1159,21 @@ int MP_BoxBlurMask16(int width, int height, const u16* src, u16* dst, int, int, 
 
 int MP_BlurFloatBuffer(int R, int n, int width, int height, const float* src, float* dst, int, int) {
     return stBlur<KindFloat, false>(Schedule::quotient(R, n), width, height, src, dst);
+}
+
+bool MP_MapBlurFusable(int r1, int r2, int width) {
+    const int top = std::min(width - 1, kMaxIntRadius);
+    return MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && r1 >= 1 && r2 >= 1 && r1 <= top && r2 <= top;
+}
+
+int MP_MT_BlurMapFused(int r1, int r2, int width, int height, u16* map, MP_MapLoad load, const void* context, int* mn,
+                       int* mx) {
+    MP_EngineGuard guard;
+    if (width < 1 || height < 1) return MP_INVALIDBUFFERSIZE;
+    if (!map || !mn || !mx) return MP_ZEROPOINTER;
+    if (!MP_MapBlurFusable(r1, r2, width)) return MP_INVALIDBUFFERSIZE;
+    int range[2];
+    const int rc = fusedMapPasses(r1, r2, width, height, map, load, context, range);
+    if (rc == MP_SUCCESS) *mn = range[0], *mx = range[1];
+    return rc;
 }

@@ -306,9 +306,10 @@ int runMaskOperator(const MaskOperator& op, int width, int height, u16* src, u16
     // current mask, normalise): the last ones in two passes, the second of which writes the
     // current mask directly unless the mask is shown first.
     if (r >= 1.0f) {
-        MP_MT_NormalizeMaskInRange(work, width, height, mn, mx, params);
-        if ((rc = MP_BlurMaskWithBuffer(work, width, height, r, b.plane)) != MP_SUCCESS) return rc;
-        MP_MT_MaskRange(work, width, height, &mn, &mx);
+        int range[2];
+        if ((rc = MP_BlurNormalisedMask(work, width, height, r, b.plane, mn, mx, range, params)) != MP_SUCCESS)
+            return rc;
+        mn = range[0], mx = range[1];
     }
     if (MP_UI_GetAbort()) return MP_ABORTED;
     if (show < 3) return MP_MT_FinishMask(work, current, current, width, height, mn, mx, invert, 1.0f, true, params);
