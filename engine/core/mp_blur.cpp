@@ -197,9 +197,10 @@ void rowClampMapAvx512(const u16* in, u16* out, int w, int r, int wt, int c0, in
         x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 14));
         x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 12));
         x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 8));
-        x = _mm512_add_epi32(x, carry);
-        _mm512_storeu_si512(prefix + i, x);
-        carry = _mm512_permutexvar_epi32(last, x);
+        // The carry chain is one addition a step: the piece's own total is broadcast beside it.
+        const __m512i total = _mm512_permutexvar_epi32(last, x);
+        _mm512_storeu_si512(prefix + i, _mm512_add_epi32(x, carry));
+        carry = _mm512_add_epi32(carry, total);
     }
     u32 run = i > 0 ? prefix[i - 1] : 0u;
     for (; i < n; ++i) prefix[i] = run += in[i];
