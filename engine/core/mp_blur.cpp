@@ -175,19 +175,19 @@ void rowClamp(const typename K::E* v, typename K::E* out, int w, int r, const No
     }
 }
 
-// The 16-bit map row of rowClamp with AVX-512, for the output columns [c0, c1): the window
-// sums as differences of prefix sums over the input columns [c0 - r, c1 + r) (kept in `prefix`,
-// room for one row; exact in modulo-2^32 integers like the running sum), sixteen samples at a
-// time, and the same normalisation.
+// The 16-bit map row of rowClamp with AVX-512, for the output columns [c0, c1) (out[0] is column
+// c0): the window sums as differences of prefix sums over the input columns [c0 - r, c1 + r)
+// (kept in `prefix`, room for c1 - c0 + 2r; exact in modulo-2^32 integers like the running sum),
+// sixteen samples at a time, and the same normalisation. Only the input columns
+// [max(c0 - r, 0), min(c1 + r, w)) are read, from `in`, which points at the first of them.
 // (GCC 12 takes the intrinsics' undefined pass-through vectors for uninitialised values.)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq")
-void rowClampMapAvx512(const u16* v, u16* out, int w, int r, int wt, int c0, int c1, u32* prefix) {
-    // prefix[i] = v[L] + ... + v[L + i].
+void rowClampMapAvx512(const u16* in, u16* out, int w, int r, int wt, int c0, int c1, u32* prefix) {
+    // prefix[i] = v[L] + ... + v[L + i] (v the row, in = v + L).
     const int L = std::max(c0 - r, 0), n = std::min(c1 + r, w) - L;
-    const u16* in = v + L;
     __m512i carry = _mm512_setzero_si512();
     const __m512i zero = _mm512_setzero_si512(), last = _mm512_set1_epi32(15);
     int i = 0;
@@ -197,9 +197,10 @@ void rowClampMapAvx512(const u16* v, u16* out, int w, int r, int wt, int c0, int
         x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 14));
         x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 12));
         x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 8));
-        x = _mm512_add_epi32(x, carry);
-        _mm512_storeu_si512(prefix + i, x);
-        carry = _mm512_permutexvar_epi32(last, x);
+        // The carry chain is one addition a step: the piece's own total is broadcast beside it.
+        const __m512i total = _mm512_permutexvar_epi32(last, x);
+        _mm512_storeu_si512(prefix + i, _mm512_add_epi32(x, carry));
+        carry = _mm512_add_epi32(carry, total);
     }
     u32 run = i > 0 ? prefix[i - 1] : 0u;
     for (; i < n; ++i) prefix[i] = run += in[i];
@@ -208,7 +209,9 @@ void rowClampMapAvx512(const u16* v, u16* out, int w, int r, int wt, int c0, int
     // masked loads, for the vectors that touch a row end or the strip's first column.
     const __m512i weight = _mm512_set1_epi32(wt);
     const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    const __m512i first = _mm512_set1_epi32(v[0]), lastSample = _mm512_set1_epi32(v[w - 1]);
+    // The row's end samples, repeated where a window reaches past them (only then are they read).
+    const __m512i first = _mm512_set1_epi32(L == 0 ? in[0] : 0);
+    const __m512i lastSample = _mm512_set1_epi32(L + n == w ? in[n - 1] : 0);
     // The last prefix sum: the sum up to the row's last sample whenever a lane reaches past it.
     const __m512i top = _mm512_set1_epi32((int)prefix[n - 1]);
     auto normalise = [&](__m512i s) { return _mm512_srai_epi32(_mm512_mullo_epi32(_mm512_srai_epi32(s, 8), weight), 8); };
@@ -229,7 +232,7 @@ void rowClampMapAvx512(const u16* v, u16* out, int w, int r, int wt, int c0, int
         const __m512i rightRepeats = _mm512_max_epi32(_mm512_sub_epi32(x, _mm512_set1_epi32(w - 1 - r)), zero);
         s = _mm512_add_epi32(s, _mm512_mullo_epi32(leftRepeats, first));
         s = _mm512_add_epi32(s, _mm512_mullo_epi32(rightRepeats, lastSample));
-        _mm256_mask_storeu_epi16(out + xb, lanes, _mm512_cvtepi32_epi16(normalise(s)));
+        _mm256_mask_storeu_epi16(out + (xb - c0), lanes, _mm512_cvtepi32_epi16(normalise(s)));
     };
     // Inner columns L + r + 1 .. w - 1 - r: prefix[x + r - L] - prefix[x - r - 1 - L].
     const int x0 = L + r + 1, x1 = std::min(c1, w - r);
@@ -238,7 +241,7 @@ void rowClampMapAvx512(const u16* v, u16* out, int w, int r, int wt, int c0, int
         if (x >= x0 && x + 16 <= x1) {
             const __m512i s =
                 _mm512_sub_epi32(_mm512_loadu_si512(prefix + x + r - L), _mm512_loadu_si512(prefix + x - r - 1 - L));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm512_cvtepi32_epi16(normalise(s)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + (x - c0)), _mm512_cvtepi32_epi16(normalise(s)));
         } else {
             edge(x, std::min(16, c1 - x));
         }
@@ -262,6 +265,26 @@ void columnsMapAvx512(const u16* a, const u16* b, u16* o, int* C, int m, int wt)
         o[i] = (u16)(((C[i] >> 8) * wt) >> 8);
         C[i] += (int)a[i] - (int)b[i];
     }
+}
+
+// Folds samples [0, n) into *lo and *hi.
+void rangeAvx512(const u16* v, int n, u16* lo, u16* hi) {
+    __m512i mn = _mm512_set1_epi16((short)*lo), mx = _mm512_set1_epi16((short)*hi);
+    int i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m512i x = _mm512_loadu_si512(v + i);
+        mn = _mm512_min_epu16(mn, x);
+        mx = _mm512_max_epu16(mx, x);
+    }
+    if (i < n) {
+        const __mmask32 k = (__mmask32)((1ull << (n - i)) - 1ull);
+        mn = _mm512_min_epu16(mn, _mm512_mask_loadu_epi16(mn, k, v + i));
+        mx = _mm512_max_epu16(mx, _mm512_mask_loadu_epi16(mx, k, v + i));
+    }
+    alignas(64) u16 a[32], b[32];
+    _mm512_store_si512(a, mn);
+    _mm512_store_si512(b, mx);
+    for (int k = 0; k < 32; ++k) *lo = std::min(*lo, a[k]), *hi = std::max(*hi, b[k]);
 }
 #pragma GCC pop_options
 #pragma GCC diagnostic pop
@@ -443,8 +466,333 @@ void mapRowStripWorker(TaskFuncParams job) {
     u32* prefix = reinterpret_cast<u32*>(b->rowSums + job.jobindex * (size_t)b->w);
     for (int j = 0; j < b->rowCount; ++j) {
         const size_t y = (size_t)b->rowBase + j;
-        rowClampMapAvx512(b->in + y * b->w, b->out + y % b->ringRows * b->w, b->w, b->r, wt, c0, c1, prefix);
+        rowClampMapAvx512(b->in + y * b->w + std::max(c0 - b->r, 0), b->out + y % b->ringRows * b->w + c0, b->w, b->r, wt,
+                          c0, c1, prefix);
     }
+}
+
+// One pass of the 16-bit map with AVX-512 from `in` into another buffer `out`, in column strips
+// of whole height: each job takes a run of strips and walks each strip down the picture, blurring
+// row y + r + 1 across into its own ring of 2r + 2 rows just before output row y needs it. A pass
+// is one run on the pool instead of two per stripe of rows, and the ring stays in the core's
+// caches. The sums and their normalisation are those of the row and column passes.
+struct MapStripPass {
+    const u16* in;
+    u16* out;
+    int w, h, r;
+    int strips, stripW;  // strip count and width (a multiple of 16; the last strip may be narrower)
+    int ringRows;        // min(h, 2r + 2)
+    size_t perJob;       // 32-bit words of one job's block: column sums, prefix sums, ring
+    u32* blocks;
+};
+
+// Strip width of a pass: the widest multiple of 16 whose ring stays within about 4 MB (narrower
+// strips, whose rings would fit the second-level cache, cost more in margins and short row
+// pieces than they save), with at least as many strips as jobs when the row is wide enough.
+void mapStripLayout(int w, int h, int r, int jobs, int* strips, int* stripW, int* ringRows, size_t* perJob) {
+    *ringRows = std::min(h, 2 * r + 2);
+    const long long widest = std::max(64LL, (4194304LL / (2LL * *ringRows)) & ~15LL);
+    long long n = std::max<long long>((w + widest - 1) / widest, jobs);
+    const long long sw = std::max(16LL, ((w + n - 1) / n + 15) & ~15LL);
+    *stripW = (int)sw;
+    *strips = (int)((w + sw - 1) / sw);
+    // Column sums (stripW), prefix sums (stripW + 2r, 16 more for the vector steps), the ring.
+    const size_t words = (size_t)sw + (size_t)sw + 2 * (size_t)r + 16 + ((size_t)*ringRows * (size_t)sw + 1) / 2;
+    *perJob = (words + 15) & ~(size_t)15;
+}
+
+void mapStripWorker(TaskFuncParams job) {
+    const MapStripPass* p = static_cast<const MapStripPass*>(job.context);
+    const int w = p->w, h = p->h, r = p->r, stripW = p->stripW;
+    const int s0 = (int)((long long)job.jobindex * p->strips / job.jobcount);
+    const int s1 = (int)((long long)(job.jobindex + 1) * p->strips / job.jobcount);
+    u32* block = p->blocks + job.jobindex * p->perJob;
+    int* C = reinterpret_cast<int*>(block);
+    u32* prefix = block + stripW;
+    u16* ring = reinterpret_cast<u16*>(prefix + stripW + 2 * r + 16);
+    const int wt = Norm(r).wt;
+    const int last = std::min(r, h - 1);
+    for (int s = s0; s < s1; ++s) {
+        const int c0 = s * stripW, c1 = std::min(c0 + stripW, w), m = c1 - c0;
+        auto slot = [&](int row) { return ring + (size_t)(row % p->ringRows) * stripW; };
+        auto across = [&](int row) {
+            rowClampMapAvx512(p->in + (size_t)row * w + std::max(c0 - r, 0), slot(row), w, r, wt, c0, c1, prefix);
+        };
+        // Column sums of output row 0: r copies of row 0, rows 0..last and, when the window
+        // reaches past the last row, that row repeated (as columnsClamp).
+        for (int y = 0; y <= last; ++y) across(y);
+        const u16* first = slot(0);
+        for (int k = 0; k < m; ++k) C[k] = r * (int)first[k];
+        for (int y = 0; y <= last; ++y) {
+            const u16* row = slot(y);
+            for (int k = 0; k < m; ++k) C[k] += (int)row[k];
+        }
+        if (r > last) {
+            const u16* row = slot(h - 1);
+            for (int k = 0; k < m; ++k) C[k] += (r - last) * (int)row[k];
+        }
+        for (int y = 0; y < h; ++y) {
+            if (y + r + 1 <= h - 1) across(y + r + 1);
+            columnsMapAvx512(slot(std::min(y + r + 1, h - 1)), slot(std::max(y - r, 0)), p->out + (size_t)y * w + c0,
+                             C, m, wt);
+        }
+    }
+}
+
+// Two passes of the 16-bit map in place, fused per column strip: pass 1 runs over the strip
+// widened by pass 2's radius (the extra columns are computed twice, by both neighbours), and each
+// of its output rows goes straight into pass 2's row blur, so the picture is read and written
+// once instead of twice. A strip writes only its own columns, and a row only after every input
+// row it still needs was read; the columns a strip reads from its neighbours (the margins) are
+// saved before the run, since the neighbours overwrite them.
+struct FusedMapPasses {
+    u16* img;
+    int w, h, r1, r2;
+    int strips, stripW;
+    int ring1, ring2;         // rows of the two rings: min(h, 2r + 2)
+    size_t perJob;            // 32-bit words of one job's block
+    u32* blocks;
+    u16* margins;             // per strip: h rows of its left then right margin
+    const size_t* marginAt;   // per strip: offset of its margins
+    MP_MapLoad load;          // applied to every input sample first, or null
+    const void* loadContext;
+    bool ranges;              // whether the jobs keep the range of what they write
+    mutable u16 lo[256], hi[256];  // per job: the smallest and largest sample written
+    // Columns of strip s: its own [c0, c1), pass 1's [e0, e1), the input's [i0, i1).
+    void columns(int s, int* c0, int* c1, int* e0, int* e1, int* i0, int* i1) const {
+        *c0 = s * stripW;
+        *c1 = std::min(*c0 + stripW, w);
+        *e0 = std::max(*c0 - r2, 0);
+        *e1 = std::min(*c1 + r2, w);
+        *i0 = std::max(*e0 - r1, 0);
+        *i1 = std::min(*e1 + r1, w);
+    }
+};
+
+void fusedMapLayout(int w, int h, int r1, int r2, int jobs, int* strips, int* stripW, size_t* perJob) {
+    const long long rows = std::min(h, 2 * r1 + 2) + std::min(h, 2 * r2 + 2);
+    // Both rings within about 6 MB; strips of whole cache lines where the rows are.
+    const long long widest = std::max(64LL, (6291456LL / (2LL * rows)) & ~31LL);
+    const long long n = std::max<long long>((w + widest - 1) / widest, jobs);
+    const long long sw = std::max(32LL, ((w + n - 1) / n + 31) & ~31LL);
+    *stripW = (int)sw;
+    *strips = (int)((w + sw - 1) / sw);
+    const size_t e = (size_t)sw + 2 * (size_t)r2, in = e + 2 * (size_t)r1;
+    // Column sums of both passes, prefix sums, the rings, the input piece and pass 1's row.
+    const size_t halfWords = (size_t)std::min(h, 2 * r1 + 2) * e + (size_t)std::min(h, 2 * r2 + 2) * (size_t)sw +
+                             (in + 32) + (e + 32);
+    const size_t words = e + (size_t)sw + in + 16 + (halfWords + 1) / 2;
+    *perJob = (words + 15) & ~(size_t)15;
+}
+
+// Saves the margins of every strip for the rows [ystart, yend).
+void fusedMarginWorker(TaskFuncParams job) {
+    const FusedMapPasses* p = static_cast<const FusedMapPasses*>(job.context);
+    for (int s = 0; s < p->strips; ++s) {
+        int c0, c1, e0, e1, i0, i1;
+        p->columns(s, &c0, &c1, &e0, &e1, &i0, &i1);
+        const size_t lw = (size_t)(c0 - i0), rw = (size_t)(i1 - c1);
+        if (lw + rw == 0) continue;
+        for (u32 y = job.ystart; y < job.yend; ++y) {
+            const u16* row = p->img + (size_t)y * p->w;
+            u16* m = p->margins + p->marginAt[s] + (size_t)y * (lw + rw);
+            std::memcpy(m, row + i0, lw * sizeof(u16));
+            std::memcpy(m + lw, row + c1, rw * sizeof(u16));
+        }
+    }
+}
+
+void fusedMapWorker(TaskFuncParams job) {
+    const FusedMapPasses* p = static_cast<const FusedMapPasses*>(job.context);
+    const int w = p->w, h = p->h, r1 = p->r1, r2 = p->r2, stripW = p->stripW;
+    const int s0 = (int)((long long)job.jobindex * p->strips / job.jobcount);
+    const int s1 = (int)((long long)(job.jobindex + 1) * p->strips / job.jobcount);
+    const size_t eMax = (size_t)stripW + 2 * (size_t)r2, inMax = eMax + 2 * (size_t)r1;
+    u32* block = p->blocks + job.jobindex * p->perJob;
+    int* C1 = reinterpret_cast<int*>(block);
+    int* C2 = C1 + eMax;
+    u32* prefix = reinterpret_cast<u32*>(C2 + stripW);
+    u16* ring1 = reinterpret_cast<u16*>(prefix + inMax + 16);
+    u16* ring2 = ring1 + (size_t)p->ring1 * eMax;
+    u16* piece = ring2 + (size_t)p->ring2 * stripW;
+    u16* row1 = piece + inMax + 32;
+    const int wt1 = Norm(r1).wt, wt2 = Norm(r2).wt;
+    const int last1 = std::min(r1, h - 1), last2 = std::min(r2, h - 1);
+    u16 lo = 65535, hi = 0;
+    // Column sums of output row 0 from the rows in a ring (as columnsClamp).
+    auto startSums = [h](int* C, int m, int r, int last, auto slot) {
+        const u16* first = slot(0);
+        for (int k = 0; k < m; ++k) C[k] = r * (int)first[k];
+        for (int y = 0; y <= last; ++y) {
+            const u16* row = slot(y);
+            for (int k = 0; k < m; ++k) C[k] += (int)row[k];
+        }
+        if (r > last) {
+            const u16* row = slot(h - 1);
+            for (int k = 0; k < m; ++k) C[k] += (r - last) * (int)row[k];
+        }
+    };
+    for (int s = s0; s < s1; ++s) {
+        int c0, c1, e0, e1, i0, i1;
+        p->columns(s, &c0, &c1, &e0, &e1, &i0, &i1);
+        const int m = c1 - c0, me = e1 - e0;
+        const size_t lw = (size_t)(c0 - i0), rw = (size_t)(i1 - c1);
+        const u16* margins = p->margins + p->marginAt[s];
+        auto slot1 = [&](int row) { return ring1 + (size_t)(row % p->ring1) * me; };
+        auto slot2 = [&](int row) { return ring2 + (size_t)(row % p->ring2) * m; };
+        // Pass 1 across input row y: its own columns from the picture, the rest from the margins.
+        auto across1 = [&](int y) {
+            const u16* mg = margins + (size_t)y * (lw + rw);
+            std::memcpy(piece, mg, lw * sizeof(u16));
+            std::memcpy(piece + lw, p->img + (size_t)y * w + c0, (size_t)m * sizeof(u16));
+            std::memcpy(piece + lw + m, mg + lw, rw * sizeof(u16));
+            if (p->load) p->load(p->loadContext, piece, piece, lw + (size_t)m + rw);
+            rowClampMapAvx512(piece, slot1(y), w, r1, wt1, e0, e1, prefix);
+        };
+        // Pass 1's output rows in order, each blurred across by pass 2 into its ring.
+        int next1 = 0;
+        auto down1 = [&] {
+            const int y = next1++;
+            if (y + r1 + 1 <= h - 1) across1(y + r1 + 1);
+            columnsMapAvx512(slot1(std::min(y + r1 + 1, h - 1)), slot1(std::max(y - r1, 0)), row1, C1, me, wt1);
+            rowClampMapAvx512(row1 + (std::max(c0 - r2, 0) - e0), slot2(y), w, r2, wt2, c0, c1, prefix);
+        };
+        for (int y = 0; y <= last1; ++y) across1(y);
+        startSums(C1, me, r1, last1, slot1);
+        for (int y = 0; y <= last2; ++y) down1();
+        startSums(C2, m, r2, last2, slot2);
+        for (int y = 0; y < h; ++y) {
+            if (y + r2 + 1 <= h - 1) down1();
+            u16* out = p->img + (size_t)y * w + c0;
+            columnsMapAvx512(slot2(std::min(y + r2 + 1, h - 1)), slot2(std::max(y - r2, 0)), out, C2, m, wt2);
+            if (p->ranges) rangeAvx512(out, m, &lo, &hi);
+        }
+    }
+    p->lo[job.jobindex] = lo;
+    p->hi[job.jobindex] = hi;
+}
+
+// Runs FusedMapPasses on `img`; MP_ABORTED (img untouched) when aborted before the fused run.
+// With `range`, the smallest and largest sample of the result land in range[0] and range[1].
+int fusedMapPasses(int r1, int r2, int w, int h, u16* img, MP_MapLoad load = nullptr, const void* loadContext = nullptr,
+                   int* range = nullptr) {
+    const int jobs = MP_BandJobs();
+    FusedMapPasses p{};
+    p.load = load;
+    p.loadContext = loadContext;
+    p.ranges = range != nullptr;
+    for (int i = 0; i < 256; ++i) p.lo[i] = 65535, p.hi[i] = 0;
+    p.img = img;
+    p.w = w;
+    p.h = h;
+    p.r1 = r1;
+    p.r2 = r2;
+    p.ring1 = std::min(h, 2 * r1 + 2);
+    p.ring2 = std::min(h, 2 * r2 + 2);
+    fusedMapLayout(w, h, r1, r2, jobs, &p.strips, &p.stripW, &p.perJob);
+    size_t* marginAt = new (std::nothrow) size_t[p.strips];
+    if (!marginAt) return MP_OUTOFMEMORY;
+    size_t total = 0;
+    for (int s = 0; s < p.strips; ++s) {
+        int c0, c1, e0, e1, i0, i1;
+        p.columns(s, &c0, &c1, &e0, &e1, &i0, &i1);
+        marginAt[s] = total;
+        total += (size_t)(c0 - i0 + i1 - c1) * (size_t)h;
+    }
+    p.marginAt = marginAt;
+    p.blocks = new (std::nothrow) u32[p.perJob * jobs];
+    p.margins = p.blocks ? new (std::nothrow) u16[std::max<size_t>(total, 1)] : nullptr;
+    int rc = MP_SUCCESS;
+    if (!p.blocks || !p.margins) {
+        rc = MP_OUTOFMEMORY;
+    } else {
+        TaskFuncParams t{};
+        t.context = &p;
+        if (total > 0) rc = MP_RunBands(fusedMarginWorker, t, h, 1, 0, false);
+        if (rc == MP_SUCCESS && MP_UI_GetAbort()) rc = MP_ABORTED;
+        if (rc == MP_SUCCESS) MP_RunBandsComplete(fusedMapWorker, t, jobs, 1, jobs);
+        if (rc == MP_SUCCESS && range) {
+            range[0] = 65535, range[1] = 0;
+            for (int i = 0; i < jobs; ++i) range[0] = std::min<int>(range[0], p.lo[i]), range[1] = std::max<int>(range[1], p.hi[i]);
+        }
+    }
+    delete[] p.margins;
+    delete[] p.blocks;
+    delete[] marginAt;
+    return rc;
+}
+
+struct MapCopyJob {
+    const u16* from;
+    u16* to;
+    size_t w;
+};
+void mapCopyWorker(TaskFuncParams job) {
+    const MapCopyJob* c = static_cast<const MapCopyJob*>(job.context);
+    std::memcpy(c->to + job.ystart * c->w, c->from + job.ystart * c->w, (job.yend - job.ystart) * c->w * sizeof(u16));
+}
+
+// The active passes `radii` (count n) of the 16-bit map in fused strips. Out of place (n = 1)
+// straight into dst; in place through `temp` (a whole image), the passes alternating between
+// temp and dst and an odd count copied back. Passes before the first write into dst may be
+// aborted; from it on the run completes.
+int mapStripPasses(const int* radii, int n, int w, int h, const u16* src, u16* dst, u16* temp) {
+    const int jobs = MP_BandJobs();
+    size_t perJob = 0;
+    for (int k = 0; k < n; ++k) {
+        int strips, stripW, ringRows;
+        size_t words;
+        mapStripLayout(w, h, radii[k], jobs, &strips, &stripW, &ringRows, &words);
+        perJob = std::max(perJob, words);
+    }
+    u32* blocks = new (std::nothrow) u32[perJob * jobs];
+    if (!blocks) return MP_OUTOFMEMORY;
+    const bool inPlace = src == dst;
+    MapStripPass pass{};
+    pass.w = w;
+    pass.h = h;
+    pass.blocks = blocks;
+    pass.perJob = perJob;
+    TaskFuncParams t{};
+    t.context = &pass;
+    const u16* input = src;
+    int rc = MP_SUCCESS;
+    bool committed = false;
+    for (int k = 0; k < n && rc == MP_SUCCESS; ++k) {
+        // In place the passes land in temp, dst, temp, ...
+        u16* output = !inPlace || k % 2 == 1 ? dst : temp;
+        size_t words;
+        mapStripLayout(w, h, radii[k], jobs, &pass.strips, &pass.stripW, &pass.ringRows, &words);
+        pass.in = input;
+        pass.out = output;
+        pass.r = radii[k];
+        if (output == dst && !committed) {
+            if (MP_UI_GetAbort()) {
+                rc = MP_ABORTED;
+                break;
+            }
+            committed = true;
+        }
+        if (committed) {
+            MP_RunBandsComplete(mapStripWorker, t, jobs, 1, jobs);
+        } else {
+            rc = MP_RunBands(mapStripWorker, t, jobs, 1, 0, false, jobs);
+            if (rc == MP_SUCCESS && MP_UI_GetAbort()) rc = MP_ABORTED;
+        }
+        input = output;
+    }
+    if (rc == MP_SUCCESS && input != dst) {
+        if (!committed && MP_UI_GetAbort()) {
+            rc = MP_ABORTED;
+        } else {
+            MapCopyJob c{input, dst, (size_t)w};
+            TaskFuncParams ct{};
+            ct.context = &c;
+            MP_RunBandsComplete(mapCopyWorker, ct, h);
+        }
+    }
+    delete[] blocks;
+    return rc;
 }
 
 // Vertical pass of one column strip (job i of N) over the output rows [y0, y1).
@@ -521,6 +869,28 @@ int blurPasses(const Schedule& sch, bool chain, int w, int h, const typename K::
     int maxR = 0;
     for (int k = firstPass; k <= lastActive; ++k) maxR = std::max(maxR, sch.at(k, w, K::integer));
 
+    if constexpr (std::is_same_v<K, KindU16>) {
+        if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
+            int radii[64], count = 0;
+            bool fits = true;
+            for (int k = firstPass; k <= lastActive; ++k) {
+                const int r = sch.at(k, w, K::integer);
+                if (r < 1) continue;
+                if (count == 64) fits = false;
+                if (count < 64) radii[count++] = r;
+            }
+            if (fits && count == 2 && src == dst) {
+                const int rc = fusedMapPasses(radii[0], radii[1], w, h, dst);
+                if (rc == MP_SUCCESS) *ran = count;
+                return rc;
+            }
+            if (fits && (onlyLast || callerTemp)) {
+                const int rc = mapStripPasses(radii, count, w, h, src, dst, callerTemp);
+                if (rc == MP_SUCCESS) *ran = count;
+                return rc;
+            }
+        }
+    }
     const size_t rowLen = (size_t)w * K::stride;
     // A caller's temporary (a whole image) holds the ring too: its first rows stay in the cache.
     const size_t ringRows = (size_t)std::min<long long>(h, kStripeRows + 2LL * maxR + 2);
@@ -790,4 +1160,21 @@ int MP_BoxBlurMask16(int width, int height, const u16* src, u16* dst, int, int, 
 
 int MP_BlurFloatBuffer(int R, int n, int width, int height, const float* src, float* dst, int, int) {
     return stBlur<KindFloat, false>(Schedule::quotient(R, n), width, height, src, dst);
+}
+
+bool MP_MapBlurFusable(int r1, int r2, int width) {
+    const int top = std::min(width - 1, kMaxIntRadius);
+    return MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && r1 >= 1 && r2 >= 1 && r1 <= top && r2 <= top;
+}
+
+int MP_MT_BlurMapFused(int r1, int r2, int width, int height, u16* map, MP_MapLoad load, const void* context, int* mn,
+                       int* mx) {
+    MP_EngineGuard guard;
+    if (width < 1 || height < 1) return MP_INVALIDBUFFERSIZE;
+    if (!map || !mn || !mx) return MP_ZEROPOINTER;
+    if (!MP_MapBlurFusable(r1, r2, width)) return MP_INVALIDBUFFERSIZE;
+    int range[2];
+    const int rc = fusedMapPasses(r1, r2, width, height, map, load, context, range);
+    if (rc == MP_SUCCESS) *mn = range[0], *mx = range[1];
+    return rc;
 }

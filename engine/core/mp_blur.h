@@ -6,6 +6,8 @@
 // sizeA is not used; size is the byte size of one pixel of the temporary image.
 #pragma once
 
+#include <cstddef>
+
 #include "core/mp_params.h"
 #include "core/mp_types.h"
 
@@ -29,6 +31,17 @@
 // Three floats per pixel.
 [[nodiscard]] int MP_MT_BlurFloatRGB(int R, int n, int width, int height, const float* src, float* dst, int sizeA,
                        int size);
+
+// The mask smoothing's two passes in place (radius r1, then r2) fused per column strip, with
+// `load(context, in, out, n)` applied first to every sample of `map` (on pieces of rows, in and
+// out the same piece; null: none) and the smallest and largest sample of the result in *mn and
+// *mx: the same samples as `load` over the whole map, then the two passes, then the range. Only
+// where MP_MapBlurFusable says so (AVX-512 in use, both radii from 1 to width - 1); otherwise
+// MP_INVALIDBUFFERSIZE and nothing done. MP_ABORTED, map untouched, when aborted before it starts.
+using MP_MapLoad = void (*)(const void* context, const u16* in, u16* out, size_t n);
+[[nodiscard]] bool MP_MapBlurFusable(int r1, int r2, int width);
+[[nodiscard]] int MP_MT_BlurMapFused(int r1, int r2, int width, int height, u16* map, MP_MapLoad load,
+                                     const void* context, int* mn, int* mx);
 
 // Single-threaded. The Params routines read the radius from p[0][0] and the pass count from
 // p[1][0]; MP_BoxBlurWithParams and MP_BoxBlurMask16 wrap around the edges (panoramas).

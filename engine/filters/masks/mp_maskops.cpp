@@ -221,13 +221,14 @@ void maskWorker(TaskFuncParams t) {
     const size_t w = (size_t)g_op.width;
     for (u32 y = t.ystart; y < t.yend; ++y) {
         const u16* px = g_op.source + (size_t)y * w * 3;
-        const u16* L = g_op.plane + (size_t)y * w;
+        // The plane is made only for a luminance term.
+        const u16* L = g_op.amount != 0.0f ? g_op.plane + (size_t)y * w : nullptr;
         u16* out = g_op.work + (size_t)y * w;
         size_t x = 0;
         if constexpr (std::is_same_v<V, SaturationValue>)
             if (g_op.wide) x = saturationRowAvx512(px, L, out, w);
         for (px += 3 * x; x < w; ++x, px += 3) {
-            const int m = V::value(px, L[x]) + MP_MaskLuminanceTerm(g_op.amount, L[x]);
+            const int m = V::value(px, 0) + (L ? MP_MaskLuminanceTerm(g_op.amount, L[x]) : 0);
             out[x] = (u16)std::min(m, 65535);
         }
         g_op.ranges.add(t.jobindex, g_op.work + (size_t)y * w, w, g_op.vectors);
@@ -277,7 +278,8 @@ int runMaskOperator(const MaskOperator& op, int width, int height, u16* src, u16
     // The operators that only read L through their table make the luminance in their own pass
     // where the plane would take the vector loop's integer weights.
     g_op.fused = op.lutWorker && !b.weights && MP_MaskLuminanceWeights(params, g_op.lumWeights);
-    if (!g_op.fused) MP_MT_CalcLuminancePlane(src, b.weights, b.plane, width, height, params);
+    // The colour operators read the plane only for their luminance term.
+    if (op.lutWorker ? !g_op.fused : a != 0.0f) MP_MT_CalcLuminancePlane(src, b.weights, b.plane, width, height, params);
 
     g_op.width = width;
     g_op.source = src;
@@ -304,9 +306,10 @@ int runMaskOperator(const MaskOperator& op, int width, int height, u16* src, u16
     // current mask, normalise): the last ones in two passes, the second of which writes the
     // current mask directly unless the mask is shown first.
     if (r >= 1.0f) {
-        MP_MT_NormalizeMaskInRange(work, width, height, mn, mx, params);
-        if ((rc = MP_BlurMaskWithBuffer(work, width, height, r, b.plane)) != MP_SUCCESS) return rc;
-        MP_MT_MaskRange(work, width, height, &mn, &mx);
+        int range[2];
+        if ((rc = MP_BlurNormalisedMask(work, width, height, r, b.plane, mn, mx, range, params)) != MP_SUCCESS)
+            return rc;
+        mn = range[0], mx = range[1];
     }
     if (MP_UI_GetAbort()) return MP_ABORTED;
     if (show < 3) return MP_MT_FinishMask(work, current, current, width, height, mn, mx, invert, 1.0f, true, params);

@@ -906,6 +906,33 @@ int MP_BlurMaskWithBuffer(u16* mask, int width, int height, float radius, u16* w
     return blurMask(mask, width, height, radius, work, true);
 }
 
+namespace {
+// The normalisation of g_mask.mn..g_mask.mx as the fused blur's reading of the mask.
+void normaliseLoad(const void*, const u16* in, u16* out, size_t n) { normaliseSpan(in, out, 0, n); }
+}  // namespace
+
+int MP_BlurNormalisedMask(u16* mask, int width, int height, float radius, u16* work, int mn, int mx, int* range,
+                          const Params* params) {
+    // The fused blur takes blurMask's two passes of radius R / 2 outside panorama mode.
+    const int half = radius > 1.0f ? (int)radius / 2 : 0;
+    if (radius >= 1.0f && mask && work && range && width >= 1 && height >= 1 && !MP_UI_GetPanoramaMode() &&
+        MP_MapBlurFusable(half, half, width)) {
+        MP_EngineGuard guard;
+        if (aborted()) return MP_ABORTED;
+        setSize(width, height);
+        g_mask.mn = mn;
+        g_mask.mx = mx;
+        const bool normalise = mx > mn;
+        if (normalise) fillNormTable();
+        return MP_MT_BlurMapFused(half, half, width, height, mask, normalise ? normaliseLoad : nullptr, nullptr,
+                                  &range[0], &range[1]);
+    }
+    if (const int rc = checkArgs(width, height, {mask, range})) return rc;
+    (void)MP_MT_NormalizeMaskInRange(mask, width, height, mn, mx, params);
+    if (const int rc = MP_BlurMaskWithBuffer(mask, width, height, radius, work)) return rc;
+    return MP_MT_MaskRange(mask, width, height, &range[0], &range[1]);
+}
+
 int MP_MT_InvertMask(u16* mask, int width, int height, int invert, const Params* params) {
     if (!invert) return MP_SUCCESS;
     if (const int rc = checkArgs(width, height, {mask})) return rc;

@@ -51,6 +51,12 @@ int MP_MT_IntersectMask(u16* target, const u16* other, int width, int height, co
 // The smallest and largest value of a mask in *mn and *mx (65535 and 0 for an aborted start).
 int MP_MT_MaskRange(const u16* mask, int width, int height, int* mn, int* mx);
 // MP_MT_NormalizeMask for a mask whose values are known to lie in mn..mx (its range pass left out).
+// A mask operator's smoothing: MP_MT_NormalizeMaskInRange(mn, mx), MP_BlurMaskWithBuffer and
+// MP_MT_MaskRange into range[0] and range[1], the same samples; where the blur runs fused
+// (MP_MT_BlurMapFused), the normalisation is folded into its reading of the mask and the range
+// into its writing, two passes over the mask fewer.
+int MP_BlurNormalisedMask(u16* mask, int width, int height, float radius, u16* work, int mn, int mx, int* range,
+                          const Params* params);
 int MP_MT_NormalizeMaskInRange(u16* mask, int width, int height, int mn, int mx, const Params* params);
 // The end of a mask operator's chain on its work mask, whose values lie in mn..mx, with the
 // samples of the separate operations: normalise, invert (unless `invert` is 0), set the strength

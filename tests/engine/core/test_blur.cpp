@@ -503,3 +503,46 @@ TEST(BoxBlur, MapBlurEqualsItsDefinitionOnEveryLevel) {
     MP_SimdLevelLimit = MP_SimdLevel::AVX512;
     StartEngine(8);
 }
+
+// The mask smoothing's call: two passes in place through the caller's temporary image, each of
+// radius R / 2, equals the definition applied twice; out of place only the last pass shows. Rows
+// wider than one column strip of a thread (the large radius), heights beyond a stripe of rows,
+// radii beyond the height; every vector level, 1 and 8 threads. The blur without a temporary
+// (its own radius schedule, the remainder last) against the same definition.
+TEST(BoxBlur, MapBlurOfTwoPassesInPlaceEqualsItsDefinition) {
+    const struct {
+        int w, h, R;
+    } cases[] = {{1, 5, 2}, {2, 3, 9}, {33, 7, 3}, {97, 300, 11}, {517, 13, 80}, {1403, 6, 200}, {41, 3, 60}};
+    for (MP_SimdLevel level : TestSimdLevels())
+        for (int threads : TestThreadCounts({1, 8})) {
+            StartEngine(threads);
+            MP_SimdLevelLimit = level;
+            for (const auto& k : cases) {
+                SCOPED_TRACE(testing::Message() << k.w << " x " << k.h << " R " << k.R << " level " << (int)level
+                                                << " threads " << threads);
+                const std::vector<u16> in = NoiseImage<u16>((size_t)k.w * k.h, 90 + k.w);
+                auto pass = [&](const std::vector<u16>& v, int r) {
+                    r = std::min(r, k.w - 1);
+                    return r < 1 ? v : MapBlurReference(v, k.w, k.h, r);
+                };
+                const std::vector<u16> once = pass(in, k.R / 2), twice = pass(once, k.R / 2);
+                std::vector<u16> same = in, out(in.size(), 5), temp(in.size(), 9);
+                ASSERT_EQ(MP_MT_BlurUnsignedShortBufferKernelSizeEx(k.R, 2, k.w, k.h, same.data(), same.data(), 2, 2,
+                                                                    temp.data()),
+                          MP_SUCCESS);
+                EXPECT_EQ(same, twice);
+                ASSERT_EQ(MP_MT_BlurUnsignedShortBufferKernelSizeEx(k.R, 2, k.w, k.h, in.data(), out.data(), 2, 2,
+                                                                    temp.data()),
+                          MP_SUCCESS);
+                // (Without a pass to run, the destination is not written.)
+                if (std::min(k.R / 2, k.w - 1) >= 1) EXPECT_EQ(out, once);
+                const int step = (k.R + 1) / 2;
+                same = in;
+                ASSERT_EQ(MP_MT_BlurUnsignedShortBufferKernelSize(k.R, 2, k.w, k.h, same.data(), same.data(), 2, 2),
+                          MP_SUCCESS);
+                EXPECT_EQ(same, pass(pass(in, step), k.R - step));
+            }
+        }
+    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+    StartEngine(8);
+}

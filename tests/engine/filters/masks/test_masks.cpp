@@ -9,8 +9,10 @@
 #include "core/mp_blur.h"
 #include "core/mp_buffers.h"
 #include "core/mp_presmooth.h"
+#include "core/mp_simd_level.h"
 #include "filters/masks/mp_masks.h"
 #include "framework/mp_drivers.h"
+#include "test_simd_levels.h"
 
 namespace {
 
@@ -115,6 +117,52 @@ TEST_F(Masks, BlurPassesFollowTheRadius) {
     std::vector<u16> b = src;
     ASSERT_EQ(MP_BlurMaskWithBuffer(b.data(), w, h, 1.5f, work.data()), MP_SUCCESS);
     EXPECT_EQ(b, src);
+}
+
+// The operators' smoothing in one call equals its three steps (normalisation of a known range,
+// blur, range of the result), where the blur runs fused and where it does not (radius 1, panorama
+// mode, radius past the row, other vector levels); an empty range leaves the normalisation out.
+TEST_F(Masks, NormalisedBlurEqualsItsSteps) {
+    const struct {
+        int w, h;
+        float radius;
+        int mn, mx;
+        bool panorama;
+    } cases[] = {{97, 41, 5.7f, 300, 60000, false}, {33, 300, 2.5f, 0, 65535, false}, {517, 9, 80.0f, 1000, 2000, false},
+                 {40, 30, 1.0f, 5, 60000, false},   {40, 30, 5.0f, 7, 7, false},      {3, 20, 12.0f, 0, 40000, false},
+                 {40, 30, 5.0f, 100, 50000, true}};
+    for (MP_SimdLevel level : TestSimdLevels())
+        for (int threads : {1, 8}) {
+            MP_SimdLevelLimit = level;
+            StartEngine(threads);
+            for (const auto& c : cases) {
+                SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " radius " << c.radius << " level "
+                                                << (int)level << " threads " << threads);
+                MP_UI_SetPanoramaMode(c.panorama ? 1 : 0);
+                std::vector<u16> src = NoiseMask(c.w, c.h, 11);
+                for (u16& v : src) v = (u16)(c.mn + v % (c.mx - c.mn + 1));
+                std::vector<u16> a = src, b = src, work(src.size());
+                int range[2] = {-1, -1}, mn = -1, mx = -1;
+                ASSERT_EQ(MP_BlurNormalisedMask(a.data(), c.w, c.h, c.radius, work.data(), c.mn, c.mx, range, nullptr),
+                          MP_SUCCESS);
+                ASSERT_EQ(MP_MT_NormalizeMaskInRange(b.data(), c.w, c.h, c.mn, c.mx, nullptr), MP_SUCCESS);
+                ASSERT_EQ(MP_BlurMaskWithBuffer(b.data(), c.w, c.h, c.radius, work.data()), MP_SUCCESS);
+                ASSERT_EQ(MP_MT_MaskRange(b.data(), c.w, c.h, &mn, &mx), MP_SUCCESS);
+                EXPECT_EQ(a, b);
+                EXPECT_EQ(range[0], mn);
+                EXPECT_EQ(range[1], mx);
+            }
+        }
+    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+    // Aborted before it starts: the mask stays as it was.
+    std::vector<u16> m = NoiseMask(97, 41, 12);
+    const std::vector<u16> before = m;
+    std::vector<u16> work(m.size());
+    int range[2];
+    MP_UI_SetAbort(1);
+    EXPECT_EQ(MP_BlurNormalisedMask(m.data(), 97, 41, 5.7f, work.data(), 0, 65535, range, nullptr), MP_ABORTED);
+    MP_UI_SetAbort(0);
+    EXPECT_EQ(m, before);
 }
 
 TEST_F(Masks, CopyCommitsEverySampleAlsoWhenAborted) {
