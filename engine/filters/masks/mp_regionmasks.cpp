@@ -583,11 +583,9 @@ int runTexture(Texture kind, int width, int height, u16* src, u16* dst, int sb, 
     else
         MP_MT_ShapeMask(kind == Texture::NonDetail ? 1.0f - s : s, a, 1.0f, T, width, height, b.plane, work, params,
                         range);
-    if (r >= 1.0f) {
-        MP_MT_NormalizeMaskInRange(work, width, height, range[0], range[1], params);
-        if ((rc = MP_BlurMaskWithBuffer(work, width, height, r, b.plane)) != MP_SUCCESS) return rc;
-        MP_MT_MaskRange(work, width, height, &range[0], &range[1]);
-    }
+    if (r >= 1.0f &&
+        (rc = MP_BlurNormalisedMask(work, width, height, r, b.plane, range[0], range[1], range, params)) != MP_SUCCESS)
+        return rc;
     if (MP_UI_GetAbort()) return MP_ABORTED;
     // Flat areas are selected unless "Maske invertieren" is set.
     const int invert = kind == Texture::NonDetail ? !flag : flag;
