@@ -28,7 +28,6 @@ constexpr int kDustWhite = 65000;
 struct DustTables {
     int X[kMaxParticles];
     int Y[kMaxParticles];
-    u8 flag[16][kStamp];  // a row of the stamp (or the row after it) holds dust
     // The stamps in use scaled to the particle size (sz rows of sz amounts each, dustAmount), and
     // per row the columns [span[0], span[1]) that hold dust (empty for a row the flags skip).
     u16* stamp;
@@ -143,35 +142,35 @@ MP_SAMPLER_AVX512 int stampColumns16(const int* v, const int* x0, const int* x1,
     const __m512i one = _mm512_set1_epi32(16384), white = _mm512_set1_epi32(kDustWhite);
     const __m512i va = _mm512_set1_epi32(a), base1024 = _mm512_set1_epi32(1024 - a);
     const __m512i none = lift ? _mm512_setzero_si512() : _mm512_set1_epi32(0xFFFF);
-    int col = 0;
-    for (; col + 16 <= sz; col += 16) {
-        const __m512i i0 = _mm512_loadu_si512(x0 + col), i1 = _mm512_loadu_si512(x1 + col);
-        const __m512i f = _mm512_loadu_si512(fx + col);
+    for (int col = 0; col < sz; col += 16) {
+        // The last sz mod 16 columns in the first lanes (the others read and write nothing).
+        const __mmask16 lanes = sz - col >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << (sz - col)) - 1u);
+        const __m512i i0 = _mm512_maskz_loadu_epi32(lanes, x0 + col), i1 = _mm512_maskz_loadu_epi32(lanes, x1 + col);
+        const __m512i f = _mm512_maskz_loadu_epi32(lanes, fx + col);
         __m512i a, b;
         const int base = x0[col];
-        if (x1[col + 15] - base < 32) {
+        if (x1[std::min(col + 15, sz - 1)] - base < 32) {
             const __m512i lo = _mm512_loadu_si512(v + base), hi = _mm512_loadu_si512(v + base + 16);
             const __m512i at = _mm512_set1_epi32(base);
             a = _mm512_permutex2var_epi32(lo, _mm512_sub_epi32(i0, at), hi);
             b = _mm512_permutex2var_epi32(lo, _mm512_sub_epi32(i1, at), hi);
         } else {
-            a = _mm512_i32gather_epi32(i0, v, 4);
-            b = _mm512_i32gather_epi32(i1, v, 4);
+            a = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), lanes, i0, v, 4);
+            b = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), lanes, i1, v, 4);
         }
         const __m512i r = _mm512_srai_epi32(
             _mm512_add_epi32(_mm512_mullo_epi32(a, _mm512_sub_epi32(one, f)), _mm512_mullo_epi32(b, f)), 14);
-        const unsigned dust = _mm512_cmplt_epi32_mask(r, white);
+        const unsigned dust = _mm512_mask_cmplt_epi32_mask(lanes, r, white);
         const __m512i amount =
             lift ? _mm512_sub_epi32(white, r)
                  : _mm512_slli_epi32(_mm512_add_epi32(_mm512_srai_epi32(_mm512_mullo_epi32(r, va), 16), base1024), 6);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(g + col),
-                            _mm512_cvtepi32_epi16(_mm512_mask_blend_epi32((__mmask16)dust, none, amount)));
+        _mm512_mask_cvtepi32_storeu_epi16(g + col, lanes, _mm512_mask_blend_epi32((__mmask16)dust, none, amount));
         if (dust) {
             if (*first < 0) *first = col + __builtin_ctz(dust);
             *last = col + 31 - __builtin_clz(dust);
         }
     }
-    return col;
+    return sz;
 }
 
 // Whether a stamp row (128 RGB48 texels) holds a green below white.
@@ -191,11 +190,6 @@ MP_SAMPLER_AVX512 bool stampRowHoldsDust16(const u16* row) {
 }
 #pragma GCC diagnostic pop
 
-// Row r of stamp k scaled to sz x sz (s = 128 / sz) into g, as MP_SampleBilinearGreen16ToInt
-// reads it: the texture rows blended once for the stamp's 129 columns, then the columns of each
-// sample (g_Dust.cols) blended. The columns [span[0], span[1]) are those below white; a row
-// whose stamp rows hold no dust is left unsampled with an empty span. `wide`: AVX-512 may be
-// used.
 // The texture rows (from the stamp's first column, at green) and weight of row r of stamp k.
 void stampTextureRows(const MP_FilterJobContext& c, int k, int r, const u16** top, const u16** bottom, int* fy) {
     const int sz = c.i[3], tw = c.i[1], th = c.i[2];
@@ -207,10 +201,13 @@ void stampTextureRows(const MP_FilterJobContext& c, int k, int r, const u16** to
     *bottom = c.table + ((size_t)y1 * tw + ox) * 3 + 1;
 }
 
+// Row r of stamp k scaled to sz x sz (s = 128 / sz) as MP_SampleBilinearGreen16ToInt reads it,
+// into g as the amounts of strength a (dustAmount): the texture rows blended once for the stamp's
+// 129 columns, then the columns of each sample (g_Dust.cols) blended. The columns
+// [span[0], span[1]) are those below white. `wide`: AVX-512 may be used.
 void scaleStampRow(const MP_FilterJobContext& c, int k, int r, int a, bool white, u16* g, int span[2], bool wide) {
     const int sz = c.i[3], tw = c.i[1];
     span[0] = span[1] = 0;
-    if (!g_Dust.flag[k][std::min((int)((float)r * c.f[2]), kStamp - 1)]) return;
     const u16 *top, *bottom;
     int fy;
     stampTextureRows(c, k, r, &top, &bottom, &fy);
@@ -236,26 +233,50 @@ void scaleStampRow(const MP_FilterJobContext& c, int k, int r, int a, bool white
 }
 
 // Context: f[0] size factor sf, f[1] intensity D, f[2] stamp step 128 / sz; i[0] particle count,
-// i[1] texture width, i[2] texture height, i[3] particle size sz; table the texture pixels.
-// Rows of the scaled stamps in use (row j: stamp j / sz, row j mod sz).
+// i[1] texture width, i[2] texture height, i[3] particle size sz (0: nothing is stamped), i[4]
+// strength a, i[5] 1 for white dust, i[6] the stamps in use; table the texture pixels.
+// Rows of the scaled stamps in use (table row j: stamp j / sz, row j mod sz). A row r of stamp k is sampled when stamp row t = min(r x 128 / sz, 127) or the row after it
+// holds dust; each job looks at the stamp rows it needs once (0: not yet, 1: white, 2: dust).
 void MP_DustStampTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const int sz = c.i[3];
+    const int sz = c.i[3], tw = c.i[1];
     const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
-    for (u32 j = job.ystart; j < job.yend; ++j) {
-        // The texture rows of the row after next fetched ahead (the texture is mostly out of the
+    u8 holds[16][kStamp] = {};
+    const auto rowHolds = [&](int k, int t) {
+        if (!holds[k][t]) {
+            const u16* row = c.table + ((size_t)(kStamp * (k / 4) + t) * tw + kStamp * (k % 4)) * 3;
+            holds[k][t] = (wide ? stampRowHoldsDust16(row) : stampRowHoldsDust(row)) ? 2 : 1;
+        }
+        return holds[k][t] == 2;
+    };
+    constexpr u32 ahead = 2;
+    // Job entry e is row r of stamp k = 4 q + e mod 4, with e / 4 = q sz + r: the four stamps side
+    // by side in the texture take their row r one after the other, so that the texture is read
+    // row after row (as the processor fetches ahead by itself).
+    const auto stampOf = [sz](u32 e) { return (int)(e / 4 / sz) * 4 + (int)(e % 4); };
+    const int used = c.i[6];
+    for (u32 e = job.ystart; e < job.yend; ++e) {
+        const int k = stampOf(e), r = (int)(e / 4 % sz);
+        if (k >= used) continue;
+        // The texture rows of a row further on fetched ahead (the texture is mostly out of the
         // cache by the next run).
-        if (j + 2 < job.yend) {
+        if (e + ahead < job.yend && stampOf(e + ahead) < used) {
             const u16 *top, *bottom;
             int fy;
-            stampTextureRows(c, (int)(j + 2) / sz, (int)(j + 2) % sz, &top, &bottom, &fy);
+            stampTextureRows(c, stampOf(e + ahead), (int)((e + ahead) / 4 % sz), &top, &bottom, &fy);
             for (int b = 0; b < (kStamp + 1) * 6; b += 64) {
                 _mm_prefetch(reinterpret_cast<const char*>(top) + b, _MM_HINT_T0);
                 _mm_prefetch(reinterpret_cast<const char*>(bottom) + b, _MM_HINT_T0);
             }
         }
-        scaleStampRow(c, (int)j / sz, (int)j % sz, c.i[4], c.i[5] != 0, g_Dust.stamp + (size_t)j * sz,
-                      g_Dust.span + (size_t)j * 2, wide);
+        const size_t j = (size_t)k * sz + r;
+        const int t = std::min((int)((float)r * c.f[2]), kStamp - 1);
+        u16* g = g_Dust.stamp + (size_t)j * sz;
+        int* span = g_Dust.span + (size_t)j * 2;
+        if (rowHolds(k, t) || (t + 1 < kStamp && rowHolds(k, t + 1)))
+            scaleStampRow(c, k, r, c.i[4], c.i[5] != 0, g, span, wide);
+        else
+            span[0] = span[1] = 0;
     }
 }
 
@@ -341,15 +362,6 @@ int MP_calcPixelStructureDust(int width, int height, u16* src, u16* dst, int, in
         const u32 r1 = (u32)MP_Random() & 0x7FFF, r2 = (u32)MP_Random() & 0x7FFF;
         MP_SetRandomSeed((r1 << 16) + r2);
     }
-    const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
-    for (int k = 0; k < 16 && sz > 0; ++k) {
-        bool dust[kStamp];
-        for (int r = 0; r < kStamp; ++r) {
-            const u16* row = tex + ((size_t)(kStamp * (k / 4) + r) * tw + kStamp * (k % 4)) * 3;
-            dust[r] = wide ? stampRowHoldsDust16(row) : stampRowHoldsDust(row);
-        }
-        for (int r = 0; r < kStamp; ++r) g_Dust.flag[k][r] = dust[r] || (r + 1 < kStamp && dust[r + 1]);
-    }
     for (int i = 0; i < n; ++i) {
         int x = (int)((float)MP_Random() / 32767.0f * (float)width + (float)width * px);
         if (x >= width) x -= width;
@@ -381,12 +393,13 @@ int MP_calcPixelStructureDust(int width, int height, u16* src, u16* dst, int, in
     c.i[3] = sz;
     c.i[4] = a;
     c.i[5] = white ? 1 : 0;
+    c.i[6] = used;
     c.table = tex;
     c.source = src;
     c.destination = out;
     MP_JobContext = c;
     if (tableRows > 0) {
-        rc = MP_FrameOnePass(MP_DustStampTableWorker, params, (int)tableRows);
+        rc = MP_FrameOnePass(MP_DustStampTableWorker, params, (used + 3) / 4 * 4 * sz);
         if (rc != MP_SUCCESS) return rc;
     }
     if (direct) {
