@@ -133,14 +133,15 @@ MP_SAMPLER_AVX512 int stampLine16(const u16* top, const u16* bottom, int fy, int
     return x;
 }
 
-// Columns 0 .. n of the scaled row g from the line v (n written, sixteen at a time): each column
-// blends its two line entries, read from a 32-entry window of v where the 16 columns' entries lie
-// within one (v holds 32 entries after its last), else gathered. first and last take the first
-// and the last column below white.
-MP_SAMPLER_AVX512 int stampColumns16(const int* v, const int* x0, const int* x1, const int* fx, int sz, int a,
-                                     bool lift, u16* g, int* first, int* last) {
+// Columns 0 .. sz of the scaled row from the line v, sixteen at a time (the last sz mod 16 in
+// masked lanes), into g as the amounts of strength `strength` (dustAmount; `lift`: white dust):
+// each column blends its two line entries, read from a 32-entry window of v where the 16
+// columns' entries lie within one (v holds 32 entries after its last), else gathered. first and
+// last take the first and the last column below white. Returns sz.
+MP_SAMPLER_AVX512 int stampColumns16(const int* v, const int* x0, const int* x1, const int* fx, int sz,
+                                     int strength, bool lift, u16* g, int* first, int* last) {
     const __m512i one = _mm512_set1_epi32(16384), white = _mm512_set1_epi32(kDustWhite);
-    const __m512i va = _mm512_set1_epi32(a), base1024 = _mm512_set1_epi32(1024 - a);
+    const __m512i va = _mm512_set1_epi32(strength), base1024 = _mm512_set1_epi32(1024 - strength);
     const __m512i none = lift ? _mm512_setzero_si512() : _mm512_set1_epi32(0xFFFF);
     for (int col = 0; col < sz; col += 16) {
         // The last sz mod 16 columns in the first lanes (the others read and write nothing).
