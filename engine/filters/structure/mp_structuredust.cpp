@@ -28,9 +28,8 @@ constexpr int kDustWhite = 65000;
 struct DustTables {
     int X[kMaxParticles];
     int Y[kMaxParticles];
-    u8 flag[16][kStamp];  // a row of the stamp (or the row after it) holds dust
-    // The stamps in use scaled to the particle size (sz rows of sz green values each), and per row
-    // the columns [span[0], span[1]) that hold dust (empty for a row the flags skip).
+    // The stamps in use scaled to the particle size (sz rows of sz amounts each, dustAmount), and
+    // per row the columns [span[0], span[1]) that hold dust (empty for a row the flags skip).
     u16* stamp;
     int* span;
     // Per stamp column (4) and scaled column: the texture columns x0, x1 (from the stamp's first)
@@ -39,18 +38,28 @@ struct DustTables {
 };
 DustTables g_Dust;
 
-// One dust pixel: white dust lifts by d = 65000 - g at strength a, black dust scales by
-// ((g a) >> 16) - a + 1024, both on the 1024 scale.
-inline void dustPixel(u16* px, int g, int a, bool white) {
+// A scaled stamp's green g as the row pass applies it at strength a (1 .. 1024): white dust
+// lifts by its amount d = 65000 - g (0: no dust); black dust scales by its factor
+// f = ((g a) >> 16) - a + 1024 on the 1024 scale, kept as 64 f so that (v f) >> 10 is the high
+// half of v x 64 f (0xFFFF: no dust; 64 f is a multiple of 64 and below 65536, as f < 1024
+// for a >= 1).
+inline u16 dustAmount(int g, int a, bool white) {
+    if (g >= kDustWhite) return white ? 0 : 0xFFFF;
+    return white ? (u16)(kDustWhite - g) : (u16)((((g * a) >> 16) - a + 1024) << 6);
+}
+
+// One dust pixel of amount m: white (v + d) a / 1024 + (1024 - a) v / 1024 at most 65535, both
+// terms rounded down; black v f / 1024 rounded down.
+inline void dustPixel(u16* px, u16 m, int a, bool white) {
     if (white) {
-        const int d = kDustWhite - g;
+        if (!m) return;
         for (int j = 0; j < 3; ++j) {
             const int v = px[j];
-            px[j] = (u16)std::min((((v + d) * a) >> 10) + (((1024 - a) * v) >> 10), 65535);
+            px[j] = (u16)std::min((((v + m) * a) >> 10) + (((1024 - a) * v) >> 10), 65535);
         }
     } else {
-        const int f = ((g * a) >> 16) - a + 1024;
-        for (int j = 0; j < 3; ++j) px[j] = (u16)(((int)px[j] * f) >> 10);
+        if (m == 0xFFFF) return;
+        for (int j = 0; j < 3; ++j) px[j] = (u16)(((u32)px[j] * m) >> 16);
     }
 }
 
@@ -58,44 +67,50 @@ inline void dustPixel(u16* px, int g, int a, bool white) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
-// Columns col .. colEnd of one scaled stamp row g sixteen at a time, lane by lane as dustPixel
-// (row: the picture row, x0 the picture column of stamp column 0); the last colEnd - col mod 16
-// as lanes of the sixteen columns ending at colEnd where those lie in the stamp and the picture.
-// Returns the first column left for the plain loop.
-MP_SAMPLER_AVX512 int dustRow16(const u16* g16, int col, int colEnd, int a, bool white, u16* row, int x0) {
-    const __m512i va = _mm512_set1_epi32(a), rest = _mm512_set1_epi32(1024 - a), limit = _mm512_set1_epi32(kDustWhite);
-    const __m512i top = _mm512_set1_epi32(65535);
-    // Sixteen columns from `at`, of which the lanes in `lanes` are stamped (the others are
-    // stored back as they were read).
-    const auto group = [&](int at, __mmask16 lanes) MP_SAMPLER_AVX512 __attribute__((always_inline)) {
-        const __m512i g = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(g16 + at)));
-        const __mmask16 dust = _mm512_cmplt_epi32_mask(g, limit) & lanes;
-        if (!dust) return;
-        u16* px = row + (size_t)(x0 + at) * 3;
-        __m512i v[3];
-        MP_LoadRGB48x16(px, v);
-        if (white) {
-            const __m512i d = _mm512_sub_epi32(limit, g);
-            for (__m512i& e : v) {
-                const __m512i lifted =
-                    _mm512_add_epi32(_mm512_srai_epi32(_mm512_mullo_epi32(_mm512_add_epi32(e, d), va), 10),
-                                     _mm512_srai_epi32(_mm512_mullo_epi32(rest, e), 10));
-                e = _mm512_mask_mov_epi32(e, dust, _mm512_min_epi32(lifted, top));
-            }
-        } else {
-            const __m512i f = _mm512_add_epi32(
-                _mm512_sub_epi32(_mm512_srai_epi32(_mm512_mullo_epi32(g, va), 16), va), _mm512_set1_epi32(1024));
-            for (__m512i& e : v) e = _mm512_mask_mov_epi32(e, dust, _mm512_srai_epi32(_mm512_mullo_epi32(e, f), 10));
-        }
-        MP_StoreRGB48x16(px, v[0], v[1], v[2]);
+// Channel j of the 32 RGB48 pixels from a run's start, lane i: the pixel of sample 32 j + i.
+alignas(64) constexpr u16 kDustPixelOfSample[96] = {
+    0,  0,  0,  1,  1,  1,  2,  2,  2,  3,  3,  3,  4,  4,  4,  5,  5,  5,  6,  6,  6,  7,  7,  7,
+    8,  8,  8,  9,  9,  9,  10, 10, 10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15,
+    16, 16, 16, 17, 17, 17, 18, 18, 18, 19, 19, 19, 20, 20, 20, 21, 21, 21, 22, 22, 22, 23, 23, 23,
+    24, 24, 24, 25, 25, 25, 26, 26, 26, 27, 27, 27, 28, 28, 28, 29, 29, 29, 30, 30, 30, 31, 31, 31};
+
+// The first k (0 .. 32) lanes.
+inline __mmask32 dustLanes(int k) { return k >= 32 ? 0xFFFFFFFFu : (1u << k) - 1u; }
+
+// n pixels px of a stamp row's amounts m (dustPixel's arithmetic), 32 at a time in 16-bit lanes
+// of the interleaved samples: each sample takes its pixel's amount by a permute, and a lane
+// without dust keeps its value. The last n mod 32 through masked loads and stores.
+// White: (v + d) a / 1024 = (the carry of v + d) x 64 a + the high half of (v + d mod 65536) x
+// 64 a, added with saturation (the sum is never negative, so min(sum, 65535) comes out); at
+// a = 1024 the lift is v + d itself.
+MP_SAMPLER_AVX512 void dustRun32(const u16* m, u16* px, int n, int a, bool white) {
+    const __m512i idx[3] = {_mm512_load_si512(kDustPixelOfSample), _mm512_load_si512(kDustPixelOfSample + 32),
+                            _mm512_load_si512(kDustPixelOfSample + 64)};
+    const __m512i none = _mm512_set1_epi16((short)0xFFFF);
+    const __m512i A = _mm512_set1_epi16((short)(a << 6)), B = _mm512_set1_epi16((short)((1024 - a) << 6));
+    const auto apply = [&](__m512i v, __m512i t) MP_SAMPLER_AVX512 __attribute__((always_inline)) {
+        if (!white) return _mm512_mask_mulhi_epu16(v, _mm512_cmpneq_epu16_mask(t, none), v, t);
+        const __mmask32 dust = _mm512_test_epi16_mask(t, t);
+        if (a == 1024) return _mm512_mask_adds_epu16(v, dust, v, t);
+        const __m512i sum = _mm512_add_epi16(v, t);
+        const __mmask32 carry = _mm512_cmplt_epu16_mask(sum, v);
+        __m512i lift = _mm512_mulhi_epu16(sum, A);
+        lift = _mm512_mask_adds_epu16(lift, carry, lift, A);
+        return _mm512_mask_adds_epu16(v, dust, lift, _mm512_mulhi_epu16(v, B));
     };
-    for (; col + 16 <= colEnd; col += 16) group(col, 0xFFFF);
-    const int at = colEnd - 16;
-    if (col < colEnd && at >= 0 && x0 + at >= 0) {
-        group(at, (__mmask16)(0xFFFFu << (16 - (colEnd - col))));
-        col = colEnd;
+    for (; n >= 32; n -= 32, m += 32, px += 96) {
+        const __m512i t = _mm512_loadu_si512(m);
+        for (int j = 0; j < 3; ++j)
+            _mm512_storeu_si512(px + 32 * j, apply(_mm512_loadu_si512(px + 32 * j), _mm512_permutexvar_epi16(idx[j], t)));
     }
-    return col;
+    if (n > 0) {
+        const __m512i t = _mm512_maskz_loadu_epi16(dustLanes(n), m);
+        for (int j = 0; j < 3 && 32 * j < 3 * n; ++j) {
+            const __mmask32 lanes = dustLanes(3 * n - 32 * j);
+            const __m512i v = _mm512_maskz_loadu_epi16(lanes, px + 32 * j);
+            _mm512_mask_storeu_epi16(px + 32 * j, lanes, apply(v, _mm512_permutexvar_epi16(idx[j], t)));
+        }
+    }
 }
 
 // The stamp row's blended texture row: entries v[0 .. xn) of which the first n are written
@@ -118,38 +133,45 @@ MP_SAMPLER_AVX512 int stampLine16(const u16* top, const u16* bottom, int fy, int
     return x;
 }
 
-// Columns 0 .. n of the scaled row g from the line v (n written, sixteen at a time): each column
-// blends its two line entries, read from a 32-entry window of v where the 16 columns' entries lie
-// within one (v holds 32 entries after its last), else gathered. first and last take the first
-// and the last column below white.
-MP_SAMPLER_AVX512 int stampColumns16(const int* v, const int* x0, const int* x1, const int* fx, int sz, u16* g,
-                                     int* first, int* last) {
+// Columns 0 .. sz of the scaled row from the line v, sixteen at a time (the last sz mod 16 in
+// masked lanes), into g as the amounts of strength `strength` (dustAmount; `lift`: white dust):
+// each column blends its two line entries, read from a 32-entry window of v where the 16
+// columns' entries lie within one (v holds 32 entries after its last), else gathered. first and
+// last take the first and the last column below white. Returns sz.
+MP_SAMPLER_AVX512 int stampColumns16(const int* v, const int* x0, const int* x1, const int* fx, int sz,
+                                     int strength, bool lift, u16* g, int* first, int* last) {
     const __m512i one = _mm512_set1_epi32(16384), white = _mm512_set1_epi32(kDustWhite);
-    int col = 0;
-    for (; col + 16 <= sz; col += 16) {
-        const __m512i i0 = _mm512_loadu_si512(x0 + col), i1 = _mm512_loadu_si512(x1 + col);
-        const __m512i f = _mm512_loadu_si512(fx + col);
+    const __m512i va = _mm512_set1_epi32(strength), base1024 = _mm512_set1_epi32(1024 - strength);
+    const __m512i none = lift ? _mm512_setzero_si512() : _mm512_set1_epi32(0xFFFF);
+    for (int col = 0; col < sz; col += 16) {
+        // The last sz mod 16 columns in the first lanes (the others read and write nothing).
+        const __mmask16 lanes = sz - col >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << (sz - col)) - 1u);
+        const __m512i i0 = _mm512_maskz_loadu_epi32(lanes, x0 + col), i1 = _mm512_maskz_loadu_epi32(lanes, x1 + col);
+        const __m512i f = _mm512_maskz_loadu_epi32(lanes, fx + col);
         __m512i a, b;
         const int base = x0[col];
-        if (x1[col + 15] - base < 32) {
+        if (x1[std::min(col + 15, sz - 1)] - base < 32) {
             const __m512i lo = _mm512_loadu_si512(v + base), hi = _mm512_loadu_si512(v + base + 16);
             const __m512i at = _mm512_set1_epi32(base);
             a = _mm512_permutex2var_epi32(lo, _mm512_sub_epi32(i0, at), hi);
             b = _mm512_permutex2var_epi32(lo, _mm512_sub_epi32(i1, at), hi);
         } else {
-            a = _mm512_i32gather_epi32(i0, v, 4);
-            b = _mm512_i32gather_epi32(i1, v, 4);
+            a = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), lanes, i0, v, 4);
+            b = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), lanes, i1, v, 4);
         }
         const __m512i r = _mm512_srai_epi32(
             _mm512_add_epi32(_mm512_mullo_epi32(a, _mm512_sub_epi32(one, f)), _mm512_mullo_epi32(b, f)), 14);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(g + col), _mm512_cvtepi32_epi16(r));
-        const unsigned dust = _mm512_cmplt_epi32_mask(r, white);
+        const unsigned dust = _mm512_mask_cmplt_epi32_mask(lanes, r, white);
+        const __m512i amount =
+            lift ? _mm512_sub_epi32(white, r)
+                 : _mm512_slli_epi32(_mm512_add_epi32(_mm512_srai_epi32(_mm512_mullo_epi32(r, va), 16), base1024), 6);
+        _mm512_mask_cvtepi32_storeu_epi16(g + col, lanes, _mm512_mask_blend_epi32((__mmask16)dust, none, amount));
         if (dust) {
             if (*first < 0) *first = col + __builtin_ctz(dust);
             *last = col + 31 - __builtin_clz(dust);
         }
     }
-    return col;
+    return sz;
 }
 
 // Whether a stamp row (128 RGB48 texels) holds a green below white.
@@ -169,11 +191,6 @@ MP_SAMPLER_AVX512 bool stampRowHoldsDust16(const u16* row) {
 }
 #pragma GCC diagnostic pop
 
-// Row r of stamp k scaled to sz x sz (s = 128 / sz) into g, as MP_SampleBilinearGreen16ToInt
-// reads it: the texture rows blended once for the stamp's 129 columns, then the columns of each
-// sample (g_Dust.cols) blended. The columns [span[0], span[1]) are those below white; a row
-// whose stamp rows hold no dust is left unsampled with an empty span. `wide`: AVX-512 may be
-// used.
 // The texture rows (from the stamp's first column, at green) and weight of row r of stamp k.
 void stampTextureRows(const MP_FilterJobContext& c, int k, int r, const u16** top, const u16** bottom, int* fy) {
     const int sz = c.i[3], tw = c.i[1], th = c.i[2];
@@ -185,10 +202,13 @@ void stampTextureRows(const MP_FilterJobContext& c, int k, int r, const u16** to
     *bottom = c.table + ((size_t)y1 * tw + ox) * 3 + 1;
 }
 
-void scaleStampRow(const MP_FilterJobContext& c, int k, int r, u16* g, int span[2], bool wide) {
+// Row r of stamp k scaled to sz x sz (s = 128 / sz) as MP_SampleBilinearGreen16ToInt reads it,
+// into g as the amounts of strength a (dustAmount): the texture rows blended once for the stamp's
+// 129 columns, then the columns of each sample (g_Dust.cols) blended. The columns
+// [span[0], span[1]) are those below white. `wide`: AVX-512 may be used.
+void scaleStampRow(const MP_FilterJobContext& c, int k, int r, int a, bool white, u16* g, int span[2], bool wide) {
     const int sz = c.i[3], tw = c.i[1];
     span[0] = span[1] = 0;
-    if (!g_Dust.flag[k][std::min((int)((float)r * c.f[2]), kStamp - 1)]) return;
     const u16 *top, *bottom;
     int fy;
     stampTextureRows(c, k, r, &top, &bottom, &fy);
@@ -201,10 +221,11 @@ void scaleStampRow(const MP_FilterJobContext& c, int k, int r, u16* g, int span[
     const int* x1 = x0 + sz;
     const int* fx = x1 + sz;
     int first = -1, last = -1;
-    int col = wide ? stampColumns16(v, x0, x1, fx, sz, g, &first, &last) : 0;
+    int col = wide ? stampColumns16(v, x0, x1, fx, sz, a, white, g, &first, &last) : 0;
     for (; col < sz; ++col) {
-        g[col] = (u16)((v[x0[col]] * (16384 - fx[col]) + v[x1[col]] * fx[col]) >> 14);
-        if (g[col] < kDustWhite) {
+        const int green = (v[x0[col]] * (16384 - fx[col]) + v[x1[col]] * fx[col]) >> 14;
+        g[col] = dustAmount(green, a, white);
+        if (green < kDustWhite) {
             if (first < 0) first = col;
             last = col;
         }
@@ -213,25 +234,50 @@ void scaleStampRow(const MP_FilterJobContext& c, int k, int r, u16* g, int span[
 }
 
 // Context: f[0] size factor sf, f[1] intensity D, f[2] stamp step 128 / sz; i[0] particle count,
-// i[1] texture width, i[2] texture height, i[3] particle size sz; table the texture pixels.
-// Rows of the scaled stamps in use (row j: stamp j / sz, row j mod sz).
+// i[1] texture width, i[2] texture height, i[3] particle size sz (0: nothing is stamped), i[4]
+// strength a, i[5] 1 for white dust, i[6] the stamps in use; table the texture pixels.
+// Rows of the scaled stamps in use (table row j: stamp j / sz, row j mod sz). A row r of stamp k is sampled when stamp row t = min(r x 128 / sz, 127) or the row after it
+// holds dust; each job looks at the stamp rows it needs once (0: not yet, 1: white, 2: dust).
 void MP_DustStampTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    const int sz = c.i[3];
+    const int sz = c.i[3], tw = c.i[1];
     const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
-    for (u32 j = job.ystart; j < job.yend; ++j) {
-        // The texture rows of the row after next fetched ahead (the texture is mostly out of the
+    u8 holds[16][kStamp] = {};
+    const auto rowHolds = [&](int k, int t) {
+        if (!holds[k][t]) {
+            const u16* row = c.table + ((size_t)(kStamp * (k / 4) + t) * tw + kStamp * (k % 4)) * 3;
+            holds[k][t] = (wide ? stampRowHoldsDust16(row) : stampRowHoldsDust(row)) ? 2 : 1;
+        }
+        return holds[k][t] == 2;
+    };
+    constexpr u32 ahead = 2;
+    // Job entry e is row r of stamp k = 4 q + e mod 4, with e / 4 = q sz + r: the four stamps side
+    // by side in the texture take their row r one after the other, so that the texture is read
+    // row after row (as the processor fetches ahead by itself).
+    const auto stampOf = [sz](u32 e) { return (int)(e / 4 / sz) * 4 + (int)(e % 4); };
+    const int used = c.i[6];
+    for (u32 e = job.ystart; e < job.yend; ++e) {
+        const int k = stampOf(e), r = (int)(e / 4 % sz);
+        if (k >= used) continue;
+        // The texture rows of a row further on fetched ahead (the texture is mostly out of the
         // cache by the next run).
-        if (j + 2 < job.yend) {
+        if (e + ahead < job.yend && stampOf(e + ahead) < used) {
             const u16 *top, *bottom;
             int fy;
-            stampTextureRows(c, (int)(j + 2) / sz, (int)(j + 2) % sz, &top, &bottom, &fy);
+            stampTextureRows(c, stampOf(e + ahead), (int)((e + ahead) / 4 % sz), &top, &bottom, &fy);
             for (int b = 0; b < (kStamp + 1) * 6; b += 64) {
                 _mm_prefetch(reinterpret_cast<const char*>(top) + b, _MM_HINT_T0);
                 _mm_prefetch(reinterpret_cast<const char*>(bottom) + b, _MM_HINT_T0);
             }
         }
-        scaleStampRow(c, (int)j / sz, (int)j % sz, g_Dust.stamp + (size_t)j * sz, g_Dust.span + (size_t)j * 2, wide);
+        const size_t j = (size_t)k * sz + r;
+        const int t = std::min((int)((float)r * c.f[2]), kStamp - 1);
+        u16* g = g_Dust.stamp + (size_t)j * sz;
+        int* span = g_Dust.span + (size_t)j * 2;
+        if (rowHolds(k, t) || (t + 1 < kStamp && rowHolds(k, t + 1)))
+            scaleStampRow(c, k, r, c.i[4], c.i[5] != 0, g, span, wide);
+        else
+            span[0] = span[1] = 0;
     }
 }
 
@@ -242,9 +288,8 @@ void MP_StructureDustWorker(TaskFuncParams job) {
     const int W = (int)c.width;
     const int n = c.i[0], sz = c.i[3];
     const int half = sz >> 1;
-    const float D = c.f[1];
-    const bool white = D < 0.0f;
-    const int a = white ? (int)(-D * 1024.0f) : (int)(D * 1024.0f);
+    const int a = c.i[4];
+    const bool white = c.i[5] != 0;
     const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     for (int row = (int)job.ystart; row < (int)job.yend; ++row) {
         u16* out = c.destination + (size_t)row * W * 3;
@@ -253,15 +298,17 @@ void MP_StructureDustWorker(TaskFuncParams job) {
             const int r = row - (g_Dust.Y[i] - half);
             if (r < 0 || r >= sz) continue;
             const size_t at = (size_t)(i % 16) * sz + r;
-            const u16* g = g_Dust.stamp + at * sz;
+            const u16* m = g_Dust.stamp + at * sz;
             const int* span = g_Dust.span + at * 2;
             const int x0 = g_Dust.X[i] - half;  // the picture column of stamp column 0
             const int colEnd = std::min(span[1], W - x0);
             int col = std::max(span[0], -x0);
             if (col >= colEnd) continue;
-            if (wide) col = dustRow16(g, col, colEnd, a, white, out, x0);
-            for (; col < colEnd; ++col)
-                if (g[col] < kDustWhite) dustPixel(out + (size_t)(x0 + col) * 3, g[col], a, white);
+            if (wide) {
+                dustRun32(m + col, out + (size_t)(x0 + col) * 3, colEnd - col, a, white);
+                continue;
+            }
+            for (; col < colEnd; ++col) dustPixel(out + (size_t)(x0 + col) * 3, m[col], a, white);
         }
     }
 }
@@ -294,23 +341,27 @@ int MP_calcPixelStructureDust(int width, int height, u16* src, u16* dst, int, in
     rc = MP_PrepareGeometrySets(width, height, 7, params);
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
     const bool direct = apart && !MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
+    // Strength a on the 1024 scale; at 0 the dust changes no pixel (f = 1024, or no lift), and
+    // nothing is stamped.
+    const bool white = D < 0.0f;
+    const int a = white ? (int)(-D * 1024.0f) : (int)(D * 1024.0f);
+    const int sz = a > 0 ? std::max((int)(sf * (float)kStamp), 0) : 0;
+    const int used = std::min(n, 16);
+    const size_t tableRows = (size_t)used * (size_t)sz;
+    // The scaled stamps, their spans and the column table after the output image (if any) in the
+    // frame's block, which is kept between runs.
+    const size_t stampBytes = (tableRows * sz * sizeof(u16) + 63) & ~(size_t)63;
+    const size_t tableBytes = stampBytes + (tableRows * 2 + (size_t)12 * sz) * sizeof(int) + 64;
     MP_FrameScope scope;
     u16* out = dst;
-    if (!direct && !(out = scope.output(width, height))) return MP_OUTOFMEMORY;
+    if (!direct && !(out = scope.output(width, height, tableBytes))) return MP_OUTOFMEMORY;
+    char* tables = static_cast<char*>(direct ? scope.reserve(tableBytes) : scope.extra());
+    if (!tables) return MP_OUTOFMEMORY;
 
     MP_SetRandomSeed(305419896u);
     for (int i = 0; i < z; ++i) {
         const u32 r1 = (u32)MP_Random() & 0x7FFF, r2 = (u32)MP_Random() & 0x7FFF;
         MP_SetRandomSeed((r1 << 16) + r2);
-    }
-    const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
-    for (int k = 0; k < 16; ++k) {
-        bool dust[kStamp];
-        for (int r = 0; r < kStamp; ++r) {
-            const u16* row = tex + ((size_t)(kStamp * (k / 4) + r) * tw + kStamp * (k % 4)) * 3;
-            dust[r] = wide ? stampRowHoldsDust16(row) : stampRowHoldsDust(row);
-        }
-        for (int r = 0; r < kStamp; ++r) g_Dust.flag[k][r] = dust[r] || (r + 1 < kStamp && dust[r + 1]);
     }
     for (int i = 0; i < n; ++i) {
         int x = (int)((float)MP_Random() / 32767.0f * (float)width + (float)width * px);
@@ -322,15 +373,9 @@ int MP_calcPixelStructureDust(int width, int height, u16* src, u16* dst, int, in
     }
 
     // The stamps in use scaled once to the particle size, for all the particles that share them.
-    const int sz = std::max((int)(sf * (float)kStamp), 0);
-    const int used = std::min(n, 16);
-    const size_t tableRows = (size_t)used * (size_t)sz;
-    std::unique_ptr<u16[]> stamp(new (std::nothrow) u16[std::max<size_t>(tableRows * sz, 1)]);
-    std::unique_ptr<int[]> span(new (std::nothrow) int[std::max<size_t>(tableRows * 2 + (size_t)12 * sz, 1)]);
-    if (!stamp || !span) return MP_OUTOFMEMORY;
-    g_Dust.stamp = stamp.get();
-    g_Dust.span = span.get();
-    g_Dust.cols = span.get() + tableRows * 2;
+    g_Dust.stamp = reinterpret_cast<u16*>(tables);
+    g_Dust.span = reinterpret_cast<int*>(tables + stampBytes);
+    g_Dust.cols = g_Dust.span + tableRows * 2;
     for (int q = 0; q < 4 && sz > 0; ++q) {
         int* x0 = g_Dust.cols + (size_t)q * 3 * sz;
         const float s = (float)kStamp / (float)sz, ox = (float)(kStamp * q);
@@ -347,12 +392,15 @@ int MP_calcPixelStructureDust(int width, int height, u16* src, u16* dst, int, in
     c.i[1] = tw;
     c.i[2] = th;
     c.i[3] = sz;
+    c.i[4] = a;
+    c.i[5] = white ? 1 : 0;
+    c.i[6] = used;
     c.table = tex;
     c.source = src;
     c.destination = out;
     MP_JobContext = c;
     if (tableRows > 0) {
-        rc = MP_FrameOnePass(MP_DustStampTableWorker, params, (int)tableRows);
+        rc = MP_FrameOnePass(MP_DustStampTableWorker, params, (used + 3) / 4 * 4 * sz);
         if (rc != MP_SUCCESS) return rc;
     }
     if (direct) {

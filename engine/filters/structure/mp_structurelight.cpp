@@ -361,7 +361,11 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
                      [width, u0, tw](int x) { return ((float)x * (0.5f / (float)width) + u0) * (float)tw; },
                      &MP_TextureColumnsOfRun);
         }
-        rc = MP_FrameRowPasses(worker, params, height, 4);
+        // One pass of bands handed out as threads come free: the rows cost the same everywhere,
+        // and waits between row passes would each cost the slowest band. The rows go to the
+        // private block, so a run that finishes once started leaves dst as it was; the black and
+        // white point below returns MP_ABORTED for an abort raised meanwhile.
+        rc = MP_FrameCompletePasses(worker, params, height, false, 4);
         MP_TextureColumnsOfRun = MP_TextureColumns{};
     }
     if (rc == MP_SUCCESS) {

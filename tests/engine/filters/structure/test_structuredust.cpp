@@ -192,6 +192,11 @@ const DustPinCase kDustPins[] = {
     // Stamps enlarged past their 128 texels (a picture over 640 pixels wide), black and white.
     {701, 45, 1.0f, 1.0f, 0.85f, false, 0x20d224bb719f06a6ull},
     {701, 45, 0.5f, 0.8f, 0.2f, false, 0xdef9c9f0b430537aull},
+    // Full strength both ways (black dust scales by g / 64 alone, white dust adds its whole
+    // amount), stamps of 59 pixels: runs of 32 and their rest.
+    {331, 97, 0.7f, 0.9f, 1.0f, false, 0x8134f57a59c773a5ull},
+    {331, 97, 0.7f, 0.9f, 0.0f, false, 0x4ea0c10d51f3fc8cull},
+    {331, 97, 0.9f, 0.9f, 0.05f, true, 0x8b074981aa9ab439ull},
 };
 
 }  // namespace
