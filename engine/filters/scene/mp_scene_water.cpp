@@ -371,6 +371,11 @@ MP_SAMPLER_AVX512 size_t fogRow16(const MP_FilterJobContext& c, u32 y, const flo
 }
 #pragma GCC diagnostic pop
 
+// The samples of a row outside the band, copied (streamed past the caches as the buffer copy).
+MP_DISTORT_AVX512 void fogCopySamples(const u16* in, u16* out, size_t n) {
+    waterStreamRow(out, n, [&](size_t i, size_t count) MP_DISTORT_AVX512 { return waterLoad32(in + i, count); });
+}
+
 // The columns [*lo, *hi) of row y that may lie in the band: the pixels outside are at least a
 // hundredth of the band's half width beyond its edge (in exact arithmetic the distance from a
 // line is an affine function of x along a row; the margin covers the float rounding of
@@ -414,13 +419,18 @@ void fogRows(TaskFuncParams job) {
         u16* out = c.destination + (size_t)y * w * 3;
         size_t lo, hi;
         fogRowSpan(c, y, &lo, &hi);
-        if (out != in) {
+        if (out != in && lanes) {
+            fogCopySamples(in, out, lo * 3);
+            fogCopySamples(in + hi * 3, out + hi * 3, (w - hi) * 3);
+        } else if (out != in) {
             std::memcpy(out, in, lo * 6);
             std::memcpy(out + hi * 3, in + hi * 3, (w - hi) * 6);
         }
         const size_t x0 = lanes ? fogRow16(c, y, col, in, out, blend, lo, hi) : lo;
         for (size_t x = x0; x < hi; ++x) fogPixel(c, (float)x, (float)y, col, in + x * 3, out + x * 3);
     }
+    // The streamed stores are weakly ordered: complete them before the band counts as done.
+    if (lanes) _mm_sfence();
 }
 
 struct Fog : MP_PointFilterDefaults {
