@@ -436,6 +436,9 @@ void fogRows(TaskFuncParams job) {
 struct Fog : MP_PointFilterDefaults {
     static constexpr int comboSlot = 6, geometrySlot = 7;
     static constexpr MP_TaskFunc simpleWorker = fogRows;
+    // The band's rows cost many times the copied ones and lie together: small bands keep every
+    // thread busy to the end.
+    static constexpr int bandsPerThread = 16;
     static int prepare(MP_FilterJobContext& c, Params*, void*);
     static void effect(const MP_FilterJobContext& c, const float s[3], const u16* in, float f[3]) {
         const size_t i = (size_t)(in - c.source) / 3;
