@@ -1,6 +1,7 @@
 // Bulges (magnet, airbag), mirrors and the wrap-around offset on the distortion frame.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -353,14 +354,11 @@ MP_DISTORT_AVX512 void offsetSpan32(const u16* r0, const u16* r1, int s, const u
         const __mmask32 m = ((__mmask32)1 << left) - 1;
         return offsetRows32(_mm512_maskz_loadu_epi16(m, r0 + i), _mm512_maskz_loadu_epi16(m, r1 + i), wy);
     };
-    __m512i v = rows(0);
-    for (int i = 0; i < n; i += 32) {
-        _mm_prefetch(reinterpret_cast<const char*>(r0 + i + 1024), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(r1 + i + 1024), _MM_HINT_T0);
-        const __m512i after = rows(i + 32);
+    // Thirty-two samples from i (the first `count` of them stored).
+    const auto block = [&](int i, __m512i v, __m512i after, int count) MP_DISTORT_AVX512 {
         const __m512i shifted = _mm512_permutex2var_epi16(v, next3, after);
-        const bool whole = n - i >= 32;
-        const __mmask32 m = whole ? ~(__mmask32)0 : ((__mmask32)1 << (n - i)) - 1;
+        const bool whole = count >= 32;
+        const __mmask32 m = whole ? ~(__mmask32)0 : ((__mmask32)1 << count) - 1;
         const __m512i fx = whole ? _mm512_loadu_si512(fx3 + i) : _mm512_maskz_loadu_epi16(m, fx3 + i);
         const __m512i gx = _mm512_sub_epi16(full, fx);
         const __m512i lo = _mm512_srai_epi32(
@@ -368,8 +366,21 @@ MP_DISTORT_AVX512 void offsetSpan32(const u16* r0, const u16* r1, int s, const u
         const __m512i hi = _mm512_srai_epi32(
             _mm512_madd_epi16(_mm512_unpackhi_epi16(v, shifted), _mm512_unpackhi_epi16(gx, fx)), 14);
         const __m512i r = _mm512_xor_si512(_mm512_packs_epi32(lo, hi), flip);
-        if (whole) _mm512_storeu_si512(out + i, r);
+        if (whole && ((uintptr_t)(out + i) & 63) == 0) _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i), r);
+        else if (whole) _mm512_storeu_si512(out + i, r);
         else _mm512_mask_storeu_epi16(out + i, m, r);
+    };
+    // The samples before the first 64-byte boundary of the output, then whole aligned blocks
+    // written past the caches, as the buffer copy does.
+    int i = (int)(((64 - ((uintptr_t)out & 63)) & 63) >> 1);
+    if (i >= n) i = 0;
+    else if (i > 0) block(0, rows(0), rows(32), i);
+    __m512i v = rows(i);
+    for (; i < n; i += 32) {
+        _mm_prefetch(reinterpret_cast<const char*>(r0 + i + 1024), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(r1 + i + 1024), _MM_HINT_T0);
+        const __m512i after = rows(i + 32);
+        block(i, v, after, n - i);
         v = after;
     }
 }
@@ -409,6 +420,8 @@ void offsetRowWorker(TaskFuncParams job) {
         }
         for (int x = 0; x < W; ++x) column(x);
     }
+    // The streamed stores are weakly ordered: complete them before the band counts as done.
+    if (lanes) _mm_sfence();
 }
 
 int offsetPrepareTables(MP_FilterJobContext& c, void* extra) {

@@ -8,6 +8,7 @@
 // 520..527) and held back on bright parts.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "core/mp_buffers.h"
@@ -68,32 +69,76 @@ inline float reflectionSample(const ReflectionRows& r, size_t i) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
-// A mirrored row's n samples, sixteen at a time with AVX-512 in the scalar loop's order of
-// operations (the integer blend of the two rows exact in 32-bit lanes).
-MP_DISTORT_AVX512 void reflectionSamples16(const u16* in, const ReflectionRows& r, float I, float fade, u16* out,
+// Writes samples [0, n) of a row: block(i, count) gives the 32 samples from i, of which the first
+// `count` (at most 32) count and are all it may read. The samples up to the output's first 64-byte
+// boundary are stored as usual, the whole blocks after it are streamed past the caches (the row is
+// not read again by this run, and the buffer copy writes the same way), the last ones masked.
+template <class Block>
+MP_DISTORT_AVX512 inline void waterStreamRow(u16* out, size_t n, Block&& block) {
+    const auto part = [](size_t count) { return (__mmask32)(count >= 32 ? ~0u : (1u << count) - 1); };
+    size_t i = std::min(n, (size_t)((64 - ((uintptr_t)out & 63)) & 63) >> 1);
+    if (i > 0) _mm512_mask_storeu_epi16(out, part(i), block(0, i));
+    for (; i + 32 <= n; i += 32) {
+        const __m512i v = block(i, 32);
+        if (((uintptr_t)(out + i) & 63) == 0) _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i), v);
+        else _mm512_storeu_si512(out + i, v);
+    }
+    if (i < n) _mm512_mask_storeu_epi16(out + i, part(n - i), block(i, n - i));
+}
+
+// Thirty-two samples from p, the first `count` of them read.
+MP_DISTORT_AVX512 inline __m512i waterLoad32(const u16* p, size_t count) {
+    return count >= 32 ? _mm512_loadu_si512(p) : _mm512_maskz_loadu_epi16((__mmask32)((1u << count) - 1), p);
+}
+
+// trunc(v x MP_SAMPLE_SCALE x 65535) for 32 samples in 16-bit lanes. Over all 65536 values that
+// product truncates to v - 1 exactly when v, written as 2^e + r with r < 2^e, has e >= 8 and r a
+// multiple of 2^(e-8) whose quotient leaves 1 on division by 4 (512 values, 257 the first), and
+// to v otherwise. With t the lowest set bit of v: v >> 8 has its leading bit at t, and the bit
+// above t in v is clear.
+MP_DISTORT_AVX512 inline __m512i waterRoundTrip32(__m512i v) {
+    const __m512i t = _mm512_and_si512(v, _mm512_sub_epi16(_mm512_setzero_si512(), v));
+    const __mmask32 lead = _mm512_cmplt_epu16_mask(_mm512_xor_si512(_mm512_srli_epi16(v, 8), t), t);
+    const __mmask32 low = _mm512_mask_testn_epi16_mask(lead, v, _mm512_add_epi16(t, t));
+    return _mm512_mask_sub_epi16(v, low, v, _mm512_set1_epi16(1));
+}
+
+// A row above the horizon: every sample through the float round trip.
+MP_DISTORT_AVX512 void reflectionRoundTripRow(const u16* in, u16* out, size_t n) {
+    waterStreamRow(out, n, [&](size_t i, size_t count) MP_DISTORT_AVX512 {
+        return waterRoundTrip32(waterLoad32(in + i, count));
+    });
+}
+
+// A mirrored row's n samples, 32 at a time with AVX-512 in the scalar loop's order of float
+// operations. The rows' blend is the exact integer one: the samples less 32768 paired lane by lane
+// and multiplied with the row weights as one pair product (vpmaddwd), which gives the blend's sum
+// less 2^29, so the shift by 14 gives the blend less 32768. The pairing splits each 128-bit lane
+// into a low and a high half, the own samples are split the same way, and the final pack undoes it.
+MP_DISTORT_AVX512 void reflectionSamples32(const u16* in, const ReflectionRows& r, float I, float fade, u16* out,
                                            size_t n) {
     const __m512 keep = _mm512_set1_ps(1.0f - I), fd = _mm512_set1_ps(fade);
     const __m512 c = _mm512_set1_ps(MP_SAMPLE_SCALE), inv = _mm512_set1_ps(mp_sampler_detail::kInv65535),
                  k = _mm512_set1_ps(65535.0f);
-    const __m512i w0 = _mm512_set1_epi32(16384 - r.fy), w1 = _mm512_set1_epi32(r.fy);
-    for (size_t i = 0; i < n; i += 16) {
-        if ((i & 31) == 0) {
-            _mm_prefetch(reinterpret_cast<const char*>(r.r0 + i + 1024), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(r.r1 + i + 1024), _MM_HINT_T0);
-        }
-        const __mmask16 m = n - i >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << (n - i)) - 1);
-        const auto load = [&](const u16* p) MP_DISTORT_AVX512 {
-            return _mm512_cvtepu16_epi32(m == 0xFFFF ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i))
-                                                     : _mm256_maskz_loadu_epi16(m, p + i));
-        };
-        const __m512i b = _mm512_srai_epi32(
-            _mm512_add_epi32(_mm512_mullo_epi32(load(r.r0), w0), _mm512_mullo_epi32(load(r.r1), w1)), 14);
-        const __m512 own = _mm512_mul_ps(keep, _mm512_mul_ps(_mm512_cvtepi32_ps(load(in)), c));
-        const __m512 e = _mm512_add_ps(own, _mm512_mul_ps(fd, _mm512_mul_ps(_mm512_cvtepi32_ps(b), inv)));
-        const __m256i v = _mm512_cvtepi32_epi16(_mm512_cvttps_epi32(_mm512_mul_ps(e, k)));
-        if (m == 0xFFFF) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), v);
-        else _mm256_mask_storeu_epi16(out + i, m, v);
-    }
+    const __m512i wy = _mm512_set1_epi32((int)(((u32)r.fy << 16) | (u32)(16384 - r.fy)));
+    const __m512i flip = _mm512_set1_epi16((short)0x8000), half = _mm512_set1_epi32(32768);
+    const auto mix = [&](__m512i own, __m512i pair) MP_DISTORT_AVX512 {
+        const __m512i b = _mm512_add_epi32(_mm512_srai_epi32(_mm512_madd_epi16(pair, wy), 14), half);
+        const __m512 o = _mm512_mul_ps(keep, _mm512_mul_ps(_mm512_cvtepi32_ps(own), c));
+        const __m512 e = _mm512_add_ps(o, _mm512_mul_ps(fd, _mm512_mul_ps(_mm512_cvtepi32_ps(b), inv)));
+        return _mm512_cvttps_epi32(_mm512_mul_ps(e, k));
+    };
+    waterStreamRow(out, n, [&](size_t i, size_t count) MP_DISTORT_AVX512 {
+        _mm_prefetch(reinterpret_cast<const char*>(r.r0 + i + 1024), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(r.r1 + i + 1024), _MM_HINT_T0);
+        const __m512i a = _mm512_xor_si512(waterLoad32(r.r0 + i, count), flip);
+        const __m512i b = _mm512_xor_si512(waterLoad32(r.r1 + i, count), flip);
+        const __m512i own = waterLoad32(in + i, count), zero = _mm512_setzero_si512();
+        // e lies in [0, 1] up to a rounding step, so every lane holds 0..65535 and the
+        // saturating pack keeps it.
+        return _mm512_packus_epi32(mix(_mm512_unpacklo_epi16(own, zero), _mm512_unpacklo_epi16(a, b)),
+                                   mix(_mm512_unpackhi_epi16(own, zero), _mm512_unpackhi_epi16(a, b)));
+    });
 }
 #pragma GCC diagnostic pop
 
@@ -106,7 +151,7 @@ void reflectionRowsWorker(TaskFuncParams job) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
         if ((float)y < c.f[3]) {
-            if (lanes) MP_RoundTripSamples16(in, out, w * 3);
+            if (lanes) reflectionRoundTripRow(in, out, w * 3);
             else
                 for (size_t i = 0; i < w * 3; ++i) out[i] = (u16)((float)in[i] * MP_SAMPLE_SCALE * 65535.0f);
             continue;
@@ -114,7 +159,7 @@ void reflectionRowsWorker(TaskFuncParams job) {
         float fade;
         const ReflectionRows r = reflectionSampleRows(c, reflectionRow(c, (float)y, false, &fade));
         if (lanes) {
-            reflectionSamples16(in, r, I, fade, out, w * 3);
+            reflectionSamples32(in, r, I, fade, out, w * 3);
             continue;
         }
         // I in [0, 1] and 0 <= fade <= I keep e within [0, 1] (up to a rounding step above 1,
@@ -124,6 +169,8 @@ void reflectionRowsWorker(TaskFuncParams job) {
             out[i] = (u16)(e * 65535.0f);
         }
     }
+    // The streamed stores are weakly ordered: complete them before the band counts as done.
+    if (lanes) _mm_sfence();
 }
 
 void reflectionBlendWorker(TaskFuncParams job) {
@@ -324,6 +371,11 @@ MP_SAMPLER_AVX512 size_t fogRow16(const MP_FilterJobContext& c, u32 y, const flo
 }
 #pragma GCC diagnostic pop
 
+// The samples of a row outside the band, copied (streamed past the caches as the buffer copy).
+MP_DISTORT_AVX512 void fogCopySamples(const u16* in, u16* out, size_t n) {
+    waterStreamRow(out, n, [&](size_t i, size_t count) MP_DISTORT_AVX512 { return waterLoad32(in + i, count); });
+}
+
 // The columns [*lo, *hi) of row y that may lie in the band: the pixels outside are at least a
 // hundredth of the band's half width beyond its edge (in exact arithmetic the distance from a
 // line is an affine function of x along a row; the margin covers the float rounding of
@@ -367,18 +419,26 @@ void fogRows(TaskFuncParams job) {
         u16* out = c.destination + (size_t)y * w * 3;
         size_t lo, hi;
         fogRowSpan(c, y, &lo, &hi);
-        if (out != in) {
+        if (out != in && lanes) {
+            fogCopySamples(in, out, lo * 3);
+            fogCopySamples(in + hi * 3, out + hi * 3, (w - hi) * 3);
+        } else if (out != in) {
             std::memcpy(out, in, lo * 6);
             std::memcpy(out + hi * 3, in + hi * 3, (w - hi) * 6);
         }
         const size_t x0 = lanes ? fogRow16(c, y, col, in, out, blend, lo, hi) : lo;
         for (size_t x = x0; x < hi; ++x) fogPixel(c, (float)x, (float)y, col, in + x * 3, out + x * 3);
     }
+    // The streamed stores are weakly ordered: complete them before the band counts as done.
+    if (lanes) _mm_sfence();
 }
 
 struct Fog : MP_PointFilterDefaults {
     static constexpr int comboSlot = 6, geometrySlot = 7;
     static constexpr MP_TaskFunc simpleWorker = fogRows;
+    // The band's rows cost many times the copied ones and lie together: small bands keep every
+    // thread busy to the end.
+    static constexpr int bandsPerThread = 16;
     static int prepare(MP_FilterJobContext& c, Params*, void*);
     static void effect(const MP_FilterJobContext& c, const float s[3], const u16* in, float f[3]) {
         const size_t i = (size_t)(in - c.source) / 3;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../filter_byname.h"
+#include "../pin_runner.h"
 #include "scene_b_test_util.h"
 
 namespace {
@@ -222,11 +223,21 @@ TEST_F(SceneLightWater, RainbowContractAndNames) {
 // ---- reflection -----------------------------------------------------------------------------
 
 TEST_F(SceneLightWater, ReflectionHorizonAtTheBottomIsTheRoundTrip) {
-    const std::vector<u16> src = NoiseImage<u16>(30 * 40 * 3, 5);
-    EXPECT_EQ(RunDriver(MP_calcPixelReflection, 30, 40, src, ReflectionParams(1.0f)), RoundTrip(src));
+    // All 65536 values, in rows starting at every sample position of a 64-byte block, on
+    // every vector level and thread count, with two buffers and in place.
+    const int w = 257, h = 86;
+    std::vector<u16> src((size_t)w * h * 3);
+    for (size_t i = 0; i < src.size(); ++i) src[i] = (u16)(i * 7919u);
+    std::vector<u16> first, inPlace;
+    ASSERT_TRUE(PinRunEveryPath("reflection", MP_calcPixelReflection, w, h, src, ReflectionParams(1.0f), nullptr,
+                                &first, &inPlace));
+    EXPECT_EQ(first, RoundTrip(src));
+    EXPECT_EQ(inPlace, RoundTrip(src));
+    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+    SetThreads(8);
     Params blend = ReflectionParams(1.0f);
     blend.p[4][0] = 1.0f;
-    EXPECT_EQ(RunDriver(MP_calcPixelReflection, 30, 40, src, blend), RoundTrip(src));
+    EXPECT_EQ(RunDriver(MP_calcPixelReflection, w, h, src, blend), RoundTrip(src));
 }
 
 // No ripples, mirror scale 1, full intensity: row y below the horizon shows row 2 Hz - y faded.
