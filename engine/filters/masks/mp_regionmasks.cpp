@@ -48,6 +48,11 @@ struct RegionMaskJob {
     const float* u;
     const float* udx;
     const float* across;
+    // A level line's squared distance across, (u - tt dx)^2 per column, and its smallest and
+    // largest value; null when the line is not level or some tt is not finite.
+    const float* across2;
+    float across2Min, across2Max;
+    bool commitRows;  // the workers commit each row into the current mask (g_commit) once made
 };
 RegionMaskJob g_region;
 std::vector<float> g_regionColumns;
@@ -104,6 +109,38 @@ MP_REGION_INLINE __m512i powValues(__m512 x, __mmask16 use, double g, Value valu
 MP_REGION_INLINE __mmask16 powArguments(__m512 x) {
     return _mm512_cmp_ps_mask(x, _mm512_set1_ps(1.17549435e-38f), _CMP_GE_OQ) &
            _mm512_cmp_ps_mask(x, _mm512_set1_ps(2.0f), _CMP_LE_OQ);
+}
+
+// The commit of a work mask into the current one: each current sample becomes the smaller of it
+// and the work sample (inverted with `invert`), in one pass.
+struct CommitJob {
+    const u16* work;
+    u16* current;
+    size_t width;
+    bool invert;
+};
+CommitJob g_commit;
+
+MP_REGION_AVX512 void commitRowsAvx512(const u16* work, u16* current, size_t n, bool invert) {
+    const __m512i flip = invert ? _mm512_set1_epi16(-1) : _mm512_setzero_si512();
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32)
+        _mm512_storeu_si512(current + i, _mm512_min_epu16(_mm512_xor_si512(_mm512_loadu_si512(work + i), flip),
+                                                          _mm512_loadu_si512(current + i)));
+    for (; i < n; ++i) current[i] = std::min<u16>(invert ? (u16)(65535 - work[i]) : work[i], current[i]);
+}
+
+// The commit of rows y0..y1 just made in the work mask, while they are still in the cache.
+inline void commitMadeRows(u32 y0, u32 y1) {
+    if (!g_region.commitRows) return;
+    const CommitJob& j = g_commit;
+    const size_t begin = (size_t)y0 * j.width, n = (size_t)(y1 - y0) * j.width;
+    if (g_region.wide) {
+        commitRowsAvx512(j.work + begin, j.current + begin, n, j.invert);
+        return;
+    }
+    for (size_t i = begin; i < begin + n; ++i)
+        j.current[i] = std::min<u16>(j.invert ? (u16)(65535 - j.work[i]) : j.work[i], j.current[i]);
 }
 
 // ---- Line band -------------------------------------------------------------------------------
@@ -191,23 +228,36 @@ MP_REGION_AVX512 int lineRowAvx512(const LineConstants& c, const float* u, const
     return x;
 }
 
-void lineWorker(TaskFuncParams t) {
-    const RegionMaskJob& j = g_region;
+LineConstants lineConstants(const RegionMaskJob& j) {
     const float dx = j.x2 - j.x1, dy = j.y2 - j.y1;
     float L2 = dx * dx + dy * dy;
     if (L2 <= 0.0f) L2 = 0.001f;
     const float E = j.extent;
-    const LineConstants c{dx, dy, L2, 0.99f - 0.99f * E, 0.75f * E + 0.25f};
+    return {dx, dy, L2, 0.99f - 0.99f * E, 0.75f * E + 0.25f};
+}
+
+void lineWorker(TaskFuncParams t) {
+    const RegionMaskJob& j = g_region;
+    const LineConstants c = lineConstants(j);
     // The power lanes are made for exponents up to 1 (extent up to 1).
     const bool wide = j.wide && c.g <= 1.0f;
     for (u32 y = t.ystart; y < t.yend; ++y) {
         u16* out = j.work + (size_t)y * j.width;
         const float v = (float)y / (float)j.height - j.y1;
+        // A level line at a finite height: the squared distance is across2[x] + v^2 with the bits
+        // of the definition (tt dy is 0), and it grows with across2, so where the smallest and the
+        // largest give the same sum the whole row has one value, that of column 0.
+        if (j.across2 && v * c.dy == 0.0f && j.across2Min + v * v == j.across2Max + v * v) {
+            std::fill(out, out + j.width, linePixel(c, j.u[0], j.udx[0], v));
+            commitMadeRows(y, y + 1);
+            continue;
+        }
         // An upright line repeats the row above (this band's own) where the distances do.
         const bool upright = c.dx == 0.0f && y > t.ystart;
         const float vAbove = upright ? (float)(y - 1) / (float)j.height - j.y1 : 0.0f;
         int x = wide ? lineRowAvx512(c, j.u, j.udx, v, out, j.width, upright ? out - j.width : nullptr, vAbove) : 0;
         for (; x < j.width; ++x) out[x] = linePixel(c, j.u[x], j.udx[x], v);
+        commitMadeRows(y, y + 1);
     }
 }
 
@@ -237,6 +287,7 @@ void vignetteWorker(TaskFuncParams t) {
         const float down = Exp ? powf(fabsf(b), j.exponent) : b * b;
         int x = j.wide ? vignetteRowAvx512(j.across, down, out, j.width) : 0;
         for (; x < j.width; ++x) out[x] = vignettePixel(j.across[x] + down);
+        commitMadeRows(y, y + 1);
     }
 }
 
@@ -245,8 +296,9 @@ void vignetteWorker(TaskFuncParams t) {
 bool fillColumns(int kind) {
     const RegionMaskJob& j = g_region;
     const size_t w = (size_t)j.width;
+    g_region.across2 = nullptr;
     try {
-        g_regionColumns.resize(kind == 0 ? 2 * w : w);
+        g_regionColumns.resize(kind == 0 ? 3 * w : w);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -260,6 +312,23 @@ bool fillColumns(int kind) {
         }
         g_region.u = col;
         g_region.udx = col + w;
+        // A level line: the rows' tt is udx / L2 (adding v dy = +-0 changes at most the sign of a
+        // zero, which the squares drop), and ey is v exactly where tt is finite.
+        const LineConstants c = lineConstants(j);
+        if (c.dy != 0.0f) return true;
+        float* across2 = col + 2 * w;
+        float lo = INFINITY, hi = 0.0f;
+        for (size_t x = 0; x < w; ++x) {
+            const float tt = col[w + x] / c.L2;
+            const float ex = col[x] - tt * c.dx;
+            across2[x] = ex * ex;
+            if (!std::isfinite(tt) || std::isnan(across2[x])) return true;
+            lo = std::min(lo, across2[x]);
+            hi = std::max(hi, across2[x]);
+        }
+        g_region.across2 = across2;
+        g_region.across2Min = lo;
+        g_region.across2Max = hi;
         return true;
     }
     const float k = 1.0f / (sqrtf(2.0f) * j.extent + 0.01f);
@@ -506,36 +575,6 @@ void colourWorker(TaskFuncParams t) {
 }
 #pragma GCC diagnostic pop
 
-// The commit of a work mask into the current one: each current sample becomes the smaller of it
-// and the work sample (inverted with `invert`), in one pass.
-struct CommitJob {
-    const u16* work;
-    u16* current;
-    size_t width;
-    bool invert;
-};
-CommitJob g_commit;
-
-MP_REGION_AVX512 void commitRowsAvx512(const u16* work, u16* current, size_t n, bool invert) {
-    const __m512i flip = invert ? _mm512_set1_epi16(-1) : _mm512_setzero_si512();
-    size_t i = 0;
-    for (; i + 32 <= n; i += 32)
-        _mm512_storeu_si512(current + i, _mm512_min_epu16(_mm512_xor_si512(_mm512_loadu_si512(work + i), flip),
-                                                          _mm512_loadu_si512(current + i)));
-    for (; i < n; ++i) current[i] = std::min<u16>(invert ? (u16)(65535 - work[i]) : work[i], current[i]);
-}
-
-void commitWorker(TaskFuncParams t) {
-    const CommitJob& j = g_commit;
-    const size_t begin = (size_t)t.ystart * j.width, n = (size_t)(t.yend - t.ystart) * j.width;
-    if (g_region.wide) {
-        commitRowsAvx512(j.work + begin, j.current + begin, n, j.invert);
-        return;
-    }
-    for (size_t i = begin; i < begin + n; ++i)
-        j.current[i] = std::min<u16>(j.invert ? (u16)(65535 - j.work[i]) : j.work[i], j.current[i]);
-}
-
 // The current and work mask of the cache, both null when the cache is missing or made for a
 // smaller picture (the operators would run past it).
 bool fetchMasks(int width, int height, u16** current, u16** work) {
@@ -626,14 +665,26 @@ int runRegion(const RegionOperator& op, int width, int height, u16* src, u16* ds
     g_region.work = work;
     g_region.wide = MP_FrameUseAVX2() && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     g_region.exactPow = g_region.wide && MP_PowLanesMatchLibrary();
+    g_region.commitRows = false;
     if (op.columns >= 0 && !fillColumns(op.columns)) return MP_OUTOFMEMORY;
     TaskFuncParams t{};
     t.params = params;
     t.context = &g_region;
-    if (MP_RunBands(op.worker, t, height, MP_PassesOf64Rows(height), 0, false) != MP_SUCCESS) return MP_ABORTED;
-    if (op.protect) MP_MT_InvertMask(work, width, height, 1, params);
     const float r = op.radius >= 0 ? params->p[op.radius][0] * 50.0f * params->previewscalingfactor : 0.0f;
     const int invert = invertFlag(params->p[op.invert][0]), show = showWeight(params->p[op.show][0]);
+    // Without median, smoothing, strength or shown mask the inversion and the intersection are
+    // the commit itself: each band commits its rows as it makes them, in one pass that runs to
+    // its end (the work mask still receives the whole mask).
+    if (!op.median && !op.protect && !(r >= 1.0f) && op.strength < 0 && show < 3) {
+        if (MP_UI_GetAbort()) return MP_ABORTED;
+        g_commit = {work, current, (size_t)width, invert != 0};
+        g_region.commitRows = true;
+        MP_RunBandsComplete(op.worker, t, height, MP_PassesOf64Rows(height));
+        g_region.commitRows = false;
+        return MP_SUCCESS;
+    }
+    if (MP_RunBands(op.worker, t, height, MP_PassesOf64Rows(height), 0, false) != MP_SUCCESS) return MP_ABORTED;
+    if (op.protect) MP_MT_InvertMask(work, width, height, 1, params);
     // Median, invert and intersection straight into the current mask when no smoothing, strength
     // or shown mask comes between (one pass instead of four; the median needs no scratch plane
     // there, but where the plane is missing the steps below leave the median out as they would).
@@ -641,14 +692,6 @@ int runRegion(const RegionOperator& op, int width, int height, u16* src, u16* ds
         MP_GetScratchBuffer((u64)width * (u64)height * 2)) {
         if (MP_UI_GetAbort()) return MP_ABORTED;
         return MP_MT_MedianMaskInto(work, current, invert != 0, width, height);
-    }
-    // Without median, smoothing, strength or shown mask: the inversion and the intersection are
-    // the commit itself, one pass that runs to its end.
-    if (!op.median && !(r >= 1.0f) && op.strength < 0 && show < 3) {
-        if (MP_UI_GetAbort()) return MP_ABORTED;
-        g_commit = {work, current, (size_t)width, invert != 0};
-        MP_RunBandsComplete(commitWorker, t, height);
-        return MP_SUCCESS;
     }
     // Without its scratch plane the median pass leaves the mask as it is.
     if (op.median) (void)MP_MT_CalcGrey16MaskPass(1, width, height, work);

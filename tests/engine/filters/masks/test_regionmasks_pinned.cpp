@@ -184,6 +184,13 @@ const RegionPinCase kRegionUnshownCases[] = {
      [](Params* p) { regionPinLine(p, 0.5f, 0.2f, 0.1f, 0.7f, 0.95f), p->p[2][0] = 0.0f; }, 97, 75},
     {"GradientInverted", MP_calcPixelMaskGradient,
      [](Params* p) { regionPinLine(p, 0.3f, 0.1f, 0.5f, 0.9f, 0.5f), p->p[1][0] = 1.0f, p->p[2][0] = 0.0f; }, 83, 61},
+    // Level lines through a row's centre (v = 0 there, where the rounding of each column's
+    // distance across decides), with power lanes and, beyond extent 1, without.
+    {"GradientLevel", MP_calcPixelMaskGradient,
+     [](Params* p) { regionPinLine(p, 0.4f, 0.13f, 0.5f, 0.71f, 0.5f), p->p[2][0] = 0.0f; }, 61, 60},
+    {"GradientLevelBeyond", MP_calcPixelMaskGradient,
+     [](Params* p) { regionPinLine(p, 1.4f, 0.2f, 0.5f, 0.85f, 0.5f), p->p[1][0] = 1.0f, p->p[2][0] = 0.0f; }, 45,
+     40},
     {"Vignette", MP_calcPixelMaskVignette,
      [](Params* p) { regionPinVignette(p, 0.5f, 0.4f, 0.6f), p->p[2][0] = 0.0f; }, 61, 47},
     {"ExpVignetteInverted", MP_calcPixelMaskExpVignette,
@@ -200,6 +207,8 @@ const uint64_t kRegionUnshownHashes[][2] = {
     {0x8f33953dadbfb41dull, 0x637d599af513ac36ull},  // GrassSmoothed
     {0xbc3242d28e228710ull, 0x6d600fd28bf9d5c7ull},  // Gradient
     {0xaa86fbd16443ad09ull, 0xc16d412845175773ull},  // GradientInverted
+    {0x3a4f4a7b1747a395ull, 0xdd9f501f91d6b4b1ull},  // GradientLevel
+    {0x265bb86488d46e4dull, 0xa56db7d3a833b68eull},  // GradientLevelBeyond
     {0x74d11b3a0a54f763ull, 0x4009be2326866b68ull},  // Vignette
     {0x1870e5310b892393ull, 0x42b5b574a0c90558ull},  // ExpVignetteInverted
 };
