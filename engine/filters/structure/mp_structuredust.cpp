@@ -5,6 +5,7 @@
 #include "filters/structure/mp_structuredust.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -58,16 +59,27 @@ struct DustKept {
 };
 DustKept g_DustKept;
 
-// Whether the texture's rows [0, rows) x columns [0, columns) are the kept copy's.
-bool dustSameSamples(const u16* tex, int tw, int rows, int columns) {
+// Set by a band whose texture rows differ from the kept copy's.
+std::atomic<bool> g_DustSamplesDiffer;
+
+// Context: table the texture, i[1] its width. The band's texture rows, columns [0, fromColumns),
+// compared with the kept copy (rows [0, fromRows) in the pass); a difference sets
+// g_DustSamplesDiffer. Split over the threads, as the texture is mostly out of the caches of the
+// core by the next run.
+void MP_DustSameSamplesWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const DustKept& k = g_DustKept;
-    if (!k.from || k.fromRows != rows || k.fromColumns != columns) return false;
-    const size_t line = (size_t)columns * 3;
-    if (columns == tw) return std::memcmp(k.from.get(), tex, (size_t)rows * line * sizeof(u16)) == 0;
-    for (int y = 0; y < rows; ++y)
-        if (std::memcmp(k.from.get() + (size_t)y * line, tex + (size_t)y * tw * 3, line * sizeof(u16)) != 0)
-            return false;
-    return true;
+    const size_t tw = (size_t)c.i[1], line = (size_t)k.fromColumns * 3;
+    const u16* from = k.from.get() + job.ystart * line;
+    const u16* tex = c.table + job.ystart * tw * 3;
+    bool differ = false;
+    if (line == tw * 3) {
+        differ = std::memcmp(from, tex, (job.yend - job.ystart) * line * sizeof(u16)) != 0;
+    } else {
+        for (u32 y = job.ystart; y < job.yend && !differ; ++y, from += line, tex += tw * 3)
+            differ = std::memcmp(from, tex, line * sizeof(u16)) != 0;
+    }
+    if (differ) g_DustSamplesDiffer.store(true, std::memory_order_relaxed);
 }
 
 // Keeps a copy of the texture's rows [0, rows) x columns [0, columns); false when its storage
@@ -414,7 +426,17 @@ int MP_calcPixelStructureDust(int width, int height, u16* src, u16* dst, int, in
                          white ? 1.0f : 0.0f,        wide ? 1.0f : 0.0f};
     constexpr int keyLength = (int)(sizeof key / sizeof key[0]);
     // A run that stamps nothing (tableRows 0) never keeps its key, so the next run fills again.
-    const bool fill = !kept.key.matches(key, keyLength) || !dustSameSamples(tex, tw, readRows, readColumns);
+    bool fill = !kept.key.matches(key, keyLength) || !kept.from || kept.fromRows != readRows ||
+                kept.fromColumns != readColumns;
+    if (!fill) {
+        g_DustSamplesDiffer.store(false, std::memory_order_relaxed);
+        c.table = tex;
+        c.i[1] = tw;
+        MP_JobContext = c;
+        rc = MP_FrameOnePass(MP_DustSameSamplesWorker, params, readRows);
+        if (rc != MP_SUCCESS) return rc;
+        fill = g_DustSamplesDiffer.load(std::memory_order_relaxed);
+    }
     if (fill) {
         kept.key.clear();
         if (tableBytes > kept.tablesCapacity) {
