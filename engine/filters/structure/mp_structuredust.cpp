@@ -416,9 +416,10 @@ int MP_calcPixelStructureDust(int width, int height, u16* src, u16* dst, int, in
     u16* out = dst;
     if (!direct && !(out = scope.output(width, height))) return MP_OUTOFMEMORY;
     DustKept& kept = g_DustKept;
-    // Everything the table is made from but the texture's samples, which are compared apart: the
-    // rows and columns the table pass reads (row 128 q + 128 and column 512 as the second of a
-    // bilinear pair).
+    // Everything the table is made from but the texture's samples, which are compared apart over
+    // the texture part the table pass reads: the rows of the stamps in use and the row below them,
+    // the four stamps' columns and column 512 (both the second of a bilinear pair, where the
+    // texture has them).
     const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     const int readRows = std::min(th, kStamp * ((used + 3) / 4) + 1), readColumns = std::min(tw, 4 * kStamp + 1);
     const float key[] = {std::bit_cast<float>(slot), std::bit_cast<float>(tw), std::bit_cast<float>(th),
