@@ -1,6 +1,7 @@
 #include "core/mp_buffers.h"
 #include "core/mp_tasks.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/structure/mp_structuredust.h"
 
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -63,6 +64,7 @@ void MP_UI_ReleaseScratchBuffer() {
     g_scratchSize = 0;
     // The filter frame's output blocks are scratch memory of the same kind.
     MP_FrameReleaseBuffers();
+    MP_StructureDustReleaseTables();
 }
 u64 MP_GetScratchBufferSize() {
     MP_EngineGuard guard;

@@ -2,7 +2,11 @@
 // with the picture and placed at a pseudo-random position, darken the picture (black dust) or
 // brighten it (white dust) where the stamp is not white. The particles come from the engine's
 // generator with a fixed seed, so the same sliders give the same dust on every run.
+#include "filters/structure/mp_structuredust.h"
+
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <immintrin.h>
@@ -16,6 +20,7 @@
 #include "core/mp_sampler_lanes.h"
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_tables.h"
 #include "filters/styles/mp_styles.h"
 #include "framework/mp_drivers.h"
 
@@ -37,6 +42,62 @@ struct DustTables {
     int* cols;
 };
 DustTables g_Dust;
+
+// The scaled stamps, their spans and the column table kept between runs: a re-render whose table
+// inputs are unchanged (the texture's slot, size and samples, the particle size, the stamps in
+// use, the strength, black or white, the vector level) skips the table pass. The samples the
+// table reads are compared with a copy taken when it was made, so a texture loaded again or
+// written in place is never served stale. Only the dust driver uses it; runs are kept apart by
+// the engine guard.
+struct DustKept {
+    MP_KeptTableKey key;
+    std::unique_ptr<char[]> tables;
+    size_t tablesCapacity = 0;
+    std::unique_ptr<u16[]> from;  // texture rows [0, fromRows) x columns [0, fromColumns), RGB48
+    size_t fromCapacity = 0;
+    int fromRows = 0, fromColumns = 0;
+};
+DustKept g_DustKept;
+
+// Set by a band whose texture rows differ from the kept copy's.
+std::atomic<bool> g_DustSamplesDiffer;
+
+// Context: table the texture, i[1] its width. The band's texture rows, columns [0, fromColumns),
+// compared with the kept copy (rows [0, fromRows) in the pass); a difference sets
+// g_DustSamplesDiffer. Split over the threads, as the texture is mostly out of the caches of the
+// core by the next run.
+void MP_DustSameSamplesWorker(TaskFuncParams job) {
+    const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const DustKept& k = g_DustKept;
+    const size_t tw = (size_t)c.i[1], line = (size_t)k.fromColumns * 3;
+    const u16* from = k.from.get() + job.ystart * line;
+    const u16* tex = c.table + job.ystart * tw * 3;
+    bool differ = false;
+    if (line == tw * 3) {
+        differ = std::memcmp(from, tex, (job.yend - job.ystart) * line * sizeof(u16)) != 0;
+    } else {
+        for (u32 y = job.ystart; y < job.yend && !differ; ++y, from += line, tex += tw * 3)
+            differ = std::memcmp(from, tex, line * sizeof(u16)) != 0;
+    }
+    if (differ) g_DustSamplesDiffer.store(true, std::memory_order_relaxed);
+}
+
+// Keeps a copy of the texture's rows [0, rows) x columns [0, columns); false when its storage
+// cannot be had (the table is then not kept).
+bool dustKeepSamples(const u16* tex, int tw, int rows, int columns) {
+    DustKept& k = g_DustKept;
+    const size_t line = (size_t)columns * 3, n = (size_t)rows * line;
+    if (n > k.fromCapacity) {
+        k.from.reset(new (std::nothrow) u16[n]);
+        k.fromCapacity = k.from ? n : 0;
+        if (!k.from) return false;
+    }
+    for (int y = 0; y < rows; ++y)
+        std::memcpy(k.from.get() + (size_t)y * line, tex + (size_t)y * tw * 3, line * sizeof(u16));
+    k.fromRows = rows;
+    k.fromColumns = columns;
+    return true;
+}
 
 // A scaled stamp's green g as the row pass applies it at strength a (1 .. 1024): white dust
 // lifts by its amount d = 65000 - g (0: no dust); black dust scales by its factor
@@ -348,15 +409,44 @@ int MP_calcPixelStructureDust(int width, int height, u16* src, u16* dst, int, in
     const int sz = a > 0 ? std::max((int)(sf * (float)kStamp), 0) : 0;
     const int used = std::min(n, 16);
     const size_t tableRows = (size_t)used * (size_t)sz;
-    // The scaled stamps, their spans and the column table after the output image (if any) in the
-    // frame's block, which is kept between runs.
+    // The scaled stamps, their spans and the column table in the driver's kept storage.
     const size_t stampBytes = (tableRows * sz * sizeof(u16) + 63) & ~(size_t)63;
     const size_t tableBytes = stampBytes + (tableRows * 2 + (size_t)12 * sz) * sizeof(int) + 64;
     MP_FrameScope scope;
     u16* out = dst;
-    if (!direct && !(out = scope.output(width, height, tableBytes))) return MP_OUTOFMEMORY;
-    char* tables = static_cast<char*>(direct ? scope.reserve(tableBytes) : scope.extra());
-    if (!tables) return MP_OUTOFMEMORY;
+    if (!direct && !(out = scope.output(width, height))) return MP_OUTOFMEMORY;
+    DustKept& kept = g_DustKept;
+    // Everything the table is made from but the texture's samples, which are compared apart over
+    // the texture part the table pass reads: the rows of the stamps in use and the row below them,
+    // the four stamps' columns and column 512 (both the second of a bilinear pair, where the
+    // texture has them).
+    const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    const int readRows = std::min(th, kStamp * ((used + 3) / 4) + 1), readColumns = std::min(tw, 4 * kStamp + 1);
+    const float key[] = {std::bit_cast<float>(slot), std::bit_cast<float>(tw), std::bit_cast<float>(th),
+                         std::bit_cast<float>(sz),   std::bit_cast<float>(used), std::bit_cast<float>(a),
+                         white ? 1.0f : 0.0f,        wide ? 1.0f : 0.0f};
+    constexpr int keyLength = (int)(sizeof key / sizeof key[0]);
+    // A run that stamps nothing (tableRows 0) never keeps its key, so the next run fills again.
+    bool fill = !kept.key.matches(key, keyLength) || !kept.from || kept.fromRows != readRows ||
+                kept.fromColumns != readColumns;
+    if (!fill) {
+        g_DustSamplesDiffer.store(false, std::memory_order_relaxed);
+        c.table = tex;
+        c.i[1] = tw;
+        MP_JobContext = c;
+        rc = MP_FrameOnePass(MP_DustSameSamplesWorker, params, readRows);
+        if (rc != MP_SUCCESS) return rc;
+        fill = g_DustSamplesDiffer.load(std::memory_order_relaxed);
+    }
+    if (fill) {
+        kept.key.clear();
+        if (tableBytes > kept.tablesCapacity) {
+            kept.tables.reset(new (std::nothrow) char[tableBytes]);
+            kept.tablesCapacity = kept.tables ? tableBytes : 0;
+            if (!kept.tables) return MP_OUTOFMEMORY;
+        }
+    }
+    char* tables = kept.tables.get();
 
     MP_SetRandomSeed(305419896u);
     for (int i = 0; i < z; ++i) {
@@ -376,7 +466,7 @@ int MP_calcPixelStructureDust(int width, int height, u16* src, u16* dst, int, in
     g_Dust.stamp = reinterpret_cast<u16*>(tables);
     g_Dust.span = reinterpret_cast<int*>(tables + stampBytes);
     g_Dust.cols = g_Dust.span + tableRows * 2;
-    for (int q = 0; q < 4 && sz > 0; ++q) {
+    for (int q = 0; q < 4 && sz > 0 && fill; ++q) {
         int* x0 = g_Dust.cols + (size_t)q * 3 * sz;
         const float s = (float)kStamp / (float)sz, ox = (float)(kStamp * q);
         for (int col = 0; col < sz; ++col) {
@@ -399,9 +489,10 @@ int MP_calcPixelStructureDust(int width, int height, u16* src, u16* dst, int, in
     c.source = src;
     c.destination = out;
     MP_JobContext = c;
-    if (tableRows > 0) {
+    if (tableRows > 0 && fill) {
         rc = MP_FrameOnePass(MP_DustStampTableWorker, params, (used + 3) / 4 * 4 * sz);
         if (rc != MP_SUCCESS) return rc;
+        if (dustKeepSamples(tex, tw, readRows, readColumns)) kept.key.keep(key, keyLength);
     }
     if (direct) {
         rc = MP_FrameCompletePasses(MP_StructureDustWorker, params, height, false, 0);
@@ -418,4 +509,8 @@ int MP_calcPixelStructureDust(int width, int height, u16* src, u16* dst, int, in
     rc = MP_FrameFinish(rc, out, dst, width, height);
     if (rc == MP_SUCCESS) MP_FrameReportDone();
     return rc;
+}
+
+void MP_StructureDustReleaseTables() {
+    g_DustKept = DustKept{};
 }

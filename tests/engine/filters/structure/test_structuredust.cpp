@@ -1,6 +1,7 @@
 // Dust particles stamped from a texture, and the layer blend over the source.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "../filter_byname.h"
@@ -253,4 +254,98 @@ TEST_F(StructureDust, SingleTexelRowsAreFoundAtEveryLevel) {
         EXPECT_EQ(RunDriver(MP_calcPixelStructureDust, w, h, src, p), plain) << (int)level;
     }
     MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+}
+
+// The scaled stamps are kept between runs: after a run with the first settings, a run with one
+// input changed (picture size, a setting, the region, the texture's slot or its samples rewritten
+// in place, the vector level) gives what it gives after the kept stamps were freed, and so does
+// the first setting again afterwards. Stamps of 128 pixels read every texel, so that a single
+// texel rewritten shows.
+namespace {
+
+struct DustKeptRun {
+    int w, h;
+    Params p;
+};
+
+std::vector<u16> DustKeptResult(const DustKeptRun& r) {
+    return RunDriver(MP_calcPixelStructureDust, r.w, r.h, PinGradientPicture(r.w, r.h, 5u), r.p);
+}
+
+// The green of texel (x, y) of slot 61 set to 0 (dust), in place.
+void DustKeptDarkTexel(int x, int y) {
+    static_cast<u16*>(MP_GetTexturePixels(61))[((size_t)y * MP_GetTextureWidth(61) + x) * 3 + 1] = 0;
+}
+
+// Slot 61: the pinned texture in its first 512 x 512 texels of tw x th, white beyond (a wider
+// texture is compared row by row).
+void DustKeptTexture(int tw, int th) {
+    DustPinTexture();
+    const u16* pin = static_cast<const u16*>(MP_GetTexturePixels(61));
+    const std::vector<u16> stamps(pin, pin + (size_t)512 * 512 * 3);
+    MP_LoadTexture(61, tw, th, 6, 0);
+    u16* t = static_cast<u16*>(MP_GetTexturePixels(61));
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw * 3; ++x)
+            t[(size_t)y * tw * 3 + x] = x < 512 * 3 && y < 512 ? stamps[(size_t)y * 512 * 3 + x] : 65535;
+}
+
+}  // namespace
+
+TEST_F(StructureDust, KeptStampsFollowEveryInput) {
+    Params base = DustParams(0.6f, 1.0f, 0.9f);
+    base.p[4][0] = 0.137f;
+    base.p[5][0] = 0.8f, base.p[5][1] = 0.35f;
+    const DustKeptRun first{640, 48, base};
+    struct Case {
+        const char* what;
+        std::function<void(DustKeptRun&)> change;
+        bool shows;  // the change alters the picture of the first size
+    };
+    const Case cases[] = {
+        {"same stamps, one column more", [](DustKeptRun& r) { r.w = 641; }, false},
+        {"stamps of 120 pixels", [](DustKeptRun& r) { r.w = 600; }, false},
+        {"taller than wide", [](DustKeptRun& r) { r.w = 100, r.h = 700; }, false},
+        {"stamps in use", [](DustKeptRun& r) { r.p.p[1][0] = 0.05f; }, true},
+        {"density", [](DustKeptRun& r) { r.p.p[1][0] = 0.9f; }, true},
+        {"size", [](DustKeptRun& r) { r.p.p[2][0] = 0.8f; }, true},
+        {"intensity", [](DustKeptRun& r) { r.p.p[3][0] = 0.7f; }, true},
+        {"white dust", [](DustKeptRun& r) { r.p.p[3][0] = 0.1f; }, true},
+        {"random", [](DustKeptRun& r) { r.p.p[4][0] = 0.5f; }, true},
+        {"position", [](DustKeptRun& r) { r.p.p[5][0] = 0.2f; }, true},
+        {"region and opacity", [](DustKeptRun& r) { CentreRegion(&r.p, 7), r.p.p[6][1] = 70.0f; }, true},
+        {"texture slot",
+         [](DustKeptRun& r) {
+             const int tw = MP_GetTextureWidth(61), th = MP_GetTextureHeight(61);
+             MP_LoadTexture(62, tw, th, 6, 0);
+             const u16* from = static_cast<const u16*>(MP_GetTexturePixels(61));
+             u16* to = static_cast<u16*>(MP_GetTexturePixels(62));
+             for (size_t i = 0; i < (size_t)tw * th * 3; ++i) to[i] = (u16)(65535 - from[i]);
+             r.p.p[0][0] = 1.0f / 6.0f;
+         },
+         true},
+        {"one texel rewritten in place", [](DustKeptRun&) { DustKeptDarkTexel(128 + 2, 128 + 64); }, true},
+        {"last stamp, last column", [](DustKeptRun&) { DustKeptDarkTexel(511, 384 + 64); }, true},
+        {"scalar level", [](DustKeptRun&) { MP_SimdLevelLimit = MP_SimdLevel::Scalar; }, false},
+    };
+    for (const int size : {512, 600}) {
+        const int th = size == 512 ? 512 : 520;
+        DustKeptTexture(size, th);
+        MP_UI_ReleaseScratchBuffer();
+        const std::vector<u16> firstFresh = DustKeptResult(first);
+        for (const Case& k : cases) {
+            DustKeptTexture(size, th);
+            EXPECT_EQ(DustKeptResult(first), firstFresh) << "before: " << k.what << ", texture " << size;
+            DustKeptRun changed = first;
+            k.change(changed);
+            const std::vector<u16> kept = DustKeptResult(changed);
+            MP_UI_ReleaseScratchBuffer();
+            const std::vector<u16> fresh = DustKeptResult(changed);
+            EXPECT_EQ(kept, fresh) << k.what << ", texture " << size;
+            if (k.shows) {
+                EXPECT_NE(fresh, firstFresh) << k.what << ", texture " << size;
+            }
+            MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+        }
+    }
 }
