@@ -149,7 +149,9 @@ void HDRMainWindow::loadVideoExposureLatitudeFromAction(bool bForceNewProject) {
             } else {
                 QElapsedTimer timer;
                 timer.start();
-                while (!process.waitForFinished(100)) {
+                // The events processed between the waits may deliver the program's end themselves;
+                // waitForFinished then answers false for good, so the state ends the loop.
+                while (process.state() != QProcess::NotRunning && !process.waitForFinished(100)) {
                     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                     if (MP_UI_GetAbort() || MP_UI_GetStopRequest()) {
                         failure = tr("abgebrochen");
