@@ -195,17 +195,34 @@ MP_SAMPLER_AVX512 inline __m512 MP_SinCosLanes16(__m512 y, bool cosine) {
     return r;
 }
 
-// powf(x, y) of eight lanes with x a positive normal float and y a non-zero finite one, and
-// |y log2 x| < 126 (*regular clears the other lanes): log2 x from the 16-entry table of 1/c and
-// log2 c and a polynomial in z/c - 1, then 2^(y log2 x) from the 32-entry table of 2^(j/32) and a
-// cubic, all in double with the library's fused steps, rounded to float once.
-MP_SAMPLER_AVX512 inline __m256 MP_PowLanes8(__m256i ix, __m256 y, __mmask8* regular) {
+// The reduction the logarithm lanes share, for eight positive normal floats (their bits ix):
+// x = 2^k z with z near one of sixteen centres c, r = z/c - 1 in one fused step, k, and the entry
+// of the caller's 16-entry table of log c (natural or base 2) for z's centre.
+struct MP_LogReduction8 {
+    __m512d r, k, logc;
+};
+MP_SAMPLER_AVX512 inline MP_LogReduction8 MP_LogReduce8(__m256i ix, const void* logcTable) {
     alignas(64) static const unsigned long long kInvC[16] = {
         0x3ff661ec79f8f3beull, 0x3ff571ed4aaf883dull, 0x3ff49539f0f010b0ull, 0x3ff3c995b0b80385ull,
         0x3ff30d190c8864a5ull, 0x3ff25e227b0b8ea0ull, 0x3ff1bb4a4a1a343full, 0x3ff12358f08ae5baull,
         0x3ff0953f419900a7ull, 0x3ff0000000000000ull, 0x3fee608cfd9a47acull, 0x3feca4b31f026aa0ull,
         0x3feb2036576afce6ull, 0x3fe9c2d163a1aa2dull, 0x3fe886e6037841edull, 0x3fe767dcf5534862ull};
-    alignas(64) static const unsigned long long kLogC[16] = {
+    const __m256i tmp = _mm256_sub_epi32(ix, _mm256_set1_epi32(0x3f330000));
+    const __m512i i = _mm512_cvtepu32_epi64(_mm256_and_si256(_mm256_srli_epi32(tmp, 19), _mm256_set1_epi32(15)));
+    const __m256i top = _mm256_and_si256(tmp, _mm256_set1_epi32((int)0xff800000u));
+    const __m512d z = _mm512_cvtps_pd(_mm256_castsi256_ps(_mm256_sub_epi32(ix, top)));
+    const __m512d invc = _mm512_permutex2var_pd(_mm512_load_pd(kInvC), i, _mm512_load_pd(kInvC + 8));
+    return {_mm512_fmadd_pd(z, invc, _mm512_set1_pd(-1.0)), _mm512_cvtepi32_pd(_mm256_srai_epi32(top, 23)),
+            _mm512_permutex2var_pd(_mm512_load_pd(logcTable), i,
+                                   _mm512_load_pd(static_cast<const char*>(logcTable) + 64))};
+}
+
+// powf(x, y) of eight lanes with x a positive normal float and y a non-zero finite one, and
+// |y log2 x| < 126 (*regular clears the other lanes): log2 x from the 16-entry table of 1/c and
+// log2 c and a polynomial in z/c - 1, then 2^(y log2 x) from the 32-entry table of 2^(j/32) and a
+// cubic, all in double with the library's fused steps, rounded to float once.
+MP_SAMPLER_AVX512 inline __m256 MP_PowLanes8(__m256i ix, __m256 y, __mmask8* regular) {
+    alignas(64) static const unsigned long long kLog2C[16] = {
         0xbfdefec65b963019ull, 0xbfdb0b6832d4fca4ull, 0xbfd7418b0a1fb77bull, 0xbfd39de91a6dcf7bull,
         0xbfd01d9bf3f2b631ull, 0xbfc97c1d1b3b7af0ull, 0xbfc2f9e393af3c9full, 0xbfb960cbbf788d5cull,
         0xbfaa6f9db6475fceull, 0x0000000000000000ull, 0x3fb338ca9f24f53dull, 0x3fc476a9543891baull,
@@ -220,15 +237,9 @@ MP_SAMPLER_AVX512 inline __m256 MP_PowLanes8(__m256i ix, __m256 y, __mmask8* reg
         0x3feee89f995ad3adull, 0x3feeff76f2fb5e47ull, 0x3fef199bdd85529cull, 0x3fef3720dcef9069ull,
         0x3fef5818dcfba487ull, 0x3fef7c97337b9b5full, 0x3fefa4afa2a490daull, 0x3fefd0765b6e4540ull};
     const auto d = MP_DoubleBits8;
-    const __m256i tmp = _mm256_sub_epi32(ix, _mm256_set1_epi32(0x3f330000));
-    const __m512i i = _mm512_cvtepu32_epi64(_mm256_and_si256(_mm256_srli_epi32(tmp, 19), _mm256_set1_epi32(15)));
-    const __m256i top = _mm256_and_si256(tmp, _mm256_set1_epi32((int)0xff800000u));
-    const __m512d z = _mm512_cvtps_pd(_mm256_castsi256_ps(_mm256_sub_epi32(ix, top)));
-    const __m512d k = _mm512_cvtepi32_pd(_mm256_srai_epi32(top, 23));
-    const __m512d invc = _mm512_permutex2var_pd(_mm512_load_pd(kInvC), i, _mm512_load_pd(kInvC + 8));
-    const __m512d logc = _mm512_permutex2var_pd(_mm512_load_pd(kLogC), i, _mm512_load_pd(kLogC + 8));
-    const __m512d r = _mm512_fmadd_pd(z, invc, _mm512_set1_pd(-1.0));
-    const __m512d y0 = _mm512_add_pd(k, logc);
+    const MP_LogReduction8 red = MP_LogReduce8(ix, kLog2C);
+    const __m512d r = red.r;
+    const __m512d y0 = _mm512_add_pd(red.k, red.logc);
     const __m512d a = _mm512_fmadd_pd(r, d(0x3fd27616c9496e0bull), d(0xbfd71969a075c67aull));
     const __m512d b = _mm512_fmadd_pd(r, d(0x3fdec70a6ca7baddull), d(0xbfe7154748bef6c8ull));
     const __m512d r2 = _mm512_mul_pd(r, r);

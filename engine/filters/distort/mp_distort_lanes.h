@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "core/mp_math_lanes.h"
 #include "core/mp_sampler_lanes.h"
 #include "core/mp_simd_level.h"
 #include "filters/distort/mp_distort.h"
@@ -50,25 +51,14 @@ MP_DISTORT_AVX512 inline __m512 MP_ScalarLanes16(float (*f)(float, float), __m51
 // r = z/c - 1 added to log c + k ln 2, all in double with the library's fused steps, rounded to
 // float once.
 MP_DISTORT_AVX512 inline __m256 MP_LogLanes8(__m256i ix) {
-    alignas(64) static const double kInvC[16] = {
-        0x1.661ec79f8f3bep+0, 0x1.571ed4aaf883dp+0, 0x1.49539f0f010bp+0,  0x1.3c995b0b80385p+0,
-        0x1.30d190c8864a5p+0, 0x1.25e227b0b8eap+0,  0x1.1bb4a4a1a343fp+0, 0x1.12358f08ae5bap+0,
-        0x1.0953f419900a7p+0, 0x1p+0,               0x1.e608cfd9a47acp-1, 0x1.ca4b31f026aap-1,
-        0x1.b2036576afce6p-1, 0x1.9c2d163a1aa2dp-1, 0x1.886e6037841edp-1, 0x1.767dcf5534862p-1};
     alignas(64) static const double kLogC[16] = {
         -0x1.57bf7808caadep-2, -0x1.2bef0a7c06ddbp-2, -0x1.01eae7f513a67p-2, -0x1.b31d8a68224e9p-3,
         -0x1.6574f0ac07758p-3, -0x1.1aa2bc79c81p-3,   -0x1.a4e76ce8c0e5ep-4, -0x1.1973c5a611cccp-4,
         -0x1.252f438e10c1ep-5, 0x0p+0,                0x1.aa5aa5df25984p-5,  0x1.c5e53aa362eb4p-4,
         0x1.526e57720db08p-3,  0x1.bc2860d22477p-3,   0x1.1058bc8a07ee1p-2,  0x1.4043057b6ee09p-2};
-    const __m256i tmp = _mm256_sub_epi32(ix, _mm256_set1_epi32(0x3f330000));
-    const __m512i i = _mm512_cvtepu32_epi64(_mm256_and_si256(_mm256_srli_epi32(tmp, 19), _mm256_set1_epi32(15)));
-    const __m256i top = _mm256_and_si256(tmp, _mm256_set1_epi32((int)0xff800000u));
-    const __m512d z = _mm512_cvtps_pd(_mm256_castsi256_ps(_mm256_sub_epi32(ix, top)));
-    const __m512d k = _mm512_cvtepi32_pd(_mm256_srai_epi32(top, 23));
-    const __m512d invc = _mm512_permutex2var_pd(_mm512_load_pd(kInvC), i, _mm512_load_pd(kInvC + 8));
-    const __m512d logc = _mm512_permutex2var_pd(_mm512_load_pd(kLogC), i, _mm512_load_pd(kLogC + 8));
-    const __m512d r = _mm512_fmadd_pd(z, invc, _mm512_set1_pd(-1.0));
-    const __m512d y0 = _mm512_fmadd_pd(k, _mm512_set1_pd(0x1.62e42fefa39efp-1), logc);
+    const MP_LogReduction8 red = MP_LogReduce8(ix, kLogC);
+    const __m512d r = red.r;
+    const __m512d y0 = _mm512_fmadd_pd(red.k, _mm512_set1_pd(0x1.62e42fefa39efp-1), red.logc);
     const __m512d r2 = _mm512_mul_pd(r, r);
     __m512d y = _mm512_fmadd_pd(r, _mm512_set1_pd(0x1.5575b0be00b6ap-2), _mm512_set1_pd(-0x1.ffffef20a4123p-2));
     y = _mm512_fmadd_pd(r2, _mm512_set1_pd(-0x1.00ea348b88334p-2), y);
