@@ -56,11 +56,8 @@ inline LN_F lnSubWhere(LnMask m, LN_F a, LN_F b) { return lnSelect(m, LN_SUB(a, 
 // from 1 on), else 0, as MP_FrameClamp01.
 inline LN_F lnUnit(LN_F v) { return lnOnly(lnGt(v, LN_ZERO()), LN_MIN(v, LN_SET1(1.0f))); }
 
-// trunc(clamp01(f) x 65535) of LN_W pixels, as lnStore.
-inline void lnStoreUnit(const LN_F f[3], u16* out) {
-    const LN_F scale = LN_SET1(65535.0f);
-    const LN_I w[3] = {LN_CVTT(LN_MUL(lnUnit(f[0]), scale)), LN_CVTT(LN_MUL(lnUnit(f[1]), scale)),
-                       LN_CVTT(LN_MUL(lnUnit(f[2]), scale))};
+// The three channels' words of LN_W pixels, stored interleaved.
+inline void lnStoreWords(const LN_I w[3], u16* out) {
 #ifdef LN_RGB48_STORE
     LN_RGB48_STORE(w, out);
 #else
@@ -71,19 +68,20 @@ inline void lnStoreUnit(const LN_F f[3], u16* out) {
 #endif
 }
 
+// trunc(clamp01(f) x 65535) of LN_W pixels, as lnStore.
+inline void lnStoreUnit(const LN_F f[3], u16* out) {
+    const LN_F scale = LN_SET1(65535.0f);
+    const LN_I w[3] = {LN_CVTT(LN_MUL(lnUnit(f[0]), scale)), LN_CVTT(LN_MUL(lnUnit(f[1]), scale)),
+                       LN_CVTT(LN_MUL(lnUnit(f[2]), scale))};
+    lnStoreWords(w, out);
+}
+
 // trunc(f x 65535) of LN_W pixels whose samples all lie in 0..1 (none NaN): lnStoreUnit without
 // the clamp, which would change none of them (-0 and +0 store 0 alike).
 inline void lnStoreInUnit(const LN_F f[3], u16* out) {
     const LN_F scale = LN_SET1(65535.0f);
     const LN_I w[3] = {LN_CVTT(LN_MUL(f[0], scale)), LN_CVTT(LN_MUL(f[1], scale)), LN_CVTT(LN_MUL(f[2], scale))};
-#ifdef LN_RGB48_STORE
-    LN_RGB48_STORE(w, out);
-#else
-    alignas(32) i32 o[3][LN_W];
-    for (int k = 0; k < 3; ++k) LN_STOREI(o[k], w[k]);
-    for (int lane = 0; lane < LN_W; ++lane)
-        for (int k = 0; k < 3; ++k) out[3 * lane + k] = (u16)o[k][lane];
-#endif
+    lnStoreWords(w, out);
 }
 
 // MP_HSVForm, lane by lane.
