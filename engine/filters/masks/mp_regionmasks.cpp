@@ -402,6 +402,20 @@ namespace regionlanes {
 MP_REGION_INLINE __m512 absLanes(__m512 v) { return _mm512_abs_ps(v); }
 MP_REGION_INLINE __m512 setLanes(float v) { return _mm512_set1_ps(v); }
 
+// The hue's sector of sixteen pixels, as MP_RGBToHSV sorts the samples: the offset K of the
+// sector, the largest sample r2 and the two others g2 and b1 in the order the hue takes them.
+struct HueSector {
+    __m512 K, r2, g2, b1;
+};
+MP_REGION_INLINE HueSector hueSector(__m512 r, __m512 g, __m512 b) {
+    const __mmask16 gb = _mm512_cmp_ps_mask(g, b, _CMP_LT_OQ);
+    __m512 K = _mm512_mask_blend_ps(gb, _mm512_setzero_ps(), setLanes(-1.0f));
+    const __m512 g1 = _mm512_mask_blend_ps(gb, g, b), b1 = _mm512_mask_blend_ps(gb, b, g);
+    const __mmask16 rg = _mm512_cmp_ps_mask(r, g1, _CMP_LT_OQ);
+    K = _mm512_mask_blend_ps(rg, K, _mm512_sub_ps(setLanes(-0.33333334f), K));
+    return {K, _mm512_mask_blend_ps(rg, r, g1), _mm512_mask_blend_ps(rg, g1, r), b1};
+}
+
 // MP_RGBToHSV of sixteen pixels with the divisions of the plain loop, and the pixels inside the
 // region's hue window (the others score 0).
 struct ColourHsv {
@@ -411,14 +425,10 @@ struct ColourHsv {
 
 template <Region R>
 MP_REGION_INLINE ColourHsv colourHsv(const __m512 rgb[3], const ColourConstants& c) {
-    const __m512 div = setLanes(65535.0f), one = setLanes(1.0f), zero = _mm512_setzero_ps();
+    const __m512 div = setLanes(65535.0f), one = setLanes(1.0f);
     __m512 r = _mm512_div_ps(rgb[0], div), g = _mm512_div_ps(rgb[1], div), b = _mm512_div_ps(rgb[2], div);
-    const __mmask16 gb = _mm512_cmp_ps_mask(g, b, _CMP_LT_OQ);
-    __m512 K = _mm512_mask_blend_ps(gb, zero, setLanes(-1.0f));
-    const __m512 g1 = _mm512_mask_blend_ps(gb, g, b), b1 = _mm512_mask_blend_ps(gb, b, g);
-    const __mmask16 rg = _mm512_cmp_ps_mask(r, g1, _CMP_LT_OQ);
-    K = _mm512_mask_blend_ps(rg, K, _mm512_sub_ps(setLanes(-0.33333334f), K));
-    const __m512 r2 = _mm512_mask_blend_ps(rg, r, g1), g2 = _mm512_mask_blend_ps(rg, g1, r);
+    const HueSector sec = hueSector(r, g, b);
+    const __m512 K = sec.K, r2 = sec.r2, g2 = sec.g2, b1 = sec.b1;
     const __m512 chroma = _mm512_sub_ps(r2, _mm512_min_ps(g2, b1));
     ColourHsv o;
     o.h = absLanes(
@@ -446,13 +456,9 @@ MP_REGION_INLINE ColourHsv colourHsv(const __m512 rgb[3], const ColourConstants&
 // shifted hue wraps at 1, so both of its turns must lie outside.
 template <Region R>
 MP_REGION_INLINE bool outsideHueWindow(const __m512 rgb[3], const ColourConstants& c) {
-    const __m512 r = rgb[0], g = rgb[1], b = rgb[2], zero = _mm512_setzero_ps();
-    const __mmask16 gb = _mm512_cmp_ps_mask(g, b, _CMP_LT_OQ);
-    __m512 K = _mm512_mask_blend_ps(gb, zero, setLanes(-1.0f));
-    const __m512 g1 = _mm512_mask_blend_ps(gb, g, b), b1 = _mm512_mask_blend_ps(gb, b, g);
-    const __mmask16 rg = _mm512_cmp_ps_mask(r, g1, _CMP_LT_OQ);
-    K = _mm512_mask_blend_ps(rg, K, _mm512_sub_ps(setLanes(-0.33333334f), K));
-    const __m512 r2 = _mm512_mask_blend_ps(rg, r, g1), g2 = _mm512_mask_blend_ps(rg, g1, r);
+    const __m512 r = rgb[0], g = rgb[1], b = rgb[2];
+    const HueSector sec = hueSector(r, g, b);
+    const __m512 K = sec.K, r2 = sec.r2, g2 = sec.g2, b1 = sec.b1;
     const __m512 chroma = _mm512_sub_ps(r2, _mm512_min_ps(g2, b1));
     // Samples are integers: a chroma of 0 has a difference of 0, and 0 x 1e20 is 0.
     const __m512 den = _mm512_add_ps(_mm512_mul_ps(setLanes(6.0f), chroma), setLanes(1e-20f));
