@@ -253,6 +253,13 @@ TEST_F(LutExchange, PicturesThatAreNoHaldImageAreRefusedAndKeepTheLut) {
 TEST_F(LutExchange, IdentityMadeByImageMagickImportsAsTheIdentity) {
     const QString convert = QStandardPaths::findExecutable("convert");
     if (convert.isEmpty()) GTEST_SKIP() << "ImageMagick's convert is not installed";
+    // A "convert" on the path may be another program of that name: only ImageMagick's answers
+    // its version question with its name.
+    QProcess version;
+    version.start(convert, {"-version"});
+    if (!version.waitForFinished(60000) || version.exitCode() != 0 ||
+        !version.readAllStandardOutput().contains("ImageMagick"))
+        GTEST_SKIP() << "the convert on the path is not ImageMagick's";
     openAnswer = dir.filePath("h.png");
     QProcess process;
     process.start(convert, {"hald:8", openAnswer});
