@@ -18,6 +18,7 @@
 
 #include "../filters/filter_bench.h"
 #include "core/mp_bands.h"
+#include "filters/frame/mp_frame.h"
 #include "mp_engine.h"
 
 namespace {
@@ -112,6 +113,34 @@ void BM_Posterize2MPAfterIdle(benchmark::State& state) {
     });
 }
 
+// The frame's row passes of a driver writing through its output block (in place, or with the
+// full mix): an empty worker over the 2 MP image's rows (9 passes of 64 rows a thread on two
+// threads), and the fractional offset in place on its own copy of the image (the passes, then
+// the copy back).
+void BM_EmptyRowPasses2MP(benchmark::State& state) {
+    start(threadsOfArg(state));
+    Params p = base();
+    for (auto _ : state)
+        if (MP_FrameRowPasses(emptyBand, &p, kSizes[kSmall].h, 0) != MP_SUCCESS) {
+            state.SkipWithError("aborted");
+            break;
+        }
+}
+void BM_OffsetInPlace2MP(benchmark::State& state) {
+    start(threadsOfArg(state));
+    static std::vector<u16> buffer = image(kSmall);
+    Params params = base();
+    params.p[0][0] = 0.3f, params.p[1][0] = 0.8f, params.p[2][1] = 100.0f;
+    for (auto _ : state) {
+        Params p = params;
+        if (MP_calcPixelOffset(kSizes[kSmall].w, kSizes[kSmall].h, buffer.data(), buffer.data(), 6, 6, &p) != MP_SUCCESS) {
+            state.SkipWithError("driver failed");
+            break;
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_EmptyAfterIdle)->Arg(1)->Arg(0)->Iterations(300)->Unit(benchmark::kMicrosecond)->UseManualTime();
@@ -124,4 +153,6 @@ BENCHMARK(BM_Posterize2MP)->Args({kSmall, 1})->Args({kSmall, 0})->Unit(benchmark
 BENCHMARK(BM_Solarize2MP)->Args({kSmall, 1})->Args({kSmall, 0})->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_ToneCurve2MP)->Args({kSmall, 1})->Args({kSmall, 0})->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_BasicTools2MP)->Args({kSmall, 1})->Args({kSmall, 0})->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_EmptyRowPasses2MP)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_OffsetInPlace2MP)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK_MAIN();

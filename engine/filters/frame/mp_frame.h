@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "core/mp_bandpool.h"
 #include "core/mp_blend.h"
 #include "core/mp_buffers.h"
 #include "core/mp_params.h"
@@ -128,19 +129,16 @@ template <class OnPass>
     job.params = params;
     job.context = &MP_JobContext;
     job.jobcount = (u32)T;
-    job.ystart = 0;
+    // The passes run on the engine's band pool with the calling thread taking bands too: its
+    // threads spin briefly between runs, so the wait after each pass costs no wake-up of a
+    // sleeping thread (a row pass is short on a small picture, and there are many of them).
+    MP_BandList bands(T);
+    u32 ystart = 0;
     for (int k = 0; k < P; ++k) {
         if (MP_UI_GetAbort()) return MP_ABORTED;
-        for (int i = 1; i <= T; ++i) {
-            job.yend = MP_BandEnd(i, T, k, P, height);
-            job.jobindex = (u32)(i - 1);
-            if (job.yend > job.ystart) {
-                MP_StartTask(worker, job);
-                job.ystart = job.yend;
-            }
-        }
-        MP_WaitForAllTasks();
-        onPass(k, (int)job.ystart);
+        const int count = bands.fill(T, k, P, height, ystart);
+        MP_RunBandList(worker, job, bands.data(), count, true);
+        onPass(k, (int)ystart);
     }
     return MP_UI_GetAbort() ? MP_ABORTED : MP_SUCCESS;
 }
