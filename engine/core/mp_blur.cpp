@@ -501,6 +501,23 @@ void mapStripLayout(int w, int h, int r, int jobs, int* strips, int* stripW, int
     *perJob = (words + 15) & ~(size_t)15;
 }
 
+// Column sums of output row 0 from the rows in a ring (slot(row)): r copies of row 0, rows
+// 0..last and, when the window reaches past the last row h - 1, that row repeated (as
+// columnsClamp).
+template <class Slot>
+void startColumnSums(int* C, int m, int r, int last, int h, Slot slot) {
+    const u16* first = slot(0);
+    for (int k = 0; k < m; ++k) C[k] = r * (int)first[k];
+    for (int y = 0; y <= last; ++y) {
+        const u16* row = slot(y);
+        for (int k = 0; k < m; ++k) C[k] += (int)row[k];
+    }
+    if (r > last) {
+        const u16* row = slot(h - 1);
+        for (int k = 0; k < m; ++k) C[k] += (r - last) * (int)row[k];
+    }
+}
+
 void mapStripWorker(TaskFuncParams job) {
     const MapStripPass* p = static_cast<const MapStripPass*>(job.context);
     const int w = p->w, h = p->h, r = p->r, stripW = p->stripW;
@@ -518,19 +535,8 @@ void mapStripWorker(TaskFuncParams job) {
         auto across = [&](int row) {
             rowClampMapAvx512(p->in + (size_t)row * w + std::max(c0 - r, 0), slot(row), w, r, wt, c0, c1, prefix);
         };
-        // Column sums of output row 0: r copies of row 0, rows 0..last and, when the window
-        // reaches past the last row, that row repeated (as columnsClamp).
         for (int y = 0; y <= last; ++y) across(y);
-        const u16* first = slot(0);
-        for (int k = 0; k < m; ++k) C[k] = r * (int)first[k];
-        for (int y = 0; y <= last; ++y) {
-            const u16* row = slot(y);
-            for (int k = 0; k < m; ++k) C[k] += (int)row[k];
-        }
-        if (r > last) {
-            const u16* row = slot(h - 1);
-            for (int k = 0; k < m; ++k) C[k] += (r - last) * (int)row[k];
-        }
+        startColumnSums(C, m, r, last, h, slot);
         for (int y = 0; y < h; ++y) {
             if (y + r + 1 <= h - 1) across(y + r + 1);
             columnsMapAvx512(slot(std::min(y + r + 1, h - 1)), slot(std::max(y - r, 0)), p->out + (size_t)y * w + c0,
@@ -619,19 +625,6 @@ void fusedMapWorker(TaskFuncParams job) {
     const int wt1 = Norm(r1).wt, wt2 = Norm(r2).wt;
     const int last1 = std::min(r1, h - 1), last2 = std::min(r2, h - 1);
     u16 lo = 65535, hi = 0;
-    // Column sums of output row 0 from the rows in a ring (as columnsClamp).
-    auto startSums = [h](int* C, int m, int r, int last, auto slot) {
-        const u16* first = slot(0);
-        for (int k = 0; k < m; ++k) C[k] = r * (int)first[k];
-        for (int y = 0; y <= last; ++y) {
-            const u16* row = slot(y);
-            for (int k = 0; k < m; ++k) C[k] += (int)row[k];
-        }
-        if (r > last) {
-            const u16* row = slot(h - 1);
-            for (int k = 0; k < m; ++k) C[k] += (r - last) * (int)row[k];
-        }
-    };
     for (int s = s0; s < s1; ++s) {
         int c0, c1, e0, e1, i0, i1;
         p->columns(s, &c0, &c1, &e0, &e1, &i0, &i1);
@@ -658,9 +651,9 @@ void fusedMapWorker(TaskFuncParams job) {
             rowClampMapAvx512(row1 + (std::max(c0 - r2, 0) - e0), slot2(y), w, r2, wt2, c0, c1, prefix);
         };
         for (int y = 0; y <= last1; ++y) across1(y);
-        startSums(C1, me, r1, last1, slot1);
+        startColumnSums(C1, me, r1, last1, h, slot1);
         for (int y = 0; y <= last2; ++y) down1();
-        startSums(C2, m, r2, last2, slot2);
+        startColumnSums(C2, m, r2, last2, h, slot2);
         for (int y = 0; y < h; ++y) {
             if (y + r2 + 1 <= h - 1) down1();
             u16* out = p->img + (size_t)y * w + c0;
