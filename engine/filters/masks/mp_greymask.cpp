@@ -200,13 +200,8 @@ int runPasses(MP_TaskFunc worker, int passes, int width, int height, u16* mask) 
     return passes % 2 ? MP_MT_CopyMask(scratch, mask, width, height) : MP_SUCCESS;
 }
 
-}  // namespace
-
-int MP_MT_CalcSPGrey16Erode(int passes, int width, int height, u16* mask) {
-    return runPasses(erodeWorker, passes, width, height, mask);
-}
-
-int MP_MT_ErodeMaskInto(const u16* in, u16* out, int width, int height) {
+// One pass of worker from in into out, run to its end (invert as the caller set it).
+int runInto(MP_TaskFunc worker, const u16* in, u16* out, int width, int height) {
     if (!in || !out) return MP_ZEROPOINTER;
     if (width < 1 || height < 1) return MP_NORESOLUTION;
     MP_EngineGuard guard;
@@ -215,8 +210,18 @@ int MP_MT_ErodeMaskInto(const u16* in, u16* out, int width, int height) {
     g_greyPass.out = out;
     TaskFuncParams t{};
     t.context = &g_greyPass;
-    MP_RunBandsComplete(erodeWorker, t, height);
+    MP_RunBandsComplete(worker, t, height);
     return MP_SUCCESS;
+}
+
+}  // namespace
+
+int MP_MT_CalcSPGrey16Erode(int passes, int width, int height, u16* mask) {
+    return runPasses(erodeWorker, passes, width, height, mask);
+}
+
+int MP_MT_ErodeMaskInto(const u16* in, u16* out, int width, int height) {
+    return runInto(erodeWorker, in, out, width, height);
 }
 
 int MP_MT_CalcGrey16MaskPass(int passes, int width, int height, u16* mask) {
@@ -225,15 +230,7 @@ int MP_MT_CalcGrey16MaskPass(int passes, int width, int height, u16* mask) {
 }
 
 int MP_MT_MedianMaskInto(const u16* in, u16* current, bool invert, int width, int height) {
-    if (!in || !current) return MP_ZEROPOINTER;
-    if (width < 1 || height < 1) return MP_NORESOLUTION;
     MP_EngineGuard guard;
-    startPasses(width, height);
-    g_greyPass.in = in;
-    g_greyPass.out = current;
     g_greyPass.invert = invert;
-    TaskFuncParams t{};
-    t.context = &g_greyPass;
-    MP_RunBandsComplete(medianWorker<true>, t, height);
-    return MP_SUCCESS;
+    return runInto(medianWorker<true>, in, current, width, height);
 }
