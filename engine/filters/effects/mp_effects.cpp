@@ -120,34 +120,54 @@ MP_FX512 void fxStoreSaturated16(u16* out, __m512i r, __m512i g, __m512i b) {
 bool fxUseAvx512() { return MP_FrameUseAVX2() && MP_SimdLevelInUse() == MP_SimdLevel::AVX512; }
 bool fxUseAvx2() { return MP_FrameUseAVX2() && MP_SimdLevelInUse() != MP_SimdLevel::Scalar; }
 
-// Runs a sixteen-lane kernel over n pixels (48 n samples; in may be out): its front step on
-// lane set j + 2, its middle step on set j + 1 and its back step (the store) on set j in one
-// turn of the loop, so that the long waits of a set (divisions, roots) overlap with the work
-// of the other two. The last n mod 16 pixels go through the three steps on a copy.
+// One lane set of 16 pixels (48 samples) at in through the five steps of a kernel, stored at out.
 template <class Kernel>
-MP_FX512 void fxPipeline(const Kernel& kernel, const u16* in, u16* out, size_t n) {
+MP_FX512 void fxAllSteps(const Kernel& k, const u16* in, u16* out) {
+    k.step4(in, out, k.step3(k.step2(k.step1(k.step0(in)))));
+}
+
+// Runs a sixteen-lane kernel over n pixels (48 n samples; in may be out) in its five steps:
+// one turn of the loop runs step 0 (the load) on lane set j + 4, step 1 on set j + 3, and so on
+// down to step 4 (the store) on set j. A set's steps wait on each other (divisions, roots and
+// the conversions before them); with four other sets between two steps of one set, the
+// processor always has independent work at hand, where three steps measured about 15 % slower
+// (it holds only so many waiting operations). Runs of fewer than four sets take the steps in a
+// row, and the last n mod 16 pixels go through them on a copy. Step 4 of a set is given its
+// samples again (unchanged: a set is stored only there), as they are read before it stores.
+template <class Kernel>
+MP_FX512 void fxPipeline(const Kernel& k, const u16* in, u16* out, size_t n) {
     const size_t sets = n / 16;
-    if (sets > 0) {
-        typename Kernel::Front a = kernel.front(in);
-        typename Kernel::Middle b;
-        if (sets > 1) {
-            b = kernel.middle(a);
-            a = kernel.front(in + 48);
+    if (sets >= 4) {
+        typename Kernel::S0 s0 = k.step0(in);
+        typename Kernel::S1 s1 = k.step1(s0);
+        s0 = k.step0(in + 48);
+        typename Kernel::S2 s2 = k.step2(s1);
+        s1 = k.step1(s0);
+        s0 = k.step0(in + 96);
+        typename Kernel::S3 s3 = k.step3(s2);
+        s2 = k.step2(s1);
+        s1 = k.step1(s0);
+        s0 = k.step0(in + 144);
+        for (size_t j = 4; j < sets; ++j) {
+            const typename Kernel::S0 n0 = k.step0(in + 48 * j);
+            const typename Kernel::S1 n1 = k.step1(s0);
+            const typename Kernel::S2 n2 = k.step2(s1);
+            const typename Kernel::S3 n3 = k.step3(s2);
+            k.step4(in + 48 * (j - 4), out + 48 * (j - 4), s3);
+            s0 = n0, s1 = n1, s2 = n2, s3 = n3;
         }
-        for (size_t j = 2; j < sets; ++j) {
-            const typename Kernel::Front next = kernel.front(in + 48 * j);
-            const typename Kernel::Middle m = kernel.middle(a);
-            kernel.back(out + 48 * (j - 2), b);
-            a = next, b = m;
-        }
-        if (sets > 1) kernel.back(out + 48 * (sets - 2), b);
-        kernel.back(out + 48 * (sets - 1), kernel.middle(a));
+        k.step4(in + 48 * (sets - 4), out + 48 * (sets - 4), s3);
+        k.step4(in + 48 * (sets - 3), out + 48 * (sets - 3), k.step3(s2));
+        k.step4(in + 48 * (sets - 2), out + 48 * (sets - 2), k.step3(k.step2(s1)));
+        k.step4(in + 48 * (sets - 1), out + 48 * (sets - 1), k.step3(k.step2(k.step1(s0))));
+    } else {
+        for (size_t j = 0; j < sets; ++j) fxAllSteps(k, in + 48 * j, out + 48 * j);
     }
     const size_t done = 16 * sets;
     if (done == n) return;
     alignas(64) u16 rest[48] = {};
     std::copy(in + 3 * done, in + 3 * n, rest);
-    kernel.back(rest, kernel.middle(kernel.front(rest)));
+    fxAllSteps(k, rest, rest);
     std::copy(rest, rest + 3 * (n - done), out + 3 * done);
 }
 
@@ -248,14 +268,14 @@ __attribute__((target("avx2"))) void posterizeRowsAvx2(const MP_FilterJobContext
 //   (integers up to 2^24 are floats; x / s is at most 2^20), so its truncation is n;
 // - then (n s) / x x 0.99 + 0.005 as in the table. For l = 0 that is 0 / 0, not a number, where
 //   the table has 0: either way the pixel's samples become 0 (see PosterizeKernel).
-// In two steps for fxPipeline: x and n, then the factor.
-MP_FX512 __m512 fxPosterizeCount(__m512i l, __m512 s, __m512* x) {
-    *x = _mm512_div_ps(_mm512_cvtepi32_ps(l), _mm512_set1_ps(65535.0f));
-    return _mm512_roundscale_ps(_mm512_div_round_ps(*x, s, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC),
+// In separate steps for fxPipeline: x; n; (n s) / x; the factor.
+MP_FX512 __m512 fxPosterizeX(__m512i l) { return _mm512_div_ps(_mm512_cvtepi32_ps(l), _mm512_set1_ps(65535.0f)); }
+MP_FX512 __m512 fxPosterizeCount(__m512 x, __m512 s) {
+    return _mm512_roundscale_ps(_mm512_div_round_ps(x, s, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC),
                                 _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
 }
-MP_FX512 __m512 fxPosterizeFactor(__m512 n, __m512 x, __m512 s) {
-    const __m512 q = _mm512_div_ps(_mm512_mul_ps(n, s), x);
+MP_FX512 __m512 fxPosterizeQuotient(__m512 n, __m512 x, __m512 s) { return _mm512_div_ps(_mm512_mul_ps(n, s), x); }
+MP_FX512 __m512 fxPosterizeFactor(__m512 q) {
     return _mm512_add_ps(_mm512_mul_ps(q, _mm512_set1_ps(0.99f)), _mm512_set1_ps(0.005f));
 }
 
@@ -277,27 +297,31 @@ MP_FX512 void fxPosterizeStore16(u16* out, __m512i r, __m512i g, __m512i b, __m5
               _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_cvtepi32_ps(b), f)));
 }
 
-// Sixteen pixels a lane set with computed factors, in the three steps of fxPipeline: the
-// luminance, x and n; the factor; the samples.
+// Sixteen pixels a lane set with computed factors, in the five steps of fxPipeline: the
+// luminance and x; n; (n s) / x; the factor; the samples (loaded again there rather than kept
+// through the steps: five sets' samples would not stay in registers).
 struct PosterizeKernel {
     __m512i wr, wg, wb;
     __m512 step;
-    struct Front {
-        __m512i r, g, b;
+    struct S1 {
         __m512 x, n;
     };
-    struct Middle {
+    using S0 = __m512;  // x
+    using S2 = __m512;  // (n s) / x
+    using S3 = __m512;  // the factor
+    MP_FX512 S0 step0(const u16* in) const {
         __m512i r, g, b;
-        __m512 f;
-    };
-    MP_FX512 Front front(const u16* in) const {
-        Front a;
-        fxLoad16(in, &a.r, &a.g, &a.b);
-        a.n = fxPosterizeCount(fxLuminance16(a.r, a.g, a.b, wr, wg, wb), step, &a.x);
-        return a;
+        fxLoad16(in, &r, &g, &b);
+        return fxPosterizeX(fxLuminance16(r, g, b, wr, wg, wb));
     }
-    MP_FX512 Middle middle(const Front& a) const { return {a.r, a.g, a.b, fxPosterizeFactor(a.n, a.x, step)}; }
-    MP_FX512 void back(u16* out, const Middle& b) const { fxPosterizeStore16(out, b.r, b.g, b.b, b.f); }
+    MP_FX512 S1 step1(S0 x) const { return {x, fxPosterizeCount(x, step)}; }
+    MP_FX512 S2 step2(const S1& a) const { return fxPosterizeQuotient(a.n, a.x, step); }
+    MP_FX512 S3 step3(S2 q) const { return fxPosterizeFactor(q); }
+    MP_FX512 void step4(const u16* in, u16* out, S3 f) const {
+        __m512i r, g, b;
+        fxLoad16(in, &r, &g, &b);
+        fxPosterizeStore16(out, r, g, b, f);
+    }
 };
 
 // Sixteen pixels a lane set with the factors of the table; G lane sets are worked side by side,
@@ -435,11 +459,12 @@ __attribute__((target("avx2"))) void solarizeRowsAvx2(const MP_FilterJobContext&
     }
 }
 
-// Sixteen pixels a lane set, in three steps that the loop of fxPipeline overlaps across lane
-// sets (each set waits on a square root and two divisions in a row): the float operations of
-// solarizeRowsAvx2 in the same order. Lanes that keep their sample (t <= 0 or L <= 0) divide
-// 1 by the root and `fill` by the maximum instead (masked divisions), so their sample goes
-// through the same products as a scaled one: u = 1, t = fill.
+// Sixteen pixels a lane set, in the five steps of fxPipeline (each set waits on a square root
+// and two divisions in a row): the samples; the root, the luminance and t; u = 1 / root; r, g,
+// b and t over their maximum; the store. The float operations of solarizeRowsAvx2 in the same
+// order. Lanes that keep their sample (t <= 0 or L <= 0) divide 1 by the root and `fill` by the
+// maximum instead (masked divisions), so their sample goes through the same products as a
+// scaled one: u = 1, t = fill.
 //
 // Where solarizeFolds holds, the two subtractions of 2 and the fold at 1 take three
 // operations: with h = L f[0] / 2 (the product halved, exactly), the folded t is
@@ -452,8 +477,15 @@ __attribute__((target("avx2"))) void solarizeRowsAvx2(const MP_FilterJobContext&
 struct SolarizeLanes {
     __m512 scale, lr, lg, lb, k, bias, fill, toSample;
 };
+struct SolarizeSamples {
+    __m512 s0, s1, s2;
+};
 struct SolarizeFront {
     __m512 s0, s1, s2, root, t;
+    __mmask16 scaled;
+};
+struct SolarizeUnit {
+    __m512 s0, s1, s2, u, t;
     __mmask16 scaled;
 };
 struct SolarizeBack {
@@ -463,16 +495,20 @@ struct SolarizeBack {
 template <bool Halved>
 struct SolarizeKernel {
     SolarizeLanes c;
-    using Front = SolarizeFront;
-    using Middle = SolarizeBack;
+    using S0 = SolarizeSamples;
+    using S1 = SolarizeFront;
+    using S2 = SolarizeUnit;
+    using S3 = SolarizeBack;
 
-    MP_FX512 Front front(const u16* in) const {
-        Front a;
+    MP_FX512 S0 step0(const u16* in) const {
         __m512i ir, ig, ib;
         fxLoad16(in, &ir, &ig, &ib);
-        a.s0 = _mm512_mul_ps(_mm512_cvtepi32_ps(ir), c.scale);
-        a.s1 = _mm512_mul_ps(_mm512_cvtepi32_ps(ig), c.scale);
-        a.s2 = _mm512_mul_ps(_mm512_cvtepi32_ps(ib), c.scale);
+        return {_mm512_mul_ps(_mm512_cvtepi32_ps(ir), c.scale), _mm512_mul_ps(_mm512_cvtepi32_ps(ig), c.scale),
+                _mm512_mul_ps(_mm512_cvtepi32_ps(ib), c.scale)};
+    }
+    MP_FX512 S1 step1(const S0& s) const {
+        S1 a;
+        a.s0 = s.s0, a.s1 = s.s1, a.s2 = s.s2;
         const __m512 s01 = _mm512_add_ps(_mm512_mul_ps(a.s0, a.s0), _mm512_mul_ps(a.s1, a.s1));
         a.root = _mm512_sqrt_ps(_mm512_add_ps(_mm512_add_ps(s01, _mm512_mul_ps(a.s2, a.s2)), c.bias));
         const __m512 L = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(c.lr, a.s0), _mm512_mul_ps(c.lg, a.s1)),
@@ -492,11 +528,13 @@ struct SolarizeKernel {
         }
         return a;
     }
-    MP_FX512 Middle middle(const Front& a) const {
+    MP_FX512 S2 step2(const S1& a) const {
         const __m512 one = _mm512_set1_ps(1.0f);
-        const __m512 u = _mm512_mask_div_ps(one, a.scaled, one, a.root);
-        Middle b;
-        b.r = _mm512_mul_ps(u, a.s0), b.g = _mm512_mul_ps(u, a.s1), b.b = _mm512_mul_ps(u, a.s2);
+        return {a.s0, a.s1, a.s2, _mm512_mask_div_ps(one, a.scaled, one, a.root), a.t, a.scaled};
+    }
+    MP_FX512 S3 step3(const S2& a) const {
+        S3 b;
+        b.r = _mm512_mul_ps(a.u, a.s0), b.g = _mm512_mul_ps(a.u, a.s1), b.b = _mm512_mul_ps(a.u, a.s2);
         // r, g and b are neither NaN nor -0, so max is std::max.
         b.t = _mm512_mask_div_ps(c.fill, a.scaled, a.t, _mm512_max_ps(b.r, _mm512_max_ps(b.g, b.b)));
         return b;
@@ -506,7 +544,7 @@ struct SolarizeKernel {
     // NaN gives 0 either way (a truncation at or below 0, or 0x80000000); v above 1 is at most
     // 1 + 2^-21 and gives 65535 either way (a scaled lane's t is at most 1 after the fold, or
     // below 0, and r, g, b over their maximum are at most 1; a kept sample is at most 1).
-    MP_FX512 void back(u16* out, const Middle& b) const {
+    MP_FX512 void step4(const u16*, u16* out, const S3& b) const {
         fxStoreSaturated16(out, _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_mul_ps(b.t, b.r), c.toSample)),
                            _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_mul_ps(b.t, b.g), c.toSample)),
                            _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_mul_ps(b.t, b.b), c.toSample)));

@@ -335,7 +335,9 @@ TEST_F(Effects, PosterizeAndSolarizeFastPathsEqualTheDefinitionsBitForBit) {
     };
     const Weights weights[] = {{0.2125f, 0.7154f, 0.0721f}, {0.299f, 0.587f, 0.114f}, {0.6f, 0.6f, 0.6f}};
     const float sliders[] = {0.0f, 0.2f, 0.48f, 0.9999f, 1.0f, 1.3f, -0.4f};
-    const int sizes[][2] = {{67, 45}, {83, 5}, {16, 3}, {40, 2}, {8, 3}, {5, 2}, {1, 1}};
+    // 64 x 1 and 33 x 2: four lane sets of 16, the fewest the deepest pipelined loop fills, without and
+    // with a rest; 7 x 9: three sets and a rest of 15.
+    const int sizes[][2] = {{67, 45}, {83, 5}, {16, 3}, {40, 2}, {8, 3}, {5, 2}, {1, 1}, {64, 1}, {33, 2}, {7, 9}};
     struct Case {
         int w, h;
         Params p;
