@@ -305,6 +305,13 @@ const ScenePinCase kScenePinCases[] = {
          p->p[5][2] = 1.3f, p->p[5][3] = -0.2f, p->p[5][4] = 0.5f;
      },
      133, 37},
+    {"FogOverRangeSlant", MP_calcPixelTiltFog,
+     [](Params* p) {
+         scenePinFogLine(p, 0.7f, 0.1f, 0.9f, 0.8f, 0.2f);
+         p->p[2][0] = 1.3f, p->p[3][0] = 1.7f;
+         p->p[5][2] = -0.4f, p->p[5][3] = 1.2f, p->p[5][4] = 0.3f;
+     },
+     151, 43},
 };
 constexpr size_t kScenePinCount = sizeof(kScenePinCases) / sizeof(kScenePinCases[0]);
 
@@ -390,6 +397,7 @@ const uint64_t kScenePinHashes[][2] = {
     {0xc1f7e7ee7fde2cc6ull, 0xc1f7e7ee7fde2cc6ull},  // FogLevelTop
     {0x416065fbee16de4dull, 0x416065fbee16de4dull},  // FogUpright
     {0xdd187de6ff63e2a9ull, 0xdd187de6ff63e2a9ull},  // FogOverRange
+    {0x9dd0629c3190c966ull, 0x9dd0629c3190c966ull},  // FogOverRangeSlant
 };
 
 class ScenePinned : public PinFixture {
