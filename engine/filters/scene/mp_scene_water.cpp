@@ -412,15 +412,21 @@ MP_SAMPLER_AVX512 size_t fogRowLanes(const MP_FilterJobContext& c, u32 y, float 
     const __m512 density = _mm512_set1_ps(c.f[8]), texScale = _mm512_set1_ps(mp_sampler_detail::kInv65535);
     const __m512 colv[3] = {_mm512_set1_ps(col[0]), _mm512_set1_ps(col[1]), _mm512_set1_ps(col[2])};
     const __m512i bias = _mm512_set1_epi32(1 << 29);
+    const float* exx = k.exx.data();
+    const float* nxs = k.nx.data();
+    const float* across = k.across.data();
+    const int* texel = k.texel.data();
+    const int* weights = k.weights.data();
+    const bool windowed = k.windowed;
     in += x * 3;
     out += x * 3;
     for (; x + 16 <= end; x += 16, in += 48, out += 48) {
         __m512 d;
         if constexpr (Separable) {
-            d = _mm512_mul_ps(_mm512_sqrt_ps(_mm512_add_ps(_mm512_loadu_ps(k.exx.data() + x), rowSq)), band);
+            d = _mm512_mul_ps(_mm512_sqrt_ps(_mm512_add_ps(_mm512_loadu_ps(exx + x), rowSq)), band);
         } else {
-            const __m512 nx = _mm512_loadu_ps(k.nx.data() + x);
-            const __m512 pr = _mm512_mul_ps(_mm512_add_ps(_mm512_loadu_ps(k.across.data() + x), rowTerm), inv);
+            const __m512 nx = _mm512_loadu_ps(nxs + x);
+            const __m512 pr = _mm512_mul_ps(_mm512_add_ps(_mm512_loadu_ps(across + x), rowTerm), inv);
             const __m512 ex = _mm512_sub_ps(_mm512_add_ps(vx1, _mm512_mul_ps(pr, vdx)), nx);
             const __m512 ey = _mm512_sub_ps(_mm512_add_ps(vy1, _mm512_mul_ps(pr, vdy)), vny);
             d = _mm512_mul_ps(_mm512_sqrt_ps(_mm512_add_ps(_mm512_mul_ps(ex, ex), _mm512_mul_ps(ey, ey))), band);
@@ -432,17 +438,17 @@ MP_SAMPLER_AVX512 size_t fogRowLanes(const MP_FilterJobContext& c, u32 y, float 
         }
         if (!paired) fogTexelPairs(c, fy, pairs), paired = true;
         // The texture sample: both texels of each column from one pair, weighted in one step.
-        const __m512i i0 = _mm512_loadu_si512(k.texel.data() + x);
+        const __m512i i0 = _mm512_loadu_si512(texel + x);
         __m512i ab;
-        if (k.windowed) {
-            const int base = k.texel[x];
+        if (windowed) {
+            const int base = texel[x];
             ab = _mm512_permutex2var_epi32(_mm512_loadu_si512(pairs + base), _mm512_sub_epi32(i0, _mm512_set1_epi32(base)),
                                            _mm512_loadu_si512(pairs + base + 16));
         } else {
             ab = _mm512_i32gather_epi32(i0, pairs, 4);
         }
         const __m512i t = _mm512_srai_epi32(
-            _mm512_add_epi32(_mm512_madd_epi16(ab, _mm512_loadu_si512(k.weights.data() + x)), bias), 14);
+            _mm512_add_epi32(_mm512_madd_epi16(ab, _mm512_loadu_si512(weights + x)), bias), 14);
         const __m512 tf = _mm512_mul_ps(_mm512_cvtepi32_ps(t), texScale);
         __m512i v[3];
         MP_LoadRGB48x16(in, v);
