@@ -251,11 +251,11 @@ struct FogColumns {
     std::vector<float> nx;      // x / width
     std::vector<float> across;  // (x / width - x1) DX, the column part of the projection
     std::vector<float> exx;     // the squared column term of a level or upright line
-    std::vector<int> texel;     // the texture column i0 of x (never past the texture)
+    std::vector<int> texel;     // i0 | (i0 + 1) << 16, i0 the texture column of x (never past it)
     std::vector<int> weights;   // (16384 - wx) | wx << 16: the column weights as 16-bit pairs
     // Level (DY = 0) or upright (DX = 0) line: the squared distance is exx[x] plus a row term.
     bool separable = false, level = false;
-    // Sixteen neighbouring columns reach at most 32 texels (permutes instead of a gather).
+    // Sixteen neighbouring columns reach at most 64 texels (permutes instead of a gather).
     bool windowed = false;
     // The settings keep every mix in [0, 65536): no clamp (see fogSafeMix).
     bool safe = false;
@@ -330,11 +330,11 @@ bool fogMakeColumns(const MP_FilterJobContext& c) {
             return true;
         }
         const int wx = (int)((tx - fl) * 16384.0f);
-        k.texel[x] = (int)fl;
+        k.texel[x] = (int)fl | ((int)fl + 1) << 16;
         k.weights[x] = (16384 - wx) | (wx << 16);
     }
     k.windowed = true;
-    for (size_t x = 0; x + 16 <= w && k.windowed; ++x) k.windowed = k.texel[x + 15] - k.texel[x] < 32;
+    for (size_t x = 0; x + 16 <= w && k.windowed; ++x) k.windowed = (k.texel[x + 15] & 0xFFFF) - (k.texel[x] & 0xFFFF) < 63;
     k.safe = fogSafeMix(c);
     k.ready = true;
     return true;
@@ -343,51 +343,44 @@ bool fogMakeColumns(const MP_FilterJobContext& c) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
-// The green bytes p[0], p[3], .., p[3 (n - 1)] (n at most 16) in 32-bit lanes; nothing past the
-// last is read.
-MP_SAMPLER_AVX512 inline __m512i fogGreen16(const u8* p, int n) {
-    alignas(64) static const u16 kWords[32] = {0,  0, 1,  0, 3,  0, 4,  0, 6,  0, 7,  0, 9,  0, 10, 0,
-                                               12, 0, 13, 0, 15, 0, 16, 0, 18, 0, 19, 0, 21, 0, 22, 0};
+// The green bytes p[0], p[3], .., p[3 (n - 1)] (n at most 32) in 16-bit lanes; nothing past the
+// last is read, and the lanes from n on are 0.
+MP_SAMPLER_AVX512 inline __m512i fogGreen32(const u8* p, int n) {
+    alignas(64) static const u16 kWords[32] = {0,  1,  3,  4,  6,  7,  9,  10, 12, 13, 15, 16, 18, 19, 21, 22,
+                                               24, 25, 27, 28, 30, 31, 33, 34, 36, 37, 39, 40, 42, 43, 45, 46};
+    alignas(64) static const u16 kShift[32] = {0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8,
+                                               0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8};
     const int bytes = 3 * (n - 1) + 1;
-    const __m512i v = _mm512_maskz_loadu_epi8(bytes >= 64 ? ~0ull : (1ull << bytes) - 1, p);
-    const __m512i words = _mm512_maskz_permutexvar_epi16(0x55555555u, _mm512_load_si512(kWords), v);
-    const __m512i shift = _mm512_setr_epi32(0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8);
-    return _mm512_and_si512(_mm512_srlv_epi32(words, shift), _mm512_set1_epi32(255));
+    const __m512i lo = _mm512_maskz_loadu_epi8(bytes >= 64 ? ~0ull : (1ull << bytes) - 1, p);
+    const __m512i hi = _mm512_maskz_loadu_epi8(bytes > 64 ? (1ull << (bytes - 64)) - 1 : 0ull, p + 64);
+    const __m512i words = _mm512_permutex2var_epi16(lo, _mm512_load_si512(kWords), hi);
+    return _mm512_and_si512(_mm512_srlv_epi16(words, _mm512_load_si512(kShift)), _mm512_set1_epi16(255));
 }
 
-// The texel pairs of row y: pairs[i] holds blend[i] - 32768 in its low and blend[i + 1] - 32768
-// (blend[0] for the last column: the wrap) in its high 16 bits, where blend[i] is the 14-bit
-// sampler's first step, the blend of the texture's two rows at column i. So one multiply-add of
-// 16-bit pairs with a column's weights gives the sampler's second step less 2^29. `pairs` has
-// room for 32 entries past the texture's width; those are zero.
-MP_SAMPLER_AVX512 void fogTexelPairs(const MP_FilterJobContext& c, float fy, int* pairs) {
+// The texel row of row y: row[i] = blend[i] ^ 0x8000 (blend[i] - 32768 as a signed 16-bit value)
+// with blend[i] the 14-bit sampler's first step, the blend of the texture's two rows at column i,
+// and row[TW] = row[0] (the wrap). So the 32 bits at row + i hold a column's two texels, and one
+// multiply-add of 16-bit pairs with the column's weights gives the sampler's second step less
+// 2^29. `row` has room for 64 entries past the texture's width; the ones past the wrap are 0.
+MP_SAMPLER_AVX512 void fogTexelRow(const MP_FilterJobContext& c, float fy, u16* row) {
     const int tw = c.i[0];
     const u8* tex = reinterpret_cast<const u8*>(c.aux);
     int y0, y1, wy;
     mp_sampler_detail::wrapPair(fy * c.f[14], c.i[1], &y0, &y1, &wy);
     const u8* t0 = tex + (size_t)y0 * tw * 3 + 1;
     const u8* t1 = tex + (size_t)y1 * tw * 3 + 1;
-    const __m512i w0 = _mm512_set1_epi32(16384 - wy), w1 = _mm512_set1_epi32(wy);
-    for (int i = 0; i < tw; i += 16) {
-        const int n = std::min(16, tw - i);
-        const __m512i b = _mm512_srai_epi32(_mm512_add_epi32(_mm512_mullo_epi32(fogGreen16(t0 + 3 * i, n), w0),
-                                                             _mm512_mullo_epi32(fogGreen16(t1 + 3 * i, n), w1)),
-                                            6);
-        _mm512_storeu_si512(pairs + i, b);
+    const __m512i weights = _mm512_set1_epi32((16384 - wy) | (wy << 16)), sign = _mm512_set1_epi16((short)0x8000);
+    int i = 0;
+    for (; i < tw; i += 32) {
+        const int n = std::min(32, tw - i);
+        const __m512i g0 = fogGreen32(t0 + 3 * i, n), g1 = fogGreen32(t1 + 3 * i, n);
+        // Lanes interleaved within each 128-bit quarter; the pack puts them back in order.
+        const __m512i lo = _mm512_srai_epi32(_mm512_madd_epi16(_mm512_unpacklo_epi16(g0, g1), weights), 6);
+        const __m512i hi = _mm512_srai_epi32(_mm512_madd_epi16(_mm512_unpackhi_epi16(g0, g1), weights), 6);
+        _mm512_storeu_si512(row + i, _mm512_xor_si512(_mm512_packus_epi32(lo, hi), sign));
     }
-    // Past the width the steps above wrote zeros up to the next 16; the wrap, and zeros as far
-    // as the next loop reads.
-    const int written = (tw + 15) & ~15;
-    pairs[tw] = pairs[0];
-    std::memset(pairs + written, 0, 17 * sizeof(int));
-    // In place, front to back: step i reads entries i .. i + 16, which no earlier step wrote.
-    const __m512i half = _mm512_set1_epi32(32768), low = _mm512_set1_epi32(0xFFFF);
-    for (int i = 0; i < tw; i += 16) {
-        const __m512i a = _mm512_sub_epi32(_mm512_loadu_si512(pairs + i), half);
-        const __m512i b = _mm512_sub_epi32(_mm512_loadu_si512(pairs + i + 1), half);
-        _mm512_storeu_si512(pairs + i, _mm512_or_si512(_mm512_and_si512(a, low), _mm512_slli_epi32(b, 16)));
-    }
-    std::memset(pairs + tw, 0, 32 * sizeof(int));
+    row[tw] = row[0];
+    std::memset(row + tw + 1, 0, (size_t)(64 - 1) * sizeof(u16));
 }
 
 // Row y from column x to `end`, sixteen pixels at a time with AVX-512 in the plain path's order
@@ -397,7 +390,7 @@ MP_SAMPLER_AVX512 void fogTexelPairs(const MP_FilterJobContext& c, float fy, int
 // which gives them back unchanged.
 template <bool Separable, bool Safe>
 MP_SAMPLER_AVX512 size_t fogRowLanes(const MP_FilterJobContext& c, u32 y, float rowSquare, const float col[3],
-                                     const u16* in, u16* out, int* pairs, size_t x, size_t end) {
+                                     const u16* in, u16* out, u16* texRow, size_t x, size_t end) {
     const FogColumns& k = g_FogColumns;
     const float fy = (float)y;
     bool paired = false;  // the row's texel pairs, made when the first block needs them
@@ -436,16 +429,17 @@ MP_SAMPLER_AVX512 size_t fogRowLanes(const MP_FilterJobContext& c, u32 y, float 
             if (out != in) std::memcpy(out, in, 96);
             continue;
         }
-        if (!paired) fogTexelPairs(c, fy, pairs), paired = true;
-        // The texture sample: both texels of each column from one pair, weighted in one step.
-        const __m512i i0 = _mm512_loadu_si512(texel + x);
+        if (!paired) fogTexelRow(c, fy, texRow), paired = true;
+        // The texture sample: both texels of each column in one 32-bit lane, weighted in one step.
+        const __m512i i01 = _mm512_loadu_si512(texel + x);
         __m512i ab;
         if (windowed) {
-            const int base = texel[x];
-            ab = _mm512_permutex2var_epi32(_mm512_loadu_si512(pairs + base), _mm512_sub_epi32(i0, _mm512_set1_epi32(base)),
-                                           _mm512_loadu_si512(pairs + base + 16));
+            const int base = texel[x] & 0xFFFF;
+            ab = _mm512_permutex2var_epi16(_mm512_loadu_si512(texRow + base),
+                                           _mm512_sub_epi16(i01, _mm512_set1_epi16((short)base)),
+                                           _mm512_loadu_si512(texRow + base + 32));
         } else {
-            ab = _mm512_i32gather_epi32(i0, pairs, 4);
+            ab = _mm512_i32gather_epi32(_mm512_and_si512(i01, _mm512_set1_epi32(0xFFFF)), texRow, 2);
         }
         const __m512i t = _mm512_srai_epi32(
             _mm512_add_epi32(_mm512_madd_epi16(ab, _mm512_loadu_si512(weights + x)), bias), 14);
@@ -542,7 +536,7 @@ void fogRows(TaskFuncParams job) {
     const float col[3] = {c.f[10] * 65535.0f, c.f[11] * 65535.0f, c.f[12] * 65535.0f};
     const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     const bool lanes = wide && c.i[0] <= kFogLaneTexels && k.ready;
-    alignas(64) int pairs[kFogLaneTexels + 32];
+    alignas(64) u16 texRow[kFogLaneTexels + 64];
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
@@ -559,10 +553,10 @@ void fogRows(TaskFuncParams job) {
         if (lanes) {
             float square = 0.0f;
             const bool separable = k.separable && fogRowSquare(c, y, &square);
-            if (separable && k.safe) x0 = fogRowLanes<true, true>(c, y, square, col, in, out, pairs, lo, hi);
-            else if (separable) x0 = fogRowLanes<true, false>(c, y, square, col, in, out, pairs, lo, hi);
-            else if (k.safe) x0 = fogRowLanes<false, true>(c, y, square, col, in, out, pairs, lo, hi);
-            else x0 = fogRowLanes<false, false>(c, y, square, col, in, out, pairs, lo, hi);
+            if (separable && k.safe) x0 = fogRowLanes<true, true>(c, y, square, col, in, out, texRow, lo, hi);
+            else if (separable) x0 = fogRowLanes<true, false>(c, y, square, col, in, out, texRow, lo, hi);
+            else if (k.safe) x0 = fogRowLanes<false, true>(c, y, square, col, in, out, texRow, lo, hi);
+            else x0 = fogRowLanes<false, false>(c, y, square, col, in, out, texRow, lo, hi);
         }
         for (size_t x = x0; x < hi; ++x) fogPixel(c, (float)x, (float)y, col, in + x * 3, out + x * 3);
     }
