@@ -411,30 +411,32 @@ MP_SAMPLER_AVX512 size_t fogRowLanes(const MP_FilterJobContext& c, u32 y, float 
     const int* texel = k.texel.data();
     const int* weights = k.weights.data();
     const bool windowed = k.windowed;
-    in += x * 3;
-    out += x * 3;
-    for (; x + 16 <= end; x += 16, in += 48, out += 48) {
+    const size_t start = x;
+    // The sixteen pixels from column bx.
+    const auto block = [&](size_t bx) MP_SAMPLER_AVX512 {
+        const u16* src = in + bx * 3;
+        u16* dst = out + bx * 3;
         __m512 d;
         if constexpr (Separable) {
-            d = _mm512_mul_ps(_mm512_sqrt_ps(_mm512_add_ps(_mm512_loadu_ps(exx + x), rowSq)), band);
+            d = _mm512_mul_ps(_mm512_sqrt_ps(_mm512_add_ps(_mm512_loadu_ps(exx + bx), rowSq)), band);
         } else {
-            const __m512 nx = _mm512_loadu_ps(nxs + x);
-            const __m512 pr = _mm512_mul_ps(_mm512_add_ps(_mm512_loadu_ps(across + x), rowTerm), inv);
+            const __m512 nx = _mm512_loadu_ps(nxs + bx);
+            const __m512 pr = _mm512_mul_ps(_mm512_add_ps(_mm512_loadu_ps(across + bx), rowTerm), inv);
             const __m512 ex = _mm512_sub_ps(_mm512_add_ps(vx1, _mm512_mul_ps(pr, vdx)), nx);
             const __m512 ey = _mm512_sub_ps(_mm512_add_ps(vy1, _mm512_mul_ps(pr, vdy)), vny);
             d = _mm512_mul_ps(_mm512_sqrt_ps(_mm512_add_ps(_mm512_mul_ps(ex, ex), _mm512_mul_ps(ey, ey))), band);
         }
         const __mmask16 outside = _mm512_cmp_ps_mask(d, one, _CMP_GE_OQ);
         if (outside == 0xFFFF) {
-            if (out != in) std::memcpy(out, in, 96);
-            continue;
+            if (dst != src) std::memcpy(dst, src, 96);
+            return;
         }
         if (!paired) fogTexelRow(c, fy, texRow), paired = true;
         // The texture sample: both texels of each column in one 32-bit lane, weighted in one step.
-        const __m512i i01 = _mm512_loadu_si512(texel + x);
+        const __m512i i01 = _mm512_loadu_si512(texel + bx);
         __m512i ab;
         if (windowed) {
-            const int base = texel[x] & 0xFFFF;
+            const int base = texel[bx] & 0xFFFF;
             ab = _mm512_permutex2var_epi16(_mm512_loadu_si512(texRow + base),
                                            _mm512_sub_epi16(i01, _mm512_set1_epi16((short)base)),
                                            _mm512_loadu_si512(texRow + base + 32));
@@ -442,10 +444,10 @@ MP_SAMPLER_AVX512 size_t fogRowLanes(const MP_FilterJobContext& c, u32 y, float 
             ab = _mm512_i32gather_epi32(_mm512_and_si512(i01, _mm512_set1_epi32(0xFFFF)), texRow, 2);
         }
         const __m512i t = _mm512_srai_epi32(
-            _mm512_add_epi32(_mm512_madd_epi16(ab, _mm512_loadu_si512(weights + x)), bias), 14);
+            _mm512_add_epi32(_mm512_madd_epi16(ab, _mm512_loadu_si512(weights + bx)), bias), 14);
         const __m512 tf = _mm512_mul_ps(_mm512_cvtepi32_ps(t), texScale);
         __m512i v[3];
-        MP_LoadRGB48x16(in, v);
+        MP_LoadRGB48x16(src, v);
         __m512 s[3];
         for (int j = 0; j < 3; ++j) s[j] = _mm512_cvtepi32_ps(v[j]);
         const __m512 lum = _mm512_mul_ps(
@@ -471,7 +473,14 @@ MP_SAMPLER_AVX512 size_t fogRowLanes(const MP_FilterJobContext& c, u32 y, float 
                 o[j] = _mm512_mask_mov_epi32(_mm512_cvttps_epi32(ec), outside, v[j]);
             }
         }
-        MP_StoreRGB48x16(out, o[0], o[1], o[2]);
+        MP_StoreRGB48x16(dst, o[0], o[1], o[2]);
+    };
+    for (; x + 16 <= end; x += 16) block(x);
+    // With two buffers a last block ending at `end` may repeat pixels of the one before: it reads
+    // only the source, so they get the same values again.
+    if (x < end && out != in && end - start >= 16) {
+        block(end - 16);
+        x = end;
     }
     return x;
 }
