@@ -383,6 +383,18 @@ MP_SAMPLER_AVX512 void fogTexelRow(const MP_FilterJobContext& c, float fy, u16* 
     std::memset(row + tw + 1, 0, (size_t)(64 - 1) * sizeof(u16));
 }
 
+// The 48 interleaved samples of sixteen pixels (32-bit lanes r, g, b): the first 32 and the
+// last 16.
+MP_SAMPLER_AVX512 inline void fogInterleave48(__m512i r, __m512i g, __m512i b, __m512i* first, __m256i* rest) {
+    alignas(64) static const u16 kOut[64] = {
+        0,  1,  32, 2,  3,  34, 4,  5,  36, 6,  7,  38, 8,  9,  40, 10, 11, 42, 12, 13, 44, 14,
+        15, 46, 16, 17, 48, 18, 19, 50, 20, 21, 52, 22, 23, 54, 24, 25, 56, 26, 27, 58, 28, 29,
+        60, 30, 31, 62, 0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0};
+    const __m512i rg = _mm512_mask_blend_epi16(0xAAAAAAAAu, r, _mm512_slli_epi32(g, 16));
+    *first = _mm512_permutex2var_epi16(rg, _mm512_load_si512(kOut), b);
+    *rest = _mm512_castsi512_si256(_mm512_permutex2var_epi16(rg, _mm512_load_si512(kOut + 32), b));
+}
+
 // Row y from column x to `end`, sixteen pixels at a time with AVX-512 in the plain path's order
 // of float operations; returns the pixels done (the rest go one by one). Separable: the squared
 // distance is the column table's plus the row's `rowSquare`. Safe: the run's settings keep every
@@ -412,10 +424,10 @@ MP_SAMPLER_AVX512 size_t fogRowLanes(const MP_FilterJobContext& c, u32 y, float 
     const int* weights = k.weights.data();
     const bool windowed = k.windowed;
     const size_t start = x;
-    // The sixteen pixels from column bx.
-    const auto block = [&](size_t bx) MP_SAMPLER_AVX512 {
+    // The 48 output samples of the sixteen pixels from column bx, interleaved (the first 32 and
+    // the last 16); false, with nothing made, when all of them lie outside the band.
+    const auto compute = [&](size_t bx, __m512i* first, __m256i* rest) MP_SAMPLER_AVX512 {
         const u16* src = in + bx * 3;
-        u16* dst = out + bx * 3;
         __m512 d;
         if constexpr (Separable) {
             d = _mm512_mul_ps(_mm512_sqrt_ps(_mm512_add_ps(_mm512_loadu_ps(exx + bx), rowSq)), band);
@@ -427,10 +439,7 @@ MP_SAMPLER_AVX512 size_t fogRowLanes(const MP_FilterJobContext& c, u32 y, float 
             d = _mm512_mul_ps(_mm512_sqrt_ps(_mm512_add_ps(_mm512_mul_ps(ex, ex), _mm512_mul_ps(ey, ey))), band);
         }
         const __mmask16 outside = _mm512_cmp_ps_mask(d, one, _CMP_GE_OQ);
-        if (outside == 0xFFFF) {
-            if (dst != src) std::memcpy(dst, src, 96);
-            return;
-        }
+        if (outside == 0xFFFF) return false;
         if (!paired) fogTexelRow(c, fy, texRow), paired = true;
         // The texture sample: both texels of each column in one 32-bit lane, weighted in one step.
         const __m512i i01 = _mm512_loadu_si512(texel + bx);
@@ -473,8 +482,53 @@ MP_SAMPLER_AVX512 size_t fogRowLanes(const MP_FilterJobContext& c, u32 y, float 
                 o[j] = _mm512_mask_mov_epi32(_mm512_cvttps_epi32(ec), outside, v[j]);
             }
         }
-        MP_StoreRGB48x16(dst, o[0], o[1], o[2]);
+        fogInterleave48(o[0], o[1], o[2], first, rest);
+        return true;
     };
+    const auto block = [&](size_t bx) MP_SAMPLER_AVX512 {
+        __m512i first;
+        __m256i rest;
+        u16* dst = out + bx * 3;
+        if (!compute(bx, &first, &rest)) {
+            if (out != in) std::memcpy(dst, in + bx * 3, 96);
+            return;
+        }
+        _mm512_storeu_si512(dst, first);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 32), rest);
+    };
+    // With two buffers, thirty-two pixels whose output starts a 64-byte line fill three whole
+    // lines: streamed past the caches like the rows outside the band (fogRows fences them).
+    const auto lines = [&](size_t bx) MP_SAMPLER_AVX512 {
+        __m512i a, b;
+        __m256i aRest, bRest;
+        const u16* src = in + bx * 3;
+        if (!compute(bx, &a, &aRest)) {
+            a = _mm512_loadu_si512(src);
+            aRest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 32));
+        }
+        if (!compute(bx + 16, &b, &bRest)) {
+            b = _mm512_loadu_si512(src + 48);
+            bRest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 80));
+        }
+        __m512i* dst = reinterpret_cast<__m512i*>(out + bx * 3);
+        _mm512_stream_si512(dst, a);
+        _mm512_stream_si512(dst + 1, _mm512_inserti64x4(_mm512_castsi256_si512(aRest), _mm512_castsi512_si256(b), 1));
+        _mm512_stream_si512(dst + 2, _mm512_shuffle_i64x2(b, _mm512_castsi256_si512(bRest), 0x4E));
+    };
+    if (out != in && end - x >= 64) {
+        // The first column from x + 16 on (or x itself) whose output starts a line: the lines
+        // repeat every 32 pixels; a block ending there may repeat pixels of the one before.
+        size_t a = x;
+        for (int i = 0; i < 32 && ((uintptr_t)(out + a * 3) & 63) != 0; ++i) ++a;
+        if (((uintptr_t)(out + a * 3) & 63) == 0) {
+            if (a != x && a < x + 16) a += 32;
+            if (a + 32 <= end) {
+                for (; x + 16 <= a; x += 16) block(x);
+                if (x < a) block(a - 16);
+                for (x = a; x + 32 <= end; x += 32) lines(x);
+            }
+        }
+    }
     for (; x + 16 <= end; x += 16) block(x);
     // With two buffers a last block ending at `end` may repeat pixels of the one before: it reads
     // only the source, so they get the same values again.
