@@ -284,10 +284,13 @@ bool fogSafeMix(const MP_FilterJobContext& c) {
     return within(lum * c.f[9], 0.0f, 1.0f);
 }
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 // Fills g_FogColumns for a run of the prepared context c (`ready` when the lanes can use them);
 // false when the memory is missing.
 // Each entry takes the float steps of the lanes' per-pixel code in the same order.
-bool fogMakeColumns(const MP_FilterJobContext& c) {
+MP_SAMPLER_AVX512 bool fogMakeColumns(const MP_FilterJobContext& c) {
     FogColumns& k = g_FogColumns;
     const size_t w = c.width;
     k.ready = false;
@@ -309,40 +312,55 @@ bool fogMakeColumns(const MP_FilterJobContext& c) {
     // the roles turned (its row's projection is checked per row).
     k.level = finite && DY == 0.0f;
     k.separable = k.level || (finite && DX == 0.0f);
-    for (size_t x = 0; x < w; ++x) {
-        const float nx = (float)x / (float)w;
-        const float across = (nx - x1) * DX;
-        k.nx[x] = nx;
-        k.across[x] = across;
-        float ex = x1 + 0.0f - nx;
+    // Sixteen columns a step (the last ones masked), each step as the plain float operations.
+    const __m512 vw = _mm512_set1_ps((float)w), vx1 = _mm512_set1_ps(x1), vdx = _mm512_set1_ps(DX);
+    const __m512 vinv = _mm512_set1_ps(inv), zero = _mm512_setzero_ps(), texScale = _mm512_set1_ps(c.f[13]);
+    const __m512 texels = _mm512_set1_ps((float)c.i[0]), lanes = _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m512i one = _mm512_set1_epi32(1), full = _mm512_set1_epi32(16384);
+    // fpclass: quiet or signalling NaN, plus or minus infinity.
+    constexpr int kNotFinite = 0x01 | 0x08 | 0x10 | 0x80;
+    __mmask16 bad = 0, notFinite = 0;
+    for (size_t x = 0; x < w; x += 16) {
+        const __mmask16 m = w - x >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << (w - x)) - 1);
+        const __m512 xs = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
+        const __m512 nx = _mm512_div_ps(xs, vw);
+        const __m512 across = _mm512_mul_ps(_mm512_sub_ps(nx, vx1), vdx);
+        __m512 ex = _mm512_sub_ps(_mm512_add_ps(vx1, zero), nx);
         if (k.level) {
-            const float pr = (across + 0.0f) * inv;
-            k.separable = k.separable && std::isfinite(pr);
-            ex = x1 + pr * DX - nx;
+            const __m512 pr = _mm512_mul_ps(_mm512_add_ps(across, zero), vinv);
+            notFinite |= _mm512_mask_fpclass_ps_mask(m, pr, kNotFinite);
+            ex = _mm512_sub_ps(_mm512_add_ps(vx1, _mm512_mul_ps(pr, vdx)), nx);
         }
-        k.exx[x] = ex * ex;
-        const float tx = (float)x * c.f[13];
-        const float fl = std::floor(tx);
+        const __m512 tx = _mm512_mul_ps(xs, texScale);
+        const __m512 fl = _mm512_roundscale_ps(tx, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
         // Positions outside the texture (never with the driver's scale) leave the run to the
         // plain path.
-        if (!(tx >= 0.0f) || !(fl < (float)c.i[0])) {
-            k.ready = false;
-            return true;
-        }
-        const int wx = (int)((tx - fl) * 16384.0f);
-        k.texel[x] = (int)fl | ((int)fl + 1) << 16;
-        k.weights[x] = (16384 - wx) | (wx << 16);
+        bad |= _mm512_mask_cmp_ps_mask(m, tx, zero, _CMP_NGE_UQ) | _mm512_mask_cmp_ps_mask(m, fl, texels, _CMP_NLT_UQ);
+        const __m512i i0 = _mm512_cvttps_epi32(_mm512_maskz_mov_ps((__mmask16)~bad & m, fl));
+        const __m512i wx = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(tx, fl), _mm512_set1_ps(16384.0f)));
+        _mm512_mask_storeu_ps(k.nx.data() + x, m, nx);
+        _mm512_mask_storeu_ps(k.across.data() + x, m, across);
+        _mm512_mask_storeu_ps(k.exx.data() + x, m, _mm512_mul_ps(ex, ex));
+        _mm512_mask_storeu_epi32(k.texel.data() + x, m, _mm512_or_si512(i0, _mm512_slli_epi32(_mm512_add_epi32(i0, one), 16)));
+        _mm512_mask_storeu_epi32(k.weights.data() + x, m, _mm512_or_si512(_mm512_sub_epi32(full, wx), _mm512_slli_epi32(wx, 16)));
     }
+    if (bad) return true;
+    k.separable = k.separable && notFinite == 0;
+    // The texture columns rise with x: sixteen neighbours reach the furthest from the first.
     k.windowed = true;
-    for (size_t x = 0; x + 16 <= w && k.windowed; ++x) k.windowed = (k.texel[x + 15] & 0xFFFF) - (k.texel[x] & 0xFFFF) < 63;
+    const __m512i low = _mm512_set1_epi32(0xFFFF), reach = _mm512_set1_epi32(63);
+    for (size_t x = 0; x + 16 <= w && k.windowed; x += 16) {
+        const size_t n = std::min<size_t>(16, w - 15 - x);
+        const __mmask16 m = n >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << n) - 1);
+        const __m512i first = _mm512_and_si512(_mm512_maskz_loadu_epi32(m, k.texel.data() + x), low);
+        const __m512i last = _mm512_and_si512(_mm512_maskz_loadu_epi32(m, k.texel.data() + x + 15), low);
+        k.windowed = _mm512_mask_cmpge_epi32_mask(m, _mm512_sub_epi32(last, first), reach) == 0;
+    }
     k.safe = fogSafeMix(c);
     k.ready = true;
     return true;
 }
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wuninitialized"
 // The green bytes p[0], p[3], .., p[3 (n - 1)] (n at most 32) in 16-bit lanes; nothing past the
 // last is read, and the lanes from n on are 0.
 MP_SAMPLER_AVX512 inline __m512i fogGreen32(const u8* p, int n) {
