@@ -251,6 +251,7 @@ struct FogColumns {
     std::vector<float> nx;      // x / width
     std::vector<float> across;  // (x / width - x1) DX, the column part of the projection
     std::vector<float> exx;     // the squared column term of a level or upright line
+    float exxMax = 0.0f;        // its largest entry
     std::vector<int> texel;     // i0 | (i0 + 1) << 16, i0 the texture column of x (never past it)
     std::vector<int> weights;   // (16384 - wx) | wx << 16: the column weights as 16-bit pairs
     // Level (DY = 0) or upright (DX = 0) line: the squared distance is exx[x] plus a row term.
@@ -320,6 +321,7 @@ MP_SAMPLER_AVX512 bool fogMakeColumns(const MP_FilterJobContext& c) {
     // fpclass: quiet or signalling NaN, plus or minus infinity.
     constexpr int kNotFinite = 0x01 | 0x08 | 0x10 | 0x80;
     __mmask16 bad = 0, notFinite = 0;
+    __m512 exxMax = zero;
     for (size_t x = 0; x < w; x += 16) {
         const __mmask16 m = w - x >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << (w - x)) - 1);
         const __m512 xs = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
@@ -340,11 +342,14 @@ MP_SAMPLER_AVX512 bool fogMakeColumns(const MP_FilterJobContext& c) {
         const __m512i wx = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(tx, fl), _mm512_set1_ps(16384.0f)));
         _mm512_mask_storeu_ps(k.nx.data() + x, m, nx);
         _mm512_mask_storeu_ps(k.across.data() + x, m, across);
-        _mm512_mask_storeu_ps(k.exx.data() + x, m, _mm512_mul_ps(ex, ex));
+        const __m512 exx = _mm512_mul_ps(ex, ex);
+        exxMax = _mm512_mask_max_ps(exxMax, m, exxMax, exx);
+        _mm512_mask_storeu_ps(k.exx.data() + x, m, exx);
         _mm512_mask_storeu_epi32(k.texel.data() + x, m, _mm512_or_si512(i0, _mm512_slli_epi32(_mm512_add_epi32(i0, one), 16)));
         _mm512_mask_storeu_epi32(k.weights.data() + x, m, _mm512_or_si512(_mm512_sub_epi32(full, wx), _mm512_slli_epi32(wx, 16)));
     }
     if (bad) return true;
+    k.exxMax = _mm512_reduce_max_ps(exxMax);
     k.separable = k.separable && notFinite == 0;
     // The texture columns rise with x: sixteen neighbours reach the furthest from the first.
     k.windowed = true;
@@ -415,10 +420,13 @@ MP_SAMPLER_AVX512 inline void fogInterleave48(__m512i r, __m512i g, __m512i b, _
 
 // Row y from column x to `end`, sixteen pixels at a time with AVX-512 in the plain path's order
 // of float operations; returns the pixels done (the rest go one by one). Separable: the squared
-// distance is the column table's plus the row's `rowSquare`. Safe: the run's settings keep every
+// distance is the column table's plus the row's `rowSquare`; RowConstant: adding the largest
+// column term to it leaves it as it is, so every column's sum is `rowSquare` too (rounding keeps
+// the order) and the distance is the row's. Safe: the run's settings keep every
 // mix in range (fogSafeMix), so the clamp goes, and pixels outside the band mix with a fog of 0,
 // which gives them back unchanged.
-template <bool Separable, bool Safe>
+enum class FogDistance { General, Separable, RowConstant };
+template <FogDistance Distance, bool Safe>
 MP_SAMPLER_AVX512 size_t fogRowLanes(const MP_FilterJobContext& c, u32 y, float rowSquare, const float col[3],
                                      const u16* in, u16* out, u16* texRow, size_t x, size_t end) {
     const FogColumns& k = g_FogColumns;
@@ -442,12 +450,17 @@ MP_SAMPLER_AVX512 size_t fogRowLanes(const MP_FilterJobContext& c, u32 y, float 
     const int* weights = k.weights.data();
     const bool windowed = k.windowed;
     const size_t start = x;
+    const __m512 rowDistance = _mm512_mul_ps(_mm512_sqrt_ps(rowSq), band);
+    const __m512 rowFade = _mm512_sub_ps(one, _mm512_mul_ps(rowDistance, rowDistance));
     // The 48 output samples of the sixteen pixels from column bx, interleaved (the first 32 and
     // the last 16); false, with nothing made, when all of them lie outside the band.
     const auto compute = [&](size_t bx, __m512i* first, __m256i* rest) MP_SAMPLER_AVX512 {
         const u16* src = in + bx * 3;
-        __m512 d;
-        if constexpr (Separable) {
+        __m512 d, fade;
+        if constexpr (Distance == FogDistance::RowConstant) {
+            d = rowDistance;
+            fade = rowFade;
+        } else if constexpr (Distance == FogDistance::Separable) {
             d = _mm512_mul_ps(_mm512_sqrt_ps(_mm512_add_ps(_mm512_loadu_ps(exx + bx), rowSq)), band);
         } else {
             const __m512 nx = _mm512_loadu_ps(nxs + bx);
@@ -456,6 +469,7 @@ MP_SAMPLER_AVX512 size_t fogRowLanes(const MP_FilterJobContext& c, u32 y, float 
             const __m512 ey = _mm512_sub_ps(_mm512_add_ps(vy1, _mm512_mul_ps(pr, vdy)), vny);
             d = _mm512_mul_ps(_mm512_sqrt_ps(_mm512_add_ps(_mm512_mul_ps(ex, ex), _mm512_mul_ps(ey, ey))), band);
         }
+        if constexpr (Distance != FogDistance::RowConstant) fade = _mm512_sub_ps(one, _mm512_mul_ps(d, d));
         const __mmask16 outside = _mm512_cmp_ps_mask(d, one, _CMP_GE_OQ);
         if (outside == 0xFFFF) return false;
         if (!paired) fogTexelRow(c, fy, texRow), paired = true;
@@ -481,7 +495,7 @@ MP_SAMPLER_AVX512 size_t fogRowLanes(const MP_FilterJobContext& c, u32 y, float 
             _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(s[0], lumr), _mm512_mul_ps(s[1], lumg)), _mm512_mul_ps(s[2], lumb)),
             scale);
         __m512 fog = _mm512_mul_ps(
-            _mm512_mul_ps(_mm512_mul_ps(tf, _mm512_sub_ps(one, _mm512_mul_ps(lum, hold))), _mm512_sub_ps(one, _mm512_mul_ps(d, d))),
+            _mm512_mul_ps(_mm512_mul_ps(tf, _mm512_sub_ps(one, _mm512_mul_ps(lum, hold))), fade),
             density);
         __m512i o[3];
         if constexpr (Safe) {
@@ -634,10 +648,15 @@ void fogRows(TaskFuncParams job) {
         if (lanes) {
             float square = 0.0f;
             const bool separable = k.separable && fogRowSquare(c, y, &square);
-            if (separable && k.safe) x0 = fogRowLanes<true, true>(c, y, square, col, in, out, texRow, lo, hi);
-            else if (separable) x0 = fogRowLanes<true, false>(c, y, square, col, in, out, texRow, lo, hi);
-            else if (k.safe) x0 = fogRowLanes<false, true>(c, y, square, col, in, out, texRow, lo, hi);
-            else x0 = fogRowLanes<false, false>(c, y, square, col, in, out, texRow, lo, hi);
+            using D = FogDistance;
+            const bool constant = separable && k.exxMax + square == square;
+            const auto run = [&](auto lanes) { x0 = lanes(c, y, square, col, in, out, texRow, lo, hi); };
+            if (constant && k.safe) run(fogRowLanes<D::RowConstant, true>);
+            else if (constant) run(fogRowLanes<D::RowConstant, false>);
+            else if (separable && k.safe) run(fogRowLanes<D::Separable, true>);
+            else if (separable) run(fogRowLanes<D::Separable, false>);
+            else if (k.safe) run(fogRowLanes<D::General, true>);
+            else run(fogRowLanes<D::General, false>);
         }
         for (size_t x = x0; x < hi; ++x) fogPixel(c, (float)x, (float)y, col, in + x * 3, out + x * 3);
     }
