@@ -242,7 +242,7 @@ inline void fogPixel(const MP_FilterJobContext& c, float x, float y, const float
     }
 }
 
-// Texture widths the lanes take (their row of texel pairs lives on the stack).
+// Texture widths the lanes take (their texel row lives on the stack).
 constexpr int kFogLaneTexels = 4096;
 
 // Column tables of the AVX-512 rows, made once per run by the driver (fogMakeColumns): a row's
@@ -316,7 +316,8 @@ MP_SAMPLER_AVX512 bool fogMakeColumns(const MP_FilterJobContext& c) {
     // Sixteen columns a step (the last ones masked), each step as the plain float operations.
     const __m512 vw = _mm512_set1_ps((float)w), vx1 = _mm512_set1_ps(x1), vdx = _mm512_set1_ps(DX);
     const __m512 vinv = _mm512_set1_ps(inv), zero = _mm512_setzero_ps(), texScale = _mm512_set1_ps(c.f[13]);
-    const __m512 texels = _mm512_set1_ps((float)c.i[0]), lanes = _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m512 texels = _mm512_set1_ps((float)c.i[0]);
+    const __m512 lanes = _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     const __m512i one = _mm512_set1_epi32(1), full = _mm512_set1_epi32(16384);
     // fpclass: quiet or signalling NaN, plus or minus infinity.
     constexpr int kNotFinite = 0x01 | 0x08 | 0x10 | 0x80;
@@ -345,8 +346,10 @@ MP_SAMPLER_AVX512 bool fogMakeColumns(const MP_FilterJobContext& c) {
         const __m512 exx = _mm512_mul_ps(ex, ex);
         exxMax = _mm512_mask_max_ps(exxMax, m, exxMax, exx);
         _mm512_mask_storeu_ps(k.exx.data() + x, m, exx);
-        _mm512_mask_storeu_epi32(k.texel.data() + x, m, _mm512_or_si512(i0, _mm512_slli_epi32(_mm512_add_epi32(i0, one), 16)));
-        _mm512_mask_storeu_epi32(k.weights.data() + x, m, _mm512_or_si512(_mm512_sub_epi32(full, wx), _mm512_slli_epi32(wx, 16)));
+        const __m512i texel = _mm512_or_si512(i0, _mm512_slli_epi32(_mm512_add_epi32(i0, one), 16));
+        _mm512_mask_storeu_epi32(k.texel.data() + x, m, texel);
+        const __m512i weights = _mm512_or_si512(_mm512_sub_epi32(full, wx), _mm512_slli_epi32(wx, 16));
+        _mm512_mask_storeu_epi32(k.weights.data() + x, m, weights);
     }
     if (bad) return true;
     k.exxMax = _mm512_reduce_max_ps(exxMax);
@@ -422,16 +425,16 @@ MP_SAMPLER_AVX512 inline void fogInterleave48(__m512i r, __m512i g, __m512i b, _
 // of float operations; returns the pixels done (the rest go one by one). Separable: the squared
 // distance is the column table's plus the row's `rowSquare`; RowConstant: adding the largest
 // column term to it leaves it as it is, so every column's sum is `rowSquare` too (rounding keeps
-// the order) and the distance is the row's. Safe: the run's settings keep every
-// mix in range (fogSafeMix), so the clamp goes, and pixels outside the band mix with a fog of 0,
-// which gives them back unchanged.
+// the order) and the distance is the row's. Safe: the run's settings keep every mix in range
+// (fogSafeMix), so the clamp goes, and pixels outside the band mix with a fog of 0, which gives
+// them back unchanged.
 enum class FogDistance { General, Separable, RowConstant };
 template <FogDistance Distance, bool Safe>
 MP_SAMPLER_AVX512 size_t fogRowLanes(const MP_FilterJobContext& c, u32 y, float rowSquare, const float col[3],
                                      const u16* in, u16* out, u16* texRow, size_t x, size_t end) {
     const FogColumns& k = g_FogColumns;
     const float fy = (float)y;
-    bool paired = false;  // the row's texel pairs, made when the first block needs them
+    bool paired = false;  // the row's texels (fogTexelRow), made when the first block needs them
     const Params* p = c.params;
     const float ny = fy / (float)c.height;
     const __m512 vx1 = _mm512_set1_ps(c.f[0]), vdx = _mm512_set1_ps(c.f[4]), vdy = _mm512_set1_ps(c.f[5]);
@@ -491,12 +494,10 @@ MP_SAMPLER_AVX512 size_t fogRowLanes(const MP_FilterJobContext& c, u32 y, float 
         MP_LoadRGB48x16(src, v);
         __m512 s[3];
         for (int j = 0; j < 3; ++j) s[j] = _mm512_cvtepi32_ps(v[j]);
-        const __m512 lum = _mm512_mul_ps(
-            _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(s[0], lumr), _mm512_mul_ps(s[1], lumg)), _mm512_mul_ps(s[2], lumb)),
-            scale);
-        __m512 fog = _mm512_mul_ps(
-            _mm512_mul_ps(_mm512_mul_ps(tf, _mm512_sub_ps(one, _mm512_mul_ps(lum, hold))), fade),
-            density);
+        const __m512 rg = _mm512_add_ps(_mm512_mul_ps(s[0], lumr), _mm512_mul_ps(s[1], lumg));
+        const __m512 lum = _mm512_mul_ps(_mm512_add_ps(rg, _mm512_mul_ps(s[2], lumb)), scale);
+        __m512 fog = _mm512_mul_ps(_mm512_mul_ps(_mm512_mul_ps(tf, _mm512_sub_ps(one, _mm512_mul_ps(lum, hold))), fade),
+                                   density);
         __m512i o[3];
         if constexpr (Safe) {
             fog = _mm512_maskz_mov_ps((__mmask16)~outside, fog);
@@ -544,7 +545,8 @@ MP_SAMPLER_AVX512 size_t fogRowLanes(const MP_FilterJobContext& c, u32 y, float 
         }
         __m512i* dst = reinterpret_cast<__m512i*>(out + bx * 3);
         _mm512_stream_si512(dst, a);
-        _mm512_stream_si512(dst + 1, _mm512_inserti64x4(_mm512_castsi256_si512(aRest), _mm512_castsi512_si256(b), 1));
+        const __m512i middle = _mm512_inserti64x4(_mm512_castsi256_si512(aRest), _mm512_castsi512_si256(b), 1);
+        _mm512_stream_si512(dst + 1, middle);
         _mm512_stream_si512(dst + 2, _mm512_shuffle_i64x2(b, _mm512_castsi256_si512(bRest), 0x4E));
     };
     if (out != in && end - x >= 64) {
