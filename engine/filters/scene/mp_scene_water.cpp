@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "core/mp_buffers.h"
 #include "core/mp_helpers.h"
@@ -240,132 +242,333 @@ inline void fogPixel(const MP_FilterJobContext& c, float x, float y, const float
     }
 }
 
-// Texture widths the lanes take (their row of blended texels lives on the stack).
+// Texture widths the lanes take (their texel row lives on the stack).
 constexpr int kFogLaneTexels = 4096;
+
+// Column tables of the AVX-512 rows, made once per run by the driver (fogMakeColumns): a row's
+// float steps on the column alone come from these instead of being redone on every row.
+struct FogColumns {
+    std::vector<float> nx;      // x / width
+    std::vector<float> across;  // (x / width - x1) DX, the column part of the projection
+    std::vector<float> exx;     // the squared column term of a level or upright line
+    float exxMax = 0.0f;        // its largest entry
+    std::vector<int> texel;     // i0 | (i0 + 1) << 16, i0 the texture column of x (never past it)
+    std::vector<int> weights;   // (16384 - wx) | wx << 16: the column weights as 16-bit pairs
+    // Level (DY = 0) or upright (DX = 0) line: the squared distance is exx[x] plus a row term.
+    bool separable = false, level = false;
+    // Sixteen neighbouring columns reach at most 64 texels (permutes instead of a gather).
+    bool windowed = false;
+    // The settings keep every mix in [0, 65536): no clamp (see fogSafeMix).
+    bool safe = false;
+    // Made for the running fog (else its rows go the plain way).
+    bool ready = false;
+};
+FogColumns g_FogColumns;
+
+// Whether every mix (1 - fog) s + fog col of the run lies in [0, 65536) with fog in [0, 1], so
+// the clamp cannot change a truncated result: a band of positive width, a density in [0, 1], a
+// brightness hold that keeps (1 - lum S) in [0, 1] for the brightest pixel (the luminance rises
+// with each sample when its weights are not negative), colours in [0, 1] and a line whose float
+// steps stay finite or overflow to infinity without a NaN. Then fog, keep = 1 - fog and their
+// products lie in [0, 1] and [0, 65535] up to a few rounding steps, whose sum stays far below
+// 65536.
+bool fogSafeMix(const MP_FilterJobContext& c) {
+    const Params* p = c.params;
+    const auto within = [](float v, float lo, float hi) { return v >= lo && v <= hi; };
+    for (int k = 0; k < 6; ++k)
+        if (!within(c.f[k], -8.0f, 8.0f)) return false;
+    if (!within(c.f[6], 0.0f, 1e30f) || !within(c.f[7], 1e-30f, 1e30f) || !within(c.f[8], 0.0f, 1.0f)) return false;
+    for (int k = 10; k < 13; ++k)
+        if (!within(c.f[k], 0.0f, 1.0f)) return false;
+    if (!(p->lumr >= 0.0f && p->lumg >= 0.0f && p->lumb >= 0.0f && c.f[9] >= 0.0f)) return false;
+    const float lum = (65535.0f * p->lumr + 65535.0f * p->lumg + 65535.0f * p->lumb) * MP_SAMPLE_SCALE;
+    return within(lum * c.f[9], 0.0f, 1.0f);
+}
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
-// The blended texels at the columns i0 and i1 = i0 + 1 of sixteen lanes whose i0 rise with the
-// lane (no wrap to column 0 among the i1): picked by permutes from the 32 texels from the first
-// lane's column on where they all lie among them (neighbouring pixels read neighbouring texels;
-// texels past the texture's width are not read), else gathered.
-MP_SAMPLER_AVX512 inline void fogTexels16(const int* blend, int tw, __m512i i0, __m512i i1, __m512i* a, __m512i* b) {
-    const int lo = _mm_cvtsi128_si32(_mm512_castsi512_si128(i0));
-    const int hi = _mm_extract_epi32(_mm512_extracti32x4_epi32(i1, 3), 3);
-    if (hi - lo >= 32) {
-        *a = _mm512_i32gather_epi32(i0, blend, 4);
-        *b = _mm512_i32gather_epi32(i1, blend, 4);
-        return;
-    }
-    const int n = std::min(tw - lo, 32);
-    const auto mask = [](int k) { return k >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << std::max(k, 0)) - 1); };
-    const __m512i w0 = _mm512_maskz_loadu_epi32(mask(n), blend + lo);
-    const __m512i w1 = _mm512_maskz_loadu_epi32(mask(n - 16), blend + lo + 16);
-    const __m512i base = _mm512_set1_epi32(lo);
-    *a = _mm512_permutex2var_epi32(w0, _mm512_sub_epi32(i0, base), w1);
-    *b = _mm512_permutex2var_epi32(w0, _mm512_sub_epi32(i1, base), w1);
-}
-
-// Row y of the plain path, sixteen pixels at a time with AVX-512 in the scalar order of float
-// operations; returns the pixels done (the rest go one by one). The texture's two rows of the
-// row are blended once per texel column into `blend` (the 14-bit sampler's first step, exact;
-// not on rows without fog), so each pixel reads two of those (fogTexels16). A block whose texture position
-// falls outside the texture (not on the plain path's positions, which stay below the last
-// column) goes one by one.
-MP_SAMPLER_AVX512 size_t fogRow16(const MP_FilterJobContext& c, u32 y, const float col[3], const u16* in, u16* out,
-                                  int* blend, size_t x, size_t end) {
+// Fills g_FogColumns for a run of the prepared context c (`ready` when the lanes can use them);
+// false when the memory is missing.
+// Each entry takes the float steps of the lanes' per-pixel code in the same order.
+MP_SAMPLER_AVX512 bool fogMakeColumns(const MP_FilterJobContext& c) {
+    FogColumns& k = g_FogColumns;
     const size_t w = c.width;
-    const int tw = c.i[0];
-    const u8* tex = reinterpret_cast<const u8*>(c.aux);
-    const float fy = (float)y;
-    // The texel row blend, made when the first block of the row needs it.
-    bool blended = false;
-    const auto blendTexels = [&] {
-        int y0, y1, wy;
-        mp_sampler_detail::wrapPair(fy * c.f[14], c.i[1], &y0, &y1, &wy);
-        const u8* t0 = tex + (size_t)y0 * tw * 3 + 1;
-        const u8* t1 = tex + (size_t)y1 * tw * 3 + 1;
-        for (int i = 0; i < tw; ++i) blend[i] = ((int)t0[i * 3] * (16384 - wy) + (int)t1[i * 3] * wy) >> 6;
-        blended = true;
-    };
-
-    const Params* p = c.params;
-    const float ny = fy / (float)c.height;
-    const float DX = c.f[4], DY = c.f[5];
-    const __m512 vx1 = _mm512_set1_ps(c.f[0]), vdx = _mm512_set1_ps(DX), vdy = _mm512_set1_ps(DY);
-    const __m512 rowTerm = _mm512_set1_ps((ny - c.f[1]) * DY), vny = _mm512_set1_ps(ny);
-    const __m512 vy1 = _mm512_set1_ps(c.f[1]), inv = _mm512_set1_ps(c.f[6]), band = _mm512_set1_ps(c.f[7]);
-    const __m512 one = _mm512_set1_ps(1.0f), width = _mm512_set1_ps((float)w), texScale = _mm512_set1_ps(c.f[13]);
-    const __m512 recip = _mm512_set1_ps(1.0f / (float)w);
-    const __m512i twv = _mm512_set1_epi32(tw), zero = _mm512_setzero_si512(), full = _mm512_set1_epi32(16384);
+    k.ready = false;
+    try {
+        k.nx.resize(w);
+        k.across.resize(w);
+        k.exx.resize(w);
+        k.texel.resize(w);
+        k.weights.resize(w);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const float x1 = c.f[0], DX = c.f[4], DY = c.f[5], inv = c.f[6];
+    const bool finite = std::isfinite(x1) && std::isfinite(c.f[1]) && std::isfinite(DX) && std::isfinite(DY) &&
+                        std::isfinite(inv);
+    // A level line: pr DY is a signed zero for every finite pr, which leaves the row's y term
+    // alone and the square of the column's term unchanged; its projection's row term is a
+    // signed zero, whose sign reaches nothing the square keeps. An upright line likewise with
+    // the roles turned (its row's projection is checked per row).
+    k.level = finite && DY == 0.0f;
+    k.separable = k.level || (finite && DX == 0.0f);
+    // Sixteen columns a step (the last ones masked), each step as the plain float operations.
+    const __m512 vw = _mm512_set1_ps((float)w), vx1 = _mm512_set1_ps(x1), vdx = _mm512_set1_ps(DX);
+    const __m512 vinv = _mm512_set1_ps(inv), zero = _mm512_setzero_ps(), texScale = _mm512_set1_ps(c.f[13]);
+    const __m512 texels = _mm512_set1_ps((float)c.i[0]);
     const __m512 lanes = _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    in += x * 3;
-    out += x * 3;
-    for (; x + 16 <= end; x += 16, in += 48, out += 48) {
+    const __m512i one = _mm512_set1_epi32(1), full = _mm512_set1_epi32(16384);
+    // fpclass: quiet or signalling NaN, plus or minus infinity.
+    constexpr int kNotFinite = 0x01 | 0x08 | 0x10 | 0x80;
+    __mmask16 bad = 0, notFinite = 0;
+    __m512 exxMax = zero;
+    for (size_t x = 0; x < w; x += 16) {
+        const __mmask16 m = w - x >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << (w - x)) - 1);
         const __m512 xs = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
-        // xs / width, correctly rounded: the product with the rounded reciprocal and one
-        // correction by its exact remainder (an FMA) give the quotient's bits for every column.
-        const __m512 q0 = _mm512_mul_ps(xs, recip);
-        const __m512 nx = _mm512_fmadd_ps(_mm512_fnmadd_ps(q0, width, xs), recip, q0);
-        const __m512 pr = _mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(nx, vx1), vdx), rowTerm), inv);
-        const __m512 ex = _mm512_sub_ps(_mm512_add_ps(vx1, _mm512_mul_ps(pr, vdx)), nx);
-        const __m512 ey = _mm512_sub_ps(_mm512_add_ps(vy1, _mm512_mul_ps(pr, vdy)), vny);
-        const __m512 d = _mm512_mul_ps(_mm512_sqrt_ps(_mm512_add_ps(_mm512_mul_ps(ex, ex), _mm512_mul_ps(ey, ey))), band);
-        const __mmask16 outside = _mm512_cmp_ps_mask(d, one, _CMP_GE_OQ);
-        if (outside == 0xFFFF) {
-            if (out != in) std::memcpy(out, in, 96);
-            continue;
+        const __m512 nx = _mm512_div_ps(xs, vw);
+        const __m512 across = _mm512_mul_ps(_mm512_sub_ps(nx, vx1), vdx);
+        __m512 ex = _mm512_sub_ps(_mm512_add_ps(vx1, zero), nx);
+        if (k.level) {
+            const __m512 pr = _mm512_mul_ps(_mm512_add_ps(across, zero), vinv);
+            notFinite |= _mm512_mask_fpclass_ps_mask(m, pr, kNotFinite);
+            ex = _mm512_sub_ps(_mm512_add_ps(vx1, _mm512_mul_ps(pr, vdx)), nx);
         }
-        __m512i v[3];
-        MP_LoadRGB48x16(in, v);
         const __m512 tx = _mm512_mul_ps(xs, texScale);
         const __m512 fl = _mm512_roundscale_ps(tx, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-        const __m512i i0 = _mm512_cvttps_epi32(fl);
-        if (_mm512_cmp_ps_mask(tx, _mm512_setzero_ps(), _CMP_NGE_UQ) | _mm512_cmpge_epi32_mask(i0, twv) |
-            _mm512_cmplt_epi32_mask(i0, zero)) {
-            for (int k = 0; k < 16; ++k) fogPixel(c, (float)(x + k), fy, col, in + k * 3, out + k * 3);
-            continue;
-        }
-        if (!blended) blendTexels();
-        const __m512i i1p = _mm512_add_epi32(i0, _mm512_set1_epi32(1));
-        const __mmask16 wrap = _mm512_cmpeq_epi32_mask(i1p, twv);
-        const __m512i i1 = _mm512_mask_mov_epi32(i1p, wrap, zero);
+        // Positions outside the texture (never with the driver's scale) leave the run to the
+        // plain path.
+        bad |= _mm512_mask_cmp_ps_mask(m, tx, zero, _CMP_NGE_UQ) | _mm512_mask_cmp_ps_mask(m, fl, texels, _CMP_NLT_UQ);
+        const __m512i i0 = _mm512_cvttps_epi32(_mm512_maskz_mov_ps((__mmask16)~bad & m, fl));
         const __m512i wx = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(tx, fl), _mm512_set1_ps(16384.0f)));
-        __m512i a, b;
-        // The texture columns rise with x (a product with a scale not below 0): only a wrap
-        // breaks the order.
-        if (wrap) {
-            a = _mm512_i32gather_epi32(i0, blend, 4);
-            b = _mm512_i32gather_epi32(i1, blend, 4);
+        _mm512_mask_storeu_ps(k.nx.data() + x, m, nx);
+        _mm512_mask_storeu_ps(k.across.data() + x, m, across);
+        const __m512 exx = _mm512_mul_ps(ex, ex);
+        exxMax = _mm512_mask_max_ps(exxMax, m, exxMax, exx);
+        _mm512_mask_storeu_ps(k.exx.data() + x, m, exx);
+        const __m512i texel = _mm512_or_si512(i0, _mm512_slli_epi32(_mm512_add_epi32(i0, one), 16));
+        _mm512_mask_storeu_epi32(k.texel.data() + x, m, texel);
+        const __m512i weights = _mm512_or_si512(_mm512_sub_epi32(full, wx), _mm512_slli_epi32(wx, 16));
+        _mm512_mask_storeu_epi32(k.weights.data() + x, m, weights);
+    }
+    if (bad) return true;
+    k.exxMax = _mm512_reduce_max_ps(exxMax);
+    k.separable = k.separable && notFinite == 0;
+    // The texture columns rise with x: sixteen neighbours reach the furthest from the first.
+    k.windowed = true;
+    const __m512i low = _mm512_set1_epi32(0xFFFF), reach = _mm512_set1_epi32(63);
+    for (size_t x = 0; x + 16 <= w && k.windowed; x += 16) {
+        const size_t n = std::min<size_t>(16, w - 15 - x);
+        const __mmask16 m = n >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << n) - 1);
+        const __m512i first = _mm512_and_si512(_mm512_maskz_loadu_epi32(m, k.texel.data() + x), low);
+        const __m512i last = _mm512_and_si512(_mm512_maskz_loadu_epi32(m, k.texel.data() + x + 15), low);
+        k.windowed = _mm512_mask_cmpge_epi32_mask(m, _mm512_sub_epi32(last, first), reach) == 0;
+    }
+    k.safe = fogSafeMix(c);
+    k.ready = true;
+    return true;
+}
+
+// The green bytes p[0], p[3], .., p[3 (n - 1)] (n at most 32) in 16-bit lanes; nothing past the
+// last is read, and the lanes from n on are 0.
+MP_SAMPLER_AVX512 inline __m512i fogGreen32(const u8* p, int n) {
+    alignas(64) static const u16 kWords[32] = {0,  1,  3,  4,  6,  7,  9,  10, 12, 13, 15, 16, 18, 19, 21, 22,
+                                               24, 25, 27, 28, 30, 31, 33, 34, 36, 37, 39, 40, 42, 43, 45, 46};
+    alignas(64) static const u16 kShift[32] = {0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8,
+                                               0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8, 0, 8};
+    const int bytes = 3 * (n - 1) + 1;
+    const __m512i lo = _mm512_maskz_loadu_epi8(bytes >= 64 ? ~0ull : (1ull << bytes) - 1, p);
+    const __m512i hi = _mm512_maskz_loadu_epi8(bytes > 64 ? (1ull << (bytes - 64)) - 1 : 0ull, p + 64);
+    const __m512i words = _mm512_permutex2var_epi16(lo, _mm512_load_si512(kWords), hi);
+    return _mm512_and_si512(_mm512_srlv_epi16(words, _mm512_load_si512(kShift)), _mm512_set1_epi16(255));
+}
+
+// The texel row of row y: row[i] = blend[i] ^ 0x8000 (blend[i] - 32768 as a signed 16-bit value)
+// with blend[i] the 14-bit sampler's first step, the blend of the texture's two rows at column i,
+// and row[TW] = row[0] (the wrap). So the 32 bits at row + i hold a column's two texels, and one
+// multiply-add of 16-bit pairs with the column's weights gives the sampler's second step less
+// 2^29. `row` has room for 64 entries past the texture's width; the ones past the wrap are 0.
+MP_SAMPLER_AVX512 void fogTexelRow(const MP_FilterJobContext& c, float fy, u16* row) {
+    const int tw = c.i[0];
+    const u8* tex = reinterpret_cast<const u8*>(c.aux);
+    int y0, y1, wy;
+    mp_sampler_detail::wrapPair(fy * c.f[14], c.i[1], &y0, &y1, &wy);
+    const u8* t0 = tex + (size_t)y0 * tw * 3 + 1;
+    const u8* t1 = tex + (size_t)y1 * tw * 3 + 1;
+    const __m512i weights = _mm512_set1_epi32((16384 - wy) | (wy << 16)), sign = _mm512_set1_epi16((short)0x8000);
+    int i = 0;
+    for (; i < tw; i += 32) {
+        const int n = std::min(32, tw - i);
+        const __m512i g0 = fogGreen32(t0 + 3 * i, n), g1 = fogGreen32(t1 + 3 * i, n);
+        // Lanes interleaved within each 128-bit quarter; the pack puts them back in order.
+        const __m512i lo = _mm512_srai_epi32(_mm512_madd_epi16(_mm512_unpacklo_epi16(g0, g1), weights), 6);
+        const __m512i hi = _mm512_srai_epi32(_mm512_madd_epi16(_mm512_unpackhi_epi16(g0, g1), weights), 6);
+        _mm512_storeu_si512(row + i, _mm512_xor_si512(_mm512_packus_epi32(lo, hi), sign));
+    }
+    row[tw] = row[0];
+    std::memset(row + tw + 1, 0, (size_t)(64 - 1) * sizeof(u16));
+}
+
+// The 48 interleaved samples of sixteen pixels (32-bit lanes r, g, b): the first 32 and the
+// last 16.
+MP_SAMPLER_AVX512 inline void fogInterleave48(__m512i r, __m512i g, __m512i b, __m512i* first, __m256i* rest) {
+    alignas(64) static const u16 kOut[64] = {
+        0,  1,  32, 2,  3,  34, 4,  5,  36, 6,  7,  38, 8,  9,  40, 10, 11, 42, 12, 13, 44, 14,
+        15, 46, 16, 17, 48, 18, 19, 50, 20, 21, 52, 22, 23, 54, 24, 25, 56, 26, 27, 58, 28, 29,
+        60, 30, 31, 62, 0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0};
+    const __m512i rg = _mm512_mask_blend_epi16(0xAAAAAAAAu, r, _mm512_slli_epi32(g, 16));
+    *first = _mm512_permutex2var_epi16(rg, _mm512_load_si512(kOut), b);
+    *rest = _mm512_castsi512_si256(_mm512_permutex2var_epi16(rg, _mm512_load_si512(kOut + 32), b));
+}
+
+// Row y from column x to `end`, sixteen pixels at a time with AVX-512 in the plain path's order
+// of float operations; returns the pixels done (the rest go one by one). Separable: the squared
+// distance is the column table's plus the row's `rowSquare`; RowConstant: adding the largest
+// column term to it leaves it as it is, so every column's sum is `rowSquare` too (rounding keeps
+// the order) and the distance is the row's. Safe: the run's settings keep every mix in range
+// (fogSafeMix), so the clamp goes, and pixels outside the band mix with a fog of 0, which gives
+// them back unchanged.
+enum class FogDistance { General, Separable, RowConstant };
+template <FogDistance Distance, bool Safe>
+MP_SAMPLER_AVX512 size_t fogRowLanes(const MP_FilterJobContext& c, u32 y, float rowSquare, const float col[3],
+                                     const u16* in, u16* out, u16* texRow, size_t x, size_t end) {
+    const FogColumns& k = g_FogColumns;
+    const float fy = (float)y;
+    bool paired = false;  // the row's texels (fogTexelRow), made when the first block needs them
+    const Params* p = c.params;
+    const float ny = fy / (float)c.height;
+    const __m512 vx1 = _mm512_set1_ps(c.f[0]), vdx = _mm512_set1_ps(c.f[4]), vdy = _mm512_set1_ps(c.f[5]);
+    const __m512 rowTerm = _mm512_set1_ps((ny - c.f[1]) * c.f[5]), vny = _mm512_set1_ps(ny);
+    const __m512 vy1 = _mm512_set1_ps(c.f[1]), inv = _mm512_set1_ps(c.f[6]), band = _mm512_set1_ps(c.f[7]);
+    const __m512 one = _mm512_set1_ps(1.0f), rowSq = _mm512_set1_ps(rowSquare);
+    const __m512 lumr = _mm512_set1_ps(p->lumr), lumg = _mm512_set1_ps(p->lumg), lumb = _mm512_set1_ps(p->lumb);
+    const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE), hold = _mm512_set1_ps(c.f[9]);
+    const __m512 density = _mm512_set1_ps(c.f[8]), texScale = _mm512_set1_ps(mp_sampler_detail::kInv65535);
+    const __m512 colv[3] = {_mm512_set1_ps(col[0]), _mm512_set1_ps(col[1]), _mm512_set1_ps(col[2])};
+    const __m512i bias = _mm512_set1_epi32(1 << 29);
+    const float* exx = k.exx.data();
+    const float* nxs = k.nx.data();
+    const float* across = k.across.data();
+    const int* texel = k.texel.data();
+    const int* weights = k.weights.data();
+    const bool windowed = k.windowed;
+    const size_t start = x;
+    const __m512 rowDistance = _mm512_mul_ps(_mm512_sqrt_ps(rowSq), band);
+    const __m512 rowFade = _mm512_sub_ps(one, _mm512_mul_ps(rowDistance, rowDistance));
+    // The 48 output samples of the sixteen pixels from column bx, interleaved (the first 32 and
+    // the last 16); false, with nothing made, when all of them lie outside the band.
+    const auto compute = [&](size_t bx, __m512i* first, __m256i* rest) MP_SAMPLER_AVX512 {
+        const u16* src = in + bx * 3;
+        __m512 d, fade;
+        if constexpr (Distance == FogDistance::RowConstant) {
+            d = rowDistance;
+            fade = rowFade;
+        } else if constexpr (Distance == FogDistance::Separable) {
+            d = _mm512_mul_ps(_mm512_sqrt_ps(_mm512_add_ps(_mm512_loadu_ps(exx + bx), rowSq)), band);
         } else {
-            fogTexels16(blend, tw, i0, i1, &a, &b);
+            const __m512 nx = _mm512_loadu_ps(nxs + bx);
+            const __m512 pr = _mm512_mul_ps(_mm512_add_ps(_mm512_loadu_ps(across + bx), rowTerm), inv);
+            const __m512 ex = _mm512_sub_ps(_mm512_add_ps(vx1, _mm512_mul_ps(pr, vdx)), nx);
+            const __m512 ey = _mm512_sub_ps(_mm512_add_ps(vy1, _mm512_mul_ps(pr, vdy)), vny);
+            d = _mm512_mul_ps(_mm512_sqrt_ps(_mm512_add_ps(_mm512_mul_ps(ex, ex), _mm512_mul_ps(ey, ey))), band);
+        }
+        if constexpr (Distance != FogDistance::RowConstant) fade = _mm512_sub_ps(one, _mm512_mul_ps(d, d));
+        const __mmask16 outside = _mm512_cmp_ps_mask(d, one, _CMP_GE_OQ);
+        if (outside == 0xFFFF) return false;
+        if (!paired) fogTexelRow(c, fy, texRow), paired = true;
+        // The texture sample: both texels of each column in one 32-bit lane, weighted in one step.
+        const __m512i i01 = _mm512_loadu_si512(texel + bx);
+        __m512i ab;
+        if (windowed) {
+            const int base = texel[bx] & 0xFFFF;
+            ab = _mm512_permutex2var_epi16(_mm512_loadu_si512(texRow + base),
+                                           _mm512_sub_epi16(i01, _mm512_set1_epi16((short)base)),
+                                           _mm512_loadu_si512(texRow + base + 32));
+        } else {
+            ab = _mm512_i32gather_epi32(_mm512_and_si512(i01, _mm512_set1_epi32(0xFFFF)), texRow, 2);
         }
         const __m512i t = _mm512_srai_epi32(
-            _mm512_add_epi32(_mm512_mullo_epi32(a, _mm512_sub_epi32(full, wx)), _mm512_mullo_epi32(b, wx)), 14);
-        const __m512 tf = _mm512_mul_ps(_mm512_cvtepi32_ps(t), _mm512_set1_ps(mp_sampler_detail::kInv65535));
+            _mm512_add_epi32(_mm512_madd_epi16(ab, _mm512_loadu_si512(weights + bx)), bias), 14);
+        const __m512 tf = _mm512_mul_ps(_mm512_cvtepi32_ps(t), texScale);
+        __m512i v[3];
+        MP_LoadRGB48x16(src, v);
         __m512 s[3];
-        for (int k = 0; k < 3; ++k) s[k] = _mm512_cvtepi32_ps(v[k]);
-        const __m512 lum = _mm512_mul_ps(
-            _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(s[0], _mm512_set1_ps(p->lumr)),
-                                        _mm512_mul_ps(s[1], _mm512_set1_ps(p->lumg))),
-                          _mm512_mul_ps(s[2], _mm512_set1_ps(p->lumb))),
-            _mm512_set1_ps(MP_SAMPLE_SCALE));
-        const __m512 fog = _mm512_mul_ps(
-            _mm512_mul_ps(_mm512_mul_ps(tf, _mm512_sub_ps(one, _mm512_mul_ps(lum, _mm512_set1_ps(c.f[9])))),
-                          _mm512_sub_ps(one, _mm512_mul_ps(d, d))),
-            _mm512_set1_ps(c.f[8]));
-        const __m512 keep = _mm512_sub_ps(one, fog);
+        for (int j = 0; j < 3; ++j) s[j] = _mm512_cvtepi32_ps(v[j]);
+        const __m512 rg = _mm512_add_ps(_mm512_mul_ps(s[0], lumr), _mm512_mul_ps(s[1], lumg));
+        const __m512 lum = _mm512_mul_ps(_mm512_add_ps(rg, _mm512_mul_ps(s[2], lumb)), scale);
+        __m512 fog = _mm512_mul_ps(_mm512_mul_ps(_mm512_mul_ps(tf, _mm512_sub_ps(one, _mm512_mul_ps(lum, hold))), fade),
+                                   density);
         __m512i o[3];
-        for (int k = 0; k < 3; ++k) {
-            const __m512 e = _mm512_add_ps(_mm512_mul_ps(keep, s[k]), _mm512_mul_ps(fog, _mm512_set1_ps(col[k])));
-            // The scalar clamp: 0 at or below 0 and for a NaN (the maximum gives its second
-            // operand then; the scalar conversion keeps the low 16 bits of 0x80000000), 65535 at
-            // or above 65535.
-            const __m512 ec = _mm512_min_ps(_mm512_max_ps(e, _mm512_setzero_ps()), _mm512_set1_ps(65535.0f));
-            o[k] = _mm512_mask_mov_epi32(_mm512_cvttps_epi32(ec), outside, v[k]);
+        if constexpr (Safe) {
+            fog = _mm512_maskz_mov_ps((__mmask16)~outside, fog);
+            const __m512 keep = _mm512_sub_ps(one, fog);
+            for (int j = 0; j < 3; ++j)
+                o[j] = _mm512_cvttps_epi32(_mm512_add_ps(_mm512_mul_ps(keep, s[j]), _mm512_mul_ps(fog, colv[j])));
+        } else {
+            const __m512 keep = _mm512_sub_ps(one, fog);
+            for (int j = 0; j < 3; ++j) {
+                const __m512 e = _mm512_add_ps(_mm512_mul_ps(keep, s[j]), _mm512_mul_ps(fog, colv[j]));
+                // The plain clamp: 0 at or below 0 and for a NaN (the maximum gives its second
+                // operand then; the plain conversion keeps the low 16 bits of 0x80000000), 65535
+                // at or above 65535.
+                const __m512 ec = _mm512_min_ps(_mm512_max_ps(e, _mm512_setzero_ps()), _mm512_set1_ps(65535.0f));
+                o[j] = _mm512_mask_mov_epi32(_mm512_cvttps_epi32(ec), outside, v[j]);
+            }
         }
-        MP_StoreRGB48x16(out, o[0], o[1], o[2]);
+        fogInterleave48(o[0], o[1], o[2], first, rest);
+        return true;
+    };
+    const auto block = [&](size_t bx) MP_SAMPLER_AVX512 {
+        __m512i first;
+        __m256i rest;
+        u16* dst = out + bx * 3;
+        if (!compute(bx, &first, &rest)) {
+            if (out != in) std::memcpy(dst, in + bx * 3, 96);
+            return;
+        }
+        _mm512_storeu_si512(dst, first);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 32), rest);
+    };
+    // With two buffers, thirty-two pixels whose output starts a 64-byte line fill three whole
+    // lines: streamed past the caches like the rows outside the band (fogRows fences them).
+    const auto lines = [&](size_t bx) MP_SAMPLER_AVX512 {
+        __m512i a, b;
+        __m256i aRest, bRest;
+        const u16* src = in + bx * 3;
+        if (!compute(bx, &a, &aRest)) {
+            a = _mm512_loadu_si512(src);
+            aRest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 32));
+        }
+        if (!compute(bx + 16, &b, &bRest)) {
+            b = _mm512_loadu_si512(src + 48);
+            bRest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 80));
+        }
+        __m512i* dst = reinterpret_cast<__m512i*>(out + bx * 3);
+        _mm512_stream_si512(dst, a);
+        const __m512i middle = _mm512_inserti64x4(_mm512_castsi256_si512(aRest), _mm512_castsi512_si256(b), 1);
+        _mm512_stream_si512(dst + 1, middle);
+        _mm512_stream_si512(dst + 2, _mm512_shuffle_i64x2(b, _mm512_castsi256_si512(bRest), 0x4E));
+    };
+    if (out != in && end - x >= 64) {
+        // The first column from x + 16 on (or x itself) whose output starts a line: the lines
+        // repeat every 32 pixels; a block ending there may repeat pixels of the one before.
+        size_t a = x;
+        for (int i = 0; i < 32 && ((uintptr_t)(out + a * 3) & 63) != 0; ++i) ++a;
+        if (((uintptr_t)(out + a * 3) & 63) == 0) {
+            if (a != x && a < x + 16) a += 32;
+            if (a + 32 <= end) {
+                for (; x + 16 <= a; x += 16) block(x);
+                if (x < a) block(a - 16);
+                for (x = a; x + 32 <= end; x += 32) lines(x);
+            }
+        }
+    }
+    for (; x + 16 <= end; x += 16) block(x);
+    // With two buffers a last block ending at `end` may repeat pixels of the one before: it reads
+    // only the source, so they get the same values again.
+    if (x < end && out != in && end - start >= 16) {
+        block(end - 16);
+        x = end;
     }
     return x;
 }
@@ -408,29 +611,59 @@ void fogRowSpan(const MP_FilterJobContext& c, u32 y, size_t* lo, size_t* hi) {
     if (*hi < *lo) *hi = *lo;
 }
 
+// Row y's part of the squared distance of a level or upright line (the column's is
+// FogColumns::exx); false when the row's projection is not finite, which leaves the row to the
+// general lanes.
+bool fogRowSquare(const MP_FilterJobContext& c, u32 y, float* square) {
+    const float ny = (float)y / (float)c.height, y1 = c.f[1], DY = c.f[5];
+    float ey = y1 + 0.0f - ny;
+    if (!g_FogColumns.level) {
+        const float pr = ((ny - y1) * DY + 0.0f) * c.f[6];
+        if (!std::isfinite(pr)) return false;
+        ey = y1 + pr * DY - ny;
+    }
+    *square = ey * ey;
+    return true;
+}
+
 void fogRows(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
+    const FogColumns& k = g_FogColumns;
     const size_t w = c.width;
     const float col[3] = {c.f[10] * 65535.0f, c.f[11] * 65535.0f, c.f[12] * 65535.0f};
-    const bool lanes = MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && c.i[0] <= kFogLaneTexels;
-    alignas(64) int blend[kFogLaneTexels];
+    const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    const bool lanes = wide && c.i[0] <= kFogLaneTexels && k.ready;
+    alignas(64) u16 texRow[kFogLaneTexels + 64];
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
         size_t lo, hi;
         fogRowSpan(c, y, &lo, &hi);
-        if (out != in && lanes) {
+        if (out != in && wide) {
             fogCopySamples(in, out, lo * 3);
             fogCopySamples(in + hi * 3, out + hi * 3, (w - hi) * 3);
         } else if (out != in) {
             std::memcpy(out, in, lo * 6);
             std::memcpy(out + hi * 3, in + hi * 3, (w - hi) * 6);
         }
-        const size_t x0 = lanes ? fogRow16(c, y, col, in, out, blend, lo, hi) : lo;
+        size_t x0 = lo;
+        if (lanes) {
+            float square = 0.0f;
+            const bool separable = k.separable && fogRowSquare(c, y, &square);
+            using D = FogDistance;
+            const bool constant = separable && k.exxMax + square == square;
+            const auto run = [&](auto lanes) { x0 = lanes(c, y, square, col, in, out, texRow, lo, hi); };
+            if (constant && k.safe) run(fogRowLanes<D::RowConstant, true>);
+            else if (constant) run(fogRowLanes<D::RowConstant, false>);
+            else if (separable && k.safe) run(fogRowLanes<D::Separable, true>);
+            else if (separable) run(fogRowLanes<D::Separable, false>);
+            else if (k.safe) run(fogRowLanes<D::General, true>);
+            else run(fogRowLanes<D::General, false>);
+        }
         for (size_t x = x0; x < hi; ++x) fogPixel(c, (float)x, (float)y, col, in + x * 3, out + x * 3);
     }
     // The streamed stores are weakly ordered: complete them before the band counts as done.
-    if (lanes) _mm_sfence();
+    if (wide) _mm_sfence();
 }
 
 struct Fog : MP_PointFilterDefaults {
@@ -523,5 +756,11 @@ int MP_calcPixelTiltFog(int width, int height, u16* src, u16* dst, int, int, Par
     g.i[0] = tw;
     g.i[1] = th;
     g.aux = reinterpret_cast<const u16*>(tex);
+    g.width = (u32)width;
+    g.height = (u32)height;
+    g.params = params;
+    g_FogColumns.ready = false;
+    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && tw <= kFogLaneTexels && !fogMakeColumns(g))
+        return MP_OUTOFMEMORY;
     return MP_RunPointFilter<Fog>(width, height, src, dst, params);
 }

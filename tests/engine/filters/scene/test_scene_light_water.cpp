@@ -312,6 +312,28 @@ TEST_F(SceneLightWater, FogEmptyOrWrongSlotKeepsThePicture) {
     }
 }
 
+// A texture much wider than the picture: sixteen neighbouring pixels read texels more than 64
+// apart, on a slanted and a level line; every level equals the plain path.
+TEST_F(SceneLightWater, FogTextureWiderThanThePictureMatchesThePlainPath) {
+    SceneTexture(520, 300, 20, 3, [](size_t i) { return 40 + (int)((i * 2654435761u) >> 7) % 216; });
+    const int w = 67, h = 9;
+    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 11);
+    const float lines[2][4] = {{0.1f, 0.2f, 0.8f, 0.9f}, {0.0f, 0.5f, 1.0f, 0.5f}};
+    for (const auto& line : lines) {
+        Params p = FogParams(0.8f);
+        for (int k = 0; k < 4; ++k) p.p[4][k] = line[k];
+        MP_SimdLevelLimit = MP_SimdLevel::Scalar;
+        const std::vector<u16> plain = RunDriver(MP_calcPixelTiltFog, w, h, src, p);
+        for (MP_SimdLevel level : TestSimdLevels()) {
+            MP_SimdLevelLimit = level;
+            EXPECT_EQ(RunDriver(MP_calcPixelTiltFog, w, h, src, p), plain) << (int)level;
+            EXPECT_EQ(RunDriverInPlace(MP_calcPixelTiltFog, w, h, src, p), plain) << (int)level;
+        }
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+        EXPECT_NE(plain, src);
+    }
+}
+
 TEST_F(SceneLightWater, FogContractAndNames) {
     SceneContract(MP_calcPixelTiltFog, FogParams(0.6f), 37, 150, SceneFogTexture);
     Params blend = FogParams(0.6f);

@@ -288,6 +288,30 @@ const ScenePinCase kScenePinCases[] = {
      517, 131},
     {"WaveCalm", MP_calcPixelWaveDistort, [](Params* p) { scenePinWave(p, 0.2f, 0.2f, 0.05f, 0.05f, 0.0f, 2.0f); },
      401, 97},
+    // Fog: a picture narrower than the texture (sixteen pixels reach more than 32 texels), level
+    // lines (one through a row's centre, where only the rounding of the column term is left;
+    // one along the top edge), an upright line, and settings past their ranges (a density above
+    // 1, a brightness hold that turns negative, colours outside [0, 1]) whose mix leaves [0, 65535].
+    {"FogFineTexture", MP_calcPixelTiltFog, [](Params* p) { scenePinFogLine(p, 0.9f, 0.2f, 0.1f, 0.8f, 0.9f); }, 21,
+     17},
+    {"FogLevelOnRow", MP_calcPixelTiltFog, [](Params* p) { scenePinFogLine(p, 0.3f, 0.1f, 0.5f, 0.9f, 0.5f); }, 203,
+     70},
+    {"FogLevelTop", MP_calcPixelTiltFog, [](Params* p) { scenePinFogLine(p, 0.6f, 0.0f, 0.0f, 0.7f, 0.0f); }, 181, 41},
+    {"FogUpright", MP_calcPixelTiltFog, [](Params* p) { scenePinFogLine(p, 0.4f, 0.5f, 0.0f, 0.5f, 1.0f); }, 211, 23},
+    {"FogOverRange", MP_calcPixelTiltFog,
+     [](Params* p) {
+         scenePinFogLine(p, 0.8f, 0.0f, 0.5f, 1.0f, 0.5f);
+         p->p[2][0] = 1.6f, p->p[3][0] = 1.4f;
+         p->p[5][2] = 1.3f, p->p[5][3] = -0.2f, p->p[5][4] = 0.5f;
+     },
+     133, 37},
+    {"FogOverRangeSlant", MP_calcPixelTiltFog,
+     [](Params* p) {
+         scenePinFogLine(p, 0.7f, 0.1f, 0.9f, 0.8f, 0.2f);
+         p->p[2][0] = 1.3f, p->p[3][0] = 1.7f;
+         p->p[5][2] = -0.4f, p->p[5][3] = 1.2f, p->p[5][4] = 0.3f;
+     },
+     151, 43},
 };
 constexpr size_t kScenePinCount = sizeof(kScenePinCases) / sizeof(kScenePinCases[0]);
 
@@ -368,6 +392,12 @@ const uint64_t kScenePinHashes[][2] = {
     {0x858e536244ddc2b8ull, 0x858e536244ddc2b8ull},  // GlassWide
     {0x9acc29222a3e44c3ull, 0x9acc29222a3e44c3ull},  // WaveWide
     {0xb5a3997a591b75e6ull, 0xb5a3997a591b75e6ull},  // WaveCalm
+    {0xc1b76db0f2fbcad8ull, 0xc1b76db0f2fbcad8ull},  // FogFineTexture
+    {0x2d5fe3f2e21b4702ull, 0x2d5fe3f2e21b4702ull},  // FogLevelOnRow
+    {0xc1f7e7ee7fde2cc6ull, 0xc1f7e7ee7fde2cc6ull},  // FogLevelTop
+    {0x416065fbee16de4dull, 0x416065fbee16de4dull},  // FogUpright
+    {0xdd187de6ff63e2a9ull, 0xdd187de6ff63e2a9ull},  // FogOverRange
+    {0x9dd0629c3190c966ull, 0x9dd0629c3190c966ull},  // FogOverRangeSlant
 };
 
 class ScenePinned : public PinFixture {
