@@ -384,6 +384,44 @@ MP_DISTORT_AVX512 void offsetSpan32(const u16* r0, const u16* r1, int s, const u
         v = after;
     }
 }
+// Copies samples [0, n) of a rotated row: the samples up to the output's first 64-byte boundary
+// stored as usual, the whole blocks after it streamed past the caches (the row is not read again
+// by this run, and the buffer copy writes the same way), the rest masked. The source is read in
+// aligned 64-byte blocks, each output block put together from two of them by one permute
+// (unaligned loads of a rotated row measured a third slower); only the samples of the row are read.
+// A row cut into two pieces shares its 64-byte block at the cut between the tail of one and the
+// head of the other.
+MP_DISTORT_AVX512 void offsetStreamCopy(const u16* from, u16* out, size_t n) {
+    const auto part = [](size_t count) { return (__mmask32)(count >= 32 ? ~0u : (1u << count) - 1); };
+    size_t i = std::min(n, (size_t)(((64 - ((uintptr_t)out & 63)) & 63) >> 1));
+    if (i > 0) _mm512_mask_storeu_epi16(out, part(i), _mm512_maskz_loadu_epi16(part(i), from));
+    const size_t blocks = (n - i) / 32;
+    if (blocks > 0 && ((uintptr_t)(out + i) & 63) == 0 && ((uintptr_t)from & 1) == 0) {
+        const unsigned sh = (unsigned)(((uintptr_t)(from + i) & 63) >> 1);
+        const u16* base = from + i - sh;
+        if (sh == 0) {
+            for (size_t q = 0; q < blocks; ++q)
+                _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i + q * 32), _mm512_load_si512(base + q * 32));
+        } else {
+            const __m512i index = _mm512_add_epi16(
+                _mm512_set_epi16(31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11,
+                                 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0),
+                _mm512_set1_epi16((short)sh));
+            // The first block's samples before the row's and the last one's after them are not read.
+            __m512i lo = _mm512_maskz_loadu_epi16(~part(sh), base);
+            for (size_t q = 0; q < blocks; ++q) {
+                const __m512i hi = q + 1 < blocks ? _mm512_load_si512(base + (q + 1) * 32)
+                                                  : _mm512_maskz_loadu_epi16(part(sh), base + (q + 1) * 32);
+                _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i + q * 32),
+                                    _mm512_permutex2var_epi16(lo, index, hi));
+                lo = hi;
+            }
+        }
+        i += blocks * 32;
+    }
+    for (; i + 32 <= n; i += 32) _mm512_storeu_si512(out + i, _mm512_loadu_si512(from + i));
+    if (i < n) _mm512_mask_storeu_epi16(out + i, part(n - i), _mm512_maskz_loadu_epi16(part(n - i), from + i));
+}
 #pragma GCC diagnostic pop
 
 void offsetRowWorker(TaskFuncParams job) {
@@ -402,6 +440,11 @@ void offsetRowWorker(TaskFuncParams job) {
         if (fy == 0 && wholeColumns) {
             // blend16 with both weights 0 is the top-left sample: a rotated row copy.
             const int k = c.i[0];
+            if (lanes) {
+                offsetStreamCopy(r0 + (size_t)k * 3, out, (size_t)(W - k) * 3);
+                offsetStreamCopy(r0, out + (size_t)(W - k) * 3, (size_t)k * 3);
+                continue;
+            }
             std::memcpy(out, r0 + (size_t)k * 3, (size_t)(W - k) * 6);
             std::memcpy(out + (size_t)(W - k) * 3, r0, (size_t)k * 6);
             continue;

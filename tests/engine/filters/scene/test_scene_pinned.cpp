@@ -288,6 +288,10 @@ const ScenePinCase kScenePinCases[] = {
      517, 131},
     {"WaveCalm", MP_calcPixelWaveDistort, [](Params* p) { scenePinWave(p, 0.2f, 0.2f, 0.05f, 0.05f, 0.0f, 2.0f); },
      401, 97},
+    // An offset whose column weights change along the row (the sum of offset and column rounds
+    // differently in each power-of-two range), rows long enough for many whole vectors.
+    {"OffsetWeightSteps", MP_calcPixelOffset, [](Params* p) { scenePinSliders(p, {0.8f, 0.37f}, -1, 0, 0, 2); },
+     1732, 7},
 };
 constexpr size_t kScenePinCount = sizeof(kScenePinCases) / sizeof(kScenePinCases[0]);
 
@@ -368,6 +372,7 @@ const uint64_t kScenePinHashes[][2] = {
     {0x858e536244ddc2b8ull, 0x858e536244ddc2b8ull},  // GlassWide
     {0x9acc29222a3e44c3ull, 0x9acc29222a3e44c3ull},  // WaveWide
     {0xb5a3997a591b75e6ull, 0xb5a3997a591b75e6ull},  // WaveCalm
+    {0xd4935c8319b1c1d1ull, 0xd4935c8319b1c1d1ull},  // OffsetWeightSteps
 };
 
 class ScenePinned : public PinFixture {
