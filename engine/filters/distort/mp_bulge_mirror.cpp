@@ -422,6 +422,30 @@ MP_DISTORT_AVX512 void offsetStreamCopy(const u16* from, u16* out, size_t n) {
     for (; i + 32 <= n; i += 32) _mm512_storeu_si512(out + i, _mm512_loadu_si512(from + i));
     if (i < n) _mm512_mask_storeu_epi16(out + i, part(n - i), _mm512_maskz_loadu_epi16(part(n - i), from + i));
 }
+
+// The wrapped pairs and weights of the columns from 0 at offset dx (wrapPair of dx + x): its
+// steps on sixteen columns at a time with AVX-512, the same float operations lane by lane (the
+// loops repeat only in the lanes that need it); returns the columns done.
+MP_DISTORT_AVX512 int offsetWrapPairs16(float dx, int W, int* x0, int* x1, int* fx) {
+    const __m512 vdx = _mm512_set1_ps(dx), size = _mm512_set1_ps((float)W), zero = _mm512_setzero_ps();
+    const __m512 scale = _mm512_set1_ps(16384.0f);
+    const __m512i vw = _mm512_set1_epi32(W), one = _mm512_set1_epi32(1);
+    const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    int x = 0;
+    for (; x + 16 <= W; x += 16) {
+        __m512 c = _mm512_add_ps(vdx, _mm512_cvtepi32_ps(_mm512_add_epi32(_mm512_set1_epi32(x), lanes)));
+        for (__mmask16 m; (m = _mm512_cmp_ps_mask(c, zero, _CMP_LT_OQ)) != 0;) c = _mm512_mask_add_ps(c, m, c, size);
+        const __m512 f = _mm512_roundscale_ps(c, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+        __m512i i = _mm512_cvttps_epi32(f);
+        for (__mmask16 m; (m = _mm512_cmpge_epi32_mask(i, vw)) != 0;) i = _mm512_mask_sub_epi32(i, m, i, vw);
+        __m512i j = _mm512_add_epi32(i, one);
+        j = _mm512_mask_sub_epi32(j, _mm512_cmpeq_epi32_mask(j, vw), j, vw);
+        _mm512_storeu_si512(x0 + x, i);
+        _mm512_storeu_si512(x1 + x, j);
+        _mm512_storeu_si512(fx + x, _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(c, f), scale)));
+    }
+    return x;
+}
 #pragma GCC diagnostic pop
 
 void offsetRowWorker(TaskFuncParams job) {
@@ -477,11 +501,16 @@ int offsetPrepareTables(MP_FilterJobContext& c, void* extra) {
     t.start = t.fx + W;
     t.from = t.start + W + 1;
     t.weight = t.from + W;
+    // A rotation: every weight 0 and each column reading the one after its left neighbour's
+    // (kept without a division per column).
     bool rotation = true;
+    int next = 0;
     t.runs = 0;
+    const int laned = MP_SimdLevelInUse() == MP_SimdLevel::AVX512 ? offsetWrapPairs16(c.f[OF_DX], W, t.x0, t.x1, t.fx) : 0;
+    for (int x = laned; x < W; ++x) wrapPair(c.f[OF_DX] + (float)x, W, &t.x0[x], &t.x1[x], &t.fx[x]);
     for (int x = 0; x < W; ++x) {
-        wrapPair(c.f[OF_DX] + (float)x, W, &t.x0[x], &t.x1[x], &t.fx[x]);
-        rotation = rotation && t.fx[x] == 0 && t.x0[x] == (t.x0[0] + x) % W;
+        rotation = rotation && t.fx[x] == 0 && (x == 0 || t.x0[x] == next);
+        next = t.x0[x] + 1 == W ? 0 : t.x0[x] + 1;
         const bool wraps = t.x1[x] != t.x0[x] + 1;
         if (x == 0 || wraps || t.from[t.runs - 1] < 0 || t.x0[x] != t.x0[x - 1] + 1 || t.fx[x] != t.fx[x - 1]) {
             t.start[t.runs] = x;
