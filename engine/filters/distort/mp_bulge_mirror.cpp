@@ -388,7 +388,7 @@ MP_DISTORT_AVX512 void offsetSpan32(const u16* r0, const u16* r1, int s, int fx,
 // stored as usual, the whole blocks after it streamed past the caches (the row is not read again
 // by this run, and the buffer copy writes the same way), the rest masked. The source is read in
 // aligned 64-byte blocks, each output block put together from two of them by one permute
-// (unaligned loads of a rotated row measured a third slower); only the samples of the row are read.
+// (unaligned loads of a rotated row measured about a quarter slower); only the samples of the row are read.
 // A row cut into two pieces shares its 64-byte block at the cut between the tail of one and the
 // head of the other.
 MP_DISTORT_AVX512 void offsetStreamCopy(const u16* from, u16* out, size_t n) {
@@ -506,7 +506,8 @@ int offsetPrepareTables(MP_FilterJobContext& c, void* extra) {
     bool rotation = true;
     int next = 0;
     t.runs = 0;
-    const int laned = MP_SimdLevelInUse() == MP_SimdLevel::AVX512 ? offsetWrapPairs16(c.f[OF_DX], W, t.x0, t.x1, t.fx) : 0;
+    const bool lanes = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    const int laned = lanes ? offsetWrapPairs16(c.f[OF_DX], W, t.x0, t.x1, t.fx) : 0;
     for (int x = laned; x < W; ++x) wrapPair(c.f[OF_DX] + (float)x, W, &t.x0[x], &t.x1[x], &t.fx[x]);
     for (int x = 0; x < W; ++x) {
         rotation = rotation && t.fx[x] == 0 && (x == 0 || t.x0[x] == next);
