@@ -301,18 +301,19 @@ void verMirrorRowWorker(TaskFuncParams job) {
     }
 }
 
-// Column and row tables of the offset: the wrapped pair and weight of each column (the same
-// for every row) and of each row. For the lanes the column weights once more per sample
-// (fx3[3x + k] = fx[x]) and the row split into runs of columns reading consecutive source
-// columns without a wrap: run r covers columns [start[r], start[r + 1]) and reads from source
-// column from[r], or is the single column reading the last and the first (from[r] = -1).
+// Column tables of the offset: the wrapped pair and weight of each column (the same for every
+// row), and the row split into runs of columns reading consecutive source columns without a wrap
+// and with one column weight: run r covers columns [start[r], start[r + 1]), reads from source
+// column from[r] with weight weight[r], or is the single column reading the last and the first
+// (from[r] = -1). The weight is the fraction of the offset plus the column, which changes only
+// where that sum enters another power-of-two range (its rounding step changes there): a few runs.
 struct OffsetTables {
     int* x0;
     int* x1;
     int* fx;
-    u16* fx3;
     int* start;
     int* from;
+    int* weight;
     int runs;
 };
 OffsetTables g_offsetTables;
@@ -322,26 +323,30 @@ OffsetTables g_offsetTables;
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 
-// The blend between the rows of the 32 samples p0[0..31] and p1[0..31], less 32768, as signed 16
-// bits: the samples less 32768 paired lane by lane and multiplied with the row weights as one
-// pair product (vpmaddwd), which gives the blend's 14-bit sum less 2^29 exactly.
+// The blend of the 32 samples p0[0..31] and p1[0..31] (rows, or columns three samples apart) by
+// the weight pair w = (16384 - f, f), less 32768, as signed 16 bits: the samples less 32768
+// (p0 and p1 given that way) paired lane by lane and multiplied with the weights as one pair
+// product (vpmaddwd), which gives the blend's 14-bit sum less 2^29 exactly.
+MP_DISTORT_AVX512 inline __m512i offsetBlend32(__m512i p0, __m512i p1, __m512i w) {
+    return _mm512_packs_epi32(_mm512_srai_epi32(_mm512_madd_epi16(_mm512_unpacklo_epi16(p0, p1), w), 14),
+                              _mm512_srai_epi32(_mm512_madd_epi16(_mm512_unpackhi_epi16(p0, p1), w), 14));
+}
 MP_DISTORT_AVX512 inline __m512i offsetRows32(__m512i p0, __m512i p1, __m512i wy) {
     const __m512i flip = _mm512_set1_epi16((short)0x8000);
-    const __m512i a = _mm512_xor_si512(p0, flip), b = _mm512_xor_si512(p1, flip);
-    return _mm512_packs_epi32(_mm512_srai_epi32(_mm512_madd_epi16(_mm512_unpacklo_epi16(a, b), wy), 14),
-                              _mm512_srai_epi32(_mm512_madd_epi16(_mm512_unpackhi_epi16(a, b), wy), 14));
+    return offsetBlend32(_mm512_xor_si512(p0, flip), _mm512_xor_si512(p1, flip), wy);
 }
 
 // Samples [0, n) of an offset row whose columns read the source columns from s on without a
-// wrap: out[i] = blend16 of the samples 3s + i and 3s + 3 + i of rows r0 and r1, by fx3[i] and
-// fy. Thirty-two samples at a time with AVX-512, in the exact integer form above: the rows'
-// blend of the samples from 3s, that of the next 32 samples, the pairs three samples apart
-// from both, and their blend by the column weights the same way. Masked loads and stores only
-// at the end of the span.
-MP_DISTORT_AVX512 void offsetSpan32(const u16* r0, const u16* r1, int s, const u16* fx3, int n, int fy,
-                                    u16* out) {
-    const __m512i flip = _mm512_set1_epi16((short)0x8000), full = _mm512_set1_epi16(16384);
+// wrap, with one column weight fx: out[i] = blend16 of the samples 3s + i and 3s + 3 + i of rows
+// r0 and r1, by fx and fy. Thirty-two samples at a time with AVX-512, in the exact integer form
+// above: the rows' blend of the samples from 3s, that of the next 32 samples, the pairs three
+// samples apart from both, and their blend by the column weights the same way. The samples
+// before the output's first 64-byte boundary are stored as usual, whole aligned blocks after it
+// are written past the caches, as the buffer copy does; masked loads and stores only at the ends.
+MP_DISTORT_AVX512 void offsetSpan32(const u16* r0, const u16* r1, int s, int fx, int n, int fy, u16* out) {
+    const __m512i flip = _mm512_set1_epi16((short)0x8000);
     const __m512i wy = _mm512_set1_epi32((int)(((u32)fy << 16) | (u32)(16384 - fy)));
+    const __m512i wx = _mm512_set1_epi32((int)(((u32)fx << 16) | (u32)(16384 - fx)));
     const __m512i next3 = _mm512_set_epi16(34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17,
                                            16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3);
     r0 += (size_t)s * 3;
@@ -354,35 +359,92 @@ MP_DISTORT_AVX512 void offsetSpan32(const u16* r0, const u16* r1, int s, const u
         const __mmask32 m = ((__mmask32)1 << left) - 1;
         return offsetRows32(_mm512_maskz_loadu_epi16(m, r0 + i), _mm512_maskz_loadu_epi16(m, r1 + i), wy);
     };
-    // Thirty-two samples from i (the first `count` of them stored).
-    const auto block = [&](int i, __m512i v, __m512i after, int count) MP_DISTORT_AVX512 {
-        const __m512i shifted = _mm512_permutex2var_epi16(v, next3, after);
-        const bool whole = count >= 32;
-        const __mmask32 m = whole ? ~(__mmask32)0 : ((__mmask32)1 << count) - 1;
-        const __m512i fx = whole ? _mm512_loadu_si512(fx3 + i) : _mm512_maskz_loadu_epi16(m, fx3 + i);
-        const __m512i gx = _mm512_sub_epi16(full, fx);
-        const __m512i lo = _mm512_srai_epi32(
-            _mm512_madd_epi16(_mm512_unpacklo_epi16(v, shifted), _mm512_unpacklo_epi16(gx, fx)), 14);
-        const __m512i hi = _mm512_srai_epi32(
-            _mm512_madd_epi16(_mm512_unpackhi_epi16(v, shifted), _mm512_unpackhi_epi16(gx, fx)), 14);
-        const __m512i r = _mm512_xor_si512(_mm512_packs_epi32(lo, hi), flip);
-        if (whole && ((uintptr_t)(out + i) & 63) == 0) _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i), r);
-        else if (whole) _mm512_storeu_si512(out + i, r);
-        else _mm512_mask_storeu_epi16(out + i, m, r);
+    // The 32 output samples from the rows' blend v of samples [i, i + 32) and `after` of the next 32.
+    const auto columns = [&](__m512i v, __m512i after) MP_DISTORT_AVX512 {
+        return _mm512_xor_si512(offsetBlend32(v, _mm512_permutex2var_epi16(v, next3, after), wx), flip);
     };
-    // The samples before the first 64-byte boundary of the output, then whole aligned blocks
-    // written past the caches, as the buffer copy does.
+    const auto part = [](int count) { return count >= 32 ? ~(__mmask32)0 : ((__mmask32)1 << count) - 1; };
     int i = (int)(((64 - ((uintptr_t)out & 63)) & 63) >> 1);
     if (i >= n) i = 0;
-    else if (i > 0) block(0, rows(0), rows(32), i);
+    else if (i > 0) _mm512_mask_storeu_epi16(out, part(i), columns(rows(0), rows(32)));
     __m512i v = rows(i);
+    // Whole blocks whose next 32 samples lie in the span too: no checks.
+    if (((uintptr_t)(out + i) & 63) == 0) {
+        for (; i + 61 <= n; i += 32) {
+            _mm_prefetch(reinterpret_cast<const char*>(r0 + i + 1024), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(r1 + i + 1024), _MM_HINT_T0);
+            const __m512i after = offsetRows32(_mm512_loadu_si512(r0 + i + 32), _mm512_loadu_si512(r1 + i + 32), wy);
+            _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i), columns(v, after));
+            v = after;
+        }
+    }
     for (; i < n; i += 32) {
-        _mm_prefetch(reinterpret_cast<const char*>(r0 + i + 1024), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(r1 + i + 1024), _MM_HINT_T0);
         const __m512i after = rows(i + 32);
-        block(i, v, after, n - i);
+        _mm512_mask_storeu_epi16(out + i, part(n - i), columns(v, after));
         v = after;
     }
+}
+// Copies samples [0, n) of a rotated row: the samples up to the output's first 64-byte boundary
+// stored as usual, the whole blocks after it streamed past the caches (the row is not read again
+// by this run, and the buffer copy writes the same way), the rest masked. The source is read in
+// aligned 64-byte blocks, each output block put together from two of them by one permute
+// (unaligned loads of a rotated row measured about a quarter slower); only the samples of the row are read.
+// A row cut into two pieces shares its 64-byte block at the cut between the tail of one and the
+// head of the other.
+MP_DISTORT_AVX512 void offsetStreamCopy(const u16* from, u16* out, size_t n) {
+    const auto part = [](size_t count) { return (__mmask32)(count >= 32 ? ~0u : (1u << count) - 1); };
+    size_t i = std::min(n, (size_t)(((64 - ((uintptr_t)out & 63)) & 63) >> 1));
+    if (i > 0) _mm512_mask_storeu_epi16(out, part(i), _mm512_maskz_loadu_epi16(part(i), from));
+    const size_t blocks = (n - i) / 32;
+    if (blocks > 0 && ((uintptr_t)(out + i) & 63) == 0 && ((uintptr_t)from & 1) == 0) {
+        const unsigned sh = (unsigned)(((uintptr_t)(from + i) & 63) >> 1);
+        const u16* base = from + i - sh;
+        if (sh == 0) {
+            for (size_t q = 0; q < blocks; ++q)
+                _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i + q * 32), _mm512_load_si512(base + q * 32));
+        } else {
+            const __m512i index = _mm512_add_epi16(
+                _mm512_set_epi16(31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11,
+                                 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0),
+                _mm512_set1_epi16((short)sh));
+            // The first block's samples before the row's and the last one's after them are not read.
+            __m512i lo = _mm512_maskz_loadu_epi16(~part(sh), base);
+            for (size_t q = 0; q < blocks; ++q) {
+                const __m512i hi = q + 1 < blocks ? _mm512_load_si512(base + (q + 1) * 32)
+                                                  : _mm512_maskz_loadu_epi16(part(sh), base + (q + 1) * 32);
+                _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i + q * 32),
+                                    _mm512_permutex2var_epi16(lo, index, hi));
+                lo = hi;
+            }
+        }
+        i += blocks * 32;
+    }
+    for (; i + 32 <= n; i += 32) _mm512_storeu_si512(out + i, _mm512_loadu_si512(from + i));
+    if (i < n) _mm512_mask_storeu_epi16(out + i, part(n - i), _mm512_maskz_loadu_epi16(part(n - i), from + i));
+}
+
+// The wrapped pairs and weights of the columns from 0 at offset dx (wrapPair of dx + x): its
+// steps on sixteen columns at a time with AVX-512, the same float operations lane by lane (the
+// loops repeat only in the lanes that need it); returns the columns done.
+MP_DISTORT_AVX512 int offsetWrapPairs16(float dx, int W, int* x0, int* x1, int* fx) {
+    const __m512 vdx = _mm512_set1_ps(dx), size = _mm512_set1_ps((float)W), zero = _mm512_setzero_ps();
+    const __m512 scale = _mm512_set1_ps(16384.0f);
+    const __m512i vw = _mm512_set1_epi32(W), one = _mm512_set1_epi32(1);
+    const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    int x = 0;
+    for (; x + 16 <= W; x += 16) {
+        __m512 c = _mm512_add_ps(vdx, _mm512_cvtepi32_ps(_mm512_add_epi32(_mm512_set1_epi32(x), lanes)));
+        for (__mmask16 m; (m = _mm512_cmp_ps_mask(c, zero, _CMP_LT_OQ)) != 0;) c = _mm512_mask_add_ps(c, m, c, size);
+        const __m512 f = _mm512_roundscale_ps(c, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+        __m512i i = _mm512_cvttps_epi32(f);
+        for (__mmask16 m; (m = _mm512_cmpge_epi32_mask(i, vw)) != 0;) i = _mm512_mask_sub_epi32(i, m, i, vw);
+        __m512i j = _mm512_add_epi32(i, one);
+        j = _mm512_mask_sub_epi32(j, _mm512_cmpeq_epi32_mask(j, vw), j, vw);
+        _mm512_storeu_si512(x0 + x, i);
+        _mm512_storeu_si512(x1 + x, j);
+        _mm512_storeu_si512(fx + x, _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(c, f), scale)));
+    }
+    return x;
 }
 #pragma GCC diagnostic pop
 
@@ -402,6 +464,11 @@ void offsetRowWorker(TaskFuncParams job) {
         if (fy == 0 && wholeColumns) {
             // blend16 with both weights 0 is the top-left sample: a rotated row copy.
             const int k = c.i[0];
+            if (lanes) {
+                offsetStreamCopy(r0 + (size_t)k * 3, out, (size_t)(W - k) * 3);
+                offsetStreamCopy(r0, out + (size_t)(W - k) * 3, (size_t)k * 3);
+                continue;
+            }
             std::memcpy(out, r0 + (size_t)k * 3, (size_t)(W - k) * 6);
             std::memcpy(out + (size_t)(W - k) * 3, r0, (size_t)k * 6);
             continue;
@@ -414,7 +481,7 @@ void offsetRowWorker(TaskFuncParams job) {
             for (int r = 0; r < t.runs; ++r) {
                 const int a = t.start[r], n = t.start[r + 1] - a;
                 if (t.from[r] < 0) column(a);
-                else offsetSpan32(r0, r1, t.from[r], t.fx3 + (size_t)a * 3, n * 3, fy, out + (size_t)a * 3);
+                else offsetSpan32(r0, r1, t.from[r], t.weight[r], n * 3, fy, out + (size_t)a * 3);
             }
             continue;
         }
@@ -433,16 +500,22 @@ int offsetPrepareTables(MP_FilterJobContext& c, void* extra) {
     t.fx = t.x1 + W;
     t.start = t.fx + W;
     t.from = t.start + W + 1;
-    t.fx3 = reinterpret_cast<u16*>(t.from + W);
+    t.weight = t.from + W;
+    // A rotation: every weight 0 and each column reading the one after its left neighbour's
+    // (kept without a division per column).
     bool rotation = true;
+    int next = 0;
     t.runs = 0;
+    const bool lanes = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    const int laned = lanes ? offsetWrapPairs16(c.f[OF_DX], W, t.x0, t.x1, t.fx) : 0;
+    for (int x = laned; x < W; ++x) wrapPair(c.f[OF_DX] + (float)x, W, &t.x0[x], &t.x1[x], &t.fx[x]);
     for (int x = 0; x < W; ++x) {
-        wrapPair(c.f[OF_DX] + (float)x, W, &t.x0[x], &t.x1[x], &t.fx[x]);
-        rotation = rotation && t.fx[x] == 0 && t.x0[x] == (t.x0[0] + x) % W;
-        t.fx3[x * 3] = t.fx3[x * 3 + 1] = t.fx3[x * 3 + 2] = (u16)t.fx[x];
+        rotation = rotation && t.fx[x] == 0 && (x == 0 || t.x0[x] == next);
+        next = t.x0[x] + 1 == W ? 0 : t.x0[x] + 1;
         const bool wraps = t.x1[x] != t.x0[x] + 1;
-        if (x == 0 || wraps || t.from[t.runs - 1] < 0 || t.x0[x] != t.x0[x - 1] + 1) {
+        if (x == 0 || wraps || t.from[t.runs - 1] < 0 || t.x0[x] != t.x0[x - 1] + 1 || t.fx[x] != t.fx[x - 1]) {
             t.start[t.runs] = x;
+            t.weight[t.runs] = t.fx[x];
             t.from[t.runs++] = wraps ? -1 : t.x0[x];
         }
     }
@@ -475,6 +548,6 @@ int MP_calcPixelVerMirror(int width, int height, u16* src, u16* dst, int, int, P
 int MP_calcPixelOffset(int width, int height, u16* src, u16* dst, int, int, Params* params) {
     MP_EngineGuard guard;
     return MP_RunRowDistortion<OffsetMap>(width, height, src, dst, params, offsetRowWorker,
-                                       (size_t)width * 5 * sizeof(int) + sizeof(int) + (size_t)width * 3 * sizeof(u16),
+                                       ((size_t)width * 6 + 1) * sizeof(int),
                                        offsetPrepareTables);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../filter_test_util.h"
+#include "../pin_runner.h"
 #include "filters/distort/mp_distort.h"
 #include "framework/mp_drivers.h"
 
@@ -171,6 +172,39 @@ TEST_F(BulgeMirror, OffsetCopiesAtTheMiddleAndWrapsHalfAPicture) {
     p.p[2][1] = 99.999f;
     const std::vector<u16> full = RunDriver(MP_calcPixelOffset, w, h, src, p);
     for (int x = 0; x < w; ++x) EXPECT_NEAR(full[(size_t)x * 3], src[(size_t)((x + w / 2) % w) * 3], 2) << x;
+}
+
+// Whole-pixel offsets are rotated copies: on every level and thread count, with two buffers and
+// in place, the picture read at ((x + dx) mod w, (y + dy) mod h). Rows of every length modulo a
+// vector and starting at many alignments, pieces shorter than a vector, moved rows and columns.
+class BulgeOffsetPaths : public PinFixture {};
+
+TEST_F(BulgeOffsetPaths, WholePixelOffsetsAreRotatedCopies) {
+    struct WholeCase {
+        int w, h;
+        float sx, sy;  // the two sliders
+        int dx, dy;    // the source pixel's distance
+    };
+    const WholeCase cases[] = {
+        {516, 37, 0.25f, 0.5f, 129, 0}, {517, 40, 0.5f, 0.25f, 0, 10}, {1000, 8, 0.75f, 0.0f, 750, 4},
+        {517, 23, 0.5f, 0.5f, 0, 0},    {4, 3, 0.25f, 0.5f, 1, 0},      {28, 6, 0.0f, 1.0f, 14, 3},
+    };
+    for (const WholeCase& wc : cases) {
+        SCOPED_TRACE(wc.w);
+        const std::vector<u16> src = NoiseImage<u16>((size_t)wc.w * wc.h * 3, 77);
+        std::vector<u16> want(src.size());
+        for (int y = 0; y < wc.h; ++y)
+            for (int x = 0; x < wc.w; ++x)
+                for (int c = 0; c < 3; ++c)
+                    want[((size_t)y * wc.w + x) * 3 + c] =
+                        src[((size_t)((y + wc.dy) % wc.h) * wc.w + (x + wc.dx) % wc.w) * 3 + c];
+        Params p = BulgeParams(BulgeFind(MP_calcPixelOffset));
+        p.p[0][0] = wc.sx, p.p[1][0] = wc.sy;
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(PinRunEveryPath("offset", MP_calcPixelOffset, wc.w, wc.h, src, p, nullptr, &first, &firstInPlace));
+        EXPECT_EQ(first, want);
+        EXPECT_EQ(firstInPlace, want);
+    }
 }
 
 TEST_F(BulgeMirror, ContractOfEveryKernel) {

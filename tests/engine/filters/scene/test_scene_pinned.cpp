@@ -312,6 +312,10 @@ const ScenePinCase kScenePinCases[] = {
          p->p[5][2] = -0.4f, p->p[5][3] = 1.2f, p->p[5][4] = 0.3f;
      },
      151, 43},
+    // An offset whose column weights change along the row (the sum of offset and column rounds
+    // differently in each power-of-two range), rows long enough for many whole vectors.
+    {"OffsetWeightSteps", MP_calcPixelOffset, [](Params* p) { scenePinSliders(p, {0.8f, 0.37f}, -1, 0, 0, 2); },
+     1732, 7},
 };
 constexpr size_t kScenePinCount = sizeof(kScenePinCases) / sizeof(kScenePinCases[0]);
 
@@ -398,6 +402,7 @@ const uint64_t kScenePinHashes[][2] = {
     {0x416065fbee16de4dull, 0x416065fbee16de4dull},  // FogUpright
     {0xdd187de6ff63e2a9ull, 0xdd187de6ff63e2a9ull},  // FogOverRange
     {0x9dd0629c3190c966ull, 0x9dd0629c3190c966ull},  // FogOverRangeSlant
+    {0xd4935c8319b1c1d1ull, 0xd4935c8319b1c1d1ull},  // OffsetWeightSteps
 };
 
 class ScenePinned : public PinFixture {
