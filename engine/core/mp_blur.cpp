@@ -234,18 +234,42 @@ void rowClampMapAvx512(const u16* in, u16* out, int w, int r, int wt, int c0, in
         s = _mm512_add_epi32(s, _mm512_mullo_epi32(rightRepeats, lastSample));
         _mm256_mask_storeu_epi16(out + (xb - c0), lanes, _mm512_cvtepi32_epi16(normalise(s)));
     };
-    // Inner columns L + r + 1 .. w - 1 - r: prefix[x + r - L] - prefix[x - r - 1 - L].
+    // Inner columns L + r + 1 .. w - 1 - r: prefix[x + r - L] - prefix[x - r - 1 - L]. The
+    // vectors before the first inner one and after the last one take the edge sums; where a whole
+    // vector lies within r of the row's first sample (its windows start before it and end inside
+    // the row), the sum is prefix[x + r] plus r - x copies of that sample, and likewise at the end.
     const int x0 = L + r + 1, x1 = std::min(c1, w - r);
     int x = c0;
-    for (; x < c1; x += 16) {
-        if (x >= x0 && x + 16 <= x1) {
-            const __m512i s =
-                _mm512_sub_epi32(_mm512_loadu_si512(prefix + x + r - L), _mm512_loadu_si512(prefix + x - r - 1 - L));
+    if (L == 0) {
+        // x + 15 <= r, x + 15 + r <= w - 1 and x + 15 < c1.
+        const int fullLeft = std::min(c1 - 15, std::min(r, w - 1 - r) - 14);
+        __m512i repeats = _mm512_sub_epi32(_mm512_set1_epi32(r - x), lane);
+        const __m512i step = _mm512_set1_epi32(16);
+        for (; x < fullLeft; x += 16) {
+            const __m512i s = _mm512_add_epi32(_mm512_loadu_si512(prefix + x + r), _mm512_mullo_epi32(repeats, first));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + (x - c0)), _mm512_cvtepi32_epi16(normalise(s)));
-        } else {
-            edge(x, std::min(16, c1 - x));
+            repeats = _mm512_sub_epi32(repeats, step);
         }
     }
+    for (; x < c1 && x < x0; x += 16) edge(x, std::min(16, c1 - x));
+    for (; x + 16 <= x1; x += 16) {
+        const __m512i s =
+            _mm512_sub_epi32(_mm512_loadu_si512(prefix + x + r - L), _mm512_loadu_si512(prefix + x - r - 1 - L));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + (x - c0)), _mm512_cvtepi32_epi16(normalise(s)));
+    }
+    if (L + n == w) {
+        // Vectors whose windows all end past the row's last sample and start inside the row:
+        // x >= w - r and x - r - 1 >= L, the whole vector within c1.
+        for (; x < c1 && x < w - r; x += 16) edge(x, std::min(16, c1 - x));
+        for (; x + 16 <= c1 && x - r - 1 >= L; x += 16) {
+            const __m512i xs = _mm512_add_epi32(_mm512_set1_epi32(x), lane);
+            const __m512i beyond = _mm512_sub_epi32(xs, _mm512_set1_epi32(w - 1 - r));
+            const __m512i s = _mm512_add_epi32(_mm512_sub_epi32(top, _mm512_loadu_si512(prefix + x - r - 1 - L)),
+                                               _mm512_mullo_epi32(beyond, lastSample));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + (x - c0)), _mm512_cvtepi32_epi16(normalise(s)));
+        }
+    }
+    for (; x < c1; x += 16) edge(x, std::min(16, c1 - x));
 }
 
 // One output row of columnsClamp's 16-bit map strip, sixteen columns at a time: o = the
@@ -501,22 +525,29 @@ void mapStripLayout(int w, int h, int r, int jobs, int* strips, int* stripW, int
     *perJob = (words + 15) & ~(size_t)15;
 }
 
-// Column sums of output row 0 from the rows in a ring (slot(row)): r copies of row 0, rows
-// 0..last and, when the window reaches past the last row h - 1, that row repeated (as
-// columnsClamp).
-template <class Slot>
-void startColumnSums(int* C, int m, int r, int last, int h, Slot slot) {
-    const u16* first = slot(0);
-    for (int k = 0; k < m; ++k) C[k] = r * (int)first[k];
-    for (int y = 0; y <= last; ++y) {
-        const u16* row = slot(y);
-        for (int k = 0; k < m; ++k) C[k] += (int)row[k];
-    }
-    if (r > last) {
-        const u16* row = slot(h - 1);
-        for (int k = 0; k < m; ++k) C[k] += (r - last) * (int)row[k];
+// Column sums of output row 0 from the rows in a ring: r copies of row 0, rows 0..last (slots
+// 0..last, `stride` samples apart, last < ring rows) and, when the window reaches past the last
+// row h - 1 (`end`), that row repeated (as columnsClamp), sixteen columns at a time.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq")
+void startColumnSums(int* C, int m, int r, int last, const u16* ring, size_t stride, const u16* end) {
+    const __m512i copies = _mm512_set1_epi32(r), repeats = _mm512_set1_epi32(r - last);
+    for (int k = 0; k < m; k += 16) {
+        const __mmask16 lanes = m - k >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << (m - k)) - 1u);
+        auto at = [&](const u16* row) {
+            return _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, row + k));
+        };
+        __m512i s = _mm512_mullo_epi32(copies, at(ring));
+        const u16* row = ring;
+        for (int y = 0; y <= last; ++y, row += stride) s = _mm512_add_epi32(s, at(row));
+        if (r > last) s = _mm512_add_epi32(s, _mm512_mullo_epi32(repeats, at(end)));
+        _mm512_mask_storeu_epi32(C + k, lanes, s);
     }
 }
+#pragma GCC pop_options
+#pragma GCC diagnostic pop
 
 void mapStripWorker(TaskFuncParams job) {
     const MapStripPass* p = static_cast<const MapStripPass*>(job.context);
@@ -536,7 +567,7 @@ void mapStripWorker(TaskFuncParams job) {
             rowClampMapAvx512(p->in + (size_t)row * w + std::max(c0 - r, 0), slot(row), w, r, wt, c0, c1, prefix);
         };
         for (int y = 0; y <= last; ++y) across(y);
-        startColumnSums(C, m, r, last, h, slot);
+        startColumnSums(C, m, r, last, ring, stripW, slot(h - 1));
         for (int y = 0; y < h; ++y) {
             if (y + r + 1 <= h - 1) across(y + r + 1);
             columnsMapAvx512(slot(std::min(y + r + 1, h - 1)), slot(std::max(y - r, 0)), p->out + (size_t)y * w + c0,
@@ -635,9 +666,14 @@ void fusedMapWorker(TaskFuncParams job) {
         auto slot2 = [&](int row) { return ring2 + (size_t)(row % p->ring2) * m; };
         // Pass 1 across input row y: its own columns from the picture, the rest from the margins.
         auto across1 = [&](int y) {
+            const u16* own = p->img + (size_t)y * w + c0;
+            if (lw + rw == 0 && !p->load) {  // the strip is the whole row: read it where it is
+                rowClampMapAvx512(own, slot1(y), w, r1, wt1, e0, e1, prefix);
+                return;
+            }
             const u16* mg = margins + (size_t)y * (lw + rw);
             std::memcpy(piece, mg, lw * sizeof(u16));
-            std::memcpy(piece + lw, p->img + (size_t)y * w + c0, (size_t)m * sizeof(u16));
+            std::memcpy(piece + lw, own, (size_t)m * sizeof(u16));
             std::memcpy(piece + lw + m, mg + lw, rw * sizeof(u16));
             if (p->load) p->load(p->loadContext, piece, piece, lw + (size_t)m + rw);
             rowClampMapAvx512(piece, slot1(y), w, r1, wt1, e0, e1, prefix);
@@ -651,9 +687,9 @@ void fusedMapWorker(TaskFuncParams job) {
             rowClampMapAvx512(row1 + (std::max(c0 - r2, 0) - e0), slot2(y), w, r2, wt2, c0, c1, prefix);
         };
         for (int y = 0; y <= last1; ++y) across1(y);
-        startColumnSums(C1, me, r1, last1, h, slot1);
+        startColumnSums(C1, me, r1, last1, ring1, me, slot1(h - 1));
         for (int y = 0; y <= last2; ++y) down1();
-        startColumnSums(C2, m, r2, last2, h, slot2);
+        startColumnSums(C2, m, r2, last2, ring2, m, slot2(h - 1));
         for (int y = 0; y < h; ++y) {
             if (y + r2 + 1 <= h - 1) down1();
             u16* out = p->img + (size_t)y * w + c0;
