@@ -185,33 +185,34 @@ void rowClamp(const typename K::E* v, typename K::E* out, int w, int r, const No
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq")
-void rowClampMapAvx512(const u16* in, u16* out, int w, int r, int wt, int c0, int c1, u32* prefix) {
-    // prefix[i] = v[L] + ... + v[L + i] (v the row, in = v + L).
+// prefix[i] = carry + the sum of x's lanes 0..i (i < 16, the lanes in `lanes`), the scan of one
+// piece of sixteen samples; returns the carry for the next piece. The carry chain is one addition a step: the piece's own
+// total is broadcast beside it.
+inline __m512i scanPiece(__m512i x, __m512i carry, u32* prefix, __mmask16 lanes = 0xFFFF) {
+    const __m512i zero = _mm512_setzero_si512();
+    x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 15));
+    x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 14));
+    x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 12));
+    x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 8));
+    const __m512i total = _mm512_permutexvar_epi32(_mm512_set1_epi32(15), x);
+    _mm512_mask_storeu_epi32(prefix, lanes, _mm512_add_epi32(x, carry));
+    return _mm512_add_epi32(carry, total);
+}
+
+// The window sums and their normalisation of rowClampMapAvx512 from the prefix sums of the input
+// columns [max(c0 - r, 0), min(c1 + r, w)).
+void windowsMapAvx512(const u32* prefix, u16* out, int w, int r, int wt, int c0, int c1) {
     const int L = std::max(c0 - r, 0), n = std::min(c1 + r, w) - L;
-    __m512i carry = _mm512_setzero_si512();
-    const __m512i zero = _mm512_setzero_si512(), last = _mm512_set1_epi32(15);
-    int i = 0;
-    for (; i + 16 <= n; i += 16) {
-        __m512i x = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i)));
-        x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 15));
-        x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 14));
-        x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 12));
-        x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 8));
-        // The carry chain is one addition a step: the piece's own total is broadcast beside it.
-        const __m512i total = _mm512_permutexvar_epi32(last, x);
-        _mm512_storeu_si512(prefix + i, _mm512_add_epi32(x, carry));
-        carry = _mm512_add_epi32(carry, total);
-    }
-    u32 run = i > 0 ? prefix[i - 1] : 0u;
-    for (; i < n; ++i) prefix[i] = run += in[i];
+    const __m512i zero = _mm512_setzero_si512();
     // Window sums of the clamped window of x = xb + k (k < m lanes): the prefix difference over
     // [max(x - r, 0), min(x + r, w - 1)] plus the repeated edge samples, sixteen at a time with
     // masked loads, for the vectors that touch a row end or the strip's first column.
     const __m512i weight = _mm512_set1_epi32(wt);
     const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    // The row's end samples, repeated where a window reaches past them (only then are they read).
-    const __m512i first = _mm512_set1_epi32(L == 0 ? in[0] : 0);
-    const __m512i lastSample = _mm512_set1_epi32(L + n == w ? in[n - 1] : 0);
+    // The row's end samples, repeated where a window reaches past them (only then are they read),
+    // from the prefix sums.
+    const __m512i first = _mm512_set1_epi32(L == 0 ? (int)prefix[0] : 0);
+    const __m512i lastSample = _mm512_set1_epi32(L + n == w ? (int)(n > 1 ? prefix[n - 1] - prefix[n - 2] : prefix[0]) : 0);
     // The last prefix sum: the sum up to the row's last sample whenever a lane reaches past it.
     const __m512i top = _mm512_set1_epi32((int)prefix[n - 1]);
     auto normalise = [&](__m512i s) { return _mm512_srai_epi32(_mm512_mullo_epi32(_mm512_srai_epi32(s, 8), weight), 8); };
@@ -270,6 +271,36 @@ void rowClampMapAvx512(const u16* in, u16* out, int w, int r, int wt, int c0, in
         }
     }
     for (; x < c1; x += 16) edge(x, std::min(16, c1 - x));
+}
+
+void rowClampMapAvx512(const u16* in, u16* out, int w, int r, int wt, int c0, int c1, u32* prefix) {
+    // prefix[i] = v[L] + ... + v[L + i] (v the row, in = v + L).
+    const int L = std::max(c0 - r, 0), n = std::min(c1 + r, w) - L;
+    __m512i carry = _mm512_setzero_si512();
+    int i = 0;
+    for (; i + 16 <= n; i += 16)
+        carry = scanPiece(_mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i))), carry,
+                          prefix + i);
+    u32 run = i > 0 ? prefix[i - 1] : 0u;
+    for (; i < n; ++i) prefix[i] = run += in[i];
+    windowsMapAvx512(prefix, out, w, r, wt, c0, c1);
+}
+
+// One output row of columnsMapAvx512 (m columns) handed straight to the next row blur as its
+// prefix sums (prefix[i] = the sum of outputs 0..i) instead of being stored: the normalised
+// sums are below 2^16, so they are the samples the row blur would read back.
+void columnsPrefixMapAvx512(const u16* a, const u16* b, int* C, int m, int wt, u32* prefix) {
+    const __m512i weight = _mm512_set1_epi32(wt);
+    __m512i carry = _mm512_setzero_si512();
+    for (int i = 0; i < m; i += 16) {
+        const __mmask16 lanes = m - i >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << (m - i)) - 1u);
+        const __m512i c = _mm512_maskz_loadu_epi32(lanes, C + i);
+        const __m512i v = _mm512_srai_epi32(_mm512_mullo_epi32(_mm512_srai_epi32(c, 8), weight), 8);
+        const __m512i in = _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, a + i));
+        const __m512i out = _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, b + i));
+        _mm512_mask_storeu_epi32(C + i, lanes, _mm512_add_epi32(c, _mm512_sub_epi32(in, out)));
+        carry = scanPiece(v, carry, prefix + i, lanes);
+    }
 }
 
 // One output row of columnsClamp's 16-bit map strip, sixteen columns at a time: o = the
@@ -615,9 +646,9 @@ void fusedMapLayout(int w, int h, int r1, int r2, int jobs, int* strips, int* st
     *stripW = (int)sw;
     *strips = (int)((w + sw - 1) / sw);
     const size_t e = (size_t)sw + 2 * (size_t)r2, in = e + 2 * (size_t)r1;
-    // Column sums of both passes, prefix sums, the rings, the input piece and pass 1's row.
+    // Column sums of both passes, prefix sums, the rings and the input piece.
     const size_t halfWords = (size_t)std::min(h, 2 * r1 + 2) * e + (size_t)std::min(h, 2 * r2 + 2) * (size_t)sw +
-                             (in + 32) + (e + 32);
+                             (in + 32);
     const size_t words = e + (size_t)sw + in + 16 + (halfWords + 1) / 2;
     *perJob = (words + 15) & ~(size_t)15;
 }
@@ -652,7 +683,6 @@ void fusedMapWorker(TaskFuncParams job) {
     u16* ring1 = reinterpret_cast<u16*>(prefix + inMax + 16);
     u16* ring2 = ring1 + (size_t)p->ring1 * eMax;
     u16* piece = ring2 + (size_t)p->ring2 * stripW;
-    u16* row1 = piece + inMax + 32;
     const int wt1 = Norm(r1).wt, wt2 = Norm(r2).wt;
     const int last1 = std::min(r1, h - 1), last2 = std::min(r2, h - 1);
     u16 lo = 65535, hi = 0;
@@ -683,8 +713,10 @@ void fusedMapWorker(TaskFuncParams job) {
         auto down1 = [&] {
             const int y = next1++;
             if (y + r1 + 1 <= h - 1) across1(y + r1 + 1);
-            columnsMapAvx512(slot1(std::min(y + r1 + 1, h - 1)), slot1(std::max(y - r1, 0)), row1, C1, me, wt1);
-            rowClampMapAvx512(row1 + (std::max(c0 - r2, 0) - e0), slot2(y), w, r2, wt2, c0, c1, prefix);
+            // Pass 2's row piece is pass 1's columns [e0, e1), so its prefix sums come straight
+            // from pass 1's output row.
+            columnsPrefixMapAvx512(slot1(std::min(y + r1 + 1, h - 1)), slot1(std::max(y - r1, 0)), C1, me, wt1, prefix);
+            windowsMapAvx512(prefix, slot2(y), w, r2, wt2, c0, c1);
         };
         for (int y = 0; y <= last1; ++y) across1(y);
         startColumnSums(C1, me, r1, last1, ring1, me, slot1(h - 1));
