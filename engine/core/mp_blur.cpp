@@ -19,6 +19,9 @@ namespace {
 // Radius of 16-bit window sums: (2r + 1) x 65535 must stay below 2^31.
 constexpr int kMaxIntRadius = 16383;
 
+// Size up to which a 16-bit map is taken to stay in the last-level cache between passes.
+constexpr size_t kCachedPictureBytes = (size_t)8 << 20;
+
 // Normalisation factors of one radius.
 struct Norm {
     int wt;      // 16-bit maps: 65536 / (2r + 1)
@@ -686,6 +689,10 @@ void fusedMapWorker(TaskFuncParams job) {
     const int wt1 = Norm(r1).wt, wt2 = Norm(r2).wt;
     const int last1 = std::min(r1, h - 1), last2 = std::min(r2, h - 1);
     u16 lo = 65535, hi = 0;
+    // A picture the last-level cache holds is read in place when a strip is the whole row; a
+    // larger one comes from memory, where copying the row first (the copy keeps many more loads
+    // in flight than the scan) is faster.
+    const bool inCache = (size_t)w * (size_t)h * sizeof(u16) <= kCachedPictureBytes;
     for (int s = s0; s < s1; ++s) {
         int c0, c1, e0, e1, i0, i1;
         p->columns(s, &c0, &c1, &e0, &e1, &i0, &i1);
@@ -697,7 +704,7 @@ void fusedMapWorker(TaskFuncParams job) {
         // Pass 1 across input row y: its own columns from the picture, the rest from the margins.
         auto across1 = [&](int y) {
             const u16* own = p->img + (size_t)y * w + c0;
-            if (lw + rw == 0 && !p->load) {  // the strip is the whole row: read it where it is
+            if (lw + rw == 0 && !p->load && inCache) {  // the strip is the whole row: read it where it is
                 rowClampMapAvx512(own, slot1(y), w, r1, wt1, e0, e1, prefix);
                 return;
             }
