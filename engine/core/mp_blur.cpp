@@ -178,19 +178,14 @@ void rowClamp(const typename K::E* v, typename K::E* out, int w, int r, const No
     }
 }
 
-// The 16-bit map row of rowClamp with AVX-512, for the output columns [c0, c1) (out[0] is column
-// c0): the window sums as differences of prefix sums over the input columns [c0 - r, c1 + r)
-// (kept in `prefix`, room for c1 - c0 + 2r; exact in modulo-2^32 integers like the running sum),
-// sixteen samples at a time, and the same normalisation. Only the input columns
-// [max(c0 - r, 0), min(c1 + r, w)) are read, from `in`, which points at the first of them.
 // (GCC 12 takes the intrinsics' undefined pass-through vectors for uninitialised values.)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq")
 // prefix[i] = carry + the sum of x's lanes 0..i (i < 16, the lanes in `lanes`), the scan of one
-// piece of sixteen samples; returns the carry for the next piece. The carry chain is one addition a step: the piece's own
-// total is broadcast beside it.
+// piece of sixteen samples; returns the carry for the next piece. The carry chain is one
+// addition a step: the piece's own total is broadcast beside it.
 inline __m512i scanPiece(__m512i x, __m512i carry, u32* prefix, __mmask16 lanes = 0xFFFF) {
     const __m512i zero = _mm512_setzero_si512();
     x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 15));
@@ -215,7 +210,8 @@ void windowsMapAvx512(const u32* prefix, u16* out, int w, int r, int wt, int c0,
     // The row's end samples, repeated where a window reaches past them (only then are they read),
     // from the prefix sums.
     const __m512i first = _mm512_set1_epi32(L == 0 ? (int)prefix[0] : 0);
-    const __m512i lastSample = _mm512_set1_epi32(L + n == w ? (int)(n > 1 ? prefix[n - 1] - prefix[n - 2] : prefix[0]) : 0);
+    const u32 lastOfRow = n > 1 ? prefix[n - 1] - prefix[n - 2] : prefix[0];
+    const __m512i lastSample = _mm512_set1_epi32(L + n == w ? (int)lastOfRow : 0);
     // The last prefix sum: the sum up to the row's last sample whenever a lane reaches past it.
     const __m512i top = _mm512_set1_epi32((int)prefix[n - 1]);
     auto normalise = [&](__m512i s) { return _mm512_srai_epi32(_mm512_mullo_epi32(_mm512_srai_epi32(s, 8), weight), 8); };
@@ -250,7 +246,8 @@ void windowsMapAvx512(const u32* prefix, u16* out, int w, int r, int wt, int c0,
         __m512i repeats = _mm512_sub_epi32(_mm512_set1_epi32(r - x), lane);
         const __m512i step = _mm512_set1_epi32(16);
         for (; x < fullLeft; x += 16) {
-            const __m512i s = _mm512_add_epi32(_mm512_loadu_si512(prefix + x + r), _mm512_mullo_epi32(repeats, first));
+            const __m512i s =
+                _mm512_add_epi32(_mm512_loadu_si512(prefix + x + r), _mm512_mullo_epi32(repeats, first));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + (x - c0)), _mm512_cvtepi32_epi16(normalise(s)));
             repeats = _mm512_sub_epi32(repeats, step);
         }
@@ -276,6 +273,11 @@ void windowsMapAvx512(const u32* prefix, u16* out, int w, int r, int wt, int c0,
     for (; x < c1; x += 16) edge(x, std::min(16, c1 - x));
 }
 
+// The 16-bit map row of rowClamp with AVX-512, for the output columns [c0, c1) (out[0] is column
+// c0): the window sums as differences of prefix sums over the input columns [c0 - r, c1 + r)
+// (kept in `prefix`, room for c1 - c0 + 2r; exact in modulo-2^32 integers like the running sum),
+// sixteen samples at a time, and the same normalisation. Only the input columns
+// [max(c0 - r, 0), min(c1 + r, w)) are read, from `in`, which points at the first of them.
 void rowClampMapAvx512(const u16* in, u16* out, int w, int r, int wt, int c0, int c1, u32* prefix) {
     // prefix[i] = v[L] + ... + v[L + i] (v the row, in = v + L).
     const int L = std::max(c0 - r, 0), n = std::min(c1 + r, w) - L;
@@ -704,7 +706,7 @@ void fusedMapWorker(TaskFuncParams job) {
         // Pass 1 across input row y: its own columns from the picture, the rest from the margins.
         auto across1 = [&](int y) {
             const u16* own = p->img + (size_t)y * w + c0;
-            if (lw + rw == 0 && !p->load && inCache) {  // the strip is the whole row: read it where it is
+            if (lw + rw == 0 && !p->load && inCache) {  // the strip is the whole row: read it in place
                 rowClampMapAvx512(own, slot1(y), w, r1, wt1, e0, e1, prefix);
                 return;
             }
@@ -722,7 +724,8 @@ void fusedMapWorker(TaskFuncParams job) {
             if (y + r1 + 1 <= h - 1) across1(y + r1 + 1);
             // Pass 2's row piece is pass 1's columns [e0, e1), so its prefix sums come straight
             // from pass 1's output row.
-            columnsPrefixMapAvx512(slot1(std::min(y + r1 + 1, h - 1)), slot1(std::max(y - r1, 0)), C1, me, wt1, prefix);
+            columnsPrefixMapAvx512(slot1(std::min(y + r1 + 1, h - 1)), slot1(std::max(y - r1, 0)), C1, me, wt1,
+                                   prefix);
             windowsMapAvx512(prefix, slot2(y), w, r2, wt2, c0, c1);
         };
         for (int y = 0; y <= last1; ++y) across1(y);
