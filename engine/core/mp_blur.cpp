@@ -19,6 +19,9 @@ namespace {
 // Radius of 16-bit window sums: (2r + 1) x 65535 must stay below 2^31.
 constexpr int kMaxIntRadius = 16383;
 
+// Size up to which a 16-bit map is taken to stay in the last-level cache between passes.
+constexpr size_t kCachedPictureBytes = (size_t)8 << 20;
+
 // Normalisation factors of one radius.
 struct Norm {
     int wt;      // 16-bit maps: 65536 / (2r + 1)
@@ -175,43 +178,40 @@ void rowClamp(const typename K::E* v, typename K::E* out, int w, int r, const No
     }
 }
 
-// The 16-bit map row of rowClamp with AVX-512, for the output columns [c0, c1) (out[0] is column
-// c0): the window sums as differences of prefix sums over the input columns [c0 - r, c1 + r)
-// (kept in `prefix`, room for c1 - c0 + 2r; exact in modulo-2^32 integers like the running sum),
-// sixteen samples at a time, and the same normalisation. Only the input columns
-// [max(c0 - r, 0), min(c1 + r, w)) are read, from `in`, which points at the first of them.
 // (GCC 12 takes the intrinsics' undefined pass-through vectors for uninitialised values.)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq")
-void rowClampMapAvx512(const u16* in, u16* out, int w, int r, int wt, int c0, int c1, u32* prefix) {
-    // prefix[i] = v[L] + ... + v[L + i] (v the row, in = v + L).
+// prefix[i] = carry + the sum of x's lanes 0..i (i < 16, the lanes in `lanes`), the scan of one
+// piece of sixteen samples; returns the carry for the next piece. The carry chain is one
+// addition a step: the piece's own total is broadcast beside it.
+inline __m512i scanPiece(__m512i x, __m512i carry, u32* prefix, __mmask16 lanes = 0xFFFF) {
+    const __m512i zero = _mm512_setzero_si512();
+    x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 15));
+    x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 14));
+    x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 12));
+    x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 8));
+    const __m512i total = _mm512_permutexvar_epi32(_mm512_set1_epi32(15), x);
+    _mm512_mask_storeu_epi32(prefix, lanes, _mm512_add_epi32(x, carry));
+    return _mm512_add_epi32(carry, total);
+}
+
+// The window sums and their normalisation of rowClampMapAvx512 from the prefix sums of the input
+// columns [max(c0 - r, 0), min(c1 + r, w)).
+void windowsMapAvx512(const u32* prefix, u16* out, int w, int r, int wt, int c0, int c1) {
     const int L = std::max(c0 - r, 0), n = std::min(c1 + r, w) - L;
-    __m512i carry = _mm512_setzero_si512();
-    const __m512i zero = _mm512_setzero_si512(), last = _mm512_set1_epi32(15);
-    int i = 0;
-    for (; i + 16 <= n; i += 16) {
-        __m512i x = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i)));
-        x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 15));
-        x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 14));
-        x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 12));
-        x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 8));
-        // The carry chain is one addition a step: the piece's own total is broadcast beside it.
-        const __m512i total = _mm512_permutexvar_epi32(last, x);
-        _mm512_storeu_si512(prefix + i, _mm512_add_epi32(x, carry));
-        carry = _mm512_add_epi32(carry, total);
-    }
-    u32 run = i > 0 ? prefix[i - 1] : 0u;
-    for (; i < n; ++i) prefix[i] = run += in[i];
+    const __m512i zero = _mm512_setzero_si512();
     // Window sums of the clamped window of x = xb + k (k < m lanes): the prefix difference over
     // [max(x - r, 0), min(x + r, w - 1)] plus the repeated edge samples, sixteen at a time with
     // masked loads, for the vectors that touch a row end or the strip's first column.
     const __m512i weight = _mm512_set1_epi32(wt);
     const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    // The row's end samples, repeated where a window reaches past them (only then are they read).
-    const __m512i first = _mm512_set1_epi32(L == 0 ? in[0] : 0);
-    const __m512i lastSample = _mm512_set1_epi32(L + n == w ? in[n - 1] : 0);
+    // The row's end samples, repeated where a window reaches past them (only then are they read),
+    // from the prefix sums.
+    const __m512i first = _mm512_set1_epi32(L == 0 ? (int)prefix[0] : 0);
+    const u32 lastOfRow = n > 1 ? prefix[n - 1] - prefix[n - 2] : prefix[0];
+    const __m512i lastSample = _mm512_set1_epi32(L + n == w ? (int)lastOfRow : 0);
     // The last prefix sum: the sum up to the row's last sample whenever a lane reaches past it.
     const __m512i top = _mm512_set1_epi32((int)prefix[n - 1]);
     auto normalise = [&](__m512i s) { return _mm512_srai_epi32(_mm512_mullo_epi32(_mm512_srai_epi32(s, 8), weight), 8); };
@@ -234,17 +234,77 @@ void rowClampMapAvx512(const u16* in, u16* out, int w, int r, int wt, int c0, in
         s = _mm512_add_epi32(s, _mm512_mullo_epi32(rightRepeats, lastSample));
         _mm256_mask_storeu_epi16(out + (xb - c0), lanes, _mm512_cvtepi32_epi16(normalise(s)));
     };
-    // Inner columns L + r + 1 .. w - 1 - r: prefix[x + r - L] - prefix[x - r - 1 - L].
+    // Inner columns L + r + 1 .. w - 1 - r: prefix[x + r - L] - prefix[x - r - 1 - L]. The
+    // vectors before the first inner one and after the last one take the edge sums; where a whole
+    // vector lies within r of the row's first sample (its windows start before it and end inside
+    // the row), the sum is prefix[x + r] plus r - x copies of that sample, and likewise at the end.
     const int x0 = L + r + 1, x1 = std::min(c1, w - r);
     int x = c0;
-    for (; x < c1; x += 16) {
-        if (x >= x0 && x + 16 <= x1) {
+    if (L == 0) {
+        // x + 15 <= r, x + 15 + r <= w - 1 and x + 15 < c1.
+        const int fullLeft = std::min(c1 - 15, std::min(r, w - 1 - r) - 14);
+        __m512i repeats = _mm512_sub_epi32(_mm512_set1_epi32(r - x), lane);
+        const __m512i step = _mm512_set1_epi32(16);
+        for (; x < fullLeft; x += 16) {
             const __m512i s =
-                _mm512_sub_epi32(_mm512_loadu_si512(prefix + x + r - L), _mm512_loadu_si512(prefix + x - r - 1 - L));
+                _mm512_add_epi32(_mm512_loadu_si512(prefix + x + r), _mm512_mullo_epi32(repeats, first));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + (x - c0)), _mm512_cvtepi32_epi16(normalise(s)));
-        } else {
-            edge(x, std::min(16, c1 - x));
+            repeats = _mm512_sub_epi32(repeats, step);
         }
+    }
+    for (; x < c1 && x < x0; x += 16) edge(x, std::min(16, c1 - x));
+    for (; x + 16 <= x1; x += 16) {
+        const __m512i s =
+            _mm512_sub_epi32(_mm512_loadu_si512(prefix + x + r - L), _mm512_loadu_si512(prefix + x - r - 1 - L));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + (x - c0)), _mm512_cvtepi32_epi16(normalise(s)));
+    }
+    if (L + n == w) {
+        // Vectors whose windows all end past the row's last sample and start inside the row:
+        // x >= w - r and x - r - 1 >= L, the whole vector within c1.
+        for (; x < c1 && x < w - r; x += 16) edge(x, std::min(16, c1 - x));
+        for (; x + 16 <= c1 && x - r - 1 >= L; x += 16) {
+            const __m512i xs = _mm512_add_epi32(_mm512_set1_epi32(x), lane);
+            const __m512i beyond = _mm512_sub_epi32(xs, _mm512_set1_epi32(w - 1 - r));
+            const __m512i s = _mm512_add_epi32(_mm512_sub_epi32(top, _mm512_loadu_si512(prefix + x - r - 1 - L)),
+                                               _mm512_mullo_epi32(beyond, lastSample));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + (x - c0)), _mm512_cvtepi32_epi16(normalise(s)));
+        }
+    }
+    for (; x < c1; x += 16) edge(x, std::min(16, c1 - x));
+}
+
+// The 16-bit map row of rowClamp with AVX-512, for the output columns [c0, c1) (out[0] is column
+// c0): the window sums as differences of prefix sums over the input columns [c0 - r, c1 + r)
+// (kept in `prefix`, room for c1 - c0 + 2r; exact in modulo-2^32 integers like the running sum),
+// sixteen samples at a time, and the same normalisation. Only the input columns
+// [max(c0 - r, 0), min(c1 + r, w)) are read, from `in`, which points at the first of them.
+void rowClampMapAvx512(const u16* in, u16* out, int w, int r, int wt, int c0, int c1, u32* prefix) {
+    // prefix[i] = v[L] + ... + v[L + i] (v the row, in = v + L).
+    const int L = std::max(c0 - r, 0), n = std::min(c1 + r, w) - L;
+    __m512i carry = _mm512_setzero_si512();
+    int i = 0;
+    for (; i + 16 <= n; i += 16)
+        carry = scanPiece(_mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i))), carry,
+                          prefix + i);
+    u32 run = i > 0 ? prefix[i - 1] : 0u;
+    for (; i < n; ++i) prefix[i] = run += in[i];
+    windowsMapAvx512(prefix, out, w, r, wt, c0, c1);
+}
+
+// One output row of columnsMapAvx512 (m columns) handed straight to the next row blur as its
+// prefix sums (prefix[i] = the sum of outputs 0..i) instead of being stored: the normalised
+// sums are below 2^16, so they are the samples the row blur would read back.
+void columnsPrefixMapAvx512(const u16* a, const u16* b, int* C, int m, int wt, u32* prefix) {
+    const __m512i weight = _mm512_set1_epi32(wt);
+    __m512i carry = _mm512_setzero_si512();
+    for (int i = 0; i < m; i += 16) {
+        const __mmask16 lanes = m - i >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << (m - i)) - 1u);
+        const __m512i c = _mm512_maskz_loadu_epi32(lanes, C + i);
+        const __m512i v = _mm512_srai_epi32(_mm512_mullo_epi32(_mm512_srai_epi32(c, 8), weight), 8);
+        const __m512i in = _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, a + i));
+        const __m512i out = _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, b + i));
+        _mm512_mask_storeu_epi32(C + i, lanes, _mm512_add_epi32(c, _mm512_sub_epi32(in, out)));
+        carry = scanPiece(v, carry, prefix + i, lanes);
     }
 }
 
@@ -501,22 +561,29 @@ void mapStripLayout(int w, int h, int r, int jobs, int* strips, int* stripW, int
     *perJob = (words + 15) & ~(size_t)15;
 }
 
-// Column sums of output row 0 from the rows in a ring (slot(row)): r copies of row 0, rows
-// 0..last and, when the window reaches past the last row h - 1, that row repeated (as
-// columnsClamp).
-template <class Slot>
-void startColumnSums(int* C, int m, int r, int last, int h, Slot slot) {
-    const u16* first = slot(0);
-    for (int k = 0; k < m; ++k) C[k] = r * (int)first[k];
-    for (int y = 0; y <= last; ++y) {
-        const u16* row = slot(y);
-        for (int k = 0; k < m; ++k) C[k] += (int)row[k];
-    }
-    if (r > last) {
-        const u16* row = slot(h - 1);
-        for (int k = 0; k < m; ++k) C[k] += (r - last) * (int)row[k];
+// Column sums of output row 0 from the rows in a ring: r copies of row 0, rows 0..last (slots
+// 0..last, `stride` samples apart, last < ring rows) and, when the window reaches past the last
+// row h - 1 (`end`), that row repeated (as columnsClamp), sixteen columns at a time.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq")
+void startColumnSums(int* C, int m, int r, int last, const u16* ring, size_t stride, const u16* end) {
+    const __m512i copies = _mm512_set1_epi32(r), repeats = _mm512_set1_epi32(r - last);
+    for (int k = 0; k < m; k += 16) {
+        const __mmask16 lanes = m - k >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << (m - k)) - 1u);
+        auto at = [&](const u16* row) {
+            return _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, row + k));
+        };
+        __m512i s = _mm512_mullo_epi32(copies, at(ring));
+        const u16* row = ring;
+        for (int y = 0; y <= last; ++y, row += stride) s = _mm512_add_epi32(s, at(row));
+        if (r > last) s = _mm512_add_epi32(s, _mm512_mullo_epi32(repeats, at(end)));
+        _mm512_mask_storeu_epi32(C + k, lanes, s);
     }
 }
+#pragma GCC pop_options
+#pragma GCC diagnostic pop
 
 void mapStripWorker(TaskFuncParams job) {
     const MapStripPass* p = static_cast<const MapStripPass*>(job.context);
@@ -536,7 +603,7 @@ void mapStripWorker(TaskFuncParams job) {
             rowClampMapAvx512(p->in + (size_t)row * w + std::max(c0 - r, 0), slot(row), w, r, wt, c0, c1, prefix);
         };
         for (int y = 0; y <= last; ++y) across(y);
-        startColumnSums(C, m, r, last, h, slot);
+        startColumnSums(C, m, r, last, ring, stripW, slot(h - 1));
         for (int y = 0; y < h; ++y) {
             if (y + r + 1 <= h - 1) across(y + r + 1);
             columnsMapAvx512(slot(std::min(y + r + 1, h - 1)), slot(std::max(y - r, 0)), p->out + (size_t)y * w + c0,
@@ -584,9 +651,9 @@ void fusedMapLayout(int w, int h, int r1, int r2, int jobs, int* strips, int* st
     *stripW = (int)sw;
     *strips = (int)((w + sw - 1) / sw);
     const size_t e = (size_t)sw + 2 * (size_t)r2, in = e + 2 * (size_t)r1;
-    // Column sums of both passes, prefix sums, the rings, the input piece and pass 1's row.
+    // Column sums of both passes, prefix sums, the rings and the input piece.
     const size_t halfWords = (size_t)std::min(h, 2 * r1 + 2) * e + (size_t)std::min(h, 2 * r2 + 2) * (size_t)sw +
-                             (in + 32) + (e + 32);
+                             (in + 32);
     const size_t words = e + (size_t)sw + in + 16 + (halfWords + 1) / 2;
     *perJob = (words + 15) & ~(size_t)15;
 }
@@ -621,10 +688,13 @@ void fusedMapWorker(TaskFuncParams job) {
     u16* ring1 = reinterpret_cast<u16*>(prefix + inMax + 16);
     u16* ring2 = ring1 + (size_t)p->ring1 * eMax;
     u16* piece = ring2 + (size_t)p->ring2 * stripW;
-    u16* row1 = piece + inMax + 32;
     const int wt1 = Norm(r1).wt, wt2 = Norm(r2).wt;
     const int last1 = std::min(r1, h - 1), last2 = std::min(r2, h - 1);
     u16 lo = 65535, hi = 0;
+    // A picture the last-level cache holds is read in place when a strip is the whole row; a
+    // larger one comes from memory, where copying the row first (the copy keeps many more loads
+    // in flight than the scan) is faster.
+    const bool inCache = (size_t)w * (size_t)h * sizeof(u16) <= kCachedPictureBytes;
     for (int s = s0; s < s1; ++s) {
         int c0, c1, e0, e1, i0, i1;
         p->columns(s, &c0, &c1, &e0, &e1, &i0, &i1);
@@ -635,9 +705,14 @@ void fusedMapWorker(TaskFuncParams job) {
         auto slot2 = [&](int row) { return ring2 + (size_t)(row % p->ring2) * m; };
         // Pass 1 across input row y: its own columns from the picture, the rest from the margins.
         auto across1 = [&](int y) {
+            const u16* own = p->img + (size_t)y * w + c0;
+            if (lw + rw == 0 && !p->load && inCache) {  // the strip is the whole row: read it in place
+                rowClampMapAvx512(own, slot1(y), w, r1, wt1, e0, e1, prefix);
+                return;
+            }
             const u16* mg = margins + (size_t)y * (lw + rw);
             std::memcpy(piece, mg, lw * sizeof(u16));
-            std::memcpy(piece + lw, p->img + (size_t)y * w + c0, (size_t)m * sizeof(u16));
+            std::memcpy(piece + lw, own, (size_t)m * sizeof(u16));
             std::memcpy(piece + lw + m, mg + lw, rw * sizeof(u16));
             if (p->load) p->load(p->loadContext, piece, piece, lw + (size_t)m + rw);
             rowClampMapAvx512(piece, slot1(y), w, r1, wt1, e0, e1, prefix);
@@ -647,13 +722,16 @@ void fusedMapWorker(TaskFuncParams job) {
         auto down1 = [&] {
             const int y = next1++;
             if (y + r1 + 1 <= h - 1) across1(y + r1 + 1);
-            columnsMapAvx512(slot1(std::min(y + r1 + 1, h - 1)), slot1(std::max(y - r1, 0)), row1, C1, me, wt1);
-            rowClampMapAvx512(row1 + (std::max(c0 - r2, 0) - e0), slot2(y), w, r2, wt2, c0, c1, prefix);
+            // Pass 2's row piece is pass 1's columns [e0, e1), so its prefix sums come straight
+            // from pass 1's output row.
+            columnsPrefixMapAvx512(slot1(std::min(y + r1 + 1, h - 1)), slot1(std::max(y - r1, 0)), C1, me, wt1,
+                                   prefix);
+            windowsMapAvx512(prefix, slot2(y), w, r2, wt2, c0, c1);
         };
         for (int y = 0; y <= last1; ++y) across1(y);
-        startColumnSums(C1, me, r1, last1, h, slot1);
+        startColumnSums(C1, me, r1, last1, ring1, me, slot1(h - 1));
         for (int y = 0; y <= last2; ++y) down1();
-        startColumnSums(C2, m, r2, last2, h, slot2);
+        startColumnSums(C2, m, r2, last2, ring2, m, slot2(h - 1));
         for (int y = 0; y < h; ++y) {
             if (y + r2 + 1 <= h - 1) down1();
             u16* out = p->img + (size_t)y * w + c0;
