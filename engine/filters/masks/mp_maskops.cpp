@@ -35,10 +35,13 @@ struct MaskOpJob {
     float low, high;
     bool wide;          // the AVX-512 rows of the saturation operator run (library-exact powf lanes)
     bool vectors;       // the engine's vector loops are on
+    bool avx512;        // and AVX-512 is in use
     bool fused;         // the table's worker makes the luminance itself (no plane)
     int lumWeights[3];  // its integer weights
     MP_MaskBandRanges ranges;  // of the work mask, by band
-    u16 lut[65536];     // mask value by luminance for the operators that only read L
+    // Mask value by luminance for the operators that only read L; one entry more, which the
+    // 32-bit gather of the last entry reads along.
+    u16 lut[65536 + 2];
 };
 MaskOpJob g_op;
 
@@ -191,6 +194,63 @@ MP_SAMPLER_AVX512 size_t saturationRowAvx512(const u16* px, const u16* L, u16* o
 }
 #pragma GCC diagnostic pop
 
+// The work mask of a row of n pixels through the table, 32 pixels a step with AVX-512, the
+// luminance as MP_MaskLuminanceRun: each pixel's red and green and its blue as two pairs of a
+// multiply-add (the samples moved into the signed range, which moves the sum by 32768 K; the sum
+// of the three products, below 2^32, comes out exact modulo 2^32), shifted and limited to 65535;
+// the table read as a gather of 32-bit words (the entry in the low half). The smallest and largest
+// value written are folded into *lo and *hi; returns the first pixel not done.
+// (GCC 12 takes the intrinsics' undefined pass-through vectors for uninitialised values.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+MP_SAMPLER_AVX512 inline __m512i luminance16(__m512i a, __m512i b, __m512i rg, __m512i bb, __m512i wRG, __m512i wB,
+                                             __m512i offset) {
+    const __m512i s = _mm512_add_epi32(_mm512_madd_epi16(_mm512_permutex2var_epi16(a, rg, b), wRG),
+                                       _mm512_madd_epi16(_mm512_permutex2var_epi16(a, bb, b), wB));
+    return _mm512_min_epu32(_mm512_srli_epi32(_mm512_add_epi32(s, offset), 14), _mm512_set1_epi32(65535));
+}
+MP_SAMPLER_AVX512 size_t lutRowAvx512(const u16* px, u16* out, size_t n, u16* lo, u16* hi) {
+    // Pixel j's red and green as words 2j and 2j + 1, its blue twice; pixels 0..15 of a step from
+    // its first two vectors, 16..31 from the last two (the same indices 16 samples on).
+    alignas(64) short idxRG[32], idxB[32], idxLow[32];
+    for (int j = 0; j < 16; ++j) {
+        idxRG[2 * j] = (short)(3 * j), idxRG[2 * j + 1] = (short)(3 * j + 1);
+        idxB[2 * j] = idxB[2 * j + 1] = (short)(3 * j + 2);
+    }
+    for (int j = 0; j < 32; ++j) idxLow[j] = (short)(2 * j);
+    const __m512i rg0 = _mm512_load_si512(idxRG), b0 = _mm512_load_si512(idxB), low = _mm512_load_si512(idxLow);
+    const __m512i step = _mm512_set1_epi16(16);
+    const __m512i rg1 = _mm512_add_epi16(rg0, step), b1 = _mm512_add_epi16(b0, step);
+    const int* k = g_op.lumWeights;
+    const __m512i wRG = _mm512_set1_epi32((int)(((u32)k[1] << 16) | (u32)k[0])), wB = _mm512_set1_epi32(k[2]);
+    const __m512i offset = _mm512_set1_epi32((int)(32768u * (u32)(k[0] + k[1] + k[2])));
+    const __m512i bias = _mm512_set1_epi16((short)0x8000);
+    const int* lut = reinterpret_cast<const int*>(g_op.lut);
+    __m512i mn = _mm512_set1_epi16(-1), mx = _mm512_setzero_si512();
+    size_t x = 0;
+    for (; x + 32 <= n; x += 32) {
+        const u16* p = px + 3 * x;
+        const __m512i v0 = _mm512_xor_si512(_mm512_loadu_si512(p), bias);
+        const __m512i v1 = _mm512_xor_si512(_mm512_loadu_si512(p + 32), bias);
+        const __m512i v2 = _mm512_xor_si512(_mm512_loadu_si512(p + 64), bias);
+        const __m512i m0 = _mm512_i32gather_epi32(luminance16(v0, v1, rg0, b0, wRG, wB, offset), lut, 2);
+        const __m512i m1 = _mm512_i32gather_epi32(luminance16(v1, v2, rg1, b1, wRG, wB, offset), lut, 2);
+        const __m512i m = _mm512_permutex2var_epi16(m0, low, m1);
+        mn = _mm512_min_epu16(mn, m);
+        mx = _mm512_max_epu16(mx, m);
+        _mm512_storeu_si512(out + x, m);
+    }
+    if (x > 0) {
+        alignas(64) u16 a[32], b[32];
+        _mm512_store_si512(a, mn);
+        _mm512_store_si512(b, mx);
+        for (int j = 0; j < 32; ++j) *lo = std::min(*lo, a[j]), *hi = std::max(*hi, b[j]);
+    }
+    return x;
+}
+#pragma GCC diagnostic pop
+
 // The work mask of an operator that only reads L: one table entry per pixel. With the fused
 // luminance the luminance of each piece of a row is made here, in a buffer that stays in the
 // first-level cache, instead of a whole plane written and read back.
@@ -201,9 +261,12 @@ void lutMaskWorker(TaskFuncParams t) {
     alignas(64) u16 piece[kPiece];
     for (u32 y = t.ystart; y < t.yend; ++y) {
         u16* __restrict out = g_op.work + y * w;
+        size_t done = 0;
         if (g_op.fused) {
             const u16* px = g_op.source + y * w * 3;
-            for (size_t x0 = 0; x0 < w; x0 += kPiece) {
+            if (g_op.avx512)
+                done = lutRowAvx512(px, out, w, &g_op.ranges.lo[t.jobindex], &g_op.ranges.hi[t.jobindex]);
+            for (size_t x0 = done; x0 < w; x0 += kPiece) {
                 const size_t n = std::min(kPiece, w - x0);
                 MP_MaskLuminanceRun(px + 3 * x0, piece, g_op.lumWeights, n);
                 for (size_t x = 0; x < n; ++x) out[x0 + x] = lut[piece[x]];
@@ -212,7 +275,7 @@ void lutMaskWorker(TaskFuncParams t) {
             const u16* __restrict L = g_op.plane + y * w;
             for (size_t x = 0; x < w; ++x) out[x] = lut[L[x]];
         }
-        g_op.ranges.add(t.jobindex, out, w, g_op.vectors);
+        g_op.ranges.add(t.jobindex, out + done, w - done, g_op.vectors);
     }
 }
 
@@ -287,6 +350,7 @@ int runMaskOperator(const MaskOperator& op, int width, int height, u16* src, u16
     g_op.work = work;
     g_op.amount = a;
     g_op.vectors = MP_FrameUseAVX2();
+    g_op.avx512 = g_op.vectors && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     g_op.wide = g_op.vectors && MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && MP_PowLanesMatchLibrary();
     if (op.level >= 0) setLevel(params->p[op.level][0]);
     if (op.colour >= 0)
