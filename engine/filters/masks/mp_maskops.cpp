@@ -23,6 +23,10 @@
 
 namespace {
 
+// A row of the tonal operators' mask pass with the table's entries computed (pixels, work mask
+// row, pixel count, the band's range to fold into); returns the first pixel not done.
+using LinearRow = size_t (*)(const u16* px, u16* out, size_t n, u16* lo, u16* hi);
+
 // Context of the operator band workers.
 struct MaskOpJob {
     int width;
@@ -37,6 +41,7 @@ struct MaskOpJob {
     bool vectors;       // the engine's vector loops are on
     bool avx512;        // and AVX-512 is in use
     bool fused;         // the table's worker makes the luminance itself (no plane)
+    LinearRow linearRow;  // its rows where the table is linear (null: read the table)
     int lumWeights[3];  // its integer weights
     MP_MaskBandRanges ranges;  // of the work mask, by band
     // Mask value by luminance for the operators that only read L; one entry more, which the
@@ -76,31 +81,71 @@ MP_SAMPLER_AVX512 inline __m512i luminanceTermLanes(float a, __m512i l) {
     return _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_set1_ps(a > 0.0f ? a * 2.0f : a), _mm512_cvtepi32_ps(arg)));
 }
 
-// Table entries [i, end) of a shaped luminance feature, sixteen at a time with AVX-512: the
-// feature's float steps in the plain order and powf's bits from the library-exact lanes; returns
-// the first entry not done.
+// The power's base of a shaped luminance feature for sixteen luminances, with the feature's
+// float steps in the plain order.
+template <float (*F)(float)>
+MP_SAMPLER_AVX512 inline __m512 shapedBase16(__m512i L, __m512 floor, __m512 rest) {
+    const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f), two = _mm512_set1_ps(2.0f);
+    const __m512 l = _mm512_mul_ps(_mm512_cvtepi32_ps(L), _mm512_set1_ps(MP_SAMPLE_SCALE));
+    __m512 v = l;
+    if constexpr (F == fHighlights) v = _mm512_max_ps(_mm512_sub_ps(_mm512_mul_ps(two, l), one), zero);
+    if constexpr (F == fMidtones)
+        v = _mm512_sub_ps(one, _mm512_mul_ps(two, _mm512_abs_ps(_mm512_sub_ps(_mm512_set1_ps(0.5f), l))));
+    if constexpr (F == fShadows) v = _mm512_max_ps(_mm512_sub_ps(_mm512_mul_ps(two, _mm512_sub_ps(one, l)), one), zero);
+    return _mm512_add_ps(floor, _mm512_mul_ps(rest, v));
+}
+
+// The table entry of sixteen luminances from a power already taken: trunc(p x 65535) plus the
+// luminance term, limited to 65535.
+MP_SAMPLER_AVX512 inline __m512i shapedEntry16(__m512 power, __m512i L, float amount) {
+    const __m512i m = _mm512_cvttps_epi32(_mm512_mul_ps(power, _mm512_set1_ps(65535.0f)));
+    return _mm512_min_epi32(_mm512_add_epi32(m, luminanceTermLanes(amount, L)), _mm512_set1_epi32(65535));
+}
+
+// Table entries [i, end) of a shaped luminance feature, sixteen at a time with AVX-512, powf's
+// bits from the library-exact lanes; returns the first entry not done.
 template <float (*F)(float)>
 MP_SAMPLER_AVX512 u32 lutShapedAvx512(u32 i, u32 end) {
-    const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE), zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f);
-    const __m512 two = _mm512_set1_ps(2.0f), half = _mm512_set1_ps(0.5f), full = _mm512_set1_ps(65535.0f);
     const __m512 floor = _mm512_set1_ps(g_op.floor), rest = _mm512_set1_ps(1.0f - g_op.floor);
     const __m512 exponent = _mm512_set1_ps(g_op.exponent);
     const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    const __m512i top = _mm512_set1_epi32(65535);
     for (; i + 16 <= end; i += 16) {
         const __m512i L = _mm512_add_epi32(_mm512_set1_epi32((int)i), lane);
-        const __m512 l = _mm512_mul_ps(_mm512_cvtepi32_ps(L), scale);
-        __m512 v = l;
-        if constexpr (F == fHighlights) v = _mm512_max_ps(_mm512_sub_ps(_mm512_mul_ps(two, l), one), zero);
-        if constexpr (F == fMidtones) v = _mm512_sub_ps(one, _mm512_mul_ps(two, _mm512_abs_ps(_mm512_sub_ps(half, l))));
-        if constexpr (F == fShadows)
-            v = _mm512_max_ps(_mm512_sub_ps(_mm512_mul_ps(two, _mm512_sub_ps(one, l)), one), zero);
-        const __m512 base = _mm512_add_ps(floor, _mm512_mul_ps(rest, v));
-        __m512i m = _mm512_cvttps_epi32(_mm512_mul_ps(MP_PowLanes16(base, exponent), full));
-        m = _mm512_min_epi32(_mm512_add_epi32(m, luminanceTermLanes(g_op.amount, L)), top);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(g_op.lut + i), _mm512_cvtepi32_epi16(m));
+        const __m512 power = MP_PowLanes16(shapedBase16<F>(L, floor, rest), exponent);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(g_op.lut + i),
+                            _mm512_cvtepi32_epi16(shapedEntry16(power, L, g_op.amount)));
     }
     return i;
+}
+
+// The table's entries without the power, for an exponent of 1 (powf then gives its base back):
+// sixteen luminances at a time, the base itself in place of the power.
+template <float (*F)(float)>
+struct LinearEntries {
+    __m512 floor, rest;
+    float amount;
+    MP_SAMPLER_AVX512 __m512i operator()(__m512i L) const {
+        return shapedEntry16(shapedBase16<F>(L, floor, rest), L, amount);
+    }
+};
+template <float (*F)(float)>
+MP_SAMPLER_AVX512 LinearEntries<F> linearEntries() {
+    return {_mm512_set1_ps(g_op.floor), _mm512_set1_ps(1.0f - g_op.floor), g_op.amount};
+}
+
+// Whether the filled table equals LinearEntries at every one of its 65,536 luminances: then
+// the mask pass may compute its entries instead of reading them.
+template <float (*F)(float)>
+MP_SAMPLER_AVX512 bool tableIsLinear() {
+    const LinearEntries<F> entries = linearEntries<F>();
+    const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __mmask16 differ = 0;
+    for (u32 i = 0; i < 65536; i += 16) {
+        const __m512i L = _mm512_add_epi32(_mm512_set1_epi32((int)i), lane);
+        const __m512i table = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(g_op.lut + i)));
+        differ |= _mm512_cmpneq_epi32_mask(entries(L), table);
+    }
+    return differ == 0;
 }
 #pragma GCC diagnostic pop
 
@@ -210,7 +255,13 @@ MP_SAMPLER_AVX512 inline __m512i luminance16(__m512i a, __m512i b, __m512i rg, _
                                        _mm512_madd_epi16(_mm512_permutex2var_epi16(a, bb, b), wB));
     return _mm512_min_epu32(_mm512_srli_epi32(_mm512_add_epi32(s, offset), 14), _mm512_set1_epi32(65535));
 }
-MP_SAMPLER_AVX512 size_t lutRowAvx512(const u16* px, u16* out, size_t n, u16* lo, u16* hi) {
+// The table read as a gather of 32-bit words (the entry in the low half).
+struct TableEntries {
+    const int* table;
+    MP_SAMPLER_AVX512 __m512i operator()(__m512i L) const { return _mm512_i32gather_epi32(L, table, 2); }
+};
+template <class Entries>
+MP_SAMPLER_AVX512 size_t lutRowAvx512(const u16* px, u16* out, size_t n, u16* lo, u16* hi, const Entries& entries) {
     // Pixel j's red and green as words 2j and 2j + 1, its blue twice; pixels 0..15 of a step from
     // its first two vectors, 16..31 from the last two (the same indices 16 samples on).
     alignas(64) short idxRG[32], idxB[32], idxLow[32];
@@ -226,7 +277,6 @@ MP_SAMPLER_AVX512 size_t lutRowAvx512(const u16* px, u16* out, size_t n, u16* lo
     const __m512i wRG = _mm512_set1_epi32((int)(((u32)k[1] << 16) | (u32)k[0])), wB = _mm512_set1_epi32(k[2]);
     const __m512i offset = _mm512_set1_epi32((int)(32768u * (u32)(k[0] + k[1] + k[2])));
     const __m512i bias = _mm512_set1_epi16((short)0x8000);
-    const int* lut = reinterpret_cast<const int*>(g_op.lut);
     __m512i mn = _mm512_set1_epi16(-1), mx = _mm512_setzero_si512();
     size_t x = 0;
     for (; x + 32 <= n; x += 32) {
@@ -234,8 +284,8 @@ MP_SAMPLER_AVX512 size_t lutRowAvx512(const u16* px, u16* out, size_t n, u16* lo
         const __m512i v0 = _mm512_xor_si512(_mm512_loadu_si512(p), bias);
         const __m512i v1 = _mm512_xor_si512(_mm512_loadu_si512(p + 32), bias);
         const __m512i v2 = _mm512_xor_si512(_mm512_loadu_si512(p + 64), bias);
-        const __m512i m0 = _mm512_i32gather_epi32(luminance16(v0, v1, rg0, b0, wRG, wB, offset), lut, 2);
-        const __m512i m1 = _mm512_i32gather_epi32(luminance16(v1, v2, rg1, b1, wRG, wB, offset), lut, 2);
+        const __m512i m0 = entries(luminance16(v0, v1, rg0, b0, wRG, wB, offset));
+        const __m512i m1 = entries(luminance16(v1, v2, rg1, b1, wRG, wB, offset));
         const __m512i m = _mm512_permutex2var_epi16(m0, low, m1);
         mn = _mm512_min_epu16(mn, m);
         mx = _mm512_max_epu16(mx, m);
@@ -251,6 +301,15 @@ MP_SAMPLER_AVX512 size_t lutRowAvx512(const u16* px, u16* out, size_t n, u16* lo
 }
 #pragma GCC diagnostic pop
 
+template <float (*F)(float)>
+MP_SAMPLER_AVX512 size_t lutRowLinear(const u16* px, u16* out, size_t n, u16* lo, u16* hi) {
+    return lutRowAvx512(px, out, n, lo, hi, linearEntries<F>());
+}
+template <float (*F)(float)>
+LinearRow linearRowIfExact() {
+    return tableIsLinear<F>() ? lutRowLinear<F> : nullptr;
+}
+
 // The work mask of an operator that only reads L: one table entry per pixel. With the fused
 // luminance the luminance of each piece of a row is made here, in a buffer that stays in the
 // first-level cache, instead of a whole plane written and read back.
@@ -264,8 +323,12 @@ void lutMaskWorker(TaskFuncParams t) {
         size_t done = 0;
         if (g_op.fused) {
             const u16* px = g_op.source + y * w * 3;
-            if (g_op.avx512)
-                done = lutRowAvx512(px, out, w, &g_op.ranges.lo[t.jobindex], &g_op.ranges.hi[t.jobindex]);
+            u16* lo = &g_op.ranges.lo[t.jobindex];
+            u16* hi = &g_op.ranges.hi[t.jobindex];
+            if (g_op.linearRow)
+                done = g_op.linearRow(px, out, w, lo, hi);
+            else if (g_op.avx512)
+                done = lutRowAvx512(px, out, w, lo, hi, TableEntries{reinterpret_cast<const int*>(g_op.lut)});
             for (size_t x0 = done; x0 < w; x0 += kPiece) {
                 const size_t n = std::min(kPiece, w - x0);
                 MP_MaskLuminanceRun(px + 3 * x0, piece, g_op.lumWeights, n);
@@ -302,6 +365,9 @@ void maskWorker(TaskFuncParams t) {
 struct MaskOperator {
     MP_TaskFunc lutWorker;  // fills g_op.lut (null: the mask worker reads the pixel)
     MP_TaskFunc worker;
+    // The mask pass's row with the table's entries computed when they equal the shaped feature
+    // without the power (null: not then, or never for this operator).
+    LinearRow (*linearRow)();
     int level, radius, amount, invert, show;
     int window;  // slot of the black point (white point in the next), -1 for none
     int curve;   // slot of the luminance curve, -1 for none
@@ -361,6 +427,9 @@ int runMaskOperator(const MaskOperator& op, int width, int height, u16* src, u16
         if (g_op.low >= g_op.high) g_op.high = g_op.low + 0.001f;
     }
     if (op.lutWorker && (rc = runStage(op.lutWorker, 65536, params)) != MP_SUCCESS) return rc;
+    // An exponent of 1 (the level's middle) leaves the table linear in the feature: then the
+    // mask pass computes the entries instead of reading them, where the whole table says so.
+    g_op.linearRow = op.linearRow && g_op.fused && g_op.avx512 && g_op.exponent == 1.0f ? op.linearRow() : nullptr;
     g_op.ranges.reset();
     if ((rc = runStage(op.worker, height, params)) != MP_SUCCESS) return rc;
     int mn, mx;
@@ -382,17 +451,21 @@ int runMaskOperator(const MaskOperator& op, int width, int height, u16* src, u16
     return MP_FinishShownMask(current, work, show, width, height, dst, params);
 }
 
-constexpr MaskOperator kLuminance{lutShapedWorker<fLuminance>, lutMaskWorker, 0, 1, 2, 3, 4, -1, -1, -1};
-constexpr MaskOperator kHighlights{lutShapedWorker<fHighlights>, lutMaskWorker, 0, 1, 2, 3, 4, -1, -1, -1};
-constexpr MaskOperator kMidtones{lutShapedWorker<fMidtones>, lutMaskWorker, 0, 1, 2, 3, 4, -1, -1, -1};
-constexpr MaskOperator kShadows{lutShapedWorker<fShadows>, lutMaskWorker, 0, 1, 2, 3, 4, -1, -1, -1};
-constexpr MaskOperator kSaturation{nullptr, maskWorker<SaturationValue>, 0, 1, 2, 3, 4, -1, -1, -1};
-constexpr MaskOperator kColour{nullptr, maskWorker<ColourValue>, 0, 1, 2, 3, 4, -1, -1, 5};
-constexpr MaskOperator kShareR{nullptr, maskWorker<ShareValue<0>>, 0, 1, 2, 3, 4, -1, -1, -1};
-constexpr MaskOperator kShareG{nullptr, maskWorker<ShareValue<1>>, 0, 1, 2, 3, 4, -1, -1, -1};
-constexpr MaskOperator kShareB{nullptr, maskWorker<ShareValue<2>>, 0, 1, 2, 3, 4, -1, -1, -1};
-constexpr MaskOperator kMinMax{lutWindowWorker, lutMaskWorker, -1, 2, 3, 4, 5, 0, -1, -1};
-constexpr MaskOperator kGradation{lutCurveWorker, lutMaskWorker, -1, 0, 1, 2, 3, -1, 4, -1};
+constexpr MaskOperator kLuminance{lutShapedWorker<fLuminance>, lutMaskWorker, linearRowIfExact<fLuminance>,
+                                  0, 1, 2, 3, 4, -1, -1, -1};
+constexpr MaskOperator kHighlights{lutShapedWorker<fHighlights>, lutMaskWorker, linearRowIfExact<fHighlights>,
+                                   0, 1, 2, 3, 4, -1, -1, -1};
+constexpr MaskOperator kMidtones{lutShapedWorker<fMidtones>, lutMaskWorker, linearRowIfExact<fMidtones>,
+                                 0, 1, 2, 3, 4, -1, -1, -1};
+constexpr MaskOperator kShadows{lutShapedWorker<fShadows>, lutMaskWorker, linearRowIfExact<fShadows>,
+                                0, 1, 2, 3, 4, -1, -1, -1};
+constexpr MaskOperator kSaturation{nullptr, maskWorker<SaturationValue>, nullptr, 0, 1, 2, 3, 4, -1, -1, -1};
+constexpr MaskOperator kColour{nullptr, maskWorker<ColourValue>, nullptr, 0, 1, 2, 3, 4, -1, -1, 5};
+constexpr MaskOperator kShareR{nullptr, maskWorker<ShareValue<0>>, nullptr, 0, 1, 2, 3, 4, -1, -1, -1};
+constexpr MaskOperator kShareG{nullptr, maskWorker<ShareValue<1>>, nullptr, 0, 1, 2, 3, 4, -1, -1, -1};
+constexpr MaskOperator kShareB{nullptr, maskWorker<ShareValue<2>>, nullptr, 0, 1, 2, 3, 4, -1, -1, -1};
+constexpr MaskOperator kMinMax{lutWindowWorker, lutMaskWorker, nullptr, -1, 2, 3, 4, 5, 0, -1, -1};
+constexpr MaskOperator kGradation{lutCurveWorker, lutMaskWorker, nullptr, -1, 0, 1, 2, 3, -1, 4, -1};
 
 }  // namespace
 
