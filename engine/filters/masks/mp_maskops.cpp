@@ -196,13 +196,19 @@ struct ShareValue {
 };
 
 // Pixels [0, n) of a saturation row, sixteen at a time with AVX-512, with the plain loop's float
-// steps in the same order and powf's bits from the library-exact lanes; returns the first pixel
-// not done.
+// steps in the same order and powf's bits from the library-exact lanes; the smallest and largest
+// value written folded into *lo and *hi; returns the first pixel not done.
+// With `unit` (an exponent of 1) the power is left out where it cannot matter: the C library's
+// powf is within one unit in the last place of the true power, here the base itself, so it gives
+// the base or one of its two neighbouring floats; where both neighbours give the same 16-bit value
+// for all sixteen pixels, that value is the plain loop's (trunc(p x 65535) never decreases with
+// p). The other steps of sixteen (about one in eight) take the power lanes.
 // (GCC 12 takes the intrinsics' undefined pass-through vectors for uninitialised values.)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
-MP_SAMPLER_AVX512 size_t saturationRowAvx512(const u16* px, const u16* L, u16* out, size_t n) {
+template <bool unit>
+MP_SAMPLER_AVX512 size_t saturationRowAvx512(const u16* px, const u16* L, u16* out, size_t n, u16* lo, u16* hi) {
     alignas(64) static const short kIdx[3][32] = {
         {0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 36, 39, 42, 45},
         {1, 4, 7, 10, 13, 16, 19, 22, 25, 28, 31, 34, 37, 40, 43, 46},
@@ -213,13 +219,14 @@ MP_SAMPLER_AVX512 size_t saturationRowAvx512(const u16* px, const u16* L, u16* o
     const __m512 floor = _mm512_set1_ps(g_op.floor), rest = _mm512_set1_ps(1.0f - g_op.floor);
     const __m512 exponent = _mm512_set1_ps(g_op.exponent);
     const float a = g_op.amount;
-    const __m512i top = _mm512_set1_epi32(65535);
+    const __m512i top = _mm512_set1_epi32(65535), one32 = _mm512_set1_epi32(1);
+    __m256i least = _mm256_set1_epi16(-1), most = _mm256_setzero_si256();
     size_t x = 0;
     for (; x + 16 <= n; x += 16) {
         const u16* p = px + 3 * x;
-        const __m512i lo = _mm512_loadu_si512(p), hi = _mm512_maskz_loadu_epi16(0xFFFF, p + 32);
-        const __m512i r = _mm512_permutex2var_epi16(lo, iR, hi), g = _mm512_permutex2var_epi16(lo, iG, hi),
-                      b = _mm512_permutex2var_epi16(lo, iB, hi);
+        const __m512i s0 = _mm512_loadu_si512(p), s1 = _mm512_maskz_loadu_epi16(0xFFFF, p + 32);
+        const __m512i r = _mm512_permutex2var_epi16(s0, iR, s1), g = _mm512_permutex2var_epi16(s0, iG, s1),
+                      b = _mm512_permutex2var_epi16(s0, iB, s1);
         const __m256i mxI = _mm512_castsi512_si256(_mm512_max_epu16(_mm512_max_epu16(r, g), b));
         const __m256i mnI = _mm512_castsi512_si256(_mm512_min_epu16(_mm512_min_epu16(r, g), b));
         const __m512 mx = _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(mxI)), scale);
@@ -229,11 +236,30 @@ MP_SAMPLER_AVX512 size_t saturationRowAvx512(const u16* px, const u16* L, u16* o
         const __mmask16 lit = _mm512_cmp_ps_mask(mx, zero, _CMP_NEQ_OQ);
         const __m512 v = _mm512_maskz_mov_ps(lit, _mm512_min_ps(_mm512_max_ps(_mm512_div_ps(d, mx), zero), one));
         const __m512 base = _mm512_add_ps(floor, _mm512_mul_ps(rest, v));
-        __m512i m = _mm512_cvttps_epi32(_mm512_mul_ps(MP_PowLanes16(base, exponent), full));
+        __m512i m;
+        if constexpr (unit) {
+            const __m512i bits = _mm512_castps_si512(base);
+            const __m512 below = _mm512_castsi512_ps(_mm512_sub_epi32(bits, one32)),
+                         above = _mm512_castsi512_ps(_mm512_add_epi32(bits, one32));
+            m = _mm512_cvttps_epi32(_mm512_mul_ps(below, full));
+            if (_mm512_cmpneq_epi32_mask(m, _mm512_cvttps_epi32(_mm512_mul_ps(above, full))))
+                m = _mm512_cvttps_epi32(_mm512_mul_ps(MP_PowLanes16(base, exponent), full));
+        } else {
+            m = _mm512_cvttps_epi32(_mm512_mul_ps(MP_PowLanes16(base, exponent), full));
+        }
         if (a != 0.0f)
             m = _mm512_add_epi32(m, luminanceTermLanes(
                                         a, _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(L + x)))));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm512_cvtepi32_epi16(_mm512_min_epi32(m, top)));
+        const __m256i o = _mm512_cvtepi32_epi16(_mm512_min_epi32(m, top));
+        least = _mm256_min_epu16(least, o);
+        most = _mm256_max_epu16(most, o);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), o);
+    }
+    if (x > 0) {
+        alignas(32) u16 a16[16], b16[16];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(a16), least);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(b16), most);
+        for (int j = 0; j < 16; ++j) *lo = std::min(*lo, a16[j]), *hi = std::max(*hi, b16[j]);
     }
     return x;
 }
@@ -352,12 +378,18 @@ void maskWorker(TaskFuncParams t) {
         u16* out = g_op.work + (size_t)y * w;
         size_t x = 0;
         if constexpr (std::is_same_v<V, SaturationValue>)
-            if (g_op.wide) x = saturationRowAvx512(px, L, out, w);
+            if (g_op.wide) {
+                u16* lo = &g_op.ranges.lo[t.jobindex];
+                u16* hi = &g_op.ranges.hi[t.jobindex];
+                x = g_op.exponent == 1.0f ? saturationRowAvx512<true>(px, L, out, w, lo, hi)
+                                          : saturationRowAvx512<false>(px, L, out, w, lo, hi);
+            }
+        const size_t done = x;
         for (px += 3 * x; x < w; ++x, px += 3) {
             const int m = V::value(px, 0) + (L ? MP_MaskLuminanceTerm(g_op.amount, L[x]) : 0);
             out[x] = (u16)std::min(m, 65535);
         }
-        g_op.ranges.add(t.jobindex, g_op.work + (size_t)y * w, w, g_op.vectors);
+        g_op.ranges.add(t.jobindex, out + done, w - done, g_op.vectors);
     }
 }
 
