@@ -25,7 +25,7 @@ namespace {
 
 // A row of the tonal operators' mask pass with the table's entries computed (pixels, work mask
 // row, pixel count, the band's range to fold into); returns the first pixel not done.
-using LinearRow = size_t (*)(const u16* px, u16* out, size_t n, u16* lo, u16* hi);
+using LinearRow = size_t (*)(const u16* px, u16* out, size_t n, u16* lo, u16* hi, bool stream);
 
 // Context of the operator band workers.
 struct MaskOpJob {
@@ -42,6 +42,7 @@ struct MaskOpJob {
     bool avx512;        // and AVX-512 is in use
     bool fused;         // the table's worker makes the luminance itself (no plane)
     LinearRow linearRow;  // its rows where the table is linear (null: read the table)
+    bool stream;          // the mask pass's AVX-512 rows store past the caches (a large mask)
     int lumWeights[3];  // its integer weights
     MP_MaskBandRanges ranges;  // of the work mask, by band
     // Mask value by luminance for the operators that only read L; one entry more, which the
@@ -49,6 +50,7 @@ struct MaskOpJob {
     u16 lut[65536 + 2];
 };
 MaskOpJob g_op;
+
 
 // Level shaping of a feature v in 0..1: trunc((c + (1 - c) v)^e x 65535).
 inline int shape(float v) { return (int)(powf(g_op.floor + (1.0f - g_op.floor) * v, g_op.exponent) * 65535.0f); }
@@ -287,7 +289,8 @@ struct TableEntries {
     MP_SAMPLER_AVX512 __m512i operator()(__m512i L) const { return _mm512_i32gather_epi32(L, table, 2); }
 };
 template <class Entries>
-MP_SAMPLER_AVX512 size_t lutRowAvx512(const u16* px, u16* out, size_t n, u16* lo, u16* hi, const Entries& entries) {
+MP_SAMPLER_AVX512 size_t lutRowAvx512(const u16* px, u16* out, size_t n, u16* lo, u16* hi, bool stream,
+                                      const Entries& entries) {
     // Pixel j's red and green as words 2j and 2j + 1, its blue twice; pixels 0..15 of a step from
     // its first two vectors, 16..31 from the last two (the same indices 16 samples on).
     alignas(64) short idxRG[32], idxB[32], idxLow[32];
@@ -315,7 +318,10 @@ MP_SAMPLER_AVX512 size_t lutRowAvx512(const u16* px, u16* out, size_t n, u16* lo
         const __m512i m = _mm512_permutex2var_epi16(m0, low, m1);
         mn = _mm512_min_epu16(mn, m);
         mx = _mm512_max_epu16(mx, m);
-        _mm512_storeu_si512(out + x, m);
+        if (stream)
+            _mm512_stream_si512(reinterpret_cast<__m512i*>(out + x), m);
+        else
+            _mm512_storeu_si512(out + x, m);
     }
     if (x > 0) {
         alignas(64) u16 a[32], b[32];
@@ -328,8 +334,8 @@ MP_SAMPLER_AVX512 size_t lutRowAvx512(const u16* px, u16* out, size_t n, u16* lo
 #pragma GCC diagnostic pop
 
 template <float (*F)(float)>
-MP_SAMPLER_AVX512 size_t lutRowLinear(const u16* px, u16* out, size_t n, u16* lo, u16* hi) {
-    return lutRowAvx512(px, out, n, lo, hi, linearEntries<F>());
+MP_SAMPLER_AVX512 size_t lutRowLinear(const u16* px, u16* out, size_t n, u16* lo, u16* hi, bool stream) {
+    return lutRowAvx512(px, out, n, lo, hi, stream, linearEntries<F>());
 }
 template <float (*F)(float)>
 LinearRow linearRowIfExact() {
@@ -344,27 +350,41 @@ void lutMaskWorker(TaskFuncParams t) {
     const size_t w = (size_t)g_op.width;
     const u16* __restrict lut = g_op.lut;
     alignas(64) u16 piece[kPiece];
-    for (u32 y = t.ystart; y < t.yend; ++y) {
-        u16* __restrict out = g_op.work + y * w;
-        size_t done = 0;
-        if (g_op.fused) {
-            const u16* px = g_op.source + y * w * 3;
-            u16* lo = &g_op.ranges.lo[t.jobindex];
-            u16* hi = &g_op.ranges.hi[t.jobindex];
-            if (g_op.linearRow)
-                done = g_op.linearRow(px, out, w, lo, hi);
-            else if (g_op.avx512)
-                done = lutRowAvx512(px, out, w, lo, hi, TableEntries{reinterpret_cast<const int*>(g_op.lut)});
-            for (size_t x0 = done; x0 < w; x0 += kPiece) {
-                const size_t n = std::min(kPiece, w - x0);
-                MP_MaskLuminanceRun(px + 3 * x0, piece, g_op.lumWeights, n);
-                for (size_t x = 0; x < n; ++x) out[x0 + x] = lut[piece[x]];
-            }
-        } else {
-            const u16* __restrict L = g_op.plane + y * w;
-            for (size_t x = 0; x < w; ++x) out[x] = lut[L[x]];
+    u16* lo = &g_op.ranges.lo[t.jobindex];
+    u16* hi = &g_op.ranges.hi[t.jobindex];
+    // Pixels [i0, i1) of the band's rows, which lie back to back, by the plain luminance run.
+    auto plainSpan = [&](size_t i0, size_t i1) {
+        for (size_t x0 = i0; x0 < i1; x0 += kPiece) {
+            const size_t n = std::min(kPiece, i1 - x0);
+            MP_MaskLuminanceRun(g_op.source + 3 * x0, piece, g_op.lumWeights, n);
+            for (size_t x = 0; x < n; ++x) g_op.work[x0 + x] = lut[piece[x]];
         }
-        g_op.ranges.add(t.jobindex, out + done, w - done, g_op.vectors);
+        g_op.ranges.add(t.jobindex, g_op.work + i0, i1 - i0, g_op.vectors);
+    };
+    if (g_op.fused && g_op.avx512) {
+        // The whole band as one run: from the first pixel whose mask sample starts a 64-byte
+        // block on, so that a large mask can be streamed out.
+        const size_t i0 = t.ystart * w, i1 = t.yend * w;
+        const size_t a = std::min(i1, i0 + ((64 - (reinterpret_cast<uintptr_t>(g_op.work + i0) & 63)) & 63) / 2);
+        plainSpan(i0, a);
+        const u16* px = g_op.source + 3 * a;
+        u16* out = g_op.work + a;
+        const size_t done = a + (g_op.linearRow ? g_op.linearRow(px, out, i1 - a, lo, hi, g_op.stream)
+                                                : lutRowAvx512(px, out, i1 - a, lo, hi, g_op.stream,
+                                                               TableEntries{reinterpret_cast<const int*>(lut)}));
+        plainSpan(done, i1);
+        if (g_op.stream) _mm_sfence();
+        return;
+    }
+    for (u32 y = t.ystart; y < t.yend; ++y) {
+        if (g_op.fused) {
+            plainSpan(y * w, (y + 1) * w);
+            continue;
+        }
+        u16* __restrict out = g_op.work + y * w;
+        const u16* __restrict L = g_op.plane + y * w;
+        for (size_t x = 0; x < w; ++x) out[x] = lut[L[x]];
+        g_op.ranges.add(t.jobindex, out, w, g_op.vectors);
     }
 }
 
@@ -449,6 +469,9 @@ int runMaskOperator(const MaskOperator& op, int width, int height, u16* src, u16
     g_op.amount = a;
     g_op.vectors = MP_FrameUseAVX2();
     g_op.avx512 = g_op.vectors && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    // A work mask far larger than the caches is gone from them before the blur reads it back:
+    // its writes skip them instead of reading each line in first.
+    g_op.stream = pixels * 2 >= MP_MaskStreamBytes;
     g_op.wide = g_op.vectors && MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && MP_PowLanesMatchLibrary();
     if (op.level >= 0) setLevel(params->p[op.level][0]);
     if (op.colour >= 0)
@@ -500,6 +523,9 @@ constexpr MaskOperator kMinMax{lutWindowWorker, lutMaskWorker, nullptr, -1, 2, 3
 constexpr MaskOperator kGradation{lutCurveWorker, lutMaskWorker, nullptr, -1, 0, 1, 2, 3, -1, 4, -1};
 
 }  // namespace
+
+// A last-level cache's worth.
+size_t MP_MaskStreamBytes = (size_t)32 << 20;
 
 #define MP_MASK_OPERATOR(name, op)                                                                  \
     int name(int width, int height, u16* src, u16* dst, int sb, int db, Params* params) {           \

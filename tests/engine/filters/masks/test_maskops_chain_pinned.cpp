@@ -203,7 +203,8 @@ TEST_F(MaskChainPinned, TonalTablesEqualThePlainLoopsAtEveryLuminance) {
 // The luminance the tonal operators make for their table, over the record's weights: small and
 // large weights, sums from below 16384 up to 65532 (where bright pixels pass 65535 and are
 // limited), on an odd-width picture with every 16-bit value in each channel and a block of white:
-// every level, thread count and buffer layout gives the plain loops' mask.
+// every level, thread count and buffer layout gives the plain loops' mask, with the mask pass's
+// writes kept in the caches or streamed past them (bands starting anywhere in a 64-byte block).
 TEST_F(MaskChainPinned, LuminanceOfEveryWeightEqualsThePlainLoops) {
     const int w = 331, h = 203;
     std::vector<u16> src((size_t)w * h * 3);
@@ -227,9 +228,16 @@ TEST_F(MaskChainPinned, LuminanceOfEveryWeightEqualsThePlainLoops) {
             const std::vector<u16> plain = MaskPinRun(MP_calcPixelMaskLuminance, w, h, src, p, false);
             const std::vector<u16> plainInPlace = MaskPinRun(MP_calcPixelMaskLuminance, w, h, src, p, true);
             MP_FrameSetVectorPaths(true);
-            std::vector<u16> first, firstInPlace;
-            MaskPinEveryPath("Weights", MP_calcPixelMaskLuminance, w, h, src, p, &first, &firstInPlace);
-            EXPECT_EQ(first, plain) << "weights " << k[0] << " " << k[1] << " " << k[2] << " level " << level;
-            EXPECT_EQ(firstInPlace, plainInPlace) << "in place, weights " << k[0] << " " << k[1] << " " << k[2];
+            // The mask pass also with its writes streamed past the caches.
+            const size_t streamBytes = MP_MaskStreamBytes;
+            for (size_t from : {streamBytes, (size_t)0}) {
+                MP_MaskStreamBytes = from;
+                std::vector<u16> first, firstInPlace;
+                MaskPinEveryPath("Weights", MP_calcPixelMaskLuminance, w, h, src, p, &first, &firstInPlace);
+                EXPECT_EQ(first, plain) << "weights " << k[0] << " " << k[1] << " " << k[2] << " level " << level
+                                        << " streamed from " << from;
+                EXPECT_EQ(firstInPlace, plainInPlace) << "in place, weights " << k[0] << " " << k[1] << " " << k[2];
+            }
+            MP_MaskStreamBytes = streamBytes;
         }
 }
