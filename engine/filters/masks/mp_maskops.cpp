@@ -202,13 +202,37 @@ struct ShareValue {
 // value written folded into *lo and *hi; returns the first pixel not done.
 // With `unit` (an exponent of 1) the power is left out where it cannot matter: the C library's
 // powf is within one unit in the last place of the true power, here the base itself, so it gives
-// the base or one of its two neighbouring floats; where both neighbours give the same 16-bit value
-// for all sixteen pixels, that value is the plain loop's (trunc(p x 65535) never decreases with
-// p). The other steps of sixteen (about one in eight) take the power lanes.
+// the base or one of its two neighbouring floats; where both neighbours give the same 16-bit value,
+// that value is the plain loop's (trunc(p x 65535) never decreases with p). The other pixels
+// (about one in 180) are set aside and take the power lanes sixteen at a time, their samples
+// written again.
 // (GCC 12 takes the intrinsics' undefined pass-through vectors for uninitialised values.)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
+// The pixels of a saturation row whose power must be taken: their bases and places, in steps of
+// sixteen.
+struct PendingPowers {
+    alignas(64) float base[48];
+    alignas(64) int at[48];
+    int count = 0;
+    // The first n (at most 16): their powers (the rest of the sixteen lanes on 1), samples written
+    // and folded into the range; the others move up.
+    MP_SAMPLER_AVX512 __attribute__((noinline)) void settle(int n, const u16* L, u16* out, u16* lo, u16* hi) {
+        for (int j = n; j < 16; ++j) base[j] = 1.0f;
+        alignas(64) float power[16];
+        _mm512_store_ps(power, MP_PowLanes16(_mm512_load_ps(base), _mm512_set1_ps(g_op.exponent)));
+        for (int j = 0; j < n; ++j) {
+            const int v = (int)(power[j] * 65535.0f) + (L ? MP_MaskLuminanceTerm(g_op.amount, L[at[j]]) : 0);
+            out[at[j]] = (u16)std::min(v, 65535);
+            *lo = std::min(*lo, out[at[j]]), *hi = std::max(*hi, out[at[j]]);
+        }
+        count -= n;
+        std::memmove(base, base + n, (size_t)count * sizeof(float));
+        std::memmove(at, at + n, (size_t)count * sizeof(int));
+    }
+};
+
 template <bool unit>
 MP_SAMPLER_AVX512 size_t saturationRowAvx512(const u16* px, const u16* L, u16* out, size_t n, u16* lo, u16* hi) {
     alignas(64) static const short kIdx[3][32] = {
@@ -222,7 +246,9 @@ MP_SAMPLER_AVX512 size_t saturationRowAvx512(const u16* px, const u16* L, u16* o
     const __m512 exponent = _mm512_set1_ps(g_op.exponent);
     const float a = g_op.amount;
     const __m512i top = _mm512_set1_epi32(65535), one32 = _mm512_set1_epi32(1);
+    const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     __m256i least = _mm256_set1_epi16(-1), most = _mm256_setzero_si256();
+    PendingPowers pending;
     size_t x = 0;
     for (; x + 16 <= n; x += 16) {
         const u16* p = px + 3 * x;
@@ -239,13 +265,21 @@ MP_SAMPLER_AVX512 size_t saturationRowAvx512(const u16* px, const u16* L, u16* o
         const __m512 v = _mm512_maskz_mov_ps(lit, _mm512_min_ps(_mm512_max_ps(_mm512_div_ps(d, mx), zero), one));
         const __m512 base = _mm512_add_ps(floor, _mm512_mul_ps(rest, v));
         __m512i m;
+        __mmask16 unsure = 0;
         if constexpr (unit) {
             const __m512i bits = _mm512_castps_si512(base);
             const __m512 below = _mm512_castsi512_ps(_mm512_sub_epi32(bits, one32)),
                          above = _mm512_castsi512_ps(_mm512_add_epi32(bits, one32));
             m = _mm512_cvttps_epi32(_mm512_mul_ps(below, full));
-            if (_mm512_cmpneq_epi32_mask(m, _mm512_cvttps_epi32(_mm512_mul_ps(above, full))))
-                m = _mm512_cvttps_epi32(_mm512_mul_ps(MP_PowLanes16(base, exponent), full));
+            unsure = _mm512_cmpneq_epi32_mask(m, _mm512_cvttps_epi32(_mm512_mul_ps(above, full)));
+            if (unsure) {
+                // Set aside with their pixels' places; their samples are written again below.
+                _mm512_storeu_ps(pending.base + pending.count, _mm512_maskz_compress_ps(unsure, base));
+                const __m512i at = _mm512_add_epi32(_mm512_set1_epi32((int)x), lane);
+                _mm512_storeu_si512(pending.at + pending.count, _mm512_maskz_compress_epi32(unsure, at));
+                pending.count += __builtin_popcount(unsure);
+                if (pending.count >= 16) pending.settle(16, L, out, lo, hi);
+            }
         } else {
             m = _mm512_cvttps_epi32(_mm512_mul_ps(MP_PowLanes16(base, exponent), full));
         }
@@ -253,10 +287,11 @@ MP_SAMPLER_AVX512 size_t saturationRowAvx512(const u16* px, const u16* L, u16* o
             m = _mm512_add_epi32(m, luminanceTermLanes(
                                         a, _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(L + x)))));
         const __m256i o = _mm512_cvtepi32_epi16(_mm512_min_epi32(m, top));
-        least = _mm256_min_epu16(least, o);
-        most = _mm256_max_epu16(most, o);
+        least = _mm256_mask_min_epu16(least, (__mmask16)~unsure, least, o);
+        most = _mm256_mask_max_epu16(most, (__mmask16)~unsure, most, o);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), o);
     }
+    if (pending.count > 0) pending.settle(pending.count, L, out, lo, hi);
     if (x > 0) {
         alignas(32) u16 a16[16], b16[16];
         _mm256_store_si256(reinterpret_cast<__m256i*>(a16), least);
