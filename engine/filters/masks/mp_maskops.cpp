@@ -278,7 +278,6 @@ MP_SAMPLER_AVX512 size_t saturationRowAvx512(const u16* px, const u16* L, u16* o
                 const __m512i at = _mm512_add_epi32(_mm512_set1_epi32((int)x), lane);
                 _mm512_storeu_si512(pending.at + pending.count, _mm512_maskz_compress_epi32(unsure, at));
                 pending.count += __builtin_popcount(unsure);
-                if (pending.count >= 16) pending.settle(16, L, out, lo, hi);
             }
         } else {
             m = _mm512_cvttps_epi32(_mm512_mul_ps(MP_PowLanes16(base, exponent), full));
@@ -290,6 +289,8 @@ MP_SAMPLER_AVX512 size_t saturationRowAvx512(const u16* px, const u16* L, u16* o
         least = _mm256_mask_min_epu16(least, (__mmask16)~unsure, least, o);
         most = _mm256_mask_max_epu16(most, (__mmask16)~unsure, most, o);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), o);
+        // After the store, which the settled samples replace.
+        if (unit && pending.count >= 16) pending.settle(16, L, out, lo, hi);
     }
     if (pending.count > 0) pending.settle(pending.count, L, out, lo, hi);
     if (x > 0) {
@@ -425,26 +426,30 @@ void lutMaskWorker(TaskFuncParams t) {
 
 template <class V>
 void maskWorker(TaskFuncParams t) {
+    // The band's rows lie back to back: runs of up to 2^20 pixels regardless of the rows (fewer
+    // ends of the vector loop).
+    constexpr size_t kRun = (size_t)1 << 20;
     const size_t w = (size_t)g_op.width;
-    for (u32 y = t.ystart; y < t.yend; ++y) {
-        const u16* px = g_op.source + (size_t)y * w * 3;
+    for (size_t i0 = (size_t)t.ystart * w, end = (size_t)t.yend * w; i0 < end; i0 += kRun) {
+        const size_t n = std::min(kRun, end - i0);
+        const u16* px = g_op.source + 3 * i0;
         // The plane is made only for a luminance term.
-        const u16* L = g_op.amount != 0.0f ? g_op.plane + (size_t)y * w : nullptr;
-        u16* out = g_op.work + (size_t)y * w;
+        const u16* L = g_op.amount != 0.0f ? g_op.plane + i0 : nullptr;
+        u16* out = g_op.work + i0;
         size_t x = 0;
         if constexpr (std::is_same_v<V, SaturationValue>)
             if (g_op.wide) {
                 u16* lo = &g_op.ranges.lo[t.jobindex];
                 u16* hi = &g_op.ranges.hi[t.jobindex];
-                x = g_op.exponent == 1.0f ? saturationRowAvx512<true>(px, L, out, w, lo, hi)
-                                          : saturationRowAvx512<false>(px, L, out, w, lo, hi);
+                x = g_op.exponent == 1.0f ? saturationRowAvx512<true>(px, L, out, n, lo, hi)
+                                          : saturationRowAvx512<false>(px, L, out, n, lo, hi);
             }
         const size_t done = x;
-        for (px += 3 * x; x < w; ++x, px += 3) {
+        for (px += 3 * x; x < n; ++x, px += 3) {
             const int m = V::value(px, 0) + (L ? MP_MaskLuminanceTerm(g_op.amount, L[x]) : 0);
             out[x] = (u16)std::min(m, 65535);
         }
-        g_op.ranges.add(t.jobindex, out + done, w - done, g_op.vectors);
+        g_op.ranges.add(t.jobindex, out + done, n - done, g_op.vectors);
     }
 }
 
