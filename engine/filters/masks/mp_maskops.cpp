@@ -23,8 +23,9 @@
 
 namespace {
 
-// A row of the tonal operators' mask pass with the table's entries computed (pixels, work mask
-// row, pixel count, the band's range to fold into); returns the first pixel not done.
+// A run of the tonal operators' mask pass with the table's entries computed (pixels, work mask,
+// pixel count, the band's range to fold into, whether to stream the writes past the caches);
+// returns the first pixel not done.
 using LinearRow = size_t (*)(const u16* px, u16* out, size_t n, u16* lo, u16* hi, bool stream);
 
 // Context of the operator band workers.
@@ -50,7 +51,6 @@ struct MaskOpJob {
     u16 lut[65536 + 2];
 };
 MaskOpJob g_op;
-
 
 // Level shaping of a feature v in 0..1: trunc((c + (1 - c) v)^e x 65535).
 inline int shape(float v) { return (int)(powf(g_op.floor + (1.0f - g_op.floor) * v, g_op.exponent) * 65535.0f); }
@@ -197,19 +197,6 @@ struct ShareValue {
     }
 };
 
-// Pixels [0, n) of a saturation row, sixteen at a time with AVX-512, with the plain loop's float
-// steps in the same order and powf's bits from the library-exact lanes; the smallest and largest
-// value written folded into *lo and *hi; returns the first pixel not done.
-// With `unit` (an exponent of 1) the power is left out where it cannot matter: the C library's
-// powf is within one unit in the last place of the true power, here the base itself, so it gives
-// the base or one of its two neighbouring floats; where both neighbours give the same 16-bit value,
-// that value is the plain loop's (trunc(p x 65535) never decreases with p). The other pixels
-// (about one in 180) are set aside and take the power lanes sixteen at a time, their samples
-// written again.
-// (GCC 12 takes the intrinsics' undefined pass-through vectors for uninitialised values.)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wuninitialized"
 // The pixels of a saturation row whose power must be taken: their bases and places, in steps of
 // sixteen.
 struct PendingPowers {
@@ -233,6 +220,19 @@ struct PendingPowers {
     }
 };
 
+// Pixels [0, n) of a saturation row, sixteen at a time with AVX-512, with the plain loop's float
+// steps in the same order and powf's bits from the library-exact lanes; the smallest and largest
+// value written folded into *lo and *hi; returns the first pixel not done.
+// With `unit` (an exponent of 1) the power is left out where it cannot matter: the C library's
+// powf is within one unit in the last place of the true power, here the base itself, so it gives
+// the base or one of its two neighbouring floats; where both neighbours give the same 16-bit value,
+// that value is the plain loop's (trunc(p x 65535) never decreases with p). The other pixels
+// (about one in 180) are set aside and take the power lanes sixteen at a time, their samples
+// written again.
+// (GCC 12 takes the intrinsics' undefined pass-through vectors for uninitialised values.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 template <bool unit>
 MP_SAMPLER_AVX512 size_t saturationRowAvx512(const u16* px, const u16* L, u16* out, size_t n, u16* lo, u16* hi) {
     alignas(64) static const short kIdx[3][32] = {
@@ -303,12 +303,13 @@ MP_SAMPLER_AVX512 size_t saturationRowAvx512(const u16* px, const u16* L, u16* o
 }
 #pragma GCC diagnostic pop
 
-// The work mask of a row of n pixels through the table, 32 pixels a step with AVX-512, the
-// luminance as MP_MaskLuminanceRun: each pixel's red and green and its blue as two pairs of a
-// multiply-add (the samples moved into the signed range, which moves the sum by 32768 K; the sum
-// of the three products, below 2^32, comes out exact modulo 2^32), shifted and limited to 65535;
-// the table read as a gather of 32-bit words (the entry in the low half). The smallest and largest
-// value written are folded into *lo and *hi; returns the first pixel not done.
+// The work mask of a run of n pixels, 32 pixels a step with AVX-512: the luminance as
+// MP_MaskLuminanceRun (each pixel's red and green and its blue as two pairs of a multiply-add,
+// the samples moved into the signed range, which moves the sum by 32768 K; the sum of the three
+// products, below 2^32, comes out exact modulo 2^32), shifted and limited to 65535; each
+// luminance's table entry from `entries`. The smallest and largest value written are folded into
+// *lo and *hi; with `stream` (out on a 64-byte boundary) the writes skip the caches. Returns the
+// first pixel not done.
 // (GCC 12 takes the intrinsics' undefined pass-through vectors for uninitialised values.)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -427,7 +428,7 @@ void lutMaskWorker(TaskFuncParams t) {
 template <class V>
 void maskWorker(TaskFuncParams t) {
     // The band's rows lie back to back: runs of up to 2^20 pixels regardless of the rows (fewer
-    // ends of the vector loop).
+    // ends of the vector loop; the places of the pixels a saturation run sets aside fit an int).
     constexpr size_t kRun = (size_t)1 << 20;
     const size_t w = (size_t)g_op.width;
     for (size_t i0 = (size_t)t.ystart * w, end = (size_t)t.yend * w; i0 < end; i0 += kRun) {

@@ -354,6 +354,7 @@ MP_MASK_AVX512 size_t finishRunAvx512(u16* work, const u16* other, size_t i0, si
     }
     return i;
 }
+#pragma GCC diagnostic pop
 
 // 65535 - v and min(v, other) for sixteen samples at a time, in place.
 __attribute__((target("avx2"))) size_t invertRunAvx2(u16* m, size_t i0, size_t i1) {
