@@ -23,6 +23,11 @@
 
 namespace {
 
+// A run of the tonal operators' mask pass with the table's entries computed (pixels, work mask,
+// pixel count, the band's range to fold into, whether to stream the writes past the caches);
+// returns the first pixel not done.
+using LinearRow = size_t (*)(const u16* px, u16* out, size_t n, u16* lo, u16* hi, bool stream);
+
 // Context of the operator band workers.
 struct MaskOpJob {
     int width;
@@ -35,10 +40,15 @@ struct MaskOpJob {
     float low, high;
     bool wide;          // the AVX-512 rows of the saturation operator run (library-exact powf lanes)
     bool vectors;       // the engine's vector loops are on
+    bool avx512;        // and AVX-512 is in use
     bool fused;         // the table's worker makes the luminance itself (no plane)
+    LinearRow linearRow;  // its rows where the table is linear (null: read the table)
+    bool stream;          // the mask pass's AVX-512 rows store past the caches (a large mask)
     int lumWeights[3];  // its integer weights
     MP_MaskBandRanges ranges;  // of the work mask, by band
-    u16 lut[65536];     // mask value by luminance for the operators that only read L
+    // Mask value by luminance for the operators that only read L; one entry more, which the
+    // 32-bit gather of the last entry reads along.
+    u16 lut[65536 + 2];
 };
 MaskOpJob g_op;
 
@@ -73,31 +83,71 @@ MP_SAMPLER_AVX512 inline __m512i luminanceTermLanes(float a, __m512i l) {
     return _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_set1_ps(a > 0.0f ? a * 2.0f : a), _mm512_cvtepi32_ps(arg)));
 }
 
-// Table entries [i, end) of a shaped luminance feature, sixteen at a time with AVX-512: the
-// feature's float steps in the plain order and powf's bits from the library-exact lanes; returns
-// the first entry not done.
+// The power's base of a shaped luminance feature for sixteen luminances, with the feature's
+// float steps in the plain order.
+template <float (*F)(float)>
+MP_SAMPLER_AVX512 inline __m512 shapedBase16(__m512i L, __m512 floor, __m512 rest) {
+    const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f), two = _mm512_set1_ps(2.0f);
+    const __m512 l = _mm512_mul_ps(_mm512_cvtepi32_ps(L), _mm512_set1_ps(MP_SAMPLE_SCALE));
+    __m512 v = l;
+    if constexpr (F == fHighlights) v = _mm512_max_ps(_mm512_sub_ps(_mm512_mul_ps(two, l), one), zero);
+    if constexpr (F == fMidtones)
+        v = _mm512_sub_ps(one, _mm512_mul_ps(two, _mm512_abs_ps(_mm512_sub_ps(_mm512_set1_ps(0.5f), l))));
+    if constexpr (F == fShadows) v = _mm512_max_ps(_mm512_sub_ps(_mm512_mul_ps(two, _mm512_sub_ps(one, l)), one), zero);
+    return _mm512_add_ps(floor, _mm512_mul_ps(rest, v));
+}
+
+// The table entry of sixteen luminances from a power already taken: trunc(p x 65535) plus the
+// luminance term, limited to 65535.
+MP_SAMPLER_AVX512 inline __m512i shapedEntry16(__m512 power, __m512i L, float amount) {
+    const __m512i m = _mm512_cvttps_epi32(_mm512_mul_ps(power, _mm512_set1_ps(65535.0f)));
+    return _mm512_min_epi32(_mm512_add_epi32(m, luminanceTermLanes(amount, L)), _mm512_set1_epi32(65535));
+}
+
+// Table entries [i, end) of a shaped luminance feature, sixteen at a time with AVX-512, powf's
+// bits from the library-exact lanes; returns the first entry not done.
 template <float (*F)(float)>
 MP_SAMPLER_AVX512 u32 lutShapedAvx512(u32 i, u32 end) {
-    const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE), zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f);
-    const __m512 two = _mm512_set1_ps(2.0f), half = _mm512_set1_ps(0.5f), full = _mm512_set1_ps(65535.0f);
     const __m512 floor = _mm512_set1_ps(g_op.floor), rest = _mm512_set1_ps(1.0f - g_op.floor);
     const __m512 exponent = _mm512_set1_ps(g_op.exponent);
     const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    const __m512i top = _mm512_set1_epi32(65535);
     for (; i + 16 <= end; i += 16) {
         const __m512i L = _mm512_add_epi32(_mm512_set1_epi32((int)i), lane);
-        const __m512 l = _mm512_mul_ps(_mm512_cvtepi32_ps(L), scale);
-        __m512 v = l;
-        if constexpr (F == fHighlights) v = _mm512_max_ps(_mm512_sub_ps(_mm512_mul_ps(two, l), one), zero);
-        if constexpr (F == fMidtones) v = _mm512_sub_ps(one, _mm512_mul_ps(two, _mm512_abs_ps(_mm512_sub_ps(half, l))));
-        if constexpr (F == fShadows)
-            v = _mm512_max_ps(_mm512_sub_ps(_mm512_mul_ps(two, _mm512_sub_ps(one, l)), one), zero);
-        const __m512 base = _mm512_add_ps(floor, _mm512_mul_ps(rest, v));
-        __m512i m = _mm512_cvttps_epi32(_mm512_mul_ps(MP_PowLanes16(base, exponent), full));
-        m = _mm512_min_epi32(_mm512_add_epi32(m, luminanceTermLanes(g_op.amount, L)), top);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(g_op.lut + i), _mm512_cvtepi32_epi16(m));
+        const __m512 power = MP_PowLanes16(shapedBase16<F>(L, floor, rest), exponent);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(g_op.lut + i),
+                            _mm512_cvtepi32_epi16(shapedEntry16(power, L, g_op.amount)));
     }
     return i;
+}
+
+// The table's entries without the power, for an exponent of 1 (powf then gives its base back):
+// sixteen luminances at a time, the base itself in place of the power.
+template <float (*F)(float)>
+struct LinearEntries {
+    __m512 floor, rest;
+    float amount;
+    MP_SAMPLER_AVX512 __m512i operator()(__m512i L) const {
+        return shapedEntry16(shapedBase16<F>(L, floor, rest), L, amount);
+    }
+};
+template <float (*F)(float)>
+MP_SAMPLER_AVX512 LinearEntries<F> linearEntries() {
+    return {_mm512_set1_ps(g_op.floor), _mm512_set1_ps(1.0f - g_op.floor), g_op.amount};
+}
+
+// Whether the filled table equals LinearEntries at every one of its 65,536 luminances: then
+// the mask pass may compute its entries instead of reading them.
+template <float (*F)(float)>
+MP_SAMPLER_AVX512 bool tableIsLinear() {
+    const LinearEntries<F> entries = linearEntries<F>();
+    const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __mmask16 differ = 0;
+    for (u32 i = 0; i < 65536; i += 16) {
+        const __m512i L = _mm512_add_epi32(_mm512_set1_epi32((int)i), lane);
+        const __m512i table = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(g_op.lut + i)));
+        differ |= _mm512_cmpneq_epi32_mask(entries(L), table);
+    }
+    return differ == 0;
 }
 #pragma GCC diagnostic pop
 
@@ -147,14 +197,44 @@ struct ShareValue {
     }
 };
 
+// The pixels of a saturation row whose power must be taken: their bases and places, in steps of
+// sixteen.
+struct PendingPowers {
+    alignas(64) float base[48];
+    alignas(64) int at[48];
+    int count = 0;
+    // The first n (at most 16): their powers (the rest of the sixteen lanes on 1), samples written
+    // and folded into the range; the others move up.
+    MP_SAMPLER_AVX512 __attribute__((noinline)) void settle(int n, const u16* L, u16* out, u16* lo, u16* hi) {
+        for (int j = n; j < 16; ++j) base[j] = 1.0f;
+        alignas(64) float power[16];
+        _mm512_store_ps(power, MP_PowLanes16(_mm512_load_ps(base), _mm512_set1_ps(g_op.exponent)));
+        for (int j = 0; j < n; ++j) {
+            const int v = (int)(power[j] * 65535.0f) + (L ? MP_MaskLuminanceTerm(g_op.amount, L[at[j]]) : 0);
+            out[at[j]] = (u16)std::min(v, 65535);
+            *lo = std::min(*lo, out[at[j]]), *hi = std::max(*hi, out[at[j]]);
+        }
+        count -= n;
+        std::memmove(base, base + n, (size_t)count * sizeof(float));
+        std::memmove(at, at + n, (size_t)count * sizeof(int));
+    }
+};
+
 // Pixels [0, n) of a saturation row, sixteen at a time with AVX-512, with the plain loop's float
-// steps in the same order and powf's bits from the library-exact lanes; returns the first pixel
-// not done.
+// steps in the same order and powf's bits from the library-exact lanes; the smallest and largest
+// value written folded into *lo and *hi; returns the first pixel not done.
+// With `unit` (an exponent of 1) the power is left out where it cannot matter: the C library's
+// powf is within one unit in the last place of the true power, here the base itself, so it gives
+// the base or one of its two neighbouring floats; where both neighbours give the same 16-bit value,
+// that value is the plain loop's (trunc(p x 65535) never decreases with p). The other pixels
+// (about one in 180) are set aside and take the power lanes sixteen at a time, their samples
+// written again.
 // (GCC 12 takes the intrinsics' undefined pass-through vectors for uninitialised values.)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
-MP_SAMPLER_AVX512 size_t saturationRowAvx512(const u16* px, const u16* L, u16* out, size_t n) {
+template <bool unit>
+MP_SAMPLER_AVX512 size_t saturationRowAvx512(const u16* px, const u16* L, u16* out, size_t n, u16* lo, u16* hi) {
     alignas(64) static const short kIdx[3][32] = {
         {0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 36, 39, 42, 45},
         {1, 4, 7, 10, 13, 16, 19, 22, 25, 28, 31, 34, 37, 40, 43, 46},
@@ -165,13 +245,16 @@ MP_SAMPLER_AVX512 size_t saturationRowAvx512(const u16* px, const u16* L, u16* o
     const __m512 floor = _mm512_set1_ps(g_op.floor), rest = _mm512_set1_ps(1.0f - g_op.floor);
     const __m512 exponent = _mm512_set1_ps(g_op.exponent);
     const float a = g_op.amount;
-    const __m512i top = _mm512_set1_epi32(65535);
+    const __m512i top = _mm512_set1_epi32(65535), one32 = _mm512_set1_epi32(1);
+    const __m512i lane = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m256i least = _mm256_set1_epi16(-1), most = _mm256_setzero_si256();
+    PendingPowers pending;
     size_t x = 0;
     for (; x + 16 <= n; x += 16) {
         const u16* p = px + 3 * x;
-        const __m512i lo = _mm512_loadu_si512(p), hi = _mm512_maskz_loadu_epi16(0xFFFF, p + 32);
-        const __m512i r = _mm512_permutex2var_epi16(lo, iR, hi), g = _mm512_permutex2var_epi16(lo, iG, hi),
-                      b = _mm512_permutex2var_epi16(lo, iB, hi);
+        const __m512i s0 = _mm512_loadu_si512(p), s1 = _mm512_maskz_loadu_epi16(0xFFFF, p + 32);
+        const __m512i r = _mm512_permutex2var_epi16(s0, iR, s1), g = _mm512_permutex2var_epi16(s0, iG, s1),
+                      b = _mm512_permutex2var_epi16(s0, iB, s1);
         const __m256i mxI = _mm512_castsi512_si256(_mm512_max_epu16(_mm512_max_epu16(r, g), b));
         const __m256i mnI = _mm512_castsi512_si256(_mm512_min_epu16(_mm512_min_epu16(r, g), b));
         const __m512 mx = _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(mxI)), scale);
@@ -181,15 +264,120 @@ MP_SAMPLER_AVX512 size_t saturationRowAvx512(const u16* px, const u16* L, u16* o
         const __mmask16 lit = _mm512_cmp_ps_mask(mx, zero, _CMP_NEQ_OQ);
         const __m512 v = _mm512_maskz_mov_ps(lit, _mm512_min_ps(_mm512_max_ps(_mm512_div_ps(d, mx), zero), one));
         const __m512 base = _mm512_add_ps(floor, _mm512_mul_ps(rest, v));
-        __m512i m = _mm512_cvttps_epi32(_mm512_mul_ps(MP_PowLanes16(base, exponent), full));
+        __m512i m;
+        __mmask16 unsure = 0;
+        if constexpr (unit) {
+            const __m512i bits = _mm512_castps_si512(base);
+            const __m512 below = _mm512_castsi512_ps(_mm512_sub_epi32(bits, one32)),
+                         above = _mm512_castsi512_ps(_mm512_add_epi32(bits, one32));
+            m = _mm512_cvttps_epi32(_mm512_mul_ps(below, full));
+            unsure = _mm512_cmpneq_epi32_mask(m, _mm512_cvttps_epi32(_mm512_mul_ps(above, full)));
+            if (unsure) {
+                // Set aside with their pixels' places; their samples are written again below.
+                _mm512_storeu_ps(pending.base + pending.count, _mm512_maskz_compress_ps(unsure, base));
+                const __m512i at = _mm512_add_epi32(_mm512_set1_epi32((int)x), lane);
+                _mm512_storeu_si512(pending.at + pending.count, _mm512_maskz_compress_epi32(unsure, at));
+                pending.count += __builtin_popcount(unsure);
+            }
+        } else {
+            m = _mm512_cvttps_epi32(_mm512_mul_ps(MP_PowLanes16(base, exponent), full));
+        }
         if (a != 0.0f)
             m = _mm512_add_epi32(m, luminanceTermLanes(
                                         a, _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(L + x)))));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm512_cvtepi32_epi16(_mm512_min_epi32(m, top)));
+        const __m256i o = _mm512_cvtepi32_epi16(_mm512_min_epi32(m, top));
+        least = _mm256_mask_min_epu16(least, (__mmask16)~unsure, least, o);
+        most = _mm256_mask_max_epu16(most, (__mmask16)~unsure, most, o);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), o);
+        // After the store, which the settled samples replace.
+        if (unit && pending.count >= 16) pending.settle(16, L, out, lo, hi);
+    }
+    if (pending.count > 0) pending.settle(pending.count, L, out, lo, hi);
+    if (x > 0) {
+        alignas(32) u16 a16[16], b16[16];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(a16), least);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(b16), most);
+        for (int j = 0; j < 16; ++j) *lo = std::min(*lo, a16[j]), *hi = std::max(*hi, b16[j]);
     }
     return x;
 }
 #pragma GCC diagnostic pop
+
+// The work mask of a run of n pixels, 32 pixels a step with AVX-512: the luminance as
+// MP_MaskLuminanceRun (each pixel's red and green and its blue as two pairs of a multiply-add,
+// the samples moved into the signed range, which moves the sum by 32768 K; the sum of the three
+// products, below 2^32, comes out exact modulo 2^32), shifted and limited to 65535; each
+// luminance's table entry from `entries`. The smallest and largest value written are folded into
+// *lo and *hi; with `stream` (out on a 64-byte boundary) the writes skip the caches. Returns the
+// first pixel not done.
+// (GCC 12 takes the intrinsics' undefined pass-through vectors for uninitialised values.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+MP_SAMPLER_AVX512 inline __m512i luminance16(__m512i a, __m512i b, __m512i rg, __m512i bb, __m512i wRG, __m512i wB,
+                                             __m512i offset) {
+    const __m512i s = _mm512_add_epi32(_mm512_madd_epi16(_mm512_permutex2var_epi16(a, rg, b), wRG),
+                                       _mm512_madd_epi16(_mm512_permutex2var_epi16(a, bb, b), wB));
+    return _mm512_min_epu32(_mm512_srli_epi32(_mm512_add_epi32(s, offset), 14), _mm512_set1_epi32(65535));
+}
+// The table read as a gather of 32-bit words (the entry in the low half).
+struct TableEntries {
+    const int* table;
+    MP_SAMPLER_AVX512 __m512i operator()(__m512i L) const { return _mm512_i32gather_epi32(L, table, 2); }
+};
+template <class Entries>
+MP_SAMPLER_AVX512 size_t lutRowAvx512(const u16* px, u16* out, size_t n, u16* lo, u16* hi, bool stream,
+                                      const Entries& entries) {
+    // Pixel j's red and green as words 2j and 2j + 1, its blue twice; pixels 0..15 of a step from
+    // its first two vectors, 16..31 from the last two (the same indices 16 samples on).
+    alignas(64) short idxRG[32], idxB[32], idxLow[32];
+    for (int j = 0; j < 16; ++j) {
+        idxRG[2 * j] = (short)(3 * j), idxRG[2 * j + 1] = (short)(3 * j + 1);
+        idxB[2 * j] = idxB[2 * j + 1] = (short)(3 * j + 2);
+    }
+    for (int j = 0; j < 32; ++j) idxLow[j] = (short)(2 * j);
+    const __m512i rg0 = _mm512_load_si512(idxRG), b0 = _mm512_load_si512(idxB), low = _mm512_load_si512(idxLow);
+    const __m512i step = _mm512_set1_epi16(16);
+    const __m512i rg1 = _mm512_add_epi16(rg0, step), b1 = _mm512_add_epi16(b0, step);
+    const int* k = g_op.lumWeights;
+    const __m512i wRG = _mm512_set1_epi32((int)(((u32)k[1] << 16) | (u32)k[0])), wB = _mm512_set1_epi32(k[2]);
+    const __m512i offset = _mm512_set1_epi32((int)(32768u * (u32)(k[0] + k[1] + k[2])));
+    const __m512i bias = _mm512_set1_epi16((short)0x8000);
+    __m512i mn = _mm512_set1_epi16(-1), mx = _mm512_setzero_si512();
+    size_t x = 0;
+    for (; x + 32 <= n; x += 32) {
+        const u16* p = px + 3 * x;
+        const __m512i v0 = _mm512_xor_si512(_mm512_loadu_si512(p), bias);
+        const __m512i v1 = _mm512_xor_si512(_mm512_loadu_si512(p + 32), bias);
+        const __m512i v2 = _mm512_xor_si512(_mm512_loadu_si512(p + 64), bias);
+        const __m512i m0 = entries(luminance16(v0, v1, rg0, b0, wRG, wB, offset));
+        const __m512i m1 = entries(luminance16(v1, v2, rg1, b1, wRG, wB, offset));
+        const __m512i m = _mm512_permutex2var_epi16(m0, low, m1);
+        mn = _mm512_min_epu16(mn, m);
+        mx = _mm512_max_epu16(mx, m);
+        if (stream)
+            _mm512_stream_si512(reinterpret_cast<__m512i*>(out + x), m);
+        else
+            _mm512_storeu_si512(out + x, m);
+    }
+    if (x > 0) {
+        alignas(64) u16 a[32], b[32];
+        _mm512_store_si512(a, mn);
+        _mm512_store_si512(b, mx);
+        for (int j = 0; j < 32; ++j) *lo = std::min(*lo, a[j]), *hi = std::max(*hi, b[j]);
+    }
+    return x;
+}
+#pragma GCC diagnostic pop
+
+template <float (*F)(float)>
+MP_SAMPLER_AVX512 size_t lutRowLinear(const u16* px, u16* out, size_t n, u16* lo, u16* hi, bool stream) {
+    return lutRowAvx512(px, out, n, lo, hi, stream, linearEntries<F>());
+}
+template <float (*F)(float)>
+LinearRow linearRowIfExact() {
+    return tableIsLinear<F>() ? lutRowLinear<F> : nullptr;
+}
 
 // The work mask of an operator that only reads L: one table entry per pixel. With the fused
 // luminance the luminance of each piece of a row is made here, in a buffer that stays in the
@@ -199,39 +387,70 @@ void lutMaskWorker(TaskFuncParams t) {
     const size_t w = (size_t)g_op.width;
     const u16* __restrict lut = g_op.lut;
     alignas(64) u16 piece[kPiece];
-    for (u32 y = t.ystart; y < t.yend; ++y) {
-        u16* __restrict out = g_op.work + y * w;
-        if (g_op.fused) {
-            const u16* px = g_op.source + y * w * 3;
-            for (size_t x0 = 0; x0 < w; x0 += kPiece) {
-                const size_t n = std::min(kPiece, w - x0);
-                MP_MaskLuminanceRun(px + 3 * x0, piece, g_op.lumWeights, n);
-                for (size_t x = 0; x < n; ++x) out[x0 + x] = lut[piece[x]];
-            }
-        } else {
-            const u16* __restrict L = g_op.plane + y * w;
-            for (size_t x = 0; x < w; ++x) out[x] = lut[L[x]];
+    u16* lo = &g_op.ranges.lo[t.jobindex];
+    u16* hi = &g_op.ranges.hi[t.jobindex];
+    // Pixels [i0, i1) of the band's rows, which lie back to back, by the plain luminance run.
+    auto plainSpan = [&](size_t i0, size_t i1) {
+        for (size_t x0 = i0; x0 < i1; x0 += kPiece) {
+            const size_t n = std::min(kPiece, i1 - x0);
+            MP_MaskLuminanceRun(g_op.source + 3 * x0, piece, g_op.lumWeights, n);
+            for (size_t x = 0; x < n; ++x) g_op.work[x0 + x] = lut[piece[x]];
         }
+        g_op.ranges.add(t.jobindex, g_op.work + i0, i1 - i0, g_op.vectors);
+    };
+    if (g_op.fused && g_op.avx512) {
+        // The whole band as one run: from the first pixel whose mask sample starts a 64-byte
+        // block on, so that a large mask can be streamed out.
+        const size_t i0 = t.ystart * w, i1 = t.yend * w;
+        const size_t a = std::min(i1, i0 + ((64 - (reinterpret_cast<uintptr_t>(g_op.work + i0) & 63)) & 63) / 2);
+        plainSpan(i0, a);
+        const u16* px = g_op.source + 3 * a;
+        u16* out = g_op.work + a;
+        const size_t done = a + (g_op.linearRow ? g_op.linearRow(px, out, i1 - a, lo, hi, g_op.stream)
+                                                : lutRowAvx512(px, out, i1 - a, lo, hi, g_op.stream,
+                                                               TableEntries{reinterpret_cast<const int*>(lut)}));
+        plainSpan(done, i1);
+        if (g_op.stream) _mm_sfence();
+        return;
+    }
+    for (u32 y = t.ystart; y < t.yend; ++y) {
+        if (g_op.fused) {
+            plainSpan(y * w, (y + 1) * w);
+            continue;
+        }
+        u16* __restrict out = g_op.work + y * w;
+        const u16* __restrict L = g_op.plane + y * w;
+        for (size_t x = 0; x < w; ++x) out[x] = lut[L[x]];
         g_op.ranges.add(t.jobindex, out, w, g_op.vectors);
     }
 }
 
 template <class V>
 void maskWorker(TaskFuncParams t) {
+    // The band's rows lie back to back: runs of up to 2^20 pixels regardless of the rows (fewer
+    // ends of the vector loop; the places of the pixels a saturation run sets aside fit an int).
+    constexpr size_t kRun = (size_t)1 << 20;
     const size_t w = (size_t)g_op.width;
-    for (u32 y = t.ystart; y < t.yend; ++y) {
-        const u16* px = g_op.source + (size_t)y * w * 3;
+    for (size_t i0 = (size_t)t.ystart * w, end = (size_t)t.yend * w; i0 < end; i0 += kRun) {
+        const size_t n = std::min(kRun, end - i0);
+        const u16* px = g_op.source + 3 * i0;
         // The plane is made only for a luminance term.
-        const u16* L = g_op.amount != 0.0f ? g_op.plane + (size_t)y * w : nullptr;
-        u16* out = g_op.work + (size_t)y * w;
+        const u16* L = g_op.amount != 0.0f ? g_op.plane + i0 : nullptr;
+        u16* out = g_op.work + i0;
         size_t x = 0;
         if constexpr (std::is_same_v<V, SaturationValue>)
-            if (g_op.wide) x = saturationRowAvx512(px, L, out, w);
-        for (px += 3 * x; x < w; ++x, px += 3) {
+            if (g_op.wide) {
+                u16* lo = &g_op.ranges.lo[t.jobindex];
+                u16* hi = &g_op.ranges.hi[t.jobindex];
+                x = g_op.exponent == 1.0f ? saturationRowAvx512<true>(px, L, out, n, lo, hi)
+                                          : saturationRowAvx512<false>(px, L, out, n, lo, hi);
+            }
+        const size_t done = x;
+        for (px += 3 * x; x < n; ++x, px += 3) {
             const int m = V::value(px, 0) + (L ? MP_MaskLuminanceTerm(g_op.amount, L[x]) : 0);
             out[x] = (u16)std::min(m, 65535);
         }
-        g_op.ranges.add(t.jobindex, g_op.work + (size_t)y * w, w, g_op.vectors);
+        g_op.ranges.add(t.jobindex, out + done, n - done, g_op.vectors);
     }
 }
 
@@ -239,6 +458,9 @@ void maskWorker(TaskFuncParams t) {
 struct MaskOperator {
     MP_TaskFunc lutWorker;  // fills g_op.lut (null: the mask worker reads the pixel)
     MP_TaskFunc worker;
+    // The mask pass's row with the table's entries computed when they equal the shaped feature
+    // without the power (null: not then, or never for this operator).
+    LinearRow (*linearRow)();
     int level, radius, amount, invert, show;
     int window;  // slot of the black point (white point in the next), -1 for none
     int curve;   // slot of the luminance curve, -1 for none
@@ -287,6 +509,10 @@ int runMaskOperator(const MaskOperator& op, int width, int height, u16* src, u16
     g_op.work = work;
     g_op.amount = a;
     g_op.vectors = MP_FrameUseAVX2();
+    g_op.avx512 = g_op.vectors && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    // A work mask far larger than the caches is gone from them before the blur reads it back:
+    // its writes skip them instead of reading each line in first.
+    g_op.stream = pixels * 2 >= MP_MaskStreamBytes;
     g_op.wide = g_op.vectors && MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && MP_PowLanesMatchLibrary();
     if (op.level >= 0) setLevel(params->p[op.level][0]);
     if (op.colour >= 0)
@@ -297,6 +523,9 @@ int runMaskOperator(const MaskOperator& op, int width, int height, u16* src, u16
         if (g_op.low >= g_op.high) g_op.high = g_op.low + 0.001f;
     }
     if (op.lutWorker && (rc = runStage(op.lutWorker, 65536, params)) != MP_SUCCESS) return rc;
+    // An exponent of 1 (the level's middle) leaves the table linear in the feature: then the
+    // mask pass computes the entries instead of reading them, where the whole table says so.
+    g_op.linearRow = op.linearRow && g_op.fused && g_op.avx512 && g_op.exponent == 1.0f ? op.linearRow() : nullptr;
     g_op.ranges.reset();
     if ((rc = runStage(op.worker, height, params)) != MP_SUCCESS) return rc;
     int mn, mx;
@@ -318,19 +547,26 @@ int runMaskOperator(const MaskOperator& op, int width, int height, u16* src, u16
     return MP_FinishShownMask(current, work, show, width, height, dst, params);
 }
 
-constexpr MaskOperator kLuminance{lutShapedWorker<fLuminance>, lutMaskWorker, 0, 1, 2, 3, 4, -1, -1, -1};
-constexpr MaskOperator kHighlights{lutShapedWorker<fHighlights>, lutMaskWorker, 0, 1, 2, 3, 4, -1, -1, -1};
-constexpr MaskOperator kMidtones{lutShapedWorker<fMidtones>, lutMaskWorker, 0, 1, 2, 3, 4, -1, -1, -1};
-constexpr MaskOperator kShadows{lutShapedWorker<fShadows>, lutMaskWorker, 0, 1, 2, 3, 4, -1, -1, -1};
-constexpr MaskOperator kSaturation{nullptr, maskWorker<SaturationValue>, 0, 1, 2, 3, 4, -1, -1, -1};
-constexpr MaskOperator kColour{nullptr, maskWorker<ColourValue>, 0, 1, 2, 3, 4, -1, -1, 5};
-constexpr MaskOperator kShareR{nullptr, maskWorker<ShareValue<0>>, 0, 1, 2, 3, 4, -1, -1, -1};
-constexpr MaskOperator kShareG{nullptr, maskWorker<ShareValue<1>>, 0, 1, 2, 3, 4, -1, -1, -1};
-constexpr MaskOperator kShareB{nullptr, maskWorker<ShareValue<2>>, 0, 1, 2, 3, 4, -1, -1, -1};
-constexpr MaskOperator kMinMax{lutWindowWorker, lutMaskWorker, -1, 2, 3, 4, 5, 0, -1, -1};
-constexpr MaskOperator kGradation{lutCurveWorker, lutMaskWorker, -1, 0, 1, 2, 3, -1, 4, -1};
+constexpr MaskOperator kLuminance{lutShapedWorker<fLuminance>, lutMaskWorker, linearRowIfExact<fLuminance>,
+                                  0, 1, 2, 3, 4, -1, -1, -1};
+constexpr MaskOperator kHighlights{lutShapedWorker<fHighlights>, lutMaskWorker, linearRowIfExact<fHighlights>,
+                                   0, 1, 2, 3, 4, -1, -1, -1};
+constexpr MaskOperator kMidtones{lutShapedWorker<fMidtones>, lutMaskWorker, linearRowIfExact<fMidtones>,
+                                 0, 1, 2, 3, 4, -1, -1, -1};
+constexpr MaskOperator kShadows{lutShapedWorker<fShadows>, lutMaskWorker, linearRowIfExact<fShadows>,
+                                0, 1, 2, 3, 4, -1, -1, -1};
+constexpr MaskOperator kSaturation{nullptr, maskWorker<SaturationValue>, nullptr, 0, 1, 2, 3, 4, -1, -1, -1};
+constexpr MaskOperator kColour{nullptr, maskWorker<ColourValue>, nullptr, 0, 1, 2, 3, 4, -1, -1, 5};
+constexpr MaskOperator kShareR{nullptr, maskWorker<ShareValue<0>>, nullptr, 0, 1, 2, 3, 4, -1, -1, -1};
+constexpr MaskOperator kShareG{nullptr, maskWorker<ShareValue<1>>, nullptr, 0, 1, 2, 3, 4, -1, -1, -1};
+constexpr MaskOperator kShareB{nullptr, maskWorker<ShareValue<2>>, nullptr, 0, 1, 2, 3, 4, -1, -1, -1};
+constexpr MaskOperator kMinMax{lutWindowWorker, lutMaskWorker, nullptr, -1, 2, 3, 4, 5, 0, -1, -1};
+constexpr MaskOperator kGradation{lutCurveWorker, lutMaskWorker, nullptr, -1, 0, 1, 2, 3, -1, 4, -1};
 
 }  // namespace
+
+// A last-level cache's worth.
+size_t MP_MaskStreamBytes = (size_t)32 << 20;
 
 #define MP_MASK_OPERATOR(name, op)                                                                  \
     int name(int width, int height, u16* src, u16* dst, int sb, int db, Params* params) {           \

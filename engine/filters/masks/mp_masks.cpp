@@ -306,18 +306,51 @@ MP_MASK_AVX512 __attribute__((always_inline)) inline __m256i normaliseHalf(__m25
     const __m512i q = _mm512_mask_blend_epi32(0xAAAA, even, _mm512_slli_epi64(odd, 32));
     return _mm512_cvtepi32_epi16(_mm512_slli_epi32(q, 2));
 }
-MP_MASK_AVX512 size_t normaliseRunAvx512(const u16* m, u16* out, size_t i0, size_t i1, int mn, int d) {
+// The constants of the normalisation of mn..mn + d, and its 32 samples a step.
+struct NormaliseMagic {
+    __m512i low, M;
+    __m128i shift;
+};
+MP_MASK_AVX512 NormaliseMagic normaliseMagic(int mn, int d) {
     int l = 0;
     while ((1 << l) < d) ++l;
     const u64 magic = ((1ull << (30 + l)) + (u64)d - 1) / (u64)d;
-    const __m512i M = _mm512_set1_epi64((long long)magic), low = _mm512_set1_epi32(mn);
-    const __m128i shift = _mm_cvtsi32_si128(30 + l);
+    return {_mm512_set1_epi32(mn), _mm512_set1_epi64((long long)magic), _mm_cvtsi32_si128(30 + l)};
+}
+MP_MASK_AVX512 __attribute__((always_inline)) inline __m512i normalise32(__m512i v, const NormaliseMagic& k) {
+    const __m256i a = normaliseHalf(_mm512_castsi512_si256(v), k.low, k.M, k.shift),
+                  b = normaliseHalf(_mm512_extracti64x4_epi64(v, 1), k.low, k.M, k.shift);
+    return _mm512_inserti64x4(_mm512_castsi256_si512(a), b, 1);
+}
+MP_MASK_AVX512 size_t normaliseRunAvx512(const u16* m, u16* out, size_t i0, size_t i1, int mn, int d) {
+    const NormaliseMagic k = normaliseMagic(mn, d);
+    size_t i = i0;
+    for (; i + 32 <= i1; i += 32) _mm512_storeu_si512(out + i, normalise32(_mm512_loadu_si512(m + i), k));
+    return i;
+}
+
+// The first pass of the finishing chain without strength, 32 samples a step: the work mask's
+// samples normalised by `first` (when `normalise`) and inverted (when `invert`), the smaller of
+// that and the other mask's written back, and the smallest and largest of them folded into *lo
+// and *hi. Returns the first sample not done.
+MP_MASK_AVX512 size_t finishRunAvx512(u16* work, const u16* other, size_t i0, size_t i1, bool normalise,
+                                      const NormaliseMagic& first, bool invert, u16* lo, u16* hi) {
+    const __m512i flip = invert ? _mm512_set1_epi16(-1) : _mm512_setzero_si512();
+    __m512i mn = _mm512_set1_epi16(-1), mx = _mm512_setzero_si512();
     size_t i = i0;
     for (; i + 32 <= i1; i += 32) {
-        const __m512i v = _mm512_loadu_si512(m + i);
-        const __m256i a = normaliseHalf(_mm512_castsi512_si256(v), low, M, shift),
-                      b = normaliseHalf(_mm512_extracti64x4_epi64(v, 1), low, M, shift);
-        _mm512_storeu_si512(out + i, _mm512_inserti64x4(_mm512_castsi256_si512(a), b, 1));
+        __m512i v = _mm512_loadu_si512(work + i);
+        if (normalise) v = normalise32(v, first);
+        v = _mm512_min_epu16(_mm512_xor_si512(v, flip), _mm512_loadu_si512(other + i));
+        mn = _mm512_min_epu16(mn, v);
+        mx = _mm512_max_epu16(mx, v);
+        _mm512_storeu_si512(work + i, v);
+    }
+    if (i > i0) {
+        alignas(64) u16 a[32], b[32];
+        _mm512_store_si512(a, mn);
+        _mm512_store_si512(b, mx);
+        for (int j = 0; j < 32; ++j) *lo = std::min(*lo, a[j]), *hi = std::max(*hi, b[j]);
     }
     return i;
 }
@@ -491,7 +524,13 @@ void finishFirstWorker(TaskFuncParams t) {
     const u16* other = g_mask.source;
     constexpr size_t kRun = 2048;
     u16 lo = 65535, hi = 0;
-    for (size_t i0 = rowBegin(t), end = rowEnd(t); i0 < end; i0 += kRun) {
+    size_t start = rowBegin(t);
+    // Without strength, AVX-512 runs all steps on each piece in registers.
+    if (g_mask.wide && !g_mask.strength) {
+        const NormaliseMagic first = normaliseMagic(g_mask.mn, std::max(g_mask.mx - g_mask.mn, 1));
+        start = finishRunAvx512(m, other, start, rowEnd(t), g_mask.normalise, first, g_mask.invert, &lo, &hi);
+    }
+    for (size_t i0 = start, end = rowEnd(t); i0 < end; i0 += kRun) {
         const size_t i1 = std::min(i0 + kRun, end);
         if (g_mask.normalise) normaliseSpan(m, m, i0, i1);
         if (g_mask.invert) {

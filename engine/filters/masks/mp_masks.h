@@ -116,6 +116,10 @@ struct MP_MaskPlanes {
 // has them (tests switch it off to compare the AVX2 loops; the plain loops follow the engine's
 // vector switch). Every loop gives the same samples.
 extern bool MP_MaskAllowAVX512;
+// Work mask size in bytes from which the tonal mask operators' AVX-512 mask pass writes past the
+// caches (the blur reads such a mask back from memory anyway); tests lower it to reach that path
+// on small pictures. The samples are the same either way.
+extern size_t MP_MaskStreamBytes;
 
 // The luminance term added to a mask value: for a > 0 trunc(a 2 max(0, L - 32768)), for a < 0
 // trunc(a (2 min(32767, L) - 65534)), nothing for a = 0. Never negative.

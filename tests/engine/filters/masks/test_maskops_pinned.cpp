@@ -13,6 +13,7 @@
 #include "../pin_test_util.h"
 #include "mask_pin_util.h"
 #include "core/mp_buffers.h"
+#include "filters/frame/mp_frame.h"
 #include "filters/masks/mp_masks.h"
 #include "framework/mp_drivers.h"
 
@@ -78,5 +79,35 @@ TEST_F(MaskOperatorsPinned, SaturationEqualsTheRecordedOutputsOnEveryPath) {
         const std::vector<u16> picture(first.begin(), first.begin() + (ptrdiff_t)src.size());
         EXPECT_NE(picture, src) << pc.name << " must show its mask";
         hashes.Check(k, pc.name, first, firstInPlace);
+    }
+}
+
+// The saturation operator at the level's middle, where the vector rows leave out the power for
+// most pixels and set the rest aside: on wide rows of random colours (dozens of pixels set aside
+// a row), with the luminance term off, added and subtracted, every level, thread count and buffer
+// layout gives the plain loops' picture and mask.
+TEST_F(MaskOperatorsPinned, SaturationAtTheMiddleEqualsThePlainLoops) {
+    const int w = 4099, h = 9;
+    std::vector<u16> src((size_t)w * h * 3);
+    uint32_t r = 97u;
+    for (u16& v : src) v = (u16)((r = r * 1664525u + 1013904223u) >> 16);
+    std::fill_n(src.begin() + 3 * 100, 3 * 50, (u16)0);       // black
+    std::fill_n(src.begin() + 3 * 5000, 3 * 50, (u16)30000);  // grey
+    for (float amount : {0.5f, 0.9f, 0.1f}) {
+        Params p = FilterParams();
+        p.previewscalingfactor = 0.1f;
+        p.p[0][0] = 0.5f;
+        p.p[1][0] = 0.0f;
+        p.p[2][0] = amount;
+        p.p[4][0] = 0.7f;
+        MP_SimdLevelLimit = MP_SimdLevel::Scalar;
+        MP_FrameSetVectorPaths(false);
+        const std::vector<u16> plain = MaskPinRun(MP_calcPixelMaskSaturation, w, h, src, p, false);
+        const std::vector<u16> plainInPlace = MaskPinRun(MP_calcPixelMaskSaturation, w, h, src, p, true);
+        MP_FrameSetVectorPaths(true);
+        std::vector<u16> first, firstInPlace;
+        MaskPinEveryPath("Middle", MP_calcPixelMaskSaturation, w, h, src, p, &first, &firstInPlace);
+        EXPECT_EQ(first, plain) << "amount " << amount;
+        EXPECT_EQ(firstInPlace, plainInPlace) << "in place, amount " << amount;
     }
 }
