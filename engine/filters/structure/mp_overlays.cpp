@@ -364,9 +364,10 @@ MP_SAMPLER_AVX512 inline __m512i filmMix16(__m512i ab, __m512i wp, __m512 s, __m
 
 // The row's pixels in whole groups of 16 through the sample table and the biased line. The clamp to 0..1 before
 // the scaling is left to the pack's saturation: the mix stays within 0 .. 1 and a little (not
-// a number truncates to the lowest integer, which saturates to 0 as the clamp gives it).
+// a number truncates to the lowest integer, which saturates to 0 as the clamp gives it). Each of
+// the first aheadLines loads asks for the next 64 bytes from `ahead` (filmTextureAhead).
 MP_SAMPLER_AVX512 int filmframeRowSamplesAVX512(const u16* line, const FilmSampleColumns& t, const u16* in, u16* out,
-                                                int W, float I) {
+                                                int W, float I, const char* ahead, size_t aheadLines) {
     const int W16 = W & ~15;
     const size_t loads = (size_t)W16 * 3 / 32;  // whole loads; a group of 16 leaves half of one
     const __m512 Iv = _mm512_set1_ps(I), rest = _mm512_set1_ps(1.0f - I), scale = _mm512_set1_ps(MP_SAMPLE_SCALE);
@@ -377,6 +378,7 @@ MP_SAMPLER_AVX512 int filmframeRowSamplesAVX512(const u16* line, const FilmSampl
         const __m512i v = half ? _mm512_zextsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32 * m)))
                                : _mm512_loadu_si512(in + 32 * m);
         overlayReadAhead(in + 32 * m, out + 32 * m);
+        if (m < aheadLines) _mm_prefetch(ahead + 64 * m, _MM_HINT_T0);
         const __m512 s[2] = {_mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_unpacklo_epi16(v, zero)), scale),
                              _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_unpackhi_epi16(v, zero)), scale)};
         const int b = t.base[m];
@@ -403,6 +405,16 @@ MP_SAMPLER_AVX512 int filmframeRowSamplesAVX512(const u16* line, const FilmSampl
     return W16;
 }
 
+// The texture row that row y + 1 (next) reads and row y (r) does not, asked for a line at a time
+// while row y runs (its line is made from rows the caches would otherwise wait for): its lines
+// from `ahead` on, none when there is no such row (last row of the band, or no line).
+inline size_t filmTextureAhead(const MP_TextureRow& r, const MP_TextureRow& next, bool more,
+                                  const MP_TextureColumns& t, const char** ahead) {
+    *ahead = reinterpret_cast<const char*>(next.r1 + (size_t)t.lo * 3);
+    if (!more || !next.line || next.r1 == r.r1 || next.r1 == r.r0) return 0;
+    return ((size_t)(t.hi - t.lo + 1) * 3 + 127) / 64;
+}
+
 template <bool Full>
 void filmframeWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -415,16 +427,23 @@ void filmframeWorker(TaskFuncParams job) {
     const bool biased = wide && filmSamplesOfRun.pairs;
     const u16 flip = biased ? MP_TextureLineBias : 0;
     u16 line[3 * MP_TextureLineTexels + MP_TextureLinePad];
+    const auto rowAt = [&](int y) { return MP_TextureRowAt(tex, tw, th, (float)y / (float)H * (float)th, t); };
+    MP_TextureRow next = rowAt((int)job.ystart);
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
-        const MP_TextureRow r = MP_TextureRowAt(tex, tw, th, (float)y / (float)H * (float)th, t);
+        const MP_TextureRow r = next;
+        const bool more = y + 1 < (int)job.yend;
+        if (more) next = rowAt(y + 1);
         if (r.line && biased) MP_TextureLine<true>(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
         else if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
         int x = 0;
         if (wide && r.line) {
-            x = filmSamplesOfRun.pairs ? filmframeRowSamplesAVX512(line, filmSamplesOfRun, in, out, W, I)
-                                       : filmframeRowAVX512(line, t, in, out, W, I);
+            const char* ahead;
+            const size_t aheadLines = filmTextureAhead(r, next, more, t, &ahead);
+            x = filmSamplesOfRun.pairs
+                    ? filmframeRowSamplesAVX512(line, filmSamplesOfRun, in, out, W, I, ahead, aheadLines)
+                    : filmframeRowAVX512(line, t, in, out, W, I);
             in += 3 * (size_t)x, out += 3 * (size_t)x;
         }
         for (; x < W; ++x, in += 3, out += 3) {
