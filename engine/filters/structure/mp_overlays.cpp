@@ -106,18 +106,22 @@ MP_SAMPLER_AVX512 int vignetteRowAVX512(const u16* line, const MP_TextureColumns
     return W16;
 }
 
-// The packed column pairs of the running vignette (engine runs hold the engine guard): per
-// picture column its two line entries as offsets from its 16-column group's window, the first
-// in the low half; null when the rows are to read the column table as it is.
+// The packed columns of the running vignette (engine runs hold the engine guard): per picture
+// column its two line entries, the first in the low half, as offsets from its 16-column group's
+// window or, in a group without one, as line indexes (gathered); then per column its weight pair,
+// 16384 - w in the low half and w in the high. Null when the rows are to read the column table
+// as it is.
 const u32* vignettePackedOfRun = nullptr;
 
-// Packs the pairs of t into `packed` (width entries; gathering groups get none); false when a
-// weight lies outside 0..16384, where the shortened column blend below would not be exact.
+// Packs the pairs and weight pairs of t into `packed` (2 x width entries); false when a weight
+// lies outside 0..16384, where the weight pairs would not fit a signed 16-bit half.
 bool vignettePackColumns(const MP_TextureColumns& t, int width, u32* packed) {
+    u32* weights = packed + width;
     for (int x = 0; x < width; ++x) {
         if (t.f[x] < 0 || t.f[x] > 16384) return false;
-        const int base = t.window[x >> 4];
-        packed[x] = base < 0 ? 0u : (u32)(t.i0[x] - base) | (u32)(t.i1[x] - base) << 16;
+        const int base = std::max(t.window[x >> 4], 0);
+        packed[x] = (u32)(t.i0[x] - base) | (u32)(t.i1[x] - base) << 16;
+        weights[x] = (u32)(16384 - t.f[x]) | (u32)t.f[x] << 16;
     }
     return true;
 }
@@ -136,23 +140,30 @@ constexpr VignetteOwners vignetteOwners() {
 }
 constexpr VignetteOwners kVignetteOwners = vignetteOwners();
 
-// The factors of the 16 pixels from x. The blend (a (16384 - w) + b w) >> 14 is taken as
-// a + ((b - a) w >> 14): a x 16384 is a whole multiple of the shift, and with w in 0..16384
-// nothing overflows; both entries come from one permute of the packed pair.
+// The column step (a (16384 - w) + b w) >> 14 of 16 columns whose biased entries a and b lie in
+// the halves of ab, with the weight pairs wp: one signed multiply-add gives the sum less
+// 32768 x 16384, a whole multiple of the shift, so 32768 is added back after it.
+MP_SAMPLER_AVX512 inline __m512i overlayBlendBiased16(__m512i ab, __m512i wp) {
+    return _mm512_add_epi32(_mm512_srai_epi32(_mm512_madd_epi16(ab, wp), 14), _mm512_set1_epi32(32768));
+}
+
+// The factors of the 16 pixels from x, read from the biased line; both entries of a pixel come
+// from one permute of its packed pair (or two gathers where the group has no window).
 template <bool Neg>
 MP_SAMPLER_AVX512 inline __m512 vignetteFactors16(const u16* line, const MP_TextureColumns& t, const u32* packed,
-                                                  int x, __m512 V) {
+                                                  const u32* weights, int x, __m512 V) {
     const int base = t.window[x >> 4];
-    __m512i gi;
+    const __m512i k = _mm512_loadu_si512(packed + x);
+    __m512i ab;
     if (base >= 0) {
-        const __m512i ab = _mm512_permutex2var_epi16(_mm512_loadu_si512(line + base), _mm512_loadu_si512(packed + x),
-                                                     _mm512_loadu_si512(line + base + 32));
-        const __m512i a = _mm512_and_si512(ab, _mm512_set1_epi32(0xFFFF)), b = _mm512_srli_epi32(ab, 16);
-        const __m512i d = _mm512_mullo_epi32(_mm512_sub_epi32(b, a), _mm512_loadu_si512(t.f + x));
-        gi = _mm512_add_epi32(a, _mm512_srai_epi32(d, 14));
+        ab = _mm512_permutex2var_epi16(_mm512_loadu_si512(line + base), k, _mm512_loadu_si512(line + base + 32));
     } else {
-        MP_TextureColumns16<1>(line, t, x, &gi);
+        const __m512i low = _mm512_set1_epi32(0xFFFF);
+        const __m512i a = _mm512_and_si512(_mm512_i32gather_epi32(_mm512_and_si512(k, low), line, 2), low);
+        const __m512i b = _mm512_i32gather_epi32(_mm512_srli_epi32(k, 16), line, 2);
+        ab = _mm512_or_si512(a, _mm512_slli_epi32(b, 16));
     }
+    const __m512i gi = overlayBlendBiased16(ab, _mm512_loadu_si512(weights + x));
     const __m512 g = _mm512_mul_ps(_mm512_cvtepi32_ps(gi), _mm512_set1_ps(1.0f / 65535.0f));
     const __m512 one = _mm512_set1_ps(1.0f);
     if (!Neg) return _mm512_sub_ps(_mm512_add_ps(_mm512_mul_ps(g, V), one), V);
@@ -178,25 +189,27 @@ MP_SAMPLER_AVX512 inline void vignetteScale32(const u16* in, u16* out, __m512 F0
     else _mm512_storeu_si512(out, o);
 }
 
-// The row's pixels in whole groups of 16 through the packed pairs, for a strength V within
-// -2 .. 2: there the factor stays at most 1 when brightening (every float V of 0 .. 2 checked
-// at the brightest green), and at most 3 when darkening, so the products fit the pack.
+// The row's pixels in whole groups of 16 through the packed columns of `width` columns and the
+// biased line, for a strength V within -2 .. 2: there the factor stays at most 1 when
+// brightening (every float V of 0 .. 2 checked at the brightest green), and at most 3 when
+// darkening, so the products fit the pack.
 template <bool Neg>
 MP_SAMPLER_AVX512 int vignetteRowPackedAVX512(const u16* line, const MP_TextureColumns& t, const u32* packed,
                                               const u16* in, u16* out, int W, float V) {
     const int W16 = W & ~15;
+    const u32* weights = packed + W;
     const __m512 Vv = _mm512_set1_ps(V);
     int x = 0;
     for (; x + 32 <= W16; x += 32, in += 96, out += 96) {
-        const __m512 F0 = vignetteFactors16<Neg>(line, t, packed, x, Vv);
-        const __m512 F1 = vignetteFactors16<Neg>(line, t, packed, x + 16, Vv);
+        const __m512 F0 = vignetteFactors16<Neg>(line, t, packed, weights, x, Vv);
+        const __m512 F1 = vignetteFactors16<Neg>(line, t, packed, weights, x + 16, Vv);
         for (int m = 0; m < 3; ++m) {
             overlayReadAhead(in + 32 * m, out + 32 * m);
             vignetteScale32<false>(in + 32 * m, out + 32 * m, F0, F1, m);
         }
     }
     if (x < W16) {
-        const __m512 F0 = vignetteFactors16<Neg>(line, t, packed, x, Vv);
+        const __m512 F0 = vignetteFactors16<Neg>(line, t, packed, weights, x, Vv);
         vignetteScale32<false>(in, out, F0, F0, 0);
         vignetteScale32<true>(in + 32, out + 32, F0, F0, 1);
     }
@@ -212,6 +225,9 @@ void vignetteWorker(TaskFuncParams job) {
     const float V = c.f[0];
     const bool wide = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     const u32* packed = V >= -2.0f && V <= 2.0f ? vignettePackedOfRun : nullptr;
+    // The packed rows read the line biased.
+    const bool biased = wide && packed;
+    const u16 flip = biased ? MP_TextureLineBias : 0;
     u16 line[MP_TextureLineTexels + MP_TextureLinePad];
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
@@ -221,7 +237,8 @@ void vignetteWorker(TaskFuncParams job) {
         if (by < 0.0f) qy = -qy;
         const float ty = ((qy * 0.5f + 0.5f) * 0.75f + (1.0f - c.f[3]) * 0.25f) * (float)th;
         const MP_TextureRow r = MP_TextureRowAt(tex, tw, th, ty, t);
-        if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 1, 1, line, wide);
+        if (r.line && biased) MP_TextureLine<true>(r.r0, r.r1, r.fy, t, 1, 1, line, wide);
+        else if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 1, 1, line, wide);
         int x = 0;
         if (wide && r.line) {
             if (packed) x = V < 0.0f ? vignetteRowPackedAVX512<true>(line, t, packed, in, out, W, V)
@@ -235,7 +252,8 @@ void vignetteWorker(TaskFuncParams job) {
                 overlayCopyBack(in, out);
                 continue;
             }
-            const int gi = r.line ? MP_TextureBlendColumns(line, t, x, 0) : MP_TextureBlendDirect(r.r0, r.r1, r.fy, t, 1, 1, x, 0);
+            const int gi =
+                r.line ? MP_TextureBlendColumns(line, t, x, 0, flip) : MP_TextureBlendDirect(r.r0, r.r1, r.fy, t, 1, 1, x, 0);
             const float f = vignetteFactor(gi, V);
             if (!Full) {
                 for (int j = 0; j < 3; ++j) out[j] = vignetteSample(in[j], f, V);
@@ -289,10 +307,11 @@ MP_SAMPLER_AVX512 int filmframeRowAVX512(const u16* line, const MP_TextureColumn
 // line entry pair (its pixel's columns plus its channel) and weight. Per load, `base` is the
 // first line entry of a 64-entry window holding every pair of the load, the pairs then packed
 // as offsets from it (the first in the low half), or -1 with the pairs packed as line indexes
-// (gathered). Samples past the row's end read entry 0 at weight 0.
+// (gathered). The weights are pairs too: 16384 - w in the low half, w in the high. Samples past
+// the row's end read entry 0 at weight 0.
 struct FilmSampleColumns {
     const u32* pairs = nullptr;  // 32 per load: the low half's 16 lanes, then the high half's
-    const i32* weights = nullptr;
+    const u32* weights = nullptr;
     const i32* base = nullptr;
 };
 // The table of the running film frame (engine runs hold the engine guard); pairs null when the
@@ -302,10 +321,10 @@ FilmSampleColumns filmSamplesOfRun;
 // Loads of 32 samples a row of `width` pixels has.
 inline size_t filmSampleLoads(int width) { return ((size_t)width * 3 + 31) / 32; }
 
-// Fills the table (storage for filmSampleLoads(width) loads: 32 pairs, 32 weights and one
-// base each) from t; false when a weight lies outside 0..16384, where the shortened column
-// blend would not be exact.
-bool filmPackSamples(const MP_TextureColumns& t, int width, u32* pairs, i32* weights, i32* base) {
+// Fills the table (storage for filmSampleLoads(width) loads: 32 pairs, 32 weight pairs and one
+// base each) from t; false when a weight lies outside 0..16384, where the weight pairs would not
+// fit a signed 16-bit half.
+bool filmPackSamples(const MP_TextureColumns& t, int width, u32* pairs, u32* weights, i32* base) {
     const size_t loads = filmSampleLoads(width), samples = (size_t)width * 3;
     for (size_t m = 0; m < loads; ++m) {
         int e0[32], e1[32], w[32];
@@ -328,28 +347,27 @@ bool filmPackSamples(const MP_TextureColumns& t, int width, u32* pairs, i32* wei
         for (int k = 0; k < 32; ++k) {
             const int a0 = e0[k] < 0 ? 0 : e0[k] - (b < 0 ? 0 : b), a1 = e1[k] < 0 ? 0 : e1[k] - (b < 0 ? 0 : b);
             pairs[32 * m + k] = (u32)a0 | (u32)a1 << 16;
-            weights[32 * m + k] = w[k];
+            weights[32 * m + k] = (u32)(16384 - w[k]) | (u32)w[k] << 16;
         }
     }
     return true;
 }
 
-// One 16-lane half of a load: the texture reads blended by columns (as a + ((b - a) w >> 14),
-// equal to the sampler's (a (16384 - w) + b w) >> 14 while w lies in 0..16384), mixed with
-// the samples s, times 65535 and truncated.
-MP_SAMPLER_AVX512 inline __m512i filmMix16(__m512i ab, __m512i w, __m512 s, __m512 I, __m512 rest) {
-    const __m512i a = _mm512_and_si512(ab, _mm512_set1_epi32(0xFFFF)), b = _mm512_srli_epi32(ab, 16);
-    const __m512i gi = _mm512_add_epi32(a, _mm512_srai_epi32(_mm512_mullo_epi32(_mm512_sub_epi32(b, a), w), 14));
+// One 16-lane half of a load: the biased texture reads ab blended by columns with the weight
+// pairs wp, mixed with the samples s, times 65535 and truncated.
+MP_SAMPLER_AVX512 inline __m512i filmMix16(__m512i ab, __m512i wp, __m512 s, __m512 I, __m512 rest) {
+    const __m512i gi = overlayBlendBiased16(ab, wp);
     const __m512 fr = _mm512_mul_ps(_mm512_cvtepi32_ps(gi), _mm512_set1_ps(MP_U16_TO_F));
     const __m512 e = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(fr, s), I), _mm512_mul_ps(rest, s));
     return _mm512_cvttps_epi32(_mm512_mul_ps(e, _mm512_set1_ps(65535.0f)));
 }
 
-// The row's pixels in whole groups of 16 through the sample table. The clamp to 0..1 before
+// The row's pixels in whole groups of 16 through the sample table and the biased line. The clamp to 0..1 before
 // the scaling is left to the pack's saturation: the mix stays within 0 .. 1 and a little (not
-// a number truncates to the lowest integer, which saturates to 0 as the clamp gives it).
+// a number truncates to the lowest integer, which saturates to 0 as the clamp gives it). Each of
+// the first aheadLines loads asks for the next 64 bytes from `ahead` (filmTextureAhead).
 MP_SAMPLER_AVX512 int filmframeRowSamplesAVX512(const u16* line, const FilmSampleColumns& t, const u16* in, u16* out,
-                                                int W, float I) {
+                                                int W, float I, const char* ahead, size_t aheadLines) {
     const int W16 = W & ~15;
     const size_t loads = (size_t)W16 * 3 / 32;  // whole loads; a group of 16 leaves half of one
     const __m512 Iv = _mm512_set1_ps(I), rest = _mm512_set1_ps(1.0f - I), scale = _mm512_set1_ps(MP_SAMPLE_SCALE);
@@ -360,6 +378,7 @@ MP_SAMPLER_AVX512 int filmframeRowSamplesAVX512(const u16* line, const FilmSampl
         const __m512i v = half ? _mm512_zextsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32 * m)))
                                : _mm512_loadu_si512(in + 32 * m);
         overlayReadAhead(in + 32 * m, out + 32 * m);
+        if (m < aheadLines) _mm_prefetch(ahead + 64 * m, _MM_HINT_T0);
         const __m512 s[2] = {_mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_unpacklo_epi16(v, zero)), scale),
                              _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_unpackhi_epi16(v, zero)), scale)};
         const int b = t.base[m];
@@ -386,6 +405,16 @@ MP_SAMPLER_AVX512 int filmframeRowSamplesAVX512(const u16* line, const FilmSampl
     return W16;
 }
 
+// The texture row that row y + 1 (next) reads and row y (r) does not, asked for a line at a time
+// while row y runs (its line is made from rows the caches would otherwise wait for): its lines
+// from `ahead` on, none when there is no such row (last row of the band, or no line).
+inline size_t filmTextureAhead(const MP_TextureRow& r, const MP_TextureRow& next, bool more,
+                                  const MP_TextureColumns& t, const char** ahead) {
+    *ahead = reinterpret_cast<const char*>(next.r1 + (size_t)t.lo * 3);
+    if (!more || !next.line || next.r1 == r.r1 || next.r1 == r.r0) return 0;
+    return ((size_t)(t.hi - t.lo + 1) * 3 + 127) / 64;
+}
+
 template <bool Full>
 void filmframeWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -394,16 +423,27 @@ void filmframeWorker(TaskFuncParams job) {
     const u8* tex = reinterpret_cast<const u8*>(c.prepared);
     const float I = Full ? c.f[0] : MP_ClampF(c.f[0], 0.0f, 1.0f);
     const bool wide = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    // The rows through the sample table read the line biased.
+    const bool biased = wide && filmSamplesOfRun.pairs;
+    const u16 flip = biased ? MP_TextureLineBias : 0;
     u16 line[3 * MP_TextureLineTexels + MP_TextureLinePad];
+    const auto rowAt = [&](int y) { return MP_TextureRowAt(tex, tw, th, (float)y / (float)H * (float)th, t); };
+    MP_TextureRow next = rowAt((int)job.ystart);
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
-        const MP_TextureRow r = MP_TextureRowAt(tex, tw, th, (float)y / (float)H * (float)th, t);
-        if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
+        const MP_TextureRow r = next;
+        const bool more = y + 1 < (int)job.yend;
+        if (more) next = rowAt(y + 1);
+        if (r.line && biased) MP_TextureLine<true>(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
+        else if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
         int x = 0;
         if (wide && r.line) {
-            x = filmSamplesOfRun.pairs ? filmframeRowSamplesAVX512(line, filmSamplesOfRun, in, out, W, I)
-                                       : filmframeRowAVX512(line, t, in, out, W, I);
+            const char* ahead;
+            const size_t aheadLines = filmTextureAhead(r, next, more, t, &ahead);
+            x = filmSamplesOfRun.pairs
+                    ? filmframeRowSamplesAVX512(line, filmSamplesOfRun, in, out, W, I, ahead, aheadLines)
+                    : filmframeRowAVX512(line, t, in, out, W, I);
             in += 3 * (size_t)x, out += 3 * (size_t)x;
         }
         for (; x < W; ++x, in += 3, out += 3) {
@@ -414,8 +454,8 @@ void filmframeWorker(TaskFuncParams job) {
             }
             float e[3];
             for (int j = 0; j < 3; ++j) {
-                const int fi =
-                    r.line ? MP_TextureBlendColumns(line, t, x, j) : MP_TextureBlendDirect(r.r0, r.r1, r.fy, t, 3, 0, x, j);
+                const int fi = r.line ? MP_TextureBlendColumns(line, t, x, j, flip)
+                                      : MP_TextureBlendDirect(r.r0, r.r1, r.fy, t, 3, 0, x, j);
                 e[j] = filmframeMix(fi, in[j], I);
             }
             if (!Full) {
@@ -669,11 +709,11 @@ int MP_calcPixelStructureVignette(int width, int height, u16* src, u16* dst, int
                   },
                   &MP_TextureColumnsOfRun))
         return MP_OUTOFMEMORY;
-    // The packed pairs: storage kept for the next run; without it the rows read the table.
+    // The packed columns: storage kept for the next run; without it the rows read the table.
     static std::unique_ptr<u32[]> packed;
     static int packedWidth = 0;
     if (packedWidth < width) {
-        packed.reset(new (std::nothrow) u32[(size_t)width]);
+        packed.reset(new (std::nothrow) u32[2 * (size_t)width]);
         packedWidth = packed ? width : 0;
     }
     vignettePackedOfRun =
@@ -713,7 +753,7 @@ int MP_calcPixelStructureFilmframe(int width, int height, u16* src, u16* dst, in
         }
         if (samples) {
             u32* pairs = reinterpret_cast<u32*>(samples.get());
-            i32* weights = samples.get() + 32 * loads;
+            u32* weights = pairs + 32 * loads;
             i32* base = samples.get() + 64 * loads;
             if (filmPackSamples(MP_TextureColumnsOfRun, width, pairs, weights, base)) {
                 keptSamples = {pairs, weights, base};

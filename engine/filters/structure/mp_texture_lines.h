@@ -69,33 +69,44 @@ MP_TextureColumns MP_TextureColumnTable(int width, int tw, int per, i32* buffer,
     return t;
 }
 
+// Line entries may be kept biased: each holds its value minus 32768 as a signed 16-bit number
+// (the value with its top bit flipped), the form a signed 16-bit multiply-add reads whole.
+inline constexpr u16 MP_TextureLineBias = 0x8000;
+
+// The AVX-512 intrinsics start some vectors from undefined values.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 // The line entries k .. n of all three samples: 16 at a time with AVX-512, from k on.
+template <bool Biased = false>
 MP_SAMPLER_AVX512 inline int MP_TextureLineAVX512(const u8* r0, const u8* r1, int fy, int n, u16* line) {
     const __m512i gy = _mm512_set1_epi32(16384 - fy), wy = _mm512_set1_epi32(fy);
     // 32 at a time: the two rows' samples side by side in each 32-bit lane (unpacked within each
     // 128-bit lane), both products and their sum in one multiply-add (both weights fit 16 bits
     // signed: 16384 - fy at most 16384), packed back within the lanes, which restores the order.
     const __m512i weights = _mm512_set1_epi32((int)(((unsigned)fy << 16) | (unsigned)(16384 - fy)));
+    const __m512i flip = _mm512_set1_epi16(Biased ? (short)MP_TextureLineBias : 0);
     int k = 0;
     for (; k + 32 <= n; k += 32) {
         const __m512i a = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0 + k)));
         const __m512i b = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1 + k)));
         const __m512i lo = _mm512_srai_epi32(_mm512_madd_epi16(_mm512_unpacklo_epi16(a, b), weights), 6);
         const __m512i hi = _mm512_srai_epi32(_mm512_madd_epi16(_mm512_unpackhi_epi16(a, b), weights), 6);
-        _mm512_storeu_si512(line + k, _mm512_packus_epi32(lo, hi));
+        __m512i v = _mm512_packus_epi32(lo, hi);
+        if (Biased) v = _mm512_xor_si512(v, flip);
+        _mm512_storeu_si512(line + k, v);
     }
     for (; k + 16 <= n; k += 16) {
         const __m512i a = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + k)));
         const __m512i b = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + k)));
         const __m512i v = _mm512_srai_epi32(_mm512_add_epi32(_mm512_mullo_epi32(a, gy), _mm512_mullo_epi32(b, wy)), 6);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + k), _mm512_cvtepi32_epi16(v));
+        __m256i e = _mm512_cvtepi32_epi16(v);
+        if (Biased) e = _mm256_xor_si256(e, _mm512_castsi512_si256(flip));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + k), e);
     }
     return k;
 }
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wuninitialized"
 // Channel `pick` picks of 16 texels from p (their 48 bytes spread to 16-bit lanes, every third
 // picked), as 32-bit lanes.
 MP_SAMPLER_AVX512 inline __m512i MP_TextureTexelChannel16(const u8* p, __m512i pick) {
@@ -107,6 +118,7 @@ MP_SAMPLER_AVX512 inline __m512i MP_TextureTexelChannel16(const u8* p, __m512i p
 
 // One channel's line entries 0 .. n (texels from r0 and r1 on, `first` the channel): 16 at a
 // time with AVX-512; returns how many were written.
+template <bool Biased = false>
 MP_SAMPLER_AVX512 inline int MP_TextureLineChannelAVX512(const u8* r0, const u8* r1, int fy, int first, int n,
                                                          u16* line) {
     const __m512i gy = _mm512_set1_epi32(16384 - fy), wy = _mm512_set1_epi32(fy);
@@ -119,35 +131,43 @@ MP_SAMPLER_AVX512 inline int MP_TextureLineChannelAVX512(const u8* r0, const u8*
         const __m512i a = MP_TextureTexelChannel16(r0 + 3 * (size_t)k, pick);
         const __m512i b = MP_TextureTexelChannel16(r1 + 3 * (size_t)k, pick);
         const __m512i v = _mm512_srai_epi32(_mm512_add_epi32(_mm512_mullo_epi32(a, gy), _mm512_mullo_epi32(b, wy)), 6);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + k), _mm512_cvtepi32_epi16(v));
+        __m256i e = _mm512_cvtepi32_epi16(v);
+        if (Biased) e = _mm256_xor_si256(e, _mm256_set1_epi16((short)MP_TextureLineBias));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + k), e);
     }
     return k;
 }
 #pragma GCC diagnostic pop
 
 // Line of one texture row pair: samples `first` .. `first + per` of each texel of texel columns
-// lo .. hi, rows r0 and r1 blended by fy (the sampler's first step, 0..65280). `wide`: AVX-512
-// may be used (MP_SimdLevelInUse()).
+// lo .. hi, rows r0 and r1 blended by fy (the sampler's first step, 0..65280), the pad after it
+// holding 0; Biased: every entry in the biased form. `wide`: AVX-512 may be used
+// (MP_SimdLevelInUse()).
+template <bool Biased = false>
 inline void MP_TextureLine(const u8* r0, const u8* r1, int fy, const MP_TextureColumns& t, int per, int first,
                            u16* line, bool wide) {
     const int gy = 16384 - fy;
+    constexpr u16 flip = Biased ? MP_TextureLineBias : 0;
     if (per == 3) {
         const int a = t.lo * 3, n = (t.hi - t.lo + 1) * 3;
-        int k = wide ? MP_TextureLineAVX512(r0 + a, r1 + a, fy, n, line) : 0;
-        for (; k < n; ++k) line[k] = (u16)((r0[a + k] * gy + r1[a + k] * fy) >> 6);
+        int k = wide ? MP_TextureLineAVX512<Biased>(r0 + a, r1 + a, fy, n, line) : 0;
+        for (; k < n; ++k) line[k] = (u16)(((r0[a + k] * gy + r1[a + k] * fy) >> 6) ^ flip);
     } else if (per == 1) {
         const int n = t.hi - t.lo + 1;
-        int k = wide ? MP_TextureLineChannelAVX512(r0 + t.lo * 3, r1 + t.lo * 3, fy, first, n, line) : 0;
-        for (; k < n; ++k) line[k] = (u16)((r0[(t.lo + k) * 3 + first] * gy + r1[(t.lo + k) * 3 + first] * fy) >> 6);
+        int k = wide ? MP_TextureLineChannelAVX512<Biased>(r0 + t.lo * 3, r1 + t.lo * 3, fy, first, n, line) : 0;
+        for (; k < n; ++k)
+            line[k] = (u16)(((r0[(t.lo + k) * 3 + first] * gy + r1[(t.lo + k) * 3 + first] * fy) >> 6) ^ flip);
     } else {
         for (int x = t.lo, k = 0; x <= t.hi; ++x)
-            for (int j = 0; j < per; ++j, ++k) line[k] = (u16)((r0[x * 3 + first + j] * gy + r1[x * 3 + first + j] * fy) >> 6);
+            for (int j = 0; j < per; ++j, ++k)
+                line[k] = (u16)(((r0[x * 3 + first + j] * gy + r1[x * 3 + first + j] * fy) >> 6) ^ flip);
     }
-    std::memset(line + (size_t)(t.hi - t.lo + 1) * per, 0, MP_TextureLinePad * sizeof(u16));
+    std::fill_n(line + (size_t)(t.hi - t.lo + 1) * per, MP_TextureLinePad, flip);
 }
-// Channel j of pixel x from the line (the sampler's second step).
-inline int MP_TextureBlendColumns(const u16* line, const MP_TextureColumns& t, int x, int j) {
-    return (line[t.i0[x] + j] * (16384 - t.f[x]) + line[t.i1[x] + j] * t.f[x]) >> 14;
+// Channel j of pixel x from the line (the sampler's second step); `flip` MP_TextureLineBias for
+// a biased line.
+inline int MP_TextureBlendColumns(const u16* line, const MP_TextureColumns& t, int x, int j, u16 flip = 0) {
+    return ((line[t.i0[x] + j] ^ flip) * (16384 - t.f[x]) + (line[t.i1[x] + j] ^ flip) * t.f[x]) >> 14;
 }
 // The same read without a line: both texture rows at the pixel's columns.
 inline int MP_TextureBlendDirect(const u8* r0, const u8* r1, int fy, const MP_TextureColumns& t, int per, int first, int x,
