@@ -358,4 +358,13 @@ MP_SAMPLER_AVX512 inline void MP_LoadRGB48x16(const u16* in, __m512i v[3]) {
     for (int c = 0; c < 3; ++c)
         v[c] = _mm512_maskz_permutex2var_epi16(0x55555555u, lo, _mm512_add_epi16(idx, _mm512_set1_epi16((short)c)), hi);
 }
+
+// Folds a running minimum and maximum of 16-bit samples, kept lane by lane over a pass, into *lo
+// and *hi (the range a pass takes as it writes).
+MP_SAMPLER_AVX512 inline void MP_FoldRange32(__m512i mn, __m512i mx, u16* lo, u16* hi) {
+    alignas(64) u16 a[32], b[32];
+    _mm512_store_si512(a, mn);
+    _mm512_store_si512(b, mx);
+    for (int k = 0; k < 32; ++k) *lo = std::min(*lo, a[k]), *hi = std::max(*hi, b[k]);
+}
 #pragma GCC diagnostic pop

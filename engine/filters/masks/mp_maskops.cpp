@@ -360,12 +360,7 @@ MP_SAMPLER_AVX512 size_t lutRowAvx512(const u16* px, u16* out, size_t n, u16* lo
         else
             _mm512_storeu_si512(out + x, m);
     }
-    if (x > 0) {
-        alignas(64) u16 a[32], b[32];
-        _mm512_store_si512(a, mn);
-        _mm512_store_si512(b, mx);
-        for (int j = 0; j < 32; ++j) *lo = std::min(*lo, a[j]), *hi = std::max(*hi, b[j]);
-    }
+    if (x > 0) MP_FoldRange32(mn, mx, lo, hi);
     return x;
 }
 #pragma GCC diagnostic pop

@@ -346,12 +346,7 @@ MP_MASK_AVX512 size_t finishRunAvx512(u16* work, const u16* other, size_t i0, si
         mx = _mm512_max_epu16(mx, v);
         _mm512_storeu_si512(work + i, v);
     }
-    if (i > i0) {
-        alignas(64) u16 a[32], b[32];
-        _mm512_store_si512(a, mn);
-        _mm512_store_si512(b, mx);
-        for (int j = 0; j < 32; ++j) *lo = std::min(*lo, a[j]), *hi = std::max(*hi, b[j]);
-    }
+    if (i > i0) MP_FoldRange32(mn, mx, lo, hi);
     return i;
 }
 #pragma GCC diagnostic pop
