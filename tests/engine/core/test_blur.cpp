@@ -507,12 +507,13 @@ TEST(BoxBlur, MapBlurEqualsItsDefinitionOnEveryLevel) {
 // The mask smoothing's call: two passes in place through the caller's temporary image, each of
 // radius R / 2, equals the definition applied twice; out of place only the last pass shows. Rows
 // wider than one column strip of a thread (the large radius), heights beyond a stripe of rows,
-// radii beyond the height; every vector level, 1 and 8 threads. The blur without a temporary
+// radii beyond the height, pictures tall enough for a band of rows per thread (the shortest such
+// bands too); every vector level, 1 and 8 threads. The blur without a temporary
 // (its own radius schedule, the remainder last) against the same definition.
 TEST(BoxBlur, MapBlurOfTwoPassesInPlaceEqualsItsDefinition) {
     const struct {
         int w, h, R;
-    } cases[] = {{1, 5, 2}, {2, 3, 9}, {33, 7, 3}, {97, 300, 11}, {517, 13, 80}, {1403, 6, 200}, {41, 3, 60}};
+    } cases[] = {{1, 5, 2}, {2, 3, 9}, {33, 7, 3}, {97, 300, 11}, {19, 131, 6}, {517, 13, 80}, {1403, 6, 200}, {41, 3, 60}};
     for (MP_SimdLevel level : TestSimdLevels())
         for (int threads : TestThreadCounts({1, 8})) {
             StartEngine(threads);
