@@ -542,6 +542,7 @@ struct MapStripPass {
     int w, h, r;
     int strips, stripW;  // strip count and width (a multiple of 16; the last strip may be narrower)
     int ringRows;        // min(h, 2r + 2)
+    int bands;           // row bands, one per job (1: every job takes whole-height strips)
     size_t perJob;       // 32-bit words of one job's block: column sums, prefix sums, ring
     u32* blocks;
 };
@@ -561,28 +562,10 @@ void mapStripLayout(int w, int h, int r, int jobs, int* strips, int* stripW, int
     *perJob = (words + 15) & ~(size_t)15;
 }
 
-// Column sums of output row 0 from the rows in a ring: r copies of row 0, rows 0..last (slots
-// 0..last, `stride` samples apart, last < ring rows) and, when the window reaches past the last
-// row h - 1 (`end`), that row repeated (as columnsClamp), sixteen columns at a time.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq")
-void startColumnSums(int* C, int m, int r, int last, const u16* ring, size_t stride, const u16* end) {
-    const __m512i copies = _mm512_set1_epi32(r), repeats = _mm512_set1_epi32(r - last);
-    for (int k = 0; k < m; k += 16) {
-        const __mmask16 lanes = m - k >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << (m - k)) - 1u);
-        auto at = [&](const u16* row) {
-            return _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, row + k));
-        };
-        __m512i s = _mm512_mullo_epi32(copies, at(ring));
-        const u16* row = ring;
-        for (int y = 0; y <= last; ++y, row += stride) s = _mm512_add_epi32(s, at(row));
-        if (r > last) s = _mm512_add_epi32(s, _mm512_mullo_epi32(repeats, at(end)));
-        _mm512_mask_storeu_epi32(C + k, lanes, s);
-    }
-}
-
 // Column sums of output row y0 from the rows in a ring of `ringRows` slots (row k in slot
 // k mod ringRows, `stride` samples apart): the rows of the window [y0 - r, y0 + r] clamped to the
 // picture's rows [0, h), each edge row repeated as often as the window reaches past it (as
@@ -610,23 +593,27 @@ void startColumnSumsAt(int* C, int m, int r, int y0, int h, const u16* ring, siz
 void mapStripWorker(TaskFuncParams job) {
     const MapStripPass* p = static_cast<const MapStripPass*>(job.context);
     const int w = p->w, h = p->h, r = p->r, stripW = p->stripW;
-    const int s0 = (int)((long long)job.jobindex * p->strips / job.jobcount);
-    const int s1 = (int)((long long)(job.jobindex + 1) * p->strips / job.jobcount);
+    // A band of whole rows (one strip; the input is another buffer, so no row is overwritten
+    // before a neighbour reads it), otherwise a run of whole-height strips.
+    const bool banded = p->bands > 1;
+    const int s0 = banded ? 0 : (int)((long long)job.jobindex * p->strips / job.jobcount);
+    const int s1 = banded ? p->strips : (int)((long long)(job.jobindex + 1) * p->strips / job.jobcount);
+    const int y0 = banded ? (int)((long long)job.jobindex * h / p->bands) : 0;
+    const int y1 = banded ? (int)((long long)(job.jobindex + 1) * h / p->bands) : h;
     u32* block = p->blocks + job.jobindex * p->perJob;
     int* C = reinterpret_cast<int*>(block);
     u32* prefix = block + stripW;
     u16* ring = reinterpret_cast<u16*>(prefix + stripW + 2 * r + 16);
     const int wt = Norm(r).wt;
-    const int last = std::min(r, h - 1);
     for (int s = s0; s < s1; ++s) {
         const int c0 = s * stripW, c1 = std::min(c0 + stripW, w), m = c1 - c0;
         auto slot = [&](int row) { return ring + (size_t)(row % p->ringRows) * stripW; };
         auto across = [&](int row) {
             rowClampMapAvx512(p->in + (size_t)row * w + std::max(c0 - r, 0), slot(row), w, r, wt, c0, c1, prefix);
         };
-        for (int y = 0; y <= last; ++y) across(y);
-        startColumnSums(C, m, r, last, ring, stripW, slot(h - 1));
-        for (int y = 0; y < h; ++y) {
+        for (int y = std::max(y0 - r, 0); y <= std::min(y0 + r, h - 1); ++y) across(y);
+        startColumnSumsAt(C, m, r, y0, h, ring, stripW, p->ringRows);
+        for (int y = y0; y < y1; ++y) {
             if (y + r + 1 <= h - 1) across(y + r + 1);
             columnsMapAvx512(slot(std::min(y + r + 1, h - 1)), slot(std::max(y - r, 0)), p->out + (size_t)y * w + c0,
                              C, m, wt);
@@ -876,8 +863,11 @@ int mapStripPasses(const int* radii, int n, int w, int h, const u16* src, u16* d
     for (int k = 0; k < n; ++k) {
         int strips, stripW, ringRows;
         size_t words;
-        mapStripLayout(w, h, radii[k], jobs, &strips, &stripW, &ringRows, &words);
-        perJob = std::max(perJob, words);
+        // Blocks for either split of a pass: column strips of all jobs, or whole rows.
+        for (int split : {jobs, 1}) {
+            mapStripLayout(w, h, radii[k], split, &strips, &stripW, &ringRows, &words);
+            perJob = std::max(perJob, words);
+        }
     }
     u32* blocks = new (std::nothrow) u32[perJob * jobs];
     if (!blocks) return MP_OUTOFMEMORY;
@@ -896,7 +886,11 @@ int mapStripPasses(const int* radii, int n, int w, int h, const u16* src, u16* d
         // In place the passes land in temp, dst, temp, ...
         u16* output = !inPlace || k % 2 == 1 ? dst : temp;
         size_t words;
-        mapStripLayout(w, h, radii[k], jobs, &pass.strips, &pass.stripW, &pass.ringRows, &words);
+        // Jobs writing beside each other in every row slow each other down (see fusedMapPasses):
+        // bands of whole rows where one strip holds the ring and the bands are tall enough.
+        mapStripLayout(w, h, radii[k], 1, &pass.strips, &pass.stripW, &pass.ringRows, &words);
+        pass.bands = jobs > 1 && pass.strips == 1 && (long long)h >= 2LL * jobs * (radii[k] + 1) ? jobs : 1;
+        if (pass.bands == 1) mapStripLayout(w, h, radii[k], jobs, &pass.strips, &pass.stripW, &pass.ringRows, &words);
         pass.in = input;
         pass.out = output;
         pass.r = radii[k];

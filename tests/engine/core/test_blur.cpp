@@ -474,9 +474,10 @@ std::vector<u16> MapBlurReference(const std::vector<u16>& in, int w, int h, int 
 
 // The 16-bit map blur (the mask smoothing) on every vector level and on 1 and 8 threads equals
 // its definition, with two buffers, in place and with the caller's temporary; rows shorter and
-// longer than the vector steps, radii from 1 to the row length.
+// longer than the vector steps, radii from 1 to the row length, a picture tall enough for a band
+// of rows per thread at the small radii.
 TEST(BoxBlur, MapBlurEqualsItsDefinitionOnEveryLevel) {
-    const int sizes[][2] = {{1, 5}, {2, 9}, {17, 6}, {33, 7}, {34, 11}, {97, 13}, {203, 9}, {517, 4}};
+    const int sizes[][2] = {{1, 5}, {2, 9}, {17, 6}, {33, 7}, {34, 11}, {97, 13}, {203, 9}, {517, 4}, {23, 70}};
     for (MP_SimdLevel level : TestSimdLevels())
         for (int threads : TestThreadCounts({1, 8})) {
             StartEngine(threads);
