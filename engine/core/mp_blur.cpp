@@ -638,7 +638,7 @@ struct FusedMapPasses {
     const size_t* marginAt;   // per strip: offset of its margins
     int bands;                // row bands, one per job (1: every job takes whole columns)
     int keep;                 // rows kept around each band boundary: r1 + r2 + 2 either side
-    const u16* kept;          // per boundary b (the first row B of band b + 1): rows [B - keep, B + keep)
+    u16* kept;                // per boundary b (the first row B of band b + 1): rows [B - keep, B + keep)
     MP_MapLoad load;          // applied to every input sample first, or null
     const void* loadContext;
     bool ranges;              // whether the jobs keep the range of what they write
@@ -703,7 +703,7 @@ void fusedKeepWorker(TaskFuncParams job) {
     for (u32 i = job.ystart; i < job.yend; ++i) {
         const int b = (int)(i / per), y = p->bandStart(b + 1) - p->keep + (int)(i % per);
         if (y >= 0 && y < p->h)
-            std::memcpy(const_cast<u16*>(p->kept) + (size_t)i * p->w, p->img + (size_t)y * p->w, (size_t)p->w * sizeof(u16));
+            std::memcpy(p->kept + (size_t)i * p->w, p->img + (size_t)y * p->w, (size_t)p->w * sizeof(u16));
     }
 }
 
