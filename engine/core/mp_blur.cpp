@@ -542,6 +542,7 @@ struct MapStripPass {
     int w, h, r;
     int strips, stripW;  // strip count and width (a multiple of 16; the last strip may be narrower)
     int ringRows;        // min(h, 2r + 2)
+    int bands;           // row bands, one per job (1: every job takes whole-height strips)
     size_t perJob;       // 32-bit words of one job's block: column sums, prefix sums, ring
     u32* blocks;
 };
@@ -561,24 +562,28 @@ void mapStripLayout(int w, int h, int r, int jobs, int* strips, int* stripW, int
     *perJob = (words + 15) & ~(size_t)15;
 }
 
-// Column sums of output row 0 from the rows in a ring: r copies of row 0, rows 0..last (slots
-// 0..last, `stride` samples apart, last < ring rows) and, when the window reaches past the last
-// row h - 1 (`end`), that row repeated (as columnsClamp), sixteen columns at a time.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq")
-void startColumnSums(int* C, int m, int r, int last, const u16* ring, size_t stride, const u16* end) {
-    const __m512i copies = _mm512_set1_epi32(r), repeats = _mm512_set1_epi32(r - last);
+// Column sums of output row y0 from the rows in a ring of `ringRows` slots (row k in slot
+// k mod ringRows, `stride` samples apart): the rows of the window [y0 - r, y0 + r] clamped to the
+// picture's rows [0, h), each edge row repeated as often as the window reaches past it (as
+// columnsClamp). Every row of the clamped window must be in the ring.
+void startColumnSumsAt(int* C, int m, int r, int y0, int h, const u16* ring, size_t stride, int ringRows) {
+    const int a = std::max(y0 - r, 0), b = std::min(y0 + r, h - 1);
+    const int before = std::max(r - y0, 0), after = std::max(y0 + r - (h - 1), 0);
+    const u16* first = ring;
+    const u16* last = ring + (size_t)((h - 1) % ringRows) * stride;
     for (int k = 0; k < m; k += 16) {
         const __mmask16 lanes = m - k >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << (m - k)) - 1u);
         auto at = [&](const u16* row) {
             return _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, row + k));
         };
-        __m512i s = _mm512_mullo_epi32(copies, at(ring));
-        const u16* row = ring;
-        for (int y = 0; y <= last; ++y, row += stride) s = _mm512_add_epi32(s, at(row));
-        if (r > last) s = _mm512_add_epi32(s, _mm512_mullo_epi32(repeats, at(end)));
+        __m512i s = _mm512_setzero_si512();
+        if (before > 0) s = _mm512_mullo_epi32(_mm512_set1_epi32(before), at(first));
+        if (after > 0) s = _mm512_add_epi32(s, _mm512_mullo_epi32(_mm512_set1_epi32(after), at(last)));
+        for (int y = a; y <= b; ++y) s = _mm512_add_epi32(s, at(ring + (size_t)(y % ringRows) * stride));
         _mm512_mask_storeu_epi32(C + k, lanes, s);
     }
 }
@@ -588,23 +593,27 @@ void startColumnSums(int* C, int m, int r, int last, const u16* ring, size_t str
 void mapStripWorker(TaskFuncParams job) {
     const MapStripPass* p = static_cast<const MapStripPass*>(job.context);
     const int w = p->w, h = p->h, r = p->r, stripW = p->stripW;
-    const int s0 = (int)((long long)job.jobindex * p->strips / job.jobcount);
-    const int s1 = (int)((long long)(job.jobindex + 1) * p->strips / job.jobcount);
+    // A band of whole rows (one strip; the input is another buffer, so no row is overwritten
+    // before a neighbour reads it), otherwise a run of whole-height strips.
+    const bool banded = p->bands > 1;
+    const int s0 = banded ? 0 : (int)((long long)job.jobindex * p->strips / job.jobcount);
+    const int s1 = banded ? p->strips : (int)((long long)(job.jobindex + 1) * p->strips / job.jobcount);
+    const int y0 = banded ? (int)((long long)job.jobindex * h / p->bands) : 0;
+    const int y1 = banded ? (int)((long long)(job.jobindex + 1) * h / p->bands) : h;
     u32* block = p->blocks + job.jobindex * p->perJob;
     int* C = reinterpret_cast<int*>(block);
     u32* prefix = block + stripW;
     u16* ring = reinterpret_cast<u16*>(prefix + stripW + 2 * r + 16);
     const int wt = Norm(r).wt;
-    const int last = std::min(r, h - 1);
     for (int s = s0; s < s1; ++s) {
         const int c0 = s * stripW, c1 = std::min(c0 + stripW, w), m = c1 - c0;
         auto slot = [&](int row) { return ring + (size_t)(row % p->ringRows) * stripW; };
         auto across = [&](int row) {
             rowClampMapAvx512(p->in + (size_t)row * w + std::max(c0 - r, 0), slot(row), w, r, wt, c0, c1, prefix);
         };
-        for (int y = 0; y <= last; ++y) across(y);
-        startColumnSums(C, m, r, last, ring, stripW, slot(h - 1));
-        for (int y = 0; y < h; ++y) {
+        for (int y = std::max(y0 - r, 0); y <= std::min(y0 + r, h - 1); ++y) across(y);
+        startColumnSumsAt(C, m, r, y0, h, ring, stripW, p->ringRows);
+        for (int y = y0; y < y1; ++y) {
             if (y + r + 1 <= h - 1) across(y + r + 1);
             columnsMapAvx512(slot(std::min(y + r + 1, h - 1)), slot(std::max(y - r, 0)), p->out + (size_t)y * w + c0,
                              C, m, wt);
@@ -627,10 +636,22 @@ struct FusedMapPasses {
     u32* blocks;
     u16* margins;             // per strip: h rows of its left then right margin
     const size_t* marginAt;   // per strip: offset of its margins
+    int bands;                // row bands, one per job (1: every job takes whole columns)
+    int keep;                 // rows kept around each band boundary: r1 + r2 + 2 either side
+    u16* kept;                // per boundary b (the first row B of band b + 1): rows [B - keep, B + keep)
     MP_MapLoad load;          // applied to every input sample first, or null
     const void* loadContext;
     bool ranges;              // whether the jobs keep the range of what they write
     mutable u16 lo[256], hi[256];  // per job: the smallest and largest sample written
+    // First row of band b.
+    int bandStart(int b) const { return (int)((long long)b * h / bands); }
+    // Input row y as it was before the run, for the job of the rows [y0, y1): its own rows from
+    // the picture (each read before the job writes it), the others from the rows kept.
+    const u16* inputRow(int y, int y0, int y1, int band) const {
+        if (y >= y0 && y < y1) return img + (size_t)y * w;
+        const int b = y < y0 ? band - 1 : band;
+        return kept + ((size_t)b * 2 * keep + (size_t)(y - (bandStart(b + 1) - keep))) * w;
+    }
     // Columns of strip s: its own [c0, c1), pass 1's [e0, e1), the input's [i0, i1).
     void columns(int s, int* c0, int* c1, int* e0, int* e1, int* i0, int* i1) const {
         *c0 = s * stripW;
@@ -675,11 +696,26 @@ void fusedMarginWorker(TaskFuncParams job) {
     }
 }
 
+// Keeps the rows around every band boundary, rows [ystart, yend) of all boundaries' blocks.
+void fusedKeepWorker(TaskFuncParams job) {
+    const FusedMapPasses* p = static_cast<const FusedMapPasses*>(job.context);
+    const u32 per = 2 * (u32)p->keep;
+    for (u32 i = job.ystart; i < job.yend; ++i) {
+        const int b = (int)(i / per), y = p->bandStart(b + 1) - p->keep + (int)(i % per);
+        if (y >= 0 && y < p->h)
+            std::memcpy(p->kept + (size_t)i * p->w, p->img + (size_t)y * p->w, (size_t)p->w * sizeof(u16));
+    }
+}
+
 void fusedMapWorker(TaskFuncParams job) {
     const FusedMapPasses* p = static_cast<const FusedMapPasses*>(job.context);
     const int w = p->w, h = p->h, r1 = p->r1, r2 = p->r2, stripW = p->stripW;
-    const int s0 = (int)((long long)job.jobindex * p->strips / job.jobcount);
-    const int s1 = (int)((long long)(job.jobindex + 1) * p->strips / job.jobcount);
+    // A row band of whole rows (one strip); otherwise a run of whole-height strips.
+    const bool banded = p->bands > 1;
+    const int band = banded ? (int)job.jobindex : 0;
+    const int s0 = banded ? 0 : (int)((long long)job.jobindex * p->strips / job.jobcount);
+    const int s1 = banded ? p->strips : (int)((long long)(job.jobindex + 1) * p->strips / job.jobcount);
+    const int y0 = p->bandStart(band), y1 = banded ? p->bandStart(band + 1) : h;
     const size_t eMax = (size_t)stripW + 2 * (size_t)r2, inMax = eMax + 2 * (size_t)r1;
     u32* block = p->blocks + job.jobindex * p->perJob;
     int* C1 = reinterpret_cast<int*>(block);
@@ -689,7 +725,6 @@ void fusedMapWorker(TaskFuncParams job) {
     u16* ring2 = ring1 + (size_t)p->ring1 * eMax;
     u16* piece = ring2 + (size_t)p->ring2 * stripW;
     const int wt1 = Norm(r1).wt, wt2 = Norm(r2).wt;
-    const int last1 = std::min(r1, h - 1), last2 = std::min(r2, h - 1);
     u16 lo = 65535, hi = 0;
     // A picture the last-level cache holds is read in place when a strip is the whole row; a
     // larger one comes from memory, where copying the row first (the copy keeps many more loads
@@ -705,7 +740,7 @@ void fusedMapWorker(TaskFuncParams job) {
         auto slot2 = [&](int row) { return ring2 + (size_t)(row % p->ring2) * m; };
         // Pass 1 across input row y: its own columns from the picture, the rest from the margins.
         auto across1 = [&](int y) {
-            const u16* own = p->img + (size_t)y * w + c0;
+            const u16* own = p->inputRow(y, y0, y1, band) + c0;
             if (lw + rw == 0 && !p->load && inCache) {  // the strip is the whole row: read it in place
                 rowClampMapAvx512(own, slot1(y), w, r1, wt1, e0, e1, prefix);
                 return;
@@ -718,7 +753,9 @@ void fusedMapWorker(TaskFuncParams job) {
             rowClampMapAvx512(piece, slot1(y), w, r1, wt1, e0, e1, prefix);
         };
         // Pass 1's output rows in order, each blurred across by pass 2 into its ring.
-        int next1 = 0;
+        // Pass 1 starts at the first of its rows that pass 2's first output row needs.
+        const int p0 = std::max(y0 - r2, 0);
+        int next1 = p0;
         auto down1 = [&] {
             const int y = next1++;
             if (y + r1 + 1 <= h - 1) across1(y + r1 + 1);
@@ -728,11 +765,11 @@ void fusedMapWorker(TaskFuncParams job) {
                                    prefix);
             windowsMapAvx512(prefix, slot2(y), w, r2, wt2, c0, c1);
         };
-        for (int y = 0; y <= last1; ++y) across1(y);
-        startColumnSums(C1, me, r1, last1, ring1, me, slot1(h - 1));
-        for (int y = 0; y <= last2; ++y) down1();
-        startColumnSums(C2, m, r2, last2, ring2, m, slot2(h - 1));
-        for (int y = 0; y < h; ++y) {
+        for (int y = std::max(p0 - r1, 0); y <= std::min(p0 + r1, h - 1); ++y) across1(y);
+        startColumnSumsAt(C1, me, r1, p0, h, ring1, me, p->ring1);
+        for (int y = p0; y <= std::min(y0 + r2, h - 1); ++y) down1();
+        startColumnSumsAt(C2, m, r2, y0, h, ring2, m, p->ring2);
+        for (int y = y0; y < y1; ++y) {
             if (y + r2 + 1 <= h - 1) down1();
             u16* out = p->img + (size_t)y * w + c0;
             columnsMapAvx512(slot2(std::min(y + r2 + 1, h - 1)), slot2(std::max(y - r2, 0)), out, C2, m, wt2);
@@ -760,7 +797,15 @@ int fusedMapPasses(int r1, int r2, int w, int h, u16* img, MP_MapLoad load = nul
     p.r2 = r2;
     p.ring1 = std::min(h, 2 * r1 + 2);
     p.ring2 = std::min(h, 2 * r2 + 2);
-    fusedMapLayout(w, h, r1, r2, jobs, &p.strips, &p.stripW, &p.perJob);
+    // Two jobs writing beside each other in every row of the picture slow each other down (each
+    // core's prefetches pull in the lines the other is writing), so where the rings of a whole
+    // row fit one strip the jobs take bands of rows instead, each the whole row, when the bands
+    // are tall enough for the rows computed twice at their boundaries (pass 1's r2 rows either
+    // side) to cost little.
+    p.keep = r1 + r2 + 2;
+    fusedMapLayout(w, h, r1, r2, 1, &p.strips, &p.stripW, &p.perJob);
+    p.bands = jobs > 1 && p.strips == 1 && (long long)h >= 2LL * jobs * p.keep ? jobs : 1;
+    if (p.bands == 1) fusedMapLayout(w, h, r1, r2, jobs, &p.strips, &p.stripW, &p.perJob);
     size_t* marginAt = new (std::nothrow) size_t[p.strips];
     if (!marginAt) return MP_OUTOFMEMORY;
     size_t total = 0;
@@ -773,13 +818,17 @@ int fusedMapPasses(int r1, int r2, int w, int h, u16* img, MP_MapLoad load = nul
     p.marginAt = marginAt;
     p.blocks = new (std::nothrow) u32[p.perJob * jobs];
     p.margins = p.blocks ? new (std::nothrow) u16[std::max<size_t>(total, 1)] : nullptr;
+    const int keptRows = (p.bands - 1) * 2 * p.keep;
+    u16* kept = p.margins && keptRows > 0 ? new (std::nothrow) u16[(size_t)keptRows * (size_t)w] : nullptr;
+    p.kept = kept;
     int rc = MP_SUCCESS;
-    if (!p.blocks || !p.margins) {
+    if (!p.blocks || !p.margins || (keptRows > 0 && !kept)) {
         rc = MP_OUTOFMEMORY;
     } else {
         TaskFuncParams t{};
         t.context = &p;
         if (total > 0) rc = MP_RunBands(fusedMarginWorker, t, h, 1, 0, false);
+        if (rc == MP_SUCCESS && keptRows > 0) rc = MP_RunBands(fusedKeepWorker, t, keptRows, 1, 0, false);
         if (rc == MP_SUCCESS && MP_UI_GetAbort()) rc = MP_ABORTED;
         if (rc == MP_SUCCESS) MP_RunBandsComplete(fusedMapWorker, t, jobs, 1, jobs);
         if (rc == MP_SUCCESS && range) {
@@ -787,6 +836,7 @@ int fusedMapPasses(int r1, int r2, int w, int h, u16* img, MP_MapLoad load = nul
             for (int i = 0; i < jobs; ++i) range[0] = std::min<int>(range[0], p.lo[i]), range[1] = std::max<int>(range[1], p.hi[i]);
         }
     }
+    delete[] kept;
     delete[] p.margins;
     delete[] p.blocks;
     delete[] marginAt;
@@ -813,8 +863,11 @@ int mapStripPasses(const int* radii, int n, int w, int h, const u16* src, u16* d
     for (int k = 0; k < n; ++k) {
         int strips, stripW, ringRows;
         size_t words;
-        mapStripLayout(w, h, radii[k], jobs, &strips, &stripW, &ringRows, &words);
-        perJob = std::max(perJob, words);
+        // Blocks for either split of a pass: column strips of all jobs, or whole rows.
+        for (int split : {jobs, 1}) {
+            mapStripLayout(w, h, radii[k], split, &strips, &stripW, &ringRows, &words);
+            perJob = std::max(perJob, words);
+        }
     }
     u32* blocks = new (std::nothrow) u32[perJob * jobs];
     if (!blocks) return MP_OUTOFMEMORY;
@@ -833,7 +886,11 @@ int mapStripPasses(const int* radii, int n, int w, int h, const u16* src, u16* d
         // In place the passes land in temp, dst, temp, ...
         u16* output = !inPlace || k % 2 == 1 ? dst : temp;
         size_t words;
-        mapStripLayout(w, h, radii[k], jobs, &pass.strips, &pass.stripW, &pass.ringRows, &words);
+        // Jobs writing beside each other in every row slow each other down (see fusedMapPasses):
+        // bands of whole rows where one strip holds the ring and the bands are tall enough.
+        mapStripLayout(w, h, radii[k], 1, &pass.strips, &pass.stripW, &pass.ringRows, &words);
+        pass.bands = jobs > 1 && pass.strips == 1 && (long long)h >= 2LL * jobs * (radii[k] + 1) ? jobs : 1;
+        if (pass.bands == 1) mapStripLayout(w, h, radii[k], jobs, &pass.strips, &pass.stripW, &pass.ringRows, &words);
         pass.in = input;
         pass.out = output;
         pass.r = radii[k];

@@ -1,8 +1,8 @@
 // Mask operations and mask operators beside the copy of the same buffer (the mask display and
-// the detail mask also on their AVX2 loops); the blur of a mask at
-// radius 2, 50 and 200 at both sizes and thread counts (its cost must not depend on the
-// radius); a masked section of the post-processing chain at 24 MP: a mask operator, then three
-// operators each followed by the blend by the mask.
+// the detail mask also on their AVX2 loops); the blur of a mask at radius 1 (one pass, through
+// the work buffer), 2, 50 and 200 (two passes in place) at both sizes and thread counts (its cost
+// must not depend on the radius); a masked section of the post-processing chain at 24 MP: a mask
+// operator, then three operators each followed by the blend by the mask.
 #include <vector>
 
 #include "../filter_bench.h"
@@ -198,7 +198,7 @@ BENCHMARK(BM_ShowMask)->FILTER_BENCH_ARGS;
 BENCHMARK(BM_ShowMaskAvx2)->FILTER_BENCH_ARGS;
 BENCHMARK(BM_IntersectMask)->FILTER_BENCH_ARGS;
 BENCHMARK(BM_DotScreenMask)->FILTER_BENCH_ARGS;
-BENCHMARK(BM_BlurMaskRadius)->ArgsProduct({{0, 1}, {1, 0}, {2, 50, 200}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BlurMaskRadius)->ArgsProduct({{0, 1}, {1, 0}, {1, 2, 50, 200}})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MaskLuminance)->FILTER_BENCH_ARGS;
 BENCHMARK(BM_MaskSaturation)->FILTER_BENCH_ARGS;
 BENCHMARK(BM_MaskedSection)->Args({0, 0})->Unit(benchmark::kMillisecond)->UseRealTime();

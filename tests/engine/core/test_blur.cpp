@@ -474,9 +474,10 @@ std::vector<u16> MapBlurReference(const std::vector<u16>& in, int w, int h, int 
 
 // The 16-bit map blur (the mask smoothing) on every vector level and on 1 and 8 threads equals
 // its definition, with two buffers, in place and with the caller's temporary; rows shorter and
-// longer than the vector steps, radii from 1 to the row length.
+// longer than the vector steps, radii from 1 to the row length, a picture tall enough for a band
+// of rows per thread at the small radii.
 TEST(BoxBlur, MapBlurEqualsItsDefinitionOnEveryLevel) {
-    const int sizes[][2] = {{1, 5}, {2, 9}, {17, 6}, {33, 7}, {34, 11}, {97, 13}, {203, 9}, {517, 4}};
+    const int sizes[][2] = {{1, 5}, {2, 9}, {17, 6}, {33, 7}, {34, 11}, {97, 13}, {203, 9}, {517, 4}, {23, 70}};
     for (MP_SimdLevel level : TestSimdLevels())
         for (int threads : TestThreadCounts({1, 8})) {
             StartEngine(threads);
@@ -507,12 +508,13 @@ TEST(BoxBlur, MapBlurEqualsItsDefinitionOnEveryLevel) {
 // The mask smoothing's call: two passes in place through the caller's temporary image, each of
 // radius R / 2, equals the definition applied twice; out of place only the last pass shows. Rows
 // wider than one column strip of a thread (the large radius), heights beyond a stripe of rows,
-// radii beyond the height; every vector level, 1 and 8 threads. The blur without a temporary
+// radii beyond the height, pictures tall enough for a band of rows per thread (the shortest such
+// bands too); every vector level, 1 and 8 threads. The blur without a temporary
 // (its own radius schedule, the remainder last) against the same definition.
 TEST(BoxBlur, MapBlurOfTwoPassesInPlaceEqualsItsDefinition) {
     const struct {
         int w, h, R;
-    } cases[] = {{1, 5, 2}, {2, 3, 9}, {33, 7, 3}, {97, 300, 11}, {517, 13, 80}, {1403, 6, 200}, {41, 3, 60}};
+    } cases[] = {{1, 5, 2}, {2, 3, 9}, {33, 7, 3}, {97, 300, 11}, {19, 131, 6}, {517, 13, 80}, {1403, 6, 200}, {41, 3, 60}};
     for (MP_SimdLevel level : TestSimdLevels())
         for (int threads : TestThreadCounts({1, 8})) {
             StartEngine(threads);
