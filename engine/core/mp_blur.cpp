@@ -11,6 +11,7 @@
 
 #include "core/mp_bands.h"
 #include "core/mp_image.h"
+#include "core/mp_sampler_lanes.h"
 #include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
 
@@ -341,10 +342,7 @@ void rangeAvx512(const u16* v, int n, u16* lo, u16* hi) {
         mn = _mm512_min_epu16(mn, _mm512_mask_loadu_epi16(mn, k, v + i));
         mx = _mm512_max_epu16(mx, _mm512_mask_loadu_epi16(mx, k, v + i));
     }
-    alignas(64) u16 a[32], b[32];
-    _mm512_store_si512(a, mn);
-    _mm512_store_si512(b, mx);
-    for (int k = 0; k < 32; ++k) *lo = std::min(*lo, a[k]), *hi = std::max(*hi, b[k]);
+    MP_FoldRange32(mn, mx, lo, hi);
 }
 #pragma GCC pop_options
 #pragma GCC diagnostic pop
