@@ -127,8 +127,9 @@ TEST(SeriesHostile, TwentyReExposureMovesBackToTheStartGiveTheOriginal) {
         e->ReExpose(start);
         EXPECT_EQ(e->m_fExposureValue, start);
         EXPECT_EQ(CountDifferences(e->m_pImage, original.data(), samples), 0u) << threads;
-        if (!originalPreview.empty())
+        if (!originalPreview.empty()) {
             EXPECT_EQ(CountDifferences(e->m_pPreviewImage, originalPreview.data(), originalPreview.size()), 0u);
+        }
         // A change by anything else than a re-exposure is the new starting point.
         e->m_pImage[0] ^= 0x0100;
         const u16 changed = e->m_pImage[0];

@@ -185,7 +185,9 @@ TEST_P(SeriesProject, DataFilesEqualThePlainWritersAndPlainFilesLoad) {
     const quint64 imagePart = ChunkPartSize(pixels * 6), mapPart = ChunkPartSize(pixels * 2);
     MP_SetFixedSettings(1, 1920, 1080);
     std::vector<u16> coded = image;
-    if (c.compression) ASSERT_EQ(MP_EncodeExposureData(coded.data(), kProjectWidth, kProjectHeight, MP_SAVEMODE_WRITTEN), 0);
+    if (c.compression) {
+        ASSERT_EQ(MP_EncodeExposureData(coded.data(), kProjectWidth, kProjectHeight, MP_SAVEMODE_WRITTEN), 0);
+    }
     QTemporaryDir plain;
     const QString plainImage = plain.path() + "/CMap0000.dat", plainMap = plain.path() + "/MWMap0000.dat";
     ASSERT_EQ(MP_WriteDataFile(plainImage, coded.data(), pixels * 6, imagePart, c.compression, MP_UI_GetCompressionLevel()), 0);
@@ -199,7 +201,9 @@ TEST_P(SeriesProject, DataFilesEqualThePlainWritersAndPlainFilesLoad) {
         EXPECT_FALSE(QFile::exists(ChunkPartName(m_dir.path() + "/" + name, parts))) << name.toStdString();
     }
     std::vector<u16> seen = coded;
-    if (c.compression) ASSERT_EQ(MP_DecodeExposureData(seen.data(), kProjectWidth, kProjectHeight, MP_SAVEMODE_WRITTEN), 0);
+    if (c.compression) {
+        ASSERT_EQ(MP_DecodeExposureData(seen.data(), kProjectWidth, kProjectHeight, MP_SAVEMODE_WRITTEN), 0);
+    }
     SetThreads(c.threads, c.parallelJobs);
 
     // The single-file form, without the check block: raw or one qCompress stream.

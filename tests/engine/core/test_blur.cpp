@@ -537,7 +537,9 @@ TEST(BoxBlur, MapBlurOfTwoPassesInPlaceEqualsItsDefinition) {
                                                                     temp.data()),
                           MP_SUCCESS);
                 // (Without a pass to run, the destination is not written.)
-                if (std::min(k.R / 2, k.w - 1) >= 1) EXPECT_EQ(out, once);
+                if (std::min(k.R / 2, k.w - 1) >= 1) {
+                    EXPECT_EQ(out, once);
+                }
                 const int step = (k.R + 1) / 2;
                 same = in;
                 ASSERT_EQ(MP_MT_BlurUnsignedShortBufferKernelSize(k.R, 2, k.w, k.h, same.data(), same.data(), 2, 2),

@@ -336,7 +336,9 @@ TEST(DataFile, TheVerifierFindsWhatTheReaderRefusesWithoutDecoding) {
             QString error;
             const int rc = MP_VerifyDataFile(name, bytes, &error);
             EXPECT_EQ(rc == MP_SUCCESS, loads) << c.what << " form " << form << " " << error.toStdString();
-            if (rc != MP_SUCCESS) EXPECT_TRUE(error.startsWith(QString("v%1.dat").arg(form))) << error.toStdString();
+            if (rc != MP_SUCCESS) {
+                EXPECT_TRUE(error.startsWith(QString("v%1.dat").arg(form))) << error.toStdString();
+            }
         }
         WriteBytes(name, good);
     }
