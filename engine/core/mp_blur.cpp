@@ -506,6 +506,15 @@ void rowWorker(TaskFuncParams job) {
     }
 }
 
+// How many row bands the jobs of a 16-bit map pass take (1: column strips instead). Two jobs
+// writing beside each other in every row of the picture slow each other down (each core's
+// prefetches pull in the lines the other is writing), so where one strip covers the whole row
+// (`strips` when laid out for one job) each job takes a band of whole rows, provided the bands
+// are tall enough for the `edge` rows worked twice at each boundary to cost little.
+inline int mapRowBands(int jobs, int strips, int h, int edge) {
+    return jobs > 1 && strips == 1 && (long long)h >= 2LL * jobs * edge ? jobs : 1;
+}
+
 // Columns [c0, c1) of strip i of N, as the column stage splits them.
 inline void stripColumns(long long i, long long N, int w, int* c0, int* c1) {
     *c0 = (int)(i * w / N);
@@ -795,14 +804,10 @@ int fusedMapPasses(int r1, int r2, int w, int h, u16* img, MP_MapLoad load = nul
     p.r2 = r2;
     p.ring1 = std::min(h, 2 * r1 + 2);
     p.ring2 = std::min(h, 2 * r2 + 2);
-    // Two jobs writing beside each other in every row of the picture slow each other down (each
-    // core's prefetches pull in the lines the other is writing), so where the rings of a whole
-    // row fit one strip the jobs take bands of rows instead, each the whole row, when the bands
-    // are tall enough for the rows computed twice at their boundaries (pass 1's r2 rows either
-    // side) to cost little.
+    // Rows computed twice at the band boundaries: pass 1's r2 rows either side.
     p.keep = r1 + r2 + 2;
     fusedMapLayout(w, h, r1, r2, 1, &p.strips, &p.stripW, &p.perJob);
-    p.bands = jobs > 1 && p.strips == 1 && (long long)h >= 2LL * jobs * p.keep ? jobs : 1;
+    p.bands = mapRowBands(jobs, p.strips, h, p.keep);
     if (p.bands == 1) fusedMapLayout(w, h, r1, r2, jobs, &p.strips, &p.stripW, &p.perJob);
     size_t* marginAt = new (std::nothrow) size_t[p.strips];
     if (!marginAt) return MP_OUTOFMEMORY;
@@ -884,10 +889,8 @@ int mapStripPasses(const int* radii, int n, int w, int h, const u16* src, u16* d
         // In place the passes land in temp, dst, temp, ...
         u16* output = !inPlace || k % 2 == 1 ? dst : temp;
         size_t words;
-        // Jobs writing beside each other in every row slow each other down (see fusedMapPasses):
-        // bands of whole rows where one strip holds the ring and the bands are tall enough.
         mapStripLayout(w, h, radii[k], 1, &pass.strips, &pass.stripW, &pass.ringRows, &words);
-        pass.bands = jobs > 1 && pass.strips == 1 && (long long)h >= 2LL * jobs * (radii[k] + 1) ? jobs : 1;
+        pass.bands = mapRowBands(jobs, pass.strips, h, radii[k] + 1);
         if (pass.bands == 1) mapStripLayout(w, h, radii[k], jobs, &pass.strips, &pass.stripW, &pass.ringRows, &words);
         pass.in = input;
         pass.out = output;
