@@ -105,7 +105,9 @@ TEST(Languages, TheRealProgramShowsItselfInEnglishAndInFrench) {
         SetSystemLocale(installation, "en_US");
         installation.SetEnvironment("DISPLAY", display.Display());
         installation.SetEnvironment("QT_QPA_PLATFORM", "xcb");
-        if (QByteArray(language) == "fr_FR") ASSERT_EQ(installation.Run({"-InitializeAndExit", "-Lang_FR"}), 0);
+        if (QByteArray(language) == "fr_FR") {
+            ASSERT_EQ(installation.Run({"-InitializeAndExit", "-Lang_FR"}), 0);
+        }
 
         auto process = installation.Start({});
         QByteArray output;

@@ -497,7 +497,9 @@ TEST_F(CompareDock, ShowsTheBeforeAndAfterOfASmallPair) {
     EXPECT_EQ(qRed(right), 0);
     EXPECT_EQ(qBlue(right), 255);
     // Outside the fitted image the engine's background shows, not either image.
-    if (r.Y1() > 2) EXPECT_NE(image.pixel(r.X1() + 5, 0), left);
+    if (r.Y1() > 2) {
+        EXPECT_NE(image.pixel(r.X1() + 5, 0), left);
+    }
     dock.grab().save(QString(LUMORA_TEST_OUTPUT_DIR) + "/compare_dock.png");
 
     dock.FlipButton()->click();

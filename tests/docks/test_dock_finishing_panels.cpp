@@ -205,7 +205,9 @@ TEST(DockFinishingPanels, AccessorsAnswerThePluggedPanelsValues) {
     };
     for (const Case& c : cases) {
         PlugFixture f;
-        if (c.neutral >= 0.0f) EXPECT_FLOAT_EQ(c.read(*f.dock), c.neutral) << c.name;
+        if (c.neutral >= 0.0f) {
+            EXPECT_FLOAT_EQ(c.read(*f.dock), c.neutral) << c.name;
+        }
         c.change(f);
         EXPECT_NEAR(c.read(*f.dock), c.expected, 1e-6f) << c.name;
     }

@@ -168,7 +168,9 @@ TEST_F(LutArea, DamagedFileShowsAMessageAndKeepsTheCurrentLut) {
         EXPECT_EQ(area->m_iLUTSize, 5) << c.name;
         EXPECT_EQ(area->m_sLUTTitle, "Swap") << c.name;
         EXPECT_TRUE(std::equal(before.begin(), before.end(), area->m_fLUT.begin())) << c.name;
-        if (!messages.isEmpty()) EXPECT_TRUE(messages[0].contains(QString::fromLatin1(c.name) + ".cube")) << c.name;
+        if (!messages.isEmpty()) {
+            EXPECT_TRUE(messages[0].contains(QString::fromLatin1(c.name) + ".cube")) << c.name;
+        }
     }
     // A cancelled dialog changes nothing and asks nothing of the host.
     host.calls.clear();

@@ -585,8 +585,9 @@ TEST(OperatorControls, ShippedOperatorsGetOneSlotPerControl) {
             const PPParameter& a = fromControls.params[slot];
             const PPParameter& b = fromCatalogue.params[slot];
             EXPECT_EQ(a.eType, b.eType) << slot;
-            if (a.eType == ePOS || a.eType == eLINE || a.eType == eGEO || a.eType == eCOMBO)
+            if (a.eType == ePOS || a.eType == eLINE || a.eType == eGEO || a.eType == eCOMBO) {
                 for (int k = 0; k < PP_MAX_VALUES; ++k) ASSERT_EQ(a.pfValues[k], b.pfValues[k]) << slot << " " << k;
+            }
         }
     }
 }

@@ -72,7 +72,9 @@ TEST_F(PositionPicker, ChildrenByMode) {
         EXPECT_EQ(picker.spinBox(0) != nullptr, c.spinBoxes);
         EXPECT_EQ(picker.pipetteButton() && picker.pipetteButton()->isVisible(), c.pipette);
         EXPECT_EQ(picker.positionButton() && picker.positionButton()->isVisible(), c.position);
-        if (c.picture) EXPECT_EQ(picker.pictureLabel()->width(), HDRPositionPicker::pictureSide());
+        if (c.picture) {
+            EXPECT_EQ(picker.pictureLabel()->width(), HDRPositionPicker::pictureSide());
+        }
         float points[HDRPositionPicker::kFloatCount];
         picker.getPositions(points);
         EXPECT_TRUE(std::all_of(points, points + HDRPositionPicker::kFloatCount, [](float v) { return v == 0.0f; }));

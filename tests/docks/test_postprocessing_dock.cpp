@@ -339,7 +339,9 @@ TEST(PostProcessingDock, RemovingAsksWhenQueriesAreOnAndRecomputesOnlyForChecked
         EXPECT_EQ((int)f.pp.m_vOperators.size(), c.rowsAfter) << label;
         EXPECT_EQ(f.questions.size(), c.questions) << label;
         EXPECT_EQ(f.modifiedUpdates, c.modifiedUpdates) << label;
-        if (c.rowsAfter == 1) EXPECT_EQ(f.pp.m_vOperators[0].Kernel, "MP_calcPixelVignette") << label;
+        if (c.rowsAfter == 1) {
+            EXPECT_EQ(f.pp.m_vOperators[0].Kernel, "MP_calcPixelVignette") << label;
+        }
         EXPECT_EQ(d.stackActive().size(), f.rows()) << label;
     }
 }

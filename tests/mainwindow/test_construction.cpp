@@ -416,8 +416,9 @@ TEST_F(ConstructionTest, PanoramaAndCompareWindowCommands) {
     EXPECT_TRUE(opened);
     EXPECT_FALSE(m_pWindow->m_pPanoramaView->isVisible());
     EXPECT_EQ(m_pWindow->m_pPanoramaView->timer(), nullptr);
-    if (m_pWindow->m_pHDRStatistic)
+    if (m_pWindow->m_pHDRStatistic) {
         EXPECT_EQ(m_pWindow->m_pHDRStatistic->Value("m_iPanoramaViewerOpened"), before + 1);
+    }
 
     auto* magnifier = m_pWindow->m_pPostProcessingDockWidget->findChild<PPMagnifierPanel*>();
     ASSERT_NE(magnifier, nullptr);

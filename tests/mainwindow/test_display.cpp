@@ -182,7 +182,9 @@ TEST(MainWindowDisplay, RealTimeAndEditKinds) {
         EXPECT_EQ(window->m_pImagePreview->pixmap().size() != QSize(8, 8), c.computed);
         EXPECT_EQ(tile->m_pResetButton->isEnabled(), c.tileButtons);
         EXPECT_EQ(pp->m_bPanelModified, c.panelFlagAfter);
-        if (!c.realTime) EXPECT_TRUE(window->m_pImagePreview->isRefreshEnabled());
+        if (!c.realTime) {
+            EXPECT_TRUE(window->m_pImagePreview->isRefreshEnabled());
+        }
         EXPECT_EQ(HDRMainWindow::busyCount(), 0);
     }
     pp->m_bModified = pp->m_bPanelModified = pp->m_bForceUpdate = false;

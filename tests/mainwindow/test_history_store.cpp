@@ -339,7 +339,9 @@ TEST_F(HistoryStoreTest, EntryLabelsAndDefaultsForMissingKeys) {
         EXPECT_EQ(CHistoryStore::entryWidth(file), c.width) << c.n;
         EXPECT_EQ(CHistoryStore::entryHeight(file), c.height) << c.n;
         EXPECT_EQ(CHistoryStore::entryProjectPath(file), c.projectPath) << c.n;
-        if (c.n != 9) EXPECT_EQ(CHistoryStore::entryImageCount(file), c.images) << c.n;
+        if (c.n != 9) {
+            EXPECT_EQ(CHistoryStore::entryImageCount(file), c.images) << c.n;
+        }
     }
     // Entry 9 states "Images" 0; a written value wins over the default of 1.
     EXPECT_EQ(CHistoryStore::entryImageCount(store.entryFile(9)), 0);

@@ -203,7 +203,9 @@ TEST_F(PreviewCommands, GeometryButtonsTransformTheSeries) {
         }
         EXPECT_EQ(preview->imageSize(), QSize(nw, nh)) << c.name;
         EXPECT_EQ(Shown(), series->CreatePixmap(-1, -1).toImage()) << c.name;
-        if (statistic) EXPECT_EQ(statistic->Value(c.counter), counted + 1) << c.name;
+        if (statistic) {
+            EXPECT_EQ(statistic->Value(c.counter), counted + 1) << c.name;
+        }
     }
 }
 

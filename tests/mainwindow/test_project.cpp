@@ -267,7 +267,9 @@ TEST_F(ProjectFiles, PresetsDockStateTravelsWithTheProject) {
 
     ASSERT_TRUE(Reopen()) << m_pWindow->lastProjectError().toStdString();
     EXPECT_TRUE(dock->presetGroupBox(2)->m_bCalculated || dock->presetGroupBox(2)->isHighlighted());
-    if (m_pWindow->isPostProcessingMode()) EXPECT_EQ(dock->selectedPresetGroupBox(), dock->presetGroupBox(2));
+    if (m_pWindow->isPostProcessingMode()) {
+        EXPECT_EQ(dock->selectedPresetGroupBox(), dock->presetGroupBox(2));
+    }
     EXPECT_EQ(dock->presetGroupBox(1)->postProcessing()->m_sDisplayName, "Geändert im Projekt");
     EXPECT_TRUE(dock->presetGroupBox(1)->m_pResetButton->isEnabled());
     // The reset of the next project reads the preset's own file again.
@@ -713,7 +715,9 @@ TEST_F(ProjectFiles, SaveQuestionDecidesWhetherTheResetGoesOn) {
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(m_pWindow->m_pExposureSeries == nullptr, c.resets);
         EXPECT_EQ(QFileInfo::exists(m_sPath), c.written);
-        if (c.written) EXPECT_TRUE(QSettings(m_sPath, QSettings::IniFormat).value("VideoIsLoaded").toBool());
+        if (c.written) {
+            EXPECT_TRUE(QSettings(m_sPath, QSettings::IniFormat).value("VideoIsLoaded").toBool());
+        }
         if (!c.resets) {
             EXPECT_EQ(m_pWindow->m_sVideoFilePath, QString("/videos/a.mp4"));
             EXPECT_EQ(m_pWindow->m_sProjectPath, m_sPath);

@@ -447,7 +447,9 @@ TEST_F(WebAnimation, FramesMadeBesideTheWriter) {
             frames.Start(result.data(), before.data());
             for (int k = 0; k < 3; ++k) ASSERT_NE(frames.Wait(k), nullptr);
             frames.Stop();
-            if (threads > 1) EXPECT_EQ(frames.Wait(5), nullptr) << "after Stop";
+            if (threads > 1) {
+                EXPECT_EQ(frames.Wait(5), nullptr) << "after Stop";
+            }
             MP_UI_SetAbort(1);
             frames.Start(result.data(), before.data());
             EXPECT_EQ(frames.Wait(0), nullptr) << "with the abort flag up";

@@ -262,7 +262,9 @@ TEST(ExposureExif, FilesWithoutMetadataOrUnreadableLeaveMapsEmpty) {
         EXPECT_TRUE(e.m_bExifLoaded);
         EXPECT_EQ(e.m_iISO, -1);
         // FreeImage reports its default of 72 dpi for a PNG that states none.
-        if (path == pngPath) EXPECT_EQ(e.m_iDpiX, 72);
+        if (path == pngPath) {
+            EXPECT_EQ(e.m_iDpiX, 72);
+        }
     }
     // Read once: a file that appears later is not read until the exposure is reloaded.
     CExposure late;

@@ -145,7 +145,9 @@ TEST_F(ProtectMask, OneBlockTypesRunTheirKernelWithItsValues) {
             EXPECT_TRUE(call.sameBuffer);
             const Params& p = call.params;
             for (const Slider& s : c.values) EXPECT_FLOAT_EQ(p.p[s.k][s.i], s.v) << "P" << s.k << "[" << s.i << "]";
-            if (c.smoothSlot >= 0) EXPECT_FLOAT_EQ(p.p[c.smoothSlot][0], 0.37f);
+            if (c.smoothSlot >= 0) {
+                EXPECT_FLOAT_EQ(p.p[c.smoothSlot][0], 0.37f);
+            }
             EXPECT_FLOAT_EQ(p.p[c.showSlot][0], show ? 1.0f : 0.0f);
             EXPECT_FLOAT_EQ(p.p[c.blendSlot][0], 0.0f);
             EXPECT_FLOAT_EQ(p.p[c.blendSlot][1], 100.0f);

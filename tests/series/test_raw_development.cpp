@@ -297,8 +297,12 @@ TEST(RawDevelopment, SettingsAreSetDuringTheChainAndRestoredOnEveryPath) {
         const int rc = s.series.CalcRAWAdjustOnBuffer(&b, kRawW, kRawH, src.data(), path == 3 ? nullptr : dst.data(), -1,
                                                       0.0f, 1.0f, 1.0f);
         EXPECT_EQ(rc == MP_SUCCESS, path == 0) << path;
-        if (path == 1) EXPECT_EQ(rc, MP_OUTOFMEMORY);
-        if (path == 2) EXPECT_EQ(rc, MP_ABORTED);
+        if (path == 1) {
+            EXPECT_EQ(rc, MP_OUTOFMEMORY);
+        }
+        if (path == 2) {
+            EXPECT_EQ(rc, MP_ABORTED);
+        }
         EXPECT_EQ(rec.calls.size(), path == 0 ? 2u : path == 3 ? 0u : 1u) << path;
         for (const RawCall& c : rec.calls) {
             EXPECT_EQ(c.debugDuring, 0);
@@ -637,7 +641,9 @@ TEST(RawDevelopment, LuminanceReferenceIsRefreshedBeforeAndTwiceDuringAnActiveCh
         SetSeriesHost(nullptr);
         EXPECT_EQ(host.fromImage, c.fromImage) << c.smart;
         EXPECT_EQ(host.fixed, c.fixed) << c.smart;
-        if (c.fromImage) EXPECT_EQ(host.lastImage, dst.data());
+        if (c.fromImage) {
+            EXPECT_EQ(host.lastImage, dst.data());
+        }
     }
     SeriesProgramOptions().m_bSmartColorspace = savedSmart;
 }

@@ -124,7 +124,9 @@ TEST(Histogram, SamplingStride) {
             const u32 p = view[(size_t)y * vw + vw - 1];
             EXPECT_TRUE(p == kHistBackground || p == kHistGrid) << y;
         }
-        if (c.w > 1) EXPECT_EQ(view[(size_t)(vh - 3) * vw + 0], WidgetGrey(0));  // row 27 is off the grid
+        if (c.w > 1) {
+            EXPECT_EQ(view[(size_t)(vh - 3) * vw + 0], WidgetGrey(0));  // row 27 is off the grid
+        }
         auto light = GridImage(c.w, c.h, c.sx, c.sy, 65535, 0);
         ASSERT_EQ(MP_UI_RenderHistogram(light.data(), view.data(), vw, c.w, c.h, vw, vh, 1, 0, 0, 0, 0, 1), 0);
         EXPECT_EQ(view[(size_t)(vh - 3) * vw + vw - 1], WidgetGrey((int)((float)(vw - 1) / vw * 255.0f)));

@@ -256,7 +256,9 @@ TEST_F(OpenCL, BWPointMatchesCpuWholeAndStriped) {
         Image reference(kStripeW, kStripeH);
         Params q = p;
         ASSERT_EQ(MP_calcPixelbwpoint(kStripeW, kStripeH, src.data(), reference.data(), 6, 6, &q), 0);
-        if (!(r.hi > r.lo)) EXPECT_EQ(maxDiff(src, reference), 0);
+        if (!(r.hi > r.lo)) {
+            EXPECT_EQ(maxDiff(src, reference), 0);
+        }
 
         MP_UI_SetMaxMemAllocSize(MP_CALCMODE_OPENCL_CPU, deviceBytes);
         Image whole(kStripeW, kStripeH);

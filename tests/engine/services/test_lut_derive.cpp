@@ -51,7 +51,9 @@ TEST_F(LutDeriveTest, HaldIdentityImagesHaveTheirSizesCornersAndRamps) {
             }
             ++k;
         }
-        if (k == 2) EXPECT_TRUE(img[0] == img[1]) << c.side;
+        if (k == 2) {
+            EXPECT_TRUE(img[0] == img[1]) << c.side;
+        }
     }
     std::vector<u16> small(27 * 27 * 3, 5);
     EXPECT_EQ(MP_FillHaldIdentity(1, small.data()), MP_NORESOLUTION);
@@ -85,7 +87,9 @@ TEST_F(LutDeriveTest, IdentityHaldImagesReadBackAsTheIdentityTable) {
                         }
                     }
             EXPECT_LE(worst, 1.0f / 65535.0f + 1e-6f) << side;
-            if (n < 64) EXPECT_EQ(table[(size_t)n * n * n * 3], -7.0f) << "nothing behind the table";
+            if (n < 64) {
+                EXPECT_EQ(table[(size_t)n * n * n * 3], -7.0f) << "nothing behind the table";
+            }
         }
     }
 }

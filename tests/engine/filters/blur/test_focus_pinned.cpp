@@ -84,7 +84,9 @@ TEST_F(FocusPinned, OutputsEqualTheRecordedOnesOnEveryPath) {
         char line[64];
         std::snprintf(line, sizeof line, "    0x%016llxull,  // %s\n", (unsigned long long)hash, pc.name);
         table += line;
-        if (recorded) EXPECT_EQ(hash, kFocusPinHashes[k]) << pc.name;
+        if (recorded) {
+            EXPECT_EQ(hash, kFocusPinHashes[k]) << pc.name;
+        }
     }
     if (!recorded) ADD_FAILURE() << "record these hashes in kFocusPinHashes:\n" << table;
 }

@@ -238,7 +238,9 @@ TEST_F(NLM, ColourSharpenClampsPerChannel) {
         const std::vector<u16> out = RunDriver(MP_calcPixelHDSharpen, w, h, src, p);
         EXPECT_EQ(out[centre + c.channel], c.expected) << c.channel;
         for (int k = 0; k < 3; ++k)
-            if (k != c.channel) EXPECT_NEAR(out[centre + k], NlmRoundTrip(c.flat), 1) << c.channel << " " << k;
+            if (k != c.channel) {
+                EXPECT_NEAR(out[centre + k], NlmRoundTrip(c.flat), 1) << c.channel << " " << k;
+            }
         // The same pixel under opacity and a region goes through the blend, which clamps as well.
         p.p[3][1] = 60.0f;
         const std::vector<u16> mixed = RunDriver(MP_calcPixelHDSharpen, w, h, src, p);

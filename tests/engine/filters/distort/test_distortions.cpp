@@ -252,7 +252,9 @@ TEST_F(Distort, RunByNameThroughTheDispatcherAndTheManager) {
                                                            1.0f, 1, 1),
                   MP_SUCCESS)
             << d.name;
-        if (MP_IsKernelActive(d.name, &p)) EXPECT_EQ(b, direct) << d.name;
+        if (MP_IsKernelActive(d.name, &p)) {
+            EXPECT_EQ(b, direct) << d.name;
+        }
     }
 }
 

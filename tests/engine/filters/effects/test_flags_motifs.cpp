@@ -134,7 +134,9 @@ TEST_F(FlagsMotifs, StretchAndCoverFit) {
                 else if ((t.blackColumn ? x : y) > 1) restWhite = restWhite && g >= 65534;
             }
         EXPECT_EQ(black, t.edgeShows);
-        if (!t.edgeShows) EXPECT_TRUE(restWhite);
+        if (!t.edgeShows) {
+            EXPECT_TRUE(restWhite);
+        }
     }
 }
 

@@ -176,7 +176,9 @@ TEST_F(Kaleidoscope, FailingContrastStepReturnsItsError) {
         MP_KernelProgressId = -1;
         EXPECT_EQ(rc, MP_ABORTED);
         EXPECT_EQ(img, src);
-        if (!inPlace) EXPECT_EQ(out, std::vector<u16>(src.size(), 7));
+        if (!inPlace) {
+            EXPECT_EQ(out, std::vector<u16>(src.size(), 7));
+        }
     }
 }
 
@@ -239,7 +241,9 @@ TEST_F(Kaleidoscope, OrnamentMirroredAndRepeatable) {
                 covered += v > 0;
                 ASSERT_EQ(v, KaleidoGreen(eight, t.w, t.w - 1 - x, y));
                 ASSERT_EQ(v, KaleidoGreen(eight, t.w, x, t.h - 1 - y));
-                if (t.w == t.h) ASSERT_EQ(v, KaleidoGreen(eight, t.w, y, x));
+                if (t.w == t.h) {
+                    ASSERT_EQ(v, KaleidoGreen(eight, t.w, y, x));
+                }
             }
         EXPECT_GT(covered, 0);
         EXPECT_LT(covered, t.w * t.h);

@@ -319,7 +319,9 @@ TEST_F(PointColour, RunByName) {
                                                            1.0f, 1, 1),
                   MP_SUCCESS)
             << k.name;
-        if (MP_IsKernelActive(k.name, &k.p)) EXPECT_LE(MaxDiff(b, direct), 1) << k.name;
+        if (MP_IsKernelActive(k.name, &k.p)) {
+            EXPECT_LE(MaxDiff(b, direct), 1) << k.name;
+        }
     }
 }
 

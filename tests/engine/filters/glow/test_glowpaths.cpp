@@ -141,8 +141,9 @@ TEST_F(GlowPaths, PreviewFactorZeroIsGuarded) {
         const std::vector<u16> a = RunDriver(g.driver, w, h, src, zero, &rc);
         EXPECT_EQ(rc, MP_SUCCESS);
         for (u16 v : a) ASSERT_NE(v, 7);
-        if (std::string(g.name) == "MP_calcPixelFire" || std::string(g.name) == "MP_calcPixelSmoke")
+        if (std::string(g.name) == "MP_calcPixelFire" || std::string(g.name) == "MP_calcPixelSmoke") {
             EXPECT_EQ(a, RunDriver(g.driver, w, h, src, tiny));
+        }
     }
 }
 

@@ -105,11 +105,14 @@ TEST_F(Masks, BlurPassesFollowTheRadius) {
         std::vector<u16> a = src, b = src, ea = src, eb = src;
         ASSERT_EQ(MP_BlurMask(a.data(), w, h, c.radius), MP_SUCCESS);
         ASSERT_EQ(MP_BlurMaskWithBuffer(b.data(), w, h, c.radius, work.data()), MP_SUCCESS);
-        if (c.R) ASSERT_EQ(MP_MT_BlurUnsignedShortBufferKernelSize(c.R, c.n, w, h, ea.data(), ea.data(), 2, 2), 0);
-        if (c.Rb)
+        if (c.R) {
+            ASSERT_EQ(MP_MT_BlurUnsignedShortBufferKernelSize(c.R, c.n, w, h, ea.data(), ea.data(), 2, 2), 0);
+        }
+        if (c.Rb) {
             ASSERT_EQ(MP_MT_BlurUnsignedShortBufferKernelSizeEx(c.Rb, c.nb, w, h, eb.data(), eb.data(), 2, 2,
                                                                 work.data()),
                       0);
+        }
         EXPECT_EQ(a, ea) << c.radius;
         EXPECT_EQ(b, eb) << c.radius;
     }

@@ -81,7 +81,9 @@ TEST_F(Painting, OilWindowWithoutSampleKeepsThePixel) {
         int rc = 1;
         const std::vector<u16> out = RunDriver(MP_calcPixelOilpaint, 2, 1, one, Oil(0.0f, 4), &rc);
         EXPECT_EQ(rc, MP_SUCCESS);
-        if (!pano) EXPECT_EQ(out, one);
+        if (!pano) {
+            EXPECT_EQ(out, one);
+        }
         rc = 1;
         RunDriver(MP_calcPixelOilpaint, 1, 2, one, Oil(0.0f, 4), &rc);
         EXPECT_EQ(rc, MP_SUCCESS);

@@ -114,7 +114,9 @@ TEST_F(RegionPaint, MatchesTheRecursiveFill) {
         const std::vector<u16> expected = ref.run(limit, c.sharpness * 0.6f * 65535.0f);
         EXPECT_EQ(RunDriver(MP_calcPixelPainting, c.w, c.h, src, RegionPaintParams(c.brush, c.sharpness)), expected)
             << c.w << "x" << c.h;
-        if (c.sharpness > 0.0f) EXPECT_NE(expected, src);
+        if (c.sharpness > 0.0f) {
+            EXPECT_NE(expected, src);
+        }
     }
 }
 

@@ -190,7 +190,9 @@ TEST_F(SceneLightWater, RainbowRowsBelowItsCentreNeverChange) {
                 EXPECT_LE(MaxDiff(got, below), 1);
             else
                 EXPECT_EQ(got, below);
-            if (arc[0] < arc[1]) EXPECT_NE(out, src);
+            if (arc[0] < arc[1]) {
+                EXPECT_NE(out, src);
+            }
         }
     }
 }

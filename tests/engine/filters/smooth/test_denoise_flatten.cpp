@@ -116,7 +116,9 @@ TEST_F(DeNoiseFlattenRecover, RestoreContract) {
         MP_UI_SetAbort(0);
         MP_SetProgressSink(nullptr);
         MP_KernelProgressId = -1;
-        if (rc != MP_SUCCESS) EXPECT_EQ(mid, cor);
+        if (rc != MP_SUCCESS) {
+            EXPECT_EQ(mid, cor);
+        }
     }
 }
 

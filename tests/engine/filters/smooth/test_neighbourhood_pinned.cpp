@@ -163,8 +163,9 @@ TEST_F(NeighbourhoodPinned, OutputsEqualTheRecordedOnesOnOneAndEightThreads) {
             ASSERT_EQ(rc, MP_SUCCESS);
             EXPECT_EQ(single, eight) << kPinnedKernels[k].name << " case " << ci << ": grouped sums must equal per pixel";
             const uint64_t hash = pinnedHash(eight);
-            if (recorded)
+            if (recorded) {
                 EXPECT_EQ(hash, kPinnedHashes[k][ci]) << kPinnedKernels[k].name << " case " << ci;
+            }
             std::snprintf(line, sizeof line, "0x%016llxull%s", (unsigned long long)hash, ci + 1 < kPinnedCaseCount ? ", " : "},  // ");
             table += line;
         }

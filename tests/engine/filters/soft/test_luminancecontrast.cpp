@@ -85,7 +85,9 @@ TEST_F(LuminanceContrast, ReadsTheDestinationAndKeepsTheContract) {
         MP_UI_SetAbort(0);
         MP_SetProgressSink(nullptr);
         MP_KernelProgressId = -1;
-        if (raised && rc != MP_SUCCESS) EXPECT_EQ(late, img);
+        if (raised && rc != MP_SUCCESS) {
+            EXPECT_EQ(late, img);
+        }
         SetThreads(8);
     }
     Params q = LuminanceContrastParams();

@@ -307,8 +307,9 @@ TEST_F(LightPins, EveryKernelKeepsItsSamples) {
                     const std::vector<u16> out = RunDriver(k.d, kLightPinW, kLightPinH, src, p, &rc);
                     ASSERT_EQ(rc, MP_SUCCESS);
                     const uint64_t h = PinSampleHash(out);
-                    if (round == 0)
+                    if (round == 0) {
                         EXPECT_EQ(PinSampleHash(RunDriverInPlace(k.d, kLightPinW, kLightPinH, src, p)), h);
+                    }
                     if (!have) first = h, have = true;
                     EXPECT_EQ(h, first) << threads << " threads, run " << run << ", round " << round;
                 }

@@ -113,8 +113,12 @@ TEST_F(Overlays, VignetteCases) {
         for (int x = 0; x < w; ++x)
             for (int c = 0; c < 3; ++c) {
                 const size_t i = ((size_t)y * w + x) * 3 + c;
-                if (x < w / 2 - 2) ASSERT_EQ(out[i], 0) << x;
-                if (x > w / 2 + 2) ASSERT_NEAR(out[i], src[i] * (1.0f - 2.0f * (1.0f - 65280.0f / 65535.0f)), 1.0f);
+                if (x < w / 2 - 2) {
+                    ASSERT_EQ(out[i], 0) << x;
+                }
+                if (x > w / 2 + 2) {
+                    ASSERT_NEAR(out[i], src[i] * (1.0f - 2.0f * (1.0f - 65280.0f / 65535.0f)), 1.0f);
+                }
             }
     // Strength -100 % on black: three times brighter, clamped.
     OverlayFill(240, 8, 8, [](int, int, int) { return 0; });

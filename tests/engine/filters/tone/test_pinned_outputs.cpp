@@ -233,7 +233,9 @@ TEST(PinnedOutputs, PointAndGrainFiltersKeepTheirSamples) {
     const std::vector<PinCase> cases = PinCases();
     const bool print = std::getenv("LUMORA_PRINT_PINS") != nullptr;
     const size_t pinned = sizeof(kPinned) / sizeof(kPinned[0]);
-    if (!print) ASSERT_EQ(pinned, cases.size());
+    if (!print) {
+        ASSERT_EQ(pinned, cases.size());
+    }
     // The hashes of the first thread count; every other count must give the same.
     std::vector<uint64_t> first(cases.size());
     bool firstRun = true;
