@@ -935,6 +935,90 @@ void columnWorker(TaskFuncParams job) {
                     b->sums + (size_t)c0 * K::nch, Norm(b->r));
 }
 
+// One pass of an integer kind in row bands, one per job: each job walks its band of whole rows,
+// blurring input row y + r + 1 across into its own ring of min(h, 2r + 2) rows just before output
+// row y needs it, and starts its column sums from the clamped window at its first row (integer
+// sums are exact, so they equal the sums carried down from row 0). A job then reads back only the
+// ring rows it wrote itself, no two jobs write beside each other in a row, the ring stays in the
+// core's caches and the pass is one run on the pool. In place, the rows within r + 1 of a band
+// boundary are kept before the run: the neighbouring job overwrites them while this one still
+// needs them.
+template <class K>
+struct BandPass {
+    using E = typename K::E;
+    using S = typename K::S;
+    const E* in;
+    E* out;
+    int w, h, r;
+    int bands;
+    int ringRows;
+    size_t ringElems;  // elements of one job's ring
+    E* rings;
+    size_t sumElems;   // per job: column sums (w x nch), then one row of running sums
+    S* sums;
+    int keep;          // rows kept either side of a boundary (in place), else 0
+    E* kept;           // per boundary b (the first row B of band b + 1): rows [B - keep, B + keep)
+    int bandStart(int b) const { return (int)((long long)b * h / bands); }
+    // Input row y as it was before the run, for the job of band `band` (rows [y0, y1)): its own
+    // rows from the input (each read before the job writes it), the others from the rows kept.
+    const E* inputRow(int y, int y0, int y1, int band) const {
+        const size_t rowLen = (size_t)w * K::stride;
+        if (!kept || (y >= y0 && y < y1)) return in + (size_t)y * rowLen;
+        const int b = y < y0 ? band - 1 : band;
+        return kept + ((size_t)b * 2 * keep + (size_t)(y - (bandStart(b + 1) - keep))) * rowLen;
+    }
+};
+
+// Keeps the rows around every band boundary, rows [ystart, yend) of all boundaries' blocks.
+template <class K>
+void bandKeepWorker(TaskFuncParams job) {
+    const BandPass<K>* p = static_cast<const BandPass<K>*>(job.context);
+    const size_t rowLen = (size_t)p->w * K::stride;
+    const u32 per = 2 * (u32)p->keep;
+    for (u32 i = job.ystart; i < job.yend; ++i) {
+        const int b = (int)(i / per), y = p->bandStart(b + 1) - p->keep + (int)(i % per);
+        if (y >= 0 && y < p->h)
+            std::memcpy(p->kept + (size_t)i * rowLen, p->in + (size_t)y * rowLen, rowLen * sizeof(typename K::E));
+    }
+}
+
+template <class K>
+void bandWorker(TaskFuncParams job) {
+    using E = typename K::E;
+    using S = typename K::S;
+    const BandPass<K>* p = static_cast<const BandPass<K>*>(job.context);
+    const int w = p->w, h = p->h, r = p->r, band = (int)job.jobindex;
+    const int y0 = p->bandStart(band), y1 = p->bandStart(band + 1);
+    constexpr int st = K::stride, n = K::nch;
+    const size_t rowLen = (size_t)w * st;
+    const Norm nm(r);
+    const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    E* ring = p->rings + (size_t)band * p->ringElems;
+    S* C = p->sums + (size_t)band * p->sumElems;
+    S* rs = C + (size_t)w * n;
+    auto slot = [&](int row) { return ring + (size_t)(row % p->ringRows) * rowLen; };
+    auto across = [&](int y) { rowClamp<K>(p->inputRow(y, y0, y1, band), slot(y), w, r, nm, rs, wide); };
+    for (int y = std::max(y0 - r, 0); y <= std::min(y0 + r, h - 1); ++y) across(y);
+    if (y0 > 0) {
+        // The sums of row y0 from its clamped window: rows [a, b], the first and last rows repeated
+        // as often as the window reaches past them (the first band's come from columnsClamp).
+        const int a = std::max(y0 - r, 0), b = std::min(y0 + r, h - 1);
+        const S before = (S)std::max(r - y0, 0), after = (S)std::max(y0 + r - (h - 1), 0);
+        auto addRow = [&](const E* row, S times) {
+            for (int k = 0; k < w; ++k)
+                for (int c = 0; c < n; ++c) C[k * n + c] += times * (S)row[k * st + K::ch[c]];
+        };
+        std::fill(C, C + (size_t)w * n, (S)0);
+        if (before > 0) addRow(slot(0), before);
+        if (after > 0) addRow(slot(h - 1), after);
+        for (int y = a; y <= b; ++y) addRow(slot(y), 1);
+    }
+    for (int y = y0; y < y1; ++y) {
+        if (y + r + 1 <= h - 1) across(y + r + 1);
+        columnsClamp<K>(ring, (size_t)p->ringRows, p->out, w, h, r, 0, w, y, y + 1, C, nm);
+    }
+}
+
 // Staged runner: the stages before the first write into the destination may be aborted (the
 // destination then stays as it was); from the first write on, every stage runs to its end.
 class Stages {
@@ -972,6 +1056,79 @@ public:
 private:
     bool committed_ = false;
 };
+
+// The passes firstPass..lastActive of an integer kind as BandPass runs in `bands` row bands (1:
+// the whole picture as one band on one job); the same samples as the row and column stages.
+// Passes before the first write into dst may be aborted; from it on the run completes.
+template <class K>
+int bandPasses(const Schedule& sch, int firstPass, int lastActive, int maxR, int bands, int w, int h,
+               const typename K::E* src, typename K::E* dst, typename K::E* callerTemp, int* ran) {
+    using E = typename K::E;
+    using S = typename K::S;
+    const size_t rowLen = (size_t)w * K::stride;
+    int active = 0;
+    for (int k = firstPass; k <= lastActive; ++k) active += sch.at(k, w, K::integer) > 0;
+    // Every pass after the first reads dst, as does the first in place.
+    const bool anyInPlace = src == dst || active > 1;
+    const int maxRing = std::min(h, 2 * maxR + 2);
+    const size_t keptRows = bands > 1 && anyInPlace ? (size_t)(bands - 1) * 2 * (size_t)(maxR + 1) : 0;
+    const size_t ringElems = (size_t)maxRing * rowLen;
+    const size_t ringsAndKept = (size_t)bands * ringElems + keptRows * rowLen;
+    // A caller's temporary (a whole image) holds the rings and kept rows when they fit.
+    const bool inTemp = callerTemp && (size_t)bands * maxRing + keptRows <= (size_t)h;
+    E* block = inTemp ? callerTemp : new (std::nothrow) E[ringsAndKept];
+    BandPass<K> pass{};
+    pass.sumElems = (size_t)w * K::nch + rowLen;
+    S* sums = block ? new (std::nothrow) S[(size_t)bands * pass.sumElems] : nullptr;
+    auto release = [&] {
+        if (!inTemp) delete[] block;
+        delete[] sums;
+    };
+    if (!block || !sums) {
+        release();
+        return MP_OUTOFMEMORY;
+    }
+    pass.w = w;
+    pass.h = h;
+    pass.bands = bands;
+    pass.ringElems = ringElems;
+    pass.rings = block;
+    pass.sums = sums;
+    TaskFuncParams t{};
+    t.context = &pass;
+    bool committed = false;
+    int rc = MP_SUCCESS;
+    for (int k = firstPass; k <= lastActive && rc == MP_SUCCESS; ++k) {
+        const int r = sch.at(k, w, K::integer);
+        if (r < 1) continue;
+        pass.r = r;
+        pass.ringRows = std::min(h, 2 * r + 2);
+        pass.in = *ran == 0 ? src : dst;
+        pass.out = dst;
+        pass.keep = r + 1;
+        pass.kept = bands > 1 && pass.in == dst ? block + (size_t)bands * ringElems : nullptr;
+        if (pass.kept) {
+            const int rows = (bands - 1) * 2 * pass.keep;
+            if (committed) {
+                MP_RunBandsComplete(bandKeepWorker<K>, t, rows);
+            } else {
+                rc = MP_RunBands(bandKeepWorker<K>, t, rows, 1, 0, false);
+                if (rc != MP_SUCCESS) break;
+            }
+        }
+        if (!committed) {
+            if (MP_UI_GetAbort()) {
+                rc = MP_ABORTED;
+                break;
+            }
+            committed = true;
+        }
+        MP_RunBandsComplete(bandWorker<K>, t, bands, 1, bands);
+        ++*ran;
+    }
+    release();
+    return rc;
+}
 
 // Output rows of one column stage. The horizontal pass runs ahead of the vertical one by the
 // radius, so the horizontally blurred rows live in a ring of stripe + 2r + 2 rows instead of a
@@ -1019,6 +1176,14 @@ int blurPasses(const Schedule& sch, bool chain, int w, int h, const typename K::
                 return rc;
             }
         }
+    }
+    if constexpr (K::integer) {
+        // Row bands where each is at least 2(r + 1) rows tall (so a band's window reaches into its
+        // neighbours only), one band on one job; otherwise the row and column stages below.
+        const int jobs = MP_BandJobs();
+        const int bands = (int)std::min<long long>(jobs, h / (2LL * (maxR + 1)));
+        if (jobs == 1 || bands >= 2)
+            return bandPasses<K>(sch, firstPass, lastActive, maxR, std::max(bands, 1), w, h, src, dst, callerTemp, ran);
     }
     const size_t rowLen = (size_t)w * K::stride;
     // A caller's temporary (a whole image) holds the ring too: its first rows stay in the cache.
