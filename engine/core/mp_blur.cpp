@@ -139,6 +139,82 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) int normaliseRGB48
 }
 #pragma GCC diagnostic pop
 
+// (The intrinsics' undefined pass-through vectors again.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+// Room a job needs for rowRGB48Avx512 at radius r: the padded row (16-bit samples) and its prefix
+// sums (32-bit), in 32-bit words.
+inline size_t rgb48RowWords(int w, int r) {
+    const size_t n = ((size_t)w + 2 * (size_t)r) * 3;
+    return (n + 64) / 2 + (n + 3 + 64);
+}
+
+// KindRGB48's row pass with AVX-512 (1 <= r <= w - 1), the same samples as rowClamp: the row
+// padded with r copies of its first and last pixel, the prefix sums of each channel over the
+// padded row (exact modulo 2^32; a window's sum, below 2^31, is the difference of two), then
+// each window's difference normalised as normaliseRGB48x16 does. `work` has rgb48RowWords.
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void rowRGB48Avx512(const u16* v, u16* out, int w,
+                                                                                int r, double wt, u32* work) {
+    const size_t n = ((size_t)w + 2 * (size_t)r) * 3;
+    u32* pre = work;
+    u16* pad = reinterpret_cast<u16*>(work + n + 3 + 64);
+    for (size_t i = 0; i < (size_t)r * 3; ++i) pad[i] = v[i % 3];
+    std::memcpy(pad + (size_t)r * 3, v, (size_t)w * 3 * sizeof(u16));
+    const u16* lastPx = v + (size_t)(w - 1) * 3;
+    u16* right = pad + ((size_t)r + w) * 3;
+    for (size_t i = 0; i < (size_t)r * 3; ++i) right[i] = lastPx[i % 3];
+    // pre[j + 3] = the sum of the padded samples j, j - 3, j - 6, ... (one channel); pre[0..2] = 0.
+    const __m512i zero = _mm512_setzero_si512();
+    // Lane i of a piece continues the channel of lane 13 + i mod 3 of the piece before.
+    const __m512i carryIdx = _mm512_setr_epi32(13, 14, 15, 13, 14, 15, 13, 14, 15, 13, 14, 15, 13, 14, 15, 13);
+    __m512i prev = zero;
+    pre[0] = pre[1] = pre[2] = 0;
+    for (size_t j = 0; j < n; j += 16) {
+        const __mmask16 lanes = n - j >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << (n - j)) - 1u);
+        __m512i x = _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, pad + j));
+        x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 13));
+        x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 10));
+        x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 4));
+        prev = _mm512_add_epi32(x, _mm512_permutexvar_epi32(carryIdx, prev));
+        _mm512_storeu_si512(pre + 3 + j, prev);
+    }
+    // Output sample i (pixel x, channel c) sums padded samples i .. i + 6r: pre[i + 6r + 3] - pre[i].
+    const __m512d k = _mm512_set1_pd(wt);
+    const __m512i top = _mm512_set1_epi32(65535);
+    const size_t m = (size_t)w * 3, span = 6 * (size_t)r + 3;
+    for (size_t i = 0; i < m; i += 16) {
+        const __mmask16 lanes = m - i >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << (m - i)) - 1u);
+        const __m512i sum = _mm512_sub_epi32(_mm512_maskz_loadu_epi32(lanes, pre + i + span),
+                                             _mm512_maskz_loadu_epi32(lanes, pre + i));
+        const __m256i lo = _mm512_cvttpd_epi32(_mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_castsi512_si256(sum)), k));
+        const __m256i hi = _mm512_cvttpd_epi32(_mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(sum, 1)), k));
+        const __m512i o = _mm512_min_epi32(_mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1), top);
+        _mm256_mask_storeu_epi16(out + i, lanes, _mm512_cvtepi32_epi16(o));
+    }
+}
+
+// KindRGB48's column step with AVX-512 over n samples: out = V(C), then C += a - b, as the flat
+// loop of columnsClamp.
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void columnsRGB48Avx512(const u16* a, const u16* b,
+                                                                                    u16* out, int* C, int n,
+                                                                                    double wt) {
+    const __m512d k = _mm512_set1_pd(wt);
+    const __m512i top = _mm512_set1_epi32(65535);
+    for (int i = 0; i < n; i += 16) {
+        const __mmask16 lanes = n - i >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << (n - i)) - 1u);
+        const __m512i c = _mm512_maskz_loadu_epi32(lanes, C + i);
+        const __m256i lo = _mm512_cvttpd_epi32(_mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_castsi512_si256(c)), k));
+        const __m256i hi = _mm512_cvttpd_epi32(_mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(c, 1)), k));
+        const __m512i o = _mm512_min_epi32(_mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1), top);
+        _mm256_mask_storeu_epi16(out + i, lanes, _mm512_cvtepi32_epi16(o));
+        const __m512i d = _mm512_sub_epi32(_mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, a + i)),
+                                           _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, b + i)));
+        _mm512_mask_storeu_epi32(C + i, lanes, _mm512_add_epi32(c, d));
+    }
+}
+#pragma GCC diagnostic pop
+
 // out[x] = H(sum of the 2r + 1 samples centred on x, edge samples repeated); 1 <= r <= w - 1.
 // With `sums` (room for one row) and every sample blurred, the running sums go there first and
 // are normalised in a second, vectorisable loop (RGB48 with AVX-512 when `wide`); the results
@@ -377,6 +453,8 @@ void columnsClamp(const typename K::E* t, size_t ringRows, typename K::E* out, i
     const int m = c1 - c0;
     auto rowAt = [&](int i) { return t + (size_t)i % ringRows * rowLen + (size_t)c0 * st; };
     [[maybe_unused]] const bool wide = std::is_same_v<K, KindU16> && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    [[maybe_unused]] const bool wideRGB48 =
+        std::is_same_v<K, KindRGB48> && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     if (y0 == 0) {
         const typename K::E* first = rowAt(0);
         for (int k = 0; k < m; ++k)
@@ -401,6 +479,12 @@ void columnsClamp(const typename K::E* t, size_t ringRows, typename K::E* out, i
         if constexpr (std::is_same_v<K, KindU16>) {
             if (wide) {
                 columnsMapAvx512(a, b, o, C, m, nm.wt);
+                continue;
+            }
+        }
+        if constexpr (std::is_same_v<K, KindRGB48>) {
+            if (wideRGB48) {
+                columnsRGB48Avx512(a, b, o, C, m * 3, nm.wt24d);
                 continue;
             }
         }
@@ -997,7 +1081,15 @@ void bandWorker(TaskFuncParams job) {
     S* C = p->sums + (size_t)band * p->sumElems;
     S* rs = C + (size_t)w * n;
     auto slot = [&](int row) { return ring + (size_t)(row % p->ringRows) * rowLen; };
-    auto across = [&](int y) { rowClamp<K>(p->inputRow(y, y0, y1, band), slot(y), w, r, nm, rs, wide); };
+    auto across = [&](int y) {
+        if constexpr (std::is_same_v<K, KindRGB48>) {
+            if (wide) {
+                rowRGB48Avx512(p->inputRow(y, y0, y1, band), slot(y), w, r, nm.wt24d, reinterpret_cast<u32*>(rs));
+                return;
+            }
+        }
+        rowClamp<K>(p->inputRow(y, y0, y1, band), slot(y), w, r, nm, rs, wide);
+    };
     for (int y = std::max(y0 - r, 0); y <= std::min(y0 + r, h - 1); ++y) across(y);
     if (y0 > 0) {
         // The sums of row y0 from its clamped window: rows [a, b], the first and last rows repeated
@@ -1078,7 +1170,9 @@ int bandPasses(const Schedule& sch, int firstPass, int lastActive, int maxR, int
     const bool inTemp = callerTemp && (size_t)bands * maxRing + keptRows <= (size_t)h;
     E* block = inTemp ? callerTemp : new (std::nothrow) E[ringsAndKept];
     BandPass<K> pass{};
+    // Column sums and one row of running sums (for RGB48, room for its vector row pass).
     pass.sumElems = (size_t)w * K::nch + rowLen;
+    if constexpr (std::is_same_v<K, KindRGB48>) pass.sumElems = (size_t)w * K::nch + std::max(rowLen, rgb48RowWords(w, maxR));
     S* sums = block ? new (std::nothrow) S[(size_t)bands * pass.sumElems] : nullptr;
     auto release = [&] {
         if (!inTemp) delete[] block;
