@@ -143,54 +143,78 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) int normaliseRGB48
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
-// Room a job needs for rowRGB48Avx512 at radius r: the padded row (16-bit samples) and its prefix
-// sums (32-bit), in 32-bit words.
-inline size_t rgb48RowWords(int w, int r) {
-    const size_t n = ((size_t)w + 2 * (size_t)r) * 3;
-    return (n + 64) / 2 + (n + 3 + 64);
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq")
+// Room a job needs for rowRGB48Avx512 at radius r: the padded row, in 32-bit words.
+inline size_t rgb48RowWords(int w, int r) { return (((size_t)w + 2 * (size_t)r) * 3 + 3 + 64) / 2; }
+
+// KindRGB48::V of sixteen sums below 2^31, with AVX-512: min((s x wt24) >> 24, 65535) in 32-bit
+// integers. With s = 256a + b (b < 256), (s wt) >> 24 = (a wt + ((b wt) >> 8)) >> 16 (the inner
+// floor drops only a fraction below one); a wt <= s wt / 256 < 65536 x 2^16 fits 32 bits, as does
+// the sum.
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) inline __m256i normRGB48x16(__m512i s, __m512i wt) {
+    const __m512i aw = _mm512_mullo_epi32(_mm512_srli_epi32(s, 8), wt);
+    const __m512i bw = _mm512_srli_epi32(_mm512_mullo_epi32(_mm512_and_si512(s, _mm512_set1_epi32(255)), wt), 8);
+    const __m512i q = _mm512_srli_epi32(_mm512_add_epi32(aw, bw), 16);
+    return _mm512_cvtepi32_epi16(_mm512_min_epu32(q, _mm512_set1_epi32(65535)));
 }
 
-// KindRGB48's row pass with AVX-512 (1 <= r <= w - 1), the same samples as rowClamp: the row
-// padded with r copies of its first and last pixel, the prefix sums of each channel over the
-// padded row (exact modulo 2^32; a window's sum, below 2^31, is the difference of two), then
-// each window's difference normalised as normaliseRGB48x16 does. `work` has rgb48RowWords.
+// KindRGB48's row pass with AVX-512 (1 <= r <= w - 1), the same samples as rowClamp. The row is
+// padded with r copies of its first and last pixel (and three zeros in front); sample i's window
+// sum is the one of sample i - 3 plus d_i = pad[i + 6r + 3] - pad[i], so the sums are the running
+// per-channel sums of d from the first window's sums less its last sample. They run 48 samples
+// (16 pixels, each channel in the same lanes again) a step: each vector scanned across its
+// lanes three apart, the three chained within the step, and the channel totals carried from
+// step to step in one addition (the chain the step waits on). `work` has rgb48RowWords.
 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void rowRGB48Avx512(const u16* v, u16* out, int w,
-                                                                                int r, double wt, u32* work) {
-    const size_t n = ((size_t)w + 2 * (size_t)r) * 3;
-    u32* pre = work;
-    u16* pad = reinterpret_cast<u16*>(work + n + 3 + 64);
-    for (size_t i = 0; i < (size_t)r * 3; ++i) pad[i] = v[i % 3];
-    std::memcpy(pad + (size_t)r * 3, v, (size_t)w * 3 * sizeof(u16));
+                                                                                int r, u32 wt24, u32* work,
+                                                                                const u16* next) {
+    u16* pad = reinterpret_cast<u16*>(work);
+    pad[0] = pad[1] = pad[2] = 0;
+    u16* left = pad + 3;
+    for (size_t i = 0; i < (size_t)r * 3; ++i) left[i] = v[i % 3];
+    std::memcpy(left + (size_t)r * 3, v, (size_t)w * 3 * sizeof(u16));
     const u16* lastPx = v + (size_t)(w - 1) * 3;
-    u16* right = pad + ((size_t)r + w) * 3;
+    u16* right = left + ((size_t)r + w) * 3;
     for (size_t i = 0; i < (size_t)r * 3; ++i) right[i] = lastPx[i % 3];
-    // pre[j + 3] = the sum of the padded samples j, j - 3, j - 6, ... (one channel); pre[0..2] = 0.
+    // The first window's sums less its last sample (2r samples a channel), in the lanes of a step's
+    // first vector (lane l: channel l mod 3).
+    u32 first[3] = {0, 0, 0};
+    for (int k = 0; k < 2 * r; ++k)
+        for (int c = 0; c < 3; ++c) first[c] += left[(size_t)k * 3 + c];
+    __m512i T = _mm512_setr_epi32(first[0], first[1], first[2], first[0], first[1], first[2], first[0], first[1], first[2],
+                                  first[0], first[1], first[2], first[0], first[1], first[2], first[0]);
     const __m512i zero = _mm512_setzero_si512();
-    // Lane i of a piece continues the channel of lane 13 + i mod 3 of the piece before.
-    const __m512i carryIdx = _mm512_setr_epi32(13, 14, 15, 13, 14, 15, 13, 14, 15, 13, 14, 15, 13, 14, 15, 13);
-    __m512i prev = zero;
-    pre[0] = pre[1] = pre[2] = 0;
-    for (size_t j = 0; j < n; j += 16) {
-        const __mmask16 lanes = n - j >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << (n - j)) - 1u);
-        __m512i x = _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, pad + j));
+    // Lane l takes lane 13 + l mod 3 of the vector before (the last sample of its channel there).
+    const __m512i carry = _mm512_setr_epi32(13, 14, 15, 13, 14, 15, 13, 14, 15, 13, 14, 15, 13, 14, 15, 13);
+    // The channel totals in the lanes of a step's second and third vector.
+    const __m512i asB = _mm512_setr_epi32(1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1);
+    const __m512i asC = _mm512_setr_epi32(2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2);
+    const __m512i wt = _mm512_set1_epi32((int)wt24);
+    const size_t n = (size_t)w * 3, span = 6 * (size_t)r + 3;
+    auto maskAt = [n](size_t i) {
+        return i >= n ? (__mmask16)0 : n - i >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << (n - i)) - 1u);
+    };
+    auto scan = [&](size_t i, __mmask16 lanes) {
+        __m512i x = _mm512_sub_epi32(_mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, pad + i + span)),
+                                     _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, pad + i)));
         x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 13));
         x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 10));
-        x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 4));
-        prev = _mm512_add_epi32(x, _mm512_permutexvar_epi32(carryIdx, prev));
-        _mm512_storeu_si512(pre + 3 + j, prev);
-    }
-    // Output sample i (pixel x, channel c) sums padded samples i .. i + 6r: pre[i + 6r + 3] - pre[i].
-    const __m512d k = _mm512_set1_pd(wt);
-    const __m512i top = _mm512_set1_epi32(65535);
-    const size_t m = (size_t)w * 3, span = 6 * (size_t)r + 3;
-    for (size_t i = 0; i < m; i += 16) {
-        const __mmask16 lanes = m - i >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << (m - i)) - 1u);
-        const __m512i sum = _mm512_sub_epi32(_mm512_maskz_loadu_epi32(lanes, pre + i + span),
-                                             _mm512_maskz_loadu_epi32(lanes, pre + i));
-        const __m256i lo = _mm512_cvttpd_epi32(_mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_castsi512_si256(sum)), k));
-        const __m256i hi = _mm512_cvttpd_epi32(_mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(sum, 1)), k));
-        const __m512i o = _mm512_min_epi32(_mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1), top);
-        _mm256_mask_storeu_epi16(out + i, lanes, _mm512_cvtepi32_epi16(o));
+        return _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 4));
+    };
+    for (size_t i = 0; i < n; i += 48) {
+        const __mmask16 mA = maskAt(i), mB = maskAt(i + 16), mC = maskAt(i + 32);
+        if (next) {
+            _mm_prefetch(reinterpret_cast<const char*>(next + i), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(next + i + 32), _MM_HINT_T0);
+        }
+        const __m512i a = scan(i, mA);
+        const __m512i b = _mm512_add_epi32(scan(i + 16, mB), _mm512_permutexvar_epi32(carry, a));
+        const __m512i c = _mm512_add_epi32(scan(i + 32, mC), _mm512_permutexvar_epi32(carry, b));
+        _mm256_mask_storeu_epi16(out + i, mA, normRGB48x16(_mm512_add_epi32(a, T), wt));
+        _mm256_mask_storeu_epi16(out + i + 16, mB, normRGB48x16(_mm512_add_epi32(b, _mm512_permutexvar_epi32(asB, T)), wt));
+        _mm256_mask_storeu_epi16(out + i + 32, mC, normRGB48x16(_mm512_add_epi32(c, _mm512_permutexvar_epi32(asC, T)), wt));
+        T = _mm512_add_epi32(T, _mm512_permutexvar_epi32(carry, c));
     }
 }
 
@@ -213,6 +237,7 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void columnsRGB48A
         _mm512_mask_storeu_epi32(C + i, lanes, _mm512_add_epi32(c, d));
     }
 }
+#pragma GCC pop_options
 #pragma GCC diagnostic pop
 
 // out[x] = H(sum of the 2r + 1 samples centred on x, edge samples repeated); 1 <= r <= w - 1.
@@ -1084,7 +1109,8 @@ void bandWorker(TaskFuncParams job) {
     auto across = [&](int y) {
         if constexpr (std::is_same_v<K, KindRGB48>) {
             if (wide) {
-                rowRGB48Avx512(p->inputRow(y, y0, y1, band), slot(y), w, r, nm.wt24d, reinterpret_cast<u32*>(rs));
+                rowRGB48Avx512(p->inputRow(y, y0, y1, band), slot(y), w, r, nm.wt24, reinterpret_cast<u32*>(rs),
+                               y + 1 <= std::min(y1 + r, h - 1) ? p->inputRow(y + 1, y0, y1, band) : nullptr);
                 return;
             }
         }
