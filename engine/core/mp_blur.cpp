@@ -148,14 +148,13 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) int normaliseRGB48
 // Room a job needs for rowRGB48Avx512 at radius r: the padded row, in 32-bit words.
 inline size_t rgb48RowWords(int w, int r) { return (((size_t)w + 2 * (size_t)r) * 3 + 3 + 64) / 2; }
 
-// KindRGB48::V of sixteen sums below 2^31, with AVX-512: min((s x wt24) >> 24, 65535) in 32-bit
-// integers. With s = 256a + b (b < 256), (s wt) >> 24 = (a wt + ((b wt) >> 8)) >> 16 (the inner
-// floor drops only a fraction below one); a wt <= s wt / 256 < 65536 x 2^16 fits 32 bits, as does
-// the sum.
+// KindRGB48::H of sixteen sums below 2^31, with AVX-512: min((s x wt24) >> 24, 65535) from the
+// exact 64-bit products of the even and the odd lanes (each below 2^41, so the even lanes' shifted
+// products fit their low half, and the odd lanes' land in their high half shifted left by 8).
 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) inline __m256i normRGB48x16(__m512i s, __m512i wt) {
-    const __m512i aw = _mm512_mullo_epi32(_mm512_srli_epi32(s, 8), wt);
-    const __m512i bw = _mm512_srli_epi32(_mm512_mullo_epi32(_mm512_and_si512(s, _mm512_set1_epi32(255)), wt), 8);
-    const __m512i q = _mm512_srli_epi32(_mm512_add_epi32(aw, bw), 16);
+    const __m512i even = _mm512_srli_epi64(_mm512_mul_epu32(s, wt), 24);
+    const __m512i odd = _mm512_slli_epi64(_mm512_mul_epu32(_mm512_srli_epi64(s, 32), wt), 8);
+    const __m512i q = _mm512_mask_blend_epi32((__mmask16)0xAAAA, even, odd);
     return _mm512_cvtepi32_epi16(_mm512_min_epu32(q, _mm512_set1_epi32(65535)));
 }
 
@@ -222,16 +221,17 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void rowRGB48Avx51
 // loop of columnsClamp.
 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void columnsRGB48Avx512(const u16* a, const u16* b,
                                                                                     u16* out, int* C, int n,
-                                                                                    double wt) {
-    const __m512d k = _mm512_set1_pd(wt);
-    const __m512i top = _mm512_set1_epi32(65535);
+                                                                                    u32 wt24, const u16* nextB,
+                                                                                    const u16* nextOut) {
+    const __m512i wt = _mm512_set1_epi32((int)wt24);
     for (int i = 0; i < n; i += 16) {
         const __mmask16 lanes = n - i >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << (n - i)) - 1u);
+        if (nextB) {
+            _mm_prefetch(reinterpret_cast<const char*>(nextB + i), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(nextOut + i), _MM_HINT_T0);
+        }
         const __m512i c = _mm512_maskz_loadu_epi32(lanes, C + i);
-        const __m256i lo = _mm512_cvttpd_epi32(_mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_castsi512_si256(c)), k));
-        const __m256i hi = _mm512_cvttpd_epi32(_mm512_mul_pd(_mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(c, 1)), k));
-        const __m512i o = _mm512_min_epi32(_mm512_inserti64x4(_mm512_castsi256_si512(lo), hi, 1), top);
-        _mm256_mask_storeu_epi16(out + i, lanes, _mm512_cvtepi32_epi16(o));
+        _mm256_mask_storeu_epi16(out + i, lanes, normRGB48x16(c, wt));
         const __m512i d = _mm512_sub_epi32(_mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, a + i)),
                                            _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, b + i)));
         _mm512_mask_storeu_epi32(C + i, lanes, _mm512_add_epi32(c, d));
@@ -509,7 +509,8 @@ void columnsClamp(const typename K::E* t, size_t ringRows, typename K::E* out, i
         }
         if constexpr (std::is_same_v<K, KindRGB48>) {
             if (wideRGB48) {
-                columnsRGB48Avx512(a, b, o, C, m * 3, nm.wt24d);
+                columnsRGB48Avx512(a, b, o, C, m * 3, nm.wt24, y + 1 < h ? rowAt(std::max(y + 1 - r, 0)) : nullptr,
+                                   o + rowLen);
                 continue;
             }
         }
