@@ -565,6 +565,9 @@ uint64_t BlurKindsHash(int w, int h, int R, int n) {
     uint32_t s = (uint32_t)(w * 131 + h * 7 + R);
     for (u16& v : rgb) v = (u16)((s = s * 1664525u + 1013904223u) >> 16);
     for (size_t i = 0; i < rgb.size(); i += 89) rgb[i] = 65535;
+    // A block at full scale: whole windows of the largest sample (the widest sums).
+    for (int y = 0; y < (h + 2) / 3; ++y)
+        std::fill(rgb.begin() + (size_t)y * w * 3, rgb.begin() + ((size_t)y * w + (size_t)(w + 1) / 2) * 3, (u16)65535);
     const std::vector<u16> map(rgb.begin(), rgb.begin() + px);
     std::vector<i16> shorts(px);
     for (size_t i = 0; i < px; ++i) shorts[i] = (i16)(rgb[px + i] - 32768);
@@ -615,7 +618,7 @@ uint64_t BlurKindsHash(int w, int h, int R, int n) {
 }  // namespace
 
 // Every multi-threaded blur kind pinned bit for bit (hashes from the code that split each pass into
-// a row stage and a column stage): odd widths, radii 0, 1, 2 and past the row, pictures tall enough
+// a row stage and a column stage): noise with a block at full scale, odd widths, radii 0, 1, 2 and past the row, pictures tall enough
 // for a band of rows per thread and too short for one, one and several passes, in place and from
 // another buffer, at every vector level, on 1, 2 and 8 threads.
 TEST(BoxBlur, EveryKindPinnedInPlaceAndBetweenBuffers) {
@@ -623,10 +626,10 @@ TEST(BoxBlur, EveryKindPinnedInPlaceAndBetweenBuffers) {
         int w, h, R, n;
         uint64_t hash;
     } cases[] = {
-        {1, 9, 3, 1, 0x73164251976d40b5ull}, {13, 7, 0, 1, 0xa6e797275e7874b4ull}, {37, 61, 1, 1, 0x2aad7b57722ab0afull},
-        {61, 97, 2, 1, 0x5cc8553d5bf49024ull}, {45, 131, 6, 3, 0xb111cd29085ee97ull}, {33, 200, 48, 2, 0xb91e4b2b3c3fc502ull},
-        {131, 67, 300, 2, 0xc651b6c66f61f705ull}, {7, 300, 5, 1, 0x65d8f6ed19170042ull}, {259, 41, 9, 3, 0xb464ed09a62fdc9bull},
-        {19, 257, 3, 2, 0x1dfe38d2f6d8afddull},
+        {1, 9, 3, 1, 0x84985c62bb03f4c4ull}, {13, 7, 0, 1, 0xd636a660483e1b8full}, {37, 61, 1, 1, 0xdf9b78436769ff2cull},
+        {61, 97, 2, 1, 0x377dd6e579f73e0dull}, {45, 131, 6, 3, 0xb32448c369361d3ull}, {33, 200, 48, 2, 0x255b5de4f113f520ull},
+        {131, 67, 300, 2, 0xbb3a15ca5bfffe4ull}, {7, 300, 5, 1, 0x43c56bc8e6ad8544ull}, {259, 41, 9, 3, 0x581541c846d157ull},
+        {19, 257, 3, 2, 0x877de70e0d4d01fcull},
     };
     for (const auto& k : cases) {
         for (MP_SimdLevel level : TestSimdLevels()) {
