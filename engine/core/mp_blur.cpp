@@ -1066,8 +1066,9 @@ struct BandPass {
     E* rings;
     size_t sumElems;   // per job: column sums (w x nch), then one row of running sums
     S* sums;
-    int keep;          // rows kept either side of a boundary (in place), else 0
-    E* kept;           // per boundary b (the first row B of band b + 1): rows [B - keep, B + keep)
+    int keep;          // rows kept either side of a boundary: r + 1
+    E* kept;           // in place, per boundary b (the first row B of band b + 1): rows
+                       // [B - keep, B + keep) as they were before the run; otherwise null
     int bandStart(int b) const { return (int)((long long)b * h / bands); }
     // Input row y as it was before the run, for the job of band `band` (rows [y0, y1)): its own
     // rows from the input (each read before the job writes it), the others from the rows kept.
@@ -1124,8 +1125,12 @@ void bandWorker(TaskFuncParams job) {
         const int a = std::max(y0 - r, 0), b = std::min(y0 + r, h - 1);
         const S before = (S)std::max(r - y0, 0), after = (S)std::max(y0 + r - (h - 1), 0);
         auto addRow = [&](const E* row, S times) {
-            for (int k = 0; k < w; ++k)
-                for (int c = 0; c < n; ++c) C[k * n + c] += times * (S)row[k * st + K::ch[c]];
+            if constexpr (st == n) {  // every sample: one flat loop the compiler can vectorise
+                for (size_t i = 0; i < rowLen; ++i) C[i] += times * (S)row[i];
+            } else {
+                for (int k = 0; k < w; ++k)
+                    for (int c = 0; c < n; ++c) C[k * n + c] += times * (S)row[k * st + K::ch[c]];
+            }
         };
         std::fill(C, C + (size_t)w * n, (S)0);
         if (before > 0) addRow(slot(0), before);
@@ -1256,7 +1261,8 @@ int bandPasses(const Schedule& sch, int firstPass, int lastActive, int maxR, int
 // whole temporary image (in the caller's temporary when it gives one).
 constexpr int kStripeRows = 256;
 
-// Runs the passes of a schedule, each horizontal (input -> ring) then vertical (ring -> dst)
+// Runs the passes of a schedule: integer kinds in row bands where the picture is tall enough
+// (bandPasses), otherwise each pass horizontal (input -> ring) then vertical (ring -> dst)
 // stripe by stripe. Each pass reads src (chain = false) or, after the first, dst (chain =
 // true); when src and dst differ and every pass reads src, only the last pass shows in dst,
 // so only that one runs. In place is safe: a stripe's rows are written only after every row
