@@ -139,15 +139,15 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) int normaliseRGB48
 }
 #pragma GCC diagnostic pop
 
+// Room a job needs for rowRGB48Avx512 at radius r: the padded row, in 32-bit words.
+inline size_t rgb48RowWords(int w, int r) { return (((size_t)w + 2 * (size_t)r) * 3 + 3 + 64) / 2; }
+
 // (The intrinsics' undefined pass-through vectors again.)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq")
-// Room a job needs for rowRGB48Avx512 at radius r: the padded row, in 32-bit words.
-inline size_t rgb48RowWords(int w, int r) { return (((size_t)w + 2 * (size_t)r) * 3 + 3 + 64) / 2; }
-
 // KindRGB48::H of sixteen sums below 2^31, with AVX-512: min((s x wt24) >> 24, 65535) from the
 // exact 64-bit products of the even and the odd lanes (each below 2^41, so the even lanes' shifted
 // products fit their low half, and the odd lanes' land in their high half shifted left by 8).
@@ -448,6 +448,15 @@ void rangeAvx512(const u16* v, int n, u16* lo, u16* hi) {
 #pragma GCC pop_options
 #pragma GCC diagnostic pop
 
+// Elements of one job's row of running sums for rows of w pixels at radii up to r: a row, or for
+// RGB48 room for its vector row pass too.
+template <class K>
+size_t rowSumElems(int w, int r) {
+    const size_t rowLen = (size_t)w * K::stride;
+    if constexpr (std::is_same_v<K, KindRGB48>) return std::max(rowLen, rgb48RowWords(w, r));
+    return rowLen;
+}
+
 // The same with indexes taken modulo the row length.
 template <class K>
 void rowWrap(const typename K::E* v, typename K::E* out, int w, int r, const Norm& nm) {
@@ -595,11 +604,12 @@ struct BlurJob {
     const typename K::E* in;
     typename K::E* out;
     typename K::S* sums;     // column sums, w x nch
-    typename K::S* rowSums;  // one row of running sums per job, or null
+    typename K::S* rowSums;  // rowSumStride elements of running sums per job, or null
     size_t ringRows;         // rows of the horizontally blurred image kept (slot = row mod ringRows)
     int rowBase;             // first row of a row stage
     int y0, y1;              // output rows of a column stage
     int rowCount;            // rows of a row stage in column strips
+    size_t rowSumStride;     // rowSumElems at the largest radius of the run
 };
 
 // Horizontal pass over rows rowBase + [ystart, yend) of `in` into their slots of `out`.
@@ -608,10 +618,17 @@ void rowWorker(TaskFuncParams job) {
     const BlurJob<K>* b = static_cast<const BlurJob<K>*>(job.context);
     const Norm nm(b->r);
     const size_t rowLen = (size_t)b->w * K::stride;
-    typename K::S* rs = b->rowSums ? b->rowSums + job.jobindex * rowLen : nullptr;
+    typename K::S* rs = b->rowSums ? b->rowSums + job.jobindex * b->rowSumStride : nullptr;
     const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     for (u32 j = job.ystart; j < job.yend; ++j) {
         const size_t y = (size_t)b->rowBase + j;
+        if constexpr (std::is_same_v<K, KindRGB48>) {
+            if (wide && rs) {
+                rowRGB48Avx512(b->in + y * rowLen, b->out + y % b->ringRows * rowLen, b->w, b->r, nm.wt24,
+                               reinterpret_cast<u32*>(rs), j + 1 < job.yend ? b->in + (y + 1) * rowLen : nullptr);
+                continue;
+            }
+        }
         rowClamp<K>(b->in + y * rowLen, b->out + y % b->ringRows * rowLen, b->w, b->r, nm, rs, wide);
     }
 }
@@ -1202,9 +1219,8 @@ int bandPasses(const Schedule& sch, int firstPass, int lastActive, int maxR, int
     const bool inTemp = callerTemp && (size_t)bands * maxRing + keptRows <= (size_t)h;
     E* block = inTemp ? callerTemp : new (std::nothrow) E[ringsAndKept];
     BandPass<K> pass{};
-    // Column sums and one row of running sums (for RGB48, room for its vector row pass).
-    pass.sumElems = (size_t)w * K::nch + rowLen;
-    if constexpr (std::is_same_v<K, KindRGB48>) pass.sumElems = (size_t)w * K::nch + std::max(rowLen, rgb48RowWords(w, maxR));
+    // Column sums and a row of running sums.
+    pass.sumElems = (size_t)w * K::nch + rowSumElems<K>(w, maxR);
     S* sums = block ? new (std::nothrow) S[(size_t)bands * pass.sumElems] : nullptr;
     auto release = [&] {
         if (!inTemp) delete[] block;
@@ -1318,7 +1334,8 @@ int blurPasses(const Schedule& sch, bool chain, int w, int h, const typename K::
     E* ring = callerTemp ? callerTemp : new (std::nothrow) E[ringRows * rowLen];
     const int stripe = kStripeRows;
     // Column sums (w x nch) and one row of running sums per job, in one block.
-    S* sums = ring ? new (std::nothrow) S[(size_t)w * K::nch + MP_BandJobs() * rowLen] : nullptr;
+    const size_t rowSumStride = rowSumElems<K>(w, maxR);
+    S* sums = ring ? new (std::nothrow) S[(size_t)w * K::nch + MP_BandJobs() * rowSumStride] : nullptr;
     auto release = [&] {
         if (!callerTemp) delete[] ring;
         delete[] sums;
@@ -1333,6 +1350,7 @@ int blurPasses(const Schedule& sch, bool chain, int w, int h, const typename K::
     job.h = h;
     job.sums = sums;
     job.rowSums = sums + (size_t)w * K::nch;
+    job.rowSumStride = rowSumStride;
     job.ringRows = ringRows;
     TaskFuncParams t{};
     t.context = &job;
@@ -1497,14 +1515,16 @@ int MP_MT_BoxBlurRGB48FirstPass(int r, int width, int height, const u16* src, u1
         MP_MT_CopyRGB48(src, dst, width, height);
         return MP_SUCCESS;
     }
-    int* rowSums = new (std::nothrow) int[(size_t)MP_BandJobs() * width * 3];
+    const size_t rowSumStride = rowSumElems<KindRGB48>(width, r);
+    int* rowSums = new (std::nothrow) int[(size_t)MP_BandJobs() * rowSumStride];
     u16* temp = src == dst ? new (std::nothrow) u16[(size_t)width * height * 3] : nullptr;
     if (!rowSums || (src == dst && !temp)) {
         delete[] rowSums;
         delete[] temp;
         return MP_OUTOFMEMORY;
     }
-    BlurJob<KindRGB48> job{width, height, r, src, temp ? temp : dst, nullptr, rowSums, (size_t)height, 0, 0, 0, 0};
+    BlurJob<KindRGB48> job{width, height, r,       src, temp ? temp : dst, nullptr, rowSums, (size_t)height,
+                           0,     0,      0, 0,         rowSumStride};
     TaskFuncParams t{};
     t.context = &job;
     Stages stages;
@@ -1541,7 +1561,7 @@ int MP_MT_BoxBlurRGB48SecondPass(int r, int width, int height, const u16* src, u
     if (MP_UI_GetAbort()) {
         rc = MP_ABORTED;
     } else {
-        BlurJob<KindRGB48> job{width, height, r, src, temp ? temp : dst, sums, nullptr, (size_t)height, 0, 0, height, 0};
+        BlurJob<KindRGB48> job{width, height, r, src, temp ? temp : dst, sums, nullptr, (size_t)height, 0, 0, height, 0, 0};
         TaskFuncParams t{};
         t.context = &job;
         Stages stages;

@@ -213,20 +213,30 @@ TEST(BoxBlur, GlowLeavesGreenAndFloatBlurClampsNegatives) {
     for (float v : negRGB) ASSERT_NEAR(v, -1.0f, 1e-6);
 }
 
+// The two halves of a pass make the whole pass (itself pinned), on every level and thread count,
+// with a block at full scale, between buffers and in place.
 TEST(BoxBlur, FirstAndSecondPassMakeOnePass) {
-    StartEngine(8);
     const int w = 33, h = 21;
-    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 47);
-    std::vector<u16> whole(src.size()), half(src.size()), two(src.size());
-    ASSERT_EQ(MP_MT_BoxBlurRGB48(3, 1, w, h, src.data(), whole.data(), 6, 6), MP_SUCCESS);
-    ASSERT_EQ(MP_MT_BoxBlurRGB48FirstPass(3, w, h, src.data(), half.data()), MP_SUCCESS);
-    ASSERT_EQ(MP_MT_BoxBlurRGB48SecondPass(3, w, h, half.data(), two.data()), MP_SUCCESS);
-    EXPECT_EQ(two, whole);
-    std::vector<u16> inPlace = src;
-    ASSERT_EQ(MP_MT_BoxBlurRGB48FirstPass(3, w, h, inPlace.data(), inPlace.data()), MP_SUCCESS);
-    EXPECT_EQ(inPlace, half);
-    ASSERT_EQ(MP_MT_BoxBlurRGB48SecondPass(3, w, h, inPlace.data(), inPlace.data()), MP_SUCCESS);
-    EXPECT_EQ(inPlace, whole);
+    std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 47);
+    std::fill(src.begin(), src.begin() + (size_t)w * 7 * 3, (u16)65535);
+    for (MP_SimdLevel level : TestSimdLevels()) {
+        MP_SimdLevelLimit = level;
+        for (int threads : TestThreadCounts({1, 2, 8})) {
+            StartEngine(threads);
+            std::vector<u16> whole(src.size()), half(src.size()), two(src.size());
+            ASSERT_EQ(MP_MT_BoxBlurRGB48(3, 1, w, h, src.data(), whole.data(), 6, 6), MP_SUCCESS);
+            ASSERT_EQ(MP_MT_BoxBlurRGB48FirstPass(3, w, h, src.data(), half.data()), MP_SUCCESS);
+            ASSERT_EQ(MP_MT_BoxBlurRGB48SecondPass(3, w, h, half.data(), two.data()), MP_SUCCESS);
+            EXPECT_EQ(two, whole) << (int)level << ", " << threads;
+            std::vector<u16> inPlace = src;
+            ASSERT_EQ(MP_MT_BoxBlurRGB48FirstPass(3, w, h, inPlace.data(), inPlace.data()), MP_SUCCESS);
+            EXPECT_EQ(inPlace, half) << (int)level << ", " << threads;
+            ASSERT_EQ(MP_MT_BoxBlurRGB48SecondPass(3, w, h, inPlace.data(), inPlace.data()), MP_SUCCESS);
+            EXPECT_EQ(inPlace, whole) << (int)level << ", " << threads;
+        }
+    }
+    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+    StartEngine(8);
     std::vector<u16> untouched(src.size(), 5);
     EXPECT_EQ(MP_MT_BoxBlurRGB48FirstPass(0, w, h, src.data(), untouched.data()), MP_SUCCESS);
     EXPECT_EQ(MP_MT_BoxBlurRGB48SecondPass(-1, w, h, src.data(), untouched.data()), MP_SUCCESS);
