@@ -1062,6 +1062,42 @@ void columnWorker(TaskFuncParams job) {
                     b->sums + (size_t)c0 * K::nch, Norm(b->r));
 }
 
+// Column sums of output row y0 (as columnsClamp carries them down from row 0, exact for integer
+// kinds) from its clamped window: rows [y0 - r, y0 + r] within the picture, the first and last
+// rows repeated as often as the window reaches past them. Row i of the horizontally blurred image
+// t sits in slot i mod ringRows; every row of the clamped window must be there.
+template <class K>
+void startColumnSumsClamp(typename K::S* C, const typename K::E* t, size_t ringRows, int w, int h, int r, int y0) {
+    using S = typename K::S;
+    constexpr int st = K::stride, n = K::nch;
+    const size_t rowLen = (size_t)w * st;
+    auto rowAt = [&](int i) { return t + (size_t)i % ringRows * rowLen; };
+    const int a = std::max(y0 - r, 0), b = std::min(y0 + r, h - 1);
+    const S before = (S)std::max(r - y0, 0), after = (S)std::max(y0 + r - (h - 1), 0);
+    auto addRow = [&](const typename K::E* row, S times) {
+        if constexpr (st == n) {  // every sample: one flat loop the compiler can vectorise
+            for (size_t i = 0; i < rowLen; ++i) C[i] += times * (S)row[i];
+        } else {
+            for (int k = 0; k < w; ++k)
+                for (int c = 0; c < n; ++c) C[k * n + c] += times * (S)row[k * st + K::ch[c]];
+        }
+    };
+    std::fill(C, C + (size_t)w * n, (S)0);
+    if (before > 0) addRow(rowAt(0), before);
+    if (after > 0) addRow(rowAt(h - 1), after);
+    for (int y = a; y <= b; ++y) addRow(rowAt(y), 1);
+}
+
+// The vertical pass alone in row bands (the band of rows [ystart, yend) per job, its column sums
+// started from the clamped window at its first row); `in` holds the whole picture.
+void columnBandWorkerRGB48(TaskFuncParams job) {
+    const BlurJob<KindRGB48>* b = static_cast<const BlurJob<KindRGB48>*>(job.context);
+    int* C = b->sums + (size_t)job.jobindex * (size_t)b->w * 3;
+    const int y0 = (int)job.ystart, y1 = (int)job.yend;
+    if (y0 > 0) startColumnSumsClamp<KindRGB48>(C, b->in, (size_t)b->h, b->w, b->h, b->r, y0);
+    columnsClamp<KindRGB48>(b->in, (size_t)b->h, b->out, b->w, b->h, b->r, 0, b->w, y0, y1, C, Norm(b->r));
+}
+
 // One pass of an integer kind in row bands, one per job: each job walks its band of whole rows,
 // blurring input row y + r + 1 across into its own ring of min(h, 2r + 2) rows just before output
 // row y needs it, and starts its column sums from the clamped window at its first row (integer
@@ -1136,24 +1172,8 @@ void bandWorker(TaskFuncParams job) {
         rowClamp<K>(p->inputRow(y, y0, y1, band), slot(y), w, r, nm, rs, wide);
     };
     for (int y = std::max(y0 - r, 0); y <= std::min(y0 + r, h - 1); ++y) across(y);
-    if (y0 > 0) {
-        // The sums of row y0 from its clamped window: rows [a, b], the first and last rows repeated
-        // as often as the window reaches past them (the first band's come from columnsClamp).
-        const int a = std::max(y0 - r, 0), b = std::min(y0 + r, h - 1);
-        const S before = (S)std::max(r - y0, 0), after = (S)std::max(y0 + r - (h - 1), 0);
-        auto addRow = [&](const E* row, S times) {
-            if constexpr (st == n) {  // every sample: one flat loop the compiler can vectorise
-                for (size_t i = 0; i < rowLen; ++i) C[i] += times * (S)row[i];
-            } else {
-                for (int k = 0; k < w; ++k)
-                    for (int c = 0; c < n; ++c) C[k * n + c] += times * (S)row[k * st + K::ch[c]];
-            }
-        };
-        std::fill(C, C + (size_t)w * n, (S)0);
-        if (before > 0) addRow(slot(0), before);
-        if (after > 0) addRow(slot(h - 1), after);
-        for (int y = a; y <= b; ++y) addRow(slot(y), 1);
-    }
+    // The first band's sums come from columnsClamp.
+    if (y0 > 0) startColumnSumsClamp<K>(C, ring, (size_t)p->ringRows, w, h, r, y0);
     for (int y = y0; y < y1; ++y) {
         if (y + r + 1 <= h - 1) across(y + r + 1);
         columnsClamp<K>(ring, (size_t)p->ringRows, p->out, w, h, r, 0, w, y, y + 1, C, nm);
@@ -1550,7 +1570,7 @@ int MP_MT_BoxBlurRGB48SecondPass(int r, int width, int height, const u16* src, u
     if (!src || !dst) return MP_ZEROPOINTER;
     if (r < 1) return MP_SUCCESS;
     r = std::min(r, kMaxIntRadius);
-    int* sums = new (std::nothrow) int[(size_t)width * 3];
+    int* sums = new (std::nothrow) int[(size_t)MP_BandJobs() * width * 3];
     u16* temp = src == dst ? new (std::nothrow) u16[(size_t)width * height * 3] : nullptr;
     if (!sums || (src == dst && !temp)) {
         delete[] sums;
@@ -1565,7 +1585,7 @@ int MP_MT_BoxBlurRGB48SecondPass(int r, int width, int height, const u16* src, u
         TaskFuncParams t{};
         t.context = &job;
         Stages stages;
-        stages.columns(columnWorker<KindRGB48>, t);
+        stages.rowsToDestination(columnBandWorkerRGB48, t, height);
         if (temp) MP_MT_CopyRGB48(temp, dst, width, height);
     }
     delete[] sums;
