@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mp_engine.h"
+#include "../filters/filter_bench.h"
 
 namespace {
 
@@ -124,6 +125,27 @@ void BM_ConvertRGB48ToARGB32(benchmark::State& state) {
     }
 }
 
+// The blur in place at 24 MP and 2 MP on 1 and all threads (arguments: image, threads as in the
+// filter benchmarks, then the radius), beside the copy of the same buffer; with `temp` the
+// caller's temporary image.
+void blurSizes(benchmark::State& state, bool temp) {
+    const int s = (int)state.range(0), R = (int)state.range(2);
+    filterbench::start(state);
+    const filterbench::Size sz = filterbench::kSizes[s];
+    auto& buf = filterbench::output(s);
+    std::memcpy(buf.data(), filterbench::image(s).data(), buf.size() * sizeof(u16));
+    static std::vector<u16> work;
+    if (temp) work.resize(buf.size());
+    for (auto _ : state) {
+        const int rc = temp ? MP_MT_BoxBlurRGB48Ex(R, 1, sz.w, sz.h, buf.data(), buf.data(), 6, 6, work.data())
+                            : MP_MT_BoxBlurRGB48(R, 1, sz.w, sz.h, buf.data(), buf.data(), 6, 6);
+        if (rc != MP_SUCCESS) state.SkipWithError("blur failed");
+        benchmark::ClobberMemory();
+    }
+}
+void BM_BoxBlurRGB48Sizes(benchmark::State& state) { blurSizes(state, false); }
+void BM_BoxBlurRGB48ExSizes(benchmark::State& state) { blurSizes(state, true); }
+
 }  // namespace
 
 BENCHMARK(BM_Memcpy_RGB48_24MP)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -135,5 +157,10 @@ BENCHMARK(BM_BilinearDownscaleBy2)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_AreaAverageDownscaleBy2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AreaAverageWebFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ConvertRGB48ToARGB32)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Last, so that the images' engine start above comes before the first restart by thread count.
+FILTER_BENCH_COPY_BASELINE()
+BENCHMARK(BM_BoxBlurRGB48Sizes)->ArgsProduct({{0, 1}, {1, 0}, {2, 64}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BoxBlurRGB48ExSizes)->ArgsProduct({{0, 1}, {1, 0}, {2, 64}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -139,6 +139,107 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) int normaliseRGB48
 }
 #pragma GCC diagnostic pop
 
+// Room a job needs for rowRGB48Avx512 at radius r: the padded row, in 32-bit words.
+inline size_t rgb48RowWords(int w, int r) { return (((size_t)w + 2 * (size_t)r) * 3 + 3 + 64) / 2; }
+
+// (The intrinsics' undefined pass-through vectors again.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq")
+// KindRGB48::H of sixteen sums below 2^31, with AVX-512: min((s x wt24) >> 24, 65535) from the
+// exact 64-bit products of the even and the odd lanes (each below 2^41, so the even lanes' shifted
+// products fit their low half, and the odd lanes' land in their high half shifted left by 8).
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) inline __m256i normRGB48x16(__m512i s, __m512i wt) {
+    const __m512i even = _mm512_srli_epi64(_mm512_mul_epu32(s, wt), 24);
+    const __m512i odd = _mm512_slli_epi64(_mm512_mul_epu32(_mm512_srli_epi64(s, 32), wt), 8);
+    const __m512i q = _mm512_mask_blend_epi32((__mmask16)0xAAAA, even, odd);
+    return _mm512_cvtepi32_epi16(_mm512_min_epu32(q, _mm512_set1_epi32(65535)));
+}
+
+// KindRGB48's row pass with AVX-512 (1 <= r <= w - 1), the same samples as rowClamp. The row is
+// padded with r copies of its first and last pixel (and three zeros in front); sample i's window
+// sum is the one of sample i - 3 plus d_i = pad[i + 6r + 3] - pad[i], so the sums are the running
+// per-channel sums of d from the first window's sums less its last sample. They run 48 samples
+// (16 pixels, each channel in the same lanes again) a step: each vector scanned across its
+// lanes three apart, the three chained within the step, and the channel totals carried from
+// step to step in one addition (the chain the step waits on). `work` has rgb48RowWords.
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void rowRGB48Avx512(const u16* v, u16* out, int w,
+                                                                                int r, u32 wt24, u32* work,
+                                                                                const u16* next) {
+    u16* pad = reinterpret_cast<u16*>(work);
+    pad[0] = pad[1] = pad[2] = 0;
+    u16* left = pad + 3;
+    for (size_t i = 0; i < (size_t)r * 3; ++i) left[i] = v[i % 3];
+    std::memcpy(left + (size_t)r * 3, v, (size_t)w * 3 * sizeof(u16));
+    const u16* lastPx = v + (size_t)(w - 1) * 3;
+    u16* right = left + ((size_t)r + w) * 3;
+    for (size_t i = 0; i < (size_t)r * 3; ++i) right[i] = lastPx[i % 3];
+    // The first window's sums less its last sample (2r samples a channel), in the lanes of a step's
+    // first vector (lane l: channel l mod 3).
+    u32 first[3] = {0, 0, 0};
+    for (int k = 0; k < 2 * r; ++k)
+        for (int c = 0; c < 3; ++c) first[c] += left[(size_t)k * 3 + c];
+    __m512i T = _mm512_setr_epi32(first[0], first[1], first[2], first[0], first[1], first[2], first[0], first[1], first[2],
+                                  first[0], first[1], first[2], first[0], first[1], first[2], first[0]);
+    const __m512i zero = _mm512_setzero_si512();
+    // Lane l takes lane 13 + l mod 3 of the vector before (the last sample of its channel there).
+    const __m512i carry = _mm512_setr_epi32(13, 14, 15, 13, 14, 15, 13, 14, 15, 13, 14, 15, 13, 14, 15, 13);
+    // The channel totals in the lanes of a step's second and third vector.
+    const __m512i asB = _mm512_setr_epi32(1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1);
+    const __m512i asC = _mm512_setr_epi32(2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2);
+    const __m512i wt = _mm512_set1_epi32((int)wt24);
+    const size_t n = (size_t)w * 3, span = 6 * (size_t)r + 3;
+    auto maskAt = [n](size_t i) {
+        return i >= n ? (__mmask16)0 : n - i >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << (n - i)) - 1u);
+    };
+    auto scan = [&](size_t i, __mmask16 lanes) {
+        __m512i x = _mm512_sub_epi32(_mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, pad + i + span)),
+                                     _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, pad + i)));
+        x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 13));
+        x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 10));
+        return _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 4));
+    };
+    for (size_t i = 0; i < n; i += 48) {
+        const __mmask16 mA = maskAt(i), mB = maskAt(i + 16), mC = maskAt(i + 32);
+        if (next) {
+            _mm_prefetch(reinterpret_cast<const char*>(next + i), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(next + i + 32), _MM_HINT_T0);
+        }
+        const __m512i a = scan(i, mA);
+        const __m512i b = _mm512_add_epi32(scan(i + 16, mB), _mm512_permutexvar_epi32(carry, a));
+        const __m512i c = _mm512_add_epi32(scan(i + 32, mC), _mm512_permutexvar_epi32(carry, b));
+        _mm256_mask_storeu_epi16(out + i, mA, normRGB48x16(_mm512_add_epi32(a, T), wt));
+        _mm256_mask_storeu_epi16(out + i + 16, mB, normRGB48x16(_mm512_add_epi32(b, _mm512_permutexvar_epi32(asB, T)), wt));
+        _mm256_mask_storeu_epi16(out + i + 32, mC, normRGB48x16(_mm512_add_epi32(c, _mm512_permutexvar_epi32(asC, T)), wt));
+        T = _mm512_add_epi32(T, _mm512_permutexvar_epi32(carry, c));
+    }
+}
+
+// KindRGB48's column step with AVX-512 over n samples: out = V(C), then C += a - b, as the flat
+// loop of columnsClamp.
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void columnsRGB48Avx512(const u16* a, const u16* b,
+                                                                                    u16* out, int* C, int n,
+                                                                                    u32 wt24, const u16* nextB,
+                                                                                    const u16* nextOut) {
+    const __m512i wt = _mm512_set1_epi32((int)wt24);
+    for (int i = 0; i < n; i += 16) {
+        const __mmask16 lanes = n - i >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << (n - i)) - 1u);
+        if (nextB) {
+            _mm_prefetch(reinterpret_cast<const char*>(nextB + i), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(nextOut + i), _MM_HINT_T0);
+        }
+        const __m512i c = _mm512_maskz_loadu_epi32(lanes, C + i);
+        _mm256_mask_storeu_epi16(out + i, lanes, normRGB48x16(c, wt));
+        const __m512i d = _mm512_sub_epi32(_mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, a + i)),
+                                           _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, b + i)));
+        _mm512_mask_storeu_epi32(C + i, lanes, _mm512_add_epi32(c, d));
+    }
+}
+#pragma GCC pop_options
+#pragma GCC diagnostic pop
+
 // out[x] = H(sum of the 2r + 1 samples centred on x, edge samples repeated); 1 <= r <= w - 1.
 // With `sums` (room for one row) and every sample blurred, the running sums go there first and
 // are normalised in a second, vectorisable loop (RGB48 with AVX-512 when `wide`); the results
@@ -347,6 +448,15 @@ void rangeAvx512(const u16* v, int n, u16* lo, u16* hi) {
 #pragma GCC pop_options
 #pragma GCC diagnostic pop
 
+// Elements of one job's row of running sums for rows of w pixels at radii up to r: a row, or for
+// RGB48 room for its vector row pass too.
+template <class K>
+size_t rowSumElems(int w, int r) {
+    const size_t rowLen = (size_t)w * K::stride;
+    if constexpr (std::is_same_v<K, KindRGB48>) return std::max(rowLen, rgb48RowWords(w, r));
+    return rowLen;
+}
+
 // The same with indexes taken modulo the row length.
 template <class K>
 void rowWrap(const typename K::E* v, typename K::E* out, int w, int r, const Norm& nm) {
@@ -377,6 +487,8 @@ void columnsClamp(const typename K::E* t, size_t ringRows, typename K::E* out, i
     const int m = c1 - c0;
     auto rowAt = [&](int i) { return t + (size_t)i % ringRows * rowLen + (size_t)c0 * st; };
     [[maybe_unused]] const bool wide = std::is_same_v<K, KindU16> && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    [[maybe_unused]] const bool wideRGB48 =
+        std::is_same_v<K, KindRGB48> && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     if (y0 == 0) {
         const typename K::E* first = rowAt(0);
         for (int k = 0; k < m; ++k)
@@ -401,6 +513,13 @@ void columnsClamp(const typename K::E* t, size_t ringRows, typename K::E* out, i
         if constexpr (std::is_same_v<K, KindU16>) {
             if (wide) {
                 columnsMapAvx512(a, b, o, C, m, nm.wt);
+                continue;
+            }
+        }
+        if constexpr (std::is_same_v<K, KindRGB48>) {
+            if (wideRGB48) {
+                columnsRGB48Avx512(a, b, o, C, m * 3, nm.wt24, y + 1 < h ? rowAt(std::max(y + 1 - r, 0)) : nullptr,
+                                   o + rowLen);
                 continue;
             }
         }
@@ -485,11 +604,12 @@ struct BlurJob {
     const typename K::E* in;
     typename K::E* out;
     typename K::S* sums;     // column sums, w x nch
-    typename K::S* rowSums;  // one row of running sums per job, or null
+    typename K::S* rowSums;  // rowSumStride elements of running sums per job, or null
     size_t ringRows;         // rows of the horizontally blurred image kept (slot = row mod ringRows)
     int rowBase;             // first row of a row stage
     int y0, y1;              // output rows of a column stage
     int rowCount;            // rows of a row stage in column strips
+    size_t rowSumStride;     // rowSumElems at the largest radius of the run
 };
 
 // Horizontal pass over rows rowBase + [ystart, yend) of `in` into their slots of `out`.
@@ -498,10 +618,17 @@ void rowWorker(TaskFuncParams job) {
     const BlurJob<K>* b = static_cast<const BlurJob<K>*>(job.context);
     const Norm nm(b->r);
     const size_t rowLen = (size_t)b->w * K::stride;
-    typename K::S* rs = b->rowSums ? b->rowSums + job.jobindex * rowLen : nullptr;
+    typename K::S* rs = b->rowSums ? b->rowSums + job.jobindex * b->rowSumStride : nullptr;
     const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     for (u32 j = job.ystart; j < job.yend; ++j) {
         const size_t y = (size_t)b->rowBase + j;
+        if constexpr (std::is_same_v<K, KindRGB48>) {
+            if (wide && rs) {
+                rowRGB48Avx512(b->in + y * rowLen, b->out + y % b->ringRows * rowLen, b->w, b->r, nm.wt24,
+                               reinterpret_cast<u32*>(rs), j + 1 < job.yend ? b->in + (y + 1) * rowLen : nullptr);
+                continue;
+            }
+        }
         rowClamp<K>(b->in + y * rowLen, b->out + y % b->ringRows * rowLen, b->w, b->r, nm, rs, wide);
     }
 }
@@ -935,6 +1062,124 @@ void columnWorker(TaskFuncParams job) {
                     b->sums + (size_t)c0 * K::nch, Norm(b->r));
 }
 
+// Column sums of output row y0 (as columnsClamp carries them down from row 0, exact for integer
+// kinds) from its clamped window: rows [y0 - r, y0 + r] within the picture, the first and last
+// rows repeated as often as the window reaches past them. Row i of the horizontally blurred image
+// t sits in slot i mod ringRows; every row of the clamped window must be there.
+template <class K>
+void startColumnSumsClamp(typename K::S* C, const typename K::E* t, size_t ringRows, int w, int h, int r, int y0) {
+    using S = typename K::S;
+    constexpr int st = K::stride, n = K::nch;
+    const size_t rowLen = (size_t)w * st;
+    auto rowAt = [&](int i) { return t + (size_t)i % ringRows * rowLen; };
+    const int a = std::max(y0 - r, 0), b = std::min(y0 + r, h - 1);
+    const S before = (S)std::max(r - y0, 0), after = (S)std::max(y0 + r - (h - 1), 0);
+    auto addRow = [&](const typename K::E* row, S times) {
+        if constexpr (st == n) {  // every sample: one flat loop the compiler can vectorise
+            for (size_t i = 0; i < rowLen; ++i) C[i] += times * (S)row[i];
+        } else {
+            for (int k = 0; k < w; ++k)
+                for (int c = 0; c < n; ++c) C[k * n + c] += times * (S)row[k * st + K::ch[c]];
+        }
+    };
+    std::fill(C, C + (size_t)w * n, (S)0);
+    if (before > 0) addRow(rowAt(0), before);
+    if (after > 0) addRow(rowAt(h - 1), after);
+    for (int y = a; y <= b; ++y) addRow(rowAt(y), 1);
+}
+
+// The vertical pass alone in row bands (the band of rows [ystart, yend) per job, its column sums
+// started from the clamped window at its first row); `in` holds the whole picture.
+void columnBandWorkerRGB48(TaskFuncParams job) {
+    const BlurJob<KindRGB48>* b = static_cast<const BlurJob<KindRGB48>*>(job.context);
+    int* C = b->sums + (size_t)job.jobindex * (size_t)b->w * 3;
+    const int y0 = (int)job.ystart, y1 = (int)job.yend;
+    if (y0 > 0) startColumnSumsClamp<KindRGB48>(C, b->in, (size_t)b->h, b->w, b->h, b->r, y0);
+    columnsClamp<KindRGB48>(b->in, (size_t)b->h, b->out, b->w, b->h, b->r, 0, b->w, y0, y1, C, Norm(b->r));
+}
+
+// One pass of an integer kind in row bands, one per job: each job walks its band of whole rows,
+// blurring input row y + r + 1 across into its own ring of min(h, 2r + 2) rows just before output
+// row y needs it, and starts its column sums from the clamped window at its first row (integer
+// sums are exact, so they equal the sums carried down from row 0). A job then reads back only the
+// ring rows it wrote itself, no two jobs write beside each other in a row, the ring stays in the
+// core's caches and the pass is one run on the pool. In place, the rows within r + 1 of a band
+// boundary are kept before the run: the neighbouring job overwrites them while this one still
+// needs them.
+template <class K>
+struct BandPass {
+    using E = typename K::E;
+    using S = typename K::S;
+    const E* in;
+    E* out;
+    int w, h, r;
+    int bands;
+    int ringRows;
+    size_t ringElems;  // elements of one job's ring
+    E* rings;
+    size_t sumElems;   // per job: column sums (w x nch), then one row of running sums
+    S* sums;
+    int keep;          // rows kept either side of a boundary: r + 1
+    E* kept;           // in place, per boundary b (the first row B of band b + 1): rows
+                       // [B - keep, B + keep) as they were before the run; otherwise null
+    int bandStart(int b) const { return (int)((long long)b * h / bands); }
+    // Input row y as it was before the run, for the job of band `band` (rows [y0, y1)): its own
+    // rows from the input (each read before the job writes it), the others from the rows kept.
+    const E* inputRow(int y, int y0, int y1, int band) const {
+        const size_t rowLen = (size_t)w * K::stride;
+        if (!kept || (y >= y0 && y < y1)) return in + (size_t)y * rowLen;
+        const int b = y < y0 ? band - 1 : band;
+        return kept + ((size_t)b * 2 * keep + (size_t)(y - (bandStart(b + 1) - keep))) * rowLen;
+    }
+};
+
+// Keeps the rows around every band boundary, rows [ystart, yend) of all boundaries' blocks.
+template <class K>
+void bandKeepWorker(TaskFuncParams job) {
+    const BandPass<K>* p = static_cast<const BandPass<K>*>(job.context);
+    const size_t rowLen = (size_t)p->w * K::stride;
+    const u32 per = 2 * (u32)p->keep;
+    for (u32 i = job.ystart; i < job.yend; ++i) {
+        const int b = (int)(i / per), y = p->bandStart(b + 1) - p->keep + (int)(i % per);
+        if (y >= 0 && y < p->h)
+            std::memcpy(p->kept + (size_t)i * rowLen, p->in + (size_t)y * rowLen, rowLen * sizeof(typename K::E));
+    }
+}
+
+template <class K>
+void bandWorker(TaskFuncParams job) {
+    using E = typename K::E;
+    using S = typename K::S;
+    const BandPass<K>* p = static_cast<const BandPass<K>*>(job.context);
+    const int w = p->w, h = p->h, r = p->r, band = (int)job.jobindex;
+    const int y0 = p->bandStart(band), y1 = p->bandStart(band + 1);
+    constexpr int st = K::stride, n = K::nch;
+    const size_t rowLen = (size_t)w * st;
+    const Norm nm(r);
+    const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    E* ring = p->rings + (size_t)band * p->ringElems;
+    S* C = p->sums + (size_t)band * p->sumElems;
+    S* rs = C + (size_t)w * n;
+    auto slot = [&](int row) { return ring + (size_t)(row % p->ringRows) * rowLen; };
+    auto across = [&](int y) {
+        if constexpr (std::is_same_v<K, KindRGB48>) {
+            if (wide) {
+                rowRGB48Avx512(p->inputRow(y, y0, y1, band), slot(y), w, r, nm.wt24, reinterpret_cast<u32*>(rs),
+                               y + 1 <= std::min(y1 + r, h - 1) ? p->inputRow(y + 1, y0, y1, band) : nullptr);
+                return;
+            }
+        }
+        rowClamp<K>(p->inputRow(y, y0, y1, band), slot(y), w, r, nm, rs, wide);
+    };
+    for (int y = std::max(y0 - r, 0); y <= std::min(y0 + r, h - 1); ++y) across(y);
+    // The first band's sums come from columnsClamp.
+    if (y0 > 0) startColumnSumsClamp<K>(C, ring, (size_t)p->ringRows, w, h, r, y0);
+    for (int y = y0; y < y1; ++y) {
+        if (y + r + 1 <= h - 1) across(y + r + 1);
+        columnsClamp<K>(ring, (size_t)p->ringRows, p->out, w, h, r, 0, w, y, y + 1, C, nm);
+    }
+}
+
 // Staged runner: the stages before the first write into the destination may be aborted (the
 // destination then stays as it was); from the first write on, every stage runs to its end.
 class Stages {
@@ -973,12 +1218,87 @@ private:
     bool committed_ = false;
 };
 
+// The passes firstPass..lastActive of an integer kind as BandPass runs in `bands` row bands (1:
+// the whole picture as one band on one job); the same samples as the row and column stages.
+// Passes before the first write into dst may be aborted; from it on the run completes.
+template <class K>
+int bandPasses(const Schedule& sch, int firstPass, int lastActive, int maxR, int bands, int w, int h,
+               const typename K::E* src, typename K::E* dst, typename K::E* callerTemp, int* ran) {
+    using E = typename K::E;
+    using S = typename K::S;
+    const size_t rowLen = (size_t)w * K::stride;
+    int active = 0;
+    for (int k = firstPass; k <= lastActive; ++k) active += sch.at(k, w, K::integer) > 0;
+    // Every pass after the first reads dst, as does the first in place.
+    const bool anyInPlace = src == dst || active > 1;
+    const int maxRing = std::min(h, 2 * maxR + 2);
+    const size_t keptRows = bands > 1 && anyInPlace ? (size_t)(bands - 1) * 2 * (size_t)(maxR + 1) : 0;
+    const size_t ringElems = (size_t)maxRing * rowLen;
+    const size_t ringsAndKept = (size_t)bands * ringElems + keptRows * rowLen;
+    // A caller's temporary (a whole image) holds the rings and kept rows when they fit.
+    const bool inTemp = callerTemp && (size_t)bands * maxRing + keptRows <= (size_t)h;
+    E* block = inTemp ? callerTemp : new (std::nothrow) E[ringsAndKept];
+    BandPass<K> pass{};
+    // Column sums and a row of running sums.
+    pass.sumElems = (size_t)w * K::nch + rowSumElems<K>(w, maxR);
+    S* sums = block ? new (std::nothrow) S[(size_t)bands * pass.sumElems] : nullptr;
+    auto release = [&] {
+        if (!inTemp) delete[] block;
+        delete[] sums;
+    };
+    if (!block || !sums) {
+        release();
+        return MP_OUTOFMEMORY;
+    }
+    pass.w = w;
+    pass.h = h;
+    pass.bands = bands;
+    pass.ringElems = ringElems;
+    pass.rings = block;
+    pass.sums = sums;
+    TaskFuncParams t{};
+    t.context = &pass;
+    bool committed = false;
+    int rc = MP_SUCCESS;
+    for (int k = firstPass; k <= lastActive && rc == MP_SUCCESS; ++k) {
+        const int r = sch.at(k, w, K::integer);
+        if (r < 1) continue;
+        pass.r = r;
+        pass.ringRows = std::min(h, 2 * r + 2);
+        pass.in = *ran == 0 ? src : dst;
+        pass.out = dst;
+        pass.keep = r + 1;
+        pass.kept = bands > 1 && pass.in == dst ? block + (size_t)bands * ringElems : nullptr;
+        if (pass.kept) {
+            const int rows = (bands - 1) * 2 * pass.keep;
+            if (committed) {
+                MP_RunBandsComplete(bandKeepWorker<K>, t, rows);
+            } else {
+                rc = MP_RunBands(bandKeepWorker<K>, t, rows, 1, 0, false);
+                if (rc != MP_SUCCESS) break;
+            }
+        }
+        if (!committed) {
+            if (MP_UI_GetAbort()) {
+                rc = MP_ABORTED;
+                break;
+            }
+            committed = true;
+        }
+        MP_RunBandsComplete(bandWorker<K>, t, bands, 1, bands);
+        ++*ran;
+    }
+    release();
+    return rc;
+}
+
 // Output rows of one column stage. The horizontal pass runs ahead of the vertical one by the
 // radius, so the horizontally blurred rows live in a ring of stripe + 2r + 2 rows instead of a
 // whole temporary image (in the caller's temporary when it gives one).
 constexpr int kStripeRows = 256;
 
-// Runs the passes of a schedule, each horizontal (input -> ring) then vertical (ring -> dst)
+// Runs the passes of a schedule: integer kinds in row bands where the picture is tall enough
+// (bandPasses), otherwise each pass horizontal (input -> ring) then vertical (ring -> dst)
 // stripe by stripe. Each pass reads src (chain = false) or, after the first, dst (chain =
 // true); when src and dst differ and every pass reads src, only the last pass shows in dst,
 // so only that one runs. In place is safe: a stripe's rows are written only after every row
@@ -1020,13 +1340,22 @@ int blurPasses(const Schedule& sch, bool chain, int w, int h, const typename K::
             }
         }
     }
+    if constexpr (K::integer) {
+        // Row bands where each is at least 2(r + 1) rows tall (so a band's window reaches into its
+        // neighbours only), one band on one job; otherwise the row and column stages below.
+        const int jobs = MP_BandJobs();
+        const int bands = (int)std::min<long long>(jobs, h / (2LL * (maxR + 1)));
+        if (jobs == 1 || bands >= 2)
+            return bandPasses<K>(sch, firstPass, lastActive, maxR, std::max(bands, 1), w, h, src, dst, callerTemp, ran);
+    }
     const size_t rowLen = (size_t)w * K::stride;
     // A caller's temporary (a whole image) holds the ring too: its first rows stay in the cache.
     const size_t ringRows = (size_t)std::min<long long>(h, kStripeRows + 2LL * maxR + 2);
     E* ring = callerTemp ? callerTemp : new (std::nothrow) E[ringRows * rowLen];
     const int stripe = kStripeRows;
     // Column sums (w x nch) and one row of running sums per job, in one block.
-    S* sums = ring ? new (std::nothrow) S[(size_t)w * K::nch + MP_BandJobs() * rowLen] : nullptr;
+    const size_t rowSumStride = rowSumElems<K>(w, maxR);
+    S* sums = ring ? new (std::nothrow) S[(size_t)w * K::nch + MP_BandJobs() * rowSumStride] : nullptr;
     auto release = [&] {
         if (!callerTemp) delete[] ring;
         delete[] sums;
@@ -1041,6 +1370,7 @@ int blurPasses(const Schedule& sch, bool chain, int w, int h, const typename K::
     job.h = h;
     job.sums = sums;
     job.rowSums = sums + (size_t)w * K::nch;
+    job.rowSumStride = rowSumStride;
     job.ringRows = ringRows;
     TaskFuncParams t{};
     t.context = &job;
@@ -1205,14 +1535,16 @@ int MP_MT_BoxBlurRGB48FirstPass(int r, int width, int height, const u16* src, u1
         MP_MT_CopyRGB48(src, dst, width, height);
         return MP_SUCCESS;
     }
-    int* rowSums = new (std::nothrow) int[(size_t)MP_BandJobs() * width * 3];
+    const size_t rowSumStride = rowSumElems<KindRGB48>(width, r);
+    int* rowSums = new (std::nothrow) int[(size_t)MP_BandJobs() * rowSumStride];
     u16* temp = src == dst ? new (std::nothrow) u16[(size_t)width * height * 3] : nullptr;
     if (!rowSums || (src == dst && !temp)) {
         delete[] rowSums;
         delete[] temp;
         return MP_OUTOFMEMORY;
     }
-    BlurJob<KindRGB48> job{width, height, r, src, temp ? temp : dst, nullptr, rowSums, (size_t)height, 0, 0, 0, 0};
+    BlurJob<KindRGB48> job{width, height, r,       src, temp ? temp : dst, nullptr, rowSums, (size_t)height,
+                           0,     0,      0, 0,         rowSumStride};
     TaskFuncParams t{};
     t.context = &job;
     Stages stages;
@@ -1238,7 +1570,7 @@ int MP_MT_BoxBlurRGB48SecondPass(int r, int width, int height, const u16* src, u
     if (!src || !dst) return MP_ZEROPOINTER;
     if (r < 1) return MP_SUCCESS;
     r = std::min(r, kMaxIntRadius);
-    int* sums = new (std::nothrow) int[(size_t)width * 3];
+    int* sums = new (std::nothrow) int[(size_t)MP_BandJobs() * width * 3];
     u16* temp = src == dst ? new (std::nothrow) u16[(size_t)width * height * 3] : nullptr;
     if (!sums || (src == dst && !temp)) {
         delete[] sums;
@@ -1249,11 +1581,11 @@ int MP_MT_BoxBlurRGB48SecondPass(int r, int width, int height, const u16* src, u
     if (MP_UI_GetAbort()) {
         rc = MP_ABORTED;
     } else {
-        BlurJob<KindRGB48> job{width, height, r, src, temp ? temp : dst, sums, nullptr, (size_t)height, 0, 0, height, 0};
+        BlurJob<KindRGB48> job{width, height, r, src, temp ? temp : dst, sums, nullptr, (size_t)height, 0, 0, height, 0, 0};
         TaskFuncParams t{};
         t.context = &job;
         Stages stages;
-        stages.columns(columnWorker<KindRGB48>, t);
+        stages.rowsToDestination(columnBandWorkerRGB48, t, height);
         if (temp) MP_MT_CopyRGB48(temp, dst, width, height);
     }
     delete[] sums;

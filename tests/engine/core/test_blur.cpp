@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "../filters/pin_test_util.h"
 #include "core/mp_simd_level.h"
@@ -211,20 +213,30 @@ TEST(BoxBlur, GlowLeavesGreenAndFloatBlurClampsNegatives) {
     for (float v : negRGB) ASSERT_NEAR(v, -1.0f, 1e-6);
 }
 
+// The two halves of a pass make the whole pass (itself pinned), on every level and thread count,
+// with a block at full scale, between buffers and in place.
 TEST(BoxBlur, FirstAndSecondPassMakeOnePass) {
-    StartEngine(8);
     const int w = 33, h = 21;
-    const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 47);
-    std::vector<u16> whole(src.size()), half(src.size()), two(src.size());
-    ASSERT_EQ(MP_MT_BoxBlurRGB48(3, 1, w, h, src.data(), whole.data(), 6, 6), MP_SUCCESS);
-    ASSERT_EQ(MP_MT_BoxBlurRGB48FirstPass(3, w, h, src.data(), half.data()), MP_SUCCESS);
-    ASSERT_EQ(MP_MT_BoxBlurRGB48SecondPass(3, w, h, half.data(), two.data()), MP_SUCCESS);
-    EXPECT_EQ(two, whole);
-    std::vector<u16> inPlace = src;
-    ASSERT_EQ(MP_MT_BoxBlurRGB48FirstPass(3, w, h, inPlace.data(), inPlace.data()), MP_SUCCESS);
-    EXPECT_EQ(inPlace, half);
-    ASSERT_EQ(MP_MT_BoxBlurRGB48SecondPass(3, w, h, inPlace.data(), inPlace.data()), MP_SUCCESS);
-    EXPECT_EQ(inPlace, whole);
+    std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 47);
+    std::fill(src.begin(), src.begin() + (size_t)w * 7 * 3, (u16)65535);
+    for (MP_SimdLevel level : TestSimdLevels()) {
+        MP_SimdLevelLimit = level;
+        for (int threads : TestThreadCounts({1, 2, 8})) {
+            StartEngine(threads);
+            std::vector<u16> whole(src.size()), half(src.size()), two(src.size());
+            ASSERT_EQ(MP_MT_BoxBlurRGB48(3, 1, w, h, src.data(), whole.data(), 6, 6), MP_SUCCESS);
+            ASSERT_EQ(MP_MT_BoxBlurRGB48FirstPass(3, w, h, src.data(), half.data()), MP_SUCCESS);
+            ASSERT_EQ(MP_MT_BoxBlurRGB48SecondPass(3, w, h, half.data(), two.data()), MP_SUCCESS);
+            EXPECT_EQ(two, whole) << (int)level << ", " << threads;
+            std::vector<u16> inPlace = src;
+            ASSERT_EQ(MP_MT_BoxBlurRGB48FirstPass(3, w, h, inPlace.data(), inPlace.data()), MP_SUCCESS);
+            EXPECT_EQ(inPlace, half) << (int)level << ", " << threads;
+            ASSERT_EQ(MP_MT_BoxBlurRGB48SecondPass(3, w, h, inPlace.data(), inPlace.data()), MP_SUCCESS);
+            EXPECT_EQ(inPlace, whole) << (int)level << ", " << threads;
+        }
+    }
+    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+    StartEngine(8);
     std::vector<u16> untouched(src.size(), 5);
     EXPECT_EQ(MP_MT_BoxBlurRGB48FirstPass(0, w, h, src.data(), untouched.data()), MP_SUCCESS);
     EXPECT_EQ(MP_MT_BoxBlurRGB48SecondPass(-1, w, h, src.data(), untouched.data()), MP_SUCCESS);
@@ -549,4 +561,96 @@ TEST(BoxBlur, MapBlurOfTwoPassesInPlaceEqualsItsDefinition) {
         }
     MP_SimdLevelLimit = MP_SimdLevel::AVX512;
     StartEngine(8);
+}
+
+namespace {
+
+// Every multi-threaded blur kind of one case (w x h, total radius R in n passes) in one hash:
+// RGB48 with and without the caller's temporary, glow, the 16-bit map with and without it, the
+// signed short buffer with and without it, three floats per pixel (their bits), each in place
+// and from another buffer.
+uint64_t BlurKindsHash(int w, int h, int R, int n) {
+    const size_t px = (size_t)w * h;
+    std::vector<u16> rgb(px * 3);
+    uint32_t s = (uint32_t)(w * 131 + h * 7 + R);
+    for (u16& v : rgb) v = (u16)((s = s * 1664525u + 1013904223u) >> 16);
+    for (size_t i = 0; i < rgb.size(); i += 89) rgb[i] = 65535;
+    // A block at full scale: whole windows of the largest sample (the widest sums).
+    for (int y = 0; y < (h + 2) / 3; ++y)
+        std::fill(rgb.begin() + (size_t)y * w * 3, rgb.begin() + ((size_t)y * w + (size_t)(w + 1) / 2) * 3, (u16)65535);
+    const std::vector<u16> map(rgb.begin(), rgb.begin() + px);
+    std::vector<i16> shorts(px);
+    for (size_t i = 0; i < px; ++i) shorts[i] = (i16)(rgb[px + i] - 32768);
+    std::vector<float> floats(px * 3);
+    for (size_t i = 0; i < floats.size(); ++i) floats[i] = (float)rgb[i] * 0.01f - 50.0f;
+    std::vector<u16> all;
+    auto add = [&](const auto& v) {
+        using T = std::decay_t<decltype(v[0])>;
+        for (const T& x : v) {
+            u32 bits = 0;
+            std::memcpy(&bits, &x, sizeof(T));
+            all.push_back((u16)bits);
+            if (sizeof(T) == 4) all.push_back((u16)(bits >> 16));
+        }
+    };
+    for (bool inPlace : {true, false}) {
+        std::vector<u16> a = rgb, b(rgb.size(), 7), temp(rgb.size());
+        u16* out = inPlace ? a.data() : b.data();
+        EXPECT_EQ(MP_MT_BoxBlurRGB48(R, n, w, h, a.data(), out, 6, 6), MP_SUCCESS);
+        add(inPlace ? a : b);
+        a = rgb, b.assign(rgb.size(), 7);
+        EXPECT_EQ(MP_MT_BoxBlurRGB48Ex(R, n, w, h, a.data(), out, 6, 6, temp.data()), MP_SUCCESS);
+        add(inPlace ? a : b);
+        a = rgb, b.assign(rgb.size(), 7);
+        EXPECT_EQ(MP_MT_BlurRGB48Glow(R, n, w, h, a.data(), out, 6, 6), MP_SUCCESS);
+        add(inPlace ? a : b);
+        std::vector<u16> m = map, mo(px, 7), mt(px);
+        u16* mout = inPlace ? m.data() : mo.data();
+        EXPECT_EQ(MP_MT_BlurUnsignedShortBufferKernelSize(R, n, w, h, m.data(), mout, 2, 2), MP_SUCCESS);
+        add(inPlace ? m : mo);
+        m = map, mo.assign(px, 7);
+        EXPECT_EQ(MP_MT_BlurUnsignedShortBufferKernelSizeEx(R, n, w, h, m.data(), mout, 2, 2, mt.data()), MP_SUCCESS);
+        add(inPlace ? m : mo);
+        std::vector<i16> sh = shorts, so(px, 7), st(px);
+        i16* sout = inPlace ? sh.data() : so.data();
+        EXPECT_EQ(MP_MT_BoxBlurShortBuffer(R, n, w, h, sh.data(), sout, 2, 2), MP_SUCCESS);
+        add(inPlace ? sh : so);
+        sh = shorts, so.assign(px, 7);
+        EXPECT_EQ(MP_MT_BoxBlurShortBufferEx(R, n, w, h, sh.data(), sout, 2, 2, st.data()), MP_SUCCESS);
+        add(inPlace ? sh : so);
+        std::vector<float> f = floats, fo(floats.size(), 7.0f);
+        EXPECT_EQ(MP_MT_BlurFloatRGB(R, n, w, h, f.data(), inPlace ? f.data() : fo.data(), 12, 12), MP_SUCCESS);
+        add(inPlace ? f : fo);
+    }
+    return PinSampleHash(all);
+}
+
+}  // namespace
+
+// Every multi-threaded blur kind pinned bit for bit (hashes from the code that split each pass into
+// a row stage and a column stage): noise with a block at full scale, odd widths, radii 0, 1, 2 and past the row, pictures tall enough
+// for a band of rows per thread and too short for one, one and several passes, in place and from
+// another buffer, at every vector level, on 1, 2 and 8 threads.
+TEST(BoxBlur, EveryKindPinnedInPlaceAndBetweenBuffers) {
+    const struct {
+        int w, h, R, n;
+        uint64_t hash;
+    } cases[] = {
+        {1, 9, 3, 1, 0x84985c62bb03f4c4ull}, {13, 7, 0, 1, 0xd636a660483e1b8full}, {37, 61, 1, 1, 0xdf9b78436769ff2cull},
+        {61, 97, 2, 1, 0x377dd6e579f73e0dull}, {45, 131, 6, 3, 0xb32448c369361d3ull}, {33, 200, 48, 2, 0x255b5de4f113f520ull},
+        {131, 67, 300, 2, 0xbb3a15ca5bfffe4ull}, {7, 300, 5, 1, 0x43c56bc8e6ad8544ull}, {259, 41, 9, 3, 0x581541c846d157ull},
+        {19, 257, 3, 2, 0x877de70e0d4d01fcull},
+    };
+    for (const auto& k : cases) {
+        for (MP_SimdLevel level : TestSimdLevels()) {
+            MP_SimdLevelLimit = level;
+            for (int threads : TestThreadCounts({1, 2, 8})) {
+                StartEngine(threads);
+                const uint64_t got = BlurKindsHash(k.w, k.h, k.R, k.n);
+                EXPECT_EQ(got, k.hash) << k.w << "x" << k.h << " R " << k.R << " n " << k.n << " level " << (int)level
+                                       << ", " << threads << " threads: 0x" << std::hex << got;
+            }
+        }
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+    }
 }
