@@ -17,6 +17,7 @@
 #include "core/mp_sampler.h"
 #include "core/mp_sampler_lanes.h"
 #include "core/mp_simd_level.h"
+#include "core/mp_tasks.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_wide.h"
 #include "filters/structure/mp_texture_lines.h"
@@ -32,6 +33,9 @@ constexpr float kMultipliers[kLayers][3] = {{1.01f, 0.43f, 2.71f}, {0.97f, 0.59f
 
 // The textures of the running set (one engine operation at a time).
 const u8* g_layers[kLayers];
+// Their green samples, one byte a texel, for the sixteen-lane rows' lines (null: the lines read
+// the textures): layer k's row ty at g_greens + (k th + ty) tw.
+const u8* g_greens;
 // Column tables of each layer's three scales for the sixteen-lane rows (null: the texture reads
 // gather instead).
 MP_TextureColumns g_columns[kLayers][3];
@@ -383,6 +387,55 @@ MP_SAMPLER_AVX512 void microGreenLine(const u8* r0, const u8* r1, int fy, const 
     std::memset(line + n, 0, MP_TextureLinePad * sizeof(u16));
 }
 
+// microGreenLine from the rows' greens a and b alone, thirty-two texels at a time: each texel's
+// two greens side by side as 16-bit words, so that one multiply-add gives a (16384 - fy) + b fy.
+// A third of the texture's bytes: the lines of a row are mostly bound by reading them.
+MP_SAMPLER_AVX512 void microGreenLineOfGreens(const u8* a, const u8* b, int fy, const MP_TextureColumns& t,
+                                              u16* line) {
+    const int n = t.hi - t.lo + 1;
+    a += t.lo;
+    b += t.lo;
+    const __m512i weights = _mm512_set1_epi32((16384 - fy) | fy << 16);
+    int k = 0;
+    for (; k + 32 <= n; k += 32) {
+        const __m512i wa = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + k)));
+        const __m512i wb = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k)));
+        // The low and high halves of every 128-bit lane, packed back in texel order.
+        const __m512i lo = _mm512_srai_epi32(_mm512_madd_epi16(_mm512_unpacklo_epi16(wa, wb), weights), 6);
+        const __m512i hi = _mm512_srai_epi32(_mm512_madd_epi16(_mm512_unpackhi_epi16(wa, wb), weights), 6);
+        _mm512_storeu_si512(line + k, _mm512_packus_epi32(lo, hi));
+    }
+    for (; k < n; ++k) line[k] = (u16)((a[k] * (16384 - fy) + b[k] * fy) >> 6);
+    std::memset(line + n, 0, MP_TextureLinePad * sizeof(u16));
+}
+
+// The texture size and the greens' store of microGreenRows.
+struct MicroGreenPlanes {
+    int tw, th;
+    u8* greens;
+};
+
+// The greens of rows ystart .. yend of the layers' textures one below the other (layer k's row
+// ty is row k th + ty), sixteen texels at a time.
+MP_SAMPLER_AVX512 void microGreenRows(TaskFuncParams job) {
+    const MicroGreenPlanes& p = *static_cast<const MicroGreenPlanes*>(job.context);
+    // Word 3 k + 1 of the texels' 48 bytes widened to words: the green of texel k.
+    const __m512i green = _mm512_setr_epi32(1, 4, 7, 10, 13, 16, 19, 22, 25, 28, 31, 34, 37, 40, 43, 46);
+    for (u32 r = job.ystart; r < job.yend; ++r) {
+        const u8* in = g_layers[r / p.th] + (size_t)(r % p.th) * p.tw * 3;
+        u8* out = p.greens + (size_t)r * p.tw;
+        int x = 0;
+        for (; x + 16 <= p.tw; x += 16) {
+            const __m512i v = _mm512_maskz_loadu_epi8(0xFFFFFFFFFFFFull, in + (size_t)x * 3);
+            const __m512i w0 = _mm512_cvtepu8_epi16(_mm512_castsi512_si256(v));
+            const __m512i w1 = _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(v, 1));
+            const __m512i g = _mm512_maskz_permutex2var_epi16(0x55555555u, w0, green, w1);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm512_cvtepi32_epi8(g));
+        }
+        for (; x < p.tw; ++x) out[x] = in[(size_t)x * 3 + 1];
+    }
+}
+
 // The plain rows sixteen pixels at a time: the greys of each row once (with the rows above and
 // below), the pixels' terms, the texture reads of the layers some lane uses (each pixel's sum
 // growing in layer order, as in microWorker) and the output pixels, all in lanes. The last
@@ -438,11 +491,17 @@ MP_SAMPLER_AVX512 void microRows16(const MP_FilterJobContext& c, int y0, int y1)
                 const __mmask16 used = _mm512_cmp_ps_mask(m.w[k], _mm512_setzero_ps(), _CMP_GE_OQ);
                 if (!used) continue;
                 if (!lineMade[k]) {
-                    for (int j = 0; j < 3; ++j)
-                        if (line[k][j])
+                    for (int j = 0; j < 3; ++j) {
+                        if (!line[k][j]) continue;
+                        if (g_greens)
+                            microGreenLineOfGreens(g_greens + ((size_t)k * th + ty0[k][j]) * tw,
+                                                   g_greens + ((size_t)k * th + ty1[k][j]) * tw, tfy[k][j],
+                                                   g_columns[k][j], line[k][j]);
+                        else
                             microGreenLine(g_layers[k] + (size_t)ty0[k][j] * tw * 3,
                                            g_layers[k] + (size_t)ty1[k][j] * tw * 3, tfy[k][j], g_columns[k][j],
                                            line[k][j]);
+                    }
                     lineMade[k] = true;
                 }
                 __m512i n = _mm512_set1_epi32(-98304);
@@ -532,7 +591,8 @@ int MP_calcPixelAddMicroStructure(int width, int height, u16* src, u16* dst, int
     // column table (the columns depend on x only); a line wider than the rows keep reads by
     // gathers instead.
     std::unique_ptr<i32[]> columns;
-    std::unique_ptr<u8[]> compact;
+    std::unique_ptr<u8[]> compact, greens;
+    g_greens = nullptr;
     for (auto& layer : g_columns)
         for (MP_TextureColumns& cols : layer) cols = MP_TextureColumns{};
     for (auto& layer : g_compact)
@@ -542,6 +602,19 @@ int MP_calcPixelAddMicroStructure(int width, int height, u16* src, u16* dst, int
         columns.reset(new (std::nothrow) i32[entries * kLayers * 3]);
         compact.reset(new (std::nothrow) u8[compactBytes * kLayers * 3]);
         if (!columns || !compact) return MP_OUTOFMEMORY;
+        // The lines read two texture rows per picture row and layer scale; the greens read each
+        // texture row once, so they pay from a picture as tall as the texture on.
+        if (height >= th && c.f[0] > 0.0f) {
+            greens.reset(new (std::nothrow) u8[(size_t)tw * th * kLayers]);
+            if (!greens) return MP_OUTOFMEMORY;
+            MicroGreenPlanes planes{tw, th, greens.get()};
+            TaskFuncParams job{};
+            job.params = params;
+            job.context = &planes;
+            rc = MP_RunBands(microGreenRows, job, th * kLayers, 1, 0, false);
+            if (rc != MP_SUCCESS) return rc;
+            g_greens = greens.get();
+        }
         const float t = c.f[1], u0 = (float)width * 0.5f * (float)tw * t;
         for (int k = 0; k < kLayers; ++k)
             for (int m = 0; m < 3; ++m) {
