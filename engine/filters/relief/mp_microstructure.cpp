@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -40,39 +41,40 @@ const u8* g_greens;
 // gather instead).
 MP_TextureColumns g_columns[kLayers][3];
 // The same columns compact, for the blocks whose sixteen columns read texel pairs side by side
-// within the 64 line entries from the block's window start: per column the first texel's line
-// index less the window start (a byte) and the second texel's weight (16 bits); per block the
-// window start, -1 for the other blocks (which read through the full table).
+// within the 64 line entries from the block's window start: one 64-byte record a block (a read
+// takes one cache line of each table it uses), with per column the second texel's weight (16
+// bits, bytes 0..31) and the first texel's line index less the window start (bytes 32..47), and
+// the window start (32 bits, bytes 48..51), -1 for the other blocks (which read through the full
+// table).
+constexpr size_t kMicroRecord = 64;
 struct MicroCompactColumns {
-    const u8* k0 = nullptr;
-    const u16* f = nullptr;
-    const i32* base = nullptr;
+    const u8* blocks = nullptr;  // kMicroRecord-aligned
 };
 MicroCompactColumns g_compact[kLayers][3];
 
 // Bytes of one compact table for `width` columns.
-size_t microCompactBytes(int width) {
-    const size_t w = ((size_t)width + 15) / 16 * 16;
-    return w + 2 * w + 4 * (w / 16);
-}
+size_t microCompactBytes(int width) { return ((size_t)width + 15) / 16 * kMicroRecord; }
 
-// The compact form of table t of `width` columns in `buffer` (microCompactBytes bytes).
+// The compact form of table t of `width` columns in `buffer` (microCompactBytes bytes,
+// kMicroRecord-aligned).
 MicroCompactColumns microCompact(const MP_TextureColumns& t, int width, u8* buffer) {
-    const size_t w = ((size_t)width + 15) / 16 * 16;
-    u8* k0 = buffer;
-    u16* f = reinterpret_cast<u16*>(buffer + w);
-    i32* base = reinterpret_cast<i32*>(buffer + 3 * w);
     for (int b = 0; b < (width + 15) / 16; ++b) {
+        u8* record = buffer + (size_t)b * kMicroRecord;
         const int start = t.window[b];
         bool side = start >= 0;
         for (int x = 16 * b; x < std::min(width, 16 * b + 16) && side; ++x) side = t.i1[x] == t.i0[x] + 1;
-        base[b] = side ? start : -1;
-        for (int x = 16 * b; x < 16 * b + 16; ++x) {
-            k0[x] = x < width && side ? (u8)(t.i0[x] - start) : 0;
-            f[x] = x < width ? (u16)t.f[x] : 0;
+        const i32 base = side ? start : -1;
+        u16 f[16];
+        for (int i = 0; i < 16; ++i) {
+            const int x = 16 * b + i;
+            record[32 + i] = x < width && side ? (u8)(t.i0[x] - start) : 0;
+            f[i] = x < width ? (u16)t.f[x] : 0;
         }
+        std::memcpy(record, f, sizeof f);
+        std::memcpy(record + 48, &base, sizeof base);
+        std::memset(record + 52, 0, kMicroRecord - 52);
     }
-    return MicroCompactColumns{k0, f, base};
+    return MicroCompactColumns{buffer};
 }
 
 // Weight of hue layer k (1..6) at hue H in degrees; 0 outside its open window.
@@ -512,20 +514,22 @@ MP_SAMPLER_AVX512 void microRows16(const MP_FilterJobContext& c, int y0, int y1)
                                       _mm512_set1_ps(kMultipliers[k][j])),
                         vu0);
                     __m512i v;
-                    const int base = line[k][j] ? g_compact[k][j].base[x >> 4] : -1;
+                    const u8* record = line[k][j] ? g_compact[k][j].blocks + (size_t)(x >> 4) * kMicroRecord : nullptr;
+                    i32 base = -1;
+                    if (record) std::memcpy(&base, record + 48, sizeof base);
                     if (base >= 0) {
                         // MP_TextureColumns16<1> with both texels of a column from one permute
                         // (indexes k0 and k0 + 1 in the two halves of each lane): a (16384 - f)
                         // + b f as a 16384 + (b - a) f, the same integer.
                         const u16* at = line[k][j] + base;
                         const __m512i k0 = _mm512_cvtepu8_epi32(
-                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(g_compact[k][j].k0 + x)));
+                            _mm_load_si128(reinterpret_cast<const __m128i*>(record + 32)));
                         const __m512i idx =
                             _mm512_add_epi32(_mm512_or_si512(k0, _mm512_slli_epi32(k0, 16)), _mm512_set1_epi32(0x10000));
                         const __m512i ab =
                             _mm512_permutex2var_epi16(_mm512_loadu_si512(at), idx, _mm512_loadu_si512(at + 32));
                         const __m512i f = _mm512_cvtepu16_epi32(
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g_compact[k][j].f + x)));
+                            _mm256_load_si256(reinterpret_cast<const __m256i*>(record)));
                         const __m512i a = _mm512_and_si512(ab, _mm512_set1_epi32(0xFFFF));
                         const __m512i d = _mm512_sub_epi32(_mm512_srli_epi32(ab, 16), a);
                         v = _mm512_srai_epi32(_mm512_add_epi32(_mm512_slli_epi32(a, 14), _mm512_mullo_epi32(d, f)), 14);
@@ -600,8 +604,9 @@ int MP_calcPixelAddMicroStructure(int width, int height, u16* src, u16* dst, int
     if (!full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
         const size_t entries = MP_TextureColumnEntries(width), compactBytes = microCompactBytes(width);
         columns.reset(new (std::nothrow) i32[entries * kLayers * 3]);
-        compact.reset(new (std::nothrow) u8[compactBytes * kLayers * 3]);
+        compact.reset(new (std::nothrow) u8[compactBytes * kLayers * 3 + kMicroRecord]);
         if (!columns || !compact) return MP_OUTOFMEMORY;
+        u8* const records = compact.get() + (kMicroRecord - (uintptr_t)compact.get() % kMicroRecord) % kMicroRecord;
         // The lines read two texture rows per picture row and layer scale; the greens read each
         // texture row once, so they pay from a picture as tall as the texture on.
         if (height >= th && c.f[0] > 0.0f) {
@@ -624,7 +629,7 @@ int MP_calcPixelAddMicroStructure(int width, int height, u16* src, u16* dst, int
                     [&](int x) { return (float)x * (float)tw * t * mult - u0; });
                 if (cols.hi - cols.lo + 1 > MP_TextureLineTexels) continue;
                 g_columns[k][m] = cols;
-                g_compact[k][m] = microCompact(cols, width, compact.get() + (size_t)(k * 3 + m) * compactBytes);
+                g_compact[k][m] = microCompact(cols, width, records + (size_t)(k * 3 + m) * compactBytes);
             }
     }
     const MP_TaskFunc worker = full ? microWorker<true> : MP_FrameWideRowWorker<microWorker<false>, microRows16>;
