@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -17,6 +18,7 @@
 #include "core/mp_sampler.h"
 #include "core/mp_sampler_lanes.h"
 #include "core/mp_simd_level.h"
+#include "core/mp_tasks.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_wide.h"
 #include "filters/structure/mp_texture_lines.h"
@@ -32,43 +34,47 @@ constexpr float kMultipliers[kLayers][3] = {{1.01f, 0.43f, 2.71f}, {0.97f, 0.59f
 
 // The textures of the running set (one engine operation at a time).
 const u8* g_layers[kLayers];
+// Their green samples, one byte a texel, for the sixteen-lane rows' lines (null: the lines read
+// the textures): layer k's row ty at g_greens + (k th + ty) tw.
+const u8* g_greens;
 // Column tables of each layer's three scales for the sixteen-lane rows (null: the texture reads
 // gather instead).
 MP_TextureColumns g_columns[kLayers][3];
 // The same columns compact, for the blocks whose sixteen columns read texel pairs side by side
-// within the 64 line entries from the block's window start: per column the first texel's line
-// index less the window start (a byte) and the second texel's weight (16 bits); per block the
-// window start, -1 for the other blocks (which read through the full table).
+// within the 64 line entries from the block's window start: one 64-byte record a block (a read
+// takes one cache line of each table it uses), with per column the second texel's weight (16
+// bits, bytes 0..31) and the first texel's line index less the window start (bytes 32..47), and
+// the window start (32 bits, bytes 48..51), -1 for the other blocks (which read through the full
+// table).
+constexpr size_t kMicroRecord = 64;
 struct MicroCompactColumns {
-    const u8* k0 = nullptr;
-    const u16* f = nullptr;
-    const i32* base = nullptr;
+    const u8* blocks = nullptr;  // kMicroRecord-aligned
 };
 MicroCompactColumns g_compact[kLayers][3];
 
 // Bytes of one compact table for `width` columns.
-size_t microCompactBytes(int width) {
-    const size_t w = ((size_t)width + 15) / 16 * 16;
-    return w + 2 * w + 4 * (w / 16);
-}
+size_t microCompactBytes(int width) { return ((size_t)width + 15) / 16 * kMicroRecord; }
 
-// The compact form of table t of `width` columns in `buffer` (microCompactBytes bytes).
+// The compact form of table t of `width` columns in `buffer` (microCompactBytes bytes,
+// kMicroRecord-aligned).
 MicroCompactColumns microCompact(const MP_TextureColumns& t, int width, u8* buffer) {
-    const size_t w = ((size_t)width + 15) / 16 * 16;
-    u8* k0 = buffer;
-    u16* f = reinterpret_cast<u16*>(buffer + w);
-    i32* base = reinterpret_cast<i32*>(buffer + 3 * w);
     for (int b = 0; b < (width + 15) / 16; ++b) {
+        u8* record = buffer + (size_t)b * kMicroRecord;
         const int start = t.window[b];
         bool side = start >= 0;
         for (int x = 16 * b; x < std::min(width, 16 * b + 16) && side; ++x) side = t.i1[x] == t.i0[x] + 1;
-        base[b] = side ? start : -1;
-        for (int x = 16 * b; x < 16 * b + 16; ++x) {
-            k0[x] = x < width && side ? (u8)(t.i0[x] - start) : 0;
-            f[x] = x < width ? (u16)t.f[x] : 0;
+        const i32 base = side ? start : -1;
+        u16 f[16];
+        for (int i = 0; i < 16; ++i) {
+            const int x = 16 * b + i;
+            record[32 + i] = x < width && side ? (u8)(t.i0[x] - start) : 0;
+            f[i] = x < width ? (u16)t.f[x] : 0;
         }
+        std::memcpy(record, f, sizeof f);
+        std::memcpy(record + 48, &base, sizeof base);
+        std::memset(record + 52, 0, kMicroRecord - 52);
     }
-    return MicroCompactColumns{k0, f, base};
+    return MicroCompactColumns{buffer};
 }
 
 // Weight of hue layer k (1..6) at hue H in degrees; 0 outside its open window.
@@ -383,6 +389,55 @@ MP_SAMPLER_AVX512 void microGreenLine(const u8* r0, const u8* r1, int fy, const 
     std::memset(line + n, 0, MP_TextureLinePad * sizeof(u16));
 }
 
+// microGreenLine from the rows' greens a and b alone, thirty-two texels at a time: each texel's
+// two greens side by side as 16-bit words, so that one multiply-add gives a (16384 - fy) + b fy.
+// A third of the texture's bytes: the lines of a row are mostly bound by reading them.
+MP_SAMPLER_AVX512 void microGreenLineOfGreens(const u8* a, const u8* b, int fy, const MP_TextureColumns& t,
+                                              u16* line) {
+    const int n = t.hi - t.lo + 1;
+    a += t.lo;
+    b += t.lo;
+    const __m512i weights = _mm512_set1_epi32((16384 - fy) | fy << 16);
+    int k = 0;
+    for (; k + 32 <= n; k += 32) {
+        const __m512i wa = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + k)));
+        const __m512i wb = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k)));
+        // The low and high halves of every 128-bit lane, packed back in texel order.
+        const __m512i lo = _mm512_srai_epi32(_mm512_madd_epi16(_mm512_unpacklo_epi16(wa, wb), weights), 6);
+        const __m512i hi = _mm512_srai_epi32(_mm512_madd_epi16(_mm512_unpackhi_epi16(wa, wb), weights), 6);
+        _mm512_storeu_si512(line + k, _mm512_packus_epi32(lo, hi));
+    }
+    for (; k < n; ++k) line[k] = (u16)((a[k] * (16384 - fy) + b[k] * fy) >> 6);
+    std::memset(line + n, 0, MP_TextureLinePad * sizeof(u16));
+}
+
+// The texture size and the greens' store of microGreenRows.
+struct MicroGreenPlanes {
+    int tw, th;
+    u8* greens;
+};
+
+// The greens of rows ystart .. yend of the layers' textures one below the other (layer k's row
+// ty is row k th + ty), sixteen texels at a time.
+MP_SAMPLER_AVX512 void microGreenRows(TaskFuncParams job) {
+    const MicroGreenPlanes& p = *static_cast<const MicroGreenPlanes*>(job.context);
+    // Word 3 k + 1 of the texels' 48 bytes widened to words: the green of texel k.
+    const __m512i green = _mm512_setr_epi32(1, 4, 7, 10, 13, 16, 19, 22, 25, 28, 31, 34, 37, 40, 43, 46);
+    for (u32 r = job.ystart; r < job.yend; ++r) {
+        const u8* in = g_layers[r / p.th] + (size_t)(r % p.th) * p.tw * 3;
+        u8* out = p.greens + (size_t)r * p.tw;
+        int x = 0;
+        for (; x + 16 <= p.tw; x += 16) {
+            const __m512i v = _mm512_maskz_loadu_epi8(0xFFFFFFFFFFFFull, in + (size_t)x * 3);
+            const __m512i w0 = _mm512_cvtepu8_epi16(_mm512_castsi512_si256(v));
+            const __m512i w1 = _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(v, 1));
+            const __m512i g = _mm512_maskz_permutex2var_epi16(0x55555555u, w0, green, w1);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm512_cvtepi32_epi8(g));
+        }
+        for (; x < p.tw; ++x) out[x] = in[(size_t)x * 3 + 1];
+    }
+}
+
 // The plain rows sixteen pixels at a time: the greys of each row once (with the rows above and
 // below), the pixels' terms, the texture reads of the layers some lane uses (each pixel's sum
 // growing in layer order, as in microWorker) and the output pixels, all in lanes. The last
@@ -438,11 +493,17 @@ MP_SAMPLER_AVX512 void microRows16(const MP_FilterJobContext& c, int y0, int y1)
                 const __mmask16 used = _mm512_cmp_ps_mask(m.w[k], _mm512_setzero_ps(), _CMP_GE_OQ);
                 if (!used) continue;
                 if (!lineMade[k]) {
-                    for (int j = 0; j < 3; ++j)
-                        if (line[k][j])
+                    for (int j = 0; j < 3; ++j) {
+                        if (!line[k][j]) continue;
+                        if (g_greens)
+                            microGreenLineOfGreens(g_greens + ((size_t)k * th + ty0[k][j]) * tw,
+                                                   g_greens + ((size_t)k * th + ty1[k][j]) * tw, tfy[k][j],
+                                                   g_columns[k][j], line[k][j]);
+                        else
                             microGreenLine(g_layers[k] + (size_t)ty0[k][j] * tw * 3,
                                            g_layers[k] + (size_t)ty1[k][j] * tw * 3, tfy[k][j], g_columns[k][j],
                                            line[k][j]);
+                    }
                     lineMade[k] = true;
                 }
                 __m512i n = _mm512_set1_epi32(-98304);
@@ -453,20 +514,22 @@ MP_SAMPLER_AVX512 void microRows16(const MP_FilterJobContext& c, int y0, int y1)
                                       _mm512_set1_ps(kMultipliers[k][j])),
                         vu0);
                     __m512i v;
-                    const int base = line[k][j] ? g_compact[k][j].base[x >> 4] : -1;
+                    const u8* record = line[k][j] ? g_compact[k][j].blocks + (size_t)(x >> 4) * kMicroRecord : nullptr;
+                    i32 base = -1;
+                    if (record) std::memcpy(&base, record + 48, sizeof base);
                     if (base >= 0) {
                         // MP_TextureColumns16<1> with both texels of a column from one permute
                         // (indexes k0 and k0 + 1 in the two halves of each lane): a (16384 - f)
                         // + b f as a 16384 + (b - a) f, the same integer.
                         const u16* at = line[k][j] + base;
                         const __m512i k0 = _mm512_cvtepu8_epi32(
-                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(g_compact[k][j].k0 + x)));
+                            _mm_load_si128(reinterpret_cast<const __m128i*>(record + 32)));
                         const __m512i idx =
                             _mm512_add_epi32(_mm512_or_si512(k0, _mm512_slli_epi32(k0, 16)), _mm512_set1_epi32(0x10000));
                         const __m512i ab =
                             _mm512_permutex2var_epi16(_mm512_loadu_si512(at), idx, _mm512_loadu_si512(at + 32));
                         const __m512i f = _mm512_cvtepu16_epi32(
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(g_compact[k][j].f + x)));
+                            _mm256_load_si256(reinterpret_cast<const __m256i*>(record)));
                         const __m512i a = _mm512_and_si512(ab, _mm512_set1_epi32(0xFFFF));
                         const __m512i d = _mm512_sub_epi32(_mm512_srli_epi32(ab, 16), a);
                         v = _mm512_srai_epi32(_mm512_add_epi32(_mm512_slli_epi32(a, 14), _mm512_mullo_epi32(d, f)), 14);
@@ -532,7 +595,8 @@ int MP_calcPixelAddMicroStructure(int width, int height, u16* src, u16* dst, int
     // column table (the columns depend on x only); a line wider than the rows keep reads by
     // gathers instead.
     std::unique_ptr<i32[]> columns;
-    std::unique_ptr<u8[]> compact;
+    std::unique_ptr<u8[]> compact, greens;
+    g_greens = nullptr;
     for (auto& layer : g_columns)
         for (MP_TextureColumns& cols : layer) cols = MP_TextureColumns{};
     for (auto& layer : g_compact)
@@ -540,8 +604,22 @@ int MP_calcPixelAddMicroStructure(int width, int height, u16* src, u16* dst, int
     if (!full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
         const size_t entries = MP_TextureColumnEntries(width), compactBytes = microCompactBytes(width);
         columns.reset(new (std::nothrow) i32[entries * kLayers * 3]);
-        compact.reset(new (std::nothrow) u8[compactBytes * kLayers * 3]);
+        compact.reset(new (std::nothrow) u8[compactBytes * kLayers * 3 + kMicroRecord]);
         if (!columns || !compact) return MP_OUTOFMEMORY;
+        u8* const records = compact.get() + (kMicroRecord - (uintptr_t)compact.get() % kMicroRecord) % kMicroRecord;
+        // The lines read two texture rows per picture row and layer scale; the greens read each
+        // texture row once, so they pay from a picture as tall as the texture on.
+        if (height >= th && c.f[0] > 0.0f) {
+            greens.reset(new (std::nothrow) u8[(size_t)tw * th * kLayers]);
+            if (!greens) return MP_OUTOFMEMORY;
+            MicroGreenPlanes planes{tw, th, greens.get()};
+            TaskFuncParams job{};
+            job.params = params;
+            job.context = &planes;
+            rc = MP_RunBands(microGreenRows, job, th * kLayers, 1, 0, false);
+            if (rc != MP_SUCCESS) return rc;
+            g_greens = greens.get();
+        }
         const float t = c.f[1], u0 = (float)width * 0.5f * (float)tw * t;
         for (int k = 0; k < kLayers; ++k)
             for (int m = 0; m < 3; ++m) {
@@ -551,7 +629,7 @@ int MP_calcPixelAddMicroStructure(int width, int height, u16* src, u16* dst, int
                     [&](int x) { return (float)x * (float)tw * t * mult - u0; });
                 if (cols.hi - cols.lo + 1 > MP_TextureLineTexels) continue;
                 g_columns[k][m] = cols;
-                g_compact[k][m] = microCompact(cols, width, compact.get() + (size_t)(k * 3 + m) * compactBytes);
+                g_compact[k][m] = microCompact(cols, width, records + (size_t)(k * 3 + m) * compactBytes);
             }
     }
     const MP_TaskFunc worker = full ? microWorker<true> : MP_FrameWideRowWorker<microWorker<false>, microRows16>;
