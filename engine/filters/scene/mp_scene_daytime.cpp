@@ -87,19 +87,39 @@ bool daytimeFitsLanes(const MP_FilterJobContext& c) {
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 
+// table[s[0]], table[s[3]], .., table[s[45]]: one channel's entries of sixteen RGB48 pixels by
+// sixteen scalar loads, which here cost about half a sixteen-lane gather.
+MP_SAMPLER_AVX512 inline __m512i daytimeChannelLoads16(const u32* table, const u16* s) {
+    const __m256i lo = _mm256_setr_epi32((int)table[s[0]], (int)table[s[3]], (int)table[s[6]], (int)table[s[9]],
+                                         (int)table[s[12]], (int)table[s[15]], (int)table[s[18]], (int)table[s[21]]);
+    const __m256i hi = _mm256_setr_epi32((int)table[s[24]], (int)table[s[27]], (int)table[s[30]], (int)table[s[33]],
+                                         (int)table[s[36]], (int)table[s[39]], (int)table[s[42]], (int)table[s[45]]);
+    return _mm512_inserti32x8(_mm512_castsi256_si512(lo), hi, 1);
+}
+
+// The weights of sixteen luminances (0..65535) by scalar loads.
+MP_SAMPLER_AVX512 inline __m512i daytimeWeightLoads16(__m512i li) {
+    alignas(64) u32 i[16];
+    _mm512_store_si512(i, li);
+    const u16* t = g_DaytimeWeight;
+    const __m256i lo = _mm256_setr_epi32(t[i[0]], t[i[1]], t[i[2]], t[i[3]], t[i[4]], t[i[5]], t[i[6]], t[i[7]]);
+    const __m256i hi =
+        _mm256_setr_epi32(t[i[8]], t[i[9]], t[i[10]], t[i[11]], t[i[12]], t[i[13]], t[i[14]], t[i[15]]);
+    return _mm512_inserti32x8(_mm512_castsi256_si512(lo), hi, 1);
+}
+
 // daytimePixel for sixteen pixels, lane by lane in 32-bit integers (daytimeFitsLanes holds).
 MP_SAMPLER_AVX512 void daytimePixels16(const MP_FilterJobContext& c, const u16* in, u16* out) {
-    __m512i v[3], e[3], lv[3], o[3];
-    MP_LoadRGB48x16(in, v);
+    __m512i e[3], lv[3], o[3];
     const __m512i top = _mm512_set1_epi32(65535);
     __m512i li = _mm512_setzero_si512();
     for (int k = 2; k >= 0; --k) {
-        e[k] = _mm512_i32gather_epi32(v[k], g_DaytimeChannel[k], 4);
+        e[k] = daytimeChannelLoads16(g_DaytimeChannel[k], in + k);
         lv[k] = _mm512_and_si512(e[k], top);
         li = _mm512_add_epi32(li, _mm512_mullo_epi32(lv[k], _mm512_set1_epi32(c.i[4 + k])));
     }
     li = _mm512_min_epi32(_mm512_srai_epi32(li, 14), top);
-    const __m512i w = _mm512_and_si512(_mm512_i32gather_epi32(li, g_DaytimeWeight, 2), top);
+    const __m512i w = daytimeWeightLoads16(li);
     const __m512i w1 = _mm512_sub_epi32(_mm512_set1_epi32(32767), w);
     for (int k = 0; k < 3; ++k) {
         const __m512i tone = _mm512_srli_epi32(e[k], 16);
