@@ -32,6 +32,11 @@ constexpr float kDaytimeColour[25] = {0.25f, 0.25f, 0.26f, 0.28f,   0.32f,   0.3
 u16 g_DaytimeWeight[65536 + 2];
 u16 g_DaytimeTone[65536];
 u32 g_DaytimeChannel[3][65536];
+// The weight every luminance gets when the masking curve gives them all the same one (-1 when
+// they differ): then a pixel's channel depends on its own sample alone, and the channel's output
+// for every sample is one table entry.
+int g_DaytimeFlatWeight = -1;
+u16 g_DaytimeOut[3][65536];
 
 inline int daytimeClamp16(int v) { return v < 0 ? 0 : (v > 65535 ? 65535 : v); }
 
@@ -51,15 +56,26 @@ void daytimeTableWorker(TaskFuncParams job) {
     }
 }
 
-// The channel tables from the tone table (filled by the pass before).
+// The weight all entries of the weight table share, or -1.
+int daytimeFlatWeight() {
+    for (u32 i = 1; i < 65536; ++i)
+        if (g_DaytimeWeight[i] != g_DaytimeWeight[0]) return -1;
+    return g_DaytimeWeight[0];
+}
+
+// The channel tables from the tone table (filled by the pass before), and with a flat weight the
+// output tables (daytimePixel's mix of the entry).
 void daytimeChannelWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const float level = c.f[1];
+    const i64 w = g_DaytimeFlatWeight;
     for (u32 i = job.ystart; i < job.yend; ++i) {
         const u32 v = (u32)std::clamp((i32)(powf((float)i * MP_SAMPLE_SCALE, level) * 65535.0f), 0, 65535);
         for (int k = 0; k < 3; ++k) {
             const int t = daytimeClamp16((int)(((i64)(c.i[3] - c.i[k] + 16384) * v) >> 14));
             g_DaytimeChannel[k][i] = v | (u32)g_DaytimeTone[t] << 16;
+            if (w >= 0)
+                g_DaytimeOut[k][i] = (u16)daytimeClamp16((int)(((i64)g_DaytimeTone[t] * w + (32767 - w) * v) >> 15));
         }
     }
 }
@@ -108,6 +124,21 @@ MP_SAMPLER_AVX512 inline __m512i daytimeWeightLoads16(__m512i li) {
     return _mm512_inserti32x8(_mm512_castsi256_si512(lo), hi, 1);
 }
 
+// table[s[0]], table[s[3]], .., table[s[45]] of a 16-bit table, by scalar loads.
+MP_SAMPLER_AVX512 inline __m512i daytimeOutLoads16(const u16* t, const u16* s) {
+    const __m256i lo = _mm256_setr_epi32(t[s[0]], t[s[3]], t[s[6]], t[s[9]], t[s[12]], t[s[15]], t[s[18]], t[s[21]]);
+    const __m256i hi =
+        _mm256_setr_epi32(t[s[24]], t[s[27]], t[s[30]], t[s[33]], t[s[36]], t[s[39]], t[s[42]], t[s[45]]);
+    return _mm512_inserti32x8(_mm512_castsi256_si512(lo), hi, 1);
+}
+
+// The output of sixteen pixels under a flat weight: one entry of each channel's output table.
+MP_SAMPLER_AVX512 void daytimeFlatPixels16(const u16* in, u16* out) {
+    const __m512i r = daytimeOutLoads16(g_DaytimeOut[0], in), g = daytimeOutLoads16(g_DaytimeOut[1], in + 1),
+                  b = daytimeOutLoads16(g_DaytimeOut[2], in + 2);
+    MP_StoreRGB48x16(out, r, g, b);
+}
+
 // daytimePixel for sixteen pixels, lane by lane in 32-bit integers (daytimeFitsLanes holds).
 MP_SAMPLER_AVX512 void daytimePixels16(const MP_FilterJobContext& c, const u16* in, u16* out) {
     __m512i e[3], lv[3], o[3];
@@ -133,10 +164,25 @@ MP_SAMPLER_AVX512 void daytimePixels16(const MP_FilterJobContext& c, const u16* 
 void daytimeRows(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t w = c.width;
-    const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && daytimeFitsLanes(c);
+    const bool avx512 = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    const bool wide = avx512 && daytimeFitsLanes(c);
+    const bool flat = g_DaytimeFlatWeight >= 0;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
+        if (flat) {
+            // Each sample read before it is written, so in place is safe.
+            size_t x = 0;
+            if (avx512)
+                for (; x + 16 <= w; x += 16, in += 48, out += 48) daytimeFlatPixels16(in, out);
+            for (; x < w; ++x, in += 3, out += 3) {
+                const u16 r = g_DaytimeOut[0][in[0]], g = g_DaytimeOut[1][in[1]], b = g_DaytimeOut[2][in[2]];
+                out[0] = r;
+                out[1] = g;
+                out[2] = b;
+            }
+            continue;
+        }
         size_t x = 0;
         if (wide)
             for (; x + 16 <= w; x += 16, in += 48, out += 48) daytimePixels16(c, in, out);
@@ -249,7 +295,9 @@ struct Daytime : MP_PointFilterDefaults {
         g_DaytimeTableKey.clear();
         MP_JobContext = c;
         rc = MP_FrameTablePass(daytimeTableWorker, p, MP_FrameAllThreadJobs());
-        if (rc == MP_SUCCESS) rc = MP_FrameTablePass(daytimeChannelWorker, p, MP_FrameAllThreadJobs());
+        if (rc != MP_SUCCESS) return rc;
+        g_DaytimeFlatWeight = daytimeFlatWeight();
+        rc = MP_FrameTablePass(daytimeChannelWorker, p, MP_FrameAllThreadJobs());
         if (rc == MP_SUCCESS) g_DaytimeTableKey.keep(key, 18);
         return rc;
     }

@@ -470,6 +470,9 @@ TEST_F(ScenePinned, KeptTablesGiveTheSamePictureAfterOtherRuns) {
          [](Params* p) { scenePinWave(p, 0.7f, 0.2f, 0.6f, 0.4f, 0.3f, 7.0f); }},
         {MP_calcPixelDaytime, [](Params* p) { scenePinDaytime(p, 0.65f); },
          [](Params* p) { scenePinDaytime(p, 0.2f); }},
+        // A flat masking curve (its own output tables) after a sloped one and back.
+        {MP_calcPixelDaytime, [](Params* p) { scenePinDaytimeFlat(p, 0.65f, 0.5f); },
+         [](Params* p) { scenePinDaytime(p, 0.65f); }},
     };
     for (const Kept& k : kept) {
         const std::vector<u16> first = run(k.driver, k.first);
