@@ -92,31 +92,21 @@ MP_SAMPLER_AVX512 inline __m512 rainbowLanes(float (*f)(float, float), __m512 a,
     return _mm512_load_ps(va);
 }
 
-// The centre offsets dx of pixels x .. x + 15 of a row whose centre distance is dy and their
-// squared distances d2 from the centre, as rainbowAdd computes them.
-struct RainbowDistances16 {
-    __m512 dx, d2;
-};
-MP_SAMPLER_AVX512 inline RainbowDistances16 rainbowDistances16(const MP_FilterJobContext& c, size_t x, float dy) {
+// rainbowAdd and the store of rainbowRows for sixteen pixels x .. x + 15 of a row whose centre
+// distance is dy, lane by lane in the scalar float order; the angle, its sines and cosines and
+// the powers sixteen at a time where that gives the library's bits (exact).
+MP_SAMPLER_AVX512 void rainbowPixels16(const MP_FilterJobContext& c, size_t x, float dy, const u16* in, u16* out,
+                                       RainbowExact exact) {
     const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x),
                                     _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
-    const __m512 dx = _mm512_sub_ps(_mm512_set1_ps(c.f[4]), fx);
-    return {dx, _mm512_add_ps(_mm512_mul_ps(dx, dx), _mm512_set1_ps(dy * dy))};
-}
-// The lanes strictly inside the ring.
-MP_SAMPLER_AVX512 inline __mmask16 rainbowRing16(const MP_FilterJobContext& c, __m512 d2) {
-    return _mm512_cmp_ps_mask(_mm512_set1_ps(c.f[7]), d2, _CMP_LT_OQ) &
-           _mm512_cmp_ps_mask(d2, _mm512_set1_ps(c.f[6]), _CMP_LT_OQ);
-}
-
-// rainbowAdd and the store of rainbowRows for sixteen pixels x .. x + 15 of a row whose centre
-// distance is dy, the lanes `ring` in the ring, lane by lane in the scalar float order; the
-// angle, its sines and cosines and the powers sixteen at a time where that gives the library's
-// bits (exact).
-MP_SAMPLER_AVX512 void rainbowPixels16(const MP_FilterJobContext& c, size_t x, float dy, __mmask16 ring,
-                                       const u16* in, u16* out, RainbowExact exact) {
-    const RainbowDistances16 dist = rainbowDistances16(c, x, dy);
-    const __m512 dx = dist.dx, d2 = dist.d2, vdy = _mm512_set1_ps(dy);
+    const __m512 dx = _mm512_sub_ps(_mm512_set1_ps(c.f[4]), fx), vdy = _mm512_set1_ps(dy);
+    const __m512 d2 = _mm512_add_ps(_mm512_mul_ps(dx, dx), _mm512_set1_ps(dy * dy));
+    const __mmask16 ring = _mm512_cmp_ps_mask(_mm512_set1_ps(c.f[7]), d2, _CMP_LT_OQ) &
+                           _mm512_cmp_ps_mask(d2, _mm512_set1_ps(c.f[6]), _CMP_LT_OQ);
+    if (!ring) {
+        if (out != in) std::copy(in, in + 48, out);
+        return;
+    }
     const float L = c.f[2], E = c.f[3], q = c.f[1];
     const __m512 angle = exact.atan2 ? MP_Atan2Lanes16(vdy, dx) : rainbowLanes(atan2f, vdy, dx, ring);
     const __m512 a = _mm512_div_ps(angle, _mm512_set1_ps(kRainbowPi));
@@ -197,24 +187,6 @@ MP_SAMPLER_AVX512 void rainbowPixels16(const MP_FilterJobContext& c, size_t x, f
     }
     MP_StoreRGB48x16(out, v[0], v[1], v[2]);
 }
-
-// The whole blocks of sixteen pixels of a row whose centre distance is dy (their pixel count
-// returned): the blocks with a pixel in the ring through rainbowPixels16, the runs of blocks
-// between them copied at once (the call per block and its copy cost about a sixth of the run).
-MP_SAMPLER_AVX512 size_t rainbowRowBlocks(const MP_FilterJobContext& c, float dy, const u16* in, u16* out,
-                                          RainbowExact exact) {
-    const size_t w = c.width;
-    size_t x = 0, untouched = 0;
-    for (; x + 16 <= w; x += 16) {
-        const __mmask16 ring = rainbowRing16(c, rainbowDistances16(c, x, dy).d2);
-        if (!ring) continue;
-        if (out != in) std::copy(in + untouched * 3, in + x * 3, out + untouched * 3);
-        rainbowPixels16(c, x, dy, ring, in + x * 3, out + x * 3, exact);
-        untouched = x + 16;
-    }
-    if (out != in) std::copy(in + untouched * 3, in + x * 3, out + untouched * 3);
-    return x;
-}
 #pragma GCC diagnostic pop
 
 void rainbowRows(TaskFuncParams job) {
@@ -233,11 +205,8 @@ void rainbowRows(TaskFuncParams job) {
             continue;
         }
         size_t x = 0;
-        if (wide) {
-            x = rainbowRowBlocks(c, dy, in, out, exact);
-            in += x * 3;
-            out += x * 3;
-        }
+        if (wide)
+            for (; x + 16 <= w; x += 16, in += 48, out += 48) rainbowPixels16(c, x, dy, in, out, exact);
         for (; x < w; ++x, in += 3, out += 3) {
             float add[3];
             if (rainbowAdd(c, (float)x, (float)y, add)) {
