@@ -32,6 +32,11 @@ constexpr float kDaytimeColour[25] = {0.25f, 0.25f, 0.26f, 0.28f,   0.32f,   0.3
 u16 g_DaytimeWeight[65536 + 2];
 u16 g_DaytimeTone[65536];
 u32 g_DaytimeChannel[3][65536];
+// The weight every luminance gets when the masking curve gives them all the same one (-1 when
+// they differ): then a pixel's channel depends on its own sample alone, and the channel's output
+// for every sample is one table entry.
+int g_DaytimeFlatWeight = -1;
+u16 g_DaytimeOut[3][65536];
 
 inline int daytimeClamp16(int v) { return v < 0 ? 0 : (v > 65535 ? 65535 : v); }
 
@@ -51,15 +56,26 @@ void daytimeTableWorker(TaskFuncParams job) {
     }
 }
 
-// The channel tables from the tone table (filled by the pass before).
+// The weight all entries of the weight table share, or -1.
+int daytimeFlatWeight() {
+    for (u32 i = 1; i < 65536; ++i)
+        if (g_DaytimeWeight[i] != g_DaytimeWeight[0]) return -1;
+    return g_DaytimeWeight[0];
+}
+
+// The channel tables from the tone table (filled by the pass before), and with a flat weight the
+// output tables (daytimePixel's mix of the entry).
 void daytimeChannelWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const float level = c.f[1];
+    const i64 w = g_DaytimeFlatWeight;
     for (u32 i = job.ystart; i < job.yend; ++i) {
         const u32 v = (u32)std::clamp((i32)(powf((float)i * MP_SAMPLE_SCALE, level) * 65535.0f), 0, 65535);
         for (int k = 0; k < 3; ++k) {
             const int t = daytimeClamp16((int)(((i64)(c.i[3] - c.i[k] + 16384) * v) >> 14));
             g_DaytimeChannel[k][i] = v | (u32)g_DaytimeTone[t] << 16;
+            if (w >= 0)
+                g_DaytimeOut[k][i] = (u16)daytimeClamp16((int)(((i64)g_DaytimeTone[t] * w + (32767 - w) * v) >> 15));
         }
     }
 }
@@ -87,19 +103,54 @@ bool daytimeFitsLanes(const MP_FilterJobContext& c) {
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 
+// table[s[0]], table[s[3]], .., table[s[45]]: one channel's entries of sixteen RGB48 pixels by
+// sixteen scalar loads, which here cost about half a sixteen-lane gather.
+MP_SAMPLER_AVX512 inline __m512i daytimeChannelLoads16(const u32* table, const u16* s) {
+    const __m256i lo = _mm256_setr_epi32((int)table[s[0]], (int)table[s[3]], (int)table[s[6]], (int)table[s[9]],
+                                         (int)table[s[12]], (int)table[s[15]], (int)table[s[18]], (int)table[s[21]]);
+    const __m256i hi = _mm256_setr_epi32((int)table[s[24]], (int)table[s[27]], (int)table[s[30]], (int)table[s[33]],
+                                         (int)table[s[36]], (int)table[s[39]], (int)table[s[42]], (int)table[s[45]]);
+    return _mm512_inserti32x8(_mm512_castsi256_si512(lo), hi, 1);
+}
+
+// The weights of sixteen luminances (0..65535) by scalar loads.
+MP_SAMPLER_AVX512 inline __m512i daytimeWeightLoads16(__m512i li) {
+    alignas(64) u32 i[16];
+    _mm512_store_si512(i, li);
+    const u16* t = g_DaytimeWeight;
+    const __m256i lo = _mm256_setr_epi32(t[i[0]], t[i[1]], t[i[2]], t[i[3]], t[i[4]], t[i[5]], t[i[6]], t[i[7]]);
+    const __m256i hi =
+        _mm256_setr_epi32(t[i[8]], t[i[9]], t[i[10]], t[i[11]], t[i[12]], t[i[13]], t[i[14]], t[i[15]]);
+    return _mm512_inserti32x8(_mm512_castsi256_si512(lo), hi, 1);
+}
+
+// table[s[0]], table[s[3]], .., table[s[45]] of a 16-bit table, by scalar loads.
+MP_SAMPLER_AVX512 inline __m512i daytimeOutLoads16(const u16* t, const u16* s) {
+    const __m256i lo = _mm256_setr_epi32(t[s[0]], t[s[3]], t[s[6]], t[s[9]], t[s[12]], t[s[15]], t[s[18]], t[s[21]]);
+    const __m256i hi =
+        _mm256_setr_epi32(t[s[24]], t[s[27]], t[s[30]], t[s[33]], t[s[36]], t[s[39]], t[s[42]], t[s[45]]);
+    return _mm512_inserti32x8(_mm512_castsi256_si512(lo), hi, 1);
+}
+
+// The output of sixteen pixels under a flat weight: one entry of each channel's output table.
+MP_SAMPLER_AVX512 void daytimeFlatPixels16(const u16* in, u16* out) {
+    const __m512i r = daytimeOutLoads16(g_DaytimeOut[0], in), g = daytimeOutLoads16(g_DaytimeOut[1], in + 1),
+                  b = daytimeOutLoads16(g_DaytimeOut[2], in + 2);
+    MP_StoreRGB48x16(out, r, g, b);
+}
+
 // daytimePixel for sixteen pixels, lane by lane in 32-bit integers (daytimeFitsLanes holds).
 MP_SAMPLER_AVX512 void daytimePixels16(const MP_FilterJobContext& c, const u16* in, u16* out) {
-    __m512i v[3], e[3], lv[3], o[3];
-    MP_LoadRGB48x16(in, v);
+    __m512i e[3], lv[3], o[3];
     const __m512i top = _mm512_set1_epi32(65535);
     __m512i li = _mm512_setzero_si512();
     for (int k = 2; k >= 0; --k) {
-        e[k] = _mm512_i32gather_epi32(v[k], g_DaytimeChannel[k], 4);
+        e[k] = daytimeChannelLoads16(g_DaytimeChannel[k], in + k);
         lv[k] = _mm512_and_si512(e[k], top);
         li = _mm512_add_epi32(li, _mm512_mullo_epi32(lv[k], _mm512_set1_epi32(c.i[4 + k])));
     }
     li = _mm512_min_epi32(_mm512_srai_epi32(li, 14), top);
-    const __m512i w = _mm512_and_si512(_mm512_i32gather_epi32(li, g_DaytimeWeight, 2), top);
+    const __m512i w = daytimeWeightLoads16(li);
     const __m512i w1 = _mm512_sub_epi32(_mm512_set1_epi32(32767), w);
     for (int k = 0; k < 3; ++k) {
         const __m512i tone = _mm512_srli_epi32(e[k], 16);
@@ -113,10 +164,25 @@ MP_SAMPLER_AVX512 void daytimePixels16(const MP_FilterJobContext& c, const u16* 
 void daytimeRows(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t w = c.width;
-    const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && daytimeFitsLanes(c);
+    const bool avx512 = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    const bool wide = avx512 && daytimeFitsLanes(c);
+    const bool flat = g_DaytimeFlatWeight >= 0;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
+        if (flat) {
+            // Each sample read before it is written, so in place is safe.
+            size_t x = 0;
+            if (avx512)
+                for (; x + 16 <= w; x += 16, in += 48, out += 48) daytimeFlatPixels16(in, out);
+            for (; x < w; ++x, in += 3, out += 3) {
+                const u16 r = g_DaytimeOut[0][in[0]], g = g_DaytimeOut[1][in[1]], b = g_DaytimeOut[2][in[2]];
+                out[0] = r;
+                out[1] = g;
+                out[2] = b;
+            }
+            continue;
+        }
         size_t x = 0;
         if (wide)
             for (; x + 16 <= w; x += 16, in += 48, out += 48) daytimePixels16(c, in, out);
@@ -229,7 +295,9 @@ struct Daytime : MP_PointFilterDefaults {
         g_DaytimeTableKey.clear();
         MP_JobContext = c;
         rc = MP_FrameTablePass(daytimeTableWorker, p, MP_FrameAllThreadJobs());
-        if (rc == MP_SUCCESS) rc = MP_FrameTablePass(daytimeChannelWorker, p, MP_FrameAllThreadJobs());
+        if (rc != MP_SUCCESS) return rc;
+        g_DaytimeFlatWeight = daytimeFlatWeight();
+        rc = MP_FrameTablePass(daytimeChannelWorker, p, MP_FrameAllThreadJobs());
         if (rc == MP_SUCCESS) g_DaytimeTableKey.keep(key, 18);
         return rc;
     }

@@ -145,6 +145,12 @@ void scenePinDaytime(Params* p, float hour) {
     p->p[2][1] = 100.0f;
 }
 
+// The time of day with a flat masking curve at `level`: every luminance gets the same weight.
+void scenePinDaytimeFlat(Params* p, float hour, float level) {
+    scenePinDaytime(p, hour);
+    for (int k = 0; k < 6; ++k) p->p[1][2 * k + 1] = level;
+}
+
 void scenePinRainbow(Params* p, float intensity, float radius, float cy) {
     const float s[] = {intensity, radius, 0.4f, 0.1f, 0.9f};
     for (int k = 0; k < 5; ++k) p->p[k][0] = s[k];
@@ -316,6 +322,10 @@ const ScenePinCase kScenePinCases[] = {
     // differently in each power-of-two range), rows long enough for many whole vectors.
     {"OffsetWeightSteps", MP_calcPixelOffset, [](Params* p) { scenePinSliders(p, {0.8f, 0.37f}, -1, 0, 0, 2); },
      1732, 7},
+    // The time of day under flat masking curves: the full weight, a middle one, none.
+    {"DaytimeFlatFull", MP_calcPixelDaytime, [](Params* p) { scenePinDaytimeFlat(p, 0.65f, 1.0f); }, 97, 75},
+    {"DaytimeFlatHalf", MP_calcPixelDaytime, [](Params* p) { scenePinDaytimeFlat(p, 0.3f, 0.5f); }, 131, 29},
+    {"DaytimeFlatNone", MP_calcPixelDaytime, [](Params* p) { scenePinDaytimeFlat(p, 0.8f, 0.0f); }, 61, 47},
 };
 constexpr size_t kScenePinCount = sizeof(kScenePinCases) / sizeof(kScenePinCases[0]);
 
@@ -403,6 +413,9 @@ const uint64_t kScenePinHashes[][2] = {
     {0xdd187de6ff63e2a9ull, 0xdd187de6ff63e2a9ull},  // FogOverRange
     {0x9dd0629c3190c966ull, 0x9dd0629c3190c966ull},  // FogOverRangeSlant
     {0xd4935c8319b1c1d1ull, 0xd4935c8319b1c1d1ull},  // OffsetWeightSteps
+    {0xdde43ef00f8e5a64ull, 0xdde43ef00f8e5a64ull},  // DaytimeFlatFull
+    {0x1d569c9cc29fe025ull, 0x1d569c9cc29fe025ull},  // DaytimeFlatHalf
+    {0xa859592e6360551bull, 0xa859592e6360551bull},  // DaytimeFlatNone
 };
 
 class ScenePinned : public PinFixture {
@@ -457,6 +470,9 @@ TEST_F(ScenePinned, KeptTablesGiveTheSamePictureAfterOtherRuns) {
          [](Params* p) { scenePinWave(p, 0.7f, 0.2f, 0.6f, 0.4f, 0.3f, 7.0f); }},
         {MP_calcPixelDaytime, [](Params* p) { scenePinDaytime(p, 0.65f); },
          [](Params* p) { scenePinDaytime(p, 0.2f); }},
+        // A flat masking curve (its own output tables) after a sloped one and back.
+        {MP_calcPixelDaytime, [](Params* p) { scenePinDaytimeFlat(p, 0.65f, 0.5f); },
+         [](Params* p) { scenePinDaytime(p, 0.65f); }},
     };
     for (const Kept& k : kept) {
         const std::vector<u16> first = run(k.driver, k.first);
