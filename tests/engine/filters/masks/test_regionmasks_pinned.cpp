@@ -229,6 +229,24 @@ TEST_F(RegionMasksPinned, UnshownMasksEqualTheRecordedOnesOnEveryPath) {
     }
 }
 
+namespace {
+// The operator's mask at every vector level against the plain loops' (the first run, returned),
+// the work mask cleared before each vector run so that a sample never written shows.
+std::vector<u16> expectRegionLevelsGivePlain(FilterDriver driver, int w, int h, const std::vector<u16>& src,
+                                              const Params& p, float setting) {
+    MP_SimdLevelLimit = MP_SimdLevel::Scalar;
+    const std::vector<u16> plain = MaskPinRun(driver, w, h, src, p, false);
+    for (MP_SimdLevel l : TestSimdLevels()) {
+        MP_SimdLevelLimit = l;
+        MP_AllocMaskCache(w, h, 1);
+        std::fill_n(MP_GetMaskCacheGrey16B(), (size_t)w * h, (u16)12345);
+        EXPECT_EQ(MaskPinRun(driver, w, h, src, p, false), plain) << "level " << (int)l << " setting " << setting;
+    }
+    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+    return plain;
+}
+}  // namespace
+
 // The powers of the line band and the colour regions on a larger picture of every hue, over the
 // range of their exponents, masks not shown: every vector level gives the plain loops' masks.
 TEST_F(RegionMasksPinned, PowersEqualThePlainLoopsOverTheirExponents) {
@@ -247,14 +265,8 @@ TEST_F(RegionMasksPinned, PowersEqualThePlainLoopsOverTheirExponents) {
         for (float s : {0.0f, 0.3f, 0.65f, 1.0f}) {
             Params p = FilterParams();
             run.setup(&p, s);
-            MP_SimdLevelLimit = MP_SimdLevel::Scalar;
-            const std::vector<u16> plain = MaskPinRun(run.driver, w, h, src, p, false);
-            for (MP_SimdLevel l : TestSimdLevels()) {
-                MP_SimdLevelLimit = l;
-                EXPECT_EQ(MaskPinRun(run.driver, w, h, src, p, false), plain) << "level " << (int)l << " setting " << s;
-            }
+            expectRegionLevelsGivePlain(run.driver, w, h, src, p, s);
         }
-    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
 }
 
 // Hues of small chromas (one to a few steps between the largest and smallest sample, where the
@@ -285,14 +297,8 @@ TEST_F(RegionMasksPinned, HueWindowEdgesEqualThePlainLoops) {
             Params p = FilterParams();
             regionPinColour(&p, 0.05f * (float)k, 0.0f, 1.0f);
             p.p[3][0] = 0.0f;
-            MP_SimdLevelLimit = MP_SimdLevel::Scalar;
-            const std::vector<u16> plain = MaskPinRun(driver, w, h, src, p, false);
-            for (MP_SimdLevel l : TestSimdLevels()) {
-                MP_SimdLevelLimit = l;
-                EXPECT_EQ(MaskPinRun(driver, w, h, src, p, false), plain) << "level " << (int)l << " tolerance " << k;
-            }
+            expectRegionLevelsGivePlain(driver, w, h, src, p, 0.05f * (float)k);
         }
-    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
 }
 
 // Rows longer than the vector path's list of blocks near the hue window (more than 64 such
@@ -331,17 +337,8 @@ TEST_F(RegionMasksPinned, LongRowsAndGreysEqualThePlainLoops) {
             Params p = FilterParams();
             regionPinColour(&p, tolerance, 0.0f, 1.0f);
             p.p[3][0] = 0.0f;
-            MP_SimdLevelLimit = MP_SimdLevel::Scalar;
-            const std::vector<u16> plain = MaskPinRun(driver, w, h, src, p, false);
+            const std::vector<u16> plain = expectRegionLevelsGivePlain(driver, w, h, src, p, tolerance);
             EXPECT_GT(std::count_if(plain.end() - w * h, plain.end(), [](u16 m) { return m > 0; }), w / 2)
                 << "tolerance " << tolerance;
-            for (MP_SimdLevel l : TestSimdLevels()) {
-                MP_SimdLevelLimit = l;
-                // A work mask left over from the plain run would hide samples never written.
-                MP_AllocMaskCache(w, h, 1);
-                std::fill_n(MP_GetMaskCacheGrey16B(), (size_t)w * h, (u16)12345);
-                EXPECT_EQ(MaskPinRun(driver, w, h, src, p, false), plain) << "level " << (int)l << " tolerance " << tolerance;
-            }
         }
-    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
 }
