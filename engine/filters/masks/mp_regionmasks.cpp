@@ -446,33 +446,104 @@ MP_REGION_INLINE ColourHsv colourHsv(const __m512 rgb[3], const ColourConstants&
     return o;
 }
 
-// Whether none of sixteen pixels (their samples as floats) can lie inside the hue window, judged
-// without a division. The sectors of the hue (which sample is largest, which of the others is
-// larger) are those of MP_RGBToHSV, since dividing distinct 16-bit samples by 65535 keeps them
-// distinct and in order. In its sector the hue differs from MP_RGBToHSV's by what the roundings
-// of the quotients by 65535 make of the difference and the chroma: at most 0.005 (a chroma of one
-// step, where both are off by up to 0.8 %, and a share of at most 1/6); the reciprocal's 2^-14
-// adds 1e-5. So a hue more than 0.01 outside the window is outside for MP_RGBToHSV too. The skin's
-// shifted hue wraps at 1, so both of its turns must lie outside.
+// The pixels that may lie inside a region's hue window, judged on the 16-bit samples of 32
+// pixels at a time before any float work. The order of a pixel's samples gives the hue's sector
+// (dividing distinct samples by 65535 keeps them distinct and in order, so MP_RGBToHSV sorts
+// them alike), and within its sector the hue is k/6 + a/(6C) or k/6 + (C - a)/(6C), with C the
+// largest sample less the smallest and a the middle one less the smallest. So a hue window
+// widened by a margin is, in each sector, a range of a/C, tested as a >= C lo and a <= C hi with
+// 16-bit fractions lo rounded down and hi up. MP_RGBToHSV's hue differs from the exact a/(6C)
+// form by what the roundings of the quotients by 65535 make of the difference and the chroma:
+// at most 0.005 (a chroma of one step, where both are off by up to 0.8 %, and a share of at most
+// 1/6), so a pixel whose exact hue lies more than 0.01 outside the window is outside for
+// MP_RGBToHSV too. The skin's shifted hue wraps at 1: its window is taken around the circle.
+// A grey pixel (C = 0) has MP_RGBToHSV's hue 0.
+struct HueBounds {
+    alignas(64) u16 lo[32], hi[32];  // the fractions of a/C by sector code (see nearHueWindow)
+    bool grey;                       // grey pixels may lie inside
+};
+
 template <Region R>
-MP_REGION_INLINE bool outsideHueWindow(const __m512 rgb[3], const ColourConstants& c) {
-    const __m512 r = rgb[0], g = rgb[1], b = rgb[2];
-    const HueSector sec = hueSector(r, g, b);
-    const __m512 K = sec.K, r2 = sec.r2, g2 = sec.g2, b1 = sec.b1;
-    const __m512 chroma = _mm512_sub_ps(r2, _mm512_min_ps(g2, b1));
-    // Samples are integers: a chroma of 0 has a difference of 0, and 0 x 1e20 is 0.
-    const __m512 den = _mm512_add_ps(_mm512_mul_ps(setLanes(6.0f), chroma), setLanes(1e-20f));
-    const __m512 share = _mm512_mul_ps(_mm512_sub_ps(g2, b1), _mm512_rcp14_ps(den));
-    __m512 h = absLanes(_mm512_add_ps(K, share));
-    const __m512 lo = setLanes(c.lowHue - 0.01f), hi = setLanes(c.highHue + 0.01f);
-    auto outside = [&](__m512 x) MP_REGION_INLINE_LAMBDA {
-        return (__mmask16)(_mm512_cmp_ps_mask(x, lo, _CMP_LT_OQ) | _mm512_cmp_ps_mask(x, hi, _CMP_GT_OQ));
-    };
-    if (R == Region::Skin) {
-        h = _mm512_add_ps(h, setLanes(0.03f));
-        return (__mmask16)(outside(h) & outside(_mm512_sub_ps(h, setLanes(1.0f)))) == 0xFFFF;
+HueBounds hueBounds(const ColourConstants& c) {
+    const double shift = R == Region::Skin ? 0.03 : 0.0;
+    const double A = (double)c.lowHue - shift - 0.01, B = (double)c.highHue - shift + 0.01;
+    // The sector k of each code of nearHueWindow (-1: no order of samples gives the code).
+    static const int kSector[8] = {3, 4, 2, -1, -1, 5, 1, 0};
+    HueBounds b{};
+    u16 *lo = b.lo, *hi = b.hi;
+    for (int code = 0; code < 8; ++code) {
+        const int k = kSector[code];
+        lo[code] = 0;
+        hi[code] = 65535;
+        // A window of 2/3 or more could meet a sector twice around the circle; all pixels then
+        // go on (the windows here are at most 0.4 wide).
+        if (k < 0 || B - A >= 2.0 / 3.0) continue;
+        const double s0 = k / 6.0, s1 = (k + 1) / 6.0;
+        double p = 2.0, q = -2.0;
+        for (int turn = -1; turn <= 1; ++turn) {
+            const double from = std::max(A + turn, s0), to = std::min(B + turn, s1);
+            if (from <= to) p = from, q = to;
+        }
+        if (p > q) {  // the window misses the sector: a >= C - 1 and a <= 1, chromas up to 2
+            lo[code] = 65535;
+            hi[code] = 0;
+            continue;
+        }
+        double f1 = (p - s0) * 6.0, f2 = (q - s0) * 6.0;
+        if (k % 2) {  // the hue falls as a grows
+            const double from = 1.0 - f2, to = 1.0 - f1;
+            f1 = from, f2 = to;
+        }
+        lo[code] = (u16)std::clamp(std::floor(f1 * 65536.0), 0.0, 65535.0);
+        hi[code] = (u16)std::clamp(std::ceil(f2 * 65536.0), 0.0, 65535.0);
     }
-    return outside(h) == 0xFFFF;
+    b.grey = (A <= 0.0 && B >= 0.0) || (A <= 1.0 && B >= 1.0) || (A <= -1.0 && B >= -1.0);
+    return b;
+}
+
+// The pixels among the n <= 32 at px that may lie inside the hue window (bit i for pixel i).
+// lo and hi hold HueBounds' fractions, grey its flag.
+MP_REGION_INLINE __mmask32 nearHueWindow(const u16* px, int n, __m512i lo, __m512i hi, bool grey) {
+    // Channel k of pixel i is word 3i + k: from the first two vectors, then for 3i + k >= 64
+    // from the third.
+    alignas(64) static const u16 kFirst[3][32] = {
+        {0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 36, 39, 42, 45, 48, 51, 54, 57, 60, 63, 2, 5, 8, 11, 14, 17, 20, 23, 26, 29},
+        {1, 4, 7, 10, 13, 16, 19, 22, 25, 28, 31, 34, 37, 40, 43, 46, 49, 52, 55, 58, 61, 0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30},
+        {2, 5, 8, 11, 14, 17, 20, 23, 26, 29, 32, 35, 38, 41, 44, 47, 50, 53, 56, 59, 62, 1, 4, 7, 10, 13, 16, 19, 22, 25, 28, 31}};
+    static constexpr __mmask32 kThird[3] = {0xFFC00000u, 0xFFE00000u, 0xFFE00000u};
+    __m512i v0, v1, v2;
+    if (n == 32) {
+        v0 = _mm512_loadu_si512(px);
+        v1 = _mm512_loadu_si512(px + 32);
+        v2 = _mm512_loadu_si512(px + 64);
+    } else {
+        const int words = 3 * n;
+        auto first = [](int count) { return count <= 0 ? 0u : count >= 32 ? 0xFFFFFFFFu : (1u << count) - 1u; };
+        v0 = _mm512_maskz_loadu_epi16(first(words), px);
+        v1 = _mm512_maskz_loadu_epi16(first(words - 32), px + 32);
+        v2 = _mm512_maskz_loadu_epi16(first(words - 64), px + 64);
+    }
+    __m512i ch[3];
+    for (int k = 0; k < 3; ++k) {
+        const __m512i idx = _mm512_load_si512(kFirst[k]);
+        ch[k] = _mm512_mask_permutexvar_epi16(_mm512_permutex2var_epi16(v0, idx, v1), kThird[k], idx, v2);
+    }
+    const __m512i r = ch[0], g = ch[1], b = ch[2];
+    const __m512i mx = _mm512_max_epu16(_mm512_max_epu16(r, g), b), mn = _mm512_min_epu16(_mm512_min_epu16(r, g), b);
+    const __m512i C = _mm512_sub_epi16(mx, mn);
+    // The middle sample (the sum wraps alike) less the smallest.
+    const __m512i a = _mm512_sub_epi16(_mm512_sub_epi16(_mm512_add_epi16(_mm512_add_epi16(r, g), b), mx),
+                                       _mm512_add_epi16(mn, mn));
+    // Code: 1 for r >= g, 2 for g >= b, 4 for r >= b.
+    __m512i code = _mm512_maskz_mov_epi16(_mm512_cmpge_epu16_mask(r, g), _mm512_set1_epi16(1));
+    code = _mm512_mask_add_epi16(code, _mm512_cmpge_epu16_mask(g, b), code, _mm512_set1_epi16(2));
+    code = _mm512_mask_add_epi16(code, _mm512_cmpge_epu16_mask(r, b), code, _mm512_set1_epi16(4));
+    const __m512i low = _mm512_mulhi_epu16(C, _mm512_permutexvar_epi16(code, lo));
+    const __m512i high = _mm512_add_epi16(_mm512_mulhi_epu16(C, _mm512_permutexvar_epi16(code, hi)),
+                                          _mm512_set1_epi16(1));
+    __mmask32 near = _mm512_mask_cmple_epu16_mask(_mm512_cmpge_epu16_mask(a, low), a, high);
+    if (!grey) near = _mm512_mask_cmpneq_epi16_mask(near, C, _mm512_setzero_si512());
+    return n == 32 ? near : near & (__mmask32)((1ull << n) - 1);
 }
 
 // The power's argument of the memberships from the pixels' HSV (for the skin the shifted hue).
@@ -524,37 +595,60 @@ struct ColourLanes {
 // done. Pixels outside the hue window and powers of 0 give 0; arguments the power lanes do not
 // take, and powers near a step of the 16-bit scale, take the plain pixel.
 template <Region R>
-MP_REGION_AVX512 int colourRowAvx512(const ColourConstants& c, float rowWeight, const u16* px, u16* out, int width) {
+MP_REGION_AVX512 int colourRowAvx512(const ColourConstants& c, const HueBounds& hb, float rowWeight, const u16* px,
+                                     u16* out, int width) {
     const ColourLanes<R> value{setLanes(rowWeight), setLanes(65535.0f)};
-    int x = 0;
-    for (; x + 16 <= width; x += 16) {
-        __m512 rgb[3];
-        regionlanes::lnRgb48Load16(px + 3 * x, 1.0f, rgb);
-        // Sixteen pixels outside the hue window score 0 without the rest of the membership.
-        if (outsideHueWindow<R>(rgb, c)) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_setzero_si256());
-            continue;
-        }
-        const ColourHsv hsv = colourHsv<R>(rgb, c);
-        const __mmask16 inside = hsv.inside;
-        if (!inside) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_setzero_si256());
-            continue;
-        }
-        const __m512 m = colourArgument<R>(hsv, c);
-        const __mmask16 use = inside & powArguments(m);
-        const __mmask16 zero = inside & _mm512_cmp_ps_mask(m, _mm512_setzero_ps(), _CMP_EQ_OQ);
-        __mmask16 unsure = inside & (__mmask16) ~(use | zero);
-        const __m512i r = powValues(m, use, c.e, value, &unsure);
+    // The scores of pixels x..x + 15 from their power's values r, the unsure lanes from the plain
+    // pixel.
+    auto finish = [&](int x, __m512i r, __mmask16 unsure) MP_REGION_INLINE_LAMBDA {
         if (unsure) {
             alignas(64) i32 rl[16];
             _mm512_store_si512(rl, r);
             for (int i = 0; i < 16; ++i)
                 if (unsure >> i & 1) rl[i] = maskValue(rowWeight * membership<R>(px + 3 * (x + i), c.t) * 65535.0f);
-            storeMaskValues(out + x, _mm512_load_si512(rl));
-        } else {
-            storeMaskValues(out + x, r);
+            r = _mm512_load_si512(rl);
         }
+        storeMaskValues(out + x, r);
+    };
+    // Pixels x0..x0 + 15 and x1..x1 + 15 (x1 may be x0), some of which may lie inside the hue
+    // window: two independent chains of divisions, square roots and powers side by side, so the
+    // processor overlaps their latencies.
+    auto blocks = [&](int x0, int x1) MP_REGION_INLINE_LAMBDA {
+        __m512 rgb0[3], rgb1[3];
+        regionlanes::lnRgb48Load16(px + 3 * x0, 1.0f, rgb0);
+        regionlanes::lnRgb48Load16(px + 3 * x1, 1.0f, rgb1);
+        const ColourHsv hsv0 = colourHsv<R>(rgb0, c), hsv1 = colourHsv<R>(rgb1, c);
+        const __m512 m0 = colourArgument<R>(hsv0, c), m1 = colourArgument<R>(hsv1, c);
+        // Lanes outside the window score 0; of those inside, powers of 0 give 0, and arguments
+        // the power lanes do not take are unsure.
+        const __mmask16 use0 = hsv0.inside & powArguments(m0), use1 = hsv1.inside & powArguments(m1);
+        const __mmask16 zero0 = _mm512_cmp_ps_mask(m0, _mm512_setzero_ps(), _CMP_EQ_OQ),
+                        zero1 = _mm512_cmp_ps_mask(m1, _mm512_setzero_ps(), _CMP_EQ_OQ);
+        __mmask16 unsure0 = hsv0.inside & (__mmask16) ~(use0 | zero0),
+                  unsure1 = hsv1.inside & (__mmask16) ~(use1 | zero1);
+        const __m512i r0 = powValues(m0, use0, c.e, value, &unsure0);
+        const __m512i r1 = powValues(m1, use1, c.e, value, &unsure1);
+        finish(x0, r0, unsure0);
+        finish(x1, r1, unsure1);
+    };
+    const __m512i lo = _mm512_load_si512(hb.lo), hi = _mm512_load_si512(hb.hi);
+    // The blocks of sixteen that may hold pixels inside the window are listed, up to 64 at a
+    // time, and made two at a time; the others score 0 at once.
+    int list[64];
+    int x = 0;
+    while (x + 16 <= width) {
+        int count = 0;
+        for (; x + 16 <= width && count <= 62; x += std::min(32, width - x) & ~15) {
+            const int n = std::min(32, width - x);
+            const __mmask32 near = nearHueWindow(px + 3 * x, n, lo, hi, hb.grey);
+            for (int half = 0; 16 * half + 16 <= n; ++half) {
+                if ((near >> 16 * half) & 0xFFFF)
+                    list[count++] = x + 16 * half;
+                else
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x + 16 * half), _mm256_setzero_si256());
+            }
+        }
+        for (int k = 0; k < count; k += 2) blocks(list[k], list[k + (k + 1 < count)]);
     }
     return x;
 }
@@ -565,6 +659,7 @@ void colourWorker(TaskFuncParams t) {
     const ColourConstants c = colourConstants<R>(j.strength);
     // The power lanes are made for exponents in (0, 1] (tolerance 0..1).
     const bool wide = j.wide && c.e > 0.0f && c.e <= 1.0f;
+    const HueBounds hb = wide ? hueBounds<R>(c) : HueBounds{};
     for (u32 y = t.ystart; y < t.yend; ++y) {
         const u16* px = j.source + (size_t)y * j.width * 3;
         u16* out = j.work + (size_t)y * j.width;
@@ -575,7 +670,7 @@ void colourWorker(TaskFuncParams t) {
             std::memset(out, 0, (size_t)j.width * 2);
             continue;
         }
-        if (wide) x = colourRowAvx512<R>(c, w, px, out, j.width);
+        if (wide) x = colourRowAvx512<R>(c, hb, w, px, out, j.width);
         for (; x < j.width; ++x) out[x] = maskValue(w * membership<R>(px + 3 * x, j.strength) * 65535.0f);
     }
 }

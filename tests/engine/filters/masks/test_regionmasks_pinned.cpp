@@ -11,6 +11,7 @@
 #include "../filter_test_util.h"
 #include "../pin_test_util.h"
 #include "mask_pin_util.h"
+#include "core/mp_buffers.h"
 #include "core/mp_helpers.h"
 #include "filters/masks/mp_regionmasks.h"
 #include "framework/mp_drivers.h"
@@ -228,6 +229,24 @@ TEST_F(RegionMasksPinned, UnshownMasksEqualTheRecordedOnesOnEveryPath) {
     }
 }
 
+namespace {
+// The operator's mask at every vector level against the plain loops' (the first run, returned),
+// the work mask cleared before each vector run so that a sample never written shows.
+std::vector<u16> expectRegionLevelsGivePlain(FilterDriver driver, int w, int h, const std::vector<u16>& src,
+                                              const Params& p, float setting) {
+    MP_SimdLevelLimit = MP_SimdLevel::Scalar;
+    const std::vector<u16> plain = MaskPinRun(driver, w, h, src, p, false);
+    for (MP_SimdLevel l : TestSimdLevels()) {
+        MP_SimdLevelLimit = l;
+        MP_AllocMaskCache(w, h, 1);
+        std::fill_n(MP_GetMaskCacheGrey16B(), (size_t)w * h, (u16)12345);
+        EXPECT_EQ(MaskPinRun(driver, w, h, src, p, false), plain) << "level " << (int)l << " setting " << setting;
+    }
+    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+    return plain;
+}
+}  // namespace
+
 // The powers of the line band and the colour regions on a larger picture of every hue, over the
 // range of their exponents, masks not shown: every vector level gives the plain loops' masks.
 TEST_F(RegionMasksPinned, PowersEqualThePlainLoopsOverTheirExponents) {
@@ -246,14 +265,8 @@ TEST_F(RegionMasksPinned, PowersEqualThePlainLoopsOverTheirExponents) {
         for (float s : {0.0f, 0.3f, 0.65f, 1.0f}) {
             Params p = FilterParams();
             run.setup(&p, s);
-            MP_SimdLevelLimit = MP_SimdLevel::Scalar;
-            const std::vector<u16> plain = MaskPinRun(run.driver, w, h, src, p, false);
-            for (MP_SimdLevel l : TestSimdLevels()) {
-                MP_SimdLevelLimit = l;
-                EXPECT_EQ(MaskPinRun(run.driver, w, h, src, p, false), plain) << "level " << (int)l << " setting " << s;
-            }
+            expectRegionLevelsGivePlain(run.driver, w, h, src, p, s);
         }
-    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
 }
 
 // Hues of small chromas (one to a few steps between the largest and smallest sample, where the
@@ -284,12 +297,48 @@ TEST_F(RegionMasksPinned, HueWindowEdgesEqualThePlainLoops) {
             Params p = FilterParams();
             regionPinColour(&p, 0.05f * (float)k, 0.0f, 1.0f);
             p.p[3][0] = 0.0f;
-            MP_SimdLevelLimit = MP_SimdLevel::Scalar;
-            const std::vector<u16> plain = MaskPinRun(driver, w, h, src, p, false);
-            for (MP_SimdLevel l : TestSimdLevels()) {
-                MP_SimdLevelLimit = l;
-                EXPECT_EQ(MaskPinRun(driver, w, h, src, p, false), plain) << "level " << (int)l << " tolerance " << k;
+            expectRegionLevelsGivePlain(driver, w, h, src, p, 0.05f * (float)k);
+        }
+}
+
+// Rows longer than the vector path's list of blocks near the hue window (more than 64 such
+// blocks of sixteen a row), odd numbers of such blocks, runs of greys and near-greys (chroma 0 to
+// 2, whose hue is 0 or anywhere) between runs of hues inside the windows: every vector level
+// gives the plain loops' masks. Colours come in runs of four pixels and rows in threes, which the
+// median keeps.
+TEST_F(RegionMasksPinned, LongRowsAndGreysEqualThePlainLoops) {
+    const int w = 2101, h = 12;
+    std::vector<u16> src((size_t)w * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int kind = y / 3, run = x / 4;
+            uint32_t r = (uint32_t)(run * 7919 + kind * 104729) * 2654435761u;
+            auto next = [&r]() { return r = r * 1664525u + 1013904223u, (int)(r >> 16); };
+            u16* px = &src[((size_t)y * w + x) * 3];
+            // Kind 3: runs of sixteen of kinds 0, 1 and 2 in turn.
+            const int k = kind == 3 ? x / 16 % 3 : kind;
+            if (k == 0) {  // any colour
+                for (int c = 0; c < 3; ++c) px[c] = (u16)next();
+            } else if (k == 1) {  // greys, near-greys, black and white
+                const int v = next() % 65534, d = next() % 3;
+                px[0] = (u16)v, px[1] = (u16)(v + (d == 1)), px[2] = (u16)(v + (d == 2));
+                if (run % 5 == 0) px[0] = px[1] = px[2] = (u16)(run % 2 ? 65535 : 0);
+            } else {  // hues 0.02 to 0.75 in turn (skin, grass and sky), saturated and bright
+                float c[3];
+                const float hue = 0.02f + 0.73f * (float)(run % 97) / 96.0f;
+                MP_HSVToRGB(hue, 0.3f + 0.6f * (float)(run % 7) / 6.0f, 0.4f + 0.5f * (float)(run % 3) / 2.0f, &c[0],
+                            &c[1], &c[2]);
+                for (int i = 0; i < 3; ++i) px[i] = (u16)(c[i] * 65535.0f);
             }
         }
-    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+    const FilterDriver drivers[] = {MP_calcPixelMaskSkin, MP_calcPixelMaskSky, MP_calcPixelMaskGrass};
+    for (FilterDriver driver : drivers)
+        for (float tolerance : {0.0f, 0.45f, 0.8f, 1.0f}) {
+            Params p = FilterParams();
+            regionPinColour(&p, tolerance, 0.0f, 1.0f);
+            p.p[3][0] = 0.0f;
+            const std::vector<u16> plain = expectRegionLevelsGivePlain(driver, w, h, src, p, tolerance);
+            EXPECT_GT(std::count_if(plain.end() - w * h, plain.end(), [](u16 m) { return m > 0; }), w / 2)
+                << "tolerance " << tolerance;
+        }
 }
