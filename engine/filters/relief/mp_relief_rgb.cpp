@@ -377,8 +377,14 @@ int runSlope(int member, int width, int height, u16* src, u16* dst, Params* para
 
 // The light table: a table of the puzzle's own, kept for the next run with the same exponent
 // (65536 powf calls cost a third of a 2 MP run).
-float g_puzzleLight[65536];
+// Past its 65536 entries the table holds 0, the factor of a texel facing away from the light.
+constexpr int kPuzzleUnlit = 65536;
+float g_puzzleLight[65536 + 16];
 MP_KeptTableKey g_puzzleLightKey;  // the exponent c.f[0]
+// Every entry of the kept table lies within 0..32768, so a factor times a sample stays below
+// 2^31 and the pack's saturation is the clamp to 65535 (false for exponents below 0, whose table
+// starts at infinity).
+bool g_puzzleLightPackable = false;
 
 void puzzlePowTableWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -387,6 +393,10 @@ void puzzlePowTableWorker(TaskFuncParams job) {
 
 // The puzzle's texture is read wrapped at (x F / W tw, y F / H th): red and blue through the
 // column table and the row lines.
+
+// The packed columns (MP_TexturePackColumns) of the running puzzle (engine runs hold the engine
+// guard); null when the rows are to go through the plain loop.
+const u32* puzzlePackedOfRun = nullptr;
 
 // Light factor of a texel's red and blue (line entries 0..65280); `none` where the relief faces
 // away from the light.
@@ -401,27 +411,75 @@ inline float puzzleLight(const MP_FilterJobContext& c, int ri, int bi, float non
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
-MP_SAMPLER_AVX512 int puzzleRowAVX512(const u16* line, const MP_TextureColumns& t, const MP_FilterJobContext& c,
-                                      const u16* in, u16* out) {
-    const int W16 = (int)c.width & ~15;
+// Light table indexes of the 16 pixels from x (kPuzzleUnlit where the texel faces away), read
+// from the biased line through the packed columns: red and blue of a pixel each from one permute
+// of its packed pair (blue two entries on), or gathered where the group has no window.
+MP_SAMPLER_AVX512 inline __m512i puzzleIndexes16(const u16* line, const MP_TextureColumns& t, const u32* packed,
+                                                 const u32* weights, int x, __m512 lx, __m512 ly, __m512 L2) {
+    const int base = t.window[x >> 4];
+    const __m512i k = _mm512_loadu_si512(packed + x), wp = _mm512_loadu_si512(weights + x);
+    __m512i ti[2];  // red and blue
+    if (base >= 0) {
+        const __m512i lo = _mm512_loadu_si512(line + base), hi = _mm512_loadu_si512(line + base + 32);
+        ti[0] = MP_TextureBlendBiased16(_mm512_permutex2var_epi16(lo, k, hi), wp);
+        ti[1] = MP_TextureBlendBiased16(_mm512_permutex2var_epi16(lo, _mm512_add_epi16(k, _mm512_set1_epi16(2)), hi), wp);
+    } else {
+        const __m512i low = _mm512_set1_epi32(0xFFFF), i0 = _mm512_and_si512(k, low), i1 = _mm512_srli_epi32(k, 16);
+        for (int j = 0; j < 2; ++j) {
+            const __m512i dj = _mm512_set1_epi32(2 * j);
+            const __m512i a = _mm512_and_si512(_mm512_i32gather_epi32(_mm512_add_epi32(i0, dj), line, 2), low);
+            const __m512i b = _mm512_i32gather_epi32(_mm512_add_epi32(i1, dj), line, 2);
+            ti[j] = MP_TextureBlendBiased16(_mm512_or_si512(a, _mm512_slli_epi32(b, 16)), wp);
+        }
+    }
+    const __m512 unit = _mm512_set1_ps(MP_U16_TO_F), half = _mm512_set1_ps(0.5f);
+    const __m512 nx = _mm512_sub_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(ti[0]), unit), half);
+    const __m512 ny = _mm512_sub_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(ti[1]), unit), half);
+    const __m512 nl = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(ny, ly), _mm512_mul_ps(nx, lx)), _mm512_set1_ps(2.0f));
+    const __mmask16 lit = _mm512_cmp_ps_mask(nl, _mm512_setzero_ps(), _CMP_GT_OQ);
+    const __m512 len = _mm512_sqrt_ps(_mm512_mul_ps(
+        _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(nx, nx), _mm512_mul_ps(ny, ny)), _mm512_set1_ps(4.0f)), L2));
+    const __m512i idx = _mm512_and_si512(
+        _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_div_ps(nl, len), _mm512_set1_ps(65535.0f))), _mm512_set1_epi32(0xFFFF));
+    return _mm512_mask_mov_epi32(_mm512_set1_epi32(kPuzzleUnlit), lit, idx);
+}
+
+// Pixels a row takes a chunk at a time: first the light indexes of the chunk, then the factors
+// and samples, so the table reads do not wait behind the square roots and divisions.
+constexpr int kPuzzleChunk = 256;
+
+// The row's pixels in whole groups of 16 through the packed columns and the biased line; Pack:
+// the kept table is packable (32 samples a step through the pack), else 16 pixels a step with
+// the clamp.
+template <bool Pack>
+MP_SAMPLER_AVX512 int puzzleRowAVX512(const u16* line, const MP_TextureColumns& t, const u32* packed,
+                                      const MP_FilterJobContext& c, const u16* in, u16* out) {
+    const int W = (int)c.width, W16 = W & ~15;
+    const u32* weights = packed + W;
     const float lxs = c.f[3], lys = c.f[4];
     const __m512 lx = _mm512_set1_ps(lxs), ly = _mm512_set1_ps(lys), L2 = _mm512_set1_ps(lxs * lxs + lys * lys + 1.0f);
-    const __m512 unit = _mm512_set1_ps(MP_U16_TO_F), half = _mm512_set1_ps(0.5f), two = _mm512_set1_ps(2.0f);
-    const __m512 four = _mm512_set1_ps(4.0f), top = _mm512_set1_ps(65535.0f), zero = _mm512_setzero_ps();
-    for (int x = 0; x < W16; x += 16, in += 48, out += 48) {
-        __m512i ti[2];  // red and blue
-        MP_TextureColumns16<2, 2>(line, t, x, ti);
-        const __m512 nx = _mm512_sub_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(ti[0]), unit), half);
-        const __m512 ny = _mm512_sub_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(ti[1]), unit), half);
-        const __m512 nl = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(ny, ly), _mm512_mul_ps(nx, lx)), two);
-        const __mmask16 lit = _mm512_cmp_ps_mask(nl, zero, _CMP_GT_OQ);
-        const __m512 len = _mm512_sqrt_ps(
-            _mm512_mul_ps(_mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(nx, nx), _mm512_mul_ps(ny, ny)), four), L2));
-        const __m512i idx = _mm512_and_si512(_mm512_cvttps_epi32(_mm512_mul_ps(_mm512_div_ps(nl, len), top)),
-                                             _mm512_set1_epi32(0xFFFF));
-        const __m512 k = _mm512_mask_i32gather_ps(zero, lit, idx, g_puzzleLight, 4);
-        // std::min(k x in, 65535) (k is not negative)
-        MP_ScaleRGB48x16<true>(in, out, k);
+    alignas(64) i32 idx[kPuzzleChunk];
+    for (int x0 = 0; x0 < W16; x0 += kPuzzleChunk) {
+        const int n = std::min(kPuzzleChunk, W16 - x0);
+        for (int i = 0; i < n; i += 16)
+            _mm512_store_si512(idx + i, puzzleIndexes16(line, t, packed, weights, x0 + i, lx, ly, L2));
+        if (!Pack) {
+            for (int i = 0; i < n; i += 16, in += 48, out += 48)
+                MP_ScaleRGB48x16<true>(in, out, _mm512_i32gather_ps(_mm512_load_si512(idx + i), g_puzzleLight, 4));
+            continue;
+        }
+        int i = 0;
+        for (; i + 32 <= n; i += 32, in += 96, out += 96) {
+            const __m512 F0 = _mm512_i32gather_ps(_mm512_load_si512(idx + i), g_puzzleLight, 4);
+            const __m512 F1 = _mm512_i32gather_ps(_mm512_load_si512(idx + i + 16), g_puzzleLight, 4);
+            for (int m = 0; m < 3; ++m) MP_TextureScale32<false>(in + 32 * m, out + 32 * m, F0, F1, m);
+        }
+        if (i < n) {
+            const __m512 F0 = _mm512_i32gather_ps(_mm512_load_si512(idx + i), g_puzzleLight, 4);
+            MP_TextureScale32<false>(in, out, F0, F0, 0);
+            MP_TextureScale32<true>(in + 32, out + 32, F0, F0, 1);
+            in += 48, out += 48;
+        }
     }
     return W16;
 }
@@ -433,16 +491,21 @@ void puzzleWorker(TaskFuncParams job) {
     const MP_TextureColumns& t = MP_TextureColumnsOfRun;
     const int W = (int)c.width, tw = c.i[0], th = c.i[1];
     const u8* tex = reinterpret_cast<const u8*>(c.prepared);
-    const bool wide = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    const u32* packed = puzzlePackedOfRun;
+    // The vector rows read the line biased.
+    const bool wide = !Full && packed && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    const u16 flip = wide ? MP_TextureLineBias : 0;
     u16 line[3 * MP_TextureLineTexels + MP_TextureLinePad];
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
         const MP_TextureRow r = MP_TextureRowAt<true>(tex, tw, th, (float)y * c.f[2] * (float)th, t);
-        if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
+        if (r.line && wide) MP_TextureLine<true>(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
+        else if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 3, 0, line, wide);
         int x = 0;
         if (wide && r.line) {
-            x = puzzleRowAVX512(line, t, c, in, out);
+            x = g_puzzleLightPackable ? puzzleRowAVX512<true>(line, t, packed, c, in, out)
+                                      : puzzleRowAVX512<false>(line, t, packed, c, in, out);
             in += 3 * (size_t)x, out += 3 * (size_t)x;
         }
         for (; x < W; ++x, in += 3, out += 3) {
@@ -453,7 +516,7 @@ void puzzleWorker(TaskFuncParams job) {
             }
             int ti[2];
             for (int j = 0; j < 2; ++j)
-                ti[j] = r.line ? MP_TextureBlendColumns(line, t, x, 2 * j)
+                ti[j] = r.line ? MP_TextureBlendColumns(line, t, x, 2 * j, flip)
                                : MP_TextureBlendDirect(r.r0, r.r1, r.fy, t, 3, 0, x, 2 * j);
             const float k = puzzleLight(c, ti[0], ti[1], Full ? g_puzzleLight[0] : 0.0f);
             if (!Full) {
@@ -488,6 +551,10 @@ int runPuzzle(int width, int height, u16* src, u16* dst, Params* params) {
     if (!columns) return MP_OUTOFMEMORY;
     MP_TextureColumnsOfRun = MP_TextureColumnTable<true>(width, tw, 3, columns.get(),
                                                          [&c, tw](int x) { return (float)x * c.f[1] * (float)tw; });
+    // Without the packed columns the rows go through the plain loop.
+    std::unique_ptr<u32[]> packed(new (std::nothrow) u32[2 * (size_t)width]);
+    if (!packed) return MP_OUTOFMEMORY;
+    puzzlePackedOfRun = MP_TexturePackColumns(MP_TextureColumnsOfRun, width, packed.get()) ? packed.get() : nullptr;
     // Each pixel reads only its own source pixel: a separate destination is written directly, in
     // one pass that finishes once started; in place the rows go to the output block first.
     const bool direct = src != dst;
@@ -504,6 +571,8 @@ int runPuzzle(int width, int height, u16* src, u16* dst, Params* params) {
         g_puzzleLightKey.clear();
         rc = MP_FrameTablePass(puzzlePowTableWorker, params, MP_FrameAllThreadJobs());
         if (rc != MP_SUCCESS) return rc;
+        g_puzzleLightPackable = std::all_of(g_puzzleLight, g_puzzleLight + 65536,
+                                            [](float k) { return k >= 0.0f && k <= 32768.0f; });
         g_puzzleLightKey.keep(c.f, 1);
     }
     const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);

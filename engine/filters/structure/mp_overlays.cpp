@@ -106,46 +106,9 @@ MP_SAMPLER_AVX512 int vignetteRowAVX512(const u16* line, const MP_TextureColumns
     return W16;
 }
 
-// The packed columns of the running vignette (engine runs hold the engine guard): per picture
-// column its two line entries, the first in the low half, as offsets from its 16-column group's
-// window or, in a group without one, as line indexes (gathered); then per column its weight pair,
-// 16384 - w in the low half and w in the high. Null when the rows are to read the column table
-// as it is.
+// The packed columns (MP_TexturePackColumns) of the running vignette (engine runs hold the
+// engine guard). Null when the rows are to read the column table as it is.
 const u32* vignettePackedOfRun = nullptr;
-
-// Packs the pairs and weight pairs of t into `packed` (2 x width entries); false when a weight
-// lies outside 0..16384, where the weight pairs would not fit a signed 16-bit half.
-bool vignettePackColumns(const MP_TextureColumns& t, int width, u32* packed) {
-    u32* weights = packed + width;
-    for (int x = 0; x < width; ++x) {
-        if (t.f[x] < 0 || t.f[x] > 16384) return false;
-        const int base = std::max(t.window[x >> 4], 0);
-        packed[x] = (u32)(t.i0[x] - base) | (u32)(t.i1[x] - base) << 16;
-        weights[x] = (u32)(16384 - t.f[x]) | (u32)t.f[x] << 16;
-    }
-    return true;
-}
-
-// For the samples of 32 RGB48 pixels as a 32-sample load spreads them (low and high half of
-// each 128-bit lane), the pixel each belongs to: [load][half][lane].
-struct VignetteOwners {
-    alignas(64) int idx[3][2][16];
-};
-constexpr VignetteOwners vignetteOwners() {
-    VignetteOwners o{};
-    for (int m = 0; m < 3; ++m)
-        for (int h = 0; h < 2; ++h)
-            for (int l = 0; l < 16; ++l) o.idx[m][h][l] = (32 * m + 8 * (l / 4) + 4 * h + l % 4) / 3;
-    return o;
-}
-constexpr VignetteOwners kVignetteOwners = vignetteOwners();
-
-// The column step (a (16384 - w) + b w) >> 14 of 16 columns whose biased entries a and b lie in
-// the halves of ab, with the weight pairs wp: one signed multiply-add gives the sum less
-// 32768 x 16384, a whole multiple of the shift, so 32768 is added back after it.
-MP_SAMPLER_AVX512 inline __m512i overlayBlendBiased16(__m512i ab, __m512i wp) {
-    return _mm512_add_epi32(_mm512_srai_epi32(_mm512_madd_epi16(ab, wp), 14), _mm512_set1_epi32(32768));
-}
 
 // The factors of the 16 pixels from x, read from the biased line; both entries of a pixel come
 // from one permute of its packed pair (or two gathers where the group has no window).
@@ -163,30 +126,11 @@ MP_SAMPLER_AVX512 inline __m512 vignetteFactors16(const u16* line, const MP_Text
         const __m512i b = _mm512_i32gather_epi32(_mm512_srli_epi32(k, 16), line, 2);
         ab = _mm512_or_si512(a, _mm512_slli_epi32(b, 16));
     }
-    const __m512i gi = overlayBlendBiased16(ab, _mm512_loadu_si512(weights + x));
+    const __m512i gi = MP_TextureBlendBiased16(ab, _mm512_loadu_si512(weights + x));
     const __m512 g = _mm512_mul_ps(_mm512_cvtepi32_ps(gi), _mm512_set1_ps(1.0f / 65535.0f));
     const __m512 one = _mm512_set1_ps(1.0f);
     if (!Neg) return _mm512_sub_ps(_mm512_add_ps(_mm512_mul_ps(g, V), one), V);
     return _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(_mm512_set1_ps(2.0f), g), _mm512_sub_ps(_mm512_setzero_ps(), V)), one), V);
-}
-
-// 32 samples (the m-th load of a 32-pixel block, factors F0 for its first 16 pixels and F1
-// for the next) from in to out; Half: only the first 16 samples. The products are truncated
-// and saturated to 0..65535 by the pack, which is what clamping first gives while they stay
-// within 32-bit integers.
-template <bool Half>
-MP_SAMPLER_AVX512 inline void vignetteScale32(const u16* in, u16* out, __m512 F0, __m512 F1, int m) {
-    const __m512i v = Half ? _mm512_zextsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)))
-                           : _mm512_loadu_si512(in);
-    const __m512i zero = _mm512_setzero_si512();
-    const __m512 lo = _mm512_cvtepi32_ps(_mm512_unpacklo_epi16(v, zero));
-    const __m512 hi = _mm512_cvtepi32_ps(_mm512_unpackhi_epi16(v, zero));
-    const __m512 flo = _mm512_permutex2var_ps(F0, _mm512_load_si512(kVignetteOwners.idx[m][0]), F1);
-    const __m512 fhi = _mm512_permutex2var_ps(F0, _mm512_load_si512(kVignetteOwners.idx[m][1]), F1);
-    const __m512i o = _mm512_packus_epi32(_mm512_cvttps_epi32(_mm512_mul_ps(lo, flo)),
-                                          _mm512_cvttps_epi32(_mm512_mul_ps(hi, fhi)));
-    if (Half) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm512_castsi512_si256(o));
-    else _mm512_storeu_si512(out, o);
 }
 
 // The row's pixels in whole groups of 16 through the packed columns of `width` columns and the
@@ -205,13 +149,13 @@ MP_SAMPLER_AVX512 int vignetteRowPackedAVX512(const u16* line, const MP_TextureC
         const __m512 F1 = vignetteFactors16<Neg>(line, t, packed, weights, x + 16, Vv);
         for (int m = 0; m < 3; ++m) {
             overlayReadAhead(in + 32 * m, out + 32 * m);
-            vignetteScale32<false>(in + 32 * m, out + 32 * m, F0, F1, m);
+            MP_TextureScale32<false>(in + 32 * m, out + 32 * m, F0, F1, m);
         }
     }
     if (x < W16) {
         const __m512 F0 = vignetteFactors16<Neg>(line, t, packed, weights, x, Vv);
-        vignetteScale32<false>(in, out, F0, F0, 0);
-        vignetteScale32<true>(in + 32, out + 32, F0, F0, 1);
+        MP_TextureScale32<false>(in, out, F0, F0, 0);
+        MP_TextureScale32<true>(in + 32, out + 32, F0, F0, 1);
     }
     return W16;
 }
@@ -356,7 +300,7 @@ bool filmPackSamples(const MP_TextureColumns& t, int width, u32* pairs, u32* wei
 // One 16-lane half of a load: the biased texture reads ab blended by columns with the weight
 // pairs wp, mixed with the samples s, times 65535 and truncated.
 MP_SAMPLER_AVX512 inline __m512i filmMix16(__m512i ab, __m512i wp, __m512 s, __m512 I, __m512 rest) {
-    const __m512i gi = overlayBlendBiased16(ab, wp);
+    const __m512i gi = MP_TextureBlendBiased16(ab, wp);
     const __m512 fr = _mm512_mul_ps(_mm512_cvtepi32_ps(gi), _mm512_set1_ps(MP_U16_TO_F));
     const __m512 e = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(fr, s), I), _mm512_mul_ps(rest, s));
     return _mm512_cvttps_epi32(_mm512_mul_ps(e, _mm512_set1_ps(65535.0f)));
@@ -717,7 +661,7 @@ int MP_calcPixelStructureVignette(int width, int height, u16* src, u16* dst, int
         packedWidth = packed ? width : 0;
     }
     vignettePackedOfRun =
-        packed && vignettePackColumns(MP_TextureColumnsOfRun, width, packed.get()) ? packed.get() : nullptr;
+        packed && MP_TexturePackColumns(MP_TextureColumnsOfRun, width, packed.get()) ? packed.get() : nullptr;
     return overlayPasses(c, width, height, src, dst, params, vignetteWorker<false>, vignetteWorker<true>,
                          overlayNoTables);
 }

@@ -226,4 +226,60 @@ MP_SAMPLER_AVX512 inline void MP_TextureColumns16(const u16* line, const MP_Text
     for (int j = 0; j < n; ++j)
         v[j] = _mm512_srai_epi32(_mm512_add_epi32(_mm512_mullo_epi32(a[j], g), _mm512_mullo_epi32(b[j], f)), 14);
 }
+// Packed columns: per picture column its two line entries, the first in the low half, as offsets
+// from its 16-column group's window or, in a group without one, as line indexes (gathered);
+// then per column its weight pair, 16384 - w in the low half and w in the high.
+// Packs the pairs and weight pairs of t into `packed` (2 x width entries); false when a weight
+// lies outside 0..16384, where the weight pairs would not fit a signed 16-bit half.
+inline bool MP_TexturePackColumns(const MP_TextureColumns& t, int width, u32* packed) {
+    u32* weights = packed + width;
+    for (int x = 0; x < width; ++x) {
+        if (t.f[x] < 0 || t.f[x] > 16384) return false;
+        const int base = std::max(t.window[x >> 4], 0);
+        packed[x] = (u32)(t.i0[x] - base) | (u32)(t.i1[x] - base) << 16;
+        weights[x] = (u32)(16384 - t.f[x]) | (u32)t.f[x] << 16;
+    }
+    return true;
+}
+
+// For the samples of 32 RGB48 pixels as a 32-sample load spreads them (low and high half of
+// each 128-bit lane), the pixel each belongs to: [load][half][lane].
+struct MP_TextureOwners {
+    alignas(64) int idx[3][2][16];
+};
+constexpr MP_TextureOwners MP_TextureOwnersMake() {
+    MP_TextureOwners o{};
+    for (int m = 0; m < 3; ++m)
+        for (int h = 0; h < 2; ++h)
+            for (int l = 0; l < 16; ++l) o.idx[m][h][l] = (32 * m + 8 * (l / 4) + 4 * h + l % 4) / 3;
+    return o;
+}
+inline constexpr MP_TextureOwners MP_TextureOwnersOf32 = MP_TextureOwnersMake();
+
+// The column step (a (16384 - w) + b w) >> 14 of 16 columns whose biased entries a and b lie in
+// the halves of ab, with the weight pairs wp: one signed multiply-add gives the sum less
+// 32768 x 16384, a whole multiple of the shift, so 32768 is added back after it.
+MP_SAMPLER_AVX512 inline __m512i MP_TextureBlendBiased16(__m512i ab, __m512i wp) {
+    return _mm512_add_epi32(_mm512_srai_epi32(_mm512_madd_epi16(ab, wp), 14), _mm512_set1_epi32(32768));
+}
+
+// 32 samples (the m-th load of a 32-pixel block, factors F0 for its first 16 pixels and F1
+// for the next) from in to out; Half: only the first 16 samples. The products are truncated
+// and saturated to 0..65535 by the pack, which is what clamping first gives while they stay
+// within 32-bit integers.
+template <bool Half>
+MP_SAMPLER_AVX512 inline void MP_TextureScale32(const u16* in, u16* out, __m512 F0, __m512 F1, int m) {
+    const __m512i v = Half ? _mm512_zextsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)))
+                           : _mm512_loadu_si512(in);
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512 lo = _mm512_cvtepi32_ps(_mm512_unpacklo_epi16(v, zero));
+    const __m512 hi = _mm512_cvtepi32_ps(_mm512_unpackhi_epi16(v, zero));
+    const __m512 flo = _mm512_permutex2var_ps(F0, _mm512_load_si512(MP_TextureOwnersOf32.idx[m][0]), F1);
+    const __m512 fhi = _mm512_permutex2var_ps(F0, _mm512_load_si512(MP_TextureOwnersOf32.idx[m][1]), F1);
+    const __m512i o = _mm512_packus_epi32(_mm512_cvttps_epi32(_mm512_mul_ps(lo, flo)),
+                                          _mm512_cvttps_epi32(_mm512_mul_ps(hi, fhi)));
+    if (Half) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm512_castsi512_si256(o));
+    else _mm512_storeu_si512(out, o);
+}
+
 #pragma GCC diagnostic pop

@@ -459,6 +459,43 @@ TEST_F(LightPins, VectorOverlaysEqualTheScalarOnes) {
     }
 }
 
+// The puzzle's vector rows against the plain loop at embossings whose light tables hold 1.2
+// everywhere (0), stay within 0..1.2 (0.5, 1.5) or run to infinity (negative), and with a light
+// past its range, where some texels face away from it: every level, 1 and 8 threads, in place
+// and on two buffers, pictures narrower and wider than the texture.
+TEST_F(LightPins, PuzzleVectorRowsEqualThePlainOnes) {
+    const LightPinCase* puzzle = nullptr;
+    for (const LightPinCase& c : kLightPinCases)
+        if (std::string(c.name) == "StructurePuzzle") puzzle = &c;
+    ASSERT_NE(puzzle, nullptr);
+    for (int w : {61, 130}) {
+        const int h = 19;
+        const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, (uint32_t)w + 11);
+        for (float emboss : {0.0f, 0.5f, 1.5f, -0.3f})
+            for (bool farLight : {false, true}) {
+                Params p = LightPinParams(*puzzle, false);
+                p.p[2][0] = emboss;
+                if (farLight) p.p[3][0] = 3.0f, p.p[3][1] = -2.0f;
+                for (int tw : {40, 700}) {
+                    SCOPED_TRACE(std::to_string(w) + " " + std::to_string(emboss) + " " + std::to_string(tw) +
+                                 (farLight ? " far light" : ""));
+                    auto run = [&](MP_SimdLevel level, int threads, bool inPlace) {
+                        SetThreads(threads);
+                        LightPinTexture(33, tw, 30);
+                        MP_SimdLevelLimit = level;
+                        return inPlace ? RunDriverInPlace(puzzle->d, w, h, src, p) : RunDriver(puzzle->d, w, h, src, p);
+                    };
+                    const std::vector<u16> plain = run(MP_SimdLevel::Scalar, 1, false);
+                    for (MP_SimdLevel level : TestSimdLevels())
+                        for (int threads : TestThreadCounts({1, 8}))
+                            for (bool inPlace : {false, true})
+                                EXPECT_EQ(run(level, threads, inPlace), plain)
+                                    << (int)level << ", " << threads << " threads" << (inPlace ? ", in place" : "");
+                }
+            }
+    }
+}
+
 // Textures read coarser than one texel a pixel, wrapped: the texels that the columns skip and the
 // first texel as the second column of the last. Hashes taken from the per-pixel sampler.
 TEST_F(LightPins, CoarseWrappedTexturesKeepTheirSamples) {
