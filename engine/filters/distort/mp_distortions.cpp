@@ -48,7 +48,10 @@ void readCentre(MP_FilterJobContext& c, const Params* p, int slot) {
 // Rotation with twist and zoom about the centre.
 struct Rotate : MP_DistortDefaults {
     static constexpr int comboSlot = 4, regionSlot = 5;
-    static constexpr int stripColumns = 64;  // reads the source along a slant
+    // Its rows read the source along a slant: a band is worked in strips of 64 columns (at 8 and
+    // 30 degrees 1.3x as fast as whole rows, at 80 about the same; the horizon's turns of a few
+    // degrees and the twirl gain nothing from it).
+    static constexpr int stripColumns = 64;
     static int prepare(MP_FilterJobContext& c, Params* p) {
         c.f[ANGLE] = (1.0f - p->p[0][0] - 0.75f) * 2.0f * kPi;
         c.f[TWIST] = (1.0f - p->p[1][0] - 0.5f) * 0.01f / p->previewscalingfactor;
@@ -74,7 +77,6 @@ struct Rotate : MP_DistortDefaults {
 // Horizon levelling: a turn of at most ten degrees.
 struct Horizon : MP_DistortDefaults {
     static constexpr int comboSlot = 3, regionSlot = 4;
-    static constexpr int stripColumns = 64;  // reads the source along a slant
     static int prepare(MP_FilterJobContext& c, Params* p) {
         const float delta = (p->p[0][0] - 0.5f) / 18.0f;
         c.f[ANGLE] = (1.0f - delta + 0.5f - 0.75f) * 2.0f * kPi;
@@ -99,7 +101,6 @@ struct Horizon : MP_DistortDefaults {
 // Twirl: a twist that fades out towards the edge of a disc.
 struct Twirl : MP_DistortDefaults {
     static constexpr int comboSlot = 4, regionSlot = 5;
-    static constexpr int stripColumns = 64;  // reads the source along a slant
     static int prepare(MP_FilterJobContext& c, Params* p) {
         c.f[SIZE] = p->p[0][0] + 0.001f;
         c.f[TWIST] = (1.0f - p->p[1][0] - 0.5f) * 0.01f / p->previewscalingfactor;

@@ -89,7 +89,8 @@ const DistortPinCase kDistortPinCases[] = {
     {"StretchWide", MP_calcPixelStretch, [](Params* p) { distortPinSliders(p, {0.0f, 1.0f, 0.0f}, 3, 0.3f, 0.6f, 4); },
      97, 75},
     {"AddFrameWide", MP_calcPixelAddFrame, [](Params* p) { distortPinSliders(p, {0.0f}, 1, 0.6f, 0.4f, 2); }, 83, 61},
-    // Rows of several strips of 64 columns and a scalar end, the turns taken a strip at a time.
+    // Rows of several strips of 64 columns (the rotation takes a band a strip at a time) and a
+    // scalar end.
     {"RotateStrips", MP_calcPixelRotate,
      [](Params* p) { distortPinSliders(p, {0.4f, 0.6f, 0.2f}, 3, 0.45f, 0.55f, 4); }, 231, 29},
     {"HorizonStrips", MP_calcPixelHorizon, [](Params* p) { distortPinSliders(p, {0.1f, 0.1f}, 2, 0.6f, 0.5f, 3); },
