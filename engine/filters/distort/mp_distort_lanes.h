@@ -235,13 +235,19 @@ MP_DISTORT_AVX512 void MP_DistortStrip16(const MP_FilterJobContext& c, u32 y0, u
 template <class Map>
 MP_DISTORT_AVX512 void MP_DistortRows16(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     const int W = (int)c.width, full = W & ~15;
-    int strip = full;
-    if constexpr (requires { Map::stripColumns; }) strip = Map::stripColumns;
-    for (int x0 = 0; x0 < full; x0 += strip) MP_DistortStrip16<Map>(c, y0, y1, x0, std::min(full, x0 + strip));
-    if (full == W) return;
-    for (u32 y = y0; y < y1; ++y) {
+    const auto rowEnd = [&](u32 y) {
         u16* out = c.destination + (size_t)y * W * 3;
         for (int x = full; x < W; ++x) MP_DistortPixel<Map>(c, x, (int)y, out + (size_t)x * 3);
+    };
+    if constexpr (requires { Map::stripColumns; }) {
+        for (int x0 = 0; x0 < full; x0 += Map::stripColumns)
+            MP_DistortStrip16<Map>(c, y0, y1, x0, std::min(full, x0 + Map::stripColumns));
+        for (u32 y = y0; y < y1; ++y) rowEnd(y);
+    } else {
+        for (u32 y = y0; y < y1; ++y) {
+            MP_DistortStrip16<Map>(c, y, y + 1, 0, full);
+            rowEnd(y);
+        }
     }
 }
 
