@@ -192,18 +192,17 @@ MP_DISTORT_AVX512 inline void MP_DistortSample16(__m512 sx, __m512 sy, int W, in
     for (int c = from; c < to; ++c) v[c] = _mm512_maskz_mov_epi32(live, all[c]);
 }
 
-// Rows [y0, y1) of a Map with static bool map16(c, x, y, &sx, &sy) (false: the block goes the
-// scalar way); black outside the picture, as MP_DistortPixel. The last W mod 16 pixels of a row
-// go the scalar way.
+// Columns [x0, x1) (whole blocks of sixteen) of rows [y0, y1) of a Map with static bool
+// map16(c, x, y, &sx, &sy) (false: the block goes the scalar way); black outside the picture, as
+// MP_DistortPixel.
 template <class Map>
-MP_DISTORT_AVX512 void MP_DistortRows16(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+MP_DISTORT_AVX512 void MP_DistortStrip16(const MP_FilterJobContext& c, u32 y0, u32 y1, int x0, int x1) {
     const int W = (int)c.width, H = (int)c.height;
     const __m512 lanes = MP_LaneIndexPs();
     for (u32 y = y0; y < y1; ++y) {
         u16* out = c.destination + (size_t)y * W * 3;
         const __m512 fy = _mm512_set1_ps((float)y);
-        int x = 0;
-        for (; x + 16 <= W; x += 16) {
+        for (int x = x0; x < x1; x += 16) {
             __m512 sx, sy;
             const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
             if (!Map::map16(c, fx, fy, &sx, &sy)) {
@@ -222,7 +221,33 @@ MP_DISTORT_AVX512 void MP_DistortRows16(const MP_FilterJobContext& c, u32 y0, u3
             MP_DistortSample16(sx, sy, W, H, c.source, MP_DistortInside16(sx, sy, W, H), v);
             MP_StoreRGB48x16(out + (size_t)x * 3, v[0], v[1], v[2]);
         }
-        for (; x < W; ++x) MP_DistortPixel<Map>(c, x, (int)y, out + (size_t)x * 3);
+    }
+}
+
+// Rows [y0, y1) of a Map with map16 (see MP_DistortStrip16), the last W mod 16 pixels of each
+// row the scalar way. A Map whose rows read the source along a slant (a turn) says
+// `static constexpr int stripColumns = n` (a multiple of 16): the band is then worked in strips
+// of n columns, each from its first row to its last. A whole output row of a turn by 30 degrees
+// reads about half as many source rows as it has pixels, lines that the next output row reads
+// again but that no longer sit in the first-level cache by then; a strip's rows read a narrow
+// slanted band of the source that stays there. Every pixel is computed as before, only the
+// order differs.
+template <class Map>
+MP_DISTORT_AVX512 void MP_DistortRows16(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const int W = (int)c.width, full = W & ~15;
+    const auto rowEnd = [&](u32 y) {
+        u16* out = c.destination + (size_t)y * W * 3;
+        for (int x = full; x < W; ++x) MP_DistortPixel<Map>(c, x, (int)y, out + (size_t)x * 3);
+    };
+    if constexpr (requires { Map::stripColumns; }) {
+        for (int x0 = 0; x0 < full; x0 += Map::stripColumns)
+            MP_DistortStrip16<Map>(c, y0, y1, x0, std::min(full, x0 + Map::stripColumns));
+        for (u32 y = y0; y < y1; ++y) rowEnd(y);
+    } else {
+        for (u32 y = y0; y < y1; ++y) {
+            MP_DistortStrip16<Map>(c, y, y + 1, 0, full);
+            rowEnd(y);
+        }
     }
 }
 

@@ -48,6 +48,10 @@ void readCentre(MP_FilterJobContext& c, const Params* p, int slot) {
 // Rotation with twist and zoom about the centre.
 struct Rotate : MP_DistortDefaults {
     static constexpr int comboSlot = 4, regionSlot = 5;
+    // Its rows read the source along a slant: a band is worked in strips of 64 columns (at 8 and
+    // 30 degrees 1.3x as fast as whole rows, at 80 about the same; the horizon's turns of a few
+    // degrees and the twirl gain nothing from it).
+    static constexpr int stripColumns = 64;
     static int prepare(MP_FilterJobContext& c, Params* p) {
         c.f[ANGLE] = (1.0f - p->p[0][0] - 0.75f) * 2.0f * kPi;
         c.f[TWIST] = (1.0f - p->p[1][0] - 0.5f) * 0.01f / p->previewscalingfactor;

@@ -73,6 +73,14 @@ TEST_F(MathLanes, AtanOfNonNegativeFloatsHasTheLibrarysBits) {
     EXPECT_EQ(mathLanesSweep(MathLanesFunction::Atan, 0u, 0x7f800000u, 331u), 0);
 }
 
+TEST_F(MathLanes, AtanNextToEveryRangeBoundaryHasTheLibrarysBits) {
+    if (!MP_Atan2LanesMatchLibrary()) GTEST_SKIP() << "another library";
+    // Every float within 2^16 steps of the edges where a lane's quotient changes its numerator
+    // and denominator (7/16, 11/16, 19/16, 39/16) or the polynomial is left out (2^-29, 2^25).
+    for (unsigned edge : {0x3ee00000u, 0x3f300000u, 0x3f980000u, 0x401c0000u, 0x31000000u, 0x4c000000u})
+        EXPECT_EQ(mathLanesSweep(MathLanesFunction::Atan, edge - 0x10000u, edge + 0x10000u, 1u), 0) << std::hex << edge;
+}
+
 TEST_F(MathLanes, Atan2OfEveryQuadrantHasTheLibrarysBits) {
     if (!MP_Atan2LanesMatchLibrary()) GTEST_SKIP() << "another library";
     // Pixel offsets from a centre with a fraction, whole ones, zeros, x = 1 and steep pairs.

@@ -89,6 +89,14 @@ const DistortPinCase kDistortPinCases[] = {
     {"StretchWide", MP_calcPixelStretch, [](Params* p) { distortPinSliders(p, {0.0f, 1.0f, 0.0f}, 3, 0.3f, 0.6f, 4); },
      97, 75},
     {"AddFrameWide", MP_calcPixelAddFrame, [](Params* p) { distortPinSliders(p, {0.0f}, 1, 0.6f, 0.4f, 2); }, 83, 61},
+    // Rows of several strips of 64 columns (the rotation takes a band a strip at a time) and a
+    // scalar end.
+    {"RotateStrips", MP_calcPixelRotate,
+     [](Params* p) { distortPinSliders(p, {0.4f, 0.6f, 0.2f}, 3, 0.45f, 0.55f, 4); }, 231, 29},
+    {"HorizonStrips", MP_calcPixelHorizon, [](Params* p) { distortPinSliders(p, {0.1f, 0.1f}, 2, 0.6f, 0.5f, 3); },
+     219, 23},
+    {"TwirlStrips", MP_calcPixelTwirl,
+     [](Params* p) { distortPinSliders(p, {0.8f, 0.9f, 0.1f}, 3, 0.5f, 0.4f, 4); }, 203, 31},
 };
 constexpr size_t kDistortPinCount = sizeof(kDistortPinCases) / sizeof(kDistortPinCases[0]);
 
@@ -123,6 +131,9 @@ const uint64_t kDistortPinHashes[][2] = {
     {0x8330d739713e859bull, 0x8330d739713e859bull},  // ChromaticMoveOff
     {0x02f8a83fcedb447full, 0x02f8a83fcedb447full},  // StretchWide
     {0x9536acd705a13578ull, 0x9536acd705a13578ull},  // AddFrameWide
+    {0xe4e633cc160d6df3ull, 0xe4e633cc160d6df3ull},  // RotateStrips
+    {0x16bbb0fe94806277ull, 0x16bbb0fe94806277ull},  // HorizonStrips
+    {0x141ee53481f34b0cull, 0x141ee53481f34b0cull},  // TwirlStrips
 };
 
 class DistortPinned : public PinFixture {};
