@@ -89,32 +89,58 @@ void lnCenterLightRows(TaskFuncParams job) {
         u16* out = c.destination + (size_t)y * w * 3;
         const float dy = ((float)y * c.f[7] - c.f[3]) * c.f[5];
         const LN_F dy2 = LN_SET1(dy * dy);
-        size_t x = 0;
-        for (; x + 16 <= w; x += 16, in += 48, out += 48) {
-            const LN_F xs = LN_ADD(LN_SET1((float)x), LN_IOTA());
+        // Two blocks of sixteen per step: their exponents and powers are independent, so the
+        // long dependent chains of the power lanes of one block overlap those of the other.
+        const auto exponentAt = [&](size_t x0) {
+            const LN_F xs = LN_ADD(LN_SET1((float)x0), LN_IOTA());
             const LN_F dx = LN_MUL(LN_SUB(LN_MUL(xs, f6), cx), sx);
             const LN_F d = LN_SQRT(LN_ADD(LN_MUL(dx, dx), dy2));
             const LN_F inner = LN_SUB(one, LN_MUL(lnClamp01(LN_SUB(one, LN_MUL(two, d))), centre));
             const LN_F g1 = LN_ADD(one, LN_MUL(lnClamp01(LN_SUB(LN_MUL(two, d), one)), edges));
-            const __m512 g = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(d, half, _CMP_LT_OQ), LN_MUL(LN_MUL(g1, g1), g1), inner);
+            return _mm512_mask_blend_ps(_mm512_cmp_ps_mask(d, half, _CMP_LT_OQ), LN_MUL(LN_MUL(g1, g1), g1), inner);
+        };
+        // One channel's sixteen samples s to the power g, as 16-bit values.
+        const auto powered = [&](__m512 s, __m512 g, __mmask16 positive) {
+            const __mmask16 black = _mm512_cmp_ps_mask(s, zero, _CMP_EQ_OQ) & positive;
+            const __m512 base = _mm512_mask_mov_ps(s, black, one);
+            const __m512 v = _mm512_maskz_mov_ps((__mmask16)~black, MP_PowLanes16(base, g));
+            return LN_CVTT(LN_MUL(lnClamp01(v), full));
+        };
+        size_t x = 0;
+        for (; x + 32 <= w; x += 32, in += 96, out += 96) {
+            const __m512 g[2] = {exponentAt(x), exponentAt(x + 16)};
+            // Exponent 1 in every lane (a zone whose slider sits at the middle): powf(x, 1) is x,
+            // and black stays black, so the samples are their own powers.
+            const bool unit[2] = {_mm512_cmp_ps_mask(g[0], one, _CMP_EQ_OQ) == 0xFFFF,
+                                  _mm512_cmp_ps_mask(g[1], one, _CMP_EQ_OQ) == 0xFFFF};
+            const __mmask16 positive[2] = {_mm512_cmp_ps_mask(g[0], zero, _CMP_GT_OQ),
+                                           _mm512_cmp_ps_mask(g[1], zero, _CMP_GT_OQ)};
+            LN_F s[2][3];
+            lnLoad(in, MP_SAMPLE_SCALE, s[0]);
+            lnLoad(in + 48, MP_SAMPLE_SCALE, s[1]);
+            LN_I o[2][3];
+            if (!unit[0] && !unit[1]) {
+#pragma GCC unroll 3
+                for (int k = 0; k < 3; ++k) {
+                    o[0][k] = powered(s[0][k], g[0], positive[0]);
+                    o[1][k] = powered(s[1][k], g[1], positive[1]);
+                }
+            } else {
+                for (int b = 0; b < 2; ++b)
+                    for (int k = 0; k < 3; ++k)
+                        o[b][k] = unit[b] ? LN_CVTT(LN_MUL(lnClamp01(s[b][k]), full)) : powered(s[b][k], g[b], positive[b]);
+            }
+            LN_RGB48_STORE(o[0], out);
+            LN_RGB48_STORE(o[1], out + 48);
+        }
+        for (; x + 16 <= w; x += 16, in += 48, out += 48) {
+            const __m512 g = exponentAt(x);
             const __mmask16 positive = _mm512_cmp_ps_mask(g, zero, _CMP_GT_OQ);
+            const bool unit = _mm512_cmp_ps_mask(g, one, _CMP_EQ_OQ) == 0xFFFF;
             LN_F s[3];
             lnLoad(in, MP_SAMPLE_SCALE, s);
             LN_I o[3];
-            if (_mm512_cmp_ps_mask(g, one, _CMP_EQ_OQ) == 0xFFFF) {
-                // Exponent 1 in every lane (a zone whose slider sits at the middle): powf(x, 1)
-                // is x, and black stays black, so the samples are their own powers.
-                for (int k = 0; k < 3; ++k) o[k] = LN_CVTT(LN_MUL(lnClamp01(s[k]), full));
-                LN_RGB48_STORE(o, out);
-                continue;
-            }
-#pragma GCC unroll 3
-            for (int k = 0; k < 3; ++k) {
-                const __mmask16 black = _mm512_cmp_ps_mask(s[k], zero, _CMP_EQ_OQ) & positive;
-                const __m512 base = _mm512_mask_mov_ps(s[k], black, one);
-                const __m512 v = _mm512_maskz_mov_ps((__mmask16)~black, MP_PowLanes16(base, g));
-                o[k] = LN_CVTT(LN_MUL(lnClamp01(v), full));
-            }
+            for (int k = 0; k < 3; ++k) o[k] = unit ? LN_CVTT(LN_MUL(lnClamp01(s[k]), full)) : powered(s[k], g, positive);
             LN_RGB48_STORE(o, out);
         }
         for (; x < w; ++x, in += 3, out += 3) CenterLight::fast(c, (float)x, (float)y, in, out);

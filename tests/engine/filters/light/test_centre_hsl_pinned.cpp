@@ -190,3 +190,29 @@ TEST_F(CentreHslPinned, OutputsEqualTheRecordedOnesOnEveryPath) {
         hashes.Check(k, pc.name, first, firstInPlace);
     }
 }
+
+// Centre light's rows run pairs of sixteen-pixel blocks, then one block, then single pixels:
+// widths that end after a pair, a single block or pixels of either, with a zone of exponent 1
+// beside a moved one, must give the same samples on every path (the baseline being the
+// per-pixel powf). The pixels start near the top of the every-value run and go on into the
+// patterns and noise, black included.
+TEST_F(CentreHslPinned, CentreLightAgreesOnEveryPathAtEveryBlockSplit) {
+    const std::vector<u16>& picture = centreHslPicture();
+    const int widths[] = {1, 15, 17, 32, 47, 50, 63, 64};
+    const CentreHslCase cases[] = {
+        {"CentreBright", MP_calcPixelCenterLight, [](Params* p) { centreLight(p, 1.0f, 0.5f, 0.0f, 0.5f, 0.5f); }},
+        {"CentreOnly", MP_calcPixelCenterLight, [](Params* p) { centreLight(p, 0.6f, 0.5f, 0.5f, 0.2f, 0.5f); }},
+        {"EdgesOnly", MP_calcPixelCenterLight, [](Params* p) { centreLight(p, 0.5f, 0.9f, 1.0f, 0.7f, 0.4f); }},
+    };
+    constexpr int h = 9;
+    for (const int w : widths) {
+        const std::vector<u16> src(picture.begin() + 3 * 65344, picture.begin() + 3 * (65344 + (size_t)w * h));
+        for (const CentreHslCase& pc : cases) {
+            Params p = FilterParams();
+            pc.setup(&p);
+            std::vector<u16> first, firstInPlace;
+            ASSERT_TRUE(PinRunEveryPath(pc.name, pc.driver, w, h, src, p, nullptr, &first, &firstInPlace)) << w;
+            EXPECT_EQ(first, firstInPlace) << pc.name << " at width " << w;
+        }
+    }
+}
