@@ -157,55 +157,85 @@ inline void lnShiftedToRGB(LN_F H, LN_F Sat, LN_F V, LN_F E[3]) {
     lnHSVFormToRGB<InRange>(H, Sat, V, E);
 }
 
-// Unmixed rows of the hue/saturation filter, LN_W pixels side by side: the HSV form, the shifts,
-// the way back and the masking curve with selects in place of branches. Every lane performs the
-// operations of MP_HSVForm, the effect, MP_HSVFormToRGB and the frame's curve step in their
-// order (floor of a non-negative hue by truncation, corrected for negative values), so the
-// samples equal those of the one-pixel form.
+// Two blocks per step in the AVX-512 build: the reads of both blocks, the two chains of
+// divisions side by side (one block alone leaves the divider waiting on its own chain), then
+// both stores; in place the first store overwrites only its own block's samples, already read.
+// The narrower builds have sixteen vector registers, too few for two blocks: one block a step.
+constexpr int kLnBlocksPerStep = LN_W == 16 ? 2 : 1;
+
+// The settings of the hue/saturation rows, as lanes.
+struct LnHslSettings {
+    LN_F one, dh, ds, dv, lr, lg, lb, flatCurve;
+    bool flat, flatOne;
+};
+
+// The samples of one block of the hue/saturation filter, before the store: the HSV form, the
+// shifts, the way back and the masking curve with selects in place of branches.
+template <bool InRange>
+inline void lnHslBlock(const LnHslSettings& set, LN_F r, LN_F g, LN_F b, LN_F f[3]) {
+    LN_F H, Sat, V;
+    lnHSVForm(r, g, b, &H, &Sat, &V);
+    // Shifts.
+    V = lnUnit(LN_ADD(V, set.dv));
+    Sat = LN_ADD(Sat, set.ds);
+    f[0] = r, f[1] = g, f[2] = b;
+    lnShiftedToRGB<InRange>(LN_ADD(H, set.dh), Sat, V, f);
+    if (set.flatOne) return;
+    // Masking curve over the source luminance.
+    LN_F m = set.flatCurve;
+    if (!set.flat) {
+        const LN_F L = lnUnit(LN_ADD(LN_ADD(LN_MUL(set.lr, r), LN_MUL(set.lg, g)), LN_MUL(set.lb, b)));
+        m = lnGather(MP_CurveLUT, LN_CVTT(LN_MUL(L, LN_SET1(65535.0f))));
+    }
+    const LN_F keep = LN_SUB(set.one, m);
+    const LN_F src[3] = {r, g, b};
+    for (int ch = 0; ch < 3; ++ch) f[ch] = LN_ADD(LN_MUL(keep, src[ch]), LN_MUL(m, f[ch]));
+}
+
+// A flat curve at 1 gives 0 x source + E = E (the source is finite, E is not -0), which lies in
+// 0..1 (V clamped, the saturation limited): stored without the clamp.
+inline void lnHslStore(const LnHslSettings& set, const LN_F f[3], u16* out) {
+    if (set.flatOne) lnStoreInUnit(f, out);
+    else lnStoreUnit(f, out);
+}
+
+// Unmixed rows of the hue/saturation filter, LN_W pixels side by side (lnHslBlock). Every lane
+// performs the operations of MP_HSVForm, the effect, MP_HSVFormToRGB and the frame's curve step
+// in their order (floor of a non-negative hue by truncation, corrected for negative values), so
+// the samples equal those of the one-pixel form.
 // InRange: the hue shift lies in -180 .. 180 (a slider in 0..1; a preset may hold another).
 template <bool InRange>
 void lnHslRowsOf(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const Params* p = c.params;
     const size_t w = c.width;
-    const LN_F one = LN_SET1(1.0f);
-    const LN_F dh = LN_SET1(c.f[0]), ds = LN_SET1(c.f[1]), dv = LN_SET1(c.f[2]);
-    const LN_F lr = LN_SET1(p->lumr), lg = LN_SET1(p->lumg), lb = LN_SET1(p->lumb);
+    LnHslSettings set;
+    set.one = LN_SET1(1.0f);
+    set.dh = LN_SET1(c.f[0]), set.ds = LN_SET1(c.f[1]), set.dv = LN_SET1(c.f[2]);
+    set.lr = LN_SET1(p->lumr), set.lg = LN_SET1(p->lumg), set.lb = LN_SET1(p->lumb);
     // A flat masking curve: its one entry, read once.
-    const bool flat = c.i[0] != 0;
-    const LN_F flatCurve = LN_SET1(MP_CurveLUT[0]);
-    const bool flatOne = flat && MP_CurveLUT[0] == 1.0f;
+    set.flat = c.i[0] != 0;
+    set.flatCurve = LN_SET1(MP_CurveLUT[0]);
+    set.flatOne = set.flat && MP_CurveLUT[0] == 1.0f;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
         size_t x = 0;
+        if (kLnBlocksPerStep == 2)
+            for (; x + 2 * LN_W <= w; x += 2 * LN_W, in += 6 * LN_W, out += 6 * LN_W) {
+                LN_F r0, g0, b0, r1, g1, b1, f0[3], f1[3];
+                lnLoad(in, &r0, &g0, &b0);
+                lnLoad(in + 3 * LN_W, &r1, &g1, &b1);
+                lnHslBlock<InRange>(set, r0, g0, b0, f0);
+                lnHslBlock<InRange>(set, r1, g1, b1, f1);
+                lnHslStore(set, f0, out);
+                lnHslStore(set, f1, out + 3 * LN_W);
+            }
         for (; x + LN_W <= w; x += LN_W, in += 3 * LN_W, out += 3 * LN_W) {
-            LN_F r, g, b;
+            LN_F r, g, b, f[3];
             lnLoad(in, &r, &g, &b);
-            LN_F H, Sat, V;
-            lnHSVForm(r, g, b, &H, &Sat, &V);
-            // Shifts.
-            V = lnUnit(LN_ADD(V, dv));
-            Sat = LN_ADD(Sat, ds);
-            LN_F E[3] = {r, g, b};
-            lnShiftedToRGB<InRange>(LN_ADD(H, dh), Sat, V, E);
-            // A flat curve at 1 gives 0 x source + E = E (the source is finite, E is not -0),
-            // which lies in 0..1 (V clamped, the saturation limited).
-            if (flatOne) {
-                lnStoreInUnit(E, out);
-                continue;
-            }
-            // Masking curve over the source luminance.
-            LN_F m = flatCurve;
-            if (!flat) {
-                const LN_F L = lnUnit(LN_ADD(LN_ADD(LN_MUL(lr, r), LN_MUL(lg, g)), LN_MUL(lb, b)));
-                m = lnGather(MP_CurveLUT, LN_CVTT(LN_MUL(L, LN_SET1(65535.0f))));
-            }
-            const LN_F keep = LN_SUB(one, m);
-            const LN_F src[3] = {r, g, b};
-            LN_F mixed[3];
-            for (int ch = 0; ch < 3; ++ch) mixed[ch] = LN_ADD(LN_MUL(keep, src[ch]), LN_MUL(m, E[ch]));
-            lnStoreUnit(mixed, out);
+            lnHslBlock<InRange>(set, r, g, b, f);
+            lnHslStore(set, f, out);
         }
         for (; x < w; ++x, in += 3, out += 3) {
             float s[3], f[3];
@@ -223,44 +253,67 @@ void lnHslRows(TaskFuncParams job) {
     else lnHslRowsOf<false>(job);
 }
 
-// Unmixed rows of the hue range correction, LN_W pixels side by side with the operations of
-// the one-pixel form in their order (see hslRows).
+// The settings of the hue correction rows, as lanes.
+struct LnAdjustHslSettings {
+    LN_F zero, one, c360, magnitude, tau, ch, cs, cv, shiftH, shiftS, shiftV;
+};
+
+// The samples of one block of the hue range correction, before the store, with the operations
+// of the one-pixel form in their order (see hslRows).
+inline void lnAdjustHslBlock(const LnAdjustHslSettings& set, LN_F r, LN_F g, LN_F b, LN_F f[3]) {
+    const LN_F one = set.one, magnitude = set.magnitude;
+    LN_F H, Sat, V;
+    lnHSVForm(r, g, b, &H, &Sat, &V);
+    const LN_F e = LN_AND(LN_SUB(set.ch, H), magnitude);
+    const LN_F e2 = LN_SUB(set.c360, e);
+    const LN_F delta = lnPick(lnGe(e2, e), e, e2);
+    const LN_F u = LN_SUB(LN_SUB(one, LN_DIV(delta, set.c360)), set.tau);
+    const LN_F wh = LN_DIV(lnUnless(lnGe(set.zero, u), u), LN_SUB(one, set.tau));
+    const LN_F wt = LN_MUL(LN_MUL(wh, LN_SUB(one, LN_AND(LN_SUB(set.cs, Sat), magnitude))),
+                           LN_SUB(one, LN_AND(LN_SUB(set.cv, V), magnitude)));
+    V = lnUnit(LN_ADD(V, LN_MUL(LN_MUL(wt, set.shiftV), LN_SET1(0.25f))));
+    Sat = LN_ADD(Sat, LN_MUL(LN_MUL(LN_MUL(wt, set.shiftS), Sat), LN_SET1(2.0f)));
+    f[0] = r, f[1] = g, f[2] = b;
+    const LN_F Hs = LN_ADD(H, LN_MUL(wt, set.shiftH));
+    // Every shifted hue within half a turn of 0 .. 360 (the weight is at most 1 unless a
+    // near-black grey's saturation exceeds 1): the wrapped hues lie in -0 .. 360.
+    if (lnAll(lnAnd(lnGe(Hs, LN_SET1(-180.0f)), lnLe(Hs, LN_SET1(540.0f)))))
+        lnShiftedToRGB<true>(Hs, Sat, V, f);
+    else
+        lnShiftedToRGB(Hs, Sat, V, f);
+}
+
+// Unmixed rows of the hue range correction, LN_W pixels side by side (lnAdjustHslBlock), two
+// blocks a step in the AVX-512 build as the hue/saturation rows. V clamped, the saturation
+// limited, the hue finite (a lane outside the sectors keeps its source): every sample in 0..1.
 void lnAdjustHslRows(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t w = c.width;
-    const LN_F zero = LN_ZERO(), one = LN_SET1(1.0f), c360 = LN_SET1(360.0f);
-    const LN_F magnitude = LN_CASTIF(LN_SET1I(0x7fffffff));
-    const LN_F tau = LN_SET1(c.f[3]), ch = LN_SET1(c.f[4]), cs = LN_SET1(c.f[5]);
-    const LN_F cv = LN_SET1(c.f[6]);
+    LnAdjustHslSettings set;
+    set.zero = LN_ZERO(), set.one = LN_SET1(1.0f), set.c360 = LN_SET1(360.0f);
+    set.magnitude = LN_CASTIF(LN_SET1I(0x7fffffff));
+    set.tau = LN_SET1(c.f[3]), set.ch = LN_SET1(c.f[4]), set.cs = LN_SET1(c.f[5]);
+    set.cv = LN_SET1(c.f[6]);
+    set.shiftH = LN_SET1(c.f[0]), set.shiftS = LN_SET1(c.f[1]), set.shiftV = LN_SET1(c.f[2]);
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
         size_t x = 0;
+        if (kLnBlocksPerStep == 2)
+            for (; x + 2 * LN_W <= w; x += 2 * LN_W, in += 6 * LN_W, out += 6 * LN_W) {
+                LN_F r0, g0, b0, r1, g1, b1, f0[3], f1[3];
+                lnLoad(in, &r0, &g0, &b0);
+                lnLoad(in + 3 * LN_W, &r1, &g1, &b1);
+                lnAdjustHslBlock(set, r0, g0, b0, f0);
+                lnAdjustHslBlock(set, r1, g1, b1, f1);
+                lnStoreInUnit(f0, out);
+                lnStoreInUnit(f1, out + 3 * LN_W);
+            }
         for (; x + LN_W <= w; x += LN_W, in += 3 * LN_W, out += 3 * LN_W) {
-            LN_F r, g, b;
+            LN_F r, g, b, f[3];
             lnLoad(in, &r, &g, &b);
-            LN_F H, Sat, V;
-            lnHSVForm(r, g, b, &H, &Sat, &V);
-            const LN_F e = LN_AND(LN_SUB(ch, H), magnitude);
-            const LN_F e2 = LN_SUB(c360, e);
-            const LN_F delta = lnPick(lnGe(e2, e), e, e2);
-            const LN_F u = LN_SUB(LN_SUB(one, LN_DIV(delta, c360)), tau);
-            const LN_F wh = LN_DIV(lnUnless(lnGe(zero, u), u), LN_SUB(one, tau));
-            const LN_F wt = LN_MUL(LN_MUL(wh, LN_SUB(one, LN_AND(LN_SUB(cs, Sat), magnitude))),
-                                         LN_SUB(one, LN_AND(LN_SUB(cv, V), magnitude)));
-            V = lnUnit(LN_ADD(V, LN_MUL(LN_MUL(wt, LN_SET1(c.f[2])), LN_SET1(0.25f))));
-            Sat = LN_ADD(Sat, LN_MUL(LN_MUL(LN_MUL(wt, LN_SET1(c.f[1])), Sat), LN_SET1(2.0f)));
-            LN_F E[3] = {r, g, b};
-            const LN_F Hs = LN_ADD(H, LN_MUL(wt, LN_SET1(c.f[0])));
-            // Every shifted hue within half a turn of 0 .. 360 (the weight is at most 1 unless a
-            // near-black grey's saturation exceeds 1): the wrapped hues lie in -0 .. 360.
-            if (lnAll(lnAnd(lnGe(Hs, LN_SET1(-180.0f)), lnLe(Hs, LN_SET1(540.0f)))))
-                lnShiftedToRGB<true>(Hs, Sat, V, E);
-            else
-                lnShiftedToRGB(Hs, Sat, V, E);
-            // V clamped, the saturation limited, the hue finite (a lane outside the sectors keeps
-            // its source): every sample in 0..1.
-            lnStoreInUnit(E, out);
+            lnAdjustHslBlock(set, r, g, b, f);
+            lnStoreInUnit(f, out);
         }
         for (; x < w; ++x, in += 3, out += 3) {
             float s[3], f[3];

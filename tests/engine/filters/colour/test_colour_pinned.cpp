@@ -169,7 +169,9 @@ std::vector<u16> PinnedHslImage(const std::vector<u16>& src, const Params& p) {
 TEST_F(ColourPinned, HueSaturationEqualsItsDefinition) {
     const float settings[][3] = {{0.5f, 0.5f, 0.5f}, {0.6f, 0.5f, 0.5f}, {1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f},
                                  {0.25f, 0.8f, 0.3f}, {0.9f, 0.2f, 0.7f}};
-    const int w = 67, h = 13;
+    // 95 = 5 x 16 + 15 = 11 x 8 + 7 = 23 x 4 + 3: an odd number of blocks at every lane width
+    // (rows may take blocks two at a time) and a plain tail.
+    const int w = 95, h = 13;
     for (const std::vector<u16>& src : PinnedImages(w, h))
         for (const auto& s : settings)
             for (bool diagonal : {false, true}) {
@@ -227,7 +229,9 @@ TEST_F(ColourPinned, HueCorrectionEqualsItsDefinition) {
                                  {0.6f, 0.8f, 0.3f, 0.5f, 0.2f, 0.9f, 0.4f, 0.0f},
                                  {0.0f, 0.0f, 1.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.0f},
                                  {1.0f, 1.0f, 0.0f, 0.3f, 0.1f, 0.2f, 0.9f, 0.0f}};
-    const int w = 67, h = 13;
+    // 95 = 5 x 16 + 15 = 11 x 8 + 7 = 23 x 4 + 3: an odd number of blocks at every lane width
+    // (rows may take blocks two at a time) and a plain tail.
+    const int w = 95, h = 13;
     for (const std::vector<u16>& src : PinnedImages(w, h))
         for (const auto& s : settings) {
             Params p = FilterParams();
@@ -412,7 +416,9 @@ TEST_F(ColourPinned, ChannelFiltersEqualTheirDefinition) {
 TEST_F(ColourPinned, LaneRowsEqualOnEveryVectorBuild) {
     // The AVX2 and AVX-512 builds (where the processor has them) against the baseline build,
     // whose lanes the tests above pin to the definitions.
-    const int w = 67, h = 13;
+    // 95 = 5 x 16 + 15 = 11 x 8 + 7 = 23 x 4 + 3: an odd number of blocks at every lane width
+    // (rows may take blocks two at a time) and a plain tail.
+    const int w = 95, h = 13;
     Params hsl = FilterParams();
     hsl.p[0][0] = 0.3f, hsl.p[1][0] = 0.7f, hsl.p[2][0] = 0.6f, hsl.p[4][1] = 100.0f;
     DiagonalCurve(&hsl, 3);
