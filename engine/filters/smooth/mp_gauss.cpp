@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <memory>
-#include <new>
 
 #include "core/mp_blur.h"
 #include "core/mp_helpers.h"
@@ -165,6 +163,10 @@ void auraWorker(TaskFuncParams job) {
     }
 }
 
+// Without `blurred` (the kernel table's driver) the blurred image lives beside the output block
+// of the frame, which stays allocated from one run to the next: a fresh 144 MB image per run
+// cost more in first touches of its pages than the blur itself. Without `temp` the blur keeps
+// only its ring of rows.
 int runAura(int passes, int width, int height, u16* src, u16* dst, int sb, int db, Params* params,
             u16* blurred, u16* temp) {
     MP_FilterJobContext c{};
@@ -185,8 +187,9 @@ int runAura(int passes, int width, int height, u16* src, u16* dst, int sb, int d
     std::memcpy(bw.p[1], params->p[4], sizeof(bw.p[1]));
 
     MP_FrameScope scope;
-    u16* out = scope.output(width, height);
+    u16* out = scope.output(width, height, blurred ? 0 : (size_t)width * (size_t)height * 6);
     if (!out) return MP_OUTOFMEMORY;
+    if (!blurred) blurred = static_cast<u16*>(scope.extra());
     Params* prepared = params;
     Params local = *params;  // regions are prepared on a copy as well
     prepared = &local;
@@ -242,11 +245,7 @@ int MP_calcPixelGaussAura(int passes, int width, int height, u16* src, u16* dst,
                           Params* params) {
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
-    const size_t bytes = (size_t)width * (size_t)height * 6;
-    std::unique_ptr<u16[]> blurred(new (std::nothrow) u16[bytes / 2]);
-    std::unique_ptr<u16[]> temp(new (std::nothrow) u16[bytes / 2]);
-    if (!blurred || !temp) return MP_OUTOFMEMORY;
-    return runAura(passes, width, height, src, dst, sb, db, params, blurred.get(), temp.get());
+    return runAura(passes, width, height, src, dst, sb, db, params, nullptr, nullptr);
 }
 
 int MP_GaussAuraWithBuffers(int passes, int width, int height, u16* src, u16* dst, int sb, int db,
