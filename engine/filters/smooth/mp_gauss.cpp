@@ -1,17 +1,18 @@
 // Gaussian smoothing (four box passes whose radius is a fraction of the shorter side), its colour
 // variant (hue and saturation from the blur, lightness from the source) and the aura glow (a
 // blurred copy screened over a darkened copy, then stretched by the automatic black/white point).
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <memory>
-#include <new>
 
 #include "core/mp_blur.h"
 #include "core/mp_helpers.h"
 #include "core/mp_image.h"
 #include "core/mp_progress.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "filters/enhance/mp_enhance.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/smooth/mp_smooth.h"
@@ -102,12 +103,44 @@ int runGauss(bool colour, int width, int height, u16* src, u16* dst, Params* par
     return MP_FrameFinish(rc, out, dst, width, height);
 }
 
+// (GCC 12 takes the intrinsics' undefined pass-through vectors for uninitialised values.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// The aura of n samples without the mix, sixteen at a time with AVX-512 (the last group
+// masked): the same float operations in the same order as the per-pixel rows below, the power
+// table's entries gathered by the source samples.
+__attribute__((target("avx512f,avx512bw,avx512vl"))) void auraSamplesAvx512(const u16* in, const u16* bl, u16* out,
+                                                                          size_t n, float k) {
+    const __m512 one = _mm512_set1_ps(1.0f), zero = _mm512_setzero_ps(), full = _mm512_set1_ps(65535.0f);
+    const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE), vk = _mm512_set1_ps(k);
+    for (size_t i = 0; i < n; i += 16) {
+        const __mmask16 lanes = n - i >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << (n - i)) - 1u);
+        const __m512i idx = _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, in + i));
+        const __m512 t = _mm512_mask_i32gather_ps(zero, lanes, idx, MP_ValueTable, 4);
+        const __m512 b = _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, bl + i))),
+                                       scale);
+        const __m512 u = _mm512_sub_ps(one, _mm512_mul_ps(_mm512_sub_ps(one, t), _mm512_sub_ps(one, b)));
+        const __m512 v = _mm512_add_ps(t, _mm512_mul_ps(_mm512_sub_ps(u, t), vk));
+        // v > 0 ? min(v, 1) : 0, as MP_FrameClamp01 (a NaN gives 0)
+        const __m512 f = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(v, zero, _CMP_GT_OQ), _mm512_min_ps(v, one));
+        _mm256_mask_storeu_epi16(out + i, lanes, _mm512_cvtepi32_epi16(_mm512_cvttps_epi32(_mm512_mul_ps(f, full))));
+    }
+}
+#pragma GCC diagnostic pop
+
 // Aura. Context: f[0] exponent, f[1] k; aux the blurred image.
 template <bool Blend>
 void auraWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const float k = c.f[1];
     const size_t w = c.width;
+    if (!Blend && MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
+        for (u32 y = job.ystart; y < job.yend; ++y) {
+            const size_t row = (size_t)y * w * 3;
+            auraSamplesAvx512(c.source + row, c.aux + row, c.destination + row, w * 3, k);
+        }
+        return;
+    }
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const size_t row = (size_t)y * w * 3;
         const u16* in = c.source + row;
@@ -130,6 +163,10 @@ void auraWorker(TaskFuncParams job) {
     }
 }
 
+// Without `blurred` (the kernel table's driver) the blurred image lives beside the output block
+// of the frame, which stays allocated from one run to the next: a fresh 144 MB image per run
+// cost more in first touches of its pages than the blur itself. Without `temp` the blur keeps
+// only its ring of rows.
 int runAura(int passes, int width, int height, u16* src, u16* dst, int sb, int db, Params* params,
             u16* blurred, u16* temp) {
     MP_FilterJobContext c{};
@@ -150,8 +187,9 @@ int runAura(int passes, int width, int height, u16* src, u16* dst, int sb, int d
     std::memcpy(bw.p[1], params->p[4], sizeof(bw.p[1]));
 
     MP_FrameScope scope;
-    u16* out = scope.output(width, height);
+    u16* out = scope.output(width, height, blurred ? 0 : (size_t)width * (size_t)height * 6);
     if (!out) return MP_OUTOFMEMORY;
+    if (!blurred) blurred = static_cast<u16*>(scope.extra());
     Params* prepared = params;
     Params local = *params;  // regions are prepared on a copy as well
     prepared = &local;
@@ -207,11 +245,7 @@ int MP_calcPixelGaussAura(int passes, int width, int height, u16* src, u16* dst,
                           Params* params) {
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
-    const size_t bytes = (size_t)width * (size_t)height * 6;
-    std::unique_ptr<u16[]> blurred(new (std::nothrow) u16[bytes / 2]);
-    std::unique_ptr<u16[]> temp(new (std::nothrow) u16[bytes / 2]);
-    if (!blurred || !temp) return MP_OUTOFMEMORY;
-    return runAura(passes, width, height, src, dst, sb, db, params, blurred.get(), temp.get());
+    return runAura(passes, width, height, src, dst, sb, db, params, nullptr, nullptr);
 }
 
 int MP_GaussAuraWithBuffers(int passes, int width, int height, u16* src, u16* dst, int sb, int db,
