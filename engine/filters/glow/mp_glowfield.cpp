@@ -117,6 +117,46 @@ __attribute__((target("avx512f"))) void fieldGroupsAvx512(const MP_GlowContext& 
     u16* o = c.dst + ((size_t)y * w + x) * 3;
     for (int k = 0; k < B * 16; ++k) fieldStore(o + (size_t)k * 3, L[k], Sx[k], Wx, S[k], Sy[k], Wy, N);
 }
+// The same with AVX2: B groups of eight pixels.
+template <int B>
+__attribute__((target("avx2"))) void fieldGroupsAvx2(const MP_GlowContext& c, const Params* p, int y, int x, int dy0,
+                                                     int dy1, const float* sw, float Wx, float Wy, int N) {
+    const int w = c.width;
+    alignas(32) float L[B * 8], Sx[B * 8], S[B * 8], Sy[B * 8];
+    const u16* src = c.src + ((size_t)y * w + x) * 3;
+    for (int k = 0; k < B * 8; ++k) L[k] = fieldCentre(src + (size_t)k * 3, p);
+    __m256 vL[B], vSx[B], vS[B], vSy[B];
+    for (int b = 0; b < B; ++b) {
+        vL[b] = _mm256_load_ps(L + 8 * b);
+        vSx[b] = vS[b] = vSy[b] = _mm256_setzero_ps();
+    }
+    for (int dy = dy0; dy <= dy1; ++dy) {
+        const int hw = std::clamp((int)p->lx[500 + dy], 0, 500);
+        const float* row = c.lumplane + (size_t)(y + dy) * w + x;
+        __m256 vRs[B];
+        for (int b = 0; b < B; ++b) vRs[b] = _mm256_setzero_ps();
+        for (int dx = -hw; dx <= hw; ++dx) {
+            const __m256 wgt = _mm256_set1_ps(sw[dx]);
+            for (int b = 0; b < B; ++b) {
+                const __m256 D = _mm256_sub_ps(vL[b], _mm256_loadu_ps(row + 8 * b + dx));
+                vSx[b] = _mm256_add_ps(vSx[b], _mm256_mul_ps(D, wgt));
+                vRs[b] = _mm256_add_ps(vRs[b], D);
+            }
+        }
+        const __m256 wy = _mm256_set1_ps(sw[dy]);
+        for (int b = 0; b < B; ++b) {
+            vS[b] = _mm256_add_ps(vS[b], vRs[b]);
+            vSy[b] = _mm256_add_ps(vSy[b], _mm256_mul_ps(vRs[b], wy));
+        }
+    }
+    for (int b = 0; b < B; ++b) {
+        _mm256_store_ps(Sx + 8 * b, vSx[b]);
+        _mm256_store_ps(S + 8 * b, vS[b]);
+        _mm256_store_ps(Sy + 8 * b, vSy[b]);
+    }
+    u16* o = c.dst + ((size_t)y * w + x) * 3;
+    for (int k = 0; k < B * 8; ++k) fieldStore(o + (size_t)k * 3, L[k], Sx[k], Wx, S[k], Sy[k], Wy, N);
+}
 #pragma GCC diagnostic pop
 
 }  // namespace
@@ -127,11 +167,11 @@ void MP_GlowGradientFieldWorker(TaskFuncParams job) {
     const int w = c.width, h = c.height, r = c.radius;
     const float* sw = MP_GradientSignedWeights + 500;
     const float* aw = MP_GradientAbsWeights + 500;
-    const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    const MP_SimdLevel level = MP_SimdLevelInUse();
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const int dy0 = std::max(-r, -y), dy1 = std::min(r, h - 1 - y);
         int x = 0;
-        if (wide) {
+        if (level != MP_SimdLevel::Scalar) {
             // Pixels [maxHw, w - maxHw) have their whole window inside the row; their weight sums
             // and count are the same, added in the scalar loop's order.
             int maxHw = 0;
@@ -147,8 +187,13 @@ void MP_GlowGradientFieldWorker(TaskFuncParams job) {
             }
             const int end = w - maxHw;  // first pixel whose window passes the right border
             for (; x < std::min(maxHw, w); ++x) fieldPixel(c, p, y, x, dy0, dy1, sw, aw);
-            for (; x + 32 <= end; x += 32) fieldGroupsAvx512<2>(c, p, y, x, dy0, dy1, sw, Wx, Wy, N);
-            for (; x + 16 <= end; x += 16) fieldGroupsAvx512<1>(c, p, y, x, dy0, dy1, sw, Wx, Wy, N);
+            if (level == MP_SimdLevel::AVX512) {
+                for (; x + 32 <= end; x += 32) fieldGroupsAvx512<2>(c, p, y, x, dy0, dy1, sw, Wx, Wy, N);
+                for (; x + 16 <= end; x += 16) fieldGroupsAvx512<1>(c, p, y, x, dy0, dy1, sw, Wx, Wy, N);
+            } else {
+                for (; x + 16 <= end; x += 16) fieldGroupsAvx2<2>(c, p, y, x, dy0, dy1, sw, Wx, Wy, N);
+                for (; x + 8 <= end; x += 8) fieldGroupsAvx2<1>(c, p, y, x, dy0, dy1, sw, Wx, Wy, N);
+            }
         }
         for (; x < w; ++x) fieldPixel(c, p, y, x, dy0, dy1, sw, aw);
     }
