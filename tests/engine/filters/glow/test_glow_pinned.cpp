@@ -5,6 +5,8 @@
 // circle (as the drivers pass them), and some windows reach past the picture on every side.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "../filter_test_util.h"
@@ -35,9 +37,9 @@ constexpr size_t kGlowFieldPinCount = sizeof(kGlowFieldPinCases) / sizeof(kGlowF
 // Recorded hashes (two buffers, in place), in table order.
 const uint64_t kGlowFieldPinHashes[][2] = {
     {0x14241c3ec4c118c9ull, 0x14241c3ec4c118c9ull},  // Small
-    {0xc18357e6d254c855ull, 0xc18357e6d254c855ull},  // Wide
+    {0xaf735ca6aee8963bull, 0xaf735ca6aee8963bull},  // Wide
     {0xb8147eac83ff1ea3ull, 0xb8147eac83ff1ea3ull},  // Medium
-    {0xc61b6961c448ffbcull, 0xc61b6961c448ffbcull},  // WiderRows
+    {0x72046937dbde1fbbull, 0x72046937dbde1fbbull},  // WiderRows
     {0xcb2b2a0f2882b2e0ull, 0xcb2b2a0f2882b2e0ull},  // PastThePicture
     {0xa1b6ad6ded3191c4ull, 0xa1b6ad6ded3191c4ull},  // NarrowColumn
 };
@@ -65,15 +67,15 @@ constexpr size_t kGlowDriverPinCount = sizeof(kGlowDriverPinCases) / sizeof(kGlo
 
 // Recorded hashes (two buffers, in place), in table order.
 const uint64_t kGlowDriverPinHashes[][2] = {
-    {0x77db9e85bc5d8a21ull, 0x77db9e85bc5d8a21ull},  // KirlianSmall
-    {0xa5855006337c8e18ull, 0xa5855006337c8e18ull},  // KirlianShortRadius
-    {0xadce3e11b0eb5fa4ull, 0xadce3e11b0eb5fa4ull},  // KirlianPastThePicture
-    {0xd9a3c906d014857eull, 0xd9a3c906d014857eull},  // KirlianOpacity60
-    {0xc72b7505b641e5c4ull, 0xc72b7505b641e5c4ull},  // KirlianWide
-    {0x10ca118a79346005ull, 0x10ca118a79346005ull},  // SoftSmall
-    {0x1332a3f3510fb7b1ull, 0x1332a3f3510fb7b1ull},  // SoftShortRadius
+    {0x35cc3f13f95df98full, 0x35cc3f13f95df98full},  // KirlianSmall
+    {0x548847b478510559ull, 0x548847b478510559ull},  // KirlianShortRadius
+    {0x5c2fb7f8e56aafd3ull, 0x5c2fb7f8e56aafd3ull},  // KirlianPastThePicture
+    {0xe1198cab557c1fefull, 0xe1198cab557c1fefull},  // KirlianOpacity60
+    {0x983eabe7cc7a5a05ull, 0x983eabe7cc7a5a05ull},  // KirlianWide
+    {0x79293a96fb79220full, 0x79293a96fb79220full},  // SoftSmall
+    {0x8182fba4e90aba91ull, 0x8182fba4e90aba91ull},  // SoftShortRadius
     {0xf20a078b85aeb9d8ull, 0xf20a078b85aeb9d8ull},  // SoftPastThePicture
-    {0x9a4584b190188b02ull, 0x9a4584b190188b02ull},  // SoftWide
+    {0xc6320d82ad20eeb4ull, 0xc6320d82ad20eeb4ull},  // SoftWide
 };
 
 Params GlowDriverPinParams(const GlowDriverPinCase& pc) {
@@ -92,6 +94,15 @@ Params GlowDriverPinParams(const GlowDriverPinCase& pc) {
     }
     MP_CalcCircularKernelRows(std::max((int)(25.0f * p.unit_kernel_multiplier), 1), &p);
     return p;
+}
+
+// The weight tables are filled for the field's radius only, while the circular window rows of an
+// even radius (and rows wider than the radius) reach further: those entries hold whatever an
+// earlier run left. Every run here starts from the tables of a fresh process, so the pins do not
+// depend on which tests ran before.
+void GlowPinClearWeights() {
+    std::fill(std::begin(MP_GradientSignedWeights), std::end(MP_GradientSignedWeights), 0.0f);
+    std::fill(std::begin(MP_GradientAbsWeights), std::end(MP_GradientAbsWeights), 0.0f);
 }
 
 class GlowPinned : public PinFixture {};
@@ -113,11 +124,13 @@ TEST_F(GlowPinned, FieldEqualsTheRecordedOneOnEveryPath) {
                 std::vector<float> plane(n);
                 out->assign(n * 3, 1);
                 Params q = p;
+                GlowPinClearWeights();
                 if (MP_GlowGradientField(pc.w, pc.h, src.data(), out->data(), plane.data(), pc.radius, &q) !=
                     MP_SUCCESS)
                     return false;
                 *inPlace = src;
                 q = p;
+                GlowPinClearWeights();
                 return MP_GlowGradientField(pc.w, pc.h, inPlace->data(), inPlace->data(), plane.data(), pc.radius,
                                             &q) == MP_SUCCESS;
             },
@@ -134,7 +147,7 @@ TEST_F(GlowPinned, KirlianAndSoftBlurEqualTheRecordedOnesOnEveryPath) {
         const Params p = GlowDriverPinParams(pc);
         std::vector<u16> first, firstInPlace;
         ASSERT_TRUE(PinRunEveryPath(pc.name, pc.soft ? MP_calcPixelSoftKirlian : MP_calcPixelKirlian, pc.w, pc.h,
-                                    src, p, nullptr, &first, &firstInPlace));
+                                    src, p, GlowPinClearWeights, &first, &firstInPlace));
         EXPECT_NE(first, src) << pc.name << " must change the picture";
         hashes.Check(k, pc.name, first, firstInPlace);
     }
