@@ -1,5 +1,7 @@
-// Kirlian glow at its catalogue defaults beside the copy of the same buffer.
+// Kirlian glow at its catalogue defaults, and the gradient field that steers it alone, beside the
+// copy of the same buffer.
 #include "../filter_bench.h"
+#include "filters/glow/mp_glowfield.h"
 
 namespace {
 using namespace filterbench;
@@ -14,7 +16,29 @@ void BM_Kirlian(benchmark::State& state) {
     run(state, MP_calcPixelKirlian, p);
 }
 
-BENCHMARK(BM_CopyRGB48)->Args({1, 1})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+// The field at the drivers' default radius, into buffers kept across the iterations.
+void BM_GlowField(benchmark::State& state) {
+    const int s = (int)state.range(0);
+    start(threadsOf(state));
+    Params p = base();
+    const int r = std::max((int)(25.0f * p.unit_kernel_multiplier), 1);
+    MP_CalcCircularKernelRows(r, &p);
+    auto& src = image(s);
+    auto& field = output(s);
+    std::vector<float> plane((size_t)kSizes[s].w * kSizes[s].h);
+    for (auto _ : state) {
+        Params q = p;
+        if (MP_GlowGradientField(kSizes[s].w, kSizes[s].h, src.data(), field.data(), plane.data(), r, &q) !=
+            MP_SUCCESS) {
+            state.SkipWithError("field failed");
+            break;
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_CopyRGB48)->FILTER_BENCH_ARGS;
+BENCHMARK(BM_GlowField)->FILTER_BENCH_ARGS;
 BENCHMARK(BM_Kirlian)->Args({1, 1})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "filters/glow/mp_glowfield.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "core/mp_progress.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
 
 float MP_GradientSignedWeights[1001];
@@ -24,6 +27,138 @@ namespace {
 
 inline u16 toSample(float v) { return (u16)(MP_FrameClamp01(v) * 65535.0f); }
 
+// The centre luminance of a source pixel, as every path computes it.
+inline float fieldCentre(const u16* s, const Params* p) {
+    return s[0] * MP_SAMPLE_SCALE * p->lumr + s[1] * MP_SAMPLE_SCALE * p->lumg + s[2] * MP_SAMPLE_SCALE * p->lumb;
+}
+
+// One field pixel from its window sums.
+inline void fieldStore(u16* o, float L, float Sx, float Wx, float S, float Sy, float Wy, int N) {
+    const float gx = Wx > 0.0f ? 10.0f * Sx / Wx : Sx;
+    const float gy = Wy > 0.0f ? 10.0f * Sy / Wy : Sy;
+    const float cst = S / (L + 0.001f) / (float)std::max(N, 1);
+    o[0] = toSample(gx + 0.5f);
+    o[1] = toSample(0.5f * cst + 0.5f);
+    o[2] = toSample(gy + 0.5f);
+}
+
+// Pixel x of row y, its window rows dy0..dy1 clipped at the picture's borders.
+inline void fieldPixel(const MP_GlowContext& c, const Params* p, int y, int x, int dy0, int dy1, const float* sw,
+                       const float* aw) {
+    const int w = c.width;
+    const float L = fieldCentre(c.src + ((size_t)y * w + x) * 3, p);
+    float Sx = 0.0f, Wx = 0.0f, S = 0.0f, Sy = 0.0f, Wy = 0.0f;
+    int N = 0;
+    for (int dy = dy0; dy <= dy1; ++dy) {
+        const int hw = std::clamp((int)p->lx[500 + dy], 0, 500);
+        const int dx0 = std::max(-hw, -x), dx1 = std::min(hw, w - 1 - x);
+        const float* row = c.lumplane + (size_t)(y + dy) * w + x;
+        float Rs = 0.0f;
+        for (int dx = dx0; dx <= dx1; ++dx) {
+            const float D = L - row[dx];
+            Sx += D * sw[dx];
+            Wx += aw[dx];
+            Rs += D;
+        }
+        const int n = dx1 - dx0 + 1;
+        S += Rs;
+        Sy += Rs * sw[dy];
+        N += n;
+        Wy += (float)n * aw[dy];
+    }
+    fieldStore(c.dst + ((size_t)y * w + x) * 3, L, Sx, Wx, S, Sy, Wy, N);
+}
+
+// (GCC 12 takes the intrinsics' undefined pass-through vectors for uninitialised values.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// B groups of sixteen adjacent pixels from x on, whose windows lie inside the row on both sides:
+// every pixel's window has the same offsets, so lane k adds the samples of pixel x + k in the
+// scalar loop's order (a shifted load per offset, no contraction). The weight sums Wx, Wy and the
+// count N do not depend on the pixel and come in from the caller. The groups interleave so that
+// one group's additions wait less on the previous ones.
+template <int B>
+__attribute__((target("avx512f"))) void fieldGroupsAvx512(const MP_GlowContext& c, const Params* p, int y, int x,
+                                                          int dy0, int dy1, const float* sw, float Wx, float Wy,
+                                                          int N) {
+    const int w = c.width;
+    alignas(64) float L[B * 16], Sx[B * 16], S[B * 16], Sy[B * 16];
+    const u16* src = c.src + ((size_t)y * w + x) * 3;
+    for (int k = 0; k < B * 16; ++k) L[k] = fieldCentre(src + (size_t)k * 3, p);
+    __m512 vL[B], vSx[B], vS[B], vSy[B];
+    for (int b = 0; b < B; ++b) {
+        vL[b] = _mm512_load_ps(L + 16 * b);
+        vSx[b] = vS[b] = vSy[b] = _mm512_setzero_ps();
+    }
+    for (int dy = dy0; dy <= dy1; ++dy) {
+        const int hw = std::clamp((int)p->lx[500 + dy], 0, 500);
+        const float* row = c.lumplane + (size_t)(y + dy) * w + x;
+        __m512 vRs[B];
+        for (int b = 0; b < B; ++b) vRs[b] = _mm512_setzero_ps();
+        for (int dx = -hw; dx <= hw; ++dx) {
+            const __m512 wgt = _mm512_set1_ps(sw[dx]);
+            for (int b = 0; b < B; ++b) {
+                const __m512 D = _mm512_sub_ps(vL[b], _mm512_loadu_ps(row + 16 * b + dx));
+                vSx[b] = _mm512_add_ps(vSx[b], _mm512_mul_ps(D, wgt));
+                vRs[b] = _mm512_add_ps(vRs[b], D);
+            }
+        }
+        const __m512 wy = _mm512_set1_ps(sw[dy]);
+        for (int b = 0; b < B; ++b) {
+            vS[b] = _mm512_add_ps(vS[b], vRs[b]);
+            vSy[b] = _mm512_add_ps(vSy[b], _mm512_mul_ps(vRs[b], wy));
+        }
+    }
+    for (int b = 0; b < B; ++b) {
+        _mm512_store_ps(Sx + 16 * b, vSx[b]);
+        _mm512_store_ps(S + 16 * b, vS[b]);
+        _mm512_store_ps(Sy + 16 * b, vSy[b]);
+    }
+    u16* o = c.dst + ((size_t)y * w + x) * 3;
+    for (int k = 0; k < B * 16; ++k) fieldStore(o + (size_t)k * 3, L[k], Sx[k], Wx, S[k], Sy[k], Wy, N);
+}
+// The same with AVX2: B groups of eight pixels.
+template <int B>
+__attribute__((target("avx2"))) void fieldGroupsAvx2(const MP_GlowContext& c, const Params* p, int y, int x, int dy0,
+                                                     int dy1, const float* sw, float Wx, float Wy, int N) {
+    const int w = c.width;
+    alignas(32) float L[B * 8], Sx[B * 8], S[B * 8], Sy[B * 8];
+    const u16* src = c.src + ((size_t)y * w + x) * 3;
+    for (int k = 0; k < B * 8; ++k) L[k] = fieldCentre(src + (size_t)k * 3, p);
+    __m256 vL[B], vSx[B], vS[B], vSy[B];
+    for (int b = 0; b < B; ++b) {
+        vL[b] = _mm256_load_ps(L + 8 * b);
+        vSx[b] = vS[b] = vSy[b] = _mm256_setzero_ps();
+    }
+    for (int dy = dy0; dy <= dy1; ++dy) {
+        const int hw = std::clamp((int)p->lx[500 + dy], 0, 500);
+        const float* row = c.lumplane + (size_t)(y + dy) * w + x;
+        __m256 vRs[B];
+        for (int b = 0; b < B; ++b) vRs[b] = _mm256_setzero_ps();
+        for (int dx = -hw; dx <= hw; ++dx) {
+            const __m256 wgt = _mm256_set1_ps(sw[dx]);
+            for (int b = 0; b < B; ++b) {
+                const __m256 D = _mm256_sub_ps(vL[b], _mm256_loadu_ps(row + 8 * b + dx));
+                vSx[b] = _mm256_add_ps(vSx[b], _mm256_mul_ps(D, wgt));
+                vRs[b] = _mm256_add_ps(vRs[b], D);
+            }
+        }
+        const __m256 wy = _mm256_set1_ps(sw[dy]);
+        for (int b = 0; b < B; ++b) {
+            vS[b] = _mm256_add_ps(vS[b], vRs[b]);
+            vSy[b] = _mm256_add_ps(vSy[b], _mm256_mul_ps(vRs[b], wy));
+        }
+    }
+    for (int b = 0; b < B; ++b) {
+        _mm256_store_ps(Sx + 8 * b, vSx[b]);
+        _mm256_store_ps(S + 8 * b, vS[b]);
+        _mm256_store_ps(Sy + 8 * b, vSy[b]);
+    }
+    u16* o = c.dst + ((size_t)y * w + x) * 3;
+    for (int k = 0; k < B * 8; ++k) fieldStore(o + (size_t)k * 3, L[k], Sx[k], Wx, S[k], Sy[k], Wy, N);
+}
+#pragma GCC diagnostic pop
+
 }  // namespace
 
 void MP_GlowGradientFieldWorker(TaskFuncParams job) {
@@ -32,39 +167,35 @@ void MP_GlowGradientFieldWorker(TaskFuncParams job) {
     const int w = c.width, h = c.height, r = c.radius;
     const float* sw = MP_GradientSignedWeights + 500;
     const float* aw = MP_GradientAbsWeights + 500;
+    const MP_SimdLevel level = MP_SimdLevelInUse();
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const int dy0 = std::max(-r, -y), dy1 = std::min(r, h - 1 - y);
-        for (int x = 0; x < w; ++x) {
-            const u16* s = c.src + ((size_t)y * w + x) * 3;
-            const float L = s[0] * MP_SAMPLE_SCALE * p->lumr + s[1] * MP_SAMPLE_SCALE * p->lumg +
-                            s[2] * MP_SAMPLE_SCALE * p->lumb;
-            float Sx = 0.0f, Wx = 0.0f, S = 0.0f, Sy = 0.0f, Wy = 0.0f;
+        int x = 0;
+        if (level != MP_SimdLevel::Scalar) {
+            // Pixels [maxHw, w - maxHw) have their whole window inside the row; their weight sums
+            // and count are the same, added in the scalar loop's order.
+            int maxHw = 0;
+            float Wx = 0.0f, Wy = 0.0f;
             int N = 0;
             for (int dy = dy0; dy <= dy1; ++dy) {
                 const int hw = std::clamp((int)p->lx[500 + dy], 0, 500);
-                const int dx0 = std::max(-hw, -x), dx1 = std::min(hw, w - 1 - x);
-                const float* row = c.lumplane + (size_t)(y + dy) * w + x;
-                float Rs = 0.0f;
-                for (int dx = dx0; dx <= dx1; ++dx) {
-                    const float D = L - row[dx];
-                    Sx += D * sw[dx];
-                    Wx += aw[dx];
-                    Rs += D;
-                }
-                const int n = dx1 - dx0 + 1;
-                S += Rs;
-                Sy += Rs * sw[dy];
+                maxHw = std::max(maxHw, hw);
+                for (int dx = -hw; dx <= hw; ++dx) Wx += aw[dx];
+                const int n = 2 * hw + 1;
                 N += n;
                 Wy += (float)n * aw[dy];
             }
-            const float gx = Wx > 0.0f ? 10.0f * Sx / Wx : Sx;
-            const float gy = Wy > 0.0f ? 10.0f * Sy / Wy : Sy;
-            const float cst = S / (L + 0.001f) / (float)std::max(N, 1);
-            u16* o = c.dst + ((size_t)y * w + x) * 3;
-            o[0] = toSample(gx + 0.5f);
-            o[1] = toSample(0.5f * cst + 0.5f);
-            o[2] = toSample(gy + 0.5f);
+            const int end = w - maxHw;  // first pixel whose window passes the right border
+            for (; x < std::min(maxHw, w); ++x) fieldPixel(c, p, y, x, dy0, dy1, sw, aw);
+            if (level == MP_SimdLevel::AVX512) {
+                for (; x + 32 <= end; x += 32) fieldGroupsAvx512<2>(c, p, y, x, dy0, dy1, sw, Wx, Wy, N);
+                for (; x + 16 <= end; x += 16) fieldGroupsAvx512<1>(c, p, y, x, dy0, dy1, sw, Wx, Wy, N);
+            } else {
+                for (; x + 16 <= end; x += 16) fieldGroupsAvx2<2>(c, p, y, x, dy0, dy1, sw, Wx, Wy, N);
+                for (; x + 8 <= end; x += 8) fieldGroupsAvx2<1>(c, p, y, x, dy0, dy1, sw, Wx, Wy, N);
+            }
         }
+        for (; x < w; ++x) fieldPixel(c, p, y, x, dy0, dy1, sw, aw);
     }
 }
 

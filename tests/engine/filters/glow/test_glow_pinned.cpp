@@ -1,0 +1,154 @@
+// The glow gradient field, Kirlian glow and its soft blur pinned bit for bit: each case on an
+// odd-sized photo-like picture gives the recorded output hash on 1 thread and on 8 threads, in
+// place and with two buffers, at every vector level. The widths leave every kind of row tail after
+// groups of sixteen pixels; the window rows come both from the field's own radius and from a wider
+// circle (as the drivers pass them), and some windows reach past the picture on every side.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+#include "../filter_test_util.h"
+#include "../pin_runner.h"
+#include "../pin_test_util.h"
+#include "filters/glow/mp_glowfield.h"
+#include "framework/mp_drivers.h"
+
+namespace {
+
+struct GlowFieldPinCase {
+    const char* name;
+    int w, h;
+    int radius;      // field radius
+    int rowsRadius;  // radius of the circular window rows
+};
+
+const GlowFieldPinCase kGlowFieldPinCases[] = {
+    {"Small", 37, 23, 3, 3},
+    {"Wide", 83, 9, 2, 2},
+    {"Medium", 61, 17, 5, 5},
+    {"WiderRows", 61, 17, 3, 12},
+    {"PastThePicture", 29, 13, 14, 14},
+    {"NarrowColumn", 5, 41, 4, 4},
+};
+constexpr size_t kGlowFieldPinCount = sizeof(kGlowFieldPinCases) / sizeof(kGlowFieldPinCases[0]);
+
+// Recorded hashes (two buffers, in place), in table order.
+const uint64_t kGlowFieldPinHashes[][2] = {
+    {0x14241c3ec4c118c9ull, 0x14241c3ec4c118c9ull},  // Small
+    {0xaf735ca6aee8963bull, 0xaf735ca6aee8963bull},  // Wide
+    {0xb8147eac83ff1ea3ull, 0xb8147eac83ff1ea3ull},  // Medium
+    {0x72046937dbde1fbbull, 0x72046937dbde1fbbull},  // WiderRows
+    {0xcb2b2a0f2882b2e0ull, 0xcb2b2a0f2882b2e0ull},  // PastThePicture
+    {0xa1b6ad6ded3191c4ull, 0xa1b6ad6ded3191c4ull},  // NarrowColumn
+};
+
+struct GlowDriverPinCase {
+    const char* name;
+    bool soft;  // soft blur, else Kirlian glow
+    int w, h;
+    float psf;  // preview factor: sets the field radius
+    float opacity;
+};
+
+const GlowDriverPinCase kGlowDriverPinCases[] = {
+    {"KirlianSmall", false, 37, 23, 1.0f, 100.0f},
+    {"KirlianShortRadius", false, 61, 17, 0.3f, 100.0f},
+    {"KirlianPastThePicture", false, 23, 11, 1.0f, 100.0f},
+    {"KirlianOpacity60", false, 37, 23, 0.5f, 60.0f},
+    {"KirlianWide", false, 71, 19, 1.0f, 100.0f},
+    {"SoftSmall", true, 37, 23, 1.0f, 100.0f},
+    {"SoftShortRadius", true, 61, 17, 0.3f, 100.0f},
+    {"SoftPastThePicture", true, 23, 11, 1.0f, 100.0f},
+    {"SoftWide", true, 71, 19, 1.0f, 100.0f},
+};
+constexpr size_t kGlowDriverPinCount = sizeof(kGlowDriverPinCases) / sizeof(kGlowDriverPinCases[0]);
+
+// Recorded hashes (two buffers, in place), in table order.
+const uint64_t kGlowDriverPinHashes[][2] = {
+    {0x35cc3f13f95df98full, 0x35cc3f13f95df98full},  // KirlianSmall
+    {0x548847b478510559ull, 0x548847b478510559ull},  // KirlianShortRadius
+    {0x5c2fb7f8e56aafd3ull, 0x5c2fb7f8e56aafd3ull},  // KirlianPastThePicture
+    {0xe1198cab557c1fefull, 0xe1198cab557c1fefull},  // KirlianOpacity60
+    {0x983eabe7cc7a5a05ull, 0x983eabe7cc7a5a05ull},  // KirlianWide
+    {0x79293a96fb79220full, 0x79293a96fb79220full},  // SoftSmall
+    {0x8182fba4e90aba91ull, 0x8182fba4e90aba91ull},  // SoftShortRadius
+    {0xf20a078b85aeb9d8ull, 0xf20a078b85aeb9d8ull},  // SoftPastThePicture
+    {0xc6320d82ad20eeb4ull, 0xc6320d82ad20eeb4ull},  // SoftWide
+};
+
+Params GlowDriverPinParams(const GlowDriverPinCase& pc) {
+    Params p = FilterParams();
+    p.previewscalingfactor = pc.psf;
+    if (pc.soft) {
+        p.p[0][0] = 0.4f;
+        p.p[1][0] = 0.495f;
+        p.p[2][0] = 0.25f;
+        p.p[3][1] = pc.opacity;
+    } else {
+        const float v[7] = {0.4f, 0.5f, 0.35f, 1.0f, 1.0f, 0.5f, 0.0f};
+        for (int k = 0; k < 7; ++k) p.p[k][0] = v[k];
+        p.p[7][2] = p.p[7][3] = p.p[7][4] = 1.0f;
+        p.p[8][1] = pc.opacity;
+    }
+    MP_CalcCircularKernelRows(std::max((int)(25.0f * p.unit_kernel_multiplier), 1), &p);
+    return p;
+}
+
+// The weight tables are filled for the field's radius only, while the circular window rows of an
+// even radius (and rows wider than the radius) reach further: those entries hold whatever an
+// earlier run left. Every run here starts from the tables of a fresh process, so the pins do not
+// depend on which tests ran before.
+void GlowPinClearWeights() {
+    std::fill(std::begin(MP_GradientSignedWeights), std::end(MP_GradientSignedWeights), 0.0f);
+    std::fill(std::begin(MP_GradientAbsWeights), std::end(MP_GradientAbsWeights), 0.0f);
+}
+
+class GlowPinned : public PinFixture {};
+
+}  // namespace
+
+TEST_F(GlowPinned, FieldEqualsTheRecordedOneOnEveryPath) {
+    PinHashTable hashes(kGlowFieldPinHashes, kGlowFieldPinCount);
+    for (size_t k = 0; k < kGlowFieldPinCount; ++k) {
+        const auto& pc = kGlowFieldPinCases[k];
+        const std::vector<u16> src = PinGradientPicture(pc.w, pc.h, 5119u);
+        Params p = FilterParams();
+        MP_CalcCircularKernelRows(pc.rowsRadius, &p);
+        const size_t n = (size_t)pc.w * pc.h;
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(PinEveryPath(
+            pc.name,
+            [&](std::vector<u16>* out, std::vector<u16>* inPlace) {
+                std::vector<float> plane(n);
+                out->assign(n * 3, 1);
+                Params q = p;
+                GlowPinClearWeights();
+                if (MP_GlowGradientField(pc.w, pc.h, src.data(), out->data(), plane.data(), pc.radius, &q) !=
+                    MP_SUCCESS)
+                    return false;
+                *inPlace = src;
+                q = p;
+                GlowPinClearWeights();
+                return MP_GlowGradientField(pc.w, pc.h, inPlace->data(), inPlace->data(), plane.data(), pc.radius,
+                                            &q) == MP_SUCCESS;
+            },
+            &first, &firstInPlace));
+        hashes.Check(k, pc.name, first, firstInPlace);
+    }
+}
+
+TEST_F(GlowPinned, KirlianAndSoftBlurEqualTheRecordedOnesOnEveryPath) {
+    PinHashTable hashes(kGlowDriverPinHashes, kGlowDriverPinCount);
+    for (size_t k = 0; k < kGlowDriverPinCount; ++k) {
+        const auto& pc = kGlowDriverPinCases[k];
+        const std::vector<u16> src = PinGradientPicture(pc.w, pc.h, 2207u);
+        const Params p = GlowDriverPinParams(pc);
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(PinRunEveryPath(pc.name, pc.soft ? MP_calcPixelSoftKirlian : MP_calcPixelKirlian, pc.w, pc.h,
+                                    src, p, GlowPinClearWeights, &first, &firstInPlace));
+        EXPECT_NE(first, src) << pc.name << " must change the picture";
+        hashes.Check(k, pc.name, first, firstInPlace);
+    }
+}
