@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "core/mp_progress.h"
 #include "core/mp_settings.h"
@@ -16,6 +17,11 @@ MP_GlowContext MP_GlowJob;
 
 void MP_FillGradientWeights(int r) {
     r = std::clamp(r, 0, 500);
+    // Window rows can reach past r (the circular rows of an even radius are one wider, and a
+    // driver's rows may come from a larger radius): those offsets weigh 0, as in a fresh process,
+    // instead of whatever an earlier run with a larger radius left there.
+    std::fill(std::begin(MP_GradientSignedWeights), std::end(MP_GradientSignedWeights), 0.0f);
+    std::fill(std::begin(MP_GradientAbsWeights), std::end(MP_GradientAbsWeights), 0.0f);
     for (int d = -r; d <= r; ++d) {
         const float s = d > 0 ? 1.0f : (d < 0 ? -1.0f : 0.0f);
         MP_GradientSignedWeights[d + 500] = s * (float)r / (float)(std::abs(d) + 1);

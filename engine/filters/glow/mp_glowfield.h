@@ -11,7 +11,7 @@
 // Shared with the gradient workers of other filter families.
 extern float MP_GradientSignedWeights[1001];
 extern float MP_GradientAbsWeights[1001];
-// Fills the entries -r..r of both tables.
+// Fills the entries -r..r of both tables and sets every other entry to 0.
 void MP_FillGradientWeights(int r);
 
 // Job context of the glow family.

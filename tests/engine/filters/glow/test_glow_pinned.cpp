@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iterator>
 #include <vector>
 
 #include "../filter_test_util.h"
@@ -96,14 +95,10 @@ Params GlowDriverPinParams(const GlowDriverPinCase& pc) {
     return p;
 }
 
-// The weight tables are filled for the field's radius only, while the circular window rows of an
-// even radius (and rows wider than the radius) reach further: those entries hold whatever an
-// earlier run left. Every run here starts from the tables of a fresh process, so the pins do not
-// depend on which tests ran before.
-void GlowPinClearWeights() {
-    std::fill(std::begin(MP_GradientSignedWeights), std::end(MP_GradientSignedWeights), 0.0f);
-    std::fill(std::begin(MP_GradientAbsWeights), std::end(MP_GradientAbsWeights), 0.0f);
-}
+// Window rows of an even radius (and rows wider than the field's radius) reach past the entries
+// the field's radius fills. Before every run the tables hold the widest radius's weights, as an
+// earlier run may leave them: the recorded pictures (those of a fresh process) must not change.
+void GlowPinDirtyWeights() { MP_FillGradientWeights(500); }
 
 class GlowPinned : public PinFixture {};
 
@@ -124,13 +119,13 @@ TEST_F(GlowPinned, FieldEqualsTheRecordedOneOnEveryPath) {
                 std::vector<float> plane(n);
                 out->assign(n * 3, 1);
                 Params q = p;
-                GlowPinClearWeights();
+                GlowPinDirtyWeights();
                 if (MP_GlowGradientField(pc.w, pc.h, src.data(), out->data(), plane.data(), pc.radius, &q) !=
                     MP_SUCCESS)
                     return false;
                 *inPlace = src;
                 q = p;
-                GlowPinClearWeights();
+                GlowPinDirtyWeights();
                 return MP_GlowGradientField(pc.w, pc.h, inPlace->data(), inPlace->data(), plane.data(), pc.radius,
                                             &q) == MP_SUCCESS;
             },
@@ -147,7 +142,7 @@ TEST_F(GlowPinned, KirlianAndSoftBlurEqualTheRecordedOnesOnEveryPath) {
         const Params p = GlowDriverPinParams(pc);
         std::vector<u16> first, firstInPlace;
         ASSERT_TRUE(PinRunEveryPath(pc.name, pc.soft ? MP_calcPixelSoftKirlian : MP_calcPixelKirlian, pc.w, pc.h,
-                                    src, p, GlowPinClearWeights, &first, &firstInPlace));
+                                    src, p, GlowPinDirtyWeights, &first, &firstInPlace));
         EXPECT_NE(first, src) << pc.name << " must change the picture";
         hashes.Check(k, pc.name, first, firstInPlace);
     }
