@@ -11,6 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QThread>
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -113,6 +115,14 @@ inline void noiseTexture(int slot, int w, int h, int bytes) {
     }
 }
 
+// Minor page faults of the process so far: a driver that takes fresh memory on every run pays
+// a fault per new page, which the "faults" counter (average per run) shows.
+inline double minorFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (double)u.ru_minflt;
+}
+
 // One driver run per iteration; a failing driver ends the benchmark with an error.
 inline void run(benchmark::State& state, MP_FilterDriver driver, const Params& params,
                 const std::function<void()>& textures = nullptr) {
@@ -120,6 +130,7 @@ inline void run(benchmark::State& state, MP_FilterDriver driver, const Params& p
     start(threadsOf(state), textures);
     auto& src = image(s);
     auto& dst = output(s);
+    const double faults0 = minorFaults();
     for (auto _ : state) {
         Params p = params;
         if (driver(kSizes[s].w, kSizes[s].h, src.data(), dst.data(), 6, 6, &p) != MP_SUCCESS) {
@@ -129,6 +140,7 @@ inline void run(benchmark::State& state, MP_FilterDriver driver, const Params& p
         benchmark::ClobberMemory();
     }
     state.counters["MP"] = (double)kSizes[s].w * kSizes[s].h / 1e6;
+    state.counters["faults"] = benchmark::Counter(minorFaults() - faults0, benchmark::Counter::kAvgIterations);
 }
 
 inline void BM_CopyRGB48(benchmark::State& state) {
@@ -136,10 +148,12 @@ inline void BM_CopyRGB48(benchmark::State& state) {
     start(threadsOf(state));
     auto& src = image(s);
     auto& dst = output(s);
+    const double faults0 = minorFaults();
     for (auto _ : state) {
         MP_MT_CopyRGB48(src.data(), dst.data(), kSizes[s].w, kSizes[s].h);
         benchmark::ClobberMemory();
     }
+    state.counters["faults"] = benchmark::Counter(minorFaults() - faults0, benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace filterbench

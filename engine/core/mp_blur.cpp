@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "core/mp_bands.h"
+#include "core/mp_buffers.h"
 #include "core/mp_image.h"
 #include "core/mp_sampler_lanes.h"
 #include "core/mp_settings.h"
@@ -949,7 +950,7 @@ int fusedMapPasses(int r1, int r2, int w, int h, u16* img, MP_MapLoad load = nul
     p.blocks = new (std::nothrow) u32[p.perJob * jobs];
     p.margins = p.blocks ? new (std::nothrow) u16[std::max<size_t>(total, 1)] : nullptr;
     const int keptRows = (p.bands - 1) * 2 * p.keep;
-    u16* kept = p.margins && keptRows > 0 ? new (std::nothrow) u16[(size_t)keptRows * (size_t)w] : nullptr;
+    u16* kept = p.margins && keptRows > 0 ? MP_NewLarge<u16>((size_t)keptRows * (size_t)w) : nullptr;
     p.kept = kept;
     int rc = MP_SUCCESS;
     if (!p.blocks || !p.margins || (keptRows > 0 && !kept)) {
@@ -1237,7 +1238,7 @@ int bandPasses(const Schedule& sch, int firstPass, int lastActive, int maxR, int
     const size_t ringsAndKept = (size_t)bands * ringElems + keptRows * rowLen;
     // A caller's temporary (a whole image) holds the rings and kept rows when they fit.
     const bool inTemp = callerTemp && (size_t)bands * maxRing + keptRows <= (size_t)h;
-    E* block = inTemp ? callerTemp : new (std::nothrow) E[ringsAndKept];
+    E* block = inTemp ? callerTemp : MP_NewLarge<E>(ringsAndKept);
     BandPass<K> pass{};
     // Column sums and a row of running sums.
     pass.sumElems = (size_t)w * K::nch + rowSumElems<K>(w, maxR);
@@ -1351,7 +1352,7 @@ int blurPasses(const Schedule& sch, bool chain, int w, int h, const typename K::
     const size_t rowLen = (size_t)w * K::stride;
     // A caller's temporary (a whole image) holds the ring too: its first rows stay in the cache.
     const size_t ringRows = (size_t)std::min<long long>(h, kStripeRows + 2LL * maxR + 2);
-    E* ring = callerTemp ? callerTemp : new (std::nothrow) E[ringRows * rowLen];
+    E* ring = callerTemp ? callerTemp : MP_NewLarge<E>(ringRows * rowLen);
     const int stripe = kStripeRows;
     // Column sums (w x nch) and one row of running sums per job, in one block.
     const size_t rowSumStride = rowSumElems<K>(w, maxR);
@@ -1439,7 +1440,7 @@ int stBlur(const Schedule& sch, int w, int h, const typename K::E* src, typename
         if (sch.at(k, w, K::integer) > 0) lastActive = k;
     if (lastActive < 0) return MP_SUCCESS;
     const size_t rowLen = (size_t)w * K::stride;
-    typename K::E* temp = new (std::nothrow) typename K::E[(size_t)w * h * K::stride];
+    typename K::E* temp = MP_NewLarge<typename K::E>((size_t)w * h * K::stride);
     typename K::S* sums = temp ? new (std::nothrow) typename K::S[(size_t)w * K::nch + rowLen] : nullptr;
     if (!temp || !sums) {
         delete[] temp;
@@ -1537,7 +1538,7 @@ int MP_MT_BoxBlurRGB48FirstPass(int r, int width, int height, const u16* src, u1
     }
     const size_t rowSumStride = rowSumElems<KindRGB48>(width, r);
     int* rowSums = new (std::nothrow) int[(size_t)MP_BandJobs() * rowSumStride];
-    u16* temp = src == dst ? new (std::nothrow) u16[(size_t)width * height * 3] : nullptr;
+    u16* temp = src == dst ? MP_NewLarge<u16>((size_t)width * height * 3) : nullptr;
     if (!rowSums || (src == dst && !temp)) {
         delete[] rowSums;
         delete[] temp;
@@ -1571,7 +1572,7 @@ int MP_MT_BoxBlurRGB48SecondPass(int r, int width, int height, const u16* src, u
     if (r < 1) return MP_SUCCESS;
     r = std::min(r, kMaxIntRadius);
     int* sums = new (std::nothrow) int[(size_t)MP_BandJobs() * width * 3];
-    u16* temp = src == dst ? new (std::nothrow) u16[(size_t)width * height * 3] : nullptr;
+    u16* temp = src == dst ? MP_NewLarge<u16>((size_t)width * height * 3) : nullptr;
     if (!sums || (src == dst && !temp)) {
         delete[] sums;
         delete[] temp;

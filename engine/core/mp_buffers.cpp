@@ -3,9 +3,11 @@
 #include "filters/frame/mp_frame.h"
 #include "filters/structure/mp_structuredust.h"
 
+#include <sys/mman.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -49,10 +51,31 @@ void fillGrey(u16* p, size_t n, u16 v) {
 
 }  // namespace
 
+void MP_AdviseHugePages(void* p, size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr uintptr_t kHuge = (uintptr_t)2 << 20;
+    if (!p || bytes < ((size_t)4 << 20)) return;
+    const uintptr_t begin = ((uintptr_t)p + kHuge - 1) & ~(kHuge - 1);
+    const uintptr_t end = ((uintptr_t)p + bytes) & ~(kHuge - 1);
+    // The result is ignored on purpose: a refusal (no huge page support, a kernel without the
+    // advice) leaves ordinary pages, which work the same.
+    if (end > begin) (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
+void* MP_MallocLarge(size_t bytes) {
+    void* p = std::malloc(bytes);
+    MP_AdviseHugePages(p, bytes);
+    return p;
+}
+
 void* MP_GetScratchBuffer(u64 bytes) {
     if (bytes <= g_scratchSize) return g_scratch;
     std::free(g_scratch);
-    g_scratch = std::malloc(bytes);
+    g_scratch = MP_MallocLarge(bytes);
     // After a failed growth no block is recorded, so the next request tries again.
     g_scratchSize = g_scratch ? bytes : 0;
     return g_scratch;
@@ -80,9 +103,9 @@ void MP_AllocMaskCache(int width, int height, int fillA) {
     }
     freeMask();
     if (width < 1 || height < 1) return;
-    g_maskRGB48 = (u16*)std::malloc((size_t)n * 6);
-    g_maskA = (u16*)std::malloc((size_t)n * 2);
-    g_maskB = (u16*)std::malloc((size_t)n * 2);
+    g_maskRGB48 = (u16*)MP_MallocLarge((size_t)n * 6);
+    g_maskA = (u16*)MP_MallocLarge((size_t)n * 2);
+    g_maskB = (u16*)MP_MallocLarge((size_t)n * 2);
     if (!g_maskRGB48 || !g_maskA || !g_maskB) {
         freeMask();
         return;
@@ -102,7 +125,7 @@ void* MP_AllocImageBuffer(int width, int height, int bitsPerPixel) {
     MP_UI_ReleaseScratchBuffer();
     MP_FreeImageBuffer();
     if (width < 1 || height < 1 || bitsPerPixel < 8) return nullptr;
-    void* p = std::malloc((size_t)(bitsPerPixel / 8) * (size_t)width * (size_t)height);
+    void* p = MP_MallocLarge((size_t)(bitsPerPixel / 8) * (size_t)width * (size_t)height);
     if (p) {
         g_image = p;
         g_imageWidth = width;

@@ -2,7 +2,33 @@
 // the texture slot table, and the system queries.
 #pragma once
 
+#include <cstddef>
+#include <memory>
+#include <new>
+
 #include "core/mp_types.h"
+
+// Large blocks. The first touch of a fresh 4 KB page costs a page fault, and the C library
+// serves every large block with fresh pages, so a driver that takes whole images per run pays
+// thousands of faults each time. MP_AdviseHugePages asks the kernel to back the 2 MB-aligned
+// part of a block of 4 MB or more with huge pages (one fault per 2 MB); call it before the block
+// is first written. It is a hint only: where huge pages are not available nothing happens, and
+// the block's contents are never changed.
+void MP_AdviseHugePages(void* p, size_t bytes);
+// std::malloc plus the hint; null on failure.
+void* MP_MallocLarge(size_t bytes);
+// new (std::nothrow) T[n] (default-initialised, so a trivial T is not touched) plus the hint;
+// null on failure.
+template <class T>
+T* MP_NewLarge(size_t n) {
+    T* p = new (std::nothrow) T[n];
+    if (p) MP_AdviseHugePages(p, n * sizeof(T));
+    return p;
+}
+template <class T>
+std::unique_ptr<T[]> MP_MakeLarge(size_t n) {
+    return std::unique_ptr<T[]>(MP_NewLarge<T>(n));
+}
 
 // Scratch block: returned when `bytes` fits the recorded size, else reallocated (null on failure).
 void* MP_GetScratchBuffer(u64 bytes);

@@ -83,7 +83,7 @@ namespace {
 
 // The run into `out` (not the source).
 int minMaxRun(int width, int height, u16* src, u16* out, Params* params) {
-    u16* plane = static_cast<u16*>(std::malloc((size_t)width * (size_t)height * 2));
+    u16* plane = static_cast<u16*>(MP_MallocLarge((size_t)width * (size_t)height * 2));
     if (!plane) return MP_OUTOFMEMORY;
     int rc = MP_SUCCESS;
     MP_FilterJobContext c{};

@@ -52,7 +52,7 @@ u16* MP_FrameScope::output(int width, int height, size_t extraBytes) {
     Block& b = g_blocks[m_level];
     if (bytes > b.size) {
         std::free(b.data);
-        b.data = std::malloc(bytes);
+        b.data = MP_MallocLarge(bytes);
         b.size = b.data ? bytes : 0;
         if (!b.data) return nullptr;
     }

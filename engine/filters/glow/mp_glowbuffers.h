@@ -7,11 +7,13 @@
 #include <memory>
 #include <new>
 
+#include "core/mp_buffers.h"
+
 // 0: no failure; n > 0: the n-th MP_GlowAlloc from now on returns null (then 0 again).
 inline int MP_GlowFailAllocation = 0;
 
 template <class T>
 std::unique_ptr<T[]> MP_GlowAlloc(size_t n) {
     if (MP_GlowFailAllocation > 0 && --MP_GlowFailAllocation == 0) return nullptr;
-    return std::unique_ptr<T[]>(new (std::nothrow) T[n]);
+    return MP_MakeLarge<T>(n);
 }

@@ -21,7 +21,7 @@ namespace {
 
 template <class T>
 std::unique_ptr<T[]> alloc(size_t n) {
-    return std::unique_ptr<T[]>(new (std::nothrow) T[n]);
+    return MP_MakeLarge<T>(n);
 }
 
 // One sample in accumulator fixed point (truncated; never negative).

@@ -162,12 +162,11 @@ int MP_calcPixelImageSmooth(int width, int height, u16* src, u16* dst, int, int,
     c.f[1] = 65535.0f / (((float)ks * 2.0f) * (float)ks);
     MP_FrameReadCombo(params, 3, &c.blendMode, &c.opacity);
     MP_FrameScope scope;
-    u16* out = scope.output(width, height);
-    u16* plane = static_cast<u16*>(std::malloc((size_t)width * (size_t)height * 2));
-    if (!out || !plane) {
-        std::free(plane);
-        return MP_OUTOFMEMORY;
-    }
+    // The luminance plane lives behind the output in the frame's kept block: a fresh plane on
+    // every run would pay a page fault per 4 KB of it.
+    u16* out = scope.output(width, height, (size_t)width * (size_t)height * 2);
+    if (!out) return MP_OUTOFMEMORY;
+    u16* plane = static_cast<u16*>(scope.extra());
     rc = MP_PrepareGeometrySets(width, height, 4, params);
     if (rc != MP_OUTOFMEMORY && rc != MP_ABORTED)
         rc = MP_TMCalcKernelWeights(ks, c.f[1], std::clamp<int>(params->lx_max, ks, 500));
@@ -187,6 +186,5 @@ int MP_calcPixelImageSmooth(int width, int height, u16* src, u16* dst, int, int,
         MP_JobContext = c;
         rc = MP_FrameRowPasses(full ? MP_ImageSmoothBlendWorker : MP_ImageSmoothFastWorker, params, height, 1);
     }
-    std::free(plane);
     return MP_FrameFinish(rc, out, dst, width, height);
 }

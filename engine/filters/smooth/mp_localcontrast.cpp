@@ -305,7 +305,7 @@ int runLocalContrast(int width, int height, u16* src, u16* out, int sb, int db, 
     if (ownProgress) MP_KernelProgressScale *= 10.0f;
     if (rc != MP_SUCCESS) return rc == MP_ABORTED ? rc : MP_OUTOFMEMORY;
 
-    u16* L = static_cast<u16*>(std::malloc((size_t)width * (size_t)height * 2));
+    u16* L = static_cast<u16*>(MP_MallocLarge((size_t)width * (size_t)height * 2));
     if (!L) return MP_OUTOFMEMORY;
     if (mv) MP_UI_ReleaseScratchBuffer();  // the masked variant keeps nothing in the scratch block
     const bool weights = presmooth && MP_UI_GetSupersampling() > 0;
@@ -394,8 +394,8 @@ int MP_calcPixelLocalContrast(int width, int height, u16* src, u16* dst, int sb,
     const size_t pixels = (size_t)width * (size_t)height;
     MP_FrameScope scope;
     u16* out = scope.output(width, height, pixels * 6);
-    u16* mask = static_cast<u16*>(std::malloc(pixels * 2));
-    u16* presmooth = MP_UI_GetSupersampling() > 0 ? static_cast<u16*>(std::malloc(pixels * 6)) : nullptr;
+    u16* mask = static_cast<u16*>(MP_MallocLarge(pixels * 2));
+    u16* presmooth = MP_UI_GetSupersampling() > 0 ? static_cast<u16*>(MP_MallocLarge(pixels * 6)) : nullptr;
     if (!out || !mask) {
         std::free(mask);
         std::free(presmooth);
@@ -433,9 +433,9 @@ int MP_calcPixelMaskLocalContrast(int width, int height, u16* src, u16* dst, int
     const size_t pixels = (size_t)width * (size_t)height;
     MP_FrameScope scope;
     u16* out = scope.output(width, height);
-    u16* mask = static_cast<u16*>(std::malloc(pixels * 2));
-    u16* denoised = static_cast<u16*>(std::malloc(pixels * 6));
-    u16* presmooth = MP_UI_GetSupersampling() > 0 ? static_cast<u16*>(std::malloc(pixels * 6)) : nullptr;
+    u16* mask = static_cast<u16*>(MP_MallocLarge(pixels * 2));
+    u16* denoised = static_cast<u16*>(MP_MallocLarge(pixels * 6));
+    u16* presmooth = MP_UI_GetSupersampling() > 0 ? static_cast<u16*>(MP_MallocLarge(pixels * 6)) : nullptr;
     if (!out || !mask || !denoised) {
         std::free(mask);
         std::free(denoised);

@@ -28,6 +28,40 @@ TEST(ScratchBuffer, FailedGrowthReturnsNullAndRecovers) {
     MP_UI_ReleaseScratchBuffer();
 }
 
+// The huge-page hint must never change what a block holds, wherever the block starts and
+// whatever its size (below 4 MB it does nothing; above, only the 2 MB-aligned middle is hinted).
+TEST(LargeBlocks, HugePageHintKeepsContents) {
+    const size_t total = (size_t)12 << 20;
+    u8* block = static_cast<u8*>(MP_MallocLarge(total));
+    ASSERT_NE(block, nullptr);
+    u32 r = 7;
+    for (size_t i = 0; i < total; ++i) block[i] = (u8)((r = r * 1664525u + 1013904223u) >> 24);
+    const u32 expected = r;
+    struct Case {
+        size_t offset, bytes;
+    };
+    const Case cases[] = {{0, 0},           {0, 1},       {1, ((size_t)4 << 20) - 1}, {4095, (size_t)4 << 20},
+                          {3, (size_t)6 << 20}, {(size_t)3 << 20, ((size_t)8 << 20) + 5}, {0, total}};
+    for (const Case& c : cases) MP_AdviseHugePages(block + c.offset, c.bytes);
+    MP_AdviseHugePages(nullptr, total);
+    r = 7;
+    size_t changed = 0;
+    for (size_t i = 0; i < total; ++i) changed += block[i] != (u8)((r = r * 1664525u + 1013904223u) >> 24);
+    EXPECT_EQ(changed, 0u);
+    EXPECT_EQ(r, expected);
+    std::free(block);
+}
+
+TEST(LargeBlocks, FailedAllocationReturnsNull) {
+    EXPECT_EQ(MP_MallocLarge(~(size_t)0 >> 2), nullptr);
+    EXPECT_EQ(MP_NewLarge<u16>(~(size_t)0 >> 3), nullptr);
+    EXPECT_EQ(MP_MakeLarge<float>(~(size_t)0 >> 4), nullptr);
+    std::unique_ptr<u64[]> fine = MP_MakeLarge<u64>((size_t)1 << 20);
+    ASSERT_NE(fine, nullptr);
+    fine[(1 << 20) - 1] = 5;
+    EXPECT_EQ(fine[(1 << 20) - 1], 5u);
+}
+
 TEST(ImageBuffer, AllocationReleasesScratchAndRecordsSize) {
     ASSERT_NE(MP_GetScratchBuffer(4096), nullptr);
     void* img = MP_AllocImageBuffer(10, 20, 48);
