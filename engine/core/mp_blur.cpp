@@ -634,6 +634,32 @@ void rowWorker(TaskFuncParams job) {
     }
 }
 
+// Row bands over one picture: band b is the rows [b h / bands, (b + 1) h / bands).
+inline int bandStartOf(int b, int h, int bands) { return (int)((long long)b * h / bands); }
+
+// Rows kept around the band boundaries of a pass in place: block b holds the rows
+// [B - keep, B + keep) around the first row B of band b + 1, as they were before the run (the
+// neighbouring job overwrites them while this one still reads them). Copies the kept rows
+// [i0, i1) of all blocks; rows of `rowLen` elements.
+template <class E>
+void copyKeptRows(const E* img, E* kept, size_t rowLen, int h, int bands, int keep, u32 i0, u32 i1) {
+    const u32 per = 2 * (u32)keep;
+    for (u32 i = i0; i < i1; ++i) {
+        const int b = (int)(i / per), y = bandStartOf(b + 1, h, bands) - keep + (int)(i % per);
+        if (y >= 0 && y < h) std::memcpy(kept + (size_t)i * rowLen, img + (size_t)y * rowLen, rowLen * sizeof(E));
+    }
+}
+
+// Input row y as it was before the run, for the job of band `band` (rows [y0, y1)): its own rows
+// from the picture (each read before the job writes it), the others from the rows kept.
+template <class E>
+const E* rowBeforeRun(const E* img, const E* kept, size_t rowLen, int h, int bands, int keep, int y, int y0, int y1,
+                      int band) {
+    if (!kept || (y >= y0 && y < y1)) return img + (size_t)y * rowLen;
+    const int b = y < y0 ? band - 1 : band;
+    return kept + ((size_t)b * 2 * keep + (size_t)(y - (bandStartOf(b + 1, h, bands) - keep))) * rowLen;
+}
+
 // How many row bands the jobs of a 16-bit map pass take (1: column strips instead). Two jobs
 // writing beside each other in every row of the picture slow each other down (each core's
 // prefetches pull in the lines the other is writing), so where one strip covers the whole row
@@ -778,14 +804,9 @@ struct FusedMapPasses {
     const void* loadContext;
     bool ranges;              // whether the jobs keep the range of what they write
     mutable u16 lo[256], hi[256];  // per job: the smallest and largest sample written
-    // First row of band b.
-    int bandStart(int b) const { return (int)((long long)b * h / bands); }
-    // Input row y as it was before the run, for the job of the rows [y0, y1): its own rows from
-    // the picture (each read before the job writes it), the others from the rows kept.
+    int bandStart(int b) const { return bandStartOf(b, h, bands); }
     const u16* inputRow(int y, int y0, int y1, int band) const {
-        if (y >= y0 && y < y1) return img + (size_t)y * w;
-        const int b = y < y0 ? band - 1 : band;
-        return kept + ((size_t)b * 2 * keep + (size_t)(y - (bandStart(b + 1) - keep))) * w;
+        return rowBeforeRun<u16>(img, kept, (size_t)w, h, bands, keep, y, y0, y1, band);
     }
     // Columns of strip s: its own [c0, c1), pass 1's [e0, e1), the input's [i0, i1).
     void columns(int s, int* c0, int* c1, int* e0, int* e1, int* i0, int* i1) const {
@@ -834,12 +855,7 @@ void fusedMarginWorker(TaskFuncParams job) {
 // Keeps the rows around every band boundary, rows [ystart, yend) of all boundaries' blocks.
 void fusedKeepWorker(TaskFuncParams job) {
     const FusedMapPasses* p = static_cast<const FusedMapPasses*>(job.context);
-    const u32 per = 2 * (u32)p->keep;
-    for (u32 i = job.ystart; i < job.yend; ++i) {
-        const int b = (int)(i / per), y = p->bandStart(b + 1) - p->keep + (int)(i % per);
-        if (y >= 0 && y < p->h)
-            std::memcpy(p->kept + (size_t)i * p->w, p->img + (size_t)y * p->w, (size_t)p->w * sizeof(u16));
-    }
+    copyKeptRows<u16>(p->img, p->kept, (size_t)p->w, p->h, p->bands, p->keep, job.ystart, job.yend);
 }
 
 void fusedMapWorker(TaskFuncParams job) {
@@ -1123,14 +1139,9 @@ struct BandPass {
     int keep;          // rows kept either side of a boundary: r + 1
     E* kept;           // in place, per boundary b (the first row B of band b + 1): rows
                        // [B - keep, B + keep) as they were before the run; otherwise null
-    int bandStart(int b) const { return (int)((long long)b * h / bands); }
-    // Input row y as it was before the run, for the job of band `band` (rows [y0, y1)): its own
-    // rows from the input (each read before the job writes it), the others from the rows kept.
+    int bandStart(int b) const { return bandStartOf(b, h, bands); }
     const E* inputRow(int y, int y0, int y1, int band) const {
-        const size_t rowLen = (size_t)w * K::stride;
-        if (!kept || (y >= y0 && y < y1)) return in + (size_t)y * rowLen;
-        const int b = y < y0 ? band - 1 : band;
-        return kept + ((size_t)b * 2 * keep + (size_t)(y - (bandStart(b + 1) - keep))) * rowLen;
+        return rowBeforeRun<E>(in, kept, (size_t)w * K::stride, h, bands, keep, y, y0, y1, band);
     }
 };
 
@@ -1138,13 +1149,7 @@ struct BandPass {
 template <class K>
 void bandKeepWorker(TaskFuncParams job) {
     const BandPass<K>* p = static_cast<const BandPass<K>*>(job.context);
-    const size_t rowLen = (size_t)p->w * K::stride;
-    const u32 per = 2 * (u32)p->keep;
-    for (u32 i = job.ystart; i < job.yend; ++i) {
-        const int b = (int)(i / per), y = p->bandStart(b + 1) - p->keep + (int)(i % per);
-        if (y >= 0 && y < p->h)
-            std::memcpy(p->kept + (size_t)i * rowLen, p->in + (size_t)y * rowLen, rowLen * sizeof(typename K::E));
-    }
+    copyKeptRows(p->in, p->kept, (size_t)p->w * K::stride, p->h, p->bands, p->keep, job.ystart, job.yend);
 }
 
 template <class K>
