@@ -159,6 +159,12 @@ inline void MP_DiscLanesColourSums(const MP_FilterJobContext& c, int x, int y, i
     }
 }
 
+// GCC 12 reports its own 512-bit widening and conversion intrinsics (an undefined pass-through by
+// design) as uninitialised where they are inlined into the function below.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
 #define MP_DISC_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq")))
 
 // Sixteen 16-bit samples at p as 32-bit integer lanes.
@@ -209,6 +215,7 @@ MP_DISC_AVX512 inline void MP_DiscLanes16WhitebalanceSums(const MP_FilterJobCont
         for (int j = 0; j < 3; ++j) a[l][j] = v[j + 1][l];
     }
 }
+#pragma GCC diagnostic pop
 
 // The planar copy: MP_JobContext.aux holds three planes of width x height samples (R, G, B);
 // the worker splits the rows of c.source into them (c.plane's memory is not touched).

@@ -19,6 +19,11 @@
 #include "filters/smooth/mp_smooth.h"
 #include "tonemap/mp_tonemap.h"
 
+// GCC 12 reports its own 512-bit widening and conversion intrinsics (an undefined pass-through
+// by design) as uninitialised where they are inlined here.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
 float MP_DifferenceTable[131072];
 bool MP_LocalContrastGroupedDiscs = true;
 
