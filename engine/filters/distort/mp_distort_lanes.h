@@ -211,8 +211,9 @@ MP_DISTORT_AVX512 inline typename MP_DistortRowOf<Map>::type MP_DistortRow16(con
     else return {};
 }
 template <class Map>
-MP_DISTORT_AVX512 inline bool MP_DistortMap16(const MP_FilterJobContext& c, const typename MP_DistortRowOf<Map>::type& row,
-                                              __m512 x, __m512 y, __m512* sx, __m512* sy) {
+MP_DISTORT_AVX512 inline bool MP_DistortMap16(const MP_FilterJobContext& c,
+                                              const typename MP_DistortRowOf<Map>::type& row, __m512 x, __m512 y,
+                                              __m512* sx, __m512* sy) {
     if constexpr (requires { typename Map::Row; }) return Map::map16(c, row, x, y, sx, sy);
     else return Map::map16(c, x, y, sx, sy);
 }

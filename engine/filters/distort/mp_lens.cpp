@@ -129,10 +129,6 @@ struct ChromaticMove : MP_DistortDefaults {
             out[ch] = (sx >= 0.0f && sy >= 0.0f && x0 < Wi && y0 < Hi) ? sampleChannel(c, sx, sy, ch) : 0;
         }
     }
-    // Rows [y0, y1) sixteen pixels at a time, each channel at its own positions, lane by lane in
-    // pixel's float order; for 0 <= sx the bound x0 < W is sx < W, and the clamped read gives
-    // sampleChannel's value (each channel read alone by the distortions' sampler, from row windows
-    // or paired loads where its lanes allow). The last W mod 16 pixels of a row go through pixel.
     // Channels whose radii have the same bits have the same positions: each such group is
     // sampled once, at its first channel's radius (a group of red and blue samples green too,
     // which green's own pass then overwrites).
@@ -140,13 +136,19 @@ struct ChromaticMove : MP_DistortDefaults {
         int radius, from, to;
     };
     static int channelPasses(const MP_FilterJobContext& c, ChannelPass pass[3]) {
-        const auto same = [&](int a, int b) { return std::bit_cast<u32>(c.f[KR + a]) == std::bit_cast<u32>(c.f[KR + b]); };
+        const auto same = [&](int a, int b) {
+            return std::bit_cast<u32>(c.f[KR + a]) == std::bit_cast<u32>(c.f[KR + b]);
+        };
         if (same(0, 1) && same(1, 2)) return pass[0] = {0, 0, 3}, 1;
         if (same(0, 1)) return pass[0] = {0, 0, 2}, pass[1] = {2, 2, 3}, 2;
         if (same(1, 2)) return pass[0] = {0, 0, 1}, pass[1] = {1, 1, 3}, 2;
         if (same(0, 2)) return pass[0] = {0, 0, 3}, pass[1] = {1, 1, 2}, 2;
         return pass[0] = {0, 0, 1}, pass[1] = {1, 1, 2}, pass[2] = {2, 2, 3}, 3;
     }
+    // Rows [y0, y1) sixteen pixels at a time, each channel at its own positions, lane by lane in
+    // pixel's float order; for 0 <= sx the bound x0 < W is sx < W, and the clamped read gives
+    // sampleChannel's value (each pass's channels read by the distortions' sampler, from row windows
+    // or paired loads where its lanes allow). The last W mod 16 pixels of a row go through pixel.
     MP_DISTORT_AVX512 static void rows16(const MP_FilterJobContext& c, u32 y0, u32 y1) {
         const int Wi = (int)c.width, Hi = (int)c.height;
         const float W = (float)Wi, H = (float)Hi;
