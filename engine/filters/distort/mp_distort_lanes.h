@@ -192,9 +192,35 @@ MP_DISTORT_AVX512 inline void MP_DistortSample16(__m512 sx, __m512 sy, int W, in
     for (int c = from; c < to; ++c) v[c] = _mm512_maskz_mov_epi32(live, all[c]);
 }
 
+// A Map whose positions have terms that depend on the row alone says `struct Row` and
+// `static Row row16(c, float y)` (those terms, in the scalar code's float order) and maps with
+// `static bool map16(c, const Row&, x, y, &sx, &sy)`; the rows then work them out once per row.
+struct MP_DistortNoRow {};
+template <class Map>
+struct MP_DistortRowOf {
+    using type = MP_DistortNoRow;
+};
+template <class Map>
+    requires requires { typename Map::Row; }
+struct MP_DistortRowOf<Map> {
+    using type = typename Map::Row;
+};
+template <class Map>
+MP_DISTORT_AVX512 inline typename MP_DistortRowOf<Map>::type MP_DistortRow16(const MP_FilterJobContext& c, float y) {
+    if constexpr (requires { typename Map::Row; }) return Map::row16(c, y);
+    else return {};
+}
+template <class Map>
+MP_DISTORT_AVX512 inline bool MP_DistortMap16(const MP_FilterJobContext& c,
+                                              const typename MP_DistortRowOf<Map>::type& row, __m512 x, __m512 y,
+                                              __m512* sx, __m512* sy) {
+    if constexpr (requires { typename Map::Row; }) return Map::map16(c, row, x, y, sx, sy);
+    else return Map::map16(c, x, y, sx, sy);
+}
+
 // Columns [x0, x1) (whole blocks of sixteen) of rows [y0, y1) of a Map with static bool
-// map16(c, x, y, &sx, &sy) (false: the block goes the scalar way); black outside the picture, as
-// MP_DistortPixel.
+// map16(c, x, y, &sx, &sy) or its row form (false: the block goes the scalar way); black outside
+// the picture, as MP_DistortPixel.
 template <class Map>
 MP_DISTORT_AVX512 void MP_DistortStrip16(const MP_FilterJobContext& c, u32 y0, u32 y1, int x0, int x1) {
     const int W = (int)c.width, H = (int)c.height;
@@ -202,10 +228,11 @@ MP_DISTORT_AVX512 void MP_DistortStrip16(const MP_FilterJobContext& c, u32 y0, u
     for (u32 y = y0; y < y1; ++y) {
         u16* out = c.destination + (size_t)y * W * 3;
         const __m512 fy = _mm512_set1_ps((float)y);
+        const typename MP_DistortRowOf<Map>::type row = MP_DistortRow16<Map>(c, (float)y);
         for (int x = x0; x < x1; x += 16) {
             __m512 sx, sy;
             const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
-            if (!Map::map16(c, fx, fy, &sx, &sy)) {
+            if (!MP_DistortMap16<Map>(c, row, fx, fy, &sx, &sy)) {
                 for (int k = x; k < x + 16; ++k) MP_DistortPixel<Map>(c, k, (int)y, out + (size_t)k * 3);
                 continue;
             }

@@ -235,20 +235,28 @@ struct Perspective : MP_DistortDefaults {
         const float y1 = yz - ey * a;
         *sy = y1 - (y1 - cy) * b;
     }
-    // The row's terms (one y) once, the column's logarithm lane by lane.
-    MP_DISTORT_AVX512 static bool map16(const MP_FilterJobContext& c, __m512 x, __m512 y, __m512* sx, __m512* sy) {
-        const float cx = c.f[PCX], cy = c.f[PCY];
-        const float yz = (_mm512_cvtss_f32(y) - cy) * c.f[IZ] + cy;
+    // The row's terms once a row (its logarithm a, y1 and y1 - cy), the column's logarithm lane
+    // by lane.
+    struct Row {
+        float a, y1, y1c;
+    };
+    static Row row16(const MP_FilterJobContext& c, float y) {
+        const float cy = c.f[PCY];
+        const float yz = (y - cy) * c.f[IZ] + cy;
         const float ey = yz - cy;
         const float a = logf(ey * (c.f[5] * c.f[KV]) + 1.0f);
-        const __m512 vcx = MP_V(cx);
+        const float y1 = yz - ey * a;
+        return {a, y1, y1 - cy};
+    }
+    MP_DISTORT_AVX512 static bool map16(const MP_FilterJobContext& c, const Row& row, __m512 x, __m512, __m512* sx,
+                                        __m512* sy) {
+        const __m512 vcx = MP_V(c.f[PCX]);
         const __m512 xz = vAdd(vMul(vSub(x, vcx), MP_V(c.f[IZ])), vcx);
-        const __m512 x1 = vSub(xz, vMul(vSub(xz, vcx), MP_V(a)));
+        const __m512 x1 = vSub(xz, vMul(vSub(xz, vcx), MP_V(row.a)));
         const __m512 b = MP_LogLanesExact16(
             vAdd(vDiv(vMul(vSub(x1, vcx), MP_V(c.f[KH])), MP_V((float)c.width)), MP_V(1.0f)));
         *sx = vSub(x1, vMul(vSub(x1, vcx), b));
-        const float y1 = yz - ey * a;
-        *sy = vSub(MP_V(y1), vMul(MP_V(y1 - cy), b));
+        *sy = vSub(MP_V(row.y1), vMul(MP_V(row.y1c), b));
         return true;
     }
 };
@@ -312,11 +320,37 @@ struct Trapez : MP_DistortDefaults {
         }
         *B = vAdd(vMul(vMul(vSub(vSub(MP_V(T), t), t), *B), MP_V(iT)), t);
     }
-    MP_DISTORT_AVX512 static bool map16(const MP_FilterJobContext& c, __m512 x, __m512 y, __m512* sx, __m512* sy) {
+    // The first slider's step moves a row's Y by an amount of the row alone and gives X as
+    // (W - t - t) x iW + t with t of the row alone: Y, W - t - t and t once a row (as map computes
+    // them), X lane by lane.
+    struct Row {
+        float Y, span, t;
+        bool moved;
+    };
+    static Row row16(const MP_FilterJobContext& c, float y) {
+        const float W = (float)c.width, H = (float)c.height, iH = c.f[5], k0 = c.f[K0];
+        float Y = y, t;
+        if (k0 < 0.0f) {
+            const float s = -k0;
+            Y = (2.0f / (2.0f - Y * iH) - 1.0f) * s * H + (1.0f - s) * Y;
+            t = (1.0f - Y * iH) * W * 0.25f * s;
+        } else if (k0 > 0.0f) {
+            Y = (1.0f - (2.0f / (Y * iH + 1.0f) - 1.0f)) * k0 * H + (1.0f - k0) * Y;
+            t = W * 0.25f * k0 * Y * iH;
+        } else {
+            return {Y, 0.0f, 0.0f, false};
+        }
+        return {Y, W - t - t, t, true};
+    }
+    MP_DISTORT_AVX512 static bool map16(const MP_FilterJobContext& c, const Row& row, __m512 x, __m512 y, __m512* sx,
+                                        __m512* sy) {
         const float W = (float)c.width, H = (float)c.height, iW = c.f[4], iH = c.f[5];
         const float k2 = c.f[K2], k3 = c.f[K3];
         __m512 X = x, Y = y;
-        keystone16(c.f[K0], H, iH, W, iW, &Y, &X);
+        if (row.moved) {
+            Y = MP_V(row.Y);
+            X = vAdd(vMul(vMul(MP_V(row.span), x), MP_V(iW)), MP_V(row.t));
+        }
         keystone16(c.f[K1], W, iW, H, iH, &X, &Y);
         if (k2 < 0.0f) Y = vSub(MP_V(H), vMul(MP_V(1.0f - (-k2) * 0.5f), vSub(MP_V(H), Y)));
         else if (k2 > 0.0f) Y = vMul(Y, MP_V(1.0f - k2 * 0.5f));

@@ -2,6 +2,7 @@
 // picture's centre by a factor that depends on its distance from the position control,
 // measured in units of the picture's shorter side.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "filters/distort/mp_distort.h"
@@ -128,14 +129,32 @@ struct ChromaticMove : MP_DistortDefaults {
             out[ch] = (sx >= 0.0f && sy >= 0.0f && x0 < Wi && y0 < Hi) ? sampleChannel(c, sx, sy, ch) : 0;
         }
     }
+    // Channels whose radii have the same bits have the same positions: each such group is
+    // sampled once, at its first channel's radius (a group of red and blue samples green too,
+    // which green's own pass then overwrites).
+    struct ChannelPass {
+        int radius, from, to;
+    };
+    static int channelPasses(const MP_FilterJobContext& c, ChannelPass pass[3]) {
+        const auto same = [&](int a, int b) {
+            return std::bit_cast<u32>(c.f[KR + a]) == std::bit_cast<u32>(c.f[KR + b]);
+        };
+        if (same(0, 1) && same(1, 2)) return pass[0] = {0, 0, 3}, 1;
+        if (same(0, 1)) return pass[0] = {0, 0, 2}, pass[1] = {2, 2, 3}, 2;
+        if (same(1, 2)) return pass[0] = {0, 0, 1}, pass[1] = {1, 1, 3}, 2;
+        if (same(0, 2)) return pass[0] = {0, 0, 3}, pass[1] = {1, 1, 2}, 2;
+        return pass[0] = {0, 0, 1}, pass[1] = {1, 1, 2}, pass[2] = {2, 2, 3}, 3;
+    }
     // Rows [y0, y1) sixteen pixels at a time, each channel at its own positions, lane by lane in
     // pixel's float order; for 0 <= sx the bound x0 < W is sx < W, and the clamped read gives
-    // sampleChannel's value (each channel read alone by the distortions' sampler, from row windows
+    // sampleChannel's value (each pass's channels read by the distortions' sampler, from row windows
     // or paired loads where its lanes allow). The last W mod 16 pixels of a row go through pixel.
     MP_DISTORT_AVX512 static void rows16(const MP_FilterJobContext& c, u32 y0, u32 y1) {
         const int Wi = (int)c.width, Hi = (int)c.height;
         const float W = (float)Wi, H = (float)Hi;
         const __m512 lanes = MP_LaneIndexPs(), hw = _mm512_set1_ps(W * 0.5f), hh = _mm512_set1_ps(H * 0.5f);
+        ChannelPass pass[3];
+        const int passes = channelPasses(c, pass);
         for (u32 y = y0; y < y1; ++y) {
             u16* out = c.destination + (size_t)y * Wi * 3;
             float ignored, dyScalar;
@@ -151,12 +170,13 @@ struct ChromaticMove : MP_DistortDefaults {
                 const __m512 d2 = _mm512_add_ps(_mm512_mul_ps(dx, dx), _mm512_mul_ps(dy, dy));
                 const __m512 offX = _mm512_sub_ps(fx, hw);
                 __m512i v[3];
-                for (int ch = 0; ch < 3; ++ch) {
-                    const float r = c.f[KR + ch];
+                for (int k = 0; k < passes; ++k) {
+                    const float r = c.f[KR + pass[k].radius];
                     const __m512 f = _mm512_div_ps(_mm512_set1_ps(r), _mm512_sqrt_ps(_mm512_add_ps(_mm512_set1_ps(r * r), d2)));
                     const __m512 sx = _mm512_add_ps(_mm512_mul_ps(offX, f), hw);
                     const __m512 sy = _mm512_add_ps(_mm512_mul_ps(offY, f), hh);
-                    MP_DistortSample16(sx, sy, Wi, Hi, c.source, MP_DistortInside16(sx, sy, Wi, Hi), v, ch, ch + 1);
+                    MP_DistortSample16(sx, sy, Wi, Hi, c.source, MP_DistortInside16(sx, sy, Wi, Hi), v, pass[k].from,
+                                       pass[k].to);
                 }
                 MP_StoreRGB48x16(out + (size_t)x * 3, v[0], v[1], v[2]);
             }

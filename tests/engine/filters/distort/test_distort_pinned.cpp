@@ -97,6 +97,16 @@ const DistortPinCase kDistortPinCases[] = {
      219, 23},
     {"TwirlStrips", MP_calcPixelTwirl,
      [](Params* p) { distortPinSliders(p, {0.8f, 0.9f, 0.1f}, 3, 0.5f, 0.4f, 4); }, 203, 31},
+    // Channels that share their lens radius (red and green; all three) and so their positions.
+    {"ChromaticMoveRedGreen", MP_calcPixelChromaticMove,
+     [](Params* p) { distortPinSliders(p, {0.5f, 0.4f, 0.4f, 0.7f}, 4, 0.6f, 0.4f, 5); }, 89, 53},
+    {"ChromaticMoveSame", MP_calcPixelChromaticMove,
+     [](Params* p) { distortPinSliders(p, {0.2f, 0.5f, 0.5f, 0.5f}, 4, 0.5f, 0.5f, 5); }, 71, 45},
+    // The keystone's second slider alone, and its first alone.
+    {"TrapezSecondOnly", MP_calcPixelTrapez,
+     [](Params* p) { distortPinSliders(p, {0.5f, 0.7f, 0.2f, 0.5f}, -1, 0, 0, 4); }, 87, 59},
+    {"TrapezFirstOnly", MP_calcPixelTrapez,
+     [](Params* p) { distortPinSliders(p, {0.85f, 0.5f, 0.5f, 0.6f}, -1, 0, 0, 4); }, 79, 67},
 };
 constexpr size_t kDistortPinCount = sizeof(kDistortPinCases) / sizeof(kDistortPinCases[0]);
 
@@ -134,6 +144,10 @@ const uint64_t kDistortPinHashes[][2] = {
     {0xe4e633cc160d6df3ull, 0xe4e633cc160d6df3ull},  // RotateStrips
     {0x16bbb0fe94806277ull, 0x16bbb0fe94806277ull},  // HorizonStrips
     {0x141ee53481f34b0cull, 0x141ee53481f34b0cull},  // TwirlStrips
+    {0x1bdb22b0b167d56bull, 0x1bdb22b0b167d56bull},  // ChromaticMoveRedGreen
+    {0x0c032d860c51d28bull, 0x0c032d860c51d28bull},  // ChromaticMoveSame
+    {0x4e9c83d77625c87full, 0x4e9c83d77625c87full},  // TrapezSecondOnly
+    {0x703e89a6748f67a5ull, 0x703e89a6748f67a5ull},  // TrapezFirstOnly
 };
 
 class DistortPinned : public PinFixture {};
