@@ -145,6 +145,9 @@ struct ChromaticMove : MP_DistortDefaults {
         if (same(0, 2)) return pass[0] = {0, 0, 3}, pass[1] = {1, 1, 2}, 2;
         return pass[0] = {0, 0, 1}, pass[1] = {1, 1, 2}, pass[2] = {2, 2, 3}, 3;
     }
+// (GCC 12 takes the intrinsics' undefined pass-through vectors for uninitialised values.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
     // Rows [y0, y1) sixteen pixels at a time, each channel at its own positions, lane by lane in
     // pixel's float order; for 0 <= sx the bound x0 < W is sx < W, and the clamped read gives
     // sampleChannel's value (each pass's channels read by the distortions' sampler, from row windows
@@ -183,6 +186,7 @@ struct ChromaticMove : MP_DistortDefaults {
             for (; x < Wi; ++x) pixel(c, x, (int)y, out + (size_t)x * 3);
         }
     }
+#pragma GCC diagnostic pop
 };
 
 // The chromatic move's plain rows: sixteen pixels at a time with AVX-512 (and the level limit's
