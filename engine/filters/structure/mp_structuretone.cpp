@@ -91,106 +91,148 @@ MP_SAMPLER_AVX512 inline __m512 toneLuminance16(const Params* p, const __m512 v[
         _mm512_mul_ps(_mm512_set1_ps(p->lumb), v[2]));
 }
 
-// The plain rows sixteen pixels at a time, lane by lane in toneRow's float order (the clamped
-// texture read, MP_TextureToHSV, the shifts, MP_TextureFromHSV, the rescaling and the pulls);
-// a pixel under a zero curve keeps its samples. The last W mod 16 pixels of a row go the scalar
-// way.
-MP_SAMPLER_AVX512 void toneRows16(const MP_FilterJobContext& c, int y0, int y1) {
-    const Params* p = c.params;
-    const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
+// What toneBlocks16 reads for every block of a run.
+struct ToneLanes {
+    const Params* p;
+    const MP_FilterJobContext* c;
+    MP_TextureColumns cols;
+    const u16* line;
+    __m512 v;
+    bool flat;
+};
+
+// N blocks of sixteen pixels from x of row `in` / `out`, lane by lane in toneRow's float order
+// (the clamped texture read, MP_TextureToHSV, the shifts, MP_TextureFromHSV, the rescaling and
+// the pulls); a pixel under a zero curve keeps its samples. Each step is taken for all N blocks
+// before the next, so the blocks' chains overlap.
+template <int N>
+MP_SAMPLER_AVX512 inline void toneBlocks16(const ToneLanes& e, const u16* in, u16* out, int x) {
+    const Params* p = e.p;
+    const MP_FilterJobContext& c = *e.c;
+    const int W = (int)c.width, tw = c.i[0], th = c.i[1];
     const float I = c.f[0], k = c.f[5];
-    const __m512 lanes = _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f), scale = _mm512_set1_ps(MP_SAMPLE_SCALE);
     const __m512 inv = _mm512_set1_ps(mp_sampler_detail::kInv65535), full = _mm512_set1_ps(65535.0f);
     const __m512 deg = _mm512_set1_ps(360.0f), milli = _mm512_set1_ps(0.001f);
     const __m512 vI = _mm512_set1_ps(I), keepI = _mm512_set1_ps(1.0f - I);
-    const MP_TextureColumns cols = MP_TextureColumnsOfRun;
-    // Under a flat masking curve every pixel has the curve's one value.
-    const bool flat = c.i[2] != 0;
-    const __m512 flatW = _mm512_set1_ps(MP_CurveLUT[0]);
+    __m512i px[N][3];
+    __m512 s[N][3], L[N], w[N];
+    __mmask16 toned[N];
+    __mmask16 any = 0;
+    for (int b = 0; b < N; ++b) {
+        MP_LoadRGB48x16(in + (size_t)(x + 16 * b) * 3, px[b]);
+        for (int i = 0; i < 3; ++i) s[b][i] = _mm512_mul_ps(_mm512_cvtepi32_ps(px[b][i]), scale);
+        L[b] = toneLuminance16(p, s[b]);
+        w[b] = _mm512_set1_ps(MP_CurveLUT[0]);
+        if (!e.flat) {
+            const __m512i li =
+                _mm512_and_si512(_mm512_cvttps_epi32(_mm512_mul_ps(L[b], full)), _mm512_set1_epi32(0xFFFF));
+            w[b] = _mm512_i32gather_ps(li, MP_CurveLUT, 4);
+        }
+        toned[b] = _mm512_cmp_ps_mask(w[b], zero, _CMP_GT_OQ);
+        any |= toned[b];
+    }
+    if (!any) {
+        for (int b = 0; b < N; ++b) MP_StoreRGB48x16(out + (size_t)(x + 16 * b) * 3, px[b][0], px[b][1], px[b][2]);
+        return;
+    }
+    __m512 t[N][3];
+    for (int b = 0; b < N; ++b) {
+        __m512i tx[3];
+        if (e.cols.i0) {
+            MP_TextureColumns16<3>(e.line, e.cols, x + 16 * b, tx);
+        } else {
+            const __m512 lanes = _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+            const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)(x + 16 * b)), lanes);
+            const __m512 u = _mm512_mul_ps(
+                _mm512_add_ps(_mm512_mul_ps(_mm512_div_ps(fx, _mm512_set1_ps((float)W)), _mm512_set1_ps(k)),
+                              _mm512_set1_ps(0.5f * (1.0f - k))),
+                _mm512_set1_ps((float)tw));
+            MP_SampleBilinearRGB16Clamp16(u, e.v, tw, th, c.aux, tx);
+        }
+        for (int i = 0; i < 3; ++i) t[b][i] = _mm512_mul_ps(_mm512_cvtepi32_ps(tx[i]), inv);
+    }
+    __m512 h[N], sat[N], val[N];
+    for (int b = 0; b < N; ++b) MP_TextureToHSV16(t[b][0], t[b][1], t[b][2], &h[b], &sat[b], &val[b]);
+    for (int b = 0; b < N; ++b) {
+        // The clamps and shifts.
+        val[b] = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(val[b], zero, _CMP_GT_OQ),
+                                     _mm512_mask_blend_ps(_mm512_cmp_ps_mask(val[b], one, _CMP_LT_OQ), one, val[b]));
+        sat[b] = _mm512_add_ps(sat[b], _mm512_set1_ps(c.f[2]));
+        sat[b] = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(milli, sat[b], _CMP_GT_OQ),
+                                      _mm512_mask_blend_ps(_mm512_cmp_ps_mask(sat[b], one, _CMP_GT_OQ), sat[b], one),
+                                      milli);
+        h[b] = _mm512_add_ps(h[b], _mm512_set1_ps(c.f[1]));
+        const __mmask16 neg = _mm512_cmp_ps_mask(h[b], zero, _CMP_LT_OQ);
+        const __mmask16 over = ~neg & _mm512_cmp_ps_mask(h[b], deg, _CMP_GE_OQ);
+        h[b] = _mm512_mask_add_ps(h[b], neg, h[b], deg);
+        h[b] = _mm512_mask_sub_ps(h[b], over, h[b], deg);
+    }
+    for (int b = 0; b < N; ++b) {
+        MP_TextureFromHSV16(h[b], sat[b], val[b], t[b]);
+        for (__m512& e3 : t[b]) e3 = _mm512_mul_ps(e3, L[b]);
+    }
+    __m512 m[N][3], L2[N];
+    for (int b = 0; b < N; ++b) {
+        const __m512 Lt = toneLuminance16(p, t[b]);
+        const __m512 q = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(Lt, zero, _CMP_LE_OQ),
+                                              _mm512_div_ps(_mm512_mul_ps(vI, L[b]), Lt), vI);
+        for (int i = 0; i < 3; ++i) m[b][i] = _mm512_add_ps(_mm512_mul_ps(keepI, s[b][i]), _mm512_mul_ps(q, t[b][i]));
+        L2[b] = _mm512_add_ps(toneLuminance16(p, m[b]), milli);
+    }
+    for (int b = 0; b < N; ++b) {
+        const __m512 a = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(L2[b], _mm512_set1_ps(0.5f), _CMP_LT_OQ),
+                                              _mm512_set1_ps(c.f[4]), _mm512_set1_ps(c.f[3]));
+        const __m512 fs = _mm512_div_ps(
+            _mm512_mul_ps(
+                _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(one, a), L2[b]), _mm512_mul_ps(_mm512_set1_ps(0.5f), a)),
+                _mm512_set1_ps(0.999f)),
+            L2[b]);
+        const __m512 keepW = _mm512_sub_ps(one, w[b]);
+        __m512i o[3];
+        for (int i = 0; i < 3; ++i) {
+            __m512 oi = _mm512_add_ps(_mm512_mul_ps(w[b], _mm512_mul_ps(_mm512_add_ps(m[b][i], milli), fs)),
+                                      _mm512_mul_ps(keepW, s[b][i]));
+            oi = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(oi, zero, _CMP_GT_OQ),
+                                     _mm512_mask_blend_ps(_mm512_cmp_ps_mask(oi, one, _CMP_LT_OQ), one, oi));
+            o[i] = _mm512_mask_blend_epi32(toned[b], px[b][i], _mm512_cvttps_epi32(_mm512_mul_ps(oi, full)));
+        }
+        MP_StoreRGB48x16(out + (size_t)(x + 16 * b) * 3, o[0], o[1], o[2]);
+    }
+}
+
+// The plain rows, two blocks of sixteen pixels a step (toneBlocks16), a last lone block alone;
+// the last W mod 16 pixels of a row go the scalar way.
+MP_SAMPLER_AVX512 void toneRows16(const MP_FilterJobContext& c, int y0, int y1) {
+    const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
+    const float k = c.f[5];
     u16 line[3 * MP_TextureLineTexels + MP_TextureLinePad];
+    ToneLanes e;
+    e.p = c.params;
+    e.c = &c;
+    e.cols = MP_TextureColumnsOfRun;
+    e.line = line;
+    // Under a flat masking curve every pixel has the curve's one value.
+    e.flat = c.i[2] != 0;
     for (int y = y0; y < y1; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
         const float vs = ((float)y / (float)H * k + 0.5f * (1.0f - k)) * (float)th;
-        const __m512 v = _mm512_set1_ps(vs);
-        if (cols.i0) {
+        e.v = _mm512_set1_ps(vs);
+        if (e.cols.i0) {
             // The row's blend of its two texture rows (the sampler's first step) over the texel
             // columns the row reads.
             int ty0, ty1, tfy;
             mp_sampler_detail::clampPair(vs, th, &ty0, &ty1, &tfy);
-            const u16* r0 = c.aux + ((size_t)ty0 * tw + cols.lo) * 3;
-            const u16* r1 = c.aux + ((size_t)ty1 * tw + cols.lo) * 3;
-            const int n = (cols.hi - cols.lo + 1) * 3;
-            for (int e = 0; e < n; ++e) line[e] = (u16)((r0[e] * (16384 - tfy) + r1[e] * tfy) >> 14);
+            const u16* r0 = c.aux + ((size_t)ty0 * tw + e.cols.lo) * 3;
+            const u16* r1 = c.aux + ((size_t)ty1 * tw + e.cols.lo) * 3;
+            const int n = (e.cols.hi - e.cols.lo + 1) * 3;
+            for (int j = 0; j < n; ++j) line[j] = (u16)((r0[j] * (16384 - tfy) + r1[j] * tfy) >> 14);
             std::fill_n(line + n, MP_TextureLinePad, (u16)0);
         }
         int x = 0;
-        for (; x + 16 <= W; x += 16) {
-            __m512i px[3], tx[3];
-            MP_LoadRGB48x16(in + (size_t)x * 3, px);
-            __m512 s[3], t[3];
-            for (int i = 0; i < 3; ++i) s[i] = _mm512_mul_ps(_mm512_cvtepi32_ps(px[i]), scale);
-            const __m512 L = toneLuminance16(p, s);
-            __m512 w = flatW;
-            if (!flat) {
-                const __m512i li = _mm512_and_si512(_mm512_cvttps_epi32(_mm512_mul_ps(L, full)), _mm512_set1_epi32(0xFFFF));
-                w = _mm512_i32gather_ps(li, MP_CurveLUT, 4);
-            }
-            const __mmask16 toned = _mm512_cmp_ps_mask(w, zero, _CMP_GT_OQ);
-            if (!toned) {
-                MP_StoreRGB48x16(out + (size_t)x * 3, px[0], px[1], px[2]);
-                continue;
-            }
-            if (cols.i0) {
-                MP_TextureColumns16<3>(line, cols, x, tx);
-            } else {
-                const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
-                const __m512 u = _mm512_mul_ps(
-                    _mm512_add_ps(_mm512_mul_ps(_mm512_div_ps(fx, _mm512_set1_ps((float)W)), _mm512_set1_ps(k)),
-                                  _mm512_set1_ps(0.5f * (1.0f - k))),
-                    _mm512_set1_ps((float)tw));
-                MP_SampleBilinearRGB16Clamp16(u, v, tw, th, c.aux, tx);
-            }
-            for (int i = 0; i < 3; ++i) t[i] = _mm512_mul_ps(_mm512_cvtepi32_ps(tx[i]), inv);
-            __m512 h, sat, val;
-            MP_TextureToHSV16(t[0], t[1], t[2], &h, &sat, &val);
-            // The clamps and shifts.
-            val = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(val, zero, _CMP_GT_OQ),
-                                      _mm512_mask_blend_ps(_mm512_cmp_ps_mask(val, one, _CMP_LT_OQ), one, val));
-            sat = _mm512_add_ps(sat, _mm512_set1_ps(c.f[2]));
-            sat = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(milli, sat, _CMP_GT_OQ),
-                                       _mm512_mask_blend_ps(_mm512_cmp_ps_mask(sat, one, _CMP_GT_OQ), sat, one), milli);
-            h = _mm512_add_ps(h, _mm512_set1_ps(c.f[1]));
-            const __mmask16 neg = _mm512_cmp_ps_mask(h, zero, _CMP_LT_OQ);
-            const __mmask16 over = ~neg & _mm512_cmp_ps_mask(h, deg, _CMP_GE_OQ);
-            h = _mm512_mask_add_ps(h, neg, h, deg);
-            h = _mm512_mask_sub_ps(h, over, h, deg);
-            MP_TextureFromHSV16(h, sat, val, t);
-            for (__m512& e : t) e = _mm512_mul_ps(e, L);
-            const __m512 Lt = toneLuminance16(p, t);
-            const __m512 q = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(Lt, zero, _CMP_LE_OQ),
-                                                  _mm512_div_ps(_mm512_mul_ps(vI, L), Lt), vI);
-            __m512 m[3];
-            for (int i = 0; i < 3; ++i) m[i] = _mm512_add_ps(_mm512_mul_ps(keepI, s[i]), _mm512_mul_ps(q, t[i]));
-            const __m512 L2 = _mm512_add_ps(toneLuminance16(p, m), milli);
-            const __m512 a = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(L2, _mm512_set1_ps(0.5f), _CMP_LT_OQ),
-                                                  _mm512_set1_ps(c.f[4]), _mm512_set1_ps(c.f[3]));
-            const __m512 fs = _mm512_div_ps(
-                _mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(one, a), L2), _mm512_mul_ps(_mm512_set1_ps(0.5f), a)),
-                              _mm512_set1_ps(0.999f)),
-                L2);
-            const __m512 keepW = _mm512_sub_ps(one, w);
-            __m512i o[3];
-            for (int i = 0; i < 3; ++i) {
-                __m512 oi = _mm512_add_ps(_mm512_mul_ps(w, _mm512_mul_ps(_mm512_add_ps(m[i], milli), fs)),
-                                          _mm512_mul_ps(keepW, s[i]));
-                oi = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(oi, zero, _CMP_GT_OQ),
-                                         _mm512_mask_blend_ps(_mm512_cmp_ps_mask(oi, one, _CMP_LT_OQ), one, oi));
-                o[i] = _mm512_mask_blend_epi32(toned, px[i], _mm512_cvttps_epi32(_mm512_mul_ps(oi, full)));
-            }
-            MP_StoreRGB48x16(out + (size_t)x * 3, o[0], o[1], o[2]);
-        }
+        for (; x + 32 <= W; x += 32) toneBlocks16<2>(e, in, out, x);
+        if (x + 16 <= W) toneBlocks16<1>(e, in, out, x), x += 16;
         if (x < W) toneRow<false>(c, y, x);
     }
 }
