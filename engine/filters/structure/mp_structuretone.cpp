@@ -91,6 +91,25 @@ MP_SAMPLER_AVX512 inline __m512 toneLuminance16(const Params* p, const __m512 v[
         _mm512_mul_ps(_mm512_set1_ps(p->lumb), v[2]));
 }
 
+// MP_TextureFromHSV16 with each output picked by three moves: the sectors a component shares
+// take one mask (sector 5 and any other keep v, p, q).
+MP_SAMPLER_AVX512 inline void toneFromHSV16(__m512 h, __m512 s, __m512 v, __m512 out[3]) {
+    const __m512 one = _mm512_set1_ps(1.0f);
+    const __m512 h60 = _mm512_div_ps(h, _mm512_set1_ps(60.0f));
+    const __m512 sector = _mm512_roundscale_ps(h60, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    const __m512 f = _mm512_sub_ps(h60, sector);
+    const __m512 p = _mm512_mul_ps(v, _mm512_sub_ps(one, s));
+    const __m512 q = _mm512_mul_ps(v, _mm512_sub_ps(one, _mm512_mul_ps(s, f)));
+    const __m512 t = _mm512_mul_ps(v, _mm512_sub_ps(one, _mm512_mul_ps(s, _mm512_sub_ps(one, f))));
+    const __m512i k = _mm512_cvttps_epi32(sector);
+    __mmask16 is[5];
+    for (int n = 0; n < 5; ++n) is[n] = _mm512_cmpeq_epi32_mask(k, _mm512_set1_epi32(n));
+    // Sector 0: v t p, 1: q v p, 2: p v t, 3: p q v, 4: t p v, else v p q.
+    out[0] = _mm512_mask_mov_ps(_mm512_mask_mov_ps(_mm512_mask_mov_ps(v, is[1], q), is[2] | is[3], p), is[4], t);
+    out[1] = _mm512_mask_mov_ps(_mm512_mask_mov_ps(_mm512_mask_mov_ps(p, is[0], t), is[1] | is[2], v), is[3], q);
+    out[2] = _mm512_mask_mov_ps(_mm512_mask_mov_ps(_mm512_mask_mov_ps(q, is[0] | is[1], p), is[2], t), is[3] | is[4], v);
+}
+
 // What toneBlocks16 reads for every block of a run.
 struct ToneLanes {
     const Params* p;
@@ -156,12 +175,11 @@ MP_SAMPLER_AVX512 inline void toneBlocks16(const ToneLanes& e, const u16* in, u1
     for (int b = 0; b < N; ++b) MP_TextureToHSV16(t[b][0], t[b][1], t[b][2], &h[b], &sat[b], &val[b]);
     for (int b = 0; b < N; ++b) {
         // The clamps and shifts.
-        val[b] = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(val[b], zero, _CMP_GT_OQ),
-                                     _mm512_mask_blend_ps(_mm512_cmp_ps_mask(val[b], one, _CMP_LT_OQ), one, val[b]));
+        // max(a, b) is a > b ? a : b and min(a, b) a < b ? a : b, also for NaN and zeros of
+        // either sign: the clamp to 0..1 (NaN to 0) and the one to 0.001..1 (NaN kept).
+        val[b] = _mm512_min_ps(_mm512_max_ps(val[b], zero), one);
         sat[b] = _mm512_add_ps(sat[b], _mm512_set1_ps(c.f[2]));
-        sat[b] = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(milli, sat[b], _CMP_GT_OQ),
-                                      _mm512_mask_blend_ps(_mm512_cmp_ps_mask(sat[b], one, _CMP_GT_OQ), sat[b], one),
-                                      milli);
+        sat[b] = _mm512_min_ps(one, _mm512_max_ps(milli, sat[b]));
         h[b] = _mm512_add_ps(h[b], _mm512_set1_ps(c.f[1]));
         const __mmask16 neg = _mm512_cmp_ps_mask(h[b], zero, _CMP_LT_OQ);
         const __mmask16 over = ~neg & _mm512_cmp_ps_mask(h[b], deg, _CMP_GE_OQ);
@@ -169,7 +187,7 @@ MP_SAMPLER_AVX512 inline void toneBlocks16(const ToneLanes& e, const u16* in, u1
         h[b] = _mm512_mask_sub_ps(h[b], over, h[b], deg);
     }
     for (int b = 0; b < N; ++b) {
-        MP_TextureFromHSV16(h[b], sat[b], val[b], t[b]);
+        toneFromHSV16(h[b], sat[b], val[b], t[b]);
         for (__m512& e3 : t[b]) e3 = _mm512_mul_ps(e3, L[b]);
     }
     __m512 m[N][3], L2[N];
@@ -193,8 +211,7 @@ MP_SAMPLER_AVX512 inline void toneBlocks16(const ToneLanes& e, const u16* in, u1
         for (int i = 0; i < 3; ++i) {
             __m512 oi = _mm512_add_ps(_mm512_mul_ps(w[b], _mm512_mul_ps(_mm512_add_ps(m[b][i], milli), fs)),
                                       _mm512_mul_ps(keepW, s[b][i]));
-            oi = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(oi, zero, _CMP_GT_OQ),
-                                     _mm512_mask_blend_ps(_mm512_cmp_ps_mask(oi, one, _CMP_LT_OQ), one, oi));
+            oi = _mm512_min_ps(_mm512_max_ps(oi, zero), one);
             o[i] = _mm512_mask_blend_epi32(toned[b], px[b][i], _mm512_cvttps_epi32(_mm512_mul_ps(oi, full)));
         }
         MP_StoreRGB48x16(out + (size_t)(x + 16 * b) * 3, o[0], o[1], o[2]);
@@ -231,6 +248,7 @@ MP_SAMPLER_AVX512 void toneRows16(const MP_FilterJobContext& c, int y0, int y1) 
             std::fill_n(line + n, MP_TextureLinePad, (u16)0);
         }
         int x = 0;
+        for (; x + 64 <= W; x += 64) toneBlocks16<4>(e, in, out, x);
         for (; x + 32 <= W; x += 32) toneBlocks16<2>(e, in, out, x);
         if (x + 16 <= W) toneBlocks16<1>(e, in, out, x), x += 16;
         if (x < W) toneRow<false>(c, y, x);
