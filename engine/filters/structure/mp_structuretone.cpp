@@ -110,12 +110,17 @@ MP_SAMPLER_AVX512 inline void toneFromHSV16(__m512 h, __m512 s, __m512 v, __m512
     out[2] = _mm512_mask_mov_ps(_mm512_mask_mov_ps(_mm512_mask_mov_ps(q, is[0] | is[1], p), is[2], t), is[3] | is[4], v);
 }
 
+// The packed columns (MP_TexturePackColumns) of the running toning's column table (engine runs
+// hold the engine guard): the sixteen-lane rows read the table only with them.
+const u32* tonePackedOfRun = nullptr;
+
 // What toneBlocks16 reads for every block of a run.
 struct ToneLanes {
     const Params* p;
     const MP_FilterJobContext* c;
     MP_TextureColumns cols;
-    const u16* line;
+    const u32* packed;  // tonePackedOfRun
+    const u16* line;    // biased (MP_TextureLineBias)
     __m512 v;
     bool flat;
 };
@@ -159,7 +164,25 @@ MP_SAMPLER_AVX512 inline void toneBlocks16(const ToneLanes& e, const u16* in, u1
     for (int b = 0; b < N; ++b) {
         __m512i tx[3];
         if (e.cols.i0) {
-            MP_TextureColumns16<3>(e.line, e.cols, x + 16 * b, tx);
+            // Each channel's two entries from one permute of the pixel's packed pair (or gathered
+            // where the group has no window), blended by one multiply-add.
+            const int xb = x + 16 * b, base = e.cols.window[xb >> 4];
+            const __m512i kk = _mm512_loadu_si512(e.packed + xb), wp = _mm512_loadu_si512(e.packed + W + xb);
+            if (base >= 0) {
+                const __m512i lo = _mm512_loadu_si512(e.line + base), hi = _mm512_loadu_si512(e.line + base + 32);
+                for (int j = 0; j < 3; ++j)
+                    tx[j] = MP_TextureBlendBiased16(
+                        _mm512_permutex2var_epi16(lo, _mm512_add_epi16(kk, _mm512_set1_epi16((short)j)), hi), wp);
+            } else {
+                const __m512i low = _mm512_set1_epi32(0xFFFF);
+                const __m512i i0 = _mm512_and_si512(kk, low), i1 = _mm512_srli_epi32(kk, 16);
+                for (int j = 0; j < 3; ++j) {
+                    const __m512i dj = _mm512_set1_epi32(j);
+                    const __m512i a0 = _mm512_and_si512(_mm512_i32gather_epi32(_mm512_add_epi32(i0, dj), e.line, 2), low);
+                    const __m512i a1 = _mm512_i32gather_epi32(_mm512_add_epi32(i1, dj), e.line, 2);
+                    tx[j] = MP_TextureBlendBiased16(_mm512_or_si512(a0, _mm512_slli_epi32(a1, 16)), wp);
+                }
+            }
         } else {
             const __m512 lanes = _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
             const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)(x + 16 * b)), lanes);
@@ -228,6 +251,7 @@ MP_SAMPLER_AVX512 void toneRows16(const MP_FilterJobContext& c, int y0, int y1) 
     e.p = c.params;
     e.c = &c;
     e.cols = MP_TextureColumnsOfRun;
+    e.packed = tonePackedOfRun;
     e.line = line;
     // Under a flat masking curve every pixel has the curve's one value.
     e.flat = c.i[2] != 0;
@@ -244,8 +268,9 @@ MP_SAMPLER_AVX512 void toneRows16(const MP_FilterJobContext& c, int y0, int y1) 
             const u16* r0 = c.aux + ((size_t)ty0 * tw + e.cols.lo) * 3;
             const u16* r1 = c.aux + ((size_t)ty1 * tw + e.cols.lo) * 3;
             const int n = (e.cols.hi - e.cols.lo + 1) * 3;
-            for (int j = 0; j < n; ++j) line[j] = (u16)((r0[j] * (16384 - tfy) + r1[j] * tfy) >> 14);
-            std::fill_n(line + n, MP_TextureLinePad, (u16)0);
+            for (int j = 0; j < n; ++j)
+                line[j] = (u16)(((r0[j] * (16384 - tfy) + r1[j] * tfy) >> 14) ^ MP_TextureLineBias);
+            std::fill_n(line + n, MP_TextureLinePad, MP_TextureLineBias);
         }
         int x = 0;
         for (; x + 64 <= W; x += 64) toneBlocks16<4>(e, in, out, x);
@@ -321,16 +346,24 @@ int MP_calcPixelStructureTone(int width, int height, u16* src, u16* dst, int, in
         const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
         // The sixteen-lane rows read the texture from a line per row through a column table (the
         // column depends on x only); a line wider than the rows keep reads by gathers instead.
+        // Without the packed columns (or memory for them) the rows read by gathers instead.
         std::unique_ptr<i32[]> columns;
+        std::unique_ptr<u32[]> packed;
         MP_TextureColumnsOfRun = MP_TextureColumns{};
-        if (!full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512)
+        tonePackedOfRun = nullptr;
+        if (!full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
             columns.reset(new (std::nothrow) i32[MP_TextureColumnEntries(width)]);
-        if (columns) {
+            packed.reset(new (std::nothrow) u32[2 * (size_t)width]);
+        }
+        if (columns && packed) {
             const float k = c.f[5];
             const MP_TextureColumns cols = MP_TextureColumnTable(width, tw, 3, columns.get(), [&](int x) {
                 return ((float)x / (float)width * k + 0.5f * (1.0f - k)) * (float)tw;
             });
-            if (cols.hi - cols.lo + 1 <= MP_TextureLineTexels) MP_TextureColumnsOfRun = cols;
+            if (cols.hi - cols.lo + 1 <= MP_TextureLineTexels && MP_TexturePackColumns(cols, width, packed.get())) {
+                MP_TextureColumnsOfRun = cols;
+                tonePackedOfRun = packed.get();
+            }
         }
         const MP_TaskFunc worker = full ? toneWorker<true> : MP_FrameWideRowWorker<toneWorker<false>, toneRows16>;
         if (direct) {
