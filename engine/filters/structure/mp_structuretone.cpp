@@ -128,8 +128,10 @@ struct ToneLanes {
 // N blocks of sixteen pixels from x of row `in` / `out`, lane by lane in toneRow's float order
 // (the clamped texture read, MP_TextureToHSV, the shifts, MP_TextureFromHSV, the rescaling and
 // the pulls); a pixel under a zero curve keeps its samples. Each step is taken for all N blocks
-// before the next, so the blocks' chains overlap.
-template <int N>
+// before the next, so the blocks' chains overlap. Whole: the curve is 1 everywhere, where 1 x the
+// toned value plus 0 x the sample is the toned value (also -0 and NaN clamp the same), so the
+// curve's mix is left out.
+template <int N, bool Whole>
 MP_SAMPLER_AVX512 inline void toneBlocks16(const ToneLanes& e, const u16* in, u16* out, int x) {
     const Params* p = e.p;
     const MP_FilterJobContext& c = *e.c;
@@ -156,7 +158,7 @@ MP_SAMPLER_AVX512 inline void toneBlocks16(const ToneLanes& e, const u16* in, u1
         toned[b] = _mm512_cmp_ps_mask(w[b], zero, _CMP_GT_OQ);
         any |= toned[b];
     }
-    if (!any) {
+    if (!Whole && !any) {
         for (int b = 0; b < N; ++b) MP_StoreRGB48x16(out + (size_t)(x + 16 * b) * 3, px[b][0], px[b][1], px[b][2]);
         return;
     }
@@ -232,18 +234,20 @@ MP_SAMPLER_AVX512 inline void toneBlocks16(const ToneLanes& e, const u16* in, u1
         const __m512 keepW = _mm512_sub_ps(one, w[b]);
         __m512i o[3];
         for (int i = 0; i < 3; ++i) {
-            __m512 oi = _mm512_add_ps(_mm512_mul_ps(w[b], _mm512_mul_ps(_mm512_add_ps(m[b][i], milli), fs)),
-                                      _mm512_mul_ps(keepW, s[b][i]));
+            __m512 oi = _mm512_mul_ps(_mm512_add_ps(m[b][i], milli), fs);
+            if (!Whole) oi = _mm512_add_ps(_mm512_mul_ps(w[b], oi), _mm512_mul_ps(keepW, s[b][i]));
             oi = _mm512_min_ps(_mm512_max_ps(oi, zero), one);
-            o[i] = _mm512_mask_blend_epi32(toned[b], px[b][i], _mm512_cvttps_epi32(_mm512_mul_ps(oi, full)));
+            o[i] = _mm512_cvttps_epi32(_mm512_mul_ps(oi, full));
+            if (!Whole) o[i] = _mm512_mask_blend_epi32(toned[b], px[b][i], o[i]);
         }
         MP_StoreRGB48x16(out + (size_t)(x + 16 * b) * 3, o[0], o[1], o[2]);
     }
 }
 
-// The plain rows, two blocks of sixteen pixels a step (toneBlocks16), a last lone block alone;
-// the last W mod 16 pixels of a row go the scalar way.
-MP_SAMPLER_AVX512 void toneRows16(const MP_FilterJobContext& c, int y0, int y1) {
+// The plain rows, four blocks of sixteen pixels a step (toneBlocks16), then two, then one; the
+// last W mod 16 pixels of a row go the scalar way.
+template <bool Whole>
+MP_SAMPLER_AVX512 void toneRowsOf16(const MP_FilterJobContext& c, int y0, int y1) {
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
     const float k = c.f[5];
     u16 line[3 * MP_TextureLineTexels + MP_TextureLinePad];
@@ -273,11 +277,16 @@ MP_SAMPLER_AVX512 void toneRows16(const MP_FilterJobContext& c, int y0, int y1) 
             std::fill_n(line + n, MP_TextureLinePad, MP_TextureLineBias);
         }
         int x = 0;
-        for (; x + 64 <= W; x += 64) toneBlocks16<4>(e, in, out, x);
-        for (; x + 32 <= W; x += 32) toneBlocks16<2>(e, in, out, x);
-        if (x + 16 <= W) toneBlocks16<1>(e, in, out, x), x += 16;
+        for (; x + 64 <= W; x += 64) toneBlocks16<4, Whole>(e, in, out, x);
+        for (; x + 32 <= W; x += 32) toneBlocks16<2, Whole>(e, in, out, x);
+        if (x + 16 <= W) toneBlocks16<1, Whole>(e, in, out, x), x += 16;
         if (x < W) toneRow<false>(c, y, x);
     }
+}
+MP_SAMPLER_AVX512 void toneRows16(const MP_FilterJobContext& c, int y0, int y1) {
+    // Under a flat masking curve every pixel has the curve's one value.
+    if (c.i[2] != 0 && MP_CurveLUT[0] == 1.0f) toneRowsOf16<true>(c, y0, y1);
+    else toneRowsOf16<false>(c, y0, y1);
 }
 #pragma GCC diagnostic pop
 

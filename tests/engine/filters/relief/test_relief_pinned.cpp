@@ -173,6 +173,8 @@ const ReliefPinCase kReliefPinCases[] = {
     // A flat masking curve (one value for every pixel).
     {"ToneFlatCurve", MP_calcPixelStructureTone,
      [](Params* p) { reliefPinTone(p, 0.6f, 0.2f, 0.3f, 0.7f), FlatCurve(p, 7, 0.8f); }, 45, 19},
+    {"ToneWholeCurve", MP_calcPixelStructureTone,
+     [](Params* p) { reliefPinTone(p, 0.7f, 0.6f, 0.2f, 0.9f), FlatCurve(p, 7, 1.0f); }, 83, 21},
     {"LightFlatCurve", MP_calcPixelStructureLight,
      [](Params* p) { reliefPinLight(p, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f), FlatCurve(p, 5, 0.8f); }, 131, 37},
     {"LightFlatCurveShifted", MP_calcPixelStructureLight,
@@ -212,6 +214,7 @@ const uint64_t kReliefPinHashes[][2] = {
     {0x91ed35cd2442e811ull, 0x91ed35cd2442e811ull},  // ToneBlocks
     {0x879df58fe85c500cull, 0x879df58fe85c500cull},  // ToneNarrow
     {0xd6c092d0dded9cd3ull, 0xd6c092d0dded9cd3ull},  // ToneFlatCurve
+    {0xc91d814d442b56d0ull, 0xc91d814d442b56d0ull},  // ToneWholeCurve
     {0x2388f9197545d98dull, 0x2388f9197545d98dull},  // LightFlatCurve
     {0x29b9788674aa4670ull, 0x29b9788674aa4670ull},  // LightFlatCurveShifted
 };
