@@ -91,108 +91,202 @@ MP_SAMPLER_AVX512 inline __m512 toneLuminance16(const Params* p, const __m512 v[
         _mm512_mul_ps(_mm512_set1_ps(p->lumb), v[2]));
 }
 
-// The plain rows sixteen pixels at a time, lane by lane in toneRow's float order (the clamped
-// texture read, MP_TextureToHSV, the shifts, MP_TextureFromHSV, the rescaling and the pulls);
-// a pixel under a zero curve keeps its samples. The last W mod 16 pixels of a row go the scalar
-// way.
-MP_SAMPLER_AVX512 void toneRows16(const MP_FilterJobContext& c, int y0, int y1) {
-    const Params* p = c.params;
-    const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
+// MP_TextureFromHSV16 with each output picked by three moves: the sectors a component shares
+// take one mask (sector 5 and any other keep v, p, q).
+MP_SAMPLER_AVX512 inline void toneFromHSV16(__m512 h, __m512 s, __m512 v, __m512 out[3]) {
+    const __m512 one = _mm512_set1_ps(1.0f);
+    const __m512 h60 = _mm512_div_ps(h, _mm512_set1_ps(60.0f));
+    const __m512 sector = _mm512_roundscale_ps(h60, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    const __m512 f = _mm512_sub_ps(h60, sector);
+    const __m512 p = _mm512_mul_ps(v, _mm512_sub_ps(one, s));
+    const __m512 q = _mm512_mul_ps(v, _mm512_sub_ps(one, _mm512_mul_ps(s, f)));
+    const __m512 t = _mm512_mul_ps(v, _mm512_sub_ps(one, _mm512_mul_ps(s, _mm512_sub_ps(one, f))));
+    const __m512i k = _mm512_cvttps_epi32(sector);
+    __mmask16 is[5];
+    for (int n = 0; n < 5; ++n) is[n] = _mm512_cmpeq_epi32_mask(k, _mm512_set1_epi32(n));
+    // Sector 0: v t p, 1: q v p, 2: p v t, 3: p q v, 4: t p v, else v p q.
+    out[0] = _mm512_mask_mov_ps(_mm512_mask_mov_ps(_mm512_mask_mov_ps(v, is[1], q), is[2] | is[3], p), is[4], t);
+    out[1] = _mm512_mask_mov_ps(_mm512_mask_mov_ps(_mm512_mask_mov_ps(p, is[0], t), is[1] | is[2], v), is[3], q);
+    out[2] = _mm512_mask_mov_ps(_mm512_mask_mov_ps(_mm512_mask_mov_ps(q, is[0] | is[1], p), is[2], t), is[3] | is[4], v);
+}
+
+// The packed columns (MP_TexturePackColumns) of the running toning's column table (engine runs
+// hold the engine guard): the sixteen-lane rows read the table only with them.
+const u32* tonePackedOfRun = nullptr;
+
+// What toneBlocks16 reads for every block of a run.
+struct ToneLanes {
+    const Params* p;
+    const MP_FilterJobContext* c;
+    MP_TextureColumns cols;
+    const u32* packed;  // tonePackedOfRun
+    const u16* line;    // biased (MP_TextureLineBias)
+    __m512 v;
+    bool flat;
+};
+
+// N blocks of sixteen pixels from x of row `in` / `out`, lane by lane in toneRow's float order
+// (the clamped texture read, MP_TextureToHSV, the shifts, MP_TextureFromHSV, the rescaling and
+// the pulls); a pixel under a zero curve keeps its samples. Each step is taken for all N blocks
+// before the next, so the blocks' chains overlap. Whole: the curve is 1 everywhere, where 1 x the
+// toned value plus 0 x the sample is the toned value (also -0 and NaN clamp the same), so the
+// curve's mix is left out.
+template <int N, bool Whole>
+MP_SAMPLER_AVX512 inline void toneBlocks16(const ToneLanes& e, const u16* in, u16* out, int x) {
+    const Params* p = e.p;
+    const MP_FilterJobContext& c = *e.c;
+    const int W = (int)c.width, tw = c.i[0], th = c.i[1];
     const float I = c.f[0], k = c.f[5];
-    const __m512 lanes = _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f), scale = _mm512_set1_ps(MP_SAMPLE_SCALE);
     const __m512 inv = _mm512_set1_ps(mp_sampler_detail::kInv65535), full = _mm512_set1_ps(65535.0f);
     const __m512 deg = _mm512_set1_ps(360.0f), milli = _mm512_set1_ps(0.001f);
     const __m512 vI = _mm512_set1_ps(I), keepI = _mm512_set1_ps(1.0f - I);
-    const MP_TextureColumns cols = MP_TextureColumnsOfRun;
-    // Under a flat masking curve every pixel has the curve's one value.
-    const bool flat = c.i[2] != 0;
-    const __m512 flatW = _mm512_set1_ps(MP_CurveLUT[0]);
+    __m512i px[N][3];
+    __m512 s[N][3], L[N], w[N];
+    __mmask16 toned[N];
+    __mmask16 any = 0;
+    for (int b = 0; b < N; ++b) {
+        MP_LoadRGB48x16(in + (size_t)(x + 16 * b) * 3, px[b]);
+        for (int i = 0; i < 3; ++i) s[b][i] = _mm512_mul_ps(_mm512_cvtepi32_ps(px[b][i]), scale);
+        L[b] = toneLuminance16(p, s[b]);
+        w[b] = _mm512_set1_ps(MP_CurveLUT[0]);
+        if (!e.flat) {
+            const __m512i li =
+                _mm512_and_si512(_mm512_cvttps_epi32(_mm512_mul_ps(L[b], full)), _mm512_set1_epi32(0xFFFF));
+            w[b] = _mm512_i32gather_ps(li, MP_CurveLUT, 4);
+        }
+        toned[b] = _mm512_cmp_ps_mask(w[b], zero, _CMP_GT_OQ);
+        any |= toned[b];
+    }
+    if (!Whole && !any) {
+        for (int b = 0; b < N; ++b) MP_StoreRGB48x16(out + (size_t)(x + 16 * b) * 3, px[b][0], px[b][1], px[b][2]);
+        return;
+    }
+    __m512 t[N][3];
+    for (int b = 0; b < N; ++b) {
+        __m512i tx[3];
+        if (e.cols.i0) {
+            // Each channel's two entries from one permute of the pixel's packed pair (or gathered
+            // where the group has no window), blended by one multiply-add.
+            const int xb = x + 16 * b, base = e.cols.window[xb >> 4];
+            const __m512i kk = _mm512_loadu_si512(e.packed + xb), wp = _mm512_loadu_si512(e.packed + W + xb);
+            if (base >= 0) {
+                const __m512i lo = _mm512_loadu_si512(e.line + base), hi = _mm512_loadu_si512(e.line + base + 32);
+                for (int j = 0; j < 3; ++j)
+                    tx[j] = MP_TextureBlendBiased16(
+                        _mm512_permutex2var_epi16(lo, _mm512_add_epi16(kk, _mm512_set1_epi16((short)j)), hi), wp);
+            } else {
+                const __m512i low = _mm512_set1_epi32(0xFFFF);
+                const __m512i i0 = _mm512_and_si512(kk, low), i1 = _mm512_srli_epi32(kk, 16);
+                for (int j = 0; j < 3; ++j) {
+                    const __m512i dj = _mm512_set1_epi32(j);
+                    const __m512i a0 = _mm512_and_si512(_mm512_i32gather_epi32(_mm512_add_epi32(i0, dj), e.line, 2), low);
+                    const __m512i a1 = _mm512_i32gather_epi32(_mm512_add_epi32(i1, dj), e.line, 2);
+                    tx[j] = MP_TextureBlendBiased16(_mm512_or_si512(a0, _mm512_slli_epi32(a1, 16)), wp);
+                }
+            }
+        } else {
+            const __m512 lanes = _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+            const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)(x + 16 * b)), lanes);
+            const __m512 u = _mm512_mul_ps(
+                _mm512_add_ps(_mm512_mul_ps(_mm512_div_ps(fx, _mm512_set1_ps((float)W)), _mm512_set1_ps(k)),
+                              _mm512_set1_ps(0.5f * (1.0f - k))),
+                _mm512_set1_ps((float)tw));
+            MP_SampleBilinearRGB16Clamp16(u, e.v, tw, th, c.aux, tx);
+        }
+        for (int i = 0; i < 3; ++i) t[b][i] = _mm512_mul_ps(_mm512_cvtepi32_ps(tx[i]), inv);
+    }
+    __m512 h[N], sat[N], val[N];
+    for (int b = 0; b < N; ++b) MP_TextureToHSV16(t[b][0], t[b][1], t[b][2], &h[b], &sat[b], &val[b]);
+    for (int b = 0; b < N; ++b) {
+        // The clamps and shifts.
+        // max(a, b) is a > b ? a : b and min(a, b) a < b ? a : b, also for NaN and zeros of
+        // either sign: the clamp to 0..1 (NaN to 0) and the one to 0.001..1 (NaN kept).
+        val[b] = _mm512_min_ps(_mm512_max_ps(val[b], zero), one);
+        sat[b] = _mm512_add_ps(sat[b], _mm512_set1_ps(c.f[2]));
+        sat[b] = _mm512_min_ps(one, _mm512_max_ps(milli, sat[b]));
+        h[b] = _mm512_add_ps(h[b], _mm512_set1_ps(c.f[1]));
+        const __mmask16 neg = _mm512_cmp_ps_mask(h[b], zero, _CMP_LT_OQ);
+        const __mmask16 over = ~neg & _mm512_cmp_ps_mask(h[b], deg, _CMP_GE_OQ);
+        h[b] = _mm512_mask_add_ps(h[b], neg, h[b], deg);
+        h[b] = _mm512_mask_sub_ps(h[b], over, h[b], deg);
+    }
+    for (int b = 0; b < N; ++b) {
+        toneFromHSV16(h[b], sat[b], val[b], t[b]);
+        for (__m512& e3 : t[b]) e3 = _mm512_mul_ps(e3, L[b]);
+    }
+    __m512 m[N][3], L2[N];
+    for (int b = 0; b < N; ++b) {
+        const __m512 Lt = toneLuminance16(p, t[b]);
+        const __m512 q = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(Lt, zero, _CMP_LE_OQ),
+                                              _mm512_div_ps(_mm512_mul_ps(vI, L[b]), Lt), vI);
+        for (int i = 0; i < 3; ++i) m[b][i] = _mm512_add_ps(_mm512_mul_ps(keepI, s[b][i]), _mm512_mul_ps(q, t[b][i]));
+        L2[b] = _mm512_add_ps(toneLuminance16(p, m[b]), milli);
+    }
+    for (int b = 0; b < N; ++b) {
+        const __m512 a = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(L2[b], _mm512_set1_ps(0.5f), _CMP_LT_OQ),
+                                              _mm512_set1_ps(c.f[4]), _mm512_set1_ps(c.f[3]));
+        const __m512 fs = _mm512_div_ps(
+            _mm512_mul_ps(
+                _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(one, a), L2[b]), _mm512_mul_ps(_mm512_set1_ps(0.5f), a)),
+                _mm512_set1_ps(0.999f)),
+            L2[b]);
+        const __m512 keepW = _mm512_sub_ps(one, w[b]);
+        __m512i o[3];
+        for (int i = 0; i < 3; ++i) {
+            __m512 oi = _mm512_mul_ps(_mm512_add_ps(m[b][i], milli), fs);
+            if (!Whole) oi = _mm512_add_ps(_mm512_mul_ps(w[b], oi), _mm512_mul_ps(keepW, s[b][i]));
+            oi = _mm512_min_ps(_mm512_max_ps(oi, zero), one);
+            o[i] = _mm512_cvttps_epi32(_mm512_mul_ps(oi, full));
+            if (!Whole) o[i] = _mm512_mask_blend_epi32(toned[b], px[b][i], o[i]);
+        }
+        MP_StoreRGB48x16(out + (size_t)(x + 16 * b) * 3, o[0], o[1], o[2]);
+    }
+}
+
+// The plain rows, four blocks of sixteen pixels a step (toneBlocks16), then two, then one; the
+// last W mod 16 pixels of a row go the scalar way.
+template <bool Whole>
+MP_SAMPLER_AVX512 void toneRowsOf16(const MP_FilterJobContext& c, int y0, int y1) {
+    const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
+    const float k = c.f[5];
     u16 line[3 * MP_TextureLineTexels + MP_TextureLinePad];
+    ToneLanes e;
+    e.p = c.params;
+    e.c = &c;
+    e.cols = MP_TextureColumnsOfRun;
+    e.packed = tonePackedOfRun;
+    e.line = line;
+    // Under a flat masking curve every pixel has the curve's one value.
+    e.flat = c.i[2] != 0;
     for (int y = y0; y < y1; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
         const float vs = ((float)y / (float)H * k + 0.5f * (1.0f - k)) * (float)th;
-        const __m512 v = _mm512_set1_ps(vs);
-        if (cols.i0) {
+        e.v = _mm512_set1_ps(vs);
+        if (e.cols.i0) {
             // The row's blend of its two texture rows (the sampler's first step) over the texel
             // columns the row reads.
             int ty0, ty1, tfy;
             mp_sampler_detail::clampPair(vs, th, &ty0, &ty1, &tfy);
-            const u16* r0 = c.aux + ((size_t)ty0 * tw + cols.lo) * 3;
-            const u16* r1 = c.aux + ((size_t)ty1 * tw + cols.lo) * 3;
-            const int n = (cols.hi - cols.lo + 1) * 3;
-            for (int e = 0; e < n; ++e) line[e] = (u16)((r0[e] * (16384 - tfy) + r1[e] * tfy) >> 14);
-            std::fill_n(line + n, MP_TextureLinePad, (u16)0);
+            const u16* r0 = c.aux + ((size_t)ty0 * tw + e.cols.lo) * 3;
+            const u16* r1 = c.aux + ((size_t)ty1 * tw + e.cols.lo) * 3;
+            const int n = (e.cols.hi - e.cols.lo + 1) * 3;
+            for (int j = 0; j < n; ++j)
+                line[j] = (u16)(((r0[j] * (16384 - tfy) + r1[j] * tfy) >> 14) ^ MP_TextureLineBias);
+            std::fill_n(line + n, MP_TextureLinePad, MP_TextureLineBias);
         }
         int x = 0;
-        for (; x + 16 <= W; x += 16) {
-            __m512i px[3], tx[3];
-            MP_LoadRGB48x16(in + (size_t)x * 3, px);
-            __m512 s[3], t[3];
-            for (int i = 0; i < 3; ++i) s[i] = _mm512_mul_ps(_mm512_cvtepi32_ps(px[i]), scale);
-            const __m512 L = toneLuminance16(p, s);
-            __m512 w = flatW;
-            if (!flat) {
-                const __m512i li = _mm512_and_si512(_mm512_cvttps_epi32(_mm512_mul_ps(L, full)), _mm512_set1_epi32(0xFFFF));
-                w = _mm512_i32gather_ps(li, MP_CurveLUT, 4);
-            }
-            const __mmask16 toned = _mm512_cmp_ps_mask(w, zero, _CMP_GT_OQ);
-            if (!toned) {
-                MP_StoreRGB48x16(out + (size_t)x * 3, px[0], px[1], px[2]);
-                continue;
-            }
-            if (cols.i0) {
-                MP_TextureColumns16<3>(line, cols, x, tx);
-            } else {
-                const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
-                const __m512 u = _mm512_mul_ps(
-                    _mm512_add_ps(_mm512_mul_ps(_mm512_div_ps(fx, _mm512_set1_ps((float)W)), _mm512_set1_ps(k)),
-                                  _mm512_set1_ps(0.5f * (1.0f - k))),
-                    _mm512_set1_ps((float)tw));
-                MP_SampleBilinearRGB16Clamp16(u, v, tw, th, c.aux, tx);
-            }
-            for (int i = 0; i < 3; ++i) t[i] = _mm512_mul_ps(_mm512_cvtepi32_ps(tx[i]), inv);
-            __m512 h, sat, val;
-            MP_TextureToHSV16(t[0], t[1], t[2], &h, &sat, &val);
-            // The clamps and shifts.
-            val = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(val, zero, _CMP_GT_OQ),
-                                      _mm512_mask_blend_ps(_mm512_cmp_ps_mask(val, one, _CMP_LT_OQ), one, val));
-            sat = _mm512_add_ps(sat, _mm512_set1_ps(c.f[2]));
-            sat = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(milli, sat, _CMP_GT_OQ),
-                                       _mm512_mask_blend_ps(_mm512_cmp_ps_mask(sat, one, _CMP_GT_OQ), sat, one), milli);
-            h = _mm512_add_ps(h, _mm512_set1_ps(c.f[1]));
-            const __mmask16 neg = _mm512_cmp_ps_mask(h, zero, _CMP_LT_OQ);
-            const __mmask16 over = ~neg & _mm512_cmp_ps_mask(h, deg, _CMP_GE_OQ);
-            h = _mm512_mask_add_ps(h, neg, h, deg);
-            h = _mm512_mask_sub_ps(h, over, h, deg);
-            MP_TextureFromHSV16(h, sat, val, t);
-            for (__m512& e : t) e = _mm512_mul_ps(e, L);
-            const __m512 Lt = toneLuminance16(p, t);
-            const __m512 q = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(Lt, zero, _CMP_LE_OQ),
-                                                  _mm512_div_ps(_mm512_mul_ps(vI, L), Lt), vI);
-            __m512 m[3];
-            for (int i = 0; i < 3; ++i) m[i] = _mm512_add_ps(_mm512_mul_ps(keepI, s[i]), _mm512_mul_ps(q, t[i]));
-            const __m512 L2 = _mm512_add_ps(toneLuminance16(p, m), milli);
-            const __m512 a = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(L2, _mm512_set1_ps(0.5f), _CMP_LT_OQ),
-                                                  _mm512_set1_ps(c.f[4]), _mm512_set1_ps(c.f[3]));
-            const __m512 fs = _mm512_div_ps(
-                _mm512_mul_ps(_mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(one, a), L2), _mm512_mul_ps(_mm512_set1_ps(0.5f), a)),
-                              _mm512_set1_ps(0.999f)),
-                L2);
-            const __m512 keepW = _mm512_sub_ps(one, w);
-            __m512i o[3];
-            for (int i = 0; i < 3; ++i) {
-                __m512 oi = _mm512_add_ps(_mm512_mul_ps(w, _mm512_mul_ps(_mm512_add_ps(m[i], milli), fs)),
-                                          _mm512_mul_ps(keepW, s[i]));
-                oi = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(oi, zero, _CMP_GT_OQ),
-                                         _mm512_mask_blend_ps(_mm512_cmp_ps_mask(oi, one, _CMP_LT_OQ), one, oi));
-                o[i] = _mm512_mask_blend_epi32(toned, px[i], _mm512_cvttps_epi32(_mm512_mul_ps(oi, full)));
-            }
-            MP_StoreRGB48x16(out + (size_t)x * 3, o[0], o[1], o[2]);
-        }
+        for (; x + 64 <= W; x += 64) toneBlocks16<4, Whole>(e, in, out, x);
+        for (; x + 32 <= W; x += 32) toneBlocks16<2, Whole>(e, in, out, x);
+        if (x + 16 <= W) toneBlocks16<1, Whole>(e, in, out, x), x += 16;
         if (x < W) toneRow<false>(c, y, x);
     }
+}
+MP_SAMPLER_AVX512 void toneRows16(const MP_FilterJobContext& c, int y0, int y1) {
+    // Under a flat masking curve every pixel has the curve's one value.
+    if (c.i[2] != 0 && MP_CurveLUT[0] == 1.0f) toneRowsOf16<true>(c, y0, y1);
+    else toneRowsOf16<false>(c, y0, y1);
 }
 #pragma GCC diagnostic pop
 
@@ -261,16 +355,24 @@ int MP_calcPixelStructureTone(int width, int height, u16* src, u16* dst, int, in
         const bool full = MP_FrameNeedsFullMix(params, c.blendMode, c.opacity);
         // The sixteen-lane rows read the texture from a line per row through a column table (the
         // column depends on x only); a line wider than the rows keep reads by gathers instead.
+        // Without the packed columns (or memory for them) the rows read by gathers instead.
         std::unique_ptr<i32[]> columns;
+        std::unique_ptr<u32[]> packed;
         MP_TextureColumnsOfRun = MP_TextureColumns{};
-        if (!full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512)
+        tonePackedOfRun = nullptr;
+        if (!full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
             columns.reset(new (std::nothrow) i32[MP_TextureColumnEntries(width)]);
-        if (columns) {
+            packed.reset(new (std::nothrow) u32[2 * (size_t)width]);
+        }
+        if (columns && packed) {
             const float k = c.f[5];
             const MP_TextureColumns cols = MP_TextureColumnTable(width, tw, 3, columns.get(), [&](int x) {
                 return ((float)x / (float)width * k + 0.5f * (1.0f - k)) * (float)tw;
             });
-            if (cols.hi - cols.lo + 1 <= MP_TextureLineTexels) MP_TextureColumnsOfRun = cols;
+            if (cols.hi - cols.lo + 1 <= MP_TextureLineTexels && MP_TexturePackColumns(cols, width, packed.get())) {
+                MP_TextureColumnsOfRun = cols;
+                tonePackedOfRun = packed.get();
+            }
         }
         const MP_TaskFunc worker = full ? toneWorker<true> : MP_FrameWideRowWorker<toneWorker<false>, toneRows16>;
         if (direct) {

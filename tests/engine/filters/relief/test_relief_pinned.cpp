@@ -168,9 +168,13 @@ const ReliefPinCase kReliefPinCases[] = {
     {"ClothBlocks", MP_calcPixelStructureCloth, [](Params* p) { reliefPinSliders(p, 0.0f, 0.4f, 0.6f, 0.3f); }, 48,
      19},
     {"ToneBlocks", MP_calcPixelStructureTone, [](Params* p) { reliefPinTone(p, 0.7f, 0.3f, 0.6f, 0.4f); }, 32, 17},
+    // A picture narrower than the texture: sixteen pixels span more texels than one window.
+    {"ToneNarrow", MP_calcPixelStructureTone, [](Params* p) { reliefPinTone(p, 0.8f, 0.0f, 0.7f, 0.6f); }, 17, 15},
     // A flat masking curve (one value for every pixel).
     {"ToneFlatCurve", MP_calcPixelStructureTone,
      [](Params* p) { reliefPinTone(p, 0.6f, 0.2f, 0.3f, 0.7f), FlatCurve(p, 7, 0.8f); }, 45, 19},
+    {"ToneWholeCurve", MP_calcPixelStructureTone,
+     [](Params* p) { reliefPinTone(p, 0.7f, 0.6f, 0.2f, 0.9f), FlatCurve(p, 7, 1.0f); }, 83, 21},
     {"LightFlatCurve", MP_calcPixelStructureLight,
      [](Params* p) { reliefPinLight(p, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f), FlatCurve(p, 5, 0.8f); }, 131, 37},
     {"LightFlatCurveShifted", MP_calcPixelStructureLight,
@@ -208,7 +212,9 @@ const uint64_t kReliefPinHashes[][2] = {
     {0x1d0a79b0542a4164ull, 0x1d0a79b0542a4164ull},  // MicroNarrow
     {0x659845d9bd44b853ull, 0x659845d9bd44b853ull},  // ClothBlocks
     {0x91ed35cd2442e811ull, 0x91ed35cd2442e811ull},  // ToneBlocks
+    {0x879df58fe85c500cull, 0x879df58fe85c500cull},  // ToneNarrow
     {0xd6c092d0dded9cd3ull, 0xd6c092d0dded9cd3ull},  // ToneFlatCurve
+    {0xc91d814d442b56d0ull, 0xc91d814d442b56d0ull},  // ToneWholeCurve
     {0x2388f9197545d98dull, 0x2388f9197545d98dull},  // LightFlatCurve
     {0x29b9788674aa4670ull, 0x29b9788674aa4670ull},  // LightFlatCurveShifted
 };
