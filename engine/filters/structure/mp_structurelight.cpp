@@ -288,8 +288,10 @@ MP_SAMPLER_AVX512 void lightRows16(const MP_FilterJobContext& c, int y0, int y1)
         for (; x + 16 <= W && wide; x += 16) wide = block(x);
         if (!wide || x == W) continue;
         // The last W mod 16 pixels as the last sixteen of the row: the output is a buffer of its
-        // own, so the pixels written twice get the same samples (and the same extremes).
-        if (W >= 16) block(W - 16);
+        // own, so the pixels written twice get the same samples (and the same extremes). The
+        // column table's windows hold 16-column groups from multiples of 16, so with the line
+        // the rest goes the plain way.
+        if (W >= 16 && !lines) block(W - 16);
         else lightRow<false>(c, y, x, lum);
     }
     lum.mn = std::min(lum.mn, (long long)_mm512_reduce_min_epi32(lumLo));
