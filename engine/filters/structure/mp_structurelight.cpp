@@ -162,7 +162,8 @@ MP_SAMPLER_AVX512 void lightLine16(const u16* r0, const u16* r1, int fy, const M
 struct LightPacked {
     std::unique_ptr<u32[]> data;
     size_t capacity = 0;
-    const u32* pairs = nullptr;    // null: the wide rows read through the sampler
+    const u32* pairs = nullptr;    // null: the wide rows read through the sampler; channel j's
+                                   // pairs (both offsets plus j) from pairs + j x width
     const u32* weights = nullptr;
 };
 LightPacked g_packed;
@@ -177,21 +178,20 @@ MP_SAMPLER_AVX512 inline __m512 lightColumnSample(__m512i ab, __m512i wp, __m512
 
 // The texture samples of sixteen pixels from column x (a multiple of 16).
 MP_SAMPLER_AVX512 inline void lightColumns16(const u16* line, const MP_TextureColumns& t, const u32* pairs,
-                                             const u32* weights, int x, __m512 inv, __m512 smp[3]) {
-    const __m512i pr = _mm512_loadu_si512(pairs + x), wp = _mm512_loadu_si512(weights + x);
+                                             const u32* weights, int W, int x, __m512 inv, __m512 smp[3]) {
+    const __m512i wp = _mm512_loadu_si512(weights + x);
     const int base = t.window[x >> 4];
     if (base >= 0) {
         const __m512i lo = _mm512_loadu_si512(line + base), hi = _mm512_loadu_si512(line + base + 32);
         for (int j = 0; j < 3; ++j)
             smp[j] = lightColumnSample(
-                _mm512_permutex2var_epi16(lo, _mm512_add_epi16(pr, _mm512_set1_epi16((short)j)), hi), wp, inv);
+                _mm512_permutex2var_epi16(lo, _mm512_loadu_si512(pairs + (size_t)j * W + x), hi), wp, inv);
         return;
     }
-    const __m512i i0 = _mm512_and_si512(pr, _mm512_set1_epi32(0xFFFF)), i1 = _mm512_srli_epi32(pr, 16);
     for (int j = 0; j < 3; ++j) {
-        const __m512i dj = _mm512_set1_epi32(j);
-        const __m512i a = _mm512_i32gather_epi32(_mm512_add_epi32(i0, dj), line, 2);
-        const __m512i b = _mm512_i32gather_epi32(_mm512_add_epi32(i1, dj), line, 2);
+        const __m512i pr = _mm512_loadu_si512(pairs + (size_t)j * W + x);
+        const __m512i a = _mm512_i32gather_epi32(_mm512_and_si512(pr, _mm512_set1_epi32(0xFFFF)), line, 2);
+        const __m512i b = _mm512_i32gather_epi32(_mm512_srli_epi32(pr, 16), line, 2);
         smp[j] = lightColumnSample(_mm512_mask_blend_epi16(0xAAAAAAAAu, a, _mm512_slli_epi32(b, 16)), wp, inv);
     }
 }
@@ -218,8 +218,9 @@ struct LightLanes {
 
 // Sixteen pixels' light in lightRow's float order: the source samples s, the texture samples
 // smp, the masking curve's weight w; the lit samples (0..65535) in o. Returns the lanes whose
-// sector fell outside 0..6 (then o is not to be used).
-template <bool Curve, bool Bright, bool WholeCurve>
+// sector fell outside 0..6 (then o is not to be used). Unshifted: no hue or saturation shift,
+// whose additions of 0 leave hue and saturation as they are (neither is -0 or below 0).
+template <bool Curve, bool Bright, bool WholeCurve, bool Unshifted>
 MP_SAMPLER_AVX512 __attribute__((always_inline)) inline __mmask16 lightLanes16(const LightLanes& k, const __m512 s[3],
                                                                               const __m512 smp[3], __m512 w,
                                                                               __m512i o[3]) {
@@ -240,34 +241,37 @@ MP_SAMPLER_AVX512 __attribute__((always_inline)) inline __mmask16 lightLanes16(c
     __m512 sat = _mm512_div_ps(chroma, _mm512_add_ps(r, k.tiny));
     const __m512 val = r;
     // Within 0.001 .. 1 (sat is never NaN: the chroma is at most r).
-    sat = _mm512_min_ps(_mm512_max_ps(_mm512_add_ps(sat, k.sigma), k.minSat), k.one);
-    hue = _mm512_add_ps(hue, k.shift);
-    const __mmask16 neg = _mm512_cmp_ps_mask(hue, k.zero, _CMP_LT_OQ);
-    const __mmask16 over = _mm512_mask_cmp_ps_mask(~neg, hue, k.deg, _CMP_GE_OQ);
-    hue = _mm512_mask_add_ps(hue, neg, hue, k.deg);
-    hue = _mm512_mask_sub_ps(hue, over, hue, k.deg);
+    sat = _mm512_min_ps(_mm512_max_ps(Unshifted ? sat : _mm512_add_ps(sat, k.sigma), k.minSat), k.one);
+    if (Unshifted) {
+        hue = _mm512_mask_sub_ps(hue, _mm512_cmp_ps_mask(hue, k.deg, _CMP_GE_OQ), hue, k.deg);
+    } else {
+        hue = _mm512_add_ps(hue, k.shift);
+        const __mmask16 neg = _mm512_cmp_ps_mask(hue, k.zero, _CMP_LT_OQ);
+        const __mmask16 over = _mm512_mask_cmp_ps_mask(~neg, hue, k.deg, _CMP_GE_OQ);
+        hue = _mm512_mask_add_ps(hue, neg, hue, k.deg);
+        hue = _mm512_mask_sub_ps(hue, over, hue, k.deg);
+    }
     // MP_HSVToRGB with a saturation of at least 0.001.
     const __m512 sixH = _mm512_mul_ps(k.six, _mm512_div_ps(hue, k.deg));
     const __m512 fl = _mm512_roundscale_ps(sixH, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-    __m512i sector = _mm512_cvttps_epi32(fl);
+    const __m512i sector = _mm512_cvttps_epi32(fl);
     // Below 0 (or NaN, whose conversion is the lowest integer) reads as a large unsigned number.
-    const __m512i sixI = _mm512_set1_epi32(6);
-    const __mmask16 bad = _mm512_cmpgt_epu32_mask(sector, sixI);
-    sector = _mm512_mask_sub_epi32(sector, _mm512_cmpeq_epi32_mask(sector, sixI), sector, sixI);
-    // The sector is whole and within 0..6, so fl is its float.
+    const __mmask16 bad = _mm512_cmpgt_epu32_mask(sector, _mm512_set1_epi32(6));
+    // The sector is whole and within 0..6, so fl is its float. Sector 6 is sector 0.
     const __m512 f = _mm512_sub_ps(sixH, fl);
+    // The sectors as bits: a lane's sector is in a set when its bit is in the set's mask.
+    const __m512i bit = _mm512_sllv_epi32(_mm512_set1_epi32(1), sector);
+    const auto in = [&](int set) MP_SAMPLER_AVX512 { return _mm512_test_epi32_mask(bit, _mm512_set1_epi32(set)); };
     const __m512 pp = _mm512_mul_ps(val, _mm512_sub_ps(k.one, sat));
-    const __m512 qq = _mm512_mul_ps(val, _mm512_sub_ps(k.one, _mm512_mul_ps(sat, f)));
-    const __m512 tt = _mm512_mul_ps(val, _mm512_sub_ps(k.one, _mm512_mul_ps(sat, _mm512_sub_ps(k.one, f))));
-    const __mmask16 s0 = _mm512_cmpeq_epi32_mask(sector, _mm512_setzero_si512());
-    const __mmask16 s1 = _mm512_cmpeq_epi32_mask(sector, _mm512_set1_epi32(1));
-    const __mmask16 s2 = _mm512_cmpeq_epi32_mask(sector, _mm512_set1_epi32(2));
-    const __mmask16 s3 = _mm512_cmpeq_epi32_mask(sector, _mm512_set1_epi32(3));
-    const __mmask16 s4 = _mm512_cmpeq_epi32_mask(sector, _mm512_set1_epi32(4));
+    // An odd sector takes q = v (1 - s f), an even one t = v (1 - s (1 - f)): x is the one it takes.
+    const __m512 fx = _mm512_mask_blend_ps(in(0x2A), _mm512_sub_ps(k.one, f), f);
+    const __m512 x = _mm512_mul_ps(val, _mm512_sub_ps(k.one, _mm512_mul_ps(sat, fx)));
     __m512 t[3];
-    t[0] = _mm512_mask_blend_ps(s1, _mm512_mask_blend_ps(s2 | s3, _mm512_mask_blend_ps(s4, val, tt), pp), qq);
-    t[1] = _mm512_mask_blend_ps(s0, _mm512_mask_blend_ps(s1 | s2, _mm512_mask_blend_ps(s3, pp, qq), val), tt);
-    t[2] = _mm512_mask_blend_ps(s0 | s1, _mm512_mask_blend_ps(s2, _mm512_mask_blend_ps(s3 | s4, qq, val), tt), pp);
+    // Red: v in 0 and 5, x in 1 and 4, p in 2 and 3; green: x in 0 and 3, v in 1 and 2, p in 4
+    // and 5; blue: p in 0 and 1, x in 2 and 5, v in 3 and 4.
+    t[0] = _mm512_mask_blend_ps(in(0x12), _mm512_mask_blend_ps(in(0x0C), val, pp), x);
+    t[1] = _mm512_mask_blend_ps(in(0x49), _mm512_mask_blend_ps(in(0x06), pp, val), x);
+    t[2] = _mm512_mask_blend_ps(in(0x24), _mm512_mask_blend_ps(in(0x18), pp, val), x);
     if (Bright) {
         // Bright parts of the texture keep their own colour.
         const __m512 m = _mm512_mul_ps(_mm512_add_ps(_mm512_add_ps(smp[0], smp[1]), smp[2]), _mm512_set1_ps(0.33333f));
@@ -293,7 +297,7 @@ MP_SAMPLER_AVX512 __attribute__((always_inline)) inline __mmask16 lightLanes16(c
 // sector outside 0..6 go the scalar way, as do rows narrower than 16 pixels. The texture is read
 // through the row's blended line and the run's packed columns where the line fits
 // (MP_TextureLineTexels), else with the 16-lane sampler.
-template <bool Curve, bool Bright, bool WholeCurve>
+template <bool Curve, bool Bright, bool WholeCurve, bool Unshifted>
 MP_SAMPLER_AVX512 void lightRowsOf(const MP_FilterJobContext& c, int y0, int y1) {
     const MP_TextureColumns& columns = MP_TextureColumnsOfRun;
     const bool lines = g_packed.pairs && columns.i0 && columns.hi - columns.lo + 1 <= MP_TextureLineTexels;
@@ -354,7 +358,7 @@ MP_SAMPLER_AVX512 void lightRowsOf(const MP_FilterJobContext& c, int y0, int y1)
                     w[b] = _mm512_i32gather_ps(li, MP_CurveLUT, 4);
                 }
                 if (lines && aligned) {
-                    lightColumns16(line, columns, pairs, weights, x[b], k.inv, smp[b]);
+                    lightColumns16(line, columns, pairs, weights, W, x[b], k.inv, smp[b]);
                 } else if (lines) {
                     lightColumnsAt16(line, columns, weights, x[b], k.inv, smp[b]);
                 } else {
@@ -369,7 +373,7 @@ MP_SAMPLER_AVX512 void lightRowsOf(const MP_FilterJobContext& c, int y0, int y1)
             }
             __m512i o[B][3];
             __mmask16 bad = 0;
-            for (int b = 0; b < B; ++b) bad |= lightLanes16<Curve, Bright, WholeCurve>(k, s[b], smp[b], w[b], o[b]);
+            for (int b = 0; b < B; ++b) bad |= lightLanes16<Curve, Bright, WholeCurve, Unshifted>(k, s[b], smp[b], w[b], o[b]);
             if (bad) {
                 for (int b = 0; b < B; ++b) lightRow<false>(c, y, x[b], x[b] + 16, lum);
                 return;
@@ -405,13 +409,18 @@ MP_SAMPLER_AVX512 void lightRowsOf(const MP_FilterJobContext& c, int y0, int y1)
 }
 
 // The wide rows' form for the run: a masking curve read per pixel or flat (whole: every weight
-// 1), the bright parts' own colour with a positive saturation shift.
+// 1); the bright parts' own colour with a positive saturation shift; no shifts at all.
+template <bool Curve, bool WholeCurve>
+MP_SAMPLER_AVX512 void lightRowsShifted(const MP_FilterJobContext& c, int y0, int y1) {
+    if (c.f[1] == 0.0f && c.f[2] == 0.0f) lightRowsOf<Curve, false, WholeCurve, true>(c, y0, y1);
+    else if (c.f[2] > 0.0f) lightRowsOf<Curve, true, WholeCurve, false>(c, y0, y1);
+    else lightRowsOf<Curve, false, WholeCurve, false>(c, y0, y1);
+}
 MP_SAMPLER_AVX512 void lightRows16(const MP_FilterJobContext& c, int y0, int y1) {
-    const bool curve = !c.i[5], bright = c.f[2] > 0.0f;
-    const bool whole = !curve && MP_CurveLUT[0] == 1.0f;
-    if (curve) bright ? lightRowsOf<true, true, false>(c, y0, y1) : lightRowsOf<true, false, false>(c, y0, y1);
-    else if (whole) bright ? lightRowsOf<false, true, true>(c, y0, y1) : lightRowsOf<false, false, true>(c, y0, y1);
-    else bright ? lightRowsOf<false, true, false>(c, y0, y1) : lightRowsOf<false, false, false>(c, y0, y1);
+    const bool curve = !c.i[5];
+    if (curve) lightRowsShifted<true, false>(c, y0, y1);
+    else if (MP_CurveLUT[0] == 1.0f) lightRowsShifted<false, true>(c, y0, y1);
+    else lightRowsShifted<false, false>(c, y0, y1);
 }
 #pragma GCC diagnostic pop
 
@@ -478,15 +487,18 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
                      [width, u0, tw](int x) { return ((float)x * (0.5f / (float)width) + u0) * (float)tw; },
                      &MP_TextureColumnsOfRun);
             // Without the packed columns (no storage) the wide rows read through the sampler.
-            const size_t entries = 2 * (size_t)width;
+            const size_t entries = 4 * (size_t)width;
             if (MP_TextureColumnsOfRun.i0 && entries > g_packed.capacity) {
                 g_packed.data.reset(new (std::nothrow) u32[entries]);
                 g_packed.capacity = g_packed.data ? entries : 0;
             }
             if (MP_TextureColumnsOfRun.i0 && g_packed.data &&
-                MP_TexturePackColumns(MP_TextureColumnsOfRun, width, g_packed.data.get())) {
-                g_packed.pairs = g_packed.data.get();
-                g_packed.weights = g_packed.data.get() + width;
+                MP_TexturePackColumns(MP_TextureColumnsOfRun, width, g_packed.data.get() + 2 * (size_t)width)) {
+                u32* pairs = g_packed.data.get();
+                for (int x = 0; x < width; ++x)
+                    for (int j = 0; j < 3; ++j) pairs[(size_t)j * width + x] = pairs[2 * (size_t)width + x] + 0x10001u * (u32)j;
+                g_packed.pairs = pairs;
+                g_packed.weights = pairs + 3 * (size_t)width;
             }
         }
         // One pass of bands handed out as threads come free: the rows cost the same everywhere,

@@ -206,21 +206,26 @@ void LightPinTexture(int tw, int th) {
 struct LightPinCase {
     int w, h, tw, th;
     float intensity, hue, saturation;
-    bool curve, region;
+    int curve;  // masking curve: 0 flat at 1, 1 rising, 2 flat at 0.6
+    bool region;
     uint64_t hash;
 };
 
 const LightPinCase kLightPins[] = {
-    {203, 57, 512, 512, 0.5f, 0.5f, 0.5f, false, false, 0xfcd4a16f6c7b8df5ull},
-    {203, 57, 512, 512, 0.9f, 0.13f, 0.8f, false, false, 0x63d3d94e862f40a3ull},
-    {203, 57, 512, 512, 0.7f, 0.91f, 0.2f, true, false, 0xd3cd9d4a330fd126ull},
-    {61, 40, 64, 48, 1.0f, 0.7f, 1.0f, false, false, 0xcafeb09d3c2a678cull},
-    {701, 23, 64, 48, 0.8f, 0.45f, 0.6f, false, false, 0x90c24dbc440ffaffull},
-    {97, 75, 300, 200, 0.8f, 0.3f, 0.65f, true, true, 0x7a0d7f4a69441e0cull},
-    {37, 29, 900, 40, 0.6f, 0.05f, 0.9f, false, false, 0xc402c4107a7208a4ull},
-    {45, 19, 5000, 8, 0.6f, 0.95f, 0.35f, false, false, 0xcf77c3d7ad79e733ull},
-    {16, 5, 512, 512, 0.4f, 0.6f, 0.7f, false, false, 0xda54ded6387525d6ull},
-    {5, 7, 64, 48, 0.4f, 0.6f, 0.7f, true, false, 0xba1b96da93a7a14dull},
+    {203, 57, 512, 512, 0.5f, 0.5f, 0.5f, 0, false, 0xfcd4a16f6c7b8df5ull},
+    {203, 57, 512, 512, 0.9f, 0.13f, 0.8f, 0, false, 0x63d3d94e862f40a3ull},
+    {203, 57, 512, 512, 0.7f, 0.91f, 0.2f, 1, false, 0xd3cd9d4a330fd126ull},
+    {61, 40, 64, 48, 1.0f, 0.7f, 1.0f, 0, false, 0xcafeb09d3c2a678cull},
+    {701, 23, 64, 48, 0.8f, 0.45f, 0.6f, 0, false, 0x90c24dbc440ffaffull},
+    {97, 75, 300, 200, 0.8f, 0.3f, 0.65f, 1, true, 0x7a0d7f4a69441e0cull},
+    {37, 29, 900, 40, 0.6f, 0.05f, 0.9f, 0, false, 0xc402c4107a7208a4ull},
+    {45, 19, 5000, 8, 0.6f, 0.95f, 0.35f, 0, false, 0xcf77c3d7ad79e733ull},
+    {16, 5, 512, 512, 0.4f, 0.6f, 0.7f, 0, false, 0xda54ded6387525d6ull},
+    {5, 7, 64, 48, 0.4f, 0.6f, 0.7f, 1, false, 0xba1b96da93a7a14dull},
+    // Without shifts, under a flat curve below 1 and a rising one; a flat curve with shifts.
+    {131, 21, 512, 512, 0.7f, 0.5f, 0.5f, 2, false, 0xcd64ef4e7b637f85ull},
+    {131, 21, 64, 48, 0.7f, 0.5f, 0.5f, 1, false, 0x5f689a98fdc33c84ull},
+    {77, 13, 300, 200, 0.9f, 0.2f, 0.9f, 2, false, 0x13c1b585b5bb9ab5ull},
 };
 
 }  // namespace
@@ -231,7 +236,8 @@ TEST_F(StructureLight, PinnedAtEveryLevel) {
         Params p = LightParams(k.intensity, k.saturation);
         p.p[2][0] = k.hue;
         p.p[4][0] = 0.37f, p.p[4][1] = 0.58f;
-        if (k.curve) DiagonalCurve(&p, 5);
+        if (k.curve == 1) DiagonalCurve(&p, 5);
+        if (k.curve == 2) FlatCurve(&p, 5, 0.6f);
         if (k.region) {
             CentreRegion(&p, 7);
             p.p[6][1] = 70.0f;
