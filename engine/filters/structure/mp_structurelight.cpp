@@ -165,6 +165,7 @@ struct LightPacked {
     const u32* pairs = nullptr;    // null: the wide rows read through the sampler; channel j's
                                    // pairs (both offsets plus j) from pairs + j x width
     const u32* weights = nullptr;
+    bool windowed = false;         // every whole group of 16 columns has its window
 };
 LightPacked g_packed;
 
@@ -176,12 +177,14 @@ MP_SAMPLER_AVX512 inline __m512 lightColumnSample(__m512i ab, __m512i wp, __m512
     return _mm512_mul_ps(_mm512_cvtepi32_ps(v), inv);
 }
 
-// The texture samples of sixteen pixels from column x (a multiple of 16).
+// The texture samples of sixteen pixels from column x (a multiple of 16); Windowed: the group
+// has its window (the run's groups all have one).
+template <bool Windowed>
 MP_SAMPLER_AVX512 inline void lightColumns16(const u16* line, const MP_TextureColumns& t, const u32* pairs,
                                              const u32* weights, int W, int x, __m512 inv, __m512 smp[3]) {
     const __m512i wp = _mm512_loadu_si512(weights + x);
     const int base = t.window[x >> 4];
-    if (base >= 0) {
+    if (Windowed || base >= 0) {
         const __m512i lo = _mm512_loadu_si512(line + base), hi = _mm512_loadu_si512(line + base + 32);
         for (int j = 0; j < 3; ++j)
             smp[j] = lightColumnSample(
@@ -297,7 +300,7 @@ MP_SAMPLER_AVX512 __attribute__((always_inline)) inline __mmask16 lightLanes16(c
 // sector outside 0..6 go the scalar way, as do rows narrower than 16 pixels. The texture is read
 // through the row's blended line and the run's packed columns where the line fits
 // (MP_TextureLineTexels), else with the 16-lane sampler.
-template <bool Curve, bool Bright, bool WholeCurve, bool Unshifted>
+template <bool Curve, bool Bright, bool WholeCurve, bool Unshifted, bool Windowed>
 MP_SAMPLER_AVX512 void lightRowsOf(const MP_FilterJobContext& c, int y0, int y1) {
     const MP_TextureColumns& columns = MP_TextureColumnsOfRun;
     const bool lines = g_packed.pairs && columns.i0 && columns.hi - columns.lo + 1 <= MP_TextureLineTexels;
@@ -358,7 +361,7 @@ MP_SAMPLER_AVX512 void lightRowsOf(const MP_FilterJobContext& c, int y0, int y1)
                     w[b] = _mm512_i32gather_ps(li, MP_CurveLUT, 4);
                 }
                 if (lines && aligned) {
-                    lightColumns16(line, columns, pairs, weights, W, x[b], k.inv, smp[b]);
+                    lightColumns16<Windowed>(line, columns, pairs, weights, W, x[b], k.inv, smp[b]);
                 } else if (lines) {
                     lightColumnsAt16(line, columns, weights, x[b], k.inv, smp[b]);
                 } else {
@@ -410,17 +413,23 @@ MP_SAMPLER_AVX512 void lightRowsOf(const MP_FilterJobContext& c, int y0, int y1)
 
 // The wide rows' form for the run: a masking curve read per pixel or flat (whole: every weight
 // 1); the bright parts' own colour with a positive saturation shift; no shifts at all.
-template <bool Curve, bool WholeCurve>
+// Windowed: every whole group of 16 columns reads one window of the line (no gathers).
+template <bool Curve, bool WholeCurve, bool Windowed>
 MP_SAMPLER_AVX512 void lightRowsShifted(const MP_FilterJobContext& c, int y0, int y1) {
-    if (c.f[1] == 0.0f && c.f[2] == 0.0f) lightRowsOf<Curve, false, WholeCurve, true>(c, y0, y1);
-    else if (c.f[2] > 0.0f) lightRowsOf<Curve, true, WholeCurve, false>(c, y0, y1);
-    else lightRowsOf<Curve, false, WholeCurve, false>(c, y0, y1);
+    if (c.f[1] == 0.0f && c.f[2] == 0.0f) lightRowsOf<Curve, false, WholeCurve, true, Windowed>(c, y0, y1);
+    else if (c.f[2] > 0.0f) lightRowsOf<Curve, true, WholeCurve, false, Windowed>(c, y0, y1);
+    else lightRowsOf<Curve, false, WholeCurve, false, Windowed>(c, y0, y1);
+}
+template <bool Windowed>
+MP_SAMPLER_AVX512 void lightRowsWindowed(const MP_FilterJobContext& c, int y0, int y1) {
+    const bool curve = !c.i[5];
+    if (curve) lightRowsShifted<true, false, Windowed>(c, y0, y1);
+    else if (MP_CurveLUT[0] == 1.0f) lightRowsShifted<false, true, Windowed>(c, y0, y1);
+    else lightRowsShifted<false, false, Windowed>(c, y0, y1);
 }
 MP_SAMPLER_AVX512 void lightRows16(const MP_FilterJobContext& c, int y0, int y1) {
-    const bool curve = !c.i[5];
-    if (curve) lightRowsShifted<true, false>(c, y0, y1);
-    else if (MP_CurveLUT[0] == 1.0f) lightRowsShifted<false, true>(c, y0, y1);
-    else lightRowsShifted<false, false>(c, y0, y1);
+    if (g_packed.windowed) lightRowsWindowed<true>(c, y0, y1);
+    else lightRowsWindowed<false>(c, y0, y1);
 }
 #pragma GCC diagnostic pop
 
@@ -499,6 +508,8 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
                     for (int j = 0; j < 3; ++j) pairs[(size_t)j * width + x] = pairs[2 * (size_t)width + x] + 0x10001u * (u32)j;
                 g_packed.pairs = pairs;
                 g_packed.weights = pairs + 3 * (size_t)width;
+                g_packed.windowed = true;
+                for (int k = 0; k < width / 16; ++k) g_packed.windowed = g_packed.windowed && MP_TextureColumnsOfRun.window[k] >= 0;
             }
         }
         // One pass of bands handed out as threads come free: the rows cost the same everywhere,
@@ -508,6 +519,7 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
         rc = MP_FrameCompletePasses(worker, params, height, false, 4);
         MP_TextureColumnsOfRun = MP_TextureColumns{};
         g_packed.pairs = g_packed.weights = nullptr;
+        g_packed.windowed = false;
     }
     if (rc == MP_SUCCESS) {
         // Automatic black and white point over the result: blend mode and opacity in its slot 0,
