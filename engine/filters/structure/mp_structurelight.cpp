@@ -169,16 +169,17 @@ struct LightPacked {
 };
 LightPacked g_packed;
 
-// Channel j (0..2) of sixteen pixels from the biased line, the pixels' entries in the halves of
-// each lane: a and b through one permute of the group's 64-entry window, or gathered.
-// The column step: (a (16384 - w) + b w) >> 14 as MP_TextureBlendBiased16, then the sample in 0..1.
+// The column step of one channel of sixteen pixels, whose biased entries a and b lie in the
+// halves of each lane of ab: (a (16384 - w) + b w) >> 14 as MP_TextureBlendBiased16, then the
+// sample in 0..1.
 MP_SAMPLER_AVX512 inline __m512 lightColumnSample(__m512i ab, __m512i wp, __m512 inv) {
     const __m512i v = _mm512_add_epi32(_mm512_srai_epi32(_mm512_madd_epi16(ab, wp), 14), _mm512_set1_epi32(32768));
     return _mm512_mul_ps(_mm512_cvtepi32_ps(v), inv);
 }
 
-// The texture samples of sixteen pixels from column x (a multiple of 16); Windowed: the group
-// has its window (the run's groups all have one).
+// The texture samples of sixteen pixels from column x (a multiple of 16): each channel's two
+// entries picked into the halves of the lanes by one permute of the group's 64-entry window, or
+// gathered in a group without one. Windowed: the run's groups all have their window.
 template <bool Windowed>
 MP_SAMPLER_AVX512 inline void lightColumns16(const u16* line, const MP_TextureColumns& t, const u32* pairs,
                                              const u32* weights, int W, int x, __m512 inv, __m512 smp[3]) {
