@@ -183,7 +183,7 @@ TEST_F(StructureLight, WideRowsEqualThePlainOnes) {
 // recorded hash at every vector level, on 1 and 8 threads, in place and with two buffers.
 namespace {
 
-void LightPinTexture(int tw, int th) {
+void StructureLightPinTexture(int tw, int th) {
     MP_LoadTexture(110, tw, th, 6, 0);
     u16* t = static_cast<u16*>(MP_GetTexturePixels(110));
     uint32_t r = (uint32_t)tw * 7u + (uint32_t)th;
@@ -203,7 +203,7 @@ void LightPinTexture(int tw, int th) {
         }
 }
 
-struct LightPinCase {
+struct StructureLightPinCase {
     int w, h, tw, th;
     float intensity, hue, saturation;
     int curve;  // masking curve: 0 flat at 1, 1 rising, 2 flat at 0.6
@@ -211,7 +211,7 @@ struct LightPinCase {
     uint64_t hash;
 };
 
-const LightPinCase kLightPins[] = {
+const StructureLightPinCase kStructureLightPins[] = {
     {203, 57, 512, 512, 0.5f, 0.5f, 0.5f, 0, false, 0xfcd4a16f6c7b8df5ull},
     {203, 57, 512, 512, 0.9f, 0.13f, 0.8f, 0, false, 0x63d3d94e862f40a3ull},
     {203, 57, 512, 512, 0.7f, 0.91f, 0.2f, 1, false, 0xd3cd9d4a330fd126ull},
@@ -231,7 +231,7 @@ const LightPinCase kLightPins[] = {
 }  // namespace
 
 TEST_F(StructureLight, PinnedAtEveryLevel) {
-    for (const LightPinCase& k : kLightPins) {
+    for (const StructureLightPinCase& k : kStructureLightPins) {
         const std::vector<u16> src = PinGradientPicture(k.w, k.h, 17u + (uint32_t)k.w);
         Params p = LightParams(k.intensity, k.saturation);
         p.p[2][0] = k.hue;
@@ -246,7 +246,7 @@ TEST_F(StructureLight, PinnedAtEveryLevel) {
             MP_SimdLevelLimit = level;
             for (int threads : TestThreadCounts({1, 8})) {
                 StartEngine(threads);
-                LightPinTexture(k.tw, k.th);
+                StructureLightPinTexture(k.tw, k.th);
                 const uint64_t h = PinSampleHash(RunDriver(MP_calcPixelStructureLight, k.w, k.h, src, p));
                 EXPECT_EQ(h, k.hash) << k.w << "x" << k.h << " level " << (int)level << ", " << threads;
                 EXPECT_EQ(PinSampleHash(RunDriverInPlace(MP_calcPixelStructureLight, k.w, k.h, src, p)), k.hash)
