@@ -55,9 +55,9 @@ struct LumExtremes {
 // Context: table the texture (i[0] x i[1], RGB48), f[0] intensity I, f[1] hue shift in degrees,
 // f[2] saturation shift, f[3] posX, f[4] posY; i[2..4] the luminance weights of the extremes,
 // i[5] 1 when the masking curve is flat.
-// Pixels x0 .. W-1 of row y.
+// Pixels x0 .. x1 - 1 of row y.
 template <bool Full>
-void lightRow(const MP_FilterJobContext& c, int y, int x0, LumExtremes& lum) {
+void lightRow(const MP_FilterJobContext& c, int y, int x0, int x1, LumExtremes& lum) {
     const int W = (int)c.width, H = (int)c.height;
     const int tw = c.i[0], th = c.i[1];
     const float I = c.f[0], shift = c.f[1], sigma = c.f[2];
@@ -66,7 +66,7 @@ void lightRow(const MP_FilterJobContext& c, int y, int x0, LumExtremes& lum) {
     const u16* in = c.source + ((size_t)y * W + x0) * 3;
     u16* out = c.destination + ((size_t)y * W + x0) * 3;
     const float v = ((float)y / (float)H * 0.5f + v0) * (float)th;
-    for (int x = x0; x < W; ++x, in += 3, out += 3) {
+    for (int x = x0; x < x1; ++x, in += 3, out += 3) {
         const float s[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
         const float g = Full ? MP_FrameRegionWeight(x, y, c) : 1.0f;
         if (Full && g <= 0.0f) {
@@ -127,7 +127,7 @@ template <bool Full>
 void lightWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     LumExtremes lum;
-    for (int y = (int)job.ystart; y < (int)job.yend; ++y) lightRow<Full>(c, y, 0, lum);
+    for (int y = (int)job.ystart; y < (int)job.yend; ++y) lightRow<Full>(c, y, 0, (int)c.width, lum);
     lum.fold();
 }
 
@@ -138,163 +138,299 @@ void lightWorker(TaskFuncParams job) {
 
 // The texel columns lo .. hi of texture rows r0 and r1 (RGB48) blended by fy: the bilinear read's
 // first step (rows, 14-bit weight), so that a pixel's sample is its two columns' entries blended
-// by its column weight (MP_TextureColumns16) with the sampler's integers.
+// by its column weight with the sampler's integers. The entries are kept biased (the value less
+// 32768 as a signed 16-bit number, MP_TextureLineBias), the form the column step's signed
+// multiply-add reads whole.
 MP_SAMPLER_AVX512 void lightLine16(const u16* r0, const u16* r1, int fy, const MP_TextureColumns& t, u16* line) {
     const int a = t.lo * 3, n = (t.hi - t.lo + 1) * 3;
     const __m512i gy = _mm512_set1_epi32(16384 - fy), wy = _mm512_set1_epi32(fy);
+    const __m256i flip = _mm256_set1_epi16((short)MP_TextureLineBias);
     int k = 0;
     for (; k + 16 <= n; k += 16) {
         const __m512i p = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r0 + a + k)));
         const __m512i q = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r1 + a + k)));
         const __m512i v = _mm512_srai_epi32(_mm512_add_epi32(_mm512_mullo_epi32(p, gy), _mm512_mullo_epi32(q, wy)), 14);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + k), _mm512_cvtepi32_epi16(v));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + k), _mm256_xor_si256(_mm512_cvtepi32_epi16(v), flip));
     }
-    for (; k < n; ++k) line[k] = (u16)((r0[a + k] * (16384 - fy) + r1[a + k] * fy) >> 14);
-    std::memset(line + n, 0, MP_TextureLinePad * sizeof(u16));
+    for (; k < n; ++k) line[k] = (u16)(((r0[a + k] * (16384 - fy) + r1[a + k] * fy) >> 14) ^ MP_TextureLineBias);
+    std::fill_n(line + n, MP_TextureLinePad, MP_TextureLineBias);
 }
 
-// The plain rows sixteen pixels at a time, lane by lane in lightRow's float order (the clamped
-// texture read, the branch-free hue, saturation and value, the sector's colour); a block whose
-// hue falls outside 0..1 goes the scalar way from there, as do rows narrower than 16 pixels. The
-// texture is read through the row's blended line and the run's column table where the line fits
+// The run's columns packed for the column step (MP_TexturePackColumns: per picture column its
+// two entries' offsets from its group's window, or line indexes in a group without one, and its
+// weight pair); kept between runs, rebuilt for every run (a few microseconds).
+struct LightPacked {
+    std::unique_ptr<u32[]> data;
+    size_t capacity = 0;
+    const u32* pairs = nullptr;    // null: the wide rows read through the sampler; channel j's
+                                   // pairs (both offsets plus j) from pairs + j x width
+    const u32* weights = nullptr;
+    bool windowed = false;         // every whole group of 16 columns has its window
+};
+LightPacked g_packed;
+
+// The column step of one channel of sixteen pixels, whose biased entries a and b lie in the
+// halves of each lane of ab: (a (16384 - w) + b w) >> 14 as MP_TextureBlendBiased16, then the
+// sample in 0..1.
+MP_SAMPLER_AVX512 inline __m512 lightColumnSample(__m512i ab, __m512i wp, __m512 inv) {
+    const __m512i v = _mm512_add_epi32(_mm512_srai_epi32(_mm512_madd_epi16(ab, wp), 14), _mm512_set1_epi32(32768));
+    return _mm512_mul_ps(_mm512_cvtepi32_ps(v), inv);
+}
+
+// The texture samples of sixteen pixels from column x (a multiple of 16): each channel's two
+// entries picked into the halves of the lanes by one permute of the group's 64-entry window, or
+// gathered in a group without one. Windowed: the run's groups all have their window.
+template <bool Windowed>
+MP_SAMPLER_AVX512 inline void lightColumns16(const u16* line, const MP_TextureColumns& t, const u32* pairs,
+                                             const u32* weights, int W, int x, __m512 inv, __m512 smp[3]) {
+    const __m512i wp = _mm512_loadu_si512(weights + x);
+    const int base = t.window[x >> 4];
+    if (Windowed || base >= 0) {
+        const __m512i lo = _mm512_loadu_si512(line + base), hi = _mm512_loadu_si512(line + base + 32);
+        for (int j = 0; j < 3; ++j)
+            smp[j] = lightColumnSample(
+                _mm512_permutex2var_epi16(lo, _mm512_loadu_si512(pairs + (size_t)j * W + x), hi), wp, inv);
+        return;
+    }
+    for (int j = 0; j < 3; ++j) {
+        const __m512i pr = _mm512_loadu_si512(pairs + (size_t)j * W + x);
+        const __m512i a = _mm512_i32gather_epi32(_mm512_and_si512(pr, _mm512_set1_epi32(0xFFFF)), line, 2);
+        const __m512i b = _mm512_i32gather_epi32(_mm512_srli_epi32(pr, 16), line, 2);
+        smp[j] = lightColumnSample(_mm512_mask_blend_epi16(0xAAAAAAAAu, a, _mm512_slli_epi32(b, 16)), wp, inv);
+    }
+}
+
+// The same for sixteen pixels from any column x (the row's last sixteen): gathered by the
+// table's line indexes.
+MP_SAMPLER_AVX512 inline void lightColumnsAt16(const u16* line, const MP_TextureColumns& t, const u32* weights, int x,
+                                               __m512 inv, __m512 smp[3]) {
+    const __m512i i0 = _mm512_loadu_si512(t.i0 + x), i1 = _mm512_loadu_si512(t.i1 + x);
+    const __m512i wp = _mm512_loadu_si512(weights + x);
+    for (int j = 0; j < 3; ++j) {
+        const __m512i dj = _mm512_set1_epi32(j);
+        const __m512i a = _mm512_i32gather_epi32(_mm512_add_epi32(i0, dj), line, 2);
+        const __m512i b = _mm512_i32gather_epi32(_mm512_add_epi32(i1, dj), line, 2);
+        smp[j] = lightColumnSample(_mm512_mask_blend_epi16(0xAAAAAAAAu, a, _mm512_slli_epi32(b, 16)), wp, inv);
+    }
+}
+
+// The run's numbers as lanes.
+struct LightLanes {
+    __m512 zero, one, scale, inv, full, deg, tiny, six, third, minSat, lumr, lumg, lumb, sigma, shift, I, keep, w;
+    __m512i qr, qg, qb;
+};
+
+// Sixteen pixels' light in lightRow's float order: the source samples s, the texture samples
+// smp, the masking curve's weight w; the lit samples (0..65535) in o. Returns the lanes whose
+// sector fell outside 0..6 (then o is not to be used). Unshifted: no hue or saturation shift,
+// whose additions of 0 leave hue and saturation as they are (neither is -0 or below 0).
+template <bool Curve, bool Bright, bool WholeCurve, bool Unshifted>
+MP_SAMPLER_AVX512 __attribute__((always_inline)) inline __mmask16 lightLanes16(const LightLanes& k, const __m512 s[3],
+                                                                              const __m512 smp[3], __m512 w,
+                                                                              __m512i o[3]) {
+    // Branch-free hue, saturation and value.
+    __m512 r = smp[0], gg = smp[1], b = smp[2];
+    const __mmask16 swap1 = _mm512_cmp_ps_mask(b, gg, _CMP_GT_OQ);
+    const __m512 g1 = _mm512_mask_blend_ps(swap1, gg, b), b1 = _mm512_mask_blend_ps(swap1, b, gg);
+    gg = g1, b = b1;
+    __m512 K = _mm512_maskz_mov_ps(swap1, _mm512_set1_ps(-1.0f));
+    const __mmask16 swap2 = _mm512_cmp_ps_mask(gg, r, _CMP_GT_OQ);
+    const __m512 r2 = _mm512_mask_blend_ps(swap2, r, gg), g2 = _mm512_mask_blend_ps(swap2, gg, r);
+    r = r2, gg = g2;
+    K = _mm512_mask_sub_ps(K, swap2, k.third, K);
+    const __m512 chroma = _mm512_sub_ps(r, _mm512_min_ps(b, gg));
+    __m512 hue = _mm512_mul_ps(
+        _mm512_abs_ps(_mm512_add_ps(K, _mm512_div_ps(_mm512_sub_ps(gg, b), _mm512_add_ps(_mm512_mul_ps(k.six, chroma), k.tiny)))),
+        k.deg);
+    __m512 sat = _mm512_div_ps(chroma, _mm512_add_ps(r, k.tiny));
+    const __m512 val = r;
+    // Within 0.001 .. 1 (sat is never NaN: the chroma is at most r).
+    sat = _mm512_min_ps(_mm512_max_ps(Unshifted ? sat : _mm512_add_ps(sat, k.sigma), k.minSat), k.one);
+    if (Unshifted) {
+        hue = _mm512_mask_sub_ps(hue, _mm512_cmp_ps_mask(hue, k.deg, _CMP_GE_OQ), hue, k.deg);
+    } else {
+        hue = _mm512_add_ps(hue, k.shift);
+        const __mmask16 neg = _mm512_cmp_ps_mask(hue, k.zero, _CMP_LT_OQ);
+        const __mmask16 over = _mm512_mask_cmp_ps_mask(~neg, hue, k.deg, _CMP_GE_OQ);
+        hue = _mm512_mask_add_ps(hue, neg, hue, k.deg);
+        hue = _mm512_mask_sub_ps(hue, over, hue, k.deg);
+    }
+    // MP_HSVToRGB with a saturation of at least 0.001.
+    const __m512 sixH = _mm512_mul_ps(k.six, _mm512_div_ps(hue, k.deg));
+    const __m512 fl = _mm512_roundscale_ps(sixH, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    const __m512i sector = _mm512_cvttps_epi32(fl);
+    // Below 0 (or NaN, whose conversion is the lowest integer) reads as a large unsigned number.
+    const __mmask16 bad = _mm512_cmpgt_epu32_mask(sector, _mm512_set1_epi32(6));
+    // The sector is whole and within 0..6, so fl is its float. Sector 6 is sector 0.
+    const __m512 f = _mm512_sub_ps(sixH, fl);
+    // The sectors as bits: a lane's sector is in a set when its bit is in the set's mask.
+    const __m512i bit = _mm512_sllv_epi32(_mm512_set1_epi32(1), sector);
+    const auto in = [&](int set) MP_SAMPLER_AVX512 { return _mm512_test_epi32_mask(bit, _mm512_set1_epi32(set)); };
+    const __m512 pp = _mm512_mul_ps(val, _mm512_sub_ps(k.one, sat));
+    // An odd sector takes q = v (1 - s f), an even one t = v (1 - s (1 - f)): x is the one it takes.
+    const __m512 fx = _mm512_mask_blend_ps(in(0x2A), _mm512_sub_ps(k.one, f), f);
+    const __m512 x = _mm512_mul_ps(val, _mm512_sub_ps(k.one, _mm512_mul_ps(sat, fx)));
+    __m512 t[3];
+    // Red: v in 0 and 5, x in 1 and 4, p in 2 and 3; green: x in 0 and 3, v in 1 and 2, p in 4
+    // and 5; blue: p in 0 and 1, x in 2 and 5, v in 3 and 4.
+    t[0] = _mm512_mask_blend_ps(in(0x12), _mm512_mask_blend_ps(in(0x0C), val, pp), x);
+    t[1] = _mm512_mask_blend_ps(in(0x49), _mm512_mask_blend_ps(in(0x06), pp, val), x);
+    t[2] = _mm512_mask_blend_ps(in(0x24), _mm512_mask_blend_ps(in(0x18), pp, val), x);
+    if (Bright) {
+        // Bright parts of the texture keep their own colour.
+        const __m512 m = _mm512_mul_ps(_mm512_add_ps(_mm512_add_ps(smp[0], smp[1]), smp[2]), _mm512_set1_ps(0.33333f));
+        const __m512 rest = _mm512_sub_ps(k.one, m);
+        for (int j = 0; j < 3; ++j) t[j] = _mm512_add_ps(_mm512_mul_ps(rest, t[j]), _mm512_mul_ps(m, smp[j]));
+    }
+    const __m512 keep = Curve ? _mm512_sub_ps(k.one, w) : k.keep;
+    for (int j = 0; j < 3; ++j) {
+        // min(1, mix) and then 0 below or at 0 (a NaN mix gives 0: min_ps passes it on,
+        // max_ps takes zero for it). A whole curve (every weight 1) mixes 0 s + 1 (I t + s),
+        // which is I t + s itself (s and I t + s are finite and not below 0).
+        const __m512 lit = _mm512_add_ps(_mm512_mul_ps(k.I, t[j]), s[j]);
+        const __m512 mix =
+            WholeCurve ? lit : _mm512_add_ps(_mm512_mul_ps(keep, s[j]), _mm512_mul_ps(Curve ? w : k.w, lit));
+        const __m512 ok = _mm512_max_ps(_mm512_min_ps(k.one, mix), k.zero);
+        o[j] = _mm512_cvttps_epi32(_mm512_mul_ps(ok, k.full));
+    }
+    return bad;
+}
+
+// The plain rows sixteen pixels at a time, two blocks of sixteen a step (their dependency
+// chains, two divisions deep, overlap), lane by lane in lightRow's float order; blocks with a
+// sector outside 0..6 go the scalar way, as do rows narrower than 16 pixels. The texture is read
+// through the row's blended line and the run's packed columns where the line fits
 // (MP_TextureLineTexels), else with the 16-lane sampler.
-MP_SAMPLER_AVX512 void lightRows16(const MP_FilterJobContext& c, int y0, int y1) {
+template <bool Curve, bool Bright, bool WholeCurve, bool Unshifted, bool Windowed>
+MP_SAMPLER_AVX512 void lightRowsOf(const MP_FilterJobContext& c, int y0, int y1) {
     const MP_TextureColumns& columns = MP_TextureColumnsOfRun;
-    const bool lines = columns.i0 && columns.hi - columns.lo + 1 <= MP_TextureLineTexels;
+    const bool lines = g_packed.pairs && columns.i0 && columns.hi - columns.lo + 1 <= MP_TextureLineTexels;
     alignas(64) u16 line[MP_TextureLineTexels * 3 + MP_TextureLinePad];
     const int W = (int)c.width, H = (int)c.height;
     const int tw = c.i[0], th = c.i[1];
-    const float I = c.f[0], shift = c.f[1], sigma = c.f[2];
     const float u0 = (1.0f - c.f[3]) * 0.5f, v0 = (1.0f - c.f[4]) * 0.5f;
     const Params* p = c.params;
+    const u32* pairs = g_packed.pairs;
+    const u32* weights = g_packed.weights;
+    LightLanes k;
+    k.zero = _mm512_setzero_ps(), k.one = _mm512_set1_ps(1.0f), k.scale = _mm512_set1_ps(MP_SAMPLE_SCALE);
+    k.inv = _mm512_set1_ps(mp_sampler_detail::kInv65535), k.full = _mm512_set1_ps(65535.0f);
+    k.deg = _mm512_set1_ps(360.0f), k.tiny = _mm512_set1_ps(1e-20f), k.six = _mm512_set1_ps(6.0f);
+    k.third = _mm512_set1_ps(-1.0f / 3.0f), k.minSat = _mm512_set1_ps(0.001f);
+    k.lumr = _mm512_set1_ps(p->lumr), k.lumg = _mm512_set1_ps(p->lumg), k.lumb = _mm512_set1_ps(p->lumb);
+    k.sigma = _mm512_set1_ps(c.f[2]), k.shift = _mm512_set1_ps(c.f[1]), k.I = _mm512_set1_ps(c.f[0]);
+    // A flat masking curve (every entry the same) is read once.
+    k.w = _mm512_set1_ps(MP_CurveLUT[0]);
+    k.keep = _mm512_sub_ps(k.one, k.w);
+    k.qr = _mm512_set1_epi32(c.i[2]), k.qg = _mm512_set1_epi32(c.i[3]), k.qb = _mm512_set1_epi32(c.i[4]);
     const __m512 lanes = _mm512_setr_ps(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f), scale = _mm512_set1_ps(MP_SAMPLE_SCALE);
-    const __m512 inv = _mm512_set1_ps(mp_sampler_detail::kInv65535), full = _mm512_set1_ps(65535.0f);
-    const __m512 deg = _mm512_set1_ps(360.0f), tiny = _mm512_set1_ps(1e-20f);
-    const __m512i six = _mm512_set1_epi32(6);
-    const __m512i qr = _mm512_set1_epi32(c.i[2]), qg = _mm512_set1_epi32(c.i[3]), qb = _mm512_set1_epi32(c.i[4]);
     // Lane extremes of l (below 2^31: the weights add up to at most 16384).
     __m512i lumLo = _mm512_set1_epi32((int)kLitLumStartMin), lumHi = _mm512_setzero_si512();
     LumExtremes lum;
-    // A flat masking curve (every entry the same) is read once.
-    const __m512 flatCurve = _mm512_set1_ps(MP_CurveLUT[0]);
+    int lineKey[3] = {-1, -1, -1};
     for (int y = y0; y < y1; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
         const float vs = ((float)y / (float)H * 0.5f + v0) * (float)th;
         const __m512 v = _mm512_set1_ps(vs);
+        if (W < 16) {
+            lightRow<false>(c, y, 0, W, lum);
+            continue;
+        }
         if (lines) {
             int ty0, ty1, fy;
             mp_sampler_detail::clampPair(vs, th, &ty0, &ty1, &fy);
-            lightLine16(c.table + (size_t)ty0 * tw * 3, c.table + (size_t)ty1 * tw * 3, fy, columns, line);
+            // Rows on the same texture rows and weight share the line.
+            if (ty0 != lineKey[0] || ty1 != lineKey[1] || fy != lineKey[2]) {
+                lightLine16(c.table + (size_t)ty0 * tw * 3, c.table + (size_t)ty1 * tw * 3, fy, columns, line);
+                lineKey[0] = ty0, lineKey[1] = ty1, lineKey[2] = fy;
+            }
         }
-        // Sixteen pixels from x; false when a hue falls outside 0..1 (the row's rest then went the
-        // scalar way).
-        const auto block = [&](int x) MP_SAMPLER_AVX512 __attribute__((always_inline)) {
-            __m512i px[3], tx[3];
-            MP_LoadRGB48x16(in + (size_t)x * 3, px);
-            __m512 s[3], smp[3];
-            for (int k = 0; k < 3; ++k) s[k] = _mm512_mul_ps(_mm512_cvtepi32_ps(px[k]), scale);
-            __m512 wCurve = flatCurve;
-            if (!c.i[5]) {
-                const __m512 L = _mm512_add_ps(
-                    _mm512_add_ps(_mm512_mul_ps(_mm512_set1_ps(p->lumr), s[0]), _mm512_mul_ps(_mm512_set1_ps(p->lumg), s[1])),
-                    _mm512_mul_ps(_mm512_set1_ps(p->lumb), s[2]));
-                const __m512i li = _mm512_and_si512(_mm512_cvttps_epi32(_mm512_mul_ps(L, full)), _mm512_set1_epi32(0xFFFF));
-                wCurve = _mm512_i32gather_ps(li, MP_CurveLUT, 4);
+        // Blocks of 16 from x[b] (B of them); the lit samples go out unless a sector fell
+        // outside 0..6, where the blocks go the scalar way. Aligned: x[b] a multiple of 16.
+        const auto blocks = [&]<int B>(const int* x, bool aligned) MP_SAMPLER_AVX512 __attribute__((always_inline)) {
+            __m512 s[B][3], smp[B][3], w[B];
+            for (int b = 0; b < B; ++b) {
+                __m512i px[3];
+                MP_LoadRGB48x16(in + (size_t)x[b] * 3, px);
+                for (int j = 0; j < 3; ++j) s[b][j] = _mm512_mul_ps(_mm512_cvtepi32_ps(px[j]), k.scale);
+                w[b] = k.w;
+                if (Curve) {
+                    const __m512 L = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(k.lumr, s[b][0]), _mm512_mul_ps(k.lumg, s[b][1])),
+                                                   _mm512_mul_ps(k.lumb, s[b][2]));
+                    const __m512i li = _mm512_and_si512(_mm512_cvttps_epi32(_mm512_mul_ps(L, k.full)), _mm512_set1_epi32(0xFFFF));
+                    w[b] = _mm512_i32gather_ps(li, MP_CurveLUT, 4);
+                }
+                if (lines && aligned) {
+                    lightColumns16<Windowed>(line, columns, pairs, weights, W, x[b], k.inv, smp[b]);
+                } else if (lines) {
+                    lightColumnsAt16(line, columns, weights, x[b], k.inv, smp[b]);
+                } else {
+                    const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x[b]), lanes);
+                    const __m512 u = _mm512_mul_ps(
+                        _mm512_add_ps(_mm512_mul_ps(fx, _mm512_set1_ps(0.5f / (float)W)), _mm512_set1_ps(u0)),
+                        _mm512_set1_ps((float)tw));
+                    __m512i tx[3];
+                    MP_SampleBilinearRGB16Clamp16(u, v, tw, th, c.table, tx);
+                    for (int j = 0; j < 3; ++j) smp[b][j] = _mm512_mul_ps(_mm512_cvtepi32_ps(tx[j]), k.inv);
+                }
             }
-            if (lines) {
-                MP_TextureColumns16<3>(line, columns, x, tx);
-            } else {
-                const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
-                const __m512 u = _mm512_mul_ps(
-                    _mm512_add_ps(_mm512_mul_ps(fx, _mm512_set1_ps(0.5f / (float)W)), _mm512_set1_ps(u0)),
-                    _mm512_set1_ps((float)tw));
-                MP_SampleBilinearRGB16Clamp16(u, v, tw, th, c.table, tx);
+            __m512i o[B][3];
+            __mmask16 bad = 0;
+            for (int b = 0; b < B; ++b) bad |= lightLanes16<Curve, Bright, WholeCurve, Unshifted>(k, s[b], smp[b], w[b], o[b]);
+            if (bad) {
+                for (int b = 0; b < B; ++b) lightRow<false>(c, y, x[b], x[b] + 16, lum);
+                return;
             }
-            for (int k = 0; k < 3; ++k) smp[k] = _mm512_mul_ps(_mm512_cvtepi32_ps(tx[k]), inv);
-            // Branch-free hue, saturation and value.
-            __m512 r = smp[0], gg = smp[1], b = smp[2], K = zero;
-            const __mmask16 swap1 = _mm512_cmp_ps_mask(b, gg, _CMP_GT_OQ);
-            const __m512 g1 = _mm512_mask_blend_ps(swap1, gg, b), b1 = _mm512_mask_blend_ps(swap1, b, gg);
-            gg = g1, b = b1;
-            K = _mm512_mask_blend_ps(swap1, K, _mm512_set1_ps(-1.0f));
-            const __mmask16 swap2 = _mm512_cmp_ps_mask(gg, r, _CMP_GT_OQ);
-            const __m512 r2 = _mm512_mask_blend_ps(swap2, r, gg), g2 = _mm512_mask_blend_ps(swap2, gg, r);
-            r = r2, gg = g2;
-            K = _mm512_mask_blend_ps(swap2, K, _mm512_sub_ps(_mm512_set1_ps(-1.0f / 3.0f), K));
-            const __m512 chroma = _mm512_sub_ps(r, _mm512_min_ps(b, gg));
-            __m512 hue = _mm512_mul_ps(
-                _mm512_abs_ps(_mm512_add_ps(
-                    K, _mm512_div_ps(_mm512_sub_ps(gg, b), _mm512_add_ps(_mm512_mul_ps(_mm512_set1_ps(6.0f), chroma), tiny)))),
-                deg);
-            __m512 sat = _mm512_div_ps(chroma, _mm512_add_ps(r, tiny));
-            const __m512 val = r;
-            sat = _mm512_add_ps(sat, _mm512_set1_ps(sigma));
-            // Within 0.001 .. 1 (sat is never NaN: the chroma is at most r).
-            sat = _mm512_min_ps(_mm512_max_ps(sat, _mm512_set1_ps(0.001f)), one);
-            hue = _mm512_add_ps(hue, _mm512_set1_ps(shift));
-            const __mmask16 neg = _mm512_cmp_ps_mask(hue, zero, _CMP_LT_OQ);
-            const __mmask16 over = ~neg & _mm512_cmp_ps_mask(hue, deg, _CMP_GE_OQ);
-            hue = _mm512_mask_add_ps(hue, neg, hue, deg);
-            hue = _mm512_mask_sub_ps(hue, over, hue, deg);
-            // MP_HSVToRGB with a saturation of at least 0.001.
-            const __m512 sixH = _mm512_mul_ps(_mm512_set1_ps(6.0f), _mm512_div_ps(hue, deg));
-            const __m512 fl = _mm512_roundscale_ps(sixH, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-            __m512i sector = _mm512_cvttps_epi32(fl);
-            if (_mm512_cmplt_epi32_mask(sector, _mm512_setzero_si512()) | _mm512_cmpgt_epi32_mask(sector, six)) {
-                lightRow<false>(c, y, x, lum);
-                return false;
+            for (int b = 0; b < B; ++b) {
+                MP_StoreRGB48x16(out + (size_t)x[b] * 3, o[b][0], o[b][1], o[b][2]);
+                const __m512i l = _mm512_add_epi32(
+                    _mm512_add_epi32(_mm512_mullo_epi32(o[b][0], k.qr), _mm512_mullo_epi32(o[b][1], k.qg)),
+                    _mm512_mullo_epi32(o[b][2], k.qb));
+                lumLo = _mm512_min_epi32(lumLo, l);
+                lumHi = _mm512_max_epi32(lumHi, l);
             }
-            sector = _mm512_mask_sub_epi32(sector, _mm512_cmpeq_epi32_mask(sector, six), sector, six);
-            // The sector is whole and within 0..6, so fl is its float.
-            const __m512 f = _mm512_sub_ps(sixH, fl);
-            const __m512 pp = _mm512_mul_ps(val, _mm512_sub_ps(one, sat));
-            const __m512 qq = _mm512_mul_ps(val, _mm512_sub_ps(one, _mm512_mul_ps(sat, f)));
-            const __m512 tt = _mm512_mul_ps(val, _mm512_sub_ps(one, _mm512_mul_ps(sat, _mm512_sub_ps(one, f))));
-            __mmask16 is[5];
-            for (int k = 0; k < 5; ++k) is[k] = _mm512_cmpeq_epi32_mask(sector, _mm512_set1_epi32(k));
-            const __mmask16 s0 = is[0], s1 = is[1], s2 = is[2], s3 = is[3], s4 = is[4];
-            __m512 t[3];
-            t[0] = _mm512_mask_blend_ps(s1, _mm512_mask_blend_ps(s2 | s3, _mm512_mask_blend_ps(s4, val, tt), pp), qq);
-            t[1] = _mm512_mask_blend_ps(s0, _mm512_mask_blend_ps(s1 | s2, _mm512_mask_blend_ps(s3, pp, qq), val), tt);
-            t[2] = _mm512_mask_blend_ps(s0 | s1, _mm512_mask_blend_ps(s2, _mm512_mask_blend_ps(s3 | s4, qq, val), tt), pp);
-            if (sigma > 0.0f) {
-                // Bright parts of the texture keep their own colour.
-                const __m512 m = _mm512_mul_ps(_mm512_add_ps(_mm512_add_ps(smp[0], smp[1]), smp[2]), _mm512_set1_ps(0.33333f));
-                const __m512 rest = _mm512_sub_ps(one, m);
-                for (int k = 0; k < 3; ++k) t[k] = _mm512_add_ps(_mm512_mul_ps(rest, t[k]), _mm512_mul_ps(m, smp[k]));
-            }
-            const __m512 keep = _mm512_sub_ps(one, wCurve), vI = _mm512_set1_ps(I);
-            __m512i o[3];
-            for (int k = 0; k < 3; ++k) {
-                // min(1, mix) and then 0 below or at 0 (a NaN mix gives 0: min_ps passes it on,
-                // max_ps takes zero for it).
-                const __m512 ok = _mm512_max_ps(
-                    _mm512_min_ps(one, _mm512_add_ps(_mm512_mul_ps(keep, s[k]),
-                                                     _mm512_mul_ps(wCurve, _mm512_add_ps(_mm512_mul_ps(vI, t[k]), s[k])))),
-                    zero);
-                o[k] = _mm512_cvttps_epi32(_mm512_mul_ps(ok, full));
-            }
-            MP_StoreRGB48x16(out + (size_t)x * 3, o[0], o[1], o[2]);
-            const __m512i l = _mm512_add_epi32(_mm512_add_epi32(_mm512_mullo_epi32(o[0], qr), _mm512_mullo_epi32(o[1], qg)),
-                                               _mm512_mullo_epi32(o[2], qb));
-            lumLo = _mm512_min_epi32(lumLo, l);
-            lumHi = _mm512_max_epi32(lumHi, l);
-            return true;
         };
         int x = 0;
-        bool wide = true;
-        for (; x + 16 <= W && wide; x += 16) wide = block(x);
-        if (!wide || x == W) continue;
+        for (; x + 32 <= W; x += 32) {
+            const int xs[2] = {x, x + 16};
+            blocks.template operator()<2>(xs, true);
+        }
+        if (x + 16 <= W) {
+            blocks.template operator()<1>(&x, true);
+            x += 16;
+        }
         // The last W mod 16 pixels as the last sixteen of the row: the output is a buffer of its
         // own, so the pixels written twice get the same samples (and the same extremes).
-        if (W >= 16) block(W - 16);
-        else lightRow<false>(c, y, x, lum);
+        if (x < W) {
+            const int last = W - 16;
+            blocks.template operator()<1>(&last, false);
+        }
     }
     lum.mn = std::min(lum.mn, (long long)_mm512_reduce_min_epi32(lumLo));
     lum.mx = std::max(lum.mx, (long long)_mm512_reduce_max_epi32(lumHi));
     lum.fold();
+}
+
+// The wide rows' form for the run: a masking curve read per pixel or flat (whole: every weight
+// 1); the bright parts' own colour with a positive saturation shift; no shifts at all.
+// Windowed: every whole group of 16 columns reads one window of the line (no gathers).
+template <bool Curve, bool WholeCurve, bool Windowed>
+MP_SAMPLER_AVX512 void lightRowsShifted(const MP_FilterJobContext& c, int y0, int y1) {
+    if (c.f[1] == 0.0f && c.f[2] == 0.0f) lightRowsOf<Curve, false, WholeCurve, true, Windowed>(c, y0, y1);
+    else if (c.f[2] > 0.0f) lightRowsOf<Curve, true, WholeCurve, false, Windowed>(c, y0, y1);
+    else lightRowsOf<Curve, false, WholeCurve, false, Windowed>(c, y0, y1);
+}
+template <bool Windowed>
+MP_SAMPLER_AVX512 void lightRowsWindowed(const MP_FilterJobContext& c, int y0, int y1) {
+    const bool curve = !c.i[5];
+    if (curve) lightRowsShifted<true, false, Windowed>(c, y0, y1);
+    else if (MP_CurveLUT[0] == 1.0f) lightRowsShifted<false, true, Windowed>(c, y0, y1);
+    else lightRowsShifted<false, false, Windowed>(c, y0, y1);
+}
+MP_SAMPLER_AVX512 void lightRows16(const MP_FilterJobContext& c, int y0, int y1) {
+    if (g_packed.windowed) lightRowsWindowed<true>(c, y0, y1);
+    else lightRowsWindowed<false>(c, y0, y1);
 }
 #pragma GCC diagnostic pop
 
@@ -360,6 +496,22 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
             kept.get(width, tw, 3, &u0, 1,
                      [width, u0, tw](int x) { return ((float)x * (0.5f / (float)width) + u0) * (float)tw; },
                      &MP_TextureColumnsOfRun);
+            // Without the packed columns (no storage) the wide rows read through the sampler.
+            const size_t entries = 4 * (size_t)width;
+            if (MP_TextureColumnsOfRun.i0 && entries > g_packed.capacity) {
+                g_packed.data.reset(new (std::nothrow) u32[entries]);
+                g_packed.capacity = g_packed.data ? entries : 0;
+            }
+            if (MP_TextureColumnsOfRun.i0 && g_packed.data &&
+                MP_TexturePackColumns(MP_TextureColumnsOfRun, width, g_packed.data.get() + 2 * (size_t)width)) {
+                u32* pairs = g_packed.data.get();
+                for (int x = 0; x < width; ++x)
+                    for (int j = 0; j < 3; ++j) pairs[(size_t)j * width + x] = pairs[2 * (size_t)width + x] + 0x10001u * (u32)j;
+                g_packed.pairs = pairs;
+                g_packed.weights = pairs + 3 * (size_t)width;
+                g_packed.windowed = true;
+                for (int k = 0; k < width / 16; ++k) g_packed.windowed = g_packed.windowed && MP_TextureColumnsOfRun.window[k] >= 0;
+            }
         }
         // One pass of bands handed out as threads come free: the rows cost the same everywhere,
         // and waits between row passes would each cost the slowest band. The rows go to the
@@ -367,6 +519,8 @@ int MP_calcPixelStructureLight(int width, int height, u16* src, u16* dst, int, i
         // white point below returns MP_ABORTED for an abort raised meanwhile.
         rc = MP_FrameCompletePasses(worker, params, height, false, 4);
         MP_TextureColumnsOfRun = MP_TextureColumns{};
+        g_packed.pairs = g_packed.weights = nullptr;
+        g_packed.windowed = false;
     }
     if (rc == MP_SUCCESS) {
         // Automatic black and white point over the result: blend mode and opacity in its slot 0,

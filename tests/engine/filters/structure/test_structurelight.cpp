@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "../filter_byname.h"
+#include "../pin_test_util.h"
 #include "filters/structure/mp_structurelight.h"
 #include "core/mp_simd_level.h"
 #include "test_simd_levels.h"
+#include "test_threads.h"
 
 namespace {
 
@@ -170,5 +172,87 @@ TEST_F(StructureLight, WideRowsEqualThePlainOnes) {
                 MP_SimdLevelLimit = MP_SimdLevel::AVX512;
             }
         }
+    }
+}
+
+// Structure light pinned bit for bit. The texture mixes noise with greys, black texels and tied
+// channels (no chroma, two equal maxima); the cases cover hue shifts that wrap both ways,
+// saturation shifts both ways (the bright parts' own colour above zero), a masking curve that is
+// not flat, a region with opacity, and read columns close together (one window per 16 pixels),
+// far apart (gathered) and past the blended line (the 16-lane sampler). Each case gives the
+// recorded hash at every vector level, on 1 and 8 threads, in place and with two buffers.
+namespace {
+
+void StructureLightPinTexture(int tw, int th) {
+    MP_LoadTexture(110, tw, th, 6, 0);
+    u16* t = static_cast<u16*>(MP_GetTexturePixels(110));
+    uint32_t r = (uint32_t)tw * 7u + (uint32_t)th;
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x) {
+            u16* p = t + ((size_t)y * tw + x) * 3;
+            r = r * 1664525u + 1013904223u;
+            const u16 a = (u16)(r >> 16), b = (u16)(r >> 3);
+            switch ((x / 3 + y) % 7) {
+                case 0: p[0] = p[1] = p[2] = a; break;              // grey
+                case 1: p[0] = p[1] = p[2] = 0; break;              // black
+                case 2: p[0] = p[1] = a, p[2] = b; break;           // red = green
+                case 3: p[0] = b, p[1] = p[2] = a; break;           // green = blue
+                default:
+                    p[0] = a, p[1] = b, p[2] = (u16)((a * 3u + b) >> 2);
+            }
+        }
+}
+
+struct StructureLightPinCase {
+    int w, h, tw, th;
+    float intensity, hue, saturation;
+    int curve;  // masking curve: 0 flat at 1, 1 rising, 2 flat at 0.6
+    bool region;
+    uint64_t hash;
+};
+
+const StructureLightPinCase kStructureLightPins[] = {
+    {203, 57, 512, 512, 0.5f, 0.5f, 0.5f, 0, false, 0xfcd4a16f6c7b8df5ull},
+    {203, 57, 512, 512, 0.9f, 0.13f, 0.8f, 0, false, 0x63d3d94e862f40a3ull},
+    {203, 57, 512, 512, 0.7f, 0.91f, 0.2f, 1, false, 0xd3cd9d4a330fd126ull},
+    {61, 40, 64, 48, 1.0f, 0.7f, 1.0f, 0, false, 0xcafeb09d3c2a678cull},
+    {701, 23, 64, 48, 0.8f, 0.45f, 0.6f, 0, false, 0x90c24dbc440ffaffull},
+    {97, 75, 300, 200, 0.8f, 0.3f, 0.65f, 1, true, 0x7a0d7f4a69441e0cull},
+    {37, 29, 900, 40, 0.6f, 0.05f, 0.9f, 0, false, 0xc402c4107a7208a4ull},
+    {45, 19, 5000, 8, 0.6f, 0.95f, 0.35f, 0, false, 0xcf77c3d7ad79e733ull},
+    {16, 5, 512, 512, 0.4f, 0.6f, 0.7f, 0, false, 0xda54ded6387525d6ull},
+    {5, 7, 64, 48, 0.4f, 0.6f, 0.7f, 1, false, 0xba1b96da93a7a14dull},
+    // Without shifts, under a flat curve below 1 and a rising one; a flat curve with shifts.
+    {131, 21, 512, 512, 0.7f, 0.5f, 0.5f, 2, false, 0xcd64ef4e7b637f85ull},
+    {131, 21, 64, 48, 0.7f, 0.5f, 0.5f, 1, false, 0x5f689a98fdc33c84ull},
+    {77, 13, 300, 200, 0.9f, 0.2f, 0.9f, 2, false, 0x13c1b585b5bb9ab5ull},
+};
+
+}  // namespace
+
+TEST_F(StructureLight, PinnedAtEveryLevel) {
+    for (const StructureLightPinCase& k : kStructureLightPins) {
+        const std::vector<u16> src = PinGradientPicture(k.w, k.h, 17u + (uint32_t)k.w);
+        Params p = LightParams(k.intensity, k.saturation);
+        p.p[2][0] = k.hue;
+        p.p[4][0] = 0.37f, p.p[4][1] = 0.58f;
+        if (k.curve == 1) DiagonalCurve(&p, 5);
+        if (k.curve == 2) FlatCurve(&p, 5, 0.6f);
+        if (k.region) {
+            CentreRegion(&p, 7);
+            p.p[6][1] = 70.0f;
+        }
+        for (MP_SimdLevel level : TestSimdLevels()) {
+            MP_SimdLevelLimit = level;
+            for (int threads : TestThreadCounts({1, 8})) {
+                StartEngine(threads);
+                StructureLightPinTexture(k.tw, k.th);
+                const uint64_t h = PinSampleHash(RunDriver(MP_calcPixelStructureLight, k.w, k.h, src, p));
+                EXPECT_EQ(h, k.hash) << k.w << "x" << k.h << " level " << (int)level << ", " << threads;
+                EXPECT_EQ(PinSampleHash(RunDriverInPlace(MP_calcPixelStructureLight, k.w, k.h, src, p)), k.hash)
+                    << k.w << "x" << k.h << " in place";
+            }
+        }
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
     }
 }
