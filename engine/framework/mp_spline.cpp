@@ -137,7 +137,9 @@ void MP_FillSplineLUT(int first, int last, float* table, float /*x1*/, float x2,
         }
         if (lo > first && lo < last) cut[cuts++] = lo;
     }
-    std::sort(cut, cut + cuts);
+    // At most five cuts: an insertion sort (GCC 12 warns falsely about std::sort on so short an array).
+    for (int a = 1; a < cuts; ++a)
+        for (int b = a; b > 0 && cut[b - 1] > cut[b]; --b) std::swap(cut[b - 1], cut[b]);
     cut[cuts++] = last;
     const __m128 scale = _mm_set1_ps(1.5259022e-5f), one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
     int i = first;

@@ -145,7 +145,7 @@ TEST_F(TimelineDock, AFailedRenameStopsIsReportedAndChangesNothing) {
     const QStringList notes = Notes();
     // Each case fails one rename of the removal of entry 1: the first (setting the point
     // aside), one in the middle (point 3 to 2) and the last (point 4 to 3).
-    for (const QString failing : {folder(1), folder(3), folder(4)}) {
+    for (const QString& failing : {folder(1), folder(3), folder(4)}) {
         m_Reports.clear();
         m_pDock->m_fnRenameFolder = [failing](const QString& from, const QString& to) {
             return from != failing && QDir().rename(from, to);

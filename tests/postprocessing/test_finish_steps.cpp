@@ -275,7 +275,7 @@ TEST_F(FinishSteps, ProtectionMaskOfColorTonesAndVirtualDetail) {
     // blended back through it; without a source nothing is built.
     record();
     std::vector<std::string> events;
-    PPGetHooks().calcProtectMask = [&](void*, u16* image, int w, int h, int fw, int fh, int type) {
+    PPGetHooks().calcProtectMask = [&](void*, u16* image, int w, int h, int fw, int, int type) {
         events.push_back("mask " + std::to_string(type) + " " + std::to_string(fw));
         MP_AllocMaskCache(w, h, 1);
         MP_MT_CopyRGB48(image, MP_GetMaskCacheRGB48(), w, h);

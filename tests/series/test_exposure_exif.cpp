@@ -251,7 +251,7 @@ TEST(ExposureExif, FilesWithoutMetadataOrUnreadableLeaveMapsEmpty) {
     {
         QFile f(garbage);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("\xFF\xD8\xFF\xE1\x00\x10Exif\0\0II*\0\xFF\xFF\xFF\xFF", 20));
+        f.write(QByteArray("\xFF\xD8\xFF\xE1\x00\x10" "Exif\0\0II*\0\xFF\xFF\xFF\xFF", 20));
     }
     const QString cases[] = {pngPath, garbage, TestRoot() + "/exif_missing.jpg", QString()};
     for (const QString& path : cases) {

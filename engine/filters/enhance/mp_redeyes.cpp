@@ -84,6 +84,10 @@ MP_REDEYES_AVX512 inline __m512 channelLanes(__m512i a, __m512i b, __m512i ix) {
     return _mm512_cvtepi32_ps(_mm512_permutex2var_epi16(a, ix, b));
 }
 
+// (GCC 12 takes the intrinsics' undefined pass-through vectors for uninitialised values.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 MP_REDEYES_AVX512 void redEyesRowsAVX512(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     const size_t w = c.width;
     const float t = c.f[0];
@@ -133,6 +137,7 @@ MP_REDEYES_AVX512 void redEyesRowsAVX512(const MP_FilterJobContext& c, u32 y0, u
         }
     }
 }
+#pragma GCC diagnostic pop
 
 void redEyesWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);

@@ -22,9 +22,10 @@ namespace MP_LANES_NS_JOIN(MP_LANES_PREFIX, avx2) {
 #pragma GCC pop_options
 
 // GCC 12 reports its own 512-bit intrinsics (an undefined pass-through operand by design) as
-// maybe uninitialised where they are inlined.
+// uninitialised where they are inlined.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,avx512vl,avx512dq")
 namespace MP_LANES_NS_JOIN(MP_LANES_PREFIX, avx512) {

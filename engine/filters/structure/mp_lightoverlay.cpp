@@ -245,6 +245,10 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) inline __m512 ligh
 // The plain light passes, 16 pixels a step: the same operations in the same order as the scalar
 // code (lit<false>, lit<true>, the light window's), lane by lane, up to the row's last multiple
 // of 16 pixels.
+// (GCC 12 takes the intrinsics' undefined pass-through vectors for uninitialised values.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 template <int Form>
 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void lightRowsAVX512(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
@@ -350,6 +354,7 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void lightRowsAVX5
         }
     }
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 

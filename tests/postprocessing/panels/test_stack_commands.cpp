@@ -43,13 +43,13 @@ PPSourceExposure viewOf(CopyTestExposure& e) {
 
 std::vector<CopyTestExposure> copyTable(int w, int h) {
     std::vector<CopyTestExposure> t = {
-        {"normal", w, h, false, false, false, true, true},
-        {"dark", w, h, true, false, false, true, false},
-        {"flat", w, h, false, true, false, true, false},
-        {"synthetic", w, h, false, false, true, true, false},
-        {"second", w, h, false, false, false, true, true},
-        {"other size", w + 2, h, false, false, false, true, false},
-        {"no preview", w, h, false, false, false, false, false},
+        {"normal", w, h, false, false, false, true, true, {}, {}},
+        {"dark", w, h, true, false, false, true, false, {}, {}},
+        {"flat", w, h, false, true, false, true, false, {}, {}},
+        {"synthetic", w, h, false, false, true, true, false, {}, {}},
+        {"second", w, h, false, false, false, true, true, {}, {}},
+        {"other size", w + 2, h, false, false, false, true, false, {}, {}},
+        {"no preview", w, h, false, false, false, false, false, {}, {}},
     };
     for (CopyTestExposure& e : t) {
         e.full.assign(size_t(e.width) * e.height * 3, 1234);
@@ -214,7 +214,10 @@ TEST(StackCommands, PanoramaRadiusAndMargins) {
     EXPECT_EQ(MP_UI_GetPanoramaMode(), 1);
     EXPECT_EQ(host.calls, QStringList({"update"}));  // no series: no HDR recomputation
     std::vector<u16> full(12, 0), preview(3, 0);
-    host.exposures.push_back(PPSourceExposure{full.data(), 2, 2, preview.data(), 1, 1});
+    PPSourceExposure exposure;
+    exposure.full = full.data(), exposure.width = 2, exposure.height = 2;
+    exposure.preview = preview.data(), exposure.previewWidth = 1, exposure.previewHeight = 1;
+    host.exposures.push_back(exposure);
     host.calls.clear();
     commands.m_pPanoramaCheckBox->click();
     EXPECT_EQ(MP_UI_GetPanoramaMode(), 0);
