@@ -915,10 +915,17 @@ void fusedMapWorker(TaskFuncParams job) {
                 return;
             }
             const u16* mg = margins + (size_t)y * (lw + rw);
-            std::memcpy(piece, mg, lw * sizeof(u16));
-            std::memcpy(piece + lw, own, (size_t)m * sizeof(u16));
-            std::memcpy(piece + lw + m, mg + lw, rw * sizeof(u16));
-            if (p->load) p->load(p->loadContext, piece, piece, lw + (size_t)m + rw);
+            if (p->load) {
+                // Straight from the picture and the margins into the piece (the load works sample
+                // by sample).
+                if (lw > 0) p->load(p->loadContext, mg, piece, lw);
+                p->load(p->loadContext, own, piece + lw, (size_t)m);
+                if (rw > 0) p->load(p->loadContext, mg + lw, piece + lw + m, rw);
+            } else {
+                std::memcpy(piece, mg, lw * sizeof(u16));
+                std::memcpy(piece + lw, own, (size_t)m * sizeof(u16));
+                std::memcpy(piece + lw + m, mg + lw, rw * sizeof(u16));
+            }
             rowClampMapAvx512(piece, slot1(y), w, r1, wt1, e0, e1, prefix);
         };
         // Pass 1's output rows in order, each blurred across by pass 2 into its ring.
