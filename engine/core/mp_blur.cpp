@@ -443,10 +443,9 @@ void columnsMapRangeAvx512(const u16* a, const u16* b, u16* o, int* C, int m, in
         const __m512i n = _mm512_srai_epi32(_mm512_mullo_epi32(_mm512_srai_epi32(c, 8), weight), 8);
         const __m256i v = _mm512_cvtepi32_epi16(n);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + i), v);
-        // The sample as stored: its low 16 bits.
-        const __m512i stored = _mm512_cvtepu16_epi32(v);
-        least = _mm512_min_epu32(least, stored);
-        most = _mm512_max_epu32(most, stored);
+        // n lies in 0..65535 (the column sum is at most (2r + 1) 65535), so it is the sample stored.
+        least = _mm512_min_epu32(least, n);
+        most = _mm512_max_epu32(most, n);
         const __m512i in = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i)));
         const __m512i out = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i)));
         _mm512_storeu_si512(C + i, _mm512_add_epi32(c, _mm512_sub_epi32(in, out)));
