@@ -914,9 +914,9 @@ void fusedMapWorker(TaskFuncParams job) {
                 return;
             }
             const u16* mg = margins + (size_t)y * (lw + rw);
-            if (p->load) {
+            if (p->load && inCache) {
                 // Straight from the picture and the margins into the piece (the load works sample
-                // by sample).
+                // by sample); a picture from memory is copied first, as above.
                 if (lw > 0) p->load(p->loadContext, mg, piece, lw);
                 p->load(p->loadContext, own, piece + lw, (size_t)m);
                 if (rw > 0) p->load(p->loadContext, mg + lw, piece + lw + m, rw);
@@ -924,6 +924,7 @@ void fusedMapWorker(TaskFuncParams job) {
                 std::memcpy(piece, mg, lw * sizeof(u16));
                 std::memcpy(piece + lw, own, (size_t)m * sizeof(u16));
                 std::memcpy(piece + lw + m, mg + lw, rw * sizeof(u16));
+                if (p->load) p->load(p->loadContext, piece, piece, lw + (size_t)m + rw);
             }
             rowClampMapAvx512(piece, slot1(y), w, r1, wt1, e0, e1, prefix);
         };
