@@ -430,22 +430,35 @@ void columnsMapAvx512(const u16* a, const u16* b, u16* o, int* C, int m, int wt)
     }
 }
 
-// Folds samples [0, n) into *lo and *hi.
-void rangeAvx512(const u16* v, int n, u16* lo, u16* hi) {
-    __m512i mn = _mm512_set1_epi16((short)*lo), mx = _mm512_set1_epi16((short)*hi);
+// columnsMapAvx512 with the smallest and largest sample written folded into the sixteen lanes of
+// lo and hi (the vector steps) and into *lo16 and *hi16 (the rest): the range of a pass's output
+// without reading each row back.
+void columnsMapRangeAvx512(const u16* a, const u16* b, u16* o, int* C, int m, int wt, u32* lo, u32* hi,
+                           u16* lo16, u16* hi16) {
+    const __m512i weight = _mm512_set1_epi32(wt);
+    __m512i least = _mm512_loadu_si512(lo), most = _mm512_loadu_si512(hi);
     int i = 0;
-    for (; i + 32 <= n; i += 32) {
-        const __m512i x = _mm512_loadu_si512(v + i);
-        mn = _mm512_min_epu16(mn, x);
-        mx = _mm512_max_epu16(mx, x);
+    for (; i + 16 <= m; i += 16) {
+        const __m512i c = _mm512_loadu_si512(C + i);
+        const __m512i n = _mm512_srai_epi32(_mm512_mullo_epi32(_mm512_srai_epi32(c, 8), weight), 8);
+        const __m256i v = _mm512_cvtepi32_epi16(n);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + i), v);
+        // n lies in 0..65535 (the column sum is at most (2r + 1) 65535), so it is the sample stored.
+        least = _mm512_min_epu32(least, n);
+        most = _mm512_max_epu32(most, n);
+        const __m512i in = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i)));
+        const __m512i out = _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i)));
+        _mm512_storeu_si512(C + i, _mm512_add_epi32(c, _mm512_sub_epi32(in, out)));
     }
-    if (i < n) {
-        const __mmask32 k = (__mmask32)((1ull << (n - i)) - 1ull);
-        mn = _mm512_min_epu16(mn, _mm512_mask_loadu_epi16(mn, k, v + i));
-        mx = _mm512_max_epu16(mx, _mm512_mask_loadu_epi16(mx, k, v + i));
+    _mm512_storeu_si512(lo, least);
+    _mm512_storeu_si512(hi, most);
+    for (; i < m; ++i) {
+        o[i] = (u16)(((C[i] >> 8) * wt) >> 8);
+        *lo16 = std::min(*lo16, o[i]), *hi16 = std::max(*hi16, o[i]);
+        C[i] += (int)a[i] - (int)b[i];
     }
-    MP_FoldRange32(mn, mx, lo, hi);
 }
+
 #pragma GCC pop_options
 #pragma GCC diagnostic pop
 
@@ -877,6 +890,10 @@ void fusedMapWorker(TaskFuncParams job) {
     u16* piece = ring2 + (size_t)p->ring2 * stripW;
     const int wt1 = Norm(r1).wt, wt2 = Norm(r2).wt;
     u16 lo = 65535, hi = 0;
+    // The vector steps' range by lane.
+    u32 least[16], most[16];
+    std::fill_n(least, 16, 65535u);
+    std::fill_n(most, 16, 0u);
     // A picture the last-level cache holds is read in place when a strip is the whole row; a
     // larger one comes from memory, where copying the row first (the copy keeps many more loads
     // in flight than the scan) is faster.
@@ -897,10 +914,18 @@ void fusedMapWorker(TaskFuncParams job) {
                 return;
             }
             const u16* mg = margins + (size_t)y * (lw + rw);
-            std::memcpy(piece, mg, lw * sizeof(u16));
-            std::memcpy(piece + lw, own, (size_t)m * sizeof(u16));
-            std::memcpy(piece + lw + m, mg + lw, rw * sizeof(u16));
-            if (p->load) p->load(p->loadContext, piece, piece, lw + (size_t)m + rw);
+            if (p->load && inCache) {
+                // Straight from the picture and the margins into the piece (the load works sample
+                // by sample); a picture from memory is copied first, as above.
+                if (lw > 0) p->load(p->loadContext, mg, piece, lw);
+                p->load(p->loadContext, own, piece + lw, (size_t)m);
+                if (rw > 0) p->load(p->loadContext, mg + lw, piece + lw + m, rw);
+            } else {
+                std::memcpy(piece, mg, lw * sizeof(u16));
+                std::memcpy(piece + lw, own, (size_t)m * sizeof(u16));
+                std::memcpy(piece + lw + m, mg + lw, rw * sizeof(u16));
+                if (p->load) p->load(p->loadContext, piece, piece, lw + (size_t)m + rw);
+            }
             rowClampMapAvx512(piece, slot1(y), w, r1, wt1, e0, e1, prefix);
         };
         // Pass 1's output rows in order, each blurred across by pass 2 into its ring.
@@ -923,10 +948,14 @@ void fusedMapWorker(TaskFuncParams job) {
         for (int y = y0; y < y1; ++y) {
             if (y + r2 + 1 <= h - 1) down1();
             u16* out = p->img + (size_t)y * w + c0;
-            columnsMapAvx512(slot2(std::min(y + r2 + 1, h - 1)), slot2(std::max(y - r2, 0)), out, C2, m, wt2);
-            if (p->ranges) rangeAvx512(out, m, &lo, &hi);
+            if (p->ranges)
+                columnsMapRangeAvx512(slot2(std::min(y + r2 + 1, h - 1)), slot2(std::max(y - r2, 0)), out, C2, m,
+                                      wt2, least, most, &lo, &hi);
+            else
+                columnsMapAvx512(slot2(std::min(y + r2 + 1, h - 1)), slot2(std::max(y - r2, 0)), out, C2, m, wt2);
         }
     }
+    for (int k = 0; k < 16; ++k) lo = (u16)std::min<u32>(lo, least[k]), hi = (u16)std::max<u32>(hi, most[k]);
     p->lo[job.jobindex] = lo;
     p->hi[job.jobindex] = hi;
 }

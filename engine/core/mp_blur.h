@@ -33,8 +33,8 @@
                        int size);
 
 // The mask smoothing's two passes in place (radius r1, then r2) fused per column strip, with
-// `load(context, in, out, n)` applied first to every sample of `map` (on pieces of rows, in and
-// out the same piece; null: none) and the smallest and largest sample of the result in *mn and
+// `load(context, in, out, n)` applied first to every sample of `map` (on pieces of rows, sample
+// by sample: out is in itself or a piece apart from it; null: none) and the smallest and largest sample of the result in *mn and
 // *mx: the same samples as `load` over the whole map, then the two passes, then the range. Only
 // where MP_MapBlurFusable says so (AVX-512 in use, both radii from 1 to width - 1); otherwise
 // MP_INVALIDBUFFERSIZE and nothing done. MP_ABORTED, map untouched, when aborted before it starts.

@@ -462,6 +462,36 @@ struct MaskOperator {
     int colour;  // slot of the target colour, -1 for none
 };
 
+// What the table in g_op.lut was filled for. A run whose operator and settings give the same
+// entries (the preview redraws with the same controls) reads it as it is instead of taking
+// 65,536 powers again; the gradation's table follows its curve and is always filled afresh.
+// Whether it equals the linear entries is worked out once per filling.
+struct KeptTable {
+    bool valid = false;
+    MP_TaskFunc worker = nullptr;
+    float floor = 0.0f, exponent = 0.0f, amount = 0.0f, low = 0.0f, high = 0.0f;
+    bool wide = false;
+    bool linearKnown = false;
+    LinearRow linear = nullptr;
+    static bool keepable(const MaskOperator& op) { return op.curve < 0; }
+    // Compares the settings bit for bit: the same floats give the same entries.
+    bool holds(const MaskOperator& op) const {
+        auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+        return valid && keepable(op) && worker == op.lutWorker && wide == g_op.wide && same(floor, g_op.floor) &&
+               same(exponent, g_op.exponent) && same(amount, g_op.amount) && same(low, g_op.low) &&
+               same(high, g_op.high);
+    }
+    void keep(const MaskOperator& op) {
+        valid = keepable(op);
+        worker = op.lutWorker;
+        floor = g_op.floor, exponent = g_op.exponent, amount = g_op.amount, low = g_op.low, high = g_op.high;
+        wide = g_op.wide;
+        linearKnown = false;
+        linear = nullptr;
+    }
+};
+KeptTable g_table;
+
 int runStage(MP_TaskFunc worker, int rows, Params* params) {
     TaskFuncParams t{};
     t.params = params;
@@ -517,10 +547,18 @@ int runMaskOperator(const MaskOperator& op, int width, int height, u16* src, u16
         g_op.high = params->p[op.window + 1][0] * 0.999f + 0.001f;
         if (g_op.low >= g_op.high) g_op.high = g_op.low + 0.001f;
     }
-    if (op.lutWorker && (rc = runStage(op.lutWorker, 65536, params)) != MP_SUCCESS) return rc;
+    if (op.lutWorker && !g_table.holds(op)) {
+        g_table.valid = false;
+        if ((rc = runStage(op.lutWorker, 65536, params)) != MP_SUCCESS) return rc;
+        g_table.keep(op);
+    }
     // An exponent of 1 (the level's middle) leaves the table linear in the feature: then the
     // mask pass computes the entries instead of reading them, where the whole table says so.
-    g_op.linearRow = op.linearRow && g_op.fused && g_op.avx512 && g_op.exponent == 1.0f ? op.linearRow() : nullptr;
+    g_op.linearRow = nullptr;
+    if (op.linearRow && g_op.fused && g_op.avx512 && g_op.exponent == 1.0f) {
+        if (!g_table.linearKnown) g_table.linear = op.linearRow(), g_table.linearKnown = true;
+        g_op.linearRow = g_table.linear;
+    }
     g_op.ranges.reset();
     if ((rc = runStage(op.worker, height, params)) != MP_SUCCESS) return rc;
     int mn, mx;

@@ -241,3 +241,40 @@ TEST_F(MaskChainPinned, LuminanceOfEveryWeightEqualsThePlainLoops) {
             MP_MaskStreamBytes = streamBytes;
         }
 }
+
+// The tonal operators keep their table between runs with the same settings: a sequence that
+// repeats settings, changes one control at a time, switches operators and runs the gradation
+// and the window operator (whose tables overwrite the kept one) gives, run after run, the
+// masks of the plain loops, each plain run made after the gradation has overwritten the table.
+TEST_F(MaskChainPinned, KeptTablesFollowEveryChangeOfSettings) {
+    const int w = 67, h = 23;
+    const std::vector<u16> src = PinGradientPicture(w, h, 77);
+    const struct {
+        FilterDriver driver;
+        ChainSlots controls;
+        float level, amount;
+    } steps[] = {{MP_calcPixelMaskLuminance, kTonalSlots, 0.5f, 0.5f},  {MP_calcPixelMaskLuminance, kTonalSlots, 0.5f, 0.5f},
+                 {MP_calcPixelMaskLuminance, kTonalSlots, 0.3f, 0.5f},  {MP_calcPixelMaskLuminance, kTonalSlots, 0.3f, 0.8f},
+                 {MP_calcPixelMaskShadows, kTonalSlots, 0.3f, 0.8f},    {MP_calcPixelMaskGradation, kGradationSlots, 0.0f, 0.5f},
+                 {MP_calcPixelMaskShadows, kTonalSlots, 0.3f, 0.8f},    {MP_calcPixelMaskMinMax, kMinMaxSlots, 0.0f, 0.5f},
+                 {MP_calcPixelMaskMinMax, kMinMaxSlots, 0.0f, 0.6f},    {MP_calcPixelMaskLuminance, kTonalSlots, 0.5f, 0.5f}};
+    const ChainPinCase flush{"Flush", MP_calcPixelMaskGradation, kGradationSlots, 0.0f, 0.0f, 0.3f, false, false, false, w, h};
+    std::vector<std::vector<u16>> plain;
+    MP_FrameSetVectorPaths(false);
+    for (const auto& s : steps) {
+        (void)MaskPinRun(flush.driver, w, h, src, ChainPinParams(flush), false);
+        const ChainPinCase pc{"Step", s.driver, s.controls, s.level, 0.5f, s.amount, false, false, false, w, h};
+        plain.push_back(MaskPinRun(s.driver, w, h, src, ChainPinParams(pc), false));
+    }
+    MP_FrameSetVectorPaths(true);
+    for (MP_SimdLevel l : TestSimdLevels()) {
+        MP_SimdLevelLimit = l;
+        for (size_t k = 0; k < sizeof steps / sizeof steps[0]; ++k) {
+            const auto& s = steps[k];
+            const ChainPinCase pc{"Step", s.driver, s.controls, s.level, 0.5f, s.amount, false, false, false, w, h};
+            EXPECT_EQ(MaskPinRun(s.driver, w, h, src, ChainPinParams(pc), false), plain[k])
+                << "step " << k << " level " << (int)l;
+        }
+    }
+    MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+}
