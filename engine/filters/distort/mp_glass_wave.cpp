@@ -8,6 +8,7 @@
 #include "filters/distort/mp_distort.h"
 #include "filters/distort/mp_distort_lanes.h"
 #include "filters/distort/mp_distort_rows.h"
+#include "filters/distort/mp_window_rows16.h"
 #include "framework/mp_spline.h"
 #include "framework/mp_drivers.h"
 
@@ -311,12 +312,14 @@ MP_DISTORT_AVX512 inline void wavePlaces16(const MP_FilterJobContext& c, int x, 
 }
 
 // The first pass over a row's blocks: the sixteen samples at the first waves' positions (black
-// outside) into out, for wavePixels16 to read back.
+// outside) into out, for wavePixels16 to read back. The waves slant the reads by up to a few
+// rows a block: those come from the rows' windows.
 MP_DISTORT_AVX512 void waveSamples16(const MP_FilterJobContext& c, int x, int y, u16* out) {
     __m512 sx, sy;
     wavePlaces16(c, x, y, &sx, &sy);
     __m512i v[3];
-    MP_DistortSample16(sx, sy, (int)c.width, (int)c.height, c.source, MP_DistortInside16(sx, sy, (int)c.width, (int)c.height), v);
+    MP_SampleWindowsOr16(sx, sy, (int)c.width, (int)c.height, c.source,
+                         MP_DistortInside16(sx, sy, (int)c.width, (int)c.height), v);
     MP_StoreRGB48x16(out, v[0], v[1], v[2]);
 }
 
