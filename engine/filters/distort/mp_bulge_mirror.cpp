@@ -11,7 +11,7 @@
 #include "filters/distort/mp_distort.h"
 #include "filters/distort/mp_distort_lanes.h"
 #include "filters/distort/mp_distort_rows.h"
-#include "filters/distort/mp_window_rows16.h"
+#include "filters/distort/mp_prefetch_rows16.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -530,10 +530,10 @@ int offsetPrepareTables(MP_FilterJobContext& c, void* extra) {
 #pragma GCC diagnostic ignored "-Wuninitialized"
 // Rows of a bulge sixteen pixels at a time (MP_DistortRows16's rule: a block whose lanes all
 // stay on their own pixels is copied, the others sampled, black outside the picture), the
-// samples read from the rows' windows where a block's lanes reach up to four rows (a bulge
-// slants its reads), the last W mod 16 pixels of each row the scalar way. Two blocks a step:
+// source rows below a block's reads fetched ahead for the next output row (a bulge slants its
+// reads), the last W mod 16 pixels of each row the scalar way. Two blocks a step:
 // both maps first, then both reads; each block is one long chain of dependent steps (square
-// root, table, division, then the window's row and column, its loads and picks), and the second
+// root, table, division, then the read's rows and columns and its loads), and the second
 // block's map overlaps the first one's read.
 template <class Map>
 MP_DISTORT_AVX512 void bulgeRows16(const MP_FilterJobContext& c, u32 y0, u32 y1) {
@@ -557,7 +557,9 @@ MP_DISTORT_AVX512 void bulgeRows16(const MP_FilterJobContext& c, u32 y0, u32 y1)
                 return;
             }
             __m512i v[3];
-            MP_SampleWindowsOr16(sx, sy, W, H, c.source, MP_DistortInside16(sx, sy, W, H), v);
+            const __mmask16 live = MP_DistortInside16(sx, sy, W, H);
+            MP_PrefetchRowsBelow16(c.source, W, H, sx, sy, live);
+            MP_DistortSample16(sx, sy, W, H, c.source, live, v);
             MP_StoreRGB48x16(out + (size_t)x * 3, v[0], v[1], v[2]);
         };
         int x = 0;

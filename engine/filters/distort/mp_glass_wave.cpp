@@ -8,7 +8,7 @@
 #include "filters/distort/mp_distort.h"
 #include "filters/distort/mp_distort_lanes.h"
 #include "filters/distort/mp_distort_rows.h"
-#include "filters/distort/mp_window_rows16.h"
+#include "filters/distort/mp_prefetch_rows16.h"
 #include "framework/mp_spline.h"
 #include "framework/mp_drivers.h"
 
@@ -312,14 +312,15 @@ MP_DISTORT_AVX512 inline void wavePlaces16(const MP_FilterJobContext& c, int x, 
 }
 
 // The first pass over a row's blocks: the sixteen samples at the first waves' positions (black
-// outside) into out, for wavePixels16 to read back. The waves slant the reads by up to a few
-// rows a block: those come from the rows' windows.
+// outside) into out, for wavePixels16 to read back. The waves slant the reads: the source rows
+// below a block's reads are fetched ahead for the next output row.
 MP_DISTORT_AVX512 void waveSamples16(const MP_FilterJobContext& c, int x, int y, u16* out) {
     __m512 sx, sy;
     wavePlaces16(c, x, y, &sx, &sy);
     __m512i v[3];
-    MP_SampleWindowsOr16(sx, sy, (int)c.width, (int)c.height, c.source,
-                         MP_DistortInside16(sx, sy, (int)c.width, (int)c.height), v);
+    const __mmask16 live = MP_DistortInside16(sx, sy, (int)c.width, (int)c.height);
+    MP_PrefetchRowsBelow16(c.source, (int)c.width, (int)c.height, sx, sy, live);
+    MP_DistortSample16(sx, sy, (int)c.width, (int)c.height, c.source, live, v);
     MP_StoreRGB48x16(out, v[0], v[1], v[2]);
 }
 

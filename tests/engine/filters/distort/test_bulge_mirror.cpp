@@ -2,13 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <utility>
 #include <vector>
 
 #include "../filter_test_util.h"
 #include "../pin_runner.h"
 #include "filters/distort/mp_distort.h"
-#include "filters/distort/mp_window_rows16.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -247,53 +245,3 @@ TEST_F(BulgeMirror, RunByNameThroughTheDispatcherAndTheManager) {
 }
 
 }  // namespace
-
-// The AVX-512 intrinsics start some vectors from undefined values.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wuninitialized"
-namespace {
-
-// The read of sixteen slanted lanes through the rows' windows against the general read, and how
-// many blocks fitted the windows of 1 .. 4 rows (the others take the general read).
-MP_DISTORT_AVX512 void BulgeWindowReads(std::vector<u16>& img, int W, int H, int fitted[5], int* mismatches) {
-    unsigned seed = 12345u;
-    const auto rnd = [&]() { return (seed = seed * 1664525u + 1013904223u) >> 8; };
-    const auto unit = [&]() { return (float)(rnd() & 0xFFFF) / 65536.0f; };
-    for (u16& v : img) v = (u16)rnd();
-    for (int k = 0; k < 4000; ++k) {
-        // A start anywhere from a little outside the picture, steps along x and a slant in y.
-        const float x0 = unit() * (float)(W + 4) - 2.0f, y0 = unit() * (float)(H + 2) - 1.0f;
-        const float dx = unit() * 2.0f - 0.5f, dy = (unit() - 0.5f) * 0.6f;
-        alignas(64) float sx[16], sy[16];
-        for (int i = 0; i < 16; ++i) sx[i] = x0 + dx * (float)i, sy[i] = y0 + dy * (float)i;
-        const __m512 vx = _mm512_load_ps(sx), vy = _mm512_load_ps(sy);
-        const __mmask16 live = MP_DistortInside16(vx, vy, W, H);
-        __m512i want[3], got[3];
-        MP_DistortSample16(vx, vy, W, H, img.data(), live, want);
-        if (live && MP_SampleRowWindows16(img.data(), W, H, MP_BilinearClampPairs16(vx, vy, W, H), live, got)) {
-            const MP_BilinearPairs16 b = MP_BilinearClampPairs16(vx, vy, W, H);
-            ++fitted[_mm512_mask_reduce_max_epi32(live, b.y1) - _mm512_mask_reduce_min_epi32(live, b.y0)];
-        }
-        MP_SampleWindowsOr16(vx, vy, W, H, img.data(), live, got);
-        for (int c = 0; c < 3; ++c) *mismatches += _mm512_cmpneq_epi32_mask(want[c], got[c]) != 0;
-    }
-}
-
-}  // namespace
-#pragma GCC diagnostic pop
-
-// The bulges' and the waves' reads from the rows' windows give the general read's samples, in
-// the picture's corners and last row too, for blocks over one to four rows.
-TEST_F(BulgeMirror, WindowReadsGiveTheGeneralReadsSamples) {
-    if (!MP_CpuHasAVX512()) GTEST_SKIP() << "no AVX-512";
-    for (const auto& [w, h] : {std::pair{37, 11}, std::pair{16, 3}, std::pair{64, 1}}) {
-        std::vector<u16> img((size_t)w * h * 3);
-        int fitted[5] = {}, mismatches = 0;
-        BulgeWindowReads(img, w, h, fitted, &mismatches);
-        EXPECT_EQ(mismatches, 0) << w << " x " << h;
-        if (h >= 4) {
-            for (int r = 0; r < 4; ++r) EXPECT_GT(fitted[r], 0) << w << " x " << h << ", " << r + 1 << " rows";
-        }
-    }
-}
