@@ -197,12 +197,25 @@ void glassPlainWorker(TaskFuncParams job) {
     // source rows stay in the cache from one row to the next (whole rows of a large picture
     // would not).
     constexpr int strip = 256;
+    // The reads of row y lie within half the refraction's reach of (x, y) (the structure is
+    // 0..1 about 0.5): the next row's first new source row, past that reach, is fetched ahead
+    // for the strip's columns and that reach beside them; scattered over the strip, those reads
+    // are nothing the processor's own prefetching follows.
+    const int H = (int)c.height;
+    const float reachX = 0.5f * std::fabs(c.f[GL_GX]), reachY = 0.5f * std::fabs(c.f[GL_GY]);
+    const bool ahead = reachX < (float)W && reachY < (float)H;  // also false for NaN
+    const int dx = ahead ? (int)reachX + 2 : 0, dy = ahead ? (int)reachY + 2 : 0;
     for (int s0 = 0; s0 == 0 || s0 < blocksEnd; s0 += strip) {
         const int s1 = std::min(s0 + strip, blocksEnd);
         int lo = 0, hi = 0;
         if (blendRows && s1 > s0) glassStripTexels(c, s0, s1, &lo, &hi);
+        const size_t from = (size_t)std::max(s0 - dx, 0) * 6, to = (size_t)std::min(s1 + dx, W) * 6;
         for (u32 y = job.ystart; y < job.yend; ++y) {
             u16* out = c.destination + (size_t)y * W * 3;
+            if (ahead && (int)y + dy < H) {
+                const char* row = reinterpret_cast<const char*>(c.source + (size_t)((int)y + dy) * W * 3);
+                for (size_t b = from; b < to; b += 64) _mm_prefetch(row + b, _MM_HINT_T0);
+            }
             if (hi > lo) glassBlendRow(c, (int)y, lo, hi, rows);
             for (int x = s0; x < s1; x += 16)
                 glassPixels16(c, x, (int)y, out + (size_t)x * 3, blendRows ? rows : nullptr);
