@@ -11,6 +11,7 @@
 #include "filters/distort/mp_distort.h"
 #include "filters/distort/mp_distort_lanes.h"
 #include "filters/distort/mp_distort_rows.h"
+#include "filters/distort/mp_prefetch_rows16.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -524,12 +525,80 @@ int offsetPrepareTables(MP_FilterJobContext& c, void* extra) {
     return MP_SUCCESS;
 }
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+// Rows of a bulge sixteen pixels at a time (MP_DistortRows16's rule: a block whose lanes all
+// stay on their own pixels is copied, the others sampled, black outside the picture), the
+// source rows below a block's reads fetched ahead for the next output row (a bulge slants its
+// reads), the last W mod 16 pixels of each row the scalar way. Two blocks a step:
+// both maps first, then both reads; each block is one long chain of dependent steps (square
+// root, table, division, then the read's rows and columns and its loads), and the second
+// block's map overlaps the first one's read.
+template <class Map>
+MP_DISTORT_AVX512 void bulgeRows16(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    const int W = (int)c.width, H = (int)c.height, full = W & ~15;
+    const __m512 lanes = MP_LaneIndexPs();
+    for (u32 y = y0; y < y1; ++y) {
+        u16* out = c.destination + (size_t)y * W * 3;
+        const __m512 fy = _mm512_set1_ps((float)y);
+        // Block x from its map (ok false: the scalar way).
+        const auto block = [&](int x, __m512 fx, bool ok, __m512 sx, __m512 sy) MP_DISTORT_AVX512 {
+            if (!ok) {
+                for (int k = x; k < x + 16; ++k) MP_DistortPixel<Map>(c, k, (int)y, out + (size_t)k * 3);
+                return;
+            }
+            // Every lane on its own pixel: both weights 0, so the samples are the source's.
+            if ((_mm512_cmp_ps_mask(sx, fx, _CMP_EQ_OQ) & _mm512_cmp_ps_mask(sy, fy, _CMP_EQ_OQ)) == 0xFFFF) {
+                const u16* in = c.source + ((size_t)y * W + x) * 3;
+                _mm512_storeu_si512(out + (size_t)x * 3, _mm512_loadu_si512(in));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + (size_t)x * 3 + 32),
+                                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32)));
+                return;
+            }
+            __m512i v[3];
+            const __mmask16 live = MP_DistortInside16(sx, sy, W, H);
+            MP_PrefetchRowsBelow16(c.source, W, H, sx, sy, live);
+            MP_DistortSample16(sx, sy, W, H, c.source, live, v);
+            MP_StoreRGB48x16(out + (size_t)x * 3, v[0], v[1], v[2]);
+        };
+        int x = 0;
+        for (; x + 32 <= full; x += 32) {
+            __m512 sxa, sya, sxb, syb;
+            const __m512 fxa = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
+            const __m512 fxb = _mm512_add_ps(_mm512_set1_ps((float)(x + 16)), lanes);
+            const bool oka = Map::map16(c, fxa, fy, &sxa, &sya);
+            const bool okb = Map::map16(c, fxb, fy, &sxb, &syb);
+            block(x, fxa, oka, sxa, sya);
+            block(x + 16, fxb, okb, sxb, syb);
+        }
+        for (; x < full; x += 16) {
+            __m512 sx, sy;
+            const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
+            const bool ok = Map::map16(c, fx, fy, &sx, &sy);
+            block(x, fx, ok, sx, sy);
+        }
+        for (x = full; x < W; ++x) MP_DistortPixel<Map>(c, x, (int)y, out + (size_t)x * 3);
+    }
+}
+#pragma GCC diagnostic pop
+
+// The plain worker of a bulge: bulgeRows16 with AVX-512, else the scalar rows.
+template <class Map>
+void bulgePlainWorker(TaskFuncParams job) {
+    if (MP_SimdLevelInUse() != MP_SimdLevel::AVX512) {
+        MP_DistortPlainWorker<Map>(job);
+        return;
+    }
+    bulgeRows16<Map>(*static_cast<const MP_FilterJobContext*>(job.context), job.ystart, job.yend);
+}
+
 }  // namespace
 
 #define MP_BULGE_DRIVER(name, Map)                                                               \
     int name(int width, int height, u16* src, u16* dst, int, int, Params* params) {              \
         MP_EngineGuard guard;                                                                    \
-        return MP_RunRowDistortion<Map>(width, height, src, dst, params, MP_DistortPlainWorkerWide<Map>); \
+        return MP_RunRowDistortion<Map>(width, height, src, dst, params, bulgePlainWorker<Map>); \
     }
 
 MP_BULGE_DRIVER(MP_calcPixelMagnet, MagnetMap)

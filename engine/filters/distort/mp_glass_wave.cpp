@@ -8,6 +8,7 @@
 #include "filters/distort/mp_distort.h"
 #include "filters/distort/mp_distort_lanes.h"
 #include "filters/distort/mp_distort_rows.h"
+#include "filters/distort/mp_prefetch_rows16.h"
 #include "framework/mp_spline.h"
 #include "framework/mp_drivers.h"
 
@@ -196,12 +197,25 @@ void glassPlainWorker(TaskFuncParams job) {
     // source rows stay in the cache from one row to the next (whole rows of a large picture
     // would not).
     constexpr int strip = 256;
+    // The reads of row y lie within half the refraction's reach of (x, y) (the structure is
+    // 0..1 about 0.5): the next row's first new source row, past that reach, is fetched ahead
+    // for the strip's columns and that reach beside them; scattered over the strip, those reads
+    // are nothing the processor's own prefetching follows.
+    const int H = (int)c.height;
+    const float reachX = 0.5f * std::fabs(c.f[GL_GX]), reachY = 0.5f * std::fabs(c.f[GL_GY]);
+    const bool ahead = reachX < (float)W && reachY < (float)H;  // also false for NaN
+    const int dx = ahead ? (int)reachX + 2 : 0, dy = ahead ? (int)reachY + 2 : 0;
     for (int s0 = 0; s0 == 0 || s0 < blocksEnd; s0 += strip) {
         const int s1 = std::min(s0 + strip, blocksEnd);
         int lo = 0, hi = 0;
         if (blendRows && s1 > s0) glassStripTexels(c, s0, s1, &lo, &hi);
+        const size_t from = (size_t)std::max(s0 - dx, 0) * 6, to = (size_t)std::min(s1 + dx, W) * 6;
         for (u32 y = job.ystart; y < job.yend; ++y) {
             u16* out = c.destination + (size_t)y * W * 3;
+            if (ahead && (int)y + dy < H) {
+                const char* row = reinterpret_cast<const char*>(c.source + (size_t)((int)y + dy) * W * 3);
+                for (size_t b = from; b < to; b += 64) _mm_prefetch(row + b, _MM_HINT_T0);
+            }
             if (hi > lo) glassBlendRow(c, (int)y, lo, hi, rows);
             for (int x = s0; x < s1; x += 16)
                 glassPixels16(c, x, (int)y, out + (size_t)x * 3, blendRows ? rows : nullptr);
@@ -311,77 +325,95 @@ MP_DISTORT_AVX512 inline void wavePlaces16(const MP_FilterJobContext& c, int x, 
 }
 
 // The first pass over a row's blocks: the sixteen samples at the first waves' positions (black
-// outside) into out, for wavePixels16 to read back.
+// outside) into out, for wavePixels16 to read back. The waves slant the reads: the source rows
+// below a block's reads are fetched ahead for the next output row.
 MP_DISTORT_AVX512 void waveSamples16(const MP_FilterJobContext& c, int x, int y, u16* out) {
     __m512 sx, sy;
     wavePlaces16(c, x, y, &sx, &sy);
     __m512i v[3];
-    MP_DistortSample16(sx, sy, (int)c.width, (int)c.height, c.source, MP_DistortInside16(sx, sy, (int)c.width, (int)c.height), v);
+    const __mmask16 live = MP_DistortInside16(sx, sy, (int)c.width, (int)c.height);
+    MP_PrefetchRowsBelow16(c.source, (int)c.width, (int)c.height, sx, sy, live);
+    MP_DistortSample16(sx, sy, (int)c.width, (int)c.height, c.source, live, v);
     MP_StoreRGB48x16(out, v[0], v[1], v[2]);
 }
 
-// wavePixel<0> and the plain worker's store for sixteen pixels x .. x + 15 of row y, lane by
-// lane in the scalar float order, from the samples waveSamples16 left in out; false (nothing
-// written) when a table argument is out of range.
-MP_DISTORT_AVX512 bool wavePixels16(const MP_FilterJobContext& c, int x, int y, u16* out) {
+// wavePixel<0> and the plain worker's store for N blocks of sixteen pixels from x on in row y
+// (out: the first block's first pixel), lane by lane in the scalar float order, from the samples
+// waveSamples16 left there; bit j of the result says block j was written (not where a table
+// argument is out of range). Each block is one long chain (samples, luminance, two table reads,
+// the second waves' positions, two more table reads, the gain): the N blocks go step by step
+// side by side, so that one block's table reads are under way while another's wait.
+template <int N>
+MP_DISTORT_AVX512 int wavePixels16(const MP_FilterJobContext& c, int x, int y, u16* out) {
     const float* T = kWaveT[0];
     const float W = (float)c.width, H = (float)c.height, t = c.f[WV_T];
     const __m512 Wv = _mm512_set1_ps(W), Hv = _mm512_set1_ps(H), iz = _mm512_set1_ps(c.f[WV_IZ]);
     const __m512 iw = _mm512_set1_ps(c.f[WV_IW]), ih = _mm512_set1_ps(c.f[WV_IH]);
     const __m512 ax = _mm512_set1_ps(c.f[WV_AX]), ay = _mm512_set1_ps(c.f[WV_AY]);
     const __m512 half = _mm512_set1_ps(0.5f), one = _mm512_set1_ps(1.0f);
-    const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), MP_LaneIndexPs()), fy = _mm512_set1_ps((float)y);
-    __mmask16 bad = 0;
+    const __m512 fy = _mm512_set1_ps((float)y);
     const __m512 ts[6] = {_mm512_set1_ps(t * T[0]), _mm512_set1_ps(t * T[1]), _mm512_set1_ps(t * T[2]),
                           _mm512_set1_ps(t * T[3]), _mm512_set1_ps(t * T[4]), _mm512_set1_ps(t * T[5])};
-    __m512 sx, sy;
-    wavePlaces16(c, x, y, &sx, &sy);
-    const __mmask16 inside = MP_DistortInside16(sx, sy, (int)c.width, (int)c.height);
-    __m512i v[3];
-    MP_LoadRGB48x16(out, v);
-    const __m512 inv = _mm512_set1_ps(MP_U16_TO_F);
-    __m512 col[3];
-    for (int k = 0; k < 3; ++k) col[k] = _mm512_mul_ps(_mm512_cvtepi32_ps(v[k]), inv);
+    const __m512 inv = _mm512_set1_ps(MP_U16_TO_F), tenth = _mm512_set1_ps(0.1f), k15 = _mm512_set1_ps(1.5f);
     const Params* p = c.params;
-    const __m512 L = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(col[1], _mm512_set1_ps(p->lumg)),
-                                                 _mm512_mul_ps(col[0], _mm512_set1_ps(p->lumr))),
-                                   _mm512_mul_ps(col[2], _mm512_set1_ps(p->lumb)));
-    const __m512 tenth = _mm512_set1_ps(0.1f);
-    const __m512 Yl = _mm512_sub_ps(fy, _mm512_mul_ps(_mm512_mul_ps(L, Hv), tenth));
-    const __m512 Xl = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(L, Wv), tenth), fx);
-    const __m512 k15 = _mm512_set1_ps(1.5f);
-    const __m512 sX = waveLookup16(
-        _mm512_mul_ps(_mm512_add_ps(_mm512_add_ps(Yl, Xl), ts[2]), _mm512_set1_ps(c.f[WV_KX3])), 0, &bad);
-    const __m512 X2 = wavePlace16(iz, _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(ax, sX), k15), Xl), iw, Wv);
-    const __m512 cY = waveLookup16(
-        _mm512_mul_ps(_mm512_sub_ps(_mm512_sub_ps(Yl, Xl), ts[3]), _mm512_set1_ps(c.f[WV_KY3])), 65536, &bad);
-    const __m512 Y2 = wavePlace16(iz, _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(ay, cY), k15), Yl), ih, Hv);
-    const __m512 w = _mm512_add_ps(
-        waveLookup16(_mm512_mul_ps(_mm512_add_ps(_mm512_sub_ps(Y2, X2), ts[4]), _mm512_set1_ps(c.f[WV_KY21])), 65536,
-                     &bad),
-        waveLookup16(_mm512_mul_ps(_mm512_sub_ps(_mm512_add_ps(Y2, X2), ts[5]), _mm512_set1_ps(c.f[WV_KX17])), 0,
-                     &bad));
-    if (bad & inside) return false;
-    const __m512 q = _mm512_sub_ps(one, _mm512_mul_ps(_mm512_abs_ps(w), half));
-    const __m512 q2 = _mm512_mul_ps(q, q);
-    const __m512 gain = _mm512_add_ps(
-        _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(q2, q2), half), _mm512_set1_ps(0.001f)), one);
-    __m512 s = _mm512_set1_ps(MP_CurveLUT[0]);
-    if (!c.i[WV_FLAT]) {
-        __m512i li = _mm512_cvttps_epi32(_mm512_mul_ps(L, _mm512_set1_ps(65535.0f)));
-        li = _mm512_min_epi32(_mm512_max_epi32(li, _mm512_setzero_si512()), _mm512_set1_epi32(65535));
-        s = _mm512_i32gather_ps(li, MP_CurveLUT, 4);
+    __m512 fx[N], col[N][3], L[N], Xl[N], Yl[N], X2[N], Y2[N], w[N];
+    __mmask16 bad[N], inside[N];
+    for (int j = 0; j < N; ++j) {
+        fx[j] = _mm512_add_ps(_mm512_set1_ps((float)(x + 16 * j)), MP_LaneIndexPs());
+        bad[j] = 0;
+        __m512 sx, sy;
+        wavePlaces16(c, x + 16 * j, y, &sx, &sy);
+        inside[j] = MP_DistortInside16(sx, sy, (int)c.width, (int)c.height);
+        __m512i v[3];
+        MP_LoadRGB48x16(out + 48 * j, v);
+        for (int k = 0; k < 3; ++k) col[j][k] = _mm512_mul_ps(_mm512_cvtepi32_ps(v[k]), inv);
+        L[j] = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(col[j][1], _mm512_set1_ps(p->lumg)),
+                                           _mm512_mul_ps(col[j][0], _mm512_set1_ps(p->lumr))),
+                             _mm512_mul_ps(col[j][2], _mm512_set1_ps(p->lumb)));
+        Yl[j] = _mm512_sub_ps(fy, _mm512_mul_ps(_mm512_mul_ps(L[j], Hv), tenth));
+        Xl[j] = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(L[j], Wv), tenth), fx[j]);
     }
-    const __m512 s1 = _mm512_sub_ps(one, s), k65535 = _mm512_set1_ps(65535.0f);
-    __m512i o[3];
-    for (int k = 0; k < 3; ++k) {
-        const __m512 r = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(gain, col[k]), s), _mm512_mul_ps(s1, col[k]));
-        // std::min(r, 1): 1 only where 1 < r.
-        const __m512 m = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(one, r, _CMP_LT_OQ), r, one);
-        o[k] = _mm512_maskz_mov_epi32(inside, _mm512_cvttps_epi32(_mm512_mul_ps(m, k65535)));
+    for (int j = 0; j < N; ++j) {
+        const __m512 sX = waveLookup16(
+            _mm512_mul_ps(_mm512_add_ps(_mm512_add_ps(Yl[j], Xl[j]), ts[2]), _mm512_set1_ps(c.f[WV_KX3])), 0, &bad[j]);
+        const __m512 cY = waveLookup16(
+            _mm512_mul_ps(_mm512_sub_ps(_mm512_sub_ps(Yl[j], Xl[j]), ts[3]), _mm512_set1_ps(c.f[WV_KY3])), 65536,
+            &bad[j]);
+        X2[j] = wavePlace16(iz, _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(ax, sX), k15), Xl[j]), iw, Wv);
+        Y2[j] = wavePlace16(iz, _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(ay, cY), k15), Yl[j]), ih, Hv);
     }
-    MP_StoreRGB48x16(out, o[0], o[1], o[2]);
-    return true;
+    for (int j = 0; j < N; ++j)
+        w[j] = _mm512_add_ps(
+            waveLookup16(_mm512_mul_ps(_mm512_add_ps(_mm512_sub_ps(Y2[j], X2[j]), ts[4]), _mm512_set1_ps(c.f[WV_KY21])),
+                         65536, &bad[j]),
+            waveLookup16(_mm512_mul_ps(_mm512_sub_ps(_mm512_add_ps(Y2[j], X2[j]), ts[5]), _mm512_set1_ps(c.f[WV_KX17])),
+                         0, &bad[j]));
+    int written = 0;
+    for (int j = 0; j < N; ++j) {
+        if (bad[j] & inside[j]) continue;
+        const __m512 q = _mm512_sub_ps(one, _mm512_mul_ps(_mm512_abs_ps(w[j]), half));
+        const __m512 q2 = _mm512_mul_ps(q, q);
+        const __m512 gain = _mm512_add_ps(
+            _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(q2, q2), half), _mm512_set1_ps(0.001f)), one);
+        __m512 s = _mm512_set1_ps(MP_CurveLUT[0]);
+        if (!c.i[WV_FLAT]) {
+            __m512i li = _mm512_cvttps_epi32(_mm512_mul_ps(L[j], _mm512_set1_ps(65535.0f)));
+            li = _mm512_min_epi32(_mm512_max_epi32(li, _mm512_setzero_si512()), _mm512_set1_epi32(65535));
+            s = _mm512_i32gather_ps(li, MP_CurveLUT, 4);
+        }
+        const __m512 s1 = _mm512_sub_ps(one, s), k65535 = _mm512_set1_ps(65535.0f);
+        __m512i o[3];
+        for (int k = 0; k < 3; ++k) {
+            const __m512 r =
+                _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(gain, col[j][k]), s), _mm512_mul_ps(s1, col[j][k]));
+            // std::min(r, 1): 1 only where 1 < r.
+            const __m512 m = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(one, r, _CMP_LT_OQ), r, one);
+            o[k] = _mm512_maskz_mov_epi32(inside[j], _mm512_cvttps_epi32(_mm512_mul_ps(m, k65535)));
+        }
+        MP_StoreRGB48x16(out + 48 * j, o[0], o[1], o[2]);
+        written |= 1 << j;
+    }
+    return written;
 }
 #pragma GCC diagnostic pop
 
@@ -414,8 +446,14 @@ void wavePlainWorker(TaskFuncParams job) {
         for (u32 y = job.ystart; y < job.yend; ++y) {
             u16* out = c.destination + (size_t)y * W * 3;
             for (int x = s0; x < s1; x += 16) waveSamples16(c, x, (int)y, out + (size_t)x * 3);
-            for (int x = s0; x < s1; x += 16)
-                if (!wavePixels16(c, x, (int)y, out + (size_t)x * 3)) wavePixelsPlain(c, x, x + 16, (int)y, out);
+            int x = s0;
+            for (; x + 32 <= s1; x += 32) {
+                const int written = wavePixels16<2>(c, x, (int)y, out + (size_t)x * 3);
+                for (int j = 0; j < 2; ++j)
+                    if (!(written >> j & 1)) wavePixelsPlain(c, x + 16 * j, x + 16 * j + 16, (int)y, out);
+            }
+            for (; x < s1; x += 16)
+                if (!wavePixels16<1>(c, x, (int)y, out + (size_t)x * 3)) wavePixelsPlain(c, x, x + 16, (int)y, out);
             if (s1 == blocksEnd) wavePixelsPlain(c, blocksEnd, W, (int)y, out);
         }
     }
