@@ -51,6 +51,8 @@ struct GlowDriverPinCase {
     int w, h;
     float psf;  // preview factor: sets the field radius
     float opacity;
+    float cohesion = 0.5f;  // Kirlian glow: 0.5 and no unrest trace straight streaks
+    float unrest = 0.0f;
 };
 
 const GlowDriverPinCase kGlowDriverPinCases[] = {
@@ -59,6 +61,10 @@ const GlowDriverPinCase kGlowDriverPinCases[] = {
     {"KirlianPastThePicture", GlowDriver::Kirlian, 23, 11, 1.0f, 100.0f},
     {"KirlianOpacity60", GlowDriver::Kirlian, 37, 23, 0.5f, 60.0f},
     {"KirlianWide", GlowDriver::Kirlian, 71, 19, 1.0f, 100.0f},
+    {"KirlianBent", GlowDriver::Kirlian, 37, 23, 1.0f, 100.0f, 0.8f, 0.6f},
+    {"KirlianCohesion", GlowDriver::Kirlian, 61, 17, 0.5f, 100.0f, 0.2f, 0.0f},
+    {"KirlianUnrest", GlowDriver::Kirlian, 71, 19, 1.0f, 100.0f, 0.5f, 0.7f},
+    {"KirlianFloatPositions", GlowDriver::Kirlian, 32767, 5, 1.0f, 100.0f, 0.8f, 0.6f},
     {"SoftSmall", GlowDriver::Soft, 37, 23, 1.0f, 100.0f},
     {"SoftShortRadius", GlowDriver::Soft, 61, 17, 0.3f, 100.0f},
     {"SoftPastThePicture", GlowDriver::Soft, 23, 11, 1.0f, 100.0f},
@@ -83,6 +89,10 @@ const uint64_t kGlowDriverPinHashes[][2] = {
     {0x5c2fb7f8e56aafd3ull, 0x5c2fb7f8e56aafd3ull},  // KirlianPastThePicture
     {0xe1198cab557c1fefull, 0xe1198cab557c1fefull},  // KirlianOpacity60
     {0x983eabe7cc7a5a05ull, 0x983eabe7cc7a5a05ull},  // KirlianWide
+    {0x55e99240e43ff63eull, 0x55e99240e43ff63eull},  // KirlianBent
+    {0x29565c9fa51c97a9ull, 0x29565c9fa51c97a9ull},  // KirlianCohesion
+    {0x4bee4672ae529deaull, 0x4bee4672ae529deaull},  // KirlianUnrest
+    {0x39435123a7df3f18ull, 0x39435123a7df3f18ull},  // KirlianFloatPositions
     {0x79293a96fb79220full, 0x79293a96fb79220full},  // SoftSmall
     {0x8182fba4e90aba91ull, 0x8182fba4e90aba91ull},  // SoftShortRadius
     {0xf20a078b85aeb9d8ull, 0xf20a078b85aeb9d8ull},  // SoftPastThePicture
@@ -122,6 +132,7 @@ Params GlowDriverPinParams(const GlowDriverPinCase& pc) {
             const int i = pc.driver == GlowDriver::Kirlian ? 0 : pc.driver == GlowDriver::Fire ? 1 : 2;
             for (int k = 0; k < 7; ++k) p.p[k][0] = kValues[i][k];
             for (int k = 0; k < 3; ++k) p.p[7][2 + k] = kColours[i][k];
+            if (pc.driver == GlowDriver::Kirlian) p.p[5][0] = pc.cohesion, p.p[6][0] = pc.unrest;
             p.p[8][1] = pc.opacity;
             break;
         }
