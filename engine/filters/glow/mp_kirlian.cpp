@@ -109,7 +109,7 @@ struct StreakLanes {
 // summed per lane and added atomically.
 template <bool Shared>
 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool straightStreaks(const TaskFuncParams& job,
-                                                                                   int maxSteps, float q) {
+                                                                                   u64* acc, int maxSteps, float q) {
     const MP_GlowContext& c = MP_GlowJob;
     // Colours stay within [-3, 3] on a streak (between the start's sample and the glow colour),
     // weights at or below the largest of the first maxSteps.
@@ -162,13 +162,13 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool straightStrea
                 if constexpr (Shared) {
                     if (p != g.runPixel[l]) {
                         if (g.runPixel[l] != SIZE_MAX)
-                            for (int ch = 0; ch < 3; ++ch) accumulate(c.accum + g.runPixel[l] + ch, g.run[ch][l]);
+                            for (int ch = 0; ch < 3; ++ch) accumulate(acc + g.runPixel[l] + ch, g.run[ch][l]);
                         g.runPixel[l] = p;
                         g.run[0][l] = g.run[1][l] = g.run[2][l] = 0;
                     }
                     for (int ch = 0; ch < 3; ++ch) g.run[ch][l] += (u32)val[ch][l];
                 } else {
-                    u64* a = c.accum + p;
+                    u64* a = acc + p;
                     a[0] += (u32)val[0][l];
                     a[1] += (u32)val[1][l];
                     a[2] += (u32)val[2][l];
@@ -179,7 +179,7 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool straightStrea
             // The streak ended on this step: its run goes out, the next one comes in.
             if constexpr (Shared) {
                 if (g.runPixel[l] != SIZE_MAX)
-                    for (int ch = 0; ch < 3; ++ch) accumulate(c.accum + g.runPixel[l] + ch, g.run[ch][l]);
+                    for (int ch = 0; ch < 3; ++ch) accumulate(acc + g.runPixel[l] + ch, g.run[ch][l]);
                 g.runPixel[l] = SIZE_MAX;
             }
             if (!(more && (more = starts.next(g, l)))) {
@@ -196,6 +196,7 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool straightStrea
 template <bool Shared>
 void streakWorker(TaskFuncParams job) {
     const MP_GlowContext& c = MP_GlowJob;
+    u64* const acc = c.accum + (Shared ? 0 : (size_t)job.jobindex * c.accumValues);
     const int w = c.width, h = c.height;
     int maxSteps = 0;
     if (!(c.glow < 0.0001f)) {
@@ -210,7 +211,7 @@ void streakWorker(TaskFuncParams job) {
     const bool straight = fabsf(c.cohesion) < 0.001f && c.unrest < 0.001f;
     const bool fixedPoint = w < 32767 && h < 32767;
     if (straight && fixedPoint && maxSteps > 0 && MP_SimdLevelInUse() == MP_SimdLevel::AVX512 &&
-        straightStreaks<Shared>(job, maxSteps, q))
+        straightStreaks<Shared>(job, acc, maxSteps, q))
         return;
     const i32 unrestFactor = (i32)(c.unrest * 32768.0f / 65535.0f * 16384.0f);
     const i32 cohesionFactor = (i32)(c.cohesion * 32768.0f / 65535.0f * 16384.0f);
@@ -258,13 +259,13 @@ void streakWorker(TaskFuncParams job) {
                     if constexpr (Shared) {
                         if (i != runPixel) {
                             if (runPixel != SIZE_MAX)
-                                for (int ch = 0; ch < 3; ++ch) accumulate(c.accum + runPixel + ch, run[ch]);
+                                for (int ch = 0; ch < 3; ++ch) accumulate(acc + runPixel + ch, run[ch]);
                             runPixel = i;
                             run[0] = run[1] = run[2] = 0;
                         }
                         for (int ch = 0; ch < 3; ++ch) run[ch] += fixedSample(col[ch] * wgt);
                     } else {
-                        for (int ch = 0; ch < 3; ++ch) c.accum[i + ch] += fixedSample(col[ch] * wgt);
+                        for (int ch = 0; ch < 3; ++ch) acc[i + ch] += fixedSample(col[ch] * wgt);
                     }
                     for (int ch = 0; ch < 3; ++ch) col[ch] += dc[ch];
                     wgt *= c.decay;
@@ -295,7 +296,7 @@ void streakWorker(TaskFuncParams job) {
                     }
                 }
                 if (Shared && runPixel != SIZE_MAX)
-                    for (int ch = 0; ch < 3; ++ch) accumulate(c.accum + runPixel + ch, run[ch]);
+                    for (int ch = 0; ch < 3; ++ch) accumulate(acc + runPixel + ch, run[ch]);
             }
 }
 
@@ -304,7 +305,8 @@ void streakWorker(TaskFuncParams job) {
 void prepareWorker(TaskFuncParams job) {
     const MP_GlowContext& c = MP_GlowJob;
     const size_t a = (size_t)job.ystart * c.width, b = (size_t)job.yend * c.width;
-    std::memset(c.accum + a * 3, 0, (b - a) * 3 * sizeof(u64));
+    for (int k = 0; k < c.accumCopies; ++k)
+        std::memset(c.accum + k * c.accumValues + a * 3, 0, (b - a) * 3 * sizeof(u64));
     if (!c.noise) return;
     u32 state = MP_RandomAdvance(kNoiseSeed, (u64)a * 2);
     i16* nz = const_cast<i16*>(c.noise);
@@ -312,10 +314,12 @@ void prepareWorker(TaskFuncParams job) {
 }
 
 inline void effect(const MP_GlowContext& c, size_t o, float e[3]) {
-    for (int k = 0; k < 3; ++k)
-        e[k] = std::min(c.smoothed[o + k] * MP_SAMPLE_SCALE * c.imagefactor +
-                            (float)((double)c.accum[o + k] / MP_GlowAccumOne),
+    for (int k = 0; k < 3; ++k) {
+        u64 sum = c.accum[o + k];
+        for (int t = 1; t < c.accumCopies; ++t) sum += c.accum[t * c.accumValues + o + k];
+        e[k] = std::min(c.smoothed[o + k] * MP_SAMPLE_SCALE * c.imagefactor + (float)((double)sum / MP_GlowAccumOne),
                         1.0f);
+    }
 }
 
 void mixWorker(TaskFuncParams job) {
@@ -382,7 +386,11 @@ int MP_calcPixelKirlian(int width, int height, u16* src, u16* dst, int sb, int d
     const bool needNoise = !straight && (!fixedPoint || c.unrest >= 0.001f);
     // The working images follow the output in the frame's block, which is kept between runs:
     // a run on a picture of the same size touches no fresh page.
-    const size_t accumBytes = roundUp(pixels * 3 * sizeof(u64)), planeBytes = roundUp(pixels * sizeof(float)),
+    // Each trace task sums into an accumulator of its own (plain adds, added up in the mix) while
+    // the copies stay within MP_GlowOwnAccumulatorBytes; beyond, the tasks share one and add
+    // atomically.
+    const int copies = (size_t)(T - 1) * pixels * 3 * sizeof(u64) <= MP_GlowOwnAccumulatorBytes ? T : 1;
+    const size_t accumBytes = roundUp(pixels * 3 * sizeof(u64)) * copies, planeBytes = roundUp(pixels * sizeof(float)),
                  imageBytes = roundUp(pixels * 3 * sizeof(u16)), noiseBytes = needNoise ? pixels * 2 * sizeof(i16) : 0;
     MP_FrameScope scope;
     u16* out = scope.output(width, height, accumBytes + planeBytes + 2 * imageBytes + noiseBytes);
@@ -435,6 +443,8 @@ int MP_calcPixelKirlian(int width, int height, u16* src, u16* dst, int sb, int d
     c.smoothed = smoothed;
     c.gradfield = field;
     c.accum = accum;
+    c.accumCopies = copies;
+    c.accumValues = roundUp(pixels * 3 * sizeof(u64)) / sizeof(u64);
     c.noise = noise;
     MP_GlowJob = c;
     TaskFuncParams job{};
@@ -444,7 +454,7 @@ int MP_calcPixelKirlian(int width, int height, u16* src, u16* dst, int sb, int d
     // whole sequence ends whether or not the streaks read it.
     if ((rc = MP_RunBands(prepareWorker, job, height, 1, 0, false)) != MP_SUCCESS) return rc;
     MP_SetRandomSeed(MP_RandomAdvance(kNoiseSeed, (u64)pixels * 2));
-    if ((rc = MP_GlowTracePasses(T > 1 ? streakWorker<true> : streakWorker<false>, job, height,
+    if ((rc = MP_GlowTracePasses(copies == T ? streakWorker<false> : streakWorker<true>, job, height,
                                  std::max(height / (2 * T), 1), T)) != MP_SUCCESS)
         return rc;
 

@@ -193,5 +193,14 @@ TEST_F(GlowPinned, PathDriversEqualTheRecordedOnesOnEveryPath) {
                                     &first, &firstInPlace));
         EXPECT_NE(first, src) << pc.name << " must change the picture";
         hashes.Check(k, pc.name, first, firstInPlace);
+        if (pc.driver != GlowDriver::Kirlian) continue;
+        // The trace tasks sharing one accumulator (as on large pictures) give the same picture.
+        const size_t own = MP_GlowOwnAccumulatorBytes;
+        MP_GlowOwnAccumulatorBytes = 0;
+        const bool ran = PinRunEveryPath(pc.name, MP_calcPixelKirlian, pc.w, pc.h, src, p, GlowPinDirtyWeights,
+                                         &first, &firstInPlace);
+        MP_GlowOwnAccumulatorBytes = own;
+        ASSERT_TRUE(ran);
+        hashes.Check(k, pc.name, first, firstInPlace);
     }
 }
