@@ -32,9 +32,11 @@ inline u64 fixedSample(float v) {
     const float f = v * (float)MP_GlowAccumOne;
     return f < 9.2233720e18f ? (u64)(i64)f : (u64)f;
 }
+// Start pixels a trace task takes in turn with the others (tasks tracing side by side would share
+// cache lines all along their streaks).
+constexpr int kChunk = 32;
 // Adds a run of samples into the accumulator. The sum is kept in integer fixed point, so
 // concurrent streaks lose no update and the result does not depend on the order of the additions.
-constexpr int kChunk = 32;
 inline void accumulate(u64* a, u64 v) {
     if (v) std::atomic_ref<u64>(*a).fetch_add(v, std::memory_order_relaxed);
 }
@@ -54,7 +56,10 @@ struct StreakStarts {
     const MP_GlowContext& c;
     int maxSteps;
     float q;
-    int tasks, y, x0, x;
+    int tasks;
+    int first;  // the task's first chunk of a row
+    u32 yend;
+    int y, x0, x;  // where the search goes on
     // The next streak into lane l of g; false when there is none.
     template <class Lanes>
     bool next(Lanes& g, int l) {
@@ -91,8 +96,6 @@ struct StreakStarts {
         }
         return false;
     }
-    u32 yend;
-    int first;
 };
 
 struct StreakLanes {
@@ -103,10 +106,10 @@ struct StreakLanes {
     u64 run[3][kLanes];
 };
 
-// The streaks of the task's start pixels on the lanes (AVX-512); false (nothing traced) when a sample
-// could reach 2^31 in fixed point, or the colour is not finite: the scalar streaks take those.
-// Alone, the samples go straight into the accumulator; Shared, runs of samples on one pixel are
-// summed per lane and added atomically.
+// The streaks of the task's start pixels on the lanes (AVX-512), summed into `acc`; false (nothing
+// traced) when a sample could reach 2^31 in fixed point or the colour is not finite: the scalar
+// streaks take those. Alone, the samples go straight into the accumulator; Shared, runs of samples
+// on one pixel are summed per lane and added atomically.
 template <bool Shared>
 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool straightStreaks(const TaskFuncParams& job,
                                                                                    u64* acc, int maxSteps, float q) {
@@ -122,8 +125,8 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool straightStrea
     for (int k = 0; k < 3; ++k)
         if (!std::isfinite(c.col[k])) return false;
     const int tasks = std::max(1, (int)job.jobcount);
-    StreakStarts starts{c, maxSteps, q, tasks, (int)job.ystart, (int)job.jobindex * kChunk,
-                        (int)job.jobindex * kChunk, job.yend, (int)job.jobindex * kChunk};
+    const int first = (int)job.jobindex * kChunk;
+    StreakStarts starts{c, maxSteps, q, tasks, first, job.yend, (int)job.ystart, first, first};
     StreakLanes g{};
     bool more = true, idle[kLanes];
     int live = 0;

@@ -1,8 +1,9 @@
 // The glow gradient field and the path drivers (Kirlian glow, soft blur, liquify, fire, smoke)
 // pinned bit for bit: each case on an odd-sized photo-like picture gives the recorded output hash
-// on 1 thread and on 8 threads, in place and with two buffers, at every vector level. The widths leave every kind of row tail after
-// groups of sixteen pixels; the window rows come both from the field's own radius and from a wider
-// circle (as the drivers pass them), and some windows reach past the picture on every side.
+// on 1 thread and on 8 threads, in place and with two buffers, at every vector level. The widths
+// leave every kind of row tail after groups of sixteen pixels; the window rows come both from the
+// field's own radius and from a wider circle (as the drivers pass them), and some windows reach
+// past the picture on every side.
 #include <gtest/gtest.h>
 
 #include <algorithm>
