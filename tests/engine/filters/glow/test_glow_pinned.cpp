@@ -194,11 +194,11 @@ TEST_F(GlowPinned, PathDriversEqualTheRecordedOnesOnEveryPath) {
                                     &first, &firstInPlace));
         EXPECT_NE(first, src) << pc.name << " must change the picture";
         hashes.Check(k, pc.name, first, firstInPlace);
-        if (pc.driver != GlowDriver::Kirlian) continue;
+        if (pc.driver == GlowDriver::Soft || pc.driver == GlowDriver::Fluid) continue;
         // The trace tasks sharing one accumulator (as on large pictures) give the same picture.
         const size_t own = MP_GlowOwnAccumulatorBytes;
         MP_GlowOwnAccumulatorBytes = 0;
-        const bool ran = PinRunEveryPath(pc.name, MP_calcPixelKirlian, pc.w, pc.h, src, p, GlowPinDirtyWeights,
+        const bool ran = PinRunEveryPath(pc.name, kDrivers[(int)pc.driver], pc.w, pc.h, src, p, GlowPinDirtyWeights,
                                          &first, &firstInPlace);
         MP_GlowOwnAccumulatorBytes = own;
         ASSERT_TRUE(ran);
