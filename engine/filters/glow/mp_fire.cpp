@@ -28,10 +28,17 @@ namespace {
 constexpr float kFixedOne = 4294967296.0f;  // 2^32
 constexpr double kFixedOneD = 4294967296.0;
 
+// Shared: other tasks add into the same accumulator at the same time (atomically); else the
+// task's accumulator is its own.
+template <bool Shared>
 inline void addFixed(u64* a, float v) {
     if (!(v > 0.0f)) return;
     const u64 f = (u64)(v * kFixedOne);
-    if (f) std::atomic_ref<u64>(*a).fetch_add(f, std::memory_order_relaxed);
+    if constexpr (Shared) {
+        if (f) std::atomic_ref<u64>(*a).fetch_add(f, std::memory_order_relaxed);
+    } else {
+        *a += f;
+    }
 }
 
 struct FireSmokeJob {
@@ -41,6 +48,8 @@ struct FireSmokeJob {
     const u16* field;  // gradient field; fire's fixed-point path: rescaled by the cohesion
     const float* particles;  // smoke: F0..F3 a pixel
     u64* accum;        // fire: three values a pixel; smoke: one
+    int copies;        // accumulators at accum, accumValues apart (one a trace task, or one shared)
+    size_t accumValues;
     float* light;      // float form of accum
     const u16* base;   // image the mix reads
     u16* out;
@@ -69,8 +78,10 @@ float regionWeight(const FireSmokeJob& c, int x, int y) {
 }
 
 // Flames from image columns [ystart, yend) and rows jobindex + k jobcount.
+template <bool Shared>
 void fireTraceWorker(TaskFuncParams job) {
     const FireSmokeJob& c = g_fire;
+    u64* const acc = c.accum + (Shared ? 0 : (size_t)job.jobindex * c.accumValues);
     const int W = c.w, H = c.h;
     const float Q = sqrtf(sqrtf((float)H * (float)W));
     const int step = std::max(1, (int)job.jobcount);
@@ -96,7 +107,7 @@ void fireTraceWorker(TaskFuncParams job) {
                     if (ix < 0 || iy < 0 || ix >= W || iy >= H) break;
                     const size_t i = (size_t)iy * W + ix;
                     for (int ch = 0; ch < 3; ++ch) {
-                        addFixed(c.accum + i * 3 + ch, col[ch] * wgt);
+                        addFixed<Shared>(acc + i * 3 + ch, col[ch] * wgt);
                         col[ch] += d[ch];
                     }
                     wgt *= c.decay;
@@ -113,7 +124,7 @@ void fireTraceWorker(TaskFuncParams job) {
                     if (ix < 0 || iy < 0 || ix >= W || iy >= H) break;
                     const size_t i = (size_t)iy * W + ix;
                     for (int ch = 0; ch < 3; ++ch) {
-                        addFixed(c.accum + i * 3 + ch, col[ch] * wgt);
+                        addFixed<Shared>(acc + i * 3 + ch, col[ch] * wgt);
                         col[ch] += d[ch];
                     }
                     wgt *= c.decay;
@@ -149,8 +160,10 @@ void fireMixWorker(TaskFuncParams job) {
 }
 
 // Particles from the even image columns of [ystart, yend) and the rows 2 jobindex + k 2 jobcount.
+template <bool Shared>
 void smokeTraceWorker(TaskFuncParams job) {
     const FireSmokeJob& c = g_fire;
+    u64* const acc = c.accum + (Shared ? 0 : (size_t)job.jobindex * c.accumValues);
     const int W = c.w, H = c.h;
     const float Q = sqrtf(sqrtf((float)H * (float)W));
     const int step = 2 * std::max(1, (int)job.jobcount);
@@ -169,7 +182,7 @@ void smokeTraceWorker(TaskFuncParams job) {
             for (int k = 0; k < n; ++k) {
                 if (px < 0.0f || px >= (float)W || py < 0.0f || py >= (float)H) break;
                 const size_t i = (size_t)(int)py * W + (size_t)(int)px;
-                addFixed(c.accum + i, t * wgt);
+                addFixed<Shared>(acc + i, t * wgt);
                 wgt *= c.decay;
                 const float q = t * t;
                 t += dt;
@@ -201,8 +214,11 @@ void smokeMixWorker(TaskFuncParams job) {
 void toFloatWorker(TaskFuncParams job) {
     const FireSmokeJob& c = g_fire;
     const size_t per = job.spare1;
-    for (size_t i = (size_t)job.ystart * c.w * per; i < (size_t)job.yend * c.w * per; ++i)
-        c.light[i] = (float)((double)c.accum[i] / kFixedOneD);
+    for (size_t i = (size_t)job.ystart * c.w * per; i < (size_t)job.yend * c.w * per; ++i) {
+        u64 sum = c.accum[i];
+        for (int k = 1; k < c.copies; ++k) sum += c.accum[k * c.accumValues + i];
+        c.light[i] = (float)((double)sum / kFixedOneD);
+    }
 }
 
 struct ProgressWindow {
@@ -233,13 +249,21 @@ int localContrastStep(int width, int height, u16* src, u16* a, int sb, int db, c
     return rc;
 }
 
-// Trace passes over the image columns; the jobs of a pass interleave the start rows.
-int tracePasses(MP_TaskFunc worker, int width, Params* params) {
+// Accumulators for the trace tasks: one each (plain adds, summed afterwards) while the copies
+// beside the first take at most MP_GlowOwnAccumulatorBytes, else one they share.
+int accumulatorCopies(size_t values) {
+    const int T = std::max(1, MP_UI_GetThreadCount());
+    return (size_t)(T - 1) * values * sizeof(u64) <= MP_GlowOwnAccumulatorBytes ? T : 1;
+}
+
+// Trace passes over the image columns; the jobs of a pass interleave the start rows. The tasks
+// add atomically when they share one accumulator.
+int tracePasses(MP_TaskFunc own, MP_TaskFunc shared, int width, Params* params) {
     const int T = std::max(1, MP_UI_GetThreadCount());
     TaskFuncParams job{};
     job.params = params;
     job.context = &g_fire;
-    return MP_GlowTracePasses(worker, job, width, std::max(width / (T * 8), 1), T);
+    return MP_GlowTracePasses(g_fire.copies == T ? own : shared, job, width, std::max(width / (T * 8), 1), T);
 }
 
 int runBands(MP_TaskFunc worker, int height, Params* params, u64 spare = 0) {
@@ -283,7 +307,8 @@ int MP_calcPixelFire(int width, int height, u16* src, u16* dst, int sb, int db, 
     u16* out = scope.output(width, height);
     auto plane = MP_GlowAlloc<float>(pixels);
     auto field = MP_GlowAlloc<u16>(pixels * 3);
-    auto accum = MP_GlowAlloc<u64>(pixels * 3);
+    const int copies = accumulatorCopies(pixels * 3);
+    auto accum = MP_GlowAlloc<u64>(pixels * 3 * copies);
     if (!out || !plane || !field || !accum) return MP_OUTOFMEMORY;
     ProgressWindow window;
     // A failed Local Contrast step leaves nothing to build the field from.
@@ -302,13 +327,15 @@ int MP_calcPixelFire(int width, int height, u16* src, u16* dst, int sb, int db, 
                 f[i + k] = (u16)std::clamp(v, 0, 65535);
             }
     }
-    std::memset(accum.get(), 0, pixels * 3 * sizeof(u64));
+    std::memset(accum.get(), 0, pixels * 3 * copies * sizeof(u64));
+    c.copies = copies;
+    c.accumValues = pixels * 3;
     c.src = src;
     c.field = field.get();
     c.accum = accum.get();
     c.stepLimit = stepLimit(c.start, c.decay, width);
     g_fire = c;
-    if ((rc = tracePasses(fireTraceWorker, width, params)) != MP_SUCCESS) return rc;
+    if ((rc = tracePasses(fireTraceWorker<false>, fireTraceWorker<true>, width, params)) != MP_SUCCESS) return rc;
     field.reset();
 
     // The light as floats, scaled so that its largest value is the light target.
@@ -366,7 +393,8 @@ int MP_calcPixelSmoke(int width, int height, u16* src, u16* dst, int sb, int db,
     u16* out = scope.output(width, height);
     auto plane = MP_GlowAlloc<float>(pixels);
     auto field = MP_GlowAlloc<u16>(pixels * 3);
-    auto accum = MP_GlowAlloc<u64>(pixels);
+    const int copies = accumulatorCopies(pixels);
+    auto accum = MP_GlowAlloc<u64>(pixels * copies);
     auto particles = MP_GlowAlloc<float>(pixels * 4);
     auto table = MP_GlowAlloc<float>(((size_t)width + height) * 6);
     if (!out || !plane || !field || !accum || !particles || !table) return MP_OUTOFMEMORY;
@@ -415,13 +443,15 @@ int MP_calcPixelSmoke(int width, int height, u16* src, u16* dst, int sb, int db,
         }
     table.reset();
 
-    std::memset(accum.get(), 0, pixels * sizeof(u64));
+    std::memset(accum.get(), 0, pixels * copies * sizeof(u64));
+    c.copies = copies;
+    c.accumValues = pixels;
     c.field = field.get();
     c.particles = particles.get();
     c.accum = accum.get();
     c.stepLimit = stepLimit(c.start, c.decay, width);
     g_fire = c;
-    if ((rc = tracePasses(smokeTraceWorker, width, params)) != MP_SUCCESS) return rc;
+    if ((rc = tracePasses(smokeTraceWorker<false>, smokeTraceWorker<true>, width, params)) != MP_SUCCESS) return rc;
     particles.reset();
     field.reset();
 

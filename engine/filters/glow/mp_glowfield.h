@@ -3,6 +3,8 @@
 // pointing down the luminance slope) and whose green sample holds the relative local contrast.
 #pragma once
 
+#include <cstddef>
+
 #include "core/mp_params.h"
 #include "core/mp_tasks.h"
 #include "core/mp_types.h"
@@ -27,6 +29,8 @@ struct MP_GlowContext {
     const u16* smoothed;
     const u16* gradfield;
     u64* accum;            // glow, three fixed-point values a pixel (MP_GlowAccumOne = 1.0)
+    int accumCopies;       // accumulators at accum, accumValues apart; the glow is their sum
+    size_t accumValues;
     const i16* noise;      // two values a pixel
     float col[3];
     float decay, glow, cohesion, imagefactor, base, unrest, opacity;
@@ -36,6 +40,9 @@ struct MP_GlowContext {
 extern MP_GlowContext MP_GlowJob;
 
 constexpr double MP_GlowAccumOne = 16777216.0;  // 2^24
+// Kirlian glow, fire and smoke: the bytes that accumulators of the trace tasks' own may take
+// beside the first; when more would be needed, the tasks share one (tests set 0 to run that path).
+inline size_t MP_GlowOwnAccumulatorBytes = (size_t)256 << 20;
 
 // Rows [ystart, yend) of the gradient field of MP_GlowJob.src into MP_GlowJob.dst; the window
 // of each row follows Params::lx and is clipped at the picture's borders.

@@ -13,27 +13,193 @@
 #include "core/mp_progress.h"
 #include "core/mp_regions.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/glow/mp_glowfield.h"
 #include "framework/mp_drivers.h"
 
 namespace {
 
-template <class T>
-std::unique_ptr<T[]> alloc(size_t n) {
-    return MP_MakeLarge<T>(n);
-}
+constexpr u32 kNoiseSeed = 0x12345678u;
 
-// One sample in accumulator fixed point (truncated; never negative).
-inline u64 fixedSample(float v) { return v > 0.0f ? (u64)(v * (float)MP_GlowAccumOne) : 0u; }
+// Bytes rounded up to whole cache lines, so that every working image starts on one.
+inline size_t roundUp(size_t bytes) { return (bytes + 63) & ~(size_t)63; }
+
+// One sample in accumulator fixed point (truncated; never negative). Below 2^63 the signed
+// conversion is one instruction and gives the same value as the unsigned one.
+inline u64 fixedSample(float v) {
+    if (!(v > 0.0f)) return 0u;
+    const float f = v * (float)MP_GlowAccumOne;
+    return f < 9.2233720e18f ? (u64)(i64)f : (u64)f;
+}
+// Start pixels a trace task takes in turn with the others (tasks tracing side by side would share
+// cache lines all along their streaks).
+constexpr int kChunk = 32;
 // Adds a run of samples into the accumulator. The sum is kept in integer fixed point, so
 // concurrent streaks lose no update and the result does not depend on the order of the additions.
 inline void accumulate(u64* a, u64 v) {
     if (v) std::atomic_ref<u64>(*a).fetch_add(v, std::memory_order_relaxed);
 }
 
+// Straight streaks on fixed-point positions, kLanes of them side by side: the positions, colours
+// and samples of a step are worked out for every lane at once, then added lane by lane; a lane
+// whose streak has ended takes the next start pixel at once. Each lane does exactly the scalar
+// streak's arithmetic, and the sums are integers, so the order of the additions does not matter.
+constexpr int kLanes = 16;
+typedef float LaneF __attribute__((vector_size(4 * kLanes)));
+typedef i32 LaneI __attribute__((vector_size(4 * kLanes)));
+typedef u32 LaneU __attribute__((vector_size(4 * kLanes)));
+
+// The start pixels of a task in its order (rows of the band; Shared, chunks of kChunk pixels in
+// turn between the tasks), those that start a streak only.
+struct StreakStarts {
+    const MP_GlowContext& c;
+    int maxSteps;
+    float q;
+    int tasks;
+    int first;  // the task's first chunk of a row
+    u32 yend;
+    int y, x0, x;  // where the search goes on
+    // The next streak into lane l of g; false when there is none.
+    template <class Lanes>
+    bool next(Lanes& g, int l) {
+        const int w = c.width;
+        for (; y < (int)yend; ++y, x0 = first, x = first) {
+            for (; x0 < w; x0 += tasks * kChunk, x = x0) {
+                const int end = std::min(x0 + kChunk, w);
+                while (x < end) {
+                    const int sx = x++;
+                    const size_t o = ((size_t)y * w + sx) * 3;
+                    const u16* F = c.gradfield + o;
+                    const float cst = fabsf(F[1] * MP_SAMPLE_SCALE - 0.5f) * 2.0f;
+                    float L = (cst - 0.005f) * q * 5000.0f;
+                    if (L < 1.0f) continue;
+                    if (L > (float)maxSteps) L = (float)maxSteps;
+                    g.left[l] = (int)L;
+                    const float vx = (F[0] * MP_SAMPLE_SCALE - 0.5f) * c.base;
+                    const float vy = (F[2] * MP_SAMPLE_SCALE - 0.5f) * c.base;
+                    const u16* S = c.smoothed + o;
+                    for (int k = 0; k < 3; ++k) {
+                        const float v = S[k] * MP_SAMPLE_SCALE;
+                        g.col[k][l] = v;
+                        g.dc[k][l] = (c.col[k] - v) / L;
+                    }
+                    g.wgt[l] = c.glow;
+                    g.X[l] = (u32)sx << 15;
+                    g.Y[l] = (u32)y << 15;
+                    g.VX[l] = (u32)(i32)(vx * 32768.0f);
+                    g.VY[l] = (u32)(i32)(vy * 32768.0f);
+                    g.live[l] = -1;
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+};
+
+struct StreakLanes {
+    LaneU X, Y, VX, VY;  // wrap freely once a lane has ended
+    LaneI left, live;
+    LaneF col[3], dc[3], wgt;
+    size_t runPixel[kLanes];
+    u64 run[3][kLanes];
+};
+
+// The streaks of the task's start pixels on the lanes (AVX-512), summed into `acc`; false (nothing
+// traced) when a sample could reach 2^31 in fixed point or the colour is not finite: the scalar
+// streaks take those. Alone, the samples go straight into the accumulator; Shared, runs of samples
+// on one pixel are summed per lane and added atomically.
+template <bool Shared>
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool straightStreaks(const TaskFuncParams& job,
+                                                                                   u64* acc, int maxSteps, float q) {
+    const MP_GlowContext& c = MP_GlowJob;
+    // Colours stay within [-3, 3] on a streak (between the start's sample and the glow colour),
+    // weights at or below the largest of the first maxSteps.
+    float wgt = c.glow, top = 0.0f;
+    for (int k = 0; k < maxSteps; ++k) {
+        top = std::max(top, wgt);
+        wgt *= c.decay;
+    }
+    if (!(top * 4.0f * (float)MP_GlowAccumOne < 2147483648.0f)) return false;  // also for NaN
+    for (int k = 0; k < 3; ++k)
+        if (!std::isfinite(c.col[k])) return false;
+    const int tasks = std::max(1, (int)job.jobcount);
+    const int first = (int)job.jobindex * kChunk;
+    StreakStarts starts{c, maxSteps, q, tasks, first, job.yend, (int)job.ystart, first, first};
+    StreakLanes g{};
+    bool more = true, idle[kLanes];
+    int live = 0;
+    for (int l = 0; l < kLanes; ++l) {
+        g.runPixel[l] = SIZE_MAX;
+        idle[l] = !(more && (more = starts.next(g, l)));
+        live += !idle[l];
+    }
+    const i32 w = c.width, h = c.height;
+    const LaneF decay = c.decay - LaneF{}, one = (float)MP_GlowAccumOne - LaneF{}, zero = LaneF{},
+                cap = 2.0e9f - LaneF{};
+    alignas(64) u32 at[kLanes];
+    alignas(64) i32 val[3][kLanes];
+    while (live) {
+        const LaneI ix = (LaneI)g.X >> 15, iy = (LaneI)g.Y >> 15;
+        g.live &= (g.left > 0) & (ix >= 0) & (iy >= 0) & (ix < w) & (iy < h);
+        const LaneU i = ((LaneU)iy * (u32)w + (LaneU)ix) * 3u;
+        std::memcpy(at, &i, sizeof at);
+        for (int ch = 0; ch < 3; ++ch) {
+            // Zero when not above 0 (or NaN); a live lane's sample stays below 2^31, the cap only
+            // keeps the conversion of ended lanes defined.
+            LaneF t = g.col[ch] * g.wgt * one;
+            t = t > zero ? t : zero;
+            t = t < cap ? t : cap;
+            const LaneI v = __builtin_convertvector(t, LaneI);
+            std::memcpy(val[ch], &v, sizeof val[ch]);
+            g.col[ch] += g.dc[ch];
+        }
+        g.wgt *= decay;
+        g.X += g.VX;
+        g.Y += g.VY;
+        g.left -= 1;
+        for (int l = 0; l < kLanes; ++l) {
+            if (g.live[l]) {
+                const size_t p = at[l];
+                if constexpr (Shared) {
+                    if (p != g.runPixel[l]) {
+                        if (g.runPixel[l] != SIZE_MAX)
+                            for (int ch = 0; ch < 3; ++ch) accumulate(acc + g.runPixel[l] + ch, g.run[ch][l]);
+                        g.runPixel[l] = p;
+                        g.run[0][l] = g.run[1][l] = g.run[2][l] = 0;
+                    }
+                    for (int ch = 0; ch < 3; ++ch) g.run[ch][l] += (u32)val[ch][l];
+                } else {
+                    u64* a = acc + p;
+                    a[0] += (u32)val[0][l];
+                    a[1] += (u32)val[1][l];
+                    a[2] += (u32)val[2][l];
+                }
+                continue;
+            }
+            if (idle[l]) continue;  // ended before, with no start pixel left
+            // The streak ended on this step: its run goes out, the next one comes in.
+            if constexpr (Shared) {
+                if (g.runPixel[l] != SIZE_MAX)
+                    for (int ch = 0; ch < 3; ++ch) accumulate(acc + g.runPixel[l] + ch, g.run[ch][l]);
+                g.runPixel[l] = SIZE_MAX;
+            }
+            if (!(more && (more = starts.next(g, l)))) {
+                idle[l] = true;
+                --live;
+            }
+        }
+    }
+    return true;
+}
+
+// Shared: other tasks add into the accumulator at the same time, so runs of samples on one
+// pixel are summed first and added atomically; alone, every sample is added in place.
+template <bool Shared>
 void streakWorker(TaskFuncParams job) {
     const MP_GlowContext& c = MP_GlowJob;
+    u64* const acc = c.accum + (Shared ? 0 : (size_t)job.jobindex * c.accumValues);
     const int w = c.width, h = c.height;
     int maxSteps = 0;
     if (!(c.glow < 0.0001f)) {
@@ -47,92 +213,116 @@ void streakWorker(TaskFuncParams job) {
     const float q = 0.5f * sqrtf(sqrtf((float)h * (float)w));
     const bool straight = fabsf(c.cohesion) < 0.001f && c.unrest < 0.001f;
     const bool fixedPoint = w < 32767 && h < 32767;
+    if (straight && fixedPoint && maxSteps > 0 && MP_SimdLevelInUse() == MP_SimdLevel::AVX512 &&
+        straightStreaks<Shared>(job, acc, maxSteps, q))
+        return;
     const i32 unrestFactor = (i32)(c.unrest * 32768.0f / 65535.0f * 16384.0f);
     const i32 cohesionFactor = (i32)(c.cohesion * 32768.0f / 65535.0f * 16384.0f);
-    const int step = std::max(1, (int)job.jobcount);
+    // Shared: the tasks take chunks of kChunk start pixels in turn, so that tasks rarely trace
+    // side by side through the same cache lines.
+    const int tasks = std::max(1, (int)job.jobcount);
     for (int y = (int)job.ystart; y < (int)job.yend; ++y)
-        for (int x = (int)job.jobindex; x < w; x += step) {
-            const size_t o = ((size_t)y * w + x) * 3;
-            const u16* F = c.gradfield + o;
-            const float cst = fabsf(F[1] * MP_SAMPLE_SCALE - 0.5f) * 2.0f;
-            float L = (cst - 0.005f) * q * 5000.0f;
-            if (L < 1.0f) continue;
-            if (L > (float)maxSteps) L = (float)maxSteps;
-            const int n = (int)L;
-            float vx = (F[0] * MP_SAMPLE_SCALE - 0.5f) * c.base;
-            float vy = (F[2] * MP_SAMPLE_SCALE - 0.5f) * c.base;
-            const u16* S = c.smoothed + o;
-            float col[3], dc[3];
-            for (int k = 0; k < 3; ++k) {
-                col[k] = S[k] * MP_SAMPLE_SCALE;
-                dc[k] = (c.col[k] - col[k]) / L;
-            }
-            float wgt = c.glow;
-            // Samples that land on the same pixel one after another are summed here and added
-            // to the accumulator once (the same integer sum, far fewer shared additions).
-            size_t runPixel = SIZE_MAX;
-            u64 run[3] = {0, 0, 0};
-            // Positions in fixed point with 15 fractional bits while both sides fit, else floats.
-            i32 X = x << 15, Y = y << 15;
-            i32 VX = (i32)(vx * 32768.0f), VY = (i32)(vy * 32768.0f);
-            float px = (float)x, py = (float)y;
-            for (int k = 0; k < n; ++k) {
-                int ix, iy;
-                if (fixedPoint) {
-                    ix = X >> 15;
-                    iy = Y >> 15;
-                } else {
-                    ix = (int)px;
-                    iy = (int)py;
+        for (int x0 = (int)job.jobindex * kChunk; x0 < w; x0 += tasks * kChunk)
+            for (int x = x0; x < std::min(x0 + kChunk, w); ++x) {
+                const size_t o = ((size_t)y * w + x) * 3;
+                const u16* F = c.gradfield + o;
+                const float cst = fabsf(F[1] * MP_SAMPLE_SCALE - 0.5f) * 2.0f;
+                float L = (cst - 0.005f) * q * 5000.0f;
+                if (L < 1.0f) continue;
+                if (L > (float)maxSteps) L = (float)maxSteps;
+                const int n = (int)L;
+                float vx = (F[0] * MP_SAMPLE_SCALE - 0.5f) * c.base;
+                float vy = (F[2] * MP_SAMPLE_SCALE - 0.5f) * c.base;
+                const u16* S = c.smoothed + o;
+                float col[3], dc[3];
+                for (int k = 0; k < 3; ++k) {
+                    col[k] = S[k] * MP_SAMPLE_SCALE;
+                    dc[k] = (c.col[k] - col[k]) / L;
                 }
-                if (ix < 0 || iy < 0 || ix >= w || iy >= h) break;
-                const size_t i = ((size_t)iy * w + (size_t)ix) * 3;
-                if (i != runPixel) {
-                    if (runPixel != SIZE_MAX)
-                        for (int ch = 0; ch < 3; ++ch) accumulate(c.accum + runPixel + ch, run[ch]);
-                    runPixel = i;
-                    run[0] = run[1] = run[2] = 0;
-                }
-                for (int ch = 0; ch < 3; ++ch) {
-                    run[ch] += fixedSample(col[ch] * wgt);
-                    col[ch] += dc[ch];
-                }
-                wgt *= c.decay;
-                if (!straight) {
-                    const i16* nz = c.noise + (i / 3) * 2;
-                    const int fr = (int)c.gradfield[i] - 32767, fb = (int)c.gradfield[i + 2] - 32767;
+                float wgt = c.glow;
+                // Samples that land on the same pixel one after another are summed here and added
+                // to the accumulator once (the same integer sum, far fewer shared additions).
+                size_t runPixel = SIZE_MAX;
+                u64 run[3] = {0, 0, 0};
+                // Positions in fixed point with 15 fractional bits while both sides fit, else floats.
+                i32 X = x << 15, Y = y << 15;
+                i32 VX = (i32)(vx * 32768.0f), VY = (i32)(vy * 32768.0f);
+                float px = (float)x, py = (float)y;
+                for (int k = 0; k < n; ++k) {
+                    int ix, iy;
                     if (fixedPoint) {
-                        if (c.unrest >= 0.001f) {
-                            VX += (nz[0] * unrestFactor) >> 14;
-                            VY += (nz[1] * unrestFactor) >> 14;
-                        }
-                        if (fabsf(c.cohesion) >= 0.001f) {
-                            VX += (fr * cohesionFactor) >> 14;
-                            VY += (fb * cohesionFactor) >> 14;
-                        }
+                        ix = X >> 15;
+                        iy = Y >> 15;
                     } else {
-                        vx += c.unrest * (float)nz[0] / 65535.0f + c.cohesion * (float)fr / 65535.0f;
-                        vy += c.unrest * (float)nz[1] / 65535.0f + c.cohesion * (float)fb / 65535.0f;
+                        ix = (int)px;
+                        iy = (int)py;
+                    }
+                    if (ix < 0 || iy < 0 || ix >= w || iy >= h) break;
+                    const size_t i = ((size_t)iy * w + (size_t)ix) * 3;
+                    if constexpr (Shared) {
+                        if (i != runPixel) {
+                            if (runPixel != SIZE_MAX)
+                                for (int ch = 0; ch < 3; ++ch) accumulate(acc + runPixel + ch, run[ch]);
+                            runPixel = i;
+                            run[0] = run[1] = run[2] = 0;
+                        }
+                        for (int ch = 0; ch < 3; ++ch) run[ch] += fixedSample(col[ch] * wgt);
+                    } else {
+                        for (int ch = 0; ch < 3; ++ch) acc[i + ch] += fixedSample(col[ch] * wgt);
+                    }
+                    for (int ch = 0; ch < 3; ++ch) col[ch] += dc[ch];
+                    wgt *= c.decay;
+                    if (!straight) {
+                        const int fr = (int)c.gradfield[i] - 32767, fb = (int)c.gradfield[i + 2] - 32767;
+                        if (fixedPoint) {
+                            if (c.unrest >= 0.001f) {
+                                const i16* nz = c.noise + (i / 3) * 2;
+                                VX += (nz[0] * unrestFactor) >> 14;
+                                VY += (nz[1] * unrestFactor) >> 14;
+                            }
+                            if (fabsf(c.cohesion) >= 0.001f) {
+                                VX += (fr * cohesionFactor) >> 14;
+                                VY += (fb * cohesionFactor) >> 14;
+                            }
+                        } else {
+                            const i16* nz = c.noise + (i / 3) * 2;
+                            vx += c.unrest * (float)nz[0] / 65535.0f + c.cohesion * (float)fr / 65535.0f;
+                            vy += c.unrest * (float)nz[1] / 65535.0f + c.cohesion * (float)fb / 65535.0f;
+                        }
+                    }
+                    if (fixedPoint) {
+                        X += VX;
+                        Y += VY;
+                    } else {
+                        px += vx;
+                        py += vy;
                     }
                 }
-                if (fixedPoint) {
-                    X += VX;
-                    Y += VY;
-                } else {
-                    px += vx;
-                    py += vy;
-                }
+                if (Shared && runPixel != SIZE_MAX)
+                    for (int ch = 0; ch < 3; ++ch) accumulate(acc + runPixel + ch, run[ch]);
             }
-            if (runPixel != SIZE_MAX)
-                for (int ch = 0; ch < 3; ++ch) accumulate(c.accum + runPixel + ch, run[ch]);
-        }
+}
+
+// Rows [ystart, yend): the accumulator cleared and, when the streaks read it, the noise drawn
+// (each band from its own place in the one sequence).
+void prepareWorker(TaskFuncParams job) {
+    const MP_GlowContext& c = MP_GlowJob;
+    const size_t a = (size_t)job.ystart * c.width, b = (size_t)job.yend * c.width;
+    for (int k = 0; k < c.accumCopies; ++k)
+        std::memset(c.accum + k * c.accumValues + a * 3, 0, (b - a) * 3 * sizeof(u64));
+    if (!c.noise) return;
+    u32 state = MP_RandomAdvance(kNoiseSeed, (u64)a * 2);
+    i16* nz = const_cast<i16*>(c.noise);
+    for (size_t i = a * 2; i < b * 2; ++i) nz[i] = (i16)(2 * (MP_RandomFrom(state) & 0x7fff) - 32767);
 }
 
 inline void effect(const MP_GlowContext& c, size_t o, float e[3]) {
-    for (int k = 0; k < 3; ++k)
-        e[k] = std::min(c.smoothed[o + k] * MP_SAMPLE_SCALE * c.imagefactor +
-                            (float)((double)c.accum[o + k] / MP_GlowAccumOne),
+    for (int k = 0; k < 3; ++k) {
+        u64 sum = c.accum[o + k];
+        for (int t = 1; t < c.accumCopies; ++t) sum += c.accum[t * c.accumValues + o + k];
+        e[k] = std::min(c.smoothed[o + k] * MP_SAMPLE_SCALE * c.imagefactor + (float)((double)sum / MP_GlowAccumOne),
                         1.0f);
+    }
 }
 
 void mixWorker(TaskFuncParams job) {
@@ -193,14 +383,27 @@ int MP_calcPixelKirlian(int width, int height, u16* src, u16* dst, int sb, int d
     c.regionSlot = 9;
 
     const size_t pixels = (size_t)width * (size_t)height;
+    const bool fixedPoint = width < 32767 && height < 32767;
+    // The streaks read the noise only when they bend by it: with unrest, or on the float path.
+    const bool straight = fabsf(c.cohesion) < 0.001f && c.unrest < 0.001f;
+    const bool needNoise = !straight && (!fixedPoint || c.unrest >= 0.001f);
+    // The working images follow the output in the frame's block, which is kept between runs:
+    // a run on a picture of the same size touches no fresh page.
+    // Each trace task sums into an accumulator of its own (plain adds, added up in the mix) while
+    // the copies stay within MP_GlowOwnAccumulatorBytes; beyond, the tasks share one and add
+    // atomically.
+    const int copies = (size_t)(T - 1) * pixels * 3 * sizeof(u64) <= MP_GlowOwnAccumulatorBytes ? T : 1;
+    const size_t accumBytes = roundUp(pixels * 3 * sizeof(u64)) * copies, planeBytes = roundUp(pixels * sizeof(float)),
+                 imageBytes = roundUp(pixels * 3 * sizeof(u16)), noiseBytes = needNoise ? pixels * 2 * sizeof(i16) : 0;
     MP_FrameScope scope;
-    u16* out = scope.output(width, height);
-    auto smoothed = alloc<u16>(pixels * 3);
-    auto plane = alloc<float>(pixels);
-    auto field = alloc<u16>(pixels * 3);
-    auto accum = alloc<u64>(pixels * 3);
-    auto noise = alloc<i16>(pixels * 2);
-    if (!out || !smoothed || !plane || !field || !accum || !noise) return MP_OUTOFMEMORY;
+    u16* out = scope.output(width, height, accumBytes + planeBytes + 2 * imageBytes + noiseBytes);
+    if (!out) return MP_OUTOFMEMORY;
+    char* block = static_cast<char*>(scope.extra());
+    u64* accum = reinterpret_cast<u64*>(block);
+    float* plane = reinterpret_cast<float*>(block + accumBytes);
+    u16* smoothed = reinterpret_cast<u16*>(block + accumBytes + planeBytes);
+    u16* field = reinterpret_cast<u16*>(block + accumBytes + planeBytes + imageBytes);
+    i16* noise = needNoise ? reinterpret_cast<i16*>(block + accumBytes + planeBytes + 2 * imageBytes) : nullptr;
 
     // The progress window of the run, narrowed for the pre-smoothing and restored on return.
     struct ProgressWindow {
@@ -225,7 +428,7 @@ int MP_calcPixelKirlian(int width, int height, u16* src, u16* dst, int sb, int d
         MP_CalcCircularKernelRows((int)(psf * 50.0f * ukm), &q);
         const float offset = MP_KernelProgressOffset, scale = MP_KernelProgressScale;
         MP_KernelProgressScale = scale * 0.1f;
-        rc = MP_calcPixelImageSmooth(width, height, src, smoothed.get(), sb, db, &q);
+        rc = MP_calcPixelImageSmooth(width, height, src, smoothed, sb, db, &q);
         MP_KernelProgressOffset = offset + scale * 0.1f;
         MP_KernelProgressScale = scale * 0.9f;
         if (rc != MP_SUCCESS) return rc;  // the smoothed picture was never written
@@ -233,28 +436,29 @@ int MP_calcPixelKirlian(int width, int height, u16* src, u16* dst, int sb, int d
     rc = MP_PrepareGeometrySets(width, height, 9, params);
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
 
-    if ((rc = MP_GlowGradientField(width, height, smoothed.get(), field.get(), plane.get(), r, params)) != MP_SUCCESS)
-        return rc;
-    if (rs > 0 && (rc = MP_MT_BlurRGB48Glow(5 * rs, 5, width, height, field.get(), field.get(), 6, 6)) != MP_SUCCESS)
-        return rc;
-
-    MP_SetRandomSeed(0x12345678u);
-    for (size_t i = 0; i < pixels * 2; ++i) noise[i] = (i16)(2 * (MP_Random() & 0x7fff) - 32767);
-    std::memset(accum.get(), 0, pixels * 3 * sizeof(u64));
+    if ((rc = MP_GlowGradientField(width, height, smoothed, field, plane, r, params)) != MP_SUCCESS) return rc;
+    if (rs > 0 && (rc = MP_MT_BlurRGB48Glow(5 * rs, 5, width, height, field, field, 6, 6)) != MP_SUCCESS) return rc;
 
     c.width = width;
     c.height = height;
     c.radius = r;
     c.params = params;
-    c.smoothed = smoothed.get();
-    c.gradfield = field.get();
-    c.accum = accum.get();
-    c.noise = noise.get();
+    c.smoothed = smoothed;
+    c.gradfield = field;
+    c.accum = accum;
+    c.accumCopies = copies;
+    c.accumValues = roundUp(pixels * 3 * sizeof(u64)) / sizeof(u64);
+    c.noise = noise;
     MP_GlowJob = c;
     TaskFuncParams job{};
     job.params = params;
     job.context = &MP_GlowJob;
-    if ((rc = MP_GlowTracePasses(streakWorker, job, height, std::max(height / (2 * T), 1), T)) != MP_SUCCESS)
+    // Noise from a fixed seed, two values a pixel in pixel order; the generator is left where the
+    // whole sequence ends whether or not the streaks read it.
+    if ((rc = MP_RunBands(prepareWorker, job, height, 1, 0, false)) != MP_SUCCESS) return rc;
+    MP_SetRandomSeed(MP_RandomAdvance(kNoiseSeed, (u64)pixels * 2));
+    if ((rc = MP_GlowTracePasses(copies == T ? streakWorker<false> : streakWorker<true>, job, height,
+                                 std::max(height / (2 * T), 1), T)) != MP_SUCCESS)
         return rc;
 
     MP_GlowJob.src = src;

@@ -1,8 +1,9 @@
-// The glow gradient field, Kirlian glow and its soft blur pinned bit for bit: each case on an
-// odd-sized photo-like picture gives the recorded output hash on 1 thread and on 8 threads, in
-// place and with two buffers, at every vector level. The widths leave every kind of row tail after
-// groups of sixteen pixels; the window rows come both from the field's own radius and from a wider
-// circle (as the drivers pass them), and some windows reach past the picture on every side.
+// The glow gradient field and the path drivers (Kirlian glow, soft blur, liquify, fire, smoke)
+// pinned bit for bit: each case on an odd-sized photo-like picture gives the recorded output hash
+// on 1 thread and on 8 threads, in place and with two buffers, at every vector level. The widths
+// leave every kind of row tail after groups of sixteen pixels; the window rows come both from the
+// field's own radius and from a wider circle (as the drivers pass them), and some windows reach
+// past the picture on every side.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,24 +44,42 @@ const uint64_t kGlowFieldPinHashes[][2] = {
     {0xa1b6ad6ded3191c4ull, 0xa1b6ad6ded3191c4ull},  // NarrowColumn
 };
 
+enum class GlowDriver { Kirlian, Soft, Fluid, Fire, Smoke };
+
 struct GlowDriverPinCase {
     const char* name;
-    bool soft;  // soft blur, else Kirlian glow
+    GlowDriver driver;
     int w, h;
     float psf;  // preview factor: sets the field radius
     float opacity;
+    float cohesion = 0.5f;  // Kirlian glow: 0.5 and no unrest trace straight streaks
+    float unrest = 0.0f;
 };
 
 const GlowDriverPinCase kGlowDriverPinCases[] = {
-    {"KirlianSmall", false, 37, 23, 1.0f, 100.0f},
-    {"KirlianShortRadius", false, 61, 17, 0.3f, 100.0f},
-    {"KirlianPastThePicture", false, 23, 11, 1.0f, 100.0f},
-    {"KirlianOpacity60", false, 37, 23, 0.5f, 60.0f},
-    {"KirlianWide", false, 71, 19, 1.0f, 100.0f},
-    {"SoftSmall", true, 37, 23, 1.0f, 100.0f},
-    {"SoftShortRadius", true, 61, 17, 0.3f, 100.0f},
-    {"SoftPastThePicture", true, 23, 11, 1.0f, 100.0f},
-    {"SoftWide", true, 71, 19, 1.0f, 100.0f},
+    {"KirlianSmall", GlowDriver::Kirlian, 37, 23, 1.0f, 100.0f},
+    {"KirlianShortRadius", GlowDriver::Kirlian, 61, 17, 0.3f, 100.0f},
+    {"KirlianPastThePicture", GlowDriver::Kirlian, 23, 11, 1.0f, 100.0f},
+    {"KirlianOpacity60", GlowDriver::Kirlian, 37, 23, 0.5f, 60.0f},
+    {"KirlianWide", GlowDriver::Kirlian, 71, 19, 1.0f, 100.0f},
+    {"KirlianBent", GlowDriver::Kirlian, 37, 23, 1.0f, 100.0f, 0.8f, 0.6f},
+    {"KirlianCohesion", GlowDriver::Kirlian, 61, 17, 0.5f, 100.0f, 0.2f, 0.0f},
+    {"KirlianUnrest", GlowDriver::Kirlian, 71, 19, 1.0f, 100.0f, 0.5f, 0.7f},
+    {"KirlianFloatPositions", GlowDriver::Kirlian, 32767, 5, 1.0f, 100.0f, 0.8f, 0.6f},
+    {"SoftSmall", GlowDriver::Soft, 37, 23, 1.0f, 100.0f},
+    {"SoftShortRadius", GlowDriver::Soft, 61, 17, 0.3f, 100.0f},
+    {"SoftPastThePicture", GlowDriver::Soft, 23, 11, 1.0f, 100.0f},
+    {"SoftWide", GlowDriver::Soft, 71, 19, 1.0f, 100.0f},
+    {"FluidSmall", GlowDriver::Fluid, 37, 23, 1.0f, 100.0f},
+    {"FluidShortRadius", GlowDriver::Fluid, 61, 17, 0.3f, 100.0f},
+    {"FluidWide", GlowDriver::Fluid, 71, 19, 1.0f, 100.0f},
+    {"FireSmall", GlowDriver::Fire, 37, 23, 1.0f, 100.0f},
+    {"FireShortRadius", GlowDriver::Fire, 61, 17, 0.3f, 100.0f},
+    {"FireOpacity60", GlowDriver::Fire, 37, 23, 0.5f, 60.0f},
+    {"FireWide", GlowDriver::Fire, 71, 19, 1.0f, 100.0f},
+    {"SmokeSmall", GlowDriver::Smoke, 37, 23, 1.0f, 100.0f},
+    {"SmokeShortRadius", GlowDriver::Smoke, 61, 17, 0.3f, 100.0f},
+    {"SmokeWide", GlowDriver::Smoke, 71, 19, 1.0f, 100.0f},
 };
 constexpr size_t kGlowDriverPinCount = sizeof(kGlowDriverPinCases) / sizeof(kGlowDriverPinCases[0]);
 
@@ -71,25 +90,53 @@ const uint64_t kGlowDriverPinHashes[][2] = {
     {0x5c2fb7f8e56aafd3ull, 0x5c2fb7f8e56aafd3ull},  // KirlianPastThePicture
     {0xe1198cab557c1fefull, 0xe1198cab557c1fefull},  // KirlianOpacity60
     {0x983eabe7cc7a5a05ull, 0x983eabe7cc7a5a05ull},  // KirlianWide
+    {0x55e99240e43ff63eull, 0x55e99240e43ff63eull},  // KirlianBent
+    {0x29565c9fa51c97a9ull, 0x29565c9fa51c97a9ull},  // KirlianCohesion
+    {0x4bee4672ae529deaull, 0x4bee4672ae529deaull},  // KirlianUnrest
+    {0x39435123a7df3f18ull, 0x39435123a7df3f18ull},  // KirlianFloatPositions
     {0x79293a96fb79220full, 0x79293a96fb79220full},  // SoftSmall
     {0x8182fba4e90aba91ull, 0x8182fba4e90aba91ull},  // SoftShortRadius
     {0xf20a078b85aeb9d8ull, 0xf20a078b85aeb9d8ull},  // SoftPastThePicture
     {0xc6320d82ad20eeb4ull, 0xc6320d82ad20eeb4ull},  // SoftWide
+    {0x20b7a5963b5cc31cull, 0x20b7a5963b5cc31cull},  // FluidSmall
+    {0x18741fa0b6f8d7e9ull, 0x18741fa0b6f8d7e9ull},  // FluidShortRadius
+    {0x990d9d1e37ac9f41ull, 0x990d9d1e37ac9f41ull},  // FluidWide
+    {0xb4b96f3c0a641847ull, 0xb4b96f3c0a641847ull},  // FireSmall
+    {0xcc3d1083e2030826ull, 0xcc3d1083e2030826ull},  // FireShortRadius
+    {0x03cebf5d061e133aull, 0x03cebf5d061e133aull},  // FireOpacity60
+    {0xe042fa0f25d5d9afull, 0xe042fa0f25d5d9afull},  // FireWide
+    {0x7a24ce8374f0a030ull, 0x7a24ce8374f0a030ull},  // SmokeSmall
+    {0x5abab2d3469b19fdull, 0x5abab2d3469b19fdull},  // SmokeShortRadius
+    {0xa2cb7fa4174b843bull, 0xa2cb7fa4174b843bull},  // SmokeWide
 };
 
 Params GlowDriverPinParams(const GlowDriverPinCase& pc) {
     Params p = FilterParams();
     p.previewscalingfactor = pc.psf;
-    if (pc.soft) {
-        p.p[0][0] = 0.4f;
-        p.p[1][0] = 0.495f;
-        p.p[2][0] = 0.25f;
-        p.p[3][1] = pc.opacity;
-    } else {
-        const float v[7] = {0.4f, 0.5f, 0.35f, 1.0f, 1.0f, 0.5f, 0.0f};
-        for (int k = 0; k < 7; ++k) p.p[k][0] = v[k];
-        p.p[7][2] = p.p[7][3] = p.p[7][4] = 1.0f;
-        p.p[8][1] = pc.opacity;
+    switch (pc.driver) {
+        case GlowDriver::Soft:
+        case GlowDriver::Fluid: {
+            const bool soft = pc.driver == GlowDriver::Soft;
+            p.p[0][0] = soft ? 0.4f : 0.35f;
+            p.p[1][0] = soft ? 0.495f : 0.748f;
+            p.p[2][0] = soft ? 0.25f : 0.95f;
+            p.p[3][1] = pc.opacity;
+            break;
+        }
+        case GlowDriver::Kirlian:
+        case GlowDriver::Fire:
+        case GlowDriver::Smoke: {
+            static const float kValues[3][7] = {{0.4f, 0.5f, 0.35f, 1.0f, 1.0f, 0.5f, 0.0f},
+                                                {0.25f, 0.5f, 0.4f, 0.5f, 0.5f, 0.5f, 0.0f},
+                                                {0.25f, 0.5f, 0.75f, 0.5f, 0.4f, 0.7f, 0.0f}};
+            static const float kColours[3][3] = {{1.0f, 1.0f, 1.0f}, {0.7f, 0.22f, 0.05f}, {0.1f, 0.1f, 0.1f}};
+            const int i = pc.driver == GlowDriver::Kirlian ? 0 : pc.driver == GlowDriver::Fire ? 1 : 2;
+            for (int k = 0; k < 7; ++k) p.p[k][0] = kValues[i][k];
+            for (int k = 0; k < 3; ++k) p.p[7][2 + k] = kColours[i][k];
+            if (pc.driver == GlowDriver::Kirlian) p.p[5][0] = pc.cohesion, p.p[6][0] = pc.unrest;
+            p.p[8][1] = pc.opacity;
+            break;
+        }
     }
     MP_CalcCircularKernelRows(std::max((int)(25.0f * p.unit_kernel_multiplier), 1), &p);
     return p;
@@ -134,16 +181,27 @@ TEST_F(GlowPinned, FieldEqualsTheRecordedOneOnEveryPath) {
     }
 }
 
-TEST_F(GlowPinned, KirlianAndSoftBlurEqualTheRecordedOnesOnEveryPath) {
+TEST_F(GlowPinned, PathDriversEqualTheRecordedOnesOnEveryPath) {
     PinHashTable hashes(kGlowDriverPinHashes, kGlowDriverPinCount);
     for (size_t k = 0; k < kGlowDriverPinCount; ++k) {
         const auto& pc = kGlowDriverPinCases[k];
         const std::vector<u16> src = PinGradientPicture(pc.w, pc.h, 2207u);
         const Params p = GlowDriverPinParams(pc);
         std::vector<u16> first, firstInPlace;
-        ASSERT_TRUE(PinRunEveryPath(pc.name, pc.soft ? MP_calcPixelSoftKirlian : MP_calcPixelKirlian, pc.w, pc.h,
-                                    src, p, GlowPinDirtyWeights, &first, &firstInPlace));
+        static const FilterDriver kDrivers[] = {MP_calcPixelKirlian, MP_calcPixelSoftKirlian,
+                                                MP_calcPixelFluidKirlian, MP_calcPixelFire, MP_calcPixelSmoke};
+        ASSERT_TRUE(PinRunEveryPath(pc.name, kDrivers[(int)pc.driver], pc.w, pc.h, src, p, GlowPinDirtyWeights,
+                                    &first, &firstInPlace));
         EXPECT_NE(first, src) << pc.name << " must change the picture";
+        hashes.Check(k, pc.name, first, firstInPlace);
+        if (pc.driver == GlowDriver::Soft || pc.driver == GlowDriver::Fluid) continue;
+        // The trace tasks sharing one accumulator (as on large pictures) give the same picture.
+        const size_t own = MP_GlowOwnAccumulatorBytes;
+        MP_GlowOwnAccumulatorBytes = 0;
+        const bool ran = PinRunEveryPath(pc.name, kDrivers[(int)pc.driver], pc.w, pc.h, src, p, GlowPinDirtyWeights,
+                                         &first, &firstInPlace);
+        MP_GlowOwnAccumulatorBytes = own;
+        ASSERT_TRUE(ran);
         hashes.Check(k, pc.name, first, firstInPlace);
     }
 }
