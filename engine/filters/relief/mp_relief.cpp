@@ -63,6 +63,65 @@ void reliefWorker(TaskFuncParams job) {
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 
+// MP_SampleBilinearRGB16Clamp16 in two steps a block apart, so that the loads of one block
+// overlap the index work of the next: reliefReadPrepare16 works out the corners and keeps each
+// lane's sample indexes in memory, reliefReadFinish16 reads and blends. A 16-byte load of each
+// lane's left corner holds, as 32-bit words, (red, green) of the pair's left pixel, (blue, red)
+// and (green, blue); register m takes lanes m, 4 + m, 8 + m, 12 + m in its four 128-bit parts,
+// so a 4 x 4 transpose of 32-bit words within the parts puts word k of lane i at lane i. The
+// same samples, the same blend; the shared sampler where a lane's pair is clamped or a load
+// would pass the image's end.
+struct ReliefRead16 {
+    alignas(64) u32 at[2][16];  // sample index of each lane's left corner, rows y0 and y1
+    __m512 cx, cy;
+    __m512i wx, wy;
+    bool loaded;
+};
+MP_SAMPLER_AVX512 void reliefReadPrepare16(__m512 cx, __m512 cy, int W, int H, ReliefRead16* s) {
+    const MP_BilinearPairs16 b = MP_BilinearClampPairs16(cx, cy, W, H);
+    const size_t samples = (size_t)W * H * 3;
+    const __m512i wv = _mm512_set1_epi32(W), three = _mm512_set1_epi32(3);
+    const __m512i at0 = _mm512_mullo_epi32(_mm512_add_epi32(_mm512_mullo_epi32(b.y0, wv), b.x0), three);
+    const __m512i at1 = _mm512_mullo_epi32(_mm512_add_epi32(_mm512_mullo_epi32(b.y1, wv), b.x0), three);
+    s->cx = cx;
+    s->cy = cy;
+    s->wx = b.wx;
+    s->wy = b.wy;
+    s->loaded = !(_mm512_cmpneq_epi32_mask(b.x1, _mm512_add_epi32(b.x0, _mm512_set1_epi32(1))) || samples < 8 ||
+                  _mm512_cmpgt_epu32_mask(at1, _mm512_set1_epi32((int)(samples - 8))));
+    _mm512_store_si512(s->at[0], at0);
+    _mm512_store_si512(s->at[1], at1);
+}
+MP_SAMPLER_AVX512 void reliefReadFinish16(ReliefRead16* s, int W, int H, const u16* img, __m512i v[3]) {
+    if (!s->loaded) {
+        MP_SampleBilinearRGB16Clamp16(s->cx, s->cy, W, H, img, v);
+        return;
+    }
+    // The indexes are read back from memory, not taken out of the registers lane by lane.
+    asm("" : "+m"(s->at));
+    const __m512i lo = _mm512_set1_epi32(0xFFFF);
+    __m512i p[3][4];  // channel, corner in MP_BilinearCorners16 order
+    for (int r = 0; r < 2; ++r) {
+        __m512i z[4];
+        for (int m = 0; m < 4; ++m) {
+            const u32 q[4] = {s->at[r][m], s->at[r][4 + m], s->at[r][8 + m], s->at[r][12 + m]};
+            z[m] = MP_Load4x16Bytes(img, q);
+        }
+        const __m512i t0 = _mm512_unpacklo_epi32(z[0], z[1]), t1 = _mm512_unpacklo_epi32(z[2], z[3]);
+        const __m512i t2 = _mm512_unpackhi_epi32(z[0], z[1]), t3 = _mm512_unpackhi_epi32(z[2], z[3]);
+        const __m512i w0 = _mm512_unpacklo_epi64(t0, t1);  // red, green of the left pixel
+        const __m512i w1 = _mm512_unpackhi_epi64(t0, t1);  // blue of the left, red of the right
+        const __m512i w2 = _mm512_unpacklo_epi64(t2, t3);  // green, blue of the right pixel
+        p[0][r] = _mm512_and_si512(w0, lo);
+        p[1][r] = _mm512_srli_epi32(w0, 16);
+        p[2][r] = _mm512_and_si512(w1, lo);
+        p[0][2 + r] = _mm512_srli_epi32(w1, 16);
+        p[1][2 + r] = _mm512_and_si512(w2, lo);
+        p[2][2 + r] = _mm512_srli_epi32(w2, 16);
+    }
+    for (int c = 0; c < 3; ++c) v[c] = MP_BilinearBlend16(p[c], s->wx, s->wy);
+}
+
 // The plain rows of reliefWorker sixteen pixels at a time, lane by lane in its float order: the
 // texture's green by the wrap rule and the 8-bit blend, the source by the clamp rule and the
 // 14-bit blend. The last W mod 16 pixels of a row go the scalar way.
@@ -89,23 +148,33 @@ MP_SAMPLER_AVX512 void reliefRows16(const MP_FilterJobContext& c, int y0, int y1
         // run has a column table.
         if (cols.i0) MP_TextureLine(tex + (size_t)ty0 * tw * 3, tex + (size_t)ty1 * tw * 3, tfy, cols, 1, 1, line, true);
         const MP_DisplacedRows reach = MP_DisplacedRowsOf(y, H, D);
-        int x = 0;
-        for (; x + 16 <= W; x += 16) {
-            MP_PrefetchDisplacedRows(c.source, W, reach, x);
+        // Block x's texture value and read indexes are worked out while block x - 16 is read.
+        const auto prepare = [&](int x, ReliefRead16* s, __m512* t) MP_SAMPLER_AVX512 {
             const __m512 fx = _mm512_add_ps(_mm512_set1_ps((float)x), lanes);
             __m512i blended;
             if (cols.i0) MP_TextureColumns16<1>(line, cols, x, &blended);
             else blended = MP_SampleGreen8WrapRow16(tex, tw, _mm512_sub_ps(_mm512_mul_ps(fx, vsx), u0), ty0, ty1, tfy);
-            const __m512 t = _mm512_mul_ps(_mm512_cvtepi32_ps(blended), inv);
-            const __m512 d = _mm512_mul_ps(_mm512_sub_ps(_mm512_mul_ps(two, t), one), vD);
+            *t = _mm512_mul_ps(_mm512_cvtepi32_ps(blended), inv);
+            const __m512 d = _mm512_mul_ps(_mm512_sub_ps(_mm512_mul_ps(two, *t), one), vD);
+            reliefReadPrepare16(_mm512_sub_ps(fx, d), _mm512_add_ps(fyv, d), W, H, s);
+        };
+        ReliefRead16 reads[2];
+        __m512 tv[2];
+        const int blocks = W / 16;
+        if (blocks > 0) prepare(0, &reads[0], &tv[0]);
+        int x = 0;
+        for (int k = 0; k < blocks; ++k, x += 16) {
+            MP_PrefetchDisplacedRows(c.source, W, reach, x);
+            if (k + 1 < blocks) prepare(x + 16, &reads[(k + 1) & 1], &tv[(k + 1) & 1]);
             __m512i rgb[3];
-            MP_SampleBilinearRGB16Clamp16(_mm512_sub_ps(fx, d), _mm512_add_ps(fyv, d), W, H, c.source, rgb);
+            reliefReadFinish16(&reads[k & 1], W, H, c.source, rgb);
+            const __m512 t = tv[k & 1];
             const __m512 g = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(t, k18), vE), oneMinusE);
             const __m512 gs = _mm512_mul_ps(g, full);
             __m512i o[3];
-            for (int k = 0; k < 3; ++k) {
-                const __m512 f = _mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(rgb[k]), inv), gs);
-                o[k] = _mm512_cvttps_epi32(_mm512_min_ps(_mm512_max_ps(f, zero), full));
+            for (int ch = 0; ch < 3; ++ch) {
+                const __m512 f = _mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(rgb[ch]), inv), gs);
+                o[ch] = _mm512_cvttps_epi32(_mm512_min_ps(_mm512_max_ps(f, zero), full));
             }
             MP_StoreRGB48x16(out + (size_t)x * 3, o[0], o[1], o[2]);
         }
