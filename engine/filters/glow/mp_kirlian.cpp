@@ -41,6 +41,28 @@ inline void accumulate(u64* a, u64 v) {
     if (v) std::atomic_ref<u64>(*a).fetch_add(v, std::memory_order_relaxed);
 }
 
+// The streak that starts at sample offset o: its length (at most maxSteps), velocity, colour and
+// colour step; false where the field is too flat to start one.
+struct StreakHead {
+    float L, vx, vy, col[3], dc[3];
+};
+inline bool streakHead(const MP_GlowContext& c, size_t o, float q, int maxSteps, StreakHead& s) {
+    const u16* F = c.gradfield + o;
+    const float cst = fabsf(F[1] * MP_SAMPLE_SCALE - 0.5f) * 2.0f;
+    float L = (cst - 0.005f) * q * 5000.0f;
+    if (L < 1.0f) return false;
+    if (L > (float)maxSteps) L = (float)maxSteps;
+    s.L = L;
+    s.vx = (F[0] * MP_SAMPLE_SCALE - 0.5f) * c.base;
+    s.vy = (F[2] * MP_SAMPLE_SCALE - 0.5f) * c.base;
+    const u16* S = c.smoothed + o;
+    for (int k = 0; k < 3; ++k) {
+        s.col[k] = S[k] * MP_SAMPLE_SCALE;
+        s.dc[k] = (c.col[k] - s.col[k]) / L;
+    }
+    return true;
+}
+
 // Straight streaks on fixed-point positions, kLanes of them side by side: the positions, colours
 // and samples of a step are worked out for every lane at once, then added lane by lane; a lane
 // whose streak has ended takes the next start pixel at once. Each lane does exactly the scalar
@@ -69,26 +91,18 @@ struct StreakStarts {
                 const int end = std::min(x0 + kChunk, w);
                 while (x < end) {
                     const int sx = x++;
-                    const size_t o = ((size_t)y * w + sx) * 3;
-                    const u16* F = c.gradfield + o;
-                    const float cst = fabsf(F[1] * MP_SAMPLE_SCALE - 0.5f) * 2.0f;
-                    float L = (cst - 0.005f) * q * 5000.0f;
-                    if (L < 1.0f) continue;
-                    if (L > (float)maxSteps) L = (float)maxSteps;
-                    g.left[l] = (int)L;
-                    const float vx = (F[0] * MP_SAMPLE_SCALE - 0.5f) * c.base;
-                    const float vy = (F[2] * MP_SAMPLE_SCALE - 0.5f) * c.base;
-                    const u16* S = c.smoothed + o;
+                    StreakHead s;
+                    if (!streakHead(c, ((size_t)y * w + sx) * 3, q, maxSteps, s)) continue;
+                    g.left[l] = (int)s.L;
                     for (int k = 0; k < 3; ++k) {
-                        const float v = S[k] * MP_SAMPLE_SCALE;
-                        g.col[k][l] = v;
-                        g.dc[k][l] = (c.col[k] - v) / L;
+                        g.col[k][l] = s.col[k];
+                        g.dc[k][l] = s.dc[k];
                     }
                     g.wgt[l] = c.glow;
                     g.X[l] = (u32)sx << 15;
                     g.Y[l] = (u32)y << 15;
-                    g.VX[l] = (u32)(i32)(vx * 32768.0f);
-                    g.VY[l] = (u32)(i32)(vy * 32768.0f);
+                    g.VX[l] = (u32)(i32)(s.vx * 32768.0f);
+                    g.VY[l] = (u32)(i32)(s.vy * 32768.0f);
                     g.live[l] = -1;
                     return true;
                 }
@@ -224,21 +238,12 @@ void streakWorker(TaskFuncParams job) {
     for (int y = (int)job.ystart; y < (int)job.yend; ++y)
         for (int x0 = (int)job.jobindex * kChunk; x0 < w; x0 += tasks * kChunk)
             for (int x = x0; x < std::min(x0 + kChunk, w); ++x) {
-                const size_t o = ((size_t)y * w + x) * 3;
-                const u16* F = c.gradfield + o;
-                const float cst = fabsf(F[1] * MP_SAMPLE_SCALE - 0.5f) * 2.0f;
-                float L = (cst - 0.005f) * q * 5000.0f;
-                if (L < 1.0f) continue;
-                if (L > (float)maxSteps) L = (float)maxSteps;
-                const int n = (int)L;
-                float vx = (F[0] * MP_SAMPLE_SCALE - 0.5f) * c.base;
-                float vy = (F[2] * MP_SAMPLE_SCALE - 0.5f) * c.base;
-                const u16* S = c.smoothed + o;
-                float col[3], dc[3];
-                for (int k = 0; k < 3; ++k) {
-                    col[k] = S[k] * MP_SAMPLE_SCALE;
-                    dc[k] = (c.col[k] - col[k]) / L;
-                }
+                StreakHead s;
+                if (!streakHead(c, ((size_t)y * w + x) * 3, q, maxSteps, s)) continue;
+                const int n = (int)s.L;
+                float vx = s.vx, vy = s.vy;
+                float col[3] = {s.col[0], s.col[1], s.col[2]};
+                const float dc[3] = {s.dc[0], s.dc[1], s.dc[2]};
                 float wgt = c.glow;
                 // Samples that land on the same pixel one after another are summed here and added
                 // to the accumulator once (the same integer sum, far fewer shared additions).

@@ -91,25 +91,6 @@ MP_SAMPLER_AVX512 inline __m512 toneLuminance16(const Params* p, const __m512 v[
         _mm512_mul_ps(_mm512_set1_ps(p->lumb), v[2]));
 }
 
-// MP_TextureFromHSV16 with each output picked by three moves: the sectors a component shares
-// take one mask (sector 5 and any other keep v, p, q).
-MP_SAMPLER_AVX512 inline void toneFromHSV16(__m512 h, __m512 s, __m512 v, __m512 out[3]) {
-    const __m512 one = _mm512_set1_ps(1.0f);
-    const __m512 h60 = _mm512_div_ps(h, _mm512_set1_ps(60.0f));
-    const __m512 sector = _mm512_roundscale_ps(h60, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-    const __m512 f = _mm512_sub_ps(h60, sector);
-    const __m512 p = _mm512_mul_ps(v, _mm512_sub_ps(one, s));
-    const __m512 q = _mm512_mul_ps(v, _mm512_sub_ps(one, _mm512_mul_ps(s, f)));
-    const __m512 t = _mm512_mul_ps(v, _mm512_sub_ps(one, _mm512_mul_ps(s, _mm512_sub_ps(one, f))));
-    const __m512i k = _mm512_cvttps_epi32(sector);
-    __mmask16 is[5];
-    for (int n = 0; n < 5; ++n) is[n] = _mm512_cmpeq_epi32_mask(k, _mm512_set1_epi32(n));
-    // Sector 0: v t p, 1: q v p, 2: p v t, 3: p q v, 4: t p v, else v p q.
-    out[0] = _mm512_mask_mov_ps(_mm512_mask_mov_ps(_mm512_mask_mov_ps(v, is[1], q), is[2] | is[3], p), is[4], t);
-    out[1] = _mm512_mask_mov_ps(_mm512_mask_mov_ps(_mm512_mask_mov_ps(p, is[0], t), is[1] | is[2], v), is[3], q);
-    out[2] = _mm512_mask_mov_ps(_mm512_mask_mov_ps(_mm512_mask_mov_ps(q, is[0] | is[1], p), is[2], t), is[3] | is[4], v);
-}
-
 // The packed columns (MP_TexturePackColumns) of the running toning's column table (engine runs
 // hold the engine guard): the sixteen-lane rows read the table only with them.
 const u32* tonePackedOfRun = nullptr;
@@ -212,7 +193,7 @@ MP_SAMPLER_AVX512 inline void toneBlocks16(const ToneLanes& e, const u16* in, u1
         h[b] = _mm512_mask_sub_ps(h[b], over, h[b], deg);
     }
     for (int b = 0; b < N; ++b) {
-        toneFromHSV16(h[b], sat[b], val[b], t[b]);
+        MP_TextureFromHSV16(h[b], sat[b], val[b], t[b]);
         for (__m512& e3 : t[b]) e3 = _mm512_mul_ps(e3, L[b]);
     }
     __m512 m[N][3], L2[N];

@@ -81,13 +81,10 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) inline void MP_Tex
     const __m512i k = _mm512_cvttps_epi32(sector);
     __mmask16 is[5];
     for (int n = 0; n < 5; ++n) is[n] = _mm512_cmpeq_epi32_mask(k, _mm512_set1_epi32(n));
-    // Sector 5 and any other: v, p, q.
-    __m512 r0 = v, r1 = p, r2 = q;
-    r0 = _mm512_mask_mov_ps(r0, is[0], v), r1 = _mm512_mask_mov_ps(r1, is[0], t), r2 = _mm512_mask_mov_ps(r2, is[0], p);
-    r0 = _mm512_mask_mov_ps(r0, is[1], q), r1 = _mm512_mask_mov_ps(r1, is[1], v), r2 = _mm512_mask_mov_ps(r2, is[1], p);
-    r0 = _mm512_mask_mov_ps(r0, is[2], p), r1 = _mm512_mask_mov_ps(r1, is[2], v), r2 = _mm512_mask_mov_ps(r2, is[2], t);
-    r0 = _mm512_mask_mov_ps(r0, is[3], p), r1 = _mm512_mask_mov_ps(r1, is[3], q), r2 = _mm512_mask_mov_ps(r2, is[3], v);
-    r0 = _mm512_mask_mov_ps(r0, is[4], t), r1 = _mm512_mask_mov_ps(r1, is[4], p), r2 = _mm512_mask_mov_ps(r2, is[4], v);
-    out[0] = r0, out[1] = r1, out[2] = r2;
+    // Sector 0: v t p, 1: q v p, 2: p v t, 3: p q v, 4: t p v, 5 and any other: v p q; each output
+    // takes three moves, the sectors that give it the same component sharing one mask.
+    out[0] = _mm512_mask_mov_ps(_mm512_mask_mov_ps(_mm512_mask_mov_ps(v, is[1], q), is[2] | is[3], p), is[4], t);
+    out[1] = _mm512_mask_mov_ps(_mm512_mask_mov_ps(_mm512_mask_mov_ps(p, is[0], t), is[1] | is[2], v), is[3], q);
+    out[2] = _mm512_mask_mov_ps(_mm512_mask_mov_ps(_mm512_mask_mov_ps(q, is[0] | is[1], p), is[2], t), is[3] | is[4], v);
 }
 #pragma GCC diagnostic pop
