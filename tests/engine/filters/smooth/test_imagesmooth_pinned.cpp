@@ -29,7 +29,8 @@ const ImageSmoothPinCase kImageSmoothPinCases[] = {
     {"step 3", 101, 17, 0.04f, 0.1f, 0.7f, 100.0f, 4.0f, false, false},
     {"panorama", 77, 21, 0.04f, 0.25f, 1.0f, 100.0f, 8.0f, false, true},
     {"panorama opacity", 77, 21, 0.04f, 0.5f, 1.0f, 60.0f, 8.0f, false, true},
-    {"narrow", 45, 15, 0.04f, 0.3f, 1.0f, 100.0f, 8.0f, false, false},
+    {"one run of sixteen", 45, 15, 0.04f, 0.3f, 1.0f, 100.0f, 8.0f, false, false},
+    {"narrow", 35, 15, 0.04f, 0.3f, 1.0f, 100.0f, 8.0f, false, false},
 };
 constexpr size_t kImageSmoothPinCount = sizeof kImageSmoothPinCases / sizeof kImageSmoothPinCases[0];
 
@@ -40,7 +41,8 @@ const uint64_t kImageSmoothPinHashes[][2] = {
     {0xaf3de88c4947e2a8ull, 0xaf3de88c4947e2a8ull},  // step 3
     {0x96661347bf4e3376ull, 0x96661347bf4e3376ull},  // panorama
     {0x6844834172e384d4ull, 0x6844834172e384d4ull},  // panorama opacity
-    {0x53ffaa40d124864eull, 0x53ffaa40d124864eull},  // narrow
+    {0x53ffaa40d124864eull, 0x53ffaa40d124864eull},  // one run of sixteen
+    {0xf4e8c448c71ac2a1ull, 0xf4e8c448c71ac2a1ull},  // narrow
 };
 
 // Noise over a checker of dark and light blocks: luminance differences near zero and far apart.
