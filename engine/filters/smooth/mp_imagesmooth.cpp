@@ -7,7 +7,9 @@
 
 #include "core/mp_settings.h"
 #include "filters/frame/mp_frame.h"
+#include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame_disc.h"
+#include "filters/smooth/mp_disc_lanes.h"
 #include "filters/smooth/mp_smooth.h"
 #include "tonemap/mp_tonemap.h"
 
@@ -82,23 +84,104 @@ inline void accumulate4(const MP_FilterJobContext& c, int x, int y, Sums s[4]) {
     });
 }
 
+// GCC 12 reports its own 512-bit widening and conversion intrinsics (an undefined pass-through by
+// design) as uninitialised where they are inlined below.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+// 32-bit lane l of channel ch takes 16-bit sample 3l + ch of the 48 of sixteen interleaved
+// pixels: samples 0..31 from the first load, 32..47 as samples 16..31 of the second (permutation
+// indices 48..63); the odd 16-bit lanes are zeroed by the mask.
+struct ChannelLanes {
+    alignas(64) u16 i[3][32];
+};
+constexpr ChannelLanes channelLanes() {
+    ChannelLanes t{};
+    for (int ch = 0; ch < 3; ++ch)
+        for (int l = 0; l < 16; ++l) {
+            const int n = 3 * l + ch;
+            t.i[ch][2 * l] = (u16)(n < 32 ? n : 32 + (n - 16));
+        }
+    return t;
+}
+constexpr ChannelLanes kChannelLanes = channelLanes();
+
+// The sums of the sixteen pixels x .. x+15 of the inner column zone in AVX-512 lanes, lane l
+// holding pixel x + l and performing accumulate4's sequence of that pixel (the same samples
+// in the same order, one rounding per step), so the sums are the same bits. The range weight
+// is computed as the table worker fills it, 1 / (|Ln - Lc| x scale + 0.05), instead of being
+// looked up; the powered difference is gathered from the value table. The colour of the
+// sixteen interleaved pixels comes from two loads and a zero-extending permutation per channel.
+MP_DISC_AVX512 void accumulate16(const MP_FilterJobContext& c, int x, int y, Sums s[16]) {
+    const int W = (int)c.width, H = (int)c.height;
+    const int k = c.i[0], step = c.i[1];
+    const __m512i cv = MP_Lanes16U16(c.plane + (size_t)y * (size_t)W + (size_t)x);
+    const __m512 one = _mm512_set1_ps(1.0f), sc = _mm512_set1_ps(MP_SAMPLE_SCALE), bias = _mm512_set1_ps(0.05f);
+    const float* A = MP_ValueTable + 65536;
+    const __m512i pr = _mm512_load_si512(kChannelLanes.i[0]), pg = _mm512_load_si512(kChannelLanes.i[1]),
+                  pb = _mm512_load_si512(kChannelLanes.i[2]);
+    const __mmask32 low = 0x55555555u;
+    __m512 sg = _mm512_setzero_ps(), sa = sg, s0 = sg, s1 = sg, s2 = sg;
+    int y1 = -k;
+    while (y + y1 < 0) y1 += step;
+    const int y2 = y + k >= H - 1 ? H - 1 - y : k;
+    for (int ky = y1; ky <= y2; ky += step) {
+        const int hw = std::min<int>(c.params->lx[500 + ky], 501);
+        const size_t base = (size_t)(y + ky) * (size_t)W + (size_t)x;
+        const float* K = g_KernelWeightTable + (500 + ky) * 1001 + 500;
+        for (int kx = -hw; kx <= hw; kx += step) {
+            const __m512 kw = _mm512_set1_ps(kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, c.f[1]));
+            const size_t i = base + (size_t)(ptrdiff_t)kx;
+            const __m512i d = _mm512_sub_epi32(MP_Lanes16U16(c.plane + i), cv);
+            const __m512 dv = _mm512_cvtepi32_ps(_mm512_abs_epi32(d));
+            const __m512 g = _mm512_mul_ps(kw, _mm512_div_ps(one, _mm512_add_ps(_mm512_mul_ps(dv, sc), bias)));
+            const __m512 a = _mm512_i32gather_ps(d, A, 4);
+            const u16* px = c.source + i * 3;
+            const __m512i lo = _mm512_loadu_si512(px), hi = _mm512_loadu_si512(px + 16);
+            sg = _mm512_add_ps(sg, g);
+            sa = _mm512_add_ps(sa, _mm512_mul_ps(g, a));
+            s0 = _mm512_add_ps(s0, _mm512_mul_ps(g, _mm512_cvtepi32_ps(_mm512_maskz_permutex2var_epi16(low, lo, pr, hi))));
+            s1 = _mm512_add_ps(s1, _mm512_mul_ps(g, _mm512_cvtepi32_ps(_mm512_maskz_permutex2var_epi16(low, lo, pg, hi))));
+            s2 = _mm512_add_ps(s2, _mm512_mul_ps(g, _mm512_cvtepi32_ps(_mm512_maskz_permutex2var_epi16(low, lo, pb, hi))));
+        }
+    }
+    alignas(64) float v[5][16];
+    _mm512_store_ps(v[0], sg);
+    _mm512_store_ps(v[1], sa);
+    _mm512_store_ps(v[2], s0);
+    _mm512_store_ps(v[3], s1);
+    _mm512_store_ps(v[4], s2);
+    for (int l = 0; l < 16; ++l) s[l] = Sums{v[0][l], v[1][l], {v[2][l], v[3][l], v[4][l]}};
+}
+#pragma GCC diagnostic pop
+
 template <bool Full>
 void smoothWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t W = c.width;
     // Inner column zone: pixels whose kernels need no column checks are summed four at a time.
+    // With AVX-512, sixteen at a time from the zone's start, the rest of the zone four at a time.
     const MP_FrameDiscZone zone = MP_FrameDiscZoneOf(c, c.i[0], c.i[2] != 0 || !MP_ImageSmoothGroupedSums);
+    const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
-        Sums group[4];
-        size_t groupStart = W;  // first pixel of `group`, W for none
+        Sums group[16];
+        size_t groupStart = W, groupLen = 0;  // the pixels `group` holds, none at first
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
-            if (zone.startsGroup(x)) {
-                accumulate4(c, (int)x, (int)y, group);
+            if (!(x >= groupStart && x < groupStart + groupLen) && zone.startsGroup(x)) {
+                const long long xx = (long long)x;
+                if (wide && (xx - zone.x0) % 16 == 0 && xx + 15 <= zone.x1) {
+                    accumulate16(c, (int)x, (int)y, group);
+                    groupLen = 16;
+                } else {
+                    accumulate4(c, (int)x, (int)y, group);
+                    groupLen = 4;
+                }
                 groupStart = x;
             }
-            const bool grouped = x >= groupStart && x < groupStart + 4;
+            const bool grouped = x >= groupStart && x < groupStart + groupLen;
             auto accumulate = [&](const MP_FilterJobContext& cc, int xx, int yy) {
                 return grouped ? group[x - groupStart] : ::accumulate(cc, xx, yy);
             };
