@@ -193,7 +193,8 @@ void smoothWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t W = c.width;
     // Inner column zone: pixels whose kernels need no column checks are summed four at a time.
-    // With AVX-512 the whole row is summed sixteen pixels at a time (panorama off).
+    // With AVX-512 the whole row is summed sixteen pixels at a time (panorama off), a run when
+    // its first pixel asks for its sums (a region may leave whole runs untouched).
     const MP_FrameDiscZone zone = MP_FrameDiscZoneOf(c, c.i[0], c.i[2] != 0 || !MP_ImageSmoothGroupedSums);
     const bool wide = zone.on && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     for (u32 y = job.ystart; y < job.yend; ++y) {
@@ -202,17 +203,21 @@ void smoothWorker(TaskFuncParams job) {
         Sums group[16];
         size_t groupStart = W, groupLen = 0;  // the pixels `group` holds, none at first
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
-            if (wide && x % 16 == 0) {
-                accumulate16(c, (int)x, (int)y, group);
-                groupStart = x;
-                groupLen = std::min<size_t>(16, W - x);
-            } else if (!wide && zone.startsGroup(x)) {
+            if (!wide && zone.startsGroup(x)) {
                 accumulate4(c, (int)x, (int)y, group);
                 groupStart = x;
                 groupLen = 4;
             }
-            const bool grouped = x >= groupStart && x < groupStart + groupLen;
             auto accumulate = [&](const MP_FilterJobContext& cc, int xx, int yy) {
+                if (wide) {
+                    const size_t run = x & ~(size_t)15;
+                    if (groupStart != run) {
+                        accumulate16(c, (int)run, (int)y, group);
+                        groupStart = run;
+                    }
+                    return group[x - run];
+                }
+                const bool grouped = x >= groupStart && x < groupStart + groupLen;
                 return grouped ? group[x - groupStart] : ::accumulate(cc, xx, yy);
             };
             const float m = MP_CurveLUT[c.plane[(size_t)y * W + x]];
