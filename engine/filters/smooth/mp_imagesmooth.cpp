@@ -94,11 +94,11 @@ inline void accumulate4(const MP_FilterJobContext& c, int x, int y, Sums s[4]) {
 // 32-bit lane l of channel ch takes 16-bit sample 3l + ch of the 48 of sixteen interleaved
 // pixels: samples 0..31 from the first load, 32..47 as samples 16..31 of the second (permutation
 // indices 48..63); the odd 16-bit lanes are zeroed by the mask.
-struct ChannelLanes {
+struct SmoothChannelLanes {
     alignas(64) u16 i[3][32];
 };
-constexpr ChannelLanes channelLanes() {
-    ChannelLanes t{};
+constexpr SmoothChannelLanes smoothChannelLanes() {
+    SmoothChannelLanes t{};
     for (int ch = 0; ch < 3; ++ch)
         for (int l = 0; l < 16; ++l) {
             const int n = 3 * l + ch;
@@ -106,7 +106,12 @@ constexpr ChannelLanes channelLanes() {
         }
     return t;
 }
-constexpr ChannelLanes kChannelLanes = channelLanes();
+constexpr SmoothChannelLanes kSmoothChannelLanes = smoothChannelLanes();
+
+// One channel of sixteen interleaved pixels (the loads lo and hi) as floats.
+MP_DISC_AVX512 inline __m512 smoothChannelF(__m512i lo, __m512i lanes, __m512i hi) {
+    return _mm512_cvtepi32_ps(_mm512_maskz_permutex2var_epi16(0x55555555u, lo, lanes, hi));
+}
 
 // The sums of the sixteen pixels x .. x+15 of a row (no panorama) in AVX-512 lanes, lane l
 // holding pixel x + l and performing the per-pixel sequence of that pixel (the same samples in
@@ -125,9 +130,8 @@ MP_DISC_AVX512 void accumulate16(const MP_FilterJobContext& c, int x, int y, Sum
         (__mmask16)((1u << lanes) - 1u), c.plane + (size_t)y * (size_t)W + (size_t)x));
     const __m512 one = _mm512_set1_ps(1.0f), sc = _mm512_set1_ps(MP_SAMPLE_SCALE), bias = _mm512_set1_ps(0.05f);
     const float* A = MP_ValueTable + 65536;
-    const __m512i pr = _mm512_load_si512(kChannelLanes.i[0]), pg = _mm512_load_si512(kChannelLanes.i[1]),
-                  pb = _mm512_load_si512(kChannelLanes.i[2]);
-    const __mmask32 low = 0x55555555u;
+    const __m512i pr = _mm512_load_si512(kSmoothChannelLanes.i[0]), pg = _mm512_load_si512(kSmoothChannelLanes.i[1]),
+                  pb = _mm512_load_si512(kSmoothChannelLanes.i[2]);
     __m512 sg = _mm512_setzero_ps(), sa = sg, s0 = sg, s1 = sg, s2 = sg;
     int y1 = -k;
     while (y + y1 < 0) y1 += step;
@@ -149,9 +153,9 @@ MP_DISC_AVX512 void accumulate16(const MP_FilterJobContext& c, int x, int y, Sum
                 const __m512i lo = _mm512_loadu_si512(px), hi = _mm512_loadu_si512(px + 16);
                 sg = _mm512_add_ps(sg, g);
                 sa = _mm512_add_ps(sa, _mm512_mul_ps(g, a));
-                s0 = _mm512_add_ps(s0, _mm512_mul_ps(g, _mm512_cvtepi32_ps(_mm512_maskz_permutex2var_epi16(low, lo, pr, hi))));
-                s1 = _mm512_add_ps(s1, _mm512_mul_ps(g, _mm512_cvtepi32_ps(_mm512_maskz_permutex2var_epi16(low, lo, pg, hi))));
-                s2 = _mm512_add_ps(s2, _mm512_mul_ps(g, _mm512_cvtepi32_ps(_mm512_maskz_permutex2var_epi16(low, lo, pb, hi))));
+                s0 = _mm512_add_ps(s0, _mm512_mul_ps(g, smoothChannelF(lo, pr, hi)));
+                s1 = _mm512_add_ps(s1, _mm512_mul_ps(g, smoothChannelF(lo, pg, hi)));
+                s2 = _mm512_add_ps(s2, _mm512_mul_ps(g, smoothChannelF(lo, pb, hi)));
                 continue;
             }
             const int l0 = std::max(0, -first), l1 = std::min(lanes - 1, W - 1 - first);
@@ -173,9 +177,9 @@ MP_DISC_AVX512 void accumulate16(const MP_FilterJobContext& c, int x, int y, Sum
             const __m512i hi = _mm512_maskz_loadu_epi16((__mmask32)(em >> 16), px + 16);
             sg = _mm512_mask_add_ps(sg, m, sg, g);
             sa = _mm512_mask_add_ps(sa, m, sa, _mm512_mul_ps(g, a));
-            s0 = _mm512_mask_add_ps(s0, m, s0, _mm512_mul_ps(g, _mm512_cvtepi32_ps(_mm512_maskz_permutex2var_epi16(low, lo, pr, hi))));
-            s1 = _mm512_mask_add_ps(s1, m, s1, _mm512_mul_ps(g, _mm512_cvtepi32_ps(_mm512_maskz_permutex2var_epi16(low, lo, pg, hi))));
-            s2 = _mm512_mask_add_ps(s2, m, s2, _mm512_mul_ps(g, _mm512_cvtepi32_ps(_mm512_maskz_permutex2var_epi16(low, lo, pb, hi))));
+            s0 = _mm512_mask_add_ps(s0, m, s0, _mm512_mul_ps(g, smoothChannelF(lo, pr, hi)));
+            s1 = _mm512_mask_add_ps(s1, m, s1, _mm512_mul_ps(g, smoothChannelF(lo, pg, hi)));
+            s2 = _mm512_mask_add_ps(s2, m, s2, _mm512_mul_ps(g, smoothChannelF(lo, pb, hi)));
         }
     }
     alignas(64) float v[5][16];
