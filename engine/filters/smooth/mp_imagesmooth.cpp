@@ -3,11 +3,14 @@
 // difference decides how much of the source survives, so edges stay sharp.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "core/mp_settings.h"
 #include "filters/frame/mp_frame.h"
+#include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame_disc.h"
+#include "filters/smooth/mp_disc_lanes.h"
 #include "filters/smooth/mp_smooth.h"
 #include "tonemap/mp_tonemap.h"
 
@@ -82,24 +85,143 @@ inline void accumulate4(const MP_FilterJobContext& c, int x, int y, Sums s[4]) {
     });
 }
 
+// GCC 12 reports its own 512-bit widening and conversion intrinsics (an undefined pass-through by
+// design) as uninitialised where they are inlined below.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+// 32-bit lane l of channel ch takes 16-bit sample 3l + ch of the 48 of sixteen interleaved
+// pixels: samples 0..31 from the first load, 32..47 as samples 16..31 of the second (permutation
+// indices 48..63); the odd 16-bit lanes are zeroed by the mask.
+struct SmoothChannelLanes {
+    alignas(64) u16 i[3][32];
+};
+constexpr SmoothChannelLanes smoothChannelLanes() {
+    SmoothChannelLanes t{};
+    for (int ch = 0; ch < 3; ++ch)
+        for (int l = 0; l < 16; ++l) {
+            const int n = 3 * l + ch;
+            t.i[ch][2 * l] = (u16)(n < 32 ? n : 32 + (n - 16));
+        }
+    return t;
+}
+constexpr SmoothChannelLanes kSmoothChannelLanes = smoothChannelLanes();
+
+// One channel of sixteen interleaved pixels (the loads lo and hi) as floats.
+MP_DISC_AVX512 inline __m512 smoothChannelF(__m512i lo, __m512i lanes, __m512i hi) {
+    return _mm512_cvtepi32_ps(_mm512_maskz_permutex2var_epi16(0x55555555u, lo, lanes, hi));
+}
+
+// The sums of the sixteen pixels x .. x+15 of a row (no panorama) in AVX-512 lanes, lane l
+// holding pixel x + l and performing the per-pixel sequence of that pixel (the same samples in
+// the same order, one rounding per step), so the sums are the same bits. The range weight is
+// computed as the table worker fills it, 1 / (|Ln - Lc| x scale + 0.05), instead of being
+// looked up; the powered difference is gathered from the value table. The colour of the
+// sixteen interleaved pixels comes from two loads and a zero-extending permutation per channel.
+// Near the left and right edges a kernel column holds samples for a run lo .. hi of the lanes
+// only (the per-pixel sums skip columns outside the image; lanes past the row's end have no
+// pixel): the other lanes neither load nor add anything, so their sums stay as they were.
+MP_DISC_AVX512 void accumulate16(const MP_FilterJobContext& c, int x, int y, Sums s[16]) {
+    const int W = (int)c.width, H = (int)c.height;
+    const int k = c.i[0], step = c.i[1];
+    const int lanes = std::min(16, W - x);
+    const __m512i cv = _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(
+        (__mmask16)((1u << lanes) - 1u), c.plane + (size_t)y * (size_t)W + (size_t)x));
+    const __m512 one = _mm512_set1_ps(1.0f), sc = _mm512_set1_ps(MP_SAMPLE_SCALE), bias = _mm512_set1_ps(0.05f);
+    const float* A = MP_ValueTable + 65536;
+    const __m512i pr = _mm512_load_si512(kSmoothChannelLanes.i[0]), pg = _mm512_load_si512(kSmoothChannelLanes.i[1]),
+                  pb = _mm512_load_si512(kSmoothChannelLanes.i[2]);
+    __m512 sg = _mm512_setzero_ps(), sa = sg, s0 = sg, s1 = sg, s2 = sg;
+    int y1 = -k;
+    while (y + y1 < 0) y1 += step;
+    const int y2 = y + k >= H - 1 ? H - 1 - y : k;
+    for (int ky = y1; ky <= y2; ky += step) {
+        const int hw = std::min<int>(c.params->lx[500 + ky], 501);
+        const ptrdiff_t row = (ptrdiff_t)(y + ky) * (ptrdiff_t)W;
+        const float* K = g_KernelWeightTable + (500 + ky) * 1001 + 500;
+        for (int kx = -hw; kx <= hw; kx += step) {
+            const __m512 kw = _mm512_set1_ps(kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, c.f[1]));
+            const int first = x + kx;  // lane 0's column
+            if (first >= 0 && first + 15 <= W - 1) {
+                const size_t i = (size_t)(row + first);
+                const __m512i d = _mm512_sub_epi32(MP_Lanes16U16(c.plane + i), cv);
+                const __m512 dv = _mm512_cvtepi32_ps(_mm512_abs_epi32(d));
+                const __m512 g = _mm512_mul_ps(kw, _mm512_div_ps(one, _mm512_add_ps(_mm512_mul_ps(dv, sc), bias)));
+                const __m512 a = _mm512_i32gather_ps(d, A, 4);
+                const u16* px = c.source + i * 3;
+                const __m512i lo = _mm512_loadu_si512(px), hi = _mm512_loadu_si512(px + 16);
+                sg = _mm512_add_ps(sg, g);
+                sa = _mm512_add_ps(sa, _mm512_mul_ps(g, a));
+                s0 = _mm512_add_ps(s0, _mm512_mul_ps(g, smoothChannelF(lo, pr, hi)));
+                s1 = _mm512_add_ps(s1, _mm512_mul_ps(g, smoothChannelF(lo, pg, hi)));
+                s2 = _mm512_add_ps(s2, _mm512_mul_ps(g, smoothChannelF(lo, pb, hi)));
+                continue;
+            }
+            const int l0 = std::max(0, -first), l1 = std::min(lanes - 1, W - 1 - first);
+            if (l0 > l1) continue;
+            const __mmask16 m = (__mmask16)(((2u << l1) - 1u) & ~((1u << l0) - 1u));
+            // The 16-bit colour samples 3 l0 .. 3 l1 + 2 of the 48, split over the two loads.
+            const unsigned long long em = ((2ull << (3 * l1 + 2)) - 1ull) & ~((1ull << (3 * l0)) - 1ull);
+            // Lane 0's column may lie left of the row (or of the picture): the addresses are
+            // formed as integers, and the masked loads touch the valid lanes only.
+            const u16* pl = reinterpret_cast<const u16*>(reinterpret_cast<uintptr_t>(c.plane) +
+                                                         (uintptr_t)((row + first) * (ptrdiff_t)sizeof(u16)));
+            const u16* px = reinterpret_cast<const u16*>(reinterpret_cast<uintptr_t>(c.source) +
+                                                         (uintptr_t)((row + first) * 3 * (ptrdiff_t)sizeof(u16)));
+            const __m512i d = _mm512_sub_epi32(_mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(m, pl)), cv);
+            const __m512 dv = _mm512_cvtepi32_ps(_mm512_abs_epi32(d));
+            const __m512 g = _mm512_mul_ps(kw, _mm512_div_ps(one, _mm512_add_ps(_mm512_mul_ps(dv, sc), bias)));
+            const __m512 a = _mm512_mask_i32gather_ps(_mm512_setzero_ps(), m, d, A, 4);
+            const __m512i lo = _mm512_maskz_loadu_epi16((__mmask32)em, px);
+            const __m512i hi = _mm512_maskz_loadu_epi16((__mmask32)(em >> 16), px + 16);
+            sg = _mm512_mask_add_ps(sg, m, sg, g);
+            sa = _mm512_mask_add_ps(sa, m, sa, _mm512_mul_ps(g, a));
+            s0 = _mm512_mask_add_ps(s0, m, s0, _mm512_mul_ps(g, smoothChannelF(lo, pr, hi)));
+            s1 = _mm512_mask_add_ps(s1, m, s1, _mm512_mul_ps(g, smoothChannelF(lo, pg, hi)));
+            s2 = _mm512_mask_add_ps(s2, m, s2, _mm512_mul_ps(g, smoothChannelF(lo, pb, hi)));
+        }
+    }
+    alignas(64) float v[5][16];
+    _mm512_store_ps(v[0], sg);
+    _mm512_store_ps(v[1], sa);
+    _mm512_store_ps(v[2], s0);
+    _mm512_store_ps(v[3], s1);
+    _mm512_store_ps(v[4], s2);
+    for (int l = 0; l < lanes; ++l) s[l] = Sums{v[0][l], v[1][l], {v[2][l], v[3][l], v[4][l]}};
+}
+#pragma GCC diagnostic pop
+
 template <bool Full>
 void smoothWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t W = c.width;
     // Inner column zone: pixels whose kernels need no column checks are summed four at a time.
+    // With AVX-512 the whole row is summed sixteen pixels at a time (panorama off), a run when
+    // its first pixel asks for its sums (a region may leave whole runs untouched).
     const MP_FrameDiscZone zone = MP_FrameDiscZoneOf(c, c.i[0], c.i[2] != 0 || !MP_ImageSmoothGroupedSums);
+    const bool wide = zone.on && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
-        Sums group[4];
-        size_t groupStart = W;  // first pixel of `group`, W for none
+        Sums group[16];
+        size_t groupStart = W, groupLen = 0;  // the pixels `group` holds, none at first
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
-            if (zone.startsGroup(x)) {
+            if (!wide && zone.startsGroup(x)) {
                 accumulate4(c, (int)x, (int)y, group);
                 groupStart = x;
+                groupLen = 4;
             }
-            const bool grouped = x >= groupStart && x < groupStart + 4;
             auto accumulate = [&](const MP_FilterJobContext& cc, int xx, int yy) {
+                if (wide) {
+                    const size_t run = x & ~(size_t)15;
+                    if (groupStart != run) {
+                        accumulate16(c, (int)run, (int)y, group);
+                        groupStart = run;
+                    }
+                    return group[x - run];
+                }
+                const bool grouped = x >= groupStart && x < groupStart + groupLen;
                 return grouped ? group[x - groupStart] : ::accumulate(cc, xx, yy);
             };
             const float m = MP_CurveLUT[c.plane[(size_t)y * W + x]];

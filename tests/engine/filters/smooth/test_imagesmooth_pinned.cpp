@@ -1,0 +1,88 @@
+// Bit-for-bit pins of the edge-preserving smoothing: the plain worker and the mixing worker
+// (opacity below 100, a centre region), panorama off and on, a step of 2 and of 3, on widths whose
+// inner column zone holds runs of sixteen pixels, of four and single pixels, and on one too narrow
+// for a run of sixteen. The hashes were taken from the per-pixel and four-pixel sums; a faster
+// path must give the same samples on every vector level, on 1 thread and on 8, in place and into
+// a second buffer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "../filter_test_util.h"
+#include "../pin_runner.h"
+#include "filters/smooth/mp_smooth.h"
+
+namespace {
+
+struct ImageSmoothPinCase {
+    const char* name;
+    int w, h;
+    float radius, sharp, curve, opacity, loopMultiplier;
+    bool region, pano;
+};
+
+const ImageSmoothPinCase kImageSmoothPinCases[] = {
+    {"plain", 77, 21, 0.04f, 0.25f, 1.0f, 100.0f, 8.0f, false, false},
+    {"opacity", 77, 21, 0.04f, 0.6f, 0.8f, 60.0f, 8.0f, false, false},
+    {"region", 83, 19, 0.04f, 0.4f, 1.0f, 100.0f, 8.0f, true, false},
+    {"step 3", 101, 17, 0.04f, 0.1f, 0.7f, 100.0f, 4.0f, false, false},
+    {"panorama", 77, 21, 0.04f, 0.25f, 1.0f, 100.0f, 8.0f, false, true},
+    {"panorama opacity", 77, 21, 0.04f, 0.5f, 1.0f, 60.0f, 8.0f, false, true},
+    {"one run of sixteen", 45, 15, 0.04f, 0.3f, 1.0f, 100.0f, 8.0f, false, false},
+    {"narrow", 35, 15, 0.04f, 0.3f, 1.0f, 100.0f, 8.0f, false, false},
+};
+constexpr size_t kImageSmoothPinCount = sizeof kImageSmoothPinCases / sizeof kImageSmoothPinCases[0];
+
+const uint64_t kImageSmoothPinHashes[][2] = {
+    {0xb4cee498b9eb2177ull, 0xb4cee498b9eb2177ull},  // plain
+    {0x3819e6f449beaf8aull, 0x3819e6f449beaf8aull},  // opacity
+    {0x43b185ad79d235baull, 0x43b185ad79d235baull},  // region
+    {0xaf3de88c4947e2a8ull, 0xaf3de88c4947e2a8ull},  // step 3
+    {0x96661347bf4e3376ull, 0x96661347bf4e3376ull},  // panorama
+    {0x6844834172e384d4ull, 0x6844834172e384d4ull},  // panorama opacity
+    {0x53ffaa40d124864eull, 0x53ffaa40d124864eull},  // one run of sixteen
+    {0xf4e8c448c71ac2a1ull, 0xf4e8c448c71ac2a1ull},  // narrow
+};
+
+// Noise over a checker of dark and light blocks: luminance differences near zero and far apart.
+std::vector<u16> imageSmoothPinPicture(int w, int h) {
+    std::vector<u16> v = NoiseImage<u16>((size_t)w * h * 3, 11);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if ((x / 7 + y / 5) % 2)
+                for (int k = 0; k < 3; ++k) v[((size_t)y * w + x) * 3 + k] /= 5;
+    return v;
+}
+
+class ImageSmoothPinned : public PinFixture {
+protected:
+    void TearDown() override {
+        MP_UI_SetPanoramaMode(0);
+        PinFixture::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(ImageSmoothPinned, OutputsEqualTheRecordedOnesOnEveryPath) {
+    PinHashTable hashes(kImageSmoothPinHashes, kImageSmoothPinCount);
+    for (size_t k = 0; k < kImageSmoothPinCount; ++k) {
+        const ImageSmoothPinCase& pc = kImageSmoothPinCases[k];
+        const std::vector<u16> src = imageSmoothPinPicture(pc.w, pc.h);
+        Params p = FilterParams();
+        p.p[0][0] = pc.radius;
+        p.p[1][0] = pc.sharp;
+        FlatCurve(&p, 2, pc.curve);
+        p.p[3][1] = pc.opacity;
+        if (pc.region) CentreRegion(&p, 4);
+        p.cpu_loopstep_mulitplier = pc.loopMultiplier;
+        MP_CalcCircularKernelRows((int)(pc.radius * 500.0f * p.unit_kernel_multiplier), &p);
+        MP_UI_SetPanoramaMode(pc.pano ? 1 : 0);
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(PinRunEveryPath(pc.name, MP_calcPixelImageSmooth, pc.w, pc.h, src, p, nullptr, &first,
+                                    &firstInPlace));
+        EXPECT_NE(first, src) << pc.name << " must change the picture";
+        hashes.Check(k, pc.name, first, firstInPlace);
+    }
+}
