@@ -13,11 +13,14 @@
 #include <cmath>
 #include <cstring>
 
+#include <immintrin.h>
+
 #include "core/mp_blur.h"
 #include "core/mp_helpers.h"
 #include "core/mp_progress.h"
 #include "core/mp_regions.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/glow/mp_glowbuffers.h"
 #include "filters/glow/mp_glowfield.h"
@@ -77,11 +80,154 @@ float regionWeight(const FireSmokeJob& c, int x, int y) {
     return c.params->geometry_needed ? MP_CalcGeometryMethodOpacity(x, y, c.w, c.h, 9, c.params) : 1.0f;
 }
 
+// Flames on fixed-point positions, kFlameLanes of them side by side (AVX-512): a step's
+// positions, samples and field reads are worked out for every lane at once, then the samples are
+// added lane by lane; a lane whose flame has ended takes the next start pixel at once. Each lane
+// does exactly the scalar flame's arithmetic and the sums are integers, so the order of the
+// additions does not matter. Following one flame alone waits on the field read of each step
+// before the next position is known; sixteen flames keep sixteen such reads in flight.
+constexpr int kFlameLanes = 16;
+typedef float FlameF __attribute__((vector_size(4 * kFlameLanes)));
+typedef i32 FlameI __attribute__((vector_size(4 * kFlameLanes)));
+typedef u32 FlameU __attribute__((vector_size(4 * kFlameLanes)));
+
+struct FlameLanes {
+    FlameU X, Y, VX, VY;  // wrap freely once a lane has ended
+    FlameI left, live;
+    FlameF col[3], d[3], wgt;
+};
+
+// The start pixels of a task in the scalar flames' order (columns [ystart, yend), rows
+// jobindex + k jobcount), those that start a flame only.
+struct FlameStarts {
+    const FireSmokeJob& c;
+    float q;
+    int step, yend;
+    int x, y;  // where the search goes on
+    int first;
+    bool next(FlameLanes& g, int l) {
+        const int W = c.w, H = c.h;
+        for (; x < yend; ++x, y = first)
+            for (; y < H;) {
+                const int sy = y;
+                y += step;
+                const size_t o = ((size_t)sy * W + x) * 3;
+                const float gr = (float)c.field[o + 1] / 65535.0f - 0.5f;
+                float e = (2.0f * fabsf(gr) - 0.005f) * q * (float)W * regionWeight(c, x, sy);
+                if (e < 1.0f) continue;
+                e = std::min(e, (float)c.stepLimit);
+                g.left[l] = (int)e;
+                for (int k = 0; k < 3; ++k) {
+                    const float col = (float)c.src[o + k] / 65535.0f;
+                    g.col[k][l] = col;
+                    g.d[k][l] = (c.col[k] - col) / e;
+                }
+                g.wgt[l] = c.start;
+                g.X[l] = (u32)(x * 32768);
+                g.Y[l] = (u32)(sy * 32768);
+                g.VX[l] = (u32)(i32)(((float)c.field[o] / 65535.0f - 0.5f + c.wind) * 32767.0f);
+                g.VY[l] = (u32)(i32)-26213;
+                g.live[l] = -1;
+                return true;
+            }
+        return false;
+    }
+};
+
+// The task's flames on the lanes, summed into `acc`; false (nothing traced) when a sample could
+// reach 2^31 in fixed point, the colour is not finite or the field's offsets do not fit 31 bits:
+// the scalar flames take those.
+template <bool Shared>
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool flameLanes(const TaskFuncParams& job, u64* acc) {
+    const FireSmokeJob& c = g_fire;
+    const int W = c.w, H = c.h;
+    if ((size_t)W * (size_t)H * 3 >= ((size_t)1 << 31)) return false;
+    // Colours stay within [-1, 1] on a flame (between the start's sample and the flame colour),
+    // weights at or below the largest of the first stepLimit.
+    float wgt = c.start, top = 0.0f;
+    for (int k = 0; k < c.stepLimit; ++k) {
+        top = std::max(top, wgt);
+        wgt *= c.decay;
+    }
+    if (!(top * 4.0f * kFixedOne < 2147483648.0f)) return false;  // also for NaN
+    for (int k = 0; k < 3; ++k)
+        if (!std::isfinite(c.col[k])) return false;
+    const int step = std::max(1, (int)job.jobcount);
+    FlameStarts starts{c, sqrtf(sqrtf((float)H * (float)W)), step, (int)job.yend, (int)job.ystart, (int)job.jobindex,
+                       (int)job.jobindex};
+    FlameLanes g{};
+    bool more = true, idle[kFlameLanes];
+    int live = 0;
+    for (int l = 0; l < kFlameLanes; ++l) {
+        idle[l] = !(more && (more = starts.next(g, l)));
+        live += !idle[l];
+    }
+    const FlameF decay = c.decay - FlameF{}, one = kFixedOne - FlameF{}, zero = FlameF{}, cap = 2.0e9f - FlameF{};
+    const FlameU centre = 32767u - FlameU{};
+    const __m512i zeros = _mm512_setzero_si512(), one32 = _mm512_set1_epi32(1);
+    const i32* field = (const i32*)(const void*)c.field;
+    alignas(64) u32 at[kFlameLanes];
+    alignas(64) i32 val[3][kFlameLanes];
+    while (live) {
+        const FlameI ix = (FlameI)g.X >> 15, iy = (FlameI)g.Y >> 15;
+        g.live &= (g.left > 0) & (ix >= 0) & (iy >= 0) & (ix < W) & (iy < H);
+        // Ended lanes read the first pixel's field.
+        const FlameU i = ((FlameU)iy * (u32)W + (FlameU)ix) * 3u & (FlameU)g.live;
+        std::memcpy(at, &i, sizeof at);
+        __m512i vi;
+        std::memcpy(&vi, &i, sizeof vi);
+        // field[i] and field[i + 1] in one dword, field[i + 1] and field[i + 2] in the next: no
+        // read past the pixel.
+        const __m512i r0 = _mm512_mask_i32gather_epi32(zeros, 0xffff, vi, field, 2);
+        const __m512i r1 = _mm512_mask_i32gather_epi32(zeros, 0xffff, _mm512_add_epi32(vi, one32), field, 2);
+        for (int ch = 0; ch < 3; ++ch) {
+            // Zero when not above 0 (or NaN); a live lane's sample stays below 2^31, the cap only
+            // keeps the conversion of ended lanes defined.
+            FlameF t = g.col[ch] * g.wgt * one;
+            t = t > zero ? t : zero;
+            t = t < cap ? t : cap;
+            const FlameI v = __builtin_convertvector(t, FlameI);
+            std::memcpy(val[ch], &v, sizeof val[ch]);
+            g.col[ch] += g.d[ch];
+        }
+        g.wgt *= decay;
+        FlameU a, b;
+        std::memcpy(&a, &r0, sizeof a);
+        std::memcpy(&b, &r1, sizeof b);
+        g.VX += (a & 0xffffu) - centre;
+        g.VY += (b >> 16) - centre;
+        g.X += g.VX;
+        g.Y += g.VY;
+        g.left -= 1;
+        for (int l = 0; l < kFlameLanes; ++l) {
+            if (g.live[l]) {
+                u64* p = acc + at[l];
+                for (int ch = 0; ch < 3; ++ch) {
+                    const u64 f = (u32)val[ch][l];
+                    if constexpr (Shared) {
+                        if (f) std::atomic_ref<u64>(p[ch]).fetch_add(f, std::memory_order_relaxed);
+                    } else {
+                        p[ch] += f;
+                    }
+                }
+                continue;
+            }
+            if (idle[l]) continue;  // ended before, with no start pixel left
+            if (!(more && (more = starts.next(g, l)))) {
+                idle[l] = true;
+                --live;
+            }
+        }
+    }
+    return true;
+}
+
 // Flames from image columns [ystart, yend) and rows jobindex + k jobcount.
 template <bool Shared>
 void fireTraceWorker(TaskFuncParams job) {
     const FireSmokeJob& c = g_fire;
     u64* const acc = c.accum + (Shared ? 0 : (size_t)job.jobindex * c.accumValues);
+    if (c.fixedPoint && MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && flameLanes<Shared>(job, acc)) return;
     const int W = c.w, H = c.h;
     const float Q = sqrtf(sqrtf((float)H * (float)W));
     const int step = std::max(1, (int)job.jobcount);
