@@ -7,7 +7,8 @@
 // The caller's source is only read: the traces read it row-major, so nothing is rearranged
 // and every return leaves it as it came. Light and density are summed in 64-bit fixed point
 // (2^-32 units): concurrent flames lose no addition and the sums do not depend on the order, so
-// the result is the same for every thread count.
+// the result is the same for every thread count. Fire keeps its field and its light sums column
+// after column: flames rise, so the pixels of a flame's consecutive steps lie side by side.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -49,8 +50,9 @@ struct FireSmokeJob {
     bool fixedPoint;
     const u16* src;    // the caller's source (row-major)
     const u16* field;  // gradient field; fire's fixed-point path: rescaled by the cohesion
+    u16* fieldColumns;   // fire: the field column after column (as the flames read it)
     const float* particles;  // smoke: F0..F3 a pixel
-    u64* accum;        // fire: three values a pixel; smoke: one
+    u64* accum;        // fire: three values a pixel, column after column; smoke: one, row after row
     int copies;        // accumulators at accum, accumValues apart (one a trace task, or one shared)
     size_t accumValues;
     float* light;      // float form of accum
@@ -111,14 +113,14 @@ struct FlameStarts {
             for (; y < H;) {
                 const int sy = y;
                 y += step;
-                const size_t o = ((size_t)sy * W + x) * 3;
+                const size_t o = ((size_t)x * H + sy) * 3, os = ((size_t)sy * W + x) * 3;
                 const float gr = (float)c.field[o + 1] / 65535.0f - 0.5f;
                 float e = (2.0f * fabsf(gr) - 0.005f) * q * (float)W * regionWeight(c, x, sy);
                 if (e < 1.0f) continue;
                 e = std::min(e, (float)c.stepLimit);
                 g.left[l] = (int)e;
                 for (int k = 0; k < 3; ++k) {
-                    const float col = (float)c.src[o + k] / 65535.0f;
+                    const float col = (float)c.src[os + k] / 65535.0f;
                     g.col[k][l] = col;
                     g.d[k][l] = (c.col[k] - col) / e;
                 }
@@ -133,6 +135,18 @@ struct FlameStarts {
         return false;
     }
 };
+
+template <bool Shared>
+inline void addFlameSample(u64* p, const i32 (*val)[kFlameLanes], int l) {
+    for (int ch = 0; ch < 3; ++ch) {
+        const u64 f = (u32)val[ch][l];
+        if constexpr (Shared) {
+            if (f) std::atomic_ref<u64>(p[ch]).fetch_add(f, std::memory_order_relaxed);
+        } else {
+            p[ch] += f;
+        }
+    }
+}
 
 // The task's flames on the lanes, summed into `acc`; false (nothing traced) when a sample could
 // reach 2^31 in fixed point, the colour is not finite or the field's offsets do not fit 31 bits:
@@ -172,7 +186,7 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool flameLanes(co
         const FlameI ix = (FlameI)g.X >> 15, iy = (FlameI)g.Y >> 15;
         g.live &= (g.left > 0) & (ix >= 0) & (iy >= 0) & (ix < W) & (iy < H);
         // Ended lanes read the first pixel's field.
-        const FlameU i = ((FlameU)iy * (u32)W + (FlameU)ix) * 3u & (FlameU)g.live;
+        const FlameU i = ((FlameU)ix * (u32)H + (FlameU)iy) * 3u & (FlameU)g.live;
         std::memcpy(at, &i, sizeof at);
         __m512i vi;
         std::memcpy(&vi, &i, sizeof vi);
@@ -199,17 +213,16 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool flameLanes(co
         g.X += g.VX;
         g.Y += g.VY;
         g.left -= 1;
+        __m512i lv;
+        std::memcpy(&lv, &g.live, sizeof lv);
+        const u32 liveMask = _mm512_movepi32_mask(lv);
+        if (liveMask == 0xffffu) {  // the common step: every lane adds, none ends
+            for (int l = 0; l < kFlameLanes; ++l) addFlameSample<Shared>(acc + at[l], val, l);
+            continue;
+        }
         for (int l = 0; l < kFlameLanes; ++l) {
-            if (g.live[l]) {
-                u64* p = acc + at[l];
-                for (int ch = 0; ch < 3; ++ch) {
-                    const u64 f = (u32)val[ch][l];
-                    if constexpr (Shared) {
-                        if (f) std::atomic_ref<u64>(p[ch]).fetch_add(f, std::memory_order_relaxed);
-                    } else {
-                        p[ch] += f;
-                    }
-                }
+            if (liveMask >> l & 1u) {
+                addFlameSample<Shared>(acc + at[l], val, l);
                 continue;
             }
             if (idle[l]) continue;  // ended before, with no start pixel left
@@ -233,7 +246,7 @@ void fireTraceWorker(TaskFuncParams job) {
     const int step = std::max(1, (int)job.jobcount);
     for (int x = (int)job.ystart; x < (int)job.yend; ++x)
         for (int y = (int)job.jobindex; y < H; y += step) {
-            const size_t o = ((size_t)y * W + x) * 3;
+            const size_t o = ((size_t)x * H + y) * 3, os = ((size_t)y * W + x) * 3;
             const float g = (float)c.field[o + 1] / 65535.0f - 0.5f;
             float e = (2.0f * fabsf(g) - 0.005f) * Q * (float)W * regionWeight(c, x, y);
             if (e < 1.0f) continue;
@@ -241,7 +254,7 @@ void fireTraceWorker(TaskFuncParams job) {
             const int n = (int)e;
             float col[3], d[3];
             for (int k = 0; k < 3; ++k) {
-                col[k] = (float)c.src[o + k] / 65535.0f;
+                col[k] = (float)c.src[os + k] / 65535.0f;
                 d[k] = (c.col[k] - col[k]) / e;
             }
             float wgt = c.start;
@@ -251,7 +264,7 @@ void fireTraceWorker(TaskFuncParams job) {
                 for (int k = 0; k < n; ++k) {
                     const int ix = X >> 15, iy = Y >> 15;
                     if (ix < 0 || iy < 0 || ix >= W || iy >= H) break;
-                    const size_t i = (size_t)iy * W + ix;
+                    const size_t i = (size_t)ix * H + iy;
                     for (int ch = 0; ch < 3; ++ch) {
                         addFixed<Shared>(acc + i * 3 + ch, col[ch] * wgt);
                         col[ch] += d[ch];
@@ -268,7 +281,7 @@ void fireTraceWorker(TaskFuncParams job) {
                 for (int k = 0; k < n; ++k) {
                     const int ix = (int)px, iy = (int)py;
                     if (ix < 0 || iy < 0 || ix >= W || iy >= H) break;
-                    const size_t i = (size_t)iy * W + ix;
+                    const size_t i = (size_t)ix * H + iy;
                     for (int ch = 0; ch < 3; ++ch) {
                         addFixed<Shared>(acc + i * 3 + ch, col[ch] * wgt);
                         col[ch] += d[ch];
@@ -365,6 +378,32 @@ void toFloatWorker(TaskFuncParams job) {
         for (int k = 1; k < c.copies; ++k) sum += c.accum[k * c.accumValues + i];
         c.light[i] = (float)((double)sum / kFixedOneD);
     }
+}
+
+// Image columns [ystart, yend) of the field into fieldColumns, each column's pixels one after
+// another: a flame rises through a column, so its steps then read and add neighbouring memory.
+void fieldColumnsWorker(TaskFuncParams job) {
+    const FireSmokeJob& c = g_fire;
+    for (size_t x = job.ystart; x < job.yend; ++x) {
+        u16* d = c.fieldColumns + x * c.h * 3;
+        for (int y = 0; y < c.h; ++y, d += 3) std::memcpy(d, c.field + ((size_t)y * c.w + x) * 3, 3 * sizeof(u16));
+    }
+}
+
+// Rows [ystart, yend): fire's column-ordered accumulators (three values a pixel) into floats in
+// row order.
+void fireToFloatWorker(TaskFuncParams job) {
+    const FireSmokeJob& c = g_fire;
+    for (size_t y = job.ystart; y < job.yend; ++y)
+        for (size_t x = 0; x < (size_t)c.w; ++x) {
+            const size_t a = (x * c.h + y) * 3;
+            float* l = c.light + (y * c.w + x) * 3;
+            for (int ch = 0; ch < 3; ++ch) {
+                u64 sum = c.accum[a + ch];
+                for (int k = 1; k < c.copies; ++k) sum += c.accum[k * c.accumValues + a + ch];
+                l[ch] = (float)((double)sum / kFixedOneD);
+            }
+        }
 }
 
 struct ProgressWindow {
@@ -473,6 +512,16 @@ int MP_calcPixelFire(int width, int height, u16* src, u16* dst, int sb, int db, 
                 f[i + k] = (u16)std::clamp(v, 0, 65535);
             }
     }
+    // The flames read the field and add their light column after column.
+    {
+        auto columns = MP_GlowAlloc<u16>(pixels * 3);
+        if (!columns) return MP_OUTOFMEMORY;
+        g_fire = c;
+        g_fire.field = field.get();
+        g_fire.fieldColumns = columns.get();
+        if ((rc = runBands(fieldColumnsWorker, width, params)) != MP_SUCCESS) return rc;
+        field = std::move(columns);
+    }
     std::memset(accum.get(), 0, pixels * 3 * copies * sizeof(u64));
     c.copies = copies;
     c.accumValues = pixels * 3;
@@ -488,7 +537,7 @@ int MP_calcPixelFire(int width, int height, u16* src, u16* dst, int sb, int db, 
     auto light = MP_GlowAlloc<float>(pixels * 3);
     if (!light) return MP_OUTOFMEMORY;
     g_fire.light = light.get();
-    if ((rc = runBands(toFloatWorker, height, params, 3)) != MP_SUCCESS) return rc;
+    if ((rc = runBands(fireToFloatWorker, height, params)) != MP_SUCCESS) return rc;
     accum.reset();
     float M = 0.0f;
     for (size_t i = 0; i < pixels * 3; ++i)
