@@ -7,8 +7,9 @@
 // The caller's source is only read: the traces read it row-major, so nothing is rearranged
 // and every return leaves it as it came. Light and density are summed in 64-bit fixed point
 // (2^-32 units): concurrent flames lose no addition and the sums do not depend on the order, so
-// the result is the same for every thread count. Fire keeps its field and its light sums column
-// after column: flames rise, so the pixels of a flame's consecutive steps lie side by side.
+// the result is the same for every thread count. The traces read their field (fire) or particle
+// forces (smoke) and add their sums column after column: flames and smoke rise, so the pixels of
+// consecutive steps lie side by side.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -51,8 +52,8 @@ struct FireSmokeJob {
     const u16* src;    // the caller's source (row-major)
     const u16* field;  // gradient field; fire's fixed-point path: rescaled by the cohesion
     u16* fieldColumns;   // fire: the field column after column (as the flames read it)
-    const float* particles;  // smoke: F0..F3 a pixel
-    u64* accum;        // fire: three values a pixel, column after column; smoke: one, row after row
+    const float* particles;  // smoke: F0..F3 a pixel, column after column
+    u64* accum;        // fire: three values a pixel; smoke: one; column after column
     int copies;        // accumulators at accum, accumValues apart (one a trace task, or one shared)
     size_t accumValues;
     float* light;      // float form of accum
@@ -340,7 +341,7 @@ void smokeTraceWorker(TaskFuncParams job) {
             const float dt = 1.0f / e;
             for (int k = 0; k < n; ++k) {
                 if (px < 0.0f || px >= (float)W || py < 0.0f || py >= (float)H) break;
-                const size_t i = (size_t)(int)py * W + (size_t)(int)px;
+                const size_t i = (size_t)(int)px * H + (size_t)(int)py;
                 addFixed<Shared>(acc + i, t * wgt);
                 wgt *= c.decay;
                 const float q = t * t;
@@ -369,17 +370,6 @@ void smokeMixWorker(TaskFuncParams job) {
         }
 }
 
-// Rows [ystart, yend): the accumulator (`jobcount` values a pixel in i[0]) into floats.
-void toFloatWorker(TaskFuncParams job) {
-    const FireSmokeJob& c = g_fire;
-    const size_t per = job.spare1;
-    for (size_t i = (size_t)job.ystart * c.w * per; i < (size_t)job.yend * c.w * per; ++i) {
-        u64 sum = c.accum[i];
-        for (int k = 1; k < c.copies; ++k) sum += c.accum[k * c.accumValues + i];
-        c.light[i] = (float)((double)sum / kFixedOneD);
-    }
-}
-
 // Image columns [ystart, yend) of the field into fieldColumns, each column's pixels one after
 // another: a flame rises through a column, so its steps then read and add neighbouring memory.
 void fieldColumnsWorker(TaskFuncParams job) {
@@ -390,15 +380,16 @@ void fieldColumnsWorker(TaskFuncParams job) {
     }
 }
 
-// Rows [ystart, yend): fire's column-ordered accumulators (three values a pixel) into floats in
+// Rows [ystart, yend): the column-ordered accumulators (spare1 values a pixel) into floats in
 // row order.
-void fireToFloatWorker(TaskFuncParams job) {
+void toFloatWorker(TaskFuncParams job) {
     const FireSmokeJob& c = g_fire;
+    const size_t per = job.spare1;
     for (size_t y = job.ystart; y < job.yend; ++y)
         for (size_t x = 0; x < (size_t)c.w; ++x) {
-            const size_t a = (x * c.h + y) * 3;
-            float* l = c.light + (y * c.w + x) * 3;
-            for (int ch = 0; ch < 3; ++ch) {
+            const size_t a = (x * c.h + y) * per;
+            float* l = c.light + (y * c.w + x) * per;
+            for (size_t ch = 0; ch < per; ++ch) {
                 u64 sum = c.accum[a + ch];
                 for (int k = 1; k < c.copies; ++k) sum += c.accum[k * c.accumValues + a + ch];
                 l[ch] = (float)((double)sum / kFixedOneD);
@@ -537,7 +528,7 @@ int MP_calcPixelFire(int width, int height, u16* src, u16* dst, int sb, int db, 
     auto light = MP_GlowAlloc<float>(pixels * 3);
     if (!light) return MP_OUTOFMEMORY;
     g_fire.light = light.get();
-    if ((rc = runBands(fireToFloatWorker, height, params)) != MP_SUCCESS) return rc;
+    if ((rc = runBands(toFloatWorker, height, params, 3)) != MP_SUCCESS) return rc;
     accum.reset();
     float M = 0.0f;
     for (size_t i = 0; i < pixels * 3; ++i)
@@ -625,12 +616,13 @@ int MP_calcPixelSmoke(int width, int height, u16* src, u16* dst, int sb, int db,
         T[i * 6 + 4] = sinf(fi * f[4]);
         T[i * 6 + 5] = cosf(fi * f[5]);
     }
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
+    // Column after column, as the particles rise through them.
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y) {
             const size_t i = (size_t)y * width + x;
             const float* t1 = T + (size_t)(x + y) * 6;
             const float* t2 = T + (size_t)(x - y + height) * 6;
-            float* F = particles.get() + i * 4;
+            float* F = particles.get() + ((size_t)x * height + y) * 4;
             F[0] = ((float)field[i * 3] / 65535.0f - 0.5f) * k;
             F[1] = ((float)field[i * 3 + 2] / 65535.0f - 0.5f) * k;
             F[2] = (t2[1] + t1[0] + t2[2]) * 0.333f * sw * 1.4f;
