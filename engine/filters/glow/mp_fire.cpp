@@ -319,11 +319,135 @@ void fireMixWorker(TaskFuncParams job) {
         }
 }
 
+struct PuffLanes {
+    FlameF px, py, vx, vy, t, dt, wgt;
+    FlameI left, live;
+};
+
+// The start pixels of a smoke task in the scalar particles' order, those that start one only.
+struct PuffStarts {
+    const FireSmokeJob& c;
+    float q;
+    int step, yend;
+    int x, y;  // where the search goes on
+    int first;
+    bool next(PuffLanes& g, int l) {
+        const int W = c.w, H = c.h;
+        for (; x < yend; x += 2, y = first)
+            for (; y < H;) {
+                const int sy = y;
+                y += step;
+                const size_t o = ((size_t)sy * W + x) * 3;
+                const float gr = (float)c.field[o + 1] / 65535.0f - 0.5f;
+                float e = (2.0f * fabsf(gr) - 0.001f) * q * (float)W * regionWeight(c, x, sy);
+                if (e < 1.0f) continue;
+                e = std::min(e, (float)c.stepLimit);
+                g.left[l] = (int)e;
+                g.px[l] = (float)x + 0.5f;
+                g.py[l] = (float)sy + 0.5f;
+                g.vx[l] = (float)c.field[o] / 65535.0f - 0.5f + c.wind;
+                g.vy[l] = -0.8f;
+                g.t[l] = 0.0f;
+                g.wgt[l] = c.start;
+                g.dt[l] = 1.0f / e;
+                g.live[l] = -1;
+                return true;
+            }
+        return false;
+    }
+};
+
+// The smoke task's particles on the lanes, as flameLanes does for flames (the same limits): one
+// particle alone waits on each step's force read before its next position is known.
+template <bool Shared>
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool puffLanes(const TaskFuncParams& job, u64* acc) {
+    const FireSmokeJob& c = g_fire;
+    const int W = c.w, H = c.h;
+    if ((size_t)W * (size_t)H * 4 >= ((size_t)1 << 31)) return false;
+    // The time stays within [0, 1] (a little above by rounding), weights at or below the largest
+    // of the first stepLimit.
+    float wgt = c.start, top = 0.0f;
+    for (int k = 0; k < c.stepLimit; ++k) {
+        top = std::max(top, wgt);
+        wgt *= c.decay;
+    }
+    if (!(top * 4.0f * kFixedOne < 2147483648.0f)) return false;  // also for NaN
+    const int step = 2 * std::max(1, (int)job.jobcount);
+    PuffStarts starts{c,    sqrtf(sqrtf((float)H * (float)W)), step, (int)job.yend, ((int)job.ystart + 1) & ~1,
+                      2 * (int)job.jobindex, 2 * (int)job.jobindex};
+    PuffLanes g{};
+    bool more = true, idle[kFlameLanes];
+    int live = 0;
+    for (int l = 0; l < kFlameLanes; ++l) {
+        idle[l] = !(more && (more = starts.next(g, l)));
+        live += !idle[l];
+    }
+    const FlameF decay = c.decay - FlameF{}, one = kFixedOne - FlameF{}, zero = FlameF{}, cap = 2.0e9f - FlameF{},
+                 w = (float)W - FlameF{}, h = (float)H - FlameF{}, keep = 0.998f - FlameF{},
+                 lift = 0.008f - FlameF{}, unit = 1.0f - FlameF{};
+    const __m512 fzeros = _mm512_setzero_ps();
+    const __m512i one32 = _mm512_set1_epi32(1);
+    alignas(64) u32 at[kFlameLanes];
+    alignas(64) i32 val[kFlameLanes];
+    while (live) {
+        g.live &= (g.left > 0) & ~((g.px < zero) | (g.px >= w) | (g.py < zero) | (g.py >= h));
+        // Ended lanes convert 0: their positions may lie outside every integer.
+        const FlameI ix = __builtin_convertvector(g.live ? g.px : zero, FlameI),
+                     iy = __builtin_convertvector(g.live ? g.py : zero, FlameI);
+        // Ended lanes read the first pixel's forces.
+        const FlameU i = ((FlameU)ix * (u32)H + (FlameU)iy) & (FlameU)g.live;
+        std::memcpy(at, &i, sizeof at);
+        const FlameU i4 = i * 4u;
+        __m512i vi;
+        std::memcpy(&vi, &i4, sizeof vi);
+        FlameF F[4];
+        for (int k = 0; k < 4; ++k) {
+            const __m512 r = _mm512_mask_i32gather_ps(fzeros, 0xffff, vi, c.particles, 4);
+            std::memcpy(&F[k], &r, sizeof F[k]);
+            vi = _mm512_add_epi32(vi, one32);
+        }
+        FlameF v = g.t * g.wgt * one;
+        v = v > zero ? v : zero;
+        v = v < cap ? v : cap;
+        const FlameI vv = __builtin_convertvector(v, FlameI);
+        std::memcpy(val, &vv, sizeof val);
+        g.wgt *= decay;
+        const FlameF q = g.t * g.t;
+        g.t += g.dt;
+        g.vx = (g.vx + F[0] + q * q * F[2]) * keep;
+        g.px += g.vx;
+        g.vy = (g.vy + F[1] + q * q * F[3]) * keep - (unit - q) * lift;
+        g.py += g.vy;
+        g.left -= 1;
+        __m512i lv;
+        std::memcpy(&lv, &g.live, sizeof lv);
+        const u32 liveMask = _mm512_movepi32_mask(lv);
+        for (int l = 0; l < kFlameLanes; ++l) {
+            if (liveMask >> l & 1u) {
+                const u64 f = (u32)val[l];
+                if constexpr (Shared) {
+                    if (f) std::atomic_ref<u64>(acc[at[l]]).fetch_add(f, std::memory_order_relaxed);
+                } else {
+                    acc[at[l]] += f;
+                }
+                continue;
+            }
+            if (idle[l]) continue;  // ended before, with no start pixel left
+            if (!(more && (more = starts.next(g, l)))) {
+                idle[l] = true;
+                --live;
+            }
+        }
+    }
+    return true;
+}
+
 // Particles from the even image columns of [ystart, yend) and the rows 2 jobindex + k 2 jobcount.
 template <bool Shared>
 void smokeTraceWorker(TaskFuncParams job) {
     const FireSmokeJob& c = g_fire;
     u64* const acc = c.accum + (Shared ? 0 : (size_t)job.jobindex * c.accumValues);
+    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && puffLanes<Shared>(job, acc)) return;
     const int W = c.w, H = c.h;
     const float Q = sqrtf(sqrtf((float)H * (float)W));
     const int step = 2 * std::max(1, (int)job.jobcount);
