@@ -7,17 +7,22 @@
 // The caller's source is only read: the traces read it row-major, so nothing is rearranged
 // and every return leaves it as it came. Light and density are summed in 64-bit fixed point
 // (2^-32 units): concurrent flames lose no addition and the sums do not depend on the order, so
-// the result is the same for every thread count.
+// the result is the same for every thread count. The traces read their field (fire) or particle
+// forces (smoke) and add their sums column after column: flames and smoke rise, so the pixels of
+// consecutive steps lie side by side.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
+
+#include <immintrin.h>
 
 #include "core/mp_blur.h"
 #include "core/mp_helpers.h"
 #include "core/mp_progress.h"
 #include "core/mp_regions.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/glow/mp_glowbuffers.h"
 #include "filters/glow/mp_glowfield.h"
@@ -46,8 +51,9 @@ struct FireSmokeJob {
     bool fixedPoint;
     const u16* src;    // the caller's source (row-major)
     const u16* field;  // gradient field; fire's fixed-point path: rescaled by the cohesion
-    const float* particles;  // smoke: F0..F3 a pixel
-    u64* accum;        // fire: three values a pixel; smoke: one
+    u16* fieldColumns;   // fire: the field column after column (as the flames read it)
+    const float* particles;  // smoke: F0..F3 a pixel, column after column
+    u64* accum;        // fire: three values a pixel; smoke: one; column after column
     int copies;        // accumulators at accum, accumValues apart (one a trace task, or one shared)
     size_t accumValues;
     float* light;      // float form of accum
@@ -77,17 +83,171 @@ float regionWeight(const FireSmokeJob& c, int x, int y) {
     return c.params->geometry_needed ? MP_CalcGeometryMethodOpacity(x, y, c.w, c.h, 9, c.params) : 1.0f;
 }
 
+// Flames on fixed-point positions, kFlameLanes of them side by side (AVX-512): a step's
+// positions, samples and field reads are worked out for every lane at once, then the samples are
+// added lane by lane; a lane whose flame has ended takes the next start pixel at once. Each lane
+// does exactly the scalar flame's arithmetic and the sums are integers, so the order of the
+// additions does not matter. Following one flame alone waits on the field read of each step
+// before the next position is known; sixteen flames keep sixteen such reads in flight.
+constexpr int kFlameLanes = 16;
+typedef float FlameF __attribute__((vector_size(4 * kFlameLanes)));
+typedef i32 FlameI __attribute__((vector_size(4 * kFlameLanes)));
+typedef u32 FlameU __attribute__((vector_size(4 * kFlameLanes)));
+
+struct FlameLanes {
+    FlameU X, Y, VX, VY;  // wrap freely once a lane has ended
+    FlameI left, live;
+    FlameF col[3], d[3], wgt;
+};
+
+// The start pixels of a task in the scalar flames' order (columns [ystart, yend), rows
+// jobindex + k jobcount), those that start a flame only.
+struct FlameStarts {
+    const FireSmokeJob& c;
+    float q;
+    int step, yend;
+    int x, y;  // where the search goes on
+    int first;
+    bool next(FlameLanes& g, int l) {
+        const int W = c.w, H = c.h;
+        for (; x < yend; ++x, y = first)
+            for (; y < H;) {
+                const int sy = y;
+                y += step;
+                const size_t o = ((size_t)x * H + sy) * 3, os = ((size_t)sy * W + x) * 3;
+                const float gr = (float)c.field[o + 1] / 65535.0f - 0.5f;
+                float e = (2.0f * fabsf(gr) - 0.005f) * q * (float)W * regionWeight(c, x, sy);
+                if (e < 1.0f) continue;
+                e = std::min(e, (float)c.stepLimit);
+                g.left[l] = (int)e;
+                for (int k = 0; k < 3; ++k) {
+                    const float col = (float)c.src[os + k] / 65535.0f;
+                    g.col[k][l] = col;
+                    g.d[k][l] = (c.col[k] - col) / e;
+                }
+                g.wgt[l] = c.start;
+                g.X[l] = (u32)(x * 32768);
+                g.Y[l] = (u32)(sy * 32768);
+                g.VX[l] = (u32)(i32)(((float)c.field[o] / 65535.0f - 0.5f + c.wind) * 32767.0f);
+                g.VY[l] = (u32)(i32)-26213;
+                g.live[l] = -1;
+                return true;
+            }
+        return false;
+    }
+};
+
+template <bool Shared>
+inline void addFlameSample(u64* p, const i32 (*val)[kFlameLanes], int l) {
+    for (int ch = 0; ch < 3; ++ch) {
+        const u64 f = (u32)val[ch][l];
+        if constexpr (Shared) {
+            if (f) std::atomic_ref<u64>(p[ch]).fetch_add(f, std::memory_order_relaxed);
+        } else {
+            p[ch] += f;
+        }
+    }
+}
+
+// The task's flames on the lanes, summed into `acc`; false (nothing traced) when a sample could
+// reach 2^31 in fixed point, the colour is not finite or the field's offsets do not fit 31 bits:
+// the scalar flames take those.
+template <bool Shared>
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool flameLanes(const TaskFuncParams& job, u64* acc) {
+    const FireSmokeJob& c = g_fire;
+    const int W = c.w, H = c.h;
+    if ((size_t)W * (size_t)H * 3 >= ((size_t)1 << 31)) return false;
+    // Colours stay within [-1, 1] on a flame (between the start's sample and the flame colour),
+    // weights at or below the largest of the first stepLimit.
+    float wgt = c.start, top = 0.0f;
+    for (int k = 0; k < c.stepLimit; ++k) {
+        top = std::max(top, wgt);
+        wgt *= c.decay;
+    }
+    if (!(top * 4.0f * kFixedOne < 2147483648.0f)) return false;  // also for NaN
+    for (int k = 0; k < 3; ++k)
+        if (!std::isfinite(c.col[k])) return false;
+    const int step = std::max(1, (int)job.jobcount);
+    FlameStarts starts{c, sqrtf(sqrtf((float)H * (float)W)), step, (int)job.yend, (int)job.ystart, (int)job.jobindex,
+                       (int)job.jobindex};
+    FlameLanes g{};
+    bool more = true, idle[kFlameLanes];
+    int live = 0;
+    for (int l = 0; l < kFlameLanes; ++l) {
+        idle[l] = !(more && (more = starts.next(g, l)));
+        live += !idle[l];
+    }
+    const FlameF decay = c.decay - FlameF{}, one = kFixedOne - FlameF{}, zero = FlameF{}, cap = 2.0e9f - FlameF{};
+    const FlameU centre = 32767u - FlameU{};
+    const __m512i zeros = _mm512_setzero_si512(), one32 = _mm512_set1_epi32(1);
+    const i32* field = (const i32*)(const void*)c.field;
+    alignas(64) u32 at[kFlameLanes];
+    alignas(64) i32 val[3][kFlameLanes];
+    while (live) {
+        const FlameI ix = (FlameI)g.X >> 15, iy = (FlameI)g.Y >> 15;
+        g.live &= (g.left > 0) & (ix >= 0) & (iy >= 0) & (ix < W) & (iy < H);
+        // Ended lanes read the first pixel's field.
+        const FlameU i = ((FlameU)ix * (u32)H + (FlameU)iy) * 3u & (FlameU)g.live;
+        std::memcpy(at, &i, sizeof at);
+        __m512i vi;
+        std::memcpy(&vi, &i, sizeof vi);
+        // field[i] and field[i + 1] in one dword, field[i + 1] and field[i + 2] in the next: no
+        // read past the pixel.
+        const __m512i r0 = _mm512_mask_i32gather_epi32(zeros, 0xffff, vi, field, 2);
+        const __m512i r1 = _mm512_mask_i32gather_epi32(zeros, 0xffff, _mm512_add_epi32(vi, one32), field, 2);
+        for (int ch = 0; ch < 3; ++ch) {
+            // Zero when not above 0 (or NaN); a live lane's sample stays below 2^31, the cap only
+            // keeps the conversion of ended lanes defined.
+            FlameF t = g.col[ch] * g.wgt * one;
+            t = t > zero ? t : zero;
+            t = t < cap ? t : cap;
+            const FlameI v = __builtin_convertvector(t, FlameI);
+            std::memcpy(val[ch], &v, sizeof val[ch]);
+            g.col[ch] += g.d[ch];
+        }
+        g.wgt *= decay;
+        FlameU a, b;
+        std::memcpy(&a, &r0, sizeof a);
+        std::memcpy(&b, &r1, sizeof b);
+        g.VX += (a & 0xffffu) - centre;
+        g.VY += (b >> 16) - centre;
+        g.X += g.VX;
+        g.Y += g.VY;
+        g.left -= 1;
+        __m512i lv;
+        std::memcpy(&lv, &g.live, sizeof lv);
+        const u32 liveMask = _mm512_movepi32_mask(lv);
+        if (liveMask == 0xffffu) {  // the common step: every lane adds, none ends
+            for (int l = 0; l < kFlameLanes; ++l) addFlameSample<Shared>(acc + at[l], val, l);
+            continue;
+        }
+        for (int l = 0; l < kFlameLanes; ++l) {
+            if (liveMask >> l & 1u) {
+                addFlameSample<Shared>(acc + at[l], val, l);
+                continue;
+            }
+            if (idle[l]) continue;  // ended before, with no start pixel left
+            if (!(more && (more = starts.next(g, l)))) {
+                idle[l] = true;
+                --live;
+            }
+        }
+    }
+    return true;
+}
+
 // Flames from image columns [ystart, yend) and rows jobindex + k jobcount.
 template <bool Shared>
 void fireTraceWorker(TaskFuncParams job) {
     const FireSmokeJob& c = g_fire;
     u64* const acc = c.accum + (Shared ? 0 : (size_t)job.jobindex * c.accumValues);
+    if (c.fixedPoint && MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && flameLanes<Shared>(job, acc)) return;
     const int W = c.w, H = c.h;
     const float Q = sqrtf(sqrtf((float)H * (float)W));
     const int step = std::max(1, (int)job.jobcount);
     for (int x = (int)job.ystart; x < (int)job.yend; ++x)
         for (int y = (int)job.jobindex; y < H; y += step) {
-            const size_t o = ((size_t)y * W + x) * 3;
+            const size_t o = ((size_t)x * H + y) * 3, os = ((size_t)y * W + x) * 3;
             const float g = (float)c.field[o + 1] / 65535.0f - 0.5f;
             float e = (2.0f * fabsf(g) - 0.005f) * Q * (float)W * regionWeight(c, x, y);
             if (e < 1.0f) continue;
@@ -95,7 +255,7 @@ void fireTraceWorker(TaskFuncParams job) {
             const int n = (int)e;
             float col[3], d[3];
             for (int k = 0; k < 3; ++k) {
-                col[k] = (float)c.src[o + k] / 65535.0f;
+                col[k] = (float)c.src[os + k] / 65535.0f;
                 d[k] = (c.col[k] - col[k]) / e;
             }
             float wgt = c.start;
@@ -105,7 +265,7 @@ void fireTraceWorker(TaskFuncParams job) {
                 for (int k = 0; k < n; ++k) {
                     const int ix = X >> 15, iy = Y >> 15;
                     if (ix < 0 || iy < 0 || ix >= W || iy >= H) break;
-                    const size_t i = (size_t)iy * W + ix;
+                    const size_t i = (size_t)ix * H + iy;
                     for (int ch = 0; ch < 3; ++ch) {
                         addFixed<Shared>(acc + i * 3 + ch, col[ch] * wgt);
                         col[ch] += d[ch];
@@ -122,7 +282,7 @@ void fireTraceWorker(TaskFuncParams job) {
                 for (int k = 0; k < n; ++k) {
                     const int ix = (int)px, iy = (int)py;
                     if (ix < 0 || iy < 0 || ix >= W || iy >= H) break;
-                    const size_t i = (size_t)iy * W + ix;
+                    const size_t i = (size_t)ix * H + iy;
                     for (int ch = 0; ch < 3; ++ch) {
                         addFixed<Shared>(acc + i * 3 + ch, col[ch] * wgt);
                         col[ch] += d[ch];
@@ -159,11 +319,135 @@ void fireMixWorker(TaskFuncParams job) {
         }
 }
 
+struct PuffLanes {
+    FlameF px, py, vx, vy, t, dt, wgt;
+    FlameI left, live;
+};
+
+// The start pixels of a smoke task in the scalar particles' order, those that start one only.
+struct PuffStarts {
+    const FireSmokeJob& c;
+    float q;
+    int step, yend;
+    int x, y;  // where the search goes on
+    int first;
+    bool next(PuffLanes& g, int l) {
+        const int W = c.w, H = c.h;
+        for (; x < yend; x += 2, y = first)
+            for (; y < H;) {
+                const int sy = y;
+                y += step;
+                const size_t o = ((size_t)sy * W + x) * 3;
+                const float gr = (float)c.field[o + 1] / 65535.0f - 0.5f;
+                float e = (2.0f * fabsf(gr) - 0.001f) * q * (float)W * regionWeight(c, x, sy);
+                if (e < 1.0f) continue;
+                e = std::min(e, (float)c.stepLimit);
+                g.left[l] = (int)e;
+                g.px[l] = (float)x + 0.5f;
+                g.py[l] = (float)sy + 0.5f;
+                g.vx[l] = (float)c.field[o] / 65535.0f - 0.5f + c.wind;
+                g.vy[l] = -0.8f;
+                g.t[l] = 0.0f;
+                g.wgt[l] = c.start;
+                g.dt[l] = 1.0f / e;
+                g.live[l] = -1;
+                return true;
+            }
+        return false;
+    }
+};
+
+// The smoke task's particles on the lanes, as flameLanes does for flames (the same limits): one
+// particle alone waits on each step's force read before its next position is known.
+template <bool Shared>
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool puffLanes(const TaskFuncParams& job, u64* acc) {
+    const FireSmokeJob& c = g_fire;
+    const int W = c.w, H = c.h;
+    if ((size_t)W * (size_t)H * 4 >= ((size_t)1 << 31)) return false;
+    // The time stays within [0, 1] (a little above by rounding), weights at or below the largest
+    // of the first stepLimit.
+    float wgt = c.start, top = 0.0f;
+    for (int k = 0; k < c.stepLimit; ++k) {
+        top = std::max(top, wgt);
+        wgt *= c.decay;
+    }
+    if (!(top * 4.0f * kFixedOne < 2147483648.0f)) return false;  // also for NaN
+    const int step = 2 * std::max(1, (int)job.jobcount);
+    PuffStarts starts{c,    sqrtf(sqrtf((float)H * (float)W)), step, (int)job.yend, ((int)job.ystart + 1) & ~1,
+                      2 * (int)job.jobindex, 2 * (int)job.jobindex};
+    PuffLanes g{};
+    bool more = true, idle[kFlameLanes];
+    int live = 0;
+    for (int l = 0; l < kFlameLanes; ++l) {
+        idle[l] = !(more && (more = starts.next(g, l)));
+        live += !idle[l];
+    }
+    const FlameF decay = c.decay - FlameF{}, one = kFixedOne - FlameF{}, zero = FlameF{}, cap = 2.0e9f - FlameF{},
+                 w = (float)W - FlameF{}, h = (float)H - FlameF{}, keep = 0.998f - FlameF{},
+                 lift = 0.008f - FlameF{}, unit = 1.0f - FlameF{};
+    const __m512 fzeros = _mm512_setzero_ps();
+    const __m512i one32 = _mm512_set1_epi32(1);
+    alignas(64) u32 at[kFlameLanes];
+    alignas(64) i32 val[kFlameLanes];
+    while (live) {
+        g.live &= (g.left > 0) & ~((g.px < zero) | (g.px >= w) | (g.py < zero) | (g.py >= h));
+        // Ended lanes convert 0: their positions may lie outside every integer.
+        const FlameI ix = __builtin_convertvector(g.live ? g.px : zero, FlameI),
+                     iy = __builtin_convertvector(g.live ? g.py : zero, FlameI);
+        // Ended lanes read the first pixel's forces.
+        const FlameU i = ((FlameU)ix * (u32)H + (FlameU)iy) & (FlameU)g.live;
+        std::memcpy(at, &i, sizeof at);
+        const FlameU i4 = i * 4u;
+        __m512i vi;
+        std::memcpy(&vi, &i4, sizeof vi);
+        FlameF F[4];
+        for (int k = 0; k < 4; ++k) {
+            const __m512 r = _mm512_mask_i32gather_ps(fzeros, 0xffff, vi, c.particles, 4);
+            std::memcpy(&F[k], &r, sizeof F[k]);
+            vi = _mm512_add_epi32(vi, one32);
+        }
+        FlameF v = g.t * g.wgt * one;
+        v = v > zero ? v : zero;
+        v = v < cap ? v : cap;
+        const FlameI vv = __builtin_convertvector(v, FlameI);
+        std::memcpy(val, &vv, sizeof val);
+        g.wgt *= decay;
+        const FlameF q = g.t * g.t;
+        g.t += g.dt;
+        g.vx = (g.vx + F[0] + q * q * F[2]) * keep;
+        g.px += g.vx;
+        g.vy = (g.vy + F[1] + q * q * F[3]) * keep - (unit - q) * lift;
+        g.py += g.vy;
+        g.left -= 1;
+        __m512i lv;
+        std::memcpy(&lv, &g.live, sizeof lv);
+        const u32 liveMask = _mm512_movepi32_mask(lv);
+        for (int l = 0; l < kFlameLanes; ++l) {
+            if (liveMask >> l & 1u) {
+                const u64 f = (u32)val[l];
+                if constexpr (Shared) {
+                    if (f) std::atomic_ref<u64>(acc[at[l]]).fetch_add(f, std::memory_order_relaxed);
+                } else {
+                    acc[at[l]] += f;
+                }
+                continue;
+            }
+            if (idle[l]) continue;  // ended before, with no start pixel left
+            if (!(more && (more = starts.next(g, l)))) {
+                idle[l] = true;
+                --live;
+            }
+        }
+    }
+    return true;
+}
+
 // Particles from the even image columns of [ystart, yend) and the rows 2 jobindex + k 2 jobcount.
 template <bool Shared>
 void smokeTraceWorker(TaskFuncParams job) {
     const FireSmokeJob& c = g_fire;
     u64* const acc = c.accum + (Shared ? 0 : (size_t)job.jobindex * c.accumValues);
+    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512 && puffLanes<Shared>(job, acc)) return;
     const int W = c.w, H = c.h;
     const float Q = sqrtf(sqrtf((float)H * (float)W));
     const int step = 2 * std::max(1, (int)job.jobcount);
@@ -181,7 +465,7 @@ void smokeTraceWorker(TaskFuncParams job) {
             const float dt = 1.0f / e;
             for (int k = 0; k < n; ++k) {
                 if (px < 0.0f || px >= (float)W || py < 0.0f || py >= (float)H) break;
-                const size_t i = (size_t)(int)py * W + (size_t)(int)px;
+                const size_t i = (size_t)(int)px * H + (size_t)(int)py;
                 addFixed<Shared>(acc + i, t * wgt);
                 wgt *= c.decay;
                 const float q = t * t;
@@ -210,15 +494,31 @@ void smokeMixWorker(TaskFuncParams job) {
         }
 }
 
-// Rows [ystart, yend): the accumulator (`jobcount` values a pixel in i[0]) into floats.
+// Image columns [ystart, yend) of the field into fieldColumns, each column's pixels one after
+// another: a flame rises through a column, so its steps then read and add neighbouring memory.
+void fieldColumnsWorker(TaskFuncParams job) {
+    const FireSmokeJob& c = g_fire;
+    for (size_t x = job.ystart; x < job.yend; ++x) {
+        u16* d = c.fieldColumns + x * c.h * 3;
+        for (int y = 0; y < c.h; ++y, d += 3) std::memcpy(d, c.field + ((size_t)y * c.w + x) * 3, 3 * sizeof(u16));
+    }
+}
+
+// Rows [ystart, yend): the column-ordered accumulators (spare1 values a pixel) into floats in
+// row order.
 void toFloatWorker(TaskFuncParams job) {
     const FireSmokeJob& c = g_fire;
     const size_t per = job.spare1;
-    for (size_t i = (size_t)job.ystart * c.w * per; i < (size_t)job.yend * c.w * per; ++i) {
-        u64 sum = c.accum[i];
-        for (int k = 1; k < c.copies; ++k) sum += c.accum[k * c.accumValues + i];
-        c.light[i] = (float)((double)sum / kFixedOneD);
-    }
+    for (size_t y = job.ystart; y < job.yend; ++y)
+        for (size_t x = 0; x < (size_t)c.w; ++x) {
+            const size_t a = (x * c.h + y) * per;
+            float* l = c.light + (y * c.w + x) * per;
+            for (size_t ch = 0; ch < per; ++ch) {
+                u64 sum = c.accum[a + ch];
+                for (int k = 1; k < c.copies; ++k) sum += c.accum[k * c.accumValues + a + ch];
+                l[ch] = (float)((double)sum / kFixedOneD);
+            }
+        }
 }
 
 struct ProgressWindow {
@@ -327,6 +627,16 @@ int MP_calcPixelFire(int width, int height, u16* src, u16* dst, int sb, int db, 
                 f[i + k] = (u16)std::clamp(v, 0, 65535);
             }
     }
+    // The flames read the field and add their light column after column.
+    {
+        auto columns = MP_GlowAlloc<u16>(pixels * 3);
+        if (!columns) return MP_OUTOFMEMORY;
+        g_fire = c;
+        g_fire.field = field.get();
+        g_fire.fieldColumns = columns.get();
+        if ((rc = runBands(fieldColumnsWorker, width, params)) != MP_SUCCESS) return rc;
+        field = std::move(columns);
+    }
     std::memset(accum.get(), 0, pixels * 3 * copies * sizeof(u64));
     c.copies = copies;
     c.accumValues = pixels * 3;
@@ -430,12 +740,13 @@ int MP_calcPixelSmoke(int width, int height, u16* src, u16* dst, int sb, int db,
         T[i * 6 + 4] = sinf(fi * f[4]);
         T[i * 6 + 5] = cosf(fi * f[5]);
     }
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
+    // Column after column, as the particles rise through them.
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y) {
             const size_t i = (size_t)y * width + x;
             const float* t1 = T + (size_t)(x + y) * 6;
             const float* t2 = T + (size_t)(x - y + height) * 6;
-            float* F = particles.get() + i * 4;
+            float* F = particles.get() + ((size_t)x * height + y) * 4;
             F[0] = ((float)field[i * 3] / 65535.0f - 0.5f) * k;
             F[1] = ((float)field[i * 3 + 2] / 65535.0f - 0.5f) * k;
             F[2] = (t2[1] + t1[0] + t2[2]) * 0.333f * sw * 1.4f;
