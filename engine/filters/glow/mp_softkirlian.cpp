@@ -263,18 +263,17 @@ int runKirlianPaths(bool fluid, int width, int height, u16* src, u16* dst, Param
     c.params = params;
 
     const size_t pixels = (size_t)width * (size_t)height;
+    // Liquify's transposed copies follow the output in the frame's block, which is kept between
+    // runs: a run on a picture of the same size touches no fresh page for them.
+    const size_t imageBytes = (pixels * 3 * sizeof(u16) + 63) & ~(size_t)63;
     MP_FrameScope scope;
-    u16* out = scope.output(width, height);
+    u16* out = scope.output(width, height, fluid ? 2 * imageBytes : 0);
     auto plane = MP_GlowAlloc<float>(pixels);
     auto field = MP_GlowAlloc<u16>(pixels * 3);
     auto mean = MP_GlowAlloc<float>(pixels * 3);
     if (!out || !plane || !field || !mean) return MP_OUTOFMEMORY;
-    std::unique_ptr<u16[]> srcT, fieldT;
-    if (fluid) {
-        srcT = MP_GlowAlloc<u16>(pixels * 3);
-        fieldT = MP_GlowAlloc<u16>(pixels * 3);
-        if (!srcT || !fieldT) return MP_OUTOFMEMORY;
-    }
+    u16* srcT = fluid ? static_cast<u16*>(scope.extra()) : nullptr;
+    u16* fieldT = fluid ? reinterpret_cast<u16*>(static_cast<char*>(scope.extra()) + imageBytes) : nullptr;
     rc = MP_PrepareGeometrySets(width, height, 4, params);
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
     if ((rc = MP_GlowGradientField(width, height, src, field.get(), plane.get(), r, params)) != MP_SUCCESS) return rc;
@@ -289,14 +288,14 @@ int runKirlianPaths(bool fluid, int width, int height, u16* src, u16* dst, Param
     if (c.fixedPoint && (rc = MP_RunBands(fieldScaleWorker, job, height, 1, 0, false)) != MP_SUCCESS) return rc;
     c.src = src;
     if (fluid) {
-        for (const auto& [from, to] : {std::pair<const u16*, u16*>{src, srcT.get()}, {field.get(), fieldT.get()}}) {
+        for (const auto& [from, to] : {std::pair<const u16*, u16*>{src, srcT}, {field.get(), fieldT}}) {
             TransposeJob t{width, height, from, to};
             TaskFuncParams tj = job;
             tj.context = &t;
             if ((rc = MP_RunBands(transposeWorker, tj, height, 1, 0, false)) != MP_SUCCESS) return rc;
         }
-        c.src = srcT.get();
-        c.field = fieldT.get();
+        c.src = srcT;
+        c.field = fieldT;
     }
     c.mean = mean.get();
     g_path = c;
@@ -306,8 +305,6 @@ int runKirlianPaths(bool fluid, int width, int height, u16* src, u16* dst, Param
     const int lines = fluid ? width : height;
     if ((rc = MP_GlowTracePasses(traceWorker, job, lines, std::max(lines / ((fluid ? 32 : 8) * T), 1), T)) != MP_SUCCESS)
         return rc;
-    srcT.reset();
-    fieldT.reset();
     g_path.image = src;
     g_path.out = out;
     rc = MP_RunBands(mixWorker, job, height, 1, 0, false);
