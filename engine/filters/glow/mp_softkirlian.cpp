@@ -7,10 +7,13 @@
 #include <cmath>
 #include <cstring>
 
+#include <immintrin.h>
+
 #include "core/mp_blur.h"
 #include "core/mp_progress.h"
 #include "core/mp_regions.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/glow/mp_glowbuffers.h"
 #include "filters/glow/mp_glowfield.h"
@@ -107,12 +110,95 @@ void tracePath(const KirlianPathJob& c, int x, int y) {
     for (int ch = 0; ch < 3; ++ch) m[ch] = (float)sum[ch] / cnt;
 }
 
+// The AVX-512 intrinsics start some vectors from undefined values.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+// The fixed-point paths from image pixels (xs[i], ys[i]), i < count <= 16, one a lane (AVX-512):
+// the steps and sums of tracePath, each lane stopping where its path does. The sums stay in 32
+// bits (the caller keeps the steps at or below 65536) and convert to float as the 64-bit ones do,
+// both being exact integers; field and colour come by two gathers each, of the pixel's words 0-1
+// and 1-2, so no read passes the pixel's last word.
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void tracePathLanes(const KirlianPathJob& c,
+                                                                                  const int* xs, const int* ys,
+                                                                                  int count) {
+    alignas(64) int sn[16] = {};
+    for (int i = 0; i < count; ++i) {
+        float wr = 1.0f;
+        if (c.params->geometry_needed) wr = MP_CalcGeometryMethodOpacity(xs[i], ys[i], c.w, c.h, 4, c.params);
+        sn[i] = std::max((int)((float)c.steps * wr), 1);
+    }
+    const __mmask16 lanes = (__mmask16)((1u << count) - 1u);
+    const __m512i px = _mm512_maskz_loadu_epi32(lanes, xs), py = _mm512_maskz_loadu_epi32(lanes, ys);
+    const __m512i n = _mm512_load_si512(sn), w = _mm512_set1_epi32(c.w), h = _mm512_set1_epi32(c.h);
+    const __m512i half = _mm512_set1_epi32(16384), centre = _mm512_set1_epi32(32767), low = _mm512_set1_epi32(0xFFFF);
+    const __m512i one = _mm512_set1_epi32(1);
+    const __m512i stride = _mm512_set1_epi32(c.fluid ? c.h : c.w);
+    __m512i X = _mm512_add_epi32(_mm512_slli_epi32(px, 15), half), Y = _mm512_add_epi32(_mm512_slli_epi32(py, 15), half);
+    __m512i VX = _mm512_setzero_si512(), VY = VX, s0 = VX, s1 = VX, s2 = VX, cnt = VX;
+    const u16* src = c.src;
+    const u16* field = c.field;
+    __mmask16 active = lanes;
+    for (int k = 0;; ++k) {
+        const __m512i ix = _mm512_srai_epi32(X, 15), iy = _mm512_srai_epi32(Y, 15);
+        // Unsigned compares also stop the lanes that left through the top or left border.
+        active &= _mm512_cmpgt_epi32_mask(n, _mm512_set1_epi32(k)) & _mm512_cmplt_epu32_mask(ix, w) &
+                  _mm512_cmplt_epu32_mask(iy, h);
+        if (!active) break;
+        const __m512i at = c.fluid ? _mm512_add_epi32(_mm512_mullo_epi32(ix, stride), iy)
+                                   : _mm512_add_epi32(_mm512_mullo_epi32(iy, stride), ix);
+        const __m512i o = _mm512_add_epi32(_mm512_add_epi32(at, at), at);
+        const __m512i o1 = _mm512_add_epi32(o, one);
+        const __m512i c01 = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), active, o, src, 2);
+        const __m512i c12 = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), active, o1, src, 2);
+        const __m512i f01 = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), active, o, field, 2);
+        const __m512i f12 = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), active, o1, field, 2);
+        s0 = _mm512_mask_add_epi32(s0, active, s0, _mm512_and_si512(c01, low));
+        s1 = _mm512_mask_add_epi32(s1, active, s1, _mm512_and_si512(c12, low));
+        s2 = _mm512_mask_add_epi32(s2, active, s2, _mm512_srli_epi32(c12, 16));
+        cnt = _mm512_mask_add_epi32(cnt, active, cnt, one);
+        VX = _mm512_mask_add_epi32(VX, active, VX, _mm512_sub_epi32(_mm512_and_si512(f01, low), centre));
+        VY = _mm512_mask_add_epi32(VY, active, VY, _mm512_sub_epi32(_mm512_srli_epi32(f12, 16), centre));
+        X = _mm512_mask_add_epi32(X, active, X, VX);
+        Y = _mm512_mask_add_epi32(Y, active, Y, VY);
+    }
+    const __m512 div = _mm512_cvtepi32_ps(_mm512_max_epi32(cnt, one));
+    alignas(64) float m[3][16];
+    _mm512_store_ps(m[0], _mm512_div_ps(_mm512_cvtepu32_ps(s0), div));
+    _mm512_store_ps(m[1], _mm512_div_ps(_mm512_cvtepu32_ps(s1), div));
+    _mm512_store_ps(m[2], _mm512_div_ps(_mm512_cvtepu32_ps(s2), div));
+    for (int i = 0; i < count; ++i) {
+        float* out = c.mean + at(c, xs[i], ys[i]) * 3;
+        for (int ch = 0; ch < 3; ++ch) out[ch] = m[ch][i];
+    }
+}
+
+#pragma GCC diagnostic pop
+
 // Soft blur: image rows of the band, columns jobindex + k jobcount. Liquify: image columns of
 // the band (rows of the transposed layout), image rows jobindex + k jobcount.
 void traceWorker(TaskFuncParams job) {
     const KirlianPathJob& c = g_path;
     const int step = std::max(1, (int)job.jobcount);
     const int across = c.fluid ? c.h : c.w;
+    // On AVX-512 the paths go sixteen at a time in the order below (across rows, so that narrow
+    // jobs fill their lanes too); 32-bit sums and gather indexes bound the steps and the size.
+    if (c.fixedPoint && c.steps <= 65536 && (size_t)c.w * (size_t)c.h * 3 < ((size_t)1 << 31) - 4 &&
+        MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
+        int xs[16], ys[16], fill = 0;
+        for (int r = (int)job.ystart; r < (int)job.yend; ++r)
+            for (int k = (int)job.jobindex; k < across; k += step) {
+                xs[fill] = c.fluid ? r : k;
+                ys[fill] = c.fluid ? k : r;
+                if (++fill == 16) {
+                    tracePathLanes(c, xs, ys, 16);
+                    fill = 0;
+                }
+            }
+        if (fill > 0) tracePathLanes(c, xs, ys, fill);
+        return;
+    }
     for (int r = (int)job.ystart; r < (int)job.yend; ++r)
         for (int k = (int)job.jobindex; k < across; k += step) {
             if (c.fluid) tracePath(c, r, k);
@@ -177,18 +263,17 @@ int runKirlianPaths(bool fluid, int width, int height, u16* src, u16* dst, Param
     c.params = params;
 
     const size_t pixels = (size_t)width * (size_t)height;
+    // Liquify's transposed copies follow the output in the frame's block, which is kept between
+    // runs: a run on a picture of the same size touches no fresh page for them.
+    const size_t imageBytes = (pixels * 3 * sizeof(u16) + 63) & ~(size_t)63;
     MP_FrameScope scope;
-    u16* out = scope.output(width, height);
+    u16* out = scope.output(width, height, fluid ? 2 * imageBytes : 0);
     auto plane = MP_GlowAlloc<float>(pixels);
     auto field = MP_GlowAlloc<u16>(pixels * 3);
     auto mean = MP_GlowAlloc<float>(pixels * 3);
     if (!out || !plane || !field || !mean) return MP_OUTOFMEMORY;
-    std::unique_ptr<u16[]> srcT, fieldT;
-    if (fluid) {
-        srcT = MP_GlowAlloc<u16>(pixels * 3);
-        fieldT = MP_GlowAlloc<u16>(pixels * 3);
-        if (!srcT || !fieldT) return MP_OUTOFMEMORY;
-    }
+    u16* srcT = fluid ? static_cast<u16*>(scope.extra()) : nullptr;
+    u16* fieldT = fluid ? reinterpret_cast<u16*>(static_cast<char*>(scope.extra()) + imageBytes) : nullptr;
     rc = MP_PrepareGeometrySets(width, height, 4, params);
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
     if ((rc = MP_GlowGradientField(width, height, src, field.get(), plane.get(), r, params)) != MP_SUCCESS) return rc;
@@ -203,14 +288,14 @@ int runKirlianPaths(bool fluid, int width, int height, u16* src, u16* dst, Param
     if (c.fixedPoint && (rc = MP_RunBands(fieldScaleWorker, job, height, 1, 0, false)) != MP_SUCCESS) return rc;
     c.src = src;
     if (fluid) {
-        for (const auto& [from, to] : {std::pair<const u16*, u16*>{src, srcT.get()}, {field.get(), fieldT.get()}}) {
+        for (const auto& [from, to] : {std::pair<const u16*, u16*>{src, srcT}, {field.get(), fieldT}}) {
             TransposeJob t{width, height, from, to};
             TaskFuncParams tj = job;
             tj.context = &t;
             if ((rc = MP_RunBands(transposeWorker, tj, height, 1, 0, false)) != MP_SUCCESS) return rc;
         }
-        c.src = srcT.get();
-        c.field = fieldT.get();
+        c.src = srcT;
+        c.field = fieldT;
     }
     c.mean = mean.get();
     g_path = c;
@@ -220,8 +305,6 @@ int runKirlianPaths(bool fluid, int width, int height, u16* src, u16* dst, Param
     const int lines = fluid ? width : height;
     if ((rc = MP_GlowTracePasses(traceWorker, job, lines, std::max(lines / ((fluid ? 32 : 8) * T), 1), T)) != MP_SUCCESS)
         return rc;
-    srcT.reset();
-    fieldT.reset();
     g_path.image = src;
     g_path.out = out;
     rc = MP_RunBands(mixWorker, job, height, 1, 0, false);

@@ -54,6 +54,7 @@ struct GlowDriverPinCase {
     float opacity;
     float cohesion = 0.5f;  // Kirlian glow: 0.5 and no unrest trace straight streaks
     float unrest = 0.0f;
+    bool region = false;  // soft blur and liquify: a centre region, which shortens the paths it weighs
 };
 
 const GlowDriverPinCase kGlowDriverPinCases[] = {
@@ -73,6 +74,8 @@ const GlowDriverPinCase kGlowDriverPinCases[] = {
     {"FluidSmall", GlowDriver::Fluid, 37, 23, 1.0f, 100.0f},
     {"FluidShortRadius", GlowDriver::Fluid, 61, 17, 0.3f, 100.0f},
     {"FluidWide", GlowDriver::Fluid, 71, 19, 1.0f, 100.0f},
+    {"SoftRegion", GlowDriver::Soft, 37, 23, 1.0f, 100.0f, 0.5f, 0.0f, true},
+    {"FluidRegion", GlowDriver::Fluid, 61, 17, 1.0f, 100.0f, 0.5f, 0.0f, true},
     {"FireSmall", GlowDriver::Fire, 37, 23, 1.0f, 100.0f},
     {"FireShortRadius", GlowDriver::Fire, 61, 17, 0.3f, 100.0f},
     {"FireOpacity60", GlowDriver::Fire, 37, 23, 0.5f, 60.0f},
@@ -101,6 +104,8 @@ const uint64_t kGlowDriverPinHashes[][2] = {
     {0x20b7a5963b5cc31cull, 0x20b7a5963b5cc31cull},  // FluidSmall
     {0x18741fa0b6f8d7e9ull, 0x18741fa0b6f8d7e9ull},  // FluidShortRadius
     {0x990d9d1e37ac9f41ull, 0x990d9d1e37ac9f41ull},  // FluidWide
+    {0xc6d7d293cfcc56d8ull, 0xc6d7d293cfcc56d8ull},  // SoftRegion
+    {0x5ee6c31bb5d0ed28ull, 0x5ee6c31bb5d0ed28ull},  // FluidRegion
     {0xb4b96f3c0a641847ull, 0xb4b96f3c0a641847ull},  // FireSmall
     {0xcc3d1083e2030826ull, 0xcc3d1083e2030826ull},  // FireShortRadius
     {0x03cebf5d061e133aull, 0x03cebf5d061e133aull},  // FireOpacity60
@@ -121,6 +126,7 @@ Params GlowDriverPinParams(const GlowDriverPinCase& pc) {
             p.p[1][0] = soft ? 0.495f : 0.748f;
             p.p[2][0] = soft ? 0.25f : 0.95f;
             p.p[3][1] = pc.opacity;
+            if (pc.region) CentreRegion(&p, 4);
             break;
         }
         case GlowDriver::Kirlian:
