@@ -1,6 +1,6 @@
 // Bit-for-bit pins of the image bloom: the plain worker and the mixing worker (opacity below 100,
-// a centre region), panorama off and on, a step of 2 and of 3, on widths whose inner column zone
-// holds several runs of sixteen pixels, one run, and none. The hashes were taken from the
+// a centre region), panorama off and on, a step of 2 and of 3, on widths that hold several runs
+// of 32 pixels, one run and a part, a part only, and fewer pixels than one vector of sixteen. The hashes were taken from the
 // per-pixel and four-pixel sums; a faster path must give the same samples on every vector level,
 // on 1 thread and on 8, in place and into a second buffer.
 #include <gtest/gtest.h>
@@ -27,8 +27,10 @@ const BloomPinCase kBloomPinCases[] = {
     {"step 3", 101, 17, 0.04f, 0.4f, 0.5f, 0.7f, 100.0f, 4.0f, false, false},
     {"panorama", 77, 21, 0.04f, 0.5f, 0.387097f, 1.0f, 100.0f, 8.0f, false, true},
     {"panorama opacity", 77, 21, 0.04f, 0.7f, 0.6f, 1.0f, 60.0f, 8.0f, false, true},
-    {"one run of sixteen", 45, 15, 0.04f, 0.5f, 0.387097f, 1.0f, 100.0f, 8.0f, false, false},
-    {"narrow", 35, 15, 0.04f, 0.5f, 0.387097f, 1.0f, 100.0f, 8.0f, false, false},
+    {"one run and a part", 45, 15, 0.04f, 0.5f, 0.387097f, 1.0f, 100.0f, 8.0f, false, false},
+    {"a part of a run", 35, 15, 0.04f, 0.5f, 0.387097f, 1.0f, 100.0f, 8.0f, false, false},
+    {"narrower than a run", 27, 13, 0.04f, 0.6f, 0.387097f, 1.0f, 100.0f, 8.0f, false, false},
+    {"narrower than a vector", 13, 11, 0.04f, 0.6f, 0.387097f, 1.0f, 60.0f, 4.0f, false, false},
 };
 constexpr size_t kBloomPinCount = sizeof kBloomPinCases / sizeof kBloomPinCases[0];
 
@@ -39,8 +41,10 @@ const uint64_t kBloomPinHashes[][2] = {
     {0x53bbc5769c77795dull, 0x53bbc5769c77795dull},  // step 3
     {0x8a508cc09d3d82d1ull, 0x8a508cc09d3d82d1ull},  // panorama
     {0xc622abfc3c341c95ull, 0xc622abfc3c341c95ull},  // panorama opacity
-    {0xdc9ceb419843dffaull, 0xdc9ceb419843dffaull},  // one run of sixteen
-    {0xf04ea70573f08347ull, 0xf04ea70573f08347ull},  // narrow
+    {0xdc9ceb419843dffaull, 0xdc9ceb419843dffaull},  // one run and a part
+    {0xf04ea70573f08347ull, 0xf04ea70573f08347ull},  // a part of a run
+    {0x161b065ed72844fcull, 0x161b065ed72844fcull},  // narrower than a run
+    {0xb6071a184bf49633ull, 0xb6071a184bf49633ull},  // narrower than a vector
 };
 
 // Noise over a checker of dark and light blocks, with black pixels among them (an own luminance
