@@ -2,15 +2,18 @@
 // its neighbourhood, scaled by its own colour, mixed in by strength and masking curve.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "core/mp_bandworkers.h"
 #include "core/mp_image.h"
 #include "core/mp_presmooth.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "core/mp_tables.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_disc.h"
+#include "filters/smooth/mp_disc_lanes.h"
 #include "filters/smooth/mp_smooth.h"
 #include "tonemap/mp_tonemap.h"
 
@@ -55,29 +58,106 @@ inline void meanLuminance4(const MP_FilterJobContext& c, int x, int y, float A[4
     }
 }
 
+// GCC 12 reports its own 512-bit widening and conversion intrinsics (an undefined pass-through by
+// design) as uninitialised where they are inlined below.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+// Lanes lo .. hi of the vector whose lane 0 reads column `first` of the plane row starting at
+// `row`: the lanes whose column lies inside the row, of the first `lanes` (those with a pixel).
+MP_DISC_AVX512 inline void bloomPartial16(const u16* plane, ptrdiff_t row, int first, int lanes, int W, __m512 kw,
+                                          __m512& s, __m512& w) {
+    const int l0 = std::max(0, -first), l1 = std::min(lanes - 1, W - 1 - first);
+    if (l0 > l1) return;
+    const __mmask16 m = (__mmask16)(((2u << l1) - 1u) & ~((1u << l0) - 1u));
+    // Lane 0's column may lie left of the row (or of the plane): the address is formed as an
+    // integer, and the masked load touches the valid lanes only.
+    const u16* pl = reinterpret_cast<const u16*>(reinterpret_cast<uintptr_t>(plane) +
+                                                 (uintptr_t)((row + first) * (ptrdiff_t)sizeof(u16)));
+    const __m512 v = _mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(m, pl)));
+    s = _mm512_mask_add_ps(s, m, s, _mm512_mul_ps(kw, v));
+    w = _mm512_mask_add_ps(w, m, w, kw);
+}
+
+// The mean luminances of the 32 pixels x .. x+31 of a row (no panorama; fewer at the row's end)
+// in two AVX-512 vectors, lane l of vector v holding pixel x + 16 v + l and performing that
+// pixel's sequence of meanLuminance (the same samples in the same order, one rounding per
+// multiplication and addition), so the means are the same bits. Two vectors keep two chains of
+// additions in flight. Near the left and right edges a kernel column holds samples for a run
+// lo .. hi of a vector's lanes only (the per-pixel sums skip columns outside the image; lanes
+// past the row's end have no pixel): the other lanes neither load nor add anything.
+MP_DISC_AVX512 void bloomMeans32(const MP_FilterJobContext& c, int x, int y, float A[32], bool empty[32]) {
+    const int W = (int)c.width, H = (int)c.height;
+    const int k = c.i[0], step = c.i[1];
+    const int n = std::min(32, W - x);
+    __m512 s0 = _mm512_setzero_ps(), s1 = s0, w0 = s0, w1 = s0;
+    int y1 = -k;
+    while (y + y1 < 0) y1 += step;
+    const int y2 = y + k >= H - 1 ? H - 1 - y : k;
+    for (int ky = y1; ky <= y2; ky += step) {
+        const int hw = std::min<int>(c.params->lx[500 + ky], 501);
+        const ptrdiff_t row = (ptrdiff_t)(y + ky) * (ptrdiff_t)W;
+        const float* K = g_KernelWeightTable + (500 + ky) * 1001 + 500;
+        for (int kx = -hw; kx <= hw; kx += step) {
+            const __m512 kw = _mm512_set1_ps(kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, c.f[0]));
+            const int first = x + kx;  // lane 0's column
+            if (first >= 0 && first + 31 <= W - 1) {
+                const u16* pl = c.plane + (row + first);
+                s0 = _mm512_add_ps(s0, _mm512_mul_ps(kw, _mm512_cvtepi32_ps(MP_Lanes16U16(pl))));
+                w0 = _mm512_add_ps(w0, kw);
+                s1 = _mm512_add_ps(s1, _mm512_mul_ps(kw, _mm512_cvtepi32_ps(MP_Lanes16U16(pl + 16))));
+                w1 = _mm512_add_ps(w1, kw);
+                continue;
+            }
+            bloomPartial16(c.plane, row, first, std::min(16, n), W, kw, s0, w0);
+            if (n > 16) bloomPartial16(c.plane, row, first + 16, n - 16, W, kw, s1, w1);
+        }
+    }
+    alignas(64) float sum[32], wsum[32];
+    _mm512_store_ps(sum, s0);
+    _mm512_store_ps(sum + 16, s1);
+    _mm512_store_ps(wsum, w0);
+    _mm512_store_ps(wsum + 16, w1);
+    for (int l = 0; l < n; ++l) {
+        empty[l] = !(wsum[l] > 0.0f);
+        A[l] = empty[l] ? 0.0f : sum[l] * ((1.0f / wsum[l]) * MP_SAMPLE_SCALE);
+    }
+}
+#pragma GCC diagnostic pop
+
 template <bool Full>
 void bloomWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const float s = c.f[1];
     const size_t W = c.width;
     // Inner column zone: pixels whose kernels need no column checks are summed four at a time.
+    // With AVX-512 the whole row is summed 32 pixels at a time (panorama off), a run when its
+    // first pixel asks for its means (a region may leave whole runs untouched).
     const MP_FrameDiscZone zone = MP_FrameDiscZoneOf(c, c.i[0], c.i[2] != 0);
+    const bool wide = zone.on && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
-        float groupA[4];
-        bool groupEmpty[4];
-        size_t groupStart = W;  // first pixel of the group, W for none
+        float groupA[32];
+        bool groupEmpty[32];
+        size_t groupStart = W, groupLen = 0;  // the pixels the group holds, none at first
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
-            if (zone.startsGroup(x)) {
+            if (!wide && zone.startsGroup(x)) {
                 meanLuminance4(c, (int)x, (int)y, groupA, groupEmpty);
                 groupStart = x;
+                groupLen = 4;
             }
-            const bool grouped = x >= groupStart && x < groupStart + 4;
             const float src[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
             const float wgt = Full ? MP_FrameRegionWeight((int)x, (int)y, c) : 1.0f;
             float f[3] = {src[0], src[1], src[2]};
             if (wgt > 0.0f) {
+                if (wide && groupStart != (x & ~(size_t)31)) {
+                    groupStart = x & ~(size_t)31;
+                    groupLen = 32;
+                    bloomMeans32(c, (int)groupStart, (int)y, groupA, groupEmpty);
+                }
+                const bool grouped = x >= groupStart && x < groupStart + groupLen;
                 bool empty = grouped && groupEmpty[x - groupStart];
                 const float A = grouped ? groupA[x - groupStart] : meanLuminance(c, (int)x, (int)y, &empty);
                 if (!empty) {  // an empty footprint keeps the source pixel
