@@ -80,6 +80,23 @@ MP_DISC_AVX512 inline void bloomPartial16(const u16* plane, ptrdiff_t row, int f
     w = _mm512_mask_add_ps(w, m, w, kw);
 }
 
+// The weight sum of a pixel of row y whose every kernel column lies inside the row: the kernel
+// weights of the whole disc added in meanLuminance's order, the same for the whole inner zone.
+inline float bloomInnerWeight(const MP_FilterJobContext& c, int y) {
+    const int H = (int)c.height;
+    const int k = c.i[0], step = c.i[1];
+    int y1 = -k;
+    while (y + y1 < 0) y1 += step;
+    const int y2 = y + k >= H - 1 ? H - 1 - y : k;
+    float wsum = 0.0f;
+    for (int ky = y1; ky <= y2; ky += step) {
+        const int hw = std::min<int>(c.params->lx[500 + ky], 501);
+        const float* K = g_KernelWeightTable + (500 + ky) * 1001 + 500;
+        for (int kx = -hw; kx <= hw; kx += step) wsum += kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, c.f[0]);
+    }
+    return wsum;
+}
+
 // The disc sums of the 32 pixels x .. x+31 of a row (no panorama; n of them at the row's end)
 // in two AVX-512 vectors, lane l of vector v holding pixel x + 16 v + l and performing that
 // pixel's sequence of meanLuminance (the same samples in the same order, one rounding per
@@ -87,14 +104,31 @@ MP_DISC_AVX512 inline void bloomPartial16(const u16* plane, ptrdiff_t row, int f
 // additions in flight. Near the left and right edges a kernel column holds samples for a run
 // lo .. hi of a vector's lanes only (the per-pixel sums skip columns outside the image; lanes
 // past the row's end have no pixel): the other lanes neither load nor add anything.
-MP_DISC_AVX512 inline void bloomSums32(const MP_FilterJobContext& c, int x, int y, int n, __m512& s0, __m512& s1,
-                                       __m512& w0, __m512& w1) {
+// `inner`: the run lies in the inner column zone, every kernel column inside the row for all 32
+// lanes, so every lane visits the whole disc and its weight sum is innerW (bloomInnerWeight).
+MP_DISC_AVX512 inline void bloomSums32(const MP_FilterJobContext& c, int x, int y, int n, bool inner, float innerW,
+                                       __m512& s0, __m512& s1, __m512& w0, __m512& w1) {
     const int W = (int)c.width, H = (int)c.height;
     const int k = c.i[0], step = c.i[1];
     s0 = _mm512_setzero_ps(), s1 = s0, w0 = s0, w1 = s0;
     int y1 = -k;
     while (y + y1 < 0) y1 += step;
     const int y2 = y + k >= H - 1 ? H - 1 - y : k;
+    if (inner) {
+        for (int ky = y1; ky <= y2; ky += step) {
+            const int hw = std::min<int>(c.params->lx[500 + ky], 501);
+            const u16* pl = c.plane + (ptrdiff_t)(y + ky) * (ptrdiff_t)W + x;
+            const float* K = g_KernelWeightTable + (500 + ky) * 1001 + 500;
+            for (int kx = -hw; kx <= hw; kx += step) {
+                const __m512 kw =
+                    _mm512_set1_ps(kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, c.f[0]));
+                s0 = _mm512_add_ps(s0, _mm512_mul_ps(kw, _mm512_cvtepi32_ps(MP_Lanes16U16(pl + kx))));
+                s1 = _mm512_add_ps(s1, _mm512_mul_ps(kw, _mm512_cvtepi32_ps(MP_Lanes16U16(pl + kx + 16))));
+            }
+        }
+        w0 = w1 = _mm512_set1_ps(innerW);
+        return;
+    }
     for (int ky = y1; ky <= y2; ky += step) {
         const int hw = std::min<int>(c.params->lx[500 + ky], 501);
         const ptrdiff_t row = (ptrdiff_t)(y + ky) * (ptrdiff_t)W;
@@ -118,10 +152,11 @@ MP_DISC_AVX512 inline void bloomSums32(const MP_FilterJobContext& c, int x, int 
 
 // The mean luminances of the 32 pixels x .. x+31 of a row (fewer at its end), as meanLuminance
 // gives them.
-MP_DISC_AVX512 void bloomMeans32(const MP_FilterJobContext& c, int x, int y, float A[32], bool empty[32]) {
+MP_DISC_AVX512 void bloomMeans32(const MP_FilterJobContext& c, const MP_FrameDiscZone& zone, int x, int y,
+                                  float innerW, float A[32], bool empty[32]) {
     const int n = std::min(32, (int)c.width - x);
     __m512 s0, s1, w0, w1;
-    bloomSums32(c, x, y, n, s0, s1, w0, w1);
+    bloomSums32(c, x, y, n, x >= zone.x0 && x + 31 <= zone.x1, innerW, s0, s1, w0, w1);
     alignas(64) float sum[32], wsum[32];
     _mm512_store_ps(sum, s0);
     _mm512_store_ps(sum + 16, s1);
@@ -199,12 +234,13 @@ MP_DISC_AVX512 inline void bloomPlainOut16(const MP_FilterJobContext& c, int x, 
 }
 
 // The plain worker's row of AVX-512 runs: the sums and the output of 32 pixels at a time.
-MP_DISC_AVX512 void bloomPlainRow(const MP_FilterJobContext& c, int y) {
+MP_DISC_AVX512 void bloomPlainRow(const MP_FilterJobContext& c, const MP_FrameDiscZone& zone, int y) {
     const int W = (int)c.width;
+    const float innerW = bloomInnerWeight(c, y);
     for (int x = 0; x < W; x += 32) {
         const int n = std::min(32, W - x);
         __m512 s0, s1, w0, w1;
-        bloomSums32(c, x, y, n, s0, s1, w0, w1);
+        bloomSums32(c, x, y, n, x >= zone.x0 && x + 31 <= zone.x1, innerW, s0, s1, w0, w1);
         bloomPlainOut16(c, x, y, std::min(16, n), s0, w0);
         if (n > 16) bloomPlainOut16(c, x + 16, y, n - 16, s1, w1);
     }
@@ -223,11 +259,12 @@ void bloomWorker(TaskFuncParams job) {
     const bool wide = zone.on && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     for (u32 y = job.ystart; y < job.yend; ++y) {
         if (!Full && wide) {
-            bloomPlainRow(c, (int)y);
+            bloomPlainRow(c, zone, (int)y);
             continue;
         }
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
+        const float innerW = wide ? bloomInnerWeight(c, (int)y) : 0.0f;
         float groupA[32];
         bool groupEmpty[32];
         size_t groupStart = W, groupLen = 0;  // the pixels the group holds, none at first
@@ -244,7 +281,7 @@ void bloomWorker(TaskFuncParams job) {
                 if (wide && groupStart != (x & ~(size_t)31)) {
                     groupStart = x & ~(size_t)31;
                     groupLen = 32;
-                    bloomMeans32(c, (int)groupStart, (int)y, groupA, groupEmpty);
+                    bloomMeans32(c, zone, (int)groupStart, (int)y, innerW, groupA, groupEmpty);
                 }
                 const bool grouped = x >= groupStart && x < groupStart + groupLen;
                 bool empty = grouped && groupEmpty[x - groupStart];
