@@ -2,15 +2,18 @@
 // its neighbourhood, scaled by its own colour, mixed in by strength and masking curve.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "core/mp_bandworkers.h"
 #include "core/mp_image.h"
 #include "core/mp_presmooth.h"
 #include "core/mp_settings.h"
+#include "core/mp_simd_level.h"
 #include "core/mp_tables.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/frame/mp_frame_disc.h"
+#include "filters/smooth/mp_disc_lanes.h"
 #include "filters/smooth/mp_smooth.h"
 #include "tonemap/mp_tonemap.h"
 
@@ -55,29 +58,232 @@ inline void meanLuminance4(const MP_FilterJobContext& c, int x, int y, float A[4
     }
 }
 
+// GCC 12 reports its own 512-bit widening and conversion intrinsics (an undefined pass-through by
+// design) as uninitialised where they are inlined below.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+
+// Lanes lo .. hi of the vector whose lane 0 reads column `first` of the plane row starting at
+// `row`: the lanes whose column lies inside the row, of the first `lanes` (those with a pixel).
+MP_DISC_AVX512 inline void bloomPartial16(const u16* plane, ptrdiff_t row, int first, int lanes, int W, __m512 kw,
+                                          __m512& s, __m512& w) {
+    const int l0 = std::max(0, -first), l1 = std::min(lanes - 1, W - 1 - first);
+    if (l0 > l1) return;
+    const __mmask16 m = (__mmask16)(((2u << l1) - 1u) & ~((1u << l0) - 1u));
+    // Lane 0's column may lie left of the row (or of the plane): the address is formed as an
+    // integer, and the masked load touches the valid lanes only.
+    const u16* pl = reinterpret_cast<const u16*>(reinterpret_cast<uintptr_t>(plane) +
+                                                 (uintptr_t)((row + first) * (ptrdiff_t)sizeof(u16)));
+    const __m512 v = _mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(m, pl)));
+    s = _mm512_mask_add_ps(s, m, s, _mm512_mul_ps(kw, v));
+    w = _mm512_mask_add_ps(w, m, w, kw);
+}
+
+// The weight sum of a pixel of row y whose every kernel column lies inside the row: the kernel
+// weights of the whole disc added in meanLuminance's order, the same for the whole inner zone.
+inline float bloomInnerWeight(const MP_FilterJobContext& c, int y) {
+    const int H = (int)c.height;
+    const int k = c.i[0], step = c.i[1];
+    int y1 = -k;
+    while (y + y1 < 0) y1 += step;
+    const int y2 = y + k >= H - 1 ? H - 1 - y : k;
+    float wsum = 0.0f;
+    for (int ky = y1; ky <= y2; ky += step) {
+        const int hw = std::min<int>(c.params->lx[500 + ky], 501);
+        const float* K = g_KernelWeightTable + (500 + ky) * 1001 + 500;
+        for (int kx = -hw; kx <= hw; kx += step) wsum += kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, c.f[0]);
+    }
+    return wsum;
+}
+
+// The disc sums of the 32 pixels x .. x+31 of a row (no panorama; n of them at the row's end)
+// in two AVX-512 vectors, lane l of vector v holding pixel x + 16 v + l and performing that
+// pixel's sequence of meanLuminance (the same samples in the same order, one rounding per
+// multiplication and addition), so the sums are the same bits. Two vectors keep two chains of
+// additions in flight. Near the left and right edges a kernel column holds samples for a run
+// lo .. hi of a vector's lanes only (the per-pixel sums skip columns outside the image; lanes
+// past the row's end have no pixel): the other lanes neither load nor add anything.
+// `inner`: the run lies in the inner column zone, every kernel column inside the row for all 32
+// lanes, so every lane visits the whole disc and its weight sum is innerW (bloomInnerWeight).
+MP_DISC_AVX512 inline void bloomSums32(const MP_FilterJobContext& c, int x, int y, int n, bool inner, float innerW,
+                                       __m512& s0, __m512& s1, __m512& w0, __m512& w1) {
+    const int W = (int)c.width, H = (int)c.height;
+    const int k = c.i[0], step = c.i[1];
+    s0 = _mm512_setzero_ps(), s1 = s0, w0 = s0, w1 = s0;
+    int y1 = -k;
+    while (y + y1 < 0) y1 += step;
+    const int y2 = y + k >= H - 1 ? H - 1 - y : k;
+    if (inner) {
+        for (int ky = y1; ky <= y2; ky += step) {
+            const int hw = std::min<int>(c.params->lx[500 + ky], 501);
+            const u16* pl = c.plane + (ptrdiff_t)(y + ky) * (ptrdiff_t)W + x;
+            const float* K = g_KernelWeightTable + (500 + ky) * 1001 + 500;
+            for (int kx = -hw; kx <= hw; kx += step) {
+                const __m512 kw =
+                    _mm512_set1_ps(kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, c.f[0]));
+                s0 = _mm512_add_ps(s0, _mm512_mul_ps(kw, _mm512_cvtepi32_ps(MP_Lanes16U16(pl + kx))));
+                s1 = _mm512_add_ps(s1, _mm512_mul_ps(kw, _mm512_cvtepi32_ps(MP_Lanes16U16(pl + kx + 16))));
+            }
+        }
+        w0 = w1 = _mm512_set1_ps(innerW);
+        return;
+    }
+    for (int ky = y1; ky <= y2; ky += step) {
+        const int hw = std::min<int>(c.params->lx[500 + ky], 501);
+        const ptrdiff_t row = (ptrdiff_t)(y + ky) * (ptrdiff_t)W;
+        const float* K = g_KernelWeightTable + (500 + ky) * 1001 + 500;
+        for (int kx = -hw; kx <= hw; kx += step) {
+            const __m512 kw = _mm512_set1_ps(kx >= -500 && kx <= 500 ? K[kx] : MP_FrameKernelWeight(ky, kx, c.f[0]));
+            const int first = x + kx;  // lane 0's column
+            if (first >= 0 && first + 31 <= W - 1) {
+                const u16* pl = c.plane + (row + first);
+                s0 = _mm512_add_ps(s0, _mm512_mul_ps(kw, _mm512_cvtepi32_ps(MP_Lanes16U16(pl))));
+                w0 = _mm512_add_ps(w0, kw);
+                s1 = _mm512_add_ps(s1, _mm512_mul_ps(kw, _mm512_cvtepi32_ps(MP_Lanes16U16(pl + 16))));
+                w1 = _mm512_add_ps(w1, kw);
+                continue;
+            }
+            bloomPartial16(c.plane, row, first, std::min(16, n), W, kw, s0, w0);
+            if (n > 16) bloomPartial16(c.plane, row, first + 16, n - 16, W, kw, s1, w1);
+        }
+    }
+}
+
+// The mean luminances of the 32 pixels x .. x+31 of a row (fewer at its end), as meanLuminance
+// gives them.
+MP_DISC_AVX512 void bloomMeans32(const MP_FilterJobContext& c, const MP_FrameDiscZone& zone, int x, int y,
+                                  float innerW, float A[32], bool empty[32]) {
+    const int n = std::min(32, (int)c.width - x);
+    __m512 s0, s1, w0, w1;
+    bloomSums32(c, x, y, n, x >= zone.x0 && x + 31 <= zone.x1, innerW, s0, s1, w0, w1);
+    alignas(64) float sum[32], wsum[32];
+    _mm512_store_ps(sum, s0);
+    _mm512_store_ps(sum + 16, s1);
+    _mm512_store_ps(wsum, w0);
+    _mm512_store_ps(wsum + 16, w1);
+    for (int l = 0; l < n; ++l) {
+        empty[l] = !(wsum[l] > 0.0f);
+        A[l] = empty[l] ? 0.0f : sum[l] * ((1.0f / wsum[l]) * MP_SAMPLE_SCALE);
+    }
+}
+
+// 32-bit lane l of channel ch takes 16-bit sample 3l + ch of the 48 of sixteen interleaved
+// pixels: samples 0..31 from the first load, 32..47 as samples 16..31 of the second (permutation
+// indices 48..63); the odd 16-bit lanes are zeroed by the mask. The way back: 16-bit sample n of
+// the output takes lane n / 3 of channel n % 3, with red at 0..15 and green at 16..31 of the
+// first source and blue at 0..15 of the second (indices 32..47).
+struct BloomChannelLanes {
+    alignas(64) u16 in[3][32];
+    alignas(64) u16 out[2][32];
+};
+constexpr BloomChannelLanes bloomChannelLanes() {
+    BloomChannelLanes t{};
+    for (int ch = 0; ch < 3; ++ch)
+        for (int l = 0; l < 16; ++l) {
+            const int n = 3 * l + ch;
+            t.in[ch][2 * l] = (u16)(n < 32 ? n : 32 + (n - 16));
+        }
+    for (int n = 0; n < 48; ++n) t.out[n / 32][n % 32] = (u16)(16 * (n % 3) + n / 3);
+    return t;
+}
+constexpr BloomChannelLanes kBloomChannelLanes = bloomChannelLanes();
+
+// The plain worker's output of the `lanes` pixels x .. x+lanes-1 of row y from their disc sums s
+// and weight sums w: each lane performs the per-pixel sequence of bloomWorker<false> (the same
+// operations in the same order; the two tables are gathered), so the samples are the same bits.
+MP_DISC_AVX512 inline void bloomPlainOut16(const MP_FilterJobContext& c, int x, int y, int lanes, __m512 s,
+                                           __m512 w) {
+    const size_t at = (size_t)y * c.width + (size_t)x;
+    const __mmask16 pm = (__mmask16)((2u << (lanes - 1)) - 1u);
+    const unsigned long long em = (2ull << (3 * lanes - 1)) - 1ull;
+    const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f), sc = _mm512_set1_ps(MP_SAMPLE_SCALE);
+    const __mmask16 full = _mm512_cmp_ps_mask(w, zero, _CMP_GT_OQ);  // an empty footprint keeps the source
+    const __m512 A = _mm512_mul_ps(s, _mm512_mul_ps(_mm512_div_ps(one, w), sc));
+    const __m512i L0 = _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(pm, c.plane + at));
+    const __m512 q = _mm512_mask_i32gather_ps(zero, pm, L0, MP_SqrtTable, 4);
+    const __m512 m = _mm512_mask_i32gather_ps(zero, pm, L0, MP_CurveLUT, 4);
+    const __m512 k = _mm512_div_ps(one, _mm512_add_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(L0), sc), _mm512_set1_ps(0.001f)));
+    const __m512 oneMinusQA = _mm512_mul_ps(_mm512_sub_ps(one, q), A), oneMinusM = _mm512_sub_ps(one, m);
+    const __m512 sv = _mm512_set1_ps(c.f[1]), keep = _mm512_set1_ps(1.0f - c.f[1]), c17 = _mm512_set1_ps(1.7f);
+    const __m512 top = _mm512_set1_ps(65535.0f);
+    const u16* in = c.source + at * 3;
+    const __m512i lo = _mm512_maskz_loadu_epi16((__mmask32)em, in);
+    const __m512i hi = _mm512_maskz_loadu_epi16((__mmask32)(em >> 16), in + 16);
+    __m256i o[3];
+    for (int j = 0; j < 3; ++j) {
+        const __m512i lanesJ = _mm512_load_si512(kBloomChannelLanes.in[j]);
+        const __m512 src =
+            _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_maskz_permutex2var_epi16(0x55555555u, lo, lanesJ, hi)), sc);
+        const __m512 b = _mm512_mul_ps(
+            _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(_mm512_mul_ps(A, src), k), q), oneMinusQA),
+            _mm512_set1_ps(c.f[2 + j]));
+        const __m512 e = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(_mm512_mul_ps(c17, b), b), sv), _mm512_mul_ps(keep, src));
+        __m512 f = _mm512_add_ps(_mm512_mul_ps(e, m), _mm512_mul_ps(src, oneMinusM));
+        f = _mm512_mask_mov_ps(src, full, f);
+        f = _mm512_min_ps(_mm512_max_ps(f, zero), one);  // NaN and -0 go to +0, as the clamp does
+        o[j] = _mm512_cvtepi32_epi16(_mm512_cvttps_epi32(_mm512_mul_ps(f, top)));
+    }
+    const __m512i rg = _mm512_inserti64x4(_mm512_castsi256_si512(o[0]), o[1], 1);
+    const __m512i bb = _mm512_castsi256_si512(o[2]);
+    u16* out = c.destination + at * 3;
+    _mm512_mask_storeu_epi16(out, (__mmask32)em,
+                             _mm512_permutex2var_epi16(rg, _mm512_load_si512(kBloomChannelLanes.out[0]), bb));
+    _mm512_mask_storeu_epi16(out + 32, (__mmask32)(em >> 32),
+                             _mm512_permutex2var_epi16(rg, _mm512_load_si512(kBloomChannelLanes.out[1]), bb));
+}
+
+// The plain worker's row of AVX-512 runs: the sums and the output of 32 pixels at a time.
+MP_DISC_AVX512 void bloomPlainRow(const MP_FilterJobContext& c, const MP_FrameDiscZone& zone, int y) {
+    const int W = (int)c.width;
+    const float innerW = bloomInnerWeight(c, y);
+    for (int x = 0; x < W; x += 32) {
+        const int n = std::min(32, W - x);
+        __m512 s0, s1, w0, w1;
+        bloomSums32(c, x, y, n, x >= zone.x0 && x + 31 <= zone.x1, innerW, s0, s1, w0, w1);
+        bloomPlainOut16(c, x, y, std::min(16, n), s0, w0);
+        if (n > 16) bloomPlainOut16(c, x + 16, y, n - 16, s1, w1);
+    }
+}
+#pragma GCC diagnostic pop
+
 template <bool Full>
 void bloomWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const float s = c.f[1];
     const size_t W = c.width;
     // Inner column zone: pixels whose kernels need no column checks are summed four at a time.
+    // With AVX-512 the whole row is summed 32 pixels at a time (panorama off), a run when its
+    // first pixel asks for its means (a region may leave whole runs untouched).
     const MP_FrameDiscZone zone = MP_FrameDiscZoneOf(c, c.i[0], c.i[2] != 0);
+    const bool wide = zone.on && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     for (u32 y = job.ystart; y < job.yend; ++y) {
+        if (!Full && wide) {
+            bloomPlainRow(c, zone, (int)y);
+            continue;
+        }
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
-        float groupA[4];
-        bool groupEmpty[4];
-        size_t groupStart = W;  // first pixel of the group, W for none
+        const float innerW = wide ? bloomInnerWeight(c, (int)y) : 0.0f;
+        float groupA[32];
+        bool groupEmpty[32];
+        size_t groupStart = W, groupLen = 0;  // the pixels the group holds, none at first
         for (size_t x = 0; x < W; ++x, in += 3, out += 3) {
-            if (zone.startsGroup(x)) {
+            if (!wide && zone.startsGroup(x)) {
                 meanLuminance4(c, (int)x, (int)y, groupA, groupEmpty);
                 groupStart = x;
+                groupLen = 4;
             }
-            const bool grouped = x >= groupStart && x < groupStart + 4;
             const float src[3] = {in[0] * MP_SAMPLE_SCALE, in[1] * MP_SAMPLE_SCALE, in[2] * MP_SAMPLE_SCALE};
             const float wgt = Full ? MP_FrameRegionWeight((int)x, (int)y, c) : 1.0f;
             float f[3] = {src[0], src[1], src[2]};
             if (wgt > 0.0f) {
+                if (wide && groupStart != (x & ~(size_t)31)) {
+                    groupStart = x & ~(size_t)31;
+                    groupLen = 32;
+                    bloomMeans32(c, zone, (int)groupStart, (int)y, innerW, groupA, groupEmpty);
+                }
+                const bool grouped = x >= groupStart && x < groupStart + groupLen;
                 bool empty = grouped && groupEmpty[x - groupStart];
                 const float A = grouped ? groupA[x - groupStart] : meanLuminance(c, (int)x, (int)y, &empty);
                 if (!empty) {  // an empty footprint keeps the source pixel
