@@ -11,7 +11,6 @@
 // forces (smoke) and add their sums column after column: flames and smoke rise, so the pixels of
 // consecutive steps lie side by side.
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -26,6 +25,7 @@
 #include "filters/frame/mp_frame.h"
 #include "filters/glow/mp_glowbuffers.h"
 #include "filters/glow/mp_glowfield.h"
+#include "filters/glow/mp_glowlanes.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -40,7 +40,7 @@ inline void addFixed(u64* a, float v) {
     if (!(v > 0.0f)) return;
     const u64 f = (u64)(v * kFixedOne);
     if constexpr (Shared) {
-        if (f) std::atomic_ref<u64>(*a).fetch_add(f, std::memory_order_relaxed);
+        MP_GlowAddShared(a, f);
     } else {
         *a += f;
     }
@@ -142,7 +142,7 @@ inline void addFlameSample(u64* p, const i32 (*val)[kFlameLanes], int l) {
     for (int ch = 0; ch < 3; ++ch) {
         const u64 f = (u32)val[ch][l];
         if constexpr (Shared) {
-            if (f) std::atomic_ref<u64>(p[ch]).fetch_add(f, std::memory_order_relaxed);
+            MP_GlowAddShared(p + ch, f);
         } else {
             p[ch] += f;
         }
@@ -159,31 +159,22 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool flameLanes(co
     if ((size_t)W * (size_t)H * 3 >= ((size_t)1 << 31)) return false;
     // Colours stay within [-1, 1] on a flame (between the start's sample and the flame colour),
     // weights at or below the largest of the first stepLimit.
-    float wgt = c.start, top = 0.0f;
-    for (int k = 0; k < c.stepLimit; ++k) {
-        top = std::max(top, wgt);
-        wgt *= c.decay;
-    }
-    if (!(top * 4.0f * kFixedOne < 2147483648.0f)) return false;  // also for NaN
+    if (!MP_GlowLaneSamplesFit(c.start, c.decay, c.stepLimit, kFixedOne)) return false;
     for (int k = 0; k < 3; ++k)
         if (!std::isfinite(c.col[k])) return false;
     const int step = std::max(1, (int)job.jobcount);
     FlameStarts starts{c, sqrtf(sqrtf((float)H * (float)W)), step, (int)job.yend, (int)job.ystart, (int)job.jobindex,
                        (int)job.jobindex};
     FlameLanes g{};
-    bool more = true, idle[kFlameLanes];
-    int live = 0;
-    for (int l = 0; l < kFlameLanes; ++l) {
-        idle[l] = !(more && (more = starts.next(g, l)));
-        live += !idle[l];
-    }
+    MP_GlowLaneFeed<FlameStarts, FlameLanes, kFlameLanes> feed{starts, g};
+    feed.fill();
     const FlameF decay = c.decay - FlameF{}, one = kFixedOne - FlameF{}, zero = FlameF{}, cap = 2.0e9f - FlameF{};
     const FlameU centre = 32767u - FlameU{};
     const __m512i zeros = _mm512_setzero_si512(), one32 = _mm512_set1_epi32(1);
     const i32* field = (const i32*)(const void*)c.field;
     alignas(64) u32 at[kFlameLanes];
     alignas(64) i32 val[3][kFlameLanes];
-    while (live) {
+    while (feed.live) {
         const FlameI ix = (FlameI)g.X >> 15, iy = (FlameI)g.Y >> 15;
         g.live &= (g.left > 0) & (ix >= 0) & (iy >= 0) & (ix < W) & (iy < H);
         // Ended lanes read the first pixel's field.
@@ -226,11 +217,7 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool flameLanes(co
                 addFlameSample<Shared>(acc + at[l], val, l);
                 continue;
             }
-            if (idle[l]) continue;  // ended before, with no start pixel left
-            if (!(more && (more = starts.next(g, l)))) {
-                idle[l] = true;
-                --live;
-            }
+            feed.refill(l);
         }
     }
     return true;
@@ -366,22 +353,13 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool puffLanes(con
     if ((size_t)W * (size_t)H * 4 >= ((size_t)1 << 31)) return false;
     // The time stays within [0, 1] (a little above by rounding), weights at or below the largest
     // of the first stepLimit.
-    float wgt = c.start, top = 0.0f;
-    for (int k = 0; k < c.stepLimit; ++k) {
-        top = std::max(top, wgt);
-        wgt *= c.decay;
-    }
-    if (!(top * 4.0f * kFixedOne < 2147483648.0f)) return false;  // also for NaN
+    if (!MP_GlowLaneSamplesFit(c.start, c.decay, c.stepLimit, kFixedOne)) return false;
     const int step = 2 * std::max(1, (int)job.jobcount);
     PuffStarts starts{c,    sqrtf(sqrtf((float)H * (float)W)), step, (int)job.yend, ((int)job.ystart + 1) & ~1,
                       2 * (int)job.jobindex, 2 * (int)job.jobindex};
     PuffLanes g{};
-    bool more = true, idle[kFlameLanes];
-    int live = 0;
-    for (int l = 0; l < kFlameLanes; ++l) {
-        idle[l] = !(more && (more = starts.next(g, l)));
-        live += !idle[l];
-    }
+    MP_GlowLaneFeed<PuffStarts, PuffLanes, kFlameLanes> feed{starts, g};
+    feed.fill();
     const FlameF decay = c.decay - FlameF{}, one = kFixedOne - FlameF{}, zero = FlameF{}, cap = 2.0e9f - FlameF{},
                  w = (float)W - FlameF{}, h = (float)H - FlameF{}, keep = 0.998f - FlameF{},
                  lift = 0.008f - FlameF{}, unit = 1.0f - FlameF{};
@@ -389,7 +367,7 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool puffLanes(con
     const __m512i one32 = _mm512_set1_epi32(1);
     alignas(64) u32 at[kFlameLanes];
     alignas(64) i32 val[kFlameLanes];
-    while (live) {
+    while (feed.live) {
         g.live &= (g.left > 0) & ~((g.px < zero) | (g.px >= w) | (g.py < zero) | (g.py >= h));
         // Ended lanes convert 0: their positions may lie outside every integer.
         const FlameI ix = __builtin_convertvector(g.live ? g.px : zero, FlameI),
@@ -426,17 +404,13 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool puffLanes(con
             if (liveMask >> l & 1u) {
                 const u64 f = (u32)val[l];
                 if constexpr (Shared) {
-                    if (f) std::atomic_ref<u64>(acc[at[l]]).fetch_add(f, std::memory_order_relaxed);
+                    MP_GlowAddShared(acc + at[l], f);
                 } else {
                     acc[at[l]] += f;
                 }
                 continue;
             }
-            if (idle[l]) continue;  // ended before, with no start pixel left
-            if (!(more && (more = starts.next(g, l)))) {
-                idle[l] = true;
-                --live;
-            }
+            feed.refill(l);
         }
     }
     return true;

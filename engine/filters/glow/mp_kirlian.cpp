@@ -1,7 +1,6 @@
 // Kirlian glow: glowing streaks traced along the luminance-gradient field of the smoothed
 // picture from every pixel with enough local contrast, added onto the smoothed picture.
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/glow/mp_glowfield.h"
+#include "filters/glow/mp_glowlanes.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -35,11 +35,6 @@ inline u64 fixedSample(float v) {
 // Start pixels a trace task takes in turn with the others (tasks tracing side by side would share
 // cache lines all along their streaks).
 constexpr int kChunk = 32;
-// Adds a run of samples into the accumulator. The sum is kept in integer fixed point, so
-// concurrent streaks lose no update and the result does not depend on the order of the additions.
-inline void accumulate(u64* a, u64 v) {
-    if (v) std::atomic_ref<u64>(*a).fetch_add(v, std::memory_order_relaxed);
-}
 
 // The streak that starts at sample offset o: its length (at most maxSteps), velocity, colour and
 // colour step; false where the field is too flat to start one.
@@ -130,31 +125,22 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool straightStrea
     const MP_GlowContext& c = MP_GlowJob;
     // Colours stay within [-3, 3] on a streak (between the start's sample and the glow colour),
     // weights at or below the largest of the first maxSteps.
-    float wgt = c.glow, top = 0.0f;
-    for (int k = 0; k < maxSteps; ++k) {
-        top = std::max(top, wgt);
-        wgt *= c.decay;
-    }
-    if (!(top * 4.0f * (float)MP_GlowAccumOne < 2147483648.0f)) return false;  // also for NaN
+    if (!MP_GlowLaneSamplesFit(c.glow, c.decay, maxSteps, (float)MP_GlowAccumOne)) return false;
     for (int k = 0; k < 3; ++k)
         if (!std::isfinite(c.col[k])) return false;
     const int tasks = std::max(1, (int)job.jobcount);
     const int first = (int)job.jobindex * kChunk;
     StreakStarts starts{c, maxSteps, q, tasks, first, job.yend, (int)job.ystart, first, first};
     StreakLanes g{};
-    bool more = true, idle[kLanes];
-    int live = 0;
-    for (int l = 0; l < kLanes; ++l) {
-        g.runPixel[l] = SIZE_MAX;
-        idle[l] = !(more && (more = starts.next(g, l)));
-        live += !idle[l];
-    }
+    std::fill(g.runPixel, g.runPixel + kLanes, SIZE_MAX);
+    MP_GlowLaneFeed<StreakStarts, StreakLanes, kLanes> feed{starts, g};
+    feed.fill();
     const i32 w = c.width, h = c.height;
     const LaneF decay = c.decay - LaneF{}, one = (float)MP_GlowAccumOne - LaneF{}, zero = LaneF{},
                 cap = 2.0e9f - LaneF{};
     alignas(64) u32 at[kLanes];
     alignas(64) i32 val[3][kLanes];
-    while (live) {
+    while (feed.live) {
         const LaneI ix = (LaneI)g.X >> 15, iy = (LaneI)g.Y >> 15;
         g.live &= (g.left > 0) & (ix >= 0) & (iy >= 0) & (ix < w) & (iy < h);
         const LaneU i = ((LaneU)iy * (u32)w + (LaneU)ix) * 3u;
@@ -179,7 +165,7 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool straightStrea
                 if constexpr (Shared) {
                     if (p != g.runPixel[l]) {
                         if (g.runPixel[l] != SIZE_MAX)
-                            for (int ch = 0; ch < 3; ++ch) accumulate(acc + g.runPixel[l] + ch, g.run[ch][l]);
+                            for (int ch = 0; ch < 3; ++ch) MP_GlowAddShared(acc + g.runPixel[l] + ch, g.run[ch][l]);
                         g.runPixel[l] = p;
                         g.run[0][l] = g.run[1][l] = g.run[2][l] = 0;
                     }
@@ -192,17 +178,14 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool straightStrea
                 }
                 continue;
             }
-            if (idle[l]) continue;  // ended before, with no start pixel left
+            if (feed.idle[l]) continue;  // ended before, with no start pixel left
             // The streak ended on this step: its run goes out, the next one comes in.
             if constexpr (Shared) {
                 if (g.runPixel[l] != SIZE_MAX)
-                    for (int ch = 0; ch < 3; ++ch) accumulate(acc + g.runPixel[l] + ch, g.run[ch][l]);
+                    for (int ch = 0; ch < 3; ++ch) MP_GlowAddShared(acc + g.runPixel[l] + ch, g.run[ch][l]);
                 g.runPixel[l] = SIZE_MAX;
             }
-            if (!(more && (more = starts.next(g, l)))) {
-                idle[l] = true;
-                --live;
-            }
+            feed.refill(l);
         }
     }
     return true;
@@ -267,7 +250,7 @@ void streakWorker(TaskFuncParams job) {
                     if constexpr (Shared) {
                         if (i != runPixel) {
                             if (runPixel != SIZE_MAX)
-                                for (int ch = 0; ch < 3; ++ch) accumulate(acc + runPixel + ch, run[ch]);
+                                for (int ch = 0; ch < 3; ++ch) MP_GlowAddShared(acc + runPixel + ch, run[ch]);
                             runPixel = i;
                             run[0] = run[1] = run[2] = 0;
                         }
@@ -304,7 +287,7 @@ void streakWorker(TaskFuncParams job) {
                     }
                 }
                 if (Shared && runPixel != SIZE_MAX)
-                    for (int ch = 0; ch < 3; ++ch) accumulate(acc + runPixel + ch, run[ch]);
+                    for (int ch = 0; ch < 3; ++ch) MP_GlowAddShared(acc + runPixel + ch, run[ch]);
             }
 }
 
