@@ -154,7 +154,9 @@ TEST(InstanceArguments, AProgramStartedWithAPhotoShowsIt) {
     environment.insert("DISPLAY", display.Display());
     grab.setProcessEnvironment(environment);
     grab.start(LUMORA_SCREEN_GRAB, {path});
-    EXPECT_TRUE(grab.waitForFinished(20000) && grab.exitCode() == 0);
+    EXPECT_TRUE(grab.waitForFinished(20000) && grab.exitCode() == 0)
+        << "screen grab on " << display.Display().toStdString() << ": "
+        << grab.readAllStandardError().toStdString();
     EXPECT_TRUE(Terminate(*process));
     const QImage screen(path);
     ASSERT_FALSE(screen.isNull());

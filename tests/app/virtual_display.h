@@ -22,14 +22,20 @@ public:
             QElapsedTimer timer;
             timer.start();
             while (timer.elapsed() < 10000 && m_Server.state() == QProcess::Running) {
+                // The socket alone does not say whose server it is: a server started for the same
+                // number by another test program at the same moment may have won, and ours is
+                // leaving. The lock file names the pid of the server that holds the display.
                 if (QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n))) {
-                    m_sDisplay = QString(":%1").arg(n);
-                    return;
+                    if (OwnsDisplay(n)) {
+                        m_sDisplay = QString(":%1").arg(n);
+                        return;
+                    }
+                    break;
                 }
                 QThread::msleep(50);
             }
             // Another server took the number first: try the next one.
-            m_Server.kill();
+            if (m_Server.state() != QProcess::NotRunning) m_Server.kill();
             m_Server.waitForFinished();
         }
     }
@@ -46,6 +52,14 @@ public:
     QString Display() const { return m_sDisplay; }
 
 private:
+    bool OwnsDisplay(int n) {
+        QFile lock(QString("/tmp/.X%1-lock").arg(n));
+        if (!lock.open(QIODevice::ReadOnly)) return false;
+        bool ok = false;
+        const qint64 pid = lock.readAll().trimmed().toLongLong(&ok);
+        return ok && pid == m_Server.processId() && m_Server.state() == QProcess::Running;
+    }
+
     QProcess m_Server;
     QString m_sDisplay;
 };

@@ -104,7 +104,7 @@ QImage GrabScreen() { return QGuiApplication::primaryScreen()->grabWindow(0).toI
 
 TEST(CompareAndPanoramaShots, OnTheVirtualScreen) {
     if (!qEnvironmentVariableIsEmpty("LUMORA_CP_SHOT")) GTEST_SKIP() << "inside the child";
-    TestVirtualDisplay display(420, 40, 500);
+    TestVirtualDisplay display(510, 40, 590);
     if (display.Display().isEmpty()) GTEST_SKIP() << "no virtual X server (Xvfb) could be started";
     const QString folder = qEnvironmentVariable("LUMORA_TEST_OUTPUT", QString(LUMORA_TEST_OUTPUT_DIR));
     QDir().mkpath(folder);

@@ -359,7 +359,7 @@ TEST_F(UndoPoints, SavingOnePointOfATwoMegapixelProjectIsTimed) {
 // its own program again on the X server, where the child below builds the window and grabs it.
 TEST(UndoTimelineShot, OnTheVirtualScreen) {
     if (!qEnvironmentVariableIsEmpty("LUMORA_TIMELINE_SHOT")) GTEST_SKIP() << "inside the child";
-    TestVirtualDisplay display(300, 40, 380);
+    TestVirtualDisplay display(350, 40, 420);
     if (display.Display().isEmpty()) GTEST_SKIP() << "no virtual X server (Xvfb) could be started";
     const QString folder = qEnvironmentVariable("LUMORA_TEST_OUTPUT", QDir::currentPath());
     QDir().mkpath(folder);
