@@ -137,15 +137,17 @@ struct FlameStarts {
     }
 };
 
+// A lane's three samples (r, g, b, 0) added at p. An own accumulator takes them as one 4-value
+// addition: the fourth adds 0 to the next value, which is the task's own (the next pixel's red,
+// or the spare value after the last pixel).
 template <bool Shared>
-inline void addFlameSample(u64* p, const i32 (*val)[kFlameLanes], int l) {
-    for (int ch = 0; ch < 3; ++ch) {
-        const u64 f = (u32)val[ch][l];
-        if constexpr (Shared) {
-            MP_GlowAddShared(p + ch, f);
-        } else {
-            p[ch] += f;
-        }
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) inline void addFlameQuad(u64* p, const u64* quad) {
+    if constexpr (Shared) {
+        for (int ch = 0; ch < 3; ++ch) MP_GlowAddShared(p + ch, quad[ch]);
+    } else {
+        const __m256i sum = _mm256_add_epi64(_mm256_loadu_si256((const __m256i*)(const void*)p),
+                                             _mm256_load_si256((const __m256i*)(const void*)quad));
+        _mm256_storeu_si256((__m256i*)(void*)p, sum);
     }
 }
 
@@ -170,22 +172,31 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool flameLanes(co
     feed.fill();
     const FlameF decay = c.decay - FlameF{}, one = kFixedOne - FlameF{}, zero = FlameF{}, cap = 2.0e9f - FlameF{};
     const FlameU centre = 32767u - FlameU{};
-    const __m512i zeros = _mm512_setzero_si512(), one32 = _mm512_set1_epi32(1);
-    const i32* field = (const i32*)(const void*)c.field;
+    const __m512i low16 = _mm512_set1_epi32(0xffff);
+    // Dword picks of two 8-lane qword gathers: the even dwords hold field[i], the odd ones
+    // field[i + 2] (each with the next value above it).
+    const __m512i evens = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30),
+                  odds = _mm512_add_epi32(evens, _mm512_set1_epi32(1));
+    // Lanes 2k and 2k + 1 as the quads (r, g, b, 0) of u64: red and green from the first
+    // permutation, blue from the second, every other dword zero.
+    const __m512i pickRG = _mm512_setr_epi32(0, 0, 16, 0, 0, 0, 0, 0, 1, 0, 17, 0, 0, 0, 0, 0),
+                  pickB = _mm512_setr_epi32(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+    const __m512i two = _mm512_set1_epi32(2), zeros = _mm512_setzero_si512();
+    const char* field = (const char*)(const void*)c.field;
     alignas(64) u32 at[kFlameLanes];
-    alignas(64) i32 val[3][kFlameLanes];
+    alignas(64) u64 quads[kFlameLanes][4];
     while (feed.live) {
         const FlameI ix = (FlameI)g.X >> 15, iy = (FlameI)g.Y >> 15;
         g.live &= (g.left > 0) & (ix >= 0) & (iy >= 0) & (ix < W) & (iy < H);
         // Ended lanes read the first pixel's field.
         const FlameU i = ((FlameU)ix * (u32)H + (FlameU)iy) * 3u & (FlameU)g.live;
         std::memcpy(at, &i, sizeof at);
-        __m512i vi;
-        std::memcpy(&vi, &i, sizeof vi);
-        // field[i] and field[i + 1] in one dword, field[i + 1] and field[i + 2] in the next: no
-        // read past the pixel.
-        const __m512i r0 = _mm512_mask_i32gather_epi32(zeros, 0xffff, vi, field, 2);
-        const __m512i r1 = _mm512_mask_i32gather_epi32(zeros, 0xffff, _mm512_add_epi32(vi, one32), field, 2);
+        __m256i vi[2];
+        std::memcpy(vi, &i, sizeof vi);
+        // field[i .. i + 3] in one qword: the field keeps a spare value after the last pixel.
+        const __m512i q0 = _mm512_mask_i32gather_epi64(zeros, 0xff, vi[0], field, 2);
+        const __m512i q1 = _mm512_mask_i32gather_epi64(zeros, 0xff, vi[1], field, 2);
+        __m512i rgb[3];
         for (int ch = 0; ch < 3; ++ch) {
             // Zero when not above 0 (or NaN); a live lane's sample stays below 2^31, the cap only
             // keeps the conversion of ended lanes defined.
@@ -193,15 +204,25 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool flameLanes(co
             t = t > zero ? t : zero;
             t = t < cap ? t : cap;
             const FlameI v = __builtin_convertvector(t, FlameI);
-            std::memcpy(val[ch], &v, sizeof val[ch]);
+            std::memcpy(&rgb[ch], &v, sizeof rgb[ch]);
             g.col[ch] += g.d[ch];
         }
+        __m512i rg = pickRG, b = pickB;
+        for (int k = 0; k < kFlameLanes / 2; ++k) {
+            const __m512i quad =
+                _mm512_mask_permutexvar_epi32(_mm512_maskz_permutex2var_epi32(0x0505, rgb[0], rg, rgb[1]), 0x1010, b, rgb[2]);
+            _mm512_store_si512(quads[2 * k], quad);
+            rg = _mm512_add_epi32(rg, two);
+            b = _mm512_add_epi32(b, two);
+        }
         g.wgt *= decay;
-        FlameU a, b;
-        std::memcpy(&a, &r0, sizeof a);
-        std::memcpy(&b, &r1, sizeof b);
-        g.VX += (a & 0xffffu) - centre;
-        g.VY += (b >> 16) - centre;
+        const __m512i fa = _mm512_and_si512(_mm512_permutex2var_epi32(q0, evens, q1), low16),
+                      fb = _mm512_and_si512(_mm512_permutex2var_epi32(q0, odds, q1), low16);
+        FlameU a, bb;
+        std::memcpy(&a, &fa, sizeof a);
+        std::memcpy(&bb, &fb, sizeof bb);
+        g.VX += a - centre;
+        g.VY += bb - centre;
         g.X += g.VX;
         g.Y += g.VY;
         g.left -= 1;
@@ -209,12 +230,12 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool flameLanes(co
         std::memcpy(&lv, &g.live, sizeof lv);
         const u32 liveMask = _mm512_movepi32_mask(lv);
         if (liveMask == 0xffffu) {  // the common step: every lane adds, none ends
-            for (int l = 0; l < kFlameLanes; ++l) addFlameSample<Shared>(acc + at[l], val, l);
+            for (int l = 0; l < kFlameLanes; ++l) addFlameQuad<Shared>(acc + at[l], quads[l]);
             continue;
         }
         for (int l = 0; l < kFlameLanes; ++l) {
             if (liveMask >> l & 1u) {
-                addFlameSample<Shared>(acc + at[l], val, l);
+                addFlameQuad<Shared>(acc + at[l], quads[l]);
                 continue;
             }
             feed.refill(l);
@@ -581,8 +602,10 @@ int MP_calcPixelFire(int width, int height, u16* src, u16* dst, int sb, int db, 
     u16* out = scope.output(width, height);
     auto plane = MP_GlowAlloc<float>(pixels);
     auto field = MP_GlowAlloc<u16>(pixels * 3);
-    const int copies = accumulatorCopies(pixels * 3);
-    auto accum = MP_GlowAlloc<u64>(pixels * 3 * copies);
+    // Each accumulator keeps a spare value after its last pixel (see addFlameQuad).
+    const size_t accumValues = pixels * 3 + 1;
+    const int copies = accumulatorCopies(accumValues);
+    auto accum = MP_GlowAlloc<u64>(accumValues * copies);
     if (!out || !plane || !field || !accum) return MP_OUTOFMEMORY;
     ProgressWindow window;
     // A failed Local Contrast step leaves nothing to build the field from.
@@ -603,17 +626,19 @@ int MP_calcPixelFire(int width, int height, u16* src, u16* dst, int sb, int db, 
     }
     // The flames read the field and add their light column after column.
     {
-        auto columns = MP_GlowAlloc<u16>(pixels * 3);
+        // A spare value after the last pixel: the lanes read the field four values at a time.
+        auto columns = MP_GlowAlloc<u16>(pixels * 3 + 1);
         if (!columns) return MP_OUTOFMEMORY;
+        columns[pixels * 3] = 0;
         g_fire = c;
         g_fire.field = field.get();
         g_fire.fieldColumns = columns.get();
         if ((rc = runBands(fieldColumnsWorker, width, params)) != MP_SUCCESS) return rc;
         field = std::move(columns);
     }
-    std::memset(accum.get(), 0, pixels * 3 * copies * sizeof(u64));
+    std::memset(accum.get(), 0, accumValues * copies * sizeof(u64));
     c.copies = copies;
-    c.accumValues = pixels * 3;
+    c.accumValues = accumValues;
     c.src = src;
     c.field = field.get();
     c.accum = accum.get();
