@@ -12,6 +12,7 @@
 // consecutive steps lie side by side.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include <immintrin.h>
@@ -544,6 +545,21 @@ int localContrastStep(int width, int height, u16* src, u16* a, int sb, int db, c
     return rc;
 }
 
+struct FreeBlock {
+    void operator()(u64* p) const { std::free(p); }
+};
+using Accumulators = std::unique_ptr<u64[], FreeBlock>;
+
+// n accumulators set to zero (null on failure; a failure injected through MP_GlowAlloc's
+// counter counts here too). Memory fresh from the system comes zeroed, so calloc leaves it
+// untouched: the trace tasks touch their own copies first, side by side.
+Accumulators zeroedAccumulators(size_t n) {
+    if (MP_GlowFailAllocation > 0 && --MP_GlowFailAllocation == 0) return nullptr;
+    u64* p = static_cast<u64*>(std::calloc(n, sizeof(u64)));
+    MP_AdviseHugePages(p, n * sizeof(u64));
+    return Accumulators(p);
+}
+
 // Accumulators for the trace tasks: one each (plain adds, summed afterwards) while the copies
 // beside the first take at most MP_GlowOwnAccumulatorBytes, else one they share.
 int accumulatorCopies(size_t values) {
@@ -605,7 +621,7 @@ int MP_calcPixelFire(int width, int height, u16* src, u16* dst, int sb, int db, 
     // Each accumulator keeps a spare value after its last pixel (see addFlameQuad).
     const size_t accumValues = pixels * 3 + 1;
     const int copies = accumulatorCopies(accumValues);
-    auto accum = MP_GlowAlloc<u64>(accumValues * copies);
+    auto accum = zeroedAccumulators(accumValues * copies);
     if (!out || !plane || !field || !accum) return MP_OUTOFMEMORY;
     ProgressWindow window;
     // A failed Local Contrast step leaves nothing to build the field from.
@@ -636,7 +652,6 @@ int MP_calcPixelFire(int width, int height, u16* src, u16* dst, int sb, int db, 
         if ((rc = runBands(fieldColumnsWorker, width, params)) != MP_SUCCESS) return rc;
         field = std::move(columns);
     }
-    std::memset(accum.get(), 0, accumValues * copies * sizeof(u64));
     c.copies = copies;
     c.accumValues = accumValues;
     c.src = src;
@@ -703,7 +718,7 @@ int MP_calcPixelSmoke(int width, int height, u16* src, u16* dst, int sb, int db,
     auto plane = MP_GlowAlloc<float>(pixels);
     auto field = MP_GlowAlloc<u16>(pixels * 3);
     const int copies = accumulatorCopies(pixels);
-    auto accum = MP_GlowAlloc<u64>(pixels * copies);
+    auto accum = zeroedAccumulators(pixels * copies);
     auto particles = MP_GlowAlloc<float>(pixels * 4);
     auto table = MP_GlowAlloc<float>(((size_t)width + height) * 6);
     if (!out || !plane || !field || !accum || !particles || !table) return MP_OUTOFMEMORY;
@@ -753,7 +768,6 @@ int MP_calcPixelSmoke(int width, int height, u16* src, u16* dst, int sb, int db,
         }
     table.reset();
 
-    std::memset(accum.get(), 0, pixels * copies * sizeof(u64));
     c.copies = copies;
     c.accumValues = pixels;
     c.field = field.get();
