@@ -366,6 +366,11 @@ struct PuffStarts {
     }
 };
 
+// GCC 12 reports its own 512-bit unpack intrinsics (an undefined source by design) as maybe
+// uninitialised where they are inlined here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 // The smoke task's particles on the lanes, as flameLanes does for flames (the same limits): one
 // particle alone waits on each step's force read before its next position is known.
 template <bool Shared>
@@ -385,8 +390,6 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool puffLanes(con
     const FlameF decay = c.decay - FlameF{}, one = kFixedOne - FlameF{}, zero = FlameF{}, cap = 2.0e9f - FlameF{},
                  w = (float)W - FlameF{}, h = (float)H - FlameF{}, keep = 0.998f - FlameF{},
                  lift = 0.008f - FlameF{}, unit = 1.0f - FlameF{};
-    const __m512 fzeros = _mm512_setzero_ps();
-    const __m512i one32 = _mm512_set1_epi32(1);
     alignas(64) u32 at[kFlameLanes];
     alignas(64) i32 val[kFlameLanes];
     while (feed.live) {
@@ -397,15 +400,24 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool puffLanes(con
         // Ended lanes read the first pixel's forces.
         const FlameU i = ((FlameU)ix * (u32)H + (FlameU)iy) & (FlameU)g.live;
         std::memcpy(at, &i, sizeof at);
-        const FlameU i4 = i * 4u;
-        __m512i vi;
-        std::memcpy(&vi, &i4, sizeof vi);
-        FlameF F[4];
-        for (int k = 0; k < 4; ++k) {
-            const __m512 r = _mm512_mask_i32gather_ps(fzeros, 0xffff, vi, c.particles, 4);
-            std::memcpy(&F[k], &r, sizeof F[k]);
-            vi = _mm512_add_epi32(vi, one32);
+        // A lane's four forces in one 16-byte load, lanes j, 4 + j, 8 + j and 12 + j in the
+        // 128-bit quarters of z[j]; a 4 x 4 transposition in every quarter gives the forces.
+        const float* P = c.particles;
+        __m512 z[4];
+        for (int j = 0; j < 4; ++j) {
+            __m512 v = _mm512_zextps128_ps512(_mm_loadu_ps(P + (size_t)at[j] * 4));
+            v = _mm512_insertf32x4(v, _mm_loadu_ps(P + (size_t)at[4 + j] * 4), 1);
+            v = _mm512_insertf32x4(v, _mm_loadu_ps(P + (size_t)at[8 + j] * 4), 2);
+            z[j] = _mm512_insertf32x4(v, _mm_loadu_ps(P + (size_t)at[12 + j] * 4), 3);
         }
+        const __m512d t0 = _mm512_castps_pd(_mm512_unpacklo_ps(z[0], z[1])),
+                      t1 = _mm512_castps_pd(_mm512_unpackhi_ps(z[0], z[1])),
+                      t2 = _mm512_castps_pd(_mm512_unpacklo_ps(z[2], z[3])),
+                      t3 = _mm512_castps_pd(_mm512_unpackhi_ps(z[2], z[3]));
+        const __m512 f[4] = {_mm512_castpd_ps(_mm512_unpacklo_pd(t0, t2)), _mm512_castpd_ps(_mm512_unpackhi_pd(t0, t2)),
+                             _mm512_castpd_ps(_mm512_unpacklo_pd(t1, t3)), _mm512_castpd_ps(_mm512_unpackhi_pd(t1, t3))};
+        FlameF F[4];
+        std::memcpy(F, f, sizeof F);
         FlameF v = g.t * g.wgt * one;
         v = v > zero ? v : zero;
         v = v < cap ? v : cap;
@@ -437,6 +449,8 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool puffLanes(con
     }
     return true;
 }
+
+#pragma GCC diagnostic pop
 
 // Particles from the even image columns of [ystart, yend) and the rows 2 jobindex + k 2 jobcount.
 template <bool Shared>
