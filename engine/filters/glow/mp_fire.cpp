@@ -12,6 +12,7 @@
 // consecutive steps lie side by side.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include <immintrin.h>
@@ -137,15 +138,17 @@ struct FlameStarts {
     }
 };
 
+// A lane's three samples (r, g, b, 0) added at p. An own accumulator takes them as one 4-value
+// addition: the fourth adds 0 to the next value, which is the task's own (the next pixel's red,
+// or the spare value after the last pixel).
 template <bool Shared>
-inline void addFlameSample(u64* p, const i32 (*val)[kFlameLanes], int l) {
-    for (int ch = 0; ch < 3; ++ch) {
-        const u64 f = (u32)val[ch][l];
-        if constexpr (Shared) {
-            MP_GlowAddShared(p + ch, f);
-        } else {
-            p[ch] += f;
-        }
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) inline void addFlameQuad(u64* p, const u64* quad) {
+    if constexpr (Shared) {
+        for (int ch = 0; ch < 3; ++ch) MP_GlowAddShared(p + ch, quad[ch]);
+    } else {
+        const __m256i sum = _mm256_add_epi64(_mm256_loadu_si256((const __m256i*)(const void*)p),
+                                             _mm256_load_si256((const __m256i*)(const void*)quad));
+        _mm256_storeu_si256((__m256i*)(void*)p, sum);
     }
 }
 
@@ -170,22 +173,31 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool flameLanes(co
     feed.fill();
     const FlameF decay = c.decay - FlameF{}, one = kFixedOne - FlameF{}, zero = FlameF{}, cap = 2.0e9f - FlameF{};
     const FlameU centre = 32767u - FlameU{};
-    const __m512i zeros = _mm512_setzero_si512(), one32 = _mm512_set1_epi32(1);
-    const i32* field = (const i32*)(const void*)c.field;
+    const __m512i low16 = _mm512_set1_epi32(0xffff);
+    // Dword picks of two 8-lane qword gathers: the even dwords hold field[i], the odd ones
+    // field[i + 2] (each with the next value above it).
+    const __m512i evens = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30),
+                  odds = _mm512_add_epi32(evens, _mm512_set1_epi32(1));
+    // Lanes 2k and 2k + 1 as the quads (r, g, b, 0) of u64: red and green from the first
+    // permutation, blue from the second, every other dword zero.
+    const __m512i pickRG = _mm512_setr_epi32(0, 0, 16, 0, 0, 0, 0, 0, 1, 0, 17, 0, 0, 0, 0, 0),
+                  pickB = _mm512_setr_epi32(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+    const __m512i two = _mm512_set1_epi32(2), zeros = _mm512_setzero_si512();
+    const char* field = (const char*)(const void*)c.field;
     alignas(64) u32 at[kFlameLanes];
-    alignas(64) i32 val[3][kFlameLanes];
+    alignas(64) u64 quads[kFlameLanes][4];
     while (feed.live) {
         const FlameI ix = (FlameI)g.X >> 15, iy = (FlameI)g.Y >> 15;
         g.live &= (g.left > 0) & (ix >= 0) & (iy >= 0) & (ix < W) & (iy < H);
         // Ended lanes read the first pixel's field.
         const FlameU i = ((FlameU)ix * (u32)H + (FlameU)iy) * 3u & (FlameU)g.live;
         std::memcpy(at, &i, sizeof at);
-        __m512i vi;
-        std::memcpy(&vi, &i, sizeof vi);
-        // field[i] and field[i + 1] in one dword, field[i + 1] and field[i + 2] in the next: no
-        // read past the pixel.
-        const __m512i r0 = _mm512_mask_i32gather_epi32(zeros, 0xffff, vi, field, 2);
-        const __m512i r1 = _mm512_mask_i32gather_epi32(zeros, 0xffff, _mm512_add_epi32(vi, one32), field, 2);
+        __m256i vi[2];
+        std::memcpy(vi, &i, sizeof vi);
+        // field[i .. i + 3] in one qword: the field keeps a spare value after the last pixel.
+        const __m512i q0 = _mm512_mask_i32gather_epi64(zeros, 0xff, vi[0], field, 2);
+        const __m512i q1 = _mm512_mask_i32gather_epi64(zeros, 0xff, vi[1], field, 2);
+        __m512i rgb[3];
         for (int ch = 0; ch < 3; ++ch) {
             // Zero when not above 0 (or NaN); a live lane's sample stays below 2^31, the cap only
             // keeps the conversion of ended lanes defined.
@@ -193,15 +205,25 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool flameLanes(co
             t = t > zero ? t : zero;
             t = t < cap ? t : cap;
             const FlameI v = __builtin_convertvector(t, FlameI);
-            std::memcpy(val[ch], &v, sizeof val[ch]);
+            std::memcpy(&rgb[ch], &v, sizeof rgb[ch]);
             g.col[ch] += g.d[ch];
         }
+        __m512i rg = pickRG, b = pickB;
+        for (int k = 0; k < kFlameLanes / 2; ++k) {
+            const __m512i quad =
+                _mm512_mask_permutexvar_epi32(_mm512_maskz_permutex2var_epi32(0x0505, rgb[0], rg, rgb[1]), 0x1010, b, rgb[2]);
+            _mm512_store_si512(quads[2 * k], quad);
+            rg = _mm512_add_epi32(rg, two);
+            b = _mm512_add_epi32(b, two);
+        }
         g.wgt *= decay;
-        FlameU a, b;
-        std::memcpy(&a, &r0, sizeof a);
-        std::memcpy(&b, &r1, sizeof b);
-        g.VX += (a & 0xffffu) - centre;
-        g.VY += (b >> 16) - centre;
+        const __m512i fa = _mm512_and_si512(_mm512_permutex2var_epi32(q0, evens, q1), low16),
+                      fb = _mm512_and_si512(_mm512_permutex2var_epi32(q0, odds, q1), low16);
+        FlameU a, bb;
+        std::memcpy(&a, &fa, sizeof a);
+        std::memcpy(&bb, &fb, sizeof bb);
+        g.VX += a - centre;
+        g.VY += bb - centre;
         g.X += g.VX;
         g.Y += g.VY;
         g.left -= 1;
@@ -209,12 +231,12 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool flameLanes(co
         std::memcpy(&lv, &g.live, sizeof lv);
         const u32 liveMask = _mm512_movepi32_mask(lv);
         if (liveMask == 0xffffu) {  // the common step: every lane adds, none ends
-            for (int l = 0; l < kFlameLanes; ++l) addFlameSample<Shared>(acc + at[l], val, l);
+            for (int l = 0; l < kFlameLanes; ++l) addFlameQuad<Shared>(acc + at[l], quads[l]);
             continue;
         }
         for (int l = 0; l < kFlameLanes; ++l) {
             if (liveMask >> l & 1u) {
-                addFlameSample<Shared>(acc + at[l], val, l);
+                addFlameQuad<Shared>(acc + at[l], quads[l]);
                 continue;
             }
             feed.refill(l);
@@ -344,6 +366,11 @@ struct PuffStarts {
     }
 };
 
+// GCC 12 reports its own 512-bit unpack intrinsics (an undefined source by design) as maybe
+// uninitialised where they are inlined here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 // The smoke task's particles on the lanes, as flameLanes does for flames (the same limits): one
 // particle alone waits on each step's force read before its next position is known.
 template <bool Shared>
@@ -363,8 +390,6 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool puffLanes(con
     const FlameF decay = c.decay - FlameF{}, one = kFixedOne - FlameF{}, zero = FlameF{}, cap = 2.0e9f - FlameF{},
                  w = (float)W - FlameF{}, h = (float)H - FlameF{}, keep = 0.998f - FlameF{},
                  lift = 0.008f - FlameF{}, unit = 1.0f - FlameF{};
-    const __m512 fzeros = _mm512_setzero_ps();
-    const __m512i one32 = _mm512_set1_epi32(1);
     alignas(64) u32 at[kFlameLanes];
     alignas(64) i32 val[kFlameLanes];
     while (feed.live) {
@@ -375,15 +400,24 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool puffLanes(con
         // Ended lanes read the first pixel's forces.
         const FlameU i = ((FlameU)ix * (u32)H + (FlameU)iy) & (FlameU)g.live;
         std::memcpy(at, &i, sizeof at);
-        const FlameU i4 = i * 4u;
-        __m512i vi;
-        std::memcpy(&vi, &i4, sizeof vi);
-        FlameF F[4];
-        for (int k = 0; k < 4; ++k) {
-            const __m512 r = _mm512_mask_i32gather_ps(fzeros, 0xffff, vi, c.particles, 4);
-            std::memcpy(&F[k], &r, sizeof F[k]);
-            vi = _mm512_add_epi32(vi, one32);
+        // A lane's four forces in one 16-byte load, lanes j, 4 + j, 8 + j and 12 + j in the
+        // 128-bit quarters of z[j]; a 4 x 4 transposition in every quarter gives the forces.
+        const float* P = c.particles;
+        __m512 z[4];
+        for (int j = 0; j < 4; ++j) {
+            __m512 v = _mm512_zextps128_ps512(_mm_loadu_ps(P + (size_t)at[j] * 4));
+            v = _mm512_insertf32x4(v, _mm_loadu_ps(P + (size_t)at[4 + j] * 4), 1);
+            v = _mm512_insertf32x4(v, _mm_loadu_ps(P + (size_t)at[8 + j] * 4), 2);
+            z[j] = _mm512_insertf32x4(v, _mm_loadu_ps(P + (size_t)at[12 + j] * 4), 3);
         }
+        const __m512d t0 = _mm512_castps_pd(_mm512_unpacklo_ps(z[0], z[1])),
+                      t1 = _mm512_castps_pd(_mm512_unpackhi_ps(z[0], z[1])),
+                      t2 = _mm512_castps_pd(_mm512_unpacklo_ps(z[2], z[3])),
+                      t3 = _mm512_castps_pd(_mm512_unpackhi_ps(z[2], z[3]));
+        const __m512 f[4] = {_mm512_castpd_ps(_mm512_unpacklo_pd(t0, t2)), _mm512_castpd_ps(_mm512_unpackhi_pd(t0, t2)),
+                             _mm512_castpd_ps(_mm512_unpacklo_pd(t1, t3)), _mm512_castpd_ps(_mm512_unpackhi_pd(t1, t3))};
+        FlameF F[4];
+        std::memcpy(F, f, sizeof F);
         FlameF v = g.t * g.wgt * one;
         v = v > zero ? v : zero;
         v = v < cap ? v : cap;
@@ -415,6 +449,8 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool puffLanes(con
     }
     return true;
 }
+
+#pragma GCC diagnostic pop
 
 // Particles from the even image columns of [ystart, yend) and the rows 2 jobindex + k 2 jobcount.
 template <bool Shared>
@@ -523,6 +559,21 @@ int localContrastStep(int width, int height, u16* src, u16* a, int sb, int db, c
     return rc;
 }
 
+struct FreeBlock {
+    void operator()(u64* p) const { std::free(p); }
+};
+using Accumulators = std::unique_ptr<u64[], FreeBlock>;
+
+// n accumulators set to zero (null on failure; a failure injected through MP_GlowAlloc's
+// counter counts here too). Memory fresh from the system comes zeroed, so calloc leaves it
+// untouched: the trace tasks touch their own copies first, side by side.
+Accumulators zeroedAccumulators(size_t n) {
+    if (MP_GlowFailAllocation > 0 && --MP_GlowFailAllocation == 0) return nullptr;
+    u64* p = static_cast<u64*>(std::calloc(n, sizeof(u64)));
+    MP_AdviseHugePages(p, n * sizeof(u64));
+    return Accumulators(p);
+}
+
 // Accumulators for the trace tasks: one each (plain adds, summed afterwards) while the copies
 // beside the first take at most MP_GlowOwnAccumulatorBytes, else one they share.
 int accumulatorCopies(size_t values) {
@@ -581,8 +632,10 @@ int MP_calcPixelFire(int width, int height, u16* src, u16* dst, int sb, int db, 
     u16* out = scope.output(width, height);
     auto plane = MP_GlowAlloc<float>(pixels);
     auto field = MP_GlowAlloc<u16>(pixels * 3);
-    const int copies = accumulatorCopies(pixels * 3);
-    auto accum = MP_GlowAlloc<u64>(pixels * 3 * copies);
+    // Each accumulator keeps a spare value after its last pixel (see addFlameQuad).
+    const size_t accumValues = pixels * 3 + 1;
+    const int copies = accumulatorCopies(accumValues);
+    auto accum = zeroedAccumulators(accumValues * copies);
     if (!out || !plane || !field || !accum) return MP_OUTOFMEMORY;
     ProgressWindow window;
     // A failed Local Contrast step leaves nothing to build the field from.
@@ -603,17 +656,18 @@ int MP_calcPixelFire(int width, int height, u16* src, u16* dst, int sb, int db, 
     }
     // The flames read the field and add their light column after column.
     {
-        auto columns = MP_GlowAlloc<u16>(pixels * 3);
+        // A spare value after the last pixel: the lanes read the field four values at a time.
+        auto columns = MP_GlowAlloc<u16>(pixels * 3 + 1);
         if (!columns) return MP_OUTOFMEMORY;
+        columns[pixels * 3] = 0;
         g_fire = c;
         g_fire.field = field.get();
         g_fire.fieldColumns = columns.get();
         if ((rc = runBands(fieldColumnsWorker, width, params)) != MP_SUCCESS) return rc;
         field = std::move(columns);
     }
-    std::memset(accum.get(), 0, pixels * 3 * copies * sizeof(u64));
     c.copies = copies;
-    c.accumValues = pixels * 3;
+    c.accumValues = accumValues;
     c.src = src;
     c.field = field.get();
     c.accum = accum.get();
@@ -678,7 +732,7 @@ int MP_calcPixelSmoke(int width, int height, u16* src, u16* dst, int sb, int db,
     auto plane = MP_GlowAlloc<float>(pixels);
     auto field = MP_GlowAlloc<u16>(pixels * 3);
     const int copies = accumulatorCopies(pixels);
-    auto accum = MP_GlowAlloc<u64>(pixels * copies);
+    auto accum = zeroedAccumulators(pixels * copies);
     auto particles = MP_GlowAlloc<float>(pixels * 4);
     auto table = MP_GlowAlloc<float>(((size_t)width + height) * 6);
     if (!out || !plane || !field || !accum || !particles || !table) return MP_OUTOFMEMORY;
@@ -728,7 +782,6 @@ int MP_calcPixelSmoke(int width, int height, u16* src, u16* dst, int sb, int db,
         }
     table.reset();
 
-    std::memset(accum.get(), 0, pixels * copies * sizeof(u64));
     c.copies = copies;
     c.accumValues = pixels;
     c.field = field.get();
