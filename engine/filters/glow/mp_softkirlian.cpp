@@ -15,7 +15,6 @@
 #include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
-#include "filters/glow/mp_glowbuffers.h"
 #include "filters/glow/mp_glowfield.h"
 #include "framework/mp_drivers.h"
 
@@ -263,24 +262,27 @@ int runKirlianPaths(bool fluid, int width, int height, u16* src, u16* dst, Param
     c.params = params;
 
     const size_t pixels = (size_t)width * (size_t)height;
-    // Liquify's transposed copies follow the output in the frame's block, which is kept between
-    // runs: a run on a picture of the same size touches no fresh page for them.
+    // The working images follow the output in the frame's block, which is kept between runs: a
+    // run on a picture of the same size touches no fresh page. The field, the means (whose
+    // space holds the luminance plane while the field is built) and liquify's transposed copies.
     const size_t imageBytes = (pixels * 3 * sizeof(u16) + 63) & ~(size_t)63;
+    const size_t meanBytes = (pixels * 3 * sizeof(float) + 63) & ~(size_t)63;
     MP_FrameScope scope;
-    u16* out = scope.output(width, height, fluid ? 2 * imageBytes : 0);
-    auto plane = MP_GlowAlloc<float>(pixels);
-    auto field = MP_GlowAlloc<u16>(pixels * 3);
-    auto mean = MP_GlowAlloc<float>(pixels * 3);
-    if (!out || !plane || !field || !mean) return MP_OUTOFMEMORY;
-    u16* srcT = fluid ? static_cast<u16*>(scope.extra()) : nullptr;
-    u16* fieldT = fluid ? reinterpret_cast<u16*>(static_cast<char*>(scope.extra()) + imageBytes) : nullptr;
+    u16* out = scope.output(width, height, (fluid ? 3 : 1) * imageBytes + meanBytes);
+    if (!out) return MP_OUTOFMEMORY;
+    char* block = static_cast<char*>(scope.extra());
+    u16* field = reinterpret_cast<u16*>(block);
+    float* mean = reinterpret_cast<float*>(block + imageBytes);
+    float* plane = mean;
+    u16* srcT = fluid ? reinterpret_cast<u16*>(block + imageBytes + meanBytes) : nullptr;
+    u16* fieldT = fluid ? reinterpret_cast<u16*>(block + 2 * imageBytes + meanBytes) : nullptr;
     rc = MP_PrepareGeometrySets(width, height, 4, params);
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
-    if ((rc = MP_GlowGradientField(width, height, src, field.get(), plane.get(), r, params)) != MP_SUCCESS) return rc;
-    if (rs > 0 && (rc = MP_MT_BlurRGB48Glow(5 * rs, 5, width, height, field.get(), field.get(), 6, 6)) != MP_SUCCESS)
+    if ((rc = MP_GlowGradientField(width, height, src, field, plane, r, params)) != MP_SUCCESS) return rc;
+    if (rs > 0 && (rc = MP_MT_BlurRGB48Glow(5 * rs, 5, width, height, field, field, 6, 6)) != MP_SUCCESS)
         return rc;
 
-    c.field = field.get();
+    c.field = field;
     g_path = c;
     TaskFuncParams job{};
     job.params = params;
@@ -288,7 +290,7 @@ int runKirlianPaths(bool fluid, int width, int height, u16* src, u16* dst, Param
     if (c.fixedPoint && (rc = MP_RunBands(fieldScaleWorker, job, height, 1, 0, false)) != MP_SUCCESS) return rc;
     c.src = src;
     if (fluid) {
-        for (const auto& [from, to] : {std::pair<const u16*, u16*>{src, srcT}, {field.get(), fieldT}}) {
+        for (const auto& [from, to] : {std::pair<const u16*, u16*>{src, srcT}, {field, fieldT}}) {
             TransposeJob t{width, height, from, to};
             TaskFuncParams tj = job;
             tj.context = &t;
@@ -297,7 +299,7 @@ int runKirlianPaths(bool fluid, int width, int height, u16* src, u16* dst, Param
         c.src = srcT;
         c.field = fieldT;
     }
-    c.mean = mean.get();
+    c.mean = mean;
     g_path = c;
 
     // Trace passes: the soft blur over image rows, liquify over image columns; the jobs of a
