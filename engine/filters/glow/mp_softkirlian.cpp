@@ -26,12 +26,15 @@ struct KirlianPathJob {
     int w, h;
     bool fluid;
     bool fixedPoint;
+    bool lanes;  // AVX-512 trace on the packed tables
     int steps;
     float cohesion;
     int blendmode;
     float opacity;
     const u16* src;    // trace layout
     const u16* field;  // trace layout
+    const u64* packed; // trace layout, AVX-512: the two increments and red and green, 16 bits each
+    const u16* blue;   // trace layout, AVX-512: blue, and one word past the last pixel
     float* mean;       // trace layout, three floats a pixel
     const u16* image;  // the caller's source, row-major (mix)
     u16* out;          // row-major (mix)
@@ -67,6 +70,26 @@ void fieldScaleWorker(TaskFuncParams job) {
             u16* s = f + ((size_t)y * c.w + x) * 3;
             s[0] = scaledSample(incrementA(c, s[0]));
             s[2] = scaledSample(incrementB(c, s[2]));
+        }
+}
+
+// Rows [ystart, yend) of the image into the packed tables of the AVX-512 trace, in the trace
+// layout: a pixel's fixed-point increments (as fieldScaleWorker makes them) and its red and green
+// in one 64-bit word, so that a step fetches what its position depends on with one gather and its
+// colour with one more.
+void packWorker(TaskFuncParams job) {
+    const KirlianPathJob& c = g_path;
+    u64* packed = const_cast<u64*>(c.packed);
+    u16* blue = const_cast<u16*>(c.blue);
+    for (u32 y = job.ystart; y < job.yend; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            const size_t o = ((size_t)y * c.w + x) * 3;
+            const u16* f = c.field + o;
+            const u16* s = c.image + o;
+            const size_t t = at(c, x, (int)y);
+            packed[t] = (u64)scaledSample(incrementA(c, f[0])) | (u64)scaledSample(incrementB(c, f[2])) << 16 |
+                        (u64)s[0] << 32 | (u64)s[1] << 48;
+            blue[t] = s[2];
         }
 }
 
@@ -117,8 +140,8 @@ void tracePath(const KirlianPathJob& c, int x, int y) {
 // The fixed-point paths from image pixels (xs[i], ys[i]), i < count <= 16, one a lane (AVX-512):
 // the steps and sums of tracePath, each lane stopping where its path does. The sums stay in 32
 // bits (the caller keeps the steps at or below 65536) and convert to float as the 64-bit ones do,
-// both being exact integers; field and colour come by two gathers each, of the pixel's words 0-1
-// and 1-2, so no read passes the pixel's last word.
+// both being exact integers. A step gathers the packed words of its pixels (eight lanes a
+// gather) and their blue words; the blue gather reads two words, hence the word past the end.
 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void tracePathLanes(const KirlianPathJob& c,
                                                                                   const int* xs, const int* ys,
                                                                                   int count) {
@@ -134,10 +157,13 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void tracePathLane
     const __m512i half = _mm512_set1_epi32(16384), centre = _mm512_set1_epi32(32767), low = _mm512_set1_epi32(0xFFFF);
     const __m512i one = _mm512_set1_epi32(1);
     const __m512i stride = _mm512_set1_epi32(c.fluid ? c.h : c.w);
+    // The low and the high halves of the sixteen packed words, lane by lane.
+    const __m512i lowHalves = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+    const __m512i highHalves = _mm512_add_epi32(lowHalves, one);
     __m512i X = _mm512_add_epi32(_mm512_slli_epi32(px, 15), half), Y = _mm512_add_epi32(_mm512_slli_epi32(py, 15), half);
     __m512i VX = _mm512_setzero_si512(), VY = VX, s0 = VX, s1 = VX, s2 = VX, cnt = VX;
-    const u16* src = c.src;
-    const u16* field = c.field;
+    const long long* packed = reinterpret_cast<const long long*>(c.packed);
+    const u16* blue = c.blue;
     __mmask16 active = lanes;
     for (int k = 0;; ++k) {
         const __m512i ix = _mm512_srai_epi32(X, 15), iy = _mm512_srai_epi32(Y, 15);
@@ -147,18 +173,19 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void tracePathLane
         if (!active) break;
         const __m512i at = c.fluid ? _mm512_add_epi32(_mm512_mullo_epi32(ix, stride), iy)
                                    : _mm512_add_epi32(_mm512_mullo_epi32(iy, stride), ix);
-        const __m512i o = _mm512_add_epi32(_mm512_add_epi32(at, at), at);
-        const __m512i o1 = _mm512_add_epi32(o, one);
-        const __m512i c01 = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), active, o, src, 2);
-        const __m512i c12 = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), active, o1, src, 2);
-        const __m512i f01 = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), active, o, field, 2);
-        const __m512i f12 = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), active, o1, field, 2);
-        s0 = _mm512_mask_add_epi32(s0, active, s0, _mm512_and_si512(c01, low));
-        s1 = _mm512_mask_add_epi32(s1, active, s1, _mm512_and_si512(c12, low));
-        s2 = _mm512_mask_add_epi32(s2, active, s2, _mm512_srli_epi32(c12, 16));
+        const __m512i q0 = _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), (__mmask8)active,
+                                                       _mm512_castsi512_si256(at), packed, 8);
+        const __m512i q1 = _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), (__mmask8)(active >> 8),
+                                                       _mm512_extracti64x4_epi64(at, 1), packed, 8);
+        const __m512i b = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), active, at, blue, 2);
+        const __m512i f = _mm512_permutex2var_epi32(q0, lowHalves, q1);
+        const __m512i rg = _mm512_permutex2var_epi32(q0, highHalves, q1);
+        s0 = _mm512_mask_add_epi32(s0, active, s0, _mm512_and_si512(rg, low));
+        s1 = _mm512_mask_add_epi32(s1, active, s1, _mm512_srli_epi32(rg, 16));
+        s2 = _mm512_mask_add_epi32(s2, active, s2, _mm512_and_si512(b, low));
         cnt = _mm512_mask_add_epi32(cnt, active, cnt, one);
-        VX = _mm512_mask_add_epi32(VX, active, VX, _mm512_sub_epi32(_mm512_and_si512(f01, low), centre));
-        VY = _mm512_mask_add_epi32(VY, active, VY, _mm512_sub_epi32(_mm512_srli_epi32(f12, 16), centre));
+        VX = _mm512_mask_add_epi32(VX, active, VX, _mm512_sub_epi32(_mm512_and_si512(f, low), centre));
+        VY = _mm512_mask_add_epi32(VY, active, VY, _mm512_sub_epi32(_mm512_srli_epi32(f, 16), centre));
         X = _mm512_mask_add_epi32(X, active, X, VX);
         Y = _mm512_mask_add_epi32(Y, active, Y, VY);
     }
@@ -182,9 +209,8 @@ void traceWorker(TaskFuncParams job) {
     const int step = std::max(1, (int)job.jobcount);
     const int across = c.fluid ? c.h : c.w;
     // On AVX-512 the paths go sixteen at a time in the order below (across rows, so that narrow
-    // jobs fill their lanes too); 32-bit sums and gather indexes bound the steps and the size.
-    if (c.fixedPoint && c.steps <= 65536 && (size_t)c.w * (size_t)c.h * 3 < ((size_t)1 << 31) - 4 &&
-        MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
+    // jobs fill their lanes too).
+    if (c.lanes) {
         int xs[16], ys[16], fill = 0;
         for (int r = (int)job.ystart; r < (int)job.yend; ++r)
             for (int k = (int)job.jobindex; k < across; k += step) {
@@ -262,20 +288,26 @@ int runKirlianPaths(bool fluid, int width, int height, u16* src, u16* dst, Param
     c.params = params;
 
     const size_t pixels = (size_t)width * (size_t)height;
+    // The AVX-512 trace keeps its sums in 32 bits and indexes words with 32-bit lanes, which
+    // bounds the steps and the size.
+    c.lanes = c.fixedPoint && c.steps <= 65536 && pixels * 3 < ((size_t)1 << 31) - 4 &&
+              MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     // The working images follow the output in the frame's block, which is kept between runs: a
     // run on a picture of the same size touches no fresh page. The field, the means (whose
-    // space holds the luminance plane while the field is built) and liquify's transposed copies.
-    const size_t imageBytes = (pixels * 3 * sizeof(u16) + 63) & ~(size_t)63;
-    const size_t meanBytes = (pixels * 3 * sizeof(float) + 63) & ~(size_t)63;
+    // space holds the luminance plane while the field is built), then the AVX-512 trace's packed
+    // tables or liquify's transposed copies.
+    auto roundUp = [](size_t bytes) { return (bytes + 63) & ~(size_t)63; };
+    const size_t imageBytes = roundUp(pixels * 3 * sizeof(u16)), meanBytes = roundUp(pixels * 3 * sizeof(float));
+    const size_t packedBytes = roundUp(pixels * sizeof(u64));
+    const size_t traceBytes = c.lanes ? packedBytes + roundUp((pixels + 1) * sizeof(u16)) : fluid ? 2 * imageBytes : 0;
     MP_FrameScope scope;
-    u16* out = scope.output(width, height, (fluid ? 3 : 1) * imageBytes + meanBytes);
+    u16* out = scope.output(width, height, imageBytes + meanBytes + traceBytes);
     if (!out) return MP_OUTOFMEMORY;
     char* block = static_cast<char*>(scope.extra());
     u16* field = reinterpret_cast<u16*>(block);
     float* mean = reinterpret_cast<float*>(block + imageBytes);
     float* plane = mean;
-    u16* srcT = fluid ? reinterpret_cast<u16*>(block + imageBytes + meanBytes) : nullptr;
-    u16* fieldT = fluid ? reinterpret_cast<u16*>(block + 2 * imageBytes + meanBytes) : nullptr;
+    char* traceBlock = block + imageBytes + meanBytes;
     rc = MP_PrepareGeometrySets(width, height, 4, params);
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
     if ((rc = MP_GlowGradientField(width, height, src, field, plane, r, params)) != MP_SUCCESS) return rc;
@@ -283,21 +315,34 @@ int runKirlianPaths(bool fluid, int width, int height, u16* src, u16* dst, Param
         return rc;
 
     c.field = field;
-    g_path = c;
+    c.src = src;
+    c.image = src;
     TaskFuncParams job{};
     job.params = params;
     job.context = &g_path;
-    if (c.fixedPoint && (rc = MP_RunBands(fieldScaleWorker, job, height, 1, 0, false)) != MP_SUCCESS) return rc;
-    c.src = src;
-    if (fluid) {
-        for (const auto& [from, to] : {std::pair<const u16*, u16*>{src, srcT}, {field, fieldT}}) {
-            TransposeJob t{width, height, from, to};
-            TaskFuncParams tj = job;
-            tj.context = &t;
-            if ((rc = MP_RunBands(transposeWorker, tj, height, 1, 0, false)) != MP_SUCCESS) return rc;
+    if (c.lanes) {
+        u64* packed = reinterpret_cast<u64*>(traceBlock);
+        u16* blue = reinterpret_cast<u16*>(traceBlock + packedBytes);
+        blue[pixels] = 0;
+        c.packed = packed;
+        c.blue = blue;
+        g_path = c;
+        if ((rc = MP_RunBands(packWorker, job, height, 1, 0, false)) != MP_SUCCESS) return rc;
+    } else {
+        g_path = c;
+        if (c.fixedPoint && (rc = MP_RunBands(fieldScaleWorker, job, height, 1, 0, false)) != MP_SUCCESS) return rc;
+        if (fluid) {
+            u16* srcT = reinterpret_cast<u16*>(traceBlock);
+            u16* fieldT = reinterpret_cast<u16*>(traceBlock + imageBytes);
+            for (const auto& [from, to] : {std::pair<const u16*, u16*>{src, srcT}, {field, fieldT}}) {
+                TransposeJob t{width, height, from, to};
+                TaskFuncParams tj = job;
+                tj.context = &t;
+                if ((rc = MP_RunBands(transposeWorker, tj, height, 1, 0, false)) != MP_SUCCESS) return rc;
+            }
+            c.src = srcT;
+            c.field = fieldT;
         }
-        c.src = srcT;
-        c.field = fieldT;
     }
     c.mean = mean;
     g_path = c;
@@ -307,7 +352,6 @@ int runKirlianPaths(bool fluid, int width, int height, u16* src, u16* dst, Param
     const int lines = fluid ? width : height;
     if ((rc = MP_GlowTracePasses(traceWorker, job, lines, std::max(lines / ((fluid ? 32 : 8) * T), 1), T)) != MP_SUCCESS)
         return rc;
-    g_path.image = src;
     g_path.out = out;
     rc = MP_RunBands(mixWorker, job, height, 1, 0, false);
     return MP_FrameFinish(rc, out, dst, width, height);
