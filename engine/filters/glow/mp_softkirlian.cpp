@@ -142,58 +142,77 @@ void tracePath(const KirlianPathJob& c, int x, int y) {
 // bits (the caller keeps the steps at or below 65536) and convert to float as the 64-bit ones do,
 // both being exact integers. A step gathers the packed words of its pixels (eight lanes a
 // gather) and their blue words; the blue gather reads two words, hence the word past the end.
+template <int G>
 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void tracePathLanes(const KirlianPathJob& c,
                                                                                   const int* xs, const int* ys,
                                                                                   int count) {
-    alignas(64) int sn[16] = {};
+    alignas(64) int sn[16 * G] = {};
     for (int i = 0; i < count; ++i) {
         float wr = 1.0f;
         if (c.params->geometry_needed) wr = MP_CalcGeometryMethodOpacity(xs[i], ys[i], c.w, c.h, 4, c.params);
         sn[i] = std::max((int)((float)c.steps * wr), 1);
     }
-    const __mmask16 lanes = (__mmask16)((1u << count) - 1u);
-    const __m512i px = _mm512_maskz_loadu_epi32(lanes, xs), py = _mm512_maskz_loadu_epi32(lanes, ys);
-    const __m512i n = _mm512_load_si512(sn), w = _mm512_set1_epi32(c.w), h = _mm512_set1_epi32(c.h);
+    const __m512i w = _mm512_set1_epi32(c.w), h = _mm512_set1_epi32(c.h);
     const __m512i half = _mm512_set1_epi32(16384), centre = _mm512_set1_epi32(32767), low = _mm512_set1_epi32(0xFFFF);
     const __m512i one = _mm512_set1_epi32(1);
     const __m512i stride = _mm512_set1_epi32(c.fluid ? c.h : c.w);
     // The low and the high halves of the sixteen packed words, lane by lane.
     const __m512i lowHalves = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
     const __m512i highHalves = _mm512_add_epi32(lowHalves, one);
-    __m512i X = _mm512_add_epi32(_mm512_slli_epi32(px, 15), half), Y = _mm512_add_epi32(_mm512_slli_epi32(py, 15), half);
-    __m512i VX = _mm512_setzero_si512(), VY = VX, s0 = VX, s1 = VX, s2 = VX, cnt = VX;
     const long long* packed = reinterpret_cast<const long long*>(c.packed);
     const u16* blue = c.blue;
-    __mmask16 active = lanes;
-    for (int k = 0;; ++k) {
-        const __m512i ix = _mm512_srai_epi32(X, 15), iy = _mm512_srai_epi32(Y, 15);
-        // Unsigned compares also stop the lanes that left through the top or left border.
-        active &= _mm512_cmpgt_epi32_mask(n, _mm512_set1_epi32(k)) & _mm512_cmplt_epu32_mask(ix, w) &
-                  _mm512_cmplt_epu32_mask(iy, h);
-        if (!active) break;
-        const __m512i at = c.fluid ? _mm512_add_epi32(_mm512_mullo_epi32(ix, stride), iy)
-                                   : _mm512_add_epi32(_mm512_mullo_epi32(iy, stride), ix);
-        const __m512i q0 = _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), (__mmask8)active,
-                                                       _mm512_castsi512_si256(at), packed, 8);
-        const __m512i q1 = _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), (__mmask8)(active >> 8),
-                                                       _mm512_extracti64x4_epi64(at, 1), packed, 8);
-        const __m512i b = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), active, at, blue, 2);
-        const __m512i f = _mm512_permutex2var_epi32(q0, lowHalves, q1);
-        const __m512i rg = _mm512_permutex2var_epi32(q0, highHalves, q1);
-        s0 = _mm512_mask_add_epi32(s0, active, s0, _mm512_and_si512(rg, low));
-        s1 = _mm512_mask_add_epi32(s1, active, s1, _mm512_srli_epi32(rg, 16));
-        s2 = _mm512_mask_add_epi32(s2, active, s2, _mm512_and_si512(b, low));
-        cnt = _mm512_mask_add_epi32(cnt, active, cnt, one);
-        VX = _mm512_mask_add_epi32(VX, active, VX, _mm512_sub_epi32(_mm512_and_si512(f, low), centre));
-        VY = _mm512_mask_add_epi32(VY, active, VY, _mm512_sub_epi32(_mm512_srli_epi32(f, 16), centre));
-        X = _mm512_mask_add_epi32(X, active, X, VX);
-        Y = _mm512_mask_add_epi32(Y, active, Y, VY);
+    __m512i n[G], X[G], Y[G], VX[G], VY[G], s0[G], s1[G], s2[G], cnt[G];
+    __mmask16 active[G];
+    for (int g = 0; g < G; ++g) {
+        const int m = std::clamp(count - 16 * g, 0, 16);
+        active[g] = (__mmask16)((1u << m) - 1u);
+        const __m512i px = _mm512_maskz_loadu_epi32(active[g], xs + 16 * g);
+        const __m512i py = _mm512_maskz_loadu_epi32(active[g], ys + 16 * g);
+        n[g] = _mm512_load_si512(sn + 16 * g);
+        X[g] = _mm512_add_epi32(_mm512_slli_epi32(px, 15), half);
+        Y[g] = _mm512_add_epi32(_mm512_slli_epi32(py, 15), half);
+        VX[g] = VY[g] = s0[g] = s1[g] = s2[g] = cnt[g] = _mm512_setzero_si512();
     }
-    const __m512 div = _mm512_cvtepi32_ps(_mm512_max_epi32(cnt, one));
-    alignas(64) float m[3][16];
-    _mm512_store_ps(m[0], _mm512_div_ps(_mm512_cvtepu32_ps(s0), div));
-    _mm512_store_ps(m[1], _mm512_div_ps(_mm512_cvtepu32_ps(s1), div));
-    _mm512_store_ps(m[2], _mm512_div_ps(_mm512_cvtepu32_ps(s2), div));
+    for (int k = 0;; ++k) {
+        const __m512i kk = _mm512_set1_epi32(k);
+        __mmask16 any = 0;
+        for (int g = 0; g < G; ++g) {
+            const __m512i ix = _mm512_srai_epi32(X[g], 15), iy = _mm512_srai_epi32(Y[g], 15);
+            // Unsigned compares also stop the lanes that left through the top or left border.
+            active[g] &= _mm512_cmpgt_epi32_mask(n[g], kk) & _mm512_cmplt_epu32_mask(ix, w) &
+                         _mm512_cmplt_epu32_mask(iy, h);
+            any |= active[g];
+        }
+        if (!any) break;
+        for (int g = 0; g < G; ++g) {
+            const __mmask16 a = active[g];
+            const __m512i ix = _mm512_srai_epi32(X[g], 15), iy = _mm512_srai_epi32(Y[g], 15);
+            const __m512i at = c.fluid ? _mm512_add_epi32(_mm512_mullo_epi32(ix, stride), iy)
+                                       : _mm512_add_epi32(_mm512_mullo_epi32(iy, stride), ix);
+            const __m512i q0 = _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), (__mmask8)a,
+                                                           _mm512_castsi512_si256(at), packed, 8);
+            const __m512i q1 = _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), (__mmask8)(a >> 8),
+                                                           _mm512_extracti64x4_epi64(at, 1), packed, 8);
+            const __m512i b = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), a, at, blue, 2);
+            const __m512i f = _mm512_permutex2var_epi32(q0, lowHalves, q1);
+            const __m512i rg = _mm512_permutex2var_epi32(q0, highHalves, q1);
+            s0[g] = _mm512_mask_add_epi32(s0[g], a, s0[g], _mm512_and_si512(rg, low));
+            s1[g] = _mm512_mask_add_epi32(s1[g], a, s1[g], _mm512_srli_epi32(rg, 16));
+            s2[g] = _mm512_mask_add_epi32(s2[g], a, s2[g], _mm512_and_si512(b, low));
+            cnt[g] = _mm512_mask_add_epi32(cnt[g], a, cnt[g], one);
+            VX[g] = _mm512_mask_add_epi32(VX[g], a, VX[g], _mm512_sub_epi32(_mm512_and_si512(f, low), centre));
+            VY[g] = _mm512_mask_add_epi32(VY[g], a, VY[g], _mm512_sub_epi32(_mm512_srli_epi32(f, 16), centre));
+            X[g] = _mm512_mask_add_epi32(X[g], a, X[g], VX[g]);
+            Y[g] = _mm512_mask_add_epi32(Y[g], a, Y[g], VY[g]);
+        }
+    }
+    alignas(64) float m[3][16 * G];
+    for (int g = 0; g < G; ++g) {
+        const __m512 div = _mm512_cvtepi32_ps(_mm512_max_epi32(cnt[g], one));
+        _mm512_store_ps(m[0] + 16 * g, _mm512_div_ps(_mm512_cvtepu32_ps(s0[g]), div));
+        _mm512_store_ps(m[1] + 16 * g, _mm512_div_ps(_mm512_cvtepu32_ps(s1[g]), div));
+        _mm512_store_ps(m[2] + 16 * g, _mm512_div_ps(_mm512_cvtepu32_ps(s2[g]), div));
+    }
     for (int i = 0; i < count; ++i) {
         float* out = c.mean + at(c, xs[i], ys[i]) * 3;
         for (int ch = 0; ch < 3; ++ch) out[ch] = m[ch][i];
@@ -211,17 +230,18 @@ void traceWorker(TaskFuncParams job) {
     // On AVX-512 the paths go sixteen at a time in the order below (across rows, so that narrow
     // jobs fill their lanes too).
     if (c.lanes) {
-        int xs[16], ys[16], fill = 0;
+        int xs[32], ys[32], fill = 0;
         for (int r = (int)job.ystart; r < (int)job.yend; ++r)
             for (int k = (int)job.jobindex; k < across; k += step) {
                 xs[fill] = c.fluid ? r : k;
                 ys[fill] = c.fluid ? k : r;
-                if (++fill == 16) {
-                    tracePathLanes(c, xs, ys, 16);
+                if (++fill == 32) {
+                    tracePathLanes<2>(c, xs, ys, 32);
                     fill = 0;
                 }
             }
-        if (fill > 0) tracePathLanes(c, xs, ys, fill);
+        if (fill > 16) tracePathLanes<2>(c, xs, ys, fill);
+        else if (fill > 0) tracePathLanes<1>(c, xs, ys, fill);
         return;
     }
     for (int r = (int)job.ystart; r < (int)job.yend; ++r)
