@@ -35,6 +35,8 @@ struct KirlianPathJob {
     const u16* field;  // trace layout
     const u64* packed; // trace layout, AVX-512: the two increments and red and green, 16 bits each
     const u16* blue;   // trace layout, AVX-512: blue, and one word past the last pixel
+    const u16* incrementsA;  // AVX-512: the fixed-point increment of every field sample,
+    const u16* incrementsB;  // 65536 entries each
     float* mean;       // trace layout, three floats a pixel
     const u16* image;  // the caller's source, row-major (mix)
     u16* out;          // row-major (mix)
@@ -73,6 +75,18 @@ void fieldScaleWorker(TaskFuncParams job) {
         }
 }
 
+// Entries [ystart, yend) of the increment tables: the fixed-point increments of fieldScaleWorker
+// for every field sample, so that packing a pixel takes no division.
+void incrementTableWorker(TaskFuncParams job) {
+    const KirlianPathJob& c = g_path;
+    u16* a = const_cast<u16*>(c.incrementsA);
+    u16* b = const_cast<u16*>(c.incrementsB);
+    for (u32 v = job.ystart; v < job.yend; ++v) {
+        a[v] = scaledSample(incrementA(c, (int)v));
+        b[v] = scaledSample(incrementB(c, (int)v));
+    }
+}
+
 // Rows [ystart, yend) of the image into the packed tables of the AVX-512 trace, in the trace
 // layout: a pixel's fixed-point increments (as fieldScaleWorker makes them) and its red and green
 // in one 64-bit word, so that a step fetches what its position depends on with one gather and its
@@ -87,8 +101,7 @@ void packWorker(TaskFuncParams job) {
             const u16* f = c.field + o;
             const u16* s = c.image + o;
             const size_t t = at(c, x, (int)y);
-            packed[t] = (u64)scaledSample(incrementA(c, f[0])) | (u64)scaledSample(incrementB(c, f[2])) << 16 |
-                        (u64)s[0] << 32 | (u64)s[1] << 48;
+            packed[t] = (u64)c.incrementsA[f[0]] | (u64)c.incrementsB[f[2]] << 16 | (u64)s[0] << 32 | (u64)s[1] << 48;
             blue[t] = s[2];
         }
 }
@@ -319,7 +332,8 @@ int runKirlianPaths(bool fluid, int width, int height, u16* src, u16* dst, Param
     auto roundUp = [](size_t bytes) { return (bytes + 63) & ~(size_t)63; };
     const size_t imageBytes = roundUp(pixels * 3 * sizeof(u16)), meanBytes = roundUp(pixels * 3 * sizeof(float));
     const size_t packedBytes = roundUp(pixels * sizeof(u64));
-    const size_t traceBytes = c.lanes ? packedBytes + roundUp((pixels + 1) * sizeof(u16)) : fluid ? 2 * imageBytes : 0;
+    const size_t blueBytes = roundUp((pixels + 1) * sizeof(u16)), tableBytes = 2 * 65536 * sizeof(u16);
+    const size_t traceBytes = c.lanes ? packedBytes + blueBytes + tableBytes : fluid ? 2 * imageBytes : 0;
     MP_FrameScope scope;
     u16* out = scope.output(width, height, imageBytes + meanBytes + traceBytes);
     if (!out) return MP_OUTOFMEMORY;
@@ -346,8 +360,12 @@ int runKirlianPaths(bool fluid, int width, int height, u16* src, u16* dst, Param
         blue[pixels] = 0;
         c.packed = packed;
         c.blue = blue;
+        c.incrementsA = reinterpret_cast<u16*>(traceBlock + packedBytes + blueBytes);
+        c.incrementsB = c.incrementsA + 65536;
         g_path = c;
-        if ((rc = MP_RunBands(packWorker, job, height, 1, 0, false)) != MP_SUCCESS) return rc;
+        if ((rc = MP_RunBands(incrementTableWorker, job, 65536, 1, 0, false)) != MP_SUCCESS ||
+            (rc = MP_RunBands(packWorker, job, height, 1, 0, false)) != MP_SUCCESS)
+            return rc;
     } else {
         g_path = c;
         if (c.fixedPoint && (rc = MP_RunBands(fieldScaleWorker, job, height, 1, 0, false)) != MP_SUCCESS) return rc;
