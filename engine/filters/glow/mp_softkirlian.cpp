@@ -15,7 +15,6 @@
 #include "core/mp_settings.h"
 #include "core/mp_simd_level.h"
 #include "filters/frame/mp_frame.h"
-#include "filters/glow/mp_glowbuffers.h"
 #include "filters/glow/mp_glowfield.h"
 #include "framework/mp_drivers.h"
 
@@ -27,12 +26,17 @@ struct KirlianPathJob {
     int w, h;
     bool fluid;
     bool fixedPoint;
+    bool lanes;  // AVX-512 trace on the packed tables
     int steps;
     float cohesion;
     int blendmode;
     float opacity;
     const u16* src;    // trace layout
     const u16* field;  // trace layout
+    const u64* packed; // trace layout, AVX-512: the two increments and red and green, 16 bits each
+    const u16* blue;   // trace layout, AVX-512: blue, and one word past the last pixel
+    const u16* incrementsA;  // AVX-512: the fixed-point increment of every field sample,
+    const u16* incrementsB;  // 65536 entries each
     float* mean;       // trace layout, three floats a pixel
     const u16* image;  // the caller's source, row-major (mix)
     u16* out;          // row-major (mix)
@@ -68,6 +72,37 @@ void fieldScaleWorker(TaskFuncParams job) {
             u16* s = f + ((size_t)y * c.w + x) * 3;
             s[0] = scaledSample(incrementA(c, s[0]));
             s[2] = scaledSample(incrementB(c, s[2]));
+        }
+}
+
+// Entries [ystart, yend) of the increment tables: the fixed-point increments of fieldScaleWorker
+// for every field sample, so that packing a pixel takes no division.
+void incrementTableWorker(TaskFuncParams job) {
+    const KirlianPathJob& c = g_path;
+    u16* a = const_cast<u16*>(c.incrementsA);
+    u16* b = const_cast<u16*>(c.incrementsB);
+    for (u32 v = job.ystart; v < job.yend; ++v) {
+        a[v] = scaledSample(incrementA(c, (int)v));
+        b[v] = scaledSample(incrementB(c, (int)v));
+    }
+}
+
+// Rows [ystart, yend) of the image into the packed tables of the AVX-512 trace, in the trace
+// layout: a pixel's fixed-point increments (as fieldScaleWorker makes them) and its red and green
+// in one 64-bit word, so that a step fetches what its position depends on with one gather and its
+// colour with one more.
+void packWorker(TaskFuncParams job) {
+    const KirlianPathJob& c = g_path;
+    u64* packed = const_cast<u64*>(c.packed);
+    u16* blue = const_cast<u16*>(c.blue);
+    for (u32 y = job.ystart; y < job.yend; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            const size_t o = ((size_t)y * c.w + x) * 3;
+            const u16* f = c.field + o;
+            const u16* s = c.image + o;
+            const size_t t = at(c, x, (int)y);
+            packed[t] = (u64)c.incrementsA[f[0]] | (u64)c.incrementsB[f[2]] << 16 | (u64)s[0] << 32 | (u64)s[1] << 48;
+            blue[t] = s[2];
         }
 }
 
@@ -118,56 +153,79 @@ void tracePath(const KirlianPathJob& c, int x, int y) {
 // The fixed-point paths from image pixels (xs[i], ys[i]), i < count <= 16, one a lane (AVX-512):
 // the steps and sums of tracePath, each lane stopping where its path does. The sums stay in 32
 // bits (the caller keeps the steps at or below 65536) and convert to float as the 64-bit ones do,
-// both being exact integers; field and colour come by two gathers each, of the pixel's words 0-1
-// and 1-2, so no read passes the pixel's last word.
+// both being exact integers. A step gathers the packed words of its pixels (eight lanes a
+// gather) and their blue words; the blue gather reads two words, hence the word past the end.
+template <int G>
 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void tracePathLanes(const KirlianPathJob& c,
                                                                                   const int* xs, const int* ys,
                                                                                   int count) {
-    alignas(64) int sn[16] = {};
+    alignas(64) int sn[16 * G] = {};
     for (int i = 0; i < count; ++i) {
         float wr = 1.0f;
         if (c.params->geometry_needed) wr = MP_CalcGeometryMethodOpacity(xs[i], ys[i], c.w, c.h, 4, c.params);
         sn[i] = std::max((int)((float)c.steps * wr), 1);
     }
-    const __mmask16 lanes = (__mmask16)((1u << count) - 1u);
-    const __m512i px = _mm512_maskz_loadu_epi32(lanes, xs), py = _mm512_maskz_loadu_epi32(lanes, ys);
-    const __m512i n = _mm512_load_si512(sn), w = _mm512_set1_epi32(c.w), h = _mm512_set1_epi32(c.h);
+    const __m512i w = _mm512_set1_epi32(c.w), h = _mm512_set1_epi32(c.h);
     const __m512i half = _mm512_set1_epi32(16384), centre = _mm512_set1_epi32(32767), low = _mm512_set1_epi32(0xFFFF);
     const __m512i one = _mm512_set1_epi32(1);
     const __m512i stride = _mm512_set1_epi32(c.fluid ? c.h : c.w);
-    __m512i X = _mm512_add_epi32(_mm512_slli_epi32(px, 15), half), Y = _mm512_add_epi32(_mm512_slli_epi32(py, 15), half);
-    __m512i VX = _mm512_setzero_si512(), VY = VX, s0 = VX, s1 = VX, s2 = VX, cnt = VX;
-    const u16* src = c.src;
-    const u16* field = c.field;
-    __mmask16 active = lanes;
-    for (int k = 0;; ++k) {
-        const __m512i ix = _mm512_srai_epi32(X, 15), iy = _mm512_srai_epi32(Y, 15);
-        // Unsigned compares also stop the lanes that left through the top or left border.
-        active &= _mm512_cmpgt_epi32_mask(n, _mm512_set1_epi32(k)) & _mm512_cmplt_epu32_mask(ix, w) &
-                  _mm512_cmplt_epu32_mask(iy, h);
-        if (!active) break;
-        const __m512i at = c.fluid ? _mm512_add_epi32(_mm512_mullo_epi32(ix, stride), iy)
-                                   : _mm512_add_epi32(_mm512_mullo_epi32(iy, stride), ix);
-        const __m512i o = _mm512_add_epi32(_mm512_add_epi32(at, at), at);
-        const __m512i o1 = _mm512_add_epi32(o, one);
-        const __m512i c01 = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), active, o, src, 2);
-        const __m512i c12 = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), active, o1, src, 2);
-        const __m512i f01 = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), active, o, field, 2);
-        const __m512i f12 = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), active, o1, field, 2);
-        s0 = _mm512_mask_add_epi32(s0, active, s0, _mm512_and_si512(c01, low));
-        s1 = _mm512_mask_add_epi32(s1, active, s1, _mm512_and_si512(c12, low));
-        s2 = _mm512_mask_add_epi32(s2, active, s2, _mm512_srli_epi32(c12, 16));
-        cnt = _mm512_mask_add_epi32(cnt, active, cnt, one);
-        VX = _mm512_mask_add_epi32(VX, active, VX, _mm512_sub_epi32(_mm512_and_si512(f01, low), centre));
-        VY = _mm512_mask_add_epi32(VY, active, VY, _mm512_sub_epi32(_mm512_srli_epi32(f12, 16), centre));
-        X = _mm512_mask_add_epi32(X, active, X, VX);
-        Y = _mm512_mask_add_epi32(Y, active, Y, VY);
+    // The low and the high halves of the sixteen packed words, lane by lane.
+    const __m512i lowHalves = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+    const __m512i highHalves = _mm512_add_epi32(lowHalves, one);
+    const long long* packed = reinterpret_cast<const long long*>(c.packed);
+    const u16* blue = c.blue;
+    __m512i n[G], X[G], Y[G], VX[G], VY[G], s0[G], s1[G], s2[G], cnt[G];
+    __mmask16 active[G];
+    for (int g = 0; g < G; ++g) {
+        const int m = std::clamp(count - 16 * g, 0, 16);
+        active[g] = (__mmask16)((1u << m) - 1u);
+        const __m512i px = _mm512_maskz_loadu_epi32(active[g], xs + 16 * g);
+        const __m512i py = _mm512_maskz_loadu_epi32(active[g], ys + 16 * g);
+        n[g] = _mm512_load_si512(sn + 16 * g);
+        X[g] = _mm512_add_epi32(_mm512_slli_epi32(px, 15), half);
+        Y[g] = _mm512_add_epi32(_mm512_slli_epi32(py, 15), half);
+        VX[g] = VY[g] = s0[g] = s1[g] = s2[g] = cnt[g] = _mm512_setzero_si512();
     }
-    const __m512 div = _mm512_cvtepi32_ps(_mm512_max_epi32(cnt, one));
-    alignas(64) float m[3][16];
-    _mm512_store_ps(m[0], _mm512_div_ps(_mm512_cvtepu32_ps(s0), div));
-    _mm512_store_ps(m[1], _mm512_div_ps(_mm512_cvtepu32_ps(s1), div));
-    _mm512_store_ps(m[2], _mm512_div_ps(_mm512_cvtepu32_ps(s2), div));
+    for (int k = 0;; ++k) {
+        const __m512i kk = _mm512_set1_epi32(k);
+        __mmask16 any = 0;
+        for (int g = 0; g < G; ++g) {
+            const __m512i ix = _mm512_srai_epi32(X[g], 15), iy = _mm512_srai_epi32(Y[g], 15);
+            // Unsigned compares also stop the lanes that left through the top or left border.
+            active[g] &= _mm512_cmpgt_epi32_mask(n[g], kk) & _mm512_cmplt_epu32_mask(ix, w) &
+                         _mm512_cmplt_epu32_mask(iy, h);
+            any |= active[g];
+        }
+        if (!any) break;
+        for (int g = 0; g < G; ++g) {
+            const __mmask16 a = active[g];
+            const __m512i ix = _mm512_srai_epi32(X[g], 15), iy = _mm512_srai_epi32(Y[g], 15);
+            const __m512i at = c.fluid ? _mm512_add_epi32(_mm512_mullo_epi32(ix, stride), iy)
+                                       : _mm512_add_epi32(_mm512_mullo_epi32(iy, stride), ix);
+            const __m512i q0 = _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), (__mmask8)a,
+                                                           _mm512_castsi512_si256(at), packed, 8);
+            const __m512i q1 = _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), (__mmask8)(a >> 8),
+                                                           _mm512_extracti64x4_epi64(at, 1), packed, 8);
+            const __m512i b = _mm512_mask_i32gather_epi32(_mm512_setzero_si512(), a, at, blue, 2);
+            const __m512i f = _mm512_permutex2var_epi32(q0, lowHalves, q1);
+            const __m512i rg = _mm512_permutex2var_epi32(q0, highHalves, q1);
+            s0[g] = _mm512_mask_add_epi32(s0[g], a, s0[g], _mm512_and_si512(rg, low));
+            s1[g] = _mm512_mask_add_epi32(s1[g], a, s1[g], _mm512_srli_epi32(rg, 16));
+            s2[g] = _mm512_mask_add_epi32(s2[g], a, s2[g], _mm512_and_si512(b, low));
+            cnt[g] = _mm512_mask_add_epi32(cnt[g], a, cnt[g], one);
+            VX[g] = _mm512_mask_add_epi32(VX[g], a, VX[g], _mm512_sub_epi32(_mm512_and_si512(f, low), centre));
+            VY[g] = _mm512_mask_add_epi32(VY[g], a, VY[g], _mm512_sub_epi32(_mm512_srli_epi32(f, 16), centre));
+            X[g] = _mm512_mask_add_epi32(X[g], a, X[g], VX[g]);
+            Y[g] = _mm512_mask_add_epi32(Y[g], a, Y[g], VY[g]);
+        }
+    }
+    alignas(64) float m[3][16 * G];
+    for (int g = 0; g < G; ++g) {
+        const __m512 div = _mm512_cvtepi32_ps(_mm512_max_epi32(cnt[g], one));
+        _mm512_store_ps(m[0] + 16 * g, _mm512_div_ps(_mm512_cvtepu32_ps(s0[g]), div));
+        _mm512_store_ps(m[1] + 16 * g, _mm512_div_ps(_mm512_cvtepu32_ps(s1[g]), div));
+        _mm512_store_ps(m[2] + 16 * g, _mm512_div_ps(_mm512_cvtepu32_ps(s2[g]), div));
+    }
     for (int i = 0; i < count; ++i) {
         float* out = c.mean + at(c, xs[i], ys[i]) * 3;
         for (int ch = 0; ch < 3; ++ch) out[ch] = m[ch][i];
@@ -183,20 +241,20 @@ void traceWorker(TaskFuncParams job) {
     const int step = std::max(1, (int)job.jobcount);
     const int across = c.fluid ? c.h : c.w;
     // On AVX-512 the paths go sixteen at a time in the order below (across rows, so that narrow
-    // jobs fill their lanes too); 32-bit sums and gather indexes bound the steps and the size.
-    if (c.fixedPoint && c.steps <= 65536 && (size_t)c.w * (size_t)c.h * 3 < ((size_t)1 << 31) - 4 &&
-        MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
-        int xs[16], ys[16], fill = 0;
+    // jobs fill their lanes too).
+    if (c.lanes) {
+        int xs[32], ys[32], fill = 0;
         for (int r = (int)job.ystart; r < (int)job.yend; ++r)
             for (int k = (int)job.jobindex; k < across; k += step) {
                 xs[fill] = c.fluid ? r : k;
                 ys[fill] = c.fluid ? k : r;
-                if (++fill == 16) {
-                    tracePathLanes(c, xs, ys, 16);
+                if (++fill == 32) {
+                    tracePathLanes<2>(c, xs, ys, 32);
                     fill = 0;
                 }
             }
-        if (fill > 0) tracePathLanes(c, xs, ys, fill);
+        if (fill > 16) tracePathLanes<2>(c, xs, ys, fill);
+        else if (fill > 0) tracePathLanes<1>(c, xs, ys, fill);
         return;
     }
     for (int r = (int)job.ystart; r < (int)job.yend; ++r)
@@ -263,41 +321,68 @@ int runKirlianPaths(bool fluid, int width, int height, u16* src, u16* dst, Param
     c.params = params;
 
     const size_t pixels = (size_t)width * (size_t)height;
-    // Liquify's transposed copies follow the output in the frame's block, which is kept between
-    // runs: a run on a picture of the same size touches no fresh page for them.
-    const size_t imageBytes = (pixels * 3 * sizeof(u16) + 63) & ~(size_t)63;
+    // The AVX-512 trace keeps its sums in 32 bits and indexes words with 32-bit lanes, which
+    // bounds the steps and the size.
+    c.lanes = c.fixedPoint && c.steps <= 65536 && pixels * 3 < ((size_t)1 << 31) - 4 &&
+              MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    // The working images follow the output in the frame's block, which is kept between runs: a
+    // run on a picture of the same size touches no fresh page. The field, the means (whose
+    // space holds the luminance plane while the field is built), then the AVX-512 trace's packed
+    // tables or liquify's transposed copies.
+    auto roundUp = [](size_t bytes) { return (bytes + 63) & ~(size_t)63; };
+    const size_t imageBytes = roundUp(pixels * 3 * sizeof(u16)), meanBytes = roundUp(pixels * 3 * sizeof(float));
+    const size_t packedBytes = roundUp(pixels * sizeof(u64));
+    const size_t blueBytes = roundUp((pixels + 1) * sizeof(u16)), tableBytes = 2 * 65536 * sizeof(u16);
+    const size_t traceBytes = c.lanes ? packedBytes + blueBytes + tableBytes : fluid ? 2 * imageBytes : 0;
     MP_FrameScope scope;
-    u16* out = scope.output(width, height, fluid ? 2 * imageBytes : 0);
-    auto plane = MP_GlowAlloc<float>(pixels);
-    auto field = MP_GlowAlloc<u16>(pixels * 3);
-    auto mean = MP_GlowAlloc<float>(pixels * 3);
-    if (!out || !plane || !field || !mean) return MP_OUTOFMEMORY;
-    u16* srcT = fluid ? static_cast<u16*>(scope.extra()) : nullptr;
-    u16* fieldT = fluid ? reinterpret_cast<u16*>(static_cast<char*>(scope.extra()) + imageBytes) : nullptr;
+    u16* out = scope.output(width, height, imageBytes + meanBytes + traceBytes);
+    if (!out) return MP_OUTOFMEMORY;
+    char* block = static_cast<char*>(scope.extra());
+    u16* field = reinterpret_cast<u16*>(block);
+    float* mean = reinterpret_cast<float*>(block + imageBytes);
+    float* plane = mean;
+    char* traceBlock = block + imageBytes + meanBytes;
     rc = MP_PrepareGeometrySets(width, height, 4, params);
     if (rc == MP_OUTOFMEMORY || rc == MP_ABORTED) return rc;
-    if ((rc = MP_GlowGradientField(width, height, src, field.get(), plane.get(), r, params)) != MP_SUCCESS) return rc;
-    if (rs > 0 && (rc = MP_MT_BlurRGB48Glow(5 * rs, 5, width, height, field.get(), field.get(), 6, 6)) != MP_SUCCESS)
+    if ((rc = MP_GlowGradientField(width, height, src, field, plane, r, params)) != MP_SUCCESS) return rc;
+    if (rs > 0 && (rc = MP_MT_BlurRGB48Glow(5 * rs, 5, width, height, field, field, 6, 6)) != MP_SUCCESS)
         return rc;
 
-    c.field = field.get();
-    g_path = c;
+    c.field = field;
+    c.src = src;
+    c.image = src;
     TaskFuncParams job{};
     job.params = params;
     job.context = &g_path;
-    if (c.fixedPoint && (rc = MP_RunBands(fieldScaleWorker, job, height, 1, 0, false)) != MP_SUCCESS) return rc;
-    c.src = src;
-    if (fluid) {
-        for (const auto& [from, to] : {std::pair<const u16*, u16*>{src, srcT}, {field.get(), fieldT}}) {
-            TransposeJob t{width, height, from, to};
-            TaskFuncParams tj = job;
-            tj.context = &t;
-            if ((rc = MP_RunBands(transposeWorker, tj, height, 1, 0, false)) != MP_SUCCESS) return rc;
+    if (c.lanes) {
+        u64* packed = reinterpret_cast<u64*>(traceBlock);
+        u16* blue = reinterpret_cast<u16*>(traceBlock + packedBytes);
+        blue[pixels] = 0;
+        c.packed = packed;
+        c.blue = blue;
+        c.incrementsA = reinterpret_cast<u16*>(traceBlock + packedBytes + blueBytes);
+        c.incrementsB = c.incrementsA + 65536;
+        g_path = c;
+        if ((rc = MP_RunBands(incrementTableWorker, job, 65536, 1, 0, false)) != MP_SUCCESS ||
+            (rc = MP_RunBands(packWorker, job, height, 1, 0, false)) != MP_SUCCESS)
+            return rc;
+    } else {
+        g_path = c;
+        if (c.fixedPoint && (rc = MP_RunBands(fieldScaleWorker, job, height, 1, 0, false)) != MP_SUCCESS) return rc;
+        if (fluid) {
+            u16* srcT = reinterpret_cast<u16*>(traceBlock);
+            u16* fieldT = reinterpret_cast<u16*>(traceBlock + imageBytes);
+            for (const auto& [from, to] : {std::pair<const u16*, u16*>{src, srcT}, {field, fieldT}}) {
+                TransposeJob t{width, height, from, to};
+                TaskFuncParams tj = job;
+                tj.context = &t;
+                if ((rc = MP_RunBands(transposeWorker, tj, height, 1, 0, false)) != MP_SUCCESS) return rc;
+            }
+            c.src = srcT;
+            c.field = fieldT;
         }
-        c.src = srcT;
-        c.field = fieldT;
     }
-    c.mean = mean.get();
+    c.mean = mean;
     g_path = c;
 
     // Trace passes: the soft blur over image rows, liquify over image columns; the jobs of a
@@ -305,7 +390,6 @@ int runKirlianPaths(bool fluid, int width, int height, u16* src, u16* dst, Param
     const int lines = fluid ? width : height;
     if ((rc = MP_GlowTracePasses(traceWorker, job, lines, std::max(lines / ((fluid ? 32 : 8) * T), 1), T)) != MP_SUCCESS)
         return rc;
-    g_path.image = src;
     g_path.out = out;
     rc = MP_RunBands(mixWorker, job, height, 1, 0, false);
     return MP_FrameFinish(rc, out, dst, width, height);

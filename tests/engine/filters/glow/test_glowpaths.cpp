@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../filter_byname.h"
+#include "filters/frame/mp_frame.h"
 #include "filters/glow/mp_glowbuffers.h"
 #include "framework/mp_drivers.h"
 
@@ -175,7 +176,10 @@ TEST_F(GlowPaths, FailedAllocationsLeaveSourceAndDestination) {
             MP_GlowFailAllocation = 0;
             EXPECT_EQ(img, src) << n;
         }
-        EXPECT_GE(failures, 3);
+        // The soft blur and liquify keep all their working images in the frame's output block
+        // (see WithoutOutputBlockNothingIsWritten).
+        if (std::string(g.name).find("Kirlian") != std::string::npos) EXPECT_EQ(failures, 0);
+        else EXPECT_GE(failures, 3);
     }
 }
 
@@ -190,6 +194,31 @@ TEST_F(GlowPaths, ContractAndByName) {
         CentreRegion(&p, combo + 1);
         ExpectDriverContract(g.driver, p, 29, 90);
         ExpectRunsByName(g.name, g.driver, g.params, 41, 23, false);
+    }
+}
+
+// Every output block of the frame is taken: the drivers that keep their images there fail with
+// -1 and write nothing, in place too; the others give their full result.
+TEST_F(GlowPaths, WithoutOutputBlockNothingIsWritten) {
+    const int w = 26, h = 21;
+    const std::vector<u16> src = GlowPicture(w, h);
+    for (const GlowCase& g : GlowCases()) {
+        SCOPED_TRACE(g.name);
+        const std::vector<u16> expected = RunDriver(g.driver, w, h, src, g.params);
+        const bool kept = std::string(g.name).find("Kirlian") != std::string::npos;
+        MP_FrameScope a, b, c, d;
+        int rc = 0;
+        const std::vector<u16> out = RunDriver(g.driver, w, h, src, g.params, &rc, 7);  // checks the source
+        if (rc == MP_SUCCESS && !kept) {
+            EXPECT_EQ(out, expected);
+            continue;
+        }
+        EXPECT_EQ(rc, MP_OUTOFMEMORY);
+        EXPECT_EQ(out, std::vector<u16>(src.size(), 7));
+        std::vector<u16> img = src;
+        Params q = g.params;
+        EXPECT_EQ(g.driver(w, h, img.data(), img.data(), 6, 6, &q), MP_OUTOFMEMORY);
+        EXPECT_EQ(img, src);
     }
 }
 
