@@ -7,6 +7,8 @@
 #include <memory>
 #include <new>
 
+#include <immintrin.h>
+
 #include "core/mp_blur.h"
 #include "core/mp_helpers.h"
 #include "core/mp_progress.h"
@@ -59,8 +61,8 @@ inline bool streakHead(const MP_GlowContext& c, size_t o, float q, int maxSteps,
 }
 
 // Straight streaks on fixed-point positions, kLanes of them side by side: the positions, colours
-// and samples of a step are worked out for every lane at once, then added lane by lane; a lane
-// whose streak has ended takes the next start pixel at once. Each lane does exactly the scalar
+// and samples of a step are worked out for every lane at once and summed per lane while the lane
+// stays on its pixel; a lane whose streak has ended takes the next start pixel at once. Each lane does exactly the scalar
 // streak's arithmetic, and the sums are integers, so the order of the additions does not matter.
 constexpr int kLanes = 16;
 typedef float LaneF __attribute__((vector_size(4 * kLanes)));
@@ -111,14 +113,25 @@ struct StreakLanes {
     LaneU X, Y, VX, VY;  // wrap freely once a lane has ended
     LaneI left, live;
     LaneF col[3], dc[3], wgt;
-    size_t runPixel[kLanes];
-    u64 run[3][kLanes];
 };
+
+// Run sums of a lane stay in 32 bits while a run is at most this many samples long: every sample
+// is below 4 x (the largest weight) in fixed point (the colour stays within [-3, 3]).
+inline i32 streakRunLimit(float glow, float decay, int steps) {
+    float wgt = glow, top = 0.0f;
+    for (int k = 0; k < steps; ++k) {
+        top = std::max(top, wgt);
+        wgt *= decay;
+    }
+    const double bound = std::ceil((double)top * 4.0 * MP_GlowAccumOne);
+    return (i32)std::min(std::floor(4294967295.0 / std::max(bound, 1.0)), 2147483647.0);
+}
 
 // The streaks of the task's start pixels on the lanes (AVX-512), summed into `acc`; false (nothing
 // traced) when a sample could reach 2^31 in fixed point or the colour is not finite: the scalar
-// streaks take those. Alone, the samples go straight into the accumulator; Shared, runs of samples
-// on one pixel are summed per lane and added atomically.
+// streaks take those. A lane sums the samples that land on one pixel one after another (most steps
+// stay on their pixel) in a 32-bit run of at most streakRunLimit samples, and adds the run to the
+// accumulator when it moves on, is full or ends: alone in place, Shared atomically.
 template <bool Shared>
 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool straightStreaks(const TaskFuncParams& job,
                                                                                    u64* acc, int maxSteps, float q) {
@@ -132,60 +145,65 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool straightStrea
     const int first = (int)job.jobindex * kChunk;
     StreakStarts starts{c, maxSteps, q, tasks, first, job.yend, (int)job.ystart, first, first};
     StreakLanes g{};
-    std::fill(g.runPixel, g.runPixel + kLanes, SIZE_MAX);
     MP_GlowLaneFeed<StreakStarts, StreakLanes, kLanes> feed{starts, g};
     feed.fill();
+    u32 idle = 0;
+    for (int l = 0; l < kLanes; ++l) idle |= (u32)feed.idle[l] << l;
     const i32 w = c.width, h = c.height;
     const LaneF decay = c.decay - LaneF{}, one = (float)MP_GlowAccumOne - LaneF{}, zero = LaneF{},
                 cap = 2.0e9f - LaneF{};
+    const LaneU none = ~0u - LaneU{};  // the run pixel of a lane without a run
+    const LaneI limit = streakRunLimit(c.glow, c.decay, maxSteps) - LaneI{};
+    LaneU runAt = none, run[3] = {};
+    LaneI runLen = {};
     alignas(64) u32 at[kLanes];
-    alignas(64) i32 val[3][kLanes];
+    alignas(64) u32 sum[3][kLanes];
     while (feed.live) {
         const LaneI ix = (LaneI)g.X >> 15, iy = (LaneI)g.Y >> 15;
         g.live &= (g.left > 0) & (ix >= 0) & (iy >= 0) & (ix < w) & (iy < h);
         const LaneU i = ((LaneU)iy * (u32)w + (LaneU)ix) * 3u;
-        std::memcpy(at, &i, sizeof at);
+        const LaneI keep = g.live & (LaneI)(i == runAt) & (runLen < limit);
+        // Runs that end on this step (moved on, full, or the streak ended) go out first.
+        u32 out = _mm512_movepi32_mask((__m512i)(~keep & (LaneI)(runAt != none)));
+        if (out) {
+            std::memcpy(at, &runAt, sizeof at);
+            for (int ch = 0; ch < 3; ++ch) std::memcpy(sum[ch], &run[ch], sizeof sum[ch]);
+            do {
+                const int l = __builtin_ctz(out);
+                out &= out - 1;
+                u64* a = acc + at[l];
+                if constexpr (Shared) {
+                    for (int ch = 0; ch < 3; ++ch) MP_GlowAddShared(a + ch, sum[ch][l]);
+                } else {
+                    a[0] += sum[0][l];
+                    a[1] += sum[1][l];
+                    a[2] += sum[2][l];
+                }
+            } while (out);
+        }
         for (int ch = 0; ch < 3; ++ch) {
             // Zero when not above 0 (or NaN); a live lane's sample stays below 2^31, the cap only
             // keeps the conversion of ended lanes defined.
             LaneF t = g.col[ch] * g.wgt * one;
             t = t > zero ? t : zero;
             t = t < cap ? t : cap;
-            const LaneI v = __builtin_convertvector(t, LaneI);
-            std::memcpy(val[ch], &v, sizeof val[ch]);
+            const LaneU v = (LaneU)__builtin_convertvector(t, LaneI);
+            run[ch] = (run[ch] & (LaneU)keep) + (v & (LaneU)g.live);
             g.col[ch] += g.dc[ch];
         }
+        runLen = (runLen & keep) + (g.live & 1);
+        runAt = (i & (LaneU)g.live) | (none & ~(LaneU)g.live);
         g.wgt *= decay;
         g.X += g.VX;
         g.Y += g.VY;
         g.left -= 1;
-        for (int l = 0; l < kLanes; ++l) {
-            if (g.live[l]) {
-                const size_t p = at[l];
-                if constexpr (Shared) {
-                    if (p != g.runPixel[l]) {
-                        if (g.runPixel[l] != SIZE_MAX)
-                            for (int ch = 0; ch < 3; ++ch) MP_GlowAddShared(acc + g.runPixel[l] + ch, g.run[ch][l]);
-                        g.runPixel[l] = p;
-                        g.run[0][l] = g.run[1][l] = g.run[2][l] = 0;
-                    }
-                    for (int ch = 0; ch < 3; ++ch) g.run[ch][l] += (u32)val[ch][l];
-                } else {
-                    u64* a = acc + p;
-                    a[0] += (u32)val[0][l];
-                    a[1] += (u32)val[1][l];
-                    a[2] += (u32)val[2][l];
-                }
-                continue;
-            }
-            if (feed.idle[l]) continue;  // ended before, with no start pixel left
-            // The streak ended on this step: its run goes out, the next one comes in.
-            if constexpr (Shared) {
-                if (g.runPixel[l] != SIZE_MAX)
-                    for (int ch = 0; ch < 3; ++ch) MP_GlowAddShared(acc + g.runPixel[l] + ch, g.run[ch][l]);
-                g.runPixel[l] = SIZE_MAX;
-            }
+        // Streaks that ended on this step: the next ones come in.
+        u32 ended = (u32)_mm512_movepi32_mask((__m512i)~g.live) & ~idle;
+        while (ended) {
+            const int l = __builtin_ctz(ended);
+            ended &= ended - 1;
             feed.refill(l);
+            idle |= (u32)feed.idle[l] << l;
         }
     }
     return true;
