@@ -109,11 +109,35 @@ struct StreakStarts {
     }
 };
 
-struct StreakLanes {
-    LaneU X, Y, VX, VY;  // wrap freely once a lane has ended
-    LaneI left, live;
-    LaneF col[3], dc[3], wgt;
+// New streaks as StreakStarts writes them (entry j for the j-th lane that takes one), expanded
+// into the lanes that ended: the lanes themselves stay in registers.
+struct StreakBatch {
+    alignas(64) u32 X[kLanes], Y[kLanes], VX[kLanes], VY[kLanes];
+    alignas(64) i32 left[kLanes], live[kLanes];
+    alignas(64) float col[3][kLanes], dc[3][kLanes], wgt[kLanes];
 };
+
+// Runs of samples that ended, to be added to the accumulator: their pixels' first value and
+// their sums (room for one more step's runs past kRunList - kLanes).
+constexpr int kRunList = 512;
+struct RunList {
+    alignas(64) u32 at[kRunList];
+    alignas(64) u32 sum[3][kRunList];
+};
+
+template <bool Shared>
+void addRuns(u64* acc, const RunList& r, int n) {
+    for (int j = 0; j < n; ++j) {
+        u64* a = acc + r.at[j];
+        if constexpr (Shared) {
+            for (int ch = 0; ch < 3; ++ch) MP_GlowAddShared(a + ch, r.sum[ch][j]);
+        } else {
+            a[0] += r.sum[0][j];
+            a[1] += r.sum[1][j];
+            a[2] += r.sum[2][j];
+        }
+    }
+}
 
 // Run sums of a lane stay in 32 bits while a run is at most this many samples long: every sample
 // is below 4 x (the largest weight) in fixed point (the colour stays within [-3, 3]).
@@ -144,68 +168,79 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool straightStrea
     const int tasks = std::max(1, (int)job.jobcount);
     const int first = (int)job.jobindex * kChunk;
     StreakStarts starts{c, maxSteps, q, tasks, first, job.yend, (int)job.ystart, first, first};
-    StreakLanes g{};
-    MP_GlowLaneFeed<StreakStarts, StreakLanes, kLanes> feed{starts, g};
-    feed.fill();
-    u32 idle = 0;
-    for (int l = 0; l < kLanes; ++l) idle |= (u32)feed.idle[l] << l;
+    StreakBatch batch;
     const i32 w = c.width, h = c.height;
     const LaneF decay = c.decay - LaneF{}, one = (float)MP_GlowAccumOne - LaneF{}, zero = LaneF{},
-                cap = 2.0e9f - LaneF{};
+                cap = 2.0e9f - LaneF{}, glow = c.glow - LaneF{};
     const LaneU none = ~0u - LaneU{};  // the run pixel of a lane without a run
     const LaneI limit = streakRunLimit(c.glow, c.decay, maxSteps) - LaneI{};
+    // Lanes: positions and velocities wrap freely once a lane has ended.
+    LaneU X = {}, Y = {}, VX = {}, VY = {};
+    LaneI left = {}, live = {};
+    LaneF col[3] = {}, dc[3] = {}, wgt = {};
     LaneU runAt = none, run[3] = {};
     LaneI runLen = {};
-    alignas(64) u32 at[kLanes];
-    alignas(64) u32 sum[3][kLanes];
-    while (feed.live) {
-        const LaneI ix = (LaneI)g.X >> 15, iy = (LaneI)g.Y >> 15;
-        g.live &= (g.left > 0) & (ix >= 0) & (iy >= 0) & (ix < w) & (iy < h);
+    RunList ends;
+    int ended = 0;  // runs on the list
+    u32 idle = 0;   // lanes that ended with no start pixel left
+    bool more = true;
+    while (idle != (1u << kLanes) - 1) {
+        const LaneI ix = (LaneI)X >> 15, iy = (LaneI)Y >> 15;
+        live &= (left > 0) & (ix >= 0) & (iy >= 0) & (ix < w) & (iy < h);
         const LaneU i = ((LaneU)iy * (u32)w + (LaneU)ix) * 3u;
-        const LaneI keep = g.live & (LaneI)(i == runAt) & (runLen < limit);
-        // Runs that end on this step (moved on, full, or the streak ended) go out first.
-        u32 out = _mm512_movepi32_mask((__m512i)(~keep & (LaneI)(runAt != none)));
-        if (out) {
-            std::memcpy(at, &runAt, sizeof at);
-            for (int ch = 0; ch < 3; ++ch) std::memcpy(sum[ch], &run[ch], sizeof sum[ch]);
-            do {
-                const int l = __builtin_ctz(out);
-                out &= out - 1;
-                u64* a = acc + at[l];
-                if constexpr (Shared) {
-                    for (int ch = 0; ch < 3; ++ch) MP_GlowAddShared(a + ch, sum[ch][l]);
-                } else {
-                    a[0] += sum[0][l];
-                    a[1] += sum[1][l];
-                    a[2] += sum[2][l];
-                }
-            } while (out);
+        const LaneI keep = live & (LaneI)(i == runAt) & (runLen < limit);
+        // Runs that end on this step (moved on, full, or the streak ended) are packed onto the
+        // list of runs to add, without a branch on how many there are.
+        const __mmask16 out = _mm512_movepi32_mask((__m512i)(~keep & (LaneI)(runAt != none)));
+        _mm512_storeu_si512(ends.at + ended, _mm512_maskz_compress_epi32(out, (__m512i)runAt));
+        for (int ch = 0; ch < 3; ++ch)
+            _mm512_storeu_si512(ends.sum[ch] + ended, _mm512_maskz_compress_epi32(out, (__m512i)run[ch]));
+        ended += __builtin_popcount(out);
+        if (ended > kRunList - kLanes) {
+            addRuns<Shared>(acc, ends, ended);
+            ended = 0;
         }
         for (int ch = 0; ch < 3; ++ch) {
             // Zero when not above 0 (or NaN); a live lane's sample stays below 2^31, the cap only
             // keeps the conversion of ended lanes defined.
-            LaneF t = g.col[ch] * g.wgt * one;
+            LaneF t = col[ch] * wgt * one;
             t = t > zero ? t : zero;
             t = t < cap ? t : cap;
             const LaneU v = (LaneU)__builtin_convertvector(t, LaneI);
-            run[ch] = (run[ch] & (LaneU)keep) + (v & (LaneU)g.live);
-            g.col[ch] += g.dc[ch];
+            run[ch] = (run[ch] & (LaneU)keep) + (v & (LaneU)live);
+            col[ch] += dc[ch];
         }
-        runLen = (runLen & keep) + (g.live & 1);
-        runAt = (i & (LaneU)g.live) | (none & ~(LaneU)g.live);
-        g.wgt *= decay;
-        g.X += g.VX;
-        g.Y += g.VY;
-        g.left -= 1;
-        // Streaks that ended on this step: the next ones come in.
-        u32 ended = (u32)_mm512_movepi32_mask((__m512i)~g.live) & ~idle;
-        while (ended) {
-            const int l = __builtin_ctz(ended);
-            ended &= ended - 1;
-            feed.refill(l);
-            idle |= (u32)feed.idle[l] << l;
+        runLen = (runLen & keep) + (live & 1);
+        runAt = (i & (LaneU)live) | (none & ~(LaneU)live);
+        wgt *= decay;
+        X += VX;
+        Y += VY;
+        left -= 1;
+        // Streaks that ended on this step (and every lane before the first) take the next start
+        // pixels in lane order; the lanes left without one idle from now on.
+        u32 stopped = (u32)_mm512_movepi32_mask((__m512i)~live) & ~idle;
+        if (!stopped) continue;
+        u32 got = 0;
+        for (int n = 0; stopped && more; stopped &= stopped - 1, ++n) {
+            if (!(more = starts.next(batch, n))) break;
+            got |= stopped & (0u - stopped);
         }
+        idle |= stopped;
+        if (!got) continue;
+        const __mmask16 k = (__mmask16)got;
+        X = (LaneU)_mm512_mask_expandloadu_epi32((__m512i)X, k, batch.X);
+        Y = (LaneU)_mm512_mask_expandloadu_epi32((__m512i)Y, k, batch.Y);
+        VX = (LaneU)_mm512_mask_expandloadu_epi32((__m512i)VX, k, batch.VX);
+        VY = (LaneU)_mm512_mask_expandloadu_epi32((__m512i)VY, k, batch.VY);
+        left = (LaneI)_mm512_mask_expandloadu_epi32((__m512i)left, k, batch.left);
+        for (int ch = 0; ch < 3; ++ch) {
+            col[ch] = (LaneF)_mm512_mask_expandloadu_ps((__m512)col[ch], k, batch.col[ch]);
+            dc[ch] = (LaneF)_mm512_mask_expandloadu_ps((__m512)dc[ch], k, batch.dc[ch]);
+        }
+        wgt = (LaneF)_mm512_mask_mov_ps((__m512)wgt, k, (__m512)glow);
+        live = (LaneI)_mm512_mask_mov_epi32((__m512i)live, k, _mm512_set1_epi32(-1));
     }
+    addRuns<Shared>(acc, ends, ended);
     return true;
 }
 
