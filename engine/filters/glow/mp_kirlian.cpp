@@ -498,8 +498,10 @@ int MP_calcPixelKirlian(int width, int height, u16* src, u16* dst, int sb, int d
     // whole sequence ends whether or not the streaks read it.
     if ((rc = MP_RunBands(prepareWorker, job, height, 1, 0, false)) != MP_SUCCESS) return rc;
     MP_SetRandomSeed(MP_RandomAdvance(kNoiseSeed, (u64)pixels * 2));
+    // Sixteen trace passes: enough for the progress and a timely abort; more would wait for the
+    // slowest task of each pass (and drain its lanes) hundreds of times.
     if ((rc = MP_GlowTracePasses(copies == T ? streakWorker<false> : streakWorker<true>, job, height,
-                                 std::max(height / (2 * T), 1), T)) != MP_SUCCESS)
+                                 std::min(height, 16), T)) != MP_SUCCESS)
         return rc;
 
     MP_GlowJob.src = src;
