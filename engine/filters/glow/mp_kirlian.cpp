@@ -170,14 +170,14 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool straightStrea
     StreakStarts starts{c, maxSteps, q, tasks, first, job.yend, (int)job.ystart, first, first};
     StreakBatch batch;
     const i32 w = c.width, h = c.height;
-    const LaneF decay = c.decay - LaneF{}, one = (float)MP_GlowAccumOne - LaneF{}, zero = LaneF{},
-                cap = 2.0e9f - LaneF{}, glow = c.glow - LaneF{};
+    // Weights in accumulator fixed point (times a power of two: the same products).
+    const LaneF decay = c.decay - LaneF{}, glow = c.glow * (float)MP_GlowAccumOne - LaneF{};
     const LaneU none = ~0u - LaneU{};  // the run pixel of a lane without a run
     const LaneI limit = streakRunLimit(c.glow, c.decay, maxSteps) - LaneI{};
     // Lanes: positions and velocities wrap freely once a lane has ended.
     LaneU X = {}, Y = {}, VX = {}, VY = {};
     LaneI left = {}, live = {};
-    LaneF col[3] = {}, dc[3] = {}, wgt = {};
+    LaneF col[3] = {}, dc[3] = {}, wgt = {};  // weight times MP_GlowAccumOne
     LaneU runAt = none, run[3] = {};
     LaneI runLen = {};
     RunList ends;
@@ -189,6 +189,7 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool straightStrea
         live &= (left > 0) & (ix >= 0) & (iy >= 0) & (ix < w) & (iy < h);
         const LaneU i = ((LaneU)iy * (u32)w + (LaneU)ix) * 3u;
         const LaneI keep = live & (LaneI)(i == runAt) & (runLen < limit);
+        const __mmask16 live16 = _mm512_movepi32_mask((__m512i)live);
         // Runs that end on this step (moved on, full, or the streak ended) are packed onto the
         // list of runs to add, without a branch on how many there are.
         const __mmask16 out = _mm512_movepi32_mask((__m512i)(~keep & (LaneI)(runAt != none)));
@@ -201,13 +202,12 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool straightStrea
             ended = 0;
         }
         for (int ch = 0; ch < 3; ++ch) {
-            // Zero when not above 0 (or NaN); a live lane's sample stays below 2^31, the cap only
-            // keeps the conversion of ended lanes defined.
-            LaneF t = col[ch] * wgt * one;
-            t = t > zero ? t : zero;
-            t = t < cap ? t : cap;
-            const LaneU v = (LaneU)__builtin_convertvector(t, LaneI);
-            run[ch] = (run[ch] & (LaneU)keep) + (v & (LaneU)live);
+            // col x wgt x one, with the power of two already in the weight (the same product: the
+            // scaling rounds nothing, and a product too small to be normal truncates to 0 either
+            // way). A live lane's sample stays below 2^31; one not above 0 converts to 0 or less
+            // and the maximum makes it 0. Lanes that are not live convert nothing.
+            const LaneI v = (LaneI)_mm512_maskz_cvttps_epi32(live16, (__m512)(col[ch] * wgt));
+            run[ch] = (run[ch] & (LaneU)keep) + (LaneU)(v > 0 ? v : LaneI{});
             col[ch] += dc[ch];
         }
         runLen = (runLen & keep) + (live & 1);
