@@ -7,6 +7,8 @@
 #include <memory>
 #include <new>
 
+#include <immintrin.h>
+
 #include "core/mp_blur.h"
 #include "core/mp_helpers.h"
 #include "core/mp_progress.h"
@@ -59,8 +61,8 @@ inline bool streakHead(const MP_GlowContext& c, size_t o, float q, int maxSteps,
 }
 
 // Straight streaks on fixed-point positions, kLanes of them side by side: the positions, colours
-// and samples of a step are worked out for every lane at once, then added lane by lane; a lane
-// whose streak has ended takes the next start pixel at once. Each lane does exactly the scalar
+// and samples of a step are worked out for every lane at once and summed per lane while the lane
+// stays on its pixel; a lane whose streak has ended takes the next start pixel at once. Each lane does exactly the scalar
 // streak's arithmetic, and the sums are integers, so the order of the additions does not matter.
 constexpr int kLanes = 16;
 typedef float LaneF __attribute__((vector_size(4 * kLanes)));
@@ -107,18 +109,53 @@ struct StreakStarts {
     }
 };
 
-struct StreakLanes {
-    LaneU X, Y, VX, VY;  // wrap freely once a lane has ended
-    LaneI left, live;
-    LaneF col[3], dc[3], wgt;
-    size_t runPixel[kLanes];
-    u64 run[3][kLanes];
+// New streaks as StreakStarts writes them (entry j for the j-th lane that takes one), expanded
+// into the lanes that ended: the lanes themselves stay in registers.
+struct StreakBatch {
+    alignas(64) u32 X[kLanes], Y[kLanes], VX[kLanes], VY[kLanes];
+    alignas(64) i32 left[kLanes], live[kLanes];
+    alignas(64) float col[3][kLanes], dc[3][kLanes], wgt[kLanes];
 };
+
+// Runs of samples that ended, to be added to the accumulator: their pixels' first value and
+// their sums (room for one more step's runs past kRunList - kLanes).
+constexpr int kRunList = 512;
+struct RunList {
+    alignas(64) u32 at[kRunList];
+    alignas(64) u32 sum[3][kRunList];
+};
+
+template <bool Shared>
+void addRuns(u64* acc, const RunList& r, int n) {
+    for (int j = 0; j < n; ++j) {
+        u64* a = acc + r.at[j];
+        if constexpr (Shared) {
+            for (int ch = 0; ch < 3; ++ch) MP_GlowAddShared(a + ch, r.sum[ch][j]);
+        } else {
+            a[0] += r.sum[0][j];
+            a[1] += r.sum[1][j];
+            a[2] += r.sum[2][j];
+        }
+    }
+}
+
+// Run sums of a lane stay in 32 bits while a run is at most this many samples long: every sample
+// is below 4 x (the largest weight) in fixed point (the colour stays within [-3, 3]).
+inline i32 streakRunLimit(float glow, float decay, int steps) {
+    float wgt = glow, top = 0.0f;
+    for (int k = 0; k < steps; ++k) {
+        top = std::max(top, wgt);
+        wgt *= decay;
+    }
+    const double bound = std::ceil((double)top * 4.0 * MP_GlowAccumOne);
+    return (i32)std::min(std::floor(4294967295.0 / std::max(bound, 1.0)), 2147483647.0);
+}
 
 // The streaks of the task's start pixels on the lanes (AVX-512), summed into `acc`; false (nothing
 // traced) when a sample could reach 2^31 in fixed point or the colour is not finite: the scalar
-// streaks take those. Alone, the samples go straight into the accumulator; Shared, runs of samples
-// on one pixel are summed per lane and added atomically.
+// streaks take those. A lane sums the samples that land on one pixel one after another (most steps
+// stay on their pixel) in a 32-bit run of at most streakRunLimit samples, and adds the run to the
+// accumulator when it moves on, is full or ends: alone in place, Shared atomically.
 template <bool Shared>
 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool straightStreaks(const TaskFuncParams& job,
                                                                                    u64* acc, int maxSteps, float q) {
@@ -131,63 +168,79 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) bool straightStrea
     const int tasks = std::max(1, (int)job.jobcount);
     const int first = (int)job.jobindex * kChunk;
     StreakStarts starts{c, maxSteps, q, tasks, first, job.yend, (int)job.ystart, first, first};
-    StreakLanes g{};
-    std::fill(g.runPixel, g.runPixel + kLanes, SIZE_MAX);
-    MP_GlowLaneFeed<StreakStarts, StreakLanes, kLanes> feed{starts, g};
-    feed.fill();
+    StreakBatch batch;
     const i32 w = c.width, h = c.height;
-    const LaneF decay = c.decay - LaneF{}, one = (float)MP_GlowAccumOne - LaneF{}, zero = LaneF{},
-                cap = 2.0e9f - LaneF{};
-    alignas(64) u32 at[kLanes];
-    alignas(64) i32 val[3][kLanes];
-    while (feed.live) {
-        const LaneI ix = (LaneI)g.X >> 15, iy = (LaneI)g.Y >> 15;
-        g.live &= (g.left > 0) & (ix >= 0) & (iy >= 0) & (ix < w) & (iy < h);
+    // Weights in accumulator fixed point (times a power of two: the same products).
+    const LaneF decay = c.decay - LaneF{}, glow = c.glow * (float)MP_GlowAccumOne - LaneF{};
+    const LaneU none = ~0u - LaneU{};  // the run pixel of a lane without a run
+    const LaneI limit = streakRunLimit(c.glow, c.decay, maxSteps) - LaneI{};
+    // Lanes: positions and velocities wrap freely once a lane has ended.
+    LaneU X = {}, Y = {}, VX = {}, VY = {};
+    LaneI left = {}, live = {};
+    LaneF col[3] = {}, dc[3] = {}, wgt = {};  // weight times MP_GlowAccumOne
+    LaneU runAt = none, run[3] = {};
+    LaneI runLen = {};
+    RunList ends;
+    int ended = 0;  // runs on the list
+    u32 idle = 0;   // lanes that ended with no start pixel left
+    bool more = true;
+    while (idle != (1u << kLanes) - 1) {
+        const LaneI ix = (LaneI)X >> 15, iy = (LaneI)Y >> 15;
+        live &= (left > 0) & (ix >= 0) & (iy >= 0) & (ix < w) & (iy < h);
         const LaneU i = ((LaneU)iy * (u32)w + (LaneU)ix) * 3u;
-        std::memcpy(at, &i, sizeof at);
+        const LaneI keep = live & (LaneI)(i == runAt) & (runLen < limit);
+        const __mmask16 live16 = _mm512_movepi32_mask((__m512i)live);
+        // Runs that end on this step (moved on, full, or the streak ended) are packed onto the
+        // list of runs to add, without a branch on how many there are.
+        const __mmask16 out = _mm512_movepi32_mask((__m512i)(~keep & (LaneI)(runAt != none)));
+        _mm512_storeu_si512(ends.at + ended, _mm512_maskz_compress_epi32(out, (__m512i)runAt));
+        for (int ch = 0; ch < 3; ++ch)
+            _mm512_storeu_si512(ends.sum[ch] + ended, _mm512_maskz_compress_epi32(out, (__m512i)run[ch]));
+        ended += __builtin_popcount(out);
+        if (ended > kRunList - kLanes) {
+            addRuns<Shared>(acc, ends, ended);
+            ended = 0;
+        }
         for (int ch = 0; ch < 3; ++ch) {
-            // Zero when not above 0 (or NaN); a live lane's sample stays below 2^31, the cap only
-            // keeps the conversion of ended lanes defined.
-            LaneF t = g.col[ch] * g.wgt * one;
-            t = t > zero ? t : zero;
-            t = t < cap ? t : cap;
-            const LaneI v = __builtin_convertvector(t, LaneI);
-            std::memcpy(val[ch], &v, sizeof val[ch]);
-            g.col[ch] += g.dc[ch];
+            // col x wgt x one, with the power of two already in the weight (the same product: the
+            // scaling rounds nothing, and a product too small to be normal truncates to 0 either
+            // way). A live lane's sample stays below 2^31; one not above 0 converts to 0 or less
+            // and the maximum makes it 0. Lanes that are not live convert nothing.
+            const LaneI v = (LaneI)_mm512_maskz_cvttps_epi32(live16, (__m512)(col[ch] * wgt));
+            run[ch] = (run[ch] & (LaneU)keep) + (LaneU)(v > 0 ? v : LaneI{});
+            col[ch] += dc[ch];
         }
-        g.wgt *= decay;
-        g.X += g.VX;
-        g.Y += g.VY;
-        g.left -= 1;
-        for (int l = 0; l < kLanes; ++l) {
-            if (g.live[l]) {
-                const size_t p = at[l];
-                if constexpr (Shared) {
-                    if (p != g.runPixel[l]) {
-                        if (g.runPixel[l] != SIZE_MAX)
-                            for (int ch = 0; ch < 3; ++ch) MP_GlowAddShared(acc + g.runPixel[l] + ch, g.run[ch][l]);
-                        g.runPixel[l] = p;
-                        g.run[0][l] = g.run[1][l] = g.run[2][l] = 0;
-                    }
-                    for (int ch = 0; ch < 3; ++ch) g.run[ch][l] += (u32)val[ch][l];
-                } else {
-                    u64* a = acc + p;
-                    a[0] += (u32)val[0][l];
-                    a[1] += (u32)val[1][l];
-                    a[2] += (u32)val[2][l];
-                }
-                continue;
-            }
-            if (feed.idle[l]) continue;  // ended before, with no start pixel left
-            // The streak ended on this step: its run goes out, the next one comes in.
-            if constexpr (Shared) {
-                if (g.runPixel[l] != SIZE_MAX)
-                    for (int ch = 0; ch < 3; ++ch) MP_GlowAddShared(acc + g.runPixel[l] + ch, g.run[ch][l]);
-                g.runPixel[l] = SIZE_MAX;
-            }
-            feed.refill(l);
+        runLen = (runLen & keep) + (live & 1);
+        runAt = (i & (LaneU)live) | (none & ~(LaneU)live);
+        wgt *= decay;
+        X += VX;
+        Y += VY;
+        left -= 1;
+        // Streaks that ended on this step (and every lane before the first) take the next start
+        // pixels in lane order; the lanes left without one idle from now on.
+        u32 stopped = (u32)_mm512_movepi32_mask((__m512i)~live) & ~idle;
+        if (!stopped) continue;
+        u32 got = 0;
+        for (int n = 0; stopped && more; stopped &= stopped - 1, ++n) {
+            if (!(more = starts.next(batch, n))) break;
+            got |= stopped & (0u - stopped);
         }
+        idle |= stopped;
+        if (!got) continue;
+        const __mmask16 k = (__mmask16)got;
+        X = (LaneU)_mm512_mask_expandloadu_epi32((__m512i)X, k, batch.X);
+        Y = (LaneU)_mm512_mask_expandloadu_epi32((__m512i)Y, k, batch.Y);
+        VX = (LaneU)_mm512_mask_expandloadu_epi32((__m512i)VX, k, batch.VX);
+        VY = (LaneU)_mm512_mask_expandloadu_epi32((__m512i)VY, k, batch.VY);
+        left = (LaneI)_mm512_mask_expandloadu_epi32((__m512i)left, k, batch.left);
+        for (int ch = 0; ch < 3; ++ch) {
+            col[ch] = (LaneF)_mm512_mask_expandloadu_ps((__m512)col[ch], k, batch.col[ch]);
+            dc[ch] = (LaneF)_mm512_mask_expandloadu_ps((__m512)dc[ch], k, batch.dc[ch]);
+        }
+        wgt = (LaneF)_mm512_mask_mov_ps((__m512)wgt, k, (__m512)glow);
+        live = (LaneI)_mm512_mask_mov_epi32((__m512i)live, k, _mm512_set1_epi32(-1));
     }
+    addRuns<Shared>(acc, ends, ended);
     return true;
 }
 
@@ -445,8 +498,10 @@ int MP_calcPixelKirlian(int width, int height, u16* src, u16* dst, int sb, int d
     // whole sequence ends whether or not the streaks read it.
     if ((rc = MP_RunBands(prepareWorker, job, height, 1, 0, false)) != MP_SUCCESS) return rc;
     MP_SetRandomSeed(MP_RandomAdvance(kNoiseSeed, (u64)pixels * 2));
+    // Sixteen trace passes: enough for the progress and a timely abort; more would wait for the
+    // slowest task of each pass (and drain its lanes) hundreds of times.
     if ((rc = MP_GlowTracePasses(copies == T ? streakWorker<false> : streakWorker<true>, job, height,
-                                 std::max(height / (2 * T), 1), T)) != MP_SUCCESS)
+                                 std::min(height, 16), T)) != MP_SUCCESS)
         return rc;
 
     MP_GlowJob.src = src;

@@ -211,3 +211,38 @@ TEST_F(GlowPinned, PathDriversEqualTheRecordedOnesOnEveryPath) {
         hashes.Check(k, pc.name, first, firstInPlace);
     }
 }
+
+// Kirlian streaks that do not move (no base velocity) at the smallest preview factor: every
+// sample of a streak lands on its start pixel, and the longest streaks have more samples than
+// a lane sums on one pixel before it adds them to the accumulator.
+TEST_F(GlowPinned, KirlianStreaksThatStayPutEqualTheRecordedOnes) {
+    static const GlowDriverPinCase kCases[] = {
+        {"KirlianStillSmall", GlowDriver::Kirlian, 37, 23, 0.001f, 100.0f},
+        {"KirlianStillWide", GlowDriver::Kirlian, 71, 19, 0.001f, 100.0f},
+    };
+    static const uint64_t kHashes[][2] = {
+        {0xf8a1d7e49b7c5971ull, 0xf8a1d7e49b7c5971ull},  // KirlianStillSmall
+        {0xb92991d774185720ull, 0xb92991d774185720ull},  // KirlianStillWide
+    };
+    constexpr size_t kCount = sizeof(kCases) / sizeof(kCases[0]);
+    PinHashTable hashes(kHashes, kCount);
+    for (size_t k = 0; k < kCount; ++k) {
+        const auto& pc = kCases[k];
+        const std::vector<u16> src = PinGradientPicture(pc.w, pc.h, 2207u);
+        Params p = GlowDriverPinParams(pc);
+        p.p[2][0] = 1.0f;  // the strongest glow: the fewest samples a run may hold
+        p.p[4][0] = 0.5f;  // no base velocity
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(PinRunEveryPath(pc.name, MP_calcPixelKirlian, pc.w, pc.h, src, p, GlowPinDirtyWeights, &first,
+                                    &firstInPlace));
+        EXPECT_NE(first, src) << pc.name << " must change the picture";
+        hashes.Check(k, pc.name, first, firstInPlace);
+        const size_t own = MP_GlowOwnAccumulatorBytes;
+        MP_GlowOwnAccumulatorBytes = 0;
+        const bool ran = PinRunEveryPath(pc.name, MP_calcPixelKirlian, pc.w, pc.h, src, p, GlowPinDirtyWeights,
+                                         &first, &firstInPlace);
+        MP_GlowOwnAccumulatorBytes = own;
+        ASSERT_TRUE(ran);
+        hashes.Check(k, pc.name, first, firstInPlace);
+    }
+}
