@@ -225,6 +225,10 @@ MP_SAMPLER_AVX512 void microGreyRow(const MP_FilterJobContext& c, int y, float* 
     g[W + 1] = g[W];
 }
 
+// Entries of a grey row: the W + 2 of microGreyRow and after them room for the last block's
+// sixteen lanes (lanes past the row's end read them and are not used).
+constexpr size_t kMicroGreyPad = 2 + 16;
+
 // Three grey rows of a band's rows y - 1, y, y + 1 (clamped to the picture), each made once: a
 // row no longer needed gives its place to the next.
 struct MicroGreyRows {
@@ -232,7 +236,7 @@ struct MicroGreyRows {
     int row[3] = {-1, -1, -1};
     // The greys of rows ys[0..2] into rows[0..2].
     MP_SAMPLER_AVX512 void get(const MP_FilterJobContext& c, const int ys[3], const float* rows[3]) {
-        const size_t n = (size_t)c.width + 2;
+        const size_t n = (size_t)c.width + kMicroGreyPad;
         for (int j = 0; j < 3; ++j) {
             int at = -1;
             for (int s = 0; s < 3; ++s)
@@ -374,7 +378,11 @@ MP_SAMPLER_AVX512 inline void microFinish16(const MicroLanes& m, __m512 sum, u16
 // The pad after a line of n entries: the line again from its start, so that a wrapped line's
 // last entry has its right neighbour at n.
 inline void microLinePad(u16* line, int n) {
-    for (int p = 0; p < MP_TextureLinePad; ++p) line[n + p] = line[p % n];
+    if (n >= MP_TextureLinePad) {
+        std::memcpy(line + n, line, MP_TextureLinePad * sizeof(u16));
+        return;
+    }
+    for (int p = 0, q = 0; p < MP_TextureLinePad; ++p, q = q + 1 == n ? 0 : q + 1) line[n + p] = line[q];
 }
 
 // The green line of one texture row pair (MP_TextureLine of one sample per texel from the
@@ -455,8 +463,8 @@ MP_SAMPLER_AVX512 void microGreenRows(TaskFuncParams job) {
 
 // The plain rows sixteen pixels at a time: the greys of each row once (with the rows above and
 // below), the pixels' terms, the texture reads of the layers some lane uses (each pixel's sum
-// growing in layer order, as in microWorker) and the output pixels, all in lanes. The last
-// W mod 16 pixels of a row go the scalar way.
+// growing in layer order, as in microWorker) and the output pixels, all in lanes, the last
+// W mod 16 pixels of a row too.
 MP_SAMPLER_AVX512 void microRows16(const MP_FilterJobContext& c, int y0, int y1) {
     using namespace mp_sampler_detail;
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
@@ -464,7 +472,7 @@ MP_SAMPLER_AVX512 void microRows16(const MP_FilterJobContext& c, int y0, int y1)
     const float u0 = (float)W * 0.5f * (float)tw * t, v0 = (float)H * 0.5f * (float)th * t;
     const bool exactPow = MP_PowLanesMatchLibrary();
     thread_local MicroGreyRows greys;
-    greys.store.resize(3 * ((size_t)W + 2));
+    greys.store.resize(3 * ((size_t)W + kMicroGreyPad));
     greys.row[0] = greys.row[1] = greys.row[2] = -1;
     thread_local std::vector<u16> lines;
     size_t lineEntries = 0;
@@ -495,9 +503,10 @@ MP_SAMPLER_AVX512 void microRows16(const MP_FilterJobContext& c, int y0, int y1)
                 line[k][m] = lines.data() + lineUsed;
                 lineUsed += (size_t)(cols.hi - cols.lo + 1) + MP_TextureLinePad;
             }
-        for (int x = 0; x < blocks; x += 16) {
+        // Sixteen pixels from `from` (column x on) to `to`.
+        const auto block = [&](const u16* from, int x, u16* to) MP_SAMPLER_AVX512 {
             __m512i px[3];
-            MP_LoadRGB48x16(in + (size_t)x * 3, px);
+            MP_LoadRGB48x16(from, px);
             __m512 s[3];
             for (int j = 0; j < 3; ++j) s[j] = _mm512_mul_ps(_mm512_cvtepi32_ps(px[j]), scale);
             MicroLanes m;
@@ -548,9 +557,18 @@ MP_SAMPLER_AVX512 void microRows16(const MP_FilterJobContext& c, int y0, int y1)
                                                  _mm512_set1_ps(c.f[2 + k]));
                 sum = _mm512_mask_add_ps(sum, used, sum, add);
             }
-            microFinish16(m, sum, out + (size_t)x * 3);
+            microFinish16(m, sum, to);
+        };
+        for (int x = 0; x < blocks; x += 16) block(in + (size_t)x * 3, x, out + (size_t)x * 3);
+        if (blocks < W) {
+            // The row's last W mod 16 pixels as one block of black pixels past the end (a black
+            // pixel adds no layer), through copies.
+            alignas(64) u16 from[48] = {}, to[48];
+            const size_t bytes = (size_t)(W - blocks) * 3 * sizeof(u16);
+            std::memcpy(from, in + (size_t)blocks * 3, bytes);
+            block(from, blocks, to);
+            std::memcpy(out + (size_t)blocks * 3, to, bytes);
         }
-        for (int x = blocks; x < W; ++x) microPixelOut<false>(c, in + (size_t)x * 3, x, y, 1.0f, out + (size_t)x * 3);
     }
 }
 #pragma GCC diagnostic pop
