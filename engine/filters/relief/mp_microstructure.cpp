@@ -351,10 +351,18 @@ MP_SAMPLER_AVX512 inline void microFinish16(const MicroLanes& m, __m512 sum, u16
     const __m512 h6 = _mm512_mul_ps(_mm512_set1_ps(6.0f), _mm512_div_ps(m.Hd, _mm512_set1_ps(360.0f)));
     const __m512 fl = _mm512_roundscale_ps(h6, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
     const __m512 f = _mm512_sub_ps(h6, fl);
-    // The sector ((i mod 6) + 6) mod 6 of the whole number i = fl.
+    // The sector ((i mod 6) + 6) mod 6 of the whole number i = fl: for 0 <= fl < 12 (the hues
+    // of any colour) the quotient's floor is 0 or 1, taken by one compare; else by division.
     const __m512 six = _mm512_set1_ps(6.0f);
-    const __m512 sixths = _mm512_roundscale_ps(_mm512_div_ps(fl, six), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-    const __m512i si = _mm512_cvttps_epi32(_mm512_sub_ps(fl, _mm512_mul_ps(six, sixths)));
+    __m512i si = _mm512_cvttps_epi32(fl);
+    const __mmask16 low = _mm512_cmp_ps_mask(fl, _mm512_setzero_ps(), _CMP_GE_OQ) &
+                          _mm512_cmp_ps_mask(fl, _mm512_set1_ps(12.0f), _CMP_LT_OQ);
+    if (low == 0xFFFF) {
+        si = _mm512_mask_sub_epi32(si, _mm512_cmp_ps_mask(fl, six, _CMP_GE_OQ), si, _mm512_set1_epi32(6));
+    } else {
+        const __m512 sixths = _mm512_roundscale_ps(_mm512_div_ps(fl, six), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+        si = _mm512_cvttps_epi32(_mm512_sub_ps(fl, _mm512_mul_ps(six, sixths)));
+    }
     const __m512 s = m.sat;
     const __m512 p = _mm512_mul_ps(v, _mm512_sub_ps(one, s));
     const __m512 qq = _mm512_mul_ps(v, _mm512_sub_ps(one, _mm512_mul_ps(s, f)));
