@@ -40,41 +40,48 @@ const u8* g_greens;
 // Column tables of each layer's three scales for the sixteen-lane rows (null: the texture reads
 // gather instead).
 MP_TextureColumns g_columns[kLayers][3];
-// The same columns compact, for the blocks whose sixteen columns read texel pairs side by side
-// within the 64 line entries from the block's window start: one 64-byte record a block (a read
-// takes one cache line of each table it uses), with per column the second texel's weight (16
-// bits, bytes 0..31) and the first texel's line index less the window start (bytes 32..47), and
-// the window start (32 bits, bytes 48..51), -1 for the other blocks (which read through the full
-// table).
-constexpr size_t kMicroRecord = 64;
-struct MicroCompactColumns {
-    const u8* blocks = nullptr;  // kMicroRecord-aligned
+// The same columns as records for the blocks whose sixteen columns read texel pairs side by
+// side within the 64 line entries from the block's window start (a wrapped line continues into
+// its pad with its first entries, so the texture's last column pairs with the line's entry n):
+// one 128-byte record a block, per column the permute index of its pair (first entry in the low
+// half, second in the high, less the window start) and the pair's weights (16384 - f low, f
+// high) for one signed multiply-add; the window start per block apart, -1 for a block that reads
+// the texture through gathers instead.
+constexpr size_t kMicroRecord = 128;
+struct MicroRecords {
+    const u8* blocks = nullptr;  // 64-byte aligned
+    const i32* starts = nullptr;
 };
-MicroCompactColumns g_compact[kLayers][3];
+MicroRecords g_records[kLayers][3];
 
-// Bytes of one compact table for `width` columns.
-size_t microCompactBytes(int width) { return ((size_t)width + 15) / 16 * kMicroRecord; }
-
-// The compact form of table t of `width` columns in `buffer` (microCompactBytes bytes,
-// kMicroRecord-aligned).
-MicroCompactColumns microCompact(const MP_TextureColumns& t, int width, u8* buffer) {
+// The records of table t of `width` columns (line of n = hi - lo + 1 entries, wrapped when it
+// holds the whole texture row) into `records` and `starts` ((width + 15) / 16 each).
+void microRecords(const MP_TextureColumns& t, int width, bool wrapped, u8* records, i32* starts) {
+    const int n = t.hi - t.lo + 1;
     for (int b = 0; b < (width + 15) / 16; ++b) {
-        u8* record = buffer + (size_t)b * kMicroRecord;
-        const int start = t.window[b];
-        bool side = start >= 0;
-        for (int x = 16 * b; x < std::min(width, 16 * b + 16) && side; ++x) side = t.i1[x] == t.i0[x] + 1;
-        const i32 base = side ? start : -1;
-        u16 f[16];
+        const int x1 = std::min(width, 16 * b + 16);
+        // Line indexes counted on past a wrap (the pad repeats the line's start).
+        int e[16] = {}, turns = 0;
+        bool side = true;
+        for (int x = 16 * b; x < x1; ++x) {
+            if (x > 16 * b && t.i0[x] < t.i0[x - 1]) turns += n;
+            e[x - 16 * b] = t.i0[x] + turns;
+            const bool next = t.i1[x] == t.i0[x] + 1 || (wrapped && t.i0[x] == n - 1 && t.i1[x] == 0);
+            side = side && (wrapped || turns == 0) && next && t.f[x] >= 0 && t.f[x] <= 16384;
+        }
+        const int lo = e[0];
+        side = side && e[x1 - 1 - 16 * b] + 1 - lo < 64;
+        u32 idx[16], weights[16];
         for (int i = 0; i < 16; ++i) {
             const int x = 16 * b + i;
-            record[32 + i] = x < width && side ? (u8)(t.i0[x] - start) : 0;
-            f[i] = x < width ? (u16)t.f[x] : 0;
+            const u32 k0 = x < x1 && side ? (u32)(e[i] - lo) : 0;
+            idx[i] = k0 | (k0 + 1) << 16;
+            weights[i] = x < x1 && side ? (u32)(16384 - t.f[x]) | (u32)t.f[x] << 16 : 0;
         }
-        std::memcpy(record, f, sizeof f);
-        std::memcpy(record + 48, &base, sizeof base);
-        std::memset(record + 52, 0, kMicroRecord - 52);
+        std::memcpy(records + (size_t)b * kMicroRecord, idx, sizeof idx);
+        std::memcpy(records + (size_t)b * kMicroRecord + 64, weights, sizeof weights);
+        starts[b] = side ? lo : -1;
     }
-    return MicroCompactColumns{buffer};
 }
 
 // Weight of hue layer k (1..6) at hue H in degrees; 0 outside its open window.
@@ -218,6 +225,10 @@ MP_SAMPLER_AVX512 void microGreyRow(const MP_FilterJobContext& c, int y, float* 
     g[W + 1] = g[W];
 }
 
+// Entries of a grey row: the W + 2 of microGreyRow and after them room for the last block's
+// sixteen lanes (lanes past the row's end read them and are not used).
+constexpr size_t kMicroGreyPad = 2 + 16;
+
 // Three grey rows of a band's rows y - 1, y, y + 1 (clamped to the picture), each made once: a
 // row no longer needed gives its place to the next.
 struct MicroGreyRows {
@@ -225,7 +236,7 @@ struct MicroGreyRows {
     int row[3] = {-1, -1, -1};
     // The greys of rows ys[0..2] into rows[0..2].
     MP_SAMPLER_AVX512 void get(const MP_FilterJobContext& c, const int ys[3], const float* rows[3]) {
-        const size_t n = (size_t)c.width + 2;
+        const size_t n = (size_t)c.width + kMicroGreyPad;
         for (int j = 0; j < 3; ++j) {
             int at = -1;
             for (int s = 0; s < 3; ++s)
@@ -340,10 +351,18 @@ MP_SAMPLER_AVX512 inline void microFinish16(const MicroLanes& m, __m512 sum, u16
     const __m512 h6 = _mm512_mul_ps(_mm512_set1_ps(6.0f), _mm512_div_ps(m.Hd, _mm512_set1_ps(360.0f)));
     const __m512 fl = _mm512_roundscale_ps(h6, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
     const __m512 f = _mm512_sub_ps(h6, fl);
-    // The sector ((i mod 6) + 6) mod 6 of the whole number i = fl.
+    // The sector ((i mod 6) + 6) mod 6 of the whole number i = fl: for 0 <= fl < 12 (the hues
+    // of any colour) the quotient's floor is 0 or 1, taken by one compare; else by division.
     const __m512 six = _mm512_set1_ps(6.0f);
-    const __m512 sixths = _mm512_roundscale_ps(_mm512_div_ps(fl, six), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-    const __m512i si = _mm512_cvttps_epi32(_mm512_sub_ps(fl, _mm512_mul_ps(six, sixths)));
+    __m512i si = _mm512_cvttps_epi32(fl);
+    const __mmask16 low = _mm512_cmp_ps_mask(fl, _mm512_setzero_ps(), _CMP_GE_OQ) &
+                          _mm512_cmp_ps_mask(fl, _mm512_set1_ps(12.0f), _CMP_LT_OQ);
+    if (low == 0xFFFF) {
+        si = _mm512_mask_sub_epi32(si, _mm512_cmp_ps_mask(fl, six, _CMP_GE_OQ), si, _mm512_set1_epi32(6));
+    } else {
+        const __m512 sixths = _mm512_roundscale_ps(_mm512_div_ps(fl, six), _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+        si = _mm512_cvttps_epi32(_mm512_sub_ps(fl, _mm512_mul_ps(six, sixths)));
+    }
     const __m512 s = m.sat;
     const __m512 p = _mm512_mul_ps(v, _mm512_sub_ps(one, s));
     const __m512 qq = _mm512_mul_ps(v, _mm512_sub_ps(one, _mm512_mul_ps(s, f)));
@@ -364,8 +383,18 @@ MP_SAMPLER_AVX512 inline void microFinish16(const MicroLanes& m, __m512 sum, u16
     MP_StoreRGB48x16(out, o[0], o[1], o[2]);
 }
 
+// The pad after a line of n entries: the line again from its start, so that a wrapped line's
+// last entry has its right neighbour at n.
+inline void microLinePad(u16* line, int n) {
+    if (n >= MP_TextureLinePad) {
+        std::memcpy(line + n, line, MP_TextureLinePad * sizeof(u16));
+        return;
+    }
+    for (int p = 0, q = 0; p < MP_TextureLinePad; ++p, q = q + 1 == n ? 0 : q + 1) line[n + p] = line[q];
+}
+
 // The green line of one texture row pair (MP_TextureLine of one sample per texel from the
-// second), sixteen texels at a time.
+// second, biased: MP_TextureLineBias), sixteen texels at a time.
 MP_SAMPLER_AVX512 void microGreenLine(const u8* r0, const u8* r1, int fy, const MP_TextureColumns& t, u16* line) {
     const int n = t.hi - t.lo + 1;
     const u8* a = r0 + (size_t)t.lo * 3;
@@ -383,10 +412,11 @@ MP_SAMPLER_AVX512 void microGreenLine(const u8* r0, const u8* r1, int fy, const 
     for (; k + 16 <= n; k += 16) {
         const __m512i v = _mm512_srai_epi32(
             _mm512_add_epi32(_mm512_mullo_epi32(greens(a + 3 * k), gy), _mm512_mullo_epi32(greens(b + 3 * k), wy)), 6);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + k), _mm512_cvtepi32_epi16(v));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + k),
+                            _mm256_xor_si256(_mm512_cvtepi32_epi16(v), _mm256_set1_epi16((short)MP_TextureLineBias)));
     }
-    for (; k < n; ++k) line[k] = (u16)((a[3 * k + 1] * (16384 - fy) + b[3 * k + 1] * fy) >> 6);
-    std::memset(line + n, 0, MP_TextureLinePad * sizeof(u16));
+    for (; k < n; ++k) line[k] = (u16)(((a[3 * k + 1] * (16384 - fy) + b[3 * k + 1] * fy) >> 6) ^ MP_TextureLineBias);
+    microLinePad(line, n);
 }
 
 // microGreenLine from the rows' greens a and b alone, thirty-two texels at a time: each texel's
@@ -405,10 +435,11 @@ MP_SAMPLER_AVX512 void microGreenLineOfGreens(const u8* a, const u8* b, int fy, 
         // The low and high halves of every 128-bit lane, packed back in texel order.
         const __m512i lo = _mm512_srai_epi32(_mm512_madd_epi16(_mm512_unpacklo_epi16(wa, wb), weights), 6);
         const __m512i hi = _mm512_srai_epi32(_mm512_madd_epi16(_mm512_unpackhi_epi16(wa, wb), weights), 6);
-        _mm512_storeu_si512(line + k, _mm512_packus_epi32(lo, hi));
+        _mm512_storeu_si512(line + k, _mm512_xor_si512(_mm512_packus_epi32(lo, hi),
+                                                       _mm512_set1_epi16((short)MP_TextureLineBias)));
     }
-    for (; k < n; ++k) line[k] = (u16)((a[k] * (16384 - fy) + b[k] * fy) >> 6);
-    std::memset(line + n, 0, MP_TextureLinePad * sizeof(u16));
+    for (; k < n; ++k) line[k] = (u16)(((a[k] * (16384 - fy) + b[k] * fy) >> 6) ^ MP_TextureLineBias);
+    microLinePad(line, n);
 }
 
 // The texture size and the greens' store of microGreenRows.
@@ -440,8 +471,8 @@ MP_SAMPLER_AVX512 void microGreenRows(TaskFuncParams job) {
 
 // The plain rows sixteen pixels at a time: the greys of each row once (with the rows above and
 // below), the pixels' terms, the texture reads of the layers some lane uses (each pixel's sum
-// growing in layer order, as in microWorker) and the output pixels, all in lanes. The last
-// W mod 16 pixels of a row go the scalar way.
+// growing in layer order, as in microWorker) and the output pixels, all in lanes, the last
+// W mod 16 pixels of a row too.
 MP_SAMPLER_AVX512 void microRows16(const MP_FilterJobContext& c, int y0, int y1) {
     using namespace mp_sampler_detail;
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
@@ -449,7 +480,7 @@ MP_SAMPLER_AVX512 void microRows16(const MP_FilterJobContext& c, int y0, int y1)
     const float u0 = (float)W * 0.5f * (float)tw * t, v0 = (float)H * 0.5f * (float)th * t;
     const bool exactPow = MP_PowLanesMatchLibrary();
     thread_local MicroGreyRows greys;
-    greys.store.resize(3 * ((size_t)W + 2));
+    greys.store.resize(3 * ((size_t)W + kMicroGreyPad));
     greys.row[0] = greys.row[1] = greys.row[2] = -1;
     thread_local std::vector<u16> lines;
     size_t lineEntries = 0;
@@ -480,9 +511,10 @@ MP_SAMPLER_AVX512 void microRows16(const MP_FilterJobContext& c, int y0, int y1)
                 line[k][m] = lines.data() + lineUsed;
                 lineUsed += (size_t)(cols.hi - cols.lo + 1) + MP_TextureLinePad;
             }
-        for (int x = 0; x < blocks; x += 16) {
+        // Sixteen pixels from `from` (column x on) to `to`.
+        const auto block = [&](const u16* from, int x, u16* to) MP_SAMPLER_AVX512 {
             __m512i px[3];
-            MP_LoadRGB48x16(in + (size_t)x * 3, px);
+            MP_LoadRGB48x16(from, px);
             __m512 s[3];
             for (int j = 0; j < 3; ++j) s[j] = _mm512_mul_ps(_mm512_cvtepi32_ps(px[j]), scale);
             MicroLanes m;
@@ -506,48 +538,107 @@ MP_SAMPLER_AVX512 void microRows16(const MP_FilterJobContext& c, int y0, int y1)
                     }
                     lineMade[k] = true;
                 }
-                __m512i n = _mm512_set1_epi32(-98304);
+                // The three samples less 32768 each: -98304 + their sum.
+                __m512i n = _mm512_setzero_si512();
                 for (int j = 0; j < 3; ++j) {
-                    // (float)x x tw x t x multiplier - u0, in that order.
-                    const __m512 u = _mm512_sub_ps(
-                        _mm512_mul_ps(_mm512_mul_ps(_mm512_mul_ps(fx, _mm512_set1_ps((float)tw)), _mm512_set1_ps(t)),
-                                      _mm512_set1_ps(kMultipliers[k][j])),
-                        vu0);
-                    __m512i v;
-                    const u8* record = line[k][j] ? g_compact[k][j].blocks + (size_t)(x >> 4) * kMicroRecord : nullptr;
-                    i32 base = -1;
-                    if (record) std::memcpy(&base, record + 48, sizeof base);
-                    if (base >= 0) {
-                        // MP_TextureColumns16<1> with both texels of a column from one permute
-                        // (indexes k0 and k0 + 1 in the two halves of each lane): a (16384 - f)
-                        // + b f as a 16384 + (b - a) f, the same integer.
-                        const u16* at = line[k][j] + base;
-                        const __m512i k0 = _mm512_cvtepu8_epi32(
-                            _mm_load_si128(reinterpret_cast<const __m128i*>(record + 32)));
-                        const __m512i idx =
-                            _mm512_add_epi32(_mm512_or_si512(k0, _mm512_slli_epi32(k0, 16)), _mm512_set1_epi32(0x10000));
-                        const __m512i ab =
-                            _mm512_permutex2var_epi16(_mm512_loadu_si512(at), idx, _mm512_loadu_si512(at + 32));
-                        const __m512i f = _mm512_cvtepu16_epi32(
-                            _mm256_load_si256(reinterpret_cast<const __m256i*>(record)));
-                        const __m512i a = _mm512_and_si512(ab, _mm512_set1_epi32(0xFFFF));
-                        const __m512i d = _mm512_sub_epi32(_mm512_srli_epi32(ab, 16), a);
-                        v = _mm512_srai_epi32(_mm512_add_epi32(_mm512_slli_epi32(a, 14), _mm512_mullo_epi32(d, f)), 14);
-                    } else if (line[k][j]) MP_TextureColumns16<1>(line[k][j], g_columns[k][j], x, &v);
-                    else v = MP_SampleGreen8WrapRow16(g_layers[k], tw, u, ty0[k][j], ty1[k][j], tfy[k][j]);
-                    n = _mm512_add_epi32(n, v);
+                    const i32 start = line[k][j] ? g_records[k][j].starts[x >> 4] : -1;
+                    if (start >= 0) {
+                        // Both texels of each column from one permute of the biased line, both
+                        // weights in one multiply-add: a (16384 - f) + b f less 32768 x 16384,
+                        // so that the shift leaves the sample less 32768.
+                        const u8* record = g_records[k][j].blocks + (size_t)(x >> 4) * kMicroRecord;
+                        const u16* at = line[k][j] + start;
+                        const __m512i ab = _mm512_permutex2var_epi16(
+                            _mm512_loadu_si512(at), _mm512_load_si512(record), _mm512_loadu_si512(at + 32));
+                        n = _mm512_add_epi32(n, _mm512_srai_epi32(_mm512_madd_epi16(ab, _mm512_load_si512(record + 64)), 14));
+                    } else {
+                        // (float)x x tw x t x multiplier - u0, in that order.
+                        const __m512 u = _mm512_sub_ps(
+                            _mm512_mul_ps(_mm512_mul_ps(_mm512_mul_ps(fx, _mm512_set1_ps((float)tw)), _mm512_set1_ps(t)),
+                                          _mm512_set1_ps(kMultipliers[k][j])),
+                            vu0);
+                        const __m512i v = MP_SampleGreen8WrapRow16(g_layers[k], tw, u, ty0[k][j], ty1[k][j], tfy[k][j]);
+                        n = _mm512_add_epi32(n, _mm512_sub_epi32(v, _mm512_set1_epi32(32768)));
+                    }
                 }
                 const __m512 add = _mm512_mul_ps(_mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(n), m.w[k]), _mm512_set1_ps(A)),
                                                  _mm512_set1_ps(c.f[2 + k]));
                 sum = _mm512_mask_add_ps(sum, used, sum, add);
             }
-            microFinish16(m, sum, out + (size_t)x * 3);
+            microFinish16(m, sum, to);
+        };
+        for (int x = 0; x < blocks; x += 16) block(in + (size_t)x * 3, x, out + (size_t)x * 3);
+        if (blocks < W) {
+            // The row's last W mod 16 pixels as one block of black pixels past the end (a black
+            // pixel adds no layer), through copies.
+            alignas(64) u16 from[48] = {}, to[48];
+            const size_t bytes = (size_t)(W - blocks) * 3 * sizeof(u16);
+            std::memcpy(from, in + (size_t)blocks * 3, bytes);
+            block(from, blocks, to);
+            std::memcpy(out + (size_t)blocks * 3, to, bytes);
         }
-        for (int x = blocks; x < W; ++x) microPixelOut<false>(c, in + (size_t)x * 3, x, y, 1.0f, out + (size_t)x * 3);
     }
 }
 #pragma GCC diagnostic pop
 
+
+// Storage kept between runs (one engine operation at a time): a run of the same picture width
+// and texture step finds its column tables made, and no run touches fresh pages for them.
+struct MicroKeptBuffer {
+    std::unique_ptr<u8[]> data;
+    size_t bytes = 0;
+    // At least n bytes, 64-byte aligned; null when they cannot be had.
+    u8* get(size_t n) {
+        if (bytes < n + 64) {
+            data.reset(new (std::nothrow) u8[n + 64]);
+            bytes = data ? n + 64 : 0;
+            if (!data) return nullptr;
+        }
+        return data.get() + (64 - (uintptr_t)data.get() % 64) % 64;
+    }
+};
+struct MicroKept {
+    MicroKeptBuffer columns, records, greens;
+    // The run the tables belong to (width 0: none).
+    int width = 0, tw = 0;
+    float t = 0.0f;
+    MP_TextureColumns cols[kLayers][3];
+    MicroRecords recs[kLayers][3];
+} g_kept;
+
+// The column tables and records of each layer's three scales for a picture `width` wide,
+// texture `tw` wide, step t, into g_columns and g_records (a line wider than the rows keep
+// leaves its scale to gathers).
+int microTables(int width, int tw, float t) {
+    MicroKept& kept = g_kept;
+    if (kept.width != width || kept.tw != tw || std::memcmp(&kept.t, &t, sizeof t) != 0) {
+        kept.width = 0;
+        const size_t entries = MP_TextureColumnEntries(width), blocks = ((size_t)width + 15) / 16;
+        i32* columns = reinterpret_cast<i32*>(kept.columns.get(entries * kLayers * 3 * sizeof(i32)));
+        u8* records = kept.records.get(blocks * (kMicroRecord + sizeof(i32)) * kLayers * 3);
+        if (!columns || !records) return MP_OUTOFMEMORY;
+        i32* starts = reinterpret_cast<i32*>(records + blocks * kMicroRecord * kLayers * 3);
+        const float u0 = (float)width * 0.5f * (float)tw * t;
+        for (int k = 0; k < kLayers; ++k)
+            for (int m = 0; m < 3; ++m) {
+                const float mult = kMultipliers[k][m];
+                const size_t table = (size_t)k * 3 + m;
+                const MP_TextureColumns cols = MP_TextureColumnTable<true>(
+                    width, tw, 1, columns + table * entries, [&](int x) { return (float)x * (float)tw * t * mult - u0; });
+                kept.cols[k][m] = MP_TextureColumns{};
+                kept.recs[k][m] = MicroRecords{};
+                if (cols.hi - cols.lo + 1 > MP_TextureLineTexels) continue;
+                kept.cols[k][m] = cols;
+                kept.recs[k][m] = MicroRecords{records + table * blocks * kMicroRecord, starts + table * blocks};
+                microRecords(cols, width, cols.lo == 0 && cols.hi == tw - 1, records + table * blocks * kMicroRecord,
+                             starts + table * blocks);
+            }
+        kept.width = width, kept.tw = tw, kept.t = t;
+    }
+    for (int k = 0; k < kLayers; ++k)
+        for (int m = 0; m < 3; ++m) g_columns[k][m] = kept.cols[k][m], g_records[k][m] = kept.recs[k][m];
+    return MP_SUCCESS;
+}
 
 }  // namespace
 
@@ -594,43 +685,27 @@ int MP_calcPixelAddMicroStructure(int width, int height, u16* src, u16* dst, int
     // The sixteen-lane rows read each layer scale's texture row pair from a line through a
     // column table (the columns depend on x only); a line wider than the rows keep reads by
     // gathers instead.
-    std::unique_ptr<i32[]> columns;
-    std::unique_ptr<u8[]> compact, greens;
     g_greens = nullptr;
     for (auto& layer : g_columns)
         for (MP_TextureColumns& cols : layer) cols = MP_TextureColumns{};
-    for (auto& layer : g_compact)
-        for (MicroCompactColumns& cols : layer) cols = MicroCompactColumns{};
+    for (auto& layer : g_records)
+        for (MicroRecords& r : layer) r = MicroRecords{};
     if (!full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
-        const size_t entries = MP_TextureColumnEntries(width), compactBytes = microCompactBytes(width);
-        columns.reset(new (std::nothrow) i32[entries * kLayers * 3]);
-        compact.reset(new (std::nothrow) u8[compactBytes * kLayers * 3 + kMicroRecord]);
-        if (!columns || !compact) return MP_OUTOFMEMORY;
-        u8* const records = compact.get() + (kMicroRecord - (uintptr_t)compact.get() % kMicroRecord) % kMicroRecord;
+        rc = microTables(width, tw, c.f[1]);
+        if (rc != MP_SUCCESS) return rc;
         // The lines read two texture rows per picture row and layer scale; the greens read each
         // texture row once, so they pay from a picture as tall as the texture on.
         if (height >= th && c.f[0] > 0.0f) {
-            greens.reset(new (std::nothrow) u8[(size_t)tw * th * kLayers]);
+            u8* greens = g_kept.greens.get((size_t)tw * th * kLayers);
             if (!greens) return MP_OUTOFMEMORY;
-            MicroGreenPlanes planes{tw, th, greens.get()};
+            MicroGreenPlanes planes{tw, th, greens};
             TaskFuncParams job{};
             job.params = params;
             job.context = &planes;
             rc = MP_RunBands(microGreenRows, job, th * kLayers, 1, 0, false);
             if (rc != MP_SUCCESS) return rc;
-            g_greens = greens.get();
+            g_greens = greens;
         }
-        const float t = c.f[1], u0 = (float)width * 0.5f * (float)tw * t;
-        for (int k = 0; k < kLayers; ++k)
-            for (int m = 0; m < 3; ++m) {
-                const float mult = kMultipliers[k][m];
-                const MP_TextureColumns cols = MP_TextureColumnTable<true>(
-                    width, tw, 1, columns.get() + (size_t)(k * 3 + m) * entries,
-                    [&](int x) { return (float)x * (float)tw * t * mult - u0; });
-                if (cols.hi - cols.lo + 1 > MP_TextureLineTexels) continue;
-                g_columns[k][m] = cols;
-                g_compact[k][m] = microCompact(cols, width, records + (size_t)(k * 3 + m) * compactBytes);
-            }
     }
     const MP_TaskFunc worker = full ? microWorker<true> : MP_FrameWideRowWorker<microWorker<false>, microRows16>;
     if (direct) return MP_FrameCompletePasses(worker, params, height, false, 4);

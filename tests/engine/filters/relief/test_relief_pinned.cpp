@@ -179,6 +179,10 @@ const ReliefPinCase kReliefPinCases[] = {
      [](Params* p) { reliefPinLight(p, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f), FlatCurve(p, 5, 0.8f); }, 131, 37},
     {"LightFlatCurveShifted", MP_calcPixelStructureLight,
      [](Params* p) { reliefPinLight(p, 0.9f, 0.15f, 0.75f, 0.2f, 0.7f), FlatCurve(p, 5, 1.0f); }, 67, 23},
+    // Wide and low pictures: the texture rows wrap many times along a row, sixteen pixels of the
+    // second span more texels than one window.
+    {"MicroWrapped", MP_calcPixelAddMicroStructure, [](Params* p) { reliefPinMicro(p, 0.9f, 0.8f); }, 403, 30},
+    {"MicroFast", MP_calcPixelAddMicroStructure, [](Params* p) { reliefPinMicro(p, 0.7f, 0.9f); }, 601, 4},
 };
 constexpr size_t kReliefPinCount = sizeof(kReliefPinCases) / sizeof(kReliefPinCases[0]);
 
@@ -217,6 +221,8 @@ const uint64_t kReliefPinHashes[][2] = {
     {0xc91d814d442b56d0ull, 0xc91d814d442b56d0ull},  // ToneWholeCurve
     {0x2388f9197545d98dull, 0x2388f9197545d98dull},  // LightFlatCurve
     {0x29b9788674aa4670ull, 0x29b9788674aa4670ull},  // LightFlatCurveShifted
+    {0x3808fc7eeefe19caull, 0x3808fc7eeefe19caull},  // MicroWrapped
+    {0xc71679bf3563c5a3ull, 0xc71679bf3563c5a3ull},  // MicroFast
 };
 
 class ReliefPinned : public PinFixture {
