@@ -63,8 +63,9 @@ inline std::vector<u16> PinGradientPicture(int w, int h, uint32_t seed) {
             v[i + 1] = (u16)std::clamp(y * 30000 / h + 8000 + edge + n * 5, 0, 65535);
             v[i + 2] = (u16)std::clamp(21000 + edge / 2 + bars + n * 11, 0, 65535);
         }
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) {
+    // Black and white corner blocks of up to 4 x 4 (smaller pictures take what fits).
+    for (int y = 0; y < std::min(h, 4); ++y)
+        for (int x = 0; x < std::min(w, 4); ++x) {
             std::fill_n(&v[((size_t)y * w + x) * 3], 3, (u16)0);
             std::fill_n(&v[((size_t)(h - 1 - y) * w + (w - 1 - x)) * 3], 3, (u16)65535);
         }
