@@ -529,40 +529,6 @@ MP_SAMPLER_AVX512 size_t fogRowLanes(const MP_FilterJobContext& c, u32 y, float 
         _mm512_storeu_si512(dst, first);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 32), rest);
     };
-    // With two buffers, thirty-two pixels whose output starts a 64-byte line fill three whole
-    // lines: streamed past the caches like the rows outside the band (fogRows fences them).
-    const auto lines = [&](size_t bx) MP_SAMPLER_AVX512 {
-        __m512i a, b;
-        __m256i aRest, bRest;
-        const u16* src = in + bx * 3;
-        if (!compute(bx, &a, &aRest)) {
-            a = _mm512_loadu_si512(src);
-            aRest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 32));
-        }
-        if (!compute(bx + 16, &b, &bRest)) {
-            b = _mm512_loadu_si512(src + 48);
-            bRest = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 80));
-        }
-        __m512i* dst = reinterpret_cast<__m512i*>(out + bx * 3);
-        _mm512_stream_si512(dst, a);
-        const __m512i middle = _mm512_inserti64x4(_mm512_castsi256_si512(aRest), _mm512_castsi512_si256(b), 1);
-        _mm512_stream_si512(dst + 1, middle);
-        _mm512_stream_si512(dst + 2, _mm512_shuffle_i64x2(b, _mm512_castsi256_si512(bRest), 0x4E));
-    };
-    if (out != in && end - x >= 64) {
-        // The first column from x + 16 on (or x itself) whose output starts a line: the lines
-        // repeat every 32 pixels; a block ending there may repeat pixels of the one before.
-        size_t a = x;
-        for (int i = 0; i < 32 && ((uintptr_t)(out + a * 3) & 63) != 0; ++i) ++a;
-        if (((uintptr_t)(out + a * 3) & 63) == 0) {
-            if (a != x && a < x + 16) a += 32;
-            if (a + 32 <= end) {
-                for (; x + 16 <= a; x += 16) block(x);
-                if (x < a) block(a - 16);
-                for (x = a; x + 32 <= end; x += 32) lines(x);
-            }
-        }
-    }
     for (; x + 16 <= end; x += 16) block(x);
     // With two buffers a last block ending at `end` may repeat pixels of the one before: it reads
     // only the source, so they get the same values again.
@@ -573,11 +539,6 @@ MP_SAMPLER_AVX512 size_t fogRowLanes(const MP_FilterJobContext& c, u32 y, float 
     return x;
 }
 #pragma GCC diagnostic pop
-
-// The samples of a row outside the band, copied (streamed past the caches as the buffer copy).
-MP_DISTORT_AVX512 void fogCopySamples(const u16* in, u16* out, size_t n) {
-    waterStreamRow(out, n, [&](size_t i, size_t count) MP_DISTORT_AVX512 { return waterLoad32(in + i, count); });
-}
 
 // The columns [*lo, *hi) of row y that may lie in the band: the pixels outside are at least a
 // hundredth of the band's half width beyond its edge (in exact arithmetic the distance from a
@@ -634,17 +595,23 @@ void fogRows(TaskFuncParams job) {
     const bool wide = MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     const bool lanes = wide && c.i[0] <= kFogLaneTexels && k.ready;
     alignas(64) u16 texRow[kFogLaneTexels + 64];
+    // With two buffers the pixels outside the band are copied as they come, the end of one row
+    // and the start of the next as one piece: the band's samples [copied, ..) not yet written.
+    // Plain stores, as the buffer copy's: the output stays in the caches where it fits, and
+    // stores past the caches measured slower on both picture sizes.
+    size_t copied = (size_t)job.ystart * w * 3;
+    const auto copyTo = [&](size_t end) {
+        if (end > copied) std::memcpy(c.destination + copied, c.source + copied, (end - copied) * sizeof(u16));
+        copied = end;
+    };
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
         size_t lo, hi;
         fogRowSpan(c, y, &lo, &hi);
-        if (out != in && wide) {
-            fogCopySamples(in, out, lo * 3);
-            fogCopySamples(in + hi * 3, out + hi * 3, (w - hi) * 3);
-        } else if (out != in) {
-            std::memcpy(out, in, lo * 6);
-            std::memcpy(out + hi * 3, in + hi * 3, (w - hi) * 6);
+        if (out != in) {
+            copyTo((size_t)y * w * 3 + lo * 3);
+            copied = (size_t)y * w * 3 + hi * 3;
         }
         size_t x0 = lo;
         if (lanes) {
@@ -662,8 +629,7 @@ void fogRows(TaskFuncParams job) {
         }
         for (size_t x = x0; x < hi; ++x) fogPixel(c, (float)x, (float)y, col, in + x * 3, out + x * 3);
     }
-    // The streamed stores are weakly ordered: complete them before the band counts as done.
-    if (wide) _mm_sfence();
+    if (c.destination != c.source) copyTo((size_t)job.yend * w * 3);
 }
 
 struct Fog : MP_PointFilterDefaults {
