@@ -574,21 +574,35 @@ Accumulators zeroedAccumulators(size_t n) {
     return Accumulators(p);
 }
 
-// Accumulators for the trace tasks: one each (plain adds, summed afterwards) while the copies
-// beside the first take at most MP_GlowOwnAccumulatorBytes, else one they share.
-int accumulatorCopies(size_t values) {
+// How the trace passes add: `tasks` tasks a pass, each into an own accumulator (plain adds,
+// summed afterwards) when copies == tasks, else every task into one they share (atomic adds).
+struct TracePlan {
+    int tasks;
+    int copies;
+};
+
+// Own accumulators are fastest, but the copies beside the first may take only
+// MP_GlowOwnAccumulatorBytes. When not every thread can have one, the trace runs on as many
+// tasks as there are copies (at least one: the output accumulator itself) and the other threads
+// idle, unless the threads are so many that all of them sharing one accumulator is faster.
+// Measured at 24 MP (one copy 576 MB): fire on 1 thread with its own copy ~54 s, on 2 threads
+// sharing one ~188 s, so a sharing thread does ~0.14-0.3 of an own task's work (the atomic adds
+// and the cache lines that travel between cores); sharing wins only beyond ~7 threads a copy.
+TracePlan tracePlan(size_t values) {
     const int T = std::max(1, MP_UI_GetThreadCount());
-    return (size_t)(T - 1) * values * sizeof(u64) <= MP_GlowOwnAccumulatorBytes ? T : 1;
+    const size_t copyBytes = std::max(values, (size_t)1) * sizeof(u64);
+    const int k = (int)std::min<size_t>((size_t)T, 1 + MP_GlowOwnAccumulatorBytes / copyBytes);
+    if (T > 7 * k) return {T, 1};
+    return {k, k};
 }
 
-// Trace passes over the image columns; the jobs of a pass interleave the start rows. The tasks
-// add atomically when they share one accumulator.
-int tracePasses(MP_TaskFunc own, MP_TaskFunc shared, int width, Params* params) {
-    const int T = std::max(1, MP_UI_GetThreadCount());
+// Trace passes over the image columns; the jobs of a pass interleave the start rows.
+int tracePasses(MP_TaskFunc own, MP_TaskFunc shared, const TracePlan& plan, int width, Params* params) {
     TaskFuncParams job{};
     job.params = params;
     job.context = &g_fire;
-    return MP_GlowTracePasses(g_fire.copies == T ? own : shared, job, width, std::max(width / (T * 8), 1), T);
+    return MP_GlowTracePasses(plan.copies == plan.tasks ? own : shared, job, width,
+                              std::max(width / (plan.tasks * 8), 1), plan.tasks);
 }
 
 int runBands(MP_TaskFunc worker, int height, Params* params, u64 spare = 0) {
@@ -634,8 +648,8 @@ int MP_calcPixelFire(int width, int height, u16* src, u16* dst, int sb, int db, 
     auto field = MP_GlowAlloc<u16>(pixels * 3);
     // Each accumulator keeps a spare value after its last pixel (see addFlameQuad).
     const size_t accumValues = pixels * 3 + 1;
-    const int copies = accumulatorCopies(accumValues);
-    auto accum = zeroedAccumulators(accumValues * copies);
+    const TracePlan plan = tracePlan(accumValues);
+    auto accum = zeroedAccumulators(accumValues * plan.copies);
     if (!out || !plane || !field || !accum) return MP_OUTOFMEMORY;
     ProgressWindow window;
     // A failed Local Contrast step leaves nothing to build the field from.
@@ -666,14 +680,14 @@ int MP_calcPixelFire(int width, int height, u16* src, u16* dst, int sb, int db, 
         if ((rc = runBands(fieldColumnsWorker, width, params)) != MP_SUCCESS) return rc;
         field = std::move(columns);
     }
-    c.copies = copies;
+    c.copies = plan.copies;
     c.accumValues = accumValues;
     c.src = src;
     c.field = field.get();
     c.accum = accum.get();
     c.stepLimit = stepLimit(c.start, c.decay, width);
     g_fire = c;
-    if ((rc = tracePasses(fireTraceWorker<false>, fireTraceWorker<true>, width, params)) != MP_SUCCESS) return rc;
+    if ((rc = tracePasses(fireTraceWorker<false>, fireTraceWorker<true>, plan, width, params)) != MP_SUCCESS) return rc;
     field.reset();
 
     // The light as floats, scaled so that its largest value is the light target.
@@ -731,8 +745,8 @@ int MP_calcPixelSmoke(int width, int height, u16* src, u16* dst, int sb, int db,
     u16* out = scope.output(width, height);
     auto plane = MP_GlowAlloc<float>(pixels);
     auto field = MP_GlowAlloc<u16>(pixels * 3);
-    const int copies = accumulatorCopies(pixels);
-    auto accum = zeroedAccumulators(pixels * copies);
+    const TracePlan plan = tracePlan(pixels);
+    auto accum = zeroedAccumulators(pixels * plan.copies);
     auto particles = MP_GlowAlloc<float>(pixels * 4);
     auto table = MP_GlowAlloc<float>(((size_t)width + height) * 6);
     if (!out || !plane || !field || !accum || !particles || !table) return MP_OUTOFMEMORY;
@@ -782,14 +796,14 @@ int MP_calcPixelSmoke(int width, int height, u16* src, u16* dst, int sb, int db,
         }
     table.reset();
 
-    c.copies = copies;
+    c.copies = plan.copies;
     c.accumValues = pixels;
     c.field = field.get();
     c.particles = particles.get();
     c.accum = accum.get();
     c.stepLimit = stepLimit(c.start, c.decay, width);
     g_fire = c;
-    if ((rc = tracePasses(smokeTraceWorker<false>, smokeTraceWorker<true>, width, params)) != MP_SUCCESS) return rc;
+    if ((rc = tracePasses(smokeTraceWorker<false>, smokeTraceWorker<true>, plan, width, params)) != MP_SUCCESS) return rc;
     particles.reset();
     field.reset();
 

@@ -246,3 +246,40 @@ TEST_F(GlowPinned, KirlianStreaksThatStayPutEqualTheRecordedOnes) {
         hashes.Check(k, pc.name, first, firstInPlace);
     }
 }
+
+// Fire and smoke with fewer accumulator copies than threads: the trace runs on as many tasks as
+// there are copies (or, on many threads, all of them share one), and the sums are integers, so
+// every split gives the picture of one copy a thread. A budget of none leaves one task on 2
+// threads and sharing on 8; two fire copies leave 3 fire tasks (7 smoke ones) on 8 threads.
+TEST_F(GlowPinned, FireAndSmokeWithFewerCopiesThanThreadsEqualOneCopyAThread) {
+    const size_t own = MP_GlowOwnAccumulatorBytes;
+    for (const auto& pc : kGlowDriverPinCases) {
+        if (pc.driver != GlowDriver::Fire && pc.driver != GlowDriver::Smoke) continue;
+        const FilterDriver driver = pc.driver == GlowDriver::Fire ? MP_calcPixelFire : MP_calcPixelSmoke;
+        const std::vector<u16> src = PinGradientPicture(pc.w, pc.h, 2207u);
+        const Params p = GlowDriverPinParams(pc);
+        const size_t fireCopy = ((size_t)pc.w * pc.h * 3 + 1) * sizeof(u64);
+        for (MP_SimdLevel level : TestSimdLevels()) {
+            MP_SimdLevelLimit = level;
+            SetThreads(8);
+            GlowPinDirtyWeights();
+            const std::vector<u16> all = RunDriver(driver, pc.w, pc.h, src, p);
+            for (size_t budget : {(size_t)0, 2 * fireCopy})
+                for (int threads : {1, 2, 8}) {
+                    SetThreads(threads);
+                    MP_GlowOwnAccumulatorBytes = budget;
+                    GlowPinDirtyWeights();
+                    int rc = 1;
+                    const std::vector<u16> out = RunDriver(driver, pc.w, pc.h, src, p, &rc);
+                    GlowPinDirtyWeights();
+                    const std::vector<u16> inPlace = RunDriverInPlace(driver, pc.w, pc.h, src, p);
+                    MP_GlowOwnAccumulatorBytes = own;
+                    EXPECT_EQ(rc, MP_SUCCESS);
+                    EXPECT_EQ(out, all) << pc.name << " level " << (int)level << " budget " << budget << " on "
+                                        << threads << " threads";
+                    EXPECT_EQ(inPlace, all) << pc.name << " in place, level " << (int)level << " budget "
+                                            << budget << " on " << threads << " threads";
+                }
+        }
+    }
+}
