@@ -576,28 +576,13 @@ Accumulators zeroedAccumulators(size_t n) {
 
 // How the trace passes add: `tasks` tasks a pass, each into an own accumulator (plain adds,
 // summed afterwards) when copies == tasks, else every task into one they share (atomic adds).
-struct TracePlan {
-    int tasks;
-    int copies;
-};
-
-// Own accumulators are fastest, but the copies beside the first may take only
-// MP_GlowOwnAccumulatorBytes. When not every thread can have one, the trace runs on as many
-// tasks as there are copies (at least one: the output accumulator itself) and the other threads
-// idle, unless the threads are so many that all of them sharing one accumulator is faster.
-// Measured at 24 MP (one copy 576 MB): fire on 1 thread with its own copy ~54 s, on 2 threads
-// sharing one ~188 s, so a sharing thread does ~0.14-0.3 of an own task's work (the atomic adds
-// and the cache lines that travel between cores); sharing wins only beyond ~7 threads a copy.
-TracePlan tracePlan(size_t values) {
-    const int T = std::max(1, MP_UI_GetThreadCount());
-    const size_t copyBytes = std::max(values, (size_t)1) * sizeof(u64);
-    const int k = (int)std::min<size_t>((size_t)T, 1 + MP_GlowOwnAccumulatorBytes / copyBytes);
-    if (T > 7 * k) return {T, 1};
-    return {k, k};
+// The trace plan of accumulators of `values` each (see MP_GlowPlanTrace).
+MP_GlowTracePlan tracePlan(size_t values) {
+    return MP_GlowPlanTrace(values * sizeof(u64), MP_UI_GetThreadCount(), MP_GlowOwnAccumulatorBytes);
 }
 
 // Trace passes over the image columns; the jobs of a pass interleave the start rows.
-int tracePasses(MP_TaskFunc own, MP_TaskFunc shared, const TracePlan& plan, int width, Params* params) {
+int tracePasses(MP_TaskFunc own, MP_TaskFunc shared, const MP_GlowTracePlan& plan, int width, Params* params) {
     TaskFuncParams job{};
     job.params = params;
     job.context = &g_fire;
@@ -648,7 +633,7 @@ int MP_calcPixelFire(int width, int height, u16* src, u16* dst, int sb, int db, 
     auto field = MP_GlowAlloc<u16>(pixels * 3);
     // Each accumulator keeps a spare value after its last pixel (see addFlameQuad).
     const size_t accumValues = pixels * 3 + 1;
-    const TracePlan plan = tracePlan(accumValues);
+    const MP_GlowTracePlan plan = tracePlan(accumValues);
     auto accum = zeroedAccumulators(accumValues * plan.copies);
     if (!out || !plane || !field || !accum) return MP_OUTOFMEMORY;
     ProgressWindow window;
@@ -745,7 +730,7 @@ int MP_calcPixelSmoke(int width, int height, u16* src, u16* dst, int sb, int db,
     u16* out = scope.output(width, height);
     auto plane = MP_GlowAlloc<float>(pixels);
     auto field = MP_GlowAlloc<u16>(pixels * 3);
-    const TracePlan plan = tracePlan(pixels);
+    const MP_GlowTracePlan plan = tracePlan(pixels);
     auto accum = zeroedAccumulators(pixels * plan.copies);
     auto particles = MP_GlowAlloc<float>(pixels * 4);
     auto table = MP_GlowAlloc<float>(((size_t)width + height) * 6);

@@ -8,6 +8,27 @@
 
 #include "core/mp_types.h"
 
+// How a trace runs: on `tasks` tasks, each with an accumulator of its own when `copies` equals
+// `tasks`, else all adding into one they share.
+struct MP_GlowTracePlan {
+    int tasks;
+    int copies;
+};
+
+// Own accumulators are fastest, but the copies beside the first may take only `budget` bytes.
+// When not every one of `threads` threads can have one, the trace runs on as many tasks as there
+// are copies (at least one: the output accumulator itself) and the other threads idle, unless the
+// threads are so many that all of them sharing one accumulator is faster. Measured at 24 MP (one
+// fire copy 576 MB): fire on 1 thread with its own copy ~54 s, on 2 threads sharing one ~188 s,
+// so a sharing thread does ~0.14-0.3 of an own task's work (the atomic adds and the cache lines
+// that travel between cores); sharing wins only beyond ~7 threads a copy.
+inline MP_GlowTracePlan MP_GlowPlanTrace(size_t copyBytes, int threads, size_t budget) {
+    const int T = std::max(1, threads);
+    const int k = (int)std::min<size_t>((size_t)T, 1 + budget / std::max(copyBytes, (size_t)1));
+    if (T > 7 * k) return {T, 1};
+    return {k, k};
+}
+
 // Adds v into an accumulator that other tasks add into at the same time. The sums are integers,
 // so the total does not depend on the order of the additions.
 inline void MP_GlowAddShared(u64* a, u64 v) {

@@ -403,7 +403,6 @@ int MP_calcPixelKirlian(int width, int height, u16* src, u16* dst, int sb, int d
     MP_EngineGuard guard;
     int rc = MP_FrameCheck(width, height, src, dst, params);
     if (rc != MP_SUCCESS) return rc;
-    const int T = std::max(1, MP_UI_GetThreadCount());
     // A preview factor of 0 would divide by zero: the smallest usable factor stands in for it.
     const float psf = std::max(params->previewscalingfactor, 0.001f);
     const float ukm = params->unit_kernel_multiplier;
@@ -430,10 +429,11 @@ int MP_calcPixelKirlian(int width, int height, u16* src, u16* dst, int sb, int d
     const bool needNoise = !straight && (!fixedPoint || c.unrest >= 0.001f);
     // The working images follow the output in the frame's block, which is kept between runs:
     // a run on a picture of the same size touches no fresh page.
-    // Each trace task sums into an accumulator of its own (plain adds, added up in the mix) while
-    // the copies stay within MP_GlowOwnAccumulatorBytes; beyond, the tasks share one and add
-    // atomically.
-    const int copies = (size_t)(T - 1) * pixels * 3 * sizeof(u64) <= MP_GlowOwnAccumulatorBytes ? T : 1;
+    // Each trace task sums into an accumulator of its own (plain adds, added up in the mix) as far
+    // as the copies fit MP_GlowOwnAccumulatorBytes (see MP_GlowPlanTrace).
+    const MP_GlowTracePlan plan =
+        MP_GlowPlanTrace(roundUp(pixels * 3 * sizeof(u64)), MP_UI_GetThreadCount(), MP_GlowOwnAccumulatorBytes);
+    const int copies = plan.copies;
     const size_t accumBytes = roundUp(pixels * 3 * sizeof(u64)) * copies, planeBytes = roundUp(pixels * sizeof(float)),
                  imageBytes = roundUp(pixels * 3 * sizeof(u16)), noiseBytes = needNoise ? pixels * 2 * sizeof(i16) : 0;
     MP_FrameScope scope;
@@ -500,8 +500,8 @@ int MP_calcPixelKirlian(int width, int height, u16* src, u16* dst, int sb, int d
     MP_SetRandomSeed(MP_RandomAdvance(kNoiseSeed, (u64)pixels * 2));
     // Sixteen trace passes: enough for the progress and a timely abort; more would wait for the
     // slowest task of each pass (and drain its lanes) hundreds of times.
-    if ((rc = MP_GlowTracePasses(copies == T ? streakWorker<false> : streakWorker<true>, job, height,
-                                 std::min(height, 16), T)) != MP_SUCCESS)
+    if ((rc = MP_GlowTracePasses(copies == plan.tasks ? streakWorker<false> : streakWorker<true>, job, height,
+                                 std::min(height, 16), plan.tasks)) != MP_SUCCESS)
         return rc;
 
     MP_GlowJob.src = src;

@@ -247,15 +247,18 @@ TEST_F(GlowPinned, KirlianStreaksThatStayPutEqualTheRecordedOnes) {
     }
 }
 
-// Fire and smoke with fewer accumulator copies than threads: the trace runs on as many tasks as
-// there are copies (or, on many threads, all of them share one), and the sums are integers, so
-// every split gives the picture of one copy a thread. A budget of none leaves one task on 2
-// threads and sharing on 8; two fire copies leave 3 fire tasks (7 smoke ones) on 8 threads.
-TEST_F(GlowPinned, FireAndSmokeWithFewerCopiesThanThreadsEqualOneCopyAThread) {
+// Kirlian, fire and smoke with fewer accumulator copies than threads: the trace runs on as many
+// tasks as there are copies (or, on many threads, all of them share one), and the sums are
+// integers, so every split gives the picture of one copy a thread. A budget of none leaves one
+// task on 2 threads and sharing on 8; two fire copies leave 3 fire or Kirlian tasks (7 smoke
+// ones) on 8 threads.
+TEST_F(GlowPinned, TracesWithFewerCopiesThanThreadsEqualOneCopyAThread) {
     const size_t own = MP_GlowOwnAccumulatorBytes;
     for (const auto& pc : kGlowDriverPinCases) {
-        if (pc.driver != GlowDriver::Fire && pc.driver != GlowDriver::Smoke) continue;
-        const FilterDriver driver = pc.driver == GlowDriver::Fire ? MP_calcPixelFire : MP_calcPixelSmoke;
+        if (pc.driver == GlowDriver::Soft || pc.driver == GlowDriver::Fluid) continue;
+        const FilterDriver driver = pc.driver == GlowDriver::Fire    ? MP_calcPixelFire
+                                    : pc.driver == GlowDriver::Smoke ? MP_calcPixelSmoke
+                                                                     : MP_calcPixelKirlian;
         const std::vector<u16> src = PinGradientPicture(pc.w, pc.h, 2207u);
         const Params p = GlowDriverPinParams(pc);
         const size_t fireCopy = ((size_t)pc.w * pc.h * 3 + 1) * sizeof(u64);
