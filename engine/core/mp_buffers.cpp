@@ -1,6 +1,7 @@
 #include "core/mp_buffers.h"
 #include "core/mp_tasks.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/relief/mp_microstructure.h"
 #include "filters/structure/mp_structuredust.h"
 
 #include <sys/mman.h>
@@ -88,6 +89,7 @@ void MP_UI_ReleaseScratchBuffer() {
     // The filter frame's output blocks are scratch memory of the same kind.
     MP_FrameReleaseBuffers();
     MP_StructureDustReleaseTables();
+    MP_MicroStructureReleaseTables();
 }
 u64 MP_GetScratchBufferSize() {
     MP_EngineGuard guard;

@@ -12,6 +12,7 @@
 #include <new>
 #include <vector>
 
+#include "filters/relief/mp_microstructure.h"
 #include "core/mp_buffers.h"
 #include "core/mp_helpers.h"
 #include "core/mp_math_lanes.h"
@@ -641,6 +642,10 @@ int microTables(int width, int tw, float t) {
 }
 
 }  // namespace
+
+void MP_MicroStructureReleaseTables() {
+    g_kept = MicroKept{};
+}
 
 int MP_calcPixelAddMicroStructure(int width, int height, u16* src, u16* dst, int, int, Params* params) {
     int rc = MP_FrameCheck(width, height, src, dst, params);

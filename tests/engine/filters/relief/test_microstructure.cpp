@@ -106,3 +106,21 @@ TEST_F(MicroStructure, ContractAndRunByName) {
               MP_SUCCESS);
     EXPECT_EQ(a, direct);
 }
+
+// The column tables kept between runs follow the picture's width and height (the texture step)
+// and the texture width: every run equals a run after the kept tables were released.
+TEST_F(MicroStructure, KeptTablesFollowWidthHeightAndTexture) {
+    for (int k = 0; k < 7; ++k) Fill(kFirst + 7 + k, 48, 40, 400 + k);  // set 1: another size
+    struct Case {
+        int set, w, h;
+    };
+    const Case cases[] = {{0, 67, 70}, {0, 45, 70}, {1, 45, 70}, {0, 67, 70}, {0, 67, 90}, {1, 67, 90}, {1, 67, 90}};
+    for (const Case& c : cases) {
+        const std::vector<u16> src = NoiseImage<u16>((size_t)c.w * c.h * 3, 11);
+        const Params p = Micro(c.set, 0.8f, 0.6f);
+        const std::vector<u16> kept = RunDriver(MP_calcPixelAddMicroStructure, c.w, c.h, src, p);
+        MP_UI_ReleaseScratchBuffer();
+        EXPECT_EQ(kept, RunDriver(MP_calcPixelAddMicroStructure, c.w, c.h, src, p))
+            << "set " << c.set << ", " << c.w << " x " << c.h;
+    }
+}
