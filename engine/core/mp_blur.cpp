@@ -278,19 +278,39 @@ void rowGlowAvx512(const u16* v, u16* out, int w, int r, int wt16, u32* work, co
         x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 10));
         return _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 4));
     };
-    for (size_t i = 0; i < n; i += 48) {
-        const __mmask16 mA = maskAt(i), mB = maskAt(i + 16), mC = maskAt(i + 32);
+    // Whole steps with plain loads and stores, the last one masked.
+    auto full = [&](size_t i) {
+        __m512i x = _mm512_sub_epi32(
+            _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pad + i + span))),
+            _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pad + i))));
+        x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 13));
+        x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 10));
+        return _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 4));
+    };
+    size_t i = 0;
+    for (; i + 48 <= n; i += 48) {
         if (next) {
             _mm_prefetch(reinterpret_cast<const char*>(next + i), _MM_HINT_T0);
             _mm_prefetch(reinterpret_cast<const char*>(next + i + 32), _MM_HINT_T0);
         }
+        const __m512i a = full(i);
+        const __m512i b = _mm512_add_epi32(full(i + 16), _mm512_permutexvar_epi32(carry, a));
+        const __m512i c = _mm512_add_epi32(full(i + 32), _mm512_permutexvar_epi32(carry, b));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), normGlowx16(_mm512_add_epi32(a, T), wt));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 16),
+                            normGlowx16(_mm512_add_epi32(b, _mm512_permutexvar_epi32(asB, T)), wt));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 32),
+                            normGlowx16(_mm512_add_epi32(c, _mm512_permutexvar_epi32(asC, T)), wt));
+        T = _mm512_add_epi32(T, _mm512_permutexvar_epi32(carry, c));
+    }
+    if (i < n) {
+        const __mmask16 mA = maskAt(i), mB = maskAt(i + 16), mC = maskAt(i + 32);
         const __m512i a = scan(i, mA);
         const __m512i b = _mm512_add_epi32(scan(i + 16, mB), _mm512_permutexvar_epi32(carry, a));
         const __m512i c = _mm512_add_epi32(scan(i + 32, mC), _mm512_permutexvar_epi32(carry, b));
         _mm256_mask_storeu_epi16(out + i, mA, normGlowx16(_mm512_add_epi32(a, T), wt));
         _mm256_mask_storeu_epi16(out + i + 16, mB, normGlowx16(_mm512_add_epi32(b, _mm512_permutexvar_epi32(asB, T)), wt));
         _mm256_mask_storeu_epi16(out + i + 32, mC, normGlowx16(_mm512_add_epi32(c, _mm512_permutexvar_epi32(asC, T)), wt));
-        T = _mm512_add_epi32(T, _mm512_permutexvar_epi32(carry, c));
     }
 }
 
