@@ -238,6 +238,137 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void columnsRGB48A
         _mm512_mask_storeu_epi32(C + i, lanes, _mm512_add_epi32(c, d));
     }
 }
+// KindGlow::H of sixteen sums, ((s >> 8) x wt) >> 8 (sums are never negative, the product stays
+// below 2^24), cut to 16 bits as the scalar cast does.
+inline __m256i normGlowx16(__m512i s, __m512i wt) {
+    return _mm512_cvtepi32_epi16(_mm512_srli_epi32(_mm512_mullo_epi32(_mm512_srli_epi32(s, 8), wt), 8));
+}
+
+// KindGlow's row pass with AVX-512 (1 <= r <= w - 1): the running window sums of rowRGB48Avx512
+// (every channel, exact in integers, so red and blue are the sums of rowClamp) with the glow
+// normalisation. Green is blurred too and stored beside them: the row pass writes only a ring the
+// column pass reads red and blue from. `work` has rgb48RowWords.
+void rowGlowAvx512(const u16* v, u16* out, int w, int r, int wt16, u32* work, const u16* next) {
+    u16* pad = reinterpret_cast<u16*>(work);
+    pad[0] = pad[1] = pad[2] = 0;
+    u16* left = pad + 3;
+    for (size_t i = 0; i < (size_t)r * 3; ++i) left[i] = v[i % 3];
+    std::memcpy(left + (size_t)r * 3, v, (size_t)w * 3 * sizeof(u16));
+    const u16* lastPx = v + (size_t)(w - 1) * 3;
+    u16* right = left + ((size_t)r + w) * 3;
+    for (size_t i = 0; i < (size_t)r * 3; ++i) right[i] = lastPx[i % 3];
+    u32 first[3] = {0, 0, 0};
+    for (int k = 0; k < 2 * r; ++k)
+        for (int c = 0; c < 3; ++c) first[c] += left[(size_t)k * 3 + c];
+    __m512i T = _mm512_setr_epi32(first[0], first[1], first[2], first[0], first[1], first[2], first[0], first[1], first[2],
+                                  first[0], first[1], first[2], first[0], first[1], first[2], first[0]);
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i carry = _mm512_setr_epi32(13, 14, 15, 13, 14, 15, 13, 14, 15, 13, 14, 15, 13, 14, 15, 13);
+    const __m512i asB = _mm512_setr_epi32(1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1);
+    const __m512i asC = _mm512_setr_epi32(2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2);
+    const __m512i wt = _mm512_set1_epi32(wt16);
+    const size_t n = (size_t)w * 3, span = 6 * (size_t)r + 3;
+    auto maskAt = [n](size_t i) {
+        return i >= n ? (__mmask16)0 : n - i >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << (n - i)) - 1u);
+    };
+    auto scan = [&](size_t i, __mmask16 lanes) {
+        __m512i x = _mm512_sub_epi32(_mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, pad + i + span)),
+                                     _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, pad + i)));
+        x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 13));
+        x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 10));
+        return _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 4));
+    };
+    // Whole steps with plain loads and stores, the last one masked.
+    auto full = [&](size_t i) {
+        __m512i x = _mm512_sub_epi32(
+            _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pad + i + span))),
+            _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pad + i))));
+        x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 13));
+        x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 10));
+        return _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 4));
+    };
+    size_t i = 0;
+    for (; i + 48 <= n; i += 48) {
+        if (next) {
+            _mm_prefetch(reinterpret_cast<const char*>(next + i), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(next + i + 32), _MM_HINT_T0);
+        }
+        const __m512i a = full(i);
+        const __m512i b = _mm512_add_epi32(full(i + 16), _mm512_permutexvar_epi32(carry, a));
+        const __m512i c = _mm512_add_epi32(full(i + 32), _mm512_permutexvar_epi32(carry, b));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), normGlowx16(_mm512_add_epi32(a, T), wt));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 16),
+                            normGlowx16(_mm512_add_epi32(b, _mm512_permutexvar_epi32(asB, T)), wt));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 32),
+                            normGlowx16(_mm512_add_epi32(c, _mm512_permutexvar_epi32(asC, T)), wt));
+        T = _mm512_add_epi32(T, _mm512_permutexvar_epi32(carry, c));
+    }
+    if (i < n) {
+        const __mmask16 mA = maskAt(i), mB = maskAt(i + 16), mC = maskAt(i + 32);
+        const __m512i a = scan(i, mA);
+        const __m512i b = _mm512_add_epi32(scan(i + 16, mB), _mm512_permutexvar_epi32(carry, a));
+        const __m512i c = _mm512_add_epi32(scan(i + 32, mC), _mm512_permutexvar_epi32(carry, b));
+        _mm256_mask_storeu_epi16(out + i, mA, normGlowx16(_mm512_add_epi32(a, T), wt));
+        _mm256_mask_storeu_epi16(out + i + 16, mB, normGlowx16(_mm512_add_epi32(b, _mm512_permutexvar_epi32(asB, T)), wt));
+        _mm256_mask_storeu_epi16(out + i + 32, mC, normGlowx16(_mm512_add_epi32(c, _mm512_permutexvar_epi32(asC, T)), wt));
+    }
+}
+
+// Lane tables of columnsGlowAvx512: sample 3k + 2c of sixteen pixels into lane 2k + c (the order
+// of KindGlow's column sums), and back (green lanes pick anything; their stores are masked off).
+struct GlowLanes {
+    alignas(64) u16 gather[32];
+    alignas(64) u16 scatterLo[32];  // samples 0..31 of the sixteen pixels
+    alignas(64) u16 scatterHi[32];  // samples 32..47 in the first sixteen lanes
+    u32 maskLo = 0;
+    u16 maskHi = 0;
+    constexpr GlowLanes() : gather{}, scatterLo{}, scatterHi{} {
+        for (int j = 0; j < 32; ++j) gather[j] = (u16)(3 * (j >> 1) + 2 * (j & 1));
+        for (int s = 0; s < 48; ++s) {
+            const int ch = s % 3;
+            const u16 lane = ch == 1 ? 0 : (u16)(2 * (s / 3) + (ch == 2));
+            if (s < 32) {
+                scatterLo[s] = lane;
+                if (ch != 1) maskLo |= 1u << s;
+            } else {
+                scatterHi[s - 32] = lane;
+                if (ch != 1) maskHi = (u16)(maskHi | (1u << (s - 32)));
+            }
+        }
+    }
+};
+constexpr GlowLanes kGlowLanes{};
+
+// KindGlow's column step with AVX-512 over the first pixels of m, sixteen at a time: o = V(C) on
+// red and blue, then C += a - b, as columnsClamp's loop; green in o is not written. Returns the
+// first pixel left for the plain loop.
+int columnsGlowAvx512(const u16* a, const u16* b, u16* o, int* C, int m, int wt16) {
+    const __m512i gather = _mm512_load_si512(kGlowLanes.gather);
+    const __m512i scatterLo = _mm512_load_si512(kGlowLanes.scatterLo);
+    const __m512i scatterHi = _mm512_load_si512(kGlowLanes.scatterHi);
+    const __m512i wt = _mm512_set1_epi32(wt16);
+    auto redBlue = [&](const u16* p) {
+        return _mm512_permutex2var_epi16(_mm512_loadu_si512(p), gather,
+                                         _mm512_castsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32))));
+    };
+    int k = 0;
+    for (; k + 16 <= m; k += 16) {
+        const size_t i = (size_t)k * 3;
+        const __m512i va = redBlue(a + i), vb = redBlue(b + i);
+        const __m512i c0 = _mm512_loadu_si512(C + 2 * k), c1 = _mm512_loadu_si512(C + 2 * k + 16);
+        const __m512i v = _mm512_inserti64x4(_mm512_castsi256_si512(normGlowx16(c0, wt)), normGlowx16(c1, wt), 1);
+        _mm512_mask_storeu_epi16(o + i, kGlowLanes.maskLo, _mm512_permutexvar_epi16(scatterLo, v));
+        _mm256_mask_storeu_epi16(o + i + 32, kGlowLanes.maskHi,
+                                 _mm512_castsi512_si256(_mm512_permutexvar_epi16(scatterHi, v)));
+        const __m512i d0 = _mm512_sub_epi32(_mm512_cvtepu16_epi32(_mm512_castsi512_si256(va)),
+                                            _mm512_cvtepu16_epi32(_mm512_castsi512_si256(vb)));
+        const __m512i d1 = _mm512_sub_epi32(_mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(va, 1)),
+                                            _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(vb, 1)));
+        _mm512_storeu_si512(C + 2 * k, _mm512_add_epi32(c0, d0));
+        _mm512_storeu_si512(C + 2 * k + 16, _mm512_add_epi32(c1, d1));
+    }
+    return k;
+}
 #pragma GCC pop_options
 #pragma GCC diagnostic pop
 
@@ -467,7 +598,8 @@ void columnsMapRangeAvx512(const u16* a, const u16* b, u16* o, int* C, int m, in
 template <class K>
 size_t rowSumElems(int w, int r) {
     const size_t rowLen = (size_t)w * K::stride;
-    if constexpr (std::is_same_v<K, KindRGB48>) return std::max(rowLen, rgb48RowWords(w, r));
+    if constexpr (std::is_same_v<K, KindRGB48> || std::is_same_v<K, KindGlow>)
+        return std::max(rowLen, rgb48RowWords(w, r));
     return rowLen;
 }
 
@@ -503,6 +635,7 @@ void columnsClamp(const typename K::E* t, size_t ringRows, typename K::E* out, i
     [[maybe_unused]] const bool wide = std::is_same_v<K, KindU16> && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     [[maybe_unused]] const bool wideRGB48 =
         std::is_same_v<K, KindRGB48> && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    [[maybe_unused]] const bool wideGlow = std::is_same_v<K, KindGlow> && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     if (y0 == 0) {
         const typename K::E* first = rowAt(0);
         for (int k = 0; k < m; ++k)
@@ -534,6 +667,18 @@ void columnsClamp(const typename K::E* t, size_t ringRows, typename K::E* out, i
             if (wideRGB48) {
                 columnsRGB48Avx512(a, b, o, C, m * 3, nm.wt24, y + 1 < h ? rowAt(std::max(y + 1 - r, 0)) : nullptr,
                                    o + rowLen);
+                continue;
+            }
+        }
+        if constexpr (std::is_same_v<K, KindGlow>) {
+            if (wideGlow) {
+                const int k0 = columnsGlowAvx512(a, b, o, C, m, nm.wt);
+                for (int k = k0; k < m; ++k)
+                    for (int c = 0; c < n; ++c) {
+                        const int i = k * st + K::ch[c];
+                        o[i] = K::V(C[k * n + c], nm);
+                        C[k * n + c] += (S)a[i] - (S)b[i];
+                    }
                 continue;
             }
         }
@@ -640,6 +785,13 @@ void rowWorker(TaskFuncParams job) {
             if (wide && rs) {
                 rowRGB48Avx512(b->in + y * rowLen, b->out + y % b->ringRows * rowLen, b->w, b->r, nm.wt24,
                                reinterpret_cast<u32*>(rs), j + 1 < job.yend ? b->in + (y + 1) * rowLen : nullptr);
+                continue;
+            }
+        }
+        if constexpr (std::is_same_v<K, KindGlow>) {
+            if (wide && rs) {
+                rowGlowAvx512(b->in + y * rowLen, b->out + y % b->ringRows * rowLen, b->w, b->r, nm.wt,
+                              reinterpret_cast<u32*>(rs), j + 1 < job.yend ? b->in + (y + 1) * rowLen : nullptr);
                 continue;
             }
         }
@@ -1201,6 +1353,13 @@ void bandWorker(TaskFuncParams job) {
             if (wide) {
                 rowRGB48Avx512(p->inputRow(y, y0, y1, band), slot(y), w, r, nm.wt24, reinterpret_cast<u32*>(rs),
                                y + 1 <= std::min(y1 + r, h - 1) ? p->inputRow(y + 1, y0, y1, band) : nullptr);
+                return;
+            }
+        }
+        if constexpr (std::is_same_v<K, KindGlow>) {
+            if (wide) {
+                rowGlowAvx512(p->inputRow(y, y0, y1, band), slot(y), w, r, nm.wt, reinterpret_cast<u32*>(rs),
+                              y + 1 <= std::min(y1 + r, h - 1) ? p->inputRow(y + 1, y0, y1, band) : nullptr);
                 return;
             }
         }

@@ -1,6 +1,7 @@
 // Kirlian glow at its catalogue defaults, and the gradient field that steers it alone, beside the
 // copy of the same buffer.
 #include "../filter_bench.h"
+#include "core/mp_blur.h"
 #include "filters/glow/mp_glowfield.h"
 
 namespace {
@@ -37,8 +38,25 @@ void BM_GlowField(benchmark::State& state) {
     }
 }
 
+// The field's blur as Kirlian runs it at its defaults (five passes of radius 10, in place) on a
+// copy of the picture made before the timed loop; each iteration blurs the last one's result.
+void BM_GlowBlur(benchmark::State& state) {
+    const int s = (int)state.range(0);
+    start(threadsOf(state));
+    auto& field = output(s);
+    field = image(s);
+    for (auto _ : state) {
+        if (MP_MT_BlurRGB48Glow(50, 5, kSizes[s].w, kSizes[s].h, field.data(), field.data(), 6, 6) != MP_SUCCESS) {
+            state.SkipWithError("blur failed");
+            break;
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
 BENCHMARK(BM_CopyRGB48)->FILTER_BENCH_ARGS;
 BENCHMARK(BM_GlowField)->FILTER_BENCH_ARGS;
+BENCHMARK(BM_GlowBlur)->FILTER_BENCH_ARGS;
 BENCHMARK(BM_Kirlian)->Args({1, 1})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -123,6 +123,56 @@ __attribute__((target("avx512f"))) void fieldGroupsAvx512(const MP_GlowContext& 
     u16* o = c.dst + ((size_t)y * w + x) * 3;
     for (int k = 0; k < B * 16; ++k) fieldStore(o + (size_t)k * 3, L[k], Sx[k], Wx, S[k], Sy[k], Wy, N);
 }
+// Up to sixteen adjacent pixels from x on (`count` of them, inside the row) whose windows may be
+// clipped at the row's borders, with AVX-512: lane k adds the samples of pixel x + k at the
+// offsets its window keeps, in the scalar loop's order; an offset a lane skips leaves its sums as
+// they are (a masked addition), so every lane's sums, weight sums and count are fieldPixel's.
+__attribute__((target("avx512f"))) void fieldClippedAvx512(const MP_GlowContext& c, const Params* p, int y, int x,
+                                                          int count, int dy0, int dy1, const float* sw,
+                                                          const float* aw) {
+    const int w = c.width;
+    alignas(64) float L[16] = {}, Sx[16], Wx[16], S[16], Sy[16], Wy[16];
+    alignas(64) int N[16];
+    const u16* src = c.src + ((size_t)y * w + x) * 3;
+    for (int k = 0; k < count; ++k) L[k] = fieldCentre(src + (size_t)k * 3, p);
+    const __mmask16 lanes = (__mmask16)((1u << count) - 1u);
+    const __m512i px = _mm512_add_epi32(_mm512_set1_epi32(x), _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11,
+                                                                                  12, 13, 14, 15));
+    const __m512i zero = _mm512_setzero_si512(), last = _mm512_set1_epi32(w - 1);
+    const __m512 vL = _mm512_load_ps(L);
+    __m512 vSx = _mm512_setzero_ps(), vWx = vSx, vS = vSx, vSy = vSx, vWy = vSx;
+    __m512i vN = zero;
+    for (int dy = dy0; dy <= dy1; ++dy) {
+        const int hw = std::clamp((int)p->lx[500 + dy], 0, 500);
+        const float* row = c.lumplane + (size_t)(y + dy) * w + x;
+        __m512 vRs = _mm512_setzero_ps();
+        __m512i q = _mm512_sub_epi32(px, _mm512_set1_epi32(hw));  // x + k + dx
+        for (int dx = -hw; dx <= hw; ++dx, q = _mm512_add_epi32(q, _mm512_set1_epi32(1))) {
+            const __mmask16 m =
+                _mm512_mask_cmpge_epi32_mask(_mm512_mask_cmple_epi32_mask(lanes, q, last), q, zero);
+            const __m512 D = _mm512_sub_ps(vL, _mm512_maskz_loadu_ps(m, row + dx));
+            vSx = _mm512_mask_add_ps(vSx, m, vSx, _mm512_mul_ps(D, _mm512_set1_ps(sw[dx])));
+            vWx = _mm512_mask_add_ps(vWx, m, vWx, _mm512_set1_ps(aw[dx]));
+            vRs = _mm512_mask_add_ps(vRs, m, vRs, D);
+        }
+        // Offsets the window keeps: min(hw, w - 1 - x - k) - max(-hw, -x - k) + 1.
+        const __m512i hi = _mm512_min_epi32(_mm512_set1_epi32(hw), _mm512_sub_epi32(last, px));
+        const __m512i lo = _mm512_max_epi32(_mm512_set1_epi32(-hw), _mm512_sub_epi32(zero, px));
+        const __m512i n = _mm512_add_epi32(_mm512_sub_epi32(hi, lo), _mm512_set1_epi32(1));
+        vS = _mm512_add_ps(vS, vRs);
+        vSy = _mm512_add_ps(vSy, _mm512_mul_ps(vRs, _mm512_set1_ps(sw[dy])));
+        vN = _mm512_add_epi32(vN, n);
+        vWy = _mm512_add_ps(vWy, _mm512_mul_ps(_mm512_cvtepi32_ps(n), _mm512_set1_ps(aw[dy])));
+    }
+    _mm512_store_ps(Sx, vSx);
+    _mm512_store_ps(Wx, vWx);
+    _mm512_store_ps(S, vS);
+    _mm512_store_ps(Sy, vSy);
+    _mm512_store_ps(Wy, vWy);
+    _mm512_store_si512(N, vN);
+    u16* o = c.dst + ((size_t)y * w + x) * 3;
+    for (int k = 0; k < count; ++k) fieldStore(o + (size_t)k * 3, L[k], Sx[k], Wx[k], S[k], Sy[k], Wy[k], N[k]);
+}
 // The same with AVX2: B groups of eight pixels.
 template <int B>
 __attribute__((target("avx2"))) void fieldGroupsAvx2(const MP_GlowContext& c, const Params* p, int y, int x, int dy0,
@@ -192,11 +242,18 @@ void MP_GlowGradientFieldWorker(TaskFuncParams job) {
                 Wy += (float)n * aw[dy];
             }
             const int end = w - maxHw;  // first pixel whose window passes the right border
-            for (; x < std::min(maxHw, w); ++x) fieldPixel(c, p, y, x, dy0, dy1, sw, aw);
             if (level == MP_SimdLevel::AVX512) {
+                // The clipped windows at both ends in masked groups, the whole ones between.
+                for (const int left = std::min(maxHw, w); x < left;) {
+                    const int count = std::min(16, left - x);
+                    fieldClippedAvx512(c, p, y, x, count, dy0, dy1, sw, aw);
+                    x += count;
+                }
                 for (; x + 32 <= end; x += 32) fieldGroupsAvx512<2>(c, p, y, x, dy0, dy1, sw, Wx, Wy, N);
                 for (; x + 16 <= end; x += 16) fieldGroupsAvx512<1>(c, p, y, x, dy0, dy1, sw, Wx, Wy, N);
+                for (; x < w; x += 16) fieldClippedAvx512(c, p, y, x, std::min(16, w - x), dy0, dy1, sw, aw);
             } else {
+                for (; x < std::min(maxHw, w); ++x) fieldPixel(c, p, y, x, dy0, dy1, sw, aw);
                 for (; x + 16 <= end; x += 16) fieldGroupsAvx2<2>(c, p, y, x, dy0, dy1, sw, Wx, Wy, N);
                 for (; x + 8 <= end; x += 8) fieldGroupsAvx2<1>(c, p, y, x, dy0, dy1, sw, Wx, Wy, N);
             }
