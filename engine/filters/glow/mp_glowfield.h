@@ -41,7 +41,8 @@ extern MP_GlowContext MP_GlowJob;
 
 constexpr double MP_GlowAccumOne = 16777216.0;  // 2^24
 // Kirlian glow, fire and smoke: the bytes that accumulators of the trace tasks' own may take
-// beside the first; when more would be needed, the tasks share one (tests set 0 to run that path).
+// beside the first; when more would be needed, fewer tasks trace or, on many threads, all share
+// one (see MP_GlowPlanTrace; tests set 0 to run on one task, or shared on 8 threads).
 inline size_t MP_GlowOwnAccumulatorBytes = (size_t)256 << 20;
 
 // Rows [ystart, yend) of the gradient field of MP_GlowJob.src into MP_GlowJob.dst; the window
