@@ -159,16 +159,18 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) inline __m256i nor
     return _mm512_cvtepi32_epi16(_mm512_min_epu32(q, _mm512_set1_epi32(65535)));
 }
 
-// KindRGB48's row pass with AVX-512 (1 <= r <= w - 1), the same samples as rowClamp. The row is
-// padded with r copies of its first and last pixel (and three zeros in front); sample i's window
-// sum is the one of sample i - 3 plus d_i = pad[i + 6r + 3] - pad[i], so the sums are the running
-// per-channel sums of d from the first window's sums less its last sample. They run 48 samples
-// (16 pixels, each channel in the same lanes again) a step: each vector scanned across its
-// lanes three apart, the three chained within the step, and the channel totals carried from
-// step to step in one addition (the chain the step waits on). `work` has rgb48RowWords.
-__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void rowRGB48Avx512(const u16* v, u16* out, int w,
-                                                                                int r, u32 wt24, u32* work,
-                                                                                const u16* next) {
+// The row pass of the RGB48 kinds with AVX-512 (1 <= r <= w - 1), the same sums as rowClamp,
+// each sixteen normalised by `norm`. The row is padded with r copies of its first and last pixel
+// (and three zeros in front); sample i's window sum is the one of sample i - 3 plus
+// d_i = pad[i + 6r + 3] - pad[i], so the sums are the running per-channel sums of d from the first
+// window's sums less its last sample. They run 48 samples (16 pixels, each channel in the same
+// lanes again) a step: each vector scanned across its lanes three apart, the three chained within
+// the step, and the channel totals carried from step to step in one addition (the chain the step
+// waits on). Whole steps load and store plainly, the last one masked. `work` has rgb48RowWords.
+template <class Norm>
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) inline void rowPrefixAvx512(const u16* v, u16* out,
+                                                                                         int w, int r, u32* work,
+                                                                                         const u16* next, Norm norm) {
     u16* pad = reinterpret_cast<u16*>(work);
     pad[0] = pad[1] = pad[2] = 0;
     u16* left = pad + 3;
@@ -190,32 +192,55 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void rowRGB48Avx51
     // The channel totals in the lanes of a step's second and third vector.
     const __m512i asB = _mm512_setr_epi32(1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1);
     const __m512i asC = _mm512_setr_epi32(2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2);
-    const __m512i wt = _mm512_set1_epi32((int)wt24);
     const size_t n = (size_t)w * 3, span = 6 * (size_t)r + 3;
     auto maskAt = [n](size_t i) {
         return i >= n ? (__mmask16)0 : n - i >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << (n - i)) - 1u);
     };
-    auto scan = [&](size_t i, __mmask16 lanes) {
-        __m512i x = _mm512_sub_epi32(_mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, pad + i + span)),
-                                     _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, pad + i)));
+    auto prefix = [&](__m512i x) {
         x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 13));
         x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 10));
         return _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 4));
     };
-    for (size_t i = 0; i < n; i += 48) {
-        const __mmask16 mA = maskAt(i), mB = maskAt(i + 16), mC = maskAt(i + 32);
+    auto scan = [&](size_t i, __mmask16 lanes) {
+        return prefix(_mm512_sub_epi32(_mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, pad + i + span)),
+                                       _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, pad + i))));
+    };
+    auto full = [&](size_t i) {
+        return prefix(
+            _mm512_sub_epi32(_mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pad + i + span))),
+                             _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pad + i)))));
+    };
+    size_t i = 0;
+    for (; i + 48 <= n; i += 48) {
         if (next) {
             _mm_prefetch(reinterpret_cast<const char*>(next + i), _MM_HINT_T0);
             _mm_prefetch(reinterpret_cast<const char*>(next + i + 32), _MM_HINT_T0);
         }
+        const __m512i a = full(i);
+        const __m512i b = _mm512_add_epi32(full(i + 16), _mm512_permutexvar_epi32(carry, a));
+        const __m512i c = _mm512_add_epi32(full(i + 32), _mm512_permutexvar_epi32(carry, b));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), norm(_mm512_add_epi32(a, T)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 16), norm(_mm512_add_epi32(b, _mm512_permutexvar_epi32(asB, T))));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 32), norm(_mm512_add_epi32(c, _mm512_permutexvar_epi32(asC, T))));
+        T = _mm512_add_epi32(T, _mm512_permutexvar_epi32(carry, c));
+    }
+    if (i < n) {
+        const __mmask16 mA = maskAt(i), mB = maskAt(i + 16), mC = maskAt(i + 32);
         const __m512i a = scan(i, mA);
         const __m512i b = _mm512_add_epi32(scan(i + 16, mB), _mm512_permutexvar_epi32(carry, a));
         const __m512i c = _mm512_add_epi32(scan(i + 32, mC), _mm512_permutexvar_epi32(carry, b));
-        _mm256_mask_storeu_epi16(out + i, mA, normRGB48x16(_mm512_add_epi32(a, T), wt));
-        _mm256_mask_storeu_epi16(out + i + 16, mB, normRGB48x16(_mm512_add_epi32(b, _mm512_permutexvar_epi32(asB, T)), wt));
-        _mm256_mask_storeu_epi16(out + i + 32, mC, normRGB48x16(_mm512_add_epi32(c, _mm512_permutexvar_epi32(asC, T)), wt));
-        T = _mm512_add_epi32(T, _mm512_permutexvar_epi32(carry, c));
+        _mm256_mask_storeu_epi16(out + i, mA, norm(_mm512_add_epi32(a, T)));
+        _mm256_mask_storeu_epi16(out + i + 16, mB, norm(_mm512_add_epi32(b, _mm512_permutexvar_epi32(asB, T))));
+        _mm256_mask_storeu_epi16(out + i + 32, mC, norm(_mm512_add_epi32(c, _mm512_permutexvar_epi32(asC, T))));
     }
+}
+
+// KindRGB48's row pass with AVX-512, the same samples as rowClamp.
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void rowRGB48Avx512(const u16* v, u16* out, int w,
+                                                                                int r, u32 wt24, u32* work,
+                                                                                const u16* next) {
+    const __m512i wt = _mm512_set1_epi32((int)wt24);
+    rowPrefixAvx512(v, out, w, r, work, next, [wt](__m512i s) { return normRGB48x16(s, wt); });
 }
 
 // KindRGB48's column step with AVX-512 over n samples: out = V(C), then C += a - b, as the flat
@@ -244,74 +269,13 @@ inline __m256i normGlowx16(__m512i s, __m512i wt) {
     return _mm512_cvtepi32_epi16(_mm512_srli_epi32(_mm512_mullo_epi32(_mm512_srli_epi32(s, 8), wt), 8));
 }
 
-// KindGlow's row pass with AVX-512 (1 <= r <= w - 1): the running window sums of rowRGB48Avx512
-// (every channel, exact in integers, so red and blue are the sums of rowClamp) with the glow
-// normalisation. Green is blurred too and stored beside them: the row pass writes only a ring the
-// column pass reads red and blue from. `work` has rgb48RowWords.
+// KindGlow's row pass with AVX-512 (1 <= r <= w - 1): the window sums of every channel (exact in
+// integers, so red and blue are the sums of rowClamp) with the glow normalisation. Green is
+// blurred too and stored beside them: the row pass writes only a ring the column pass reads red
+// and blue from. `work` has rgb48RowWords.
 void rowGlowAvx512(const u16* v, u16* out, int w, int r, int wt16, u32* work, const u16* next) {
-    u16* pad = reinterpret_cast<u16*>(work);
-    pad[0] = pad[1] = pad[2] = 0;
-    u16* left = pad + 3;
-    for (size_t i = 0; i < (size_t)r * 3; ++i) left[i] = v[i % 3];
-    std::memcpy(left + (size_t)r * 3, v, (size_t)w * 3 * sizeof(u16));
-    const u16* lastPx = v + (size_t)(w - 1) * 3;
-    u16* right = left + ((size_t)r + w) * 3;
-    for (size_t i = 0; i < (size_t)r * 3; ++i) right[i] = lastPx[i % 3];
-    u32 first[3] = {0, 0, 0};
-    for (int k = 0; k < 2 * r; ++k)
-        for (int c = 0; c < 3; ++c) first[c] += left[(size_t)k * 3 + c];
-    __m512i T = _mm512_setr_epi32(first[0], first[1], first[2], first[0], first[1], first[2], first[0], first[1], first[2],
-                                  first[0], first[1], first[2], first[0], first[1], first[2], first[0]);
-    const __m512i zero = _mm512_setzero_si512();
-    const __m512i carry = _mm512_setr_epi32(13, 14, 15, 13, 14, 15, 13, 14, 15, 13, 14, 15, 13, 14, 15, 13);
-    const __m512i asB = _mm512_setr_epi32(1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1);
-    const __m512i asC = _mm512_setr_epi32(2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2);
     const __m512i wt = _mm512_set1_epi32(wt16);
-    const size_t n = (size_t)w * 3, span = 6 * (size_t)r + 3;
-    auto maskAt = [n](size_t i) {
-        return i >= n ? (__mmask16)0 : n - i >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << (n - i)) - 1u);
-    };
-    auto scan = [&](size_t i, __mmask16 lanes) {
-        __m512i x = _mm512_sub_epi32(_mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, pad + i + span)),
-                                     _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, pad + i)));
-        x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 13));
-        x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 10));
-        return _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 4));
-    };
-    // Whole steps with plain loads and stores, the last one masked.
-    auto full = [&](size_t i) {
-        __m512i x = _mm512_sub_epi32(
-            _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pad + i + span))),
-            _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pad + i))));
-        x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 13));
-        x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 10));
-        return _mm512_add_epi32(x, _mm512_alignr_epi32(x, zero, 4));
-    };
-    size_t i = 0;
-    for (; i + 48 <= n; i += 48) {
-        if (next) {
-            _mm_prefetch(reinterpret_cast<const char*>(next + i), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(next + i + 32), _MM_HINT_T0);
-        }
-        const __m512i a = full(i);
-        const __m512i b = _mm512_add_epi32(full(i + 16), _mm512_permutexvar_epi32(carry, a));
-        const __m512i c = _mm512_add_epi32(full(i + 32), _mm512_permutexvar_epi32(carry, b));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), normGlowx16(_mm512_add_epi32(a, T), wt));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 16),
-                            normGlowx16(_mm512_add_epi32(b, _mm512_permutexvar_epi32(asB, T)), wt));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i + 32),
-                            normGlowx16(_mm512_add_epi32(c, _mm512_permutexvar_epi32(asC, T)), wt));
-        T = _mm512_add_epi32(T, _mm512_permutexvar_epi32(carry, c));
-    }
-    if (i < n) {
-        const __mmask16 mA = maskAt(i), mB = maskAt(i + 16), mC = maskAt(i + 32);
-        const __m512i a = scan(i, mA);
-        const __m512i b = _mm512_add_epi32(scan(i + 16, mB), _mm512_permutexvar_epi32(carry, a));
-        const __m512i c = _mm512_add_epi32(scan(i + 32, mC), _mm512_permutexvar_epi32(carry, b));
-        _mm256_mask_storeu_epi16(out + i, mA, normGlowx16(_mm512_add_epi32(a, T), wt));
-        _mm256_mask_storeu_epi16(out + i + 16, mB, normGlowx16(_mm512_add_epi32(b, _mm512_permutexvar_epi32(asB, T)), wt));
-        _mm256_mask_storeu_epi16(out + i + 32, mC, normGlowx16(_mm512_add_epi32(c, _mm512_permutexvar_epi32(asC, T)), wt));
-    }
+    rowPrefixAvx512(v, out, w, r, work, next, [wt](__m512i s) { return normGlowx16(s, wt); });
 }
 
 // Lane tables of columnsGlowAvx512: sample 3k + 2c of sixteen pixels into lane 2k + c (the order
