@@ -12,7 +12,6 @@
 // consecutive steps lie side by side.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #include <immintrin.h>
@@ -559,23 +558,6 @@ int localContrastStep(int width, int height, u16* src, u16* a, int sb, int db, c
     return rc;
 }
 
-struct FreeBlock {
-    void operator()(u64* p) const { std::free(p); }
-};
-using Accumulators = std::unique_ptr<u64[], FreeBlock>;
-
-// n accumulators set to zero (null on failure; a failure injected through MP_GlowAlloc's
-// counter counts here too). Memory fresh from the system comes zeroed, so calloc leaves it
-// untouched: the trace tasks touch their own copies first, side by side.
-Accumulators zeroedAccumulators(size_t n) {
-    if (MP_GlowFailAllocation > 0 && --MP_GlowFailAllocation == 0) return nullptr;
-    u64* p = static_cast<u64*>(std::calloc(n, sizeof(u64)));
-    MP_AdviseHugePages(p, n * sizeof(u64));
-    return Accumulators(p);
-}
-
-// How the trace passes add: `tasks` tasks a pass, each into an own accumulator (plain adds,
-// summed afterwards) when copies == tasks, else every task into one they share (atomic adds).
 // The trace plan of accumulators of `values` each (see MP_GlowPlanTrace).
 MP_GlowTracePlan tracePlan(size_t values) {
     return MP_GlowPlanTrace(values * sizeof(u64), MP_UI_GetThreadCount(), MP_GlowOwnAccumulatorBytes);
@@ -634,7 +616,7 @@ int MP_calcPixelFire(int width, int height, u16* src, u16* dst, int sb, int db, 
     // Each accumulator keeps a spare value after its last pixel (see addFlameQuad).
     const size_t accumValues = pixels * 3 + 1;
     const MP_GlowTracePlan plan = tracePlan(accumValues);
-    auto accum = zeroedAccumulators(accumValues * plan.copies);
+    auto accum = MP_GlowAllocZeroed<u64>(accumValues * plan.copies);
     if (!out || !plane || !field || !accum) return MP_OUTOFMEMORY;
     ProgressWindow window;
     // A failed Local Contrast step leaves nothing to build the field from.
@@ -731,7 +713,7 @@ int MP_calcPixelSmoke(int width, int height, u16* src, u16* dst, int sb, int db,
     auto plane = MP_GlowAlloc<float>(pixels);
     auto field = MP_GlowAlloc<u16>(pixels * 3);
     const MP_GlowTracePlan plan = tracePlan(pixels);
-    auto accum = zeroedAccumulators(pixels * plan.copies);
+    auto accum = MP_GlowAllocZeroed<u64>(pixels * plan.copies);
     auto particles = MP_GlowAlloc<float>(pixels * 4);
     auto table = MP_GlowAlloc<float>(((size_t)width + height) * 6);
     if (!out || !plane || !field || !accum || !particles || !table) return MP_OUTOFMEMORY;

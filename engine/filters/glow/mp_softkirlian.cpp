@@ -33,10 +33,10 @@ struct KirlianPathJob {
     float opacity;
     const u16* src;    // trace layout
     const u16* field;  // trace layout
-    const u64* packed; // trace layout, AVX-512: the two increments and red and green, 16 bits each
-    const u16* blue;   // trace layout, AVX-512: blue, and one word past the last pixel
-    const u16* incrementsA;  // AVX-512: the fixed-point increment of every field sample,
-    const u16* incrementsB;  // 65536 entries each
+    u64* packed;  // trace layout, AVX-512: the two increments and red and green, 16 bits each
+    u16* blue;    // trace layout, AVX-512: blue, and one word past the last pixel
+    u16* incrementsA;  // AVX-512: the fixed-point increment of every field sample,
+    u16* incrementsB;  // 65536 entries each
     float* mean;       // trace layout, three floats a pixel
     const u16* image;  // the caller's source, row-major (mix)
     u16* out;          // row-major (mix)
@@ -79,8 +79,8 @@ void fieldScaleWorker(TaskFuncParams job) {
 // for every field sample, so that packing a pixel takes no division.
 void incrementTableWorker(TaskFuncParams job) {
     const KirlianPathJob& c = g_path;
-    u16* a = const_cast<u16*>(c.incrementsA);
-    u16* b = const_cast<u16*>(c.incrementsB);
+    u16* a = c.incrementsA;
+    u16* b = c.incrementsB;
     for (u32 v = job.ystart; v < job.yend; ++v) {
         a[v] = scaledSample(incrementA(c, (int)v));
         b[v] = scaledSample(incrementB(c, (int)v));
@@ -93,8 +93,8 @@ void incrementTableWorker(TaskFuncParams job) {
 // colour with one more.
 void packWorker(TaskFuncParams job) {
     const KirlianPathJob& c = g_path;
-    u64* packed = const_cast<u64*>(c.packed);
-    u16* blue = const_cast<u16*>(c.blue);
+    u64* packed = c.packed;
+    u16* blue = c.blue;
     for (u32 y = job.ystart; y < job.yend; ++y)
         for (int x = 0; x < c.w; ++x) {
             const size_t o = ((size_t)y * c.w + x) * 3;

@@ -5,6 +5,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "core/mp_simd_level.h"
 #include "core/mp_tasks.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/frame/mp_frame_tables.h"
 #include "filters/frame/mp_frame_wide.h"
 #include "filters/structure/mp_texture_lines.h"
 #include "framework/mp_drivers.h"
@@ -600,9 +602,8 @@ struct MicroKeptBuffer {
 };
 struct MicroKept {
     MicroKeptBuffer columns, records, greens;
-    // The run the tables belong to (width 0: none).
-    int width = 0, tw = 0;
-    float t = 0.0f;
+    // The picture width, texture width and step the tables belong to.
+    MP_KeptTableKey key;
     MP_TextureColumns cols[kLayers][3];
     MicroRecords recs[kLayers][3];
 } g_kept;
@@ -612,8 +613,9 @@ struct MicroKept {
 // leaves its scale to gathers).
 int microTables(int width, int tw, float t) {
     MicroKept& kept = g_kept;
-    if (kept.width != width || kept.tw != tw || std::memcmp(&kept.t, &t, sizeof t) != 0) {
-        kept.width = 0;
+    const float key[3] = {std::bit_cast<float>(width), std::bit_cast<float>(tw), t};
+    if (!kept.key.matches(key, 3)) {
+        kept.key.clear();
         const size_t entries = MP_TextureColumnEntries(width), blocks = ((size_t)width + 15) / 16;
         i32* columns = reinterpret_cast<i32*>(kept.columns.get(entries * kLayers * 3 * sizeof(i32)));
         u8* records = kept.records.get(blocks * (kMicroRecord + sizeof(i32)) * kLayers * 3);
@@ -634,7 +636,7 @@ int microTables(int width, int tw, float t) {
                 microRecords(cols, width, cols.lo == 0 && cols.hi == tw - 1, records + table * blocks * kMicroRecord,
                              starts + table * blocks);
             }
-        kept.width = width, kept.tw = tw, kept.t = t;
+        kept.key.keep(key, 3);
     }
     for (int k = 0; k < kLayers; ++k)
         for (int m = 0; m < 3; ++m) g_columns[k][m] = kept.cols[k][m], g_records[k][m] = kept.recs[k][m];
