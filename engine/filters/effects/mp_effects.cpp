@@ -500,6 +500,11 @@ struct SolarizeKernel {
     using S2 = SolarizeUnit;
     using S3 = SolarizeBack;
 
+    // Where every lane of a set is scaled (as in most sets of most images) the two divisions
+    // need no mask: a masked division equals the plain one on its set lanes, and the plain one
+    // leaves the processor no copy of the kept lanes' values to make.
+    MP_FX512 static bool allScaled(__mmask16 scaled) { return _kortestc_mask16_u8(scaled, scaled); }
+
     MP_FX512 S0 step0(const u16* in) const {
         __m512i ir, ig, ib;
         fxLoad16(in, &ir, &ig, &ib);
@@ -530,13 +535,16 @@ struct SolarizeKernel {
     }
     MP_FX512 S2 step2(const S1& a) const {
         const __m512 one = _mm512_set1_ps(1.0f);
-        return {a.s0, a.s1, a.s2, _mm512_mask_div_ps(one, a.scaled, one, a.root), a.t, a.scaled};
+        const __m512 u =
+            allScaled(a.scaled) ? _mm512_div_ps(one, a.root) : _mm512_mask_div_ps(one, a.scaled, one, a.root);
+        return {a.s0, a.s1, a.s2, u, a.t, a.scaled};
     }
     MP_FX512 S3 step3(const S2& a) const {
         S3 b;
         b.r = _mm512_mul_ps(a.u, a.s0), b.g = _mm512_mul_ps(a.u, a.s1), b.b = _mm512_mul_ps(a.u, a.s2);
         // r, g and b are neither NaN nor -0, so max is std::max.
-        b.t = _mm512_mask_div_ps(c.fill, a.scaled, a.t, _mm512_max_ps(b.r, _mm512_max_ps(b.g, b.b)));
+        const __m512 m = _mm512_max_ps(b.r, _mm512_max_ps(b.g, b.b));
+        b.t = allScaled(a.scaled) ? _mm512_div_ps(a.t, m) : _mm512_mask_div_ps(c.fill, a.scaled, a.t, m);
         return b;
     }
     // The samples: v x 65535 truncated, then limited to 0..65535. That is MP_FrameClamp01(v) x
@@ -550,6 +558,61 @@ struct SolarizeKernel {
                            _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_mul_ps(b.t, b.b), c.toSample)));
     }
 };
+
+// Runs SolarizeKernel over n pixels as fxPipeline does (the same steps on the same sets, so the
+// same samples), with two turns of the loop written out: the steps' values then alternate
+// between two sets of variables, where one turn a time has the compiler copy every value of
+// the five steps into place at its end (about 20 register copies a set, 10 % of the time).
+// Runs of fewer than five sets go through fxPipeline.
+template <class Kernel>
+MP_FX512 void solarizePipeline(const Kernel& k, const u16* in, u16* out, size_t n) {
+    const size_t sets = n / 16;
+    if (sets < 5) {
+        fxPipeline(k, in, out, n);
+        return;
+    }
+    typename Kernel::S0 s0 = k.step0(in);
+    typename Kernel::S1 s1 = k.step1(s0);
+    s0 = k.step0(in + 48);
+    typename Kernel::S2 s2 = k.step2(s1);
+    s1 = k.step1(s0);
+    s0 = k.step0(in + 96);
+    typename Kernel::S3 s3 = k.step3(s2);
+    s2 = k.step2(s1);
+    s1 = k.step1(s0);
+    s0 = k.step0(in + 144);
+    size_t j = 4;
+    for (; j + 2 <= sets; j += 2) {
+        const typename Kernel::S0 n0 = k.step0(in + 48 * j);
+        const typename Kernel::S1 n1 = k.step1(s0);
+        const typename Kernel::S2 n2 = k.step2(s1);
+        const typename Kernel::S3 n3 = k.step3(s2);
+        k.step4(in + 48 * (j - 4), out + 48 * (j - 4), s3);
+        s0 = k.step0(in + 48 * (j + 1));
+        s1 = k.step1(n0);
+        s2 = k.step2(n1);
+        s3 = k.step3(n2);
+        k.step4(in + 48 * (j - 3), out + 48 * (j - 3), n3);
+    }
+    if (j < sets) {
+        k.step4(in + 48 * (j - 4), out + 48 * (j - 4), s3);
+        s3 = k.step3(s2);
+        s2 = k.step2(s1);
+        s1 = k.step1(s0);
+        s0 = k.step0(in + 48 * j);
+        ++j;
+    }
+    k.step4(in + 48 * (j - 4), out + 48 * (j - 4), s3);
+    k.step4(in + 48 * (j - 3), out + 48 * (j - 3), k.step3(s2));
+    k.step4(in + 48 * (j - 2), out + 48 * (j - 2), k.step3(k.step2(s1)));
+    k.step4(in + 48 * (j - 1), out + 48 * (j - 1), k.step3(k.step2(k.step1(s0))));
+    const size_t done = 16 * sets;
+    if (done == n) return;
+    alignas(64) u16 rest[48] = {};
+    std::copy(in + 3 * done, in + 3 * n, rest);
+    fxAllSteps(k, rest, rest);
+    std::copy(rest, rest + 3 * (n - done), out + 3 * done);
+}
 
 // Whether the halved fold of SolarizeKernel applies to the weights and the factor k: weights
 // 0 or at least 2^-60 (so a positive luminance is at least 2^-76), k from 2^-20 to 2^20, and
@@ -576,7 +639,7 @@ __attribute__((target("avx512f,avx512bw,avx512dq"))) void solarizeSpan(const MP_
     kernel.c.fill = _mm512_set1_ps(Halved ? 0.5f : 1.0f);
     kernel.c.toSample = _mm512_set1_ps(Halved ? 131070.0f : 65535.0f);
     const size_t first = (size_t)y0 * c.width * 3;
-    fxPipeline(kernel, c.source + first, c.destination + first, (size_t)(y1 - y0) * c.width);
+    solarizePipeline(kernel, c.source + first, c.destination + first, (size_t)(y1 - y0) * c.width);
 }
 
 void Solarize::fastWorker(TaskFuncParams job) {

@@ -506,3 +506,37 @@ TEST_F(Effects, PosterizeTableEqualsItsDefinitionEverywhere) {
     }
     MP_SimdLevelLimit = MP_SimdLevel::AVX512;
 }
+
+// Solarise on runs of five to nine lane sets of 16 (one row, so one band per run on any number of
+// threads: the fewest sets the two-turn loop takes, with an even and an odd count of turns, and
+// rests of 0 to 15 pixels) and on a 2-row image split in bands, with black pixels in some sets
+// only: sets whose lanes are all scaled and sets with kept lanes follow each other in either order.
+TEST_F(Effects, SolarizeRunsOfFiveSetsAndMoreEqualTheDefinition) {
+    const int sizes[][2] = {{80, 1}, {95, 1}, {96, 1}, {113, 1}, {144, 1}, {159, 1}, {211, 2}};
+    for (const auto& size : sizes) {
+        const int w = size[0], h = size[1];
+        std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 31);
+        for (const int px : {16 * 1 + 3, 16 * 2, 16 * 5 + 15, 16 * 6 + 7, 16 * 9 + 1, 16 * 13 + 2})
+            if (px < w * h) src[3 * px] = src[3 * px + 1] = src[3 * px + 2] = 0;
+        for (const float slider : {0.2f, 0.7f}) {
+            Params p = FilterParams();
+            p.p[0][0] = slider;
+            p.p[1][1] = 100.0f;
+            std::vector<u16> expected(src.size());
+            for (size_t i = 0; i < src.size(); i += 3) SolarizeReference(&src[i], slider, p, &expected[i]);
+            for (const int threads : TestThreadCounts({1, 8})) {
+                SetThreads(threads);
+                for (const MP_SimdLevel level : TestSimdLevels()) {
+                    MP_SimdLevelLimit = level;
+                    const std::string where = std::to_string(w) + "x" + std::to_string(h) + " slider " +
+                                              std::to_string(slider) + " threads " + std::to_string(threads) +
+                                              " level " + std::to_string((int)level);
+                    EXPECT_EQ(RunDriver(MP_calcPixelColorSolarize, w, h, src, p), expected) << where;
+                    EXPECT_EQ(RunDriverInPlace(MP_calcPixelColorSolarize, w, h, src, p), expected) << where;
+                }
+                MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+            }
+        }
+    }
+    SetThreads(8);
+}
