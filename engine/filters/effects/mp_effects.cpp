@@ -279,12 +279,19 @@ MP_FX512 __m512 fxPosterizeFactor(__m512 q) {
     return _mm512_add_ps(_mm512_mul_ps(q, _mm512_set1_ps(0.99f)), _mm512_set1_ps(0.005f));
 }
 
-// The fixed-point luminance of sixteen pixels, limited to 0..65535.
+// The fixed-point luminance of sixteen pixels, limited to 0..65535. Weights that are none below
+// 0 and together at most 1 (16384) need no limit: the sum of products lies in 0..65535 x 16384.
+template <bool Limited>
 MP_FX512 __m512i fxLuminance16(__m512i r, __m512i g, __m512i b, __m512i wr, __m512i wg, __m512i wb) {
     const __m512i l = _mm512_add_epi32(_mm512_add_epi32(_mm512_mullo_epi32(wr, r), _mm512_mullo_epi32(wg, g)),
                                        _mm512_mullo_epi32(wb, b));
+    if (!Limited) return _mm512_srli_epi32(l, 14);
     return _mm512_min_epi32(_mm512_max_epi32(_mm512_srai_epi32(l, 14), _mm512_setzero_si512()),
                             _mm512_set1_epi32(65535));
+}
+// True when the weights of setFixedWeights keep every luminance in 0..65535 by themselves.
+bool posterizeLuminanceInRange(const int w[3]) {
+    return w[0] >= 0 && w[1] >= 0 && w[2] >= 0 && w[0] + w[1] + w[2] <= 16384;
 }
 
 // Each sample times its pixel's factor f, truncated (as posterizeRowsAvx2: a (u16) cast of a NaN
@@ -300,6 +307,7 @@ MP_FX512 void fxPosterizeStore16(u16* out, __m512i r, __m512i g, __m512i b, __m5
 // Sixteen pixels a lane set with computed factors, in the five steps of fxPipeline: the
 // luminance and x; n; (n s) / x; the factor; the samples (loaded again there rather than kept
 // through the steps: five sets' samples would not stay in registers).
+template <bool Limited>
 struct PosterizeKernel {
     __m512i wr, wg, wb;
     __m512 step;
@@ -312,7 +320,7 @@ struct PosterizeKernel {
     MP_FX512 S0 step0(const u16* in) const {
         __m512i r, g, b;
         fxLoad16(in, &r, &g, &b);
-        return fxPosterizeX(fxLuminance16(r, g, b, wr, wg, wb));
+        return fxPosterizeX(fxLuminance16<Limited>(r, g, b, wr, wg, wb));
     }
     MP_FX512 S1 step1(S0 x) const { return {x, fxPosterizeCount(x, step)}; }
     MP_FX512 S2 step2(const S1& a) const { return fxPosterizeQuotient(a.n, a.x, step); }
@@ -334,10 +342,21 @@ __attribute__((target("avx512f,avx512bw,avx512dq"), always_inline)) inline void 
 #pragma GCC unroll 4
     for (int j = 0; j < G; ++j) {
         fxLoad16(in + 48 * j, &r[j], &g[j], &b[j]);
-        f[j] = _mm512_i32gather_ps(fxLuminance16(r[j], g[j], b[j], wr, wg, wb), table, 4);
+        f[j] = _mm512_i32gather_ps(fxLuminance16<true>(r[j], g[j], b[j], wr, wg, wb), table, 4);
     }
 #pragma GCC unroll 4
     for (int j = 0; j < G; ++j) fxPosterizeStore16(out + 48 * j, r[j], g[j], b[j], f[j]);
+}
+
+// Rows [y0, y1) with computed factors, one program per kind of luminance (each loop keeps its
+// registers to itself).
+template <bool Limited>
+__attribute__((target("avx512f,avx512bw,avx512dq"), noinline)) void posterizeComputedRows(const MP_FilterJobContext& c,
+                                                                                            u32 y0, u32 y1) {
+    const size_t w = c.width, first = (size_t)y0 * w * 3;
+    const PosterizeKernel<Limited> kernel{_mm512_set1_epi32(c.i[0]), _mm512_set1_epi32(c.i[1]),
+                                          _mm512_set1_epi32(c.i[2]), _mm512_set1_ps(c.f[0])};
+    fxPipeline(kernel, c.source + first, c.destination + first, (size_t)(y1 - y0) * w);
 }
 
 __attribute__((target("avx512f,avx512bw,avx512dq"))) void posterizeRowsAvx512(const MP_FilterJobContext& c, u32 y0,
@@ -345,9 +364,10 @@ __attribute__((target("avx512f,avx512bw,avx512dq"))) void posterizeRowsAvx512(co
     const size_t w = c.width;
     const __m512i wr = _mm512_set1_epi32(c.i[0]), wg = _mm512_set1_epi32(c.i[1]), wb = _mm512_set1_epi32(c.i[2]);
     if (posterizeComputed(c.f[0])) {
-        const PosterizeKernel kernel{wr, wg, wb, _mm512_set1_ps(c.f[0])};
-        const size_t first = (size_t)y0 * w * 3;
-        fxPipeline(kernel, c.source + first, c.destination + first, (size_t)(y1 - y0) * w);
+        if (posterizeLuminanceInRange(c.i))
+            posterizeComputedRows<false>(c, y0, y1);
+        else
+            posterizeComputedRows<true>(c, y0, y1);
         return;
     }
     for (u32 y = y0; y < y1; ++y) {
