@@ -223,7 +223,10 @@ struct Posterize : MP_PointFilterDefaults {
     static constexpr int comboSlot = 1, geometrySlot = 2;
     static constexpr bool inPlaceDirect = true;
     static constexpr int progressEvery = 4;
-    static constexpr int bandsPerThread = 1;
+    // Two bands per thread: bound by its arithmetic more than by memory, posterise lets a thread
+    // whose core is slowed by other work hand half its share to the other (measured 4-9 % faster
+    // than one band each at 2 MP on 2 threads while other programs ran).
+    static constexpr int bandsPerThread = 2;
     static void fastWorker(TaskFuncParams job);
     static constexpr MP_TaskFunc simpleWorker = fastWorker;
     static int prepare(MP_FilterJobContext& c, Params* p, void*) {
@@ -352,14 +355,16 @@ struct PosterizeKernel {
 };
 
 // Sixteen pixels a lane set with computed factors for weights that keep the luminance in range
-// (posterizeLuminanceInRange), in the five steps of fxPipeline. The samples are split out of the
-// interleaved words by two permutes instead of three: red and green of a pixel side by side in
-// one 32-bit lane, blue alone in another. Each weight is at most 16384, so one multiply-add of
+// (posterizeLuminanceInRange), in the five steps of fxPipeline: the luminance; x; n; (n s) / x;
+// the factor and the samples (each of the three divisions in a step of its own, where
+// PosterizeKernel runs the first beside the loads: about 7 % faster). The samples are split out
+// of the interleaved words by two permutes instead of three: red and green of a pixel side by
+// side in one 32-bit lane, blue alone in another. Each weight is at most 16384, so one multiply-add of
 // word pairs gives wr (r - 32768) + wg (g - 32768) exactly (the samples offset by 32768 to fit
 // signed words), and adding 32768 (wr + wg) back gives the same integer luminance as
 // fxLuminance16. A set carries its two registers of samples from the load to the store (loading
-// them again costs the two permutes again). Fewer operations than PosterizeKernel: about 10 %
-// less time at 2 MP.
+// them again costs the two permutes again). Fewer operations than PosterizeKernel: together
+// about 17 % less time at 2 MP.
 struct PosterizePairKernel {
     __m512i wrg, wb, offset;
     __m512 step;
@@ -368,17 +373,20 @@ struct PosterizePairKernel {
     };
     struct S0 {
         Samples v;
-        __m512 x;
+        __m512 l;
     };
     struct S1 {
         Samples v;
-        __m512 x, n;
+        __m512 x;
     };
     struct S2 {
         Samples v;
-        __m512 q;  // (n s) / x, then the factor
+        __m512 x, n;
     };
-    using S3 = S2;
+    struct S3 {
+        Samples v;
+        __m512 q;
+    };
     MP_FX512 S0 step0(const u16* in) const {
         const __m512i lo = _mm512_loadu_si512(in);
         const __m512i hi = _mm512_zextsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32)));
@@ -387,21 +395,22 @@ struct PosterizePairKernel {
         a.v.b = _mm512_permutex2var_epi16(lo, _mm512_load_si512(kPosterizeLoadB.v), hi);
         const __m512i rg = _mm512_madd_epi16(_mm512_xor_si512(a.v.rg, _mm512_set1_epi32((int)0x80008000u)), wrg);
         const __m512i l = _mm512_add_epi32(_mm512_add_epi32(rg, offset), _mm512_mullo_epi32(a.v.b, wb));
-        a.x = fxPosterizeX(_mm512_srli_epi32(l, 14));
+        a.l = _mm512_cvtepi32_ps(_mm512_srli_epi32(l, 14));
         return a;
     }
-    MP_FX512 S1 step1(const S0& a) const { return {a.v, a.x, fxPosterizeCount(a.x, step)}; }
-    MP_FX512 S2 step2(const S1& a) const { return {a.v, fxPosterizeQuotient(a.n, a.x, step)}; }
-    MP_FX512 S3 step3(const S2& a) const { return {a.v, fxPosterizeFactor(a.q)}; }
+    MP_FX512 S1 step1(const S0& a) const { return {a.v, _mm512_div_ps(a.l, _mm512_set1_ps(65535.0f))}; }
+    MP_FX512 S2 step2(const S1& a) const { return {a.v, a.x, fxPosterizeCount(a.x, step)}; }
+    MP_FX512 S3 step3(const S2& a) const { return {a.v, fxPosterizeQuotient(a.n, a.x, step)}; }
     // The samples times the factor, truncated as in fxPosterizeStore16; red and green go through a
     // saturating pack, which gives a not-a-number product (0x80000000) the 0 of its low word.
     MP_FX512 static __m512i scaled(__m512i v, __m512 f) {
         return _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_cvtepi32_ps(v), f));
     }
     MP_FX512 void step4(const u16*, u16* out, const S3& a) const {
-        const __m512i rg = _mm512_packus_epi32(scaled(_mm512_and_si512(a.v.rg, _mm512_set1_epi32(0xFFFF)), a.q),
-                                               scaled(_mm512_srli_epi32(a.v.rg, 16), a.q));
-        const __m512i b = scaled(a.v.b, a.q);
+        const __m512 f = fxPosterizeFactor(a.q);
+        const __m512i rg = _mm512_packus_epi32(scaled(_mm512_and_si512(a.v.rg, _mm512_set1_epi32(0xFFFF)), f),
+                                               scaled(_mm512_srli_epi32(a.v.rg, 16), f));
+        const __m512i b = scaled(a.v.b, f);
         _mm512_storeu_si512(out, _mm512_permutex2var_epi16(rg, _mm512_load_si512(kPosterizeStore[0].v), b));
         const __m512i tail = _mm512_permutex2var_epi16(rg, _mm512_load_si512(kPosterizeStore[1].v), b);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32), _mm512_castsi512_si256(tail));
