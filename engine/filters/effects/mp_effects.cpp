@@ -173,6 +173,47 @@ MP_FX512 void fxPipeline(const Kernel& k, const u16* in, u16* out, size_t n) {
 
 // --- Posterise -------------------------------------------------------------------------------
 
+// fxPipeline with its loop unrolled: the five lane sets in flight then stay in fixed registers
+// instead of moving down one step each turn, about a fifth fewer instructions per set for the
+// pair kernel (measured 3-10 % faster at 2 MP).
+template <class Kernel>
+MP_FX512 void posterizePipeline(const Kernel& k, const u16* in, u16* out, size_t n) {
+    const size_t sets = n / 16;
+    if (sets >= 4) {
+        typename Kernel::S0 s0 = k.step0(in);
+        typename Kernel::S1 s1 = k.step1(s0);
+        s0 = k.step0(in + 48);
+        typename Kernel::S2 s2 = k.step2(s1);
+        s1 = k.step1(s0);
+        s0 = k.step0(in + 96);
+        typename Kernel::S3 s3 = k.step3(s2);
+        s2 = k.step2(s1);
+        s1 = k.step1(s0);
+        s0 = k.step0(in + 144);
+#pragma GCC unroll 5
+        for (size_t j = 4; j < sets; ++j) {
+            const typename Kernel::S0 n0 = k.step0(in + 48 * j);
+            const typename Kernel::S1 n1 = k.step1(s0);
+            const typename Kernel::S2 n2 = k.step2(s1);
+            const typename Kernel::S3 n3 = k.step3(s2);
+            k.step4(in + 48 * (j - 4), out + 48 * (j - 4), s3);
+            s0 = n0, s1 = n1, s2 = n2, s3 = n3;
+        }
+        k.step4(in + 48 * (sets - 4), out + 48 * (sets - 4), s3);
+        k.step4(in + 48 * (sets - 3), out + 48 * (sets - 3), k.step3(s2));
+        k.step4(in + 48 * (sets - 2), out + 48 * (sets - 2), k.step3(k.step2(s1)));
+        k.step4(in + 48 * (sets - 1), out + 48 * (sets - 1), k.step3(k.step2(k.step1(s0))));
+    } else {
+        for (size_t j = 0; j < sets; ++j) fxAllSteps(k, in + 48 * j, out + 48 * j);
+    }
+    const size_t done = 16 * sets;
+    if (done == n) return;
+    alignas(64) u16 rest[48] = {};
+    std::copy(in + 3 * done, in + 3 * n, rest);
+    fxAllSteps(k, rest, rest);
+    std::copy(rest, rest + 3 * (n - done), out + 3 * done);
+}
+
 // Red and green of pixel j (of 16) in words 2 j and 2 j + 1; blue of pixel j in word 2 j, a zero
 // word above it (as fxLoad16).
 constexpr FxIndex posterizeRedGreenIndex() {
@@ -355,13 +396,13 @@ struct PosterizeKernel {
 };
 
 // Sixteen pixels a lane set with computed factors for weights that keep the luminance in range
-// (posterizeLuminanceInRange), in the five steps of fxPipeline: the luminance; x; n; (n s) / x;
-// the factor and the samples (each of the three divisions in a step of its own, where
+// (posterizeLuminanceInRange), in the five steps of posterizePipeline: the luminance; x; n;
+// (n s) / x; the factor and the samples (each of the three divisions in a step of its own, where
 // PosterizeKernel runs the first beside the loads: about 7 % faster). The samples are split out
 // of the interleaved words by two permutes instead of three: red and green of a pixel side by
-// side in one 32-bit lane, blue alone in another. Each weight is at most 16384, so one multiply-add of
-// word pairs gives wr (r - 32768) + wg (g - 32768) exactly (the samples offset by 32768 to fit
-// signed words), and adding 32768 (wr + wg) back gives the same integer luminance as
+// side in one 32-bit lane, blue alone in another. Each weight is at most 16384, so one
+// multiply-add of word pairs gives wr (r - 32768) + wg (g - 32768) exactly (the samples offset by
+// 32768 to fit signed words), and adding 32768 (wr + wg) back gives the same integer luminance as
 // fxLuminance16. A set carries its two registers of samples from the load to the store (loading
 // them again costs the two permutes again). Fewer operations than PosterizeKernel: together
 // about 17 % less time at 2 MP.
@@ -443,7 +484,7 @@ __attribute__((target("avx512f,avx512bw,avx512dq"), noinline)) void posterizeCom
     if constexpr (InRange) {
         const PosterizePairKernel kernel{_mm512_set1_epi32((c.i[1] << 16) | c.i[0]), _mm512_set1_epi32(c.i[2]),
                                          _mm512_set1_epi32(32768 * (c.i[0] + c.i[1])), _mm512_set1_ps(c.f[0])};
-        fxPipeline(kernel, c.source + first, c.destination + first, n);
+        posterizePipeline(kernel, c.source + first, c.destination + first, n);
     } else {
         const PosterizeKernel kernel{_mm512_set1_epi32(c.i[0]), _mm512_set1_epi32(c.i[1]), _mm512_set1_epi32(c.i[2]),
                                      _mm512_set1_ps(c.f[0])};
