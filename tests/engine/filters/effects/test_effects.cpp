@@ -540,3 +540,43 @@ TEST_F(Effects, SolarizeRunsOfFiveSetsAndMoreEqualTheDefinition) {
     }
     SetThreads(8);
 }
+
+// Posterise picks its sixteen-lane loop by the luminance weights: weights none below 0 and
+// together at most 1 go through the loop without the luminance limit, others through the limited
+// one. Weights on both sides of that line (together exactly 1 with white pixels, one step over,
+// a negative weight, a single channel, each channel with its own weight) equal the definition,
+// in place and on two buffers, on 1 and 8 threads and every vector level.
+TEST_F(Effects, PosterizeWeightsOnBothSidesOfTheUnlimitedLoopEqualTheDefinition) {
+    struct Weights {
+        float r, g, b;
+    };
+    const Weights weights[] = {{0.5f, 0.25f, 0.25f},      {0.5f, 0.25f, 0.2501f}, {1.2f, -0.3f, 0.1f},
+                               {0.0f, 0.0f, 1.0f},        {0.0f, 1.0f, 0.0f},     {0.1f, 0.3f, 0.6f},
+                               {0.6f, 0.3f, 0.1f}};
+    const int w = 67, h = 9;
+    const std::vector<u16> src = EffectsPinImage(w, h);
+    for (const Weights& wt : weights)
+        for (const float slider : {0.48f, 0.95f}) {
+            Params p = FilterParams();
+            p.lumr = wt.r, p.lumg = wt.g, p.lumb = wt.b;
+            p.p[0][0] = slider;
+            p.p[1][1] = 100.0f;
+            std::vector<u16> expected(src.size());
+            for (size_t i = 0; i < src.size(); ++i)
+                expected[i] = PosterizeWeighted(&src[i - i % 3], (int)(i % 3), slider, p);
+            const std::string name = "weights " + std::to_string(wt.r) + " " + std::to_string(wt.g) + " " +
+                                     std::to_string(wt.b) + " slider " + std::to_string(slider);
+            for (const int threads : TestThreadCounts({1, 8})) {
+                SetThreads(threads);
+                for (const MP_SimdLevel level : TestSimdLevels()) {
+                    MP_SimdLevelLimit = level;
+                    const std::string where =
+                        " threads " + std::to_string(threads) + " level " + std::to_string((int)level);
+                    EXPECT_EQ(RunDriver(MP_calcPixelPosterize, w, h, src, p), expected) << name << where;
+                    EXPECT_EQ(RunDriverInPlace(MP_calcPixelPosterize, w, h, src, p), expected) << name << where;
+                }
+                MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+            }
+        }
+    SetThreads(8);
+}
