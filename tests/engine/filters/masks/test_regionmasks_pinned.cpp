@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "../filter_test_util.h"
@@ -341,4 +342,40 @@ TEST_F(RegionMasksPinned, LongRowsAndGreysEqualThePlainLoops) {
             EXPECT_GT(std::count_if(plain.end() - w * h, plain.end(), [](u16 m) { return m > 0; }), w / 2)
                 << "tolerance " << tolerance;
         }
+}
+
+// The colour regions' median taken into the current mask on pictures of one and two rows or
+// columns, and widths around the 32-sample steps of the vector rows (edge columns, the part
+// left over), on bands of one row and more: every level and thread count gives the plain loops'
+// masks (the first run is the plain one).
+TEST_F(RegionMasksPinned, MediansIntoTheMaskAtSmallSizesEqualThePlainLoops) {
+    struct Size {
+        int w, h;
+    } const sizes[] = {{1, 1}, {1, 6}, {2, 2}, {7, 1}, {33, 2}, {34, 3}, {35, 9}, {64, 4}, {66, 17}};
+    const RegionPinCase cases[] = {
+        {"Skin", MP_calcPixelMaskSkin, [](Params* p) { regionPinColour(p, 0.8f, 0.0f, 0.5f), p->p[3][0] = 0.0f; }, 0,
+         0},
+        {"ProtectSkinInverted", MP_calcPixelMaskProtectSkin,
+         [](Params* p) { regionPinColour(p, 0.6f, 0.0f, 0.5f), p->p[2][0] = 1.0f, p->p[3][0] = 0.0f; }, 0, 0},
+        {"SkyInverted", MP_calcPixelMaskSky,
+         [](Params* p) { regionPinColour(p, 0.9f, 0.0f, 0.8f), p->p[2][0] = 1.0f, p->p[3][0] = 0.0f; }, 0, 0},
+        {"Grass", MP_calcPixelMaskGrass, [](Params* p) { regionPinColour(p, 1.0f, 0.0f, 0.5f), p->p[3][0] = 0.0f; },
+         0, 0},
+    };
+    for (const Size& s : sizes) {
+        // Hues across a wider picture, cut to the size (so that narrow pictures still vary).
+        const std::vector<u16> wide = regionPinPicture(97, std::max(s.h, 5));
+        std::vector<u16> src((size_t)s.w * s.h * 3);
+        for (int y = 0; y < s.h; ++y)
+            for (int x = 0; x < s.w; ++x)
+                for (int k = 0; k < 3; ++k)
+                    src[((size_t)y * s.w + x) * 3 + k] = wide[((size_t)y * 97 + (x * 7 + y * 13) % 97) * 3 + k];
+        for (const RegionPinCase& pc : cases) {
+            Params p = FilterParams();
+            pc.setup(&p);
+            std::vector<u16> first, firstInPlace;
+            const std::string name = std::string(pc.name) + " " + std::to_string(s.w) + "x" + std::to_string(s.h);
+            MaskPinEveryPath(name.c_str(), pc.driver, s.w, s.h, src, p, &first, &firstInPlace);
+        }
+    }
 }
