@@ -674,6 +674,85 @@ void colourWorker(TaskFuncParams t) {
         for (; x < j.width; ++x) out[x] = maskValue(w * membership<R>(px + 3 * x, j.strength) * 65535.0f);
     }
 }
+
+// ---- Median into the current mask -------------------------------------------------------------
+// The 3 x 3 median of the work mask (edge rows and columns repeated), inverted as the operator
+// says, meets the current mask (the smaller stays). Most of a colour region's mask is 0, and the
+// median of nine zeros is 0: such runs of 32 skip the sorting, and unless inverted store 0 without
+// reading the current mask (inverted, 65535 leaves it as it is).
+struct MedianIntoJob {
+    const u16* in;
+    u16* current;
+    int width, height;
+    bool invert;
+};
+MedianIntoJob g_medianInto;
+
+// The median of nine samples.
+inline u16 medianOfNine(u16 (&v)[9]) {
+    std::nth_element(v, v + 4, v + 9);
+    return v[4];
+}
+
+inline void medianIntoAt(const u16* const rows[3], u16* out, int x, int w, bool invert) {
+    const int x0 = std::max(x - 1, 0), x2 = std::min(x + 1, w - 1);
+    u16 v[9];
+    for (int j = 0; j < 3; ++j) v[3 * j] = rows[j][x0], v[3 * j + 1] = rows[j][x], v[3 * j + 2] = rows[j][x2];
+    const u16 m = medianOfNine(v);
+    out[x] = std::min<u16>(invert ? (u16)(65535 - m) : m, out[x]);
+}
+
+// Columns 1.. of a row whose neighbours lie inside it, 32 at a time; returns the first column
+// not done. The sorting network: the smallest, middle and largest of each row's three columns,
+// then the largest of the smallest, the middle of the middles and the smallest of the largest,
+// whose middle is the median.
+MP_REGION_AVX512 int medianIntoRowAvx512(const u16* const rows[3], u16* out, int w, bool invert) {
+    const __m512i flip = invert ? _mm512_set1_epi16(-1) : _mm512_setzero_si512();
+    int x = 1;
+    for (; x + 33 <= w; x += 32) {
+        __m512i a[3], c[3];
+        for (int j = 0; j < 3; ++j) {
+            a[j] = _mm512_loadu_si512(rows[j] + x - 1);
+            c[j] = _mm512_loadu_si512(rows[j] + x + 1);
+        }
+        // Columns x - 1 .. x + 32 of the three rows all 0.
+        const __m512i any = _mm512_or_si512(_mm512_ternarylogic_epi64(a[0], a[1], a[2], 0xFE),
+                                            _mm512_ternarylogic_epi64(c[0], c[1], c[2], 0xFE));
+        if (!_mm512_test_epi16_mask(any, any)) {
+            if (!invert) _mm512_storeu_si512(out + x, _mm512_setzero_si512());
+            continue;
+        }
+        __m512i lo[3], mid[3], hi[3];
+        for (int j = 0; j < 3; ++j) {
+            const __m512i b = _mm512_loadu_si512(rows[j] + x);
+            const __m512i mn = _mm512_min_epu16(a[j], b), mx = _mm512_max_epu16(a[j], b);
+            lo[j] = _mm512_min_epu16(mn, c[j]);
+            hi[j] = _mm512_max_epu16(mx, c[j]);
+            mid[j] = _mm512_max_epu16(mn, _mm512_min_epu16(mx, c[j]));
+        }
+        const __m512i l = _mm512_max_epu16(_mm512_max_epu16(lo[0], lo[1]), lo[2]);
+        const __m512i h = _mm512_min_epu16(_mm512_min_epu16(hi[0], hi[1]), hi[2]);
+        const __m512i m01 = _mm512_min_epu16(mid[0], mid[1]), M01 = _mm512_max_epu16(mid[0], mid[1]);
+        const __m512i m = _mm512_max_epu16(m01, _mm512_min_epu16(M01, mid[2]));
+        const __m512i mn = _mm512_min_epu16(l, m), mx = _mm512_max_epu16(l, m);
+        const __m512i med = _mm512_max_epu16(mn, _mm512_min_epu16(mx, h));
+        _mm512_storeu_si512(out + x, _mm512_min_epu16(_mm512_xor_si512(med, flip), _mm512_loadu_si512(out + x)));
+    }
+    return x;
+}
+
+void medianIntoWorker(TaskFuncParams t) {
+    const MedianIntoJob& j = g_medianInto;
+    const int w = j.width, h = j.height;
+    for (u32 y = t.ystart; y < t.yend; ++y) {
+        const u16* rows[3] = {j.in + (size_t)std::max((int)y - 1, 0) * w, j.in + (size_t)y * w,
+                              j.in + (size_t)std::min((int)y + 1, h - 1) * w};
+        u16* out = j.current + (size_t)y * w;
+        medianIntoAt(rows, out, 0, w, j.invert);
+        int x = medianIntoRowAvx512(rows, out, w, j.invert);
+        for (x = std::max(x, 1); x < w; ++x) medianIntoAt(rows, out, x, w, j.invert);
+    }
+}
 #pragma GCC diagnostic pop
 
 // The current and work mask of the cache, both null when the cache is missing or made for a
@@ -792,7 +871,10 @@ int runRegion(const RegionOperator& op, int width, int height, u16* src, u16* ds
     if (op.median && !(r >= 1.0f) && op.strength < 0 && show < 3 &&
         MP_GetScratchBuffer((u64)width * (u64)height * 2)) {
         if (MP_UI_GetAbort()) return MP_ABORTED;
-        return MP_MT_MedianMaskInto(work, current, invert != 0, width, height);
+        if (!g_region.wide) return MP_MT_MedianMaskInto(work, current, invert != 0, width, height);
+        g_medianInto = {work, current, width, height, invert != 0};
+        MP_RunBandsComplete(medianIntoWorker, t, height);
+        return MP_SUCCESS;
     }
     // Without its scratch plane the median pass leaves the mask as it is.
     if (op.median) (void)MP_MT_CalcGrey16MaskPass(1, width, height, work);
