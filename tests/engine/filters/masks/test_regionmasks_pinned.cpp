@@ -379,3 +379,35 @@ TEST_F(RegionMasksPinned, MediansIntoTheMaskAtSmallSizesEqualThePlainLoops) {
         }
     }
 }
+
+// Pictures grey but for a few region-coloured columns at the right edge, or two or three columns
+// inside, rows of them only in part of the picture: the median sees regions next to wide runs of
+// zeros, where the vector rows skip their work, at every level and thread count as the plain
+// loops do.
+TEST_F(RegionMasksPinned, LoneColumnsNextToZerosEqualThePlainLoops) {
+    const u16 kColours[3][3] = {{60000, 40000, 30000}, {15000, 30000, 60000}, {10000, 50000, 10000}};
+    const FilterDriver drivers[3] = {MP_calcPixelMaskSkin, MP_calcPixelMaskSky, MP_calcPixelMaskGrass};
+    struct Case {
+        int w, h, from, to;  // region columns from..to - 1
+    } const cases[] = {{34, 9, 32, 34}, {35, 7, 33, 35}, {50, 8, 47, 50}, {97, 12, 95, 97}, {130, 6, 128, 130},
+                       {97, 12, 47, 49}, {130, 6, 63, 66}};
+    for (const Case& c : cases)
+        for (int k = 0; k < 3; ++k) {
+            std::vector<u16> src((size_t)c.w * c.h * 3, 20000);
+            for (int y = 2; y < c.h - 1; ++y)
+                for (int x = c.from; x < c.to; ++x)
+                    for (int i = 0; i < 3; ++i) src[((size_t)y * c.w + x) * 3 + i] = kColours[k][i];
+            Params p = FilterParams();
+            regionPinColour(&p, 0.5f, 0.0f, 1.0f);
+            p.p[3][0] = 0.0f;
+            std::vector<u16> first, firstInPlace;
+            const std::string name = std::to_string(k) + " " + std::to_string(c.w) + "x" + std::to_string(c.h) +
+                                     " columns " + std::to_string(c.from);
+            MaskPinEveryPath(name.c_str(), drivers[k], c.w, c.h, src, p, &first, &firstInPlace);
+            const std::vector<u16> mask(first.begin() + (ptrdiff_t)src.size(), first.end());
+            const std::vector<u16> start = MaskPinStart(c.w, c.h);
+            int changed = 0;
+            for (size_t i = 0; i < mask.size(); ++i) changed += mask[i] != 0 && mask[i] != start[i];
+            EXPECT_GT(changed, 0) << name << " must keep part of its region";
+        }
+}
