@@ -687,9 +687,10 @@ void colourWorker(TaskFuncParams t) {
 // ---- Median into the current mask -------------------------------------------------------------
 // The 3 x 3 median of the work mask (edge rows and columns repeated), inverted as the operator
 // says, meets the current mask (the smaller stays). Most of a colour region's mask is 0, and the
-// median of nine zeros is 0: runs of 32 whose neighbourhoods lie in blocks of sixteen the colour
-// pass marked all 0 skip the loads and the sorting, and unless inverted store 0 without reading
-// the current mask (inverted, 65535 leaves it as it is).
+// median of nine zeros is 0 (of nine 65535, the protection's complement of 0, 65535): runs of 32
+// whose neighbourhoods lie in blocks of sixteen the colour pass marked all 0 skip the loads and
+// the sorting, and where that median, inverted or not, is 0 store 0 without reading the current
+// mask (65535 leaves it as it is).
 struct MedianIntoJob {
     const u16* in;
     u16* current;
@@ -697,6 +698,7 @@ struct MedianIntoJob {
     bool invert;
     const u8* marks;  // RegionMaskJob's
     size_t markStride;
+    bool storeZeros;  // the median of marked runs, inverted or not, is 0 (else 65535)
 };
 MedianIntoJob g_medianInto;
 std::vector<u8> g_regionMarks;
@@ -727,14 +729,14 @@ inline u32 threeMarks(const u8* m, int b) {
 // largest of each row's three columns, then the largest of the smallest, the middle of the
 // middles and the smallest of the largest, whose middle is the median.
 MP_REGION_AVX512 int medianIntoRowAvx512(const u16* const rows[3], const u8* const marks[3], u16* out, int w,
-                                         bool invert) {
+                                         bool invert, bool storeZeros) {
     const __m512i flip = invert ? _mm512_set1_epi16(-1) : _mm512_setzero_si512();
     int x = 1;
     for (; x + 33 <= w; x += 32) {
         // Columns x - 1 .. x + 32 lie in blocks (x - 1) / 16 .. (x - 1) / 16 + 2.
         const int b = (x - 1) / 16;
         if (!(threeMarks(marks[0], b) | threeMarks(marks[1], b) | threeMarks(marks[2], b))) {
-            if (!invert) _mm512_storeu_si512(out + x, _mm512_setzero_si512());
+            if (storeZeros) _mm512_storeu_si512(out + x, _mm512_setzero_si512());
             continue;
         }
         __m512i lo[3], mid[3], hi[3];
@@ -766,7 +768,7 @@ void medianIntoWorker(TaskFuncParams t) {
         const u8* marks[3] = {j.marks + y0 * j.markStride, j.marks + y * j.markStride, j.marks + y2 * j.markStride};
         u16* out = j.current + (size_t)y * w;
         medianIntoAt(rows, out, 0, w, j.invert);
-        int x = medianIntoRowAvx512(rows, marks, out, w, j.invert);
+        int x = medianIntoRowAvx512(rows, marks, out, w, j.invert, j.storeZeros);
         for (x = std::max(x, 1); x < w; ++x) medianIntoAt(rows, out, x, w, j.invert);
     }
 }
@@ -882,9 +884,9 @@ int runRegion(const RegionOperator& op, int width, int height, u16* src, u16* ds
         return MP_SUCCESS;
     }
     // The colour pass marks its blocks of zeros for the median taken straight into the current
-    // mask below (not for the protection, whose complement is not 0 there).
+    // mask below.
     const bool medianInto = op.median && !(r >= 1.0f) && op.strength < 0 && show < 3;
-    if (medianInto && !op.protect && g_region.wide) {
+    if (medianInto && g_region.wide) {
         const size_t stride = ((size_t)width + 15) / 16 + 3;
         try {
             g_regionMarks.resize(stride * (size_t)height);
@@ -902,7 +904,8 @@ int runRegion(const RegionOperator& op, int width, int height, u16* src, u16* ds
         MP_GetScratchBuffer((u64)width * (u64)height * 2)) {
         if (MP_UI_GetAbort()) return MP_ABORTED;
         if (!g_region.marks) return MP_MT_MedianMaskInto(work, current, invert != 0, width, height);
-        g_medianInto = {work, current, width, height, invert != 0, g_region.marks, g_region.markStride};
+        g_medianInto = {work, current, width, height, invert != 0, g_region.marks, g_region.markStride,
+                        op.protect == (invert != 0)};
         MP_RunBandsComplete(medianIntoWorker, t, height);
         return MP_SUCCESS;
     }
