@@ -54,7 +54,7 @@ struct RegionMaskJob {
     float across2Min, across2Max;
     bool commitRows;  // the workers commit each row into the current mask (g_commit) once made
     // Colour regions: when not null, a byte per sixteen columns of each row (rows markStride
-    // apart), 0 where those scores are all 0, else 1.
+    // apart, three bytes of padding after each), 0 only where those scores are all 0, else 1.
     u8* marks;
     size_t markStride;
 };
@@ -884,7 +884,7 @@ int runRegion(const RegionOperator& op, int width, int height, u16* src, u16* ds
         return MP_SUCCESS;
     }
     // The colour pass marks its blocks of zeros for the median taken straight into the current
-    // mask below.
+    // mask below (without the memory for the marks the shared median runs).
     const bool medianInto = op.median && !(r >= 1.0f) && op.strength < 0 && show < 3;
     if (medianInto && g_region.wide) {
         const size_t stride = ((size_t)width + 15) / 16 + 3;
@@ -900,8 +900,7 @@ int runRegion(const RegionOperator& op, int width, int height, u16* src, u16* ds
     // Median, invert and intersection straight into the current mask when no smoothing, strength
     // or shown mask comes between (one pass instead of four; the median needs no scratch plane
     // there, but where the plane is missing the steps below leave the median out as they would).
-    if (medianInto &&
-        MP_GetScratchBuffer((u64)width * (u64)height * 2)) {
+    if (medianInto && MP_GetScratchBuffer((u64)width * (u64)height * 2)) {
         if (MP_UI_GetAbort()) return MP_ABORTED;
         if (!g_region.marks) return MP_MT_MedianMaskInto(work, current, invert != 0, width, height);
         g_medianInto = {work, current, width, height, invert != 0, g_region.marks, g_region.markStride,
