@@ -53,6 +53,10 @@ struct RegionMaskJob {
     const float* across2;
     float across2Min, across2Max;
     bool commitRows;  // the workers commit each row into the current mask (g_commit) once made
+    // Colour regions: when not null, a byte per sixteen columns of each row (rows markStride
+    // apart, three bytes of padding after each), 0 only where those scores are all 0, else 1.
+    u8* marks;
+    size_t markStride;
 };
 RegionMaskJob g_region;
 std::vector<float> g_regionColumns;
@@ -596,7 +600,7 @@ struct ColourLanes {
 // take, and powers near a step of the 16-bit scale, take the plain pixel.
 template <Region R>
 MP_REGION_AVX512 int colourRowAvx512(const ColourConstants& c, const HueBounds& hb, float rowWeight, const u16* px,
-                                     u16* out, int width) {
+                                     u16* out, int width, u8* marks) {
     const ColourLanes<R> value{setLanes(rowWeight), setLanes(65535.0f)};
     // The scores of pixels x..x + 15 from their power's values r, the unsure lanes from the plain
     // pixel.
@@ -642,7 +646,9 @@ MP_REGION_AVX512 int colourRowAvx512(const ColourConstants& c, const HueBounds& 
             const int n = std::min(32, width - x);
             const __mmask32 near = nearHueWindow(px + 3 * x, n, lo, hi, hb.grey);
             for (int half = 0; 16 * half + 16 <= n; ++half) {
-                if ((near >> 16 * half) & 0xFFFF)
+                const bool maybe = (near >> 16 * half) & 0xFFFF;
+                if (marks) marks[x / 16 + half] = maybe;
+                if (maybe)
                     list[count++] = x + 16 * half;
                 else
                     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x + 16 * half), _mm256_setzero_si256());
@@ -663,15 +669,107 @@ void colourWorker(TaskFuncParams t) {
     for (u32 y = t.ystart; y < t.yend; ++y) {
         const u16* px = j.source + (size_t)y * j.width * 3;
         u16* out = j.work + (size_t)y * j.width;
+        u8* marks = j.marks ? j.marks + (size_t)y * j.markStride : nullptr;
         const float w = R == Region::Sky ? skyWeight(j, y) : 1.0f;
         int x = 0;
         if (R == Region::Sky && w == 0.0f) {
             // 0 x m^e is 0 (or NaN, which gives 0 too).
             std::memset(out, 0, (size_t)j.width * 2);
+            if (marks) std::memset(marks, 0, ((size_t)j.width + 15) / 16);
             continue;
         }
-        if (wide) x = colourRowAvx512<R>(c, hb, w, px, out, j.width);
+        if (wide) x = colourRowAvx512<R>(c, hb, w, px, out, j.width, marks);
+        if (marks) std::memset(marks + x / 16, 1, ((size_t)j.width + 15) / 16 - (size_t)x / 16);
         for (; x < j.width; ++x) out[x] = maskValue(w * membership<R>(px + 3 * x, j.strength) * 65535.0f);
+    }
+}
+
+// ---- Median into the current mask -------------------------------------------------------------
+// The 3 x 3 median of the work mask (edge rows and columns repeated), inverted as the operator
+// says, meets the current mask (the smaller stays). Most of a colour region's mask is 0, and the
+// median of nine zeros is 0 (of nine 65535, the protection's complement of 0, 65535): runs of 32
+// whose neighbourhoods lie in blocks of sixteen the colour pass marked all 0 skip the loads and
+// the sorting, and where that median, inverted or not, is 0 store 0 without reading the current
+// mask (65535 leaves it as it is).
+struct MedianIntoJob {
+    const u16* in;
+    u16* current;
+    int width, height;
+    bool invert;
+    const u8* marks;  // RegionMaskJob's
+    size_t markStride;
+    bool storeZeros;  // the median of marked runs, inverted or not, is 0 (else 65535)
+};
+MedianIntoJob g_medianInto;
+std::vector<u8> g_regionMarks;
+
+// The median of nine samples.
+inline u16 medianOfNine(u16 (&v)[9]) {
+    std::nth_element(v, v + 4, v + 9);
+    return v[4];
+}
+
+inline void medianIntoAt(const u16* const rows[3], u16* out, int x, int w, bool invert) {
+    const int x0 = std::max(x - 1, 0), x2 = std::min(x + 1, w - 1);
+    u16 v[9];
+    for (int j = 0; j < 3; ++j) v[3 * j] = rows[j][x0], v[3 * j + 1] = rows[j][x], v[3 * j + 2] = rows[j][x2];
+    const u16 m = medianOfNine(v);
+    out[x] = std::min<u16>(invert ? (u16)(65535 - m) : m, out[x]);
+}
+
+// The marks of three blocks from b on (the rows' marks are padded by three bytes).
+inline u32 threeMarks(const u8* m, int b) {
+    u32 v;
+    std::memcpy(&v, m + b, 4);
+    return v & 0xFFFFFFu;
+}
+
+// Columns 1.. of a row whose neighbours lie inside it, 32 at a time, with the marks of its rows
+// (marks[3]); returns the first column not done. The sorting network: the smallest, middle and
+// largest of each row's three columns, then the largest of the smallest, the middle of the
+// middles and the smallest of the largest, whose middle is the median.
+MP_REGION_AVX512 int medianIntoRowAvx512(const u16* const rows[3], const u8* const marks[3], u16* out, int w,
+                                         bool invert, bool storeZeros) {
+    const __m512i flip = invert ? _mm512_set1_epi16(-1) : _mm512_setzero_si512();
+    int x = 1;
+    for (; x + 33 <= w; x += 32) {
+        // Columns x - 1 .. x + 32 lie in blocks (x - 1) / 16 .. (x - 1) / 16 + 2.
+        const int b = (x - 1) / 16;
+        if (!(threeMarks(marks[0], b) | threeMarks(marks[1], b) | threeMarks(marks[2], b))) {
+            if (storeZeros) _mm512_storeu_si512(out + x, _mm512_setzero_si512());
+            continue;
+        }
+        __m512i lo[3], mid[3], hi[3];
+        for (int j = 0; j < 3; ++j) {
+            const __m512i a = _mm512_loadu_si512(rows[j] + x - 1), b = _mm512_loadu_si512(rows[j] + x),
+                          c = _mm512_loadu_si512(rows[j] + x + 1);
+            const __m512i mn = _mm512_min_epu16(a, b), mx = _mm512_max_epu16(a, b);
+            lo[j] = _mm512_min_epu16(mn, c);
+            hi[j] = _mm512_max_epu16(mx, c);
+            mid[j] = _mm512_max_epu16(mn, _mm512_min_epu16(mx, c));
+        }
+        const __m512i l = _mm512_max_epu16(_mm512_max_epu16(lo[0], lo[1]), lo[2]);
+        const __m512i h = _mm512_min_epu16(_mm512_min_epu16(hi[0], hi[1]), hi[2]);
+        const __m512i m01 = _mm512_min_epu16(mid[0], mid[1]), M01 = _mm512_max_epu16(mid[0], mid[1]);
+        const __m512i m = _mm512_max_epu16(m01, _mm512_min_epu16(M01, mid[2]));
+        const __m512i mn = _mm512_min_epu16(l, m), mx = _mm512_max_epu16(l, m);
+        const __m512i med = _mm512_max_epu16(mn, _mm512_min_epu16(mx, h));
+        _mm512_storeu_si512(out + x, _mm512_min_epu16(_mm512_xor_si512(med, flip), _mm512_loadu_si512(out + x)));
+    }
+    return x;
+}
+
+void medianIntoWorker(TaskFuncParams t) {
+    const MedianIntoJob& j = g_medianInto;
+    const int w = j.width, h = j.height;
+    for (u32 y = t.ystart; y < t.yend; ++y) {
+        const size_t y0 = (size_t)std::max((int)y - 1, 0), y2 = (size_t)std::min((int)y + 1, h - 1);
+        const u16* rows[3] = {j.in + y0 * w, j.in + (size_t)y * w, j.in + y2 * w};
+        const u8* marks[3] = {j.marks + y0 * j.markStride, j.marks + y * j.markStride, j.marks + y2 * j.markStride};
+        u16* out = j.current + (size_t)y * w;
+        medianIntoAt(rows, out, 0, w, j.invert);
+        int x = medianIntoRowAvx512(rows, marks, out, w, j.invert, j.storeZeros);
+        for (x = std::max(x, 1); x < w; ++x) medianIntoAt(rows, out, x, w, j.invert);
     }
 }
 #pragma GCC diagnostic pop
@@ -767,6 +865,7 @@ int runRegion(const RegionOperator& op, int width, int height, u16* src, u16* ds
     g_region.wide = MP_FrameUseAVX2() && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
     g_region.exactPow = g_region.wide && MP_PowLanesMatchLibrary();
     g_region.commitRows = false;
+    g_region.marks = nullptr;
     if (op.columns >= 0 && !fillColumns(op.columns)) return MP_OUTOFMEMORY;
     TaskFuncParams t{};
     t.params = params;
@@ -784,15 +883,30 @@ int runRegion(const RegionOperator& op, int width, int height, u16* src, u16* ds
         g_region.commitRows = false;
         return MP_SUCCESS;
     }
+    // The colour pass marks its blocks of zeros for the median taken straight into the current
+    // mask below (without the memory for the marks the shared median runs).
+    const bool medianInto = op.median && !(r >= 1.0f) && op.strength < 0 && show < 3;
+    if (medianInto && g_region.wide) {
+        const size_t stride = ((size_t)width + 15) / 16 + 3;
+        try {
+            g_regionMarks.resize(stride * (size_t)height);
+            g_region.marks = g_regionMarks.data();
+            g_region.markStride = stride;
+        } catch (const std::bad_alloc&) {
+        }
+    }
     if (MP_RunBands(op.worker, t, height, MP_PassesOf64Rows(height), 0, false) != MP_SUCCESS) return MP_ABORTED;
     if (op.protect) MP_MT_InvertMask(work, width, height, 1, params);
     // Median, invert and intersection straight into the current mask when no smoothing, strength
     // or shown mask comes between (one pass instead of four; the median needs no scratch plane
     // there, but where the plane is missing the steps below leave the median out as they would).
-    if (op.median && !(r >= 1.0f) && op.strength < 0 && show < 3 &&
-        MP_GetScratchBuffer((u64)width * (u64)height * 2)) {
+    if (medianInto && MP_GetScratchBuffer((u64)width * (u64)height * 2)) {
         if (MP_UI_GetAbort()) return MP_ABORTED;
-        return MP_MT_MedianMaskInto(work, current, invert != 0, width, height);
+        if (!g_region.marks) return MP_MT_MedianMaskInto(work, current, invert != 0, width, height);
+        g_medianInto = {work, current, width, height, invert != 0, g_region.marks, g_region.markStride,
+                        op.protect == (invert != 0)};
+        MP_RunBandsComplete(medianIntoWorker, t, height);
+        return MP_SUCCESS;
     }
     // Without its scratch plane the median pass leaves the mask as it is.
     if (op.median) (void)MP_MT_CalcGrey16MaskPass(1, width, height, work);

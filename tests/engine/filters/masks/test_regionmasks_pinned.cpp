@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "../filter_test_util.h"
@@ -340,5 +341,73 @@ TEST_F(RegionMasksPinned, LongRowsAndGreysEqualThePlainLoops) {
             const std::vector<u16> plain = expectRegionLevelsGivePlain(driver, w, h, src, p, tolerance);
             EXPECT_GT(std::count_if(plain.end() - w * h, plain.end(), [](u16 m) { return m > 0; }), w / 2)
                 << "tolerance " << tolerance;
+        }
+}
+
+// The colour regions' median taken into the current mask on pictures of one and two rows or
+// columns, and widths around the 32-sample steps of the vector rows (edge columns, the part
+// left over), on bands of one row and more: every level and thread count gives the plain loops'
+// masks (the first run is the plain one).
+TEST_F(RegionMasksPinned, MediansIntoTheMaskAtSmallSizesEqualThePlainLoops) {
+    struct Size {
+        int w, h;
+    } const sizes[] = {{1, 1}, {1, 6}, {2, 2}, {7, 1}, {33, 2}, {34, 3}, {35, 9}, {64, 4}, {66, 17}};
+    const RegionPinCase cases[] = {
+        {"Skin", MP_calcPixelMaskSkin, [](Params* p) { regionPinColour(p, 0.8f, 0.0f, 0.5f), p->p[3][0] = 0.0f; }, 0,
+         0},
+        {"ProtectSkinInverted", MP_calcPixelMaskProtectSkin,
+         [](Params* p) { regionPinColour(p, 0.6f, 0.0f, 0.5f), p->p[2][0] = 1.0f, p->p[3][0] = 0.0f; }, 0, 0},
+        {"SkyInverted", MP_calcPixelMaskSky,
+         [](Params* p) { regionPinColour(p, 0.9f, 0.0f, 0.8f), p->p[2][0] = 1.0f, p->p[3][0] = 0.0f; }, 0, 0},
+        {"Grass", MP_calcPixelMaskGrass, [](Params* p) { regionPinColour(p, 1.0f, 0.0f, 0.5f), p->p[3][0] = 0.0f; },
+         0, 0},
+    };
+    for (const Size& s : sizes) {
+        // Hues across a wider picture, cut to the size (so that narrow pictures still vary).
+        const std::vector<u16> wide = regionPinPicture(97, std::max(s.h, 5));
+        std::vector<u16> src((size_t)s.w * s.h * 3);
+        for (int y = 0; y < s.h; ++y)
+            for (int x = 0; x < s.w; ++x)
+                for (int k = 0; k < 3; ++k)
+                    src[((size_t)y * s.w + x) * 3 + k] = wide[((size_t)y * 97 + (x * 7 + y * 13) % 97) * 3 + k];
+        for (const RegionPinCase& pc : cases) {
+            Params p = FilterParams();
+            pc.setup(&p);
+            std::vector<u16> first, firstInPlace;
+            const std::string name = std::string(pc.name) + " " + std::to_string(s.w) + "x" + std::to_string(s.h);
+            MaskPinEveryPath(name.c_str(), pc.driver, s.w, s.h, src, p, &first, &firstInPlace);
+        }
+    }
+}
+
+// Pictures grey but for a few region-coloured columns at the right edge, or two or three columns
+// inside, rows of them only in part of the picture: the median sees regions next to wide runs of
+// zeros, where the vector rows skip their work, at every level and thread count as the plain
+// loops do.
+TEST_F(RegionMasksPinned, LoneColumnsNextToZerosEqualThePlainLoops) {
+    const u16 kColours[3][3] = {{60000, 40000, 30000}, {15000, 30000, 60000}, {10000, 50000, 10000}};
+    const FilterDriver drivers[3] = {MP_calcPixelMaskSkin, MP_calcPixelMaskSky, MP_calcPixelMaskGrass};
+    struct Case {
+        int w, h, from, to;  // region columns from..to - 1
+    } const cases[] = {{34, 9, 32, 34}, {35, 7, 33, 35}, {50, 8, 47, 50}, {97, 12, 95, 97}, {130, 6, 128, 130},
+                       {97, 12, 47, 49}, {130, 6, 63, 66}};
+    for (const Case& c : cases)
+        for (int k = 0; k < 3; ++k) {
+            std::vector<u16> src((size_t)c.w * c.h * 3, 20000);
+            for (int y = 2; y < c.h - 1; ++y)
+                for (int x = c.from; x < c.to; ++x)
+                    for (int i = 0; i < 3; ++i) src[((size_t)y * c.w + x) * 3 + i] = kColours[k][i];
+            Params p = FilterParams();
+            regionPinColour(&p, 0.5f, 0.0f, 1.0f);
+            p.p[3][0] = 0.0f;
+            std::vector<u16> first, firstInPlace;
+            const std::string name = std::to_string(k) + " " + std::to_string(c.w) + "x" + std::to_string(c.h) +
+                                     " columns " + std::to_string(c.from);
+            MaskPinEveryPath(name.c_str(), drivers[k], c.w, c.h, src, p, &first, &firstInPlace);
+            const std::vector<u16> mask(first.begin() + (ptrdiff_t)src.size(), first.end());
+            const std::vector<u16> start = MaskPinStart(c.w, c.h);
+            int changed = 0;
+            for (size_t i = 0; i < mask.size(); ++i) changed += mask[i] != 0 && mask[i] != start[i];
+            EXPECT_GT(changed, 0) << name << " must keep part of its region";
         }
 }
