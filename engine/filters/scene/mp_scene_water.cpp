@@ -105,9 +105,12 @@ MP_DISTORT_AVX512 inline __m512i waterRoundTrip32(__m512i v) {
     return _mm512_mask_sub_epi16(v, low, v, _mm512_set1_epi16(1));
 }
 
-// A row above the horizon: every sample through the float round trip.
+// A row above the horizon: every sample through the float round trip. The source is fetched 2 KB
+// ahead, as the mirrored rows' reads are: with the hardware's own fetching alone the reflection of
+// a 24 MP picture took about a tenth longer on two threads.
 MP_DISTORT_AVX512 void reflectionRoundTripRow(const u16* in, u16* out, size_t n) {
     waterStreamRow(out, n, [&](size_t i, size_t count) MP_DISTORT_AVX512 {
+        _mm_prefetch(reinterpret_cast<const char*>(in + i + 1024), _MM_HINT_T0);
         return waterRoundTrip32(waterLoad32(in + i, count));
     });
 }
@@ -117,6 +120,7 @@ MP_DISTORT_AVX512 void reflectionRoundTripRow(const u16* in, u16* out, size_t n)
 // and multiplied with the row weights as one pair product (vpmaddwd), which gives the blend's sum
 // less 2^29, so the shift by 14 gives the blend less 32768. The pairing splits each 128-bit lane
 // into a low and a high half, the own samples are split the same way, and the final pack undoes it.
+// The own row and both mirrored rows are fetched 2 KB ahead.
 MP_DISTORT_AVX512 void reflectionSamples32(const u16* in, const ReflectionRows& r, float I, float fade, u16* out,
                                            size_t n) {
     const __m512 keep = _mm512_set1_ps(1.0f - I), fd = _mm512_set1_ps(fade);
@@ -133,6 +137,7 @@ MP_DISTORT_AVX512 void reflectionSamples32(const u16* in, const ReflectionRows& 
     waterStreamRow(out, n, [&](size_t i, size_t count) MP_DISTORT_AVX512 {
         _mm_prefetch(reinterpret_cast<const char*>(r.r0 + i + 1024), _MM_HINT_T0);
         _mm_prefetch(reinterpret_cast<const char*>(r.r1 + i + 1024), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(in + i + 1024), _MM_HINT_T0);
         const __m512i a = _mm512_xor_si512(waterLoad32(r.r0 + i, count), flip);
         const __m512i b = _mm512_xor_si512(waterLoad32(r.r1 + i, count), flip);
         const __m512i own = waterLoad32(in + i, count), zero = _mm512_setzero_si512();
@@ -459,6 +464,11 @@ MP_SAMPLER_AVX512 size_t fogRowLanes(const MP_FilterJobContext& c, u32 y, float 
     // the last 16); false, with nothing made, when all of them lie outside the band.
     const auto compute = [&](size_t bx, __m512i* first, __m256i* rest) MP_SAMPLER_AVX512 {
         const u16* src = in + bx * 3;
+        // The source fetched 2 KB ahead, both cache lines a block's 96 bytes may span: with the
+        // hardware's own fetching alone the fog of a 24 MP picture took about a tenth longer on
+        // two threads.
+        _mm_prefetch(reinterpret_cast<const char*>(src + 1024), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(src + 1056), _MM_HINT_T0);
         __m512 d, fade;
         if constexpr (Distance == FogDistance::RowConstant) {
             d = rowDistance;
