@@ -21,7 +21,8 @@
 namespace {
 
 // The path job: image size, the images in the trace layout (row-major, or column-major for
-// liquify: pixel (x, y) at x * h + y), the path means in the same layout.
+// liquify: pixel (x, y) at x * h + y); the path means are row-major for both, so that the mix
+// reads them in its own order.
 struct KirlianPathJob {
     int w, h;
     bool fluid;
@@ -37,7 +38,7 @@ struct KirlianPathJob {
     u16* blue;    // trace layout, AVX-512: blue, and one word past the last pixel
     u16* incrementsA;  // AVX-512: the fixed-point increment of every field sample,
     u16* incrementsB;  // 65536 entries each
-    float* mean;       // trace layout, three floats a pixel
+    float* mean;       // row-major, three floats a pixel
     const u16* image;  // the caller's source, row-major (mix)
     u16* out;          // row-major (mix)
     Params* params;
@@ -140,7 +141,7 @@ void tracePath(const KirlianPathJob& c, int x, int y) {
             py += vy;
         }
     }
-    float* m = c.mean + at(c, x, y) * 3;
+    float* m = c.mean + ((size_t)y * c.w + x) * 3;
     const float cnt = (float)std::max(count, 1);
     for (int ch = 0; ch < 3; ++ch) m[ch] = (float)sum[ch] / cnt;
 }
@@ -227,7 +228,7 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void tracePathLane
         _mm512_store_ps(m[2] + 16 * g, _mm512_div_ps(_mm512_cvtepu32_ps(s2[g]), div));
     }
     for (int i = 0; i < count; ++i) {
-        float* out = c.mean + at(c, xs[i], ys[i]) * 3;
+        float* out = c.mean + ((size_t)ys[i] * c.w + xs[i]) * 3;
         for (int ch = 0; ch < 3; ++ch) out[ch] = m[ch][i];
     }
 }
@@ -235,33 +236,36 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void tracePathLane
 #pragma GCC diagnostic pop
 
 // Soft blur: image rows of the band, columns jobindex + k jobcount. Liquify: image columns of
-// the band (rows of the transposed layout), image rows jobindex + k jobcount.
+// the band (rows of the transposed layout), image rows jobindex + k jobcount; it takes its
+// columns four at a time, row by row inside them, so that the paths that run together write
+// their row-major means to a few lines instead of one line a path.
 void traceWorker(TaskFuncParams job) {
     const KirlianPathJob& c = g_path;
     const int step = std::max(1, (int)job.jobcount);
     const int across = c.fluid ? c.h : c.w;
-    // On AVX-512 the paths go sixteen at a time in the order below (across rows, so that narrow
-    // jobs fill their lanes too).
-    if (c.lanes) {
-        int xs[32], ys[32], fill = 0;
-        for (int r = (int)job.ystart; r < (int)job.yend; ++r)
-            for (int k = (int)job.jobindex; k < across; k += step) {
-                xs[fill] = c.fluid ? r : k;
-                ys[fill] = c.fluid ? k : r;
+    const int columns = c.fluid ? 4 : 1;
+    // On AVX-512 the paths go sixteen at a time in this order (across rows, so that narrow jobs
+    // fill their lanes too).
+    int xs[32], ys[32], fill = 0;
+    for (int r0 = (int)job.ystart; r0 < (int)job.yend; r0 += columns) {
+        const int r1 = std::min(r0 + columns, (int)job.yend);
+        for (int k = (int)job.jobindex; k < across; k += step)
+            for (int r = r0; r < r1; ++r) {
+                const int x = c.fluid ? r : k, y = c.fluid ? k : r;
+                if (!c.lanes) {
+                    tracePath(c, x, y);
+                    continue;
+                }
+                xs[fill] = x;
+                ys[fill] = y;
                 if (++fill == 32) {
                     tracePathLanes<2>(c, xs, ys, 32);
                     fill = 0;
                 }
             }
-        if (fill > 16) tracePathLanes<2>(c, xs, ys, fill);
-        else if (fill > 0) tracePathLanes<1>(c, xs, ys, fill);
-        return;
     }
-    for (int r = (int)job.ystart; r < (int)job.yend; ++r)
-        for (int k = (int)job.jobindex; k < across; k += step) {
-            if (c.fluid) tracePath(c, r, k);
-            else tracePath(c, k, r);
-        }
+    if (fill > 16) tracePathLanes<2>(c, xs, ys, fill);
+    else if (fill > 0) tracePathLanes<1>(c, xs, ys, fill);
 }
 
 // Rows [ystart, yend) of a row-major RGB48 image into its column-major copy.
@@ -292,7 +296,7 @@ void mixWorker(TaskFuncParams job) {
                                  ? MP_CalcGeometryMethodOpacity(x, (int)y, c.w, c.h, 4, c.params)
                                  : 1.0f;
             if (wr > 0.0f) {
-                const float* m = c.mean + at(c, x, (int)y) * 3;
+                const float* m = c.mean + o;
                 float e[3] = {m[0] * MP_SAMPLE_SCALE, m[1] * MP_SAMPLE_SCALE, m[2] * MP_SAMPLE_SCALE};
                 MP_BlendPixelWithOpacity(b, s, e, c.blendmode, c.opacity);
                 if (wr < 1.0f) MP_MixRGB(s, b, wr);
