@@ -156,6 +156,8 @@ void tracePath(const KirlianPathJob& c, int x, int y) {
 // bits (the caller keeps the steps at or below 65536) and convert to float as the 64-bit ones do,
 // both being exact integers. A step gathers the packed words of its pixels (eight lanes a
 // gather) and their blue words; the blue gather reads two words, hence the word past the end.
+// The loops over the groups unroll fully, so that the groups' vectors live in registers only
+// (otherwise the compiler keeps copies on the stack and stores them on every step).
 template <int G>
 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void tracePathLanes(const KirlianPathJob& c,
                                                                                   const int* xs, const int* ys,
@@ -177,6 +179,7 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void tracePathLane
     const u16* blue = c.blue;
     __m512i n[G], X[G], Y[G], VX[G], VY[G], s0[G], s1[G], s2[G], cnt[G];
     __mmask16 active[G];
+#pragma GCC unroll 4
     for (int g = 0; g < G; ++g) {
         const int m = std::clamp(count - 16 * g, 0, 16);
         active[g] = (__mmask16)((1u << m) - 1u);
@@ -190,6 +193,7 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void tracePathLane
     for (int k = 0;; ++k) {
         const __m512i kk = _mm512_set1_epi32(k);
         __mmask16 any = 0;
+#pragma GCC unroll 4
         for (int g = 0; g < G; ++g) {
             const __m512i ix = _mm512_srai_epi32(X[g], 15), iy = _mm512_srai_epi32(Y[g], 15);
             // Unsigned compares also stop the lanes that left through the top or left border.
@@ -198,6 +202,7 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void tracePathLane
             any |= active[g];
         }
         if (!any) break;
+#pragma GCC unroll 4
         for (int g = 0; g < G; ++g) {
             const __mmask16 a = active[g];
             const __m512i ix = _mm512_srai_epi32(X[g], 15), iy = _mm512_srai_epi32(Y[g], 15);
@@ -221,6 +226,7 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void tracePathLane
         }
     }
     alignas(64) float m[3][16 * G];
+#pragma GCC unroll 4
     for (int g = 0; g < G; ++g) {
         const __m512 div = _mm512_cvtepi32_ps(_mm512_max_epi32(cnt[g], one));
         _mm512_store_ps(m[0] + 16 * g, _mm512_div_ps(_mm512_cvtepu32_ps(s0[g]), div));
