@@ -286,3 +286,45 @@ TEST_F(GlowPinned, TracesWithFewerCopiesThanThreadsEqualOneCopyAThread) {
         }
     }
 }
+
+// Fields of pictures one pixel wide or one pixel high: every window keeps only its centre column
+// (or row), whose weight is 0, so the weight sum is 0 and the gradient is the plain sum. A wide
+// row also runs the whole-window groups with that sum.
+TEST_F(GlowPinned, FieldWithoutWeightsEqualsTheRecordedOne) {
+    static const GlowFieldPinCase kCases[] = {
+        {"OneColumn", 1, 19, 3, 3},
+        {"OneRow", 53, 1, 3, 3},
+    };
+    static const uint64_t kHashes[][2] = {
+        {0xde6789a510756871ull, 0xde6789a510756871ull},  // OneColumn
+        {0x6085dffcea8d3327ull, 0x6085dffcea8d3327ull},  // OneRow
+    };
+    constexpr size_t kCount = sizeof(kCases) / sizeof(kCases[0]);
+    PinHashTable hashes(kHashes, kCount);
+    for (size_t k = 0; k < kCount; ++k) {
+        const auto& pc = kCases[k];
+        const std::vector<u16> src = PinGradientPicture(pc.w, pc.h, 5119u);
+        Params p = FilterParams();
+        MP_CalcCircularKernelRows(pc.rowsRadius, &p);
+        const size_t n = (size_t)pc.w * pc.h;
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(PinEveryPath(
+            pc.name,
+            [&](std::vector<u16>* out, std::vector<u16>* inPlace) {
+                std::vector<float> plane(n);
+                out->assign(n * 3, 1);
+                Params q = p;
+                GlowPinDirtyWeights();
+                if (MP_GlowGradientField(pc.w, pc.h, src.data(), out->data(), plane.data(), pc.radius, &q) !=
+                    MP_SUCCESS)
+                    return false;
+                *inPlace = src;
+                q = p;
+                GlowPinDirtyWeights();
+                return MP_GlowGradientField(pc.w, pc.h, inPlace->data(), inPlace->data(), plane.data(), pc.radius,
+                                            &q) == MP_SUCCESS;
+            },
+            &first, &firstInPlace));
+        hashes.Check(k, pc.name, first, firstInPlace);
+    }
+}
