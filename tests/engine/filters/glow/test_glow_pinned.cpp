@@ -328,3 +328,32 @@ TEST_F(GlowPinned, FieldWithoutWeightsEqualsTheRecordedOne) {
         hashes.Check(k, pc.name, first, firstInPlace);
     }
 }
+
+// The soft blur and liquify below full opacity (the mix of the path means over the source) and
+// with a blend mode, on odd widths.
+TEST_F(GlowPinned, SoftAndFluidMixesEqualTheRecordedOnes) {
+    static const GlowDriverPinCase kCases[] = {
+        {"SoftOpacity60", GlowDriver::Soft, 37, 23, 1.0f, 60.0f},
+        {"FluidOpacity35", GlowDriver::Fluid, 61, 17, 1.0f, 35.0f},
+        {"SoftBlendMode3", GlowDriver::Soft, 23, 11, 1.0f, 80.0f},
+    };
+    static const uint64_t kHashes[][2] = {
+        {0x4f0850714c5bdd70ull, 0x4f0850714c5bdd70ull},  // SoftOpacity60
+        {0xc9e9ca64020843ceull, 0xc9e9ca64020843ceull},  // FluidOpacity35
+        {0x63a8aa807249b988ull, 0x63a8aa807249b988ull},  // SoftBlendMode3
+    };
+    constexpr size_t kCount = sizeof(kCases) / sizeof(kCases[0]);
+    PinHashTable hashes(kHashes, kCount);
+    static const FilterDriver kDrivers[] = {MP_calcPixelSoftKirlian, MP_calcPixelFluidKirlian};
+    for (size_t k = 0; k < kCount; ++k) {
+        const auto& pc = kCases[k];
+        const std::vector<u16> src = PinGradientPicture(pc.w, pc.h, 2207u);
+        Params p = GlowDriverPinParams(pc);
+        if (k == 2) p.p[3][0] = 3.0f;  // a blend mode
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(PinRunEveryPath(pc.name, kDrivers[pc.driver == GlowDriver::Fluid], pc.w, pc.h, src, p,
+                                    GlowPinDirtyWeights, &first, &firstInPlace));
+        EXPECT_NE(first, src) << pc.name << " must change the picture";
+        hashes.Check(k, pc.name, first, firstInPlace);
+    }
+}
