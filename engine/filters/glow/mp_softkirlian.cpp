@@ -290,8 +290,45 @@ void transposeWorker(TaskFuncParams job) {
         }
 }
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+// Rows [ystart, yend) of the plain mix (no blend mode, no region weights) with AVX-512: every
+// sample is the mean's, mixed over the source's by the opacity and clamped, in the scalar mix's
+// operations and order; the three channels take the same steps, so a row is one run of samples.
+__attribute__((target("avx512f,avx512bw,avx512vl"))) void mixRowsLanes(const KirlianPathJob& c, u32 ystart,
+                                                                       u32 yend) {
+    const size_t n = (size_t)c.w * 3;
+    const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE), top = _mm512_set1_ps(65535.0f);
+    const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f);
+    const __m512 opacity = _mm512_set1_ps(c.opacity), rest = _mm512_set1_ps(1.0f - c.opacity);
+    const bool partial = c.opacity < 1.0f;
+    for (u32 y = ystart; y < yend; ++y) {
+        const u16* in = c.image + y * n;
+        const float* m = c.mean + y * n;
+        u16* out = c.out + y * n;
+        for (size_t i = 0; i < n; i += 16) {
+            const __mmask16 k = n - i >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << (n - i)) - 1u);
+            __m512 r = _mm512_mul_ps(_mm512_maskz_loadu_ps(k, m + i), scale);
+            if (partial) {
+                const __m512 s =
+                    _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(k, in + i))), scale);
+                r = _mm512_add_ps(_mm512_mul_ps(rest, s), _mm512_mul_ps(opacity, r));
+            }
+            r = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(r, zero, _CMP_GT_OQ),
+                                    _mm512_mask_blend_ps(_mm512_cmp_ps_mask(r, one, _CMP_LT_OQ), one, r));
+            _mm256_mask_storeu_epi16(out + i, k, _mm512_cvtepi32_epi16(_mm512_cvttps_epi32(_mm512_mul_ps(r, top))));
+        }
+    }
+}
+#pragma GCC diagnostic pop
+
 void mixWorker(TaskFuncParams job) {
     const KirlianPathJob& c = g_path;
+    if (c.blendmode <= 0 && !(c.fluid && c.params->geometry_needed) && MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
+        mixRowsLanes(c, job.ystart, job.yend);
+        return;
+    }
     for (u32 y = job.ystart; y < job.yend; ++y)
         for (int x = 0; x < c.w; ++x) {
             const size_t o = ((size_t)y * c.w + x) * 3;
