@@ -91,20 +91,26 @@ void incrementTableWorker(TaskFuncParams job) {
 // Rows [ystart, yend) of the image into the packed tables of the AVX-512 trace, in the trace
 // layout: a pixel's fixed-point increments (as fieldScaleWorker makes them) and its red and green
 // in one 64-bit word, so that a step fetches what its position depends on with one gather and its
-// colour with one more.
+// colour with one more. Liquify's column-major tables are written eight rows at a time, so that
+// a column gets a line of words at once instead of one word a row.
 void packWorker(TaskFuncParams job) {
     const KirlianPathJob& c = g_path;
     u64* packed = c.packed;
     u16* blue = c.blue;
-    for (u32 y = job.ystart; y < job.yend; ++y)
-        for (int x = 0; x < c.w; ++x) {
-            const size_t o = ((size_t)y * c.w + x) * 3;
-            const u16* f = c.field + o;
-            const u16* s = c.image + o;
-            const size_t t = at(c, x, (int)y);
-            packed[t] = (u64)c.incrementsA[f[0]] | (u64)c.incrementsB[f[2]] << 16 | (u64)s[0] << 32 | (u64)s[1] << 48;
-            blue[t] = s[2];
-        }
+    const u32 rows = c.fluid ? 8 : 1;
+    for (u32 y0 = job.ystart; y0 < job.yend; y0 += rows) {
+        const u32 y1 = std::min(y0 + rows, job.yend);
+        for (int x = 0; x < c.w; ++x)
+            for (u32 y = y0; y < y1; ++y) {
+                const size_t o = ((size_t)y * c.w + x) * 3;
+                const u16* f = c.field + o;
+                const u16* s = c.image + o;
+                const size_t t = at(c, x, (int)y);
+                packed[t] = (u64)c.incrementsA[f[0]] | (u64)c.incrementsB[f[2]] << 16 | (u64)s[0] << 32 |
+                            (u64)s[1] << 48;
+                blue[t] = s[2];
+            }
+    }
 }
 
 // One path from the centre of image pixel (x, y).
