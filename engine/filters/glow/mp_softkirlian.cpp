@@ -93,13 +93,12 @@ void incrementTableWorker(TaskFuncParams job) {
 // in one 64-bit word, so that a step fetches what its position depends on with one gather and its
 // colour with one more. Liquify's column-major tables are written eight rows at a time, so that
 // a column gets a line of words at once instead of one word a row.
-void packWorker(TaskFuncParams job) {
-    const KirlianPathJob& c = g_path;
+template <u32 Rows>
+void packRows(const KirlianPathJob& c, u32 ystart, u32 yend) {
     u64* packed = c.packed;
     u16* blue = c.blue;
-    const u32 rows = c.fluid ? 8 : 1;
-    for (u32 y0 = job.ystart; y0 < job.yend; y0 += rows) {
-        const u32 y1 = std::min(y0 + rows, job.yend);
+    for (u32 y0 = ystart; y0 < yend; y0 += Rows) {
+        const u32 y1 = std::min(y0 + Rows, yend);
         for (int x = 0; x < c.w; ++x)
             for (u32 y = y0; y < y1; ++y) {
                 const size_t o = ((size_t)y * c.w + x) * 3;
@@ -111,6 +110,10 @@ void packWorker(TaskFuncParams job) {
                 blue[t] = s[2];
             }
     }
+}
+void packWorker(TaskFuncParams job) {
+    if (g_path.fluid) packRows<8>(g_path, job.ystart, job.yend);
+    else packRows<1>(g_path, job.ystart, job.yend);
 }
 
 // One path from the centre of image pixel (x, y).
