@@ -78,6 +78,35 @@ inline void fieldPixel(const MP_GlowContext& c, const Params* p, int y, int x, i
 // (GCC 12 takes the intrinsics' undefined pass-through vectors for uninitialised values.)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+// toSample in every lane: v > 0 ? (v < 1 ? v : 1) : 0 (NaN gives 0), times 65535, truncated.
+__attribute__((target("avx512f"))) inline __m256i fieldSampleLanes(__m512 v) {
+    const __m512 one = _mm512_set1_ps(1.0f);
+    const __m512 c = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(v, _mm512_setzero_ps(), _CMP_GT_OQ),
+                                         _mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, one, _CMP_LT_OQ), one, v));
+    return _mm512_cvtepi32_epi16(_mm512_cvttps_epi32(_mm512_mul_ps(c, _mm512_set1_ps(65535.0f))));
+}
+// fieldStore for `count` adjacent pixels from o on, one a lane (AVX-512): the same operations in
+// the same order, each lane on its own sums; a lane whose weight sum is not positive keeps its
+// sum, as the scalar branch does (the masked division leaves it untouched).
+__attribute__((target("avx512f"))) void fieldStoreLanes(u16* o, int count, __m512 L, __m512 Sx, __m512 Wx,
+                                                        __m512 S, __m512 Sy, __m512 Wy, __m512i N) {
+    const __m512 zero = _mm512_setzero_ps(), half = _mm512_set1_ps(0.5f), ten = _mm512_set1_ps(10.0f);
+    const __m512 gx = _mm512_mask_div_ps(Sx, _mm512_cmp_ps_mask(Wx, zero, _CMP_GT_OQ), _mm512_mul_ps(ten, Sx), Wx);
+    const __m512 gy = _mm512_mask_div_ps(Sy, _mm512_cmp_ps_mask(Wy, zero, _CMP_GT_OQ), _mm512_mul_ps(ten, Sy), Wy);
+    const __m512 n = _mm512_cvtepi32_ps(_mm512_max_epi32(N, _mm512_set1_epi32(1)));
+    const __m512 cst = _mm512_div_ps(_mm512_div_ps(S, _mm512_add_ps(L, _mm512_set1_ps(0.001f))), n);
+    alignas(32) u16 s0[16], s1[16], s2[16];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(s0), fieldSampleLanes(_mm512_add_ps(gx, half)));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(s1),
+                       fieldSampleLanes(_mm512_add_ps(_mm512_mul_ps(half, cst), half)));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(s2), fieldSampleLanes(_mm512_add_ps(gy, half)));
+    for (int k = 0; k < count; ++k) {
+        o[3 * k] = s0[k];
+        o[3 * k + 1] = s1[k];
+        o[3 * k + 2] = s2[k];
+    }
+}
 // B groups of sixteen adjacent pixels from x on, whose windows lie inside the row on both sides:
 // every pixel's window has the same offsets, so lane k adds the samples of pixel x + k in the
 // scalar loop's order (a shifted load per offset, no contraction). The weight sums Wx, Wy and the
@@ -88,7 +117,7 @@ __attribute__((target("avx512f"))) void fieldGroupsAvx512(const MP_GlowContext& 
                                                           int dy0, int dy1, const float* sw, float Wx, float Wy,
                                                           int N) {
     const int w = c.width;
-    alignas(64) float L[B * 16], Sx[B * 16], S[B * 16], Sy[B * 16];
+    alignas(64) float L[B * 16];
     const u16* src = c.src + ((size_t)y * w + x) * 3;
     for (int k = 0; k < B * 16; ++k) L[k] = fieldCentre(src + (size_t)k * 3, p);
     __m512 vL[B], vSx[B], vS[B], vSy[B];
@@ -115,13 +144,10 @@ __attribute__((target("avx512f"))) void fieldGroupsAvx512(const MP_GlowContext& 
             vSy[b] = _mm512_add_ps(vSy[b], _mm512_mul_ps(vRs[b], wy));
         }
     }
-    for (int b = 0; b < B; ++b) {
-        _mm512_store_ps(Sx + 16 * b, vSx[b]);
-        _mm512_store_ps(S + 16 * b, vS[b]);
-        _mm512_store_ps(Sy + 16 * b, vSy[b]);
-    }
     u16* o = c.dst + ((size_t)y * w + x) * 3;
-    for (int k = 0; k < B * 16; ++k) fieldStore(o + (size_t)k * 3, L[k], Sx[k], Wx, S[k], Sy[k], Wy, N);
+    for (int b = 0; b < B; ++b)
+        fieldStoreLanes(o + 48 * b, 16, vL[b], vSx[b], _mm512_set1_ps(Wx), vS[b], vSy[b], _mm512_set1_ps(Wy),
+                        _mm512_set1_epi32(N));
 }
 // Up to sixteen adjacent pixels from x on (`count` of them, inside the row) whose windows may be
 // clipped at the row's borders, with AVX-512: lane k adds the samples of pixel x + k at the
@@ -131,8 +157,7 @@ __attribute__((target("avx512f"))) void fieldClippedAvx512(const MP_GlowContext&
                                                           int count, int dy0, int dy1, const float* sw,
                                                           const float* aw) {
     const int w = c.width;
-    alignas(64) float L[16] = {}, Sx[16], Wx[16], S[16], Sy[16], Wy[16];
-    alignas(64) int N[16];
+    alignas(64) float L[16] = {};
     const u16* src = c.src + ((size_t)y * w + x) * 3;
     for (int k = 0; k < count; ++k) L[k] = fieldCentre(src + (size_t)k * 3, p);
     const __mmask16 lanes = (__mmask16)((1u << count) - 1u);
@@ -164,14 +189,7 @@ __attribute__((target("avx512f"))) void fieldClippedAvx512(const MP_GlowContext&
         vN = _mm512_add_epi32(vN, n);
         vWy = _mm512_add_ps(vWy, _mm512_mul_ps(_mm512_cvtepi32_ps(n), _mm512_set1_ps(aw[dy])));
     }
-    _mm512_store_ps(Sx, vSx);
-    _mm512_store_ps(Wx, vWx);
-    _mm512_store_ps(S, vS);
-    _mm512_store_ps(Sy, vSy);
-    _mm512_store_ps(Wy, vWy);
-    _mm512_store_si512(N, vN);
-    u16* o = c.dst + ((size_t)y * w + x) * 3;
-    for (int k = 0; k < count; ++k) fieldStore(o + (size_t)k * 3, L[k], Sx[k], Wx[k], S[k], Sy[k], Wy[k], N[k]);
+    fieldStoreLanes(c.dst + ((size_t)y * w + x) * 3, count, vL, vSx, vWx, vS, vSy, vWy, vN);
 }
 // The same with AVX2: B groups of eight pixels.
 template <int B>

@@ -21,7 +21,8 @@
 namespace {
 
 // The path job: image size, the images in the trace layout (row-major, or column-major for
-// liquify: pixel (x, y) at x * h + y), the path means in the same layout.
+// liquify: pixel (x, y) at x * h + y); the path means are row-major for both, so that the mix
+// reads them in its own order.
 struct KirlianPathJob {
     int w, h;
     bool fluid;
@@ -37,7 +38,7 @@ struct KirlianPathJob {
     u16* blue;    // trace layout, AVX-512: blue, and one word past the last pixel
     u16* incrementsA;  // AVX-512: the fixed-point increment of every field sample,
     u16* incrementsB;  // 65536 entries each
-    float* mean;       // trace layout, three floats a pixel
+    float* mean;       // row-major, three floats a pixel
     const u16* image;  // the caller's source, row-major (mix)
     u16* out;          // row-major (mix)
     Params* params;
@@ -90,20 +91,29 @@ void incrementTableWorker(TaskFuncParams job) {
 // Rows [ystart, yend) of the image into the packed tables of the AVX-512 trace, in the trace
 // layout: a pixel's fixed-point increments (as fieldScaleWorker makes them) and its red and green
 // in one 64-bit word, so that a step fetches what its position depends on with one gather and its
-// colour with one more.
-void packWorker(TaskFuncParams job) {
-    const KirlianPathJob& c = g_path;
+// colour with one more. Liquify's column-major tables are written eight rows at a time, so that
+// a column gets a line of words at once instead of one word a row.
+template <u32 Rows>
+void packRows(const KirlianPathJob& c, u32 ystart, u32 yend) {
     u64* packed = c.packed;
     u16* blue = c.blue;
-    for (u32 y = job.ystart; y < job.yend; ++y)
-        for (int x = 0; x < c.w; ++x) {
-            const size_t o = ((size_t)y * c.w + x) * 3;
-            const u16* f = c.field + o;
-            const u16* s = c.image + o;
-            const size_t t = at(c, x, (int)y);
-            packed[t] = (u64)c.incrementsA[f[0]] | (u64)c.incrementsB[f[2]] << 16 | (u64)s[0] << 32 | (u64)s[1] << 48;
-            blue[t] = s[2];
-        }
+    for (u32 y0 = ystart; y0 < yend; y0 += Rows) {
+        const u32 y1 = std::min(y0 + Rows, yend);
+        for (int x = 0; x < c.w; ++x)
+            for (u32 y = y0; y < y1; ++y) {
+                const size_t o = ((size_t)y * c.w + x) * 3;
+                const u16* f = c.field + o;
+                const u16* s = c.image + o;
+                const size_t t = at(c, x, (int)y);
+                packed[t] = (u64)c.incrementsA[f[0]] | (u64)c.incrementsB[f[2]] << 16 | (u64)s[0] << 32 |
+                            (u64)s[1] << 48;
+                blue[t] = s[2];
+            }
+    }
+}
+void packWorker(TaskFuncParams job) {
+    if (g_path.fluid) packRows<8>(g_path, job.ystart, job.yend);
+    else packRows<1>(g_path, job.ystart, job.yend);
 }
 
 // One path from the centre of image pixel (x, y).
@@ -140,7 +150,7 @@ void tracePath(const KirlianPathJob& c, int x, int y) {
             py += vy;
         }
     }
-    float* m = c.mean + at(c, x, y) * 3;
+    float* m = c.mean + ((size_t)y * c.w + x) * 3;
     const float cnt = (float)std::max(count, 1);
     for (int ch = 0; ch < 3; ++ch) m[ch] = (float)sum[ch] / cnt;
 }
@@ -155,6 +165,8 @@ void tracePath(const KirlianPathJob& c, int x, int y) {
 // bits (the caller keeps the steps at or below 65536) and convert to float as the 64-bit ones do,
 // both being exact integers. A step gathers the packed words of its pixels (eight lanes a
 // gather) and their blue words; the blue gather reads two words, hence the word past the end.
+// The loops over the groups unroll fully, so that the groups' vectors live in registers only
+// (otherwise the compiler keeps copies on the stack and stores them on every step).
 template <int G>
 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void tracePathLanes(const KirlianPathJob& c,
                                                                                   const int* xs, const int* ys,
@@ -176,6 +188,7 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void tracePathLane
     const u16* blue = c.blue;
     __m512i n[G], X[G], Y[G], VX[G], VY[G], s0[G], s1[G], s2[G], cnt[G];
     __mmask16 active[G];
+#pragma GCC unroll 4
     for (int g = 0; g < G; ++g) {
         const int m = std::clamp(count - 16 * g, 0, 16);
         active[g] = (__mmask16)((1u << m) - 1u);
@@ -189,6 +202,7 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void tracePathLane
     for (int k = 0;; ++k) {
         const __m512i kk = _mm512_set1_epi32(k);
         __mmask16 any = 0;
+#pragma GCC unroll 4
         for (int g = 0; g < G; ++g) {
             const __m512i ix = _mm512_srai_epi32(X[g], 15), iy = _mm512_srai_epi32(Y[g], 15);
             // Unsigned compares also stop the lanes that left through the top or left border.
@@ -197,6 +211,7 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void tracePathLane
             any |= active[g];
         }
         if (!any) break;
+#pragma GCC unroll 4
         for (int g = 0; g < G; ++g) {
             const __mmask16 a = active[g];
             const __m512i ix = _mm512_srai_epi32(X[g], 15), iy = _mm512_srai_epi32(Y[g], 15);
@@ -220,6 +235,7 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void tracePathLane
         }
     }
     alignas(64) float m[3][16 * G];
+#pragma GCC unroll 4
     for (int g = 0; g < G; ++g) {
         const __m512 div = _mm512_cvtepi32_ps(_mm512_max_epi32(cnt[g], one));
         _mm512_store_ps(m[0] + 16 * g, _mm512_div_ps(_mm512_cvtepu32_ps(s0[g]), div));
@@ -227,7 +243,7 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void tracePathLane
         _mm512_store_ps(m[2] + 16 * g, _mm512_div_ps(_mm512_cvtepu32_ps(s2[g]), div));
     }
     for (int i = 0; i < count; ++i) {
-        float* out = c.mean + at(c, xs[i], ys[i]) * 3;
+        float* out = c.mean + ((size_t)ys[i] * c.w + xs[i]) * 3;
         for (int ch = 0; ch < 3; ++ch) out[ch] = m[ch][i];
     }
 }
@@ -235,33 +251,36 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) void tracePathLane
 #pragma GCC diagnostic pop
 
 // Soft blur: image rows of the band, columns jobindex + k jobcount. Liquify: image columns of
-// the band (rows of the transposed layout), image rows jobindex + k jobcount.
+// the band (rows of the transposed layout), image rows jobindex + k jobcount; it takes its
+// columns four at a time, row by row inside them, so that the paths that run together write
+// their row-major means to a few lines instead of one line a path.
 void traceWorker(TaskFuncParams job) {
     const KirlianPathJob& c = g_path;
     const int step = std::max(1, (int)job.jobcount);
     const int across = c.fluid ? c.h : c.w;
-    // On AVX-512 the paths go sixteen at a time in the order below (across rows, so that narrow
-    // jobs fill their lanes too).
-    if (c.lanes) {
-        int xs[32], ys[32], fill = 0;
-        for (int r = (int)job.ystart; r < (int)job.yend; ++r)
-            for (int k = (int)job.jobindex; k < across; k += step) {
-                xs[fill] = c.fluid ? r : k;
-                ys[fill] = c.fluid ? k : r;
+    const int columns = c.fluid ? 4 : 1;
+    // On AVX-512 the paths go sixteen at a time in this order (across rows, so that narrow jobs
+    // fill their lanes too).
+    int xs[32], ys[32], fill = 0;
+    for (int r0 = (int)job.ystart; r0 < (int)job.yend; r0 += columns) {
+        const int r1 = std::min(r0 + columns, (int)job.yend);
+        for (int k = (int)job.jobindex; k < across; k += step)
+            for (int r = r0; r < r1; ++r) {
+                const int x = c.fluid ? r : k, y = c.fluid ? k : r;
+                if (!c.lanes) {
+                    tracePath(c, x, y);
+                    continue;
+                }
+                xs[fill] = x;
+                ys[fill] = y;
                 if (++fill == 32) {
                     tracePathLanes<2>(c, xs, ys, 32);
                     fill = 0;
                 }
             }
-        if (fill > 16) tracePathLanes<2>(c, xs, ys, fill);
-        else if (fill > 0) tracePathLanes<1>(c, xs, ys, fill);
-        return;
     }
-    for (int r = (int)job.ystart; r < (int)job.yend; ++r)
-        for (int k = (int)job.jobindex; k < across; k += step) {
-            if (c.fluid) tracePath(c, r, k);
-            else tracePath(c, k, r);
-        }
+    if (fill > 16) tracePathLanes<2>(c, xs, ys, fill);
+    else if (fill > 0) tracePathLanes<1>(c, xs, ys, fill);
 }
 
 // Rows [ystart, yend) of a row-major RGB48 image into its column-major copy.
@@ -280,8 +299,45 @@ void transposeWorker(TaskFuncParams job) {
         }
 }
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+// Rows [ystart, yend) of the plain mix (no blend mode, no region weights) with AVX-512: every
+// sample is the mean's, mixed over the source's by the opacity and clamped, in the scalar mix's
+// operations and order; the three channels take the same steps, so a row is one run of samples.
+__attribute__((target("avx512f,avx512bw,avx512vl"))) void mixRowsLanes(const KirlianPathJob& c, u32 ystart,
+                                                                       u32 yend) {
+    const size_t n = (size_t)c.w * 3;
+    const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE), top = _mm512_set1_ps(65535.0f);
+    const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f);
+    const __m512 opacity = _mm512_set1_ps(c.opacity), rest = _mm512_set1_ps(1.0f - c.opacity);
+    const bool partial = c.opacity < 1.0f;
+    for (u32 y = ystart; y < yend; ++y) {
+        const u16* in = c.image + y * n;
+        const float* m = c.mean + y * n;
+        u16* out = c.out + y * n;
+        for (size_t i = 0; i < n; i += 16) {
+            const __mmask16 k = n - i >= 16 ? (__mmask16)0xFFFF : (__mmask16)((1u << (n - i)) - 1u);
+            __m512 r = _mm512_mul_ps(_mm512_maskz_loadu_ps(k, m + i), scale);
+            if (partial) {
+                const __m512 s =
+                    _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(k, in + i))), scale);
+                r = _mm512_add_ps(_mm512_mul_ps(rest, s), _mm512_mul_ps(opacity, r));
+            }
+            r = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(r, zero, _CMP_GT_OQ),
+                                    _mm512_mask_blend_ps(_mm512_cmp_ps_mask(r, one, _CMP_LT_OQ), one, r));
+            _mm256_mask_storeu_epi16(out + i, k, _mm512_cvtepi32_epi16(_mm512_cvttps_epi32(_mm512_mul_ps(r, top))));
+        }
+    }
+}
+#pragma GCC diagnostic pop
+
 void mixWorker(TaskFuncParams job) {
     const KirlianPathJob& c = g_path;
+    if (c.blendmode <= 0 && !(c.fluid && c.params->geometry_needed) && MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
+        mixRowsLanes(c, job.ystart, job.yend);
+        return;
+    }
     for (u32 y = job.ystart; y < job.yend; ++y)
         for (int x = 0; x < c.w; ++x) {
             const size_t o = ((size_t)y * c.w + x) * 3;
@@ -292,7 +348,7 @@ void mixWorker(TaskFuncParams job) {
                                  ? MP_CalcGeometryMethodOpacity(x, (int)y, c.w, c.h, 4, c.params)
                                  : 1.0f;
             if (wr > 0.0f) {
-                const float* m = c.mean + at(c, x, (int)y) * 3;
+                const float* m = c.mean + o;
                 float e[3] = {m[0] * MP_SAMPLE_SCALE, m[1] * MP_SAMPLE_SCALE, m[2] * MP_SAMPLE_SCALE};
                 MP_BlendPixelWithOpacity(b, s, e, c.blendmode, c.opacity);
                 if (wr < 1.0f) MP_MixRGB(s, b, wr);

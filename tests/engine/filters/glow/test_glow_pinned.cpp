@@ -286,3 +286,74 @@ TEST_F(GlowPinned, TracesWithFewerCopiesThanThreadsEqualOneCopyAThread) {
         }
     }
 }
+
+// Fields of pictures one pixel wide or one pixel high: every window keeps only its centre column
+// (or row), whose weight is 0, so the weight sum is 0 and the gradient is the plain sum. A wide
+// row also runs the whole-window groups with that sum.
+TEST_F(GlowPinned, FieldWithoutWeightsEqualsTheRecordedOne) {
+    static const GlowFieldPinCase kCases[] = {
+        {"OneColumn", 1, 19, 3, 3},
+        {"OneRow", 53, 1, 3, 3},
+    };
+    static const uint64_t kHashes[][2] = {
+        {0xde6789a510756871ull, 0xde6789a510756871ull},  // OneColumn
+        {0x6085dffcea8d3327ull, 0x6085dffcea8d3327ull},  // OneRow
+    };
+    constexpr size_t kCount = sizeof(kCases) / sizeof(kCases[0]);
+    PinHashTable hashes(kHashes, kCount);
+    for (size_t k = 0; k < kCount; ++k) {
+        const auto& pc = kCases[k];
+        const std::vector<u16> src = PinGradientPicture(pc.w, pc.h, 5119u);
+        Params p = FilterParams();
+        MP_CalcCircularKernelRows(pc.rowsRadius, &p);
+        const size_t n = (size_t)pc.w * pc.h;
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(PinEveryPath(
+            pc.name,
+            [&](std::vector<u16>* out, std::vector<u16>* inPlace) {
+                std::vector<float> plane(n);
+                out->assign(n * 3, 1);
+                Params q = p;
+                GlowPinDirtyWeights();
+                if (MP_GlowGradientField(pc.w, pc.h, src.data(), out->data(), plane.data(), pc.radius, &q) !=
+                    MP_SUCCESS)
+                    return false;
+                *inPlace = src;
+                q = p;
+                GlowPinDirtyWeights();
+                return MP_GlowGradientField(pc.w, pc.h, inPlace->data(), inPlace->data(), plane.data(), pc.radius,
+                                            &q) == MP_SUCCESS;
+            },
+            &first, &firstInPlace));
+        hashes.Check(k, pc.name, first, firstInPlace);
+    }
+}
+
+// The soft blur and liquify below full opacity (the mix of the path means over the source) and
+// with a blend mode, on odd widths.
+TEST_F(GlowPinned, SoftAndFluidMixesEqualTheRecordedOnes) {
+    static const GlowDriverPinCase kCases[] = {
+        {"SoftOpacity60", GlowDriver::Soft, 37, 23, 1.0f, 60.0f},
+        {"FluidOpacity35", GlowDriver::Fluid, 61, 17, 1.0f, 35.0f},
+        {"SoftBlendMode3", GlowDriver::Soft, 23, 11, 1.0f, 80.0f},
+    };
+    static const uint64_t kHashes[][2] = {
+        {0x4f0850714c5bdd70ull, 0x4f0850714c5bdd70ull},  // SoftOpacity60
+        {0xc9e9ca64020843ceull, 0xc9e9ca64020843ceull},  // FluidOpacity35
+        {0x63a8aa807249b988ull, 0x63a8aa807249b988ull},  // SoftBlendMode3
+    };
+    constexpr size_t kCount = sizeof(kCases) / sizeof(kCases[0]);
+    PinHashTable hashes(kHashes, kCount);
+    static const FilterDriver kDrivers[] = {MP_calcPixelSoftKirlian, MP_calcPixelFluidKirlian};
+    for (size_t k = 0; k < kCount; ++k) {
+        const auto& pc = kCases[k];
+        const std::vector<u16> src = PinGradientPicture(pc.w, pc.h, 2207u);
+        Params p = GlowDriverPinParams(pc);
+        if (k == 2) p.p[3][0] = 3.0f;  // a blend mode
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(PinRunEveryPath(pc.name, kDrivers[pc.driver == GlowDriver::Fluid], pc.w, pc.h, src, p,
+                                    GlowPinDirtyWeights, &first, &firstInPlace));
+        EXPECT_NE(first, src) << pc.name << " must change the picture";
+        hashes.Check(k, pc.name, first, firstInPlace);
+    }
+}
