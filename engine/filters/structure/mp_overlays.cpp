@@ -114,12 +114,13 @@ const u32* vignettePackedOfRun = nullptr;
 MP_TextureColumns vignetteRowsOfRun;
 
 // The factors of the 16 pixels from x, read from the biased line; both entries of a pixel come
-// from one permute of its packed pair (or two gathers where the group has no window).
-template <bool Neg>
+// from one permute of its packed pair (or two gathers where the group has no window). Tail: only
+// the pixels of `lanes` are read (the others read line entry 0 at weight 0).
+template <bool Neg, bool Tail = false>
 MP_SAMPLER_AVX512 inline __m512 vignetteFactors16(const u16* line, const MP_TextureColumns& t, const u32* packed,
-                                                  const u32* weights, int x, __m512 V) {
+                                                  const u32* weights, int x, __m512 V, __mmask16 lanes = 0xFFFF) {
     const int base = t.window[x >> 4];
-    const __m512i k = _mm512_loadu_si512(packed + x);
+    const __m512i k = Tail ? _mm512_maskz_loadu_epi32(lanes, packed + x) : _mm512_loadu_si512(packed + x);
     __m512i ab;
     if (base >= 0) {
         ab = _mm512_permutex2var_epi16(_mm512_loadu_si512(line + base), k, _mm512_loadu_si512(line + base + 32));
@@ -129,17 +130,32 @@ MP_SAMPLER_AVX512 inline __m512 vignetteFactors16(const u16* line, const MP_Text
         const __m512i b = _mm512_i32gather_epi32(_mm512_srli_epi32(k, 16), line, 2);
         ab = _mm512_or_si512(a, _mm512_slli_epi32(b, 16));
     }
-    const __m512i gi = MP_TextureBlendBiased16(ab, _mm512_loadu_si512(weights + x));
+    const __m512i gi = MP_TextureBlendBiased16(
+        ab, Tail ? _mm512_maskz_loadu_epi32(lanes, weights + x) : _mm512_loadu_si512(weights + x));
     const __m512 g = _mm512_mul_ps(_mm512_cvtepi32_ps(gi), _mm512_set1_ps(1.0f / 65535.0f));
     const __m512 one = _mm512_set1_ps(1.0f);
     if (!Neg) return _mm512_sub_ps(_mm512_add_ps(_mm512_mul_ps(g, V), one), V);
     return _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(_mm512_set1_ps(2.0f), g), _mm512_sub_ps(_mm512_setzero_ps(), V)), one), V);
 }
 
-// The row's pixels in whole groups of 16 through the packed columns of `width` columns and the
-// biased line, for a strength V within -2 .. 2: there the factor stays at most 1 when
-// brightening (every float V of 0 .. 2 checked at the brightest green), and at most 3 when
-// darkening, so the products fit the pack.
+// The samples of `mask` (of the m-th load of a 32-pixel block whose first 16 pixels have the
+// factors F) scaled like MP_TextureScale32 does, the others neither read nor written.
+MP_SAMPLER_AVX512 inline void vignetteScaleMasked(const u16* in, u16* out, __m512 F, int m, __mmask32 mask) {
+    const __m512i v = _mm512_maskz_loadu_epi16(mask, in);
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512 lo = _mm512_cvtepi32_ps(_mm512_unpacklo_epi16(v, zero));
+    const __m512 hi = _mm512_cvtepi32_ps(_mm512_unpackhi_epi16(v, zero));
+    const __m512 flo = _mm512_permutexvar_ps(_mm512_load_si512(MP_TextureOwnersOf32.idx[m][0]), F);
+    const __m512 fhi = _mm512_permutexvar_ps(_mm512_load_si512(MP_TextureOwnersOf32.idx[m][1]), F);
+    const __m512i o = _mm512_packus_epi32(_mm512_cvttps_epi32(_mm512_mul_ps(lo, flo)),
+                                          _mm512_cvttps_epi32(_mm512_mul_ps(hi, fhi)));
+    _mm512_mask_storeu_epi16(out, mask, o);
+}
+
+// The row's pixels through the packed columns of `width` columns and the biased line, for a
+// strength V within -2 .. 2: there the factor stays at most 1 when brightening (every float V of
+// 0 .. 2 checked at the brightest green), and at most 3 when darkening, so the products fit the
+// pack. The last pixels (fewer than 16) run as one group under masks.
 template <bool Neg>
 MP_SAMPLER_AVX512 int vignetteRowPackedAVX512(const u16* line, const MP_TextureColumns& t, const u32* packed,
                                               const u16* in, u16* out, int W, float V) {
@@ -159,8 +175,16 @@ MP_SAMPLER_AVX512 int vignetteRowPackedAVX512(const u16* line, const MP_TextureC
         const __m512 F0 = vignetteFactors16<Neg>(line, t, packed, weights, x, Vv);
         MP_TextureScale32<false>(in, out, F0, F0, 0);
         MP_TextureScale32<true>(in + 32, out + 32, F0, F0, 1);
+        x += 16, in += 48, out += 48;
     }
-    return W16;
+    if (x < W) {
+        // Pixels x .. W - 1: their 3 (W - x) samples, the first 32 in the first load.
+        const int samples = 3 * (W - x);
+        const __m512 F = vignetteFactors16<Neg, true>(line, t, packed, weights, x, Vv, (__mmask16)((1u << (W - x)) - 1));
+        vignetteScaleMasked(in, out, F, 0, samples >= 32 ? ~0u : (1u << samples) - 1);
+        if (samples > 32) vignetteScaleMasked(in + 32, out + 32, F, 1, (1u << (samples - 32)) - 1);
+    }
+    return W;
 }
 
 // The greens of the texel columns a row reads, of the last two texture rows a band's line was made
