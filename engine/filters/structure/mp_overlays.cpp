@@ -109,14 +109,18 @@ MP_SAMPLER_AVX512 int vignetteRowAVX512(const u16* line, const MP_TextureColumns
 // The packed columns (MP_TexturePackColumns) of the running vignette (engine runs hold the
 // engine guard). Null when the rows are to read the column table as it is.
 const u32* vignettePackedOfRun = nullptr;
+// The texture rows and weights of the running vignette's picture rows: a column table over the
+// rows (one line entry a texture row), kept between runs like the columns (a power per row).
+MP_TextureColumns vignetteRowsOfRun;
 
 // The factors of the 16 pixels from x, read from the biased line; both entries of a pixel come
-// from one permute of its packed pair (or two gathers where the group has no window).
-template <bool Neg>
+// from one permute of its packed pair (or two gathers where the group has no window). Tail: only
+// the pixels of `lanes` are read (the others read line entry 0 at weight 0).
+template <bool Neg, bool Tail = false>
 MP_SAMPLER_AVX512 inline __m512 vignetteFactors16(const u16* line, const MP_TextureColumns& t, const u32* packed,
-                                                  const u32* weights, int x, __m512 V) {
+                                                  const u32* weights, int x, __m512 V, __mmask16 lanes = 0xFFFF) {
     const int base = t.window[x >> 4];
-    const __m512i k = _mm512_loadu_si512(packed + x);
+    const __m512i k = Tail ? _mm512_maskz_loadu_epi32(lanes, packed + x) : _mm512_loadu_si512(packed + x);
     __m512i ab;
     if (base >= 0) {
         ab = _mm512_permutex2var_epi16(_mm512_loadu_si512(line + base), k, _mm512_loadu_si512(line + base + 32));
@@ -126,17 +130,32 @@ MP_SAMPLER_AVX512 inline __m512 vignetteFactors16(const u16* line, const MP_Text
         const __m512i b = _mm512_i32gather_epi32(_mm512_srli_epi32(k, 16), line, 2);
         ab = _mm512_or_si512(a, _mm512_slli_epi32(b, 16));
     }
-    const __m512i gi = MP_TextureBlendBiased16(ab, _mm512_loadu_si512(weights + x));
+    const __m512i gi = MP_TextureBlendBiased16(
+        ab, Tail ? _mm512_maskz_loadu_epi32(lanes, weights + x) : _mm512_loadu_si512(weights + x));
     const __m512 g = _mm512_mul_ps(_mm512_cvtepi32_ps(gi), _mm512_set1_ps(1.0f / 65535.0f));
     const __m512 one = _mm512_set1_ps(1.0f);
     if (!Neg) return _mm512_sub_ps(_mm512_add_ps(_mm512_mul_ps(g, V), one), V);
     return _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(_mm512_set1_ps(2.0f), g), _mm512_sub_ps(_mm512_setzero_ps(), V)), one), V);
 }
 
-// The row's pixels in whole groups of 16 through the packed columns of `width` columns and the
-// biased line, for a strength V within -2 .. 2: there the factor stays at most 1 when
-// brightening (every float V of 0 .. 2 checked at the brightest green), and at most 3 when
-// darkening, so the products fit the pack.
+// The samples of `mask` (of the m-th load of a 32-pixel block whose first 16 pixels have the
+// factors F) scaled like MP_TextureScale32 does, the others neither read nor written.
+MP_SAMPLER_AVX512 inline void vignetteScaleMasked(const u16* in, u16* out, __m512 F, int m, __mmask32 mask) {
+    const __m512i v = _mm512_maskz_loadu_epi16(mask, in);
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512 lo = _mm512_cvtepi32_ps(_mm512_unpacklo_epi16(v, zero));
+    const __m512 hi = _mm512_cvtepi32_ps(_mm512_unpackhi_epi16(v, zero));
+    const __m512 flo = _mm512_permutexvar_ps(_mm512_load_si512(MP_TextureOwnersOf32.idx[m][0]), F);
+    const __m512 fhi = _mm512_permutexvar_ps(_mm512_load_si512(MP_TextureOwnersOf32.idx[m][1]), F);
+    const __m512i o = _mm512_packus_epi32(_mm512_cvttps_epi32(_mm512_mul_ps(lo, flo)),
+                                          _mm512_cvttps_epi32(_mm512_mul_ps(hi, fhi)));
+    _mm512_mask_storeu_epi16(out, mask, o);
+}
+
+// The row's pixels through the packed columns of `width` columns and the biased line, for a
+// strength V within -2 .. 2: there the factor stays at most 1 when brightening (every float V of
+// 0 .. 2 checked at the brightest green), and at most 3 when darkening, so the products fit the
+// pack. The last pixels (fewer than 16) run as one group under masks.
 template <bool Neg>
 MP_SAMPLER_AVX512 int vignetteRowPackedAVX512(const u16* line, const MP_TextureColumns& t, const u32* packed,
                                               const u16* in, u16* out, int W, float V) {
@@ -156,15 +175,79 @@ MP_SAMPLER_AVX512 int vignetteRowPackedAVX512(const u16* line, const MP_TextureC
         const __m512 F0 = vignetteFactors16<Neg>(line, t, packed, weights, x, Vv);
         MP_TextureScale32<false>(in, out, F0, F0, 0);
         MP_TextureScale32<true>(in + 32, out + 32, F0, F0, 1);
+        x += 16, in += 48, out += 48;
     }
-    return W16;
+    if (x < W) {
+        // Pixels x .. W - 1: their 3 (W - x) samples, the first 32 in the first load.
+        const int samples = 3 * (W - x);
+        const __m512 F = vignetteFactors16<Neg, true>(line, t, packed, weights, x, Vv, (__mmask16)((1u << (W - x)) - 1));
+        vignetteScaleMasked(in, out, F, 0, samples >= 32 ? ~0u : (1u << samples) - 1);
+        if (samples > 32) vignetteScaleMasked(in + 32, out + 32, F, 1, (1u << (samples - 32)) - 1);
+    }
+    return W;
+}
+
+// The greens of the texel columns a row reads, of the last two texture rows a band's line was made
+// from: neighbouring picture rows mostly blend the same two texture rows (at another weight), so
+// each texture row's greens are picked out of its texels once instead of for every picture row.
+struct VignetteGreens {
+    const u8* row[2] = {nullptr, nullptr};
+    alignas(64) u16 g[2][MP_TextureLineTexels];
+};
+
+// The greens of texture row `row` (texel columns lo .. lo + n - 1, then 0 up to a whole 32),
+// picked out unless one of the two kept rows is it; the row `keep` (the other one the line
+// blends) stays kept.
+MP_SAMPLER_AVX512 inline const u16* vignetteGreensOf(VignetteGreens& k, const u8* row, const u8* keep, int lo, int n) {
+    if (k.row[0] == row) return k.g[0];
+    if (k.row[1] == row) return k.g[1];
+    const int s = k.row[0] == keep ? 1 : 0;
+    u16* g = k.g[s];
+    const u8* p = row + (size_t)lo * 3;
+    const __m512i pick = _mm512_set_epi16(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 46, 43, 40, 37, 34, 31, 28,
+                                          25, 22, 19, 16, 13, 10, 7, 4, 1);
+    for (int x = 0; x < n; x += 16) {
+        // The 48 bytes of texels x .. x + 15, those past the last texel read as 0.
+        const int bytes = 3 * std::min(n - x, 16);
+        const __mmask32 ma = bytes >= 32 ? ~0u : (1u << bytes) - 1;
+        const __mmask16 mb = bytes > 32 ? (__mmask16)((1u << (bytes - 32)) - 1) : 0;
+        const __m512i a = _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(ma, p + 3 * (size_t)x));
+        const __m512i b = _mm512_cvtepu8_epi16(_mm256_castsi128_si256(_mm_maskz_loadu_epi8(mb, p + 3 * (size_t)x + 32)));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(g + x),
+                           _mm512_castsi512_si256(_mm512_permutex2var_epi16(a, pick, b)));
+    }
+    if (n % 32 && n % 32 <= 16) _mm256_store_si256(reinterpret_cast<__m256i*>(g + (n | 31) - 15), _mm256_setzero_si256());
+    k.row[s] = row;
+    return g;
+}
+
+// The row's line (MP_TextureLine of the green, entries xor `flip`) from the kept greens, for a
+// row weight within 0 .. 16384, where both weights fit a signed 16-bit multiply-add.
+MP_SAMPLER_AVX512 inline void vignetteLineAVX512(VignetteGreens& k, const MP_TextureRow& r, const MP_TextureColumns& t,
+                                                 u16 flip, u16* line) {
+    const int n = t.hi - t.lo + 1;
+    const u16* g0 = vignetteGreensOf(k, r.r0, r.r1, t.lo, n);
+    const u16* g1 = vignetteGreensOf(k, r.r1, r.r0, t.lo, n);
+    const int gy = 16384 - r.fy;
+    const __m512i weights = _mm512_set1_epi32((int)(((unsigned)r.fy << 16) | (unsigned)gy));
+    const __m512i flips = _mm512_set1_epi16((short)flip);
+    // Whole 32s: the entries past n land in the pad, which is filled after them.
+    for (int x = 0; x < n; x += 32) {
+        const __m512i a = _mm512_load_si512(g0 + x), b = _mm512_load_si512(g1 + x);
+        // Within each 128-bit lane: the pairs unpacked, blended and packed back in order.
+        const __m512i lo = _mm512_srai_epi32(_mm512_madd_epi16(_mm512_unpacklo_epi16(a, b), weights), 6);
+        const __m512i hi = _mm512_srai_epi32(_mm512_madd_epi16(_mm512_unpackhi_epi16(a, b), weights), 6);
+        _mm512_storeu_si512(line + x, _mm512_xor_si512(_mm512_packus_epi32(lo, hi), flips));
+    }
+    std::fill_n(line + n, MP_TextureLinePad, flip);
 }
 
 template <bool Full>
 void vignetteWorker(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const MP_TextureColumns& t = MP_TextureColumnsOfRun;
-    const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
+    const MP_TextureColumns& rows = vignetteRowsOfRun;
+    const int W = (int)c.width, tw = c.i[0];
     const u8* tex = reinterpret_cast<const u8*>(c.prepared);
     const float V = c.f[0];
     const bool wide = !Full && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
@@ -173,15 +256,15 @@ void vignetteWorker(TaskFuncParams job) {
     const bool biased = wide && packed;
     const u16 flip = biased ? MP_TextureLineBias : 0;
     u16 line[MP_TextureLineTexels + MP_TextureLinePad];
+    VignetteGreens greens;
     for (int y = (int)job.ystart; y < (int)job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;
-        const float by = ((float)y / (float)H - 0.5f) * 2.0f;
-        float qy = powf(std::fabs(by), c.f[1]);
-        if (by < 0.0f) qy = -qy;
-        const float ty = ((qy * 0.5f + 0.5f) * 0.75f + (1.0f - c.f[3]) * 0.25f) * (float)th;
-        const MP_TextureRow r = MP_TextureRowAt(tex, tw, th, ty, t);
-        if (r.line && biased) MP_TextureLine<true>(r.r0, r.r1, r.fy, t, 1, 1, line, wide);
+        const MP_TextureRow r = {tex + (size_t)(rows.i0[y] + rows.lo) * tw * 3,
+                                 tex + (size_t)(rows.i1[y] + rows.lo) * tw * 3, rows.f[y],
+                                 t.hi - t.lo + 1 <= MP_TextureLineTexels};
+        if (r.line && wide && r.fy >= 0 && r.fy <= 16384) vignetteLineAVX512(greens, r, t, flip, line);
+        else if (r.line && biased) MP_TextureLine<true>(r.r0, r.r1, r.fy, t, 1, 1, line, wide);
         else if (r.line) MP_TextureLine(r.r0, r.r1, r.fy, t, 1, 1, line, wide);
         int x = 0;
         if (wide && r.line) {
@@ -652,6 +735,18 @@ int MP_calcPixelStructureVignette(int width, int height, u16* src, u16* dst, int
                       return ((qx * 0.5f + 0.5f) * 0.75f + (1.0f - c.f[2]) * 0.25f) * (float)tw;
                   },
                   &MP_TextureColumnsOfRun))
+        return MP_OUTOFMEMORY;
+    // The row's position likewise: |by| to the exponent, signed like by.
+    static MP_KeptTextureColumns keptRows;
+    const float rowSettings[2] = {c.f[1], c.f[3]};
+    if (!keptRows.get(height, th, 1, rowSettings, 2,
+                      [&c, height, th](int y) {
+                          const float by = ((float)y / (float)height - 0.5f) * 2.0f;
+                          float qy = powf(std::fabs(by), c.f[1]);
+                          if (by < 0.0f) qy = -qy;
+                          return ((qy * 0.5f + 0.5f) * 0.75f + (1.0f - c.f[3]) * 0.25f) * (float)th;
+                      },
+                      &vignetteRowsOfRun))
         return MP_OUTOFMEMORY;
     // The packed columns: storage kept for the next run; without it the rows read the table.
     static std::unique_ptr<u32[]> packed;

@@ -158,29 +158,31 @@ TEST_F(Overlays, FilmframeAndDoubleCases) {
     EXPECT_EQ(px[16 * 16 * 3 - 1], 10000 >> 8);
 }
 
-// The column tables kept between runs: a run whose picture width, texture width, exponent or
-// position differs from the run before gives what it gives after an unrelated run (a fresh
-// table), whatever ran before it.
+// The column tables (and the vignette's row table) kept between runs: a run whose picture width
+// or height, texture width or height, exponent or positions differ from the run before gives
+// what it gives after an unrelated run (a fresh table), whatever ran before it.
 TEST_F(Overlays, KeptColumnTablesFollowTheSettings) {
     struct Variant {
         int w, tw;
         float exponent, position;
+        int h = 9, th = 40;
+        float rowPosition = 0.4f;
     };
     const Variant variants[] = {{41, 48, 0.3f, 0.4f}, {43, 48, 0.3f, 0.4f}, {41, 50, 0.3f, 0.4f},
-                                {41, 48, 0.6f, 0.4f}, {41, 48, 0.3f, 0.7f}};
-    const int h = 9;
+                                {41, 48, 0.6f, 0.4f}, {41, 48, 0.3f, 0.7f}, {41, 48, 0.3f, 0.4f, 11},
+                                {41, 48, 0.3f, 0.4f, 9, 44}, {41, 48, 0.3f, 0.4f, 9, 40, 0.8f}};
     for (int kind : {0, 1}) {
         const OverlayKind& k = kOverlayKinds[kind];
         SCOPED_TRACE(k.name);
         const auto run = [&](const Variant& v) {
-            OverlayFill(k.first, v.tw, 40, [](int x, int y, int c) { return (x * 29 + y * 7 + c * 80) & 255; });
+            OverlayFill(k.first, v.tw, v.th, [](int x, int y, int c) { return (x * 29 + y * 7 + c * 80) & 255; });
             Params p = OverlayParams(k, 0.0f);
-            if (kind == 0) p.p[2][0] = v.exponent, p.p[3][0] = v.position;
-            return RunDriver(k.d, v.w, h, NoiseImage<u16>((size_t)v.w * h * 3, 5), p);
+            if (kind == 0) p.p[2][0] = v.exponent, p.p[3][0] = v.position, p.p[3][1] = v.rowPosition;
+            return RunDriver(k.d, v.w, v.h, NoiseImage<u16>((size_t)v.w * v.h * 3, 5), p);
         };
         std::vector<std::vector<u16>> fresh;
         for (const Variant& v : variants) {
-            run({17, 20, 0.9f, 0.1f});
+            run({17, 20, 0.9f, 0.1f, 13, 25, 0.2f});
             fresh.push_back(run(v));
         }
         for (size_t a = 0; a < std::size(variants); ++a)
