@@ -134,7 +134,13 @@ MP_FX512 void fxAllSteps(const Kernel& k, const u16* in, u16* out) {
 // (it holds only so many waiting operations). Runs of fewer than four sets take the steps in a
 // row, and the last n mod 16 pixels go through them on a copy. Step 4 of a set is given its
 // samples again (unchanged: a set is stored only there), as they are read before it stores.
-template <class Kernel>
+// Written as one turn a time, the compiler would copy every value of the five steps into place
+// at the end of each turn (about 20 register copies a set, some 10 % of the time); the loop is
+// therefore either unrolled by five (the values come back to their registers after five turns)
+// or, with TwoTurns, written out two turns at a time so that the values alternate between two
+// sets of variables. Which is faster depends on the kernel's registers (measured: two turns for
+// solarise, five for posterise); both run the same steps on the same sets.
+template <bool TwoTurns = false, class Kernel>
 MP_FX512 void fxPipeline(const Kernel& k, const u16* in, u16* out, size_t n) {
     const size_t sets = n / 16;
     if (sets >= 4) {
@@ -148,7 +154,23 @@ MP_FX512 void fxPipeline(const Kernel& k, const u16* in, u16* out, size_t n) {
         s2 = k.step2(s1);
         s1 = k.step1(s0);
         s0 = k.step0(in + 144);
-        for (size_t j = 4; j < sets; ++j) {
+        size_t j = 4;
+        if constexpr (TwoTurns) {
+            for (; j + 2 <= sets; j += 2) {
+                const typename Kernel::S0 n0 = k.step0(in + 48 * j);
+                const typename Kernel::S1 n1 = k.step1(s0);
+                const typename Kernel::S2 n2 = k.step2(s1);
+                const typename Kernel::S3 n3 = k.step3(s2);
+                k.step4(in + 48 * (j - 4), out + 48 * (j - 4), s3);
+                s0 = k.step0(in + 48 * (j + 1));
+                s1 = k.step1(n0);
+                s2 = k.step2(n1);
+                s3 = k.step3(n2);
+                k.step4(in + 48 * (j - 3), out + 48 * (j - 3), n3);
+            }
+        }
+#pragma GCC unroll 5
+        for (; j < sets; ++j) {
             const typename Kernel::S0 n0 = k.step0(in + 48 * j);
             const typename Kernel::S1 n1 = k.step1(s0);
             const typename Kernel::S2 n2 = k.step2(s1);
@@ -172,47 +194,6 @@ MP_FX512 void fxPipeline(const Kernel& k, const u16* in, u16* out, size_t n) {
 }
 
 // --- Posterise -------------------------------------------------------------------------------
-
-// fxPipeline with its loop unrolled: the five lane sets in flight then stay in fixed registers
-// instead of moving down one step each turn, about a fifth fewer instructions per set for the
-// pair kernel (measured 3-10 % faster at 2 MP).
-template <class Kernel>
-MP_FX512 void posterizePipeline(const Kernel& k, const u16* in, u16* out, size_t n) {
-    const size_t sets = n / 16;
-    if (sets >= 4) {
-        typename Kernel::S0 s0 = k.step0(in);
-        typename Kernel::S1 s1 = k.step1(s0);
-        s0 = k.step0(in + 48);
-        typename Kernel::S2 s2 = k.step2(s1);
-        s1 = k.step1(s0);
-        s0 = k.step0(in + 96);
-        typename Kernel::S3 s3 = k.step3(s2);
-        s2 = k.step2(s1);
-        s1 = k.step1(s0);
-        s0 = k.step0(in + 144);
-#pragma GCC unroll 5
-        for (size_t j = 4; j < sets; ++j) {
-            const typename Kernel::S0 n0 = k.step0(in + 48 * j);
-            const typename Kernel::S1 n1 = k.step1(s0);
-            const typename Kernel::S2 n2 = k.step2(s1);
-            const typename Kernel::S3 n3 = k.step3(s2);
-            k.step4(in + 48 * (j - 4), out + 48 * (j - 4), s3);
-            s0 = n0, s1 = n1, s2 = n2, s3 = n3;
-        }
-        k.step4(in + 48 * (sets - 4), out + 48 * (sets - 4), s3);
-        k.step4(in + 48 * (sets - 3), out + 48 * (sets - 3), k.step3(s2));
-        k.step4(in + 48 * (sets - 2), out + 48 * (sets - 2), k.step3(k.step2(s1)));
-        k.step4(in + 48 * (sets - 1), out + 48 * (sets - 1), k.step3(k.step2(k.step1(s0))));
-    } else {
-        for (size_t j = 0; j < sets; ++j) fxAllSteps(k, in + 48 * j, out + 48 * j);
-    }
-    const size_t done = 16 * sets;
-    if (done == n) return;
-    alignas(64) u16 rest[48] = {};
-    std::copy(in + 3 * done, in + 3 * n, rest);
-    fxAllSteps(k, rest, rest);
-    std::copy(rest, rest + 3 * (n - done), out + 3 * done);
-}
 
 // Red and green of pixel j (of 16) in words 2 j and 2 j + 1; blue of pixel j in word 2 j, a zero
 // word above it (as fxLoad16).
@@ -396,7 +377,7 @@ struct PosterizeKernel {
 };
 
 // Sixteen pixels a lane set with computed factors for weights that keep the luminance in range
-// (posterizeLuminanceInRange), in the five steps of posterizePipeline: the luminance; x; n;
+// (posterizeLuminanceInRange), in the five steps of fxPipeline: the luminance; x; n;
 // (n s) / x; the factor and the samples (each of the three divisions in a step of its own, where
 // PosterizeKernel runs the first beside the loads: about 7 % faster). The samples are split out
 // of the interleaved words by two permutes instead of three: red and green of a pixel side by
@@ -484,7 +465,7 @@ __attribute__((target("avx512f,avx512bw,avx512dq"), noinline)) void posterizeCom
     if constexpr (InRange) {
         const PosterizePairKernel kernel{_mm512_set1_epi32((c.i[1] << 16) | c.i[0]), _mm512_set1_epi32(c.i[2]),
                                          _mm512_set1_epi32(32768 * (c.i[0] + c.i[1])), _mm512_set1_ps(c.f[0])};
-        posterizePipeline(kernel, c.source + first, c.destination + first, n);
+        fxPipeline(kernel, c.source + first, c.destination + first, n);
     } else {
         const PosterizeKernel kernel{_mm512_set1_epi32(c.i[0]), _mm512_set1_epi32(c.i[1]), _mm512_set1_epi32(c.i[2]),
                                      _mm512_set1_ps(c.f[0])};
@@ -712,61 +693,6 @@ struct SolarizeKernel {
     }
 };
 
-// Runs SolarizeKernel over n pixels as fxPipeline does (the same steps on the same sets, so the
-// same samples), with two turns of the loop written out: the steps' values then alternate
-// between two sets of variables, where one turn a time has the compiler copy every value of
-// the five steps into place at its end (about 20 register copies a set, 10 % of the time).
-// Runs of fewer than five sets go through fxPipeline.
-template <class Kernel>
-MP_FX512 void solarizePipeline(const Kernel& k, const u16* in, u16* out, size_t n) {
-    const size_t sets = n / 16;
-    if (sets < 5) {
-        fxPipeline(k, in, out, n);
-        return;
-    }
-    typename Kernel::S0 s0 = k.step0(in);
-    typename Kernel::S1 s1 = k.step1(s0);
-    s0 = k.step0(in + 48);
-    typename Kernel::S2 s2 = k.step2(s1);
-    s1 = k.step1(s0);
-    s0 = k.step0(in + 96);
-    typename Kernel::S3 s3 = k.step3(s2);
-    s2 = k.step2(s1);
-    s1 = k.step1(s0);
-    s0 = k.step0(in + 144);
-    size_t j = 4;
-    for (; j + 2 <= sets; j += 2) {
-        const typename Kernel::S0 n0 = k.step0(in + 48 * j);
-        const typename Kernel::S1 n1 = k.step1(s0);
-        const typename Kernel::S2 n2 = k.step2(s1);
-        const typename Kernel::S3 n3 = k.step3(s2);
-        k.step4(in + 48 * (j - 4), out + 48 * (j - 4), s3);
-        s0 = k.step0(in + 48 * (j + 1));
-        s1 = k.step1(n0);
-        s2 = k.step2(n1);
-        s3 = k.step3(n2);
-        k.step4(in + 48 * (j - 3), out + 48 * (j - 3), n3);
-    }
-    if (j < sets) {
-        k.step4(in + 48 * (j - 4), out + 48 * (j - 4), s3);
-        s3 = k.step3(s2);
-        s2 = k.step2(s1);
-        s1 = k.step1(s0);
-        s0 = k.step0(in + 48 * j);
-        ++j;
-    }
-    k.step4(in + 48 * (j - 4), out + 48 * (j - 4), s3);
-    k.step4(in + 48 * (j - 3), out + 48 * (j - 3), k.step3(s2));
-    k.step4(in + 48 * (j - 2), out + 48 * (j - 2), k.step3(k.step2(s1)));
-    k.step4(in + 48 * (j - 1), out + 48 * (j - 1), k.step3(k.step2(k.step1(s0))));
-    const size_t done = 16 * sets;
-    if (done == n) return;
-    alignas(64) u16 rest[48] = {};
-    std::copy(in + 3 * done, in + 3 * n, rest);
-    fxAllSteps(k, rest, rest);
-    std::copy(rest, rest + 3 * (n - done), out + 3 * done);
-}
-
 // Whether the halved fold of SolarizeKernel applies to the weights and the factor k: weights
 // 0 or at least 2^-60 (so a positive luminance is at least 2^-76), k from 2^-20 to 2^20, and
 // the luminance of white (the largest: every step rounds monotonically) times k below 6.
@@ -792,7 +718,7 @@ __attribute__((target("avx512f,avx512bw,avx512dq"))) void solarizeSpan(const MP_
     kernel.c.fill = _mm512_set1_ps(Halved ? 0.5f : 1.0f);
     kernel.c.toSample = _mm512_set1_ps(Halved ? 131070.0f : 65535.0f);
     const size_t first = (size_t)y0 * c.width * 3;
-    solarizePipeline(kernel, c.source + first, c.destination + first, (size_t)(y1 - y0) * c.width);
+    fxPipeline<true>(kernel, c.source + first, c.destination + first, (size_t)(y1 - y0) * c.width);
 }
 
 void Solarize::fastWorker(TaskFuncParams job) {

@@ -507,12 +507,12 @@ TEST_F(Effects, PosterizeTableEqualsItsDefinitionEverywhere) {
     MP_SimdLevelLimit = MP_SimdLevel::AVX512;
 }
 
-// Solarise on runs of five to nine lane sets of 16 (one row, so one band per run on any number of
-// threads: the fewest sets the two-turn loop takes, with an even and an odd count of turns, and
+// Solarise on runs of four to nine lane sets of 16 (one row, so one band per run on any number of
+// threads: the fewest sets the pipelined loop takes, with an even and an odd count of turns, and
 // rests of 0 to 15 pixels) and on a 2-row image split in bands, with black pixels in some sets
 // only: sets whose lanes are all scaled and sets with kept lanes follow each other in either order.
-TEST_F(Effects, SolarizeRunsOfFiveSetsAndMoreEqualTheDefinition) {
-    const int sizes[][2] = {{80, 1}, {95, 1}, {96, 1}, {113, 1}, {144, 1}, {159, 1}, {211, 2}};
+TEST_F(Effects, SolarizeRunsOfFourSetsAndMoreEqualTheDefinition) {
+    const int sizes[][2] = {{64, 1}, {79, 1}, {80, 1}, {95, 1}, {96, 1}, {113, 1}, {144, 1}, {159, 1}, {211, 2}};
     for (const auto& size : sizes) {
         const int w = size[0], h = size[1];
         std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 31);
