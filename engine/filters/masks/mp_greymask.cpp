@@ -11,6 +11,7 @@
 #include "core/mp_tasks.h"
 #include "filters/frame/mp_frame.h"
 #include "filters/masks/mp_masks.h"
+#include "filters/masks/mp_median_lanes.h"
 #include "filters/masks/mp_regionmasks.h"
 
 namespace {
@@ -100,31 +101,16 @@ void erodeWorker(TaskFuncParams t) {
     }
 }
 
-// Columns 1.. of a median row whose neighbours lie inside the row, 32 at a time: the sorting
-// network of the plain loop in unsigned 16-bit minima and maxima (the same values); returns the
-// first column not done. With `Into` each median is inverted as g_greyPass.invert says and meets
-// the sample already in `out` (the smaller stays).
+// Columns 1.. of a median row whose neighbours lie inside the row, 32 at a time (MP_MaskMedian32:
+// the plain loop's values); returns the first column not done. With `Into` each median is
+// inverted as g_greyPass.invert says and meets the sample already in `out` (the smaller stays).
 template <bool Into>
 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) int medianRowAvx512(const u16* const rows[3], u16* out,
                                                                                   int w) {
     const __m512i flip = g_greyPass.invert ? _mm512_set1_epi16(-1) : _mm512_setzero_si512();
     int x = 1;
     for (; x + 33 <= w; x += 32) {
-        __m512i lo[3], mid[3], hi[3];
-        for (int j = 0; j < 3; ++j) {
-            const __m512i a = _mm512_loadu_si512(rows[j] + x - 1), b = _mm512_loadu_si512(rows[j] + x),
-                          c = _mm512_loadu_si512(rows[j] + x + 1);
-            const __m512i mn = _mm512_min_epu16(a, b), mx = _mm512_max_epu16(a, b);
-            lo[j] = _mm512_min_epu16(mn, c);
-            hi[j] = _mm512_max_epu16(mx, c);
-            mid[j] = _mm512_max_epu16(mn, _mm512_min_epu16(mx, c));
-        }
-        const __m512i a = _mm512_max_epu16(_mm512_max_epu16(lo[0], lo[1]), lo[2]);
-        const __m512i c = _mm512_min_epu16(_mm512_min_epu16(hi[0], hi[1]), hi[2]);
-        const __m512i m01 = _mm512_min_epu16(mid[0], mid[1]), M01 = _mm512_max_epu16(mid[0], mid[1]);
-        const __m512i b = _mm512_max_epu16(m01, _mm512_min_epu16(M01, mid[2]));
-        const __m512i mn = _mm512_min_epu16(a, b), mx = _mm512_max_epu16(a, b);
-        __m512i m = _mm512_max_epu16(mn, _mm512_min_epu16(mx, c));
+        __m512i m = MP_MaskMedian32(rows, x);
         if (Into) m = _mm512_min_epu16(_mm512_xor_si512(m, flip), _mm512_loadu_si512(out + x));
         _mm512_storeu_si512(out + x, m);
     }

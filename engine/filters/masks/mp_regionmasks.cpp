@@ -26,6 +26,7 @@
 #include "filters/frame/mp_frame.h"
 #include "filters/masks/mp_mask_pow.h"
 #include "filters/masks/mp_masks.h"
+#include "filters/masks/mp_median_lanes.h"
 #include "framework/mp_drivers.h"
 
 namespace {
@@ -725,9 +726,8 @@ inline u32 threeMarks(const u8* m, int b) {
 }
 
 // Columns 1.. of a row whose neighbours lie inside it, 32 at a time, with the marks of its rows
-// (marks[3]); returns the first column not done. The sorting network: the smallest, middle and
-// largest of each row's three columns, then the largest of the smallest, the middle of the
-// middles and the smallest of the largest, whose middle is the median.
+// (marks[3]); returns the first column not done. Runs whose neighbourhoods lie in marked blocks
+// take no median (0 there); the others take MP_MaskMedian32's.
 MP_REGION_AVX512 int medianIntoRowAvx512(const u16* const rows[3], const u8* const marks[3], u16* out, int w,
                                          bool invert, bool storeZeros) {
     const __m512i flip = invert ? _mm512_set1_epi16(-1) : _mm512_setzero_si512();
@@ -739,21 +739,7 @@ MP_REGION_AVX512 int medianIntoRowAvx512(const u16* const rows[3], const u8* con
             if (storeZeros) _mm512_storeu_si512(out + x, _mm512_setzero_si512());
             continue;
         }
-        __m512i lo[3], mid[3], hi[3];
-        for (int j = 0; j < 3; ++j) {
-            const __m512i a = _mm512_loadu_si512(rows[j] + x - 1), b = _mm512_loadu_si512(rows[j] + x),
-                          c = _mm512_loadu_si512(rows[j] + x + 1);
-            const __m512i mn = _mm512_min_epu16(a, b), mx = _mm512_max_epu16(a, b);
-            lo[j] = _mm512_min_epu16(mn, c);
-            hi[j] = _mm512_max_epu16(mx, c);
-            mid[j] = _mm512_max_epu16(mn, _mm512_min_epu16(mx, c));
-        }
-        const __m512i l = _mm512_max_epu16(_mm512_max_epu16(lo[0], lo[1]), lo[2]);
-        const __m512i h = _mm512_min_epu16(_mm512_min_epu16(hi[0], hi[1]), hi[2]);
-        const __m512i m01 = _mm512_min_epu16(mid[0], mid[1]), M01 = _mm512_max_epu16(mid[0], mid[1]);
-        const __m512i m = _mm512_max_epu16(m01, _mm512_min_epu16(M01, mid[2]));
-        const __m512i mn = _mm512_min_epu16(l, m), mx = _mm512_max_epu16(l, m);
-        const __m512i med = _mm512_max_epu16(mn, _mm512_min_epu16(mx, h));
+        const __m512i med = MP_MaskMedian32(rows, x);
         _mm512_storeu_si512(out + x, _mm512_min_epu16(_mm512_xor_si512(med, flip), _mm512_loadu_si512(out + x)));
     }
     return x;

@@ -153,14 +153,10 @@ Params GlowDriverPinParams(const GlowDriverPinCase& pc) {
 // earlier run may leave them: the recorded pictures (those of a fresh process) must not change.
 void GlowPinDirtyWeights() { MP_FillGradientWeights(500); }
 
-class GlowPinned : public PinFixture {};
-
-}  // namespace
-
-TEST_F(GlowPinned, FieldEqualsTheRecordedOneOnEveryPath) {
-    PinHashTable hashes(kGlowFieldPinHashes, kGlowFieldPinCount);
-    for (size_t k = 0; k < kGlowFieldPinCount; ++k) {
-        const auto& pc = kGlowFieldPinCases[k];
+// Each field case's picture on every path against its recorded hashes.
+void CheckGlowFieldPins(const GlowFieldPinCase* cases, size_t count, PinHashTable& hashes) {
+    for (size_t k = 0; k < count; ++k) {
+        const auto& pc = cases[k];
         const std::vector<u16> src = PinGradientPicture(pc.w, pc.h, 5119u);
         Params p = FilterParams();
         MP_CalcCircularKernelRows(pc.rowsRadius, &p);
@@ -185,6 +181,15 @@ TEST_F(GlowPinned, FieldEqualsTheRecordedOneOnEveryPath) {
             &first, &firstInPlace));
         hashes.Check(k, pc.name, first, firstInPlace);
     }
+}
+
+class GlowPinned : public PinFixture {};
+
+}  // namespace
+
+TEST_F(GlowPinned, FieldEqualsTheRecordedOneOnEveryPath) {
+    PinHashTable hashes(kGlowFieldPinHashes, kGlowFieldPinCount);
+    CheckGlowFieldPins(kGlowFieldPinCases, kGlowFieldPinCount, hashes);
 }
 
 TEST_F(GlowPinned, PathDriversEqualTheRecordedOnesOnEveryPath) {
@@ -301,32 +306,7 @@ TEST_F(GlowPinned, FieldWithoutWeightsEqualsTheRecordedOne) {
     };
     constexpr size_t kCount = sizeof(kCases) / sizeof(kCases[0]);
     PinHashTable hashes(kHashes, kCount);
-    for (size_t k = 0; k < kCount; ++k) {
-        const auto& pc = kCases[k];
-        const std::vector<u16> src = PinGradientPicture(pc.w, pc.h, 5119u);
-        Params p = FilterParams();
-        MP_CalcCircularKernelRows(pc.rowsRadius, &p);
-        const size_t n = (size_t)pc.w * pc.h;
-        std::vector<u16> first, firstInPlace;
-        ASSERT_TRUE(PinEveryPath(
-            pc.name,
-            [&](std::vector<u16>* out, std::vector<u16>* inPlace) {
-                std::vector<float> plane(n);
-                out->assign(n * 3, 1);
-                Params q = p;
-                GlowPinDirtyWeights();
-                if (MP_GlowGradientField(pc.w, pc.h, src.data(), out->data(), plane.data(), pc.radius, &q) !=
-                    MP_SUCCESS)
-                    return false;
-                *inPlace = src;
-                q = p;
-                GlowPinDirtyWeights();
-                return MP_GlowGradientField(pc.w, pc.h, inPlace->data(), inPlace->data(), plane.data(), pc.radius,
-                                            &q) == MP_SUCCESS;
-            },
-            &first, &firstInPlace));
-        hashes.Check(k, pc.name, first, firstInPlace);
-    }
+    CheckGlowFieldPins(kCases, kCount, hashes);
 }
 
 // The soft blur and liquify below full opacity (the mix of the path means over the source) and
