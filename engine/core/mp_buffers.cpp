@@ -1,6 +1,7 @@
 #include "core/mp_buffers.h"
 #include "core/mp_tasks.h"
 #include "filters/frame/mp_frame.h"
+#include "filters/masks/mp_regionmasks.h"
 #include "filters/relief/mp_microstructure.h"
 #include "filters/structure/mp_structuredust.h"
 
@@ -90,6 +91,7 @@ void MP_UI_ReleaseScratchBuffer() {
     MP_FrameReleaseBuffers();
     MP_StructureDustReleaseTables();
     MP_MicroStructureReleaseTables();
+    MP_RegionMasksReleaseTables();
 }
 u64 MP_GetScratchBufferSize() {
     MP_EngineGuard guard;

@@ -1003,3 +1003,9 @@ int MP_calcPixelMaskGrass(int width, int height, u16* src, u16* dst, int, int, P
     MP_EngineGuard guard;
     return colourRegion<Region::Grass>(false, width, height, src, dst, params);
 }
+
+void MP_RegionMasksReleaseTables() {
+    MP_EngineGuard guard;
+    std::vector<float>().swap(g_regionColumns);
+    std::vector<u8>().swap(g_regionMarks);
+}

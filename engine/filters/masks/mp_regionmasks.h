@@ -27,3 +27,7 @@ int MP_CalcDetailMaskWithStrength(int width, int height, u16* src, u16* dst, int
 // The exponential vignette operator with a strength in slot 5 (0 leaves the current mask as it was).
 int MP_CalcExpVignetteMaskWithStrength(int width, int height, u16* src, u16* dst, int sb, int db,
                                        Params* params);
+
+// Gives back the memory the colour region masks keep between runs (their column tables and the
+// marks of their zero blocks); the next run makes them again.
+void MP_RegionMasksReleaseTables();

@@ -411,3 +411,22 @@ TEST_F(RegionMasksPinned, LoneColumnsNextToZerosEqualThePlainLoops) {
             EXPECT_GT(changed, 0) << name << " must keep part of its region";
         }
 }
+
+// The colour regions keep their column tables and zero-block marks between runs; after the
+// scratch memory is given back a run makes them again and gives the same mask, over changing
+// picture sizes.
+TEST_F(RegionMasksPinned, RunsAfterTheKeptTablesAreReleasedGiveTheSameMasks) {
+    const FilterDriver drivers[3] = {MP_calcPixelMaskSkin, MP_calcPixelMaskSky, MP_calcPixelMaskGrass};
+    const int sizes[][2] = {{130, 9}, {61, 17}, {131, 10}};
+    for (int k = 0; k < 3; ++k)
+        for (const auto& size : sizes) {
+            const int w = size[0], h = size[1];
+            const std::vector<u16> src = NoiseImage<u16>((size_t)w * h * 3, 17);
+            Params p = FilterParams();
+            regionPinColour(&p, 0.5f, 0.0f, 1.0f);
+            p.p[3][0] = 0.0f;
+            const std::vector<u16> kept = MaskPinRun(drivers[k], w, h, src, p, false);
+            MP_UI_ReleaseScratchBuffer();
+            EXPECT_EQ(MaskPinRun(drivers[k], w, h, src, p, false), kept) << k << " " << w << " x " << h;
+        }
+}
