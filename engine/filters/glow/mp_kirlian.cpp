@@ -357,13 +357,15 @@ void prepareWorker(TaskFuncParams job) {
     for (size_t i = a * 2; i < b * 2; ++i) nz[i] = (i16)(2 * (MP_RandomFrom(state) & 0x7fff) - 32767);
 }
 
+// Sample o of the glow added onto the smoothed picture (at most 1).
+inline float effectSample(const MP_GlowContext& c, size_t o) {
+    u64 sum = c.accum[o];
+    for (int t = 1; t < c.accumCopies; ++t) sum += c.accum[t * c.accumValues + o];
+    return std::min(c.smoothed[o] * MP_SAMPLE_SCALE * c.imagefactor + (float)((double)sum / MP_GlowAccumOne), 1.0f);
+}
+
 inline void effect(const MP_GlowContext& c, size_t o, float e[3]) {
-    for (int k = 0; k < 3; ++k) {
-        u64 sum = c.accum[o + k];
-        for (int t = 1; t < c.accumCopies; ++t) sum += c.accum[t * c.accumValues + o + k];
-        e[k] = std::min(c.smoothed[o + k] * MP_SAMPLE_SCALE * c.imagefactor + (float)((double)sum / MP_GlowAccumOne),
-                        1.0f);
-    }
+    for (int k = 0; k < 3; ++k) e[k] = effectSample(c, o + k);
 }
 
 // GCC 12 reports its own 512-bit widening and conversion intrinsics (an undefined pass-through by
@@ -371,9 +373,10 @@ inline void effect(const MP_GlowContext& c, size_t o, float e[3]) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
-// The mix of mixWorker on the samples [a, b) of the picture, sixteen at a time: every sample is
-// worked out on its own by the same steps (the conversion of the sum is exact to the rounding of
-// each step, and the power-of-two scaling rounds nothing), so the bits are the scalar ones.
+// The samples [a, b) of the plain mix, sixteen at a time up to the last whole sixteen (the first
+// sample left is returned). Each sample goes through effectSample's steps with the same roundings
+// (the sum converted to double exactly rounded, the power-of-two scaling exact, then to float),
+// and the output keeps the low 16 bits of the truncated integer as the scalar conversion does.
 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) size_t mixSamples16(const MP_GlowContext& c,
                                                                                    size_t a, size_t b) {
     const __m512d unit = _mm512_set1_pd(1.0 / MP_GlowAccumOne);
@@ -405,13 +408,8 @@ void mixWorker(TaskFuncParams job) {
     if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
         // The mix is the same for every sample: the band is one run of them.
         const size_t b = (size_t)job.yend * c.width * 3;
-        for (size_t o = mixSamples16(c, (size_t)job.ystart * c.width * 3, b); o < b; ++o) {
-            u64 sum = c.accum[o];
-            for (int t = 1; t < c.accumCopies; ++t) sum += c.accum[t * c.accumValues + o];
-            const float e =
-                std::min(c.smoothed[o] * MP_SAMPLE_SCALE * c.imagefactor + (float)((double)sum / MP_GlowAccumOne), 1.0f);
-            c.dst[o] = (u16)(e * 65535.0f);
-        }
+        for (size_t o = mixSamples16(c, (size_t)job.ystart * c.width * 3, b); o < b; ++o)
+            c.dst[o] = (u16)(effectSample(c, o) * 65535.0f);
         return;
     }
     for (u32 y = job.ystart; y < job.yend; ++y)
