@@ -357,17 +357,61 @@ void prepareWorker(TaskFuncParams job) {
     for (size_t i = a * 2; i < b * 2; ++i) nz[i] = (i16)(2 * (MP_RandomFrom(state) & 0x7fff) - 32767);
 }
 
-inline void effect(const MP_GlowContext& c, size_t o, float e[3]) {
-    for (int k = 0; k < 3; ++k) {
-        u64 sum = c.accum[o + k];
-        for (int t = 1; t < c.accumCopies; ++t) sum += c.accum[t * c.accumValues + o + k];
-        e[k] = std::min(c.smoothed[o + k] * MP_SAMPLE_SCALE * c.imagefactor + (float)((double)sum / MP_GlowAccumOne),
-                        1.0f);
-    }
+// Sample o of the glow added onto the smoothed picture (at most 1).
+inline float effectSample(const MP_GlowContext& c, size_t o) {
+    u64 sum = c.accum[o];
+    for (int t = 1; t < c.accumCopies; ++t) sum += c.accum[t * c.accumValues + o];
+    return std::min(c.smoothed[o] * MP_SAMPLE_SCALE * c.imagefactor + (float)((double)sum / MP_GlowAccumOne), 1.0f);
 }
+
+inline void effect(const MP_GlowContext& c, size_t o, float e[3]) {
+    for (int k = 0; k < 3; ++k) e[k] = effectSample(c, o + k);
+}
+
+// GCC 12 reports its own 512-bit widening and conversion intrinsics (an undefined pass-through by
+// design) as uninitialised where they are inlined below.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+// The samples [a, b) of the plain mix, sixteen at a time up to the last whole sixteen (the first
+// sample left is returned). Each sample goes through effectSample's steps with the same roundings
+// (the sum converted to double exactly rounded, the power-of-two scaling exact, then to float),
+// and the output keeps the low 16 bits of the truncated integer as the scalar conversion does.
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512dq"))) size_t mixSamples16(const MP_GlowContext& c,
+                                                                                   size_t a, size_t b) {
+    const __m512d unit = _mm512_set1_pd(1.0 / MP_GlowAccumOne);
+    const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE), factor = _mm512_set1_ps(c.imagefactor),
+                 one = _mm512_set1_ps(1.0f), full = _mm512_set1_ps(65535.0f);
+    for (; a + 16 <= b; a += 16) {
+        __m512i lo = _mm512_loadu_si512(c.accum + a), hi = _mm512_loadu_si512(c.accum + a + 8);
+        for (int t = 1; t < c.accumCopies; ++t) {
+            const u64* acc = c.accum + (size_t)t * c.accumValues + a;
+            lo = _mm512_add_epi64(lo, _mm512_loadu_si512(acc));
+            hi = _mm512_add_epi64(hi, _mm512_loadu_si512(acc + 8));
+        }
+        const __m256 glo = _mm512_cvtpd_ps(_mm512_mul_pd(_mm512_cvtepu64_pd(lo), unit));
+        const __m256 ghi = _mm512_cvtpd_ps(_mm512_mul_pd(_mm512_cvtepu64_pd(hi), unit));
+        const __m512 glow = _mm512_insertf32x8(_mm512_castps256_ps512(glo), ghi, 1);
+        const __m512 pic = _mm512_cvtepi32_ps(
+            _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.smoothed + a))));
+        // The minimum takes the sum where it is not below 1 (as std::min(sum, 1.0f) does).
+        const __m512 e = _mm512_min_ps(one, _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(pic, scale), factor), glow));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(c.dst + a),
+                            _mm512_cvtepi32_epi16(_mm512_cvttps_epi32(_mm512_mul_ps(e, full))));
+    }
+    return a;
+}
+#pragma GCC diagnostic pop
 
 void mixWorker(TaskFuncParams job) {
     const MP_GlowContext& c = MP_GlowJob;
+    if (MP_SimdLevelInUse() == MP_SimdLevel::AVX512) {
+        // The mix is the same for every sample: the band is one run of them.
+        const size_t b = (size_t)job.yend * c.width * 3;
+        for (size_t o = mixSamples16(c, (size_t)job.ystart * c.width * 3, b); o < b; ++o)
+            c.dst[o] = (u16)(effectSample(c, o) * 65535.0f);
+        return;
+    }
     for (u32 y = job.ystart; y < job.yend; ++y)
         for (int x = 0; x < c.width; ++x) {
             const size_t o = ((size_t)y * c.width + x) * 3;
