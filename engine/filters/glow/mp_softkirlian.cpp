@@ -442,9 +442,13 @@ int runKirlianPaths(bool fluid, int width, int height, u16* src, u16* dst, Param
     g_path = c;
 
     // Trace passes: the soft blur over image rows, liquify over image columns; the jobs of a
-    // pass interleave the other direction. Every path writes only its own mean.
+    // pass interleave the other direction. Every path writes only its own mean. A pass takes
+    // 128 liquify columns or 32 soft-blur rows a thread: every pass starts its jobs and waits
+    // for the slowest, and four times as many passes had cost liquify about a tenth of its trace
+    // on two threads, while a pass of this size still lets an abort or a progress report through
+    // within about 10 ms at 2 MP (about 50 ms at 24 MP on one thread).
     const int lines = fluid ? width : height;
-    if ((rc = MP_GlowTracePasses(traceWorker, job, lines, std::max(lines / ((fluid ? 32 : 8) * T), 1), T)) != MP_SUCCESS)
+    if ((rc = MP_GlowTracePasses(traceWorker, job, lines, std::max(lines / ((fluid ? 128 : 32) * T), 1), T)) != MP_SUCCESS)
         return rc;
     g_path.out = out;
     rc = MP_RunBands(mixWorker, job, height, 1, 0, false);

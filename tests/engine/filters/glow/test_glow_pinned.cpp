@@ -337,3 +337,30 @@ TEST_F(GlowPinned, SoftAndFluidMixesEqualTheRecordedOnes) {
         hashes.Check(k, pc.name, first, firstInPlace);
     }
 }
+
+// Pictures long enough in the traced direction that one thread traces them in several passes
+// (liquify goes over columns, the soft blur over rows), so that paths on both sides of a pass
+// boundary are pinned.
+TEST_F(GlowPinned, SoftAndFluidOverSeveralTracePassesEqualTheRecordedOnes) {
+    static const GlowDriverPinCase kCases[] = {
+        {"FluidManyColumns", GlowDriver::Fluid, 259, 9, 1.0f, 100.0f},
+        {"SoftManyRows", GlowDriver::Soft, 7, 67, 1.0f, 100.0f},
+    };
+    static const uint64_t kHashes[][2] = {
+        {0x83920eca5b41c0caull, 0x83920eca5b41c0caull},  // FluidManyColumns
+        {0x46719a7cfe0b1276ull, 0x46719a7cfe0b1276ull},  // SoftManyRows
+    };
+    constexpr size_t kCount = sizeof(kCases) / sizeof(kCases[0]);
+    PinHashTable hashes(kHashes, kCount);
+    static const FilterDriver kDrivers[] = {MP_calcPixelSoftKirlian, MP_calcPixelFluidKirlian};
+    for (size_t k = 0; k < kCount; ++k) {
+        const auto& pc = kCases[k];
+        const std::vector<u16> src = PinGradientPicture(pc.w, pc.h, 2207u);
+        const Params p = GlowDriverPinParams(pc);
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(PinRunEveryPath(pc.name, kDrivers[pc.driver == GlowDriver::Fluid], pc.w, pc.h, src, p,
+                                    GlowPinDirtyWeights, &first, &firstInPlace));
+        EXPECT_NE(first, src) << pc.name << " must change the picture";
+        hashes.Check(k, pc.name, first, firstInPlace);
+    }
+}
