@@ -183,6 +183,24 @@ void CheckGlowFieldPins(const GlowFieldPinCase* cases, size_t count, PinHashTabl
     }
 }
 
+// Each soft blur or liquify case on every path against its recorded hashes (the case numbered
+// blendModeCase with a blend mode).
+void CheckSoftAndFluidPins(const GlowDriverPinCase* cases, size_t count, PinHashTable& hashes,
+                           int blendModeCase = -1) {
+    static const FilterDriver kDrivers[] = {MP_calcPixelSoftKirlian, MP_calcPixelFluidKirlian};
+    for (size_t k = 0; k < count; ++k) {
+        const auto& pc = cases[k];
+        const std::vector<u16> src = PinGradientPicture(pc.w, pc.h, 2207u);
+        Params p = GlowDriverPinParams(pc);
+        if ((int)k == blendModeCase) p.p[3][0] = 3.0f;
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(PinRunEveryPath(pc.name, kDrivers[pc.driver == GlowDriver::Fluid], pc.w, pc.h, src, p,
+                                    GlowPinDirtyWeights, &first, &firstInPlace));
+        EXPECT_NE(first, src) << pc.name << " must change the picture";
+        hashes.Check(k, pc.name, first, firstInPlace);
+    }
+}
+
 class GlowPinned : public PinFixture {};
 
 }  // namespace
@@ -324,18 +342,7 @@ TEST_F(GlowPinned, SoftAndFluidMixesEqualTheRecordedOnes) {
     };
     constexpr size_t kCount = sizeof(kCases) / sizeof(kCases[0]);
     PinHashTable hashes(kHashes, kCount);
-    static const FilterDriver kDrivers[] = {MP_calcPixelSoftKirlian, MP_calcPixelFluidKirlian};
-    for (size_t k = 0; k < kCount; ++k) {
-        const auto& pc = kCases[k];
-        const std::vector<u16> src = PinGradientPicture(pc.w, pc.h, 2207u);
-        Params p = GlowDriverPinParams(pc);
-        if (k == 2) p.p[3][0] = 3.0f;  // a blend mode
-        std::vector<u16> first, firstInPlace;
-        ASSERT_TRUE(PinRunEveryPath(pc.name, kDrivers[pc.driver == GlowDriver::Fluid], pc.w, pc.h, src, p,
-                                    GlowPinDirtyWeights, &first, &firstInPlace));
-        EXPECT_NE(first, src) << pc.name << " must change the picture";
-        hashes.Check(k, pc.name, first, firstInPlace);
-    }
+    CheckSoftAndFluidPins(kCases, kCount, hashes, 2);
 }
 
 // Pictures long enough in the traced direction that one thread traces them in several passes
@@ -352,15 +359,5 @@ TEST_F(GlowPinned, SoftAndFluidOverSeveralTracePassesEqualTheRecordedOnes) {
     };
     constexpr size_t kCount = sizeof(kCases) / sizeof(kCases[0]);
     PinHashTable hashes(kHashes, kCount);
-    static const FilterDriver kDrivers[] = {MP_calcPixelSoftKirlian, MP_calcPixelFluidKirlian};
-    for (size_t k = 0; k < kCount; ++k) {
-        const auto& pc = kCases[k];
-        const std::vector<u16> src = PinGradientPicture(pc.w, pc.h, 2207u);
-        const Params p = GlowDriverPinParams(pc);
-        std::vector<u16> first, firstInPlace;
-        ASSERT_TRUE(PinRunEveryPath(pc.name, kDrivers[pc.driver == GlowDriver::Fluid], pc.w, pc.h, src, p,
-                                    GlowPinDirtyWeights, &first, &firstInPlace));
-        EXPECT_NE(first, src) << pc.name << " must change the picture";
-        hashes.Check(k, pc.name, first, firstInPlace);
-    }
+    CheckSoftAndFluidPins(kCases, kCount, hashes);
 }
