@@ -79,13 +79,6 @@ inline void fieldPixel(const MP_GlowContext& c, const Params* p, int y, int x, i
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
-// toSample in every lane: v > 0 ? (v < 1 ? v : 1) : 0 (NaN gives 0), times 65535, truncated.
-__attribute__((target("avx512f"))) inline __m256i fieldSampleLanes(__m512 v) {
-    const __m512 one = _mm512_set1_ps(1.0f);
-    const __m512 c = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(v, _mm512_setzero_ps(), _CMP_GT_OQ),
-                                         _mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, one, _CMP_LT_OQ), one, v));
-    return _mm512_cvtepi32_epi16(_mm512_cvttps_epi32(_mm512_mul_ps(c, _mm512_set1_ps(65535.0f))));
-}
 // fieldStore for `count` adjacent pixels from o on, one a lane (AVX-512): the same operations in
 // the same order, each lane on its own sums; a lane whose weight sum is not positive keeps its
 // sum, as the scalar branch does (the masked division leaves it untouched).
@@ -97,10 +90,10 @@ __attribute__((target("avx512f"))) void fieldStoreLanes(u16* o, int count, __m51
     const __m512 n = _mm512_cvtepi32_ps(_mm512_max_epi32(N, _mm512_set1_epi32(1)));
     const __m512 cst = _mm512_div_ps(_mm512_div_ps(S, _mm512_add_ps(L, _mm512_set1_ps(0.001f))), n);
     alignas(32) u16 s0[16], s1[16], s2[16];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(s0), fieldSampleLanes(_mm512_add_ps(gx, half)));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(s0), MP_GlowSamples16(_mm512_add_ps(gx, half)));
     _mm256_store_si256(reinterpret_cast<__m256i*>(s1),
-                       fieldSampleLanes(_mm512_add_ps(_mm512_mul_ps(half, cst), half)));
-    _mm256_store_si256(reinterpret_cast<__m256i*>(s2), fieldSampleLanes(_mm512_add_ps(gy, half)));
+                       MP_GlowSamples16(_mm512_add_ps(_mm512_mul_ps(half, cst), half)));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(s2), MP_GlowSamples16(_mm512_add_ps(gy, half)));
     for (int k = 0; k < count; ++k) {
         o[3 * k] = s0[k];
         o[3 * k + 1] = s1[k];

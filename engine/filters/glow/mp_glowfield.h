@@ -3,6 +3,8 @@
 // pointing down the luminance slope) and whose green sample holds the relative local contrast.
 #pragma once
 
+#include <immintrin.h>
+
 #include <cstddef>
 
 #include "core/mp_params.h"
@@ -57,3 +59,16 @@ int MP_GlowGradientField(int width, int height, const u16* src, u16* field, floa
 // per thread (jobindex b of jobcount threads, the jobs interleave inside the slice) on a copy of
 // `job`, followed by a progress report. MP_ABORTED when aborted before a slice or after the last.
 int MP_GlowTracePasses(MP_TaskFunc worker, const TaskFuncParams& job, int lines, int passes, int threads);
+
+// Sixteen float samples to 16-bit ones as the glow family writes them: v > 0 ? (v < 1 ? v : 1)
+// : 0 (a NaN gives 0), times 65535, truncated.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+__attribute__((target("avx512f"))) inline __m256i MP_GlowSamples16(__m512 v) {
+    const __m512 one = _mm512_set1_ps(1.0f);
+    const __m512 c = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(v, _mm512_setzero_ps(), _CMP_GT_OQ),
+                                         _mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, one, _CMP_LT_OQ), one, v));
+    return _mm512_cvtepi32_epi16(_mm512_cvttps_epi32(_mm512_mul_ps(c, _mm512_set1_ps(65535.0f))));
+}
+#pragma GCC diagnostic pop

@@ -308,8 +308,7 @@ void transposeWorker(TaskFuncParams job) {
 __attribute__((target("avx512f,avx512bw,avx512vl"))) void mixRowsLanes(const KirlianPathJob& c, u32 ystart,
                                                                        u32 yend) {
     const size_t n = (size_t)c.w * 3;
-    const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE), top = _mm512_set1_ps(65535.0f);
-    const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f);
+    const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE);
     const __m512 opacity = _mm512_set1_ps(c.opacity), rest = _mm512_set1_ps(1.0f - c.opacity);
     const bool partial = c.opacity < 1.0f;
     for (u32 y = ystart; y < yend; ++y) {
@@ -324,9 +323,7 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) void mixRowsLanes(const Kir
                     _mm512_mul_ps(_mm512_cvtepi32_ps(_mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(k, in + i))), scale);
                 r = _mm512_add_ps(_mm512_mul_ps(rest, s), _mm512_mul_ps(opacity, r));
             }
-            r = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(r, zero, _CMP_GT_OQ),
-                                    _mm512_mask_blend_ps(_mm512_cmp_ps_mask(r, one, _CMP_LT_OQ), one, r));
-            _mm256_mask_storeu_epi16(out + i, k, _mm512_cvtepi32_epi16(_mm512_cvttps_epi32(_mm512_mul_ps(r, top))));
+            _mm256_mask_storeu_epi16(out + i, k, MP_GlowSamples16(r));
         }
     }
 }
