@@ -122,7 +122,10 @@ MP_DISC_AVX512 inline __m512 smoothChannelF(__m512i lo, __m512i lanes, __m512i h
 // Near the left and right edges a kernel column holds samples for a run lo .. hi of the lanes
 // only (the per-pixel sums skip columns outside the image; lanes past the row's end have no
 // pixel): the other lanes neither load nor add anything, so their sums stay as they were.
-MP_DISC_AVX512 void accumulate16(const MP_FilterJobContext& c, int x, int y, Sums s[16]) {
+struct Sums16 {
+    __m512 g, a, c[3];
+};
+MP_DISC_AVX512 inline Sums16 sums16(const MP_FilterJobContext& c, int x, int y) {
     const int W = (int)c.width, H = (int)c.height;
     const int k = c.i[0], step = c.i[1];
     const int lanes = std::min(16, W - x);
@@ -182,13 +185,74 @@ MP_DISC_AVX512 void accumulate16(const MP_FilterJobContext& c, int x, int y, Sum
             s2 = _mm512_mask_add_ps(s2, m, s2, _mm512_mul_ps(g, smoothChannelF(lo, pb, hi)));
         }
     }
+    return Sums16{sg, sa, {s0, s1, s2}};
+}
+
+// The sums of sixteen pixels for the per-pixel mix (lanes past the row's end are left out).
+MP_DISC_AVX512 void accumulate16(const MP_FilterJobContext& c, int x, int y, Sums s[16]) {
+    const int lanes = std::min(16, (int)c.width - x);
+    const Sums16 v16 = sums16(c, x, y);
     alignas(64) float v[5][16];
-    _mm512_store_ps(v[0], sg);
-    _mm512_store_ps(v[1], sa);
-    _mm512_store_ps(v[2], s0);
-    _mm512_store_ps(v[3], s1);
-    _mm512_store_ps(v[4], s2);
+    _mm512_store_ps(v[0], v16.g);
+    _mm512_store_ps(v[1], v16.a);
+    _mm512_store_ps(v[2], v16.c[0]);
+    _mm512_store_ps(v[3], v16.c[1]);
+    _mm512_store_ps(v[4], v16.c[2]);
     for (int l = 0; l < lanes; ++l) s[l] = Sums{v[0][l], v[1][l], {v[2][l], v[3][l], v[4][l]}};
+}
+
+// Output word n of sixteen interleaved pixels takes channel n mod 3 of lane n / 3 from the
+// sixteen-bit channels R (words 0..15) and G (16..31) of the first operand and B (words 0..15 of
+// the second, index 32..47); the second table gives words 32..47.
+struct SmoothInterleave {
+    alignas(64) u16 i[2][32];
+};
+constexpr SmoothInterleave smoothInterleave() {
+    SmoothInterleave t{};
+    for (int n = 0; n < 48; ++n) t.i[n / 32][n % 32] = (u16)(16 * (n % 3) + n / 3);
+    return t;
+}
+constexpr SmoothInterleave kSmoothInterleave = smoothInterleave();
+
+// The plain (unmixed) output of the sixteen pixels x .. x+15 of row y (fewer at the row's end):
+// each lane performs the per-pixel steps of smoothWorker<false> with the same roundings, the
+// clamp keeping what it keeps (a NaN passes and converts like the scalar conversion), and a
+// pixel whose support is empty keeps its source samples.
+MP_DISC_AVX512 void plainRun16(const MP_FilterJobContext& c, int x, int y) {
+    const size_t W = c.width;
+    const int lanes = std::min(16, (int)W - x);
+    const __mmask16 live = (__mmask16)((1u << lanes) - 1u);
+    const __mmask32 wlo = lanes >= 11 ? ~0u : (__mmask32)((1ull << (3 * lanes)) - 1ull);
+    const __mmask32 whi = lanes <= 10 ? 0u : (__mmask32)((1ull << (3 * lanes - 32)) - 1ull);
+    const size_t at = ((size_t)y * W + (size_t)x) * 3;
+    const __m512i lo = _mm512_maskz_loadu_epi16(wlo, c.source + at);
+    const __m512i hi = _mm512_maskz_loadu_epi16((__mmask32)((wlo >> 16) | (whi << 16)), c.source + at + 16);
+    const Sums16 s = sums16(c, x, y);
+    const __m512i L = _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(live, c.plane + (size_t)y * W + (size_t)x));
+    const __m512 m = _mm512_mask_i32gather_ps(_mm512_setzero_ps(), live, L, MP_CurveLUT, 4);
+    const __m512 one = _mm512_set1_ps(1.0f), zero = _mm512_setzero_ps(), top = _mm512_set1_ps(65535.0f);
+    const __mmask16 any = _mm512_cmp_ps_mask(s.g, zero, _CMP_GT_OQ);
+    const __m512 inv = _mm512_div_ps(one, s.g);
+    const __m512 a = _mm512_mul_ps(s.a, inv);
+    const __m512 keep = _mm512_add_ps(_mm512_sub_ps(one, m), _mm512_mul_ps(m, a));
+    const __m512 take = _mm512_mul_ps(_mm512_mul_ps(m, _mm512_sub_ps(one, a)), inv);
+    __m256i ch[3];
+    for (int k = 0; k < 3; ++k) {
+        const __m512i lanesK = _mm512_load_si512(kSmoothChannelLanes.i[k]);
+        const __m512i in = _mm512_maskz_permutex2var_epi16(0x55555555u, lo, lanesK, hi);
+        __m512 v = _mm512_add_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(in), keep), _mm512_mul_ps(take, s.c[k]));
+        v = _mm512_mask_mov_ps(v, _mm512_cmp_ps_mask(v, top, _CMP_GT_OQ), top);
+        v = _mm512_mask_mov_ps(v, _mm512_cmp_ps_mask(zero, v, _CMP_GT_OQ), zero);
+        const __m512i q = _mm512_mask_mov_epi32(_mm512_cvttps_epi32(v), (__mmask16)~any, in);
+        ch[k] = _mm512_cvtepi32_epi16(q);
+    }
+    const __m512i rg = _mm512_inserti64x4(_mm512_castsi256_si512(ch[0]), ch[1], 1);
+    const __m512i b = _mm512_castsi256_si512(ch[2]);
+    u16* out = c.destination + at;
+    _mm512_mask_storeu_epi16(out, wlo,
+                             _mm512_permutex2var_epi16(rg, _mm512_load_si512(kSmoothInterleave.i[0]), b));
+    _mm512_mask_storeu_epi16(out + 32, whi,
+                             _mm512_permutex2var_epi16(rg, _mm512_load_si512(kSmoothInterleave.i[1]), b));
 }
 #pragma GCC diagnostic pop
 
@@ -201,6 +265,12 @@ void smoothWorker(TaskFuncParams job) {
     // its first pixel asks for its sums (a region may leave whole runs untouched).
     const MP_FrameDiscZone zone = MP_FrameDiscZoneOf(c, c.i[0], c.i[2] != 0 || !MP_ImageSmoothGroupedSums);
     const bool wide = zone.on && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    if (!Full && wide) {
+        // Every pixel takes its sums: whole runs of sixteen from sums to output in lanes.
+        for (u32 y = job.ystart; y < job.yend; ++y)
+            for (size_t x = 0; x < W; x += 16) plainRun16(c, (int)x, (int)y);
+        return;
+    }
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * W * 3;
         u16* out = c.destination + (size_t)y * W * 3;

@@ -31,6 +31,10 @@ const ImageSmoothPinCase kImageSmoothPinCases[] = {
     {"panorama opacity", 77, 21, 0.04f, 0.5f, 1.0f, 60.0f, 8.0f, false, true},
     {"one run of sixteen", 45, 15, 0.04f, 0.3f, 1.0f, 100.0f, 8.0f, false, false},
     {"narrow", 35, 15, 0.04f, 0.3f, 1.0f, 100.0f, 8.0f, false, false},
+    // Taller than one band of a thread, at Kirlian's radius and step: bands whose kernel rows
+    // reach into the bands above and below them.
+    {"tall", 77, 150, 0.1f, 0.4f, 1.0f, 100.0f, 8.0f, false, false},
+    {"tall opacity", 77, 150, 0.1f, 0.4f, 0.9f, 70.0f, 8.0f, false, false},
 };
 constexpr size_t kImageSmoothPinCount = sizeof kImageSmoothPinCases / sizeof kImageSmoothPinCases[0];
 
@@ -43,6 +47,8 @@ const uint64_t kImageSmoothPinHashes[][2] = {
     {0x6844834172e384d4ull, 0x6844834172e384d4ull},  // panorama opacity
     {0x53ffaa40d124864eull, 0x53ffaa40d124864eull},  // one run of sixteen
     {0xf4e8c448c71ac2a1ull, 0xf4e8c448c71ac2a1ull},  // narrow
+    {0x79a1802c8a505117ull, 0x79a1802c8a505117ull},  // tall
+    {0x647b2ff63ee834a3ull, 0x647b2ff63ee834a3ull},  // tall opacity
 };
 
 // Noise over a checker of dark and light blocks: luminance differences near zero and far apart.
