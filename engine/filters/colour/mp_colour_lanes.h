@@ -255,7 +255,8 @@ void lnHslRows(TaskFuncParams job) {
 
 // The settings of the hue correction rows, as lanes.
 struct LnAdjustHslSettings {
-    LN_F zero, one, c360, magnitude, tau, ch, cs, cv, shiftH, shiftS, shiftV;
+    LN_F zero, one, c360, magnitude, tau, ch, cs, cv, shiftH, shiftS, shiftV, far;
+    bool skipFar;
 };
 
 // The samples of one block of the hue range correction, before the store, with the operations
@@ -267,13 +268,19 @@ inline void lnAdjustHslBlock(const LnAdjustHslSettings& set, LN_F r, LN_F g, LN_
     const LN_F e = LN_AND(LN_SUB(set.ch, H), magnitude);
     const LN_F e2 = LN_SUB(set.c360, e);
     const LN_F delta = lnPick(lnGe(e2, e), e, e2);
+    f[0] = r, f[1] = g, f[2] = b;
+    // Every lane at least `far` from the chosen hue: weight +-0 everywhere, which leaves the
+    // value (clamped), the saturation and the hue (in -0 .. 360) as they are.
+    if (set.skipFar && lnAll(lnGe(delta, set.far))) {
+        lnShiftedToRGB<true>(H, Sat, lnUnit(V), f);
+        return;
+    }
     const LN_F u = LN_SUB(LN_SUB(one, LN_DIV(delta, set.c360)), set.tau);
     const LN_F wh = LN_DIV(lnUnless(lnGe(set.zero, u), u), LN_SUB(one, set.tau));
     const LN_F wt = LN_MUL(LN_MUL(wh, LN_SUB(one, LN_AND(LN_SUB(set.cs, Sat), magnitude))),
                            LN_SUB(one, LN_AND(LN_SUB(set.cv, V), magnitude)));
     V = lnUnit(LN_ADD(V, LN_MUL(LN_MUL(wt, set.shiftV), LN_SET1(0.25f))));
     Sat = LN_ADD(Sat, LN_MUL(LN_MUL(LN_MUL(wt, set.shiftS), Sat), LN_SET1(2.0f)));
-    f[0] = r, f[1] = g, f[2] = b;
     const LN_F Hs = LN_ADD(H, LN_MUL(wt, set.shiftH));
     // Every shifted hue within half a turn of 0 .. 360 (the weight is at most 1 unless a
     // near-black grey's saturation exceeds 1): the wrapped hues lie in -0 .. 360.
@@ -295,6 +302,7 @@ void lnAdjustHslRows(TaskFuncParams job) {
     set.tau = LN_SET1(c.f[3]), set.ch = LN_SET1(c.f[4]), set.cs = LN_SET1(c.f[5]);
     set.cv = LN_SET1(c.f[6]);
     set.shiftH = LN_SET1(c.f[0]), set.shiftS = LN_SET1(c.f[1]), set.shiftV = LN_SET1(c.f[2]);
+    set.skipFar = c.i[0] != 0, set.far = LN_SET1(c.f[7]);
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
