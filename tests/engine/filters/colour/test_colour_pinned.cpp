@@ -555,3 +555,32 @@ TEST_F(ColourPinned, HueCorrectionOnSmoothHuesEqualsItsDefinition) {
         SetThreads(8);
     }
 }
+
+TEST_F(ColourPinned, HueSaturationWithoutMaskEqualsItsDefinition) {
+    // No masking (a flat curve at 1) on wide rows, which the rows take several blocks a step:
+    // hue shifts inside half a turn and beyond it (a preset's), saturation and value moved or
+    // not, at every vector level, on 1 and 8 threads, in place and on two buffers.
+    const float settings[][3] = {{0.6f, 0.5f, 0.5f}, {1.0f, 0.9f, 0.2f}, {0.0f, 0.1f, 0.8f},
+                                 {2.0f, 0.5f, 0.5f}, {-1.3f, 0.7f, 0.4f}, {0.35f, 0.0f, 1.0f}};
+    // 207 = 3 x 64 + 15 = 6 x 32 + 15: a step of several blocks, single blocks and a plain tail.
+    const int w = 207, h = 5;
+    for (const std::vector<u16>& src : PinnedImages(w, h))
+        for (const auto& s : settings) {
+            Params p = FilterParams();
+            p.p[0][0] = s[0], p.p[1][0] = s[1], p.p[2][0] = s[2];
+            p.p[4][1] = 100.0f;
+            FlatCurve(&p, 3, 1.0f);
+            RunDriver(MP_calcPixelHSL, w, h, src, p);  // the curve table as the runs leave it
+            const std::vector<u16> expected = PinnedHslImage(src, p);
+            for (MP_SimdLevel level : TestSimdLevels())
+                for (int threads : TestThreadCounts({1, 8})) {
+                    MP_SimdLevelLimit = level;
+                    SetThreads(threads);
+                    EXPECT_EQ(RunDriver(MP_calcPixelHSL, w, h, src, p), expected)
+                        << s[0] << " " << s[1] << " " << s[2] << " level " << (int)level << " threads " << threads;
+                    EXPECT_EQ(RunDriverInPlace(MP_calcPixelHSL, w, h, src, p), expected) << s[0] << " in place";
+                }
+            MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+            SetThreads(8);
+        }
+}
