@@ -84,52 +84,72 @@ inline void lnStoreInUnit(const LN_F f[3], u16* out) {
     lnStoreWords(w, out);
 }
 
-// MP_HSVForm, lane by lane.
-inline void lnHSVForm(LN_F r, LN_F g, LN_F b, LN_F* H, LN_F* S, LN_F* V) {
+// MP_HSVForm up to its divisions: the largest sample, the spread (0.001 for a grey) and the
+// hue's numerator and sector offset. One division for the hue: numerator and offset selected
+// first; the red sector adds +0, which changes no quotient (a difference of two samples is
+// never -0).
+struct LnHsvStart {
+    LN_F mx, d, num, off;
+};
+inline LnHsvStart lnHSVStart(LN_F r, LN_F g, LN_F b) {
+    LnHsvStart s;
+    s.mx = LN_MAX(r, LN_MAX(g, b));
+    const LN_F mn = LN_MIN(r, LN_MIN(g, b));
+    s.d = LN_SUB(s.mx, mn);
+    s.d = lnPick(lnLe(s.d, LN_ZERO()), LN_SET1(0.001f), s.d);
+    const LnMask isR = lnEq(r, s.mx), isG = lnEq(g, s.mx);
+    s.num = lnPick(isR, LN_SUB(g, b), lnPick(isG, LN_SUB(b, r), LN_SUB(r, g)));
+    s.off = lnUnless(isR, lnPick(isG, LN_SET1(2.0f), LN_SET1(4.0f)));
+    return s;
+}
+
+// The rest of MP_HSVForm: its two divisions, the hue in degrees, black as 0, 0, 0.
+inline void lnHSVFinish(const LnHsvStart& s, LN_F* H, LN_F* S, LN_F* V) {
     const LN_F zero = LN_ZERO();
-    const LN_F mx = LN_MAX(r, LN_MAX(g, b)), mn = LN_MIN(r, LN_MIN(g, b));
-    LN_F d = LN_SUB(mx, mn);
-    d = lnPick(lnLe(d, zero), LN_SET1(0.001f), d);
-    const LnMask black = lnEq(mx, zero);
-    // One division for the hue: numerator and sector offset selected first. The red sector adds
-    // +0, which changes no quotient (a difference of two samples is never -0).
-    const LnMask isR = lnEq(r, mx), isG = lnEq(g, mx);
-    const LN_F num = lnPick(isR, LN_SUB(g, b), lnPick(isG, LN_SUB(b, r), LN_SUB(r, g)));
-    const LN_F off = lnUnless(isR, lnPick(isG, LN_SET1(2.0f), LN_SET1(4.0f)));
-    LN_F h = LN_ADD(LN_DIV(num, d), off);
+    const LnMask black = lnEq(s.mx, zero);
+    LN_F h = LN_ADD(LN_DIV(s.num, s.d), s.off);
     h = LN_MUL(h, LN_SET1(60.0f));
     h = lnAddWhere(lnLt(h, zero), h, LN_SET1(360.0f));
     *H = lnUnless(black, h);
-    *S = lnUnless(black, LN_DIV(d, mx));
-    *V = lnUnless(black, mx);
+    *S = lnUnless(black, LN_DIV(s.d, s.mx));
+    *V = lnUnless(black, s.mx);
 }
 
-// MP_HSVFormToRGB, lane by lane; a lane whose hue lies outside the six sectors keeps E. Each
-// channel takes V, p, q or t by the sector: four values from the six sector masks. With V in
-// 0..1, S in 0.001..1 and a finite hue every result lies in 0..1: f = h - floor(h) is exact, so
-// 0 <= f < 1, and each of p, q and t is V times a factor in 0..1 (lnStoreInUnit may store it).
-// InRange: every hue lies in -0 .. 360, so h = H x 0.016666666 lies in -0 .. 5.9999995, its floor
-// is its truncation and every lane falls in one of the six sectors (E is not read).
-template <bool InRange = false>
-inline void lnHSVFormToRGB(LN_F H, LN_F S, LN_F V, LN_F E[3]) {
-    const LN_F one = LN_SET1(1.0f);
-    const LN_F h = LN_MUL(H, LN_SET1(0.016666666f));
+// MP_HSVForm, lane by lane.
+inline void lnHSVForm(LN_F r, LN_F g, LN_F b, LN_F* H, LN_F* S, LN_F* V) { lnHSVFinish(lnHSVStart(r, g, b), H, S, V); }
+
+// The sector of MP_HSVFormToRGB: its number (floor of H / 60) and the fraction within it.
+struct LnHsvSector {
     LN_I i;
+    LN_F f;
+};
+template <bool InRange>
+inline LnHsvSector lnHSVSector(LN_F H) {
+    const LN_F h = LN_MUL(H, LN_SET1(0.016666666f));
+    LnHsvSector s;
     LN_F fi;
     if (InRange) {
-        i = LN_CVTT(h);
-        fi = LN_CVTI(i);
+        s.i = LN_CVTT(h);
+        fi = LN_CVTI(s.i);
     } else {
         fi = LN_CVTI(LN_CVTT(h));
-        fi = lnSubWhere(lnGt(fi, h), fi, one);
-        i = LN_CVTT(fi);
+        fi = lnSubWhere(lnGt(fi, h), fi, LN_SET1(1.0f));
+        s.i = LN_CVTT(fi);
     }
-    const LN_F f = LN_SUB(h, fi);
+    s.f = LN_SUB(h, fi);
+    return s;
+}
+
+// The rest of MP_HSVFormToRGB from the sector (see lnHSVFormToRGB).
+template <bool InRange>
+inline void lnHSVSectorToRGB(const LnHsvSector& sec, LN_F S, LN_F V, LN_F E[3]) {
+    const LN_F one = LN_SET1(1.0f);
+    const LN_F f = sec.f;
     const LN_F p = LN_MUL(LN_SUB(one, S), V);
     const LN_F q = LN_MUL(LN_SUB(one, LN_MUL(f, S)), V);
     const LN_F t = LN_MUL(LN_SUB(one, LN_MUL(LN_SUB(one, f), S)), V);
     LnMask m[6];
-    for (int k = 0; k < 6; ++k) m[k] = lnEqI(i, k);
+    for (int k = 0; k < 6; ++k) m[k] = lnEqI(sec.i, k);
     // Sectors of V, q and t per channel (p in the rest); red V in 0 and 5, q in 1, t in 4.
     const LN_F E0 = lnPick(lnOr(m[0], m[5]), V, lnPick(m[1], q, lnPick(m[4], t, p)));
     const LN_F E1 = lnPick(lnOr(m[1], m[2]), V, lnPick(m[3], q, lnPick(m[0], t, p)));
@@ -144,16 +164,33 @@ inline void lnHSVFormToRGB(LN_F H, LN_F S, LN_F V, LN_F E[3]) {
     E[2] = lnPick(inside, E2, E[2]);
 }
 
-// The way back of the hue shifts: the saturation limited to 0.001 .. 1, the shifted hue H
-// wrapped once into 0 .. 360, then lnHSVFormToRGB. InRange: H lies in -180 .. 540 (a hue of
-// 0 .. 360 shifted by at most 180 either way), so the wrapped hue lies in -0 .. 360.
+// MP_HSVFormToRGB, lane by lane; a lane whose hue lies outside the six sectors keeps E. Each
+// channel takes V, p, q or t by the sector: four values from the six sector masks. With V in
+// 0..1, S in 0.001..1 and a finite hue every result lies in 0..1: f = h - floor(h) is exact, so
+// 0 <= f < 1, and each of p, q and t is V times a factor in 0..1 (lnStoreInUnit may store it).
+// InRange: every hue lies in -0 .. 360, so h = H x 0.016666666 lies in -0 .. 5.9999995, its floor
+// is its truncation and every lane falls in one of the six sectors (E is not read).
+template <bool InRange = false>
+inline void lnHSVFormToRGB(LN_F H, LN_F S, LN_F V, LN_F E[3]) {
+    lnHSVSectorToRGB<InRange>(lnHSVSector<InRange>(H), S, V, E);
+}
+
+// The saturation limited to 0.001 .. 1 and the shifted hue H wrapped once into 0 .. 360, as the
+// way back of the hue shifts takes them.
+inline void lnShiftedLimits(LN_F* H, LN_F* Sat) {
+    const LN_F zero = LN_ZERO(), one = LN_SET1(1.0f), c360 = LN_SET1(360.0f), small = LN_SET1(0.001f);
+    *Sat = lnPick(lnGt(*Sat, one), one, *Sat);
+    *Sat = lnPick(lnLt(*Sat, small), small, *Sat);
+    *H = lnAddWhere(lnLt(*H, zero), *H, c360);
+    *H = lnSubWhere(lnGe(*H, c360), *H, c360);
+}
+
+// The way back of the hue shifts: lnShiftedLimits, then lnHSVFormToRGB. InRange: H lies in
+// -180 .. 540 (a hue of 0 .. 360 shifted by at most 180 either way), so the wrapped hue lies in
+// -0 .. 360.
 template <bool InRange = false>
 inline void lnShiftedToRGB(LN_F H, LN_F Sat, LN_F V, LN_F E[3]) {
-    const LN_F zero = LN_ZERO(), one = LN_SET1(1.0f), c360 = LN_SET1(360.0f), small = LN_SET1(0.001f);
-    Sat = lnPick(lnGt(Sat, one), one, Sat);
-    Sat = lnPick(lnLt(Sat, small), small, Sat);
-    H = lnAddWhere(lnLt(H, zero), H, c360);
-    H = lnSubWhere(lnGe(H, c360), H, c360);
+    lnShiftedLimits(&H, &Sat);
     lnHSVFormToRGB<InRange>(H, Sat, V, E);
 }
 
@@ -199,6 +236,46 @@ inline void lnHslStore(const LnHslSettings& set, const LN_F f[3], u16* out) {
     else lnStoreUnit(f, out);
 }
 
+// Blocks a step of the hue/saturation rows with a flat masking curve at 1, in the AVX-512 build
+// (measured at 2 MP on one thread: two blocks as fast as one, four about 30 % faster, eight no
+// faster than four). The narrower builds have too few registers: one block a step.
+constexpr int kLnHslBlocks = LN_W == 16 ? 4 : 1;
+
+// kLnHslBlocks blocks of the hue/saturation filter with a flat masking curve at 1 (lnHslBlock
+// and lnHslStore, the same operations per lane), each part of the way taken for every block
+// before the next part: the reads and the HSV form up to its divisions, the divisions, the
+// shifts and the sector, the way back and the stores. A block's parts wait on each other
+// (divisions, conversions); the other blocks' parts between them keep the processor busy. In
+// place each store overwrites only its own block's samples, read in the first part.
+template <bool InRange>
+inline void lnHslFlatOneBlocks(const LnHslSettings& set, const u16* in, u16* out) {
+    constexpr int N = kLnHslBlocks;
+    LN_F r[N], g[N], b[N], H[N], Sat[N], V[N];
+    LnHsvStart st[N];
+    LnHsvSector sec[N];
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) {
+        lnLoad(in + 3 * LN_W * k, &r[k], &g[k], &b[k]);
+        st[k] = lnHSVStart(r[k], g[k], b[k]);
+    }
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) lnHSVFinish(st[k], &H[k], &Sat[k], &V[k]);
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) {
+        V[k] = lnUnit(LN_ADD(V[k], set.dv));
+        Sat[k] = LN_ADD(Sat[k], set.ds);
+        H[k] = LN_ADD(H[k], set.dh);
+        lnShiftedLimits(&H[k], &Sat[k]);
+        sec[k] = lnHSVSector<InRange>(H[k]);
+    }
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) {
+        LN_F f[3] = {r[k], g[k], b[k]};
+        lnHSVSectorToRGB<InRange>(sec[k], Sat[k], V[k], f);
+        lnStoreInUnit(f, out + 3 * LN_W * k);
+    }
+}
+
 // Unmixed rows of the hue/saturation filter, LN_W pixels side by side (lnHslBlock). Every lane
 // performs the operations of MP_HSVForm, the effect, MP_HSVFormToRGB and the frame's curve step
 // in their order (floor of a non-negative hue by truncation, corrected for negative values), so
@@ -221,6 +298,10 @@ void lnHslRowsOf(TaskFuncParams job) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
         size_t x = 0;
+        if (kLnHslBlocks > 1 && set.flatOne)
+            for (; x + kLnHslBlocks * LN_W <= w;
+                 x += kLnHslBlocks * LN_W, in += 3 * kLnHslBlocks * LN_W, out += 3 * kLnHslBlocks * LN_W)
+                lnHslFlatOneBlocks<InRange>(set, in, out);
         if (kLnBlocksPerStep == 2)
             for (; x + 2 * LN_W <= w; x += 2 * LN_W, in += 6 * LN_W, out += 6 * LN_W) {
                 LN_F r0, g0, b0, r1, g1, b1, f0[3], f1[3];
