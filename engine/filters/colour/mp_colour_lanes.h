@@ -340,15 +340,19 @@ struct LnAdjustHslSettings {
     bool skipFar;
 };
 
-// The samples of one block of the hue range correction, before the store, with the operations
-// of the one-pixel form in their order (see hslRows).
-inline void lnAdjustHslBlock(const LnAdjustHslSettings& set, LN_F r, LN_F g, LN_F b, LN_F f[3]) {
-    const LN_F one = set.one, magnitude = set.magnitude;
-    LN_F H, Sat, V;
-    lnHSVForm(r, g, b, &H, &Sat, &V);
-    const LN_F e = LN_AND(LN_SUB(set.ch, H), magnitude);
+// The distance of each lane's hue from the chosen one (at most half a turn for hues in 0 .. 360).
+inline LN_F lnAdjustHslDistance(const LnAdjustHslSettings& set, LN_F H) {
+    const LN_F e = LN_AND(LN_SUB(set.ch, H), set.magnitude);
     const LN_F e2 = LN_SUB(set.c360, e);
-    const LN_F delta = lnPick(lnGe(e2, e), e, e2);
+    return lnPick(lnGe(e2, e), e, e2);
+}
+
+// The samples of one block of the hue range correction from its HSV form on, before the store,
+// with the operations of the one-pixel form in their order (see hslRows).
+inline void lnAdjustHslFromHsv(const LnAdjustHslSettings& set, LN_F r, LN_F g, LN_F b, LN_F H, LN_F Sat, LN_F V,
+                               LN_F f[3]) {
+    const LN_F one = set.one, magnitude = set.magnitude;
+    const LN_F delta = lnAdjustHslDistance(set, H);
     f[0] = r, f[1] = g, f[2] = b;
     // Every lane at least `far` from the chosen hue: weight +-0 everywhere, which leaves the
     // value (clamped), the saturation and the hue (in -0 .. 360) as they are.
@@ -371,6 +375,54 @@ inline void lnAdjustHslBlock(const LnAdjustHslSettings& set, LN_F r, LN_F g, LN_
         lnShiftedToRGB(Hs, Sat, V, f);
 }
 
+inline void lnAdjustHslBlock(const LnAdjustHslSettings& set, LN_F r, LN_F g, LN_F b, LN_F f[3]) {
+    LN_F H, Sat, V;
+    lnHSVForm(r, g, b, &H, &Sat, &V);
+    lnAdjustHslFromHsv(set, r, g, b, H, Sat, V, f);
+}
+
+// kLnHslBlocks blocks of the hue range correction, each part of the way taken for every block
+// before the next as in lnHslFlatOneBlocks: the reads and the HSV form to its divisions, the
+// divisions; then, where every lane of the four lies far from the chosen hue, the way back in
+// two parts (sector, then the samples and stores), else block by block (lnAdjustHslFromHsv).
+inline void lnAdjustHslBlocks(const LnAdjustHslSettings& set, const u16* in, u16* out) {
+    constexpr int N = kLnHslBlocks;
+    LN_F r[N], g[N], b[N], H[N], Sat[N], V[N];
+    LnHsvStart st[N];
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) {
+        lnLoad(in + 3 * LN_W * k, &r[k], &g[k], &b[k]);
+        st[k] = lnHSVStart(r[k], g[k], b[k]);
+    }
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) lnHSVFinish(st[k], &H[k], &Sat[k], &V[k]);
+    bool far = set.skipFar;
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) far = far && lnAll(lnGe(lnAdjustHslDistance(set, H[k]), set.far));
+    if (!far) {
+#pragma GCC unroll 8
+        for (int k = 0; k < N; ++k) {
+            LN_F f[3];
+            lnAdjustHslFromHsv(set, r[k], g[k], b[k], H[k], Sat[k], V[k], f);
+            lnStoreInUnit(f, out + 3 * LN_W * k);
+        }
+        return;
+    }
+    LnHsvSector sec[N];
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) {
+        V[k] = lnUnit(V[k]);
+        lnShiftedLimits(&H[k], &Sat[k]);
+        sec[k] = lnHSVSector<true>(H[k]);
+    }
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) {
+        LN_F f[3];
+        lnHSVSectorToRGB<true>(sec[k], Sat[k], V[k], f);
+        lnStoreInUnit(f, out + 3 * LN_W * k);
+    }
+}
+
 // Unmixed rows of the hue range correction, LN_W pixels side by side (lnAdjustHslBlock), two
 // blocks a step in the AVX-512 build as the hue/saturation rows. V clamped, the saturation
 // limited, the hue finite (a lane outside the sectors keeps its source): every sample in 0..1.
@@ -388,6 +440,10 @@ void lnAdjustHslRows(TaskFuncParams job) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
         size_t x = 0;
+        if (kLnHslBlocks > 1)
+            for (; x + kLnHslBlocks * LN_W <= w;
+                 x += kLnHslBlocks * LN_W, in += 3 * kLnHslBlocks * LN_W, out += 3 * kLnHslBlocks * LN_W)
+                lnAdjustHslBlocks(set, in, out);
         if (kLnBlocksPerStep == 2)
             for (; x + 2 * LN_W <= w; x += 2 * LN_W, in += 6 * LN_W, out += 6 * LN_W) {
                 LN_F r0, g0, b0, r1, g1, b1, f0[3], f1[3];

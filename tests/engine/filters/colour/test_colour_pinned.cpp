@@ -521,7 +521,8 @@ TEST_F(ColourPinned, HueCorrectionOnSmoothHuesEqualsItsDefinition) {
     // wholly inside, wholly outside or across the chosen hue range, for chosen colours on both
     // sides of the hue wrap, the narrowest and widest ranges, and settings a preset may hold
     // (shifts and ranges outside the sliders, an infinite shift, a chosen colour outside 0..1).
-    const int w = 95, h = 13;
+    // 207 = 3 x 64 + 15: steps of several blocks, single blocks and a plain tail.
+    const int w = 207, h = 13;
     std::vector<u16> src((size_t)w * h * 3);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
