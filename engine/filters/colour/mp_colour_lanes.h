@@ -522,6 +522,56 @@ inline LN_F lnCloseness(const MP_FilterJobContext& c, LN_F s0, LN_F s1, LN_F s2)
     return sum;
 }
 
+// lnCloseness of kLnHslBlocks blocks, each step taken for every block before the next (the
+// powers are chains of products: the other blocks' products fill the wait). The same
+// operations per lane in the same order. Every zone moved: block by block (lnCloseness).
+template <bool Palette>
+inline void lnClosenessBlocks(const MP_FilterJobContext& c, const LN_F s0[], const LN_F s1[], const LN_F s2[],
+                              LN_F sum[]) {
+    constexpr int N = kLnHslBlocks;
+    static constexpr int kExponent[8] = {Palette ? 4 : 7,  Palette ? 12 : 7, Palette ? 12 : 7, Palette ? 3 : 7,
+                                         7,                Palette ? 2 : 7,  Palette ? 12 : 7, Palette ? 12 : 7};
+    const unsigned moved = (unsigned)c.i[0];
+    if (moved == 0 || moved == 0xFFu) {
+#pragma GCC unroll 8
+        for (int j = 0; j < N; ++j) sum[j] = lnCloseness<Palette>(c, s0[j], s1[j], s2[j]);
+        return;
+    }
+    const LN_F lift = LN_SET1(0.001f);
+    const LN_F magnitude = LN_CASTIF(LN_SET1I(0x7fffffff));
+    const LN_F one = LN_SET1(1.0f), third = LN_SET1(0.3333f);
+    LN_F v0[N], v1[N], v2[N];
+#pragma GCC unroll 8
+    for (int j = 0; j < N; ++j) {
+        const LN_F u0 = LN_ADD(s0[j], lift), u1 = LN_ADD(s1[j], lift), u2 = LN_ADD(s2[j], lift);
+        const LN_F n2 = LN_ADD(LN_ADD(LN_MUL(u0, u0), LN_MUL(u1, u1)), LN_MUL(u2, u2));
+        const LN_F inv = LN_DIV(LN_SET1(1.0f), LN_SQRT(n2));
+        v0[j] = LN_MUL(u0, inv), v1[j] = LN_MUL(u1, inv), v2[j] = LN_MUL(u2, inv);
+        sum[j] = LN_ZERO();
+    }
+#pragma GCC unroll 8
+    for (int k = 0; k < 8; ++k) {
+        if (!(moved >> k & 1u)) continue;
+        const float* ck = g_paletteReference.colour[k];
+        const LN_F c0 = LN_SET1(ck[0]), c1 = LN_SET1(ck[1]), c2 = LN_SET1(ck[2]);
+        LN_F b[N], a[N];
+#pragma GCC unroll 8
+        for (int j = 0; j < N; ++j) {
+            const LN_F a0 = LN_AND(LN_SUB(v0[j], c0), magnitude);
+            const LN_F a1 = LN_AND(LN_SUB(v1[j], c1), magnitude);
+            const LN_F a2 = LN_AND(LN_SUB(v2[j], c2), magnitude);
+            b[j] = LN_SUB(one, LN_MUL(LN_ADD(LN_ADD(a0, a1), a2), third));
+            a[j] = one;
+        }
+#pragma GCC unroll 12
+        for (int e = 0; e < kExponent[k]; ++e)
+#pragma GCC unroll 8
+            for (int j = 0; j < N; ++j) a[j] = LN_MUL(a[j], b[j]);
+#pragma GCC unroll 8
+        for (int j = 0; j < N; ++j) sum[j] = LN_ADD(sum[j], LN_MUL(LN_SET1(c.f[k]), a[j]));
+    }
+}
+
 // MP_HueToChannel, lane by lane.
 inline LN_F lnHueToChannel(LN_F p, LN_F q, LN_F t) {
     const LN_F zero = LN_ZERO(), one = LN_SET1(1.0f);
@@ -577,6 +627,48 @@ inline void lnSpectrumApply(LN_F r, LN_F g, LN_F b, LN_F sigma, LN_F E[3]) {
     E[2] = lnPick(flat, l, lnHueToChannel(pp, qq, LN_SUB(H, third)));
 }
 
+// kLnHslBlocks blocks of the palette or the spectra, each part taken for every block before the
+// next: the reads, the closeness (lnClosenessBlocks), then for the palette the HSV form to its
+// divisions, the divisions, the saturation change and sector, the way back and the stores (the
+// operations of the block loop below per lane), for the spectra lnSpectrumApply block by block.
+template <bool Palette>
+inline void lnPaletteBlocks(const MP_FilterJobContext& c, const u16* in, u16* out) {
+    constexpr int N = kLnHslBlocks;
+    LN_F r[N], g[N], b[N], sg[N];
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) lnLoad(in + 3 * LN_W * k, &r[k], &g[k], &b[k]);
+    lnClosenessBlocks<Palette>(c, r, g, b, sg);
+    if (!Palette) {
+#pragma GCC unroll 8
+        for (int k = 0; k < N; ++k) {
+            LN_F E[3];
+            lnSpectrumApply(r[k], g[k], b[k], sg[k], E);
+            lnStoreUnit(E, out + 3 * LN_W * k);
+        }
+        return;
+    }
+    LN_F H[N], Sat[N], V[N];
+    LnHsvStart st[N];
+    LnHsvSector sec[N];
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) st[k] = lnHSVStart(r[k], g[k], b[k]);
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) lnHSVFinish(st[k], &H[k], &Sat[k], &V[k]);
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) {
+        Sat[k] = lnLimit(LN_ADD(Sat[k], LN_MUL(LN_SQRT(Sat[k]), sg[k])));
+        sec[k] = lnHSVSector<true>(H[k]);
+    }
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) {
+        LN_F E[3];
+        lnHSVSectorToRGB<true>(sec[k], Sat[k], V[k], E);
+        const LnMask lit = lnGt(V[k], LN_ZERO());
+        const LN_F shown[3] = {lnOnly(lit, E[0]), lnOnly(lit, E[1]), lnOnly(lit, E[2])};
+        lnStoreInUnit(shown, out + 3 * LN_W * k);
+    }
+}
+
 // Unmixed rows: the closeness LN_W pixels at a time, then each pixel's colour change.
 template <bool Palette>
 void lnPaletteRows(TaskFuncParams job) {
@@ -586,6 +678,10 @@ void lnPaletteRows(TaskFuncParams job) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
         size_t x = 0;
+        if (kLnHslBlocks > 1)
+            for (; x + kLnHslBlocks * LN_W <= w;
+                 x += kLnHslBlocks * LN_W, in += 3 * kLnHslBlocks * LN_W, out += 3 * kLnHslBlocks * LN_W)
+                lnPaletteBlocks<Palette>(c, in, out);
         for (; x + LN_W <= w; x += LN_W, in += 3 * LN_W, out += 3 * LN_W) {
             LN_F r, g, b;
             lnLoad(in, &r, &g, &b);
