@@ -591,46 +591,67 @@ inline LN_F lnLimit(LN_F s) {
     return lnPick(lnGt(s, one), one, lnPick(lnLt(s, small), small, s));
 }
 
-// paletteApply<false>, lane by lane: MP_RGBToHSL, the saturation and lightness changes and
-// MP_HSLToRGB with selects in place of branches, the operations of each lane in their order.
-inline void lnSpectrumApply(LN_F r, LN_F g, LN_F b, LN_F sigma, LN_F E[3]) {
-    const LN_F zero = LN_ZERO(), one = LN_SET1(1.0f), two = LN_SET1(2.0f);
-    const LN_F half = LN_SET1(0.5f);
+// paletteApply<false> in parts (lnSpectrumApply runs them in a row): MP_RGBToHSL up to its
+// divisions; the divisions; the saturation and lightness changes; MP_HSLToRGB.
+struct LnSpectrumParts {
+    LN_F L, d, den, num, off, S, H;
+    LnMask grey;
+};
+inline void lnSpectrumStart(LN_F r, LN_F g, LN_F b, LnSpectrumParts& o) {
+    const LN_F two = LN_SET1(2.0f), half = LN_SET1(0.5f);
     const LN_F mn = LN_MIN(r, LN_MIN(g, b)), mx = LN_MAX(r, LN_MAX(g, b));
     // Halving is exact, so the product by 0.5 is the quotient by 2. The saturation's and the
     // hue's quotients each take one division, the denominator or numerator and offset selected
     // first (adding +0 changes no quotient).
-    const LN_F L = LN_MUL(LN_ADD(mx, mn), half);
-    const LN_F d = LN_SUB(mx, mn);
-    const LnMask grey = lnEq(mx, mn);
-    LN_F S = LN_DIV(d, lnPick(lnGt(L, half), LN_SUB(LN_SUB(two, mx), mn), LN_ADD(mx, mn)));
+    o.L = LN_MUL(LN_ADD(mx, mn), half);
+    o.d = LN_SUB(mx, mn);
+    o.grey = lnEq(mx, mn);
+    o.den = lnPick(lnGt(o.L, half), LN_SUB(LN_SUB(two, mx), mn), LN_ADD(mx, mn));
     const LnMask isR = lnEq(r, mx), notG = lnNeq(g, mx);
-    const LN_F num = lnPick(isR, LN_SUB(g, b), lnPick(notG, LN_SUB(r, g), LN_SUB(b, r)));
-    const LN_F off = lnPick(isR, lnOnly(lnLt(g, b), LN_SET1(6.0f)), lnPick(notG, LN_SET1(4.0f), two));
-    LN_F H = LN_ADD(LN_DIV(num, d), off);
-    H = lnUnless(grey, LN_DIV(H, LN_SET1(6.0f)));
-    S = lnUnless(grey, S);
-    S = lnLimit(LN_ADD(S, LN_MUL(LN_SQRT(S), sigma)));
+    o.num = lnPick(isR, LN_SUB(g, b), lnPick(notG, LN_SUB(r, g), LN_SUB(b, r)));
+    o.off = lnPick(isR, lnOnly(lnLt(g, b), LN_SET1(6.0f)), lnPick(notG, LN_SET1(4.0f), two));
+}
+inline void lnSpectrumDivide(LnSpectrumParts& o) {
+    const LN_F S = LN_DIV(o.d, o.den);
+    const LN_F H = LN_ADD(LN_DIV(o.num, o.d), o.off);
+    o.H = lnUnless(o.grey, LN_DIV(H, LN_SET1(6.0f)));
+    o.S = lnUnless(o.grey, S);
+}
+// The changed saturation (S) and lightness (L), and MP_HSLToRGB's two levels (num: q, den: p).
+inline void lnSpectrumChange(LnSpectrumParts& o, LN_F sigma) {
+    const LN_F one = LN_SET1(1.0f), two = LN_SET1(2.0f), half = LN_SET1(0.5f);
+    o.S = lnLimit(LN_ADD(o.S, LN_MUL(LN_SQRT(o.S), sigma)));
     const LN_F magnitude = LN_CASTIF(LN_SET1I(0x7fffffff));
-    LN_F q = LN_MUL(two, LN_AND(LN_SUB(L, half), magnitude));
+    LN_F q = LN_MUL(two, LN_AND(LN_SUB(o.L, half), magnitude));
     q = LN_MUL(q, q);
     q = LN_MUL(q, q);
-    const LN_F l =
-        lnLimit(LN_ADD(L, LN_MUL(LN_SUB(one, q), LN_MUL(LN_SET1(-0.5f), sigma))));
-    const LN_F qq = lnPick(lnLt(l, half), LN_MUL(l, LN_ADD(one, S)),
-                                   LN_SUB(LN_ADD(l, S), LN_MUL(l, S)));
-    const LN_F pp = LN_SUB(LN_MUL(two, l), qq);
+    const LN_F l = lnLimit(LN_ADD(o.L, LN_MUL(LN_SUB(one, q), LN_MUL(LN_SET1(-0.5f), sigma))));
+    o.L = l;
+    o.num = lnPick(lnLt(l, half), LN_MUL(l, LN_ADD(one, o.S)), LN_SUB(LN_ADD(l, o.S), LN_MUL(l, o.S)));
+    o.den = LN_SUB(LN_MUL(two, l), o.num);
+}
+inline void lnSpectrumBack(const LnSpectrumParts& o, LN_F E[3]) {
     const LN_F third = LN_SET1(0.33333334f);
-    const LnMask flat = lnEq(S, zero);
-    E[0] = lnPick(flat, l, lnHueToChannel(pp, qq, LN_ADD(H, third)));
-    E[1] = lnPick(flat, l, lnHueToChannel(pp, qq, H));
-    E[2] = lnPick(flat, l, lnHueToChannel(pp, qq, LN_SUB(H, third)));
+    const LnMask flat = lnEq(o.S, LN_ZERO());
+    E[0] = lnPick(flat, o.L, lnHueToChannel(o.den, o.num, LN_ADD(o.H, third)));
+    E[1] = lnPick(flat, o.L, lnHueToChannel(o.den, o.num, o.H));
+    E[2] = lnPick(flat, o.L, lnHueToChannel(o.den, o.num, LN_SUB(o.H, third)));
+}
+
+// paletteApply<false>, lane by lane: MP_RGBToHSL, the saturation and lightness changes and
+// MP_HSLToRGB with selects in place of branches, the operations of each lane in their order.
+inline void lnSpectrumApply(LN_F r, LN_F g, LN_F b, LN_F sigma, LN_F E[3]) {
+    LnSpectrumParts o;
+    lnSpectrumStart(r, g, b, o);
+    lnSpectrumDivide(o);
+    lnSpectrumChange(o, sigma);
+    lnSpectrumBack(o, E);
 }
 
 // kLnHslBlocks blocks of the palette or the spectra, each part taken for every block before the
 // next: the reads, the closeness (lnClosenessBlocks), then for the palette the HSV form to its
 // divisions, the divisions, the saturation change and sector, the way back and the stores (the
-// operations of the block loop below per lane), for the spectra lnSpectrumApply block by block.
+// operations of the block loop below per lane), for the spectra lnSpectrumApply's parts likewise.
 template <bool Palette>
 inline void lnPaletteBlocks(const MP_FilterJobContext& c, const u16* in, u16* out) {
     constexpr int N = kLnHslBlocks;
@@ -639,10 +660,17 @@ inline void lnPaletteBlocks(const MP_FilterJobContext& c, const u16* in, u16* ou
     for (int k = 0; k < N; ++k) lnLoad(in + 3 * LN_W * k, &r[k], &g[k], &b[k]);
     lnClosenessBlocks<Palette>(c, r, g, b, sg);
     if (!Palette) {
+        LnSpectrumParts o[N];
+#pragma GCC unroll 8
+        for (int k = 0; k < N; ++k) lnSpectrumStart(r[k], g[k], b[k], o[k]);
+#pragma GCC unroll 8
+        for (int k = 0; k < N; ++k) lnSpectrumDivide(o[k]);
+#pragma GCC unroll 8
+        for (int k = 0; k < N; ++k) lnSpectrumChange(o[k], sg[k]);
 #pragma GCC unroll 8
         for (int k = 0; k < N; ++k) {
             LN_F E[3];
-            lnSpectrumApply(r[k], g[k], b[k], sg[k], E);
+            lnSpectrumBack(o[k], E);
             lnStoreUnit(E, out + 3 * LN_W * k);
         }
         return;
