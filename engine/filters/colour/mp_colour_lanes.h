@@ -103,7 +103,8 @@ inline LnHsvStart lnHSVStart(LN_F r, LN_F g, LN_F b) {
     return s;
 }
 
-// The rest of MP_HSVForm: its two divisions, the hue in degrees, black as 0, 0, 0.
+// The rest of MP_HSVForm: its two divisions, the hue in degrees, black as 0, 0, 0. The samples
+// are loaded ones: u16 levels times MP_SAMPLE_SCALE, in +0 .. 1 (65535 x the scale rounds to 1).
 inline void lnHSVFinish(const LnHsvStart& s, LN_F* H, LN_F* S, LN_F* V) {
     const LN_F zero = LN_ZERO();
     const LnMask black = lnEq(s.mx, zero);
@@ -112,7 +113,7 @@ inline void lnHSVFinish(const LnHsvStart& s, LN_F* H, LN_F* S, LN_F* V) {
     h = lnAddWhere(lnLt(h, zero), h, LN_SET1(360.0f));
     *H = lnUnless(black, h);
     *S = lnUnless(black, LN_DIV(s.d, s.mx));
-    *V = lnUnless(black, s.mx);
+    *V = s.mx;  // +0 where black: the samples are never -0
 }
 
 // MP_HSVForm, lane by lane.
@@ -179,8 +180,8 @@ inline void lnHSVFormToRGB(LN_F H, LN_F S, LN_F V, LN_F E[3]) {
 // way back of the hue shifts takes them.
 inline void lnShiftedLimits(LN_F* H, LN_F* Sat) {
     const LN_F zero = LN_ZERO(), one = LN_SET1(1.0f), c360 = LN_SET1(360.0f), small = LN_SET1(0.001f);
-    *Sat = lnPick(lnGt(*Sat, one), one, *Sat);
-    *Sat = lnPick(lnLt(*Sat, small), small, *Sat);
+    // min(1, s) is 1 < s ? 1 : s and max(small, s) is small > s ? small : s, NaN kept.
+    *Sat = LN_MAX(small, LN_MIN(one, *Sat));
     *H = lnAddWhere(lnLt(*H, zero), *H, c360);
     *H = lnSubWhere(lnGe(*H, c360), *H, c360);
 }
@@ -201,9 +202,11 @@ inline void lnShiftedToRGB(LN_F H, LN_F Sat, LN_F V, LN_F E[3]) {
 constexpr int kLnBlocksPerStep = LN_W == 16 ? 2 : 1;
 
 // The settings of the hue/saturation rows, as lanes.
+// moveV, moveS: the value or saturation shift is not +-0. A shift of +-0 leaves the value (in
+// +0 .. 1, kept by the clamp) and the saturation (never -0) as they are.
 struct LnHslSettings {
     LN_F one, dh, ds, dv, lr, lg, lb, flatCurve;
-    bool flat, flatOne;
+    bool flat, flatOne, moveV, moveS;
 };
 
 // The samples of one block of the hue/saturation filter, before the store: the HSV form, the
@@ -262,8 +265,8 @@ inline void lnHslFlatOneBlocks(const LnHslSettings& set, const u16* in, u16* out
     for (int k = 0; k < N; ++k) lnHSVFinish(st[k], &H[k], &Sat[k], &V[k]);
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) {
-        V[k] = lnUnit(LN_ADD(V[k], set.dv));
-        Sat[k] = LN_ADD(Sat[k], set.ds);
+        if (set.moveV) V[k] = lnUnit(LN_ADD(V[k], set.dv));
+        if (set.moveS) Sat[k] = LN_ADD(Sat[k], set.ds);
         H[k] = LN_ADD(H[k], set.dh);
         lnShiftedLimits(&H[k], &Sat[k]);
         sec[k] = lnHSVSector<InRange>(H[k]);
@@ -289,6 +292,7 @@ void lnHslRowsOf(TaskFuncParams job) {
     LnHslSettings set;
     set.one = LN_SET1(1.0f);
     set.dh = LN_SET1(c.f[0]), set.ds = LN_SET1(c.f[1]), set.dv = LN_SET1(c.f[2]);
+    set.moveS = c.f[1] != 0.0f, set.moveV = c.f[2] != 0.0f;
     set.lr = LN_SET1(p->lumr), set.lg = LN_SET1(p->lumg), set.lb = LN_SET1(p->lumb);
     // A flat masking curve: its one entry, read once.
     set.flat = c.i[0] != 0;
@@ -355,9 +359,9 @@ inline void lnAdjustHslFromHsv(const LnAdjustHslSettings& set, LN_F r, LN_F g, L
     const LN_F delta = lnAdjustHslDistance(set, H);
     f[0] = r, f[1] = g, f[2] = b;
     // Every lane at least `far` from the chosen hue: weight +-0 everywhere, which leaves the
-    // value (clamped), the saturation and the hue (in -0 .. 360) as they are.
+    // value (in +0 .. 1, kept by the clamp), the saturation and the hue (in -0 .. 360) as they are.
     if (set.skipFar && lnAll(lnGe(delta, set.far))) {
-        lnShiftedToRGB<true>(H, Sat, lnUnit(V), f);
+        lnShiftedToRGB<true>(H, Sat, V, f);
         return;
     }
     const LN_F u = LN_SUB(LN_SUB(one, LN_DIV(delta, set.c360)), set.tau);
@@ -411,7 +415,6 @@ inline void lnAdjustHslBlocks(const LnAdjustHslSettings& set, const u16* in, u16
     LnHsvSector sec[N];
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) {
-        V[k] = lnUnit(V[k]);
         lnShiftedLimits(&H[k], &Sat[k]);
         sec[k] = lnHSVSector<true>(H[k]);
     }
@@ -586,9 +589,11 @@ inline LN_F lnHueToChannel(LN_F p, LN_F q, LN_F t) {
     return lnPick(lnLt(t, LN_SET1(0.16666667f)), rise, v);
 }
 
+// s > 1 ? 1 : (s < 0.001 ? 0.001 : s) as min(1, max(0.001, s)): min(a, b) is a < b ? a : b and
+// max(a, b) a > b ? a : b, so a NaN stays and every other s gets the same value.
 inline LN_F lnLimit(LN_F s) {
     const LN_F small = LN_SET1(0.001f), one = LN_SET1(1.0f);
-    return lnPick(lnGt(s, one), one, lnPick(lnLt(s, small), small, s));
+    return LN_MIN(one, LN_MAX(small, s));
 }
 
 // paletteApply<false> in parts (lnSpectrumApply runs them in a row): MP_RGBToHSL up to its
