@@ -263,10 +263,15 @@ inline void lnHslFlatOneBlocks(const LnHslSettings& set, const u16* in, u16* out
     }
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) lnHSVFinish(st[k], &H[k], &Sat[k], &V[k]);
+    // Tested once for the four blocks (per block the compiler tests the settings again).
+    if (set.moveV)
+#pragma GCC unroll 8
+        for (int k = 0; k < N; ++k) V[k] = lnUnit(LN_ADD(V[k], set.dv));
+    if (set.moveS)
+#pragma GCC unroll 8
+        for (int k = 0; k < N; ++k) Sat[k] = LN_ADD(Sat[k], set.ds);
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) {
-        if (set.moveV) V[k] = lnUnit(LN_ADD(V[k], set.dv));
-        if (set.moveS) Sat[k] = LN_ADD(Sat[k], set.ds);
         H[k] = LN_ADD(H[k], set.dh);
         lnShiftedLimits(&H[k], &Sat[k]);
         sec[k] = lnHSVSector<InRange>(H[k]);
