@@ -536,7 +536,7 @@ TEST_F(ColourPinned, HueCorrectionOnSmoothHuesEqualsItsDefinition) {
                                  {0.2f, 0.3f, 0.9f, 0.0f, 1.0f, 0.0f, 0.05f},  {0.6f, 0.5f, 0.5f, 0.5f, 0.2f, 0.9f, 0.6f},
                                  {3.0f, -2.0f, 4.0f, 0.7f, 1.0f, 0.0f, 0.0f},  {INFINITY, 0.5f, 0.5f, 0.5f, 1.0f, 0.0f, 0.0f},
                                  {0.6f, 0.5f, 0.5f, -1.0f, 1.0f, 0.0f, 0.0f},  {0.6f, 0.5f, 0.5f, 0.5f, 2.0f, -1.0f, 0.5f},
-                                 {0.6f, 0.5f, 0.5f, 1e-30f, 0.5f, 1.0f, 0.5f}};
+                                 {0.6f, 0.5f, 0.5f, 1e-30f, 0.5f, 1.0f, 0.5f},  {0.6f, 0.5f, 0.5f, 5.0f, 1.0f, 0.0f, 0.0f}};
     for (const auto& s : settings) {
         Params p = FilterParams();
         for (int k = 0; k < 4; ++k) p.p[k][0] = s[k];
