@@ -84,52 +84,73 @@ inline void lnStoreInUnit(const LN_F f[3], u16* out) {
     lnStoreWords(w, out);
 }
 
-// MP_HSVForm, lane by lane.
-inline void lnHSVForm(LN_F r, LN_F g, LN_F b, LN_F* H, LN_F* S, LN_F* V) {
+// MP_HSVForm up to its divisions: the largest sample, the spread (0.001 for a grey) and the
+// hue's numerator and sector offset. One division for the hue: numerator and offset selected
+// first; the red sector adds +0, which changes no quotient (a difference of two samples is
+// never -0).
+struct LnHsvStart {
+    LN_F mx, d, num, off;
+};
+inline LnHsvStart lnHSVStart(LN_F r, LN_F g, LN_F b) {
+    LnHsvStart s;
+    s.mx = LN_MAX(r, LN_MAX(g, b));
+    const LN_F mn = LN_MIN(r, LN_MIN(g, b));
+    s.d = LN_SUB(s.mx, mn);
+    s.d = lnPick(lnLe(s.d, LN_ZERO()), LN_SET1(0.001f), s.d);
+    const LnMask isR = lnEq(r, s.mx), isG = lnEq(g, s.mx);
+    s.num = lnPick(isR, LN_SUB(g, b), lnPick(isG, LN_SUB(b, r), LN_SUB(r, g)));
+    s.off = lnUnless(isR, lnPick(isG, LN_SET1(2.0f), LN_SET1(4.0f)));
+    return s;
+}
+
+// The rest of MP_HSVForm: its two divisions, the hue in degrees, black as 0, 0, 0. The samples
+// are loaded ones: u16 levels times MP_SAMPLE_SCALE, in +0 .. 1 (65535 x the scale rounds to 1).
+inline void lnHSVFinish(const LnHsvStart& s, LN_F* H, LN_F* S, LN_F* V) {
     const LN_F zero = LN_ZERO();
-    const LN_F mx = LN_MAX(r, LN_MAX(g, b)), mn = LN_MIN(r, LN_MIN(g, b));
-    LN_F d = LN_SUB(mx, mn);
-    d = lnPick(lnLe(d, zero), LN_SET1(0.001f), d);
-    const LnMask black = lnEq(mx, zero);
-    // One division for the hue: numerator and sector offset selected first. The red sector adds
-    // +0, which changes no quotient (a difference of two samples is never -0).
-    const LnMask isR = lnEq(r, mx), isG = lnEq(g, mx);
-    const LN_F num = lnPick(isR, LN_SUB(g, b), lnPick(isG, LN_SUB(b, r), LN_SUB(r, g)));
-    const LN_F off = lnUnless(isR, lnPick(isG, LN_SET1(2.0f), LN_SET1(4.0f)));
-    LN_F h = LN_ADD(LN_DIV(num, d), off);
+    const LnMask black = lnEq(s.mx, zero);
+    LN_F h = LN_ADD(LN_DIV(s.num, s.d), s.off);
     h = LN_MUL(h, LN_SET1(60.0f));
     h = lnAddWhere(lnLt(h, zero), h, LN_SET1(360.0f));
     *H = lnUnless(black, h);
-    *S = lnUnless(black, LN_DIV(d, mx));
-    *V = lnUnless(black, mx);
+    *S = lnUnless(black, LN_DIV(s.d, s.mx));
+    *V = s.mx;  // +0 where black: the samples are never -0
 }
 
-// MP_HSVFormToRGB, lane by lane; a lane whose hue lies outside the six sectors keeps E. Each
-// channel takes V, p, q or t by the sector: four values from the six sector masks. With V in
-// 0..1, S in 0.001..1 and a finite hue every result lies in 0..1: f = h - floor(h) is exact, so
-// 0 <= f < 1, and each of p, q and t is V times a factor in 0..1 (lnStoreInUnit may store it).
-// InRange: every hue lies in -0 .. 360, so h = H x 0.016666666 lies in -0 .. 5.9999995, its floor
-// is its truncation and every lane falls in one of the six sectors (E is not read).
-template <bool InRange = false>
-inline void lnHSVFormToRGB(LN_F H, LN_F S, LN_F V, LN_F E[3]) {
-    const LN_F one = LN_SET1(1.0f);
-    const LN_F h = LN_MUL(H, LN_SET1(0.016666666f));
+// MP_HSVForm, lane by lane.
+inline void lnHSVForm(LN_F r, LN_F g, LN_F b, LN_F* H, LN_F* S, LN_F* V) { lnHSVFinish(lnHSVStart(r, g, b), H, S, V); }
+
+// The sector of MP_HSVFormToRGB: its number (floor of H / 60) and the fraction within it.
+struct LnHsvSector {
     LN_I i;
+    LN_F f;
+};
+template <bool InRange>
+inline LnHsvSector lnHSVSector(LN_F H) {
+    const LN_F h = LN_MUL(H, LN_SET1(0.016666666f));
+    LnHsvSector s;
     LN_F fi;
     if (InRange) {
-        i = LN_CVTT(h);
-        fi = LN_CVTI(i);
+        s.i = LN_CVTT(h);
+        fi = LN_CVTI(s.i);
     } else {
         fi = LN_CVTI(LN_CVTT(h));
-        fi = lnSubWhere(lnGt(fi, h), fi, one);
-        i = LN_CVTT(fi);
+        fi = lnSubWhere(lnGt(fi, h), fi, LN_SET1(1.0f));
+        s.i = LN_CVTT(fi);
     }
-    const LN_F f = LN_SUB(h, fi);
+    s.f = LN_SUB(h, fi);
+    return s;
+}
+
+// The rest of MP_HSVFormToRGB from the sector (see lnHSVFormToRGB).
+template <bool InRange>
+inline void lnHSVSectorToRGB(const LnHsvSector& sec, LN_F S, LN_F V, LN_F E[3]) {
+    const LN_F one = LN_SET1(1.0f);
+    const LN_F f = sec.f;
     const LN_F p = LN_MUL(LN_SUB(one, S), V);
     const LN_F q = LN_MUL(LN_SUB(one, LN_MUL(f, S)), V);
     const LN_F t = LN_MUL(LN_SUB(one, LN_MUL(LN_SUB(one, f), S)), V);
     LnMask m[6];
-    for (int k = 0; k < 6; ++k) m[k] = lnEqI(i, k);
+    for (int k = 0; k < 6; ++k) m[k] = lnEqI(sec.i, k);
     // Sectors of V, q and t per channel (p in the rest); red V in 0 and 5, q in 1, t in 4.
     const LN_F E0 = lnPick(lnOr(m[0], m[5]), V, lnPick(m[1], q, lnPick(m[4], t, p)));
     const LN_F E1 = lnPick(lnOr(m[1], m[2]), V, lnPick(m[3], q, lnPick(m[0], t, p)));
@@ -144,16 +165,33 @@ inline void lnHSVFormToRGB(LN_F H, LN_F S, LN_F V, LN_F E[3]) {
     E[2] = lnPick(inside, E2, E[2]);
 }
 
-// The way back of the hue shifts: the saturation limited to 0.001 .. 1, the shifted hue H
-// wrapped once into 0 .. 360, then lnHSVFormToRGB. InRange: H lies in -180 .. 540 (a hue of
-// 0 .. 360 shifted by at most 180 either way), so the wrapped hue lies in -0 .. 360.
+// MP_HSVFormToRGB, lane by lane; a lane whose hue lies outside the six sectors keeps E. Each
+// channel takes V, p, q or t by the sector: four values from the six sector masks. With V in
+// 0..1, S in 0.001..1 and a finite hue every result lies in 0..1: f = h - floor(h) is exact, so
+// 0 <= f < 1, and each of p, q and t is V times a factor in 0..1 (lnStoreInUnit may store it).
+// InRange: every hue lies in -0 .. 360, so h = H x 0.016666666 lies in -0 .. 5.9999995, its floor
+// is its truncation and every lane falls in one of the six sectors (E is not read).
+template <bool InRange = false>
+inline void lnHSVFormToRGB(LN_F H, LN_F S, LN_F V, LN_F E[3]) {
+    lnHSVSectorToRGB<InRange>(lnHSVSector<InRange>(H), S, V, E);
+}
+
+// The saturation limited to 0.001 .. 1 and the shifted hue H wrapped once into 0 .. 360, as the
+// way back of the hue shifts takes them.
+inline void lnShiftedLimits(LN_F* H, LN_F* Sat) {
+    const LN_F zero = LN_ZERO(), one = LN_SET1(1.0f), c360 = LN_SET1(360.0f), small = LN_SET1(0.001f);
+    // min(1, s) is 1 < s ? 1 : s and max(small, s) is small > s ? small : s, NaN kept.
+    *Sat = LN_MAX(small, LN_MIN(one, *Sat));
+    *H = lnAddWhere(lnLt(*H, zero), *H, c360);
+    *H = lnSubWhere(lnGe(*H, c360), *H, c360);
+}
+
+// The way back of the hue shifts: lnShiftedLimits, then lnHSVFormToRGB. InRange: H lies in
+// -180 .. 540 (a hue of 0 .. 360 shifted by at most 180 either way), so the wrapped hue lies in
+// -0 .. 360.
 template <bool InRange = false>
 inline void lnShiftedToRGB(LN_F H, LN_F Sat, LN_F V, LN_F E[3]) {
-    const LN_F zero = LN_ZERO(), one = LN_SET1(1.0f), c360 = LN_SET1(360.0f), small = LN_SET1(0.001f);
-    Sat = lnPick(lnGt(Sat, one), one, Sat);
-    Sat = lnPick(lnLt(Sat, small), small, Sat);
-    H = lnAddWhere(lnLt(H, zero), H, c360);
-    H = lnSubWhere(lnGe(H, c360), H, c360);
+    lnShiftedLimits(&H, &Sat);
     lnHSVFormToRGB<InRange>(H, Sat, V, E);
 }
 
@@ -164,9 +202,11 @@ inline void lnShiftedToRGB(LN_F H, LN_F Sat, LN_F V, LN_F E[3]) {
 constexpr int kLnBlocksPerStep = LN_W == 16 ? 2 : 1;
 
 // The settings of the hue/saturation rows, as lanes.
+// moveV, moveS: the value or saturation shift is not +-0. A shift of +-0 leaves the value (in
+// +0 .. 1, kept by the clamp) and the saturation (never -0) as they are.
 struct LnHslSettings {
     LN_F one, dh, ds, dv, lr, lg, lb, flatCurve;
-    bool flat, flatOne;
+    bool flat, flatOne, moveV, moveS;
 };
 
 // The samples of one block of the hue/saturation filter, before the store: the HSV form, the
@@ -199,6 +239,51 @@ inline void lnHslStore(const LnHslSettings& set, const LN_F f[3], u16* out) {
     else lnStoreUnit(f, out);
 }
 
+// Blocks a step of the hue/saturation rows with a flat masking curve at 1, in the AVX-512 build
+// (measured at 2 MP on one thread: two blocks as fast as one, four about 30 % faster, eight no
+// faster than four). The narrower builds have too few registers: one block a step.
+constexpr int kLnHslBlocks = LN_W == 16 ? 4 : 1;
+
+// kLnHslBlocks blocks of the hue/saturation filter with a flat masking curve at 1 (lnHslBlock
+// and lnHslStore, the same operations per lane), each part of the way taken for every block
+// before the next part: the reads and the HSV form up to its divisions, the divisions, the
+// shifts and the sector, the way back and the stores. A block's parts wait on each other
+// (divisions, conversions); the other blocks' parts between them keep the processor busy. In
+// place each store overwrites only its own block's samples, read in the first part.
+template <bool InRange>
+inline void lnHslFlatOneBlocks(const LnHslSettings& set, const u16* in, u16* out) {
+    constexpr int N = kLnHslBlocks;
+    LN_F r[N], g[N], b[N], H[N], Sat[N], V[N];
+    LnHsvStart st[N];
+    LnHsvSector sec[N];
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) {
+        lnLoad(in + 3 * LN_W * k, &r[k], &g[k], &b[k]);
+        st[k] = lnHSVStart(r[k], g[k], b[k]);
+    }
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) lnHSVFinish(st[k], &H[k], &Sat[k], &V[k]);
+    // Tested once for the four blocks (per block the compiler tests the settings again).
+    if (set.moveV)
+#pragma GCC unroll 8
+        for (int k = 0; k < N; ++k) V[k] = lnUnit(LN_ADD(V[k], set.dv));
+    if (set.moveS)
+#pragma GCC unroll 8
+        for (int k = 0; k < N; ++k) Sat[k] = LN_ADD(Sat[k], set.ds);
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) {
+        H[k] = LN_ADD(H[k], set.dh);
+        lnShiftedLimits(&H[k], &Sat[k]);
+        sec[k] = lnHSVSector<InRange>(H[k]);
+    }
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) {
+        LN_F f[3] = {r[k], g[k], b[k]};
+        lnHSVSectorToRGB<InRange>(sec[k], Sat[k], V[k], f);
+        lnStoreInUnit(f, out + 3 * LN_W * k);
+    }
+}
+
 // Unmixed rows of the hue/saturation filter, LN_W pixels side by side (lnHslBlock). Every lane
 // performs the operations of MP_HSVForm, the effect, MP_HSVFormToRGB and the frame's curve step
 // in their order (floor of a non-negative hue by truncation, corrected for negative values), so
@@ -212,6 +297,7 @@ void lnHslRowsOf(TaskFuncParams job) {
     LnHslSettings set;
     set.one = LN_SET1(1.0f);
     set.dh = LN_SET1(c.f[0]), set.ds = LN_SET1(c.f[1]), set.dv = LN_SET1(c.f[2]);
+    set.moveS = c.f[1] != 0.0f, set.moveV = c.f[2] != 0.0f;
     set.lr = LN_SET1(p->lumr), set.lg = LN_SET1(p->lumg), set.lb = LN_SET1(p->lumb);
     // A flat masking curve: its one entry, read once.
     set.flat = c.i[0] != 0;
@@ -221,6 +307,10 @@ void lnHslRowsOf(TaskFuncParams job) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
         size_t x = 0;
+        if (kLnHslBlocks > 1 && set.flatOne)
+            for (; x + kLnHslBlocks * LN_W <= w;
+                 x += kLnHslBlocks * LN_W, in += 3 * kLnHslBlocks * LN_W, out += 3 * kLnHslBlocks * LN_W)
+                lnHslFlatOneBlocks<InRange>(set, in, out);
         if (kLnBlocksPerStep == 2)
             for (; x + 2 * LN_W <= w; x += 2 * LN_W, in += 6 * LN_W, out += 6 * LN_W) {
                 LN_F r0, g0, b0, r1, g1, b1, f0[3], f1[3];
@@ -255,25 +345,36 @@ void lnHslRows(TaskFuncParams job) {
 
 // The settings of the hue correction rows, as lanes.
 struct LnAdjustHslSettings {
-    LN_F zero, one, c360, magnitude, tau, ch, cs, cv, shiftH, shiftS, shiftV;
+    LN_F zero, one, c360, magnitude, tau, ch, cs, cv, shiftH, shiftS, shiftV, far;
+    bool skipFar;
 };
 
-// The samples of one block of the hue range correction, before the store, with the operations
-// of the one-pixel form in their order (see hslRows).
-inline void lnAdjustHslBlock(const LnAdjustHslSettings& set, LN_F r, LN_F g, LN_F b, LN_F f[3]) {
-    const LN_F one = set.one, magnitude = set.magnitude;
-    LN_F H, Sat, V;
-    lnHSVForm(r, g, b, &H, &Sat, &V);
-    const LN_F e = LN_AND(LN_SUB(set.ch, H), magnitude);
+// The distance of each lane's hue from the chosen one (at most half a turn for hues in 0 .. 360).
+inline LN_F lnAdjustHslDistance(const LnAdjustHslSettings& set, LN_F H) {
+    const LN_F e = LN_AND(LN_SUB(set.ch, H), set.magnitude);
     const LN_F e2 = LN_SUB(set.c360, e);
-    const LN_F delta = lnPick(lnGe(e2, e), e, e2);
+    return lnPick(lnGe(e2, e), e, e2);
+}
+
+// The samples of one block of the hue range correction from its HSV form on, before the store,
+// with the operations of the one-pixel form in their order (see hslRows).
+inline void lnAdjustHslFromHsv(const LnAdjustHslSettings& set, LN_F r, LN_F g, LN_F b, LN_F H, LN_F Sat, LN_F V,
+                               LN_F f[3]) {
+    const LN_F one = set.one, magnitude = set.magnitude;
+    const LN_F delta = lnAdjustHslDistance(set, H);
+    f[0] = r, f[1] = g, f[2] = b;
+    // Every lane at least `far` from the chosen hue: weight +-0 everywhere, which leaves the
+    // value (in +0 .. 1, kept by the clamp), the saturation and the hue (in -0 .. 360) as they are.
+    if (set.skipFar && lnAll(lnGe(delta, set.far))) {
+        lnShiftedToRGB<true>(H, Sat, V, f);
+        return;
+    }
     const LN_F u = LN_SUB(LN_SUB(one, LN_DIV(delta, set.c360)), set.tau);
     const LN_F wh = LN_DIV(lnUnless(lnGe(set.zero, u), u), LN_SUB(one, set.tau));
     const LN_F wt = LN_MUL(LN_MUL(wh, LN_SUB(one, LN_AND(LN_SUB(set.cs, Sat), magnitude))),
                            LN_SUB(one, LN_AND(LN_SUB(set.cv, V), magnitude)));
     V = lnUnit(LN_ADD(V, LN_MUL(LN_MUL(wt, set.shiftV), LN_SET1(0.25f))));
     Sat = LN_ADD(Sat, LN_MUL(LN_MUL(LN_MUL(wt, set.shiftS), Sat), LN_SET1(2.0f)));
-    f[0] = r, f[1] = g, f[2] = b;
     const LN_F Hs = LN_ADD(H, LN_MUL(wt, set.shiftH));
     // Every shifted hue within half a turn of 0 .. 360 (the weight is at most 1 unless a
     // near-black grey's saturation exceeds 1): the wrapped hues lie in -0 .. 360.
@@ -281,6 +382,53 @@ inline void lnAdjustHslBlock(const LnAdjustHslSettings& set, LN_F r, LN_F g, LN_
         lnShiftedToRGB<true>(Hs, Sat, V, f);
     else
         lnShiftedToRGB(Hs, Sat, V, f);
+}
+
+inline void lnAdjustHslBlock(const LnAdjustHslSettings& set, LN_F r, LN_F g, LN_F b, LN_F f[3]) {
+    LN_F H, Sat, V;
+    lnHSVForm(r, g, b, &H, &Sat, &V);
+    lnAdjustHslFromHsv(set, r, g, b, H, Sat, V, f);
+}
+
+// kLnHslBlocks blocks of the hue range correction, each part of the way taken for every block
+// before the next as in lnHslFlatOneBlocks: the reads and the HSV form to its divisions, the
+// divisions; then, where every lane of the four lies far from the chosen hue, the way back in
+// two parts (sector, then the samples and stores), else block by block (lnAdjustHslFromHsv).
+inline void lnAdjustHslBlocks(const LnAdjustHslSettings& set, const u16* in, u16* out) {
+    constexpr int N = kLnHslBlocks;
+    LN_F r[N], g[N], b[N], H[N], Sat[N], V[N];
+    LnHsvStart st[N];
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) {
+        lnLoad(in + 3 * LN_W * k, &r[k], &g[k], &b[k]);
+        st[k] = lnHSVStart(r[k], g[k], b[k]);
+    }
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) lnHSVFinish(st[k], &H[k], &Sat[k], &V[k]);
+    bool far = set.skipFar;
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) far = far && lnAll(lnGe(lnAdjustHslDistance(set, H[k]), set.far));
+    if (!far) {
+#pragma GCC unroll 8
+        for (int k = 0; k < N; ++k) {
+            LN_F f[3];
+            lnAdjustHslFromHsv(set, r[k], g[k], b[k], H[k], Sat[k], V[k], f);
+            lnStoreInUnit(f, out + 3 * LN_W * k);
+        }
+        return;
+    }
+    LnHsvSector sec[N];
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) {
+        lnShiftedLimits(&H[k], &Sat[k]);
+        sec[k] = lnHSVSector<true>(H[k]);
+    }
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) {
+        LN_F f[3];
+        lnHSVSectorToRGB<true>(sec[k], Sat[k], V[k], f);
+        lnStoreInUnit(f, out + 3 * LN_W * k);
+    }
 }
 
 // Unmixed rows of the hue range correction, LN_W pixels side by side (lnAdjustHslBlock), two
@@ -295,10 +443,15 @@ void lnAdjustHslRows(TaskFuncParams job) {
     set.tau = LN_SET1(c.f[3]), set.ch = LN_SET1(c.f[4]), set.cs = LN_SET1(c.f[5]);
     set.cv = LN_SET1(c.f[6]);
     set.shiftH = LN_SET1(c.f[0]), set.shiftS = LN_SET1(c.f[1]), set.shiftV = LN_SET1(c.f[2]);
+    set.skipFar = c.i[0] != 0, set.far = LN_SET1(c.f[7]);
     for (u32 y = job.ystart; y < job.yend; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
         size_t x = 0;
+        if (kLnHslBlocks > 1)
+            for (; x + kLnHslBlocks * LN_W <= w;
+                 x += kLnHslBlocks * LN_W, in += 3 * kLnHslBlocks * LN_W, out += 3 * kLnHslBlocks * LN_W)
+                lnAdjustHslBlocks(set, in, out);
         if (kLnBlocksPerStep == 2)
             for (; x + 2 * LN_W <= w; x += 2 * LN_W, in += 6 * LN_W, out += 6 * LN_W) {
                 LN_F r0, g0, b0, r1, g1, b1, f0[3], f1[3];
@@ -377,6 +530,56 @@ inline LN_F lnCloseness(const MP_FilterJobContext& c, LN_F s0, LN_F s1, LN_F s2)
     return sum;
 }
 
+// lnCloseness of kLnHslBlocks blocks, each step taken for every block before the next (the
+// powers are chains of products: the other blocks' products fill the wait). The same
+// operations per lane in the same order. Every zone moved: block by block (lnCloseness).
+template <bool Palette>
+inline void lnClosenessBlocks(const MP_FilterJobContext& c, const LN_F s0[], const LN_F s1[], const LN_F s2[],
+                              LN_F sum[]) {
+    constexpr int N = kLnHslBlocks;
+    static constexpr int kExponent[8] = {Palette ? 4 : 7,  Palette ? 12 : 7, Palette ? 12 : 7, Palette ? 3 : 7,
+                                         7,                Palette ? 2 : 7,  Palette ? 12 : 7, Palette ? 12 : 7};
+    const unsigned moved = (unsigned)c.i[0];
+    if (moved == 0 || moved == 0xFFu) {
+#pragma GCC unroll 8
+        for (int j = 0; j < N; ++j) sum[j] = lnCloseness<Palette>(c, s0[j], s1[j], s2[j]);
+        return;
+    }
+    const LN_F lift = LN_SET1(0.001f);
+    const LN_F magnitude = LN_CASTIF(LN_SET1I(0x7fffffff));
+    const LN_F one = LN_SET1(1.0f), third = LN_SET1(0.3333f);
+    LN_F v0[N], v1[N], v2[N];
+#pragma GCC unroll 8
+    for (int j = 0; j < N; ++j) {
+        const LN_F u0 = LN_ADD(s0[j], lift), u1 = LN_ADD(s1[j], lift), u2 = LN_ADD(s2[j], lift);
+        const LN_F n2 = LN_ADD(LN_ADD(LN_MUL(u0, u0), LN_MUL(u1, u1)), LN_MUL(u2, u2));
+        const LN_F inv = LN_DIV(LN_SET1(1.0f), LN_SQRT(n2));
+        v0[j] = LN_MUL(u0, inv), v1[j] = LN_MUL(u1, inv), v2[j] = LN_MUL(u2, inv);
+        sum[j] = LN_ZERO();
+    }
+#pragma GCC unroll 8
+    for (int k = 0; k < 8; ++k) {
+        if (!(moved >> k & 1u)) continue;
+        const float* ck = g_paletteReference.colour[k];
+        const LN_F c0 = LN_SET1(ck[0]), c1 = LN_SET1(ck[1]), c2 = LN_SET1(ck[2]);
+        LN_F b[N], a[N];
+#pragma GCC unroll 8
+        for (int j = 0; j < N; ++j) {
+            const LN_F a0 = LN_AND(LN_SUB(v0[j], c0), magnitude);
+            const LN_F a1 = LN_AND(LN_SUB(v1[j], c1), magnitude);
+            const LN_F a2 = LN_AND(LN_SUB(v2[j], c2), magnitude);
+            b[j] = LN_SUB(one, LN_MUL(LN_ADD(LN_ADD(a0, a1), a2), third));
+            a[j] = one;
+        }
+#pragma GCC unroll 12
+        for (int e = 0; e < kExponent[k]; ++e)
+#pragma GCC unroll 8
+            for (int j = 0; j < N; ++j) a[j] = LN_MUL(a[j], b[j]);
+#pragma GCC unroll 8
+        for (int j = 0; j < N; ++j) sum[j] = LN_ADD(sum[j], LN_MUL(LN_SET1(c.f[k]), a[j]));
+    }
+}
+
 // MP_HueToChannel, lane by lane.
 inline LN_F lnHueToChannel(LN_F p, LN_F q, LN_F t) {
     const LN_F zero = LN_ZERO(), one = LN_SET1(1.0f);
@@ -391,45 +594,117 @@ inline LN_F lnHueToChannel(LN_F p, LN_F q, LN_F t) {
     return lnPick(lnLt(t, LN_SET1(0.16666667f)), rise, v);
 }
 
+// s > 1 ? 1 : (s < 0.001 ? 0.001 : s) as min(1, max(0.001, s)): min(a, b) is a < b ? a : b and
+// max(a, b) a > b ? a : b, so a NaN stays and every other s gets the same value.
 inline LN_F lnLimit(LN_F s) {
     const LN_F small = LN_SET1(0.001f), one = LN_SET1(1.0f);
-    return lnPick(lnGt(s, one), one, lnPick(lnLt(s, small), small, s));
+    return LN_MIN(one, LN_MAX(small, s));
+}
+
+// paletteApply<false> in parts (lnSpectrumApply runs them in a row): MP_RGBToHSL up to its
+// divisions; the divisions; the saturation and lightness changes; MP_HSLToRGB.
+struct LnSpectrumParts {
+    LN_F L, d, den, num, off, S, H;
+    LnMask grey;
+};
+inline void lnSpectrumStart(LN_F r, LN_F g, LN_F b, LnSpectrumParts& o) {
+    const LN_F two = LN_SET1(2.0f), half = LN_SET1(0.5f);
+    const LN_F mn = LN_MIN(r, LN_MIN(g, b)), mx = LN_MAX(r, LN_MAX(g, b));
+    // Halving is exact, so the product by 0.5 is the quotient by 2. The saturation's and the
+    // hue's quotients each take one division, the denominator or numerator and offset selected
+    // first (adding +0 changes no quotient).
+    o.L = LN_MUL(LN_ADD(mx, mn), half);
+    o.d = LN_SUB(mx, mn);
+    o.grey = lnEq(mx, mn);
+    o.den = lnPick(lnGt(o.L, half), LN_SUB(LN_SUB(two, mx), mn), LN_ADD(mx, mn));
+    const LnMask isR = lnEq(r, mx), notG = lnNeq(g, mx);
+    o.num = lnPick(isR, LN_SUB(g, b), lnPick(notG, LN_SUB(r, g), LN_SUB(b, r)));
+    o.off = lnPick(isR, lnOnly(lnLt(g, b), LN_SET1(6.0f)), lnPick(notG, LN_SET1(4.0f), two));
+}
+inline void lnSpectrumDivide(LnSpectrumParts& o) {
+    const LN_F S = LN_DIV(o.d, o.den);
+    const LN_F H = LN_ADD(LN_DIV(o.num, o.d), o.off);
+    o.H = lnUnless(o.grey, LN_DIV(H, LN_SET1(6.0f)));
+    o.S = lnUnless(o.grey, S);
+}
+// The changed saturation (S) and lightness (L), and MP_HSLToRGB's two levels (num: q, den: p).
+inline void lnSpectrumChange(LnSpectrumParts& o, LN_F sigma) {
+    const LN_F one = LN_SET1(1.0f), two = LN_SET1(2.0f), half = LN_SET1(0.5f);
+    o.S = lnLimit(LN_ADD(o.S, LN_MUL(LN_SQRT(o.S), sigma)));
+    const LN_F magnitude = LN_CASTIF(LN_SET1I(0x7fffffff));
+    LN_F q = LN_MUL(two, LN_AND(LN_SUB(o.L, half), magnitude));
+    q = LN_MUL(q, q);
+    q = LN_MUL(q, q);
+    const LN_F l = lnLimit(LN_ADD(o.L, LN_MUL(LN_SUB(one, q), LN_MUL(LN_SET1(-0.5f), sigma))));
+    o.L = l;
+    o.num = lnPick(lnLt(l, half), LN_MUL(l, LN_ADD(one, o.S)), LN_SUB(LN_ADD(l, o.S), LN_MUL(l, o.S)));
+    o.den = LN_SUB(LN_MUL(two, l), o.num);
+}
+inline void lnSpectrumBack(const LnSpectrumParts& o, LN_F E[3]) {
+    const LN_F third = LN_SET1(0.33333334f);
+    const LnMask flat = lnEq(o.S, LN_ZERO());
+    E[0] = lnPick(flat, o.L, lnHueToChannel(o.den, o.num, LN_ADD(o.H, third)));
+    E[1] = lnPick(flat, o.L, lnHueToChannel(o.den, o.num, o.H));
+    E[2] = lnPick(flat, o.L, lnHueToChannel(o.den, o.num, LN_SUB(o.H, third)));
 }
 
 // paletteApply<false>, lane by lane: MP_RGBToHSL, the saturation and lightness changes and
 // MP_HSLToRGB with selects in place of branches, the operations of each lane in their order.
 inline void lnSpectrumApply(LN_F r, LN_F g, LN_F b, LN_F sigma, LN_F E[3]) {
-    const LN_F zero = LN_ZERO(), one = LN_SET1(1.0f), two = LN_SET1(2.0f);
-    const LN_F half = LN_SET1(0.5f);
-    const LN_F mn = LN_MIN(r, LN_MIN(g, b)), mx = LN_MAX(r, LN_MAX(g, b));
-    // Halving is exact, so the product by 0.5 is the quotient by 2. The saturation's and the
-    // hue's quotients each take one division, the denominator or numerator and offset selected
-    // first (adding +0 changes no quotient).
-    const LN_F L = LN_MUL(LN_ADD(mx, mn), half);
-    const LN_F d = LN_SUB(mx, mn);
-    const LnMask grey = lnEq(mx, mn);
-    LN_F S = LN_DIV(d, lnPick(lnGt(L, half), LN_SUB(LN_SUB(two, mx), mn), LN_ADD(mx, mn)));
-    const LnMask isR = lnEq(r, mx), notG = lnNeq(g, mx);
-    const LN_F num = lnPick(isR, LN_SUB(g, b), lnPick(notG, LN_SUB(r, g), LN_SUB(b, r)));
-    const LN_F off = lnPick(isR, lnOnly(lnLt(g, b), LN_SET1(6.0f)), lnPick(notG, LN_SET1(4.0f), two));
-    LN_F H = LN_ADD(LN_DIV(num, d), off);
-    H = lnUnless(grey, LN_DIV(H, LN_SET1(6.0f)));
-    S = lnUnless(grey, S);
-    S = lnLimit(LN_ADD(S, LN_MUL(LN_SQRT(S), sigma)));
-    const LN_F magnitude = LN_CASTIF(LN_SET1I(0x7fffffff));
-    LN_F q = LN_MUL(two, LN_AND(LN_SUB(L, half), magnitude));
-    q = LN_MUL(q, q);
-    q = LN_MUL(q, q);
-    const LN_F l =
-        lnLimit(LN_ADD(L, LN_MUL(LN_SUB(one, q), LN_MUL(LN_SET1(-0.5f), sigma))));
-    const LN_F qq = lnPick(lnLt(l, half), LN_MUL(l, LN_ADD(one, S)),
-                                   LN_SUB(LN_ADD(l, S), LN_MUL(l, S)));
-    const LN_F pp = LN_SUB(LN_MUL(two, l), qq);
-    const LN_F third = LN_SET1(0.33333334f);
-    const LnMask flat = lnEq(S, zero);
-    E[0] = lnPick(flat, l, lnHueToChannel(pp, qq, LN_ADD(H, third)));
-    E[1] = lnPick(flat, l, lnHueToChannel(pp, qq, H));
-    E[2] = lnPick(flat, l, lnHueToChannel(pp, qq, LN_SUB(H, third)));
+    LnSpectrumParts o;
+    lnSpectrumStart(r, g, b, o);
+    lnSpectrumDivide(o);
+    lnSpectrumChange(o, sigma);
+    lnSpectrumBack(o, E);
+}
+
+// kLnHslBlocks blocks of the palette or the spectra, each part taken for every block before the
+// next: the reads, the closeness (lnClosenessBlocks), then for the palette the HSV form to its
+// divisions, the divisions, the saturation change and sector, the way back and the stores (the
+// operations of the block loop below per lane), for the spectra lnSpectrumApply's parts likewise.
+template <bool Palette>
+inline void lnPaletteBlocks(const MP_FilterJobContext& c, const u16* in, u16* out) {
+    constexpr int N = kLnHslBlocks;
+    LN_F r[N], g[N], b[N], sg[N];
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) lnLoad(in + 3 * LN_W * k, &r[k], &g[k], &b[k]);
+    lnClosenessBlocks<Palette>(c, r, g, b, sg);
+    if (!Palette) {
+        LnSpectrumParts o[N];
+#pragma GCC unroll 8
+        for (int k = 0; k < N; ++k) lnSpectrumStart(r[k], g[k], b[k], o[k]);
+#pragma GCC unroll 8
+        for (int k = 0; k < N; ++k) lnSpectrumDivide(o[k]);
+#pragma GCC unroll 8
+        for (int k = 0; k < N; ++k) lnSpectrumChange(o[k], sg[k]);
+#pragma GCC unroll 8
+        for (int k = 0; k < N; ++k) {
+            LN_F E[3];
+            lnSpectrumBack(o[k], E);
+            lnStoreUnit(E, out + 3 * LN_W * k);
+        }
+        return;
+    }
+    LN_F H[N], Sat[N], V[N];
+    LnHsvStart st[N];
+    LnHsvSector sec[N];
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) st[k] = lnHSVStart(r[k], g[k], b[k]);
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) lnHSVFinish(st[k], &H[k], &Sat[k], &V[k]);
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) {
+        Sat[k] = lnLimit(LN_ADD(Sat[k], LN_MUL(LN_SQRT(Sat[k]), sg[k])));
+        sec[k] = lnHSVSector<true>(H[k]);
+    }
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) {
+        LN_F E[3];
+        lnHSVSectorToRGB<true>(sec[k], Sat[k], V[k], E);
+        const LnMask lit = lnGt(V[k], LN_ZERO());
+        const LN_F shown[3] = {lnOnly(lit, E[0]), lnOnly(lit, E[1]), lnOnly(lit, E[2])};
+        lnStoreInUnit(shown, out + 3 * LN_W * k);
+    }
 }
 
 // Unmixed rows: the closeness LN_W pixels at a time, then each pixel's colour change.
@@ -441,6 +716,10 @@ void lnPaletteRows(TaskFuncParams job) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
         size_t x = 0;
+        if (kLnHslBlocks > 1)
+            for (; x + kLnHslBlocks * LN_W <= w;
+                 x += kLnHslBlocks * LN_W, in += 3 * kLnHslBlocks * LN_W, out += 3 * kLnHslBlocks * LN_W)
+                lnPaletteBlocks<Palette>(c, in, out);
         for (; x + LN_W <= w; x += LN_W, in += 3 * LN_W, out += 3 * LN_W) {
             LN_F r, g, b;
             lnLoad(in, &r, &g, &b);

@@ -109,6 +109,23 @@ struct HueSatExposure : MP_PointFilterDefaults {
 
 void adjustHslRows(TaskFuncParams job);
 
+// The smallest hue distance from which the hue weight max(0, 1 - delta / 360 - tau) is 0, found
+// by halving over the ordered non-negative floats: the weight's steps (a division, two
+// subtractions, each rounded) never grow with delta, so every distance from there on gives 0.
+float adjustHslFarFrom(float tau) {
+    u32 lo = 0, hi = 0x7f800000u;  // +0 .. +inf, where (1 - inf / 360) - tau is below 0
+    while (lo < hi) {
+        const u32 mid = lo + (hi - lo) / 2;
+        float d;
+        std::memcpy(&d, &mid, sizeof d);
+        if ((1.0f - d / 360.0f) - tau <= 0.0f) hi = mid;
+        else lo = mid + 1;
+    }
+    float d;
+    std::memcpy(&d, &lo, sizeof d);
+    return d;
+}
+
 struct AdjustHSL : MP_PointFilterDefaults {
     static constexpr int comboSlot = 5, geometrySlot = 6;
     static constexpr MP_TaskFunc simpleWorker = adjustHslRows;
@@ -118,6 +135,19 @@ struct AdjustHSL : MP_PointFilterDefaults {
         c.f[2] = 2.0f * p->p[2][0] - 1.0f;
         c.f[3] = powf(p->p[3][0], 0.1f) * 0.4f + 0.55f;
         MP_HSVForm(p->p[4][2], p->p[4][3], p->p[4][4], &c.f[4], &c.f[5], &c.f[6]);
+        // c.i[0]: a pixel whose hue lies at least c.f[7] from the chosen one keeps its HSV form
+        // (the rows skip its weight). Its weight is then +0 x two finite factors = +-0, and
+        // finite shifts times +-0 add +-0 to a value, a saturation and a hue that are never -0.
+        // Needs a finite tau other than 1 (else the weight is NaN), finite shifts and a finite
+        // chosen saturation and value.
+        c.i[0] = 0;
+        c.f[7] = INFINITY;
+        bool finite = std::isfinite(c.f[3]) && 1.0f - c.f[3] != 0.0f;
+        for (int k : {0, 1, 2, 5, 6}) finite = finite && std::isfinite(c.f[k]);
+        if (finite) {
+            c.i[0] = 1;
+            c.f[7] = adjustHslFarFrom(c.f[3]);
+        }
         return MP_SUCCESS;
     }
     static void effect(const MP_FilterJobContext& c, const float s[3], const u16*, float f[3]) {

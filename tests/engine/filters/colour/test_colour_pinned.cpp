@@ -515,3 +515,110 @@ TEST_F(ColourPinned, SepiaEqualsItsDefinition) {
     DiagonalCurve(&p, 0);
     ExpectDriverContract(MP_calcPixelSepia, p, 37, 150, 11);
 }
+
+TEST_F(ColourPinned, HueCorrectionOnSmoothHuesEqualsItsDefinition) {
+    // A smooth image (red across, green down, blue level with a little noise) whose blocks lie
+    // wholly inside, wholly outside or across the chosen hue range, for chosen colours on both
+    // sides of the hue wrap, the narrowest and widest ranges, and settings a preset may hold
+    // (shifts and ranges outside the sliders, an infinite shift, a chosen colour outside 0..1).
+    // 207 = 3 x 64 + 15: steps of several blocks, single blocks and a plain tail.
+    const int w = 207, h = 13;
+    std::vector<u16> src((size_t)w * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = ((size_t)y * w + x) * 3;
+            const int noise = (int)((x * 7 + y * 13) % 9) - 4;
+            src[i] = (u16)(x * 60000 / (w - 1) + 2000);
+            src[i + 1] = (u16)(y * 50000 / (h - 1) + 6000);
+            src[i + 2] = (u16)(30000 + noise * 16);
+        }
+    const float settings[][7] = {{0.6f, 0.5f, 0.5f, 0.5f, 1.0f, 0.0f, 0.0f},   {0.75f, 0.8f, 0.3f, 1.0f, 1.0f, 0.0f, 0.0f},
+                                 {0.2f, 0.3f, 0.9f, 0.0f, 1.0f, 0.0f, 0.05f},  {0.6f, 0.5f, 0.5f, 0.5f, 0.2f, 0.9f, 0.6f},
+                                 {3.0f, -2.0f, 4.0f, 0.7f, 1.0f, 0.0f, 0.0f},  {INFINITY, 0.5f, 0.5f, 0.5f, 1.0f, 0.0f, 0.0f},
+                                 {0.6f, 0.5f, 0.5f, -1.0f, 1.0f, 0.0f, 0.0f},  {0.6f, 0.5f, 0.5f, 0.5f, 2.0f, -1.0f, 0.5f},
+                                 {0.6f, 0.5f, 0.5f, 1e-30f, 0.5f, 1.0f, 0.5f},  {0.6f, 0.5f, 0.5f, 5.0f, 1.0f, 0.0f, 0.0f}};
+    for (const auto& s : settings) {
+        Params p = FilterParams();
+        for (int k = 0; k < 4; ++k) p.p[k][0] = s[k];
+        p.p[4][2] = s[4], p.p[4][3] = s[5], p.p[4][4] = s[6];
+        p.p[5][1] = 100.0f;
+        const std::vector<u16> expected = PinnedAdjustHslImage(src, p);
+        for (MP_SimdLevel level : TestSimdLevels())
+            for (int threads : TestThreadCounts({1, 8})) {
+                MP_SimdLevelLimit = level;
+                SetThreads(threads);
+                EXPECT_EQ(RunDriver(MP_calcPixelAdjustHSL, w, h, src, p), expected)
+                    << s[0] << " " << s[3] << " " << s[4] << " level " << (int)level << " threads " << threads;
+                EXPECT_EQ(RunDriverInPlace(MP_calcPixelAdjustHSL, w, h, src, p), expected)
+                    << s[0] << " " << s[3] << " " << s[4] << " in place";
+            }
+        MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+        SetThreads(8);
+    }
+}
+
+TEST_F(ColourPinned, HueSaturationWithoutMaskEqualsItsDefinition) {
+    // No masking (a flat curve at 1) on wide rows, which the rows take several blocks a step:
+    // hue shifts inside half a turn and beyond it (a preset's), saturation and value moved or
+    // not, at every vector level, on 1 and 8 threads, in place and on two buffers.
+    const float settings[][3] = {{0.6f, 0.5f, 0.5f}, {1.0f, 0.9f, 0.2f}, {0.0f, 0.1f, 0.8f},
+                                 {2.0f, 0.5f, 0.5f}, {-1.3f, 0.7f, 0.4f}, {0.35f, 0.0f, 1.0f}};
+    // 207 = 3 x 64 + 15 = 6 x 32 + 15: a step of several blocks, single blocks and a plain tail.
+    const int w = 207, h = 5;
+    for (const std::vector<u16>& src : PinnedImages(w, h))
+        for (const auto& s : settings) {
+            Params p = FilterParams();
+            p.p[0][0] = s[0], p.p[1][0] = s[1], p.p[2][0] = s[2];
+            p.p[4][1] = 100.0f;
+            FlatCurve(&p, 3, 1.0f);
+            RunDriver(MP_calcPixelHSL, w, h, src, p);  // the curve table as the runs leave it
+            const std::vector<u16> expected = PinnedHslImage(src, p);
+            for (MP_SimdLevel level : TestSimdLevels())
+                for (int threads : TestThreadCounts({1, 8})) {
+                    MP_SimdLevelLimit = level;
+                    SetThreads(threads);
+                    EXPECT_EQ(RunDriver(MP_calcPixelHSL, w, h, src, p), expected)
+                        << s[0] << " " << s[1] << " " << s[2] << " level " << (int)level << " threads " << threads;
+                    EXPECT_EQ(RunDriverInPlace(MP_calcPixelHSL, w, h, src, p), expected) << s[0] << " in place";
+                }
+            MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+            SetThreads(8);
+        }
+}
+
+TEST_F(ColourPinned, PaletteAndSpectraOnWideRowsEqualTheirDefinition) {
+    // Wide rows (taken several blocks a step) with no zone, one, three and seven zones moved,
+    // at every vector level, on 1 and 8 threads, in place and on two buffers.
+    const float settings[][8] = {
+        {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f},
+        {0.5f, 0.8f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f},
+        {0.9f, 0.5f, 0.5f, 0.2f, 0.5f, 0.5f, 0.5f, 1.0f},
+        {0.1f, 0.9f, 0.3f, 0.7f, 0.2f, 0.8f, 0.5f, 1.0f},
+    };
+    struct Kind {
+        const char* what;
+        FilterDriver d;
+        bool extended, palette;
+    };
+    const Kind kinds[] = {{"palette", MP_calcPixelColorPalette, false, true},
+                          {"spectrum", MP_calcPixelColorSpectrum, false, false},
+                          {"extended spectrum", MP_calcPixelExtendedColorSpectrum, true, false}};
+    // 207 = 3 x 64 + 15: steps of several blocks, single blocks and a plain tail.
+    const int w = 207, h = 5;
+    for (const std::vector<u16>& src : PinnedImages(w, h))
+        for (const Kind& k : kinds)
+            for (const auto& s : settings) {
+                const Params p = PinnedZoneParams(s);
+                const std::vector<u16> expected = PinnedZonesImage(src, p, k.extended, k.palette);
+                for (MP_SimdLevel level : TestSimdLevels())
+                    for (int threads : TestThreadCounts({1, 8})) {
+                        MP_SimdLevelLimit = level;
+                        SetThreads(threads);
+                        EXPECT_EQ(RunDriver(k.d, w, h, src, p), expected)
+                            << k.what << " " << s[0] << " level " << (int)level << " threads " << threads;
+                        EXPECT_EQ(RunDriverInPlace(k.d, w, h, src, p), expected) << k.what << " " << s[0] << " in place";
+                    }
+                MP_SimdLevelLimit = MP_SimdLevel::AVX512;
+                SetThreads(8);
+            }
+}
