@@ -99,40 +99,27 @@ MP_SAMPLER_AVX512 void reliefReadFinish16(ReliefRead16* s, int W, int H, const u
     }
     // The indexes are read back from memory, not taken out of the registers lane by lane.
     asm("" : "+m"(s->at));
-    __m512i z[2][4];
-    for (int r = 0; r < 2; ++r)
+    const __m512i lo = _mm512_set1_epi32(0xFFFF);
+    __m512i p[3][4];  // channel, corner in MP_BilinearCorners16 order
+    for (int r = 0; r < 2; ++r) {
+        __m512i z[4];
         for (int m = 0; m < 4; ++m) {
             const u32 q[4] = {s->at[r][m], s->at[r][4 + m], s->at[r][8 + m], s->at[r][12 + m]};
-            z[r][m] = MP_Load4x16Bytes(img, q);
+            z[m] = MP_Load4x16Bytes(img, q);
         }
-    // Word k of the two rows as one 32-bit word (row y0 low), then the transpose: pair[j] holds,
-    // lane by lane, the left pixel's red, green, blue (j = 0..2) and the right one's (3..5).
-    __m512i lo[4], hi[4];
-    for (int m = 0; m < 4; ++m) {
-        lo[m] = _mm512_unpacklo_epi16(z[0][m], z[1][m]);
-        hi[m] = _mm512_unpackhi_epi16(z[0][m], z[1][m]);
+        const __m512i t0 = _mm512_unpacklo_epi32(z[0], z[1]), t1 = _mm512_unpacklo_epi32(z[2], z[3]);
+        const __m512i t2 = _mm512_unpackhi_epi32(z[0], z[1]), t3 = _mm512_unpackhi_epi32(z[2], z[3]);
+        const __m512i w0 = _mm512_unpacklo_epi64(t0, t1);  // red, green of the left pixel
+        const __m512i w1 = _mm512_unpackhi_epi64(t0, t1);  // blue of the left, red of the right
+        const __m512i w2 = _mm512_unpacklo_epi64(t2, t3);  // green, blue of the right pixel
+        p[0][r] = _mm512_and_si512(w0, lo);
+        p[1][r] = _mm512_srli_epi32(w0, 16);
+        p[2][r] = _mm512_and_si512(w1, lo);
+        p[0][2 + r] = _mm512_srli_epi32(w1, 16);
+        p[1][2 + r] = _mm512_and_si512(w2, lo);
+        p[2][2 + r] = _mm512_srli_epi32(w2, 16);
     }
-    const __m512i t0 = _mm512_unpacklo_epi32(lo[0], lo[1]), t1 = _mm512_unpacklo_epi32(lo[2], lo[3]);
-    const __m512i t2 = _mm512_unpackhi_epi32(lo[0], lo[1]), t3 = _mm512_unpackhi_epi32(lo[2], lo[3]);
-    const __m512i h0 = _mm512_unpacklo_epi32(hi[0], hi[1]), h1 = _mm512_unpacklo_epi32(hi[2], hi[3]);
-    const __m512i pair[6] = {_mm512_unpacklo_epi64(t0, t1), _mm512_unpackhi_epi64(t0, t1),
-                             _mm512_unpacklo_epi64(t2, t3), _mm512_unpackhi_epi64(t2, t3),
-                             _mm512_unpacklo_epi64(h0, h1), _mm512_unpackhi_epi64(h0, h1)};
-    // The 14-bit blend as signed 16-bit multiply-adds. With samples less 32768 (the xor) and
-    // weights (16384 - w, w) summing to 16384, a row blend's sum is the unsigned one less 2^29,
-    // so its shift by 14 is the row value less 32768, again a signed 16-bit value; the column
-    // blend of those gives the result less 32768. Same integers as MP_BilinearBlend16.
-    const __m512i bias = _mm512_set1_epi32((int)0x80008000u), half = _mm512_set1_epi32(32768);
-    const __m512i full = _mm512_set1_epi32(16384);
-    const __m512i wyPair = _mm512_or_si512(_mm512_sub_epi32(full, s->wy), _mm512_slli_epi32(s->wy, 16));
-    const __m512i wxPair = _mm512_or_si512(_mm512_sub_epi32(full, s->wx), _mm512_slli_epi32(s->wx, 16));
-    for (int c = 0; c < 3; ++c) {
-        const __m512i a = _mm512_madd_epi16(_mm512_xor_si512(pair[c], bias), wyPair);
-        const __m512i b = _mm512_madd_epi16(_mm512_xor_si512(pair[3 + c], bias), wyPair);
-        // (a >> 14) in the low half, (b >> 14) in the high half of each 32-bit word.
-        const __m512i ab = _mm512_mask_blend_epi16(0xAAAAAAAAu, _mm512_srai_epi32(a, 14), _mm512_slli_epi32(b, 2));
-        v[c] = _mm512_add_epi32(_mm512_srai_epi32(_mm512_madd_epi16(ab, wxPair), 14), half);
-    }
+    for (int c = 0; c < 3; ++c) v[c] = MP_BilinearBlend16(p[c], s->wx, s->wy);
 }
 
 // The plain rows of reliefWorker sixteen pixels at a time, lane by lane in its float order: the
