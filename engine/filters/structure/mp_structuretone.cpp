@@ -225,8 +225,8 @@ MP_SAMPLER_AVX512 inline void toneBlocks16(const ToneLanes& e, const u16* in, u1
     }
 }
 
-// The plain rows, four blocks of sixteen pixels a step (toneBlocks16), then two, then one; the
-// last W mod 16 pixels of a row go the scalar way.
+// The plain rows, four blocks of sixteen pixels a step (toneBlocks16), then two, then one; rows
+// narrower than sixteen pixels go the scalar way.
 template <bool Whole>
 MP_SAMPLER_AVX512 void toneRowsOf16(const MP_FilterJobContext& c, int y0, int y1) {
     const int W = (int)c.width, H = (int)c.height, tw = c.i[0], th = c.i[1];
@@ -261,7 +261,18 @@ MP_SAMPLER_AVX512 void toneRowsOf16(const MP_FilterJobContext& c, int y0, int y1
         for (; x + 64 <= W; x += 64) toneBlocks16<4, Whole>(e, in, out, x);
         for (; x + 32 <= W; x += 32) toneBlocks16<2, Whole>(e, in, out, x);
         if (x + 16 <= W) toneBlocks16<1, Whole>(e, in, out, x), x += 16;
-        if (x < W) toneRow<false>(c, y, x);
+        if (x == W) continue;
+        if (W < 16) {
+            toneRow<false>(c, y, x);
+            continue;
+        }
+        // The last W mod 16 pixels as the row's last sixteen, whose pixels before them come out
+        // again with the same values (each pixel reads only its own source pixel, and the output
+        // is never the source). The column table's windows serve blocks from a multiple of
+        // sixteen: this block samples the texture directly.
+        ToneLanes tail = e;
+        tail.cols.i0 = nullptr;
+        toneBlocks16<1, Whole>(tail, in, out, W - 16);
     }
 }
 MP_SAMPLER_AVX512 void toneRows16(const MP_FilterJobContext& c, int y0, int y1) {

@@ -248,3 +248,39 @@ TEST_F(ReliefPinned, OutputsEqualTheRecordedOnesOnEveryPath) {
         hashes.Check(k, pc.name, first, firstInPlace);
     }
 }
+
+// Samples at the ends and the middle of the 16-bit range (0, 1, 32767, 32768, 65534, 65535 and
+// noise) read by the displaced blend of the reliefs: the blend's integers stay those recorded
+// on every path where the weights meet full-scale samples.
+TEST_F(ReliefPinned, ReliefsKeepTheirOutputOnFullScaleSamples) {
+    struct Case {
+        const char* name;
+        FilterDriver driver;
+        float scale, emboss, shift;
+        int w, h;
+    };
+    const Case cases[] = {
+        {"ClothFullScale", MP_calcPixelStructureCloth, 0.2f, 0.8f, 0.6f, 67, 23},
+        {"CrackFullScale", MP_calcPixelStructureCrack, 0.7f, 0.0f, 0.15f, 50, 17},
+    };
+    const uint64_t recorded[][2] = {
+        {0xc2deb39f942148b2ull, 0xc2deb39f942148b2ull},  // ClothFullScale
+        {0x4d265f4e0532179cull, 0x4d265f4e0532179cull},  // CrackFullScale
+    };
+    PinHashTable hashes(recorded, sizeof cases / sizeof cases[0]);
+    const u16 ends[6] = {0, 1, 32767, 32768, 65534, 65535};
+    for (size_t k = 0; k < sizeof cases / sizeof cases[0]; ++k) {
+        const Case& pc = cases[k];
+        std::vector<u16> src((size_t)pc.w * pc.h * 3);
+        uint32_t r = 4242u + (uint32_t)k;
+        for (u16& s : src) {
+            r = r * 1664525u + 1013904223u;
+            s = (r >> 29) < 6 ? ends[r >> 29] : (u16)(r >> 8);
+        }
+        Params p = FilterParams();
+        reliefPinSliders(&p, 0.0f, pc.scale, pc.emboss, pc.shift);
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(PinRunEveryPath(pc.name, pc.driver, pc.w, pc.h, src, p, reliefPinTextures, &first, &firstInPlace));
+        hashes.Check(k, pc.name, first, firstInPlace);
+    }
+}
