@@ -19,6 +19,7 @@
 #include "filters/masks/mp_mask_pow.h"
 
 bool MP_MaskAllowAVX512 = true;
+bool MP_MaskAllowIFMA = true;
 
 namespace {
 
@@ -35,6 +36,7 @@ struct MaskJob {
     int mn, mx;
     bool vectors;          // the AVX2 loops run the bulk of each band
     bool wide;             // the AVX-512 loops run it instead, where they exist
+    bool ifma;             // and the normalisation takes the 52-bit multiply
     float factor, offset;  // mask strength: v f + (1 - f) 65535
     MP_MaskBandRanges ranges;
     bool keepRanges;  // the mask makers fold their rows into `ranges`
@@ -156,6 +158,7 @@ __attribute__((target("avx2"))) size_t showRunAvx2(u16* image, const u16* mask, 
 }
 
 #define MP_MASK_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq")))
+#define MP_MASK_IFMA __attribute__((target("avx512f,avx512bw,avx512vl,avx512dq,avx512ifma")))
 
 // The same mask display in 16-bit lanes, 32 pixels a step. The blend as in the AVX2 loop (the
 // sum moved into the signed range and back); the float round trip trunc((t x 1/65535) x 65535)
@@ -349,6 +352,73 @@ MP_MASK_AVX512 size_t finishRunAvx512(u16* work, const u16* other, size_t i0, si
     if (i > i0) MP_FoldRange32(mn, mx, lo, hi);
     return i;
 }
+
+// The same normalisation by the 52-bit multiply (AVX512-IFMA), 32 samples a step: for n = v - mn
+// below 2^16 and b = ceil(16383 x 2^36 / d) (below 2^50), the high 52 bits of the product of n x 2^16
+// and b are trunc(n b / 2^36) = trunc(n 16383 / d): n b / 2^36 exceeds n 16383 / d by less than
+// n / 2^36 < 2^-20, while the fraction of n 16383 / d is a multiple of 1/d, at most 1 - 2^-16.
+// Each sample takes a 64-bit lane of its own: sample 4j + k of a step goes to lane j of product
+// vector k (word 1 of the lane, so n x 2^16); the quotients come back out of the low words in the
+// same order, and the multiply by 4 is taken modulo 2^16 as in the loop above.
+struct IfmaIndex {
+    alignas(64) short in[4][32] = {};  // word 4j + 1 <- sample 4j + k, for vector k
+    alignas(64) short pairs[32] = {};  // words 4j, 4j + 1 <- low words of lane j of two vectors
+    alignas(64) short merge[32] = {};  // words 4j + 2, 4j + 3 <- words 4j, 4j + 1 of the second pair
+    constexpr IfmaIndex() {
+        for (int j = 0; j < 8; ++j) {
+            for (int k = 0; k < 4; ++k) in[k][4 * j + 1] = (short)(4 * j + k);
+            pairs[4 * j] = (short)(4 * j), pairs[4 * j + 1] = (short)(32 + 4 * j);
+            merge[4 * j] = (short)(4 * j), merge[4 * j + 1] = (short)(4 * j + 1);
+            merge[4 * j + 2] = (short)(32 + 4 * j), merge[4 * j + 3] = (short)(32 + 4 * j + 1);
+        }
+    }
+};
+constexpr IfmaIndex kIfmaIndex;
+// b of the normalisation of g_mask.mn..g_mask.mx, set with it before the bands start.
+inline u64 ifmaMagic(int d) { return ((16383ull << 36) + (u64)d - 1) / (u64)d; }
+u64 g_ifmaMagic;
+struct NormaliseIfma {
+    __m512i low, b, in[4], pairs, merge;
+};
+MP_MASK_IFMA NormaliseIfma normaliseIfma(int mn, u64 b) {
+    NormaliseIfma k;
+    k.low = _mm512_set1_epi16((short)mn);
+    k.b = _mm512_set1_epi64((long long)b);
+    for (int j = 0; j < 4; ++j) k.in[j] = _mm512_load_si512(kIfmaIndex.in[j]);
+    k.pairs = _mm512_load_si512(kIfmaIndex.pairs);
+    k.merge = _mm512_load_si512(kIfmaIndex.merge);
+    return k;
+}
+MP_MASK_IFMA __attribute__((always_inline)) inline __m512i normaliseIfma32(__m512i v, const NormaliseIfma& k) {
+    const __m512i n = _mm512_sub_epi16(v, k.low), zero = _mm512_setzero_si512();
+    __m512i q[4];
+    for (int j = 0; j < 4; ++j) q[j] = _mm512_madd52hi_epu64(zero, _mm512_maskz_permutexvar_epi16(0x22222222u, k.in[j], n), k.b);
+    const __m512i lo = _mm512_permutex2var_epi16(q[0], k.pairs, q[1]), hi = _mm512_permutex2var_epi16(q[2], k.pairs, q[3]);
+    return _mm512_slli_epi16(_mm512_permutex2var_epi16(lo, k.merge, hi), 2);
+}
+MP_MASK_IFMA size_t normaliseRunIfma(const u16* m, u16* out, size_t i0, size_t i1, int mn, u64 b) {
+    const NormaliseIfma k = normaliseIfma(mn, b);
+    size_t i = i0;
+    for (; i + 32 <= i1; i += 32) _mm512_storeu_si512(out + i, normaliseIfma32(_mm512_loadu_si512(m + i), k));
+    return i;
+}
+// finishRunAvx512 with that normalisation.
+MP_MASK_IFMA size_t finishRunIfma(u16* work, const u16* other, size_t i0, size_t i1, bool normalise,
+                                  const NormaliseIfma& first, bool invert, u16* lo, u16* hi) {
+    const __m512i flip = invert ? _mm512_set1_epi16(-1) : _mm512_setzero_si512();
+    __m512i mn = _mm512_set1_epi16(-1), mx = _mm512_setzero_si512();
+    size_t i = i0;
+    for (; i + 32 <= i1; i += 32) {
+        __m512i v = _mm512_loadu_si512(work + i);
+        if (normalise) v = normaliseIfma32(v, first);
+        v = _mm512_min_epu16(_mm512_xor_si512(v, flip), _mm512_loadu_si512(other + i));
+        mn = _mm512_min_epu16(mn, v);
+        mx = _mm512_max_epu16(mx, v);
+        _mm512_storeu_si512(work + i, v);
+    }
+    if (i > i0) MP_FoldRange32(mn, mx, lo, hi);
+    return i;
+}
 #pragma GCC diagnostic pop
 
 // 65535 - v and min(v, other) for sixteen samples at a time, in place.
@@ -502,7 +572,8 @@ void normaliseSpan(const u16* m, u16* out, size_t i, size_t end) {
     if (g_mask.vectors) {
         // The rest by the formula: the vector loops leave the table unfilled.
         const int mn = g_mask.mn, d = g_mask.mx - g_mask.mn;
-        if (g_mask.wide) i = normaliseRunAvx512(m, out, i, end, mn, d);
+        if (g_mask.ifma) i = normaliseRunIfma(m, out, i, end, mn, g_ifmaMagic);
+        else if (g_mask.wide) i = normaliseRunAvx512(m, out, i, end, mn, d);
         for (i = normaliseRunAvx2(m, out, i, end, mn, d); i < end; ++i) out[i] = (u16)((m[i] - mn) * 16383 / d * 4);
         return;
     }
@@ -521,7 +592,10 @@ void finishFirstWorker(TaskFuncParams t) {
     u16 lo = 65535, hi = 0;
     size_t start = rowBegin(t);
     // Without strength, AVX-512 runs all steps on each piece in registers.
-    if (g_mask.wide && !g_mask.strength) {
+    if (g_mask.ifma && !g_mask.strength) {
+        const NormaliseIfma first = normaliseIfma(g_mask.mn, g_ifmaMagic);
+        start = finishRunIfma(m, other, start, rowEnd(t), g_mask.normalise, first, g_mask.invert, &lo, &hi);
+    } else if (g_mask.wide && !g_mask.strength) {
         const NormaliseMagic first = normaliseMagic(g_mask.mn, std::max(g_mask.mx - g_mask.mn, 1));
         start = finishRunAvx512(m, other, start, rowEnd(t), g_mask.normalise, first, g_mask.invert, &lo, &hi);
     }
@@ -570,7 +644,10 @@ void fillTermTable(float amount) {
 // difference gives a quotient of 0 or below), then the quotient steps by 16383 / d with the
 // remainder carried: no division per entry, and no overflow of the product far above mx.
 void fillNormTable() {
-    if (g_mask.vectors) return;
+    if (g_mask.vectors) {
+        g_ifmaMagic = ifmaMagic(g_mask.mx - g_mask.mn);
+        return;
+    }
     const int mn = g_mask.mn, d = g_mask.mx - mn, step = 16383 / d, carry = 16383 % d;
     std::fill(g_normTable, g_normTable + mn, 0u);
     for (int v = mn, q = 0, r = 0; v < 65536; ++v) {
@@ -824,6 +901,8 @@ void setSize(int width, int height) {
     g_mask.height = height;
     g_mask.vectors = MP_FrameUseAVX2();
     g_mask.wide = g_mask.vectors && MP_MaskAllowAVX512 && MP_SimdLevelInUse() == MP_SimdLevel::AVX512;
+    static const bool hasIfma = __builtin_cpu_supports("avx512ifma") != 0;
+    g_mask.ifma = g_mask.wide && MP_MaskAllowIFMA && hasIfma;
 }
 
 int defaultBands(int width, int height) { return cappedBands(MP_UI_GetThreadCount(), width, height); }

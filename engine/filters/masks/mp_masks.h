@@ -116,6 +116,9 @@ struct MP_MaskPlanes {
 // has them (tests switch it off to compare the AVX2 loops; the plain loops follow the engine's
 // vector switch). Every loop gives the same samples.
 extern bool MP_MaskAllowAVX512;
+// Whether the AVX-512 normalisation may take the 52-bit multiply where the processor has it (tests
+// switch it off to compare the 32-bit multiply). The same samples either way.
+extern bool MP_MaskAllowIFMA;
 // Work mask size in bytes from which the tonal mask operators' AVX-512 mask pass writes past the
 // caches (the blur reads such a mask back from memory anyway); tests lower it to reach that path
 // on small pictures. The samples are the same either way.

@@ -619,3 +619,50 @@ TEST_F(MaskOperations, DetailMaskKeepsPowfsValueWhereItIsNotTheNearest) {
         EXPECT_EQ(out, expected) << "loops " << (int)loops;
     }
 }
+
+// The AVX-512 normalisation by the 52-bit multiply and by the 32-bit one, against the integer
+// formula for every value of ranges of many widths (every width up to 300, then widths spread over
+// the rest with the powers of two and their neighbours), each from a lowest value that moves with
+// the width; then the finishing chain (normalise, invert, intersect, normalise) by either
+// multiply on a mask with the extremes mixed in, at 1 and 8 threads.
+TEST_F(MaskOperations, NormaliseByEitherMultiplyMapsEveryValueOfItsRange) {
+    if (MP_SimdLevelInUse() != MP_SimdLevel::AVX512) GTEST_SKIP() << "no AVX-512";
+    StartEngine(1);
+    std::vector<int> widths;
+    for (int d = 1; d <= 300; ++d) widths.push_back(d);
+    for (int d = 301; d < 65536; d += 1237) widths.push_back(d);
+    for (int p = 9; p <= 16; ++p)
+        for (int e : {-1, 0, 1}) widths.push_back(std::min((1 << p) + e, 65535));
+    for (int d : widths) {
+        const int mn = (d * 7919) % (65536 - d), n = d + 1;
+        std::vector<u16> src((size_t)n);
+        for (int j = 0; j < n; ++j) src[(size_t)j] = (u16)(mn + (int)(((i64)j * 65537) % n));
+        std::vector<u16> expected = src;
+        for (u16& v : expected) v = (u16)((v - mn) * 16383 / d * 4);
+        for (bool ifma : {true, false}) {
+            std::vector<u16> m = src;
+            MP_MaskAllowIFMA = ifma;
+            const int rc = MP_MT_NormalizeMaskInRange(m.data(), n, 1, mn, mn + d, nullptr);
+            MP_MaskAllowIFMA = true;
+            ASSERT_EQ(rc, MP_SUCCESS);
+            ASSERT_EQ(m, expected) << "range " << d << " from " << mn << " ifma " << ifma;
+        }
+    }
+    const int W = 203, H = 37;
+    const std::vector<u16> work = MopEdgyMask((size_t)W * H, 91), current = MopNoise((size_t)W * H, 92);
+    for (int threads : {1, 8})
+        for (int invert : {0, 1}) {
+            StartEngine(threads);
+            std::vector<u16> out[2];
+            for (int ifma : {0, 1}) {
+                std::vector<u16> w = work;
+                out[ifma] = current;
+                MP_MaskAllowIFMA = ifma != 0;
+                const int rc = MP_MT_FinishMask(w.data(), current.data(), out[ifma].data(), W, H, 0, 65535, invert,
+                                                1.0f, true, nullptr);
+                MP_MaskAllowIFMA = true;
+                ASSERT_EQ(rc, MP_SUCCESS);
+            }
+            EXPECT_EQ(out[0], out[1]) << threads << " threads, invert " << invert;
+        }
+}
