@@ -216,3 +216,33 @@ TEST_F(CentreHslPinned, CentreLightAgreesOnEveryPathAtEveryBlockSplit) {
         }
     }
 }
+
+// Centre light at the ends of its exponent range over every 16-bit value: a zone centre far
+// outside the picture puts every pixel at the edges' full strength (exponent 8, where the darkest
+// samples' powers fall far below one step; exponent 0, where every power is 1), a strong centre
+// runs from exponent 0 up, and sliders beyond 0..1 (a preset's) give negative exponents and
+// exponents past 8.
+TEST_F(CentreHslPinned, CentreLightAtTheEndsOfItsExponentRange) {
+    const CentreHslCase cases[] = {
+        {"EdgesDarkEverywhere", MP_calcPixelCenterLight, [](Params* p) { centreLight(p, 0.5f, 0.0f, 0.5f, 3.0f, 3.0f); }},
+        {"EdgesBrightEverywhere", MP_calcPixelCenterLight, [](Params* p) { centreLight(p, 0.5f, 1.0f, 0.5f, -2.0f, 3.0f); }},
+        {"CentreFullAndEdgesDark", MP_calcPixelCenterLight, [](Params* p) { centreLight(p, 1.0f, 0.0f, 1.0f, 0.6f, 0.4f); }},
+        {"SlidersBeyondRange", MP_calcPixelCenterLight, [](Params* p) { centreLight(p, 1.6f, -0.7f, 0.5f, 0.5f, 0.5f); }},
+    };
+    const uint64_t hashes[][2] = {
+        {0x7ccd955196020002ull, 0x7ccd955196020002ull},  // EdgesDarkEverywhere
+        {0x8ee2dd4b1ff9f1adull, 0x8ee2dd4b1ff9f1adull},  // EdgesBrightEverywhere
+        {0x645a61282d897586ull, 0x645a61282d897586ull},  // CentreFullAndEdgesDark
+        {0x230118b19689c9dbull, 0x230118b19689c9dbull},  // SlidersBeyondRange
+    };
+    PinHashTable table(hashes, sizeof cases / sizeof cases[0]);
+    const std::vector<u16>& src = centreHslPicture();
+    for (size_t k = 0; k < sizeof cases / sizeof cases[0]; ++k) {
+        Params p = FilterParams();
+        cases[k].setup(&p);
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(PinRunEveryPath(cases[k].name, cases[k].driver, kCentreHslW, kCentreHslH, src, p, nullptr, &first,
+                                    &firstInPlace));
+        table.Check(k, cases[k].name, first, firstInPlace);
+    }
+}
