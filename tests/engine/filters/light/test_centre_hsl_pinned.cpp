@@ -191,8 +191,8 @@ TEST_F(CentreHslPinned, OutputsEqualTheRecordedOnesOnEveryPath) {
     }
 }
 
-// Centre light's rows run pairs of sixteen-pixel blocks, then one block, then single pixels:
-// widths that end after a pair, a single block or pixels of either, with a zone of exponent 1
+// Centre light's rows run sixteen-pixel blocks, then single pixels: widths that end after an
+// even or odd number of blocks or pixels of either, with a zone of exponent 1
 // beside a moved one, must give the same samples on every path (the baseline being the
 // per-pixel powf). The pixels start near the top of the every-value run and go on into the
 // patterns and noise, black included.
