@@ -275,21 +275,49 @@ MP_SAMPLER_AVX512 inline __m512 unitCurveEntries(__m512i idx, bool shadow) {
 // reads become two rounds of three (the shadow index depends on the highlight read; where no
 // lane of the sixteen is clipped, the highlight reads take the samples where they lie), the
 // arithmetic the same operations in the same order, so the same samples. A curve of exponent 1
-// (c.i[0] highlight, c.i[1] shadow) is computed from the index instead of read. Row ends go
-// through the chunk loop.
-template <bool Clip, bool Weighted>
+// (UnitH highlight, UnitS shadow) is computed from the index instead of read. Each choice is a
+// parameter of its own loop and the channels are written out, so the block's vectors stay in
+// registers. Row ends go through the chunk loop.
+template <bool UnitH, bool UnitS, bool AsRead>
+MP_SAMPLER_AVX512 inline void curvesAvx512(const float* H, const float* S, const u16* in, const __m512i raw[3],
+                                           const __m512 v[3], __m512 Y, u16* out) {
+    const __m512 one = _mm512_set1_ps(1.0f), half = _mm512_set1_ps(0.5f), zero = _mm512_setzero_ps(),
+                 top = _mm512_set1_ps(65535.0f);
+    const __m512i low16 = _mm512_set1_epi32(0xFFFF);
+    const __m512 Q = _mm512_mul_ps(Y, Y), nQ = _mm512_sub_ps(one, Q);
+    const __m512 M = _mm512_mul_ps(_mm512_sub_ps(one, Y), half), nM = _mm512_sub_ps(one, M);
+    __m512 c1[3];
+#pragma GCC unroll 3
+    for (int j = 0; j < 3; ++j) {
+        __m512 t;
+        if (UnitH)
+            t = unitCurveEntries(AsRead ? raw[j] : _mm512_and_si512(_mm512_cvttps_epi32(v[j]), low16), false);
+        else
+            t = AsRead ? MP_TableLoadsRGB16(H, in + j)
+                       : MP_TableLoads16(H, _mm512_and_si512(_mm512_cvttps_epi32(v[j]), low16));
+        c1[j] = _mm512_add_ps(_mm512_mul_ps(Q, t), _mm512_mul_ps(nQ, v[j]));
+    }
+    __m512i o[3];
+#pragma GCC unroll 3
+    for (int j = 0; j < 3; ++j) {
+        const __m512i idx = _mm512_and_si512(_mm512_cvttps_epi32(c1[j]), low16);
+        const __m512 t = UnitS ? unitCurveEntries(idx, true) : MP_TableLoads16(S, idx);
+        const __m512 c2 = _mm512_add_ps(_mm512_mul_ps(M, t), _mm512_mul_ps(nM, c1[j]));
+        const __m512 lo = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(c2, zero, _CMP_GT_OQ), c2);
+        o[j] = _mm512_cvttps_epi32(_mm512_mask_blend_ps(_mm512_cmp_ps_mask(c2, top, _CMP_LT_OQ), top, lo));
+    }
+    MP_StoreRGB48x16(out, o[0], o[1], o[2]);
+}
+
+template <bool Clip, bool Weighted, bool UnitH, bool UnitS>
 MP_SAMPLER_AVX512 void rowsAvx512(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     const float* H = c.ftable;
     const float* S = c.ftable + 65536;
-    const bool unitH = c.i[0] != 0, unitS = c.i[1] != 0;
     const size_t w = c.width, n16 = w / 16;
     const __m512 lr = _mm512_set1_ps(c.params->lumr), lg = _mm512_set1_ps(c.params->lumg),
                  lb = _mm512_set1_ps(c.params->lumb);
     const __m512 Lh = _mm512_set1_ps(c.f[0]), Ls = _mm512_set1_ps(c.f[1]);
     const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE), wscale = _mm512_set1_ps(3.051851e-5f);
-    const __m512 one = _mm512_set1_ps(1.0f), half = _mm512_set1_ps(0.5f), zero = _mm512_setzero_ps(),
-                 top = _mm512_set1_ps(65535.0f);
-    const __m512i low16 = _mm512_set1_epi32(0xFFFF);
     for (u32 y = y0; y < y1; ++y) {
         const size_t row = (size_t)y * w * 3;
         const u16* in = c.source + row;
@@ -299,6 +327,7 @@ MP_SAMPLER_AVX512 void rowsAvx512(const MP_FilterJobContext& c, u32 y0, u32 y1) 
             __m512i raw[3];
             MP_LoadRGB48x16(in, raw);
             __m512 v[3];
+#pragma GCC unroll 3
             for (int k = 0; k < 3; ++k) v[k] = _mm512_cvtepi32_ps(raw[k]);
             __m512 L;
             if (Weighted) {
@@ -315,42 +344,29 @@ MP_SAMPLER_AVX512 void rowsAvx512(const MP_FilterJobContext& c, u32 y0, u32 y1) 
             }
             const __m512 Y = _mm512_mul_ps(L, scale);
             // Unclipped lanes index the highlight table by their samples as they lie.
-            bool asRead = true;
             if (Clip) {
                 const __mmask16 high = _mm512_cmp_ps_mask(Y, Lh, _CMP_GT_OQ);
                 const __mmask16 keep = _mm512_cmp_ps_mask(Ls, Y, _CMP_NGT_UQ);  // not (Ls > Y)
-                asRead = high == 0 && keep == 0xFFFF;
-                if (!asRead) {
+                if (high != 0 || keep != 0xFFFF) {
                     const __m512 k = _mm512_div_ps(Lh, Y);
+#pragma GCC unroll 3
                     for (int j = 0; j < 3; ++j)
                         v[j] = _mm512_maskz_mov_ps(keep, _mm512_mask_mul_ps(v[j], high, v[j], k));
+                    curvesAvx512<UnitH, UnitS, false>(H, S, in, raw, v, Y, out);
+                    continue;
                 }
             }
-            const __m512 Q = _mm512_mul_ps(Y, Y), nQ = _mm512_sub_ps(one, Q);
-            const __m512 M = _mm512_mul_ps(_mm512_sub_ps(one, Y), half), nM = _mm512_sub_ps(one, M);
-            __m512 c1[3];
-            for (int j = 0; j < 3; ++j) {
-                __m512 t;
-                if (unitH)
-                    t = unitCurveEntries(asRead ? raw[j] : _mm512_and_si512(_mm512_cvttps_epi32(v[j]), low16), false);
-                else
-                    t = asRead ? MP_TableLoadsRGB16(H, in + j)
-                               : MP_TableLoads16(H, _mm512_and_si512(_mm512_cvttps_epi32(v[j]), low16));
-                c1[j] = _mm512_add_ps(_mm512_mul_ps(Q, t), _mm512_mul_ps(nQ, v[j]));
-            }
-            __m512i o[3];
-            for (int j = 0; j < 3; ++j) {
-                const __m512i idx = _mm512_and_si512(_mm512_cvttps_epi32(c1[j]), low16);
-                const __m512 t = unitS ? unitCurveEntries(idx, true) : MP_TableLoads16(S, idx);
-                const __m512 c2 = _mm512_add_ps(_mm512_mul_ps(M, t), _mm512_mul_ps(nM, c1[j]));
-                const __m512 lo = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(c2, zero, _CMP_GT_OQ), c2);
-                o[j] = _mm512_cvttps_epi32(_mm512_mask_blend_ps(_mm512_cmp_ps_mask(c2, top, _CMP_LT_OQ), top, lo));
-            }
-            MP_StoreRGB48x16(out, o[0], o[1], o[2]);
+            curvesAvx512<UnitH, UnitS, true>(H, S, in, raw, v, Y, out);
         }
         const int rest = (int)(w - n16 * 16);
         if (rest) LightShadow<Clip>::chunk(c, in, out, rest);
     }
+}
+
+template <bool Clip, bool Weighted>
+void rowsAvx512Of(const MP_FilterJobContext& c, u32 y0, u32 y1) {
+    if (c.i[0]) c.i[1] ? rowsAvx512<Clip, Weighted, true, true>(c, y0, y1) : rowsAvx512<Clip, Weighted, true, false>(c, y0, y1);
+    else c.i[1] ? rowsAvx512<Clip, Weighted, false, true>(c, y0, y1) : rowsAvx512<Clip, Weighted, false, false>(c, y0, y1);
 }
 
 template <bool Clip>
@@ -360,8 +376,8 @@ void simpleRowsWorker(TaskFuncParams job) {
         return;
     }
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
-    if (c.aux) rowsAvx512<Clip, true>(c, job.ystart, job.yend);
-    else rowsAvx512<Clip, false>(c, job.ystart, job.yend);
+    if (c.aux) rowsAvx512Of<Clip, true>(c, job.ystart, job.yend);
+    else rowsAvx512Of<Clip, false>(c, job.ystart, job.yend);
 }
 
 // Runs one entry with the weights `weights` (or none).

@@ -72,16 +72,34 @@ void lnVignetteRows(TaskFuncParams job) {
 }
 
 #if LN_W == 16
+// Sixteen powers x^g of the centre light as 16-bit samples where every exponent lies in (0, 8]
+// and x = s / 65535 of samples s: MP_PowLanes8 on both halves without its range checks and
+// library fallback, which these operands never need where the sample counts. A sample above 0
+// makes x a positive normal float of at most 1, so |g log2 x| <= 8 x 16.0001 < 150: the
+// library's regular path, or, from 126 on (the lanes MP_PowLanes8 leaves to the library), a
+// power below 2^-126 on both sides, whose sample is 0. A black sample gives +0 as powf does
+// for a positive exponent; no power exceeds 1 nor is NaN, so the clamp is the minimum with 1.
+MP_SAMPLER_AVX512 inline __m512i lnCentrePowers(__m512 x, __m256 gLo, __m256 gHi) {
+    const __m512i ix = _mm512_castps_si512(x);
+    __mmask8 unused = 0xFF;
+    const __m256 lo = MP_PowLanes8(_mm512_castsi512_si256(ix), gLo, &unused);
+    const __m256 hi = MP_PowLanes8(_mm512_extracti64x4_epi64(ix, 1), gHi, &unused);
+    const __m512 v = _mm512_insertf32x8(_mm512_castps256_ps512(lo), hi, 1);
+    const __mmask16 lit = _mm512_cmp_ps_mask(x, _mm512_setzero_ps(), _CMP_NEQ_UQ);
+    return _mm512_maskz_cvttps_epi32(lit, _mm512_mul_ps(_mm512_min_ps(v, _mm512_set1_ps(1.0f)), _mm512_set1_ps(65535.0f)));
+}
+
 // Unmixed rows of centre light, sixteen pixels at a time: the exponents with the operations of
 // CenterLight::exponent in their order, each channel's powf from the library-exact lanes (called
-// only where MP_PowLanesMatchLibrary holds; lanes outside their range take the library). A black
-// sample under a positive exponent gives +0 as powf does and skips the lanes' library fallback;
-// the exponent is never negative, at 0 black keeps the library's 1.
+// only where MP_PowLanesMatchLibrary holds). Blocks whose exponents all lie in (0, 8] (sliders
+// within 0..1 give no others) take lnCentrePowers; other blocks the general lanes, where lanes
+// outside their range take the library, a black sample under a positive exponent gives +0 as
+// powf does and skips the lanes' library fallback, and at exponent 0 black keeps the library's 1.
 void lnCenterLightRows(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const size_t w = c.width;
     const LN_F zero = LN_ZERO(), one = LN_SET1(1.0f), two = LN_SET1(2.0f), half = LN_SET1(0.5f);
-    const LN_F full = LN_SET1(65535.0f);
+    const LN_F full = LN_SET1(65535.0f), eight = LN_SET1(8.0f);
     const LN_F f6 = LN_SET1(c.f[6]), cx = LN_SET1(c.f[2]), sx = LN_SET1(c.f[4]);
     const LN_F centre = LN_SET1(c.f[0]), edges = LN_SET1(c.f[1]);
     for (u32 y = job.ystart; y < job.yend; ++y) {
@@ -89,58 +107,34 @@ void lnCenterLightRows(TaskFuncParams job) {
         u16* out = c.destination + (size_t)y * w * 3;
         const float dy = ((float)y * c.f[7] - c.f[3]) * c.f[5];
         const LN_F dy2 = LN_SET1(dy * dy);
-        // Two blocks of sixteen per step: their exponents and powers are independent, so the
-        // long dependent chains of the power lanes of one block overlap those of the other.
-        const auto exponentAt = [&](size_t x0) {
-            const LN_F xs = LN_ADD(LN_SET1((float)x0), LN_IOTA());
+        size_t x = 0;
+        for (; x + 16 <= w; x += 16, in += 48, out += 48) {
+            const LN_F xs = LN_ADD(LN_SET1((float)x), LN_IOTA());
             const LN_F dx = LN_MUL(LN_SUB(LN_MUL(xs, f6), cx), sx);
             const LN_F d = LN_SQRT(LN_ADD(LN_MUL(dx, dx), dy2));
             const LN_F inner = LN_SUB(one, LN_MUL(lnClamp01(LN_SUB(one, LN_MUL(two, d))), centre));
             const LN_F g1 = LN_ADD(one, LN_MUL(lnClamp01(LN_SUB(LN_MUL(two, d), one)), edges));
-            return _mm512_mask_blend_ps(_mm512_cmp_ps_mask(d, half, _CMP_LT_OQ), LN_MUL(LN_MUL(g1, g1), g1), inner);
-        };
-        // One channel's sixteen samples s to the power g, as 16-bit values.
-        const auto powered = [&](__m512 s, __m512 g, __mmask16 positive) {
-            const __mmask16 black = _mm512_cmp_ps_mask(s, zero, _CMP_EQ_OQ) & positive;
-            const __m512 base = _mm512_mask_mov_ps(s, black, one);
-            const __m512 v = _mm512_maskz_mov_ps((__mmask16)~black, MP_PowLanes16(base, g));
-            return LN_CVTT(LN_MUL(lnClamp01(v), full));
-        };
-        size_t x = 0;
-        for (; x + 32 <= w; x += 32, in += 96, out += 96) {
-            const __m512 g[2] = {exponentAt(x), exponentAt(x + 16)};
-            // Exponent 1 in every lane (a zone whose slider sits at the middle): powf(x, 1) is x,
-            // and black stays black, so the samples are their own powers.
-            const bool unit[2] = {_mm512_cmp_ps_mask(g[0], one, _CMP_EQ_OQ) == 0xFFFF,
-                                  _mm512_cmp_ps_mask(g[1], one, _CMP_EQ_OQ) == 0xFFFF};
-            const __mmask16 positive[2] = {_mm512_cmp_ps_mask(g[0], zero, _CMP_GT_OQ),
-                                           _mm512_cmp_ps_mask(g[1], zero, _CMP_GT_OQ)};
-            LN_F s[2][3];
-            lnLoad(in, MP_SAMPLE_SCALE, s[0]);
-            lnLoad(in + 48, MP_SAMPLE_SCALE, s[1]);
-            LN_I o[2][3];
-            if (!unit[0] && !unit[1]) {
-#pragma GCC unroll 3
-                for (int k = 0; k < 3; ++k) {
-                    o[0][k] = powered(s[0][k], g[0], positive[0]);
-                    o[1][k] = powered(s[1][k], g[1], positive[1]);
-                }
-            } else {
-                for (int b = 0; b < 2; ++b)
-                    for (int k = 0; k < 3; ++k)
-                        o[b][k] = unit[b] ? LN_CVTT(LN_MUL(lnClamp01(s[b][k]), full)) : powered(s[b][k], g[b], positive[b]);
-            }
-            LN_RGB48_STORE(o[0], out);
-            LN_RGB48_STORE(o[1], out + 48);
-        }
-        for (; x + 16 <= w; x += 16, in += 48, out += 48) {
-            const __m512 g = exponentAt(x);
-            const __mmask16 positive = _mm512_cmp_ps_mask(g, zero, _CMP_GT_OQ);
-            const bool unit = _mm512_cmp_ps_mask(g, one, _CMP_EQ_OQ) == 0xFFFF;
+            const LN_F g = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(d, half, _CMP_LT_OQ), LN_MUL(LN_MUL(g1, g1), g1), inner);
             LN_F s[3];
             lnLoad(in, MP_SAMPLE_SCALE, s);
             LN_I o[3];
-            for (int k = 0; k < 3; ++k) o[k] = unit ? LN_CVTT(LN_MUL(lnClamp01(s[k]), full)) : powered(s[k], g, positive);
+            const __mmask16 positive = _mm512_cmp_ps_mask(g, zero, _CMP_GT_OQ);
+            if (_mm512_cmp_ps_mask(g, one, _CMP_EQ_OQ) == 0xFFFF) {
+                // Exponent 1 in every lane (a zone whose slider sits at the middle): powf(x, 1)
+                // is x, and black stays black, so the samples are their own powers.
+                for (int k = 0; k < 3; ++k) o[k] = LN_CVTT(LN_MUL(lnClamp01(s[k]), full));
+            } else if ((positive & _mm512_cmp_ps_mask(g, eight, _CMP_LE_OQ)) == 0xFFFF) {
+                const __m256 gLo = _mm512_castps512_ps256(g), gHi = _mm512_extractf32x8_ps(g, 1);
+#pragma GCC unroll 3
+                for (int k = 0; k < 3; ++k) o[k] = lnCentrePowers(s[k], gLo, gHi);
+            } else {
+                for (int k = 0; k < 3; ++k) {
+                    const __mmask16 black = _mm512_cmp_ps_mask(s[k], zero, _CMP_EQ_OQ) & positive;
+                    const __m512 base = _mm512_mask_mov_ps(s[k], black, one);
+                    const __m512 v = _mm512_maskz_mov_ps((__mmask16)~black, MP_PowLanes16(base, g));
+                    o[k] = LN_CVTT(LN_MUL(lnClamp01(v), full));
+                }
+            }
             LN_RGB48_STORE(o, out);
         }
         for (; x < w; ++x, in += 3, out += 3) CenterLight::fast(c, (float)x, (float)y, in, out);

@@ -191,8 +191,8 @@ TEST_F(CentreHslPinned, OutputsEqualTheRecordedOnesOnEveryPath) {
     }
 }
 
-// Centre light's rows run pairs of sixteen-pixel blocks, then one block, then single pixels:
-// widths that end after a pair, a single block or pixels of either, with a zone of exponent 1
+// Centre light's rows run sixteen-pixel blocks, then single pixels: widths that end after an
+// even or odd number of blocks or pixels of either, with a zone of exponent 1
 // beside a moved one, must give the same samples on every path (the baseline being the
 // per-pixel powf). The pixels start near the top of the every-value run and go on into the
 // patterns and noise, black included.
@@ -214,5 +214,35 @@ TEST_F(CentreHslPinned, CentreLightAgreesOnEveryPathAtEveryBlockSplit) {
             ASSERT_TRUE(PinRunEveryPath(pc.name, pc.driver, w, h, src, p, nullptr, &first, &firstInPlace)) << w;
             EXPECT_EQ(first, firstInPlace) << pc.name << " at width " << w;
         }
+    }
+}
+
+// Centre light at the ends of its exponent range over every 16-bit value: a zone centre far
+// outside the picture puts every pixel at the edges' full strength (exponent 8, where the darkest
+// samples' powers fall far below one step; exponent 0, where every power is 1), a strong centre
+// runs from exponent 0 up, and sliders beyond 0..1 (a preset's) give negative exponents and
+// exponents past 8.
+TEST_F(CentreHslPinned, CentreLightAtTheEndsOfItsExponentRange) {
+    const CentreHslCase cases[] = {
+        {"EdgesDarkEverywhere", MP_calcPixelCenterLight, [](Params* p) { centreLight(p, 0.5f, 0.0f, 0.5f, 3.0f, 3.0f); }},
+        {"EdgesBrightEverywhere", MP_calcPixelCenterLight, [](Params* p) { centreLight(p, 0.5f, 1.0f, 0.5f, -2.0f, 3.0f); }},
+        {"CentreFullAndEdgesDark", MP_calcPixelCenterLight, [](Params* p) { centreLight(p, 1.0f, 0.0f, 1.0f, 0.6f, 0.4f); }},
+        {"SlidersBeyondRange", MP_calcPixelCenterLight, [](Params* p) { centreLight(p, 1.6f, -0.7f, 0.5f, 0.5f, 0.5f); }},
+    };
+    const uint64_t hashes[][2] = {
+        {0x7ccd955196020002ull, 0x7ccd955196020002ull},  // EdgesDarkEverywhere
+        {0x8ee2dd4b1ff9f1adull, 0x8ee2dd4b1ff9f1adull},  // EdgesBrightEverywhere
+        {0x645a61282d897586ull, 0x645a61282d897586ull},  // CentreFullAndEdgesDark
+        {0x230118b19689c9dbull, 0x230118b19689c9dbull},  // SlidersBeyondRange
+    };
+    PinHashTable table(hashes, sizeof cases / sizeof cases[0]);
+    const std::vector<u16>& src = centreHslPicture();
+    for (size_t k = 0; k < sizeof cases / sizeof cases[0]; ++k) {
+        Params p = FilterParams();
+        cases[k].setup(&p);
+        std::vector<u16> first, firstInPlace;
+        ASSERT_TRUE(PinRunEveryPath(cases[k].name, cases[k].driver, kCentreHslW, kCentreHslH, src, p, nullptr, &first,
+                                    &firstInPlace));
+        table.Check(k, cases[k].name, first, firstInPlace);
     }
 }
