@@ -226,6 +226,9 @@ const StructureLightPinCase kStructureLightPins[] = {
     {131, 21, 512, 512, 0.7f, 0.5f, 0.5f, 2, false, 0xcd64ef4e7b637f85ull},
     {131, 21, 64, 48, 0.7f, 0.5f, 0.5f, 1, false, 0x5f689a98fdc33c84ull},
     {77, 13, 300, 200, 0.9f, 0.2f, 0.9f, 2, false, 0x13c1b585b5bb9ab5ull},
+    // Gathered and sampler reads on rows of several steps of 64 pixels.
+    {141, 9, 900, 40, 0.6f, 0.05f, 0.9f, 1, false, 0x44702e7c062c0b3eull},
+    {133, 7, 5000, 8, 0.6f, 0.95f, 0.35f, 0, false, 0x4b03b290bf5ea512ull},
 };
 
 }  // namespace
