@@ -635,6 +635,8 @@ bool fogRowSquare(const MP_FilterJobContext& c, u32 y, float* square) {
     return true;
 }
 
+// Largest piece of rows outside the band copied at once, in samples (half a megabyte).
+constexpr size_t kFogCopyPiece = 256 * 1024;
 void fogRows(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const FogColumns& k = g_FogColumns;
@@ -657,6 +659,13 @@ void fogRows(TaskFuncParams job) {
         u16* out = c.destination + (size_t)y * w * 3;
         size_t lo, hi;
         fogRowSpan(c, y, &lo, &hi);
+        // A row wholly outside the band joins the piece still to be copied, up to pieces of
+        // kFogCopyPiece samples: one copy a row measured several hundredths slower for the whole
+        // fog of a 2 MP picture, and pieces of whole bands (megabytes) slower on 24 MP.
+        if (lo >= hi) {
+            if (out != in && (size_t)(y + 1) * w * 3 - copied > kFogCopyPiece) copyTo((size_t)(y + 1) * w * 3);
+            continue;
+        }
         if (out != in) {
             copyTo((size_t)y * w * 3 + lo * 3);
             copied = (size_t)y * w * 3 + hi * 3;
