@@ -80,18 +80,11 @@ MP_DISTORT_AVX512 inline void waterStreamRow(u16* out, size_t n, Block&& block) 
     const auto part = [](size_t count) { return (__mmask32)(count >= 32 ? ~0u : (1u << count) - 1); };
     size_t i = std::min(n, (size_t)((64 - ((uintptr_t)out & 63)) & 63) >> 1);
     if (i > 0) _mm512_mask_storeu_epi16(out, part(i), block(0, i));
-    const auto put = [&](size_t at, __m512i v) MP_DISTORT_AVX512 {
-        if (((uintptr_t)(out + at) & 63) == 0) _mm512_stream_si512(reinterpret_cast<__m512i*>(out + at), v);
-        else _mm512_storeu_si512(out + at, v);
-    };
-    // Two blocks a step: their chains of dependent steps overlap (the mirrored rows' blend measured
-    // a few hundredths faster on a 2 MP picture).
-    for (; i + 64 <= n; i += 64) {
-        const __m512i v0 = block(i, 32), v1 = block(i + 32, 32);
-        put(i, v0);
-        put(i + 32, v1);
+    for (; i + 32 <= n; i += 32) {
+        const __m512i v = block(i, 32);
+        if (((uintptr_t)(out + i) & 63) == 0) _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i), v);
+        else _mm512_storeu_si512(out + i, v);
     }
-    for (; i + 32 <= n; i += 32) put(i, block(i, 32));
     if (i < n) _mm512_mask_storeu_epi16(out + i, part(n - i), block(i, n - i));
 }
 
