@@ -460,90 +460,121 @@ MP_SAMPLER_AVX512 size_t fogRowLanes(const MP_FilterJobContext& c, u32 y, float 
     const size_t start = x;
     const __m512 rowDistance = _mm512_mul_ps(_mm512_sqrt_ps(rowSq), band);
     const __m512 rowFade = _mm512_sub_ps(one, _mm512_mul_ps(rowDistance, rowDistance));
-    // The 48 output samples of the sixteen pixels from column bx, interleaved (the first 32 and
-    // the last 16); false, with nothing made, when all of them lie outside the band.
-    const auto compute = [&](size_t bx, __m512i* first, __m256i* rest) MP_SAMPLER_AVX512 {
-        const u16* src = in + bx * 3;
-        // The source fetched 2 KB ahead, both cache lines a block's 96 bytes may span: with the
-        // hardware's own fetching alone the fog of a 24 MP picture took about a tenth longer on
-        // two threads.
-        _mm_prefetch(reinterpret_cast<const char*>(src + 1024), _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(src + 1056), _MM_HINT_T0);
-        __m512 d, fade;
-        if constexpr (Distance == FogDistance::RowConstant) {
-            d = rowDistance;
-            fade = rowFade;
-        } else if constexpr (Distance == FogDistance::Separable) {
-            d = _mm512_mul_ps(_mm512_sqrt_ps(_mm512_add_ps(_mm512_loadu_ps(exx + bx), rowSq)), band);
-        } else {
-            const __m512 nx = _mm512_loadu_ps(nxs + bx);
-            const __m512 pr = _mm512_mul_ps(_mm512_add_ps(_mm512_loadu_ps(across + bx), rowTerm), inv);
-            const __m512 ex = _mm512_sub_ps(_mm512_add_ps(vx1, _mm512_mul_ps(pr, vdx)), nx);
-            const __m512 ey = _mm512_sub_ps(_mm512_add_ps(vy1, _mm512_mul_ps(pr, vdy)), vny);
-            d = _mm512_mul_ps(_mm512_sqrt_ps(_mm512_add_ps(_mm512_mul_ps(ex, ex), _mm512_mul_ps(ey, ey))), band);
+    // The 48 output samples of the K blocks of sixteen pixels from column bx, interleaved (the
+    // first 32 and the last 16 of each); false, with nothing made, when all of them lie outside
+    // the band. Two blocks a step keep two independent chains of dependent float steps side by
+    // side, which the core overlaps better than one block's long chain after another's. A block
+    // wholly outside the band beside one inside goes through the mix too: its fog is 0 (safe) or
+    // its own samples are kept, so it gives back its pixels unchanged.
+    const auto compute = [&]<int K>(size_t bx, __m512i* first, __m256i* rest) MP_SAMPLER_AVX512 {
+        const u16* src[K];
+        for (int b = 0; b < K; ++b) {
+            src[b] = in + (bx + 16 * b) * 3;
+            // The source fetched 2 KB ahead, both cache lines a block's 96 bytes may span: with
+            // the hardware's own fetching alone the fog of a 24 MP picture took about a tenth
+            // longer on two threads.
+            _mm_prefetch(reinterpret_cast<const char*>(src[b] + 1024), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(src[b] + 1056), _MM_HINT_T0);
         }
-        if constexpr (Distance != FogDistance::RowConstant) fade = _mm512_sub_ps(one, _mm512_mul_ps(d, d));
-        const __mmask16 outside = _mm512_cmp_ps_mask(d, one, _CMP_GE_OQ);
-        if (outside == 0xFFFF) return false;
+        __m512 d[K], fade[K];
+        __mmask16 outside[K];
+        bool any = false;
+        for (int b = 0; b < K; ++b) {
+            const size_t cx = bx + 16 * b;
+            if constexpr (Distance == FogDistance::RowConstant) {
+                d[b] = rowDistance;
+                fade[b] = rowFade;
+            } else if constexpr (Distance == FogDistance::Separable) {
+                d[b] = _mm512_mul_ps(_mm512_sqrt_ps(_mm512_add_ps(_mm512_loadu_ps(exx + cx), rowSq)), band);
+            } else {
+                const __m512 nx = _mm512_loadu_ps(nxs + cx);
+                const __m512 pr = _mm512_mul_ps(_mm512_add_ps(_mm512_loadu_ps(across + cx), rowTerm), inv);
+                const __m512 ex = _mm512_sub_ps(_mm512_add_ps(vx1, _mm512_mul_ps(pr, vdx)), nx);
+                const __m512 ey = _mm512_sub_ps(_mm512_add_ps(vy1, _mm512_mul_ps(pr, vdy)), vny);
+                d[b] = _mm512_mul_ps(_mm512_sqrt_ps(_mm512_add_ps(_mm512_mul_ps(ex, ex), _mm512_mul_ps(ey, ey))),
+                                     band);
+            }
+            if constexpr (Distance != FogDistance::RowConstant) fade[b] = _mm512_sub_ps(one, _mm512_mul_ps(d[b], d[b]));
+            outside[b] = _mm512_cmp_ps_mask(d[b], one, _CMP_GE_OQ);
+            any = any || outside[b] != 0xFFFF;
+        }
+        if (!any) return false;
         if (!paired) fogTexelRow(c, fy, texRow), paired = true;
         // The texture sample: both texels of each column in one 32-bit lane, weighted in one step.
-        const __m512i i01 = _mm512_loadu_si512(texel + bx);
-        __m512i ab;
-        if (windowed) {
-            const int base = texel[bx] & 0xFFFF;
-            ab = _mm512_permutex2var_epi16(_mm512_loadu_si512(texRow + base),
-                                           _mm512_sub_epi16(i01, _mm512_set1_epi16((short)base)),
-                                           _mm512_loadu_si512(texRow + base + 32));
-        } else {
-            ab = _mm512_i32gather_epi32(_mm512_and_si512(i01, _mm512_set1_epi32(0xFFFF)), texRow, 2);
+        __m512 tf[K];
+        for (int b = 0; b < K; ++b) {
+            const size_t cx = bx + 16 * b;
+            const __m512i i01 = _mm512_loadu_si512(texel + cx);
+            __m512i ab;
+            if (windowed) {
+                const int base = texel[cx] & 0xFFFF;
+                ab = _mm512_permutex2var_epi16(_mm512_loadu_si512(texRow + base),
+                                               _mm512_sub_epi16(i01, _mm512_set1_epi16((short)base)),
+                                               _mm512_loadu_si512(texRow + base + 32));
+            } else {
+                ab = _mm512_i32gather_epi32(_mm512_and_si512(i01, _mm512_set1_epi32(0xFFFF)), texRow, 2);
+            }
+            const __m512i t = _mm512_srai_epi32(
+                _mm512_add_epi32(_mm512_madd_epi16(ab, _mm512_loadu_si512(weights + cx)), bias), 14);
+            tf[b] = _mm512_mul_ps(_mm512_cvtepi32_ps(t), texScale);
         }
-        const __m512i t = _mm512_srai_epi32(
-            _mm512_add_epi32(_mm512_madd_epi16(ab, _mm512_loadu_si512(weights + bx)), bias), 14);
-        const __m512 tf = _mm512_mul_ps(_mm512_cvtepi32_ps(t), texScale);
-        __m512i v[3];
-        MP_LoadRGB48x16(src, v);
-        __m512 s[3];
-        for (int j = 0; j < 3; ++j) s[j] = _mm512_cvtepi32_ps(v[j]);
-        const __m512 rg = _mm512_add_ps(_mm512_mul_ps(s[0], lumr), _mm512_mul_ps(s[1], lumg));
-        const __m512 lum = _mm512_mul_ps(_mm512_add_ps(rg, _mm512_mul_ps(s[2], lumb)), scale);
-        __m512 fog = _mm512_mul_ps(_mm512_mul_ps(_mm512_mul_ps(tf, _mm512_sub_ps(one, _mm512_mul_ps(lum, hold))), fade),
-                                   density);
-        __m512i o[3];
+        __m512i v[K][3];
+        __m512 s[K][3];
+        for (int b = 0; b < K; ++b) MP_LoadRGB48x16(src[b], v[b]);
+        for (int b = 0; b < K; ++b)
+            for (int j = 0; j < 3; ++j) s[b][j] = _mm512_cvtepi32_ps(v[b][j]);
+        __m512 fog[K];
+        for (int b = 0; b < K; ++b) {
+            const __m512 rg = _mm512_add_ps(_mm512_mul_ps(s[b][0], lumr), _mm512_mul_ps(s[b][1], lumg));
+            const __m512 lum = _mm512_mul_ps(_mm512_add_ps(rg, _mm512_mul_ps(s[b][2], lumb)), scale);
+            fog[b] = _mm512_mul_ps(
+                _mm512_mul_ps(_mm512_mul_ps(tf[b], _mm512_sub_ps(one, _mm512_mul_ps(lum, hold))), fade[b]), density);
+        }
+        __m512i o[K][3];
         if constexpr (Safe) {
-            fog = _mm512_maskz_mov_ps((__mmask16)~outside, fog);
-            const __m512 keep = _mm512_sub_ps(one, fog);
-            for (int j = 0; j < 3; ++j)
-                o[j] = _mm512_cvttps_epi32(_mm512_add_ps(_mm512_mul_ps(keep, s[j]), _mm512_mul_ps(fog, colv[j])));
+            for (int b = 0; b < K; ++b) {
+                fog[b] = _mm512_maskz_mov_ps((__mmask16)~outside[b], fog[b]);
+                const __m512 keep = _mm512_sub_ps(one, fog[b]);
+                for (int j = 0; j < 3; ++j)
+                    o[b][j] = _mm512_cvttps_epi32(
+                        _mm512_add_ps(_mm512_mul_ps(keep, s[b][j]), _mm512_mul_ps(fog[b], colv[j])));
+            }
         } else {
-            const __m512 keep = _mm512_sub_ps(one, fog);
-            for (int j = 0; j < 3; ++j) {
-                const __m512 e = _mm512_add_ps(_mm512_mul_ps(keep, s[j]), _mm512_mul_ps(fog, colv[j]));
-                // The plain clamp: 0 at or below 0 and for a NaN (the maximum gives its second
-                // operand then; the plain conversion keeps the low 16 bits of 0x80000000), 65535
-                // at or above 65535.
-                const __m512 ec = _mm512_min_ps(_mm512_max_ps(e, _mm512_setzero_ps()), _mm512_set1_ps(65535.0f));
-                o[j] = _mm512_mask_mov_epi32(_mm512_cvttps_epi32(ec), outside, v[j]);
+            for (int b = 0; b < K; ++b) {
+                const __m512 keep = _mm512_sub_ps(one, fog[b]);
+                for (int j = 0; j < 3; ++j) {
+                    const __m512 e = _mm512_add_ps(_mm512_mul_ps(keep, s[b][j]), _mm512_mul_ps(fog[b], colv[j]));
+                    // The plain clamp: 0 at or below 0 and for a NaN (the maximum gives its
+                    // second operand then; the plain conversion keeps the low 16 bits of
+                    // 0x80000000), 65535 at or above 65535.
+                    const __m512 ec =
+                        _mm512_min_ps(_mm512_max_ps(e, _mm512_setzero_ps()), _mm512_set1_ps(65535.0f));
+                    o[b][j] = _mm512_mask_mov_epi32(_mm512_cvttps_epi32(ec), outside[b], v[b][j]);
+                }
             }
         }
-        fogInterleave48(o[0], o[1], o[2], first, rest);
+        for (int b = 0; b < K; ++b) fogInterleave48(o[b][0], o[b][1], o[b][2], first + b, rest + b);
         return true;
     };
-    const auto block = [&](size_t bx) MP_SAMPLER_AVX512 {
-        __m512i first;
-        __m256i rest;
+    const auto block = [&]<int K>(size_t bx) MP_SAMPLER_AVX512 {
+        __m512i first[K];
+        __m256i rest[K];
         u16* dst = out + bx * 3;
-        if (!compute(bx, &first, &rest)) {
-            if (out != in) std::memcpy(dst, in + bx * 3, 96);
+        if (!compute.template operator()<K>(bx, first, rest)) {
+            if (out != in) std::memcpy(dst, in + bx * 3, 96 * K);
             return;
         }
-        _mm512_storeu_si512(dst, first);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 32), rest);
+        for (int b = 0; b < K; ++b) {
+            _mm512_storeu_si512(dst + 48 * b, first[b]);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 48 * b + 32), rest[b]);
+        }
     };
-    for (; x + 16 <= end; x += 16) block(x);
+    for (; x + 32 <= end; x += 32) block.template operator()<2>(x);
+    for (; x + 16 <= end; x += 16) block.template operator()<1>(x);
     // With two buffers a last block ending at `end` may repeat pixels of the one before: it reads
     // only the source, so they get the same values again.
     if (x < end && out != in && end - start >= 16) {
-        block(end - 16);
+        block.template operator()<1>(end - 16);
         x = end;
     }
     return x;
@@ -597,6 +628,8 @@ bool fogRowSquare(const MP_FilterJobContext& c, u32 y, float* square) {
     return true;
 }
 
+// Largest piece of rows outside the band copied at once, in samples (half a megabyte).
+constexpr size_t kFogCopyPiece = 256 * 1024;
 void fogRows(TaskFuncParams job) {
     const MP_FilterJobContext& c = *static_cast<const MP_FilterJobContext*>(job.context);
     const FogColumns& k = g_FogColumns;
@@ -619,6 +652,13 @@ void fogRows(TaskFuncParams job) {
         u16* out = c.destination + (size_t)y * w * 3;
         size_t lo, hi;
         fogRowSpan(c, y, &lo, &hi);
+        // A row wholly outside the band joins the piece still to be copied, up to pieces of
+        // kFogCopyPiece samples: one copy a row measured several hundredths slower for the whole
+        // fog of a 2 MP picture, and pieces of whole bands (megabytes) slower on 24 MP.
+        if (lo >= hi) {
+            if (out != in && (size_t)(y + 1) * w * 3 - copied > kFogCopyPiece) copyTo((size_t)(y + 1) * w * 3);
+            continue;
+        }
         if (out != in) {
             copyTo((size_t)y * w * 3 + lo * 3);
             copied = (size_t)y * w * 3 + hi * 3;

@@ -349,3 +349,27 @@ TEST_F(SceneLightWater, FogContractAndNames) {
     SceneFogTexture();
     ExpectRunsByName("MP_calcPixelTiltFog", MP_calcPixelTiltFog, FogParams(0.6f));
 }
+
+// Rows wholly outside the band, more of them than one piece of the two-buffer copy takes (one
+// band on one thread: 31 rows of 4001 pixels), above, below and on both sides of a narrow level
+// band: on every level and thread count the picture with two buffers equals the one made in
+// place (which leaves the rows outside alone) and the recorded one.
+TEST_F(SceneLightWater, FogManyRowsOutsideTheBandCopyAsInPlace) {
+    const int w = 4001, h = 31;
+    const std::vector<u16> src = PinGradientPicture(w, h, 5);
+    struct Case {
+        float y;
+        uint64_t hash;
+    };
+    const Case cases[] = {{0.95f, 0xdd0931ad1ca93f40ull}, {0.5f, 0x5a1c8b0960c16097ull}, {0.05f, 0x674bc4e1b949c173ull}};
+    for (const Case& k : cases) {
+        Params p = FogParams(0.2f);
+        p.p[4][1] = p.p[4][3] = k.y;
+        std::vector<u16> first, inPlace;
+        ASSERT_TRUE(PinRunEveryPath("FogRowsOutside", MP_calcPixelTiltFog, w, h, src, p, SceneFogTexture, &first,
+                                    &inPlace));
+        EXPECT_EQ(first, inPlace) << k.y;
+        EXPECT_NE(first, src) << k.y;
+        EXPECT_EQ(PinSampleHash(first), k.hash) << k.y;
+    }
+}
