@@ -636,9 +636,34 @@ MP_REGION_AVX512 int colourRowAvx512(const ColourConstants& c, const HueBounds& 
         finish(x0, r0, unsure0);
         finish(x1, r1, unsure1);
     };
+    // Pixels of four blocks: each part of the way (reads and HSV form, the memberships' argument,
+    // the powers, the scores) taken for all four before the next, so four blocks' divisions and
+    // square roots issue back to back; each lane's operations stay those of one block.
+    auto fourBlocks = [&](const int* xs) MP_REGION_INLINE_LAMBDA {
+        __m512 rgb[4][3], m[4];
+        ColourHsv hsv[4];
+        __mmask16 use[4], unsure[4];
+        __m512i r[4];
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) regionlanes::lnRgb48Load16(px + 3 * xs[k], 1.0f, rgb[k]);
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) hsv[k] = colourHsv<R>(rgb[k], c);
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) m[k] = colourArgument<R>(hsv[k], c);
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) {
+            use[k] = hsv[k].inside & powArguments(m[k]);
+            unsure[k] = hsv[k].inside & (__mmask16) ~(use[k] | _mm512_cmp_ps_mask(m[k], _mm512_setzero_ps(), _CMP_EQ_OQ));
+        }
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) r[k] = powValues(m[k], use[k], c.e, value, &unsure[k]);
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) finish(xs[k], r[k], unsure[k]);
+    };
     const __m512i lo = _mm512_load_si512(hb.lo), hi = _mm512_load_si512(hb.hi);
     // The blocks of sixteen that may hold pixels inside the window are listed, up to 64 at a
-    // time, and made two at a time; the others score 0 at once.
+    // time, and made four at a time (the last one to three two at a time); the others score 0
+    // at once.
     int list[64];
     int x = 0;
     while (x + 16 <= width) {
@@ -655,7 +680,9 @@ MP_REGION_AVX512 int colourRowAvx512(const ColourConstants& c, const HueBounds& 
                     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x + 16 * half), _mm256_setzero_si256());
             }
         }
-        for (int k = 0; k < count; k += 2) blocks(list[k], list[k + (k + 1 < count)]);
+        int k = 0;
+        for (; k + 4 <= count; k += 4) fourBlocks(list + k);
+        for (; k < count; k += 2) blocks(list[k], list[k + (k + 1 < count)]);
     }
     return x;
 }
