@@ -421,6 +421,16 @@ MP_REGION_INLINE HueSector hueSector(__m512 r, __m512 g, __m512 b) {
     return {K, _mm512_mask_blend_ps(rg, r, g1), _mm512_mask_blend_ps(rg, g1, r), b1};
 }
 
+// v / 65535 of sixteen 16-bit samples v (as floats) with the division's bits, without the
+// divider: the product by the rounded reciprocal, corrected once by its exact remainder (the
+// fused operations round once). Every v of 0..65535 gives the quotient's bits (compared over all
+// of them; the region pins sweep every sample value).
+MP_REGION_INLINE __m512 unitSamples(__m512 v) {
+    const __m512 d = setLanes(65535.0f), y = setLanes(1.0f / 65535.0f);
+    const __m512 q = _mm512_mul_ps(v, y);
+    return _mm512_fmadd_ps(_mm512_fnmadd_ps(q, d, v), y, q);
+}
+
 // MP_RGBToHSV of sixteen pixels with the divisions of the plain loop, and the pixels inside the
 // region's hue window (the others score 0).
 struct ColourHsv {
@@ -430,8 +440,8 @@ struct ColourHsv {
 
 template <Region R>
 MP_REGION_INLINE ColourHsv colourHsv(const __m512 rgb[3], const ColourConstants& c) {
-    const __m512 div = setLanes(65535.0f), one = setLanes(1.0f);
-    __m512 r = _mm512_div_ps(rgb[0], div), g = _mm512_div_ps(rgb[1], div), b = _mm512_div_ps(rgb[2], div);
+    const __m512 one = setLanes(1.0f);
+    const __m512 r = unitSamples(rgb[0]), g = unitSamples(rgb[1]), b = unitSamples(rgb[2]);
     const HueSector sec = hueSector(r, g, b);
     const __m512 K = sec.K, r2 = sec.r2, g2 = sec.g2, b1 = sec.b1;
     const __m512 chroma = _mm512_sub_ps(r2, _mm512_min_ps(g2, b1));
