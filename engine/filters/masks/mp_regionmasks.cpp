@@ -431,6 +431,17 @@ MP_REGION_INLINE __m512 unitSamples(__m512 v) {
     return _mm512_fmadd_ps(_mm512_fnmadd_ps(q, d, v), y, q);
 }
 
+// x / c of sixteen lanes for the memberships' constant divisors c (0.3 to 0.975) with the
+// division's bits, the same way: every float x of magnitude 2^-100 to 2 gives them (compared over
+// all of them for each divisor), and so do 0 and NaN. The numerators here are 0 or at least
+// 2^-75 in magnitude (differences of a constant and a value of [0, 1] are 0 or at least 2^-32,
+// and the sky's product of the value and the share at least 2^-75), and below 1.
+MP_REGION_INLINE __m512 divideByConstant(__m512 x, float c) {
+    const __m512 d = setLanes(c), y = setLanes(1.0f / c);
+    const __m512 q = _mm512_mul_ps(x, y);
+    return _mm512_fmadd_ps(_mm512_fnmadd_ps(q, d, x), y, q);
+}
+
 // MP_RGBToHSV of sixteen pixels with the divisions of the plain loop, and the pixels inside the
 // region's hue window (the others score 0).
 struct ColourHsv {
@@ -570,30 +581,30 @@ MP_REGION_INLINE __m512 colourArgument(const ColourHsv& p, const ColourConstants
     if (R == Region::Skin) {
         __m512 m = _mm512_sub_ps(one, _mm512_div_ps(absLanes(_mm512_sub_ps(setLanes(0.113f), h)), w));
         const __m512 ds = absLanes(_mm512_sub_ps(setLanes(0.35f), s));
-        const __m512 low = _mm512_sqrt_ps(_mm512_sub_ps(one, _mm512_div_ps(ds, setLanes(0.35f))));
-        const __m512 high = _mm512_sub_ps(one, _mm512_div_ps(ds, setLanes(0.65f)));
+        const __m512 low = _mm512_sqrt_ps(_mm512_sub_ps(one, divideByConstant(ds, 0.35f)));
+        const __m512 high = _mm512_sub_ps(one, divideByConstant(ds, 0.65f));
         m = _mm512_mul_ps(m, _mm512_mask_blend_ps(_mm512_cmp_ps_mask(s, setLanes(0.35f), _CMP_LT_OQ), high, low));
-        const __m512 dark = _mm512_sub_ps(one, _mm512_div_ps(absLanes(_mm512_sub_ps(setLanes(0.6f), v)), setLanes(0.6f)));
+        const __m512 dark = _mm512_sub_ps(one, divideByConstant(absLanes(_mm512_sub_ps(setLanes(0.6f), v)), 0.6f));
         return _mm512_mask_mul_ps(m, _mm512_cmp_ps_mask(v, setLanes(0.6f), _CMP_LT_OQ), m, dark);
     }
     if (R == Region::Sky) {
         __m512 m = _mm512_sub_ps(one, _mm512_div_ps(absLanes(_mm512_sub_ps(setLanes(0.6f), h)), w));
         const __m512 a = absLanes(_mm512_sub_ps(setLanes(0.7f), s));
-        const __m512 low = _mm512_sub_ps(one, _mm512_div_ps(a, setLanes(0.7f)));
-        const __m512 high = _mm512_sqrt_ps(_mm512_sub_ps(one, _mm512_div_ps(a, setLanes(0.3f))));
+        const __m512 low = _mm512_sub_ps(one, divideByConstant(a, 0.7f));
+        const __m512 high = _mm512_sqrt_ps(_mm512_sub_ps(one, divideByConstant(a, 0.3f)));
         m = _mm512_mul_ps(m, _mm512_mask_blend_ps(_mm512_cmp_ps_mask(s, setLanes(0.7f), _CMP_LT_OQ), high, low));
         const __m512 v1 = _mm512_sub_ps(v, setLanes(0.1f));
-        const __m512 base = _mm512_div_ps(_mm512_mul_ps(v1, m), setLanes(0.9f));
-        const __m512 q = _mm512_div_ps(v1, setLanes(0.35f));
+        const __m512 base = divideByConstant(_mm512_mul_ps(v1, m), 0.9f);
+        const __m512 q = divideByConstant(v1, 0.35f);
         __m512 res = _mm512_mask_mul_ps(base, _mm512_cmp_ps_mask(v, setLanes(0.45f), _CMP_LT_OQ), base,
                                         _mm512_mul_ps(q, q));
         return _mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, setLanes(0.1f), _CMP_LT_OQ), res, zero);
     }
     const __m512 hueShare = _mm512_sub_ps(one, _mm512_div_ps(absLanes(_mm512_sub_ps(setLanes(0.31f), h)), w));
-    __m512 m = _mm512_mul_ps(hueShare, _mm512_sqrt_ps(_mm512_div_ps(_mm512_sub_ps(s, setLanes(0.025f)), setLanes(0.975f))));
+    __m512 m = _mm512_mul_ps(hueShare, _mm512_sqrt_ps(divideByConstant(_mm512_sub_ps(s, setLanes(0.025f)), 0.975f)));
     m = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(s, setLanes(0.025f), _CMP_GT_OQ), zero, m);
     const __m512 bright =
-        _mm512_sqrt_ps(_mm512_sqrt_ps(_mm512_div_ps(_mm512_sub_ps(v, setLanes(0.03f)), setLanes(0.97f))));
+        _mm512_sqrt_ps(_mm512_sqrt_ps(divideByConstant(_mm512_sub_ps(v, setLanes(0.03f)), 0.97f)));
     return _mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, setLanes(0.03f), _CMP_GT_OQ), zero, _mm512_mul_ps(m, bright));
 }
 
