@@ -421,6 +421,27 @@ MP_REGION_INLINE HueSector hueSector(__m512 r, __m512 g, __m512 b) {
     return {K, _mm512_mask_blend_ps(rg, r, g1), _mm512_mask_blend_ps(rg, g1, r), b1};
 }
 
+// v / 65535 of sixteen 16-bit samples v (as floats) with the division's bits, without the
+// divider: the product by the rounded reciprocal, corrected once by its exact remainder (the
+// fused operations round once). Every v of 0..65535 gives the quotient's bits (compared over all
+// of them; the region pins sweep every sample value).
+MP_REGION_INLINE __m512 unitSamples(__m512 v) {
+    const __m512 d = setLanes(65535.0f), y = setLanes(1.0f / 65535.0f);
+    const __m512 q = _mm512_mul_ps(v, y);
+    return _mm512_fmadd_ps(_mm512_fnmadd_ps(q, d, v), y, q);
+}
+
+// x / c of sixteen lanes for the memberships' constant divisors c (0.3 to 0.975) with the
+// division's bits, the same way: every float x of magnitude 2^-100 to 2 gives them (compared over
+// all of them for each divisor), and so do 0 and NaN. The numerators here are 0 or at least
+// 2^-75 in magnitude (differences of a constant and a value of [0, 1] are 0 or at least 2^-32,
+// and the sky's product of the value and the share at least 2^-75), and below 1.
+MP_REGION_INLINE __m512 divideByConstant(__m512 x, float c) {
+    const __m512 d = setLanes(c), y = setLanes(1.0f / c);
+    const __m512 q = _mm512_mul_ps(x, y);
+    return _mm512_fmadd_ps(_mm512_fnmadd_ps(q, d, x), y, q);
+}
+
 // MP_RGBToHSV of sixteen pixels with the divisions of the plain loop, and the pixels inside the
 // region's hue window (the others score 0).
 struct ColourHsv {
@@ -430,8 +451,8 @@ struct ColourHsv {
 
 template <Region R>
 MP_REGION_INLINE ColourHsv colourHsv(const __m512 rgb[3], const ColourConstants& c) {
-    const __m512 div = setLanes(65535.0f), one = setLanes(1.0f);
-    __m512 r = _mm512_div_ps(rgb[0], div), g = _mm512_div_ps(rgb[1], div), b = _mm512_div_ps(rgb[2], div);
+    const __m512 one = setLanes(1.0f);
+    const __m512 r = unitSamples(rgb[0]), g = unitSamples(rgb[1]), b = unitSamples(rgb[2]);
     const HueSector sec = hueSector(r, g, b);
     const __m512 K = sec.K, r2 = sec.r2, g2 = sec.g2, b1 = sec.b1;
     const __m512 chroma = _mm512_sub_ps(r2, _mm512_min_ps(g2, b1));
@@ -560,30 +581,30 @@ MP_REGION_INLINE __m512 colourArgument(const ColourHsv& p, const ColourConstants
     if (R == Region::Skin) {
         __m512 m = _mm512_sub_ps(one, _mm512_div_ps(absLanes(_mm512_sub_ps(setLanes(0.113f), h)), w));
         const __m512 ds = absLanes(_mm512_sub_ps(setLanes(0.35f), s));
-        const __m512 low = _mm512_sqrt_ps(_mm512_sub_ps(one, _mm512_div_ps(ds, setLanes(0.35f))));
-        const __m512 high = _mm512_sub_ps(one, _mm512_div_ps(ds, setLanes(0.65f)));
+        const __m512 low = _mm512_sqrt_ps(_mm512_sub_ps(one, divideByConstant(ds, 0.35f)));
+        const __m512 high = _mm512_sub_ps(one, divideByConstant(ds, 0.65f));
         m = _mm512_mul_ps(m, _mm512_mask_blend_ps(_mm512_cmp_ps_mask(s, setLanes(0.35f), _CMP_LT_OQ), high, low));
-        const __m512 dark = _mm512_sub_ps(one, _mm512_div_ps(absLanes(_mm512_sub_ps(setLanes(0.6f), v)), setLanes(0.6f)));
+        const __m512 dark = _mm512_sub_ps(one, divideByConstant(absLanes(_mm512_sub_ps(setLanes(0.6f), v)), 0.6f));
         return _mm512_mask_mul_ps(m, _mm512_cmp_ps_mask(v, setLanes(0.6f), _CMP_LT_OQ), m, dark);
     }
     if (R == Region::Sky) {
         __m512 m = _mm512_sub_ps(one, _mm512_div_ps(absLanes(_mm512_sub_ps(setLanes(0.6f), h)), w));
         const __m512 a = absLanes(_mm512_sub_ps(setLanes(0.7f), s));
-        const __m512 low = _mm512_sub_ps(one, _mm512_div_ps(a, setLanes(0.7f)));
-        const __m512 high = _mm512_sqrt_ps(_mm512_sub_ps(one, _mm512_div_ps(a, setLanes(0.3f))));
+        const __m512 low = _mm512_sub_ps(one, divideByConstant(a, 0.7f));
+        const __m512 high = _mm512_sqrt_ps(_mm512_sub_ps(one, divideByConstant(a, 0.3f)));
         m = _mm512_mul_ps(m, _mm512_mask_blend_ps(_mm512_cmp_ps_mask(s, setLanes(0.7f), _CMP_LT_OQ), high, low));
         const __m512 v1 = _mm512_sub_ps(v, setLanes(0.1f));
-        const __m512 base = _mm512_div_ps(_mm512_mul_ps(v1, m), setLanes(0.9f));
-        const __m512 q = _mm512_div_ps(v1, setLanes(0.35f));
+        const __m512 base = divideByConstant(_mm512_mul_ps(v1, m), 0.9f);
+        const __m512 q = divideByConstant(v1, 0.35f);
         __m512 res = _mm512_mask_mul_ps(base, _mm512_cmp_ps_mask(v, setLanes(0.45f), _CMP_LT_OQ), base,
                                         _mm512_mul_ps(q, q));
         return _mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, setLanes(0.1f), _CMP_LT_OQ), res, zero);
     }
     const __m512 hueShare = _mm512_sub_ps(one, _mm512_div_ps(absLanes(_mm512_sub_ps(setLanes(0.31f), h)), w));
-    __m512 m = _mm512_mul_ps(hueShare, _mm512_sqrt_ps(_mm512_div_ps(_mm512_sub_ps(s, setLanes(0.025f)), setLanes(0.975f))));
+    __m512 m = _mm512_mul_ps(hueShare, _mm512_sqrt_ps(divideByConstant(_mm512_sub_ps(s, setLanes(0.025f)), 0.975f)));
     m = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(s, setLanes(0.025f), _CMP_GT_OQ), zero, m);
     const __m512 bright =
-        _mm512_sqrt_ps(_mm512_sqrt_ps(_mm512_div_ps(_mm512_sub_ps(v, setLanes(0.03f)), setLanes(0.97f))));
+        _mm512_sqrt_ps(_mm512_sqrt_ps(divideByConstant(_mm512_sub_ps(v, setLanes(0.03f)), 0.97f)));
     return _mm512_mask_blend_ps(_mm512_cmp_ps_mask(v, setLanes(0.03f), _CMP_GT_OQ), zero, _mm512_mul_ps(m, bright));
 }
 
@@ -636,9 +657,34 @@ MP_REGION_AVX512 int colourRowAvx512(const ColourConstants& c, const HueBounds& 
         finish(x0, r0, unsure0);
         finish(x1, r1, unsure1);
     };
+    // Pixels of four blocks: each part of the way (reads and HSV form, the memberships' argument,
+    // the powers, the scores) taken for all four before the next, so four blocks' divisions and
+    // square roots issue back to back; each lane's operations stay those of one block.
+    auto fourBlocks = [&](const int* xs) MP_REGION_INLINE_LAMBDA {
+        __m512 rgb[4][3], m[4];
+        ColourHsv hsv[4];
+        __mmask16 use[4], unsure[4];
+        __m512i r[4];
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) regionlanes::lnRgb48Load16(px + 3 * xs[k], 1.0f, rgb[k]);
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) hsv[k] = colourHsv<R>(rgb[k], c);
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) m[k] = colourArgument<R>(hsv[k], c);
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) {
+            use[k] = hsv[k].inside & powArguments(m[k]);
+            unsure[k] = hsv[k].inside & (__mmask16) ~(use[k] | _mm512_cmp_ps_mask(m[k], _mm512_setzero_ps(), _CMP_EQ_OQ));
+        }
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) r[k] = powValues(m[k], use[k], c.e, value, &unsure[k]);
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) finish(xs[k], r[k], unsure[k]);
+    };
     const __m512i lo = _mm512_load_si512(hb.lo), hi = _mm512_load_si512(hb.hi);
     // The blocks of sixteen that may hold pixels inside the window are listed, up to 64 at a
-    // time, and made two at a time; the others score 0 at once.
+    // time, and made four at a time (the last one to three two at a time); the others score 0
+    // at once.
     int list[64];
     int x = 0;
     while (x + 16 <= width) {
@@ -655,7 +701,9 @@ MP_REGION_AVX512 int colourRowAvx512(const ColourConstants& c, const HueBounds& 
                     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x + 16 * half), _mm256_setzero_si256());
             }
         }
-        for (int k = 0; k < count; k += 2) blocks(list[k], list[k + (k + 1 < count)]);
+        int k = 0;
+        for (; k + 4 <= count; k += 4) fourBlocks(list + k);
+        for (; k < count; k += 2) blocks(list[k], list[k + (k + 1 < count)]);
     }
     return x;
 }

@@ -430,3 +430,31 @@ TEST_F(RegionMasksPinned, RunsAfterTheKeptTablesAreReleasedGiveTheSameMasks) {
             EXPECT_EQ(MaskPinRun(drivers[k], w, h, src, p, false), kept) << k << " " << w << " x " << h;
         }
 }
+
+// Every 16-bit value of the largest sample, with the two others at fixed shares of it that put
+// the hue inside the region's window (skin red, grass green, sky blue largest): every vector
+// level gives the plain loops' masks over the whole range of samples.
+TEST_F(RegionMasksPinned, EverySampleValueEqualsThePlainLoops) {
+    const int w = 256, h = 256;
+    struct Case {
+        FilterDriver driver;
+        int largest;         // channel holding every value
+        float share[3];      // the channels' shares of it
+    } cases[] = {
+        {MP_calcPixelMaskSkin, 0, {1.0f, 0.5f, 0.3f}},
+        {MP_calcPixelMaskGrass, 1, {0.3f, 1.0f, 0.2f}},
+        {MP_calcPixelMaskSky, 2, {0.2f, 0.6f, 1.0f}},
+    };
+    for (const Case& c : cases) {
+        std::vector<u16> src((size_t)w * h * 3);
+        for (int i = 0; i < w * h; ++i)
+            for (int k = 0; k < 3; ++k)
+                src[(size_t)i * 3 + k] = k == c.largest ? (u16)i : (u16)((float)i * c.share[k]);
+        Params p = FilterParams();
+        regionPinColour(&p, 0.5f, 0.0f, 1.0f);
+        p.p[3][0] = 0.0f;
+        const std::vector<u16> plain = expectRegionLevelsGivePlain(c.driver, w, h, src, p, 0.5f);
+        EXPECT_GT(std::count_if(plain.end() - w * h, plain.end(), [](u16 m) { return m > 0; }), w * h / 2)
+            << "channel " << c.largest;
+    }
+}
