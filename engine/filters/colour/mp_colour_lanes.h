@@ -244,6 +244,20 @@ inline void lnHslStore(const LnHslSettings& set, const LN_F f[3], u16* out) {
 // faster than four). The narrower builds have too few registers: one block a step.
 constexpr int kLnHslBlocks = LN_W == 16 ? 4 : 1;
 
+// The samples of kLnHslBlocks blocks read and taken to the HSV form in two parts: every block up
+// to its divisions, then every block's divisions.
+inline void lnLoadHsvBlocks(const u16* in, LN_F* r, LN_F* g, LN_F* b, LN_F* H, LN_F* Sat, LN_F* V) {
+    constexpr int N = kLnHslBlocks;
+    LnHsvStart st[N];
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) {
+        lnLoad(in + 3 * LN_W * k, &r[k], &g[k], &b[k]);
+        st[k] = lnHSVStart(r[k], g[k], b[k]);
+    }
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) lnHSVFinish(st[k], &H[k], &Sat[k], &V[k]);
+}
+
 // kLnHslBlocks blocks of the hue/saturation filter with a flat masking curve at 1 (lnHslBlock
 // and lnHslStore, the same operations per lane), each part of the way taken for every block
 // before the next part: the reads and the HSV form up to its divisions, the divisions, the
@@ -254,15 +268,8 @@ template <bool InRange>
 inline void lnHslFlatOneBlocks(const LnHslSettings& set, const u16* in, u16* out) {
     constexpr int N = kLnHslBlocks;
     LN_F r[N], g[N], b[N], H[N], Sat[N], V[N];
-    LnHsvStart st[N];
     LnHsvSector sec[N];
-#pragma GCC unroll 8
-    for (int k = 0; k < N; ++k) {
-        lnLoad(in + 3 * LN_W * k, &r[k], &g[k], &b[k]);
-        st[k] = lnHSVStart(r[k], g[k], b[k]);
-    }
-#pragma GCC unroll 8
-    for (int k = 0; k < N; ++k) lnHSVFinish(st[k], &H[k], &Sat[k], &V[k]);
+    lnLoadHsvBlocks(in, r, g, b, H, Sat, V);
     // Tested once for the four blocks (per block the compiler tests the settings again).
     if (set.moveV)
 #pragma GCC unroll 8
@@ -397,14 +404,7 @@ inline void lnAdjustHslBlock(const LnAdjustHslSettings& set, LN_F r, LN_F g, LN_
 inline void lnAdjustHslBlocks(const LnAdjustHslSettings& set, const u16* in, u16* out) {
     constexpr int N = kLnHslBlocks;
     LN_F r[N], g[N], b[N], H[N], Sat[N], V[N];
-    LnHsvStart st[N];
-#pragma GCC unroll 8
-    for (int k = 0; k < N; ++k) {
-        lnLoad(in + 3 * LN_W * k, &r[k], &g[k], &b[k]);
-        st[k] = lnHSVStart(r[k], g[k], b[k]);
-    }
-#pragma GCC unroll 8
-    for (int k = 0; k < N; ++k) lnHSVFinish(st[k], &H[k], &Sat[k], &V[k]);
+    lnLoadHsvBlocks(in, r, g, b, H, Sat, V);
     bool far = set.skipFar;
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) far = far && lnAll(lnGe(lnAdjustHslDistance(set, H[k]), set.far));
