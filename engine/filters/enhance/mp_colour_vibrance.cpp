@@ -272,82 +272,159 @@ MP_AVX512 __m512i sample16(__m512 v) {
     return _mm512_cvttps_epi32(_mm512_mul_ps(c, _mm512_set1_ps(65535.0f)));
 }
 
+// table[s[0]], table[s[3]], .., table[s[45]] (MP_TableLoadsRGB16), always inlined: with four
+// blocks a step the compiler would otherwise call it, twelve calls a step.
+MP_SAMPLER_AVX512 __attribute__((always_inline)) inline __m512 tableLoads16(const float* table, const u16* s) {
+    const __m256 lo = _mm256_setr_ps(table[s[0]], table[s[3]], table[s[6]], table[s[9]], table[s[12]], table[s[15]],
+                                     table[s[18]], table[s[21]]);
+    const __m256 hi = _mm256_setr_ps(table[s[24]], table[s[27]], table[s[30]], table[s[33]], table[s[36]],
+                                     table[s[39]], table[s[42]], table[s[45]]);
+    return _mm512_insertf32x8(_mm512_castps256_ps512(lo), hi, 1);
+}
+
+// Constants of the sixteen-pixel rows, set once per band.
+struct BoostConsts16 {
+    __m512 scale, k999, k001, lr, lg, lb, lowTerm;
+    __m512i absMask;
+};
+
+// One block of sixteen pixels between the parts of the way (boostBlocks16).
+struct BoostBlock16 {
+    __m512 s0, s1, s2, t0, t1, t2, m;  // lifted samples, table entries, masking curve
+    __m512 ssum, sum;                   // the boost's quotient
+    __m512 mx, d, num, off;             // the weight's quotients and hue offset
+    __mmask16 isR;
+    __m512 k, sat, q;                   // the three quotients
+    __m512 x;                           // the hue's distance over 180
+};
+
+// Blocks a step of the sixteen-pixel vibrance rows: each block is a long chain of dependent
+// steps (three divisions, the division by 180, a square root). Measured at 2 MP on one thread:
+// four about 10 % faster than one, two in between. The luminosity rows (one division) take one
+// block a step: four blocks' table entries and samples do not fit the registers.
+constexpr int kBoostBlocks = 4;
+
+// N blocks of sixteen pixels, each part of the way taken for every block before the next part:
+// the reads and the forms up to the divisions; the divisions; the boost and the hue up to its
+// square root; the weight, the mix and the stores. Every lane performs the operations of the
+// one-pixel form in their order, as the single-block loop did. In place each store overwrites
+// only its own block's samples, all read in the first part.
+template <int N, int Kind, bool High, bool Curve>
+MP_SAMPLER_AVX512 inline void boostBlocks16(const BoostConsts16& kc, const u16* in, u16* out) {
+    const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f);
+    const float* table = g_lifted;
+    BoostBlock16 b[N];
+#pragma GCC unroll 8
+    for (int j = 0; j < N; ++j) {
+        BoostBlock16& e = b[j];
+        const u16* src = in + 48 * j;
+        __m512i ir, ig, ib;
+        load16(src, &ir, &ig, &ib);
+        e.s0 = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(ir), kc.scale), kc.k999), kc.k001);
+        e.s1 = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(ig), kc.scale), kc.k999), kc.k001);
+        e.s2 = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(ib), kc.scale), kc.k999), kc.k001);
+        e.t0 = tableLoads16(table, src);
+        e.t1 = tableLoads16(table, src + 1);
+        e.t2 = tableLoads16(table, src + 2);
+        e.sum = _mm512_add_ps(_mm512_add_ps(e.t0, e.t1), e.t2);
+        e.ssum = _mm512_add_ps(_mm512_add_ps(e.s0, e.s1), e.s2);
+        if (Curve) {
+            const __m512 L = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(kc.lr, e.s0), _mm512_mul_ps(kc.lg, e.s1)),
+                                           _mm512_mul_ps(kc.lb, e.s2));
+            __m512i li = _mm512_cvttps_epi32(_mm512_mul_ps(L, _mm512_set1_ps(65535.0f)));
+            li = _mm512_min_epi32(_mm512_max_epi32(li, _mm512_setzero_si512()), _mm512_set1_epi32(65535));
+            e.m = MP_TableLoads16(MP_CurveLUT, li);
+        }
+        if (Kind != 0) {
+            e.mx = max16(e.s0, max16(e.s1, e.s2));
+            const __m512 mn = min16(e.s0, min16(e.s1, e.s2));
+            e.d = _mm512_sub_ps(e.mx, mn);
+            e.d = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(e.d, zero, _CMP_LE_OQ), e.d, _mm512_set1_ps(0.001f));
+            e.isR = _mm512_cmp_ps_mask(e.s0, e.mx, _CMP_EQ_OQ);
+            const __mmask16 isG = _mm512_cmp_ps_mask(e.s1, e.mx, _CMP_EQ_OQ);
+            e.num = _mm512_mask_blend_ps(e.isR,
+                                         _mm512_mask_blend_ps(isG, _mm512_sub_ps(e.s0, e.s1), _mm512_sub_ps(e.s2, e.s0)),
+                                         _mm512_sub_ps(e.s1, e.s2));
+            e.off = _mm512_mask_blend_ps(isG, _mm512_set1_ps(4.0f), _mm512_set1_ps(2.0f));
+        }
+    }
+#pragma GCC unroll 8
+    for (int j = 0; j < N; ++j) {
+        BoostBlock16& e = b[j];
+        e.k = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(e.sum, zero, _CMP_GT_OQ), one, _mm512_div_ps(e.ssum, e.sum));
+        if (Kind != 0) {
+            e.sat = _mm512_div_ps(e.d, e.mx);
+            e.q = _mm512_div_ps(e.num, e.d);
+        }
+    }
+    if (Kind != 0)
+#pragma GCC unroll 8
+        for (int j = 0; j < N; ++j) {
+            BoostBlock16& e = b[j];
+            __m512 h = _mm512_mask_blend_ps(e.isR, _mm512_add_ps(e.q, e.off), e.q);
+            h = _mm512_mul_ps(h, _mm512_set1_ps(60.0f));
+            h = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(h, zero, _CMP_LT_OQ), h, _mm512_add_ps(h, _mm512_set1_ps(360.0f)));
+            const __m512 far = _mm512_castsi512_ps(
+                _mm512_and_si512(_mm512_castps_si512(_mm512_sub_ps(_mm512_set1_ps(210.0f), h)), kc.absMask));
+            const __m512 near = _mm512_add_ps(h, _mm512_set1_ps(150.0f));
+            e.x = MP_DivideByConstant16(
+                _mm512_mask_blend_ps(_mm512_cmp_ps_mask(h, _mm512_set1_ps(30.0f), _CMP_GE_OQ), near, far), 180.0f,
+                1.0f / 180.0f);
+            if (High) e.x = _mm512_sqrt_ps(e.x);
+        }
+#pragma GCC unroll 8
+    for (int j = 0; j < N; ++j) {
+        BoostBlock16& e = b[j];
+        __m512 M0 = min16(_mm512_mul_ps(e.t0, e.k), one);
+        __m512 M1 = min16(_mm512_mul_ps(e.t1, e.k), one);
+        __m512 M2 = min16(_mm512_mul_ps(e.t2, e.k), one);
+        if (Curve) {
+            const __m512 om = _mm512_sub_ps(one, e.m);
+            M0 = _mm512_add_ps(_mm512_mul_ps(om, e.s0), _mm512_mul_ps(e.m, M0));
+            M1 = _mm512_add_ps(_mm512_mul_ps(om, e.s1), _mm512_mul_ps(e.m, M1));
+            M2 = _mm512_add_ps(_mm512_mul_ps(om, e.s2), _mm512_mul_ps(e.m, M2));
+        }
+        u16* dst = out + 48 * j;
+        if (Kind == 0) {
+            store16(dst, sample16(M0), sample16(M1), sample16(M2));
+            continue;
+        }
+        __m512 v;
+        if (High)
+            v = _mm512_sub_ps(one, _mm512_mul_ps(_mm512_add_ps(e.x, e.sat), _mm512_set1_ps(0.5f)));
+        else
+            v = _mm512_sub_ps(one, _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(_mm512_set1_ps(0.6f), e.sat), e.sat),
+                                                 kc.lowTerm));
+        if (Kind == 2) v = _mm512_mul_ps(v, High ? _mm512_sub_ps(one, e.sat) : e.sat);
+        const __m512 ov = _mm512_sub_ps(one, v);
+        const __m512 f0 = _mm512_add_ps(_mm512_mul_ps(ov, e.s0), _mm512_mul_ps(v, M0));
+        const __m512 f1 = _mm512_add_ps(_mm512_mul_ps(ov, e.s1), _mm512_mul_ps(v, M1));
+        const __m512 f2 = _mm512_add_ps(_mm512_mul_ps(ov, e.s2), _mm512_mul_ps(v, M2));
+        store16(dst, sample16(f0), sample16(f1), sample16(f2));
+    }
+}
+
+// The rows of the three filters sixteen pixels at a time where the processor has AVX-512:
+// several blocks a step for the vibrance filters, then single blocks, then the plain pixels of
+// the row's end.
 template <class Filter, int Kind, bool High, bool Curve>
 MP_SAMPLER_AVX512 void boostRowsAvx512(const MP_FilterJobContext& c, u32 y0, u32 y1) {
     const Params* p = c.params;
     const size_t w = c.width;
     const size_t n16 = w / 16;
-    const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f);
-    const __m512 scale = _mm512_set1_ps(MP_SAMPLE_SCALE), k999 = _mm512_set1_ps(0.999f), k001 = _mm512_set1_ps(0.001f);
-    const __m512 lr = _mm512_set1_ps(p->lumr), lg = _mm512_set1_ps(p->lumg), lb = _mm512_set1_ps(p->lumb);
-    const __m512 lowTerm = _mm512_set1_ps(0.4f * c.f[0]);
-    const __m512i absMask = _mm512_set1_epi32(0x7FFFFFFF);
-    const float* table = g_lifted;
+    BoostConsts16 kc;
+    kc.scale = _mm512_set1_ps(MP_SAMPLE_SCALE), kc.k999 = _mm512_set1_ps(0.999f), kc.k001 = _mm512_set1_ps(0.001f);
+    kc.lr = _mm512_set1_ps(p->lumr), kc.lg = _mm512_set1_ps(p->lumg), kc.lb = _mm512_set1_ps(p->lumb);
+    kc.lowTerm = _mm512_set1_ps(0.4f * c.f[0]);
+    kc.absMask = _mm512_set1_epi32(0x7FFFFFFF);
     for (u32 y = y0; y < y1; ++y) {
         const u16* in = c.source + (size_t)y * w * 3;
         u16* out = c.destination + (size_t)y * w * 3;
-        for (size_t i = 0; i < n16; ++i, in += 48, out += 48) {
-            __m512i ir, ig, ib;
-            load16(in, &ir, &ig, &ib);
-            const __m512 s0 = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(ir), scale), k999), k001);
-            const __m512 s1 = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(ig), scale), k999), k001);
-            const __m512 s2 = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(ib), scale), k999), k001);
-            const __m512 t0 = MP_TableLoadsRGB16(table, in);
-            const __m512 t1 = MP_TableLoadsRGB16(table, in + 1);
-            const __m512 t2 = MP_TableLoadsRGB16(table, in + 2);
-            const __m512 sum = _mm512_add_ps(_mm512_add_ps(t0, t1), t2);
-            const __m512 ssum = _mm512_add_ps(_mm512_add_ps(s0, s1), s2);
-            const __m512 k = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(sum, zero, _CMP_GT_OQ), one, _mm512_div_ps(ssum, sum));
-            __m512 M0 = min16(_mm512_mul_ps(t0, k), one);
-            __m512 M1 = min16(_mm512_mul_ps(t1, k), one);
-            __m512 M2 = min16(_mm512_mul_ps(t2, k), one);
-            if (Curve) {
-                const __m512 L = _mm512_add_ps(_mm512_add_ps(_mm512_mul_ps(lr, s0), _mm512_mul_ps(lg, s1)),
-                                               _mm512_mul_ps(lb, s2));
-                __m512i li = _mm512_cvttps_epi32(_mm512_mul_ps(L, _mm512_set1_ps(65535.0f)));
-                li = _mm512_min_epi32(_mm512_max_epi32(li, _mm512_setzero_si512()), _mm512_set1_epi32(65535));
-                const __m512 m = MP_TableLoads16(MP_CurveLUT, li);
-                const __m512 om = _mm512_sub_ps(one, m);
-                M0 = _mm512_add_ps(_mm512_mul_ps(om, s0), _mm512_mul_ps(m, M0));
-                M1 = _mm512_add_ps(_mm512_mul_ps(om, s1), _mm512_mul_ps(m, M1));
-                M2 = _mm512_add_ps(_mm512_mul_ps(om, s2), _mm512_mul_ps(m, M2));
-            }
-            if (Kind == 0) {
-                store16(out, sample16(M0), sample16(M1), sample16(M2));
-                continue;
-            }
-            const __m512 mx = max16(s0, max16(s1, s2));
-            const __m512 mn = min16(s0, min16(s1, s2));
-            __m512 d = _mm512_sub_ps(mx, mn);
-            d = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(d, zero, _CMP_LE_OQ), d, _mm512_set1_ps(0.001f));
-            const __m512 sat = _mm512_div_ps(d, mx);
-            const __mmask16 isR = _mm512_cmp_ps_mask(s0, mx, _CMP_EQ_OQ);
-            const __mmask16 isG = _mm512_cmp_ps_mask(s1, mx, _CMP_EQ_OQ);
-            const __m512 num = _mm512_mask_blend_ps(
-                isR, _mm512_mask_blend_ps(isG, _mm512_sub_ps(s0, s1), _mm512_sub_ps(s2, s0)), _mm512_sub_ps(s1, s2));
-            const __m512 q = _mm512_div_ps(num, d);
-            const __m512 off = _mm512_mask_blend_ps(isG, _mm512_set1_ps(4.0f), _mm512_set1_ps(2.0f));
-            __m512 h = _mm512_mask_blend_ps(isR, _mm512_add_ps(q, off), q);
-            h = _mm512_mul_ps(h, _mm512_set1_ps(60.0f));
-            h = _mm512_mask_blend_ps(_mm512_cmp_ps_mask(h, zero, _CMP_LT_OQ), h, _mm512_add_ps(h, _mm512_set1_ps(360.0f)));
-            const __m512 far = _mm512_castsi512_ps(
-                _mm512_and_si512(_mm512_castps_si512(_mm512_sub_ps(_mm512_set1_ps(210.0f), h)), absMask));
-            const __m512 near = _mm512_add_ps(h, _mm512_set1_ps(150.0f));
-            const __m512 x = MP_DivideByConstant16(
-                _mm512_mask_blend_ps(_mm512_cmp_ps_mask(h, _mm512_set1_ps(30.0f), _CMP_GE_OQ), near, far), 180.0f,
-                1.0f / 180.0f);
-            __m512 v;
-            if (High)
-                v = _mm512_sub_ps(one, _mm512_mul_ps(_mm512_add_ps(_mm512_sqrt_ps(x), sat), _mm512_set1_ps(0.5f)));
-            else
-                v = _mm512_sub_ps(one, _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(_mm512_set1_ps(0.6f), sat), sat), lowTerm));
-            if (Kind == 2) v = _mm512_mul_ps(v, High ? _mm512_sub_ps(one, sat) : sat);
-            const __m512 ov = _mm512_sub_ps(one, v);
-            const __m512 f0 = _mm512_add_ps(_mm512_mul_ps(ov, s0), _mm512_mul_ps(v, M0));
-            const __m512 f1 = _mm512_add_ps(_mm512_mul_ps(ov, s1), _mm512_mul_ps(v, M1));
-            const __m512 f2 = _mm512_add_ps(_mm512_mul_ps(ov, s2), _mm512_mul_ps(v, M2));
-            store16(out, sample16(f0), sample16(f1), sample16(f2));
-        }
+        size_t i = 0;
+        constexpr int N = Kind == 0 ? 1 : kBoostBlocks;
+        if (N > 1)
+            for (; i + N <= n16; i += N, in += 48 * N, out += 48 * N) boostBlocks16<N, Kind, High, Curve>(kc, in, out);
+        for (; i < n16; ++i, in += 48, out += 48) boostBlocks16<1, Kind, High, Curve>(kc, in, out);
         for (size_t x = n16 * 16; x < w; ++x, in += 3, out += 3) plainPixel<Filter>(c, in, out);
     }
 }

@@ -226,3 +226,44 @@ TEST_F(ColourVibranceExact, KeptFlatCurveFollowsEveryCurvePoint) {
         }
     }
 }
+
+// Rows of whole groups of sixteen-pixel blocks, of groups and single blocks, and of blocks and a
+// tail: the vector loops may take several blocks a step, and every way through a row must give
+// the definition's samples for every filter, slider side and masking curve.
+TEST_F(ColourVibranceExact, RowsOfManyBlocksEqualThePlainDefinition) {
+    const FilterDriver drivers[] = {MP_calcPixelColorIntensity, MP_calcPixelColorVibrance,
+                                    MP_calcPixelSmartColorVibrance};
+    const VibKind kinds[] = {VibKind::Intensity, VibKind::Vibrance, VibKind::Smart};
+    const MP_SimdLevel levels[] = {MP_SimdLevel::AVX512, MP_SimdLevel::AVX2, MP_SimdLevel::Scalar};
+    for (int w : {64, 115, 158}) {
+        const int h = 7;
+        const std::vector<u16> src = VibImage(w, h);
+        for (float slider : {0.3f, 0.8f}) {
+            for (float bend : {1.0f, 0.35f}) {
+                Params p = FilterParams();
+                p.p[0][0] = slider;
+                for (int k = 0; k < 6; ++k) {
+                    p.p[1][2 * k] = 0.2f * (float)k;
+                    p.p[1][2 * k + 1] = k == 2 ? bend : 1.0f;
+                }
+                p.p[2][1] = 100.0f;
+                for (int d = 0; d < 3; ++d) {
+                    const std::vector<u16> expect = VibReference(kinds[d], p).run(src, p);
+                    for (int mode : {0, 1, 2}) {
+                        if (!TestSimdLevelRuns(levels[mode])) continue;
+                        MP_FrameSetVectorPaths(mode < 2);
+                        MP_ColourBoostAVX512 = mode == 0;
+                        const std::string what = "width " + std::to_string(w) + " slider " + std::to_string(slider) +
+                                                 " curve " + std::to_string(bend) + " driver " + std::to_string(d) +
+                                                 " mode " + std::to_string(mode);
+                        for (int threads : TestThreadCounts({1, 8})) {
+                            SetThreads(threads);
+                            EXPECT_EQ(RunDriver(drivers[d], w, h, src, p), expect) << what << " " << threads << " threads";
+                        }
+                        EXPECT_EQ(RunDriverInPlace(drivers[d], w, h, src, p), expect) << what << " in place";
+                    }
+                }
+            }
+        }
+    }
+}
