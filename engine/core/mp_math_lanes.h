@@ -36,8 +36,9 @@ MP_SAMPLER_AVX512 inline __m512 MP_TableLoads16(const float* table, __m512i idx)
     return _mm512_insertf32x8(_mm512_castps256_ps512(lo), hi, 1);
 }
 // table[s[0]], table[s[3]], .., table[s[45]]: one channel of sixteen RGB48 pixels looked up by
-// the samples where they lie.
-MP_SAMPLER_AVX512 inline __m512 MP_TableLoadsRGB16(const float* table, const u16* s) {
+// the samples where they lie. Always inlined: a loop that takes several blocks a step would
+// otherwise get calls.
+MP_SAMPLER_AVX512 __attribute__((always_inline)) inline __m512 MP_TableLoadsRGB16(const float* table, const u16* s) {
     const __m256 lo = _mm256_setr_ps(table[s[0]], table[s[3]], table[s[6]], table[s[9]], table[s[12]], table[s[15]],
                                      table[s[18]], table[s[21]]);
     const __m256 hi = _mm256_setr_ps(table[s[24]], table[s[27]], table[s[30]], table[s[33]], table[s[36]],
@@ -45,10 +46,11 @@ MP_SAMPLER_AVX512 inline __m512 MP_TableLoadsRGB16(const float* table, const u16
     return _mm512_insertf32x8(_mm512_castps256_ps512(lo), hi, 1);
 }
 
-// x / d with the division's bits for the constant divisors 6, 180 and 360, x of magnitude from
-// 2^-100 to 2^100 (the lane tests check every float of a binade, and both sides scale by powers
-// of two alike): the product by r, the divisor's reciprocal rounded to float, corrected once by
-// its exact remainder x - q d. Three multiply steps instead of a division.
+// x / d with the division's bits for a constant divisor d whose callers have checked it over the
+// range of their x (6, 180 and 360 for x of magnitude 2^-100 to 2^100: the lane tests check every
+// float of a binade, and both sides scale by powers of two alike): the product by r, the
+// divisor's reciprocal rounded to float, corrected once by its exact remainder x - q d (the fused
+// operations round once). Three multiply steps instead of a division.
 MP_SAMPLER_AVX512 inline __m512 MP_DivideByConstant16(__m512 x, float d, float r) {
     const __m512 vd = _mm512_set1_ps(d), vr = _mm512_set1_ps(r);
     const __m512 q = _mm512_mul_ps(x, vr);

@@ -272,16 +272,6 @@ MP_AVX512 __m512i sample16(__m512 v) {
     return _mm512_cvttps_epi32(_mm512_mul_ps(c, _mm512_set1_ps(65535.0f)));
 }
 
-// table[s[0]], table[s[3]], .., table[s[45]] (MP_TableLoadsRGB16), always inlined: with four
-// blocks a step the compiler would otherwise call it, twelve calls a step.
-MP_SAMPLER_AVX512 __attribute__((always_inline)) inline __m512 tableLoads16(const float* table, const u16* s) {
-    const __m256 lo = _mm256_setr_ps(table[s[0]], table[s[3]], table[s[6]], table[s[9]], table[s[12]], table[s[15]],
-                                     table[s[18]], table[s[21]]);
-    const __m256 hi = _mm256_setr_ps(table[s[24]], table[s[27]], table[s[30]], table[s[33]], table[s[36]],
-                                     table[s[39]], table[s[42]], table[s[45]]);
-    return _mm512_insertf32x8(_mm512_castps256_ps512(lo), hi, 1);
-}
-
 // Constants of the sixteen-pixel rows, set once per band.
 struct BoostConsts16 {
     __m512 scale, k999, k001, lr, lg, lb, lowTerm;
@@ -323,9 +313,9 @@ MP_SAMPLER_AVX512 inline void boostBlocks16(const BoostConsts16& kc, const u16* 
         e.s0 = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(ir), kc.scale), kc.k999), kc.k001);
         e.s1 = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(ig), kc.scale), kc.k999), kc.k001);
         e.s2 = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(ib), kc.scale), kc.k999), kc.k001);
-        e.t0 = tableLoads16(table, src);
-        e.t1 = tableLoads16(table, src + 1);
-        e.t2 = tableLoads16(table, src + 2);
+        e.t0 = MP_TableLoadsRGB16(table, src);
+        e.t1 = MP_TableLoadsRGB16(table, src + 1);
+        e.t2 = MP_TableLoadsRGB16(table, src + 2);
         e.sum = _mm512_add_ps(_mm512_add_ps(e.t0, e.t1), e.t2);
         e.ssum = _mm512_add_ps(_mm512_add_ps(e.s0, e.s1), e.s2);
         if (Curve) {

@@ -422,25 +422,17 @@ MP_REGION_INLINE HueSector hueSector(__m512 r, __m512 g, __m512 b) {
 }
 
 // v / 65535 of sixteen 16-bit samples v (as floats) with the division's bits, without the
-// divider: the product by the rounded reciprocal, corrected once by its exact remainder (the
-// fused operations round once). Every v of 0..65535 gives the quotient's bits (compared over all
-// of them; the region pins sweep every sample value).
-MP_REGION_INLINE __m512 unitSamples(__m512 v) {
-    const __m512 d = setLanes(65535.0f), y = setLanes(1.0f / 65535.0f);
-    const __m512 q = _mm512_mul_ps(v, y);
-    return _mm512_fmadd_ps(_mm512_fnmadd_ps(q, d, v), y, q);
-}
+// divider (MP_DivideByConstant16): every v of 0..65535 gives the quotient's bits (compared over
+// all of them; the region pins sweep every sample value).
+MP_REGION_INLINE __m512 unitSamples(__m512 v) { return MP_DivideByConstant16(v, 65535.0f, 1.0f / 65535.0f); }
 
 // x / c of sixteen lanes for the memberships' constant divisors c (0.3 to 0.975) with the
-// division's bits, the same way: every float x of magnitude 2^-100 to 2 gives them (compared over
-// all of them for each divisor), and so do 0 and NaN. The numerators here are 0 or at least
-// 2^-75 in magnitude (differences of a constant and a value of [0, 1] are 0 or at least 2^-32,
-// and the sky's product of the value and the share at least 2^-75), and below 1.
-MP_REGION_INLINE __m512 divideByConstant(__m512 x, float c) {
-    const __m512 d = setLanes(c), y = setLanes(1.0f / c);
-    const __m512 q = _mm512_mul_ps(x, y);
-    return _mm512_fmadd_ps(_mm512_fnmadd_ps(q, d, x), y, q);
-}
+// division's bits, the same way (MP_DivideByConstant16): every float x of magnitude 2^-100 to 2
+// gives them (compared over all of them for each divisor), and so do 0 and NaN. The numerators
+// here are 0 or at least 2^-75 in magnitude (differences of a constant and a value of [0, 1] are
+// 0 or at least 2^-32, and the sky's product of the value and the share at least 2^-75), and
+// below 1.
+MP_REGION_INLINE __m512 divideByConstant(__m512 x, float c) { return MP_DivideByConstant16(x, c, 1.0f / c); }
 
 // MP_RGBToHSV of sixteen pixels with the divisions of the plain loop, and the pixels inside the
 // region's hue window (the others score 0).
